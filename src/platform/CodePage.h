@@ -1,0 +1,23 @@
+#pragma once
+// The program's text is single bytes in one code page. These convert at the edges
+// where the outside world speaks Unicode (keyboard text, clipboard, message boxes,
+// font rendering).
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class CodePage { Windows1252 = 1252, Windows1250 = 1250, Windows1251 = 1251 };
+
+void SetCodePage(CodePage page);   // process-wide; Windows-1252 by default
+CodePage CurrentCodePage();
+
+char32_t ByteToUnicode(uint8_t byte);
+// The byte for a code point, or fallback when the code page has none.
+uint8_t UnicodeToByte(char32_t codePoint, uint8_t fallback = '?');
+
+std::string CodePageToUtf8(const std::string& bytes);
+// Invalid UTF-8 sequences and unmappable characters become fallback.
+std::string Utf8ToCodePage(const std::string& utf8, uint8_t fallback = '?');
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+// Disk access. The data names files Windows-style ("levels\Levels.xml", any letter
+// case); every path given here goes through one resolver that turns backslashes
+// into slashes and, where the exact name is missing, matches each component
+// without regard to case.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct FileTime {
+  uint64_t windowsTicks = 0;   // 100 ns units since 1601-01-01 UTC (stored in cache files)
+  int64_t unixSeconds = 0;     // seconds since 1970-01-01 UTC
+};
+
+struct DirEntry {
+  std::string name;            // the name on disk, without folder
+  uint64_t size = 0;
+  bool isDirectory = false;
+  FileTime writeTime;
+};
+
+// A read-only view of a whole file; unmapped when destroyed.
+class MappedFile {
+ public:
+  virtual ~MappedFile() = default;
+  virtual const uint8_t* Data() const = 0;
+  virtual size_t Size() const = 0;
+};
+
+enum class KnownFolder {
+  CommonAppData,     // where the program keeps caches, screenshots, recordings
+  CommonDocuments,   // where saved games live
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The native path for a Windows-style one: the existing file when some letter
+  // case of it exists, else the path with slashes (for creating new files).
+  virtual std::string Resolve(const std::string& path) = 0;
+
+  // fopen modes "r", "rb", "rt", "w", "wb", "wt", "w+b", "a", "a+" ... Reading in
+  // text mode ("r", "rt", no 'b') drops the CR of every CR LF pair.
+  virtual std::FILE* Open(const std::string& path, const char* mode) = 0;
+  virtual std::unique_ptr<MappedFile> MapReadOnly(const std::string& path) = 0;
+
+  virtual bool Exists(const std::string& path) = 0;
+  virtual bool IsDirectory(const std::string& path) = 0;
+  virtual bool Delete(const std::string& path) = 0;
+  virtual bool MakeDir(const std::string& path) = 0;
+  virtual bool RemoveDir(const std::string& path) = 0;
+  // Replaces target atomically when both lie on one file system.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+
+  // Entries matching a pattern whose last component may hold '*' and '?'
+  // ("*.*" is every entry, as on Windows; "demo*.dmo"; "images/*.png").
+  // Names match without regard to case. "." and ".." are listed for "*" patterns
+  // of a folder, as Windows lists them. Empty when the folder does not exist.
+  virtual std::vector<DirEntry> List(const std::string& pattern) = 0;
+  virtual std::optional<FileTime> LastWrite(const std::string& path) = 0;
+
+  virtual std::string CurrentDir() = 0;
+  virtual bool ChangeDir(const std::string& path) = 0;
+
+  // The folder for a well-known purpose, without trailing separator; "" when it
+  // cannot be had. With create, the folder is made when missing.
+  virtual std::string KnownFolderPath(KnownFolder folder, bool create) = 0;
+};
+
+}  // namespace platform
