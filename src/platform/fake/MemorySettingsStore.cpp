@@ -5,7 +5,11 @@ namespace platform {
 void MemorySettingsStore::SetAppKey(const std::string& appKey) {
   std::lock_guard<std::recursive_mutex> lock(mLock);
   // The values belong to the key they were written under; another key starts empty.
-  if (!SameName(appKey, mAppKey)) mTable.Clear();
+  auto folded = [](std::string key) {
+    if (!key.empty() && (key.back() == '\\' || key.back() == '/')) key.pop_back();
+    return key;
+  };
+  if (!SameName(folded(appKey), folded(mAppKey))) mTable.Clear();
   mAppKey = appKey;
 }
 
