@@ -152,6 +152,8 @@ TEST_F(SdlDesktopTest, FactsAboutThisProgram) {
 
 TEST_F(SdlDesktopTest, TheLinuxBundleHasEveryService) {
   testsupport::TempDir dir;
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  std::optional<std::string> savedConfig = oldConfig ? std::optional<std::string>(oldConfig) : std::nullopt;
   setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
   auto bundle = platform::CreateLinux("v. 1.0.8");
   ASSERT_NE(bundle->clock, nullptr);
@@ -169,7 +171,8 @@ TEST_F(SdlDesktopTest, TheLinuxBundleHasEveryService) {
   platform::SetCurrent(bundle.get());
   EXPECT_EQ(&platform::Current(), bundle.get());
   platform::SetCurrent(nullptr);
-  unsetenv("XDG_CONFIG_HOME");
+  if (savedConfig) setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
