@@ -10,35 +10,6 @@
 #include "platform/CodePage.h"
 #include "platform/TextRasteriser.h"
 
-// Stand-in for the Windows-1252 table until the code-page tables are linked into
-// this program; a real definition replaces these weak ones at link time.
-namespace platform {
-__attribute__((weak)) char32_t ByteToUnicode(uint8_t byte) {
-  static const char16_t k80To9F[32] = {
-      0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-  return byte >= 0x80 && byte < 0xA0 ? k80To9F[byte - 0x80] : byte;
-}
-__attribute__((weak)) std::string CodePageToUtf8(const std::string& bytes) {
-  std::string out;
-  for (unsigned char byte : bytes) {
-    const char32_t c = ByteToUnicode(byte);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-}  // namespace platform
-
 namespace {
 
 using platform::Coverage;
