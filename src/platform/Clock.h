@@ -25,4 +25,10 @@ class Clock {
   virtual LocalTime Now() = 0;
 };
 
+// "Wed Jan 02 02:03:55 1980\n": the day of month with two digits, as the
+// system's own C runtime wrote it.
+std::string FormatAscTime(const LocalTime& time);
+// Fills every field of a LocalTime from a broken-down time.
+LocalTime MakeLocalTime(int year, int month, int day, int hour, int minute, int second, int weekday);
+
 }  // namespace platform

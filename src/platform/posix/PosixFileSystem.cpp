@@ -1,0 +1,468 @@
+#include "platform/posix/PosixFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameNameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    char x = FoldCase(a[i]), y = FoldCase(b[i]);
+    if (x != y) return static_cast<uint8_t>(x) < static_cast<uint8_t>(y);
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;   // names differing only in case: a fixed order all the same
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && lstat(path.c_str(), &st) == 0;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+// --- directory listings for the resolver -----------------------------------------------
+// Resolving a mixed-case path lists each folder on the way; the listings are kept
+// while the folder's modification time stays the same.
+
+struct CachedListing {
+  struct timespec modified {};
+  std::vector<std::string> names;
+};
+
+std::mutex gListingMutex;
+std::map<std::string, CachedListing>& Listings() {
+  static std::map<std::string, CachedListing> listings;
+  return listings;
+}
+constexpr size_t kMaxCachedListings = 256;
+
+std::vector<std::string> ReadFolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (struct dirent* entry = readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+std::optional<std::string> FindNameNoCase(const std::string& folder, const std::string& name) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  std::lock_guard<std::mutex> lock(gListingMutex);
+  auto& listings = Listings();
+  auto it = listings.find(folder);
+  if (it == listings.end() || it->second.modified.tv_sec != st.st_mtim.tv_sec ||
+      it->second.modified.tv_nsec != st.st_mtim.tv_nsec) {
+    if (listings.size() >= kMaxCachedListings) listings.clear();
+    it = listings.insert_or_assign(folder, CachedListing{st.st_mtim, ReadFolderNames(folder)}).first;
+  }
+  const std::string* best = nullptr;
+  for (const auto& candidate : it->second.names) {
+    // Several names may differ only in case; always pick the same one.
+    if (SameNameNoCase(candidate, name) && (best == nullptr || candidate < *best)) best = &candidate;
+  }
+  if (best == nullptr) return std::nullopt;
+  return *best;
+}
+
+// --- text-mode reads ------------------------------------------------------------------
+// A text-mode stream is the whole file with the CR of every CR LF removed, served
+// from memory through a custom stream.
+
+struct TextStream {
+  std::string data;
+  size_t position = 0;
+};
+
+ssize_t TextRead(void* cookie, char* buffer, size_t size) {
+  auto* stream = static_cast<TextStream*>(cookie);
+  size_t left = stream->data.size() - std::min(stream->position, stream->data.size());
+  size_t n = std::min(size, left);
+  std::memcpy(buffer, stream->data.data() + stream->position, n);
+  stream->position += n;
+  return static_cast<ssize_t>(n);
+}
+
+int TextSeek(void* cookie, off64_t* offset, int whence) {
+  auto* stream = static_cast<TextStream*>(cookie);
+  int64_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<int64_t>(stream->position);
+  else if (whence == SEEK_END) base = static_cast<int64_t>(stream->data.size());
+  else if (whence != SEEK_SET) return -1;
+  int64_t target = base + *offset;
+  if (target < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  stream->position = static_cast<size_t>(target);
+  *offset = target;
+  return 0;
+}
+
+int TextClose(void* cookie) {
+  delete static_cast<TextStream*>(cookie);
+  return 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* out) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    int saved = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    close(fd);
+    errno = saved;
+    return false;
+  }
+  out->clear();
+  char chunk[65536];
+  while (true) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int saved = errno;
+      close(fd);
+      errno = saved;
+      return false;
+    }
+    if (n == 0) break;
+    out->append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
+std::string DropCarriageReturns(const std::string& raw) {
+  std::string text;
+  text.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    // Only the CR of a CR LF pair goes; a lone CR is data.
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    text.push_back(raw[i]);
+  }
+  return text;
+}
+
+std::FILE* OpenTextForReading(const std::string& path) {
+  std::string raw;
+  if (!ReadWholeFile(path, &raw)) return nullptr;
+  auto* stream = new TextStream{DropCarriageReturns(raw), 0};
+  cookie_io_functions_t functions{TextRead, nullptr, TextSeek, TextClose};
+  std::FILE* file = fopencookie(stream, "r", functions);
+  if (file == nullptr) delete stream;
+  return file;
+}
+
+// --- mapping ------------------------------------------------------------------------------
+
+class PosixMappedFile : public MappedFile {
+ public:
+  PosixMappedFile(void* data, size_t size) : mData(data), mSize(size) {}
+  ~PosixMappedFile() override {
+    if (mData != nullptr) munmap(mData, mSize);
+  }
+  const uint8_t* Data() const override { return static_cast<const uint8_t*>(mData); }
+  size_t Size() const override { return mSize; }
+
+ private:
+  void* mData;
+  size_t mSize;
+};
+
+std::optional<DirEntry> Describe(const std::string& folder, const std::string& name) {
+  struct stat st;
+  std::string full = Join(folder, name);
+  // A dangling link is still listed, described by the link itself.
+  if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return std::nullopt;
+  DirEntry entry;
+  entry.name = name;
+  entry.isDirectory = S_ISDIR(st.st_mode);
+  entry.size = entry.isDirectory ? 0 : static_cast<uint64_t>(st.st_size);
+  entry.writeTime = MakeFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  return entry;
+}
+
+std::string ToSlashes(const std::string& path) {
+  std::string s = path;
+  std::replace(s.begin(), s.end(), '\\', '/');
+  return s;
+}
+
+}  // namespace
+
+// --- helpers -------------------------------------------------------------------------------
+
+std::string ResolveWindowsPath(const std::string& path) {
+  std::string s = ToSlashes(path);
+  if (s.size() >= 2 && s[1] == ':' && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'))) {
+    s.erase(0, 2);
+  }
+  if (s.empty() || PathExists(s)) return s;
+
+  const bool absolute = s[0] == '/';
+  const bool trailingSlash = s.back() == '/';
+  std::vector<std::string> components;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t end = s.find('/', start);
+    if (end == std::string::npos) end = s.size();
+    std::string part = s.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!components.empty() && components.back() != "..") components.pop_back();
+      else if (!absolute) components.push_back(part);   // the root's parent is the root
+      continue;
+    }
+    components.push_back(part);
+  }
+
+  std::string built = absolute ? "/" : "";
+  bool matching = true;
+  for (const auto& part : components) {
+    std::string next = Join(built, part);
+    if (matching && part != ".." && !PathExists(next)) {
+      auto found = FindNameNoCase(built.empty() ? "." : built, part);
+      if (found) next = Join(built, *found);
+      else matching = false;   // nothing below a missing folder can be found either
+    }
+    built = next;
+  }
+  if (built.empty()) built = ".";
+  if (trailingSlash && built.back() != '/') built += '/';
+  return built;
+}
+
+bool MatchWildcard(const std::string& pattern, const std::string& name) {
+  auto match = [](const std::string& p, const std::string& n) {
+    size_t pi = 0, ni = 0, starP = std::string::npos, starN = 0;
+    while (ni < n.size()) {
+      if (pi < p.size() && (p[pi] == '?' || FoldCase(p[pi]) == FoldCase(n[ni]))) {
+        ++pi;
+        ++ni;
+      } else if (pi < p.size() && p[pi] == '*') {
+        starP = pi++;
+        starN = ni;
+      } else if (starP != std::string::npos) {
+        pi = starP + 1;
+        ni = ++starN;
+      } else {
+        return false;
+      }
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    return pi == p.size();
+  };
+  if (match(pattern, name)) return true;
+  // "name.*" also finds "name", as the Windows file search does.
+  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0) {
+    return match(pattern.substr(0, pattern.size() - 2), name);
+  }
+  return false;
+}
+
+std::string XdgBaseFolder(const char* variable, const char* fallbackBelowHome) {
+  std::string folder;
+  const char* value = std::getenv(variable);
+  if (value != nullptr && value[0] == '/') {   // relative values are to be ignored
+    folder = value;
+  } else {
+    const char* home = std::getenv("HOME");
+    std::string homeDir = (home != nullptr && home[0] == '/') ? home : "";
+    if (homeDir.empty()) {
+      struct passwd entry;
+      struct passwd* result = nullptr;
+      char buffer[4096];
+      if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &result) == 0 && result != nullptr &&
+          result->pw_dir != nullptr) {
+        homeDir = result->pw_dir;
+      }
+    }
+    if (homeDir.empty()) return {};
+    folder = Join(homeDir, fallbackBelowHome);
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+bool MakeNativeDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  for (size_t i = 1; i < path.size(); ++i) {
+    if (path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+  }
+  mkdir(path.c_str(), 0755);
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+FileTime MakeFileTime(int64_t unixSeconds, long nanoseconds) {
+  constexpr int64_t kTicksPerSecond = 10000000;
+  constexpr int64_t kEpochDifference = 116444736000000000;   // 1601 to 1970 in 100 ns units
+  FileTime time;
+  time.unixSeconds = unixSeconds;
+  int64_t ticks = unixSeconds * kTicksPerSecond + nanoseconds / 100 + kEpochDifference;
+  time.windowsTicks = ticks > 0 ? static_cast<uint64_t>(ticks) : 0;
+  return time;
+}
+
+// --- PosixFileSystem ----------------------------------------------------------------------
+
+std::string PosixFileSystem::Resolve(const std::string& path) { return ResolveWindowsPath(path); }
+
+std::FILE* PosixFileSystem::Open(const std::string& path, const char* mode) {
+  if (mode == nullptr || mode[0] == '\0') return nullptr;
+  std::string resolved = Resolve(path);
+  if (resolved.empty()) return nullptr;
+  bool binary = std::strchr(mode, 'b') != nullptr;
+  bool update = std::strchr(mode, '+') != nullptr;
+  if (mode[0] == 'r' && !binary && !update) return OpenTextForReading(resolved);
+  std::string nativeMode;
+  for (const char* c = mode; *c != '\0'; ++c) {
+    if (*c != 't') nativeMode.push_back(*c);
+  }
+  nativeMode.push_back('e');   // not inherited by programs we start
+  return std::fopen(resolved.c_str(), nativeMode.c_str());
+}
+
+std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path) {
+  std::string resolved = Resolve(path);
+  int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  size_t size = static_cast<size_t>(st.st_size);
+  void* data = nullptr;
+  if (size > 0) {
+    data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data == MAP_FAILED) {
+      close(fd);
+      return nullptr;
+    }
+  }
+  close(fd);   // the mapping stays valid without the descriptor
+  return std::make_unique<PosixMappedFile>(data, size);
+}
+
+bool PosixFileSystem::Exists(const std::string& path) {
+  struct stat st;
+  std::string resolved = Resolve(path);
+  return !resolved.empty() && stat(resolved.c_str(), &st) == 0;
+}
+
+bool PosixFileSystem::IsDirectory(const std::string& path) {
+  struct stat st;
+  std::string resolved = Resolve(path);
+  return !resolved.empty() && stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PosixFileSystem::Delete(const std::string& path) {
+  std::string resolved = Resolve(path);
+  return !resolved.empty() && unlink(resolved.c_str()) == 0;
+}
+
+bool PosixFileSystem::MakeDir(const std::string& path) {
+  std::string resolved = Resolve(path);
+  return !resolved.empty() && mkdir(resolved.c_str(), 0755) == 0;
+}
+
+bool PosixFileSystem::RemoveDir(const std::string& path) {
+  std::string resolved = Resolve(path);
+  return !resolved.empty() && rmdir(resolved.c_str()) == 0;
+}
+
+bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  std::string source = Resolve(from), target = Resolve(to);
+  return !source.empty() && !target.empty() && rename(source.c_str(), target.c_str()) == 0;
+}
+
+std::vector<DirEntry> PosixFileSystem::List(const std::string& pattern) {
+  std::vector<DirEntry> entries;
+  std::string s = ToSlashes(pattern);
+  size_t slash = s.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : Resolve(s.substr(0, slash)));
+  std::string namePattern = slash == std::string::npos ? s : s.substr(slash + 1);
+  if (namePattern.empty() || folder.empty()) return entries;
+
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return entries;
+  while (struct dirent* raw = readdir(dir)) {
+    std::string name = raw->d_name;
+    if (!MatchWildcard(namePattern, name)) continue;
+    if (auto entry = Describe(folder, name)) entries.push_back(std::move(*entry));
+  }
+  closedir(dir);
+  // A fixed order: "." and ".." first, then by name without regard to case.
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+    auto rank = [](const std::string& n) { return n == "." ? 0 : n == ".." ? 1 : 2; };
+    if (rank(a.name) != rank(b.name)) return rank(a.name) < rank(b.name);
+    return LessNoCase(a.name, b.name);
+  });
+  return entries;
+}
+
+std::optional<FileTime> PosixFileSystem::LastWrite(const std::string& path) {
+  struct stat st;
+  std::string resolved = Resolve(path);
+  if (resolved.empty() || stat(resolved.c_str(), &st) != 0) return std::nullopt;
+  return MakeFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+}
+
+std::string PosixFileSystem::CurrentDir() {
+  std::vector<char> buffer(4096);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+bool PosixFileSystem::ChangeDir(const std::string& path) {
+  std::string resolved = Resolve(path);
+  return !resolved.empty() && chdir(resolved.c_str()) == 0;
+}
+
+std::string PosixFileSystem::KnownFolderPath(KnownFolder folder, bool create) {
+  // Both shared folders of the system are the user's own data folder here.
+  (void)folder;
+  std::string path = XdgBaseFolder("XDG_DATA_HOME", ".local/share");
+  if (path.empty()) return {};
+  if (create && !MakeNativeDirectories(path)) return {};
+  return path;
+}
+
+}  // namespace platform

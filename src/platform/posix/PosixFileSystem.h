@@ -1,0 +1,53 @@
+#pragma once
+// Disk access over POSIX, with Windows-style names resolved to what is on disk.
+#include <memory>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace platform {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  std::string Resolve(const std::string& path) override;
+  std::FILE* Open(const std::string& path, const char* mode) override;
+  std::unique_ptr<MappedFile> MapReadOnly(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
+  bool Delete(const std::string& path) override;
+  bool MakeDir(const std::string& path) override;
+  bool RemoveDir(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  std::vector<DirEntry> List(const std::string& pattern) override;
+  std::optional<FileTime> LastWrite(const std::string& path) override;
+  std::string CurrentDir() override;
+  bool ChangeDir(const std::string& path) override;
+  std::string KnownFolderPath(KnownFolder folder, bool create) override;
+};
+
+// --- helpers shared with the other POSIX services ------------------------------------
+
+// Backslashes become slashes, a drive prefix ("C:") is dropped, and where the exact
+// path is missing each component is matched without regard to letter case ("."
+// and ".." are applied to the text first, as Windows does). Components past the
+// first that cannot be found are kept as written, so new files can be made.
+std::string ResolveWindowsPath(const std::string& path);
+
+// Windows file-name matching: '*' any run, '?' one character, letter case ignored;
+// a pattern ending in ".*" also matches the name without an extension, so "*.*"
+// matches every name.
+bool MatchWildcard(const std::string& pattern, const std::string& name);
+
+// The XDG base folder named by the variable (an absolute path), else home + the
+// fallback (such as ".local/share"); without trailing separator, "" when neither
+// can be had. Read anew on every call.
+std::string XdgBaseFolder(const char* variable, const char* fallbackBelowHome);
+
+// Makes every folder along a native path; true when the whole path is a folder
+// at the end.
+bool MakeNativeDirectories(const std::string& path);
+
+// Seconds since 1970 to 100 ns units since 1601, and the pair of both.
+FileTime MakeFileTime(int64_t unixSeconds, long nanoseconds);
+
+}  // namespace platform
