@@ -222,7 +222,9 @@ void SdlDisplayDevice::CaptureOutput() {
   if (SDL_GetRendererOutputSize(mRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
   int logicalW = 0, logicalH = 0;
   SDL_RenderGetLogicalSize(mRenderer, &logicalW, &logicalH);
-  // Read the whole window, bars included: drop the logical size for the read.
+  // Read the whole window, bars included: drop the logical size for the read,
+  // once the picture has been drawn with it.
+  SDL_RenderFlush(mRenderer);
   SDL_RenderSetLogicalSize(mRenderer, 0, 0);
   CapturedFrame frame;
   frame.size = {w, h};
