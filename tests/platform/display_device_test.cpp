@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <tuple>
 
 #include "platform/Threads.h"
@@ -62,12 +63,12 @@ class DisplayDeviceTest : public ::testing::TestWithParam<std::tuple<Backend, Pi
   }
 
   void OpenWindow(bool fullScreen = false, Size client = {64, 48}) {
-    WindowSpec spec;
-    spec.title = "KilnApp";
-    spec.fullScreen = fullScreen;
-    spec.position = {100, 100};
-    spec.client = client;
-    window = windows->Create(spec);
+    WindowOptions options;
+    options.title = "KilnApp";
+    options.fullScreen = fullScreen;
+    options.position = {100, 100};
+    options.client = client;
+    window = windows->Create(options);
     ASSERT_NE(window, nullptr) << windows->LastError();
   }
 
@@ -449,6 +450,29 @@ TEST_P(DisplayDeviceTest, DeviceOutlivesItsWindowAndServesTheNextOne) {
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].size.width, 32);
   EXPECT_EQ(Shown(frames[0], 5, 6), Pixel(5, 6, 1));
+}
+
+TEST_P(DisplayDeviceTest, PresentNeverShowsHalfABlitFromAnotherThread) {
+  // The cursor thread blits onto the primary while the main thread presents.
+  SurfacePtr primary = WindowedPrimary();
+  SurfacePtr a = Offscreen(64, 48), b = Offscreen(64, 48);
+  Fill(*a, [&](int, int) { return Pixel(1, 1); });
+  Fill(*b, [&](int, int) { return Pixel(2, 2); });
+  Point origin = device->ClientOriginOnPrimary(window.get());
+  Rect client{origin.x, origin.y, 64, 48};
+  ASSERT_EQ(primary->Blt(&client, a.get(), nullptr, kBltWait), kOk);
+  std::thread cursor([&] {
+    for (int i = 0; i < 200; ++i) primary->Blt(&client, (i % 2 ? a : b).get(), nullptr, kBltWait);
+  });
+  for (int i = 0; i < 50; ++i) device->Present();
+  cursor.join();
+  for (const CapturedFrame& f : Frames()) {
+    uint32_t first = Shown(f, 0, 0);
+    ASSERT_TRUE(first == Pixel(1, 1) || first == Pixel(2, 2));
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) ASSERT_EQ(Shown(f, x, y), first) << x << "," << y;
+    }
+  }
 }
 
 TEST_P(DisplayDeviceTest, VideoMemoryShrinksWithVideoSurfaces) {

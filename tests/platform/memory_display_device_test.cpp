@@ -108,11 +108,11 @@ TEST(DisplayFormatOptionTest, OnlyTheThreeNamedFormatsAreForced) {
 class MemoryDisplayTest : public ::testing::Test {
  protected:
   std::unique_ptr<Window> Open(bool fullScreen) {
-    WindowSpec spec;
-    spec.fullScreen = fullScreen;
-    spec.position = {100, 100};
-    spec.client = {64, 48};
-    return windows.Create(spec);
+    WindowOptions options;
+    options.fullScreen = fullScreen;
+    options.position = {100, 100};
+    options.client = {64, 48};
+    return windows.Create(options);
   }
 
   VirtualClock clock;

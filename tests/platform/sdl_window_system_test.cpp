@@ -22,11 +22,11 @@ class SdlWindowSystemTest : public ::testing::Test {
     std::string error;
     system = std::make_unique<SdlWindowSystem>(clock, tasks);
     ASSERT_TRUE(system->Start(&error)) << error;
-    WindowSpec spec;
-    spec.title = "KilnApp";
-    spec.position = {64, 64};
-    spec.client = {640, 480};
-    auto made = system->Create(spec);
+    WindowOptions options;
+    options.title = "KilnApp";
+    options.position = {64, 64};
+    options.client = {640, 480};
+    auto made = system->Create(options);
     ASSERT_NE(made, nullptr) << system->LastError();
     window.reset(static_cast<SdlWindow*>(made.release()));
     Drain();   // whatever creating the window said
@@ -419,11 +419,11 @@ TEST_F(SdlWindowSystemTest, WindowsAreMadeAgainAndTheOldPointerIsKnownDead) {
   window.reset();
   EXPECT_EQ(SdlWindow::FromLive(old), nullptr);
 
-  WindowSpec spec;
-  spec.title = "KilnApp";
-  spec.fullScreen = true;
-  spec.client = {800, 600};
-  auto full = system->Create(spec);
+  WindowOptions options;
+  options.title = "KilnApp";
+  options.fullScreen = true;
+  options.client = {800, 600};
+  auto full = system->Create(options);
   ASSERT_NE(full, nullptr);
   EXPECT_TRUE(full->IsFullScreen());
   full->SetCapture(true);

@@ -21,12 +21,12 @@ class FakeWindowSystemTest : public ::testing::Test {
   }
 
   std::unique_ptr<Window> MakeWindow(bool shown = true) {
-    WindowSpec spec;
-    spec.title = "KilnApp";
-    spec.position = {64, 64};
-    spec.client = {640, 480};
-    spec.shown = shown;
-    return system.Create(spec);
+    WindowOptions options;
+    options.title = "KilnApp";
+    options.position = {64, 64};
+    options.client = {640, 480};
+    options.shown = shown;
+    return system.Create(options);
   }
 
   VirtualClock clock{5000};
@@ -190,7 +190,7 @@ TEST_F(FakeWindowSystemTest, LogRecordsCreationCallsAndDestruction) {
     window->Show(ShowMode::ShowNormal);
   }
   EXPECT_EQ(system.Current(), nullptr);
-  WindowSpec full;
+  WindowOptions full;
   full.title = "KilnApp";
   full.fullScreen = true;
   full.client = {800, 600};

@@ -112,6 +112,11 @@ int MemoryDisplayDevice::PresentCount() const {
   return mPresentCount;
 }
 
+PixelFormat MemoryDisplayDevice::DesktopFormat() {
+  std::lock_guard lock(mFakeHost->Mutex());
+  return mConfig.desktopFormat;
+}
+
 std::optional<PixelFormat> MemoryDisplayDevice::ModeFormat(int bits) {
   switch (bits) {
     case 32: return mConfig.fullScreen32;

@@ -59,6 +59,7 @@ class MemoryDisplayDevice : public MemorySurfaceDevice {
   std::shared_ptr<MemorySurface> Primary() { return CurrentPrimary(); }
 
  protected:
+  PixelFormat DesktopFormat() override;
   std::optional<PixelFormat> ModeFormat(int bits) override;
   Size WindowedPrimarySize(Window* window) override;
   Point WindowedOrigin(Window* window) override;

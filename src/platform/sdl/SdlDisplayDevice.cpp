@@ -86,6 +86,7 @@ bool SdlDisplayDevice::Start(std::string* error) {
     return false;
   }
   mStarted = true;
+  mDesktop = ReadDesktop();
   SDL_AddEventWatch(&SdlDisplayDevice::OnEvent, this);
   return true;
 }
@@ -162,6 +163,18 @@ HResult SdlDisplayDevice::PrimaryMade(MemorySurface& primary, const Rect& visibl
 // Facts
 
 DesktopInfo SdlDisplayDevice::Desktop() {
+  DesktopInfo info = ReadDesktop();
+  std::lock_guard lock(Host().Mutex());
+  mDesktop = info;
+  return info;
+}
+
+PixelFormat SdlDisplayDevice::DesktopFormat() {
+  std::lock_guard lock(Host().Mutex());
+  return mDesktop.format;
+}
+
+DesktopInfo SdlDisplayDevice::ReadDesktop() {
   DesktopInfo info{{640, 480}, PixelFormat::XRGB8888(), 0};
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {

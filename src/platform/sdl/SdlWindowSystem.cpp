@@ -155,9 +155,9 @@ const char* SdlErrorText() {
 // ---------------------------------------------------------------------------
 // SdlWindow
 
-SdlWindow::SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowSpec& spec)
-    : mSystem(system), mWindow(window), mId(SDL_GetWindowID(window)), mFullScreen(spec.fullScreen),
-      mNormalPosition(spec.position) {
+SdlWindow::SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowOptions& options)
+    : mSystem(system), mWindow(window), mId(SDL_GetWindowID(window)), mFullScreen(options.fullScreen),
+      mNormalPosition(options.position) {
   uint32_t flags = SDL_GetWindowFlags(window);
   mActive = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
   mMinimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
@@ -263,30 +263,30 @@ std::unique_ptr<WindowSystem> CreateSdlWindowSystem(Clock& clock, MainThreadTask
   return system;
 }
 
-std::unique_ptr<Window> SdlWindowSystem::Create(const WindowSpec& spec) {
-  uint32_t flags = spec.shown ? 0 : SDL_WINDOW_HIDDEN;
-  int x = spec.position.x, y = spec.position.y;
-  if (spec.fullScreen) {
+std::unique_ptr<Window> SdlWindowSystem::Create(const WindowOptions& options) {
+  uint32_t flags = options.shown ? 0 : SDL_WINDOW_HIDDEN;
+  int x = options.position.x, y = options.position.y;
+  if (options.fullScreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     x = y = SDL_WINDOWPOS_UNDEFINED;
-  } else if (spec.allowMaximize) {
+  } else if (options.allowMaximize) {
     flags |= SDL_WINDOW_RESIZABLE;   // the only way to offer the maximise button
   }
-  int w = std::max(spec.client.width, 1), h = std::max(spec.client.height, 1);
-  if (spec.fullScreen) {
+  int w = std::max(options.client.width, 1), h = std::max(options.client.height, 1);
+  if (options.fullScreen) {
     // Made at the desktop's size from the start: some GL drivers keep drawing at
     // a window's first size after it grows to full screen.
     Size desktop = DesktopSize();
     w = desktop.width;
     h = desktop.height;
   }
-  std::string title = CodePageToUtf8(spec.title);
+  std::string title = CodePageToUtf8(options.title);
   SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
   if (window == nullptr) {
     mLastError = std::string("Cannot create the window: ") + SdlErrorText();
     return nullptr;
   }
-  std::unique_ptr<SdlWindow> result(new SdlWindow(*this, window, spec));
+  std::unique_ptr<SdlWindow> result(new SdlWindow(*this, window, options));
   mWindows.push_back(result.get());
   return result;
 }

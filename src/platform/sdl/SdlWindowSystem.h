@@ -53,7 +53,7 @@ class SdlWindow final : public Window {
 
  private:
   friend class SdlWindowSystem;
-  SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowSpec& spec);
+  SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowOptions& options);
   void SetPointer(int x, int y);
 
   SdlWindowSystem& mSystem;
@@ -78,7 +78,7 @@ class SdlWindowSystem final : public WindowSystem {
   // Starts SDL's video; false with the reason when it cannot.
   bool Start(std::string* error);
 
-  std::unique_ptr<Window> Create(const WindowSpec& spec) override;
+  std::unique_ptr<Window> Create(const WindowOptions& options) override;
   std::string LastError() override { return mLastError; }
   Rect WorkArea() override;
   Size FullScreenClientLimit() override;
