@@ -18,64 +18,43 @@ using namespace blend;
 
 namespace {
 
-// Four channels of two pixels as 16-bit lanes: products of two bytes fit, and
-// so does s x a + d x (256 - a) (at most 255 x 256).
-typedef uint16_t U16x8 __attribute__((vector_size(16)));
-typedef uint8_t U8x8 __attribute__((vector_size(8)));
+// Channels as 16-bit lanes: products of two bytes fit, and so does
+// s x a + d x (256 - a) (at most 255 x 256).
 typedef uint8_t U8x16 __attribute__((vector_size(16)));
 
 // A translucent run onto opaque pixels, four at a time: the same arithmetic as
 // OverOpaque, lane by lane (red and green in one step, blue as two terms).
-inline U16x8 BlendTwoOpaque(U8x8 sb, U8x8 db) {
-  U16x8 s16 = __builtin_convertvector(sb, U16x8);
-  U16x8 d16 = __builtin_convertvector(db, U16x8);
-  U16x8 a = __builtin_shufflevector(s16, s16, 3, 3, 3, 3, 7, 7, 7, 7);
-  U16x8 sa = s16 * a;
-  U16x8 dn = d16 * (U16x8{256, 256, 256, 256, 256, 256, 256, 256} - a);
-  U16x8 oneStep = (sa + dn) >> 8;
-  U16x8 twoTerms = (dn >> 8) + (sa >> 8);
+typedef uint16_t U16x16 __attribute__((vector_size(32)));
+
+// Four pixels: their bytes widened to 16-bit lanes, blended, narrowed again.
+inline U8x16 BlendFourOpaque(U8x16 sb, U8x16 db) {
+  U16x16 s16 = __builtin_convertvector(sb, U16x16);
+  U16x16 d16 = __builtin_convertvector(db, U16x16);
+  U16x16 a = __builtin_shufflevector(s16, s16, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+  U16x16 sa = s16 * a;
+  U16x16 dn = d16 * (256 - a);
+  U16x16 oneStep = (sa + dn) >> 8;
+  U16x16 twoTerms = (dn >> 8) + (sa >> 8);
   // Lanes in memory order: blue, green, red, alpha of each pixel.
-  const U16x8 isBlue = {0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0};
-  const U16x8 isAlpha = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
-  return (twoTerms & isBlue) | (oneStep & ~isBlue) | isAlpha;
+  const U16x16 isBlue = {0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0};
+  const U16x16 isAlpha = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+  return __builtin_convertvector((twoTerms & isBlue) | (oneStep & ~isBlue) | isAlpha, U8x16);
 }
 
 // A translucent run onto opaque pixels, four at a time: the same arithmetic as
 // OverOpaque, lane by lane (red and green in one step, blue as two terms).
-inline void BlendRunOpaque(uint32_t* d, const uint32_t* s, int n) {
+// Wider registers, where the processor has them, take twice the lanes.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendRunOpaque(uint32_t* d, const uint32_t* s, int n) {
   static_assert(std::endian::native == std::endian::little, "lanes are read in little-endian byte order");
   int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    U8x16 sv0, dv0, sv1, dv1;
-    std::memcpy(&sv0, s + k, 16);
-    std::memcpy(&dv0, d + k, 16);
-    std::memcpy(&sv1, s + k + 4, 16);
-    std::memcpy(&dv1, d + k + 4, 16);
-    U16x8 a0 = BlendTwoOpaque(__builtin_shufflevector(sv0, sv0, 0, 1, 2, 3, 4, 5, 6, 7),
-                              __builtin_shufflevector(dv0, dv0, 0, 1, 2, 3, 4, 5, 6, 7));
-    U16x8 a1 = BlendTwoOpaque(__builtin_shufflevector(sv0, sv0, 8, 9, 10, 11, 12, 13, 14, 15),
-                              __builtin_shufflevector(dv0, dv0, 8, 9, 10, 11, 12, 13, 14, 15));
-    U16x8 b0 = BlendTwoOpaque(__builtin_shufflevector(sv1, sv1, 0, 1, 2, 3, 4, 5, 6, 7),
-                              __builtin_shufflevector(dv1, dv1, 0, 1, 2, 3, 4, 5, 6, 7));
-    U16x8 b1 = BlendTwoOpaque(__builtin_shufflevector(sv1, sv1, 8, 9, 10, 11, 12, 13, 14, 15),
-                              __builtin_shufflevector(dv1, dv1, 8, 9, 10, 11, 12, 13, 14, 15));
-    U8x16 out0 = __builtin_shufflevector(__builtin_convertvector(a0, U8x8), __builtin_convertvector(a1, U8x8), 0, 1,
-                                         2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    U8x16 out1 = __builtin_shufflevector(__builtin_convertvector(b0, U8x8), __builtin_convertvector(b1, U8x8), 0, 1,
-                                         2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    std::memcpy(d + k, &out0, 16);
-    std::memcpy(d + k + 4, &out1, 16);
-  }
   for (; k + 4 <= n; k += 4) {
     U8x16 sv, dv;
     std::memcpy(&sv, s + k, 16);
     std::memcpy(&dv, d + k, 16);
-    U16x8 lo = BlendTwoOpaque(__builtin_shufflevector(sv, sv, 0, 1, 2, 3, 4, 5, 6, 7),
-                              __builtin_shufflevector(dv, dv, 0, 1, 2, 3, 4, 5, 6, 7));
-    U16x8 hi = BlendTwoOpaque(__builtin_shufflevector(sv, sv, 8, 9, 10, 11, 12, 13, 14, 15),
-                              __builtin_shufflevector(dv, dv, 8, 9, 10, 11, 12, 13, 14, 15));
-    U8x8 loBytes = __builtin_convertvector(lo, U8x8), hiBytes = __builtin_convertvector(hi, U8x8);
-    U8x16 out = __builtin_shufflevector(loBytes, hiBytes, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    U8x16 out = BlendFourOpaque(sv, dv);
     std::memcpy(d + k, &out, 16);
   }
   for (; k < n; ++k) d[k] = OverOpaque(d[k], s[k], A(s[k]));
