@@ -336,6 +336,17 @@ bool XMLParser::Refill() {
 
 // --- elements ----------------------------------------------------------------------------------
 
+void XMLParser::SkipSpaces() {
+  // Further white space outside quotes changes nothing once a space is pending.
+  if (!mBufferedText.empty()) return;
+  const char* p = mCur;
+  while (p < mEnd && IsSpace(static_cast<unsigned char>(*p))) {
+    if (*p == '\n') ++mLineNum;
+    ++p;
+  }
+  mCur = p;
+}
+
 void XMLParser::TakeRun(std::string* target, bool inQuote, const bool* plain) {
   // The characters that would take the same path one at a time go in together.
   if (!mBufferedText.empty()) return;
@@ -518,7 +529,11 @@ bool XMLParser::NextElement(XMLElement* element) {
         }
         if (IsSpace(c)) {
           if (!name.empty()) pendingSpace = true;
-          if (type == E::TYPE_START && name.size() == 3 && name == "!--") type = E::TYPE_COMMENT;
+          if (type == E::TYPE_START && name.size() == 3 && name == "!--") {
+            type = E::TYPE_COMMENT;
+            continue;
+          }
+          SkipSpaces();
           continue;
         }
         if (c < 33) {

@@ -85,6 +85,7 @@ class XMLParser {
   }
   bool Refill();
   void TakeRun(std::string* target, bool inQuote, const bool* plain);
+  void SkipSpaces();
   size_t DecodeRaw(char* out);
   bool ReadCharUTF8(const uint8_t*& p, const uint8_t* end, char32_t* out, bool* error);
   bool ReadCharUTF16(const uint8_t*& p, const uint8_t* end, char32_t* out);
