@@ -1,0 +1,74 @@
+// Ogg Vorbis as the sound manager reads it: the file through the file layer and the
+// decoder into a sound buffer, the decoded copy written to the WAV cache and read
+// back from it. A sound that loaded once must load again from its cache.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/Common.h"
+#include "audio/DSoundManager.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/fake/NullSoundDevice.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+// Every input runs in one scratch folder, made the working folder only while the
+// input runs: the fuzzer reads and writes its corpus relative to its own.
+const std::filesystem::path& ScratchFolder() {
+  static const std::filesystem::path folder = [] {
+    auto path = std::filesystem::temp_directory_path() /
+                ("kiln-fuzz-ogg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(ScratchFolder(), ignored);
+    });
+    return path;
+  }();
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::filesystem::path& folder = ScratchFolder();
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  // A fresh fake platform each time: its debug log would otherwise grow for ever.
+  platform::FakePlatform fake;
+  platform::SetCurrent(&fake);
+  Kiln::gAppDataFolder.clear();
+  {
+    std::FILE* file = std::fopen((folder / "fuzz.ogg").c_str(), "wb");
+    Check(file != nullptr);
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+  }
+  std::error_code ignored;
+  std::filesystem::remove(folder / "cached" / "fuzz.wav", ignored);
+
+  platform::NullSoundDevice device;
+  {
+    Kiln::DSoundManager manager(&device, false);
+    const bool decoded = manager.LoadSound(0, "fuzz");
+    const bool cached = manager.LoadSound(1, "fuzz");
+    Check(decoded == cached);
+    if (decoded) {
+      auto instance = manager.GetSoundInstance(1);
+      Check(instance && instance->Play(false, true));
+      int16_t out[512 * 2];
+      device.Mix(out, 512);
+    }
+  }
+  platform::SetCurrent(nullptr);
+  std::filesystem::current_path(home);
+  return 0;
+}
