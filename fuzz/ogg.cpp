@@ -27,12 +27,14 @@ const std::filesystem::path& ScratchFolder() {
     auto path = std::filesystem::temp_directory_path() /
                 ("kiln-fuzz-ogg-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(ScratchFolder(), ignored);
-    });
     return path;
   }();
+  // Registered once the folder exists, so it runs before the folder's name is gone.
+  static const bool cleanup = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }) == 0;
+  (void)cleanup;
   return folder;
 }
 
