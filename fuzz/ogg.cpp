@@ -1,16 +1,19 @@
-// Ogg Vorbis as the sound manager reads it: the file through the file layer and the
-// decoder into a sound buffer, the decoded copy written to the WAV cache and read
-// back from it. A sound that loaded once must load again from its cache.
+// Ogg Vorbis: the decoder on its own (whole decoding, and the streaming decoder
+// with a seek), and the sound manager's path: the file through the file layer and
+// the decoder into a sound buffer, the decoded copy written to the WAV cache and
+// read back from it. A sound that loaded once must load again from its cache.
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Common.h"
 #include "audio/DSoundManager.h"
+#include "platform/SoundFiles.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/NullSoundDevice.h"
 
@@ -18,6 +21,22 @@ namespace {
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
+}
+
+void DecodeInMemory(const uint8_t* data, size_t size) {
+  using namespace platform;
+  const std::vector<uint8_t> bytes(data, data + size);
+  std::string error;
+  ByteSource source = MemoryByteSource(bytes);
+  DecodeOgg(source, &error);
+  auto stream = OpenOggStream(MemoryByteSource(bytes));
+  if (stream) {
+    int16_t out[1024];
+    for (int i = 0; i < 8 && stream->Read(out, 512) > 0; ++i) {
+    }
+    stream->Seek(100);
+    stream->Read(out, 512);
+  }
 }
 
 // Every input runs in one scratch folder, made the working folder only while the
@@ -38,9 +57,7 @@ const std::filesystem::path& ScratchFolder() {
   return folder;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void LoadThroughTheSoundManager(const uint8_t* data, size_t size) {
   const std::filesystem::path& folder = ScratchFolder();
   const std::filesystem::path home = std::filesystem::current_path();
   std::filesystem::current_path(folder);
@@ -72,5 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   platform::SetCurrent(nullptr);
   std::filesystem::current_path(home);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  DecodeInMemory(data, size);
+  LoadThroughTheSoundManager(data, size);
   return 0;
 }

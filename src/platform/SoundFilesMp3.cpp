@@ -38,7 +38,7 @@ class Mp3Decoder : public PcmStream {
     int code = MPG123_OK;
     mHandle = mpg123_new(nullptr, &code);
     if (!mHandle) return Refuse(error, "MP3: the decoder did not start");
-    mpg123_param(mHandle, MPG123_FLAGS, MPG123_QUIET, 0);
+    mpg123_param(mHandle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     // 16-bit output at whatever rate and channel count the file has.
     mpg123_format_none(mHandle);
     const long* rates = nullptr;

@@ -87,7 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                     GainCase{-600, -1000, std::pow(10.0, -0.3),
                              std::pow(10.0, -0.3) * std::pow(10.0, -0.5)},
                     GainCase{-10000, 0, 0.0, 0.0},        // the bottom is silence
-                    GainCase{0, 10000, std::pow(10.0, -5.0), 1.0}));
+                    GainCase{0, 10000, std::pow(10.0, -5.0), 1.0}),
+    [](const testing::TestParamInfo<GainCase>& info) {
+      const int pan = info.param.pan;
+      return "Minus" + std::to_string(-info.param.volume) + "Pan" +
+             (pan < 0 ? "Left" : "Right") + std::to_string(std::abs(pan));
+    });
 
 TEST(SoundDeviceTest, FrequencyResamplesRelativeToTheBuffersOwnRate) {
   NullSoundDevice device;

@@ -39,7 +39,7 @@ Bytes EncodeOggSine(int rate, int channels, int frames, double hz);
 
 // --- MPEG audio ---------------------------------------------------------------------------------
 // `frames` MPEG-1 Layer I frames, mono, 48000 Hz, 384 kbit/s (384 bytes, 384 samples
-// each), every one holding a steady tone in subband 1 (about 1125 Hz).
+// each), every one holding a steady value in subband 1: a 1500 Hz tone.
 Bytes MpegLayer1Tone(int frames);
 
 // --- tracker module -------------------------------------------------------------------------
