@@ -1,6 +1,7 @@
 #include "app/Buffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Kiln {
 
@@ -110,10 +111,9 @@ void Buffer::WriteBytes(const uint8_t* bytes, int count) {
 // --- reading ----------------------------------------------------------------------
 
 uint8_t Buffer::ReadByte() {
-  int64_t pos = mReadBitPos;
-  if (pos < 0 || (pos + 7) / 8 >= static_cast<int64_t>(mData.size())) return 0;   // not 8 whole bits left
-  size_t index = static_cast<size_t>(pos / 8);
-  int shift = static_cast<int>(pos % 8);
+  if (!HasWholeByte()) return 0;
+  size_t index = static_cast<size_t>(mReadBitPos) / 8;
+  int shift = mReadBitPos % 8;
   uint8_t value = shift == 0 ? mData[index]
                              : static_cast<uint8_t>((mData[index] >> shift) | (mData[index + 1] << (8 - shift)));
   mReadBitPos += 8;
@@ -156,15 +156,31 @@ int32_t Buffer::ReadInt32() {
 
 std::string Buffer::ReadString() {
   int length = ReadInt16();
-  std::string text;
-  if (length <= 0) return text;
-  text.reserve(static_cast<size_t>(length));
-  for (int i = 0; i < length; ++i) text += static_cast<char>(ReadByte());
+  if (length <= 0) return std::string();
+  std::string text(static_cast<size_t>(length), '\0');
+  ReadBytes(reinterpret_cast<uint8_t*>(text.data()), length);
   return text;
 }
 
+bool Buffer::HasWholeByte() const {
+  int64_t pos = mReadBitPos;
+  return pos >= 0 && (pos + 7) / 8 < static_cast<int64_t>(mData.size());
+}
+
 void Buffer::ReadBytes(uint8_t* bytes, int count) {
-  for (int i = 0; i < count; ++i) bytes[i] = ReadByte();
+  if (count <= 0) return;
+  int done = 0;
+  if (mReadBitPos >= 0 && mReadBitPos % 8 == 0) {
+    size_t start = static_cast<size_t>(mReadBitPos) / 8;
+    size_t available = start < mData.size() ? mData.size() - start : 0;
+    done = static_cast<int>(std::min(static_cast<size_t>(count), available));
+    if (done > 0) std::memcpy(bytes, mData.data() + start, static_cast<size_t>(done));
+    mReadBitPos += done * 8;
+  } else {
+    for (; done < count && HasWholeByte(); ++done) bytes[done] = ReadByte();
+  }
+  // Past the end every byte reads as 0 and the cursor stays where it is.
+  std::memset(bytes + done, 0, static_cast<size_t>(count - done));
 }
 
 }  // namespace Kiln

@@ -63,6 +63,8 @@ class Buffer {
   // Makes room for count more bits at the write cursor; false when the store is full.
   bool ReserveBits(int count);
   void NoteWritten();
+  // True when 8 whole stored bits lie at the read cursor.
+  bool HasWholeByte() const;
 };
 
 }  // namespace Kiln

@@ -349,6 +349,10 @@ bool DeleteTree(const std::string& dir) {
   for (const platform::DirEntry& entry : entries) {
     if (entry.isDirectory) {
       if (entry.name == "." || entry.name == "..") continue;
+      // A link to a folder lists as a folder, but its target lies outside the
+      // tree: deleting it as a file removes only the link. A real folder refuses
+      // that and is emptied.
+      if (files->Delete(prefix + entry.name)) continue;
       if (!DeleteTree(prefix + entry.name)) allRemoved = false;
     } else if (!files->Delete(prefix + entry.name)) {
       allRemoved = false;

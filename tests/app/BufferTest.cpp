@@ -126,6 +126,17 @@ TEST(Buffer, ReadingPastTheEndGivesZerosAndStopsAtTheData) {
   two.WriteInt16(0x2211);
   EXPECT_EQ(two.ReadInt32(), 0x2211);
 
+  // Bytes off a byte boundary: the whole ones that exist, then zeros.
+  Buffer bytes;
+  bytes.WriteBits(1, 1);
+  bytes.WriteByte(0xAB);
+  bytes.WriteBits(0x7F, 7);
+  uint8_t out[3] = {9, 9, 9};
+  EXPECT_EQ(bytes.ReadBits(1, false), 1u);
+  bytes.ReadBytes(out, 3);
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 3), (std::vector<uint8_t>{0xAB, 0x00, 0x00}));
+  EXPECT_EQ(bytes.mReadBitPos, 9);
+
   // Bits: what exists, the rest 0, the cursor only over what was read. Bits past
   // the written length inside the last byte read as 0.
   Buffer bits;
