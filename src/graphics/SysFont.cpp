@@ -22,8 +22,11 @@ inline uint32_t Over(uint32_t top, uint32_t below) {
 // ---- construction ---------------------------------------------------------------------
 
 platform::TextRasteriser& SysFont::DefaultRasteriser() {
-  // Kept for the whole run: fonts in static storage close their handles on it
-  // after main returns.
+  // The bundle's, so that the whole program shares one font cache; fonts made on
+  // it go before the bundle does, as everything of the application does.
+  if (platform::HasCurrent() && platform::Current().text) return *platform::Current().text;
+  // Without a bundle (tools, tests of the font alone) one of our own, kept for
+  // the whole run: fonts in static storage close their handles on it after main.
   static platform::TextRasteriser* const own = platform::CreateTextRasteriser().release();
   return *own;
 }
