@@ -162,6 +162,11 @@ void KilnAppBase::MakeWindow() {
   }
   if (!mIsWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
     mFullScreenFailed = true;
+    if (mWindowedFailed) {
+      // Windowed mode failed before: no mode is left to show the game in.
+      FatalError(DisplayFailureText(result));
+      ExitWithCode(1);
+    }
     SetWindowed(true);
   } else if (result == DDInterface::RESULT_3D_FAIL) {
     Set3DAcceleration(false, true);
