@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
@@ -25,9 +26,9 @@ platform::TextRasteriser& SysFont::DefaultRasteriser() {
   // The bundle's, so that the whole program shares one font cache; fonts made on
   // it go before the bundle does, as everything of the application does.
   if (platform::HasCurrent() && platform::Current().text) return *platform::Current().text;
-  // Without a bundle (tools, tests of the font alone) one of our own, kept for
-  // the whole run: fonts in static storage close their handles on it after main.
-  static platform::TextRasteriser* const own = platform::CreateTextRasteriser().release();
+  // Without a bundle (tools, tests of the font alone) one of our own. It is made
+  // by the first font, so every font in static storage is destroyed before it.
+  static const std::unique_ptr<platform::TextRasteriser> own = platform::CreateTextRasteriser();
   return *own;
 }
 
