@@ -433,6 +433,8 @@ void DDImage::DrawOnSurface(Rect area, Op op) {
         for (int x = 0; x < area.mWidth; ++x) out[x] = convert.FromDisplay(ReadPixel(d, area.mX + x, area.mY + y));
       }
       scratch.BitsChanged();
+      // A surface has no transparency: the memory routines may take their opaque paths.
+      scratch.SetImageMode(false, false);
       op(scratch, -area.mX, -area.mY);
       if (const uint32_t* drawn = scratch.mBits.get()) {
         for (int y = 0; y < area.mHeight; ++y) {

@@ -30,6 +30,9 @@ platform::HResult BltRect(platform::Surface* to, const Rect& dst, platform::Surf
   return to->Blt(&d, from, &s, flags);
 }
 
+// Without a display device there is no display hardware to speak of.
+constexpr platform::HResult kNoDisplayHardware = platform::MakeHResult(0x88760233);   // DDERR_NODIRECTDRAWHW
+
 unsigned long U(int v) { return static_cast<unsigned long>(static_cast<unsigned>(v)); }
 
 }  // namespace
@@ -128,7 +131,7 @@ platform::HResult DDInterface::CreatePrimary(bool flipChain, platform::SurfacePt
 
 platform::HResult DDInterface::CreateSurface(int width, int height, bool videoMemory, platform::SurfacePtr* out) {
   std::lock_guard lock(mCritSect);
-  if (mDevice == nullptr) return platform::DDERR_GENERIC;
+  if (mDevice == nullptr) return kNoDisplayHardware;
   platform::HResult hr = mDevice->CreateSurface(width, height, videoMemory, false, out);
   if (hr != platform::kOk) return hr;
   if (mPrimarySurface) {
@@ -153,7 +156,7 @@ int DDInterface::Init(platform::Window* window, bool windowed) {
 
 int DDInterface::InitSurfaces(platform::Window* window, bool windowed) {
   if (mDevice == nullptr) {
-    CheckDXError(platform::DDERR_GENERIC, "DirectDrawCreateEx");
+    CheckDXError(kNoDisplayHardware, "DirectDrawCreateEx");
     return RESULT_DD_CREATE_FAIL;
   }
   mDD = true;

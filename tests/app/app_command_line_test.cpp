@@ -107,6 +107,12 @@ TEST_F(AppCommandLineTest, AnUnknownParameterIsAFatalErrorWithAFailureCode) {
   }
 }
 
+using AppCommandLineDeathTest = AppCommandLineTest;
+
+TEST_F(AppCommandLineDeathTest, CrashRaisesARealFault) {
+  EXPECT_DEATH(App().HandleCommandLineParam("-crash", ""), "");
+}
+
 TEST_F(AppCommandLineTest, ABadParameterEndsStartUpBeforeAnyWindow) {
   platform::ProcessFacts facts = Desktop().Process();
   facts.commandLine = "/opt/game/emberdish -nonsense";

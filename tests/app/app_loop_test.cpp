@@ -195,6 +195,18 @@ TEST_F(AppLoopTest, AFailedPresentWhoseReinitFailsDrawsNothingAndRetriesLater) {
   EXPECT_NE(App().mWidgetManager->mScreenImage, nullptr);
 }
 
+TEST_F(AppLoopTest, AWindowOnADesktopThatChangedDepthGoesFullScreen) {
+  RunFor(50);
+  Display().SetDesktopFormat(platform::PixelFormat::RGB888());
+  Display().LoseSurfaces();
+  mWidget->mOnUpdate = [this] { mWidget->MarkDirty(); };
+  RunFor(100);
+  EXPECT_TRUE(App().mWindowedFailed);
+  EXPECT_FALSE(App().mIsWindowed);
+  EXPECT_TRUE(App().mDisplay->mInitialized);
+  EXPECT_TRUE(Windows().Current()->IsFullScreen());
+}
+
 TEST_F(AppLoopTest, AnInactiveWindowRetriesOnceASecondAndAMinimisedOneNever) {
   RunFor(50);
   Windows().Push(platform::InputEvent::Activate(false));
@@ -216,6 +228,53 @@ TEST_F(AppLoopTest, AnInactiveWindowRetriesOnceASecondAndAMinimisedOneNever) {
   RunFor(2500);
   calls = Display().Calls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "CreatePrimary"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class AppClockWrapTest : public testsupport::AppFixture {
+ protected:
+  static platform::FakeConfig NearTheWrap() {
+    platform::FakeConfig config;
+    config.startMs = 0xFFFFFFFFu - 500;   // the counter wraps half a second in
+    return config;
+  }
+  AppClockWrapTest() : AppFixture(NearTheWrap()) {}
+};
+
+TEST_F(AppClockWrapTest, TheLoopKeepsItsPaceAcrossTheCounterWrap) {
+  InitAndRun();
+  App().mLoadingFinishedCalled = true;
+  RunFor(100);
+  const int before = App().mUpdateCount;
+  RunFor(1000);   // the counter passes 2^32 on the way
+  EXPECT_NEAR(App().mUpdateCount - before, 100, 2);
+}
+
+TEST_F(AppClockWrapTest, TheCursorThreadMovesTheCursorOnlyBetweenFrames) {
+  InitAndRun();
+  Kiln::DDInterface* display = App().mDisplay;
+  Kiln::MemoryImage cursor;
+  std::vector<uint32_t> pixels(4, 0xFFFFFFFF);
+  cursor.SetBits(pixels.data(), 2, 2);
+  display->SetCursorImage(&cursor);
+  App().mDrawCount = 1;
+  // A frame is due soon (the last one was just now): the position is only stored.
+  App().mNextDrawTime = Clock().NowMs();
+  Windows().Current()->SetPointer(30, 40, true);
+  App().CursorThreadStep();
+  EXPECT_EQ(display->mCursorX, 30);
+  EXPECT_EQ(display->mCursorDrawnX, 0);
+  // Well after the last frame, even across the wrap of the counter, it moves at once.
+  Clock().Advance(600);
+  App().CursorThreadStep();
+  EXPECT_EQ(display->mCursorDrawnX, 30);
+  EXPECT_EQ(display->mCursorDrawnY, 40);
+  EXPECT_TRUE(Platform().mainThreadTasks.HasPending());   // the present waits for the main thread
+  Platform().mainThreadTasks.RunPending();
+  display->SetCursorImage(nullptr);
 }
 
 }  // namespace

@@ -54,6 +54,11 @@ TEST_F(AppStartupTest, InitOpensTheWindowCentredAtTheGoldenSection) {
   EXPECT_TRUE(App().mDisplay->mInitialized);
   EXPECT_EQ(App().mWidgetManager->mScreenImage, App().mDisplay->GetDrawImage());
   EXPECT_EQ(App().mScreenBounds, Kiln::Rect(0, 0, 640, 480));
+  // The client area maps one to one onto the logical screen.
+  int x = 100, y = 50;
+  App().MapMousePoint(&x, &y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
   EXPECT_TRUE(App().mInitialized);
   EXPECT_TRUE(App().mIsPhysWindowed);
   // The two one-bit cursors, with their hot spots.
