@@ -3,6 +3,7 @@
 // scale, clip, colour, font, draw mode, switches). Each call translates and
 // clips its coordinates and then calls exactly one primitive of the destination.
 #include <list>
+#include <string>
 
 #include "graphics/Color.h"
 #include "graphics/Image.h"
@@ -98,6 +99,18 @@ class Graphics : public GraphicsState {
   void DrawImageCel(Image* image, int x, int y, int column, int row);
   void DrawImageBox(const Rect& destRect, Image* image);
   void DrawImageBox(const Rect& destRect, const Rect& srcRect, Image* image);
+
+  // ---- text (GraphicsText.cpp): need a font; y is the font's baseline ----
+  void DrawString(const std::string& text, int x, int y);
+  // Justification: 0 centred, 1 right, other left. Returns the width processed.
+  int WriteString(const std::string& text, int x, int y, int width = -1, int justification = -1,
+                  bool draw = true, int offset = 0, int length = -1, int oldColor = -1);
+  int WriteWrappedLine(const std::string& text, int x, int y, int width, int justification,
+                       int offset, int length, int oldColor);
+  // Returns the height of the text block; lineSpacing -1 is the font's.
+  int WriteWordWrapped(const Rect& rect, const std::string& text, int lineSpacing = -1,
+                       int justification = -1);
+  int GetWordWrappedHeight(int width, const std::string& text, int lineSpacing = -1);
 
   std::list<GraphicsState> mStateStack;
 
