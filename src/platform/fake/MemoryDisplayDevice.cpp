@@ -1,0 +1,138 @@
+// The in-memory display device: scripted failures, loss on cue, captured frames.
+#include "platform/fake/MemoryDisplayDevice.h"
+
+#include <map>
+
+namespace platform {
+
+// Keeps the call log and the failure script; consulted with the host's lock held.
+class MemoryDisplayDevice::ScriptHost : public SurfaceHost {
+ public:
+  HResult StepResult(const char* step) override {
+    std::lock_guard lock(Mutex());
+    mCalls.emplace_back(step);
+    int call = ++mCounts[step];
+    for (const StepFailure& f : mFailures) {
+      if (f.step != step || call <= f.skip) continue;
+      if (f.times < 0 || call <= f.skip + f.times) return f.code;
+    }
+    return kOk;
+  }
+
+  std::vector<std::string> mCalls;
+  std::vector<StepFailure> mFailures;
+  std::map<std::string, int, std::less<>> mCounts;
+};
+
+MemoryDisplayDevice::MemoryDisplayDevice(MemoryDisplayConfig config)
+    : MemoryDisplayDevice(std::make_shared<ScriptHost>(), std::move(config)) {}
+
+MemoryDisplayDevice::MemoryDisplayDevice(std::shared_ptr<ScriptHost> host, MemoryDisplayConfig config)
+    : MemorySurfaceDevice(host, config.videoMemoryBytes, config.pitchPadding),
+      mFakeHost(std::move(host)), mConfig(std::move(config)) {
+  mFakeHost->mFailures = mConfig.failures;
+}
+
+MemoryDisplayDevice::~MemoryDisplayDevice() = default;
+
+DesktopInfo MemoryDisplayDevice::Desktop() {
+  std::lock_guard lock(mFakeHost->Mutex());
+  return {mConfig.desktopSize, mConfig.desktopFormat, std::max(mConfig.refreshHz, 0)};
+}
+
+void MemoryDisplayDevice::FlipToDesktop() {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mFakeHost->mCalls.emplace_back("FlipToDesktop");
+}
+
+void MemoryDisplayDevice::Present() {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mFakeHost->mCalls.emplace_back("Present");
+  ++mPresentCount;
+  std::shared_ptr<MemorySurface> primary = CurrentPrimary();
+  if (!primary || primary->IsLost()) return;
+  Rect visible = VisibleRect();
+  CapturedFrame frame;
+  frame.size = {visible.width, visible.height};
+  frame.format = primary->Format();
+  frame.pixels.reserve(static_cast<size_t>(visible.width) * visible.height);
+  for (int y = 0; y < visible.height; ++y) {
+    for (int x = 0; x < visible.width; ++x) {
+      frame.pixels.push_back(primary->PixelAt(visible.x + x, visible.y + y));
+    }
+  }
+  primary->TakeDirty();
+  mFrames.push_back(std::move(frame));
+}
+
+void MemoryDisplayDevice::FailStep(const std::string& step, HResult code, int skip, int times) {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mFakeHost->mFailures.push_back({step, code, skip, times});
+  mFakeHost->mCounts.erase(step);   // count this step's calls from now on
+}
+
+void MemoryDisplayDevice::ClearFailures() {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mFakeHost->mFailures.clear();
+  mFakeHost->mCounts.clear();
+}
+
+void MemoryDisplayDevice::SetDesktopFormat(const PixelFormat& format) {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mConfig.desktopFormat = format;
+}
+
+void MemoryDisplayDevice::SetRefreshHz(int hz) {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mConfig.refreshHz = hz;
+}
+
+std::vector<std::string> MemoryDisplayDevice::Calls() const {
+  std::lock_guard lock(mFakeHost->Mutex());
+  return mFakeHost->mCalls;
+}
+
+void MemoryDisplayDevice::ClearCalls() {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mFakeHost->mCalls.clear();
+}
+
+std::vector<CapturedFrame> MemoryDisplayDevice::Frames() const {
+  std::lock_guard lock(mFakeHost->Mutex());
+  return mFrames;
+}
+
+void MemoryDisplayDevice::ClearFrames() {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mFrames.clear();
+}
+
+int MemoryDisplayDevice::PresentCount() const {
+  std::lock_guard lock(mFakeHost->Mutex());
+  return mPresentCount;
+}
+
+std::optional<PixelFormat> MemoryDisplayDevice::ModeFormat(int bits) {
+  switch (bits) {
+    case 32: return PixelFormat::XRGB8888();
+    case 16: return mConfig.fullScreen16;
+    // Accepted as a real card would; making the primary then refuses them.
+    case 24: return PixelFormat::RGB888();
+    case 8: return PixelFormat::Indexed8();
+    default: return std::nullopt;
+  }
+}
+
+Size MemoryDisplayDevice::WindowedPrimarySize(Window* window) {
+  (void)window;
+  return mConfig.desktopSize;
+}
+
+Point MemoryDisplayDevice::WindowedOrigin(Window* window) {
+  (void)window;
+  return mConfig.clientOrigin;
+}
+
+int MemoryDisplayDevice::RefreshHz() { return mConfig.refreshHz; }
+
+}  // namespace platform

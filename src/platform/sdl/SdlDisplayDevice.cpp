@@ -1,0 +1,243 @@
+// The SDL display: memory surfaces presented through one streaming texture.
+#include "platform/sdl/SdlDisplayDevice.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+const char* SdlErrorText() {
+  const char* text = SDL_GetError();
+  return text && *text ? text : "unknown SDL error";
+}
+
+PixelFormat FormatFromSdl(uint32_t sdlFormat) {
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (sdlFormat == SDL_PIXELFORMAT_UNKNOWN || !SDL_PixelFormatEnumToMasks(sdlFormat, &bpp, &r, &g, &b, &a)) {
+    return PixelFormat::XRGB8888();
+  }
+  // The screen shows no alpha: its byte is padding, as in the display's own formats.
+  return {static_cast<int>(SDL_BYTESPERPIXEL(sdlFormat)) * 8, r, g, b, 0};
+}
+
+uint32_t SdlFormatOf(const PixelFormat& f) {
+  if (f == PixelFormat::XRGB8888()) return SDL_PIXELFORMAT_RGB888;
+  if (f == PixelFormat::XBGR8888()) return SDL_PIXELFORMAT_BGR888;
+  if (f == PixelFormat::RGB565()) return SDL_PIXELFORMAT_RGB565;
+  if (f == PixelFormat::BGR565()) return SDL_PIXELFORMAT_BGR565;
+  if (f == PixelFormat::RGB555()) return SDL_PIXELFORMAT_RGB555;
+  return SDL_MasksToPixelFormatEnum(f.bits, f.r, f.g, f.b, 0);
+}
+
+}  // namespace
+
+std::optional<PixelFormat> ParseDisplayFormat(const std::string& text) {
+  if (text == "565") return PixelFormat::RGB565();
+  if (text == "555") return PixelFormat::RGB555();
+  if (text == "8888") return PixelFormat::XRGB8888();
+  return std::nullopt;
+}
+
+SdlDisplayOptions SdlDisplayOptions::FromEnvironment(std::string* warning) {
+  SdlDisplayOptions options;
+  options.videoMemoryBytes = VideoMemoryBytesFromEnvironment();
+  const char* text = std::getenv("KILN_DISPLAY_FORMAT");
+  if (text != nullptr && *text != '\0') {
+    options.forcedFormat = ParseDisplayFormat(text);
+    if (!options.forcedFormat && warning) {
+      *warning = std::string("KILN_DISPLAY_FORMAT=") + text +
+                 " is not one of 565, 555, 8888: the desktop's own format is used.";
+    }
+  }
+  return options;
+}
+
+std::unique_ptr<DisplayDevice> CreateSdlDisplayDevice(std::string* error) {
+  std::string warning;
+  SdlDisplayOptions options = SdlDisplayOptions::FromEnvironment(&warning);
+  if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+  auto device = std::make_unique<SdlDisplayDevice>(options);
+  if (!device->Start(error)) return nullptr;
+  return device;
+}
+
+// ---------------------------------------------------------------------------
+// Life
+
+SdlDisplayDevice::SdlDisplayDevice(const SdlDisplayOptions& options)
+    : MemorySurfaceDevice(std::make_shared<SurfaceHost>(), options.videoMemoryBytes, 0),
+      mOptions(options) {}
+
+SdlDisplayDevice::~SdlDisplayDevice() {
+  if (!mStarted) return;
+  SDL_DelEventWatch(&SdlDisplayDevice::OnEvent, this);
+  Unbind();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlDisplayDevice::Start(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("Cannot start the video system: ") + SdlErrorText();
+    return false;
+  }
+  mStarted = true;
+  SDL_AddEventWatch(&SdlDisplayDevice::OnEvent, this);
+  return true;
+}
+
+// A reset of the graphics device loses the textures: the application makes its
+// surfaces again, as it would after any lost surface.
+int SdlDisplayDevice::OnEvent(void* self, SDL_Event* event) {
+  if (event->type == SDL_RENDER_DEVICE_RESET) static_cast<SdlDisplayDevice*>(self)->LoseSurfaces();
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Window binding
+
+HResult SdlDisplayDevice::WindowBound(Window* window) {
+  if (window == nullptr) {
+    Unbind();
+    return kOk;
+  }
+  SdlWindow* live = SdlWindow::FromLive(window);
+  if (live == nullptr) return DDERR_NOHWND;   // gone already, or not one of ours
+  if (live == mBound) return kOk;
+  Unbind();
+  mBound = live;
+  mBound->SetWatcher(this);
+  return kOk;
+}
+
+void SdlDisplayDevice::WindowGoing(SdlWindow& window) {
+  if (&window != mBound) return;
+  Unbind();
+  ForgetWindow();
+}
+
+void SdlDisplayDevice::Unbind() {
+  std::lock_guard lock(Host().Mutex());
+  DropRenderer();
+  if (mBound) mBound->SetWatcher(nullptr);
+  mBound = nullptr;
+}
+
+void SdlDisplayDevice::DropRenderer() {
+  if (mTexture) SDL_DestroyTexture(mTexture);
+  if (mRenderer) SDL_DestroyRenderer(mRenderer);
+  mTexture = nullptr;
+  mRenderer = nullptr;
+}
+
+HResult SdlDisplayDevice::PrimaryMade(MemorySurface& primary, const Rect& visible) {
+  if (mBound == nullptr) return DDERR_NOHWND;
+  if (mRenderer == nullptr) {
+    // No vertical sync: the application paces its own frames.
+    mRenderer = SDL_CreateRenderer(mBound->Handle(), -1, 0);
+    if (mRenderer == nullptr) {
+      std::fprintf(stderr, "Cannot make a renderer for the window: %s\n", SdlErrorText());
+      return DDERR_GENERIC;
+    }
+  }
+  if (mTexture) SDL_DestroyTexture(mTexture);
+  mTexture = SDL_CreateTexture(mRenderer, SdlFormatOf(primary.Format()), SDL_TEXTUREACCESS_STREAMING,
+                               visible.width, visible.height);
+  if (mTexture == nullptr) {
+    std::fprintf(stderr, "Cannot make the screen texture: %s\n", SdlErrorText());
+    return DDERR_OUTOFVIDEOMEMORY;
+  }
+  // Full screen letterboxes the picture; a window shows it one to one (and
+  // scales it should the window be resized).
+  SDL_RenderSetLogicalSize(mRenderer, visible.width, visible.height);
+  primary.MarkDirty();
+  return kOk;
+}
+
+// ---------------------------------------------------------------------------
+// Facts
+
+DesktopInfo SdlDisplayDevice::Desktop() {
+  DesktopInfo info{{640, 480}, PixelFormat::XRGB8888(), 0};
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    if (mode.w > 0 && mode.h > 0) info.size = {mode.w, mode.h};
+    info.format = FormatFromSdl(mode.format);
+    info.refreshHz = mode.refresh_rate;
+  }
+  if (mOptions.forcedFormat) info.format = *mOptions.forcedFormat;
+  return info;
+}
+
+std::optional<PixelFormat> SdlDisplayDevice::ModeFormat(int bits) {
+  if (mOptions.forcedFormat) return mOptions.forcedFormat;
+  if (bits == 16) return PixelFormat::RGB565();
+  if (bits == 32) return PixelFormat::XRGB8888();
+  return std::nullopt;
+}
+
+Size SdlDisplayDevice::WindowedPrimarySize(Window* window) { return window->ClientSize(); }
+
+Point SdlDisplayDevice::WindowedOrigin(Window* window) {
+  (void)window;
+  return {0, 0};   // the primary is the client area itself
+}
+
+int SdlDisplayDevice::RefreshHz() {
+  SDL_DisplayMode mode;
+  if (mBound && SDL_GetWindowDisplayMode(mBound->Handle(), &mode) == 0 && mode.refresh_rate > 0) {
+    return mode.refresh_rate;
+  }
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Presenting
+
+void SdlDisplayDevice::Present() {
+  {
+    std::lock_guard lock(Host().Mutex());
+    std::shared_ptr<MemorySurface> primary = CurrentPrimary();
+    if (!primary || !mRenderer || !mTexture || primary->IsLost()) return;
+    if (primary->TakeDirty()) {
+      Rect v = VisibleRect();
+      const uint8_t* first = primary->Row(v.y) + static_cast<size_t>(v.x) * primary->Format().BytesPerPixel();
+      SDL_UpdateTexture(mTexture, nullptr, first, primary->Pitch());
+    }
+  }
+  SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(mRenderer);
+  SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
+  if (mCapture) CaptureOutput();
+  SDL_RenderPresent(mRenderer);
+}
+
+void SdlDisplayDevice::CaptureOutput() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(mRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  int logicalW = 0, logicalH = 0;
+  SDL_RenderGetLogicalSize(mRenderer, &logicalW, &logicalH);
+  // Read the whole window, bars included: drop the logical size for the read.
+  SDL_RenderSetLogicalSize(mRenderer, 0, 0);
+  CapturedFrame frame;
+  frame.size = {w, h};
+  frame.format = PixelFormat::XRGB8888();
+  frame.pixels.resize(static_cast<size_t>(w) * h);
+  if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), w * 4) == 0) {
+    mFrames.push_back(std::move(frame));
+  }
+  SDL_RenderSetLogicalSize(mRenderer, logicalW, logicalH);
+}
+
+std::vector<CapturedFrame> SdlDisplayDevice::TakeFrames() {
+  std::vector<CapturedFrame> frames;
+  frames.swap(mFrames);
+  return frames;
+}
+
+}  // namespace platform

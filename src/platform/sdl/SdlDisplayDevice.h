@@ -1,0 +1,68 @@
+#pragma once
+// The display over SDL: memory surfaces, and one streaming texture through which
+// the primary reaches the window. Full screen scales the picture onto the desktop
+// with its aspect kept. SDL is called on the main thread only (Present, and the
+// device calls that make the primary); surface work may run on any thread.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/MemorySurface.h"
+#include "platform/sdl/SdlWindowSystem.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+// "565", "555" or "8888"; none for anything else.
+std::optional<PixelFormat> ParseDisplayFormat(const std::string& text);
+
+struct SdlDisplayOptions {
+  std::optional<PixelFormat> forcedFormat;   // the desktop's format as the program sees it
+  uint64_t videoMemoryBytes = uint64_t{256} << 20;
+
+  // KILN_DISPLAY_FORMAT and KILN_VIDEO_MEMORY_MB; a value that cannot be used is
+  // described in warning and ignored.
+  static SdlDisplayOptions FromEnvironment(std::string* warning);
+};
+
+class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatcher {
+ public:
+  explicit SdlDisplayDevice(const SdlDisplayOptions& options);
+  ~SdlDisplayDevice() override;
+  bool Start(std::string* error);
+
+  DesktopInfo Desktop() override;
+  void Present() override;
+
+  // For tests: keep what each Present put in the window (the whole window, bars
+  // included, as 0xFFRRGGBB words).
+  void SetCaptureFrames(bool capture) { mCapture = capture; }
+  std::vector<CapturedFrame> TakeFrames();
+
+ protected:
+  std::optional<PixelFormat> ModeFormat(int bits) override;
+  Size WindowedPrimarySize(Window* window) override;
+  Point WindowedOrigin(Window* window) override;
+  int RefreshHz() override;
+  HResult WindowBound(Window* window) override;
+  HResult PrimaryMade(MemorySurface& primary, const Rect& visible) override;
+
+ private:
+  void WindowGoing(SdlWindow& window) override;
+  void Unbind();
+  void DropRenderer();
+  void CaptureOutput();
+  static int OnEvent(void* self, SDL_Event* event);
+
+  SdlDisplayOptions mOptions;
+  bool mStarted = false;
+  SdlWindow* mBound = nullptr;
+  SDL_Renderer* mRenderer = nullptr;
+  SDL_Texture* mTexture = nullptr;
+  bool mCapture = false;
+  std::vector<CapturedFrame> mFrames;
+};
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#pragma once
+// The window system over SDL: one SDL window per Window, SDL's events turned
+// into the application's events. Main thread only, except LastPointer and
+// PostInstanceNotice.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/Window.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform {
+
+class SdlWindow;
+class SdlWindowSystem;
+
+// Told just before an SDL window is destroyed, so that what was made on it (the
+// display's renderer and textures) can go first.
+class SdlWindowWatcher {
+ public:
+  virtual void WindowGoing(SdlWindow& window) = 0;
+
+ protected:
+  ~SdlWindowWatcher() = default;
+};
+
+class SdlWindow final : public Window {
+ public:
+  ~SdlWindow() override;
+
+  void Show(ShowMode mode) override;
+  void Raise() override;
+  bool IsActive() override { return mActive; }
+  bool IsMinimized() override { return mMinimized; }
+  bool IsMaximized() override { return mMaximized; }
+  bool IsFullScreen() override { return mFullScreen; }
+  Point NormalPosition() override { return mNormalPosition; }
+  // The client area on the desktop; in full screen, the whole desktop.
+  Size ClientSize() override;
+  void SetCapture(bool capture) override;
+  bool PointerInClient(int width, int height) override;
+  Point LastPointer() override;
+
+  SDL_Window* Handle() const { return mWindow; }
+  uint32_t Id() const { return mId; }
+  void SetWatcher(SdlWindowWatcher* watcher) { mWatcher = watcher; }
+  // The SDL window behind a Window pointer, or null when it is none of ours or no
+  // longer alive. The pointer is only compared, never followed, until it is known.
+  static SdlWindow* FromLive(Window* window);
+
+ private:
+  friend class SdlWindowSystem;
+  SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowSpec& spec);
+  void SetPointer(int x, int y);
+
+  SdlWindowSystem& mSystem;
+  SDL_Window* mWindow = nullptr;
+  uint32_t mId = 0;
+  SdlWindowWatcher* mWatcher = nullptr;
+  bool mFullScreen = false;
+  // Tracked from the events as they are taken, so that a test's injected events
+  // and the desktop's real ones count alike.
+  bool mActive = false;
+  bool mMinimized = false;
+  bool mMaximized = false;
+  bool mPointerInside = false;
+  Point mNormalPosition;
+  std::atomic<int64_t> mPointer{0};
+};
+
+class SdlWindowSystem final : public WindowSystem {
+ public:
+  SdlWindowSystem(Clock& clock, MainThreadTasks& tasks);
+  ~SdlWindowSystem() override;
+  // Starts SDL's video; false with the reason when it cannot.
+  bool Start(std::string* error);
+
+  std::unique_ptr<Window> Create(const WindowSpec& spec) override;
+  std::string LastError() override { return mLastError; }
+  Rect WorkArea() override;
+  Size FullScreenClientLimit() override;
+  Size DesktopSize() override;
+  bool PollEvent(InputEvent* event) override;
+  void WaitEvents(uint32_t ms) override;
+  void StartFrameTimer(uint32_t periodMs) override;
+  void PostInstanceNotice() override;
+
+  // How long one slice of WaitEvents sleeps between looks at the tasks and events.
+  static constexpr uint32_t kWaitSliceMs = 2;
+
+ private:
+  friend class SdlWindow;
+  void Pump();   // SDL's queue into mPending, translated
+  void Translate(const SDL_Event& event);
+  void TranslateKey(const SDL_Event& event, SdlWindow* window);
+  void TranslateWindowEvent(const SDL_Event& event, SdlWindow* window);
+  SdlWindow* Find(uint32_t windowId);
+  bool TimerDue(uint32_t now) const;
+
+  Clock& mClock;
+  MainThreadTasks& mTasks;
+  bool mStarted = false;
+  uint32_t mNoticeEvent = 0;
+  std::deque<InputEvent> mPending;
+  std::deque<SdlWindow*> mWindows;
+  std::string mLastError;
+  uint16_t mLastKeyMod = 0;   // modifiers of the last key event, for the text that follows it
+  float mWheelRest = 0;       // part of a notch not yet reported
+  uint32_t mTimerPeriod = 0;
+  uint32_t mTimerLast = 0;
+};
+
+}  // namespace platform
