@@ -267,28 +267,26 @@ void ImageFont::GenerateActiveFontLayers() {
   }
 }
 
-// --- measuring -----------------------------------------------------------------------------------
+// --- measuring ---------------------------------------------------------------------------------
+
+double ImageFont::LayerFactor(const FontLayer& layer) const {
+  return layer.mPointSize != 0 ? mScale * mPointSize / layer.mPointSize : mScale;
+}
 
 int ImageFont::CharWidthKern(char ch, char previous) {
   Prepare();
   const uint8_t c = mFontData->mCharMap[static_cast<uint8_t>(ch)];
   const uint8_t p = previous != 0 ? mFontData->mCharMap[static_cast<uint8_t>(previous)] : 0;
-  const double s = mPointSize * mScale;
   bool any = false;
   int widest = 0;
   for (const ActiveFontLayer& active : mActiveLayerList) {
     const FontLayer& layer = *active.mBaseFontLayer;
-    const double k = layer.mPointSize;
-    const double width = layer.mCharData[c].mWidth;
-    const double kerning = p != 0 ? double(layer.mCharData[p].mKerningOffsets[c]) + layer.mSpacing : 0.0;
-    int advance, kern = 0;
-    if (k != 0) {
-      advance = TruncInt(width * s / k);
-      if (p != 0) kern = TruncInt(s * kerning / k);
-    } else {
-      advance = TruncInt(width * mScale);
-      if (p != 0) kern = TruncInt(kerning * mScale);
-    }
+    // The factor is formed exactly as drawing forms it, so that a string measures
+    // what it draws to the last pixel.
+    const double f = LayerFactor(layer);
+    const int advance = TruncInt(f * layer.mCharData[c].mWidth);
+    const int kern =
+        p != 0 ? TruncInt(f * (double(layer.mCharData[p].mKerningOffsets[c]) + layer.mSpacing)) : 0;
     if (!any || advance + kern > widest) widest = advance + kern;
     any = true;
   }
@@ -341,7 +339,7 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
     for (const ActiveFontLayer& active : mActiveLayerList) {
       const FontLayer& layer = *active.mBaseFontLayer;
       const CharData& data = layer.mCharData[c];
-      const double f = layer.mPointSize != 0 ? mScale * mPointSize / layer.mPointSize : mScale;
+      const double f = LayerFactor(layer);
 
       const int gx = ClampCoord(pen + TruncInt(f * (double(data.mOffset.mX) + layer.mOffset.mX)));
       const int gy = ClampCoord(

@@ -79,6 +79,8 @@ class ImageFont : public Font {
 
  private:
   void BuildScaledImage(ActiveFontLayer& active, double n, double d);
+  // Glyph positions, advances and kerning of the layer scale by this.
+  double LayerFactor(const FontLayer& layer) const;
 };
 
 }  // namespace Kiln
