@@ -92,6 +92,11 @@ bool ResourceManager::ReadManifest() {
 }
 
 bool ResourceManager::ParseResourceManifest() {
+  // Reading points the current group at the group being read; the group being
+  // loaded (if any) and its cursor are put back afterwards, so that reading a
+  // manifest never leaves LoadNextResource walking a list it did not start.
+  const std::string loadingGroup = mCurrentGroup;
+  ResList* const loadingList = mCurrentGroupList;
   XMLElement element;
   if (!mParser->HasFailed()) {
     while (mParser->NextElement(&element)) {
@@ -117,6 +122,8 @@ bool ResourceManager::ParseResourceManifest() {
   if (mParser->HasFailed()) Fail(mParser->GetErrorText());
   delete mParser;
   mParser = nullptr;
+  mCurrentGroup = loadingGroup;
+  mCurrentGroupList = loadingList;
   return !mHasFailed;
 }
 
