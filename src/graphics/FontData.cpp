@@ -225,17 +225,41 @@ bool FontData::DataToColor(const DataElement* source, Color* color) {
 
 // --- commands ------------------------------------------------------------------------------------
 
-void FontData::SetDefine(const std::string& name, DataElement* value) {
-  auto it = mDefines.find(name);
-  if (it != mDefines.end()) {
-    delete it->second;
-    it->second = value;
-  } else {
-    mDefines[name] = value;
+int64_t FontData::ResolvedSize(const DataElement* value) {
+  if (const std::string* token = TokenOf(value)) {
+    auto it = mDefineSizes.find(StringToUpper(*token));
+    return it == mDefineSizes.end() ? 1 : it->second;
   }
+  int64_t size = 1;
+  for (const DataElement* e : static_cast<const ListDataElement*>(value)->mElements) {
+    size += ResolvedSize(e);
+    if (size > kMaxDefineElements) break;  // far enough to refuse
+  }
+  return size;
+}
+
+void FontData::RemoveDefine(const std::string& name) {
+  auto it = mDefines.find(name);
+  if (it == mDefines.end()) return;
+  delete it->second;
+  mDefines.erase(it);
+  mDefineElements -= mDefineSizes[name];
+  mDefineSizes.erase(name);
+}
+
+void FontData::SetDefine(const std::string& name, DataElement* value) {
+  RemoveDefine(name);
+  mDefines[name] = value;
+  const int64_t size = ResolvedSize(value);
+  mDefineSizes[name] = size;
+  mDefineElements += size;
 }
 
 FontLayer* FontData::NewLayer(const std::string& name, const FontLayer* source) {
+  if (mFontLayerList.size() >= kMaxLayers) {
+    Error("Too Many Layers");
+    return nullptr;
+  }
   if (source) {
     mFontLayerList.push_back(*source);
   } else {
@@ -261,17 +285,17 @@ bool FontData::HandleCommand(const ListDataElement& params) {
   }
   if (command == CMD_COUNT) return Error("Unknown Command");
   if (e.size() != kCommands[command].mElements) return Error("Invalid Number of Parameters");
+  int64_t expanded = 0;
+  for (size_t i = 1; i < e.size(); ++i) expanded += ResolvedSize(e[i]);
+  if (expanded > kMaxArgumentElements) return Error("Arguments Too Large");
 
   switch (command) {
     case CMD_DEFINE: {
       const std::string* name = TokenOf(e[1]);
       if (name == nullptr || IsImmediate(*name)) return Error(kInvalidParam);
       const std::string key = StringToUpper(*name);
-      auto it = mDefines.find(key);
-      if (it != mDefines.end()) {
-        delete it->second;
-        mDefines.erase(it);
-      }
+      RemoveDefine(key);
+      if (mDefineElements + ResolvedSize(e[2]) > kMaxDefineElements) return Error("Arguments Too Large");
       DataElement* value;
       if (e[2]->mIsList) {
         auto resolved = std::make_unique<ListDataElement>();
@@ -291,6 +315,7 @@ bool FontData::HandleCommand(const ListDataElement& params) {
       std::vector<int> rect, widths;
       if (name == nullptr || !DataToIntVector(e[2], &rect) || rect.size() != 4 || !DataToIntVector(e[3], &widths))
         return Error(kInvalidParam);
+      if (mDefineElements + 1 + 5 * int64_t(widths.size()) > kMaxDefineElements) return Error("Arguments Too Large");
       auto list = std::make_unique<ListDataElement>();
       int64_t x = rect[0];  // wide, so that a long row of wide glyphs cannot overflow
       for (int width : widths) {
@@ -328,8 +353,7 @@ bool FontData::HandleCommand(const ListDataElement& params) {
     case CMD_CREATE_LAYER: {
       const std::string* name = TokenOf(e[1]);
       if (name == nullptr) return Error(kInvalidParam);
-      NewLayer(StringToUpper(*name), nullptr);
-      return true;
+      return NewLayer(StringToUpper(*name), nullptr) != nullptr;
     }
 
     case CMD_CREATE_LAYER_FROM: {
@@ -337,8 +361,7 @@ bool FontData::HandleCommand(const ListDataElement& params) {
       if (name == nullptr) return Error(kInvalidParam);
       FontLayer* source;
       if (!DataToLayer(e[2], &source)) return Error(kInvalidParam);
-      NewLayer(StringToUpper(*name), source);
-      return true;
+      return NewLayer(StringToUpper(*name), source) != nullptr;
     }
 
     default:

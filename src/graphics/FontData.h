@@ -97,6 +97,13 @@ class FontData : public DescParser {
   bool DataToLayer(const DataElement* source, FontLayer** layer);
   bool DataToColor(const DataElement* source, Color* color);
 
+  // Descriptors come from files. Defines built from defines multiply, so what one
+  // command may expand to, and what all defines together may hold, are limited
+  // (counted in values after names are replaced); so is the number of layers.
+  static constexpr int64_t kMaxArgumentElements = int64_t(1) << 16;
+  static constexpr int64_t kMaxDefineElements = int64_t(1) << 20;
+  static constexpr size_t kMaxLayers = 256;
+
   bool mInitialized = false;
   std::atomic<int> mRefCount{0};
   FontHost* mApp = nullptr;
@@ -110,7 +117,13 @@ class FontData : public DescParser {
  private:
   void BeginLoad(FontHost* app, const std::string& fileName);
   void SetDefine(const std::string& name, DataElement* value);
+  void RemoveDefine(const std::string& name);
   FontLayer* NewLayer(const std::string& name, const FontLayer* source);
+  // The number of values the argument stands for once names are replaced.
+  int64_t ResolvedSize(const DataElement* value);
+
+  std::map<std::string, int64_t> mDefineSizes;
+  int64_t mDefineElements = 0;
 };
 
 }  // namespace Kiln

@@ -214,6 +214,27 @@ TEST_F(FontDataTest, ATakenLayerNameIsReportedAndLoadingGoesOn) {
   EXPECT_EQ(font->mFontData->mFontLayerList.back().mAscent, 0);
 }
 
+TEST_F(FontDataTest, DefinesCannotMultiplyWithoutLimit) {
+  // Each define doubles the one before: D14 stands for 65535 values, D15 for more
+  // than any command may expand to.
+  std::string text = "Define D0 (1, 2);\n";
+  for (int i = 1; i <= 40; ++i)
+    text += "Define D" + std::to_string(i) + " (D" + std::to_string(i - 1) + ", D" + std::to_string(i - 1) + ");\n";
+  auto font = LoadFont(text);
+  EXPECT_FALSE(font->mFontData->mInitialized);
+  ASSERT_EQ(mHost.mErrors.size(), 1u);
+  EXPECT_EQ(mHost.mErrors[0], ErrorText("font.txt", "Arguments Too Large", 16, "Define D15 (D14, D14)"));
+  EXPECT_EQ(font->GetDefine("d14").substr(0, 16), "((((((((((((((1,");  // what was defined stays
+
+  std::string layers;
+  for (int i = 0; i < 300; ++i) layers += "CreateLayer L" + std::to_string(i) + ";\n";
+  mHost.mErrors.clear();
+  font = LoadFont(layers);
+  EXPECT_FALSE(font->mFontData->mInitialized);
+  ASSERT_EQ(mHost.mErrors.size(), 1u);
+  EXPECT_EQ(mHost.mErrors[0], ErrorText("font.txt", "Too Many Layers", 257, "CreateLayer L256"));
+}
+
 TEST_F(FontDataTest, SpanRectListsAndDefinesKeepTheirShape) {
   auto font = LoadFont(
       "CreateHorzSpanRectList Row (0, 10, 0, 20) (5, 7);\n"
