@@ -224,7 +224,7 @@ TEST_F(FontDataTest, DefinesCannotMultiplyWithoutLimit) {
   EXPECT_FALSE(font->mFontData->mInitialized);
   ASSERT_EQ(mHost.mErrors.size(), 1u);
   EXPECT_EQ(mHost.mErrors[0], ErrorText("font.txt", "Arguments Too Large", 16, "Define D15 (D14, D14)"));
-  EXPECT_EQ(font->GetDefine("d14").substr(0, 16), "((((((((((((((1,");  // what was defined stays
+  EXPECT_EQ(font->GetDefine("d14").substr(0, 20), "(((((((((((((((1, 2)");  // what was defined stays
 
   std::string layers;
   for (int i = 0; i < 300; ++i) layers += "CreateLayer L" + std::to_string(i) + ";\n";
