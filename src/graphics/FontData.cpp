@@ -285,8 +285,10 @@ bool FontData::HandleCommand(const ListDataElement& params) {
   }
   if (command == CMD_COUNT) return Error("Unknown Command");
   if (e.size() != kCommands[command].mElements) return Error("Invalid Number of Parameters");
+  // The first argument names what the command makes or changes, except in these two.
+  const size_t firstValue = command == CMD_SET_DEFAULT_POINT_SIZE || command == CMD_SET_CHAR_MAP ? 1 : 2;
   int64_t expanded = 0;
-  for (size_t i = 1; i < e.size(); ++i) expanded += ResolvedSize(e[i]);
+  for (size_t i = firstValue; i < e.size(); ++i) expanded += ResolvedSize(e[i]);
   if (expanded > kMaxArgumentElements) return Error("Arguments Too Large");
 
   switch (command) {

@@ -22,10 +22,9 @@ void ResourceManager::SoundRes::DeleteResource() {
 }
 
 void ResourceManager::FontRes::DeleteResource() {
-  // The font first: a font made from the picture draws from it.
+  // A font made from a picture owns it through its font data (see DoLoadFont).
   delete mFont;
   mFont = nullptr;
-  delete mImage;
   mImage = nullptr;
 }
 
@@ -242,7 +241,14 @@ bool ResourceManager::DoLoadFont(FontRes* res) {
   } else if (!res->mImagePath.empty()) {
     picture.reset(mApp ? mApp->LoadImageFile(res->mImagePath, true) : nullptr);
     if (!picture) return Fail(StrFormat("Failed to load image: %s", res->mImagePath.c_str()));
-    font = std::make_unique<ImageFont>(picture.get(), res->mPath);
+    auto imageFont = std::make_unique<ImageFont>(picture.get(), res->mPath);
+    // The picture goes with the font data, which every duplicate shares: a "!ref:"
+    // copy in another group may well outlive this record.
+    if (!imageFont->mFontData->mFontLayerList.empty()) {
+      imageFont->mFontData->mFontLayerList.front().mImage.mOwnsUnshared = true;
+      res->mImage = picture.release();
+    }
+    font = std::move(imageFont);
   } else if (res->mPath.compare(0, 5, "!ref:") == 0) {
     const std::string refId = res->mPath.substr(5);
     Font* other = FindLoadedFont(refId);
@@ -253,8 +259,10 @@ bool ResourceManager::DoLoadFont(FontRes* res) {
   }
 
   if (auto* imageFont = dynamic_cast<ImageFont*>(font.get())) {
-    if (!imageFont->mFontData->mInitialized)
-      return Fail(StrFormat("Failed to load font: %s", res->mPath.c_str()));  // font and picture go
+    if (!imageFont->mFontData->mInitialized) {
+      res->mImage = nullptr;  // it goes with the font
+      return Fail(StrFormat("Failed to load font: %s", res->mPath.c_str()));
+    }
     // Tags are separated by commas and white space; empty pieces are dropped.
     const std::string& tags = res->mTags;
     size_t start = 0;
@@ -266,9 +274,6 @@ bool ResourceManager::DoLoadFont(FontRes* res) {
     if (!tags.empty()) imageFont->Prepare();
   }
 
-  // A font made again after an unload replaces nothing: the record held none.
-  delete res->mImage;
-  res->mImage = picture.release();
   res->mFont = font.release();
   ResourceLoaded(res);
   return true;

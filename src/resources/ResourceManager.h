@@ -108,7 +108,7 @@ class ResourceManager {
     void DeleteResource() override;
 
     Font* mFont = nullptr;    // owned
-    Image* mImage = nullptr;  // the picture of a font given with "image"; owned
+    Image* mImage = nullptr;  // the picture of a font given with "image"; its font owns it
     std::string mImagePath;
     std::string mTags;
     bool mSysFont = false;

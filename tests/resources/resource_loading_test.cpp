@@ -365,6 +365,25 @@ TEST_F(FontLoadingTest, SystemFontsAndWidthsFonts) {
   EXPECT_EQ(res->mFont, nullptr);
 }
 
+TEST_F(FontLoadingTest, ACopyOutlivesTheGroupOfItsWidthsFont) {
+  WriteFlat("old.png", 6, 4, 0xFFFF0000);
+  mDir.Write("old.txt", "2 4\nA 3\nB 3\n");
+  WriteManifest(R"(<Resources id="Base"><Font id="OLD" path="old.txt" image="old.png"/></Resources>
+<Resources id="Later"><Font id="COPY" path="!ref:OLD"/></Resources>)");
+  ASSERT_TRUE(ParseManifest());
+  ASSERT_TRUE(mManager.LoadResources("Base"));
+  ASSERT_TRUE(mManager.LoadResources("Later"));
+  mManager.DeleteResources("Base");
+  // The picture went with the font data, which the copy still holds.
+  Font* copy = mManager.FindLoadedFont("COPY");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->StringWidth("AB"), 6);
+  auto canvas = testsupport::MakeImage(4, 4, 0xFF000000);
+  Kiln::Graphics g(canvas.get());
+  copy->DrawString(&g, 0, 4, "A", Kiln::Color::White, Kiln::Rect());
+  EXPECT_EQ(testsupport::PixelAt(*canvas, 2, 3), 0xFFFF0000u);
+}
+
 TEST_F(FontLoadingTest, TagsSplitAtCommasAndWhiteSpace) {
   WriteFont("f.txt", "f.png");
   std::string many;
