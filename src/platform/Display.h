@@ -131,16 +131,19 @@ class DisplayDevice {
 
   virtual DesktopInfo Desktop() = 0;
   // Binds the device to a window. Exclusive asks for full screen; leaving it
-  // drops the screen mode.
+  // drops the screen mode. The window is not followed here: one destroyed since
+  // (the display's clean-up still names it) is refused with DDERR_NOHWND or kept
+  // unused until the next call names a live one.
   virtual HResult SetCooperation(Window* window, bool exclusiveFullScreen) = 0;
   // Full screen only. On this platform the desktop keeps its mode: the picture of
-  // width x height is scaled onto it with its aspect kept.
+  // width x height is scaled onto it with its proportions kept.
   virtual HResult SetMode(int width, int height, int bits) = 0;
   virtual void RestoreMode() = 0;
 
   // The surface that is shown: windowed, the desktop with the window's client area
   // at ClientOriginOnPrimary; full screen, the mode's picture, with a back buffer
   // when flipChain. A format other than 16 or 32 bits gives DDERR_INVALIDPIXELFORMAT.
+  // One primary at a time. for3D asks nothing more yet: every surface is memory.
   virtual HResult CreatePrimary(bool flipChain, bool for3D, SurfacePtr* out) = 0;
   virtual HResult BackBuffer(Surface* primary, SurfacePtr* out) = 0;
   // An off-screen surface in the display's format.

@@ -23,7 +23,8 @@ struct DecodedImage {
 // Decodes a JPEG 2000 codestream or JP2 file (told apart by its first bytes, not
 // its name) at full resolution. Grey and RGB come out opaque (alpha 0xFF, an alpha
 // channel of the file is dropped); samples of any precision are scaled to 8 bits.
-// Pictures larger than kMaxJpeg2000Pixels are refused. Nothing on any failure.
+// Pictures larger than kMaxJpeg2000Pixels, headers naming more tiles than the
+// file could hold, and cut-off codestreams are refused. Nothing on any failure.
 constexpr int64_t kMaxJpeg2000Pixels = int64_t(1) << 26;
 std::optional<DecodedImage> DecodeJpeg2000(const ReadSeek& input);
 

@@ -330,7 +330,7 @@ MemorySurfaceDevice::MemorySurfaceDevice(std::shared_ptr<SurfaceHost> host,
 
 PixelFormat MemorySurfaceDevice::DisplayFormat() {
   if (mExclusive && mMode) return mMode->format;
-  return Desktop().format;
+  return DesktopFormat();
 }
 
 HResult MemorySurfaceDevice::SetCooperation(Window* window, bool exclusiveFullScreen) {

@@ -129,6 +129,9 @@ class MemorySurfaceDevice : public DisplayDevice {
   MemorySurfaceDevice(std::shared_ptr<SurfaceHost> host, uint64_t videoMemoryBytes,
                       int pitchPadding);
 
+  // The desktop's format; asked from any thread (surfaces are made on the
+  // loading thread too), so a backend answers from what it knows already.
+  virtual PixelFormat DesktopFormat() = 0;
   // The format of a full-screen mode of this many bits; none when refused.
   virtual std::optional<PixelFormat> ModeFormat(int bits) = 0;
   // Size of the windowed primary and where the window's client area lies on it.

@@ -97,7 +97,7 @@ struct InputEvent {
 // ---------------------------------------------------------------------------
 // The main window
 
-struct WindowSpec {
+struct WindowOptions {
   std::string title;           // code-page bytes
   bool fullScreen = false;     // the whole desktop, no frame
   bool allowMaximize = false;  // windowed: offer the maximise button
@@ -120,6 +120,8 @@ class Window {
   virtual bool IsFullScreen() = 0;
   // Where the client area sits when the window is neither minimised nor maximised.
   virtual Point NormalPosition() = 0;
+  // The client area on the desktop; in full screen, the whole desktop (the
+  // picture is scaled onto it, and mouse positions stay in the picture's size).
   virtual Size ClientSize() = 0;
   // Keeps mouse events coming while a button is held outside the window.
   virtual void SetCapture(bool capture) = 0;
@@ -139,7 +141,7 @@ class WindowSystem {
   virtual ~WindowSystem() = default;
 
   // The main window; null when it cannot be made (LastError says why).
-  virtual std::unique_ptr<Window> Create(const WindowSpec& spec) = 0;
+  virtual std::unique_ptr<Window> Create(const WindowOptions& options) = 0;
   virtual std::string LastError() = 0;
 
   virtual Rect WorkArea() = 0;                 // the desktop less panels and docks

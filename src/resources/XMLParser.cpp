@@ -10,7 +10,25 @@ namespace {
 
 constexpr size_t kChunk = 64 * 1024;
 
+// Characters that are ordinary wherever they stand outside quotes in a tag, or in
+// text: they take no other path than being appended.
+struct PlainTable {
+  bool tag[256];
+  bool text[256];
+  constexpr PlainTable() : tag(), text() {
+    for (int c = 33; c < 256; ++c) {
+      const bool markup = c == '"' || c == '<' || c == '>';
+      text[c] = !markup;
+      tag[c] = !markup && c != '/' && c != '?' && c != '=';
+    }
+  }
+};
+constexpr PlainTable kPlain;
+
 // White space as the C runtime's isspace sees it in the default locale.
+const bool* const kPlainInTag = kPlain.tag;
+const bool* const kPlainInText = kPlain.text;
+
 inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 // Characters outside the code page become '?': a character is never cut to its low
@@ -61,7 +79,9 @@ void DecodeEntities(const Str& in, Str* out) {
 
 // Decodes in place; most strings hold no '&' and are left alone.
 void DecodeInPlace(std::string* s, std::string* scratch) {
-  if (s->find('&') == std::string::npos) return;
+  bool any = false;
+  for (char c : *s) any |= c == '&';
+  if (!any) return;
   DecodeEntities(*s, scratch);
   s->swap(*scratch);
 }
@@ -285,17 +305,24 @@ bool XMLParser::Refill() {
     }
     // The CR of a CR LF pair is dropped, so lines end alike in every file; a lone CR
     // stays. A CR that ends the run waits to see what follows it.
-    if (std::memchr(out, '\r', produced) != nullptr) {
-      size_t w = 0;
-      for (size_t r = 0; r < produced; ++r) {
-        if (out[r] == '\r') {
-          if (r + 1 < produced ? out[r + 1] == '\n' : false) continue;
-          if (r + 1 == produced && !ended) {
-            mHeldCR = true;
-            continue;
-          }
+    if (const void* first = std::memchr(out, '\r', produced)) {
+      size_t w = size_t(static_cast<const char*>(first) - out);
+      size_t r = w;
+      while (r < produced) {
+        // out[r] is a CR here.
+        const bool beforeLF = r + 1 < produced && out[r + 1] == '\n';
+        const bool last = r + 1 == produced;
+        if (last && !ended) {
+          mHeldCR = true;
+        } else if (!beforeLF) {
+          out[w++] = '\r';
         }
-        out[w++] = out[r];
+        ++r;
+        const void* next = r < produced ? std::memchr(out + r, '\r', produced - r) : nullptr;
+        const size_t stop = next ? size_t(static_cast<const char*>(next) - out) : produced;
+        std::memmove(out + w, out + r, stop - r);
+        w += stop - r;
+        r = stop;
       }
       produced = w;
     }
@@ -309,6 +336,34 @@ bool XMLParser::Refill() {
 
 // --- elements ----------------------------------------------------------------------------------
 
+void XMLParser::SkipSpaces() {
+  // Further white space outside quotes changes nothing once a space is pending.
+  if (!mBufferedText.empty()) return;
+  const char* p = mCur;
+  while (p < mEnd && IsSpace(static_cast<unsigned char>(*p))) {
+    if (*p == '\n') ++mLineNum;
+    ++p;
+  }
+  mCur = p;
+}
+
+void XMLParser::TakeRun(std::string* target, bool inQuote, const bool* plain) {
+  // The characters that would take the same path one at a time go in together.
+  if (!mBufferedText.empty()) return;
+  const char* p = mCur;
+  if (inQuote) {
+    // Values are short: a plain loop beats a library search here.
+    while (p < mEnd && *p != '"') {
+      if (*p == '\n') ++mLineNum;
+      ++p;
+    }
+  } else {
+    while (p < mEnd && plain[static_cast<unsigned char>(*p)]) ++p;
+  }
+  target->append(mCur, size_t(p - mCur));
+  mCur = p;
+}
+
 void XMLParser::ResetElement(XMLElement* element) {
   element->mType = XMLElement::TYPE_NONE;
   element->mSection = mSection;
@@ -320,33 +375,41 @@ void XMLParser::ResetElement(XMLElement* element) {
 }
 
 void XMLParser::AddAttribute(XMLElement* element, const std::string& name, const std::string& value) {
+  std::string n = name, v = value;
+  InsertAttribute(element, &n, &v);
+}
+
+// Takes the name and value by swapping them into the map, leaving the caller
+// strings with spare capacity.
+XMLElement::AttributeMap::iterator XMLParser::InsertAttribute(XMLElement* element, std::string* name,
+                                                              std::string* value) {
   auto& attributes = element->mAttributes;
-  auto it = attributes.find(name);
-  if (it != attributes.end()) {
-    it->second = value;
+  auto it = attributes.lower_bound(*name);
+  if (it != attributes.end() && it->first == *name) {
+    it->second.swap(*value);
   } else if (!mSpareNodes.empty()) {
     auto node = std::move(mSpareNodes.back());
     mSpareNodes.pop_back();
-    node.key() = name;
-    node.mapped() = value;
-    it = attributes.insert(std::move(node)).position;
+    node.key().swap(*name);
+    node.mapped().swap(*value);
+    it = attributes.insert(it, std::move(node));
   } else {
-    it = attributes.emplace(name, value).first;
+    it = attributes.emplace_hint(it, std::move(*name), std::move(*value));
   }
-  if (name == "/") return;
+  if (it->first.size() == 1 && it->first[0] == '/') return it;
   if (!mSpareOrder.empty()) {
     element->mAttributeOrder.splice(element->mAttributeOrder.end(), mSpareOrder, mSpareOrder.begin());
     element->mAttributeOrder.back() = it;
   } else {
     element->mAttributeOrder.push_back(it);
   }
+  return it;
 }
 
 XMLElement::AttributeMap::iterator XMLParser::StoreAttribute(XMLElement* element) {
   DecodeInPlace(&mKey, &mScratch);
   DecodeInPlace(&mAttrValue, &mScratch);
-  AddAttribute(element, mKey, mAttrValue);
-  auto it = element->mAttributes.find(mKey);
+  auto it = InsertAttribute(element, &mKey, &mAttrValue);
   mKey.clear();
   mAttrValue.clear();
   return it;
@@ -466,7 +529,11 @@ bool XMLParser::NextElement(XMLElement* element) {
         }
         if (IsSpace(c)) {
           if (!name.empty()) pendingSpace = true;
-          if (type == E::TYPE_START && name == "!--") type = E::TYPE_COMMENT;
+          if (type == E::TYPE_START && name.size() == 3 && name == "!--") {
+            type = E::TYPE_COMMENT;
+            continue;
+          }
+          SkipSpaces();
           continue;
         }
         if (c < 33) {
@@ -483,6 +550,7 @@ bool XMLParser::NextElement(XMLElement* element) {
           pendingSpace = false;
         }
         name.push_back(char(c));
+        TakeRun(&name, inQuote, kPlainInText);
         continue;
       }
       // TYPE_START: the name, then attributes.
@@ -497,17 +565,19 @@ bool XMLParser::NextElement(XMLElement* element) {
         pendingSpace = false;
       }
       lastQuoted = inQuote;
+      std::string* target;
       if (!inAttributes) {
-        name.push_back(char(c));
+        target = &name;
       } else if (c == '=' && !inQuote) {
         // An '=' inside quotes is part of the value.
         inValue = true;
         quoted = false;
-      } else if (inValue) {
-        mAttrValue.push_back(char(c));
+        continue;
       } else {
-        mKey.push_back(char(c));
+        target = inValue ? &mAttrValue : &mKey;
       }
+      target->push_back(char(c));
+      TakeRun(target, inQuote, kPlainInTag);
     }
 
     DecodeInPlace(&element->mValue, &mScratch);

@@ -84,11 +84,14 @@ class XMLParser {
     return c;
   }
   bool Refill();
+  void TakeRun(std::string* target, bool inQuote, const bool* plain);
+  void SkipSpaces();
   size_t DecodeRaw(char* out);
   bool ReadCharUTF8(const uint8_t*& p, const uint8_t* end, char32_t* out, bool* error);
   bool ReadCharUTF16(const uint8_t*& p, const uint8_t* end, char32_t* out);
   void ResetElement(XMLElement* element);
   XMLElement::AttributeMap::iterator StoreAttribute(XMLElement* element);
+  XMLElement::AttributeMap::iterator InsertAttribute(XMLElement* element, std::string* name, std::string* value);
 
   std::string mFileName;
   std::string mErrorText;

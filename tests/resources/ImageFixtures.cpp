@@ -10,7 +10,7 @@
 
 namespace restest {
 
-bool WritePngFile(const std::string& path, const PngSpec& spec) {
+bool WritePngFile(const std::string& path, const PngFixture& fixture) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -21,18 +21,18 @@ bool WritePngFile(const std::string& path, const PngSpec& spec) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, png_uint_32(fixture.width), png_uint_32(fixture.height), fixture.bitDepth, fixture.colorType,
+               fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-    palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+  for (size_t i = 0; i + 2 < fixture.palette.size(); i += 3)
+    palette.push_back({fixture.palette[i], fixture.palette[i + 1], fixture.palette[i + 2]});
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-  if (!spec.transparency.empty())
-    png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+  if (!fixture.transparency.empty())
+    png_set_tRNS(png, info, fixture.transparency.data(), int(fixture.transparency.size()), nullptr);
   png_write_info(png, info);
   std::vector<png_bytep> rows;
-  for (const auto& r : spec.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+  for (const auto& r : fixture.rows) rows.push_back(const_cast<png_bytep>(r.data()));
   png_write_image(png, rows.data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
@@ -130,18 +130,18 @@ std::string LzwEncode(const std::vector<uint8_t>& data, int minCodeSize, bool cl
 
 }  // namespace
 
-std::string MakeGif(const GifSpec& spec) {
+std::string MakeGif(const GifFixture& fixture) {
   std::string s = "GIF89a";
-  Put16(&s, spec.width);
-  Put16(&s, spec.height);
+  Put16(&s, fixture.width);
+  Put16(&s, fixture.height);
   int tableBits = 0;
-  while ((2 << tableBits) < int(spec.palette.size())) ++tableBits;
-  s.push_back(char(spec.palette.empty() ? 0 : 0x80 | tableBits));
+  while ((2 << tableBits) < int(fixture.palette.size())) ++tableBits;
+  s.push_back(char(fixture.palette.empty() ? 0 : 0x80 | tableBits));
   s.push_back(0);
   s.push_back(0);
-  if (!spec.palette.empty()) {
+  if (!fixture.palette.empty()) {
     for (int i = 0; i < (2 << tableBits); ++i) {
-      uint32_t c = i < int(spec.palette.size()) ? spec.palette[size_t(i)] : 0;
+      uint32_t c = i < int(fixture.palette.size()) ? fixture.palette[size_t(i)] : 0;
       s.push_back(char(c >> 16));
       s.push_back(char(c >> 8));
       s.push_back(char(c));
@@ -149,30 +149,30 @@ std::string MakeGif(const GifSpec& spec) {
   }
   s += "!\xFE\x05hello";   // a comment extension
   s.push_back(0);
-  if (spec.transparent >= 0) {
+  if (fixture.transparent >= 0) {
     s += "!\xF9\x04\x01";
     Put16(&s, 0);
-    s.push_back(char(spec.transparent));
+    s.push_back(char(fixture.transparent));
     s.push_back(0);
   }
   s.push_back(',');
   Put16(&s, 0);
   Put16(&s, 0);
-  Put16(&s, spec.width);
-  Put16(&s, spec.height);
-  s.push_back(char(spec.interlaced ? 0x40 : 0));
+  Put16(&s, fixture.width);
+  Put16(&s, fixture.height);
+  s.push_back(char(fixture.interlaced ? 0x40 : 0));
   std::vector<uint8_t> ordered;
-  if (!spec.interlaced) {
-    ordered = spec.indices;
+  if (!fixture.interlaced) {
+    ordered = fixture.indices;
   } else {
     const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
-      for (int y = start[pass]; y < spec.height; y += step[pass])
-        ordered.insert(ordered.end(), spec.indices.begin() + y * spec.width,
-                       spec.indices.begin() + (y + 1) * spec.width);
+      for (int y = start[pass]; y < fixture.height; y += step[pass])
+        ordered.insert(ordered.end(), fixture.indices.begin() + y * fixture.width,
+                       fixture.indices.begin() + (y + 1) * fixture.width);
   }
-  s.push_back(char(spec.minCodeSize));
-  std::string data = LzwEncode(ordered, spec.minCodeSize, spec.clearWhenFull);
+  s.push_back(char(fixture.minCodeSize));
+  std::string data = LzwEncode(ordered, fixture.minCodeSize, fixture.clearWhenFull);
   for (size_t at = 0; at < data.size(); at += 255) {
     std::string block = data.substr(at, 255);
     s.push_back(char(block.size()));

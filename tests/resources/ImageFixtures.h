@@ -7,7 +7,7 @@
 
 namespace restest {
 
-struct PngSpec {
+struct PngFixture {
   int width = 0, height = 0;
   int colorType = 0;      // PNG_COLOR_TYPE_*
   int bitDepth = 8;
@@ -16,26 +16,26 @@ struct PngSpec {
   std::vector<uint8_t> palette;             // r, g, b triples
   std::vector<uint8_t> transparency;        // tRNS entries for a palette
 };
-inline PngSpec Png(int width, int height, int colorType, int bitDepth, bool interlaced,
+inline PngFixture Png(int width, int height, int colorType, int bitDepth, bool interlaced,
                    std::vector<std::vector<uint8_t>> rows, std::vector<uint8_t> palette = {},
                    std::vector<uint8_t> transparency = {}) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.colorType = colorType;
-  spec.bitDepth = bitDepth;
-  spec.interlaced = interlaced;
-  spec.rows = std::move(rows);
-  spec.palette = std::move(palette);
-  spec.transparency = std::move(transparency);
-  return spec;
+  PngFixture fixture;
+  fixture.width = width;
+  fixture.height = height;
+  fixture.colorType = colorType;
+  fixture.bitDepth = bitDepth;
+  fixture.interlaced = interlaced;
+  fixture.rows = std::move(rows);
+  fixture.palette = std::move(palette);
+  fixture.transparency = std::move(transparency);
+  return fixture;
 }
-bool WritePngFile(const std::string& path, const PngSpec& spec);
+bool WritePngFile(const std::string& path, const PngFixture& fixture);
 
 // A greyscale JPEG of one flat value.
 bool WriteGreyJpegFile(const std::string& path, int width, int height, uint8_t value);
 
-struct GifSpec {
+struct GifFixture {
   int width = 0, height = 0;
   std::vector<uint32_t> palette;   // 0xRRGGBB; empty: no colour table at all
   std::vector<uint8_t> indices;    // rows from the top
@@ -44,7 +44,7 @@ struct GifSpec {
   bool clearWhenFull = true;       // false: the encoder goes on with a full table
   int minCodeSize = 8;
 };
-std::string MakeGif(const GifSpec& spec);
+std::string MakeGif(const GifFixture& fixture);
 
 // An uncompressed 32-bit TGA with the top-left origin unless told otherwise.
 std::string MakeTga(int width, int height, const std::vector<uint32_t>& pixels, int depth = 32,

@@ -16,8 +16,8 @@
 namespace {
 
 using ImageLib::Image;
-using restest::GifSpec;
-using restest::PngSpec;
+using restest::GifFixture;
+using restest::PngFixture;
 
 using ImagePtr = std::unique_ptr<Image>;
 
@@ -61,7 +61,7 @@ TEST_F(ImageTest, PngKindsDecodeToTheExpectedPixels) {
   };
   const struct {
     const char* what;
-    PngSpec spec;
+    PngFixture fixture;
     std::vector<uint32_t> expected;
   } cases[] = {
       {"16-bit RGB",
@@ -83,15 +83,15 @@ TEST_F(ImageTest, PngKindsDecodeToTheExpectedPixels) {
        {0xFF040506, 0xFF010203}},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(restest::WritePngFile(mDir.File("k.png"), c.spec)) << c.what;
+    ASSERT_TRUE(restest::WritePngFile(mDir.File("k.png"), c.fixture)) << c.what;
     ImagePtr image(ImageLib::ReadPNGImage("k.png"));
     ASSERT_TRUE(image) << c.what;
     EXPECT_EQ(Pixels(image.get()), c.expected) << c.what;
   }
 
   // Interlaced pictures decode whole, for colour and for 16-bit grey with alpha.
-  PngSpec rgba = restest::Png(13, 11, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, {});
-  PngSpec grey = restest::Png(9, 7, PNG_COLOR_TYPE_GRAY_ALPHA, 16, true, {});
+  PngFixture rgba = restest::Png(13, 11, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, {});
+  PngFixture grey = restest::Png(9, 7, PNG_COLOR_TYPE_GRAY_ALPHA, 16, true, {});
   std::vector<uint32_t> rgbaExpected, greyExpected;
   rgba.rows = rowsOf(11, [&](int y) {
     std::vector<uint8_t> row;
@@ -174,11 +174,11 @@ TEST_F(ImageTest, GreyJpegSamplesBecomeGreyPixels) {
 // --- GIF -------------------------------------------------------------------------------------
 
 TEST_F(ImageTest, GifsDecodeTheirFirstImage) {
-  GifSpec basic{3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456}, {0, 1, 2, 3, 2, 1}};
+  GifFixture basic{3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456}, {0, 1, 2, 3, 2, 1}};
   EXPECT_EQ(Pixels(Decode(ImageLib::DecodeGIFImage, restest::MakeGif(basic)).get()),
             (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF123456, 0xFF0000FF, 0xFF00FF00}));
 
-  GifSpec transparent{8, 1, {}, {0, 1, 2, 3, 4, 5, 6, 7}};
+  GifFixture transparent{8, 1, {}, {0, 1, 2, 3, 4, 5, 6, 7}};
   for (uint32_t i = 0; i < 8; ++i) transparent.palette.push_back(i * 0x111111);
   transparent.transparent = 5;
   transparent.minCodeSize = 3;
@@ -187,7 +187,7 @@ TEST_F(ImageTest, GifsDecodeTheirFirstImage) {
   EXPECT_EQ(Pixels(Decode(ImageLib::DecodeGIFImage, restest::MakeGif(transparent)).get()), expected);
 
   // Interlaced rows arrive 0, 8, 4, 2, 6, 1, 3, 5, 7, 9 and land where they belong.
-  GifSpec interlaced{2, 10, {}, {}, true};
+  GifFixture interlaced{2, 10, {}, {}, true};
   expected.clear();
   for (int y = 0; y < 10; ++y) {
     interlaced.palette.push_back(uint32_t(y) * 0x010203);
@@ -200,7 +200,7 @@ TEST_F(ImageTest, GifsDecodeTheirFirstImage) {
 
 TEST_F(ImageTest, GifTablesFillAndDataEndsEarly) {
   // Noise fills the code table: once with clear codes, once going on with it full.
-  GifSpec noise{300, 200, {}, {}};
+  GifFixture noise{300, 200, {}, {}};
   std::mt19937 rng(7);
   for (int i = 0; i < 256; ++i) noise.palette.push_back(uint32_t(i) * 0x010101);
   std::vector<uint32_t> expected;
@@ -222,11 +222,11 @@ TEST_F(ImageTest, GifTablesFillAndDataEndsEarly) {
   EXPECT_EQ(got.back(), 0u);
 
   // Indices past the table, or no table at all, give transparent black.
-  GifSpec small{3, 1, {0xABCDEF}, {0, 1, 3}};
+  GifFixture small{3, 1, {0xABCDEF}, {0, 1, 3}};
   small.minCodeSize = 2;
   EXPECT_EQ(Pixels(Decode(ImageLib::DecodeGIFImage, restest::MakeGif(small)).get()),
             (std::vector<uint32_t>{0xFFABCDEF, 0xFF000000, 0}));
-  GifSpec bare{2, 1, {}, {0, 1}};
+  GifFixture bare{2, 1, {}, {0, 1}};
   EXPECT_EQ(Pixels(Decode(ImageLib::DecodeGIFImage, restest::MakeGif(bare)).get()), (std::vector<uint32_t>{0, 0}));
 
   // A vast picture from a few bytes, and files that are no GIF, read as nothing.

@@ -40,9 +40,9 @@ const char* ModeName(ShowMode mode) {
 // ---------------------------------------------------------------------------
 // FakeWindow
 
-FakeWindow::FakeWindow(FakeWindowSystem& system, const WindowSpec& spec)
-    : mSystem(system), mSpec(spec), mVisible(spec.shown),
-      mActive(spec.shown && system.mConfig.activeOnCreate), mNormalPosition(spec.position) {}
+FakeWindow::FakeWindow(FakeWindowSystem& system, const WindowOptions& options)
+    : mSystem(system), mOptions(options), mVisible(options.shown),
+      mActive(options.shown && system.mConfig.activeOnCreate), mNormalPosition(options.position) {}
 
 FakeWindow::~FakeWindow() {
   mSystem.Note("Destroy");
@@ -64,7 +64,7 @@ void FakeWindow::Show(ShowMode mode) {
                   (mode == ShowMode::ShowNoActivate && mMinimized);
   if (restores && (mMinimized || mMaximized)) {
     mMinimized = mMaximized = false;
-    mSystem.Queue(InputEvent::Sized(SizeKind::Restored, mSpec.client.width, mSpec.client.height));
+    mSystem.Queue(InputEvent::Sized(SizeKind::Restored, mOptions.client.width, mOptions.client.height));
   }
   if (mode != ShowMode::ShowNoActivate && !mActive) {
     mActive = true;
@@ -127,7 +127,7 @@ FakeWindowSystem::FakeWindowSystem(Clock& clock, MainThreadTasks& tasks, FakeWin
 
 FakeWindowSystem::~FakeWindowSystem() = default;
 
-std::unique_ptr<Window> FakeWindowSystem::Create(const WindowSpec& spec) {
+std::unique_ptr<Window> FakeWindowSystem::Create(const WindowOptions& options) {
   if (!mFailNextCreate.empty()) {
     mLastError = mFailNextCreate;
     mFailNextCreate.clear();
@@ -135,17 +135,17 @@ std::unique_ptr<Window> FakeWindowSystem::Create(const WindowSpec& spec) {
     return nullptr;
   }
   std::string line = "Create ";
-  if (spec.fullScreen) {
-    line += "fullscreen " + std::to_string(spec.client.width) + "x" + std::to_string(spec.client.height);
+  if (options.fullScreen) {
+    line += "fullscreen " + std::to_string(options.client.width) + "x" + std::to_string(options.client.height);
   } else {
-    line += "windowed " + std::to_string(spec.client.width) + "x" + std::to_string(spec.client.height) +
-            " at " + std::to_string(spec.position.x) + "," + std::to_string(spec.position.y);
+    line += "windowed " + std::to_string(options.client.width) + "x" + std::to_string(options.client.height) +
+            " at " + std::to_string(options.position.x) + "," + std::to_string(options.position.y);
   }
-  line += " \"" + spec.title + "\"";
-  if (!spec.shown) line += " hidden";
-  if (spec.allowMaximize) line += " maximizable";
+  line += " \"" + options.title + "\"";
+  if (!options.shown) line += " hidden";
+  if (options.allowMaximize) line += " maximizable";
   Note(line);
-  std::unique_ptr<FakeWindow> window(new FakeWindow(*this, spec));
+  std::unique_ptr<FakeWindow> window(new FakeWindow(*this, options));
   mWindows.push_back(window.get());
   return window;
 }

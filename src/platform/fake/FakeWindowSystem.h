@@ -36,15 +36,15 @@ class FakeWindow : public Window {
   bool IsActive() override { return mActive; }
   bool IsMinimized() override { return mMinimized; }
   bool IsMaximized() override { return mMaximized; }
-  bool IsFullScreen() override { return mSpec.fullScreen; }
+  bool IsFullScreen() override { return mOptions.fullScreen; }
   Point NormalPosition() override { return mNormalPosition; }
-  Size ClientSize() override { return mSpec.client; }
+  Size ClientSize() override { return mOptions.client; }
   void SetCapture(bool capture) override;
   bool PointerInClient(int width, int height) override;
   Point LastPointer() override;
 
   // --- test controls
-  const WindowSpec& Spec() const { return mSpec; }
+  const WindowOptions& Options() const { return mOptions; }
   bool Visible() const { return mVisible; }
   bool Captured() const { return mCaptured; }
   // Puts the pointer somewhere without an event (over this window or elsewhere).
@@ -52,11 +52,11 @@ class FakeWindow : public Window {
 
  private:
   friend class FakeWindowSystem;
-  FakeWindow(FakeWindowSystem& system, const WindowSpec& spec);
+  FakeWindow(FakeWindowSystem& system, const WindowOptions& options);
   void Apply(const InputEvent& event);
 
   FakeWindowSystem& mSystem;
-  WindowSpec mSpec;
+  WindowOptions mOptions;
   bool mVisible = false;
   bool mActive = false;
   bool mMinimized = false;
@@ -72,7 +72,7 @@ class FakeWindowSystem : public WindowSystem {
   FakeWindowSystem(Clock& clock, MainThreadTasks& tasks, FakeWindowConfig config = {});
   ~FakeWindowSystem() override;
 
-  std::unique_ptr<Window> Create(const WindowSpec& spec) override;
+  std::unique_ptr<Window> Create(const WindowOptions& options) override;
   std::string LastError() override { return mLastError; }
   Rect WorkArea() override { return mConfig.workArea; }
   Size FullScreenClientLimit() override { return mConfig.fullScreenClientLimit; }

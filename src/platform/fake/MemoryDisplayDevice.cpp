@@ -112,9 +112,14 @@ int MemoryDisplayDevice::PresentCount() const {
   return mPresentCount;
 }
 
+PixelFormat MemoryDisplayDevice::DesktopFormat() {
+  std::lock_guard lock(mFakeHost->Mutex());
+  return mConfig.desktopFormat;
+}
+
 std::optional<PixelFormat> MemoryDisplayDevice::ModeFormat(int bits) {
   switch (bits) {
-    case 32: return PixelFormat::XRGB8888();
+    case 32: return mConfig.fullScreen32;
     case 16: return mConfig.fullScreen16;
     // Accepted as a real card would; making the primary then refuses them.
     case 24: return PixelFormat::RGB888();

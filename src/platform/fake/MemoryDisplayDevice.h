@@ -25,6 +25,7 @@ struct MemoryDisplayConfig {
   int refreshHz = 60;                                   // negative: the query fails
   int pitchPadding = 0;                                 // extra bytes after every row
   PixelFormat fullScreen16 = PixelFormat::RGB565();     // what a 16-bit mode gives
+  PixelFormat fullScreen32 = PixelFormat::XRGB8888();   // what a 32-bit mode gives
   Point clientOrigin;                                   // the client area on the windowed primary
   uint64_t videoMemoryBytes = uint64_t{256} << 20;
   std::vector<StepFailure> failures;
@@ -58,6 +59,7 @@ class MemoryDisplayDevice : public MemorySurfaceDevice {
   std::shared_ptr<MemorySurface> Primary() { return CurrentPrimary(); }
 
  protected:
+  PixelFormat DesktopFormat() override;
   std::optional<PixelFormat> ModeFormat(int bits) override;
   Size WindowedPrimarySize(Window* window) override;
   Point WindowedOrigin(Window* window) override;

@@ -55,6 +55,51 @@ inline uint32_t Sample(const opj_image_comp_t& comp, int x, int y) {
   return uint32_t(std::clamp<int64_t>(v, 0, 255));
 }
 
+uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// Reads the picture and tile sizes from the codestream's SIZ marker before the
+// library sees them. Every tile of a whole codestream takes at least its start-of-
+// tile and start-of-data markers, so a header naming more tiles than the file could
+// hold, or a picture beyond the limit, is refused before anything is allocated.
+bool CheckSize(const ReadSeek& input, OPJ_CODEC_FORMAT format, int64_t size) {
+  int64_t at = 0;
+  uint8_t box[16];
+  if (format == OPJ_CODEC_JP2) {
+    // The codestream is the contents of the "jp2c" box.
+    for (;;) {
+      if (at + 8 > size || !input.seek(at) || input.read(box, 8) != 8) return false;
+      uint64_t length = Be32(box);
+      int64_t header = 8;
+      if (length == 1) {
+        if (input.read(box + 8, 8) != 8) return false;
+        length = uint64_t(Be32(box + 8)) << 32 | Be32(box + 12);
+        header = 16;
+      } else if (length == 0) {
+        length = uint64_t(size - at);
+      }
+      if (std::memcmp(box + 4, "jp2c", 4) == 0) {
+        at += header;
+        break;
+      }
+      if (length < uint64_t(header) || length > uint64_t(size - at)) return false;
+      at += int64_t(length);
+    }
+  }
+  uint8_t siz[2 + 2 + 2 + 2 + 32 + 2];
+  if (!input.seek(at) || input.read(siz, int(sizeof siz)) != int(sizeof siz)) return false;
+  if (siz[0] != 0xFF || siz[1] != 0x4F || siz[2] != 0xFF || siz[3] != 0x51) return false;
+  const int64_t xsiz = Be32(siz + 8), ysiz = Be32(siz + 12), xo = Be32(siz + 16), yo = Be32(siz + 20);
+  const int64_t xt = Be32(siz + 24), yt = Be32(siz + 28), xto = Be32(siz + 32), yto = Be32(siz + 36);
+  // The first tile must cover the picture's first sample.
+  if (xsiz <= xo || ysiz <= yo || xt == 0 || yt == 0 || xto > xo || yto > yo || xo - xto >= xt || yo - yto >= yt)
+    return false;
+  if (xsiz - xo > kMaxJpeg2000Pixels || ysiz - yo > kMaxJpeg2000Pixels ||
+      (xsiz - xo) * (ysiz - yo) > kMaxJpeg2000Pixels)
+    return false;
+  const int64_t tiles = ((xsiz - xto + xt - 1) / xt) * ((ysiz - yto + yt - 1) / yt);
+  return input.seek(0) && tiles <= size / 14 + 1;
+}
+
 struct CodecDeleter {
   void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
 };
@@ -78,6 +123,8 @@ std::optional<DecodedImage> DecodeJpeg2000(const ReadSeek& input) {
   else if (std::memcmp(head, kJp2, 8) == 0) format = OPJ_CODEC_JP2;
   else return std::nullopt;
 
+  if (!CheckSize(input, format, state.size)) return std::nullopt;
+
   std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(64 * 1024, OPJ_TRUE));
   if (!stream) return std::nullopt;
   opj_stream_set_user_data(stream.get(), &state, nullptr);
@@ -94,6 +141,8 @@ std::optional<DecodedImage> DecodeJpeg2000(const ReadSeek& input) {
   opj_dparameters_t parameters;
   opj_set_default_decoder_parameters(&parameters);
   if (!opj_setup_decoder(codec.get(), &parameters)) return std::nullopt;
+  // A cut-off codestream is a broken file, not a picture to pad out.
+  opj_decoder_set_strict_mode(codec.get(), OPJ_TRUE);
 
   opj_image_t* rawImage = nullptr;
   if (!opj_read_header(stream.get(), codec.get(), &rawImage)) {

@@ -86,6 +86,7 @@ bool SdlDisplayDevice::Start(std::string* error) {
     return false;
   }
   mStarted = true;
+  mDesktop = ReadDesktop();
   SDL_AddEventWatch(&SdlDisplayDevice::OnEvent, this);
   return true;
 }
@@ -162,6 +163,18 @@ HResult SdlDisplayDevice::PrimaryMade(MemorySurface& primary, const Rect& visibl
 // Facts
 
 DesktopInfo SdlDisplayDevice::Desktop() {
+  DesktopInfo info = ReadDesktop();
+  std::lock_guard lock(Host().Mutex());
+  mDesktop = info;
+  return info;
+}
+
+PixelFormat SdlDisplayDevice::DesktopFormat() {
+  std::lock_guard lock(Host().Mutex());
+  return mDesktop.format;
+}
+
+DesktopInfo SdlDisplayDevice::ReadDesktop() {
   DesktopInfo info{{640, 480}, PixelFormat::XRGB8888(), 0};
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -222,7 +235,9 @@ void SdlDisplayDevice::CaptureOutput() {
   if (SDL_GetRendererOutputSize(mRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
   int logicalW = 0, logicalH = 0;
   SDL_RenderGetLogicalSize(mRenderer, &logicalW, &logicalH);
-  // Read the whole window, bars included: drop the logical size for the read.
+  // Read the whole window, bars included: drop the logical size for the read,
+  // once the picture has been drawn with it.
+  SDL_RenderFlush(mRenderer);
   SDL_RenderSetLogicalSize(mRenderer, 0, 0);
   CapturedFrame frame;
   frame.size = {w, h};

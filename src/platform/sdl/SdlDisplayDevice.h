@@ -1,7 +1,7 @@
 #pragma once
 // The display over SDL: memory surfaces, and one streaming texture through which
 // the primary reaches the window. Full screen scales the picture onto the desktop
-// with its aspect kept. SDL is called on the main thread only (Present, and the
+// with its proportions kept. SDL is called on the main thread only (Present, and the
 // device calls that make the primary); surface work may run on any thread.
 #include <optional>
 #include <string>
@@ -33,7 +33,7 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   ~SdlDisplayDevice() override;
   bool Start(std::string* error);
 
-  DesktopInfo Desktop() override;
+  DesktopInfo Desktop() override;   // main thread
   void Present() override;
 
   // For tests: keep what each Present put in the window (the whole window, bars
@@ -42,6 +42,7 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   std::vector<CapturedFrame> TakeFrames();
 
  protected:
+  PixelFormat DesktopFormat() override;
   std::optional<PixelFormat> ModeFormat(int bits) override;
   Size WindowedPrimarySize(Window* window) override;
   Point WindowedOrigin(Window* window) override;
@@ -56,8 +57,11 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   void CaptureOutput();
   static int OnEvent(void* self, SDL_Event* event);
 
+  DesktopInfo ReadDesktop();
+
   SdlDisplayOptions mOptions;
   bool mStarted = false;
+  DesktopInfo mDesktop;   // as last read on the main thread
   SdlWindow* mBound = nullptr;
   SDL_Renderer* mRenderer = nullptr;
   SDL_Texture* mTexture = nullptr;

@@ -155,9 +155,9 @@ const char* SdlErrorText() {
 // ---------------------------------------------------------------------------
 // SdlWindow
 
-SdlWindow::SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowSpec& spec)
-    : mSystem(system), mWindow(window), mId(SDL_GetWindowID(window)), mFullScreen(spec.fullScreen),
-      mNormalPosition(spec.position) {
+SdlWindow::SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowOptions& options)
+    : mSystem(system), mWindow(window), mId(SDL_GetWindowID(window)), mFullScreen(options.fullScreen),
+      mNormalPosition(options.position) {
   uint32_t flags = SDL_GetWindowFlags(window);
   mActive = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
   mMinimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
@@ -263,23 +263,30 @@ std::unique_ptr<WindowSystem> CreateSdlWindowSystem(Clock& clock, MainThreadTask
   return system;
 }
 
-std::unique_ptr<Window> SdlWindowSystem::Create(const WindowSpec& spec) {
-  uint32_t flags = spec.shown ? 0 : SDL_WINDOW_HIDDEN;
-  int x = spec.position.x, y = spec.position.y;
-  if (spec.fullScreen) {
+std::unique_ptr<Window> SdlWindowSystem::Create(const WindowOptions& options) {
+  uint32_t flags = options.shown ? 0 : SDL_WINDOW_HIDDEN;
+  int x = options.position.x, y = options.position.y;
+  if (options.fullScreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     x = y = SDL_WINDOWPOS_UNDEFINED;
-  } else if (spec.allowMaximize) {
+  } else if (options.allowMaximize) {
     flags |= SDL_WINDOW_RESIZABLE;   // the only way to offer the maximise button
   }
-  int w = std::max(spec.client.width, 1), h = std::max(spec.client.height, 1);
-  std::string title = CodePageToUtf8(spec.title);
+  int w = std::max(options.client.width, 1), h = std::max(options.client.height, 1);
+  if (options.fullScreen) {
+    // Made at the desktop's size from the start: some GL drivers keep drawing at
+    // a window's first size after it grows to full screen.
+    Size desktop = DesktopSize();
+    w = desktop.width;
+    h = desktop.height;
+  }
+  std::string title = CodePageToUtf8(options.title);
   SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
   if (window == nullptr) {
     mLastError = std::string("Cannot create the window: ") + SdlErrorText();
     return nullptr;
   }
-  std::unique_ptr<SdlWindow> result(new SdlWindow(*this, window, spec));
+  std::unique_ptr<SdlWindow> result(new SdlWindow(*this, window, options));
   mWindows.push_back(result.get());
   return result;
 }
@@ -345,9 +352,12 @@ void SdlWindowSystem::Pump() {
 
 bool SdlWindowSystem::PollEvent(InputEvent* event) {
   if (mPending.empty()) Pump();
-  if (!mPending.empty()) {
-    *event = mPending.front();
+  while (!mPending.empty()) {
+    Pending next = mPending.front();
     mPending.pop_front();
+    Apply(next);
+    if (next.pointerOver != 0) continue;
+    *event = next.event;
     return true;
   }
   uint32_t now = mClock.NowMs();
@@ -366,7 +376,9 @@ void SdlWindowSystem::WaitEvents(uint32_t ms) {
     Pump();
     uint32_t now = mClock.NowMs();
     uint32_t elapsed = now - start;
-    if (!mPending.empty() || TimerDue(now) || elapsed >= ms) return;
+    bool waiting = std::any_of(mPending.begin(), mPending.end(),
+                               [](const Pending& p) { return p.pointerOver == 0; });
+    if (waiting || TimerDue(now) || elapsed >= ms) return;
     // Short slices keep the cursor thread's present requests prompt.
     uint32_t slice = std::min(ms - elapsed, kWaitSliceMs);
     if (mTimerPeriod != 0) slice = std::min(slice, mTimerPeriod - (now - mTimerLast));
@@ -374,17 +386,47 @@ void SdlWindowSystem::WaitEvents(uint32_t ms) {
   }
 }
 
+void SdlWindowSystem::Apply(const Pending& pending) {
+  SdlWindow* w = pending.windowId ? Find(pending.windowId) : nullptr;
+  if (w == nullptr) return;
+  if (pending.pointerOver != 0) {
+    w->mPointerInside = pending.pointerOver > 0;
+    return;
+  }
+  const InputEvent& e = pending.event;
+  switch (e.kind) {
+    case EventKind::ActivateApp:
+      w->mActive = e.active;
+      break;
+    case EventKind::Size:
+      w->mMinimized = e.sizeKind == SizeKind::Minimized;
+      w->mMaximized = e.sizeKind == SizeKind::Maximized;
+      break;
+    case EventKind::Move:
+      if (!w->mMinimized && !w->mMaximized && !w->mFullScreen) w->mNormalPosition = {e.x, e.y};
+      break;
+    case EventKind::MouseMove:
+    case EventKind::ButtonDown:
+    case EventKind::ButtonUp:
+      w->SetPointer(e.x, e.y);
+      w->mPointerInside = true;
+      break;
+    default:
+      break;
+  }
+}
+
 void SdlWindowSystem::Translate(const SDL_Event& e) {
   if (e.type == mNoticeEvent && mNoticeEvent != 0) {
-    mPending.push_back(InputEvent::Of(EventKind::InstanceNotice));
+    Add(InputEvent::Of(EventKind::InstanceNotice));
     return;
   }
   switch (e.type) {
     case SDL_QUIT:
-      mPending.push_back(InputEvent::Of(EventKind::EndSession));
+      Add(InputEvent::Of(EventKind::EndSession));
       return;
     case SDL_DISPLAYEVENT:
-      mPending.push_back(InputEvent::Of(EventKind::DisplayChange));
+      Add(InputEvent::Of(EventKind::DisplayChange));
       return;
     case SDL_WINDOWEVENT:
       if (SdlWindow* w = Find(e.window.windowID)) TranslateWindowEvent(e, w);
@@ -399,16 +441,14 @@ void SdlWindowSystem::Translate(const SDL_Event& e) {
       // never sees; Right Alt may be AltGr, which types characters.
       if ((mLastKeyMod & KMOD_LALT) && !(mLastKeyMod & KMOD_CTRL)) return;
       for (unsigned char byte : Utf8ToCodePage(e.text.text)) {
-        if (byte >= 32) mPending.push_back(InputEvent::Char(byte));
+        if (byte >= 32) Add(InputEvent::Char(byte), e.text.windowID);
       }
       return;
     }
     case SDL_MOUSEMOTION: {
       SdlWindow* w = Find(e.motion.windowID);
       if (w == nullptr) return;
-      w->SetPointer(e.motion.x, e.motion.y);
-      w->mPointerInside = true;
-      mPending.push_back(InputEvent::MouseMove(e.motion.x, e.motion.y));
+      Add(InputEvent::MouseMove(e.motion.x, e.motion.y), w->Id());
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -426,10 +466,9 @@ void SdlWindowSystem::Translate(const SDL_Event& e) {
         case SDL_BUTTON_MIDDLE: click = kClickMiddle; break;
         default: return;
       }
-      w->SetPointer(e.button.x, e.button.y);
-      w->mPointerInside = true;
-      mPending.push_back(down ? InputEvent::ButtonDown(click, e.button.x, e.button.y)
-                              : InputEvent::ButtonUp(click, e.button.x, e.button.y));
+      Add(down ? InputEvent::ButtonDown(click, e.button.x, e.button.y)
+                : InputEvent::ButtonUp(click, e.button.x, e.button.y),
+          w->Id());
       return;
     }
     case SDL_MOUSEWHEEL: {
@@ -447,7 +486,7 @@ void SdlWindowSystem::Translate(const SDL_Event& e) {
       Point p = w->LastPointer();
       wheel.x = p.x;
       wheel.y = p.y;
-      mPending.push_back(wheel);
+      Add(wheel, w->Id());
       return;
     }
     default:
@@ -456,7 +495,6 @@ void SdlWindowSystem::Translate(const SDL_Event& e) {
 }
 
 void SdlWindowSystem::TranslateKey(const SDL_Event& e, SdlWindow* window) {
-  (void)window;
   const SDL_Keysym& key = e.key.keysym;
   mLastKeyMod = key.mod;
   const bool down = e.type == SDL_KEYDOWN;
@@ -466,59 +504,46 @@ void SdlWindowSystem::TranslateKey(const SDL_Event& e, SdlWindow* window) {
   const bool alt = (key.mod & KMOD_ALT) != 0;
   // Alt's own release no longer shows Alt in the modifiers; it is a system key all the same.
   bool sys = vk == kKeyAlt ? !ctrl : (alt && !ctrl) || vk == kKeyF10;
-  mPending.push_back(down ? InputEvent::KeyDown(vk, sys) : InputEvent::KeyUp(vk, sys));
+  Add(down ? InputEvent::KeyDown(vk, sys) : InputEvent::KeyUp(vk, sys), window->Id());
   if (!down) return;
   if (sys && vk == kKeyF4 && e.key.repeat == 0) {
-    mPending.push_back(InputEvent::Of(EventKind::Close));   // what the system does with Alt+F4
+    Add(InputEvent::Of(EventKind::Close), window->Id());   // what the system does with Alt+F4
     return;
   }
   if (!alt) {
-    if (uint8_t ch = ControlCharOf(vk, ctrl)) mPending.push_back(InputEvent::Char(ch));
+    if (uint8_t ch = ControlCharOf(vk, ctrl)) Add(InputEvent::Char(ch), window->Id());
   }
 }
 
 void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& e, SdlWindow* w) {
+  const uint32_t id = w->Id();
   switch (e.window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
-      mPending.push_back(InputEvent::Of(EventKind::Paint));
+      Add(InputEvent::Of(EventKind::Paint), id);
       break;
     case SDL_WINDOWEVENT_MOVED:
-      if (!w->mMinimized && !w->mMaximized && !w->mFullScreen) w->mNormalPosition = {e.window.data1, e.window.data2};
-      mPending.push_back(InputEvent::Moved(e.window.data1, e.window.data2));
+      Add(InputEvent::Moved(e.window.data1, e.window.data2), id);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      w->mMinimized = true;
-      mPending.push_back(InputEvent::Sized(SizeKind::Minimized));
+      Add(InputEvent::Sized(SizeKind::Minimized), id);
       break;
-    case SDL_WINDOWEVENT_MAXIMIZED: {
-      w->mMinimized = false;
-      w->mMaximized = true;
-      Size s = w->ClientSize();
-      mPending.push_back(InputEvent::Sized(SizeKind::Maximized, s.width, s.height));
-      break;
-    }
+    case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: {
-      w->mMinimized = w->mMaximized = false;
       Size s = w->ClientSize();
-      mPending.push_back(InputEvent::Sized(SizeKind::Restored, s.width, s.height));
+      SizeKind kind = e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? SizeKind::Maximized : SizeKind::Restored;
+      Add(InputEvent::Sized(kind, s.width, s.height), id);
       break;
     }
     case SDL_WINDOWEVENT_ENTER:
-      w->mPointerInside = true;
-      break;
     case SDL_WINDOWEVENT_LEAVE:
-      w->mPointerInside = false;
+      mPending.push_back({InputEvent{}, id, e.window.event == SDL_WINDOWEVENT_ENTER ? 1 : -1});
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      w->mActive = true;
-      mPending.push_back(InputEvent::Activate(true));
-      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      w->mActive = false;
-      mPending.push_back(InputEvent::Activate(false));
+      Add(InputEvent::Activate(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED), id);
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      mPending.push_back(InputEvent::Of(EventKind::Close));
+      Add(InputEvent::Of(EventKind::Close), id);
       break;
     default:
       break;

@@ -53,7 +53,7 @@ class SdlWindow final : public Window {
 
  private:
   friend class SdlWindowSystem;
-  SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowSpec& spec);
+  SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowOptions& options);
   void SetPointer(int x, int y);
 
   SdlWindowSystem& mSystem;
@@ -61,8 +61,8 @@ class SdlWindow final : public Window {
   uint32_t mId = 0;
   SdlWindowWatcher* mWatcher = nullptr;
   bool mFullScreen = false;
-  // Tracked from the events as they are taken, so that a test's injected events
-  // and the desktop's real ones count alike.
+  // Tracked from the events as the application takes them, so that a test's
+  // injected events and the desktop's real ones count alike.
   bool mActive = false;
   bool mMinimized = false;
   bool mMaximized = false;
@@ -78,7 +78,7 @@ class SdlWindowSystem final : public WindowSystem {
   // Starts SDL's video; false with the reason when it cannot.
   bool Start(std::string* error);
 
-  std::unique_ptr<Window> Create(const WindowSpec& spec) override;
+  std::unique_ptr<Window> Create(const WindowOptions& options) override;
   std::string LastError() override { return mLastError; }
   Rect WorkArea() override;
   Size FullScreenClientLimit() override;
@@ -93,7 +93,18 @@ class SdlWindowSystem final : public WindowSystem {
 
  private:
   friend class SdlWindow;
+  // A translated event and the window it belongs to. The window's state (focus,
+  // minimised, position, pointer) changes when the application takes the event,
+  // so that state and events agree. Entering and leaving only change state.
+  struct Pending {
+    InputEvent event;
+    uint32_t windowId = 0;
+    int pointerOver = 0;   // +1 entered, -1 left: nothing for the application
+  };
+
   void Pump();   // SDL's queue into mPending, translated
+  void Add(const InputEvent& event, uint32_t windowId = 0) { mPending.push_back({event, windowId, 0}); }
+  void Apply(const Pending& pending);
   void Translate(const SDL_Event& event);
   void TranslateKey(const SDL_Event& event, SdlWindow* window);
   void TranslateWindowEvent(const SDL_Event& event, SdlWindow* window);
@@ -104,7 +115,7 @@ class SdlWindowSystem final : public WindowSystem {
   MainThreadTasks& mTasks;
   bool mStarted = false;
   uint32_t mNoticeEvent = 0;
-  std::deque<InputEvent> mPending;
+  std::deque<Pending> mPending;
   std::deque<SdlWindow*> mWindows;
   std::string mLastError;
   uint16_t mLastKeyMod = 0;   // modifiers of the last key event, for the text that follows it
