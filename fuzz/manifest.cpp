@@ -5,25 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "audio/DSoundManager.h"
 #include "graphics/SharedImage.h"
 #include "resources/ByteSource.h"
 #include "resources/ResourceManager.h"
 
 namespace {
-
-class FuzzSounds : public Kiln::ResourceSoundManager {
- public:
-  int GetFreeSoundId() override { return mNext < 256 ? mNext : -1; }
-  bool LoadSound(unsigned int id, const std::string& fileName) override {
-    if (fileName.size() % 2 != 0) return false;
-    mNext = int(id) + 1;
-    return true;
-  }
-  void ReleaseSound(unsigned int) override {}
-  bool SetBaseVolume(unsigned int, double) override { return true; }
-  bool SetBasePan(unsigned int, int) override { return true; }
-  int mNext = 0;
-};
 
 // Every path gives the same small picture, so that loading never reaches the disk.
 class FuzzHost : public Kiln::ResourceHost {
@@ -52,11 +39,12 @@ class FuzzHost : public Kiln::ResourceHost {
     return mCache.GetSharedImage("!picture", "", nullptr);
   }
   void FatalError(const std::string&) override {}
-  bool Is3DAccelerated() override { return mIs3D; }
-  Kiln::ResourceSoundManager* GetSoundManager() override { return &mSounds; }
+  bool Is3DAccelerated() const override { return mIs3D; }
+  Kiln::SoundManager* GetSoundManager() override { return &mSounds; }
 
   bool mIs3D = false;
-  FuzzSounds mSounds;
+  // Without a device the sound manager loads nothing and reports success.
+  Kiln::DSoundManager mSounds{nullptr, false};
 
  private:
   Kiln::SharedImageCache mCache;
@@ -68,7 +56,6 @@ class FuzzHost : public Kiln::ResourceHost {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzHost host;
   host.mIs3D = size % 2 == 0;
-  host.mSounds.mNext = 0;
   host.Reset();
   Kiln::ResourceManager manager(&host);
   manager.ParseResourcesSource("properties\\resources.xml", Kiln::MakeMemorySource(data, size));

@@ -72,7 +72,7 @@ std::unique_ptr<ImageLib::Image> FindAlphaFile(const std::string& path) {
 
 }  // namespace
 
-MemoryImage* LoadImageFile(const std::string& path, bool commitBits, uint32_t alphaColor, ImageHost* host) {
+bool ReadImageFile(MemoryImage* image, const std::string& path, bool commitBits, uint32_t alphaColor) {
   // The alpha file is merged here rather than by the reader, so that the compose
   // colour travels with this one load instead of through a process-wide setting.
   std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, false));
@@ -92,18 +92,24 @@ MemoryImage* LoadImageFile(const std::string& path, bool commitBits, uint32_t al
       picture = std::move(alpha);
     }
   }
-  if (!picture) return nullptr;
-
-  auto image = std::make_unique<MemoryImage>(host);
+  if (!picture) return false;
+  if (!image->SetBits(picture->GetBits(), picture->mWidth, picture->mHeight, commitBits)) return false;
   image->mFilePath = path;
-  if (!image->SetBits(picture->GetBits(), picture->mWidth, picture->mHeight, commitBits)) return nullptr;
+  return true;
+}
+
+MemoryImage* LoadImageFile(const std::string& path, bool commitBits, uint32_t alphaColor, ImageHost* host) {
+  auto image = std::make_unique<MemoryImage>(host);
+  if (!ReadImageFile(image.get(), path, commitBits, alphaColor)) return nullptr;
   return image.release();
 }
 
 // --- the cache -----------------------------------------------------------------------------------
 
-SharedImageCache::SharedImageCache(ImageHost* host, CriticalSection* lock)
-    : mHost(host ? host : &CurrentImageHost()), mLock(lock ? lock : &mOwnLock) {}
+SharedImageCache::SharedImageCache(ImageHost* host, CriticalSection* lock, ImageFactory makeImage)
+    : mHost(host ? host : &CurrentImageHost()), mMakeImage(std::move(makeImage)), mLock(lock ? lock : &mOwnLock) {
+  if (!mMakeImage) mMakeImage = [this] { return std::make_unique<MemoryImage>(mHost); };
+}
 
 SharedImageCache::~SharedImageCache() {
   std::vector<MemoryImage*> images;
@@ -131,12 +137,10 @@ SharedImageRef SharedImageCache::GetSharedImage(const std::string& fileName, con
 
   // Decoding can take long: it runs without the lock, so that the main thread
   // keeps drawing while the loading thread reads pictures.
-  std::unique_ptr<MemoryImage> image;
-  if (!fileName.empty() && fileName[0] == '!') {
-    image = std::make_unique<MemoryImage>(mHost);
-  } else {
-    image.reset(LoadImageFile(fileName, false, alphaColor, mHost));
-  }
+  // A name starting with '!' asks for an empty image that the caller fills.
+  std::unique_ptr<MemoryImage> image = mMakeImage();
+  const bool fromFile = fileName.empty() || fileName[0] != '!';
+  if (image && fromFile && !ReadImageFile(image.get(), fileName, false, alphaColor)) image.reset();
 
   std::unique_ptr<MemoryImage> lost;  // another thread's load of the same file came first
   {

@@ -7,7 +7,9 @@
 // records at its next CleanSharedImages, on its own thread and under its lock.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -66,6 +68,9 @@ class SharedImageRef {
 // (0xRRGGBB) under its alpha. Null when no reader can decode the file.
 MemoryImage* LoadImageFile(const std::string& path, bool commitBits, uint32_t alphaColor = 0xFFFFFF,
                            ImageHost* host = nullptr);
+// The same into an image the caller made (a display image, for one); false,
+// leaving it as it was, when the file does not decode.
+bool ReadImageFile(MemoryImage* image, const std::string& path, bool commitBits, uint32_t alphaColor = 0xFFFFFF);
 
 // The application's table of shared images, keyed by upper-cased file name and
 // variant. Lookups and inserts run under a lock (the display's, when the owner
@@ -73,9 +78,15 @@ MemoryImage* LoadImageFile(const std::string& path, bool commitBits, uint32_t al
 // draws; a file is decoded outside the lock.
 class SharedImageCache {
  public:
+  // Makes the empty images that files are read into; the application makes
+  // display images.
+  using ImageFactory = std::function<std::unique_ptr<MemoryImage>()>;
+
   // host: where the images register (the current image host when null).
   // lock: the lock to hold around the table (one of the cache's own when null).
-  explicit SharedImageCache(ImageHost* host = nullptr, CriticalSection* lock = nullptr);
+  // makeImage: the images' maker (memory images on the host when empty).
+  explicit SharedImageCache(ImageHost* host = nullptr, CriticalSection* lock = nullptr,
+                            ImageFactory makeImage = {});
   // Deletes every image. References must not outlive the cache.
   ~SharedImageCache();
   SharedImageCache(const SharedImageCache&) = delete;
@@ -100,6 +111,7 @@ class SharedImageCache {
   using Key = std::pair<std::string, std::string>;
 
   ImageHost* mHost;
+  ImageFactory mMakeImage;
   CriticalSection mOwnLock;
   CriticalSection* mLock;
   std::map<Key, SharedImage> mSharedImageMap;

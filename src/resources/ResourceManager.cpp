@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Common.h"
+#include "display/DDImage.h"
 #include "graphics/ImageFont.h"
 #include "graphics/SysFont.h"
 #include "resources/ImageLib.h"
@@ -137,15 +138,25 @@ bool ResourceManager::DoLoadImage(ImageRes* res) {
   image->CommitBits();
   res->mImage = ref;
   image->mPurgeBits = res->mPurgeBits;
+  DDImage* displayImage = dynamic_cast<DDImage*>(image);
   if (res->mDDSurface) {
-    // Without translucent pixels the picture lives on as a display surface, so
-    // its own pixels may go.
+    // Without translucent pixels the picture lives on as a display surface (made
+    // at its next ReInit or purge), so its own pixels may go.
     image->CommitBits();
-    if (!image->mHasAlpha) image->mPurgeBits = true;
+    if (!image->mHasAlpha) {
+      if (displayImage) displayImage->mSurfaceTried = true;
+      image->mPurgeBits = true;
+    }
   }
   // Palettised before any purge: the palette is one of the forms the pixels are
-  // rebuilt from.
-  if (res->mPalettize) image->Palettize();
+  // rebuilt from. An image already on a surface palettises at its next ReInit.
+  if (res->mPalettize) {
+    if (displayImage && displayImage->mSurface) {
+      image->mWantPal = true;
+    } else {
+      image->Palettize();
+    }
+  }
   if (res->mA4R4G4B4) image->mD3DFlags |= 4;
   if (res->mA8R8G8B8) image->mD3DFlags |= 8;
   if (res->mMinimizeSubdivisions) image->mD3DFlags |= 1;
@@ -206,7 +217,7 @@ bool ResourceManager::LoadAlphaGridImage(ImageRes* res, MemoryImage* image) {
 // --- sounds --------------------------------------------------------------------------------------
 
 bool ResourceManager::DoLoadSound(SoundRes* res) {
-  ResourceSoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr;
+  SoundManager* sounds = mApp ? mApp->GetSoundManager() : nullptr;
   if (sounds == nullptr) return Fail(StrFormat("Failed to load sound: %s", res->mPath.c_str()));
   const int id = sounds->GetFreeSoundId();
   if (id < 0) return Fail("Out of free sound ids");

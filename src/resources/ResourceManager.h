@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "graphics/FontData.h"
 #include "graphics/Image.h"
 #include "graphics/SharedImage.h"
@@ -23,19 +24,6 @@ class Font;
 class XMLElement;
 class XMLParser;
 
-// What loading needs of the sound manager; the operations and their meaning are
-// the sound manager's own.
-class ResourceSoundManager {
- public:
-  virtual ~ResourceSoundManager() = default;
-  // A free sound id, or a negative number when all are in use.
-  virtual int GetFreeSoundId() = 0;
-  virtual bool LoadSound(unsigned int id, const std::string& fileName) = 0;
-  virtual void ReleaseSound(unsigned int id) = 0;
-  virtual bool SetBaseVolume(unsigned int id, double volume) = 0;
-  virtual bool SetBasePan(unsigned int id, int pan) = 0;
-};
-
 // What the resource manager needs of the application: its shared images and
 // fatal-error path (as fonts do), image files, the display mode and the sound
 // manager.
@@ -45,9 +33,9 @@ class ResourceHost : public FontHost {
   virtual MemoryImage* LoadImageFile(const std::string& path, bool commitBits) {
     return Kiln::LoadImageFile(path, commitBits);
   }
-  virtual bool Is3DAccelerated() { return false; }
+  virtual bool Is3DAccelerated() const { return false; }
   // Null when there is none: then no sound loads.
-  virtual ResourceSoundManager* GetSoundManager() { return nullptr; }
+  virtual SoundManager* GetSoundManager() { return nullptr; }
 };
 
 // Thrown by the get-or-throw lookups; mText is the manager's error text.
@@ -100,7 +88,7 @@ class ResourceManager {
     int mSoundId = -1;
     double mVolume = -1.0;  // below 0: not given
     int mPan = 0;
-    ResourceSoundManager* mSoundManager = nullptr;  // the one that holds mSoundId
+    SoundManager* mSoundManager = nullptr;  // the one that holds mSoundId
   };
 
   struct FontRes : public BaseRes {

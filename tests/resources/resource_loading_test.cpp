@@ -22,7 +22,7 @@ const char kGame[] = R"(<Resources id="Game">
   <Image id="A" path="a.png"/>
   <Image id="CODE" path="!program"/>
   <SetDefaults path="sounds" idprefix="SOUND_"/>
-  <Sound id="BEEP" path="beep.wav" volume="0.5" pan="200"/>
+  <Sound id="BEEP" path="beep" volume="0.5" pan="200"/>
   <SetDefaults path="fonts" idprefix="FONT_"/>
   <Font id="MAIN" path="main.txt" tags=" big,,  bold	"/>
   <Font id="COPY" path="!ref:FONT_MAIN"/>
@@ -63,8 +63,8 @@ TEST_F(GameGroupTest, AGroupLoadsInOneCall) {
 
   const int sound = mManager.GetSoundThrow("SOUND_BEEP");
   EXPECT_EQ(sound, 0);
-  EXPECT_TRUE(mHost.mSounds.mSounds[0].has_value());
-  EXPECT_EQ(mHost.mSounds.mNames[0], "sounds/beep.wav");
+  EXPECT_TRUE(mHost.mSounds.Holds(0));
+  EXPECT_EQ(mHost.mSounds.mNames[0], "sounds/beep");
   EXPECT_DOUBLE_EQ(mHost.mSounds.mVolumes[0], 0.5);
   EXPECT_EQ(mHost.mSounds.mPans[0], 200);
 
@@ -153,7 +153,7 @@ TEST_F(LoadFailureTest, AFailingRecordStopsTheGroup) {
   WriteSound("b.wav");
   WriteFlat("d.png", 2, 2, 0xFF000000);
   WriteManifest(R"(<Resources id="G">
-<Image id="A" path="a.png"/><Sound id="B" path="b.wav"/><Image id="C" path="missing.png"/><Image id="D" path="d.png"/>
+<Image id="A" path="a.png"/><Sound id="B" path="b"/><Image id="C" path="missing.png"/><Image id="D" path="d.png"/>
 </Resources>)");
   ASSERT_TRUE(ParseManifest());
   mManager.StartLoadResources("G");
@@ -191,8 +191,8 @@ TEST_F(LoadFailureTest, FailureTexts) {
       {R"(<Image path="pic.png" alphagrid="small.png" cols="4"/>)",
        "GridAlphaImage size mismatch between pic.png and small.png"},
       {R"(<Image path="pic.png" alphagrid="gone.png"/>)", "Failed to load image: gone.png"},
-      {R"(<Sound path="missing.wav"/>)", "Failed to load sound: missing.wav"},
-      {R"(<Sound path="noise.wav"/>)", "Failed to load sound: noise.wav"},
+      {R"(<Sound path="missing"/>)", "Failed to load sound: missing"},
+      {R"(<Sound path="noise"/>)", "Failed to load sound: noise"},
       {R"(<Font path="bad.txt"/>)", "Failed to load font: bad.txt"},
       {R"(<Font path="absent.txt"/>)", "Failed to load font: absent.txt"},
       {R"(<Font path="old.txt" image="gone.png"/>)", "Failed to load image: gone.png"},
@@ -222,9 +222,9 @@ TEST_F(LoadFailureTest, ADescriptorErrorReachesTheFatalErrorPath) {
 
 TEST_F(LoadFailureTest, SoundIdsRunOut) {
   WriteSound("s.wav");
-  WriteManifest(R"(<Resources id="G"><Sound id="S" path="s.wav"/></Resources>)");
+  WriteManifest(R"(<Resources id="G"><Sound id="S" path="s"/></Resources>)");
   ASSERT_TRUE(ParseManifest());
-  for (auto& slot : mHost.mSounds.mSounds) slot = platform::PcmData{};
+  mHost.mSounds.mFull = true;
   EXPECT_FALSE(mManager.LoadResources("G"));
   EXPECT_EQ(mManager.GetErrorText(), "Out of free sound ids");
   // The lookup reports the load's own failure, not a missing sound.

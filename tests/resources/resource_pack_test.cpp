@@ -54,8 +54,8 @@ class ResourcePackTest : public ResourceLoadingTest {
     <Image id="HERO" path="hero.png" nopal />
     <Image id="TILES" path="tiles.png" rows="2" cols="4"/>
     <SetDefaults path="sounds" idprefix="SOUND_"/>
-    <Sound id="BEEP" path="beep.wav"/>
-    <Sound id="TONE" path="tone.ogg" volume="0.8"/>
+    <Sound id="BEEP" path="beep"/>
+    <Sound id="TONE" path="tone" volume="0.8"/>
     <SetDefaults path="fonts" idprefix="FONT_"/>
     <Font id="GAME" path="main.txt" tags="big"/>
     <Font id="SMALL" path="!ref:FONT_GAME"/>
@@ -118,9 +118,15 @@ TEST_F(ResourcePackTest, AGroupLoadsOnAWorkerWhileTheMainThreadPollsAndDraws) {
   const int beep = mManager.GetSoundThrow("SOUND_BEEP");
   const int tone = mManager.GetSoundThrow("SOUND_TONE");
   EXPECT_NE(beep, tone);
-  ASSERT_TRUE(mHost.mSounds.mSounds[tone].has_value());
-  EXPECT_GT(mHost.mSounds.mSounds[tone]->bytes.size(), 4000u);
   EXPECT_DOUBLE_EQ(mHost.mSounds.mVolumes[tone], 0.8);
+  // The decoded tone sounds.
+  std::shared_ptr<Kiln::SoundInstance> instance = mHost.mSounds.GetSoundInstance(unsigned(tone));
+  ASSERT_NE(instance, nullptr);
+  ASSERT_TRUE(instance->Play(false, true));
+  std::vector<int16_t> out(2 * 2000);
+  mHost.mSounds.Device().Mix(out.data(), 2000);
+  EXPECT_GT(testsupport::Peak(out), 1000);
+  EXPECT_TRUE(mHost.mSounds.Holds(beep));
 
   auto* small = dynamic_cast<ImageFont*>(mManager.GetFontThrow("FONT_SMALL"));
   ASSERT_NE(small, nullptr);

@@ -1,61 +1,62 @@
 #pragma once
 // A stand-in for the application as the resource manager sees it: shared images
-// from a real cache, sounds decoded by the real sound-file readers from the file
-// layer (so a sound that does not load is a real failure), and a record of every
-// fatal error shown.
-#include <array>
+// from a real cache, the real sound manager over the fake sound device (so sound
+// files are really read and decoded), and a record of every fatal error shown.
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "audio/DSoundManager.h"
 #include "graphics/SharedImage.h"
-#include "platform/SoundFiles.h"
-#include "resources/ByteSource.h"
+#include "platform/fake/NullSoundDevice.h"
 #include "resources/ResourceManager.h"
 
 namespace restest {
 
-class TestSoundManager : public Kiln::ResourceSoundManager {
- public:
-  static constexpr int kMaxSounds = 256;
+// The fake device, made before the manager that uses it.
+struct FakeSoundDeviceHolder {
+  platform::NullSoundDevice mFakeDevice;
+};
 
-  int GetFreeSoundId() override {
-    for (int id = 0; id < kMaxSounds; ++id)
-      if (!mSounds[id]) return id;
-    return -1;
-  }
+// The real manager, noting what the resource manager asked of it.
+class RecordingSoundManager : private FakeSoundDeviceHolder, public Kiln::DSoundManager {
+ public:
+  RecordingSoundManager() : DSoundManager(&mFakeDevice, false) {}
+
+  int GetFreeSoundId() override { return mFull ? -1 : DSoundManager::GetFreeSoundId(); }
   bool LoadSound(unsigned int id, const std::string& fileName) override {
     ++mLoadCalls;
-    if (id >= unsigned(kMaxSounds)) return false;
-    std::unique_ptr<Kiln::ByteSource> file = Kiln::OpenFileSource(fileName);
-    if (!file) return false;
-    std::vector<uint8_t> bytes(size_t(file->Size()));
-    if (file->Read(bytes.data(), int(bytes.size())) != int(bytes.size())) return false;
-    platform::ByteSource source = platform::MemoryByteSource(std::move(bytes));
-    std::optional<platform::PcmData> pcm = platform::DecodeSoundFile(source);
-    if (!pcm) return false;
-    mSounds[id] = std::move(pcm);
-    mNames[id] = fileName;
-    return true;
+    mLoading = true;  // loading clears the id first: that is no release by the caller
+    const bool ok = DSoundManager::LoadSound(id, fileName);
+    mLoading = false;
+    if (ok && id < Kiln::kMaxSourceSounds) mNames[id] = fileName;
+    return ok;
   }
   void ReleaseSound(unsigned int id) override {
-    mReleased.push_back(int(id));
-    if (id < unsigned(kMaxSounds)) mSounds[id].reset();
+    if (!mLoading) mReleased.push_back(int(id));
+    DSoundManager::ReleaseSound(id);
   }
   bool SetBaseVolume(unsigned int id, double volume) override {
-    mVolumes[id % kMaxSounds] = volume;
-    return true;
+    if (id < Kiln::kMaxSourceSounds) mVolumes[id] = volume;
+    return DSoundManager::SetBaseVolume(id, volume);
   }
   bool SetBasePan(unsigned int id, int pan) override {
-    mPans[id % kMaxSounds] = pan;
-    return true;
+    if (id < Kiln::kMaxSourceSounds) mPans[id] = pan;
+    return DSoundManager::SetBasePan(id, pan);
   }
+  // Whether the id holds a sound (an instance of it can be had).
+  bool Holds(int id) {
+    std::shared_ptr<Kiln::SoundInstance> instance = id >= 0 ? GetSoundInstance(unsigned(id)) : nullptr;
+    if (instance) instance->Release();
+    return instance != nullptr;
+  }
+  platform::NullSoundDevice& Device() { return mFakeDevice; }
 
-  std::array<std::optional<platform::PcmData>, kMaxSounds> mSounds;
-  std::array<std::string, kMaxSounds> mNames;
-  std::array<double, kMaxSounds> mVolumes{};
-  std::array<int, kMaxSounds> mPans{};
+  bool mFull = false;  // every id taken
+  bool mLoading = false;
+  std::string mNames[Kiln::kMaxSourceSounds];
+  double mVolumes[Kiln::kMaxSourceSounds] = {};
+  int mPans[Kiln::kMaxSourceSounds] = {};
   std::vector<int> mReleased;
   int mLoadCalls = 0;
 };
@@ -71,11 +72,11 @@ class TestResourceHost : public Kiln::ResourceHost {
     std::lock_guard<std::mutex> guard(mLock);
     mErrors.push_back(text);
   }
-  bool Is3DAccelerated() override { return mIs3D; }
-  Kiln::ResourceSoundManager* GetSoundManager() override { return &mSounds; }
+  bool Is3DAccelerated() const override { return mIs3D; }
+  Kiln::SoundManager* GetSoundManager() override { return &mSounds; }
 
   Kiln::SharedImageCache mCache;
-  TestSoundManager mSounds;
+  RecordingSoundManager mSounds;
   std::mutex mLock;
   std::vector<std::string> mErrors;
   bool mIs3D = false;
