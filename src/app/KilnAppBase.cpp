@@ -9,6 +9,8 @@
 #include "app/Common.h"
 #include "app/Debug.h"
 #include "app/Random.h"
+#include "audio/DSoundManager.h"
+#include "audio/MusicInterface.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "widgets/WidgetManager.h"
@@ -120,7 +122,7 @@ KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
   mDemoFileName = mDemoFilePrefix + ".dmo";
 
   mWidgetManager = new WidgetManager(this);
-  // The resource manager takes its place here once resources are loaded by the framework.
+  mResourceManager = new ResourceManager(this);
 
   gKilnAppBase = this;
   if (mPlatform.desktop) {
@@ -145,11 +147,20 @@ KilnAppBase::~KilnAppBase() {
 
   delete mWidgetManager;
   mWidgetManager = nullptr;
-  // The resource manager and the shared images are deleted here.
+  // The resources let go of their shared images and sound ids first.
+  delete mResourceManager;
+  mResourceManager = nullptr;
+  mSharedImages.reset();
 
   delete mDisplay;
   mDisplay = nullptr;
-  // The music interface and the sound manager are deleted here.
+  // Music players before the sound manager; both before the device, which the
+  // platform bundle keeps until the application is gone.
+  delete mMusicInterface;
+  mMusicInterface = nullptr;
+  delete mSoundManager;
+  mSoundManager = nullptr;
+  mDebugClickSound.reset();
 
   {
     std::lock_guard lock(mWindowMutex);
@@ -243,10 +254,14 @@ void KilnAppBase::Init() {
     mWindowedFailed = true;
   }
   MakeWindow();
+  MakeSharedImageCache();
   // A played demo's recorded screen mode is read here.
 
-  // The sound manager and the music interface are made here.
+  // Without sound needed the devices get nothing to play on.
+  platform::SoundDevice* output = mNoSoundNeeded ? nullptr : mPlatform.sound.get();
+  if (mSoundManager == nullptr) mSoundManager = new DSoundManager(output, mWantFMod);
   SetSfxVolume(mSfxVolume);
+  if (mMusicInterface == nullptr) mMusicInterface = CreateMusicPlayer(output);
   SetMusicVolume(mMusicVolume);
   if (mIsScreenSaver) SetCursor(CURSOR_NONE);
 

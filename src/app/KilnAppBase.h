@@ -9,7 +9,8 @@
 // start-up, shutdown, threads), KilnAppBaseLoop.cpp (pump, timing, drawing),
 // KilnAppBaseWindow.cpp (main window, input queue, focus, cursors),
 // KilnAppBaseCommandLine.cpp (command line, screen modes), KilnAppBaseServices.cpp
-// (texts, messages, volumes, the image registry).
+// (texts, messages, the image registry), KilnAppBaseMedia.cpp (shared images,
+// image files, sound effects, music, volumes and mute).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -27,9 +28,12 @@
 #include "app/Buffer.h"
 #include "app/KilnAppBaseMessages.h"
 #include "app/Ratio.h"
+#include "display/DDImage.h"
 #include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
+#include "graphics/SharedImage.h"
 #include "platform/Platform.h"
+#include "resources/ResourceManager.h"
 #include "widgets/WidgetAppHost.h"
 
 namespace Kiln {
@@ -59,7 +63,7 @@ enum : unsigned {
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 
-class KilnAppBase : public ImageHost, public WidgetAppHost {
+class KilnAppBase : public ImageHost, public WidgetAppHost, public ResourceHost {
  public:
   explicit KilnAppBase(platform::Platform& platform);
   ~KilnAppBase() override;
@@ -204,14 +208,41 @@ class KilnAppBase : public ImageHost, public WidgetAppHost {
   // The system's screen saver is taken to be running (no drawing, no updates).
   bool IsScreenSaverRunning() { return false; }
 
+
+  // ===== Media (KilnAppBaseMedia.cpp) ================================================
+  // Shared images: one per upper-cased file name and variant, loaded on first use
+  // (a name starting with '!' gives an empty image for the caller to fill).
+  SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew,
+                                uint32_t alphaColor = 0xFFFFFF) override;
+  // Frees the shared images nobody refers to any more; after every update.
+  void CleanSharedImages();
+  // A new display image from the file (with its alpha file when there is one);
+  // null when it does not decode or there is no display yet.
+  DDImage* LoadImageFile(const std::string& path, bool commitBits) override;
+  DDImage* CopyImage(Image* image);
+  DDImage* CopyImage(Image* image, const Rect& rect);
+
+  SoundManager* GetSoundManager() override { return mSoundManager; }
+  void PlaySample(int soundId);
+  void PlaySampleAtPan(int soundId, int pan);
+  // The music player for the output device (null: silent).
+  virtual MusicInterface* CreateMusicPlayer(platform::SoundDevice* device);
+  void StopAllMusic();
+  // The short confirmation click of the debug-key switch.
+  void PlayDebugClick();
+  // With the display: the shared images become display images under its lock.
+  void MakeSharedImageCache();
+
   virtual double GetMusicVolume() { return mMusicVolume; }
   virtual double GetSfxVolume() { return mSfxVolume; }
   virtual void SetMusicVolume(double volume);
   virtual void SetSfxVolume(double volume);
+  // The process's own output gain, never the user's system mixer.
+  virtual double GetMasterVolume();
+  virtual void SetMasterVolume(double volume);
   virtual bool IsMuted() { return mMuteCount > 0; }
   virtual void Mute(bool autoMute);
   virtual void Unmute(bool autoMute);
-  void StopAllMusic() {}
 
   // Dialogs: their places in the application's life.
   virtual Dialog* GetDialog(int id);
@@ -292,7 +323,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost {
   bool mFastForwardMuted = false;
   bool mMuteOnFocusLoss = true;
   std::set<MemoryImage*> mMemoryImageSet;
-  bool mCleanSharedImages = false;
+  // The shared images by file name and variant, with their clean-up flag; made
+  // with the display, whose lock it holds.
+  std::unique_ptr<SharedImageCache> mSharedImages;
   int mUpdatesSinceDraw = 0;
   int mFrameTime = 10;
   bool mDrawing = false;
@@ -315,6 +348,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost {
   int mStepMode = 0;
   int mCursorId = 0;
   SoundManager* mSoundManager = nullptr;   // owned, when there is one
+  std::unique_ptr<platform::SoundBuffer> mDebugClickSound;   // made on first use
   platform::CursorId mHandCursor = 0, mDraggingCursor = 0;
   struct DeferredEntry {
     int mDepth;

@@ -1,6 +1,6 @@
 // Services of the application object: framework texts, message boxes and fatal
-// errors, volumes and mute, the image registry, and the places where settings,
-// the demo stream and dialogs join in.
+// errors, the image registry, and the places where settings, the demo stream and
+// dialogs join in. Volumes, mute and shared images are KilnAppBaseMedia.cpp.
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -135,29 +135,6 @@ void KilnAppBase::LogScreenSaverError(const std::string& text) {
   std::fprintf(file, "%s %02d:%02d:%02d %u\n", text.c_str(), now.hour, now.minute, now.second,
                mPlatform.clock->NowMs());
   std::fclose(file);
-}
-
-// ---- volumes and mute -------------------------------------------------------------------------------
-
-// The devices take the volumes once the sound manager and the music interface
-// exist; muting keeps the stored volumes and only the devices get 0.
-void KilnAppBase::SetMusicVolume(double volume) { mMusicVolume = volume; }
-
-void KilnAppBase::SetSfxVolume(double volume) { mSfxVolume = volume; }
-
-void KilnAppBase::Mute(bool autoMute) {
-  ++mMuteCount;
-  if (autoMute) ++mAutoMuteCount;
-  SetMusicVolume(mMusicVolume);
-  SetSfxVolume(mSfxVolume);
-}
-
-void KilnAppBase::Unmute(bool autoMute) {
-  if (mMuteCount <= 0) return;
-  --mMuteCount;
-  if (autoMute) --mAutoMuteCount;
-  SetMusicVolume(mMusicVolume);
-  SetSfxVolume(mSfxVolume);
 }
 
 // ---- the image registry ---------------------------------------------------------------------------
