@@ -16,6 +16,7 @@
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "graphics/Graphics.h"
+#include "resources/ImageLib.h"
 
 namespace Kiln {
 
@@ -49,9 +50,29 @@ void KilnAppBase::CleanSharedImages() {
 DDImage* KilnAppBase::LoadImageFile(const std::string& path, bool commitBits) {
   if (mDisplay == nullptr) return nullptr;
   auto image = std::make_unique<DDImage>(mDisplay);
-  if (!ReadImageFile(image.get(), path, commitBits)) return nullptr;
+  // A picture made from an alpha file alone takes the process's compose colour.
+  if (!ReadImageFile(image.get(), path, commitBits, ImageLib::gAlphaComposeColor.load())) return nullptr;
   return image.release();
 }
+
+namespace {
+
+// The part of source under rect into dest (rect's size, empty); what lies outside
+// the source stays transparent.
+void CopyPixels(MemoryImage* source, const Rect& rect, MemoryImage* dest) {
+  const Rect part = rect.Intersection(Rect(0, 0, source->GetWidth(), source->GetHeight()));
+  if (part.mWidth <= 0 || part.mHeight <= 0) return;
+  const uint32_t* from = source->GetBits();
+  uint32_t* to = dest->GetBits();
+  if (from == nullptr || to == nullptr) return;
+  for (int y = part.mY; y < part.mY + part.mHeight; ++y) {
+    const uint32_t* row = from + size_t(y) * source->GetWidth() + part.mX;
+    std::copy(row, row + part.mWidth, to + size_t(y - rect.mY) * dest->GetWidth() + (part.mX - rect.mX));
+  }
+  dest->BitsChanged();
+}
+
+}  // namespace
 
 DDImage* KilnAppBase::CopyImage(Image* image) {
   if (image == nullptr) return nullptr;
@@ -59,10 +80,14 @@ DDImage* KilnAppBase::CopyImage(Image* image) {
 }
 
 DDImage* KilnAppBase::CopyImage(Image* image, const Rect& rect) {
-  if (image == nullptr || mDisplay == nullptr) return nullptr;
+  if (image == nullptr || mDisplay == nullptr || rect.mWidth < 0 || rect.mHeight < 0) return nullptr;
   auto copy = std::make_unique<DDImage>(mDisplay);
   copy->Create(rect.mWidth, rect.mHeight);
-  {
+  if (auto* source = dynamic_cast<MemoryImage*>(image)) {
+    // Pixels are taken as they are: drawing translucent pixels onto the empty
+    // copy would blend them and round their colours.
+    CopyPixels(source, rect, copy.get());
+  } else {
     Graphics g(copy.get());
     g.DrawImage(image, -rect.mX, -rect.mY);
   }
