@@ -1,0 +1,108 @@
+#include "graphics/Image.h"
+
+#include <algorithm>
+
+namespace Kiln {
+
+// ---- animation record ---------------------------------------------------------------
+
+void AnimInfo::SetPerFrameDelay(int frame, int delay) {
+  if (frame < 0) return;
+  if (static_cast<int>(mPerFrameDelay.size()) < frame + 1) mPerFrameDelay.resize(frame + 1, 0);
+  mPerFrameDelay[frame] = delay;
+}
+
+void AnimInfo::Compute(int numCels, int beginFrameTime, int endFrameTime) {
+  mNumCels = numCels > 0 ? numCels : 1;
+  if (mFrameDelay <= 0) mFrameDelay = 1;
+
+  if (mAnimType == AnimType_PingPong && mNumCels > 1) {
+    // The first and last cel are not repeated at the turns.
+    mFrameMap.clear();
+    for (int i = 0; i < mNumCels; ++i) mFrameMap.push_back(i);
+    for (int i = mNumCels - 2; i >= 1; --i) mFrameMap.push_back(i);
+  }
+  if (!mFrameMap.empty()) mNumCels = static_cast<int>(mFrameMap.size());
+
+  if (beginFrameTime > 0) SetPerFrameDelay(0, beginFrameTime);
+  if (endFrameTime > 0) SetPerFrameDelay(mNumCels - 1, endFrameTime);
+
+  if (!mPerFrameDelay.empty()) {
+    mPerFrameDelay.resize(mNumCels, 0);
+    long long total = 0;
+    for (int& delay : mPerFrameDelay) {
+      if (delay < 1) delay = mFrameDelay;
+      total += delay;
+    }
+    mTotalAnimTime = static_cast<int>(std::min<long long>(total, 0x7FFFFFFF));
+  } else {
+    mTotalAnimTime = static_cast<int>(std::min<long long>(1LL * mNumCels * mFrameDelay, 0x7FFFFFFF));
+  }
+  if (!mFrameMap.empty()) mFrameMap.resize(mNumCels);
+}
+
+// ---- image base -----------------------------------------------------------------------
+
+Image::Image(const Image& other)
+    : mWidth(other.mWidth),
+      mHeight(other.mHeight),
+      mNumRows(other.mNumRows),
+      mNumCols(other.mNumCols),
+      mAnimInfo(other.mAnimInfo ? new AnimInfo(*other.mAnimInfo) : nullptr) {}
+
+Image::~Image() { delete mAnimInfo; }
+
+Rect Image::GetCelRect(int cel) const {
+  int cols = std::max(mNumCols, 1);
+  int w = GetCelWidth();
+  int h = GetCelHeight();
+  // In 64 bits: a cel number from data may be far beyond the grid.
+  return Rect(static_cast<int>(int64_t{w} * (cel % cols)), static_cast<int>(int64_t{h} * (cel / cols)),
+              w, h);
+}
+
+void Image::CopyAttributes(const Image* from) {
+  if (from == nullptr || from == this) return;
+  mNumRows = from->mNumRows;
+  mNumCols = from->mNumCols;
+  delete mAnimInfo;
+  mAnimInfo = from->mAnimInfo ? new AnimInfo(*from->mAnimInfo) : nullptr;
+}
+
+bool Image::PolyFill(const Point*, int, const Rect&, const Color&, int, int, int) { return false; }
+
+void Image::FillRect(const Rect&, const Color&, int) {}
+
+void Image::DrawRect(const Rect& r, const Color& color, int drawMode) {
+  // The outline covers w + 1 by h + 1 pixels.
+  FillRect(Rect(r.mX, r.mY, r.mWidth + 1, 1), color, drawMode);
+  FillRect(Rect(r.mX, r.mY + r.mHeight, r.mWidth + 1, 1), color, drawMode);
+  FillRect(Rect(r.mX, r.mY + 1, 1, r.mHeight - 1), color, drawMode);
+  FillRect(Rect(r.mX + r.mWidth, r.mY + 1, 1, r.mHeight - 1), color, drawMode);
+}
+
+void Image::ClearRect(const Rect&) {}
+void Image::DrawLine(double, double, double, double, const Color&, int) {}
+void Image::DrawLineAA(double, double, double, double, const Color&, int) {}
+
+void Image::FillScanLines(const Span* spans, int count, const Color& color, int drawMode) {
+  for (int i = 0; i < count; ++i)
+    FillRect(Rect(spans[i].mX, spans[i].mY, spans[i].mWidth, 1), color, drawMode);
+}
+
+void Image::FillScanLinesWithCoverage(const Span*, int, const Color&, int, const uint8_t*, int,
+                                      int, int, int) {}
+void Image::Blt(Image*, int, int, const Rect&, const Color&, int) {}
+void Image::BltF(Image*, float, float, const Rect&, const Rect&, const Color&, int) {}
+void Image::BltRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double,
+                       float, float) {}
+void Image::StretchBlt(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
+void Image::BltMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int,
+                      const Rect&, bool) {}
+void Image::BltTrianglesTex(Image*, const TriVertex (*)[3], int, const Rect&, const Color&, int,
+                            float, float, bool) {}
+void Image::BltMirror(Image*, int, int, const Rect&, const Color&, int) {}
+void Image::StretchBltMirror(Image*, const Rect&, const Rect&, const Rect&, const Color&, int,
+                             bool) {}
+
+}  // namespace Kiln

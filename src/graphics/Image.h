@@ -1,0 +1,118 @@
+#pragma once
+// The abstract drawable surface: a size, a grid of cels, an optional animation
+// record, and the drawing primitives that a Graphics context calls on its
+// destination. The base draws nothing; MemoryImage draws in software.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/Color.h"
+#include "graphics/Matrix.h"
+#include "graphics/Rect.h"
+
+namespace Kiln {
+
+enum { DRAWMODE_NORMAL = 0, DRAWMODE_ADDITIVE = 1 };
+
+struct Point {
+  int mX = 0;
+  int mY = 0;
+};
+
+// One horizontal run of pixels.
+struct Span {
+  int mY = 0;
+  int mX = 0;
+  int mWidth = 0;
+};
+
+// A vertex of a textured triangle: destination position, texture coordinates in
+// 0..1 across the texture, and a packed 0xAARRGGBB colour.
+struct TriVertex {
+  float x = 0;
+  float y = 0;
+  float u = 0;
+  float v = 0;
+  uint32_t color = 0;
+};
+
+class AnimInfo {
+ public:
+  enum { AnimType_None = 0, AnimType_Once = 1, AnimType_PingPong = 2, AnimType_Loop = 3 };
+
+  AnimInfo() = default;
+
+  void SetPerFrameDelay(int frame, int delay);
+  // Fills in the frame count, frame map, per-frame delays and total time.
+  void Compute(int numCels, int beginFrameTime = 0, int endFrameTime = 0);
+
+  int mAnimType = AnimType_None;
+  int mFrameDelay = 1;
+  int mNumCels = 1;
+  std::vector<int> mPerFrameDelay;
+  std::vector<int> mFrameMap;
+  int mTotalAnimTime = 0;
+};
+
+class Image {
+ public:
+  Image() = default;
+  // Size, cel grid and a deep copy of the animation record; not the path.
+  Image(const Image& other);
+  Image& operator=(const Image&) = delete;
+  virtual ~Image();
+
+  int GetWidth() const { return mWidth; }
+  int GetHeight() const { return mHeight; }
+  // Rows and columns below 1 count as 1, so a bad grid never divides by zero.
+  int GetCelWidth() const { return mWidth / std::max(mNumCols, 1); }
+  int GetCelHeight() const { return mHeight / std::max(mNumRows, 1); }
+  Rect GetCelRect(int cel) const;
+  void CopyAttributes(const Image* from);
+
+  // Drawing primitives. Coordinates are destination pixels, already translated
+  // and clipped by the caller unless a clip rectangle is passed.
+  virtual bool PolyFill(const Point* points, int count, const Rect& clip, const Color& color,
+                        int drawMode, int offsetX, int offsetY);
+  virtual void FillRect(const Rect& rect, const Color& color, int drawMode);
+  virtual void DrawRect(const Rect& rect, const Color& color, int drawMode);
+  virtual void ClearRect(const Rect& rect);
+  virtual void DrawLine(double x1, double y1, double x2, double y2, const Color& color,
+                        int drawMode);
+  virtual void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color,
+                          int drawMode);
+  virtual void FillScanLines(const Span* spans, int count, const Color& color, int drawMode);
+  virtual void FillScanLinesWithCoverage(const Span* spans, int count, const Color& color,
+                                         int drawMode, const uint8_t* coverage, int coverX,
+                                         int coverY, int coverWidth, int coverHeight);
+  virtual void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color,
+                   int drawMode);
+  virtual void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                    const Color& color, int drawMode);
+  virtual void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                          const Color& color, int drawMode, double angle, float centerX,
+                          float centerY);
+  virtual void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect,
+                          const Rect& clip, const Color& color, int drawMode, bool fast);
+  virtual void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
+                         const Color& color, int drawMode, const Rect& srcRect, bool blend);
+  virtual void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles,
+                               const Rect& clip, const Color& color, int drawMode, float tx,
+                               float ty, bool blend);
+  virtual void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color,
+                         int drawMode);
+  virtual void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect,
+                                const Rect& clip, const Color& color, int drawMode, bool fast);
+
+  bool mDrawn = false;  // set whenever the image is the source of a memory-image blit
+  std::string mFilePath;
+  int mWidth = 0;
+  int mHeight = 0;
+  int mNumRows = 1;
+  int mNumCols = 1;
+  AnimInfo* mAnimInfo = nullptr;  // owned
+};
+
+}  // namespace Kiln

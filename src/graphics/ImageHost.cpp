@@ -1,0 +1,55 @@
+#include "graphics/ImageHost.h"
+
+#include <atomic>
+#include <bit>
+
+namespace Kiln {
+
+namespace {
+
+int LowestBit(uint32_t mask) { return mask == 0 ? 0 : std::countr_zero(mask); }
+int BitCount(uint32_t mask) { return std::popcount(mask); }
+
+class StandaloneImageHost final : public ImageHost {
+ public:
+  void AddMemoryImage(MemoryImage*) override {}
+  void RemoveMemoryImage(MemoryImage*) override {}
+  void RemoveImageDisplayData(MemoryImage*) override {}
+  const NativePixelFormat* GetNativePixelFormat() const override { return nullptr; }
+  bool Is3DAccelerated() const override { return false; }
+  bool ImageUsesD3D(const Image*) const override { return false; }
+  bool RecoverImageBits(MemoryImage*) override { return false; }
+};
+
+StandaloneImageHost gStandaloneHost;
+std::atomic<ImageHost*> gCurrentHost{nullptr};
+
+}  // namespace
+
+NativePixelFormat NativePixelFormat::FromMasks(uint32_t red, uint32_t green, uint32_t blue) {
+  NativePixelFormat f;
+  f.mRedMask = red;
+  f.mGreenMask = green;
+  f.mBlueMask = blue;
+  f.mRedBits = BitCount(red);
+  f.mGreenBits = BitCount(green);
+  f.mBlueBits = BitCount(blue);
+  f.mRedShift = LowestBit(red);
+  f.mGreenShift = LowestBit(green);
+  f.mBlueShift = LowestBit(blue);
+  return f;
+}
+
+const NativePixelFormat& NativePixelFormat::Default() {
+  static const NativePixelFormat format;
+  return format;
+}
+
+ImageHost& CurrentImageHost() {
+  ImageHost* host = gCurrentHost.load(std::memory_order_acquire);
+  return host ? *host : gStandaloneHost;
+}
+
+void SetCurrentImageHost(ImageHost* host) { gCurrentHost.store(host, std::memory_order_release); }
+
+}  // namespace Kiln

@@ -1,0 +1,406 @@
+// Memory image: plain blits (blended and additive, tinted or not), the sub-pixel
+// blit and the bilinear rotated blit.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "graphics/MemoryImage.h"
+#include "graphics/PixelBlend.h"
+#include "graphics/SourceWindow.h"
+
+namespace Kiln {
+
+using namespace blend;
+
+// ---- plain blit -------------------------------------------------------------------------------------
+
+namespace {
+
+// Normal mode onto an opaque destination: opaque runs are copied, transparent
+// runs skipped, and only translucent runs blended, a run at a time.
+void BltOpaqueDest(uint32_t* dst, size_t dstStride, const SourceWindow& src, const uint8_t* runs,
+                   size_t runStride, int width, int height) {
+  for (int i = 0; i < height; ++i) {
+    const uint32_t* s = src.Row(i);
+    const uint8_t* rl = runs + i * runStride;
+    uint32_t* d = dst + i * dstStride;
+    for (int j = 0; j < width;) {
+      int run = std::min<int>(rl[j], width - j);
+      uint32_t a = A(s[j]);
+      if (a == 255) {
+        std::memcpy(d + j, s + j, run * sizeof(uint32_t));
+      } else if (a != 0) {
+        for (int k = j; k < j + run; ++k) d[k] = OverOpaque(d[k], s[k], A(s[k]));
+      }
+      j += run;
+    }
+  }
+}
+
+void BltUntinted(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height) {
+  for (int i = 0; i < height; ++i) {
+    const uint32_t* s = src.Row(i);
+    uint32_t* d = dst + i * dstStride;
+    for (int j = 0; j < width; ++j) {
+      uint32_t a = A(s[j]);
+      if (a == 0) continue;
+      d[j] = A(d[j]) == 255 ? OverOpaque(d[j], s[j], a) : OverSplitBlue(d[j], s[j], a);
+    }
+  }
+}
+
+void BltGreyTint(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height,
+                 uint32_t t, uint32_t ta) {
+  for (int i = 0; i < height; ++i) {
+    const uint32_t* s = src.Row(i);
+    uint32_t* d = dst + i * dstStride;
+    for (int j = 0; j < width; ++j) {
+      uint32_t sp = s[j], dp = d[j];
+      uint32_t a = ta * A(sp) / 255;
+      if (a == 0) continue;
+      uint32_t dA = A(dp);
+      uint32_t newA = dA + (255 - dA) * a / 255;
+      uint32_t f = a * 255 / newA, nf = 256 - f;
+      // Red and blue take the tinted paint; green folds the tint into one product.
+      uint32_t pr = (R(sp) * t) >> 8, pb = (B(sp) * t) >> 8;
+      uint32_t r = (pr * f + R(dp) * nf) >> 8;
+      uint32_t b = (pb * f + B(dp) * nf) >> 8;
+      uint32_t g = (((G(sp) * f * t) >> 8) + G(dp) * nf) >> 8;
+      d[j] = Pack(newA, r, g, b);
+    }
+  }
+}
+
+void BltColorTint(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height,
+                  uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+  for (int i = 0; i < height; ++i) {
+    const uint32_t* s = src.Row(i);
+    uint32_t* d = dst + i * dstStride;
+    for (int j = 0; j < width; ++j) {
+      uint32_t sp = s[j], dp = d[j];
+      uint32_t a = ta * A(sp) / 255;
+      if (a == 0) continue;
+      uint32_t dA = A(dp);
+      uint32_t newA = dA + (255 - dA) * a / 255;
+      uint32_t f = a * 255 / newA, nf = 256 - f;
+      uint32_t r = (((R(sp) * tr * f) >> 8) + R(dp) * nf) >> 8;
+      uint32_t g = (((G(sp) * tg * f) >> 8) + G(dp) * nf) >> 8;
+      uint32_t b = ((B(sp) * tb * f) >> 16) + ((B(dp) * nf) >> 8);
+      d[j] = Pack(newA, r, g, b);
+    }
+  }
+}
+
+// Additive: each channel saturates, the destination keeps its alpha. A source
+// without translucency adds its colour at full strength, transparent pixels too.
+template <bool Tinted, bool SourceAlpha>
+void BltAdditive(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height,
+                 uint32_t tr, uint32_t tg, uint32_t tb) {
+  for (int i = 0; i < height; ++i) {
+    const uint32_t* s = src.Row(i);
+    uint32_t* d = dst + i * dstStride;
+    for (int j = 0; j < width; ++j) {
+      uint32_t sp = s[j], dp = d[j];
+      uint32_t ar, ag, ab;
+      if constexpr (!Tinted && SourceAlpha) {
+        uint32_t sa = A(sp);
+        ar = (R(sp) * sa) >> 8;
+        ag = (G(sp) * sa) >> 8;
+        ab = (B(sp) * sa) >> 8;
+      } else if constexpr (!Tinted) {
+        ar = R(sp);
+        ag = G(sp);
+        ab = B(sp);
+      } else if constexpr (SourceAlpha) {
+        uint32_t sa = A(sp);
+        ar = (tr * R(sp) * sa) >> 16;
+        ag = (tg * G(sp) * sa) >> 16;
+        ab = (((tb * B(sp)) >> 8) * sa) >> 8;
+      } else {
+        ar = (tr * R(sp)) >> 8;
+        ag = (tg * G(sp)) >> 8;
+        ab = (tb * B(sp)) >> 8;
+      }
+      d[j] = (dp & 0xFF000000) | (Sat(R(dp) + ar) << 16) | (Sat(G(dp) + ag) << 8) | Sat(B(dp) + ab);
+    }
+  }
+}
+
+// Alpha run lengths of a window, as the image's own table would give them.
+std::vector<uint8_t> AlphaRuns(const SourceWindow& src, int width, int height) {
+  std::vector<uint8_t> runs(static_cast<size_t>(width) * height + 1);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* s = src.Row(y);
+    uint8_t* out = runs.data() + static_cast<size_t>(y) * width;
+    int n = 0;
+    for (int x = width - 1; x >= 0; --x) {
+      auto cls = [](uint32_t p) { return A(p) == 0 ? 0 : A(p) == 255 ? 1 : 2; };
+      n = (x + 1 < width && cls(s[x]) == cls(s[x + 1])) ? n + 1 : 1;
+      out[x] = static_cast<uint8_t>(std::min(n, 255));
+    }
+  }
+  return runs;
+}
+
+bool SourceRectInside(const Rect& s, const Image& image) {
+  return s.mX >= 0 && s.mY >= 0 && s.mWidth >= 0 && s.mHeight >= 0 &&
+         int64_t{s.mX} + s.mWidth <= image.mWidth && int64_t{s.mY} + s.mHeight <= image.mHeight;
+}
+
+}  // namespace
+
+void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color,
+                      int drawMode) {
+  BltImpl(image, x, y, srcRect, color, drawMode, false);
+}
+
+void MemoryImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color,
+                            int drawMode) {
+  BltImpl(image, x, y, srcRect, color, drawMode, true);
+}
+
+void MemoryImage::BltImpl(Image* image, int x, int y, const Rect& srcRect, const Color& color,
+                          int drawMode, bool mirror) {
+  if (image != nullptr) image->mDrawn = true;
+  MemoryImage* src = AsMemoryImage(image);
+  uint32_t* bits = GetBits();
+  if (src == nullptr || bits == nullptr || !SourceRectInside(srcRect, *src) ||
+      (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE)) {
+    BitsChanged();
+    return;
+  }
+  // The context clips already; keep a careless caller inside the destination.
+  Rect area = Rect(x, y, srcRect.mWidth, srcRect.mHeight).Intersection(Rect(0, 0, mWidth, mHeight));
+  if (area.mWidth <= 0 || area.mHeight <= 0) {
+    BitsChanged();
+    return;
+  }
+  // Mirrored, the destination's left edge shows the source's right edge.
+  int sx = mirror ? srcRect.mX + srcRect.mWidth - (area.mX - x) - area.mWidth : srcRect.mX + (area.mX - x);
+  Rect s(sx, srcRect.mY + (area.mY - y), area.mWidth, area.mHeight);
+  uint32_t* dst = bits + static_cast<size_t>(area.mY) * mWidth + area.mX;
+  size_t stride = static_cast<size_t>(mWidth);
+  SourceWindow window(src, s, mirror);
+  if (window.Valid()) {
+    uint32_t tint = color.ToInt();
+    bool white = color == Color::White;
+    if (drawMode == DRAWMODE_NORMAL) {
+      bool opaqueDest = white && !mHasAlpha && !mHasTrans && src != this;
+      const uint8_t* runs = opaqueDest && !mirror ? src->GetRLAlphaData() : nullptr;
+      std::vector<uint8_t> mirroredRuns;
+      if (opaqueDest && mirror) {
+        mirroredRuns = AlphaRuns(window, s.mWidth, s.mHeight);
+        runs = mirroredRuns.data();
+      }
+      if (runs != nullptr) {
+        size_t runStride = mirror ? static_cast<size_t>(s.mWidth) : static_cast<size_t>(src->mWidth);
+        const uint8_t* first = mirror ? runs : runs + static_cast<size_t>(s.mY) * src->mWidth + s.mX;
+        BltOpaqueDest(dst, stride, window, first, runStride, s.mWidth, s.mHeight);
+      } else if (white) {
+        BltUntinted(dst, stride, window, s.mWidth, s.mHeight);
+      } else if (R(tint) == G(tint) && G(tint) == B(tint)) {
+        BltGreyTint(dst, stride, window, s.mWidth, s.mHeight, R(tint), A(tint));
+      } else {
+        BltColorTint(dst, stride, window, s.mWidth, s.mHeight, R(tint), G(tint), B(tint), A(tint));
+      }
+    } else {
+      src->CommitBits();
+      bool sourceAlpha = src->mHasAlpha;
+      uint32_t ta = A(tint);
+      uint32_t tr = ta * R(tint) / 255, tg = ta * G(tint) / 255, tb = ta * B(tint) / 255;
+      if (white && sourceAlpha)
+        BltAdditive<false, true>(dst, stride, window, s.mWidth, s.mHeight, 0, 0, 0);
+      else if (white)
+        BltAdditive<false, false>(dst, stride, window, s.mWidth, s.mHeight, 0, 0, 0);
+      else if (sourceAlpha)
+        BltAdditive<true, true>(dst, stride, window, s.mWidth, s.mHeight, tr, tg, tb);
+      else
+        BltAdditive<true, false>(dst, stride, window, s.mWidth, s.mHeight, tr, tg, tb);
+    }
+  }
+  BitsChanged();
+}
+
+// ---- rotated and sub-pixel blits ---------------------------------------------------------------------
+
+namespace {
+
+// Positions and centres beyond this are refused before any conversion to int;
+// it is also the limit of the rotated bounding box.
+constexpr double kMaxCoordinate = 10000000.0;
+
+bool Usable(double v) { return std::isfinite(v) && std::abs(v) <= kMaxCoordinate; }
+
+// Truncating signed division as the row limits use it.
+inline int64_t Quot(int64_t num, int64_t den) { return num / den; }
+
+template <bool Tinted, bool Additive>
+void RotateRows(uint32_t* bits, int destWidth, int destHeight, const SourceWindow& src, int W,
+                int H, const RectD& D, double angle, float x, float y, float cx, float cy,
+                uint32_t tint) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  const int64_t C = static_cast<int64_t>(c * 65536), Sn = static_cast<int64_t>(s * 65536);
+  const uint32_t ta = A(tint), tr1 = R(tint) + 1, tg1 = G(tint) + 1, tb1 = B(tint) + 1;
+  const int X0 = static_cast<int>(D.mX);
+  const int lastPixel = static_cast<int>(D.mWidth - 1);
+  const int64_t W16 = int64_t{W} * 65536, H16 = int64_t{H} * 65536;
+  int Y = static_cast<int>(D.mY);
+  for (int k = 0; k < D.mHeight; ++k, ++Y) {
+    if (Y < 0 || Y >= destHeight) continue;
+    float dx = static_cast<float>(X0) - cx - x;
+    float dy = static_cast<float>(Y) - cy - y;
+    int64_t u0 = static_cast<int64_t>(65536 * (c * dx - s * dy + cx));
+    int64_t v0 = static_cast<int64_t>(65536 * (cy + s * dx + c * dy));
+    int64_t first = 0, last = lastPixel;
+    // Limit the row so that every sample's right and lower neighbours lie in
+    // the source rectangle; then the inner loop needs no bounds tests.
+    if (C < 0) {
+      if ((u0 >> 16) < 0) continue;
+      first = std::max(first, Quot(W16 - u0 - 0x27FFF, C));
+      last = std::min(last, Quot(0x7FFF - u0, C));
+    } else if (C > 0) {
+      if ((u0 >> 16) >= W - 1) continue;
+      first = std::max(first, Quot(0x10000 - u0, C));
+      last = std::min(last, Quot(W16 - u0 - 0x17FFF, C));
+    } else if (u0 < 0 || u0 >= W16 - 65536) {
+      continue;
+    }
+    if (Sn < 0) {
+      if ((v0 >> 16) < 0) continue;
+      first = std::max(first, Quot(H16 - v0 - 0x27FFF, Sn));
+      last = std::min(last, -Quot(v0, Sn));
+    } else if (Sn > 0) {
+      if ((v0 >> 16) >= H - 1) continue;
+      first = std::max(first, Quot(0x10000 - v0, Sn));
+      last = std::min(last, Quot(H16 - v0 - 0x17FFF, Sn));
+    } else if (v0 < 0 || v0 >= H16 - 65536) {
+      continue;
+    }
+    // The walk is linear, so checking both ends keeps every sample inside,
+    // whatever rounding the limits above met; the destination likewise.
+    auto inside = [&](int64_t i) {
+      int64_t u = u0 + i * C, v = v0 + i * Sn;
+      return u >= 0 && v >= 0 && (u >> 16) < W - 1 && (v >> 16) < H - 1 && X0 + i >= 0 &&
+             X0 + i < destWidth;
+    };
+    while (first <= last && !inside(first)) ++first;
+    while (last >= first && !inside(last)) --last;
+    if (first > last) continue;
+
+    uint32_t* row = bits + static_cast<size_t>(Y) * destWidth + X0;
+    int32_t u = static_cast<int32_t>(u0 + first * C), v = static_cast<int32_t>(v0 + first * Sn);
+    const int32_t stepU = static_cast<int32_t>(C), stepV = static_cast<int32_t>(Sn);
+    for (int64_t i = first; i <= last; ++i, u += stepU, v += stepV) {
+      const uint32_t* p = src.Row(v >> 16) + (u >> 16);
+      const uint32_t* q = p + src.Stride();
+      uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
+      uint32_t w0 = (((0x10000 - fx) * (0x10000 - fy)) >> 16) * A(p[0]) >> 16;
+      uint32_t w1 = ((fx * (0x10000 - fy)) >> 16) * A(p[1]) >> 16;
+      uint32_t w2 = (((0x10000 - fx) * fy) >> 16) * A(q[0]) >> 16;
+      uint32_t w3 = ((fx * fy) >> 16) * A(q[1]) >> 16;
+      if constexpr (Tinted) {
+        w0 = (ta * w0) >> 8;
+        w1 = (ta * w1) >> 8;
+        w2 = (ta * w2) >> 8;
+        w3 = (ta * w3) >> 8;
+      }
+      uint32_t sumA = w0 + w1 + w2 + w3;
+      if (sumA == 0) continue;
+      uint32_t pr = w0 * R(p[0]) + w1 * R(p[1]) + w2 * R(q[0]) + w3 * R(q[1]);
+      uint32_t pg = w0 * G(p[0]) + w1 * G(p[1]) + w2 * G(q[0]) + w3 * G(q[1]);
+      uint32_t pb = w0 * B(p[0]) + w1 * B(p[1]) + w2 * B(q[0]) + w3 * B(q[1]);
+      if constexpr (Tinted) {
+        pr = (pr * tr1) >> 8;
+        pg = (pg * tg1) >> 8;
+        pb = (pb * tb1) >> 8;
+      }
+      uint32_t& d = row[i];
+      if constexpr (Additive) {
+        d = (d & 0xFF000000) | (Sat(R(d) + (pr >> 8)) << 16) | (Sat(G(d) + (pg >> 8)) << 8) |
+            Sat(B(d) + (pb >> 8));
+      } else if (sumA >= 251) {
+        d = Pack(255, pr >> 8, pg >> 8, pb >> 8);
+      } else {
+        uint32_t dA = A(d), na = 256 - sumA;
+        if (dA == 255) {
+          // T = 0: the divisor is 256.
+          d = Pack(255, std::min((pr + na * ((255 * R(d)) >> 8)) >> 8, 255u),
+                   std::min((pg + na * ((255 * G(d)) >> 8)) >> 8, 255u),
+                   std::min((pb + na * ((255 * B(d)) >> 8)) >> 8, 255u));
+        } else {
+          uint32_t T = (na * (256 - dA)) >> 8;
+          uint32_t div = 256 - T;
+          d = Pack(255 - T, std::min((pr + na * ((dA * R(d)) >> 8)) / div, 255u),
+                   std::min((pg + na * ((dA * G(d)) >> 8)) / div, 255u),
+                   std::min((pb + na * ((dA * B(d)) >> 8)) / div, 255u));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool MemoryImage::BltRotatedClipHelper(RectD& out, const Rect& clip, const Rect& srcRect, float x,
+                                       float y, double angle, float centerX, float centerY) {
+  if (!Usable(x) || !Usable(y) || !Usable(centerX) || !Usable(centerY) || !std::isfinite(angle)) {
+    out = RectD();
+    return false;
+  }
+  float a = static_cast<float>(angle);
+  float c = std::cos(a), s = std::sin(a);
+  float minX = 10000000.0f, minY = 10000000.0f, maxX = -10000000.0f, maxY = -10000000.0f;
+  const float px[2] = {0.0f, static_cast<float>(srcRect.mWidth)};
+  const float py[2] = {0.0f, static_cast<float>(srcRect.mHeight)};
+  for (float cornerX : px)
+    for (float cornerY : py) {
+      float dx = cornerX - centerX, dy = cornerY - centerY;
+      float mx = x + centerX + dx * c + dy * s;
+      float my = y + centerY + dy * c - dx * s;
+      minX = std::min(minX, mx);
+      maxX = std::max(maxX, mx);
+      minY = std::min(minY, my);
+      maxY = std::max(maxY, my);
+    }
+  out = RectD(minX, minY, maxX - minX, maxY - minY)
+            .Intersection(RectD(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
+  return out.mWidth > 0 && out.mHeight > 0;
+}
+
+void MemoryImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                       const Color& color, int drawMode) {
+  BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+}
+
+void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                             const Color& color, int drawMode, double angle, float centerX,
+                             float centerY) {
+  if (image != nullptr) image->mDrawn = true;
+  MemoryImage* src = AsMemoryImage(image);
+  RectD area;
+  Rect safeClip = clip.Intersection(Rect(0, 0, mWidth, mHeight));
+  uint32_t* bits = nullptr;
+  if (src != nullptr && SourceRectInside(srcRect, *src) && srcRect.mWidth >= 2 && srcRect.mHeight >= 2 &&
+      (drawMode == DRAWMODE_NORMAL || drawMode == DRAWMODE_ADDITIVE) &&
+      BltRotatedClipHelper(area, safeClip, srcRect, x, y, angle, centerX, centerY) &&
+      (bits = GetBits()) != nullptr) {
+    SourceWindow window(src, srcRect);
+    if (window.Valid()) {
+      uint32_t tint = color.ToInt();
+      bool tinted = color != Color::White;
+      bool additive = drawMode == DRAWMODE_ADDITIVE;
+      auto run = [&](auto rows) {
+        rows(bits, mWidth, mHeight, window, srcRect.mWidth, srcRect.mHeight, area, angle, x, y,
+             centerX, centerY, tint);
+      };
+      if (tinted && additive) run(RotateRows<true, true>);
+      else if (tinted) run(RotateRows<true, false>);
+      else if (additive) run(RotateRows<false, true>);
+      else run(RotateRows<false, false>);
+    }
+  }
+  BitsChanged();
+}
+
+}  // namespace Kiln

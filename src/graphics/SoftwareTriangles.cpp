@@ -1,0 +1,522 @@
+#include "graphics/SoftwareTriangles.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "graphics/MemoryImage.h"
+
+namespace Kiln::SoftwareTriangles {
+
+namespace {
+
+// ---- fixed-point helpers ------------------------------------------------------------------
+
+inline int64_t CeilFix(int64_t v) { return (v + 0xFFFF) >> 16; }
+
+// floor(num / den) for den > 0.
+inline int64_t FloorDiv(int64_t num, int64_t den) {
+  int64_t q = num / den;
+  return (num % den != 0 && num < 0) ? q - 1 : q;
+}
+
+// floor(a x b / 65536) without overflow, saturated to a range no walk can leave.
+inline int64_t MulFix(int64_t a, int64_t b) {
+  __int128 p = static_cast<__int128>(a) * b;
+  p >>= 16;
+  constexpr int64_t kLimit = int64_t{1} << 50;
+  return static_cast<int64_t>(std::clamp<__int128>(p, -kLimit, kLimit));
+}
+
+// (num << 16) / den, floored, for den != 0; saturated like MulFix.
+inline int64_t DivFix(int64_t num, int64_t den) {
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  __int128 q = static_cast<__int128>(num) * 65536;
+  __int128 r = q / den;
+  if (q % den != 0 && q < 0) r -= 1;
+  constexpr int64_t kLimit = int64_t{1} << 50;
+  return static_cast<int64_t>(std::clamp<__int128>(r, -kLimit, kLimit));
+}
+
+// ---- texel fetch ----------------------------------------------------------------------------
+
+// Sample reads clamp to the texture: a coordinate on or past an edge takes the
+// edge texel rather than one from the next row.
+inline uint32_t SampleNearest(const TextureInfo& t, int64_t u, int64_t v) {
+  int64_t iu = std::clamp<int64_t>(u >> 16, 0, t.width - 1);
+  int64_t iv = std::clamp<int64_t>(v >> 16, 0, t.height - 1);
+  return t.pixels[iv * t.width + iu];
+}
+
+// Bilinear, weighted by alpha so that transparent texels lend no colour.
+inline uint32_t SampleBilinear(const TextureInfo& t, int64_t u, int64_t v) {
+  u -= 0x8000;
+  v -= 0x8000;
+  int64_t iu = u >> 16, iv = v >> 16;
+  uint32_t fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
+  int64_t u0 = std::clamp<int64_t>(iu, 0, t.width - 1), u1 = std::clamp<int64_t>(iu + 1, 0, t.width - 1);
+  int64_t v0 = std::clamp<int64_t>(iv, 0, t.height - 1), v1 = std::clamp<int64_t>(iv + 1, 0, t.height - 1);
+  const uint32_t p[4] = {t.pixels[v0 * t.width + u0], t.pixels[v0 * t.width + u1],
+                         t.pixels[v1 * t.width + u0], t.pixels[v1 * t.width + u1]};
+  const uint32_t w[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};
+  uint32_t sumA = 0, sumR = 0, sumG = 0, sumB = 0;
+  for (int i = 0; i < 4; ++i) {
+    uint32_t wa = (w[i] * (p[i] >> 24)) >> 8;
+    sumA += wa;
+    sumR += wa * ((p[i] >> 16) & 0xFF);
+    sumG += wa * ((p[i] >> 8) & 0xFF);
+    sumB += wa * (p[i] & 0xFF);
+  }
+  if (sumA == 0) return 0;
+  uint32_t a = (sumA + 128) >> 8;
+  if (a > 255) a = 255;
+  return (a << 24) | ((sumR / sumA) << 16) | ((sumG / sumA) << 8) | (sumB / sumA);
+}
+
+// ---- pixel writes -----------------------------------------------------------------------------
+
+template <int Format>
+inline void WriteOpaque(void* row, int64_t x, uint32_t r, uint32_t g, uint32_t b) {
+  if constexpr (Format == kFormat565) {
+    static_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+  } else if constexpr (Format == kFormat555) {
+    static_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+  } else {
+    static_cast<uint32_t*>(row)[x] = 0xFF000000 | (r << 16) | (g << 8) | b;
+  }
+}
+
+// a is 1..254.
+template <int Format>
+inline void WriteBlended(void* row, int64_t x, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  if constexpr (Format == kFormat8888) {
+    uint32_t& d = static_cast<uint32_t*>(row)[x];
+    uint32_t dg = d >> 24;
+    uint32_t l = 256 - ((256 - dg) * (256 - a)) / 256;
+    auto channel = [&](uint32_t dc, uint32_t sc) {
+      return ((((dc * dg) >> 8) * (256 - a)) + ((sc * a) >> 8) * 256) / l;
+    };
+    uint32_t nr = channel((d >> 16) & 0xFF, r), ng = channel((d >> 8) & 0xFF, g), nb = channel(d & 0xFF, b);
+    d = ((l - 1) << 24) | (std::min(nr, 255u) << 16) | (std::min(ng, 255u) << 8) | std::min(nb, 255u);
+  } else if constexpr (Format == kFormat888) {
+    uint32_t& d = static_cast<uint32_t*>(row)[x];
+    auto channel = [&](uint32_t dc, uint32_t sc) { return ((sc * a) >> 8) + ((dc * (255 - a)) >> 8); };
+    d = 0xFF000000 | (channel((d >> 16) & 0xFF, r) << 16) | (channel((d >> 8) & 0xFF, g) << 8) |
+        channel(d & 0xFF, b);
+  } else if constexpr (Format == kFormat565) {
+    uint16_t& d = static_cast<uint16_t*>(row)[x];
+    uint32_t w = (255 - a) >> 3;
+    uint32_t keep = ((((d >> 11) & 31) * w >> 5) << 11) | ((((d >> 5) & 63) * w >> 5) << 5) | ((d & 31) * w >> 5);
+    uint32_t add = ((((r * a) >> 8) >> 3) << 11) | ((((g * a) >> 8) >> 2) << 5) | (((b * a) >> 8) >> 3);
+    d = static_cast<uint16_t>(keep + add);
+  } else {
+    uint16_t& d = static_cast<uint16_t*>(row)[x];
+    uint32_t w = (255 - a) >> 3;
+    uint32_t keep = ((((d >> 10) & 31) * w >> 5) << 10) | ((((d >> 5) & 31) * w >> 5) << 5) | ((d & 31) * w >> 5);
+    uint32_t add = ((((r * a) >> 8) >> 3) << 10) | ((((g * a) >> 8) >> 3) << 5) | (((b * a) >> 8) >> 3);
+    d = static_cast<uint16_t>(keep + add);
+  }
+}
+
+// ---- the filler -----------------------------------------------------------------------------------
+
+// Interpolated attributes: u, v, then alpha, red, green, blue with vertex colours.
+template <bool VertexColor>
+struct Attributes {
+  static constexpr int kCount = VertexColor ? 6 : 2;
+  int64_t value[kCount];
+  static Attributes Of(const Vertex& p) {
+    Attributes out;
+    out.value[0] = p.u;
+    out.value[1] = p.v;
+    if constexpr (VertexColor) {
+      out.value[2] = p.a;
+      out.value[3] = p.r;
+      out.value[4] = p.g;
+      out.value[5] = p.b;
+    }
+    return out;
+  }
+};
+
+// One edge walked row by row: x and the attributes with their steps per row.
+template <bool VertexColor>
+struct EdgeWalk {
+  using Attr = Attributes<VertexColor>;
+  int64_t x = 0, dx = 0;
+  Attr attr{}, dattr{};
+
+  // Starts at row startRow (an integer) on the edge from p to q (p.y < q.y).
+  void Start(const Vertex& p, const Vertex& q, int64_t startRow, bool withAttributes) {
+    int64_t dy = int64_t{q.y} - p.y;
+    int64_t lead = (startRow << 16) - p.y;  // advance to the row's centre line
+    dx = DivFix(int64_t{q.x} - p.x, dy);
+    x = p.x + MulFix(dx, lead);
+    if (withAttributes) {
+      Attr a = Attr::Of(p), b = Attr::Of(q);
+      for (int i = 0; i < Attr::kCount; ++i) {
+        dattr.value[i] = DivFix(b.value[i] - a.value[i], dy);
+        attr.value[i] = a.value[i] + MulFix(dattr.value[i], lead);
+      }
+    }
+  }
+  void Step(bool withAttributes) {
+    x += dx;
+    if (withAttributes)
+      for (int i = 0; i < Attr::kCount; ++i) attr.value[i] += dattr.value[i];
+  }
+};
+
+template <int Format, int Flags>
+void FillTriangle(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
+                  const TextureInfo* texture, const Tint* tint) {
+  constexpr bool kIsLinear = (Flags & kLinear) != 0;
+  constexpr bool kIsTinted = (Flags & kTinted) != 0;
+  constexpr bool kHasVertexColor = (Flags & kVertexColor) != 0;
+  constexpr bool kIsBlended = (Flags & kBlended) != 0;
+  using Attr = Attributes<kHasVertexColor>;
+
+  const Vertex* top = v0;
+  const Vertex* mid = v1;
+  const Vertex* bottom = v2;
+  if (mid->y < top->y) std::swap(mid, top);
+  if (bottom->y < top->y) std::swap(bottom, top);
+  if (bottom->y < mid->y) std::swap(bottom, mid);
+
+  int64_t firstRow = CeilFix(top->y);
+  int64_t midRow = CeilFix(mid->y);
+  int64_t endRow = CeilFix(bottom->y);
+  if (firstRow == endRow) return;
+
+  // The long edge's x and attributes at the middle vertex's height.
+  int64_t longDy = int64_t{bottom->y} - top->y;
+  int64_t midDy = int64_t{mid->y} - top->y;
+  auto atMid = [&](int64_t a, int64_t b) {
+    return a + static_cast<int64_t>(static_cast<__int128>(b - a) * midDy / longDy);
+  };
+  int64_t longXAtMid = atMid(top->x, bottom->x);
+  int64_t width = int64_t{mid->x} - longXAtMid;
+  if (width == 0) return;
+
+  // Horizontal steps per pixel, constant over the triangle.
+  Attr topAttr = Attr::Of(*top), bottomAttr = Attr::Of(*bottom), midAttr = Attr::Of(*mid);
+  Attr gradient;
+  for (int i = 0; i < Attr::kCount; ++i)
+    gradient.value[i] = DivFix(midAttr.value[i] - atMid(topAttr.value[i], bottomAttr.value[i]), width);
+
+  EdgeWalk<kHasVertexColor> longEdge, shortEdge;
+  longEdge.Start(*top, *bottom, firstRow, true);
+  const TextureInfo& tex = *texture;
+
+  for (int part = 0; part < 2; ++part) {
+    int64_t rowBegin = part == 0 ? firstRow : midRow;
+    int64_t rowEnd = part == 0 ? midRow : endRow;
+    if (rowBegin >= rowEnd) continue;
+    if (part == 0)
+      shortEdge.Start(*top, *mid, rowBegin, false);
+    else
+      shortEdge.Start(*mid, *bottom, rowBegin, false);
+
+    for (int64_t row = rowBegin; row < rowEnd; ++row) {
+      int64_t left = std::min(longEdge.x, shortEdge.x);
+      int64_t right = std::max(longEdge.x, shortEdge.x);
+      int64_t xBegin = CeilFix(left), xEnd = CeilFix(right);
+      if (xBegin < xEnd) {
+        void* rowPtr = static_cast<uint8_t*>(dest) + row * pitch;
+        Attr at;
+        int64_t lead = (xBegin << 16) - longEdge.x;
+        for (int i = 0; i < Attr::kCount; ++i)
+          at.value[i] = longEdge.attr.value[i] + MulFix(gradient.value[i], lead);
+
+        for (int64_t x = xBegin; x < xEnd; ++x) {
+          const Attr here = at;
+          for (int i = 0; i < Attr::kCount; ++i) at.value[i] += gradient.value[i];
+          uint32_t texel = kIsLinear ? SampleBilinear(tex, here.value[0], here.value[1])
+                                     : SampleNearest(tex, here.value[0], here.value[1]);
+          if constexpr (!kIsBlended) texel |= 0xFF000000;
+          uint32_t sa = texel >> 24, sr = (texel >> 16) & 0xFF, sg = (texel >> 8) & 0xFF, sb = texel & 0xFF;
+          uint32_t a;
+          if constexpr (kHasVertexColor) {
+            // The interpolated vertex colour modulates the texel.
+            auto channel = [&](int i) {
+              return static_cast<uint32_t>(std::clamp<int64_t>(here.value[i] >> 16, 0, 255));
+            };
+            a = (sa * (channel(2) + 1)) >> 8;
+            sr = (sr * (channel(3) + 1)) >> 8;
+            sg = (sg * (channel(4) + 1)) >> 8;
+            sb = (sb * (channel(5) + 1)) >> 8;
+            if (a == 0) continue;
+          } else if constexpr (kIsTinted) {
+            if (sa <= 8) continue;
+            sr = (sr * static_cast<uint32_t>(tint->r)) >> 8;
+            sg = (sg * static_cast<uint32_t>(tint->g)) >> 8;
+            sb = (sb * static_cast<uint32_t>(tint->b)) >> 8;
+            uint32_t coverage = sa * static_cast<uint32_t>(tint->a);
+            a = coverage > 0xEFFF ? 255 : coverage >> 8;
+            // A faint tint can leave nothing to draw; blending it would divide by 0.
+            if (a == 0) continue;
+          } else {
+            if (sa == 0) continue;
+            a = sa;
+          }
+          if (a >= 255)
+            WriteOpaque<Format>(rowPtr, x, sr, sg, sb);
+          else
+            WriteBlended<Format>(rowPtr, x, sr, sg, sb, a);
+        }
+      }
+      longEdge.Step(true);
+      shortEdge.Step(false);
+    }
+  }
+}
+
+// ---- the filler table -----------------------------------------------------------------------------
+
+constexpr int kFormats[4] = {kFormat8888, kFormat888, kFormat565, kFormat555};
+
+template <int Format, int Flags>
+constexpr Filler MakeFiller() {
+  if constexpr ((Flags & kTextured) != 0)
+    return &FillTriangle<Format, Flags>;
+  else
+    return nullptr;  // nothing draws untextured triangles
+}
+
+template <size_t... I>
+constexpr std::array<Filler, kTableSize> MakeTable(std::index_sequence<I...>) {
+  return {MakeFiller<kFormats[I / 32], static_cast<int>(I % 32)>()...};
+}
+
+// Every textured combination of every format has a filler from the start.
+std::array<Filler, kTableSize> gFillers = MakeTable(std::make_index_sequence<kTableSize>{});
+
+}  // namespace
+
+// ---- public entry points ---------------------------------------------------------------------------
+
+void Fill8888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
+              const TextureInfo* texture, const Tint* tint) {
+  FillTriangle<kFormat8888, kTextured | kBlended | kTinted>(v0, v1, v2, dest, pitch, texture, tint);
+}
+void Fill888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
+             const TextureInfo* texture, const Tint* tint) {
+  FillTriangle<kFormat888, kTextured | kBlended | kTinted>(v0, v1, v2, dest, pitch, texture, tint);
+}
+void Fill565(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
+             const TextureInfo* texture, const Tint* tint) {
+  FillTriangle<kFormat565, kTextured | kBlended | kTinted>(v0, v1, v2, dest, pitch, texture, tint);
+}
+void Fill555(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
+             const TextureInfo* texture, const Tint* tint) {
+  FillTriangle<kFormat555, kTextured | kBlended | kTinted>(v0, v1, v2, dest, pitch, texture, tint);
+}
+
+int FormatOffset(int pixelFormat) {
+  switch (pixelFormat) {
+    case kFormat888: return 0x20;
+    case kFormat565: return 0x40;
+    case kFormat555: return 0x60;
+    default: return 0x00;
+  }
+}
+
+void RegisterFiller(int pixelFormat, Filler filler) {
+  gFillers[(kTextured | kBlended | kTinted) + FormatOffset(pixelFormat)] = filler;
+}
+
+Filler GetFiller(int index) {
+  return index >= 0 && index < kTableSize ? gFillers[index] : nullptr;
+}
+
+void DispatchFiller(int flags, const Vertex* vertices, void* dest, int pitch,
+                    const TextureInfo* texture, const Tint* tint, int pixelFormat) {
+  Filler filler = GetFiller((flags & 31) + FormatOffset(pixelFormat));
+  if (filler != nullptr) filler(&vertices[0], &vertices[1], &vertices[2], dest, pitch, texture, tint);
+}
+
+void InterpolateAtX(const TriVertex& a, const TriVertex& b, TriVertex& out, float edge) {
+  float t = static_cast<float>((edge - a.x) / (b.x - a.x));
+  out.x = edge;  // exactly on the edge, so rounding cannot step outside the clip
+  out.y = a.y + t * (b.y - a.y);
+  out.u = a.u + t * (b.u - a.u);
+  out.v = a.v + t * (b.v - a.v);
+  uint32_t color = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    float ca = static_cast<float>((a.color >> shift) & 0xFF), cb = static_cast<float>((b.color >> shift) & 0xFF);
+    int c = static_cast<int>(std::clamp(ca + t * (cb - ca), 0.0f, 255.0f));
+    color |= static_cast<uint32_t>(c) << shift;
+  }
+  out.color = color;
+}
+
+void InterpolateAtY(const TriVertex& a, const TriVertex& b, TriVertex& out, float edge) {
+  float t = static_cast<float>((edge - a.y) / (b.y - a.y));
+  out.x = a.x + t * (b.x - a.x);
+  out.y = edge;
+  out.u = a.u + t * (b.u - a.u);
+  out.v = a.v + t * (b.v - a.v);
+  uint32_t color = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    float ca = static_cast<float>((a.color >> shift) & 0xFF), cb = static_cast<float>((b.color >> shift) & 0xFF);
+    int c = static_cast<int>(std::clamp(ca + t * (cb - ca), 0.0f, 255.0f));
+    color |= static_cast<uint32_t>(c) << shift;
+  }
+  out.color = color;
+}
+
+namespace {
+
+enum class Edge { Left, Right, Top, Bottom };
+
+template <Edge E>
+bool IsOutside(const TriVertex& p, float edge) {
+  if constexpr (E == Edge::Left) return p.x < edge;
+  if constexpr (E == Edge::Right) return p.x > edge;
+  if constexpr (E == Edge::Top) return p.y < edge;
+  return p.y > edge;
+}
+
+// One stage of polygon clipping. The intersection is always computed from the
+// outside vertex towards the inside one, so a shared edge gives the same point.
+template <Edge E>
+int ClipEdge(const TriVertex* const* in, int inCount, const TriVertex** out, ClipPolygon& pool,
+             float edge) {
+  int outCount = 0;
+  for (int i = 0; i < inCount; ++i) {
+    const TriVertex* s = in[i];
+    const TriVertex* n = in[(i + 1) % inCount];
+    bool sOut = IsOutside<E>(*s, edge), nOut = IsOutside<E>(*n, edge);
+    if (!sOut) out[outCount++] = s;
+    if (sOut != nOut) {
+      if (pool.poolUsed >= ClipPolygon::kPoolSize || outCount >= ClipPolygon::kMaxVertices) return 0;
+      TriVertex& made = pool.pool[pool.poolUsed++];
+      const TriVertex& outside = sOut ? *s : *n;
+      const TriVertex& inside = sOut ? *n : *s;
+      if constexpr (E == Edge::Left || E == Edge::Right)
+        InterpolateAtX(outside, inside, made, edge);
+      else
+        InterpolateAtY(outside, inside, made, edge);
+      out[outCount++] = &made;
+    }
+    if (outCount >= ClipPolygon::kMaxVertices - 1) return 0;  // cannot happen for a triangle
+  }
+  return outCount;
+}
+
+}  // namespace
+
+int ClipTriangle(const TriVertex* a, const TriVertex* b, const TriVertex* c, ClipPolygon& out,
+                 float left, float right, float top, float bottom) {
+  out.poolUsed = 0;
+  out.count = 0;
+  const TriVertex* listA[ClipPolygon::kMaxVertices] = {a, b, c};
+  const TriVertex* listB[ClipPolygon::kMaxVertices];
+  int n = ClipEdge<Edge::Left>(listA, 3, listB, out, left);
+  if (n < 3) return 0;
+  n = ClipEdge<Edge::Right>(listB, n, listA, out, right);
+  if (n < 3) return 0;
+  n = ClipEdge<Edge::Top>(listA, n, listB, out, top);
+  if (n < 3) return 0;
+  n = ClipEdge<Edge::Bottom>(listB, n, out.vertices, out, bottom);
+  if (n < 3) return 0;
+  out.count = n;
+  return n;
+}
+
+namespace {
+
+bool IsFinite(const TriVertex& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.u) && std::isfinite(p.v);
+}
+
+// Float to 16.16 (truncating), held where the walk's arithmetic stays exact.
+int ToFixed(float value, float scale) {
+  float v = value * scale * 65536.0f;
+  if (!(v > -1073741824.0f)) return -1073741824;  // also NaN
+  if (v > 1073741824.0f) return 1073741824;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int count,
+          MemoryImage* texture, void* dest, int pitch, int pixelFormat, bool linear,
+          bool vertexColor) {
+  if (vertices == nullptr || count < 3 || dest == nullptr) return;
+  if (clip.mWidth <= 0 || clip.mHeight <= 0) return;
+  // 16.16 positions hold coordinates below 32768.
+  if (clip.mX < 0 || clip.mY < 0 || int64_t{clip.mX} + clip.mWidth > MemoryImage::kMaxSize + 1 ||
+      int64_t{clip.mY} + clip.mHeight > MemoryImage::kMaxSize + 1)
+    return;
+  float left = static_cast<float>(clip.mX);
+  float top = static_cast<float>(clip.mY);
+  float right = static_cast<float>(clip.mX + clip.mWidth - 1);
+  float bottom = static_cast<float>(clip.mY + clip.mHeight - 1);
+
+  uint32_t packed = color.ToInt();
+  Tint tint{static_cast<int>(packed >> 24), static_cast<int>((packed >> 16) & 0xFF),
+            static_cast<int>((packed >> 8) & 0xFF), static_cast<int>(packed & 0xFF)};
+  int flags = 0;
+  if (color != Color::White) flags |= kTinted;
+  TextureInfo info{};
+  std::vector<uint32_t> scratch;
+  if (texture != nullptr) {
+    if (texture->mWidth <= 0 || texture->mHeight <= 0 || texture->mWidth > MemoryImage::kMaxSize ||
+        texture->mHeight > MemoryImage::kMaxSize)
+      return;
+    texture->CommitBits();
+    const uint32_t* pixels = texture->GetPixelsForReading(scratch);
+    if (pixels == nullptr) return;
+    flags |= kTextured;
+    if (texture->mHasAlpha || texture->mHasTrans || linear) flags |= kBlended;
+    int log2Width = 0;
+    while ((2 << log2Width) <= texture->mWidth) ++log2Width;
+    info = TextureInfo{pixels, 16 - log2Width, (texture->mWidth - 1) << 16, (texture->mHeight - 1) << 16,
+                       texture->mWidth, texture->mWidth * texture->mHeight, texture->mHeight};
+  }
+  if (linear) flags |= kLinear;
+  if (vertexColor) flags |= kVertexColor;
+  float texWidth = static_cast<float>(info.width), texHeight = static_cast<float>(info.height);
+
+  for (int k = 1; k + 1 < count; ++k) {
+    const TriVertex* a = &vertices[k - 1];
+    const TriVertex* b = (k % 2 == 1) ? &vertices[k] : &vertices[k + 1];
+    const TriVertex* c = (k % 2 == 1) ? &vertices[k + 1] : &vertices[k];
+    if (!IsFinite(*a) || !IsFinite(*b) || !IsFinite(*c)) continue;
+    ClipPolygon polygon;
+    int n = ClipTriangle(a, b, c, polygon, left, right, top, bottom);
+    if (n < 3) continue;
+
+    Vertex fixed[ClipPolygon::kMaxVertices];
+    bool finite = true;
+    for (int i = 0; i < n; ++i) {
+      const TriVertex& p = *polygon.vertices[i];
+      if (!IsFinite(p)) finite = false;
+      Vertex& f = fixed[i];
+      // Held inside the clip whatever the float rounding did.
+      f.x = std::clamp(ToFixed(p.x, 1.0f), clip.mX << 16, (clip.mX + clip.mWidth - 1) << 16);
+      f.y = std::clamp(ToFixed(p.y, 1.0f), clip.mY << 16, (clip.mY + clip.mHeight - 1) << 16);
+      f.u = ToFixed(p.u, texWidth);
+      f.v = ToFixed(p.v, texHeight);
+      // A vertex colour of 0 stands for the drawing colour.
+      uint32_t vc = p.color != 0 ? p.color : packed;
+      f.a = static_cast<int>(vc >> 24) << 16;
+      f.r = static_cast<int>((vc >> 16) & 0xFF) << 16;
+      f.g = static_cast<int>((vc >> 8) & 0xFF) << 16;
+      f.b = static_cast<int>(vc & 0xFF) << 16;
+    }
+    if (!finite) continue;
+    for (int i = 2; i < n; ++i) {
+      Vertex tri[3] = {fixed[0], fixed[i - 1], fixed[i]};
+      DispatchFiller(flags, tri, dest, pitch, &info, &tint, pixelFormat);
+    }
+  }
+}
+
+}  // namespace Kiln::SoftwareTriangles

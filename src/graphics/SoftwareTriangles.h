@@ -1,0 +1,104 @@
+#pragma once
+// Textured triangles drawn in software into a 32-bit or 16-bit pixel buffer.
+// Each triangle is clipped against a rectangle, turned into 16.16 fixed point
+// and handed to a filler picked from a table by its features and the buffer's
+// pixel format. Pixels are sampled at integer positions: a pixel on a
+// triangle's left edge or first row is drawn, one on its right edge or last row
+// is not, so triangles that share an edge never draw a pixel twice.
+#include <cstdint>
+
+#include "graphics/Color.h"
+#include "graphics/Image.h"
+#include "graphics/Rect.h"
+
+namespace Kiln {
+
+class MemoryImage;
+
+namespace SoftwareTriangles {
+
+// Pixel formats of the destination buffer.
+constexpr int kFormat8888 = 0x8888;  // 32-bit ARGB with alpha
+constexpr int kFormat888 = 0x888;    // 32-bit RGB, top byte forced to 0xFF
+constexpr int kFormat565 = 0x565;
+constexpr int kFormat555 = 0x555;
+
+// Feature flags; with the format's offset they index the filler table.
+enum : int {
+  kLinear = 1,       // bilinear sampling
+  kTinted = 2,       // the drawing colour is not White
+  kVertexColor = 4,  // per-vertex colours modulate the texture
+  kBlended = 8,      // the texture has transparent or translucent pixels, or sampling is linear
+  kTextured = 16,
+};
+constexpr int kTableSize = 128;
+
+// A vertex handed to a filler: 16.16 position, colour channels shifted left by
+// 16 (vertex colours only), 16.16 texel coordinates.
+struct Vertex {
+  int x, y;
+  int a, r, g, b;
+  int u, v;
+};
+
+struct TextureInfo {
+  const uint32_t* pixels;
+  int shift;  // 16 - floor(log2(width))
+  int maxU;   // (width - 1) << 16
+  int maxV;   // (height - 1) << 16
+  int width;
+  int size;   // width x height
+  int height;
+};
+
+struct Tint {
+  int a, r, g, b;
+};
+
+using Filler = void (*)(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest,
+                        int pitch, const TextureInfo* texture, const Tint* tint);
+
+// Clipping works in a pool local to each draw: no shared scratch storage.
+struct ClipPolygon {
+  static constexpr int kPoolSize = 16;
+  static constexpr int kMaxVertices = 16;
+  TriVertex pool[kPoolSize];
+  int poolUsed = 0;
+  const TriVertex* vertices[kMaxVertices];
+  int count = 0;
+};
+
+// Draws the vertices as a triangle strip. pitch is in bytes; the clip must lie
+// inside the destination buffer.
+void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int count,
+          MemoryImage* texture, void* dest, int pitch, int pixelFormat, bool linear,
+          bool vertexColor);
+
+// Stores a filler for the blended, tinted, textured combination of a format.
+void RegisterFiller(int pixelFormat, Filler filler);
+// The filler now at a table index (null when empty).
+Filler GetFiller(int index);
+int FormatOffset(int pixelFormat);
+void DispatchFiller(int flags, const Vertex* vertices, void* dest, int pitch,
+                    const TextureInfo* texture, const Tint* tint, int pixelFormat);
+
+// Clips against left, right, top and bottom in that order; the vertex count of
+// the clipped polygon, 0 when nothing is left.
+int ClipTriangle(const TriVertex* a, const TriVertex* b, const TriVertex* c, ClipPolygon& out,
+                 float left, float right, float top, float bottom);
+// The vertex on segment a-b where x (or y) equals the edge value.
+void InterpolateAtX(const TriVertex& a, const TriVertex& b, TriVertex& out, float edge);
+void InterpolateAtY(const TriVertex& a, const TriVertex& b, TriVertex& out, float edge);
+
+// The blended, tinted fillers of each format.
+void Fill8888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
+              const TextureInfo* texture, const Tint* tint);
+void Fill888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
+             const TextureInfo* texture, const Tint* tint);
+void Fill565(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
+             const TextureInfo* texture, const Tint* tint);
+void Fill555(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
+             const TextureInfo* texture, const Tint* tint);
+
+}  // namespace SoftwareTriangles
+}  // namespace Kiln
