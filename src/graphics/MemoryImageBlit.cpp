@@ -1,6 +1,7 @@
 // Memory image: plain blits (blended and additive, tinted or not), the sub-pixel
 // blit and the bilinear rotated blit.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,71 @@ using namespace blend;
 
 namespace {
 
+// Channels as 16-bit lanes: products of two bytes fit, and so does
+// s x a + d x (256 - a) (at most 255 x 256).
+typedef uint8_t U8x16 __attribute__((vector_size(16)));
+
+// A translucent run onto opaque pixels, four at a time: the same arithmetic as
+// OverOpaque, lane by lane (red and green in one step, blue as two terms).
+typedef uint16_t U16x16 __attribute__((vector_size(32)));
+
+// Four pixels: their bytes widened to 16-bit lanes, blended, narrowed again.
+inline U8x16 BlendFourOpaque(U8x16 sb, U8x16 db) {
+  U16x16 s16 = __builtin_convertvector(sb, U16x16);
+  U16x16 d16 = __builtin_convertvector(db, U16x16);
+  U16x16 a = __builtin_shufflevector(s16, s16, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+  U16x16 sa = s16 * a;
+  U16x16 dn = d16 * (256 - a);
+  U16x16 oneStep = (sa + dn) >> 8;
+  U16x16 twoTerms = (dn >> 8) + (sa >> 8);
+  // Lanes in memory order: blue, green, red, alpha of each pixel.
+  const U16x16 isBlue = {0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0};
+  const U16x16 isAlpha = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+  return __builtin_convertvector((twoTerms & isBlue) | (oneStep & ~isBlue) | isAlpha, U8x16);
+}
+
+// A translucent run onto opaque pixels, four at a time: the same arithmetic as
+// OverOpaque, lane by lane (red and green in one step, blue as two terms).
+// Wider registers, where the processor has them, take twice the lanes.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendRunOpaque(uint32_t* d, const uint32_t* s, int n) {
+  static_assert(std::endian::native == std::endian::little, "lanes are read in little-endian byte order");
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    U8x16 sv, dv;
+    std::memcpy(&sv, s + k, 16);
+    std::memcpy(&dv, d + k, 16);
+    U8x16 out = BlendFourOpaque(sv, dv);
+    std::memcpy(d + k, &out, 16);
+  }
+  for (; k < n; ++k) d[k] = OverOpaque(d[k], s[k], A(s[k]));
+}
+
+// Runs are at most 255 pixels: plain 16-byte moves, four at a time, beat the
+// start-up of a block copy.
+inline void CopyRun(uint32_t* d, const uint32_t* s, int n) {
+  int k = 0;
+  for (; k + 16 <= n; k += 16) {
+    U8x16 v0, v1, v2, v3;
+    std::memcpy(&v0, s + k, 16);
+    std::memcpy(&v1, s + k + 4, 16);
+    std::memcpy(&v2, s + k + 8, 16);
+    std::memcpy(&v3, s + k + 12, 16);
+    std::memcpy(d + k, &v0, 16);
+    std::memcpy(d + k + 4, &v1, 16);
+    std::memcpy(d + k + 8, &v2, 16);
+    std::memcpy(d + k + 12, &v3, 16);
+  }
+  for (; k + 4 <= n; k += 4) {
+    U8x16 v;
+    std::memcpy(&v, s + k, 16);
+    std::memcpy(d + k, &v, 16);
+  }
+  for (; k < n; ++k) d[k] = s[k];
+}
+
 // Normal mode onto an opaque destination: opaque runs are copied, transparent
 // runs skipped, and only translucent runs blended, a run at a time.
 void BltOpaqueDest(uint32_t* dst, size_t dstStride, const SourceWindow& src, const uint8_t* runs,
@@ -29,9 +95,9 @@ void BltOpaqueDest(uint32_t* dst, size_t dstStride, const SourceWindow& src, con
       int run = std::min<int>(rl[j], width - j);
       uint32_t a = A(s[j]);
       if (a == 255) {
-        std::memcpy(d + j, s + j, run * sizeof(uint32_t));
+        CopyRun(d + j, s + j, run);
       } else if (a != 0) {
-        for (int k = j; k < j + run; ++k) d[k] = OverOpaque(d[k], s[k], A(s[k]));
+        BlendRunOpaque(d + j, s + j, run);
       }
       j += run;
     }

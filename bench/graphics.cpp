@@ -1,0 +1,313 @@
+// The software renderer against its peers: SDL2's surface blitter and software
+// renderer, and pixman. Each pair draws the same pixels the same way.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+
+namespace {
+
+constexpr int kFrameW = 800, kFrameH = 600;
+constexpr double kPi = 3.14159265358979323846;
+
+// A 256 x 256 sprite: an opaque disc (50 % of the pixels), a translucent ring
+// around it (20 %) and transparent corners (30 %).
+std::vector<uint32_t> SpritePixels(int size) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+  double c = (size - 1) / 2.0;
+  double inner = std::sqrt(0.5 * size * size / kPi), outer = std::sqrt(0.7 * size * size / kPi);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double r = std::hypot(x - c, y - c);
+      uint32_t rgb = (uint32_t(x) << 16) | (uint32_t(y) << 8) | uint32_t((x ^ y) & 0xFF);
+      uint32_t a = r < inner ? 255 : r < outer ? uint32_t(1 + 253 * (outer - r) / (outer - inner)) : 0;
+      pixels[static_cast<size_t>(y) * size + x] = (a << 24) | rgb;
+    }
+  return pixels;
+}
+
+std::vector<uint32_t> FramePixels() {
+  std::vector<uint32_t> pixels(static_cast<size_t>(kFrameW) * kFrameH);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+  return pixels;
+}
+
+std::unique_ptr<Kiln::MemoryImage> MakeImage(const std::vector<uint32_t>& pixels, int w, int h) {
+  auto image = std::make_unique<Kiln::MemoryImage>();
+  image->SetBits(pixels.data(), w, h, true);
+  return image;
+}
+
+std::vector<uint32_t> Premultiplied(std::vector<uint32_t> pixels) {
+  for (uint32_t& p : pixels) {
+    uint32_t a = p >> 24;
+    auto m = [&](int s) { return (((p >> s) & 0xFF) * a + 127) / 255; };
+    p = (a << 24) | (m(16) << 16) | (m(8) << 8) | m(0);
+  }
+  return pixels;
+}
+
+SDL_Surface* MakeSurface(std::vector<uint32_t>& pixels, int w, int h) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+}
+
+// Positions spread over the frame so that caches see a moving sprite.
+int PosX(int64_t i, int w) { return int((i * 97) % (kFrameW - w)); }
+int PosY(int64_t i, int h) { return int((i * 61) % (kFrameH - h)); }
+
+// ---- alpha blit -----------------------------------------------------------------------------
+
+void BlitAlphaOurs(benchmark::State& state) {
+  auto sprite = MakeImage(SpritePixels(256), 256, 256);
+  auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
+  Kiln::Graphics g(frame.get());
+  int64_t i = 0;
+  for (auto _ : state) {
+    g.DrawImage(sprite.get(), PosX(i, 256), PosY(i, 256));
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 256 * 256);
+}
+
+void BlitAlphaSdl(benchmark::State& state) {
+  std::vector<uint32_t> spritePixels = SpritePixels(256), framePixels = FramePixels();
+  SDL_Surface* sprite = MakeSurface(spritePixels, 256, 256);
+  SDL_Surface* frame = MakeSurface(framePixels, kFrameW, kFrameH);
+  SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
+  int64_t i = 0;
+  for (auto _ : state) {
+    SDL_Rect at{PosX(i, 256), PosY(i, 256), 256, 256};
+    SDL_BlitSurface(sprite, nullptr, frame, &at);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 256 * 256);
+  SDL_FreeSurface(sprite);
+  SDL_FreeSurface(frame);
+}
+
+void BlitAlphaPixman(benchmark::State& state) {
+  std::vector<uint32_t> spritePixels = Premultiplied(SpritePixels(256)), framePixels = FramePixels();
+  pixman_image_t* sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, 256, 256, spritePixels.data(), 256 * 4);
+  pixman_image_t* frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameW, kFrameH, framePixels.data(), kFrameW * 4);
+  int64_t i = 0;
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, sprite, nullptr, frame, 0, 0, 0, 0, PosX(i, 256), PosY(i, 256), 256, 256);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 256 * 256);
+  pixman_image_unref(sprite);
+  pixman_image_unref(frame);
+}
+
+// ---- additive blit ----------------------------------------------------------------------------
+
+void BlitAdditiveOurs(benchmark::State& state) {
+  auto sprite = MakeImage(SpritePixels(256), 256, 256);
+  auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
+  Kiln::Graphics g(frame.get());
+  g.SetDrawMode(Kiln::DRAWMODE_ADDITIVE);
+  int64_t i = 0;
+  for (auto _ : state) {
+    g.DrawImage(sprite.get(), PosX(i, 256), PosY(i, 256));
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 256 * 256);
+}
+
+void BlitAdditiveSdl(benchmark::State& state) {
+  std::vector<uint32_t> spritePixels = SpritePixels(256), framePixels = FramePixels();
+  SDL_Surface* sprite = MakeSurface(spritePixels, 256, 256);
+  SDL_Surface* frame = MakeSurface(framePixels, kFrameW, kFrameH);
+  SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_ADD);
+  int64_t i = 0;
+  for (auto _ : state) {
+    SDL_Rect at{PosX(i, 256), PosY(i, 256), 256, 256};
+    SDL_BlitSurface(sprite, nullptr, frame, &at);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 256 * 256);
+  SDL_FreeSurface(sprite);
+  SDL_FreeSurface(frame);
+}
+
+// ---- full frame ---------------------------------------------------------------------------------
+
+void FullFrameOurs(benchmark::State& state) {
+  auto source = MakeImage(FramePixels(), kFrameW, kFrameH);
+  auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
+  Kiln::Graphics g(frame.get());
+  for (auto _ : state) {
+    g.DrawImage(source.get(), 0, 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kFrameW * kFrameH * 4);
+}
+
+void FullFrameMemcpy(benchmark::State& state) {
+  std::vector<uint32_t> source = FramePixels(), frame = FramePixels();
+  for (auto _ : state) {
+    std::memcpy(frame.data(), source.data(), frame.size() * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kFrameW * kFrameH * 4);
+}
+
+// ---- rotation -------------------------------------------------------------------------------------
+
+constexpr double kAngle = 37 * kPi / 180;
+
+void RotateOurs(benchmark::State& state) {
+  auto sprite = MakeImage(SpritePixels(128), 128, 128);
+  auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
+  Kiln::Graphics g(frame.get());
+  int64_t i = 0;
+  for (auto _ : state) {
+    g.DrawImageRotatedF(sprite.get(), float(PosX(i, 200) + 36), float(PosY(i, 200) + 36), kAngle, 64, 64);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 128 * 128);
+}
+
+void RotatePixman(benchmark::State& state) {
+  std::vector<uint32_t> spritePixels = Premultiplied(SpritePixels(128)), framePixels = FramePixels();
+  pixman_image_t* sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, 128, 128, spritePixels.data(), 128 * 4);
+  pixman_image_t* frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameW, kFrameH, framePixels.data(), kFrameW * 4);
+  // Destination -> source: translate to the centre, turn back, translate out.
+  // The bounding box of a 128 x 128 square at 37 degrees is about 179 x 179.
+  constexpr int kBox = 180;
+  pixman_transform_t t;
+  pixman_transform_init_translate(&t, pixman_int_to_fixed(-kBox / 2), pixman_int_to_fixed(-kBox / 2));
+  pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(kAngle)), pixman_double_to_fixed(-std::sin(kAngle)));
+  pixman_transform_translate(&t, nullptr, pixman_int_to_fixed(64), pixman_int_to_fixed(64));
+  pixman_image_set_transform(sprite, &t);
+  pixman_image_set_filter(sprite, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_repeat(sprite, PIXMAN_REPEAT_NONE);
+  int64_t i = 0;
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, sprite, nullptr, frame, 0, 0, 0, 0, PosX(i, 200) + 10, PosY(i, 200) + 10,
+                             kBox, kBox);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 128 * 128);
+  pixman_image_unref(sprite);
+  pixman_image_unref(frame);
+}
+
+// ---- stretch ----------------------------------------------------------------------------------------
+
+constexpr int kStretchW = 400, kStretchH = 300;
+
+void StretchOurs(benchmark::State& state) {
+  auto sprite = MakeImage(SpritePixels(256), 256, 256);
+  auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
+  Kiln::Graphics g(frame.get());
+  g.SetFastStretch(true);
+  int64_t i = 0;
+  for (auto _ : state) {
+    g.DrawImage(sprite.get(), PosX(i, kStretchW), PosY(i, kStretchH), kStretchW, kStretchH);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * kStretchW * kStretchH);
+}
+
+void StretchSdl(benchmark::State& state) {
+  std::vector<uint32_t> spritePixels = SpritePixels(256), framePixels = FramePixels();
+  SDL_Surface* sprite = MakeSurface(spritePixels, 256, 256);
+  SDL_Surface* frame = MakeSurface(framePixels, kFrameW, kFrameH);
+  SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
+  int64_t i = 0;
+  for (auto _ : state) {
+    SDL_Rect at{PosX(i, kStretchW), PosY(i, kStretchH), kStretchW, kStretchH};
+    SDL_BlitScaled(sprite, nullptr, frame, &at);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * kStretchW * kStretchH);
+  SDL_FreeSurface(sprite);
+  SDL_FreeSurface(frame);
+}
+
+// ---- triangles --------------------------------------------------------------------------------------
+
+// A 256 x 256 sprite as a mesh of 8 x 8 cells (128 triangles), turned and
+// gently warped, as a scene or particle system hands them over.
+std::vector<Kiln::TriVertex> Mesh(float ox, float oy) {
+  constexpr int kCells = 8;
+  auto at = [&](int cx, int cy) {
+    float u = float(cx) / kCells, v = float(cy) / kCells;
+    float x = (u - 0.5f) * 256, y = (v - 0.5f) * 256;
+    float c = std::cos(0.3f), s = std::sin(0.3f);
+    float wx = x * c - y * s + 4 * std::sin(v * 6), wy = x * s + y * c + 4 * std::sin(u * 6);
+    return Kiln::TriVertex{ox + wx, oy + wy, u, v, 0};
+  };
+  std::vector<Kiln::TriVertex> out;
+  for (int cy = 0; cy < kCells; ++cy)
+    for (int cx = 0; cx < kCells; ++cx) {
+      Kiln::TriVertex a = at(cx, cy), b = at(cx + 1, cy), c = at(cx, cy + 1), d = at(cx + 1, cy + 1);
+      for (const Kiln::TriVertex& v : {a, b, c, b, d, c}) out.push_back(v);
+    }
+  return out;
+}
+
+void TrianglesOurs(benchmark::State& state) {
+  auto sprite = MakeImage(SpritePixels(256), 256, 256);
+  auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
+  std::vector<Kiln::TriVertex> mesh = Mesh(0, 0);
+  auto tris = reinterpret_cast<const Kiln::TriVertex(*)[3]>(mesh.data());
+  int count = int(mesh.size() / 3);
+  int64_t i = 0;
+  for (auto _ : state) {
+    frame->BltTrianglesTex(sprite.get(), tris, count, Kiln::Rect(0, 0, kFrameW, kFrameH), Kiln::Color::White,
+                           Kiln::DRAWMODE_NORMAL, float(PosX(i, 360) + 180), float(PosY(i, 360) + 180), false);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 256 * 256);
+}
+
+void TrianglesSdl(benchmark::State& state) {
+  std::vector<uint32_t> spritePixels = SpritePixels(256), framePixels = FramePixels();
+  SDL_Surface* sprite = MakeSurface(spritePixels, 256, 256);
+  SDL_Surface* frame = MakeSurface(framePixels, kFrameW, kFrameH);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, sprite);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  std::vector<Kiln::TriVertex> mesh = Mesh(0, 0);
+  std::vector<SDL_Vertex> vertices(mesh.size());
+  int64_t i = 0;
+  for (auto _ : state) {
+    float ox = float(PosX(i, 360) + 180), oy = float(PosY(i, 360) + 180);
+    for (size_t k = 0; k < mesh.size(); ++k)
+      vertices[k] = SDL_Vertex{{mesh[k].x + ox, mesh[k].y + oy}, {255, 255, 255, 255}, {mesh[k].u, mesh[k].v}};
+    SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), nullptr, 0);
+    SDL_RenderFlush(renderer);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 256 * 256);
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(sprite);
+  SDL_FreeSurface(frame);
+}
+
+}  // namespace
+
+BENCHMARK(BlitAlphaOurs)->Name("BM_BlitAlpha/ours");
+BENCHMARK(BlitAlphaSdl)->Name("BM_BlitAlpha/sdl");
+BENCHMARK(BlitAlphaPixman)->Name("BM_BlitAlpha/pixman");
+BENCHMARK(BlitAdditiveOurs)->Name("BM_BlitAdditive/ours");
+BENCHMARK(BlitAdditiveSdl)->Name("BM_BlitAdditive/sdl");
+BENCHMARK(FullFrameOurs)->Name("BM_FullFrame/ours");
+BENCHMARK(FullFrameMemcpy)->Name("BM_FullFrame/memcpy");
+BENCHMARK(RotateOurs)->Name("BM_Rotate/ours");
+BENCHMARK(RotatePixman)->Name("BM_Rotate/pixman");
+BENCHMARK(StretchOurs)->Name("BM_Stretch/ours");
+BENCHMARK(StretchSdl)->Name("BM_Stretch/sdl");
+BENCHMARK(TrianglesOurs)->Name("BM_Triangles/ours");
+BENCHMARK(TrianglesSdl)->Name("BM_Triangles/sdl");

@@ -1,0 +1,228 @@
+// Sub-pixel, rotated and stretched blits: their documented edges, their
+// agreement with simpler draws, and golden fingerprints of whole pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+#include "support/FakeImageHost.h"
+#include "support/Pixels.h"
+
+using Kiln::Color;
+using Kiln::MemoryImage;
+using Kiln::Rect;
+using Kiln::RectD;
+using testsupport::DiffPixels;
+using testsupport::HashPixels;
+using testsupport::MakeImage;
+using testsupport::MakeNoiseImage;
+using testsupport::PixelAt;
+using testsupport::PixelsOf;
+
+namespace {
+
+class RotateStretchTest : public ::testing::Test {
+ protected:
+  testsupport::FakeImageHost mHost;
+};
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A smooth opaque picture: neighbouring pixels differ little, so sampling
+// errors show as small differences.
+std::unique_ptr<MemoryImage> MakeGradient(int w, int h) {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      pixels.push_back(0xFF000000u | uint32_t(x * 255 / std::max(w - 1, 1)) << 16 |
+                       uint32_t(y * 255 / std::max(h - 1, 1)) << 8 | 0x40);
+  return MakeImage(w, h, pixels);
+}
+
+int MaxChannelDiff(uint32_t a, uint32_t b) {
+  int worst = 0;
+  for (int s = 0; s < 32; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
+  return worst;
+}
+
+}  // namespace
+
+TEST_F(RotateStretchTest, SubPixelBlitAtAWholePositionLeavesItsMargins) {
+  auto source = MakeImage(6, 5, 0xFF336699u);
+  auto dest = MakeImage(12, 12, 0u);
+  dest->BltF(source.get(), 3, 2, Rect(0, 0, 6, 5), Rect(0, 0, 12, 12), Color::White, 0);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      bool drawn = x >= 4 && x <= 7 && y >= 2 && y <= 5;  // columns x+1..x+W-2, rows y..y+H-2
+      EXPECT_EQ(PixelAt(*dest, x, y) != 0, drawn) << x << "," << y;
+    }
+  // The four bilinear weights sum to 254 / 256 on an opaque source, so colours
+  // come through a unit or two darker: 0x33 -> 0x32, 0x66 -> 0x65, 0x99 -> 0x97.
+  EXPECT_EQ(PixelAt(*dest, 5, 3), 0xFF326597u);
+  EXPECT_TRUE(source->mDrawn);
+}
+
+TEST_F(RotateStretchTest, RotationByZeroIsTheSubPixelBlit) {
+  auto source = MakeNoiseImage(9, 7, 4);
+  auto a = MakeNoiseImage(16, 16, 8);
+  auto b = MakeNoiseImage(16, 16, 8);
+  for (int mode : {0, 1}) {
+    a->BltF(source.get(), 2.25f, 3.5f, Rect(0, 0, 9, 7), Rect(1, 1, 14, 14), Color(200, 150, 100, 180), mode);
+    b->BltRotated(source.get(), 2.25f, 3.5f, Rect(0, 0, 9, 7), Rect(1, 1, 14, 14), Color(200, 150, 100, 180), mode,
+                  0.0, 0.0f, 0.0f);
+  }
+  EXPECT_EQ(PixelsOf(*a), PixelsOf(*b));
+}
+
+TEST_F(RotateStretchTest, QuarterTurnMovesPixelsCounterClockwise) {
+  // Turning a 9 x 9 picture by +90 degrees about the point (4, 4): source
+  // (x, y) lands on (y, 8 - x) (y grows downward). Samples sit almost exactly
+  // on texels; the weights' sum of 254 / 256 darkens by at most 3 units.
+  auto source = MakeGradient(9, 9);
+  auto dest = MakeImage(9, 9, 0xFF000000u);
+  dest->BltRotated(source.get(), 0, 0, Rect(0, 0, 9, 9), Rect(0, 0, 9, 9), Color::White, 0, kPi / 2, 4.0f, 4.0f);
+  int compared = 0;
+  for (int y = 1; y < 8; ++y)
+    for (int x = 1; x < 8; ++x) {
+      uint32_t d = PixelAt(*dest, x, y);
+      if (d == 0xFF000000u) continue;  // outside the sample margins
+      uint32_t s = PixelAt(*source, 8 - y, x);
+      EXPECT_LE(MaxChannelDiff(d, s), 3) << x << "," << y << std::hex << " " << d << " " << s;
+      ++compared;
+    }
+  EXPECT_GT(compared, 30);
+}
+
+TEST_F(RotateStretchTest, RotatedBoundingBox) {
+  RectD box;
+  ASSERT_TRUE(MemoryImage::BltRotatedClipHelper(box, Rect(0, 0, 100, 100), Rect(0, 0, 10, 4), 20, 30, kPi / 2, 0, 0));
+  EXPECT_NEAR(box.mX, 20, 1e-4);
+  EXPECT_NEAR(box.mY, 20, 1e-4);  // the picture turned up about its corner
+  EXPECT_NEAR(box.mWidth, 4, 1e-4);
+  EXPECT_NEAR(box.mHeight, 10, 1e-4);
+  EXPECT_FALSE(MemoryImage::BltRotatedClipHelper(box, Rect(0, 0, 10, 10), Rect(0, 0, 10, 4), 50, 50, 1.0, 5, 2));
+  EXPECT_FALSE(MemoryImage::BltRotatedClipHelper(box, Rect(0, 0, 10, 10), Rect(0, 0, 10, 4), NAN, 0, 1.0, 5, 2));
+  EXPECT_FALSE(MemoryImage::BltRotatedClipHelper(box, Rect(0, 0, 10, 10), Rect(0, 0, 10, 4), 0, 0, INFINITY, 5, 2));
+}
+
+TEST_F(RotateStretchTest, RotationGoldens) {
+  // Fingerprints of whole pictures: a noise sprite turned by a few angles, in
+  // both modes, tinted and not, onto a translucent destination.
+  auto source = MakeNoiseImage(32, 24, 99);
+  struct Case {
+    double angle;
+    int mode;
+    Color tint;
+    uint64_t hash;
+  } cases[] = {
+      {0.3, 0, Color::White, 17469858705704657564ull},
+      {-2.1, 0, Color(255, 200, 100, 220), 15172409079410757107ull},
+      {37 * kPi / 180, 1, Color::White, 10885901416316530208ull},
+      {kPi, 1, Color(90, 90, 255, 255), 1197404850290176815ull},
+  };
+  for (const Case& c : cases) {
+    auto dest = MakeNoiseImage(48, 48, 5);
+    dest->BltRotated(source.get(), 8.3f, 11.7f, Rect(0, 0, 32, 24), Rect(2, 3, 44, 40), c.tint, c.mode, c.angle,
+                     16.0f, 12.0f);
+    EXPECT_EQ(HashPixels(*dest), c.hash) << c.angle;
+  }
+}
+
+TEST_F(RotateStretchTest, FastStretchSamplesAfterAdvancing) {
+  auto source = MakeImage(3, 1, std::vector<uint32_t>{0xFF0000FF, 0xFF00FF00, 0xFFFF0000});
+  auto dest = MakeImage(4, 1, 0xFF000000u);
+  // A 2-pixel source area onto 4 pixels samples columns 0.5, 1.0, 1.5 and 2.0;
+  // the last lies past the area and clamps to it (it would read the next cel
+  // of a strip). Opaque samples blend with f = 255: 0xFF -> 0xFE.
+  dest->FastStretchBlt(source.get(), Rect(0, 0, 4, 1), RectD(0, 0, 2, 1), Color::White);
+  EXPECT_EQ(PixelsOf(*dest), (std::vector<uint32_t>{0xFF0000FE, 0xFF00FE00, 0xFF00FE00, 0xFF00FE00}));
+
+  auto edge = MakeImage(4, 1, 0xFF000000u);  // ending at the image's edge
+  edge->FastStretchBlt(source.get(), Rect(0, 0, 4, 1), RectD(1, 0, 2, 1), Color::White);
+  EXPECT_EQ(PixelsOf(*edge), (std::vector<uint32_t>{0xFF00FE00, 0xFFFE0000, 0xFFFE0000, 0xFFFE0000}));
+
+  auto tinted = MakeImage(4, 1, 0u);
+  tinted->FastStretchBlt(source.get(), Rect(0, 0, 4, 1), RectD(0, 0, 2, 1), Color(255, 255, 255, 254));
+  EXPECT_EQ(PixelsOf(*tinted), std::vector<uint32_t>(4, 0u));  // only untinted
+}
+
+TEST_F(RotateStretchTest, FilteredStretchAtTheSameSizeReproducesTheSource) {
+  auto source = MakeNoiseImage(13, 11, 31);
+  auto dest = MakeImage(13, 11, 0u);
+  dest->StretchBlt(source.get(), Rect(0, 0, 13, 11), Rect(0, 0, 13, 11), Rect(0, 0, 13, 11), Color::White, 0, false);
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 13; ++x) {
+      uint32_t s = PixelAt(*source, x, y), d = PixelAt(*dest, x, y);
+      if ((s >> 24) == 0) continue;
+      // Alpha and, for opaque pixels, colour within one unit per channel.
+      EXPECT_LE(std::abs(int(s >> 24) - int(d >> 24)), 1) << x << "," << y;
+      if ((s >> 24) == 255) {
+        EXPECT_LE(MaxChannelDiff(s, d), 1) << x << "," << y;
+      }
+    }
+}
+
+TEST_F(RotateStretchTest, StretchClipping) {
+  Rect dest;
+  RectD src;
+  ASSERT_TRUE(MemoryImage::StretchBltClipHelper(Rect(0, 0, 10, 10), Rect(5, 0, 100, 100), Rect(0, 0, 20, 20), dest, src));
+  EXPECT_EQ(dest, Rect(5, 0, 15, 20));
+  EXPECT_DOUBLE_EQ(src.mX, 2.5);
+  EXPECT_DOUBLE_EQ(src.mWidth, 7.5);
+  ASSERT_TRUE(
+      MemoryImage::StretchBltMirrorClipHelper(Rect(0, 0, 10, 10), Rect(5, 0, 100, 100), Rect(0, 0, 20, 20), dest, src));
+  EXPECT_DOUBLE_EQ(src.mX, 0);  // the clipped left of the destination is the source's right
+  EXPECT_FALSE(MemoryImage::StretchBltClipHelper(Rect(0, 0, 10, 10), Rect(50, 50, 5, 5), Rect(0, 0, 20, 20), dest, src));
+  EXPECT_FALSE(MemoryImage::StretchBltClipHelper(Rect(0, 0, 10, 10), Rect(0, 0, 50, 50), Rect(0, 0, 0, 20), dest, src));
+}
+
+TEST_F(RotateStretchTest, StretchesOfBadRectanglesDrawNothing) {
+  auto source = MakeImage(4, 4, 0xFFFFFFFFu);
+  auto dest = MakeImage(8, 8, 0u);
+  for (bool fast : {false, true}) {
+    dest->StretchBlt(source.get(), Rect(0, 0, 0, 8), Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, fast);
+    dest->StretchBlt(source.get(), Rect(0, 0, 8, -8), Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, fast);
+    dest->StretchBlt(source.get(), Rect(0, 0, 8, 8), Rect(1, 1, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, fast);
+    dest->StretchBlt(source.get(), Rect(0, 0, 8, 8), Rect(-1, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, fast);
+    dest->StretchBlt(source.get(), Rect(20, 20, 8, 8), Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, fast);
+  }
+  EXPECT_EQ(PixelsOf(*dest), std::vector<uint32_t>(64, 0u));
+}
+
+TEST_F(RotateStretchTest, MirroredStretchIsTheStretchFlipped) {
+  auto source = MakeNoiseImage(7, 5, 3);
+  for (bool fast : {false, true}) {
+    auto plain = MakeImage(17, 9, 0u);
+    auto mirrored = MakeImage(17, 9, 0u);
+    plain->StretchBlt(source.get(), Rect(0, 0, 17, 9), Rect(0, 0, 7, 5), Rect(0, 0, 17, 9), Color::White, 0, fast);
+    mirrored->StretchBltMirror(source.get(), Rect(0, 0, 17, 9), Rect(0, 0, 7, 5), Rect(0, 0, 17, 9), Color::White, 0,
+                               fast);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 17; ++x) EXPECT_EQ(PixelAt(*mirrored, x, y), PixelAt(*plain, 16 - x, y)) << fast;
+  }
+}
+
+TEST_F(RotateStretchTest, StretchGoldens) {
+  auto source = MakeNoiseImage(20, 14, 77);
+  struct Case {
+    Rect dest;
+    bool fast;
+    uint64_t hash;
+  } cases[] = {
+      {{3, 2, 41, 29}, false, 10262536348641224396ull},  // growing
+      {{5, 4, 9, 6}, false, 17898645427654152054ull},    // shrinking
+      {{-7, 1, 33, 40}, false, 12549823104814788616ull}, // growing one way, clipped
+      {{3, 2, 41, 29}, true, 2611341646830480153ull},
+      {{5, 4, 9, 6}, true, 14673770573265870572ull},
+  };
+  for (const Case& c : cases) {
+    auto dest = MakeNoiseImage(40, 32, 6);
+    Kiln::Graphics g(dest.get());
+    g.SetFastStretch(c.fast);
+    g.DrawImage(source.get(), c.dest.mX, c.dest.mY, c.dest.mWidth, c.dest.mHeight);
+    EXPECT_EQ(HashPixels(*dest), c.hash) << c.dest.mWidth << " fast " << c.fast;
+  }
+}

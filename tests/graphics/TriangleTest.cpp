@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+#include "graphics/SoftwareTriangles.h"
+#include "support/FakeImageHost.h"
+#include "support/Pixels.h"
+
+using Kiln::Color;
+using Kiln::Matrix3;
+using Kiln::MemoryImage;
+using Kiln::Rect;
+using Kiln::TriVertex;
+namespace st = Kiln::SoftwareTriangles;
+using testsupport::HashPixels;
+using testsupport::MakeImage;
+using testsupport::MakeNoiseImage;
+using testsupport::PixelAt;
+using testsupport::PixelsOf;
+
+namespace {
+
+// Stands in for the 8888 blended, tinted filler and records each triangle.
+std::vector<std::vector<std::pair<int, int>>> gRecorded;
+void RecordingFiller(const st::Vertex* a, const st::Vertex* b, const st::Vertex* c, void*, int,
+                     const st::TextureInfo*, const st::Tint*) {
+  gRecorded.push_back({{a->x >> 16, a->y >> 16}, {b->x >> 16, b->y >> 16}, {c->x >> 16, c->y >> 16}});
+}
+
+class TriangleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gRecorded.clear(); }
+  void TearDown() override { st::RegisterFiller(st::kFormat8888, st::Fill8888); }
+
+  testsupport::FakeImageHost mHost;
+};
+
+TriVertex V(float x, float y, float u = 0, float v = 0, uint32_t color = 0) { return TriVertex{x, y, u, v, color}; }
+
+const Color kTint(255, 255, 255, 200);  // blended and tinted: the combination the recorder replaces
+
+}  // namespace
+
+TEST_F(TriangleTest, StripsDrawTrianglesInAlternatingOrder) {
+  st::RegisterFiller(st::kFormat8888, RecordingFiller);
+  auto texture = MakeNoiseImage(4, 4, 1);
+  auto dest = MakeImage(32, 32, 0u);
+  TriVertex strip[5] = {V(0, 0), V(10, 0), V(0, 10), V(10, 10), V(0, 20)};
+  st::Draw(Rect(0, 0, 32, 32), kTint, strip, 4, texture.get(), dest->GetBits(), 128, st::kFormat8888, false, false);
+  ASSERT_EQ(gRecorded.size(), 2u);
+  EXPECT_EQ(gRecorded[0], (std::vector<std::pair<int, int>>{{0, 0}, {10, 0}, {0, 10}}));
+  EXPECT_EQ(gRecorded[1], (std::vector<std::pair<int, int>>{{10, 0}, {10, 10}, {0, 10}}));
+
+  gRecorded.clear();
+  st::Draw(Rect(0, 0, 32, 32), kTint, strip, 5, texture.get(), dest->GetBits(), 128, 0x1234, false, false);
+  ASSERT_EQ(gRecorded.size(), 3u);  // an unknown format uses the 8888 entries
+  EXPECT_EQ(gRecorded[2], (std::vector<std::pair<int, int>>{{0, 10}, {10, 10}, {0, 20}}));
+
+  gRecorded.clear();
+  st::Draw(Rect(0, 0, 32, 32), kTint, strip, 2, texture.get(), dest->GetBits(), 128, st::kFormat8888, false, false);
+  TriVertex left[3] = {V(-20, 0), V(-5, 5), V(-10, 20)};
+  st::Draw(Rect(0, 0, 32, 32), kTint, left, 3, texture.get(), dest->GetBits(), 128, st::kFormat8888, false, false);
+  TriVertex broken[3] = {V(NAN, 0), V(5, 5), V(1, 20)};
+  st::Draw(Rect(0, 0, 32, 32), kTint, broken, 3, texture.get(), dest->GetBits(), 128, st::kFormat8888, false, false);
+  st::Draw(Rect(0, 0, 32, 32), kTint, strip, 3, nullptr, dest->GetBits(), 128, st::kFormat8888, false, false);
+  EXPECT_TRUE(gRecorded.empty());  // too few vertices, outside the clip, not finite, untextured
+}
+
+TEST_F(TriangleTest, CornerClippingMakesAFan) {
+  TriVertex a = V(-5, 4), b = V(12, -6), c = V(14, 16);
+  st::ClipPolygon polygon;
+  int n = st::ClipTriangle(&a, &b, &c, polygon, 0, 9, 0, 9);
+  EXPECT_GE(n, 5);
+  EXPECT_LE(n, 7);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_GE(polygon.vertices[i]->x, 0);
+    EXPECT_LE(polygon.vertices[i]->x, 9);
+    EXPECT_GE(polygon.vertices[i]->y, 0);
+    EXPECT_LE(polygon.vertices[i]->y, 9);
+  }
+  st::RegisterFiller(st::kFormat8888, RecordingFiller);
+  auto texture = MakeNoiseImage(4, 4, 1);
+  auto dest = MakeImage(10, 10, 0u);
+  TriVertex tri[3] = {a, b, c};
+  st::Draw(Rect(0, 0, 10, 10), kTint, tri, 3, texture.get(), dest->GetBits(), 40, st::kFormat8888, false, false);
+  EXPECT_EQ(static_cast<int>(gRecorded.size()), n - 2);
+
+  TriVertex p = V(0, 0), q = V(4, 0), r = V(0, 4);
+  EXPECT_EQ(st::ClipTriangle(&p, &q, &r, polygon, 5, 9, 0, 9), 0);
+}
+
+TEST_F(TriangleTest, SharedEdgesAreDrawnOnceAndRightEdgesNot) {
+  // Two triangles of a quad with a translucent texture: a pixel drawn twice
+  // would blend twice and differ from its neighbours.
+  auto texture = MakeImage(2, 2, 0x80FF0000u);
+  auto dest = MakeImage(12, 12, 0u);
+  TriVertex quad[4] = {V(2, 2, 0, 0), V(9, 3, 1, 0), V(1, 8, 0, 1), V(10, 10, 1, 1)};
+  st::Draw(Rect(0, 0, 12, 12), Color(255, 255, 255, 255), quad, 4, texture.get(), dest->GetBits(), 48,
+           st::kFormat8888, false, false);
+  std::set<uint32_t> values;
+  for (uint32_t p : PixelsOf(*dest))
+    if (p != 0) values.insert(p);
+  EXPECT_EQ(values.size(), 1u);
+
+  // An axis-aligned square from (2, 2) to (6, 5): columns 2..5 and rows 2..4.
+  auto square = MakeImage(8, 8, 0u);
+  auto opaque = MakeImage(1, 1, 0xFF00FF00u);
+  TriVertex sq[4] = {V(2, 2), V(6, 2), V(2, 5), V(6, 5)};
+  st::Draw(Rect(0, 0, 8, 8), Color::White, sq, 4, opaque.get(), square->GetBits(), 32, st::kFormat8888, false, false);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(PixelAt(*square, x, y) != 0, x >= 2 && x <= 5 && y >= 2 && y <= 4) << x << "," << y;
+}
+
+TEST_F(TriangleTest, TexelAlphaAndTintThresholds) {
+  struct Case {
+    uint32_t texel;
+    Color tint;
+    uint32_t expected;  // on opaque black
+  } cases[] = {
+      {0x08FFFFFF, Color(255, 255, 254, 255), 0xFF000000},  // alpha 8 and below: skipped
+      {0x09FFFFFF, Color(255, 255, 254, 255), 0xFF070707},  // a = (9 x 255) >> 8 = 8
+      {0xFFFFFFFF, Color(255, 255, 255, 241), 0xFFFEFEFE},  // 255 x 241 > 0xEFFF: opaque, (255 x 255) >> 8
+      {0xFFFFFFFF, Color(255, 255, 255, 240), 0xFFEDEDED},  // blended with a = 239
+      {0x05FFFFFF, Color::White, 0xFF040404},               // untinted: a = the texel's alpha, 5
+  };
+  for (const Case& c : cases) {
+    auto texture = MakeImage(1, 1, c.texel);
+    auto dest = MakeImage(4, 4, 0xFF000000u);
+    TriVertex quad[4] = {V(0, 0), V(4, 0), V(0, 4), V(4, 4)};
+    st::Draw(Rect(0, 0, 4, 4), c.tint, quad, 4, texture.get(), dest->GetBits(), 16, st::kFormat8888, false, false);
+    EXPECT_EQ(PixelAt(*dest, 1, 1), c.expected) << std::hex << c.texel << " " << c.tint.ToInt();
+  }
+}
+
+TEST_F(TriangleTest, AFaintTintOnATransparentPixelDrawsNothing) {
+  // Coverage (9 x 1) >> 8 = 0 on alpha 0 would divide by zero in the blend.
+  auto texture = MakeImage(1, 1, 0x09FFFFFFu);
+  auto dest = MakeImage(4, 4, 0u);
+  TriVertex quad[4] = {V(0, 0), V(4, 0), V(0, 4), V(4, 4)};
+  st::Draw(Rect(0, 0, 4, 4), Color(255, 255, 255, 1), quad, 4, texture.get(), dest->GetBits(), 16, st::kFormat8888,
+           false, false);
+  EXPECT_EQ(PixelsOf(*dest), std::vector<uint32_t>(16, 0u));
+}
+
+TEST_F(TriangleTest, SixteenBitFormats) {
+  auto texture = MakeImage(1, 1, 0xFFFF8040u);
+  std::vector<uint16_t> pixels(16, 0);
+  TriVertex quad[4] = {V(0, 0), V(4, 0), V(0, 4), V(4, 4)};
+  st::Draw(Rect(0, 0, 4, 4), Color::White, quad, 4, texture.get(), pixels.data(), 8, st::kFormat565, false, false);
+  EXPECT_EQ(pixels[5], (31 << 11) | (32 << 5) | 8);
+  std::fill(pixels.begin(), pixels.end(), 0);
+  st::Draw(Rect(0, 0, 4, 4), Color::White, quad, 4, texture.get(), pixels.data(), 8, st::kFormat555, false, false);
+  EXPECT_EQ(pixels[5], (31 << 10) | (16 << 5) | 8);
+  // Blended: each field scaled by (255 - a) >> 3 over 32, plus the source share.
+  std::fill(pixels.begin(), pixels.end(), static_cast<uint16_t>((31 << 11) | (63 << 5) | 31));
+  auto half = MakeImage(1, 1, 0x80000000u);
+  st::Draw(Rect(0, 0, 4, 4), Color::White, quad, 4, half.get(), pixels.data(), 8, st::kFormat565, false, false);
+  EXPECT_EQ(pixels[5], (14 << 11) | (29 << 5) | 14);  // w = 127 >> 3 = 15: 31 x 15 >> 5 = 14
+}
+
+TEST_F(TriangleTest, UntintedMatrixDrawsCentreTheSourceAndCopyIt) {
+  // The combination the game draws most: white, opaque texture, no filtering.
+  auto source = MakeNoiseImage(6, 4, 12);
+  std::vector<uint32_t> pixels = PixelsOf(*source);
+  for (uint32_t& p : pixels) p |= 0xFF000000;
+  source->SetBits(pixels.data(), 6, 4, true);
+  auto dest = MakeImage(20, 20, 0xFF000000u);
+  Kiln::Graphics g(dest.get());
+  g.DrawImageMatrix(source.get(), Matrix3(), Rect(0, 0, 6, 4), 10, 10);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(PixelAt(*dest, 7 + x, 8 + y), PixelAt(*source, x, y)) << x << "," << y;
+  EXPECT_EQ(PixelAt(*dest, 6, 8), 0xFF000000u);
+  EXPECT_EQ(PixelAt(*dest, 13, 8), 0xFF000000u);
+  EXPECT_TRUE(source->mDrawn);
+}
+
+TEST_F(TriangleTest, TriangleListsUseVertexColoursWhenGiven) {
+  auto texture = MakeImage(2, 2, 0xFFFFFFFFu);
+  auto dest = MakeImage(8, 8, 0xFF000000u);
+  TriVertex tris[1][3] = {{V(0, 0, 0, 0, 0xFF00FF00), V(8, 0, 1, 0, 0xFF00FF00), V(0, 8, 0, 1, 0xFF00FF00)}};
+  dest->BltTrianglesTex(texture.get(), tris, 1, Rect(0, 0, 8, 8), Color::White, 0, 0, 0, false);
+  EXPECT_EQ(PixelAt(*dest, 1, 1), 0xFF00FF00u);  // white texture times green
+  auto plain = MakeImage(8, 8, 0xFF000000u);
+  TriVertex noColour[1][3] = {{V(0, 0, 0, 0), V(8, 0, 1, 0), V(0, 8, 0, 1)}};
+  plain->BltTrianglesTex(texture.get(), noColour, 1, Rect(0, 0, 8, 8), Color::White, 0, 1, 1, false);
+  EXPECT_EQ(PixelAt(*plain, 1, 1), 0xFFFFFFFFu);  // offset by (1, 1), an untinted copy
+  EXPECT_EQ(PixelAt(*plain, 0, 0), 0xFF000000u);
+}
+
+TEST_F(TriangleTest, MatrixGoldens) {
+  auto source = MakeNoiseImage(24, 16, 41);
+  struct Case {
+    float angle, scale;
+    Color tint;
+    bool linear;
+    uint64_t hash;
+  } cases[] = {
+      {0.4f, 1.5f, Color(255, 180, 90, 230), false, 16263149543782434485ull},
+      {-1.2f, 0.75f, Color::White, false, 11347041970658175154ull},
+      {2.5f, 1.25f, Color::White, true, 2602424154129594005ull},
+      {0.0f, 2.0f, Color(100, 255, 100, 128), true, 18261216712298022778ull},
+  };
+  for (const Case& c : cases) {
+    auto dest = MakeNoiseImage(48, 40, 3);
+    Matrix3 m;
+    m.Scale(c.scale, c.scale);
+    m.RotateRad(c.angle);
+    Kiln::Graphics g(dest.get());
+    g.SetClipRect(2, 1, 43, 37);
+    g.SetColorizeImages(true);
+    g.SetColor(c.tint);
+    g.SetLinearBlend(c.linear);
+    g.DrawImageMatrix(source.get(), m, Rect(2, 1, 20, 14), 23.3f, 19.6f);
+    EXPECT_EQ(HashPixels(*dest), c.hash) << c.angle;
+  }
+}
