@@ -212,6 +212,7 @@ void EditWidget::ProcessKey(int keyCode, char c) {
   } else if (c == CHAR_PASTE) {
     Paste();
     recordedChange = mText != oldText;
+    if (!recordedChange) clearSelection = false;  // nothing pasted: the selection stays
   } else if (c == CHAR_UNDO) {
     // The undo state and the current one trade places: a second undo redoes.
     std::swap(mText, mUndoText);
