@@ -376,13 +376,13 @@ int EditWidget::GetCharIndexAt(int x, int y) {
 }
 
 void EditWidget::ScrollToCaret(bool bigSteps) {
-  EnsureFont();
   const int step = bigSteps ? 10 : 1;
   while (mCursorPos < mFirstVisible) {
     mFirstVisible = std::max(0, mFirstVisible - step);
     MarkDirty();
   }
-  if (mWidth < 2 * kTextInset + 1) return;
+  // Without a font yet nothing can be measured; the first key or frame makes one.
+  if (mFont == nullptr || mWidth < 2 * kTextInset + 1) return;
   const int last = static_cast<int>(GetDisplayString().size()) - 1;
   // More characters than the field has pixels never fit: skip them unmeasured.
   while (mCursorPos - mFirstVisible > mWidth && mFirstVisible < last) {
