@@ -1,13 +1,30 @@
-// Ogg Vorbis: whole decoding and the streaming decoder with a seek.
+// Ogg Vorbis: the decoder on its own (whole decoding, and the streaming decoder
+// with a seek), and the sound manager's path: the file through the file layer and
+// the decoder into a sound buffer, the decoded copy written to the WAV cache and
+// read back from it. A sound that loaded once must load again from its cache.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/Common.h"
+#include "audio/DSoundManager.h"
 #include "platform/SoundFiles.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/fake/NullSoundDevice.h"
 
-using namespace platform;
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+void DecodeInMemory(const uint8_t* data, size_t size) {
+  using namespace platform;
   const std::vector<uint8_t> bytes(data, data + size);
   std::string error;
   ByteSource source = MemoryByteSource(bytes);
@@ -20,5 +37,64 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stream->Seek(100);
     stream->Read(out, 512);
   }
+}
+
+// Every input runs in one scratch folder, made the working folder only while the
+// input runs: the fuzzer reads and writes its corpus relative to its own.
+const std::filesystem::path& ScratchFolder() {
+  static const std::filesystem::path folder = [] {
+    auto path = std::filesystem::temp_directory_path() /
+                ("kiln-fuzz-ogg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  // Registered once the folder exists, so it runs before the folder's name is gone.
+  static const bool cleanup = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }) == 0;
+  (void)cleanup;
+  return folder;
+}
+
+void LoadThroughTheSoundManager(const uint8_t* data, size_t size) {
+  const std::filesystem::path& folder = ScratchFolder();
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  // A fresh fake platform each time: its debug log would otherwise grow for ever.
+  platform::FakePlatform fake;
+  platform::SetCurrent(&fake);
+  Kiln::gAppDataFolder.clear();
+  {
+    std::FILE* file = std::fopen((folder / "fuzz.ogg").c_str(), "wb");
+    Check(file != nullptr);
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+  }
+  std::error_code ignored;
+  std::filesystem::remove(folder / "cached" / "fuzz.wav", ignored);
+
+  platform::NullSoundDevice device;
+  {
+    Kiln::DSoundManager manager(&device, false);
+    const bool decoded = manager.LoadSound(0, "fuzz");
+    const bool cached = manager.LoadSound(1, "fuzz");
+    Check(decoded == cached);
+    if (decoded) {
+      auto instance = manager.GetSoundInstance(1);
+      Check(instance && instance->Play(false, true));
+      int16_t out[512 * 2];
+      device.Mix(out, 512);
+    }
+  }
+  platform::SetCurrent(nullptr);
+  std::filesystem::current_path(home);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  DecodeInMemory(data, size);
+  LoadThroughTheSoundManager(data, size);
   return 0;
 }

@@ -216,6 +216,16 @@ const Value* SettingsTable::Find(const std::string& key, const std::string& name
   return nullptr;
 }
 
+bool SettingsTable::ReadBelowApp(const std::string& appKey, const std::string& keyPath,
+                                 const std::string& name, size_t room, Value* out) const {
+  auto key = KeyBelowApp(appKey, keyPath);
+  if (!key) return false;
+  const Value* value = Find(*key, name);
+  if (value == nullptr || value->bytes.size() > room) return false;
+  if (out != nullptr) *out = *value;
+  return true;
+}
+
 bool SettingsTable::Erase(const std::string& key, const std::string& name) {
   Key* k = FindKey(key);
   if (k == nullptr) return false;

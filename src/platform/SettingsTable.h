@@ -38,6 +38,9 @@ class SettingsTable {
   // not exactly 4 bytes.
   bool Set(const std::string& key, const std::string& name, const Value& value);
   const Value* Find(const std::string& key, const std::string& name) const;
+  // A store's Read: the value under the application key, when it fits in room bytes.
+  bool ReadBelowApp(const std::string& appKey, const std::string& keyPath, const std::string& name,
+                    size_t room, Value* out) const;
   // True when a value was removed. The key stays, as a registry key does.
   bool Erase(const std::string& key, const std::string& name);
   void Clear() { mKeys.clear(); }

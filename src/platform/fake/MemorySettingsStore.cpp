@@ -24,12 +24,7 @@ bool MemorySettingsStore::Write(const std::string& keyPath, const std::string& n
 
 bool MemorySettingsStore::Read(const std::string& keyPath, const std::string& name, size_t room, Value* out) {
   std::lock_guard<std::recursive_mutex> lock(mLock);
-  auto key = KeyBelowApp(mAppKey, keyPath);
-  if (!key) return false;
-  const Value* value = mTable.Find(*key, name);
-  if (value == nullptr || value->bytes.size() > room) return false;
-  if (out != nullptr) *out = *value;
-  return true;
+  return mTable.ReadBelowApp(mAppKey, keyPath, name, room, out);
 }
 
 void MemorySettingsStore::Erase(const std::string& keyPath, const std::string& name) {

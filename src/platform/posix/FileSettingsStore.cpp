@@ -203,12 +203,8 @@ bool FileSettingsStore::Write(const std::string& keyPath, const std::string& nam
 
 bool FileSettingsStore::Read(const std::string& keyPath, const std::string& name, size_t room, Value* out) {
   std::lock_guard<std::recursive_mutex> lock(mLock);
-  auto key = KeyBelowApp(mAppKey, keyPath);
-  if (!key || mPath.empty()) return false;
-  const Value* value = mTable.Find(*key, name);
-  if (value == nullptr || value->bytes.size() > room) return false;
-  if (out != nullptr) *out = *value;
-  return true;
+  if (mPath.empty()) return false;
+  return mTable.ReadBelowApp(mAppKey, keyPath, name, room, out);
 }
 
 void FileSettingsStore::Erase(const std::string& keyPath, const std::string& name) {
