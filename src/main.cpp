@@ -1,6 +1,8 @@
-// Entry point.
+// Entry point: the real platform, then the application's life.
 #include <cstdio>
+#include <string>
 
+#include "app/KilnAppBase.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -8,10 +10,17 @@ constexpr const char* kProductVersion = "v. 1.0.8";
 }
 
 int main() {
-  auto bundle = platform::CreateLinux(kProductVersion);
+  std::string problem;
+  std::unique_ptr<platform::Platform> bundle = platform::CreateLinux(kProductVersion, &problem);
+  // The application says so in a message box too; the terminal gets the reason.
+  if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
   platform::SetCurrent(bundle.get());
-  // Until the application object arrives, the program only says what it is.
-  std::printf("Emberdish 2 %s\n", bundle->desktop->ProductVersion(bundle->desktop->Process().exePath).c_str());
+  {
+    // Until the game arrives this is the framework's bare application.
+    Kiln::KilnAppBase app(*bundle);
+    app.Init();
+    app.Start();
+  }
   platform::SetCurrent(nullptr);
   return 0;
 }

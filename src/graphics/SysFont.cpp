@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
@@ -22,9 +23,12 @@ inline uint32_t Over(uint32_t top, uint32_t below) {
 // ---- construction ---------------------------------------------------------------------
 
 platform::TextRasteriser& SysFont::DefaultRasteriser() {
-  // Kept for the whole run: fonts in static storage close their handles on it
-  // after main returns.
-  static platform::TextRasteriser* const own = platform::CreateTextRasteriser().release();
+  // The bundle's, so that the whole program shares one font cache; fonts made on
+  // it go before the bundle does, as everything of the application does.
+  if (platform::HasCurrent() && platform::Current().text) return *platform::Current().text;
+  // Without a bundle (tools, tests of the font alone) one of our own. It is made
+  // by the first font, so every font in static storage is destroyed before it.
+  static const std::unique_ptr<platform::TextRasteriser> own = platform::CreateTextRasteriser();
   return *own;
 }
 

@@ -31,8 +31,9 @@ class SysFont : public Font {
                   const Rect& clip) override;
   Font* Duplicate() override;
 
-  // The rasteriser fonts use when none is given: the platform bundle's when it
-  // has one, else one of the process's own.
+  // The rasteriser fonts use when none is given: the current platform bundle's
+  // when there is one (the font must then go before the bundle), else one of the
+  // process's own.
   static platform::TextRasteriser& DefaultRasteriser();
 
   platform::TextRasteriser* mRasteriser = nullptr;

@@ -10,14 +10,59 @@ namespace {
 std::atomic<Platform*> gCurrent{nullptr};
 }
 
+// ---------------------------------------------------------------------------
+// MainThreadClock
+
+MainThreadClock::MainThreadClock(std::unique_ptr<Clock> base)
+    : mBase(std::move(base)), mMainThread(std::this_thread::get_id()) {}
+
+void MainThreadClock::SleepMs(uint32_t ms) {
+  if (mWindows == nullptr || !OnMainThread()) {
+    mBase->SleepMs(ms);
+    return;
+  }
+  // The wait ends early when an event arrives; the caller asked for the whole
+  // time, so wait again, and when the wait could not pass any time (an event is
+  // already waiting) sleep the rest in small steps, serving the tasks between.
+  const uint32_t start = mBase->NowMs();
+  for (;;) {
+    uint32_t elapsed = mBase->NowMs() - start;
+    if (elapsed >= ms) return;
+    uint32_t before = mBase->NowMs();
+    mWindows->WaitEvents(ms - elapsed);
+    if (mBase->NowMs() == before) mBase->SleepMs(1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Platform
+
 Platform::Platform() = default;
 
 Platform::~Platform() {
-  // Services with threads of their own go first, while the rest still stands.
+  // Services with threads of their own go first, while the rest still stands;
+  // the display watches the window system's windows, so it goes before them; the
+  // window system waits on the clock, which goes last.
+  display.reset();
+  windows.reset();
+  text.reset();
   desktop.reset();
   settings.reset();
   files.reset();
   clock.reset();
+}
+
+Clock& Platform::InstallClock(std::unique_ptr<Clock> base) {
+  auto serving = std::make_unique<MainThreadClock>(std::move(base));
+  Clock& raw = serving->Base();
+  clock = std::move(serving);
+  return raw;
+}
+
+MainThreadClock* Platform::ServingClock() { return dynamic_cast<MainThreadClock*>(clock.get()); }
+
+void Platform::ServeWindowSystem() {
+  if (MainThreadClock* serving = ServingClock()) serving->SetWindowSystem(windows.get());
 }
 
 Platform& Current() {

@@ -3,14 +3,48 @@
 // current; tests make fakes. Framework code reaches the system only through it.
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/Display.h"
 #include "platform/FileSystem.h"
 #include "platform/Settings.h"
+#include "platform/TextRasteriser.h"
 #include "platform/Threads.h"
+#include "platform/Window.h"
 
 namespace platform {
+
+// The clock that the bundle hands out. Its sleeps on the main thread are the
+// window system's waits, so that work posted to the main thread (the cursor
+// thread's presents, instance notices) runs while the application sleeps; other
+// threads, and every thread while there is no window system, sleep on the clock
+// underneath. A sleep lasts its full time either way.
+class MainThreadClock final : public Clock {
+ public:
+  explicit MainThreadClock(std::unique_ptr<Clock> base);
+
+  uint32_t NowMs() override { return mBase->NowMs(); }
+  uint64_t PerfCounter() override { return mBase->PerfCounter(); }
+  uint64_t PerfFrequency() override { return mBase->PerfFrequency(); }
+  uint64_t CycleStamp() override { return mBase->CycleStamp(); }
+  void SleepMs(uint32_t ms) override;
+  LocalTime Now() override { return mBase->Now(); }
+
+  // The clock underneath: the window system waits on it.
+  Clock& Base() { return *mBase; }
+  void SetWindowSystem(WindowSystem* windows) { mWindows = windows; }
+  // The thread whose sleeps serve the window system: the one that made the clock,
+  // until this names another.
+  void SetMainThread(std::thread::id id) { mMainThread = id; }
+  bool OnMainThread() const { return std::this_thread::get_id() == mMainThread; }
+
+ private:
+  std::unique_ptr<Clock> mBase;
+  WindowSystem* mWindows = nullptr;
+  std::thread::id mMainThread;
+};
 
 class Platform {
  public:
@@ -26,9 +60,20 @@ class Platform {
   std::unique_ptr<FileSystem> files;
   std::unique_ptr<SettingsStore> settings;
   std::unique_ptr<Desktop> desktop;
-  // Still to come, each with its own service: window system and input events,
-  // display device, 3-D device, sound device and music engine, JPEG 2000 decoder,
-  // network, crash handler, text rasteriser.
+  // The main window and its events; null when no window can be shown at all.
+  std::unique_ptr<WindowSystem> windows;
+  // The screen and its surfaces; null when there is none.
+  std::unique_ptr<DisplayDevice> display;
+  std::unique_ptr<TextRasteriser> text;
+  // Still to come, each with its own service: 3-D device, sound device and music
+  // engine, JPEG 2000 decoder, network, crash handler.
+
+  // Makes clock a MainThreadClock over base, serving windows on the calling
+  // thread's sleeps; returns the base clock (the window system waits on it).
+  Clock& InstallClock(std::unique_ptr<Clock> base);
+  // Has the installed clock serve the current window system.
+  void ServeWindowSystem();
+  MainThreadClock* ServingClock();
 };
 
 // The process-wide bundle. Framework code that is not handed one uses this;
@@ -39,7 +84,10 @@ bool HasCurrent();
 void SetCurrent(Platform* platform);   // null clears
 
 // The real bundle: SDL2 and POSIX (platform/sdl). productVersion is the program's
-// own version text ("v. 1.0.8"), reported for its own program file.
-std::unique_ptr<Platform> CreateLinux(const std::string& productVersion = {});
+// own version text ("v. 1.0.8"), reported for its own program file. When SDL's
+// video cannot start, the bundle has no window system and no display, and error
+// says why.
+std::unique_ptr<Platform> CreateLinux(const std::string& productVersion = {},
+                                      std::string* error = nullptr);
 
 }  // namespace platform

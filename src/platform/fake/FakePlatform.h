@@ -1,23 +1,29 @@
 #pragma once
-// An in-memory platform for tests: virtual clock, scripted desktop answers,
-// in-memory settings. Disk access is the real file system (tests work inside a
-// temporary folder).
+// An in-memory platform for tests: virtual clock, scripted desktop answers and
+// window events, in-memory settings, a display device whose frames the tests
+// read. Disk access is the real file system (tests work inside a temporary
+// folder); system fonts are the real rasteriser, made on first use.
 #include <cstdint>
 #include <memory>
 
 #include "platform/Platform.h"
 #include "platform/fake/FakeDesktop.h"
+#include "platform/fake/FakeWindowSystem.h"
+#include "platform/fake/MemoryDisplayDevice.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/fake/VirtualClock.h"
 
 namespace platform {
 
 struct FakeConfig {
-  uint32_t startMs = 1000;   // the virtual clock's first reading
+  uint32_t startMs = 1000;      // the virtual clock's first reading
   uint32_t autoAdvanceMs = 0;   // see VirtualClock::SetAutoAdvanceMs
+  FakeWindowConfig window{};    // work area, desktop size, focus on creation
+  MemoryDisplayConfig display{};// desktop format and size, pitch padding, failures
 };
 
-// The fake bundle, with typed access to its parts for tests to drive.
+// The fake bundle, with typed access to its parts for tests to drive. The thread
+// that makes it is its main thread: sleeps there wait on the fake window system.
 class FakePlatform : public Platform {
  public:
   explicit FakePlatform(const FakeConfig& config = {});
@@ -25,9 +31,11 @@ class FakePlatform : public Platform {
 
   // The file system is the real one (PosixFileSystem).
 
-  VirtualClock& Clock();
+  VirtualClock& Clock();   // the clock under the bundle's serving clock
   MemorySettingsStore& Settings();
   FakeDesktop& Desktop();
+  FakeWindowSystem& Windows();
+  MemoryDisplayDevice& Display();
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The real bundle: POSIX clock, files and settings, the SDL desktop.
+// The real bundle: POSIX clock, files and settings, the SDL desktop, window
+// system and display, the FreeType text rasteriser.
 #include "platform/Platform.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "platform/posix/PosixClock.h"
@@ -7,12 +8,19 @@
 
 namespace platform {
 
-std::unique_ptr<Platform> CreateLinux(const std::string& productVersion) {
+std::unique_ptr<Platform> CreateLinux(const std::string& productVersion, std::string* error) {
   auto bundle = std::make_unique<Platform>();
-  bundle->clock = std::make_unique<PosixClock>();
+  Clock& base = bundle->InstallClock(std::make_unique<PosixClock>());
   bundle->files = std::make_unique<PosixFileSystem>();
   bundle->settings = std::make_unique<FileSettingsStore>();   // loads once the application key is set
   bundle->desktop = std::make_unique<SdlDesktop>(bundle->mainThreadTasks, productVersion);
+  bundle->text = CreateTextRasteriser();
+  std::string reason;
+  bundle->windows = CreateSdlWindowSystem(base, bundle->mainThreadTasks, &reason);
+  // The display needs the window system's SDL; without it there is nothing to show.
+  if (bundle->windows) bundle->display = CreateSdlDisplayDevice(&reason);
+  if (error) *error = reason;
+  bundle->ServeWindowSystem();
   return bundle;
 }
 

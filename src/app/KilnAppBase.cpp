@@ -1,0 +1,418 @@
+// The application object: construction, start-up, the threads, shutdown, destruction.
+#include "app/KilnAppBase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "app/Common.h"
+#include "app/Debug.h"
+#include "app/Random.h"
+#include "display/DDImage.h"
+#include "display/DDInterface.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+KilnAppBase* gKilnAppBase = nullptr;
+
+namespace {
+
+std::mutex gExitHandlerMutex;
+std::function<void(int)> gExitHandler;
+
+// The two one-bit cursors: 'X' black, 'o' white, '.' the screen shows through.
+constexpr const char* kPointingHand[] = {
+    "", "", "",
+    "..........XX",
+    ".........XooX",
+    ".........XooX",
+    ".........XooX",
+    ".........XooX",
+    ".........XooXXX",
+    ".........XooXooXXX",
+    ".........XooXooXooXX",
+    ".........XooXooXooXoX",
+    "......XX.XooXooXooXoX",
+    ".....XooXXoooooooooooX",
+    ".....XoooXoooooooooooX",
+    "......XooXoooooooooooX",
+    ".......XoXoooooooooooX",
+    ".......XoooooooooooooX",
+    "........XooooooooooooX",
+    "........XoooooooooooX",
+    ".........XooooooooooX",
+    ".........XoooooooooX",
+    "..........XooooooooX",
+    "..........XooooooooX",
+    "..........XXXXXXXXXX",
+};
+
+constexpr const char* kOpenHand[] = {
+    "", "", "", "",
+    "..........XX.XX.XX",
+    ".........XooXooXooX.XX",
+    ".........XooXooXooXXooX",
+    ".........XooXooXooXXooX",
+    ".........XooXooXooXXooX",
+    ".........XooXooXooXXooX",
+    ".........XooooooooooooX",
+    "......XX.XooooooooooooX",
+    ".....XooXXooooooooooooX",
+    ".....XoooXooooooooooooX",
+    "......XooooooooooooooX",
+    ".......XoooooooooooooX",
+    "........XooooooooooooX",
+    ".........XoooooooooooX",
+    ".........XooooooooooX",
+    "..........XoooooooooX",
+    "..........XXXXXXXXXXX",
+};
+
+template <size_t Rows>
+void MakeCursorMasks(const char* const (&art)[Rows], uint8_t andMask[128], uint8_t xorMask[128]) {
+  std::fill(andMask, andMask + 128, 0xFF);
+  std::fill(xorMask, xorMask + 128, 0x00);
+  for (size_t y = 0; y < Rows && y < 32; ++y) {
+    for (size_t x = 0; art[y][x] != '\0' && x < 32; ++x) {
+      char c = art[y][x];
+      if (c == '.') continue;
+      uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+      andMask[y * 4 + x / 8] &= static_cast<uint8_t>(~bit);
+      if (c == 'o') xorMask[y * 4 + x / 8] |= bit;
+    }
+  }
+}
+
+}  // namespace
+
+void SetExitHandler(std::function<void(int)> handler) {
+  std::lock_guard lock(gExitHandlerMutex);
+  gExitHandler = std::move(handler);
+}
+
+// ---- construction -------------------------------------------------------------------------
+
+KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
+  for (size_t i = 0; i < mAdd8BitMaxTable.size(); ++i) mAdd8BitMaxTable[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
+
+  if (mPlatform.desktop) {
+    std::string exePath = mPlatform.desktop->Process().exePath;
+    mProductVersion = GetProductVersion(exePath);
+    mChangeDirTo = GetFileDirectory(exePath);
+  }
+  const uint32_t now = mPlatform.clock->NowMs();
+  mTimeLoaded = now;
+  mLastPresentTime = now;
+  mNextDrawTime = now;
+
+  mStringTable["DIALOG_BUTTON_OK"] = u"OK";
+  mStringTable["DIALOG_BUTTON_CANCEL"] = u"CANCEL";
+  mStringTable["UPDATE_CHECK_TITLE"] = u"Update Check";
+  mStringTable["UPDATE_CHECK_BODY"] = u"Checking if there are any updates available for this product ...";
+  mStringTable["UP_TO_DATE_TITLE"] = u"Up to Date";
+  mStringTable["UP_TO_DATE_BODY"] = u"There are no updates available for this product at this time.";
+  mStringTable["NEW_VERSION_TITLE"] = u"New Version";
+  mStringTable["NEW_VERSION_BODY"] =
+      u"There is an update available for this product.  Would you like to visit the web site to download it?";
+  mDemoFilePrefix = "kilnapp";
+  mDemoFileName = mDemoFilePrefix + ".dmo";
+
+  mWidgetManager = new WidgetManager(this);
+  // The resource manager takes its place here once resources are loaded by the framework.
+
+  gKilnAppBase = this;
+  if (mPlatform.desktop) {
+    mIsTabletPC = mPlatform.desktop->Facts().tabletPC;
+    mNotTabletPC = !mIsTabletPC;
+  }
+  SetCurrentImageHost(this);
+}
+
+KilnAppBase::~KilnAppBase() {
+  Shutdown();
+  // Threads first: the loading thread works on the resource and sound managers,
+  // the cursor thread on the display and the window.
+  WaitForLoadingThread();
+  if (mLoadingThread.joinable()) mLoadingThread.join();
+  if (mCursorThread.joinable()) mCursorThread.join();
+
+  // The hardware-acceleration questions come with the settings and the 3-D
+  // renderer; dialogs still open are removed and deleted here once dialogs exist.
+  mDialogMap.clear();
+  mDialogList.clear();
+
+  delete mWidgetManager;
+  mWidgetManager = nullptr;
+  // The resource manager and the shared images are deleted here.
+
+  delete mDisplay;
+  mDisplay = nullptr;
+  // The music interface and the sound manager are deleted here.
+
+  {
+    std::lock_guard lock(mWindowMutex);
+    mHWnd.reset();
+  }
+  if (mPlatform.desktop) mPlatform.desktop->SetInstanceNotifyHandler(nullptr);
+  WriteDemoFile();
+
+  if (&CurrentImageHost() == this) SetCurrentImageHost(nullptr);
+  if (gKilnAppBase == this) gKilnAppBase = nullptr;
+}
+
+std::string KilnAppBase::GetProductVersion(const std::string& path) {
+  return mPlatform.desktop ? mPlatform.desktop->ProductVersion(path) : std::string();
+}
+
+void KilnAppBase::Trace(const std::string& text) {
+  if (mPlatform.desktop) {
+    mPlatform.desktop->DebugOutput(text);
+  } else {
+    std::fputs(text.c_str(), stderr);
+  }
+}
+
+// ---- start-up -------------------------------------------------------------------------------
+
+void KilnAppBase::Init() {
+  mPrimaryThreadId = std::this_thread::get_id();
+  if (platform::MainThreadClock* clock = mPlatform.ServingClock()) clock->SetMainThread(mPrimaryThreadId);
+  if (mShutdown) return;
+
+  // Without a window system and a display there is nothing to show the game on.
+  if (!mPlatform.windows || !mPlatform.display) {
+    ShowMessageBox(GetString("APP_REQUIRES_DIRECTX",
+                             "This application requires DirectX to run.  You can get DirectX at "
+                             "https://www.libsdl.org/"),
+                   GetString("YOU_NEED_DIRECTX", "You need DirectX"), MB_OK | MB_ICONERROR);
+    ExitWithCode(1);
+  }
+
+  BeforeInit();
+  ReadSettings();
+
+  if (IsVistaOrLater() && mPlatform.files) {
+    std::string common = mPlatform.files->KnownFolderPath(platform::KnownFolder::CommonAppData, false);
+    if (!common.empty()) {
+      SetAppDataFolder(RemoveTrailingSlash(common) + "\\" + mCompanyName + "\\" + mProductName + "\\");
+      mDemoFileName = MakeDemoPathAbsolute(mDemoFileName);
+    }
+  }
+
+  if (!mCommandLineParsed) ReadCommandLine();
+  if (mIsScreenSaver) mOnlyAllowOneCopyToRun = false;
+
+  if (!ChangeDirectoryHook(mChangeDirTo) && mPlatform.files && !mChangeDirTo.empty()) {
+    mPlatform.files->ChangeDir(mChangeDirTo);
+  }
+  // The resource pack "main.pak" joins the file layer here.
+
+  mNotifyMessage = WM_APP_NOTIFY;
+  if (mPlatform.desktop) {
+    if (mPlatform.desktop->AcquireSingleInstance(mProductName + "Mutex")) {
+      mHoldsInstance = true;
+      platform::WindowSystem* windows = mPlatform.windows.get();
+      mPlatform.desktop->SetInstanceNotifyHandler([windows] { windows->PostInstanceNotice(); });
+    } else {
+      OnSecondInstance();
+    }
+  }
+
+  mRandomSeed = mPlatform.clock->NowMs();
+  SeedRandom(mRandomSeed);
+  if (mPlayingDemo && !ReadDemoFile()) {
+    mPlayingDemo = false;
+    ExitWithCode(1);
+  }
+  std::srand(mPlatform.clock->NowMs());
+
+  if (mPlatform.desktop) {
+    uint8_t andMask[128], xorMask[128];
+    MakeCursorMasks(kPointingHand, andMask, xorMask);
+    mHandCursor = mPlatform.desktop->CreateMonoCursor(andMask, xorMask, 11, 4);
+    MakeCursorMasks(kOpenHand, andMask, xorMask);
+    mDraggingCursor = mPlatform.desktop->CreateMonoCursor(andMask, xorMask, 15, 10);
+  }
+
+  BeforeDisplayInit();
+  mWidgetManager->SetMouseRects(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
+  if (mIsWindowed && !FitsWindowed()) {
+    mIsWindowed = false;
+    mWindowedFailed = true;
+  }
+  MakeWindow();
+  // A played demo's recorded screen mode is read here.
+
+  // The sound manager and the music interface are made here.
+  SetSfxVolume(mSfxVolume);
+  SetMusicVolume(mMusicVolume);
+  if (mIsScreenSaver) SetCursor(CURSOR_NONE);
+
+  AfterInit();
+  mInitialized = true;
+}
+
+bool KilnAppBase::FitsWindowed() {
+  platform::Size limit = mPlatform.windows->FullScreenClientLimit();
+  return mWidth < limit.width && mHeight < limit.height;
+}
+
+void KilnAppBase::OnSecondInstance() {
+  if (!mOnlyAllowOneCopyToRun) return;
+  if (mNotifyMessage != 0 && mPlatform.desktop) mPlatform.desktop->NotifyFirstInstance(mProductName + "Mutex");
+  ExitWithCode(0);
+}
+
+void KilnAppBase::Start() {
+  if (mShutdown) return;
+  if (mCursorThreadEnabled) StartCursorThread();
+  if (mAutoStartLoadingThread) StartLoadingThread();
+  if (mHWnd) {
+    mHWnd->Show(platform::ShowMode::Show);
+    mHWnd->Raise();
+  }
+  const uint32_t t0 = mPlatform.clock->NowMs();
+  mRunning = true;
+  mLastUserInput = t0;
+  mLastTimerTick = t0;
+
+  MainLoop();
+  ProcessDeferredDeletes();
+  mRunning = false;
+  WaitForLoadingThread();
+
+  const uint32_t seconds = mPlatform.clock->NowMs() - t0;
+  Trace(StrFormat("Seconds       = %g\r\n", seconds / 1000.0));
+  Trace(StrFormat("Sleep Count   = %d\r\n", mSleepCount));
+  Trace(StrFormat("Update Count  = %d\r\n", mUpdateCount));
+  Trace(StrFormat("Draw Count    = %d\r\n", mDrawCount.load()));
+  Trace(StrFormat("Draw Time     = %d\r\n", mDrawTime));
+  Trace(StrFormat("Screen Blt    = %d\r\n", mScreenBltTime));
+  if (mDrawTime + mScreenBltTime > 0) {
+    Trace(StrFormat("Avg FPS       = %d\r\n", mDrawCount.load() * 1000 / (mDrawTime + mScreenBltTime)));
+  }
+  AfterMainLoop();
+  WriteSettings();
+}
+
+double KilnAppBase::GetLoadingProgress() {
+  if (mLoadingFinishedCalled) return 1.0;
+  if (!mLoadingThreadStarted) return 0.0;
+  int total = mNumLoadingSteps;
+  if (total == 0) return 0.0;
+  return std::min(1.0, static_cast<double>(mLoadingStepsDone) / total);
+}
+
+void KilnAppBase::WaitForLoadingThread() {
+  while (mLoadingThreadStarted && !mLoadingThreadCompleted) mPlatform.clock->SleepMs(20);
+  if (mLoadingThreadCompleted && mLoadingThread.joinable()) mLoadingThread.join();
+}
+
+// ---- the threads ------------------------------------------------------------------------------
+
+void KilnAppBase::StartLoadingThread() {
+  if (mLoadingThreadStarted) return;
+  mYieldWhileLoading = true;
+  platform::SetThisThreadPriority(platform::Priority::AboveNormal);
+  mLoadingThreadStarted = true;
+  mLoadingThread = platform::StartThread([this] { LoadingThreadProc(); });
+}
+
+void KilnAppBase::LoadingThreadProc() {
+  LoadingThreadBody();
+  Trace(StrFormat("Resource Loading Time: %d\r\n", static_cast<int>(mPlatform.clock->NowMs() - mTimeLoaded)));
+  mLoadingThreadCompleted = true;
+}
+
+void KilnAppBase::StartCursorThread() {
+  if (mCursorThreadRunning) return;
+  mCursorThreadRunning = true;
+  platform::SetThisThreadPriority(platform::Priority::AboveNormal);
+  mCursorThread = platform::StartThread(
+      [this] {
+        while (!mShutdown) {
+          CursorThreadStep();
+          mPlatform.clock->SleepMs(10);
+        }
+        mCursorThreadRunning = false;
+      },
+      platform::Priority::AboveNormal);
+}
+
+void KilnAppBase::CursorThreadStep() {
+  DDInterface* display = mDisplay;
+  if (display == nullptr) return;
+  int x, y;
+  if (mPlayingDemo) {
+    x = mDemoMouseX;
+    y = mDemoMouseY;
+  } else {
+    std::lock_guard lock(mWindowMutex);
+    if (!mHWnd) return;
+    platform::Point p = mHWnd->LastPointer();
+    x = p.x;
+    y = p.y;
+  }
+  int lastX = mCursorLastX, lastY = mCursorLastY;
+  if (mDrawCount > 0) {
+    lastX = display->mCursorDrawnX;
+    lastY = display->mCursorDrawnY;
+  }
+  if (x == lastX && y == lastY) return;
+  // Signed difference: the millisecond counter wraps after 49.7 days.
+  int32_t sinceDraw = static_cast<int32_t>(mPlatform.clock->NowMs() - mNextDrawTime.load());
+  if (sinceDraw > display->mMillisPerFrame + 5) {
+    display->MoveCursor(x, y);
+    mCursorLastX = x;
+    mCursorLastY = y;
+  } else {
+    // A frame is due soon: it draws the cursor where it is wanted.
+    display->mCursorX = x;
+    display->mCursorY = y;
+  }
+}
+
+// ---- shutdown -----------------------------------------------------------------------------------
+
+void KilnAppBase::Shutdown() {
+  if (mPrimaryThreadId != std::thread::id() && std::this_thread::get_id() != mPrimaryThreadId) {
+    // Only the main thread shuts down; its next timing step does it.
+    mShutdownRequested = true;
+    return;
+  }
+  if (mShutdown) return;
+  mExitToTop = true;
+  mShutdown = true;
+  BeforeShutdown();
+  if (mPlayingDemo) {
+    SetMusicVolume(mSavedMusicVolume);
+    SetSfxVolume(mSavedSfxVolume);
+  }
+  while (mCursorThreadRunning) mPlatform.clock->SleepMs(10);
+  if (mCursorThread.joinable()) mCursorThread.join();
+  StopAllMusic();
+  if (!mIsPhysWindowed && mDisplay != nullptr && mDisplay->HasDirectDraw()) mDisplay->Device()->RestoreMode();
+  if (mHWnd) mHWnd->Show(platform::ShowMode::Hide);
+  if (mReadFromRegistry) WriteSettings();
+  // The JPEG 2000 decoder is let go here.
+}
+
+void KilnAppBase::ExitWithCode(int code) {
+  // Nothing the player set and nothing being recorded is lost on the way out.
+  if (mReadFromRegistry) WriteSettings();
+  WriteDemoFile();
+  mShutdown = true;
+  if (mCursorThread.joinable() && mCursorThread.get_id() != std::this_thread::get_id()) mCursorThread.join();
+  std::function<void(int)> handler;
+  {
+    std::lock_guard lock(gExitHandlerMutex);
+    handler = gExitHandler;
+  }
+  if (handler) handler(code);
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+}  // namespace Kiln

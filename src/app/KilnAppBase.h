@@ -1,0 +1,421 @@
+#pragma once
+// The one application object of the process: it owns the main window, the widget
+// manager, the display and (later) the resource, sound and music services; it
+// runs start-up, the message pump and the fixed-step update and draw loop; and it
+// is the framework's extension point: a game derives from it, sets its own
+// defaults in its constructor and overrides the hooks.
+//
+// The code is split by the life of the object: KilnAppBase.cpp (construction,
+// start-up, shutdown, threads), KilnAppBaseLoop.cpp (pump, timing, drawing),
+// KilnAppBaseWindow.cpp (main window, input queue, focus, cursors),
+// KilnAppBaseCommandLine.cpp (command line, screen modes), KilnAppBaseServices.cpp
+// (texts, messages, volumes, the image registry).
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <mutex>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "app/Buffer.h"
+#include "app/KilnAppBaseMessages.h"
+#include "app/Ratio.h"
+#include "graphics/ImageHost.h"
+#include "graphics/Rect.h"
+#include "platform/Platform.h"
+#include "widgets/WidgetAppHost.h"
+
+namespace Kiln {
+
+class DDImage;
+class DDInterface;
+class Dialog;
+class Image;
+class MemoryImage;
+class MusicInterface;
+class ResourceManager;
+class SoundManager;
+class WidgetManager;
+
+// Cursor ids of SetCursor.
+enum {
+  CURSOR_ARROW = 0, CURSOR_POINTING_HAND = 1, CURSOR_DRAGGING_HAND = 2, CURSOR_IBEAM = 3,
+  CURSOR_SYSTEM_HAND = 4, CURSOR_SIZEALL = 5, CURSOR_SIZENESW = 6, CURSOR_SIZENS = 7,
+  CURSOR_SIZENWSE = 8, CURSOR_SIZEWE = 9, CURSOR_WAIT = 10, CURSOR_NONE = 11, CURSOR_CUSTOM = 12,
+  NUM_CURSORS = 13
+};
+
+// Message-box kinds and answers, numbered as callers of the framework expect.
+enum : unsigned {
+  MB_OK = 0x0, MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5,
+  MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
+
+class KilnAppBase : public ImageHost, public WidgetAppHost {
+ public:
+  explicit KilnAppBase(platform::Platform& platform);
+  ~KilnAppBase() override;
+  KilnAppBase(const KilnAppBase&) = delete;
+  KilnAppBase& operator=(const KilnAppBase&) = delete;
+
+  // ===== Button and dialog listener operations =====================================
+  virtual void ButtonPressedWithClicks(int id, int clicks);
+  virtual void ButtonPressed(int id) { (void)id; }
+  virtual void ButtonReleased(int id) { (void)id; }
+  virtual void ButtonHeldTick(int id) { (void)id; }
+  virtual void ButtonHoverBegin(int id) { (void)id; }
+  virtual void ButtonHoverEnd(int id) { (void)id; }
+  virtual void ButtonHoverMove(int id, int x, int y) { (void)id, (void)x, (void)y; }
+  virtual void DialogButtonPressed(int dialogId, int buttonId);
+  virtual void DialogButtonReleased(int dialogId, int buttonId);
+
+  // ===== Main loop and timing (KilnAppBaseLoop.cpp) =================================
+  virtual bool TimedStep(bool allowSleep);
+  virtual void DoUpdate();
+  virtual bool TryUpdate();
+  virtual void UpdateSmooth(float fraction) { (void)fraction; }
+  virtual void MainLoop();
+  virtual bool PumpOnce(bool* updated = nullptr);
+  virtual bool PumpUntilUpdate();
+  virtual bool Redraw();
+  virtual void Present(int flags);
+  // Deleted at a later timing step of a pump no deeper than the one queuing it.
+  template <typename T>
+  void DeferredDelete(T* object) {
+    DeferredDeleteWith(object, [](void* p) { delete static_cast<T*>(p); });
+  }
+  void DeferredDeleteWith(void* object, void (*deleter)(void*));
+  void ProcessDeferredDeletes();
+  void ClearUpdateBacklog();
+  void UpdateLag();
+
+  // ===== Main window and input queue (KilnAppBaseWindow.cpp) ========================
+  virtual void MakeWindow();
+  int InitDisplay();
+  // The window procedure: an event from the window system, answered at once or
+  // appended to the input queue.
+  void WindowProc(const platform::InputEvent& event);
+  // Takes every waiting event from the window system through WindowProc.
+  void DrainWindowEvents();
+  bool ProcessQueuedMessage();
+  void RehupFocus();
+  void ClearKeysDown();
+  virtual void HideWindow();
+  virtual void RestoreAndActivate(uint32_t wParam, int32_t lParam);
+  virtual bool IsHandledSysChar(uint32_t character);
+  virtual bool KeyDownHook(int key, bool ctrl, bool alt);
+  virtual bool DebugKeyDown(int key) { (void)key; return false; }
+  virtual void CloseRequested() {}
+  virtual bool IsInputEnabled() { return !mWindowDisabled; }
+  virtual void ApplyCursor();
+  void SetCursor(int cursorId) override;
+  void SetCursorImage(int cursorId, Image* image);
+  void EnableCustomCursors(bool enabled);
+  void CopyToClipboard(const std::string& text);
+  std::string ReadClipboardText();
+  // The mouse position of a message in logical coordinates.
+  void MapMousePoint(int* x, int* y);
+
+  // ===== Command line and screen modes (KilnAppBaseCommandLine.cpp) =================
+  virtual void ReadCommandLine();
+  virtual void ParseCommandLine(const std::string& text);
+  virtual void HandleCommandLineParam(const std::string& name, const std::string& value);
+  virtual void SwitchScreenMode(bool wantWindowed, bool want3D, bool force);
+  virtual void SetWindowed(bool windowed);
+  virtual void ReapplyScreenMode();
+  // A demo file name under the application-data folder unless it is absolute.
+  std::string MakeDemoPathAbsolute(const std::string& path);
+  virtual void SetDrawInVideoMemory(bool inVideoMemory);
+  void Set3DAcceleration(bool is3D, bool reinit);
+  bool Is3DAccelerated() const override;
+  bool Is3DAccelerationSupported();
+  bool Is3DAccelerationRecommended();
+
+  // ===== Start-up and shutdown (KilnAppBase.cpp) ====================================
+  virtual void Init();
+  virtual void Start();
+  virtual void Shutdown();
+  virtual void OnSecondInstance();
+  virtual double GetLoadingProgress();
+  void WaitForLoadingThread();
+  void StartLoadingThread();
+  void StartCursorThread();
+  // One pass of the cursor thread: follows the mouse and moves the software
+  // cursor; the thread runs it every 10 ms until shutdown.
+  void CursorThreadStep();
+  // The loading thread's whole work: the body, then the completion flag.
+  void LoadingThreadProc();
+  // Ends the process with the code; settings and a demo being recorded are
+  // written first. Fatal errors use a non-zero code.
+  [[noreturn]] void ExitWithCode(int code);
+  // The logical size fits a framed window on this desktop.
+  bool FitsWindowed();
+  virtual std::string GetProductVersion(const std::string& path);
+
+  // Hooks, all doing nothing by default.
+  virtual void BeforeInit() {}
+  virtual void BeforeDisplayInit() {}
+  virtual void AfterInit() {}
+  virtual void LoadingThreadBody() {}
+  virtual void LoadingFinished() {}
+  virtual void BeforeShutdown() {}
+  virtual void AfterMainLoop() {}
+  virtual void BeforeDisplayReinit() {}
+  virtual void AfterDisplayReinit() {}
+  virtual bool ChangeDirectoryHook(const std::string& dir) { (void)dir; return false; }
+  virtual void AppGotFocus() {}
+  virtual void AppLostFocus() {}
+  virtual void DialogAdded() {}
+  virtual void DialogRemoved() {}
+  virtual std::string GetCrashReportText() { return {}; }
+  virtual void GetCrashReportFields(std::map<std::string, std::string>& fields) { (void)fields; }
+  virtual std::string GetExtraInfoText() { return {}; }
+  virtual void ReservedHookB() {}
+  virtual bool ReservedQuery(int, int) { return false; }
+
+  // ===== Services (KilnAppBaseServices.cpp) =========================================
+  // Settings and the demo stream: their places in start-up and shutdown.
+  virtual void ReadSettings();
+  virtual void WriteSettings();
+  void WriteDemoFile();
+  bool ReadDemoFile();
+  void ProcessDemoEvents();
+
+  std::string GetString(const std::string& id, const std::string& defaultText = {});
+  void SetString(const std::string& id, const std::u16string& text);
+  virtual void BeginPopup();
+  virtual void EndPopup();
+  virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
+  virtual int ShowMessageBoxWide(const std::u16string& text, const std::u16string& caption,
+                                 unsigned type);
+  virtual void FatalError(const std::string& text);
+  virtual void FatalErrorWide(const std::u16string& text);
+  virtual void LogScreenSaverError(const std::string& text);
+  virtual void UrlOpened(const std::string& url);
+  virtual void UrlOpenFailed(const std::string& url);
+  // The system's screen saver is taken to be running (no drawing, no updates).
+  bool IsScreenSaverRunning() { return false; }
+
+  virtual double GetMusicVolume() { return mMusicVolume; }
+  virtual double GetSfxVolume() { return mSfxVolume; }
+  virtual void SetMusicVolume(double volume);
+  virtual void SetSfxVolume(double volume);
+  virtual bool IsMuted() { return mMuteCount > 0; }
+  virtual void Mute(bool autoMute);
+  virtual void Unmute(bool autoMute);
+  void StopAllMusic() {}
+
+  // Dialogs: their places in the application's life.
+  virtual Dialog* GetDialog(int id);
+  virtual int GetDialogCount() { return static_cast<int>(mDialogMap.size()); }
+
+  // The image registry (the ImageHost seam of memory images).
+  void AddMemoryImage(MemoryImage* image) override;
+  void RemoveMemoryImage(MemoryImage* image) override;
+  void RemoveImageDisplayData(MemoryImage* image) override;
+  const NativePixelFormat* GetNativePixelFormat() const override;
+  bool ImageUsesD3D(const Image* image) const override;
+  bool RecoverImageBits(MemoryImage* image) override;
+  virtual void ReoptimizeAllImages();
+  virtual void FreeAllImageCaches();
+  virtual void DeleteAllImageBuffers();
+
+  // The widget manager's frame lock (WidgetAppHost).
+  bool LockScreenImage(Image* screenImage) override;
+  void UnlockScreenImage(Image* screenImage) override;
+
+  // ===== Fields ======================================================================
+  platform::Platform& mPlatform;
+
+  uint32_t mRandomSeed = 0;
+  std::string mFullCompanyName;
+  std::string mCompanyName;
+  std::string mProductName = "Product";
+  std::string mTitle = "KilnApp";
+  std::string mRegKey;
+  std::string mChangeDirTo;
+  int mPreferredX = -1, mPreferredY = -1;
+  int mWidth = 640, mHeight = 480;
+  int mFullScreenBits = 16;
+  double mMusicVolume = 0.85, mSfxVolume = 0.85;
+  double mSavedMusicVolume = 0.0, mSavedSfxVolume = 0.0;
+  bool mNoSoundNeeded = false;
+  bool mWantFMod = false;
+  bool mCommandLineParsed = false;
+  bool mHighCharsAllowed = true;
+  bool mHoldsInstance = false;   // this copy holds the single-instance name
+  bool mOnlyAllowOneCopyToRun = true;
+  uint32_t mNotifyMessage = 0;
+  std::array<uint8_t, 512> mAdd8BitMaxTable{};
+  WidgetManager* mWidgetManager = nullptr;   // owned
+  std::map<int, Dialog*> mDialogMap;
+  std::list<Dialog*> mDialogList;
+  std::thread::id mPrimaryThreadId;
+  bool mWindowHidden = false;
+  std::atomic<bool> mShutdown{false};
+  bool mExitToTop = false;
+  bool mIsWindowed = true;
+  bool mIsPhysWindowed = true;
+  bool mWindowedFailed = false;
+  bool mFullScreenFailed = false;
+  bool mInitialized = false;
+  uint32_t mTimeLoaded = 0;
+  std::unique_ptr<platform::Window> mHWnd;   // the main window
+  bool mIsScreenSaver = false;
+  bool mAllowMonitorPowerOff = true;
+  bool mNotTabletPC = true;
+  bool mIsTabletPC = false;
+  std::deque<QueuedMessage> mMessageQueue;
+  bool mInSystemPopup = false;
+  DDInterface* mDisplay = nullptr;   // owned; made by MakeWindow
+  bool mDrawInVideoMemory = false;
+  MusicInterface* mMusicInterface = nullptr;   // owned, when there is one
+  bool mReadFromRegistry = false;
+  std::string mProductVersion;
+  std::array<Image*, NUM_CURSORS> mCursorImages{};
+  bool mUrlPending = false;
+  bool mShutdownAfterUrl = false;
+  std::string mPendingUrl;
+  uint32_t mUrlOpenTime = 0;
+  uint32_t mLastTimerTick = 0;
+  uint32_t mTimerRunStart = 0;
+  int mMuteCount = 0;
+  int mAutoMuteCount = 0;
+  bool mFastForwardMuted = false;
+  bool mMuteOnFocusLoss = true;
+  std::set<MemoryImage*> mMemoryImageSet;
+  bool mCleanSharedImages = false;
+  int mUpdatesSinceDraw = 0;
+  int mFrameTime = 10;
+  bool mDrawing = false;
+  bool mHasPendingDraw = true;
+  double mUpdateLag = 0.0;
+  std::optional<uint32_t> mLastLagTime;   // none until the first measurement
+  uint32_t mLastUserInput = 0;
+  int mSleepCount = 0;
+  std::atomic<int> mDrawCount{0};
+  int mUpdateCount = 0;
+  int mPumpState = 0;
+  int mPumpDepth = 0;
+  double mUpdateMultiplier = 1.0;
+  bool mPaused = false;
+  int mDemoSeekTarget = 0;
+  bool mDemoRunToEnd = false;
+  bool mDemoSingleStep = false;
+  uint32_t mLastPresentTime = 0;
+  std::atomic<uint32_t> mNextDrawTime{0};
+  int mStepMode = 0;
+  int mCursorId = 0;
+  SoundManager* mSoundManager = nullptr;   // owned, when there is one
+  platform::CursorId mHandCursor = 0, mDraggingCursor = 0;
+  struct DeferredEntry {
+    int mDepth;
+    void* mObject;
+    void (*mDeleter)(void*);
+  };
+  std::list<DeferredEntry> mDeferredDeletes;
+  bool mMouseIn = false;
+  bool mRunning = false;
+  bool mActive = true;
+  bool mMinimized = false;
+  bool mWindowMinimized = false;
+  bool mWindowDisabled = false;
+  bool mHasFocus = true;
+  int mDrawTime = 0;
+  bool mShowFPS = false;
+  int mShowFPSMode = 0;
+  int mScreenBltTime = 0;
+  bool mAutoStartLoadingThread = true;
+  // Start runs the cursor thread; tests drive CursorThreadStep themselves.
+  bool mCursorThreadEnabled = true;
+  std::atomic<bool> mLoadingThreadStarted{false};
+  std::atomic<bool> mLoadingThreadCompleted{false};
+  bool mLoadingFinishedCalled = false;
+  bool mYieldWhileLoading = false;
+  std::atomic<bool> mShutdownRequested{false};
+  std::atomic<bool> mCursorThreadRunning{false};
+  bool mCustomCursorsEnabled = false;
+  bool mForceRedraw = false;
+  std::atomic<int> mNumLoadingSteps{0};
+  std::atomic<int> mLoadingStepsDone{0};
+  bool mRecordingDemo = false;
+  std::atomic<bool> mPlayingDemo{false};
+  bool mUserClosedWindow = false;
+  std::string mDemoFilePrefix = "kilnapp";
+  std::string mDemoFileName = "kilnapp.dmo";
+  Buffer mDemoBuffer;
+  int mDemoLength = 0;
+  std::atomic<int> mDemoMouseX{0}, mDemoMouseY{0};
+  int mDemoEventTime = 0;
+  bool mDemoNeedHeader = true;
+  bool mDemoEventIsShort = false;
+  int mDemoEventCode = 0;
+  bool mDemoLoadingDone = false;
+  bool mDebugKeysOn = false;
+  bool mAllowMaximize = false;
+  bool mCtrlDown = false, mAltDown = false;
+  int mRecordedRefreshRate = 100;
+  bool mWaitForVSync = false;
+  bool mSoftVSyncWait = true;
+  bool mAccelerationChanged = false;
+  bool mAutoEnable3D = false;
+  bool mTest3D = false;
+  int mMinVidMemory3D = 6, mRecVidMemory3D = 14;
+  Rect mScreenBounds;
+  Ratio mAspect{4, 3};
+  std::map<std::string, std::u16string> mStringTable;
+  ResourceManager* mResourceManager = nullptr;   // owned, when there is one
+
+  // Read by the display.
+  bool mPageFlip = true;              // full screen presents by flipping, with the cursor
+  bool mRefreshRateClamped = false;   // the monitor's rate was outside 60-100 Hz
+
+  // The last present failed; the display is re-made when it may be.
+  bool mPresentFailed = false;
+  std::optional<uint32_t> mLastPresentRetry;
+  // Time of the last once-a-second check of the redraw.
+  std::optional<uint32_t> mLastSecondCheck;
+  // Start of the last demo fast-forward redraw interval.
+  std::optional<uint32_t> mFastForwardRedrawTime;
+
+ protected:
+  void MarkAllDirty();
+  void SetScreenImageToDisplay();
+
+ private:
+  void ReleaseCapture();
+  void Trace(const std::string& text);
+  template <typename Work>
+  void WithImageLock(Work work);
+  void QueueMessage(const QueuedMessage& message);
+  void HandleMouseMessage(const QueuedMessage& message);
+  void HandleTimerMessage();
+  std::string DisplayFailureText(int result);
+
+  std::thread mCursorThread;
+  std::thread mLoadingThread;
+  platform::Lock mImageLockWithoutDisplay;   // the registry's lock until a display exists
+  std::mutex mWindowMutex;                   // the main window against the cursor thread
+  bool mScreenSaverLogStarted = false;
+  NativePixelFormat mNativeFormat;
+  bool mHasNativeFormat = false;
+  std::optional<uint32_t> mCursorThreadLastDraw;
+  int mCursorLastX = 0, mCursorLastY = 0;
+};
+
+// The one application, set by its constructor.
+extern KilnAppBase* gKilnAppBase;
+
+// For tests: called by ExitWithCode in place of ending the process. A handler
+// that returns lets the process end all the same.
+void SetExitHandler(std::function<void(int)> handler);
+
+}  // namespace Kiln

@@ -1,0 +1,156 @@
+// The command line and the screen modes.
+#include <csignal>
+#include <cstring>
+
+#include "app/Common.h"
+#include "app/KilnAppBase.h"
+#include "display/DDInterface.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+// ---- the command line ---------------------------------------------------------------------------
+
+void KilnAppBase::ReadCommandLine() {
+  mCommandLineParsed = true;
+  if (!mPlatform.desktop) return;
+  const platform::ProcessFacts process = mPlatform.desktop->Process();
+  const char* line = process.commandLine.c_str();
+  // Skip the program name: a quoted one up to its closing quote, then up to the first blank.
+  const char* from = line;
+  if (*line == '"') {
+    from = std::strchr(line + 1, '"');
+    if (from == nullptr) return;
+    ++from;
+  }
+  const char* blank = std::strchr(from, ' ');
+  if (blank == nullptr) return;
+  ParseCommandLine(blank + 1);
+}
+
+void KilnAppBase::ParseCommandLine(const std::string& text) {
+  std::string name, value;
+  bool inQuotes = false, inValue = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    bool ends = false;
+    if (c == '"') {
+      ends = inQuotes;   // a closing quote ends the parameter
+      inQuotes = !inQuotes;
+    } else if (c == ' ' && !inQuotes) {
+      ends = true;
+    } else if (c == '=' && !inQuotes) {
+      inValue = true;
+    } else {
+      // Blanks and '=' inside quotes are text.
+      (inValue ? value : name) += c;
+    }
+    if (ends || i + 1 == text.size()) {
+      if (!name.empty()) HandleCommandLineParam(name, value);
+      // Every parameter starts afresh, even after one without a name.
+      name.clear();
+      value.clear();
+      inValue = false;
+    }
+  }
+}
+
+std::string KilnAppBase::MakeDemoPathAbsolute(const std::string& path) {
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return path;
+  if (path.size() >= 2 && path[1] == ':') return path;
+  return GetAppDataFolder() + path;
+}
+
+void KilnAppBase::HandleCommandLineParam(const std::string& name, const std::string& value) {
+  if (name == "-play") {
+    mPlayingDemo = true;
+    mRecordingDemo = false;
+  } else if (name == "-record") {
+    mRecordingDemo = true;
+    mPlayingDemo = false;
+  } else if (name == "-recnum") {
+    // The numbered file name (keep count N, or 5 when N <= 0) is chosen by the demo file code.
+    mRecordingDemo = true;
+    mPlayingDemo = false;
+  } else if (name == "-playnum") {
+    mPlayingDemo = true;
+    mRecordingDemo = false;
+  } else if (name == "-demofile") {
+    mDemoFileName = MakeDemoPathAbsolute(value);
+  } else if (name == "-crash") {
+    // A real fault, so that it takes the same road as any crash.
+    std::raise(SIGSEGV);
+  } else if (name == "-screensaver") {
+    mIsScreenSaver = true;
+  } else if (name == "-changedir") {
+    mChangeDirTo = value;
+  } else {
+    FatalError(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + name);
+    ExitWithCode(1);
+  }
+}
+
+// ---- screen modes -------------------------------------------------------------------------------
+
+void KilnAppBase::SwitchScreenMode(bool wantWindowed, bool want3D, bool force) {
+  if (mWindowedFailed) wantWindowed = false;
+  if (wantWindowed == mIsWindowed && !force) {
+    Set3DAcceleration(want3D, true);
+    return;
+  }
+  Set3DAcceleration(want3D, false);
+  mIsWindowed = wantWindowed;
+  MakeWindow();
+  if (mHWnd) {
+    if (mUrlPending) {
+      // Switching must not take the focus back from the browser.
+      mHWnd->Show(platform::ShowMode::ShowNoActivate);
+    } else {
+      mHWnd->Show(platform::ShowMode::ShowNormal);
+      mHWnd->Raise();
+    }
+  }
+  // The sound manager follows the new window here.
+}
+
+void KilnAppBase::SetWindowed(bool windowed) { SwitchScreenMode(windowed, Is3DAccelerated(), false); }
+
+void KilnAppBase::ReapplyScreenMode() { SwitchScreenMode(mIsWindowed, Is3DAccelerated(), true); }
+
+void KilnAppBase::SetDrawInVideoMemory(bool inVideoMemory) {
+  if (inVideoMemory == mDrawInVideoMemory) return;
+  mDrawInVideoMemory = inVideoMemory;
+  if (mDisplay == nullptr) return;
+  mDisplay->SetDrawInVideoMemory(inVideoMemory);
+  SetScreenImageToDisplay();
+  MarkAllDirty();
+}
+
+void KilnAppBase::Set3DAcceleration(bool is3D, bool reinit) {
+  if (mDisplay == nullptr || is3D == mDisplay->mIs3D) return;
+  mAccelerationChanged = true;
+  mDisplay->mIs3D = is3D;
+  if (!reinit) return;
+  int result = InitDisplay();
+  if (result != DDInterface::RESULT_OK) {
+    if (is3D) {
+      Set3DAcceleration(false, reinit);   // back to 2-D
+      return;
+    }
+    FatalError(DisplayFailureText(result));
+    ExitWithCode(1);
+  }
+  ReoptimizeAllImages();
+  SetScreenImageToDisplay();
+  MarkAllDirty();
+}
+
+bool KilnAppBase::Is3DAccelerated() const { return mDisplay != nullptr && mDisplay->mIs3D; }
+
+// Both answers need the 3-D capability test, which comes with the 3-D renderer:
+// until then 3-D is neither supported nor recommended.
+bool KilnAppBase::Is3DAccelerationSupported() { return false; }
+
+bool KilnAppBase::Is3DAccelerationRecommended() { return false; }
+
+}  // namespace Kiln

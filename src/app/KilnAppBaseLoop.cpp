@@ -1,0 +1,329 @@
+// The main thread's loop: the pump, fixed-step timing, drawing and presenting,
+// and deferred deletion.
+#include <algorithm>
+#include <cmath>
+
+#include "app/KilnAppBase.h"
+#include "display/DDImage.h"
+#include "display/DDInterface.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+namespace {
+// Wrap-safe: how far a lies after b on the millisecond counter (negative: before).
+int32_t Since(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b); }
+}  // namespace
+
+void KilnAppBase::MainLoop() {
+  while (!mShutdown) {
+    if (mExitToTop) mExitToTop = false;
+    PumpUntilUpdate();
+  }
+}
+
+bool KilnAppBase::PumpUntilUpdate() {
+  bool updated = false;
+  while (PumpOnce(&updated)) {
+    if (updated) return true;
+  }
+  return false;
+}
+
+bool KilnAppBase::PumpOnce(bool* updated) {
+  if (updated != nullptr) *updated = false;
+  if (mExitToTop) return false;
+  if (mPumpState == 3) mPumpState = 0;
+  ++mPumpDepth;
+  struct DepthGuard {
+    int& depth;
+    ~DepthGuard() { --depth; }
+  } guard{mPumpDepth};
+
+  if (mPumpState == 0) {
+    DrainWindowEvents();
+    ProcessDemoEvents();
+    ProcessQueuedMessage();
+    if (mMessageQueue.empty()) mPumpState = 1;
+    return true;
+  }
+  switch (mStepMode) {
+    case 2:
+      mPlatform.clock->SleepMs(static_cast<uint32_t>(std::max(mFrameTime, 0)));
+      mPumpState = 3;
+      return true;
+    case 1:
+      mStepMode = 2;
+      TryUpdate();
+      UpdateSmooth(1.0f);
+      Redraw();
+      return true;
+    default: {
+      int before = mUpdateCount;
+      TimedStep(true);
+      if (updated != nullptr) *updated = mUpdateCount != before;
+      return true;
+    }
+  }
+}
+
+void KilnAppBase::UpdateLag() {
+  uint32_t now = mPlatform.clock->NowMs();
+  if (!mLastLagTime) {
+    mLastLagTime = now;
+    return;
+  }
+  // A long stall is caught up by at most 200 ms of updates.
+  mUpdateLag = std::min(mUpdateLag + static_cast<double>(static_cast<uint32_t>(now - *mLastLagTime)), 200.0);
+  mLastLagTime = now;
+}
+
+void KilnAppBase::ClearUpdateBacklog() {
+  mUpdateLag = 0.0;
+  mLastLagTime = mPlatform.clock->NowMs();
+}
+
+bool KilnAppBase::TimedStep(bool allowSleep) {
+  if (mShutdownRequested) Shutdown();
+  const double step = mFrameTime / mUpdateMultiplier;
+
+  // Demo fast-forward: updates as fast as possible, a frame once a second.
+  auto seeking = [this] { return mPlayingDemo && (mUpdateCount < mDemoSeekTarget || mDemoRunToEnd); };
+  if (seeking()) {
+    if (!mFastForwardMuted && !mDemoSingleStep) {
+      mFastForwardMuted = true;
+      Mute(true);
+    }
+    if (!mFastForwardRedrawTime) mFastForwardRedrawTime = mPlatform.clock->NowMs();
+    while (seeking()) {
+      ClearUpdateBacklog();
+      int before = mUpdateCount;
+      if (TryUpdate()) {
+        ProcessDeferredDeletes();
+        UpdateSmooth(1.0f);
+        ProcessDeferredDeletes();
+      }
+      if (mUpdateCount == before) return true;
+      uint32_t now = mPlatform.clock->NowMs();
+      if (Since(now, *mFastForwardRedrawTime) >= 1000 || mDemoSingleStep) {
+        mDemoSingleStep = false;
+        mFastForwardRedrawTime = now;
+        Redraw();
+        return true;
+      }
+    }
+    if (mFastForwardMuted) {
+      mFastForwardMuted = false;
+      // The sound manager stops every sound here.
+      Unmute(true);
+    }
+  }
+
+  if (!mPaused && mUpdateMultiplier > 0) {
+    const uint32_t now = mPlatform.clock->NowMs();
+    UpdateLag();
+    uint32_t slept = 0;
+
+    // Draws when a draw is pending, else sleeps for the rest of the step.
+    auto drawOrWait = [&]() -> bool {
+      mPumpState = 3;
+      mUpdatesSinceDraw = 0;
+      if (mHasPendingDraw) {
+        Redraw();
+      } else {
+        int ms = static_cast<int>(step - mUpdateLag);
+        if (ms > 0) {
+          if (!allowSleep) return false;
+          ++mSleepCount;
+          mPlatform.clock->SleepMs(static_cast<uint32_t>(ms));
+          slept = static_cast<uint32_t>(ms);
+        }
+      }
+      return true;
+    };
+
+    if (mPumpState == 1) {
+      ++mUpdatesSinceDraw;
+      const int limit = static_cast<int>(std::ceil(mUpdateMultiplier * 10));
+      // While loading, no draw is forced.
+      const bool forceDraw = mUpdatesSinceDraw >= limit && mLoadingFinishedCalled;
+      if (!forceDraw && mUpdateLag >= step) {
+        if (TryUpdate()) mPumpState = 2;
+        mHasPendingDraw = true;
+      } else if (!drawOrWait()) {
+        return false;
+      }
+    } else if (mPumpState == 2) {
+      mPumpState = 3;
+      ProcessDeferredDeletes();
+      UpdateSmooth(1.0f);
+      ProcessDeferredDeletes();
+      mUpdateLag -= step;
+    } else if (!drawOrWait()) {
+      return false;
+    }
+
+    // While loading, the main thread sleeps about twice the time it worked,
+    // leaving the rest to the loading thread.
+    if (mYieldWhileLoading) {
+      int64_t worked = static_cast<int32_t>(mPlatform.clock->NowMs() - slept - now);
+      int64_t extra = std::min<int64_t>(worked * 2 - slept, 250);
+      if (extra >= 0) {
+        if (!allowSleep) return false;
+        mPlatform.clock->SleepMs(static_cast<uint32_t>(extra));
+      }
+    }
+  }
+  ProcessDeferredDeletes();
+  return true;
+}
+
+bool KilnAppBase::TryUpdate() {
+  if (IsScreenSaverRunning()) return false;
+  auto handOver = [this] {
+    mLoadingFinishedCalled = true;
+    platform::SetThisThreadPriority(platform::Priority::Normal);
+    mYieldWhileLoading = false;
+    if (mLoadingThread.joinable()) mLoadingThread.join();
+    LoadingFinished();
+  };
+  if (mPlayingDemo) {
+    if (mLoadingThreadCompleted && !mLoadingFinishedCalled && mDemoLoadingDone) handOver();
+    if (mLoadingFinishedCalled != mDemoLoadingDone || mUpdateCount == mDemoEventTime) return false;
+  } else if (mLoadingThreadCompleted && !mLoadingFinishedCalled) {
+    handOver();
+    // While recording, the loading-done event is written here.
+  }
+  DoUpdate();
+  return true;
+}
+
+void KilnAppBase::DoUpdate() {
+  ++mUpdateCount;
+  // While minimised the widgets and the game stand still; the count and music fades go on.
+  if (!mMinimized) mWidgetManager->UpdateFrame();
+  // The music interface's fades and the release of unused shared images run here.
+}
+
+bool KilnAppBase::Redraw() {
+  if (mPresentFailed) {
+    Present(0);
+    mHasPendingDraw = false;
+    return false;
+  }
+  // The developer overlays are drawn here.
+  const uint32_t now = mPlatform.clock->NowMs();
+  if (!mLastSecondCheck || Since(now, *mLastSecondCheck) > 1000) {
+    mLastSecondCheck = now;
+    // The once-a-second screen-saver check runs here.
+  }
+  if (IsScreenSaverRunning()) {
+    mHasPendingDraw = false;
+    return false;
+  }
+  mDrawing = true;
+  bool drew = mWidgetManager->DrawScreen();
+  mDrawing = false;
+
+  bool due = drew || Since(now, mLastPresentTime) >= 1000 || mForceRedraw;
+  if (!due || Since(now, mNextDrawTime.load()) < 0) {
+    mHasPendingDraw = false;
+    return false;
+  }
+  ++mDrawCount;
+  mDrawTime += static_cast<int>(mPlatform.clock->NowMs() - now);
+
+  if (mWaitForVSync && mIsPhysWindowed && mSoftVSyncWait && mDisplay != nullptr) {
+    int32_t since = Since(mPlatform.clock->NowMs(), mLastPresentTime);
+    if (since >= 0 && since < mDisplay->mMillisPerFrame) {
+      mPlatform.clock->SleepMs(static_cast<uint32_t>(mDisplay->mMillisPerFrame - since));
+    }
+  }
+  const uint32_t presentStart = mPlatform.clock->NowMs();
+  mLastPresentTime = presentStart;
+  Present(0);
+  UpdateLag();
+  const uint32_t end = mPlatform.clock->NowMs();
+  mScreenBltTime = static_cast<int>(end - presentStart);
+
+  if (mLoadingThreadStarted && !mLoadingThreadCompleted) {
+    // While loading, frames are at least 35 ms apart beyond their own cost.
+    uint32_t next = mNextDrawTime + std::max<uint32_t>(end - now, 15) + 35;
+    mNextDrawTime = Since(next, end) <= 0 ? end : next;
+  } else {
+    mNextDrawTime = end;
+  }
+  mHasPendingDraw = false;
+  mForceRedraw = false;
+  return true;
+}
+
+void KilnAppBase::Present(int flags) {
+  (void)flags;
+  if (mDrawing || mShutdown || IsScreenSaverRunning()) return;
+  if (mDisplay != nullptr && mDisplay->Redraw(nullptr)) {
+    mPresentFailed = false;
+    mLastPresentRetry.reset();
+    return;
+  }
+  gD3DRenderTargetFailed = false;
+  mPresentFailed = true;
+  const uint32_t now = mPlatform.clock->NowMs();
+  const bool minimized = mMinimized || (mHWnd && mHWnd->IsMinimized());
+  const bool retryDue = !mLastPresentRetry || Since(now, *mLastPresentRetry) > 1000;
+  // Retried on every present while active, at most once a second while inactive
+  // in a window, never while minimised.
+  if (!(mActive || (retryDue && mIsPhysWindowed)) || minimized || mDisplay == nullptr) return;
+  mLastPresentRetry = now;
+  mWidgetManager->mScreenImage = nullptr;
+
+  if (mIsWindowed && !FitsWindowed()) {
+    if (mFullScreenFailed) {
+      FatalError(GetString("PLEASE_SET_COLOR_DEPTH", "Please set your desktop color depth to 16 bit."));
+      Shutdown();
+    } else {
+      mWindowedFailed = true;
+      SetWindowed(false);
+    }
+    return;
+  }
+  int result = InitDisplay();
+  if (result == DDInterface::RESULT_INVALID_COLORDEPTH && mIsWindowed) {
+    if (mActive) {
+      SetWindowed(false);
+      mWindowedFailed = true;
+    }
+    return;
+  }
+  if (result == DDInterface::RESULT_3D_FAIL) {
+    Set3DAcceleration(false, true);
+    return;
+  }
+  if (result != DDInterface::RESULT_OK) return;
+  ReoptimizeAllImages();
+  SetScreenImageToDisplay();
+  MarkAllDirty();
+}
+
+// ---- deferred deletion --------------------------------------------------------------------------
+
+void KilnAppBase::DeferredDeleteWith(void* object, void (*deleter)(void*)) {
+  if (object == nullptr) return;
+  mDeferredDeletes.push_back(DeferredEntry{mPumpDepth, object, deleter});
+}
+
+void KilnAppBase::ProcessDeferredDeletes() {
+  // An object queued inside a modal wait goes at the first processing at its
+  // depth or below; one queued further out outlives every nested pump.
+  for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();) {
+    if (it->mDepth >= mPumpDepth) {
+      DeferredEntry entry = *it;
+      it = mDeferredDeletes.erase(it);
+      entry.mDeleter(entry.mObject);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace Kiln

@@ -1,0 +1,596 @@
+// The main window, the window procedure with its input queue, focus, cursors and
+// the clipboard.
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "app/KilnAppBase.h"
+#include "display/DDImage.h"
+#include "display/DDInterface.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+// ---- events as messages ----------------------------------------------------------------------
+
+bool EventToMessage(const platform::InputEvent& e, uint32_t notifyMessage, QueuedMessage* out) {
+  using platform::EventKind;
+  QueuedMessage m;
+  switch (e.kind) {
+    case EventKind::Move:
+      m.mMessage = WM_MOVE;
+      m.mLParam = MakePointParam(e.x, e.y);
+      break;
+    case EventKind::Size:
+      m.mMessage = WM_SIZE;
+      m.mWParam = e.sizeKind == platform::SizeKind::Minimized   ? SIZE_MINIMIZED
+                  : e.sizeKind == platform::SizeKind::Maximized ? SIZE_MAXIMIZED
+                                                                : SIZE_RESTORED;
+      m.mLParam = MakePointParam(e.width, e.height);
+      break;
+    case EventKind::Close: m.mMessage = WM_CLOSE; break;
+    case EventKind::DisplayChange: m.mMessage = WM_DISPLAYCHANGE; break;
+    case EventKind::ActivateApp:
+      m.mMessage = WM_ACTIVATEAPP;
+      m.mWParam = e.active ? 1 : 0;
+      break;
+    case EventKind::KeyDown:
+      m.mMessage = e.sys ? WM_SYSKEYDOWN : WM_KEYDOWN;
+      m.mWParam = static_cast<uint32_t>(e.key);
+      break;
+    case EventKind::KeyUp:
+      m.mMessage = e.sys ? WM_SYSKEYUP : WM_KEYUP;
+      m.mWParam = static_cast<uint32_t>(e.key);
+      break;
+    case EventKind::Char:
+      m.mMessage = WM_CHAR;
+      m.mWParam = e.ch;
+      break;
+    case EventKind::MouseMove:
+      m.mMessage = WM_MOUSEMOVE;
+      m.mLParam = MakePointParam(e.x, e.y);
+      break;
+    case EventKind::ButtonDown:
+      switch (e.button) {
+        case platform::kClickLeft: m.mMessage = WM_LBUTTONDOWN; break;
+        case platform::kClickLeftDouble: m.mMessage = WM_LBUTTONDBLCLK; break;
+        case platform::kClickRight: m.mMessage = WM_RBUTTONDOWN; break;
+        case platform::kClickRightDouble: m.mMessage = WM_RBUTTONDBLCLK; break;
+        case platform::kClickMiddle: m.mMessage = WM_MBUTTONDOWN; break;
+        default: return false;
+      }
+      m.mLParam = MakePointParam(e.x, e.y);
+      break;
+    case EventKind::ButtonUp:
+      switch (e.button) {
+        case platform::kClickLeft: case platform::kClickLeftDouble: m.mMessage = WM_LBUTTONUP; break;
+        case platform::kClickRight: case platform::kClickRightDouble: m.mMessage = WM_RBUTTONUP; break;
+        case platform::kClickMiddle: m.mMessage = WM_MBUTTONUP; break;
+        default: return false;
+      }
+      m.mLParam = MakePointParam(e.x, e.y);
+      break;
+    case EventKind::Wheel:
+      m.mMessage = WM_MOUSEWHEEL;
+      m.mWParam = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(
+                      std::clamp(e.wheelDelta, -32768, 32767))))
+                  << 16;
+      m.mLParam = MakePointParam(e.x, e.y);
+      break;
+    case EventKind::Timer:
+      m.mMessage = WM_TIMER;
+      m.mWParam = kFrameTimerId;
+      break;
+    case EventKind::Paint: m.mMessage = WM_PAINT; break;
+    case EventKind::EndSession:
+      m.mMessage = WM_ENDSESSION;
+      m.mWParam = 1;
+      break;
+    case EventKind::InstanceNotice: m.mMessage = notifyMessage; break;
+    default: return false;
+  }
+  if (m.mMessage == 0) return false;
+  *out = m;
+  return true;
+}
+
+// ---- the main window -----------------------------------------------------------------------------
+
+void KilnAppBase::MakeWindow() {
+  if (mHWnd) {
+    std::lock_guard lock(mWindowMutex);
+    mHWnd.reset();
+    mWidgetManager->mScreenImage = nullptr;
+  }
+
+  platform::WindowSpec spec;
+  spec.title = mTitle;
+  spec.client = {mWidth, mHeight};
+  spec.allowMaximize = mAllowMaximize;
+  if (!mPlayingDemo && !mIsWindowed) {
+    spec.fullScreen = true;
+    spec.shown = true;
+    mIsPhysWindowed = false;
+  } else {
+    // Windowed (always while a demo plays): inside the work area with a 4-pixel
+    // margin, or centred across and at the golden section down.
+    platform::Rect work = mPlatform.windows->WorkArea();
+    const int width = mWidth, height = mHeight;
+    int x, y;
+    if (mPreferredX == -1) {
+      x = work.x + (work.width - width) / 2;
+      y = work.y + static_cast<int>(0.382 * (work.height - height));
+    } else {
+      x = mPreferredX;
+      y = mPreferredY;
+      const int right = work.x + work.width, bottom = work.y + work.height;
+      if (x < work.x + 4) x = work.x + 4;
+      if (y < work.y + 4) y = work.y + 4;
+      if (x + width >= right - 4) x = right - 4 - width;
+      if (y + height >= bottom - 4) y = bottom - 4 - height;
+    }
+    spec.position = {x, y};
+    spec.shown = false;
+    mIsPhysWindowed = true;
+  }
+  std::unique_ptr<platform::Window> window = mPlatform.windows->Create(spec);
+  if (!window) {
+    FatalError(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
+               mPlatform.windows->LastError());
+    ExitWithCode(1);
+  }
+  {
+    std::lock_guard lock(mWindowMutex);
+    mHWnd = std::move(window);
+  }
+
+  if (mDisplay == nullptr) {
+    mDisplay = new DDInterface(this);
+    // The stored 3-D choice ("Is3D") is read here once settings are kept.
+  }
+  int result = InitDisplay();
+  // A changed 3-D test result erases the stored choice here.
+
+  if (mIsWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+    if (mFullScreenFailed) {
+      FatalError(GetString("PLEASE_SET_COLOR_DEPTH", "Please set your desktop color depth to 16 bit."));
+      ExitWithCode(1);
+    }
+    mWindowedFailed = true;
+    SetWindowed(false);
+    return;
+  }
+  if (!mIsWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
+    mFullScreenFailed = true;
+    if (mWindowedFailed) {
+      // Windowed mode failed before: no mode is left to show the game in.
+      FatalError(DisplayFailureText(result));
+      ExitWithCode(1);
+    }
+    SetWindowed(true);
+  } else if (result == DDInterface::RESULT_3D_FAIL) {
+    Set3DAcceleration(false, true);
+  } else if (result != DDInterface::RESULT_OK) {
+    if (Is3DAccelerated()) {
+      Set3DAcceleration(false, true);
+    } else {
+      FatalError(DisplayFailureText(result));
+      ExitWithCode(1);
+    }
+  }
+  // After a fall-back to 2-D the window still needs its focus state and frame
+  // timer, so both cases go on here.
+
+  bool was = mActive;
+  mActive = mHWnd && mHWnd->IsActive();
+  mWindowMinimized = false;
+  if (mMinimized) {
+    if (mMuteOnFocusLoss) Unmute(true);
+    mMinimized = false;
+    was = mActive;
+    RehupFocus();
+  }
+  if (was != mActive) RehupFocus();
+
+  ReoptimizeAllImages();
+  SetScreenImageToDisplay();
+  MarkAllDirty();
+  mPlatform.windows->StartFrameTimer(static_cast<uint32_t>(std::max(mFrameTime, 1)));
+}
+
+std::string KilnAppBase::DisplayFailureText(int result) {
+  return GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
+         DDInterface::ResultToString(result) + " " + (mDisplay ? mDisplay->mErrorString : std::string());
+}
+
+int KilnAppBase::InitDisplay() {
+  BeforeDisplayReinit();
+  FreeAllImageCaches();
+  int result = mDisplay->Init(mHWnd.get(), mIsPhysWindowed);
+  mRecordedRefreshRate = mDisplay->mRefreshRate;
+  // While recording, the screen-mode event is written here.
+  if (result == DDInterface::RESULT_OK) {
+    mScreenBounds = Rect((mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth,
+                         mDisplay->mHeight);
+    mWidgetManager->SetMouseRects(mScreenBounds, mDisplay->mPresentationRect);
+    mNativeFormat = mDisplay->GetNativePixelFormat();
+    mHasNativeFormat = true;
+    AfterDisplayReinit();
+  }
+  return result;
+}
+
+void KilnAppBase::SetScreenImageToDisplay() {
+  mWidgetManager->mScreenImage = mDisplay != nullptr ? mDisplay->GetDrawImage() : nullptr;
+}
+
+void KilnAppBase::MarkAllDirty() { mWidgetManager->MarkAllDirty(); }
+
+void KilnAppBase::HideWindow() {
+  SetMusicVolume(0);
+  if (mHWnd) mHWnd->Show(platform::ShowMode::Hide);
+  mWindowHidden = true;
+  ApplyCursor();
+}
+
+void KilnAppBase::RestoreAndActivate(uint32_t wParam, int32_t lParam) {
+  (void)lParam;
+  if (wParam != 0 || !mHWnd) return;
+  if (mHWnd->IsMinimized()) mHWnd->Show(platform::ShowMode::Restore);
+  mHWnd->Raise();
+}
+
+bool KilnAppBase::IsHandledSysChar(uint32_t character) {
+  // Alt+Enter and Alt+R are swallowed without the system's beep.
+  uint32_t lower = character >= 'A' && character <= 'Z' ? character + 32 : character;
+  return lower == '\r' || lower == 'r';
+}
+
+bool KilnAppBase::KeyDownHook(int key, bool ctrl, bool alt) {
+  (void)key, (void)ctrl, (void)alt;
+  return false;
+}
+
+// ---- the window procedure -----------------------------------------------------------------------
+
+void KilnAppBase::DrainWindowEvents() {
+  if (!mPlatform.windows) return;
+  platform::InputEvent event;
+  while (!mShutdown && mPlatform.windows->PollEvent(&event)) WindowProc(event);
+}
+
+void KilnAppBase::WindowProc(const platform::InputEvent& event) {
+  QueuedMessage m;
+  if (!EventToMessage(event, mNotifyMessage, &m)) return;
+  m.mWindow = mHWnd.get();
+  switch (m.mMessage) {
+    case WM_PAINT:
+      if (mInitialized && !mWindowHidden && mRunning) Present(0);
+      return;
+    case WM_ENDSESSION:
+      Shutdown();
+      return;
+    case WM_ACTIVATEAPP:
+      if (!mPlayingDemo) mActive = m.mWParam != 0;
+      break;
+    default:
+      if (m.mMessage == mNotifyMessage) {
+        RestoreAndActivate(m.mWParam, m.mLParam);
+        return;
+      }
+      break;
+  }
+
+  // Queued messages. While a system box is up in full screen, input waits.
+  if (mInSystemPopup) return;
+  const bool keyDown = m.mMessage == WM_KEYDOWN || m.mMessage == WM_SYSKEYDOWN;
+  const bool keyUp = m.mMessage == WM_KEYUP || m.mMessage == WM_SYSKEYUP;
+  if (keyDown || keyUp) {
+    if (m.mWParam == VK_CONTROL) mCtrlDown = keyDown;
+    if (m.mWParam == VK_MENU) mAltDown = keyDown;
+    if (keyDown && KeyDownHook(static_cast<int>(m.mWParam), mCtrlDown, mAltDown)) return;
+  }
+  if (mPlayingDemo && m.mMessage == WM_KEYDOWN) {
+    // Live keys during playback are the developer's (playback controls come with the demo stream).
+    DebugKeyDown(static_cast<int>(m.mWParam));
+  }
+  QueueMessage(m);
+  if (m.mMessage == WM_SIZE) mWindowMinimized = m.mWParam == SIZE_MINIMIZED;
+  if (m.mMessage == WM_CLOSE) CloseRequested();
+}
+
+void KilnAppBase::QueueMessage(const QueuedMessage& m) {
+  if (!mMessageQueue.empty()) {
+    const uint32_t newest = mMessageQueue.back().mMessage;
+    // Nothing after a close; one timer at a time; one display or colour change.
+    if (newest == WM_CLOSE) return;
+    if (m.mMessage == WM_TIMER && newest == WM_TIMER) return;
+    if (m.mMessage == WM_SYSCOLORCHANGE || m.mMessage == WM_DISPLAYCHANGE) {
+      for (const QueuedMessage& queued : mMessageQueue) {
+        if (queued.mMessage == WM_SYSCOLORCHANGE || queued.mMessage == WM_DISPLAYCHANGE) return;
+      }
+    }
+  }
+  mMessageQueue.push_back(m);
+}
+
+bool KilnAppBase::ProcessQueuedMessage() {
+  if (mMessageQueue.empty()) return false;
+  const QueuedMessage m = mMessageQueue.front();
+  mMessageQueue.pop_front();
+  // While recording, the message is written to the demo stream here.
+
+  const bool forMain = m.mWindow != nullptr && m.mWindow == mHWnd.get();
+  if (!mPlayingDemo) {
+    switch (m.mMessage) {
+      case WM_MOVE:
+        if (forMain && mIsWindowed && !mHWnd->IsMinimized() && !mHWnd->IsMaximized()) {
+          platform::Point p = mHWnd->NormalPosition();
+          mPreferredX = p.x;
+          mPreferredY = p.y;
+        }
+        break;
+      case WM_SIZE:
+        if (forMain && !mShutdown) {
+          const bool minimized = m.mWParam == SIZE_MINIMIZED;
+          if (minimized != mMinimized) {
+            mMinimized = minimized;
+            if (minimized) {
+              if (mMuteOnFocusLoss) Mute(true);
+            } else {
+              if (mMuteOnFocusLoss) Unmute(true);
+              MarkAllDirty();
+            }
+          }
+          RehupFocus();
+          // Maximising switches to full screen.
+          if (m.mWParam == SIZE_MAXIMIZED) SetWindowed(false);
+        }
+        break;
+      case WM_SYSCOLORCHANGE:
+      case WM_DISPLAYCHANGE:
+        mWidgetManager->SysColorChangedAll();
+        MarkAllDirty();
+        break;
+      case WM_ACTIVATEAPP:
+        if (forMain && !mWindowHidden && !mShutdown) {
+          RehupFocus();
+          if (mActive && !mIsWindowed) MarkAllDirty();
+          // Losing activation counts as the browser having come up.
+          if (mUrlPending && !mActive) UrlOpened(mPendingUrl);
+        }
+        break;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN: {
+        mLastUserInput = mLastTimerTick;
+        const int key = static_cast<int>(m.mWParam);
+        if (key == VK_RETURN && m.mMessage == WM_SYSKEYDOWN) {
+          // Alt+Enter toggles the screen mode, unless one mode has failed.
+          if (!mWindowedFailed && !mFullScreenFailed) {
+            SetWindowed(!mIsWindowed);
+            ClearKeysDown();
+          }
+          break;
+        }
+        if (key == 'D' && mWidgetManager->mKeysHeld[VK_CONTROL] && mWidgetManager->mKeysHeld[VK_MENU]) {
+          mDebugKeysOn = !mDebugKeysOn;
+        }
+        if (mDebugKeysOn && DebugKeyDown(key)) break;
+        mWidgetManager->KeyDown(key);
+        break;
+      }
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        mLastUserInput = mLastTimerTick;
+        mWidgetManager->KeyUp(static_cast<int>(m.mWParam));
+        break;
+      case WM_CHAR:
+        mLastUserInput = mLastTimerTick;
+        mWidgetManager->KeyChar(static_cast<char>(m.mWParam & 0xFF));
+        break;
+      case WM_TIMER:
+        if (!mWindowHidden && mRunning) HandleTimerMessage();
+        break;
+      case WM_MOUSEWHEEL: {
+        int notches = static_cast<int16_t>(m.mWParam >> 16) / 120;
+        mWidgetManager->MouseWheel(static_cast<int8_t>(notches));
+        break;
+      }
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_LBUTTONDBLCLK:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_RBUTTONDBLCLK:
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONUP:
+        if (!mWindowHidden) HandleMouseMessage(m);
+        break;
+      default:
+        break;
+    }
+  }
+  if (m.mMessage == WM_CLOSE && forMain) {
+    mUserClosedWindow = true;
+    Shutdown();
+  }
+  return !mMessageQueue.empty();
+}
+
+void KilnAppBase::HandleMouseMessage(const QueuedMessage& m) {
+  int x = LowWordSigned(m.mLParam), y = HighWordSigned(m.mLParam);
+  MapMousePoint(&x, &y);
+  mLastUserInput = mLastTimerTick;
+  mWidgetManager->MousePosition(x, y);
+  if (!mMouseIn) {
+    // While recording, the mouse-enter event is written here.
+    mMouseIn = true;
+    ApplyCursor();
+  }
+  auto down = [&](int clickCode) {
+    if (mHWnd) mHWnd->SetCapture(true);
+    mWidgetManager->MouseDown(x, y, clickCode);
+  };
+  auto up = [&](int clickCode, int buttonBit) {
+    // The capture stays while another button is held.
+    if ((mWidgetManager->mHeldButtons & ~buttonBit) == 0) ReleaseCapture();
+    mWidgetManager->MouseUp(x, y, clickCode);
+  };
+  switch (m.mMessage) {
+    case WM_LBUTTONDOWN: down(1); break;
+    case WM_LBUTTONDBLCLK: down(2); break;
+    case WM_RBUTTONDOWN: down(-1); break;
+    case WM_RBUTTONDBLCLK: down(-2); break;
+    case WM_MBUTTONDOWN: down(3); break;
+    case WM_LBUTTONUP: up(1, 1); break;
+    case WM_RBUTTONUP: up(-1, 2); break;
+    case WM_MBUTTONUP: up(3, 4); break;
+    default: break;
+  }
+}
+
+void KilnAppBase::HandleTimerMessage() {
+  const uint32_t now = mPlatform.clock->NowMs();
+  if (now - mLastTimerTick > 500) mTimerRunStart = now;
+  mLastTimerTick = now;
+
+  // A web page being opened: settled once timer messages flow regularly.
+  if (mUrlPending && now - mTimerRunStart > 5000) {
+    if (now - mUrlOpenTime > 8000 && !mActive) {
+      UrlOpened(mPendingUrl);
+    } else if (now - mUrlOpenTime > 12000 && mActive) {
+      UrlOpenFailed(mPendingUrl);
+    }
+  }
+
+  // The mouse-in-window watch.
+  if (!mHWnd || mDisplay == nullptr) return;
+  const bool inside = mHWnd->PointerInClient(mDisplay->mDisplayWidth, mDisplay->mDisplayHeight);
+  if (inside == mMouseIn) return;
+  // While recording, the mouse-enter or mouse-leave event is written here.
+  if (!inside) mWidgetManager->MouseExit();
+  mMouseIn = inside;
+  ApplyCursor();
+}
+
+void KilnAppBase::UrlOpened(const std::string& url) {
+  (void)url;
+  mUrlPending = false;
+  if (mShutdownAfterUrl) Shutdown();
+}
+
+void KilnAppBase::UrlOpenFailed(const std::string& url) {
+  (void)url;
+  mUrlPending = false;
+}
+
+void KilnAppBase::MapMousePoint(int* x, int* y) { mWidgetManager->MapMousePoint(x, y); }
+
+void KilnAppBase::ReleaseCapture() {
+  if (mHWnd) mHWnd->SetCapture(false);
+}
+
+void KilnAppBase::RehupFocus() {
+  const bool want = mActive && !mMinimized;
+  if (want == mHasFocus) return;
+  mHasFocus = want;
+  if (want) {
+    if (mMuteOnFocusLoss) Unmute(true);
+    mWidgetManager->AppGotFocus();
+    AppGotFocus();
+  } else {
+    if (mMuteOnFocusLoss) Mute(true);
+    mWidgetManager->AppLostFocus();
+    AppLostFocus();
+    ReleaseCapture();
+    mWidgetManager->ReleasePressedWidget();
+  }
+}
+
+void KilnAppBase::ClearKeysDown() {
+  mWidgetManager->mKeysHeld.fill(false);
+  mCtrlDown = false;
+  mAltDown = false;
+}
+
+// ---- cursors ------------------------------------------------------------------------------------
+
+void KilnAppBase::SetCursor(int cursorId) {
+  mCursorId = cursorId;
+  ApplyCursor();
+}
+
+void KilnAppBase::SetCursorImage(int cursorId, Image* image) {
+  if (cursorId < 0 || cursorId >= NUM_CURSORS) return;
+  mCursorImages[cursorId] = image;
+  ApplyCursor();
+}
+
+void KilnAppBase::EnableCustomCursors(bool enabled) {
+  mCustomCursorsEnabled = enabled;
+  ApplyCursor();
+}
+
+void KilnAppBase::ApplyCursor() {
+  if (mDisplay == nullptr) return;
+  platform::Desktop* desktop = mPlatform.desktop.get();
+  auto clearImage = [this] {
+    if (mDisplay->SetCursorImage(nullptr)) mForceRedraw = true;
+  };
+  if (mWindowHidden || !mMouseIn) {
+    if (desktop) desktop->SetSystemCursor(platform::SysCursor::Arrow);
+    clearImage();
+    return;
+  }
+  const int id = mCursorId;
+  if (id >= 0 && id < NUM_CURSORS && mCursorImages[id] != nullptr &&
+      (mPlayingDemo || mCustomCursorsEnabled || id == CURSOR_CUSTOM)) {
+    if (mDisplay->SetCursorImage(mCursorImages[id])) mForceRedraw = true;
+    if (desktop) {
+      if (mPlayingDemo) {
+        // So that the developer sees the input is replayed.
+        bool over = mHWnd && mHWnd->PointerInClient(mWidth, mHeight);
+        desktop->SetSystemCursor(over ? platform::SysCursor::Hand : platform::SysCursor::Arrow);
+      } else {
+        desktop->SetSystemCursor(platform::SysCursor::Hidden);
+      }
+    }
+    return;
+  }
+  if (desktop) {
+    using platform::SysCursor;
+    switch (id) {
+      case CURSOR_POINTING_HAND: desktop->SetCustomCursor(mHandCursor); break;
+      case CURSOR_DRAGGING_HAND: desktop->SetCustomCursor(mDraggingCursor); break;
+      case CURSOR_IBEAM: desktop->SetSystemCursor(SysCursor::IBeam); break;
+      case CURSOR_SYSTEM_HAND: desktop->SetSystemCursor(SysCursor::Hand); break;
+      case CURSOR_SIZEALL: desktop->SetSystemCursor(SysCursor::SizeAll); break;
+      case CURSOR_SIZENESW: desktop->SetSystemCursor(SysCursor::SizeNESW); break;
+      case CURSOR_SIZENS: desktop->SetSystemCursor(SysCursor::SizeNS); break;
+      case CURSOR_SIZENWSE: desktop->SetSystemCursor(SysCursor::SizeNWSE); break;
+      case CURSOR_SIZEWE: desktop->SetSystemCursor(SysCursor::SizeWE); break;
+      case CURSOR_WAIT: desktop->SetSystemCursor(SysCursor::Wait); break;
+      case CURSOR_NONE:
+      case CURSOR_CUSTOM: desktop->SetSystemCursor(SysCursor::Hidden); break;
+      default: desktop->SetSystemCursor(SysCursor::Arrow); break;
+    }
+  }
+  clearImage();
+}
+
+// ---- clipboard ------------------------------------------------------------------------------------
+
+void KilnAppBase::CopyToClipboard(const std::string& text) {
+  if (mPlayingDemo || !mPlatform.desktop) return;
+  mPlatform.desktop->SetClipboardText(text);
+}
+
+std::string KilnAppBase::ReadClipboardText() {
+  std::string text;
+  if (!mPlayingDemo && mPlatform.desktop) text = mPlatform.desktop->GetClipboardText().value_or(std::string());
+  // A replay sees the recorded clipboard once the demo stream syncs it here.
+  return text;
+}
+
+}  // namespace Kiln

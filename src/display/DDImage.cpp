@@ -1,0 +1,675 @@
+// Surface images: the two forms of the pixels and the choice of path per drawing call.
+#include "display/DDImage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "app/KilnAppBase.h"
+#include "display/DDInterface.h"
+
+namespace Kiln {
+
+namespace {
+
+// The scratch images of surface drawing belong to no application.
+class ScratchHost final : public ImageHost {
+ public:
+  void AddMemoryImage(MemoryImage*) override {}
+  void RemoveMemoryImage(MemoryImage*) override {}
+  void RemoveImageDisplayData(MemoryImage*) override {}
+  const NativePixelFormat* GetNativePixelFormat() const override { return nullptr; }
+  bool Is3DAccelerated() const override { return false; }
+  bool ImageUsesD3D(const Image*) const override { return false; }
+  bool RecoverImageBits(MemoryImage*) override { return false; }
+};
+
+ScratchHost gScratchHost;
+
+// Conversion between 0xAARRGGBB pixels and one 16- or 32-bit display format.
+struct Converter {
+  uint32_t mask[3];   // red, green, blue
+  int shift[3];
+  int width[3];
+
+  explicit Converter(const platform::PixelFormat& format) {
+    const uint32_t masks[3] = {format.r, format.g, format.b};
+    for (int c = 0; c < 3; ++c) {
+      mask[c] = masks[c];
+      shift[c] = 0;
+      width[c] = 0;
+      MaskToShiftAndWidth(masks[c], &shift[c], &width[c]);
+      // Channels wider than a byte do not occur in 16- and 32-bit formats; a
+      // strange one is narrowed rather than shifted by a negative amount.
+      width[c] = std::clamp(width[c], 0, 8);
+    }
+  }
+
+  uint32_t ToDisplay(uint32_t p) const {
+    uint32_t blue = ((p >> (8 - width[2])) << shift[2]) & mask[2];
+    uint32_t green = ((p >> (16 - width[1])) << shift[1]) & mask[1];
+    uint32_t red = ((p >> (24 - width[0])) << shift[0]) & mask[0];
+    return blue | green | red;
+  }
+
+  // The low bits of each channel read as zero: 565 white is 0xFFF8FCF8.
+  uint32_t FromDisplay(uint32_t v) const {
+    uint32_t red = ((v >> shift[0]) << (8 - width[0])) & 0xFF;
+    uint32_t green = ((v >> shift[1]) << (8 - width[1])) & 0xFF;
+    uint32_t blue = ((v >> shift[2]) << (8 - width[2])) & 0xFF;
+    return 0xFF000000u | red << 16 | green << 8 | blue;
+  }
+};
+
+inline uint32_t ReadPixel(const platform::LockInfo& d, int x, int y) {
+  const uint8_t* row = d.pixels + static_cast<size_t>(y) * d.pitch;
+  if (d.format.bits == 16) return reinterpret_cast<const uint16_t*>(row)[x];
+  return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+inline void WritePixel(const platform::LockInfo& d, int x, int y, uint32_t v) {
+  uint8_t* row = d.pixels + static_cast<size_t>(y) * d.pitch;
+  if (d.format.bits == 16) {
+    reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(v);
+  } else {
+    reinterpret_cast<uint32_t*>(row)[x] = v;
+  }
+}
+
+bool Drawable(const platform::LockInfo& d) {
+  return d.pixels != nullptr && (d.format.bits == 16 || d.format.bits == 32);
+}
+
+bool ModeDraws(int drawMode) { return drawMode == DRAWMODE_NORMAL || drawMode == DRAWMODE_ADDITIVE; }
+
+Rect BoundsOf(double x1, double y1, double x2, double y2, int margin) {
+  double left = std::floor(std::min(x1, x2)) - margin, top = std::floor(std::min(y1, y2)) - margin;
+  double right = std::ceil(std::max(x1, x2)) + margin + 1, bottom = std::ceil(std::max(y1, y2)) + margin + 1;
+  // Far-off coordinates are cut to the int range first; the image bounds cut the rest.
+  auto toInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+  if (!(left <= right) || !(top <= bottom)) return Rect();
+  return Rect(toInt(left), toInt(top), toInt(right) - toInt(left), toInt(bottom) - toInt(top));
+}
+
+Rect Shift(const Rect& r, int dx, int dy) { return Rect(r.mX + dx, r.mY + dy, r.mWidth, r.mHeight); }
+
+}  // namespace
+
+// ---- life ------------------------------------------------------------------------------
+
+DDImage::DDImage(DDInterface* display)
+    : MemoryImage(static_cast<ImageHost*>(display->mApp)), mInterface(display) {
+  mInterface->AddDDImage(this);
+}
+
+DDImage::~DDImage() {
+  ReleaseSurfaceNoReadBack();
+  mInterface->RemoveDDImage(this);
+}
+
+bool DDImage::UsesD3D() const {
+  return mInterface->mIs3D && mSurface != nullptr && mSurface == mInterface->mDrawSurface;
+}
+
+bool DDImage::ImageUsesD3D(const Image* image) {
+  const auto* surfaceImage = dynamic_cast<const DDImage*>(image);
+  return surfaceImage != nullptr && surfaceImage->UsesD3D();
+}
+
+bool DDImage::UsesMemoryPath() const { return mHasAlpha || mHasTrans || mInterface->mIs3D; }
+
+// ---- the surface -------------------------------------------------------------------------
+
+platform::Surface* DDImage::GetSurface() {
+  if (!mSurface) GenerateSurface();
+  return mSurface.get();
+}
+
+void DDImage::AttachSurface(platform::SurfacePtr surface) {
+  ReleaseSurfaceNoReadBack();
+  mSurfaceSupplied = true;
+  mSurface = std::move(surface);
+  mColorKey.reset();
+  if (mSurface) {
+    platform::Size size = mSurface->GetSize();
+    mWidth = size.width;
+    mHeight = size.height;
+  }
+}
+
+bool DDImage::Lock() {
+  if (UsesD3D()) return false;
+  if (mLockCount == 0) {
+    mSurfaceDesc = platform::LockInfo{};
+    platform::Surface* surface = GetSurface();
+    if (surface == nullptr) return false;
+    if (surface->Lock(false, false, &mSurfaceDesc) != platform::kOk) {
+      mSurfaceDesc = platform::LockInfo{};
+      return false;
+    }
+  }
+  ++mLockCount;
+  return true;
+}
+
+bool DDImage::Unlock() {
+  if (UsesD3D()) return false;
+  if (mLockCount <= 0) return true;
+  if (--mLockCount == 0 && mSurface) {
+    mSurface->Unlock();
+    mSurfaceDesc = platform::LockInfo{};
+  }
+  return true;
+}
+
+bool DDImage::GenerateSurfaceKeyed() { return GenerateSurface(); }
+
+bool DDImage::GenerateSurface() {
+  if (mSurface) return true;
+  CommitBits();
+  if (mHasAlpha) return false;   // translucent images stay in memory
+  mSurfaceTried = true;
+  if (HasPalette()) GetBits();
+
+  std::lock_guard lock(mInterface->mCritSect);
+  platform::SurfacePtr surface;
+  if (mInterface->CreateSurface(mWidth, mHeight, mWantVideoMemory, &surface) != platform::kOk) return false;
+  mSurface = std::move(surface);
+  mColorKey.reset();
+  if (!Lock()) {
+    // A surface whose pixels could not be written would stand for an empty image.
+    mSurface.reset();
+    return false;
+  }
+  const platform::LockInfo& d = mSurfaceDesc;
+  const uint32_t* bits = mBits.get();
+  if (Drawable(d) && bits != nullptr) {
+    Converter convert(d.format);
+    const size_t count = PixelCount();
+    std::optional<uint32_t> key;
+    if (mHasTrans) {
+      if (d.format.bits == 16) {
+        // The first transparent pixel's colour, unless an opaque pixel shares it:
+        // then the lowest free value of the highest group of 32 that has one.
+        uint32_t candidate = 0;
+        for (size_t i = 0; i < count; ++i) {
+          if ((bits[i] >> 24) < 255) { candidate = convert.ToDisplay(bits[i]); break; }
+        }
+        bool collides = false;
+        for (size_t i = 0; i < count && !collides; ++i) {
+          collides = (bits[i] >> 24) == 255 && convert.ToDisplay(bits[i]) == candidate;
+        }
+        if (collides) {
+          std::vector<uint32_t> used(65536 / 32, 0);
+          for (size_t i = 0; i < count; ++i) {
+            if ((bits[i] >> 24) > 0) {
+              uint32_t v = convert.ToDisplay(bits[i]) & 0xFFFF;
+              used[v / 32] |= 1u << (v % 32);
+            }
+          }
+          for (size_t group = 0; group < used.size(); ++group) {
+            if (used[group] != 0xFFFFFFFFu) {
+              candidate = static_cast<uint32_t>(group * 32 + std::countr_one(used[group]));
+            }
+          }
+        }
+        key = candidate;
+      } else {
+        // Taken as stored, not converted: with no translucency its alpha is 0.
+        uint32_t candidate = 0;
+        for (size_t i = 0; i < count; ++i) {
+          if ((bits[i] >> 24) < 255) { candidate = bits[i]; break; }
+        }
+        bool collides = false;
+        for (size_t i = 0; i < count && !collides; ++i) {
+          collides = (bits[i] >> 24) == 255 && (bits[i] & 0xFFFFFF) == (candidate & 0xFFFFFF);
+        }
+        if (collides) {
+          std::vector<uint64_t> used((1u << 24) / 64, 0);
+          for (size_t i = 0; i < count; ++i) {
+            if ((bits[i] >> 24) > 0) {
+              uint32_t v = bits[i] & 0xFFFFFF;
+              used[v / 64] |= uint64_t{1} << (v % 64);
+            }
+          }
+          for (size_t word = 0; word < used.size(); ++word) {
+            if (used[word] != ~uint64_t{0}) {
+              candidate = static_cast<uint32_t>(word * 64 + std::countr_one(used[word]));
+              break;
+            }
+          }
+        }
+        key = candidate;
+      }
+    }
+    for (int y = 0; y < mHeight; ++y) {
+      const uint32_t* row = bits + static_cast<size_t>(y) * mWidth;
+      for (int x = 0; x < mWidth; ++x) {
+        uint32_t p = row[x];
+        WritePixel(d, x, y, key && (p >> 24) < 255 ? *key : convert.ToDisplay(p));
+      }
+    }
+    if (key) {
+      mSurface->SetSourceKey(*key);
+      mColorKey = key;
+    }
+  }
+  Unlock();
+  return true;
+}
+
+void DDImage::ReleaseSurfaceNoReadBack() {
+  if (!mSurface) return;
+  if (mLockCount > 0) {
+    mSurface->Unlock();
+    mLockCount = 0;
+    mSurfaceDesc = platform::LockInfo{};
+  }
+  mSurface.reset();
+  mColorKey.reset();
+}
+
+void DDImage::ReleaseSurface() {
+  if (!mSurface) return;
+  if (!HasPalette() && !mBits && mD3DData == nullptr) GetBits();
+  ReleaseSurfaceNoReadBack();
+}
+
+void DDImage::DiscardMemoryData() {
+  mBits.reset();
+  mNativeAlphaData.reset();
+  mRLAdditiveData.reset();
+  mRLAlphaData.reset();
+  mColorTable.reset();
+  mColorIndices.reset();
+}
+
+uint32_t* DDImage::ReadBits() {
+  if (!mSurface || mBits) return mBits.get();
+  if (!Lock()) return nullptr;
+  const platform::LockInfo& d = mSurfaceDesc;
+  std::unique_ptr<uint32_t[]> bits = Drawable(d) ? AllocateBits() : nullptr;
+  if (bits) {
+    Converter convert(d.format);
+    const int width = std::min(mWidth, d.width), height = std::min(mHeight, d.height);
+    std::fill(bits.get(), bits.get() + PixelCount(), 0u);
+    for (int y = 0; y < height; ++y) {
+      uint32_t* out = bits.get() + static_cast<size_t>(y) * mWidth;
+      for (int x = 0; x < width; ++x) {
+        uint32_t v = ReadPixel(d, x, y);
+        // Key pixels were transparent when the surface was made.
+        out[x] = mColorKey && v == *mColorKey ? convert.FromDisplay(v) & 0xFFFFFF : convert.FromDisplay(v);
+      }
+    }
+    mBits = std::move(bits);
+  }
+  Unlock();
+  return mBits.get();
+}
+
+void DDImage::WriteBitsToSurface() {
+  if (!mBits || !mSurface || !Lock()) return;
+  const platform::LockInfo& d = mSurfaceDesc;
+  if (Drawable(d)) {
+    Converter convert(d.format);
+    const int width = std::min(mWidth, d.width), height = std::min(mHeight, d.height);
+    for (int y = 0; y < height; ++y) {
+      const uint32_t* row = mBits.get() + static_cast<size_t>(y) * mWidth;
+      for (int x = 0; x < width; ++x) WritePixel(d, x, y, convert.ToDisplay(row[x]));
+    }
+  }
+  Unlock();
+}
+
+// ---- the pixel store ---------------------------------------------------------------------
+
+uint32_t* DDImage::GetBits() {
+  if (mBits) return mBits.get();
+  if (!mSurface) return MemoryImage::GetBits();
+  return ReadBits();
+}
+
+void DDImage::CommitBits() {
+  if (!mSurface) MemoryImage::CommitBits();
+}
+
+void DDImage::BitsChanged() {
+  MemoryImage::BitsChanged();
+  if (mSurfaceSupplied) {
+    // A frame buffer keeps its surface for life: the new pixels go into it.
+    WriteBitsToSurface();
+    return;
+  }
+  ReleaseSurfaceNoReadBack();
+}
+
+bool DDImage::Create(int width, int height) {
+  if (width < 0 || height < 0 || width > kMaxSize || height > kMaxSize) return false;
+  mBits.reset();
+  mColorIndices.reset();
+  mColorTable.reset();
+  mWidth = width;
+  mHeight = height;
+  BitsChanged();
+  return true;
+}
+
+void DDImage::PurgeBits() {
+  if (mSurfaceSupplied) return;
+  mPurgeBits = true;
+  CommitBits();
+  if (mApp->Is3DAccelerated()) {
+    if (mSurface) {
+      GetBits();
+      ReleaseSurface();
+    }
+    MemoryImage::PurgeBits();
+    return;
+  }
+  if (mSurfaceTried && GenerateSurface()) {
+    mBits.reset();
+    mColorIndices.reset();
+    mColorTable.reset();
+    return;
+  }
+  MemoryImage::PurgeBits();
+}
+
+void DDImage::ReInit() {
+  MemoryImage::ReInit();
+  if (mSurfaceTried) GenerateSurface();
+}
+
+void DDImage::DeleteExtraBuffers() {
+  if (mSurfaceSupplied) return;
+  MemoryImage::DeleteExtraBuffers();
+  ReleaseSurface();
+}
+
+void DDImage::DeleteNativeData() {
+  if (mSurfaceSupplied) return;
+  MemoryImage::DeleteNativeData();
+  ReleaseSurface();
+}
+
+bool DDImage::Palettize() {
+  if (!MemoryImage::Palettize()) return false;
+  ReleaseSurface();
+  return true;
+}
+
+void DDImage::SetVideoMemory(bool wantVideoMemory) {
+  if (wantVideoMemory == mWantVideoMemory) return;
+  mWantVideoMemory = wantVideoMemory;
+  GetBits();
+  ReleaseSurface();
+}
+
+// ---- drawing -------------------------------------------------------------------------------
+// Until software routines in the display's own format take their place, drawing
+// on a surface runs the memory image's routines over the pixels of the area that
+// the call can touch.
+
+template <typename Op>
+void DDImage::DrawOnSurface(Rect area, Op op) {
+  area = area.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (area.mWidth <= 0 || area.mHeight <= 0) return;
+  if (!Lock()) {
+    // No surface to draw on: the memory pixels stay the image and take the drawing.
+    op(static_cast<MemoryImage&>(*this), 0, 0);
+    return;
+  }
+  const platform::LockInfo& d = mSurfaceDesc;
+  if (Drawable(d) && area.mX + area.mWidth <= d.width && area.mY + area.mHeight <= d.height) {
+    MemoryImage scratch(&gScratchHost);
+    scratch.Create(area.mWidth, area.mHeight);
+    if (uint32_t* pixels = scratch.GetBits()) {
+      Converter convert(d.format);
+      for (int y = 0; y < area.mHeight; ++y) {
+        uint32_t* out = pixels + static_cast<size_t>(y) * area.mWidth;
+        for (int x = 0; x < area.mWidth; ++x) out[x] = convert.FromDisplay(ReadPixel(d, area.mX + x, area.mY + y));
+      }
+      scratch.BitsChanged();
+      // A surface has no transparency: the memory routines may take their opaque paths.
+      scratch.SetImageMode(false, false);
+      op(scratch, -area.mX, -area.mY);
+      if (const uint32_t* drawn = scratch.mBits.get()) {
+        for (int y = 0; y < area.mHeight; ++y) {
+          const uint32_t* in = drawn + static_cast<size_t>(y) * area.mWidth;
+          for (int x = 0; x < area.mWidth; ++x) WritePixel(d, area.mX + x, area.mY + y, convert.ToDisplay(in[x]));
+        }
+      }
+    }
+  }
+  Unlock();
+  DiscardMemoryData();
+}
+
+bool DDImage::PolyFill(const Point*, int, const Rect&, const Color&, int, int, int) {
+  // Only the 3-D renderer fills polygons.
+  return false;
+}
+
+void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
+  if (UsesD3D()) return;
+  CommitBits();
+  if (UsesMemoryPath()) {
+    MemoryImage::FillRect(rect, color, drawMode);
+    return;
+  }
+  if (!ModeDraws(drawMode)) return;
+  DrawOnSurface(rect, [&](MemoryImage& target, int dx, int dy) {
+    target.MemoryImage::FillRect(Shift(rect, dx, dy), color, drawMode);
+  });
+}
+
+void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  if (UsesD3D()) return;
+  if (UsesMemoryPath()) {
+    MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
+    return;
+  }
+  if (y1 == y2) {
+    int left = static_cast<int>(std::min(x1, x2)), right = static_cast<int>(std::max(x1, x2));
+    FillRect(Rect(left, static_cast<int>(y1), right - left + 1, static_cast<int>(y2 - y1 + 1)), color, drawMode);
+    return;
+  }
+  if (x1 == x2) {
+    int top = static_cast<int>(std::min(y1, y2)), bottom = static_cast<int>(std::max(y1, y2));
+    FillRect(Rect(static_cast<int>(x1), top, 1, bottom - top + 1), color, drawMode);
+    return;
+  }
+  CommitBits();
+  if (!ModeDraws(drawMode)) return;
+  DrawOnSurface(BoundsOf(x1, y1, x2, y2, 1), [&](MemoryImage& target, int dx, int dy) {
+    target.MemoryImage::DrawLine(x1 + dx, y1 + dy, x2 + dx, y2 + dy, color, drawMode);
+  });
+}
+
+void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  if (UsesD3D()) return;
+  if (UsesMemoryPath()) {
+    MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
+    return;
+  }
+  if (y1 == y2 || x1 == x2) {
+    DrawLine(x1, y1, x2, y2, color, drawMode);
+    return;
+  }
+  CommitBits();
+  if (!ModeDraws(drawMode)) return;
+  DrawOnSurface(BoundsOf(x1, y1, x2, y2, 2), [&](MemoryImage& target, int dx, int dy) {
+    target.MemoryImage::DrawLineAA(x1 + dx, y1 + dy, x2 + dx, y2 + dy, color, drawMode);
+  });
+}
+
+void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                                        const uint8_t* coverage, int coverX, int coverY, int coverWidth,
+                                        int coverHeight) {
+  if (UsesD3D() || spans == nullptr || count <= 0) return;
+  CommitBits();
+  if (UsesMemoryPath()) {
+    MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY,
+                                           coverWidth, coverHeight);
+    return;
+  }
+  if (!ModeDraws(drawMode)) return;
+  int64_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+  for (int i = 0; i < count; ++i) {
+    left = std::min<int64_t>(left, spans[i].mX);
+    right = std::max<int64_t>(right, int64_t{spans[i].mX} + spans[i].mWidth);
+    top = std::min<int64_t>(top, spans[i].mY);
+    bottom = std::max<int64_t>(bottom, int64_t{spans[i].mY} + 1);
+  }
+  Rect area = Rect(0, 0, mWidth, mHeight)
+                  .Intersection(Rect(static_cast<int>(std::clamp<int64_t>(left, INT32_MIN / 2, INT32_MAX / 2)),
+                                     static_cast<int>(std::clamp<int64_t>(top, INT32_MIN / 2, INT32_MAX / 2)),
+                                     static_cast<int>(std::clamp<int64_t>(right - left, 0, INT32_MAX / 2)),
+                                     static_cast<int>(std::clamp<int64_t>(bottom - top, 0, INT32_MAX / 2))));
+  std::vector<Span> moved(spans, spans + count);
+  DrawOnSurface(area, [&](MemoryImage& target, int dx, int dy) {
+    for (int i = 0; i < count; ++i) {
+      moved[i].mX = spans[i].mX + dx;
+      moved[i].mY = spans[i].mY + dy;
+    }
+    target.MemoryImage::FillScanLinesWithCoverage(moved.data(), count, color, drawMode, coverage,
+                                                  coverX + dx, coverY + dy, coverWidth, coverHeight);
+  });
+}
+
+void DDImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  if (image != nullptr) image->mDrawn = true;
+  if (UsesD3D()) return;
+  CommitBits();
+  if (UsesMemoryPath()) {
+    MemoryImage::Blt(image, x, y, srcRect, color, drawMode);
+    return;
+  }
+  if (!ModeDraws(drawMode)) return;
+  DrawOnSurface(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
+    target.MemoryImage::Blt(image, x + dx, y + dy, srcRect, color, drawMode);
+  });
+}
+
+void DDImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  if (image != nullptr) image->mDrawn = true;
+  if (UsesD3D()) return;
+  CommitBits();
+  // Mirrored blits have no memory path: even a keyed image draws on its surface.
+  if (!ModeDraws(drawMode)) return;
+  DrawOnSurface(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
+    target.MemoryImage::BltMirror(image, x + dx, y + dy, srcRect, color, drawMode);
+  });
+}
+
+void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                   int drawMode) {
+  BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+}
+
+void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                         const Color& color, int drawMode, double angle, float centerX, float centerY) {
+  if (image != nullptr) image->mDrawn = true;
+  if (UsesD3D()) return;
+  CommitBits();
+  if (UsesMemoryPath()) {
+    MemoryImage::BltRotated(image, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
+    return;
+  }
+  if (!ModeDraws(drawMode)) return;
+  RectD dest;
+  if (!BltRotatedClipHelper(dest, clip, srcRect, x, y, angle, centerX, centerY)) return;
+  DrawOnSurface(BoundsOf(dest.mX, dest.mY, dest.mX + dest.mWidth, dest.mY + dest.mHeight, 1),
+                [&](MemoryImage& target, int dx, int dy) {
+                  target.MemoryImage::BltRotated(image, x + dx, y + dy, srcRect, Shift(clip, dx, dy), color,
+                                                 drawMode, angle, centerX, centerY);
+                });
+}
+
+void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                         const Color& color, int drawMode, bool fast) {
+  if (image != nullptr) image->mDrawn = true;
+  if (UsesD3D()) return;
+  CommitBits();
+  if (UsesMemoryPath()) {
+    MemoryImage::StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast);
+    return;
+  }
+  if (!ModeDraws(drawMode)) return;
+  DrawOnSurface(destRect.Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
+    target.MemoryImage::StretchBlt(image, Shift(destRect, dx, dy), srcRect, Shift(clip, dx, dy), color,
+                                   drawMode, fast);
+  });
+}
+
+void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                               const Color& color, int drawMode, bool fast) {
+  if (image != nullptr) image->mDrawn = true;
+  if (UsesD3D()) return;
+  CommitBits();
+  if (UsesMemoryPath()) {
+    MemoryImage::StretchBltMirror(image, destRect, srcRect, clip, color, drawMode, fast);
+    return;
+  }
+  if (!ModeDraws(drawMode)) return;
+  DrawOnSurface(destRect.Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
+    target.MemoryImage::StretchBltMirror(image, Shift(destRect, dx, dy), srcRect, Shift(clip, dx, dy), color,
+                                         drawMode, fast);
+  });
+}
+
+void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
+                        const Color& color, int drawMode, const Rect& srcRect, bool blend) {
+  if (image != nullptr) image->mDrawn = true;
+  if (UsesD3D()) return;
+  CommitBits();
+  if (UsesMemoryPath()) {
+    MemoryImage::BltMatrix(image, x, y, matrix, clip, color, drawMode, srcRect, blend);
+    return;
+  }
+  if (!ModeDraws(drawMode)) return;
+  // The source rectangle is centred on the origin, transformed, then moved by (x, y).
+  float hw = srcRect.mWidth / 2.0f, hh = srcRect.mHeight / 2.0f;
+  double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+  for (Vector2 corner : {Vector2(-hw, -hh), Vector2(hw, -hh), Vector2(-hw, hh), Vector2(hw, hh)}) {
+    Vector2 p = matrix.TransformPoint(corner);
+    left = std::min<double>(left, p.x + x);
+    right = std::max<double>(right, p.x + x);
+    top = std::min<double>(top, p.y + y);
+    bottom = std::max<double>(bottom, p.y + y);
+  }
+  DrawOnSurface(BoundsOf(left, top, right, bottom, 2).Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
+    target.MemoryImage::BltMatrix(image, x + dx, y + dy, matrix, Shift(clip, dx, dy), color, drawMode, srcRect,
+                                  blend);
+  });
+}
+
+void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
+                              const Color& color, int drawMode, float tx, float ty, bool blend) {
+  if (texture != nullptr) texture->mDrawn = true;
+  if (UsesD3D() || vertices == nullptr || numTriangles <= 0) return;
+  CommitBits();
+  if (UsesMemoryPath()) {
+    MemoryImage::BltTrianglesTex(texture, vertices, numTriangles, clip, color, drawMode, tx, ty, blend);
+    return;
+  }
+  if (!ModeDraws(drawMode)) return;
+  double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+  for (int t = 0; t < numTriangles; ++t) {
+    for (const TriVertex& v : vertices[t]) {
+      left = std::min<double>(left, v.x + tx);
+      right = std::max<double>(right, v.x + tx);
+      top = std::min<double>(top, v.y + ty);
+      bottom = std::max<double>(bottom, v.y + ty);
+    }
+  }
+  DrawOnSurface(BoundsOf(left, top, right, bottom, 2).Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
+    target.MemoryImage::BltTrianglesTex(texture, vertices, numTriangles, Shift(clip, dx, dy), color, drawMode,
+                                        tx + dx, ty + dy, blend);
+  });
+}
+
+}  // namespace Kiln

@@ -1,0 +1,114 @@
+#pragma once
+// The display's image: a memory image whose pixels can also live in a surface in
+// the display's own 16- or 32-bit format. Each drawing call goes either to the
+// memory image's code (images with transparency or translucency) or onto the
+// locked surface, after which the memory copies are dropped and the surface is
+// the image. The class moves pixels between the two forms: it makes the surface
+// from the pixels (with a colour key when every pixel is either opaque or fully
+// transparent), reads the surface back, and drops either form when it goes stale.
+#include <cstdint>
+#include <optional>
+
+#include "graphics/MemoryImage.h"
+#include "platform/Display.h"
+
+namespace Kiln {
+
+class DDInterface;
+
+class DDImage : public MemoryImage {
+ public:
+  explicit DDImage(DDInterface* display);
+  ~DDImage() override;
+
+  // ---- drawing ----
+  bool PolyFill(const Point* points, int count, const Rect& clip, const Color& color, int drawMode,
+                int offsetX, int offsetY) override;
+  void FillRect(const Rect& rect, const Color& color, int drawMode) override;
+  void DrawLine(double x1, double y1, double x2, double y2, const Color& color,
+                int drawMode) override;
+  void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color,
+                  int drawMode) override;
+  void FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                                 const uint8_t* coverage, int coverX, int coverY, int coverWidth,
+                                 int coverHeight) override;
+  void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color,
+           int drawMode) override;
+  void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+            const Color& color, int drawMode) override;
+  void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
+                  const Color& color, int drawMode, double angle, float centerX,
+                  float centerY) override;
+  void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                  const Color& color, int drawMode, bool fast) override;
+  void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
+                 const Color& color, int drawMode, const Rect& srcRect, bool blend) override;
+  void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles,
+                       const Rect& clip, const Color& color, int drawMode, float tx, float ty,
+                       bool blend) override;
+  void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color,
+                 int drawMode) override;
+  void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                        const Color& color, int drawMode, bool fast) override;
+
+  // ---- the pixel store ----
+  void PurgeBits() override;
+  void DeleteExtraBuffers() override;
+  void ReInit() override;
+  void BitsChanged() override;
+  void CommitBits() override;
+  void DeleteNativeData() override;
+  bool Create(int width, int height) override;
+  uint32_t* GetBits() override;
+  bool Palettize() override;
+
+  virtual void SetVideoMemory(bool wantVideoMemory);
+  virtual bool GenerateSurfaceKeyed();
+  // A counted lock of the surface; the first lock makes the surface when there is
+  // none. False, changing nothing, when the image draws through the 3-D renderer
+  // or the surface cannot be had or locked.
+  virtual bool Lock();
+  virtual bool Unlock();
+  // Adopts a surface that the caller keeps (the display's frame buffers).
+  virtual void AttachSurface(platform::SurfacePtr surface);
+
+  bool UsesD3D() const;
+  static bool ImageUsesD3D(const Image* image);
+  bool GenerateSurface();
+  // Drops the surface, reading its pixels back first when they live nowhere else.
+  void ReleaseSurface();
+  void DiscardMemoryData();
+  platform::Surface* GetSurface();
+  // The surface read back into new pixels (alpha 255, and 0 for key pixels); null
+  // when there is nothing to read or the lock fails.
+  uint32_t* ReadBits();
+  // The colour key of the surface, when it has one.
+  std::optional<uint32_t> ColorKey() const { return mColorKey; }
+
+  DDInterface* mInterface;
+  platform::SurfacePtr mSurface;
+  bool mSurfaceSupplied = false;
+  bool mWantVideoMemory = false;
+  bool mSurfaceTried = false;
+  int mLockCount = 0;
+  platform::LockInfo mSurfaceDesc;
+
+ private:
+  // Whether a drawing call takes the memory image's path.
+  bool UsesMemoryPath() const;
+  // Runs a memory-image drawing operation on the pixels of area of the locked
+  // surface: the area is read into a scratch image, drawn there with coordinates
+  // moved by (-area.x, -area.y), and written back in the display's format. When
+  // the surface cannot be had the operation runs on the memory pixels instead,
+  // so that nothing is lost.
+  template <typename Op>
+  void DrawOnSurface(Rect area, Op op);
+  void ReleaseSurfaceNoReadBack();
+  // Writes the memory pixels into the supplied surface (after a direct write
+  // into the pixels of a frame buffer image).
+  void WriteBitsToSurface();
+
+  std::optional<uint32_t> mColorKey;
+};
+
+}  // namespace Kiln

@@ -1,0 +1,141 @@
+// The command line: splitting into parameters, the handler table, bad parameters.
+#include <gtest/gtest.h>
+
+#include "app/Common.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+using testsupport::AppFixture;
+using testsupport::TestApp;
+
+// Records the parameters instead of acting on them.
+class ParamRecorder : public testsupport::TestApp {
+ public:
+  using TestApp::TestApp;
+  void HandleCommandLineParam(const std::string& name, const std::string& value) override {
+    mParams.push_back(name + "|" + value);
+  }
+  std::vector<std::string> mParams;
+};
+
+class AppCommandLineTest : public AppFixture {};
+
+struct SplitCase {
+  const char* text;
+  std::vector<std::string> params;
+};
+
+TEST_F(AppCommandLineTest, TheLineIsSplitIntoNamesAndValues) {
+  const SplitCase cases[] = {
+      {"a=b c", {"a|b", "c|"}},
+      {"", {}},
+      {"   ", {}},
+      {"-play", {"-play|"}},
+      {"-demofile=\"my demos/one.dmo\" -record", {"-demofile|my demos/one.dmo", "-record|"}},
+      // Quotes protect blanks and '=' alike; a quote is never stored.
+      {"-changedir=\"a=b c\"", {"-changedir|a=b c"}},
+      // A closing quote ends the parameter.
+      {"\"-x y\"=1 -z", {"-x y|", "-z|"}},
+      // Every parameter starts afresh: a value without a name is dropped whole.
+      {"=lost -next", {"-next|"}},
+      {"-x=1=2", {"-x|12"}},
+      {"-a  -b", {"-a|", "-b|"}},
+  };
+  for (const SplitCase& c : cases) {
+    ParamRecorder app(Platform());
+    app.ParseCommandLine(c.text);
+    EXPECT_EQ(app.mParams, c.params) << c.text;
+  }
+}
+
+TEST_F(AppCommandLineTest, TheProgramNameIsSkipped) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"/opt/game/emberdish -play", {"-play|"}},
+      {"\"/opt/my game/emberdish\" -record x", {"-record|", "x|"}},
+      {"/opt/game/emberdish", {}},
+      {"\"/opt/my game/emberdish", {}},   // no closing quote: nothing is parsed
+  };
+  for (const auto& [line, params] : cases) {
+    platform::ProcessFacts facts = Desktop().Process();
+    facts.commandLine = line;
+    Desktop().SetProcess(facts);
+    ParamRecorder app(Platform());
+    app.ReadCommandLine();
+    EXPECT_TRUE(app.mCommandLineParsed);
+    EXPECT_EQ(app.mParams, params) << line;
+  }
+}
+
+TEST_F(AppCommandLineTest, TheHandlerTableSetsTheModes) {
+  TestApp& app = App();
+  app.HandleCommandLineParam("-record", "");
+  EXPECT_TRUE(app.mRecordingDemo);
+  app.HandleCommandLineParam("-play", "");
+  EXPECT_TRUE(app.mPlayingDemo);
+  EXPECT_FALSE(app.mRecordingDemo);
+  app.HandleCommandLineParam("-recnum", "");
+  EXPECT_TRUE(app.mRecordingDemo);
+  EXPECT_FALSE(app.mPlayingDemo);
+  app.HandleCommandLineParam("-playnum", "2");
+  EXPECT_TRUE(app.mPlayingDemo);
+  EXPECT_FALSE(app.mRecordingDemo);
+  app.HandleCommandLineParam("-screensaver", "");
+  EXPECT_TRUE(app.mIsScreenSaver);
+  app.HandleCommandLineParam("-changedir", "/tmp/x");
+  EXPECT_EQ(app.mChangeDirTo, "/tmp/x");
+  app.HandleCommandLineParam("-demofile", "/tmp/run.dmo");
+  EXPECT_EQ(app.mDemoFileName, "/tmp/run.dmo");
+  app.HandleCommandLineParam("-demofile", "run.dmo");
+  EXPECT_EQ(app.mDemoFileName, Kiln::GetAppDataFolder() + "run.dmo");
+}
+
+TEST_F(AppCommandLineTest, AnUnknownParameterIsAFatalErrorWithAFailureCode) {
+  for (const char* name : {"-PLAY", "-bogus", "play"}) {
+    int code = -1;
+    App().mShutdown = false;   // the exit of the case before marked it
+    try {
+      App().HandleCommandLineParam(name, "");
+    } catch (const testsupport::ExitCalled& exit) {
+      code = exit.code;
+    }
+    EXPECT_EQ(code, 1) << name;
+    ASSERT_FALSE(Desktop().MessageBoxes().empty());
+    EXPECT_EQ(Desktop().MessageBoxes().back().text, std::string("Invalid command line parameter: ") + name);
+    EXPECT_EQ(Desktop().MessageBoxes().back().caption, "FATAL ERROR");
+    EXPECT_EQ(Desktop().MessageBoxes().back().icon, platform::MessageIcon::Error);
+  }
+}
+
+using AppCommandLineDeathTest = AppCommandLineTest;
+
+TEST_F(AppCommandLineDeathTest, CrashRaisesARealFault) {
+  EXPECT_DEATH(App().HandleCommandLineParam("-crash", ""), "");
+}
+
+TEST_F(AppCommandLineTest, ABadParameterEndsStartUpBeforeAnyWindow) {
+  platform::ProcessFacts facts = Desktop().Process();
+  facts.commandLine = "/opt/game/emberdish -nonsense";
+  Desktop().SetProcess(facts);
+  EXPECT_EQ(InitApp(), 1);
+  EXPECT_EQ(Windows().Current(), nullptr);
+  EXPECT_EQ(App().mDisplay, nullptr);
+}
+
+TEST_F(AppCommandLineTest, InScreenSaverModeErrorsGoToTheLogFile) {
+  App().mIsScreenSaver = true;
+  EXPECT_EQ(App().ShowMessageBox("first", "caption", Kiln::MB_OK), Kiln::IDOK);
+  App().FatalError("second");
+  EXPECT_TRUE(Desktop().MessageBoxes().empty());
+  std::FILE* file = Platform().files->Open("ScrError.txt", "r");
+  ASSERT_NE(file, nullptr);
+  char line[128];
+  ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+  EXPECT_EQ(std::string(line), "first 00:00:00 1000\n");
+  ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+  EXPECT_EQ(std::string(line).rfind("second ", 0), 0u);
+  std::fclose(file);
+  Platform().files->Delete("ScrError.txt");
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// The application object's defaults, start-up, the loading hand-over, the second
+// instance and shutdown.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "display/DDImage.h"
+#include "display/DDInterface.h"
+#include "support/AppFixture.h"
+#include "widgets/WidgetManager.h"
+
+namespace {
+
+using testsupport::AppFixture;
+using testsupport::TestApp;
+
+class AppStartupTest : public AppFixture {};
+
+TEST_F(AppStartupTest, ABareApplicationHasTheFrameworkDefaults) {
+  TestApp& app = App();
+  EXPECT_EQ(app.mWidth, 640);
+  EXPECT_EQ(app.mHeight, 480);
+  EXPECT_EQ(app.mTitle, "KilnApp");
+  EXPECT_EQ(app.mProductName, "Product");
+  EXPECT_EQ(app.mFrameTime, 10);
+  EXPECT_DOUBLE_EQ(app.mUpdateMultiplier, 1.0);
+  EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
+  EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.85);
+  EXPECT_EQ(app.mPreferredX, -1);
+  EXPECT_TRUE(app.mIsWindowed);
+  EXPECT_EQ(app.mFullScreenBits, 16);
+  EXPECT_EQ(app.mDemoFileName, "kilnapp.dmo");
+  EXPECT_TRUE(app.mRegKey.empty());
+  EXPECT_EQ(app.mAspect, Kiln::Ratio(4, 3));
+  EXPECT_EQ(app.GetString("DIALOG_BUTTON_OK"), "OK");
+  EXPECT_EQ(app.GetString("FATAL_ERROR", "FATAL ERROR"), "FATAL ERROR");
+  EXPECT_EQ(app.mAdd8BitMaxTable[100], 100);
+  EXPECT_EQ(app.mAdd8BitMaxTable[300], 255);
+  EXPECT_EQ(Kiln::gKilnAppBase, &app);
+  EXPECT_EQ(&Kiln::CurrentImageHost(), &app);
+  // The constructor opens no window.
+  EXPECT_TRUE(Windows().Log().empty());
+}
+
+TEST_F(AppStartupTest, InitOpensTheWindowCentredAtTheGoldenSection) {
+  ASSERT_EQ(InitApp(), -1);
+  // Work area 1920 x 1040: x = (1920 - 640) / 2, y = trunc(0.382 x (1040 - 480)).
+  std::vector<std::string> log = Windows().Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0], "Create windowed 640x480 at 640,213 \"KilnApp\" hidden");
+  EXPECT_EQ(Windows().TimerPeriod(), 10u);
+  ASSERT_NE(App().mDisplay, nullptr);
+  EXPECT_TRUE(App().mDisplay->mInitialized);
+  EXPECT_EQ(App().mWidgetManager->mScreenImage, App().mDisplay->GetDrawImage());
+  EXPECT_EQ(App().mScreenBounds, Kiln::Rect(0, 0, 640, 480));
+  // The client area maps one to one onto the logical screen.
+  int x = 100, y = 50;
+  App().MapMousePoint(&x, &y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
+  EXPECT_TRUE(App().mInitialized);
+  EXPECT_TRUE(App().mIsPhysWindowed);
+  // The two one-bit cursors, with their hot spots.
+  auto hand = Desktop().CursorImage(App().mHandCursor);
+  auto dragging = Desktop().CursorImage(App().mDraggingCursor);
+  ASSERT_TRUE(hand && dragging);
+  EXPECT_EQ(hand->hotX, 11);
+  EXPECT_EQ(hand->hotY, 4);
+  EXPECT_EQ(dragging->hotX, 15);
+  EXPECT_EQ(dragging->hotY, 10);
+  // The hot spot lies on the hand, not on a see-through pixel.
+  EXPECT_EQ(hand->andMask[4 * 4 + 11 / 8] & (0x80 >> (11 % 8)), 0);
+  EXPECT_EQ(dragging->andMask[10 * 4 + 15 / 8] & (0x80 >> (15 % 8)), 0);
+}
+
+TEST_F(AppStartupTest, ALogicalSizeAsLargeAsTheDesktopStartsFullScreenForTheWholeRun) {
+  App().mWidth = 1920;
+  App().mHeight = 1017;   // the fake desktop's full-screen client limit
+  ASSERT_EQ(InitApp(), -1);
+  EXPECT_FALSE(App().mIsWindowed);
+  EXPECT_TRUE(App().mWindowedFailed);
+  EXPECT_FALSE(App().mIsPhysWindowed);
+  App().SetWindowed(true);
+  EXPECT_FALSE(App().mIsWindowed);
+  EXPECT_TRUE(Windows().Current()->IsFullScreen());
+}
+
+TEST_F(AppStartupTest, NoWindowSystemGivesAClearMessageAndAFailureCode) {
+  Platform().windows.reset();
+  EXPECT_EQ(InitApp(), 1);
+  ASSERT_EQ(Desktop().MessageBoxes().size(), 1u);
+  EXPECT_EQ(Desktop().MessageBoxes()[0].caption, "You need DirectX");
+}
+
+TEST_F(AppStartupTest, AWindowThatCannotBeMadeIsAFatalError) {
+  Windows().FailNextCreate("no screen");
+  EXPECT_EQ(InitApp(), 1);
+  ASSERT_EQ(Desktop().MessageBoxes().size(), 1u);
+  EXPECT_EQ(Desktop().MessageBoxes()[0].text, "Failed to initialize DirectDraw: no screen");
+  EXPECT_EQ(Desktop().MessageBoxes()[0].caption, "FATAL ERROR");
+}
+
+TEST_F(AppStartupTest, DestroyingAfterAFailedInitIsSafe) {
+  Windows().FailNextCreate("no screen");
+  EXPECT_EQ(InitApp(), 1);
+  mApp.reset();
+  EXPECT_EQ(Kiln::gKilnAppBase, nullptr);
+}
+
+TEST_F(AppStartupTest, ASecondCopyNotifiesTheFirstAndExitsWithZero) {
+  // The first copy holds the name.
+  ASSERT_EQ(InitApp(), -1);
+  App().mHWnd->Show(platform::ShowMode::Show);
+  Windows().Push(platform::InputEvent::Sized(platform::SizeKind::Minimized));
+  DrainMessages();
+
+  platform::FakePlatform otherProcess;   // a second process on the same desktop
+  TestApp second(otherProcess);
+  second.mCursorThreadEnabled = false;
+  int code = -1;
+  try {
+    second.Init();
+  } catch (const testsupport::ExitCalled& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 0);
+  // The notice reaches the first copy through the main thread's tasks: it comes
+  // to the front, restored from the minimised state.
+  Platform().mainThreadTasks.RunPending();
+  Windows().ClearLog();
+  DrainMessages();
+  std::vector<std::string> log = Windows().Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "Show Restore"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "Raise"), log.end());
+}
+
+TEST_F(AppStartupTest, InScreenSaverModeASecondCopyRuns) {
+  ASSERT_EQ(InitApp(), -1);
+  platform::FakePlatform otherProcess;
+  TestApp second(otherProcess);
+  second.mCursorThreadEnabled = false;
+  second.mIsScreenSaver = true;
+  second.mCommandLineParsed = true;
+  EXPECT_NO_THROW(second.Init());
+  EXPECT_TRUE(second.mInitialized);
+}
+
+TEST_F(AppStartupTest, LoadingProgressAndTheHandOverToTheMainThread) {
+  ASSERT_EQ(InitApp(), -1);
+  EXPECT_DOUBLE_EQ(App().GetLoadingProgress(), 0.0);
+
+  std::atomic<bool> release{false};
+  App().mLoadingBody = [&] {
+    App().mNumLoadingSteps = 4;
+    App().mLoadingStepsDone = 3;
+    while (!release) std::this_thread::yield();
+  };
+  App().StartLoadingThread();
+  while (App().mNumLoadingSteps == 0) std::this_thread::yield();
+  EXPECT_DOUBLE_EQ(App().GetLoadingProgress(), 0.75);
+  App().mLoadingStepsDone = 9;
+  EXPECT_DOUBLE_EQ(App().GetLoadingProgress(), 1.0);   // capped
+  EXPECT_TRUE(App().mYieldWhileLoading);
+
+  release = true;
+  while (!App().mLoadingThreadCompleted) std::this_thread::yield();
+  EXPECT_EQ(App().mLoadingFinishedCalls, 0);   // only the main thread hands over
+  EXPECT_TRUE(App().TryUpdate());
+  EXPECT_EQ(App().mLoadingFinishedCalls, 1);
+  EXPECT_TRUE(App().mLoadingFinishedCalled);
+  EXPECT_FALSE(App().mYieldWhileLoading);
+  EXPECT_DOUBLE_EQ(App().GetLoadingProgress(), 1.0);
+  App().TryUpdate();
+  EXPECT_EQ(App().mLoadingFinishedCalls, 1);
+}
+
+TEST_F(AppStartupTest, ShutdownDoesItsWorkOnce) {
+  InitAndRun();
+  App().Shutdown();
+  App().Shutdown();
+  EXPECT_EQ(App().mBeforeShutdown, 1);
+  EXPECT_TRUE(App().mShutdown);
+  EXPECT_TRUE(App().mExitToTop);
+  EXPECT_FALSE(App().PumpOnce());
+  EXPECT_FALSE(Windows().Current()->Visible());
+}
+
+TEST_F(AppStartupTest, ShutdownFromAnotherThreadIsOnlyARequest) {
+  InitAndRun();
+  std::thread other([&] { App().Shutdown(); });
+  other.join();
+  EXPECT_TRUE(App().mShutdownRequested);
+  EXPECT_FALSE(App().mShutdown);
+  EXPECT_EQ(App().mBeforeShutdown, 0);
+  // The main thread's next timing step performs it.
+  RunFor(50);
+  EXPECT_TRUE(App().mShutdown);
+  EXPECT_EQ(App().mBeforeShutdown, 1);
+}
+
+TEST_F(AppStartupTest, StartRunsAHundredUpdatesASecondUntilTheWindowCloses) {
+  ASSERT_EQ(InitApp(), -1);
+  // The loading thread runs in real time while the loop runs on the virtual
+  // clock: let it finish first, so that the hand-over surely falls in the run.
+  App().StartLoadingThread();
+  while (!App().mLoadingThreadCompleted) std::this_thread::yield();
+  const uint32_t start = Clock().NowMs();
+  Windows().PushAt(start + 3000, platform::InputEvent::Of(platform::EventKind::Close));
+  App().Start();
+  EXPECT_TRUE(App().mUserClosedWindow);
+  EXPECT_EQ(App().mCloseRequests, 1);
+  // Three seconds at 100 updates a second (the first step waits for its lag).
+  EXPECT_GE(App().mUpdateCount, 298);
+  EXPECT_LE(App().mUpdateCount, 301);
+  EXPECT_GE(App().mDrawCount, 2);   // nothing changed: a frame a second
+  EXPECT_EQ(App().mLoadingFinishedCalls, 1);
+  EXPECT_FALSE(App().mRunning);
+  EXPECT_NE(Desktop().DebugText().find("Update Count  = "), std::string::npos);
+}
+
+TEST_F(AppStartupTest, EndOfSessionShutsDown) {
+  InitAndRun();
+  Windows().Push(platform::InputEvent::Of(platform::EventKind::EndSession));
+  Pump(1);
+  EXPECT_TRUE(App().mShutdown);
+}
+
+}  // namespace

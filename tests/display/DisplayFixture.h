@@ -1,0 +1,80 @@
+#pragma once
+// A display on the in-memory device for one desktop format, with the window it
+// presents into; and the formats the display tests run over.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "display/DDImage.h"
+#include "display/DDInterface.h"
+#include "support/AppFixture.h"
+
+namespace displaytest {
+
+struct FormatCase {
+  const char* name;
+  platform::PixelFormat format;
+  int shifts[3];   // red, green, blue
+  int widths[3];
+  bool rgbOrder;
+};
+
+inline const FormatCase kFormats[] = {
+    {"XRGB8888", platform::PixelFormat::XRGB8888(), {16, 8, 0}, {8, 8, 8}, true},
+    {"XBGR8888", platform::PixelFormat::XBGR8888(), {0, 8, 16}, {8, 8, 8}, false},
+    {"RGB565", platform::PixelFormat::RGB565(), {11, 5, 0}, {5, 6, 5}, true},
+    {"BGR565", platform::PixelFormat::BGR565(), {0, 5, 11}, {5, 6, 5}, false},
+    {"RGB555", platform::PixelFormat::RGB555(), {10, 5, 0}, {5, 5, 5}, true},
+};
+
+inline void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::string FormatName(const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; }
+
+// Desktop in the case's format, with padded rows and the client area away from
+// the primary's corner, so that pitch and origin mix-ups show.
+inline platform::FakeConfig ConfigFor(const platform::PixelFormat& format) {
+  platform::FakeConfig config;
+  config.display.desktopFormat = format;
+  config.display.pitchPadding = 12;
+  config.display.clientOrigin = {40, 30};
+  if (format.bits == 16) config.display.fullScreen16 = format;
+  return config;
+}
+
+class DisplayFixture : public testsupport::AppFixture, public ::testing::WithParamInterface<FormatCase> {
+ protected:
+  DisplayFixture() : AppFixture(ConfigFor(GetParam().format)) {
+    App().mFullScreenBits = GetParam().format.bits;
+  }
+  ~DisplayFixture() override {
+    mDisplay.reset();
+    mWindow.reset();
+  }
+
+  // A window of the application's size and a display initialised on it.
+  int Open(bool windowed) {
+    mDisplay.reset();
+    mWindow.reset();
+    platform::WindowSpec spec;
+    spec.title = "test";
+    spec.fullScreen = !windowed;
+    spec.client = {App().mWidth, App().mHeight};
+    mWindow = Windows().Create(spec);
+    mDisplay = std::make_unique<Kiln::DDInterface>(&App());
+    return mDisplay->Init(mWindow.get(), windowed);
+  }
+
+  const platform::PixelFormat& Format() const { return GetParam().format; }
+  // A colour as the display shows it: its low bits dropped.
+  uint32_t Shown(uint32_t rgb) const {
+    return platform::UnpackRgb(Format(), platform::PackRgb(Format(), rgb & 0xFFFFFF));
+  }
+
+  std::unique_ptr<platform::Window> mWindow;
+  std::unique_ptr<Kiln::DDInterface> mDisplay;
+};
+
+}  // namespace displaytest

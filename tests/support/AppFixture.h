@@ -1,0 +1,74 @@
+#pragma once
+// A bare application on the fake platform: virtual clock, scripted window events,
+// the in-memory display. ExitWithCode throws ExitCalled instead of ending the
+// test program, and the cursor thread is left to the test (CursorThreadStep).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/KilnAppBase.h"
+#include "platform/fake/FakePlatform.h"
+
+namespace testsupport {
+
+struct ExitCalled {
+  int code;
+};
+
+// Counts the hooks a test looks at.
+class TestApp : public Kiln::KilnAppBase {
+ public:
+  using Kiln::KilnAppBase::KilnAppBase;
+
+  void LoadingThreadBody() override {
+    if (mLoadingBody) mLoadingBody();
+  }
+  void LoadingFinished() override { ++mLoadingFinishedCalls; }
+  void AppGotFocus() override { ++mGotFocus; }
+  void AppLostFocus() override { ++mLostFocus; }
+  void CloseRequested() override { ++mCloseRequests; }
+  bool KeyDownHook(int key, bool ctrl, bool alt) override {
+    return mKeyDownHook ? mKeyDownHook(key, ctrl, alt) : false;
+  }
+  void BeforeShutdown() override { ++mBeforeShutdown; }
+
+  std::function<void()> mLoadingBody;
+  std::function<bool(int, bool, bool)> mKeyDownHook;
+  int mLoadingFinishedCalls = 0;
+  int mGotFocus = 0;
+  int mLostFocus = 0;
+  int mCloseRequests = 0;
+  int mBeforeShutdown = 0;
+};
+
+class AppFixture : public ::testing::Test {
+ protected:
+  explicit AppFixture(platform::FakeConfig config = {});
+  ~AppFixture() override;
+
+  platform::FakePlatform& Platform() { return *mPlatform; }
+  platform::VirtualClock& Clock() { return mPlatform->Clock(); }
+  platform::FakeWindowSystem& Windows() { return mPlatform->Windows(); }
+  platform::MemoryDisplayDevice& Display() { return mPlatform->Display(); }
+  platform::FakeDesktop& Desktop() { return mPlatform->Desktop(); }
+  TestApp& App() { return *mApp; }
+
+  // Runs Init, turning an exit into its code (-1 when Init returned).
+  int InitApp();
+  // Init, then what Start does before its loop, so that the test pumps the loop.
+  void InitAndRun();
+  // Pumps until the virtual clock has moved by ms (the loop's sleeps move it).
+  void RunFor(uint32_t ms);
+  // Pumps once per call, n times.
+  void Pump(int n);
+  // Handles every queued message and waiting event without timing steps.
+  void DrainMessages();
+
+  std::unique_ptr<platform::FakePlatform> mPlatform;
+  std::unique_ptr<TestApp> mApp;
+};
+
+}  // namespace testsupport
