@@ -103,7 +103,7 @@ void KilnAppBase::MakeWindow() {
     mWidgetManager->mScreenImage = nullptr;
   }
 
-  platform::WindowSpec spec;
+  platform::WindowOptions spec;
   spec.title = mTitle;
   spec.client = {mWidth, mHeight};
   spec.allowMaximize = mAllowMaximize;

@@ -58,7 +58,7 @@ class DisplayFixture : public testsupport::AppFixture, public ::testing::WithPar
   int Open(bool windowed) {
     mDisplay.reset();
     mWindow.reset();
-    platform::WindowSpec spec;
+    platform::WindowOptions spec;
     spec.title = "test";
     spec.fullScreen = !windowed;
     spec.client = {App().mWidth, App().mHeight};

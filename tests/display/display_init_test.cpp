@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, DisplayInitTest, ::testing::ValuesIn(displayte
 class DisplayResultTest : public testsupport::AppFixture {
  protected:
   int Open(bool windowed) {
-    platform::WindowSpec spec;
+    platform::WindowOptions spec;
     spec.fullScreen = !windowed;
     spec.client = {640, 480};
     mWindow = Windows().Create(spec);
@@ -238,7 +238,7 @@ TEST_F(DisplayResultTest, AZeroDesktopStillGivesAFullScreenDisplay) {
   {
     testsupport::TestApp app(zero);
     app.mCursorThreadEnabled = false;
-    platform::WindowSpec spec;
+    platform::WindowOptions spec;
     spec.fullScreen = true;
     spec.client = {640, 480};
     auto window = zero.Windows().Create(spec);
