@@ -161,11 +161,11 @@ bool DSoundManager::ReadWaveFile(const std::string& fileName, LoadedSound* out) 
                     out);
 }
 
-bool DSoundManager::ReadOggFile(const std::string& fileName, LoadedSound* out) {
+bool DSoundManager::DecodeFile(const std::string& fileName, Decoder decode, LoadedSound* out) {
   platform::ByteSource file = OpenSoundFile(fileName);
   if (!file) return false;
   std::string error;
-  const std::optional<platform::PcmData> pcm = platform::DecodeOgg(file, &error);
+  const std::optional<platform::PcmData> pcm = decode(file, &error);
   file.Close();
   if (!pcm) {
     DebugPrintf("Sound file %s not read: %s\n", fileName.c_str(), error.c_str());
@@ -175,35 +175,19 @@ bool DSoundManager::ReadOggFile(const std::string& fileName, LoadedSound* out) {
                     out);
 }
 
+bool DSoundManager::ReadOggFile(const std::string& fileName, LoadedSound* out) {
+  return DecodeFile(fileName, platform::DecodeOgg, out);
+}
+
 bool DSoundManager::ReadAUFile(const std::string& fileName, LoadedSound* out) {
-  platform::ByteSource file = OpenSoundFile(fileName);
-  if (!file) return false;
-  std::string error;
-  const std::optional<platform::PcmData> pcm = platform::ReadAu(file, &error);
-  file.Close();
-  if (!pcm) {
-    DebugPrintf("Sound file %s not read: %s\n", fileName.c_str(), error.c_str());
-    return false;
-  }
-  return FillBuffer(pcm->format, pcm->bytes.data(), static_cast<uint32_t>(pcm->bytes.size()),
-                    out);
+  return DecodeFile(fileName, platform::ReadAu, out);
 }
 
 // ".mp3" effects come with the sample library, as they always have. Decoding needs
 // none of the library's state, so the loading thread does not share it with the
 // music player on the main thread.
 bool DSoundManager::ReadMp3File(const std::string& fileName, LoadedSound* out) {
-  platform::ByteSource file = OpenSoundFile(fileName);
-  if (!file) return false;
-  std::string error;
-  const std::optional<platform::PcmData> pcm = platform::DecodeMp3(file, &error);
-  file.Close();
-  if (!pcm) {
-    DebugPrintf("Sound file %s not read: %s\n", fileName.c_str(), error.c_str());
-    return false;
-  }
-  return FillBuffer(pcm->format, pcm->bytes.data(), static_cast<uint32_t>(pcm->bytes.size()),
-                    out);
+  return DecodeFile(fileName, platform::DecodeMp3, out);
 }
 
 // --- the cache ----------------------------------------------------------------------
