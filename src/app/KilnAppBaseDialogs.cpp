@@ -6,6 +6,7 @@
 #include "app/Common.h"
 #include "app/KilnAppBase.h"
 #include "display/DDInterface.h"
+#include "platform/CodePage.h"
 #include "widgets/Dialog.h"
 #include "widgets/WidgetManager.h"
 
@@ -166,8 +167,19 @@ int KilnAppBase::ShowMessageBox(const std::string& text, const std::string& capt
   return answer;
 }
 
+namespace {
+// Wide text as the program's code page for the box service: a character the
+// code page lacks becomes '?', rather than the whole text being lost.
+std::string WideToBoxText(const std::u16string& text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (char16_t unit : text) bytes += static_cast<char>(platform::UnicodeToByte(unit));
+  return bytes;
+}
+}  // namespace
+
 int KilnAppBase::ShowMessageBoxWide(const std::u16string& text, const std::u16string& caption, unsigned type) {
-  return ShowMessageBox(WideToString(text), WideToString(caption), type);
+  return ShowMessageBox(WideToBoxText(text), WideToBoxText(caption), type);
 }
 
 void KilnAppBase::FatalError(const std::string& text) {
@@ -185,7 +197,7 @@ void KilnAppBase::FatalError(const std::string& text) {
   Trace(text + "\n");
 }
 
-void KilnAppBase::FatalErrorWide(const std::u16string& text) { FatalError(WideToString(text)); }
+void KilnAppBase::FatalErrorWide(const std::u16string& text) { FatalError(WideToBoxText(text)); }
 
 void KilnAppBase::LogScreenSaverError(const std::string& text) {
   if (!mPlatform.files) return;
