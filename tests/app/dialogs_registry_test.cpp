@@ -23,8 +23,8 @@ using testsupport::AppFixture;
 // A dialog that says when it is deleted, and may close itself in an update.
 class TrackedDialog : public Dialog {
  public:
-  TrackedDialog(int id, bool modal, int mode, bool* deleted)
-      : Dialog(nullptr, nullptr, id, modal, "Header", "Some lines", "", mode), mDeleted(deleted) {}
+  TrackedDialog(int id, bool modal, int mode, std::shared_ptr<bool> deleted)
+      : Dialog(nullptr, nullptr, id, modal, "Header", "Some lines", "", mode), mDeleted(std::move(deleted)) {}
   ~TrackedDialog() override { *mDeleted = true; }
   void Update() override {
     Dialog::Update();
@@ -34,7 +34,7 @@ class TrackedDialog : public Dialog {
   int mCloseAtUpdate = 0;
 
  private:
-  bool* mDeleted;
+  std::shared_ptr<bool> mDeleted;   // outlives a dialog that the application deletes last
 };
 
 class DialogsRegistryTest : public AppFixture {
@@ -80,15 +80,15 @@ class DialogsRegistryTest : public AppFixture {
 };
 
 TEST_F(DialogsRegistryTest, DoDialogReplacesAnOpenDialogAndDeletesItAtTheNextTimingStep) {
-  bool oldDeleted = false;
-  auto* old = new TrackedDialog(1005, false, Dialog::BUTTONS_OK_CANCEL, &oldDeleted);
+  auto oldDeleted = std::make_shared<bool>(false);
+  auto* old = new TrackedDialog(1005, false, Dialog::BUTTONS_OK_CANCEL, oldDeleted);
   App().AddDialog(1005, old);
   ASSERT_EQ(App().GetDialog(1005), old);
 
   Dialog* fresh = nullptr;
   InLoop([&] {
     fresh = App().DoDialog(1005, false, "Header", "Lines", "Footer", Dialog::BUTTONS_YES_NO);
-    EXPECT_FALSE(oldDeleted);   // off the screen, but its caller may still be running
+    EXPECT_FALSE(*oldDeleted);   // off the screen, but its caller may still be running
   });
   EXPECT_EQ(App().GetDialog(1005), fresh);
   EXPECT_EQ(App().GetDialogCount(), 1);
@@ -96,9 +96,9 @@ TEST_F(DialogsRegistryTest, DoDialogReplacesAnOpenDialogAndDeletesItAtTheNextTim
   EXPECT_TRUE(Attached(fresh));
   EXPECT_FALSE(Attached(old));
   EXPECT_EQ(old->mResult, Dialog::kClosedResult);
-  EXPECT_FALSE(oldDeleted);   // no timing step yet
+  EXPECT_FALSE(*oldDeleted);   // no timing step yet
   RunFor(30);
-  EXPECT_TRUE(oldDeleted);
+  EXPECT_TRUE(*oldDeleted);
   EXPECT_EQ(App().GetDialog(1005), fresh);
 }
 
@@ -110,8 +110,8 @@ TEST_F(DialogsRegistryTest, ANewDialogIsHalfTheScreenWideCentredAtAFifthOfTheHei
   EXPECT_EQ(dialog->mHeight, dialog->GetPreferredHeight(320));
   EXPECT_GT(dialog->mHeight, 0);
   // A dialog that comes with its own size keeps it.
-  bool deleted = false;
-  auto* sized = new TrackedDialog(8, false, Dialog::BUTTONS_NONE, &deleted);
+  auto deleted = std::make_shared<bool>(false);
+  auto* sized = new TrackedDialog(8, false, Dialog::BUTTONS_NONE, deleted);
   sized->Resize(10, 20, 100, 50);
   App().AddDialogObject(sized);
   EXPECT_EQ(App().GetDialog(8), sized);
@@ -187,12 +187,12 @@ TEST_F(DialogsRegistryTest, AModalDialogHasItsOwnLayerUntilItIsClosed) {
 }
 
 TEST_F(DialogsRegistryTest, AddingTheOpenDialogAgainKeepsIt) {
-  bool deleted = false;
-  auto* dialog = new TrackedDialog(12, true, Dialog::BUTTONS_OK_CANCEL, &deleted);
+  auto deleted = std::make_shared<bool>(false);
+  auto* dialog = new TrackedDialog(12, true, Dialog::BUTTONS_OK_CANCEL, deleted);
   App().AddDialog(12, dialog);
   App().AddDialogObject(dialog);
   RunFor(30);
-  EXPECT_FALSE(deleted);
+  EXPECT_FALSE(*deleted);
   EXPECT_EQ(App().GetDialog(12), dialog);
   EXPECT_TRUE(Attached(dialog));
   EXPECT_EQ(Manager().mModalStack.size(), 1u);
@@ -200,21 +200,21 @@ TEST_F(DialogsRegistryTest, AddingTheOpenDialogAgainKeepsIt) {
 }
 
 TEST_F(DialogsRegistryTest, KillingByObjectLeavesANewerDialogOfTheSameId) {
-  bool oldDeleted = false;
-  auto* old = new TrackedDialog(20, false, Dialog::BUTTONS_NONE, &oldDeleted);
+  auto oldDeleted = std::make_shared<bool>(false);
+  auto* old = new TrackedDialog(20, false, Dialog::BUTTONS_NONE, oldDeleted);
   App().AddDialog(20, old);
   Dialog* newer = nullptr;
   InLoop([&] { newer = App().DoDialog(20, false, "", "Lines", "", Dialog::BUTTONS_NONE); });
   EXPECT_FALSE(App().KillDialogObject(old));
   EXPECT_EQ(App().GetDialog(20), newer);
   RunFor(30);
-  EXPECT_TRUE(oldDeleted);
+  EXPECT_TRUE(*oldDeleted);
   EXPECT_FALSE(App().KillDialogObject(nullptr));
 }
 
 TEST_F(DialogsRegistryTest, KillDialogFullCanLeaveTheWidgetOnScreen) {
-  bool deleted = false;
-  auto dialog = std::make_unique<TrackedDialog>(30, true, Dialog::BUTTONS_NONE, &deleted);
+  auto deleted = std::make_shared<bool>(false);
+  auto dialog = std::make_unique<TrackedDialog>(30, true, Dialog::BUTTONS_NONE, deleted);
   App().AddDialog(30, dialog.get());
   EXPECT_TRUE(App().KillDialogFull(30, false, false));
   EXPECT_EQ(App().GetDialog(30), nullptr);
@@ -222,15 +222,15 @@ TEST_F(DialogsRegistryTest, KillDialogFullCanLeaveTheWidgetOnScreen) {
   EXPECT_TRUE(Manager().mModalStack.empty());
   EXPECT_TRUE(App().KillDialogFull(-1, false, false) == false);
   RunFor(30);
-  EXPECT_FALSE(deleted);
+  EXPECT_FALSE(*deleted);
   Manager().RemoveChild(dialog.get());
 }
 
 // ---- waiting for a result ------------------------------------------------------------------------
 
 TEST_F(DialogsRegistryTest, WaitForResultReturnsWhenAClickLandsDuringTheNestedPump) {
-  bool deleted = false;
-  auto* dialog = new TrackedDialog(6, true, Dialog::BUTTONS_YES_NO, &deleted);
+  auto deleted = std::make_shared<bool>(false);
+  auto* dialog = new TrackedDialog(6, true, Dialog::BUTTONS_YES_NO, deleted);
   App().AddDialog(6, dialog);
   const uint32_t start = Clock().NowMs();
   ScriptClick(dialog->mButton2, start + 200);
@@ -243,14 +243,14 @@ TEST_F(DialogsRegistryTest, WaitForResultReturnsWhenAClickLandsDuringTheNestedPu
                                                              "dialog removed"}));
   EXPECT_EQ(App().GetDialog(6), nullptr);
   EXPECT_TRUE(Manager().mModalStack.empty());
-  EXPECT_FALSE(deleted);   // closed after the wait; deleted by the outer loop
+  EXPECT_FALSE(*deleted);   // closed after the wait; deleted by the outer loop
   RunFor(30);
-  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(*deleted);
 }
 
 TEST_F(DialogsRegistryTest, WaitForResultOfADialogClosedByOtherCodeIsZero) {
-  bool deleted = false;
-  auto* dialog = new TrackedDialog(40, true, Dialog::BUTTONS_OK_CANCEL, &deleted);
+  auto deleted = std::make_shared<bool>(false);
+  auto* dialog = new TrackedDialog(40, true, Dialog::BUTTONS_OK_CANCEL, deleted);
   App().AddDialog(40, dialog);
   App().mKeyDownHook = [&](int, bool, bool) {
     App().KillDialog(40);
@@ -259,24 +259,24 @@ TEST_F(DialogsRegistryTest, WaitForResultOfADialogClosedByOtherCodeIsZero) {
   Windows().PushAt(Clock().NowMs() + 100, InputEvent::KeyDown('X'));
   EXPECT_EQ(dialog->WaitForResult(true), 0);
   RunFor(30);
-  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(*deleted);
 }
 
 TEST_F(DialogsRegistryTest, ADialogDeletedInTheStepThatClosedItEndsTheWaitWithResultZero) {
-  bool deleted = false;
-  auto* dialog = new TrackedDialog(41, true, Dialog::BUTTONS_OK_CANCEL, &deleted);
+  auto deleted = std::make_shared<bool>(false);
+  auto* dialog = new TrackedDialog(41, true, Dialog::BUTTONS_OK_CANCEL, deleted);
   dialog->mCloseAtUpdate = 3;
   App().AddDialog(41, dialog);
   // Closed in an update and deleted at the end of the same step: the wait must
   // not look at it again.
   EXPECT_EQ(dialog->WaitForResult(true), 0);
-  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(*deleted);
   EXPECT_EQ(App().GetDialog(41), nullptr);
 }
 
 TEST_F(DialogsRegistryTest, AnAutoKillAfterTheWaitLeavesTheDialogThatTookItsId) {
-  bool deleted = false;
-  auto* dialog = new TrackedDialog(50, true, Dialog::BUTTONS_OK_CANCEL, &deleted);
+  auto deleted = std::make_shared<bool>(false);
+  auto* dialog = new TrackedDialog(50, true, Dialog::BUTTONS_OK_CANCEL, deleted);
   App().AddDialog(50, dialog);
   Dialog* newer = nullptr;
   App().mKeyDownHook = [&](int, bool, bool) {
@@ -306,13 +306,13 @@ TEST_F(DialogsRegistryTest, WaitForResultEndsWhenThePumpStops) {
 // ---- the end of the application ---------------------------------------------------------------------
 
 TEST_F(DialogsRegistryTest, TheApplicationDeletesItsDialogsWhenItGoes) {
-  bool openDeleted = false, closedDeleted = false;
-  App().AddDialog(70, new TrackedDialog(70, true, Dialog::BUTTONS_OK_CANCEL, &openDeleted));
-  App().AddDialog(71, new TrackedDialog(71, false, Dialog::BUTTONS_NONE, &closedDeleted));
+  auto openDeleted = std::make_shared<bool>(false), closedDeleted = std::make_shared<bool>(false);
+  App().AddDialog(70, new TrackedDialog(70, true, Dialog::BUTTONS_OK_CANCEL, openDeleted));
+  App().AddDialog(71, new TrackedDialog(71, false, Dialog::BUTTONS_NONE, closedDeleted));
   App().KillDialog(71);   // queued for deletion, with no timing step to come
   mApp.reset();
-  EXPECT_TRUE(openDeleted);
-  EXPECT_TRUE(closedDeleted);
+  EXPECT_TRUE(*openDeleted);
+  EXPECT_TRUE(*closedDeleted);
 }
 
 }  // namespace
