@@ -28,7 +28,8 @@ inline constexpr FrameworkText kNewVersionBody{
 inline constexpr FrameworkText kFatalError{"FATAL_ERROR", "FATAL ERROR"};
 inline constexpr FrameworkText kYouNeedDirectX{"YOU_NEED_DIRECTX", "You need DirectX"};
 inline constexpr FrameworkText kAppRequiresDirectX{
-    "APP_REQUIRES_DIRECTX", "This application requires DirectX to run.  You can get DirectX at https://www.libsdl.org/"};
+    "APP_REQUIRES_DIRECTX",
+    "This application requires DirectX to run.  You can get DirectX at https://www.libsdl.org/"};
 inline constexpr FrameworkText kPleaseSetColorDepth{"PLEASE_SET_COLOR_DEPTH",
                                                     "Please set your desktop color depth to 16 bit."};
 inline constexpr FrameworkText kFailedInitDirectDraw{"FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: "};
