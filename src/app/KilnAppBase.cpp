@@ -109,15 +109,7 @@ KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
   mLastPresentTime = now;
   mNextDrawTime = now;
 
-  mStringTable["DIALOG_BUTTON_OK"] = u"OK";
-  mStringTable["DIALOG_BUTTON_CANCEL"] = u"CANCEL";
-  mStringTable["UPDATE_CHECK_TITLE"] = u"Update Check";
-  mStringTable["UPDATE_CHECK_BODY"] = u"Checking if there are any updates available for this product ...";
-  mStringTable["UP_TO_DATE_TITLE"] = u"Up to Date";
-  mStringTable["UP_TO_DATE_BODY"] = u"There are no updates available for this product at this time.";
-  mStringTable["NEW_VERSION_TITLE"] = u"New Version";
-  mStringTable["NEW_VERSION_BODY"] =
-      u"There is an update available for this product.  Would you like to visit the web site to download it?";
+  StoreDefaultStrings();
   mDemoFilePrefix = "kilnapp";
   mDemoFileName = mDemoFilePrefix + ".dmo";
 
@@ -141,9 +133,8 @@ KilnAppBase::~KilnAppBase() {
   if (mCursorThread.joinable()) mCursorThread.join();
 
   // The hardware-acceleration questions come with the settings and the 3-D
-  // renderer; dialogs still open are removed and deleted here once dialogs exist.
-  mDialogMap.clear();
-  mDialogList.clear();
+  // renderer.
+  DeleteAllDialogs();
 
   delete mWidgetManager;
   mWidgetManager = nullptr;

@@ -8,9 +8,10 @@
 // The code is split by the life of the object: KilnAppBase.cpp (construction,
 // start-up, shutdown, threads), KilnAppBaseLoop.cpp (pump, timing, drawing),
 // KilnAppBaseWindow.cpp (main window, input queue, focus, cursors),
-// KilnAppBaseCommandLine.cpp (command line, screen modes), KilnAppBaseServices.cpp
-// (texts, messages, the image registry), KilnAppBaseMedia.cpp (shared images,
-// image files, sound effects, music, volumes and mute).
+// KilnAppBaseCommandLine.cpp (command line, screen modes), KilnAppBaseDialogs.cpp
+// (dialogs, texts, message boxes, web pages), KilnAppBaseServices.cpp (the image
+// registry), KilnAppBaseMedia.cpp (shared images, image files, sound effects,
+// music, volumes and mute).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -27,6 +28,7 @@
 
 #include "app/Buffer.h"
 #include "app/KilnAppBaseMessages.h"
+#include "app/KilnAppBaseTexts.h"
 #include "app/Ratio.h"
 #include "display/DDImage.h"
 #include "graphics/ImageHost.h"
@@ -34,13 +36,14 @@
 #include "graphics/SharedImage.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
+#include "widgets/Dialog.h"
+#include "widgets/DialogListener.h"
 #include "widgets/WidgetAppHost.h"
 
 namespace Kiln {
 
 class DDImage;
 class DDInterface;
-class Dialog;
 class Image;
 class MemoryImage;
 class MusicInterface;
@@ -63,7 +66,8 @@ enum : unsigned {
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 
-class KilnAppBase : public ImageHost, public WidgetAppHost, public ResourceHost {
+class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListener, public DialogHost,
+                    public ResourceHost {
  public:
   explicit KilnAppBase(platform::Platform& platform);
   ~KilnAppBase() override;
@@ -78,8 +82,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public ResourceHost 
   virtual void ButtonHoverBegin(int id) { (void)id; }
   virtual void ButtonHoverEnd(int id) { (void)id; }
   virtual void ButtonHoverMove(int id, int x, int y) { (void)id, (void)x, (void)y; }
-  virtual void DialogButtonPressed(int dialogId, int buttonId);
-  virtual void DialogButtonReleased(int dialogId, int buttonId);
+  void DialogButtonPressed(int dialogId, int buttonId) override;
+  void DialogButtonReleased(int dialogId, int buttonId) override;
 
   // ===== Main loop and timing (KilnAppBaseLoop.cpp) =================================
   virtual bool TimedStep(bool allowSleep);
@@ -87,7 +91,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public ResourceHost 
   virtual bool TryUpdate();
   virtual void UpdateSmooth(float fraction) { (void)fraction; }
   virtual void MainLoop();
-  virtual bool PumpOnce(bool* updated = nullptr);
+  bool PumpOnce(bool* updated = nullptr) override;
   virtual bool PumpUntilUpdate();
   virtual bool Redraw();
   virtual void Present(int flags);
@@ -193,8 +197,12 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public ResourceHost 
   bool ReadDemoFile();
   void ProcessDemoEvents();
 
+  // ===== Texts, dialogs, popups and web pages (KilnAppBaseDialogs.cpp) ===============
   std::string GetString(const std::string& id, const std::string& defaultText = {});
+  std::string GetString(const FrameworkText& text) { return GetString(text.mId, text.mDefault); }
   void SetString(const std::string& id, const std::u16string& text);
+  // Stores the framework texts that are kept from the start (the constructor).
+  void StoreDefaultStrings();
   virtual void BeginPopup();
   virtual void EndPopup();
   virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
@@ -203,6 +211,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public ResourceHost 
   virtual void FatalError(const std::string& text);
   virtual void FatalErrorWide(const std::u16string& text);
   virtual void LogScreenSaverError(const std::string& text);
+  // Opens an http or https page in the browser; false when it could not be
+  // started or the address is of another kind.
+  virtual bool OpenUrl(const std::string& url, bool shutdownAfter = false);
   virtual void UrlOpened(const std::string& url);
   virtual void UrlOpenFailed(const std::string& url);
   // The system's screen saver is taken to be running (no drawing, no updates).
@@ -244,9 +255,22 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public ResourceHost 
   virtual void Mute(bool autoMute);
   virtual void Unmute(bool autoMute);
 
-  // Dialogs: their places in the application's life.
+  // Dialogs by id: at most one open dialog per id; a button of dialog id reaches
+  // ButtonPressed and ButtonReleased as 2000 + id (first) or 3000 + id (second).
+  virtual Dialog* MakeDialog(int id, bool isModal, const std::string& header, const std::string& lines,
+                             const std::string& footer, int buttonMode);
+  virtual Dialog* DoDialog(int id, bool isModal, const std::string& header, const std::string& lines,
+                           const std::string& footer, int buttonMode);
   virtual Dialog* GetDialog(int id);
+  virtual void AddDialogObject(Dialog* dialog);
+  virtual void AddDialog(int id, Dialog* dialog);
+  // Closes this very dialog; a newer dialog that has taken its id is left alone.
+  bool KillDialogObject(Dialog* dialog) override;
+  virtual bool KillDialog(int id);
+  virtual bool KillDialogFull(int id, bool removeWidget, bool deleteWidget);
   virtual int GetDialogCount() { return static_cast<int>(mDialogMap.size()); }
+  // Removes and deletes every open dialog at once (the application is ending).
+  void DeleteAllDialogs();
 
   // The image registry (the ImageHost seam of memory images).
   void AddMemoryImage(MemoryImage* image) override;
