@@ -222,9 +222,13 @@ void KilnAppBase::Init() {
 
   mRandomSeed = mPlatform.clock->NowMs();
   SeedRandom(mRandomSeed);
-  if (mPlayingDemo && !ReadDemoFile()) {
-    mPlayingDemo = false;
-    ExitWithCode(1);
+  if (mPlayingDemo) {
+    std::string error;
+    if (!ReadDemoFile(&error)) {
+      mPlayingDemo = false;
+      FatalError(error);
+      ExitWithCode(1);
+    }
   }
   std::srand(mPlatform.clock->NowMs());
 
@@ -243,7 +247,7 @@ void KilnAppBase::Init() {
     mWindowedFailed = true;
   }
   MakeWindow();
-  // A played demo's recorded screen mode is read here.
+  if (mPlayingDemo) StartDemoPlayback();
 
   // The sound manager and the music interface are made here.
   SetSfxVolume(mSfxVolume);

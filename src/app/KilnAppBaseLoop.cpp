@@ -97,6 +97,8 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
     if (!mFastForwardRedrawTime) mFastForwardRedrawTime = mPlatform.clock->NowMs();
     while (seeking()) {
       ClearUpdateBacklog();
+      ProcessDemoEvents();
+      if (mShutdown) return true;
       int before = mUpdateCount;
       if (TryUpdate()) {
         ProcessDeferredDeletes();
@@ -192,7 +194,7 @@ bool KilnAppBase::TryUpdate() {
     if (mLoadingFinishedCalled != mDemoLoadingDone || mUpdateCount == mDemoEventTime) return false;
   } else if (mLoadingThreadCompleted && !mLoadingFinishedCalled) {
     handOver();
-    // While recording, the loading-done event is written here.
+    if (mRecordingDemo) RecordDemoLoadingDone();
   }
   DoUpdate();
   return true;

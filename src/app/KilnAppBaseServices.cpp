@@ -1,6 +1,6 @@
 // Services of the application object: framework texts, message boxes and fatal
-// errors, volumes and mute, the image registry, and the places where settings,
-// the demo stream and dialogs join in.
+// errors, volumes and mute, the image registry, and the places where dialogs
+// join in.
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -34,18 +34,6 @@ Dialog* KilnAppBase::GetDialog(int id) {
   auto it = mDialogMap.find(id);
   return it == mDialogMap.end() ? nullptr : it->second;
 }
-
-// ---- settings and the demo stream: their places ---------------------------------------------------
-
-// Settings are read at start-up and written at shutdown once they are kept;
-// until then the defaults of the constructor stand.
-void KilnAppBase::ReadSettings() {}
-void KilnAppBase::WriteSettings() {}
-// Recording and playback of input: writing a recorded run, reading a played one,
-// and feeding recorded events into the pump.
-void KilnAppBase::WriteDemoFile() {}
-bool KilnAppBase::ReadDemoFile() { return false; }
-void KilnAppBase::ProcessDemoEvents() {}
 
 // ---- texts and messages -------------------------------------------------------------------------
 
