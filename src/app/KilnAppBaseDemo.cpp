@@ -353,6 +353,8 @@ void KilnAppBase::ProcessDemoEvents() {
                                      mUpdateCount, clickCode));
           return;
         }
+        // As live, the position goes first: a held button makes it a drag.
+        ReplayMousePosition();
         int x = mDemoMouseX, y = mDemoMouseY;
         MapMousePoint(&x, &y);
         if (down) {
