@@ -45,6 +45,8 @@ Kiln::QueuedMessage Msg(uint32_t message, uint32_t wParam = 0, int x = 0, int y 
 
 class DemoEncodingTest : public AppFixture {
  protected:
+  // Nothing recorded here is meant for a file.
+  void TearDown() override { App().mRecordingDemo = false; }
   void SetUp() override {
     App().mRecordingDemo = true;
     App().mDemoMouseX = 100;
@@ -218,6 +220,8 @@ TEST_F(DemoReplayTest, LiveInputDuringPlaybackIsIgnored) {
 
 class DemoPlaybackTest : public AppFixture {
  protected:
+  // Nothing recorded here is meant for a file.
+  void TearDown() override { App().mRecordingDemo = false; }
   void SetUp() override {
     InitAndRun();
     DrainMessages();

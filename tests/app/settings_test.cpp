@@ -17,6 +17,8 @@ constexpr const char* kKey = "SOFTWARE\\Quillmoor\\Emberdish2";
 
 class SettingsTest : public AppFixture {
  protected:
+  // Nothing recorded here is meant for a file.
+  void TearDown() override { App().mRecordingDemo = false; }
   void SetUp() override {
     App().mRegKey = "Quillmoor\\Emberdish2";
     Store().SetAppKey("Quillmoor\\Emberdish2");
