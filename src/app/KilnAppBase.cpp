@@ -9,6 +9,8 @@
 #include "app/Common.h"
 #include "app/Debug.h"
 #include "app/Random.h"
+#include "audio/DSoundManager.h"
+#include "audio/MusicInterface.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "widgets/WidgetManager.h"
@@ -107,20 +109,12 @@ KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
   mLastPresentTime = now;
   mNextDrawTime = now;
 
-  mStringTable["DIALOG_BUTTON_OK"] = u"OK";
-  mStringTable["DIALOG_BUTTON_CANCEL"] = u"CANCEL";
-  mStringTable["UPDATE_CHECK_TITLE"] = u"Update Check";
-  mStringTable["UPDATE_CHECK_BODY"] = u"Checking if there are any updates available for this product ...";
-  mStringTable["UP_TO_DATE_TITLE"] = u"Up to Date";
-  mStringTable["UP_TO_DATE_BODY"] = u"There are no updates available for this product at this time.";
-  mStringTable["NEW_VERSION_TITLE"] = u"New Version";
-  mStringTable["NEW_VERSION_BODY"] =
-      u"There is an update available for this product.  Would you like to visit the web site to download it?";
+  StoreDefaultStrings();
   mDemoFilePrefix = "kilnapp";
   mDemoFileName = mDemoFilePrefix + ".dmo";
 
   mWidgetManager = new WidgetManager(this);
-  // The resource manager takes its place here once resources are loaded by the framework.
+  mResourceManager = new ResourceManager(this);
 
   gKilnAppBase = this;
   if (mPlatform.desktop) {
@@ -139,17 +133,25 @@ KilnAppBase::~KilnAppBase() {
   if (mCursorThread.joinable()) mCursorThread.join();
 
   // The hardware-acceleration questions come with the settings and the 3-D
-  // renderer; dialogs still open are removed and deleted here once dialogs exist.
-  mDialogMap.clear();
-  mDialogList.clear();
+  // renderer.
+  DeleteAllDialogs();
 
   delete mWidgetManager;
   mWidgetManager = nullptr;
-  // The resource manager and the shared images are deleted here.
+  // The resources let go of their shared images and sound ids first.
+  delete mResourceManager;
+  mResourceManager = nullptr;
+  mSharedImages.reset();
 
   delete mDisplay;
   mDisplay = nullptr;
-  // The music interface and the sound manager are deleted here.
+  // Music players before the sound manager; both before the device, which the
+  // platform bundle keeps until the application is gone.
+  delete mMusicInterface;
+  mMusicInterface = nullptr;
+  delete mSoundManager;
+  mSoundManager = nullptr;
+  mDebugClickSound.reset();
 
   {
     std::lock_guard lock(mWindowMutex);
@@ -247,10 +249,14 @@ void KilnAppBase::Init() {
     mWindowedFailed = true;
   }
   MakeWindow();
+  MakeSharedImageCache();
   if (mPlayingDemo) StartDemoPlayback();
 
-  // The sound manager and the music interface are made here.
+  // Without sound needed the devices get nothing to play on.
+  platform::SoundDevice* output = mNoSoundNeeded ? nullptr : mPlatform.sound.get();
+  if (mSoundManager == nullptr) mSoundManager = new DSoundManager(output, mWantFMod);
   SetSfxVolume(mSfxVolume);
+  if (mMusicInterface == nullptr) mMusicInterface = CreateMusicPlayer(output);
   SetMusicVolume(mMusicVolume);
   if (mIsScreenSaver) SetCursor(CURSOR_NONE);
 

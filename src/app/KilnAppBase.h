@@ -8,10 +8,12 @@
 // The code is split by the life of the object: KilnAppBase.cpp (construction,
 // start-up, shutdown, threads), KilnAppBaseLoop.cpp (pump, timing, drawing),
 // KilnAppBaseWindow.cpp (main window, input queue, focus, cursors),
-// KilnAppBaseCommandLine.cpp (command line, screen modes), KilnAppBaseServices.cpp
-// (texts, messages, volumes, the image registry), KilnAppBaseSettings.cpp (the
-// settings store), KilnAppBaseDemo.cpp (demo files and the event stream),
-// DemoNavigation.cpp (playback controls and their windows).
+// KilnAppBaseCommandLine.cpp (command line, screen modes), KilnAppBaseDialogs.cpp
+// (dialogs, texts, message boxes, web pages), KilnAppBaseServices.cpp (the image
+// registry), KilnAppBaseMedia.cpp (shared images, image files, sound effects,
+// music, volumes and mute), KilnAppBaseSettings.cpp (the settings store),
+// KilnAppBaseDemo.cpp (demo files and the event stream), DemoNavigation.cpp
+// (playback controls and their windows).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -30,17 +32,22 @@
 #include "app/Buffer.h"
 #include "app/DemoFile.h"
 #include "app/KilnAppBaseMessages.h"
+#include "app/KilnAppBaseTexts.h"
 #include "app/Ratio.h"
+#include "display/DDImage.h"
 #include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
+#include "graphics/SharedImage.h"
 #include "platform/Platform.h"
+#include "resources/ResourceManager.h"
+#include "widgets/Dialog.h"
+#include "widgets/DialogListener.h"
 #include "widgets/WidgetAppHost.h"
 
 namespace Kiln {
 
 class DDImage;
 class DDInterface;
-class Dialog;
 class Image;
 class MemoryImage;
 class MusicInterface;
@@ -63,7 +70,8 @@ enum : unsigned {
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 
-class KilnAppBase : public ImageHost, public WidgetAppHost {
+class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListener, public DialogHost,
+                    public ResourceHost {
  public:
   explicit KilnAppBase(platform::Platform& platform);
   ~KilnAppBase() override;
@@ -78,8 +86,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost {
   virtual void ButtonHoverBegin(int id) { (void)id; }
   virtual void ButtonHoverEnd(int id) { (void)id; }
   virtual void ButtonHoverMove(int id, int x, int y) { (void)id, (void)x, (void)y; }
-  virtual void DialogButtonPressed(int dialogId, int buttonId);
-  virtual void DialogButtonReleased(int dialogId, int buttonId);
+  void DialogButtonPressed(int dialogId, int buttonId) override;
+  void DialogButtonReleased(int dialogId, int buttonId) override;
 
   // ===== Main loop and timing (KilnAppBaseLoop.cpp) =================================
   virtual bool TimedStep(bool allowSleep);
@@ -87,7 +95,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost {
   virtual bool TryUpdate();
   virtual void UpdateSmooth(float fraction) { (void)fraction; }
   virtual void MainLoop();
-  virtual bool PumpOnce(bool* updated = nullptr);
+  bool PumpOnce(bool* updated = nullptr) override;
   virtual bool PumpUntilUpdate();
   virtual bool Redraw();
   virtual void Present(int flags);
@@ -245,9 +253,12 @@ class KilnAppBase : public ImageHost, public WidgetAppHost {
   virtual void ShowDemoMarkerList();
   virtual void ShowDemoJumpToTime();
 
-  // ===== Services (KilnAppBaseServices.cpp) =========================================
+  // ===== Texts, dialogs, popups and web pages (KilnAppBaseDialogs.cpp) ===============
   std::string GetString(const std::string& id, const std::string& defaultText = {});
+  std::string GetString(const FrameworkText& text) { return GetString(text.mId, text.mDefault); }
   void SetString(const std::string& id, const std::u16string& text);
+  // Stores the framework texts that are kept from the start (the constructor).
+  void StoreDefaultStrings();
   virtual void BeginPopup();
   virtual void EndPopup();
   virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
@@ -256,23 +267,66 @@ class KilnAppBase : public ImageHost, public WidgetAppHost {
   virtual void FatalError(const std::string& text);
   virtual void FatalErrorWide(const std::u16string& text);
   virtual void LogScreenSaverError(const std::string& text);
+  // Opens an http or https page in the browser; false when it could not be
+  // started or the address is of another kind.
+  virtual bool OpenUrl(const std::string& url, bool shutdownAfter = false);
   virtual void UrlOpened(const std::string& url);
   virtual void UrlOpenFailed(const std::string& url);
   // The system's screen saver is taken to be running (no drawing, no updates).
   bool IsScreenSaverRunning() { return false; }
 
+
+  // ===== Media (KilnAppBaseMedia.cpp) ================================================
+  // Shared images: one per upper-cased file name and variant, loaded on first use
+  // (a name starting with '!' gives an empty image for the caller to fill).
+  SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew,
+                                uint32_t alphaColor = 0xFFFFFF) override;
+  // Frees the shared images nobody refers to any more; after every update.
+  void CleanSharedImages();
+  // A new display image from the file (with its alpha file when there is one);
+  // null when it does not decode or there is no display yet.
+  DDImage* LoadImageFile(const std::string& path, bool commitBits) override;
+  DDImage* CopyImage(Image* image);
+  DDImage* CopyImage(Image* image, const Rect& rect);
+
+  SoundManager* GetSoundManager() override { return mSoundManager; }
+  void PlaySample(int soundId);
+  void PlaySampleAtPan(int soundId, int pan);
+  // The music player for the output device (null: silent).
+  virtual MusicInterface* CreateMusicPlayer(platform::SoundDevice* device);
+  void StopAllMusic();
+  // The short confirmation click of the debug-key switch.
+  void PlayDebugClick();
+  // With the display: the shared images become display images under its lock.
+  void MakeSharedImageCache();
+
   virtual double GetMusicVolume() { return mMusicVolume; }
   virtual double GetSfxVolume() { return mSfxVolume; }
   virtual void SetMusicVolume(double volume);
   virtual void SetSfxVolume(double volume);
+  // The process's own output gain, never the user's system mixer.
+  virtual double GetMasterVolume();
+  virtual void SetMasterVolume(double volume);
   virtual bool IsMuted() { return mMuteCount > 0; }
   virtual void Mute(bool autoMute);
   virtual void Unmute(bool autoMute);
-  void StopAllMusic() {}
 
-  // Dialogs: their places in the application's life.
+  // Dialogs by id: at most one open dialog per id; a button of dialog id reaches
+  // ButtonPressed and ButtonReleased as 2000 + id (first) or 3000 + id (second).
+  virtual Dialog* MakeDialog(int id, bool isModal, const std::string& header, const std::string& lines,
+                             const std::string& footer, int buttonMode);
+  virtual Dialog* DoDialog(int id, bool isModal, const std::string& header, const std::string& lines,
+                           const std::string& footer, int buttonMode);
   virtual Dialog* GetDialog(int id);
+  virtual void AddDialogObject(Dialog* dialog);
+  virtual void AddDialog(int id, Dialog* dialog);
+  // Closes this very dialog; a newer dialog that has taken its id is left alone.
+  bool KillDialogObject(Dialog* dialog) override;
+  virtual bool KillDialog(int id);
+  virtual bool KillDialogFull(int id, bool removeWidget, bool deleteWidget);
   virtual int GetDialogCount() { return static_cast<int>(mDialogMap.size()); }
+  // Removes and deletes every open dialog at once (the application is ending).
+  void DeleteAllDialogs();
 
   // The image registry (the ImageHost seam of memory images).
   void AddMemoryImage(MemoryImage* image) override;
@@ -349,7 +403,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost {
   bool mFastForwardMuted = false;
   bool mMuteOnFocusLoss = true;
   std::set<MemoryImage*> mMemoryImageSet;
-  bool mCleanSharedImages = false;
+  // The shared images by file name and variant, with their clean-up flag; made
+  // with the display, whose lock it holds.
+  std::unique_ptr<SharedImageCache> mSharedImages;
   int mUpdatesSinceDraw = 0;
   int mFrameTime = 10;
   bool mDrawing = false;
@@ -372,6 +428,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost {
   int mStepMode = 0;
   int mCursorId = 0;
   SoundManager* mSoundManager = nullptr;   // owned, when there is one
+  std::unique_ptr<platform::SoundBuffer> mDebugClickSound;   // made on first use
   platform::CursorId mHandCursor = 0, mDraggingCursor = 0;
   struct DeferredEntry {
     int mDepth;

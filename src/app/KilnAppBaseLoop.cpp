@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/KilnAppBase.h"
+#include "audio/MusicInterface.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "widgets/WidgetManager.h"
@@ -212,7 +213,8 @@ void KilnAppBase::DoUpdate() {
   ++mUpdateCount;
   // While minimised the widgets and the game stand still; the count and music fades go on.
   if (!mMinimized) mWidgetManager->UpdateFrame();
-  // The music interface's fades and the release of unused shared images run here.
+  if (mMusicInterface != nullptr) mMusicInterface->Update();
+  CleanSharedImages();
 }
 
 bool KilnAppBase::Redraw() {

@@ -380,6 +380,7 @@ bool KilnAppBase::ProcessQueuedMessage() {
         }
         if (key == 'D' && mWidgetManager->mKeysHeld[VK_CONTROL] && mWidgetManager->mKeysHeld[VK_MENU]) {
           mDebugKeysOn = !mDebugKeysOn;
+          PlayDebugClick();
         }
         if (mDebugKeysOn && DebugKeyDown(key)) break;
         mWidgetManager->KeyDown(key);

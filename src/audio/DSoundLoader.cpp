@@ -12,11 +12,16 @@
 #include <vector>
 
 #include "app/Common.h"
+#include "audio/WavWriter.h"
 #include "audio/DSoundManager.h"
 #include "audio/SoundFileSource.h"
 #include "platform/Platform.h"
 
 namespace Kiln {
+
+using wav::PutId;
+using wav::PutU16;
+using wav::PutU32;
 
 namespace {
 
@@ -40,17 +45,6 @@ bool IsCacheableName(const std::string& name) {
   return name.size() > 2 && name[0] != '\\' && name[0] != '/' && name[1] != ':';
 }
 
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
 }  // namespace
 
@@ -161,11 +155,11 @@ bool DSoundManager::ReadWaveFile(const std::string& fileName, LoadedSound* out) 
                     out);
 }
 
-bool DSoundManager::ReadOggFile(const std::string& fileName, LoadedSound* out) {
+bool DSoundManager::DecodeFile(const std::string& fileName, Decoder decode, LoadedSound* out) {
   platform::ByteSource file = OpenSoundFile(fileName);
   if (!file) return false;
   std::string error;
-  const std::optional<platform::PcmData> pcm = platform::DecodeOgg(file, &error);
+  const std::optional<platform::PcmData> pcm = decode(file, &error);
   file.Close();
   if (!pcm) {
     DebugPrintf("Sound file %s not read: %s\n", fileName.c_str(), error.c_str());
@@ -175,35 +169,19 @@ bool DSoundManager::ReadOggFile(const std::string& fileName, LoadedSound* out) {
                     out);
 }
 
+bool DSoundManager::ReadOggFile(const std::string& fileName, LoadedSound* out) {
+  return DecodeFile(fileName, platform::DecodeOgg, out);
+}
+
 bool DSoundManager::ReadAUFile(const std::string& fileName, LoadedSound* out) {
-  platform::ByteSource file = OpenSoundFile(fileName);
-  if (!file) return false;
-  std::string error;
-  const std::optional<platform::PcmData> pcm = platform::ReadAu(file, &error);
-  file.Close();
-  if (!pcm) {
-    DebugPrintf("Sound file %s not read: %s\n", fileName.c_str(), error.c_str());
-    return false;
-  }
-  return FillBuffer(pcm->format, pcm->bytes.data(), static_cast<uint32_t>(pcm->bytes.size()),
-                    out);
+  return DecodeFile(fileName, platform::ReadAu, out);
 }
 
 // ".mp3" effects come with the sample library, as they always have. Decoding needs
 // none of the library's state, so the loading thread does not share it with the
 // music player on the main thread.
 bool DSoundManager::ReadMp3File(const std::string& fileName, LoadedSound* out) {
-  platform::ByteSource file = OpenSoundFile(fileName);
-  if (!file) return false;
-  std::string error;
-  const std::optional<platform::PcmData> pcm = platform::DecodeMp3(file, &error);
-  file.Close();
-  if (!pcm) {
-    DebugPrintf("Sound file %s not read: %s\n", fileName.c_str(), error.c_str());
-    return false;
-  }
-  return FillBuffer(pcm->format, pcm->bytes.data(), static_cast<uint32_t>(pcm->bytes.size()),
-                    out);
+  return DecodeFile(fileName, platform::DecodeMp3, out);
 }
 
 // --- the cache ----------------------------------------------------------------------
@@ -225,17 +203,7 @@ bool DSoundManager::WriteWavCache(const std::string& cachePath, const LoadedSoun
   const uint32_t nameLength = static_cast<uint32_t>(sourceName.size()) & 0xFFFF;
   std::vector<uint8_t> file;
   file.reserve(64 + nameLength + regionBytes);
-  PutId(file, "RIFF");
-  PutU32(file, regionBytes + 36);   // the "dep " and "xor " chunks are not counted
-  PutId(file, "WAVE");
-  PutId(file, "fmt ");
-  PutU32(file, 16);
-  PutU16(file, 1);
-  PutU16(file, static_cast<uint32_t>(format.channels));
-  PutU32(file, static_cast<uint32_t>(format.rate));
-  PutU32(file, static_cast<uint32_t>(format.BytesPerSecond()));
-  PutU16(file, static_cast<uint32_t>(format.BlockAlign()));
-  PutU16(file, static_cast<uint32_t>(format.bits));
+  wav::PutHeader(file, regionBytes + 36, format);   // the "dep " and "xor " chunks are not counted
   PutId(file, "dep ");
   PutU32(file, nameLength + 10);
   PutU16(file, nameLength);
@@ -252,12 +220,7 @@ bool DSoundManager::WriteWavCache(const std::string& cachePath, const LoadedSoun
   for (uint32_t i = 0; i < regionBytes; ++i) file.push_back(pcm[i] ^ kCacheKey);
   const bool unlocked = buffer.Unlock() == platform::kOk;
 
-  std::FILE* out = files->Open(cachePath, "wb");
-  if (out == nullptr) return false;
-  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  const bool closed = std::fclose(out) == 0;
-  // A half-written copy would only be refused later; better not to leave it.
-  if (!written || !closed) files->Delete(cachePath);
+  wav::WriteWholeFile(cachePath, file);
   return unlocked;
 }
 

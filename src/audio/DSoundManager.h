@@ -10,6 +10,7 @@
 #include "app/Debug.h"
 #include "audio/SoundManager.h"
 #include "platform/Sound.h"
+#include "platform/SoundFiles.h"
 
 namespace Kiln {
 
@@ -56,6 +57,8 @@ class DSoundManager : public SoundManager {
   // --- loading (sound files and the WAV cache) ---
   struct LoadedSound;
   bool ReadWaveFile(const std::string& fileName, LoadedSound* out);
+  using Decoder = std::optional<platform::PcmData> (*)(platform::ByteSource&, std::string*);
+  bool DecodeFile(const std::string& fileName, Decoder decode, LoadedSound* out);
   bool ReadOggFile(const std::string& fileName, LoadedSound* out);
   bool ReadAUFile(const std::string& fileName, LoadedSound* out);
   bool ReadMp3File(const std::string& fileName, LoadedSound* out);

@@ -1,3 +1,4 @@
+#include "audio/WavWriter.h"
 #include "audio/FModMusicInterface.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 
 namespace Kiln {
 
+using wav::PutId;
+using wav::PutU32;
+
 namespace {
 
 using Lib = platform::SampleLibrary;
@@ -24,17 +28,6 @@ int Scaled(double volume, int scale) {
   return value > 100000.0 ? 100000 : static_cast<int>(value);
 }
 
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
 }  // namespace
 
@@ -220,30 +213,15 @@ void FModMusicInterface::WriteSampleCache(const std::string& cachePath,
   if (!Library().SampleLock(sample, 0, static_cast<int>(dataSize), &p1, &p2, &n1, &n2)) return;
   std::vector<uint8_t> file;
   file.reserve(44 + n1);
-  PutId(file, "RIFF");
-  PutU32(file, static_cast<uint32_t>(dataSize) + 36);
-  PutId(file, "WAVE");
-  PutId(file, "fmt ");
-  PutU32(file, 16);
-  PutU16(file, 1);
-  PutU16(file, channels);
-  PutU32(file, static_cast<uint32_t>(rate));
-  PutU32(file, static_cast<uint32_t>(rate) * blockAlign);
-  PutU16(file, blockAlign);
-  PutU16(file, bits);
+  wav::PutHeader(file, static_cast<uint32_t>(dataSize) + 36,
+                 platform::PcmFormat{static_cast<int>(channels), rate, static_cast<int>(bits)});
   PutId(file, "data");
   PutU32(file, static_cast<uint32_t>(dataSize));
   const auto* bytes = static_cast<const uint8_t*>(p1);
   file.insert(file.end(), bytes, bytes + n1);
   Library().SampleUnlock(sample, p1, p2, n1, n2);
 
-  platform::FileSystem* files = platform::Current().files.get();
-  std::FILE* out = files->Open(cachePath, "wb");
-  if (out == nullptr) return;
-  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  const bool closed = std::fclose(out) == 0;
-  // A cut-off copy would be read as a shorter song: better none at all.
-  if (!written || !closed) files->Delete(cachePath);
+  wav::WriteWholeFile(cachePath, file);
 }
 
 // --- playing ------------------------------------------------------------------------

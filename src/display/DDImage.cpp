@@ -15,20 +15,6 @@ namespace Kiln {
 
 namespace {
 
-// The scratch images of surface drawing belong to no application.
-class ScratchHost final : public ImageHost {
- public:
-  void AddMemoryImage(MemoryImage*) override {}
-  void RemoveMemoryImage(MemoryImage*) override {}
-  void RemoveImageDisplayData(MemoryImage*) override {}
-  const NativePixelFormat* GetNativePixelFormat() const override { return nullptr; }
-  bool Is3DAccelerated() const override { return false; }
-  bool ImageUsesD3D(const Image*) const override { return false; }
-  bool RecoverImageBits(MemoryImage*) override { return false; }
-};
-
-ScratchHost gScratchHost;
-
 // Conversion between 0xAARRGGBB pixels and one 16- or 32-bit display format.
 struct Converter {
   uint32_t mask[3];   // red, green, blue
@@ -424,7 +410,7 @@ void DDImage::DrawOnSurface(Rect area, Op op) {
   }
   const platform::LockInfo& d = mSurfaceDesc;
   if (Drawable(d) && area.mX + area.mWidth <= d.width && area.mY + area.mHeight <= d.height) {
-    MemoryImage scratch(&gScratchHost);
+    MemoryImage scratch(&StandaloneImageHost());   // belongs to no application
     scratch.Create(area.mWidth, area.mHeight);
     if (uint32_t* pixels = scratch.GetBits()) {
       Converter convert(d.format);

@@ -10,7 +10,7 @@ namespace {
 int LowestBit(uint32_t mask) { return mask == 0 ? 0 : std::countr_zero(mask); }
 int BitCount(uint32_t mask) { return std::popcount(mask); }
 
-class StandaloneImageHost final : public ImageHost {
+class NoDisplayHost final : public ImageHost {
  public:
   void AddMemoryImage(MemoryImage*) override {}
   void RemoveMemoryImage(MemoryImage*) override {}
@@ -21,7 +21,7 @@ class StandaloneImageHost final : public ImageHost {
   bool RecoverImageBits(MemoryImage*) override { return false; }
 };
 
-StandaloneImageHost gStandaloneHost;
+NoDisplayHost gStandaloneHost;
 std::atomic<ImageHost*> gCurrentHost{nullptr};
 
 }  // namespace
@@ -49,6 +49,8 @@ ImageHost& CurrentImageHost() {
   ImageHost* host = gCurrentHost.load(std::memory_order_acquire);
   return host ? *host : gStandaloneHost;
 }
+
+ImageHost& StandaloneImageHost() { return gStandaloneHost; }
 
 void SetCurrentImageHost(ImageHost* host) { gCurrentHost.store(host, std::memory_order_release); }
 

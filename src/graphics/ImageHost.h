@@ -61,6 +61,9 @@ class ImageHost {
 // application sets itself (and after it clears itself) this is a stand-alone
 // host with no display that keeps no list.
 ImageHost& CurrentImageHost();
+// The host of images that belong to no application: it registers nothing and
+// knows no display.
+ImageHost& StandaloneImageHost();
 void SetCurrentImageHost(ImageHost* host);  // null restores the stand-alone host
 
 }  // namespace Kiln

@@ -2,6 +2,7 @@
 // A byte source with its position and size tracked, for the sound readers: every
 // read is bounded by what the file really has left.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/SoundFiles.h"
@@ -42,5 +43,27 @@ inline bool Refuse(std::string* error, std::string message) {
   if (error) *error = std::move(message);
   return false;
 }
+
+// A decoder together with the byte source it reads: what a stream handed out to
+// the music engine owns. Decoder needs Open(error), Format(), Read(out, frames)
+// and Seek(frame), and is built over a ByteSource&.
+template <typename Decoder>
+class OwningPcmStream : public PcmStream {
+ public:
+  explicit OwningPcmStream(ByteSource source) : mSource(std::move(source)), mDecoder(mSource) {}
+  PcmFormat Format() const override { return mDecoder.Format(); }
+  int Read(int16_t* out, int frames) override { return mDecoder.Read(out, frames); }
+  bool Seek(uint64_t frame) override { return mDecoder.Seek(frame); }
+
+  static std::unique_ptr<PcmStream> Open(ByteSource source, std::string* error) {
+    auto stream = std::make_unique<OwningPcmStream>(std::move(source));
+    if (!stream->mDecoder.Open(error)) return nullptr;
+    return stream;
+  }
+
+ private:
+  ByteSource mSource;   // declared first: the decoder holds a reference to it
+  Decoder mDecoder;
+};
 
 }  // namespace platform

@@ -42,7 +42,9 @@ Platform::Platform() = default;
 Platform::~Platform() {
   // Services with threads of their own go first, while the rest still stands;
   // the display watches the window system's windows, so it goes before them; the
-  // window system waits on the clock, which goes last.
+  // window system waits on the clock, which goes last. The sound device's mixer
+  // runs on the audio thread.
+  sound.reset();
   display.reset();
   windows.reset();
   text.reset();

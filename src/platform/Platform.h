@@ -10,6 +10,7 @@
 #include "platform/Display.h"
 #include "platform/FileSystem.h"
 #include "platform/Settings.h"
+#include "platform/Sound.h"
 #include "platform/TextRasteriser.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
@@ -65,8 +66,11 @@ class Platform {
   // The screen and its surfaces; null when there is none.
   std::unique_ptr<DisplayDevice> display;
   std::unique_ptr<TextRasteriser> text;
-  // Still to come, each with its own service: 3-D device, sound device and music
-  // engine, JPEG 2000 decoder, network, crash handler.
+  // Sound output, mixed in-process; the music players make their engines on it.
+  // Null when no audio output opens: the game then runs silent.
+  std::unique_ptr<SoundDevice> sound;
+  // Still to come, each with its own service: 3-D device, JPEG 2000 decoder,
+  // network, crash handler.
 
   // Makes clock a MainThreadClock over base, serving windows on the calling
   // thread's sleeps; returns the base clock (the window system waits on it).

@@ -128,18 +128,6 @@ class Mp3Decoder : public PcmStream {
   PcmFormat mFormat;
 };
 
-class Mp3Stream : public PcmStream {
- public:
-  explicit Mp3Stream(ByteSource source) : mSource(std::move(source)), mDecoder(mSource) {}
-  bool Open(std::string* error) { return mDecoder.Open(error); }
-  PcmFormat Format() const override { return mDecoder.Format(); }
-  int Read(int16_t* out, int frames) override { return mDecoder.Read(out, frames); }
-  bool Seek(uint64_t frame) override { return mDecoder.Seek(frame); }
-
- private:
-  ByteSource mSource;
-  Mp3Decoder mDecoder;
-};
 
 }  // namespace
 
@@ -168,9 +156,7 @@ std::optional<PcmData> DecodeMp3(ByteSource& source, std::string* error) {
 }
 
 std::unique_ptr<PcmStream> OpenMp3Stream(ByteSource source, std::string* error) {
-  auto stream = std::make_unique<Mp3Stream>(std::move(source));
-  if (!stream->Open(error)) return nullptr;
-  return stream;
+  return OwningPcmStream<Mp3Decoder>::Open(std::move(source), error);
 }
 
 }  // namespace platform

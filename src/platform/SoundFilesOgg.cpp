@@ -111,19 +111,6 @@ class OggDecoder : public PcmStream {
   int mLink = 0;
 };
 
-// A decoder that owns its byte source.
-class OggStream : public PcmStream {
- public:
-  explicit OggStream(ByteSource source) : mSource(std::move(source)), mDecoder(mSource) {}
-  bool Open(std::string* error) { return mDecoder.Open(error); }
-  PcmFormat Format() const override { return mDecoder.Format(); }
-  int Read(int16_t* out, int frames) override { return mDecoder.Read(out, frames); }
-  bool Seek(uint64_t frame) override { return mDecoder.Seek(frame); }
-
- private:
-  ByteSource mSource;
-  OggDecoder mDecoder;
-};
 
 }  // namespace
 
@@ -161,9 +148,7 @@ std::optional<PcmData> DecodeOgg(ByteSource& source, std::string* error) {
 }
 
 std::unique_ptr<PcmStream> OpenOggStream(ByteSource source, std::string* error) {
-  auto stream = std::make_unique<OggStream>(std::move(source));
-  if (!stream->Open(error)) return nullptr;
-  return stream;
+  return OwningPcmStream<OggDecoder>::Open(std::move(source), error);
 }
 
 }  // namespace platform

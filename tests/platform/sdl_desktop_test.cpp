@@ -1,9 +1,12 @@
 // Smoke tests of the real desktop and bundle, with SDL's dummy video driver and
 // no display: what can work there must work, the rest must fail cleanly.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -107,6 +110,37 @@ TEST_F(SdlDesktopTest, OpeningALinkNeedsAnOpener) {
   setenv("PATH", empty.Path().c_str(), 1);
   EXPECT_FALSE(desktop.OpenUrl("http://example.invalid/"));
   setenv("PATH", saved.c_str(), 1);
+}
+
+// The opener gets the address as one argument, untouched: characters a shell
+// would act on stay text. Only web pages are passed at all.
+TEST_F(SdlDesktopTest, AnAddressReachesTheOpenerAsOneArgument) {
+  SdlDesktop desktop(tasks, "");
+  testsupport::TempDir dir;
+  const std::string fifo = dir.File("args");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string marker = dir.File("ran");
+  dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + fifo + "'\n");
+  ASSERT_EQ(chmod(dir.File("bin/xdg-open").c_str(), 0700), 0);
+  const char* old = std::getenv("PATH");
+  std::string saved = old ? old : "";
+  setenv("PATH", (dir.File("bin") + ":" + saved).c_str(), 1);
+
+  for (const char* rejected : {"file:///etc/passwd", "javascript:alert(1)", "http://", "-http://x/",
+                               "http://example.invalid/\nrm", "mailto:someone@example.invalid"}) {
+    EXPECT_FALSE(desktop.OpenUrl(rejected)) << rejected;
+  }
+  const std::string url = "HTTPS://example.invalid/a b?x=$(touch " + marker + ");`touch " + marker + "`&y='1'";
+  ASSERT_TRUE(desktop.OpenUrl(url));
+  setenv("PATH", saved.c_str(), 1);
+  // Opening the pipe waits for the opener to write into it.
+  std::FILE* in = std::fopen(fifo.c_str(), "r");
+  ASSERT_NE(in, nullptr);
+  std::string received;
+  for (int c; (c = std::fgetc(in)) != EOF;) received += static_cast<char>(c);
+  std::fclose(in);
+  EXPECT_EQ(received, "1|" + url);
+  EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(SdlDesktopTest, ASecondCopyIsTurnedAwayAndTellsTheFirst) {

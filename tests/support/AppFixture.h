@@ -34,6 +34,10 @@ class TestApp : public Kiln::KilnAppBase {
     return mKeyDownHook ? mKeyDownHook(key, ctrl, alt) : false;
   }
   void BeforeShutdown() override { ++mBeforeShutdown; }
+  void ButtonPressed(int id) override { mButtonEvents.push_back("pressed " + std::to_string(id)); }
+  void ButtonReleased(int id) override { mButtonEvents.push_back("released " + std::to_string(id)); }
+  void DialogAdded() override { mButtonEvents.push_back("dialog added"); }
+  void DialogRemoved() override { mButtonEvents.push_back("dialog removed"); }
 
   std::function<void()> mLoadingBody;
   std::function<bool(int, bool, bool)> mKeyDownHook;
@@ -42,6 +46,8 @@ class TestApp : public Kiln::KilnAppBase {
   int mLostFocus = 0;
   int mCloseRequests = 0;
   int mBeforeShutdown = 0;
+  // Button and dialog hooks in order: "pressed 2016", "released 3016", "dialog added" ...
+  std::vector<std::string> mButtonEvents;
 };
 
 class AppFixture : public ::testing::Test {

@@ -43,6 +43,7 @@ FakePlatform::FakePlatform(const FakeConfig& config) {
   windows = std::make_unique<FakeWindowSystem>(base, mainThreadTasks, config.window);
   display = std::make_unique<MemoryDisplayDevice>(config.display);
   text = std::make_unique<LazyTextRasteriser>();
+  sound = std::make_unique<NullSoundDevice>();
   ServeWindowSystem();
 }
 
@@ -58,5 +59,6 @@ MemorySettingsStore& FakePlatform::Settings() { return static_cast<MemorySetting
 FakeDesktop& FakePlatform::Desktop() { return static_cast<FakeDesktop&>(*desktop); }
 FakeWindowSystem& FakePlatform::Windows() { return static_cast<FakeWindowSystem&>(*windows); }
 MemoryDisplayDevice& FakePlatform::Display() { return static_cast<MemoryDisplayDevice&>(*display); }
+NullSoundDevice& FakePlatform::Sound() { return static_cast<NullSoundDevice&>(*sound); }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
 // An in-memory platform for tests: virtual clock, scripted desktop answers and
 // window events, in-memory settings, a display device whose frames the tests
-// read. Disk access is the real file system (tests work inside a temporary
-// folder); system fonts are the real rasteriser, made on first use.
+// read, a sound device whose mixed output the tests pull. Disk access is the real
+// file system (tests work inside a temporary folder); system fonts are the real
+// rasteriser, made on first use.
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "platform/fake/FakeWindowSystem.h"
 #include "platform/fake/MemoryDisplayDevice.h"
 #include "platform/fake/MemorySettingsStore.h"
+#include "platform/fake/NullSoundDevice.h"
 #include "platform/fake/VirtualClock.h"
 
 namespace platform {
@@ -36,6 +38,7 @@ class FakePlatform : public Platform {
   FakeDesktop& Desktop();
   FakeWindowSystem& Windows();
   MemoryDisplayDevice& Display();
+  NullSoundDevice& Sound();
 };
 
 }  // namespace platform

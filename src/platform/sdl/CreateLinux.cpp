@@ -1,5 +1,5 @@
 // The real bundle: POSIX clock, files and settings, the SDL desktop, window
-// system and display, the FreeType text rasteriser.
+// system and display, the FreeType text rasteriser, the SDL sound device.
 #include "platform/Platform.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "platform/posix/PosixClock.h"
@@ -19,6 +19,8 @@ std::unique_ptr<Platform> CreateLinux(const std::string& productVersion, std::st
   bundle->windows = CreateSdlWindowSystem(base, bundle->mainThreadTasks, &reason);
   // The display needs the window system's SDL; without it there is nothing to show.
   if (bundle->windows) bundle->display = CreateSdlDisplayDevice(&reason);
+  // Audio is independent of video: a machine without a sound card still plays.
+  bundle->sound = CreateSdlSoundDevice();
   if (error) *error = reason;
   bundle->ServeWindowSystem();
   return bundle;

@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -115,6 +118,19 @@ std::string CommandLine() {
     line += '"';
   }
   return line;
+}
+
+// Pages only: no local files, no other programs' schemes, no control bytes.
+bool IsWebAddress(const std::string& url) {
+  std::string scheme;
+  for (char c : url.substr(0, 8)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t prefix = scheme.starts_with("http://") ? 7 : scheme.starts_with("https://") ? 8 : 0;
+  if (prefix == 0 || url.size() == prefix) return false;
+  for (char c : url) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
 }
 
 bool ProgramOnPath(const char* program) {
@@ -283,11 +299,22 @@ void SdlDesktop::SetCustomCursor(CursorId cursor) {
 // --- links -----------------------------------------------------------------------------------
 
 bool SdlDesktop::OpenUrl(const std::string& url) {
-  // The opener would take a leading '-' as an option of its own.
-  if (url.empty() || url[0] == '-') return false;
-  // The launch reports success even when no opener exists; check first.
+  if (!IsWebAddress(url)) return false;
   if (!ProgramOnPath("xdg-open")) return false;
-  return SDL_OpenURL(url.c_str()) == 0;
+  // The opener is started directly with the address as its one argument, never
+  // through a shell, so no character of the address is ever read as a command.
+  char program[] = "xdg-open";
+  std::string address = url;
+  char* arguments[] = {program, address.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, arguments, environ) != 0) return false;
+  // It may stay as long as the browser it starts: reaped without waiting here.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
 }
 
 // --- single instance ------------------------------------------------------------------------
