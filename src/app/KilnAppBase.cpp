@@ -224,9 +224,13 @@ void KilnAppBase::Init() {
 
   mRandomSeed = mPlatform.clock->NowMs();
   SeedRandom(mRandomSeed);
-  if (mPlayingDemo && !ReadDemoFile()) {
-    mPlayingDemo = false;
-    ExitWithCode(1);
+  if (mPlayingDemo) {
+    std::string error;
+    if (!ReadDemoFile(&error)) {
+      mPlayingDemo = false;
+      FatalError(error);
+      ExitWithCode(1);
+    }
   }
   std::srand(mPlatform.clock->NowMs());
 
@@ -246,7 +250,7 @@ void KilnAppBase::Init() {
   }
   MakeWindow();
   MakeSharedImageCache();
-  // A played demo's recorded screen mode is read here.
+  if (mPlayingDemo) StartDemoPlayback();
 
   // Without sound needed the devices get nothing to play on.
   platform::SoundDevice* output = mNoSoundNeeded ? nullptr : mPlatform.sound.get();

@@ -11,7 +11,9 @@
 // KilnAppBaseCommandLine.cpp (command line, screen modes), KilnAppBaseDialogs.cpp
 // (dialogs, texts, message boxes, web pages), KilnAppBaseServices.cpp (the image
 // registry), KilnAppBaseMedia.cpp (shared images, image files, sound effects,
-// music, volumes and mute).
+// music, volumes and mute), KilnAppBaseSettings.cpp (the settings store),
+// KilnAppBaseDemo.cpp (demo files and the event stream), DemoNavigation.cpp
+// (playback controls and their windows).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -25,8 +27,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Buffer.h"
+#include "app/DemoFile.h"
 #include "app/KilnAppBaseMessages.h"
 #include "app/KilnAppBaseTexts.h"
 #include "app/Ratio.h"
@@ -189,13 +193,65 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual void ReservedHookB() {}
   virtual bool ReservedQuery(int, int) { return false; }
 
-  // ===== Services (KilnAppBaseServices.cpp) =========================================
-  // Settings and the demo stream: their places in start-up and shutdown.
+  // ===== Settings store (KilnAppBaseSettings.cpp) ===================================
+  // Values under the application's key; every access passes through the demo
+  // stream. valueName may name a sub-key: "Test3D\RuntimeError". Types are the
+  // store's value-type numbers (platform::ValueType).
+  bool RegistryWrite(const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size);
+  bool RegistryWriteString(const std::string& valueName, const std::string& text);
+  bool RegistryWriteInteger(const std::string& valueName, int32_t value);
+  bool RegistryWriteBoolean(const std::string& valueName, bool value);
+  // *size: in, the room at data; out, the bytes stored.
+  bool RegistryRead(const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size);
+  bool RegistryReadInteger(const std::string& valueName, int32_t* value);
+  bool RegistryReadBoolean(const std::string& valueName, bool* value);
+  void RegistryEraseValue(const std::string& valueName);
   virtual void ReadSettings();
   virtual void WriteSettings();
+
+  // ===== Demo recording and playback (KilnAppBaseDemo.cpp) ==========================
+  bool ReadDemoFile(std::string* error);
   void WriteDemoFile();
-  bool ReadDemoFile();
+  // The highest N of the files prefix + N + ".dmo" (prefix may hold a folder); 0
+  // when there is none. With deleteOldest, and at least keepCount of them, the
+  // lowest-numbered one is deleted.
+  int FindHighestDemoNumber(const std::string& prefix, int keepCount, bool deleteOldest);
+  // "-recnum" and "-playnum": the numbered file to record or play.
+  void ChooseNumberedDemo(bool recording, const std::string& value);
+  // Recording: fillers for a long gap, then the 4-bit time of a new event.
+  void WriteDemoEventTime();
+  void WriteDemoLongEvent(int code);
+  void WriteDemoShortEvent(int code);
+  // Recording: one queued message as its events (nothing for those not recorded).
+  void RecordDemoMessage(const QueuedMessage& message);
+  void RecordDemoMouseInWindow(bool inside);
+  void RecordDemoLoadingDone();
+  void RecordDemoDisplayMode();
+  // Playback: the recorded display mode, read right after the window is made.
+  void StartDemoPlayback();
+  bool ReadDemoEventHeader();
   void ProcessDemoEvents();
+  // Playback stops (the stream drifted or ended inside an event): the reason is
+  // shown, the stream is read no further and the application shuts down.
+  void StopDemoPlayback(const std::string& why);
+  // The outside answers of a run: live and appended while recording, taken from
+  // the stream while playing.
+  void SyncDemoBuffer(Buffer& buffer);
+  void SyncDemoString(std::string& text);
+  void SyncDemoBool(bool& value);
+  bool ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool outsideDemo = false);
+  bool WriteBufferToFile(const std::string& fileName, const Buffer& buffer);
+  bool WriteBytesToFile(const std::string& fileName, const uint8_t* bytes, int count);
+  bool FileExists(const std::string& fileName);
+  bool EraseFile(const std::string& fileName);
+
+  // ===== Demo navigation (DemoNavigation.cpp) =======================================
+  // A character typed while a demo plays: the playback controls.
+  void DemoPlaybackKey(char key);
+  // Jump targets: the update of a time before the end of the recording.
+  int DemoUpdateBeforeEnd(int milliseconds) const;
+  virtual void ShowDemoMarkerList();
+  virtual void ShowDemoJumpToTime();
 
   // ===== Texts, dialogs, popups and web pages (KilnAppBaseDialogs.cpp) ===============
   std::string GetString(const std::string& id, const std::string& defaultText = {});
@@ -417,6 +473,10 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mDemoEventIsShort = false;
   int mDemoEventCode = 0;
   bool mDemoLoadingDone = false;
+  std::vector<DemoMarker> mDemoMarkers;
+  // Playback stopped on a broken or drifted stream; nothing more is read from it.
+  bool mDemoFailed = false;
+  std::string mDemoError;
   bool mDebugKeysOn = false;
   bool mAllowMaximize = false;
   bool mCtrlDown = false, mAltDown = false;
@@ -466,6 +526,21 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   NativePixelFormat mNativeFormat;
   bool mHasNativeFormat = false;
   std::optional<uint32_t> mCursorThreadLastDraw;
+  // The application key last given to the settings store.
+  std::optional<std::string> mSettingsAppKey;
+  // The settings key path for a value name; the name loses its sub-key part.
+  std::string SettingsKeyPath(std::string* valueName);
+  // Playback: the next event must be the long event code; false (playback
+  // stopped) when it is not, or when the stream ends first.
+  bool TakeDemoEvent(int code);
+  // Playback: bits left in the stream, and a check that count more are there.
+  int64_t DemoBitsLeft() const;
+  bool DemoHasBits(int64_t count);
+  // Playback: the stream is no longer read (window closed, playback stopped).
+  bool DemoStreamClosed() const { return mUserClosedWindow || mDemoFailed; }
+  void ReplayMousePosition();
+  void ReplayMinimized(bool minimized);
+  void ReplayActivated(bool active);
   int mCursorLastX = 0, mCursorLastY = 0;
 };
 

@@ -69,12 +69,9 @@ void KilnAppBase::HandleCommandLineParam(const std::string& name, const std::str
     mRecordingDemo = true;
     mPlayingDemo = false;
   } else if (name == "-recnum") {
-    // The numbered file name (keep count N, or 5 when N <= 0) is chosen by the demo file code.
-    mRecordingDemo = true;
-    mPlayingDemo = false;
+    ChooseNumberedDemo(true, value);
   } else if (name == "-playnum") {
-    mPlayingDemo = true;
-    mRecordingDemo = false;
+    ChooseNumberedDemo(false, value);
   } else if (name == "-demofile") {
     mDemoFileName = MakeDemoPathAbsolute(value);
   } else if (name == "-crash") {

@@ -98,6 +98,8 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
     if (!mFastForwardRedrawTime) mFastForwardRedrawTime = mPlatform.clock->NowMs();
     while (seeking()) {
       ClearUpdateBacklog();
+      ProcessDemoEvents();
+      if (mShutdown) return true;
       int before = mUpdateCount;
       if (TryUpdate()) {
         ProcessDeferredDeletes();
@@ -149,7 +151,15 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
       // While loading, no draw is forced.
       const bool forceDraw = mUpdatesSinceDraw >= limit && mLoadingFinishedCalled;
       if (!forceDraw && mUpdateLag >= step) {
-        if (TryUpdate()) mPumpState = 2;
+        if (TryUpdate()) {
+          mPumpState = 2;
+        } else if (mPlayingDemo && allowSleep) {
+          // A replay holding its updates (a recorded event or the loading thread
+          // is awaited) waits a step instead of spinning.
+          mPumpState = 3;
+          ++mSleepCount;
+          mPlatform.clock->SleepMs(static_cast<uint32_t>(std::max(step, 1.0)));
+        }
         mHasPendingDraw = true;
       } else if (!drawOrWait()) {
         return false;
@@ -193,7 +203,7 @@ bool KilnAppBase::TryUpdate() {
     if (mLoadingFinishedCalled != mDemoLoadingDone || mUpdateCount == mDemoEventTime) return false;
   } else if (mLoadingThreadCompleted && !mLoadingFinishedCalled) {
     handOver();
-    // While recording, the loading-done event is written here.
+    if (mRecordingDemo) RecordDemoLoadingDone();
   }
   DoUpdate();
   return true;

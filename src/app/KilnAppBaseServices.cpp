@@ -1,6 +1,5 @@
-// Services of the application object: the image registry, and the places where
-// settings and the demo stream join in. Volumes, mute and shared images are
-// KilnAppBaseMedia.cpp.
+// Services of the application object: the image registry. Volumes, mute and
+// shared images are KilnAppBaseMedia.cpp.
 #include <mutex>
 #include <vector>
 
@@ -19,17 +18,6 @@ void KilnAppBase::ButtonPressedWithClicks(int id, int clicks) {
   ButtonPressed(id);
 }
 
-// ---- settings and the demo stream: their places ---------------------------------------------------
-
-// Settings are read at start-up and written at shutdown once they are kept;
-// until then the defaults of the constructor stand.
-void KilnAppBase::ReadSettings() {}
-void KilnAppBase::WriteSettings() {}
-// Recording and playback of input: writing a recorded run, reading a played one,
-// and feeding recorded events into the pump.
-void KilnAppBase::WriteDemoFile() {}
-bool KilnAppBase::ReadDemoFile() { return false; }
-void KilnAppBase::ProcessDemoEvents() {}
 
 // ---- the image registry ---------------------------------------------------------------------------
 

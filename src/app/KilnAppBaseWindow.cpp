@@ -207,8 +207,9 @@ int KilnAppBase::InitDisplay() {
   BeforeDisplayReinit();
   FreeAllImageCaches();
   int result = mDisplay->Init(mHWnd.get(), mIsPhysWindowed);
-  mRecordedRefreshRate = mDisplay->mRefreshRate;
-  // While recording, the screen-mode event is written here.
+  // A replay keeps the recorded rate.
+  if (!mPlayingDemo) mRecordedRefreshRate = mDisplay->mRefreshRate;
+  if (mRecordingDemo) RecordDemoDisplayMode();
   if (result == DDInterface::RESULT_OK) {
     mScreenBounds = Rect((mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth,
                          mDisplay->mHeight);
@@ -291,8 +292,13 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
     if (keyDown && KeyDownHook(static_cast<int>(m.mWParam), mCtrlDown, mAltDown)) return;
   }
   if (mPlayingDemo && m.mMessage == WM_KEYDOWN) {
-    // Live keys during playback are the developer's (playback controls come with the demo stream).
+    // Live keys during playback are the developer's.
     DebugKeyDown(static_cast<int>(m.mWParam));
+  }
+  if (mPlayingDemo && m.mMessage == WM_CHAR) {
+    // Typed characters steer the replay.
+    DemoPlaybackKey(static_cast<char>(m.mWParam & 0xFF));
+    return;
   }
   QueueMessage(m);
   if (m.mMessage == WM_SIZE) mWindowMinimized = m.mWParam == SIZE_MINIMIZED;
@@ -318,7 +324,7 @@ bool KilnAppBase::ProcessQueuedMessage() {
   if (mMessageQueue.empty()) return false;
   const QueuedMessage m = mMessageQueue.front();
   mMessageQueue.pop_front();
-  // While recording, the message is written to the demo stream here.
+  if (mRecordingDemo && !mShutdown) RecordDemoMessage(m);
 
   const bool forMain = m.mWindow != nullptr && m.mWindow == mHWnd.get();
   if (!mPlayingDemo) {
@@ -425,7 +431,7 @@ void KilnAppBase::HandleMouseMessage(const QueuedMessage& m) {
   mLastUserInput = mLastTimerTick;
   mWidgetManager->MousePosition(x, y);
   if (!mMouseIn) {
-    // While recording, the mouse-enter event is written here.
+    if (mRecordingDemo) RecordDemoMouseInWindow(true);
     mMouseIn = true;
     ApplyCursor();
   }
@@ -469,7 +475,7 @@ void KilnAppBase::HandleTimerMessage() {
   if (!mHWnd || mDisplay == nullptr) return;
   const bool inside = mHWnd->PointerInClient(mDisplay->mDisplayWidth, mDisplay->mDisplayHeight);
   if (inside == mMouseIn) return;
-  // While recording, the mouse-enter or mouse-leave event is written here.
+  if (mRecordingDemo) RecordDemoMouseInWindow(inside);
   if (!inside) mWidgetManager->MouseExit();
   mMouseIn = inside;
   ApplyCursor();
@@ -590,7 +596,8 @@ void KilnAppBase::CopyToClipboard(const std::string& text) {
 std::string KilnAppBase::ReadClipboardText() {
   std::string text;
   if (!mPlayingDemo && mPlatform.desktop) text = mPlatform.desktop->GetClipboardText().value_or(std::string());
-  // A replay sees the recorded clipboard once the demo stream syncs it here.
+  // A replay sees the recorded clipboard.
+  SyncDemoString(text);
   return text;
 }
 

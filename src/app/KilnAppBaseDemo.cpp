@@ -1,0 +1,564 @@
+// Demo recording and playback: the demo file, the event stream written while a
+// run is recorded and read back while it is replayed, and the outside answers
+// (files, clipboard, data blocks) that pass through it so that a replay never
+// asks the outside world.
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "app/Common.h"
+#include "app/DemoFile.h"
+#include "app/DemoStream.h"
+#include "app/KilnAppBase.h"
+#include "app/Random.h"
+#include "resources/PakInterface.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+namespace {
+
+bool SameLetters(const std::string& a, const std::string& b) { return StringToLower(a) == StringToLower(b); }
+
+// "name" -> the file's name without its folder.
+std::string FileNamePart(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string EventName(bool isShort, int code) {
+  return StrFormat("%s event %d", isShort ? "short" : "long", code);
+}
+
+}  // namespace
+
+// ---- the demo file ----------------------------------------------------------------------------
+
+bool KilnAppBase::ReadDemoFile(std::string* error) {
+  std::vector<uint8_t> bytes;
+  std::FILE* file = mPlatform.files ? mPlatform.files->Open(mDemoFileName, "rb") : nullptr;
+  if (file == nullptr) {
+    *error = DemoFileNotFoundText(mDemoFileName);
+    return false;
+  }
+  uint8_t chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  const bool readFailed = std::ferror(file) != 0;
+  std::fclose(file);
+  DemoFileContents contents;
+  if (readFailed) {
+    *error = DemoFileInvalidText();
+    return false;
+  }
+  if (!ParseDemoFile(bytes.data(), bytes.size(), mProductVersion, &contents, error)) return false;
+
+  mRandomSeed = contents.mRandomSeed;
+  SeedRandom(mRandomSeed);
+  mDemoMarkers.insert(mDemoMarkers.end(), contents.mMarkers.begin(), contents.mMarkers.end());
+  mDemoLength = contents.mLength;
+  mDemoBuffer.Clear();
+  mDemoBuffer.SetData(contents.mStream.data(), static_cast<int>(contents.mStream.size()));
+  mDemoBuffer.SeekFront();
+  return true;
+}
+
+void KilnAppBase::WriteDemoFile() {
+  if (!mRecordingDemo || !mPlatform.files) return;
+  // A file that cannot be made costs the recording only, never the run.
+  std::FILE* file = mPlatform.files->Open(mDemoFileName, "w+b");
+  if (file == nullptr) return;
+  const std::vector<uint8_t> bytes = BuildDemoFile(mRandomSeed, mProductVersion, mDemoMarkers, mUpdateCount,
+                                                   mDemoBuffer.GetData(), mDemoBuffer.GetDataLen());
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+int KilnAppBase::FindHighestDemoNumber(const std::string& prefix, int keepCount, bool deleteOldest) {
+  if (!mPlatform.files) return 0;
+  const std::string base = FileNamePart(prefix);
+  std::set<int> numbers;
+  for (const platform::DirEntry& entry : mPlatform.files->List(prefix + "*.dmo")) {
+    if (entry.isDirectory || entry.name.size() <= base.size() + 4) continue;
+    const std::string digits = entry.name.substr(base.size(), entry.name.size() - base.size() - 4);
+    if (!SameLetters(entry.name.substr(0, base.size()), base) ||
+        !SameLetters(entry.name.substr(entry.name.size() - 4), ".dmo") || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    numbers.insert(std::atoi(digits.c_str()));
+  }
+  if (numbers.empty()) return 0;
+  if (deleteOldest && static_cast<int>(numbers.size()) >= keepCount) {
+    mPlatform.files->Delete(prefix + std::to_string(*numbers.begin()) + ".dmo");
+  }
+  return *numbers.rbegin();
+}
+
+void KilnAppBase::ChooseNumberedDemo(bool recording, const std::string& value) {
+  const int n = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+  // Numbered files are looked for where they are recorded, so that "-playnum"
+  // finds what "-recnum" wrote.
+  const std::string prefix = MakeDemoPathAbsolute(mDemoFilePrefix);
+  if (recording) {
+    const int keep = n > 0 ? n : 5;
+    const int last = FindHighestDemoNumber(prefix, keep, true);
+    mDemoFileName = prefix + std::to_string(last + 1) + ".dmo";
+    mRecordingDemo = true;
+    mPlayingDemo = false;
+  } else {
+    const int back = std::max(n - 1, 0);
+    const int last = FindHighestDemoNumber(prefix, back, false);
+    mDemoFileName = prefix + std::to_string(last - back) + ".dmo";
+    mPlayingDemo = true;
+    mRecordingDemo = false;
+  }
+}
+
+// ---- recording --------------------------------------------------------------------------------
+
+void KilnAppBase::WriteDemoEventTime() {
+  while (mUpdateCount - mDemoEventTime > kDemoMaxEventTime) {
+    mDemoBuffer.WriteBits(kDemoMaxEventTime, 4);
+    mDemoBuffer.WriteBits(0, 1);
+    mDemoBuffer.WriteBits(DEMO_FILLER, 5);
+    mDemoEventTime += kDemoMaxEventTime;
+  }
+  mDemoBuffer.WriteBits(static_cast<uint32_t>(std::max(mUpdateCount - mDemoEventTime, 0)), 4);
+  mDemoEventTime = std::max(mUpdateCount, mDemoEventTime);
+}
+
+void KilnAppBase::WriteDemoLongEvent(int code) {
+  WriteDemoEventTime();
+  mDemoBuffer.WriteBits(0, 1);
+  mDemoBuffer.WriteBits(static_cast<uint32_t>(code), 5);
+}
+
+void KilnAppBase::WriteDemoShortEvent(int code) {
+  WriteDemoEventTime();
+  mDemoBuffer.WriteBits(1, 1);
+  mDemoBuffer.WriteBits(static_cast<uint32_t>(code), 1);
+}
+
+void KilnAppBase::RecordDemoMessage(const QueuedMessage& m) {
+  const bool forMain = m.mWindow != nullptr && m.mWindow == mHWnd.get();
+  switch (m.mMessage) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      WriteDemoLongEvent(DEMO_KEY_DOWN);
+      mDemoBuffer.WriteBits(m.mWParam & 0xFF, 8);
+      return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      WriteDemoLongEvent(DEMO_KEY_UP);
+      mDemoBuffer.WriteBits(m.mWParam & 0xFF, 8);
+      return;
+    case WM_CHAR:
+      WriteDemoLongEvent(DEMO_KEY_CHAR);
+      mDemoBuffer.WriteBits(0, 1);
+      mDemoBuffer.WriteBits(m.mWParam & 0xFF, 8);
+      return;
+    case WM_SIZE:
+      WriteDemoLongEvent(DEMO_SIZE);
+      mDemoBuffer.WriteBool(m.mWParam == SIZE_MINIMIZED);
+      return;
+    case WM_CLOSE:
+      if (forMain) WriteDemoLongEvent(DEMO_CLOSE);
+      return;
+    case WM_ACTIVATEAPP:
+      if (!forMain) return;
+      WriteDemoLongEvent(DEMO_ACTIVATE);
+      mDemoBuffer.WriteBits(m.mWParam != 0 ? 1 : 0, 1);
+      return;
+    case WM_MOUSEWHEEL:
+      WriteDemoLongEvent(DEMO_MOUSE_WHEEL);
+      mDemoBuffer.WriteBits(static_cast<uint32_t>(static_cast<int16_t>(m.mWParam >> 16) / 120), 8);
+      return;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      break;
+    default:
+      return;
+  }
+
+  // The position part: a small step relative to the last recorded position, or
+  // the position itself. Positions beyond the 12 bits (a drag captured outside
+  // the window) are clamped, and the replay goes on from the clamped point.
+  const int x = LowWordSigned(m.mLParam), y = HighWordSigned(m.mLParam);
+  const int dx = x - mDemoMouseX, dy = y - mDemoMouseY;
+  if (std::abs(dx) >= 32 || std::abs(dy) >= 32) {
+    const int cx = std::clamp(x, 0, kDemoMaxPosition), cy = std::clamp(y, 0, kDemoMaxPosition);
+    WriteDemoLongEvent(DEMO_MOUSE_POSITION);
+    mDemoBuffer.WriteBits(static_cast<uint32_t>(cx), 12);
+    mDemoBuffer.WriteBits(static_cast<uint32_t>(cy), 12);
+    mDemoMouseX = cx;
+    mDemoMouseY = cy;
+  } else if (dx != 0 || dy != 0) {
+    WriteDemoShortEvent(DEMO_MOUSE_STEP);
+    mDemoBuffer.WriteBits(static_cast<uint32_t>(dx), 6);
+    mDemoBuffer.WriteBits(static_cast<uint32_t>(dy), 6);
+    mDemoMouseX = x;
+    mDemoMouseY = y;
+  }
+
+  int down = 1, clickCode = 0;
+  switch (m.mMessage) {
+    case WM_LBUTTONDOWN: clickCode = 1; break;
+    case WM_LBUTTONUP: clickCode = 1; down = 0; break;
+    case WM_LBUTTONDBLCLK: clickCode = 2; break;
+    case WM_RBUTTONDOWN: clickCode = -1; break;
+    case WM_RBUTTONUP: clickCode = -1; down = 0; break;
+    case WM_RBUTTONDBLCLK: clickCode = -2; break;
+    case WM_MBUTTONDOWN: clickCode = 3; break;
+    case WM_MBUTTONUP: clickCode = 3; down = 0; break;
+    default: return;   // a move has no button part
+  }
+  WriteDemoShortEvent(DEMO_MOUSE_BUTTON);
+  mDemoBuffer.WriteBits(static_cast<uint32_t>(down), 1);
+  mDemoBuffer.WriteBits(static_cast<uint32_t>(clickCode), 3);
+}
+
+void KilnAppBase::RecordDemoMouseInWindow(bool inside) {
+  WriteDemoLongEvent(inside ? DEMO_MOUSE_ENTER : DEMO_MOUSE_LEAVE);
+}
+
+void KilnAppBase::RecordDemoLoadingDone() { WriteDemoLongEvent(DEMO_LOADING_DONE); }
+
+void KilnAppBase::RecordDemoDisplayMode() {
+  WriteDemoLongEvent(DEMO_DISPLAY_MODE);
+  mDemoBuffer.WriteBool(mIsWindowed);
+  mDemoBuffer.WriteByte(static_cast<uint8_t>(std::clamp(mRecordedRefreshRate, 0, 255)));
+}
+
+// ---- playback ---------------------------------------------------------------------------------
+
+void KilnAppBase::StartDemoPlayback() {
+  // The sound toggle of the playback keys brings back what played before it.
+  mSavedMusicVolume = mMusicVolume;
+  mSavedSfxVolume = mSfxVolume;
+  if (DemoStreamClosed() || !TakeDemoEvent(DEMO_DISPLAY_MODE) || !DemoHasBits(16)) return;
+  mIsWindowed = mDemoBuffer.ReadBool();
+  mRecordedRefreshRate = mDemoBuffer.ReadByte();
+}
+
+int64_t KilnAppBase::DemoBitsLeft() const {
+  return static_cast<int64_t>(mDemoBuffer.mData.size()) * 8 - mDemoBuffer.mReadBitPos;
+}
+
+bool KilnAppBase::DemoHasBits(int64_t count) {
+  if (count >= 0 && count <= DemoBitsLeft()) return true;
+  StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the recording ends inside an event.",
+                             mUpdateCount));
+  return false;
+}
+
+bool KilnAppBase::ReadDemoEventHeader() {
+  if (mDemoNeedHeader) {
+    mDemoEventTime += static_cast<int>(mDemoBuffer.ReadBits(4, false));
+    mDemoEventIsShort = mDemoBuffer.ReadBits(1, false) != 0;
+    mDemoEventCode = static_cast<int>(mDemoBuffer.ReadBits(mDemoEventIsShort ? 1 : 5, false));
+    mDemoNeedHeader = false;
+  }
+  return mUpdateCount == mDemoEventTime;
+}
+
+bool KilnAppBase::TakeDemoEvent(int code) {
+  if (mDemoNeedHeader && DemoBitsLeft() < kDemoSmallestEventBits) {
+    StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the recording ended where %s was expected.",
+                               mUpdateCount, EventName(false, code).c_str()));
+    return false;
+  }
+  ReadDemoEventHeader();
+  mDemoNeedHeader = true;
+  if (mDemoEventIsShort || mDemoEventCode != code) {
+    StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the replay has drifted from its recording "
+                               "(%s where %s was expected).",
+                               mUpdateCount, EventName(mDemoEventIsShort, mDemoEventCode).c_str(),
+                               EventName(false, code).c_str()));
+    return false;
+  }
+  return true;
+}
+
+void KilnAppBase::StopDemoPlayback(const std::string& why) {
+  if (mDemoFailed) return;
+  mDemoFailed = true;
+  mDemoError = why;
+  Trace(why + "\n");
+  ShowMessageBox(why, "Demo Playback", MB_OK | MB_ICONERROR);
+  Shutdown();
+}
+
+void KilnAppBase::ReplayMousePosition() {
+  int x = mDemoMouseX, y = mDemoMouseY;
+  // Recorded in window coordinates; mapped as the live run's were.
+  MapMousePoint(&x, &y);
+  mWidgetManager->MousePosition(x, y);
+}
+
+void KilnAppBase::ReplayMinimized(bool minimized) {
+  if (mShutdown) return;
+  if (minimized != mMinimized) {
+    mMinimized = minimized;
+    if (minimized) {
+      if (mMuteOnFocusLoss) Mute(true);
+    } else {
+      if (mMuteOnFocusLoss) Unmute(true);
+      MarkAllDirty();
+    }
+  }
+  RehupFocus();
+}
+
+void KilnAppBase::ReplayActivated(bool active) {
+  mActive = active;
+  if (mWindowHidden || mShutdown) return;
+  RehupFocus();
+  if (mActive && !mIsWindowed) MarkAllDirty();
+  if (mUrlPending && !mActive) UrlOpened(mPendingUrl);
+}
+
+void KilnAppBase::ProcessDemoEvents() {
+  if (!mPlayingDemo) return;
+  while (!mShutdown && !DemoStreamClosed() && mUpdateCount == mDemoEventTime) {
+    // What is left of the last byte is padding: the recording ends here, and the
+    // replay waits at its last event.
+    if (mDemoNeedHeader && DemoBitsLeft() < kDemoSmallestEventBits) return;
+    if (!ReadDemoEventHeader()) return;
+    mDemoNeedHeader = true;
+
+    if (mDemoEventIsShort) {
+      if (mDemoEventCode == DEMO_MOUSE_STEP) {
+        if (!DemoHasBits(12)) return;
+        const int dx = static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
+        const int dy = static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
+        mDemoMouseX = mDemoMouseX + dx;
+        mDemoMouseY = mDemoMouseY + dy;
+        ReplayMousePosition();
+      } else {
+        if (!DemoHasBits(4)) return;
+        const bool down = mDemoBuffer.ReadBits(1, false) != 0;
+        const int clickCode = static_cast<int32_t>(mDemoBuffer.ReadBits(3, true));
+        if (clickCode == 0 || clickCode < -2) {
+          StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the recording holds an unknown mouse "
+                                     "button %d.",
+                                     mUpdateCount, clickCode));
+          return;
+        }
+        // As live, the position goes first: a held button makes it a drag.
+        ReplayMousePosition();
+        int x = mDemoMouseX, y = mDemoMouseY;
+        MapMousePoint(&x, &y);
+        if (down) {
+          mWidgetManager->MouseDown(x, y, clickCode);
+        } else {
+          mWidgetManager->MouseUp(x, y, clickCode);
+        }
+      }
+      continue;
+    }
+
+    switch (mDemoEventCode) {
+      case DEMO_MOUSE_POSITION:
+        if (!DemoHasBits(24)) return;
+        mDemoMouseX = static_cast<int>(mDemoBuffer.ReadBits(12, false));
+        mDemoMouseY = static_cast<int>(mDemoBuffer.ReadBits(12, false));
+        ReplayMousePosition();
+        break;
+      case DEMO_ACTIVATE:
+        if (!DemoHasBits(1)) return;
+        ReplayActivated(mDemoBuffer.ReadBits(1, false) != 0);
+        break;
+      case DEMO_SIZE:
+        if (!DemoHasBits(8)) return;
+        ReplayMinimized(mDemoBuffer.ReadBool());
+        break;
+      case DEMO_KEY_DOWN:
+        if (!DemoHasBits(8)) return;
+        mWidgetManager->KeyDown(static_cast<int>(mDemoBuffer.ReadBits(8, false)));
+        break;
+      case DEMO_KEY_UP:
+        if (!DemoHasBits(8)) return;
+        mWidgetManager->KeyUp(static_cast<int>(mDemoBuffer.ReadBits(8, false)));
+        break;
+      case DEMO_KEY_CHAR: {
+        if (!DemoHasBits(1)) return;
+        const int bits = mDemoBuffer.ReadBits(1, false) != 0 ? 16 : 8;
+        if (!DemoHasBits(bits)) return;
+        mWidgetManager->KeyChar(static_cast<char>(mDemoBuffer.ReadBits(bits, false) & 0xFF));
+        break;
+      }
+      case DEMO_CLOSE:
+        Shutdown();
+        break;
+      case DEMO_MOUSE_ENTER:
+        mMouseIn = true;
+        ApplyCursor();
+        break;
+      case DEMO_MOUSE_LEAVE:
+        mWidgetManager->MouseExit();
+        mMouseIn = false;
+        ApplyCursor();
+        break;
+      case DEMO_LOADING_DONE:
+        mDemoLoadingDone = true;
+        break;
+      case DEMO_MOUSE_WHEEL:
+        if (!DemoHasBits(8)) return;
+        mWidgetManager->MouseWheel(static_cast<int32_t>(mDemoBuffer.ReadBits(8, true)));
+        break;
+      case DEMO_DISPLAY_MODE:
+        if (!DemoHasBits(16)) return;
+        mIsWindowed = mDemoBuffer.ReadBool();
+        mRecordedRefreshRate = mDemoBuffer.ReadByte();
+        break;
+      case DEMO_FILLER:
+        break;
+      default:
+        // The answers of outside queries are taken by the code that asks; one
+        // met here, or a code never written, means the replay has gone astray.
+        StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the replay has drifted from its "
+                                   "recording (%s where input was expected).",
+                                   mUpdateCount, EventName(false, mDemoEventCode).c_str()));
+        return;
+    }
+  }
+}
+
+// ---- outside answers through the stream --------------------------------------------------------
+
+void KilnAppBase::SyncDemoBuffer(Buffer& buffer) {
+  if (mPlayingDemo) {
+    if (DemoStreamClosed() || !TakeDemoEvent(DEMO_DATA_BLOCK) || !DemoHasBits(32)) return;
+    const int32_t count = mDemoBuffer.ReadInt32();
+    if (!DemoHasBits(static_cast<int64_t>(count) * 8)) return;
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    mDemoBuffer.ReadBytes(bytes.data(), count);
+    buffer.Clear();
+    buffer.SetData(bytes.data(), count);
+  } else if (mRecordingDemo) {
+    WriteDemoLongEvent(DEMO_DATA_BLOCK);
+    mDemoBuffer.WriteInt32(buffer.GetDataLen());
+    if (buffer.GetDataLen() > 0) mDemoBuffer.WriteBytes(buffer.GetData(), buffer.GetDataLen());
+  }
+}
+
+void KilnAppBase::SyncDemoString(std::string& text) {
+  // Outside a demo the text is left as it is (a long one is not cut).
+  if (!mPlayingDemo && !mRecordingDemo) return;
+  Buffer buffer;
+  buffer.WriteString(text);
+  SyncDemoBuffer(buffer);
+  text = buffer.ReadString();
+}
+
+void KilnAppBase::SyncDemoBool(bool& value) {
+  if (!mPlayingDemo && !mRecordingDemo) return;
+  Buffer buffer;
+  buffer.WriteBool(value);
+  SyncDemoBuffer(buffer);
+  value = buffer.ReadBool();
+}
+
+bool KilnAppBase::ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool outsideDemo) {
+  if (mPlayingDemo && !outsideDemo) {
+    if (DemoStreamClosed() || !TakeDemoEvent(DEMO_FILE_READ) || !DemoHasBits(1)) return false;
+    if (mDemoBuffer.ReadBits(1, false) == 0) return false;
+    if (!DemoHasBits(32)) return false;
+    const int32_t count = mDemoBuffer.ReadInt32();
+    if (!DemoHasBits(static_cast<int64_t>(count) * 8)) return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    mDemoBuffer.ReadBytes(bytes.data(), count);
+    buffer->Clear();
+    buffer->SetData(bytes.data(), count);
+    return true;
+  }
+  const bool record = mRecordingDemo && !outsideDemo;
+  std::vector<uint8_t> bytes;
+  bool found = false;
+  if (PakFileHandle* file = PakOpen(fileName.c_str(), "rb")) {
+    PakSeek(file, 0, SEEK_END);
+    const int size = PakTell(file);
+    PakSeek(file, 0, SEEK_SET);
+    if (size >= 0 && size <= Buffer::kMaxBytes) {
+      bytes.resize(static_cast<size_t>(size));
+      found = size == 0 || PakRead(bytes.data(), 1, size, file) == size;
+    }
+    PakClose(file);
+  }
+  if (!found) {
+    if (record) {
+      WriteDemoLongEvent(DEMO_FILE_READ);
+      mDemoBuffer.WriteBits(0, 1);
+    }
+    return false;
+  }
+  buffer->Clear();
+  buffer->SetData(bytes.data(), static_cast<int>(bytes.size()));
+  if (record) {
+    WriteDemoLongEvent(DEMO_FILE_READ);
+    mDemoBuffer.WriteBits(1, 1);
+    mDemoBuffer.WriteInt32(static_cast<int32_t>(bytes.size()));
+    mDemoBuffer.WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
+  }
+  return true;
+}
+
+bool KilnAppBase::WriteBufferToFile(const std::string& fileName, const Buffer& buffer) {
+  return WriteBytesToFile(fileName, buffer.GetData(), buffer.GetDataLen());
+}
+
+bool KilnAppBase::WriteBytesToFile(const std::string& fileName, const uint8_t* bytes, int count) {
+  if (mPlayingDemo) {
+    // Nothing is written by a replay; it answers as the recording did.
+    if (DemoStreamClosed()) return true;
+    if (!TakeDemoEvent(DEMO_FILE_WRITE) || !DemoHasBits(1)) return true;
+    return mDemoBuffer.ReadBits(1, false) != 0;
+  }
+  const std::string folder = GetFileDirectory(fileName);
+  if (!folder.empty()) MakeDirectories(folder);
+  std::FILE* file = mPlatform.files ? mPlatform.files->Open(fileName, "w+b") : nullptr;
+  bool written = false;
+  if (file != nullptr) {
+    written = count <= 0 || std::fwrite(bytes, 1, static_cast<size_t>(count), file) == static_cast<size_t>(count);
+    // A write the disk refused at closing is a failed write too.
+    written = std::fclose(file) == 0 && written;
+  }
+  if (mRecordingDemo) {
+    WriteDemoLongEvent(DEMO_FILE_WRITE);
+    mDemoBuffer.WriteBits(written ? 1 : 0, 1);
+  }
+  return written;
+}
+
+bool KilnAppBase::FileExists(const std::string& fileName) {
+  if (mPlayingDemo) {
+    if (DemoStreamClosed()) return true;
+    if (!TakeDemoEvent(DEMO_FILE_EXISTS) || !DemoHasBits(1)) return false;
+    return mDemoBuffer.ReadBits(1, false) != 0;
+  }
+  PakFileHandle* file = PakOpen(fileName.c_str(), "rb");
+  const bool opened = file != nullptr;
+  if (mRecordingDemo) {
+    WriteDemoLongEvent(DEMO_FILE_EXISTS);
+    mDemoBuffer.WriteBits(opened ? 1 : 0, 1);
+  }
+  if (opened) PakClose(file);
+  return opened;
+}
+
+bool KilnAppBase::EraseFile(const std::string& fileName) {
+  // A replay deletes nothing.
+  if (mPlayingDemo) return true;
+  return mPlatform.files != nullptr && mPlatform.files->Delete(fileName);
+}
+
+}  // namespace Kiln

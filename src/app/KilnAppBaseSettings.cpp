@@ -1,0 +1,183 @@
+// The settings store under the application's key: the primitives every framework
+// access goes through (each passing through the demo stream), and the settings
+// read at start-up and written at shutdown.
+#include <algorithm>
+#include <cstring>
+
+#include "app/Common.h"
+#include "app/DemoStream.h"
+#include "app/KilnAppBase.h"
+
+namespace Kiln {
+
+namespace {
+
+constexpr uint32_t kTypeDword = static_cast<uint32_t>(platform::ValueType::Dword);
+constexpr uint32_t kTypeString = static_cast<uint32_t>(platform::ValueType::String);
+
+// Volumes are kept as whole percents. The small lift keeps a percent that was
+// read (29 -> 0.29) from coming back one lower (28.999...) at every run.
+int32_t VolumeToPercent(double volume) { return static_cast<int32_t>(volume * 100.0 + 1e-6); }
+
+std::string WithoutTrailingSlash(std::string key) {
+  if (!key.empty() && (key.back() == '\\' || key.back() == '/')) key.pop_back();
+  return key;
+}
+
+}  // namespace
+
+std::string KilnAppBase::SettingsKeyPath(std::string* valueName) {
+  const std::string appKey = WithoutTrailingSlash(mRegKey);
+  // The store keeps one application's values; it learns the key on first use.
+  if (!mSettingsAppKey || *mSettingsAppKey != appKey) {
+    mPlatform.settings->SetAppKey(appKey);
+    mSettingsAppKey = appKey;
+  }
+  std::string path = "SOFTWARE\\" + appKey;
+  const size_t slash = valueName->rfind('\\');
+  if (slash != std::string::npos) {
+    path += "\\" + valueName->substr(0, slash);
+    valueName->erase(0, slash + 1);
+  }
+  return path;
+}
+
+bool KilnAppBase::RegistryWrite(const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size) {
+  if (mRegKey.empty() || !mPlatform.settings) return false;
+  if (mPlayingDemo) {
+    // A replay leaves the player's settings alone and answers as the recording did.
+    if (DemoStreamClosed()) return true;
+    if (!TakeDemoEvent(DEMO_REGISTRY_WRITE) || !DemoHasBits(1)) return true;
+    return mDemoBuffer.ReadBits(1, false) != 0;
+  }
+  std::string name = valueName;
+  const std::string keyPath = SettingsKeyPath(&name);
+  platform::Value value;
+  value.type = static_cast<platform::ValueType>(type);
+  if (size > 0 && data != nullptr) value.bytes.assign(data, data + size);
+  const bool written = mPlatform.settings->Write(keyPath, name, value);
+  if (mRecordingDemo) {
+    WriteDemoLongEvent(DEMO_REGISTRY_WRITE);
+    mDemoBuffer.WriteBits(written ? 1 : 0, 1);
+  }
+  return written;
+}
+
+bool KilnAppBase::RegistryWriteString(const std::string& valueName, const std::string& text) {
+  return RegistryWrite(valueName, kTypeString, reinterpret_cast<const uint8_t*>(text.data()),
+                       static_cast<uint32_t>(text.size()));
+}
+
+bool KilnAppBase::RegistryWriteInteger(const std::string& valueName, int32_t value) {
+  uint8_t bytes[4];
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+  return RegistryWrite(valueName, kTypeDword, bytes, 4);
+}
+
+bool KilnAppBase::RegistryWriteBoolean(const std::string& valueName, bool value) {
+  return RegistryWriteInteger(valueName, value ? 1 : 0);
+}
+
+bool KilnAppBase::RegistryRead(const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size) {
+  if (mRegKey.empty() || !mPlatform.settings) return false;
+  if (mPlayingDemo) {
+    if (DemoStreamClosed()) return false;
+    if (!TakeDemoEvent(DEMO_REGISTRY_READ) || !DemoHasBits(1)) return false;
+    if (mDemoBuffer.ReadBits(1, false) == 0) return false;
+    if (!DemoHasBits(64)) return false;
+    const uint32_t recordedType = static_cast<uint32_t>(mDemoBuffer.ReadInt32());
+    const uint32_t count = static_cast<uint32_t>(mDemoBuffer.ReadInt32());
+    if (!DemoHasBits(static_cast<int64_t>(count) * 8)) return false;
+    // The recorded bytes are always consumed, to stay in step; a value larger
+    // than the caller's room fails as it would live.
+    if (count > *size) {
+      mDemoBuffer.mReadBitPos += static_cast<int>(count) * 8;
+      return false;
+    }
+    mDemoBuffer.ReadBytes(data, static_cast<int>(count));
+    *type = recordedType;
+    *size = count;
+    return true;
+  }
+  std::string name = valueName;
+  const std::string keyPath = SettingsKeyPath(&name);
+  platform::Value value;
+  const bool found = mPlatform.settings->Read(keyPath, name, *size, &value) && value.bytes.size() <= *size;
+  if (found) {
+    *type = static_cast<uint32_t>(value.type);
+    *size = static_cast<uint32_t>(value.bytes.size());
+    if (!value.bytes.empty()) std::memcpy(data, value.bytes.data(), value.bytes.size());
+  }
+  if (mRecordingDemo) {
+    WriteDemoLongEvent(DEMO_REGISTRY_READ);
+    mDemoBuffer.WriteBits(found ? 1 : 0, 1);
+    if (found) {
+      mDemoBuffer.WriteInt32(static_cast<int32_t>(*type));
+      mDemoBuffer.WriteInt32(static_cast<int32_t>(*size));
+      mDemoBuffer.WriteBytes(data, static_cast<int>(*size));
+    }
+  }
+  return found;
+}
+
+bool KilnAppBase::RegistryReadInteger(const std::string& valueName, int32_t* value) {
+  uint8_t bytes[4] = {};
+  uint32_t type = 0, size = sizeof(bytes);
+  if (!RegistryRead(valueName, &type, bytes, &size) || type != kTypeDword) return false;
+  uint32_t v = 0;
+  for (uint32_t i = 0; i < size && i < 4; ++i) v |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+  *value = static_cast<int32_t>(v);
+  return true;
+}
+
+bool KilnAppBase::RegistryReadBoolean(const std::string& valueName, bool* value) {
+  int32_t v = 0;
+  if (!RegistryReadInteger(valueName, &v)) return false;
+  *value = v != 0;
+  return true;
+}
+
+void KilnAppBase::RegistryEraseValue(const std::string& valueName) {
+  // Not part of the demo stream: it acts alike in every mode.
+  if (mRegKey.empty() || !mPlatform.settings) return;
+  std::string name = valueName;
+  const std::string keyPath = SettingsKeyPath(&name);
+  mPlatform.settings->Erase(keyPath, name);
+}
+
+void KilnAppBase::ReadSettings() {
+  mReadFromRegistry = true;
+  mRegKey = GetString("RegistryKey", mRegKey);
+  if (mRegKey.empty() || !mPlatform.settings) return;
+
+  int32_t value = 0;
+  if (RegistryReadInteger("MusicVolume", &value)) mMusicVolume = value / 100.0;
+  if (RegistryReadInteger("SfxVolume", &value)) mSfxVolume = value / 100.0;
+  if (RegistryReadInteger("Muted", &value)) mMuteCount = value;
+  if (RegistryReadInteger("ScreenMode", &value)) mIsWindowed = value == 0;
+  if (RegistryReadInteger("PreferredX", &value)) mPreferredX = value;
+  if (RegistryReadInteger("PreferredY", &value)) mPreferredY = value;
+  if (RegistryReadInteger("CustomCursors", &value)) EnableCustomCursors(value != 0);
+  RegistryReadBoolean("WaitForVSync", &mWaitForVSync);
+  RegistryReadInteger("InProgress", &value);
+  // A settings file that could not be read was put aside; the defaults stand.
+  const std::string problem = mPlatform.settings->Problem();
+  if (!problem.empty()) Trace(problem + "\n");
+
+  if (!mIsScreenSaver) RegistryWriteInteger("InProgress", 1);
+}
+
+void KilnAppBase::WriteSettings() {
+  if (mRegKey.empty()) return;
+  RegistryWriteInteger("MusicVolume", VolumeToPercent(mMusicVolume));
+  RegistryWriteInteger("SfxVolume", VolumeToPercent(mSfxVolume));
+  RegistryWriteInteger("Muted", mMuteCount - mAutoMuteCount > 0 ? 1 : 0);
+  RegistryWriteInteger("ScreenMode", mIsWindowed ? 0 : 1);
+  RegistryWriteInteger("PreferredX", mPreferredX);
+  RegistryWriteInteger("PreferredY", mPreferredY);
+  RegistryWriteInteger("CustomCursors", mCustomCursorsEnabled ? 1 : 0);
+  RegistryWriteInteger("InProgress", 0);
+  RegistryWriteBoolean("WaitForVSync", mWaitForVSync);
+}
+
+}  // namespace Kiln
