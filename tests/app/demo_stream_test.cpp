@@ -243,7 +243,8 @@ class DemoPlaybackTest : public AppFixture {
 
 TEST_F(DemoPlaybackTest, AfterTheUserClosesTheWindowTheAnswersAreFixed) {
   Record();
-  App().SyncDemoString(*new std::string("x"));
+  std::string recorded = "x";
+  App().SyncDemoString(recorded);
   Play();
   App().mRecordingDemo = false;
   App().mUserClosedWindow = true;
