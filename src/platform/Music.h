@@ -240,6 +240,9 @@ class SampleLibrary {
   bool SongSetMasterVolume(uint32_t song, int volume);   // 0..100
   bool SongIsPlaying(uint32_t song);
 
+  // Samples loaded or allocated and not yet freed: what a careless caller leaks.
+  size_t SampleCount() const { return mSamples.size(); }
+
  private:
   struct SampleEntry {
     std::unique_ptr<PcmSample> sample;

@@ -359,7 +359,13 @@ TEST_F(FModMusicTest, IntroAndLoopMustShareRateAndFormat) {
   EXPECT_FALSE(mMusic->LoadSampleIntroLoop(1, "intro", "body", true));
   EXPECT_FALSE(mMusic->LoadSampleIntroLoop(1, "body", "wide", true));
   EXPECT_FALSE(mMusic->LoadSampleIntroLoop(1, "body", "missing", true));
+  EXPECT_FALSE(mMusic->LoadSampleIntroLoop(1, "missing", "body", true));
   EXPECT_TRUE(mMusic->mMusicMap.empty());
+  // A refused pair frees both halves; nothing stays behind in the library.
+  EXPECT_EQ(Kiln::gFModInstance->mLibrary->SampleCount(), 0u);
+  // A good pair leaves only the joined sample.
+  ASSERT_TRUE(mMusic->LoadSampleIntroLoop(2, "wide", "wide", true));
+  EXPECT_EQ(Kiln::gFModInstance->mLibrary->SampleCount(), 1u);
 }
 
 TEST_F(FModMusicTest, ModuleLoopingArgumentsMeanOffAndOn) {
