@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Common.h"
+#include "platform/sdl/SdlDesktop.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -64,6 +65,26 @@ TEST_F(AppCommandLineTest, TheProgramNameIsSkipped) {
     app.ReadCommandLine();
     EXPECT_TRUE(app.mCommandLineParsed);
     EXPECT_EQ(app.mParams, params) << line;
+  }
+}
+
+// The arguments a shell hands the program, joined by the desktop and read back.
+TEST_F(AppCommandLineTest, ArgumentsWithBlanksSurviveTheRoundTrip) {
+  const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+      {{"/opt/my game/emberdish", "-play"}, {"-play|"}},
+      {{"emberdish", "-changedir=/tmp/my saves", "-record"}, {"-changedir|/tmp/my saves", "-record|"}},
+      {{"emberdish", "-demofile=a=b c"}, {"-demofile|a=b c"}},
+      {{"emberdish", "-demofile=say \"hi\""}, {"-demofile|say hi"}},
+      {{"emberdish", "odd name"}, {"odd name|"}},
+      {{"emberdish", "", "-play"}, {"-play|"}},
+  };
+  for (const auto& [args, params] : cases) {
+    platform::ProcessFacts facts = Desktop().Process();
+    facts.commandLine = platform::JoinCommandLine(args);
+    Desktop().SetProcess(facts);
+    ParamRecorder app(Platform());
+    app.ReadCommandLine();
+    EXPECT_EQ(app.mParams, params) << facts.commandLine;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "display/DDImage.h"
@@ -173,6 +174,33 @@ TEST_F(AppStartupTest, LoadingProgressAndTheHandOverToTheMainThread) {
   EXPECT_DOUBLE_EQ(App().GetLoadingProgress(), 1.0);
   App().TryUpdate();
   EXPECT_EQ(App().mLoadingFinishedCalls, 1);
+}
+
+// Loads with nothing of its own, so that only the base's destructor can keep the
+// loading thread from outliving what it works on.
+class SlowLoader : public Kiln::KilnAppBase {
+ public:
+  using Kiln::KilnAppBase::KilnAppBase;
+  void LoadingThreadBody() override {
+    sStarted = true;
+    while (!mShutdown) std::this_thread::yield();
+    // Still busy for a while after the shutdown began.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    sSawManagers = mResourceManager != nullptr && mSoundManager != nullptr && mWidgetManager != nullptr;
+  }
+  static inline std::atomic<bool> sStarted{false}, sSawManagers{false};
+};
+
+TEST_F(AppStartupTest, DestroyingWaitsForTheLoadingThreadBeforeItsManagersGo) {
+  auto app = std::make_unique<SlowLoader>(Platform());
+  app->mCursorThreadEnabled = false;
+  app->Init();
+  ASSERT_NE(app->mResourceManager, nullptr);
+  ASSERT_NE(app->mSoundManager, nullptr);
+  app->StartLoadingThread();
+  while (!SlowLoader::sStarted) std::this_thread::yield();
+  app.reset();
+  EXPECT_TRUE(SlowLoader::sSawManagers);
 }
 
 TEST_F(AppStartupTest, ShutdownDoesItsWorkOnce) {

@@ -7,6 +7,7 @@
 
 #include "app/DemoStream.h"
 #include "support/AppFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -133,6 +134,36 @@ TEST_F(SettingsTest, EverySettingIsWrittenWithItsMapping) {
     App().WriteSettings();
     ASSERT_EQ(GetInt("MusicVolume"), percent);
   }
+}
+
+// A fatal error loses neither what the player set nor the run being recorded.
+TEST_F(SettingsTest, AFatalExitWritesTheSettingsAndTheRecording) {
+  testsupport::TempDir dir;
+  App().ReadSettings();
+  App().mMusicVolume = 0.4;
+  App().mPreferredX = 77;
+  App().mDemoFileName = dir.File("fatal.dmo");
+  App().mRecordingDemo = true;
+  App().mUpdateCount = 300;
+  App().mDemoBuffer.WriteByte(0x5A);
+  int code = -1;
+  try {
+    App().HandleCommandLineParam("-nonsense", "");
+  } catch (const testsupport::ExitCalled& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(GetInt("MusicVolume"), 40);
+  EXPECT_EQ(GetInt("PreferredX"), 77);
+  EXPECT_EQ(GetInt("InProgress"), 0);
+
+  testsupport::TestApp reader(Platform());
+  reader.mProductVersion = App().mProductVersion;
+  reader.mDemoFileName = App().mDemoFileName;
+  std::string error;
+  ASSERT_TRUE(reader.ReadDemoFile(&error)) << error;
+  EXPECT_EQ(reader.mDemoLength, 300);
+  EXPECT_EQ(reader.mDemoBuffer.mData, App().mDemoBuffer.mData);
 }
 
 TEST_F(SettingsTest, ValueNamesSplitAtTheLastBackslash) {

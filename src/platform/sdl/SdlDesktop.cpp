@@ -89,7 +89,6 @@ std::string ExePath() {
   return std::string(buffer, static_cast<size_t>(n));
 }
 
-// Arguments joined as one line, quoted where a Windows-style reader would need it.
 std::string CommandLine() {
   std::FILE* file = std::fopen("/proc/self/cmdline", "rbe");
   if (file == nullptr) return {};
@@ -98,26 +97,15 @@ std::string CommandLine() {
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) raw.append(chunk, n);
   std::fclose(file);
-  std::string line;
+  std::vector<std::string> args;
   size_t start = 0;
   while (start < raw.size()) {
     size_t end = raw.find('\0', start);
     if (end == std::string::npos) end = raw.size();
-    std::string arg = raw.substr(start, end - start);
+    args.push_back(raw.substr(start, end - start));
     start = end + 1;
-    if (!line.empty()) line += ' ';
-    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) {
-      line += arg;
-      continue;
-    }
-    line += '"';
-    for (char c : arg) {
-      if (c == '"') line += '\\';
-      line += c;
-    }
-    line += '"';
   }
-  return line;
+  return JoinCommandLine(args);
 }
 
 // Pages only: no local files, no other programs' schemes, no control bytes.
@@ -154,6 +142,31 @@ bool ProgramOnPath(const char* program) {
 }
 
 }  // namespace
+
+std::string JoinCommandLine(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& given : args) {
+    // The reader has no escape for a quote, so quotes inside an argument are dropped.
+    std::string arg;
+    for (char c : given) {
+      if (c != '"') arg += c;
+    }
+    if (!line.empty()) line += ' ';
+    if (!arg.empty() && arg.find_first_of(" \t") == std::string::npos) {
+      line += arg;
+      continue;
+    }
+    // The reader takes an '=' inside quotes as text, so name=value keeps its '='
+    // outside and quotes only the value.
+    const size_t equals = arg.find('=');
+    if (equals != std::string::npos && equals > 0 && arg.find_first_of(" \t") > equals) {
+      line += arg.substr(0, equals + 1) + '"' + arg.substr(equals + 1) + '"';
+    } else {
+      line += '"' + arg + '"';
+    }
+  }
+  return line;
+}
 
 // --- construction --------------------------------------------------------------------------
 

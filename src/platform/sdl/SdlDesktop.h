@@ -15,6 +15,10 @@ struct SDL_Cursor;
 
 namespace platform {
 
+// Program arguments as one command line that the application's reader splits
+// back into the same name=value parameters: blanks are protected by quotes.
+std::string JoinCommandLine(const std::vector<std::string>& args);
+
 class SdlDesktop : public Desktop {
  public:
   // productVersion is reported for the program's own file. Nothing of SDL is
