@@ -285,6 +285,27 @@ TEST_F(RotateStretchTest, FilteredStretchAtTheSameSizeReproducesTheSource) {
     }
 }
 
+TEST_F(RotateStretchTest, FilteredStretchWeightsWhenGrowingAndShrinking) {
+  auto black = [] { return MakeImage(4, 1, 0xFF000000u); };
+  // Growing 2 -> 4: positions 0, 1/3, 2/3, 1 weigh the two pixels 257 + 0,
+  // 171 + 86, 85 + 172 and 257 + 0; a full-strength result of 255 blends as
+  // (255 x c) >> 8 onto opaque black.
+  auto redBlue = MakeImage(2, 1, std::vector<uint32_t>{0xFFFF0000u, 0xFF0000FFu});
+  auto grown = black();
+  grown->StretchBlt(redBlue.get(), Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), Color::White, 0, false);
+  EXPECT_EQ(PixelsOf(*grown), (std::vector<uint32_t>{0xFFFE0000u, 0xFFA90054u, 0xFF5300AAu, 0xFF0000FEu}));
+
+  // Shrinking 4 -> 2: each source pixel gives (int)(0.5 x 257) = 128 to one
+  // column; two of them times 256 down make 65536, so 255 reads back whole
+  // and a single 255 as 127.
+  auto four = MakeImage(4, 1, std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u});
+  auto shrunk = black();
+  shrunk->StretchBlt(four.get(), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), Rect(0, 0, 4, 1), Color::White, 0, false);
+  EXPECT_EQ(PixelAt(*shrunk, 0, 0), 0xFFFE0000u);  // (255 x 255) >> 8
+  EXPECT_EQ(PixelAt(*shrunk, 1, 0), 0xFF007E7Eu);  // (255 x 127) >> 8
+  EXPECT_EQ(PixelAt(*shrunk, 2, 0), 0xFF000000u);
+}
+
 TEST_F(RotateStretchTest, StretchClipping) {
   Rect dest;
   RectD src;
