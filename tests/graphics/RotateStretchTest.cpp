@@ -2,7 +2,9 @@
 // agreement with simpler draws, and golden fingerprints of whole pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -46,6 +48,96 @@ int MaxChannelDiff(uint32_t a, uint32_t b) {
   int worst = 0;
   for (int s = 0; s < 32; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
   return worst;
+}
+
+// The rotated blit written out one pixel at a time from its formulas: 32-bit
+// row limits, a bilinear sample whose every read is checked, the blend per
+// channel without clamping. Reads outside the source rectangle, and channels
+// that would spill past 255, are counted instead of made.
+struct RotateReference {
+  std::vector<uint32_t> pixels;
+  int outsideReads = 0, spills = 0;
+};
+
+RotateReference ReferenceRotate(MemoryImage& dest, MemoryImage& source, float x, float y, const Rect& S,
+                                const Rect& clip, const Color& tint, int mode, double angle, float cx, float cy) {
+  RotateReference out{PixelsOf(dest)};
+  RectD D;
+  if (!MemoryImage::BltRotatedClipHelper(D, clip, S, x, y, angle, cx, cy)) return out;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const int32_t C = int32_t(c * 65536), Sn = int32_t(s * 65536);
+  const int32_t W = S.mWidth, H = S.mHeight;
+  const bool tinted = tint != Color::White;
+  const uint32_t ta = tint.mAlpha;
+  const uint32_t t1[3] = {uint32_t(tint.mRed) + 1, uint32_t(tint.mGreen) + 1, uint32_t(tint.mBlue) + 1};
+  const int X0 = int(D.mX);
+  int Y = int(D.mY);
+  for (int k = 0; k < D.mHeight; ++k, ++Y) {
+    float dx = float(X0) - cx - x, dy = float(Y) - cy - y;
+    int32_t u0 = int32_t(65536 * (c * dx - s * dy + cx)), v0 = int32_t(65536 * (cy + s * dx + c * dy));
+    int32_t first = 0, last = int32_t(D.mWidth - 1);
+    if (C < 0) {
+      if ((u0 >> 16) < 0) continue;
+      first = std::max(first, (W * 65536 - u0 - 0x27FFF) / C);
+      last = std::min(last, (0x7FFF - u0) / C);
+    } else if (C > 0) {
+      if ((u0 >> 16) >= W - 1) continue;
+      first = std::max(first, (0x10000 - u0) / C);
+      last = std::min(last, (W * 65536 - u0 - 0x17FFF) / C);
+    } else if (u0 < 0 || u0 >= (W - 1) * 65536) {
+      continue;
+    }
+    if (Sn < 0) {
+      if ((v0 >> 16) < 0) continue;
+      first = std::max(first, (H * 65536 - v0 - 0x27FFF) / Sn);
+      last = std::min(last, -(v0 / Sn));
+    } else if (Sn > 0) {
+      if ((v0 >> 16) >= H - 1) continue;
+      first = std::max(first, (0x10000 - v0) / Sn);
+      last = std::min(last, (H * 65536 - v0 - 0x17FFF) / Sn);
+    } else if (v0 < 0 || v0 >= (H - 1) * 65536) {
+      continue;
+    }
+    for (int32_t i = first; i <= last; ++i) {
+      int32_t u = u0 + i * C, v = v0 + i * Sn;
+      int ix = u >> 16, iy = v >> 16;
+      if (ix < 0 || iy < 0 || ix + 1 >= W || iy + 1 >= H) {
+        ++out.outsideReads;
+        continue;
+      }
+      uint64_t fx = (uint32_t(u) & 0xFFFE) + 1, fy = (uint32_t(v) & 0xFFFE) + 1;
+      const uint64_t bilinear[4] = {((0x10000 - fx) * (0x10000 - fy)) >> 16, (fx * (0x10000 - fy)) >> 16,
+                                    ((0x10000 - fx) * fy) >> 16, (fx * fy) >> 16};
+      const uint32_t texel[4] = {PixelAt(source, S.mX + ix, S.mY + iy), PixelAt(source, S.mX + ix + 1, S.mY + iy),
+                                 PixelAt(source, S.mX + ix, S.mY + iy + 1),
+                                 PixelAt(source, S.mX + ix + 1, S.mY + iy + 1)};
+      uint32_t A = 0, P[3] = {0, 0, 0};
+      for (int n = 0; n < 4; ++n) {
+        uint32_t w = uint32_t((bilinear[n] * (texel[n] >> 24)) >> 16);
+        if (tinted) w = (ta * w) >> 8;
+        A += w;
+        for (int ch = 0; ch < 3; ++ch) P[ch] += w * ((texel[n] >> (16 - 8 * ch)) & 0xFF);
+      }
+      if (A == 0) continue;
+      if (tinted)
+        for (int ch = 0; ch < 3; ++ch) P[ch] = (P[ch] * t1[ch]) >> 8;
+      uint32_t& d = out.pixels[size_t(Y) * dest.mWidth + X0 + i];
+      uint32_t dA = d >> 24, result[3], alpha;
+      for (int ch = 0; ch < 3; ++ch) {
+        uint32_t dc = (d >> (16 - 8 * ch)) & 0xFF;
+        if (mode == Kiln::DRAWMODE_ADDITIVE) result[ch] = std::min(dc + (P[ch] >> 8), 255u);
+        else if (A >= 251) result[ch] = P[ch] >> 8;
+        else {
+          uint32_t T = ((256 - A) * (256 - dA)) >> 8;
+          result[ch] = (P[ch] + (256 - A) * ((dA * dc) >> 8)) / (256 - T);
+        }
+        if (result[ch] > 255) ++out.spills;
+      }
+      alpha = mode == Kiln::DRAWMODE_ADDITIVE ? dA : A >= 251 ? 255 : 255 - (((256 - A) * (256 - dA)) >> 8);
+      d = alpha << 24 | (result[0] & 0xFF) << 16 | (result[1] & 0xFF) << 8 | (result[2] & 0xFF);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -94,6 +186,34 @@ TEST_F(RotateStretchTest, QuarterTurnMovesPixelsCounterClockwise) {
       ++compared;
     }
   EXPECT_GT(compared, 30);
+}
+
+TEST_F(RotateStretchTest, RotationMatchesTheFormulasPixelByPixel) {
+  // Angles on and off the axes (where a step is 0 or negative), sub-pixel
+  // positions, clips that cut the picture, a source rectangle inside a larger
+  // image, translucent destinations, both modes, with and without tints.
+  auto source = MakeNoiseImage(27, 21, 17);
+  const double angles[] = {0.0, 0.3, kPi / 2, -kPi / 2, kPi, 2.4, -0.7, 1e-4, -3.0};
+  const Color tints[] = {Color::White, Color(128, 128, 128, 200), Color(255, 90, 10, 255)};
+  const Rect clips[] = {Rect(0, 0, 48, 44), Rect(9, 5, 21, 30)};
+  int drawn = 0;
+  for (double angle : angles)
+    for (const Color& tint : tints)
+      for (int mode : {Kiln::DRAWMODE_NORMAL, Kiln::DRAWMODE_ADDITIVE})
+        for (const Rect& clip : clips) {
+          auto dest = MakeNoiseImage(48, 44, 23);
+          const Rect S(3, 2, 22, 17);
+          RotateReference expected = ReferenceRotate(*dest, *source, 12.6f, 10.3f, S, clip, tint, mode, angle, 9.5f, 7.25f);
+          std::vector<uint32_t> before = PixelsOf(*dest);
+          dest->BltRotated(source.get(), 12.6f, 10.3f, S, clip, tint, mode, angle, 9.5f, 7.25f);
+          SCOPED_TRACE(testing::Message() << "angle " << angle << " tint " << std::hex << tint.ToInt() << " mode "
+                                          << mode << " clip x " << std::dec << clip.mX);
+          EXPECT_EQ(expected.outsideReads, 0);
+          EXPECT_EQ(expected.spills, 0);
+          EXPECT_EQ(PixelsOf(*dest), expected.pixels) << DiffPixels(expected.pixels, PixelsOf(*dest), 48);
+          drawn += PixelsOf(*dest) != before;
+        }
+  EXPECT_EQ(drawn, 9 * 3 * 2 * 2);
 }
 
 TEST_F(RotateStretchTest, RotatedBoundingBox) {
@@ -163,6 +283,27 @@ TEST_F(RotateStretchTest, FilteredStretchAtTheSameSizeReproducesTheSource) {
         EXPECT_LE(MaxChannelDiff(s, d), 1) << x << "," << y;
       }
     }
+}
+
+TEST_F(RotateStretchTest, FilteredStretchWeightsWhenGrowingAndShrinking) {
+  auto black = [] { return MakeImage(4, 1, 0xFF000000u); };
+  // Growing 2 -> 4: positions 0, 1/3, 2/3, 1 weigh the two pixels 257 + 0,
+  // 171 + 86, 85 + 172 and 257 + 0; a full-strength result of 255 blends as
+  // (255 x c) >> 8 onto opaque black.
+  auto redBlue = MakeImage(2, 1, std::vector<uint32_t>{0xFFFF0000u, 0xFF0000FFu});
+  auto grown = black();
+  grown->StretchBlt(redBlue.get(), Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), Color::White, 0, false);
+  EXPECT_EQ(PixelsOf(*grown), (std::vector<uint32_t>{0xFFFE0000u, 0xFFA90054u, 0xFF5300AAu, 0xFF0000FEu}));
+
+  // Shrinking 4 -> 2: each source pixel gives (int)(0.5 x 257) = 128 to one
+  // column; two of them times 256 down make 65536, so 255 reads back whole
+  // and a single 255 as 127.
+  auto four = MakeImage(4, 1, std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u});
+  auto shrunk = black();
+  shrunk->StretchBlt(four.get(), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), Rect(0, 0, 4, 1), Color::White, 0, false);
+  EXPECT_EQ(PixelAt(*shrunk, 0, 0), 0xFFFE0000u);  // (255 x 255) >> 8
+  EXPECT_EQ(PixelAt(*shrunk, 1, 0), 0xFF007E7Eu);  // (255 x 127) >> 8
+  EXPECT_EQ(PixelAt(*shrunk, 2, 0), 0xFF000000u);
 }
 
 TEST_F(RotateStretchTest, StretchClipping) {

@@ -137,6 +137,31 @@ TEST_F(TriangleTest, TexelAlphaAndTintThresholds) {
   }
 }
 
+TEST_F(TriangleTest, BlendedWritesKeepTheDestinationsAlpha) {
+  // Texel (128, 64, 32) under a tint of alpha 128: paint (127, 63, 31) with
+  // a = (255 x 128) >> 8 = 127, onto translucent and transparent pixels.
+  struct Case {
+    uint32_t dest;
+    int format;
+    uint32_t expected;
+  } cases[] = {
+      // g = 128: l = 256 - (128 x 129) / 256 = 192; red (16 x 129 + 63 x 256) / 192 = 94.
+      {0x80204060, st::kFormat8888, 0xBF5E3E34},
+      // g = 0: l = 127, so the colour is the paint's share over 127.
+      {0x00000000, st::kFormat8888, 0x7E7E3E1E},
+      // Without alpha: paint share plus (d x 128) >> 8, top byte forced.
+      {0x80204060, st::kFormat888, 0xFF4F3F3F},
+  };
+  for (const Case& c : cases) {
+    auto texture = MakeImage(1, 1, 0xFF804020u);
+    auto dest = MakeImage(4, 4, c.dest);
+    TriVertex quad[4] = {V(0, 0), V(4, 0), V(0, 4), V(4, 4)};
+    st::Draw(Rect(0, 0, 4, 4), Color(255, 255, 255, 128), quad, 4, texture.get(), dest->GetBits(), 16, c.format, false,
+             false);
+    EXPECT_EQ(PixelAt(*dest, 2, 1), c.expected) << std::hex << c.dest << " format " << c.format;
+  }
+}
+
 TEST_F(TriangleTest, AFaintTintOnATransparentPixelDrawsNothing) {
   // Coverage (9 x 1) >> 8 = 0 on alpha 0 would divide by zero in the blend.
   auto texture = MakeImage(1, 1, 0x09FFFFFFu);
