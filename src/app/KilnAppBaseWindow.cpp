@@ -103,13 +103,13 @@ void KilnAppBase::MakeWindow() {
     mWidgetManager->mScreenImage = nullptr;
   }
 
-  platform::WindowOptions spec;
-  spec.title = mTitle;
-  spec.client = {mWidth, mHeight};
-  spec.allowMaximize = mAllowMaximize;
+  platform::WindowOptions options;
+  options.title = mTitle;
+  options.client = {mWidth, mHeight};
+  options.allowMaximize = mAllowMaximize;
   if (!mPlayingDemo && !mIsWindowed) {
-    spec.fullScreen = true;
-    spec.shown = true;
+    options.fullScreen = true;
+    options.shown = true;
     mIsPhysWindowed = false;
   } else {
     // Windowed (always while a demo plays): inside the work area with a 4-pixel
@@ -129,11 +129,11 @@ void KilnAppBase::MakeWindow() {
       if (x + width >= right - 4) x = right - 4 - width;
       if (y + height >= bottom - 4) y = bottom - 4 - height;
     }
-    spec.position = {x, y};
-    spec.shown = false;
+    options.position = {x, y};
+    options.shown = false;
     mIsPhysWindowed = true;
   }
-  std::unique_ptr<platform::Window> window = mPlatform.windows->Create(spec);
+  std::unique_ptr<platform::Window> window = mPlatform.windows->Create(options);
   if (!window) {
     FatalError(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
                mPlatform.windows->LastError());

@@ -58,11 +58,11 @@ class DisplayFixture : public testsupport::AppFixture, public ::testing::WithPar
   int Open(bool windowed) {
     mDisplay.reset();
     mWindow.reset();
-    platform::WindowOptions spec;
-    spec.title = "test";
-    spec.fullScreen = !windowed;
-    spec.client = {App().mWidth, App().mHeight};
-    mWindow = Windows().Create(spec);
+    platform::WindowOptions options;
+    options.title = "test";
+    options.fullScreen = !windowed;
+    options.client = {App().mWidth, App().mHeight};
+    mWindow = Windows().Create(options);
     mDisplay = std::make_unique<Kiln::DDInterface>(&App());
     return mDisplay->Init(mWindow.get(), windowed);
   }
