@@ -279,10 +279,12 @@ void KilnAppBase::OpenDemoNavigation(Dialog* window) {
   }
   AddDialog(window->mId, window);
   mWidgetManager->SetFocusWidget(window);
+  mDemoNavigationUp = true;
 }
 
 void KilnAppBase::CloseDemoNavigation(int dialogId) {
   if (!KillDialog(dialogId)) return;
+  mDemoNavigationUp = false;
   // The time the window was up is not caught up, and the widgets see the
   // replayed mouse again instead of the live one.
   ClearUpdateBacklog();

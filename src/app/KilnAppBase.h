@@ -547,6 +547,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   // Playback: the stream is no longer read (window closed, playback stopped).
   bool DemoStreamClosed() const { return mUserClosedWindow || mDemoFailed; }
   void OpenDemoNavigation(Dialog* window);
+  // Read by the cursor thread, which must not look at the dialogs.
+  std::atomic<bool> mDemoNavigationUp{false};
   void ReplayMousePosition();
   void ReplayMinimized(bool minimized);
   void ReplayActivated(bool active);
