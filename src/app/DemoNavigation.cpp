@@ -288,6 +288,7 @@ void KilnAppBase::CloseDemoNavigation(int dialogId) {
   // The time the window was up is not caught up, and the widgets see the
   // replayed mouse again instead of the live one.
   ClearUpdateBacklog();
+  MarkAllDirty();   // what the window covered is drawn again
   if (mPlayingDemo && mWidgetManager != nullptr) ReplayMousePosition();
 }
 
