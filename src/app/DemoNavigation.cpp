@@ -200,7 +200,7 @@ DemoJumpToTimeWindow::DemoJumpToTimeWindow(KilnAppBase* app)
       mEdit(new EditWidget(DEMO_NAV_CONTROL, this)) {
   mButton1->mLabel = "Ok";
   mButton2->mLabel = "Cancel";
-  mEdit->SetFont(mFont->Duplicate());
+  mEdit->SetFont(mFont.get());
   mEdit->mMaxChars = kMaxJumpChars;
   mEdit->SetColor(EditWidget::COLOR_BKG, Color(255, 255, 255));
   mEdit->SetColor(EditWidget::COLOR_TEXT, Color(0, 0, 0));
