@@ -3,10 +3,18 @@
 // fast-forward done by the main loop while the update count is below the target.
 #include "app/DemoNavigation.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/Common.h"
 #include "app/KilnAppBase.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
+#include "widgets/ControlSupport.h"
+#include "widgets/DialogButton.h"
+#include "widgets/EditWidget.h"
+#include "widgets/ListWidget.h"
+#include "widgets/WidgetManager.h"
 
 namespace Kiln {
 
@@ -92,8 +100,200 @@ void KilnAppBase::DemoPlaybackKey(char key) {
   }
 }
 
-// The two windows are built from the framework's list, edit and dialog widgets.
-void KilnAppBase::ShowDemoMarkerList() {}
-void KilnAppBase::ShowDemoJumpToTime() {}
+// ---- the windows ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kKeyEscape = 27;
+constexpr int kInset = 10;
+// Both windows stand at the same place near the top left of the screen.
+constexpr int kWindowX = 15, kWindowY = 16;
+constexpr int kMaxJumpChars = 500;
+constexpr uint32_t kMaxJumpBytes = 1000;
+
+}  // namespace
+
+DemoNavigationWindow::DemoNavigationWindow(KilnAppBase* app, int id, const std::string& caption,
+                                           const std::string& footer, int buttonMode)
+    : Dialog(nullptr, nullptr, id, true, caption, "", footer, buttonMode),
+      mApp(app),
+      mFont(MakeDefaultControlFont(10)) {
+  mDialogListener = this;
+  mBackgroundInsets = {kInset, kInset, kInset, kInset};
+  mSpaceAfterHeader = kInset;
+  mButtonHeight = 22;
+  SetHeaderFont(mFont.get());
+  SetLinesFont(mFont.get());
+  SetButtonFont(mFont.get());
+}
+
+DemoNavigationWindow::~DemoNavigationWindow() = default;
+
+int DemoNavigationWindow::ClientTop() { return kInset + mFont->GetHeight() + mSpaceAfterHeader; }
+
+void DemoNavigationWindow::Draw(Graphics* g) {
+  // A plain system-like panel: the framework dialog itself draws no box without an image.
+  g->SetColor(Color(212, 208, 200));
+  g->FillRect(0, 0, mWidth, mHeight);
+  g->SetColor(Color(10, 36, 106));
+  g->FillRect(0, 0, mWidth, ClientTop() - kInset / 2);
+  g->SetColor(Color(64, 64, 64));
+  g->DrawRect(0, 0, mWidth - 1, mHeight - 1);
+  Dialog::Draw(g);
+}
+
+void DemoNavigationWindow::KeyDown(int keyCode) {
+  if (keyCode == kKeyEscape) Close();
+}
+
+void DemoNavigationWindow::Close() { mApp->CloseDemoNavigation(mId); }
+
+DemoMarkerListWindow::DemoMarkerListWindow(KilnAppBase* app)
+    : DemoNavigationWindow(app, DIALOG_DEMO_MARKER_LIST, "Marker List", "Close", BUTTONS_FOOTER),
+      mList(new ListWidget(DEMO_NAV_CONTROL, mFont.get(), this)) {
+  mList->SetColor(ListWidget::COLOR_BKG, Color(255, 255, 255));
+  mList->SetColor(ListWidget::COLOR_TEXT, Color(0, 0, 0));
+  // Only markers still ahead: the replay cannot go back.
+  for (const auto& [name, update] : app->mDemoMarkers) {
+    if (update <= app->mUpdateCount) continue;
+    mList->AddLine(FormatDemoMarker(name, update, app->mDemoLength, app->mFrameTime), false);
+    mUpdates.push_back(update);
+  }
+  AddChild(mList);
+  // Wide enough for the widest line and an average character more.
+  const int width = std::max(300, mList->GetOptimalWidth() + mFont->StringWidth("x") + 2 * kInset);
+  Resize(kWindowX, kWindowY, width, 325);
+}
+
+DemoMarkerListWindow::~DemoMarkerListWindow() {
+  RemoveChild(mList);
+  delete mList;
+}
+
+void DemoMarkerListWindow::Resize(int x, int y, int width, int height) {
+  DemoNavigationWindow::Resize(x, y, width, height);
+  if (mList == nullptr) return;
+  const int top = ClientTop();
+  const int bottom = mHeight - kInset - mButtonHeight - kInset;
+  mList->Resize(kInset, top, mWidth - 2 * kInset, std::max(bottom - top, 0));
+}
+
+void DemoMarkerListWindow::ListItemClicked(int id, int lineIndex, int clickCount) {
+  (void)id;
+  if (lineIndex < 0 || lineIndex >= static_cast<int>(mUpdates.size())) return;
+  mList->SetSelect(lineIndex);
+  if (clickCount != 2) return;
+  const int update = mUpdates[static_cast<size_t>(lineIndex)];
+  if (update <= mApp->mUpdateCount) return;
+  mApp->mDemoSeekTarget = update;
+  Close();
+}
+
+void DemoMarkerListWindow::DialogButtonReleased(int dialogId, int buttonId) {
+  (void)dialogId;
+  (void)buttonId;
+  Close();
+}
+
+DemoJumpToTimeWindow::DemoJumpToTimeWindow(KilnAppBase* app)
+    : DemoNavigationWindow(app, DIALOG_DEMO_JUMP_TO_TIME, "Jump To Time", "", BUTTONS_OK_CANCEL),
+      mEdit(new EditWidget(DEMO_NAV_CONTROL, this)) {
+  mButton1->mLabel = "Ok";
+  mButton2->mLabel = "Cancel";
+  mEdit->SetFont(mFont.get());
+  mEdit->mMaxChars = kMaxJumpChars;
+  mEdit->SetColor(EditWidget::COLOR_BKG, Color(255, 255, 255));
+  mEdit->SetColor(EditWidget::COLOR_TEXT, Color(0, 0, 0));
+  // The last confirmed entry, all selected so that typing replaces it.
+  uint8_t bytes[kMaxJumpBytes];
+  uint32_t type = 0, size = sizeof(bytes);
+  if (app->RegistryRead(kDemoJumpTimeValue, &type, bytes, &size, true) &&
+      type == static_cast<uint32_t>(platform::ValueType::String)) {
+    std::string text(reinterpret_cast<const char*>(bytes), size);
+    text = text.substr(0, text.find('\0'));
+    mEdit->SetText(text);
+    mEdit->mAnchorPos = 0;
+    mEdit->mCursorPos = static_cast<int>(mEdit->mText.size());
+  }
+  AddChild(mEdit);
+  Resize(kWindowX, kWindowY, 300, ClientTop() + 24 + kInset + mButtonHeight + kInset);
+}
+
+DemoJumpToTimeWindow::~DemoJumpToTimeWindow() {
+  RemoveChild(mEdit);
+  delete mEdit;
+}
+
+void DemoJumpToTimeWindow::Resize(int x, int y, int width, int height) {
+  DemoNavigationWindow::Resize(x, y, width, height);
+  if (mEdit != nullptr) mEdit->Resize(kInset, ClientTop(), mWidth - 2 * kInset, 24);
+}
+
+void DemoJumpToTimeWindow::GotFocus() {
+  // Typing goes to the edit box.
+  if (mWidgetManager != nullptr) mWidgetManager->SetFocusWidget(mEdit);
+}
+
+void DemoJumpToTimeWindow::DialogButtonReleased(int dialogId, int buttonId) {
+  (void)dialogId;
+  if (buttonId == ID_OK) {
+    Confirm();
+  } else {
+    Close();
+  }
+}
+
+void DemoJumpToTimeWindow::EditTextEntered(int id, const std::string& text) {
+  (void)id;
+  (void)text;
+  Confirm();
+}
+
+bool DemoJumpToTimeWindow::EditAllowKey(int id, int keyCode) {
+  (void)id;
+  if (keyCode != kKeyEscape) return true;
+  Close();
+  return false;
+}
+
+void DemoJumpToTimeWindow::Confirm() {
+  const std::string text = mEdit->mText.substr(0, kMaxJumpChars);
+  // Kept with its terminating NUL, as a text value of the settings store is.
+  const std::string stored = text + '\0';
+  mApp->RegistryWrite(kDemoJumpTimeValue, static_cast<uint32_t>(platform::ValueType::String),
+                      reinterpret_cast<const uint8_t*>(stored.data()), static_cast<uint32_t>(stored.size()), true);
+  mApp->mDemoSeekTarget = DemoJumpTarget(text, mApp->mDemoLength, mApp->mFrameTime);
+  Close();
+}
+
+// ---- the application's side ----------------------------------------------------------------------
+
+void KilnAppBase::ShowDemoMarkerList() { OpenDemoNavigation(new DemoMarkerListWindow(this)); }
+
+void KilnAppBase::ShowDemoJumpToTime() { OpenDemoNavigation(new DemoJumpToTimeWindow(this)); }
+
+void KilnAppBase::OpenDemoNavigation(Dialog* window) {
+  if (DemoNavigationOpen() || mWidgetManager == nullptr) {
+    delete window;
+    return;
+  }
+  AddDialog(window->mId, window);
+  mWidgetManager->SetFocusWidget(window);
+  mDemoNavigationUp = true;
+}
+
+void KilnAppBase::CloseDemoNavigation(int dialogId) {
+  if (!KillDialog(dialogId)) return;
+  mDemoNavigationUp = false;
+  // The time the window was up is not caught up, and the widgets see the
+  // replayed mouse again instead of the live one.
+  ClearUpdateBacklog();
+  MarkAllDirty();   // what the window covered is drawn again
+  if (mPlayingDemo && mWidgetManager != nullptr) ReplayMousePosition();
+}
+
+bool KilnAppBase::DemoNavigationOpen() const {
+  return mDialogMap.count(DIALOG_DEMO_MARKER_LIST) != 0 || mDialogMap.count(DIALOG_DEMO_JUMP_TO_TIME) != 0;
+}
 
 }  // namespace Kiln

@@ -355,7 +355,8 @@ void KilnAppBase::CursorThreadStep() {
   DDInterface* display = mDisplay;
   if (display == nullptr) return;
   int x, y;
-  if (mPlayingDemo) {
+  // While a navigation window is up the person steers the live mouse.
+  if (mPlayingDemo && !mDemoNavigationUp.load()) {
     x = mDemoMouseX;
     y = mDemoMouseY;
   } else {

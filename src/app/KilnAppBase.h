@@ -196,13 +196,18 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   // ===== Settings store (KilnAppBaseSettings.cpp) ===================================
   // Values under the application's key; every access passes through the demo
   // stream. valueName may name a sub-key: "Test3D\RuntimeError". Types are the
-  // store's value-type numbers (platform::ValueType).
-  bool RegistryWrite(const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size);
-  bool RegistryWriteString(const std::string& valueName, const std::string& text);
+  // store's value-type numbers (platform::ValueType). With outsideDemo the
+  // access is live in every mode and never recorded: for notes about this
+  // machine (a failing 3-D call) and the replay's own navigation, which a
+  // replay on another machine must not fall out of step over.
+  bool RegistryWrite(const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size,
+                     bool outsideDemo = false);
+  bool RegistryWriteString(const std::string& valueName, const std::string& text, bool outsideDemo = false);
   bool RegistryWriteInteger(const std::string& valueName, int32_t value);
   bool RegistryWriteBoolean(const std::string& valueName, bool value);
   // *size: in, the room at data; out, the bytes stored.
-  bool RegistryRead(const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size);
+  bool RegistryRead(const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size,
+                    bool outsideDemo = false);
   bool RegistryReadInteger(const std::string& valueName, int32_t* value);
   bool RegistryReadBoolean(const std::string& valueName, bool* value);
   void RegistryEraseValue(const std::string& valueName);
@@ -252,6 +257,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   int DemoUpdateBeforeEnd(int milliseconds) const;
   virtual void ShowDemoMarkerList();
   virtual void ShowDemoJumpToTime();
+  // While a navigation window is up the replay holds and live input reaches it.
+  bool DemoNavigationOpen() const;
+  void CloseDemoNavigation(int dialogId);
 
   // ===== Texts, dialogs, popups and web pages (KilnAppBaseDialogs.cpp) ===============
   std::string GetString(const std::string& id, const std::string& defaultText = {});
@@ -264,7 +272,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
   virtual int ShowMessageBoxWide(const std::u16string& text, const std::u16string& caption,
                                  unsigned type);
-  virtual void FatalError(const std::string& text);
+  void FatalError(const std::string& text) override;
   virtual void FatalErrorWide(const std::u16string& text);
   virtual void LogScreenSaverError(const std::string& text);
   // Opens an http or https page in the browser; false when it could not be
@@ -538,6 +546,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool DemoHasBits(int64_t count);
   // Playback: the stream is no longer read (window closed, playback stopped).
   bool DemoStreamClosed() const { return mUserClosedWindow || mDemoFailed; }
+  void OpenDemoNavigation(Dialog* window);
+  // Read by the cursor thread, which must not look at the dialogs.
+  std::atomic<bool> mDemoNavigationUp{false};
   void ReplayMousePosition();
   void ReplayMinimized(bool minimized);
   void ReplayActivated(bool active);

@@ -327,7 +327,8 @@ void KilnAppBase::ReplayActivated(bool active) {
 }
 
 void KilnAppBase::ProcessDemoEvents() {
-  if (!mPlayingDemo) return;
+  // A navigation window holds the replay: recorded clicks must not reach it.
+  if (!mPlayingDemo || DemoNavigationOpen()) return;
   while (!mShutdown && !DemoStreamClosed() && mUpdateCount == mDemoEventTime) {
     // What is left of the last byte is padding: the recording ends here, and the
     // replay waits at its last event.

@@ -89,7 +89,9 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
   const double step = mFrameTime / mUpdateMultiplier;
 
   // Demo fast-forward: updates as fast as possible, a frame once a second.
-  auto seeking = [this] { return mPlayingDemo && (mUpdateCount < mDemoSeekTarget || mDemoRunToEnd); };
+  auto seeking = [this] {
+    return mPlayingDemo && !DemoNavigationOpen() && (mUpdateCount < mDemoSeekTarget || mDemoRunToEnd);
+  };
   if (seeking()) {
     if (!mFastForwardMuted && !mDemoSingleStep) {
       mFastForwardMuted = true;
@@ -199,6 +201,7 @@ bool KilnAppBase::TryUpdate() {
     LoadingFinished();
   };
   if (mPlayingDemo) {
+    if (DemoNavigationOpen()) return false;
     if (mLoadingThreadCompleted && !mLoadingFinishedCalled && mDemoLoadingDone) handOver();
     if (mLoadingFinishedCalled != mDemoLoadingDone || mUpdateCount == mDemoEventTime) return false;
   } else if (mLoadingThreadCompleted && !mLoadingFinishedCalled) {

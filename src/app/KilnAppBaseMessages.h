@@ -71,6 +71,11 @@ constexpr int HighWordSigned(int32_t value) {
   return static_cast<int16_t>((static_cast<uint32_t>(value) >> 16) & 0xFFFF);
 }
 
+// Keys, typed characters, the wheel and the mouse: what a person does.
+constexpr bool IsUserInputMessage(uint32_t message) {
+  return (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
+}
+
 // The message a platform event stands for; false for events without one.
 bool EventToMessage(const platform::InputEvent& event, uint32_t notifyMessage,
                     QueuedMessage* out);

@@ -42,9 +42,10 @@ std::string KilnAppBase::SettingsKeyPath(std::string* valueName) {
   return path;
 }
 
-bool KilnAppBase::RegistryWrite(const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size) {
+bool KilnAppBase::RegistryWrite(const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size,
+                                bool outsideDemo) {
   if (mRegKey.empty() || !mPlatform.settings) return false;
-  if (mPlayingDemo) {
+  if (mPlayingDemo && !outsideDemo) {
     // A replay leaves the player's settings alone and answers as the recording did.
     if (DemoStreamClosed()) return true;
     if (!TakeDemoEvent(DEMO_REGISTRY_WRITE) || !DemoHasBits(1)) return true;
@@ -56,16 +57,16 @@ bool KilnAppBase::RegistryWrite(const std::string& valueName, uint32_t type, con
   value.type = static_cast<platform::ValueType>(type);
   if (size > 0 && data != nullptr) value.bytes.assign(data, data + size);
   const bool written = mPlatform.settings->Write(keyPath, name, value);
-  if (mRecordingDemo) {
+  if (mRecordingDemo && !outsideDemo) {
     WriteDemoLongEvent(DEMO_REGISTRY_WRITE);
     mDemoBuffer.WriteBits(written ? 1 : 0, 1);
   }
   return written;
 }
 
-bool KilnAppBase::RegistryWriteString(const std::string& valueName, const std::string& text) {
+bool KilnAppBase::RegistryWriteString(const std::string& valueName, const std::string& text, bool outsideDemo) {
   return RegistryWrite(valueName, kTypeString, reinterpret_cast<const uint8_t*>(text.data()),
-                       static_cast<uint32_t>(text.size()));
+                       static_cast<uint32_t>(text.size()), outsideDemo);
 }
 
 bool KilnAppBase::RegistryWriteInteger(const std::string& valueName, int32_t value) {
@@ -78,9 +79,10 @@ bool KilnAppBase::RegistryWriteBoolean(const std::string& valueName, bool value)
   return RegistryWriteInteger(valueName, value ? 1 : 0);
 }
 
-bool KilnAppBase::RegistryRead(const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size) {
+bool KilnAppBase::RegistryRead(const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size,
+                               bool outsideDemo) {
   if (mRegKey.empty() || !mPlatform.settings) return false;
-  if (mPlayingDemo) {
+  if (mPlayingDemo && !outsideDemo) {
     if (DemoStreamClosed()) return false;
     if (!TakeDemoEvent(DEMO_REGISTRY_READ) || !DemoHasBits(1)) return false;
     if (mDemoBuffer.ReadBits(1, false) == 0) return false;
@@ -108,7 +110,7 @@ bool KilnAppBase::RegistryRead(const std::string& valueName, uint32_t* type, uin
     *size = static_cast<uint32_t>(value.bytes.size());
     if (!value.bytes.empty()) std::memcpy(data, value.bytes.data(), value.bytes.size());
   }
-  if (mRecordingDemo) {
+  if (mRecordingDemo && !outsideDemo) {
     WriteDemoLongEvent(DEMO_REGISTRY_READ);
     mDemoBuffer.WriteBits(found ? 1 : 0, 1);
     if (found) {

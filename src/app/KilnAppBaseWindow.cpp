@@ -291,11 +291,11 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
     if (m.mWParam == VK_MENU) mAltDown = keyDown;
     if (keyDown && KeyDownHook(static_cast<int>(m.mWParam), mCtrlDown, mAltDown)) return;
   }
-  if (mPlayingDemo && m.mMessage == WM_KEYDOWN) {
-    // Live keys during playback are the developer's.
-    DebugKeyDown(static_cast<int>(m.mWParam));
-  }
-  if (mPlayingDemo && m.mMessage == WM_CHAR) {
+  // Live keys during playback are the developer's, and typed characters steer
+  // the replay, unless a navigation window is up: then they are its input.
+  const bool steering = mPlayingDemo && !DemoNavigationOpen();
+  if (steering && m.mMessage == WM_KEYDOWN) DebugKeyDown(static_cast<int>(m.mWParam));
+  if (steering && m.mMessage == WM_CHAR) {
     // Typed characters steer the replay.
     DemoPlaybackKey(static_cast<char>(m.mWParam & 0xFF));
     return;
@@ -327,7 +327,7 @@ bool KilnAppBase::ProcessQueuedMessage() {
   if (mRecordingDemo && !mShutdown) RecordDemoMessage(m);
 
   const bool forMain = m.mWindow != nullptr && m.mWindow == mHWnd.get();
-  if (!mPlayingDemo) {
+  if (!mPlayingDemo || (DemoNavigationOpen() && IsUserInputMessage(m.mMessage))) {
     switch (m.mMessage) {
       case WM_MOVE:
         if (forMain && mIsWindowed && !mHWnd->IsMinimized() && !mHWnd->IsMaximized()) {
@@ -589,13 +589,16 @@ void KilnAppBase::ApplyCursor() {
 // ---- clipboard ------------------------------------------------------------------------------------
 
 void KilnAppBase::CopyToClipboard(const std::string& text) {
-  if (mPlayingDemo || !mPlatform.desktop) return;
+  if ((mPlayingDemo && !DemoNavigationOpen()) || !mPlatform.desktop) return;
   mPlatform.desktop->SetClipboardText(text);
 }
 
 std::string KilnAppBase::ReadClipboardText() {
   std::string text;
-  if (!mPlayingDemo && mPlatform.desktop) text = mPlatform.desktop->GetClipboardText().value_or(std::string());
+  // A navigation window's edit box pastes from the live clipboard, outside the replay.
+  const bool live = !mPlayingDemo || DemoNavigationOpen();
+  if (live && mPlatform.desktop) text = mPlatform.desktop->GetClipboardText().value_or(std::string());
+  if (mPlayingDemo && live) return text;
   // A replay sees the recorded clipboard.
   SyncDemoString(text);
   return text;

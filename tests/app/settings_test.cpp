@@ -257,4 +257,23 @@ TEST_F(SettingsTest, AfterTheWindowIsClosedDuringPlaybackTheAnswersAreFixed) {
   EXPECT_EQ(App().mDemoBuffer.mReadBitPos, 0);
 }
 
+TEST_F(SettingsTest, NotesAboutThisMachineStayOutsideTheStream) {
+  // A failing 3-D call on the recording machine: stored, not recorded.
+  App().mRecordingDemo = true;
+  EXPECT_TRUE(App().RegistryWriteString("Test3D\\RuntimeError", "lost device", true));
+  EXPECT_EQ(App().mDemoBuffer.GetDataLen(), 0);
+  App().RegistryWriteInteger("After", 1);
+  // On the replaying machine the note is live in both directions, and the
+  // recorded write after it is still the next event.
+  Replay();
+  EXPECT_TRUE(App().RegistryWriteString("Test3D\\RuntimeError", "no device", true));
+  uint8_t room[32];
+  uint32_t type = 0, size = sizeof(room);
+  ASSERT_TRUE(App().RegistryRead("Test3D\\RuntimeError", &type, room, &size, true));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(room), size), "no device");
+  EXPECT_EQ(App().mDemoBuffer.mReadBitPos, 0);
+  EXPECT_TRUE(App().RegistryWriteInteger("After", 1));
+  EXPECT_FALSE(App().mDemoFailed);
+}
+
 }  // namespace
