@@ -264,7 +264,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
   virtual int ShowMessageBoxWide(const std::u16string& text, const std::u16string& caption,
                                  unsigned type);
-  virtual void FatalError(const std::string& text);
+  void FatalError(const std::string& text) override;
   virtual void FatalErrorWide(const std::u16string& text);
   // The box of a fatal error; main thread only.
   void ShowFatalErrorBox(const std::string& text);
