@@ -13,6 +13,7 @@
 #include "audio/MusicInterface.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
+#include "resources/PakInterface.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -209,7 +210,9 @@ void KilnAppBase::Init() {
   if (!ChangeDirectoryHook(mChangeDirTo) && mPlatform.files && !mChangeDirTo.empty()) {
     mPlatform.files->ChangeDir(mChangeDirTo);
   }
-  // The resource pack "main.pak" joins the file layer here.
+  // The game's data comes from its pack before the loose files; without a pack the
+  // loose files serve alone, so the result does not matter.
+  gPakInterface->AddPakFile("main.pak");
 
   mNotifyMessage = WM_APP_NOTIFY;
   if (mPlatform.desktop) {

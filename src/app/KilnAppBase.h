@@ -274,6 +274,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
                                  unsigned type);
   void FatalError(const std::string& text) override;
   virtual void FatalErrorWide(const std::u16string& text);
+  // The box of a fatal error; main thread only.
+  void ShowFatalErrorBox(const std::string& text);
   virtual void LogScreenSaverError(const std::string& text);
   // Opens an http or https page in the browser; false when it could not be
   // started or the address is of another kind.

@@ -2,6 +2,7 @@
 // fatal errors (a log file instead in screen-saver mode), and opening web pages.
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "app/Common.h"
 #include "app/KilnAppBase.h"
@@ -187,14 +188,27 @@ void KilnAppBase::FatalError(const std::string& text) {
     LogScreenSaverError(text);
     return;
   }
+  if (mPrimaryThreadId != std::thread::id() && std::this_thread::get_id() != mPrimaryThreadId) {
+    // A box may only open on the main thread (the loading thread reports font
+    // errors here): it shows there at its next wait, and this thread goes on.
+    Trace(text + "\n");
+    mPlatform.mainThreadTasks.Post([text] {
+      if (gKilnAppBase != nullptr) gKilnAppBase->ShowFatalErrorBox(text);
+    });
+    return;
+  }
+  ShowFatalErrorBox(text);
+  // Said on the debug output too, for a player who started the game from a terminal.
+  Trace(text + "\n");
+}
+
+void KilnAppBase::ShowFatalErrorBox(const std::string& text) {
   BeginPopup();
   if (!mShutdown && mPlatform.desktop) {
     mPlatform.desktop->ShowMessageBox(text, GetString(texts::kFatalError), platform::MessageButtons::Ok,
                                       platform::MessageIcon::Error);
   }
   EndPopup();
-  // Said on the debug output too, for a player who started the game from a terminal.
-  Trace(text + "\n");
 }
 
 void KilnAppBase::FatalErrorWide(const std::u16string& text) { FatalError(WideToBoxText(text)); }

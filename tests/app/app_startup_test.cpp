@@ -8,6 +8,9 @@
 
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
+#include "resources/PakFormat.h"
+#include "resources/PakInterface.h"
+#include "support/TempDir.h"
 #include "support/AppFixture.h"
 #include "widgets/WidgetManager.h"
 
@@ -100,6 +103,32 @@ TEST_F(AppStartupTest, AWindowThatCannotBeMadeIsAFatalError) {
   ASSERT_EQ(Desktop().MessageBoxes().size(), 1u);
   EXPECT_EQ(Desktop().MessageBoxes()[0].text, "Failed to initialize DirectDraw: no screen");
   EXPECT_EQ(Desktop().MessageBoxes()[0].caption, "FATAL ERROR");
+}
+
+TEST_F(AppStartupTest, InitAddsThePackOfTheWorkingFolderToTheFileLayer) {
+  testsupport::TempDir dir;
+  std::string pack, error;
+  ASSERT_TRUE(Kiln::BuildPak({{"properties\\data.txt", 0, "from the pack"}}, &pack, &error)) << error;
+  dir.Write("main.pak", pack);
+  dir.Write("loose.txt", "loose");
+  const std::string before = Platform().files->CurrentDir();
+  App().mChangeDirTo = dir.Path().string();
+  ASSERT_EQ(InitApp(), -1);
+  auto readAll = [](const char* name) {
+    std::string bytes;
+    if (PakFileHandle* h = PakOpen(name, "rb")) {
+      char buf[64];
+      int n;
+      while ((n = PakRead(buf, 1, sizeof buf, h)) > 0) bytes.append(buf, size_t(n));
+      PakClose(h);
+    }
+    return bytes;
+  };
+  EXPECT_EQ(readAll("properties/data.txt"), "from the pack");
+  EXPECT_EQ(readAll("loose.txt"), "loose");
+  Platform().files->ChangeDir(before);
+  gPakInterface->mPakRecordMap.clear();
+  gPakInterface->mPakCollection.clear();
 }
 
 TEST_F(AppStartupTest, DestroyingAfterAFailedInitIsSafe) {

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "resources/ResourceManager.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 
@@ -79,6 +81,32 @@ TEST_F(DialogsMessagesTest, AFatalErrorIsCaptionedWithItsTextAndSkippedOnceShutt
   EXPECT_EQ(boxes[0].buttons, MessageButtons::Ok);
   EXPECT_EQ(boxes[1].text, "Wide \xFC");
   EXPECT_EQ(boxes[1].caption, "BAD");
+}
+
+TEST_F(DialogsMessagesTest, AFontErrorOnTheLoadingThreadShowsItsBoxOnTheMainThread) {
+  ASSERT_EQ(InitApp(), -1);
+  testsupport::TempDir dir;
+  dir.Write("bad.txt", "CreateLayer Main;\nLayerSetAscent Main x;\n");
+  dir.Write("resources.xml", "<ResourceManifest><Resources id=\"G\"><Font id=\"F\" path=\"" + dir.File("bad.txt") +
+                                 "\"/></Resources></ResourceManifest>");
+  Kiln::ResourceManager manager(&App());
+  ASSERT_TRUE(manager.ParseResourcesFile(dir.File("resources.xml"))) << manager.GetErrorText();
+  bool loaded = true;
+  std::thread loader([&] {
+    manager.StartLoadResources("G");
+    loaded = manager.LoadNextResource();
+  });
+  loader.join();
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(manager.HadError());
+  // Nothing opened on the loading thread; the main thread's next wait shows it.
+  EXPECT_TRUE(Boxes().empty());
+  Windows().WaitEvents(0);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Font Descriptor Error in " + dir.File("bad.txt") +
+                               "\r\nInvalid Paramater Type on Line 2:\r\n\r\nLayerSetAscent Main x");
+  EXPECT_EQ(boxes[0].caption, "FATAL ERROR");
 }
 
 // ---- screen-saver mode ------------------------------------------------------------------------------

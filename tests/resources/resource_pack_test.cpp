@@ -10,6 +10,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/ImageFont.h"
+#include "pak_tool.h"
 #include "resource_loading_fixture.h"
 #include "support/Pixels.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Kiln::ImageFont;
-
-// The pack tool built beside this test program.
-fs::path PackTool() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return self.parent_path().parent_path() / "tools" / "pakmake" / "pakmake";
-}
 
 class ResourcePackTest : public ResourceLoadingTest {
  protected:

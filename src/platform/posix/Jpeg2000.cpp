@@ -93,8 +93,9 @@ bool CheckSize(const ReadSeek& input, OPJ_CODEC_FORMAT format, int64_t size) {
   // The first tile must cover the picture's first sample.
   if (xsiz <= xo || ysiz <= yo || xt == 0 || yt == 0 || xto > xo || yto > yo || xo - xto >= xt || yo - yto >= yt)
     return false;
-  if (xsiz - xo > kMaxJpeg2000Pixels || ysiz - yo > kMaxJpeg2000Pixels ||
-      (xsiz - xo) * (ysiz - yo) > kMaxJpeg2000Pixels)
+  const int64_t width = xsiz - xo, height = ysiz - yo;
+  if (width > kMaxJpeg2000Side || height > kMaxJpeg2000Side || width * height > kMaxJpeg2000Pixels ||
+      width * height > size * kJpeg2000PixelsPerByte)
     return false;
   const int64_t tiles = ((xsiz - xto + xt - 1) / xt) * ((ysiz - yto + yt - 1) / yt);
   return input.seek(0) && tiles <= size / 14 + 1;
