@@ -274,6 +274,11 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
                                  unsigned type);
   void FatalError(const std::string& text) override;
   virtual void FatalErrorWide(const std::u16string& text);
+  // Has the resource manager read "properties\resources.xml"; a failure is
+  // shown as a fatal error and ends the program.
+  bool LoadResourceManifest();
+  // The resource manager's error as a fatal error; ends the program when asked.
+  void ShowResourceError(bool exit = false);
   // The box of a fatal error; main thread only.
   void ShowFatalErrorBox(const std::string& text);
   virtual void LogScreenSaverError(const std::string& text);

@@ -8,6 +8,7 @@
 #include "app/KilnAppBase.h"
 #include "display/DDInterface.h"
 #include "platform/CodePage.h"
+#include "resources/ResourceManager.h"
 #include "widgets/Dialog.h"
 #include "widgets/WidgetManager.h"
 
@@ -212,6 +213,18 @@ void KilnAppBase::ShowFatalErrorBox(const std::string& text) {
 }
 
 void KilnAppBase::FatalErrorWide(const std::u16string& text) { FatalError(WideToBoxText(text)); }
+
+bool KilnAppBase::LoadResourceManifest() {
+  if (mResourceManager->ParseResourcesFile("properties\\resources.xml")) return true;
+  ShowResourceError(true);
+  return false;
+}
+
+void KilnAppBase::ShowResourceError(bool exit) {
+  FatalError(mResourceManager->GetErrorText());
+  // A game that cannot load its resources has failed: the exit code says so.
+  if (exit) ExitWithCode(1);
+}
 
 void KilnAppBase::LogScreenSaverError(const std::string& text) {
   if (!mPlatform.files) return;

@@ -215,3 +215,34 @@ TEST_F(DialogsMessagesTest, LosingTheFocusToTheBrowserCountsAsOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogsMessagesTest, AResourceManifestThatFailsIsAFatalErrorWithItsText) {
+  testsupport::TempDir dir;
+  const std::string before = Platform().files->CurrentDir();
+  ASSERT_TRUE(Platform().files->ChangeDir(dir.Path().string()));
+
+  // Present and good: read, no box, no exit.
+  dir.Write("properties/resources.xml",
+            "<ResourceManifest><Resources id=\"Init\"><Image id=\"IMAGE_A\" path=\"a\"/></Resources>"
+            "</ResourceManifest>");
+  EXPECT_TRUE(App().LoadResourceManifest());
+  EXPECT_TRUE(Boxes().empty());
+
+  // Missing: the resource manager's text is shown and the program ends non-zero.
+  std::filesystem::remove(dir.File("properties/resources.xml"));
+  int code = -1;
+  try {
+    App().LoadResourceManifest();
+  } catch (const testsupport::ExitCalled& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find("resources.xml"), std::string::npos);
+  EXPECT_EQ(Boxes()[0].text, App().mResourceManager->GetErrorText());
+  Platform().files->ChangeDir(before);
+}
+
+}  // namespace
