@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "audio/DSoundManager.h"
-#include "platform/fake/FakePlatform.h"
-#include "platform/fake/NullSoundDevice.h"
+#include "platform/headless/FakePlatform.h"
+#include "platform/headless/NullSoundDevice.h"
 
 namespace {
 

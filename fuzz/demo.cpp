@@ -7,7 +7,7 @@
 
 #include "app/DemoFile.h"
 #include "app/KilnAppBase.h"
-#include "platform/fake/FakePlatform.h"
+#include "platform/headless/FakePlatform.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "app/Common.h"
 #include "audio/DSoundManager.h"
 #include "platform/SoundFiles.h"
-#include "platform/fake/FakePlatform.h"
-#include "platform/fake/NullSoundDevice.h"
+#include "platform/headless/FakePlatform.h"
+#include "platform/headless/NullSoundDevice.h"
 
 namespace {
 

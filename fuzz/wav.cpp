@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/SoundFiles.h"
-#include "platform/fake/NullSoundDevice.h"
+#include "platform/headless/NullSoundDevice.h"
 
 using namespace platform;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Common.h"
-#include "platform/fake/NullSoundDevice.h"
+#include "platform/headless/NullSoundDevice.h"
 #include "support/FakePlatformFixture.h"
 #include "support/SoundFixtures.h"
 #include "support/TempDir.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/Music.h"
-#include "platform/fake/NullSoundDevice.h"
+#include "platform/headless/NullSoundDevice.h"
 #include "support/SoundFixtures.h"
 
 using namespace platform;

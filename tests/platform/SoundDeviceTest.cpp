@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Sound.h"
-#include "platform/fake/NullSoundDevice.h"
+#include "platform/headless/NullSoundDevice.h"
 #include "support/SoundFixtures.h"
 
 using namespace platform;

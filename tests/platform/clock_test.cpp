@@ -1,7 +1,7 @@
 // The virtual clock that tests run on, and the real clock's readings.
 #include <gtest/gtest.h>
 
-#include "platform/fake/VirtualClock.h"
+#include "platform/headless/VirtualClock.h"
 #include "platform/posix/PosixClock.h"
 
 namespace {

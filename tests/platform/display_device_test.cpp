@@ -12,9 +12,9 @@
 #include <tuple>
 
 #include "platform/Threads.h"
-#include "platform/fake/FakeWindowSystem.h"
-#include "platform/fake/MemoryDisplayDevice.h"
-#include "platform/fake/VirtualClock.h"
+#include "platform/headless/FakeWindowSystem.h"
+#include "platform/headless/MemoryDisplayDevice.h"
+#include "platform/headless/VirtualClock.h"
 #include "platform/sdl/SdlDisplayDevice.h"
 #include "platform/sdl/SdlWindowSystem.h"
 

@@ -1,7 +1,7 @@
 // The fake bundle that framework tests run on, and the process-wide current bundle.
 #include <gtest/gtest.h>
 
-#include "platform/fake/FakePlatform.h"
+#include "platform/headless/FakePlatform.h"
 #include "support/TempDir.h"
 
 namespace {

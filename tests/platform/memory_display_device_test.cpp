@@ -7,9 +7,9 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/fake/FakeWindowSystem.h"
-#include "platform/fake/MemoryDisplayDevice.h"
-#include "platform/fake/VirtualClock.h"
+#include "platform/headless/FakeWindowSystem.h"
+#include "platform/headless/MemoryDisplayDevice.h"
+#include "platform/headless/VirtualClock.h"
 #include "platform/sdl/SdlDisplayDevice.h"
 #include "platform/Threads.h"
 

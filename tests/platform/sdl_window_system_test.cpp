@@ -9,7 +9,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Threads.h"
-#include "platform/fake/VirtualClock.h"
+#include "platform/headless/VirtualClock.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
 namespace platform {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake/MemorySettingsStore.h"
+#include "platform/headless/MemorySettingsStore.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "support/TempDir.h"
 

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "platform/Threads.h"
-#include "platform/fake/FakeWindowSystem.h"
-#include "platform/fake/VirtualClock.h"
+#include "platform/headless/FakeWindowSystem.h"
+#include "platform/headless/VirtualClock.h"
 
 namespace platform {
 namespace {

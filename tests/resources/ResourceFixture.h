@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/FakePlatform.h"
+#include "platform/headless/FakePlatform.h"
 #include "resources/PakFormat.h"
 #include "resources/PakInterface.h"
 #include "support/TempDir.h"

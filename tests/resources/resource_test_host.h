@@ -8,7 +8,7 @@
 
 #include "audio/DSoundManager.h"
 #include "graphics/SharedImage.h"
-#include "platform/fake/NullSoundDevice.h"
+#include "platform/headless/NullSoundDevice.h"
 #include "resources/ResourceManager.h"
 
 namespace restest {

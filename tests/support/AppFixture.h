@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/KilnAppBase.h"
-#include "platform/fake/FakePlatform.h"
+#include "platform/headless/FakePlatform.h"
 
 namespace testsupport {
 

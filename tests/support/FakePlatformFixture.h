@@ -4,7 +4,7 @@
 // the fake desktop and the in-memory settings.
 #include <gtest/gtest.h>
 
-#include "platform/fake/FakePlatform.h"
+#include "platform/headless/FakePlatform.h"
 
 namespace testsupport {
 

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "platform/Platform.h"
-#include "platform/fake/FakeDesktop.h"
-#include "platform/fake/FakeWindowSystem.h"
-#include "platform/fake/MemoryDisplayDevice.h"
-#include "platform/fake/MemorySettingsStore.h"
-#include "platform/fake/NullSoundDevice.h"
-#include "platform/fake/VirtualClock.h"
+#include "platform/headless/FakeDesktop.h"
+#include "platform/headless/FakeWindowSystem.h"
+#include "platform/headless/MemoryDisplayDevice.h"
+#include "platform/headless/MemorySettingsStore.h"
+#include "platform/headless/NullSoundDevice.h"
+#include "platform/headless/VirtualClock.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/fake/MemorySettingsStore.h"
+#include "platform/headless/MemorySettingsStore.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/fake/VirtualClock.h"
+#include "platform/headless/VirtualClock.h"
 
 #include <ctime>
 

@@ -1,5 +1,5 @@
 // The in-memory display device: scripted failures, loss on cue, captured frames.
-#include "platform/fake/MemoryDisplayDevice.h"
+#include "platform/headless/MemoryDisplayDevice.h"
 
 #include <map>
 

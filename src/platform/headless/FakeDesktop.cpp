@@ -1,4 +1,4 @@
-#include "platform/fake/FakeDesktop.h"
+#include "platform/headless/FakeDesktop.h"
 
 #include <algorithm>
 #include <map>

@@ -1,5 +1,5 @@
 // The scripted window system of the tests.
-#include "platform/fake/FakeWindowSystem.h"
+#include "platform/headless/FakeWindowSystem.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/fake/FakePlatform.h"
+#include "platform/headless/FakePlatform.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "platform/fake/NullSoundDevice.h"
+#include "platform/headless/NullSoundDevice.h"
 
 namespace platform {
 
