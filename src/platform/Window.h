@@ -3,6 +3,7 @@
 // Events carry the numbers the application and its demo files already speak:
 // virtual-key codes, code-page character bytes, click codes 1/2/-1/-2/3 and
 // wheel deltas in multiples of 120.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,23 @@
 #include "platform/Types.h"
 
 namespace platform {
+
+// The pointer position one thread writes and another (the cursor thread) reads,
+// kept as one word so that x and y always belong together.
+class AtomicPoint {
+ public:
+  void Store(Point p) {
+    mPacked.store(static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32 | static_cast<uint32_t>(p.y),
+                  std::memory_order_release);
+  }
+  Point Load() const {
+    const uint64_t v = mPacked.load(std::memory_order_acquire);
+    return {static_cast<int32_t>(static_cast<uint32_t>(v >> 32)), static_cast<int32_t>(static_cast<uint32_t>(v))};
+  }
+
+ private:
+  std::atomic<uint64_t> mPacked{0};
+};
 
 class Clock;
 class MainThreadTasks;

@@ -13,17 +13,6 @@ namespace {
 // Wrap-safe: true when time a is at or after time b on the 32-bit millisecond clock.
 bool AtOrAfter(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) >= 0; }
 
-int64_t PackPoint(int x, int y) {
-  return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 |
-                              static_cast<uint32_t>(y));
-}
-
-Point UnpackPoint(int64_t packed) {
-  uint64_t v = static_cast<uint64_t>(packed);
-  return {static_cast<int32_t>(static_cast<uint32_t>(v >> 32)),
-          static_cast<int32_t>(static_cast<uint32_t>(v))};
-}
-
 const char* ModeName(ShowMode mode) {
   switch (mode) {
     case ShowMode::Show: return "Show";
@@ -90,10 +79,10 @@ bool FakeWindow::PointerInClient(int width, int height) {
   return mPointerOver && p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
 }
 
-Point FakeWindow::LastPointer() { return UnpackPoint(mPointer.load(std::memory_order_acquire)); }
+Point FakeWindow::LastPointer() { return mPointer.Load(); }
 
 void FakeWindow::SetPointer(int x, int y, bool overWindow) {
-  mPointer.store(PackPoint(x, y), std::memory_order_release);
+  mPointer.Store({x, y});
   mPointerOver = overWindow;
 }
 

@@ -64,7 +64,7 @@ class FakeWindow : public Window {
   bool mCaptured = false;
   bool mPointerOver = false;
   Point mNormalPosition;
-  std::atomic<int64_t> mPointer{0};
+  AtomicPoint mPointer;
 };
 
 class FakeWindowSystem : public WindowSystem {

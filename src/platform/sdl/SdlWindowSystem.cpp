@@ -16,17 +16,6 @@ namespace platform {
 
 namespace {
 
-int64_t PackPoint(int x, int y) {
-  return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 |
-                              static_cast<uint32_t>(y));
-}
-
-Point UnpackPoint(int64_t packed) {
-  uint64_t v = static_cast<uint64_t>(packed);
-  return {static_cast<int32_t>(static_cast<uint32_t>(v >> 32)),
-          static_cast<int32_t>(static_cast<uint32_t>(v))};
-}
-
 // Windows alive right now, so that a pointer to one already destroyed is
 // recognised without being followed.
 std::mutex gLiveMutex;
@@ -229,9 +218,9 @@ bool SdlWindow::PointerInClient(int width, int height) {
   return mPointerInside && p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
 }
 
-Point SdlWindow::LastPointer() { return UnpackPoint(mPointer.load(std::memory_order_acquire)); }
+Point SdlWindow::LastPointer() { return mPointer.Load(); }
 
-void SdlWindow::SetPointer(int x, int y) { mPointer.store(PackPoint(x, y), std::memory_order_release); }
+void SdlWindow::SetPointer(int x, int y) { mPointer.Store({x, y}); }
 
 // ---------------------------------------------------------------------------
 // SdlWindowSystem: start, windows, desktop facts

@@ -68,7 +68,7 @@ class SdlWindow final : public Window {
   bool mMaximized = false;
   bool mPointerInside = false;
   Point mNormalPosition;
-  std::atomic<int64_t> mPointer{0};
+  AtomicPoint mPointer;
 };
 
 class SdlWindowSystem final : public WindowSystem {
