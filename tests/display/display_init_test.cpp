@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, DisplayInitTest, ::testing::ValuesIn(displayte
 class DisplayResultTest : public testsupport::AppFixture {
  protected:
   int Open(bool windowed) {
-    platform::WindowOptions spec;
-    spec.fullScreen = !windowed;
-    spec.client = {640, 480};
-    mWindow = Windows().Create(spec);
+    platform::WindowOptions options;
+    options.fullScreen = !windowed;
+    options.client = {640, 480};
+    mWindow = Windows().Create(options);
     mDisplay = std::make_unique<DDInterface>(&App());
     return mDisplay->Init(mWindow.get(), windowed);
   }
@@ -238,10 +238,10 @@ TEST_F(DisplayResultTest, AZeroDesktopStillGivesAFullScreenDisplay) {
   {
     testsupport::TestApp app(zero);
     app.mCursorThreadEnabled = false;
-    platform::WindowOptions spec;
-    spec.fullScreen = true;
-    spec.client = {640, 480};
-    auto window = zero.Windows().Create(spec);
+    platform::WindowOptions options;
+    options.fullScreen = true;
+    options.client = {640, 480};
+    auto window = zero.Windows().Create(options);
     DDInterface display(&app);
     display.mIs3D = true;   // the path that compares aspects
     EXPECT_EQ(display.Init(window.get(), false), DDInterface::RESULT_3D_FAIL);
