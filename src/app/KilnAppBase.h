@@ -557,7 +557,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   // Read by the cursor thread, which must not look at the dialogs.
   std::atomic<bool> mDemoNavigationUp{false};
   void ReplayMousePosition();
-  void ReplayMinimized(bool minimized);
+  // Minimised or restored, live or replayed: mute with it and redraw on the way back.
+  void ApplyMinimized(bool minimized);
   void ReplayActivated(bool active);
   int mCursorLastX = 0, mCursorLastY = 0;
 };

@@ -304,7 +304,7 @@ void KilnAppBase::ReplayMousePosition() {
   mWidgetManager->MousePosition(x, y);
 }
 
-void KilnAppBase::ReplayMinimized(bool minimized) {
+void KilnAppBase::ApplyMinimized(bool minimized) {
   if (mShutdown) return;
   if (minimized != mMinimized) {
     mMinimized = minimized;
@@ -380,7 +380,7 @@ void KilnAppBase::ProcessDemoEvents() {
         break;
       case DEMO_SIZE:
         if (!DemoHasBits(8)) return;
-        ReplayMinimized(mDemoBuffer.ReadBool());
+        ApplyMinimized(mDemoBuffer.ReadBool());
         break;
       case DEMO_KEY_DOWN:
         if (!DemoHasBits(8)) return;

@@ -338,17 +338,7 @@ bool KilnAppBase::ProcessQueuedMessage() {
         break;
       case WM_SIZE:
         if (forMain && !mShutdown) {
-          const bool minimized = m.mWParam == SIZE_MINIMIZED;
-          if (minimized != mMinimized) {
-            mMinimized = minimized;
-            if (minimized) {
-              if (mMuteOnFocusLoss) Mute(true);
-            } else {
-              if (mMuteOnFocusLoss) Unmute(true);
-              MarkAllDirty();
-            }
-          }
-          RehupFocus();
+          ApplyMinimized(m.mWParam == SIZE_MINIMIZED);
           // Maximising switches to full screen.
           if (m.mWParam == SIZE_MAXIMIZED) SetWindowed(false);
         }
