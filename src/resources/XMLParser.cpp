@@ -157,6 +157,7 @@ bool XMLParser::OpenSource(const std::string& name, std::unique_ptr<ByteSource> 
   mErrorText.clear();
   mFirstChar = true;
   mByteSwap = false;
+  mPendingEnd = false;
   mBufferedText.clear();
   mRaw.assign(kChunk + 8, 0);
   mRawPos = mRawEnd = 0;
@@ -415,11 +416,169 @@ XMLElement::AttributeMap::iterator XMLParser::StoreAttribute(XMLElement* element
   return it;
 }
 
+// --- the common shapes, straight from the block ------------------------------------------------
+//
+// Most elements of a data file are a start tag with double-quoted attributes, an end
+// tag or a run of text, lying wholly inside the current block. These are read here
+// with plain loops. Anything else (comments, instructions, unquoted values, a tag cut
+// by the block's edge, every error) is left untouched, for the reader below that
+// takes one character at a time and gives the same result for the shapes taken here.
+
+bool XMLParser::TryFastElement(XMLElement* element) {
+  if (mPendingEnd) {
+    // The end of a self-closing tag read here: its name ends the path, as names
+    // read here hold no '/'.
+    mPendingEnd = false;
+    const size_t slash = mSection.rfind('/');
+    const size_t openAt = slash == std::string::npos ? 0 : slash + 1;
+    element->mType = XMLElement::TYPE_END;
+    element->mValue.assign(mSection, openAt, std::string::npos);
+    mSection.resize(slash == std::string::npos ? 0 : slash);
+    --mDepth;
+    return true;
+  }
+  if (!mBufferedText.empty()) return false;
+  const char* p = mCur;
+  int lines = 0;
+  while (p < mEnd && IsSpace(static_cast<unsigned char>(*p))) {
+    lines += *p == '\n';
+    ++p;
+  }
+  if (p == mEnd) return false;
+  if (*p != '<') return FastText(element, p, lines);
+  ++p;
+  if (p < mEnd && *p == '/') return FastEndTag(element, p + 1, lines);
+  return FastStartTag(element, p, lines);
+}
+
+bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
+  const char* const end = mEnd;
+  const char* const name = p;
+  while (p < end && kPlainInTag[static_cast<unsigned char>(*p)]) ++p;
+  // A '!' may open a comment.
+  if (p == name || *name == '!') return false;
+  const size_t nameLength = size_t(p - name);
+
+  struct Span {
+    const char* key;
+    size_t keyLength;
+    const char* value;
+    size_t valueLength;
+  };
+  constexpr int kMaxSpans = 32;
+  Span spans[kMaxSpans];
+  int count = 0;
+  bool selfClosing = false;
+  for (;;) {
+    if (p == end) return false;
+    if (*p == '>') {
+      ++p;
+      break;
+    }
+    if (*p == '/') {
+      if (end - p < 2 || p[1] != '>') return false;
+      selfClosing = true;
+      p += 2;
+      break;
+    }
+    if (!IsSpace(static_cast<unsigned char>(*p))) return false;
+    while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
+      lines += *p == '\n';
+      ++p;
+    }
+    if (p == end) return false;
+    if (*p == '>' || *p == '/') continue;
+    // key="value"
+    const char* key = p;
+    while (p < end && kPlainInTag[static_cast<unsigned char>(*p)]) ++p;
+    if (p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == kMaxSpans) return false;
+    const char* value = p + 2;
+    const char* q = value;
+    while (q < end && *q != '"') {
+      lines += *q == '\n';
+      ++q;
+    }
+    if (q == end) return false;
+    spans[count++] = {key, size_t(p - key), value, size_t(q - value)};
+    p = q + 1;
+  }
+  if (mDepth >= kMaxDepth) return false;
+
+  element->mType = XMLElement::TYPE_START;
+  element->mValue.assign(name, nameLength);
+  for (int i = 0; i < count; ++i) {
+    mKey.assign(spans[i].key, spans[i].keyLength);
+    mAttrValue.assign(spans[i].value, spans[i].valueLength);
+    StoreAttribute(element);
+  }
+  if (!mSection.empty()) mSection.push_back('/');
+  mSection.append(name, nameLength);
+  ++mDepth;
+  mPendingEnd = selfClosing;
+  mCur = p;
+  mLineNum += lines;
+  return true;
+}
+
+bool XMLParser::FastEndTag(XMLElement* element, const char* p, int lines) {
+  const char* const end = mEnd;
+  const char* const name = p;
+  while (p < end && kPlainInText[static_cast<unsigned char>(*p)]) ++p;
+  const size_t nameLength = size_t(p - name);
+  while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
+    lines += *p == '\n';
+    ++p;
+  }
+  if (nameLength == 0 || p == end || *p != '>' || mSection.empty()) return false;
+  const size_t slash = mSection.rfind('/');
+  const size_t openAt = slash == std::string::npos ? 0 : slash + 1;
+  if (mSection.compare(openAt, std::string::npos, name, nameLength) != 0) return false;
+  element->mType = XMLElement::TYPE_END;
+  element->mValue.assign(name, nameLength);
+  mSection.resize(slash == std::string::npos ? 0 : slash);
+  --mDepth;
+  mCur = p + 1;
+  mLineNum += lines;
+  return true;
+}
+
+bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
+  // Runs of white space become one space; white space before the '<' goes.
+  const char* const end = mEnd;
+  std::string& text = element->mValue;
+  for (;;) {
+    const char* run = p;
+    while (p < end && kPlainInText[static_cast<unsigned char>(*p)]) ++p;
+    text.append(run, size_t(p - run));
+    if (p == end) break;
+    if (*p == '<') {
+      element->mType = XMLElement::TYPE_TEXT;
+      mCur = p;
+      mLineNum += lines;
+      return true;
+    }
+    // Quotes, a stray '>' and control characters take the slow way.
+    if (!IsSpace(static_cast<unsigned char>(*p))) break;
+    while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
+      lines += *p == '\n';
+      ++p;
+    }
+    if (p == end) break;
+    if (*p != '<') text.push_back(' ');
+  }
+  text.clear();
+  return false;
+}
+
 bool XMLParser::NextElement(XMLElement* element) {
   if (!mFile || mHasFailed) return false;
   using E = XMLElement;
   for (;;) {
     ResetElement(element);
+    if (TryFastElement(element)) {
+      DecodeInPlace(&element->mValue, &mScratch);
+      return true;
+    }
     bool inQuote = false, quoted = false, pendingSpace = false, inAttributes = false, inValue = false;
     bool lastQuoted = false;   // the last character put into a tag came from inside quotes
     mKey.clear();

@@ -86,6 +86,10 @@ class XMLParser {
   bool Refill();
   void TakeRun(std::string* target, bool inQuote, const bool* plain);
   void SkipSpaces();
+  bool TryFastElement(XMLElement* element);
+  bool FastStartTag(XMLElement* element, const char* p, int lines);
+  bool FastEndTag(XMLElement* element, const char* p, int lines);
+  bool FastText(XMLElement* element, const char* p, int lines);
   size_t DecodeRaw(char* out);
   bool ReadCharUTF8(const uint8_t*& p, const uint8_t* end, char32_t* out, bool* error);
   bool ReadCharUTF16(const uint8_t*& p, const uint8_t* end, char32_t* out);
@@ -104,6 +108,7 @@ class XMLParser {
   Encoding mEncoding = Encoding::Bytes;
   bool mFirstChar = true;      // the byte-order mark is still to be handled
   bool mByteSwap = false;      // UTF-16 data is big-endian
+  bool mPendingEnd = false;    // a self-closing tag read from the buffer owes its end
 
   // Input: raw bytes from the source, turned into the parser's single-byte text.
   std::vector<uint8_t> mRaw;
