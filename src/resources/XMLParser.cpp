@@ -79,9 +79,7 @@ void DecodeEntities(const Str& in, Str* out) {
 
 // Decodes in place; most strings hold no '&' and are left alone.
 void DecodeInPlace(std::string* s, std::string* scratch) {
-  bool any = false;
-  for (char c : *s) any |= c == '&';
-  if (!any) return;
+  if (!std::memchr(s->data(), '&', s->size())) return;
   DecodeEntities(*s, scratch);
   s->swap(*scratch);
 }
@@ -371,8 +369,46 @@ void XMLParser::ResetElement(XMLElement* element) {
   element->mValue.clear();
   element->mInstruction.clear();
   auto& attributes = element->mAttributes;
+  auto& order = element->mAttributeOrder;
+  // The map is kept whole when its order list names each of its entries once (the
+  // caller may have changed either); the entries are found by iterator alone, as an
+  // order entry may no longer point into the map.
+  constexpr size_t kMaxShape = 16;
+  if (!attributes.empty() && attributes.size() <= kMaxShape && order.size() == attributes.size()) {
+    XMLElement::AttributeMap::iterator nodes[kMaxShape];
+    size_t n = 0;
+    for (auto it = attributes.begin(); it != attributes.end(); ++it) nodes[n++] = it;
+    uint32_t seen = 0;
+    bool whole = true;
+    for (const auto& entry : order) {
+      size_t k = 0;
+      while (k < n && nodes[k] != entry) ++k;
+      if (k == n || (seen & (1u << k))) {
+        whole = false;
+        break;
+      }
+      seen |= 1u << k;
+    }
+    if (whole) {
+      Shape* slot = nullptr;
+      for (Shape& shape : mShapes)
+        if (shape.map.empty()) {
+          slot = &shape;
+          break;
+        }
+      if (!slot) {
+        slot = &mShapes[mNextShape];
+        mNextShape = (mNextShape + 1) % kShapes;
+        while (!slot->map.empty()) mSpareNodes.push_back(slot->map.extract(slot->map.begin()));
+        mSpareOrder.splice(mSpareOrder.end(), slot->order);
+      }
+      slot->map.swap(attributes);
+      slot->order.splice(slot->order.end(), order);
+      return;
+    }
+  }
   while (!attributes.empty()) mSpareNodes.push_back(attributes.extract(attributes.begin()));
-  mSpareOrder.splice(mSpareOrder.end(), element->mAttributeOrder);
+  mSpareOrder.splice(mSpareOrder.end(), order);
 }
 
 void XMLParser::AddAttribute(XMLElement* element, const std::string& name, const std::string& value) {
@@ -424,6 +460,40 @@ XMLElement::AttributeMap::iterator XMLParser::StoreAttribute(XMLElement* element
 // by the block's edge, every error) is left untouched, for the reader below that
 // takes one character at a time and gives the same result for the shapes taken here.
 
+struct XMLParser::AttributeSpan {
+  const char* key;
+  size_t keyLength;
+  const char* value;
+  size_t valueLength;
+};
+
+// Takes over a kept map whose names are those of the spans, in order, and fills in
+// the values. Names holding a '&' are left to the usual path, as they are stored
+// decoded.
+bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int count) {
+  for (Shape& shape : mShapes) {
+    if (shape.order.size() != size_t(count)) continue;
+    int i = 0;
+    for (auto it = shape.order.begin(); i < count; ++i, ++it) {
+      const std::string& key = (*it)->first;
+      if (key.size() != spans[i].keyLength || std::memcmp(key.data(), spans[i].key, key.size()) != 0) break;
+    }
+    if (i < count) continue;
+    for (i = 0; i < count; ++i)
+      if (std::memchr(spans[i].key, '&', spans[i].keyLength)) return false;
+    element->mAttributes.swap(shape.map);
+    element->mAttributeOrder.splice(element->mAttributeOrder.end(), shape.order);
+    i = 0;
+    for (const auto& entry : element->mAttributeOrder) {
+      entry->second.assign(spans[i].value, spans[i].valueLength);
+      DecodeInPlace(&entry->second, &mScratch);
+      ++i;
+    }
+    return true;
+  }
+  return false;
+}
+
 bool XMLParser::TryFastElement(XMLElement* element) {
   if (mPendingEnd) {
     // The end of a self-closing tag read here: its name ends the path, as names
@@ -459,14 +529,8 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
   if (p == name || *name == '!') return false;
   const size_t nameLength = size_t(p - name);
 
-  struct Span {
-    const char* key;
-    size_t keyLength;
-    const char* value;
-    size_t valueLength;
-  };
   constexpr int kMaxSpans = 32;
-  Span spans[kMaxSpans];
+  AttributeSpan spans[kMaxSpans];
   int count = 0;
   bool selfClosing = false;
   for (;;) {
@@ -506,6 +570,7 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
 
   element->mType = XMLElement::TYPE_START;
   element->mValue.assign(name, nameLength);
+  if (count > 0 && TakeShape(element, spans, count)) count = 0;
   for (int i = 0; i < count; ++i) {
     mKey.assign(spans[i].key, spans[i].keyLength);
     mAttrValue.assign(spans[i].value, spans[i].valueLength);

@@ -93,6 +93,8 @@ class XMLParser {
   size_t DecodeRaw(char* out);
   bool ReadCharUTF8(const uint8_t*& p, const uint8_t* end, char32_t* out, bool* error);
   bool ReadCharUTF16(const uint8_t*& p, const uint8_t* end, char32_t* out);
+  struct AttributeSpan;
+  bool TakeShape(XMLElement* element, const AttributeSpan* spans, int count);
   void ResetElement(XMLElement* element);
   XMLElement::AttributeMap::iterator StoreAttribute(XMLElement* element);
   XMLElement::AttributeMap::iterator InsertAttribute(XMLElement* element, std::string* name, std::string* value);
@@ -127,6 +129,17 @@ class XMLParser {
   std::string mKey, mAttrValue, mScratch;
   std::vector<XMLElement::AttributeMap::node_type> mSpareNodes;
   std::list<XMLElement::AttributeMap::iterator> mSpareOrder;
+
+  // Whole attribute maps of recent elements, kept with their order lists: the next
+  // element with the same names in the same order takes one over and only replaces
+  // the values, instead of rebuilding the tree node by node.
+  struct Shape {
+    XMLElement::AttributeMap map;
+    std::list<XMLElement::AttributeMap::iterator> order;
+  };
+  static constexpr int kShapes = 8;
+  Shape mShapes[kShapes];
+  int mNextShape = 0;
 };
 
 // Entity decoding: &lt; &amp; &gt; &quot; &apos; &nbsp; (a space) and &cr; (a line
