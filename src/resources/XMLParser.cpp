@@ -31,6 +31,18 @@ const bool* const kPlainInText = kPlain.text;
 
 inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
+// Skips the characters that a table calls plain, noting whether an entity may start
+// among them, so that strings without one need no second look.
+inline const char* SkipPlain(const char* p, const char* end, const bool* plain, bool* amp) {
+  bool any = false;
+  while (p < end && plain[static_cast<unsigned char>(*p)]) {
+    any |= *p == '&';
+    ++p;
+  }
+  *amp |= any;
+  return p;
+}
+
 // Characters outside the code page become '?': a character is never cut to its low
 // byte, which could turn it into markup or white space.
 inline char Narrow(char32_t c) {
@@ -465,6 +477,7 @@ struct XMLParser::AttributeSpan {
   size_t keyLength;
   const char* value;
   size_t valueLength;
+  bool keyAmp, valueAmp;   // the text holds a '&'
 };
 
 // Takes over a kept map whose names are those of the spans, in order, and fills in
@@ -480,13 +493,13 @@ bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int c
     }
     if (i < count) continue;
     for (i = 0; i < count; ++i)
-      if (std::memchr(spans[i].key, '&', spans[i].keyLength)) return false;
+      if (spans[i].keyAmp) return false;
     element->mAttributes.swap(shape.map);
     element->mAttributeOrder.splice(element->mAttributeOrder.end(), shape.order);
     i = 0;
     for (const auto& entry : element->mAttributeOrder) {
       entry->second.assign(spans[i].value, spans[i].valueLength);
-      DecodeInPlace(&entry->second, &mScratch);
+      if (spans[i].valueAmp) DecodeInPlace(&entry->second, &mScratch);
       ++i;
     }
     return true;
@@ -505,6 +518,7 @@ bool XMLParser::TryFastElement(XMLElement* element) {
     element->mValue.assign(mSection, openAt, std::string::npos);
     mSection.resize(slash == std::string::npos ? 0 : slash);
     --mDepth;
+    DecodeInPlace(&element->mValue, &mScratch);
     return true;
   }
   if (!mBufferedText.empty()) return false;
@@ -524,7 +538,8 @@ bool XMLParser::TryFastElement(XMLElement* element) {
 bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
   const char* const end = mEnd;
   const char* const name = p;
-  while (p < end && kPlainInTag[static_cast<unsigned char>(*p)]) ++p;
+  bool nameAmp = false;
+  p = SkipPlain(p, end, kPlainInTag, &nameAmp);
   // A '!' may open a comment.
   if (p == name || *name == '!') return false;
   const size_t nameLength = size_t(p - name);
@@ -554,22 +569,25 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
     if (*p == '>' || *p == '/') continue;
     // key="value"
     const char* key = p;
-    while (p < end && kPlainInTag[static_cast<unsigned char>(*p)]) ++p;
+    bool keyAmp = false, valueAmp = false;
+    p = SkipPlain(p, end, kPlainInTag, &keyAmp);
     if (p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == kMaxSpans) return false;
     const char* value = p + 2;
     const char* q = value;
     while (q < end && *q != '"') {
       lines += *q == '\n';
+      valueAmp |= *q == '&';
       ++q;
     }
     if (q == end) return false;
-    spans[count++] = {key, size_t(p - key), value, size_t(q - value)};
+    spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp};
     p = q + 1;
   }
   if (mDepth >= kMaxDepth) return false;
 
   element->mType = XMLElement::TYPE_START;
   element->mValue.assign(name, nameLength);
+  if (nameAmp) DecodeInPlace(&element->mValue, &mScratch);
   if (count > 0 && TakeShape(element, spans, count)) count = 0;
   for (int i = 0; i < count; ++i) {
     mKey.assign(spans[i].key, spans[i].keyLength);
@@ -588,7 +606,8 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
 bool XMLParser::FastEndTag(XMLElement* element, const char* p, int lines) {
   const char* const end = mEnd;
   const char* const name = p;
-  while (p < end && kPlainInText[static_cast<unsigned char>(*p)]) ++p;
+  bool nameAmp = false;
+  p = SkipPlain(p, end, kPlainInText, &nameAmp);
   const size_t nameLength = size_t(p - name);
   while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
     lines += *p == '\n';
@@ -600,6 +619,7 @@ bool XMLParser::FastEndTag(XMLElement* element, const char* p, int lines) {
   if (mSection.compare(openAt, std::string::npos, name, nameLength) != 0) return false;
   element->mType = XMLElement::TYPE_END;
   element->mValue.assign(name, nameLength);
+  if (nameAmp) DecodeInPlace(&element->mValue, &mScratch);
   mSection.resize(slash == std::string::npos ? 0 : slash);
   --mDepth;
   mCur = p + 1;
@@ -611,12 +631,14 @@ bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
   // Runs of white space become one space; white space before the '<' goes.
   const char* const end = mEnd;
   std::string& text = element->mValue;
+  bool amp = false;
   for (;;) {
     const char* run = p;
-    while (p < end && kPlainInText[static_cast<unsigned char>(*p)]) ++p;
+    p = SkipPlain(p, end, kPlainInText, &amp);
     text.append(run, size_t(p - run));
     if (p == end) break;
     if (*p == '<') {
+      if (amp) DecodeInPlace(&text, &mScratch);
       element->mType = XMLElement::TYPE_TEXT;
       mCur = p;
       mLineNum += lines;
@@ -640,10 +662,7 @@ bool XMLParser::NextElement(XMLElement* element) {
   using E = XMLElement;
   for (;;) {
     ResetElement(element);
-    if (TryFastElement(element)) {
-      DecodeInPlace(&element->mValue, &mScratch);
-      return true;
-    }
+    if (TryFastElement(element)) return true;
     bool inQuote = false, quoted = false, pendingSpace = false, inAttributes = false, inValue = false;
     bool lastQuoted = false;   // the last character put into a tag came from inside quotes
     mKey.clear();
