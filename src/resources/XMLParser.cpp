@@ -31,6 +31,18 @@ const bool* const kPlainInText = kPlain.text;
 
 inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
+// Skips the characters that a table calls plain, noting whether an entity may start
+// among them, so that strings without one need no second look.
+inline const char* SkipPlain(const char* p, const char* end, const bool* plain, bool* amp) {
+  bool any = false;
+  while (p < end && plain[static_cast<unsigned char>(*p)]) {
+    any |= *p == '&';
+    ++p;
+  }
+  *amp |= any;
+  return p;
+}
+
 // Characters outside the code page become '?': a character is never cut to its low
 // byte, which could turn it into markup or white space.
 inline char Narrow(char32_t c) {
@@ -79,9 +91,7 @@ void DecodeEntities(const Str& in, Str* out) {
 
 // Decodes in place; most strings hold no '&' and are left alone.
 void DecodeInPlace(std::string* s, std::string* scratch) {
-  bool any = false;
-  for (char c : *s) any |= c == '&';
-  if (!any) return;
+  if (!std::memchr(s->data(), '&', s->size())) return;
   DecodeEntities(*s, scratch);
   s->swap(*scratch);
 }
@@ -157,6 +167,7 @@ bool XMLParser::OpenSource(const std::string& name, std::unique_ptr<ByteSource> 
   mErrorText.clear();
   mFirstChar = true;
   mByteSwap = false;
+  mPendingEnd = false;
   mBufferedText.clear();
   mRaw.assign(kChunk + 8, 0);
   mRawPos = mRawEnd = 0;
@@ -370,8 +381,46 @@ void XMLParser::ResetElement(XMLElement* element) {
   element->mValue.clear();
   element->mInstruction.clear();
   auto& attributes = element->mAttributes;
+  auto& order = element->mAttributeOrder;
+  // The map is kept whole when its order list names each of its entries once (the
+  // caller may have changed either); the entries are found by iterator alone, as an
+  // order entry may no longer point into the map.
+  constexpr size_t kMaxShape = 16;
+  if (!attributes.empty() && attributes.size() <= kMaxShape && order.size() == attributes.size()) {
+    XMLElement::AttributeMap::iterator nodes[kMaxShape];
+    size_t n = 0;
+    for (auto it = attributes.begin(); it != attributes.end(); ++it) nodes[n++] = it;
+    uint32_t seen = 0;
+    bool whole = true;
+    for (const auto& entry : order) {
+      size_t k = 0;
+      while (k < n && nodes[k] != entry) ++k;
+      if (k == n || (seen & (1u << k))) {
+        whole = false;
+        break;
+      }
+      seen |= 1u << k;
+    }
+    if (whole) {
+      Shape* slot = nullptr;
+      for (Shape& shape : mShapes)
+        if (shape.map.empty()) {
+          slot = &shape;
+          break;
+        }
+      if (!slot) {
+        slot = &mShapes[mNextShape];
+        mNextShape = (mNextShape + 1) % kShapes;
+        while (!slot->map.empty()) mSpareNodes.push_back(slot->map.extract(slot->map.begin()));
+        mSpareOrder.splice(mSpareOrder.end(), slot->order);
+      }
+      slot->map.swap(attributes);
+      slot->order.splice(slot->order.end(), order);
+      return;
+    }
+  }
   while (!attributes.empty()) mSpareNodes.push_back(attributes.extract(attributes.begin()));
-  mSpareOrder.splice(mSpareOrder.end(), element->mAttributeOrder);
+  mSpareOrder.splice(mSpareOrder.end(), order);
 }
 
 void XMLParser::AddAttribute(XMLElement* element, const std::string& name, const std::string& value) {
@@ -415,11 +464,205 @@ XMLElement::AttributeMap::iterator XMLParser::StoreAttribute(XMLElement* element
   return it;
 }
 
+// --- the common shapes, straight from the block ------------------------------------------------
+//
+// Most elements of a data file are a start tag with double-quoted attributes, an end
+// tag or a run of text, lying wholly inside the current block. These are read here
+// with plain loops. Anything else (comments, instructions, unquoted values, a tag cut
+// by the block's edge, every error) is left untouched, for the reader below that
+// takes one character at a time and gives the same result for the shapes taken here.
+
+struct XMLParser::AttributeSpan {
+  const char* key;
+  size_t keyLength;
+  const char* value;
+  size_t valueLength;
+  bool keyAmp, valueAmp;   // the text holds a '&'
+};
+
+// Takes over a kept map whose names are those of the spans, in order, and fills in
+// the values. Names holding a '&' are left to the usual path, as they are stored
+// decoded.
+bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int count) {
+  for (Shape& shape : mShapes) {
+    if (shape.order.size() != size_t(count)) continue;
+    int i = 0;
+    for (auto it = shape.order.begin(); i < count; ++i, ++it) {
+      const std::string& key = (*it)->first;
+      if (key.size() != spans[i].keyLength || std::memcmp(key.data(), spans[i].key, key.size()) != 0) break;
+    }
+    if (i < count) continue;
+    for (i = 0; i < count; ++i)
+      if (spans[i].keyAmp) return false;
+    element->mAttributes.swap(shape.map);
+    element->mAttributeOrder.splice(element->mAttributeOrder.end(), shape.order);
+    i = 0;
+    for (const auto& entry : element->mAttributeOrder) {
+      entry->second.assign(spans[i].value, spans[i].valueLength);
+      if (spans[i].valueAmp) DecodeInPlace(&entry->second, &mScratch);
+      ++i;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool XMLParser::TryFastElement(XMLElement* element) {
+  if (mPendingEnd) {
+    // The end of a self-closing tag read here: its name ends the path, as names
+    // read here hold no '/'.
+    mPendingEnd = false;
+    const size_t slash = mSection.rfind('/');
+    const size_t openAt = slash == std::string::npos ? 0 : slash + 1;
+    element->mType = XMLElement::TYPE_END;
+    element->mValue.assign(mSection, openAt, std::string::npos);
+    mSection.resize(slash == std::string::npos ? 0 : slash);
+    --mDepth;
+    DecodeInPlace(&element->mValue, &mScratch);
+    return true;
+  }
+  if (!mBufferedText.empty()) return false;
+  const char* p = mCur;
+  int lines = 0;
+  while (p < mEnd && IsSpace(static_cast<unsigned char>(*p))) {
+    lines += *p == '\n';
+    ++p;
+  }
+  if (p == mEnd) return false;
+  if (*p != '<') return FastText(element, p, lines);
+  ++p;
+  if (p < mEnd && *p == '/') return FastEndTag(element, p + 1, lines);
+  return FastStartTag(element, p, lines);
+}
+
+bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
+  const char* const end = mEnd;
+  const char* const name = p;
+  bool nameAmp = false;
+  p = SkipPlain(p, end, kPlainInTag, &nameAmp);
+  // A '!' may open a comment.
+  if (p == name || *name == '!') return false;
+  const size_t nameLength = size_t(p - name);
+
+  constexpr int kMaxSpans = 32;
+  AttributeSpan spans[kMaxSpans];
+  int count = 0;
+  bool selfClosing = false;
+  for (;;) {
+    if (p == end) return false;
+    if (*p == '>') {
+      ++p;
+      break;
+    }
+    if (*p == '/') {
+      if (end - p < 2 || p[1] != '>') return false;
+      selfClosing = true;
+      p += 2;
+      break;
+    }
+    if (!IsSpace(static_cast<unsigned char>(*p))) return false;
+    while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
+      lines += *p == '\n';
+      ++p;
+    }
+    if (p == end) return false;
+    if (*p == '>' || *p == '/') continue;
+    // key="value"
+    const char* key = p;
+    bool keyAmp = false, valueAmp = false;
+    p = SkipPlain(p, end, kPlainInTag, &keyAmp);
+    if (p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == kMaxSpans) return false;
+    const char* value = p + 2;
+    const char* q = value;
+    while (q < end && *q != '"') {
+      lines += *q == '\n';
+      valueAmp |= *q == '&';
+      ++q;
+    }
+    if (q == end) return false;
+    spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp};
+    p = q + 1;
+  }
+  if (mDepth >= kMaxDepth) return false;
+
+  element->mType = XMLElement::TYPE_START;
+  element->mValue.assign(name, nameLength);
+  if (nameAmp) DecodeInPlace(&element->mValue, &mScratch);
+  if (count > 0 && TakeShape(element, spans, count)) count = 0;
+  for (int i = 0; i < count; ++i) {
+    mKey.assign(spans[i].key, spans[i].keyLength);
+    mAttrValue.assign(spans[i].value, spans[i].valueLength);
+    StoreAttribute(element);
+  }
+  if (!mSection.empty()) mSection.push_back('/');
+  mSection.append(name, nameLength);
+  ++mDepth;
+  mPendingEnd = selfClosing;
+  mCur = p;
+  mLineNum += lines;
+  return true;
+}
+
+bool XMLParser::FastEndTag(XMLElement* element, const char* p, int lines) {
+  const char* const end = mEnd;
+  const char* const name = p;
+  bool nameAmp = false;
+  p = SkipPlain(p, end, kPlainInText, &nameAmp);
+  const size_t nameLength = size_t(p - name);
+  while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
+    lines += *p == '\n';
+    ++p;
+  }
+  if (nameLength == 0 || p == end || *p != '>' || mSection.empty()) return false;
+  const size_t slash = mSection.rfind('/');
+  const size_t openAt = slash == std::string::npos ? 0 : slash + 1;
+  if (mSection.compare(openAt, std::string::npos, name, nameLength) != 0) return false;
+  element->mType = XMLElement::TYPE_END;
+  element->mValue.assign(name, nameLength);
+  if (nameAmp) DecodeInPlace(&element->mValue, &mScratch);
+  mSection.resize(slash == std::string::npos ? 0 : slash);
+  --mDepth;
+  mCur = p + 1;
+  mLineNum += lines;
+  return true;
+}
+
+bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
+  // Runs of white space become one space; white space before the '<' goes.
+  const char* const end = mEnd;
+  std::string& text = element->mValue;
+  bool amp = false;
+  for (;;) {
+    const char* run = p;
+    p = SkipPlain(p, end, kPlainInText, &amp);
+    text.append(run, size_t(p - run));
+    if (p == end) break;
+    if (*p == '<') {
+      if (amp) DecodeInPlace(&text, &mScratch);
+      element->mType = XMLElement::TYPE_TEXT;
+      mCur = p;
+      mLineNum += lines;
+      return true;
+    }
+    // Quotes, a stray '>' and control characters take the slow way.
+    if (!IsSpace(static_cast<unsigned char>(*p))) break;
+    while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
+      lines += *p == '\n';
+      ++p;
+    }
+    if (p == end) break;
+    if (*p != '<') text.push_back(' ');
+  }
+  text.clear();
+  return false;
+}
+
 bool XMLParser::NextElement(XMLElement* element) {
   if (!mFile || mHasFailed) return false;
   using E = XMLElement;
   for (;;) {
     ResetElement(element);
+    if (TryFastElement(element)) return true;
     bool inQuote = false, quoted = false, pendingSpace = false, inAttributes = false, inValue = false;
     bool lastQuoted = false;   // the last character put into a tag came from inside quotes
     mKey.clear();

@@ -86,9 +86,15 @@ class XMLParser {
   bool Refill();
   void TakeRun(std::string* target, bool inQuote, const bool* plain);
   void SkipSpaces();
+  bool TryFastElement(XMLElement* element);
+  bool FastStartTag(XMLElement* element, const char* p, int lines);
+  bool FastEndTag(XMLElement* element, const char* p, int lines);
+  bool FastText(XMLElement* element, const char* p, int lines);
   size_t DecodeRaw(char* out);
   bool ReadCharUTF8(const uint8_t*& p, const uint8_t* end, char32_t* out, bool* error);
   bool ReadCharUTF16(const uint8_t*& p, const uint8_t* end, char32_t* out);
+  struct AttributeSpan;
+  bool TakeShape(XMLElement* element, const AttributeSpan* spans, int count);
   void ResetElement(XMLElement* element);
   XMLElement::AttributeMap::iterator StoreAttribute(XMLElement* element);
   XMLElement::AttributeMap::iterator InsertAttribute(XMLElement* element, std::string* name, std::string* value);
@@ -104,6 +110,7 @@ class XMLParser {
   Encoding mEncoding = Encoding::Bytes;
   bool mFirstChar = true;      // the byte-order mark is still to be handled
   bool mByteSwap = false;      // UTF-16 data is big-endian
+  bool mPendingEnd = false;    // a self-closing tag read from the buffer owes its end
 
   // Input: raw bytes from the source, turned into the parser's single-byte text.
   std::vector<uint8_t> mRaw;
@@ -122,6 +129,17 @@ class XMLParser {
   std::string mKey, mAttrValue, mScratch;
   std::vector<XMLElement::AttributeMap::node_type> mSpareNodes;
   std::list<XMLElement::AttributeMap::iterator> mSpareOrder;
+
+  // Whole attribute maps of recent elements, kept with their order lists: the next
+  // element with the same names in the same order takes one over and only replaces
+  // the values, instead of rebuilding the tree node by node.
+  struct Shape {
+    XMLElement::AttributeMap map;
+    std::list<XMLElement::AttributeMap::iterator> order;
+  };
+  static constexpr int kShapes = 8;
+  Shape mShapes[kShapes];
+  int mNextShape = 0;
 };
 
 // Entity decoding: &lt; &amp; &gt; &quot; &apos; &nbsp; (a space) and &cr; (a line

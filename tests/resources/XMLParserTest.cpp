@@ -93,6 +93,13 @@ TEST(XMLParser, Documents) {
       // The CR of a CR LF pair goes, in text and values alike; a lone CR stays.
       {"<a\r\nb=\"1\r\n2\"\r\n/>", {"S a [] {b=1\n2}", "E a [a]"}},
       {"<a b=\"1\r2\"/>", {"S a [] {b=1\r2}", "E a [a]"}},
+      // Elements of one shape in a row: each has its own values, in its own order.
+      {"<r><c k=\"1\" j=\"&lt;\"/><c k=\"2\" j=\"\"/><c j=\"3\" k=\"4\"/><c k=\"5\"/></r>",
+       {"S r []", "S c [r] {k=1,j=<}", "E c [r/c]", "S c [r] {k=2,j=}", "E c [r/c]", "S c [r] {j=3,k=4}",
+        "E c [r/c]", "S c [r] {k=5}", "E c [r/c]", "E r [r]"}},
+      {"<c a&amp;b=\"1\"/><c a&amp;b=\"2\" a&amp;b=\"3\"/><c a&amp;b=\"4\"/>",
+       {"S c [] {a&b=1}", "E c [c]", "S c [] {a&b=3,a&b=3}", "E c [c]", "S c [] {a&b=4}", "E c [c]"}},
+      {"<x&amp;y/><p>a\n\n b</p>", {"S x&y []", "E x&y [x&amp;y]", "S p []", "T a b", "E p [p]"}},
       // Without a byte-order mark every byte passes unchanged.
       {"<t>\xC3\xA9</t>", {"S t []", "T \xC3\xA9", "E t [t]"}},
   };
@@ -164,6 +171,24 @@ TEST(XMLParser, ElementCopiesKeepTheirOwnAttributeOrder) {
   ASSERT_TRUE(parser.NextElement(&e));   // the original is reused
   EXPECT_EQ(Describe(copy), "S a [] {z=1,y=2}");
   EXPECT_EQ(Describe(assigned), "S a [] {z=1,y=2}");
+}
+
+TEST(XMLParser, ReusedElementsMayHaveBeenChangedByTheCaller) {
+  XMLParser parser;
+  std::string doc = "<a z=\"1\" y=\"2\"/><a z=\"3\" y=\"4\"/><a z=\"5\" y=\"6\"/><a z=\"7\" y=\"8\"/>";
+  ASSERT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
+  XMLElement e;
+  V seen;
+  for (int i = 0; parser.NextElement(&e); ++i) {
+    seen.push_back(Describe(e));
+    if (e.mType != XMLElement::TYPE_START) continue;
+    if (i == 0) e.mAttributes["x"] = "added";
+    if (i == 2) e.mAttributes.erase("z");   // leaves an order entry pointing nowhere
+    if (i == 4) e.mAttributeOrder.pop_back();
+  }
+  EXPECT_FALSE(parser.HasFailed());
+  EXPECT_EQ(seen, (V{"S a [] {z=1,y=2}", "E a [a]", "S a [] {z=3,y=4}", "E a [a]", "S a [] {z=5,y=6}",
+                     "E a [a]", "S a [] {z=7,y=8}", "E a [a]"}));
 }
 
 class XMLFileTest : public restest::ResourceTest {};
