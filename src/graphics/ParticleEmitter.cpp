@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
+#include <iterator>
 
 #include "app/Random.h"
 #include "graphics/Coordinate.h"
@@ -103,9 +103,8 @@ bool ReadPoints(FileReader& in, std::vector<ParticlePoint>& out) {
   const int64_t fit = in.Remaining() / 8;
   const int64_t take = std::min<int64_t>(count, fit);
   for (int64_t i = 0; i < take; ++i) {
-    int32_t x, y;
-    in.Int(x);
-    in.Int(y);
+    int32_t x = 0, y = 0;
+    if (!in.Int(x) || !in.Int(y)) return false;
     out.push_back(ParticlePoint{std::clamp(x, -kMaskLimit, kMaskLimit), std::clamp(y, -kMaskLimit, kMaskLimit)});
   }
   return take == count;
@@ -198,7 +197,7 @@ void ParticleEmitter::Reset(float updatesPerSecond) {
   mPrevX = mPrevY = mX = mY = 0;
   mDrawOffsetX = mDrawOffsetY = 0;
   mNumParticles = 0;
-  std::memset(mParticles, 0, sizeof mParticles);
+  std::fill(std::begin(mParticles), std::end(mParticles), Particle{});
 }
 
 ParticleFileResult ParticleEmitter::Load(ByteSource& source, Image* image, bool loadExtraData, ResourceHost* host) {
@@ -350,12 +349,12 @@ void ParticleEmitter::MoveParticles(float dt) {
 void ParticleEmitter::Emit(float dt) {
   const ParticleEmitterParams& q = mParams;
   const float value = static_cast<float>(q.mEmission) * dt + mEmissionRemainder;
-  if (!std::isfinite(value)) {
+  if (std::isnan(value)) {
     mEmissionRemainder = 0;
     return;
   }
-  const float whole = std::trunc(value);
-  mEmissionRemainder = value - whole;
+  const float whole = std::isinf(value) ? value : std::trunc(value);
+  mEmissionRemainder = std::isinf(value) ? 0.0f : value - whole;
   // Compared as a float: a huge rate must not overflow an int.
   const int count = whole >= kMaxParticles ? kMaxParticles : static_cast<int>(std::max(whole, 0.0f));
   for (int n = 0; n < count && mNumParticles < kMaxParticles; ++n) {
