@@ -178,6 +178,7 @@ ParticleEmitter::ParticleEmitter(const char* fileName, Image* image, float updat
 ParticleEmitter::ParticleEmitter(const ParticleEmitter& model, float updatesPerSecond) {
   Reset(updatesPerSecond);
   mParams = model.mParams;
+  if (mParams.mImage == model.mOwnedImage.get()) mOwnedImage = model.mOwnedImage;
   mPathMode = -1;
   InitParticleRandom();
 }

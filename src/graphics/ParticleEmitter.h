@@ -84,8 +84,9 @@ class ParticleEmitter {
   // this emitter. The emitter starts stopped.
   ParticleEmitter(const char* fileName, Image* image, float updatesPerSecond, bool loadExtraData,
                   ResourceHost* host = nullptr);
-  // A stopped copy of the model's parameter block (its image included) with no
-  // mask, path, name, start position or additive flag.
+  // A stopped copy of the model's parameter block (its image included, kept
+  // alive with the copy when the model's file named it) with no mask, path,
+  // name, start position or additive flag.
   ParticleEmitter(const ParticleEmitter& model, float updatesPerSecond);
   ParticleEmitter(const ParticleEmitter&) = delete;
   ParticleEmitter& operator=(const ParticleEmitter&) = delete;
@@ -132,7 +133,9 @@ class ParticleEmitter {
   void DrawParticle(Graphics* g, const Particle& p, bool is3D);
   ParticleFileResult ReadRecords(ByteSource& source, ResourceHost* host);
 
-  std::unique_ptr<Image> mOwnedImage;  // an image named by the file
+  // An image named by the file. Copies share it, so that deleting a template
+  // does not take the picture from emitters spawned from it.
+  std::shared_ptr<Image> mOwnedImage;
 };
 
 // The particles' own random numbers: one process-wide 32-bit linear

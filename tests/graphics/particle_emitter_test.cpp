@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -120,24 +123,17 @@ TEST_F(ParticleEmitterTest, BlockAndRecordsReadBack) {
   EXPECT_EQ(e.mLoadResult, ParticleFileResult::kOk);
   const Kiln::ParticleEmitterParams& p = e.mParams;
   EXPECT_EQ(p.mEmission, 40);
-  EXPECT_FLOAT_EQ(p.mLifetime, 2.5f);
-  EXPECT_FLOAT_EQ(p.mParticleLifeMin, 0.25f);
-  EXPECT_FLOAT_EQ(p.mParticleLifeMax, 0.75f);
-  EXPECT_FLOAT_EQ(p.mDirection, 0.5f);
-  EXPECT_FLOAT_EQ(p.mSpread, 1.25f);
   EXPECT_TRUE(p.mRelative);
-  EXPECT_FLOAT_EQ(p.mSpeedMin, 1);
-  EXPECT_FLOAT_EQ(p.mGravityMax, 4);
-  EXPECT_FLOAT_EQ(p.mRadialAccelMin, 5);
-  EXPECT_FLOAT_EQ(p.mTangentialAccelMax, 8);
-  EXPECT_FLOAT_EQ(p.mSizeStart, 9);
-  EXPECT_FLOAT_EQ(p.mSizeVar, 0.5f);
-  EXPECT_FLOAT_EQ(p.mSpinVar, 0.25f);
-  EXPECT_FLOAT_EQ(p.mColorStart.mRed, 0.1f);
-  EXPECT_FLOAT_EQ(p.mColorStart.mAlpha, 0.4f);
-  EXPECT_FLOAT_EQ(p.mColorEnd.mGreen, 0.6f);
-  EXPECT_FLOAT_EQ(p.mColorVar, 0.9f);
-  EXPECT_FLOAT_EQ(p.mAlphaVar, 0.125f);
+  // Each float field at its offset.
+  const std::pair<float, float> fields[] = {
+      {p.mLifetime, 2.5f},        {p.mParticleLifeMin, 0.25f},   {p.mParticleLifeMax, 0.75f},
+      {p.mDirection, 0.5f},       {p.mSpread, 1.25f},            {p.mSpeedMin, 1},
+      {p.mGravityMax, 4},         {p.mRadialAccelMin, 5},        {p.mTangentialAccelMax, 8},
+      {p.mSizeStart, 9},          {p.mSizeVar, 0.5f},            {p.mSpinVar, 0.25f},
+      {p.mColorStart.mRed, 0.1f}, {p.mColorStart.mAlpha, 0.4f},  {p.mColorEnd.mGreen, 0.6f},
+      {p.mColorVar, 0.9f},        {p.mAlphaVar, 0.125f},
+  };
+  for (size_t i = 0; i < std::size(fields); ++i) EXPECT_FLOAT_EQ(fields[i].first, fields[i].second) << "field " << i;
   EXPECT_FLOAT_EQ(e.mStep, 0.05f);
 
   EXPECT_TRUE(e.mAdditive);
@@ -153,6 +149,13 @@ TEST_F(ParticleEmitterTest, BlockAndRecordsReadBack) {
   EXPECT_EQ(e.mPath[0].mX, 7);
   EXPECT_EQ(e.mPathMode, 2);
   EXPECT_TRUE(e.IsStopped());
+
+  // A copy keeps the named image alive after its template is gone.
+  auto model = std::make_unique<ParticleEmitter>(file.c_str(), &given, 20, true);
+  ParticleEmitter copy(*model, 20);
+  model.reset();
+  ASSERT_NE(copy.mParams.mImage, nullptr);
+  EXPECT_EQ(copy.mParams.mImage->mWidth, 3);
 
   // Without the extra data the records are not looked at.
   ParticleEmitter plain(file.c_str(), &given, 0, false);
@@ -219,16 +222,31 @@ TEST_F(ParticleEmitterTest, MalformedFilesAreRefusedOrCutWhereTheyGoWrong) {
 
 // ===== update ==========================================================================
 
-TEST_F(ParticleEmitterTest, TheRemainderCarriesBetweenSteps) {
-  const std::string file = Write("e.psi", Effect(150, -1, 100, 0));
-  ParticleEmitter e(file.c_str(), nullptr, 100, false);
-  e.FireAt(0, 0);
-  std::vector<int> counts;
-  for (int i = 0; i < 6; ++i) {
-    e.Update(0.01f);
-    counts.push_back(e.mNumParticles);
+TEST_F(ParticleEmitterTest, ParticleCountsAfterEachUpdate) {
+  struct Case {
+    const char* name;
+    int emission;
+    float lifetime, updatesPerSecond, elapsed;
+    std::vector<int> counts;
+  } cases[] = {
+      // 1.5 particles per step: the fraction carries to the next.
+      {"remainder carries", 150, -1, 100, 0.01f, {1, 3, 4, 6, 7, 9}},
+      // The step that passes the lifetime stops the emitter before it emits.
+      {"lifetime 0.45 in steps of 0.1", 10, 0.45f, 0, 0.1f, {1, 2, 3, 4, 4, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Write("e.psi", Effect(c.emission, c.lifetime, 100, 0));
+    ParticleEmitter e(file.c_str(), nullptr, c.updatesPerSecond, false);
+    e.FireAt(0, 0);
+    std::vector<int> counts;
+    for (size_t i = 0; i < c.counts.size(); ++i) {
+      e.Update(c.elapsed);
+      counts.push_back(e.mNumParticles);
+    }
+    EXPECT_EQ(counts, c.counts);
+    EXPECT_EQ(e.IsStopped(), c.lifetime != -1);
   }
-  EXPECT_EQ(counts, (std::vector<int>{1, 3, 4, 6, 7, 9}));
 }
 
 TEST_F(ParticleEmitterTest, OneStepPerUpdateAndSurplusStepsDropped) {
@@ -250,18 +268,6 @@ TEST_F(ParticleEmitterTest, OneStepPerUpdateAndSurplusStepsDropped) {
   EXPECT_TRUE(std::isfinite(e.mClock));
 }
 
-TEST_F(ParticleEmitterTest, FiniteLifetimeStopsBeforeTheEmissionOfTheStepThatPassesIt) {
-  const std::string file = Write("e.psi", Effect(10, 0.45f, 100, 0));
-  ParticleEmitter e(file.c_str(), nullptr, 0, false);
-  e.FireAt(0, 0);
-  std::vector<int> counts;
-  for (int i = 0; i < 6; ++i) {
-    e.Update(0.1f);
-    counts.push_back(e.mNumParticles);
-  }
-  EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 4, 4}));
-  EXPECT_TRUE(e.IsStopped());
-}
 
 TEST_F(ParticleEmitterTest, NoMoreThan750ParticlesAndTheWholePartStillDrops) {
   const std::string file = Write("e.psi", Effect(100000, -1, 100, 0));
