@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "graphics/Coordinate.h"
 #include "graphics/ImageHost.h"
 #include "graphics/LineClip.h"
 
@@ -11,15 +12,7 @@ namespace Kiln {
 
 namespace {
 
-// Coordinates beyond this are far outside any image; they are held here before
-// any conversion to int so that nothing downstream can overflow.
-constexpr float kCoordinateLimit = 1073741824.0f;  // 2^30
-
-int ToInt(float v) {
-  if (!(v >= -kCoordinateLimit)) return -static_cast<int>(kCoordinateLimit);  // also NaN
-  if (v > kCoordinateLimit) return static_cast<int>(kCoordinateLimit);
-  return static_cast<int>(v);
-}
+int ToInt(float v) { return CoordinateToInt(v); }
 
 int HoldSize(int v) { return std::clamp(v, -(1 << 30), 1 << 30); }
 
