@@ -147,28 +147,18 @@ TEST_F(HighScoresFileTest, TheDefaultTableReadsBackUnchanged) {
 
 TEST_F(HighScoresFileTest, AMissingOrMalformedFileLeavesTheTableAndTheFile) {
   const std::string good = TenRecords();
-  std::string longName = good;
-  longName.replace(0, 2, "\xFF\xFF");
-  struct Case {
-    const char* what;
-    std::string file;
-    SaveResult result;
-  };
-  const Case cases[] = {
+  const gametest::MalformedCase cases[] = {
       {"empty file", "", SaveResult::Truncated},
       {"nine records", TenRecords().substr(0, good.size() - 31), SaveResult::Truncated},
       {"last record cut short", good.substr(0, good.size() - 1), SaveResult::Truncated},
       {"a name cut short", good.substr(0, 5), SaveResult::Truncated},
       {"eleven records", good + good.substr(good.size() - 31), SaveResult::Corrupt},
-      {"name longer than the file", longName, SaveResult::Truncated},
+      {"name longer than the file", gametest::Patched(good, 0, "\xFF\xFF"), SaveResult::Truncated},
   };
-  for (const Case& c : cases) {
-    WriteFile("highscores.dat", c.file);
+  for (const gametest::MalformedCase& c : cases) {
     HighScoreTable table = DefaultTable();
-    EXPECT_EQ(table.Load(App(), Folder()), c.result) << c.what;
+    ExpectRefused("highscores.dat", c, [&] { return table.Load(App(), Folder()); });
     EXPECT_EQ(table.mEntries, DefaultTable().mEntries) << c.what;
-    EXPECT_EQ(ReadFile("highscores.dat"), c.file) << c.what;
-    EXPECT_EQ(ReadFile("highscores.dat.bad"), c.file) << c.what;
   }
   std::filesystem::remove(mDir.Path() / "highscores.dat");
   HighScoreTable table = DefaultTable();

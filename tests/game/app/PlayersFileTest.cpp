@@ -213,20 +213,12 @@ TEST_F(PlayersFileTest, MalformedFilesAreRefusedKeptAndCopiedAside) {
   const std::string good = Bytes().I32(1129).I32(0).Raw(profile).mData;
   // Offsets into the first level block of the first profile.
   const size_t level1 = 8 + 2 + 2 + 16;
-  std::string negativeDishes = good;
-  negativeDishes.replace(level1 + 12, 4, Bytes().I32(-1).mData);
-  std::string hugeDishes = good;
-  hugeDishes.replace(level1 + 12, 4, Bytes().I32(0x7FFFFFFF).mData);
-  std::string longName = good;
-  longName.replace(8, 2, "\xFF\xFF");
-  struct Case {
-    const char* what;
-    std::string file;
-    SaveResult result;
-  };
-  const Case cases[] = {
+  const std::string negativeDishes = gametest::Patched(good, level1 + 12, Bytes().I32(-1).mData);
+  const std::string hugeDishes = gametest::Patched(good, level1 + 12, Bytes().I32(0x7FFFFFFF).mData);
+  const std::string longName = gametest::Patched(good, 8, "\xFF\xFF");
+  const gametest::MalformedCase cases[] = {
       {"empty file", "", SaveResult::Truncated},
-      {"three bytes", "\x69\x04\x00", SaveResult::Truncated},
+      {"three bytes", std::string("\x69\x04\x00", 3), SaveResult::Truncated},
       {"format 1130", Bytes().I32(1130).I32(0).Raw(profile).mData, SaveResult::WrongFormat},
       {"text file", "name=Mira\n", SaveResult::WrongFormat},
       {"no index", Bytes().I32(1129).mData, SaveResult::Truncated},
@@ -237,16 +229,12 @@ TEST_F(PlayersFileTest, MalformedFilesAreRefusedKeptAndCopiedAside) {
       {"dish count beyond the file", hugeDishes, SaveResult::Truncated},
       {"name longer than the file", longName, SaveResult::Truncated},
   };
-  for (const Case& c : cases) {
-    WriteFile("players.dat", c.file);
-    std::filesystem::remove(mDir.Path() / "players.dat.bad");
+  for (const gametest::MalformedCase& c : cases) {
     PlayerRoster roster;
     roster.mCurrentPlayer = 0;
-    EXPECT_EQ(Kiln::LoadPlayers(App(), Folder(), &roster), c.result) << c.what;
+    ExpectRefused("players.dat", c, [&] { return Kiln::LoadPlayers(App(), Folder(), &roster); });
     EXPECT_TRUE(roster.mPlayers.empty()) << c.what;
     EXPECT_EQ(roster.mCurrentPlayer, -1) << c.what;
-    EXPECT_EQ(ReadFile("players.dat"), c.file) << c.what << ": the file stays";
-    EXPECT_EQ(ReadFile("players.dat.bad"), c.file) << c.what << ": and is copied aside";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Buffer.h"
+#include "game/app/SaveData.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 
@@ -49,8 +50,31 @@ inline std::string FromBuffer(const Kiln::Buffer& buffer) {
   return data == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(data), buffer.GetDataLen());
 }
 
+// A file a reader must refuse, and why.
+struct MalformedCase {
+  const char* what;
+  std::string file;
+  Kiln::SaveResult result;
+};
+
+// Returns bytes with count bytes at offset replaced.
+inline std::string Patched(std::string bytes, size_t offset, const std::string& with) {
+  return bytes.replace(offset, with.size(), with);
+}
+
 class SaveFolderTest : public testsupport::AppFixture {
  protected:
+  // Puts the case's file in place, runs the load, and checks that the result is the
+  // expected refusal and that the file stayed and was copied aside.
+  template <typename Load>
+  void ExpectRefused(const std::string& name, const MalformedCase& c, Load load) {
+    WriteFile(name, c.file);
+    std::filesystem::remove(mDir.Path() / (name + ".bad"));
+    EXPECT_EQ(load(), c.result) << c.what;
+    EXPECT_EQ(ReadFile(name), c.file) << c.what << ": the file stays";
+    EXPECT_EQ(ReadFile(name + ".bad"), c.file) << c.what << ": and is copied aside";
+  }
+
   std::string Folder() const { return mDir.Path().string(); }
   void WriteFile(const std::string& name, const std::string& bytes) const { mDir.Write(name, bytes); }
   std::string ReadFile(const std::string& name) const { return mDir.Read(name); }
