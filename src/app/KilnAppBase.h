@@ -246,6 +246,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   void SyncDemoBool(bool& value);
   bool ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool outsideDemo = false);
   bool WriteBufferToFile(const std::string& fileName, const Buffer& buffer);
+  // Writes a new file and then puts it in place of the old one, so that a failed
+  // write keeps the old file whole.
   bool WriteBytesToFile(const std::string& fileName, const uint8_t* bytes, int count);
   bool FileExists(const std::string& fileName);
   bool EraseFile(const std::string& fileName);

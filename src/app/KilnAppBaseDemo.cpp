@@ -526,12 +526,17 @@ bool KilnAppBase::WriteBytesToFile(const std::string& fileName, const uint8_t* b
   }
   const std::string folder = GetFileDirectory(fileName);
   if (!folder.empty()) MakeDirectories(folder);
-  std::FILE* file = mPlatform.files ? mPlatform.files->Open(fileName, "w+b") : nullptr;
+  // The bytes go to a file beside the target, which then replaces it in one step:
+  // a write that fails half way leaves the old file as it was.
+  const std::string partial = fileName + ".part";
+  std::FILE* file = mPlatform.files ? mPlatform.files->Open(partial, "w+b") : nullptr;
   bool written = false;
   if (file != nullptr) {
     written = count <= 0 || std::fwrite(bytes, 1, static_cast<size_t>(count), file) == static_cast<size_t>(count);
     // A write the disk refused at closing is a failed write too.
     written = std::fclose(file) == 0 && written;
+    written = written && mPlatform.files->Rename(partial, fileName);
+    if (!written) mPlatform.files->Delete(partial);
   }
   if (mRecordingDemo) {
     WriteDemoLongEvent(DEMO_FILE_WRITE);
