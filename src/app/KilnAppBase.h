@@ -13,7 +13,9 @@
 // registry), KilnAppBaseMedia.cpp (shared images, image files, sound effects,
 // music, volumes and mute), KilnAppBaseSettings.cpp (the settings store),
 // KilnAppBaseDemo.cpp (demo files and the event stream), DemoNavigation.cpp
-// (playback controls and their windows).
+// (playback controls and their windows), KilnAppBaseDeveloper.cpp (debug keys,
+// overlays, video statistics, screenshots and the image dump),
+// KilnAppBaseScreenSaver.cpp (running as a screen saver, the idle pause).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -350,6 +352,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   const NativePixelFormat* GetNativePixelFormat() const override;
   bool ImageUsesD3D(const Image* image) const override;
   bool RecoverImageBits(MemoryImage* image) override;
+  // A copy of the registry, in the order the images were registered.
+  std::vector<MemoryImage*> RegisteredImages() const;
   virtual void ReoptimizeAllImages();
   virtual void FreeAllImageCaches();
   virtual void DeleteAllImageBuffers();
@@ -357,6 +361,20 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   // The widget manager's frame lock (WidgetAppHost).
   bool LockScreenImage(Image* screenImage) override;
   void UnlockScreenImage(Image* screenImage) override;
+
+  // ===== Developer aids (KilnAppBaseDeveloper.cpp) ===================================
+  // The texture data that a 3-D renderer keeps for an image; format 0 when there
+  // is none (1 A8R8G8B8, 2 A4R4G4B4, 4 R5G6B5, 8 Palette8).
+  struct TextureUsage {
+    int mFormat = 0;
+    int64_t mBytes = 0;
+  };
+  virtual TextureUsage GetTextureUsage(MemoryImage* image);
+  // The current frame as the next free "_screenshots/image<N>.png".
+  virtual void TakeScreenshot();
+  // "_dump" made anew: every registered image as a PNG with a thumbnail, and a
+  // page listing them by the memory they hold.
+  virtual void DumpImages();
 
   // ===== Fields ======================================================================
   platform::Platform& mPlatform;
@@ -417,7 +435,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   int mAutoMuteCount = 0;
   bool mFastForwardMuted = false;
   bool mMuteOnFocusLoss = true;
-  std::set<MemoryImage*> mMemoryImageSet;
+  // The registered images with the order they came in.
+  std::map<MemoryImage*, uint64_t> mMemoryImageSet;
+  uint64_t mImageRegistrations = 0;
   // The shared images by file name and variant, with their clean-up flag; made
   // with the display, whose lock it holds.
   std::unique_ptr<SharedImageCache> mSharedImages;
