@@ -289,8 +289,17 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual bool OpenUrl(const std::string& url, bool shutdownAfter = false);
   virtual void UrlOpened(const std::string& url);
   virtual void UrlOpenFailed(const std::string& url);
-  // The system's screen saver is taken to be running (no drawing, no updates).
-  bool IsScreenSaverRunning() { return false; }
+  // Paused for the system's screen saver: no drawing, no updates.
+  bool IsScreenSaverRunning() const { return mIdle.mPaused; }
+
+  // ===== Screen saver (KilnAppBaseScreenSaver.cpp) ===================================
+  // Running as the desktop's screen saver, every message of the window is offered
+  // here first; true: it was swallowed. Real activity ends the program, after the
+  // desktop's password check where it asks for one.
+  bool ScreenSaverFilter(const QueuedMessage& message);
+  // Once a second from Redraw: running windowed, the program pauses shortly before
+  // the system's screen saver would start, and resumes on the next input.
+  void CheckIdle(uint32_t now);
 
 
   // ===== Media (KilnAppBaseMedia.cpp) ================================================
@@ -448,6 +457,13 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   double mUpdateLag = 0.0;
   std::optional<uint32_t> mLastLagTime;   // none until the first measurement
   uint32_t mLastUserInput = 0;
+  // The idle pause and the system's screen-saver settings, refreshed every ten seconds.
+  struct IdleState {
+    bool mPaused = false;
+    bool mSaverEnabled = false;
+    uint32_t mDelayMs = 0;
+    std::optional<uint32_t> mLastRefresh;
+  } mIdle;
   int mSleepCount = 0;
   std::atomic<int> mDrawCount{0};
   int mUpdateCount = 0;
@@ -581,6 +597,18 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   void ApplyMinimized(bool minimized);
   void ReplayActivated(bool active);
   int mCursorLastX = 0, mCursorLastY = 0;
+
+  // The screen-saver filter: the password check (empty when none is needed),
+  // passing everything while the check runs or the program closes, and the
+  // pointer moves counted since the last check.
+  struct ScreenSaverFilterState {
+    std::function<bool(platform::Window*)> mVerifier;
+    bool mBusyOrClosing = false;
+    bool mCreated = false;
+    platform::Point mLastPointer;
+    int mMoves = 0;
+  } mSaverFilter;
+  void CloseScreenSaver(bool* handled);
 };
 
 // The one application, set by its constructor.

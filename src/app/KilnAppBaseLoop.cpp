@@ -155,6 +155,10 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
       if (!forceDraw && mUpdateLag >= step) {
         if (TryUpdate()) {
           mPumpState = 2;
+        } else if (IsScreenSaverRunning()) {
+          // Paused for the system's screen saver: no backlog builds up, so the
+          // loop sleeps between its checks instead of spinning on held updates.
+          ClearUpdateBacklog();
         } else if (mPlayingDemo && allowSleep) {
           // A replay holding its updates (a recorded event or the loading thread
           // is awaited) waits a step instead of spinning.
@@ -230,7 +234,7 @@ bool KilnAppBase::Redraw() {
   const uint32_t now = mPlatform.clock->NowMs();
   if (!mLastSecondCheck || Since(now, *mLastSecondCheck) > 1000) {
     mLastSecondCheck = now;
-    // The once-a-second screen-saver check runs here.
+    CheckIdle(now);
   }
   if (IsScreenSaverRunning()) {
     mHasPendingDraw = false;
