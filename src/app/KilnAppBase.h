@@ -40,6 +40,7 @@
 #include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
 #include "graphics/SharedImage.h"
+#include "graphics/SysFont.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "widgets/Dialog.h"
@@ -126,7 +127,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual void RestoreAndActivate(uint32_t wParam, int32_t lParam);
   virtual bool IsHandledSysChar(uint32_t character);
   virtual bool KeyDownHook(int key, bool ctrl, bool alt);
-  virtual bool DebugKeyDown(int key) { (void)key; return false; }
+  // A key for the developer aids (switched on with Ctrl+Alt+D); true: consumed.
+  virtual bool DebugKeyDown(int key);
   virtual void CloseRequested() {}
   virtual bool IsInputEnabled() { return !mWindowDisabled; }
   virtual void ApplyCursor();
@@ -379,6 +381,13 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
     int64_t mBytes = 0;
   };
   virtual TextureUsage GetTextureUsage(MemoryImage* image);
+  // The developer summary of images, sounds and video memory ("Video Stats").
+  std::string GetVideoStatsText();
+  // Each drawn frame: the corner overlay (frame rate or mouse position) and, while
+  // a demo plays, the time left; refreshed before the widgets are drawn and drawn
+  // over them after.
+  void UpdateDeveloperOverlays();
+  void DrawDeveloperOverlays();
   // The current frame as the next free "_screenshots/image<N>.png".
   virtual void TakeScreenshot();
   // "_dump" made anew: every registered image as a PNG with a thumbnail, and a
@@ -457,6 +466,18 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   double mUpdateLag = 0.0;
   std::optional<uint32_t> mLastLagTime;   // none until the first measurement
   uint32_t mLastUserInput = 0;
+  // The developer overlays' images and fonts (0 frame rate, 1 mouse position, 2
+  // demo time), made on first use, and the frame-rate count.
+  struct DeveloperOverlays {
+    std::array<std::unique_ptr<SysFont>, 3> mFonts;
+    std::unique_ptr<DDImage> mCorner, mDemoTime;
+    std::string mCornerText, mDemoTimeText;   // as last drawn
+    int mFrames = 0;
+    int mFrameRate = 0;
+    uint32_t mMeasureStart = 0;
+    bool mReset = true;
+    std::optional<uint32_t> mLastDemoTimeDraw;
+  } mOverlays;
   // The idle pause and the system's screen-saver settings, refreshed every ten seconds.
   struct IdleState {
     bool mPaused = false;
@@ -609,6 +630,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
     int mMoves = 0;
   } mSaverFilter;
   void CloseScreenSaver(bool* handled);
+  // Redraws an overlay image with white text on black; made at the first use.
+  void DrawOverlayText(std::unique_ptr<DDImage>& image, int fontIndex, const std::string& text);
 };
 
 // The one application, set by its constructor.

@@ -1,5 +1,8 @@
-// Developer aids that ship with the program: screenshots and the image dump.
+// Developer aids that ship with the program: the debug keys, the frame-rate,
+// mouse-position and demo-time overlays, the video statistics, screenshots and
+// the image dump.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -10,7 +13,11 @@
 #include "app/KilnAppBase.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
+#include "app/PerfTimer.h"
+#include "audio/SoundManager.h"
+#include "graphics/Graphics.h"
 #include "resources/ImageLib.h"
+#include "widgets/WidgetManager.h"
 
 namespace Kiln {
 
@@ -57,6 +64,178 @@ std::string PartCell(const char* label, int64_t count) {
 }
 
 }  // namespace
+
+// ---- debug keys ----------------------------------------------------------------------------------
+
+bool KilnAppBase::DebugKeyDown(int key) {
+  const auto& held = mWidgetManager->mKeysHeld;
+  const bool shift = held[VK_SHIFT], ctrl = held[VK_CONTROL], alt = held[VK_MENU];
+  switch (key) {
+    case 'R':
+      // Nothing is tuned live yet, so a reload always succeeds.
+      if (alt) PlayDebugClick();
+      return false;
+    case VK_F3:
+      if (shift) {
+        mShowFPSMode = mShowFPSMode >= 1 ? 0 : mShowFPSMode + 1;
+        mShowFPS = true;
+      } else {
+        mShowFPS = !mShowFPS;
+      }
+      MarkAllDirty();
+      if (mShowFPS) {
+        mOverlays.mFrames = 0;
+        mOverlays.mFrameRate = 0;
+        mOverlays.mReset = true;
+        mOverlays.mMeasureStart = mPlatform.clock->NowMs();
+      }
+      return false;
+    case VK_F8:
+      if (shift) {
+        Set3DAcceleration(!Is3DAccelerated(), true);
+        ShowMessageBox(StrFormat("3D-Mode: %s", Is3DAccelerated() ? "ON" : "OFF"), "Mode Switch", MB_OK);
+      } else {
+        ShowMessageBox(GetVideoStatsText(), "Video Stats", MB_OK);
+      }
+      return true;
+    case VK_F10:
+      if (ctrl) {
+        mUpdateMultiplier = mUpdateMultiplier == 0.25 ? 1.0 : 0.25;
+      } else if (shift) {
+        mStepMode = 0;
+        ClearUpdateBacklog();
+      } else {
+        mStepMode = 1;
+      }
+      return true;
+    case VK_F11:
+      if (shift) {
+        DumpImages();
+      } else {
+        TakeScreenshot();
+      }
+      return true;
+    case VK_F2:
+      if (!IsProfiling()) {
+        ClearUpdateBacklog();
+        StartProfiling();
+      } else {
+        StopProfiling();
+        ShowMessageBox(GetProfileReport(), "Perf Results", MB_OK);
+        ClearUpdateBacklog();
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+// ---- overlays -------------------------------------------------------------------------------------
+
+void KilnAppBase::DrawOverlayText(std::unique_ptr<DDImage>& image, int fontIndex, const std::string& text) {
+  std::unique_ptr<SysFont>& font = mOverlays.mFonts[fontIndex];
+  if (!font) font = std::make_unique<SysFont>("Tahoma", 8);
+  if (!image) {
+    image = std::make_unique<DDImage>(mDisplay);
+    image->Create(50, font->GetHeight() + 4);
+    image->mIsVolatile = true;
+    image->SetImageMode(false, false);
+    image->PurgeBits();
+  }
+  Graphics g(image.get());
+  g.SetColor(Color(0, 0, 0));
+  g.FillRect(0, 0, image->mWidth, image->mHeight);
+  g.SetColor(Color(255, 255, 255));
+  g.SetFont(font.get());
+  g.DrawString(text, 2, font->GetAscent());
+  ++image->mBitsChangedCount;
+}
+
+void KilnAppBase::UpdateDeveloperOverlays() {
+  if (!mShowFPS || mDisplay == nullptr) return;
+  DeveloperOverlays& o = mOverlays;
+  const uint32_t now = mPlatform.clock->NowMs();
+  if (mShowFPSMode == 0) {
+    ++o.mFrames;
+    const uint32_t elapsed = now - o.mMeasureStart;
+    if (elapsed >= 1000 || o.mReset) {
+      o.mFrameRate = o.mReset ? 0 : static_cast<int>(std::lround(o.mFrames * 1000.0 / elapsed));
+      o.mReset = false;
+      o.mMeasureStart = now;
+      o.mFrames = 0;
+      o.mCornerText = StrFormat("FPS: %d", o.mFrameRate);
+      DrawOverlayText(o.mCorner, 0, o.mCornerText);
+    }
+  } else {
+    o.mCornerText = StrFormat("%d,%d", mWidgetManager->mMouseX, mWidgetManager->mMouseY);
+    DrawOverlayText(o.mCorner, 1, o.mCornerText);
+  }
+
+  if (!mPlayingDemo) return;
+  if (o.mLastDemoTimeDraw && static_cast<double>(now - *o.mLastDemoTimeDraw) < 1000 / mUpdateMultiplier) return;
+  o.mLastDemoTimeDraw = now;
+  const int seconds = std::max(mDemoLength - mUpdateCount, 0) * mFrameTime / 1000;
+  o.mDemoTimeText = StrFormat("%02d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+  DrawOverlayText(o.mDemoTime, 2, o.mDemoTimeText);
+}
+
+void KilnAppBase::DrawDeveloperOverlays() {
+  Image* screen = mWidgetManager->mScreenImage;
+  DeveloperOverlays& o = mOverlays;
+  if (!mShowFPS || screen == nullptr || !o.mCorner) return;
+  Graphics g(screen);
+  const int cornerX = mWidth - o.mCorner->mWidth - 10, cornerY = mHeight - o.mCorner->mHeight - 10;
+  g.DrawImage(o.mCorner.get(), cornerX, cornerY);
+  if (mPlayingDemo && o.mDemoTime) {
+    g.DrawImage(o.mDemoTime.get(), mWidth - o.mDemoTime->mWidth - 10,
+                mHeight - o.mCorner->mHeight - o.mDemoTime->mHeight - 15);
+  }
+}
+
+// ---- video statistics -----------------------------------------------------------------------------
+
+std::string KilnAppBase::GetVideoStatsText() {
+  uint64_t total = 0, free = 0;
+  if (mDisplay != nullptr && mDisplay->HasDirectDraw() && mDisplay->Device() != nullptr &&
+      mDisplay->Device()->VideoMemory(&total, &free) != platform::kOk) {
+    total = free = 0;
+  }
+  struct FormatCount {
+    int mFormat;
+    const char* mName;
+    int mCount = 0;
+    int64_t mBytes = 0;
+  };
+  FormatCount formats[] = {{1, "A8R8G8B8"}, {2, "A4R4G4B4"}, {4, "R5G6B5"}, {8, "Palette8"}};
+  int64_t textureBytes = 0;
+  const std::vector<MemoryImage*> images = RegisteredImages();
+  for (MemoryImage* image : images) {
+    const TextureUsage texture = GetTextureUsage(image);
+    if (texture.mFormat == 0) continue;
+    textureBytes += texture.mBytes;
+    for (FormatCount& f : formats) {
+      if (f.mFormat != texture.mFormat) continue;
+      ++f.mCount;
+      f.mBytes += texture.mBytes;
+    }
+  }
+  const char* support = Is3DAccelerationRecommended() ? "Recommended"
+                         : Is3DAccelerationSupported() ? "Supported"
+                                                       : "Unsupported";
+  std::string text = StrFormat("3D-Mode is %s (3D is %s on this system)\r\n\r\n", Is3DAccelerated() ? "On" : "Off",
+                               support);
+  text += StrFormat("Num Images: %d\r\n", static_cast<int>(images.size()));
+  text += StrFormat("Num Sounds: %d\r\n", mSoundManager != nullptr ? mSoundManager->GetNumSounds() : 0);
+  text += "Video Memory: " + FormatThousands(static_cast<int64_t>((total - free) / 1024)) + "/" +
+          FormatThousands(static_cast<int64_t>(total / 1024)) + " KB\r\n";
+  text += "Texture Memory: " + FormatThousands(textureBytes / 1024) + " KB\r\n";
+  for (const FormatCount& f : formats) {
+    text += StrFormat("%s: %d - %s KB\r\n", f.mName, f.mCount, FormatThousands(f.mBytes / 1024).c_str());
+  }
+  return text;
+}
+
+// ---- screenshots and the image dump ---------------------------------------------------------------
 
 KilnAppBase::TextureUsage KilnAppBase::GetTextureUsage(MemoryImage* image) {
   // Only a 3-D renderer keeps textures, and this display draws in software.

@@ -230,7 +230,6 @@ bool KilnAppBase::Redraw() {
     mHasPendingDraw = false;
     return false;
   }
-  // The developer overlays are drawn here.
   const uint32_t now = mPlatform.clock->NowMs();
   if (!mLastSecondCheck || Since(now, *mLastSecondCheck) > 1000) {
     mLastSecondCheck = now;
@@ -241,7 +240,9 @@ bool KilnAppBase::Redraw() {
     return false;
   }
   mDrawing = true;
+  UpdateDeveloperOverlays();
   bool drew = mWidgetManager->DrawScreen();
+  if (drew) DrawDeveloperOverlays();
   mDrawing = false;
 
   bool due = drew || Since(now, mLastPresentTime) >= 1000 || mForceRedraw;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/KilnAppBase.h"
+#include "display/DDInterface.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -60,6 +61,8 @@ bool KilnAppBase::ScreenSaverFilter(const QueuedMessage& m) {
 
 void KilnAppBase::CloseScreenSaver(bool* handled) {
   if (mSaverFilter.mVerifier && mInitialized) {
+    // The check's window must not sit behind our picture.
+    if (mDisplay != nullptr && mDisplay->HasDirectDraw()) mDisplay->Device()->FlipToDesktop();
     mInSystemPopup = true;
     mSaverFilter.mBusyOrClosing = true;
     const bool accepted = mSaverFilter.mVerifier(mHWnd.get());
