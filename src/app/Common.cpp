@@ -177,10 +177,10 @@ bool StringToDouble(const std::string& text, double* out) {
   return true;
 }
 
-std::string FormatThousands(int value) {
+std::string FormatThousands(int64_t value) {
   if (value == 0) return "0";
-  // 64-bit so that the most negative int has a magnitude.
-  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+  // Unsigned so that the most negative value has a magnitude.
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   std::string reversed;
   for (int position = 0; magnitude > 0; ++position, magnitude /= 10) {
     if (position > 0 && position % 3 == 0) reversed += ',';

@@ -50,7 +50,7 @@ bool StringToInt(const std::string& text, int* out);
 // exponent, no '+'. On a bad character: false and *out = 0.0.
 bool StringToDouble(const std::string& text, double* out);
 // "1,234,567"; a negative number gets its '-' before the grouped digits.
-std::string FormatThousands(int value);
+std::string FormatThousands(int64_t value);
 
 // --- Formatting -------------------------------------------------------------------
 

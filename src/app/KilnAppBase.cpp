@@ -143,6 +143,8 @@ KilnAppBase::~KilnAppBase() {
   delete mResourceManager;
   mResourceManager = nullptr;
   mSharedImages.reset();
+  // Display images go before their display.
+  mOverlays = {};
 
   delete mDisplay;
   mDisplay = nullptr;

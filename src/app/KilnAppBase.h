@@ -13,7 +13,9 @@
 // registry), KilnAppBaseMedia.cpp (shared images, image files, sound effects,
 // music, volumes and mute), KilnAppBaseSettings.cpp (the settings store),
 // KilnAppBaseDemo.cpp (demo files and the event stream), DemoNavigation.cpp
-// (playback controls and their windows).
+// (playback controls and their windows), KilnAppBaseDeveloper.cpp (debug keys,
+// overlays, video statistics, screenshots and the image dump),
+// KilnAppBaseScreenSaver.cpp (running as a screen saver, the idle pause).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -38,6 +40,7 @@
 #include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
 #include "graphics/SharedImage.h"
+#include "graphics/SysFont.h"
 #include "platform/Platform.h"
 #include "resources/ResourceManager.h"
 #include "widgets/Dialog.h"
@@ -124,7 +127,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual void RestoreAndActivate(uint32_t wParam, int32_t lParam);
   virtual bool IsHandledSysChar(uint32_t character);
   virtual bool KeyDownHook(int key, bool ctrl, bool alt);
-  virtual bool DebugKeyDown(int key) { (void)key; return false; }
+  // A key for the developer aids (switched on with Ctrl+Alt+D); true: consumed.
+  virtual bool DebugKeyDown(int key);
   virtual void CloseRequested() {}
   virtual bool IsInputEnabled() { return !mWindowDisabled; }
   virtual void ApplyCursor();
@@ -289,8 +293,17 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual bool OpenUrl(const std::string& url, bool shutdownAfter = false);
   virtual void UrlOpened(const std::string& url);
   virtual void UrlOpenFailed(const std::string& url);
-  // The system's screen saver is taken to be running (no drawing, no updates).
-  bool IsScreenSaverRunning() { return false; }
+  // Paused for the system's screen saver: no drawing, no updates.
+  bool IsScreenSaverRunning() const { return mIdle.mPaused; }
+
+  // ===== Screen saver (KilnAppBaseScreenSaver.cpp) ===================================
+  // Running as the desktop's screen saver, every message of the window is offered
+  // here first; true: it was swallowed. Real activity ends the program, after the
+  // desktop's password check where it asks for one.
+  bool ScreenSaverFilter(const QueuedMessage& message);
+  // Once a second from Redraw: running windowed, the program pauses shortly before
+  // the system's screen saver would start, and resumes on the next input.
+  void CheckIdle(uint32_t now);
 
 
   // ===== Media (KilnAppBaseMedia.cpp) ================================================
@@ -352,6 +365,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   const NativePixelFormat* GetNativePixelFormat() const override;
   bool ImageUsesD3D(const Image* image) const override;
   bool RecoverImageBits(MemoryImage* image) override;
+  // A copy of the registry, in the order the images were registered.
+  std::vector<MemoryImage*> RegisteredImages() const;
   virtual void ReoptimizeAllImages();
   virtual void FreeAllImageCaches();
   virtual void DeleteAllImageBuffers();
@@ -359,6 +374,27 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   // The widget manager's frame lock (WidgetAppHost).
   bool LockScreenImage(Image* screenImage) override;
   void UnlockScreenImage(Image* screenImage) override;
+
+  // ===== Developer aids (KilnAppBaseDeveloper.cpp) ===================================
+  // The texture data that a 3-D renderer keeps for an image; format 0 when there
+  // is none (1 A8R8G8B8, 2 A4R4G4B4, 4 R5G6B5, 8 Palette8).
+  struct TextureUsage {
+    int mFormat = 0;
+    int64_t mBytes = 0;
+  };
+  virtual TextureUsage GetTextureUsage(MemoryImage* image);
+  // The developer summary of images, sounds and video memory ("Video Stats").
+  std::string GetVideoStatsText();
+  // Each drawn frame: the corner overlay (frame rate or mouse position) and, while
+  // a demo plays, the time left; refreshed before the widgets are drawn and drawn
+  // over them after.
+  void UpdateDeveloperOverlays();
+  void DrawDeveloperOverlays();
+  // The current frame as the next free "_screenshots/image<N>.png".
+  virtual void TakeScreenshot();
+  // "_dump" made anew: every registered image as a PNG with a thumbnail, and a
+  // page listing them by the memory they hold.
+  virtual void DumpImages();
 
   // ===== Fields ======================================================================
   platform::Platform& mPlatform;
@@ -419,7 +455,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   int mAutoMuteCount = 0;
   bool mFastForwardMuted = false;
   bool mMuteOnFocusLoss = true;
-  std::set<MemoryImage*> mMemoryImageSet;
+  // The registered images with the order they came in.
+  std::map<MemoryImage*, uint64_t> mMemoryImageSet;
+  uint64_t mImageRegistrations = 0;
   // The shared images by file name and variant, with their clean-up flag; made
   // with the display, whose lock it holds.
   std::unique_ptr<SharedImageCache> mSharedImages;
@@ -430,6 +468,25 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   double mUpdateLag = 0.0;
   std::optional<uint32_t> mLastLagTime;   // none until the first measurement
   uint32_t mLastUserInput = 0;
+  // The developer overlays' images and fonts (0 frame rate, 1 mouse position, 2
+  // demo time), made on first use, and the frame-rate count.
+  struct DeveloperOverlays {
+    std::array<std::unique_ptr<SysFont>, 3> mFonts;
+    std::unique_ptr<DDImage> mCorner, mDemoTime;
+    std::string mCornerText, mDemoTimeText;   // as last drawn
+    int mFrames = 0;
+    int mFrameRate = 0;
+    uint32_t mMeasureStart = 0;
+    bool mReset = true;
+    std::optional<uint32_t> mLastDemoTimeDraw;
+  } mOverlays;
+  // The idle pause and the system's screen-saver settings, refreshed every ten seconds.
+  struct IdleState {
+    bool mPaused = false;
+    bool mSaverEnabled = false;
+    uint32_t mDelayMs = 0;
+    std::optional<uint32_t> mLastRefresh;
+  } mIdle;
   int mSleepCount = 0;
   std::atomic<int> mDrawCount{0};
   int mUpdateCount = 0;
@@ -563,6 +620,20 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   void ApplyMinimized(bool minimized);
   void ReplayActivated(bool active);
   int mCursorLastX = 0, mCursorLastY = 0;
+
+  // The screen-saver filter: the password check (empty when none is needed),
+  // passing everything while the check runs or the program closes, and the
+  // pointer moves counted since the last check.
+  struct ScreenSaverFilterState {
+    std::function<bool(platform::Window*)> mVerifier;
+    bool mBusyOrClosing = false;
+    bool mCreated = false;
+    platform::Point mLastPointer;
+    int mMoves = 0;
+  } mSaverFilter;
+  void CloseScreenSaver(bool* handled);
+  // Redraws an overlay image with white text on black; made at the first use.
+  void DrawOverlayText(std::unique_ptr<DDImage>& image, int fontIndex, const std::string& text);
 };
 
 // The one application, set by its constructor.

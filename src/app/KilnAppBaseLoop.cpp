@@ -155,6 +155,10 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
       if (!forceDraw && mUpdateLag >= step) {
         if (TryUpdate()) {
           mPumpState = 2;
+        } else if (IsScreenSaverRunning()) {
+          // Paused for the system's screen saver: no backlog builds up, so the
+          // loop sleeps between its checks instead of spinning on held updates.
+          ClearUpdateBacklog();
         } else if (mPlayingDemo && allowSleep) {
           // A replay holding its updates (a recorded event or the loading thread
           // is awaited) waits a step instead of spinning.
@@ -226,18 +230,19 @@ bool KilnAppBase::Redraw() {
     mHasPendingDraw = false;
     return false;
   }
-  // The developer overlays are drawn here.
   const uint32_t now = mPlatform.clock->NowMs();
   if (!mLastSecondCheck || Since(now, *mLastSecondCheck) > 1000) {
     mLastSecondCheck = now;
-    // The once-a-second screen-saver check runs here.
+    CheckIdle(now);
   }
   if (IsScreenSaverRunning()) {
     mHasPendingDraw = false;
     return false;
   }
   mDrawing = true;
+  UpdateDeveloperOverlays();
   bool drew = mWidgetManager->DrawScreen();
+  if (drew) DrawDeveloperOverlays();
   mDrawing = false;
 
   bool due = drew || Since(now, mLastPresentTime) >= 1000 || mForceRedraw;

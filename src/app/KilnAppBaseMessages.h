@@ -48,7 +48,10 @@ enum : uint32_t {
 enum : uint32_t { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
 
 // Virtual keys the application itself looks at.
-enum : int { VK_RETURN = 0x0D, VK_CONTROL = 0x11, VK_MENU = 0x12, VK_F4 = 0x73 };
+enum : int {
+  VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
+  VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F8 = 0x77, VK_F10 = 0x79, VK_F11 = 0x7A
+};
 
 // The id of the frame timer.
 constexpr uint32_t kFrameTimerId = 100;

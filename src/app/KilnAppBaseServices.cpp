@@ -1,5 +1,6 @@
 // Services of the application object: the image registry. Volumes, mute and
 // shared images are KilnAppBaseMedia.cpp.
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -35,7 +36,7 @@ void KilnAppBase::WithImageLock(Work work) {
 }
 
 void KilnAppBase::AddMemoryImage(MemoryImage* image) {
-  WithImageLock([&] { mMemoryImageSet.insert(image); });
+  WithImageLock([&] { mMemoryImageSet.emplace(image, mImageRegistrations++); });
 }
 
 void KilnAppBase::RemoveMemoryImage(MemoryImage* image) {
@@ -45,6 +46,17 @@ void KilnAppBase::RemoveMemoryImage(MemoryImage* image) {
 
 void KilnAppBase::RemoveImageDisplayData(MemoryImage* image) {
   if (mDisplay != nullptr) mDisplay->RemoveImageTexture(image);
+}
+
+std::vector<MemoryImage*> KilnAppBase::RegisteredImages() const {
+  std::vector<std::pair<uint64_t, MemoryImage*>> ordered;
+  ordered.reserve(mMemoryImageSet.size());
+  for (const auto& [image, order] : mMemoryImageSet) ordered.emplace_back(order, image);
+  std::sort(ordered.begin(), ordered.end());
+  std::vector<MemoryImage*> images;
+  images.reserve(ordered.size());
+  for (const auto& entry : ordered) images.push_back(entry.second);
+  return images;
 }
 
 const NativePixelFormat* KilnAppBase::GetNativePixelFormat() const {
@@ -60,19 +72,16 @@ bool KilnAppBase::RecoverImageBits(MemoryImage* image) {
 }
 
 void KilnAppBase::ReoptimizeAllImages() {
-  std::vector<MemoryImage*> images(mMemoryImageSet.begin(), mMemoryImageSet.end());
-  for (MemoryImage* image : images) image->ReInit();
+  for (MemoryImage* image : RegisteredImages()) image->ReInit();
 }
 
 void KilnAppBase::FreeAllImageCaches() {
-  std::vector<MemoryImage*> images(mMemoryImageSet.begin(), mMemoryImageSet.end());
-  for (MemoryImage* image : images) image->DeleteNativeData();
+  for (MemoryImage* image : RegisteredImages()) image->DeleteNativeData();
 }
 
 void KilnAppBase::DeleteAllImageBuffers() {
   WithImageLock([&] {
-    std::vector<MemoryImage*> images(mMemoryImageSet.begin(), mMemoryImageSet.end());
-    for (MemoryImage* image : images) image->DeleteExtraBuffers();
+    for (MemoryImage* image : RegisteredImages()) image->DeleteExtraBuffers();
   });
 }
 

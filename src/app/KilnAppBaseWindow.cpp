@@ -264,6 +264,7 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
   QueuedMessage m;
   if (!EventToMessage(event, mNotifyMessage, &m)) return;
   m.mWindow = mHWnd.get();
+  if (mIsScreenSaver && ScreenSaverFilter(m)) return;
   switch (m.mMessage) {
     case WM_PAINT:
       if (mInitialized && !mWindowHidden && mRunning) Present(0);

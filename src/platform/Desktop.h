@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class Window;
+
 enum class MessageButtons { Ok, YesNo, RetryCancel };
 enum class MessageIcon { None, Error, Question, Warning };
 // Answers of a message box, numbered as the system's callers expect them.
@@ -63,6 +65,11 @@ class Desktop {
   // for its own path, "" for any other file.
   virtual std::string ProductVersion(const std::string& path) = 0;
   virtual std::string OsVersionLine() = 0;   // "Linux <release> <version>"
+
+  // The desktop's own screen-saver password check, where the desktop asks for one
+  // when a program running as its screen saver ends; empty when none is needed.
+  // The check is modal and answers true when the password was accepted.
+  virtual std::function<bool(Window*)> LoadScreenSaverVerifier() { return {}; }
 
   virtual void DebugOutput(const std::string& text) = 0;
 };

@@ -38,9 +38,14 @@ class TestApp : public Kiln::KilnAppBase {
   void ButtonReleased(int id) override { mButtonEvents.push_back("released " + std::to_string(id)); }
   void DialogAdded() override { mButtonEvents.push_back("dialog added"); }
   void DialogRemoved() override { mButtonEvents.push_back("dialog removed"); }
+  TextureUsage GetTextureUsage(Kiln::MemoryImage* image) override {
+    return mTextureUsage ? mTextureUsage(image) : Kiln::KilnAppBase::GetTextureUsage(image);
+  }
 
   std::function<void()> mLoadingBody;
   std::function<bool(int, bool, bool)> mKeyDownHook;
+  // Stands for a 3-D renderer's texture data.
+  std::function<TextureUsage(Kiln::MemoryImage*)> mTextureUsage;
   int mLoadingFinishedCalls = 0;
   int mGotFocus = 0;
   int mLostFocus = 0;

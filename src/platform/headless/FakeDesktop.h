@@ -50,6 +50,7 @@ class FakeDesktop : public Desktop {
   std::string ProductVersion(const std::string& path) override;
   std::string OsVersionLine() override;
   void DebugOutput(const std::string& text) override;
+  std::function<bool(Window*)> LoadScreenSaverVerifier() override { return mVerifier; }
 
   // --- script ---------------------------------------------------------------------
   // Answers given to the next message boxes, in order; when none is left a box gets
@@ -61,6 +62,8 @@ class FakeDesktop : public Desktop {
   void SetFacts(const DesktopFacts& facts);
   void SetProcess(const ProcessFacts& process);
   void SetProductVersion(const std::string& version) { mProductVersion = version; }
+  // The password check a screen saver must pass; empty: none is configured.
+  void SetScreenSaverVerifier(std::function<bool(Window*)> verifier) { mVerifier = std::move(verifier); }
 
   // --- record ----------------------------------------------------------------------
   std::vector<MessageBoxCall> MessageBoxes() const;
@@ -87,6 +90,7 @@ class FakeDesktop : public Desktop {
   ProcessFacts mProcess{"/opt/emberdish/emberdish", "/opt/emberdish/emberdish", 4242};
   std::string mProductVersion;
   std::function<void()> mNotifyHandler;
+  std::function<bool(Window*)> mVerifier;
   std::vector<std::string> mHeldInstances;
 };
 
