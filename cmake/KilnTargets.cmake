@@ -23,8 +23,11 @@ function(kiln_add_test_folder folder label)
   string(REPLACE "/" "_" name "test_${folder}")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE kiln_test_support ${ARGN})
+  # Tests keep their saves, caches and settings below the build folder, never in
+  # the home folder of whoever runs them.
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/test-home")
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label}
+    PROPERTIES LABELS ${label} ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/test-home"
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
