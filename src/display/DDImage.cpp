@@ -10,6 +10,7 @@
 
 #include "app/KilnAppBase.h"
 #include "display/DDInterface.h"
+#include "display/SurfacePixels.h"
 
 namespace Kiln {
 
@@ -439,6 +440,16 @@ bool DDImage::PolyFill(const Point*, int, const Rect&, const Color&, int, int, i
   return false;
 }
 
+template <typename Software, typename Memory>
+void DDImage::SurfaceDraw(Software software, Memory memory) {
+  if (GetSurface() == nullptr) {
+    memory();
+    return;
+  }
+  software();
+  DiscardMemoryData();
+}
+
 void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
   if (UsesD3D()) return;
   CommitBits();
@@ -447,9 +458,29 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
     return;
   }
   if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(rect, [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::FillRect(Shift(rect, dx, dy), color, drawMode);
-  });
+  SurfaceDraw(
+      [&] {
+        if (drawMode == DRAWMODE_NORMAL)
+          FillRectBlend(rect, color);
+        else
+          FillRectAdd(rect, color);
+      },
+      [&] { MemoryImage::FillRect(rect, color, drawMode); });
+}
+
+// Horizontal and vertical lines are rectangles; false for any other line.
+bool DDImage::StraightLineAsRect(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  if (y1 == y2) {
+    int left = static_cast<int>(std::min(x1, x2)), right = static_cast<int>(std::max(x1, x2));
+    FillRect(Rect(left, static_cast<int>(y1), right - left + 1, static_cast<int>(y2 - y1 + 1)), color, drawMode);
+    return true;
+  }
+  if (x1 == x2) {
+    int top = static_cast<int>(std::min(y1, y2)), bottom = static_cast<int>(std::max(y1, y2));
+    FillRect(Rect(static_cast<int>(x1), top, 1, bottom - top + 1), color, drawMode);
+    return true;
+  }
+  return false;
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
@@ -458,21 +489,17 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
     MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
     return;
   }
-  if (y1 == y2) {
-    int left = static_cast<int>(std::min(x1, x2)), right = static_cast<int>(std::max(x1, x2));
-    FillRect(Rect(left, static_cast<int>(y1), right - left + 1, static_cast<int>(y2 - y1 + 1)), color, drawMode);
-    return;
-  }
-  if (x1 == x2) {
-    int top = static_cast<int>(std::min(y1, y2)), bottom = static_cast<int>(std::max(y1, y2));
-    FillRect(Rect(static_cast<int>(x1), top, 1, bottom - top + 1), color, drawMode);
-    return;
-  }
+  if (StraightLineAsRect(x1, y1, x2, y2, color, drawMode)) return;
   CommitBits();
   if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(BoundsOf(x1, y1, x2, y2, 1), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::DrawLine(x1 + dx, y1 + dy, x2 + dx, y2 + dy, color, drawMode);
-  });
+  SurfaceDraw(
+      [&] {
+        if (drawMode == DRAWMODE_NORMAL)
+          LineBlend(x1, y1, x2, y2, color);
+        else
+          LineAdd(x1, y1, x2, y2, color);
+      },
+      [&] { MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode); });
 }
 
 void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
@@ -481,63 +508,51 @@ void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color
     MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
     return;
   }
-  if (y1 == y2 || x1 == x2) {
-    DrawLine(x1, y1, x2, y2, color, drawMode);
-    return;
-  }
+  if (StraightLineAsRect(x1, y1, x2, y2, color, drawMode)) return;
   CommitBits();
   if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(BoundsOf(x1, y1, x2, y2, 2), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::DrawLineAA(x1 + dx, y1 + dy, x2 + dx, y2 + dy, color, drawMode);
-  });
+  SurfaceDraw(
+      [&] {
+        if (drawMode == DRAWMODE_NORMAL)
+          LineAABlend(x1, y1, x2, y2, color);
+        else
+          LineAAAdd(x1, y1, x2, y2, color);
+      },
+      [&] { MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode); });
 }
 
 void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
                                         const uint8_t* coverage, int coverX, int coverY, int coverWidth,
                                         int coverHeight) {
-  if (UsesD3D() || spans == nullptr || count <= 0) return;
-  CommitBits();
-  if (UsesMemoryPath()) {
-    MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY,
-                                           coverWidth, coverHeight);
+  if (UsesD3D() || spans == nullptr || count <= 0 || coverage == nullptr || coverWidth <= 0 || coverHeight <= 0)
     return;
-  }
   if (!ModeDraws(drawMode)) return;
-  int64_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-  for (int i = 0; i < count; ++i) {
-    left = std::min<int64_t>(left, spans[i].mX);
-    right = std::max<int64_t>(right, int64_t{spans[i].mX} + spans[i].mWidth);
-    top = std::min<int64_t>(top, spans[i].mY);
-    bottom = std::max<int64_t>(bottom, int64_t{spans[i].mY} + 1);
-  }
-  Rect area = Rect(0, 0, mWidth, mHeight)
-                  .Intersection(Rect(static_cast<int>(std::clamp<int64_t>(left, INT32_MIN / 2, INT32_MAX / 2)),
-                                     static_cast<int>(std::clamp<int64_t>(top, INT32_MIN / 2, INT32_MAX / 2)),
-                                     static_cast<int>(std::clamp<int64_t>(right - left, 0, INT32_MAX / 2)),
-                                     static_cast<int>(std::clamp<int64_t>(bottom - top, 0, INT32_MAX / 2))));
-  std::vector<Span> moved(spans, spans + count);
-  DrawOnSurface(area, [&](MemoryImage& target, int dx, int dy) {
-    for (int i = 0; i < count; ++i) {
-      moved[i].mX = spans[i].mX + dx;
-      moved[i].mY = spans[i].mY + dy;
-    }
-    target.MemoryImage::FillScanLinesWithCoverage(moved.data(), count, color, drawMode, coverage,
-                                                  coverX + dx, coverY + dy, coverWidth, coverHeight);
-  });
+  // Spans have no memory path: an image with transparency draws on its surface too.
+  SurfaceDraw([&] { FillSpansOnSurface(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth, coverHeight); },
+              [&] {
+                MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY,
+                                                       coverWidth, coverHeight);
+              });
 }
 
 void DDImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   if (image != nullptr) image->mDrawn = true;
   if (UsesD3D()) return;
   CommitBits();
-  if (UsesMemoryPath()) {
+  const bool cursorArea = this == mInterface->mOldCursorAreaImage || this == mInterface->mNewCursorAreaImage;
+  if (mHasAlpha || mHasTrans || (mInterface->mIs3D && !cursorArea)) {
     MemoryImage::Blt(image, x, y, srcRect, color, drawMode);
     return;
   }
   if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::Blt(image, x + dx, y + dy, srcRect, color, drawMode);
-  });
+  SurfaceDraw(
+      [&] {
+        if (drawMode == DRAWMODE_NORMAL)
+          BltBlend(image, x, y, srcRect, color);
+        else
+          BltAdd(image, x, y, srcRect, color);
+      },
+      [&] { MemoryImage::Blt(image, x, y, srcRect, color, drawMode); });
 }
 
 void DDImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
@@ -546,9 +561,14 @@ void DDImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const C
   CommitBits();
   // Mirrored blits have no memory path: even a keyed image draws on its surface.
   if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::BltMirror(image, x + dx, y + dy, srcRect, color, drawMode);
-  });
+  SurfaceDraw(
+      [&] {
+        if (drawMode == DRAWMODE_NORMAL)
+          MirrorBltBlend(image, x, y, srcRect, color);
+        else
+          MirrorBltAdd(image, x, y, srcRect, color);
+      },
+      [&] { MemoryImage::BltMirror(image, x, y, srcRect, color, drawMode); });
 }
 
 void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,

@@ -73,6 +73,20 @@ class DisplayFixture : public testsupport::AppFixture, public ::testing::WithPar
     return platform::UnpackRgb(Format(), platform::PackRgb(Format(), rgb & 0xFFFFFF));
   }
 
+  // The surface value an opaque fill of rgb writes: each 0-255 component scaled
+  // to its channel as ((c + 1) x mask) >> 8, so that 255 fills the channel.
+  uint32_t Filled(uint32_t rgb) const {
+    const uint32_t masks[3] = {Format().r, Format().g, Format().b};
+    uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+      uint64_t c = (rgb >> (16 - 8 * i)) & 0xFF;
+      out |= static_cast<uint32_t>(((c + 1) * masks[i]) >> 8) & masks[i];
+    }
+    return out;
+  }
+  // The same read back as 0xFFRRGGBB.
+  uint32_t FilledShown(uint32_t rgb) const { return platform::UnpackRgb(Format(), Filled(rgb)); }
+
   std::unique_ptr<platform::Window> mWindow;
   std::unique_ptr<Kiln::DDInterface> mDisplay;
 };
