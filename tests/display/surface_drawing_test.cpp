@@ -26,6 +26,12 @@ class SurfaceDrawingTest : public DisplayFixture {
     EXPECT_NE(image->GetSurface(), nullptr);
     return image;
   }
+  // A one-row memory image of the given pixels.
+  static std::unique_ptr<Kiln::MemoryImage> Row(const std::vector<uint32_t>& pixels) {
+    auto image = std::make_unique<Kiln::MemoryImage>();
+    image->SetBits(pixels.data(), static_cast<int>(pixels.size()), 1);
+    return image;
+  }
   uint32_t At(DDImage& image, int x, int y) {
     return static_cast<platform::MemorySurface*>(image.mSurface.get())->PixelAt(x, y);
   }
@@ -164,9 +170,8 @@ TEST_P(SurfaceDrawingTest, CoverageSpansWeightTheColourAndStayInsideTheMap) {
 
 TEST_P(SurfaceDrawingTest, BlitsCopyOpaqueSkipTransparentAndBlendTranslucentPixels) {
   auto image = Canvas(6, 2, 0xFF000000);
-  Kiln::MemoryImage source;
-  std::vector<uint32_t> pixels = {0xFFFF0000, 0x0000FF00, 0x800000FF, 0xFFFFFFFF};
-  source.SetBits(pixels.data(), 4, 1);
+  auto owned = Row({0xFFFF0000, 0x0000FF00, 0x800000FF, 0xFFFFFFFF});
+  Kiln::MemoryImage& source = *owned;
   image->Blt(&source, 1, 1, Rect(0, 0, 4, 1), Color::White, Kiln::DRAWMODE_NORMAL);
   EXPECT_TRUE(source.mDrawn);
   EXPECT_EQ(At(*image, 1, 1), platform::PackRgb(F(), 0xFF0000));
@@ -186,9 +191,8 @@ TEST_P(SurfaceDrawingTest, BlitsCopyOpaqueSkipTransparentAndBlendTranslucentPixe
 
 TEST_P(SurfaceDrawingTest, AdditiveAndTintedBlits) {
   auto image = Canvas(4, 1, 0xFF000000);
-  Kiln::MemoryImage source;
-  std::vector<uint32_t> pixels = {0xFFFFFFFF, 0xFF000000, 0xFF808080, 0xFFFFFFFF};
-  source.SetBits(pixels.data(), 4, 1);
+  auto owned = Row({0xFFFFFFFF, 0xFF000000, 0xFF808080, 0xFFFFFFFF});
+  Kiln::MemoryImage& source = *owned;
   image->Blt(&source, 0, 0, Rect(0, 0, 4, 1), Color::White, Kiln::DRAWMODE_ADDITIVE);
   image->Blt(&source, 0, 0, Rect(0, 0, 1, 1), Color::White, Kiln::DRAWMODE_ADDITIVE);
   EXPECT_EQ(At(*image, 0, 0), F().r | F().g | F().b);   // saturated
@@ -205,9 +209,8 @@ TEST_P(SurfaceDrawingTest, AdditiveAndTintedBlits) {
 
 TEST_P(SurfaceDrawingTest, MirroredBlitsRunRightToLeft) {
   auto image = Canvas(16, 1, 0xFF000000);
-  Kiln::MemoryImage source;
-  std::vector<uint32_t> pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
-  source.SetBits(pixels.data(), 3, 1);
+  auto owned = Row({0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+  Kiln::MemoryImage& source = *owned;
   image->BltMirror(&source, 10, 0, Rect(0, 0, 3, 1), Color::White, Kiln::DRAWMODE_NORMAL);
   EXPECT_EQ(At(*image, 10, 0), platform::PackRgb(F(), 0x0000FF));
   EXPECT_EQ(At(*image, 11, 0), platform::PackRgb(F(), 0x00FF00));
@@ -219,9 +222,8 @@ TEST_P(SurfaceDrawingTest, MirroredBlitsRunRightToLeft) {
 
 TEST_P(SurfaceDrawingTest, VolatileSourcesBlendFromTheirOwnPixels) {
   auto image = Canvas(3, 1, 0xFF000000);
-  Kiln::MemoryImage source;
-  std::vector<uint32_t> pixels = {0x07FFFFFF, 0xFFFFFFFF, 0x00FFFFFF};
-  source.SetBits(pixels.data(), 3, 1);
+  auto owned = Row({0x07FFFFFF, 0xFFFFFFFF, 0x00FFFFFF});
+  Kiln::MemoryImage& source = *owned;
   source.SetVolatile(true);
   image->Blt(&source, 0, 0, Rect(0, 0, 3, 1), Color::White, Kiln::DRAWMODE_NORMAL);
   EXPECT_EQ(source.mNativeAlphaData, nullptr);   // no cache built
