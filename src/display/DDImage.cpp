@@ -11,8 +11,11 @@
 #include "app/KilnAppBase.h"
 #include "display/DDInterface.h"
 #include "display/SurfacePixels.h"
+#include "graphics/SoftwareTriangles.h"
 
 namespace Kiln {
+
+using surface::ModeDraws;
 
 namespace {
 
@@ -70,7 +73,6 @@ bool Drawable(const platform::LockInfo& d) {
   return d.pixels != nullptr && (d.format.bits == 16 || d.format.bits == 32);
 }
 
-bool ModeDraws(int drawMode) { return drawMode == DRAWMODE_NORMAL || drawMode == DRAWMODE_ADDITIVE; }
 
 Rect BoundsOf(double x1, double y1, double x2, double y2, int margin) {
   double left = std::floor(std::min(x1, x2)) - margin, top = std::floor(std::min(y1, y2)) - margin;
@@ -435,19 +437,28 @@ void DDImage::DrawOnSurface(Rect area, Op op) {
   DiscardMemoryData();
 }
 
+template <typename Draw>
+bool DDImage::RasterOnSurface(const Rect& clip, Draw draw) {
+  if (!Lock()) return true;   // nothing drawn
+  const platform::LockInfo& d = mSurfaceDesc;
+  const platform::PixelFormat& f = d.format;
+  int format = 0;
+  if (f == platform::PixelFormat::XRGB8888()) format = SoftwareTriangles::kFormat888;
+  if (f == platform::PixelFormat::RGB565()) format = SoftwareTriangles::kFormat565;
+  if (f == platform::PixelFormat::RGB555()) format = SoftwareTriangles::kFormat555;
+  if (format != 0 && d.pixels != nullptr) {
+    const Rect safeClip = clip.Intersection(Rect(0, 0, std::min(mWidth, d.width), std::min(mHeight, d.height)));
+    if (safeClip.mWidth > 0 && safeClip.mHeight > 0) draw(d.pixels, d.pitch, format, safeClip);
+  }
+  Unlock();
+  if (format == 0) return false;
+  DiscardMemoryData();
+  return true;
+}
+
 bool DDImage::PolyFill(const Point*, int, const Rect&, const Color&, int, int, int) {
   // Only the 3-D renderer fills polygons.
   return false;
-}
-
-template <typename Software, typename Memory>
-void DDImage::SurfaceDraw(Software software, Memory memory) {
-  if (GetSurface() == nullptr) {
-    memory();
-    return;
-  }
-  software();
-  DiscardMemoryData();
 }
 
 void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
@@ -576,67 +587,23 @@ void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Re
   BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
-void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-                         const Color& color, int drawMode, double angle, float centerX, float centerY) {
-  if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
-  CommitBits();
-  if (UsesMemoryPath()) {
-    MemoryImage::BltRotated(image, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
-    return;
-  }
-  if (!ModeDraws(drawMode)) return;
-  RectD dest;
-  if (!BltRotatedClipHelper(dest, clip, srcRect, x, y, angle, centerX, centerY)) return;
-  DrawOnSurface(BoundsOf(dest.mX, dest.mY, dest.mX + dest.mWidth, dest.mY + dest.mHeight, 1),
-                [&](MemoryImage& target, int dx, int dy) {
-                  target.MemoryImage::BltRotated(image, x + dx, y + dy, srcRect, Shift(clip, dx, dy), color,
-                                                 drawMode, angle, centerX, centerY);
-                });
-}
-
-void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                         const Color& color, int drawMode, bool fast) {
-  if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
-  CommitBits();
-  if (UsesMemoryPath()) {
-    MemoryImage::StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast);
-    return;
-  }
-  if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(destRect.Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::StretchBlt(image, Shift(destRect, dx, dy), srcRect, Shift(clip, dx, dy), color,
-                                   drawMode, fast);
-  });
-}
-
-void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                               const Color& color, int drawMode, bool fast) {
-  if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
-  CommitBits();
-  if (UsesMemoryPath()) {
-    MemoryImage::StretchBltMirror(image, destRect, srcRect, clip, color, drawMode, fast);
-    return;
-  }
-  if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(destRect.Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::StretchBltMirror(image, Shift(destRect, dx, dy), srcRect, Shift(clip, dx, dy), color,
-                                         drawMode, fast);
-  });
-}
-
 void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
                         const Color& color, int drawMode, const Rect& srcRect, bool blend) {
   if (image != nullptr) image->mDrawn = true;
   if (UsesD3D()) return;
   CommitBits();
-  if (UsesMemoryPath()) {
+  if (!ModeDraws(drawMode)) return;
+  // No memory path: keyed images draw on their surfaces too. Only an image that
+  // cannot have a surface keeps drawing on its pixels.
+  if (GetSurface() == nullptr) {
     MemoryImage::BltMatrix(image, x, y, matrix, clip, color, drawMode, srcRect, blend);
     return;
   }
-  if (!ModeDraws(drawMode)) return;
+  if (RasterOnSurface(clip, [&](void* pixels, int pitch, int format, const Rect& safeClip) {
+        BltMatrixHelper(image, x, y, matrix, safeClip, color, drawMode, srcRect, pixels, pitch, format, blend);
+      }))
+    return;
+  // A layout the rasteriser does not write: through a scratch image of the area.
   // The source rectangle is centred on the origin, transformed, then moved by (x, y).
   float hw = srcRect.mWidth / 2.0f, hh = srcRect.mHeight / 2.0f;
   double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
@@ -658,11 +625,16 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], in
   if (texture != nullptr) texture->mDrawn = true;
   if (UsesD3D() || vertices == nullptr || numTriangles <= 0) return;
   CommitBits();
-  if (UsesMemoryPath()) {
+  if (!ModeDraws(drawMode)) return;
+  if (GetSurface() == nullptr) {
     MemoryImage::BltTrianglesTex(texture, vertices, numTriangles, clip, color, drawMode, tx, ty, blend);
     return;
   }
-  if (!ModeDraws(drawMode)) return;
+  if (RasterOnSurface(clip, [&](void* pixels, int pitch, int format, const Rect& safeClip) {
+        BltTrianglesTexHelper(texture, vertices, numTriangles, safeClip, color, drawMode, pixels, pitch, format, tx,
+                              ty, blend);
+      }))
+    return;
   double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
   for (int t = 0; t < numTriangles; ++t) {
     for (const TriVertex& v : vertices[t]) {

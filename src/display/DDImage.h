@@ -129,8 +129,21 @@ class DDImage : public MemoryImage {
                           int coverHeight);
   void BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive,
                      bool mirror);
-  // A DirectDraw blit between two surfaces, with the source's colour key.
+  // A DirectDraw blit between two surfaces, cut to both, with the source's colour key.
   void BltSurfaceToSurface(DDImage* src, int x, int y, const Rect& srcRect);
+  // Runs the triangle rasteriser on the locked surface when it writes the
+  // surface's layout (then the memory copies go); false, drawing nothing, when
+  // it does not.
+  template <typename Draw>
+  bool RasterOnSurface(const Rect& clip, Draw draw);
+  void RotateOnSurface(MemoryImage* src, float x, float y, const Rect& srcRect, const RectD& area,
+                       const Color& color, bool additive, double angle, float centerX, float centerY);
+  // Nearest-neighbour stretch of a memory image's native words; mirrored
+  // writes each row from the right.
+  void StretchOnSurface(Image* image, const Rect& dest, const RectD& source, const Color& color, bool additive,
+                        bool mirror);
+  // A DirectDraw blit between two surfaces, stretching when the sizes differ.
+  void SurfaceBlt(DDImage* src, const Rect& dest, const Rect& source);
   bool StraightLineAsRect(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
   void ReleaseSurfaceNoReadBack();
   // Writes the memory pixels into the supplied surface (after a direct write

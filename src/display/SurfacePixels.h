@@ -29,6 +29,9 @@ struct Channel {
   }
 };
 
+// Normal and additive drawing exist; any other mode draws nothing.
+inline bool ModeDraws(int drawMode) { return drawMode == DRAWMODE_NORMAL || drawMode == DRAWMODE_ADDITIVE; }
+
 inline uint32_t ClampComponent(int v) { return v < 0 ? 0u : v > 255 ? 255u : static_cast<uint32_t>(v); }
 
 struct Target {
@@ -148,6 +151,16 @@ void DDImage::WithSurface(Draw draw) {
     if (target.Drawable()) draw(target);
   }
   Unlock();
+}
+
+template <typename Software, typename Memory>
+void DDImage::SurfaceDraw(Software software, Memory memory) {
+  if (GetSurface() == nullptr) {
+    memory();
+    return;
+  }
+  software();
+  DiscardMemoryData();
 }
 
 }  // namespace Kiln

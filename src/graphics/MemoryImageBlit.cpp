@@ -210,10 +210,6 @@ std::vector<uint8_t> AlphaRuns(const SourceWindow& src, int width, int height) {
   return runs;
 }
 
-bool SourceRectInside(const Rect& s, const Image& image) {
-  return s.mX >= 0 && s.mY >= 0 && s.mWidth >= 0 && s.mHeight >= 0 &&
-         int64_t{s.mX} + s.mWidth <= image.mWidth && int64_t{s.mY} + s.mHeight <= image.mHeight;
-}
 
 }  // namespace
 

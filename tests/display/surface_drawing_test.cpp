@@ -54,7 +54,9 @@ TEST_P(SurfaceDrawingTest, OpaqueFillsScaleEachComponentToItsChannel) {
   EXPECT_EQ(At(*image, 2, 5), 0u);
   image->FillRect(Rect(0, 0, 1, 1), Color(0x40, 0x80, 0xC0), Kiln::DRAWMODE_NORMAL);
   EXPECT_EQ(At(*image, 0, 0), Filled(0x4080C0));
-  if (std::string(GetParam().name) == "RGB565") EXPECT_EQ(At(*image, 2, 3), 0xFFFFu);
+  if (std::string(GetParam().name) == "RGB565") {
+    EXPECT_EQ(At(*image, 2, 3), 0xFFFFu);
+  }
 }
 
 TEST_P(SurfaceDrawingTest, TranslucentFillsBlendWithTheDestination) {
@@ -119,7 +121,9 @@ TEST_P(SurfaceDrawingTest, DiagonalLinesWalkFromTheirExactStart) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 16; ++x) {
       lit += At(*image, x, y) == white;
-      if (At(*image, x, y) == white) EXPECT_LE(y, 3);
+      if (At(*image, x, y) == white) {
+        EXPECT_LE(y, 3);
+      }
     }
   EXPECT_EQ(lit, 11);   // one pixel per column
   // A line running off the surface is cut there; additive lines add.
@@ -227,7 +231,9 @@ TEST_P(SurfaceDrawingTest, VolatileSourcesBlendFromTheirOwnPixels) {
   source.SetVolatile(true);
   image->Blt(&source, 0, 0, Rect(0, 0, 3, 1), Color::White, Kiln::DRAWMODE_NORMAL);
   EXPECT_EQ(source.mNativeAlphaData, nullptr);   // no cache built
-  if (Spread() && GetParam().rgbOrder) EXPECT_EQ(At(*image, 0, 0), 0u);   // 5-bit alpha: 7 >> 3 = 0
+  if (Spread() && GetParam().rgbOrder) {
+    EXPECT_EQ(At(*image, 0, 0), 0u);   // 5-bit alpha: 7 >> 3 = 0
+  }
   EXPECT_EQ(At(*image, 2, 0), 0u);
   for (int c = 0; c < 3; ++c) EXPECT_GE(Chan(At(*image, 1, 0), c), (1u << Width(c)) - 3) << c;
 }
