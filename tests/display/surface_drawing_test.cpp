@@ -4,42 +4,21 @@
 
 #include "DisplayFixture.h"
 #include "graphics/Graphics.h"
-#include "platform/MemorySurface.h"
 
 namespace {
 
-using displaytest::DisplayFixture;
 using Kiln::Color;
 using Kiln::DDImage;
-using Kiln::DDInterface;
 using Kiln::Rect;
 
-class SurfaceDrawingTest : public DisplayFixture {
+class SurfaceDrawingTest : public displaytest::SurfaceFixture {
  protected:
-  void SetUp() override { ASSERT_EQ(Open(true), DDInterface::RESULT_OK); }
-
-  // An opaque surface image of one colour, with its surface made.
-  std::unique_ptr<DDImage> Canvas(int width, int height, uint32_t argb) {
-    auto image = std::make_unique<DDImage>(mDisplay.get());
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, argb);
-    image->SetBits(pixels.data(), width, height);
-    EXPECT_NE(image->GetSurface(), nullptr);
-    return image;
-  }
   // A one-row memory image of the given pixels.
   static std::unique_ptr<Kiln::MemoryImage> Row(const std::vector<uint32_t>& pixels) {
-    auto image = std::make_unique<Kiln::MemoryImage>();
-    image->SetBits(pixels.data(), static_cast<int>(pixels.size()), 1);
-    return image;
+    return Source(static_cast<int>(pixels.size()), 1, pixels);
   }
-  uint32_t At(DDImage& image, int x, int y) {
-    return static_cast<platform::MemorySurface*>(image.mSurface.get())->PixelAt(x, y);
-  }
+  uint32_t At(DDImage& image, int x, int y) { return Surface(image).PixelAt(x, y); }
   const platform::PixelFormat& F() const { return Format(); }
-  uint32_t Mask(int c) const { return c == 0 ? F().r : c == 1 ? F().g : F().b; }
-  int Width(int c) const { return GetParam().widths[c]; }
-  int Shift(int c) const { return GetParam().shifts[c]; }
-  uint32_t Chan(uint32_t pixel, int c) const { return (pixel & Mask(c)) >> Shift(c); }
   bool Is16() const { return F().bits == 16; }
   bool Spread() const { return Is16(); }   // every 16-bit case here is 565 or 555
 };
@@ -108,7 +87,7 @@ TEST_P(SurfaceDrawingTest, FillsAreCutAtEveryEdgeAndBadRectanglesDrawNothing) {
       for (int x = 0; x < 6; ++x) covered += At(*image, x, y) == white;
     EXPECT_EQ(covered, c.inside) << c.rect.mX << "," << c.rect.mY << " " << c.rect.mWidth << "x" << c.rect.mHeight;
   }
-  EXPECT_TRUE(static_cast<platform::MemorySurface*>(image->mSurface.get())->PaddingIntact());
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
 }
 
 TEST_P(SurfaceDrawingTest, DiagonalLinesWalkFromTheirExactStart) {
@@ -130,7 +109,7 @@ TEST_P(SurfaceDrawingTest, DiagonalLinesWalkFromTheirExactStart) {
   image->DrawLine(14, 6, 20, 9, Color(255, 0, 0, 255), Kiln::DRAWMODE_ADDITIVE);
   EXPECT_EQ(Chan(At(*image, 14, 6), 0), (1u << Width(0)) - 1);
   EXPECT_EQ(Chan(At(*image, 14, 6), 1), 0u);
-  EXPECT_TRUE(static_cast<platform::MemorySurface*>(image->mSurface.get())->PaddingIntact());
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
 }
 
 TEST_P(SurfaceDrawingTest, AntiAliasedLinesShareCoverageBetweenNeighbours) {
@@ -154,7 +133,7 @@ TEST_P(SurfaceDrawingTest, AntiAliasedLinesShareCoverageBetweenNeighbours) {
   image->DrawLineAA(5, 0, 7, 11, Color::White, Kiln::DRAWMODE_ADDITIVE);
   EXPECT_EQ(At(*image, 5, 3), before);
   image->DrawLineAA(11, 0, 11.9, 11, Color::White, Kiln::DRAWMODE_NORMAL);
-  EXPECT_TRUE(static_cast<platform::MemorySurface*>(image->mSurface.get())->PaddingIntact());
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
 }
 
 TEST_P(SurfaceDrawingTest, CoverageSpansWeightTheColourAndStayInsideTheMap) {
@@ -190,7 +169,7 @@ TEST_P(SurfaceDrawingTest, BlitsCopyOpaqueSkipTransparentAndBlendTranslucentPixe
   EXPECT_EQ(At(*image, 1, 0), F().r | F().g | F().b);
   image->Blt(&source, 4, 0, Rect(0, 0, 4, 1), Color::White, Kiln::DRAWMODE_NORMAL);
   EXPECT_EQ(At(*image, 4, 0), platform::PackRgb(F(), 0xFF0000));
-  EXPECT_TRUE(static_cast<platform::MemorySurface*>(image->mSurface.get())->PaddingIntact());
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
 }
 
 TEST_P(SurfaceDrawingTest, AdditiveAndTintedBlits) {

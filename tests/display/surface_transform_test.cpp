@@ -7,32 +7,15 @@
 
 #include "DisplayFixture.h"
 #include "graphics/Matrix.h"
-#include "platform/MemorySurface.h"
 
 namespace {
 
-using displaytest::DisplayFixture;
 using Kiln::Color;
 using Kiln::DDImage;
-using Kiln::DDInterface;
 using Kiln::Rect;
 
-class SurfaceTransformTest : public DisplayFixture {
+class SurfaceTransformTest : public displaytest::SurfaceFixture {
  protected:
-  void SetUp() override { ASSERT_EQ(Open(true), DDInterface::RESULT_OK); }
-
-  std::unique_ptr<DDImage> Canvas(int width, int height, uint32_t argb) {
-    auto image = std::make_unique<DDImage>(mDisplay.get());
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, argb);
-    image->SetBits(pixels.data(), width, height);
-    EXPECT_NE(image->GetSurface(), nullptr);
-    return image;
-  }
-  static std::unique_ptr<Kiln::MemoryImage> Source(int width, int height, const std::vector<uint32_t>& pixels) {
-    auto image = std::make_unique<Kiln::MemoryImage>();
-    image->SetBits(pixels.data(), width, height);
-    return image;
-  }
   // A picture with opaque, transparent and translucent pixels.
   static std::unique_ptr<Kiln::MemoryImage> Picture(int width, int height) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
@@ -42,13 +25,7 @@ class SurfaceTransformTest : public DisplayFixture {
     }
     return Source(width, height, pixels);
   }
-  platform::MemorySurface& Surface(DDImage& image) { return *static_cast<platform::MemorySurface*>(image.mSurface.get()); }
   uint32_t At(DDImage& image, int x, int y) { return Surface(image).PixelAt(x, y) & ColourBits(); }
-  uint32_t ColourBits() const { return Format().r | Format().g | Format().b; }
-  uint32_t Chan(uint32_t pixel, int c) const {
-    const uint32_t masks[3] = {Format().r, Format().g, Format().b};
-    return (pixel & masks[c]) >> GetParam().shifts[c];
-  }
   uint32_t Packed(uint32_t rgb) const { return platform::PackRgb(Format(), rgb); }
   // Golden fingerprints per format guard against unnoticed change only.
   void RecordOrCheck(const std::map<std::string, uint64_t>& golden, uint64_t value) {
