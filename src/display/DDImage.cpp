@@ -495,26 +495,17 @@ bool DDImage::StraightLineAsRect(double x1, double y1, double x2, double y2, con
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-  if (UsesD3D()) return;
-  if (UsesMemoryPath()) {
-    MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
-    return;
-  }
-  if (StraightLineAsRect(x1, y1, x2, y2, color, drawMode)) return;
-  CommitBits();
-  if (!ModeDraws(drawMode)) return;
-  SurfaceDraw(
-      [&] {
-        if (drawMode == DRAWMODE_NORMAL)
-          LineBlend(x1, y1, x2, y2, color);
-        else
-          LineAdd(x1, y1, x2, y2, color);
-      },
-      [&] { MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode); });
+  DispatchLine(x1, y1, x2, y2, color, drawMode, false);
 }
 
 void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  DispatchLine(x1, y1, x2, y2, color, drawMode, true);
+}
+
+void DDImage::DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
+                           bool antiAliased) {
   if (UsesD3D()) return;
+  // The memory path draws plain lines, anti-aliased or not.
   if (UsesMemoryPath()) {
     MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
     return;
@@ -524,12 +515,18 @@ void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color
   if (!ModeDraws(drawMode)) return;
   SurfaceDraw(
       [&] {
-        if (drawMode == DRAWMODE_NORMAL)
-          LineAABlend(x1, y1, x2, y2, color);
+        const bool normal = drawMode == DRAWMODE_NORMAL;
+        if (antiAliased)
+          normal ? LineAABlend(x1, y1, x2, y2, color) : LineAAAdd(x1, y1, x2, y2, color);
         else
-          LineAAAdd(x1, y1, x2, y2, color);
+          normal ? LineBlend(x1, y1, x2, y2, color) : LineAdd(x1, y1, x2, y2, color);
       },
-      [&] { MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode); });
+      [&] {
+        if (antiAliased)
+          MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode);
+        else
+          MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
+      });
 }
 
 void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,

@@ -144,6 +144,8 @@ class DDImage : public MemoryImage {
                         bool mirror);
   // A DirectDraw blit between two surfaces, stretching when the sizes differ.
   void SurfaceBlt(DDImage* src, const Rect& dest, const Rect& source);
+  void DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
+                    bool antiAliased);
   bool StraightLineAsRect(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
   void ReleaseSurfaceNoReadBack();
   // Writes the memory pixels into the supplied surface (after a direct write
