@@ -10,8 +10,12 @@
 
 #include "app/KilnAppBase.h"
 #include "display/DDInterface.h"
+#include "display/SurfacePixels.h"
+#include "graphics/SoftwareTriangles.h"
 
 namespace Kiln {
+
+using surface::ModeDraws;
 
 namespace {
 
@@ -69,7 +73,6 @@ bool Drawable(const platform::LockInfo& d) {
   return d.pixels != nullptr && (d.format.bits == 16 || d.format.bits == 32);
 }
 
-bool ModeDraws(int drawMode) { return drawMode == DRAWMODE_NORMAL || drawMode == DRAWMODE_ADDITIVE; }
 
 Rect BoundsOf(double x1, double y1, double x2, double y2, int margin) {
   double left = std::floor(std::min(x1, x2)) - margin, top = std::floor(std::min(y1, y2)) - margin;
@@ -434,6 +437,25 @@ void DDImage::DrawOnSurface(Rect area, Op op) {
   DiscardMemoryData();
 }
 
+template <typename Draw>
+bool DDImage::RasterOnSurface(const Rect& clip, Draw draw) {
+  if (!Lock()) return true;   // nothing drawn
+  const platform::LockInfo& d = mSurfaceDesc;
+  const platform::PixelFormat& f = d.format;
+  int format = 0;
+  if (f == platform::PixelFormat::XRGB8888()) format = SoftwareTriangles::kFormat888;
+  if (f == platform::PixelFormat::RGB565()) format = SoftwareTriangles::kFormat565;
+  if (f == platform::PixelFormat::RGB555()) format = SoftwareTriangles::kFormat555;
+  if (format != 0 && d.pixels != nullptr) {
+    const Rect safeClip = clip.Intersection(Rect(0, 0, std::min(mWidth, d.width), std::min(mHeight, d.height)));
+    if (safeClip.mWidth > 0 && safeClip.mHeight > 0) draw(d.pixels, d.pitch, format, safeClip);
+  }
+  Unlock();
+  if (format == 0) return false;
+  DiscardMemoryData();
+  return true;
+}
+
 bool DDImage::PolyFill(const Point*, int, const Rect&, const Color&, int, int, int) {
   // Only the 3-D renderer fills polygons.
   return false;
@@ -447,97 +469,98 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
     return;
   }
   if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(rect, [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::FillRect(Shift(rect, dx, dy), color, drawMode);
-  });
+  SurfaceDraw(
+      [&] {
+        if (drawMode == DRAWMODE_NORMAL)
+          FillRectBlend(rect, color);
+        else
+          FillRectAdd(rect, color);
+      },
+      [&] { MemoryImage::FillRect(rect, color, drawMode); });
 }
 
-void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-  if (UsesD3D()) return;
-  if (UsesMemoryPath()) {
-    MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
-    return;
-  }
+// Horizontal and vertical lines are rectangles; false for any other line.
+bool DDImage::StraightLineAsRect(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
   if (y1 == y2) {
     int left = static_cast<int>(std::min(x1, x2)), right = static_cast<int>(std::max(x1, x2));
     FillRect(Rect(left, static_cast<int>(y1), right - left + 1, static_cast<int>(y2 - y1 + 1)), color, drawMode);
-    return;
+    return true;
   }
   if (x1 == x2) {
     int top = static_cast<int>(std::min(y1, y2)), bottom = static_cast<int>(std::max(y1, y2));
     FillRect(Rect(static_cast<int>(x1), top, 1, bottom - top + 1), color, drawMode);
-    return;
+    return true;
   }
-  CommitBits();
-  if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(BoundsOf(x1, y1, x2, y2, 1), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::DrawLine(x1 + dx, y1 + dy, x2 + dx, y2 + dy, color, drawMode);
-  });
+  return false;
+}
+
+void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  DispatchLine(x1, y1, x2, y2, color, drawMode, false);
 }
 
 void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  DispatchLine(x1, y1, x2, y2, color, drawMode, true);
+}
+
+void DDImage::DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
+                           bool antiAliased) {
   if (UsesD3D()) return;
+  // The memory path draws plain lines, anti-aliased or not.
   if (UsesMemoryPath()) {
     MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
     return;
   }
-  if (y1 == y2 || x1 == x2) {
-    DrawLine(x1, y1, x2, y2, color, drawMode);
-    return;
-  }
+  if (StraightLineAsRect(x1, y1, x2, y2, color, drawMode)) return;
   CommitBits();
   if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(BoundsOf(x1, y1, x2, y2, 2), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::DrawLineAA(x1 + dx, y1 + dy, x2 + dx, y2 + dy, color, drawMode);
-  });
+  SurfaceDraw(
+      [&] {
+        const bool normal = drawMode == DRAWMODE_NORMAL;
+        if (antiAliased)
+          normal ? LineAABlend(x1, y1, x2, y2, color) : LineAAAdd(x1, y1, x2, y2, color);
+        else
+          normal ? LineBlend(x1, y1, x2, y2, color) : LineAdd(x1, y1, x2, y2, color);
+      },
+      [&] {
+        if (antiAliased)
+          MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode);
+        else
+          MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
+      });
 }
 
 void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
                                         const uint8_t* coverage, int coverX, int coverY, int coverWidth,
                                         int coverHeight) {
-  if (UsesD3D() || spans == nullptr || count <= 0) return;
-  CommitBits();
-  if (UsesMemoryPath()) {
-    MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY,
-                                           coverWidth, coverHeight);
+  if (UsesD3D() || spans == nullptr || count <= 0 || coverage == nullptr || coverWidth <= 0 || coverHeight <= 0)
     return;
-  }
   if (!ModeDraws(drawMode)) return;
-  int64_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-  for (int i = 0; i < count; ++i) {
-    left = std::min<int64_t>(left, spans[i].mX);
-    right = std::max<int64_t>(right, int64_t{spans[i].mX} + spans[i].mWidth);
-    top = std::min<int64_t>(top, spans[i].mY);
-    bottom = std::max<int64_t>(bottom, int64_t{spans[i].mY} + 1);
-  }
-  Rect area = Rect(0, 0, mWidth, mHeight)
-                  .Intersection(Rect(static_cast<int>(std::clamp<int64_t>(left, INT32_MIN / 2, INT32_MAX / 2)),
-                                     static_cast<int>(std::clamp<int64_t>(top, INT32_MIN / 2, INT32_MAX / 2)),
-                                     static_cast<int>(std::clamp<int64_t>(right - left, 0, INT32_MAX / 2)),
-                                     static_cast<int>(std::clamp<int64_t>(bottom - top, 0, INT32_MAX / 2))));
-  std::vector<Span> moved(spans, spans + count);
-  DrawOnSurface(area, [&](MemoryImage& target, int dx, int dy) {
-    for (int i = 0; i < count; ++i) {
-      moved[i].mX = spans[i].mX + dx;
-      moved[i].mY = spans[i].mY + dy;
-    }
-    target.MemoryImage::FillScanLinesWithCoverage(moved.data(), count, color, drawMode, coverage,
-                                                  coverX + dx, coverY + dy, coverWidth, coverHeight);
-  });
+  // Spans have no memory path: an image with transparency draws on its surface too.
+  SurfaceDraw([&] { FillSpansOnSurface(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth, coverHeight); },
+              [&] {
+                MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY,
+                                                       coverWidth, coverHeight);
+              });
 }
 
 void DDImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   if (image != nullptr) image->mDrawn = true;
   if (UsesD3D()) return;
   CommitBits();
-  if (UsesMemoryPath()) {
+  const bool cursorArea = this == mInterface->mOldCursorAreaImage || this == mInterface->mNewCursorAreaImage;
+  if (mHasAlpha || mHasTrans || (mInterface->mIs3D && !cursorArea)) {
     MemoryImage::Blt(image, x, y, srcRect, color, drawMode);
     return;
   }
   if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::Blt(image, x + dx, y + dy, srcRect, color, drawMode);
-  });
+  SurfaceDraw(
+      [&] {
+        if (drawMode == DRAWMODE_NORMAL)
+          BltBlend(image, x, y, srcRect, color);
+        else
+          BltAdd(image, x, y, srcRect, color);
+      },
+      [&] { MemoryImage::Blt(image, x, y, srcRect, color, drawMode); });
 }
 
 void DDImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
@@ -546,9 +569,14 @@ void DDImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const C
   CommitBits();
   // Mirrored blits have no memory path: even a keyed image draws on its surface.
   if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::BltMirror(image, x + dx, y + dy, srcRect, color, drawMode);
-  });
+  SurfaceDraw(
+      [&] {
+        if (drawMode == DRAWMODE_NORMAL)
+          MirrorBltBlend(image, x, y, srcRect, color);
+        else
+          MirrorBltAdd(image, x, y, srcRect, color);
+      },
+      [&] { MemoryImage::BltMirror(image, x, y, srcRect, color, drawMode); });
 }
 
 void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
@@ -556,67 +584,23 @@ void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Re
   BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
-void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-                         const Color& color, int drawMode, double angle, float centerX, float centerY) {
-  if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
-  CommitBits();
-  if (UsesMemoryPath()) {
-    MemoryImage::BltRotated(image, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
-    return;
-  }
-  if (!ModeDraws(drawMode)) return;
-  RectD dest;
-  if (!BltRotatedClipHelper(dest, clip, srcRect, x, y, angle, centerX, centerY)) return;
-  DrawOnSurface(BoundsOf(dest.mX, dest.mY, dest.mX + dest.mWidth, dest.mY + dest.mHeight, 1),
-                [&](MemoryImage& target, int dx, int dy) {
-                  target.MemoryImage::BltRotated(image, x + dx, y + dy, srcRect, Shift(clip, dx, dy), color,
-                                                 drawMode, angle, centerX, centerY);
-                });
-}
-
-void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                         const Color& color, int drawMode, bool fast) {
-  if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
-  CommitBits();
-  if (UsesMemoryPath()) {
-    MemoryImage::StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast);
-    return;
-  }
-  if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(destRect.Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::StretchBlt(image, Shift(destRect, dx, dy), srcRect, Shift(clip, dx, dy), color,
-                                   drawMode, fast);
-  });
-}
-
-void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                               const Color& color, int drawMode, bool fast) {
-  if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
-  CommitBits();
-  if (UsesMemoryPath()) {
-    MemoryImage::StretchBltMirror(image, destRect, srcRect, clip, color, drawMode, fast);
-    return;
-  }
-  if (!ModeDraws(drawMode)) return;
-  DrawOnSurface(destRect.Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::StretchBltMirror(image, Shift(destRect, dx, dy), srcRect, Shift(clip, dx, dy), color,
-                                         drawMode, fast);
-  });
-}
-
 void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
                         const Color& color, int drawMode, const Rect& srcRect, bool blend) {
   if (image != nullptr) image->mDrawn = true;
   if (UsesD3D()) return;
   CommitBits();
-  if (UsesMemoryPath()) {
+  if (!ModeDraws(drawMode)) return;
+  // No memory path: keyed images draw on their surfaces too. Only an image that
+  // cannot have a surface keeps drawing on its pixels.
+  if (GetSurface() == nullptr) {
     MemoryImage::BltMatrix(image, x, y, matrix, clip, color, drawMode, srcRect, blend);
     return;
   }
-  if (!ModeDraws(drawMode)) return;
+  if (RasterOnSurface(clip, [&](void* pixels, int pitch, int format, const Rect& safeClip) {
+        BltMatrixHelper(image, x, y, matrix, safeClip, color, drawMode, srcRect, pixels, pitch, format, blend);
+      }))
+    return;
+  // A layout the rasteriser does not write: through a scratch image of the area.
   // The source rectangle is centred on the origin, transformed, then moved by (x, y).
   float hw = srcRect.mWidth / 2.0f, hh = srcRect.mHeight / 2.0f;
   double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
@@ -638,11 +622,16 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], in
   if (texture != nullptr) texture->mDrawn = true;
   if (UsesD3D() || vertices == nullptr || numTriangles <= 0) return;
   CommitBits();
-  if (UsesMemoryPath()) {
+  if (!ModeDraws(drawMode)) return;
+  if (GetSurface() == nullptr) {
     MemoryImage::BltTrianglesTex(texture, vertices, numTriangles, clip, color, drawMode, tx, ty, blend);
     return;
   }
-  if (!ModeDraws(drawMode)) return;
+  if (RasterOnSurface(clip, [&](void* pixels, int pitch, int format, const Rect& safeClip) {
+        BltTrianglesTexHelper(texture, vertices, numTriangles, safeClip, color, drawMode, pixels, pitch, format, tx,
+                              ty, blend);
+      }))
+    return;
   double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
   for (int t = 0; t < numTriangles; ++t) {
     for (const TriVertex& v : vertices[t]) {

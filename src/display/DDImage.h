@@ -62,6 +62,20 @@ class DDImage : public MemoryImage {
   uint32_t* GetBits() override;
   bool Palettize() override;
 
+  // Software drawing on the locked surface in the display's format; each locks
+  // and unlocks itself and draws nothing when the surface cannot be locked. The
+  // dispatching operations discard the memory copies afterwards.
+  virtual void FillRectBlend(const Rect& rect, const Color& color);
+  virtual void FillRectAdd(const Rect& rect, const Color& color);
+  virtual void BltBlend(Image* image, int x, int y, const Rect& srcRect, const Color& color);
+  virtual void BltAdd(Image* image, int x, int y, const Rect& srcRect, const Color& color);
+  virtual void LineBlend(double x1, double y1, double x2, double y2, const Color& color);
+  virtual void LineAdd(double x1, double y1, double x2, double y2, const Color& color);
+  virtual void LineAABlend(double x1, double y1, double x2, double y2, const Color& color);
+  virtual void LineAAAdd(double x1, double y1, double x2, double y2, const Color& color);
+  virtual void MirrorBltBlend(Image* image, int x, int y, const Rect& srcRect, const Color& color);
+  virtual void MirrorBltAdd(Image* image, int x, int y, const Rect& srcRect, const Color& color);
+
   virtual void SetVideoMemory(bool wantVideoMemory);
   virtual bool GenerateSurfaceKeyed();
   // A counted lock of the surface; the first lock makes the surface when there is
@@ -103,6 +117,36 @@ class DDImage : public MemoryImage {
   // so that nothing is lost.
   template <typename Op>
   void DrawOnSurface(Rect area, Op op);
+  // Runs a software routine and discards the memory copies; when no surface can
+  // be had the memory pixels stay the image and memory draws on them instead.
+  template <typename Software, typename Memory>
+  void SurfaceDraw(Software software, Memory memory);
+  // Locks the surface and runs draw on it when it is 16- or 32-bit.
+  template <typename Draw>
+  void WithSurface(Draw draw);
+  void FillSpansOnSurface(const Span* spans, int count, const Color& color, int drawMode,
+                          const uint8_t* coverage, int coverX, int coverY, int coverWidth,
+                          int coverHeight);
+  void BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive,
+                     bool mirror);
+  // A DirectDraw blit between two surfaces, cut to both, with the source's colour key.
+  void BltSurfaceToSurface(DDImage* src, int x, int y, const Rect& srcRect);
+  // Runs the triangle rasteriser on the locked surface when it writes the
+  // surface's layout (then the memory copies go); false, drawing nothing, when
+  // it does not.
+  template <typename Draw>
+  bool RasterOnSurface(const Rect& clip, Draw draw);
+  void RotateOnSurface(MemoryImage* src, float x, float y, const Rect& srcRect, const RectD& area,
+                       const Color& color, bool additive, double angle, float centerX, float centerY);
+  // Nearest-neighbour stretch of a memory image's native words; mirrored
+  // writes each row from the right.
+  void StretchOnSurface(Image* image, const Rect& dest, const RectD& source, const Color& color, bool additive,
+                        bool mirror);
+  // A DirectDraw blit between two surfaces, stretching when the sizes differ.
+  void SurfaceBlt(DDImage* src, const Rect& dest, const Rect& source);
+  void DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
+                    bool antiAliased);
+  bool StraightLineAsRect(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
   void ReleaseSurfaceNoReadBack();
   // Writes the memory pixels into the supplied surface (after a direct write
   // into the pixels of a frame buffer image).

@@ -28,6 +28,7 @@ struct NativePixelFormat {
   static NativePixelFormat FromMasks(uint32_t red, uint32_t green, uint32_t blue);
   // The layout whose native words are the pixel words themselves.
   static const NativePixelFormat& Default();
+  bool operator==(const NativePixelFormat&) const = default;
 };
 
 class ImageHost {

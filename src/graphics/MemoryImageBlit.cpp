@@ -8,6 +8,7 @@
 
 #include "graphics/MemoryImage.h"
 #include "graphics/PixelBlend.h"
+#include "graphics/RotatedWalk.h"
 #include "graphics/SourceWindow.h"
 
 namespace Kiln {
@@ -209,10 +210,6 @@ std::vector<uint8_t> AlphaRuns(const SourceWindow& src, int width, int height) {
   return runs;
 }
 
-bool SourceRectInside(const Rect& s, const Image& image) {
-  return s.mX >= 0 && s.mY >= 0 && s.mWidth >= 0 && s.mHeight >= 0 &&
-         int64_t{s.mX} + s.mWidth <= image.mWidth && int64_t{s.mY} + s.mHeight <= image.mHeight;
-}
 
 }  // namespace
 
@@ -298,112 +295,43 @@ constexpr double kMaxCoordinate = 10000000.0;
 
 bool Usable(double v) { return std::isfinite(v) && std::abs(v) <= kMaxCoordinate; }
 
-// Truncating signed division as the row limits use it.
-inline int64_t Quot(int64_t num, int64_t den) { return num / den; }
 
 template <bool Tinted, bool Additive>
 void RotateRows(uint32_t* bits, int destWidth, int destHeight, const SourceWindow& src, int W,
                 int H, const RectD& D, double angle, float x, float y, float cx, float cy,
                 uint32_t tint) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  const int64_t C = static_cast<int64_t>(c * 65536), Sn = static_cast<int64_t>(s * 65536);
-  const uint32_t ta = A(tint), tr1 = R(tint) + 1, tg1 = G(tint) + 1, tb1 = B(tint) + 1;
-  const int X0 = static_cast<int>(D.mX);
-  const int lastPixel = static_cast<int>(D.mWidth - 1);
-  const int64_t W16 = int64_t{W} * 65536, H16 = int64_t{H} * 65536;
-  int Y = static_cast<int>(D.mY);
-  for (int k = 0; k < D.mHeight; ++k, ++Y) {
-    if (Y < 0 || Y >= destHeight) continue;
-    float dx = static_cast<float>(X0) - cx - x;
-    float dy = static_cast<float>(Y) - cy - y;
-    int64_t u0 = static_cast<int64_t>(65536 * (c * dx - s * dy + cx));
-    int64_t v0 = static_cast<int64_t>(65536 * (cy + s * dx + c * dy));
-    int64_t first = 0, last = lastPixel;
-    // Limit the row so that every sample's right and lower neighbours lie in
-    // the source rectangle; then the inner loop needs no bounds tests.
-    if (C < 0) {
-      if ((u0 >> 16) < 0) continue;
-      first = std::max(first, Quot(W16 - u0 - 0x27FFF, C));
-      last = std::min(last, Quot(0x7FFF - u0, C));
-    } else if (C > 0) {
-      if ((u0 >> 16) >= W - 1) continue;
-      first = std::max(first, Quot(0x10000 - u0, C));
-      last = std::min(last, Quot(W16 - u0 - 0x17FFF, C));
-    } else if (u0 < 0 || u0 >= W16 - 65536) {
-      continue;
+  const int ta = Tinted ? static_cast<int>(A(tint)) : -1;
+  const uint32_t tr1 = R(tint) + 1, tg1 = G(tint) + 1, tb1 = B(tint) + 1;
+  WalkRotated(destWidth, destHeight, src, W, H, D, angle, x, y, cx, cy, ta, [&](int X, int Y, RotatedSample s) {
+    uint32_t pr = s.r, pg = s.g, pb = s.b;
+    const uint32_t sumA = s.sumA;
+    if constexpr (Tinted) {
+      pr = (pr * tr1) >> 8;
+      pg = (pg * tg1) >> 8;
+      pb = (pb * tb1) >> 8;
     }
-    if (Sn < 0) {
-      if ((v0 >> 16) < 0) continue;
-      first = std::max(first, Quot(H16 - v0 - 0x27FFF, Sn));
-      last = std::min(last, -Quot(v0, Sn));
-    } else if (Sn > 0) {
-      if ((v0 >> 16) >= H - 1) continue;
-      first = std::max(first, Quot(0x10000 - v0, Sn));
-      last = std::min(last, Quot(H16 - v0 - 0x17FFF, Sn));
-    } else if (v0 < 0 || v0 >= H16 - 65536) {
-      continue;
-    }
-    // The walk is linear, so checking both ends keeps every sample inside,
-    // whatever rounding the limits above met; the destination likewise.
-    auto inside = [&](int64_t i) {
-      int64_t u = u0 + i * C, v = v0 + i * Sn;
-      return u >= 0 && v >= 0 && (u >> 16) < W - 1 && (v >> 16) < H - 1 && X0 + i >= 0 &&
-             X0 + i < destWidth;
-    };
-    while (first <= last && !inside(first)) ++first;
-    while (last >= first && !inside(last)) --last;
-    if (first > last) continue;
-
-    uint32_t* row = bits + static_cast<size_t>(Y) * destWidth + X0;
-    int32_t u = static_cast<int32_t>(u0 + first * C), v = static_cast<int32_t>(v0 + first * Sn);
-    const int32_t stepU = static_cast<int32_t>(C), stepV = static_cast<int32_t>(Sn);
-    for (int64_t i = first; i <= last; ++i, u += stepU, v += stepV) {
-      const uint32_t* p = src.Row(v >> 16) + (u >> 16);
-      const uint32_t* q = p + src.Stride();
-      uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
-      uint32_t w0 = (((0x10000 - fx) * (0x10000 - fy)) >> 16) * A(p[0]) >> 16;
-      uint32_t w1 = ((fx * (0x10000 - fy)) >> 16) * A(p[1]) >> 16;
-      uint32_t w2 = (((0x10000 - fx) * fy) >> 16) * A(q[0]) >> 16;
-      uint32_t w3 = ((fx * fy) >> 16) * A(q[1]) >> 16;
-      if constexpr (Tinted) {
-        w0 = (ta * w0) >> 8;
-        w1 = (ta * w1) >> 8;
-        w2 = (ta * w2) >> 8;
-        w3 = (ta * w3) >> 8;
-      }
-      uint32_t sumA = w0 + w1 + w2 + w3;
-      if (sumA == 0) continue;
-      uint32_t pr = w0 * R(p[0]) + w1 * R(p[1]) + w2 * R(q[0]) + w3 * R(q[1]);
-      uint32_t pg = w0 * G(p[0]) + w1 * G(p[1]) + w2 * G(q[0]) + w3 * G(q[1]);
-      uint32_t pb = w0 * B(p[0]) + w1 * B(p[1]) + w2 * B(q[0]) + w3 * B(q[1]);
-      if constexpr (Tinted) {
-        pr = (pr * tr1) >> 8;
-        pg = (pg * tg1) >> 8;
-        pb = (pb * tb1) >> 8;
-      }
-      uint32_t& d = row[i];
-      if constexpr (Additive) {
-        d = (d & 0xFF000000) | (Sat(R(d) + (pr >> 8)) << 16) | (Sat(G(d) + (pg >> 8)) << 8) |
-            Sat(B(d) + (pb >> 8));
-      } else if (sumA >= 251) {
-        d = Pack(255, pr >> 8, pg >> 8, pb >> 8);
+    uint32_t& d = bits[static_cast<size_t>(Y) * destWidth + X];
+    if constexpr (Additive) {
+      d = (d & 0xFF000000) | (Sat(R(d) + (pr >> 8)) << 16) | (Sat(G(d) + (pg >> 8)) << 8) |
+          Sat(B(d) + (pb >> 8));
+    } else if (sumA >= 251) {
+      d = Pack(255, pr >> 8, pg >> 8, pb >> 8);
+    } else {
+      uint32_t dA = A(d), na = 256 - sumA;
+      if (dA == 255) {
+        // T = 0: the divisor is 256.
+        d = Pack(255, std::min((pr + na * ((255 * R(d)) >> 8)) >> 8, 255u),
+                 std::min((pg + na * ((255 * G(d)) >> 8)) >> 8, 255u),
+                 std::min((pb + na * ((255 * B(d)) >> 8)) >> 8, 255u));
       } else {
-        uint32_t dA = A(d), na = 256 - sumA;
-        if (dA == 255) {
-          // T = 0: the divisor is 256.
-          d = Pack(255, std::min((pr + na * ((255 * R(d)) >> 8)) >> 8, 255u),
-                   std::min((pg + na * ((255 * G(d)) >> 8)) >> 8, 255u),
-                   std::min((pb + na * ((255 * B(d)) >> 8)) >> 8, 255u));
-        } else {
-          uint32_t T = (na * (256 - dA)) >> 8;
-          uint32_t div = 256 - T;
-          d = Pack(255 - T, std::min((pr + na * ((dA * R(d)) >> 8)) / div, 255u),
-                   std::min((pg + na * ((dA * G(d)) >> 8)) / div, 255u),
-                   std::min((pb + na * ((dA * B(d)) >> 8)) / div, 255u));
-        }
+        uint32_t T = (na * (256 - dA)) >> 8;
+        uint32_t div = 256 - T;
+        d = Pack(255 - T, std::min((pr + na * ((dA * R(d)) >> 8)) / div, 255u),
+                 std::min((pg + na * ((dA * G(d)) >> 8)) / div, 255u),
+                 std::min((pb + na * ((dA * B(d)) >> 8)) / div, 255u));
       }
     }
-  }
+  });
 }
 
 }  // namespace

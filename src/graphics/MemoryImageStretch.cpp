@@ -16,10 +16,6 @@ using namespace blend;
 
 namespace {
 
-bool SourceRectInside(const Rect& s, const Image& image) {
-  return s.mX >= 0 && s.mY >= 0 && s.mWidth >= 0 && s.mHeight >= 0 &&
-         int64_t{s.mX} + s.mWidth <= image.mWidth && int64_t{s.mY} + s.mHeight <= image.mHeight;
-}
 
 // The whole-pixel bounds of a source area, inside the image: [begin, end).
 struct SourceSpan {

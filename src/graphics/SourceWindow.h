@@ -9,6 +9,12 @@
 
 namespace Kiln {
 
+// Whether a source rectangle lies wholly inside the image.
+inline bool SourceRectInside(const Rect& s, const Image& image) {
+  return s.mX >= 0 && s.mY >= 0 && s.mWidth >= 0 && s.mHeight >= 0 &&
+         int64_t{s.mX} + s.mWidth <= image.mWidth && int64_t{s.mY} + s.mHeight <= image.mHeight;
+}
+
 class SourceWindow {
  public:
   // mirrored: each row of the rectangle is read right to left.

@@ -75,9 +75,9 @@ TEST_P(DisplayInitTest, RedrawPresentsTheDrawnFrameAtTheClientArea) {
     ASSERT_EQ(Display().Frames().size(), 1u);
     const platform::CapturedFrame frame = Display().Frames()[0];
     ASSERT_EQ(frame.size.width, 640);
-    EXPECT_EQ(frame.RgbAt(0, 0), Shown(0x2080F0));
-    EXPECT_EQ(frame.RgbAt(639, 479), Shown(0xF01040));
-    EXPECT_EQ(frame.RgbAt(599, 479), Shown(0x2080F0));
+    EXPECT_EQ(frame.RgbAt(0, 0), FilledShown(0x2080F0));
+    EXPECT_EQ(frame.RgbAt(639, 479), FilledShown(0xF01040));
+    EXPECT_EQ(frame.RgbAt(599, 479), FilledShown(0x2080F0));
     EXPECT_TRUE(Display().Primary()->PaddingIntact());
   }
 }

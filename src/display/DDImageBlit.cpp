@@ -1,0 +1,404 @@
+// Surface images: blits of a memory image onto the locked surface, straight or
+// mirrored, blended or added, plain or tinted.
+#include <algorithm>
+#include <vector>
+
+#include "display/DDImage.h"
+#include "display/SurfacePixels.h"
+#include "graphics/RotatedWalk.h"
+#include "graphics/SourceWindow.h"
+
+namespace Kiln {
+
+using surface::ClampComponent;
+using surface::ModeDraws;
+using surface::Target;
+
+namespace {
+
+// The part of a blit that both the source image and the surface hold: source
+// column i of srcRect lands on destination column x + i (x + width - 1 - i when
+// mirrored). visit(sx, sy, dx, dy) runs for each such pixel.
+template <typename Visit>
+void ForEachPixel(const MemoryImage& src, const Target& t, int x, int y, const Rect& srcRect, bool mirror,
+                  Visit visit) {
+  Rect inSource = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
+  for (int sy = inSource.mY; sy < inSource.mY + inSource.mHeight; ++sy) {
+    const int64_t dy = int64_t{y} + (sy - srcRect.mY);
+    if (dy < 0 || dy >= t.height) continue;
+    for (int sx = inSource.mX; sx < inSource.mX + inSource.mWidth; ++sx) {
+      const int64_t i = sx - srcRect.mX;
+      const int64_t dx = mirror ? int64_t{x} + srcRect.mWidth - 1 - i : int64_t{x} + i;
+      if (dx < 0 || dx >= t.width) continue;
+      visit(sx, sy, static_cast<int>(dx), static_cast<int>(dy));
+    }
+  }
+}
+
+// The source's native words (premultiplied, in the display's layout), indexed by
+// pixel whatever the source's form.
+struct NativeSource {
+  const uint32_t* words = nullptr;
+  const uint8_t* indices = nullptr;
+  int width = 0;
+  NativeSource(MemoryImage& src, const NativePixelFormat& format) {
+    // A cache made for another layout (before the application learnt the
+    // display's) is made again from the pixels for this one.
+    if (!(src.DisplayFormat() == format) && (src.mBits || src.HasPalette())) {
+      src.mNativeAlphaData.reset();
+      src.mRLAdditiveData.reset();
+    }
+    words = src.GetNativeAlphaData(format);
+    if (src.HasPalette()) indices = src.mColorIndices.get();
+    width = src.mWidth;
+  }
+  bool Valid() const { return words != nullptr; }
+  uint32_t At(int x, int y) const {
+    size_t i = static_cast<size_t>(y) * width + x;
+    return indices ? words[indices[i]] : words[i];
+  }
+};
+
+uint32_t ColourBits(const Target& t) { return t.ch[0].mask | t.ch[1].mask | t.ch[2].mask; }
+
+// The blended native word N (alpha A) over d, untinted.
+uint32_t OverNative(const Target& t, uint32_t N, uint32_t d, uint32_t spreadMask) {
+  const uint32_t A = N >> 24;
+  const uint32_t colour = N & ColourBits(t);
+  if (A == 255) return colour;
+  const uint32_t n = 256 - A;
+  if (spreadMask != 0) return (colour + Target::Fold(((Target::Spread(d, spreadMask) * (n >> 3)) >> 5) & spreadMask)) & 0xFFFF;
+  return colour + t.Scale(d, n);
+}
+
+// Tint factors of a colour: t = (c x a) / 255 per channel.
+struct Tint {
+  uint32_t t[3];
+  uint32_t alpha;
+  bool grey;
+  explicit Tint(const Color& color) {
+    alpha = ClampComponent(color.mAlpha);
+    const uint32_t c[3] = {ClampComponent(color.mRed), ClampComponent(color.mGreen), ClampComponent(color.mBlue)};
+    for (int i = 0; i < 3; ++i) t[i] = (c[i] * alpha) / 255;
+    grey = t[0] == t[1] && t[1] == t[2];
+  }
+};
+
+uint32_t TintedOverNative(const Target& t, const Tint& tint, uint32_t N, uint32_t d, uint32_t spreadMask) {
+  const uint32_t A = N >> 24;
+  const uint32_t a2 = (A * tint.alpha) / 255;
+  const bool opaque = A == 255 && tint.alpha == 255;
+  if (tint.grey && spreadMask != 0) {
+    const uint32_t k = tint.t[0] >> 3;
+    const uint32_t sn = Target::Spread(N & 0xFFFF, spreadMask);
+    if (opaque) return Target::Fold(((sn * k) >> 5) & spreadMask);
+    return Target::Fold(((sn * k + Target::Spread(d, spreadMask) * ((256 - a2) >> 3)) >> 5) & spreadMask);
+  }
+  uint32_t out = 0;
+  for (int i = 0; i < 3; ++i) {
+    const uint64_t m = t.ch[i].mask;
+    uint64_t v = opaque ? ((N & m) * tint.t[i]) >> 8 : ((d & m) * (256 - a2) + (N & m) * tint.t[i]) >> 8;
+    out |= static_cast<uint32_t>(v) & t.ch[i].mask;
+  }
+  return out;
+}
+
+// The straight pixel s (0xAARRGGBB) blended over d, for volatile sources.
+uint32_t OverDirect(const Target& t, uint32_t s, uint32_t d) {
+  const uint32_t A = s >> 24;
+  const uint32_t spreadMask = t.rgbOrder ? t.SpreadMask() : 0;
+  if (spreadMask == 0x07E0F81F || spreadMask == 0x03E07C1F) {
+    const uint32_t S = spreadMask == 0x07E0F81F
+                           ? ((s & 0xFC00) << 11) + ((s >> 3) & 0x1F) + ((s >> 8) & 0xF800)
+                           : ((s >> 3) & 0x1F) + ((s >> 9) & 0x7C00) + ((s & 0xF800) << 10);
+    const uint32_t D = Target::Spread(d, spreadMask);
+    return Target::Fold(((((S - D) * (A >> 3)) >> 5) + D) & spreadMask);
+  }
+  if (t.bits == 32 && t.rgbOrder) {
+    uint32_t out = 0;
+    for (uint32_t P : {0x00FF00FFu, 0x0000FF00u}) out |= ((d & P) + ((((s & P) - (d & P)) * A) >> 8)) & P;
+    return out;
+  }
+  uint32_t out = 0;
+  for (int i = 0; i < 3; ++i) {
+    const uint64_t m = t.ch[i].mask, c = (s >> (16 - 8 * i)) & 0xFF;
+    out |= static_cast<uint32_t>(((d & m) * (256 - A) + ((c * A * m) >> 8) + (m >> 1)) >> 8) & t.ch[i].mask;
+  }
+  return out;
+}
+
+// The native word N added to d through the saturation tables, tinted or not.
+uint32_t AddNative(const Target& t, const Tint* tint, uint32_t N, uint32_t d) {
+  uint32_t s[3];
+  for (int i = 0; i < 3; ++i) {
+    s[i] = t.ch[i].Value(N);
+    if (tint) s[i] = (s[i] * tint->t[i]) >> 8;
+  }
+  return t.AddValues(d, s);
+}
+
+// One native word drawn onto a destination pixel by the blit rules: blended
+// (plain or tinted) in normal mode, added through the tables in additive mode.
+struct NativeKernel {
+  const Target& t;
+  bool additive, white;
+  Tint tint;
+  uint32_t spreadMask;
+  NativeKernel(const Target& target, const Color& color, bool add)
+      : t(target), additive(add), white(color == Color::White), tint(color), spreadMask(target.SpreadMask()) {}
+  // False when the pixel is left as it is.
+  bool Apply(uint32_t N, uint32_t& d) const {
+    if (additive) {
+      if ((N & 0xFFFFFF) == 0) return false;   // black adds nothing
+      d = AddNative(t, white ? nullptr : &tint, N, d);
+      return true;
+    }
+    if ((N >> 24) == 0) return false;
+    d = white ? OverNative(t, N, d, spreadMask) : TintedOverNative(t, tint, N, d, spreadMask);
+    return true;
+  }
+};
+
+// Writes one pixel of a rotated blit from its weighted sums: the filtered
+// colour (tinted) over the destination kept at 256 - coverage, or added.
+struct RotatedWriter {
+  const Target& t;
+  bool additive, tinted;
+  uint32_t tint1[3];
+  uint32_t spreadMask;
+  RotatedWriter(const Target& target, const Color& color, bool add)
+      : t(target), additive(add), tinted(color != Color::White) {
+    tint1[0] = ClampComponent(color.mRed) + 1;
+    tint1[1] = ClampComponent(color.mGreen) + 1;
+    tint1[2] = ClampComponent(color.mBlue) + 1;
+    spreadMask = t.rgbOrder ? t.SpreadMask() : 0;
+  }
+  void operator()(int X, int Y, const RotatedSample& s) const {
+    uint32_t sum[3] = {s.r, s.g, s.b};
+    if (tinted)
+      for (int i = 0; i < 3; ++i) sum[i] = (sum[i] * tint1[i]) >> 8;
+    const uint32_t d = t.Get(X, Y), n = 256 - std::min(s.sumA, 256u);
+    uint32_t cut[3];   // the filtered colour cut to each channel's width
+    for (int i = 0; i < 3; ++i) cut[i] = std::min(sum[i] >> 8, 255u) >> (8 - t.ch[i].width);
+    if (additive) {
+      t.Put(X, Y, t.AddValues(d, cut));
+      return;
+    }
+    if (t.bits == 32) {
+      uint32_t out = 0;
+      for (int i = 0; i < 3; ++i)
+        out |= (std::min((sum[i] + t.ch[i].Value(d) * n) >> 8, 255u) << t.ch[i].shift) & t.ch[i].mask;
+      t.Put(X, Y, out);
+      return;
+    }
+    uint32_t filtered = 0;
+    for (int i = 0; i < 3; ++i) filtered |= (cut[i] << t.ch[i].shift) & t.ch[i].mask;
+    if (spreadMask != 0) {
+      uint32_t kept = ((Target::Spread(d, spreadMask) * (n >> 3)) >> 5) & spreadMask;
+      t.Put(X, Y, Target::Fold(kept + Target::Spread(filtered, spreadMask)));
+    } else {
+      t.Put(X, Y, filtered + t.Scale(d, n));
+    }
+  }
+};
+
+}  // namespace
+
+void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive,
+                            bool mirror) {
+  if (image != nullptr) image->mDrawn = true;
+  MemoryImage* src = AsMemoryImage(image);
+  if (src == nullptr) return;
+  src->CommitBits();
+  const bool white = color == Color::White;
+  auto* surfaceSource = dynamic_cast<DDImage*>(src);
+  if (!additive && !mirror && white && !src->mHasAlpha && surfaceSource != nullptr && surfaceSource->mSurface &&
+      (mWantVideoMemory || !surfaceSource->mWantVideoMemory)) {
+    BltSurfaceToSurface(surfaceSource, x, y, srcRect);
+    return;
+  }
+  const NativePixelFormat format = mInterface->GetNativePixelFormat();
+  WithSurface([&](const Target& t) {
+    if (!additive && !mirror && white && src->mIsVolatile && !(surfaceSource != nullptr && surfaceSource->mSurface)) {
+      // Volatile sources are blended from their own pixels: no cache is built.
+      SourceWindow window(src, Rect(0, 0, src->mWidth, src->mHeight));
+      if (!window.Valid()) return;
+      ForEachPixel(*src, t, x, y, srcRect, false, [&](int sx, int sy, int dx, int dy) {
+        uint32_t s = window.Row(sy)[sx];
+        if ((s >> 24) == 0) return;
+        t.Put(dx, dy, OverDirect(t, s, t.Get(dx, dy)));
+      });
+      return;
+    }
+    NativeSource native(*src, format);
+    if (!native.Valid()) return;
+    const NativeKernel kernel(t, color, additive);
+    ForEachPixel(*src, t, x, y, srcRect, mirror, [&](int sx, int sy, int dx, int dy) {
+      uint32_t d = t.Get(dx, dy);
+      if (kernel.Apply(native.At(sx, sy), d)) t.Put(dx, dy, d);
+    });
+  });
+}
+
+void DDImage::BltSurfaceToSurface(DDImage* src, int x, int y, const Rect& srcRect) {
+  // Both rectangles cut to what the two surfaces hold.
+  Rect source = srcRect.Intersection(Rect(0, 0, src->mWidth, src->mHeight));
+  Rect dest(x + source.mX - srcRect.mX, y + source.mY - srcRect.mY, source.mWidth, source.mHeight);
+  Rect shown = dest.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (shown.mWidth <= 0 || shown.mHeight <= 0) return;
+  SurfaceBlt(src, shown,
+             Rect(source.mX + shown.mX - dest.mX, source.mY + shown.mY - dest.mY, shown.mWidth, shown.mHeight));
+}
+
+void DDImage::SurfaceBlt(DDImage* src, const Rect& dest, const Rect& source) {
+  if (GetSurface() == nullptr || src->GetSurface() == nullptr) return;
+  // A locked surface cannot be a blit target: the outer lock is let go and taken again.
+  const bool locked = mLockCount > 0;
+  if (locked) mSurface->Unlock();
+  platform::Rect d{dest.mX, dest.mY, dest.mWidth, dest.mHeight};
+  platform::Rect s{source.mX, source.mY, source.mWidth, source.mHeight};
+  unsigned flags = platform::kBltWait | (src->mHasTrans ? platform::kBltKeySrc : 0u);
+  mSurface->Blt(&d, src->GetSurface(), &s, flags);
+  if (locked && mSurface->Lock(false, false, &mSurfaceDesc) != platform::kOk) {
+    // The outer lock could not be had again: the count goes with it.
+    mLockCount = 0;
+    mSurfaceDesc = platform::LockInfo{};
+  }
+}
+
+void DDImage::BltBlend(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+  BlitOnSurface(image, x, y, srcRect, color, false, false);
+}
+
+void DDImage::BltAdd(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+  BlitOnSurface(image, x, y, srcRect, color, true, false);
+}
+
+void DDImage::MirrorBltBlend(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+  BlitOnSurface(image, x, y, srcRect, color, false, true);
+}
+
+void DDImage::MirrorBltAdd(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+  BlitOnSurface(image, x, y, srcRect, color, true, true);
+}
+
+// ---- rotated and stretched -------------------------------------------------------------------
+
+void DDImage::RotateOnSurface(MemoryImage* src, float x, float y, const Rect& srcRect, const RectD& area,
+                              const Color& color, bool additive, double angle, float centerX, float centerY) {
+  src->CommitBits();
+  // Bilinear samples need a right and a lower neighbour inside the source.
+  if (!SourceRectInside(srcRect, *src) || srcRect.mWidth < 2 || srcRect.mHeight < 2) return;
+  SourceWindow window(src, srcRect);
+  if (!window.Valid()) return;
+  WithSurface([&](const Target& t) {
+    const int tintAlpha = color == Color::White ? -1 : static_cast<int>(ClampComponent(color.mAlpha));
+    WalkRotated(t.width, t.height, window, srcRect.mWidth, srcRect.mHeight, area, angle, x, y, centerX, centerY,
+                tintAlpha, RotatedWriter(t, color, additive));
+  });
+}
+
+void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                         int drawMode, double angle, float centerX, float centerY) {
+  if (image != nullptr) image->mDrawn = true;
+  if (UsesD3D()) return;
+  CommitBits();
+  if (UsesMemoryPath()) {
+    MemoryImage::BltRotated(image, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
+    return;
+  }
+  if (!ModeDraws(drawMode)) return;
+  RectD area;
+  if (!BltRotatedClipHelper(area, clip.Intersection(Rect(0, 0, mWidth, mHeight)), srcRect, x, y, angle, centerX,
+                            centerY))
+    return;
+  MemoryImage* src = AsMemoryImage(image);
+  SurfaceDraw(
+      [&] {
+        if (src != nullptr)
+          RotateOnSurface(src, x, y, srcRect, area, color, drawMode == DRAWMODE_ADDITIVE, angle, centerX, centerY);
+      },
+      [&] { MemoryImage::BltRotated(image, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY); });
+}
+
+void DDImage::StretchOnSurface(Image* image, const Rect& dest, const RectD& source, const Color& color,
+                               bool additive, bool mirror) {
+  MemoryImage* src = AsMemoryImage(image);
+  if (src == nullptr || dest.mWidth <= 0 || dest.mHeight <= 0 || src->mWidth <= 0 || src->mHeight <= 0) return;
+  src->CommitBits();
+  NativeSource native(*src, mInterface->GetNativePixelFormat());
+  if (!native.Valid()) return;
+  WithSurface([&](const Target& t) {
+    const NativeKernel kernel(t, color, additive);
+    const int64_t startX = static_cast<int64_t>(source.mX * 65536), stepX = static_cast<int64_t>(source.mWidth * 65536 / dest.mWidth);
+    const int64_t stepY = static_cast<int64_t>(source.mHeight * 65536 / dest.mHeight);
+    int64_t v = static_cast<int64_t>(source.mY * 65536);
+    for (int i = 0; i < dest.mHeight; ++i, v += stepY) {
+      const int dy = dest.mY + i;
+      // Rounding may carry the last sample just past the source: it takes the edge.
+      const int sy = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, src->mHeight - 1));
+      if (dy < 0 || dy >= t.height) continue;
+      int64_t u = startX;
+      for (int j = 0; j < dest.mWidth; ++j, u += stepX) {
+        const int dx = mirror ? dest.mX + dest.mWidth - 1 - j : dest.mX + j;
+        if (dx < 0 || dx >= t.width) continue;
+        const int sx = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, src->mWidth - 1));
+        uint32_t d = t.Get(dx, dy);
+        if (kernel.Apply(native.At(sx, sy), d)) t.Put(dx, dy, d);
+      }
+    }
+  });
+}
+
+void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                         const Color& color, int drawMode, bool fast) {
+  if (image != nullptr) image->mDrawn = true;
+  if (UsesD3D()) return;
+  CommitBits();
+  if (!fast && UsesMemoryPath()) {
+    MemoryImage::StretchBlt(image, destRect, srcRect, clip, color, drawMode, false);
+    return;
+  }
+  if (!ModeDraws(drawMode)) return;
+  Rect dest;
+  RectD source;
+  if (!StretchBltClipHelper(srcRect, clip.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, dest, source)) return;
+  if (!fast) {
+    // Box-filtered once into a scratch image, which then takes the blit paths.
+    MemoryImage scratch(mApp);
+    if (!scratch.Create(dest.mWidth, dest.mHeight)) return;
+    scratch.SlowStretchBlt(image, Rect(0, 0, dest.mWidth, dest.mHeight), source);
+    Blt(&scratch, dest.mX, dest.mY, Rect(0, 0, dest.mWidth, dest.mHeight), color, drawMode);
+    return;
+  }
+  auto* surfaceSource = dynamic_cast<DDImage*>(image);
+  if (surfaceSource != nullptr && surfaceSource != this && color == Color::White && drawMode == DRAWMODE_NORMAL &&
+      !surfaceSource->mHasAlpha && surfaceSource->GetSurface() != nullptr && GetSurface() != nullptr) {
+    const int left = static_cast<int>(source.mX), top = static_cast<int>(source.mY);
+    const Rect from = Rect(left, top, static_cast<int>(source.mX + source.mWidth) - left,
+                           static_cast<int>(source.mY + source.mHeight) - top)
+                          .Intersection(Rect(0, 0, surfaceSource->mWidth, surfaceSource->mHeight));
+    if (from.mWidth > 0 && from.mHeight > 0) SurfaceBlt(surfaceSource, dest, from);
+    DiscardMemoryData();
+    return;
+  }
+  SurfaceDraw([&] { StretchOnSurface(image, dest, source, color, drawMode == DRAWMODE_ADDITIVE, false); },
+              [&] { MemoryImage::StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast); });
+}
+
+void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                               const Color& color, int drawMode, bool fast) {
+  if (image != nullptr) image->mDrawn = true;
+  if (UsesD3D()) return;
+  CommitBits();
+  if (!ModeDraws(drawMode)) return;
+  Rect dest;
+  RectD source;
+  if (!StretchBltMirrorClipHelper(srcRect, clip.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, dest, source))
+    return;
+  // Always the nearest-neighbour walk, whatever the fast flag.
+  SurfaceDraw([&] { StretchOnSurface(image, dest, source, color, drawMode == DRAWMODE_ADDITIVE, true); },
+              [&] { MemoryImage::StretchBltMirror(image, destRect, srcRect, clip, color, drawMode, fast); });
+}
+
+}  // namespace Kiln

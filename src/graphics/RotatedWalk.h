@@ -1,0 +1,111 @@
+#pragma once
+// The walk of a rotated blit, shared by every destination format: for each
+// destination row the column range whose bilinear samples (and their right and
+// lower neighbours) lie inside the source rectangle, then per pixel the four
+// samples weighted by their bilinear share and their alpha. The destination
+// decides what to do with the weighted sums.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "graphics/Rect.h"
+#include "graphics/SourceWindow.h"
+
+namespace Kiln {
+
+// Weighted sums of one destination pixel: each channel is the sum of the four
+// samples' channel values times their weights (so colour x coverage x 256),
+// and sumA the sum of the weights (0-255); the destination keeps 256 - sumA.
+struct RotatedSample {
+  uint32_t r, g, b, sumA;
+};
+
+// Walks the destination rectangle D (already clipped) of a W x H source
+// rectangle drawn at (x, y) rotated by angle about (cx, cy). A tint's alpha
+// scales the weights (tintAlpha < 0: untinted); write(X, Y, sample) gets every pixel that has some
+// coverage, X and Y inside destWidth x destHeight.
+template <typename Write>
+void WalkRotated(int destWidth, int destHeight, const SourceWindow& src, int W, int H, const RectD& D,
+                 double angle, float x, float y, float cx, float cy, int tintAlpha, Write write) {
+  auto A = [](uint32_t p) { return p >> 24; };
+  const double c = std::cos(angle), s = std::sin(angle);
+  const int64_t C = static_cast<int64_t>(c * 65536), Sn = static_cast<int64_t>(s * 65536);
+  const int X0 = static_cast<int>(D.mX);
+  const int lastPixel = static_cast<int>(D.mWidth - 1);
+  const int64_t W16 = int64_t{W} * 65536, H16 = int64_t{H} * 65536;
+  auto quot = [](int64_t num, int64_t den) { return num / den; };   // truncating
+  int Y = static_cast<int>(D.mY);
+  for (int k = 0; k < D.mHeight; ++k, ++Y) {
+    if (Y < 0 || Y >= destHeight) continue;
+    float dx = static_cast<float>(X0) - cx - x;
+    float dy = static_cast<float>(Y) - cy - y;
+    int64_t u0 = static_cast<int64_t>(65536 * (c * dx - s * dy + cx));
+    int64_t v0 = static_cast<int64_t>(65536 * (cy + s * dx + c * dy));
+    int64_t first = 0, last = lastPixel;
+    // Limit the row so that every sample's right and lower neighbours lie in
+    // the source rectangle; then the inner loop needs no bounds tests.
+    if (C < 0) {
+      if ((u0 >> 16) < 0) continue;
+      first = std::max(first, quot(W16 - u0 - 0x27FFF, C));
+      last = std::min(last, quot(0x7FFF - u0, C));
+    } else if (C > 0) {
+      if ((u0 >> 16) >= W - 1) continue;
+      first = std::max(first, quot(0x10000 - u0, C));
+      last = std::min(last, quot(W16 - u0 - 0x17FFF, C));
+    } else if (u0 < 0 || u0 >= W16 - 65536) {
+      continue;
+    }
+    if (Sn < 0) {
+      if ((v0 >> 16) < 0) continue;
+      first = std::max(first, quot(H16 - v0 - 0x27FFF, Sn));
+      last = std::min(last, -quot(v0, Sn));
+    } else if (Sn > 0) {
+      if ((v0 >> 16) >= H - 1) continue;
+      first = std::max(first, quot(0x10000 - v0, Sn));
+      last = std::min(last, quot(H16 - v0 - 0x17FFF, Sn));
+    } else if (v0 < 0 || v0 >= H16 - 65536) {
+      continue;
+    }
+    // The walk is linear, so checking both ends keeps every sample inside,
+    // whatever rounding the limits above met; the destination likewise.
+    auto inside = [&](int64_t i) {
+      int64_t u = u0 + i * C, v = v0 + i * Sn;
+      return u >= 0 && v >= 0 && (u >> 16) < W - 1 && (v >> 16) < H - 1 && X0 + i >= 0 && X0 + i < destWidth;
+    };
+    while (first <= last && !inside(first)) ++first;
+    while (last >= first && !inside(last)) --last;
+    if (first > last) continue;
+
+    int32_t u = static_cast<int32_t>(u0 + first * C), v = static_cast<int32_t>(v0 + first * Sn);
+    const int32_t stepU = static_cast<int32_t>(C), stepV = static_cast<int32_t>(Sn);
+    for (int64_t i = first; i <= last; ++i, u += stepU, v += stepV) {
+      const uint32_t* p = src.Row(v >> 16) + (u >> 16);
+      const uint32_t* q = p + src.Stride();
+      uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
+      uint32_t w0 = (((0x10000 - fx) * (0x10000 - fy)) >> 16) * A(p[0]) >> 16;
+      uint32_t w1 = ((fx * (0x10000 - fy)) >> 16) * A(p[1]) >> 16;
+      uint32_t w2 = (((0x10000 - fx) * fy) >> 16) * A(q[0]) >> 16;
+      uint32_t w3 = ((fx * fy) >> 16) * A(q[1]) >> 16;
+      if (tintAlpha >= 0) {
+        const uint32_t ta = static_cast<uint32_t>(tintAlpha);
+        w0 = (ta * w0) >> 8;
+        w1 = (ta * w1) >> 8;
+        w2 = (ta * w2) >> 8;
+        w3 = (ta * w3) >> 8;
+      }
+      RotatedSample sample;
+      sample.sumA = w0 + w1 + w2 + w3;
+      if (sample.sumA == 0) continue;
+      auto channel = [&](int shift) {
+        return w0 * ((p[0] >> shift) & 0xFF) + w1 * ((p[1] >> shift) & 0xFF) + w2 * ((q[0] >> shift) & 0xFF) +
+               w3 * ((q[1] >> shift) & 0xFF);
+      };
+      sample.r = channel(16);
+      sample.g = channel(8);
+      sample.b = channel(0);
+      write(static_cast<int>(X0 + i), Y, sample);
+    }
+  }
+}
+
+}  // namespace Kiln

@@ -1,0 +1,240 @@
+// Software drawing on surfaces: fills, lines and blits read back from the
+// surface in each display format and checked against the blend arithmetic.
+#include <gtest/gtest.h>
+
+#include "DisplayFixture.h"
+#include "graphics/Graphics.h"
+
+namespace {
+
+using Kiln::Color;
+using Kiln::DDImage;
+using Kiln::Rect;
+
+class SurfaceDrawingTest : public displaytest::SurfaceFixture {
+ protected:
+  // A one-row memory image of the given pixels.
+  static std::unique_ptr<Kiln::MemoryImage> Row(const std::vector<uint32_t>& pixels) {
+    return Source(static_cast<int>(pixels.size()), 1, pixels);
+  }
+  uint32_t At(DDImage& image, int x, int y) { return Surface(image).PixelAt(x, y); }
+  const platform::PixelFormat& F() const { return Format(); }
+  bool Is16() const { return F().bits == 16; }
+  bool Spread() const { return Is16(); }   // every 16-bit case here is 565 or 555
+};
+
+TEST_P(SurfaceDrawingTest, OpaqueFillsScaleEachComponentToItsChannel) {
+  auto image = Canvas(8, 8, 0xFF000000);
+  image->FillRect(Rect(2, 3, 3, 2), Color(255, 255, 255), Kiln::DRAWMODE_NORMAL);
+  EXPECT_EQ(image->mBits, nullptr);   // the surface is the image now
+  EXPECT_EQ(At(*image, 2, 3), Filled(0xFFFFFF));
+  EXPECT_EQ(At(*image, 4, 4), F().r | F().g | F().b);   // white is exact in every format
+  EXPECT_EQ(At(*image, 5, 3), 0u);
+  EXPECT_EQ(At(*image, 2, 5), 0u);
+  image->FillRect(Rect(0, 0, 1, 1), Color(0x40, 0x80, 0xC0), Kiln::DRAWMODE_NORMAL);
+  EXPECT_EQ(At(*image, 0, 0), Filled(0x4080C0));
+  if (std::string(GetParam().name) == "RGB565") {
+    EXPECT_EQ(At(*image, 2, 3), 0xFFFFu);
+  }
+}
+
+TEST_P(SurfaceDrawingTest, TranslucentFillsBlendWithTheDestination) {
+  auto image = Canvas(4, 1, 0xFF204060);
+  const uint32_t d = At(*image, 0, 0);
+  const Color color(200, 100, 50, 96);
+  image->FillRect(Rect(0, 0, 2, 1), color, Kiln::DRAWMODE_NORMAL);
+  const int comps[3] = {200, 100, 50};
+  uint32_t expected = 0;
+  for (int c = 0; c < 3; ++c) {
+    uint64_t m = Mask(c), n = 256 - 96;
+    uint64_t scaled = (comps[c] * 96 + (Is16() ? 128 : 127)) >> 8;
+    expected += static_cast<uint32_t>(((scaled + 1) * m) >> 8) & Mask(c);
+    expected += static_cast<uint32_t>(((d & m) * n + (Is16() ? m : 0)) >> 8) & Mask(c);
+  }
+  EXPECT_EQ(At(*image, 0, 0), expected);
+  EXPECT_EQ(At(*image, 1, 0), expected);
+  EXPECT_EQ(At(*image, 2, 0), d);
+}
+
+TEST_P(SurfaceDrawingTest, AdditiveFillsSaturateThroughTheTables) {
+  auto image = Canvas(2, 1, 0xFF000000);
+  image->FillRect(Rect(0, 0, 1, 1), Color(255, 255, 255, 128), Kiln::DRAWMODE_ADDITIVE);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(Chan(At(*image, 0, 0), c), (255u * 128 / 255) >> (8 - Width(c))) << c;
+  image->FillRect(Rect(0, 0, 1, 1), Color(255, 255, 255, 128), Kiln::DRAWMODE_ADDITIVE);
+  EXPECT_EQ(At(*image, 0, 0), F().r | F().g | F().b);
+  EXPECT_EQ(At(*image, 1, 0), 0u);
+  if (std::string(GetParam().name) == "RGB565") {
+    image->FillRect(Rect(1, 0, 1, 1), Color(255, 255, 255, 128), Kiln::DRAWMODE_ADDITIVE);
+    EXPECT_EQ(At(*image, 1, 0), 0x8410u);
+  }
+}
+
+TEST_P(SurfaceDrawingTest, FillsAreCutAtEveryEdgeAndBadRectanglesDrawNothing) {
+  auto image = Canvas(6, 5, 0xFF000000);
+  const uint32_t white = F().r | F().g | F().b;
+  struct Case {
+    Rect rect;
+    int inside;   // pixels of the 6 x 5 surface it covers
+  } cases[] = {
+      {Rect(-3, 1, 5, 1), 2}, {Rect(4, 2, 9, 1), 2},  {Rect(1, -4, 1, 5), 1}, {Rect(2, 3, 1, 40), 2},
+      {Rect(-10, -10, 100, 100), 30}, {Rect(1, 1, -3, 2), 0}, {Rect(1, 1, 2, 0), 0}, {Rect(50, 50, 2, 2), 0},
+  };
+  for (const Case& c : cases) {
+    image->FillRect(Rect(0, 0, 6, 5), Color(0, 0, 0), Kiln::DRAWMODE_NORMAL);
+    image->FillRect(c.rect, Color::White, Kiln::DRAWMODE_NORMAL);
+    int covered = 0;
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 6; ++x) covered += At(*image, x, y) == white;
+    EXPECT_EQ(covered, c.inside) << c.rect.mX << "," << c.rect.mY << " " << c.rect.mWidth << "x" << c.rect.mHeight;
+  }
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
+}
+
+TEST_P(SurfaceDrawingTest, DiagonalLinesWalkFromTheirExactStart) {
+  auto image = Canvas(16, 8, 0xFF000000);
+  image->DrawLine(0.5, 0.5, 10.5, 3.5, Color::White, Kiln::DRAWMODE_NORMAL);
+  const uint32_t white = Filled(0xFFFFFF);
+  EXPECT_EQ(At(*image, 0, 0), white);   // walked along x; the first pixel is (0, 0)
+  EXPECT_EQ(At(*image, 10, 3), white);
+  int lit = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      lit += At(*image, x, y) == white;
+      if (At(*image, x, y) == white) {
+        EXPECT_LE(y, 3);
+      }
+    }
+  EXPECT_EQ(lit, 11);   // one pixel per column
+  // A line running off the surface is cut there; additive lines add.
+  image->DrawLine(14, 6, 20, 9, Color(255, 0, 0, 255), Kiln::DRAWMODE_ADDITIVE);
+  EXPECT_EQ(Chan(At(*image, 14, 6), 0), (1u << Width(0)) - 1);
+  EXPECT_EQ(Chan(At(*image, 14, 6), 1), 0u);
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
+}
+
+TEST_P(SurfaceDrawingTest, AntiAliasedLinesShareCoverageBetweenNeighbours) {
+  auto image = Canvas(12, 12, 0xFF000000);
+  image->DrawLineAA(1, 1, 9, 5, Color::White, Kiln::DRAWMODE_NORMAL);
+  // The top end drawn with full weight (255 of 256; 31 of 32 on 565 and 555).
+  for (auto [x, y] : {std::pair{1, 1}}) {
+    for (int c = 0; c < 3; ++c) {
+      uint32_t max = (1u << Width(c)) - 1;
+      EXPECT_GE(Chan(At(*image, x, y), c), max - 2) << x << "," << y;
+    }
+  }
+  // Each inner column is split between two rows; their weights add up to about white.
+  for (int x = 2; x < 9; ++x) {
+    int total = 0;
+    for (int y = 0; y < 12; ++y) total += Chan(At(*image, x, y), 1);
+    EXPECT_NEAR(total, (1 << Width(1)) - 1, 3) << x;
+  }
+  // An additive anti-aliased line draws nothing; a steep one stays inside the surface.
+  auto before = At(*image, 5, 3);
+  image->DrawLineAA(5, 0, 7, 11, Color::White, Kiln::DRAWMODE_ADDITIVE);
+  EXPECT_EQ(At(*image, 5, 3), before);
+  image->DrawLineAA(11, 0, 11.9, 11, Color::White, Kiln::DRAWMODE_NORMAL);
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
+}
+
+TEST_P(SurfaceDrawingTest, CoverageSpansWeightTheColourAndStayInsideTheMap) {
+  auto image = Canvas(8, 4, 0xFF000000);
+  const uint8_t coverage[4] = {255, 127, 0, 63};   // a 4 x 1 map at (2, 1)
+  Kiln::Span spans[] = {{1, 0, 8}, {2, 2, 4}};      // the second row lies below the map
+  image->FillScanLinesWithCoverage(spans, 2, Color::White, Kiln::DRAWMODE_NORMAL, coverage, 2, 1, 4, 1);
+  const uint32_t white = F().r | F().g | F().b;
+  for (int x = 0; x < 8; ++x) {
+    uint32_t q = x >= 2 && x < 6 ? ((coverage[x - 2] + 1u) * 255) >> 8 : 0;
+    uint32_t expected = 0;
+    for (int c = 0; c < 3; ++c) expected |= static_cast<uint32_t>((uint64_t{white & Mask(c)} * q) >> 8) & Mask(c);
+    EXPECT_EQ(At(*image, x, 1), expected) << x;
+    EXPECT_EQ(At(*image, x, 2), 0u) << x;
+  }
+}
+
+TEST_P(SurfaceDrawingTest, BlitsCopyOpaqueSkipTransparentAndBlendTranslucentPixels) {
+  auto image = Canvas(6, 2, 0xFF000000);
+  auto owned = Row({0xFFFF0000, 0x0000FF00, 0x800000FF, 0xFFFFFFFF});
+  Kiln::MemoryImage& source = *owned;
+  image->Blt(&source, 1, 1, Rect(0, 0, 4, 1), Color::White, Kiln::DRAWMODE_NORMAL);
+  EXPECT_TRUE(source.mDrawn);
+  EXPECT_EQ(At(*image, 1, 1), platform::PackRgb(F(), 0xFF0000));
+  EXPECT_EQ(At(*image, 2, 1), 0u);
+  // Premultiplied blue at alpha 128 over black: the native word itself.
+  EXPECT_EQ(Chan(At(*image, 3, 1), 2), ((255u * 129) >> 8) >> (8 - Width(2)));
+  EXPECT_EQ(At(*image, 4, 1), F().r | F().g | F().b);
+  EXPECT_EQ(At(*image, 0, 1), 0u);
+  EXPECT_EQ(At(*image, 5, 1), 0u);
+  // Cut at the surface's edges on both sides.
+  image->Blt(&source, -2, 0, Rect(0, 0, 4, 1), Color::White, Kiln::DRAWMODE_NORMAL);
+  EXPECT_EQ(At(*image, 1, 0), F().r | F().g | F().b);
+  image->Blt(&source, 4, 0, Rect(0, 0, 4, 1), Color::White, Kiln::DRAWMODE_NORMAL);
+  EXPECT_EQ(At(*image, 4, 0), platform::PackRgb(F(), 0xFF0000));
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
+}
+
+TEST_P(SurfaceDrawingTest, AdditiveAndTintedBlits) {
+  auto image = Canvas(4, 1, 0xFF000000);
+  auto owned = Row({0xFFFFFFFF, 0xFF000000, 0xFF808080, 0xFFFFFFFF});
+  Kiln::MemoryImage& source = *owned;
+  image->Blt(&source, 0, 0, Rect(0, 0, 4, 1), Color::White, Kiln::DRAWMODE_ADDITIVE);
+  image->Blt(&source, 0, 0, Rect(0, 0, 1, 1), Color::White, Kiln::DRAWMODE_ADDITIVE);
+  EXPECT_EQ(At(*image, 0, 0), F().r | F().g | F().b);   // saturated
+  EXPECT_EQ(At(*image, 1, 0), 0u);                      // black adds nothing
+  // A grey tint halves opaque pixels.
+  image->FillRect(Rect(0, 0, 4, 1), Color(0, 0, 0), Kiln::DRAWMODE_NORMAL);
+  image->Blt(&source, 0, 0, Rect(3, 0, 1, 1), Color(128, 128, 128), Kiln::DRAWMODE_NORMAL);
+  for (int c = 0; c < 3; ++c) {
+    uint32_t max = (1u << Width(c)) - 1;
+    uint32_t expected = Spread() ? (max * (128u >> 3)) >> 5 : (max * 128u) >> 8;
+    EXPECT_EQ(Chan(At(*image, 0, 0), c), expected) << c;
+  }
+}
+
+TEST_P(SurfaceDrawingTest, MirroredBlitsRunRightToLeft) {
+  auto image = Canvas(16, 1, 0xFF000000);
+  auto owned = Row({0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+  Kiln::MemoryImage& source = *owned;
+  image->BltMirror(&source, 10, 0, Rect(0, 0, 3, 1), Color::White, Kiln::DRAWMODE_NORMAL);
+  EXPECT_EQ(At(*image, 10, 0), platform::PackRgb(F(), 0x0000FF));
+  EXPECT_EQ(At(*image, 11, 0), platform::PackRgb(F(), 0x00FF00));
+  EXPECT_EQ(At(*image, 12, 0), platform::PackRgb(F(), 0xFF0000));
+  image->BltMirror(&source, 14, 0, Rect(0, 0, 3, 1), Color::White, Kiln::DRAWMODE_ADDITIVE);
+  EXPECT_EQ(At(*image, 14, 0), platform::PackRgb(F(), 0x0000FF));   // red fell off the edge
+  EXPECT_EQ(At(*image, 15, 0), platform::PackRgb(F(), 0x00FF00));
+}
+
+TEST_P(SurfaceDrawingTest, VolatileSourcesBlendFromTheirOwnPixels) {
+  auto image = Canvas(3, 1, 0xFF000000);
+  auto owned = Row({0x07FFFFFF, 0xFFFFFFFF, 0x00FFFFFF});
+  Kiln::MemoryImage& source = *owned;
+  source.SetVolatile(true);
+  image->Blt(&source, 0, 0, Rect(0, 0, 3, 1), Color::White, Kiln::DRAWMODE_NORMAL);
+  EXPECT_EQ(source.mNativeAlphaData, nullptr);   // no cache built
+  if (Spread() && GetParam().rgbOrder) {
+    EXPECT_EQ(At(*image, 0, 0), 0u);   // 5-bit alpha: 7 >> 3 = 0
+  }
+  EXPECT_EQ(At(*image, 2, 0), 0u);
+  for (int c = 0; c < 3; ++c) EXPECT_GE(Chan(At(*image, 1, 0), c), (1u << Width(c)) - 3) << c;
+}
+
+TEST_P(SurfaceDrawingTest, AKeyedSurfaceSourceInWhiteIsASurfaceBlit) {
+  auto image = Canvas(4, 1, 0xFF000000);
+  DDImage source(mDisplay.get());
+  std::vector<uint32_t> pixels = {0x00000000, 0xFFFFFFFF};
+  source.SetBits(pixels.data(), 2, 1);
+  ASSERT_NE(source.GetSurface(), nullptr);
+  Display().ClearCalls();
+  image->Lock();   // an outer lock, as around a frame
+  image->Blt(&source, 1, 0, Rect(0, 0, 2, 1), Color::White, Kiln::DRAWMODE_NORMAL);
+  EXPECT_EQ(image->mLockCount, 1);
+  image->Unlock();
+  std::vector<std::string> calls = Display().Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Blt"), calls.end());
+  EXPECT_EQ(At(*image, 1, 0), 0u);   // the key pixel was skipped
+  EXPECT_EQ(At(*image, 2, 0), F().r | F().g | F().b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SurfaceDrawingTest, ::testing::ValuesIn(displaytest::kFormats),
+                         displaytest::FormatName);
+
+}  // namespace

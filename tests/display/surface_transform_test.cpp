@@ -1,0 +1,198 @@
+// Rotated, stretched, matrix and triangle drawing on surfaces in each display
+// format: hand-checked pixels, with golden fingerprints as regression guards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "DisplayFixture.h"
+#include "graphics/Matrix.h"
+
+namespace {
+
+using Kiln::Color;
+using Kiln::DDImage;
+using Kiln::Rect;
+
+class SurfaceTransformTest : public displaytest::SurfaceFixture {
+ protected:
+  // A picture with opaque, transparent and translucent pixels.
+  static std::unique_ptr<Kiln::MemoryImage> Picture(int width, int height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int i = 0; i < width * height; ++i) {
+      uint32_t alpha = i % 7 == 0 ? 0 : i % 5 == 0 ? 0x80 : 0xFF;
+      pixels[i] = alpha << 24 | ((i * 0x2F1B37u) & 0xFFFFFF);
+    }
+    return Source(width, height, pixels);
+  }
+  uint32_t At(DDImage& image, int x, int y) { return Surface(image).PixelAt(x, y) & ColourBits(); }
+  uint32_t Packed(uint32_t rgb) const { return platform::PackRgb(Format(), rgb); }
+  // Golden fingerprints per format guard against unnoticed change only.
+  void RecordOrCheck(const std::map<std::string, uint64_t>& golden, uint64_t value) {
+    auto it = golden.find(GetParam().name);
+    if (it == golden.end()) {
+      ADD_FAILURE() << "no fingerprint for " << GetParam().name << ": 0x" << std::hex << value;
+      return;
+    }
+    EXPECT_EQ(value, it->second) << std::hex << value;
+  }
+  // FNV-1a over the surface's colour bits.
+  uint64_t Fingerprint(DDImage& image) {
+    uint64_t hash = 1469598103934665603ull;
+    for (int y = 0; y < image.mHeight; ++y)
+      for (int x = 0; x < image.mWidth; ++x) {
+        hash ^= At(image, x, y);
+        hash *= 1099511628211ull;
+      }
+    return hash;
+  }
+};
+
+TEST_P(SurfaceTransformTest, AnUnrotatedBlitAtAWholePositionKeeps254Of256) {
+  auto image = Canvas(8, 8, 0xFF000000);
+  std::vector<uint32_t> white(16, 0xFFFFFFFF);
+  auto source = Source(4, 4, white);
+  image->BltF(source.get(), 2, 2, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, Kiln::DRAWMODE_NORMAL);
+  EXPECT_TRUE(source->mDrawn);
+  EXPECT_EQ(image->mBits, nullptr);
+  // One sample of weight 254 over black: 253 in 8 bits, full in 5 and 6 bits.
+  const uint32_t pixel = At(*image, 3, 3);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(Chan(pixel, c), 253u >> (8 - GetParam().widths[c])) << c;
+  EXPECT_EQ(At(*image, 0, 0), 0u);
+  EXPECT_EQ(At(*image, 7, 7), 0u);
+  // Additive: the same coverage added.
+  image->BltF(source.get(), 2, 2, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, Kiln::DRAWMODE_ADDITIVE);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(Chan(At(*image, 3, 3), c), (1u << GetParam().widths[c]) - 1) << c;
+}
+
+TEST_P(SurfaceTransformTest, RotationStaysInsideTheSurfaceAndMatchesItsFingerprint) {
+  auto image = Canvas(24, 20, 0xFF102030);
+  auto source = Picture(9, 7);
+  // Partly off every edge, tinted and not, blended and added.
+  image->BltRotated(source.get(), -3.5f, 2.25f, Rect(0, 0, 9, 7), Rect(0, 0, 24, 20), Color::White,
+                    Kiln::DRAWMODE_NORMAL, 0.7, 4.5f, 3.5f);
+  image->BltRotated(source.get(), 18.0f, 15.5f, Rect(1, 1, 8, 6), Rect(0, 0, 24, 20), Color(200, 120, 60, 160),
+                    Kiln::DRAWMODE_NORMAL, -2.2, 4.0f, 3.0f);
+  image->BltRotated(source.get(), 8.0f, -4.0f, Rect(0, 0, 9, 7), Rect(0, 0, 24, 20), Color::White,
+                    Kiln::DRAWMODE_ADDITIVE, 3.14159265, 4.5f, 3.5f);
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
+  // Nothing drawn outside the clip.
+  image->FillRect(Rect(0, 0, 24, 20), Color(0, 0, 0), Kiln::DRAWMODE_NORMAL);
+  image->BltRotated(source.get(), 5.0f, 5.0f, Rect(0, 0, 9, 7), Rect(6, 6, 4, 4), Color::White, Kiln::DRAWMODE_NORMAL,
+                    0.3, 4.5f, 3.5f);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 24; ++x)
+      if (x < 6 || x >= 10 || y < 6 || y >= 10) {
+        EXPECT_EQ(At(*image, x, y), 0u) << x << "," << y;
+      }
+  static const std::map<std::string, uint64_t> golden = {
+      {"XRGB8888", 0x31148b1437f6f15cull}, {"XBGR8888", 0x9f81f30fe9a1edb4ull}, {"RGB565", 0x0be5ce45256db971ull},
+      {"BGR565", 0xe445bf68b415bc6dull},   {"RGB555", 0x99418e5eb34c0cb1ull},
+  };
+  RecordOrCheck(golden, Fingerprint(*image));
+}
+
+TEST_P(SurfaceTransformTest, RotationAgreesWithTheMemoryImageToTheChannelsPrecision) {
+  auto image = Canvas(20, 20, 0xFF306090);
+  std::vector<uint32_t> background(400, 0xFF306090);
+  auto reference = Source(20, 20, background);
+  auto source = Picture(9, 7);
+  for (Kiln::Image* target : {static_cast<Kiln::Image*>(image.get()), static_cast<Kiln::Image*>(reference.get())}) {
+    target->BltRotated(source.get(), 5.5f, 6.25f, Rect(0, 0, 9, 7), Rect(0, 0, 20, 20), Color::White,
+                       Kiln::DRAWMODE_NORMAL, 0.9, 4.5f, 3.5f);
+  }
+  image->DiscardMemoryData();
+  const uint32_t* got = image->GetBits();
+  const uint32_t* expected = reference->GetBits();
+  for (int i = 0; i < 400; ++i) {
+    for (int c = 0; c < 3; ++c) {
+      int shift = 16 - 8 * c;
+      int slack = 2 + 3 * (256 >> GetParam().widths[c]);   // three truncations of a channel step
+      EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((expected[i] >> shift) & 0xFF), slack) << i << " " << c;
+    }
+  }
+}
+
+TEST_P(SurfaceTransformTest, FastStretchRepeatsPixelsAndMirroredStretchRunsBackwards) {
+  auto image = Canvas(24, 2, 0xFF000000);
+  std::vector<uint32_t> row;
+  for (int i = 0; i < 10; ++i) row.push_back(0xFF000000u | (i * 0x191919u));
+  auto source = Source(10, 1, row);
+  image->StretchBlt(source.get(), Rect(2, 0, 20, 1), Rect(0, 0, 10, 1), Rect(0, 0, 24, 2), Color::White,
+                    Kiln::DRAWMODE_NORMAL, true);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(At(*image, 2 + x, 0), Packed(row[x / 2] & 0xFFFFFF)) << x;
+  EXPECT_EQ(At(*image, 1, 0), 0u);
+  EXPECT_EQ(At(*image, 22, 0), 0u);
+
+  auto rgb = Source(3, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+  for (bool fast : {true, false}) {
+    image->StretchBltMirror(rgb.get(), Rect(10, 1, 3, 1), Rect(0, 0, 3, 1), Rect(0, 0, 24, 2), Color::White,
+                            Kiln::DRAWMODE_NORMAL, fast);
+    EXPECT_EQ(At(*image, 10, 1), Packed(0x0000FF));
+    EXPECT_EQ(At(*image, 11, 1), Packed(0x00FF00));
+    EXPECT_EQ(At(*image, 12, 1), Packed(0xFF0000));
+  }
+  // Cut by the clip and by the surface's edge.
+  image->StretchBlt(rgb.get(), Rect(20, 0, 9, 2), Rect(0, 0, 3, 1), Rect(0, 0, 23, 2), Color::White,
+                    Kiln::DRAWMODE_ADDITIVE, true);
+  EXPECT_EQ(At(*image, 23, 0), 0u);
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
+}
+
+TEST_P(SurfaceTransformTest, ASlowStretchBlitsTheFilteredCopyHonouringTransparency) {
+  auto image = Canvas(8, 2, 0xFF204080);
+  auto source = Source(2, 1, {0x00000000, 0xFFFFFFFF});
+  image->StretchBlt(source.get(), Rect(0, 0, 8, 2), Rect(0, 0, 2, 1), Rect(0, 0, 8, 2), Color::White,
+                    Kiln::DRAWMODE_NORMAL, false);
+  EXPECT_EQ(At(*image, 0, 0), Packed(0x204080));   // transparent half: untouched
+  for (int c = 0; c < 3; ++c) {   // opaque half: white, to the filter's rounding
+    EXPECT_GE(Chan(At(*image, 7, 1), c), (1u << GetParam().widths[c]) - 2) << c;
+  }
+}
+
+TEST_P(SurfaceTransformTest, AFastStretchOfASurfaceSourceInWhiteIsASurfaceBlit) {
+  auto image = Canvas(8, 8, 0xFF000000);
+  DDImage source(mDisplay.get());
+  std::vector<uint32_t> pixels = {0xFFFFFFFF, 0xFF00FF00, 0xFF0000FF, 0xFFFF0000};
+  source.SetBits(pixels.data(), 2, 2);
+  Display().ClearCalls();
+  image->StretchBlt(&source, Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 8, 8), Color::White,
+                    Kiln::DRAWMODE_NORMAL, true);
+  std::vector<std::string> calls = Display().Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Blt"), calls.end());
+  EXPECT_EQ(At(*image, 0, 0), ColourBits());
+  EXPECT_EQ(At(*image, 3, 3), Packed(0xFF0000));
+}
+
+TEST_P(SurfaceTransformTest, MatrixAndTriangleDrawingInEveryChannelOrder) {
+  auto image = Canvas(16, 16, 0xFF000000);
+  auto source = Source(4, 4, std::vector<uint32_t>(16, 0xFFFF8000));
+  Kiln::Matrix3 identity;
+  // The source is centred on (x, y): a 4 x 4 square at (6, 6).
+  image->BltMatrix(source.get(), 8, 8, identity, Rect(0, 0, 16, 16), Color::White, Kiln::DRAWMODE_NORMAL,
+                   Rect(0, 0, 4, 4), false);
+  EXPECT_TRUE(source->mDrawn);
+  EXPECT_EQ(image->mBits, nullptr);
+  EXPECT_EQ(At(*image, 7, 7), Packed(0xFF8000));   // red and blue where they belong
+  EXPECT_EQ(At(*image, 1, 1), 0u);
+  Kiln::Matrix3 turn;
+  turn.RotateRad(0.6f);
+  turn.Scale(1.5f, 0.75f);
+  auto picture = Picture(8, 8);
+  image->BltMatrix(picture.get(), 15, 3, turn, Rect(0, 0, 16, 16), Color(255, 255, 255, 200), Kiln::DRAWMODE_NORMAL,
+                   Rect(0, 0, 8, 8), true);
+  const Kiln::TriVertex triangles[1][3] = {{{-2, 10, 0, 0, 0}, {9, 17, 1, 0, 0}, {3, 20, 0, 1, 0}}};
+  image->BltTrianglesTex(picture.get(), triangles, 1, Rect(0, 0, 16, 16), Color::White, Kiln::DRAWMODE_NORMAL, 0, 0,
+                         false);
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
+  static const std::map<std::string, uint64_t> golden = {
+      {"XRGB8888", 0xe0d333d330f872a3ull}, {"XBGR8888", 0x05b6ab1e18fd8680ull}, {"RGB565", 0x2d004f2e3ab52d9aull},
+      {"BGR565", 0xbfb0701df7b956f8ull},   {"RGB555", 0x26f26b37666ac51aull},
+  };
+  RecordOrCheck(golden, Fingerprint(*image));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SurfaceTransformTest, ::testing::ValuesIn(displaytest::kFormats),
+                         displaytest::FormatName);
+
+}  // namespace
