@@ -11,8 +11,15 @@ class XMLParser;
 // empty attribute to every reader of the game's files).
 const std::string& AttributeText(const XMLElement& element, const char* name);
 
-// The message for a file that stopped being readable part way: the file, the
-// line the parser had reached and what it found there.
-std::string DataFileError(const XMLParser& parser);
+// The next start element, skipping end and text elements; false at the end of
+// the file or where it breaks.
+bool NextStartElement(XMLParser& parser, XMLElement* element);
+
+// Opens the file through the file layer; false, with "<file>: cannot be opened"
+// in *error, when it cannot.
+bool OpenDataFile(XMLParser& parser, const std::string& fileName, std::string* error);
+// After the last element: false when the file broke part way, with the file, the
+// line the parser had reached and what it found there in *error.
+bool FinishDataFile(const XMLParser& parser, std::string* error);
 
 }  // namespace Kiln

@@ -11,17 +11,12 @@ LanguageTable::LanguageTable(const std::string& fileName) { Load(fileName); }
 
 bool LanguageTable::Load(const std::string& fileName) {
   XMLParser parser;
-  if (!parser.OpenFile(fileName)) {
-    mError = fileName + ": cannot be opened";
-    return false;
-  }
-  return Read(parser);
+  return OpenDataFile(parser, fileName, &mError) && Read(parser);
 }
 
 bool LanguageTable::Read(XMLParser& parser) {
   XMLElement element;
-  while (parser.NextElement(&element)) {
-    if (element.mType != XMLElement::TYPE_START) continue;
+  while (NextStartElement(parser, &element)) {
     if (element.mValue == "Language") {
       mCurrentLanguage = AttributeText(element, "Current");
       continue;
@@ -43,11 +38,7 @@ bool LanguageTable::Read(XMLParser& parser) {
     }
   }
   if (mTexts.size() < static_cast<size_t>(kMinLanguageTexts)) mTexts.resize(kMinLanguageTexts);
-  if (parser.HasFailed()) {
-    mError = DataFileError(parser);
-    return false;
-  }
-  return true;
+  return FinishDataFile(parser, &mError);
 }
 
 const std::string& LanguageTable::GetText(int number) const {

@@ -15,17 +15,12 @@ MusicCatalogue::MusicCatalogue(MusicInterface* music, RandomSource random)
 
 bool MusicCatalogue::Load(const std::string& fileName) {
   XMLParser parser;
-  if (!parser.OpenFile(fileName)) {
-    mError = fileName + ": cannot be opened";
-    return false;
-  }
-  return Read(parser);
+  return OpenDataFile(parser, fileName, &mError) && Read(parser);
 }
 
 bool MusicCatalogue::Read(XMLParser& parser) {
   XMLElement element;
-  while (parser.NextElement(&element)) {
-    if (element.mType != XMLElement::TYPE_START) continue;
+  while (NextStartElement(parser, &element)) {
     if (element.mValue == "Composition") {
       mCompositions.emplace_back();
       mCompositions.back().mName = AttributeText(element, "Name");
@@ -37,11 +32,7 @@ bool MusicCatalogue::Read(XMLParser& parser) {
       if (mMusic != nullptr) mMusic->LoadMusic(songId, file);
     }
   }
-  if (parser.HasFailed()) {
-    mError = DataFileError(parser);
-    return false;
-  }
-  return true;
+  return FinishDataFile(parser, &mError);
 }
 
 // --- playing --------------------------------------------------------------------------------
