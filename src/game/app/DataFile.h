@@ -1,0 +1,25 @@
+#pragma once
+// Small aids for reading the game's XML data files.
+#include <string>
+
+namespace Kiln {
+
+class XMLElement;
+class XMLParser;
+
+// The attribute's text; empty when the element does not have it (the same as an
+// empty attribute to every reader of the game's files).
+const std::string& AttributeText(const XMLElement& element, const char* name);
+
+// The next start element, skipping end and text elements; false at the end of
+// the file or where it breaks.
+bool NextStartElement(XMLParser& parser, XMLElement* element);
+
+// Opens the file through the file layer; false, with "<file>: cannot be opened"
+// in *error, when it cannot.
+bool OpenDataFile(XMLParser& parser, const std::string& fileName, std::string* error);
+// After the last element: false when the file broke part way, with the file, the
+// line the parser had reached and what it found there in *error.
+bool FinishDataFile(const XMLParser& parser, std::string* error);
+
+}  // namespace Kiln
