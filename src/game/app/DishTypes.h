@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/app/CatalogueFile.h"
+#include "graphics/Image.h"
 
 namespace Kiln {
 
 class ByteSource;
-class Image;
 
 inline constexpr const char* kDishTypesFile = "levels\\Dishes.xml";
 constexpr int kDishShapeSize = 5;   // a shape covers at most 5 x 5 cells
