@@ -16,7 +16,7 @@ using Shape = std::array<std::array<int, 5>, 5>;
 class DishTypesTest : public CatalogueTest {
  protected:
   Kiln::CatalogueResult Load(const std::string& xml) {
-    WriteDataFile(Kiln::kDishTypesFile, xml);
+    WriteNamedFile(Kiln::kDishTypesFile, xml);
     return Kiln::LoadDishTypes(&mTypes);
   }
   std::vector<DishType> mTypes;
@@ -167,10 +167,7 @@ TEST_F(DishTypesTest, BrokenFilesAreRefusedWithFileAndLine) {
   for (const RefusedCase& c : cases) {
     mTypes.clear();
     mTypes.emplace_back().mName = "kept";
-    const Kiln::CatalogueResult result = Load(c.text);
-    EXPECT_EQ(result.mStatus, CatalogueStatus::Refused) << c.what;
-    EXPECT_EQ(result.mError.rfind("levels\\Dishes.xml, line " + std::to_string(c.line) + ": ", 0), 0u)
-        << c.what << ": " << result.mError;
+    ExpectRefused(Load(c.text), Kiln::kDishTypesFile, c);
     ASSERT_EQ(mTypes.size(), 1u) << c.what << ": nothing is added";
     EXPECT_EQ(mTypes[0].mName, "kept");
   }

@@ -16,7 +16,7 @@ using Kiln::ShiftGroups;
 class PersonTypesTest : public CatalogueTest {
  protected:
   Kiln::CatalogueResult Load(const std::string& xml) {
-    WriteDataFile(Kiln::kPersonTypesFile, xml);
+    WriteNamedFile(Kiln::kPersonTypesFile, xml);
     return Kiln::LoadPersonTypes(&mEntries);
   }
   std::vector<PersonTypeEntry> mEntries;
@@ -90,10 +90,7 @@ TEST_F(PersonTypesTest, MissingAndBrokenFilesChangeNothing) {
       {"illegal UTF-8", "\xEF\xBB\xBF<Types>\n<Person Name=\"\xC3\x28\"/>\n</Types>\n", 2},
   };
   for (const RefusedCase& c : cases) {
-    const Kiln::CatalogueResult result = Load(c.text);
-    EXPECT_EQ(result.mStatus, CatalogueStatus::Refused) << c.what;
-    EXPECT_EQ(result.mError.rfind("levels\\Person_Types.xml, line " + std::to_string(c.line) + ": ", 0), 0u)
-        << c.what << ": " << result.mError;
+    ExpectRefused(Load(c.text), Kiln::kPersonTypesFile, c);
     ASSERT_EQ(mEntries.size(), 1u) << c.what;
     EXPECT_EQ(mEntries[0].mName, "Kept");
   }

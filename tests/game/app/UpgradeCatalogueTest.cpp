@@ -24,7 +24,7 @@ using Kiln::UpgradeEntry;
 class UpgradeCatalogueTest : public CatalogueTest {
  protected:
   Kiln::CatalogueResult Load(const std::string& xml) {
-    WriteDataFile(Kiln::kUpgradesFile, xml);
+    WriteNamedFile(Kiln::kUpgradesFile, xml);
     return Kiln::LoadUpgrades(&mCatalogue);
   }
   UpgradeCatalogue mCatalogue;
@@ -135,10 +135,7 @@ TEST_F(UpgradeCatalogueTest, MissingAndBrokenFilesChangeNothing) {
       {"stray less-than", "<Upgrades>\n<Combo value=\"5\"/>\n<<Device/>\n</Upgrades>\n", 3},
   };
   for (const RefusedCase& c : cases) {
-    const Kiln::CatalogueResult result = Load(c.text);
-    EXPECT_EQ(result.mStatus, CatalogueStatus::Refused) << c.what;
-    EXPECT_EQ(result.mError.rfind("levels\\Upgrades.xml, line " + std::to_string(c.line) + ": ", 0), 0u)
-        << c.what << ": " << result.mError;
+    ExpectRefused(Load(c.text), Kiln::kUpgradesFile, c);
     EXPECT_EQ(mCatalogue, before) << c.what;
   }
 }
