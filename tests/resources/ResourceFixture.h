@@ -1,37 +1,17 @@
 #pragma once
-// A fake platform made current, a fresh working folder, and a clean process-wide
-// file layer for every test of the resources folder.
+// The shared file-layer fixture, with packs built for the test.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/headless/FakePlatform.h"
 #include "resources/PakFormat.h"
-#include "resources/PakInterface.h"
-#include "support/TempDir.h"
+#include "support/FileLayerFixture.h"
 
 namespace restest {
 
-class ResourceTest : public ::testing::Test {
+class ResourceTest : public testsupport::FileLayerTest {
  protected:
-  void SetUp() override {
-    platform::SetCurrent(&mPlatform);
-    mOldDir = mPlatform.files->CurrentDir();
-    ASSERT_TRUE(mPlatform.files->ChangeDir(mDir.Path().string()));
-    ClearFileLayer();
-  }
-  void TearDown() override {
-    ClearFileLayer();
-    mPlatform.files->ChangeDir(mOldDir);
-    platform::SetCurrent(nullptr);
-  }
-
-  static void ClearFileLayer() {
-    gPakInterface->mPakRecordMap.clear();
-    gPakInterface->mPakCollection.clear();
-  }
-
   // Writes a pack below the working folder.
   void WritePack(const std::string& name, const std::vector<Kiln::PakSourceFile>& files) {
     std::string pack, error;
@@ -39,9 +19,6 @@ class ResourceTest : public ::testing::Test {
     mDir.Write(name, pack);
   }
 
-  platform::FakePlatform mPlatform;
-  testsupport::TempDir mDir;
-  std::string mOldDir;
 };
 
 }  // namespace restest

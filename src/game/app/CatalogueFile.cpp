@@ -1,0 +1,57 @@
+#include "game/app/CatalogueFile.h"
+
+#include "app/Common.h"
+#include "resources/ByteSource.h"
+
+namespace Kiln {
+
+CatalogueReader::CatalogueReader(const std::string& fileName, std::unique_ptr<ByteSource> source)
+    : mFileName(fileName) {
+  mOpened = source != nullptr && mParser.OpenSource(fileName, std::move(source));
+}
+
+bool CatalogueReader::Next(XMLElement* element) {
+  if (!mOpened || !mError.empty()) return false;
+  if (!mParser.NextElement(element)) {
+    if (mParser.HasFailed()) {
+      Refuse(mParser.GetErrorText());
+    } else if (!mOpen.empty()) {
+      Refuse("the file ends inside <" + mOpen.back() + ">");
+    }
+    return false;
+  }
+  // The parser matches every end with its start, so the stack never underflows.
+  if (element->mType == XMLElement::TYPE_START) {
+    mOpen.push_back(element->mValue);
+  } else if (element->mType == XMLElement::TYPE_END && !mOpen.empty()) {
+    mOpen.pop_back();
+  }
+  return true;
+}
+
+void CatalogueReader::Refuse(const std::string& why) {
+  if (!mError.empty()) return;
+  mError = StrFormat("%s, line %d: %s", mFileName.c_str(), mParser.GetCurrentLineNum(), why.c_str());
+}
+
+CatalogueResult CatalogueReader::Result() const {
+  if (!mOpened) return {CatalogueStatus::Missing, ""};
+  if (!mError.empty()) return {CatalogueStatus::Refused, mError};
+  return {};
+}
+
+bool ReadIntAttribute(const XMLElement& element, const char* name, int* field) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return false;
+  StringToInt(text, field);
+  return true;
+}
+
+bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return false;
+  StringToDouble(text, field);
+  return true;
+}
+
+}  // namespace Kiln
