@@ -442,7 +442,6 @@ TEST_F(LevelFileTest, RestaurantNumbers) {
 }
 
 TEST_F(LevelFileTest, MissingFileChangesNothing) {
-  mDir.Write("levels/levels.xml", "");
   std::filesystem::remove(mDir.File("levels/levels.xml"));
   mLevel.mGoal = 1234;
   mLevel.mDishWeights = {1};
