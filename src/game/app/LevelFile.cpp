@@ -1,0 +1,355 @@
+#include "game/app/LevelFile.h"
+
+#include <algorithm>
+
+#include "app/Common.h"
+#include "game/app/PlayerProfile.h"
+#include "graphics/Image.h"
+
+namespace Kiln {
+
+// --- the level data ---------------------------------------------------------------------------
+
+LevelData::~LevelData() {
+  for (Image* image : mProductImages) delete image;
+}
+
+void LevelData::Clear() {
+  mDishCounts.clear();
+  mBackgroundComics.clear();
+  mDishWeights.clear();
+  mTables.clear();
+  mGroupWeights.clear();
+  mPersonGroups.clear();
+  mImageQueue.Clear();
+}
+
+void LevelData::LoadTableLayout(const std::string& fileName, int eatTime, int tipPercent,
+                                LevelFileProblems& problems) {
+  XMLParser parser;
+  if (!parser.OpenFile(fileName)) {
+    problems.AddForFile(fileName, "Table layout file cannot be opened");
+    return;
+  }
+  // The file's slots replace every slot listed so far, the level element's too.
+  mTableSlots.clear();
+  TableWordReader words({mTables, mTableSlots, mTableNumberDy}, true, tipPercent);
+  XMLElement element;
+  while (NextLevelTag(parser, element)) {
+    if (element.mType == XMLElement::TYPE_START) words.Start(element, eatTime, parser, problems);
+    else if (element.mValue == "Table") words.TableEnded();
+  }
+  problems.AddParserFailure(parser);
+  words.CopyOffsetsToAll();
+}
+
+// --- reading the level file -------------------------------------------------------------------
+
+namespace {
+
+class LevelReader {
+ public:
+  LevelReader(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks, XMLParser& parser)
+      : mLevel(level),
+        mPlayer(player),
+        mHooks(hooks),
+        mParser(parser),
+        mWords({level.mTables, level.mTableSlots, level.mTableNumberDy}, false, TipPercent()) {}
+
+  void Read();
+  void AfterReading();
+  LevelFileProblems mProblems;
+
+ private:
+  int TipPercent() const { return mHooks.DecorTip(mPlayer.mDecor1); }
+  void ApplyLevelAttributes(const XMLElement& element);
+  void EnterRestaurant(int restaurant);
+  void Start(const XMLElement& element);
+  void End(const XMLElement& element);
+  void ReadDish(const XMLElement& element);
+  void ReadGroup(const XMLElement& element);
+  void ReadBoard(const XMLElement& element);
+  void ReadPerson1(const XMLElement& element);
+  void ReadTables(const XMLElement& element);
+  void QueueProductImages();
+
+  LevelData& mLevel;
+  PlayerProfile& mPlayer;
+  LevelLoadHooks& mHooks;
+  XMLParser& mParser;
+  TableWordReader mWords;
+
+  bool mChosen = false;
+  int mEatTime = 0;         // before any Tables element
+  int mBoardsEnded = 0;     // the layout the next Board fills
+  ScriptedGroup mScripted;  // the current scripted group, one record for the load
+  std::vector<std::string> mProducts;
+  bool mPixelHuntMade = false;
+  std::string mPixelHuntGroups;
+  std::string mPixelHuntDescription;
+};
+
+void LevelReader::Read() {
+  // What the previous level built goes; the numbers stay.
+  mLevel.mFrozen = true;
+  mLevel.mScriptedGroups.clear();
+  mLevel.mTableSlots.clear();
+  mLevel.mLevelType = LEVEL_NORMAL;
+  mLevel.Clear();
+  mHooks.ClearLevel();
+
+  XMLElement element;
+  while (NextLevelTag(mParser, element)) {
+    if (element.mType == XMLElement::TYPE_START) {
+      Start(element);
+    } else if (mChosen) {
+      if (element.mValue == "Level") break;
+      End(element);
+    }
+  }
+  mProblems.AddParserFailure(mParser);
+  if (!mChosen) mProblems.AddForFile(mParser.GetFileName(), StrFormat("No Level numbered %d", mPlayer.mLevel));
+}
+
+void LevelReader::Start(const XMLElement& element) {
+  const std::string& name = element.mValue;
+  if (name == "Level") {
+    // Once a level is chosen, a Level nested in it applies its attributes too.
+    if (!mChosen) {
+      if (!HasLevelAttr(element, "Num") || LevelNumber(element, "Num") != mPlayer.mLevel) return;
+      mChosen = true;
+    }
+    ApplyLevelAttributes(element);
+    return;
+  }
+  if (!mChosen) return;
+  if (mWords.Start(element, mEatTime, mParser, mProblems)) return;
+  if (name == "DishWeights") {
+    const size_t count = static_cast<size_t>(std::max(0, mHooks.DishTypeCount()));
+    mLevel.mDishWeights.assign(count, 0);
+    mLevel.mDishOwned.assign(count, 0);
+    mLevel.mDishCounts.assign(count, 1);
+  } else if (name == "Dish") {
+    ReadDish(element);
+  } else if (name == "Coin") {
+    mLevel.mCoinX = HasLevelAttr(element, "X") ? LevelNumber(element, "X") : 150;
+    mLevel.mCoinY = HasLevelAttr(element, "Y") ? LevelNumber(element, "Y") : 10;
+  } else if (name == "Products") {
+    mLevel.mFieldX = HasLevelAttr(element, "BoardX") ? LevelNumber(element, "BoardX") : 212;
+    mLevel.mFieldX9 = HasLevelAttr(element, "BoardX9") ? LevelNumber(element, "BoardX9") : 212;
+    mLevel.mFieldX10 = HasLevelAttr(element, "BoardX10") ? LevelNumber(element, "BoardX10") : 212;
+    mLevel.mFieldY = HasLevelAttr(element, "BoardY") ? LevelNumber(element, "BoardY") : 25;
+  } else if (name == "Prod") {
+    if (HasLevelAttr(element, "Name")) mProducts.push_back(LevelAttr(element, "Name"));
+  } else if (name == "GroupPersons") {
+    mLevel.mSwitchPlatePercent =
+        HasLevelAttr(element, "SwitchPlateProcent") ? LevelNumber(element, "SwitchPlateProcent") : -1;
+  } else if (name == "Group") {
+    ReadGroup(element);
+  } else if (name == "Board") {
+    ReadBoard(element);
+  } else if (name == "Person1") {
+    ReadPerson1(element);
+  } else if (name == "PersonType") {
+    mScripted.mPersons.push_back({LevelAttr(element, "Type"), LevelAttr(element, "Chair") == "flip" ? 1 : 0});
+  } else if (name == "DishType") {
+    if (!HasLevelAttr(element, "Dish")) return;
+    const int dish = mHooks.FindDishType(LevelAttr(element, "Dish"));
+    if (dish < 0) {
+      mProblems.Add(mParser, "DishType names no dish type '" + LevelAttr(element, "Dish") + "'");
+      return;
+    }
+    mScripted.mDishes.push_back(dish);
+  } else if (name == "TImage") {
+    if (HasLevelAttr(element, "Name") && HasLevelAttr(element, "FileName"))
+      mLevel.mLevelImages.Add(LevelAttr(element, "Name"), LevelAttr(element, "FileName"));
+  } else if (name == "Tables") {
+    ReadTables(element);
+  } else if (name == "PixelHuntFile") {
+    mHooks.NewPixelHunt();
+    mPixelHuntMade = true;
+    if (HasLevelAttr(element, "Name")) mPixelHuntGroups = LevelAttr(element, "Name");
+    if (HasLevelAttr(element, "NamePersonFile")) mPixelHuntDescription = LevelAttr(element, "NamePersonFile");
+  }
+}
+
+void LevelReader::End(const XMLElement& element) {
+  const std::string& name = element.mValue;
+  if (name == "Person1") {
+    mLevel.mScriptedGroups.push_back(mScripted);
+    mScripted.mPersons.clear();
+    mScripted.mDishes.clear();
+  } else if (name == "Board") {
+    ++mBoardsEnded;
+  } else if (name == "Table") {
+    if (mLevel.mLevelType == LEVEL_INLAY) mWords.CopyBubblesToLastTable();
+  }
+}
+
+void LevelReader::ApplyLevelAttributes(const XMLElement& element) {
+  if (HasLevelAttr(element, "Restoran")) EnterRestaurant(LevelNumber(element, "Restoran"));
+  if (HasLevelAttr(element, "Time")) mLevel.mTimeTotal = mLevel.mTimeLeft = LevelNumber(element, "Time");
+  ReadLevelNumber(element, "Goal", mLevel.mGoal);
+  ReadLevelNumber(element, "ExpertGoal", mLevel.mExpertGoal);
+  ReadLevelNumber(element, "LightWeight", mLevel.mLightWeight);
+  ReadLevelNumber(element, "BreakPlate", mLevel.mBreakPlate);
+  mLevel.mTipsCount = HasLevelAttr(element, "TipsCount") ? LevelNumber(element, "TipsCount") : 5;
+  mLevel.mWaitFirstPerson = LevelNumber(element, "WaitFirstPerson");
+  mLevel.mBackgroundComics = LevelAttr(element, "BackgroundComics");
+  if (HasLevelAttr(element, "GameField")) mLevel.mGameField = LevelAttr(element, "GameField");
+  if (HasLevelAttr(element, "GameField_1")) mLevel.mGameField1 = LevelAttr(element, "GameField_1");
+  if (HasLevelAttr(element, "GameField_2")) mLevel.mGameField2 = LevelAttr(element, "GameField_2");
+  mLevel.mComposition = HasLevelAttr(element, "Composition") ? LevelAttr(element, "Composition") : "Level_1";
+  const std::string& type = LevelAttr(element, "Type");
+  mLevel.mLevelType = LEVEL_NORMAL;
+  if (type == "Inlay") {
+    mLevel.mLevelType = LEVEL_INLAY;
+    mLevel.mTimeButton = HasLevelAttr(element, "TimeButton") ? LevelNumber(element, "TimeButton") : 300;
+    mLevel.mButtonX = HasLevelAttr(element, "ButtonX") ? LevelNumber(element, "ButtonX") : 650;
+    mLevel.mButtonY = HasLevelAttr(element, "ButtonY") ? LevelNumber(element, "ButtonY") : 550;
+  } else if (type == "PixelHunt") {
+    mLevel.mLevelType = LEVEL_PIXEL_HUNT;
+  }
+  mLevel.mComboCountBomb = HasLevelAttr(element, "ComboCountBomb") ? LevelNumber(element, "ComboCountBomb") : 4;
+}
+
+void LevelReader::EnterRestaurant(int restaurant) {
+  if (restaurant == 0) {
+    mPlayer.mRestaurant = 0;
+    if (mPlayer.mOwnedDishes.empty()) mPlayer.mOwnedDishes.push_back(kStarterDish);
+  } else if (restaurant >= 1 && restaurant < kNumRestaurants) {
+    mPlayer.mRestaurant = restaurant;
+    // Entering a restaurant gives it at least its first table set.
+    const int first = mHooks.FirstTableSetIndex(restaurant);
+    int& tableSet = mPlayer.mTablePairs[static_cast<size_t>(restaurant)].second;
+    if (first >= 0 && tableSet < first) tableSet = first;
+  }
+}
+
+void LevelReader::ReadDish(const XMLElement& element) {
+  if (!HasLevelAttr(element, "Name")) return;
+  const std::string& name = LevelAttr(element, "Name");
+  const int dish = mHooks.FindDishType(name);
+  if (dish < 0) return;
+  const size_t index = static_cast<size_t>(dish);
+  if (index >= mLevel.mDishWeights.size() || index >= mLevel.mDishOwned.size()) {
+    mProblems.Add(mParser, "Dish '" + name + "' before the level's DishWeights ignored");
+    return;
+  }
+  mLevel.mDishWeights[index] = LevelNumber(element, "Weight");
+  mLevel.mDishOwned[index] = mHooks.IsRecipeOwned(name) ? 1 : 0;
+}
+
+void LevelReader::ReadGroup(const XMLElement& element) {
+  PersonGroup group;
+  if (HasLevelAttr(element, "Person1")) group.mPerson1 = mHooks.FindPersonType(LevelAttr(element, "Person1"));
+  if (HasLevelAttr(element, "Person2")) group.mPerson2 = mHooks.FindPersonType(LevelAttr(element, "Person2"));
+  group.mDishCountWeights = {LevelNumber(element, "WeightDish1"), LevelNumber(element, "WeightDish2")};
+  // A group without a weight leaves the two lists out of step, as the data expects.
+  if (HasLevelAttr(element, "Weight")) mLevel.mGroupWeights.push_back(LevelNumber(element, "Weight"));
+  mLevel.mPersonGroups.push_back(std::move(group));
+}
+
+void LevelReader::ReadBoard(const XMLElement& element) {
+  mLevel.mBoardStage = 0;
+  int columns = HasLevelAttr(element, "SX") ? LevelNumber(element, "SX") : 8;
+  if (columns < 1 || columns > kFieldMaxColumns) {
+    mProblems.Add(mParser, StrFormat("Board SX %d outside 1 to %d; clamped", columns, kFieldMaxColumns));
+    columns = std::clamp(columns, 1, kFieldMaxColumns);
+  }
+  mLevel.mColumns = columns;
+  if (mBoardsEnded >= kBoardLayouts) {
+    mProblems.Add(mParser, "More than three Board layouts; the extra one is ignored");
+    return;
+  }
+  FieldGrid& layout = mLevel.mBoardLayouts[static_cast<size_t>(mBoardsEnded)];
+  for (int n = 1; n <= kFieldRows; ++n) {
+    const std::string& cells = LevelAttr(element, StrFormat("r%d", n).c_str());
+    const size_t row = static_cast<size_t>(kFieldRows - n);   // "r8" is the top row 0
+    const size_t used = std::min<size_t>(cells.size(), kFieldMaxColumns);
+    for (size_t c = 0; c < used; ++c) {
+      mLevel.mBurnerGlow[c][row] = 0;
+      if (cells[c] == '0') {
+        mLevel.mBurners[c][row] = 0;
+        layout[c][row] = 0;
+      } else {
+        layout[c][row] = 1;
+      }
+    }
+  }
+}
+
+void LevelReader::ReadPerson1(const XMLElement& element) {
+  // Time and Table carry over from the load's previous Person1 when absent.
+  if (HasLevelAttr(element, "Time")) {
+    mScripted.mTime = LevelNumber(element, "Time");
+    mScripted.mWaited = 0;
+  }
+  mScripted.mTimeOrder = LevelNumber(element, "TimeOrder");
+  ReadLevelNumber(element, "Table", mScripted.mTable);
+  mScripted.mFirstPerson = HasLevelAttr(element, "FirstPerson");
+  mScripted.mArrived = false;
+}
+
+void LevelReader::ReadTables(const XMLElement& element) {
+  mLevel.mTimeHeart = HasLevelAttr(element, "timeHeart") ? LevelNumber(element, "timeHeart") : 500;
+  mEatTime = HasLevelAttr(element, "timeEat") ? LevelNumber(element, "timeEat") : 100;
+  mLevel.mTimePersonBorn = HasLevelAttr(element, "timePersonBorn") ? LevelNumber(element, "timePersonBorn") : 200;
+  int tableSet = 0;
+  if (mPlayer.mRestaurant >= 0 && mPlayer.mRestaurant < kNumRestaurants) {
+    tableSet = mPlayer.mTablePairs[static_cast<size_t>(mPlayer.mRestaurant)].second;
+  } else {
+    mProblems.Add(mParser, StrFormat("The player's restaurant %d has no table set", mPlayer.mRestaurant));
+  }
+  // Even table sets (0 to 8) use the plain layout, the others the upgraded one.
+  const bool plain = tableSet >= 0 && tableSet <= 8 && tableSet % 2 == 0;
+  const std::string& file = LevelAttr(element, plain ? "tables" : "tablesupgrade");
+  if (!file.empty()) mLevel.LoadTableLayout(file, mEatTime, TipPercent(), mProblems);
+}
+
+// --- after reading ----------------------------------------------------------------------------
+
+void LevelReader::QueueProductImages() {
+  for (Image* image : mLevel.mProductImages) delete image;
+  // Sized before queuing: each request holds the address of its entry.
+  mLevel.mProductImages.assign(mProducts.size(), nullptr);
+  for (size_t i = 0; i < mProducts.size(); ++i) mLevel.mImageQueue.Queue(&mLevel.mProductImages[i], mProducts[i]);
+}
+
+void LevelReader::AfterReading() {
+  const bool entering = mHooks.EnteringBoard();
+  if (!mLevel.mBackgroundComics.empty() && entering) mHooks.StartBackgroundScene(mLevel.mBackgroundComics);
+  if (mLevel.mLevelType == LEVEL_PIXEL_HUNT && entering) {
+    if (mPixelHuntMade) mHooks.LoadPixelHunt(mPixelHuntDescription, mPixelHuntGroups);
+    else mProblems.AddForFile(mParser.GetFileName(), StrFormat("PixelHunt level %d has no PixelHuntFile", mPlayer.mLevel));
+  }
+  if (mLevel.mLevelType == LEVEL_INLAY) mWords.CopyHeartsToAll();
+  QueueProductImages();
+  mHooks.QueueDishImages(mLevel.mImageQueue);
+  mHooks.QueueTableImages(mLevel.mImageQueue);
+  mHooks.QueuePersonImages(mLevel.mImageQueue);
+  if (mLevel.mLevelType == LEVEL_NORMAL && entering) {
+    if (mPlayer.mDecor1 == mPlayer.mRestaurant + 1) mHooks.ApplyDecorPatch(mPlayer.mDecor1, 1);
+    if (mPlayer.mDecor2 == mPlayer.mRestaurant + 1) mHooks.ApplyDecorPatch(mPlayer.mDecor2, 2);
+  }
+  mLevel.mImageQueue.LoadAll(mHooks);
+  mLevel.mFrozen = false;
+}
+
+}  // namespace
+
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks,
+                                   XMLParser& parser) {
+  LevelReader reader(level, player, hooks, parser);
+  reader.Read();
+  reader.AfterReading();
+  return reader.mProblems.List();
+}
+
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks) {
+  XMLParser parser;
+  if (!parser.OpenFile(kLevelFileName)) return {parser.GetErrorText()};
+  return LoadLevel(level, player, hooks, parser);
+}
+
+}  // namespace Kiln

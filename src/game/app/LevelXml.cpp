@@ -1,0 +1,46 @@
+#include "game/app/LevelXml.h"
+
+#include "app/Common.h"
+
+namespace Kiln {
+
+const std::string& LevelAttr(const XMLElement& element, const char* name) {
+  static const std::string kEmpty;
+  auto found = element.mAttributes.find(name);
+  return found == element.mAttributes.end() ? kEmpty : found->second;
+}
+
+int LevelNumber(const XMLElement& element, const char* name) {
+  int value = 0;
+  StringToInt(LevelAttr(element, name), &value);   // a bad text leaves 0
+  return value;
+}
+
+void ReadLevelNumber(const XMLElement& element, const char* name, int& value) {
+  if (HasLevelAttr(element, name)) value = LevelNumber(element, name);
+}
+
+void LevelFileProblems::Add(const XMLParser& parser, const std::string& text) {
+  std::string located = text;
+  const int line = parser.GetCurrentLineNum();
+  if (line > 0) located += StrFormat(" on Line %d", line);
+  located += " in File '" + parser.GetFileName() + "'";
+  mList.push_back(located);
+}
+
+void LevelFileProblems::AddForFile(const std::string& fileName, const std::string& text) {
+  mList.push_back(text + " in File '" + fileName + "'");
+}
+
+void LevelFileProblems::AddParserFailure(const XMLParser& parser) {
+  if (parser.HasFailed()) Add(parser, parser.GetErrorText());
+}
+
+bool NextLevelTag(XMLParser& parser, XMLElement& element) {
+  while (parser.NextElement(&element)) {
+    if (element.mType == XMLElement::TYPE_START || element.mType == XMLElement::TYPE_END) return true;
+  }
+  return false;
+}
+
+}  // namespace Kiln
