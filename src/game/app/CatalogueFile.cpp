@@ -40,18 +40,4 @@ CatalogueResult CatalogueReader::Result() const {
   return {};
 }
 
-bool ReadIntAttribute(const XMLElement& element, const char* name, int* field) {
-  const std::string& text = AttributeText(element, name);
-  if (text.empty()) return false;
-  StringToInt(text, field);
-  return true;
-}
-
-bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field) {
-  const std::string& text = AttributeText(element, name);
-  if (text.empty()) return false;
-  StringToDouble(text, field);
-  return true;
-}
-
 }  // namespace Kiln

@@ -51,9 +51,5 @@ class CatalogueReader {
   std::string mError;
 };
 
-// Sets *field when the attribute is present and not empty (0 when it is not a
-// number); true when it did.
-bool ReadIntAttribute(const XMLElement& element, const char* name, int* field);
-bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field);
 
 }  // namespace Kiln

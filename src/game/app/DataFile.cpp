@@ -11,6 +11,26 @@ const std::string& AttributeText(const XMLElement& element, const char* name) {
   return it == element.mAttributes.end() ? kAbsent : it->second;
 }
 
+int IntAttribute(const XMLElement& element, const char* name) {
+  int value = 0;
+  StringToInt(AttributeText(element, name), &value);   // a bad text leaves 0
+  return value;
+}
+
+bool ReadIntAttribute(const XMLElement& element, const char* name, int* field) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return false;
+  StringToInt(text, field);
+  return true;
+}
+
+bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return false;
+  StringToDouble(text, field);
+  return true;
+}
+
 bool NextStartElement(XMLParser& parser, XMLElement* element) {
   while (parser.NextElement(element)) {
     if (element->mType == XMLElement::TYPE_START) return true;

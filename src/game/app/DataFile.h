@@ -10,6 +10,14 @@ class XMLParser;
 // The attribute's text; empty when the element does not have it (the same as an
 // empty attribute to every reader of the game's files).
 const std::string& AttributeText(const XMLElement& element, const char* name);
+inline bool HasAttribute(const XMLElement& element, const char* name) { return !AttributeText(element, name).empty(); }
+// The attribute as a number: decimal or "0x" hexadecimal with an optional '-';
+// absent or other text reads 0.
+int IntAttribute(const XMLElement& element, const char* name);
+// Sets *field when the attribute is present and not empty (0 when it is not a
+// number); true when it did.
+bool ReadIntAttribute(const XMLElement& element, const char* name, int* field);
+bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field);
 
 // The next start element, skipping end and text elements; false at the end of
 // the file or where it breaks.

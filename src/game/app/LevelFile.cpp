@@ -116,7 +116,7 @@ void LevelReader::Start(const XMLElement& element) {
   if (name == "Level") {
     // Once a level is chosen, a Level nested in it applies its attributes too.
     if (!mChosen) {
-      if (!HasLevelAttr(element, "Num") || LevelNumber(element, "Num") != mPlayer.mLevel) return;
+      if (!HasAttribute(element, "Num") || IntAttribute(element, "Num") != mPlayer.mLevel) return;
       mChosen = true;
     }
     ApplyLevelAttributes(element);
@@ -132,18 +132,18 @@ void LevelReader::Start(const XMLElement& element) {
   } else if (name == "Dish") {
     ReadDish(element);
   } else if (name == "Coin") {
-    mLevel.mCoinX = HasLevelAttr(element, "X") ? LevelNumber(element, "X") : 150;
-    mLevel.mCoinY = HasLevelAttr(element, "Y") ? LevelNumber(element, "Y") : 10;
+    mLevel.mCoinX = HasAttribute(element, "X") ? IntAttribute(element, "X") : 150;
+    mLevel.mCoinY = HasAttribute(element, "Y") ? IntAttribute(element, "Y") : 10;
   } else if (name == "Products") {
-    mLevel.mFieldX = HasLevelAttr(element, "BoardX") ? LevelNumber(element, "BoardX") : 212;
-    mLevel.mFieldX9 = HasLevelAttr(element, "BoardX9") ? LevelNumber(element, "BoardX9") : 212;
-    mLevel.mFieldX10 = HasLevelAttr(element, "BoardX10") ? LevelNumber(element, "BoardX10") : 212;
-    mLevel.mFieldY = HasLevelAttr(element, "BoardY") ? LevelNumber(element, "BoardY") : 25;
+    mLevel.mFieldX = HasAttribute(element, "BoardX") ? IntAttribute(element, "BoardX") : 212;
+    mLevel.mFieldX9 = HasAttribute(element, "BoardX9") ? IntAttribute(element, "BoardX9") : 212;
+    mLevel.mFieldX10 = HasAttribute(element, "BoardX10") ? IntAttribute(element, "BoardX10") : 212;
+    mLevel.mFieldY = HasAttribute(element, "BoardY") ? IntAttribute(element, "BoardY") : 25;
   } else if (name == "Prod") {
-    if (HasLevelAttr(element, "Name")) mProducts.push_back(LevelAttr(element, "Name"));
+    if (HasAttribute(element, "Name")) mProducts.push_back(AttributeText(element, "Name"));
   } else if (name == "GroupPersons") {
     mLevel.mSwitchPlatePercent =
-        HasLevelAttr(element, "SwitchPlateProcent") ? LevelNumber(element, "SwitchPlateProcent") : -1;
+        HasAttribute(element, "SwitchPlateProcent") ? IntAttribute(element, "SwitchPlateProcent") : -1;
   } else if (name == "Group") {
     ReadGroup(element);
   } else if (name == "Board") {
@@ -151,25 +151,25 @@ void LevelReader::Start(const XMLElement& element) {
   } else if (name == "Person1") {
     ReadPerson1(element);
   } else if (name == "PersonType") {
-    mScripted.mPersons.push_back({LevelAttr(element, "Type"), LevelAttr(element, "Chair") == "flip" ? 1 : 0});
+    mScripted.mPersons.push_back({AttributeText(element, "Type"), AttributeText(element, "Chair") == "flip" ? 1 : 0});
   } else if (name == "DishType") {
-    if (!HasLevelAttr(element, "Dish")) return;
-    const int dish = mHooks.FindDishType(LevelAttr(element, "Dish"));
+    if (!HasAttribute(element, "Dish")) return;
+    const int dish = mHooks.FindDishType(AttributeText(element, "Dish"));
     if (dish < 0) {
-      mProblems.Add(mParser, "DishType names no dish type '" + LevelAttr(element, "Dish") + "'");
+      mProblems.Add(mParser, "DishType names no dish type '" + AttributeText(element, "Dish") + "'");
       return;
     }
     mScripted.mDishes.push_back(dish);
   } else if (name == "TImage") {
-    if (HasLevelAttr(element, "Name") && HasLevelAttr(element, "FileName"))
-      mLevel.mLevelImages.Add(LevelAttr(element, "Name"), LevelAttr(element, "FileName"));
+    if (HasAttribute(element, "Name") && HasAttribute(element, "FileName"))
+      mLevel.mLevelImages.Add(AttributeText(element, "Name"), AttributeText(element, "FileName"));
   } else if (name == "Tables") {
     ReadTables(element);
   } else if (name == "PixelHuntFile") {
     mHooks.NewPixelHunt();
     mPixelHuntMade = true;
-    if (HasLevelAttr(element, "Name")) mPixelHuntGroups = LevelAttr(element, "Name");
-    if (HasLevelAttr(element, "NamePersonFile")) mPixelHuntDescription = LevelAttr(element, "NamePersonFile");
+    if (HasAttribute(element, "Name")) mPixelHuntGroups = AttributeText(element, "Name");
+    if (HasAttribute(element, "NamePersonFile")) mPixelHuntDescription = AttributeText(element, "NamePersonFile");
   }
 }
 
@@ -187,30 +187,30 @@ void LevelReader::End(const XMLElement& element) {
 }
 
 void LevelReader::ApplyLevelAttributes(const XMLElement& element) {
-  if (HasLevelAttr(element, "Restoran")) EnterRestaurant(LevelNumber(element, "Restoran"));
-  if (HasLevelAttr(element, "Time")) mLevel.mTimeTotal = mLevel.mTimeLeft = LevelNumber(element, "Time");
-  ReadLevelNumber(element, "Goal", mLevel.mGoal);
-  ReadLevelNumber(element, "ExpertGoal", mLevel.mExpertGoal);
-  ReadLevelNumber(element, "LightWeight", mLevel.mLightWeight);
-  ReadLevelNumber(element, "BreakPlate", mLevel.mBreakPlate);
-  mLevel.mTipsCount = HasLevelAttr(element, "TipsCount") ? LevelNumber(element, "TipsCount") : 5;
-  mLevel.mWaitFirstPerson = LevelNumber(element, "WaitFirstPerson");
-  mLevel.mBackgroundComics = LevelAttr(element, "BackgroundComics");
-  if (HasLevelAttr(element, "GameField")) mLevel.mGameField = LevelAttr(element, "GameField");
-  if (HasLevelAttr(element, "GameField_1")) mLevel.mGameField1 = LevelAttr(element, "GameField_1");
-  if (HasLevelAttr(element, "GameField_2")) mLevel.mGameField2 = LevelAttr(element, "GameField_2");
-  mLevel.mComposition = HasLevelAttr(element, "Composition") ? LevelAttr(element, "Composition") : "Level_1";
-  const std::string& type = LevelAttr(element, "Type");
+  if (HasAttribute(element, "Restoran")) EnterRestaurant(IntAttribute(element, "Restoran"));
+  if (HasAttribute(element, "Time")) mLevel.mTimeTotal = mLevel.mTimeLeft = IntAttribute(element, "Time");
+  ReadIntAttribute(element, "Goal", &mLevel.mGoal);
+  ReadIntAttribute(element, "ExpertGoal", &mLevel.mExpertGoal);
+  ReadIntAttribute(element, "LightWeight", &mLevel.mLightWeight);
+  ReadIntAttribute(element, "BreakPlate", &mLevel.mBreakPlate);
+  mLevel.mTipsCount = HasAttribute(element, "TipsCount") ? IntAttribute(element, "TipsCount") : 5;
+  mLevel.mWaitFirstPerson = IntAttribute(element, "WaitFirstPerson");
+  mLevel.mBackgroundComics = AttributeText(element, "BackgroundComics");
+  if (HasAttribute(element, "GameField")) mLevel.mGameField = AttributeText(element, "GameField");
+  if (HasAttribute(element, "GameField_1")) mLevel.mGameField1 = AttributeText(element, "GameField_1");
+  if (HasAttribute(element, "GameField_2")) mLevel.mGameField2 = AttributeText(element, "GameField_2");
+  mLevel.mComposition = HasAttribute(element, "Composition") ? AttributeText(element, "Composition") : "Level_1";
+  const std::string& type = AttributeText(element, "Type");
   mLevel.mLevelType = LEVEL_NORMAL;
   if (type == "Inlay") {
     mLevel.mLevelType = LEVEL_INLAY;
-    mLevel.mTimeButton = HasLevelAttr(element, "TimeButton") ? LevelNumber(element, "TimeButton") : 300;
-    mLevel.mButtonX = HasLevelAttr(element, "ButtonX") ? LevelNumber(element, "ButtonX") : 650;
-    mLevel.mButtonY = HasLevelAttr(element, "ButtonY") ? LevelNumber(element, "ButtonY") : 550;
+    mLevel.mTimeButton = HasAttribute(element, "TimeButton") ? IntAttribute(element, "TimeButton") : 300;
+    mLevel.mButtonX = HasAttribute(element, "ButtonX") ? IntAttribute(element, "ButtonX") : 650;
+    mLevel.mButtonY = HasAttribute(element, "ButtonY") ? IntAttribute(element, "ButtonY") : 550;
   } else if (type == "PixelHunt") {
     mLevel.mLevelType = LEVEL_PIXEL_HUNT;
   }
-  mLevel.mComboCountBomb = HasLevelAttr(element, "ComboCountBomb") ? LevelNumber(element, "ComboCountBomb") : 4;
+  mLevel.mComboCountBomb = HasAttribute(element, "ComboCountBomb") ? IntAttribute(element, "ComboCountBomb") : 4;
 }
 
 void LevelReader::EnterRestaurant(int restaurant) {
@@ -227,8 +227,8 @@ void LevelReader::EnterRestaurant(int restaurant) {
 }
 
 void LevelReader::ReadDish(const XMLElement& element) {
-  if (!HasLevelAttr(element, "Name")) return;
-  const std::string& name = LevelAttr(element, "Name");
+  if (!HasAttribute(element, "Name")) return;
+  const std::string& name = AttributeText(element, "Name");
   const int dish = mHooks.FindDishType(name);
   if (dish < 0) return;
   const size_t index = static_cast<size_t>(dish);
@@ -236,23 +236,23 @@ void LevelReader::ReadDish(const XMLElement& element) {
     mProblems.Add(mParser, "Dish '" + name + "' before the level's DishWeights ignored");
     return;
   }
-  mLevel.mDishWeights[index] = LevelNumber(element, "Weight");
+  mLevel.mDishWeights[index] = IntAttribute(element, "Weight");
   mLevel.mDishOwned[index] = mHooks.IsRecipeOwned(name) ? 1 : 0;
 }
 
 void LevelReader::ReadGroup(const XMLElement& element) {
   PersonGroup group;
-  if (HasLevelAttr(element, "Person1")) group.mPerson1 = mHooks.FindPersonType(LevelAttr(element, "Person1"));
-  if (HasLevelAttr(element, "Person2")) group.mPerson2 = mHooks.FindPersonType(LevelAttr(element, "Person2"));
-  group.mDishCountWeights = {LevelNumber(element, "WeightDish1"), LevelNumber(element, "WeightDish2")};
+  if (HasAttribute(element, "Person1")) group.mPerson1 = mHooks.FindPersonType(AttributeText(element, "Person1"));
+  if (HasAttribute(element, "Person2")) group.mPerson2 = mHooks.FindPersonType(AttributeText(element, "Person2"));
+  group.mDishCountWeights = {IntAttribute(element, "WeightDish1"), IntAttribute(element, "WeightDish2")};
   // A group without a weight leaves the two lists out of step, as the data expects.
-  if (HasLevelAttr(element, "Weight")) mLevel.mGroupWeights.push_back(LevelNumber(element, "Weight"));
+  if (HasAttribute(element, "Weight")) mLevel.mGroupWeights.push_back(IntAttribute(element, "Weight"));
   mLevel.mPersonGroups.push_back(std::move(group));
 }
 
 void LevelReader::ReadBoard(const XMLElement& element) {
   mLevel.mBoardStage = 0;
-  int columns = HasLevelAttr(element, "SX") ? LevelNumber(element, "SX") : 8;
+  int columns = HasAttribute(element, "SX") ? IntAttribute(element, "SX") : 8;
   if (columns < 1 || columns > kFieldMaxColumns) {
     mProblems.Add(mParser, StrFormat("Board SX %d outside 1 to %d; clamped", columns, kFieldMaxColumns));
     columns = std::clamp(columns, 1, kFieldMaxColumns);
@@ -264,7 +264,7 @@ void LevelReader::ReadBoard(const XMLElement& element) {
   }
   FieldGrid& layout = mLevel.mBoardLayouts[static_cast<size_t>(mBoardsEnded)];
   for (int n = 1; n <= kFieldRows; ++n) {
-    const std::string& cells = LevelAttr(element, StrFormat("r%d", n).c_str());
+    const std::string& cells = AttributeText(element, StrFormat("r%d", n).c_str());
     const size_t row = static_cast<size_t>(kFieldRows - n);   // "r8" is the top row 0
     const size_t used = std::min<size_t>(cells.size(), kFieldMaxColumns);
     for (size_t c = 0; c < used; ++c) {
@@ -281,20 +281,20 @@ void LevelReader::ReadBoard(const XMLElement& element) {
 
 void LevelReader::ReadPerson1(const XMLElement& element) {
   // Time and Table carry over from the load's previous Person1 when absent.
-  if (HasLevelAttr(element, "Time")) {
-    mScripted.mTime = LevelNumber(element, "Time");
+  if (HasAttribute(element, "Time")) {
+    mScripted.mTime = IntAttribute(element, "Time");
     mScripted.mWaited = 0;
   }
-  mScripted.mTimeOrder = LevelNumber(element, "TimeOrder");
-  ReadLevelNumber(element, "Table", mScripted.mTable);
-  mScripted.mFirstPerson = HasLevelAttr(element, "FirstPerson");
+  mScripted.mTimeOrder = IntAttribute(element, "TimeOrder");
+  ReadIntAttribute(element, "Table", &mScripted.mTable);
+  mScripted.mFirstPerson = HasAttribute(element, "FirstPerson");
   mScripted.mArrived = false;
 }
 
 void LevelReader::ReadTables(const XMLElement& element) {
-  mLevel.mTimeHeart = HasLevelAttr(element, "timeHeart") ? LevelNumber(element, "timeHeart") : 500;
-  mEatTime = HasLevelAttr(element, "timeEat") ? LevelNumber(element, "timeEat") : 100;
-  mLevel.mTimePersonBorn = HasLevelAttr(element, "timePersonBorn") ? LevelNumber(element, "timePersonBorn") : 200;
+  mLevel.mTimeHeart = HasAttribute(element, "timeHeart") ? IntAttribute(element, "timeHeart") : 500;
+  mEatTime = HasAttribute(element, "timeEat") ? IntAttribute(element, "timeEat") : 100;
+  mLevel.mTimePersonBorn = HasAttribute(element, "timePersonBorn") ? IntAttribute(element, "timePersonBorn") : 200;
   int tableSet = 0;
   if (mPlayer.mRestaurant >= 0 && mPlayer.mRestaurant < kNumRestaurants) {
     tableSet = mPlayer.mTablePairs[static_cast<size_t>(mPlayer.mRestaurant)].second;
@@ -303,7 +303,7 @@ void LevelReader::ReadTables(const XMLElement& element) {
   }
   // Even table sets (0 to 8) use the plain layout, the others the upgraded one.
   const bool plain = tableSet >= 0 && tableSet <= 8 && tableSet % 2 == 0;
-  const std::string& file = LevelAttr(element, plain ? "tables" : "tablesupgrade");
+  const std::string& file = AttributeText(element, plain ? "tables" : "tablesupgrade");
   if (!file.empty()) mLevel.LoadTableLayout(file, mEatTime, TipPercent(), mProblems);
 }
 

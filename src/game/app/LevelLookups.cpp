@@ -15,7 +15,7 @@ std::vector<std::string> LoadInlayLevelFlags(InlayLevelFlags& flags, XMLParser& 
       problems.Add(parser, StrFormat("More than %d Level elements; the rest have no mini-game flag", kNumLevels));
     }
     if (count < flags.size()) {
-      const std::string& type = LevelAttr(element, "Type");
+      const std::string& type = AttributeText(element, "Type");
       flags[count] = type.empty() ? 0 : (type == "Inlay" ? 1 : 2);
     }
     ++count;
@@ -34,8 +34,8 @@ std::string GetLevelComicsFile(int level, XMLParser& parser) {
   XMLElement element;
   while (NextLevelTag(parser, element)) {
     if (element.mType != XMLElement::TYPE_START || element.mValue != "Level") continue;
-    if (!HasLevelAttr(element, "Num") || LevelNumber(element, "Num") != level) continue;
-    if (HasLevelAttr(element, "Comics")) return LevelAttr(element, "Comics");
+    if (!HasAttribute(element, "Num") || IntAttribute(element, "Num") != level) continue;
+    if (HasAttribute(element, "Comics")) return AttributeText(element, "Comics");
   }
   return std::string();
 }

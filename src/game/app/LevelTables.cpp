@@ -16,8 +16,8 @@ TableWordReader::TableWordReader(Target target, bool layoutFile, int tipPercent)
 namespace {
 
 void ReadOffset(const XMLElement& element, TableOffset& offset) {
-  ReadLevelNumber(element, "dx", offset.mDx);
-  ReadLevelNumber(element, "dy", offset.mDy);
+  ReadIntAttribute(element, "dx", &offset.mDx);
+  ReadIntAttribute(element, "dy", &offset.mDy);
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ bool TableWordReader::Start(const XMLElement& element, int eatTime, const XMLPar
   } else if (name == "CloudletBig") {
     ReadOffset(element, mBigBubble);
   } else if (name == "Nomer") {
-    mTarget.mTableNumberDy = LevelNumber(element, "dy");
+    mTarget.mTableNumberDy = IntAttribute(element, "dy");
   } else {
     return false;
   }
@@ -55,19 +55,19 @@ void TableWordReader::AddTable(const XMLElement& element, int eatTime) {
   table->mNumber = static_cast<int>(mTarget.mTables.size()) + 1;
   table->mTimeEat = eatTime;
   // A table without a slot coordinate lists the one of the reading's table before.
-  if (HasLevelAttr(element, "GlobalX")) table->mSlotX = mLastSlot.first = LevelNumber(element, "GlobalX");
-  if (HasLevelAttr(element, "GlobalY")) table->mSlotY = mLastSlot.second = LevelNumber(element, "GlobalY");
-  if (HasLevelAttr(element, "GlobalX1")) {
-    table->mStartX = LevelNumber(element, "GlobalX1");
+  if (HasAttribute(element, "GlobalX")) table->mSlotX = mLastSlot.first = IntAttribute(element, "GlobalX");
+  if (HasAttribute(element, "GlobalY")) table->mSlotY = mLastSlot.second = IntAttribute(element, "GlobalY");
+  if (HasAttribute(element, "GlobalX1")) {
+    table->mStartX = IntAttribute(element, "GlobalX1");
     table->mX = static_cast<float>(table->mStartX);
   }
-  if (HasLevelAttr(element, "GlobalY1")) {
-    table->mStartY = LevelNumber(element, "GlobalY1");
+  if (HasAttribute(element, "GlobalY1")) {
+    table->mStartY = IntAttribute(element, "GlobalY1");
     table->mY = static_cast<float>(table->mStartY);
   }
-  table->mShopX = HasLevelAttr(element, "GlobalShopX") ? LevelNumber(element, "GlobalShopX") : table->mStartX;
-  table->mShopY = HasLevelAttr(element, "GlobalShopY") ? LevelNumber(element, "GlobalShopY") : table->mStartY;
-  if (LevelAttr(element, "Visible") == "0") table->mVisible = false;
+  table->mShopX = HasAttribute(element, "GlobalShopX") ? IntAttribute(element, "GlobalShopX") : table->mStartX;
+  table->mShopY = HasAttribute(element, "GlobalShopY") ? IntAttribute(element, "GlobalShopY") : table->mStartY;
+  if (AttributeText(element, "Visible") == "0") table->mVisible = false;
   mTarget.mTableSlots.push_back(mLastSlot);
   mTarget.mTables.push_back(std::move(table));
 }
@@ -78,16 +78,16 @@ void TableWordReader::AddChair(const XMLElement& element, const XMLParser& parse
     return;
   }
   auto chair = std::make_unique<Chair>();
-  if (HasLevelAttr(element, "dx")) {
-    chair->mDx = LevelNumber(element, "dx");
+  if (HasAttribute(element, "dx")) {
+    chair->mDx = IntAttribute(element, "dx");
     chair->mX = static_cast<float>(chair->mDx);
   }
-  if (HasLevelAttr(element, "dy")) {
-    chair->mDy = LevelNumber(element, "dy");
+  if (HasAttribute(element, "dy")) {
+    chair->mDy = IntAttribute(element, "dy");
     chair->mY = static_cast<float>(chair->mDy);
   }
-  if (HasLevelAttr(element, "image")) chair->SetImageName(LevelAttr(element, "image"));
-  chair->mFlip = LevelAttr(element, "flip") == "true";
+  if (HasAttribute(element, "image")) chair->SetImageName(AttributeText(element, "image"));
+  chair->mFlip = AttributeText(element, "flip") == "true";
   mTarget.mTables.back()->AddChair(std::move(chair));
 }
 
@@ -101,8 +101,8 @@ void TableWordReader::AddPlate(const XMLElement& element, const XMLParser& parse
     return;
   }
   GroupChair& table = *mTarget.mTables.back();
-  table.mPlateDx[mPlate] = HasLevelAttr(element, "dx") ? LevelNumber(element, "dx") : (mPlate == 0 ? -20 : 20);
-  table.mPlateDy[mPlate] = HasLevelAttr(element, "dy") ? LevelNumber(element, "dy") : -20;
+  table.mPlateDx[mPlate] = HasAttribute(element, "dx") ? IntAttribute(element, "dx") : (mPlate == 0 ? -20 : 20);
+  table.mPlateDy[mPlate] = HasAttribute(element, "dy") ? IntAttribute(element, "dy") : -20;
   ++mPlate;
 }
 
@@ -113,10 +113,10 @@ void TableWordReader::ReadClip(const XMLElement& element, TableClip Table::*clip
     return;
   }
   TableClip& rect = (*mTarget.mTables.back()).*clip;
-  ReadLevelNumber(element, "left", rect.mLeft);
-  ReadLevelNumber(element, "top", rect.mTop);
-  ReadLevelNumber(element, "width", rect.mWidth);
-  ReadLevelNumber(element, "height", rect.mHeight);
+  ReadIntAttribute(element, "left", &rect.mLeft);
+  ReadIntAttribute(element, "top", &rect.mTop);
+  ReadIntAttribute(element, "width", &rect.mWidth);
+  ReadIntAttribute(element, "height", &rect.mHeight);
 }
 
 void TableWordReader::AddHeart(const XMLElement& element, const XMLParser& parser, LevelFileProblems& problems) {

@@ -4,22 +4,6 @@
 
 namespace Kiln {
 
-const std::string& LevelAttr(const XMLElement& element, const char* name) {
-  static const std::string kEmpty;
-  auto found = element.mAttributes.find(name);
-  return found == element.mAttributes.end() ? kEmpty : found->second;
-}
-
-int LevelNumber(const XMLElement& element, const char* name) {
-  int value = 0;
-  StringToInt(LevelAttr(element, name), &value);   // a bad text leaves 0
-  return value;
-}
-
-void ReadLevelNumber(const XMLElement& element, const char* name, int& value) {
-  if (HasLevelAttr(element, name)) value = LevelNumber(element, name);
-}
-
 void LevelFileProblems::Add(const XMLParser& parser, const std::string& text) {
   std::string located = text;
   const int line = parser.GetCurrentLineNum();

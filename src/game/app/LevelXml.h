@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/DataFile.h"
 #include "resources/XMLParser.h"
 
 namespace Kiln {
@@ -11,13 +12,6 @@ namespace Kiln {
 // The level description file, read through the file layer (pack first).
 inline constexpr const char* kLevelFileName = "levels\\levels.xml";
 
-// An absent attribute and an empty one are the same.
-const std::string& LevelAttr(const XMLElement& element, const char* name);
-inline bool HasLevelAttr(const XMLElement& element, const char* name) { return !LevelAttr(element, name).empty(); }
-// Numbers are decimal or "0x" hexadecimal with an optional '-'; other text reads 0.
-int LevelNumber(const XMLElement& element, const char* name);
-// Sets value only when the attribute is given.
-void ReadLevelNumber(const XMLElement& element, const char* name, int& value);
 
 // Problems found while reading; the read goes on past each. Every text names the
 // file, and the line when the parser knows it.
