@@ -244,6 +244,10 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   void SyncDemoBuffer(Buffer& buffer);
   void SyncDemoString(std::string& text);
   void SyncDemoBool(bool& value);
+  // HTTP results: recorded when they change; during playback a result is taken
+  // only when it is due now and belongs to the asking transfer, else it waits.
+  void RecordDemoHttpResult(int32_t transferId, int result, const std::string& content);
+  bool TakeDemoHttpResult(int32_t transferId, int* result, std::string* content);
   bool ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool outsideDemo = false);
   bool WriteBufferToFile(const std::string& fileName, const Buffer& buffer);
   // Writes a new file and then puts it in place of the old one, so that a failed
