@@ -26,7 +26,7 @@ platform::TcpConnection& Conn(void* connection) { return *static_cast<platform::
 
 }  // namespace
 
-HTTPTransfer::HTTPTransfer(platform::Network* network) : mTransferId(gNextTransferId++), mNetwork(network) {}
+HTTPTransfer::HTTPTransfer(platform::Network* network) : mTransferId(gNextTransferId++), mGivenNetwork(network), mNetwork(network) {}
 
 HTTPTransfer::~HTTPTransfer() {
   Cancel();
@@ -79,6 +79,8 @@ void HTTPTransfer::LaunchWorker() {
   mPending = true;
   // A replay takes the result from the recording and never touches the network.
   if (gKilnAppBase != nullptr && gKilnAppBase->mPlayingDemo) return;
+  // Without a network of its own, the current platform's, asked afresh each time.
+  mNetwork = mGivenNetwork;
   if (mNetwork == nullptr && platform::HasCurrent()) mNetwork = platform::Current().network.get();
   mWorkerRunning = true;
   mWorker = platform::StartThread([this] { RunTransfer(); });

@@ -79,7 +79,8 @@ class HTTPTransfer {
   void ReceiveReply(void* connection);
   void JoinWorker();
 
-  platform::Network* mNetwork;
+  platform::Network* mGivenNetwork;
+  platform::Network* mNetwork;   // the one the running transfer uses
   std::thread mWorker;
   std::mutex mEndMutex;
   std::condition_variable mEnded;

@@ -187,7 +187,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual void AppLostFocus() {}
   virtual void DialogAdded() {}
   virtual void DialogRemoved() {}
-  virtual std::string GetCrashReportText() { return {}; }
+  // Product, version, time since load, screen mode and the main thread, for the
+  // crash report (CrashReporter.cpp).
+  virtual std::string GetCrashReportText();
   virtual void GetCrashReportFields(std::map<std::string, std::string>& fields) { (void)fields; }
   virtual std::string GetExtraInfoText() { return {}; }
   virtual void ReservedHookB() {}
@@ -391,6 +393,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   std::map<int, Dialog*> mDialogMap;
   std::list<Dialog*> mDialogList;
   std::thread::id mPrimaryThreadId;
+  uint64_t mPrimaryThreadSystemId = 0;   // the same thread as the system numbers it
   bool mWindowHidden = false;
   std::atomic<bool> mShutdown{false};
   bool mExitToTop = false;
