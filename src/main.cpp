@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CrashReporter.h"
 #include "app/KilnAppBase.h"
 #include "platform/Platform.h"
 
@@ -10,6 +11,8 @@ constexpr const char* kProductVersion = "v. 1.0.8";
 }
 
 int main() {
+  // Before anything else, so that a fault anywhere is reported.
+  Kiln::CrashReporter::Install();
   std::string problem;
   std::unique_ptr<platform::Platform> bundle = platform::CreateLinux(kProductVersion, &problem);
   // The application says so in a message box too; the terminal gets the reason.

@@ -107,6 +107,7 @@ KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
   }
   const uint32_t now = mPlatform.clock->NowMs();
   mTimeLoaded = now;
+  mPrimaryThreadSystemId = platform::ThisThreadId();
   mLastPresentTime = now;
   mNextDrawTime = now;
 
@@ -183,6 +184,7 @@ void KilnAppBase::Trace(const std::string& text) {
 
 void KilnAppBase::Init() {
   mPrimaryThreadId = std::this_thread::get_id();
+  mPrimaryThreadSystemId = platform::ThisThreadId();
   if (platform::MainThreadClock* clock = mPlatform.ServingClock()) clock->SetMainThread(mPrimaryThreadId);
   if (mShutdown) return;
 

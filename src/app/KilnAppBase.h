@@ -191,7 +191,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual void AppLostFocus() {}
   virtual void DialogAdded() {}
   virtual void DialogRemoved() {}
-  virtual std::string GetCrashReportText() { return {}; }
+  // Product, version, time since load, screen mode and the main thread, for the
+  // crash report (CrashReporter.cpp).
+  virtual std::string GetCrashReportText();
   virtual void GetCrashReportFields(std::map<std::string, std::string>& fields) { (void)fields; }
   virtual std::string GetExtraInfoText() { return {}; }
   virtual void ReservedHookB() {}
@@ -248,6 +250,10 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   void SyncDemoBuffer(Buffer& buffer);
   void SyncDemoString(std::string& text);
   void SyncDemoBool(bool& value);
+  // HTTP results: recorded when they change; during playback a result is taken
+  // only when it is due now and belongs to the asking transfer, else it waits.
+  void RecordDemoHttpResult(int32_t transferId, int result, const std::string& content);
+  bool TakeDemoHttpResult(int32_t transferId, int* result, std::string* content);
   bool ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool outsideDemo = false);
   bool WriteBufferToFile(const std::string& fileName, const Buffer& buffer);
   // Writes a new file and then puts it in place of the old one, so that a failed
@@ -423,6 +429,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   std::map<int, Dialog*> mDialogMap;
   std::list<Dialog*> mDialogList;
   std::thread::id mPrimaryThreadId;
+  uint64_t mPrimaryThreadSystemId = 0;   // the same thread as the system numbers it
   bool mWindowHidden = false;
   std::atomic<bool> mShutdown{false};
   bool mExitToTop = false;

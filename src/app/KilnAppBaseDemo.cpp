@@ -334,6 +334,8 @@ void KilnAppBase::ProcessDemoEvents() {
     // replay waits at its last event.
     if (mDemoNeedHeader && DemoBitsLeft() < kDemoSmallestEventBits) return;
     if (!ReadDemoEventHeader()) return;
+    // An HTTP result waits, header read, for its transfer's next poll.
+    if (!mDemoEventIsShort && mDemoEventCode == DEMO_HTTP_RESULT) return;
     mDemoNeedHeader = true;
 
     if (mDemoEventIsShort) {
@@ -450,6 +452,31 @@ void KilnAppBase::SyncDemoBuffer(Buffer& buffer) {
     mDemoBuffer.WriteInt32(buffer.GetDataLen());
     if (buffer.GetDataLen() > 0) mDemoBuffer.WriteBytes(buffer.GetData(), buffer.GetDataLen());
   }
+}
+
+void KilnAppBase::RecordDemoHttpResult(int32_t transferId, int result, const std::string& content) {
+  if (!mRecordingDemo) return;
+  WriteDemoLongEvent(DEMO_HTTP_RESULT);
+  mDemoBuffer.WriteInt32(transferId);
+  mDemoBuffer.WriteByte(static_cast<uint8_t>(result));
+  mDemoBuffer.WriteString(content);
+}
+
+bool KilnAppBase::TakeDemoHttpResult(int32_t transferId, int* result, std::string* content) {
+  if (!mPlayingDemo || DemoStreamClosed()) return false;
+  if (mDemoNeedHeader && DemoBitsLeft() < kDemoSmallestEventBits) return false;
+  if (!ReadDemoEventHeader() || mDemoEventIsShort || mDemoEventCode != DEMO_HTTP_RESULT) return false;
+  const int afterHeader = mDemoBuffer.mReadBitPos;
+  if (!DemoHasBits(32 + 8 + 16)) return false;
+  if (mDemoBuffer.ReadInt32() != transferId) {
+    // Another transfer's result: it stays pending for that one.
+    mDemoBuffer.mReadBitPos = afterHeader;
+    return false;
+  }
+  mDemoNeedHeader = true;
+  *result = mDemoBuffer.ReadByte();
+  *content = mDemoBuffer.ReadString();
+  return true;
 }
 
 void KilnAppBase::SyncDemoString(std::string& text) {

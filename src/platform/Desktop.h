@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,24 @@ struct DesktopFacts {
   ScreenSaverInfo saver;
 };
 
+// A small modal window of text and buttons: the crash dialog and its comment
+// window. Texts are code-page bytes.
+struct FormButton {
+  std::string label;
+  bool enabled = true;
+};
+struct FormRequest {
+  std::string caption;
+  std::string headline;      // the bold text at the top
+  std::string body;          // read-only text under it (the report)
+  bool commentField = false; // an empty field for the user to write in, in place of the body
+  std::vector<FormButton> buttons;
+};
+struct FormAnswer {
+  int button = -1;           // index of the button pressed; -1: closed without one
+  std::string comment;       // the field's text, when there is a field
+};
+
 struct ProcessFacts {
   std::string exePath;
   std::string commandLine;   // the arguments re-quoted into one line, program first
@@ -40,6 +59,9 @@ class Desktop {
   // Modal; text and caption are code-page bytes. Returns a MessageAnswer.
   virtual int ShowMessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons, MessageIcon icon) = 0;
+
+  // Modal. A desktop without text fields answers with an empty comment.
+  virtual FormAnswer ShowForm(const FormRequest& form) = 0;
 
   virtual bool SetClipboardText(const std::string& codePageBytes) = 0;
   virtual std::optional<std::string> GetClipboardText() = 0;   // code-page bytes

@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/Display.h"
 #include "platform/FileSystem.h"
+#include "platform/Network.h"
 #include "platform/Settings.h"
 #include "platform/Sound.h"
 #include "platform/TextRasteriser.h"
@@ -69,8 +70,9 @@ class Platform {
   // Sound output, mixed in-process; the music players make their engines on it.
   // Null when no audio output opens: the game then runs silent.
   std::unique_ptr<SoundDevice> sound;
-  // Still to come, each with its own service: 3-D device, JPEG 2000 decoder,
-  // network, crash handler.
+  // Client TCP connections (the crash report upload).
+  std::unique_ptr<Network> network;
+  // Still to come, each with its own service: 3-D device, JPEG 2000 decoder.
 
   // Makes clock a MainThreadClock over base, serving windows on the calling
   // thread's sleeps; returns the base clock (the window system waits on it).

@@ -43,6 +43,25 @@ int FakeDesktop::ShowMessageBox(const std::string& text, const std::string& capt
   return answer;
 }
 
+FormAnswer FakeDesktop::ShowForm(const FormRequest& form) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mForms.push_back(form);
+  if (mFormAnswers.empty()) return {};
+  FormAnswer answer = mFormAnswers.front();
+  mFormAnswers.pop_front();
+  return answer;
+}
+
+void FakeDesktop::QueueFormAnswer(const FormAnswer& answer) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mFormAnswers.push_back(answer);
+}
+
+std::vector<FormRequest> FakeDesktop::Forms() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mForms;
+}
+
 bool FakeDesktop::SetClipboardText(const std::string& codePageBytes) {
   std::lock_guard<std::mutex> lock(mMutex);
   if (!mClipboardAvailable) return false;

@@ -36,6 +36,7 @@ class FakeDesktop : public Desktop {
 
   int ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                      MessageIcon icon) override;
+  FormAnswer ShowForm(const FormRequest& form) override;
   bool SetClipboardText(const std::string& codePageBytes) override;
   std::optional<std::string> GetClipboardText() override;
   CursorId CreateMonoCursor(const uint8_t andMask[128], const uint8_t xorMask[128], int hotX, int hotY) override;
@@ -56,6 +57,9 @@ class FakeDesktop : public Desktop {
   // Answers given to the next message boxes, in order; when none is left a box gets
   // its first button's answer (Ok, Yes, Retry).
   void QueueAnswer(int answer);
+  // Answers given to the next forms, in order; when none is left a form is closed
+  // without a button.
+  void QueueFormAnswer(const FormAnswer& answer);
   // While false the clipboard is unavailable: sets fail and reads give nothing.
   void SetClipboardAvailable(bool available);
   void SetOpenUrlResult(bool started);
@@ -67,6 +71,7 @@ class FakeDesktop : public Desktop {
 
   // --- record ----------------------------------------------------------------------
   std::vector<MessageBoxCall> MessageBoxes() const;
+  std::vector<FormRequest> Forms() const;
   std::vector<CursorCall> CursorLog() const;
   std::optional<MonoCursor> CursorImage(CursorId id) const;
   std::vector<std::string> OpenedUrls() const;
@@ -79,6 +84,8 @@ class FakeDesktop : public Desktop {
   mutable std::mutex mMutex;
   std::deque<int> mAnswers;
   std::vector<MessageBoxCall> mBoxes;
+  std::deque<FormAnswer> mFormAnswers;
+  std::vector<FormRequest> mForms;
   std::optional<std::string> mClipboard;
   bool mClipboardAvailable = true;
   std::vector<MonoCursor> mCursors;

@@ -44,6 +44,8 @@ FakePlatform::FakePlatform(const FakeConfig& config) {
   display = std::make_unique<MemoryDisplayDevice>(config.display);
   text = std::make_unique<LazyTextRasteriser>();
   sound = std::make_unique<NullSoundDevice>();
+  // Real sockets: tests talk to servers of their own on the loopback address.
+  network = CreatePosixNetwork();
   ServeWindowSystem();
 }
 

@@ -21,6 +21,7 @@ std::unique_ptr<Platform> CreateLinux(const std::string& productVersion, std::st
   if (bundle->windows) bundle->display = CreateSdlDisplayDevice(&reason);
   // Audio is independent of video: a machine without a sound card still plays.
   bundle->sound = CreateSdlSoundDevice();
+  bundle->network = CreatePosixNetwork();
   if (error) *error = reason;
   bundle->ServeWindowSystem();
   return bundle;

@@ -231,6 +231,36 @@ int SdlDesktop::ShowMessageBox(const std::string& text, const std::string& capti
   return SafeAnswer(buttons);
 }
 
+FormAnswer SdlDesktop::ShowForm(const FormRequest& form) {
+  // The system's message box has no text field: the comment stays empty, and a
+  // button that may not be pressed is left out.
+  std::string text = CodePageToUtf8(form.headline);
+  if (!form.body.empty()) text += "\n\n" + CodePageToUtf8(form.body);
+  const std::string caption = CodePageToUtf8(form.caption);
+  std::vector<std::string> labels;
+  std::vector<SDL_MessageBoxButtonData> data;
+  labels.reserve(form.buttons.size());
+  for (size_t i = 0; i < form.buttons.size(); ++i) labels.push_back(CodePageToUtf8(form.buttons[i].label));
+  for (size_t i = 0; i < form.buttons.size(); ++i) {
+    if (form.buttons[i].enabled) data.push_back({0, static_cast<int>(i), labels[i].c_str()});
+  }
+  if (!data.empty()) data.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+  box.title = caption.c_str();
+  box.message = text.c_str();
+  box.numbuttons = static_cast<int>(data.size());
+  box.buttons = data.data();
+  int pressed = -1;
+  FormAnswer answer;
+  if (SDL_ShowMessageBox(&box, &pressed) == 0) {
+    answer.button = pressed;
+  } else {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  }
+  return answer;
+}
+
 // --- clipboard ----------------------------------------------------------------------------
 
 bool SdlDesktop::SetClipboardText(const std::string& codePageBytes) {

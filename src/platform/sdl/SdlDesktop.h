@@ -30,6 +30,7 @@ class SdlDesktop : public Desktop {
 
   // Without a display the box is written to stderr and answered with its safe
   // choice: Ok, No or Cancel.
+  FormAnswer ShowForm(const FormRequest& form) override;
   int ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                      MessageIcon icon) override;
   bool SetClipboardText(const std::string& codePageBytes) override;

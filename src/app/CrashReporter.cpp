@@ -1,0 +1,311 @@
+#include "app/CrashReporter.h"
+
+#include <cstdio>
+#include <map>
+
+#include "app/Buffer.h"
+#include "app/Common.h"
+#include "app/DemoStream.h"
+#include "app/HTTPTransfer.h"
+#include "app/KilnAppBase.h"
+#include "platform/Platform.h"
+
+namespace Kiln {
+
+std::string CrashReporter::gSubmitHost;
+std::u16string CrashReporter::gErrorMessage = u"An unexpected error has occured!";
+std::u16string CrashReporter::gSubmitMessage =
+    u"Please help out by providing as much information as you can about this crash.";
+std::u16string CrashReporter::gSubmitErrorMessage = u"Failed to connect to server.";
+std::string CrashReporter::gErrorTitle;
+std::string CrashReporter::gErrorText;
+std::string CrashReporter::gUserText;
+std::string CrashReporter::gUploadFileName;
+bool CrashReporter::gHasUploadFile = false;
+bool CrashReporter::gDone = false;
+
+namespace {
+
+struct ExceptionEntry {
+  uint32_t code;
+  const char* name;
+};
+
+const ExceptionEntry kExceptionNames[] = {
+    {0x40000005, "Segment Notification"}, {0x80000003, "Breakpoint"},
+    {0x80000004, "Single step"}, {0x00000000, "Wait 0"},
+    {0x00000080, "Abandoned Wait 0"}, {0x000000C0, "User APC"},
+    {0x00000102, "Timeout"}, {0x00000103, "Pending"},
+    {0x80000001, "Guard Page Violation"}, {0x80000002, "Data Type Misalignment"},
+    {0xC0000005, "Access Violation"}, {0xC0000006, "In Page Error"},
+    {0xC0000017, "No Memory"}, {0xC000001D, "Illegal Instruction"},
+    {0xC0000025, "Noncontinuable Exception"}, {0xC0000026, "Invalid Disposition"},
+    {0xC000008C, "Array Bounds Exceeded"}, {0xC000008D, "Float Denormal Operand"},
+    {0xC000008E, "Divide by Zero"}, {0xC000008F, "Float Inexact Result"},
+    {0xC0000090, "Float Invalid Operation"}, {0xC0000091, "Float Overflow"},
+    {0xC0000092, "Float Stack Check"}, {0xC0000093, "Float Underflow"},
+    {0xC0000094, "Integer Divide by Zero"}, {0xC0000095, "Integer Overflow"},
+    {0xC0000096, "Privileged Instruction"}, {0xC00000FD, "Stack Overflow"},
+    {0xC000013A, "Ctrl+C Exit"}, {0xFFFFFFFF, nullptr},
+};
+
+using u64 = unsigned long long;
+
+std::string FileTitle(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+platform::Desktop* CurrentDesktop() {
+  return platform::HasCurrent() ? platform::Current().desktop.get() : nullptr;
+}
+
+// Section and offset of an address: the module counts as one section, so the
+// offset is from the module's start; section 0 and the address itself when it
+// lies in no module.
+struct LogicalAddress {
+  bool found = false;
+  platform::CodeLocation location;
+  unsigned section = 0;
+  u64 offset = 0;
+};
+
+LogicalAddress Locate(uintptr_t address) {
+  LogicalAddress result;
+  result.found = platform::LocateCode(address, &result.location);
+  result.section = result.found ? 1 : 0;
+  result.offset = result.found ? address - result.location.moduleBase : address;
+  return result;
+}
+
+std::string StackText(const std::vector<uintptr_t>& stack) {
+  std::string text;
+  for (uintptr_t pc : stack) {
+    const LogicalAddress at = Locate(pc);
+    const std::string module = at.found ? FileTitle(at.location.modulePath) : std::string("?");
+    if (at.found && !at.location.symbol.empty()) {
+      text += StrFormat("%016llX %s+%llX [%s]\r\n", static_cast<u64>(pc), at.location.symbol.c_str(),
+                        static_cast<u64>(pc - at.location.symbolAddress), module.c_str());
+    } else {
+      text += StrFormat("%016llX %04X:%08llX %s\r\n", static_cast<u64>(pc), at.section, at.offset,
+                        module.c_str());
+    }
+  }
+  return text;
+}
+
+std::string RegisterText(const platform::CrashRegisters& r) {
+  if (!r.valid) return "Registers not available\r\n";
+  std::string text;
+  text += StrFormat("RAX:%016llX RBX:%016llX RCX:%016llX RDX:%016llX\r\n", (u64)r.rax, (u64)r.rbx, (u64)r.rcx,
+                    (u64)r.rdx);
+  text += StrFormat("RSI:%016llX RDI:%016llX R8:%016llX R9:%016llX\r\n", (u64)r.rsi, (u64)r.rdi, (u64)r.r8,
+                    (u64)r.r9);
+  text += StrFormat("R10:%016llX R11:%016llX R12:%016llX R13:%016llX\r\n", (u64)r.r10, (u64)r.r11, (u64)r.r12,
+                    (u64)r.r13);
+  text += StrFormat("R14:%016llX R15:%016llX\r\n", (u64)r.r14, (u64)r.r15);
+  text += StrFormat("RIP:%016llX RSP:%016llX  RBP:%016llX\r\n", (u64)r.rip, (u64)r.rsp, (u64)r.rbp);
+  text += StrFormat("CS:%04X GS:%04X FS:%04X\r\n", r.cs, r.gs, r.fs);
+  text += StrFormat("Flags:%08X\r\n", static_cast<unsigned>(r.flags));
+  return text;
+}
+
+void OnCrash(const platform::CrashInfo& info) {
+  if (gKilnAppBase != nullptr) gKilnAppBase->HideWindow();
+  CrashReporter::HandleException(info);
+}
+
+std::string FormPart(const std::string& name, const std::string& value) {
+  return std::string("--") + CrashReporter::kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name +
+         "\"\r\n\r\n" + value + "\r\n";
+}
+
+}  // namespace
+
+// ---- installing ----------------------------------------------------------------------------------
+
+void CrashReporter::Install() { platform::InstallCrashHandler(&OnCrash); }
+
+void CrashReporter::Uninstall() { platform::UninstallCrashHandler(); }
+
+// ---- the report ----------------------------------------------------------------------------------
+
+const char* CrashReporter::ExceptionName(uint32_t code) {
+  for (const ExceptionEntry* entry = kExceptionNames; entry->code != 0xFFFFFFFF; ++entry) {
+    if (entry->code == code) return entry->name;
+  }
+  return nullptr;
+}
+
+std::string CrashReporter::BuildReport(const platform::CrashInfo& info, std::string* title) {
+  std::string report;
+  const char* name = ExceptionName(info.code);
+  if (name != nullptr) {
+    report = StrFormat("Exception: %s (code 0x%x) at address %08llX in thread %llX\r\n", name, info.code,
+                       static_cast<u64>(info.address), static_cast<u64>(info.threadId));
+  } else {
+    report = StrFormat("Unknown exception: (code 0x%x) at address %08llX in thread %llX\r\n", info.code,
+                       static_cast<u64>(info.address), static_cast<u64>(info.threadId));
+  }
+  const LogicalAddress at = Locate(info.address);
+  report += "Module: " + (at.found ? FileTitle(at.location.modulePath) : std::string("(none)")) + "\r\n";
+  report += StrFormat("Logical Address: %04X:%08llX\r\n", at.section, at.offset);
+  report += "\r\n";
+  *title = StrFormat("Exception at %04X:%08llX", at.section, at.offset);
+
+  report += StackText(info.stack.empty() ? std::vector<uintptr_t>{info.address} : info.stack);
+  report += "\r\n";
+  report += RegisterText(info.registers);
+  report += "\r\n";
+  if (platform::Desktop* desktop = CurrentDesktop()) report += "OS Ver: " + desktop->OsVersionLine() + "\r\n";
+
+  if (KilnAppBase* app = gKilnAppBase) {
+    const std::string appText = app->GetCrashReportText();
+    if (!appText.empty()) report += "\r\n" + appText;
+    app->CopyToClipboard(report);
+  }
+  return report;
+}
+
+std::string KilnAppBase::GetCrashReportText() {
+  const uint32_t seconds = (mPlatform.clock->NowMs() - mTimeLoaded) / 1000;
+  const std::string time = StrFormat("%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                                     static_cast<int>((seconds / 60) % 60), static_cast<int>(seconds % 60));
+  return "Product: " + mProductName + "\r\nVersion: " + mProductVersion + "\r\nTime Loaded: " + time +
+         "\r\nFullscreen: " + (mIsWindowed ? "No" : "Yes") +
+         StrFormat("\r\nPrimary ThreadId: %llX\r\n", static_cast<u64>(mPrimaryThreadSystemId));
+}
+
+void CrashReporter::WriteReportFile(const std::string& report) {
+  const std::string text = report + "\n";
+  std::FILE* file = platform::HasCurrent() && platform::Current().files
+                        ? platform::Current().files->Open("crash.txt", "wb")
+                        : std::fopen("crash.txt", "wb");
+  if (file == nullptr) return;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+void CrashReporter::CloseDemo() {
+  KilnAppBase* app = gKilnAppBase;
+  if (app == nullptr) return;
+  if (app->mRecordingDemo) {
+    app->WriteDemoLongEvent(DEMO_FILLER);
+    app->WriteDemoFile();
+    gUploadFileName = app->mDemoFileName;
+  }
+  gHasUploadFile = app->mRecordingDemo;
+  const std::string extra = app->GetExtraInfoText();
+  if (!extra.empty()) {
+    gUploadFileName = extra;
+    gHasUploadFile = true;
+  }
+  app->mRecordingDemo = false;
+  app->mPlayingDemo = false;
+}
+
+void CrashReporter::HandleException(const platform::CrashInfo& info) {
+  std::string title;
+  const std::string report = BuildReport(info, &title);
+  WriteReportFile(report);
+  CloseDemo();
+  ShowErrorWindow(report, title);
+}
+
+// ---- the crash dialog ----------------------------------------------------------------------------
+
+void CrashReporter::ShowErrorWindow(const std::string& text, const std::string& title) {
+  gErrorTitle = title;
+  gErrorText = text;
+  gDone = false;
+  platform::Desktop* desktop = CurrentDesktop();
+  if (desktop == nullptr) {
+    // Nowhere to show it: the report is in "crash.txt" and goes to the terminal.
+    std::fprintf(stderr, "Fatal Error!\n%s\n", text.c_str());
+    return;
+  }
+  desktop->SetSystemCursor(platform::SysCursor::Arrow);
+  platform::FormRequest form;
+  form.caption = "Fatal Error!";
+  form.headline = WideToString(gErrorMessage);
+  form.body = text;
+  const bool canSend = !gSubmitHost.empty();
+  if (canSend) form.buttons.push_back({"Send Report", gKilnAppBase != nullptr});
+  form.buttons.push_back({"Close Now", true});
+  const platform::FormAnswer answer = desktop->ShowForm(form);
+  if (canSend && answer.button == 0 && gKilnAppBase != nullptr) ShowCommentWindow();
+  gDone = true;
+}
+
+void CrashReporter::ShowCommentWindow() {
+  platform::Desktop* desktop = CurrentDesktop();
+  if (desktop == nullptr) return;
+  platform::FormRequest form;
+  form.caption = "Error Details";
+  form.headline = WideToString(gSubmitMessage);
+  form.commentField = true;
+  form.buttons.push_back({"Continue", gKilnAppBase != nullptr});
+  form.buttons.push_back({"Abort", true});
+  const platform::FormAnswer answer = desktop->ShowForm(form);
+  if (answer.button != 0 || gKilnAppBase == nullptr) return;
+  gUserText = answer.comment.substr(0, kMaxUserText);
+  UploadWithProgress();
+}
+
+// ---- sending -------------------------------------------------------------------------------------
+
+std::string CrashReporter::BuildRequest() {
+  KilnAppBase* app = gKilnAppBase;
+  std::map<std::string, std::string> fields;
+  if (app != nullptr) app->GetCrashReportFields(fields);
+  std::string body;
+  for (const auto& [name, value] : fields) body += FormPart(name, value);
+  body += FormPart("prod", app ? app->mProductName : std::string());
+  body += FormPart("version", app ? app->mProductVersion : std::string());
+  body += FormPart("usertext", gUserText);
+  body += FormPart("errortitle", gErrorTitle);
+  body += FormPart("errortext", gErrorText);
+  if (gHasUploadFile) {
+    Buffer file;
+    if (app != nullptr) app->ReadBufferFromFile(gUploadFileName, &file);
+    body += std::string("--") + kBoundary +
+            "\r\nContent-Disposition: form-data; name=\"demofile\"; filename=\"tessel.dmo\"\r\n"
+            "Content-Type: application/octet-stream\r\n\r\n";
+    if (file.GetDataLen() > 0) body.append(reinterpret_cast<const char*>(file.GetData()), file.GetDataLen());
+    body += "\r\n";
+  }
+  body += std::string("--") + kBoundary + "--\r\n";
+  return std::string("POST ") + kReportScript + " HTTP/1.1\r\n" +
+         "Content-Type: multipart/form-data; boundary=" + kBoundary +
+         "\r\nUser-Agent: Mozilla/4.0 (compatible; tessel)\r\n" + "Host: " + gSubmitHost + "\r\n" +
+         StrFormat("Content-Length: %d\r\n", static_cast<int>(body.size())) + "Connection: close\r\n" + "\r\n" +
+         body;
+}
+
+void CrashReporter::UploadWithProgress() {
+  // Without a window of our own there is no Abort button: an upload that has not
+  // ended after this long counts as failed.
+  constexpr int kPollMs = 20;
+  constexpr int kMaxPolls = 60000 / kPollMs;
+  platform::Desktop* desktop = CurrentDesktop();
+  while (!gDone) {
+    gHTTPTransfer.PostRawRequest(gSubmitHost, BuildRequest());
+    int result = gHTTPTransfer.QueryResult();
+    for (int polls = 0; result == HTTPTransfer::RESULT_NOT_COMPLETED && polls < kMaxPolls; ++polls) {
+      gHTTPTransfer.WaitForEnd(kPollMs);
+      result = gHTTPTransfer.QueryResult();
+    }
+    if (result == HTTPTransfer::RESULT_DONE) {
+      gDone = true;
+      break;
+    }
+    gHTTPTransfer.ClearState();
+    const int answer = desktop ? desktop->ShowMessageBox(WideToString(gSubmitErrorMessage), "Connection Failed",
+                                                         platform::MessageButtons::RetryCancel,
+                                                         platform::MessageIcon::Error)
+                               : static_cast<int>(platform::kAnswerCancel);
+    if (answer != platform::kAnswerRetry) gDone = true;
+  }
+}
+
+}  // namespace Kiln

@@ -1,0 +1,60 @@
+#pragma once
+// What happens when the process faults: on the faulting thread the main window
+// is hidden, a plain-text report (the fault, its module and address, the stack,
+// the registers, the system and the application) is put on the clipboard and
+// written to "crash.txt", a demo being recorded is closed so that it can be sent
+// along, and the crash dialog shows the report. From the dialog the user may add
+// a comment and send the report to a report server, when one is named. Then the
+// process ends by its fault.
+//
+// A module of process-wide functions and state, not an object: it works whether
+// or not the application exists, and uses it when it does.
+#include <cstdint>
+#include <string>
+
+#include "platform/CrashHandler.h"
+
+namespace Kiln {
+
+class CrashReporter {
+ public:
+  // The handler for every thread; main() installs it before the application exists.
+  static void Install();
+  static void Uninstall();
+
+  // The whole crash road for one fault (the handler calls it).
+  static void HandleException(const platform::CrashInfo& info);
+  // The report text and its title ("Exception at SSSS:OOOOOOOO"); the
+  // application's text is included and copied to the clipboard when there is one.
+  static std::string BuildReport(const platform::CrashInfo& info, std::string* title);
+  // The name of an exception code; null when the table has none.
+  static const char* ExceptionName(uint32_t code);
+  // "crash.txt" in the working folder, replaced, holding the report and a line end.
+  static void WriteReportFile(const std::string& report);
+  // Ends a demo recording (written to its file, to be sent) and both demo modes.
+  static void CloseDemo();
+
+  // The crash dialog; returns when the user is done.
+  static void ShowErrorWindow(const std::string& text, const std::string& title);
+  // The comment window after "Send Report"; uploads on "Continue".
+  static void ShowCommentWindow();
+  // The multipart/form-data POST of the report, whole.
+  static std::string BuildRequest();
+  // Sends the report and waits for the transfer, offering a retry when it fails.
+  static void UploadWithProgress();
+
+  static std::string gSubmitHost;   // empty: no "Send Report"
+  static std::u16string gErrorMessage, gSubmitMessage, gSubmitErrorMessage;
+  static std::string gErrorTitle;
+  static std::string gErrorText;
+  static std::string gUserText;
+  static std::string gUploadFileName;
+  static bool gHasUploadFile;
+  static bool gDone;
+
+  static constexpr int kMaxUserText = 8191;
+  static constexpr const char* kBoundary = "---------------------------7d3e1f30eec";
+  static constexpr const char* kReportScript = "/crashreport/submit";
+};
+
+}  // namespace Kiln
