@@ -36,6 +36,7 @@
 #include "app/KilnAppBaseMessages.h"
 #include "app/KilnAppBaseTexts.h"
 #include "app/Ratio.h"
+#include "app/TunedValues.h"
 #include "display/DDImage.h"
 #include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
@@ -129,6 +130,10 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual bool KeyDownHook(int key, bool ctrl, bool alt);
   // A key for the developer aids (switched on with Ctrl+Alt+D); true: consumed.
   virtual bool DebugKeyDown(int key);
+  // Re-reads the live-tuned values from their source files (Alt+R); true when a
+  // source file changed. A failure, or a reload that found no change, is shown in
+  // a message box.
+  virtual bool ReloadTunedValues();
   virtual void CloseRequested() {}
   virtual bool IsInputEnabled() { return !mWindowDisabled; }
   virtual void ApplyCursor();
@@ -559,6 +564,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mDemoFailed = false;
   std::string mDemoError;
   bool mDebugKeysOn = false;
+  TunedValues* mTunedValues = &TunedValues::Process();   // not owned
   bool mAllowMaximize = false;
   bool mCtrlDown = false, mAltDown = false;
   int mRecordedRefreshRate = 100;

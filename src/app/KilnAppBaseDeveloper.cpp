@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,14 @@ bool KilnAppBase::DebugKeyDown(int key) {
   const bool shift = held[VK_SHIFT], ctrl = held[VK_CONTROL], alt = held[VK_MENU];
   switch (key) {
     case 'R':
-      // Nothing is tuned live yet, so a reload always succeeds.
-      if (alt) PlayDebugClick();
+      if (alt) {
+        if (ReloadTunedValues()) {
+          PlayDebugClick();
+        } else {
+          // The box swallowed the key releases: nothing is held any more.
+          ClearKeysDown();
+        }
+      }
       return false;
     case VK_F3:
       if (shift) {
@@ -128,6 +135,19 @@ bool KilnAppBase::DebugKeyDown(int key) {
     default:
       return false;
   }
+}
+
+// ---- live-tuned values --------------------------------------------------------------------------
+
+bool KilnAppBase::ReloadTunedValues() {
+  if (!mPlatform.files) return false;
+  const std::string program = mPlatform.desktop ? mPlatform.desktop->Process().exePath : std::string();
+  const std::optional<platform::FileTime> programTime = mPlatform.files->LastWrite(program);
+  const TuningOutcome outcome = mTunedValues->Reload(*mPlatform.files, programTime ? programTime->windowsTicks : 0);
+  if (!outcome.mMessage.empty()) {
+    ShowMessageBox(outcome.mMessage, outcome.mCaption, MB_OK | (outcome.mIsError ? MB_ICONERROR : MB_ICONWARNING));
+  }
+  return outcome.mChanged;
 }
 
 // ---- overlays -------------------------------------------------------------------------------------

@@ -356,12 +356,10 @@ TEST_F(DeveloperKeysTest, F8ShowsTheVideoStatistics) {
             std::string::npos);
 }
 
-TEST_F(DeveloperKeysTest, AltRCountsAsAReloadAndClicks) {
-  ASSERT_EQ(App().mDebugClickSound, nullptr);
+TEST_F(DeveloperKeysTest, RWithoutAltDoesNothing) {
   Press('R');
   EXPECT_EQ(App().mDebugClickSound, nullptr);
-  Press('R', {Kiln::VK_MENU});
-  EXPECT_NE(App().mDebugClickSound, nullptr);
+  EXPECT_TRUE(Desktop().MessageBoxes().empty());
 }
 
 TEST_F(DeveloperKeysTest, F2RunsTheProfilerAndShowsItsResults) {
