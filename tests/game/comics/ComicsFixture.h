@@ -23,7 +23,7 @@ namespace comicstest {
 class FakeFigure : public Kiln::ComicsFigure {
  public:
   explicit FakeFigure(std::vector<int>* states) : mStates(states) {
-    mFrame = testsupport::MakeImage(4, 2, 0xFF0000FF);
+    mFrame = testsupport::MakeImage(6, 4, 0xFF0000FF);
   }
   void SetAnime(int state) override { mStates->push_back(state); }
   void UpdateAnime() override { ++mAnimeTicks; }
@@ -61,7 +61,7 @@ class RecordingHost : public Kiln::ComicsHost {
     mLoaded.push_back(fileName);
     auto found = mPictures.find(fileName);
     if (found == mPictures.end()) return nullptr;
-    return testsupport::MakeImage(2, 2, found->second).release();
+    return testsupport::MakeImage(6, 6, found->second).release();
   }
   Kiln::Font* GetFont(const std::string& id) override {
     auto found = mFonts.find(id);

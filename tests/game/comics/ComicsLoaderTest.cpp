@@ -92,7 +92,7 @@ TEST_F(ComicsTest, ReadsEveryElementAndAttributeIntoTheScene) {
   Kiln::ComicsImage& cook = Node(2);
   EXPECT_EQ(cook.mName, "Cook");
   ASSERT_NE(cook.mImage, nullptr);
-  EXPECT_EQ(cook.mImage->GetWidth(), 2);
+  EXPECT_EQ(cook.mImage->GetWidth(), 6);
   EXPECT_DOUBLE_EQ(cook.mStartX, 12.5);
   EXPECT_DOUBLE_EQ(cook.mStartY, 6);
   EXPECT_EQ(cook.mYText, "%10-#Bonus");
