@@ -262,3 +262,19 @@ TEST_F(ComicsTest, BurstsAreRequestedAtTheirTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComicsTest, PausesAndShiftsWithoutLengthEndAtOnce) {
+  ASSERT_TRUE(Load(R"(<Comics><PausePart Time="2" MoveTime="0"/>
+      <GlobalShiftPart X="30" Y="4" Time="3" MoveTime="0"/><ImagePart/></Comics>)"));
+  Tick(3);  // the pause starts in the third update and ends in it
+  EXPECT_FALSE(mScene.mPaused);
+  EXPECT_EQ(Node(0).mClock, 2);
+  Tick(1);  // node clock 3 starts the shift, which lands at once
+  EXPECT_DOUBLE_EQ(mScene.mShiftX, 30);
+  EXPECT_FALSE(mScene.mShifting);
+  EXPECT_TRUE(mScene.mShiftParts.empty());
+}
+
+}  // namespace
