@@ -1,0 +1,85 @@
+#pragma once
+// What a scene needs of the game around it. The game application implements this
+// once it exists; until then owners and tests pass their own. Every operation has
+// a harmless default so that a host only overrides what its scenes use.
+#include <memory>
+#include <string>
+
+namespace Kiln {
+
+class Comics;
+class ComicsImage;
+class Font;
+class Graphics;
+class Image;
+class LanguageTable;
+class MemoryImage;
+
+// A customer figure shown by a scene node: the gameplay's animated customer,
+// seen through what the scene asks of it.
+class ComicsFigure {
+ public:
+  virtual ~ComicsFigure() = default;
+  // 0 eat, 1 idle, 2 angry; a state the figure's type lacks changes nothing.
+  virtual void SetAnime(int state) = 0;
+  virtual void UpdateAnime() = 0;
+  // The picture of the current animation frame; null when there is none.
+  virtual Image* GetFrameImage() = 0;
+  bool mMirrored = false;
+};
+
+// A patch script loaded for one of a scene's events. Applying it edits the scene.
+class ComicsEventPatch {
+ public:
+  virtual ~ComicsEventPatch() = default;
+  virtual void Apply() = 0;
+};
+
+class ComicsHost {
+ public:
+  virtual ~ComicsHost() = default;
+
+  // A new picture owned by the caller; null when the file gives none.
+  virtual MemoryImage* LoadImageFile(const std::string& /*fileName*/) {
+    return nullptr;
+  }
+  // Resources by id; null and -1 when the resource manager does not hold the id.
+  virtual Font* GetFont(const std::string& /*id*/) {
+    return nullptr;
+  }
+  virtual int GetSound(const std::string& /*id*/) {
+    return -1;
+  }
+  // The font that lays out the game-complete line; null skips the layout.
+  virtual Font* GetLayoutFont() { return nullptr; }
+  virtual void PlaySample(int /*soundId*/) {}
+
+  // Null when there is no language table: texts then stay as written.
+  virtual const LanguageTable* GetLanguageTable() { return nullptr; }
+  // The game-complete screen's total, which the text "coin" stands for.
+  virtual int GetGameCompleteTotal() { return 0; }
+
+  // The customer figure of the running level's customer type of that name,
+  // its pictures loaded, in the idle state; null when no type has the name.
+  virtual std::unique_ptr<ComicsFigure> CreateFigure(const std::string& /*personName*/) {
+    return nullptr;
+  }
+
+  // A scene was loaded: the running level's own effects are dropped.
+  virtual void ClearLevelEffects() {}
+  // The patch script of an event, loaded for the scene; null when none loads.
+  virtual std::unique_ptr<ComicsEventPatch> LoadEventPatch(Comics* /*scene*/,
+                                                           const std::string& /*fileName*/) {
+    return nullptr;
+  }
+  // A procedure node reached its time ("Continue", "GameCompleteButton").
+  virtual void RunProcedure(const std::string& /*param*/) {}
+  // Drawings the game makes itself (the map's restaurants and level path).
+  virtual void DrawProcedural(Graphics* /*g*/, const std::string& /*name*/) {
+  }
+  // The pixel hunt's hidden objects attached to a node.
+  virtual void DrawPixelObjects(Graphics* /*g*/, ComicsImage* /*node*/) {
+  }
+};
+
+}  // namespace Kiln
