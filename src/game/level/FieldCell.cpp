@@ -97,12 +97,17 @@ void FieldCell::TryElectrify() {
   mEffect = mLevel->MakeCellEffect("effects/lighting.psi", 0.0f, 0.0f);
 }
 
-void FieldCell::TurnIntoBonusCoin() {
+void FieldCell::BecomeSpecial() {
   mBomb = 0;
   mCharge = false;
   mRepair = false;
   mHovered = false;
   mProduct = -1;
+  mBonusCoin = false;
+}
+
+void FieldCell::TurnIntoBonusCoin() {
+  BecomeSpecial();
   mBonusCoin = true;
   mCoinPhase = 20;
   mCoinTicks = 0;
@@ -110,12 +115,8 @@ void FieldCell::TurnIntoBonusCoin() {
 }
 
 void FieldCell::TurnIntoBomb() {
+  BecomeSpecial();
   mBomb = 2;
-  mCharge = false;
-  mRepair = false;
-  mHovered = false;
-  mProduct = -1;
-  mBonusCoin = false;
   mEffect = mLevel->MakeCellEffect("effects/bomb_fire.psi", 16.0f, -3.0f);
 }
 

@@ -58,6 +58,10 @@ struct FieldCell {
   bool mHovered = false;
   float mFallSpeed = 0;
   std::unique_ptr<ParticleEmitter> mEffect;   // follows the cell
+
+ private:
+  // No longer a product nor any other special item; lightning stays.
+  void BecomeSpecial();
 };
 
 }  // namespace Kiln

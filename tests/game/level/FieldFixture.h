@@ -125,4 +125,16 @@ class FieldTest : public ::testing::Test {
   Kiln::LevelState mLevel{&mHost};
 };
 
+// A quiet field six columns wide where no burner breaks and no lightning comes
+// by chance, so that hand-placed products decide everything.
+class QuietFieldTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    FieldTest::SetUp();
+    mLevel.mBreakPlate = 0;
+    mLevel.mLightWeight = 0;
+    LayOutQuietField(6);
+  }
+};
+
 }  // namespace gametest

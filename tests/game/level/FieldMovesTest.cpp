@@ -11,6 +11,12 @@ class MovesTest : public FieldTest {
     FieldTest::SetUp();
     LayOutQuietField(6);
   }
+  // Row 0 reads 9 9 . and a 9 stands above the gap: it must move down.
+  void PutOnlyMove() {
+    Put(0, 0, 9);
+    Put(1, 0, 9);
+    Put(2, 1, 9);
+  }
   void IdleTicks(int count) {
     for (int i = 0; i < count; ++i) mLevel.CheckIdle();
   }
@@ -18,10 +24,7 @@ class MovesTest : public FieldTest {
 
 TEST_F(MovesTest, HintPointsTheOnlyMoveTowardsItsTarget) {
   EXPECT_FALSE(mLevel.FindPossibleMove());
-  // Row 0 reads 9 9 . and a 9 stands above the gap: it must move down.
-  Put(0, 0, 9);
-  Put(1, 0, 9);
-  Put(2, 1, 9);
+  PutOnlyMove();
   ASSERT_TRUE(mLevel.FindPossibleMove());
   EXPECT_EQ(mLevel.mHintCell, &Cell(2, 1));
   EXPECT_EQ(Cell(2, 1).mHintDX, 0);
@@ -64,9 +67,7 @@ TEST_F(MovesTest, SpecialCellsBreakALine) {
 }
 
 TEST_F(MovesTest, HintComesAfterTheIdleTicksOfTheLevel) {
-  Put(0, 0, 9);
-  Put(1, 0, 9);
-  Put(2, 1, 9);
+  PutOnlyMove();
   for (int profileLevel : {1, 4}) {
     mHost.mProfileLevel = profileLevel;
     mLevel.mHintCell = nullptr;

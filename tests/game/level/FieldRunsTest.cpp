@@ -7,14 +7,8 @@
 namespace gametest {
 namespace {
 
-class RunsTest : public FieldTest {
+class RunsTest : public QuietFieldTest {
  protected:
-  void SetUp() override {
-    FieldTest::SetUp();
-    mLevel.mBreakPlate = 0;
-    mLevel.mLightWeight = 0;
-    LayOutQuietField(6);
-  }
   void PutAll(std::initializer_list<std::pair<int, int>> cells, int product = 9) {
     for (auto [c, r] : cells) Put(c, r, product);
   }

@@ -5,15 +5,7 @@
 namespace gametest {
 namespace {
 
-class SwapTest : public FieldTest {
- protected:
-  void SetUp() override {
-    FieldTest::SetUp();
-    mLevel.mBreakPlate = 0;
-    mLevel.mLightWeight = 0;
-    LayOutQuietField(6);
-  }
-};
+using SwapTest = QuietFieldTest;
 
 TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
   // Row 3 reads 9 9 . with a 9 above the gap: moving it down completes the run.
