@@ -1,0 +1,98 @@
+// Random swaps on a seeded field for a few hundred ticks: the field must stay
+// whole (every column full, every cell numbered where it stands, no pointer to
+// a cell that is gone) whatever the player clicks and whenever.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/Random.h"
+#include "game/level/LevelState.h"
+
+namespace {
+
+class Host : public Kiln::LevelHost {
+ public:
+  int UpdateCount() const override { return mUpdateCount; }
+  void PlaySample(int) override {}
+  int ProfileLevel() const override { return mProfileLevel; }
+  void ShowCascadeTexts(int, int, int) override {}
+  void AnnounceGoal(bool) override {}
+  int mUpdateCount = 0;
+  int mProfileLevel = 1;
+};
+
+bool InField(const Kiln::LevelState& level, const Kiln::FieldCell* cell) {
+  return cell == nullptr || level.CellAt(cell->mColumn, cell->mRow) == cell;
+}
+
+void Check(const Kiln::LevelState& level) {
+  for (size_t c = 0; c < level.mGridColumns.size(); ++c) {
+    const Kiln::FieldColumn& column = level.mGridColumns[c];
+    if (column.size() != static_cast<size_t>(level.mRows)) std::abort();
+    for (size_t r = 0; r < column.size(); ++r) {
+      const Kiln::FieldCell& cell = *column[r];
+      if (cell.mColumn != static_cast<int>(c) || cell.mRow != static_cast<int>(r)) std::abort();
+      if (cell.mProduct < -1 || cell.mProduct >= level.ProductKinds()) std::abort();
+    }
+  }
+  if (!InField(level, level.mSelectedCell) || !InField(level, level.mHoveredCell) ||
+      !InField(level, level.mHintCell) || !InField(level, level.mSwapA.mCell) || !InField(level, level.mSwapB.mCell)) {
+    std::abort();
+  }
+  for (const auto& column : level.mBurners) {
+    for (int burner : column) {
+      if (burner < -1 || burner > 1) std::abort();
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 8) return 0;
+  Host host;
+  Kiln::LevelState level(&host);
+  Kiln::SeedRandom(static_cast<uint32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24));
+  level.mColumns = 1 + data[4] % Kiln::kFieldMaxColumns;
+  level.mTipsCount = 3 + data[5] % 5;
+  level.mLightWeight = data[6] * 4;
+  level.mBreakPlate = data[7] % 64;
+  level.mComboCountBomb = data[7] % 5;
+  host.mProfileLevel = 1 + data[6] % 4;
+  level.BuildField();
+  level.SettleField();
+  Check(level);
+
+  // Each step: a cell, where its neighbour lies (or a far cell), and a wait.
+  int ticks = 0;
+  for (size_t i = 8; i + 3 <= size && ticks < 600; i += 3) {
+    const int cellIndex = data[i] % (level.mColumns * level.mRows);
+    const int column = cellIndex / level.mRows, row = cellIndex % level.mRows;
+    static const int kSteps[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 3}, {0, 0}};
+    const int* step = kSteps[data[i + 1] % 6];
+    level.mSelectedCell = level.CellAt(column, row);
+    level.mHoveredCell = level.CellAt(column + step[0], row + step[1]);
+    level.TrySwap();
+    switch (data[i + 1] / 6 % 8) {
+      case 1: level.FindPossibleMove(); break;
+      case 2: level.StrikeLightning(column, row, data[i + 2] % 3 - 1); break;
+      case 3:
+        if (Kiln::FieldCell* cell = level.CellAt(column, row)) cell->TurnIntoBomb();
+        break;
+      case 4: level.mIdleTicks = 900; break;
+      default: break;
+    }
+    Check(level);
+    for (int wait = data[i + 2] % 40; wait >= 0; --wait, ++ticks) {
+      ++host.mUpdateCount;
+      level.UpdateField();
+      Check(level);
+    }
+  }
+  // Let whatever is still moving come to rest.
+  for (int tick = 0; tick < 120; ++tick) {
+    level.UpdateField();
+    Check(level);
+  }
+  return 0;
+}

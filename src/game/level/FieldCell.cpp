@@ -1,0 +1,123 @@
+#include "game/level/FieldCell.h"
+
+#include "app/Random.h"
+#include "game/level/LevelState.h"
+
+namespace Kiln {
+
+void FieldCell::Update() {
+  if (mDying) {
+    // A finished cell waits, frozen, for the field to remove it.
+    if (mDyingTicks <= 0) {
+      mAtRest = true;
+      return;
+    }
+    --mDyingTicks;
+  }
+
+  if (mMoveDelay > 0) {
+    --mMoveDelay;
+  } else if (mMoveSteps > 0) {
+    --mMoveSteps;
+    if (mMoveSteps == 0) {
+      // Land exactly on the target, whatever the steps added up to.
+      mX = mTargetX;
+      mY = mTargetY;
+      return;
+    }
+    mMoveX += (mTargetX - mMoveX) / static_cast<float>(mMoveSteps);
+    mMoveY += (mTargetY - mMoveY) / static_cast<float>(mMoveSteps);
+    mX = mMoveX;
+    mY = mMoveY;
+  }
+
+  const float restY = static_cast<float>(mRestY);
+  if (!IsMoving() && mY < restY) {
+    mFallSpeed += mGravity;
+    mY += mFallSpeed;
+  } else {
+    mFallSpeed = 0;
+  }
+  if (!IsMoving() && mY > restY) {
+    mY = restY;
+    mFallSpeed = 0;
+  }
+
+  if (!IsMoving() && mY == restY) {
+    // Arriving asks for one run search; staying at rest does not.
+    if (!mAtRest) {
+      mAtRest = true;
+      mFallSpeed = 0;
+      mLevel->mCheckRuns = true;
+    }
+  } else {
+    mAtRest = false;
+  }
+
+  if (mEffect) {
+    mEffect->Update(0.01f);
+    mEffect->mDrawOffsetX = mX;
+    mEffect->mDrawOffsetY = mY;
+  }
+}
+
+bool FieldCell::HitTest(int x, int y) {
+  if (mDying || IsMoving()) {
+    mHovered = false;
+    return false;
+  }
+  const int left = static_cast<int>(mX - 25);
+  const int top = static_cast<int>(mY - 25);
+  mHovered = x >= left && x < left + 50 && y >= top && y < top + 50;
+  return mHovered;
+}
+
+void FieldCell::PlaceAt(float x, float y) {
+  mX = x;
+  mY = y;
+  mRestY = static_cast<int>(y);
+  if (IsMoving()) {
+    mTargetX = x;
+    mTargetY = y;
+  }
+}
+
+void FieldCell::MoveTo(int steps, float fromX, float fromY, float toX, float toY) {
+  mMoveSteps = steps;
+  mMoveX = fromX;
+  mMoveY = fromY;
+  mMoveDelay = 0;
+  mTargetX = toX;
+  mTargetY = toY;
+}
+
+void FieldCell::TryElectrify() {
+  if (static_cast<int>(Rand() % 1000) >= mLevel->mLightWeight) return;
+  mElectrified = true;
+  mEffect = mLevel->MakeCellEffect("effects/lighting.psi", 0.0f, 0.0f);
+}
+
+void FieldCell::BecomeSpecial() {
+  mBomb = 0;
+  mCharge = false;
+  mRepair = false;
+  mHovered = false;
+  mProduct = -1;
+  mBonusCoin = false;
+}
+
+void FieldCell::TurnIntoBonusCoin() {
+  BecomeSpecial();
+  mBonusCoin = true;
+  mCoinPhase = 20;
+  mCoinTicks = 0;
+  mEffect = mLevel->MakeCellEffect("effects/drink.psi", 5.0f, 0.0f);
+}
+
+void FieldCell::TurnIntoBomb() {
+  BecomeSpecial();
+  mBomb = 2;
+  mEffect = mLevel->MakeCellEffect("effects/bomb_fire.psi", 16.0f, -3.0f);
+}
+
+}  // namespace Kiln

@@ -1,0 +1,67 @@
+#pragma once
+// One cell of the playing field: a product (or a special item) standing on a
+// burner. It moves in straight lines when swapped, falls under gravity into its
+// row when cells below it go, and counts down while it is being cleared.
+#include <memory>
+
+#include "graphics/ParticleEmitter.h"
+
+namespace Kiln {
+
+class LevelState;
+
+struct FieldCell {
+  explicit FieldCell(LevelState* level) : mLevel(level) {}
+  FieldCell(const FieldCell&) = delete;
+  FieldCell& operator=(const FieldCell&) = delete;
+
+  // One tick: countdown, straight move, fall, rest, effect.
+  void Update();
+  // Whether (x, y) lies in the cell's 50 x 50 box; never while dying or moving.
+  bool HitTest(int x, int y);
+  void PlaceAt(float x, float y);
+  void MoveTo(int steps, float fromX, float fromY, float toX, float toY);
+
+  // The chance (per thousand, the level's) that a new product carries lightning.
+  void TryElectrify();
+  void TurnIntoBonusCoin();
+  void TurnIntoBomb();
+
+  bool IsMoving() const { return mMoveSteps > 0; }
+  // Battery charges, repair items and bombs never take part in a line.
+  bool IsInert() const { return mCharge || mRepair || mBomb > 0; }
+
+  float mTargetX = 0, mTargetY = 0;
+  float mMoveX = 0, mMoveY = 0;
+  int mMoveSteps = 0;
+  int mMoveDelay = 0;
+  LevelState* mLevel;
+  float mX = 0, mY = 0;
+  bool mInRun = false;
+  bool mDying = false;
+  int mDyingTicks = 0;
+  int mProduct = 0;   // -1 for a special item
+  int mRow = 0, mColumn = 0;
+  int mRestY = 0;
+  bool mAtRest = false;
+  bool mElectrified = false;
+  int mBomb = 0;
+  bool mRepair = false;
+  bool mCharge = false;
+  bool mBonusCoin = false;
+  int mHintDX = 0, mHintDY = 0;
+  int mRunLength = 0;
+  float mGravity = 0.12f;
+  int mLightningDir = 0;
+  int mCoinTicks = 0;
+  int mCoinPhase = 25;
+  bool mHovered = false;
+  float mFallSpeed = 0;
+  std::unique_ptr<ParticleEmitter> mEffect;   // follows the cell
+
+ private:
+  // No longer a product nor any other special item; lightning stays.
+  void BecomeSpecial();
+};
+
+}  // namespace Kiln

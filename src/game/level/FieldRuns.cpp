@@ -1,0 +1,328 @@
+// Runs of three or more equal products: the search that marks them, the
+// clearing of their cells with the refill from above, lightning, bombs and coins.
+#include <algorithm>
+#include <cmath>
+
+#include "app/Random.h"
+#include "game/app/ResourceBindings.h"
+#include "game/level/LevelState.h"
+
+namespace Kiln {
+
+namespace {
+
+// Cells already dying from something other than this search's runs start none.
+bool MayStartRun(const FieldCell& cell) {
+  return !cell.IsInert() && !(cell.mDying && cell.mDyingTicks != LevelState::kRunDyingTicks);
+}
+
+bool IsFinished(const FieldCell& cell) { return cell.mDying && cell.mDyingTicks == 0; }
+
+}  // namespace
+
+// --- Run search ------------------------------------------------------------------
+
+void LevelState::LightOrBreakBurner(int column, int row) {
+  int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
+  if (static_cast<int>(Rand() % 1000) < mBreakPlate) {
+    burner = -1;
+  } else if (burner != -1) {
+    burner = 1;
+  }
+}
+
+void LevelState::LightBurner(int column, int row) {
+  int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
+  if (burner != -1) burner = 1;
+}
+
+void LevelState::TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX,
+                         int& fiveY) {
+  FieldCell* first = nullptr;
+  for (int i = 0; i < length; ++i) {
+    const int c = vertical ? column : column + i;
+    const int r = vertical ? row + i : row;
+    FieldCell& cell = *CellAt(c, r);
+    if (first == nullptr) first = &cell;
+    cell.mDying = true;
+    if (mFieldSettling) {
+      cell.mDyingTicks = 0;
+    } else {
+      cell.mDyingTicks = kRunDyingTicks;
+      cell.mRunLength = std::max(cell.mRunLength, length);
+      if (!IsCellUnderTray(cell)) SpawnEffect("effects/collaps.psi", cell.mX, cell.mY);
+      if (cell.mRunLength == 4 && i == 0) {
+        cell.mLightningDir = vertical ? -1 : 1;
+        mSideLightningHint = true;
+        mSideLightningX = static_cast<int>(cell.mX);
+        mSideLightningY = static_cast<int>(cell.mY);
+      }
+    }
+    LightOrBreakBurner(c, r);
+  }
+  ++mRunsInCascade;
+  const int half = (length - 1) * mCellSize / 2;
+  if (vertical) {
+    textX = static_cast<int>(first->mX);
+    textY = static_cast<int>(first->mY - static_cast<float>(half) + 20);
+  } else {
+    textX = static_cast<int>(first->mX + static_cast<float>(half));
+    textY = static_cast<int>(first->mY);
+  }
+  if (length >= 5) {
+    fiveX = static_cast<int>(vertical ? first->mX : first->mX + static_cast<float>(half));
+    fiveY = static_cast<int>(vertical ? first->mY - static_cast<float>(half) : first->mY + 20);
+  }
+}
+
+bool LevelState::FindRuns() {
+  if (mPendingCoin) AppearIceCream(mPendingCoinX, mPendingCoinY);
+  int textX = 0, textY = 0;
+  int fiveX = -1, fiveY = -1;
+  bool found = false;
+  const int columns = static_cast<int>(mGridColumns.size());
+
+  // Vertical pass: a walk stops at any dying cell, so each column's run is found once.
+  for (int c = 0; c < columns; ++c) {
+    const int rows = static_cast<int>(mGridColumns[static_cast<size_t>(c)].size());
+    for (int r = 0; r < rows; ++r) {
+      const FieldCell& start = *CellAt(c, r);
+      if (!MayStartRun(start)) continue;
+      int count = 1;
+      for (const FieldCell* next = CellAt(c, r + count);
+           next != nullptr && next->mProduct == start.mProduct && !next->IsInert() &&
+           next->mDyingTicks != kRunDyingTicks && !next->mInRun && !next->mDying;
+           next = CellAt(c, r + count)) {
+        ++count;
+      }
+      if (count >= 3) {
+        TakeRun(c, r, count, true, textX, textY, fiveX, fiveY);
+        found = true;
+      }
+    }
+  }
+
+  // Horizontal pass: dying cells are walked through, so a row crossing a column
+  // run just found is found too, and a long row again from each later cell.
+  for (int r = 0; r < mRows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const FieldCell* start = CellAt(c, r);
+      if (start == nullptr || !MayStartRun(*start)) continue;
+      int count = 1;
+      for (const FieldCell* next = CellAt(c + count, r);
+           next != nullptr && next->mProduct == start->mProduct && !next->IsInert() && !next->mInRun;
+           next = CellAt(c + count, r)) {
+        ++count;
+      }
+      if (count >= 3) {
+        TakeRun(c, r, count, false, textX, textY, fiveX, fiveY);
+        found = true;
+      }
+    }
+  }
+
+  for (FieldColumn& cells : mGridColumns) {
+    for (auto& cell : cells) {
+      if (cell->mDyingTicks == kRunDyingTicks) cell->mInRun = true;
+    }
+  }
+
+  if (found) {
+    if (mRunsInCascade > 1 && !mFieldSettling) {
+      mApp->ShowCascadeTexts(textX, textY, mRunsInCascade - 1);
+      if (mRunsInCascade >= mComboCountBomb) {
+        mPendingBombRuns = mRunsInCascade;
+        mPendingBombX = textX;
+        mPendingBombY = textY;
+      } else {
+        mPendingBombRuns = 0;
+      }
+    }
+    if (fiveX != -1 && !mFieldSettling && mApp->ProfileLevel() >= 3) {
+      mPendingCoin = true;
+      mPendingCoinX = fiveX;
+      mPendingCoinY = fiveY;
+    }
+    return true;
+  }
+
+  if (mRunsInCascade > 1) AddMoney(mRunsInCascade - 1);
+  if (mPendingBombRuns > mComboCountBomb && mApp->ProfileLevel() > 2) {
+    AppearBomb(mPendingBombX, mPendingBombY);
+    mPendingBombRuns = 0;
+  }
+  mRunsInCascade = 0;
+  return false;
+}
+
+// --- Clearing --------------------------------------------------------------------
+
+void LevelState::ProcessClearedCells() {
+  if (!mFieldSettling) {
+    bool lightning = false;
+    for (size_t c = 0; c < mGridColumns.size(); ++c) {
+      // Lightning and bombs only mark cells, so the column does not change here.
+      for (size_t r = 0; r < mGridColumns[c].size(); ++r) {
+        FieldCell& cell = *mGridColumns[c][r];
+        if (!IsFinished(cell)) continue;
+        if (cell.mElectrified) {
+          StrikeLightning(cell.mColumn, cell.mRow, 0);
+          cell.mElectrified = false;
+          lightning = true;
+        }
+        if (cell.mBomb > 0) {
+          ExplodeBomb(cell);
+          cell.mBomb = 0;
+          ++mTrophyCounters[1];
+        }
+        if (cell.mRunLength == 4 && !IsCellUnderTray(cell) && mApp->ProfileLevel() >= 2) {
+          SpawnEffect("effects/collaps2.psi", cell.mX, cell.mY);
+          if (cell.mLightningDir != 0) {
+            StrikeLightning(cell.mColumn, cell.mRow, cell.mLightningDir);
+            cell.mLightningDir = 0;
+            lightning = true;
+          }
+        }
+        cell.mInRun = false;
+      }
+    }
+    if (lightning) mApp->PlaySample(SOUND_LIGHTING);
+  }
+
+  if (mSwapA.mCell != nullptr || mSwapB.mCell != nullptr) return;
+
+  bool removed = false;
+  int longestRun = 0;
+  bool matched = false;
+  for (FieldColumn& cells : mGridColumns) {
+    for (size_t r = 0; r < cells.size();) {
+      FieldCell* cell = cells[r].get();
+      if (!IsFinished(*cell)) {
+        ++r;
+        continue;
+      }
+      mIdleTicks = 0;
+      mHintCell = nullptr;
+      if (mHoveredCell == cell) mHoveredCell = nullptr;
+      if (mSelectedCell == cell) mSelectedCell = nullptr;
+      if (!mFieldSettling && cell->mRunLength >= 3) {
+        matched = true;
+        longestRun = std::max(longestRun, cell->mRunLength);
+      }
+      cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(r));
+      removed = true;
+    }
+  }
+  if (removed) RefillColumns();
+
+  if (matched) {
+    if (longestRun == 3 || mApp->ProfileLevel() <= 1) {
+      mApp->PlaySample(SOUND_MATCH);
+    } else if (longestRun >= 5) {
+      mApp->PlaySample(SOUND_MATCH5);
+    }
+  }
+}
+
+void LevelState::RefillColumns() {
+  for (size_t c = 0; c < mGridColumns.size(); ++c) {
+    FieldColumn& cells = mGridColumns[c];
+    const int missing = mRows - static_cast<int>(cells.size());
+    for (int k = 1; k <= missing; ++k) {
+      auto cell = std::make_unique<FieldCell>(this);
+      cell->TryElectrify();
+      cell->mProduct = static_cast<int>(Rand() % static_cast<uint32_t>(ProductKinds()));
+      cell->PlaceAt(static_cast<float>(CellCentreX(static_cast<int>(c))),
+                    static_cast<float>(mFieldY - mCellSize * k + mCellSize / 2));
+      cells.push_back(std::move(cell));
+    }
+  }
+  RenumberCells();
+}
+
+void LevelState::StrikeLightning(int column, int row, int direction) {
+  const int columns = static_cast<int>(mGridColumns.size());
+  const auto spread = [] { return 0.1f * static_cast<float>(2 - static_cast<int>(Rand() % 5)); };
+  const auto size = static_cast<float>(mCellSize);
+  if (direction >= 0) {
+    for (int i = 0; i < columns; ++i) {
+      for (float part : {0.25f, 0.75f}) {
+        const float y = static_cast<float>(mFieldY) + size * (static_cast<float>(mRows - row - 1) + 0.5f + spread());
+        SpawnEffect("effects/electro1.psi", static_cast<float>(mFieldX) + size * (static_cast<float>(i) + part), y);
+      }
+      if (mBurners[static_cast<size_t>(i)][static_cast<size_t>(row)] == 0) {
+        mBurners[static_cast<size_t>(i)][static_cast<size_t>(row)] = 1;
+      }
+    }
+  }
+  if (direction <= 0) {
+    for (int i = 0; i < mRows; ++i) {
+      if (mBurners[static_cast<size_t>(column)][static_cast<size_t>(i)] == 0) {
+        mBurners[static_cast<size_t>(column)][static_cast<size_t>(i)] = 1;
+      }
+      for (float part : {0.25f, 0.75f}) {
+        const float x = static_cast<float>(mFieldX) + size * (static_cast<float>(column) + 0.5f + spread());
+        SpawnEffect("effects/electro1.psi", x, static_cast<float>(mFieldY) + size * (static_cast<float>(mRows - i - 1) + part));
+      }
+    }
+  }
+  for (FieldColumn& cells : mGridColumns) {
+    for (auto& cell : cells) {
+      const bool struck = (direction <= 0 && cell->mColumn == column) || (direction >= 0 && cell->mRow == row);
+      if (struck && !cell->mDying) {
+        cell->mDying = true;
+        cell->mDyingTicks = kLightningDyingTicks;
+      }
+    }
+  }
+}
+
+// --- Bombs and bonus coins -------------------------------------------------------
+
+void LevelState::AppearBomb(int x, int y) {
+  if (mFieldSettling) return;
+  for (FieldColumn& cells : mGridColumns) {
+    for (auto& cell : cells) {
+      if (!cell->HitTest(x, y)) continue;
+      cell->TurnIntoBomb();
+      SpawnEffect("effects/drink_appear.psi", cell->mX + 2.0f, cell->mY + 1.0f);
+      mApp->PlaySample(SOUND_APPEAR_BOMB);
+      return;
+    }
+  }
+}
+
+void LevelState::AppearIceCream(int x, int y) {
+  if (mFieldSettling) return;
+  mPendingCoin = false;
+  for (FieldColumn& cells : mGridColumns) {
+    for (auto& cell : cells) {
+      if (!cell->HitTest(x, y)) continue;
+      cell->TurnIntoBonusCoin();
+      SpawnEffect("effects/drink_appear.psi", cell->mX, cell->mY);
+      ++mTrophyCounters[0];
+      mApp->PlaySample(SOUND_APPEAR_ICECREAM);
+      return;
+    }
+  }
+}
+
+void LevelState::ExplodeBomb(FieldCell& bomb) {
+  LightBurner(bomb.mColumn, bomb.mRow);
+  SpawnEffect("effects/electro3.psi", bomb.mX, bomb.mY);
+  const int radius = mCellSize * bomb.mBomb + mCellSize / 2;
+  for (FieldColumn& cells : mGridColumns) {
+    for (auto& cell : cells) {
+      if (cell->mDying) continue;
+      const double distance = std::hypot(static_cast<double>(cell->mX - bomb.mX), static_cast<double>(cell->mY - bomb.mY));
+      if (distance >= radius) continue;
+      cell->mDying = true;
+      cell->mDyingTicks = kRunDyingTicks;
+      LightBurner(cell->mColumn, cell->mRow);
+      SpawnEffect("effects/electro3.psi", cell->mX, cell->mY);
+    }
+  }
+  mApp->PlaySample(SOUND_BOMB);
+}
+
+}  // namespace Kiln

@@ -1,0 +1,25 @@
+#pragma once
+// What the level needs of the application around it. The game's application
+// object implements this; tests and tools supply their own.
+#include <string>
+
+namespace Kiln {
+
+class LevelHost {
+ public:
+  virtual ~LevelHost() = default;
+
+  // The application's update count: periodic effects are timed on it.
+  virtual int UpdateCount() const = 0;
+  // Plays a sound effect once (a SOUND_ handle).
+  virtual void PlaySample(int soundId) = 0;
+  // The current player's level number (1 for the first level).
+  virtual int ProfileLevel() const = 0;
+  // A cascade of several runs: the two rising texts at (x, y) that announce it,
+  // extraRuns being the runs beyond the first.
+  virtual void ShowCascadeTexts(int x, int y, int extraRuns) = 0;
+  // The money has just reached the level's goal, or its expert goal.
+  virtual void AnnounceGoal(bool expert) = 0;
+};
+
+}  // namespace Kiln

@@ -1,0 +1,184 @@
+#include "game/level/LevelState.h"
+
+#include "app/Random.h"
+
+namespace Kiln {
+
+// --- Construction and clearing ---------------------------------------------------
+
+LevelState::LevelState(LevelHost* host) : mApp(host) {}
+
+LevelState::~LevelState() { Clear(); }
+
+void LevelState::ClearPointers() {
+  mHoveredCell = nullptr;
+  mSelectedCell = nullptr;
+  mHintCell = nullptr;
+}
+
+void LevelState::ClearField() {
+  // Every pointer into the field goes with it, so that none is left dangling.
+  ClearPointers();
+  mSwapA = SwapEnd{};
+  mSwapB = SwapEnd{};
+  mGridColumns.clear();
+}
+
+void LevelState::Clear() {
+  LevelData::Clear();
+  ClearField();
+}
+
+// --- Field build -----------------------------------------------------------------
+
+FieldCell* LevelState::CellAt(int column, int row) const {
+  if (column < 0 || row < 0 || column >= static_cast<int>(mGridColumns.size())) return nullptr;
+  const FieldColumn& cells = mGridColumns[static_cast<size_t>(column)];
+  if (row >= static_cast<int>(cells.size())) return nullptr;
+  return cells[static_cast<size_t>(row)].get();
+}
+
+void LevelState::BuildField() {
+  ClearField();
+  mGridColumns.resize(static_cast<size_t>(mColumns));
+  for (int c = 0; c < mColumns; ++c) {
+    for (int r = 0; r < mRows; ++r) {
+      auto cell = std::make_unique<FieldCell>(this);
+      cell->mProduct = static_cast<int>(Rand() % static_cast<uint32_t>(ProductKinds()));
+      cell->PlaceAt(static_cast<float>(CellCentreX(c)), static_cast<float>(CellCentreY(r)));
+      mGridColumns[static_cast<size_t>(c)].push_back(std::move(cell));
+    }
+  }
+  RenumberCells();
+  for (int c = 0; c < mColumns; ++c) mBurners[static_cast<size_t>(c)].fill(0);
+  mCheckRuns = true;
+}
+
+void LevelState::SettleField() {
+  mBatteryCharge = 0;
+  mBatteryCapacity = 40;
+  mCoffeeLevel = 0;
+  mFieldSettling = true;
+  for (int pass = 0; pass < kSettleMaxPasses; ++pass) {
+    UpdateCells();
+    ProcessClearedCells();
+    if (IsFieldAtRest() && !FindRuns()) break;
+  }
+  mFieldSettling = false;
+}
+
+void LevelState::ApplyTutorialLayout() {
+  // One string per row from the bottom; each lists the columns from right to left.
+  static const char* const kRows[kFieldRows] = {"31212103", "12031220", "23102021", "02121213",
+                                                "01212121", "13012202", "11220110", "32013203"};
+  for (int r = 0; r < kFieldRows; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      if (FieldCell* cell = CellAt(c, r)) cell->mProduct = kRows[r][7 - c] - '0';
+    }
+  }
+}
+
+void LevelState::RenumberCells() {
+  for (size_t c = 0; c < mGridColumns.size(); ++c) {
+    FieldColumn& cells = mGridColumns[c];
+    for (size_t r = 0; r < cells.size(); ++r) {
+      FieldCell& cell = *cells[r];
+      cell.mColumn = static_cast<int>(c);
+      cell.mRow = static_cast<int>(r);
+      cell.mRestY = (mRows - static_cast<int>(r) - 1) * mCellSize + mCellSize / 2 + mFieldY;
+    }
+  }
+}
+
+bool LevelState::IsFieldAtRest() const {
+  for (const FieldColumn& cells : mGridColumns) {
+    for (const auto& cell : cells) {
+      if (!cell->mAtRest) return false;
+    }
+  }
+  return true;
+}
+
+// --- Field tick ------------------------------------------------------------------
+
+void LevelState::UpdateCells() {
+  for (FieldColumn& cells : mGridColumns) {
+    for (auto& cell : cells) cell->Update();
+  }
+}
+
+bool LevelState::UpdateField() {
+  if (mLevelType != LEVEL_NORMAL) return true;
+  UpdateCells();
+  ProcessClearedCells();
+  if (SwapInProgress() && mSwapA.mCell->mAtRest && mSwapB.mCell->mAtRest) {
+    if (!SwapMakesRun()) {
+      SwapBack();
+      return false;
+    }
+    mSwapA.mCell = nullptr;
+    mSwapB.mCell = nullptr;
+  }
+  if (mCheckRuns && IsFieldAtRest()) {
+    if (FindRuns()) {
+      mSwapA.mCell = nullptr;
+      mSwapB.mCell = nullptr;
+    } else {
+      SwapBack();
+    }
+    mCheckRuns = false;
+  }
+  CheckIdle();
+  return true;
+}
+
+void LevelState::CheckIdle() {
+  if (mLevelType != LEVEL_NORMAL) return;
+  if (mStopped) {
+    mIdleTicks = 0;
+    mHintCell = nullptr;
+    return;
+  }
+  ++mIdleTicks;
+  const int limit = mApp->ProfileLevel() == 1 ? 600 : 800;
+  if (mIdleTicks > limit) {
+    if (!FindPossibleMove()) RebuildField();
+    mIdleTicks = 0;
+  }
+}
+
+// --- Effects ---------------------------------------------------------------------
+
+ParticleEmitter* LevelState::SpawnEffect(const std::string& name, float x, float y) {
+  auto found = mEffectTemplates.find(name);
+  if (found == mEffectTemplates.end() || !found->second) return nullptr;
+  ParticleEmitter* emitter = mEffects.SpawnEmitter(*found->second, x, y);
+  if (emitter != nullptr) emitter->mAdditive = true;
+  return emitter;
+}
+
+std::unique_ptr<ParticleEmitter> LevelState::MakeCellEffect(const std::string& name, float x, float y) const {
+  auto found = mEffectTemplates.find(name);
+  if (found == mEffectTemplates.end() || !found->second) return nullptr;
+  auto effect = std::make_unique<ParticleEmitter>(*found->second, 20.0f);
+  effect->FireAt(x, y);
+  effect->mAdditive = true;
+  return effect;
+}
+
+// --- Money -----------------------------------------------------------------------
+
+void LevelState::AddMoney(int amount) {
+  const int old = mMoney;
+  mMoney = old + amount < 0 ? 0 : old + amount;
+  mMoneyEarned += amount;
+  if (mLevelType != LEVEL_NORMAL) return;
+  // A change that passes both goals announces only the expert one.
+  if (old < mExpertGoal && mExpertGoal <= mMoney) {
+    mApp->AnnounceGoal(true);
+  } else if (old < mGoal && mGoal <= mMoney) {
+    mApp->AnnounceGoal(false);
+  }
+}
+
+}  // namespace Kiln

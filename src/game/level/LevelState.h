@@ -1,0 +1,152 @@
+#pragma once
+// The model of the level being played. So far it holds the match-three field:
+// its cells and burners, the swap in progress, the run search with its cascade,
+// the clearing and refilling of cells, and the search for a possible move.
+// One record lives for the whole run and is reused from level to level.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/LevelFile.h"
+#include "game/level/FieldCell.h"
+#include "game/level/LevelHost.h"
+#include "graphics/ParticleManager.h"
+
+namespace Kiln {
+
+// One side of the swap in progress: the cell and where it stood before.
+struct SwapEnd {
+  FieldCell* mCell = nullptr;   // null when no swap is in progress
+  int mX = 0, mY = 0;
+  int mColumn = 0, mRow = 0;
+};
+
+using FieldColumn = std::vector<std::unique_ptr<FieldCell>>;   // index 0 = bottom row
+
+class LevelState : public LevelData {
+ public:
+  // Ticks a run cell takes to clear, and a lightning victim.
+  static constexpr int kRunDyingTicks = 51;
+  static constexpr int kLightningDyingTicks = 25;
+  static constexpr int kSwapTicks = 15;
+  // A fresh field resolves its own runs; with too few product kinds it never
+  // could, so settling gives up after this many passes.
+  static constexpr int kSettleMaxPasses = 100000;
+
+  explicit LevelState(LevelHost* host);
+  LevelState(const LevelState&) = delete;
+  LevelState& operator=(const LevelState&) = delete;
+  ~LevelState();
+
+  // Empties what belongs to one level, the field included.
+  void Clear();
+  void ClearField();
+
+  // --- Field build -------------------------------------------------------------
+  // A random product on every cell, every burner cold, no swap.
+  void BuildField();
+  // Lets the new field clear its own runs silently until none is left.
+  void SettleField();
+  // The fixed products of the first level.
+  void ApplyTutorialLayout();
+  void RenumberCells();
+  bool IsFieldAtRest() const;
+  FieldCell* CellAt(int column, int row) const;
+  int CellCentreX(int column) const { return mFieldX + mCellSize * column + mCellSize / 2; }
+  int CellCentreY(int row) const { return mFieldY + mCellSize * (mRows - row - 1) + mCellSize / 2; }
+  // The product kinds in play; never below one, whatever the level file says.
+  int ProductKinds() const { return mTipsCount < 1 ? 1 : mTipsCount; }
+
+  // --- Field tick --------------------------------------------------------------
+  // The field's share of one level tick, in the tick's order: cells move,
+  // finished cells go, the swap is judged, runs are searched, the idle check.
+  // False when a swap without a run was sent back (the tick ends there).
+  bool UpdateField();
+  void UpdateCells();
+  // Idle ticks lead to a move hint, or to a new field when no move is left.
+  void CheckIdle();
+
+  // --- Swapping ----------------------------------------------------------------
+  bool TrySwap();
+  void RecordSwap(FieldCell* clicked, FieldCell* selected);
+  bool SwapMakesRun() const;
+  void SwapBack();
+  bool SwapInProgress() const { return mSwapA.mCell != nullptr && mSwapB.mCell != nullptr; }
+
+  // --- Runs and clearing -------------------------------------------------------
+  bool FindRuns();
+  void ProcessClearedCells();
+  // direction 0 strikes row and column, -1 the column only, 1 the row only.
+  void StrikeLightning(int column, int row, int direction);
+
+  // --- Possible moves ----------------------------------------------------------
+  bool FindPossibleMove();
+  void SetMoveHint(int targetColumn, int row, int column, int targetRow);
+  void RebuildField();
+
+  // --- Money and field effects -------------------------------------------------
+  void AddMoney(int amount);
+  void AppearBomb(int x, int y);
+  void AppearIceCream(int x, int y);
+  void ExplodeBomb(FieldCell& bomb);
+  // No dish stands on the field yet, so nothing covers a cell.
+  bool IsCellUnderTray(const FieldCell&) const { return false; }
+  // Spawns a fired copy of the named effect template into mEffects, drawn
+  // additively. Skipped when the template is not loaded or the manager is full.
+  ParticleEmitter* SpawnEffect(const std::string& name, float x, float y);
+  // A cell's own copy of the named template, fired at (x, y); null without it.
+  std::unique_ptr<ParticleEmitter> MakeCellEffect(const std::string& name, float x, float y) const;
+
+  LevelHost* mApp;
+
+  // level run
+  int mTick = 0;
+  bool mStopped = false;
+  // money
+  int mMoney = 0;
+  int mMoneyEarned = 0;
+  // field geometry
+  int mRows = kFieldRows;
+  int mCellSize = 49;
+  // field content
+  std::vector<FieldColumn> mGridColumns;
+  // field interaction
+  FieldCell* mHoveredCell = nullptr;
+  FieldCell* mSelectedCell = nullptr;
+  FieldCell* mHintCell = nullptr;
+  SwapEnd mSwapA;   // the cell clicked second
+  SwapEnd mSwapB;   // the cell selected first
+  bool mCheckRuns = false;
+  bool mFieldSettling = false;
+  int mIdleTicks = 0;
+  int mRunsInCascade = 0;
+  int mPendingBombRuns = 0;
+  int mPendingBombX = 0, mPendingBombY = 0;
+  bool mPendingCoin = false;
+  int mPendingCoinX = 0, mPendingCoinY = 0;
+  // devices
+  int mCoffeeLevel = 0;
+  int mCoffeeCapacity = 0;
+  int mBatteryCharge = 0;
+  int mBatteryCapacity = 0;
+  // hints
+  bool mSideLightningHint = false;
+  int mSideLightningX = 0, mSideLightningY = 0;
+  // trophies: the first counts the bonus coins placed, the second the bombs exploded
+  std::array<int, 4> mTrophyCounters{};
+  // effects: the level's one particle layer and its templates by file name
+  ParticleManager mEffects{20.0f};
+  std::map<std::string, std::unique_ptr<ParticleEmitter>> mEffectTemplates;
+
+ private:
+  void ClearPointers();
+  // Marks one run found by the search; vertical runs go up from (column, row).
+  void TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX, int& fiveY);
+  void LightOrBreakBurner(int column, int row);
+  void LightBurner(int column, int row);
+  void RefillColumns();
+};
+
+}  // namespace Kiln

@@ -1,0 +1,151 @@
+// One cell's tick (straight moves, falls, countdown), its hit box, and the
+// fields the level builds from a seeded start.
+#include "game/level/FieldFixture.h"
+
+namespace gametest {
+namespace {
+
+TEST_F(FieldTest, SwapMoveEndsExactlyOnTargetOnItsLastTick) {
+  Kiln::FieldCell cell(&mLevel);
+  cell.PlaceAt(100, 200);
+  cell.MoveTo(15, 100, 200, 149, 200);
+  for (int tick = 1; tick < 15; ++tick) {
+    cell.Update();
+    EXPECT_TRUE(cell.IsMoving());
+    EXPECT_LE(cell.mX, 149.0f) << tick;
+    EXPECT_FALSE(cell.mAtRest);
+  }
+  cell.Update();
+  EXPECT_FALSE(cell.IsMoving());
+  EXPECT_EQ(cell.mX, 149.0f);
+  EXPECT_EQ(cell.mY, 200.0f);
+}
+
+TEST_F(FieldTest, FallLandsOnItsRowWithoutOvershootAndAsksForOneRunSearch) {
+  Kiln::FieldCell cell(&mLevel);
+  cell.PlaceAt(100, 27);
+  cell.mRestY = 76;   // one cell further down
+  int ticks = 0;
+  while (!cell.mAtRest && ticks < 100) {
+    mLevel.mCheckRuns = false;
+    cell.Update();
+    ++ticks;
+    EXPECT_LE(cell.mY, 76.0f);
+  }
+  // 0.12 + 0.24 + ... passes 49 pixels on the 29th tick.
+  EXPECT_EQ(ticks, 29);
+  EXPECT_EQ(cell.mY, 76.0f);
+  EXPECT_TRUE(mLevel.mCheckRuns);
+  // Staying at rest does not ask again.
+  mLevel.mCheckRuns = false;
+  cell.Update();
+  EXPECT_TRUE(cell.mAtRest);
+  EXPECT_FALSE(mLevel.mCheckRuns);
+}
+
+TEST_F(FieldTest, FinishedCellIsFrozenAndAtRest) {
+  Kiln::FieldCell cell(&mLevel);
+  cell.PlaceAt(100, 27);
+  cell.mRestY = 76;
+  cell.mDying = true;
+  cell.mDyingTicks = 0;
+  cell.Update();
+  EXPECT_TRUE(cell.mAtRest);
+  EXPECT_EQ(cell.mY, 27.0f);
+}
+
+TEST_F(FieldTest, HitBoxIsHalfOpenAndClosedWhileMovingOrDying) {
+  Kiln::FieldCell cell(&mLevel);
+  cell.PlaceAt(100, 200);
+  EXPECT_TRUE(cell.HitTest(75, 175));
+  EXPECT_TRUE(cell.HitTest(124, 224));
+  EXPECT_FALSE(cell.HitTest(125, 200));   // 25 pixels right of the centre
+  EXPECT_FALSE(cell.HitTest(100, 225));
+  cell.MoveTo(15, 100, 200, 149, 200);
+  EXPECT_FALSE(cell.HitTest(100, 200));
+  EXPECT_FALSE(cell.mHovered);
+  cell.mMoveSteps = 0;
+  cell.mDying = true;
+  EXPECT_FALSE(cell.HitTest(100, 200));
+}
+
+TEST_F(FieldTest, SeededFieldIsCompleteSettledAndRepeatable) {
+  Kiln::SeedRandom(99);
+  mLevel.BuildField();
+  mLevel.SettleField();
+  ASSERT_EQ(mLevel.mGridColumns.size(), 10u);
+  for (int c = 0; c < 10; ++c) {
+    ASSERT_EQ(mLevel.mGridColumns[c].size(), 8u);
+    for (int r = 0; r < 8; ++r) {
+      const Kiln::FieldCell& cell = Cell(c, r);
+      EXPECT_EQ(cell.mColumn, c);
+      EXPECT_EQ(cell.mRow, r);
+      EXPECT_TRUE(cell.mAtRest);
+      EXPECT_FALSE(cell.mDying);
+      EXPECT_EQ(cell.mX, static_cast<float>(212 + 49 * c + 24));
+      EXPECT_EQ(cell.mY, static_cast<float>(52 + 49 * (7 - r) + 24));
+      EXPECT_GE(cell.mProduct, 0);
+      EXPECT_LT(cell.mProduct, 5);
+    }
+  }
+  EXPECT_FALSE(HasRun());
+  EXPECT_FALSE(mLevel.mFieldSettling);
+  EXPECT_EQ(mHost.mSounds.size(), 0u);
+  EXPECT_EQ(mLevel.mBatteryCapacity, 40);
+
+  const std::vector<int> first = Products();
+  Kiln::LevelState again(&mHost);
+  Kiln::SeedRandom(99);
+  again.BuildField();
+  again.SettleField();
+  std::vector<int> second;
+  for (const auto& column : again.mGridColumns) {
+    for (const auto& cell : column) second.push_back(cell->mProduct);
+  }
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(FieldTest, FirstLevelLayoutFillsEightColumnsAndKeepsTheRest) {
+  mLevel.BuildField();
+  mLevel.SettleField();
+  const int column8 = Cell(8, 3).mProduct;
+  mLevel.ApplyTutorialLayout();
+  const char* rows[8] = {"31212103", "12031220", "23102021", "02121213",
+                         "01212121", "13012202", "11220110", "32013203"};
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(Cell(c, r).mProduct, rows[r][7 - c] - '0') << c << "," << r;
+  }
+  EXPECT_EQ(Cell(8, 3).mProduct, column8);
+  // The layout itself holds no run: the first search finds nothing.
+  mLevel.mColumns = 8;
+  mLevel.BuildField();
+  mLevel.UpdateCells();
+  mLevel.ApplyTutorialLayout();
+  EXPECT_FALSE(HasRun());
+  EXPECT_FALSE(mLevel.FindRuns());
+}
+
+TEST_F(FieldTest, TooFewProductKindsNeitherCrashNorHang) {
+  for (int kinds : {0, -3, 1}) {
+    mLevel.mTipsCount = kinds;
+    mLevel.BuildField();
+    mLevel.SettleField();
+    EXPECT_EQ(Products(), std::vector<int>(80, 0)) << kinds;
+  }
+}
+
+TEST_F(FieldTest, ClearEmptiesTheFieldAndItsPointersTwice) {
+  mLevel.BuildField();
+  mLevel.mSelectedCell = &Cell(1, 1);
+  mLevel.mHintCell = &Cell(2, 2);
+  for (int i = 0; i < 2; ++i) {
+    mLevel.Clear();
+    EXPECT_TRUE(mLevel.mGridColumns.empty());
+    EXPECT_EQ(mLevel.mSelectedCell, nullptr);
+    EXPECT_EQ(mLevel.mHintCell, nullptr);
+    EXPECT_TRUE(mLevel.IsFieldAtRest());
+  }
+}
+
+}  // namespace
+}  // namespace gametest

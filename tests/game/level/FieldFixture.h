@@ -1,0 +1,140 @@
+#pragma once
+// A level state with a host that records what the field asks of the
+// application, and helpers that lay out hand-made fields and play ticks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Random.h"
+#include "game/app/ResourceBindings.h"
+#include "game/level/LevelState.h"
+
+namespace gametest {
+
+class RecordingLevelHost : public Kiln::LevelHost {
+ public:
+  int UpdateCount() const override { return mUpdateCount; }
+  void PlaySample(int soundId) override { mSounds.push_back(soundId); }
+  int ProfileLevel() const override { return mProfileLevel; }
+  void ShowCascadeTexts(int x, int y, int extraRuns) override { mCascadeTexts.push_back({x, y, extraRuns}); }
+  void AnnounceGoal(bool expert) override { mGoals.push_back(expert); }
+
+  int Count(int soundId) const {
+    int count = 0;
+    for (int sound : mSounds) count += sound == soundId ? 1 : 0;
+    return count;
+  }
+
+  struct CascadeText {
+    int mX, mY, mExtraRuns;
+  };
+  int mUpdateCount = 0;
+  int mProfileLevel = 5;
+  std::vector<int> mSounds;
+  std::vector<CascadeText> mCascadeTexts;
+  std::vector<bool> mGoals;
+};
+
+class FieldTest : public ::testing::Test {
+ protected:
+  // Distinct sound handles, so that the recorded sounds can be told apart.
+  void SetUp() override {
+    Kiln::SOUND_MOVE = 1;
+    Kiln::SOUND_SELECT = 2;
+    Kiln::SOUND_MATCH = 3;
+    Kiln::SOUND_MATCH5 = 4;
+    Kiln::SOUND_LIGHTING = 5;
+    Kiln::SOUND_APPEAR_BOMB = 6;
+    Kiln::SOUND_APPEAR_ICECREAM = 7;
+    Kiln::SOUND_BOMB = 8;
+    Kiln::SeedRandom(1234);
+  }
+  void TearDown() override {
+    for (int* sound : {&Kiln::SOUND_MOVE, &Kiln::SOUND_SELECT, &Kiln::SOUND_MATCH, &Kiln::SOUND_MATCH5,
+                       &Kiln::SOUND_LIGHTING, &Kiln::SOUND_APPEAR_BOMB, &Kiln::SOUND_APPEAR_ICECREAM,
+                       &Kiln::SOUND_BOMB}) {
+      *sound = 0;
+    }
+  }
+
+  // A field of the given width whose products follow a pattern with no run and
+  // no possible move: equal products are five cells apart in a row or column.
+  void LayOutQuietField(int columns) {
+    mLevel.mColumns = columns;
+    mLevel.BuildField();
+    for (int c = 0; c < columns; ++c) {
+      for (int r = 0; r < mLevel.mRows; ++r) Cell(c, r).mProduct = (c + 2 * r) % 5;
+    }
+    // Let every cell arrive at rest, as a settled field stands.
+    mLevel.UpdateCells();
+    mLevel.mCheckRuns = false;
+  }
+
+  Kiln::FieldCell& Cell(int column, int row) { return *mLevel.CellAt(column, row); }
+  void Put(int column, int row, int product) { Cell(column, row).mProduct = product; }
+
+  // Plays field ticks the way the level tick does.
+  void Tick(int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      ++mHost.mUpdateCount;
+      mLevel.UpdateField();
+    }
+  }
+
+  // The player's two clicks: select one cell, then the neighbour.
+  bool Swap(int column, int row, int toColumn, int toRow) {
+    mLevel.mSelectedCell = mLevel.CellAt(column, row);
+    mLevel.mHoveredCell = mLevel.CellAt(toColumn, toRow);
+    return mLevel.TrySwap();
+  }
+
+  // A line of three equal products anywhere, counted independently of the search.
+  bool HasRun() const {
+    const int columns = static_cast<int>(mLevel.mGridColumns.size());
+    for (int c = 0; c < columns; ++c) {
+      for (int r = 0; r < mLevel.mRows; ++r) {
+        const int p = mLevel.CellAt(c, r)->mProduct;
+        auto same = [&](int dc, int dr) {
+          const Kiln::FieldCell* cell = mLevel.CellAt(c + dc, r + dr);
+          return cell != nullptr && cell->mProduct == p;
+        };
+        if ((same(1, 0) && same(2, 0)) || (same(0, 1) && same(0, 2))) return true;
+      }
+    }
+    return false;
+  }
+
+  std::vector<int> Products() const {
+    std::vector<int> products;
+    for (const auto& column : mLevel.mGridColumns) {
+      for (const auto& cell : column) products.push_back(cell->mProduct);
+    }
+    return products;
+  }
+
+  int DyingCount() const {
+    int count = 0;
+    for (const auto& column : mLevel.mGridColumns) {
+      for (const auto& cell : column) count += cell->mDying ? 1 : 0;
+    }
+    return count;
+  }
+
+  RecordingLevelHost mHost;
+  Kiln::LevelState mLevel{&mHost};
+};
+
+// A quiet field six columns wide where no burner breaks and no lightning comes
+// by chance, so that hand-placed products decide everything.
+class QuietFieldTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    FieldTest::SetUp();
+    mLevel.mBreakPlate = 0;
+    mLevel.mLightWeight = 0;
+    LayOutQuietField(6);
+  }
+};
+
+}  // namespace gametest
