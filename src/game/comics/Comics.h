@@ -10,6 +10,7 @@
 // tick and Draw inside its own draw, passes clicks with MouseDown where the screen
 // is interactive, and reads mVarName / mVarValue and nodes by mName.
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,8 @@ class ComicsImage {
 
   // Node-level value of a value text (Comics.cpp).
   double EvalValue(std::string text);
+  // Empties all seven track lists; clock, indices and drawing state stay.
+  void ClearTracks();
 
   Comics* mOwner;
   std::unique_ptr<ComicsFigure> mPerson;
@@ -261,6 +264,9 @@ class Comics {
   std::vector<ComicsVarImagePart> mVarImageParts;
   std::string mMusicComposition;
   std::vector<ComicsImage*> mImages;  // owned, in draw order
+  // Nodes a patch took out of the list or never placed in it: owners and other
+  // nodes may still point at them or their pictures, so they live until Clear.
+  std::vector<ComicsImage*> mRetiredImages;
   double mShiftX = 0, mShiftY = 0;
   double mShiftStartX = 0, mShiftStartY = 0;
   std::string mShiftXText, mShiftYText;
@@ -285,6 +291,11 @@ class Comics {
 
   std::string mError;
 };
+
+// "%" A, "+" or "-", then "#" and a name given to lookup, or one character and n
+// for a random number below n; a plain number without "%". 0 for "%" without an
+// operator.
+double EvalSumText(const std::string& text, const std::function<int(const std::string&)>& lookup);
 
 // A double as an int field takes it: truncated toward zero, clamped to the int
 // range (scripts may hold any number).
