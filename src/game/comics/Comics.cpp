@@ -69,7 +69,8 @@ void Comics::Clear() {
   }
 }
 
-void ComicsImage::ClearTracks() {
+// A node keeps its clock, indices and drawing state.
+void ComicsTrackLists::ClearTracks() {
   mMoveParts.clear();
   mScaleParts.clear();
   mRGBParts.clear();

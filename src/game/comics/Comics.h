@@ -126,7 +126,21 @@ constexpr int kNoProcedureTime = INT_MIN;
 
 class Comics;
 
-class ComicsImage {
+// The seven track lists of a node, and of a patch command that edits them.
+struct ComicsTrackLists {
+  std::vector<ComicsMovePart> mMoveParts;
+  std::vector<ComicsTransparencyPart> mTransparencyParts;
+  std::vector<ComicsScalePart> mScaleParts;
+  std::vector<ComicsDegreePart> mDegreeParts;
+  std::vector<ComicsRGBPart> mRGBParts;
+  std::vector<ComicsSoundPart> mSoundParts;
+  std::vector<ComicsAnimePart> mAnimeParts;
+
+  // Empties all seven lists.
+  void ClearTracks();
+};
+
+class ComicsImage : public ComicsTrackLists {
  public:
   explicit ComicsImage(Comics* owner);
   ComicsImage(const ComicsImage&) = delete;
@@ -145,8 +159,6 @@ class ComicsImage {
 
   // Node-level value of a value text (Comics.cpp).
   double EvalValue(std::string text);
-  // Empties all seven track lists; clock, indices and drawing state stay.
-  void ClearTracks();
 
   Comics* mOwner;
   std::unique_ptr<ComicsFigure> mPerson;
@@ -193,13 +205,6 @@ class ComicsImage {
   std::string mAnimeName;
   std::string mStartAnimeName;
   std::string mImageFile;
-  std::vector<ComicsMovePart> mMoveParts;
-  std::vector<ComicsTransparencyPart> mTransparencyParts;
-  std::vector<ComicsScalePart> mScaleParts;
-  std::vector<ComicsDegreePart> mDegreeParts;
-  std::vector<ComicsRGBPart> mRGBParts;
-  std::vector<ComicsSoundPart> mSoundParts;
-  std::vector<ComicsAnimePart> mAnimeParts;
   int mPartTicks[5] = {};   // by ComicsTickSlot
   int mClock = 0;
   int mPartIndex[7] = {};   // by ComicsTrackSlot

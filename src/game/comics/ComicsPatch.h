@@ -15,8 +15,9 @@ namespace Kiln {
 class XMLParser;
 
 // One image element of a patch script: the image it pastes or whose name selects
-// the scene nodes to act on, how, and the track parts for those nodes.
-class ComicsPatchCommand {
+// the scene nodes to act on, how, and (in its track lists) the parts to insert
+// into, delete from or replace in those nodes' tracks.
+class ComicsPatchCommand : public ComicsTrackLists {
  public:
   explicit ComicsPatchCommand(ComicsImage* image);
   ComicsPatchCommand(const ComicsPatchCommand&) = delete;
@@ -30,13 +31,6 @@ class ComicsPatchCommand {
   bool mReplace = false;
   bool mDelete = false;
   bool mChange = false;
-  std::vector<ComicsMovePart> mMoveParts;
-  std::vector<ComicsTransparencyPart> mTransparencyParts;
-  std::vector<ComicsScalePart> mScaleParts;
-  std::vector<ComicsDegreePart> mDegreeParts;
-  std::vector<ComicsRGBPart> mRGBParts;
-  std::vector<ComicsSoundPart> mSoundParts;
-  std::vector<ComicsAnimePart> mAnimeParts;
   // The scene holds the image (in its list or among its retired nodes).
   bool mHandedOver = false;
 };

@@ -47,8 +47,7 @@ void PlaceParts(std::vector<Part>& track, const std::vector<Part>& parts, int cl
   if (setClock && !track.empty()) track[0].mTrackTick = clock;
 }
 
-void PlaceAllParts(ComicsImage& target, const ComicsPatchCommand& c) {
-  const int clock = target.mClock;
+void PlaceAllParts(ComicsTrackLists& target, int clock, const ComicsTrackLists& c) {
   PlaceParts(target.mMoveParts, c.mMoveParts, clock, true);
   PlaceParts(target.mTransparencyParts, c.mTransparencyParts, clock, true);
   PlaceParts(target.mScaleParts, c.mScaleParts, clock, true);
@@ -200,7 +199,7 @@ void ComicsPatch::ApplyCommand(ComicsPatchCommand& command) {
     }
     ComicsImage& scanned = *list[at];
     if (command.mChange) CopyChanges(scanned, *image);
-    PlaceAllParts(scanned, command);
+    PlaceAllParts(scanned, scanned.mClock, command);
     i = next;
   }
   if (!command.mHandedOver) {

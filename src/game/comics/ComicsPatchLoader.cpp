@@ -7,6 +7,7 @@
 #include "app/Common.h"
 #include "game/app/DataFile.h"
 #include "game/comics/ComicsPatch.h"
+#include "game/comics/ComicsReading.h"
 #include "graphics/MemoryImage.h"
 #include "resources/XMLParser.h"
 
@@ -14,18 +15,7 @@ namespace Kiln {
 
 namespace {
 
-// Texture flag of pictures loaded for scenes: a 32-bit texture.
-constexpr int kTextureFlag32 = 8;
-
-int PlainInt(const std::string& text) {
-  int value = 0;
-  StringToInt(text, &value);
-  return value;
-}
-
-struct PatchFault {
-  std::string mText;
-};
+int PlainInt(const std::string& text) { return ComicsPlainInt(text); }
 
 class PatchReader {
  public:
@@ -72,16 +62,7 @@ class PatchReader {
     ReadValue(name, value, text);
   }
 
-  Font* GetFont(const char* name) {
-    Font* font = mPatch.mApp ? mPatch.mApp->GetFont(Attr(name)) : nullptr;
-    if (!font) throw PatchFault{"Font resource not found: " + Attr(name)};
-    return font;
-  }
-  int Sound(const char* name) {
-    const int id = mPatch.mApp ? mPatch.mApp->GetSound(Attr(name)) : -1;
-    if (id < 0) throw PatchFault{"Sound resource not found: " + Attr(name)};
-    return id;
-  }
+  int Sound(const char* name) { return ComicsSoundThrow(mPatch.mApp, Attr(name)); }
 
   void Act(const std::string& name);
   void ReadVariable();
@@ -141,10 +122,7 @@ void PatchReader::ReadVariable() {
     mVariableValue = EvalInt("Value");
   }
   part.mValue = mVariableValue;
-  if (Has("ValueImg") && mPatch.mApp) {
-    part.mValueImage = mPatch.mApp->LoadImageFile(Attr("ValueImg"));
-    if (part.mValueImage) part.mValueImage->mD3DFlags |= kTextureFlag32;
-  }
+  if (Has("ValueImg")) part.mValueImage = LoadComicsPicture(mPatch.mApp, Attr("ValueImg"));
   part.mTimeUpdate = Has("TimeUpdate") && !part.mValueImage ? PlainInt(Attr("TimeUpdate")) : -1;
   mPatch.mVarImageParts.push_back(part);
 }
@@ -176,10 +154,9 @@ void PatchReader::ReadImage() {
     file.clear();
   }
   image->mImageFile = file;
-  if (!file.empty() && app) {
-    image->mOwnedImage.reset(app->LoadImageFile(file));
+  if (!file.empty()) {
+    image->mOwnedImage.reset(LoadComicsPicture(app, file));
     image->mImage = image->mOwnedImage.get();
-    if (image->mOwnedImage) image->mOwnedImage->mD3DFlags |= kTextureFlag32;
   }
   image->mRectangle = Has("Rectangle");
   if (!Has("Type")) {
@@ -191,7 +168,7 @@ void PatchReader::ReadImage() {
     image->mIsText = true;
     image->mIsWrappedText = false;
   }
-  if (Has("Font")) image->mFont = GetFont("Font");
+  if (Has("Font")) image->mFont = ComicsFontThrow(app, Attr("Font"));
   if (Has("Text")) image->mText = Attr("Text");
   if (Has("LineSpacing")) image->mLineSpacing = PlainInt(Attr("LineSpacing"));
   if (Has("just")) image->mJustify = PlainInt(Attr("just"));
@@ -323,11 +300,8 @@ bool ComicsPatch::Load(const std::string& fileName) {
 bool ComicsPatch::Load(XMLParser& parser) {
   mError.clear();
   PatchReader reader(*this, parser);
-  try {
-    reader.Read();
-  } catch (const PatchFault& fault) {
-    mError = reader.mWarnings + StrFormat("%s, line %d: %s", parser.GetFileName().c_str(),
-                                          parser.GetCurrentLineNum(), fault.mText.c_str());
+  if (!ReadComicsElements(parser, &mError, [&reader] { reader.Read(); })) {
+    mError = reader.mWarnings + mError;
     return false;
   }
   const bool complete = FinishDataFile(parser, &mError);
