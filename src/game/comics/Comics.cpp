@@ -3,6 +3,7 @@
 #include "game/comics/Comics.h"
 
 #include <cmath>
+#include <set>
 
 #include "app/Common.h"
 #include "app/Random.h"
@@ -51,7 +52,10 @@ Comics::Comics(ComicsHost* app) : mApp(app) {}
 
 Comics::~Comics() {
   Clear();
-  for (ComicsVarImagePart& part : mVarImageParts) delete part.mValueImage;
+  // A patch applied twice adds its variables twice: one picture, two records.
+  std::set<MemoryImage*> pictures;
+  for (ComicsVarImagePart& part : mVarImageParts) pictures.insert(part.mValueImage);
+  for (MemoryImage* picture : pictures) delete picture;
 }
 
 void Comics::Clear() {
@@ -59,6 +63,21 @@ void Comics::Clear() {
     delete mImages.back();
     mImages.pop_back();
   }
+  while (!mRetiredImages.empty()) {
+    delete mRetiredImages.back();
+    mRetiredImages.pop_back();
+  }
+}
+
+// A node keeps its clock, indices and drawing state.
+void ComicsTrackLists::ClearTracks() {
+  mMoveParts.clear();
+  mScaleParts.clear();
+  mRGBParts.clear();
+  mTransparencyParts.clear();
+  mSoundParts.clear();
+  mDegreeParts.clear();
+  mAnimeParts.clear();
 }
 
 ComicsImage* Comics::FindImage(const std::string& name) const {
@@ -81,38 +100,46 @@ namespace {
 
 // The operand after the operator: "#" and a value name, or any one character and
 // n for a random number below n.
-int Operand(const Comics& scene, const std::string& text) {
+int Operand(const std::function<int(const std::string&)>& lookup, const std::string& text) {
   if (text.empty()) return 0;
-  if (text[0] == '#') return scene.VarImagePartValue(text.substr(1));
+  if (text[0] == '#') return lookup(text.substr(1));
   return RandomOperand(text.substr(1));
 }
 
+int SceneLookup(const Comics& scene, const std::string& name) { return scene.VarImagePartValue(name); }
+
 }  // namespace
 
-double ComicsImage::EvalValue(std::string text) {
+double EvalSumText(const std::string& text, const std::function<int(const std::string&)>& lookup) {
   if (text.empty() || text[0] != '%') return PlainNumber(text);
   const std::string rest = text.substr(1);
   for (size_t i = 0; i < rest.size(); ++i) {
     const bool plus = rest[i] == '+';
     if (!plus && !(rest[i] == '-' && i > 0)) continue;
     const double a = PlainNumber(rest.substr(0, i));
-    const int b = Operand(*mOwner, rest.substr(i + 1));
+    const int b = Operand(lookup, rest.substr(i + 1));
     return plus ? a + b : a - b;
   }
-  return 0;  // no operator: not a valid expression at node level
+  return 0;  // no operator: not a valid expression
+}
+
+double ComicsImage::EvalValue(std::string text) {
+  const Comics& scene = *mOwner;
+  return EvalSumText(text, [&scene](const std::string& name) { return SceneLookup(scene, name); });
 }
 
 int Comics::EvalValue(std::string text) {
+  const auto lookup = [this](const std::string& name) { return SceneLookup(*this, name); };
   if (text.empty() || text[0] != '%') return TruncateToInt(PlainNumber(text));
   const std::string rest = text.substr(1);
   for (size_t i = 0; i < rest.size(); ++i) {
     const char c = rest[i];
     if (c == 'R') return RandomOperand(rest.substr(i + 1));
     if (c == '#') return VarImagePartValue(rest.substr(i + 1));
-    if (c == '-' && i == 0) return -Operand(*this, rest.substr(1));
+    if (c == '-' && i == 0) return -Operand(lookup, rest.substr(1));
     if (c == '+' || c == '-') {
       const double a = PlainNumber(rest.substr(0, i));
-      const double b = Operand(*this, rest.substr(i + 1));
+      const double b = Operand(lookup, rest.substr(i + 1));
       return TruncateToInt(c == '+' ? a + b : a - b);
     }
   }

@@ -10,6 +10,7 @@
 // tick and Draw inside its own draw, passes clicks with MouseDown where the screen
 // is interactive, and reads mVarName / mVarValue and nodes by mName.
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,7 +126,21 @@ constexpr int kNoProcedureTime = INT_MIN;
 
 class Comics;
 
-class ComicsImage {
+// The seven track lists of a node, and of a patch command that edits them.
+struct ComicsTrackLists {
+  std::vector<ComicsMovePart> mMoveParts;
+  std::vector<ComicsTransparencyPart> mTransparencyParts;
+  std::vector<ComicsScalePart> mScaleParts;
+  std::vector<ComicsDegreePart> mDegreeParts;
+  std::vector<ComicsRGBPart> mRGBParts;
+  std::vector<ComicsSoundPart> mSoundParts;
+  std::vector<ComicsAnimePart> mAnimeParts;
+
+  // Empties all seven lists.
+  void ClearTracks();
+};
+
+class ComicsImage : public ComicsTrackLists {
  public:
   explicit ComicsImage(Comics* owner);
   ComicsImage(const ComicsImage&) = delete;
@@ -190,13 +205,6 @@ class ComicsImage {
   std::string mAnimeName;
   std::string mStartAnimeName;
   std::string mImageFile;
-  std::vector<ComicsMovePart> mMoveParts;
-  std::vector<ComicsTransparencyPart> mTransparencyParts;
-  std::vector<ComicsScalePart> mScaleParts;
-  std::vector<ComicsDegreePart> mDegreeParts;
-  std::vector<ComicsRGBPart> mRGBParts;
-  std::vector<ComicsSoundPart> mSoundParts;
-  std::vector<ComicsAnimePart> mAnimeParts;
   int mPartTicks[5] = {};   // by ComicsTickSlot
   int mClock = 0;
   int mPartIndex[7] = {};   // by ComicsTrackSlot
@@ -261,6 +269,9 @@ class Comics {
   std::vector<ComicsVarImagePart> mVarImageParts;
   std::string mMusicComposition;
   std::vector<ComicsImage*> mImages;  // owned, in draw order
+  // Nodes a patch took out of the list or never placed in it: owners and other
+  // nodes may still point at them or their pictures, so they live until Clear.
+  std::vector<ComicsImage*> mRetiredImages;
   double mShiftX = 0, mShiftY = 0;
   double mShiftStartX = 0, mShiftStartY = 0;
   std::string mShiftXText, mShiftYText;
@@ -285,6 +296,11 @@ class Comics {
 
   std::string mError;
 };
+
+// "%" A, "+" or "-", then "#" and a name given to lookup, or one character and n
+// for a random number below n; a plain number without "%". 0 for "%" without an
+// operator.
+double EvalSumText(const std::string& text, const std::function<int(const std::string&)>& lookup);
 
 // A double as an int field takes it: truncated toward zero, clamped to the int
 // range (scripts may hold any number).

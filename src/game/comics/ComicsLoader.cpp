@@ -7,26 +7,53 @@
 #include "app/Common.h"
 #include "game/app/DataFile.h"
 #include "game/comics/Comics.h"
+#include "game/comics/ComicsReading.h"
 #include "graphics/MemoryImage.h"
 #include "resources/XMLParser.h"
 
 namespace Kiln {
 
-namespace {
-
 // Texture flag of pictures loaded for scenes: a 32-bit texture.
 constexpr int kTextureFlag32 = 8;
 
-// A plain integer attribute (decimal or hexadecimal); anything else is 0.
-int PlainInt(const std::string& text) {
+int ComicsPlainInt(const std::string& text) {
   int value = 0;
   StringToInt(text, &value);
   return value;
 }
 
-struct ResourceMissing {
-  std::string mText;
-};
+MemoryImage* LoadComicsPicture(ComicsHost* app, const std::string& fileName) {
+  MemoryImage* picture = app ? app->LoadImageFile(fileName) : nullptr;
+  if (picture) picture->mD3DFlags |= kTextureFlag32;
+  return picture;
+}
+
+Font* ComicsFontThrow(ComicsHost* app, const std::string& id) {
+  Font* font = app ? app->GetFont(id) : nullptr;
+  if (!font) throw ComicsResourceMissing{"Font resource not found: " + id};
+  return font;
+}
+
+int ComicsSoundThrow(ComicsHost* app, const std::string& id) {
+  const int sound = app ? app->GetSound(id) : -1;
+  if (sound < 0) throw ComicsResourceMissing{"Sound resource not found: " + id};
+  return sound;
+}
+
+bool ReadComicsElements(XMLParser& parser, std::string* error, const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const ComicsResourceMissing& missing) {
+    *error = StrFormat("%s, line %d: %s", parser.GetFileName().c_str(), parser.GetCurrentLineNum(),
+                       missing.mText.c_str());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+int PlainInt(const std::string& text) { return ComicsPlainInt(text); }
 
 class ScriptReader {
  public:
@@ -84,11 +111,7 @@ class ScriptReader {
     timing.mTrackTick = 0;
   }
 
-  int Sound(const char* name) {
-    const int id = mScene.mApp ? mScene.mApp->GetSound(Attr(name)) : -1;
-    if (id < 0) throw ResourceMissing{"Sound resource not found: " + Attr(name)};
-    return id;
-  }
+  int Sound(const char* name) { return ComicsSoundThrow(mScene.mApp, Attr(name)); }
 
   void Act(const std::string& name);
   void ReadScene(const std::string& name);
@@ -168,10 +191,7 @@ void ScriptReader::ReadScene(const std::string& name) {
     part.mValueText = Attr("Value");
     if (Has("Value")) mVarImageValue = s.EvalValue(part.mValueText);
     part.mValue = mVarImageValue;
-    if (Has("ValueImg") && s.mApp) {
-      part.mValueImage = s.mApp->LoadImageFile(Attr("ValueImg"));
-      if (part.mValueImage) part.mValueImage->mD3DFlags |= kTextureFlag32;
-    }
+    if (Has("ValueImg")) part.mValueImage = LoadComicsPicture(s.mApp, Attr("ValueImg"));
     part.mTimeUpdate = Has("TimeUpdate") && !part.mValueImage ? EvalInt("TimeUpdate") : -1;
     s.mVarImageParts.push_back(part);
   } else if (name == "Event") {
@@ -231,8 +251,7 @@ void ScriptReader::ReadImagePart(ComicsImage* node) {
     node->mIsWrappedText = false;
   }
   if (Has("Font")) {
-    node->mFont = app ? app->GetFont(Attr("Font")) : nullptr;
-    if (!node->mFont) throw ResourceMissing{"Font resource not found: " + Attr("Font")};
+    node->mFont = ComicsFontThrow(app, Attr("Font"));
   }
   node->mText = Attr("Text");
   if (Has("LineSpacing")) node->mLineSpacing = PlainInt(Attr("LineSpacing"));
@@ -357,14 +376,8 @@ bool Comics::LoadScript(XMLParser& parser) {
   mStartTime = 0;
   Clear();
   ScriptReader reader(*this, parser);
-  try {
-    reader.Read();
-  } catch (const ResourceMissing& missing) {
-    // The nodes read so far stay; the scene is not prepared.
-    mError = StrFormat("%s, line %d: %s", parser.GetFileName().c_str(),
-                       parser.GetCurrentLineNum(), missing.mText.c_str());
-    return false;
-  }
+  // On a missing resource the nodes read so far stay; the scene is not prepared.
+  if (!ReadComicsElements(parser, &mError, [&reader] { reader.Read(); })) return false;
   const bool complete = FinishDataFile(parser, &mError);
   FinishLoad();
   return complete;

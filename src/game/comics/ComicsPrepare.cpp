@@ -2,6 +2,7 @@
 // the game-complete line, the restart and the event patches. And the one input a
 // scene takes: a click.
 #include "game/comics/Comics.h"
+#include "game/comics/ComicsReading.h"
 #include "graphics/Font.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/ParticleEmitter.h"
@@ -56,9 +57,8 @@ void Comics::FinishLoad() {
       }
     }
     if (!node->mRectangle && !node->mImageFile.empty() && mApp) {
-      node->mOwnedImage.reset(mApp->LoadImageFile(node->mImageFile));
+      node->mOwnedImage.reset(LoadComicsPicture(mApp, node->mImageFile));
       node->mImage = node->mOwnedImage.get();
-      if (node->mOwnedImage) node->mOwnedImage->mD3DFlags |= kTextureFlag32;
     }
     if (node->mIsText || node->mIsWrappedText) {
       if (node->mText == "coin") LayOutCoinLine(node);
