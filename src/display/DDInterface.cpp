@@ -8,6 +8,7 @@
 
 #include "app/Common.h"
 #include "app/KilnAppBase.h"
+#include "display/D3DInterface.h"
 #include "display/DDImage.h"
 #include "graphics/Graphics.h"
 
@@ -71,10 +72,12 @@ bool RatioIsGreater(const Ratio& a, const Ratio& b) {
 // ---- life -------------------------------------------------------------------------------------
 
 DDInterface::DDInterface(KilnAppBase* app)
-    : mApp(app), mDevice(app != nullptr ? app->mPlatform.display.get() : nullptr) {}
+    : mApp(app), mDevice(app != nullptr ? app->mPlatform.display.get() : nullptr), mD3DInterface(new D3DInterface) {}
 
 DDInterface::~DDInterface() {
   Cleanup();
+  delete mD3DInterface;
+  mD3DInterface = nullptr;
   mRedAddTable.clear();
   mGreenAddTable.clear();
   mBlueAddTable.clear();
@@ -111,7 +114,7 @@ void DDInterface::RemoveDDImage(DDImage* image) {
 
 void DDInterface::RemoveImageTexture(MemoryImage* image) {
   // Textures belong to the 3-D renderer; without one there is nothing to drop.
-  (void)image;
+  if (mD3DInterface != nullptr) mD3DInterface->RemoveImageTexture(image);
 }
 
 // ---- making the surfaces ----------------------------------------------------------------------
@@ -343,6 +346,7 @@ void DDInterface::SetDrawInVideoMemory(bool inVideoMemory) {
 void DDInterface::Cleanup() {
   std::lock_guard lock(mCritSect);
   mInitialized = false;
+  if (mD3DInterface != nullptr) mD3DInterface->Cleanup();
   delete mOldCursorAreaImage;
   delete mNewCursorAreaImage;
   mOldCursorAreaImage = mNewCursorAreaImage = nullptr;
