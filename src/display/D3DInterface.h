@@ -84,6 +84,53 @@ class ImageTextures {
 uint32_t PixelToTexel(uint32_t argb, unsigned code);
 uint32_t TexelToPixel(uint32_t texel, unsigned code);
 
+// The renderer's one vertex form: screen position, z 0, rhw 1, colour, and
+// texture coordinates within a piece.
+struct D3DVertex : platform::RenderVertex {
+  D3DVertex() = default;
+  D3DVertex(float px, float py, uint32_t colour, float pu = 0, float pv = 0) {
+    x = px;
+    y = py;
+    diffuse = colour;
+    u = pu;
+    v = pv;
+  }
+  // A copy of a moved the fraction t towards b; colours are blended per channel
+  // when they differ.
+  static D3DVertex Interpolate(const D3DVertex& a, const D3DVertex& b, double t);
+  float Coord(int selector) const;   // 0 x, 1 y, 2 z, 3 u, 4 v
+};
+
+// Vertices with room for 100 in place; grows onto the heap beyond that.
+class VertexList {
+ public:
+  static constexpr int kInPlace = 100;
+  VertexList() = default;
+  VertexList(const VertexList&) = delete;
+  VertexList& operator=(const VertexList&) = delete;
+
+  void push_back(const D3DVertex& vertex);
+  void clear() { mSize = 0; }
+  int size() const { return mSize; }
+  D3DVertex* data() { return mHeap.empty() ? mInPlace : mHeap.data(); }
+  const D3DVertex* data() const { return mHeap.empty() ? mInPlace : mHeap.data(); }
+  D3DVertex& operator[](int i) { return data()[i]; }
+  const D3DVertex& operator[](int i) const { return data()[i]; }
+  bool OnHeap() const { return !mHeap.empty(); }
+
+ private:
+  D3DVertex mInPlace[kInPlace];
+  std::vector<D3DVertex> mHeap;
+  int mSize = 0;
+};
+
+// Keeps the part of a polygon whose coordinate is >= value (Min) or < value (Max).
+void ClipPolygonMin(int selector, const VertexList& in, VertexList& out, float value);
+void ClipPolygonMax(int selector, const VertexList& in, VertexList& out, float value);
+
+// 0xAARRGGBB of a colour.
+uint32_t PackColor(const Color& color);
+
 class D3DInterface {
  public:
   D3DInterface();
@@ -115,6 +162,24 @@ class D3DInterface {
 
   platform::RenderDevice* Device() { return mD3DDevice.get(); }
 
+  // ---- drawing; each does nothing when no scene can be begun ----
+  void Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+           bool linear = false);
+  void BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode);
+  void BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color,
+                int drawMode);
+  void StretchBlt(MemoryImage* image, const Rect& destRect, const Rect& srcRect, const Rect* clip,
+                  const Color& color, int drawMode, bool fast, bool mirror = false);
+  void BltRotated(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color,
+                  int drawMode, double angle, float centerX, float centerY);
+  void BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode, const Rect& srcRect,
+                      const Matrix3& matrix, bool linear, float tx = 0, float ty = 0, bool centered = false);
+  void DrawTrianglesTex(MemoryImage* texture, const TriVertex (*vertices)[3], int numTriangles, const Color& color,
+                        int drawMode, float tx, float ty, bool linear);
+  void FillRect(const Rect& rect, const Color& color, int drawMode);
+  void FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode, int tx, int ty);
+  void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
+
   platform::Window* mHWnd = nullptr;
   int mWidth = 640, mHeight = 480;
   platform::RenderSystem* mD3D = nullptr;
@@ -131,6 +196,14 @@ class D3DInterface {
 
  private:
   void SetupViewport();
+  void DrawPieces(ImageTextures* record, float x, float y, const Rect& srcRect, uint32_t color);
+  void DrawPiecesTransformed(const Rect& srcRect, uint32_t color, ImageTextures* record, const Matrix3& matrix,
+                             const Rect* clip, float tx, float ty, bool centered);
+  void DrawClippedPolygon(const Rect& clip, VertexList& vertices, const char* step);
+  void DrawTrianglesTexPieces(const TriVertex (*vertices)[3], int numTriangles, uint32_t color, float tx, float ty,
+                              ImageTextures* record);
+  // PreDraw, the image's textures and the blend mode: false when nothing may be drawn.
+  bool BeginImageDraw(MemoryImage* image, int drawMode);
   void ForgetImage(MemoryImage* image);
   std::unique_ptr<CriticalSection> mOwnLock;
 };
