@@ -17,6 +17,26 @@ uint32_t Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; 
 
 bool HasTexturesToDraw(const ImageTextures* record) { return record != nullptr && !record->mPieces.empty(); }
 
+// Walks the source rectangle piece by piece, row by row: for each part, its
+// offset from the rectangle's corner, its size and its texture coordinates.
+template <typename F>
+void ForEachPiece(const ImageTextures* record, const Rect& srcRect, F part) {
+  const int right = srcRect.mX + srcRect.mWidth, bottom = srcRect.mY + srcRect.mHeight;
+  for (int row = srcRect.mY; row < bottom;) {
+    int height = 0;
+    for (int column = srcRect.mX; column < right;) {
+      int width = right - column;
+      height = bottom - row;
+      float u1, v1, u2, v2;
+      platform::Texture* texture = record->GetPiece(column, row, &width, &height, &u1, &v1, &u2, &v2);
+      part(texture, static_cast<float>(column - srcRect.mX), static_cast<float>(row - srcRect.mY), width, height,
+           u1, v1, u2, v2);
+      column += width;
+    }
+    row += height;
+  }
+}
+
 }  // namespace
 
 uint32_t PackColor(const Color& color) {
@@ -103,28 +123,15 @@ bool D3DInterface::BeginImageDraw(MemoryImage* image, int drawMode) {
 }
 
 void D3DInterface::DrawPieces(ImageTextures* record, float x, float y, const Rect& srcRect, uint32_t color) {
-  const int right = srcRect.mX + srcRect.mWidth, bottom = srcRect.mY + srcRect.mHeight;
-  float destY = y;
-  for (int row = srcRect.mY; row < bottom;) {
-    float destX = x;
-    int height = 0;
-    for (int column = srcRect.mX; column < right;) {
-      int width = right - column;
-      height = bottom - row;
-      float u1, v1, u2, v2;
-      platform::Texture* texture = record->GetPiece(column, row, &width, &height, &u1, &v1, &u2, &v2);
-      const float left = destX - 0.5f, top = destY - 0.5f;
-      const float r = left + width, b = top + height;
-      const D3DVertex quad[4] = {{left, top, color, u1, v1}, {left, b, color, u1, v2},
-                                 {r, top, color, u2, v1},    {r, b, color, u2, v2}};
-      CheckD3DError(mD3DDevice->SetTexture(texture), "SetTexture gTexture");
-      CheckD3DError(mD3DDevice->Draw(platform::Prim::TriangleStrip, quad, 4), "DrawPrimitive (Tri) 1");
-      column += width;
-      destX += static_cast<float>(width);
-    }
-    row += height;
-    destY += static_cast<float>(height);
-  }
+  ForEachPiece(record, srcRect, [&](platform::Texture* texture, float dx, float dy, int width, int height, float u1,
+                                    float v1, float u2, float v2) {
+    const float left = x + dx - 0.5f, top = y + dy - 0.5f;
+    const float r = left + width, b = top + height;
+    const D3DVertex quad[4] = {{left, top, color, u1, v1}, {left, b, color, u1, v2},
+                               {r, top, color, u2, v1},    {r, b, color, u2, v2}};
+    CheckD3DError(mD3DDevice->SetTexture(texture), "SetTexture gTexture");
+    CheckD3DError(mD3DDevice->Draw(platform::Prim::TriangleStrip, quad, 4), "DrawPrimitive (Tri) 1");
+  });
 }
 
 void D3DInterface::DrawClippedPolygon(const Rect& clip, VertexList& vertices, const char* step) {
@@ -154,38 +161,24 @@ void D3DInterface::DrawPiecesTransformed(const Rect& srcRect, uint32_t color, Im
   auto outside = [clip](const D3DVertex& p) {
     return p.x < clip->mX || p.x >= clip->mX + clip->mWidth || p.y < clip->mY || p.y >= clip->mY + clip->mHeight;
   };
-  const int right = srcRect.mX + srcRect.mWidth, bottom = srcRect.mY + srcRect.mHeight;
-  float py = originY;
-  for (int row = srcRect.mY; row < bottom;) {
-    float px = originX;
-    int height = 0;
-    for (int column = srcRect.mX; column < right;) {
-      int width = right - column;
-      height = bottom - row;
-      float u1, v1, u2, v2;
-      platform::Texture* texture = record->GetPiece(column, row, &width, &height, &u1, &v1, &u2, &v2);
-      const D3DVertex topLeft = place(px, py, u1, v1), bottomLeft = place(px, py + height, u1, v2);
-      const D3DVertex topRight = place(px + width, py, u2, v1),
-                      bottomRight = place(px + width, py + height, u2, v2);
-      CheckD3DError(mD3DDevice->SetTexture(texture), "SetTexture gTexture");
-      if (clip != nullptr &&
-          (outside(topLeft) || outside(bottomLeft) || outside(topRight) || outside(bottomRight))) {
-        VertexList polygon;
-        polygon.push_back(topLeft);
-        polygon.push_back(bottomLeft);
-        polygon.push_back(bottomRight);
-        polygon.push_back(topRight);
-        DrawClippedPolygon(*clip, polygon, "DrawPrimitive (Tri) 2");
-      } else {
-        const D3DVertex strip[4] = {topLeft, bottomLeft, topRight, bottomRight};
-        CheckD3DError(mD3DDevice->Draw(platform::Prim::TriangleStrip, strip, 4), "DrawPrimitive (Tri) 3");
-      }
-      column += width;
-      px += static_cast<float>(width);
+  ForEachPiece(record, srcRect, [&](platform::Texture* texture, float dx, float dy, int width, int height, float u1,
+                                    float v1, float u2, float v2) {
+    const float px = originX + dx, py = originY + dy;
+    const D3DVertex topLeft = place(px, py, u1, v1), bottomLeft = place(px, py + height, u1, v2);
+    const D3DVertex topRight = place(px + width, py, u2, v1), bottomRight = place(px + width, py + height, u2, v2);
+    CheckD3DError(mD3DDevice->SetTexture(texture), "SetTexture gTexture");
+    if (clip != nullptr && (outside(topLeft) || outside(bottomLeft) || outside(topRight) || outside(bottomRight))) {
+      VertexList polygon;
+      polygon.push_back(topLeft);
+      polygon.push_back(bottomLeft);
+      polygon.push_back(bottomRight);
+      polygon.push_back(topRight);
+      DrawClippedPolygon(*clip, polygon, "DrawPrimitive (Tri) 2");
+    } else {
+      const D3DVertex strip[4] = {topLeft, bottomLeft, topRight, bottomRight};
+      CheckD3DError(mD3DDevice->Draw(platform::Prim::TriangleStrip, strip, 4), "DrawPrimitive (Tri) 3");
     }
-    row += height;
-    py += static_cast<float>(height);
-  }
+  });
 }
 
 void D3DInterface::Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,

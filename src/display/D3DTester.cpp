@@ -325,22 +325,31 @@ int D3DTester::CheckStripes(const D3DTestImage& image) {
   return bad;
 }
 
-bool D3DTester::TestBlend(uint32_t srcBlend, uint32_t destBlend, bool modulate, const D3DTestImage& first,
-                          uint32_t firstDiffuse, const D3DTestImage* second, uint32_t secondDiffuse, int red,
-                          int green, int blue, const char* failure, const char* warning) {
+bool D3DTester::RunScene(uint32_t srcBlend, uint32_t destBlend, bool modulate, const std::function<void()>& draw) {
   bool sceneOpen = false;
   try {
     BeginTestScene(srcBlend, destBlend);
     sceneOpen = true;
     if (modulate) ThrowOnDXError(mDevice->SetStageState(platform::TSS::AlphaOp, 4), "D3DTSS_ALPHAOP, D3DTOP_MODULATE");
-    DrawTestImage(first, 0, 0, firstDiffuse);
-    if (second != nullptr) DrawTestImage(*second, 0, 0, secondDiffuse);
+    draw();
     sceneOpen = false;
     ThrowOnDXError(mDevice->EndScene(), "EndScene");
     ReadBackTarget();
+    return true;
   } catch (const TestException& e) {
     if (sceneOpen) mDevice->EndScene();
     mFailureReason = e.mText;
+    return false;
+  }
+}
+
+bool D3DTester::TestBlend(uint32_t srcBlend, uint32_t destBlend, bool modulate, const D3DTestImage& first,
+                          uint32_t firstDiffuse, const D3DTestImage* second, uint32_t secondDiffuse, int red,
+                          int green, int blue, const char* failure, const char* warning) {
+  if (!RunScene(srcBlend, destBlend, modulate, [&] {
+        DrawTestImage(first, 0, 0, firstDiffuse);
+        if (second != nullptr) DrawTestImage(*second, 0, 0, secondDiffuse);
+      })) {
     return false;
   }
   bool uniform = true;
@@ -356,17 +365,8 @@ bool D3DTester::TestClip() {
   D3DTestImage stripes(kTexture, kTexture);
   for (int y = 0; y < kTexture; ++y)
     for (int x = 0; x < kTexture; ++x) stripes.At(x, y) = x % 2 == 0 ? 0xFF000000 : 0xFFFFFFFF;
-  bool sceneOpen = false;
-  try {
-    BeginTestScene(platform::kBlendSrcAlpha, platform::kBlendInvSrcAlpha);
-    sceneOpen = true;
-    DrawTestImage(stripes, -2, -2, 0xFFFFFFFF);
-    sceneOpen = false;
-    ThrowOnDXError(mDevice->EndScene(), "EndScene");
-    ReadBackTarget();
-  } catch (const TestException& e) {
-    if (sceneOpen) mDevice->EndScene();
-    mFailureReason = e.mText;
+  if (!RunScene(platform::kBlendSrcAlpha, platform::kBlendInvSrcAlpha, false,
+                [&] { DrawTestImage(stripes, -2, -2, 0xFFFFFFFF); })) {
     return false;
   }
   if (CheckStripes(mReadBack) > 0) mWarning = "Clip problem detected.";

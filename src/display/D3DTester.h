@@ -6,6 +6,7 @@
 // recommended), cached in the settings per adapter and carried through demos.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ class D3DTester {
                  uint32_t firstDiffuse, const D3DTestImage* second, uint32_t secondDiffuse, int red, int green,
                  int blue, const char* failure, const char* warning);
   bool TestClip();
+  // One scene: states, drawing, read-back; false (with the failure set) on an error.
+  bool RunScene(uint32_t srcBlend, uint32_t destBlend, bool modulate, const std::function<void()>& draw);
   void BeginTestScene(uint32_t srcBlend, uint32_t destBlend);
   int ListMatches(const char* file);   // -1: no file, 0: no line matches, 1: a line matches
 
