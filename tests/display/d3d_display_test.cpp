@@ -20,8 +20,14 @@ class D3DDisplayTest : public testsupport::AppFixture {
  protected:
   D3DDisplayTest() { Kiln::gLastD3DError.clear(); }
   ~D3DDisplayTest() override {
-    mDisplay.reset();
+    Reset();
     mWindow.reset();
+  }
+
+  // The application owns its display, so that images leaving it leave the renderer.
+  void Reset() {
+    delete App().mDisplay;
+    App().mDisplay = mDisplay = nullptr;
   }
 
   int Open(bool is3D) {
@@ -29,7 +35,7 @@ class D3DDisplayTest : public testsupport::AppFixture {
     options.title = "test";
     options.client = {App().mWidth, App().mHeight};
     if (!mWindow) mWindow = Windows().Create(options);
-    if (!mDisplay) mDisplay = std::make_unique<Kiln::DDInterface>(&App());
+    if (mDisplay == nullptr) App().mDisplay = mDisplay = new Kiln::DDInterface(&App());
     mDisplay->mIs3D = is3D;
     return mDisplay->Init(mWindow.get(), true);
   }
@@ -44,7 +50,7 @@ class D3DDisplayTest : public testsupport::AppFixture {
   }
 
   std::unique_ptr<platform::Window> mWindow;
-  std::unique_ptr<Kiln::DDInterface> mDisplay;
+  Kiln::DDInterface* mDisplay = nullptr;
 };
 
 TEST_F(D3DDisplayTest, ThreeDFramesGoThroughTheRenderer) {
@@ -96,7 +102,14 @@ TEST_F(D3DDisplayTest, SoftwareRendererDrawsIntoTheFrame) {
   EXPECT_EQ(DrawPixel(13, 15), 0xFF2040C0u);
   EXPECT_EQ(DrawPixel(14, 15), 0xFF000000u);
   // The image's textures go when the image does.
-  EXPECT_EQ(mDisplay->mD3DInterface->mImageSet.count(&image), 1u);
+  {
+    Kiln::MemoryImage passing(&App());
+    passing.Create(2, 2);
+    passing.BitsChanged();
+    draw->Blt(&passing, 0, 0, Kiln::Rect(0, 0, 2, 2), Kiln::Color(255, 255, 255), Kiln::DRAWMODE_NORMAL);
+    EXPECT_EQ(mDisplay->mD3DInterface->mImageSet.count(&passing), 1u);
+  }
+  EXPECT_EQ(mDisplay->mD3DInterface->mImageSet.size(), 1u);
 }
 
 TEST_F(D3DDisplayTest, CapabilityTestRunsOnlyWhenAskedAndDecidesTheMode) {
@@ -109,7 +122,7 @@ TEST_F(D3DDisplayTest, CapabilityTestRunsOnlyWhenAskedAndDecidesTheMode) {
   // Asked with automatic 3-D: the software renderer fails a scene, 3-D stays off.
   App().mRegKey = "Quillmoor\\Emberdish2";
   App().mAuto3D = true;
-  mDisplay.reset();
+  Reset();
   ASSERT_EQ(Open(false), Kiln::DDInterface::RESULT_OK);
   ASSERT_NE(mDisplay->mD3DTester, nullptr);
   EXPECT_EQ(mDisplay->mD3DTester->mFailureReason, "Additive blend not supported.");
