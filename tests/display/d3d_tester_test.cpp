@@ -120,7 +120,7 @@ TEST_F(D3DTesterTest, CardLists) {
       {"refused listed", nullptr, "foo\n  oakleaf  \n", "Oakleaf Graphics 9000", 2005, false},
       {"accepted listed", "\nOAKLEAF graphics\n", nullptr, "Oakleaf Graphics 9000", 2005, true},
       {"not in the accepted list", "brightcard\n", nullptr, "Oakleaf Graphics 9000", 2005, false},
-      {"old driver, known maker", nullptr, nullptr, "ATI Rage Fury", 2001, true},
+      {"old driver, a listed maker part", nullptr, nullptr, "Pelati Card 7", 2001, true},
       {"old driver, maker without blank", nullptr, nullptr, "Fatigue Card", 2001, false},
       {"old driver, unknown maker", nullptr, nullptr, "Oakleaf Graphics 9000", 2001, false},
       {"new driver", nullptr, nullptr, "Oakleaf Graphics 9000", 2002, true},
