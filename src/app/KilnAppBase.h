@@ -188,6 +188,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual void LoadingThreadBody() {}
   virtual void LoadingFinished() {}
   virtual void BeforeShutdown() {}
+  // The display's 3-D test ran and its results differ from the cached ones.
+  virtual void Test3DResultsChanged() {}
   virtual void AfterMainLoop() {}
   virtual void BeforeDisplayReinit() {}
   virtual void AfterDisplayReinit() {}
@@ -581,6 +583,10 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
 
   // Read by the display.
   bool mPageFlip = true;              // full screen presents by flipping, with the cursor
+  bool mRun3DTest = false;            // run the 3-D capability test at display Init
+  bool mAuto3D = false;               // switch 3-D on when the test passes without warning
+  int mMin3DVidMemoryMB = 6;          // below this the test refuses 3-D
+  int mRec3DVidMemoryMB = 14;         // below this it warns
   bool mRefreshRateClamped = false;   // the monitor's rate was outside 60-100 Hz
 
   // The last present failed; the display is re-made when it may be.

@@ -4,6 +4,7 @@
 
 #include "app/Common.h"
 #include "app/KilnAppBase.h"
+#include "display/D3DTester.h"
 #include "display/DDInterface.h"
 #include "widgets/WidgetManager.h"
 
@@ -144,10 +145,14 @@ void KilnAppBase::Set3DAcceleration(bool is3D, bool reinit) {
 
 bool KilnAppBase::Is3DAccelerated() const { return mDisplay != nullptr && mDisplay->mIs3D; }
 
-// Both answers need the 3-D capability test, which comes with the 3-D renderer:
-// until then 3-D is neither supported nor recommended.
-bool KilnAppBase::Is3DAccelerationSupported() { return false; }
+// Both answers need the display's 3-D capability test; without one 3-D is
+// neither supported nor recommended.
+bool KilnAppBase::Is3DAccelerationSupported() {
+  return mDisplay != nullptr && mDisplay->mD3DTester != nullptr && mDisplay->mD3DTester->mFailureReason.empty();
+}
 
-bool KilnAppBase::Is3DAccelerationRecommended() { return false; }
+bool KilnAppBase::Is3DAccelerationRecommended() {
+  return Is3DAccelerationSupported() && mDisplay->mD3DTester->mWarning.empty();
+}
 
 }  // namespace Kiln

@@ -6,6 +6,7 @@
 
 #include "app/Common.h"
 #include "app/KilnAppBase.h"
+#include "display/D3DInterface.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "widgets/WidgetManager.h"
@@ -67,8 +68,7 @@ bool KilnAppBase::ImageUsesD3D(const Image* image) const { return DDImage::Image
 
 bool KilnAppBase::RecoverImageBits(MemoryImage* image) {
   // Only the 3-D renderer holds pixels outside the images.
-  (void)image;
-  return false;
+  return D3DInterface::RecoverImageBits(image);
 }
 
 void KilnAppBase::ReoptimizeAllImages() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/KilnAppBase.h"
+#include "display/D3DInterface.h"
 #include "display/DDInterface.h"
 #include "display/SurfacePixels.h"
 #include "graphics/SoftwareTriangles.h"
@@ -456,13 +457,18 @@ bool DDImage::RasterOnSurface(const Rect& clip, Draw draw) {
   return true;
 }
 
-bool DDImage::PolyFill(const Point*, int, const Rect&, const Color&, int, int, int) {
+bool DDImage::PolyFill(const Point* points, int count, const Rect& clip, const Color& color, int drawMode, int tx,
+                       int ty) {
+  if (UsesD3D()) {
+    mInterface->mD3DInterface->FillPoly(points, count, &clip, color, drawMode, tx, ty);
+    return true;
+  }
   // Only the 3-D renderer fills polygons.
   return false;
 }
 
 void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
-  if (UsesD3D()) return;
+  if (UsesD3D()) return mInterface->mD3DInterface->FillRect(rect, color, drawMode);
   CommitBits();
   if (UsesMemoryPath()) {
     MemoryImage::FillRect(rect, color, drawMode);
@@ -504,7 +510,7 @@ void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color
 
 void DDImage::DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
                            bool antiAliased) {
-  if (UsesD3D()) return;
+  if (UsesD3D()) return mInterface->mD3DInterface->DrawLine(x1, y1, x2, y2, color, drawMode);
   // The memory path draws plain lines, anti-aliased or not.
   if (UsesMemoryPath()) {
     MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
@@ -545,7 +551,11 @@ void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Colo
 
 void DDImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
+  if (UsesD3D()) {
+    if (auto* memory = dynamic_cast<MemoryImage*>(image))
+      mInterface->mD3DInterface->Blt(memory, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode);
+    return;
+  }
   CommitBits();
   const bool cursorArea = this == mInterface->mOldCursorAreaImage || this == mInterface->mNewCursorAreaImage;
   if (mHasAlpha || mHasTrans || (mInterface->mIs3D && !cursorArea)) {
@@ -565,7 +575,12 @@ void DDImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& 
 
 void DDImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
+  if (UsesD3D()) {
+    if (auto* memory = dynamic_cast<MemoryImage*>(image))
+      mInterface->mD3DInterface->BltMirror(memory, static_cast<float>(x), static_cast<float>(y), srcRect, color,
+                                           drawMode);
+    return;
+  }
   CommitBits();
   // Mirrored blits have no memory path: even a keyed image draws on its surface.
   if (!ModeDraws(drawMode)) return;
@@ -581,13 +596,30 @@ void DDImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const C
 
 void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                    int drawMode) {
+  if (UsesD3D()) {
+    if (image != nullptr) image->mDrawn = true;
+    auto* memory = dynamic_cast<MemoryImage*>(image);
+    if (memory == nullptr) return;
+    const Rect placed(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), srcRect.mWidth + 1,
+                      srcRect.mHeight + 1);
+    // Wholly inside the clip area: a plain blit, filtered for the fraction.
+    if (clip.Intersection(placed) == placed)
+      mInterface->mD3DInterface->Blt(memory, x, y, srcRect, color, drawMode, true);
+    else
+      mInterface->mD3DInterface->BltClipF(memory, x, y, srcRect, &clip, color, drawMode);
+    return;
+  }
   BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
 void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
                         const Color& color, int drawMode, const Rect& srcRect, bool blend) {
   if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
+  if (UsesD3D()) {
+    if (auto* memory = dynamic_cast<MemoryImage*>(image))
+      mInterface->mD3DInterface->BltTransformed(memory, &clip, color, drawMode, srcRect, matrix, blend, x, y, true);
+    return;
+  }
   CommitBits();
   if (!ModeDraws(drawMode)) return;
   // No memory path: keyed images draw on their surfaces too. Only an image that
@@ -620,7 +652,12 @@ void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, c
 void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
                               const Color& color, int drawMode, float tx, float ty, bool blend) {
   if (texture != nullptr) texture->mDrawn = true;
-  if (UsesD3D() || vertices == nullptr || numTriangles <= 0) return;
+  if (vertices == nullptr || numTriangles <= 0) return;
+  if (UsesD3D()) {
+    if (auto* memory = dynamic_cast<MemoryImage*>(texture))
+      mInterface->mD3DInterface->DrawTrianglesTex(memory, vertices, numTriangles, color, drawMode, tx, ty, blend);
+    return;
+  }
   CommitBits();
   if (!ModeDraws(drawMode)) return;
   if (GetSurface() == nullptr) {

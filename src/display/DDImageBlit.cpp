@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "display/D3DInterface.h"
 #include "display/DDImage.h"
 #include "display/SurfacePixels.h"
 #include "graphics/RotatedWalk.h"
@@ -301,7 +302,11 @@ void DDImage::RotateOnSurface(MemoryImage* src, float x, float y, const Rect& sr
 void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                          int drawMode, double angle, float centerX, float centerY) {
   if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
+  if (UsesD3D()) {
+    if (auto* memory = dynamic_cast<MemoryImage*>(image))
+      mInterface->mD3DInterface->BltRotated(memory, x, y, srcRect, &clip, color, drawMode, angle, centerX, centerY);
+    return;
+  }
   CommitBits();
   if (UsesMemoryPath()) {
     MemoryImage::BltRotated(image, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
@@ -353,7 +358,11 @@ void DDImage::StretchOnSurface(Image* image, const Rect& dest, const RectD& sour
 void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                          const Color& color, int drawMode, bool fast) {
   if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
+  if (UsesD3D()) {
+    if (auto* memory = dynamic_cast<MemoryImage*>(image))
+      mInterface->mD3DInterface->StretchBlt(memory, destRect, srcRect, &clip, color, drawMode, fast, false);
+    return;
+  }
   CommitBits();
   if (!fast && UsesMemoryPath()) {
     MemoryImage::StretchBlt(image, destRect, srcRect, clip, color, drawMode, false);
@@ -389,7 +398,11 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
 void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                const Color& color, int drawMode, bool fast) {
   if (image != nullptr) image->mDrawn = true;
-  if (UsesD3D()) return;
+  if (UsesD3D()) {
+    if (auto* memory = dynamic_cast<MemoryImage*>(image))
+      mInterface->mD3DInterface->StretchBlt(memory, destRect, srcRect, &clip, color, drawMode, fast, true);
+    return;
+  }
   CommitBits();
   if (!ModeDraws(drawMode)) return;
   Rect dest;

@@ -8,6 +8,8 @@
 
 #include "app/Common.h"
 #include "app/KilnAppBase.h"
+#include "display/D3DInterface.h"
+#include "display/D3DTester.h"
 #include "display/DDImage.h"
 #include "graphics/Graphics.h"
 
@@ -71,10 +73,14 @@ bool RatioIsGreater(const Ratio& a, const Ratio& b) {
 // ---- life -------------------------------------------------------------------------------------
 
 DDInterface::DDInterface(KilnAppBase* app)
-    : mApp(app), mDevice(app != nullptr ? app->mPlatform.display.get() : nullptr) {}
+    : mApp(app), mDevice(app != nullptr ? app->mPlatform.display.get() : nullptr), mD3DInterface(new D3DInterface) {}
 
 DDInterface::~DDInterface() {
   Cleanup();
+  delete mD3DInterface;
+  mD3DInterface = nullptr;
+  delete mD3DTester;
+  mD3DTester = nullptr;
   mRedAddTable.clear();
   mGreenAddTable.clear();
   mBlueAddTable.clear();
@@ -111,7 +117,7 @@ void DDInterface::RemoveDDImage(DDImage* image) {
 
 void DDInterface::RemoveImageTexture(MemoryImage* image) {
   // Textures belong to the 3-D renderer; without one there is nothing to drop.
-  (void)image;
+  if (mD3DInterface != nullptr) mD3DInterface->RemoveImageTexture(image);
 }
 
 // ---- making the surfaces ----------------------------------------------------------------------
@@ -160,7 +166,7 @@ int DDInterface::InitSurfaces(platform::Window* window, bool windowed) {
     return RESULT_DD_CREATE_FAIL;
   }
   mDD = true;
-  Run3DTest(window);
+  if (Run3DTest(window) && mD3DTester->mResultsChanged) mApp->Test3DResultsChanged();
 
   // Geometry.
   mHWnd = window;
@@ -256,19 +262,25 @@ int DDInterface::InitSurfaces(platform::Window* window, bool windowed) {
 
   MakeDrawImage();
 
-  if (mIs3D) {
-    // No 3-D renderer exists on this system yet: asking for one fails here.
-    mErrorString = "3D init error: " + (gLastD3DError.empty() ? std::string("no 3-D renderer") : gLastD3DError);
+  if (mIs3D && !mD3DInterface->Setup(this)) {
+    mErrorString = "3D init error: " + gLastD3DError;
     return RESULT_3D_FAIL;
   }
   return RESULT_OK;
 }
 
 bool DDInterface::Run3DTest(platform::Window* window) {
-  // The 3-D capability test comes with the 3-D renderer; until then no test runs
-  // and the application stays in 2-D unless it asks for 3-D itself.
+  // Once per display, and only when the application asks for it.
   (void)window;
-  return false;
+  if (mD3DTester != nullptr || mApp == nullptr || !(mApp->mRun3DTest || mApp->mAuto3D)) return false;
+  mD3DTester = new D3DTester;
+  mD3DTester->SetVidMemoryConstraints(mApp->mMin3DVidMemoryMB, mApp->mRec3DVidMemoryMB);
+  mD3DTester->TestD3D(mDevice, mApp->mPlatform.render.get(), mApp);
+  const bool clean = mD3DTester->mFailureReason.empty() && mD3DTester->mWarning.empty();
+  if (mApp->mAuto3D && clean) mIs3D = true;
+  if (!mD3DTester->mFailureReason.empty()) mIs3D = false;
+  if (mD3DTester->mResultsChanged && !clean) mIs3D = false;
+  return true;
 }
 
 int DDInterface::MakeCursorAreas() {
@@ -343,6 +355,7 @@ void DDInterface::SetDrawInVideoMemory(bool inVideoMemory) {
 void DDInterface::Cleanup() {
   std::lock_guard lock(mCritSect);
   mInitialized = false;
+  if (mD3DInterface != nullptr) mD3DInterface->Cleanup();
   delete mOldCursorAreaImage;
   delete mNewCursorAreaImage;
   mOldCursorAreaImage = mNewCursorAreaImage = nullptr;
@@ -365,9 +378,13 @@ bool DDInterface::Redraw(const Rect* changedArea) {
   if (!mInitialized) return false;
   mInRedraw = true;
   if (mIs3D) {
-    mInRedraw = false;
-    mIs3D = false;
-    return false;
+    // A 3-D call failed during the frame: the application re-initialises in 2-D.
+    if (!gLastD3DError.empty()) {
+      mInRedraw = false;
+      mIs3D = false;
+      return false;
+    }
+    mD3DInterface->EndOpenScene();
   }
 
   Rect src(0, 0, mWidth, mHeight), dst = mPresentationRect;

@@ -88,7 +88,7 @@ class DDInterface : public NativeDisplay {
 
   KilnAppBase* mApp;
   platform::DisplayDevice* mDevice;   // the bundle's; null when there is none
-  D3DInterface* mD3DInterface = nullptr;
+  D3DInterface* mD3DInterface;   // owned; idle unless in 3-D mode
   D3DTester* mD3DTester = nullptr;
   bool mIs3D = false;
   CriticalSection mCritSect;

@@ -10,6 +10,7 @@
 #include "platform/Display.h"
 #include "platform/FileSystem.h"
 #include "platform/Network.h"
+#include "platform/Render.h"
 #include "platform/Settings.h"
 #include "platform/Sound.h"
 #include "platform/TextRasteriser.h"
@@ -72,7 +73,10 @@ class Platform {
   std::unique_ptr<SoundDevice> sound;
   // Client TCP connections (the crash report upload).
   std::unique_ptr<Network> network;
-  // Still to come, each with its own service: 3-D device, JPEG 2000 decoder.
+  // Makes the 3-D devices of the display's 3-D mode; null when there is none
+  // (the display then stays in 2-D).
+  std::unique_ptr<RenderSystem> render;
+  // Still to come, with its own service: JPEG 2000 decoder.
 
   // Makes clock a MainThreadClock over base, serving windows on the calling
   // thread's sleeps; returns the base clock (the window system waits on it).

@@ -159,7 +159,9 @@ TEST_F(DisplayResultTest, NoDeviceAndAskingFor3DHaveTheirCodes) {
   mDisplay = std::make_unique<DDInterface>(&App());
   mDisplay->mIs3D = true;
   EXPECT_EQ(mDisplay->Init(mWindow.get(), true), DDInterface::RESULT_3D_FAIL);
-  EXPECT_EQ(mDisplay->mErrorString, "3D init error: no 3-D renderer");
+  // This platform has no render system: the step that finds none names it.
+  EXPECT_EQ(mDisplay->mErrorString,
+            "3D init error: QueryInterface IID_IDirect3D7: " + Kiln::GetDirectXErrorName(platform::MakeHResult(0x80004002)));
   EXPECT_EQ(DDInterface::ResultToString(7), "RESULT_UNKNOWN");
   EXPECT_EQ(DDInterface::ResultToString(6), "RESULT_INVALID_COLORDEPTH");
   EXPECT_EQ(DDInterface::ResultToString(0), "RESULT_OK");
