@@ -61,6 +61,7 @@ class Table {
   TableClip mClipBottom;
   std::array<int, kTablePlates> mPlateDx{};   // 0: mirrored chair, 1: normal chair
   std::array<int, kTablePlates> mPlateDy{};
+  bool mHovered = false;   // the pointer is over the table
 };
 
 class Chair : public Table {

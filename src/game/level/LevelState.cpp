@@ -25,8 +25,41 @@ void LevelState::ClearField() {
 }
 
 void LevelState::Clear() {
+  mHoveredTable = nullptr;   // the tables go with the level
   LevelData::Clear();
   ClearField();
+}
+
+// --- Customer types ----------------------------------------------------------------
+
+std::vector<std::string> LevelState::LoadPersonTypes(const std::string& fileName) {
+  std::vector<std::string> problems;
+  std::vector<PersonTypeEntry> entries;
+  const CatalogueResult list = Kiln::LoadPersonTypes(&entries, fileName);
+  if (list.mStatus == CatalogueStatus::Missing) problems.push_back(fileName + ": cannot be opened");
+  if (list.mStatus == CatalogueStatus::Refused) problems.push_back(list.mError);
+  auto make = [&problems](const std::string& animeFile) {
+    auto anime = std::make_unique<PersonAnime>();
+    if (animeFile.empty()) return anime;
+    // A set whose file is missing or broken stays empty: its customers draw nothing.
+    const CatalogueResult read = anime->Load(animeFile);
+    if (read.mStatus == CatalogueStatus::Missing) problems.push_back(animeFile + ": cannot be opened");
+    if (read.mStatus == CatalogueStatus::Refused) problems.push_back(read.mError);
+    return anime;
+  };
+  AddPersonAnimes(std::move(entries), make, &mPersonAnimes, &mPersonTypeFlags);
+  return problems;
+}
+
+int LevelState::FindPersonType(const std::string& name) const {
+  for (size_t i = 0; i < mPersonAnimes.size(); ++i) {
+    if (mPersonAnimes[i]->mName == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void LevelState::QueuePersonImages(LevelImageQueue& queue) {
+  for (const std::unique_ptr<PersonAnime>& anime : mPersonAnimes) anime->LoadImages(queue);
 }
 
 // --- Field build -----------------------------------------------------------------

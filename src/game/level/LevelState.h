@@ -12,6 +12,7 @@
 #include "game/app/LevelFile.h"
 #include "game/level/FieldCell.h"
 #include "game/level/LevelHost.h"
+#include "game/level/PersonAnime.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
@@ -43,6 +44,16 @@ class LevelState : public LevelData {
   // Empties what belongs to one level, the field included.
   void Clear();
   void ClearField();
+
+  // --- Customer types ----------------------------------------------------------
+  // Reads the customer-type list and appends one animation set per type, each
+  // read from its own file, then one flag (0) per set. Returns the problems met,
+  // each naming its file (and line when known); none stops the others.
+  std::vector<std::string> LoadPersonTypes(const std::string& fileName = kPersonTypesFile);
+  // The first type of that name; -1 when none.
+  int FindPersonType(const std::string& name) const;
+  // Queues the pictures of every set not queued yet.
+  void QueuePersonImages(LevelImageQueue& queue);
 
   // --- Field build -------------------------------------------------------------
   // A random product on every cell, every burner cold, no swap.
@@ -136,6 +147,12 @@ class LevelState : public LevelData {
   int mSideLightningX = 0, mSideLightningY = 0;
   // trophies: the first counts the bonus coins placed, the second the bombs exploded
   std::array<int, 4> mTrophyCounters{};
+  // customers
+  std::vector<std::unique_ptr<PersonAnime>> mPersonAnimes;   // indexed by a person's type
+  std::vector<int> mPersonTypeFlags;
+  int mEditorMode = 0;   // 1 while the animation editor runs
+  GroupChair* mHoveredTable = nullptr;
+  bool mCarryingCoffee = false;
   // effects: the level's one particle layer and its templates by file name
   ParticleManager mEffects{20.0f};
   std::map<std::string, std::unique_ptr<ParticleEmitter>> mEffectTemplates;
