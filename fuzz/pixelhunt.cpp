@@ -8,6 +8,7 @@
 #include "ComicsFuzzHost.h"
 #include "app/Random.h"
 #include "game/app/PlayerProfile.h"
+#include "game/app/ResourceBindings.h"
 #include "game/level/PixelHunt.h"
 
 namespace {
@@ -32,6 +33,8 @@ class HuntFuzzHost : public Kiln::PixelHuntHost {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::SeedRandom(5);
+  static Kiln::MemoryImage* button = fuzzcomics::MakePicture(40, 30, 0xFF000000u);
+  Kiln::IMAGE_BUTTON_HINT_ACTIVE = button;
   HuntFuzzHost host;
   host.mPlayer.mHintShown[25] = 1;
   for (const char* name : {"table", "wall", "table"}) {
@@ -44,6 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Kiln::PixelHunt hunt(&host);
     hunt.Load("persons.xml", Kiln::MakeMemorySource(data, size));
     hunt.LoadGroups("groups.xml", Kiln::MakeMemorySource(data, size));
+    // Clicks at points taken from the input, over the scene and the hint button.
+    for (size_t i = 0; i + 1 < size && i < 64; i += 2) {
+      if (hunt.mPersonList) {
+        for (auto& person : hunt.mPersonList->mPersons) person->mShown = person->mSlot >= 0;
+      }
+      hunt.MouseDown(data[i] % 2 ? 700 + data[i] % 60 : data[i], data[i + 1] / 4, 1);
+      hunt.UpdateCursor(data[i], data[i + 1]);
+      for (int tick = 0; tick < 40; ++tick) hunt.Update();
+    }
+    for (int tick = 0; tick < 320; ++tick) hunt.Update();
   }
   for (Kiln::ComicsImage* image : host.mScene.mImages) {
     if (!image->mPixelObjects.empty()) abort();   // a deleted hunt leaves nothing behind

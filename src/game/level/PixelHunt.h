@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Rect.h"
+
 namespace Kiln {
 
 class ByteSource;
@@ -188,7 +190,7 @@ class PixelHunt {
   int FindAt(int x, int y);
   static bool IsOpaqueAt(Image* picture, int x, int y);
   static int FindOpaqueNear(Image* picture, int x, int y);
-  void AddRectPolygon(int x, int y, int width, int height);
+  Rect AddRectPolygon(int x, int y, int width, int height);
   bool PointInPolygon(int x, int y) const;
   // No wanted object is left to find (the hunt has been completed).
   bool IsComplete() const { return !mPersonList || mPersonList->mPersons.empty(); }
