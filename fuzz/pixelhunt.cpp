@@ -1,7 +1,7 @@
 // Pixel-hunt files: the input is read both as a person file and as a group file
 // of one hunt over a small scene with named pictures, and the hunt is then
 // played: clicks over the scene and the hint button, ticks until every flight
-// and leave has run its course.
+// and leave has run its course, drawing the hunt as it goes.
 #include <cstdint>
 #include <cstdlib>
 
@@ -18,7 +18,7 @@ class HuntFuzzHost : public Kiln::PixelHuntHost {
   Kiln::MemoryImage* LoadImageFile(const std::string& fileName) override {
     if (fileName.empty() || fileName[0] == 'x') return nullptr;
     const int width = 1 + static_cast<int>(fileName.size() * 3 % 40);
-    return fuzzcomics::MakePicture(width, 1 + static_cast<int>(fileName[0] % 30), 0x80402010u);
+    return fuzzcomics::MakePicture(width, 1 + static_cast<unsigned char>(fileName[0]) % 30, 0x80402010u);
   }
   Kiln::Comics* Scene() override { return &mScene; }
   Kiln::ComicsHost* SceneHost() override { return &mSceneHost; }
@@ -43,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image->mImage = nullptr;
     host.mScene.mImages.push_back(image);
   }
+  Kiln::MemoryImage canvas;
+  canvas.Create(800, 600);
+  Kiln::Graphics g(&canvas);
   {
     Kiln::PixelHunt hunt(&host);
     hunt.Load("persons.xml", Kiln::MakeMemorySource(data, size));
@@ -55,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       hunt.MouseDown(data[i] % 2 ? 700 + data[i] % 60 : data[i], data[i + 1] / 4, 1);
       hunt.UpdateCursor(data[i], data[i + 1]);
       for (int tick = 0; tick < 40; ++tick) hunt.Update();
+      for (Kiln::ComicsImage* image : host.mScene.mImages) hunt.DrawAttached(&g, image);
+      hunt.Draw(&g);
     }
     for (int tick = 0; tick < 320; ++tick) hunt.Update();
   }

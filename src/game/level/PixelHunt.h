@@ -200,6 +200,8 @@ class PixelHunt {
   // --- drawing ---------------------------------------------------------------------
   void Draw(Graphics* g);
   void DrawObject(Graphics* g, PixelObject& object);
+  // The clock's text: 95 seconds show as "1:35", 65 as "1:05".
+  static std::string ClockText(int seconds);
   // The scene draws the objects attached to one of its pictures.
   void DrawAttached(Graphics* g, ComicsImage* node);
 
