@@ -31,7 +31,11 @@ bool CatalogueReader::Next(XMLElement* element) {
 
 void CatalogueReader::Refuse(const std::string& why) {
   if (!mError.empty()) return;
-  mError = StrFormat("%s, line %d: %s", mFileName.c_str(), mParser.GetCurrentLineNum(), why.c_str());
+  mError = Where() + ": " + why;
+}
+
+std::string CatalogueReader::Where() const {
+  return StrFormat("%s, line %d", mFileName.c_str(), mParser.GetCurrentLineNum());
 }
 
 CatalogueResult CatalogueReader::Result() const {

@@ -42,6 +42,9 @@ class CatalogueReader {
   void Refuse(const std::string& why);
   // How the reading ended; call after Next returned false.
   CatalogueResult Result() const;
+  // "<file>, line <n>" of the element just read, for problems that do not stop
+  // the reading.
+  std::string Where() const;
 
  private:
   std::string mFileName;

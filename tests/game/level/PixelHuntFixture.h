@@ -1,0 +1,83 @@
+#pragma once
+// A pixel hunt over a small scene, with a host that makes pictures of invented
+// sizes by name and records what the hunt asks of the level.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Random.h"
+#include "game/app/PlayerProfile.h"
+#include "game/comics/Comics.h"
+#include "game/level/PixelHunt.h"
+#include "graphics/MemoryImage.h"
+#include "support/TempDir.h"
+
+namespace gametest {
+
+class HuntHost : public Kiln::PixelHuntHost {
+ public:
+  struct Picture {
+    int mWidth, mHeight;
+    uint32_t mPixel;   // every pixel
+  };
+  Kiln::MemoryImage* LoadImageFile(const std::string& fileName) override {
+    auto found = mPictures.find(fileName);
+    if (found == mPictures.end()) return nullptr;
+    auto* image = new Kiln::MemoryImage();
+    image->Create(found->second.mWidth, found->second.mHeight);
+    uint32_t* bits = image->GetBits();
+    for (int i = 0; i < found->second.mWidth * found->second.mHeight; ++i) bits[i] = found->second.mPixel;
+    return image;
+  }
+  Kiln::Comics* Scene() override { return &mScene; }
+  Kiln::ComicsHost* SceneHost() override { return &mSceneHost; }
+  void PlaySample(int soundId) override { mSounds.push_back(soundId); }
+  Kiln::PlayerProfile* CurrentPlayer() override { return &mPlayer; }
+  void LaunchCoin(int x, int y, int, int) override { mCoins.push_back({x, y}); }
+  void AddBonusCoin() override { ++mBonusCoins; }
+  void AddServed() override { ++mServed; }
+  void SetCursor(int cursor) override { mCursor = cursor; }
+
+  Kiln::ComicsImage* AddSceneImage(const std::string& name) {
+    auto* image = new Kiln::ComicsImage(&mScene);
+    image->mName = name;
+    mScene.mImages.push_back(image);
+    return image;
+  }
+
+  std::map<std::string, Picture> mPictures;
+  Kiln::ComicsHost mSceneHost;
+  Kiln::Comics mScene{&mSceneHost};
+  Kiln::PlayerProfile mPlayer;
+  std::vector<int> mSounds;
+  std::vector<std::pair<int, int>> mCoins;
+  int mBonusCoins = 0;
+  int mServed = 0;
+  int mCursor = -1;
+};
+
+class PixelHuntTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Kiln::SeedRandom(77);
+    mHost.mPictures["cup.png"] = {20, 10, 0xFF102030};
+    mHost.mPictures["pan.png"] = {30, 30, 0xFF405060};
+    mHost.mPictures["cook.png"] = {40, 60, 0xFF00FF00};
+    mHost.mPlayer.mHintShown[25] = 1;
+  }
+  std::unique_ptr<Kiln::PixelHunt> Load(const std::string& persons, const std::string& groups) {
+    mDir.Write("persons.xml", persons);
+    mDir.Write("groups.xml", groups);
+    auto hunt = std::make_unique<Kiln::PixelHunt>(&mHost);
+    hunt->Load(mDir.File("persons.xml"));
+    hunt->LoadGroups(mDir.File("groups.xml"));
+    return hunt;
+  }
+
+  testsupport::TempDir mDir;
+  HuntHost mHost;
+};
+
+}  // namespace gametest
