@@ -12,8 +12,12 @@
 
 namespace Kiln {
 
+class DishTray;
+class Graphics;
 class Image;
 class LevelFileProblems;
+class LevelState;
+class Person;
 
 struct TableOffset {
   int mDx = 0;
@@ -33,12 +37,24 @@ struct TableClip {
 constexpr int kTableHearts = 5;
 constexpr int kTablePlates = 2;
 
-// A seat: the base of a dining table and of a chair.
+// A seat: the base of a dining table and of a chair. The level state it is
+// drawn in is passed to each call: the highlight depends on the pointer, the
+// coffee cup being carried and the level type.
 class Table {
  public:
+  Table() = default;
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  // The trays of the order belong to the level state and stay.
   virtual ~Table() = default;
 
   void SetImageName(const std::string& name) { mImageName = name; }
+
+  // The picture centred at the position (only the upper part when clipped),
+  // then the green highlight while the carried cup hovers over this table.
+  virtual void Draw(Graphics* g, const LevelState& level);
+  // The five mood hearts: full ones, at most one half, then empty ones.
+  virtual void DrawHearts(Graphics* g) const;
 
   float mX = 0.0f;   // centre of the picture, screen pixels
   float mY = 0.0f;
@@ -50,10 +66,30 @@ class Table {
   int mSlotY = 0;
   Image* mImage = nullptr;        // not owned
   Image* mPlateImage = nullptr;   // not owned
+  int mBill = 0;
+  int mTip = 0;
   int mTipPercent = 0;
   std::string mImageName;
+  bool mHovered = false;   // the result of the table's last pointer test
+  bool mOccupied = false;
+  bool mShowHearts = false;
+  int mHalfHearts = 0;     // never below 0
+  int mHeartTimer = 0;
+  int mOrderTimer = 0;
+  int mPayTimer = 0;
   int mTimeEat = 0;
+  int mThinkTime = 1;
+  int mIndex = 0;
   int mNumber = 0;   // 1-based, in the order the level built its tables
+  bool mDishCooked = false;
+  bool mCheerPending = false;
+  bool mPaid = false;
+  int mOrderState = -1;
+  std::vector<DishTray*> mOrder;   // not owned; ordered and not yet served, in bubble order
+  bool mCycling = false;
+  bool mSlidingOut = false;
+  int mGroup = -1;
+  int mOrderSize = -1;
   std::array<TableOffset, kTableHearts> mHeartOffsets{};
   TableOffset mBubbleOffset;
   TableOffset mBigBubbleOffset;
@@ -61,24 +97,62 @@ class Table {
   TableClip mClipBottom;
   std::array<int, kTablePlates> mPlateDx{};   // 0: mirrored chair, 1: normal chair
   std::array<int, kTablePlates> mPlateDy{};
-  bool mHovered = false;   // the pointer is over the table
+
+ protected:
+  bool Highlighted(const LevelState& level) const;
+  // The picture centred, clipped to rectangle clip of the table when the
+  // clip rectangles are used; nothing with exactly one clip height set.
+  void DrawPicture(Graphics* g) const;
+  void DrawClipped(Graphics* g, const TableClip& clip) const;
+  bool Clipped() const { return mClipTop.mHeight != -1 && mClipBottom.mHeight != -1; }
 };
 
 class Chair : public Table {
  public:
   int mDx = 0;   // offset from the table
   int mDy = 0;
-  bool mFlip = false;
+  bool mFlip = false;   // the chair and its customer are drawn mirrored
   bool mFree = true;
+  Person* mPerson = nullptr;   // not owned; null when free
+
+  // The chair (highlighted with its hovered table), then its customer; a chair
+  // without a picture draws neither.
+  void Draw(Graphics* g, const LevelState& level) override;
+
+ private:
+  void DrawPlain(Graphics* g) const;
 };
 
 class GroupChair : public Table {
  public:
   // The chair's position was relative to the table; it becomes absolute.
   void AddChair(std::unique_ptr<Chair> chair);
+  // True also for a table without chairs.
+  bool AllChairsFree() const;
+  // Whether (px, py) falls on the table, its bubble, its chairs, the band of
+  // its row or its first two customers; the result is kept in mHovered.
+  bool HitTest(int px, int py, const LevelState& level);
+  // The table, the plates and chairs with their customers, then the front of
+  // the table over them.
+  void Draw(Graphics* g, const LevelState& level) override;
 
+  // The thinking bubble with its dots, and the bubble of the open dishes.
+  void DrawOrderBubble(Graphics* g, const LevelState& level) const;
+  // Places the order's trays in their bubble slots (orders of one or two).
+  void LayoutOrder();
+  // k 1 and 2: the left and right slot of the big bubble; any other k itself.
+  int BubbleSlotX(int k) const;
+  // k 1: centre height of the small bubble, 2: of the big one; any other k itself.
+  int BubbleSlotY(int k) const;
+
+  int mPartySize = 0;   // customers in the group
   std::vector<std::unique_ptr<Chair>> mChairs;
+  int mOpenDishes = 0;   // ordered and not yet served
   bool mVisible = true;
+
+ private:
+  bool HitsBand(int px, int py, const LevelState& level) const;
+  bool HitsCustomers(int px, int py) const;
 };
 
 using TableList = std::vector<std::unique_ptr<GroupChair>>;
