@@ -157,6 +157,11 @@ class LevelState : public LevelData {
   ParticleManager mEffects{20.0f};
   std::map<std::string, std::unique_ptr<ParticleEmitter>> mEffectTemplates;
 
+  // --- Dining room: tables, chairs and order bubbles ---------------------------
+  // The last tick of the level's intro; the thinking bubbles wait for it.
+  int mIntroEndTick = 0;
+  // --- end of dining room -------------------------------------------------------
+
  private:
   void ClearPointers();
   // Marks one run found by the search; vertical runs go up from (column, row).
