@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "game/app/DishTypes.h"
 #include "game/app/LevelFile.h"
+#include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/LevelHost.h"
 #include "game/level/PersonAnime.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
+
+class Graphics;
 
 // One side of the swap in progress: the cell and where it stood before.
 struct SwapEnd {
@@ -102,13 +106,44 @@ class LevelState : public LevelData {
   void AppearBomb(int x, int y);
   void AppearIceCream(int x, int y);
   void ExplodeBomb(FieldCell& bomb);
-  // No dish stands on the field yet, so nothing covers a cell.
-  bool IsCellUnderTray(const FieldCell&) const { return false; }
+  bool IsCellUnderTray(const FieldCell& cell) const { return IsCellUnderTray(cell.mColumn, cell.mRow); }
   // Spawns a fired copy of the named effect template into mEffects, drawn
   // additively. Skipped when the template is not loaded or the manager is full.
   ParticleEmitter* SpawnEffect(const std::string& name, float x, float y);
   // A cell's own copy of the named template, fired at (x, y); null without it.
   std::unique_ptr<ParticleEmitter> MakeCellEffect(const std::string& name, float x, float y) const;
+
+  // ===== Stove: field drawing, dishes on the field, devices ==================
+  // Field picture, burners, cells and the fire under cooking dishes.
+  void DrawField(Graphics* g);
+  // Puts the carried tray on lit free burners; false when it does not fit.
+  bool PlaceCarriedTray();
+  // The carried tray's shape cells that lie over lit free burners.
+  void PreviewCarriedTray();
+  // Some tray standing on the field covers (column, row).
+  bool IsCellUnderTray(int column, int row) const {
+    for (const auto& tray : mTrays) {
+      if (tray->mOnField && tray->CoversCell(column, row)) return true;
+    }
+    return false;
+  }
+  // The best placement threshold the tray's contacts exceed, else 0.
+  int ScorePlacement(const DishTray& tray) const;
+  void StartBattery();
+  void StopBattery();
+  bool HasBrokenBurner() const;
+  bool ClickCoffeeMachine(int x, int y);
+
+  int mIntroStartTick = 200;
+  int mIntroEndTick = 320;
+  Image* mBackgroundImage = nullptr;   // the field picture; not owned
+  int mActiveHint = -1;                // tutorial hint on screen
+  std::vector<DishType> mDishTypes;
+  std::vector<std::unique_ptr<DishTray>> mTrays;
+  DishTray* mCarried = nullptr;
+  std::array<int, 3> mComboThresholds{};
+  int mCookSpeed = 0;
+  // ===== end of stove block ==================================================
 
   LevelHost* mApp;
 
