@@ -5,6 +5,7 @@
 
 namespace Kiln {
 
+class GroupChair;
 class Image;
 
 class LevelHost {
@@ -25,6 +26,9 @@ class LevelHost {
   // A picture that rises from (x, y) and pulses while it fades: the placement
   // and cooking-combo badges. Hosts without a floating layer ignore it.
   virtual void ShowFloatingPicture(Image* /*image*/, int /*x*/, int /*y*/) {}
+  // A coffee taken to a table: its first seated customer drinks it (see
+  // LevelState::MoodWithCoffee and HalfHeartsWithCoffee) and hearts burst there.
+  virtual void GiveCoffee(GroupChair& /*table*/, double /*strength*/) {}
 };
 
 }  // namespace Kiln

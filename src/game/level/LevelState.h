@@ -133,6 +133,13 @@ class LevelState : public LevelData {
   void StopBattery();
   bool HasBrokenBurner() const;
   bool ClickCoffeeMachine(int x, int y);
+  // The battery's share of one level tick while it runs.
+  void UpdateBattery();
+  bool CoffeeMachineEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[1]; }
+  bool BatteryEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[2]; }
+  // What a served coffee makes of a customer's mood and a table's half hearts.
+  static int MoodWithCoffee(int mood, double strength);
+  static int HalfHeartsWithCoffee(int halfHearts, double strength);
 
   int mIntroStartTick = 200;
   int mIntroEndTick = 320;
@@ -143,6 +150,17 @@ class LevelState : public LevelData {
   DishTray* mCarried = nullptr;
   std::array<int, 3> mComboThresholds{};
   int mCookSpeed = 0;
+  bool mBatteryRunning = false;
+  int mBatteryTimer = 0;
+  int mBatteryX = 0, mBatteryY = 0;
+  int mChargeCounter = 0, mChargeThreshold = 30;
+  int mRepairCounter = 0, mRepairThreshold = 60;
+  bool mCoffeeReadySounded = false;
+  std::array<int, 4> mEnableLevels{};
+  // The player's upgrade values for this level, set at level start.
+  double mBatteryDuration = 0;
+  double mBatteryChargeReduction = 0;
+  double mCoffeeStrength = 0;
   // ===== end of stove block ==================================================
 
   LevelHost* mApp;
@@ -199,6 +217,13 @@ class LevelState : public LevelData {
   void LightOrBreakBurner(int column, int row);
   void LightBurner(int column, int row);
   void RefillColumns();
+  // Items that cleared cells have earned for the devices.
+  struct DeviceItemsDue {
+    bool mCharge = false;
+    bool mRepair = false;
+  };
+  void CountForDevices(const FieldCell& cell, DeviceItemsDue& due);
+  void PlaceDeviceItems(const DeviceItemsDue& due);
 };
 
 }  // namespace Kiln
