@@ -8,6 +8,7 @@
 
 namespace Kiln {
 
+class Graphics;
 class LevelState;
 
 struct FieldCell {
@@ -21,6 +22,10 @@ struct FieldCell {
   bool HitTest(int x, int y);
   void PlaceAt(float x, float y);
   void MoveTo(int steps, float fromX, float fromY, float toX, float toY);
+  // The cell's picture with its highlight, effect and selection frame.
+  void Draw(Graphics* g);
+  // The two swinging arrows of a suggested move.
+  void DrawHintArrows(Graphics* g);
 
   // The chance (per thousand, the level's) that a new product carries lightning.
   void TryElectrify();

@@ -194,6 +194,7 @@ void LevelState::ProcessClearedCells() {
   bool removed = false;
   int longestRun = 0;
   bool matched = false;
+  DeviceItemsDue due;
   for (FieldColumn& cells : mGridColumns) {
     for (size_t r = 0; r < cells.size();) {
       FieldCell* cell = cells[r].get();
@@ -209,11 +210,13 @@ void LevelState::ProcessClearedCells() {
         matched = true;
         longestRun = std::max(longestRun, cell->mRunLength);
       }
+      if (!mFieldSettling) CountForDevices(*cell, due);
       cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(r));
       removed = true;
     }
   }
   if (removed) RefillColumns();
+  PlaceDeviceItems(due);
 
   if (matched) {
     if (longestRun == 3 || mApp->ProfileLevel() <= 1) {

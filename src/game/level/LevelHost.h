@@ -5,6 +5,9 @@
 
 namespace Kiln {
 
+class GroupChair;
+class Image;
+
 class LevelHost {
  public:
   virtual ~LevelHost() = default;
@@ -20,6 +23,12 @@ class LevelHost {
   virtual void ShowCascadeTexts(int x, int y, int extraRuns) = 0;
   // The money has just reached the level's goal, or its expert goal.
   virtual void AnnounceGoal(bool expert) = 0;
+  // A picture that rises from (x, y) and pulses while it fades: the placement
+  // and cooking-combo badges. Hosts without a floating layer ignore it.
+  virtual void ShowFloatingPicture(Image* /*image*/, int /*x*/, int /*y*/) {}
+  // A coffee taken to a table: its first seated customer drinks it (see
+  // LevelState::MoodWithCoffee and HalfHeartsWithCoffee) and hearts burst there.
+  virtual void GiveCoffee(GroupChair& /*table*/, double /*strength*/) {}
 };
 
 }  // namespace Kiln

@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "game/app/DishTypes.h"
 #include "game/app/LevelFile.h"
+#include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/LevelHost.h"
 #include "game/level/PersonAnime.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
+
+class Graphics;
 
 // One side of the swap in progress: the cell and where it stood before.
 struct SwapEnd {
@@ -102,13 +106,62 @@ class LevelState : public LevelData {
   void AppearBomb(int x, int y);
   void AppearIceCream(int x, int y);
   void ExplodeBomb(FieldCell& bomb);
-  // No dish stands on the field yet, so nothing covers a cell.
-  bool IsCellUnderTray(const FieldCell&) const { return false; }
+  bool IsCellUnderTray(const FieldCell& cell) const { return IsCellUnderTray(cell.mColumn, cell.mRow); }
   // Spawns a fired copy of the named effect template into mEffects, drawn
   // additively. Skipped when the template is not loaded or the manager is full.
   ParticleEmitter* SpawnEffect(const std::string& name, float x, float y);
   // A cell's own copy of the named template, fired at (x, y); null without it.
   std::unique_ptr<ParticleEmitter> MakeCellEffect(const std::string& name, float x, float y) const;
+
+  // ===== Stove: field drawing, dishes on the field, devices ==================
+  // Field picture, burners, cells and the fire under cooking dishes.
+  void DrawField(Graphics* g);
+  // Puts the carried tray on lit free burners; false when it does not fit.
+  bool PlaceCarriedTray();
+  // The carried tray's shape cells that lie over lit free burners.
+  void PreviewCarriedTray();
+  // Some tray standing on the field covers (column, row).
+  bool IsCellUnderTray(int column, int row) const {
+    for (const auto& tray : mTrays) {
+      if (tray->mOnField && tray->CoversCell(column, row)) return true;
+    }
+    return false;
+  }
+  // The best placement threshold the tray's contacts exceed, else 0.
+  int ScorePlacement(const DishTray& tray) const;
+  void StartBattery();
+  void StopBattery();
+  bool HasBrokenBurner() const;
+  bool ClickCoffeeMachine(int x, int y);
+  // The battery's share of one level tick while it runs.
+  void UpdateBattery();
+  bool CoffeeMachineEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[1]; }
+  bool BatteryEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[2]; }
+  // What a served coffee makes of a customer's mood and a table's half hearts.
+  static int MoodWithCoffee(int mood, double strength);
+  static int HalfHeartsWithCoffee(int halfHearts, double strength);
+
+  int mIntroStartTick = 200;
+  int mIntroEndTick = 320;
+  Image* mBackgroundImage = nullptr;   // the field picture; not owned
+  int mActiveHint = -1;                // tutorial hint on screen
+  std::vector<DishType> mDishTypes;
+  std::vector<std::unique_ptr<DishTray>> mTrays;
+  DishTray* mCarried = nullptr;
+  std::array<int, 3> mComboThresholds{};
+  int mCookSpeed = 0;
+  bool mBatteryRunning = false;
+  int mBatteryTimer = 0;
+  int mBatteryX = 0, mBatteryY = 0;
+  int mChargeCounter = 0, mChargeThreshold = 30;
+  int mRepairCounter = 0, mRepairThreshold = 60;
+  bool mCoffeeReadySounded = false;
+  std::array<int, 4> mEnableLevels{};
+  // The player's upgrade values for this level, set at level start.
+  double mBatteryDuration = 0;
+  double mBatteryChargeReduction = 0;
+  double mCoffeeStrength = 0;
+  // ===== end of stove block ==================================================
 
   LevelHost* mApp;
 
@@ -157,11 +210,6 @@ class LevelState : public LevelData {
   ParticleManager mEffects{20.0f};
   std::map<std::string, std::unique_ptr<ParticleEmitter>> mEffectTemplates;
 
-  // --- Dining room: tables, chairs and order bubbles ---------------------------
-  // The last tick of the level's intro; the thinking bubbles wait for it.
-  int mIntroEndTick = 0;
-  // --- end of dining room -------------------------------------------------------
-
  private:
   void ClearPointers();
   // Marks one run found by the search; vertical runs go up from (column, row).
@@ -169,6 +217,13 @@ class LevelState : public LevelData {
   void LightOrBreakBurner(int column, int row);
   void LightBurner(int column, int row);
   void RefillColumns();
+  // Items that cleared cells have earned for the devices.
+  struct DeviceItemsDue {
+    bool mCharge = false;
+    bool mRepair = false;
+  };
+  void CountForDevices(const FieldCell& cell, DeviceItemsDue& due);
+  void PlaceDeviceItems(const DeviceItemsDue& due);
 };
 
 }  // namespace Kiln

@@ -19,6 +19,8 @@ class RecordingLevelHost : public Kiln::LevelHost {
   int ProfileLevel() const override { return mProfileLevel; }
   void ShowCascadeTexts(int x, int y, int extraRuns) override { mCascadeTexts.push_back({x, y, extraRuns}); }
   void AnnounceGoal(bool expert) override { mGoals.push_back(expert); }
+  void ShowFloatingPicture(Kiln::Image* image, int x, int y) override { mPictures.push_back({image, x, y}); }
+  void GiveCoffee(Kiln::GroupChair& table, double strength) override { mCoffees.push_back({&table, strength}); }
 
   int Count(int soundId) const {
     int count = 0;
@@ -34,6 +36,12 @@ class RecordingLevelHost : public Kiln::LevelHost {
   std::vector<int> mSounds;
   std::vector<CascadeText> mCascadeTexts;
   std::vector<bool> mGoals;
+  struct Picture {
+    Kiln::Image* mImage;
+    int mX, mY;
+  };
+  std::vector<Picture> mPictures;
+  std::vector<std::pair<Kiln::GroupChair*, double>> mCoffees;
 };
 
 class FieldTest : public ::testing::Test {

@@ -1,0 +1,156 @@
+// The devices beside the stove: the battery that cleared runs charge, the
+// repair items that broken burners call for, and the coffee machine.
+#include <algorithm>
+
+#include "app/Random.h"
+#include "game/app/LevelTables.h"
+#include "game/app/ResourceBindings.h"
+#include "game/level/LevelState.h"
+
+namespace Kiln {
+
+namespace {
+
+constexpr int kBatterySparkPeriod = 40;
+constexpr int kCoffeeMachineLeft = 555;
+constexpr int kCoffeeMachineTop = 482;
+// From this profile level on, every charge item makes the next one dearer.
+constexpr int kChargeGrowthLevel = 40;
+constexpr int kChargeGrowth = 5;
+
+}  // namespace
+
+void LevelState::CountForDevices(const FieldCell& cell, DeviceItemsDue& due) {
+  if (BatteryEnabled() && mBatteryCharge < mBatteryCapacity && cell.mRunLength >= 3) {
+    if (++mChargeCounter > mChargeThreshold) {
+      mChargeCounter = 0;
+      due.mCharge = true;
+      if (mApp->ProfileLevel() > kChargeGrowthLevel) mChargeThreshold += kChargeGrowth;
+    }
+  }
+  if (CoffeeMachineEnabled() && cell.mRunLength >= 3) {
+    if (++mCoffeeLevel > mCoffeeCapacity) {
+      if (!mCoffeeReadySounded) mApp->PlaySample(SOUND_COFFEE_READY);
+      mCoffeeReadySounded = true;
+      mCoffeeLevel = mCoffeeCapacity;
+    }
+  }
+  // Without a broken burner the counter keeps growing, so the first break
+  // after a long quiet spell may bring a repair item at once.
+  if (++mRepairCounter > mRepairThreshold && HasBrokenBurner()) {
+    due.mRepair = true;
+    mRepairCounter = 0;
+  }
+}
+
+void LevelState::PlaceDeviceItems(const DeviceItemsDue& due) {
+  if (mColumns < 1 || mRows < 1) return;
+  const auto pick = [this]() -> FieldCell* {
+    const int column = static_cast<int>(Rand() % static_cast<uint32_t>(mColumns));
+    const int row = static_cast<int>(Rand() % static_cast<uint32_t>(mRows));
+    FieldCell* cell = CellAt(column, row);
+    if (cell == nullptr) return nullptr;
+    cell->mCharge = cell->mRepair = cell->mElectrified = cell->mBonusCoin = false;
+    cell->mBomb = 0;
+    cell->mProduct = -1;
+    return cell;
+  };
+  if (due.mCharge) {
+    if (FieldCell* cell = pick()) cell->mCharge = true;
+  }
+  if (due.mRepair) {
+    if (FieldCell* cell = pick()) cell->mRepair = true;
+  }
+}
+
+bool LevelState::HasBrokenBurner() const {
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < mRows && r < kFieldRows; ++r) {
+      if (mBurners[c][r] == -1) return true;
+    }
+  }
+  return false;
+}
+
+void LevelState::StartBattery() {
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < mRows && r < kFieldRows; ++r) {
+      if (mBurners[c][r] == 0) mBurners[c][r] = 1;
+    }
+  }
+  mBatteryRunning = true;
+  mBatteryTimer = static_cast<int>(mBatteryDuration * 100);
+  mApp->PlaySample(SOUND_LM_WORKING);
+}
+
+void LevelState::StopBattery() {
+  mBatteryTimer = 0;
+  mBatteryRunning = false;
+  mBatteryCharge = static_cast<int>(10 - mBatteryChargeReduction);
+  for (int c = 0; c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < kFieldRows; ++r) {
+      if (mBurners[c][r] == 2) {
+        mBurners[c][r] = 0;
+        mBurnerGlow[c][r] = 0;
+      }
+    }
+  }
+}
+
+void LevelState::UpdateBattery() {
+  if (!mBatteryRunning) return;
+  --mBatteryTimer;
+  const double full = mBatteryDuration * 100;
+  // A zero duration would divide by zero: the gauge is then simply empty.
+  mBatteryCharge = full > 0 ? static_cast<int>(static_cast<double>(mBatteryCapacity) * mBatteryTimer / full) : 0;
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < mRows && r < kFieldRows; ++r) {
+      if (mBurners[c][r] == 0 && mBurnerGlow[c][r] == 0) mBurners[c][r] = 1;
+    }
+  }
+  if (mBatteryTimer <= 0) {
+    StopBattery();
+    return;
+  }
+  if (mApp->UpdateCount() % kBatterySparkPeriod == 0 && mEffectTemplates.count("effects/electro1.psi") != 0) {
+    const auto spark = [this](int x, int y) {
+      SpawnEffect("effects/electro_small.psi", static_cast<float>(x), static_cast<float>(y));
+    };
+    spark(mBatteryX + 17 + static_cast<int>(Rand() % 10), mBatteryY);
+    spark(mBatteryX + 67 - static_cast<int>(Rand() % 10), mBatteryY + 5);
+    spark(mBatteryX + 37 + static_cast<int>(Rand() % 20), mBatteryY + 2);
+  }
+}
+
+int LevelState::MoodWithCoffee(int mood, double strength) {
+  return std::min(static_cast<int>(mood + strength), 100);
+}
+
+int LevelState::HalfHeartsWithCoffee(int halfHearts, double strength) {
+  return std::min(static_cast<int>(2 * strength + halfHearts), 10);
+}
+
+bool LevelState::ClickCoffeeMachine(int x, int y) {
+  if (!CoffeeMachineEnabled() || mLevelType != LEVEL_NORMAL) return false;
+  if (!mCarryingCoffee) {
+    const int w = IMAGE_COFE_MAC ? IMAGE_COFE_MAC->GetWidth() : 0;
+    const int h = IMAGE_COFE_MAC ? IMAGE_COFE_MAC->GetHeight() : 0;
+    const bool inside = x >= kCoffeeMachineLeft && x < kCoffeeMachineLeft + w && y >= kCoffeeMachineTop &&
+                        y < kCoffeeMachineTop + h;
+    if (mCarried == nullptr && inside && mCoffeeLevel == mCoffeeCapacity) {
+      mCarryingCoffee = true;
+      return true;
+    }
+    return false;
+  }
+  mCarryingCoffee = false;
+  // Dropped beside every table: the machine stays full.
+  if (mHoveredTable == nullptr) return true;
+  mApp->GiveCoffee(*mHoveredTable, mCoffeeStrength);
+  mCoffeeLevel = 0;
+  mCoffeeReadySounded = false;
+  mApp->PlaySample(SOUND_GIVE_COFFEE);
+  return true;
+}
+
+}  // namespace Kiln

@@ -1,0 +1,214 @@
+// Dishes on the stove: where a carried tray may go, how it snaps to the grid,
+// and the bonus a snug placement earns.
+#include <cmath>
+
+#include "game/app/ResourceBindings.h"
+#include "game/level/LevelState.h"
+
+namespace Kiln {
+
+namespace {
+
+constexpr int kIncredibleStreak = 1;   // index in the trophy counters
+constexpr int kStreakKept = 3;         // a streak this long stays for the level
+
+int FloorDiv(int a, int b) { return static_cast<int>(std::floor(static_cast<double>(a) / b)); }
+
+void ResetStreak(int& streak) {
+  if (streak < kStreakKept) streak = 0;
+}
+
+}  // namespace
+
+// The field cell under the centre of shape cell (x, y) of a tray centred at
+// (tx, ty); false when that centre lies outside the field.
+namespace {
+struct ShapeOrigin {
+  int left, top;
+};
+}  // namespace
+
+static ShapeOrigin OriginOf(const LevelState& level, const DishType& d, float tx, float ty) {
+  return {static_cast<int>(tx - static_cast<float>(d.mSizeX * level.mCellSize / 2)),
+          static_cast<int>(ty - static_cast<float>(d.mSizeY * level.mCellSize / 2))};
+}
+
+static bool FieldCellUnder(const LevelState& level, ShapeOrigin o, int x, int y, int& column, int& row) {
+  const int px = o.left + x * level.mCellSize + level.mCellSize / 2;
+  const int py = o.top + y * level.mCellSize + level.mCellSize / 2;
+  if (px < level.mFieldX || px >= level.mFieldX + level.mCellSize * level.mColumns) return false;
+  if (py < level.mFieldY || py >= level.mFieldY + level.mCellSize * level.mRows) return false;
+  column = (px - level.mFieldX) / level.mCellSize;
+  row = level.mRows - (py - level.mFieldY) / level.mCellSize - 1;
+  return column < kFieldMaxColumns && row >= 0 && row < kFieldRows;
+}
+
+bool LevelState::PlaceCarriedTray() {
+  DishTray* tray = mCarried;
+  if (tray == nullptr) return false;
+  tray->ClearCells();
+  if (tray->mDishType < 0 || tray->mDishType >= static_cast<int>(mDishTypes.size())) return false;
+  const DishType& d = mDishTypes[static_cast<size_t>(tray->mDishType)];
+  const ShapeOrigin o = OriginOf(*this, d, tray->mX, tray->mY);
+  for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x) {
+    for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
+      if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
+      int column = 0, row = 0;
+      if (!FieldCellUnder(*this, o, x, y, column, row) || mBurners[column][row] < 1) {
+        tray->ClearCells();
+        return false;
+      }
+      tray->mCells.emplace_back(column, row);
+    }
+  }
+  int count = 1;
+  for (const auto& other : mTrays) {
+    if (other.get() == tray || !other->mOnField) continue;
+    ++count;
+    for (const auto& cell : other->mCells) {
+      if (tray->CoversCell(cell.first, cell.second)) {
+        tray->ClearCells();
+        return false;
+      }
+    }
+  }
+
+  const int column0 = FloorDiv(mCellSize / 2 + o.left - mFieldX, mCellSize);
+  const int row0 = mRows - FloorDiv(o.top + mCellSize / 2 - mFieldY, mCellSize) - 1;
+  const int tx = mCellSize * column0 + mCellSize * d.mSizeX / 2 + mFieldX;
+  const int ty = mCellSize * (mRows - row0 - 1) + mCellSize * d.mSizeY / 2 + mFieldY;
+  tray->SetPosition(static_cast<float>(tx), static_cast<float>(ty));
+  tray->mOnField = true;
+  tray->mCookClock = d.mCookTime * 100 / ((mCookSpeed + 10) * 10);
+  tray->mCooked = false;
+
+  int& streak = mTrophyCounters[kIncredibleStreak];
+  const int score = mLevelType == LEVEL_NORMAL ? ScorePlacement(*tray) : 0;
+  const auto badge = [&](Image* image, int x, int y) { mApp->ShowFloatingPicture(image, x, y); };
+  const auto centred = [&](Image* image) {
+    const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
+    badge(image, tx - w / 2, ty - h / 2);
+  };
+  if (mLevelType == LEVEL_NORMAL && count >= 2 && score == 0) {
+    centred(IMAGE_COOKING_COMBO);
+    Image* const numbers[] = {IMAGE_COOKING_COMBO2, IMAGE_COOKING_COMBO3, IMAGE_COOKING_COMBO4, IMAGE_COOKING_COMBO5,
+                              IMAGE_COOKING_COMBO6, IMAGE_COOKING_COMBO7, IMAGE_COOKING_COMBO8};
+    if (count <= 8) {
+      Image* number = numbers[count - 2];
+      const int h = IMAGE_COOKING_COMBO ? IMAGE_COOKING_COMBO->GetHeight() : 0;
+      badge(number, tx - (number ? number->GetWidth() : 0) / 2, ty + h / 2 - 10);
+    }
+    AddMoney(count);
+    ResetStreak(streak);
+    return true;
+  }
+  if (score > 0) {
+    if (score == mComboThresholds[0]) {
+      centred(IMAGE_PLACING_GOOD);
+      AddMoney(10);
+      mApp->PlaySample(SOUND_GOOD_PLACING);
+      ResetStreak(streak);
+    } else if (score == mComboThresholds[1]) {
+      centred(IMAGE_PLACING_EXCELLENT);
+      AddMoney(20);
+      mApp->PlaySample(SOUND_EXCELLENT_PLACING);
+      ResetStreak(streak);
+    } else if (score == mComboThresholds[2]) {
+      centred(IMAGE_PLACING_INCHEDIBLE);
+      AddMoney(30);
+      mApp->PlaySample(SOUND_INCREDIBLE_PLACING);
+      ++streak;
+    }
+    return true;
+  }
+  ResetStreak(streak);
+  return true;
+}
+
+int LevelState::ScorePlacement(const DishTray& tray) const {
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(mDishTypes.size())) return 0;
+  const DishType& d = mDishTypes[static_cast<size_t>(tray.mDishType)];
+  const int rows = mRows, columns = mColumns;
+  std::vector<int> o(static_cast<size_t>(rows * columns), 0), m(o.size(), 0);
+  const auto inside = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < columns; };
+  const auto at = [&](std::vector<int>& grid, int r, int c) -> int& { return grid[static_cast<size_t>(r * columns + c)]; };
+  int empty = 0;
+  for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
+    for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x) empty += d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] == 0 ? 1 : 0;
+  }
+  for (const auto& other : mTrays) {
+    if (!other->mOnField) continue;
+    for (const auto& [c, r] : other->mCells) {
+      if (inside(r, c)) at(o, r, c) = 1;
+    }
+  }
+  for (const auto& [c, r] : tray.mCells) {
+    if (inside(r, c)) at(o, r, c) = 2;
+  }
+  // The four sides in their order: (row step, column step).
+  constexpr int kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (at(o, r, c) != 2) continue;
+      for (const auto& side : kSides) {
+        const int nr = r + side[0], nc = c + side[1];
+        if (!inside(nr, nc)) continue;
+        // The two cells beside N along that side: in N's row for a row side,
+        // in N's column for a column side.
+        const int br = side[0] != 0 ? 0 : 1, bc = side[0] != 0 ? 1 : 0;
+        const int beside[2][2] = {{nr - br, nc - bc}, {nr + br, nc + bc}};
+        if (at(o, nr, nc) == 1) {
+          at(m, nr, nc) = 1;
+          at(m, r, c) = 1;
+          if (empty > 0) {
+            for (const auto& b : beside) {
+              if (inside(b[0], b[1]) && at(o, b[0], b[1]) == 1) at(m, b[0], b[1]) = 1;
+            }
+          }
+        } else if (empty > 0) {
+          for (const auto& b : beside) {
+            if (inside(b[0], b[1]) && at(m, b[0], b[1]) == 1 && at(o, b[0], b[1]) != 2) at(m, r, c) = 1;
+          }
+        }
+      }
+    }
+  }
+  if (empty > 0) {
+    constexpr int kDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        if (at(o, r, c) != 2) continue;
+        for (const auto& dg : kDiagonals) {
+          const int nr = r + dg[0], nc = c + dg[1];
+          if (inside(nr, nc) && at(m, nr, nc) == 1 && at(o, nr, nc) != 2) at(m, r, c) = 1;
+        }
+      }
+    }
+  }
+  int n = 0;
+  for (int v : m) n += v;
+  for (int i = 2; i >= 0; --i) {
+    if (mComboThresholds[static_cast<size_t>(i)] < n) return mComboThresholds[static_cast<size_t>(i)];
+  }
+  return 0;
+}
+
+void LevelState::PreviewCarriedTray() {
+  DishTray* tray = mCarried;
+  if (tray == nullptr) return;
+  tray->ClearCells();
+  if (tray->mDishType < 0 || tray->mDishType >= static_cast<int>(mDishTypes.size())) return;
+  const DishType& d = mDishTypes[static_cast<size_t>(tray->mDishType)];
+  const ShapeOrigin o = OriginOf(*this, d, tray->mX, tray->mY);
+  for (int x = 0; x < d.mSizeX; ++x) {
+    for (int y = 0; y < d.mSizeY; ++y) {
+      int column = 0, row = 0;
+      if (FieldCellUnder(*this, o, x, y, column, row) && CellAt(column, row) != nullptr && mBurners[column][row] > 0 &&
+          !IsCellUnderTray(column, row)) {
+        tray->mCells.emplace_back(x, y);
+      }
+    }
+  }
+}
+
+}  // namespace Kiln

@@ -1,0 +1,172 @@
+// The stove on screen: the field picture sliding in, the burners with their
+// fading glow, the cells, and the fire under the dishes that cook.
+#include <cmath>
+#include <numbers>
+
+#include "game/app/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "graphics/Color.h"
+#include "graphics/Graphics.h"
+
+namespace Kiln {
+
+namespace {
+
+int Width(Image* image) { return image ? image->GetWidth() : 0; }
+int Height(Image* image) { return image ? image->GetHeight() : 0; }
+
+void DrawAt(Graphics* g, Image* image, int x, int y) {
+  if (image) g->DrawImage(image, x, y);
+}
+
+void DrawCentred(Graphics* g, Image* image, float x, float y) {
+  if (image) g->DrawImage(image, static_cast<int>(x - Width(image) / 2), static_cast<int>(y - Height(image) / 2));
+}
+
+// A picture laid over at the given glow: white at that alpha, colourised.
+void DrawGlowing(Graphics* g, Image* image, int x, int y, int glow) {
+  g->SetColor(Color(255, 255, 255, glow));
+  g->SetColorizeImages(true);
+  DrawAt(g, image, x, y);
+  g->SetColorizeImages(false);
+}
+
+void HighlightCell(Graphics* g, const FieldCell& cell, int alpha) {
+  g->SetColor(Color(255, 255, 255, alpha));
+  g->FillRect(static_cast<int>(cell.mX - 24), static_cast<int>(cell.mY - 24), 48, 48);
+}
+
+}  // namespace
+
+void LevelState::DrawField(Graphics* g) {
+  if (mTick <= mIntroStartTick) return;
+  if (mTick < mIntroEndTick) {
+    const int span = mIntroEndTick - mIntroStartTick;
+    const int a = (mTick - mIntroStartTick) * 205 / span + 50;
+    const int x = (mIntroStartTick - mTick) * 600 / span + 600;
+    g->SetColor(Color(255, 255, 255, a));
+    g->SetColorizeImages(true);
+    if (mBackgroundImage) g->DrawImageF(mBackgroundImage, static_cast<float>(x), 0.0f);
+    if (IMAGE_COIN_SMALL) {
+      g->DrawImageF(IMAGE_COIN_SMALL, static_cast<float>(mCoinX + x - Width(IMAGE_COIN_SMALL) / 2),
+                    static_cast<float>(mCoinY - Height(IMAGE_COIN_SMALL) / 2));
+    }
+    g->SetColorizeImages(false);
+    g->SetColor(Color(0, 0, 0, a));
+    return;
+  }
+  DrawAt(g, mBackgroundImage, 0, 0);
+  DrawAt(g, IMAGE_COIN_SMALL, mCoinX - Width(IMAGE_COIN_SMALL) / 2, mCoinY - Height(IMAGE_COIN_SMALL) / 2);
+  g->SetColor(Color(0, 0, 0));
+
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < mRows && r < kFieldRows; ++r) {
+      const int x = mFieldX + mCellSize * c;
+      const int y = mFieldY + mCellSize * (mRows - r - 1);
+      const int s = mBurners[c][r];
+      const int glow = mBurnerGlow[c][r];
+      Image* lit = mCarried != nullptr && s == 1 ? IMAGE_BURNER_ONON : IMAGE_BURNER_ON;
+      if (s == 0) {
+        DrawAt(g, IMAGE_BURNER_OFF, x, y);
+        if (glow > 0) DrawGlowing(g, lit, x, y, glow);
+      } else if (s == 1) {
+        if (glow >= 255) {
+          DrawAt(g, lit, x, y);
+        } else {
+          DrawAt(g, IMAGE_BURNER_OFF, x, y);
+          DrawGlowing(g, lit, x, y, glow);
+        }
+      }
+    }
+  }
+
+  const auto clipToField = [&] { g->SetClipRect(mFieldX, mFieldY, mColumns * mCellSize, mRows * mCellSize); };
+  clipToField();
+  for (FieldColumn& cells : mGridColumns) {
+    for (auto& owned : cells) {
+      FieldCell& cell = *owned;
+      bool drawn = true;
+      if (IsCellUnderTray(cell)) {
+        drawn = !cell.mAtRest;
+        if (drawn) cell.Draw(g);
+        DrawAt(g, IMAGE_KOMFORKA_FIRE, mFieldX + mCellSize * cell.mColumn,
+               mFieldY + mCellSize * (mRows - cell.mRow - 1));
+      } else {
+        cell.Draw(g);
+      }
+      if (drawn && cell.mBomb > 0) clipToField();
+    }
+  }
+  if (mLevelType == LEVEL_INLAY) {
+    for (int c = 0; c < 8; ++c) {
+      for (int r = 0; r < 8; ++r) {
+        if (IsCellUnderTray(c, r)) DrawAt(g, IMAGE_KOMFORKA_FIRE, mFieldX + mCellSize * c, mFieldY + mCellSize * (mRows - r - 1));
+      }
+    }
+  }
+  g->ClearClipRect();
+}
+
+void FieldCell::Draw(Graphics* g) {
+  if (mDying && mDyingTicks < 1) return;
+  const int hint = mLevel->mActiveHint;
+  const int t = mLevel->mApp->UpdateCount();
+  if (mHovered && mAtRest && hint == -1) {
+    HighlightCell(g, *this, 30);
+  } else if (t % 100 < 50 && ((hint == 0 && mColumn == 4 && mRow == 3) || (hint == 1 && mColumn == 4 && mRow == 4))) {
+    HighlightCell(g, *this, 50);
+  }
+  if (mElectrified && mEffect) mEffect->Render(g);
+  if (hint == 31 && mRunLength == 4) HighlightCell(g, *this, 50);
+
+  if (mCharge) {
+    DrawCentred(g, IMAGE_LM_ON, mX, mY);
+  } else if (mBonusCoin) {
+    ++mCoinTicks;
+    const int p = mCoinPhase;
+    Image* picture = nullptr;
+    if (mCoinTicks < p) {
+      picture = IMAGE_COIN1;
+    } else if (mCoinTicks < 2 * p) {
+      picture = IMAGE_COIN2;
+    } else if (mCoinTicks < 3 * p) {
+      picture = IMAGE_COIN1;
+    } else if (mCoinTicks < 4 * p) {
+      picture = IMAGE_COIN3;
+    } else {
+      mCoinTicks = 0;
+    }
+    DrawCentred(g, picture, mX, mY);
+  } else if (mBomb > 0) {
+    g->ClearClipRect();
+    float x = mX, y = mY;
+    if (mDying || mHovered) {
+      x += static_cast<float>(0.5 * std::sin(t * std::numbers::pi / 5));
+      y += static_cast<float>(0.5 * std::cos(t * std::numbers::pi / 7));
+    }
+    DrawCentred(g, IMAGE_BOMB, x, y);
+  } else if (!mRepair && mProduct >= 0 && mProduct < static_cast<int>(mLevel->mProductImages.size())) {
+    DrawCentred(g, mLevel->mProductImages[static_cast<size_t>(mProduct)], mX, mY);
+  }
+  g->SetColorizeImages(false);
+  if ((mBonusCoin || mBomb > 0) && mEffect && !mLevel->mFieldSettling) mEffect->Render(g);
+  if (mLevel->mSelectedCell == this) DrawCentred(g, IMAGE_SELECT, mX, mY);
+}
+
+void FieldCell::DrawHintArrows(Graphics* g) {
+  const int t = mLevel->mApp->UpdateCount();
+  const float s = static_cast<float>(3 * std::sin(t * std::numbers::pi / 50));
+  if (mHintDY == 0 && (mHintDX == -1 || mHintDX == 1)) {
+    const float wL = static_cast<float>(Width(IMAGE_ARROW_LEFT)), hL = static_cast<float>(Height(IMAGE_ARROW_LEFT));
+    const float x = mX + 25.0f * static_cast<float>(mHintDX);
+    if (IMAGE_ARROW_LEFT) g->DrawImageF(IMAGE_ARROW_LEFT, x + s - static_cast<float>(static_cast<int>(wL) / 2) + 1, mY - hL + 3);
+    if (IMAGE_ARROW_RIGHT) g->DrawImageF(IMAGE_ARROW_RIGHT, x - s - static_cast<float>(static_cast<int>(wL) / 2) - 1, mY);
+  } else if (mHintDX == 0 && (mHintDY == -1 || mHintDY == 1)) {
+    const float wU = static_cast<float>(Width(IMAGE_ARROW_UP)), hU = static_cast<float>(Height(IMAGE_ARROW_UP));
+    const float y = mY + 25.0f * static_cast<float>(mHintDY);
+    if (IMAGE_ARROW_UP) g->DrawImageF(IMAGE_ARROW_UP, mX - wU + 3, y + s - static_cast<float>(static_cast<int>(hU) / 2) + 1);
+    if (IMAGE_ARROW_DOWN) g->DrawImageF(IMAGE_ARROW_DOWN, mX, y - s - static_cast<float>(static_cast<int>(hU) / 2) - 1);
+  }
+}
+
+}  // namespace Kiln
