@@ -65,6 +65,11 @@ std::vector<LanguageText> GameTexts();
 void GenerateScreenContent(Output& out);
 std::vector<ManifestEntry> ScreenManifest();
 std::vector<LanguageText> ScreenTexts();
+// Scene files the level list names; the screens area draws and writes them.
+// restaurant is 1..5; which is 1 or 2; "" where there is none.
+std::string RestaurantRoomScene(int restaurant);   // a level's BackgroundComics
+std::string DecorPatch(int restaurant, int which);  // UpgradeDecor Scrip1 / Scrip2
+std::string LevelCutScene(int level);               // a level's Comics (shown on the map)
 
 // Sounds and music (every sound file, every composition and "music\music.xml").
 void GenerateAudio(Output& out);
