@@ -7,6 +7,7 @@ namespace Kiln {
 
 class GroupChair;
 class Image;
+struct PlayerProfile;
 
 class LevelHost {
  public:
@@ -29,6 +30,24 @@ class LevelHost {
   // A coffee taken to a table: its first seated customer drinks it (see
   // LevelState::MoodWithCoffee and HalfHeartsWithCoffee) and hearts burst there.
   virtual void GiveCoffee(GroupChair& /*table*/, double /*strength*/) {}
+
+  // ===== Dining room ==========================================================
+  // The player whose restaurant, table style and decor the room shows; null
+  // when there is none (restaurant 0, first style, no decor).
+  virtual const PlayerProfile* CurrentPlayer() const { return nullptr; }
+  // The mood (in hearts) the decor entry gives an arriving group.
+  virtual double DecorHeart(int /*decorIndex*/) const { return 5.0; }
+  // Language text n; empty when the table has none.
+  virtual std::string LanguageText(int /*n*/) const { return {}; }
+  // The bill of a paid table: a text that fades in at (x, y) and rises by riseLeft.
+  virtual void ShowBillText(const std::string& /*text*/, int /*x*/, int /*y*/, int /*riseLeft*/) {}
+  // A heart that falls off a table's row: its picture's top-left is (x, y), it
+  // rises by riseLeft while it fades.
+  virtual void ShowFallingHeart(int /*x*/, int /*y*/, int /*riseLeft*/) {}
+  // A bonus coin that flies from (x, y) to the coin counter; on arrival it adds
+  // one bonus coin and one unit of the player's money.
+  virtual void SendBonusCoin(int /*x*/, int /*y*/) {}
+  // ===== end of dining room ===================================================
 };
 
 }  // namespace Kiln
