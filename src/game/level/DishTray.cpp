@@ -207,7 +207,8 @@ void DishTray::Draw(Graphics* g, const LevelState& level) const {
     DrawCentred(g, m->mImageMain.get(), mFieldX, mFieldY);
     if (level.mLevelType == LEVEL_INLAY || IMAGE_CLOCK_SMALL == nullptr) return;
     const int cels = std::max(1, IMAGE_CLOCK_SMALL->mNumCols);
-    const int start = m->mCookTime * 100 / ((level.mCookSpeed + 10) * 10);
+    const int speed = (level.mCookSpeed + 10) * 10;
+    const int start = speed > 0 ? m->mCookTime * 100 / speed : 0;
     // A clock without a start value shows its last cel: the dish is as good as done.
     int cel = start < 1 ? cels - 1 : cels - ((cels - 1) * mCookClock / start + 1);
     cel = std::clamp(cel, 0, cels - 1);
