@@ -179,13 +179,16 @@ void LevelState::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& tabl
 }
 
 void LevelState::ArriveScriptedGroups() {
-  for (size_t i = 0; i < mScriptedGroups.size(); ++i) {
+  // A group that goes takes its place in the list with it; the walk then looks
+  // at the entry that moved up in the same call. An Inlay stage calls its groups
+  // in once, so skipping that entry would push it into a later stage.
+  for (size_t i = 0; i < mScriptedGroups.size();) {
     ScriptedGroup& group = mScriptedGroups[i];
     GroupChair* table = TableAt(group.mTable);
     // A group whose table does not exist, or has no chair, can never come.
     if (table == nullptr || table->mChairs.empty() || group.mPersons.empty()) {
       mScriptedGroups.erase(mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;   // the entry that moved up waits for the next tick
+      continue;
     }
     bool orders = false;
     if (group.mArrived) {
@@ -200,7 +203,10 @@ void LevelState::ArriveScriptedGroups() {
       }
       if (mLevelType == LEVEL_INLAY) orders = ++group.mWaited == group.mTimeOrder;
     }
-    if (!orders) continue;
+    if (!orders) {
+      ++i;
+      continue;
+    }
     // A group that has left (angry, before its order came) orders nothing.
     if (!table->AllChairsFree()) OrderScriptedGroup(group, *table, group.mTable);
     mScriptedGroups.erase(mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));

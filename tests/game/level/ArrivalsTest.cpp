@@ -212,9 +212,16 @@ TEST_F(RoomTest, InlayStagesLightTheirLayoutsAndOrderOnArrival) {
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
   for (int stage = 0; stage < 3; ++stage) mLevel.mBoardLayouts[stage][stage][0] = 1;
   mLevel.mBurners[5][5] = 1;
-  mLevel.mScriptedGroups = {Group(0, {kSoup, kRoast}, 0, 1)};
+  // A stage brings one group to each table; the next group of a table waits
+  // for the next stage.
+  mLevel.mScriptedGroups = {Group(0, {kSoup, kRoast}, 0, 1), Group(1, {kSoup}, 1, 1), Group(2, {kSoup}, 0, 1),
+                            Group(0, {kRoast}, 1, 1)};
   mLevel.mStopped = true;
   mLevel.StartInlayStage();
+  EXPECT_EQ(Table(1).mOrder.size(), 1u);
+  EXPECT_EQ(Table(2).mOrder.size(), 1u);
+  ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
+  EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
   EXPECT_FALSE(mLevel.mStopped);
   EXPECT_EQ(mLevel.mBoardStage, 1);
   EXPECT_EQ(mLevel.mBurners[0][0], 1);
