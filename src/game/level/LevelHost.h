@@ -34,11 +34,11 @@ class LevelHost {
   // ===== Dining room ==========================================================
   // The player whose restaurant, table style and decor the room shows; null
   // when there is none (restaurant 0, first style, no decor).
-  virtual const PlayerProfile* CurrentPlayer() const { return nullptr; }
+  virtual PlayerProfile* CurrentPlayer() { return nullptr; }
   // The mood (in hearts) the decor entry gives an arriving group.
   virtual double DecorHeart(int /*decorIndex*/) const { return 5.0; }
   // Language text n; empty when the table has none.
-  virtual std::string LanguageText(int /*n*/) const { return {}; }
+  virtual std::string LevelText(int /*number*/) const { return {}; }
   // The bill of a paid table: a text that fades in at (x, y) and rises by riseLeft.
   virtual void ShowBillText(const std::string& /*text*/, int /*x*/, int /*y*/, int /*riseLeft*/) {}
   // A heart that falls off a table's row: its picture's top-left is (x, y), it

@@ -88,7 +88,7 @@ void GroupChair::ShowBill(LevelState& level) {
   // table that eats in no time).
   if (!mCycling || mPayTimer != std::max(1, mTimeEat / 2)) return;
   level.mMoneyShown = true;
-  const std::string money = level.mApp->LanguageText(kBillTextText);
+  const std::string money = level.mApp->LevelText(kBillTextText);
   char amount[16];
   std::snprintf(amount, sizeof amount, "%d", mBill);
   std::string text = money + amount;

@@ -21,9 +21,9 @@ namespace gametest {
 
 class RoomHost : public RecordingLevelHost {
  public:
-  const Kiln::PlayerProfile* CurrentPlayer() const override { return &mPlayer; }
+  Kiln::PlayerProfile* CurrentPlayer() override { return &mPlayer; }
   double DecorHeart(int /*decorIndex*/) const override { return mHeart; }
-  std::string LanguageText(int n) const override { return n == 61 ? "$" : ""; }
+  std::string LevelText(int n) const override { return n == 61 ? "$" : ""; }
   void ShowBillText(const std::string& text, int x, int y, int /*riseLeft*/) override {
     mBillTexts.push_back({text, x, y});
   }
