@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/CrashReporter.h"
-#include "app/KilnAppBase.h"
+#include "game/app/GameApp.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -19,8 +19,7 @@ int main() {
   if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
   platform::SetCurrent(bundle.get());
   {
-    // Until the game arrives this is the framework's bare application.
-    Kiln::KilnAppBase app(*bundle);
+    Kiln::GameApp app(*bundle);
     app.Init();
     app.Start();
   }
