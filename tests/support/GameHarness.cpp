@@ -275,6 +275,8 @@ void GameHarness::Type(const std::string& text) {
 platform::CapturedFrame GameHarness::PresentFrame() {
   mPlatform->Display().ClearFrames();
   mApp->mWidgetManager->MarkAllDirty();
+  // Out of the loop's pacing: this frame is presented now.
+  mApp->mNextDrawTime = mPlatform->Clock().NowMs();
   mApp->Redraw();
   std::vector<platform::CapturedFrame> frames = mPlatform->Display().Frames();
   return frames.empty() ? platform::CapturedFrame{} : frames.back();

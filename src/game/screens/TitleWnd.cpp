@@ -301,6 +301,9 @@ void TitleWnd::ButtonReleased(int id) {
 // ---- drawing -----------------------------------------------------------------------------------
 
 void TitleWnd::Draw(Graphics* g) {
+  // The screen keeps its last frame: whatever the scene leaves bare starts black.
+  g->SetColor(Color::Black);
+  g->FillRect(0, 0, mWidth, mHeight);
   mComics->Draw(g);
   const int w = PanWidth(), h = PanHeight();
   for (int i = NUM_SPOTS - 1; i >= 0; --i) {

@@ -77,7 +77,8 @@ TEST_F(GameStartTest, WalksFromTheLogosToTheFirstLevel) {
   EXPECT_TRUE(OnScreen(app.mBoard.get()));
   EXPECT_EQ(app.mWidgetManager->mFocusWidget, app.mBoardInterface.get());
   EXPECT_EQ(app.CurrentPlayer()->mLevel, 1);
-  ASSERT_TRUE(RunUpdates(50));
+  // Past the level's intro.
+  ASSERT_TRUE(RunUpdates(350));
   Shot("7-level");
 }
 
