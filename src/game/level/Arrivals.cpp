@@ -1,5 +1,6 @@
 // Customers come in: random groups at the first free table, scripted groups at
 // their own table and time, and the stages of an Inlay level.
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/Random.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kThinkStep = 100;   // a group that sees trays waiting thinks 1 to 3 of these
 constexpr int kInlayStages = 3;
+constexpr int kFullHalfHearts = 10;
 
 int CountFreeChairs(const GroupChair& table) {
   int free = 0;
@@ -37,7 +39,7 @@ bool TakesGroups(const GroupChair& table) { return table.AllChairsFree() && !tab
 void LevelState::PlaceOnChair(Person& person, const Chair& chair) const {
   // The type's own offset on the seat for the restaurant and table style.
   int dx = 0, dy = 0;
-  const PlayerProfile* player = mApp->CurrentPlayer();
+  const PlayerProfile* player = mApp->Player();
   const int restaurant = player ? player->mRestaurant : 0;
   const int style =
       player && restaurant >= 0 && restaurant < kNumRestaurants ? player->mTablePairs[static_cast<size_t>(restaurant)].second % 2 : 0;
@@ -69,12 +71,20 @@ Person& LevelState::AddCustomer(int type, Chair& chair, int tableIndex) {
   return *mCustomers.back();
 }
 
+int LevelState::ArrivalHalfHearts() const {
+  // The decor's mood; a player without a decor entry (no catalogue) gets the
+  // full five hearts rather than none.
+  const PlayerProfile* player = mApp->Player();
+  const auto& decor = mUpgradeCatalogue.mDecorUpgrades;
+  const int index = player ? player->mDecor2 : 0;
+  if (index < 0 || index >= static_cast<int>(decor.size())) return kFullHalfHearts;
+  return std::max(0, static_cast<int>(2.0 * decor[static_cast<size_t>(index)].mHeart));
+}
+
 void LevelState::SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts) {
   table.mOccupied = true;
   table.mPartySize = partySize;
-  const PlayerProfile* player = mApp->CurrentPlayer();
-  table.mHalfHearts = static_cast<int>(2.0 * mApp->DecorHeart(player ? player->mDecor2 : 0));
-  if (table.mHalfHearts < 0) table.mHalfHearts = 0;
+  table.mHalfHearts = ArrivalHalfHearts();
   table.mHeartTimer = 0;
   if (showHearts) table.mShowHearts = true;
 }

@@ -31,12 +31,17 @@ class LevelHost {
   // LevelState::MoodWithCoffee and HalfHeartsWithCoffee) and hearts burst there.
   virtual void GiveCoffee(GroupChair& /*table*/, double /*strength*/) {}
 
+  // The pointer over the level, kept by the application for the screens.
+  virtual void SetPointer(int /*x*/, int /*y*/) {}
+  virtual int PointerX() const { return 0; }
+  virtual int PointerY() const { return 0; }
+  // The board interface holds the keyboard focus.
+  virtual bool BoardHasFocus() const { return true; }
+  virtual void SetCursor(int /*cursorId*/) {}
+  // The current player; null when there is none.
+  virtual PlayerProfile* Player() { return nullptr; }
+
   // ===== Dining room ==========================================================
-  // The player whose restaurant, table style and decor the room shows; null
-  // when there is none (restaurant 0, first style, no decor).
-  virtual PlayerProfile* CurrentPlayer() { return nullptr; }
-  // The mood (in hearts) the decor entry gives an arriving group.
-  virtual double DecorHeart(int /*decorIndex*/) const { return 5.0; }
   // Language text n; empty when the table has none.
   virtual std::string LevelText(int /*number*/) const { return {}; }
   // The bill of a paid table: a text that fades in at (x, y) and rises by riseLeft.

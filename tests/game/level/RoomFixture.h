@@ -21,8 +21,7 @@ namespace gametest {
 
 class RoomHost : public RecordingLevelHost {
  public:
-  Kiln::PlayerProfile* CurrentPlayer() override { return &mPlayer; }
-  double DecorHeart(int /*decorIndex*/) const override { return mHeart; }
+  Kiln::PlayerProfile* Player() override { return &mPlayer; }
   std::string LevelText(int n) const override { return n == 61 ? "$" : ""; }
   void ShowBillText(const std::string& text, int x, int y, int /*riseLeft*/) override {
     mBillTexts.push_back({text, x, y});
@@ -35,7 +34,6 @@ class RoomHost : public RecordingLevelHost {
     int mX, mY;
   };
   Kiln::PlayerProfile mPlayer;
-  double mHeart = 5.0;
   std::vector<Shown> mBillTexts;
   std::vector<Shown> mFallingHearts;
   std::vector<Shown> mCoins;
