@@ -101,16 +101,16 @@ class RoomTest : public ::testing::Test {
     }
   }
 
-  // The three tables as the layout builds them, nobody in the room, no sound yet.
-  void FreshRoom() {
+  // The tables as the layout file builds them, nobody in the room, no sound yet.
+  void FreshRoom(const char* layoutFile = "room.xml", size_t tables = 3) {
     mLevel.ClearRoom();
     mLevel.mTables.clear();
     mLevel.mTableSlots.clear();
     mLevel.mScriptedGroups.clear();
     Kiln::LevelFileProblems problems;
-    mLevel.LoadTableLayout(mDir.File("room.xml"), 100, 10, problems);
-    ASSERT_EQ(mLevel.mTables.size(), 3u);
-    for (int i = 0; i < 3; ++i) Table(i).mIndex = i;
+    mLevel.LoadTableLayout(mDir.File(layoutFile), 100, 10, problems);
+    ASSERT_EQ(mLevel.mTables.size(), tables);
+    for (size_t i = 0; i < tables; ++i) mLevel.mTables[i]->mIndex = static_cast<int>(i);
     mHost.mSounds.clear();
   }
 

@@ -23,12 +23,7 @@ class RoomShiftTest : public RoomTest {
   void SetUp() override {
     RoomTest::SetUp();
     mDir.Write("four.xml", kFourTables);
-    mLevel.mTables.clear();
-    mLevel.mTableSlots.clear();
-    Kiln::LevelFileProblems problems;
-    mLevel.LoadTableLayout(mDir.File("four.xml"), 100, 10, problems);
-    ASSERT_EQ(mLevel.mTables.size(), 4u);
-    for (int i = 0; i < 4; ++i) Table(i).mIndex = i;
+    FreshRoom("four.xml", 4);
     mLevel.mPersonGroups = {{0, -1, {1, 1}}, {0, 0, {1, 1}}};
     mLevel.mGroupWeights = {1, 1};
   }
