@@ -31,11 +31,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/Buffer.h"
+#include "base/Buffer.h"
 #include "app/DemoFile.h"
 #include "app/KilnAppBaseMessages.h"
 #include "app/KilnAppBaseTexts.h"
-#include "app/Ratio.h"
+#include "base/Ratio.h"
 #include "app/TunedValues.h"
 #include "display/DDImage.h"
 #include "graphics/ImageHost.h"
@@ -43,7 +43,7 @@
 #include "graphics/SharedImage.h"
 #include "graphics/SysFont.h"
 #include "platform/Platform.h"
-#include "resources/ResourceManager.h"
+#include "app/ResourceManager.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogListener.h"
 #include "widgets/WidgetAppHost.h"

@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "app/DemoFile.h"
 #include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
-#include "app/Random.h"
-#include "resources/PakInterface.h"
+#include "base/Random.h"
+#include "files/PakInterface.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {

@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstring>
 
-#include "app/Common.h"
-#include "app/Debug.h"
+#include "base/Common.h"
+#include "base/Debug.h"
 #include "app/KilnAppBase.h"
 #include "display/DDInterface.h"
 #include "graphics/MemoryImage.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/Common.h"
-#include "app/Debug.h"
+#include "base/Common.h"
+#include "base/Debug.h"
 #include "app/KilnAppBase.h"
 #include "display/D3DInterface.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "app/KilnAppBase.h"
 #include "display/D3DInterface.h"
 #include "display/D3DTester.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Debug.h"
-#include "app/Ratio.h"
+#include "base/Debug.h"
+#include "base/Ratio.h"
 #include "display/NativeDisplay.h"
 #include "graphics/Rect.h"
 #include "platform/Display.h"

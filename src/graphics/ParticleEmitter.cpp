@@ -5,15 +5,15 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "graphics/Coordinate.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageHost.h"
 #include "graphics/SharedImage.h"
 #include "graphics/SoftwareTriangles.h"
 #include "graphics/Transform.h"
-#include "resources/ByteSource.h"
-#include "resources/ResourceManager.h"
+#include "files/ByteSource.h"
+#include "app/ResourceManager.h"
 
 namespace Kiln {
 

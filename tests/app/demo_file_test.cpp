@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "app/DemoFile.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"

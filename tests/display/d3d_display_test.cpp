@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Debug.h"
+#include "base/Debug.h"
 #include "display/D3DInterface.h"
 #include "display/D3DTester.h"
 #include "display/DDImage.h"

@@ -1,6 +1,6 @@
 #include "game/app/SaveData.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "app/KilnAppBase.h"
 
 namespace Kiln {
