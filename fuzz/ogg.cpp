@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "audio/DSoundManager.h"
 #include "platform/SoundFiles.h"
 #include "platform/headless/FakePlatform.h"

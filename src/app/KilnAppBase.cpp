@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "base/Debug.h"
 #include "base/Random.h"
 #include "audio/DSoundManager.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "app/KilnAppBase.h"
 #include "display/D3DTester.h"
 #include "display/DDInterface.h"

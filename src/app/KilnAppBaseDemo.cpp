@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "app/DemoFile.h"
 #include "app/DemoStream.h"
 #include "app/KilnAppBase.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "app/KilnAppBase.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "display/DDImage.h"
 #include "graphics/ImageFont.h"
 #include "graphics/SysFont.h"

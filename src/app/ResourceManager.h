@@ -15,6 +15,7 @@
 #include "audio/SoundManager.h"
 #include "graphics/FontData.h"
 #include "graphics/Image.h"
+#include "graphics/ImageLoader.h"
 #include "graphics/SharedImage.h"
 #include "files/ByteSource.h"
 
@@ -27,12 +28,8 @@ class XMLParser;
 // What the resource manager needs of the application: its shared images and
 // fatal-error path (as fonts do), image files, the display mode and the sound
 // manager.
-class ResourceHost : public FontHost {
+class ResourceHost : public FontHost, public ImageLoader {
  public:
-  // A new image from a file, owned by the caller; null when it does not decode.
-  virtual MemoryImage* LoadImageFile(const std::string& path, bool commitBits) {
-    return Kiln::LoadImageFile(path, commitBits);
-  }
   virtual bool Is3DAccelerated() const { return false; }
   // Null when there is none: then no sound loads.
   virtual SoundManager* GetSoundManager() { return nullptr; }

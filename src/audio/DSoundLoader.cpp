@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "audio/WavWriter.h"
 #include "audio/DSoundManager.h"
 #include "audio/SoundFileSource.h"

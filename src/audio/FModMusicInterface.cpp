@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "audio/FModLibrary.h"
 #include "audio/SoundFileSource.h"
 #include "platform/Platform.h"

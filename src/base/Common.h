@@ -1,5 +1,7 @@
 #pragma once
-// String, path and file helpers used all over the framework and the game.
+// String and path helpers used all over the framework and the game. Pure
+// functions: nothing here touches the machine (the file helpers that do live in
+// files/FileUtils.h).
 // Text is single bytes in one code page; wide text is 16-bit (std::u16string).
 // Paths accept both separators; helpers that add one add a backslash, and the
 // platform's resolver turns them into native paths when a file is touched.
@@ -8,22 +10,6 @@
 #include <string>
 
 namespace Kiln {
-
-// --- System version -------------------------------------------------------------
-
-// Both answers are asked of the desktop once and kept; without a platform they
-// are false and asked again next time.
-bool IsWindows9x();
-bool IsVistaOrLater();
-
-// --- Application-data folder ----------------------------------------------------
-
-// Empty by default, so that paths built on it stay relative to the working folder;
-// when set it always ends in a separator. Written once during start-up.
-extern std::string gAppDataFolder;
-std::string GetAppDataFolder();
-// Only on systems that have the folder (IsVistaOrLater); otherwise does nothing.
-void SetAppDataFolder(const std::string& folder);
 
 // --- Text -------------------------------------------------------------------------
 
@@ -80,19 +66,5 @@ std::string GetFileDirectory(const std::string& path);
 std::string RemoveTrailingSlash(const std::string& path);
 // Adds a backslash unless the path is empty or ends in a separator.
 std::string AddTrailingSlash(const std::string& path);
-
-// --- Files ------------------------------------------------------------------------
-
-// Lets every user of the machine rewrite the file. Files here are the user's own,
-// so there is nothing to change: true when the file or folder exists.
-bool AllowEveryoneAccess(const std::string& fileName);
-// Deletes a folder and everything in it; true only when all of it went. A path
-// shorter than two characters is refused.
-bool DeleteTree(const std::string& dir);
-// Makes every folder along the path; folders that exist already are fine.
-void MakeDirectories(const std::string& path);
-// Last-write time of the first file matching the path (wildcards allowed), in
-// seconds since 1970-01-01 UTC; 0 when nothing matches.
-int64_t GetFileWriteTime(const std::string& path);
 
 }  // namespace Kiln

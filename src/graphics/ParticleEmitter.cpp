@@ -13,7 +13,7 @@
 #include "graphics/SoftwareTriangles.h"
 #include "graphics/Transform.h"
 #include "files/ByteSource.h"
-#include "app/ResourceManager.h"
+#include "graphics/ImageLoader.h"
 
 namespace Kiln {
 
@@ -159,7 +159,7 @@ const char* ParticleFileResultText(ParticleFileResult result) {
 // ===== construction =================================================================
 
 ParticleEmitter::ParticleEmitter(const char* fileName, Image* image, float updatesPerSecond, bool loadExtraData,
-                                 ResourceHost* host) {
+                                 ImageLoader* host) {
   Reset(updatesPerSecond);
   mPathMode = 0;
   SoftwareTriangles::RegisterFiller(SoftwareTriangles::kFormat8888, SoftwareTriangles::Fill8888);
@@ -201,7 +201,7 @@ void ParticleEmitter::Reset(float updatesPerSecond) {
   std::fill(std::begin(mParticles), std::end(mParticles), Particle{});
 }
 
-ParticleFileResult ParticleEmitter::Load(ByteSource& source, Image* image, bool loadExtraData, ResourceHost* host) {
+ParticleFileResult ParticleEmitter::Load(ByteSource& source, Image* image, bool loadExtraData, ImageLoader* host) {
   uint8_t block[kParamsSize];
   if (source.Read(block, kParamsSize) != kParamsSize) {
     mParams = ParticleEmitterParams();
@@ -213,7 +213,7 @@ ParticleFileResult ParticleEmitter::Load(ByteSource& source, Image* image, bool 
   return mLoadResult;
 }
 
-ParticleFileResult ParticleEmitter::ReadRecords(ByteSource& source, ResourceHost* host) {
+ParticleFileResult ParticleEmitter::ReadRecords(ByteSource& source, ImageLoader* host) {
   FileReader in(source);
   uint8_t tag;
   while (in.Byte(tag)) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "support/AppFixture.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "app/DemoFile.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "app/KilnAppBaseMessages.h"
 #include "app/PerfTimer.h"
 #include "display/DDInterface.h"

@@ -18,7 +18,7 @@ namespace {
 class DisplayImageHost : public TestResourceHost {
  public:
   explicit DisplayImageHost(Kiln::DDInterface* display)
-      : mDisplayCache(display->mApp, &display->mCritSect,
+      : mDisplayCache(display->mApp->DisplayImageHost(), &display->mCritSect,
                       [display] { return std::make_unique<Kiln::DDImage>(display); }) {}
   Kiln::SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew,
                                       uint32_t alphaColor) override {

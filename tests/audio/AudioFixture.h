@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "platform/headless/NullSoundDevice.h"
 #include "support/FakePlatformFixture.h"
 #include "support/SoundFixtures.h"

@@ -1,4 +1,5 @@
 #include "base/Common.h"
+#include "files/FileUtils.h"
 
 #include <gtest/gtest.h>
 
