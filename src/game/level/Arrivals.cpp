@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
 #include "game/app/WeightedChoice.h"

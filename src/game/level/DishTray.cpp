@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/app/LevelTables.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/LevelState.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/FieldFixture.h"
