@@ -52,6 +52,7 @@ Instrument OneShot(const std::string& name, int baseMidi, Signal s) {
   Instrument in;
   in.name = name;
   in.baseMidi = baseMidi;
+  in.rate = s.rate;
   // Samples are kept short to keep modules small: the last quarter fades out so
   // the cut is never heard.
   const double fadeFrom = s.Seconds() * 0.75, fade = s.Seconds() * 0.25;
@@ -62,14 +63,15 @@ Instrument OneShot(const std::string& name, int baseMidi, Signal s) {
   return in;
 }
 
-Signal StruckAt(int midi, double seconds, std::initializer_list<double> ratios, double decay) {
-  return Struck(NoteHz(midi), seconds, ratios, decay, kInstrumentRate);
+Signal StruckAt(int midi, double seconds, std::initializer_list<double> ratios, double decay,
+                int rate = kDullInstrumentRate) {
+  return Struck(NoteHz(midi), seconds, ratios, decay, rate);
 }
 
 // A plucked string: a burst of noise circulating in a damped delay line.
 Instrument Pluck(const std::string& name, double brightness, double seconds) {
-  const int period = 128;
-  Signal s = Silence(seconds, kInstrumentRate);
+  const int period = 64;
+  Signal s = Silence(seconds, kDullInstrumentRate);
   Noise noise(7);
   // The string starts bent like a triangle (where it was plucked) with some grit
   // on it: the triangle gives the note a firm fundamental, the grit the pluck.
@@ -91,7 +93,7 @@ Instrument Pluck(const std::string& name, double brightness, double seconds) {
   RemoveDc(s);
   Instrument in = OneShot(name, 60, s);
   // The averaging filter delays the loop by half a sample.
-  in.baseHz = static_cast<double>(kInstrumentRate) / (period + 0.5);
+  in.baseHz = static_cast<double>(kDullInstrumentRate) / (period + 0.5);
   return in;
 }
 
@@ -151,8 +153,8 @@ Instrument Koto() { return Pluck("koto", 0.5, 1.2); }
 
 Instrument Bass() {
   // A round finger bass: a few harmonics, the upper ones dying first.
-  Signal s = StruckAt(48, 1.3, {1.0, 2.0, 3.0}, 0.6);
-  Signal thump = Tone(Waveform::Triangle, 0.05, Glide(260, 130, 0.05), kInstrumentRate);
+  Signal s = StruckAt(48, 1.3, {1.0, 2.0, 3.0}, 0.6, kBassInstrumentRate);
+  Signal thump = Tone(Waveform::Triangle, 0.05, Glide(260, 130, 0.05), kBassInstrumentRate);
   AttackDecay(thump, 0.001, 0.015);
   MixInto(s, thump, 0, 0.5);
   LowPass(s, Constant(1800));
@@ -162,9 +164,9 @@ Instrument Bass() {
 }
 
 Instrument Kick() {
-  Signal s = Tone(Waveform::Sine, 0.4, Glide(150, 42, 0.12), kInstrumentRate);
+  Signal s = Tone(Waveform::Sine, 0.4, Glide(150, 42, 0.12), kDullInstrumentRate);
   AttackDecay(s, 0.001, 0.12);
-  Signal click = WhiteNoise(0.01, 17, kInstrumentRate);
+  Signal click = WhiteNoise(0.01, 17, kDullInstrumentRate);
   LowPass(click, Constant(3000));
   MixInto(s, click, 0, 0.4);
   Instrument in = OneShot("kick", 60, s);
@@ -173,10 +175,10 @@ Instrument Kick() {
 }
 
 Instrument Snare() {
-  Signal s = WhiteNoise(0.25, 19, kInstrumentRate);
+  Signal s = WhiteNoise(0.25, 19, kDullInstrumentRate);
   BandPass(s, Constant(3500), 0.8);
   AttackDecay(s, 0.001, 0.06);
-  Signal body = Tone(Waveform::Triangle, 0.15, Glide(220, 170, 0.1), kInstrumentRate);
+  Signal body = Tone(Waveform::Triangle, 0.15, Glide(220, 170, 0.1), kDullInstrumentRate);
   AttackDecay(body, 0.001, 0.04);
   MixInto(s, body, 0, 0.8);
   Instrument in = OneShot("snare", 60, s);
@@ -184,22 +186,18 @@ Instrument Snare() {
   return in;
 }
 
-Instrument HiHat() {
-  Signal s = WhiteNoise(0.08, 23, kInstrumentRate);
-  HighPass(s, 7000);
-  AttackDecay(s, 0.0005, 0.018);
-  Instrument in = OneShot("hihat", 60, s);
-  in.volume = 26;
+// Cymbals: high-passed noise, closed short or open long.
+Instrument Cymbal(const std::string& name, double seconds, std::uint32_t seed, double lowestHz,
+                  double decay, int volume) {
+  Signal s = WhiteNoise(seconds, seed, kInstrumentRate);
+  HighPass(s, lowestHz);
+  AttackDecay(s, 0.0005, decay);
+  Instrument in = OneShot(name, 60, s);
+  in.volume = volume;
   return in;
 }
 
-Instrument OpenHat() {
-  Signal s = WhiteNoise(0.35, 29, kInstrumentRate);
-  HighPass(s, 6500);
-  AttackDecay(s, 0.001, 0.1);
-  Instrument in = OneShot("open hihat", 60, s);
-  in.volume = 22;
-  return in;
-}
+Instrument HiHat() { return Cymbal("hihat", 0.08, 23, 7000, 0.018, 26); }
+Instrument OpenHat() { return Cymbal("open hihat", 0.35, 29, 6500, 0.1, 22); }
 
 }  // namespace datagen::audio

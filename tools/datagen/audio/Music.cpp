@@ -372,7 +372,7 @@ Song Map() {
   s.title = "The Map";
   s.bpm = 96;
   s.tonic = 67;   // G major
-  s.band = {Marimba, 67, Mandolin, nullptr, nullptr, 12, 60, 30};
+  s.band = {Marimba, 67, Mandolin, nullptr, nullptr, 12, 64, 40};
   s.groove = {"x.......x.......", "............o...", "o.o.x.o.o.o.x.o.",
               "1:8 5:8", "a.a.a.a.a.a.a.a.", ""};
   s.sections = {
@@ -393,7 +393,7 @@ Song Pizzeria() {
   s.title = "Pizzeria";
   s.bpm = 132;
   s.tonic = 60;   // C major
-  s.band = {Accordion, 72, Mandolin, nullptr, nullptr, 12, 58, 38};
+  s.band = {Accordion, 72, Mandolin, nullptr, nullptr, 12, 60, 46};
   s.groove = {"x.......x.......", "....o.......o...", "..o...o...o...o.",
               "1:4 -:4 5,:4 -:4", "....x.......x...", "....o.......o.xx"};
   s.sections = {
@@ -499,7 +499,7 @@ Song Comics() {
   s.title = "Comics";
   s.bpm = 116;
   s.tonic = 62;   // D major
-  s.band = {Mandolin, 74, Marimba, nullptr, nullptr, 12, 62, 30};
+  s.band = {Mandolin, 74, Marimba, nullptr, nullptr, 12, 64, 42};
   s.groove = {"x.......x.......", "", "..o...o...o...o.",
               "1:2 -:6 5,:2 -:6", "....x.......x...", ""};
   s.sections = {

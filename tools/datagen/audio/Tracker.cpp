@@ -109,6 +109,15 @@ int Finetune(const Instrument& in) {
   return std::clamp(static_cast<int>(std::lround(semitones * 128)), -128, 127);
 }
 
+// Semitones from the tracker's middle C at its reference rate to the sample's
+// own note at its own rate.
+int RelativeNote(const Instrument& in) {
+  int octaves = 0;
+  for (int r = kReferenceRate; r < in.rate; r *= 2) ++octaves;
+  if (kReferenceRate << octaves != in.rate) throw std::runtime_error(in.name + ": unsupported sample rate");
+  return 12 * octaves + 60 - in.baseMidi;
+}
+
 void PutInstrument(Bytes& out, const Instrument& in) {
   Put32(out, 263);
   PutText(out, in.name, 22);
@@ -144,7 +153,7 @@ void PutInstrument(Bytes& out, const Instrument& in) {
   Put8(out, Finetune(in) & 0xFF);
   Put8(out, (in.loopLength > 0 ? 1 : 0) | 0x10);   // forward loop, 16-bit
   Put8(out, 128);
-  Put8(out, (24 + 60 - in.baseMidi) & 0xFF);       // relative note for our sample rate
+  Put8(out, RelativeNote(in) & 0xFF);
   Put8(out, 0);
   PutText(out, in.name, 22);
   // Samples are stored as differences from the previous one.
@@ -289,7 +298,7 @@ std::vector<float> RenderSong(const Song& song, int rate) {
         const double base = in.baseHz > 0 ? in.baseHz : NoteHz(in.baseMidi);
         Voice v;
         v.instrument = &in;
-        v.step = NoteHz(n->midi) / base * kInstrumentRate / rate;
+        v.step = NoteHz(n->midi) / base * in.rate / rate;
         v.gain = n->volume / 64.0 * in.volume / 64.0;
         voices[n->channel] = v;
       }

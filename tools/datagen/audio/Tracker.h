@@ -11,13 +11,18 @@
 
 namespace datagen::audio {
 
-// Instruments are sampled at four times the tracker's reference rate, which
-// makes their relative note a whole number.
-constexpr int kInstrumentRate = 33452;
+// Instruments are sampled at the tracker's reference rate times a power of
+// two, which makes their relative note a whole number: four times for bright
+// ones, less for dull ones (basses, drums) to keep modules small.
+constexpr int kReferenceRate = 8363;
+constexpr int kInstrumentRate = kReferenceRate * 4;
+constexpr int kDullInstrumentRate = kReferenceRate * 2;
+constexpr int kBassInstrumentRate = kReferenceRate;
 
 struct Instrument {
   std::string name;
-  std::vector<float> sample;   // kInstrumentRate, peak near 1
+  int rate = kInstrumentRate;  // one of the rates above
+  std::vector<float> sample;   // peak near 1
   int baseMidi = 60;           // the note the sample sounds
   double baseHz = 0;           // its exact pitch when that is not the tempered one (loops)
   // Loop region in samples; no loop plays the sample once.
