@@ -346,211 +346,201 @@ Song Arrange(const Sheet& sheet) { return Arranger(sheet).Arrange(); }
 // where they are before they look.
 
 // The title: a warm, hopeful tune on flute over piano arpeggios and strings.
-Song Title() {
-  Sheet s;
-  s.title = "Emberdish";
-  s.bpm = 112;
-  s.tonic = 65;   // F major
-  s.band = {Flute, 65, Piano, Strings, Bells, 24, 58, 34};
-  s.groove = {"x.......x.x.....", "....x.......x...", "..o...o...o...o.",
-              "1:6 5:2 8:4 5:4", "a.a.a.a.a.a.a.a.", "....x.......xxxx"};
-  s.sections = {
+const Sheet kTitle = {
+    .title = "Emberdish",
+    .bpm = 112,
+    .tonic = 65,  // F major
+    .band = {.lead = Flute, .leadTonic = 65, .comp = Piano,
+             .pad = Strings, .doubler = Bells, .doublerShift = 24, .leadVolume = 58, .compVolume = 34},
+    .groove = {"x.......x.x.....", "....x.......x...", "..o...o...o...o.",
+               "1:6 5:2 8:4 5:4", "a.a.a.a.a.a.a.a.", "....x.......xxxx"},
+    .sections = {
       {"I vi IV V I vi ii V",
        "5:4 3:2 5:2 8:6 7:2  6:4 5:2 3:2 1:8  4:4 6:2 8:2 10:6 9:2  9:4 8:2 7:2 5:8 "
        "5:4 3:2 5:2 8:6 9:2  10:4 9:2 8:2 6:8  6:2 8:2 6:2 4:2 2:4 4:4  7,:4 2:4 5:8"},
       {"IV V iii vi ii V I V",
        "8:2 8:2 8:2 10:2 8:4 6:4  7:2 7:2 7:2 9:2 7:4 5:4  5:2 7:2 10:4 9:2 7:2 5:4  6:8 -:4 3:4 "
        "4:4 6:4 8:4 6:4  5:4 7:4 9:4 11:4  10:6 8:2 5:8  2:4 5,:4 7,:4 2:4"},
-  };
-  s.form = {0, 1, 0};
-  return Arrange(s);
-}
+    },
+    .form = {0, 1, 0},
+};
 
 // The map: an easy stroll on marimba and mandolin.
-Song Map() {
-  Sheet s;
-  s.title = "The Map";
-  s.bpm = 96;
-  s.tonic = 67;   // G major
-  s.band = {Marimba, 67, Mandolin, nullptr, nullptr, 12, 64, 40};
-  s.groove = {"x.......x.......", "............o...", "o.o.x.o.o.o.x.o.",
-              "1:8 5:8", "a.a.a.a.a.a.a.a.", ""};
-  s.sections = {
+const Sheet kMap = {
+    .title = "The Map",
+    .bpm = 96,
+    .tonic = 67,  // G major
+    .band = {.lead = Marimba, .leadTonic = 67, .comp = Mandolin,
+             .leadVolume = 64, .compVolume = 40},
+    .groove = {"x.......x.......", "............o...", "o.o.x.o.o.o.x.o.",
+               "1:8 5:8", "a.a.a.a.a.a.a.a.", ""},
+    .sections = {
       {"I IV I V I IV V I",
        "1:2 3:2 5:4 3:2 5:2 6:4  8:4 6:4 4:4 -:4  3:2 5:2 8:4 7:2 6:2 5:4  2:4 5:4 7,:4 -:4 "
        "1:2 3:2 5:4 3:2 5:2 6:4  8:4 10:4 9:2 8:2 6:4  7:4 5:4 2:4 4:4  3:4 1:4 -:8"},
       {"vi iii IV I ii V I V",
        "6:4 8:4 6:2 5:2 3:4  5:4 7:4 5:2 3:2 2:4  4:2 6:2 8:4 6:2 8:2 10:4  8:8 5:8 "
        "6:4 4:4 2:4 4:4  5:4 7:4 9:8  8:4 5:4 3:4 5:4  2:8 5,:8"},
-  };
-  s.form = {0, 1};
-  return Arrange(s);
-}
+    },
+    .form = {0, 1},
+};
 
 // Restaurant 1, the little pizzeria: accordion and mandolin, oom-pah bass.
-Song Pizzeria() {
-  Sheet s;
-  s.title = "Pizzeria";
-  s.bpm = 132;
-  s.tonic = 60;   // C major
-  s.band = {Accordion, 72, Mandolin, nullptr, nullptr, 12, 60, 46};
-  s.groove = {"x.......x.......", "....o.......o...", "..o...o...o...o.",
-              "1:4 -:4 5,:4 -:4", "....x.......x...", "....o.......o.xx"};
-  s.sections = {
+const Sheet kPizzeria = {
+    .title = "Pizzeria",
+    .bpm = 132,
+    .tonic = 60,  // C major
+    .band = {.lead = Accordion, .leadTonic = 72, .comp = Mandolin,
+             .leadVolume = 60, .compVolume = 46},
+    .groove = {"x.......x.......", "....o.......o...", "..o...o...o...o.",
+               "1:4 -:4 5,:4 -:4", "....x.......x...", "....o.......o.xx"},
+    .sections = {
       {"I IV V7 I I IV V7 I",
        "5:2 5:2 6:2 5:2 3:4 1:4  4:2 6:2 8:2 6:2 4:4 6:4  5:2 7:2 9:2 7:2 5:2 4:2 2:4  3:4 1:4 5,:4 -:4 "
        "5:2 5:2 6:2 5:2 8:4 5:4  6:2 8:2 10:2 8:2 6:4 4:4  7:2 9:2 11:2 9:2 7:2 5:2 2:2 4:2  3:4 8:4 1:4 -:4"},
       {"vi iii IV I ii V I V",
        "3:2 4:2 3:2 2:2 1:4 6,:4  2:2 3:2 2:2 1:2 7,:4 5,:4  1:2 2:2 3:2 4:2 6:4 8:4  8:2 7:2 8:2 10:2 8:8 "
        "6:2 5:2 4:2 6:2 8:4 6:4  7:2 6:2 5:2 7:2 9:4 7:4  8:4 10:4 12:4 10:4  9:2 8:2 7:2 6:2 5:4 2:4"},
-  };
-  s.form = {0, 0, 1, 0};
-  return Arrange(s);
-}
+    },
+    .form = {0, 0, 1, 0},
+};
 
 // Restaurant 2, the beach bar: steel drum over off-beat marimba chords.
-Song BeachBar() {
-  Sheet s;
-  s.title = "Beach Bar";
-  s.bpm = 104;
-  s.tonic = 62;   // D major
-  s.band = {SteelDrum, 74, Marimba, nullptr, nullptr, 12, 60, 32};
-  s.groove = {"x.....x...x.....", "....x.......x...", "o.oxo.oxo.oxo.ox",
-              "1:6 1:2 5:4 3:4", "..x...x...x...x.", "....x.......x.xx"};
-  s.sections = {
+const Sheet kBeachBar = {
+    .title = "Beach Bar",
+    .bpm = 104,
+    .tonic = 62,  // D major
+    .band = {.lead = SteelDrum, .leadTonic = 74, .comp = Marimba,
+             .leadVolume = 60, .compVolume = 32},
+    .groove = {"x.....x...x.....", "....x.......x...", "o.oxo.oxo.oxo.ox",
+               "1:6 1:2 5:4 3:4", "..x...x...x...x.", "....x.......x.xx"},
+    .sections = {
       {"I IV V I I IV V I",
        "1:3 3:3 5:2 6:2 5:2 3:4  4:3 6:3 8:2 6:4 4:4  5:3 7:3 9:2 7:2 5:2 2:4  3:3 1:3 1:10 "
        "1:3 3:3 5:2 8:2 5:2 3:4  6:3 8:3 10:2 8:4 6:4  7:3 5:3 2:2 4:2 5:2 7:4  8:6 -:10"},
       {"IV V iii vi ii V I V",
        "8:2 8:1 8:1 6:2 8:4 -:2 4:4  7:2 7:1 7:1 5:2 7:4 -:2 2:4  5:3 7:3 5:2 3:4 -:4  6:3 8:3 6:2 3:8 "
        "4:3 6:3 8:2 6:2 4:2 2:4  5:3 7:3 9:2 7:2 5:2 4:4  3:4 5:4 8:8  7:2 6:2 5:2 4:2 3:2 2:2 7,:4"},
-  };
-  s.form = {0, 1};
-  return Arrange(s);
-}
+    },
+    .form = {0, 1},
+};
 
 // Restaurant 3, the jazz cafe: vibraphone, seventh chords on piano, walking bass.
-Song JazzCafe() {
-  Sheet s;
-  s.title = "Jazz Cafe";
-  s.bpm = 120;
-  s.tonic = 58;   // B flat major
-  s.band = {Vibes, 70, Piano, nullptr, nullptr, 12, 60, 32};
-  s.groove = {"x.........x.....", "....o.......o...", "x...x..ox...x..o",
-              "1:4 3:4 5:4 6:4", "x.....x.........", "....o.......oooo"};
-  s.sections = {
+const Sheet kJazzCafe = {
+    .title = "Jazz Cafe",
+    .bpm = 120,
+    .tonic = 58,  // B flat major
+    .band = {.lead = Vibes, .leadTonic = 70, .comp = Piano,
+             .leadVolume = 60, .compVolume = 32},
+    .groove = {"x.........x.....", "....o.......o...", "x...x..ox...x..o",
+               "1:4 3:4 5:4 6:4", "x.....x.........", "....o.......oooo"},
+    .sections = {
       {"I7 vi7 ii7 V7 iii7 vi7 ii7 V7",
        "5:3 6:1 5:3 3:1 1:4 7,:4  1:3 3:1 5:3 6:1 8:8  8:3 7:1 6:3 4:1 2:4 4:4  5:8 -:4 7,:4 "
        "3:3 5:1 7:3 9:1 8:4 7:4  6:3 5:1 6:3 8:1 10:8  9:3 8:1 6:3 4:1 2:3 4:1 6:4  5:12 -:4"},
       {"IV7 IV7 iii7 vi7 ii7 V7 I7 V7",
        "8:4 10:4 8:2 6:2 4:4  3:3 4:1 6:4 8:8  7:4 9:4 7:2 5:2 3:4  3:3 2:1 1:4 6,:8 "
        "2:3 4:1 6:3 8:1 10:4 8:4  9:3 7:1 5:3 4:1 2:8  1:3 3:1 5:3 7:1 8:8  7:4 5:4 4:4 2:4"},
-  };
-  s.form = {0, 1};
-  return Arrange(s);
-}
+    },
+    .form = {0, 1},
+};
 
 // Restaurant 4, the tea house: a pentatonic koto tune over soft strings.
-Song TeaHouse() {
-  Sheet s;
-  s.title = "Tea House";
-  s.bpm = 100;
-  s.tonic = 57;   // A minor
-  s.minor = true;
-  s.band = {Koto, 69, Bells, Strings, nullptr, 12, 62, 20};
-  s.groove = {"x.......x.......", "", "o...o...o...o...",
-              "1:8 5:8", "a.......a.......", "........o...o.o."};
-  s.sections = {
+const Sheet kTeaHouse = {
+    .title = "Tea House",
+    .bpm = 100,
+    .tonic = 57,  // A minor
+    .minor = true,
+    .band = {.lead = Koto, .leadTonic = 69, .comp = Bells,
+             .pad = Strings, .leadVolume = 62, .compVolume = 20},
+    .groove = {"x.......x.......", "", "o...o...o...o...",
+               "1:8 5:8", "a.......a.......", "........o...o.o."},
+    .sections = {
       {"i VI iii VII i iv VII i",
        "8:4 7:2 5:2 4:4 5:4  3:4 4:2 3:2 1:8  3:2 5:2 7:4 5:2 7:2 8:4  7:4 5:4 4:8 "
        "5:2 7:2 8:4 10:4 8:4  11:4 10:2 8:2 7:4 8:4  7:2 8:2 7:2 5:2 4:4 2:4  1:12 -:4"},
       {"iv v VI VII iv v VI v",
        "4:4 6:4 8:4 6:4  5:4 7:4 9:4 7:4  6:2 8:2 10:4 8:2 6:2 3:4  7:6 5:2 4:8 "
        "8:2 10:2 11:4 10:2 8:2 6:4  7:2 9:2 12:4 9:2 7:2 5:4  3:4 5:4 6:4 5:4  5:8 7,:8"},
-  };
-  s.form = {0, 1};
-  return Arrange(s);
-}
+    },
+    .form = {0, 1},
+};
 
 // Restaurant 5, the grand restaurant in the city: piano, brass stabs, disco beat.
-Song GrandRestaurant() {
-  Sheet s;
-  s.title = "Grand Restaurant";
-  s.bpm = 124;
-  s.tonic = 57;   // A major
-  s.band = {Piano, 69, Brass, Strings, nullptr, 12, 60, 34};
-  s.groove = {"x...x...x...x...", "....x.......x...", "..O...O...O...O.",
-              "1:2 8:2 1:2 8:2 1:2 8:2 1:2 8:2", "x.....x...x.....", "....x.......xxxx"};
-  s.sections = {
+const Sheet kGrandRestaurant = {
+    .title = "Grand Restaurant",
+    .bpm = 124,
+    .tonic = 57,  // A major
+    .band = {.lead = Piano, .leadTonic = 69, .comp = Brass,
+             .pad = Strings, .leadVolume = 60, .compVolume = 34},
+    .groove = {"x...x...x...x...", "....x.......x...", "..O...O...O...O.",
+               "1:2 8:2 1:2 8:2 1:2 8:2 1:2 8:2", "x.....x...x.....", "....x.......xxxx"},
+    .sections = {
       {"I iii IV V I iii ii V",
        "1:2 3:2 5:2 8:4 7:2 5:4  7:4 5:2 3:2 5:8  6:2 8:2 10:2 8:4 6:2 4:4  5:2 7:2 9:4 7:8 "
        "8:2 10:2 12:2 10:4 8:2 5:4  7:2 9:2 7:2 5:2 3:8  4:2 6:2 8:2 6:2 4:2 2:2 4:4  5:8 -:8"},
       {"vi IV I V vi IV ii V",
        "6:4 8:4 10:4 8:4  8:2 6:2 4:4 6:8  5:4 8:4 10:4 12:4  11:4 9:4 7:8 "
        "10:2 10:2 8:2 10:6 12:4  11:2 10:2 8:2 6:6 8:4  6:4 8:4 9:4 11:4  12:8 9:4 7:4"},
-  };
-  s.form = {0, 1};
-  return Arrange(s);
-}
+    },
+    .form = {0, 1},
+};
 
 // Comic scenes on the map: a tiptoeing mandolin, light and curious.
-Song Comics() {
-  Sheet s;
-  s.title = "Comics";
-  s.bpm = 116;
-  s.tonic = 62;   // D major
-  s.band = {Mandolin, 74, Marimba, nullptr, nullptr, 12, 64, 42};
-  s.groove = {"x.......x.......", "", "..o...o...o...o.",
-              "1:2 -:6 5,:2 -:6", "....x.......x...", ""};
-  s.sections = {
+const Sheet kComics = {
+    .title = "Comics",
+    .bpm = 116,
+    .tonic = 62,  // D major
+    .band = {.lead = Mandolin, .leadTonic = 74, .comp = Marimba,
+             .leadVolume = 64, .compVolume = 42},
+    .groove = {"x.......x.......", "", "..o...o...o...o.",
+               "1:2 -:6 5,:2 -:6", "....x.......x...", ""},
+    .sections = {
       {"I vi ii V I vi IV V",
        "1:2 -:2 3:2 -:2 5:2 -:2 6:2 5:2  6:2 -:2 8:2 -:2 6:2 5:2 3:4  2:2 -:2 4:2 -:2 6:2 -:2 8:2 6:2  "
        "7:2 5:2 2:2 5:2 7:8  8:2 -:2 8:2 7:2 6:2 -:2 5:4  6:2 -:2 6:2 5:2 3:2 -:2 1:4  "
        "4:2 6:2 8:2 6:2 4:2 3:2 2:4  5,:2 7,:2 2:2 4:2 5:8"},
-  };
-  s.form = {0};
-  return Arrange(s);
-}
+    },
+    .form = {0},
+};
 
 // Mini-game levels: a bell tune in D minor, a little mysterious.
-Song Bonus() {
-  Sheet s;
-  s.title = "Bonus";
-  s.bpm = 104;
-  s.tonic = 62;   // D minor
-  s.minor = true;
-  s.band = {Bells, 74, Koto, Strings, nullptr, 12, 50, 30};
-  s.groove = {"x.......x.......", "", "..o...o...o...o.",
-              "1:4 -:4 1:4 5:4", "a.a.a.a.a.a.a.a.", ""};
-  s.sections = {
+const Sheet kBonus = {
+    .title = "Bonus",
+    .bpm = 104,
+    .tonic = 62,  // D minor
+    .minor = true,
+    .band = {.lead = Bells, .leadTonic = 74, .comp = Koto,
+             .pad = Strings, .leadVolume = 50, .compVolume = 30},
+    .groove = {"x.......x.......", "", "..o...o...o...o.",
+               "1:4 -:4 1:4 5:4", "a.a.a.a.a.a.a.a.", ""},
+    .sections = {
       {"i VI iv v i VI VII i",
        "5:2 4:2 3:2 1:2 5:4 8:4  6:4 5:2 3:2 1:8  4:2 6:2 8:2 6:2 4:4 1:4  2:4 5,:4 7,:8 "
        "8:2 7:2 5:2 3:2 5:4 8:4  10:4 8:2 6:2 3:8  2:2 4:2 7:2 9:2 7:4 4:4  1:8 -:8"},
-  };
-  s.form = {0};
-  return Arrange(s);
-}
+    },
+    .form = {0},
+};
 
 // The end of the game: a proud anthem on brass and strings, bells on top.
-Song Final() {
-  Sheet s;
-  s.title = "Finale";
-  s.bpm = 100;
-  s.tonic = 60;   // C major
-  s.band = {Brass, 60, Piano, Strings, Bells, 24, 56, 30};
-  s.groove = {"x.......x.......", "....x.......x..x", "o.o.o.o.o.o.o.o.",
-              "1:8 5:8", "a.a.a.a.a.a.a.a.", "....x...x.x.xxxx"};
-  s.sections = {
+const Sheet kFinal = {
+    .title = "Finale",
+    .bpm = 100,
+    .tonic = 60,  // C major
+    .band = {.lead = Brass, .leadTonic = 60, .comp = Piano,
+             .pad = Strings, .doubler = Bells, .doublerShift = 24, .leadVolume = 56, .compVolume = 30},
+    .groove = {"x.......x.......", "....x.......x..x", "o.o.o.o.o.o.o.o.",
+               "1:8 5:8", "a.a.a.a.a.a.a.a.", "....x...x.x.xxxx"},
+    .sections = {
       {"I V vi iii IV I ii V",
        "8:8 7:4 8:4  9:8 7:4 5:4  6:8 8:4 10:4  7:8 5:4 3:4  4:4 6:4 8:4 6:4  5:4 8:4 10:8  "
        "9:4 8:4 6:4 4:4  5:12 7:4"},
       {"IV V iii vi ii V I I",
        "8:4 10:4 12:4 11:4  10:4 9:4 7:4 5:4  7:4 10:4 9:4 7:4  8:12 6:4  6:4 9:4 11:4 9:4  "
        "12:8 11:4 9:4  10:4 12:4 15:8  15:8 -:8"},
-  };
-  s.form = {0, 1};
-  return Arrange(s);
-}
+    },
+    .form = {0, 1},
+};
 
 }  // namespace
 
@@ -573,16 +563,16 @@ bool Track::Streamed() const { return file.size() > 4 && file.substr(file.size()
 // The order of this list is the order of "music\music.xml".
 const std::vector<Track>& MusicTracks() {
   static const std::vector<Track> tracks = {
-      {"Title", "music/title.ogg", Title},
-      {"Map", "music/map.xm", Map},
-      {"Level_1", "music/pizzeria.xm", Pizzeria},
-      {"Level_2", "music/beach_bar.xm", BeachBar},
-      {"Level_3", "music/jazz_cafe.xm", JazzCafe},
-      {"Level_4", "music/tea_house.xm", TeaHouse},
-      {"Level_5", "music/grand_restaurant.ogg", GrandRestaurant},
-      {"Bonus", "music/bonus.xm", Bonus},
-      {"Comics", "music/comics.xm", Comics},
-      {"Final", "music/finale.ogg", Final},
+      {"Title", "music/title.ogg", [] { return Arrange(kTitle); }},
+      {"Map", "music/map.xm", [] { return Arrange(kMap); }},
+      {"Level_1", "music/pizzeria.xm", [] { return Arrange(kPizzeria); }},
+      {"Level_2", "music/beach_bar.xm", [] { return Arrange(kBeachBar); }},
+      {"Level_3", "music/jazz_cafe.xm", [] { return Arrange(kJazzCafe); }},
+      {"Level_4", "music/tea_house.xm", [] { return Arrange(kTeaHouse); }},
+      {"Level_5", "music/grand_restaurant.ogg", [] { return Arrange(kGrandRestaurant); }},
+      {"Bonus", "music/bonus.xm", [] { return Arrange(kBonus); }},
+      {"Comics", "music/comics.xm", [] { return Arrange(kComics); }},
+      {"Final", "music/finale.ogg", [] { return Arrange(kFinal); }},
   };
   return tracks;
 }
