@@ -82,11 +82,12 @@ std::string MusicCatalogueXml() {
 }  // namespace
 
 void GenerateAudio(Output& out) {
-  for (const SoundEffect& effect : SoundEffects()) {
-    out.Later([&out, &effect] { MakeSound(out, effect); });
-  }
+  // The music takes longest: queued first, it is not left running alone at the end.
   for (const Track& track : MusicTracks()) {
     out.Later([&out, &track] { MakeTrack(out, track); });
+  }
+  for (const SoundEffect& effect : SoundEffects()) {
+    out.Later([&out, &effect] { MakeSound(out, effect); });
   }
   out.Text("music\\music.xml", MusicCatalogueXml());
 }

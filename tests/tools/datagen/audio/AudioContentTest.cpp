@@ -57,8 +57,12 @@ class AudioContentTest : public testsupport::FileLayerTest {
   platform::MixerSoundDevice mDevice{mMixer};
 };
 
-TEST_F(AudioContentTest, EveryManifestSoundLoadsThroughTheSoundManagerAtSensibleLevels) {
+// The generator itself refuses to write a file our readers cannot read or
+// whose levels are off (clipping, offset, silence); this reads the written set
+// back the way the game does.
+TEST_F(AudioContentTest, TheWrittenSetLoadsThroughTheGamesSoundManagerAndMusicCatalogue) {
   Generate(mDir.Path());
+
   Kiln::DSoundManager manager(&mDevice, false);
   std::set<std::string> ids, kinds;
   unsigned slot = 0;
@@ -82,14 +86,10 @@ TEST_F(AudioContentTest, EveryManifestSoundLoadsThroughTheSoundManagerAtSensible
   }
   EXPECT_EQ(ids.size(), 52u);
   EXPECT_EQ(kinds, (std::set<std::string>{".wav", ".ogg", ".au"})) << "every reader of ours is used";
-}
 
-TEST_F(AudioContentTest, EveryCompositionIsCataloguedAndEveryTrackPlays) {
-  Generate(mDir.Path());
   CheckingMusic music;
   Kiln::MusicCatalogue catalogue(&music);
   ASSERT_TRUE(catalogue.Load()) << catalogue.GetErrorText();
-
   std::set<std::string> names;
   for (const Kiln::MusicComposition& c : catalogue.mCompositions) {
     names.insert(c.mName);
@@ -102,12 +102,10 @@ TEST_F(AudioContentTest, EveryCompositionIsCataloguedAndEveryTrackPlays) {
   bool module = false, stream = false;
   for (const Track& track : MusicTracks()) {
     SCOPED_TRACE(track.file);
-    EXPECT_TRUE(music.mLoaded[track.file]);
-    const Bytes bytes = ReadFile(mDir.Path() / track.file);
-    EXPECT_LT(bytes.size(), 500u * 1024) << "a track should stay a few hundred kilobytes";
-    const FileLevels f = CheckMusic(track.file, bytes, track.Streamed());
-    std::printf("%-32s %6zu KB  peak %6.1f dB  rms %6.1f dB\n", f.file.c_str(), bytes.size() / 1024,
-                Db(f.levels.peak), Db(f.levels.rms));
+    EXPECT_TRUE(music.mLoaded[track.file]) << "the music player refused it";
+    const auto bytes = std::filesystem::file_size(mDir.Path() / track.file);
+    EXPECT_LT(bytes, 400u * 1024) << "a track should stay a few hundred kilobytes";
+    std::printf("%-32s %6ju KB\n", track.file.c_str(), static_cast<std::uintmax_t>(bytes / 1024));
     (track.Streamed() ? stream : module) = true;
   }
   EXPECT_TRUE(module && stream);
