@@ -66,7 +66,7 @@ TEST_F(PlayersFileTest, EveryFieldOfEveryProfileSurvivesAWrittenFile) {
   saved.mPlayers.push_back(std::make_unique<PlayerProfile>());
   saved.mCurrentPlayer = 1;
   ASSERT_EQ(Kiln::SavePlayers(App(), Folder(), saved), SaveResult::Ok);
-  EXPECT_FALSE(Exists("players.dat.part"));
+  EXPECT_FALSE(Exists("players.dat.tmp"));
 
   // The bytes decoded as stored, before the current profile is readied for play.
   Kiln::Buffer bytes = gametest::ToBuffer(ReadFile("players.dat"));
@@ -255,12 +255,12 @@ TEST_F(PlayersFileTest, AFailedSaveKeepsTheOldFile) {
 
   roster.mPlayers[0]->mName = "New";
   // A folder where the partial file should go makes the write fail.
-  std::filesystem::create_directory(mDir.Path() / "players.dat.part");
+  std::filesystem::create_directory(mDir.Path() / "players.dat.tmp");
   EXPECT_EQ(Kiln::SavePlayers(App(), Folder(), roster), SaveResult::WriteFailed);
   EXPECT_EQ(ReadFile("players.dat"), before);
 
   // A name too long for its length field is not cut: nothing is written.
-  std::filesystem::remove(mDir.Path() / "players.dat.part");
+  std::filesystem::remove(mDir.Path() / "players.dat.tmp");
   roster.mPlayers[0]->mName = std::string(70000, 'n');
   EXPECT_EQ(Kiln::SavePlayers(App(), Folder(), roster), SaveResult::TooLong);
   EXPECT_EQ(ReadFile("players.dat"), before);
