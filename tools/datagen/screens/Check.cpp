@@ -5,6 +5,7 @@
 // on (named nodes, variables, procedures) are checked on the loaded scenes.
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -45,8 +46,12 @@ class CheckHost : public Kiln::ComicsHost {
       if (s.patch) mPatches.insert(Key(s.path));
   }
 
+  // Faults are noted, not thrown: the scene reader must finish its load.
   Kiln::MemoryImage* LoadImageFile(const std::string& fileName) override {
-    if (!mPictures.count(Key(fileName))) Fail("names a picture this area does not draw: " + fileName);
+    if (!mPictures.count(Key(fileName))) {
+      Note("names a picture this area does not draw: " + fileName);
+      return nullptr;
+    }
     auto* image = new Kiln::MemoryImage();
     image->Create(4, 4);
     return image;
@@ -57,10 +62,12 @@ class CheckHost : public Kiln::ComicsHost {
     return found == mSounds.end() ? -1 : found->second;
   }
   std::unique_ptr<Kiln::ComicsEventPatch> LoadEventPatch(Kiln::Comics*, const std::string& fileName) override {
-    if (!mPatches.count(Key(fileName))) Fail("names an event patch this area does not write: " + fileName);
+    if (!mPatches.count(Key(fileName))) Note("names an event patch this area does not write: " + fileName);
     return nullptr;
   }
-  void Fail(const std::string& what) const { throw std::runtime_error(mFile + ": " + what); }
+  void ThrowNoted() const {
+    if (!mFaults.empty()) throw std::runtime_error(mFile + ": " + mFaults);
+  }
 
  private:
   void Bind(const std::string& kind, const std::string& id) {
@@ -68,7 +75,9 @@ class CheckHost : public Kiln::ComicsHost {
     if (kind == "SOUND") mSounds.emplace(id, static_cast<int>(mSounds.size()));
   }
 
-  std::string mFile;
+  void Note(const std::string& what) { mFaults += (mFaults.empty() ? "" : "; ") + what; }
+
+  std::string mFile, mFaults;
   std::set<std::string> mFonts;
   std::map<std::string, int> mSounds;
   std::set<std::string> mPictures, mPatches;
@@ -99,9 +108,9 @@ void CheckRules(const Kiln::Comics& scene, const ScriptFile& file) {
   const bool worldMap = path == "levels/ComicsMap.xml";
   const bool cutScene = StartsWith(path, "levels/Comics/");
   const bool gameComplete = path == "levels/Comics_game_complete.xml";
-  Require(worldMap == drawings.count("Povar") > 0, path, "only the world map draws the level path (\"Povar\")");
-  Require(cutScene == procedures.count("Continue") > 0, path, "only level cut-scenes start the level (\"Continue\")");
-  Require(gameComplete == procedures.count("GameCompleteButton") > 0, path,
+  Require(worldMap == (drawings.count("Povar") > 0), path, "only the world map draws the level path (\"Povar\")");
+  Require(cutScene == (procedures.count("Continue") > 0), path, "only level cut-scenes start the level (\"Continue\")");
+  Require(gameComplete == (procedures.count("GameCompleteButton") > 0), path,
           "only the game-complete scene shows its button");
   if (cutScene) Require(!scene.mMusicComposition.empty(), path, "a cut-scene names its music");
   if (gameComplete) {
@@ -128,6 +137,7 @@ void CheckScene(const Content& content, const ScriptFile& file) {
   Kiln::XMLParser parser;
   Require(Open(parser, file), file.path, "cannot be opened");
   if (!scene.LoadScript(parser)) throw std::runtime_error(scene.GetErrorText());
+  host.ThrowNoted();
   CheckRules(scene, file);
 }
 
@@ -138,6 +148,7 @@ void CheckPatch(const Content& content, const ScriptFile& file) {
   Kiln::XMLParser parser;
   Require(Open(parser, file), file.path, "cannot be opened");
   if (!patch.Load(parser)) throw std::runtime_error(patch.GetErrorText());
+  host.ThrowNoted();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The world map: a country in five bands (meadow, harbour, gardens, mountains,
-// the city at night), a sandy road through the seventy level points, a
+// The world map: a country in five bands (roadside meadow, seaside, gardens,
+// the lantern town, the palace city at night), a sandy road through the seventy level points, a
 // restaurant at the end of each stretch that grows when the player gets far
 // enough, drifting clouds, and the two help notes the map shows early on.
 #include <cmath>
@@ -37,7 +37,7 @@ Point RestaurantSpot(int restaurant) { return {(restaurant - 1) * kBandW + 25.0,
 constexpr int kHouseW = 110, kHouseH = 110;
 constexpr int kGrowAfter = 7;  // levels into a restaurant before it grows
 
-const Rgb kGround[kRestaurants] = {Hex(0x9FD67A), Hex(0xA9D8E8), Hex(0xB9E08E), Hex(0xC7B48E), Hex(0x4B4F80)};
+const Rgb kGround[kRestaurants] = {Hex(0x9FD67A), Hex(0xA9D8E8), Hex(0xB9E08E), Hex(0xE8C89A), Hex(0x5B4A8A)};
 
 void Tree(cairo_t* cr, double x, double y, double s, const Rgb& leaf) {
   cairo_rectangle(cr, x - s * 0.12, y - s * 0.3, s * 0.24, s * 0.45);
@@ -78,24 +78,29 @@ void BandScenery(cairo_t* cr, int band) {
       }
       for (int i = 0; i < 3; ++i) Tree(cr, x0 + 20 + i * 60, 540 - i * 10, 26, kLeaf.Darker(0.1));
       break;
-    case 3:  // mountains behind pines
+    case 3:  // the old town: red roofs and strings of lanterns
       for (int i = 0; i < 3; ++i) {
-        const double mx = x0 + 20 + i * 60;
-        cairo_move_to(cr, mx - 40, 300);
-        cairo_line_to(cr, mx, 220 - i * 15);
-        cairo_line_to(cr, mx + 40, 300);
+        const double hx = x0 + 12 + i * 50, hy = 250 + i * 110;
+        cairo_rectangle(cr, hx + 4, hy, 36, 26);
+        FillStroke(cr, Hex(0xF6E3C3), kInk, 1.5);
+        cairo_move_to(cr, hx - 6, hy + 2);
+        cairo_curve_to(cr, hx + 8, hy - 4, hx + 16, hy - 14, hx + 22, hy - 18);
+        cairo_curve_to(cr, hx + 28, hy - 14, hx + 36, hy - 4, hx + 50, hy + 2);
         cairo_close_path(cr);
-        FillStroke(cr, Hex(0x9A8C7A), kInk, 1.5);
-        cairo_move_to(cr, mx - 12, 248 - i * 11);
-        cairo_line_to(cr, mx, 220 - i * 15);
-        cairo_line_to(cr, mx + 12, 248 - i * 11);
-        cairo_close_path(cr);
-        SetColour(cr, kWhite);
-        cairo_fill(cr);
+        FillStroke(cr, Hex(0xC1272D), kInk, 1.5);
       }
-      for (int i = 0; i < 5; ++i) Tree(cr, x0 + 15 + (i * 41) % 140, 380 + i * 35, 24, Hex(0x2E7D4F));
+      cairo_move_to(cr, x0, 200);
+      cairo_curve_to(cr, x0 + 50, 230, x0 + 110, 230, x0 + 160, 200);
+      SetColour(cr, kInk);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      for (int i = 0; i < 6; ++i) {
+        const double lx = x0 + 14 + i * 26, ly = 206 + 16 * std::sin((i + 0.5) / 6 * M_PI);
+        Ellipse(cr, lx, ly + 6, 5, 7);
+        FillStroke(cr, Hex(0xE0402E), kInk, 1);
+      }
       break;
-    default:  // the city at night: windows lit
+    default:  // the palace city at night: windows lit
       for (int i = 0; i < 5; ++i) {
         const double bx = x0 + 6 + i * 31, bh = 60 + (i * 37) % 70;
         cairo_rectangle(cr, bx, 560 - bh, 26, bh);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "../Datagen.h"
@@ -183,33 +184,25 @@ const char* FontFile(Face face) {
   return "";
 }
 
-// FreeType faces are not shared between threads: each drawing thread opens its own.
-struct ThreadFonts {
-  FT_Library library = nullptr;
-  std::map<Face, cairo_font_face_t*> faces;
-  ThreadFonts() {
-    if (FT_Init_FreeType(&library)) throw std::runtime_error("cannot start FreeType");
-  }
-  ~ThreadFonts() {
-    for (auto& entry : faces) cairo_font_face_destroy(entry.second);
-    FT_Done_FreeType(library);
-  }
-  cairo_font_face_t* Get(Face face) {
-    auto found = faces.find(face);
-    if (found != faces.end()) return found->second;
-    FT_Face ft = nullptr;
-    if (FT_New_Face(library, FontFile(face), 0, &ft))
-      throw std::runtime_error(std::string("cannot open the font ") + FontFile(face));
-    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(ft, 0);
-    static cairo_user_data_key_t key;
-    cairo_font_face_set_user_data(cf, &key, ft, [](void* p) { FT_Done_Face(static_cast<FT_Face>(p)); });
-    return faces[face] = cf;
-  }
-};
+// One FreeType library and one cairo face per typeface for the whole run: cairo
+// locks a face while it renders from it, and keeps faces in its caches past any
+// one picture, so they live as long as the process.
+cairo_font_face_t* FontFace(Face face) {
+  static std::mutex lock;
+  static FT_Library library = nullptr;
+  static std::map<Face, cairo_font_face_t*> faces;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!library && FT_Init_FreeType(&library)) throw std::runtime_error("cannot start FreeType");
+  auto found = faces.find(face);
+  if (found != faces.end()) return found->second;
+  FT_Face ft = nullptr;
+  if (FT_New_Face(library, FontFile(face), 0, &ft))
+    throw std::runtime_error(std::string("cannot open the font ") + FontFile(face));
+  return faces[face] = cairo_ft_font_face_create_for_ft_face(ft, 0);
+}
 
 void UseFont(cairo_t* cr, const TextStyle& style) {
-  thread_local ThreadFonts fonts;
-  cairo_set_font_face(cr, fonts.Get(style.face));
+  cairo_set_font_face(cr, FontFace(style.face));
   cairo_set_font_size(cr, style.size);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

@@ -129,11 +129,13 @@ void DiningRoom(Canvas& k, int r) {
   const RestaurantLook& look = Look(r);
   Wallpaper(cr, look, r);
   Floor(cr, look, r);
-  Window(k, look, 400, 30, 150, 110);
-  Window(k, look, 600, 30, 150, 110);
-  for (double x : {120.0, 470.0, 680.0}) Lamp(cr, look, x);
-  // The restaurant's name painted on the back wall.
-  Lettering(cr, look.name, 100, 130, {Face::SerifBold, 22, look.accent.Lighter(0.3), kInk, 2, Align::Centre});
+  // The stove covers the right of the room; what matters is left of it.
+  Window(k, look, 40, 36, 130, 100);
+  Window(k, look, 520, 36, 130, 100);
+  for (double x : {220.0, 420.0, 680.0}) Lamp(cr, look, x);
+  // The restaurant's name painted on the wainscot.
+  LetteringInBox(cr, look.name, 10, kWallBottom - 66, 260, 56,
+                 {Face::SerifBold, 24, look.accent.Lighter(0.4), kInk, 2, Align::Centre});
 }
 
 // ---- decorations ----
@@ -230,7 +232,7 @@ void Exotic(Canvas& k, int r) {
       FillStroke(cr, kSteel, kInk, 1.5);
       break;
     }
-    default:  // a potted palm (a darker fern in the lodge)
+    default:  // a potted palm (dark bamboo in the lantern house)
       Leaves(cr, cx, h * 0.35, h * 0.42, r == 4 ? Hex(0x2E7D4F) : kLeaf, 7);
       Pot(cr, cx, h - 8, w * 0.55, h * 0.3, look.trim.Lighter(0.2));
   }
@@ -240,7 +242,7 @@ void Music(Canvas& k, int r) {
   cairo_t* cr = *k;
   const RestaurantLook& look = Look(r);
   const double w = k.Width(), h = k.Height();
-  if (r == 2 || r == 4) {  // a guitar hung on the wall
+  if (r == 2 || r == 4) {  // a guitar (a lute) hung on the wall
     cairo_save(cr);
     cairo_translate(cr, w / 2, h / 2);
     cairo_rotate(cr, -0.5);
@@ -323,6 +325,57 @@ void Icon(Canvas& k, const std::function<void(Canvas&)>& item, double w, double 
   cairo_set_source_surface(cr, inner.Surface(), 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
+}
+
+// ---- tables for the decor shop ----
+
+// A round table in the restaurant's cloth; the upgraded set adds a striped
+// runner, a candle and a flower.
+void ShopTable(Canvas& k, int r, bool upgraded) {
+  cairo_t* cr = *k;
+  const RestaurantLook& look = Look(r);
+  const double w = k.Width(), h = k.Height();
+  SoftShadow(k, 4, 0, 4, 0.4, [&](cairo_t* s) {
+    Ellipse(s, w / 2, h - 10, w * 0.3, 6);
+    cairo_fill(s);
+  });
+  cairo_rectangle(cr, w / 2 - 5, h * 0.45, 10, h * 0.5);
+  FillStroke(cr, look.floorLine, kInk, 1.5);
+  Ellipse(cr, w / 2, h * 0.4, w * 0.46, h * 0.22);
+  VerticalGradient(cr, h * 0.18, h * 0.62, upgraded ? look.stripe : kWhite, upgraded ? look.stripe.Darker(0.15) : Hex(0xDADDE2));
+  cairo_fill_preserve(cr);
+  SetColour(cr, kInk);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  if (upgraded) {
+    cairo_save(cr);
+    Ellipse(cr, w / 2, h * 0.4, w * 0.46, h * 0.22);
+    cairo_clip(cr);
+    cairo_rectangle(cr, w / 2 - 14, 0, 28, h);
+    SetColour(cr, look.awning);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_rectangle(cr, w / 2 - 3, h * 0.12, 6, h * 0.22);
+    FillStroke(cr, kCream, kInk, 1);
+    Ellipse(cr, w / 2, h * 0.09, 3, 5);
+    SetColour(cr, kHoney);
+    cairo_fill(cr);
+  }
+}
+
+void ShopChair(Canvas& k, int r, bool upgraded) {
+  cairo_t* cr = *k;
+  const RestaurantLook& look = Look(r);
+  const double w = k.Width(), h = k.Height();
+  const Rgb wood = upgraded ? look.trim : look.floorLine.Lighter(0.2);
+  RoundRect(cr, 6, 4, 12, h - 8, 4);  // back rest
+  FillStroke(cr, wood, kInk, 1.5);
+  RoundRect(cr, 6, h * 0.5, w - 12, 10, 4);  // seat
+  FillStroke(cr, upgraded ? look.awning : wood.Lighter(0.15), kInk, 1.5);
+  for (double x : {10.0, w - 14}) {
+    cairo_rectangle(cr, x, h * 0.5 + 10, 4, h * 0.5 - 14);
+    FillStroke(cr, wood, kInk, 1);
+  }
 }
 
 // ---- street front ----
@@ -418,6 +471,15 @@ void AddRestaurant(Content& c, int r) {
         [exoticDraw](Canvas& k) { Icon(k, exoticDraw, kExoticW, kExoticH); });
   c.Art("images/Decor/_shop_icons/" + Loc(r) + "/music.png", 100, 100,
         [musicDraw](Canvas& k) { Icon(k, musicDraw, kMusicW, kMusicH); });
+
+  // The decor shop's tables column: the current set and its upgrade.
+  const std::string tables = "images/tables/location" + std::to_string(r) + "/";
+  const std::string upgrade = r == 1 ? tables + "upgrade2/" : tables + "upgrade1/";
+  const std::string number = r == 1 ? "2" : "1";
+  c.Art(tables + "table1.png", 110, 70, [r](Canvas& k) { ShopTable(k, r, false); });
+  c.Art(tables + "chair1.png", 50, 60, [r](Canvas& k) { ShopChair(k, r, false); });
+  c.Art(upgrade + "table" + number + ".png", 110, 70, [r](Canvas& k) { ShopTable(k, r, true); });
+  c.Art(upgrade + "chair" + number + ".png", 50, 60, [r](Canvas& k) { ShopChair(k, r, true); });
 
   // The dining room behind the level; bought decorations are pasted on top.
   Script roomScene("Comics", Once());

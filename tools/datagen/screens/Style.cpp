@@ -7,18 +7,19 @@ namespace datagen::screens {
 using namespace colours;
 
 const RestaurantLook& Look(int restaurant) {
-  // Morning bistro, seaside grill, garden tea room, mountain lodge, night diner.
+  // The roadside diner, the seaside grill, the garden bistro, the lantern house
+  // and the grand palace: the same colours their dining rooms and stoves use.
   static const RestaurantLook table[] = {
-      {"Sunny Bistro", Hex(0xF7D9A0), Hex(0xE8B36B), Hex(0xB9793F), Hex(0x8E5527), Hex(0xE2502E), Hex(0xFFF3DA),
-       Hex(0x8E3B1F), Hex(0xF6B93B), Hex(0x9FDBF7)},
-      {"Harbour Grill", Hex(0xCFE7F2), Hex(0x8CC2DC), Hex(0x7A8FA3), Hex(0x55677A), Hex(0x2F6FB5), Hex(0xFFFFFF),
-       Hex(0x1D4673), Hex(0xF2C14E), Hex(0x7EC8EE)},
-      {"Garden Tea Room", Hex(0xE3F1CF), Hex(0xB5D69A), Hex(0xC59A6B), Hex(0x976C43), Hex(0xE77FA5), Hex(0xFFF0F5),
-       Hex(0x3E7A35), Hex(0xF4E06D), Hex(0xB0E2F5)},
-      {"Mountain Lodge", Hex(0xE9CDA8), Hex(0xC49363), Hex(0x8A5A35), Hex(0x613A1E), Hex(0xB23A2E), Hex(0xF5E4C8),
-       Hex(0x4A2A14), Hex(0x6FAF5A), Hex(0xC7E4F0)},
-      {"Starlight Diner", Hex(0xD9CCF0), Hex(0x9F89CC), Hex(0x54467A), Hex(0x3A2F58), Hex(0x6A3FA0), Hex(0xFFE27A),
-       Hex(0x2B1E4A), Hex(0xFF7FB0), Hex(0x2A3566)},
+      {"Rosie's Roadside Diner", Hex(0xF3D9B1), Hex(0xDDB98A), Hex(0x9C6B43), Hex(0x7A4A24), Hex(0xD2433A),
+       Hex(0xE8E2D0), Hex(0xB5523B), Hex(0xE4572E), Hex(0x9FDBF7)},
+      {"The Seaside Grill", Hex(0xD8EEF5), Hex(0xA9CFE0), Hex(0xC7B08A), Hex(0x8B6F47), Hex(0x3A8DC8),
+       Hex(0xFFFFFF), Hex(0x2F6F9F), Hex(0x1F9BD1), Hex(0x7EC8EE)},
+      {"The Garden Bistro", Hex(0xE6F0C8), Hex(0xC2D69A), Hex(0xB46A45), Hex(0x5F4123), Hex(0x7DB043),
+       Hex(0xF7F3E3), Hex(0x5E8C31), Hex(0x6BA539), Hex(0xB0E2F5)},
+      {"The Lantern House", Hex(0xF6E3C3), Hex(0xE0C08E), Hex(0x5B2C1A), Hex(0x1E0F0A), Hex(0xC1272D),
+       Hex(0xF2D48F), Hex(0x9E1B1B), Hex(0xE0A526), Hex(0xF5C58A)},
+      {"The Grand Palace", Hex(0xEDE3F5), Hex(0xCDB8E0), Hex(0x6E5A7E), Hex(0x3B2A4E), Hex(0x8E44AD),
+       Hex(0xFFFDF5), Hex(0x5B2C83), Hex(0xE0B84A), Hex(0x2A3566)},
   };
   return table[std::min(std::max(restaurant, 1), 5) - 1];
 }
