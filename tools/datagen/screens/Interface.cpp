@@ -50,9 +50,7 @@ void AddButtonsAndWindows(Content& c) {
       Star(cr, cx, cy, r, r * 0.45, 5);
       RadialGlow(cr, cx - r * 0.3, cy - r * 0.3, r * 1.3, Hex(0xFFF6B0), Hex(0xE39B1B));
       cairo_fill_preserve(cr);
-      SetColour(cr, kInk);
-      cairo_set_line_width(cr, 2.5);
-      cairo_stroke(cr);
+      Outline(cr, kInk, 2.5);
     }
   });
   Ui(c, "IMAGE_GAME_OVER_WND", "level_failed", 640, 560, [](Canvas& k) {
@@ -89,9 +87,7 @@ void AddButtonsAndWindows(Content& c) {
     RoundRect(cr, 2, 4, 696, 52, 26);
     VerticalGradient(cr, 4, 56, Hex(0x5FA8D8, 0.55), Hex(0x2B6E9E, 0.55));
     cairo_fill_preserve(cr);
-    SetColour(cr, Hex(0xBFE4FA, 0.8));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    Outline(cr, Hex(0xBFE4FA, 0.8), 2);
   });
 }
 
@@ -104,9 +100,7 @@ void Roller(Canvas& k) {
   RoundRect(cr, 30, y - 4, w - 60, rh + 8, 12);
   VerticalGradient(cr, y - 4, y + rh + 4, Hex(0xE9C98F), Hex(0xA77A42));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 2);
   // Wooden rod ends with round knobs.
   for (double x : {14.0, w - 14}) {
     Ellipse(cr, x, h / 2, 14, 22);
@@ -151,9 +145,7 @@ void AddScrollAndControls(Content& c) {
       RoundRect(cr, x + 3, 3, 24, 24, 6);
       VerticalGradient(cr, 3, 27, kCream, kPaper.Darker(0.1));
       cairo_fill_preserve(cr);
-      SetColour(cr, kInk);
-      cairo_set_line_width(cr, 2);
-      cairo_stroke(cr);
+      Outline(cr, kInk, 2);
       if (half == 1) {
         cairo_move_to(cr, x + 8, 15);
         cairo_line_to(cr, x + 13, 21);
@@ -173,9 +165,7 @@ void AddScrollAndControls(Content& c) {
       RoundRect(cr, 1, 3, 298, 14, 7);
       VerticalGradient(cr, 3, 17, top, bottom);
       cairo_fill_preserve(cr);
-      SetColour(cr, kInk);
-      cairo_set_line_width(cr, 1.5);
-      cairo_stroke(cr);
+      Outline(cr, kInk, 1.5);
     };
   };
   Ui(c, "IMAGE_SLIDER_TRACK", "slider_track", 300, 20, groove(Hex(0x3A2A1C), Hex(0x6A4A30)));
@@ -186,9 +176,7 @@ void AddScrollAndControls(Content& c) {
     RoundRect(cr, 3, 2, 18, 26, 7);
     VerticalGradient(cr, 2, 28, kTomato.Lighter(0.3), kTomato.Darker(0.25));
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 1.8);
-    cairo_stroke(cr);
+    Outline(cr, kInk, 1.8);
     for (double y : {11.0, 15.0, 19.0}) {
       cairo_move_to(cr, 8, y);
       cairo_line_to(cr, 16, y);
@@ -235,9 +223,7 @@ void Marker(Canvas& k, const Rgb& face, int mark) {
   Ellipse(cr, c, c, r, r);
   RadialGlow(cr, c - r * 0.35, c - r * 0.4, r * 1.6, face.Lighter(0.55), face.Darker(0.3));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, std::max(1.5, r * 0.14));
-  cairo_stroke(cr);
+  Outline(cr, kInk, std::max(1.5, r * 0.14));
   if (mark == 1) {  // finished: a tick
     cairo_move_to(cr, c - r * 0.45, c);
     cairo_line_to(cr, c - r * 0.1, c + r * 0.38);
@@ -278,12 +264,7 @@ void AddMapPieces(Content& c) {
     cairo_t* cr = *k;
     // A ring round the point with four notches, like a sight.
     cairo_arc(cr, 20, 20, 15, 0, 2 * M_PI);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke_preserve(cr);
-    SetColour(cr, kTomato);
-    cairo_set_line_width(cr, 3.5);
-    cairo_stroke(cr);
+    InkedStroke(cr, kTomato, 3.5, 6, kInk);
     for (int i = 0; i < 4; ++i) {
       const double a = i * M_PI / 2;
       cairo_move_to(cr, 20 + 12 * std::cos(a), 20 + 12 * std::sin(a));
@@ -301,9 +282,7 @@ void AddMapPieces(Content& c) {
     Star(cr, 30, 31, 22, 9, 5);
     RadialGlow(cr, 26, 24, 26, Hex(0xFFFBE0), Hex(0xF0A020));
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    Outline(cr, kInk, 2);
   });
   // Frame round the map: wooden strips, and a bar under the two map buttons.
   auto strip = [](Canvas& k) {
@@ -329,9 +308,7 @@ void AddMapPieces(Content& c) {
       RoundRect(cr, x, 5, 143, 26, 8);
       VerticalGradient(cr, 5, 31, Hex(0xD9A441), Hex(0x8F5F17));
       cairo_fill_preserve(cr);
-      SetColour(cr, kInk);
-      cairo_set_line_width(cr, 1.5);
-      cairo_stroke(cr);
+      Outline(cr, kInk, 1.5);
     }
   });
   Ui(c, "IMAGE_MAP", "map_thumb", 40, 30, [](Canvas& k) {
@@ -339,16 +316,8 @@ void AddMapPieces(Content& c) {
     FillStroke(*k, Hex(0x9BD37A), kInk, 1.5);
   });
   Ui(c, "IMAGE_MAP_ARROW", "map_arrow", 30, 30, [](Canvas& k) {
-    cairo_t* cr = *k;
-    cairo_move_to(cr, 4, 11);
-    cairo_line_to(cr, 16, 11);
-    cairo_line_to(cr, 16, 4);
-    cairo_line_to(cr, 27, 15);
-    cairo_line_to(cr, 16, 26);
-    cairo_line_to(cr, 16, 19);
-    cairo_line_to(cr, 4, 19);
-    cairo_close_path(cr);
-    FillStroke(cr, kHoney, kInk, 1.5);
+    BlockArrow(*k, 3, 4, 24, 22);
+    FillStroke(*k, kHoney, kInk, 1.5);
   });
   Ui(c, "IMAGE_MAP_BOTTOM", "map_bottom", 40, 10, strip);
 }
@@ -369,9 +338,7 @@ void Stamp(Canvas& k, const std::string& text, const Rgb& ink) {
   RoundRect(cr, -w / 2 + 4, -h / 2 + 3, w - 8, h - 6, 6);
   SetColour(cr, kWhite.Alpha(0.85));
   cairo_fill_preserve(cr);
-  SetColour(cr, ink);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  Outline(cr, ink, 3);
   LetteringInBox(cr, text, -w / 2 + 6, -h / 2 + 2, w - 12, h - 4, {Face::SansBold, h * 0.6, ink, ink, 0, Align::Centre});
 }
 
@@ -393,20 +360,10 @@ void AddLabels(Content& c) {
         cairo_translate(cr, 50, 0);
         cairo_scale(cr, -1, 1);
       }
-      cairo_move_to(cr, 3, 13);
-      cairo_line_to(cr, 26, 13);
-      cairo_line_to(cr, 26, 4);
-      cairo_line_to(cr, 47, 20);
-      cairo_line_to(cr, 26, 36);
-      cairo_line_to(cr, 26, 27);
-      cairo_line_to(cr, 3, 27);
-      cairo_close_path(cr);
+      BlockArrow(cr, 3, 4, 44, 32);
       VerticalGradient(cr, 4, 36, kTomato.Lighter(0.35), kTomato.Darker(0.2));
       cairo_fill_preserve(cr);
-      SetColour(cr, kInk);
-      cairo_set_line_width(cr, 2);
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-      cairo_stroke(cr);
+      Outline(cr, kInk, 2);
     };
   };
   Ui(c, "IMAGE_ARROW_NEW_RECEIPE_LEFT", "arrow_new_recipe_left", 50, 40, arrow(true));
@@ -416,9 +373,7 @@ void AddLabels(Content& c) {
     Ellipse(cr, 20, 20, 18, 18);
     RadialGlow(cr, 14, 12, 26, Hex(0xB9E4FF), Hex(0x2F78C0));
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    Outline(cr, kInk, 2);
     cairo_move_to(cr, 14, 37);
     cairo_line_to(cr, 20, 48);
     cairo_line_to(cr, 26, 37);
@@ -448,9 +403,7 @@ void ShopSign(Canvas& k, bool enabled, const std::function<void(cairo_t*)>& pict
   Ellipse(cr, 60, 56, 52, 52);
   RadialGlow(cr, 45, 38, 80, kCream, kPaper.Darker(0.1));
   cairo_fill_preserve(cr);
-  SetColour(cr, kWoodDark);
-  cairo_set_line_width(cr, 6);
-  cairo_stroke(cr);
+  Outline(cr, kWoodDark, 6);
   picture(cr);
   if (!enabled) {
     Desaturate(k, 0.85);
@@ -520,9 +473,7 @@ void AddShopIcons(Content& c) {
     Ellipse(cr, s / 2, s / 2, s / 2 - 2, s / 2 - 2);
     RadialGlow(cr, s * 0.4, s * 0.35, s * 0.7, on ? Hex(0xFFF27A) : Hex(0xDDDDDD), on ? Hex(0xF0A818) : Hex(0x8A8A8A));
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    Outline(cr, kInk, 2);
     for (double x : {s * 0.36, s * 0.64}) {
       Ellipse(cr, x, s * 0.4, 2.5, 3.5);
       cairo_fill(cr);
@@ -557,10 +508,7 @@ void AddShopIcons(Content& c) {
     cairo_close_path(cr);
     VerticalGradient(cr, 0, s, on ? Hex(0xFFF48A) : Hex(0xD0D0D0), on ? Hex(0xF0A010) : Hex(0x8A8A8A));
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+    Outline(cr, kInk, 2);
   });
   IconPair(c, "IMAGE_MONEY", "icon_money", 40, [](cairo_t* cr, double s, bool on) {
     Coin(cr, s / 2, s / 2, s / 2 - 3);

@@ -45,9 +45,7 @@ void Tree(cairo_t* cr, double x, double y, double s, const Rgb& leaf) {
   Ellipse(cr, x, y - s * 0.6, s * 0.45, s * 0.5);
   RadialGlow(cr, x - s * 0.15, y - s * 0.8, s * 0.8, leaf.Lighter(0.3), leaf.Darker(0.25));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 1.2);
 }
 
 void BandScenery(cairo_t* cr, int band) {
@@ -183,9 +181,7 @@ void Restaurant(Canvas& k, int restaurant, bool grown) {
   cairo_rectangle(cr, 10, top, w - 20, wall);
   VerticalGradient(cr, top, top + wall, look.wall, look.wallLow);
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 2);
   // Door and a lit window.
   RoundRect(cr, w / 2 - 8, h - 12 - 24, 16, 24, 3);
   FillStroke(cr, look.trim, kInk, 1.5);

@@ -111,6 +111,45 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_restore(cr);
 }
 
+void Outline(cairo_t* cr, const Rgb& colour, double width) {
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+}
+
+void InkedStroke(cairo_t* cr, const Rgb& colour, double width, double inkWidth, const Rgb& ink) {
+  SetColour(cr, ink);
+  cairo_set_line_width(cr, inkWidth);
+  cairo_stroke_preserve(cr);
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
+void GridLines(cairo_t* cr, double x0, double y0, double x1, double y1, double step) {
+  for (double y = y0; y < y1; y += step) {
+    cairo_move_to(cr, x0, y);
+    cairo_line_to(cr, x1, y);
+  }
+  for (double x = x0; x < x1; x += step) {
+    cairo_move_to(cr, x, y0);
+    cairo_line_to(cr, x, y1);
+  }
+}
+
+void BlockArrow(cairo_t* cr, double x, double y, double w, double h) {
+  const double shaft = h * 0.35, head = w * 0.48;
+  cairo_move_to(cr, x, y + h / 2 - shaft / 2);
+  cairo_line_to(cr, x + w - head, y + h / 2 - shaft / 2);
+  cairo_line_to(cr, x + w - head, y);
+  cairo_line_to(cr, x + w, y + h / 2);
+  cairo_line_to(cr, x + w - head, y + h);
+  cairo_line_to(cr, x + w - head, y + h / 2 + shaft / 2);
+  cairo_line_to(cr, x, y + h / 2 + shaft / 2);
+  cairo_close_path(cr);
+}
+
 void FillStroke(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width) {
   SetColour(cr, fill);
   cairo_fill_preserve(cr);
@@ -160,9 +199,7 @@ void Panel(Canvas& canvas, double x, double y, double w, double h, const PanelSt
   RoundRect(cr, x, y, w, h, s.radius);
   VerticalGradient(cr, y, y + h, s.top, s.bottom);
   cairo_fill_preserve(cr);
-  SetColour(cr, s.outline);
-  cairo_set_line_width(cr, s.border);
-  cairo_stroke(cr);
+  Outline(cr, s.outline, s.border);
   const double inset = s.border + 1.5;
   RoundRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, std::max(2.0, s.radius - inset));
   SetColour(cr, s.rim);
@@ -272,9 +309,7 @@ void Coin(cairo_t* cr, double cx, double cy, double r) {
   Ellipse(cr, cx, cy, r, r);
   RadialGlow(cr, cx - r * 0.35, cy - r * 0.35, r * 1.4, shine, deep);
   cairo_fill_preserve(cr);
-  SetColour(cr, deep.Darker(0.3));
-  cairo_set_line_width(cr, std::max(1.0, r * 0.12));
-  cairo_stroke(cr);
+  Outline(cr, deep.Darker(0.3), std::max(1.0, r * 0.12));
   Ellipse(cr, cx, cy, r * 0.68, r * 0.68);
   SetColour(cr, gold.Darker(0.15));
   cairo_set_line_width(cr, std::max(1.0, r * 0.08));

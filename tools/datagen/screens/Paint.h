@@ -57,7 +57,15 @@ void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
 void Heart(cairo_t* cr, double cx, double cy, double size);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
-// Fills and outlines the current path, keeping it for further strokes.
+// Strokes the current path with round joins, consuming it.
+void Outline(cairo_t* cr, const Rgb& colour, double width);
+// A cartoon line: the current path stroked in ink, then in colour on top.
+void InkedStroke(cairo_t* cr, const Rgb& colour, double width, double inkWidth, const Rgb& ink);
+// Horizontal and vertical lines every step across the box, as the current path.
+void GridLines(cairo_t* cr, double x0, double y0, double x1, double y1, double step);
+// A block arrow filling the box and pointing right, as the current path.
+void BlockArrow(cairo_t* cr, double x, double y, double w, double h);
+// Fills and outlines the current path.
 void FillStroke(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width);
 
 // A soft drop shadow of whatever draw() paints (drawn in black, blurred by

@@ -57,14 +57,7 @@ void Floor(cairo_t* cr, const RestaurantLook& look, int r) {
   SetColour(cr, look.floorLine.Alpha(0.6));
   cairo_set_line_width(cr, 2);
   if (r == 2 || r == 5) {  // tiles
-    for (double y = kWallBottom; y < kScreenH; y += 48) {
-      cairo_move_to(cr, 0, y);
-      cairo_line_to(cr, kScreenW, y);
-    }
-    for (double x = 0; x < kScreenW; x += 48) {
-      cairo_move_to(cr, x, kWallBottom);
-      cairo_line_to(cr, x, kScreenH);
-    }
+    GridLines(cr, 0, kWallBottom, kScreenW, kScreenH, 48);
   } else {  // planks with staggered joints
     for (double y = kWallBottom; y < kScreenH; y += 30) {
       cairo_move_to(cr, 0, y);
@@ -88,9 +81,7 @@ void Window(Canvas& k, const RestaurantLook& look, double x, double y, double w,
   RoundRect(cr, x, y, w, h, 8);
   VerticalGradient(cr, y, y + h, look.sky.Lighter(0.3), look.sky);
   cairo_fill_preserve(cr);
-  SetColour(cr, look.trim);
-  cairo_set_line_width(cr, 8);
-  cairo_stroke(cr);
+  Outline(cr, look.trim, 8);
   cairo_move_to(cr, x + w / 2, y);
   cairo_line_to(cr, x + w / 2, y + h);
   cairo_move_to(cr, x, y + h / 2);
@@ -148,9 +139,7 @@ void Pot(cairo_t* cr, double cx, double bottom, double w, double h, const Rgb& c
   cairo_close_path(cr);
   VerticalGradient(cr, bottom - h, bottom, colour.Lighter(0.2), colour.Darker(0.25));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 2);
 }
 
 void Leaves(cairo_t* cr, double cx, double cy, double size, const Rgb& leaf, int count) {
@@ -160,12 +149,7 @@ void Leaves(cairo_t* cr, double cx, double cy, double size, const Rgb& leaf, int
     const double ex = cx + size * std::cos(a), ey = cy + size * std::sin(a) + size * 0.25;
     cairo_move_to(cr, cx, cy + size * 0.4);
     cairo_curve_to(cr, cx + size * 0.3 * std::cos(a), cy - size * 0.3, ex - 4, ey - 10, ex, ey);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, size * 0.16);
-    cairo_stroke_preserve(cr);
-    SetColour(cr, i % 2 ? leaf : leaf.Lighter(0.2));
-    cairo_set_line_width(cr, size * 0.11);
-    cairo_stroke(cr);
+    InkedStroke(cr, i % 2 ? leaf : leaf.Lighter(0.2), size * 0.11, size * 0.16, kInk);
   }
 }
 
@@ -173,9 +157,7 @@ void Aquarium(cairo_t* cr, double x, double y, double w, double h, const Restaur
   RoundRect(cr, x, y, w, h, 6);
   VerticalGradient(cr, y, y + h, Hex(0x9FE2F5, 0.9), Hex(0x2F86B8, 0.95));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 3);
   for (int i = 0; i < 3; ++i) {
     const double fx = x + w * (0.25 + i * 0.25), fy = y + h * (0.3 + (i % 2) * 0.3);
     Ellipse(cr, fx, fy, 9, 5);
@@ -225,9 +207,7 @@ void Exotic(Canvas& k, int r) {
       Star(cr, cx, h * 0.35, w * 0.4, w * 0.18, 5);
       RadialGlow(cr, cx, h * 0.35, w * 0.6, Hex(0xFFF6FF), look.accent);
       cairo_fill_preserve(cr);
-      SetColour(cr, look.accent.Lighter(0.6));
-      cairo_set_line_width(cr, 3);
-      cairo_stroke(cr);
+      Outline(cr, look.accent.Lighter(0.6), 3);
       cairo_rectangle(cr, cx - 4, h * 0.55, 8, h * 0.4);
       FillStroke(cr, kSteel, kInk, 1.5);
       break;
@@ -250,9 +230,7 @@ void Music(Canvas& k, int r) {
     Ellipse(cr, 0, -10, 22, 20);
     VerticalGradient(cr, -30, 50, look.accent.Lighter(0.2), look.trim);
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    Outline(cr, kInk, 2.5);
     Ellipse(cr, 0, 10, 8, 8);
     SetColour(cr, kInk);
     cairo_fill(cr);
@@ -267,9 +245,7 @@ void Music(Canvas& k, int r) {
     cairo_close_path(cr);
     VerticalGradient(cr, 0, h, look.accent, look.awning);
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    Outline(cr, kInk, 2.5);
     RoundRect(cr, 30, 40, w - 60, 34, 6);
     FillStroke(cr, Hex(0xFFF0A0), kInk, 2);
     for (int i = 0; i < 4; ++i) {
@@ -294,9 +270,7 @@ void Music(Canvas& k, int r) {
     cairo_close_path(cr);
     VerticalGradient(cr, h - 116, h - 66, Hex(0xFFE08A), Hex(0xC88A1E));
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    Outline(cr, kInk, 2);
   }
   // Notes floating up.
   for (int i = 0; i < 2; ++i) {
@@ -344,9 +318,7 @@ void ShopTable(Canvas& k, int r, bool upgraded) {
   Ellipse(cr, w / 2, h * 0.4, w * 0.46, h * 0.22);
   VerticalGradient(cr, h * 0.18, h * 0.62, upgraded ? look.stripe : kWhite, upgraded ? look.stripe.Darker(0.15) : Hex(0xDADDE2));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 2);
   if (upgraded) {
     cairo_save(cr);
     Ellipse(cr, w / 2, h * 0.4, w * 0.46, h * 0.22);
@@ -399,25 +371,19 @@ void StreetFront(Canvas& k, int r) {
   cairo_rectangle(cr, bx, by, bw, bh);
   VerticalGradient(cr, by, by + bh, look.wall, look.wallLow);
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 3);
   // Name board across the top.
   RoundRect(cr, bx + 120, by - 40, bw - 240, 70, 14);
   VerticalGradient(cr, by - 40, by + 30, look.trim.Lighter(0.2), look.trim);
   cairo_fill_preserve(cr);
-  SetColour(cr, look.accent);
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  Outline(cr, look.accent, 4);
   LetteringInBox(cr, look.name, bx + 130, by - 36, bw - 260, 62, {Face::SerifBold, 40, look.accent.Lighter(0.4), kInk, 2.5, Align::Centre});
   // Big windows and the door.
   for (double wx : {bx + 40, bx + bw - 240}) {
     RoundRect(cr, wx, by + 110, 200, 170, 10);
     VerticalGradient(cr, by + 110, by + 280, Hex(0xFFF1C8), Hex(0xF4C97A));
     cairo_fill_preserve(cr);
-    SetColour(cr, look.trim);
-    cairo_set_line_width(cr, 8);
-    cairo_stroke(cr);
+    Outline(cr, look.trim, 8);
   }
   RoundRect(cr, bx + bw / 2 - 55, by + 150, 110, bh - 150, 12);
   FillStroke(cr, look.trim.Lighter(0.1), kInk, 3);

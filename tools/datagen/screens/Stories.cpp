@@ -188,9 +188,7 @@ void ExpertSeal(Canvas& k) {
   Star(cr, c, c, c - 6, c - 16, 16);
   RadialGlow(cr, c - 15, c - 15, c * 1.5, Hex(0xFFF2A8), Hex(0xE0901E));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 2.5);
   Ellipse(cr, c, c, c - 24, c - 24);
   FillStroke(cr, kTomato, kInk, 2);
   LetteringInBox(cr, "Expert!", c - (c - 28), c - 16, 2 * (c - 28), 32, {Face::SansBold, 20, kWhite, kInk, 1.5, Align::Centre});
@@ -290,9 +288,7 @@ void Illustration(Canvas& k, int page) {
       RoundRect(cr, 70, 70, 80, 140, 10);
       VerticalGradient(cr, 70, 210, kSteel.Lighter(0.3), kSteel.Darker(0.3));
       cairo_fill_preserve(cr);
-      SetColour(cr, kInk);
-      cairo_set_line_width(cr, 3);
-      cairo_stroke(cr);
+      Outline(cr, kInk, 3);
       for (int i = 0; i < 3; ++i) {
         Ellipse(cr, 210 + i * 45, 150, 20, 20);
         RadialGlow(cr, 210 + i * 45, 150, 22, Hex(0xFFE070), Hex(0xE0401E));

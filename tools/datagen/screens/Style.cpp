@@ -49,9 +49,7 @@ void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTo
   RoundRect(cr, x0, y0, iw, ih, 12);
   VerticalGradient(cr, y0, y0 + ih, insideTop, insideBottom);
   cairo_fill_preserve(cr);
-  SetColour(cr, kWoodDark);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  Outline(cr, kWoodDark, 2);
   // Brass studs in the corners of the frame.
   for (double sx : {margin + frame / 2, margin + w - frame / 2})
     for (double sy : {margin + frame / 2, margin + h - frame / 2}) {
@@ -77,9 +75,7 @@ void ButtonFace(Canvas& canvas, int state, const Rgb& base) {
   RoundRect(cr, x, y, bw, bh - press, h / 2.6);
   VerticalGradient(cr, y, y + bh, body.Lighter(0.35), body.Darker(0.12));
   cairo_fill_preserve(cr);
-  SetColour(cr, state == 3 ? Hex(0x6E6A64) : kInk);
-  cairo_set_line_width(cr, 1.6);
-  cairo_stroke(cr);
+  Outline(cr, state == 3 ? Hex(0x6E6A64) : kInk, 1.6);
   // Gloss over the upper half.
   RoundRect(cr, x + 6, y + 3, bw - 12, (bh - press) * 0.42, h / 4);
   VerticalGradient(cr, y + 3, y + 3 + bh * 0.42, kWhite.Alpha(state == 3 ? 0.25 : 0.6), kWhite.Alpha(0.05));
@@ -110,9 +106,7 @@ void PaperNote(Canvas& canvas, double x, double y, double w, double h) {
   shape(cr);
   VerticalGradient(cr, y, y + h, kCream, kPaper);
   cairo_fill_preserve(cr);
-  SetColour(cr, kPaperEdge);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  Outline(cr, kPaperEdge, 1.5);
   cairo_move_to(cr, x + w - fold, y);
   cairo_line_to(cr, x + w - fold, y + fold);
   cairo_line_to(cr, x + w, y + fold);
@@ -137,9 +131,7 @@ void CartoonFace(cairo_t* cr, double cx, double cy, double r, int mood) {
   Ellipse(cr, cx, cy, r, r * 1.02);
   RadialGlow(cr, cx - r * 0.3, cy - r * 0.4, r * 1.5, skin.Lighter(0.3), skin.Darker(0.12));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, r * 0.07);
-  cairo_stroke(cr);
+  Outline(cr, kInk, r * 0.07);
   // Cheeks, eyes, mouth by mood.
   for (double side : {-1.0, 1.0}) {
     Ellipse(cr, cx + side * r * 0.5, cy + r * 0.25, r * 0.16, r * 0.1);
@@ -186,9 +178,7 @@ void Chef(cairo_t* cr, double cx, double baseline, double height, int mood, bool
   Ellipse(cr, cx, baseline - u * 4, u * 2.4, u * 2.4);
   VerticalGradient(cr, baseline - u * 6.4, baseline - u * 1.6, coat, Hex(0xD8DEE8));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, u * 0.14);
-  cairo_stroke(cr);
+  Outline(cr, kInk, u * 0.14);
   for (int i = 0; i < 3; ++i) {
     Ellipse(cr, cx + u * 0.5, baseline - u * (5.2 - i * 0.9), u * 0.16, u * 0.16);
     SetColour(cr, trim);
@@ -207,12 +197,7 @@ void Chef(cairo_t* cr, double cx, double baseline, double height, int mood, bool
     const double hx = sx + side * u * (up ? 1.2 : 0.6), hy = up ? sy - u * 2.2 : sy + u * 1.8;
     cairo_move_to(cr, sx, sy);
     cairo_line_to(cr, hx, hy);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, u * 0.95);
-    cairo_stroke_preserve(cr);
-    SetColour(cr, coat);
-    cairo_set_line_width(cr, u * 0.7);
-    cairo_stroke(cr);
+    InkedStroke(cr, coat, u * 0.7, u * 0.95, kInk);
     Ellipse(cr, hx, hy, u * 0.42, u * 0.42);
     FillStroke(cr, Hex(0xF6C9A0), kInk, u * 0.1);
   };
@@ -246,9 +231,7 @@ void Diner(cairo_t* cr, double cx, double baseline, double height, int variant, 
   cairo_close_path(cr);
   VerticalGradient(cr, baseline - u * 6, baseline, shirt.Lighter(0.2), shirt.Darker(0.2));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, u * 0.14);
-  cairo_stroke(cr);
+  Outline(cr, kInk, u * 0.14);
   // Hair behind and over the head.
   const double hy = baseline - u * 7.6, r = u * 1.5;
   Ellipse(cr, cx, hy - r * 0.15, r * 1.12, r * 1.05);
@@ -279,9 +262,7 @@ void Dish(cairo_t* cr, double cx, double cy, double radius, const Rgb& food) {
   cairo_close_path(cr);
   VerticalGradient(cr, cy - radius * 0.5, cy, food.Lighter(0.25), food.Darker(0.2));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, radius * 0.04);
-  cairo_stroke(cr);
+  Outline(cr, kInk, radius * 0.04);
   Ellipse(cr, cx - radius * 0.2, cy - radius * 0.3, radius * 0.15, radius * 0.07);
   SetColour(cr, kWhite.Alpha(0.6));
   cairo_fill(cr);
@@ -296,9 +277,7 @@ void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb
   RoundRect(cr, cx - u * 2.6, baseline - u * 1.3, u * 5.2, u * 1.3, u * 0.3);
   VerticalGradient(cr, baseline - u * 1.3, baseline, Hex(0x7A4A2A), Hex(0x4A2A14));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, u * 0.14);
-  cairo_stroke(cr);
+  Outline(cr, kInk, u * 0.14);
   cairo_move_to(cr, cx - u * 0.5, baseline - u * 1.3);
   cairo_line_to(cr, cx - u * 0.35, baseline - u * 3.6);
   cairo_line_to(cr, cx + u * 0.35, baseline - u * 3.6);
@@ -312,12 +291,7 @@ void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb
   for (double side : {-1.0, 1.0}) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx + side * u * 2.6, baseline - u * 7.2, u * 1.05, 0, 2 * M_PI);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, u * 0.75);
-    cairo_stroke_preserve(cr);
-    SetColour(cr, metal);
-    cairo_set_line_width(cr, u * 0.45);
-    cairo_stroke(cr);
+    InkedStroke(cr, metal, u * 0.45, u * 0.75, kInk);
   }
   // Bowl.
   cairo_move_to(cr, cx - u * 3.1, baseline - u * 9.2);
@@ -333,9 +307,7 @@ void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb
   cairo_set_source(cr, p);
   cairo_pattern_destroy(p);
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, u * 0.16);
-  cairo_stroke(cr);
+  Outline(cr, kInk, u * 0.16);
   Ellipse(cr, cx, baseline - u * 9.2, u * 3.1, u * 0.45);
   FillStroke(cr, metal.Darker(0.35), kInk, u * 0.12);
   // The gem that tells the trophies apart.

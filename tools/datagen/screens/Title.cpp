@@ -47,14 +47,7 @@ void KitchenWall(cairo_t* cr, double w, double h) {
   cairo_fill(cr);
   cairo_set_line_width(cr, 1.5);
   SetColour(cr, Hex(0x8FAAB2, 0.7));
-  for (double y = tileTop; y < h; y += 40) {
-    cairo_move_to(cr, 0, y);
-    cairo_line_to(cr, w, y);
-  }
-  for (double x = 0; x < w; x += 40) {
-    cairo_move_to(cr, x, tileTop);
-    cairo_line_to(cr, x, h);
-  }
+  GridLines(cr, 0, tileTop, w, h, 40);
   cairo_stroke(cr);
   cairo_rectangle(cr, 0, tileTop - 8, w, 10);
   VerticalGradient(cr, tileTop - 8, tileTop + 2, kWoodLight, kWoodDark);
@@ -75,9 +68,7 @@ void TrophyShelf(Canvas& k, double x, double y, bool glowing) {
     RoundRect(cr, x + 8, sy, kShelfW - 16, 14, 3);
     VerticalGradient(cr, sy, sy + 14, kWoodLight, kWoodDark);
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    Outline(cr, kInk, 2);
   }
   const Rgb metals[] = {Hex(0xE8B83A), Hex(0xC0C6D0), Hex(0xC9814A)};
   const Rgb gems[] = {kTomato, Hex(0x4FA8E0), kLeaf};
@@ -121,9 +112,7 @@ void TitleBackground(Canvas& k) {
   RoundRect(cr, 250, 520, 120, 80, 10);
   VerticalGradient(cr, 520, 600, Hex(0xC9D1DA), Hex(0x6E7A88));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 3);
   Ellipse(cr, 310, 520, 66, 10);
   FillStroke(cr, Hex(0x9AA5B2), kInk, 3);
 }
@@ -144,9 +133,7 @@ void Pan(Canvas& k) {
   RoundRect(cr, cx - 11, 2, 22, 100, 10);
   VerticalGradient(cr, 0, 100, kWoodLight, kWoodDark);
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 2.5);
   Ellipse(cr, cx, 12, 5, 5);
   SetColour(cr, kInk);
   cairo_fill(cr);
@@ -157,9 +144,7 @@ void Pan(Canvas& k) {
   Ellipse(cr, cx, cy, r, r);
   RadialGlow(cr, cx - 30, cy - 30, r * 1.8, Hex(0x6B7380), Hex(0x22262C));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 3);
   Ellipse(cr, cx, cy, r - 10, r - 10);
   RadialGlow(cr, cx, cy, r, Hex(0x3A3F48), Hex(0x1A1D22));
   cairo_fill(cr);
@@ -174,9 +159,7 @@ void ProgressCel(cairo_t* cr, double x, double w, double h, double filled) {
   RoundRect(cr, x + 2, 3, w - 4, h - 6, (h - 6) / 2);
   VerticalGradient(cr, 3, h - 3, Hex(0x3A2A1C), Hex(0x6A4A30));
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  Outline(cr, kInk, 2);
   if (filled <= 0) return;
   cairo_save(cr);
   cairo_rectangle(cr, x + 5, 0, (w - 10) * filled, h);

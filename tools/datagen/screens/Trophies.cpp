@@ -68,9 +68,7 @@ void Room(Canvas& k) {
     RoundRect(cr, 20, y, kRoomW - 40, kCupH + 20, 10);
     VerticalGradient(cr, y, y + kCupH + 20, Hex(0x7A2434), Hex(0x4A1220));
     cairo_fill_preserve(cr);
-    SetColour(cr, Hex(0xE5B546));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    Outline(cr, Hex(0xE5B546), 2);
     const double board = top - kRoomY + kCupH - 6;
     SoftShadow(k, 5, 0, 5, 0.5, [&](cairo_t* s) {
       cairo_rectangle(s, 10, board, kRoomW - 20, 16);

@@ -56,8 +56,9 @@ class FolderHost : public Kiln::ComicsHost {
   testsupport::StubFont mFont{8, 12, 10};
 };
 
-// The set is generated once for all these tests: drawing it is the slow part.
-class ScreenContentTest : public ::testing::Test {
+// The set is generated once for all these tests (drawing it is the slow part);
+// each test then works in that folder.
+class ScreenContentTest : public testsupport::FileLayerTest {
  protected:
   static void SetUpTestSuite() {
     sFolder = new testsupport::TempDir;
@@ -70,19 +71,8 @@ class ScreenContentTest : public ::testing::Test {
     sFolder = nullptr;
   }
   void SetUp() override {
-    platform::SetCurrent(&mPlatform);
-    mOldDir = mPlatform.files->CurrentDir();
+    FileLayerTest::SetUp();
     ASSERT_TRUE(mPlatform.files->ChangeDir(sFolder->Path().string()));
-    ClearFileLayer();
-  }
-  void TearDown() override {
-    ClearFileLayer();
-    mPlatform.files->ChangeDir(mOldDir);
-    platform::SetCurrent(nullptr);
-  }
-  static void ClearFileLayer() {
-    gPakInterface->mPakRecordMap.clear();
-    gPakInterface->mPakCollection.clear();
   }
 
   // Loads a scene; every node that shows a picture must have found it.
@@ -102,8 +92,6 @@ class ScreenContentTest : public ::testing::Test {
   }
 
   static testsupport::TempDir* sFolder;
-  platform::FakePlatform mPlatform;
-  std::string mOldDir;
   FolderHost mHost;
 };
 
