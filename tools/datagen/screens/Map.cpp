@@ -2,6 +2,7 @@
 // the lantern town, the palace city at night), a sandy road through the seventy level points, a
 // restaurant at the end of each stretch that grows when the player gets far
 // enough, drifting clouds, and the two help notes the map shows early on.
+#include <algorithm>
 #include <cmath>
 
 #include "Content.h"
@@ -37,7 +38,7 @@ Point RestaurantSpot(int restaurant) { return {(restaurant - 1) * kBandW + 25.0,
 constexpr int kHouseW = 110, kHouseH = 110;
 constexpr int kGrowAfter = 7;  // levels into a restaurant before it grows
 
-const Rgb kGround[kRestaurants] = {Hex(0x9FD67A), Hex(0xA9D8E8), Hex(0xB9E08E), Hex(0xE8C89A), Hex(0x5B4A8A)};
+const Rgb kGround[kRestaurants] = {Hex(0x9FD67A), Hex(0xEBDDB0), Hex(0xB9E08E), Hex(0xE8C89A), Hex(0x5B4A8A)};
 
 void Tree(cairo_t* cr, double x, double y, double s, const Rgb& leaf) {
   cairo_rectangle(cr, x - s * 0.12, y - s * 0.3, s * 0.24, s * 0.45);
@@ -48,11 +49,62 @@ void Tree(cairo_t* cr, double x, double y, double s, const Rgb& leaf) {
   Outline(cr, kInk, 1.2);
 }
 
+// Scenery keeps off the road: true when (x, y) is at least margin from it.
+bool ClearOfRoad(double x, double y, double margin) {
+  for (int i = 0; i + 1 < kLevels; ++i) {
+    const Point a = LevelPoint(i), b = LevelPoint(i + 1);
+    const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+    const double t = length > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length, 0.0, 1.0) : 0;
+    if (std::hypot(a.x + t * dx - x, a.y + t * dy - y) < margin) return false;
+  }
+  const Point first = LevelPoint(0);
+  return !(std::fabs(x - first.x) < margin && y > first.y);
+}
+
+// A small prop for each band, scattered on a jittered grid wherever the road
+// leaves room: trees, beach grass, flower bushes, blossom trees, street lamps.
+void Props(cairo_t* cr, int band) {
+  const double x0 = band * kBandW;
+  for (double gy = 170; gy < 545; gy += 38)
+    for (double gx = x0 + 14; gx < x0 + kBandW - 10; gx += 34) {
+      const unsigned hash = unsigned(gx * 73856093) ^ unsigned(gy * 19349663);
+      if (hash % 3 == 0) continue;  // leave gaps so it reads as countryside
+      const double x = gx + double(hash % 13) - 6, y = gy + double((hash / 13) % 11) - 5;
+      if (!ClearOfRoad(x, y - 8, 22)) continue;
+      switch (band) {
+        case 0: Tree(cr, x, y, 24 + hash % 8, kLeaf); break;
+        case 1:
+          if (x > x0 + 105 && x < x0 + 165) break;  // the water
+          Ellipse(cr, x, y, 6, 3);
+          SetColour(cr, Hex(0x7FB069));
+          cairo_fill(cr);
+          break;
+        case 2:
+          Ellipse(cr, x, y, 9, 7);
+          FillStroke(cr, kLeaf.Darker(0.1), kInk, 1);
+          Ellipse(cr, x - 3, y - 2, 2.5, 2.5);
+          Ellipse(cr, x + 3, y + 1, 2.5, 2.5);
+          SetColour(cr, hash % 2 ? Hex(0xE77FA5) : Hex(0xF4E06D));
+          cairo_fill(cr);
+          break;
+        case 3:
+          if (y > 240) Tree(cr, x, y, 22 + hash % 6, Hex(0xF2A7C0));
+          break;
+        default:
+          if (y > 470) break;  // the city blocks
+          cairo_rectangle(cr, x - 1, y - 16, 2, 16);
+          SetColour(cr, kInk);
+          cairo_fill(cr);
+          RadialGlow(cr, x, y - 18, 9, Hex(0xFFF0A0), Hex(0xFFF0A0, 0));
+          cairo_paint(cr);
+      }
+    }
+}
+
 void BandScenery(cairo_t* cr, int band) {
   const double x0 = band * kBandW;
   switch (band) {
-    case 0:  // meadow with trees
-      for (int i = 0; i < 6; ++i) Tree(cr, x0 + 20 + (i * 53) % 130, 200 + i * 58, 30, kLeaf);
+    case 0:  // meadow: trees come with the props
       break;
     case 1:  // harbour: water with little waves
       cairo_rectangle(cr, x0 + 110, 140, 50, 425);
@@ -66,19 +118,27 @@ void BandScenery(cairo_t* cr, int band) {
         cairo_curve_to(cr, wx + 4, wy - 4, wx + 8, wy - 4, wx + 12, wy);
       }
       cairo_stroke(cr);
-      break;
-    case 2:  // gardens: flower beds
-      for (int i = 0; i < 14; ++i) {
-        const double fx = x0 + 12 + (i * 37) % 140, fy = 170 + i * 28;
-        Ellipse(cr, fx, fy, 4, 4);
-        SetColour(cr, i % 2 ? Hex(0xE77FA5) : Hex(0xF4E06D));
-        cairo_fill(cr);
+      for (int i = 0; i < 2; ++i) {  // two sailing boats
+        const double bx = x0 + 122, by = 250 + i * 170;
+        cairo_move_to(cr, bx, by);
+        cairo_line_to(cr, bx + 28, by);
+        cairo_line_to(cr, bx + 22, by + 8);
+        cairo_line_to(cr, bx + 6, by + 8);
+        cairo_close_path(cr);
+        FillStroke(cr, kTomato, kInk, 1.2);
+        cairo_move_to(cr, bx + 14, by - 2);
+        cairo_line_to(cr, bx + 14, by - 24);
+        cairo_line_to(cr, bx + 26, by - 4);
+        cairo_close_path(cr);
+        FillStroke(cr, kWhite, kInk, 1.2);
       }
-      for (int i = 0; i < 3; ++i) Tree(cr, x0 + 20 + i * 60, 540 - i * 10, 26, kLeaf.Darker(0.1));
+      break;
+    case 2:  // gardens: bushes come with the props
       break;
     case 3:  // the old town: red roofs and strings of lanterns
       for (int i = 0; i < 3; ++i) {
         const double hx = x0 + 12 + i * 50, hy = 250 + i * 110;
+        if (!ClearOfRoad(hx + 22, hy + 5, 34)) continue;
         cairo_rectangle(cr, hx + 4, hy, 36, 26);
         FillStroke(cr, Hex(0xF6E3C3), kInk, 1.5);
         cairo_move_to(cr, hx - 6, hy + 2);
@@ -101,6 +161,7 @@ void BandScenery(cairo_t* cr, int band) {
     default:  // the palace city at night: windows lit
       for (int i = 0; i < 5; ++i) {
         const double bx = x0 + 6 + i * 31, bh = 60 + (i * 37) % 70;
+        if (!ClearOfRoad(bx + 13, 560 - bh + 10, 26) || !ClearOfRoad(bx + 13, 540, 26)) continue;
         cairo_rectangle(cr, bx, 560 - bh, 26, bh);
         FillStroke(cr, Hex(0x2B2E55), kInk, 1.2);
         for (double wy = 568 - bh; wy < 552; wy += 12) {
@@ -134,7 +195,10 @@ void WorldPicture(Canvas& k) {
   cairo_rectangle(cr, 0, 0, kScreenW, 140);
   VerticalGradient(cr, 0, 140, Hex(0xFFFFFF, 0.55), Hex(0xFFFFFF, 0));
   cairo_fill(cr);
-  for (int b = 0; b < kRestaurants; ++b) BandScenery(cr, b);
+  for (int b = 0; b < kRestaurants; ++b) {
+    BandScenery(cr, b);
+    Props(cr, b);
+  }
   // The road through every level point.
   auto road = [&] {
     const Point first = LevelPoint(0);
@@ -165,7 +229,13 @@ void WorldPicture(Canvas& k) {
   for (int r = 1; r <= kRestaurants; ++r) {
     const Point spot = RestaurantSpot(r);
     Ellipse(cr, spot.x + kHouseW / 2.0, spot.y + kHouseH - 8, 56, 12);
-    SetColour(cr, Hex(0x6E5A3A, 0.45));
+    SetColour(cr, Hex(0xC8A878, 0.8));
+    cairo_fill(cr);
+    for (int post = 0; post < 7; ++post) {
+      const double px = spot.x + 8 + post * 16, py = spot.y + kHouseH - 6 + (post % 2) * 3;
+      cairo_rectangle(cr, px, py - 8, 3, 9);
+    }
+    SetColour(cr, kWoodDark);
     cairo_fill(cr);
   }
 }

@@ -18,8 +18,14 @@ namespace {
 constexpr double kWallBottom = 230;  // where the wainscot ends and the floor begins
 // Decorations stand where the dining room's tables leave space: the exotic piece
 // against the left wall, the musical one on the back wall.
-constexpr double kExoticX = 6, kExoticY = 250, kExoticW = 96, kExoticH = 150;
-constexpr double kMusicX = 215, kMusicY = 40, kMusicW = 120, kMusicH = 120;
+// Tables and their guests fill the left of the floor and the clock the top-left
+// corner, so the decorations go on the back wall: the exotic piece standing in
+// the corner, the musical one hanging right of the window. Both are drawn at a
+// design size and shrunk into the room.
+constexpr double kExoticW = 96, kExoticH = 150, kExoticScale = 0.74;
+constexpr double kMusicW = 120, kMusicH = 120, kMusicScale = 0.6;
+constexpr double kExoticX = 2, kExoticY = 226 - kExoticH * kExoticScale;
+constexpr double kMusicX = 184, kMusicY = 70;
 
 std::string Loc(int r) { return "loc" + std::to_string(r); }
 
@@ -121,12 +127,19 @@ void DiningRoom(Canvas& k, int r) {
   Wallpaper(cr, look, r);
   Floor(cr, look, r);
   // The stove covers the right of the room; what matters is left of it.
-  Window(k, look, 40, 36, 130, 100);
-  Window(k, look, 520, 36, 130, 100);
-  for (double x : {220.0, 420.0, 680.0}) Lamp(cr, look, x);
-  // The restaurant's name painted on the wainscot.
-  LetteringInBox(cr, look.name, 10, kWallBottom - 66, 260, 56,
-                 {Face::SerifBold, 24, look.accent.Lighter(0.4), kInk, 2, Align::Centre});
+  Window(k, look, 72, 62, 84, 84);
+  Window(k, look, 520, 40, 130, 100);
+  for (double x : {124.0, 420.0, 680.0}) Lamp(cr, look, x);
+  // The restaurant's name painted on the wainscot, clear of the corner piece.
+  LetteringInBox(cr, look.name, 78, kWallBottom - 62, 172, 50,
+                 {Face::SerifBold, 20, look.accent.Lighter(0.4), kInk, 2, Align::Centre});
+  // A long runner rug under the queue of tables.
+  RoundRect(cr, 30, kWallBottom + 20, 210, kScreenH - kWallBottom, 14);
+  VerticalGradient(cr, kWallBottom, kScreenH, look.awning.Mix(look.floor, 0.35), look.awning.Mix(look.floor, 0.5));
+  cairo_fill_preserve(cr);
+  Outline(cr, look.accent.Mix(look.floor, 0.3), 6);
+  RoundRect(cr, 44, kWallBottom + 34, 182, kScreenH - kWallBottom, 8);
+  Outline(cr, look.stripe.Alpha(0.5), 2);
 }
 
 // ---- decorations ----
@@ -272,6 +285,10 @@ void Music(Canvas& k, int r) {
     cairo_fill_preserve(cr);
     Outline(cr, kInk, 2);
   }
+  if (r != 2 && r != 4) {  // it stands on a wall shelf
+    cairo_rectangle(cr, 8, h - 7, w - 16, 6);
+    FillStroke(cr, kWood, kInk, 1.5);
+  }
   // Notes floating up.
   for (int i = 0; i < 2; ++i) {
     const double nx = 16 + i * 18, ny = 28 - i * 12;
@@ -286,19 +303,25 @@ void Music(Canvas& k, int r) {
 }
 
 // Shop icons show the decoration on a round cushion of light.
-void Icon(Canvas& k, const std::function<void(Canvas&)>& item, double w, double h) {
-  cairo_t* cr = *k;
-  RadialGlow(cr, 50, 55, 50, Hex(0xFFF6D0, 0.9), Hex(0xFFF6D0, 0));
-  cairo_paint(cr);
+// Draws item at its design size w x h, then paints it scaled at (x, y).
+void PaintScaled(Canvas& k, const std::function<void(Canvas&)>& item, double w, double h, double x, double y,
+                 double scale) {
   Canvas inner(static_cast<int>(w), static_cast<int>(h));
   item(inner);
-  const double scale = 96.0 / std::max(w, h);
+  cairo_t* cr = *k;
   cairo_save(cr);
-  cairo_translate(cr, 50 - w * scale / 2, 52 - h * scale / 2);
+  cairo_translate(cr, x, y);
   cairo_scale(cr, scale, scale);
   cairo_set_source_surface(cr, inner.Surface(), 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
+}
+
+void Icon(Canvas& k, const std::function<void(Canvas&)>& item, double w, double h) {
+  RadialGlow(*k, 50, 55, 50, Hex(0xFFF6D0, 0.9), Hex(0xFFF6D0, 0));
+  cairo_paint(*k);
+  const double scale = 96.0 / std::max(w, h);
+  PaintScaled(k, item, w, h, 50 - w * scale / 2, 52 - h * scale / 2, scale);
 }
 
 // ---- tables for the decor shop ----
@@ -431,8 +454,12 @@ void AddRestaurant(Content& c, int r) {
   const std::string room = c.Art(dir + "dining_room.png", kScreenW, kScreenH, [r](Canvas& k) { DiningRoom(k, r); });
   const auto exoticDraw = [r](Canvas& k) { Exotic(k, r); };
   const auto musicDraw = [r](Canvas& k) { Music(k, r); };
-  const std::string exotic = c.Art(dir + "exotic.png", int(kExoticW), int(kExoticH), exoticDraw);
-  const std::string music = c.Art(dir + "music.png", int(kMusicW), int(kMusicH), musicDraw);
+  const std::string exotic =
+      c.Art(dir + "exotic.png", int(kExoticW * kExoticScale), int(kExoticH * kExoticScale),
+            [exoticDraw](Canvas& k) { PaintScaled(k, exoticDraw, kExoticW, kExoticH, 0, 0, kExoticScale); });
+  const std::string music =
+      c.Art(dir + "music.png", int(kMusicW * kMusicScale), int(kMusicH * kMusicScale),
+            [musicDraw](Canvas& k) { PaintScaled(k, musicDraw, kMusicW, kMusicH, 0, 0, kMusicScale); });
   c.Art("images/Decor/_shop_icons/" + Loc(r) + "/exotic.png", 100, 100,
         [exoticDraw](Canvas& k) { Icon(k, exoticDraw, kExoticW, kExoticH); });
   c.Art("images/Decor/_shop_icons/" + Loc(r) + "/music.png", 100, 100,

@@ -80,7 +80,7 @@ void TrophyShelf(Canvas& k, double x, double y, bool glowing) {
 void TitleBackground(Canvas& k) {
   cairo_t* cr = *k;
   KitchenWall(cr, kScreenW, kScreenH);
-  GameTitle(cr, 400, 92, 84);
+  GameTitle(cr, 400, 86, 80);  // clear of the greeting at y 120
   // The slanted brass rail the pans hang from, with a hook per pan.
   const double x0 = 150, y0 = 170, x1 = 790, y1 = 240;
   cairo_move_to(cr, x0, y0);
