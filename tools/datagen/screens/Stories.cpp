@@ -69,7 +69,8 @@ void CaptionBox(Canvas& k) {
 struct PanelSpot {
   double x, y, w, h;
 };
-constexpr PanelSpot kPanels[3] = {{30, 30, 360, 250}, {410, 30, 360, 250}, {30, 300, 740, 210}};
+// Two panels side by side, each with its caption underneath, then a wide one.
+constexpr PanelSpot kPanels[3] = {{30, 24, 360, 200}, {410, 24, 360, 200}, {30, 306, 740, 210}};
 constexpr int kPanelStart[3] = {0, 180, 360};
 constexpr int kContinueAt = 640;
 
@@ -78,20 +79,20 @@ void AddOpening(Content& c, int r) {
   const std::string page = c.Art("images/comics/page.png", kScreenW, kScreenH, PageBackground);
   const std::string caption = c.Art("images/comics/caption.png", 340, 70, CaptionBox);
   const std::string wide = c.Art("images/comics/caption_wide.png", 560, 60, CaptionBox);
-  const std::string p1 = c.Art(dir + "panel1.png", 360, 250, [r](Canvas& k) {
+  const std::string p1 = c.Art(dir + "panel1.png", 360, 200, [r](Canvas& k) {
     ComicFrame(k, [&](cairo_t* cr, double w, double h) {
       Backdrop(cr, w, h, [r](Canvas& f) { PaintStreetFront(f, r); }, 400, 300, 0.5);
     });
   });
-  const std::string p2 = c.Art(dir + "panel2.png", 360, 250, [r](Canvas& k) {
+  const std::string p2 = c.Art(dir + "panel2.png", 360, 200, [r](Canvas& k) {
     ComicFrame(k, [&](cairo_t* cr, double w, double h) {
-      Backdrop(cr, w, h, [r](Canvas& f) { PaintDiningRoom(f, r); }, 300, 200, 0.9);
-      Chef(cr, w / 2, h - 10, 200, 1, true);
+      Backdrop(cr, w, h, [r](Canvas& f) { PaintDiningRoom(f, r); }, 130, 160, 1.1);
+      Chef(cr, w / 2 + 40, h + 30, 230, 1, true);
     });
   });
   const std::string p3 = c.Art(dir + "panel3.png", 740, 210, [r](Canvas& k) {
     ComicFrame(k, [&](cairo_t* cr, double w, double h) {
-      Backdrop(cr, w, h, [r](Canvas& f) { PaintDiningRoom(f, r); }, 400, 380, 1.0);
+      Backdrop(cr, w, h, [r](Canvas& f) { PaintStreetFront(f, r); }, 400, 380, 1.0);
       for (int i = 0; i < 4; ++i) Diner(cr, 90 + i * 120 + (i > 1 ? 200 : 0), h - 4, 150, r + i, 0);
       Chef(cr, w / 2, h - 4, 180, 0, false);
       Dish(cr, w / 2 + 40, h - 100, 26, Look(r).accent.Darker(0.2));
@@ -111,7 +112,7 @@ void AddOpening(Content& c, int r) {
     s.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, t, 0), FadeTo(255, t, 30)});
     s.Track("Move", Once(), "MovePart", {MoveTo(p.x, p.y + 30, t, 0), MoveTo(p.x, p.y, t, 30)});
     const bool last = i == 2;
-    const double bx = last ? 120 : p.x + 10, by = last ? 520 : p.y + p.h - 84;
+    const double bx = last ? 120 : p.x + 10, by = last ? 528 : p.y + p.h + 6;
     s.Add("ImagePart", Img("caption" + std::to_string(i + 1), last ? wide : caption, bx, by,
                            {{"Time", std::to_string(t + 40)}}));
     s.Add("ImagePart", Wrapped("line" + std::to_string(i + 1), "FONT_DEFAULT", tag + std::to_string(i + 1), bx + 14,
@@ -148,7 +149,8 @@ void Celebration(Canvas& k) {
   }
   Lettering(cr, "Congratulations!", 400, 90, {Face::SerifBold, 64, kHoney, kInk, 3, Align::Centre});
   // The chef among a crowd of happy diners.
-  for (int i = 0; i < 6; ++i) Diner(cr, 90 + i * 124 + (i > 2 ? 0 : 0), 430, 150 + (i % 2) * 20, i, 0);
+  const double places[] = {70, 190, 290, 510, 610, 730};
+  for (int i = 0; i < 6; ++i) Diner(cr, places[i], 430, 150 + (i % 2) * 20, i, 0);
   Chef(cr, 400, 440, 250, 0, true);
   // A dark ribbon for the total line the game lays out.
   cairo_rectangle(cr, 0, 450, kScreenW, 64);

@@ -270,7 +270,8 @@ void Dish(cairo_t* cr, double cx, double cy, double radius, const Rgb& food) {
   FillStroke(cr, kLeaf, kInk, radius * 0.03);
 }
 
-void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb& metal, const Rgb& gem) {
+void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb& metal, const Rgb& gem,
+               const Emblem& emblem) {
   const double u = height / 10;
   auto shine = [&](double top, double bottom) { VerticalGradient(cr, top, bottom, metal.Lighter(0.55), metal.Darker(0.25)); };
   // Base and stem.
@@ -310,9 +311,17 @@ void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb
   Outline(cr, kInk, u * 0.16);
   Ellipse(cr, cx, baseline - u * 9.2, u * 3.1, u * 0.45);
   FillStroke(cr, metal.Darker(0.35), kInk, u * 0.12);
-  // The gem that tells the trophies apart.
-  Star(cr, cx, baseline - u * 6.6, u * 1.1, u * 0.5, 5);
-  FillStroke(cr, gem, kInk, u * 0.1);
+  // The gem or emblem that tells the trophies apart.
+  if (!emblem) {
+    Star(cr, cx, baseline - u * 6.6, u * 1.1, u * 0.5, 5);
+    FillStroke(cr, gem, kInk, u * 0.1);
+    return;
+  }
+  Ellipse(cr, cx, baseline - u * 6.6, u * 1.55, u * 1.55);
+  RadialGlow(cr, cx - u * 0.5, baseline - u * 7.1, u * 2.4, gem.Lighter(0.5), gem.Darker(0.2));
+  cairo_fill_preserve(cr);
+  Outline(cr, kInk, u * 0.12);
+  emblem(cr, cx, baseline - u * 6.6, u * 1.15);
 }
 
 }  // namespace datagen::screens

@@ -3,6 +3,7 @@
 // (wooden windows, glossy buttons, paper notes) every screen is built from.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "Paint.h"
@@ -56,7 +57,11 @@ void Chef(cairo_t* cr, double cx, double baseline, double height, int mood, bool
 void Diner(cairo_t* cr, double cx, double baseline, double height, int variant, int mood);
 // A covered dish (plate with food of the given colour) centred at (cx, cy).
 void Dish(cairo_t* cr, double cx, double cy, double radius, const Rgb& food);
-// A trophy cup of the given height with its base's bottom at (cx, baseline).
-void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb& metal, const Rgb& gem);
+// A trophy cup of the given height with its base's bottom at (cx, baseline). Its
+// medallion shows a star in the gem colour, or what emblem draws centred at
+// (x, y) within radius r.
+using Emblem = std::function<void(cairo_t* cr, double x, double y, double r)>;
+void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb& metal, const Rgb& gem,
+               const Emblem& emblem = nullptr);
 
 }  // namespace datagen::screens

@@ -44,7 +44,87 @@ constexpr double kShelfTop[2] = {115, 305};  // top of each row's cups
 double SlotX(int i) { return 120 + (i % 5) * 140 - kCupW / 2.0; }
 double SlotY(int i) { return kShelfTop[i / 5]; }
 
-void Cup(Canvas& k, int i) { TrophyCup(*k, kCupW / 2.0, kCupH - 4, kCupH - 10, kTrophies[i].metal, kTrophies[i].gem); }
+// What each trophy was won for, drawn small on its medallion.
+void Emblem(cairo_t* cr, int i, double x, double y, double r) {
+  const Rgb light = kCream;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  switch (i) {
+    case 0:  // five coins: a coin
+      Coin(cr, x, y, r * 0.8);
+      break;
+    case 1:  // extra coins: a little stack
+      for (int c = 0; c < 3; ++c) Coin(cr, x - r * 0.3 + c * r * 0.3, y + r * 0.3 - c * r * 0.3, r * 0.5);
+      break;
+    case 2:  // thirty tables: a plate with a cloche
+      Ellipse(cr, x, y + r * 0.4, r * 0.85, r * 0.25);
+      FillStroke(cr, light, kInk, 1);
+      cairo_arc(cr, x, y + r * 0.35, r * 0.6, M_PI, 2 * M_PI);
+      cairo_close_path(cr);
+      FillStroke(cr, kSteel.Lighter(0.3), kInk, 1);
+      break;
+    case 3:  // incredible placements: three stars
+      for (int c = -1; c <= 1; ++c) {
+        Star(cr, x + c * r * 0.55, y - (c == 0 ? r * 0.15 : -r * 0.1), r * 0.38, r * 0.16, 5);
+        FillStroke(cr, Hex(0xFFE27A), kInk, 0.8);
+      }
+      break;
+    case 4:  // every recipe: an open book
+      for (double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, x, y - r * 0.4);
+        cairo_curve_to(cr, x + side * r * 0.4, y - r * 0.6, x + side * r * 0.8, y - r * 0.5, x + side * r * 0.85, y - r * 0.45);
+        cairo_line_to(cr, x + side * r * 0.85, y + r * 0.5);
+        cairo_curve_to(cr, x + side * r * 0.6, y + r * 0.4, x + side * r * 0.3, y + r * 0.45, x, y + r * 0.6);
+        cairo_close_path(cr);
+        FillStroke(cr, light, kInk, 1);
+      }
+      break;
+    case 5:  // the coffee machine: a steaming cup
+      RoundRect(cr, x - r * 0.5, y - r * 0.2, r * 0.8, r * 0.75, r * 0.15);
+      FillStroke(cr, light, kInk, 1);
+      cairo_arc(cr, x + r * 0.35, y + r * 0.15, r * 0.22, -M_PI / 2, M_PI / 2);
+      Outline(cr, kInk, 1.2);
+      cairo_move_to(cr, x - r * 0.15, y - r * 0.35);
+      cairo_curve_to(cr, x - r * 0.3, y - r * 0.55, x, y - r * 0.65, x - r * 0.15, y - r * 0.85);
+      Outline(cr, light, 1.5);
+      break;
+    case 6:  // the battery: a bolt
+      cairo_move_to(cr, x + r * 0.15, y - r * 0.85);
+      cairo_line_to(cr, x - r * 0.45, y + r * 0.1);
+      cairo_line_to(cr, x - r * 0.05, y + r * 0.1);
+      cairo_line_to(cr, x - r * 0.2, y + r * 0.85);
+      cairo_line_to(cr, x + r * 0.45, y - r * 0.15);
+      cairo_line_to(cr, x + r * 0.05, y - r * 0.15);
+      cairo_close_path(cr);
+      FillStroke(cr, Hex(0xFFF27A), kInk, 1);
+      break;
+    case 7:  // every level at expert: a chef's hat
+      for (double dx : {-0.35, 0.0, 0.35}) Ellipse(cr, x + dx * r, y - r * 0.25, r * 0.38, r * 0.34);
+      cairo_rectangle(cr, x - r * 0.45, y - r * 0.1, r * 0.9, r * 0.55);
+      FillStroke(cr, light, kInk, 1);
+      break;
+    case 8:  // bombs: a round bomb with a lit fuse
+      Ellipse(cr, x - r * 0.1, y + r * 0.15, r * 0.55, r * 0.55);
+      FillStroke(cr, Hex(0x2A2A2A), kInk, 1);
+      cairo_move_to(cr, x + r * 0.25, y - r * 0.3);
+      cairo_curve_to(cr, x + r * 0.4, y - r * 0.6, x + r * 0.6, y - r * 0.5, x + r * 0.65, y - r * 0.75);
+      Outline(cr, kWoodLight, 1.5);
+      Star(cr, x + r * 0.68, y - r * 0.8, r * 0.25, r * 0.1, 5);
+      SetColour(cr, Hex(0xFFB020));
+      cairo_fill(cr);
+      break;
+    default:  // stove filling: a grid of burners
+      for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+          Ellipse(cr, x + (col - 0.5) * r * 0.75, y + (row - 0.5) * r * 0.75, r * 0.3, r * 0.3);
+          FillStroke(cr, row == col ? Hex(0xFF8A3A) : kSteel, kInk, 1);
+        }
+  }
+}
+
+void Cup(Canvas& k, int i) {
+  TrophyCup(*k, kCupW / 2.0, kCupH - 4, kCupH - 10, kTrophies[i].metal, kTrophies[i].gem,
+            [i](cairo_t* cr, double x, double y, double r) { Emblem(cr, i, x, y, r); });
+}
 
 // Everything drawn turns into a flat dark shape with a faint light rim.
 void Silhouette(Canvas& k, int i) {

@@ -3,6 +3,8 @@
 // patch readers, pictures through the image readers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,6 +13,7 @@
 #include "game/app/ResourceIds.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
+#include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "resources/ImageLib.h"
 #include "resources/XMLParser.h"
@@ -54,6 +57,9 @@ class FolderHost : public Kiln::ComicsHost {
   std::set<std::string> mFonts;
   std::map<std::string, int> mSounds;
   testsupport::StubFont mFont{8, 12, 10};
+
+ public:
+  void PaintTexts() { mFont.mPaint = true; }
 };
 
 // The set is generated once for all these tests (drawing it is the slow part);
@@ -241,6 +247,74 @@ TEST_F(ScreenContentTest, MapHasSeventyPointsAndEveryPlaceInOrder) {
     EXPECT_GT(button->mWidth, 0);
     EXPECT_GT(button->mHeight, 0);
     EXPECT_NE(scene.FindImage("Win"), nullptr) << help;
+  }
+}
+
+// Each scene drawn the way its screen shows it, at a moment worth seeing: over its
+// dialog's picture, in the dialog's place, with any patches applied. Frames go
+// to the folder KILN_GALLERY names, when it is set, to be looked at.
+TEST_F(ScreenContentTest, ScenesDrawOverTheirScreens) {
+  struct Frame {
+    std::string name, scene, backdrop;
+    int x, y, ticks;
+    std::vector<std::string> patches;
+  };
+  std::vector<std::string> trophies;
+  for (const std::string& patch : datagen::ScreenPatches())
+    if (patch.find("Cup/Script") != std::string::npos) trophies.push_back(patch);
+  const std::vector<Frame> frames = {
+      {"title", "levels/titlewnd/titlecomics.xml", "", 0, 0, 150, {}},
+      {"map", "levels/ComicsMap.xml", "", 0, 0, 400, {}},
+      {"map_help", "levels/map/help1.xml", "images/map/world.png", 0, 0, 80, {}},
+      {"opening", datagen::LevelCutScene(1), "", 0, 0, 620, {}},
+      {"restaurant_view", "levels/ComicsRes3_Shop.xml", "", 0, 0, 200, {}},
+      {"decor_shop", "levels/Decor/loc2/decor_wnd.xml", "", 0, 0, 350, {}},
+      {"trophy_room", "levels/Cup/Cup_All.xml", "images/ui/board_large.png", 0, 0, 10, {}},
+      {"trophy_room_won", "levels/Cup/Cup_All.xml", "images/ui/board_large.png", 0, 0, 10, trophies},
+      {"trophy_show", "levels/Cup/Cup_all_coffe.xml", "images/ui/board_large.png", 0, 0, 160, {}},
+      {"credits", "levels/Developer/developer.xml", "images/ui/board_tall.png", 190, 20, 500, {}},
+      {"how_to_play", "levels/HowToPlay/HowToPlayComics2.xml", "images/ui/board_large.png", 0, 0, 60, {}},
+      {"game_complete", "levels/Comics_game_complete.xml", "", 0, 0, 200, {}},
+      {"expert_badge", "levels/level_complete/levelcomplete.xml", "images/ui/level_complete.png", 185, 0, 100, {}},
+      {"dining_room_decorated", datagen::RestaurantRoomScene(4), "", 0, 0, 1,
+       {datagen::DecorPatch(4, 1), datagen::DecorPatch(4, 2)}},
+  };
+  const char* gallery = std::getenv("KILN_GALLERY");
+  mHost.PaintTexts();
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    Kiln::MemoryImage canvas;
+    canvas.Create(800, 600);
+    Kiln::Graphics g(&canvas);
+    if (!f.backdrop.empty()) {
+      std::unique_ptr<Kiln::MemoryImage> backdrop(mHost.LoadImageFile(f.backdrop));
+      ASSERT_TRUE(backdrop);
+      g.DrawImage(backdrop.get(), f.x, f.y);
+    }
+    const std::vector<uint32_t> before(canvas.GetBits(), canvas.GetBits() + 800 * 600);
+    Kiln::Comics scene(&mHost);
+    ExpectSceneLoads(scene, f.scene);
+    for (const std::string& file : f.patches) {
+      Kiln::ComicsPatch patch(&mHost, &scene);
+      ASSERT_TRUE(patch.Load(file)) << patch.GetErrorText();
+      patch.Apply();
+    }
+    for (int i = 0; i < f.ticks; ++i) scene.Update();
+    g.Translate(f.x, f.y);
+    scene.Draw(&g);
+    const uint32_t* after = canvas.GetBits();
+    const auto changed = std::count_if(before.begin(), before.end(), [&](const uint32_t& p) {
+      return p != after[&p - before.data()];
+    });
+    EXPECT_GT(changed, 2000) << "the scene shows almost nothing";
+    if (gallery) {
+      ImageLib::Image frame;
+      frame.mWidth = 800;
+      frame.mHeight = 600;
+      frame.mBits.reset(new uint32_t[800 * 600]);
+      std::copy(after, after + 800 * 600, frame.mBits.get());
+      EXPECT_TRUE(ImageLib::WritePNGImage(std::string(gallery) + "/" + f.name + ".png", &frame));
+    }
   }
 }
 
