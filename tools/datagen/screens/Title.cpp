@@ -193,8 +193,19 @@ void AddLoading(Content& c) {
   c.Resource("IMAGE_LOAD_SCREEN", "TitleScreen", "images/title/loading.png", kScreenW, kScreenH, [](Canvas& k) {
     cairo_t* cr = *k;
     KitchenWall(cr, kScreenW, kScreenH);
-    GameTitle(cr, 400, 210, 110);
-    Chef(cr, 400, 470, 220, 0, true);
+    GameTitle(cr, 400, 190, 96);
+    Chef(cr, 400, 500, 250, 0, true);
+    // The chef behind a serving counter with the day's first dishes on it.
+    cairo_rectangle(cr, 120, 420, 560, 110);
+    VerticalGradient(cr, 420, 530, kWoodLight, kWoodDark);
+    cairo_fill_preserve(cr);
+    Outline(cr, kInk, 3);
+    cairo_rectangle(cr, 110, 410, 580, 14);
+    VerticalGradient(cr, 410, 424, Hex(0xE9E2D6), Hex(0xB9B0A2));
+    cairo_fill_preserve(cr);
+    Outline(cr, kInk, 2.5);
+    const Rgb foods[] = {kTomato, kLeaf, kHoney, Hex(0x8A5A35)};
+    for (int i = 0; i < 4; ++i) Dish(cr, 190 + i * 140, 400, 42, foods[i]);
     // Quiet band at the bottom for the bar and the "continue" link.
     cairo_rectangle(cr, 0, 490, 800, 110);
     VerticalGradient(cr, 490, 600, Hex(0x2F2010, 0.0), Hex(0x2F2010, 0.75));
