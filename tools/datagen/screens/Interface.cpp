@@ -203,10 +203,10 @@ void AddHintBubble(Content& c) {
   Ui(c, "IMAGE_W_HINT", "hint", 300, 190, [](Canvas& k) {
     Panel(k, 6, 6, 288, 176, {Hex(0x2F6260), Hex(0x1C3E3D), kHoney, Hex(0xFFF1C0, 0.45), 20, 3, 5});
     cairo_t* cr = *k;
-    // A small chef's hat badge in the corner.
-    Ellipse(cr, 30, 28, 13, 10);
+    // A small chef's hat badge in the corner, above the text.
+    Ellipse(cr, 272, 20, 11, 8);
     FillStroke(cr, kWhite, kInk, 1.5);
-    cairo_rectangle(cr, 22, 30, 16, 8);
+    cairo_rectangle(cr, 265, 22, 14, 7);
     FillStroke(cr, kWhite, kInk, 1.5);
   });
   Ui(c, "IMAGE_W_HINT_ARROW_LEFT", "hint_arrow_down", 20, 62, [](Canvas& k) { Tail(k, 2, 0, 18, 0, 10, 61); });

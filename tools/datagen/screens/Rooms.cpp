@@ -433,6 +433,25 @@ void StreetFront(Canvas& k, int r) {
   }
 }
 
+void MenuBoard(Canvas& k) {
+  cairo_t* cr = *k;
+  const double w = k.Width(), h = k.Height();
+  SoftShadow(k, 6, 0, 4, 0.4, [&](cairo_t* s) {
+    RoundRect(s, 6, 6, w - 12, h - 14, 18);
+    cairo_fill(s);
+  });
+  RoundRect(cr, 6, 6, w - 12, h - 14, 18);
+  VerticalGradient(cr, 6, h - 8, kBoardTop.Alpha(0.72), kBoardBottom.Alpha(0.8));
+  cairo_fill_preserve(cr);
+  InkedStroke(cr, kWoodLight, 6, 10, kWoodDark);
+  // Chalk doodles in the corners: a little whisk and a star.
+  Star(cr, w - 40, 40, 14, 6, 5);
+  Outline(cr, kWhite.Alpha(0.35), 2);
+  cairo_move_to(cr, w - 70, h - 40);
+  cairo_curve_to(cr, w - 60, h - 70, w - 40, h - 70, w - 30, h - 40);
+  Outline(cr, kWhite.Alpha(0.35), 2);
+}
+
 // The door sign the scene flips from "closed" to "open".
 void DoorSign(Canvas& k, bool open) {
   cairo_t* cr = *k;
@@ -502,6 +521,11 @@ void AddRestaurant(Content& c, int r) {
   shop.Track("Degree", Loop(200), "DegreePart",
              {TurnTo(0, 45, 0, 0, 0), TurnTo(0.06, 45, 0, 0, 50), TurnTo(-0.06, 45, 0, 50, 100),
               TurnTo(0, 45, 0, 150, 50)});
+  // The menu board the dishes, prices and money are shown on, faded in just as
+  // the menu appears so the lettering reads over the busy front.
+  const std::string board = c.Art("images/rooms/menu_board.png", 790, 405, MenuBoard);
+  shop.Add("ImagePart", Img("menu_board", board, 5, 12, {{"Transparency", "0"}}));
+  shop.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, 0, 0), FadeTo(255, kMenuAt - 30, 30)});
   c.Scene("levels/ComicsRes" + std::to_string(r) + "_Shop.xml", shop);
 
   // The decor shop shows the dining room behind a dark veil so the page reads.

@@ -221,9 +221,9 @@ void AddCredits(Content& c) {
       {"FONT_DEFAULT", "Everyone who played"}, {"FONT_DEFAULT", "and asked for more"},
       {"FONT_DEFAULT", ""},                  {"FONT_BUTTON_SMALL", "Thank you!"},
   };
-  constexpr double kCentreX = 42 + 312 / 2.0, kStartY = 520, kGap = 30;
+  constexpr double kCentreX = 42 + 312 / 2.0, kStartY = 480, kGap = 30;
   const int travel = int(kStartY + lines.size() * kGap - 60);
-  const int period = travel * 2;  // two ticks a pixel: slow enough to read
+  const int period = travel * 3 / 2;  // a pixel every tick and a half: easy to read
   Script s("Comics", Once());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].second.empty()) continue;
