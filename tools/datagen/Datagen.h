@@ -59,6 +59,8 @@ struct LanguageText {
 void GenerateGameContent(Output& out);
 std::vector<ManifestEntry> GameManifest();
 std::vector<LanguageText> GameTexts();
+// Customer type names of "levels\Person_Types.xml" (scenes name them in PersonName).
+std::vector<std::string> CustomerTypeNames();
 
 // Scenes and screens (scene and patch scripts, map, menu book, shops, trophies,
 // logos, title, dialogs and their art).

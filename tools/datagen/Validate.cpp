@@ -1,0 +1,349 @@
+// The finished set read back with the game's own readers, from the pack, the way
+// the program reads it: manifest groups loaded through the resource manager,
+// catalogues, animation sets, the language table, the music catalogue, all 70
+// levels through the level loader (with the scenes, decor patches and hidden-
+// object files they start), and the cross-file rules (every named picture
+// exists, no picture name starts with "_").
+//
+// Sections: pictures, the hosts, checks.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "Frame.h"
+#include "audio/DSoundManager.h"
+#include "audio/MusicInterface.h"
+#include "game/app/DishTypes.h"
+#include "game/app/LanguageTable.h"
+#include "game/app/LevelFile.h"
+#include "game/app/MusicCatalogue.h"
+#include "game/app/PersonTypes.h"
+#include "game/app/PlayerProfile.h"
+#include "game/app/UpgradeCatalogue.h"
+#include "game/comics/Comics.h"
+#include "game/comics/ComicsPatch.h"
+#include "game/level/PersonAnime.h"
+#include "game/level/PixelHunt.h"
+#include "graphics/MemoryImage.h"
+#include "graphics/SharedImage.h"
+#include "platform/headless/FakePlatform.h"
+#include "platform/headless/NullSoundDevice.h"
+#include "resources/ImageLib.h"
+#include "resources/PakInterface.h"
+#include "resources/ResourceManager.h"
+
+namespace datagen {
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+// ---- Pictures -------------------------------------------------------------------
+// Whether a picture name reads, as the game's image loader reads it.
+class PictureCheck {
+ public:
+  explicit PictureCheck(Problems& problems) : mProblems(problems) {}
+
+  bool Check(const std::string& name, const std::string& whereNamed) {
+    auto known = mKnown.find(name);
+    if (known == mKnown.end()) {
+      std::unique_ptr<ImageLib::Image> image(ImageLib::GetImage(name));
+      known = mKnown.emplace(name, image != nullptr).first;
+    }
+    if (!known->second) mProblems.push_back(whereNamed + ": picture \"" + name + "\" cannot be read");
+    return known->second;
+  }
+
+ private:
+  Problems& mProblems;
+  std::map<std::string, bool> mKnown;
+};
+
+// ---- Hosts ----------------------------------------------------------------------
+class CheckResourceHost : public Kiln::ResourceHost {
+ public:
+  CheckResourceHost() : mSounds(&mDevice, false) {}
+  Kiln::SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew,
+                                      uint32_t alphaColor) override {
+    return mCache.GetSharedImage(fileName, variant, isNew, alphaColor);
+  }
+  void FatalError(const std::string& text) override { mErrors.push_back(text); }
+  Kiln::SoundManager* GetSoundManager() override { return &mSounds; }
+
+  Kiln::SharedImageCache mCache;
+  platform::NullSoundDevice mDevice;
+  Kiln::DSoundManager mSounds;
+  Problems mErrors;
+};
+
+// Scenes and patches see the fonts and sounds the manifest loaded.
+class CheckSceneHost : public Kiln::ComicsHost {
+ public:
+  CheckSceneHost(Kiln::ResourceManager& resources, PictureCheck& pictures) : mResources(resources), mPictures(pictures) {}
+  std::string mFile;
+
+  Kiln::MemoryImage* LoadImageFile(const std::string& fileName) override {
+    if (!mPictures.Check(fileName, mFile)) return nullptr;
+    auto* image = new Kiln::MemoryImage();
+    image->Create(4, 4);
+    return image;
+  }
+  Kiln::Font* GetFont(const std::string& id) override { return mResources.FindLoadedFont(id); }
+  int GetSound(const std::string& id) override {
+    try {
+      return mResources.GetSoundThrow(id);
+    } catch (...) {
+      return -1;
+    }
+  }
+
+ private:
+  Kiln::ResourceManager& mResources;
+  PictureCheck& mPictures;
+};
+
+class CheckHuntHost : public Kiln::PixelHuntHost {
+ public:
+  CheckHuntHost(CheckSceneHost& scenes, PictureCheck& pictures) : mScenes(scenes), mPictures(pictures) {}
+  std::string mFile;
+  std::unique_ptr<Kiln::Comics> mScene;
+
+  Kiln::MemoryImage* LoadImageFile(const std::string& fileName) override {
+    if (!mPictures.Check(fileName, mFile)) return nullptr;
+    auto* image = new Kiln::MemoryImage();
+    image->Create(40, 40);
+    return image;
+  }
+  Kiln::Comics* Scene() override { return mScene.get(); }
+  Kiln::ComicsHost* SceneHost() override { return &mScenes; }
+
+ private:
+  CheckSceneHost& mScenes;
+  PictureCheck& mPictures;
+};
+
+class RecordingMusic : public Kiln::MusicInterface {
+ public:
+  bool LoadMusic(int, const std::string& fileName) override {
+    mFiles.push_back(fileName);
+    return true;
+  }
+  std::vector<std::string> mFiles;
+};
+
+bool FileExists(const std::string& name) {
+  PakFileHandle* f = PakOpen(name.c_str(), "rb");
+  if (!f) return false;
+  PakClose(f);
+  return true;
+}
+
+// The level loader's view of the catalogues; it starts scenes and hunts, which
+// are read back at once.
+class CheckLevelHooks : public Kiln::LevelLoadHooks {
+ public:
+  CheckLevelHooks(const std::vector<Kiln::DishType>& dishes, const std::vector<Kiln::PersonTypeEntry>& persons,
+                  const Kiln::UpgradeCatalogue& upgrades, CheckSceneHost& scenes, PictureCheck& pictures, Problems& problems)
+      : mDishes(dishes), mPersons(persons), mUpgrades(upgrades), mScenes(scenes), mPictures(pictures), mProblems(problems) {}
+  std::string mWhere;
+
+  int DishTypeCount() const override { return int(mDishes.size()); }
+  int FindDishType(const std::string& name) const override {
+    for (size_t i = 0; i < mDishes.size(); ++i)
+      if (mDishes[i].mName == name) return int(i);
+    return -1;
+  }
+  bool IsRecipeOwned(const std::string&) const override { return true; }
+  int FindPersonType(const std::string& name) const override {
+    for (size_t i = 0; i < mPersons.size(); ++i)
+      if (mPersons[i].mName == name) return int(i);
+    return -1;
+  }
+  int FirstTableSetIndex(int restaurant) const override {
+    for (const auto& t : mUpgrades.mTableUpgrades)
+      if (t.mRestaurant == restaurant) return t.mIndex;
+    return -1;
+  }
+  int DecorTip(int decorIndex) const override {
+    return decorIndex >= 0 && decorIndex < int(mUpgrades.mDecorUpgrades.size()) ? mUpgrades.mDecorUpgrades[size_t(decorIndex)].mTip : 0;
+  }
+  bool EnteringBoard() const override { return true; }
+  void ClearLevel() override {}
+  void NewPixelHunt() override {}
+  void StartBackgroundScene(const std::string& sceneFile) override {
+    mScene = sceneFile;
+    if (!sceneFile.empty()) CheckScene(sceneFile, mWhere);
+  }
+  void LoadPixelHunt(const std::string& description, const std::string& groups) override;
+  void QueueDishImages(Kiln::LevelImageQueue&) override {}
+  void QueueTableImages(Kiln::LevelImageQueue&) override {}
+  void QueuePersonImages(Kiln::LevelImageQueue&) override {}
+  void ApplyDecorPatch(int, int) override {}
+  Kiln::Image* LoadLevelImage(const std::string& fileName) override {
+    return mPictures.Check(fileName, mWhere) ? new Kiln::MemoryImage() : nullptr;
+  }
+  void LoadingFrameAdvanced() override {}
+  void RedrawLoadingScreen() override {}
+
+  std::unique_ptr<Kiln::Comics> CheckScene(const std::string& file, const std::string& where) {
+    mScenes.mFile = file;
+    auto scene = std::make_unique<Kiln::Comics>(&mScenes);
+    if (!FileExists(file)) mProblems.push_back(where + ": scene " + file + " does not exist");
+    else if (!scene->LoadScript(file)) mProblems.push_back(where + ": scene " + file + " does not load");
+    return scene;
+  }
+  void CheckPatch(const std::string& file, const std::string& where, Kiln::Comics* scene) {
+    mScenes.mFile = file;
+    Kiln::ComicsPatch patch(&mScenes, scene);
+    if (!FileExists(file)) mProblems.push_back(where + ": patch " + file + " does not exist");
+    else if (!patch.Load(file)) mProblems.push_back(where + ": patch " + file + " does not load");
+  }
+
+  std::string mScene;
+
+ private:
+  const std::vector<Kiln::DishType>& mDishes;
+  const std::vector<Kiln::PersonTypeEntry>& mPersons;
+  const Kiln::UpgradeCatalogue& mUpgrades;
+  CheckSceneHost& mScenes;
+  PictureCheck& mPictures;
+  Problems& mProblems;
+};
+
+void CheckLevelHooks::LoadPixelHunt(const std::string& description, const std::string& groups) {
+  CheckHuntHost host(mScenes, mPictures);
+  host.mFile = description;
+  host.mScene = CheckScene(mScene, mWhere);
+  Kiln::PixelHunt hunt(&host);
+  hunt.Load(description);
+  host.mFile = groups;
+  hunt.LoadGroups(groups);
+  for (const std::string& p : hunt.Problems()) mProblems.push_back(mWhere + ": " + p);
+  for (const std::string& file : {description, groups})
+    if (!FileExists(file)) mProblems.push_back(mWhere + ": hidden-object file " + file + " does not exist");
+}
+
+// ---- Checks -----------------------------------------------------------------------
+void CheckCatalogue(const Kiln::CatalogueResult& result, const std::string& file, Problems& problems) {
+  if (!result.Loaded())
+    problems.push_back(file + ": " + (result.mError.empty() ? std::string("cannot be opened") : result.mError));
+}
+
+void CheckManifest(Kiln::ResourceManager& resources, CheckResourceHost& host, Problems& problems) {
+  if (!resources.ParseResourcesFile(kManifestFile)) {
+    problems.push_back(std::string(kManifestFile) + ": " + resources.GetErrorText());
+    return;
+  }
+  for (const char* group : {"Init", "TitleScreen", "Game"})
+    if (!resources.LoadResources(group))
+      problems.push_back(std::string(kManifestFile) + ": group " + group + ": " + resources.GetErrorText());
+  for (const std::string& e : host.mErrors) problems.push_back(std::string(kManifestFile) + ": " + e);
+}
+
+void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades, Problems& problems) {
+  Kiln::LevelData level;
+  for (int n = 1; n <= 70; ++n) {
+    Kiln::PlayerProfile player;
+    player.mLevel = n;
+    hooks.mWhere = "levels/levels.xml level " + std::to_string(n);
+    for (const std::string& p : Kiln::LoadLevel(level, player, hooks)) problems.push_back(hooks.mWhere + ": " + p);
+  }
+  for (size_t i = 1; i < upgrades.mDecorUpgrades.size(); ++i) {
+    const auto& d = upgrades.mDecorUpgrades[i];
+    // Decor patches act on the restaurant's room scene.
+    auto scene = hooks.CheckScene(RestaurantRoomScene(d.mRestaurant + 1), "levels/Upgrades.xml decor " + std::to_string(i));
+    for (const std::string& patch : {d.mScript1, d.mScript2}) hooks.CheckPatch(patch, "levels/Upgrades.xml decor " + std::to_string(i), scene.get());
+  }
+}
+
+void CheckDishPictures(const std::vector<Kiln::DishType>& dishes, PictureCheck& pictures) {
+  for (const Kiln::DishType& d : dishes)
+    for (const std::string* name : {&d.mImageMainName, &d.mImageIconName, &d.mImagePlateName, &d.mImageActiveName, &d.mImageOffName})
+      pictures.Check(*name, "levels/Dishes.xml type " + d.mName);
+}
+
+void CheckAnimationSets(const std::vector<Kiln::PersonTypeEntry>& persons, PictureCheck& pictures, Problems& problems) {
+  for (const Kiln::PersonTypeEntry& p : persons) {
+    Kiln::PersonAnime anime;
+    CheckCatalogue(anime.Load(p.mFileName), p.mFileName, problems);
+    static const char* kOrder[] = {"eat", "idle", "angry"};
+    if (anime.mAnimes.size() != 3) problems.push_back(p.mFileName + ": needs exactly the animations eat, idle, angry");
+    for (size_t k = 0; k < anime.mAnimes.size() && k < 3; ++k)
+      if (anime.mAnimes[k].mName != kOrder[k]) problems.push_back(p.mFileName + ": animation " + std::to_string(k) + " should be " + kOrder[k]);
+    for (const std::string& src : anime.mImageNames) pictures.Check(src, p.mFileName);
+    if (p.mShiftGroups.size() != 5) problems.push_back("levels/Person_Types.xml " + p.mName + ": needs 5 restaurant seat offsets");
+  }
+}
+
+void CheckMusicCatalogue(Problems& problems) {
+  RecordingMusic music;
+  Kiln::MusicCatalogue catalogue(&music);
+  if (!catalogue.Load()) {
+    problems.push_back("music/music.xml: " + catalogue.GetErrorText());
+    return;
+  }
+  std::set<std::string> names;
+  for (const auto& c : catalogue.mCompositions) names.insert(c.mName);
+  for (const char* needed : {"Title", "Map", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"})
+    if (!names.count(needed)) problems.push_back(std::string("music/music.xml: no composition ") + needed);
+  for (const std::string& f : music.mFiles)
+    if (!FileExists(f)) problems.push_back("music/music.xml: track " + f + " does not exist");
+}
+
+void CheckNames(const std::vector<std::string>& packed, Problems& problems) {
+  for (const std::string& name : packed) {
+    size_t start = 0;
+    for (size_t end = 0; end <= name.size(); ++end) {
+      if (end < name.size() && name[end] != '\\') continue;
+      if (end > start && name[start] == '_')
+        problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
+      start = end + 1;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ValidateDataSet(const std::string& folder, const std::vector<std::string>& packed) {
+  platform::FakePlatform platform;
+  platform::SetCurrent(&platform);
+  const std::string oldDir = platform.files->CurrentDir();
+  platform.files->ChangeDir(folder);
+  gPakInterface->mPakRecordMap.clear();
+  gPakInterface->mPakCollection.clear();
+  Problems problems;
+  if (!gPakInterface->AddPakFile(kPackFile)) problems.push_back(std::string(kPackFile) + ": " + gPakInterface->GetErrorText());
+
+  CheckNames(packed, problems);
+  PictureCheck pictures(problems);
+  {
+    CheckResourceHost resourceHost;
+    Kiln::ResourceManager resources(&resourceHost);
+    CheckManifest(resources, resourceHost, problems);
+
+    Kiln::LanguageTable language;
+    if (!language.Load(kLanguageFile)) problems.push_back(std::string(kLanguageFile) + ": " + language.GetErrorText());
+    CheckMusicCatalogue(problems);
+
+    std::vector<Kiln::DishType> dishes;
+    std::vector<Kiln::PersonTypeEntry> persons;
+    Kiln::UpgradeCatalogue upgrades;
+    CheckCatalogue(Kiln::LoadDishTypes(&dishes), "levels/Dishes.xml", problems);
+    CheckCatalogue(Kiln::LoadPersonTypes(&persons), "levels/Person_Types.xml", problems);
+    CheckCatalogue(Kiln::LoadUpgrades(&upgrades), "levels/Upgrades.xml", problems);
+    CheckDishPictures(dishes, pictures);
+    CheckAnimationSets(persons, pictures, problems);
+
+    CheckSceneHost scenes(resources, pictures);
+    CheckLevelHooks hooks(dishes, persons, upgrades, scenes, pictures, problems);
+    CheckLevels(hooks, upgrades, problems);
+  }
+  gPakInterface->mPakRecordMap.clear();
+  gPakInterface->mPakCollection.clear();
+  platform.files->ChangeDir(oldDir);
+  platform::SetCurrent(nullptr);
+  return problems;
+}
+
+}  // namespace datagen
