@@ -1,0 +1,200 @@
+// The generated data set (build/data): the pack holds what the game reads, the
+// manifest's pictures have the sizes and cel layouts the screens are laid out
+// for, the level list follows its plan, and the generator gives the same bytes
+// every time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include "platform/headless/FakePlatform.h"
+#include "resources/ImageLib.h"
+#include "resources/PakInterface.h"
+#include "resources/XMLParser.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class DataSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetCurrent(&mPlatform);
+    mOldDir = mPlatform.files->CurrentDir();
+    ASSERT_TRUE(mPlatform.files->ChangeDir(KILN_DATA_DIR)) << "build the data target first";
+    ClearFileLayer();
+    ASSERT_TRUE(gPakInterface->AddPakFile("main.pak")) << gPakInterface->GetErrorText();
+  }
+  void TearDown() override {
+    ClearFileLayer();
+    mPlatform.files->ChangeDir(mOldDir);
+    platform::SetCurrent(nullptr);
+  }
+  static void ClearFileLayer() {
+    gPakInterface->mPakRecordMap.clear();
+    gPakInterface->mPakCollection.clear();
+  }
+
+  // Every start element of a file, in order.
+  static std::vector<Kiln::XMLElement> Elements(const std::string& file) {
+    Kiln::XMLParser parser;
+    std::vector<Kiln::XMLElement> list;
+    EXPECT_TRUE(parser.OpenFile(file)) << file;
+    for (Kiln::XMLElement e; parser.NextElement(&e);)
+      if (e.mType == Kiln::XMLElement::TYPE_START) list.push_back(e);
+    EXPECT_FALSE(parser.HasFailed()) << file;
+    return list;
+  }
+
+  platform::FakePlatform mPlatform;
+  std::string mOldDir;
+};
+
+TEST_F(DataSetTest, PackHoldsTheFilesTheGameReadsUnderEverySpelling) {
+  // Names as the game's code and data spell them: either slash, any case.
+  const char* files[] = {
+      "properties\\resources.xml", "properties/lng.xml",         "levels\\levels.xml",
+      "levels\\Dishes.xml",        "levels\\Person_Types.xml",   "levels\\Upgrades.xml",
+      "levels\\MenuBook.xml",      "levels/persons/Granny.xml",  "levels/tables/r3u_4.xml",
+      "levels/ph/room5_groups.xml", "effects/bomb_fire.psi",     "effects/level_complete_stars.psi",
+      "fonts/default_blue.txt",    "music\\music.xml",           "IMAGES/GAMEPLAY/FIELD_R5_10.PNG",
+  };
+  for (const char* name : files) {
+    PakFileHandle* file = PakOpen(name, "rb");
+    ASSERT_NE(file, nullptr) << name;
+    EXPECT_TRUE(file->IsPackEntry()) << name << " must come from the pack";
+    PakClose(file);
+  }
+  EXPECT_FALSE(std::ifstream("levels/levels.xml").good()) << "packed files are not also left loose";
+}
+
+TEST_F(DataSetTest, ParticleFilesAreOneBlockWithAFiniteLifeUnlessTheyRideACell) {
+  const std::map<std::string, bool> endless = {{"star", false}, {"goal", false}, {"harts", false},
+                                               {"lighting", true}, {"drink", true}, {"bomb_fire", true}};
+  for (const auto& [name, isEndless] : endless) {
+    PakFileHandle* file = PakOpen(("effects/" + name + ".psi").c_str(), "rb");
+    ASSERT_NE(file, nullptr) << name;
+    std::vector<uint8_t> bytes(200);
+    const int read = PakRead(bytes.data(), 1, int(bytes.size()), file);
+    PakClose(file);
+    ASSERT_EQ(read, 128) << name;
+    float lifetime;
+    std::memcpy(&lifetime, &bytes[8], 4);
+    EXPECT_EQ(lifetime < 0, isEndless) << name << " lifetime " << lifetime;
+  }
+}
+
+struct PictureRule {
+  const char* id;
+  const char* group;
+  int cols;            // cel columns the manifest must give (1: none)
+  int minW, maxW, minH, maxH;   // size of the whole picture
+};
+
+TEST_F(DataSetTest, ManifestPicturesFitWhereTheGameDrawsThem) {
+  std::map<std::string, Kiln::XMLElement> byId;
+  std::string group;
+  for (const Kiln::XMLElement& e : Elements("properties\\resources.xml")) {
+    if (e.mValue == "Resources") group = e.mAttributes.at("id");
+    else if (e.mAttributes.count("id")) {
+      byId[e.mAttributes.at("id")] = e;
+      byId[e.mAttributes.at("id")].mAttributes["group"] = group;
+    }
+  }
+  const PictureRule rules[] = {
+      {"IMAGE_CUSTOM_POINTER", "Init", 1, 1, 64, 1, 64},
+      {"IMAGE_CUSTOM_HAND", "Init", 1, 1, 64, 1, 64},
+      {"IMAGE_CLOCK", "Game", 12, 24, 4000, 20, 120},
+      {"IMAGE_CLOCK_SMALL", "Game", 8, 16, 400, 16, 40},
+      {"IMAGE_BURNER_OFF", "Game", 1, 49, 49, 49, 49},
+      {"IMAGE_BURNER_ONON", "Game", 1, 49, 49, 49, 49},
+      {"IMAGE_PODLOJKA_ON", "Game", 1, 49, 49, 49, 49},
+      {"IMAGE_BOMB", "Game", 1, 20, 48, 20, 48},
+      {"IMAGE_COIN1", "Game", 1, 20, 48, 20, 48},
+      {"IMAGE_COFE_MAC", "Game", 1, 40, 800 - 555, 40, 600 - 482},   // stands at (555, 482)
+      {"IMAGE_AKKUM", "Game", 1, 40, 800 - 661, 60, 600 - 511},      // at (661, 511), tall enough for its bar
+      {"IMAGE_CALENDAR", "Game", 1, 120, 200, 60, 600 - 496},
+      {"IMAGE_RIGHT_PANEL", "Game", 1, 128, 128, 600, 600},
+      {"IMAGE_BUTTON_HINT_ACTIVE", "Game", 1, 40, 89, 30, 60},
+      {"IMAGE_SMBUTTON_PAUSE", "Game", 1, 40, 100, 20, 43},
+      {"IMAGE_CLOUDLET_BIG", "Game", 1, 100, 160, 40, 90},
+      {"IMAGE_TRAY_DISH", "Game", 1, 30, 70, 20, 60},
+  };
+  for (const PictureRule& rule : rules) {
+    SCOPED_TRACE(rule.id);
+    ASSERT_TRUE(byId.count(rule.id));
+    auto& a = byId[rule.id].mAttributes;
+    EXPECT_EQ(a["group"], rule.group);
+    EXPECT_EQ(a.count("cols") ? std::atoi(a["cols"].c_str()) : 1, rule.cols);
+    std::unique_ptr<ImageLib::Image> image(ImageLib::GetImage(a["path"]));
+    ASSERT_NE(image, nullptr) << a["path"];
+    EXPECT_GE(image->mWidth, rule.minW);
+    EXPECT_LE(image->mWidth, rule.maxW);
+    EXPECT_GE(image->mHeight, rule.minH);
+    EXPECT_LE(image->mHeight, rule.maxH);
+    EXPECT_EQ(image->mWidth % rule.cols, 0) << "cels must split the strip evenly";
+  }
+  // Pictures drawn in one another's place must share a size.
+  for (auto [a, b] : {std::pair{"IMAGE_SMBUTTON_PAUSE", "IMAGE_SMBUTTON_PAUSE_MOUSEDOWN"}, {"IMAGE_COIN1", "IMAGE_COIN3"},
+                      {"IMAGE_TRAY_DISH", "IMAGE_TRAY_DISH_COOKING"}, {"IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT"},
+                      {"IMAGE_W_BUTTON_INLAY", "IMAGE_W_BUTTON_INLAY_DISABLED"}, {"IMAGE_BUTTON_HINT_ACTIVE", "IMAGE_BUTTON_HINT_DISABLE"}}) {
+    std::unique_ptr<ImageLib::Image> first(ImageLib::GetImage(byId[a].mAttributes["path"]));
+    std::unique_ptr<ImageLib::Image> second(ImageLib::GetImage(byId[b].mAttributes["path"]));
+    ASSERT_TRUE(first && second) << a << " " << b;
+    EXPECT_EQ(first->mWidth, second->mWidth) << a << " " << b;
+    EXPECT_EQ(first->mHeight, second->mHeight) << a << " " << b;
+  }
+}
+
+TEST_F(DataSetTest, LevelListFollowsItsPlan) {
+  std::vector<Kiln::XMLElement::AttributeMap> levels;
+  for (const Kiln::XMLElement& e : Elements("levels\\levels.xml"))
+    if (e.mValue == "Level") levels.push_back(e.mAttributes);
+  ASSERT_EQ(levels.size(), 70u);
+  const std::map<int, std::string> special = {{5, "Inlay"}, {19, "Inlay"}, {61, "Inlay"}, {12, "PixelHunt"}, {63, "PixelHunt"}};
+  double previousMeanGoal = 0;
+  for (int r = 0; r < 5; ++r) {
+    double goals = 0;
+    int normal = 0;
+    for (int n = r * 14 + 1; n <= r * 14 + 14; ++n) {
+      auto& a = levels[size_t(n - 1)];
+      SCOPED_TRACE("level " + std::to_string(n));
+      EXPECT_EQ(a["Num"], std::to_string(n));
+      EXPECT_EQ(a["Restoran"], std::to_string(r));
+      for (const char* needed : {"Time", "Goal", "ExpertGoal"}) EXPECT_GT(std::atoi(a[needed].c_str()), 0) << needed;
+      if (special.count(n)) {
+        EXPECT_EQ(a["Type"], special.at(n));
+      }
+      if (!a["Type"].empty()) continue;
+      const int goal = std::atoi(a["Goal"].c_str()), expert = std::atoi(a["ExpertGoal"].c_str());
+      EXPECT_GE(expert * 10, goal * 13) << "the expert goal is well above the goal";
+      goals += goal;
+      ++normal;
+    }
+    const double mean = goals / normal;
+    EXPECT_GT(mean, previousMeanGoal) << "restaurant " << r << " asks for more than the one before";
+    previousMeanGoal = mean;
+  }
+  // The tutorial ends only at its expert goal, so it must be small.
+  EXPECT_EQ(levels[0]["Goal"], "60");
+  EXPECT_EQ(levels[0]["ExpertGoal"], "100");
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(DataSetTest, GeneratorMakesTheSamePackEveryTime) {
+  testsupport::TempDir dir;
+  const std::string again = (dir.Path() / "data").string();
+  ASSERT_EQ(std::system((std::string(KILN_DATAGEN) + " " + again + " >/dev/null 2>&1").c_str()), 0);
+  const std::string first = ReadFile(std::string(KILN_DATA_DIR) + "/main.pak");
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == ReadFile(again + "/main.pak")) << "the pack differs between two runs";
+}
+
+}  // namespace
