@@ -50,9 +50,8 @@ int main(int argc, char** argv) {
     datagen::WriteContactSheets(out, datagen::kContactFolder);
     const std::vector<std::string> packed = datagen::PackDataSet(out);
     if (!standIns.empty()) {
-      std::cerr << "datagen: " << standIns.size() << " stand-ins for what no area makes yet:";
-      for (const std::string& s : standIns) std::cerr << " " << s;
-      std::cerr << "\n";
+      std::cerr << "datagen: " << standIns.size() << " stand-ins for what no area makes yet (first: " << standIns.front()
+                << ")\n";
     }
     const std::vector<std::string> problems = datagen::ValidateDataSet(root.string(), packed);
     std::filesystem::remove_all(root / "cached");   // the sound cache the check's loading left
