@@ -11,31 +11,20 @@
 #include <map>
 #include <memory>
 
-#include "platform/headless/FakePlatform.h"
 #include "resources/ImageLib.h"
 #include "resources/PakInterface.h"
 #include "resources/XMLParser.h"
+#include "support/FileLayerFixture.h"
 #include "support/TempDir.h"
 
 namespace {
 
-class DataSetTest : public ::testing::Test {
+class DataSetTest : public testsupport::FileLayerTest {
  protected:
   void SetUp() override {
-    platform::SetCurrent(&mPlatform);
-    mOldDir = mPlatform.files->CurrentDir();
+    FileLayerTest::SetUp();
     ASSERT_TRUE(mPlatform.files->ChangeDir(KILN_DATA_DIR)) << "build the data target first";
-    ClearFileLayer();
     ASSERT_TRUE(gPakInterface->AddPakFile("main.pak")) << gPakInterface->GetErrorText();
-  }
-  void TearDown() override {
-    ClearFileLayer();
-    mPlatform.files->ChangeDir(mOldDir);
-    platform::SetCurrent(nullptr);
-  }
-  static void ClearFileLayer() {
-    gPakInterface->mPakRecordMap.clear();
-    gPakInterface->mPakCollection.clear();
   }
 
   // Every start element of a file, in order.
@@ -49,8 +38,6 @@ class DataSetTest : public ::testing::Test {
     return list;
   }
 
-  platform::FakePlatform mPlatform;
-  std::string mOldDir;
 };
 
 TEST_F(DataSetTest, PackHoldsTheFilesTheGameReadsUnderEverySpelling) {
