@@ -1,6 +1,7 @@
 // Contact sheets: every generated picture scaled into a cell with its name, one
 // set of pages per picture folder, on a checkerboard so that transparency shows.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -38,14 +39,29 @@ void DrawCell(const Canvas& page, const fs::path& file, const std::string& name,
   cairo_surface_t* picture = cairo_image_surface_create_from_png(file.c_str());
   if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
     const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
-    const double scale = std::min({1.0, double(kThumbW) / w, double(kThumbH) / h});
-    cairo_save(cr);
-    cairo_translate(cr, x + (kThumbW - w * scale) / 2, y + (kThumbH - h * scale) / 2);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    // Long strips (glyph strips, cel strips) wrap into rows so they stay legible.
+    double scale = std::min({1.0, double(kThumbW) / w, double(kThumbH) / h});
+    int rows = 1;
+    if (w > 4 * h) {
+      for (scale = 1.0;; scale *= 0.9) {
+        rows = int(std::ceil(w * scale / kThumbW));
+        if (rows * h * scale <= kThumbH || scale < 0.05) break;
+      }
+    }
+    const double segment = kThumbW / scale;
+    for (int row = 0; row < rows; ++row) {
+      cairo_save(cr);
+      cairo_rectangle(cr, x, y + row * h * scale, kThumbW, h * scale);
+      cairo_clip(cr);
+      const double left = rows > 1 ? x : x + (kThumbW - w * scale) / 2;
+      const double top = rows > 1 ? y + row * h * scale : y + (kThumbH - h * scale) / 2;
+      cairo_translate(cr, left - row * segment * scale, top);
+      cairo_scale(cr, scale, scale);
+      cairo_set_source_surface(cr, picture, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
     page.Text(name + "  " + std::to_string(w) + "x" + std::to_string(h), x, y + kThumbH + 14, 10, Colour::Hex(0x222222), false, false);
   } else {
     page.Text(name + "  (unreadable)", x, y + kThumbH + 14, 10, Colour::Hex(0xCC0000), true, false);

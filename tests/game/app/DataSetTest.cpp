@@ -11,10 +11,15 @@
 #include <map>
 #include <memory>
 
+#include "graphics/Graphics.h"
+#include "graphics/ImageFont.h"
+#include "graphics/MemoryImage.h"
+#include "graphics/SharedImage.h"
 #include "resources/ImageLib.h"
 #include "resources/PakInterface.h"
 #include "resources/XMLParser.h"
 #include "support/FileLayerFixture.h"
+#include "support/Pixels.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -168,6 +173,43 @@ TEST_F(DataSetTest, LevelListFollowsItsPlan) {
   // The tutorial ends only at its expert goal, so it must be small.
   EXPECT_EQ(levels[0]["Goal"], "60");
   EXPECT_EQ(levels[0]["ExpertGoal"], "100");
+}
+
+class PackFontHost : public Kiln::FontHost {
+ public:
+  Kiln::SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew,
+                                      uint32_t alphaColor) override {
+    return mCache.GetSharedImage(fileName, variant, isNew, alphaColor);
+  }
+  void FatalError(const std::string& text) override { mErrors.push_back(text); }
+  Kiln::SharedImageCache mCache;
+  std::vector<std::string> mErrors;
+};
+
+// Draws a text in white on black; the picture's pixels.
+std::vector<uint32_t> Drawn(Kiln::ImageFont& font, const std::string& text) {
+  auto canvas = testsupport::MakeImage(200, 40, 0xFF000000);
+  Kiln::Graphics g(canvas.get());
+  font.DrawString(&g, 4, 30, text, Kiln::Color::White, Kiln::Rect(0, 0, 200, 40));
+  return testsupport::PixelsOf(*canvas);
+}
+
+TEST_F(DataSetTest, ImageFontsDrawEachCharacterFromItsOwnGlyph) {
+  for (const char* file : {"fonts/button.txt", "fonts/button_small.txt", "fonts/default.txt", "fonts/default_blue.txt",
+                           "fonts/simple.txt", "fonts/test.txt"}) {
+    SCOPED_TRACE(file);
+    PackFontHost host;
+    Kiln::ImageFont font(&host, file);
+    ASSERT_TRUE(host.mErrors.empty()) << host.mErrors.front();
+    EXPECT_GT(font.StringWidth("W"), font.StringWidth("i"));
+    EXPECT_GT(font.StringWidth("Level 12"), font.StringWidth("Level 1"));
+    const auto blank = Drawn(font, " ");
+    const auto a = Drawn(font, "A"), b = Drawn(font, "B"), quote = Drawn(font, "'"), backslash = Drawn(font, "\\");
+    EXPECT_NE(a, blank);
+    EXPECT_NE(a, b);
+    EXPECT_NE(quote, blank);
+    EXPECT_NE(backslash, quote);
+  }
 }
 
 std::string ReadFile(const std::string& path) {
