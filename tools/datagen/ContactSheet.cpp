@@ -51,7 +51,8 @@ void DrawCell(const Canvas& page, const fs::path& file, const std::string& name,
     const double segment = kThumbW / scale;
     for (int row = 0; row < rows; ++row) {
       cairo_save(cr);
-      cairo_rectangle(cr, x, y + row * h * scale, kThumbW, h * scale);
+      if (rows > 1) cairo_rectangle(cr, x, y + row * h * scale, kThumbW, h * scale);
+      else cairo_rectangle(cr, x, y, kThumbW, kThumbH);
       cairo_clip(cr);
       const double left = rows > 1 ? x : x + (kThumbW - w * scale) / 2;
       const double top = rows > 1 ? y + row * h * scale : y + (kThumbH - h * scale) / 2;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "graphics/MemoryImage.h"
 #include "graphics/SharedImage.h"
 #include "resources/ImageLib.h"
+#include "resources/PakFormat.h"
 #include "resources/PakInterface.h"
 #include "resources/XMLParser.h"
 #include "support/FileLayerFixture.h"
@@ -224,6 +226,60 @@ TEST_F(DataSetTest, GeneratorMakesTheSamePackEveryTime) {
   const std::string first = ReadFile(std::string(KILN_DATA_DIR) + "/main.pak");
   ASSERT_FALSE(first.empty());
   EXPECT_TRUE(first == ReadFile(again + "/main.pak")) << "the pack differs between two runs";
+}
+
+// The pack's files, unscrambled, by stored name.
+std::vector<Kiln::PakSourceFile> Unpack(const std::string& pack) {
+  std::vector<Kiln::PakDirEntry> entries;
+  std::string error;
+  EXPECT_TRUE(Kiln::ReadPakDirectory(reinterpret_cast<const uint8_t*>(pack.data()), pack.size(), &entries, &error)) << error;
+  std::vector<Kiln::PakSourceFile> files;
+  for (const Kiln::PakDirEntry& e : entries) {
+    std::string data = pack.substr(e.mStartPos, e.mSize);
+    Kiln::ScramblePakBytes(reinterpret_cast<uint8_t*>(data.data()), data.size());
+    files.push_back({e.mName, e.mFileTime, data});
+  }
+  return files;
+}
+
+TEST_F(DataSetTest, CheckOfTheSetNamesWhatIsMissingOrBroken) {
+  using Files = std::vector<Kiln::PakSourceFile>;
+  auto drop = [](const std::string& name) {
+    return [name](Files& files) { std::erase_if(files, [&](const auto& f) { return f.mName == name; }); };
+  };
+  auto edit = [](const std::string& name, std::function<void(std::string&)> change) {
+    return [name, change](Files& files) {
+      for (auto& f : files)
+        if (f.mName == name) change(f.mData);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Files&)> damage;
+    const char* named;   // the check's report must say this
+  };
+  const Case cases[] = {
+      {"a product picture is missing", drop("images\\products\\tomato.png"), "images/products/tomato"},
+      {"a customer frame is missing", drop("images\\persons\\Kid_3.png"), "images/persons/Kid_3"},
+      {"a hidden-object file is missing", drop("levels\\ph\\room2_groups.xml"), "levels/ph/room2_groups.xml"},
+      {"the dish list is cut short", edit("levels\\Dishes.xml", [](std::string& d) { d.resize(d.size() / 2); }), "Dishes.xml"},
+      {"a picture file would be read as an alpha mask",
+       [](Files& files) { files.push_back({"images\\field\\_select.png", 0, "x"}); }, "_select"},
+  };
+  const std::string pack = ReadFile("main.pak");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    Files files = Unpack(pack);
+    c.damage(files);
+    std::string damaged, error;
+    ASSERT_TRUE(Kiln::BuildPak(files, &damaged, &error)) << error;
+    std::ofstream(dir.Path() / "main.pak", std::ios::binary) << damaged;
+    const std::string report = (dir.Path() / "report.txt").string();
+    const int rc = std::system((std::string(KILN_DATAGEN) + " --check " + dir.Path().string() + " 2>" + report).c_str());
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(ReadFile(report).find(c.named), std::string::npos) << ReadFile(report);
+  }
 }
 
 }  // namespace
