@@ -32,6 +32,7 @@
 #include "resources/ImageLib.h"
 #include "resources/PakInterface.h"
 #include "resources/ResourceManager.h"
+#include "resources/XMLParser.h"
 
 namespace datagen {
 
@@ -201,6 +202,7 @@ class CheckLevelHooks : public Kiln::LevelLoadHooks {
   }
 
   std::string mScene;
+  std::vector<std::string> mHuntFiles;
 
  private:
   const std::vector<Kiln::DishType>& mDishes;
@@ -212,6 +214,7 @@ class CheckLevelHooks : public Kiln::LevelLoadHooks {
 };
 
 void CheckLevelHooks::LoadPixelHunt(const std::string& description, const std::string& groups) {
+  mHuntFiles.push_back(description);
   CheckHuntHost host(mScenes, mPictures);
   host.mFile = description;
   host.mScene = CheckScene(mScene, mWhere);
@@ -225,6 +228,21 @@ void CheckLevelHooks::LoadPixelHunt(const std::string& description, const std::s
 }
 
 // ---- Checks -----------------------------------------------------------------------
+// Guests who list what they want by text name it by a language marker.
+void CheckWantedTexts(const std::vector<std::string>& personFiles, const Kiln::LanguageTable& language, Problems& problems) {
+  for (const std::string& file : personFiles) {
+    Kiln::XMLParser parser;
+    if (!parser.OpenFile(file)) continue;
+    for (Kiln::XMLElement e; parser.NextElement(&e);) {
+      if (e.mType != Kiln::XMLElement::TYPE_START || e.mValue != "Object") continue;
+      const std::string marker = e.mAttributes["lng"];
+      if (!marker.empty() && language.GetTextByMarker(marker) == marker)
+        problems.push_back(file + ": wanted object " + e.mAttributes["Name"] + " names text " + marker +
+                           " that properties/lng.xml does not have");
+    }
+  }
+}
+
 void CheckCatalogue(const Kiln::CatalogueResult& result, const std::string& file, Problems& problems) {
   if (!result.Loaded())
     problems.push_back(file + ": " + (result.mError.empty() ? std::string("cannot be opened") : result.mError));
@@ -241,13 +259,46 @@ void CheckManifest(Kiln::ResourceManager& resources, CheckResourceHost& host, Pr
   for (const std::string& e : host.mErrors) problems.push_back(std::string(kManifestFile) + ": " + e);
 }
 
-void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades, Problems& problems) {
+// What other files tell about the dishes and the music: the menu book's value and
+// cook time per dish, the composition names.
+struct CrossFacts {
+  std::map<std::string, std::pair<int, int>> menu;   // dish name -> value, cook time
+  std::set<std::string> compositions;
+};
+
+CrossFacts ReadCrossFacts(const Kiln::MusicCatalogue& music) {
+  CrossFacts facts;
+  Kiln::XMLParser parser;
+  if (parser.OpenFile("levels\\MenuBook.xml"))
+    for (Kiln::XMLElement e; parser.NextElement(&e);)
+      if (e.mType == Kiln::XMLElement::TYPE_START && e.mValue == "Dish")
+        facts.menu[e.mAttributes["Name"]] = {std::atoi(e.mAttributes["CostBaks"].c_str()), std::atoi(e.mAttributes["CookTime"].c_str())};
+  for (const auto& c : music.mCompositions) facts.compositions.insert(c.mName);
+  return facts;
+}
+
+// Every dish a level can order is priced and cooks; its music exists.
+void CheckLevelAgainstOtherFiles(const Kiln::LevelData& level, const std::vector<Kiln::DishType>& dishes,
+                                 const CrossFacts& facts, const std::string& where, Problems& problems) {
+  for (size_t i = 0; i < level.mDishWeights.size() && i < dishes.size(); ++i) {
+    if (level.mDishWeights[i] <= 0) continue;
+    auto entry = facts.menu.find(dishes[i].mName);
+    if (entry == facts.menu.end() || entry->second.first <= 0 || entry->second.second <= 0)
+      problems.push_back(where + ": dish " + dishes[i].mName + " has no price and cook time in levels/MenuBook.xml");
+  }
+  if (!facts.compositions.count(level.mComposition))
+    problems.push_back(where + ": music composition " + level.mComposition + " is not in music/music.xml");
+}
+
+void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades, const std::vector<Kiln::DishType>& dishes,
+                 const CrossFacts& facts, Problems& problems) {
   Kiln::LevelData level;
   for (int n = 1; n <= 70; ++n) {
     Kiln::PlayerProfile player;
     player.mLevel = n;
     hooks.mWhere = "levels/levels.xml level " + std::to_string(n);
     for (const std::string& p : Kiln::LoadLevel(level, player, hooks)) problems.push_back(hooks.mWhere + ": " + p);
+    CheckLevelAgainstOtherFiles(level, dishes, facts, hooks.mWhere, problems);
   }
   for (size_t i = 1; i < upgrades.mDecorUpgrades.size(); ++i) {
     const auto& d = upgrades.mDecorUpgrades[i];
@@ -276,9 +327,7 @@ void CheckAnimationSets(const std::vector<Kiln::PersonTypeEntry>& persons, Pictu
   }
 }
 
-void CheckMusicCatalogue(Problems& problems) {
-  RecordingMusic music;
-  Kiln::MusicCatalogue catalogue(&music);
+void CheckMusicCatalogue(Kiln::MusicCatalogue& catalogue, RecordingMusic& music, Problems& problems) {
   if (!catalogue.Load()) {
     problems.push_back("music/music.xml: " + catalogue.GetErrorText());
     return;
@@ -324,7 +373,9 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
 
     Kiln::LanguageTable language;
     if (!language.Load(kLanguageFile)) problems.push_back(std::string(kLanguageFile) + ": " + language.GetErrorText());
-    CheckMusicCatalogue(problems);
+    RecordingMusic music;
+    Kiln::MusicCatalogue catalogue(&music);
+    CheckMusicCatalogue(catalogue, music, problems);
 
     std::vector<Kiln::DishType> dishes;
     std::vector<Kiln::PersonTypeEntry> persons;
@@ -337,7 +388,8 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
 
     CheckSceneHost scenes(resources, pictures);
     CheckLevelHooks hooks(dishes, persons, upgrades, scenes, pictures, problems);
-    CheckLevels(hooks, upgrades, problems);
+    CheckLevels(hooks, upgrades, dishes, ReadCrossFacts(catalogue), problems);
+    CheckWantedTexts(hooks.mHuntFiles, language, problems);
   }
   gPakInterface->mPakRecordMap.clear();
   gPakInterface->mPakCollection.clear();

@@ -263,6 +263,12 @@ TEST_F(DataSetTest, CheckOfTheSetNamesWhatIsMissingOrBroken) {
       {"a customer frame is missing", drop("images\\persons\\Kid_3.png"), "images/persons/Kid_3"},
       {"a hidden-object file is missing", drop("levels\\ph\\room2_groups.xml"), "levels/ph/room2_groups.xml"},
       {"the dish list is cut short", edit("levels\\Dishes.xml", [](std::string& d) { d.resize(d.size() / 2); }), "Dishes.xml"},
+      {"a dish the levels order has no menu-book entry",
+       edit("levels\\MenuBook.xml", [](std::string& d) { d.replace(d.find("Name=\"HotDog\""), 13, "Name=\"HotPot\""); }),
+       "dish HotDog"},
+      {"a wanted object's text is missing",
+       edit("properties\\lng.xml", [](std::string& d) { d.replace(d.find("Marker=\"ph_cup\""), 15, "Marker=\"ph_cuq\""); }),
+       "ph_cup"},
       {"a picture file would be read as an alpha mask",
        [](Files& files) { files.push_back({"images\\field\\_select.png", 0, "x"}); }, "_select"},
   };
