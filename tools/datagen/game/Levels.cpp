@@ -19,7 +19,10 @@
 //            S * tables / (cook + 8 d))                  ...and can be served
 //   T  = S / (10 - 3 n / 70)                            dishes a player manages
 //   I  = min(G d, T) * v * 1.1                          v: mean dish value owned
-//   Goal = 0.45 I, ExpertGoal = max(0.75 I, 1.3 Goal), both rounded to 5.
+//   Goal = 0.45 I e, ExpertGoal = max(0.75 I e, 1.3 Goal), both rounded to 5,
+//   e = min(1, 0.75 + 0.05 (n - 2)) easing the first levels after the tutorial;
+//   then neither goal ever drops below the previous normal level's (a cheaper
+//   new recipe lowers I, but a player's skill has grown).
 // Level 1 is the tutorial: it ends only at its expert goal, so both are small.
 #include <algorithm>
 #include <cmath>
@@ -99,7 +102,7 @@ double LevelIncome(const Plan& p) {
   return std::min(G * d, T) * value * 1.1;
 }
 
-Plan NormalPlan(int n) {
+Plan NormalPlan(int n, const Plan* previous) {
   Plan p{};
   p.n = n;
   p.r = RestaurantOfLevel(n);
@@ -115,9 +118,14 @@ Plan NormalPlan(int n) {
   p.weight1 = 4;
   p.weight2 = n <= 2 ? 0 : std::min(p.r + 1, 4);
   p.dishes = OrderList(n);
-  const double income = LevelIncome(p);
+  const double ease = std::min(1.0, 0.75 + 0.05 * (n - 2));
+  const double income = LevelIncome(p) * ease;
   p.goal = RoundTo5(0.45 * income);
   p.expert = std::max(RoundTo5(0.75 * income), RoundTo5(1.3 * p.goal));
+  if (previous && previous->n > 1) {
+    p.goal = std::max(p.goal, previous->goal);
+    p.expert = std::max(p.expert, previous->expert);
+  }
   if (n == 1) {   // the tutorial ends at its expert goal: three pizzas and two more
     p.goal = 60;
     p.expert = 100;
@@ -184,8 +192,23 @@ void WriteScriptedGroup(Xml& x, int time, int timeOrder, int table, const std::v
   x.Close();
 }
 
+// The plans of all normal levels, in order (each leans on the one before).
+const std::map<int, Plan>& NormalPlans() {
+  static const std::map<int, Plan> plans = [] {
+    std::map<int, Plan> m;
+    const Plan* previous = nullptr;
+    for (int n = 1; n <= kLevels; ++n) {
+      if (Contains(kInlayLevels, n) || Contains(kPixelHuntLevels, n)) continue;
+      m[n] = NormalPlan(n, previous);
+      previous = &m[n];
+    }
+    return m;
+  }();
+  return plans;
+}
+
 void WriteNormalLevel(Xml& x, int n) {
-  const Plan p = NormalPlan(n);
+  const Plan& p = NormalPlans().at(n);
   Attributes a;
   WriteCommonAttributes(a, n, p.r, nullptr);
   a.insert(a.end(), {{"Time", Num(p.time)}, {"Goal", Num(p.goal)}, {"ExpertGoal", Num(p.expert)},
