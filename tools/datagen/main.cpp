@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     datagen::WriteManifest(out, entries);
     datagen::WriteLanguageTable(out, AllTexts());
     datagen::WriteContactSheets(out, datagen::kContactFolder);
+    datagen::WriteGamePreviews(out, datagen::kContactFolder);
     const std::vector<std::string> packed = datagen::PackDataSet(out);
     if (!standIns.empty()) {
       std::cerr << "datagen: " << standIns.size() << " stand-ins for what no area makes yet (first: " << standIns.front()

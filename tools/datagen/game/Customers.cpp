@@ -46,6 +46,8 @@ const std::vector<Pose> kPoses = {Pose::Idle, Pose::Blink, Pose::EatUp, Pose::Ch
 constexpr int kFrameW = 100, kFrameH = 130;
 constexpr double kHeadX = 50, kHeadY = 38, kHeadR = 22;
 constexpr double kShoulderY = 66, kSeatY = 112;
+// Raises a figure (centred 20 px above its chair) so that its seat meets the chair's.
+constexpr int kSeatDy = -22;
 const Colour kOutline = Colour::Hex(0x2B1B12);
 const Colour kAngryFace = Colour::Hex(0xE74C3C);
 constexpr double kLine = 2.2;
@@ -427,11 +429,11 @@ void WriteCustomers(Output& out) {
     const Customer& customer = Customers()[i];
     x.Open("Person", {{"FileName", customer.file}, {"Name", customer.name}});
     // The seat offset is the same at every table set: the figures are drawn to sit
-    // on every chair.
+    // on every chair, hips on the seat.
     for (int r = 0; r < kRestaurants; ++r) {
       x.Open("Shift", {{"restoran", Num(r + 1)}});
-      x.Leaf("Upgrade", {{"dx", "0"}, {"dy", "0"}});
-      x.Leaf("Upgrade", {{"dx", "0"}, {"dy", "0"}});
+      x.Leaf("Upgrade", {{"dx", "0"}, {"dy", Num(kSeatDy)}});
+      x.Leaf("Upgrade", {{"dx", "0"}, {"dy", Num(kSeatDy)}});
       x.Close();
     }
     x.Close();
@@ -454,6 +456,8 @@ std::vector<std::string> CustomerTypeNames() {
 }  // namespace datagen
 
 namespace datagen::game {
+int SeatDy() { return kSeatDy; }
+
 void DrawCustomerPortrait(const Canvas& canvas, int customer) {
   const Look& look = kLooks[size_t(customer) % kLooks.size()];
   cairo_t* cr = canvas.Cr();

@@ -56,6 +56,7 @@ struct Customer {
   std::string file;   // "levels/persons/<name>.xml"
 };
 const std::vector<Customer>& Customers();
+int SeatDy();   // how far a seated figure is raised above its anchor
 // A customer's idle figure scaled to the canvas height (hidden-object guests).
 void DrawCustomerPortrait(const Canvas& canvas, int customer);
 
@@ -67,9 +68,19 @@ std::string ChairPicture(int restaurant, bool upgraded);
 inline const char* kLongTablePicture = "images/tables/long_table";
 inline const char* kPlatePicture = "images/tables/plate";
 std::string TableLayoutFile(int restaurant, bool upgraded, int tables);
+// Where the dining room puts things (table centres, chairs relative to them).
+struct DiningGeometry {
+  int tableX, chairDx, chairDy;
+  int bubbleDx, bubbleDy, bigBubbleDx, heartDy;
+  std::vector<int> SlotYs(int tables) const;   // front of the queue last
+};
+const DiningGeometry& Dining();
 
 // ---- Level art ---------------------------------------------------------------
 std::string FieldPicture(int restaurant, int columns);   // name under images/gameplay/
+int BoardLeft(int columns);
+constexpr int kBoardTop = 25;
+constexpr int kCoinX = 172, kCoinY = 16;   // centre of the level's coin counter
 std::vector<std::string> ProductPictures();               // in kind order
 
 // ---- Pixel hunts -------------------------------------------------------------
@@ -91,7 +102,12 @@ void WriteFonts(Output& out);
 void WriteLevelArt(Output& out);
 
 std::vector<ManifestEntry> LevelArtManifest();
+std::string ManifestPath(const std::string& id);   // a level-art id's picture
 std::vector<ManifestEntry> FontManifest();
+// After every picture is drawn: mock-ups of a level per restaurant for the
+// contact sheets (not game data).
+void WriteLevelPreviews(Output& out, const std::string& folder);
+
 std::vector<LanguageText> DishTexts();
 std::vector<LanguageText> PixelHuntTexts();
 std::vector<LanguageText> InterfaceTexts();

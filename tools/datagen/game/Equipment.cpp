@@ -59,7 +59,9 @@ const int kComboThresholds[] = {3, 5, 7};
 
 // ---- Dining-room geometry -----------------------------------------------------
 // Tables queue down the left of the screen, left of the stove.
-constexpr int kTableX = 135, kChairDx = 52, kChairDy = -6;
+constexpr int kTableX = 135, kChairDx = 58, kChairDy = -6;
+// The order bubble floats over the middle of the table, between the two guests.
+constexpr int kBubbleDx = 35, kBubbleDy = 115, kBigBubbleDx = 62, kHeartDy = 44, kNumberDy = 0;
 constexpr int kTableW = 110, kTableH = 70, kChairW = 50, kChairH = 64;
 const std::vector<std::vector<int>> kSlotYs = {{}, {}, {330, 500}, {250, 390, 530}, {205, 320, 435, 550}};
 
@@ -80,10 +82,10 @@ void WriteLayout(Output& out, int restaurant, bool upgraded, int tables) {
   // The table top is drawn under the customers, its front edge over their laps.
   x.Leaf("UseClipRectTop", {{"left", Num(-kTableW / 2)}, {"top", Num(-kTableH / 2)}, {"width", Num(kTableW)}, {"height", Num(kTableH / 2)}});
   x.Leaf("UseClipRectBottom", {{"left", Num(-kTableW / 2)}, {"top", "0"}, {"width", Num(kTableW)}, {"height", Num(kTableH / 2)}});
-  for (int h = 0; h < 5; ++h) x.Leaf("HeartPart", {{"dx", Num(-36 + 18 * h)}, {"dy", "44"}});
-  x.Leaf("CloudletNormal", {{"dx", "-48"}, {"dy", "118"}});
-  x.Leaf("CloudletBig", {{"dx", "0"}, {"dy", "118"}});
-  x.Leaf("Nomer", {{"dy", "-34"}});
+  for (int h = 0; h < 5; ++h) x.Leaf("HeartPart", {{"dx", Num(-36 + 18 * h)}, {"dy", Num(kHeartDy)}});
+  x.Leaf("CloudletNormal", {{"dx", Num(kBubbleDx)}, {"dy", Num(kBubbleDy)}});
+  x.Leaf("CloudletBig", {{"dx", Num(kBigBubbleDx)}, {"dy", Num(kBubbleDy)}});
+  x.Leaf("Nomer", {{"dy", Num(kNumberDy)}});
   x.Close();
   out.Text(TableLayoutFile(restaurant, upgraded, tables), x.Text());
 }
@@ -163,6 +165,13 @@ void DrawPlate(const Canvas& c) {
 }
 
 }  // namespace
+
+std::vector<int> DiningGeometry::SlotYs(int tables) const { return kSlotYs.at(size_t(tables)); }
+
+const DiningGeometry& Dining() {
+  static const DiningGeometry g{kTableX, kChairDx, kChairDy, kBubbleDx, kBubbleDy, kBigBubbleDx, kHeartDy};
+  return g;
+}
 
 std::string TableSetName(int r, bool up) { return "tables_r" + std::to_string(r + 1) + (up ? "u" : ""); }
 std::string ChairSetName(int r, bool up) { return "chairs_r" + std::to_string(r + 1) + (up ? "u" : ""); }

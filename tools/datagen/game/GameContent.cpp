@@ -30,3 +30,7 @@ std::vector<LanguageText> GameTexts() {
 }
 
 }  // namespace datagen
+
+namespace datagen {
+void WriteGamePreviews(Output& out, const std::string& folder) { game::WriteLevelPreviews(out, folder); }
+}  // namespace datagen

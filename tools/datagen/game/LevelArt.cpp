@@ -6,6 +6,7 @@
 // Sections: products, the stove, field pieces, the HUD, devices, dining room,
 // labels, pixel hunt, cursors, particle sprites, the table of manifest pictures.
 #include <cmath>
+#include <stdexcept>
 
 #include "../art/Palette.h"
 #include "../art/Pictures.h"
@@ -19,6 +20,7 @@ using ui::kInk;
 
 // ---- Products: seven ingredients, each with its own colour and silhouette ------
 constexpr int kProductSize = 46;
+constexpr double kProductGrowth = 1.1;
 
 void Leaf(cairo_t* cr, double x, double y, double len, double angle) {
   cairo_save(cr);
@@ -145,8 +147,8 @@ const std::vector<Product> kProducts = {
 };
 
 // ---- The stove: the picture over the whole screen, clear over the dining room --
-constexpr int kBoardY = 25, kFieldBottom = kBoardY + 8 * kCell;
-int BoardX(int columns) { return columns == 8 ? 300 : columns == 9 ? 276 : 252; }
+constexpr int kBoardY = kBoardTop, kFieldBottom = kBoardY + 8 * kCell;
+int BoardX(int columns) { return BoardLeft(columns); }
 
 void DrawStove(const Canvas& c, const Palette& p, int columns) {
   cairo_t* cr = c.Cr();
@@ -361,7 +363,7 @@ void DrawClock(const Canvas& c) {
     // Cel 0 is a full clock; the green wedge shrinks as time runs out.
     const double left = 1.0 - double(k) / kClockCels;
     const Colour fill = left > 0.5 ? ui::kGreen : left > 0.25 ? ui::kGold : ui::kRed;
-    DrawDial(c, x + kClockW - 30, kClockH / 2.0 - 1, 20, left, fill);
+    DrawDial(c, x + 30, kClockH / 2.0 - 1, 20, left, fill);   // the level caption sits right of it
   }
 }
 
@@ -811,6 +813,14 @@ const std::vector<Picture>& Pictures() {
 
 }  // namespace
 
+int BoardLeft(int columns) { return columns == 8 ? 300 : columns == 9 ? 276 : 252; }
+
+std::string ManifestPath(const std::string& id) {
+  for (const Picture& p : Pictures())
+    if (id == p.id) return p.path;
+  throw std::runtime_error("no level picture " + id);
+}
+
 std::string FieldPicture(int restaurant, int columns) {
   return "field_r" + std::to_string(restaurant + 1) + "_" + std::to_string(columns);
 }
@@ -824,7 +834,13 @@ std::vector<std::string> ProductPictures() {
 void WriteLevelArt(Output& out) {
   for (const Picture& p : Pictures()) QueuePicture(out, p.path, p.width, p.height, p.draw);
   for (const Product& p : kProducts)
-    QueuePicture(out, std::string("images/products/") + p.name, kProductSize, kProductSize, [draw = p.draw](Canvas& c) { draw(c); });
+    QueuePicture(out, std::string("images/products/") + p.name, kProductSize, kProductSize, [draw = p.draw](Canvas& c) {
+      // Drawn on a 46 box with room to spare; grown a little to fill the cell.
+      cairo_translate(c.Cr(), kProductSize / 2.0, kProductSize / 2.0);
+      cairo_scale(c.Cr(), kProductGrowth, kProductGrowth);
+      cairo_translate(c.Cr(), -kProductSize / 2.0, -kProductSize / 2.0);
+      draw(c);
+    });
   for (int r = 0; r < kRestaurants; ++r)
     for (int columns = 8; columns <= 10; ++columns)
       QueuePicture(out, "images/gameplay/" + FieldPicture(r, columns), 800, 600,

@@ -49,8 +49,7 @@ const std::vector<int> kPixelHuntLevels = {12, 26, 40, 54, 63};
 
 // Field placement: the stove sits right of the dining room, its bottom clear of
 // the coffee machine and battery.
-constexpr int kBoardX8 = 300, kBoardX9 = 276, kBoardX10 = 252, kBoardY = 25;
-constexpr int kCoinX = 172, kCoinY = 16;
+const int kBoardX8 = BoardLeft(8), kBoardX9 = BoardLeft(9), kBoardX10 = BoardLeft(10), kBoardY = kBoardTop;
 
 bool Contains(const std::vector<int>& list, int n) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
@@ -334,10 +333,10 @@ void WriteInlayLevel(Xml& x, int n, int which) {
   x.Leaf("TImage", {{"Name", ChairSetName(r, false)}, {"FileName", ChairPicture(r, false)}});
   x.Leaf("TImage", {{"Name", ChairSetName(r, true)}, {"FileName", ChairPicture(r, true)}});
   x.Open("Table", {{"GlobalX", "135"}, {"GlobalY", "400"}, {"GlobalX1", "-135"}, {"GlobalY1", "400"}});
-  x.Leaf("Chair", {{"dx", "-80"}, {"dy", "-6"}, {"flip", "true"}});
-  x.Leaf("Chair", {{"dx", "80"}, {"dy", "-6"}});
-  x.Leaf("CloudletNormal", {{"dx", "35"}, {"dy", "150"}});
-  x.Leaf("CloudletBig", {{"dx", "60"}, {"dy", "150"}});
+  x.Leaf("Chair", {{"dx", "-95"}, {"dy", "-6"}, {"flip", "true"}});
+  x.Leaf("Chair", {{"dx", "95"}, {"dy", "-6"}});
+  x.Leaf("CloudletNormal", {{"dx", "35"}, {"dy", "115"}});
+  x.Leaf("CloudletBig", {{"dx", "62"}, {"dy", "115"}});
   x.Close();
   for (int h = 0; h < 5; ++h) x.Leaf("HeartPart", {{"dx", Num(-36 + 18 * h)}, {"dy", "44"}});
   x.Open("Persons");
