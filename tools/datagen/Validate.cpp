@@ -6,6 +6,7 @@
 // exists, no picture name starts with "_").
 //
 // Sections: pictures, the hosts, checks.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -228,6 +229,63 @@ void CheckLevelHooks::LoadPixelHunt(const std::string& description, const std::s
 }
 
 // ---- Checks -----------------------------------------------------------------------
+// Each dish: its main type first, its turns right after it, the last turning back
+// to the main type; the starter dish exists as a full 2 x 2 shape.
+void CheckDishCycles(const std::vector<Kiln::DishType>& dishes, Problems& problems) {
+  const std::string file = "levels/Dishes.xml";
+  bool starter = false;
+  for (size_t i = 0; i < dishes.size();) {
+    const Kiln::DishType& main = dishes[i];
+    if (main.mMainDishName != main.mName) {
+      problems.push_back(file + ": type " + main.mName + " should follow its main type " + main.mMainDishName);
+      ++i;
+      continue;
+    }
+    if (main.mName == "TobrelMain")
+      starter = main.mSizeX == 2 && main.mSizeY == 2 && main.mShape[0][0] && main.mShape[0][1] && main.mShape[1][0] && main.mShape[1][1];
+    size_t k = i;
+    for (int steps = 0; steps < 4 && dishes[k].mNextRotName != main.mName; ++steps) {
+      if (k + 1 >= dishes.size() || dishes[k + 1].mName != dishes[k].mNextRotName || dishes[k + 1].mMainDishName != main.mName) {
+        problems.push_back(file + ": the turns of " + main.mName + " do not follow it in order back to it");
+        break;
+      }
+      ++k;
+    }
+    i = k + 1;
+  }
+  if (!starter) problems.push_back(file + ": the starter dish TobrelMain must be a full 2 x 2 shape");
+}
+
+// The shapes the game counts on in the upgrade catalogue.
+void CheckUpgrades(const Kiln::UpgradeCatalogue& u, Problems& problems) {
+  const std::string file = "levels/Upgrades.xml";
+  const auto& widths = u.mUpgradeLevels[0];
+  if (widths.size() != 3 || widths[0].mValue != 8 || widths[1].mValue != 9 || widths[2].mValue != 10)
+    problems.push_back(file + ": the plate table must widen the field to 8, 9 and 10 columns");
+  for (const auto& level : u.mUpgradeLevels[5])
+    if (level.mValue < 1) problems.push_back(file + ": a battery run time below 1 stops the battery clock");
+  if (u.mTableUpgrades.size() != 10) problems.push_back(file + ": needs a base and an upgraded table set per restaurant");
+  for (size_t i = 0; i < u.mTableUpgrades.size(); ++i)
+    if (u.mTableUpgrades[i].mRestaurant != int(i / 2))
+      problems.push_back(file + ": table set " + std::to_string(i) + " belongs to restaurant " + std::to_string(i / 2));
+  if (u.mDecorUpgrades.size() != 6) problems.push_back(file + ": needs the bare room and one decor per restaurant");
+  else if (u.mDecorUpgrades[0].mHeart < 1) problems.push_back(file + ": the bare room's hearts must be at least 1");
+  const auto& c = u.mComboThresholds;
+  if (!(c[0] < c[1] && c[1] < c[2])) problems.push_back(file + ": the placement thresholds must rise");
+}
+
+// Groups and scripted guests name customer types that exist.
+void CheckLevelGuests(const Kiln::LevelData& level, const std::vector<Kiln::PersonTypeEntry>& persons,
+                      const std::string& where, Problems& problems) {
+  for (const Kiln::PersonGroup& g : level.mPersonGroups)
+    if (g.mPerson1 < 0) problems.push_back(where + ": a group names no known customer type");
+  for (const Kiln::ScriptedGroup& g : level.mScriptedGroups) {
+    if (g.mDishes.empty()) problems.push_back(where + ": a scripted group orders nothing");
+    for (const Kiln::ScriptedPerson& p : g.mPersons)
+      if (std::none_of(persons.begin(), persons.end(), [&](const auto& e) { return e.mName == p.mType; }))
+        problems.push_back(where + ": scripted guest type " + p.mType + " does not exist");
+  }
+}
 // Guests who list what they want by text name it by a language marker.
 void CheckWantedTexts(const std::vector<std::string>& personFiles, const Kiln::LanguageTable& language, Problems& problems) {
   for (const std::string& file : personFiles) {
@@ -291,7 +349,7 @@ void CheckLevelAgainstOtherFiles(const Kiln::LevelData& level, const std::vector
 }
 
 void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades, const std::vector<Kiln::DishType>& dishes,
-                 const CrossFacts& facts, Problems& problems) {
+                 const std::vector<Kiln::PersonTypeEntry>& persons, const CrossFacts& facts, Problems& problems) {
   Kiln::LevelData level;
   for (int n = 1; n <= 70; ++n) {
     Kiln::PlayerProfile player;
@@ -299,6 +357,7 @@ void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades,
     hooks.mWhere = "levels/levels.xml level " + std::to_string(n);
     for (const std::string& p : Kiln::LoadLevel(level, player, hooks)) problems.push_back(hooks.mWhere + ": " + p);
     CheckLevelAgainstOtherFiles(level, dishes, facts, hooks.mWhere, problems);
+    CheckLevelGuests(level, persons, hooks.mWhere, problems);
   }
   for (size_t i = 1; i < upgrades.mDecorUpgrades.size(); ++i) {
     const auto& d = upgrades.mDecorUpgrades[i];
@@ -388,7 +447,9 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
 
     CheckSceneHost scenes(resources, pictures);
     CheckLevelHooks hooks(dishes, persons, upgrades, scenes, pictures, problems);
-    CheckLevels(hooks, upgrades, dishes, ReadCrossFacts(catalogue), problems);
+    CheckDishCycles(dishes, problems);
+    CheckUpgrades(upgrades, problems);
+    CheckLevels(hooks, upgrades, dishes, persons, ReadCrossFacts(catalogue), problems);
     CheckWantedTexts(hooks.mHuntFiles, language, problems);
   }
   gPakInterface->mPakRecordMap.clear();

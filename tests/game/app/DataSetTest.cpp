@@ -269,6 +269,9 @@ TEST_F(DataSetTest, CheckOfTheSetNamesWhatIsMissingOrBroken) {
       {"a wanted object's text is missing",
        edit("properties\\lng.xml", [](std::string& d) { d.replace(d.find("Marker=\"ph_cup\""), 15, "Marker=\"ph_cuq\""); }),
        "ph_cup"},
+      {"a customer group names an unknown type",
+       edit("levels\\levels.xml", [](std::string& d) { d.replace(d.find("Person1=\"Trucker\""), 17, "Person1=\"Truck\"  "); }),
+       "no known customer type"},
       {"a picture file would be read as an alpha mask",
        [](Files& files) { files.push_back({"images\\field\\_select.png", 0, "x"}); }, "_select"},
   };
