@@ -42,7 +42,7 @@ void DrawCell(const Canvas& page, const fs::path& file, const std::string& name,
     // Long strips (glyph strips, cel strips) wrap into rows so they stay legible.
     double scale = std::min({1.0, double(kThumbW) / w, double(kThumbH) / h});
     int rows = 1;
-    if (w > 4 * h) {
+    if (h * scale < 12) {
       for (scale = 1.0;; scale *= 0.9) {
         rows = int(std::ceil(w * scale / kThumbW));
         if (rows * h * scale <= kThumbH || scale < 0.05) break;

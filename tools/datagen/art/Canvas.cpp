@@ -162,6 +162,14 @@ void Canvas::Text(const std::string& text, double x, double y, double size, cons
   cairo_new_path(mCr);
 }
 
+double Canvas::FitTextSize(const std::string& text, double size, double maxWidth) const {
+  cairo_select_font_face(mCr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(mCr, size);
+  cairo_text_extents_t ext;
+  cairo_text_extents(mCr, text.c_str(), &ext);
+  return ext.width <= maxWidth ? size : size * maxWidth / ext.width;
+}
+
 void Canvas::OutlinedText(const std::string& text, double x, double y, double size, const Colour& fill,
                           const Colour& outline, double outlineWidth) const {
   cairo_select_font_face(mCr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);

@@ -58,6 +58,8 @@ class Canvas {
   // Text in a system font face via cairo's toy API (labels on art, the contact sheet).
   void Text(const std::string& text, double x, double y, double size, const Colour& fill, bool bold = true,
             bool centred = true) const;
+  // The largest size up to size at which the bold text fits maxWidth.
+  double FitTextSize(const std::string& text, double size, double maxWidth) const;
   void OutlinedText(const std::string& text, double x, double y, double size, const Colour& fill,
                     const Colour& outline, double outlineWidth) const;
 

@@ -404,11 +404,12 @@ void DrawBanner(const Canvas& c, const std::string& text, const Colour& colour) 
     cairo_line_to(cr, w - 16, h * 0.62); cairo_close_path(cr);
   }, kInk, 2);
   Panel(c, 22, 6, w - 44, h * 0.72, {colour.Lighter(0.3), colour.Darker(0.1), kInk, 10, 2.5, 4});
-  c.OutlinedText(text, w / 2, 6 + h * 0.36, h * 0.38, ui::kCream, kInk, 2);
+  c.OutlinedText(text, w / 2, 6 + h * 0.36, c.FitTextSize(text, h * 0.38, w - 70), ui::kCream, kInk, 2);
 }
 
 void DrawLabel(const Canvas& c, const std::string& text, const Colour& colour) {
-  c.OutlinedText(text, c.Width() / 2.0, c.Height() / 2.0, c.Height() * 0.62, colour, kInk, 2.5);
+  const double size = c.FitTextSize(text, c.Height() * 0.62, c.Width() - 12);
+  c.OutlinedText(text, c.Width() / 2.0, c.Height() / 2.0, size, colour, kInk, 2.5);
 }
 
 void DrawSign(const Canvas& c) {
