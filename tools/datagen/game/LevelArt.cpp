@@ -575,10 +575,9 @@ void DrawRightPanel(const Canvas& c) {
   cairo_move_to(c.Cr(), 2, 0);
   cairo_line_to(c.Cr(), 2, 600);
   cairo_stroke(c.Cr());
-  for (int k = 0; k < 3; ++k) {   // three guest spots
-    const double y = 10 + k * 160 + 20;
-    Panel(c, 8, y, 112, 140, {ui::kCream, ui::kCream.Darker(0.18), kInk, 12, 2, 3});
-  }
+  // Three guest cards: the guest stands on y 116 / 276 / 437 (less 80 for the
+  // portrait), what the guest wants is centred 45 below that.
+  for (const int bottom : {116, 276, 437}) Panel(c, 8, bottom - 82, 112, 154, {ui::kCream, ui::kCream.Darker(0.18), kInk, 12, 2, 3});
 }
 
 void DrawFrameLine(const Canvas& c) {

@@ -168,6 +168,8 @@ const std::vector<Thing> kThings = {
     {"ball", "Ball", Colour::Hex(0xF77F00), DrawBall},
 };
 constexpr int kThingSize = 44;
+// Guest portraits: short enough to clear the hint button over the first card.
+constexpr int kPortraitW = 96, kPortraitH = 76;
 
 // ---- The rooms ------------------------------------------------------------------
 struct Guest {
@@ -196,12 +198,13 @@ std::string WantPicture(const Thing& t) { return "images/ph/want_" + t.name; }
 std::string GuestPicture(const Guest& g) { return "images/ph/guest_" + g.name; }
 std::string Marker(const Thing& t) { return "ph_" + t.name; }
 
-// Where things hide: a 4 x 3 grid of spots over the room with a fixed jitter, so
-// every room spreads its nine things differently.
-std::pair<int, int> Spot(size_t room, size_t thing) {
-  const size_t slot = (thing * 5 + room * 3) % 12;
+// Where things hide: a 4 x 3 grid of spots over the room with a fixed jitter;
+// the k-th thing of a room takes spot (5 k + room) mod 12, so no two share one
+// and every room spreads its nine things differently.
+std::pair<int, int> Spot(size_t room, size_t k) {
+  const size_t slot = (k * 5 + room) % 12;
   const int col = int(slot % 4), row = int(slot / 4);
-  const int jx = int((room * 37 + thing * 53) % 41) - 20, jy = int((room * 29 + thing * 17) % 31) - 15;
+  const int jx = int((room * 37 + k * 53) % 41) - 20, jy = int((room * 29 + k * 17) % 31) - 15;
   return {90 + col * 160 + jx, 150 + row * 165 + jy};
 }
 
@@ -312,10 +315,11 @@ void WritePixelHunts(Output& out) {
       persons.Open("Person", {{"Name", guest.name}, {"Image", GuestPicture(guest)}, {"QuantityObject", "2"}});
       const std::string patch = RoomStem(k) + "_g" + std::to_string(g + 1) + ".xml";
       groups.Open("GroupObject", {{"ScriptFileName", patch}, {"QuantityObject", "3"}});
-      for (int w : guest.wants) {
+      for (size_t n = 0; n < guest.wants.size(); ++n) {
+        const int w = guest.wants[n];
         const Thing& t = kThings[size_t(w)];
         persons.Leaf("Object", {{"Name", t.name}, {"Image", WantPicture(t)}, {"lng", Marker(t)}, {"Weight", "1"}});
-        const auto [x, y] = Spot(k, size_t(w));
+        const auto [x, y] = Spot(k, g * guest.wants.size() + n);
         groups.Open("PixelObject", {{"Name", t.name}, {"NameBeforeDraw", ""}, {"CheckComicsImage", ""}, {"Weight", "1"},
                                     {"imgMain", ThingPicture(t)}});
         groups.Leaf("Image", {{"X", Num(x)}, {"Y", Num(y)}, {"angle", Num(((w + int(k)) % 3 - 1) * 0.08, 2)}, {"scale", "1"},
@@ -331,7 +335,7 @@ void WritePixelHunts(Output& out) {
                            {"X", Num(400 + int(g) * 80)}, {"Y", "40"}, {"Paste", "end"}});
       p.Close();
       out.Text(patch, p.Text());
-      QueuePicture(out, GuestPicture(guest), 110, 110, [c = guest.customer](Canvas& canvas) { DrawCustomerPortrait(canvas, c); });
+      QueuePicture(out, GuestPicture(guest), kPortraitW, kPortraitH, [c = guest.customer](Canvas& canvas) { DrawCustomerPortrait(canvas, c); });
     }
     persons.Close();
     groups.Close();

@@ -2,11 +2,13 @@
 // way a normal level of each restaurant shows them (dining room with guests,
 // bubbles and hearts, the stove with products and a cooking dish, the devices
 // and the clock), so layout faults show before the game draws a frame.
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
 #include "../art/Palette.h"
 #include "Design.h"
+#include "resources/XMLParser.h"
 
 namespace datagen::game {
 
@@ -124,9 +126,55 @@ void DrawDevicesAndHud(const Output& out, cairo_t* cr) {
   Picture(out, ManifestPath("IMAGE_CUSTOM_HAND")).DrawCentred(cr, 430, 300);
 }
 
+// A hidden-object room as the hunt shows it: the room, every hidden thing at its
+// place, the right panel with the first three guests and what they want.
+void DrawHunt(const Output& out, cairo_t* cr, const PixelHuntRoom& room) {
+  Kiln::XMLParser rooms, guests;
+  std::string roomPicture;
+  if (rooms.OpenFile(out.Resolve(room.scene).string()))
+    for (Kiln::XMLElement e; rooms.NextElement(&e);)
+      if (e.mType == Kiln::XMLElement::TYPE_START && e.mValue == "ImagePart") roomPicture = e.mAttributes["Image"];
+  Picture(out, roomPicture).Draw(cr, 0, 0);
+  Kiln::XMLParser groups;
+  std::string thing;
+  if (groups.OpenFile(out.Resolve(room.groupFile).string()))
+    for (Kiln::XMLElement e; groups.NextElement(&e);) {
+      if (e.mType != Kiln::XMLElement::TYPE_START) continue;
+      if (e.mValue == "PixelObject") thing = e.mAttributes["imgMain"];
+      if (e.mValue == "Image")
+        Picture(out, thing).DrawCentred(cr, std::atof(e.mAttributes["X"].c_str()), std::atof(e.mAttributes["Y"].c_str()));
+    }
+  Picture(out, ManifestPath("IMAGE_RIGHT_PANEL")).Draw(cr, 672, 0);
+  Picture(out, ManifestPath("IMAGE_TOP_LINE")).Draw(cr, 4, 0);
+  Picture(out, ManifestPath("IMAGE_LEFT_LINE")).Draw(cr, 0, 0);
+  Picture(out, ManifestPath("IMAGE_BOTTOM_LINE")).Draw(cr, 4, 596);
+  Picture(out, ManifestPath("IMAGE_BUTTON_HINT_ACTIVE")).Draw(cr, 711, -1);
+  Picture(out, ManifestPath("IMAGE_SMBUTTON_PAUSE")).Draw(cr, 698, 557);
+  const int bottoms[] = {116, 276, 437}, wants[] = {161, 320, 481};
+  int slot = -1;
+  bool firstWant = false;
+  if (guests.OpenFile(out.Resolve(room.personFile).string()))
+    for (Kiln::XMLElement e; guests.NextElement(&e) && slot < 3;) {
+      if (e.mType != Kiln::XMLElement::TYPE_START) continue;
+      if (e.mValue == "Person" && ++slot < 3) {
+        Picture guest(out, e.mAttributes["Image"]);
+        guest.Draw(cr, 736 - guest.W() / 2.0, bottoms[slot] - guest.H());
+        firstWant = true;
+      } else if (e.mValue == "Object" && firstWant && slot < 3) {
+        Picture(out, e.mAttributes["Image"]).DrawCentred(cr, 735, wants[slot]);
+        firstWant = false;
+      }
+    }
+}
+
 }  // namespace
 
 void WriteLevelPreviews(Output& out, const std::string& folder) {
+  for (const PixelHuntRoom& room : PixelHuntRooms()) {
+    Canvas c(800, 600);
+    DrawHunt(out, c.Cr(), room);
+    out.Bytes(folder + "/hunt_preview_level" + std::to_string(room.level) + ".png", c.Png());
+  }
   for (int r = 0; r < kRestaurants; ++r) {
     Canvas c(800, 600);
     const Palette& p = RestaurantPalette(r);
