@@ -350,8 +350,8 @@ const Sheet kTitle = {
     .title = "Emberdish",
     .bpm = 112,
     .tonic = 65,  // F major
-    .band = {.lead = Flute, .leadTonic = 65, .comp = Piano,
-             .pad = Strings, .doubler = Bells, .doublerShift = 24, .leadVolume = 58, .compVolume = 34},
+    .band = {.lead = Flute, .leadTonic = 77, .comp = Piano,
+             .pad = Strings, .doubler = Bells, .leadVolume = 58, .compVolume = 34},
     .groove = {"x.......x.x.....", "....x.......x...", "..o...o...o...o.",
                "1:6 5:2 8:4 5:4", "a.a.a.a.a.a.a.a.", "....x.......xxxx"},
     .sections = {
@@ -370,7 +370,7 @@ const Sheet kMap = {
     .title = "The Map",
     .bpm = 96,
     .tonic = 67,  // G major
-    .band = {.lead = Marimba, .leadTonic = 67, .comp = Mandolin,
+    .band = {.lead = Marimba, .leadTonic = 79, .comp = Mandolin,
              .leadVolume = 64, .compVolume = 40},
     .groove = {"x.......x.......", "............o...", "o.o.x.o.o.o.x.o.",
                "1:8 5:8", "a.a.a.a.a.a.a.a.", ""},
@@ -527,8 +527,8 @@ const Sheet kFinal = {
     .title = "Finale",
     .bpm = 100,
     .tonic = 60,  // C major
-    .band = {.lead = Brass, .leadTonic = 60, .comp = Piano,
-             .pad = Strings, .doubler = Bells, .doublerShift = 24, .leadVolume = 56, .compVolume = 30},
+    .band = {.lead = Brass, .leadTonic = 72, .comp = Piano,
+             .pad = Strings, .doubler = Bells, .leadVolume = 56, .compVolume = 30},
     .groove = {"x.......x.......", "....x.......x..x", "o.o.o.o.o.o.o.o.",
                "1:8 5:8", "a.a.a.a.a.a.a.a.", "....x...x.x.xxxx"},
     .sections = {
@@ -537,7 +537,7 @@ const Sheet kFinal = {
        "9:4 8:4 6:4 4:4  5:12 7:4"},
       {"IV V iii vi ii V I I",
        "8:4 10:4 12:4 11:4  10:4 9:4 7:4 5:4  7:4 10:4 9:4 7:4  8:12 6:4  6:4 9:4 11:4 9:4  "
-       "12:8 11:4 9:4  10:4 12:4 15:8  15:8 -:8"},
+       "12:8 11:4 9:4  10:4 9:4 10:4 12:4  8:8 -:8"},
     },
     .form = {0, 1},
 };
