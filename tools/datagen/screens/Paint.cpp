@@ -162,29 +162,40 @@ void FillStroke(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width) 
   cairo_new_path(cr);
 }
 
-// Three box blurs approach a gaussian; premultiplied ARGB blurs channel-wise.
+// Three box blurs approach a gaussian. A shadow is black, so only its alpha is
+// blurred, and only round the part that holds any: most shadows are small
+// shapes on large canvases.
 void BlurSurface(cairo_surface_t* surface, int radius) {
   if (radius < 1) return;
   const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface) / 4;
   auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
-  std::vector<std::uint32_t> line(std::max(w, h));
-  auto blurLine = [&](int count, auto at) {
-    for (int i = 0; i < count; ++i) line[i] = at(i);
-    for (int shift = 0; shift < 32; shift += 8) {
-      int sum = 0, taps = 2 * radius + 1;
-      auto value = [&](int i) { return int((line[std::clamp(i, 0, count - 1)] >> shift) & 0xFF); };
-      for (int i = -radius; i <= radius; ++i) sum += value(i);
-      for (int i = 0; i < count; ++i) {
-        std::uint32_t& out = at(i);
-        out = (out & ~(0xFFu << shift)) | (std::uint32_t(sum / taps) << shift);
-        sum += value(i + radius + 1) - value(i - radius);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (px[y * stride + x] >> 24) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
+  if (x1 < 0) return;
+  const int reach = 3 * radius;
+  x0 = std::max(0, x0 - reach), y0 = std::max(0, y0 - reach);
+  x1 = std::min(w - 1, x1 + reach), y1 = std::min(h - 1, y1 + reach);
+  std::vector<int> line(std::max(w, h));
+  auto blurLine = [&](int from, int to, auto at) {
+    const int count = to - from + 1, taps = 2 * radius + 1;
+    for (int i = 0; i < count; ++i) line[i] = int(at(from + i) >> 24);
+    auto value = [&](int i) { return line[std::clamp(i, 0, count - 1)]; };
+    int sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += value(i);
+    for (int i = 0; i < count; ++i) {
+      at(from + i) = std::uint32_t(sum / taps) << 24;
+      sum += value(i + radius + 1) - value(i - radius);
     }
   };
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y) blurLine(w, [&](int x) -> std::uint32_t& { return px[y * stride + x]; });
-    for (int x = 0; x < w; ++x) blurLine(h, [&](int y) -> std::uint32_t& { return px[y * stride + x]; });
+    for (int y = y0; y <= y1; ++y) blurLine(x0, x1, [&](int x) -> std::uint32_t& { return px[y * stride + x]; });
+    for (int x = x0; x <= x1; ++x) blurLine(y0, y1, [&](int y) -> std::uint32_t& { return px[y * stride + x]; });
   }
   cairo_surface_mark_dirty(surface);
 }

@@ -73,6 +73,7 @@ void FillStroke(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width);
 // builds and fills paths; the source is already black.
 template <class Draw>
 void SoftShadow(Canvas& canvas, double radius, double dx, double dy, double alpha, Draw draw);
+// Blurs a shadow (black with alpha) in place.
 void BlurSurface(cairo_surface_t* surface, int radius);
 
 // A rounded panel: shadow, gradient body, light rim and dark outline.
