@@ -59,6 +59,11 @@ struct LanguageText {
 void GenerateGameContent(Output& out);
 std::vector<ManifestEntry> GameManifest();
 std::vector<LanguageText> GameTexts();
+// Mock-ups of the game area's pictures put together, for the contact sheets;
+// runs after every picture is drawn.
+void WriteGamePreviews(Output& out, const std::string& folder);
+// Customer type names of "levels\Person_Types.xml" (scenes name them in PersonName).
+std::vector<std::string> CustomerTypeNames();
 
 // Scenes and screens (scene and patch scripts, map, menu book, shops, trophies,
 // logos, title, dialogs and their art).
