@@ -30,10 +30,10 @@
 #include "graphics/SharedImage.h"
 #include "platform/headless/FakePlatform.h"
 #include "platform/headless/NullSoundDevice.h"
-#include "resources/ImageLib.h"
-#include "resources/PakInterface.h"
-#include "resources/ResourceManager.h"
-#include "resources/XMLParser.h"
+#include "files/ImageLib.h"
+#include "files/PakInterface.h"
+#include "app/ResourceManager.h"
+#include "files/XMLParser.h"
 
 namespace datagen {
 
@@ -399,15 +399,15 @@ void CheckMusicCatalogue(Kiln::MusicCatalogue& catalogue, RecordingMusic& music,
     if (!FileExists(f)) problems.push_back("music/music.xml: track " + f + " does not exist");
 }
 
+// The image loader looks for a picture's alpha mask at "dir\_name" and at
+// "_" + the whole path, so only a file name or a leading folder starting with
+// "_" can be mistaken for one; folders further in (the fixed "_shop_icons") cannot.
 void CheckNames(const std::vector<std::string>& packed, Problems& problems) {
   for (const std::string& name : packed) {
-    size_t start = 0;
-    for (size_t end = 0; end <= name.size(); ++end) {
-      if (end < name.size() && name[end] != '\\') continue;
-      if (end > start && name[start] == '_')
-        problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
-      start = end + 1;
-    }
+    const size_t last = name.rfind('\\');
+    const std::string file = last == std::string::npos ? name : name.substr(last + 1);
+    if ((!name.empty() && name[0] == '_') || (!file.empty() && file[0] == '_'))
+      problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
   }
 }
 
