@@ -81,7 +81,7 @@ void AddOpening(Content& c, int r) {
   const std::string wide = c.Art("images/comics/caption_wide.png", 560, 60, CaptionBox);
   const std::string p1 = c.Art(dir + "panel1.png", 360, 200, [r](Canvas& k) {
     ComicFrame(k, [&](cairo_t* cr, double w, double h) {
-      Backdrop(cr, w, h, [r](Canvas& f) { PaintStreetFront(f, r); }, 400, 300, 0.5);
+      Backdrop(cr, w, h, [r](Canvas& f) { PaintStreetFront(f, r); }, 400, 250, 0.5);
     });
   });
   const std::string p2 = c.Art(dir + "panel2.png", 360, 200, [r](Canvas& k) {
