@@ -17,7 +17,7 @@ namespace {
 constexpr int kMapH = 565;  // the frame's bottom bar covers the rest
 constexpr int kBandW = kScreenW / kRestaurants;
 constexpr int kPerBand = kLevels / kRestaurants;
-constexpr double kRoadTop = 150, kRoadBottom = 525;
+constexpr double kRoadTop = 142, kRoadBottom = 540;
 
 struct Point {
   double x, y;
@@ -29,7 +29,7 @@ Point LevelPoint(int k) {
   const int band = k / kPerBand, j = k % kPerBand;
   const double t = j / double(kPerBand - 1);
   const double y = band % 2 == 0 ? kRoadBottom - t * (kRoadBottom - kRoadTop) : kRoadTop + t * (kRoadBottom - kRoadTop);
-  const double x = band * kBandW + kBandW / 2.0 + 46 * std::sin(t * 3 * M_PI + band);
+  const double x = band * kBandW + kBandW / 2.0 + 52 * std::sin(t * 3 * M_PI + band);
   return {std::round(x), std::round(y)};
 }
 
