@@ -102,12 +102,20 @@ void TitleBackground(Canvas& k) {
     cairo_stroke(cr);
   }
   TrophyShelf(k, kShelfX, kShelfY, false);
-  // A cookbook on the counter under the "how to play" words.
-  RoundRect(cr, 585, 500, 140, 26, 4);
-  FillStroke(cr, kTomato, kInk, 2);
-  cairo_rectangle(cr, 590, 518, 130, 6);
-  SetColour(cr, kCream);
-  cairo_fill(cr);
+  // A little slate hung under the rail: the "how to play" words sit on it.
+  const double slateX = 588, slateY = 446, slateW = 134, slateH = 56;
+  cairo_move_to(cr, slateX + 20, slateY);
+  cairo_line_to(cr, slateX + slateW / 2, slateY - 18);
+  cairo_line_to(cr, slateX + slateW - 20, slateY);
+  Outline(cr, kInk, 2);
+  SoftShadow(k, 4, 2, 3, 0.4, [&](cairo_t* s) {
+    RoundRect(s, slateX, slateY, slateW, slateH, 8);
+    cairo_fill(s);
+  });
+  RoundRect(cr, slateX, slateY, slateW, slateH, 8);
+  VerticalGradient(cr, slateY, slateY + slateH, kBoardTop, kBoardBottom);
+  cairo_fill_preserve(cr);
+  InkedStroke(cr, kWoodLight, 4, 7, kWoodDark);
   // The stock pot whose steam the scene animates.
   RoundRect(cr, 250, 520, 120, 80, 10);
   VerticalGradient(cr, 520, 600, Hex(0xC9D1DA), Hex(0x6E7A88));
