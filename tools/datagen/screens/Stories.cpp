@@ -269,40 +269,67 @@ void Illustration(Canvas& k, int page) {
       cairo_stroke(cr);
       break;
     }
-    case 2:  // cook the dish and bring it to the table
-      Dish(cr, 110, 150, 60, kTomato);
-      Diner(cr, 270, 230, 170, 1, 0);
+    case 2:  // cook what the guest asks for and bring it to the table
+      Diner(cr, 250, 235, 160, 1, 0);
+      Ellipse(cr, 150, 70, 62, 42);  // the order bubble
+      FillStroke(cr, kWhite, kInk, 2);
+      Ellipse(cr, 200, 120, 8, 6);
+      FillStroke(cr, kWhite, kInk, 1.5);
+      Dish(cr, 150, 78, 36, kTomato);
+      Dish(cr, 90, 200, 46, kTomato);
+      BlockArrow(cr, 130, 180, 60, 30);
+      FillStroke(cr, kHoney, kInk, 2);
       break;
-    case 3: {  // coffee makes diners happy
-      RoundRect(cr, 70, 90, 90, 110, 10);
-      FillStroke(cr, Hex(0x8A5A35), kInk, 3);
-      Ellipse(cr, 230, 170, 40, 12);
+    case 3: {  // a coffee cheers the guests up
+      RoundRect(cr, 50, 50, 100, 150, 14);  // the machine
+      VerticalGradient(cr, 50, 200, kTomato.Lighter(0.2), kTomato.Darker(0.25));
+      cairo_fill_preserve(cr);
+      Outline(cr, kInk, 3);
+      RoundRect(cr, 64, 64, 72, 40, 8);
+      FillStroke(cr, Hex(0x2A2A2A), kInk, 2);
+      Ellipse(cr, 84, 84, 6, 6);
+      Ellipse(cr, 116, 84, 6, 6);
+      SetColour(cr, kMint);
+      cairo_fill(cr);
+      cairo_rectangle(cr, 92, 110, 16, 20);  // spout
+      FillStroke(cr, kSteel, kInk, 2);
+      RoundRect(cr, 80, 150, 40, 36, 6);  // the cup under it
       FillStroke(cr, kWhite, kInk, 2);
-      RoundRect(cr, 205, 120, 50, 50, 8);
-      FillStroke(cr, kWhite, kInk, 2);
+      Ellipse(cr, 100, 154, 16, 4);
+      SetColour(cr, Hex(0x6B3E1E));
+      cairo_fill(cr);
+      Diner(cr, 250, 235, 150, 3, 0);
       for (int i = 0; i < 3; ++i) {
-        Heart(cr, 200 + i * 30, 70 - (i % 2) * 15, 26);
+        Heart(cr, 205 + i * 45, 70 - (i % 2) * 18, 28);
         FillStroke(cr, kTomato, kInk, 1.5);
       }
       break;
     }
-    case 4: {  // the battery lights the burners
-      RoundRect(cr, 70, 70, 80, 140, 10);
+    case 4: {  // the battery lights every burner
+      RoundRect(cr, 60, 70, 90, 140, 12);
       VerticalGradient(cr, 70, 210, kSteel.Lighter(0.3), kSteel.Darker(0.3));
       cairo_fill_preserve(cr);
       Outline(cr, kInk, 3);
-      for (int i = 0; i < 3; ++i) {
-        Ellipse(cr, 210 + i * 45, 150, 20, 20);
-        RadialGlow(cr, 210 + i * 45, 150, 22, Hex(0xFFE070), Hex(0xE0401E));
+      RoundRect(cr, 90, 56, 30, 16, 4);  // terminal
+      FillStroke(cr, kSteel.Darker(0.2), kInk, 2);
+      for (int i = 0; i < 4; ++i) {  // charge bars
+        RoundRect(cr, 74, 178 - i * 28, 62, 20, 4);
+        FillStroke(cr, i < 3 ? Hex(0x5CCB5F) : Hex(0x3A4A3A), kInk, 1.5);
+      }
+      for (int i = 0; i < 3; ++i) {  // a row of burners, all lit
+        const double bx = 200 + i * 50, by = 160;
+        Ellipse(cr, bx, by, 22, 22);
+        FillStroke(cr, Hex(0x3A3F48), kInk, 2);
+        Ellipse(cr, bx, by, 15, 15);
+        RadialGlow(cr, bx, by, 17, Hex(0xFFE070), Hex(0xE0401E));
         cairo_fill(cr);
       }
-      cairo_move_to(cr, 120, 60);
-      cairo_line_to(cr, 170, 110);
-      cairo_line_to(cr, 150, 115);
-      cairo_line_to(cr, 190, 150);
-      SetColour(cr, Hex(0xFFE040));
-      cairo_set_line_width(cr, 6);
-      cairo_stroke(cr);
+      cairo_move_to(cr, 155, 110);  // the spark jumping across
+      cairo_line_to(cr, 200, 80);
+      cairo_line_to(cr, 205, 100);
+      cairo_line_to(cr, 280, 75);
+      cairo_line_to(cr, 270, 120);
+      Outline(cr, Hex(0xFFE040), 5);
       break;
     }
     case 5:  // spend coins in the shops
