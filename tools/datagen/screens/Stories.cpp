@@ -166,7 +166,7 @@ void AddGameComplete(Content& c) {
   s.Add("ImagePart", Img("celebration", back, 0, 0));
   for (int i = 0; i < 3; ++i)
     s.Add("ImagePart", {{"HGE", "effects/salut1.psi"}, {"AdditiveBlend", "true"}, {"Name", "fireworks"},
-                        {"Image", spark}, {"Cycle", "-1"}, {"MoveTime", std::to_string(110 + i * 20)},
+                        {"Image", spark}, {"Cycle", "40"}, {"MoveTime", std::to_string(110 + i * 20)},
                         {"X", std::to_string(160 + i * 240)}, {"Y", std::to_string(170 - (i % 2) * 40)},
                         {"Time", std::to_string(30 + i * 40)}});
   // The total line: caption, the total ("coin") and a coin, laid out by the game
