@@ -110,7 +110,7 @@ void BandScenery(cairo_t* cr, int band) {
       cairo_rectangle(cr, x0 + 110, 140, 50, 425);
       VerticalGradient(cr, 140, 565, Hex(0x5FB3E0), Hex(0x2F7FB5));
       cairo_fill(cr);
-      SetColour(cr, kWhite.Alpha(0.7));
+      SetColour(cr, kWhite.WithAlpha(0.7));
       cairo_set_line_width(cr, 1.5);
       for (int i = 0; i < 10; ++i) {
         const double wy = 170 + i * 40, wx = x0 + 118 + (i % 3) * 10;
@@ -253,7 +253,7 @@ void Restaurant(Canvas& k, int restaurant, bool grown) {
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 2);
   // Door and a lit window.
-  RoundRect(cr, w / 2 - 8, h - 12 - 24, 16, 24, 3);
+  RoundedRect(cr, w / 2 - 8, h - 12 - 24, 16, 24, 3);
   FillStroke(cr, look.trim, kInk, 1.5);
   cairo_rectangle(cr, 20, top + 8, 18, 14);
   cairo_rectangle(cr, w - 38, top + 8, 18, 14);
@@ -271,7 +271,7 @@ void Restaurant(Canvas& k, int restaurant, bool grown) {
   }
   if (grown) {
     // A sign board on the roof and a flag.
-    RoundRect(cr, 18, top - 58, w - 36, 20, 5);
+    RoundedRect(cr, 18, top - 58, w - 36, 20, 5);
     FillStroke(cr, look.accent, kInk, 1.5);
     LetteringInBox(cr, look.name, 20, top - 58, w - 40, 20, {Face::Condensed, 11, kInk, kInk, 0, Align::Centre});
     cairo_move_to(cr, w / 2, top - 38);
@@ -289,7 +289,7 @@ void Cloud(Canvas& k) {
   for (auto [x, y, r] : {std::tuple{30.0, 34.0, 20.0}, {55.0, 24.0, 24.0}, {82.0, 34.0, 18.0}}) {
     Ellipse(cr, x, y, r, r * 0.8);
   }
-  SetColour(cr, kWhite.Alpha(0.85));
+  SetColour(cr, kWhite.WithAlpha(0.85));
   cairo_fill(cr);
 }
 

@@ -14,59 +14,11 @@
 
 namespace datagen::screens {
 
-Rgb Rgb::Mix(const Rgb& o, double t) const {
-  return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
-}
-Rgb Rgb::Lighter(double t) const { return Mix({1, 1, 1, a}, t); }
-Rgb Rgb::Darker(double t) const { return Mix({0, 0, 0, a}, t); }
-
-Rgb Hex(std::uint32_t rgb, double alpha) {
-  return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
-}
-
-// ---- canvas ----
-
-Canvas::Canvas(int width, int height)
-    : mWidth(width),
-      mHeight(height),
-      mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      mCr(cairo_create(mSurface)) {
-  cairo_set_antialias(mCr, CAIRO_ANTIALIAS_BEST);
-}
-
-Canvas::~Canvas() {
-  cairo_destroy(mCr);
-  cairo_surface_destroy(mSurface);
-}
-
-std::vector<std::uint8_t> Canvas::Png() const {
-  cairo_surface_flush(mSurface);
-  std::vector<std::uint8_t> bytes;
-  auto append = [](void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<std::vector<std::uint8_t>*>(closure);
-    sink->insert(sink->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-  };
-  if (cairo_surface_write_to_png_stream(mSurface, append, &bytes) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot encode a picture as PNG");
-  return bytes;
-}
-
 void Canvas::Save(Output& out, const std::string& path) const { out.Bytes(path, Png()); }
 
 // ---- paths and sources ----
 
 void SetColour(cairo_t* cr, const Rgb& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
-  radius = std::min({radius, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-  cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-  cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
 
 void VerticalGradient(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom) {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
@@ -82,33 +34,6 @@ void RadialGlow(cairo_t* cr, double cx, double cy, double radius, const Rgb& inn
   cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, outer.a);
   cairo_set_source(cr, p);
   cairo_pattern_destroy(p);
-}
-
-void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn) {
-  cairo_new_sub_path(cr);
-  for (int i = 0; i < points * 2; ++i) {
-    const double angle = turn - M_PI / 2 + i * M_PI / points;
-    const double radius = (i % 2) ? inner : outer;
-    cairo_line_to(cr, cx + radius * std::cos(angle), cy + radius * std::sin(angle));
-  }
-  cairo_close_path(cr);
-}
-
-void Heart(cairo_t* cr, double cx, double cy, double s) {
-  cairo_new_sub_path(cr);
-  cairo_move_to(cr, cx, cy + s * 0.45);
-  cairo_curve_to(cr, cx - s * 0.6, cy + s * 0.05, cx - s * 0.55, cy - s * 0.5, cx, cy - s * 0.22);
-  cairo_curve_to(cr, cx + s * 0.55, cy - s * 0.5, cx + s * 0.6, cy + s * 0.05, cx, cy + s * 0.45);
-  cairo_close_path(cr);
-}
-
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
 }
 
 void Outline(cairo_t* cr, const Rgb& colour, double width) {
@@ -204,15 +129,15 @@ void Panel(Canvas& canvas, double x, double y, double w, double h, const PanelSt
   cairo_t* cr = *canvas;
   if (s.shadow > 0)
     SoftShadow(canvas, s.shadow, 0, s.shadow / 2, 0.45, [&](cairo_t* c) {
-      RoundRect(c, x, y, w, h, s.radius);
+      RoundedRect(c, x, y, w, h, s.radius);
       cairo_fill(c);
     });
-  RoundRect(cr, x, y, w, h, s.radius);
+  RoundedRect(cr, x, y, w, h, s.radius);
   VerticalGradient(cr, y, y + h, s.top, s.bottom);
   cairo_fill_preserve(cr);
   Outline(cr, s.outline, s.border);
   const double inset = s.border + 1.5;
-  RoundRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, std::max(2.0, s.radius - inset));
+  RoundedRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, std::max(2.0, s.radius - inset));
   SetColour(cr, s.rim);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);

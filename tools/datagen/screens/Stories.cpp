@@ -21,11 +21,11 @@ void ComicFrame(Canvas& k, const std::function<void(cairo_t*, double, double)>& 
   cairo_t* cr = *k;
   const double w = k.Width(), h = k.Height();
   cairo_save(cr);
-  RoundRect(cr, 3, 3, w - 6, h - 6, 10);
+  RoundedRect(cr, 3, 3, w - 6, h - 6, 10);
   cairo_clip(cr);
   paint(cr, w, h);
   cairo_restore(cr);
-  RoundRect(cr, 3, 3, w - 6, h - 6, 10);
+  RoundedRect(cr, 3, 3, w - 6, h - 6, 10);
   SetColour(cr, kInk);
   cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
@@ -51,7 +51,7 @@ void PageBackground(Canvas& k) {
   VerticalGradient(cr, 0, kScreenH, Hex(0x5A3A22), Hex(0x2E1C10));
   cairo_fill(cr);
   // Halftone dots, as printed comics have.
-  SetColour(cr, kWhite.Alpha(0.05));
+  SetColour(cr, kWhite.WithAlpha(0.05));
   for (int y = 0; y < kScreenH; y += 14)
     for (int x = (y / 14) % 2 * 7; x < kScreenW; x += 14) {
       Ellipse(cr, x, y, 2.5, 2.5);
@@ -61,7 +61,7 @@ void PageBackground(Canvas& k) {
 
 // Dark caption box: the scene fonts are light, so captions sit on ink.
 void CaptionBox(Canvas& k) {
-  Panel(k, 4, 3, k.Width() - 8, k.Height() - 8, {Hex(0x2F6260, 0.95), Hex(0x1C3E3D, 0.95), kHoney, kWhite.Alpha(0.3), 12, 2.5, 4});
+  Panel(k, 4, 3, k.Width() - 8, k.Height() - 8, {Hex(0x2F6260, 0.95), Hex(0x1C3E3D, 0.95), kHoney, kWhite.WithAlpha(0.3), 12, 2.5, 4});
 }
 
 // ---- openings ----
@@ -237,7 +237,7 @@ void AddCredits(Content& c) {
 // ---- how to play ----
 
 void Tile(cairo_t* cr, double x, double y, double s, const Rgb& colour, int shape) {
-  RoundRect(cr, x + 2, y + 2, s - 4, s - 4, 6);
+  RoundedRect(cr, x + 2, y + 2, s - 4, s - 4, 6);
   VerticalGradient(cr, y, y + s, kCream, kPaper);
   cairo_fill(cr);
   const double cx = x + s / 2, cy = y + s / 2;
@@ -245,7 +245,7 @@ void Tile(cairo_t* cr, double x, double y, double s, const Rgb& colour, int shap
     case 0: Ellipse(cr, cx, cy, s * 0.3, s * 0.3); break;
     case 1: Star(cr, cx, cy, s * 0.34, s * 0.15, 5); break;
     case 2: Heart(cr, cx, cy, s * 0.7); break;
-    default: RoundRect(cr, cx - s * 0.26, cy - s * 0.26, s * 0.52, s * 0.52, 4);
+    default: RoundedRect(cr, cx - s * 0.26, cy - s * 0.26, s * 0.52, s * 0.52, 4);
   }
   FillStroke(cr, colour, kInk, 1.5);
 }
@@ -253,7 +253,7 @@ void Tile(cairo_t* cr, double x, double y, double s, const Rgb& colour, int shap
 void Illustration(Canvas& k, int page) {
   cairo_t* cr = *k;
   const double w = k.Width(), h = k.Height();
-  Panel(k, 6, 6, w - 12, h - 12, {kCream, kPaper, kWoodDark, kWhite.Alpha(0.6), 16, 3, 6});
+  Panel(k, 6, 6, w - 12, h - 12, {kCream, kPaper, kWoodDark, kWhite.WithAlpha(0.6), 16, 3, 6});
   const Rgb colours[] = {kTomato, kLeaf, Hex(0x4FA8E0), kHoney};
   switch (page) {
     case 1: {  // three in a row swap
@@ -263,7 +263,7 @@ void Illustration(Canvas& k, int page) {
           if (row == 1 && col < 3) shape = 1;
           Tile(cr, 50 + col * 52, 30 + row * 52, 52, colours[shape], shape);
         }
-      RoundRect(cr, 48, 80, 160, 56, 8);
+      RoundedRect(cr, 48, 80, 160, 56, 8);
       SetColour(cr, kTomato);
       cairo_set_line_width(cr, 4);
       cairo_stroke(cr);
@@ -281,11 +281,11 @@ void Illustration(Canvas& k, int page) {
       FillStroke(cr, kHoney, kInk, 2);
       break;
     case 3: {  // a coffee cheers the guests up
-      RoundRect(cr, 50, 50, 100, 150, 14);  // the machine
+      RoundedRect(cr, 50, 50, 100, 150, 14);  // the machine
       VerticalGradient(cr, 50, 200, kTomato.Lighter(0.2), kTomato.Darker(0.25));
       cairo_fill_preserve(cr);
       Outline(cr, kInk, 3);
-      RoundRect(cr, 64, 64, 72, 40, 8);
+      RoundedRect(cr, 64, 64, 72, 40, 8);
       FillStroke(cr, Hex(0x2A2A2A), kInk, 2);
       Ellipse(cr, 84, 84, 6, 6);
       Ellipse(cr, 116, 84, 6, 6);
@@ -293,7 +293,7 @@ void Illustration(Canvas& k, int page) {
       cairo_fill(cr);
       cairo_rectangle(cr, 92, 110, 16, 20);  // spout
       FillStroke(cr, kSteel, kInk, 2);
-      RoundRect(cr, 80, 150, 40, 36, 6);  // the cup under it
+      RoundedRect(cr, 80, 150, 40, 36, 6);  // the cup under it
       FillStroke(cr, kWhite, kInk, 2);
       Ellipse(cr, 100, 154, 16, 4);
       SetColour(cr, Hex(0x6B3E1E));
@@ -306,14 +306,14 @@ void Illustration(Canvas& k, int page) {
       break;
     }
     case 4: {  // the battery lights every burner
-      RoundRect(cr, 60, 70, 90, 140, 12);
+      RoundedRect(cr, 60, 70, 90, 140, 12);
       VerticalGradient(cr, 70, 210, kSteel.Lighter(0.3), kSteel.Darker(0.3));
       cairo_fill_preserve(cr);
       Outline(cr, kInk, 3);
-      RoundRect(cr, 90, 56, 30, 16, 4);  // terminal
+      RoundedRect(cr, 90, 56, 30, 16, 4);  // terminal
       FillStroke(cr, kSteel.Darker(0.2), kInk, 2);
       for (int i = 0; i < 4; ++i) {  // charge bars
-        RoundRect(cr, 74, 178 - i * 28, 62, 20, 4);
+        RoundedRect(cr, 74, 178 - i * 28, 62, 20, 4);
         FillStroke(cr, i < 3 ? Hex(0x5CCB5F) : Hex(0x3A4A3A), kInk, 1.5);
       }
       for (int i = 0; i < 3; ++i) {  // a row of burners, all lit

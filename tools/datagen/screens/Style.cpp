@@ -30,7 +30,7 @@ void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTo
   Panel(canvas, margin, margin, w, h, {kWoodLight, kWood, kWoodDark, kWoodLight.Lighter(0.3), 22, 3, margin > 0 ? margin : 0});
   // Grain: faint darker streaks along the frame.
   cairo_save(cr);
-  RoundRect(cr, margin, margin, w, h, 22);
+  RoundedRect(cr, margin, margin, w, h, 22);
   cairo_clip(cr);
   cairo_set_line_width(cr, 1.2);
   for (int i = 0; i < 24; ++i) {
@@ -38,15 +38,15 @@ void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTo
     cairo_move_to(cr, margin, y);
     cairo_curve_to(cr, margin + w * 0.3, y + 3 * std::sin(i), margin + w * 0.7, y - 3 * std::cos(i), margin + w, y);
   }
-  SetColour(cr, kWoodDark.Alpha(0.12));
+  SetColour(cr, kWoodDark.WithAlpha(0.12));
   cairo_stroke(cr);
   cairo_restore(cr);
   const double x0 = margin + frame, y0 = margin + frame, iw = w - 2 * frame, ih = h - 2 * frame;
   SoftShadow(canvas, 5, 0, 2, 0.5, [&](cairo_t* c) {
-    RoundRect(c, x0, y0, iw, ih, 12);
+    RoundedRect(c, x0, y0, iw, ih, 12);
     cairo_fill(c);
   });
-  RoundRect(cr, x0, y0, iw, ih, 12);
+  RoundedRect(cr, x0, y0, iw, ih, 12);
   VerticalGradient(cr, y0, y0 + ih, insideTop, insideBottom);
   cairo_fill_preserve(cr);
   Outline(cr, kWoodDark, 2);
@@ -69,19 +69,19 @@ void ButtonFace(Canvas& canvas, int state, const Rgb& base) {
   const double press = state == 2 ? 1.5 : 0;
   const double x = 2, y = 2 + press, bw = w - 4, bh = h - 5;
   // Lip under the button that the pressed face sinks into.
-  RoundRect(cr, x, 4, bw, h - 5, h / 2.6);
+  RoundedRect(cr, x, 4, bw, h - 5, h / 2.6);
   SetColour(cr, body.Darker(0.45));
   cairo_fill(cr);
-  RoundRect(cr, x, y, bw, bh - press, h / 2.6);
+  RoundedRect(cr, x, y, bw, bh - press, h / 2.6);
   VerticalGradient(cr, y, y + bh, body.Lighter(0.35), body.Darker(0.12));
   cairo_fill_preserve(cr);
   Outline(cr, state == 3 ? Hex(0x6E6A64) : kInk, 1.6);
   // Gloss over the upper half.
-  RoundRect(cr, x + 6, y + 3, bw - 12, (bh - press) * 0.42, h / 4);
-  VerticalGradient(cr, y + 3, y + 3 + bh * 0.42, kWhite.Alpha(state == 3 ? 0.25 : 0.6), kWhite.Alpha(0.05));
+  RoundedRect(cr, x + 6, y + 3, bw - 12, (bh - press) * 0.42, h / 4);
+  VerticalGradient(cr, y + 3, y + 3 + bh * 0.42, kWhite.WithAlpha(state == 3 ? 0.25 : 0.6), kWhite.WithAlpha(0.05));
   cairo_fill(cr);
   if (state == 1) {  // a warm halo says "click me"
-    RoundRect(cr, x + 1, y + 1, bw - 2, bh - press - 2, h / 2.8);
+    RoundedRect(cr, x + 1, y + 1, bw - 2, bh - press - 2, h / 2.8);
     SetColour(cr, Hex(0xFFF7C0, 0.9));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -118,7 +118,7 @@ void SignBoard(Canvas& canvas, const std::string& text, const Rgb& board, const 
   cairo_t* cr = *canvas;
   const double w = canvas.Width(), h = canvas.Height();
   Panel(canvas, 2, 2, w - 4, h - 5, {board.Lighter(0.2), board.Darker(0.15), kInk, board.Lighter(0.5), h / 3, 1.6, 2});
-  TextStyle style{Face::SansBold, h * 0.52, letters, kInk.Alpha(0.8), 1.6, Align::Centre};
+  TextStyle style{Face::SansBold, h * 0.52, letters, kInk.WithAlpha(0.8), 1.6, Align::Centre};
   LetteringInBox(cr, text, 4, 1, w - 8, h - 4, style);
 }
 
@@ -169,7 +169,7 @@ void Chef(cairo_t* cr, double cx, double baseline, double height, int mood, bool
   const Rgb coat = kWhite, trim = kTomato;
   // Legs and shoes.
   for (double side : {-1.0, 1.0}) {
-    RoundRect(cr, cx + side * u * 0.9 - u * 0.5, baseline - u * 2.2, u, u * 2, u * 0.3);
+    RoundedRect(cr, cx + side * u * 0.9 - u * 0.5, baseline - u * 2.2, u, u * 2, u * 0.3);
     FillStroke(cr, Hex(0x39425A), kInk, u * 0.12);
     Ellipse(cr, cx + side * u * 1.0, baseline - u * 0.25, u * 0.7, u * 0.3);
     FillStroke(cr, Hex(0x2B1A10), kInk, u * 0.1);
@@ -206,13 +206,13 @@ void Chef(cairo_t* cr, double cx, double baseline, double height, int mood, bool
   // Head and tall hat.
   CartoonFace(cr, cx, baseline - u * 7.4, u * 1.35, mood);
   const double hatBase = baseline - u * 8.5;
-  RoundRect(cr, cx - u * 1.0, hatBase - u * 0.9, u * 2.0, u * 1.0, u * 0.2);
+  RoundedRect(cr, cx - u * 1.0, hatBase - u * 0.9, u * 2.0, u * 1.0, u * 0.2);
   FillStroke(cr, coat, kInk, u * 0.12);
   for (double dx : {-0.7, 0.0, 0.7}) {
     Ellipse(cr, cx + dx * u, hatBase - u * 1.3, u * 0.75, u * 0.65);
     FillStroke(cr, coat, kInk, u * 0.12);
   }
-  RoundRect(cr, cx - u * 0.95, hatBase - u * 1.0, u * 1.9, u * 0.7, u * 0.1);
+  RoundedRect(cr, cx - u * 0.95, hatBase - u * 1.0, u * 1.9, u * 0.7, u * 0.1);
   SetColour(cr, coat);
   cairo_fill(cr);
 }
@@ -264,7 +264,7 @@ void Dish(cairo_t* cr, double cx, double cy, double radius, const Rgb& food) {
   cairo_fill_preserve(cr);
   Outline(cr, kInk, radius * 0.04);
   Ellipse(cr, cx - radius * 0.2, cy - radius * 0.3, radius * 0.15, radius * 0.07);
-  SetColour(cr, kWhite.Alpha(0.6));
+  SetColour(cr, kWhite.WithAlpha(0.6));
   cairo_fill(cr);
   Ellipse(cr, cx + radius * 0.15, cy - radius * 0.42, radius * 0.12, radius * 0.07);
   FillStroke(cr, kLeaf, kInk, radius * 0.03);
@@ -275,7 +275,7 @@ void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb
   const double u = height / 10;
   auto shine = [&](double top, double bottom) { VerticalGradient(cr, top, bottom, metal.Lighter(0.55), metal.Darker(0.25)); };
   // Base and stem.
-  RoundRect(cr, cx - u * 2.6, baseline - u * 1.3, u * 5.2, u * 1.3, u * 0.3);
+  RoundedRect(cr, cx - u * 2.6, baseline - u * 1.3, u * 5.2, u * 1.3, u * 0.3);
   VerticalGradient(cr, baseline - u * 1.3, baseline, Hex(0x7A4A2A), Hex(0x4A2A14));
   cairo_fill_preserve(cr);
   Outline(cr, kInk, u * 0.14);
