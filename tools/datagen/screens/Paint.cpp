@@ -125,6 +125,18 @@ void BlurSurface(cairo_surface_t* surface, int radius) {
   cairo_surface_mark_dirty(surface);
 }
 
+void ShadedBox(Canvas& canvas, double x, double y, double w, double h, double radius, const Rgb& top,
+               const Rgb& bottom, double blur, double dy, double alpha) {
+  SoftShadow(canvas, blur, 0, dy, alpha, [&](cairo_t* c) {
+    RoundedRect(c, x, y, w, h, radius);
+    cairo_fill(c);
+  });
+  cairo_t* cr = *canvas;
+  RoundedRect(cr, x, y, w, h, radius);
+  VerticalGradient(cr, y, y + h, top, bottom);
+  cairo_fill_preserve(cr);
+}
+
 void Panel(Canvas& canvas, double x, double y, double w, double h, const PanelStyle& s) {
   cairo_t* cr = *canvas;
   if (s.shadow > 0)

@@ -57,6 +57,11 @@ void SoftShadow(Canvas& canvas, double radius, double dx, double dy, double alph
 // Blurs a shadow (black with alpha) in place.
 void BlurSurface(cairo_surface_t* surface, int radius);
 
+// A rounded box with a soft shadow under it (blur, dy, alpha) and a vertical
+// gradient in it; its path stays current for an outline.
+void ShadedBox(Canvas& canvas, double x, double y, double w, double h, double radius, const Rgb& top,
+               const Rgb& bottom, double blur, double dy, double alpha);
+
 // A rounded panel: shadow, gradient body, light rim and dark outline.
 struct PanelStyle {
   Rgb top, bottom, outline, rim;

@@ -436,13 +436,7 @@ void StreetFront(Canvas& k, int r) {
 void MenuBoard(Canvas& k) {
   cairo_t* cr = *k;
   const double w = k.Width(), h = k.Height();
-  SoftShadow(k, 6, 0, 4, 0.4, [&](cairo_t* s) {
-    RoundedRect(s, 6, 6, w - 12, h - 14, 18);
-    cairo_fill(s);
-  });
-  RoundedRect(cr, 6, 6, w - 12, h - 14, 18);
-  VerticalGradient(cr, 6, h - 8, kBoardTop.WithAlpha(0.72), kBoardBottom.WithAlpha(0.8));
-  cairo_fill_preserve(cr);
+  ShadedBox(k, 6, 6, w - 12, h - 14, 18, kBoardTop.WithAlpha(0.72), kBoardBottom.WithAlpha(0.8), 6, 4, 0.4);
   InkedStroke(cr, kWoodLight, 6, 10, kWoodDark);
   // Chalk doodles in the corners: a little whisk and a star.
   Star(cr, w - 40, 40, 14, 6, 5);

@@ -42,13 +42,7 @@ void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTo
   cairo_stroke(cr);
   cairo_restore(cr);
   const double x0 = margin + frame, y0 = margin + frame, iw = w - 2 * frame, ih = h - 2 * frame;
-  SoftShadow(canvas, 5, 0, 2, 0.5, [&](cairo_t* c) {
-    RoundedRect(c, x0, y0, iw, ih, 12);
-    cairo_fill(c);
-  });
-  RoundedRect(cr, x0, y0, iw, ih, 12);
-  VerticalGradient(cr, y0, y0 + ih, insideTop, insideBottom);
-  cairo_fill_preserve(cr);
+  ShadedBox(canvas, x0, y0, iw, ih, 12, insideTop, insideBottom, 5, 2, 0.5);
   Outline(cr, kWoodDark, 2);
   // Brass studs in the corners of the frame.
   for (double sx : {margin + frame / 2, margin + w - frame / 2})

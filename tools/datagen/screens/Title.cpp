@@ -108,13 +108,7 @@ void TitleBackground(Canvas& k) {
   cairo_line_to(cr, slateX + slateW / 2, slateY - 18);
   cairo_line_to(cr, slateX + slateW - 20, slateY);
   Outline(cr, kInk, 2);
-  SoftShadow(k, 4, 2, 3, 0.4, [&](cairo_t* s) {
-    RoundedRect(s, slateX, slateY, slateW, slateH, 8);
-    cairo_fill(s);
-  });
-  RoundedRect(cr, slateX, slateY, slateW, slateH, 8);
-  VerticalGradient(cr, slateY, slateY + slateH, kBoardTop, kBoardBottom);
-  cairo_fill_preserve(cr);
+  ShadedBox(k, slateX, slateY, slateW, slateH, 8, kBoardTop, kBoardBottom, 4, 3, 0.4);
   InkedStroke(cr, kWoodLight, 4, 7, kWoodDark);
   // The stock pot whose steam the scene animates.
   RoundedRect(cr, 250, 520, 120, 80, 10);
