@@ -399,14 +399,14 @@ void CheckMusicCatalogue(Kiln::MusicCatalogue& catalogue, RecordingMusic& music,
     if (!FileExists(f)) problems.push_back("music/music.xml: track " + f + " does not exist");
 }
 
-// The image loader looks for a picture's alpha mask at "dir\_name" and at
-// "_" + the whole path, so only a file name or a leading folder starting with
-// "_" can be mistaken for one; folders further in (the fixed "_shop_icons") cannot.
+// The image reader takes "dir/_name" and "_dir/name" as the alpha mask of
+// "dir/name": a file name or a top folder starting with '_' would be read as
+// another picture's mask. A '_' folder deeper down is an ordinary folder.
 void CheckNames(const std::vector<std::string>& packed, Problems& problems) {
   for (const std::string& name : packed) {
-    const size_t last = name.rfind('\\');
-    const std::string file = last == std::string::npos ? name : name.substr(last + 1);
-    if ((!name.empty() && name[0] == '_') || (!file.empty() && file[0] == '_'))
+    const size_t slash = name.find_last_of('\\');
+    const bool baseName = name[slash == std::string::npos ? 0 : slash + 1] == '_';
+    if (baseName || (!name.empty() && name[0] == '_'))
       problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
   }
 }
