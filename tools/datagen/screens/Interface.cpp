@@ -96,9 +96,14 @@ void AddButtonsAndWindows(Content& c) {
 void Roller(Canvas& k) {
   cairo_t* cr = *k;
   const double w = k.Width(), h = k.Height(), y = h / 2 - 18, rh = 36;
-  // Paper wound round the roller.
+  // Paper wound round the roller, shaded as a cylinder.
   RoundedRect(cr, 30, y - 4, w - 60, rh + 8, 12);
-  VerticalGradient(cr, y - 4, y + rh + 4, Hex(0xE9C98F), Hex(0xA77A42));
+  cairo_pattern_t* roll = cairo_pattern_create_linear(0, y - 4, 0, y + rh + 4);
+  cairo_pattern_add_color_stop_rgb(roll, 0, 0.66, 0.47, 0.26);
+  cairo_pattern_add_color_stop_rgb(roll, 0.35, 0.95, 0.83, 0.6);
+  cairo_pattern_add_color_stop_rgb(roll, 1, 0.55, 0.36, 0.18);
+  cairo_set_source(cr, roll);
+  cairo_pattern_destroy(roll);
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 2);
   // Wooden rod ends with round knobs.
@@ -120,13 +125,14 @@ void AddScrollAndControls(Content& c) {
   Ui(c, "IMAGE_W_WND_SCROLL_BOTTOM", "scroll_bottom", 620, 80, Roller);
   Ui(c, "IMAGE_W_WND_SCROLL_PAPER", "scroll_paper", 600, 460, [](Canvas& k) {
     cairo_t* cr = *k;
+    // Aged parchment: warm in the middle, browner towards the edges, with a
+    // thin gold rule inside; dark enough for the white lettering on it.
     cairo_rectangle(cr, 4, 0, 592, 460);
-    VerticalGradient(cr, 0, 460, Hex(0xB9854B), Hex(0x96622F));
+    RadialGlow(cr, 300, 230, 360, Hex(0xC3915A), Hex(0x8A5A2C));
     cairo_fill(cr);
-    // Darker, slightly ragged side edges and a few fibres.
     for (double x : {4.0, 590.0}) {
       cairo_rectangle(cr, x, 0, 6, 460);
-      SetColour(cr, Hex(0x6E4220, 0.6));
+      SetColour(cr, Hex(0x5E3A1C, 0.6));
       cairo_fill(cr);
     }
     cairo_set_line_width(cr, 1);
@@ -137,6 +143,8 @@ void AddScrollAndControls(Content& c) {
     }
     SetColour(cr, Hex(0x5E3A1C, 0.18));
     cairo_stroke(cr);
+    cairo_rectangle(cr, 26, -2, 548, 464);
+    Outline(cr, Hex(0xE8C27A, 0.55), 2);
   });
   Ui(c, "IMAGE_CHECKBOX", "checkbox", 60, 30, [](Canvas& k) {
     cairo_t* cr = *k;
