@@ -293,6 +293,15 @@ void Cloud(Canvas& k) {
   cairo_fill(cr);
 }
 
+void Bird(Canvas& k) {
+  cairo_t* cr = *k;
+  cairo_move_to(cr, 2, 4);
+  cairo_curve_to(cr, 6, 0, 10, 2, 12, 9);
+  cairo_curve_to(cr, 14, 2, 18, 0, 22, 4);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  InkedStroke(cr, kWhite, 2, 4, kInk);
+}
+
 std::string MapXml(const std::vector<std::string>& houses, const std::vector<std::pair<int, std::string>>& helps) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n<Map>\n";
   for (int i = 0; i < kLevels; ++i) {
@@ -358,6 +367,13 @@ void AddMap(Content& c) {
     const int period = 2400 + i * 600;
     s.Add("ImagePart", Img("cloud" + std::to_string(i), cloud, from, y, {{"Transparency", "170"}}));
     s.Track("Move", Loop(period), "MovePart", {MoveTo(from, y, 0, 0), MoveTo(820, y + 20, 0, period)});
+  }
+  // A pair of gulls crossing the sky now and then.
+  const std::string bird = c.Art("images/map/bird.png", 24, 14, Bird);
+  for (int i = 0; i < 2; ++i) {
+    const double y = 150 + i * 18, from = 820 + i * 30;
+    s.Add("ImagePart", Img("bird" + std::to_string(i), bird, from, y));
+    s.Track("Move", Loop(1800), "MovePart", {MoveTo(from, y, 0, 0), MoveTo(-60 + i * 30, y - 60, 300, 900)});
   }
   s.Add("ProceduraDraw", {{"Name", "path"}, {"Value", "Povar"}});
   c.Scene("levels/ComicsMap.xml", s);
