@@ -226,15 +226,38 @@ void Diner(cairo_t* cr, double cx, double baseline, double height, int variant, 
   VerticalGradient(cr, baseline - u * 6, baseline, shirt.Lighter(0.2), shirt.Darker(0.2));
   cairo_fill_preserve(cr);
   Outline(cr, kInk, u * 0.14);
-  // Hair behind and over the head.
+  // A collar, and arms with hands resting at the sides.
+  cairo_move_to(cr, cx - u * 0.8, baseline - u * 6);
+  cairo_line_to(cr, cx, baseline - u * 5.2);
+  cairo_line_to(cr, cx + u * 0.8, baseline - u * 6);
+  cairo_close_path(cr);
+  FillStroke(cr, kWhite, kInk, u * 0.1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (double side : {-1.0, 1.0}) {
+    cairo_move_to(cr, cx + side * u * 1.6, baseline - u * 5.4);
+    cairo_curve_to(cr, cx + side * u * 2.5, baseline - u * 4.4, cx + side * u * 2.6, baseline - u * 3.2,
+                   cx + side * u * 2.4, baseline - u * 2.4);
+    InkedStroke(cr, shirt.Darker(0.1), u * 0.7, u * 0.95, kInk);
+    Ellipse(cr, cx + side * u * 2.4, baseline - u * 2.2, u * 0.38, u * 0.38);
+    FillStroke(cr, Hex(0xF6C9A0), kInk, u * 0.1);
+  }
+  // Hair behind the head, the face, then the fringe; every third guest wears a bun.
   const double hy = baseline - u * 7.6, r = u * 1.5;
+  if (variant % 3 == 1) {
+    Ellipse(cr, cx, hy - r * 1.2, r * 0.5, r * 0.42);
+    FillStroke(cr, hair, kInk, u * 0.12);
+  }
   Ellipse(cr, cx, hy - r * 0.15, r * 1.12, r * 1.05);
   FillStroke(cr, hair, kInk, u * 0.12);
   CartoonFace(cr, cx, hy, r, mood);
   cairo_save(cr);
   Ellipse(cr, cx, hy - r * 0.15, r * 1.12, r * 1.05);
   cairo_clip(cr);
-  cairo_rectangle(cr, cx - r * 1.2, hy - r * 1.3, r * 2.4, r * 0.75);
+  cairo_move_to(cr, cx - r * 1.2, hy - r * 1.3);
+  cairo_line_to(cr, cx + r * 1.2, hy - r * 1.3);
+  cairo_line_to(cr, cx + r * 1.2, hy - r * (variant % 2 ? 0.45 : 0.6));
+  cairo_curve_to(cr, cx + r * 0.4, hy - r * 0.5, cx - r * 0.2, hy - r * 0.9, cx - r * 1.2, hy - r * 0.55);
+  cairo_close_path(cr);
   SetColour(cr, hair);
   cairo_fill(cr);
   cairo_restore(cr);
