@@ -303,24 +303,25 @@ void Bird(Canvas& k) {
 }
 
 std::string MapXml(const std::vector<std::string>& houses, const std::vector<std::pair<int, std::string>>& helps) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n<Map>\n";
+  Xml x;
+  x.Open("Map");
   for (int i = 0; i < kLevels; ++i) {
     const Point p = LevelPoint(i);
-    xml += "  <Point x=\"" + Num(p.x) + "\" y=\"" + Num(p.y) + "\"";
+    Attrs point{{"x", Num(p.x)}, {"y", Num(p.y)}};
     for (const auto& [level, file] : helps)
-      if (level == i + 1) xml += " mShowComicsHelp=\"" + file + "\"";
-    xml += "/>\n";
+      if (level == i + 1) point.emplace_back("mShowComicsHelp", file);
+    x.Leaf("Point", point);
   }
   for (int r = 1; r <= kRestaurants; ++r) {
     const Point spot = RestaurantSpot(r);
-    for (int grown = 0; grown < 2; ++grown) {
-      const int level = FirstLevelOf(r) + grown * kGrowAfter;
-      xml += "  <PizzeriaPicure Pizzeria=\"" + std::to_string(r) + "\" Level=\"" + std::to_string(level) +
-             "\" x=\"" + Num(spot.x) + "\" y=\"" + Num(spot.y) + "\" xSin=\"6\" ySin=\"4\" Image=\"" +
-             houses[(r - 1) * 2 + grown] + "\"/>\n";
-    }
+    for (int grown = 0; grown < 2; ++grown)
+      x.Leaf("PizzeriaPicure", {{"Pizzeria", std::to_string(r)},
+                                {"Level", std::to_string(FirstLevelOf(r) + grown * kGrowAfter)},
+                                {"x", Num(spot.x)}, {"y", Num(spot.y)}, {"xSin", "6"}, {"ySin", "4"},
+                                {"Image", houses[(r - 1) * 2 + grown]}});
   }
-  return xml + "</Map>\n";
+  x.Close();
+  return XmlDocument(x);
 }
 
 // A help note: the panel ("Win") with its text, and the close button's place

@@ -235,19 +235,21 @@ void AddLogos(Content& c) {
     cairo_fill(cr);
     Lettering(cr, "KILN GAMES", 210, 200, {Face::SansBold, 34, kCream, kInk, 2, Align::Centre});
   });
-  c.File("properties/logos.xml",
-         "<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n"
-         "<LogoAppearence>\n"
-         "  <BeforeStartLoading>\n"
-         "    <ShowLogo time=\"150\" backcolor=\"58,34,18\">\n"
-         "      <Image name=\"" + logo + "\" left=\"400\" top=\"290\" center=\"1\"/>\n"
-         "    </ShowLogo>\n"
-         "  </BeforeStartLoading>\n"
-         "  <OnTitleLoading>\n"
-         "  </OnTitleLoading>\n"
-         "  <OnTitle>\n"
-         "  </OnTitle>\n"
-         "</LogoAppearence>\n");
+  // One logo step on the house's dark wood colour; nothing over the loading
+  // picture or the title, which carry the game's name themselves.
+  Xml x;
+  x.Open("LogoAppearence");
+  x.Open("BeforeStartLoading");
+  x.Open("ShowLogo", {{"time", "150"}, {"backcolor", "58,34,18"}});
+  x.Leaf("Image", {{"name", logo}, {"left", "400"}, {"top", "290"}, {"center", "1"}});
+  x.Close();
+  x.Close();
+  x.Open("OnTitleLoading");
+  x.Close();
+  x.Open("OnTitle");
+  x.Close();
+  x.Close();
+  c.File("properties/logos.xml", XmlDocument(x));
 }
 
 // Steam rises from the pot in three staggered puffs, over and over.
