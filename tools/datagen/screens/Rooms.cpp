@@ -216,13 +216,13 @@ void Exotic(Canvas& k, int r) {
       }
       Pot(cr, cx, h - 8, w * 0.45, h * 0.4, look.awning.Darker(0.2));
       break;
-    case 5: {  // neon star on a stand
+    case 5: {  // a golden star on a stand
       Star(cr, cx, h * 0.35, w * 0.4, w * 0.18, 5);
-      RadialGlow(cr, cx, h * 0.35, w * 0.6, Hex(0xFFF6FF), look.accent);
+      RadialGlow(cr, cx - 6, h * 0.3, w * 0.6, Hex(0xFFF8D0), Hex(0xD9A02A));
       cairo_fill_preserve(cr);
-      Outline(cr, look.accent.Lighter(0.6), 3);
+      Outline(cr, kInk, 2.5);
       cairo_rectangle(cr, cx - 4, h * 0.55, 8, h * 0.4);
-      FillStroke(cr, kSteel, kInk, 1.5);
+      FillStroke(cr, look.trim, kInk, 1.5);
       break;
     }
     default:  // a potted palm (dark bamboo in the lantern house)

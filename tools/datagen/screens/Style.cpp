@@ -1,27 +1,37 @@
 #include "Style.h"
 
 #include <cmath>
+#include <vector>
+
+#include "../art/Palette.h"
+#include "Content.h"
 
 namespace datagen::screens {
 
 using namespace colours;
 
+// The restaurants' own colours come from the shared palette their dining rooms
+// and stoves use; the screens add a name, a deeper wall shade and a sky.
 const RestaurantLook& Look(int restaurant) {
-  // The roadside diner, the seaside grill, the garden bistro, the lantern house
-  // and the grand palace: the same colours their dining rooms and stoves use.
-  static const RestaurantLook table[] = {
-      {"Rosie's Roadside Diner", Hex(0xF3D9B1), Hex(0xDDB98A), Hex(0x9C6B43), Hex(0x7A4A24), Hex(0xD2433A),
-       Hex(0xE8E2D0), Hex(0xB5523B), Hex(0xE4572E), Hex(0x9FDBF7)},
-      {"The Seaside Grill", Hex(0xD8EEF5), Hex(0xA9CFE0), Hex(0xC7B08A), Hex(0x8B6F47), Hex(0x3A8DC8),
-       Hex(0xFFFFFF), Hex(0x2F6F9F), Hex(0x1F9BD1), Hex(0x7EC8EE)},
-      {"The Garden Bistro", Hex(0xE6F0C8), Hex(0xC2D69A), Hex(0xB46A45), Hex(0x5F4123), Hex(0x7DB043),
-       Hex(0xF7F3E3), Hex(0x5E8C31), Hex(0x6BA539), Hex(0xB0E2F5)},
-      {"The Lantern House", Hex(0xF6E3C3), Hex(0xE0C08E), Hex(0x5B2C1A), Hex(0x1E0F0A), Hex(0xC1272D),
-       Hex(0xF2D48F), Hex(0x9E1B1B), Hex(0xE0A526), Hex(0xF5C58A)},
-      {"The Grand Palace", Hex(0xEDE3F5), Hex(0xCDB8E0), Hex(0x6E5A7E), Hex(0x3B2A4E), Hex(0x8E44AD),
-       Hex(0xFFFDF5), Hex(0x5B2C83), Hex(0xE0B84A), Hex(0x2A3566)},
+  struct Extra {
+    const char* name;
+    std::uint32_t wallLow, sky;
   };
-  return table[std::min(std::max(restaurant, 1), 5) - 1];
+  static const Extra extras[kRestaurants] = {
+      {"Rosie's Roadside Diner", 0xDDB98A, 0x9FDBF7}, {"The Seaside Grill", 0xA9CFE0, 0x7EC8EE},
+      {"The Garden Bistro", 0xC2D69A, 0xB0E2F5},      {"The Lantern House", 0xE0C08E, 0xF5C58A},
+      {"The Grand Palace", 0xCDB8E0, 0x2A3566},
+  };
+  static const std::vector<RestaurantLook> looks = [] {
+    std::vector<RestaurantLook> all;
+    for (int r = 0; r < kRestaurants; ++r) {
+      const Palette& p = RestaurantPalette(r);
+      all.push_back({extras[r].name, p.wall, Hex(extras[r].wallLow), p.floor, p.woodDark, p.clothStripe, p.cloth,
+                     p.wallTrim, p.accent, Hex(extras[r].sky)});
+    }
+    return all;
+  }();
+  return looks[std::min(std::max(restaurant, 1), kRestaurants) - 1];
 }
 
 void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTop, const Rgb& insideBottom) {
