@@ -30,10 +30,10 @@
 #include "graphics/SharedImage.h"
 #include "platform/headless/FakePlatform.h"
 #include "platform/headless/NullSoundDevice.h"
-#include "resources/ImageLib.h"
-#include "resources/PakInterface.h"
-#include "resources/ResourceManager.h"
-#include "resources/XMLParser.h"
+#include "files/ImageLib.h"
+#include "files/PakInterface.h"
+#include "app/ResourceManager.h"
+#include "files/XMLParser.h"
 
 namespace datagen {
 
@@ -399,15 +399,14 @@ void CheckMusicCatalogue(Kiln::MusicCatalogue& catalogue, RecordingMusic& music,
     if (!FileExists(f)) problems.push_back("music/music.xml: track " + f + " does not exist");
 }
 
+// The image loader takes "dir/_name" and "_dir/name" as alpha masks of
+// "dir/name": no file name and no top folder may start with "_".
 void CheckNames(const std::vector<std::string>& packed, Problems& problems) {
   for (const std::string& name : packed) {
-    size_t start = 0;
-    for (size_t end = 0; end <= name.size(); ++end) {
-      if (end < name.size() && name[end] != '\\') continue;
-      if (end > start && name[start] == '_')
-        problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
-      start = end + 1;
-    }
+    const size_t slash = name.find_last_of('\\');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (name[0] == '_' || (!base.empty() && base[0] == '_'))
+      problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
   }
 }
 
