@@ -358,6 +358,8 @@ void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades,
     for (const std::string& p : Kiln::LoadLevel(level, player, hooks)) problems.push_back(hooks.mWhere + ": " + p);
     CheckLevelAgainstOtherFiles(level, dishes, facts, hooks.mWhere, problems);
     CheckLevelGuests(level, persons, hooks.mWhere, problems);
+    // The map scene before the level.
+    if (const std::string cut = LevelCutScene(n); !cut.empty()) hooks.CheckScene(cut, hooks.mWhere);
   }
   for (size_t i = 1; i < upgrades.mDecorUpgrades.size(); ++i) {
     const auto& d = upgrades.mDecorUpgrades[i];
