@@ -399,6 +399,9 @@ TEST_F(GetImageTest, MergesAlphaFiles) {
   EXPECT_EQ(First("images/glow"), 0x56FFFFFFu);
   ImageLib::gAlphaComposeColor = 0x00ABCDEF;
   EXPECT_EQ(First("images/glow.png"), 0x56ABCDEFu);
+  // The colour's top byte never overrides the alpha the file gives.
+  ImageLib::gAlphaComposeColor = 0xFFABCDEF;
+  EXPECT_EQ(First("images/glow.png"), 0x56ABCDEFu);
   ImageLib::gAlphaComposeColor = 0xFFFFFF;
 }
 
