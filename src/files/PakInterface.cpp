@@ -1,4 +1,5 @@
 #include "files/PakInterface.h"
+#include "files/FileUtils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,11 +17,6 @@ PakInterfaceBase* gPakInterfaceSlot = nullptr;
 
 platform::FileSystem* Files() {
   return platform::HasCurrent() ? platform::Current().files.get() : nullptr;
-}
-
-std::FILE* OpenDiskFile(const char* name, const char* mode) {
-  if (platform::FileSystem* files = Files()) return files->Open(name, mode);
-  return std::fopen(name, mode);
 }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
@@ -170,7 +166,7 @@ PakFileHandle* PakInterface::FOpen(const char* name, const char* mode) {
       return handle;
     }
   }
-  std::FILE* file = OpenDiskFile(name, mode);
+  std::FILE* file = Kiln::OpenDiskFile(name, mode);
   if (file == nullptr) return nullptr;
   auto* handle = new PakFileHandle;
   handle->mFile = file;
@@ -314,7 +310,7 @@ PakInterfaceBase* GetPakInterface() { return gPakInterfaceSlot; }
 
 PakFileHandle* PakOpen(const char* name, const char* mode) {
   if (PakInterfaceBase* pak = GetPakInterface()) return pak->FOpen(name, mode);
-  std::FILE* file = std::fopen(name, mode);
+  std::FILE* file = Kiln::OpenDiskFile(name, mode);
   if (file == nullptr) return nullptr;
   auto* handle = new PakFileHandle;
   handle->mFile = file;
