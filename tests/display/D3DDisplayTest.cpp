@@ -121,7 +121,7 @@ TEST_F(D3DDisplayTest, CapabilityTestRunsOnlyWhenAskedAndDecidesTheMode) {
 
   // Asked with automatic 3-D: the software renderer fails a scene, 3-D stays off.
   App().mRegKey = "Quillmoor\\Emberdish2";
-  App().mAuto3D = true;
+  App().mAutoEnable3D = true;
   Reset();
   ASSERT_EQ(Open(false), Kiln::DDInterface::RESULT_OK);
   ASSERT_NE(mDisplay->mD3DTester, nullptr);
