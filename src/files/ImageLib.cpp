@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/Jpeg2000.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 
 namespace ImageLib {
 
@@ -354,11 +355,7 @@ bool InitJPEG2000() {
 bool CloseJPEG2000() { return gJpeg2000On.exchange(false); }
 
 Image* DecodeJPEG2000Image(Kiln::ByteSource& source) {
-  platform::ReadSeek input;
-  input.read = [&](void* buffer, int count) { return source.Read(buffer, count); };
-  input.seek = [&](int64_t pos) { return source.Seek(pos); };
-  input.size = [&]() { return source.Size(); };
-  std::optional<platform::DecodedImage> decoded = platform::DecodeJpeg2000(input);
+  std::optional<platform::DecodedImage> decoded = platform::DecodeJpeg2000(source);
   if (!decoded) return nullptr;
   std::unique_ptr<Image> image(NewImage(decoded->width, decoded->height));
   if (!image) return nullptr;

@@ -6,7 +6,7 @@
 
 #include "platform/Platform.h"
 #include "files/FileUtils.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "files/ImageLib.h"
 
 namespace ImageLib {

@@ -355,3 +355,47 @@ int PakEof(PakFileHandle* handle) {
   if (PakInterfaceBase* pak = GetPakInterface()) return pak->FEof(handle);
   return std::feof(handle->mFile);
 }
+
+// --- the pack as a byte source --------------------------------------------------------
+
+namespace Kiln {
+
+namespace {
+
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(PakFileHandle* handle) : mHandle(handle) {}
+  ~FileSource() override { PakClose(mHandle); }
+
+  int Read(void* buffer, int count) override {
+    return count <= 0 ? 0 : std::max(0, PakRead(buffer, 1, count, mHandle));
+  }
+  bool Seek(int64_t pos) override {
+    if (pos < 0 || pos > 0x7FFFFFFF) return false;
+    return PakSeek(mHandle, long(pos), SEEK_SET) == 0;
+  }
+  int64_t Tell() override { return PakTell(mHandle); }
+  int64_t Size() override {
+    if (mSize < 0) {
+      int here = PakTell(mHandle);
+      PakSeek(mHandle, 0, SEEK_END);
+      mSize = std::max(0, PakTell(mHandle));
+      PakSeek(mHandle, here, SEEK_SET);
+    }
+    return mSize;
+  }
+
+ private:
+  PakFileHandle* mHandle;
+  int64_t mSize = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> OpenFileSource(const std::string& fileName) {
+  PakFileHandle* handle = PakOpen(fileName.c_str(), "rb");
+  if (handle == nullptr) return nullptr;
+  return std::make_unique<FileSource>(handle);
+}
+
+}  // namespace Kiln

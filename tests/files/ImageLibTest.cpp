@@ -11,7 +11,7 @@
 
 #include "support/ImageFixtures.h"
 #include "support/ResourceFixture.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace {
 
