@@ -130,9 +130,9 @@ TEST_F(D3DDisplayTest, CapabilityTestRunsOnlyWhenAskedAndDecidesTheMode) {
   EXPECT_FALSE(App().Is3DAccelerationSupported());
   EXPECT_FALSE(App().Is3DAccelerationRecommended());
   // The test runs once per display.
-  Kiln::D3DTester* tester = mDisplay->mD3DTester;
+  Kiln::D3DTester* tester = mDisplay->mD3DTester.get();
   ASSERT_EQ(Open(false), Kiln::DDInterface::RESULT_OK);
-  EXPECT_EQ(mDisplay->mD3DTester, tester);
+  EXPECT_EQ(mDisplay->mD3DTester.get(), tester);
 }
 
 }  // namespace
