@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/CrashReporter.h"
-#include "app/KilnAppBase.h"
+#include "game/app/GameApp.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -20,8 +20,7 @@ int main() {
   platform::SetCurrent(bundle.get());
   int exitCode = 0;
   {
-    // Until the game arrives this is the framework's bare application.
-    Kiln::KilnAppBase app(*bundle);
+    Kiln::GameApp app(*bundle);
     app.Init();
     app.Start();
     exitCode = app.ExitCode();

@@ -321,6 +321,11 @@ void KilnAppBase::Start() {
   WriteSettings();
 }
 
+std::string KilnAppBase::GetUserDataFolder(bool create) {
+  return mPlatform.files ? mPlatform.files->KnownFolderPath(platform::KnownFolder::CommonDocuments, create)
+                         : std::string();
+}
+
 double KilnAppBase::GetLoadingProgress() {
   if (mLoadingFinishedCalled) return 1.0;
   if (!mLoadingThreadStarted) return 0.0;

@@ -282,6 +282,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   // write keeps the old file whole.
   bool WriteBytesToFile(const std::string& fileName, const uint8_t* bytes, int count);
   bool FileExists(const std::string& fileName);
+  // The user's own data folder (saved games live below it); empty when the
+  // system gives none.
+  std::string GetUserDataFolder(bool create);
   bool EraseFile(const std::string& fileName);
 
   // ===== Demo navigation (DemoNavigation.cpp) =======================================

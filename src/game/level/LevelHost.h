@@ -7,6 +7,7 @@ namespace Kiln {
 
 class GroupChair;
 class Image;
+struct PlayerProfile;
 
 class LevelHost {
  public:
@@ -29,6 +30,16 @@ class LevelHost {
   // A coffee taken to a table: its first seated customer drinks it (see
   // LevelState::MoodWithCoffee and HalfHeartsWithCoffee) and hearts burst there.
   virtual void GiveCoffee(GroupChair& /*table*/, double /*strength*/) {}
+
+  // The pointer over the level, kept by the application for the screens.
+  virtual void SetPointer(int /*x*/, int /*y*/) {}
+  virtual int PointerX() const { return 0; }
+  virtual int PointerY() const { return 0; }
+  // The board interface holds the keyboard focus.
+  virtual bool BoardHasFocus() const { return true; }
+  virtual void SetCursor(int /*cursorId*/) {}
+  // The current player; null when there is none.
+  virtual PlayerProfile* Player() { return nullptr; }
 };
 
 }  // namespace Kiln

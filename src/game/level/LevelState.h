@@ -11,6 +11,7 @@
 
 #include "game/app/DishTypes.h"
 #include "game/app/LevelFile.h"
+#include "game/app/UpgradeCatalogue.h"
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/LevelHost.h"
@@ -19,7 +20,9 @@
 
 namespace Kiln {
 
+class Comics;
 class Graphics;
+class Person;
 
 // One side of the swap in progress: the cell and where it stood before.
 struct SwapEnd {
@@ -29,6 +32,15 @@ struct SwapEnd {
 };
 
 using FieldColumn = std::vector<std::unique_ptr<FieldCell>>;   // index 0 = bottom row
+
+// What each of the level's trophy counters counts; the trophy check reads them
+// by these positions.
+enum TrophyCounter {
+  TROPHY_COUNT_BONUS_COINS = 0,   // bonus coins placed on the field
+  TROPHY_COUNT_INCREDIBLE = 1,    // incredible placements in a row
+  TROPHY_COUNT_BATTERY = 2,       // battery firings
+  TROPHY_COUNT_BOMBS = 3,         // bombs exploded, by clicks and by runs
+};
 
 class LevelState : public LevelData {
  public:
@@ -163,6 +175,46 @@ class LevelState : public LevelData {
   double mCoffeeStrength = 0;
   // ===== end of stove block ==================================================
 
+  // ===== Life of the record: preparation, ownership, input ==================
+  // The one-time preparation with the board: catalogues, a first field, device
+  // positions. Returns the problems met (missing or broken catalogue files);
+  // none stops the others.
+  std::vector<std::string> Init();
+  // Everything the record owns beyond one level is released by the destructor.
+  UpgradeCatalogue mUpgradeCatalogue;
+  std::unique_ptr<Comics> mComics;                // the level's own scene
+  std::unique_ptr<Comics> mMapComics;             // the restaurant's shop scene on the map
+  std::unique_ptr<Comics> mLevelCompleteComics;   // made by the application with the screens
+  bool mArrivalLock = false;
+  bool mLevelFailed = false;
+
+  // Input over the level, in screen coordinates (LevelInput.cpp). Click codes
+  // are the widget manager's: 1 left, 2 left double, -1 right, -2 right double,
+  // 3 middle.
+  static constexpr int kLongPressTicks = 30;
+  bool MouseMove(int x, int y);
+  bool MouseDrag(int x, int y);
+  void MouseDown(int x, int y, int clickCode);
+  void MouseUp(int clickCode);
+  void MouseWheel(int delta);
+  void KeyDown(int key);
+  // The field column and row under a point; column -1 outside the field.
+  void UpdatePointerCell(int x, int y);
+  int mPointerColumn = -1, mPointerRow = 0;
+  bool mCarryingRepair = false;
+  int mPressTicks = 0;
+  bool mButtonHeld = false;
+  DishTray* mHoveredTray = nullptr;
+
+ private:
+  void ClickField(int x, int y);
+  void DropCarriedTray();
+  void SendTrayHome(DishTray& tray);
+  void TurnCarriedTray(bool next, int x, int y);
+
+ public:
+  // ===== end of life block ===================================================
+
   LevelHost* mApp;
 
   // level run
@@ -198,7 +250,7 @@ class LevelState : public LevelData {
   // hints
   bool mSideLightningHint = false;
   int mSideLightningX = 0, mSideLightningY = 0;
-  // trophies: the first counts the bonus coins placed, the second the bombs exploded
+  // trophies, indexed by TrophyCounter
   std::array<int, 4> mTrophyCounters{};
   // customers
   std::vector<std::unique_ptr<PersonAnime>> mPersonAnimes;   // indexed by a person's type
