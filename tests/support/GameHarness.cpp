@@ -76,7 +76,7 @@ void WriteFixtureData(const fs::path& folder) {
             "<ResourceManifest>\n" + ManifestGroup("Init", Kiln::InitResourceBindings()) +
                 ManifestGroup("TitleScreen", Kiln::TitleScreenResourceBindings()) +
                 ManifestGroup("Game", Kiln::GameResourceBindings()) + "</ResourceManifest>\n");
-  WriteFlatPng(folder / "images/block.png", 40, 30, 0xFF406080);
+  WriteFlatPng(folder / "images/block.png", 41, 31, 0xFF406080);
   WriteFlatPng(folder / "images/strip.png", 130, 10, 0xFFE0C040);
   const Bytes wav = Wav(1, 22050, 16, SinePcm16(22050, 1, 50, 440));
   WriteText(folder / "sounds/tone.wav", std::string(wav.begin(), wav.end()));
@@ -208,6 +208,13 @@ bool GameHarness::WaitForScreen(const Kiln::Widget* screen, int maxUpdates) {
         return OnScreen(screen) && (transition == nullptr || !OnScreen(transition));
       },
       maxUpdates);
+}
+
+void GameHarness::StartAtTitleOnFixtureData() {
+  UseFixtureData();
+  ASSERT_TRUE(StartGame()) << "exit code " << mExitCode.value_or(-1);
+  ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  ASSERT_TRUE(WaitForScreen(mApp->mTitleWnd.get()));
 }
 
 bool GameHarness::ClickThroughToTitle(const std::string& playerName) {

@@ -33,12 +33,17 @@ std::string GeneratedDataMissing();
 // Where SaveFrame writes (build/gallery).
 std::filesystem::path GalleryDir();
 
-// A small complete data set: a manifest binding every resource id to a few
-// plain pictures, one sound and one font, a short language file and nothing
-// else. Enough for the game to start and walk its screens.
+// A small complete data set: a manifest binding every resource id to one plain
+// 41 x 31 picture (the progress strip: 13 cels of 10 x 10), one sound and one
+// system font; "Text n" as language text n; nothing else. Enough for the game
+// to start and walk its screens.
 void WriteFixtureData(const std::filesystem::path& folder);
 
 class GameHarness : public ::testing::Test {
+ public:
+  // The fixture data, started and walked to the title menu with player "Ann".
+  void StartAtTitleOnFixtureData();
+
  protected:
   GameHarness();
   ~GameHarness() override;
