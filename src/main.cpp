@@ -18,11 +18,13 @@ int main() {
   // The application says so in a message box too; the terminal gets the reason.
   if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
   platform::SetCurrent(bundle.get());
+  int exitCode = 0;
   {
     Kiln::GameApp app(*bundle);
     app.Init();
     app.Start();
+    exitCode = app.ExitCode();
   }
   platform::SetCurrent(nullptr);
-  return 0;
+  return exitCode;
 }

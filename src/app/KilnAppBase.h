@@ -422,6 +422,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   std::string mTitle = "KilnApp";
   std::string mRegKey;
   std::string mChangeDirTo;
+  bool mChangeDirGiven = false;   // named on the command line, not the default
   int mPreferredX = -1, mPreferredY = -1;
   int mWidth = 640, mHeight = 480;
   int mFullScreenBits = 16;
@@ -567,6 +568,11 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   std::vector<DemoMarker> mDemoMarkers;
   // Playback stopped on a broken or drifted stream; nothing more is read from it.
   bool mDemoFailed = false;
+  // The exit status of a run whose replay stopped on an error, so that scripts
+  // can tell a failed replay from a good one.
+  static constexpr int kExitReplayFailed = 3;
+  // What the process should end with once Start has returned.
+  int ExitCode() const { return mDemoFailed ? kExitReplayFailed : 0; }
   std::string mDemoError;
   bool mDebugKeysOn = false;
   TunedValues* mTunedValues = &TunedValues::Process();   // not owned

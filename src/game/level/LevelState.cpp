@@ -196,17 +196,19 @@ bool LevelState::UpdateField() {
 }
 
 void LevelState::CheckIdle() {
-  if (mLevelType != LEVEL_NORMAL) return;
+  // A carried tray pauses the count: the arrows or a rebuild would change the
+  // field under the dish the player is about to put down.
+  if (mLevelType == LEVEL_NORMAL && mCarried == nullptr && !mStopped) {
+    ++mIdleTicks;
+    const int limit = mApp->ProfileLevel() == 1 ? 600 : 800;
+    if (mIdleTicks > limit) {
+      if (!FindPossibleMove()) RebuildField();
+      mIdleTicks = 0;
+    }
+  }
   if (mStopped) {
     mIdleTicks = 0;
     mHintCell = nullptr;
-    return;
-  }
-  ++mIdleTicks;
-  const int limit = mApp->ProfileLevel() == 1 ? 600 : 800;
-  if (mIdleTicks > limit) {
-    if (!FindPossibleMove()) RebuildField();
-    mIdleTicks = 0;
   }
 }
 

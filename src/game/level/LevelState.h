@@ -33,6 +33,15 @@ struct SwapEnd {
 
 using FieldColumn = std::vector<std::unique_ptr<FieldCell>>;   // index 0 = bottom row
 
+// What each of the level's trophy counters counts; the trophy check reads them
+// by these positions.
+enum TrophyCounter {
+  TROPHY_COUNT_BONUS_COINS = 0,   // bonus coins placed on the field
+  TROPHY_COUNT_INCREDIBLE = 1,    // incredible placements in a row
+  TROPHY_COUNT_BATTERY = 2,       // battery firings
+  TROPHY_COUNT_BOMBS = 3,         // bombs exploded, by clicks and by runs
+};
+
 class LevelState : public LevelData {
  public:
   // Ticks a run cell takes to clear, and a lightning victim.
@@ -241,7 +250,7 @@ class LevelState : public LevelData {
   // hints
   bool mSideLightningHint = false;
   int mSideLightningX = 0, mSideLightningY = 0;
-  // trophies: the first counts the bonus coins placed, the second the bombs exploded
+  // trophies, indexed by TrophyCounter
   std::array<int, 4> mTrophyCounters{};
   // customers
   std::vector<std::unique_ptr<PersonAnime>> mPersonAnimes;   // indexed by a person's type
