@@ -81,6 +81,8 @@ TEST_F(LoadingScreenTest, StepsShowForTheirTimeAndTheLinkWaitsForTheirEnd) {
   ASSERT_TRUE(StartGame());
   TitleScreen& screen = *App().mTitleScreen;
   ASSERT_EQ(screen.mLogoSteps.size(), 3u);
+  // Loading ends during the first step (the thread needs nothing of the loop).
+  App().WaitForLoadingThread();
   ASSERT_TRUE(RunUpdates(99));
   EXPECT_EQ(screen.mLogoSteps.size(), 3u);
   // Loading is long over, yet the link waits for the sequence.
