@@ -1,6 +1,12 @@
 // What the level, the scenes and the pixel hunt ask of the application.
+#include <algorithm>
+
 #include "game/app/GameApp.h"
 #include "game/app/LanguageTable.h"
+#include "game/app/LevelPictures.h"
+#include "game/comics/Comics.h"
+#include "game/comics/ComicsPatch.h"
+#include "game/screens/BoardTransition.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
@@ -34,6 +40,116 @@ void GameApp::SetPointer(int x, int y) {
 
 bool GameApp::BoardHasFocus() const {
   return mBoardInterface != nullptr && mWidgetManager->mFocusWidget == mBoardInterface.get();
+}
+
+// ---- reading a level ------------------------------------------------------------------------
+
+int GameApp::DishTypeCount() const {
+  const LevelState* level = Level();
+  return level != nullptr ? static_cast<int>(level->mDishTypes.size()) : 0;
+}
+
+int GameApp::FindDishType(const std::string& name) const {
+  const LevelState* level = Level();
+  if (level == nullptr) return -1;
+  const auto& types = level->mDishTypes;
+  const auto found = std::find_if(types.begin(), types.end(), [&name](const DishType& t) { return t.mName == name; });
+  return found == types.end() ? -1 : static_cast<int>(found - types.begin());
+}
+
+bool GameApp::IsRecipeOwned(const std::string& name) const {
+  const PlayerProfile* player = CurrentPlayer();
+  return player != nullptr &&
+         std::find(player->mOwnedDishes.begin(), player->mOwnedDishes.end(), name) != player->mOwnedDishes.end();
+}
+
+int GameApp::FindPersonType(const std::string& name) const {
+  const LevelState* level = Level();
+  return level != nullptr ? level->FindPersonType(name) : -1;
+}
+
+int GameApp::FirstTableSetIndex(int restaurant) const {
+  const LevelState* level = Level();
+  if (level == nullptr) return -1;
+  const auto& sets = level->mUpgradeCatalogue.mTableUpgrades;
+  for (size_t i = 0; i < sets.size(); ++i) {
+    if (sets[i].mRestaurant == restaurant) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int GameApp::DecorTip(int decorIndex) const {
+  const LevelState* level = Level();
+  if (level == nullptr) return 0;
+  const auto& decor = level->mUpgradeCatalogue.mDecorUpgrades;
+  return decorIndex >= 0 && decorIndex < static_cast<int>(decor.size()) ? decor[static_cast<size_t>(decorIndex)].mTip
+                                                                        : 0;
+}
+
+bool GameApp::EnteringBoard() const {
+  return mTransition != nullptr && mTransition->mTarget != nullptr &&
+         mTransition->mTarget == static_cast<const Widget*>(mBoardInterface.get());
+}
+
+void GameApp::ClearLevel() {
+  if (LevelState* level = Level()) level->Clear();
+}
+
+void GameApp::NewPixelHunt() {
+  if (LevelState* level = Level()) level->mPixelHunt = std::make_unique<PixelHunt>(this);
+}
+
+void GameApp::StartBackgroundScene(const std::string& sceneFile) {
+  LevelState* level = Level();
+  if (level == nullptr) return;
+  level->mComics = std::make_unique<Comics>(this);
+  if (!level->mComics->LoadScript(sceneFile)) Note(level->mComics->GetErrorText());
+}
+
+void GameApp::LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) {
+  LevelState* level = Level();
+  if (level == nullptr) return;
+  if (level->mPixelHunt == nullptr) level->mPixelHunt = std::make_unique<PixelHunt>(this);
+  level->mPixelHunt->Load(descriptionFile);
+  level->mPixelHunt->LoadGroups(groupFile);
+}
+
+void GameApp::QueueDishImages(LevelImageQueue& queue) {
+  if (LevelState* level = Level()) Kiln::QueueDishImages(level->mDishTypes, level->mDishWeights, level->mDishOwned, queue);
+}
+
+void GameApp::QueueTableImages(LevelImageQueue& queue) {
+  // The tables' pictures come with the dining room: each table and chair
+  // takes its step of the progress bar here.
+  const LevelState* level = Level();
+  if (level == nullptr) return;
+  for (const auto& table : level->mTables) queue.AddLoadingSteps(1 + static_cast<int>(table->mChairs.size()));
+}
+
+void GameApp::QueuePersonImages(LevelImageQueue& queue) {
+  if (LevelState* level = Level()) level->QueuePersonImages(queue);
+}
+
+void GameApp::ApplyDecorPatch(int decorIndex, int which) {
+  LevelState* level = Level();
+  if (level == nullptr || level->mComics == nullptr) return;
+  auto& decor = level->mUpgradeCatalogue.mDecorUpgrades;
+  if (decorIndex < 0 || decorIndex >= static_cast<int>(decor.size())) return;
+  const std::string& script = which == 1 ? decor[static_cast<size_t>(decorIndex)].mScript1
+                                         : decor[static_cast<size_t>(decorIndex)].mScript2;
+  ComicsPatch patch(this, level->mComics.get());
+  if (patch.Load(script)) patch.Apply();
+}
+
+Image* GameApp::LoadLevelImage(const std::string& fileName) { return LoadImageFile(fileName); }
+
+void GameApp::LoadingFrameAdvanced() {
+  if (mTransition != nullptr) mTransition->MarkDirty();
+}
+
+void GameApp::RedrawLoadingScreen() {
+  // The level loads inside an update: the bar moves only if the frame is drawn now.
+  Redraw();
 }
 
 // ---- scenes and the pixel hunt ---------------------------------------------------------------

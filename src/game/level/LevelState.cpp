@@ -2,6 +2,8 @@
 
 #include "app/Random.h"
 #include "game/comics/Comics.h"
+#include "game/level/PixelHunt.h"
+#include "graphics/MemoryImage.h"
 
 namespace Kiln {
 

@@ -23,6 +23,7 @@ namespace Kiln {
 class Comics;
 class Graphics;
 class Person;
+class PixelHunt;
 
 // One side of the swap in progress: the cell and where it stood before.
 struct SwapEnd {
@@ -185,6 +186,7 @@ class LevelState : public LevelData {
   std::unique_ptr<Comics> mComics;                // the level's own scene
   std::unique_ptr<Comics> mMapComics;             // the restaurant's shop scene on the map
   std::unique_ptr<Comics> mLevelCompleteComics;   // made by the application with the screens
+  std::unique_ptr<PixelHunt> mPixelHunt;           // the hidden-object search of a pixel-hunt level
   bool mArrivalLock = false;
   bool mLevelFailed = false;
 

@@ -6,6 +6,7 @@
 
 #include "app/Common.h"
 #include "game/app/AlignedText.h"
+#include "game/app/DataFile.h"
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
 #include "game/comics/Comics.h"
@@ -38,18 +39,6 @@ bool Contains(const Rect& rect, int x, int y) {
 int Width(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
 int Height(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
 
-std::string Attribute(const XMLElement& element, const char* name) {
-  auto found = element.mAttributes.find(name);
-  return found != element.mAttributes.end() ? found->second : std::string();
-}
-
-void SetIfGiven(const XMLElement& element, const char* name, int* value) {
-  const std::string text = Attribute(element, name);
-  if (text.empty()) return;
-  int number = 0;
-  StringToInt(text, &number);
-  *value = number;
-}
 }  // namespace
 
 bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
@@ -57,14 +46,14 @@ bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
   while (parser.NextElement(&element)) {
     if (element.mType != XMLElement::TYPE_START) continue;
     if (element.mValue == "URL") {
-      settings->mUrl = Attribute(element, "link");
+      settings->mUrl = AttributeText(element, "link");
     } else if (element.mValue == "Image") {
-      if (const std::string on = Attribute(element, "on"); !on.empty()) settings->mOnImage = on;
-      if (const std::string off = Attribute(element, "off"); !off.empty()) settings->mOffImage = off;
-      SetIfGiven(element, "x", &settings->mRect.mX);
-      SetIfGiven(element, "y", &settings->mRect.mY);
-      SetIfGiven(element, "width", &settings->mRect.mWidth);
-      SetIfGiven(element, "hieght", &settings->mRect.mHeight);   // the file's own spelling
+      if (const std::string on = AttributeText(element, "on"); !on.empty()) settings->mOnImage = on;
+      if (const std::string off = AttributeText(element, "off"); !off.empty()) settings->mOffImage = off;
+      ReadIntAttribute(element, "x", &settings->mRect.mX);
+      ReadIntAttribute(element, "y", &settings->mRect.mY);
+      ReadIntAttribute(element, "width", &settings->mRect.mWidth);
+      ReadIntAttribute(element, "hieght", &settings->mRect.mHeight);   // the file's own spelling
     }
   }
   return !parser.HasFailed();
