@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "game/comics/Comics.h"
+
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
 #include "game/level/LevelState.h"
@@ -157,6 +161,17 @@ TEST_F(GameAppTest, MapAfterTheLastLevelLeadsToTheEndOfTheGame) {
   App().ShowMap();
   EXPECT_EQ(App().mTransition->mTarget, App().mGameCompleteWnd.get());
   EXPECT_EQ(App().mGameCompleteWnd->mTotalScore, 70 * 71 / 2);
+}
+
+TEST_F(GameAppTest, SceneNamingAResourceThatIsNotLoadedIsRefusedWithItsName) {
+  // The loading screen's group, and its click sound with it, is gone by now.
+  std::ofstream(DataDir() / "scene.xml") << R"(<Comics><ImagePart Sound="SOUND_CONTINUE"/></Comics>)";
+  Kiln::Comics scene(&App());
+  EXPECT_NO_THROW(EXPECT_FALSE(scene.LoadScript("scene.xml")));
+  EXPECT_NE(scene.GetErrorText().find("SOUND_CONTINUE"), std::string::npos) << scene.GetErrorText();
+  std::ofstream(DataDir() / "font.xml") << R"(<Comics><ImagePart Type="T" Font="FONT_NONE" Text="a"/></Comics>)";
+  EXPECT_NO_THROW(EXPECT_FALSE(scene.LoadScript("font.xml")));
+  EXPECT_NE(scene.GetErrorText().find("FONT_NONE"), std::string::npos) << scene.GetErrorText();
 }
 
 }  // namespace
