@@ -85,6 +85,12 @@ void WriteFixtureData(const fs::path& folder) {
   WriteText(folder / "properties/lng.xml", texts + "</Language>\n");
 }
 
+bool HarnessGameApp::Redraw() {
+  if (mDrawFrames) return GameApp::Redraw();
+  mHasPendingDraw = false;
+  return false;
+}
+
 // ---- set-up ----------------------------------------------------------------------------------
 
 GameHarness::GameHarness() : mHome(std::make_unique<TempDir>()) {
@@ -139,7 +145,7 @@ void GameHarness::UseDataFolder(const fs::path& folder) { mDataDir = folder; }
 fs::path GameHarness::SaveDir() const { return mHome->Path() / "Quillmoor" / "Emberdish2"; }
 
 bool GameHarness::StartGame() {
-  mApp = std::make_unique<Kiln::GameApp>(*mPlatform);
+  mApp = std::make_unique<HarnessGameApp>(*mPlatform);
   mApp->mCursorThreadEnabled = false;
   mApp->mChangeDirTo = mDataDir.string();
   try {
@@ -190,6 +196,9 @@ bool GameHarness::RunUntil(const std::function<bool()>& condition, int maxUpdate
 }
 
 bool GameHarness::WaitForLoading(int maxUpdates) {
+  // The loading thread runs on real time, the loop on the virtual clock: the
+  // thread is waited for first, then the loop hands over.
+  mApp->WaitForLoadingThread();
   return RunUntil([this] { return mApp->mLoadingFinishedCalled; }, maxUpdates);
 }
 
@@ -284,7 +293,10 @@ platform::CapturedFrame GameHarness::PresentFrame() {
   mApp->mWidgetManager->MarkAllDirty();
   // Out of the loop's pacing: this frame is presented now.
   mApp->mNextDrawTime = mPlatform->Clock().NowMs();
+  const bool drawing = mApp->mDrawFrames;
+  mApp->mDrawFrames = true;
   mApp->Redraw();
+  mApp->mDrawFrames = drawing;
   std::vector<platform::CapturedFrame> frames = mPlatform->Display().Frames();
   return frames.empty() ? platform::CapturedFrame{} : frames.back();
 }

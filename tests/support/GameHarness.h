@@ -39,6 +39,16 @@ std::filesystem::path GalleryDir();
 // to start and walk its screens.
 void WriteFixtureData(const std::filesystem::path& folder);
 
+// The game as the harness runs it: frames are drawn only when a test asks for
+// them (drawing every update would make long runs slow, above all under the
+// sanitizers).
+class HarnessGameApp : public Kiln::GameApp {
+ public:
+  using Kiln::GameApp::GameApp;
+  bool Redraw() override;
+  bool mDrawFrames = false;
+};
+
 class GameHarness : public ::testing::Test {
  public:
   // The fixture data, started and walked to the title menu with player "Ann".
@@ -70,6 +80,8 @@ class GameHarness : public ::testing::Test {
   bool RunUpdates(int count);
   // Runs until the condition holds, at most maxUpdates updates.
   bool RunUntil(const std::function<bool()>& condition, int maxUpdates = 2000);
+  // Waits (in real time) for the loading thread, then runs until the game has
+  // taken over what it loaded.
   bool WaitForLoading(int maxUpdates = 2000);
   bool WaitForDialog(int dialogId, int maxUpdates = 500);
   // Waits until the widget is on screen and no transition is running.
@@ -89,6 +101,8 @@ class GameHarness : public ::testing::Test {
   void Type(const std::string& text);
 
   Kiln::GameApp& App() { return *mApp; }
+  // Draws every frame the loop would draw, as the program does.
+  void DrawEveryFrame(bool on) { mApp->mDrawFrames = on; }
   platform::FakePlatform& Platform() { return *mPlatform; }
   bool Dialog(int dialogId) { return mApp->GetDialog(dialogId) != nullptr; }
   bool OnScreen(const Kiln::Widget* widget);
@@ -107,7 +121,7 @@ class GameHarness : public ::testing::Test {
   std::string mOldDir;
   std::optional<std::string> mOldDataHome;
   std::unique_ptr<platform::FakePlatform> mPlatform;
-  std::unique_ptr<Kiln::GameApp> mApp;
+  std::unique_ptr<HarnessGameApp> mApp;
   std::optional<int> mExitCode;
 };
 

@@ -95,10 +95,9 @@ TitleWnd::TitleWnd(GameApp* app) : mApp(app) {
   LoadPortalButton();
 }
 
-TitleWnd::~TitleWnd() {
-  RemoveChild(mPlayersButton.get());
-  if (mNameDialog != nullptr) mNameDialog->mOnConfirm = nullptr;
-}
+// The application deletes its dialogs, the name question among them, before
+// its screens.
+TitleWnd::~TitleWnd() { RemoveChild(mPlayersButton.get()); }
 
 int TitleWnd::PanWidth() const { return Width(IMAGE_SKOVORODA, 150); }
 int TitleWnd::PanHeight() const { return Height(IMAGE_SKOVORODA, 150); }
@@ -148,8 +147,9 @@ void TitleWnd::Update() {
 
 void TitleWnd::AskFirstName() {
   // The question waits for an answer without blocking the loop; it is asked
-  // once at a time, however many updates pass.
-  if (mNameDialog != nullptr) return;
+  // once at a time, however many updates pass (again only if another window
+  // has taken its place).
+  if (mNameDialog != nullptr && mApp->GetDialog(DIALOG_NAME_ENTRY) == mNameDialog) return;
   auto* dialog = new DialogWithEdit(mApp, mApp->GetText(18), mApp->GetText(7), mApp->GetText(132));
   PlaceOnSmallMonitor(*dialog);
   dialog->SetButtonFont(FONT_DEFAULT_BLUE);
@@ -164,7 +164,6 @@ void TitleWnd::AskFirstName() {
 }
 
 void TitleWnd::NameEntered(const std::string& name) {
-  mNameDialog->mOnConfirm = nullptr;
   mApp->KillDialog(DIALOG_NAME_ENTRY);
   mNameDialog = nullptr;
   mApp->mRoster.Add(name);

@@ -163,6 +163,15 @@ TEST_F(GameAppTest, MapAfterTheLastLevelLeadsToTheEndOfTheGame) {
   EXPECT_EQ(App().mGameCompleteWnd->mTotalScore, 70 * 71 / 2);
 }
 
+TEST_F(GameAppTest, WithoutACurrentPlayerTheFlowStillRuns) {
+  App().mRoster.mCurrentPlayer = -1;
+  EXPECT_EQ(App().GetLevelComicsFile(), "");
+  App().ShowMap();
+  EXPECT_EQ(App().mTransition->mTarget, App().mMapWnd.get());
+  EXPECT_TRUE(App().mBoard->PrepareLevel());
+  EXPECT_TRUE(RunUpdates(5));
+}
+
 TEST_F(GameAppTest, SceneNamingAResourceThatIsNotLoadedIsRefusedWithItsName) {
   // The loading screen's group, and its click sound with it, is gone by now.
   std::ofstream(DataDir() / "scene.xml") << R"(<Comics><ImagePart Sound="SOUND_CONTINUE"/></Comics>)";
