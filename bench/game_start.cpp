@@ -12,7 +12,7 @@
 #include "game/app/GameApp.h"
 #include "game/screens/TitleScreen.h"
 #include "platform/headless/FakePlatform.h"
-#include "resources/PakInterface.h"
+#include "files/PakInterface.h"
 #include "widgets/WidgetManager.h"
 
 namespace {
@@ -25,7 +25,7 @@ void PumpUntil(Kiln::GameApp& app, const std::function<bool()>& done) {
 
 void BM_StartToTitle(benchmark::State& state) {
   const fs::path data(KILN_DATA_DIR);
-  if (!fs::exists(data / "properties")) {
+  if (!fs::exists(data / "main.pak") && !fs::exists(data / "properties")) {
     state.SkipWithError("no generated data: build the `data` target");
     return;
   }

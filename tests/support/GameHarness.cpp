@@ -1,5 +1,6 @@
 #include "support/GameHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -131,13 +132,43 @@ bool GameHarness::UseGeneratedData() {
   return true;
 }
 
-// Tests that damage a copy edit loose files; a packed set has none to edit.
+// Tests that damage a copy edit loose files: a packed set is unpacked into them.
 bool GameHarness::UseCopyOfGeneratedData() {
-  if (!fs::exists(GeneratedDataDir() / "properties")) return false;
+  if (!HasGeneratedData()) return false;
   mDataCopy = std::make_unique<TempDir>();
   fs::copy(GeneratedDataDir(), mDataCopy->Path(), fs::copy_options::recursive);
+  const fs::path pack = mDataCopy->Path() / "main.pak";
+  if (fs::exists(pack)) {
+    const bool unpacked = UnpackInto(pack, mDataCopy->Path());
+    fs::remove(pack);
+    if (!unpacked) return false;
+  }
   UseDataFolder(mDataCopy->Path());
   return true;
+}
+
+bool GameHarness::UnpackInto(const fs::path& pack, const fs::path& folder) {
+  ClearFileLayer();
+  if (!gPakInterface->AddPakFile(pack.string())) return false;
+  std::vector<std::string> names;
+  for (const auto& [key, entry] : gPakInterface->mPakRecordMap) names.push_back(entry.mName);
+  bool whole = true;
+  for (const std::string& name : names) {
+    PakFileHandle* in = gPakInterface->FOpen(name.c_str(), "rb");
+    if (in == nullptr) {
+      whole = false;
+      continue;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (int got; (got = gPakInterface->FRead(buffer, 1, sizeof(buffer), in)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+    gPakInterface->FClose(in);
+    std::string relative = name;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    WriteText(folder / relative, bytes);
+  }
+  ClearFileLayer();
+  return whole && !names.empty();
 }
 
 void GameHarness::UseFixtureData() {
@@ -259,7 +290,12 @@ void GameHarness::Push(const platform::InputEvent& event) {
   for (int i = 0; i < 4; ++i) Pump();
 }
 
-void GameHarness::MoveMouse(int x, int y) { Push(platform::InputEvent::MouseMove(x, y)); }
+void GameHarness::MoveMouse(int x, int y) {
+  if (platform::FakeWindow* window = mPlatform->Windows().Current()) window->SetPointer(x, y, true);
+  Push(platform::InputEvent::MouseMove(x, y));
+  // The cursor thread's work, so that the drawn pointer follows.
+  mApp->CursorThreadStep();
+}
 
 void GameHarness::Press(int x, int y, int button) {
   MoveMouse(x, y);

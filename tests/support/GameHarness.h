@@ -29,6 +29,7 @@ namespace testsupport {
 
 // The generated data folder (build/data); it may not exist yet.
 std::filesystem::path GeneratedDataDir();
+bool HasGeneratedData();
 std::string GeneratedDataMissing();
 // Where SaveFrame writes (build/gallery).
 std::filesystem::path GalleryDir();
@@ -63,8 +64,11 @@ class GameHarness : public ::testing::Test {
   bool UseGeneratedData();
   void UseFixtureData();
   void UseDataFolder(const std::filesystem::path& folder);
-  // A copy of the generated data the test may damage; false when missing.
+  // A copy of the generated data the test may damage, as loose files (a pack
+  // is unpacked); false when there is no generated data.
   bool UseCopyOfGeneratedData();
+  // Writes every file of the pack below the folder; false when it cannot.
+  static bool UnpackInto(const std::filesystem::path& pack, const std::filesystem::path& folder);
   const std::filesystem::path& DataDir() const { return mDataDir; }
   // The save folder of this test ($XDG_DATA_HOME/Quillmoor/Emberdish2/).
   std::filesystem::path SaveDir() const;

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "resources/ByteSource.h"
-#include "resources/XMLParser.h"
+#include "files/ByteSource.h"
+#include "files/XMLParser.h"
 #include "support/GameHarness.h"
 #include "widgets/HyperlinkWidget.h"
 
