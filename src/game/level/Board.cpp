@@ -56,11 +56,7 @@ bool Board::PrepareLevel() {
 }
 
 void Board::StartLevel() {
-  // The profile's level read from the level file (its pictures loaded with the
-  // progress bar showing), then a fresh field and clock.
-  if (PlayerProfile* player = mApp->CurrentPlayer()) {
-    for (const std::string& problem : LoadLevel(*mLevel, *player, *mApp)) mApp->mStartupNotes.push_back(problem);
-  }
+  // A fresh field and clock for the profile's level.
   mLevel->BuildField();
   mLevel->SettleField();
   mLevel->mTick = 0;
