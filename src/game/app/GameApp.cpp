@@ -111,6 +111,9 @@ void GameApp::Note(const std::string& text) {
 }
 
 void GameApp::Init() {
+  // The data is read from the working folder: the program's own folder, unless
+  // it was started in a folder that holds the data (or told one by -changedir).
+  if (FileExists("main.pak") || FileExists("properties\\resources.xml")) mChangeDirTo.clear();
   KilnAppBase::Init();   // its own fatal failures end the program inside it
   if (mShutdown) return;
 
