@@ -145,6 +145,9 @@ class GameApp : public KilnAppBase,
   int PointerY() const override { return mMouseY; }
   bool BoardHasFocus() const override;
   PlayerProfile* Player() override { return mRoster.Current(); }
+  // Reads the current profile's level from the level file into the record,
+  // with this application as the reader's hooks; the level's start calls it.
+  void LoadLevelFile(LevelState& level);
   // LevelLoadHooks: what reading a level asks of the catalogues and the screens
   int DishTypeCount() const override;
   int FindDishType(const std::string& name) const override;

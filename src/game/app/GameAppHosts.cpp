@@ -44,6 +44,12 @@ bool GameApp::BoardHasFocus() const {
 
 // ---- reading a level ------------------------------------------------------------------------
 
+void GameApp::LoadLevelFile(LevelState& level) {
+  PlayerProfile* player = CurrentPlayer();
+  if (player == nullptr) return;
+  for (const std::string& problem : LoadLevel(level, *player, *this)) Note(problem);
+}
+
 int GameApp::DishTypeCount() const {
   const LevelState* level = Level();
   return level != nullptr ? static_cast<int>(level->mDishTypes.size()) : 0;
