@@ -8,11 +8,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "game/app/GameApp.h"
 #include "game/screens/TitleScreen.h"
 #include "platform/headless/FakePlatform.h"
 #include "files/PakInterface.h"
+#include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 
 namespace {
