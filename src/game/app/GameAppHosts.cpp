@@ -48,6 +48,7 @@ void GameApp::LoadLevelFile(LevelState& level) {
   PlayerProfile* player = CurrentPlayer();
   if (player == nullptr) return;
   for (const std::string& problem : LoadLevel(level, *player, *this)) Note(problem);
+  level.ShowTablePictures();
 }
 
 int GameApp::DishTypeCount() const {
@@ -125,11 +126,27 @@ void GameApp::QueueDishImages(LevelImageQueue& queue) {
 }
 
 void GameApp::QueueTableImages(LevelImageQueue& queue) {
-  // The tables' pictures come with the dining room: each table and chair
-  // takes its step of the progress bar here.
-  const LevelState* level = Level();
-  if (level == nullptr) return;
-  for (const auto& table : level->mTables) queue.AddLoadingSteps(1 + static_cast<int>(table->mChairs.size()));
+  LevelState* level = Level();
+  const PlayerProfile* player = CurrentPlayer();
+  if (level == nullptr || player == nullptr) return;
+  // The record keeps the pictures; the tables are pointed at them once loaded
+  // (LoadLevelFile), so that no table owns, or leaks, what it shows.
+  level->mTablePictures.clear();
+  level->mTablePictures.resize(level->mTables.size());
+  std::vector<TablePictureSlots> slots;
+  for (size_t i = 0; i < level->mTables.size(); ++i) {
+    LevelState::TablePictures& pictures = level->mTablePictures[i];
+    pictures.mChairs.resize(level->mTables[i]->mChairs.size());
+    TablePictureSlots slot{&pictures.mTable, &pictures.mPlate, {}};
+    for (auto& chair : pictures.mChairs) slot.mChairImages.push_back(&chair);
+    slots.push_back(std::move(slot));
+  }
+  const LevelImageList& images = level->mLevelImages;
+  const LevelImageLookup findFile = [&images](const std::string& name) -> const std::string* {
+    const LevelImageEntry* entry = images.FindByName(name);
+    return entry != nullptr ? &entry->mFileName : nullptr;
+  };
+  Kiln::QueueTableImages(slots, level->mLevelType, level->mUpgradeCatalogue.mTableUpgrades, *player, findFile, queue);
 }
 
 void GameApp::QueuePersonImages(LevelImageQueue& queue) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/GameApp.h"
+#include "game/app/LevelTables.h"
 #include "game/level/LevelState.h"
 #include "support/GameHarness.h"
 
@@ -35,6 +36,14 @@ TEST_F(GameLevelFileTest, EachKindOfLevelReadsWithItsPictures) {
     EXPECT_FALSE(level.mFrozen);
     EXPECT_EQ(level.mLevelType, app.mInlayLevel[static_cast<size_t>(n - 1)]);
     for (Kiln::Image* product : level.mProductImages) EXPECT_NE(product, nullptr);
+    // Tables and chairs show pictures the level record keeps; a pixel hunt has none.
+    if (level.mLevelType == Kiln::LEVEL_PIXEL_HUNT) continue;
+    EXPECT_FALSE(level.mTables.empty());
+    for (const auto& table : level.mTables) {
+      EXPECT_NE(table->mImage, nullptr);
+      EXPECT_EQ(table->mPlateImage != nullptr, level.mLevelType == Kiln::LEVEL_NORMAL);
+      for (const auto& chair : table->mChairs) EXPECT_NE(chair->mImage, nullptr);
+    }
   }
 }
 
