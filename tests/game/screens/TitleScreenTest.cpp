@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "files/XMLParser.h"
 #include "support/GameHarness.h"
 #include "widgets/HyperlinkWidget.h"

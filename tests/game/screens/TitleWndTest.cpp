@@ -9,7 +9,7 @@
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleScreen.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "files/XMLParser.h"
 #include "support/GameHarness.h"
 #include "widgets/EditWidget.h"
