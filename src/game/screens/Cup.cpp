@@ -18,6 +18,7 @@
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetFlags.h"
+#include "widgets/WidgetManager.h"
 
 namespace Kiln {
 
@@ -57,6 +58,15 @@ TrophyFacts CurrentTrophyFacts(GameApp* app) {
                                                          [](int flag) { return flag != 0; }));
   }
   return facts;
+}
+
+Cup* OpenTrophyRoom(GameApp* app) {
+  auto* cup = new Cup(app);
+  const int w = ImageWidth(IMAGE_MONITOR), h = ImageHeight(IMAGE_MONITOR);
+  cup->Resize(400 - w / 2, 300 - h / 2, w, h);
+  app->AddDialog(kDialogId, cup);
+  app->mWidgetManager->SetFocusWidget(cup);
+  return cup;
 }
 
 Cup::Cup(GameApp* app) : Dialog(IMAGE_MONITOR, nullptr, kDialogId, true, "", "", "", 0), mApp(app) {

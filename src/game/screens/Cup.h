@@ -23,6 +23,11 @@ Point TrophyPanelPlace(double x, double y, int pictureHeight, int w, int h);
 // What the conditions read, from the application's level, profile and map.
 TrophyFacts CurrentTrophyFacts(GameApp* app);
 
+class Cup;
+// Opens the room as every opener does: the monitor's size centred on the
+// screen, registered as its dialog and given the keyboard.
+Cup* OpenTrophyRoom(GameApp* app);
+
 class Cup : public Dialog {
  public:
   static constexpr int kCloseId = 4;

@@ -286,9 +286,7 @@ void TitleWnd::OpenHowToPlay() {
 
 void TitleWnd::OpenTrophyRoom() {
   mApp->PlaySample(SOUND_CLICK);
-  auto* cup = new Cup(mApp);
-  mApp->AddDialog(DIALOG_TROPHY_ROOM, cup);
-  mApp->mWidgetManager->SetFocusWidget(cup);
+  Kiln::OpenTrophyRoom(mApp);
 }
 
 void TitleWnd::ButtonReleased(int id) {
