@@ -52,3 +52,32 @@ SmileIcon SweetnessIcon(int i, double value) {
 }
 
 }  // namespace Kiln
+
+namespace Kiln {
+
+bool DecorOnSale(int d, int r) { return d != kDecorTopLevel && d <= r; }
+
+bool DecorCatalogueComplete(const std::vector<DecorUpgrade>& decor, int r) {
+  return r >= 0 && r + 1 < static_cast<int>(decor.size());
+}
+
+int DecorPrice(const std::vector<DecorUpgrade>& decor, int which, int d, int r) {
+  if (!DecorCatalogueComplete(decor, r)) return 0;
+  auto price = [&](int k) {
+    const DecorUpgrade& entry = decor[static_cast<size_t>(k)];
+    return which == 1 ? entry.mPrice1 : entry.mPrice2;
+  };
+  if (d > r) return price(r + 1);
+  int sum = 0;
+  for (int k = std::max(d, 0) + 1; k <= r + 1; ++k) sum += price(k);
+  return sum;
+}
+
+const TableUpgrade* TableOffer(const std::vector<TableUpgrade>& tables, int pairRestaurant, int level) {
+  const int next = level + 1;
+  if (next < 1 || next >= static_cast<int>(tables.size())) return nullptr;
+  const TableUpgrade& entry = tables[static_cast<size_t>(next)];
+  return entry.mRestaurant == pairRestaurant ? &entry : nullptr;
+}
+
+}  // namespace Kiln

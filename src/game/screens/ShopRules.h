@@ -48,3 +48,24 @@ enum class SmileIcon { Full, Half, Empty };
 SmileIcon SweetnessIcon(int i, double value);
 
 }  // namespace Kiln
+
+namespace Kiln {
+
+struct DecorUpgrade;
+struct TableUpgrade;
+
+// Decor rules for restaurant r (0..4) with the decor's level d (0..5): it can
+// be bought while not yet bought here; the price covers every level skipped.
+constexpr int kDecorTopLevel = 5;
+bool DecorOnSale(int d, int r);
+// Sum of price 1 (which 1) or price 2 (which 2) of entries d + 1 .. r + 1, or
+// entry r + 1 alone when d is beyond r; entries the catalogue lacks cost nothing
+// and make the decor unsellable (see DecorCatalogueComplete).
+int DecorPrice(const std::vector<DecorUpgrade>& decor, int which, int d, int r);
+bool DecorCatalogueComplete(const std::vector<DecorUpgrade>& decor, int r);
+
+// The table set offered to restaurant r with table pair (restaurant, level):
+// the next catalogue entry, when it belongs to the same restaurant.
+const TableUpgrade* TableOffer(const std::vector<TableUpgrade>& tables, int pairRestaurant, int level);
+
+}  // namespace Kiln

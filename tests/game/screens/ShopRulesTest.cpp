@@ -101,3 +101,57 @@ TEST(ShopRulesTest, SweetnessIconsFillHalfAndEmptyByValue) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Kiln::DecorUpgrade> Decor() {
+  std::vector<Kiln::DecorUpgrade> decor(6);
+  for (int k = 0; k < 6; ++k) {
+    decor[static_cast<size_t>(k)].mPrice1 = 10 * k;
+    decor[static_cast<size_t>(k)].mPrice2 = 100 * k;
+  }
+  return decor;
+}
+
+TEST(DecorRulesTest, PriceCoversEverySkippedLevelAndSaleEndsOnceBoughtHere) {
+  const auto decor = Decor();
+  struct Case {
+    int d, r;
+    int price1, price2;
+    bool onSale;
+  } cases[] = {
+      {0, 2, 10 + 20 + 30, 100 + 200 + 300, true},   // never bought: entries 1..3
+      {2, 2, 30, 300, true},                          // the last one skipped: entry 3 alone
+      {3, 2, 30, 300, false},                         // bought here already
+      {4, 2, 30, 300, false},                         // bought further on: entry r + 1 alone
+      {0, 0, 10, 100, true},
+      {4, 4, 50, 500, true},
+      {5, 4, 50, 500, false},                         // every decor bought
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Kiln::DecorPrice(decor, 1, c.d, c.r), c.price1) << c.d << " in " << c.r;
+    EXPECT_EQ(Kiln::DecorPrice(decor, 2, c.d, c.r), c.price2) << c.d << " in " << c.r;
+    EXPECT_EQ(Kiln::DecorOnSale(c.d, c.r), c.onSale) << c.d << " in " << c.r;
+  }
+  // A catalogue short of the restaurant's entry sells nothing there.
+  const std::vector<Kiln::DecorUpgrade> shorter(decor.begin(), decor.begin() + 3);
+  EXPECT_FALSE(Kiln::DecorCatalogueComplete(shorter, 2));
+  EXPECT_TRUE(Kiln::DecorCatalogueComplete(shorter, 1));
+  EXPECT_EQ(Kiln::DecorPrice(shorter, 1, 0, 4), 0);
+}
+
+TEST(DecorRulesTest, TableOfferIsTheNextEntryOfTheSameRestaurant) {
+  std::vector<Kiln::TableUpgrade> tables;
+  for (int r = 0; r < 3; ++r) {
+    tables.push_back({"plain", "chair", r, 2 * r, 0});
+    tables.push_back({"better", "chair", r, 2 * r + 1, 40 + 20 * r});
+  }
+  ASSERT_NE(Kiln::TableOffer(tables, 1, 2), nullptr);
+  EXPECT_EQ(Kiln::TableOffer(tables, 1, 2)->mPrice, 60);
+  EXPECT_EQ(Kiln::TableOffer(tables, 1, 3), nullptr);    // bought: the next entry is another restaurant's
+  EXPECT_EQ(Kiln::TableOffer(tables, 2, 5), nullptr);    // past the end of the catalogue
+  EXPECT_EQ(Kiln::TableOffer(tables, 0, -7), nullptr);   // a broken save
+  EXPECT_EQ(Kiln::TableOffer({}, 0, 0), nullptr);
+}
+
+}  // namespace
