@@ -36,21 +36,6 @@ bool InRect(int x, int y, int left, int top, int w, int h) {
   return x >= left && x < left + w && y >= top && y < top + h;
 }
 
-std::unique_ptr<ButtonWidget> MakeButton(int id, ButtonListener* listener, const std::string& label, int y,
-                                         bool canDisable) {
-  auto button = std::make_unique<ButtonWidget>(id, listener);
-  button->mButtonImage = IMAGE_SMBUTTON;
-  button->mOverImage = IMAGE_SMBUTTON_OVER;
-  button->mDownImage = IMAGE_SMBUTTON_DOWN;
-  if (canDisable) button->mDisabledImage = IMAGE_SMBUTTON_DISABLED;
-  button->SetFont(FONT_DEFAULT_BLUE);
-  for (int colour = 0; colour < 3; ++colour) button->SetColor(colour, Color::White);
-  button->ShowHandCursor(true);
-  button->mLabel = label;
-  const int w = ImageWidth(IMAGE_SMBUTTON);
-  button->Resize(400 - w / 2, y, w, ImageHeight(IMAGE_SMBUTTON));
-  return button;
-}
 }  // namespace
 
 // ---- spot effects -----------------------------------------------------------------------
@@ -121,9 +106,12 @@ UpgradeFish::UpgradeFish(GameApp* app) : Dialog(nullptr, nullptr, kDialogId, tru
   }
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
   const int h = ImageHeight(IMAGE_SMBUTTON);
-  mBuyButton = MakeButton(kBuyId, this, app->GetText(96), 415 - h / 2, true);
+  const int x = 400 - ImageWidth(IMAGE_SMBUTTON) / 2;
+  mBuyButton = MakeShopButton(kBuyId, this, app->GetText(96), true);
+  mBuyButton->Move(x, 415 - h / 2);
   mBuyButton->SetVisible(false);
-  mCloseButton = MakeButton(kCloseId, this, app->GetText(39), 580 - h, false);
+  mCloseButton = MakeShopButton(kCloseId, this, app->GetText(39), false);
+  mCloseButton->Move(x, 580 - h);
   AddChild(mBuyButton.get());
   AddChild(mCloseButton.get());
   RefreshButton();
@@ -441,11 +429,7 @@ void UpgradeFish::DrawInfo(Graphics* g) {
 
 UpgradeFish* OpenUpgradeFish(GameApp* app) {
   auto* shop = new UpgradeFish(app);
-  app->AddDialog(kDialogId, shop);
-  app->mWidgetManager->SetFocusWidget(shop);
-  const int w = ImageWidth(IMAGE_MONITOR);
-  shop->Resize(400 - w / 2, 0, w, ImageHeight(IMAGE_MONITOR));
-  app->PlaySample(SOUND_CLICK);
+  ShowShop(app, kDialogId, shop);
   return shop;
 }
 

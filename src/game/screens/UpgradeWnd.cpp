@@ -30,19 +30,6 @@ constexpr int kDialogId = 1025;
 constexpr int kEscape = 27;
 constexpr int kButtonX = 675;
 
-std::unique_ptr<ButtonWidget> MakeShopButton(int id, ButtonListener* listener, const std::string& label,
-                                             bool canDisable) {
-  auto button = std::make_unique<ButtonWidget>(id, listener);
-  button->mButtonImage = IMAGE_SMBUTTON;
-  button->mOverImage = IMAGE_SMBUTTON_OVER;
-  button->mDownImage = IMAGE_SMBUTTON_DOWN;
-  if (canDisable) button->mDisabledImage = IMAGE_SMBUTTON_DISABLED;
-  button->SetFont(FONT_DEFAULT_BLUE);
-  for (int colour = 0; colour < 3; ++colour) button->SetColor(colour, Color::White);
-  button->ShowHandCursor(true);
-  button->mLabel = label;
-  return button;
-}
 }  // namespace
 
 // ---- construction and state -------------------------------------------------------------
@@ -65,11 +52,11 @@ UpgradeWnd::UpgradeWnd(GameApp* app, int kind, int restaurant, int entryIndex)
   const int w = ImageWidth(IMAGE_SMBUTTON), h = ImageHeight(IMAGE_SMBUTTON);
   const int line = ImageHeight(IMAGE_LINE_BLUE);
   mBuyButton1 = MakeShopButton(kBuy1Id, this, app->GetText(59), true);
-  mBuyButton1->Resize(kButtonX - w / 2, line / 2 - h / 2 + 155, w, h);
+  mBuyButton1->Move(kButtonX - w / 2, line / 2 - h / 2 + 155);
   mBuyButton2 = MakeShopButton(kBuy2Id, this, app->GetText(59), true);
-  mBuyButton2->Resize(kButtonX - w / 2, line / 2 - h / 2 + 330, w, h);
+  mBuyButton2->Move(kButtonX - w / 2, line / 2 - h / 2 + 330);
   mCloseButton = MakeShopButton(kCloseId, this, app->GetText(39), false);
-  mCloseButton->Resize(ImageWidth(IMAGE_MONITOR) / 2 - w / 2, mCloseButtonY, w, h);
+  mCloseButton->Move(ImageWidth(IMAGE_MONITOR) / 2 - w / 2, mCloseButtonY);
   for (ButtonWidget* button : {mBuyButton1.get(), mBuyButton2.get(), mCloseButton.get()}) AddChild(button);
   RefreshButtons();
 }
@@ -493,11 +480,7 @@ UpgradeWnd* OpenUpgradeWnd(GameApp* app, int kind, int entryIndex) {
   const PlayerProfile* player = app->CurrentPlayer();
   const int restaurant = kind == SHOP_DISH && player != nullptr ? player->mRestaurant : -1;
   auto* shop = new UpgradeWnd(app, kind, restaurant, entryIndex);
-  app->AddDialog(kDialogId, shop);
-  app->mWidgetManager->SetFocusWidget(shop);
-  const int w = ImageWidth(IMAGE_MONITOR);
-  shop->Resize(400 - w / 2, 0, w, ImageHeight(IMAGE_MONITOR));
-  app->PlaySample(SOUND_CLICK);
+  ShowShop(app, kDialogId, shop);
   return shop;
 }
 

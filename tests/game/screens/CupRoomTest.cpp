@@ -17,21 +17,14 @@
 #include "game/level/LevelState.h"
 #include "game/screens/Cup.h"
 #include "game/screens/MapWnd.h"
-#include "support/GameHarness.h"
+#include "support/ShopHarness.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
 namespace {
 
-class CupRoomTest : public testsupport::GameHarness {
+class CupRoomTest : public testsupport::ShopHarness {
  protected:
-  void SetUp() override {
-    if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
-    ASSERT_TRUE(StartGame());
-    ASSERT_TRUE(ClickThroughToTitle("Ann"));
-  }
-  Kiln::PlayerProfile& Player() { return *App().CurrentPlayer(); }
-  Kiln::LevelState& Level() { return *App().mBoard->mLevel; }
   Kiln::Cup* Room() { return dynamic_cast<Kiln::Cup*>(App().GetDialog(1090)); }
   Kiln::Cup* Open() { return Kiln::OpenTrophyRoom(&App()); }
   const Kiln::ComicsImage* Node(const std::string& name) {

@@ -12,20 +12,13 @@
 #include "game/screens/UpgradeFish.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleManager.h"
-#include "support/GameHarness.h"
+#include "support/ShopHarness.h"
 #include "widgets/ButtonWidget.h"
 
 namespace {
 
-class UpgradeFishTest : public testsupport::GameHarness {
+class UpgradeFishTest : public testsupport::ShopHarness {
  protected:
-  void SetUp() override {
-    if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
-    ASSERT_TRUE(StartGame());
-    ASSERT_TRUE(ClickThroughToTitle("Ann"));
-  }
-  Kiln::PlayerProfile& Player() { return *App().CurrentPlayer(); }
-  Kiln::LevelState& Level() { return *App().mBoard->mLevel; }
   Kiln::UpgradeFish* Shop() { return dynamic_cast<Kiln::UpgradeFish*>(App().GetDialog(1100)); }
   // In restaurant r, with its plain table set as a level there gives it.
   Kiln::UpgradeFish* Open(int r) {

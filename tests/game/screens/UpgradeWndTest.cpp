@@ -14,19 +14,13 @@
 #include "game/screens/MapWnd.h"
 #include "game/screens/ShopRules.h"
 #include "game/screens/UpgradeWnd.h"
-#include "support/GameHarness.h"
+#include "support/ShopHarness.h"
 #include "widgets/ButtonWidget.h"
 
 namespace {
 
-class UpgradeWndTest : public testsupport::GameHarness {
+class UpgradeWndTest : public testsupport::ShopHarness {
  protected:
-  void SetUp() override {
-    if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
-    ASSERT_TRUE(StartGame());
-    ASSERT_TRUE(ClickThroughToTitle("Ann"));
-  }
-  Kiln::PlayerProfile& Player() { return *App().CurrentPlayer(); }
   const std::vector<Kiln::UpgradeEntry>& Table(int index) {
     return App().mBoard->mLevel->mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
   }
