@@ -169,6 +169,14 @@ TEST_F(UpgradeWndTest, DishPageSellsARecipeOnceAndRefusingClosesWithoutPaying) {
   EXPECT_TRUE(shop->mClosing);
   ASSERT_TRUE(RunUpdates(20));
 
+  // Escape leaves the entry's hover mark as it was; only the buttons clear it.
+  App().mMapWnd->mMenuBook[1].mHovered = true;
+  shop = Open(Kiln::SHOP_DISH, 1);
+  shop->KeyDown(27);
+  ASSERT_TRUE(RunUpdates(21));
+  EXPECT_EQ(Shop(), nullptr);
+  EXPECT_TRUE(App().mMapWnd->mMenuBook[1].mHovered);
+
   // An entry the book does not have shows an empty page and sells nothing.
   shop = Open(Kiln::SHOP_DISH, 7);
   EXPECT_FALSE(shop->mBuyButton1->mVisible);
