@@ -9,7 +9,6 @@ namespace Kiln {
 
 namespace {
 
-constexpr int kIncredibleStreak = 1;   // index in the trophy counters
 constexpr int kStreakKept = 3;         // a streak this long stays for the level
 
 int FloorDiv(int a, int b) { return static_cast<int>(std::floor(static_cast<double>(a) / b)); }
@@ -82,9 +81,9 @@ bool LevelState::PlaceCarriedTray() {
   tray->mCookClock = d.mCookTime * 100 / ((mCookSpeed + 10) * 10);
   tray->mCooked = false;
 
-  int& streak = mTrophyCounters[kIncredibleStreak];
+  int& streak = mTrophyCounters[kTrophyIncredible];
   const int score = mLevelType == LEVEL_NORMAL ? ScorePlacement(*tray) : 0;
-  const auto badge = [&](Image* image, int x, int y) { mApp->ShowFloatingPicture(image, x, y); };
+  const auto badge = [&](Image* image, int x, int y) { ShowPulsePicture(image, x, y); };
   const auto centred = [&](Image* image) {
     const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
     badge(image, tx - w / 2, ty - h / 2);

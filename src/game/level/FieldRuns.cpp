@@ -129,7 +129,7 @@ bool LevelState::FindRuns() {
 
   if (found) {
     if (mRunsInCascade > 1 && !mFieldSettling) {
-      mApp->ShowCascadeTexts(textX, textY, mRunsInCascade - 1);
+      ShowCascadeTexts(textX, textY, mRunsInCascade - 1);
       if (mRunsInCascade >= mComboCountBomb) {
         mPendingBombRuns = mRunsInCascade;
         mPendingBombX = textX;
@@ -173,7 +173,7 @@ void LevelState::ProcessClearedCells() {
         if (cell.mBomb > 0) {
           ExplodeBomb(cell);
           cell.mBomb = 0;
-          ++mTrophyCounters[1];
+          ++mTrophyCounters[kTrophyBombs];
         }
         if (cell.mRunLength == 4 && !IsCellUnderTray(cell) && mApp->ProfileLevel() >= 2) {
           SpawnEffect("effects/collaps2.psi", cell.mX, cell.mY);
@@ -303,7 +303,7 @@ void LevelState::AppearIceCream(int x, int y) {
       if (!cell->HitTest(x, y)) continue;
       cell->TurnIntoBonusCoin();
       SpawnEffect("effects/drink_appear.psi", cell->mX, cell->mY);
-      ++mTrophyCounters[0];
+      ++mTrophyCounters[kTrophyCoinsPlaced];
       mApp->PlaySample(SOUND_APPEAR_ICECREAM);
       return;
     }

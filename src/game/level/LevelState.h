@@ -11,15 +11,24 @@
 
 #include "game/app/DishTypes.h"
 #include "game/app/LevelFile.h"
+#include "game/app/UpgradeCatalogue.h"
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
+#include "game/level/FloatingItems.h"
 #include "game/level/LevelHost.h"
+#include "game/level/TrophyCheck.h"
 #include "game/level/PersonAnime.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
 
+class Comics;
+class Font;
 class Graphics;
+class MemoryImage;
+class Person;
+class PixelHunt;
+struct PlayerProfile;
 
 // One side of the swap in progress: the cell and where it stood before.
 struct SwapEnd {
@@ -36,9 +45,6 @@ class LevelState : public LevelData {
   static constexpr int kRunDyingTicks = 51;
   static constexpr int kLightningDyingTicks = 25;
   static constexpr int kSwapTicks = 15;
-  // A fresh field resolves its own runs; with too few product kinds it never
-  // could, so settling gives up after this many passes.
-  static constexpr int kSettleMaxPasses = 100000;
 
   explicit LevelState(LevelHost* host);
   LevelState(const LevelState&) = delete;
@@ -80,6 +86,9 @@ class LevelState : public LevelData {
   // False when a swap without a run was sent back (the tick ends there).
   bool UpdateField();
   void UpdateCells();
+  // A swap whose cells have arrived is kept or sent back, and a field that
+  // came to rest is searched for runs. False when the swap went back.
+  bool JudgeSwapAndRuns();
   // Idle ticks lead to a move hint, or to a new field when no move is left.
   void CheckIdle();
 
@@ -162,6 +171,166 @@ class LevelState : public LevelData {
   double mBatteryChargeReduction = 0;
   double mCoffeeStrength = 0;
   // ===== end of stove block ==================================================
+
+  // ===== Level life: start, tick, drawing, end, money, floating items ========
+  // The modal windows the level opens, by dialog id.
+  static constexpr int kDialogMiniGame = 1050;
+  static constexpr int kDialogLevelComplete = 1016;
+  static constexpr int kDialogLevelFailed = 1006;
+  // Level start (LevelStart.cpp): the player's next level, loaded, its field
+  // built and settled, the attempt's counters reset, music and intro texts.
+  void StartLevel();
+  // The retry bonus in seconds after failed attempts, capped by restaurant.
+  int RetryTimeBonus() const;
+  // Level tick (LevelTick.cpp): one update of the level, in the fixed order.
+  void Update();
+  void UpdateEditorPersons();
+  // The level clock's share of a tick (called on the update counts that step it).
+  void StepClock();
+  // Level drawing (LevelDraw.cpp).
+  void Draw(Graphics* g);
+  void DrawTables(Graphics* g);
+  void DrawFloatingItems(Graphics* g);
+  void DrawCarriedCup(Graphics* g, int offsetX, int offsetY);
+  // The clock's cel for the time left: 0 when full, never negative.
+  int ClockCel(int cels) const;
+  // Level end (LevelEnd.cpp).
+  void CheckLevelEnd();
+  bool GrantEndBonuses();
+  void RemoveLeavingCustomers();
+  // Level effects (LevelEffects.cpp): the sixteen templates of the particle layer.
+  void LoadEffectTemplates();
+  // Feedback (LevelFeedback.cpp).
+  void SprayHearts(int x, int y);
+  void SpawnTrail(int x0, int y0, int x1, int y1, int steps);
+  void CollectBonusCoin(FieldCell& cell);
+  // Trophies and recipes (TrophyCheck.cpp).
+  bool HasNewTrophy() const;
+  bool IsRecipeOwned(const std::string& name) const;
+  // Money and field effects (LevelMoney.cpp): what the level shows itself.
+  void AnnounceGoal(Image* image, int sound);
+  void ShowCascadeTexts(int x, int y, int extraRuns);
+  // A picture that pulses in place: the placement and cooking-combo badges.
+  FloatingItem* ShowPulsePicture(Image* image, int x, int y);
+  FloatingItem* AddFloatingItem(Image* image, float x, float y, float velX, float velY, int life);
+  // A white text line rising from (x, y) and fading in: the "+n" payouts.
+  FloatingItem* AddRisingText(const std::string& text, Font* font, int x, int y, int life);
+  // The player's profile; null without one (tests, tools).
+  PlayerProfile* Player() const { return mApp->CurrentPlayer(); }
+
+  // Dining-room operations the tick and the end call (the room defines them).
+  void ArriveScriptedGroups();
+  void ArriveRandomGroup();
+  void StartInlayStage();
+  void UpdateTables();
+  void ServeFinishedTrays();
+  void RecycleTables();
+  void UpdateTrays();
+  void DrawTray(Graphics* g, DishTray& tray);
+  // Trays still first, then flying ones; the carried one is left for last.
+  void DrawTrays(Graphics* g);
+  // Tutorial hints and pointer tracking the tick calls (defined with them).
+  void UpdateHints();
+  void RefreshHover();
+
+  // level run
+  bool mLevelFailed = false;
+  int mRetryCount = 0;
+  int mTimeUpTick = -1;   // update count of the time-up sound; -1 before it
+  bool mResultOpened = false;   // a result window has opened for this attempt
+  // money of the attempt
+  int mServiceMoney = 0;
+  int mServedCount = 0;
+  int mLostCount = 0;
+  int mBonusCoins = 0;
+  int mExtraCoins = 0;
+  // scene, mini-game and the field picture the level loaded
+  std::unique_ptr<Comics> mComics;
+  std::unique_ptr<PixelHunt> mPixelHunt;
+  std::unique_ptr<MemoryImage> mLoadedBackground;   // what mBackgroundImage shows
+  // dining room
+  std::vector<std::unique_ptr<Person>> mCustomers;
+  Person* mHoveredPerson = nullptr;
+  int mArrivalTimer = 500;
+  bool mArrivalLock = false;
+  bool mTablesCycling = false;
+  // Inlay levels
+  int mInlayTicks = 0;
+  bool mInlayReady = false;
+  bool mInlaySkipped = false;
+  std::string mInlaySkipLabel;
+  bool mSkipReadySoundPlayed = false;   // once per run
+  int mInlayCoins = 0;
+  bool mInlayStageOver = false;
+  // pointer and press
+  bool mButtonHeld = false;
+  int mPressTicks = 0;
+  bool mHoverRefreshPending = false;
+  int mPointerColumn = -1, mPointerRow = -1;
+  bool mCarryingRepair = false;
+  int mRepairArrowOffset = 1;
+  int mRepairArrowStep = 1;
+  // hints
+  bool mMoneyShown = false;
+  bool mFieldHintsOn = true;
+  int mHintDelay = 0;
+  bool mHintTrayPending = false;
+  // floating items over the level and the map, drawn in list order
+  std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
+  // The device tables of the upgrade catalogue, read once with the board.
+  std::array<std::vector<UpgradeEntry>, kNumUpgradeTables> mUpgradeLevels;
+  // Which upgrade table, looked up at which profile slot, gives what the level uses.
+  static constexpr int kUpgradeFieldWidth = 0, kSlotFieldWidth = 4;
+  static constexpr int kUpgradeCookSpeed = 1, kSlotCookSpeed = 5;
+  static constexpr int kUpgradeCoffeeCapacity = 2, kSlotCoffeeCapacity = 1;
+  static constexpr int kUpgradeCoffeeStrength = 3, kSlotCoffeeStrength = 0;
+  static constexpr int kUpgradeBatteryReduction = 4, kSlotBatteryReduction = 2;
+  static constexpr int kUpgradeBatteryDuration = 5, kSlotBatteryDuration = 3;
+  // The value bought, truncated toward zero as the level uses it; 0 when the
+  // player or the entry is missing.
+  int UpgradeValue(int table, int profileSlot) const;
+  double UpgradeEntryValue(int table, int profileSlot) const;
+
+ private:
+  // Level start.
+  void ApplyUpgradeValues();
+  void LoadFieldPicture();
+  void ShiftDiningRoomLeft(int dx);
+  void PutTablesAtIntroStart();
+  void ResetAttempt();
+  void ShowIntroTexts();
+  void DropCellsIn();
+  // Level tick.
+  void SlideTablesIn();
+  void UpdateFloatingItems();
+  void OnFloatingArrive(int kind, int life);
+  template <typename TimeUp>
+  void StepFirstLevelClock(const TimeUp& timeUp);
+  void UpdateInlayButton();
+  void UpdateArrivals();
+  void BounceRepairArrow();
+  void UpdateBurnerGlow();
+  // Level drawing.
+  void DrawHud(Graphics* g);
+  void DrawClock(Graphics* g);
+  void DrawCoffeeMachine(Graphics* g);
+  void DrawBattery(Graphics* g);
+  void DrawCoffeeCup(Graphics* g);
+  void DrawInlayButton(Graphics* g);
+  // Level end.
+  void CheckInlayEnd();
+  void CheckPixelHuntEnd();
+  void CheckNormalEnd();
+  void StopInput();
+  void CloseLevel();
+  void OpenLevelComplete();
+  void FlyBonusCoin(int fromX, int fromY, int toX, int toY);
+  void ClearChairs();
+  void ClearCustomers();
+  bool PayBurnerRow(int row);
+
+ public:
+  // ===== end of level life block =============================================
 
   LevelHost* mApp;
 

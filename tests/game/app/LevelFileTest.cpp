@@ -360,8 +360,10 @@ TEST_F(LevelFileTest, AbsentAttributesKeepOrDefault) {
   WriteLevels(R"(<Level Num="5"><Coin/><Products/><GroupPersons/><Board/><Tables/></Level>)");
   mLevel.mTimeButton = 33;
   Load(5);
+  // A level without its own time starts from the default, not from level 1's.
+  EXPECT_EQ(mLevel.mBaseTime, 120);
+  EXPECT_EQ(mLevel.mTimeLeft, 120);
   // Kept from level 1.
-  EXPECT_EQ(mLevel.mTimeLeft, 90);
   EXPECT_EQ(mLevel.mGoal, 300);
   EXPECT_EQ(mLevel.mExpertGoal, 450);
   EXPECT_EQ(mLevel.mLightWeight, 7);
