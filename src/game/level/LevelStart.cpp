@@ -27,8 +27,8 @@ constexpr int kIntroDelay = 50;
 constexpr int kIntroFadeIn = 5;
 // A settled field never keeps a run; a settle that does not end within this
 // many passes starts again from a new random field.
-constexpr int kSettlePassesPerTry = 2000;
-constexpr int kSettleTries = 50;
+constexpr int kSettlePassesPerTry = 500;
+constexpr int kSettleTries = 20;
 
 std::string Number(int value) {
   char text[16];

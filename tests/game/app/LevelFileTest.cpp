@@ -490,3 +490,33 @@ TEST_F(LevelFileTest, ProblemsNameTheFileAndLine) {
 
 }  // namespace
 }  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(LevelFileTest, ProductKindsAreAtLeastThreeAndAtMostThePictures) {
+  struct Case {
+    const char* tips;
+    int products;
+    int kinds;
+    const char* problem;
+  };
+  const Case cases[] = {{"2", 5, 3, "below 3"}, {"0", 5, 3, "below 3"}, {"7", 4, 4, "exceeds"}, {"4", 5, 4, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tips);
+    std::string products;
+    for (int i = 0; i < c.products; ++i) products += "<Prod Name=\"p" + std::to_string(i) + "\"/>";
+    WriteLevels(std::string("<Level Num=\"1\" TipsCount=\"") + c.tips + "\"><Products>" + products +
+                "</Products></Level>");
+    const std::vector<std::string> problems = Load(1);
+    EXPECT_EQ(mLevel.mTipsCount, c.kinds);
+    if (c.problem) {
+      EXPECT_THAT(problems, testing::Contains(HasSubstr(c.problem)));
+    } else {
+      EXPECT_THAT(problems, testing::Not(testing::Contains(HasSubstr("TipsCount"))));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gametest

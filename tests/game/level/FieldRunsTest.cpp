@@ -213,3 +213,23 @@ TEST_F(RunsTest, MoneyNeverFallsBelowZeroAndAnnouncesOneGoal) {
 
 }  // namespace
 }  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(RunsTest, CoinsAndBombsCarryNoLightning) {
+  for (bool bomb : {false, true}) {
+    SCOPED_TRACE(bomb);
+    Kiln::FieldCell& cell = Cell(2, 3);
+    cell.mElectrified = true;
+    if (bomb) {
+      cell.TurnIntoBomb();
+    } else {
+      cell.TurnIntoBonusCoin();
+    }
+    EXPECT_FALSE(cell.mElectrified);
+  }
+}
+
+}  // namespace
+}  // namespace gametest
