@@ -22,7 +22,7 @@ class BenchHost : public Kiln::LevelHost {
   int UpdateCount() const override { return mUpdateCount; }
   void PlaySample(int) override {}
   int ProfileLevel() const override { return mPlayer.mLevel; }
-  Kiln::PlayerProfile* CurrentPlayer() override { return &mPlayer; }
+  Kiln::PlayerProfile* Player() override { return &mPlayer; }
   int mUpdateCount = 0;
   Kiln::PlayerProfile mPlayer;
 };

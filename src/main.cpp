@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/CrashReporter.h"
-#include "app/KilnAppBase.h"
+#include "game/app/GameApp.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -18,12 +18,13 @@ int main() {
   // The application says so in a message box too; the terminal gets the reason.
   if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
   platform::SetCurrent(bundle.get());
+  int exitCode = 0;
   {
-    // Until the game arrives this is the framework's bare application.
-    Kiln::KilnAppBase app(*bundle);
+    Kiln::GameApp app(*bundle);
     app.Init();
     app.Start();
+    exitCode = app.ExitCode();
   }
   platform::SetCurrent(nullptr);
-  return 0;
+  return exitCode;
 }

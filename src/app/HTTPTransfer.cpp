@@ -17,6 +17,11 @@ HTTPTransfer gHTTPTransfer;
 namespace {
 
 constexpr int kReadChunk = 256;        // bytes asked of each receive
+// What a reply may hold. Replies to our requests are short; anything past these
+// is a broken or hostile server, refused before it costs memory or time.
+constexpr size_t kMaxHeaderLineBytes = 8192;
+constexpr int kMaxHeaderLines = 100;
+constexpr size_t kMaxBodyBytes = 4u << 20;
 constexpr int kSocketPollMs = 100;     // a stop is noticed within this time
 constexpr int kWaitUntilDoneStepMs = 20;
 
@@ -214,6 +219,24 @@ void HTTPTransfer::RunTransfer() {
   mEnded.notify_all();
 }
 
+namespace {
+
+// The end of the line starting at start, looking only at bytes not searched
+// before: a long line arriving in small pieces is scanned once, not once per piece.
+size_t FindLineEnd(const std::string& buffer, size_t start, size_t* scanned) {
+  const size_t from = std::max(start, *scanned);
+  const size_t end = buffer.find("\r\n", from);
+  if (end != std::string::npos) {
+    *scanned = 0;
+    return end;
+  }
+  // A CR at the very end may yet be followed by its LF.
+  *scanned = buffer.empty() ? 0 : buffer.size() - 1;
+  return std::string::npos;
+}
+
+}  // namespace
+
 void HTTPTransfer::ReceiveReply(void* connection) {
   std::string buffer;       // received and not yet taken; the front is dropped as it is used
   size_t p = 0;
@@ -221,16 +244,30 @@ void HTTPTransfer::ReceiveReply(void* connection) {
   int chunkLeft = 0;        // bytes of the current chunk still to come
   int trailerLeft = 0;      // bytes of the CR LF that closes a chunk
   int contentLeft = 0;      // identity body with a length: bytes still to come
+  size_t scanned = 0;       // where the search for a line end goes on: bytes before it hold none
+  int headerLines = 0;
+  // Past a limit nothing of the reply is kept: it is no reply of ours.
+  auto refuse = [this] {
+    mContent.clear();
+    Finish(RESULT_HTTP_ERROR);
+  };
 
   while (!mStop) {
     // Take everything the buffer holds.
     while (!mStop && !complete) {
       const size_t available = buffer.size() - p;
       if (!headersDone) {
-        const size_t end = buffer.find("\r\n", p);
-        if (end == std::string::npos) break;
+        const size_t end = FindLineEnd(buffer, p, &scanned);
+        if (end == std::string::npos) {
+          if (available > kMaxHeaderLineBytes) refuse();
+          break;
+        }
         const std::string line = buffer.substr(p, end - p);
         p = end + 2;
+        if (++headerLines > kMaxHeaderLines) {
+          refuse();
+          break;
+        }
         if (!sawStatus) {
           sawStatus = true;
           // A reply must open with its status line; anything else is no reply of ours.
@@ -254,7 +291,12 @@ void HTTPTransfer::ReceiveReply(void* connection) {
         } else if (StartsWith(line, "Transfer-Encoding: ")) {
           chunked = line.substr(19) != "identity";
         } else if (StartsWith(line, "Content-Length: ")) {
-          mContentLength = std::max(std::atoi(line.c_str() + 16), 0);
+          const long long length = std::strtoll(line.c_str() + 16, nullptr, 10);
+          if (length > static_cast<long long>(kMaxBodyBytes)) {
+            refuse();
+            break;
+          }
+          mContentLength = static_cast<int>(std::max(length, 0LL));
           lengthKnown = true;
         }
       } else if (chunked) {
@@ -264,12 +306,19 @@ void HTTPTransfer::ReceiveReply(void* connection) {
           p += static_cast<size_t>(k);
           trailerLeft -= k;
         } else if (chunkLeft == 0) {
-          const size_t end = buffer.find("\r\n", p);
-          if (end == std::string::npos) break;
+          const size_t end = FindLineEnd(buffer, p, &scanned);
+          if (end == std::string::npos) {
+            if (available > kMaxHeaderLineBytes) refuse();
+            break;
+          }
           int size = 0;
           // A size line that does not read as a number ends the body, as the last chunk does.
           if (!StringToInt("0x" + Trim(buffer.substr(p, end - p)), &size) || size <= 0) {
             complete = true;
+            break;
+          }
+          if (static_cast<size_t>(size) > kMaxBodyBytes - mContent.size()) {
+            refuse();
             break;
           }
           p = end + 2;
@@ -284,6 +333,10 @@ void HTTPTransfer::ReceiveReply(void* connection) {
         }
       } else if (!lengthKnown) {
         // No length: the body runs until the server closes.
+        if (available > kMaxBodyBytes - mContent.size()) {
+          refuse();
+          break;
+        }
         mContent.append(buffer, p, available);
         p = buffer.size();
         break;
@@ -297,6 +350,7 @@ void HTTPTransfer::ReceiveReply(void* connection) {
       }
     }
     buffer.erase(0, p);
+    scanned = scanned > p ? scanned - p : 0;
     p = 0;
     if (complete || mStop) return;
 

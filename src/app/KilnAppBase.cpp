@@ -212,7 +212,13 @@ void KilnAppBase::Init() {
   if (mIsScreenSaver) mOnlyAllowOneCopyToRun = false;
 
   if (!ChangeDirectoryHook(mChangeDirTo) && mPlatform.files && !mChangeDirTo.empty()) {
-    mPlatform.files->ChangeDir(mChangeDirTo);
+    // A folder the user named must be there: data taken silently from another
+    // folder would be a worse surprise than stopping here.
+    if (!mPlatform.files->ChangeDir(mChangeDirTo) && mChangeDirGiven) {
+      FatalError(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + "-changedir=" +
+                 mChangeDirTo + " (not a folder)");
+      ExitWithCode(1);
+    }
   }
   // The game's data comes from its pack before the loose files; without a pack the
   // loose files serve alone, so the result does not matter.
@@ -312,6 +318,11 @@ void KilnAppBase::Start() {
   }
   AfterMainLoop();
   WriteSettings();
+}
+
+std::string KilnAppBase::GetUserDataFolder(bool create) {
+  return mPlatform.files ? mPlatform.files->KnownFolderPath(platform::KnownFolder::CommonDocuments, create)
+                         : std::string();
 }
 
 double KilnAppBase::GetLoadingProgress() {

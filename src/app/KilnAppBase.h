@@ -267,6 +267,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   // write keeps the old file whole.
   bool WriteBytesToFile(const std::string& fileName, const uint8_t* bytes, int count);
   bool FileExists(const std::string& fileName);
+  // The user's own data folder (saved games live below it); empty when the
+  // system gives none.
+  std::string GetUserDataFolder(bool create);
   bool EraseFile(const std::string& fileName);
 
   // ===== Demo navigation (DemoNavigation.cpp) =======================================
@@ -419,6 +422,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   std::string mTitle = "KilnApp";
   std::string mRegKey;
   std::string mChangeDirTo;
+  bool mChangeDirGiven = false;   // named on the command line, not the default
   int mPreferredX = -1, mPreferredY = -1;
   int mWidth = 640, mHeight = 480;
   int mFullScreenBits = 16;
@@ -564,6 +568,11 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   std::vector<DemoMarker> mDemoMarkers;
   // Playback stopped on a broken or drifted stream; nothing more is read from it.
   bool mDemoFailed = false;
+  // The exit status of a run whose replay stopped on an error, so that scripts
+  // can tell a failed replay from a good one.
+  static constexpr int kExitReplayFailed = 3;
+  // What the process should end with once Start has returned.
+  int ExitCode() const { return mDemoFailed ? kExitReplayFailed : 0; }
   std::string mDemoError;
   bool mDebugKeysOn = false;
   TunedValues* mTunedValues = &TunedValues::Process();   // not owned

@@ -82,6 +82,7 @@ void KilnAppBase::HandleCommandLineParam(const std::string& name, const std::str
     mIsScreenSaver = true;
   } else if (name == "-changedir") {
     mChangeDirTo = value;
+    mChangeDirGiven = true;
   } else {
     FatalError(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + name);
     ExitWithCode(1);

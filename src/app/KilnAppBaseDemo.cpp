@@ -3,11 +3,14 @@
 // (files, clipboard, data blocks) that pass through it so that a replay never
 // asks the outside world.
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <vector>
 
 #include "app/Common.h"
+#include "app/Debug.h"
 #include "app/DemoFile.h"
 #include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
@@ -42,10 +45,17 @@ bool KilnAppBase::ReadDemoFile(std::string* error) {
     *error = DemoFileNotFoundText(mDemoFileName);
     return false;
   }
+  // The event stream lives in a Buffer: a file larger than a Buffer can hold is
+  // no recording of ours, however long it goes on.
+  constexpr size_t kMaxDemoFileBytes = static_cast<size_t>(Buffer::kMaxBytes);
   uint8_t chunk[65536];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  const bool readFailed = std::ferror(file) != 0;
+  bool tooLarge = false;
+  while (!tooLarge && (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+    tooLarge = bytes.size() + got > kMaxDemoFileBytes;
+    if (!tooLarge) bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  const bool readFailed = tooLarge || std::ferror(file) != 0;
   std::fclose(file);
   DemoFileContents contents;
   if (readFailed) {
@@ -66,13 +76,16 @@ bool KilnAppBase::ReadDemoFile(std::string* error) {
 
 void KilnAppBase::WriteDemoFile() {
   if (!mRecordingDemo || !mPlatform.files) return;
-  // A file that cannot be made costs the recording only, never the run.
-  std::FILE* file = mPlatform.files->Open(mDemoFileName, "w+b");
-  if (file == nullptr) return;
   const std::vector<uint8_t> bytes = BuildDemoFile(mRandomSeed, mProductVersion, mDemoMarkers, mUpdateCount,
                                                    mDemoBuffer.GetData(), mDemoBuffer.GetDataLen());
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+  // A file that cannot be made costs the recording only, never the run; but the
+  // user asked for it, so they hear that it is lost. An earlier file stays whole.
+  // This runs at shutdown and after a fault too, so no window is opened for it.
+  if (!mPlatform.files->WriteAtomically(mDemoFileName, bytes.data(), bytes.size())) {
+    const std::string text = "The recording could not be written to " + mDemoFileName;
+    DebugPrintf("%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
 }
 
 int KilnAppBase::FindHighestDemoNumber(const std::string& prefix, int keepCount, bool deleteOldest) {
@@ -108,7 +121,8 @@ void KilnAppBase::ChooseNumberedDemo(bool recording, const std::string& value) {
     mRecordingDemo = true;
     mPlayingDemo = false;
   } else {
-    const int back = std::max(n - 1, 0);
+    // strtol saturates and the cast wraps: count from the widest type.
+    const int back = static_cast<int>(std::clamp<long long>(static_cast<long long>(n) - 1, 0, INT_MAX));
     const int last = FindHighestDemoNumber(prefix, back, false);
     mDemoFileName = prefix + std::to_string(last - back) + ".dmo";
     mPlayingDemo = true;
@@ -553,18 +567,9 @@ bool KilnAppBase::WriteBytesToFile(const std::string& fileName, const uint8_t* b
   }
   const std::string folder = GetFileDirectory(fileName);
   if (!folder.empty()) MakeDirectories(folder);
-  // The bytes go to a file beside the target, which then replaces it in one step:
-  // a write that fails half way leaves the old file as it was.
-  const std::string partial = fileName + ".part";
-  std::FILE* file = mPlatform.files ? mPlatform.files->Open(partial, "w+b") : nullptr;
-  bool written = false;
-  if (file != nullptr) {
-    written = count <= 0 || std::fwrite(bytes, 1, static_cast<size_t>(count), file) == static_cast<size_t>(count);
-    // A write the disk refused at closing is a failed write too.
-    written = std::fclose(file) == 0 && written;
-    written = written && mPlatform.files->Rename(partial, fileName);
-    if (!written) mPlatform.files->Delete(partial);
-  }
+  // A write that fails half way, or a crash, leaves the old file as it was.
+  const bool written = mPlatform.files != nullptr &&
+                       mPlatform.files->WriteAtomically(fileName, bytes, static_cast<size_t>(std::max(count, 0)));
   if (mRecordingDemo) {
     WriteDemoLongEvent(DEMO_FILE_WRITE);
     mDemoBuffer.WriteBits(written ? 1 : 0, 1);

@@ -153,12 +153,15 @@ void KilnAppBase::ReadSettings() {
   if (mRegKey.empty() || !mPlatform.settings) return;
 
   int32_t value = 0;
-  if (RegistryReadInteger("MusicVolume", &value)) mMusicVolume = value / 100.0;
-  if (RegistryReadInteger("SfxVolume", &value)) mSfxVolume = value / 100.0;
-  if (RegistryReadInteger("Muted", &value)) mMuteCount = value;
+  // The file is the user's to edit: every value is held to the range the program
+  // itself would write, so a typo cannot deafen the player or lose the window.
+  constexpr int32_t kMaxWindowOffset = 32767;
+  if (RegistryReadInteger("MusicVolume", &value)) mMusicVolume = std::clamp(value, 0, 100) / 100.0;
+  if (RegistryReadInteger("SfxVolume", &value)) mSfxVolume = std::clamp(value, 0, 100) / 100.0;
+  if (RegistryReadInteger("Muted", &value)) mMuteCount = std::max(value, 0);
   if (RegistryReadInteger("ScreenMode", &value)) mIsWindowed = value == 0;
-  if (RegistryReadInteger("PreferredX", &value)) mPreferredX = value;
-  if (RegistryReadInteger("PreferredY", &value)) mPreferredY = value;
+  if (RegistryReadInteger("PreferredX", &value)) mPreferredX = std::clamp(value, -kMaxWindowOffset, kMaxWindowOffset);
+  if (RegistryReadInteger("PreferredY", &value)) mPreferredY = std::clamp(value, -kMaxWindowOffset, kMaxWindowOffset);
   if (RegistryReadInteger("CustomCursors", &value)) EnableCustomCursors(value != 0);
   RegistryReadBoolean("WaitForVSync", &mWaitForVSync);
   RegistryReadInteger("InProgress", &value);

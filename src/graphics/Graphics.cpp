@@ -228,7 +228,10 @@ void Graphics::DrawImageTransformF(Image* image, const Transform& transform, flo
 void Graphics::DrawImageTransformHelper(Image* image, const Transform& t, const Rect& srcRect, float x,
                                         float y, bool subPixel) {
   float w2 = srcRect.mWidth * 0.5f, h2 = srcRect.mHeight * 0.5f;
-  if (CurrentImageHost().Is3DAccelerated() && (t.mComplex || (mIs3D && subPixel))) {
+  // A matrix-form transform has no cheap blit that shows it whole: the rotated
+  // or stretched blit would drop its scale or its mirror. The matrix blit draws
+  // it in software too, so both renderers show the same sprite.
+  if (t.mComplex || (CurrentImageHost().Is3DAccelerated() && mIs3D && subPixel)) {
     DrawImageMatrix(image, t.GetMatrix(), srcRect, x, y);
     return;
   }

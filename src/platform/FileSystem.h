@@ -57,6 +57,9 @@ class FileSystem {
   virtual bool RemoveDir(const std::string& path) = 0;
   // Replaces target atomically when both lie on one file system.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // Replaces the whole file in one step: a reader (or the next start after a
+  // crash) sees either the old contents or the new, never a mixture.
+  virtual bool WriteAtomically(const std::string& path, const void* bytes, size_t count) = 0;
 
   // Entries matching a pattern whose last component may hold '*' and '?'
   // ("*.*" is every entry, as on Windows; "demo*.dmo"; "images/*.png").

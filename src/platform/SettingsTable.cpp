@@ -273,6 +273,8 @@ bool SettingsTable::FromText(std::string_view text, ParseError* error) {
     return false;
   };
 
+  // Editors add a UTF-8 byte-order mark; it is not part of the first name.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Key* current = nullptr;   // the application key until the first section
   int lineNumber = 0;
   size_t pos = 0;

@@ -1,5 +1,7 @@
 #include "resources/PakFormat.h"
 
+#include <map>
+
 #include "app/Common.h"
 
 namespace Kiln {
@@ -64,7 +66,11 @@ bool ReadPakDirectory(const uint8_t* pack, size_t packSize, std::vector<PakDirEn
     *error = "not a resource pack (wrong magic number)";
     return false;
   }
-  if (!in.ReadU32(&version) || version != kPakVersion) {
+  if (!in.ReadU32(&version)) {
+    *error = "the pack is cut short before its version";
+    return false;
+  }
+  if (version != kPakVersion) {
     *error = StrFormat("unsupported pack version %u", unsigned(version));
     return false;
   }
@@ -111,6 +117,18 @@ bool ReadPakDirectory(const uint8_t* pack, size_t packSize, std::vector<PakDirEn
     }
     entries->clear();
     return false;
+  }
+  // Lookups ignore letter case: of two such names one could never be read, and
+  // which one wins would depend on the order of the directory.
+  std::map<std::string, const PakDirEntry*> folded;
+  for (const PakDirEntry& e : *entries) {
+    auto [it, fresh] = folded.emplace(StringToUpper(e.mName), &e);
+    if (!fresh) {
+      *error = StrFormat("directory entries %s and %s differ only in letter case", it->second->mName.c_str(),
+                         e.mName.c_str());
+      entries->clear();
+      return false;
+    }
   }
   for (PakDirEntry& e : *entries) e.mStartPos += uint32_t(dataStart);
   return true;

@@ -143,6 +143,21 @@ TEST_F(AppCommandLineTest, ABadParameterEndsStartUpBeforeAnyWindow) {
   EXPECT_EQ(App().mDisplay, nullptr);
 }
 
+TEST_F(AppCommandLineTest, AChangeDirToNoFolderStopsStartUp) {
+  // Data silently taken from the launch folder instead was the old behaviour.
+  for (const char* target : {"/nonexistent/kiln-folder", "/dev/null"}) {
+    platform::ProcessFacts facts = Desktop().Process();
+    facts.commandLine = std::string("/opt/game/emberdish -changedir=") + target;
+    Desktop().SetProcess(facts);
+    App().mShutdown = false;
+    App().mCommandLineParsed = false;
+    EXPECT_EQ(InitApp(), 1) << target;
+    ASSERT_FALSE(Desktop().MessageBoxes().empty());
+    EXPECT_EQ(Desktop().MessageBoxes().back().text,
+              std::string("Invalid command line parameter: -changedir=") + target + " (not a folder)");
+  }
+}
+
 TEST_F(AppCommandLineTest, InScreenSaverModeErrorsGoToTheLogFile) {
   App().mIsScreenSaver = true;
   EXPECT_EQ(App().ShowMessageBox("first", "caption", Kiln::MB_OK), Kiln::IDOK);

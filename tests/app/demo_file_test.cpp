@@ -1,6 +1,8 @@
 // The demo file: written and read back with markers, the exact bytes of a fresh
 // recording, refused files with their messages, and the numbered files of
 // "-recnum" and "-playnum".
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -199,6 +201,46 @@ TEST_F(NumberedDemoTest, RecnumAndPlaynumAgreeOnTheFolder) {
   // No value: keep count 5, next number.
   App().ParseCommandLine("-recnum");
   EXPECT_EQ(App().mDemoFileName, mDir.File("kilnapp8.dmo"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NumberedDemoTest, ExtremeNumbersStayInsideTheRangeOfFiles) {
+  // Counting back from the lowest int used to overflow.
+  for (const char* arg : {"-playnum=-2147483648", "-playnum=0", "-playnum=99999999999"}) {
+    App().ParseCommandLine(arg);
+    EXPECT_TRUE(App().mPlayingDemo) << arg;
+    EXPECT_EQ(App().mDemoFileName.rfind(mDir.File("kilnapp"), 0), 0u) << arg;
+  }
+  App().ParseCommandLine("-playnum=-2147483648");
+  EXPECT_EQ(App().mDemoFileName, mDir.File("kilnapp7.dmo"));
+}
+
+TEST_F(DemoFileTest, DevicesAndPipesAreNotReadAsRecordings) {
+  const std::string pipe = mDir.File("pipe.dmo");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+    App().mDemoFileName = path;
+    std::string error;
+    EXPECT_FALSE(App().ReadDemoFile(&error)) << path;   // returns at once, memory untouched
+    EXPECT_NE(error, "") << path;
+  }
+}
+
+TEST_F(DemoFileTest, AFailedWriteKeepsTheEarlierRecording) {
+  mDir.Write("run.dmo", "earlier");
+  // The temporary file's name taken by a folder: the write cannot complete.
+  std::filesystem::create_directories(mDir.Path() / "run.dmo.tmp" / "x");
+  App().mDemoFileName = mDir.File("run.dmo");
+  App().mRecordingDemo = true;
+  App().WriteDemoFile();
+  EXPECT_EQ(mDir.Read("run.dmo"), "earlier");
+  std::filesystem::remove_all(mDir.Path() / "run.dmo.tmp");
+  App().WriteDemoFile();
+  EXPECT_NE(mDir.Read("run.dmo"), "earlier");
+  App().mRecordingDemo = false;
 }
 
 }  // namespace

@@ -296,6 +296,9 @@ TEST_F(DemoPlaybackTest, ADriftedReplayStopsWithAClearError) {
   EXPECT_NE(App().mDemoError.find("drifted"), std::string::npos) << App().mDemoError;
   ASSERT_FALSE(Desktop().MessageBoxes().empty());
   EXPECT_EQ(Desktop().MessageBoxes().back().text, App().mDemoError);
+  // Scripts see the failure in the exit status.
+  EXPECT_EQ(App().ExitCode(), Kiln::KilnAppBase::kExitReplayFailed);
+  EXPECT_NE(App().ExitCode(), 0);
 }
 
 TEST_F(DemoPlaybackTest, AStreamCutInsideAnEventEndsPlaybackInsteadOfStalling) {

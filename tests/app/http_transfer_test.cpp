@@ -80,7 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A first line that is no status line is no reply.
         ReplyCase{"ShortStatusLine", "HTTP/1.1\r\n\r\nbody", LoopbackServer::After::Close, 4, ""},
         ReplyCase{"NoStatusLine", "hello there\r\nContent-Length: 2\r\n\r\nhi", LoopbackServer::After::Close, 4,
-                  ""}),
+                  ""},
+        // Limits: what no reply of ours needs is refused before it costs memory.
+        ReplyCase{"HugeLength", "HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nabc",
+                  LoopbackServer::After::HoldOpen, 4, ""},
+        ReplyCase{"HugeChunk", Chunked("7fffffff"), LoopbackServer::After::HoldOpen, 4, ""},
+        ReplyCase{"EndlessHeaderLine", "HTTP/1.1 200 OK\r\nX: " + std::string(20000, 'x'),
+                  LoopbackServer::After::HoldOpen, 4, ""},
+        ReplyCase{"TooManyHeaders", "HTTP/1.1 200 OK\r\n" + [] {
+                    std::string lines;
+                    for (int i = 0; i < 200; ++i) lines += "X-" + std::to_string(i) + ": y\r\n";
+                    return lines;
+                  }() + "\r\n", LoopbackServer::After::HoldOpen, 4, ""},
+        ReplyCase{"EndlessBodyUntilClose", "HTTP/1.0 200 OK\r\n\r\n" + std::string(5u << 20, 'z'),
+                  LoopbackServer::After::Close, 4, ""}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
 TEST(HttpTransferTest, SendsALongRequestWhole) {

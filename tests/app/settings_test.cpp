@@ -3,6 +3,8 @@
 // through the demo stream.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 #include "app/DemoStream.h"
@@ -87,6 +89,26 @@ TEST_F(SettingsTest, EverySettingIsReadWithItsMapping) {
   EXPECT_TRUE(App().mCustomCursorsEnabled);
   EXPECT_TRUE(App().mWaitForVSync);
   EXPECT_EQ(GetInt("InProgress"), 1);
+}
+
+TEST_F(SettingsTest, ValuesOutsideTheirRangeAreHeldToIt) {
+  const struct {
+    const char* name;
+    uint32_t stored;
+    std::function<double()> read;
+    double expected;
+  } cases[] = {
+      {"MusicVolume", 21000000, [&] { return App().mMusicVolume; }, 1.0},
+      {"SfxVolume", static_cast<uint32_t>(-5), [&] { return App().mSfxVolume; }, 0.0},
+      {"PreferredX", 0x80000000u, [&] { return App().mPreferredX; }, -32767},
+      {"PreferredY", 0x7FFFFFFFu, [&] { return App().mPreferredY; }, 32767},
+      {"Muted", static_cast<uint32_t>(-3), [&] { return App().mMuteCount; }, 0},
+  };
+  for (const auto& c : cases) {
+    Put(c.name, Value::Dword(c.stored));
+    App().ReadSettings();
+    EXPECT_DOUBLE_EQ(c.read(), c.expected) << c.name;
+  }
 }
 
 TEST_F(SettingsTest, AbsentOrMistypedValuesKeepTheDefaults) {

@@ -220,14 +220,14 @@ TEST_F(GraphicsTest, TransformsPickTheCheapestDraw) {
   Kiln::Transform complex;
   complex.RotateRad(0.5f);
   complex.Scale(2, 2);
-  g.DrawImageTransform(&mSprite, complex, 50, 40);  // software: rotated, the scale dropped
+  g.DrawImageTransform(&mSprite, complex, 50, 40);  // software: through the matrix too
   mHost.mIs3D = true;
-  g.DrawImageTransform(&mSprite, complex, 50, 40);  // 3-D: through the matrix
+  g.DrawImageTransform(&mSprite, complex, 50, 40);
   EXPECT_EQ(Take(), (Calls{"Blt 45,35 0,0,10,10", "BltF 45.500000,35.500000 0,0,10,10",
                            "BltRotated 45.500000,35.500000 0,0,10,10 0.500000 5.000000,5.000000",
                            "BltMirror 45,35 0,0,10,10", "StretchBlt 40,25,20,30 0,0,10,10",
                            "StretchBltMirror 45,30,10,20 0,0,10,10",
-                           "BltRotated 45.000000,35.000000 0,0,10,10 0.500000 5.000000,5.000000",
+                           "BltMatrix 50.000000,40.000000 0,0,10,10",
                            "BltMatrix 50.000000,40.000000 0,0,10,10"}));
 }
 

@@ -245,6 +245,9 @@ TEST_F(ResourceTest, RefusesBrokenPacksWholeAndTheDiskStillServes) {
       {"size past the end", withByte(firstSize + 1, 0x7F), "runs past the end"},
       {"data cut short", good.substr(0, good.size() - 1), "runs past the end"},
       {"empty file", "", "wrong magic"},
+      {"cut before the version", good.substr(0, 6), "cut short before its version"},
+      // "b.txt" becomes "A.txt", which a lookup cannot tell from "a.txt".
+      {"names differing in case", withByte(8 + 19 + 2, 'A'), "differ only in letter case"},
   };
   mDir.Write("b.txt", "disk b");
   for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 #include "ResourceFixture.h"
 #include "app/Common.h"
 #include "pak_tool.h"
+#include "resources/PakFormat.h"
 
 namespace restest {
 namespace {
@@ -126,6 +127,20 @@ TEST_F(PakToolTest, RefusesWhatItCannotPackOrList) {
   const std::string refused = RunTool("-l \"" + mDir.File("not.pak") + "\"", &status);
   EXPECT_NE(status, 0);
   EXPECT_NE(refused.find("magic"), std::string::npos) << refused;
+}
+
+TEST_F(PakToolTest, ListingsShowControlCharactersEscaped) {
+  // A name with a line break and an escape sequence: neither may reach the
+  // terminal as such, and no second line of the listing can be forged.
+  std::string pack, error;
+  ASSERT_TRUE(Kiln::BuildPak({{"evil\n   999  forged\x1B[2J", 1, "x"}}, &pack, &error)) << error;
+  mDir.Write("evil.pak", pack);
+  int status = 0;
+  const std::string listing = RunTool("-l \"" + mDir.File("evil.pak") + "\"", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(listing.find("evil\\x0A   999  forged\\x1B[2J"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find('\x1B'), std::string::npos);
+  EXPECT_NE(listing.find("\n1 files"), std::string::npos) << listing;
 }
 
 }  // namespace

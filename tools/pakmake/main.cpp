@@ -133,6 +133,22 @@ int MakePack(const fs::path& folder, const fs::path& packPath) {
   return 0;
 }
 
+// Names come from the pack: a newline could forge a line of the listing and an
+// escape sequence would reach the terminal, so control bytes are shown as \xNN.
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+    } else {
+      shown.push_back(static_cast<char>(c));
+    }
+  }
+  return shown;
+}
+
 int ListPack(const fs::path& packPath) {
   std::ifstream in(packPath, std::ios::binary);
   if (!in) {
@@ -143,11 +159,11 @@ int ListPack(const fs::path& packPath) {
   std::vector<Kiln::PakDirEntry> entries;
   std::string error;
   if (!Kiln::ReadPakDirectory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &entries, &error)) {
-    std::cerr << "pakmake: " << packPath.string() << ": " << error << "\n";
+    std::cerr << "pakmake: " << packPath.string() << ": " << Printable(error) << "\n";
     return 1;
   }
   for (const Kiln::PakDirEntry& e : entries)
-    std::printf("%10u  %s  %s\n", unsigned(e.mSize), FileTimeText(e.mFileTime).c_str(), e.mName.c_str());
+    std::printf("%10u  %s  %s\n", unsigned(e.mSize), FileTimeText(e.mFileTime).c_str(), Printable(e.mName).c_str());
   std::printf("%zu files\n", entries.size());
   return 0;
 }

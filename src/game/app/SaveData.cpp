@@ -60,10 +60,11 @@ bool SaveReader::String(std::string& text) {
 bool SaveReader::Strings(std::vector<std::string>& list) {
   int count = 0;
   if (!Int32(count)) return false;
-  // Each string takes at least its two length bytes, which bounds the count by
-  // what is left before anything is made for it.
-  if (count < 0) Fail(SaveResult::Corrupt);
-  else if (count > Remaining() / 2) Fail(SaveResult::Truncated);
+  // A count of 0 or less is an empty list, not damage: the rest of the record
+  // still reads. Each string takes at least its two length bytes, which bounds
+  // the count by what is left before anything is made for it.
+  if (count < 0) count = 0;
+  if (count > Remaining() / 2) Fail(SaveResult::Truncated);
   if (Failed()) return false;
   list.assign(static_cast<size_t>(count), std::string());
   for (std::string& text : list) {

@@ -35,7 +35,7 @@ class SaveReader {
   bool Bool(bool& value);   // any byte but 0 is true
   // Unsigned 16-bit length, then that many bytes.
   bool String(std::string& text);
-  // A 32-bit count, then that many strings; a negative count is corrupt.
+  // A 32-bit count, then that many strings; a count of 0 or less means none.
   bool Strings(std::vector<std::string>& list);
   // Reads into every element in order.
   template <typename Array>

@@ -155,9 +155,11 @@ void Comics::UpdateVariables() {
     if (mTick >= change.mTime) mVarValue = change.mValue;
   }
   for (ComicsVarImagePart& part : mVarImageParts) {
-    // A period of 0 or less never re-evaluates (there is no tick to divide by).
-    if (part.mTimeUpdate <= 0) continue;
-    if (mTick % part.mTimeUpdate == 0) part.mValue = EvalValue(part.mValueText);
+    // -1 means never and 0 has no tick to divide by; any other period, negative
+    // ones too, re-evaluates on the ticks it divides (64-bit, so that no pair of
+    // extremes overflows the division).
+    if (part.mTimeUpdate == -1 || part.mTimeUpdate == 0) continue;
+    if (static_cast<long long>(mTick) % part.mTimeUpdate == 0) part.mValue = EvalValue(part.mValueText);
   }
 }
 

@@ -205,6 +205,20 @@ void ComicsImage::RestartTrack(std::vector<Part>& parts, int tickSlot, int track
 
 // --- sound and animation tracks -------------------------------------------------------
 
+namespace {
+
+// The sound part to wait for once the track clock has been set (restart, loop
+// or skip): the first one not yet behind the clock; past the end when every
+// part is, so that a part the clock has already passed never blocks the rest.
+int NextSoundPart(const std::vector<ComicsSoundPart>& parts, int clock) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].mTime >= clock) return static_cast<int>(i);
+  }
+  return static_cast<int>(parts.size());
+}
+
+}  // namespace
+
 void ComicsImage::StepSound() {
   int& marker = mTrackActive[kTrackSound];
   if (TrackIdle(mSoundParts)) {
@@ -215,7 +229,9 @@ void ComicsImage::StepSound() {
   const int n = static_cast<int>(mSoundParts.size());
   ComicsSoundPart& first = mSoundParts[0];
   const int clock = Advance(first.mTrackTick);
-  if (k >= 0 && k < n && clock == mSoundParts[k].mTime) {
+  // A part plays once the clock has reached its time, as the other tracks
+  // start theirs; a part with Time -1 never plays and holds the track.
+  if (k >= 0 && k < n && mSoundParts[k].mTime != -1 && clock >= mSoundParts[k].mTime) {
     marker = kMarkSound;
     mSoundId = mSoundParts[k].mSoundId;  // plays at the next draw
     if (++k >= n && first.mRepeat != -1) --first.mRepeat;
@@ -224,13 +240,7 @@ void ComicsImage::StepSound() {
   }
   if (first.mRestart != -1 && clock >= first.mRestart) {
     first.mTrackTick = first.mReinit;
-    k = 0;
-    for (int i = 0; i < n; ++i) {
-      if (mSoundParts[i].mTime == first.mTrackTick) {
-        k = i;
-        break;
-      }
-    }
+    k = NextSoundPart(mSoundParts, first.mTrackTick);
   }
 }
 
@@ -336,14 +346,7 @@ void ComicsImage::Restart(int startTime) {
   RestartTrack<ComicsRGBPart, RGBOps>(mRGBParts, kTickRGB, kTrackRGB, kMarkRGB, startTime);
   if (!mSoundParts.empty()) {
     mSoundParts[0].mTrackTick = startTime;
-    int& k = mPartIndex[kTrackSound];
-    k = 0;
-    for (size_t i = 0; i < mSoundParts.size(); ++i) {
-      if (mSoundParts[i].mTime == startTime) {
-        k = static_cast<int>(i);
-        break;
-      }
-    }
+    mPartIndex[kTrackSound] = NextSoundPart(mSoundParts, startTime);
   } else {
     mTrackActive[kTrackSound] = 0;
   }

@@ -81,7 +81,7 @@ bool LevelState::PlaceCarriedTray() {
   tray->mCookClock = d.mCookTime * 100 / ((mCookSpeed + 10) * 10);
   tray->mCooked = false;
 
-  int& streak = mTrophyCounters[kTrophyIncredible];
+  int& streak = mTrophyCounters[TROPHY_COUNT_INCREDIBLE];
   const int score = mLevelType == LEVEL_NORMAL ? ScorePlacement(*tray) : 0;
   const auto badge = [&](Image* image, int x, int y) { ShowPulsePicture(image, x, y); };
   const auto centred = [&](Image* image) {

@@ -173,7 +173,7 @@ void LevelState::ProcessClearedCells() {
         if (cell.mBomb > 0) {
           ExplodeBomb(cell);
           cell.mBomb = 0;
-          ++mTrophyCounters[kTrophyBombs];
+          ++mTrophyCounters[TROPHY_COUNT_BOMBS];
         }
         if (cell.mRunLength == 4 && !IsCellUnderTray(cell) && mApp->ProfileLevel() >= 2) {
           SpawnEffect("effects/collaps2.psi", cell.mX, cell.mY);
@@ -303,7 +303,7 @@ void LevelState::AppearIceCream(int x, int y) {
       if (!cell->HitTest(x, y)) continue;
       cell->TurnIntoBonusCoin();
       SpawnEffect("effects/drink_appear.psi", cell->mX, cell->mY);
-      ++mTrophyCounters[kTrophyCoinsPlaced];
+      ++mTrophyCounters[TROPHY_COUNT_BONUS_COINS];
       mApp->PlaySample(SOUND_APPEAR_ICECREAM);
       return;
     }

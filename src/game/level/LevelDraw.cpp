@@ -127,8 +127,8 @@ void LevelState::DrawFloatingItems(Graphics* g) {
 
 void LevelState::DrawCarriedCup(Graphics* g, int offsetX, int offsetY) {
   if (IMAGE_COFE_CUP == nullptr) return;
-  g->DrawImage(IMAGE_COFE_CUP, mApp->MouseX() - Width(IMAGE_COFE_CUP) / 2 - offsetX,
-               mApp->MouseY() - Height(IMAGE_COFE_CUP) / 2 - offsetY);
+  g->DrawImage(IMAGE_COFE_CUP, mApp->PointerX() - Width(IMAGE_COFE_CUP) / 2 - offsetX,
+               mApp->PointerY() - Height(IMAGE_COFE_CUP) / 2 - offsetY);
 }
 
 // --- Head-up display -----------------------------------------------------------------

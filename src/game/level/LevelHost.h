@@ -33,9 +33,17 @@ class LevelHost {
   // LevelState::MoodWithCoffee and HalfHeartsWithCoffee) and hearts burst there.
   virtual void GiveCoffee(GroupChair& /*table*/, double /*strength*/) {}
 
-  // ===== Level life: start, tick, end =========================================
+  // The pointer over the level, kept by the application for the screens.
+  virtual void SetPointer(int /*x*/, int /*y*/) {}
+  virtual int PointerX() const { return 0; }
+  virtual int PointerY() const { return 0; }
+  // The board interface holds the keyboard focus.
+  virtual bool BoardHasFocus() const { return true; }
+  virtual void SetCursor(int /*cursorId*/) {}
   // The current player; null when there is none.
-  virtual PlayerProfile* CurrentPlayer() { return nullptr; }
+  virtual PlayerProfile* Player() { return nullptr; }
+
+  // ===== Level life: start, tick, end =========================================
   // Language texts by number and by marker name; empty when unknown.
   virtual std::string LevelText(int /*number*/) const { return {}; }
   virtual std::string LevelTextByMarker(const std::string& /*marker*/) const { return {}; }
@@ -44,10 +52,6 @@ class LevelHost {
   virtual void LoadLevelFile(LevelState& /*level*/) {}
   // A picture from the data folder, owned by the caller; null when it cannot be read.
   virtual std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& /*fileName*/) { return nullptr; }
-  // 0 the arrow, 1 the hand.
-  virtual void SetCursor(int /*cursor*/) {}
-  virtual int MouseX() const { return 0; }
-  virtual int MouseY() const { return 0; }
   // The screen change in progress (or the last one) brings in the board.
   virtual bool EnteringBoard() const { return false; }
   // The map is replaying a level the player has already won.

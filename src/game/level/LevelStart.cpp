@@ -44,7 +44,7 @@ int LevelState::UpgradeValue(int table, int profileSlot) const {
       profileSlot >= kNumUpgradeSlots) {
     return 0;
   }
-  const auto& entries = mUpgradeLevels[static_cast<size_t>(table)];
+  const auto& entries = mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(table)];
   const int bought = player->mUpgradeLevels[static_cast<size_t>(profileSlot)];
   if (bought < 0 || bought >= static_cast<int>(entries.size())) return 0;
   return static_cast<int>(entries[static_cast<size_t>(bought)].mValue);
@@ -56,7 +56,7 @@ double LevelState::UpgradeEntryValue(int table, int profileSlot) const {
       profileSlot >= kNumUpgradeSlots) {
     return 0.0;
   }
-  const auto& entries = mUpgradeLevels[static_cast<size_t>(table)];
+  const auto& entries = mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(table)];
   const int bought = player->mUpgradeLevels[static_cast<size_t>(profileSlot)];
   if (bought < 0 || bought >= static_cast<int>(entries.size())) return 0.0;
   return entries[static_cast<size_t>(bought)].mValue;

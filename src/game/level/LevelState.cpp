@@ -14,6 +14,33 @@ LevelState::LevelState(LevelHost* host) : mApp(host) {}
 
 LevelState::~LevelState() { Clear(); }
 
+std::vector<std::string> LevelState::Init() {
+  std::vector<std::string> problems = LoadPersonTypes();
+  // The record always holds a complete field, even before the first level.
+  BuildField();
+  auto note = [&problems](const CatalogueResult& result, const char* fileName) {
+    if (result.mStatus == CatalogueStatus::Missing) problems.push_back(std::string(fileName) + ": cannot be opened");
+    if (result.mStatus == CatalogueStatus::Refused) problems.push_back(result.mError);
+  };
+  note(Kiln::LoadDishTypes(&mDishTypes), kDishTypesFile);
+  mArrivalLock = false;
+  mLevelFailed = false;
+  mBatteryX = 661;
+  mBatteryY = 511;
+  mCoinX = 150;
+  mCoinY = 10;
+  note(Kiln::LoadUpgrades(&mUpgradeCatalogue), kUpgradesFile);
+  mEnableLevels = mUpgradeCatalogue.mEnableLevels;
+  mComboThresholds = mUpgradeCatalogue.mComboThresholds;
+  LoadEffectTemplates();
+  mBackgroundImage = nullptr;
+  mLevelImages.Clear();
+  ClearPointers();
+  mCarried = nullptr;
+  mHoveredTable = nullptr;
+  return problems;
+}
+
 void LevelState::ClearPointers() {
   mHoveredCell = nullptr;
   mSelectedCell = nullptr;
@@ -30,8 +57,13 @@ void LevelState::ClearField() {
 
 void LevelState::Clear() {
   mHoveredTable = nullptr;   // the tables go with the level
+  mCarried = nullptr;        // and so do the trays
+  mComics.reset();
+  ClearCustomers();
+  mArrivalTimer = 500;
   LevelData::Clear();
   ClearField();
+  mTrays.clear();
 }
 
 // --- Customer types ----------------------------------------------------------------
@@ -162,17 +194,19 @@ bool LevelState::JudgeSwapAndRuns() {
 }
 
 void LevelState::CheckIdle() {
-  if (mLevelType != LEVEL_NORMAL) return;
+  // A carried tray pauses the count: the arrows or a rebuild would change the
+  // field under the dish the player is about to put down.
+  if (mLevelType == LEVEL_NORMAL && mCarried == nullptr && !mStopped) {
+    ++mIdleTicks;
+    const int limit = mApp->ProfileLevel() == 1 ? 600 : 800;
+    if (mIdleTicks > limit) {
+      if (!FindPossibleMove()) RebuildField();
+      mIdleTicks = 0;
+    }
+  }
   if (mStopped) {
     mIdleTicks = 0;
     mHintCell = nullptr;
-    return;
-  }
-  ++mIdleTicks;
-  const int limit = mApp->ProfileLevel() == 1 ? 600 : 800;
-  if (mIdleTicks > limit) {
-    if (!FindPossibleMove()) RebuildField();
-    mIdleTicks = 0;
   }
 }
 

@@ -39,6 +39,15 @@ struct SwapEnd {
 
 using FieldColumn = std::vector<std::unique_ptr<FieldCell>>;   // index 0 = bottom row
 
+// What each of the level's trophy counters counts; the trophy check reads them
+// by these positions.
+enum TrophyCounter {
+  TROPHY_COUNT_BONUS_COINS = 0,   // bonus coins placed on the field
+  TROPHY_COUNT_INCREDIBLE = 1,    // incredible placements in a row
+  TROPHY_COUNT_BATTERY = 2,       // battery firings
+  TROPHY_COUNT_BOMBS = 3,         // bombs exploded, by clicks and by runs
+};
+
 class LevelState : public LevelData {
  public:
   // Ticks a run cell takes to clear, and a lightning victim.
@@ -172,6 +181,46 @@ class LevelState : public LevelData {
   double mCoffeeStrength = 0;
   // ===== end of stove block ==================================================
 
+  // ===== Life of the record: preparation, ownership, input ==================
+  // The one-time preparation with the board: catalogues, a first field, device
+  // positions. Returns the problems met (missing or broken catalogue files);
+  // none stops the others.
+  std::vector<std::string> Init();
+  // Everything the record owns beyond one level is released by the destructor.
+  UpgradeCatalogue mUpgradeCatalogue;
+  std::unique_ptr<Comics> mComics;                // the level's own scene
+  std::unique_ptr<Comics> mMapComics;             // the restaurant's shop scene on the map
+  std::unique_ptr<Comics> mLevelCompleteComics;   // made by the application with the screens
+  bool mArrivalLock = false;
+  bool mLevelFailed = false;
+
+  // Input over the level, in screen coordinates (LevelInput.cpp). Click codes
+  // are the widget manager's: 1 left, 2 left double, -1 right, -2 right double,
+  // 3 middle.
+  static constexpr int kLongPressTicks = 30;
+  bool MouseMove(int x, int y);
+  bool MouseDrag(int x, int y);
+  void MouseDown(int x, int y, int clickCode);
+  void MouseUp(int clickCode);
+  void MouseWheel(int delta);
+  void KeyDown(int key);
+  // The field column and row under a point; column -1 outside the field.
+  void UpdatePointerCell(int x, int y);
+  int mPointerColumn = -1, mPointerRow = 0;
+  bool mCarryingRepair = false;
+  int mPressTicks = 0;
+  bool mButtonHeld = false;
+  DishTray* mHoveredTray = nullptr;
+
+ private:
+  void ClickField(int x, int y);
+  void DropCarriedTray();
+  void SendTrayHome(DishTray& tray);
+  void TurnCarriedTray(bool next, int x, int y);
+
+ public:
+  // ===== end of life block ===================================================
+
   // ===== Level life: start, tick, drawing, end, money, floating items ========
   // The modal windows the level opens, by dialog id.
   static constexpr int kDialogMiniGame = 1050;
@@ -216,7 +265,7 @@ class LevelState : public LevelData {
   // A white text line rising from (x, y) and fading in: the "+n" payouts.
   FloatingItem* AddRisingText(const std::string& text, Font* font, int x, int y, int life);
   // The player's profile; null without one (tests, tools).
-  PlayerProfile* Player() const { return mApp->CurrentPlayer(); }
+  PlayerProfile* Player() const { return mApp->Player(); }
 
   // Dining-room operations the tick and the end call (the room defines them).
   void ArriveScriptedGroups();
@@ -234,7 +283,6 @@ class LevelState : public LevelData {
   void RefreshHover();
 
   // level run
-  bool mLevelFailed = false;
   int mRetryCount = 0;
   int mTimeUpTick = -1;   // update count of the time-up sound; -1 before it
   bool mResultOpened = false;   // a result window has opened for this attempt
@@ -244,15 +292,13 @@ class LevelState : public LevelData {
   int mLostCount = 0;
   int mBonusCoins = 0;
   int mExtraCoins = 0;
-  // scene, mini-game and the field picture the level loaded
-  std::unique_ptr<Comics> mComics;
+  // mini-game and the field picture the level loaded
   std::unique_ptr<PixelHunt> mPixelHunt;
   std::unique_ptr<MemoryImage> mLoadedBackground;   // what mBackgroundImage shows
   // dining room
   std::vector<std::unique_ptr<Person>> mCustomers;
   Person* mHoveredPerson = nullptr;
   int mArrivalTimer = 500;
-  bool mArrivalLock = false;
   bool mTablesCycling = false;
   // Inlay levels
   int mInlayTicks = 0;
@@ -263,11 +309,7 @@ class LevelState : public LevelData {
   int mInlayCoins = 0;
   bool mInlayStageOver = false;
   // pointer and press
-  bool mButtonHeld = false;
-  int mPressTicks = 0;
   bool mHoverRefreshPending = false;
-  int mPointerColumn = -1, mPointerRow = -1;
-  bool mCarryingRepair = false;
   int mRepairArrowOffset = 1;
   int mRepairArrowStep = 1;
   // hints
@@ -277,8 +319,6 @@ class LevelState : public LevelData {
   bool mHintTrayPending = false;
   // floating items over the level and the map, drawn in list order
   std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
-  // The device tables of the upgrade catalogue, read once with the board.
-  std::array<std::vector<UpgradeEntry>, kNumUpgradeTables> mUpgradeLevels;
   // Which upgrade table, looked up at which profile slot, gives what the level uses.
   static constexpr int kUpgradeFieldWidth = 0, kSlotFieldWidth = 4;
   static constexpr int kUpgradeCookSpeed = 1, kSlotCookSpeed = 5;
@@ -367,7 +407,7 @@ class LevelState : public LevelData {
   // hints
   bool mSideLightningHint = false;
   int mSideLightningX = 0, mSideLightningY = 0;
-  // trophies: the first counts the bonus coins placed, the second the bombs exploded
+  // trophies, indexed by TrophyCounter
   std::array<int, 4> mTrophyCounters{};
   // customers
   std::vector<std::unique_ptr<PersonAnime>> mPersonAnimes;   // indexed by a person's type

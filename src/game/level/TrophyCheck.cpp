@@ -54,12 +54,12 @@ bool LevelState::HasNewTrophy() const {
   facts.mServedCount = mServedCount;
   facts.mBoardStage = mBoardStage;
   facts.mMenuBookAllOwned = mApp->MenuBookAllOwned();
-  facts.mPlayer = mApp->CurrentPlayer();
+  facts.mPlayer = mApp->Player();
   return FirstNewTrophy(facts) >= 0;
 }
 
 bool LevelState::IsRecipeOwned(const std::string& name) const {
-  const PlayerProfile* player = mApp->CurrentPlayer();
+  const PlayerProfile* player = mApp->Player();
   if (player == nullptr || name.empty()) return false;
   return std::find(player->mOwnedDishes.begin(), player->mOwnedDishes.end(), name) != player->mOwnedDishes.end();
 }

@@ -45,14 +45,14 @@ std::string KeyAsFolders(std::string key) {
 enum class ReadResult { Ok, Missing, Failed, TooLarge };
 
 ReadResult ReadFile(const std::string& path, std::string* out, int* error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(path, O_RDONLY);
   if (fd < 0) {
     *error = errno;
     return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = S_ISREG(st.st_mode) ? errno : EISDIR;
+  if (fstat(fd, &st) != 0) {
+    *error = errno;
     close(fd);
     return ReadResult::Failed;
   }
@@ -99,17 +99,6 @@ std::string KeepAside(const std::string& path) {
     return {};
   }
   return {};
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -172,23 +161,8 @@ void FileSettingsStore::Load() {
 
 bool FileSettingsStore::Persist(const SettingsTable& table) {
   if (!MakeNativeDirectories(mFolder)) return false;
-  // A temporary file left by a crash is simply written over.
-  std::string temp = mPath + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, table.ToText()) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(temp.c_str(), mPath.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  int dirFd = open(mFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
-  return true;
+  const std::string text = table.ToText();
+  return WriteFileDurably(mPath, text.data(), text.size());
 }
 
 bool FileSettingsStore::Write(const std::string& keyPath, const std::string& name, const Value& value) {

@@ -111,15 +111,34 @@ void OnSignal(int sig, siginfo_t* siginfo, void* context) {
 
 }  // namespace
 
+namespace {
+
+// The signal stack of one thread: switched off and freed when the thread ends
+// (for the main thread, at exit), so that leak checks see no lost block.
+struct SignalStack {
+  void* memory = nullptr;
+  ~SignalStack() {
+    if (memory == nullptr) return;
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+    std::free(memory);
+  }
+};
+thread_local SignalStack tSignalStack;
+
+}  // namespace
+
 void AddCrashStackForThisThread() {
   stack_t current{};
   if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0 &&
       current.ss_size >= kAltStackSize) {
     return;
   }
+  if (tSignalStack.memory == nullptr) tSignalStack.memory = std::malloc(kAltStackSize);
+  if (tSignalStack.memory == nullptr) return;
   stack_t stack{};
-  stack.ss_sp = std::malloc(kAltStackSize);   // kept for the thread's life
-  if (stack.ss_sp == nullptr) return;
+  stack.ss_sp = tSignalStack.memory;
   stack.ss_size = kAltStackSize;
   sigaltstack(&stack, nullptr);
 }

@@ -137,15 +137,8 @@ int TextClose(void* cookie) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string* out) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(path, O_RDONLY);
   if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int saved = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    close(fd);
-    errno = saved;
-    return false;
-  }
   out->clear();
   char chunk[65536];
   while (true) {
@@ -348,20 +341,97 @@ std::FILE* PosixFileSystem::Open(const std::string& path, const char* mode) {
   bool binary = std::strchr(mode, 'b') != nullptr;
   bool update = std::strchr(mode, '+') != nullptr;
   if (mode[0] == 'r' && !binary && !update) return OpenTextForReading(resolved);
-  std::string nativeMode;
-  for (const char* c = mode; *c != '\0'; ++c) {
-    if (*c != 't') nativeMode.push_back(*c);
+  int flags = 0;
+  switch (mode[0]) {
+    case 'r': flags = update ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: errno = EINVAL; return nullptr;
   }
-  nativeMode.push_back('e');   // not inherited by programs we start
-  return std::fopen(resolved.c_str(), nativeMode.c_str());
+  if (std::strchr(mode, 'x') != nullptr) flags |= O_EXCL;
+  int fd = OpenRegularFile(resolved, flags);
+  if (fd < 0) return nullptr;
+  std::string streamMode(1, mode[0]);
+  if (update) streamMode.push_back('+');
+  std::FILE* file = fdopen(fd, streamMode.c_str());
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+int OpenRegularFile(const std::string& nativePath, int flags, unsigned mode) {
+  // O_NONBLOCK makes opening a FIFO return at once instead of waiting for a peer.
+  int fd = open(nativePath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int saved = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = saved;
+    return -1;
+  }
+  int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+namespace {
+
+bool WriteAllBytes(int fd, const uint8_t* bytes, size_t count) {
+  while (count > 0) {
+    ssize_t n = write(fd, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t count) {
+  // Through a link to its target: renaming over the link would replace it.
+  std::string target = nativePath;
+  char* real = realpath(nativePath.c_str(), nullptr);
+  if (real != nullptr) {
+    target = real;
+    std::free(real);
+  }
+  const std::string temp = target + ".tmp";
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAllBytes(fd, static_cast<const uint8_t*>(bytes), count) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  size_t slash = target.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return true;
+}
+
+bool PosixFileSystem::WriteAtomically(const std::string& path, const void* bytes, size_t count) {
+  std::string resolved = Resolve(path);
+  return !resolved.empty() && WriteFileDurably(resolved, bytes, count);
 }
 
 std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path) {
   std::string resolved = Resolve(path);
-  int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(resolved, O_RDONLY);
   if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
     close(fd);
     return nullptr;
   }

@@ -18,6 +18,7 @@ class PosixFileSystem : public FileSystem {
   bool MakeDir(const std::string& path) override;
   bool RemoveDir(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  bool WriteAtomically(const std::string& path, const void* bytes, size_t count) override;
   std::vector<DirEntry> List(const std::string& pattern) override;
   std::optional<FileTime> LastWrite(const std::string& path) override;
   std::string CurrentDir() override;
@@ -46,6 +47,17 @@ std::string XdgBaseFolder(const char* variable, const char* fallbackBelowHome);
 // Makes every folder along a native path; true when the whole path is a folder
 // at the end.
 bool MakeNativeDirectories(const std::string& path);
+
+// open(2) that never blocks on a FIFO or device and refuses anything but a regular
+// file (errno EINVAL, or EISDIR for a folder): a named pipe where a data file is
+// expected must not hang the program. Returns the descriptor in blocking mode.
+int OpenRegularFile(const std::string& nativePath, int flags, unsigned mode = 0644);
+
+// Writes bytes to nativePath through a temporary file beside it that is flushed
+// to the disk and renamed over the target, then makes the rename durable: after
+// a crash or power cut the file is either the old one or the new one. A symbolic
+// link is written through to its target, so the link stays a link.
+bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t count);
 
 // Seconds since 1970 to 100 ns units since 1601, and the pair of both.
 FileTime MakeFileTime(int64_t unixSeconds, long nanoseconds);

@@ -66,7 +66,7 @@ TEST_F(PlayersFileTest, EveryFieldOfEveryProfileSurvivesAWrittenFile) {
   saved.mPlayers.push_back(std::make_unique<PlayerProfile>());
   saved.mCurrentPlayer = 1;
   ASSERT_EQ(Kiln::SavePlayers(App(), Folder(), saved), SaveResult::Ok);
-  EXPECT_FALSE(Exists("players.dat.part"));
+  EXPECT_FALSE(Exists("players.dat.tmp"));
 
   // The bytes decoded as stored, before the current profile is readied for play.
   Kiln::Buffer bytes = gametest::ToBuffer(ReadFile("players.dat"));
@@ -208,12 +208,41 @@ TEST_F(PlayersFileTest, ProfilesFromTheFileAreAppendedAfterThoseInMemory) {
   EXPECT_EQ(roster.Current()->mName, "B");
 }
 
+TEST_F(PlayersFileTest, ADishCountBelowOneReadsAsNoDishesAndTheFileStillLoads) {
+  PlayerProfile none = SmallProfile();
+  for (PlayerLevelRecord& r : none.mLevels) r.mOwnedDishes.clear();
+  none.mOwnedDishes.clear();
+  none.mOwnedDishCount = 0;
+  PlayerRoster saved;
+  saved.mPlayers.push_back(std::make_unique<PlayerProfile>(none));
+  saved.mCurrentPlayer = 0;
+  const std::string good = gametest::FromBuffer(Kiln::EncodePlayers(saved).Data());
+  // Header, the name "Al", four ints, then 112-byte level blocks whose dish
+  // count is their fourth int; the owned list follows the pairs, the decor, the
+  // two flags and the reserved ints.
+  const size_t level1 = 8 + 2 + 2 + 16;
+  const size_t owned = level1 + 70 * 112 + 40 + 8 + 2 + 32;
+  std::string file = gametest::Patched(good, level1 + 12, Bytes().I32(-1).mData);
+  file = gametest::Patched(file, level1 + 112 + 12, Bytes().I32(-2147483647 - 1).mData);
+  file = gametest::Patched(file, owned, Bytes().I32(-5).mData);
+  ASSERT_NE(file, good);
+  WriteFile("players.dat", file);
+  PlayerRoster roster;
+  ASSERT_EQ(Kiln::LoadPlayers(App(), Folder(), &roster), SaveResult::Ok);
+  ASSERT_EQ(roster.mPlayers.size(), 1u);
+  ASSERT_NE(roster.Current(), nullptr);
+  // Loading readies the profile for play; compare what the file held.
+  Kiln::Buffer bytes = gametest::ToBuffer(file);
+  PlayerRoster decoded;
+  ASSERT_EQ(Kiln::DecodePlayers(bytes, &decoded), SaveResult::Ok);
+  EXPECT_EQ(*decoded.mPlayers.at(0), none);
+}
+
 TEST_F(PlayersFileTest, MalformedFilesAreRefusedKeptAndCopiedAside) {
   const std::string profile = SmallProfileBytes().mData;
   const std::string good = Bytes().I32(1129).I32(0).Raw(profile).mData;
   // Offsets into the first level block of the first profile.
   const size_t level1 = 8 + 2 + 2 + 16;
-  const std::string negativeDishes = gametest::Patched(good, level1 + 12, Bytes().I32(-1).mData);
   const std::string hugeDishes = gametest::Patched(good, level1 + 12, Bytes().I32(0x7FFFFFFF).mData);
   const std::string longName = gametest::Patched(good, 8, "\xFF\xFF");
   const gametest::MalformedCase cases[] = {
@@ -225,7 +254,6 @@ TEST_F(PlayersFileTest, MalformedFilesAreRefusedKeptAndCopiedAside) {
       {"cut inside a profile", good.substr(0, good.size() - 1), SaveResult::Truncated},
       {"second profile cut short", good + profile.substr(0, 100), SaveResult::Truncated},
       {"one stray byte after a profile", good + "x", SaveResult::Truncated},
-      {"negative dish count", negativeDishes, SaveResult::Corrupt},
       {"dish count beyond the file", hugeDishes, SaveResult::Truncated},
       {"name longer than the file", longName, SaveResult::Truncated},
   };
@@ -255,12 +283,12 @@ TEST_F(PlayersFileTest, AFailedSaveKeepsTheOldFile) {
 
   roster.mPlayers[0]->mName = "New";
   // A folder where the partial file should go makes the write fail.
-  std::filesystem::create_directory(mDir.Path() / "players.dat.part");
+  std::filesystem::create_directory(mDir.Path() / "players.dat.tmp");
   EXPECT_EQ(Kiln::SavePlayers(App(), Folder(), roster), SaveResult::WriteFailed);
   EXPECT_EQ(ReadFile("players.dat"), before);
 
   // A name too long for its length field is not cut: nothing is written.
-  std::filesystem::remove(mDir.Path() / "players.dat.part");
+  std::filesystem::remove(mDir.Path() / "players.dat.tmp");
   roster.mPlayers[0]->mName = std::string(70000, 'n');
   EXPECT_EQ(Kiln::SavePlayers(App(), Folder(), roster), SaveResult::TooLong);
   EXPECT_EQ(ReadFile("players.dat"), before);

@@ -3,6 +3,8 @@
 // procedures, restarts at a later start time, and the variable an owner polls.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/comics/ComicsFixture.h"
 
 namespace {
@@ -98,6 +100,43 @@ TEST_F(ComicsTest, SoundAndAnimationTracks) {
   EXPECT_EQ(n.mAnimeName, "angry");
   EXPECT_EQ(static_cast<comicstest::FakeFigure*>(n.mPerson.get())->mAnimeTicks, 6);
   EXPECT_EQ(n.mSoundParts[0].mRepeat, 0);
+}
+
+// After a start, a loop or a skip the sound track waits for the first part not
+// yet behind its clock: a part the clock has passed never silences the rest.
+TEST_F(ComicsTest, SoundTrackResumesAfterRestartLoopAndSkip) {
+  struct Case {
+    const char* name;
+    const char* track;
+    int skipTo;                                  // a later start time, or -1
+    int ticks;
+    std::vector<std::pair<int, int>> expected;  // (update, sound id)
+  };
+  const Case cases[] = {
+      {"part at the start time", R"(<Sound><SoundPart id="SOUND_DRUM" Time="0"/><SoundPart id="SOUND_BELL" Time="5"/></Sound>)",
+       -1, 10, {{1, 9}, {5, 7}}},
+      {"loop back past the first part",
+       R"(<Sound repeat="-1" restart="30" reinit="10"><SoundPart id="SOUND_DRUM" Time="5"/><SoundPart id="SOUND_BELL" Time="20"/></Sound>)",
+       -1, 80, {{5, 9}, {20, 7}, {40, 7}, {60, 7}, {80, 7}}},
+      {"skip forward", R"(<Sound><SoundPart id="SOUND_DRUM" Time="50"/><SoundPart id="SOUND_BELL" Time="150"/></Sound>)",
+       100, 60, {{50, 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Load(std::string("<Comics><ImagePart>") + c.track + "</ImagePart></Comics>"));
+    if (c.skipTo >= 0) {
+      mScene.mStartTime = c.skipTo;
+      mScene.Restart();
+    }
+    ComicsImage& n = Node(0);
+    std::vector<std::pair<int, int>> played;
+    for (int update = 1; update <= c.ticks; ++update) {
+      Tick();
+      if (n.mSoundId != -1) played.emplace_back(update, n.mSoundId);
+      n.mSoundId = -1;
+    }
+    EXPECT_EQ(played, c.expected);
+  }
 }
 
 TEST_F(ComicsTest, RepeatAndJumpBack) {
@@ -232,14 +271,25 @@ TEST_F(ComicsTest, OwnerPollsTheVariable) {
 TEST_F(ComicsTest, NamedValuesAreEvaluatedAgainOnTheirPeriod) {
   Kiln::SeedRandom(11);
   ASSERT_TRUE(Load(R"(<Comics><VarImagePart Name="Dice" Value="%0+R1000" TimeUpdate="25"/>
-      <VarImagePart Name="Zero" Value="5" TimeUpdate="0"/></Comics>)"));
-  std::vector<int> seen;
-  for (int update = 0; update < 100; ++update) {
-    Tick();
-    if (seen.empty() || seen.back() != mScene.mVarImageParts[0].mValue) seen.push_back(mScene.mVarImageParts[0].mValue);
+      <VarImagePart Name="Zero" Value="5" TimeUpdate="0"/>
+      <VarImagePart Name="Back" Value="%0+R1000" TimeUpdate="-25"/>
+      <VarImagePart Name="Never" Value="%0+R1000" TimeUpdate="-1"/></Comics>)"));
+  const int never = mScene.mVarImageParts[3].mValue;
+  // A negative period divides the same ticks as its positive twin.
+  for (size_t part : {0u, 2u}) {
+    SCOPED_TRACE(part);
+    std::set<int> changedAt;
+    int last = mScene.mVarImageParts[part].mValue;
+    for (int update = 0; update < 100; ++update) {
+      Tick();
+      if (mScene.mVarImageParts[part].mValue != last) changedAt.insert(mScene.mTick - 1);
+      last = mScene.mVarImageParts[part].mValue;
+    }
+    EXPECT_GE(changedAt.size(), 3u);
+    for (int tick : changedAt) EXPECT_EQ(tick % 25, 0) << tick;
   }
-  EXPECT_GE(seen.size(), 3u);  // ticks 0, 25, 50, 75 draw again
   EXPECT_EQ(mScene.mVarImageParts[1].mValue, 5);
+  EXPECT_EQ(mScene.mVarImageParts[3].mValue, never);
 }
 
 TEST_F(ComicsTest, BurstsAreRequestedAtTheirTicks) {

@@ -86,6 +86,25 @@ TEST_F(MovesTest, HintComesAfterTheIdleTicksOfTheLevel) {
   EXPECT_EQ(mLevel.mIdleTicks, 0);
 }
 
+TEST_F(MovesTest, CarriedTrayHoldsTheIdleCountButNotAStop) {
+  PutOnlyMove();
+  Kiln::DishTray tray;
+  mLevel.mCarried = &tray;
+  mLevel.mIdleTicks = 500;
+  const std::vector<int> before = Products();
+  IdleTicks(2000);
+  EXPECT_EQ(mLevel.mIdleTicks, 500);
+  EXPECT_EQ(mLevel.mHintCell, nullptr);
+  EXPECT_EQ(Products(), before);
+  mLevel.mStopped = true;
+  IdleTicks(1);
+  EXPECT_EQ(mLevel.mIdleTicks, 0);
+  mLevel.mStopped = false;
+  mLevel.mCarried = nullptr;
+  IdleTicks(801);
+  EXPECT_EQ(mLevel.mHintCell, &Cell(2, 1));
+}
+
 TEST_F(MovesTest, FieldWithoutMovesIsRebuiltSettledAndEmptied) {
   mLevel.mBatteryCharge = 7;
   mLevel.mCoffeeLevel = 3;

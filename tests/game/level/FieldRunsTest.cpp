@@ -197,6 +197,22 @@ TEST_F(RunsTest, BombClearsTheCellsWithinItsReachOnly) {
   EXPECT_EQ(mHost.Count(Kiln::SOUND_BOMB), 1);
 }
 
+TEST_F(RunsTest, BombsSetOffByClearingCountTowardTheBombTrophyOnly) {
+  // Two bombs caught by clearing (a run's lightning, another bomb) go off as
+  // their cells finish dying.
+  for (int column : {1, 4}) {
+    Kiln::FieldCell& bomb = Cell(column, 0);
+    bomb.TurnIntoBomb();
+    bomb.mDying = true;
+    bomb.mDyingTicks = Kiln::LevelState::kRunDyingTicks;
+  }
+  mLevel.mTrophyCounters = {};
+  Settle();
+  EXPECT_EQ(mHost.Count(Kiln::SOUND_BOMB), 2);
+  EXPECT_EQ(mLevel.mTrophyCounters[Kiln::TROPHY_COUNT_BOMBS], 2);
+  EXPECT_EQ(mLevel.mTrophyCounters[Kiln::TROPHY_COUNT_INCREDIBLE], 0);
+}
+
 TEST_F(RunsTest, MoneyNeverFallsBelowZeroAndAnnouncesOneGoal) {
   mLevel.mMoney = 30;
   mLevel.AddMoney(-50);

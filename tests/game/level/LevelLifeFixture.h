@@ -14,7 +14,7 @@ namespace gametest {
 
 class LevelLifeHost : public RecordingLevelHost {
  public:
-  Kiln::PlayerProfile* CurrentPlayer() override { return &mPlayer; }
+  Kiln::PlayerProfile* Player() override { return &mPlayer; }
   int ProfileLevel() const override { return mPlayer.mLevel; }
   std::string LevelText(int number) const override { return "T" + std::to_string(number); }
   void OpenLevelDialog(int dialogId) override { mDialogs.push_back(dialogId); }

@@ -129,7 +129,7 @@ TEST_F(LevelStartTest, SettlingGivesUpOnAFieldThatCannotSettle) {
 }
 
 TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduced) {
-  mLevel.mUpgradeLevels[Kiln::LevelState::kUpgradeBatteryReduction] = {{"", 0, 0.0}, {"", 0, 4.0}};
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeBatteryReduction] = {{"", 0, 0.0}, {"", 0, 4.0}};
   mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotBatteryReduction] = 1;
   mLevel.mEnableLevels = {1, 3, 7, 9};
   struct Case {
@@ -149,9 +149,9 @@ TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduc
 }
 
 TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
-  mLevel.mUpgradeLevels[Kiln::LevelState::kUpgradeFieldWidth] = {{"", 0, 8.0}, {"", 0, 9.0}, {"", 0, 10.0}};
-  mLevel.mUpgradeLevels[Kiln::LevelState::kUpgradeCookSpeed] = {{"", 0, 0.0}, {"", 0, 3.7}};
-  mLevel.mUpgradeLevels[Kiln::LevelState::kUpgradeCoffeeCapacity] = {{"", 0, 12.0}, {"", 0, 9.5}};
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeFieldWidth] = {{"", 0, 8.0}, {"", 0, 9.0}, {"", 0, 10.0}};
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCookSpeed] = {{"", 0, 0.0}, {"", 0, 3.7}};
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCoffeeCapacity] = {{"", 0, 12.0}, {"", 0, 9.5}};
   mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotFieldWidth] = 1;
   mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCookSpeed] = 1;
   mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCoffeeCapacity] = 1;

@@ -1,0 +1,237 @@
+// The level's handlers of the pointer, the buttons, the wheel and the keys: the
+// hover state, and the order in which a click is offered to its targets (coffee
+// machine, battery, repair, trays, field items, cells, the Inlay button).
+#include <cmath>
+
+#include "game/app/PlayerProfile.h"
+#include "game/app/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "graphics/Image.h"
+
+namespace Kiln {
+
+namespace {
+constexpr int kClickLeft = 1;
+constexpr int kKeySpace = 32;
+constexpr int kBatteryTrophy = 2;
+constexpr int kBombTrophy = 3;
+constexpr int kChargeFlightTicks = 30;
+constexpr int kBatteryEnableIndex = 2;
+
+bool Inside(int x, int y, int left, int top, const Image* image) {
+  if (image == nullptr) return false;
+  return x >= left && x < left + image->GetWidth() && y >= top && y < top + image->GetHeight();
+}
+
+bool Neighbours(const FieldCell& a, const FieldCell& b) {
+  const int dc = a.mColumn - b.mColumn, dr = a.mRow - b.mRow;
+  return (dr == 0 && std::abs(dc) == 1) || (dc == 0 && std::abs(dr) == 1);
+}
+}  // namespace
+
+void LevelState::UpdatePointerCell(int x, int y) {
+  const bool inside = x >= mFieldX && x < mFieldX + mColumns * mCellSize && y >= mFieldY &&
+                      y < mFieldY + mRows * mCellSize;
+  if (!inside) {
+    mPointerColumn = -1;
+    return;
+  }
+  mPointerColumn = (x - mFieldX) / mCellSize;
+  mPointerRow = mRows - (y - mFieldY) / mCellSize - 1;
+}
+
+// ---- pointer ---------------------------------------------------------------------------------
+
+bool LevelState::MouseMove(int x, int y) {
+  mApp->SetPointer(x, y);
+  if (mEditorMode == 1) return false;
+  if (mTick < mIntroEndTick) return false;
+  if (mLevelType == LEVEL_PIXEL_HUNT) return false;
+  UpdatePointerCell(x, y);
+  if (mCarried != nullptr) {
+    mCarried->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    PreviewCarriedTray();
+    return false;
+  }
+  if (mHoveredCell != nullptr && !mHoveredCell->HitTest(x, y)) mHoveredCell = nullptr;
+  if (mHoveredCell != nullptr) return false;
+  for (auto& column : mGridColumns) {
+    for (auto& cell : column) {
+      if (!cell->HitTest(x, y)) continue;
+      mHoveredCell = cell.get();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool LevelState::MouseDrag(int x, int y) {
+  mApp->SetPointer(x, y);
+  if (mActiveHint != -1) return false;
+  if (mCarried != nullptr) {
+    mCarried->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    PreviewCarriedTray();
+    return false;
+  }
+  UpdatePointerCell(x, y);
+  if (mHoveredCell != nullptr && !mHoveredCell->HitTest(x, y)) mHoveredCell = nullptr;
+  for (auto& column : mGridColumns) {
+    for (auto& cell : column) {
+      if (!cell->HitTest(x, y) || IsCellUnderTray(*cell)) continue;
+      mHoveredCell = cell.get();
+      if (mSelectedCell != nullptr && mSelectedCell != mHoveredCell && mSelectedCell->mAtRest &&
+          mHoveredCell->mAtRest && Neighbours(*mSelectedCell, *mHoveredCell)) {
+        TrySwap();
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- buttons ---------------------------------------------------------------------------------
+
+void LevelState::MouseDown(int x, int y, int clickCode) {
+  if (mEditorMode == 1 || mLevelType == LEVEL_PIXEL_HUNT) return;
+  if (mLevelType == LEVEL_NORMAL && mStopped) return;
+  if (mTick < mIntroEndTick) return;
+  if (clickCode == kClickLeft) {
+    mButtonHeld = true;
+    mPressTicks = 0;
+    if (mLevelType == LEVEL_NORMAL && ClickCoffeeMachine(x, y)) return;
+    const PlayerProfile* player = mApp->Player();
+    const int level = player != nullptr ? player->mLevel : mApp->ProfileLevel();
+    const int batteryLevel = mEnableLevels[kBatteryEnableIndex];
+    if (mLevelType == LEVEL_NORMAL && level >= batteryLevel && mBatteryCharge >= mBatteryCapacity &&
+        Inside(x, y, mBatteryX, mBatteryY, IMAGE_AKKUM) && mCarried == nullptr) {
+      ++mTrophyCounters[kBatteryTrophy];
+      mBatteryCharge = 0;
+      StartBattery();
+      return;
+    }
+    if (mCarryingRepair && mPointerColumn >= 0 && CellAt(mPointerColumn, mPointerRow) != nullptr &&
+        !IsCellUnderTray(mPointerColumn, mPointerRow)) {
+      mBurners[static_cast<size_t>(mPointerColumn)][static_cast<size_t>(mPointerRow)] = 1;
+      mCarryingRepair = false;
+    }
+    if (mCarried == nullptr) {
+      ClickField(x, y);
+    } else {
+      DropCarriedTray();
+    }
+    return;
+  }
+  if (clickCode < 0 && mCarried != nullptr) TurnCarriedTray(true, x, y);
+}
+
+void LevelState::ClickField(int x, int y) {
+  (void)x;
+  (void)y;
+  FieldCell* cell = mHoveredCell;
+  if (cell == nullptr || IsCellUnderTray(*cell)) {
+    mSelectedCell = nullptr;
+    return;
+  }
+  auto dieNow = [](FieldCell& c) {
+    c.mDying = true;
+    c.mDyingTicks = 0;
+  };
+  if (cell->mBonusCoin) {
+    dieNow(*cell);
+    mHoveredCell = nullptr;
+    mApp->PlaySample(SOUND_GET_BONUS_COIN);
+  } else if (cell->mRepair) {
+    dieNow(*cell);
+    mCarryingRepair = true;
+  } else if (cell->mCharge) {
+    cell->mDying = true;
+    cell->mDyingTicks = kChargeFlightTicks;
+    const int w = IMAGE_AKKUM != nullptr ? IMAGE_AKKUM->GetWidth() : 0;
+    const int h = IMAGE_AKKUM != nullptr ? IMAGE_AKKUM->GetHeight() : 0;
+    cell->MoveTo(kChargeFlightTicks, cell->mX, cell->mY, static_cast<float>(mBatteryX + w / 2),
+                 static_cast<float>(mBatteryY + h / 2));
+    ++mBatteryCharge;
+    mApp->PlaySample(SOUND_TAKE_LM);
+  } else if (cell->mBomb > 0) {
+    ExplodeBomb(*cell);
+    cell->mBomb = 0;
+    ++mTrophyCounters[kBombTrophy];
+    dieNow(*cell);
+  } else if (mSelectedCell == nullptr) {
+    mSelectedCell = cell;
+    mApp->PlaySample(SOUND_SELECT);
+  } else if (mSelectedCell == cell) {
+    mSelectedCell = nullptr;
+  } else if (mSelectedCell->mAtRest && cell->mAtRest) {
+    TrySwap();
+  }
+}
+
+void LevelState::DropCarriedTray() {
+  DishTray* tray = mCarried;
+  if (PlaceCarriedTray()) {
+    mApp->PlaySample(SOUND_PUT_TOBREL);
+    mIdleTicks = 0;
+    mHintCell = nullptr;
+    mCarried = nullptr;
+    return;
+  }
+  // A tray neither placed nor found in an order goes home all the same.
+  SendTrayHome(*tray);
+}
+
+void LevelState::SendTrayHome(DishTray& tray) {
+  if (tray.mDishType >= 0 && tray.mDishType < static_cast<int>(mDishTypes.size())) {
+    const int mainDish = mDishTypes[static_cast<size_t>(tray.mDishType)].mMainDish;
+    if (mainDish >= 0) tray.mDishType = mainDish;
+  }
+  tray.FlyTo(tray.mX, tray.mY, tray.mHomeX, tray.mHomeY, 1500.0f);
+  tray.ClearCells();
+  mCarried = nullptr;
+  mHoveredTray = nullptr;
+  mApp->SetCursor(0);
+}
+
+void LevelState::TurnCarriedTray(bool next, int x, int y) {
+  DishTray& tray = *mCarried;
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(mDishTypes.size())) return;
+  const DishType& type = mDishTypes[static_cast<size_t>(tray.mDishType)];
+  const int turned = next ? type.mNextRot : type.mPrevRot;
+  if (turned >= 0) tray.mDishType = turned;
+  MouseMove(x, y);
+}
+
+void LevelState::MouseUp(int clickCode) {
+  if (clickCode != kClickLeft) return;
+  if (mPressTicks < kLongPressTicks) {
+    // A short click keeps a taken tray on the pointer.
+    mPressTicks = 0;
+    return;
+  }
+  mPressTicks = 0;
+  mButtonHeld = false;
+  // A long press ends like a click: the same gates apply to its drop.
+  if (mCarried == nullptr || mEditorMode == 1 || mTick < mIntroEndTick) return;
+  if (mLevelType == LEVEL_NORMAL && mStopped) return;
+  DropCarriedTray();
+}
+
+void LevelState::MouseWheel(int delta) {
+  if (mCarried == nullptr || (delta != 1 && delta != -1)) return;
+  TurnCarriedTray(delta == 1, static_cast<int>(mCarried->mX), static_cast<int>(mCarried->mY));
+}
+
+void LevelState::KeyDown(int key) {
+  if (key != kKeySpace || !mApp->BoardHasFocus() || mCarried != nullptr) return;
+  // Space takes the first waiting tray, under the same gates as a click.
+  if (mEditorMode == 1 || mTick < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;
+  for (auto& tray : mTrays) {
+    if (tray->mOnField || tray->mCooked || tray->IsMoving()) continue;
+    mCarried = tray.get();
+    mHoveredTray = tray.get();
+    tray->SetPosition(static_cast<float>(mApp->PointerX()), static_cast<float>(mApp->PointerY()));
+    return;
+  }
+}
+
+}  // namespace Kiln

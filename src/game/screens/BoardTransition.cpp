@@ -1,0 +1,235 @@
+#include "game/screens/BoardTransition.h"
+
+#include <algorithm>
+
+#include "audio/MusicInterface.h"
+#include "game/app/AlignedText.h"
+#include "game/app/GameApp.h"
+#include "game/app/ResourceBindings.h"
+#include "game/comics/Comics.h"
+#include "game/level/Board.h"
+#include "game/level/BoardInterface.h"
+#include "game/level/LevelState.h"
+#include "game/screens/GameCompleteWnd.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/TitleWnd.h"
+#include "graphics/Graphics.h"
+#include "graphics/Transform.h"
+#include "widgets/WidgetFlags.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+namespace {
+constexpr const char* kGameCompleteScene = "levels\\Comics_game_complete.xml";
+constexpr int kLastLevel = 70;
+
+int PlayerLevel(GameApp& app) {
+  const PlayerProfile* player = app.CurrentPlayer();
+  return player != nullptr ? player->mLevel : 1;
+}
+
+void FadeOutMusicNow(GameApp& app) {
+  if (app.mMusicInterface != nullptr) app.mMusicInterface->FadeOutAll(true, 1.0);
+}
+}  // namespace
+
+BoardTransition::BoardTransition(GameApp* app) : mApp(app) { mFlagsAdd |= WIDGETFLAG_MARK_DIRTY; }
+
+BoardTransition::~BoardTransition() { Reset(); }
+
+void BoardTransition::Reset() {
+  mTick = 0;
+  mTarget = nullptr;
+  mAddList.clear();
+  mRemoveList.clear();
+}
+
+int BoardTransition::OverlayAlpha(int tick) {
+  return tick <= kSwapTick ? tick * 255 / 100 : (kSwapTick - tick) * 255 / 100 + 255;
+}
+
+int BoardTransition::ProgressCel(int frame, int celCount) {
+  if (celCount <= 0) return 0;
+  return std::clamp(frame, 0, celCount - 1);
+}
+
+// ---- per tick ------------------------------------------------------------------------------
+
+void BoardTransition::Update() {
+  Widget::Update();
+  ++mTick;
+  if (mTick == kSwapTick) Midpoint();
+  else if (mTick == kEndTick) End();
+}
+
+void BoardTransition::Midpoint() {
+  StartGameComplete();
+  EnterBoard();
+  StartLevelIfDue();
+  EnterMap();
+  PlayPendingScene();
+  SwapScreens();
+}
+
+void BoardTransition::StartGameComplete() {
+  GameCompleteWnd* window = mApp->mGameCompleteWnd.get();
+  if (mTarget == nullptr || mTarget != window || PlayerLevel(*mApp) <= kLastLevel) return;
+  // A second game end in one run replaces the first ending scene.
+  window->mComics = std::make_unique<Comics>(mApp);
+  window->mComics->LoadScript(kGameCompleteScene);
+  FadeOutMusicNow(*mApp);
+  mApp->PlayComposition(window->mComics->mMusicComposition);
+}
+
+void BoardTransition::EnterBoard() {
+  if (mTarget == nullptr || mTarget != mApp->mBoardInterface.get()) return;
+  MapWnd& map = *mApp->mMapWnd;
+  for (std::unique_ptr<Comics>* scene : {&map.mLevelComics, &map.mHelpComics}) {
+    if (*scene == nullptr) continue;
+    (*scene)->Clear();
+    scene->reset();
+  }
+}
+
+void BoardTransition::StartLevelIfDue() {
+  MapWnd& map = *mApp->mMapWnd;
+  LevelState* level = mApp->Level();
+  if (level == nullptr || level->mEditorMode == 1 || map.mShopViewRequested) return;
+  if (mTarget == mApp->mTitleWnd.get()) return;
+  const bool toMap = mTarget != nullptr && mTarget == mApp->mMapWnd.get();
+  const bool toBoard = mTarget != nullptr && mTarget == mApp->mBoardInterface.get();
+  if (!toMap && !map.mReplayMode && !toBoard) return;
+  if (map.mLevelComics != nullptr) return;
+  mApp->mBoard->StartLevel();
+  if (toMap) LoadHelpScenes();
+}
+
+void BoardTransition::LoadHelpScenes() {
+  MapWnd& map = *mApp->mMapWnd;
+  const int level = PlayerLevel(*mApp);
+  for (const MapHelpScene& record : map.mHelpScenes) {
+    if (record.mLevel != level) continue;
+    // Several records for one level: the last one stays, none leaks.
+    map.mHelpComics = std::make_unique<Comics>(mApp);
+    map.mHelpComics->LoadScript(record.mFileName);
+    for (const auto& image : map.mHelpComics->mImages) {
+      if (image->mName != "WinButton") continue;
+      map.PlaceCloseHelpButton(static_cast<int>(image->mX), static_cast<int>(image->mY), image->mWidth,
+                               image->mHeight);
+    }
+  }
+}
+
+void BoardTransition::EnterMap() {
+  MapWnd& map = *mApp->mMapWnd;
+  if (mTarget == nullptr || mTarget != mApp->mMapWnd.get()) return;
+  if (map.mReplayMode) {
+    if (PlayerProfile* player = mApp->CurrentPlayer()) player->mLevel = map.mReplayLevel;
+    map.ShowPlayButton(true);
+    const int index = map.mReplayLevel - 1;
+    const bool typed = index >= 0 && index < static_cast<int>(mApp->mInlayLevel.size()) &&
+                       mApp->mInlayLevel[static_cast<size_t>(index)] != 0;
+    if (!typed) {
+      map.mMapView = false;
+      map.LoadShopScene();
+    }
+  } else if (map.mShopViewRequested) {
+    map.mMapView = false;
+    map.SetPlayCaption(mApp->GetText(53));
+    map.LoadShopScene();
+  }
+}
+
+void BoardTransition::PlayPendingScene() {
+  MapWnd& map = *mApp->mMapWnd;
+  if (map.mLevelComics == nullptr) return;
+  FadeOutMusicNow(*mApp);
+  mApp->PlayComposition(map.mLevelComics->mMusicComposition);
+  map.ShowPlayButton(true);
+}
+
+void BoardTransition::SwapScreens() {
+  WidgetManager* manager = mApp->mWidgetManager;
+  for (Widget* widget : mRemoveList) {
+    if (widget != nullptr && manager->HasChild(widget)) manager->RemoveChild(widget);
+  }
+  for (Widget* widget : mAddList) {
+    if (widget != nullptr) manager->AddChild(widget);
+  }
+  // The new screen takes no keys while it fades in.
+  manager->BringChildToFront(this);
+  manager->SetFocusWidget(this);
+}
+
+void BoardTransition::End() {
+  WidgetManager* manager = mApp->mWidgetManager;
+  manager->RemoveChild(this);
+  if (mTarget != nullptr) manager->SetFocusWidget(mTarget);
+  if (mApp->mBoard != nullptr) mApp->mBoard->mDimLevel = 0;
+  if (mApp->mPauseOnBoardEntry && mTarget != nullptr && mTarget == mApp->mBoardInterface.get()) {
+    mApp->mBoard->OpenMenu();
+  }
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+bool BoardTransition::ShowsLoadingPicture() const {
+  const LevelState* level = mApp->Level();
+  const MapWnd* map = mApp->mMapWnd.get();
+  if (level != nullptr && level->mEditorMode == 1) return false;
+  if (mTarget != nullptr && mTarget == mApp->mTitleWnd.get()) return false;
+  if (map != nullptr && (map->mShopViewRequested || map->mLevelComics != nullptr)) return false;
+  return true;
+}
+
+void BoardTransition::Draw(Graphics* g) {
+  g->SetColor(Color(0, 0, 0, OverlayAlpha(mTick)));
+  g->SetColorizeImages(false);
+  g->FillRect(0, 0, 800, 600);
+  if (ShowsLoadingPicture()) DrawLoadingPicture(g);
+  const LevelState* level = mApp->Level();
+  if (level != nullptr && level->mFrozen) DrawLoadingBar(g);
+}
+
+void BoardTransition::DrawLoadingPicture(Graphics* g) {
+  const int t = mTick;
+  auto zoom = [g](Image* image, float scale, int alpha) {
+    if (image == nullptr) return;
+    Transform transform;
+    transform.Scale(scale, scale);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, std::clamp(alpha, 0, 255)));
+    g->DrawImageTransformF(image, transform, 400.0f, 300.0f);
+    g->SetColorizeImages(false);
+  };
+  if (t <= 50) {
+    zoom(IMAGE_PROGRESS_BAR_1, 2.0f - static_cast<float>(t) / 50.0f, t * 255 / 50);
+  } else if (t <= 99) {
+    if (IMAGE_PROGRESS_BAR_1 != nullptr) {
+      g->DrawImage(IMAGE_PROGRESS_BAR_1, 400 - IMAGE_PROGRESS_BAR_1->GetWidth() / 2,
+                   300 - IMAGE_PROGRESS_BAR_1->GetHeight() / 2);
+    }
+    DrawLoadingText(g);
+  } else if (t <= 150) {
+    zoom(IMAGE_PROGRESS_BAR_13, static_cast<float>(2 * t - 200) / 50.0f, (100 - t) * 255 / 50 + 255);
+  }
+}
+
+void BoardTransition::DrawLoadingBar(Graphics* g) {
+  Image* bar = IMAGE_PROGRESS_BAR;
+  if (bar == nullptr) return;
+  const LevelState& level = *mApp->Level();
+  g->SetColor(Color::White);
+  const int columns = std::max(1, bar->mNumCols);
+  const int cel = ProgressCel(level.mImageQueue.mLoadingFrame, columns * std::max(1, bar->mNumRows));
+  g->DrawImageCel(bar, 400 - bar->GetWidth() / (2 * columns), 300 - bar->GetHeight() / 2, cel);
+  DrawLoadingText(g);
+}
+
+void BoardTransition::DrawLoadingText(Graphics* g) {
+  const int barHeight = IMAGE_PROGRESS_BAR != nullptr ? IMAGE_PROGRESS_BAR->GetHeight() : 0;
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(4), 400, 325 + barHeight / 2, Color::White, 0);
+}
+
+}  // namespace Kiln

@@ -1,0 +1,56 @@
+#pragma once
+// The one screen change of the game: fades to black over 100 ticks, swaps the
+// screens at the midpoint (removes, then adds), fades back in over the next 100
+// ticks and removes itself, giving the new screen the focus. At the midpoint,
+// while the screen is black, it also starts the level and loads the scenes of
+// the screen being entered.
+#include <vector>
+
+#include "widgets/Widget.h"
+
+namespace Kiln {
+
+class GameApp;
+
+class BoardTransition : public Widget {
+ public:
+  static constexpr int kSwapTick = 100;
+  static constexpr int kEndTick = 200;
+
+  explicit BoardTransition(GameApp* app);
+  ~BoardTransition() override;
+
+  void Reset();
+  void Update() override;
+  void Draw(Graphics* g) override;
+
+  // The black overlay's alpha at tick t: up to 255 at the swap, back to 0 at the end.
+  static int OverlayAlpha(int tick);
+  // The progress strip's cel for a loading frame: the last cel stays once passed.
+  static int ProgressCel(int frame, int celCount);
+
+  GameApp* mApp;
+  int mTick = 0;
+  std::vector<Widget*> mAddList;      // not owned
+  std::vector<Widget*> mRemoveList;   // not owned
+  Widget* mTarget = nullptr;          // kept after the end, until the next Reset
+
+ private:
+  void Midpoint();
+  void End();
+  void StartGameComplete();
+  void EnterBoard();
+  void StartLevelIfDue();
+  void LoadHelpScenes();
+  void EnterMap();
+  void PlayPendingScene();
+  void SwapScreens();
+  // The loading picture is for screens that load; not for the title, a shop
+  // view or a scene about to play.
+  bool ShowsLoadingPicture() const;
+  void DrawLoadingPicture(Graphics* g);
+  void DrawLoadingBar(Graphics* g);
+  void DrawLoadingText(Graphics* g);
+};
+
+}  // namespace Kiln

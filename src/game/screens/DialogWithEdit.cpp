@@ -1,0 +1,71 @@
+#include "game/screens/DialogWithEdit.h"
+
+#include <cctype>
+
+#include "game/app/GameApp.h"
+#include "game/app/ResourceBindings.h"
+#include "widgets/DialogButton.h"
+#include "widgets/EditWidget.h"
+
+namespace Kiln {
+
+namespace {
+constexpr int kNameLength = 12;
+constexpr int kButtonOk = 1000;
+constexpr int kButtonSecond = 1001;
+constexpr int kEditHeight = 26;
+}  // namespace
+
+DialogWithEdit::DialogWithEdit(GameApp* app, const std::string& header, const std::string& prompt,
+                               const std::string& text)
+    : Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, DIALOG_NAME_ENTRY, true, header, prompt, "", 2),
+      mApp(app),
+      mEdit(new EditWidget(kEditId, this)) {
+  mBackgroundInsets = {30, 30, 30, 50};
+  mEdit->SetFont(FONT_DEFAULT);
+  mEdit->mMaxChars = kNameLength;
+  mEdit->SetText(text, false);
+  AddChild(mEdit);
+}
+
+DialogWithEdit::~DialogWithEdit() {
+  RemoveChild(mEdit);
+  delete mEdit;
+}
+
+void DialogWithEdit::Resize(int x, int y, int width, int height) {
+  Dialog::Resize(x, y, width, height);
+  const int left = mBackgroundInsets.mLeft + 10;
+  mEdit->Resize(left, height / 2 - kEditHeight / 2 + 10, width - 2 * left, kEditHeight);
+}
+
+void DialogWithEdit::Confirm() {
+  if (mEdit->mText.empty()) return;   // OK on an empty text does nothing
+  mApp->SetEnteredText(mEdit->mText);
+  mResult = kConfirmed;
+  if (mOnConfirm) mOnConfirm(mEdit->mText);
+}
+
+void DialogWithEdit::ButtonReleased(int id) {
+  if (id == kButtonOk) {
+    if (mDialogListener != nullptr) mDialogListener->DialogButtonReleased(mId, id);
+    Confirm();
+    return;
+  }
+  if (id == kButtonSecond && mButton2 != nullptr && !mButton2->mDisabled) Dialog::ButtonReleased(id);
+}
+
+void DialogWithEdit::EditTextEntered(int id, const std::string& text) {
+  (void)id;
+  (void)text;
+  Confirm();
+}
+
+bool DialogWithEdit::EditAllowChar(int id, char c) {
+  (void)id;
+  if (!mFilterOn) return true;
+  const auto byte = static_cast<unsigned char>(c);
+  return std::isalnum(byte) || c == ' ' || c == '-' || c == '_' || c == '.' || byte >= 0x80;
+}
+
+}  // namespace Kiln

@@ -1,0 +1,41 @@
+#pragma once
+// A modal question with a one-line text field: the name of a new player, or any
+// text the game asks for. Confirming a non-empty text stores it with the
+// application and ends the dialog with kConfirmed.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "widgets/Dialog.h"
+#include "widgets/EditListener.h"
+
+namespace Kiln {
+
+class EditWidget;
+class GameApp;
+
+class DialogWithEdit : public Dialog, public EditListener {
+ public:
+  static constexpr int kConfirmed = 1;
+  static constexpr int kEditId = 0;
+
+  DialogWithEdit(GameApp* app, const std::string& header, const std::string& prompt, const std::string& text);
+  ~DialogWithEdit() override;
+
+  void Resize(int x, int y, int width, int height) override;
+  void ButtonReleased(int id) override;
+  void EditTextEntered(int id, const std::string& text) override;
+  bool EditAllowChar(int id, char c) override;
+
+  // Called with the confirmed text, after it was stored and the result set.
+  std::function<void(const std::string&)> mOnConfirm;
+  GameApp* mApp;
+  EditWidget* mEdit;   // owned
+  // Names keep to letters, digits, spaces and a few signs.
+  bool mFilterOn = true;
+
+ private:
+  void Confirm();
+};
+
+}  // namespace Kiln

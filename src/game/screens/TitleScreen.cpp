@@ -1,0 +1,223 @@
+#include "game/screens/TitleScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Common.h"
+#include "audio/MusicInterface.h"
+#include "game/app/GameApp.h"
+#include "game/app/ResourceBindings.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "resources/XMLParser.h"
+#include "widgets/HyperlinkWidget.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+namespace {
+constexpr const char* kSectionSteps = "LogoAppearence/BeforeStartLoading";
+constexpr const char* kSectionStepLogos = "LogoAppearence/BeforeStartLoading/ShowLogo";
+constexpr const char* kSectionLoading = "LogoAppearence/OnTitleLoading";
+constexpr const char* kSectionTitle = "LogoAppearence/OnTitle";
+constexpr int kLinkY = 510;
+constexpr int kProgressCels = 13;
+
+std::string Attribute(const XMLElement& element, const char* name) {
+  auto found = element.mAttributes.find(name);
+  return found != element.mAttributes.end() ? found->second : std::string();
+}
+
+int IntAttribute(const XMLElement& element, const char* name) {
+  int value = 0;
+  StringToInt(Attribute(element, name), &value);
+  return value;
+}
+
+LogoEntry ReadLogo(const XMLElement& element) {
+  return {Attribute(element, "name"), IntAttribute(element, "left"), IntAttribute(element, "top"),
+          Attribute(element, "center") == "1"};
+}
+}  // namespace
+
+// ---- the logo file ------------------------------------------------------------------------------
+
+std::array<int, 3> ParseBackColor(const std::string& text) {
+  std::array<int, 3> color{};
+  size_t start = 0;
+  for (int& component : color) {
+    if (start > text.size()) break;
+    const size_t comma = text.find(',', start);
+    const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    int value = 0;
+    StringToInt(part, &value);
+    component = value;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return color;
+}
+
+bool ReadLogoFile(XMLParser& parser, LogoFile* file) {
+  XMLElement element;
+  while (parser.NextElement(&element)) {
+    if (element.mType != XMLElement::TYPE_START) continue;
+    const std::string& section = element.mSection;
+    if (section == kSectionSteps && element.mValue == "ShowLogo") {
+      LogoStepEntry step;
+      step.mTime = IntAttribute(element, "time");
+      step.mBackColor = ParseBackColor(Attribute(element, "backcolor"));
+      file->mSteps.push_back(std::move(step));
+    } else if (section == kSectionStepLogos && element.mValue == "Image" && !file->mSteps.empty()) {
+      file->mSteps.back().mLogos.push_back(ReadLogo(element));
+    } else if (section == kSectionLoading && element.mValue == "Image") {
+      file->mLoadingLogos.push_back(ReadLogo(element));
+    } else if (section == kSectionTitle && element.mValue == "Image") {
+      file->mTitleLogos.push_back(ReadLogo(element));
+    }
+  }
+  return true;
+}
+
+bool ReadLogoFile(const std::string& fileName, LogoFile* file) {
+  XMLParser parser;
+  if (!parser.OpenFile(fileName)) return false;
+  return ReadLogoFile(parser, file);
+}
+
+std::unique_ptr<LogoImage> MakeLogo(const LogoEntry& entry, GameApp& app) {
+  auto logo = std::make_unique<LogoImage>(entry.mName, app);
+  logo->mX = entry.mX;
+  logo->mY = entry.mY;
+  logo->mCentered = entry.mCentered;
+  return logo;
+}
+
+void LogoStep::Draw(Graphics* g) const {
+  g->SetColor(Color(mBackColor[0], mBackColor[1], mBackColor[2], 255));
+  g->FillRect(0, 0, 800, 600);
+  for (const auto& logo : mLogos) logo->Draw(g);
+}
+
+// ---- the screen ------------------------------------------------------------------------------
+
+TitleScreen::TitleScreen(GameApp* app) : mApp(app) {}
+
+TitleScreen::~TitleScreen() { delete mContinueLink; }
+
+void TitleScreen::CreateContinueLink() {
+  mContinueLink = new HyperlinkWidget(kContinueLinkId, this);
+  mContinueLink->SetFont(FONT_DEFAULT);
+  mContinueLink->mLabel = mApp->GetText(5);
+  mContinueLink->mTextColor = Color(255, 255, 0);
+  mContinueLink->mTextOverColor = Color(255, 255, 255);
+  mContinueLink->mUnderlineThickness = 1;
+  mShowingLogos = true;
+  mLoadingDonePending = false;
+}
+
+void TitleScreen::LoadLogos(const std::string& fileName) {
+  LogoFile file;
+  if (!ReadLogoFile(fileName, &file)) {
+    mLoadingVisible = true;
+    MarkDirty();
+    return;
+  }
+  for (const LogoStepEntry& entry : file.mSteps) {
+    auto step = std::make_unique<LogoStep>();
+    step->mTime = entry.mTime;
+    step->mBackColor = entry.mBackColor;
+    for (const LogoEntry& logo : entry.mLogos) step->mLogos.push_back(MakeLogo(logo, *mApp));
+    mLogoSteps.push_back(std::move(step));
+  }
+  for (const LogoEntry& logo : file.mLoadingLogos) mLoadingLogos.push_back(MakeLogo(logo, *mApp));
+}
+
+void TitleScreen::LoadingComplete() {
+  if (!mLoadingVisible) {
+    mLoadingDonePending = true;
+    return;
+  }
+  if (mContinueLink == nullptr) return;
+  mContinueLink->SetVisible(true);
+  mContinueLink->SetDisabled(false);
+}
+
+void TitleScreen::AddedToManager(WidgetManager* manager) {
+  Widget::AddedToManager(manager);
+  if (mContinueLink == nullptr) return;
+  mContinueLink->SetVisible(false);
+  mContinueLink->SetDisabled(true);
+  Font* font = FONT_DEFAULT;
+  const int width = font != nullptr ? font->StringWidth(mContinueLink->mLabel) : 0;
+  const int height = font != nullptr ? font->GetHeight() + 4 : 20;
+  mContinueLink->Resize(mApp->mWidth / 2 - width / 2, kLinkY, width, height);
+  mContinueLink->ShowHandCursor(true);
+  manager->AddChild(mContinueLink);
+}
+
+void TitleScreen::RemovedFromManager(WidgetManager* manager) {
+  Widget::RemovedFromManager(manager);
+  if (mContinueLink != nullptr) manager->RemoveChild(mContinueLink);
+}
+
+void TitleScreen::Update() {
+  Widget::Update();
+  mApp->KeepMusicPlaying();
+  if (!mLogoSteps.empty()) {
+    if (--mLogoSteps.front()->mTime > 0) return;
+    mLogoSteps.erase(mLogoSteps.begin());
+    MarkDirty();
+    return;
+  }
+  mShowingLogos = false;
+  mLoadingVisible = true;
+  if (mLoadingDonePending) {
+    mLoadingDonePending = false;
+    LoadingComplete();
+  }
+  MarkDirty();
+}
+
+int TitleScreen::ProgressCel(double progress, int celCount) {
+  const int percent = static_cast<int>(std::clamp(progress, 0.0, 1.0) * 100);
+  const int cel = static_cast<int>(percent / 8.333333);
+  return celCount <= 0 ? 0 : std::min(cel, celCount - 1);
+}
+
+void TitleScreen::Draw(Graphics* g) {
+  if (mShowingLogos) {
+    if (!mLogoSteps.empty()) mLogoSteps.front()->Draw(g);
+    return;
+  }
+  if (!mLoadingVisible) {
+    g->SetColor(Color::Black);
+    g->FillRect(0, 0, mWidth, mHeight);
+    return;
+  }
+  if (IMAGE_LOAD_SCREEN != nullptr) g->DrawImage(IMAGE_LOAD_SCREEN, 0, 0);
+  Image* bar = IMAGE_PROGRESS_BAR;
+  if ((mContinueLink == nullptr || !mContinueLink->mVisible) && bar != nullptr) {
+    const int columns = std::max(1, bar->mNumCols);
+    const int cels = std::min(kProgressCels, columns * std::max(1, bar->mNumRows));
+    g->SetColor(Color::White);
+    g->DrawImageCel(bar, 400 - bar->GetWidth() / (2 * columns), 600 - bar->GetHeight(),
+                    ProgressCel(mApp->GetLoadingProgress(), cels));
+  }
+  for (const auto& logo : mLoadingLogos) logo->Draw(g);
+}
+
+void TitleScreen::ButtonReleased(int id) {
+  if (id != kContinueLinkId || mContinueLink == nullptr) return;
+  WidgetManager* manager = mApp->mWidgetManager;
+  manager->RemoveChild(this);
+  manager->RemoveChild(mContinueLink);
+  mApp->DeferredDelete(this);
+  mApp->DeferredDelete(mContinueLink);
+  mContinueLink = nullptr;
+  mApp->PlaySample(SOUND_CLICK);
+  mApp->CreateScreens();
+}
+
+}  // namespace Kiln

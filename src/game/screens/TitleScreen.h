@@ -1,0 +1,91 @@
+#pragma once
+// The first screen of a run: the logo sequence, then the loading picture with a
+// progress strip that follows the loading thread, then a link to continue, whose
+// click has the application build every other screen.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/LogoImage.h"
+#include "widgets/ButtonListener.h"
+#include "widgets/Widget.h"
+
+namespace Kiln {
+
+class GameApp;
+class HyperlinkWidget;
+class XMLParser;
+
+inline constexpr const char* kLogoFileName = "properties/logos.xml";
+
+// One logo of the logo file, as read.
+struct LogoEntry {
+  std::string mName;
+  int mX = 0, mY = 0;
+  bool mCentered = false;
+};
+
+// One full-screen step of the sequence, as read.
+struct LogoStepEntry {
+  int mTime = 0;                       // updates on show
+  std::array<int, 3> mBackColor{};     // red, green, blue; black when not given
+  std::vector<LogoEntry> mLogos;
+};
+
+// What the logo file holds: the sequence before loading, the logos over the
+// loading picture and those of the title menu.
+struct LogoFile {
+  std::vector<LogoStepEntry> mSteps;
+  std::vector<LogoEntry> mLoadingLogos;
+  std::vector<LogoEntry> mTitleLogos;
+};
+
+// Reads the file; false when it cannot be opened. A file that breaks part way
+// keeps what came before the break.
+bool ReadLogoFile(const std::string& fileName, LogoFile* file);
+bool ReadLogoFile(XMLParser& parser, LogoFile* file);
+// "r,g,b": each component the text between commas; missing ones are 0.
+std::array<int, 3> ParseBackColor(const std::string& text);
+
+// One step of the sequence on show.
+struct LogoStep {
+  int mTime = 0;
+  std::array<int, 3> mBackColor{};
+  std::vector<std::unique_ptr<LogoImage>> mLogos;
+  void Draw(Graphics* g) const;
+};
+
+std::unique_ptr<LogoImage> MakeLogo(const LogoEntry& entry, GameApp& app);
+
+class TitleScreen : public Widget, public ButtonListener {
+ public:
+  static constexpr int kContinueLinkId = 1;
+
+  explicit TitleScreen(GameApp* app);
+  ~TitleScreen() override;
+
+  void CreateContinueLink();
+  void LoadLogos(const std::string& fileName = kLogoFileName);
+  void LoadingComplete();
+
+  void AddedToManager(WidgetManager* manager) override;
+  void RemovedFromManager(WidgetManager* manager) override;
+  void Update() override;
+  void Draw(Graphics* g) override;
+  void ButtonReleased(int id) override;
+
+  // The strip's cel for a loading progress of 0 to 1: 0 to 12, clamped to the
+  // strip's cels.
+  static int ProgressCel(double progress, int celCount);
+
+  GameApp* mApp;
+  HyperlinkWidget* mContinueLink = nullptr;   // owned until the click hands it on
+  bool mShowingLogos = false;
+  bool mLoadingVisible = false;
+  std::vector<std::unique_ptr<LogoImage>> mLoadingLogos;
+  std::vector<std::unique_ptr<LogoStep>> mLogoSteps;
+  bool mLoadingDonePending = false;
+};
+
+}  // namespace Kiln

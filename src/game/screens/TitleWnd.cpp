@@ -1,0 +1,332 @@
+// The title menu: construction, the per-update swing and first-run question,
+// hovering and clicks, drawing.
+#include "game/screens/TitleWnd.h"
+
+#include <cmath>
+
+#include "app/Common.h"
+#include "game/app/AlignedText.h"
+#include "game/app/GameApp.h"
+#include "game/app/ResourceBindings.h"
+#include "game/comics/Comics.h"
+#include "game/level/BoardInterface.h"
+#include "game/screens/DialogWithEdit.h"
+#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/TitleScreen.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "resources/XMLParser.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/DialogButton.h"
+#include "widgets/EditWidget.h"
+#include "widgets/WidgetFlags.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+namespace {
+constexpr int kClickLeft = 1;
+const Color kPlayersLabel(13, 94, 36);
+const Color kPlayersLabelOver(255, 255, 0);
+const Color kVersionColor(105, 105, 179);
+
+bool Contains(const Rect& rect, int x, int y) {
+  return x >= rect.mX && x < rect.mX + rect.mWidth && y >= rect.mY && y < rect.mY + rect.mHeight;
+}
+
+int Width(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
+int Height(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
+
+std::string Attribute(const XMLElement& element, const char* name) {
+  auto found = element.mAttributes.find(name);
+  return found != element.mAttributes.end() ? found->second : std::string();
+}
+
+void SetIfGiven(const XMLElement& element, const char* name, int* value) {
+  const std::string text = Attribute(element, name);
+  if (text.empty()) return;
+  int number = 0;
+  StringToInt(text, &number);
+  *value = number;
+}
+}  // namespace
+
+bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
+  XMLElement element;
+  while (parser.NextElement(&element)) {
+    if (element.mType != XMLElement::TYPE_START) continue;
+    if (element.mValue == "URL") {
+      settings->mUrl = Attribute(element, "link");
+    } else if (element.mValue == "Image") {
+      if (const std::string on = Attribute(element, "on"); !on.empty()) settings->mOnImage = on;
+      if (const std::string off = Attribute(element, "off"); !off.empty()) settings->mOffImage = off;
+      SetIfGiven(element, "x", &settings->mRect.mX);
+      SetIfGiven(element, "y", &settings->mRect.mY);
+      SetIfGiven(element, "width", &settings->mRect.mWidth);
+      SetIfGiven(element, "hieght", &settings->mRect.mHeight);   // the file's own spelling
+    }
+  }
+  return !parser.HasFailed();
+}
+
+// ---- construction --------------------------------------------------------------------------
+
+TitleWnd::TitleWnd(GameApp* app) : mApp(app) {
+  mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
+  mComics = std::make_unique<Comics>(app);
+  if (!mComics->LoadScript(kTitleScene)) app->mStartupNotes.push_back(mComics->GetErrorText());
+
+  const int w = PanWidth();
+  const int xs[NUM_SPOTS] = {170, w + 150, 2 * w + 130, 3 * w + 110};
+  const int ys[NUM_SPOTS] = {165, 185, 205, 225};
+  const int texts[NUM_SPOTS] = {53, 22, 24, 49};
+  for (int i = 0; i < NUM_SPOTS; ++i) {
+    TitleSpot& spot = mSpots[static_cast<size_t>(i)];
+    spot.mX = spot.mLabelX = xs[i];
+    spot.mY = ys[i];
+    spot.mLabel = app->GetText(texts[i]);
+    spot.mSwingStart = app->mUpdateCount - kSwingTicks;
+  }
+  mCupX = 0;
+  mCupY = 338;
+
+  mPlayersButton = std::make_unique<ButtonWidget>(kPlayersButtonId, this);
+  mPlayersButton->mLabel = app->GetText(21);
+  mPlayersButton->SetFont(FONT_SIMPLE);
+  const int textWidth = FONT_SIMPLE != nullptr ? FONT_SIMPLE->StringWidth(mPlayersButton->mLabel) : 80;
+  mPlayersButton->Resize(400 + Width(IMAGE_SMBUTTON, 0) / 2 - textWidth / 2, 130, textWidth, 20);
+  mPlayersButton->SetColor(ButtonWidget::COLOR_LABEL, kPlayersLabel);
+  mPlayersButton->SetColor(ButtonWidget::COLOR_LABEL_HILITE, kPlayersLabelOver);
+  mPlayersButton->mLabelOnly = true;
+  mPlayersButton->ShowHandCursor(true);
+  AddChild(mPlayersButton.get());
+
+  LoadLogos();
+  LoadPortalButton();
+}
+
+TitleWnd::~TitleWnd() {
+  RemoveChild(mPlayersButton.get());
+  if (mNameDialog != nullptr) mNameDialog->mOnConfirm = nullptr;
+}
+
+int TitleWnd::PanWidth() const { return Width(IMAGE_SKOVORODA, 150); }
+int TitleWnd::PanHeight() const { return Height(IMAGE_SKOVORODA, 150); }
+
+void TitleWnd::LoadLogos() {
+  LogoFile file;
+  if (!ReadLogoFile(kLogoFileName, &file)) return;
+  for (const LogoEntry& entry : file.mTitleLogos) mLogos.push_back(MakeLogo(entry, *mApp));
+}
+
+void TitleWnd::LoadPortalButton(const std::string& fileName) {
+  XMLParser parser;
+  if (!parser.OpenFile(fileName)) return;
+  PortalSettings settings;
+  ReadPortalSettings(parser, &settings);
+  mPortalUrl = settings.mUrl;
+  mPortalRect = settings.mRect;
+  if (!settings.mOnImage.empty()) mPortalOnImage.reset(mApp->LoadImageFile(settings.mOnImage, true));
+  if (!settings.mOffImage.empty()) mPortalOffImage.reset(mApp->LoadImageFile(settings.mOffImage, true));
+}
+
+// ---- per update ------------------------------------------------------------------------------
+
+float TitleWnd::SwingAngle(int elapsed) {
+  if (elapsed > kSwingTicks) return 0.0f;
+  const int damping = elapsed * 120 / 200 + 8;
+  constexpr float kPi = 3.14159265f;
+  return std::sin(static_cast<float>(elapsed) * kPi / 50.0f) / static_cast<float>(damping);
+}
+
+void TitleWnd::Update() {
+  Widget::Update();
+  mComics->Update();
+  mApp->KeepMusicPlaying();
+  for (TitleSpot& spot : mSpots) {
+    const int elapsed = mApp->mUpdateCount - spot.mSwingStart;
+    spot.mAngle = SwingAngle(elapsed);
+    if (elapsed > kSwingTicks) {
+      spot.mSwinging = false;
+      spot.mLabelX = spot.mX;
+    } else {
+      spot.mLabelX = static_cast<int>(spot.mAngle * static_cast<float>(PanHeight() - 10) + static_cast<float>(spot.mX));
+    }
+  }
+  if (mApp->mRoster.mCurrentPlayer == -1) AskFirstName();
+}
+
+void TitleWnd::AskFirstName() {
+  // The question waits for an answer without blocking the loop; it is asked
+  // once at a time, however many updates pass.
+  if (mNameDialog != nullptr) return;
+  auto* dialog = new DialogWithEdit(mApp, mApp->GetText(18), mApp->GetText(7), mApp->GetText(132));
+  PlaceOnSmallMonitor(*dialog);
+  dialog->SetButtonFont(FONT_DEFAULT_BLUE);
+  dialog->SetLinesFont(FONT_DEFAULT);
+  dialog->SetHeaderFont(FONT_BUTTON_SMALL);
+  for (int colour : {1, 3, 4}) dialog->SetColor(colour, Color::White);
+  if (dialog->mButton2 != nullptr) dialog->mButton2->SetDisabled(true);   // the name cannot be dismissed
+  dialog->mOnConfirm = [this](const std::string& name) { NameEntered(name); };
+  mNameDialog = dialog;
+  mApp->AddDialog(DIALOG_NAME_ENTRY, dialog);
+  mApp->mWidgetManager->SetFocusWidget(dialog->mEdit);
+}
+
+void TitleWnd::NameEntered(const std::string& name) {
+  mNameDialog->mOnConfirm = nullptr;
+  mApp->KillDialog(DIALOG_NAME_ENTRY);
+  mNameDialog = nullptr;
+  mApp->mRoster.Add(name);
+  mApp->mRoster.mCurrentPlayer = static_cast<int>(mApp->mRoster.mPlayers.size()) - 1;
+  mApp->mComics = std::make_unique<Comics>(mApp);
+  mApp->mComics->LoadScript("levels\\Cup\\Cup_All.xml");
+  mApp->mCupScriptApplied.fill(0);
+  mApp->ApplyCupScripts();
+  mApp->SavePlayers();
+}
+
+// ---- the mouse ---------------------------------------------------------------------------------
+
+int TitleWnd::SpotAt(int x, int y) const {
+  for (int i = 0; i < NUM_SPOTS; ++i) {
+    const TitleSpot& spot = mSpots[static_cast<size_t>(i)];
+    if (Contains(Rect(spot.mX, spot.mY, PanWidth(), PanHeight()), x, y)) return i;
+  }
+  return -1;
+}
+
+void TitleWnd::MouseMove(int x, int y) {
+  Widget::MouseMove(x, y);
+  const int hovered = SpotAt(x, y);
+  for (int i = 0; i < NUM_SPOTS; ++i) {
+    TitleSpot& spot = mSpots[static_cast<size_t>(i)];
+    const bool now = i == hovered;
+    if (now && !spot.mHovered && !spot.mSwinging) {
+      spot.mSwinging = true;
+      spot.mSwingStart = mApp->mUpdateCount;
+    }
+    spot.mHovered = now;
+  }
+  mHowHovered = Contains(mHowRect, x, y);
+  mCupHovered = Contains(Rect(mCupX, mCupY, Width(IMAGE_CUP_TITLE, 0), Height(IMAGE_CUP_TITLE, 0)), x, y);
+  mPortalHovered = Contains(mPortalRect, x, y);
+  UpdateCursor();
+}
+
+void TitleWnd::UpdateCursor() {
+  bool hand = mHowHovered || mCupHovered || mPortalHovered;
+  for (const TitleSpot& spot : mSpots) hand = hand || spot.mHovered;
+  mApp->SetCursor(hand ? CURSOR_POINTING_HAND : CURSOR_ARROW);
+}
+
+void TitleWnd::MouseDown(int x, int y, int clickCode) {
+  Widget::MouseDown(x, y, clickCode);
+  if (clickCode != kClickLeft) return;
+  if (mPortalHovered) {
+    mApp->PlaySample(SOUND_CLICK);
+    // Only web addresses go out, to the desktop's browser, never through a shell.
+    mApp->OpenUrl(mPortalUrl, false);
+  }
+  switch (SpotAt(x, y)) {
+    case SPOT_QUIT:
+      mApp->Shutdown();
+      mApp->BeforeShutdown();
+      mApp->PlaySample(SOUND_CLICK);
+      return;
+    case SPOT_PLAY: Play(); break;
+    case SPOT_OPTIONS: OpenOptions(); break;
+    case SPOT_HIGH_SCORES: OpenHighScores(); break;
+    default: break;
+  }
+  if (mHowHovered) OpenHowToPlay();
+  if (mCupHovered) OpenTrophyRoom();
+}
+
+void TitleWnd::Play() {
+  mApp->PlaySample(SOUND_CLICK);
+  mApp->SetCursor(CURSOR_ARROW);
+  mApp->mGameMode = false;
+  if (mApp->mBoardInterface != nullptr) mApp->mBoardInterface->ShowEditorButtons(false);
+  PlayerProfile* player = mApp->CurrentPlayer();
+  if (player == nullptr) return;   // the name question is open
+  if (player->mLevel > 1 && player->mLevel < 71) {
+    OpenContinueDialog();
+    return;
+  }
+  player->mLevel = 1;
+  mApp->ShowMap();
+}
+
+void TitleWnd::OpenContinueDialog() {
+  auto* dialog = new ContinueGameWnd(mApp);
+  PlaceOnSmallMonitor(*dialog);
+  dialog->SetColor(1, Color::White);
+  mApp->AddDialog(DIALOG_CONTINUE, dialog);
+}
+
+void TitleWnd::OpenOptions() {
+  mApp->PlaySample(SOUND_CLICK);
+  mApp->SetCursor(CURSOR_ARROW);
+  mApp->AddDialog(DIALOG_OPTIONS, new DemoDialog(mApp));
+}
+
+void TitleWnd::OpenHighScores() {
+  mApp->PlaySample(SOUND_CLICK);
+  mApp->SetCursor(CURSOR_ARROW);
+  mApp->AddDialog(DIALOG_HIGH_SCORES, new HighscoresWnd(mApp, -1));
+}
+
+void TitleWnd::OpenHowToPlay() {
+  mApp->PlaySample(SOUND_CLICK);
+  mApp->AddDialog(DIALOG_HOW_TO_PLAY, new HowDialog(mApp));
+}
+
+void TitleWnd::OpenTrophyRoom() {
+  mApp->PlaySample(SOUND_CLICK);
+  auto* cup = new Cup(mApp);
+  mApp->AddDialog(DIALOG_TROPHY_ROOM, cup);
+  mApp->mWidgetManager->SetFocusWidget(cup);
+}
+
+void TitleWnd::ButtonReleased(int id) {
+  mApp->PlaySample(SOUND_CLICK);
+  if (id != kPlayersButtonId) return;
+  auto* list = new ChPlayerDialog(mApp);
+  mApp->AddDialog(DIALOG_MENU, list);
+  mApp->mWidgetManager->SetFocusWidget(list);
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+void TitleWnd::Draw(Graphics* g) {
+  // The screen keeps its last frame: whatever the scene leaves bare starts black.
+  g->SetColor(Color::Black);
+  g->FillRect(0, 0, mWidth, mHeight);
+  mComics->Draw(g);
+  const int w = PanWidth(), h = PanHeight();
+  for (int i = NUM_SPOTS - 1; i >= 0; --i) {
+    const TitleSpot& spot = mSpots[static_cast<size_t>(i)];
+    if (IMAGE_SKOVORODA != nullptr) {
+      g->DrawImageRotatedF(IMAGE_SKOVORODA, static_cast<float>(spot.mX), static_cast<float>(spot.mY), spot.mAngle,
+                           static_cast<float>(w / 2), 10.0f);
+    }
+    DrawAlignedText(g, spot.mHovered ? FONT_DEFAULT : FONT_DEFAULT_BLUE, spot.mLabel, spot.mLabelX + w / 2 + 5,
+                    spot.mY + h - 55, Color::White, 0);
+  }
+  for (const auto& logo : mLogos) logo->Draw(g);
+  if (const PlayerProfile* player = mApp->CurrentPlayer()) {
+    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(20) + ", " + player->mName, 400 + Width(IMAGE_SMBUTTON, 0) / 2, 120,
+                    Color::White, 0);
+  }
+  DrawAlignedText(g, FONT_SIMPLE, mApp->mProductVersion, 796, 13, kVersionColor, 1);
+  g->SetFont(mHowHovered ? FONT_DEFAULT : FONT_DEFAULT_BLUE);
+  g->SetColor(Color::White);
+  DrawWrappedText(g, mHowRect, mApp->GetText(41), 18, 0);
+  if (mCupHovered && IMAGE_CUP_TITLE != nullptr) g->DrawImage(IMAGE_CUP_TITLE, mCupX, mCupY);
+  Image* portal = mPortalHovered ? mPortalOnImage.get() : mPortalOffImage.get();
+  if (portal != nullptr) g->DrawImage(portal, mPortalRect.mX, mPortalRect.mY);
+}
+
+}  // namespace Kiln

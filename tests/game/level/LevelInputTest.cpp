@@ -1,0 +1,209 @@
+// The level's pointer, button, wheel and key handlers: which target a click
+// reaches, when a press counts as a long one, and the gates every way in obeys.
+#include <gtest/gtest.h>
+
+#include "game/level/LevelState.h"
+#include "game/level/FieldFixture.h"
+
+namespace gametest {
+namespace {
+
+constexpr int kLeft = 1, kRight = -1, kRightDouble = -2, kLeftDouble = 2, kMiddle = 3;
+
+class LevelInputTest : public QuietFieldTest {
+ protected:
+  void SetUp() override {
+    QuietFieldTest::SetUp();
+    mLevel.mTick = mLevel.mIntroEndTick;   // the intro is over
+    // Three turns of a one-cell dish: 0 -> 1 -> 2 -> 0, main dish 0.
+    for (int i = 0; i < 3; ++i) {
+      Kiln::DishType type;
+      type.mShape[0][0] = 1;
+      type.mNextRot = (i + 1) % 3;
+      type.mPrevRot = (i + 2) % 3;
+      type.mMainDish = 0;
+      mLevel.mDishTypes.push_back(std::move(type));
+    }
+  }
+  void TearDown() override {
+    mLevel.mCarried = nullptr;
+    QuietFieldTest::TearDown();
+  }
+  int X(int column) const { return mLevel.CellCentreX(column); }
+  int Y(int row) const { return mLevel.CellCentreY(row); }
+  void ClickCell(int column, int row, int code = kLeft) {
+    mLevel.MouseMove(X(column), Y(row));
+    mLevel.MouseDown(X(column), Y(row), code);
+  }
+  Kiln::DishTray& CarryTray(int type) {
+    auto tray = std::make_unique<Kiln::DishTray>();
+    tray->mDishType = type;
+    tray->mHomeX = 700;
+    tray->mHomeY = 100;
+    tray->SetPosition(100, 100);   // outside the field: it fits nowhere
+    mLevel.mCarried = tray.get();
+    mLevel.mTrays.push_back(std::move(tray));
+    return *mLevel.mCarried;
+  }
+};
+
+TEST_F(LevelInputTest, FirstClickSelectsSecondOnTheSameCellClearsNeighbourSwaps) {
+  ClickCell(2, 3);
+  EXPECT_EQ(mLevel.mSelectedCell, &Cell(2, 3));
+  EXPECT_EQ(mHost.Count(Kiln::SOUND_SELECT), 1);
+  ClickCell(2, 3);
+  EXPECT_EQ(mLevel.mSelectedCell, nullptr);
+  ClickCell(2, 3);
+  ClickCell(3, 3);
+  EXPECT_TRUE(mLevel.SwapInProgress());
+}
+
+TEST_F(LevelInputTest, ClickGates) {
+  struct Case {
+    const char* name;
+    int tick;
+    int levelType;
+    bool stopped;
+    bool selects;
+  };
+  const Case cases[] = {
+      {"during the intro", 100, Kiln::LEVEL_NORMAL, false, false},
+      {"stopped normal level", 400, Kiln::LEVEL_NORMAL, true, false},
+      {"stopped Inlay level", 400, Kiln::LEVEL_INLAY, true, true},
+      {"running", 400, Kiln::LEVEL_NORMAL, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mLevel.mSelectedCell = nullptr;
+    mLevel.mTick = c.tick;
+    mLevel.mLevelType = c.levelType;
+    mLevel.mStopped = c.stopped;
+    ClickCell(1, 1);
+    EXPECT_EQ(mLevel.mSelectedCell != nullptr, c.selects);
+  }
+}
+
+TEST_F(LevelInputTest, OnlyASingleLeftClickSelects) {
+  for (int code : {kRight, kRightDouble, kLeftDouble, kMiddle}) {
+    ClickCell(1, 1, code);
+    EXPECT_EQ(mLevel.mSelectedCell, nullptr) << code;
+  }
+}
+
+TEST_F(LevelInputTest, DragOntoANeighbourSwapsTwoColumnsAwayDoesNot) {
+  ClickCell(1, 1);
+  mLevel.MouseDrag(X(3), Y(1));
+  EXPECT_FALSE(mLevel.SwapInProgress());
+  mLevel.MouseDrag(X(2), Y(1));
+  EXPECT_TRUE(mLevel.SwapInProgress());
+}
+
+TEST_F(LevelInputTest, CellUnderAPlacedTrayIsNeverSelected) {
+  auto tray = std::make_unique<Kiln::DishTray>();
+  tray->mOnField = true;
+  tray->mCells = {{2, 2}};
+  mLevel.mTrays.push_back(std::move(tray));
+  ClickCell(1, 1);
+  ClickCell(2, 2);
+  EXPECT_EQ(mLevel.mSelectedCell, nullptr);
+}
+
+TEST_F(LevelInputTest, FieldItemsAreCollectedInsteadOfSelected) {
+  Cell(0, 0).mRepair = true;
+  ClickCell(0, 0);
+  EXPECT_TRUE(mLevel.mCarryingRepair);
+  EXPECT_TRUE(Cell(0, 0).mDying);
+  // The repair lights the burner under the next click, whatever it was.
+  mLevel.mBurners[4][4] = -1;
+  ClickCell(4, 4);
+  EXPECT_EQ(mLevel.mBurners[4][4], 1);
+  EXPECT_FALSE(mLevel.mCarryingRepair);
+
+  mLevel.mSelectedCell = nullptr;   // the repair's click went on to select (4, 4)
+  Cell(5, 5).mCharge = true;
+  ClickCell(5, 5);
+  EXPECT_EQ(mLevel.mBatteryCharge, 1);
+  EXPECT_TRUE(Cell(5, 5).mDying);
+  EXPECT_EQ(mLevel.mSelectedCell, nullptr);
+}
+
+TEST_F(LevelInputTest, ShortClickKeepsTheTrayLongPressDropsIt) {
+  Kiln::DishTray& tray = CarryTray(1);
+  mLevel.mButtonHeld = true;
+  mLevel.mPressTicks = Kiln::LevelState::kLongPressTicks - 1;
+  mLevel.MouseUp(kLeft);
+  EXPECT_EQ(mLevel.mCarried, &tray);
+  EXPECT_EQ(mLevel.mPressTicks, 0);
+
+  mLevel.mPressTicks = Kiln::LevelState::kLongPressTicks;
+  mLevel.MouseUp(kLeft);
+  EXPECT_FALSE(mLevel.mButtonHeld);
+  // Nowhere to stand: it goes home as its main dish.
+  EXPECT_EQ(mLevel.mCarried, nullptr);
+  EXPECT_EQ(tray.mDishType, 0);
+  EXPECT_TRUE(tray.IsMoving());
+  EXPECT_EQ(tray.mToX, 700);
+}
+
+TEST_F(LevelInputTest, LongPressReleaseObeysTheClickGates) {
+  Kiln::DishTray& tray = CarryTray(1);
+  mLevel.mStopped = true;
+  mLevel.mPressTicks = 40;
+  mLevel.MouseUp(kLeft);
+  EXPECT_EQ(mLevel.mCarried, &tray);
+}
+
+TEST_F(LevelInputTest, SecondClickWhereTheTrayCannotStandSendsItHome) {
+  Kiln::DishTray& tray = CarryTray(2);
+  mLevel.MouseDown(100, 100, kLeft);
+  EXPECT_EQ(mLevel.mCarried, nullptr);
+  EXPECT_EQ(tray.mDishType, 0);
+  EXPECT_EQ(mLevel.mPressTicks, 0);
+  EXPECT_TRUE(mLevel.mButtonHeld);
+}
+
+TEST_F(LevelInputTest, RightClickAndWheelTurnTheCarriedDish) {
+  struct Case {
+    const char* name;
+    int wheel;   // 0: a right click
+    int expected;
+  };
+  const Case cases[] = {{"right click", 0, 2}, {"wheel up", 1, 2}, {"wheel down", -1, 0}, {"wheel by two", 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mLevel.mTrays.clear();
+    Kiln::DishTray& tray = CarryTray(1);
+    if (c.wheel == 0) mLevel.MouseDown(100, 100, kRight);
+    else mLevel.MouseWheel(c.wheel);
+    EXPECT_EQ(tray.mDishType, c.expected);
+  }
+  // Without a carried tray neither does anything.
+  mLevel.mCarried = nullptr;
+  mLevel.MouseWheel(1);
+  mLevel.MouseDown(100, 100, kRight);
+  EXPECT_EQ(mLevel.mTrays.back()->mDishType, 1);
+}
+
+TEST_F(LevelInputTest, SpaceTakesTheFirstWaitingTrayUnderTheClickGates) {
+  auto add = [this](bool onField, bool cooked) {
+    auto tray = std::make_unique<Kiln::DishTray>();
+    tray->mOnField = onField;
+    tray->mCooked = cooked;
+    mLevel.mTrays.push_back(std::move(tray));
+    return mLevel.mTrays.back().get();
+  };
+  add(true, false);
+  add(false, true);
+  Kiln::DishTray* waiting = add(false, false);
+  mLevel.mTick = 10;   // still the intro
+  mLevel.KeyDown(32);
+  EXPECT_EQ(mLevel.mCarried, nullptr);
+  mLevel.mTick = mLevel.mIntroEndTick;
+  mLevel.KeyDown(65);
+  EXPECT_EQ(mLevel.mCarried, nullptr);
+  mLevel.KeyDown(32);
+  EXPECT_EQ(mLevel.mCarried, waiting);
+}
+
+}  // namespace
+}  // namespace gametest

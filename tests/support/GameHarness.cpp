@@ -1,0 +1,303 @@
+#include "support/GameHarness.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "game/app/ResourceBindings.h"
+#include "game/screens/BoardTransition.h"
+#include "game/screens/TitleScreen.h"
+#include "game/screens/TitleWnd.h"
+#include "resources/ImageLib.h"
+#include "resources/PakInterface.h"
+#include "support/AppFixture.h"
+#include "support/SoundFixtures.h"
+#include "widgets/HyperlinkWidget.h"
+#include "widgets/WidgetManager.h"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+namespace {
+// A pump step that neither updates nor sleeps only handles messages; this many
+// in a row without an update means the loop has stopped.
+constexpr int kPumpsPerUpdateLimit = 10000;
+constexpr int kKeyEnter = 13;
+
+void ClearFileLayer() {
+  gPakInterface->mPakRecordMap.clear();
+  gPakInterface->mPakCollection.clear();
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+void WriteFlatPng(const fs::path& file, int width, int height, uint32_t color) {
+  fs::create_directories(file.parent_path());
+  ImageLib::Image picture;
+  picture.mWidth = width;
+  picture.mHeight = height;
+  picture.mBits.reset(new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]);
+  std::fill_n(picture.mBits.get(), static_cast<size_t>(width) * static_cast<size_t>(height), color);
+  ImageLib::WritePNGImage(file.string(), &picture);
+}
+
+std::string ManifestGroup(const std::string& group, std::span<const Kiln::ResourceBinding> bindings) {
+  std::string body = "<Resources id=\"" + group + "\">\n";
+  for (const Kiln::ResourceBinding& binding : bindings) {
+    const std::string id = binding.mId;
+    if (std::holds_alternative<Kiln::Image**>(binding.mHandle)) {
+      // The progress strip is a row of cels; every other picture is one plain block.
+      const bool strip = id == "IMAGE_PROGRESS_BAR";
+      body += "  <Image id=\"" + id + "\" path=\"images/" + (strip ? "strip" : "block") + "\"" +
+              (strip ? " cols=\"13\"" : "") + "/>\n";
+    } else if (std::holds_alternative<int*>(binding.mHandle)) {
+      body += "  <Sound id=\"" + id + "\" path=\"sounds/tone\"/>\n";
+    } else {
+      body += "  <Font id=\"" + id + "\" path=\"!sys:Sans\" size=\"14\"/>\n";
+    }
+  }
+  return body + "</Resources>\n";
+}
+}  // namespace
+
+fs::path GeneratedDataDir() { return fs::path(KILN_DATA_DIR); }
+
+std::string GeneratedDataMissing() {
+  return "no generated data in " + GeneratedDataDir().string() + " (build the `data` target)";
+}
+
+fs::path GalleryDir() { return fs::path(KILN_GALLERY_DIR); }
+
+void WriteFixtureData(const fs::path& folder) {
+  WriteText(folder / "properties/resources.xml",
+            "<ResourceManifest>\n" + ManifestGroup("Init", Kiln::InitResourceBindings()) +
+                ManifestGroup("TitleScreen", Kiln::TitleScreenResourceBindings()) +
+                ManifestGroup("Game", Kiln::GameResourceBindings()) + "</ResourceManifest>\n");
+  WriteFlatPng(folder / "images/block.png", 40, 30, 0xFF406080);
+  WriteFlatPng(folder / "images/strip.png", 130, 10, 0xFFE0C040);
+  const Bytes wav = Wav(1, 22050, 16, SinePcm16(22050, 1, 50, 440));
+  WriteText(folder / "sounds/tone.wav", std::string(wav.begin(), wav.end()));
+  std::string texts = "<Language Current=\"en\">\n";
+  for (int n = 0; n < 140; ++n) texts += "<String LNG=\"en\">Text " + std::to_string(n) + "</String>\n";
+  WriteText(folder / "properties/lng.xml", texts + "</Language>\n");
+}
+
+// ---- set-up ----------------------------------------------------------------------------------
+
+GameHarness::GameHarness() : mHome(std::make_unique<TempDir>()) {
+  // Saves go below a fresh folder of this test, never the user's.
+  if (const char* old = std::getenv("XDG_DATA_HOME")) mOldDataHome = old;
+  setenv("XDG_DATA_HOME", mHome->Path().string().c_str(), 1);
+  mPlatform = std::make_unique<platform::FakePlatform>();
+  platform::SetCurrent(mPlatform.get());
+  mOldDir = mPlatform->files->CurrentDir();
+  Kiln::SetExitHandler([](int code) { throw ExitCalled{code}; });
+  ClearFileLayer();
+}
+
+GameHarness::~GameHarness() {
+  if (mApp != nullptr) {
+    mApp->mShutdown = true;   // a loading thread still running stops at its next resource
+    try {
+      mApp.reset();
+    } catch (const ExitCalled&) {
+    }
+  }
+  ClearFileLayer();
+  mPlatform->files->ChangeDir(mOldDir);
+  Kiln::SetExitHandler(nullptr);
+  platform::SetCurrent(nullptr);
+  if (mOldDataHome) setenv("XDG_DATA_HOME", mOldDataHome->c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+}
+
+bool GameHarness::UseGeneratedData() {
+  if (!fs::exists(GeneratedDataDir() / "properties")) return false;
+  UseDataFolder(GeneratedDataDir());
+  return true;
+}
+
+bool GameHarness::UseCopyOfGeneratedData() {
+  if (!fs::exists(GeneratedDataDir() / "properties")) return false;
+  mDataCopy = std::make_unique<TempDir>();
+  fs::copy(GeneratedDataDir(), mDataCopy->Path(), fs::copy_options::recursive);
+  UseDataFolder(mDataCopy->Path());
+  return true;
+}
+
+void GameHarness::UseFixtureData() {
+  mDataCopy = std::make_unique<TempDir>();
+  WriteFixtureData(mDataCopy->Path());
+  UseDataFolder(mDataCopy->Path());
+}
+
+void GameHarness::UseDataFolder(const fs::path& folder) { mDataDir = folder; }
+
+fs::path GameHarness::SaveDir() const { return mHome->Path() / "Quillmoor" / "Emberdish2"; }
+
+bool GameHarness::StartGame() {
+  mApp = std::make_unique<Kiln::GameApp>(*mPlatform);
+  mApp->mCursorThreadEnabled = false;
+  mApp->mChangeDirTo = mDataDir.string();
+  try {
+    mApp->Init();
+  } catch (const ExitCalled& exit) {
+    mExitCode = exit.code;
+    return false;
+  }
+  mApp->StartLoadingThread();
+  mApp->mHWnd->Show(platform::ShowMode::Show);
+  mApp->mRunning = true;
+  mApp->mLastUserInput = mApp->mLastTimerTick = mPlatform->Clock().NowMs();
+  return true;
+}
+
+// ---- running ---------------------------------------------------------------------------------
+
+bool GameHarness::Pump() {
+  if (mExitCode || mApp == nullptr || mApp->mShutdown) return false;
+  try {
+    mApp->PumpOnce();
+  } catch (const ExitCalled& exit) {
+    mExitCode = exit.code;
+    return false;
+  }
+  return !mApp->mShutdown;
+}
+
+bool GameHarness::RunUpdates(int count) {
+  for (int i = 0; i < count; ++i) {
+    const int target = mApp->mUpdateCount + 1;
+    int pumps = 0;
+    while (mApp->mUpdateCount < target) {
+      if (!Pump() || ++pumps > kPumpsPerUpdateLimit) return false;
+    }
+    // Frames are kept only for SaveFrame; the loop would otherwise hoard them.
+    mPlatform->Display().ClearFrames();
+  }
+  return true;
+}
+
+bool GameHarness::RunUntil(const std::function<bool()>& condition, int maxUpdates) {
+  for (int i = 0; i < maxUpdates; ++i) {
+    if (condition()) return true;
+    if (!RunUpdates(1)) return condition();
+  }
+  return condition();
+}
+
+bool GameHarness::WaitForLoading(int maxUpdates) {
+  return RunUntil([this] { return mApp->mLoadingFinishedCalled; }, maxUpdates);
+}
+
+bool GameHarness::WaitForDialog(int dialogId, int maxUpdates) {
+  return RunUntil([this, dialogId] { return Dialog(dialogId); }, maxUpdates);
+}
+
+bool GameHarness::OnScreen(const Kiln::Widget* widget) {
+  return widget != nullptr && mApp->mWidgetManager->HasChild(const_cast<Kiln::Widget*>(widget));
+}
+
+bool GameHarness::WaitForScreen(const Kiln::Widget* screen, int maxUpdates) {
+  return RunUntil(
+      [this, screen] {
+        const Kiln::Widget* transition = mApp->mTransition.get();
+        return OnScreen(screen) && (transition == nullptr || !OnScreen(transition));
+      },
+      maxUpdates);
+}
+
+bool GameHarness::ClickThroughToTitle(const std::string& playerName) {
+  if (!WaitForLoading()) return false;
+  Kiln::TitleScreen* loading = mApp->mTitleScreen;
+  if (loading != nullptr) {
+    if (!RunUntil([loading] { return loading->mContinueLink->mVisible; }, 3000)) return false;
+    const Kiln::HyperlinkWidget& link = *loading->mContinueLink;
+    Click(link.mX + link.mWidth / 2, link.mY + link.mHeight / 2);
+    if (!RunUntil([this] { return mApp->mTitleWnd != nullptr; }, 50)) return false;
+  }
+  if (mApp->mRoster.mCurrentPlayer == -1) {
+    if (!WaitForDialog(Kiln::DIALOG_NAME_ENTRY)) return false;
+    for (size_t i = 0; i < 20; ++i) Key(8);   // the offered name goes
+    Type(playerName);
+    Key(kKeyEnter);
+    if (!RunUntil([this] { return mApp->mRoster.mCurrentPlayer != -1; }, 50)) return false;
+  }
+  return RunUpdates(2);
+}
+
+// ---- input ---------------------------------------------------------------------------------------
+
+void GameHarness::Push(const platform::InputEvent& event) {
+  mPlatform->Windows().Push(event);
+  // Handled now, so that the next update sees it.
+  for (int i = 0; i < 4; ++i) Pump();
+}
+
+void GameHarness::MoveMouse(int x, int y) { Push(platform::InputEvent::MouseMove(x, y)); }
+
+void GameHarness::Press(int x, int y, int button) {
+  MoveMouse(x, y);
+  Push(platform::InputEvent::ButtonDown(button, x, y));
+}
+
+void GameHarness::Release(int x, int y, int button) { Push(platform::InputEvent::ButtonUp(button, x, y)); }
+
+void GameHarness::Click(int x, int y, int button) {
+  Press(x, y, button);
+  Release(x, y, button);
+}
+
+void GameHarness::Drag(int fromX, int fromY, int toX, int toY, int steps) {
+  Press(fromX, fromY);
+  for (int i = 1; i <= steps; ++i) {
+    MoveMouse(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+  }
+  Release(toX, toY);
+}
+
+void GameHarness::Wheel(int delta) { Push(platform::InputEvent::Wheel(delta)); }
+
+void GameHarness::Key(int keyCode) {
+  Push(platform::InputEvent::KeyDown(keyCode));
+  Push(platform::InputEvent::KeyUp(keyCode));
+}
+
+void GameHarness::Type(const std::string& text) {
+  for (char c : text) Push(platform::InputEvent::Char(static_cast<uint8_t>(c)));
+}
+
+// ---- frames --------------------------------------------------------------------------------------
+
+platform::CapturedFrame GameHarness::PresentFrame() {
+  mPlatform->Display().ClearFrames();
+  mApp->mWidgetManager->MarkAllDirty();
+  // Out of the loop's pacing: this frame is presented now.
+  mApp->mNextDrawTime = mPlatform->Clock().NowMs();
+  mApp->Redraw();
+  std::vector<platform::CapturedFrame> frames = mPlatform->Display().Frames();
+  return frames.empty() ? platform::CapturedFrame{} : frames.back();
+}
+
+bool GameHarness::SaveFrame(const std::string& name) {
+  const platform::CapturedFrame frame = PresentFrame();
+  if (frame.pixels.empty()) return false;
+  ImageLib::Image picture;
+  picture.mWidth = frame.size.width;
+  picture.mHeight = frame.size.height;
+  picture.mBits.reset(new uint32_t[frame.pixels.size()]);
+  for (int y = 0; y < frame.size.height; ++y) {
+    for (int x = 0; x < frame.size.width; ++x) {
+      picture.mBits[static_cast<size_t>(y) * static_cast<size_t>(frame.size.width) + static_cast<size_t>(x)] =
+          0xFF000000u | frame.RgbAt(x, y);
+    }
+  }
+  const fs::path file = GalleryDir() / (name + ".png");
+  fs::create_directories(file.parent_path());
+  return ImageLib::WritePNGImage(file.string(), &picture);
+}
+
+}  // namespace testsupport

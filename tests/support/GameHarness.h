@@ -1,0 +1,109 @@
+#pragma once
+// The real game on the headless platform: GameApp over a data folder (the
+// generated set in build/data, or a small one a test writes), a fresh save
+// folder per test, input injected as window events, the virtual clock stepped
+// by updates, and the presented frame saved as a PNG for the gallery.
+//
+//   class MyTest : public testsupport::GameHarness {};
+//   TEST_F(MyTest, Something) {
+//     if (!UseGeneratedData()) GTEST_SKIP() << GeneratedDataMissing();
+//     ASSERT_TRUE(StartGame());
+//     ASSERT_TRUE(ClickThroughToTitle("Ann"));
+//     Click(200, 250);
+//     ASSERT_TRUE(RunUntil([&] { return App().mTransition->mTick == 0; }, 500));
+//     SaveFrame("mine/title");
+//   }
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/app/GameApp.h"
+#include "platform/headless/FakePlatform.h"
+#include "support/TempDir.h"
+
+namespace testsupport {
+
+// The generated data folder (build/data); it may not exist yet.
+std::filesystem::path GeneratedDataDir();
+std::string GeneratedDataMissing();
+// Where SaveFrame writes (build/gallery).
+std::filesystem::path GalleryDir();
+
+// A small complete data set: a manifest binding every resource id to a few
+// plain pictures, one sound and one font, a short language file and nothing
+// else. Enough for the game to start and walk its screens.
+void WriteFixtureData(const std::filesystem::path& folder);
+
+class GameHarness : public ::testing::Test {
+ protected:
+  GameHarness();
+  ~GameHarness() override;
+
+  // Data folders. UseGeneratedData is false when build/data is missing (the
+  // caller then skips); the others write a fresh copy below the test's folder.
+  bool UseGeneratedData();
+  void UseFixtureData();
+  void UseDataFolder(const std::filesystem::path& folder);
+  // A copy of the generated data the test may damage; false when missing.
+  bool UseCopyOfGeneratedData();
+  const std::filesystem::path& DataDir() const { return mDataDir; }
+  // The save folder of this test ($XDG_DATA_HOME/Quillmoor/Emberdish2/).
+  std::filesystem::path SaveDir() const;
+
+  // Makes the application and runs its Init, then starts the loading thread as
+  // Start would. False when Init ended the program (see ExitCode).
+  bool StartGame();
+  // The exit code when the program ended, else none.
+  std::optional<int> ExitCode() const { return mExitCode; }
+
+  // The virtual clock, one update (10 ms) at a time. Each returns false once
+  // the program has ended or shut down.
+  bool RunUpdates(int count);
+  // Runs until the condition holds, at most maxUpdates updates.
+  bool RunUntil(const std::function<bool()>& condition, int maxUpdates = 2000);
+  bool WaitForLoading(int maxUpdates = 2000);
+  bool WaitForDialog(int dialogId, int maxUpdates = 500);
+  // Waits until the widget is on screen and no transition is running.
+  bool WaitForScreen(const Kiln::Widget* screen, int maxUpdates = 1000);
+  // Logos, loading, the continue link and, on a new profile, the name: up to
+  // the title menu at rest.
+  bool ClickThroughToTitle(const std::string& playerName = "Ann");
+
+  // Input, in screen coordinates; each is handled before the next update.
+  void MoveMouse(int x, int y);
+  void Press(int x, int y, int button = 1);
+  void Release(int x, int y, int button = 1);
+  void Click(int x, int y, int button = 1);
+  void Drag(int fromX, int fromY, int toX, int toY, int steps = 4);
+  void Wheel(int delta);
+  void Key(int keyCode);
+  void Type(const std::string& text);
+
+  Kiln::GameApp& App() { return *mApp; }
+  platform::FakePlatform& Platform() { return *mPlatform; }
+  bool Dialog(int dialogId) { return mApp->GetDialog(dialogId) != nullptr; }
+  bool OnScreen(const Kiln::Widget* widget);
+
+  // Draws and presents the current frame and writes it to build/gallery/<name>.png.
+  bool SaveFrame(const std::string& name);
+  platform::CapturedFrame PresentFrame();
+
+ private:
+  bool Pump();
+  void Push(const platform::InputEvent& event);
+
+  std::unique_ptr<TempDir> mHome;
+  std::unique_ptr<TempDir> mDataCopy;
+  std::filesystem::path mDataDir;
+  std::string mOldDir;
+  std::optional<std::string> mOldDataHome;
+  std::unique_ptr<platform::FakePlatform> mPlatform;
+  std::unique_ptr<Kiln::GameApp> mApp;
+  std::optional<int> mExitCode;
+};
+
+}  // namespace testsupport
