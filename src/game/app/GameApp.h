@@ -155,6 +155,17 @@ class GameApp : public KilnAppBase, public LevelHost, public ComicsHost, public 
   void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                        int justify) override;
 
+  // ===== The level's life (GameAppLevel.cpp) ==========================================
+  std::string LevelText(int number) const override;
+  std::string LevelTextByMarker(const std::string& marker) const override;
+  std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& fileName) override;
+  bool MapReplaying() const override;
+  bool IntroTextsAllowed() const override;
+  void PlayLevelMusic(const std::string& composition) override;
+  void StopAllMusic() override;
+  void OpenLevelDialog(int dialogId) override;
+  bool MenuBookAllOwned() const override;
+
   // ===== Fields ========================================================================
   TitleScreen* mTitleScreen = nullptr;   // the loading screen while it exists; deleted deferred
   std::string mEnteredText;
