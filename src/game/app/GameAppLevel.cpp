@@ -1,7 +1,6 @@
 // What the level asks of the application over its life: texts, its field
 // picture, the map's state, music, and the windows that open at its end.
 #include <algorithm>
-#include <cstdio>
 
 #include "audio/MusicInterface.h"
 #include "game/app/GameApp.h"
@@ -42,12 +41,6 @@ class LevelEndWindow : public PlaceholderDialog {
   }
 };
 
-std::string Number(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  return text;
-}
-
 }  // namespace
 
 std::string GameApp::LevelText(int number) const { return GetText(number); }
@@ -77,8 +70,8 @@ void GameApp::StopAllMusic() {
 void GameApp::OpenLevelDialog(int dialogId) {
   const LevelState* level = Level();
   const PlayerProfile* player = CurrentPlayer();
-  const std::string title = GetText(76) + " " + Number(player != nullptr ? player->mLevel : 1);
-  const std::string money = level != nullptr ? Number(level->mMoney) + GetText(61) : "";
+  const std::string title = GetText(76) + " " + std::to_string(player != nullptr ? player->mLevel : 1);
+  const std::string money = level != nullptr ? std::to_string(level->mMoney) + GetText(61) : "";
   const int buttons = dialogId == LevelState::kDialogLevelFailed ? 2 : 3;
   auto* window = new LevelEndWindow(this, dialogId, title, money, buttons);
   AddDialog(dialogId, window);

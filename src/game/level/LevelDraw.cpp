@@ -5,7 +5,6 @@
 // the particle layer follow in their own pass.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -37,12 +36,6 @@ constexpr int kCupX = 590, kCupY = 535;
 int Width(const Image* image) { return image ? image->GetWidth() : 0; }
 int Height(const Image* image) { return image ? image->GetHeight() : 0; }
 int CelColumns(const Image* image) { return image ? std::max(image->mNumCols, 1) : 1; }
-
-std::string Number(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  return text;
-}
 
 // A device that wobbles is drawn this far off its place; the coffee machine
 // (sign -1) and the battery (+1) sway against each other.
@@ -100,7 +93,7 @@ void LevelState::DrawTables(Graphics* g) {
       g->DrawImage(plate, static_cast<int>(table.mX - static_cast<float>(Width(plate) / 2)),
                    static_cast<int>(table.mY - 16 - static_cast<float>(Height(plate)) + static_cast<float>(mTableNumberDy)));
     }
-    DrawAlignedText(g, FONT_SIMPLE, Number(table.mNumber), static_cast<int>(table.mX - 3),
+    DrawAlignedText(g, FONT_SIMPLE, std::to_string(table.mNumber), static_cast<int>(table.mX - 3),
                     static_cast<int>(table.mY - 26 + static_cast<float>(mTableNumberDy)), Color::Black, 0);
   }
 }
@@ -143,18 +136,15 @@ void LevelState::DrawHud(Graphics* g) {
   }
   const auto colour = [alpha](const Color& c) { return Color(c.mRed, c.mGreen, c.mBlue, alpha); };
   if (mLevelType == LEVEL_NORMAL) {
-    const std::string goal = mMoneyEarned < mGoal
-                                 ? mApp->LevelText(74) + " " + mApp->LevelText(61) + Number(mGoal)
-                                 : mApp->LevelText(75) + " " + mApp->LevelText(61) + Number(mExpertGoal);
-    DrawAlignedText(g, FONT_SIMPLE, goal, kHudCentreX, kGoalLineY, colour(kGoalGreen), 0);
-    DrawAlignedText(g, FONT_DEFAULT_BLUE, Number(mMoney) + mApp->LevelText(61), kHudCentreX, kMoneyLineY,
+    DrawAlignedText(g, FONT_SIMPLE, GoalText(mMoneyEarned >= mGoal), kHudCentreX, kGoalLineY, colour(kGoalGreen), 0);
+    DrawAlignedText(g, FONT_DEFAULT_BLUE, std::to_string(mMoney) + mApp->LevelText(61), kHudCentreX, kMoneyLineY,
                     colour(Color::White), 0);
   }
   const PlayerProfile* player = Player();
   const int purse = player ? player->mMoney : 0;
-  DrawAlignedText(g, FONT_DEFAULT_BLUE, Number(purse), mCoinX + Width(IMAGE_COIN_SMALL) / 2 + 4, mCoinY + 6,
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, std::to_string(purse), mCoinX + Width(IMAGE_COIN_SMALL) / 2 + 4, mCoinY + 6,
                   colour(Color::White), -1);
-  DrawAlignedText(g, FONT_DEFAULT, mApp->LevelText(76) + " " + Number(mApp->ProfileLevel()),
+  DrawAlignedText(g, FONT_DEFAULT, mApp->LevelText(76) + " " + std::to_string(mApp->ProfileLevel()),
                   Width(IMAGE_CLOCK) / 20 + 5, 15, colour(Color::White), -1);
   g->SetColorizeImages(false);
   g->SetColor(Color::White);

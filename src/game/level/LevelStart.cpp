@@ -1,7 +1,6 @@
 // Level start: turns the level state into the start of the level the current
 // player plays next, and the settling of a freshly built field.
 #include <algorithm>
-#include <cstdio>
 
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
@@ -30,25 +29,7 @@ constexpr int kIntroFadeIn = 5;
 constexpr int kSettlePassesPerTry = 500;
 constexpr int kSettleTries = 20;
 
-std::string Number(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  return text;
-}
-
 }  // namespace
-
-int LevelState::UpgradeValue(int table, int profileSlot) const {
-  const PlayerProfile* player = Player();
-  if (player == nullptr || table < 0 || table >= kNumUpgradeTables || profileSlot < 0 ||
-      profileSlot >= kNumUpgradeSlots) {
-    return 0;
-  }
-  const auto& entries = mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(table)];
-  const int bought = player->mUpgradeLevels[static_cast<size_t>(profileSlot)];
-  if (bought < 0 || bought >= static_cast<int>(entries.size())) return 0;
-  return static_cast<int>(entries[static_cast<size_t>(bought)].mValue);
-}
 
 double LevelState::UpgradeEntryValue(int table, int profileSlot) const {
   const PlayerProfile* player = Player();
@@ -60,6 +41,10 @@ double LevelState::UpgradeEntryValue(int table, int profileSlot) const {
   const int bought = player->mUpgradeLevels[static_cast<size_t>(profileSlot)];
   if (bought < 0 || bought >= static_cast<int>(entries.size())) return 0.0;
   return entries[static_cast<size_t>(bought)].mValue;
+}
+
+int LevelState::UpgradeValue(int table, int profileSlot) const {
+  return static_cast<int>(UpgradeEntryValue(table, profileSlot));
 }
 
 int LevelState::RetryTimeBonus() const {
@@ -172,9 +157,13 @@ void LevelState::ShowIntroTexts() {
     item->SetText(line, font, Color::White);
     add(item);
   };
-  text(mApp->LevelText(76) + " " + Number(level), FONT_BUTTON, 300);
-  text(mApp->LevelText(74) + " " + mApp->LevelText(61) + Number(mGoal), FONT_DEFAULT_BLUE, 330);
-  text(mApp->LevelText(75) + " " + mApp->LevelText(61) + Number(mExpertGoal), FONT_DEFAULT, 370);
+  text(mApp->LevelText(76) + " " + std::to_string(level), FONT_BUTTON, 300);
+  text(GoalText(false), FONT_DEFAULT_BLUE, 330);
+  text(GoalText(true), FONT_DEFAULT, 370);
+}
+
+std::string LevelState::GoalText(bool expert) const {
+  return mApp->LevelText(expert ? 75 : 74) + " " + mApp->LevelText(61) + std::to_string(expert ? mExpertGoal : mGoal);
 }
 
 void LevelState::DropCellsIn() {

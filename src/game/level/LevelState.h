@@ -339,6 +339,8 @@ class LevelState : public LevelData {
   void PutTablesAtIntroStart();
   void ResetAttempt();
   void ShowIntroTexts();
+  // "Goal: $500" or "Expert goal: $800", as the intro and the calendar say it.
+  std::string GoalText(bool expert) const;
   void DropCellsIn();
   // Level tick.
   void SlideTablesIn();

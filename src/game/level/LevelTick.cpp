@@ -64,11 +64,7 @@ void LevelState::Update() {
   BounceRepairArrow();
   UpdateBattery();
   CheckLevelEnd();
-  if (mLevelType == LEVEL_NORMAL && mCarried == nullptr) CheckIdle();
-  if (mStopped) {
-    mIdleTicks = 0;
-    mHintCell = nullptr;
-  }
+  CheckIdle();
   UpdateBurnerGlow();
   if (mHoverRefreshPending) {
     RefreshHover();
