@@ -1,10 +1,9 @@
-// Stand-ins for the tutorial hints and the pointer tracking that the level tick
-// calls, until their own definitions replace this file.
+// Stand-in for the tutorial hints' share of the level tick, until the hints'
+// own definition replaces this file.
 #include "game/level/LevelState.h"
 
 namespace Kiln {
 
 void LevelState::UpdateHints() {}
-void LevelState::RefreshHover() {}
 
 }  // namespace Kiln

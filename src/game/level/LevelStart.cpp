@@ -4,6 +4,7 @@
 
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
+#include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
@@ -188,6 +189,7 @@ void LevelState::StartLevel() {
   mFieldHintsOn = true;
   mTableNumberDy = 0;
   mTrophyCounters = {};
+  mMapComics.reset();
   mApp->HideHint();
   ApplyUpgradeValues();
 

@@ -278,8 +278,9 @@ class LevelState : public LevelData {
   void DrawTray(Graphics* g, DishTray& tray);
   // Trays still first, then flying ones; the carried one is left for last.
   void DrawTrays(Graphics* g);
-  // Tutorial hints and pointer tracking the tick calls (defined with them).
+  // The tutorial hints' share of the tick (defined with the hints).
   void UpdateHints();
+  // The pointer's hover, looked at again after the field moved under it.
   void RefreshHover();
 
   // level run

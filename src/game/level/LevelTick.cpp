@@ -73,6 +73,11 @@ void LevelState::Update() {
   UpdateHints();
 }
 
+void LevelState::RefreshHover() {
+  // Something moved under a pointer that did not: hover as if it had moved.
+  MouseMove(mApp->PointerX(), mApp->PointerY());
+}
+
 void LevelState::UpdateEditorPersons() {
   for (auto& customer : mCustomers) customer->UpdateAnime();
 }
