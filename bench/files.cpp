@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/headless/FakePlatform.h"
-#include "resources/PakFormat.h"
-#include "resources/PakInterface.h"
-#include "resources/XMLParser.h"
+#include "files/PakFormat.h"
+#include "files/PakInterface.h"
+#include "files/XMLParser.h"
 
 namespace {
 

@@ -32,17 +32,30 @@ function(kiln_add_test_folder folder label)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
-# A library of the given sources; a folder with no sources yet still yields a
-# target so that the rest of the build can name it.
-function(kiln_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
+# A floor of the layer order: a library of the sources below src/<folder> for
+# each folder, which sees only its own headers and those of its DEPS. Its
+# headers are published through a folder of its own in the build tree holding a
+# link to each of its source folders, so "#include "app/X.h"" from a lower floor
+# finds no such file. SOURCES, when given, replaces the globbed sources.
+function(kiln_layer name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;SOURCES;DEPS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${root})
+  set(sources ${ARG_SOURCES})
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    if(NOT ARG_SOURCES)
+      kiln_glob_sources(found src/${folder}/**)
+      list(APPEND sources ${found})
+    endif()
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${root})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${root})
   endif()
 endfunction()

@@ -11,8 +11,8 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "resources/ByteSource.h"
-#include "resources/XMLParser.h"
+#include "files/ByteSource.h"
+#include "files/XMLParser.h"
 
 namespace fuzzcomics {
 

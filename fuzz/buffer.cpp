@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Buffer.h"
+#include "base/Buffer.h"
 
 namespace {
 

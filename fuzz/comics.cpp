@@ -8,8 +8,8 @@
 #include "ComicsFuzzHost.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "resources/ByteSource.h"
-#include "resources/XMLParser.h"
+#include "files/ByteSource.h"
+#include "files/XMLParser.h"
 
 using fuzzcomics::FuzzHost;
 

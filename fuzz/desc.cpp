@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/Common.h"
-#include "resources/DescParser.h"
+#include "base/Common.h"
+#include "files/DescParser.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/level/LevelState.h"
 
 namespace {

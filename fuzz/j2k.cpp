@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "resources/ByteSource.h"
-#include "resources/ImageLib.h"
+#include "files/ByteSource.h"
+#include "files/ImageLib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto source = Kiln::MakeMemorySource(data, size);

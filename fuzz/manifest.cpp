@@ -7,8 +7,8 @@
 
 #include "audio/DSoundManager.h"
 #include "graphics/SharedImage.h"
-#include "resources/ByteSource.h"
-#include "resources/ResourceManager.h"
+#include "files/ByteSource.h"
+#include "app/ResourceManager.h"
 
 namespace {
 

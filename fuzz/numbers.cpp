@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Common.h"
+#include "base/Common.h"
 
 namespace {
 

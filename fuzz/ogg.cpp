@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
 #include "audio/DSoundManager.h"
 #include "platform/SoundFiles.h"
 #include "platform/headless/FakePlatform.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/PakFormat.h"
+#include "files/PakFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Kiln::PakDirEntry> entries;

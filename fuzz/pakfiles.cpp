@@ -16,8 +16,8 @@
 #include "platform/Platform.h"
 #include "platform/headless/FakePlatform.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "resources/PakFormat.h"
-#include "resources/PakInterface.h"
+#include "files/PakFormat.h"
+#include "files/PakInterface.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "graphics/MemoryImage.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleManager.h"
-#include "resources/ByteSource.h"
-#include "resources/ResourceManager.h"
+#include "files/ByteSource.h"
+#include "app/ResourceManager.h"
 
 namespace {
 

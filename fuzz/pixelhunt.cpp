@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "ComicsFuzzHost.h"
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/PixelHunt.h"

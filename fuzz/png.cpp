@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "resources/ByteSource.h"
-#include "resources/ImageLib.h"
+#include "files/ByteSource.h"
+#include "files/ImageLib.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "audio/MusicInterface.h"
 #include "game/app/LanguageTable.h"
 #include "game/app/MusicCatalogue.h"
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::XMLParser parser;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <map>
 
-#include "app/Buffer.h"
-#include "app/Common.h"
+#include "base/Buffer.h"
+#include "base/Common.h"
 #include "app/DemoStream.h"
 #include "app/HTTPTransfer.h"
 #include "app/KilnAppBase.h"

@@ -1,6 +1,6 @@
 #include "app/DemoFile.h"
 
-#include "app/Buffer.h"
+#include "base/Buffer.h"
 
 namespace Kiln {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "app/KilnAppBase.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

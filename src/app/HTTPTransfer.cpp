@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "app/KilnAppBase.h"
 #include "platform/Network.h"
 #include "platform/Platform.h"

@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "app/Common.h"
-#include "app/Debug.h"
-#include "app/Random.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
+#include "base/Debug.h"
+#include "base/Random.h"
 #include "audio/DSoundManager.h"
 #include "audio/MusicInterface.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
-#include "resources/PakInterface.h"
+#include "files/PakInterface.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {

@@ -31,19 +31,20 @@
 #include <thread>
 #include <vector>
 
-#include "app/Buffer.h"
+#include "base/Buffer.h"
 #include "app/DemoFile.h"
 #include "app/KilnAppBaseMessages.h"
 #include "app/KilnAppBaseTexts.h"
-#include "app/Ratio.h"
+#include "base/Ratio.h"
 #include "app/TunedValues.h"
 #include "display/DDImage.h"
+#include "display/DisplayHost.h"
 #include "graphics/ImageHost.h"
 #include "graphics/Rect.h"
 #include "graphics/SharedImage.h"
 #include "graphics/SysFont.h"
 #include "platform/Platform.h"
-#include "resources/ResourceManager.h"
+#include "app/ResourceManager.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogListener.h"
 #include "widgets/WidgetAppHost.h"
@@ -75,7 +76,7 @@ enum : unsigned {
 enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 
 class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListener, public DialogHost,
-                    public ResourceHost {
+                    public ResourceHost, public DisplayHost {
  public:
   explicit KilnAppBase(platform::Platform& platform);
   ~KilnAppBase() override;
@@ -159,6 +160,20 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool Is3DAccelerated() const override;
   bool Is3DAccelerationSupported();
   bool Is3DAccelerationRecommended();
+  // What the display is made for at its next Init, from the fields below.
+  DisplayConfig GetDisplayConfig() const;
+  // Notes what an Init reported (clamped refresh rate, changed 3-D results).
+  void ApplyDisplayInitResult(const DisplayInitResult& outcome);
+
+  // The display's view of the application (DisplayHost).
+  ImageHost* DisplayImageHost() override { return this; }
+  platform::DisplayDevice* DisplayDevice() override;
+  platform::RenderSystem* RenderSystem() override;
+  bool WindowMinimized() const override { return mMinimized; }
+  bool InSystemPopup() const override { return mInSystemPopup; }
+  void PostToMainThread(std::function<void()> task) override;
+  bool HasSettingsStore() const override { return !mRegKey.empty(); }
+  bool ReplayingDemo() const override { return mPlayingDemo; }
 
   // ===== Start-up and shutdown (KilnAppBase.cpp) ====================================
   virtual void Init();
@@ -214,13 +229,13 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   // machine (a failing 3-D call) and the replay's own navigation, which a
   // replay on another machine must not fall out of step over.
   bool RegistryWrite(const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size,
-                     bool outsideDemo = false);
+                     bool outsideDemo = false) override;
   bool RegistryWriteString(const std::string& valueName, const std::string& text, bool outsideDemo = false);
   bool RegistryWriteInteger(const std::string& valueName, int32_t value);
   bool RegistryWriteBoolean(const std::string& valueName, bool value);
   // *size: in, the room at data; out, the bytes stored.
   bool RegistryRead(const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size,
-                    bool outsideDemo = false);
+                    bool outsideDemo = false) override;
   bool RegistryReadInteger(const std::string& valueName, int32_t* value);
   bool RegistryReadBoolean(const std::string& valueName, bool* value);
   void RegistryEraseValue(const std::string& valueName);
@@ -255,8 +270,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   // The outside answers of a run: live and appended while recording, taken from
   // the stream while playing.
   void SyncDemoBuffer(Buffer& buffer);
-  void SyncDemoString(std::string& text);
-  void SyncDemoBool(bool& value);
+  void SyncDemoString(std::string& text) override;
+  void SyncDemoBool(bool& value) override;
   // HTTP results: recorded when they change; during playback a result is taken
   // only when it is due now and belongs to the asking transfer, else it waits.
   void RecordDemoHttpResult(int32_t transferId, int result, const std::string& content);

@@ -2,7 +2,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
 #include "app/KilnAppBase.h"
 #include "display/D3DTester.h"
 #include "display/DDInterface.h"

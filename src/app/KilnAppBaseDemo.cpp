@@ -9,13 +9,14 @@
 #include <set>
 #include <vector>
 
-#include "app/Common.h"
-#include "app/Debug.h"
+#include "base/Common.h"
+#include "base/Debug.h"
+#include "files/FileUtils.h"
 #include "app/DemoFile.h"
 #include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
-#include "app/Random.h"
-#include "resources/PakInterface.h"
+#include "base/Random.h"
+#include "files/PakInterface.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {

@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
 #include "app/KilnAppBase.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "app/PerfTimer.h"
 #include "audio/SoundManager.h"
 #include "graphics/Graphics.h"
-#include "resources/ImageLib.h"
+#include "files/ImageLib.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {

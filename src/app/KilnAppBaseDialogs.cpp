@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "app/KilnAppBase.h"
 #include "display/DDInterface.h"
 #include "platform/CodePage.h"
-#include "resources/ResourceManager.h"
+#include "app/ResourceManager.h"
 #include "widgets/Dialog.h"
 #include "widgets/WidgetManager.h"
 

@@ -16,7 +16,7 @@
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "graphics/Graphics.h"
-#include "resources/ImageLib.h"
+#include "files/ImageLib.h"
 
 namespace Kiln {
 

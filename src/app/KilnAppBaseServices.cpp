@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "app/KilnAppBase.h"
 #include "display/D3DInterface.h"
 #include "display/DDImage.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
 

@@ -206,7 +206,9 @@ std::string KilnAppBase::DisplayFailureText(int result) {
 int KilnAppBase::InitDisplay() {
   BeforeDisplayReinit();
   FreeAllImageCaches();
-  int result = mDisplay->Init(mHWnd.get(), mIsPhysWindowed);
+  DisplayInitResult outcome = mDisplay->Init(mHWnd.get(), mIsPhysWindowed, GetDisplayConfig());
+  ApplyDisplayInitResult(outcome);
+  int result = outcome.code;
   // A replay keeps the recorded rate.
   if (!mPlayingDemo) mRecordedRefreshRate = mDisplay->mRefreshRate;
   if (mRecordingDemo) RecordDemoDisplayMode();
@@ -220,6 +222,30 @@ int KilnAppBase::InitDisplay() {
   }
   return result;
 }
+
+DisplayConfig KilnAppBase::GetDisplayConfig() const {
+  DisplayConfig config;
+  config.width = mWidth;
+  config.height = mHeight;
+  config.fullScreenBits = mFullScreenBits;
+  config.pageFlip = mPageFlip;
+  config.run3DTest = mRun3DTest;
+  config.auto3D = mAuto3D;
+  config.min3DVidMemoryMB = mMin3DVidMemoryMB;
+  config.rec3DVidMemoryMB = mRec3DVidMemoryMB;
+  return config;
+}
+
+void KilnAppBase::ApplyDisplayInitResult(const DisplayInitResult& outcome) {
+  if (outcome.refreshRateClamped) mRefreshRateClamped = true;
+  if (outcome.test3DResultsChanged) Test3DResultsChanged();
+}
+
+platform::DisplayDevice* KilnAppBase::DisplayDevice() { return mPlatform.display.get(); }
+
+platform::RenderSystem* KilnAppBase::RenderSystem() { return mPlatform.render.get(); }
+
+void KilnAppBase::PostToMainThread(std::function<void()> task) { mPlatform.mainThreadTasks.Post(std::move(task)); }
 
 void KilnAppBase::SetScreenImageToDisplay() {
   mWidgetManager->mScreenImage = mDisplay != nullptr ? mDisplay->GetDrawImage() : nullptr;

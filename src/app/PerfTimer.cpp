@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "platform/Platform.h"
 #include "platform/Threads.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
 
 namespace Kiln {
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "audio/SoundFileSource.h"
 #include "platform/Mixer.h"
 

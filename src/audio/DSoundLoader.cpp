@@ -11,7 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
 #include "audio/WavWriter.h"
 #include "audio/DSoundManager.h"
 #include "audio/SoundFileSource.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Debug.h"
+#include "base/Debug.h"
 #include "audio/SoundManager.h"
 #include "platform/Sound.h"
 #include "platform/SoundFiles.h"

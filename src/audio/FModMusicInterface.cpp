@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
 #include "audio/FModLibrary.h"
 #include "audio/SoundFileSource.h"
 #include "platform/Platform.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "resources/PakInterface.h"
+#include "files/PakInterface.h"
 
 namespace Kiln {
 

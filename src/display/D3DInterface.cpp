@@ -5,10 +5,10 @@
 #include <bit>
 #include <cstring>
 
-#include "app/Common.h"
-#include "app/Debug.h"
-#include "app/KilnAppBase.h"
+#include "base/Common.h"
+#include "base/Debug.h"
 #include "display/DDInterface.h"
+#include "display/DisplayHost.h"
 #include "graphics/MemoryImage.h"
 
 namespace Kiln {
@@ -294,7 +294,11 @@ D3DInterface::~D3DInterface() { Cleanup(); }
 bool D3DInterface::CheckD3DError(platform::HResult result, const char* step) {
   if (result >= 0) return false;
   gLastD3DError = StrFormat("%s: %s", step, GetDirectXErrorName(result).c_str());
-  if (mApp != nullptr) mApp->RegistryWriteString("Test3D\\RuntimeError", gLastD3DError);
+  if (mApp != nullptr) {
+    constexpr uint32_t kTypeString = 1;
+    mApp->RegistryWrite("Test3D\\RuntimeError", kTypeString, reinterpret_cast<const uint8_t*>(gLastD3DError.data()),
+                        static_cast<uint32_t>(gLastD3DError.size()));
+  }
   return true;
 }
 
@@ -302,13 +306,13 @@ bool D3DInterface::Setup(DDInterface* display) {
   gLastD3DError.clear();
   if (display == nullptr || !display->HasDirectDraw()) return false;
   mImageLock = &display->mCritSect;
-  KilnAppBase* app = display->mApp;
-  return Setup(app != nullptr ? app->mPlatform.render.get() : nullptr, display->mDrawSurface.get(), display->mWidth,
+  DisplayHost* app = display->mApp;
+  return Setup(app != nullptr ? app->RenderSystem() : nullptr, display->mDrawSurface.get(), display->mWidth,
                display->mHeight, display->mIsWindowed, app);
 }
 
 bool D3DInterface::Setup(platform::RenderSystem* system, platform::Surface* target, int width, int height,
-                         bool windowed, KilnAppBase* app) {
+                         bool windowed, DisplayHost* app) {
   gLastD3DError.clear();
   mApp = app;
   mD3D = system;
@@ -378,7 +382,7 @@ void D3DInterface::Cleanup() {
 }
 
 bool D3DInterface::PreDraw() {
-  if (mApp != nullptr && mApp->mMinimized) return false;
+  if (mApp != nullptr && mApp->WindowMinimized()) return false;
   if (mSceneBegun) return true;
   if (!mD3DDevice) return false;
   if (mD3DDevice->SetRenderTarget(mDrawSurface7) != platform::kOk) {

@@ -20,7 +20,7 @@ namespace Kiln {
 class CriticalSection;
 class DDInterface;
 class D3DInterface;
-class KilnAppBase;
+class DisplayHost;
 class MemoryImage;
 
 // Texture limits of the device in use (one device at a time).
@@ -144,7 +144,7 @@ class D3DInterface {
   // its size, the windowed flag, and the application (may be null) whose
   // settings get runtime errors and whose window state pauses drawing.
   bool Setup(platform::RenderSystem* system, platform::Surface* target, int width, int height, bool windowed,
-             KilnAppBase* app);
+             DisplayHost* app);
   bool CreateDevice();
   void Cleanup();
   // Makes sure a scene is begun; drawing does nothing when this is false.
@@ -189,7 +189,7 @@ class D3DInterface {
   bool mSceneBegun = false;
   bool mIsWindowed = true;
   std::set<MemoryImage*> mImageSet;
-  KilnAppBase* mApp = nullptr;
+  DisplayHost* mApp = nullptr;
   // The lock shared with the code that unregisters images; the display's when
   // bound to one.
   CriticalSection* mImageLock = nullptr;

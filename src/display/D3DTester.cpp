@@ -6,10 +6,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/Common.h"
-#include "app/Debug.h"
-#include "app/KilnAppBase.h"
+#include "base/Common.h"
+#include "base/Debug.h"
 #include "display/D3DInterface.h"
+#include "display/DisplayHost.h"
 
 namespace Kiln {
 
@@ -64,11 +64,11 @@ void D3DTester::ThrowOnDXError(platform::HResult result, const char* step) {
   if (result < 0) throw TestException("DXError - " + std::string(step) + ": " + GetDirectXErrorName(result));
 }
 
-void D3DTester::TestD3D(platform::DisplayDevice* display, platform::RenderSystem* system, KilnAppBase* app) {
+void D3DTester::TestD3D(platform::DisplayDevice* display, platform::RenderSystem* system, Test3DHost* app) {
   mApp = app;
   mDisplay = display;
   mD3D = system;
-  if (app == nullptr || !app->mPlayingDemo) {
+  if (app == nullptr || !app->ReplayingDemo()) {
     mWriteCache = false;
     const bool run = Prepare();
     if (run) RunTests();
@@ -94,7 +94,7 @@ bool D3DTester::Prepare() {
     mDriverYear = 0;
     mFailureReason.clear();
     mWarning.clear();
-    if (mUseCache) mRegKey = mApp != nullptr && !mApp->mRegKey.empty();
+    if (mUseCache) mRegKey = mApp != nullptr && mApp->HasSettingsStore();
 
     if (mD3D == nullptr || mDisplay == nullptr) {
       mFailureReason = "No DirectDrawCreateEx";
@@ -186,11 +186,17 @@ bool D3DTester::ReadCache() {
   return mFailureReason.empty();
 }
 
+void D3DTester::WriteDword(const char* name, int value) {
+  uint8_t bytes[4];
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+  mApp->RegistryWrite(std::string("Test3D\\") + name, kTypeDword, bytes, 4);
+}
+
 void D3DTester::WriteCache() {
   if (!mRegKey) return;
-  mApp->RegistryWriteInteger("Test3D\\Version", kCacheVersion);
-  mApp->RegistryWriteInteger("Test3D\\MinVidMemory", mMinVidMemory);
-  mApp->RegistryWriteInteger("Test3D\\RecVidMemory", mRecVidMemory);
+  WriteDword("Version", kCacheVersion);
+  WriteDword("MinVidMemory", mMinVidMemory);
+  WriteDword("RecVidMemory", mRecVidMemory);
   mApp->RegistryWrite("Test3D\\DisplayGUID", kTypeBinary, mDisplayGUID, sizeof mDisplayGUID);
   mApp->RegistryWrite("Test3D\\FailureReason", kTypeString, reinterpret_cast<const uint8_t*>(mFailureReason.c_str()),
                       static_cast<uint32_t>(mFailureReason.size() + 1));

@@ -15,7 +15,7 @@
 
 namespace Kiln {
 
-class KilnAppBase;
+class Test3DHost;
 
 // Whether the test textures are 32-bit (else 16-bit with 4-bit alpha).
 extern bool gTestTexture8888;
@@ -50,8 +50,8 @@ class D3DTester {
 
   void SetVidMemoryConstraints(int minimumMB, int recommendedMB);
   // The whole test, on the display device and render system of the application
-  // (app may be null: then no cache and no demo).
-  void TestD3D(platform::DisplayDevice* display, platform::RenderSystem* system, KilnAppBase* app);
+  // (host may be null: then no cache and no demo).
+  void TestD3D(platform::DisplayDevice* display, platform::RenderSystem* system, Test3DHost* host);
 
   // The lines of a card list match (exposed for tests of the lists).
   bool IsSupportedCard();
@@ -94,7 +94,9 @@ class D3DTester {
   void BeginTestScene(uint32_t srcBlend, uint32_t destBlend);
   int ListMatches(const char* file);   // -1: no file, 0: no line matches, 1: a line matches
 
-  KilnAppBase* mApp = nullptr;
+  void WriteDword(const char* name, int value);
+
+  Test3DHost* mApp = nullptr;
 };
 
 }  // namespace Kiln

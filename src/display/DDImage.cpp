@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "app/KilnAppBase.h"
 #include "display/D3DInterface.h"
 #include "display/DDInterface.h"
+#include "display/DisplayHost.h"
 #include "display/SurfacePixels.h"
 #include "graphics/SoftwareTriangles.h"
 
@@ -91,7 +91,7 @@ Rect Shift(const Rect& r, int dx, int dy) { return Rect(r.mX + dx, r.mY + dy, r.
 // ---- life ------------------------------------------------------------------------------
 
 DDImage::DDImage(DDInterface* display)
-    : MemoryImage(static_cast<ImageHost*>(display->mApp)), mInterface(display) {
+    : MemoryImage(display->mApp != nullptr ? display->mApp->DisplayImageHost() : nullptr), mInterface(display) {
   mInterface->AddDDImage(this);
 }
 

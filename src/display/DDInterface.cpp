@@ -6,8 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/Common.h"
-#include "app/KilnAppBase.h"
+#include "base/Common.h"
 #include "display/D3DInterface.h"
 #include "display/D3DTester.h"
 #include "display/DDImage.h"
@@ -72,8 +71,8 @@ bool RatioIsGreater(const Ratio& a, const Ratio& b) {
 
 // ---- life -------------------------------------------------------------------------------------
 
-DDInterface::DDInterface(KilnAppBase* app)
-    : mApp(app), mDevice(app != nullptr ? app->mPlatform.display.get() : nullptr), mD3DInterface(new D3DInterface) {}
+DDInterface::DDInterface(DisplayHost* app)
+    : mApp(app), mDevice(app != nullptr ? app->DisplayDevice() : nullptr), mD3DInterface(new D3DInterface) {}
 
 DDInterface::~DDInterface() {
   Cleanup();
@@ -151,27 +150,29 @@ platform::HResult DDInterface::CreateSurface(int width, int height, bool videoMe
   return hr;
 }
 
-int DDInterface::Init(platform::Window* window, bool windowed) {
+DisplayInitResult DDInterface::Init(platform::Window* window, bool windowed, const DisplayConfig& config) {
   std::lock_guard lock(mCritSect);
   mInitialized = false;
   Cleanup();
-  int result = InitSurfaces(window, windowed);
-  if (result == RESULT_OK) mInitialized = true;
-  return result;
+  mConfig = config;
+  DisplayInitResult outcome;
+  outcome.code = InitSurfaces(window, windowed, &outcome);
+  if (outcome.code == RESULT_OK) mInitialized = true;
+  return outcome;
 }
 
-int DDInterface::InitSurfaces(platform::Window* window, bool windowed) {
+int DDInterface::InitSurfaces(platform::Window* window, bool windowed, DisplayInitResult* outcome) {
   if (mDevice == nullptr) {
     CheckDXError(kNoDisplayHardware, "DirectDrawCreateEx");
     return RESULT_DD_CREATE_FAIL;
   }
   mDD = true;
-  if (Run3DTest(window) && mD3DTester->mResultsChanged) mApp->Test3DResultsChanged();
+  if (Run3DTest(window) && mD3DTester->mResultsChanged) outcome->test3DResultsChanged = true;
 
   // Geometry.
   mHWnd = window;
-  mWidth = mApp->mWidth;
-  mHeight = mApp->mHeight;
+  mWidth = mConfig.width;
+  mHeight = mConfig.height;
   mAspect.Set(mWidth, mHeight);
   platform::DesktopInfo desktop = mDevice->Desktop();
   mDesktopWidth = desktop.size.width;
@@ -181,7 +182,7 @@ int DDInterface::InitSurfaces(platform::Window* window, bool windowed) {
   mDisplayHeight = mHeight;
   mDisplayAspect = mAspect;
   mPresentationRect = Rect(0, 0, mWidth, mHeight);
-  mFullscreenBits = mApp->mFullScreenBits;
+  mFullscreenBits = mConfig.fullScreenBits;
   mIsWindowed = windowed;
   mCursorShown = false;
   DebugPrintf("Application requests %4lu x %4lu [%2d:%2d]\n", U(mWidth), U(mHeight), mAspect.mNumerator,
@@ -209,7 +210,7 @@ int DDInterface::InitSurfaces(platform::Window* window, bool windowed) {
       mAspectCorrected = true;
       mAspect = mDesktopAspect;
       mDisplayAspect = mDesktopAspect;
-      mPresentationRect = Rect(0, 0, mApp->mWidth, mApp->mHeight);
+      mPresentationRect = Rect(0, 0, mConfig.width, mConfig.height);
     }
     DebugPrintf("Display is           %4lu x %4lu [%2d:%2d]\n", U(mDisplayWidth), U(mDisplayHeight),
                 mDisplayAspect.mNumerator, mDisplayAspect.mDenominator);
@@ -235,7 +236,7 @@ int DDInterface::InitSurfaces(platform::Window* window, bool windowed) {
     if (CheckDXError(mDevice->AttachClipper(mPrimarySurface.get(), window), "CreateClipper FullScreen")) {
       return RESULT_FAIL;
     }
-    if (!mApp->mPageFlip) mDevice->FlipToDesktop();
+    if (!mConfig.pageFlip) mDevice->FlipToDesktop();
   }
   DebugPrintf("Draw buffer is       %4lu x %4lu [%2d:%2d]\n", U(mWidth), U(mHeight), mAspect.mNumerator,
               mAspect.mDenominator);
@@ -245,10 +246,10 @@ int DDInterface::InitSurfaces(platform::Window* window, bool windowed) {
   hr = mDevice->MonitorHz(&hz);
   if (hr != platform::kOk || hz < 60) {
     mRefreshRate = 60;
-    mApp->mRefreshRateClamped = true;
+    outcome->refreshRateClamped = true;
   } else if (hz > 100) {
     mRefreshRate = 100;
-    mApp->mRefreshRateClamped = true;
+    outcome->refreshRateClamped = true;
   } else {
     mRefreshRate = hz;
   }
@@ -272,12 +273,12 @@ int DDInterface::InitSurfaces(platform::Window* window, bool windowed) {
 bool DDInterface::Run3DTest(platform::Window* window) {
   // Once per display, and only when the application asks for it.
   (void)window;
-  if (mD3DTester != nullptr || mApp == nullptr || !(mApp->mRun3DTest || mApp->mAuto3D)) return false;
+  if (mD3DTester != nullptr || mApp == nullptr || !(mConfig.run3DTest || mConfig.auto3D)) return false;
   mD3DTester = new D3DTester;
-  mD3DTester->SetVidMemoryConstraints(mApp->mMin3DVidMemoryMB, mApp->mRec3DVidMemoryMB);
-  mD3DTester->TestD3D(mDevice, mApp->mPlatform.render.get(), mApp);
+  mD3DTester->SetVidMemoryConstraints(mConfig.min3DVidMemoryMB, mConfig.rec3DVidMemoryMB);
+  mD3DTester->TestD3D(mDevice, mApp->RenderSystem(), mApp);
   const bool clean = mD3DTester->mFailureReason.empty() && mD3DTester->mWarning.empty();
-  if (mApp->mAuto3D && clean) mIs3D = true;
+  if (mConfig.auto3D && clean) mIs3D = true;
   if (!mD3DTester->mFailureReason.empty()) mIs3D = false;
   if (mD3DTester->mResultsChanged && !clean) mIs3D = false;
   return true;
@@ -409,7 +410,7 @@ bool DDInterface::Redraw(const Rect* changedArea) {
       RestoreCursorArea(mDrawSurface.get());
       mCursorShown = true;
     }
-  } else if (mApp->mPageFlip && !mApp->mInSystemPopup) {
+  } else if (mConfig.pageFlip && !(mApp != nullptr && mApp->InSystemPopup())) {
     step = "Redraw FullScreen Flip";
     hr = BltRect(mSecondarySurface.get(), dst, mDrawSurface.get(), src);
     mCursorDrawnX = mCursorX.load();
@@ -581,7 +582,7 @@ void DDInterface::RequestPresent() {
   if (mDevice == nullptr || mApp == nullptr || mPresentPosted->exchange(true)) return;
   auto posted = mPresentPosted;
   platform::DisplayDevice* device = mDevice;
-  mApp->mPlatform.mainThreadTasks.Post([posted, device] {
+  mApp->PostToMainThread([posted, device] {
     posted->store(false);
     device->Present();
   });

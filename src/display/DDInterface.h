@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Debug.h"
-#include "app/Ratio.h"
+#include "base/Debug.h"
+#include "base/Ratio.h"
+#include "display/DisplayHost.h"
 #include "display/NativeDisplay.h"
 #include "graphics/Rect.h"
 #include "platform/Display.h"
@@ -28,7 +29,6 @@ class D3DInterface;
 class D3DTester;
 class DDImage;
 class Image;
-class KilnAppBase;
 class MemoryImage;
 
 // True when the primary's masks descend red > green > blue.
@@ -55,13 +55,16 @@ class DDInterface : public NativeDisplay {
     RESULT_3D_FAIL = 7,
   };
 
-  explicit DDInterface(KilnAppBase* app);
+  // The host gives the display device and answers while the display runs; it
+  // may be null (then there is no device and every Init fails cleanly).
+  explicit DDInterface(DisplayHost* app);
   ~DDInterface() override;
   DDInterface(const DDInterface&) = delete;
   DDInterface& operator=(const DDInterface&) = delete;
 
-  // (Re)makes every surface for the window; a RESULT_ code.
-  int Init(platform::Window* window, bool windowed);
+  // (Re)makes every surface for the window, for the wanted configuration. The
+  // result's code is a RESULT_ code; its flags tell the owner what to note.
+  DisplayInitResult Init(platform::Window* window, bool windowed, const DisplayConfig& config);
   void Cleanup();
   // Presents the drawn frame (and the software cursor); false when nothing is
   // initialised or the final blit or flip failed. Main thread only.
@@ -86,7 +89,8 @@ class DDInterface : public NativeDisplay {
   bool HasDirectDraw() const { return mDD; }
   platform::DisplayDevice* Device() { return mDevice; }
 
-  KilnAppBase* mApp;
+  DisplayHost* mApp;
+  DisplayConfig mConfig;   // as given to the last Init
   platform::DisplayDevice* mDevice;   // the bundle's; null when there is none
   D3DInterface* mD3DInterface;   // owned; idle unless in 3-D mode
   D3DTester* mD3DTester = nullptr;
@@ -126,7 +130,7 @@ class DDInterface : public NativeDisplay {
   bool mDrawInVideoMemory = false;
 
  private:
-  int InitSurfaces(platform::Window* window, bool windowed);
+  int InitSurfaces(platform::Window* window, bool windowed, DisplayInitResult* outcome);
   platform::HResult CreatePrimary(bool flipChain, platform::SurfacePtr* out);
   void StoreFormat(const platform::PixelFormat& format);
   void ClearSurface(platform::Surface* surface);

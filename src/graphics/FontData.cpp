@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "platform/Platform.h"
 
 namespace Kiln {

@@ -16,7 +16,7 @@
 #include "graphics/Color.h"
 #include "graphics/Rect.h"
 #include "graphics/SharedImage.h"
-#include "resources/DescParser.h"
+#include "files/DescParser.h"
 
 namespace Kiln {
 

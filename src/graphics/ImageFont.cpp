@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 
-#include "app/Common.h"
-#include "app/Debug.h"
+#include "base/Common.h"
+#include "base/Debug.h"
 
 namespace Kiln {
 

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "graphics/Coordinate.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageHost.h"
 #include "graphics/SharedImage.h"
 #include "graphics/SoftwareTriangles.h"
 #include "graphics/Transform.h"
-#include "resources/ByteSource.h"
-#include "resources/ResourceManager.h"
+#include "files/ByteSource.h"
+#include "graphics/ImageLoader.h"
 
 namespace Kiln {
 
@@ -159,7 +159,7 @@ const char* ParticleFileResultText(ParticleFileResult result) {
 // ===== construction =================================================================
 
 ParticleEmitter::ParticleEmitter(const char* fileName, Image* image, float updatesPerSecond, bool loadExtraData,
-                                 ResourceHost* host) {
+                                 ImageLoader* host) {
   Reset(updatesPerSecond);
   mPathMode = 0;
   SoftwareTriangles::RegisterFiller(SoftwareTriangles::kFormat8888, SoftwareTriangles::Fill8888);
@@ -201,7 +201,7 @@ void ParticleEmitter::Reset(float updatesPerSecond) {
   std::fill(std::begin(mParticles), std::end(mParticles), Particle{});
 }
 
-ParticleFileResult ParticleEmitter::Load(ByteSource& source, Image* image, bool loadExtraData, ResourceHost* host) {
+ParticleFileResult ParticleEmitter::Load(ByteSource& source, Image* image, bool loadExtraData, ImageLoader* host) {
   uint8_t block[kParamsSize];
   if (source.Read(block, kParamsSize) != kParamsSize) {
     mParams = ParticleEmitterParams();
@@ -213,7 +213,7 @@ ParticleFileResult ParticleEmitter::Load(ByteSource& source, Image* image, bool 
   return mLoadResult;
 }
 
-ParticleFileResult ParticleEmitter::ReadRecords(ByteSource& source, ResourceHost* host) {
+ParticleFileResult ParticleEmitter::ReadRecords(ByteSource& source, ImageLoader* host) {
   FileReader in(source);
   uint8_t tag;
   while (in.Byte(tag)) {

@@ -18,7 +18,7 @@ namespace Kiln {
 class ByteSource;
 class Graphics;
 class Image;
-class ResourceHost;
+class ImageLoader;
 
 struct ColorF {
   float mRed = 0, mGreen = 0, mBlue = 0, mAlpha = 0;
@@ -83,7 +83,7 @@ class ParticleEmitter {
   // loaded through host (the stand-alone image loader when null) and belongs to
   // this emitter. The emitter starts stopped.
   ParticleEmitter(const char* fileName, Image* image, float updatesPerSecond, bool loadExtraData,
-                  ResourceHost* host = nullptr);
+                  ImageLoader* host = nullptr);
   // A stopped copy of the model's parameter block (its image included, kept
   // alive with the copy when the model's file named it) with no mask, path,
   // name, start position or additive flag.
@@ -94,7 +94,7 @@ class ParticleEmitter {
 
   // Reads a whole effect file from source over this emitter's block and records.
   // Used by the file constructor; a refused block leaves the block all zeros.
-  ParticleFileResult Load(ByteSource& source, Image* image, bool loadExtraData, ResourceHost* host);
+  ParticleFileResult Load(ByteSource& source, Image* image, bool loadExtraData, ImageLoader* host);
 
   // Runs at most one fixed step per call; surplus whole steps are dropped.
   void Update(float elapsedSeconds);
@@ -131,7 +131,7 @@ class ParticleEmitter {
   void MoveParticles(float dt);
   void Emit(float dt);
   void DrawParticle(Graphics* g, const Particle& p, bool is3D);
-  ParticleFileResult ReadRecords(ByteSource& source, ResourceHost* host);
+  ParticleFileResult ReadRecords(ByteSource& source, ImageLoader* host);
 
   // An image named by the file. Copies share it, so that deleting a template
   // does not take the picture from emitters spawned from it.

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "app/Common.h"
-#include "resources/ImageLib.h"
+#include "base/Common.h"
+#include "files/ImageLib.h"
 
 namespace Kiln {
 

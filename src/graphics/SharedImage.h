@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "app/Debug.h"
+#include "base/Debug.h"
 #include "graphics/MemoryImage.h"
 
 namespace Kiln {

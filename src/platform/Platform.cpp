@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/Debug.h"
+
 namespace platform {
 
 namespace {
@@ -81,6 +83,24 @@ Platform& Current() {
 
 bool HasCurrent() { return gCurrent.load(std::memory_order_acquire) != nullptr; }
 
-void SetCurrent(Platform* platform) { gCurrent.store(platform, std::memory_order_release); }
+namespace {
+
+// The framework's debug text goes to the current desktop; before a desktop is
+// there, and after it has gone, to stderr.
+void DesktopDebugOutput(const std::string& text) {
+  Platform* current = gCurrent.load(std::memory_order_acquire);
+  if (current != nullptr && current->desktop) {
+    current->desktop->DebugOutput(text);
+    return;
+  }
+  std::fputs(text.c_str(), stderr);
+}
+
+}  // namespace
+
+void SetCurrent(Platform* platform) {
+  gCurrent.store(platform, std::memory_order_release);
+  Kiln::SetDebugOutput(platform != nullptr ? &DesktopDebugOutput : nullptr);
+}
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/Debug.h"
+#include "base/Debug.h"
 #include "graphics/Graphics.h"
 #include "widgets/Widget.h"
 

@@ -1,7 +1,8 @@
 // The command line: splitting into parameters, the handler table, bad parameters.
 #include <gtest/gtest.h>
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "support/AppFixture.h"
 

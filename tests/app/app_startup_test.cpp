@@ -8,8 +8,8 @@
 
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
-#include "resources/PakFormat.h"
-#include "resources/PakInterface.h"
+#include "files/PakFormat.h"
+#include "files/PakInterface.h"
 #include "support/TempDir.h"
 #include "support/AppFixture.h"
 #include "widgets/WidgetManager.h"

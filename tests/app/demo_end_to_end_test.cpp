@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "graphics/Graphics.h"
 #include "support/AppFixture.h"
 #include "support/RecordingWidget.h"

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
 #include "app/DemoFile.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
 #include "app/KilnAppBaseMessages.h"
 #include "app/PerfTimer.h"
 #include "display/DDInterface.h"
 #include "graphics/Graphics.h"
-#include "resources/ImageLib.h"
+#include "files/ImageLib.h"
 #include "support/AppFixture.h"
 #include "support/RecordingWidget.h"
 #include "support/TempDir.h"

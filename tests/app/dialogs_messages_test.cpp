@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "resources/ResourceManager.h"
+#include "app/ResourceManager.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 

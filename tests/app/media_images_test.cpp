@@ -9,7 +9,7 @@
 
 #include "display/DDImage.h"
 #include "graphics/SharedImage.h"
-#include "resources/ImageLib.h"
+#include "files/ImageLib.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
 #include "platform/headless/NullSoundDevice.h"
 #include "support/FakePlatformFixture.h"
 #include "support/SoundFixtures.h"

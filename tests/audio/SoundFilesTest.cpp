@@ -7,8 +7,8 @@
 #include "AudioFixture.h"
 #include "audio/DSoundManager.h"
 #include "platform/SoundFiles.h"
-#include "resources/PakFormat.h"
-#include "resources/PakInterface.h"
+#include "files/PakFormat.h"
+#include "files/PakInterface.h"
 
 using namespace audiotest;
 using Kiln::DSoundManager;

@@ -66,7 +66,7 @@ class DisplayFixture : public testsupport::AppFixture, public ::testing::WithPar
     options.client = {App().mWidth, App().mHeight};
     mWindow = Windows().Create(options);
     mDisplay = std::make_unique<Kiln::DDInterface>(&App());
-    return mDisplay->Init(mWindow.get(), windowed);
+    return testsupport::InitDisplay(*mDisplay, App(), mWindow.get(), windowed);
   }
 
   const platform::PixelFormat& Format() const { return GetParam().format; }

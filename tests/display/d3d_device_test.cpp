@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Debug.h"
+#include "base/Debug.h"
 #include "display/D3DInterface.h"
 #include "display/DDInterface.h"
 #include "graphics/MemoryImage.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Debug.h"
+#include "base/Debug.h"
 #include "display/D3DInterface.h"
 #include "display/D3DTester.h"
 #include "display/DDImage.h"
@@ -37,7 +37,7 @@ class D3DDisplayTest : public testsupport::AppFixture {
     if (!mWindow) mWindow = Windows().Create(options);
     if (mDisplay == nullptr) App().mDisplay = mDisplay = new Kiln::DDInterface(&App());
     mDisplay->mIs3D = is3D;
-    return mDisplay->Init(mWindow.get(), true);
+    return testsupport::InitDisplay(*mDisplay, App(), mWindow.get(), true);
   }
 
   uint32_t DrawPixel(int x, int y) {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/Debug.h"
+#include "base/Debug.h"
 #include "display/D3DTester.h"
 #include "platform/Render.h"
 #include "platform/headless/MemoryDisplayDevice.h"

@@ -87,7 +87,7 @@ TEST_P(DisplayInitTest, ALostSurfaceFailsTheRedrawUntilInitAgain) {
   Display().LoseSurfaces();
   EXPECT_FALSE(mDisplay->Redraw());
   EXPECT_EQ(mDisplay->mErrorString, "Redraw Windowed: DDERR_SURFACELOST");
-  ASSERT_EQ(mDisplay->Init(mWindow.get(), true), DDInterface::RESULT_OK);
+  ASSERT_EQ(testsupport::InitDisplay(*mDisplay, App(), mWindow.get(), true), DDInterface::RESULT_OK);
   EXPECT_TRUE(mDisplay->Redraw());
 }
 
@@ -104,7 +104,7 @@ class DisplayResultTest : public testsupport::AppFixture {
     options.client = {640, 480};
     mWindow = Windows().Create(options);
     mDisplay = std::make_unique<DDInterface>(&App());
-    return mDisplay->Init(mWindow.get(), windowed);
+    return testsupport::InitDisplay(*mDisplay, App(), mWindow.get(), windowed);
   }
   ~DisplayResultTest() override {
     mDisplay.reset();
@@ -158,7 +158,7 @@ TEST_F(DisplayResultTest, NoDeviceAndAskingFor3DHaveTheirCodes) {
 
   mDisplay = std::make_unique<DDInterface>(&App());
   mDisplay->mIs3D = true;
-  EXPECT_EQ(mDisplay->Init(mWindow.get(), true), DDInterface::RESULT_3D_FAIL);
+  EXPECT_EQ(testsupport::InitDisplay(*mDisplay, App(), mWindow.get(), true), DDInterface::RESULT_3D_FAIL);
   // This platform has no render system: the step that finds none names it.
   EXPECT_EQ(mDisplay->mErrorString,
             "3D init error: QueryInterface IID_IDirect3D7: " + Kiln::GetDirectXErrorName(platform::MakeHResult(0x80004002)));
@@ -215,7 +215,7 @@ TEST_F(DisplayResultTest, InitAgainReleasesTheFirstSurfaces) {
   ASSERT_EQ(Open(true), DDInterface::RESULT_OK);
   std::weak_ptr<platform::Surface> firstPrimary = mDisplay->mPrimarySurface;
   std::weak_ptr<platform::Surface> firstDraw = mDisplay->mDrawSurface;
-  ASSERT_EQ(mDisplay->Init(mWindow.get(), true), DDInterface::RESULT_OK);
+  ASSERT_EQ(testsupport::InitDisplay(*mDisplay, App(), mWindow.get(), true), DDInterface::RESULT_OK);
   EXPECT_TRUE(firstPrimary.expired());
   EXPECT_TRUE(firstDraw.expired());
   mDisplay->Cleanup();
@@ -246,10 +246,10 @@ TEST_F(DisplayResultTest, AZeroDesktopStillGivesAFullScreenDisplay) {
     auto window = zero.Windows().Create(options);
     DDInterface display(&app);
     display.mIs3D = true;   // the path that compares aspects
-    EXPECT_EQ(display.Init(window.get(), false), DDInterface::RESULT_3D_FAIL);
+    EXPECT_EQ(testsupport::InitDisplay(display, app, window.get(), false), DDInterface::RESULT_3D_FAIL);
     EXPECT_FALSE(display.mAspectCorrected);
     display.mIs3D = false;
-    EXPECT_EQ(display.Init(window.get(), false), DDInterface::RESULT_OK);
+    EXPECT_EQ(testsupport::InitDisplay(display, app, window.get(), false), DDInterface::RESULT_OK);
   }
   platform::SetCurrent(&Platform());
 }

@@ -12,7 +12,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/Transform.h"
-#include "resources/ImageLib.h"
+#include "files/ImageLib.h"
 #include "support/FakeImageHost.h"
 #include "support/Pixels.h"
 

@@ -12,7 +12,7 @@
 #include "graphics/ImageFont.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SharedImage.h"
-#include "resources/ImageLib.h"
+#include "files/ImageLib.h"
 #include "support/FakePlatformFixture.h"
 #include "support/Pixels.h"
 #include "support/TempDir.h"

@@ -13,7 +13,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/ParticleEmitter.h"
-#include "resources/ImageLib.h"
+#include "files/ImageLib.h"
 #include "support/FakeImageHost.h"
 #include "support/FakePlatformFixture.h"
 #include "support/Pixels.h"

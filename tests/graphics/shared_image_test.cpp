@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/SharedImage.h"
-#include "resources/ImageLib.h"
+#include "files/ImageLib.h"
 #include "support/FakeImageHost.h"
 #include "support/FakePlatformFixture.h"
 #include "support/Pixels.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/KilnAppBase.h"
+#include "display/DDInterface.h"
 #include "platform/headless/FakePlatform.h"
 
 namespace testsupport {
@@ -54,6 +55,14 @@ class TestApp : public Kiln::KilnAppBase {
   // Button and dialog hooks in order: "pressed 2016", "released 3016", "dialog added" ...
   std::vector<std::string> mButtonEvents;
 };
+
+// Inits a display as the application does: for the application's display
+// configuration, noting what the Init reports. Gives the RESULT_ code.
+inline int InitDisplay(Kiln::DDInterface& display, Kiln::KilnAppBase& app, platform::Window* window, bool windowed) {
+  Kiln::DisplayInitResult outcome = display.Init(window, windowed, app.GetDisplayConfig());
+  app.ApplyDisplayInitResult(outcome);
+  return outcome.code;
+}
 
 class AppFixture : public ::testing::Test {
  protected:

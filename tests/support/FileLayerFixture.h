@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/headless/FakePlatform.h"
-#include "resources/PakInterface.h"
+#include "files/PakInterface.h"
 #include "support/TempDir.h"
 
 namespace testsupport {

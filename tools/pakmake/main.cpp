@@ -15,8 +15,8 @@
 #include <iostream>
 #include <vector>
 
-#include "app/Common.h"
-#include "resources/PakFormat.h"
+#include "base/Common.h"
+#include "files/PakFormat.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include "game/app/CatalogueFile.h"
 
-#include "app/Common.h"
-#include "resources/ByteSource.h"
+#include "base/Common.h"
+#include "files/ByteSource.h"
 
 namespace Kiln {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/app/DataFile.h"
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 
 namespace Kiln {
 

@@ -1,7 +1,7 @@
 #include "game/app/DataFile.h"
 
-#include "app/Common.h"
-#include "resources/XMLParser.h"
+#include "base/Common.h"
+#include "files/XMLParser.h"
 
 namespace Kiln {
 

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "graphics/Image.h"
-#include "resources/ByteSource.h"
+#include "files/ByteSource.h"
 
 namespace Kiln {
 

@@ -2,7 +2,7 @@
 // the screens), shutdown and teardown of the game application.
 #include "game/app/GameApp.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "game/app/LanguageTable.h"
 #include "game/app/ResourceBindings.h"
 #include "game/comics/Comics.h"

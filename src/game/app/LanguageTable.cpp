@@ -1,7 +1,7 @@
 #include "game/app/LanguageTable.h"
 
 #include "game/app/DataFile.h"
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 
 namespace Kiln {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "game/app/PlayerProfile.h"
 #include "graphics/Image.h"
 

@@ -1,6 +1,6 @@
 #include "game/app/LevelLookups.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "game/app/LevelXml.h"
 
 namespace Kiln {

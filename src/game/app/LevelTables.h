@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 
 namespace Kiln {
 

@@ -1,6 +1,6 @@
 #include "game/app/LevelXml.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 
 namespace Kiln {
 

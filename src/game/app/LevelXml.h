@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/app/DataFile.h"
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 
 namespace Kiln {
 

@@ -2,7 +2,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "resources/ResourceManager.h"
+#include "app/ResourceManager.h"
 
 namespace Kiln {
 

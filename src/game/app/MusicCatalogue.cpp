@@ -4,7 +4,7 @@
 
 #include "audio/MusicInterface.h"
 #include "game/app/DataFile.h"
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 
 namespace Kiln {
 

@@ -1,6 +1,6 @@
 #include "game/app/ResourceBindings.h"
 
-#include "resources/ResourceManager.h"
+#include "app/ResourceManager.h"
 
 namespace Kiln {
 

@@ -1,6 +1,7 @@
 #include "game/app/SaveData.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
 #include "app/KilnAppBase.h"
 
 namespace Kiln {

@@ -1,6 +1,6 @@
 #include "game/app/UpgradeCatalogue.h"
 
-#include "resources/ByteSource.h"
+#include "files/ByteSource.h"
 
 namespace Kiln {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "app/Common.h"
-#include "app/Random.h"
+#include "base/Common.h"
+#include "base/Random.h"
 #include "game/app/LanguageTable.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/ParticleEmitter.h"

@@ -4,12 +4,12 @@
 // whichever node that was for, so one pending record per kind lives for the load.
 #include <memory>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "game/app/DataFile.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsReading.h"
 #include "graphics/MemoryImage.h"
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 
 namespace Kiln {
 

@@ -4,12 +4,12 @@
 // of the same kind in the file, so one pending record per kind lives for a load.
 #include <type_traits>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "game/app/DataFile.h"
 #include "game/comics/ComicsPatch.h"
 #include "game/comics/ComicsReading.h"
 #include "graphics/MemoryImage.h"
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 
 namespace Kiln {
 

@@ -1,6 +1,6 @@
 #include "game/level/FieldCell.h"
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/level/LevelState.h"
 
 namespace Kiln {

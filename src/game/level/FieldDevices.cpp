@@ -2,7 +2,7 @@
 // repair items that broken burners call for, and the coffee machine.
 #include <algorithm>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/app/LevelTables.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/LevelState.h"

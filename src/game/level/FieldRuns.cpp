@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/LevelState.h"
 

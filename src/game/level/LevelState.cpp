@@ -1,6 +1,6 @@
 #include "game/level/LevelState.h"
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/comics/Comics.h"
 #include "game/level/Person.h"
 #include "game/level/PixelHunt.h"

@@ -3,8 +3,8 @@
 #include "game/app/DataFile.h"
 #include "game/app/LevelImageQueue.h"
 #include "graphics/Image.h"
-#include "resources/ByteSource.h"
-#include "resources/XMLWriter.h"
+#include "files/ByteSource.h"
+#include "files/XMLWriter.h"
 
 namespace Kiln {
 

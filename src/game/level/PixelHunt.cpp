@@ -7,7 +7,7 @@
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "graphics/MemoryImage.h"
-#include "resources/ByteSource.h"
+#include "files/ByteSource.h"
 
 namespace Kiln {
 

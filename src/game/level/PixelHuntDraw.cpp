@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "game/app/AlignedText.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "audio/MusicInterface.h"
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 

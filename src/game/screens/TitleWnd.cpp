@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "game/app/AlignedText.h"
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
@@ -16,7 +16,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
 #include "widgets/EditWidget.h"

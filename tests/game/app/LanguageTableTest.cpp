@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/ResourceFixture.h"
+#include "support/ResourceFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/app/LevelFile.h"
 #include "game/app/PlayerProfile.h"
 #include "graphics/MemoryImage.h"
-#include "resources/ResourceFixture.h"
+#include "support/ResourceFixture.h"
 #include "support/FakeImageHost.h"
 
 namespace gametest {

@@ -9,7 +9,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/Rect.h"
-#include "resources/ImageLib.h"
+#include "files/ImageLib.h"
 #include "support/AppFixture.h"
 #include "support/Pixels.h"
 #include "support/TempDir.h"

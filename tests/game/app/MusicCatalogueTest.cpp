@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "audio/MusicInterface.h"
-#include "resources/ResourceFixture.h"
+#include "support/ResourceFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/app/WeightedChoice.h"
 
 namespace gametest {

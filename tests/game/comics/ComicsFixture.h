@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/app/LanguageTable.h"
 #include "game/comics/Comics.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "resources/ResourceFixture.h"
+#include "support/ResourceFixture.h"
 #include "support/Pixels.h"
 #include "support/StubFont.h"
 

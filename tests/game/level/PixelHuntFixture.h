@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/app/PlayerProfile.h"
 #include "game/comics/Comics.h"
 #include "game/level/PixelHunt.h"

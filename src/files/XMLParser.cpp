@@ -1,0 +1,831 @@
+#include "files/XMLParser.h"
+
+#include <cstring>
+
+#include "platform/CodePage.h"
+
+namespace Kiln {
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+
+// Characters that are ordinary wherever they stand outside quotes in a tag, or in
+// text: they take no other path than being appended.
+struct PlainTable {
+  bool tag[256];
+  bool text[256];
+  constexpr PlainTable() : tag(), text() {
+    for (int c = 33; c < 256; ++c) {
+      const bool markup = c == '"' || c == '<' || c == '>';
+      text[c] = !markup;
+      tag[c] = !markup && c != '/' && c != '?' && c != '=';
+    }
+  }
+};
+constexpr PlainTable kPlain;
+
+// White space as the C runtime's isspace sees it in the default locale.
+const bool* const kPlainInTag = kPlain.tag;
+const bool* const kPlainInText = kPlain.text;
+
+inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+// Skips the characters that a table calls plain, noting whether an entity may start
+// among them, so that strings without one need no second look.
+inline const char* SkipPlain(const char* p, const char* end, const bool* plain, bool* amp) {
+  bool any = false;
+  while (p < end && plain[static_cast<unsigned char>(*p)]) {
+    any |= *p == '&';
+    ++p;
+  }
+  *amp |= any;
+  return p;
+}
+
+// Characters outside the code page become '?': a character is never cut to its low
+// byte, which could turn it into markup or white space.
+inline char Narrow(char32_t c) {
+  if (c < 0x80) return char(c);
+  return char(platform::UnicodeToByte(c, '?'));
+}
+
+template <typename Str>
+void DecodeEntities(const Str& in, Str* out) {
+  using Ch = typename Str::value_type;
+  out->clear();
+  out->reserve(in.size());
+  size_t i = 0;
+  while (i < in.size()) {
+    Ch c = in[i];
+    if (c != Ch('&')) {
+      out->push_back(c);
+      ++i;
+      continue;
+    }
+    size_t semi = in.find(Ch(';'), i + 1);
+    if (semi == Str::npos) {
+      out->push_back(c);
+      ++i;
+      continue;
+    }
+    const size_t n = semi - i - 1;
+    auto is = [&](const char* name) {
+      if (std::strlen(name) != n) return false;
+      for (size_t k = 0; k < n; ++k)
+        if (in[i + 1 + k] != Ch(static_cast<unsigned char>(name[k]))) return false;
+      return true;
+    };
+    Ch r = Ch('&');
+    if (is("lt")) r = Ch('<');
+    else if (is("amp")) r = Ch('&');
+    else if (is("gt")) r = Ch('>');
+    else if (is("quot")) r = Ch('"');
+    else if (is("apos")) r = Ch('\'');
+    else if (is("nbsp")) r = Ch(' ');
+    else if (is("cr")) r = Ch('\n');
+    out->push_back(r);
+    i = semi + 1;
+  }
+}
+
+// Decodes in place; most strings hold no '&' and are left alone.
+void DecodeInPlace(std::string* s, std::string* scratch) {
+  if (!std::memchr(s->data(), '&', s->size())) return;
+  DecodeEntities(*s, scratch);
+  s->swap(*scratch);
+}
+
+}  // namespace
+
+std::string XMLDecodeString(const std::string& text) {
+  std::string out;
+  DecodeEntities(text, &out);
+  return out;
+}
+
+std::u16string XMLDecodeWideString(const std::u16string& text) {
+  std::u16string out;
+  DecodeEntities(text, &out);
+  return out;
+}
+
+// --- elements ------------------------------------------------------------------------------
+
+XMLElement::XMLElement(const XMLElement& other)
+    : mType(other.mType), mSection(other.mSection), mValue(other.mValue),
+      mInstruction(other.mInstruction), mAttributes(other.mAttributes) {
+  for (const auto& it : other.mAttributeOrder) mAttributeOrder.push_back(mAttributes.find(it->first));
+}
+
+XMLElement& XMLElement::operator=(const XMLElement& other) {
+  if (this != &other) {
+    XMLElement copy(other);
+    mType = copy.mType;
+    mSection = std::move(copy.mSection);
+    mValue = std::move(copy.mValue);
+    mInstruction = std::move(copy.mInstruction);
+    mAttributes = std::move(copy.mAttributes);           // iterators stay valid on move
+    mAttributeOrder = std::move(copy.mAttributeOrder);
+  }
+  return *this;
+}
+
+// --- opening ---------------------------------------------------------------------------------
+
+XMLParser::XMLParser() = default;
+XMLParser::~XMLParser() = default;
+
+bool XMLParser::OpenFile(const std::string& fileName) {
+  // Binary: the reader handles line ends itself, the same for the pack and the
+  // disk, and UTF-16 text must reach it untouched.
+  std::unique_ptr<ByteSource> source = OpenFileSource(fileName);
+  if (!source) {
+    mLineNum = 0;
+    Fail("Unable to open file " + fileName);
+    return false;
+  }
+  return OpenSource(fileName, std::move(source));
+}
+
+bool XMLParser::OpenSource(const std::string& name, std::unique_ptr<ByteSource> source) {
+  uint8_t head[3] = {0, 0, 0};
+  int got = source->Read(head, 3);
+  source->Seek(0);
+  mEncoding = Encoding::Bytes;
+  if (got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF)))
+    mEncoding = Encoding::UTF16;
+  else if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
+    mEncoding = Encoding::UTF8;
+
+  mFile = std::move(source);
+  mFileName = name;
+  mSection.clear();
+  mDepth = 0;
+  mLineNum = 1;
+  mHasFailed = false;
+  mErrorText.clear();
+  mFirstChar = true;
+  mByteSwap = false;
+  mPendingEnd = false;
+  mBufferedText.clear();
+  mRaw.assign(kChunk + 8, 0);
+  mRawPos = mRawEnd = 0;
+  mSourceEnded = mDecodeStopped = mReadError = mHeldCR = mTextEnded = false;
+  mText.assign(kChunk + 8, 0);
+  mCur = mEnd = mText.data();
+  return true;
+}
+
+void XMLParser::Fail(const std::string& text) {
+  mHasFailed = true;
+  mErrorText = text;
+}
+
+// --- character input -------------------------------------------------------------------------
+
+bool XMLParser::ReadCharUTF8(const uint8_t*& p, const uint8_t* end, char32_t* out, bool* error) {
+  *error = true;
+  const uint8_t lead = *p;
+  int length;
+  char32_t value;
+  if (lead < 0x80) {
+    ++p;
+    *out = lead;
+    *error = false;
+    return true;
+  }
+  if ((lead & 0xC0) != 0xC0) return false;
+  if ((lead & 0xE0) == 0xC0) length = 2, value = lead & 0x1F;
+  else if ((lead & 0xF0) == 0xE0) length = 3, value = lead & 0x0F;
+  else if ((lead & 0xF8) == 0xF0) length = 4, value = lead & 0x07;
+  else if ((lead & 0xFC) == 0xF8) length = 5, value = lead & 0x03;
+  else return false;
+  if (end - p < length) {
+    *error = false;   // incomplete: the caller waits for more data or reports the cut
+    return false;
+  }
+  for (int k = 1; k < length; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return false;
+    value = value * 64 + (p[k] & 0x3F);
+  }
+  const uint8_t c1 = p[1];
+  if ((length == 2 && (lead & 0x3E) == 0) || (length == 3 && (lead & 0x1F) == 0 && (c1 & 0x20) == 0) ||
+      (length == 4 && (lead & 0x0F) == 0 && (c1 & 0x30) == 0) ||
+      (length == 5 && (lead & 0x07) == 0 && (c1 & 0x38) == 0))
+    return false;
+  if ((value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF) return false;
+  p += length;
+  *out = value;
+  *error = false;
+  return true;
+}
+
+bool XMLParser::ReadCharUTF16(const uint8_t*& p, const uint8_t* end, char32_t* out) {
+  auto unit = [&](const uint8_t* q) {
+    char16_t u = char16_t(q[0] | (q[1] << 8));
+    return mByteSwap ? char16_t((u >> 8) | (u << 8)) : u;
+  };
+  if (end - p < 2) return false;
+  char16_t u = unit(p);
+  if (u < 0xD800 || u > 0xDFFF) {
+    p += 2;
+    *out = u;
+    return true;
+  }
+  if (end - p < 4) return false;
+  char16_t v = unit(p + 2);
+  if (v < 0xDC00 || v > 0xDFFF || u > 0xDBFF) {
+    mDecodeStopped = true;   // a surrogate that is not completed ends the data
+    return false;
+  }
+  p += 4;
+  *out = 0x10000 + ((char32_t(u) & 0x3FF) << 10) + (v & 0x3FF);
+  return true;
+}
+
+size_t XMLParser::DecodeRaw(char* out) {
+  // Fill the raw buffer behind what is left of the last read.
+  if (mRawPos > 0) {
+    std::memmove(mRaw.data(), mRaw.data() + mRawPos, mRawEnd - mRawPos);
+    mRawEnd -= mRawPos;
+    mRawPos = 0;
+  }
+  if (!mSourceEnded) {
+    int n = mFile->Read(mRaw.data() + mRawEnd, int(kChunk - mRawEnd));
+    if (n <= 0) mSourceEnded = true;
+    else mRawEnd += size_t(n);
+  }
+  const uint8_t* p = mRaw.data();
+  const uint8_t* end = p + mRawEnd;
+  char* o = out;
+  if (mEncoding == Encoding::UTF16) {
+    if (mFirstChar && end - p >= 2) {
+      mFirstChar = false;
+      char16_t u = char16_t(p[0] | (p[1] << 8));
+      if (u == 0xFEFF) p += 2;
+      else if (u == 0xFFFE) mByteSwap = true, p += 2;
+    }
+    char32_t c;
+    while (!mDecodeStopped && ReadCharUTF16(p, end, &c)) *o++ = Narrow(c);
+  } else {
+    char32_t c;
+    bool error = false;
+    while (p < end) {
+      if (*p < 0x80) {   // plain ASCII needs no decoding
+        *o++ = char(*p++);
+        continue;
+      }
+      if (!ReadCharUTF8(p, end, &c, &error)) break;
+      if (c == 0xFEFF && mFirstChar) {
+        mFirstChar = false;
+        continue;
+      }
+      *o++ = Narrow(c);
+    }
+    if (error) {
+      mDecodeStopped = true;
+      mReadError = true;
+    } else if (p < end && mSourceEnded) {
+      mDecodeStopped = true;   // a sequence cut off by the end of the file
+      mReadError = true;
+    }
+  }
+  mRawPos = size_t(p - mRaw.data());
+  if (mSourceEnded && mRawPos == mRawEnd) mDecodeStopped = true;
+  if (mEncoding == Encoding::UTF16 && mSourceEnded) mDecodeStopped = true;   // an odd last byte is dropped
+  return size_t(o - out);
+}
+
+bool XMLParser::Refill() {
+  while (!mTextEnded) {
+    char* out = mText.data();
+    size_t produced = 0;
+    if (mHeldCR) {
+      out[produced++] = '\r';
+      mHeldCR = false;
+    }
+    bool ended;
+    if (mEncoding == Encoding::Bytes) {
+      int n = mFile->Read(out + produced, int(kChunk));
+      if (n > 0) produced += size_t(n);
+      ended = n <= 0;
+    } else {
+      produced += DecodeRaw(out + produced);
+      ended = mDecodeStopped;
+    }
+    // The CR of a CR LF pair is dropped, so lines end alike in every file; a lone CR
+    // stays. A CR that ends the run waits to see what follows it.
+    if (const void* first = std::memchr(out, '\r', produced)) {
+      size_t w = size_t(static_cast<const char*>(first) - out);
+      size_t r = w;
+      while (r < produced) {
+        // out[r] is a CR here.
+        const bool beforeLF = r + 1 < produced && out[r + 1] == '\n';
+        const bool last = r + 1 == produced;
+        if (last && !ended) {
+          mHeldCR = true;
+        } else if (!beforeLF) {
+          out[w++] = '\r';
+        }
+        ++r;
+        const void* next = r < produced ? std::memchr(out + r, '\r', produced - r) : nullptr;
+        const size_t stop = next ? size_t(static_cast<const char*>(next) - out) : produced;
+        std::memmove(out + w, out + r, stop - r);
+        w += stop - r;
+        r = stop;
+      }
+      produced = w;
+    }
+    mCur = out;
+    mEnd = out + produced;
+    if (produced > 0) return true;
+    if (ended && !mHeldCR) mTextEnded = true;
+  }
+  return false;
+}
+
+// --- elements ----------------------------------------------------------------------------------
+
+void XMLParser::SkipSpaces() {
+  // Further white space outside quotes changes nothing once a space is pending.
+  if (!mBufferedText.empty()) return;
+  const char* p = mCur;
+  while (p < mEnd && IsSpace(static_cast<unsigned char>(*p))) {
+    if (*p == '\n') ++mLineNum;
+    ++p;
+  }
+  mCur = p;
+}
+
+void XMLParser::TakeRun(std::string* target, bool inQuote, const bool* plain) {
+  // The characters that would take the same path one at a time go in together.
+  if (!mBufferedText.empty()) return;
+  const char* p = mCur;
+  if (inQuote) {
+    // Values are short: a plain loop beats a library search here.
+    while (p < mEnd && *p != '"') {
+      if (*p == '\n') ++mLineNum;
+      ++p;
+    }
+  } else {
+    while (p < mEnd && plain[static_cast<unsigned char>(*p)]) ++p;
+  }
+  target->append(mCur, size_t(p - mCur));
+  mCur = p;
+}
+
+void XMLParser::ResetElement(XMLElement* element) {
+  element->mType = XMLElement::TYPE_NONE;
+  element->mSection = mSection;
+  element->mValue.clear();
+  element->mInstruction.clear();
+  auto& attributes = element->mAttributes;
+  auto& order = element->mAttributeOrder;
+  // The map is kept whole when its order list names each of its entries once (the
+  // caller may have changed either); the entries are found by iterator alone, as an
+  // order entry may no longer point into the map.
+  constexpr size_t kMaxShape = 16;
+  if (!attributes.empty() && attributes.size() <= kMaxShape && order.size() == attributes.size()) {
+    XMLElement::AttributeMap::iterator nodes[kMaxShape];
+    size_t n = 0;
+    for (auto it = attributes.begin(); it != attributes.end(); ++it) nodes[n++] = it;
+    uint32_t seen = 0;
+    bool whole = true;
+    for (const auto& entry : order) {
+      size_t k = 0;
+      while (k < n && nodes[k] != entry) ++k;
+      if (k == n || (seen & (1u << k))) {
+        whole = false;
+        break;
+      }
+      seen |= 1u << k;
+    }
+    if (whole) {
+      Shape* slot = nullptr;
+      for (Shape& shape : mShapes)
+        if (shape.map.empty()) {
+          slot = &shape;
+          break;
+        }
+      if (!slot) {
+        slot = &mShapes[mNextShape];
+        mNextShape = (mNextShape + 1) % kShapes;
+        while (!slot->map.empty()) mSpareNodes.push_back(slot->map.extract(slot->map.begin()));
+        mSpareOrder.splice(mSpareOrder.end(), slot->order);
+      }
+      slot->map.swap(attributes);
+      slot->order.splice(slot->order.end(), order);
+      return;
+    }
+  }
+  while (!attributes.empty()) mSpareNodes.push_back(attributes.extract(attributes.begin()));
+  mSpareOrder.splice(mSpareOrder.end(), order);
+}
+
+void XMLParser::AddAttribute(XMLElement* element, const std::string& name, const std::string& value) {
+  std::string n = name, v = value;
+  InsertAttribute(element, &n, &v);
+}
+
+// Takes the name and value by swapping them into the map, leaving the caller
+// strings with spare capacity.
+XMLElement::AttributeMap::iterator XMLParser::InsertAttribute(XMLElement* element, std::string* name,
+                                                              std::string* value) {
+  auto& attributes = element->mAttributes;
+  auto it = attributes.lower_bound(*name);
+  if (it != attributes.end() && it->first == *name) {
+    it->second.swap(*value);
+  } else if (!mSpareNodes.empty()) {
+    auto node = std::move(mSpareNodes.back());
+    mSpareNodes.pop_back();
+    node.key().swap(*name);
+    node.mapped().swap(*value);
+    it = attributes.insert(it, std::move(node));
+  } else {
+    it = attributes.emplace_hint(it, std::move(*name), std::move(*value));
+  }
+  if (it->first.size() == 1 && it->first[0] == '/') return it;
+  if (!mSpareOrder.empty()) {
+    element->mAttributeOrder.splice(element->mAttributeOrder.end(), mSpareOrder, mSpareOrder.begin());
+    element->mAttributeOrder.back() = it;
+  } else {
+    element->mAttributeOrder.push_back(it);
+  }
+  return it;
+}
+
+XMLElement::AttributeMap::iterator XMLParser::StoreAttribute(XMLElement* element) {
+  DecodeInPlace(&mKey, &mScratch);
+  DecodeInPlace(&mAttrValue, &mScratch);
+  auto it = InsertAttribute(element, &mKey, &mAttrValue);
+  mKey.clear();
+  mAttrValue.clear();
+  return it;
+}
+
+// --- the common shapes, straight from the block ------------------------------------------------
+//
+// Most elements of a data file are a start tag with double-quoted attributes, an end
+// tag or a run of text, lying wholly inside the current block. These are read here
+// with plain loops. Anything else (comments, instructions, unquoted values, a tag cut
+// by the block's edge, every error) is left untouched, for the reader below that
+// takes one character at a time and gives the same result for the shapes taken here.
+
+struct XMLParser::AttributeSpan {
+  const char* key;
+  size_t keyLength;
+  const char* value;
+  size_t valueLength;
+  bool keyAmp, valueAmp;   // the text holds a '&'
+};
+
+// Takes over a kept map whose names are those of the spans, in order, and fills in
+// the values. Names holding a '&' are left to the usual path, as they are stored
+// decoded.
+bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int count) {
+  for (Shape& shape : mShapes) {
+    if (shape.order.size() != size_t(count)) continue;
+    int i = 0;
+    for (auto it = shape.order.begin(); i < count; ++i, ++it) {
+      const std::string& key = (*it)->first;
+      if (key.size() != spans[i].keyLength || std::memcmp(key.data(), spans[i].key, key.size()) != 0) break;
+    }
+    if (i < count) continue;
+    for (i = 0; i < count; ++i)
+      if (spans[i].keyAmp) return false;
+    element->mAttributes.swap(shape.map);
+    element->mAttributeOrder.splice(element->mAttributeOrder.end(), shape.order);
+    i = 0;
+    for (const auto& entry : element->mAttributeOrder) {
+      entry->second.assign(spans[i].value, spans[i].valueLength);
+      if (spans[i].valueAmp) DecodeInPlace(&entry->second, &mScratch);
+      ++i;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool XMLParser::TryFastElement(XMLElement* element) {
+  if (mPendingEnd) {
+    // The end of a self-closing tag read here: its name ends the path, as names
+    // read here hold no '/'.
+    mPendingEnd = false;
+    const size_t slash = mSection.rfind('/');
+    const size_t openAt = slash == std::string::npos ? 0 : slash + 1;
+    element->mType = XMLElement::TYPE_END;
+    element->mValue.assign(mSection, openAt, std::string::npos);
+    mSection.resize(slash == std::string::npos ? 0 : slash);
+    --mDepth;
+    DecodeInPlace(&element->mValue, &mScratch);
+    return true;
+  }
+  if (!mBufferedText.empty()) return false;
+  const char* p = mCur;
+  int lines = 0;
+  while (p < mEnd && IsSpace(static_cast<unsigned char>(*p))) {
+    lines += *p == '\n';
+    ++p;
+  }
+  if (p == mEnd) return false;
+  if (*p != '<') return FastText(element, p, lines);
+  ++p;
+  if (p < mEnd && *p == '/') return FastEndTag(element, p + 1, lines);
+  return FastStartTag(element, p, lines);
+}
+
+bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
+  const char* const end = mEnd;
+  const char* const name = p;
+  bool nameAmp = false;
+  p = SkipPlain(p, end, kPlainInTag, &nameAmp);
+  // A '!' may open a comment.
+  if (p == name || *name == '!') return false;
+  const size_t nameLength = size_t(p - name);
+
+  constexpr int kMaxSpans = 32;
+  AttributeSpan spans[kMaxSpans];
+  int count = 0;
+  bool selfClosing = false;
+  for (;;) {
+    if (p == end) return false;
+    if (*p == '>') {
+      ++p;
+      break;
+    }
+    if (*p == '/') {
+      if (end - p < 2 || p[1] != '>') return false;
+      selfClosing = true;
+      p += 2;
+      break;
+    }
+    if (!IsSpace(static_cast<unsigned char>(*p))) return false;
+    while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
+      lines += *p == '\n';
+      ++p;
+    }
+    if (p == end) return false;
+    if (*p == '>' || *p == '/') continue;
+    // key="value"
+    const char* key = p;
+    bool keyAmp = false, valueAmp = false;
+    p = SkipPlain(p, end, kPlainInTag, &keyAmp);
+    if (p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == kMaxSpans) return false;
+    const char* value = p + 2;
+    const char* q = value;
+    while (q < end && *q != '"') {
+      lines += *q == '\n';
+      valueAmp |= *q == '&';
+      ++q;
+    }
+    if (q == end) return false;
+    spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp};
+    p = q + 1;
+  }
+  if (mDepth >= kMaxDepth) return false;
+
+  element->mType = XMLElement::TYPE_START;
+  element->mValue.assign(name, nameLength);
+  if (nameAmp) DecodeInPlace(&element->mValue, &mScratch);
+  if (count > 0 && TakeShape(element, spans, count)) count = 0;
+  for (int i = 0; i < count; ++i) {
+    mKey.assign(spans[i].key, spans[i].keyLength);
+    mAttrValue.assign(spans[i].value, spans[i].valueLength);
+    StoreAttribute(element);
+  }
+  if (!mSection.empty()) mSection.push_back('/');
+  mSection.append(name, nameLength);
+  ++mDepth;
+  mPendingEnd = selfClosing;
+  mCur = p;
+  mLineNum += lines;
+  return true;
+}
+
+bool XMLParser::FastEndTag(XMLElement* element, const char* p, int lines) {
+  const char* const end = mEnd;
+  const char* const name = p;
+  bool nameAmp = false;
+  p = SkipPlain(p, end, kPlainInText, &nameAmp);
+  const size_t nameLength = size_t(p - name);
+  while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
+    lines += *p == '\n';
+    ++p;
+  }
+  if (nameLength == 0 || p == end || *p != '>' || mSection.empty()) return false;
+  const size_t slash = mSection.rfind('/');
+  const size_t openAt = slash == std::string::npos ? 0 : slash + 1;
+  if (mSection.compare(openAt, std::string::npos, name, nameLength) != 0) return false;
+  element->mType = XMLElement::TYPE_END;
+  element->mValue.assign(name, nameLength);
+  if (nameAmp) DecodeInPlace(&element->mValue, &mScratch);
+  mSection.resize(slash == std::string::npos ? 0 : slash);
+  --mDepth;
+  mCur = p + 1;
+  mLineNum += lines;
+  return true;
+}
+
+bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
+  // Runs of white space become one space; white space before the '<' goes.
+  const char* const end = mEnd;
+  std::string& text = element->mValue;
+  bool amp = false;
+  for (;;) {
+    const char* run = p;
+    p = SkipPlain(p, end, kPlainInText, &amp);
+    text.append(run, size_t(p - run));
+    if (p == end) break;
+    if (*p == '<') {
+      if (amp) DecodeInPlace(&text, &mScratch);
+      element->mType = XMLElement::TYPE_TEXT;
+      mCur = p;
+      mLineNum += lines;
+      return true;
+    }
+    // Quotes, a stray '>' and control characters take the slow way.
+    if (!IsSpace(static_cast<unsigned char>(*p))) break;
+    while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
+      lines += *p == '\n';
+      ++p;
+    }
+    if (p == end) break;
+    if (*p != '<') text.push_back(' ');
+  }
+  text.clear();
+  return false;
+}
+
+bool XMLParser::NextElement(XMLElement* element) {
+  if (!mFile || mHasFailed) return false;
+  using E = XMLElement;
+  for (;;) {
+    ResetElement(element);
+    if (TryFastElement(element)) return true;
+    bool inQuote = false, quoted = false, pendingSpace = false, inAttributes = false, inValue = false;
+    bool lastQuoted = false;   // the last character put into a tag came from inside quotes
+    mKey.clear();
+    mAttrValue.clear();
+    std::string& name = element->mValue;
+    bool complete = false;
+
+    while (!complete) {
+      int ci = TakeChar();
+      if (ci < 0) {
+        if (mReadError) Fail("Illegal Character");
+        if (element->mType != E::TYPE_NONE) Fail("Unexpected End of File");
+        return false;
+      }
+      const unsigned char c = static_cast<unsigned char>(ci);
+      int& type = element->mType;
+
+      if (type == E::TYPE_COMMENT) {
+        std::string& body = element->mInstruction;
+        body.push_back(char(c));
+        if (c == '>' && body.size() >= 3 && body.compare(body.size() - 3, 3, "-->") == 0) {
+          body.resize(body.size() - 3);
+          complete = true;
+        }
+        continue;
+      }
+      if (type == E::TYPE_INSTRUCTION) {
+        std::string& target = (element->mInstruction.empty() && !IsSpace(c)) ? name : element->mInstruction;
+        target.push_back(char(c));
+        if (c == '>' && target.size() >= 2 && target[target.size() - 2] == '?') {
+          target.resize(target.size() - 2);
+          complete = true;
+        }
+        continue;
+      }
+
+      if (c == '"') {
+        inQuote = !inQuote;
+        if (!inQuote) quoted = true;
+        // In text the quote is kept as written; in a tag it only delimits.
+        if (type != E::TYPE_NONE && type != E::TYPE_TEXT) continue;
+      } else if (!inQuote) {
+        if (c == '<') {
+          if (type == E::TYPE_TEXT) {
+            mBufferedText.push_back('<');
+            break;
+          }
+          if (type == E::TYPE_NONE) {
+            type = E::TYPE_START;
+            continue;
+          }
+          Fail("Unexpected '<'");
+          return false;
+        }
+        if (c == '>') {
+          if (type == E::TYPE_NONE || type == E::TYPE_TEXT) {
+            Fail("Unexpected '>'");
+            return false;
+          }
+          if (type == E::TYPE_END) {
+            if (mSection.empty()) {
+              Fail("Unexpected End");
+              return false;
+            }
+            size_t slash = mSection.rfind('/');
+            size_t openAt = slash == std::string::npos ? 0 : slash + 1;
+            if (mSection.compare(openAt, std::string::npos, name) != 0) {
+              Fail("End '" + name + "' Doesn't Match Start '" + mSection.substr(openAt) + "'");
+              return false;
+            }
+            mSection.resize(slash == std::string::npos ? 0 : slash);
+            --mDepth;
+            break;
+          }
+          // A start tag. Only a '/' written outside quotes marks it self-closing, so
+          // a value such as "images/" reads back as written.
+          bool selfClosing = false;
+          if (mKey == "/" && !lastQuoted) {
+            selfClosing = true;
+          } else if (!mKey.empty()) {
+            auto it = StoreAttribute(element);
+            if (!it->second.empty() && it->second.back() == '/' && !lastQuoted) {
+              it->second.pop_back();
+              selfClosing = true;
+            }
+          } else if (!name.empty() && name.back() == '/' && !lastQuoted) {
+            name.pop_back();
+            selfClosing = true;
+          }
+          if (mDepth >= kMaxDepth) {
+            Fail("Elements Nested Too Deep");
+            return false;
+          }
+          if (selfClosing) {
+            mBufferedText.push_back('>');
+            mBufferedText.append(name.rbegin(), name.rend());
+            mBufferedText.append("/<");
+          }
+          if (!mSection.empty()) mSection.push_back('/');
+          mSection += name;
+          ++mDepth;
+          break;
+        }
+        if (type == E::TYPE_START && name.empty() && (c == '/' || c == '?')) {
+          type = c == '/' ? E::TYPE_END : E::TYPE_INSTRUCTION;
+          continue;
+        }
+        if (IsSpace(c)) {
+          if (!name.empty()) pendingSpace = true;
+          if (type == E::TYPE_START && name.size() == 3 && name == "!--") {
+            type = E::TYPE_COMMENT;
+            continue;
+          }
+          SkipSpaces();
+          continue;
+        }
+        if (c < 33) {
+          Fail("Illegal Character");
+          return false;
+        }
+      }
+
+      // An ordinary character.
+      if (type == E::TYPE_NONE) type = E::TYPE_TEXT;
+      if (type == E::TYPE_TEXT || type == E::TYPE_END) {
+        if (pendingSpace) {
+          name.push_back(' ');
+          pendingSpace = false;
+        }
+        name.push_back(char(c));
+        TakeRun(&name, inQuote, kPlainInText);
+        continue;
+      }
+      // TYPE_START: the name, then attributes.
+      if (pendingSpace) {
+        if (!inAttributes) {
+          inAttributes = true;
+          inValue = false;
+        } else if ((inValue && (!mAttrValue.empty() || quoted)) || (!inValue && (c != '=' || inQuote))) {
+          StoreAttribute(element);
+          inValue = false;
+        }
+        pendingSpace = false;
+      }
+      lastQuoted = inQuote;
+      std::string* target;
+      if (!inAttributes) {
+        target = &name;
+      } else if (c == '=' && !inQuote) {
+        // An '=' inside quotes is part of the value.
+        inValue = true;
+        quoted = false;
+        continue;
+      } else {
+        target = inValue ? &mAttrValue : &mKey;
+      }
+      target->push_back(char(c));
+      TakeRun(target, inQuote, kPlainInTag);
+    }
+
+    DecodeInPlace(&element->mValue, &mScratch);
+    if (element->mType != E::TYPE_COMMENT) return true;
+  }
+}
+
+}  // namespace Kiln

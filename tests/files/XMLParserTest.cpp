@@ -1,0 +1,243 @@
+#include "files/XMLParser.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ResourceFixture.h"
+
+namespace {
+
+using Kiln::XMLElement;
+using Kiln::XMLParser;
+
+std::string Describe(const XMLElement& e) {
+  std::string s;
+  switch (e.mType) {
+    case XMLElement::TYPE_START: s = "S "; break;
+    case XMLElement::TYPE_END: s = "E "; break;
+    case XMLElement::TYPE_TEXT: s = "T "; break;
+    case XMLElement::TYPE_INSTRUCTION: s = "I "; break;
+    default: s = "? "; break;
+  }
+  s += e.mValue;
+  if (e.mType == XMLElement::TYPE_INSTRUCTION) s += "|" + e.mInstruction;
+  if (e.mType == XMLElement::TYPE_START || e.mType == XMLElement::TYPE_END) s += " [" + e.mSection + "]";
+  if (!e.mAttributeOrder.empty()) {
+    s += " {";
+    bool first = true;
+    for (const auto& it : e.mAttributeOrder) {
+      s += (first ? "" : ",") + it->first + "=" + it->second;
+      first = false;
+    }
+    s += "}";
+  }
+  return s;
+}
+
+// Every element the parser returns, then "! error" when it failed.
+std::vector<std::string> ParseAll(XMLParser& parser) {
+  std::vector<std::string> out;
+  XMLElement e;
+  while (parser.NextElement(&e)) out.push_back(Describe(e));
+  if (parser.HasFailed()) out.push_back("! " + parser.GetErrorText());
+  return out;
+}
+
+std::vector<std::string> Parse(const std::string& doc) {
+  XMLParser parser;
+  EXPECT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
+  return ParseAll(parser);
+}
+
+using V = std::vector<std::string>;
+
+TEST(XMLParser, Documents) {
+  const struct {
+    std::string doc;
+    V elements;
+  } cases[] = {
+      {"<a/>", {"S a []", "E a [a]"}},
+      {"<r><a b=\"1\"/></r>", {"S r []", "S a [r] {b=1}", "E a [r/a]", "E r [r]"}},
+      {"<a b=\"1\" />", {"S a [] {b=1}", "E a [a]"}},
+      {"<a b=x/>", {"S a [] {b=x}", "E a [a]"}},
+      // Only a '/' outside quotes closes a tag: a value may end in one.
+      {"<a b=\"x/\"></a>", {"S a [] {b=x/}", "E a [a]"}},
+      {"<a b='1'>", {"S a [] {b='1'}"}},
+      // An '=' inside quotes is part of the value; outside them it only separates.
+      {"<a b=\"x=y\">", {"S a [] {b=x=y}"}},
+      {"<a b=x=y>", {"S a [] {b=xy}"}},
+      {"<a b=1 c>", {"S a [] {b=1,c=}"}},
+      {"<a  b = \"1\"\n c=\"2\"/>", {"S a [] {b=1,c=2}", "E a [a]"}},
+      {"<a b=\"\" c=\"\"/>", {"S a [] {b=,c=}", "E a [a]"}},
+      {"<a b=\"1\" b=\"2\"/>", {"S a [] {b=2,b=2}", "E a [a]"}},
+      {"<t>  Hello   world\n</t>", {"S t []", "T Hello world", "E t [t]"}},
+      {"<t>AT&amp;T</t>", {"S t []", "T AT&T", "E t [t]"}},
+      {"<t>AT&T rocks; yes</t>", {"S t []", "T AT& yes", "E t [t]"}},
+      {"<t>x &nbsp;&nbsp;y</t>", {"S t []", "T x   y", "E t [t]"}},
+      {"<t>say \"<b>\"</t>", {"S t []", "T say \"<b>\"", "E t [t]"}},
+      {"<t>He said \"hi  there\"</t>", {"S t []", "T He said \"hi  there\"", "E t [t]"}},
+      {"<a t=\"&lt;&gt;&quot;&apos;&amp;&cr;&nbsp;&bogus;&\"/>", {"S a [] {t=<>\"'&\n &&}", "E a [a]"}},
+      {"<!-- note --><a/>", {"S a []", "E a [a]"}},
+      {"<!-- a -- b > c -->\n<a/>", {"S a []", "E a [a]"}},
+      {"<!--note-->", {"S !--note-- []"}},
+      {"<?xml version=\"1.0\"?><r/>", {"I xml| version=\"1.0\"", "S r []", "E r [r]"}},
+      {"<?pi?>", {"I pi|"}},
+      {"<a><b>", {"S a []", "S b [a]"}},
+      {"<a></b>", {"S a []", "! End 'b' Doesn't Match Start 'a'"}},
+      {"</a>", {"! Unexpected End"}},
+      {"<t>a > b</t>", {"S t []", "! Unexpected '>'"}},
+      {"<a <b>", {"! Unexpected '<'"}},
+      {"<a>\x01</a>", {"S a []", "! Illegal Character"}},
+      {"<a b=\"1", {"! Unexpected End of File"}},
+      {"<a>text", {"S a []", "! Unexpected End of File"}},
+      {"<a/>   \n  ", {"S a []", "E a [a]"}},
+      // The CR of a CR LF pair goes, in text and values alike; a lone CR stays.
+      {"<a\r\nb=\"1\r\n2\"\r\n/>", {"S a [] {b=1\n2}", "E a [a]"}},
+      {"<a b=\"1\r2\"/>", {"S a [] {b=1\r2}", "E a [a]"}},
+      // Elements of one shape in a row: each has its own values, in its own order.
+      {"<r><c k=\"1\" j=\"&lt;\"/><c k=\"2\" j=\"\"/><c j=\"3\" k=\"4\"/><c k=\"5\"/></r>",
+       {"S r []", "S c [r] {k=1,j=<}", "E c [r/c]", "S c [r] {k=2,j=}", "E c [r/c]", "S c [r] {j=3,k=4}",
+        "E c [r/c]", "S c [r] {k=5}", "E c [r/c]", "E r [r]"}},
+      {"<c a&amp;b=\"1\"/><c a&amp;b=\"2\" a&amp;b=\"3\"/><c a&amp;b=\"4\"/>",
+       {"S c [] {a&b=1}", "E c [c]", "S c [] {a&b=3,a&b=3}", "E c [c]", "S c [] {a&b=4}", "E c [c]"}},
+      {"<x&amp;y/><p>a\n\n b</p>", {"S x&y []", "E x&y [x&amp;y]", "S p []", "T a b", "E p [p]"}},
+      // Without a byte-order mark every byte passes unchanged.
+      {"<t>\xC3\xA9</t>", {"S t []", "T \xC3\xA9", "E t [t]"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Parse(c.doc), c.elements) << c.doc;
+}
+
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : text) {
+    char lo = char(u & 0xFF), hi = char(u >> 8);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
+TEST(XMLParser, ByteOrderMarksKeepTheirCharacters) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string doc;
+    V elements;
+  } cases[] = {
+      {bom + "<t>\xC3\xA9</t>", {"S t []", "T \xE9", "E t [t]"}},
+      {bom + "<t a=\"\xE2\x82\xAC\">x</t>", {"S t [] {a=\x80}", "T x", "E t [t]"}},
+      // Characters the code page lacks become '?': never their low byte, which for
+      // U+0120 would be a space and for U+4E01 a control character.
+      {bom + "<t>\xC4\xA0|\xE4\xB8\x81</t>", {"S t []", "T ?|?", "E t [t]"}},
+      {bom + "<t>\xF0\x9F\x98\x80</t>", {"S t []", "T ?", "E t [t]"}},
+      {Utf16(u"<t>\u00e9\r\n</t>", false), {"S t []", "T \xE9", "E t [t]"}},
+      {Utf16(u"<t a=\"\u00e9\">\r\n<b/>\r\n</t>", true), {"S t [] {a=\xE9}", "S b [t]", "E b [t/b]", "E t [t]"}},
+      {Utf16(u"<t>\U0001F600</t>", false), {"S t []", "T ?", "E t [t]"}},
+      // A broken sequence ends the data: an error inside an element, and for UTF-8
+      // also between elements.
+      {bom + "<a/>\xFF", {"S a []", "E a [a]", "! Illegal Character"}},
+      {bom + "<t>\xC0\xAF</t>", {"S t []", "! Illegal Character"}},
+      {bom + "<t>x\xC0\xAF</t>", {"S t []", "! Unexpected End of File"}},
+      {bom + "<t>x\xED\xA0\x80</t>", {"S t []", "! Unexpected End of File"}},
+      {bom + "<a/><b c=\"\xE2\x82", {"S a []", "E a [a]", "! Unexpected End of File"}},
+      {Utf16(u"<a/>", false) + "\x00\xD8", {"S a []", "E a [a]"}},
+      {Utf16(u"<a b", false) + "\x00\xD8" + "x\x00", {"! Unexpected End of File"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Parse(c.doc), c.elements) << c.doc;
+}
+
+TEST(XMLParser, CountsLinesAndCapsNesting) {
+  XMLParser parser;
+  std::string doc = "<a>\n<b\n c=\"1\n2\">\n</c>";
+  ASSERT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
+  EXPECT_EQ(parser.GetCurrentLineNum(), 1);
+  EXPECT_EQ(ParseAll(parser), (V{"S a []", "S b [a] {c=1\n2}", "! End 'c' Doesn't Match Start 'b'"}));
+  EXPECT_EQ(parser.GetCurrentLineNum(), 5);
+  EXPECT_EQ(parser.GetFileName(), "doc");
+
+  std::string deep;
+  for (int i = 0; i < XMLParser::kMaxDepth + 1; ++i) deep += "<a>";
+  V elements = Parse(deep);
+  EXPECT_EQ(elements.size(), size_t(XMLParser::kMaxDepth) + 1);
+  EXPECT_EQ(elements.back(), "! Elements Nested Too Deep");
+}
+
+TEST(XMLParser, ElementCopiesKeepTheirOwnAttributeOrder) {
+  XMLParser parser;
+  std::string doc = "<a z=\"1\" y=\"2\"/>";
+  ASSERT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
+  XMLElement e;
+  ASSERT_TRUE(parser.NextElement(&e));
+  XMLElement copy = e;
+  XMLElement assigned;
+  assigned = e;
+  ASSERT_TRUE(parser.NextElement(&e));   // the original is reused
+  EXPECT_EQ(Describe(copy), "S a [] {z=1,y=2}");
+  EXPECT_EQ(Describe(assigned), "S a [] {z=1,y=2}");
+}
+
+TEST(XMLParser, ReusedElementsMayHaveBeenChangedByTheCaller) {
+  XMLParser parser;
+  std::string doc = "<a z=\"1\" y=\"2\"/><a z=\"3\" y=\"4\"/><a z=\"5\" y=\"6\"/><a z=\"7\" y=\"8\"/>";
+  ASSERT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
+  XMLElement e;
+  V seen;
+  for (int i = 0; parser.NextElement(&e); ++i) {
+    seen.push_back(Describe(e));
+    if (e.mType != XMLElement::TYPE_START) continue;
+    if (i == 0) e.mAttributes["x"] = "added";
+    if (i == 2) e.mAttributes.erase("z");   // leaves an order entry pointing nowhere
+    if (i == 4) e.mAttributeOrder.pop_back();
+  }
+  EXPECT_FALSE(parser.HasFailed());
+  EXPECT_EQ(seen, (V{"S a [] {z=1,y=2}", "E a [a]", "S a [] {z=3,y=4}", "E a [a]", "S a [] {z=5,y=6}",
+                     "E a [a]", "S a [] {z=7,y=8}", "E a [a]"}));
+}
+
+class XMLFileTest : public restest::ResourceTest {};
+
+TEST_F(XMLFileTest, ReadsAlikeFromThePackAndTheDisk) {
+  const std::string doc = "<?xml version=\"1.0\"?>\r\n<r>\r\n\t<a n=\"x\r\ny\"/>\r\n</r>\r\n";
+  const V expected = {"I xml| version=\"1.0\"", "S r []", "S a [r] {n=x\ny}", "E a [r/a]", "E r [r]"};
+  mDir.Write("disk/doc.xml", doc);
+  WritePack("main.pak", {{"packed\\doc.xml", 0, doc}});
+  ASSERT_TRUE(gPakInterface->AddPakFile("main.pak"));
+  for (const char* name : {"disk\\DOC.xml", "packed/doc.xml"}) {
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(name)) << name;
+    EXPECT_EQ(ParseAll(parser), expected) << name;
+    EXPECT_FALSE(parser.HasFailed());
+    EXPECT_EQ(parser.GetCurrentLineNum(), 6);
+  }
+  XMLParser parser;
+  EXPECT_FALSE(parser.OpenFile("nothing.xml"));
+  EXPECT_TRUE(parser.HasFailed());
+  EXPECT_EQ(parser.GetErrorText(), "Unable to open file nothing.xml");
+  EXPECT_EQ(parser.GetCurrentLineNum(), 0);
+  XMLElement e;
+  EXPECT_FALSE(parser.NextElement(&e));
+}
+
+TEST_F(XMLFileTest, ReadsLargeFilesAcrossBufferEdges) {
+  // Elements, CR LF pairs and multi-byte characters straddle the reader's blocks.
+  std::string doc = "\xEF\xBB\xBF<r>\r\n";
+  int count = 0;
+  while (doc.size() < 300000) {
+    doc += "<e i=\"" + std::to_string(count++) + "\" v=\"\xC3\xA9\xE2\x82\xAC\">\r\n</e>\r\n";
+  }
+  doc += "</r>";
+  mDir.Write("big.xml", doc);
+  XMLParser parser;
+  ASSERT_TRUE(parser.OpenFile("big.xml"));
+  XMLElement e;
+  int starts = 0;
+  while (parser.NextElement(&e)) {
+    if (e.mType == XMLElement::TYPE_START && e.mValue == "e") {
+      ASSERT_EQ(e.mAttributes["i"], std::to_string(starts));
+      ASSERT_EQ(e.mAttributes["v"], "\xE9\x80");
+      ++starts;
+    }
+  }
+  EXPECT_FALSE(parser.HasFailed()) << parser.GetErrorText();
+  EXPECT_EQ(starts, count);
+  EXPECT_EQ(parser.GetCurrentLineNum(), 2 * count + 2);
+}
+
+}  // namespace
