@@ -30,10 +30,10 @@
 #include "graphics/SharedImage.h"
 #include "platform/headless/FakePlatform.h"
 #include "platform/headless/NullSoundDevice.h"
-#include "resources/ImageLib.h"
-#include "resources/PakInterface.h"
-#include "resources/ResourceManager.h"
-#include "resources/XMLParser.h"
+#include "files/ImageLib.h"
+#include "files/PakInterface.h"
+#include "app/ResourceManager.h"
+#include "files/XMLParser.h"
 
 namespace datagen {
 
@@ -399,15 +399,15 @@ void CheckMusicCatalogue(Kiln::MusicCatalogue& catalogue, RecordingMusic& music,
     if (!FileExists(f)) problems.push_back("music/music.xml: track " + f + " does not exist");
 }
 
+// The image reader takes "dir/_name" and "_dir/name" as the alpha mask of
+// "dir/name": a file name or a top folder starting with '_' would be read as
+// another picture's mask. A '_' folder deeper down is an ordinary folder.
 void CheckNames(const std::vector<std::string>& packed, Problems& problems) {
   for (const std::string& name : packed) {
-    size_t start = 0;
-    for (size_t end = 0; end <= name.size(); ++end) {
-      if (end < name.size() && name[end] != '\\') continue;
-      if (end > start && name[start] == '_')
-        problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
-      start = end + 1;
-    }
+    const size_t slash = name.find_last_of('\\');
+    const bool baseName = name[slash == std::string::npos ? 0 : slash + 1] == '_';
+    if (baseName || (!name.empty() && name[0] == '_'))
+      problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
   }
 }
 
