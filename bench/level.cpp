@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/LevelState.h"
