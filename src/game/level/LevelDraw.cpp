@@ -108,6 +108,8 @@ void LevelState::DrawTrays(Graphics* g) {
   }
 }
 
+void LevelState::DrawTray(Graphics* g, DishTray& tray) { tray.Draw(g, *this); }
+
 void LevelState::DrawFloatingItems(Graphics* g) {
   for (auto& item : mFloatingItems) {
     if (!item->mInFront) item->Draw(g);

@@ -16,6 +16,7 @@
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
 #include "game/level/LevelHost.h"
+#include "game/level/Person.h"
 #include "game/level/TrophyCheck.h"
 #include "game/level/PersonAnime.h"
 #include "graphics/ParticleManager.h"
@@ -213,6 +214,8 @@ class LevelState : public LevelData {
   DishTray* mHoveredTray = nullptr;
 
  private:
+  // Takes the tray under the pointer onto it when it may be taken.
+  bool TakeHoveredTray(int x, int y);
   void ClickField(int x, int y);
   void DropCarriedTray();
   void SendTrayHome(DishTray& tray);
@@ -220,6 +223,56 @@ class LevelState : public LevelData {
 
  public:
   // ===== end of life block ===================================================
+
+  // ===== Dining room: arrivals, table service, trays and serving ============
+  // Removes the customers and trays, and every pointer at them.
+  void ClearRoom();
+  // One random group sits at the first free table, if any.
+  void ArriveRandomGroup();
+  // One tick of the scripted groups: they arrive at their tables and order.
+  void ArriveScriptedGroups();
+  // Lights the next Inlay stage's burners and brings its groups (three at most).
+  void StartInlayStage();
+  // Puts a customer on a chair by the seat rule (its type's shift, the chair's
+  // mirror) and makes it sit down.
+  void SeatCustomer(Person& person, Chair& chair, int tableIndex);
+  // Places a seated customer where its chair now stands.
+  void PlaceOnChair(Person& person, const Chair& chair) const;
+
+  // Every table's service tick, in queue order.
+  void UpdateTables();
+  // A paid table that has slid out of the room goes to the back of the queue.
+  void RecycleTables();
+  bool TableMayMove(const GroupChair& table) const;
+
+  // A tray for a weighted random dish, dishes in play being less likely; null
+  // when no dish can be drawn.
+  DishTray* NewOrderTray();
+  // Every tray's tick, in list order.
+  void UpdateTrays();
+  GroupChair* FindTableOfTray(const DishTray* tray) const;
+  int FindDishType(const std::string& name) const;
+  // Serves and removes the finished trays; the last dish of an order pays.
+  void ServeFinishedTrays();
+
+  // Checked lookups: null when the index is outside the list.
+  GroupChair* TableAt(int index) const;
+  const DishType* DishTypeAt(int index) const;
+  // The dish a type is a rotation of (itself when it names none).
+  int MainDishOf(int dishType) const;
+  // Dishes of that main dish in play, plus one; never below one.
+  int DishesInPlay(int dishType) const;
+
+  std::vector<std::unique_ptr<Person>> mCustomers;
+  bool mFieldHintsOn = true;
+  bool mTablesCycling = false;
+  bool mMoneyShown = false;
+  bool mInlayStageOver = false;
+  int mInlayCoins = 0;
+  int mLostCount = 0;
+  int mServedCount = 0;
+  int mServiceMoney = 0;
+  // ===== end of dining room block ============================================
 
   // ===== Level life: start, tick, drawing, end, money, floating items ========
   // The modal windows the level opens, by dialog id.
@@ -267,14 +320,7 @@ class LevelState : public LevelData {
   // The player's profile; null without one (tests, tools).
   PlayerProfile* Player() const { return mApp->Player(); }
 
-  // Dining-room operations the tick and the end call (the room defines them).
-  void ArriveScriptedGroups();
-  void ArriveRandomGroup();
-  void StartInlayStage();
-  void UpdateTables();
-  void ServeFinishedTrays();
-  void RecycleTables();
-  void UpdateTrays();
+  // One tray as the room draws it.
   void DrawTray(Graphics* g, DishTray& tray);
   // Trays still first, then flying ones; the carried one is left for last.
   void DrawTrays(Graphics* g);
@@ -288,34 +334,25 @@ class LevelState : public LevelData {
   int mTimeUpTick = -1;   // update count of the time-up sound; -1 before it
   bool mResultOpened = false;   // a result window has opened for this attempt
   // money of the attempt
-  int mServiceMoney = 0;
-  int mServedCount = 0;
-  int mLostCount = 0;
   int mBonusCoins = 0;
   int mExtraCoins = 0;
   // mini-game and the field picture the level loaded
   std::unique_ptr<PixelHunt> mPixelHunt;
   std::unique_ptr<MemoryImage> mLoadedBackground;   // what mBackgroundImage shows
   // dining room
-  std::vector<std::unique_ptr<Person>> mCustomers;
   Person* mHoveredPerson = nullptr;
   int mArrivalTimer = 500;
-  bool mTablesCycling = false;
   // Inlay levels
   int mInlayTicks = 0;
   bool mInlayReady = false;
   bool mInlaySkipped = false;
   std::string mInlaySkipLabel;
   bool mSkipReadySoundPlayed = false;   // once per run
-  int mInlayCoins = 0;
-  bool mInlayStageOver = false;
   // pointer and press
   bool mHoverRefreshPending = false;
   int mRepairArrowOffset = 1;
   int mRepairArrowStep = 1;
   // hints
-  bool mMoneyShown = false;
-  bool mFieldHintsOn = true;
   int mHintDelay = 0;
   bool mHintTrayPending = false;
   // floating items over the level and the map, drawn in list order
@@ -424,6 +461,13 @@ class LevelState : public LevelData {
 
  private:
   void ClearPointers();
+  void AddDishInPlay(int dishType, int change);
+  Person& AddCustomer(int type, Chair& chair, int tableIndex);
+  bool ManyBurnersFree() const;
+  int ArrivalHalfHearts() const;
+  void SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts);
+  bool SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
+  void OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
   // Marks one run found by the search; vertical runs go up from (column, row).
   void TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX, int& fiveY);
   void LightOrBreakBurner(int column, int row);

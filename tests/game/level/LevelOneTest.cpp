@@ -6,8 +6,10 @@
 // Two runs with the same start give the same money, end tick and last frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
+#include "base/Random.h"
 #include "game/app/GameApp.h"
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
@@ -46,6 +48,12 @@ class LevelOneRun : public testsupport::GameHarness {
     if (!WaitForScreen(app.mTitleWnd.get())) return false;
     Click(app.mTitleWnd->mSpots[0].mX + 20, app.mTitleWnd->mSpots[0].mY + 20);
     if (!WaitForScreen(app.mMapWnd.get())) return false;
+    // The same start for every run: the loading thread decides how long the
+    // screens before ran, so the generators are seeded here and the level is
+    // entered on the same phase of the periodic counts.
+    if (!RunUntil([&] { return app.mUpdateCount % 1200 == 0; }, 1300)) return false;
+    Kiln::SeedRandom(2024);
+    std::srand(2024);
     const Kiln::ButtonWidget& play = *app.mMapWnd->mPlayButton;
     Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
     return WaitForScreen(app.mBoardInterface.get());
@@ -167,7 +175,7 @@ class LevelOneRun : public testsupport::GameHarness {
     const bool ended = RunUntil(
         [&] {
           if (Dialog(Kiln::LevelState::kDialogLevelComplete) || Dialog(Kiln::LevelState::kDialogLevelFailed)) return true;
-          if (App().mUpdateCount % 20 == 0) Move();
+          if (level.mTick % 20 == 0) Move();
           if (shots && !midShot && level.mMoneyEarned >= level.mGoal / 2) {
             midShot = true;
             SaveFrame("level/2-mid-play");
@@ -178,7 +186,7 @@ class LevelOneRun : public testsupport::GameHarness {
     EXPECT_TRUE(ended) << "money " << level.mMoney << " of " << level.mExpertGoal << ", time " << level.mTimeLeft;
     outcome.mMoney = level.mMoney;
     outcome.mMoneyEarned = level.mMoneyEarned;
-    outcome.mEndUpdate = App().mUpdateCount;
+    outcome.mEndUpdate = level.mTick;
     EXPECT_TRUE(Dialog(Kiln::LevelState::kDialogLevelComplete));
     EXPECT_GE(level.mMoneyEarned, level.mExpertGoal);   // the first level ends only past it
     EXPECT_EQ(level.mTimeLeft, 0);
