@@ -31,6 +31,7 @@ struct Outcome {
 
 class LevelOneRun : public testsupport::GameHarness {
  public:
+  static constexpr int kEnterAt = 8000;
   void TestBody() override {}
   bool HasData() { return UseGeneratedData(); }
   std::string mNotReady;   // why the level cannot be played through yet
@@ -50,9 +51,12 @@ class LevelOneRun : public testsupport::GameHarness {
     Click(app.mTitleWnd->mSpots[0].mX + 20, app.mTitleWnd->mSpots[0].mY + 20);
     if (!WaitForScreen(app.mMapWnd.get())) return false;
     // The same start for every run: the loading thread decides how long the
-    // screens before ran, so the generators are seeded here and the level is
-    // entered on the same phase of the periodic counts.
-    if (!RunUntil([&] { return app.mUpdateCount % 1200 == 0; }, 1300)) return false;
+    // screens before ran, so the level is entered on one fixed update count,
+    // with the generators seeded there.
+    if (app.mUpdateCount >= kEnterAt || !RunUntil([&] { return app.mUpdateCount == kEnterAt; }, kEnterAt)) {
+      why = "the map was not reached before update " + std::to_string(kEnterAt);
+      return false;
+    }
     Kiln::SeedRandom(2024);
     std::srand(2024);
     const Kiln::ButtonWidget& play = *app.mMapWnd->mPlayButton;
@@ -160,7 +164,9 @@ class LevelOneRun : public testsupport::GameHarness {
     }
   }
 
-  Outcome Play(bool shots) {
+  // Both runs draw the same frames at the same moments: drawing is part of
+  // what the program does, and the pictures are written by each.
+  Outcome Play() {
     Outcome outcome;
     std::string why;
     if (!EnterLevelOne(why)) {
@@ -174,14 +180,14 @@ class LevelOneRun : public testsupport::GameHarness {
       return outcome;
     }
     RunUpdates(120);
-    if (shots) SaveFrame("level/1-intro");
+    SaveFrame("level/1-intro");
     RunUntil([&] { return level.mTick >= level.mIntroEndTick + 120; }, 1000);
     bool midShot = false;
     const bool ended = RunUntil(
         [&] {
           if (Dialog(Kiln::LevelState::kDialogLevelComplete) || Dialog(Kiln::LevelState::kDialogLevelFailed)) return true;
           if (level.mTick % 20 == 0) Move();
-          if (shots && !midShot && level.mMoneyEarned >= level.mGoal / 2) {
+          if (!midShot && level.mMoneyEarned >= level.mGoal / 2) {
             midShot = true;
             SaveFrame("level/2-mid-play");
           }
@@ -196,7 +202,7 @@ class LevelOneRun : public testsupport::GameHarness {
     EXPECT_GE(level.mMoneyEarned, level.mExpertGoal);   // the first level ends only past it
     EXPECT_EQ(level.mTimeLeft, 0);
     EXPECT_TRUE(level.mStopped);
-    if (shots) SaveFrame("level/3-end");
+    SaveFrame("level/3-end");
     const platform::CapturedFrame frame = PresentFrame();
     uint64_t hash = 1469598103934665603ull;   // FNV-1a over the presented pixels
     for (uint32_t pixel : frame.pixels) hash = (hash ^ pixel) * 1099511628211ull;
@@ -213,13 +219,13 @@ TEST(LevelOneTest, WonByMouseAloneAndTheSameTwice) {
   Outcome first, second;
   {
     LevelOneRun run;
-    first = run.Play(true);
+    first = run.Play();
     if (!run.mNotReady.empty()) GTEST_SKIP() << run.mNotReady;
   }
   if (HasFailure()) return;
   {
     LevelOneRun run;
-    second = run.Play(false);
+    second = run.Play();
   }
   EXPECT_EQ(first, second);
   EXPECT_GT(first.mMoney, 0);
