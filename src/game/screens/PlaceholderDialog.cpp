@@ -37,8 +37,6 @@ HowDialog::HowDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_HOW_TO_PLAY, 
 
 Cup::Cup(GameApp* app) : PlaceholderDialog(app, DIALOG_TROPHY_ROOM, "", "", 3) {}
 
-ChPlayerDialog::ChPlayerDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_MENU, app->GetText(21), "", 3) {}
-
 ContinueGameWnd::ContinueGameWnd(GameApp* app)
     : PlaceholderDialog(app, DIALOG_CONTINUE, "", app->GetText(53), 2) {}
 

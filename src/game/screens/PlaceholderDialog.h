@@ -1,7 +1,7 @@
 #pragma once
 // PLACEHOLDER windows: plain message windows that stand where the real windows
 // of the title menu and the level will go (options, high scores, how to play,
-// trophy room, player list, continue, in-game menu). Each says what it is and
+// trophy room, continue, in-game menu). Each says what it is and
 // closes with its button; the continue window's first button goes on to the map.
 // Replace each class with the real window in its own file.
 #include <string>
@@ -41,10 +41,6 @@ class HowDialog : public PlaceholderDialog {   // dialog 1025
 class Cup : public PlaceholderDialog {   // trophy room, dialog 1090
  public:
   explicit Cup(GameApp* app);
-};
-class ChPlayerDialog : public PlaceholderDialog {   // player list, dialog 1005
- public:
-  explicit ChPlayerDialog(GameApp* app);
 };
 class ContinueGameWnd : public PlaceholderDialog {   // dialog 1008
  public:

@@ -10,6 +10,7 @@
 #include "game/app/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/level/BoardInterface.h"
+#include "game/screens/ChPlayerDialog.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "game/screens/TitleScreen.h"
