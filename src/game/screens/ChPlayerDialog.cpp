@@ -22,16 +22,11 @@ namespace {
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 
-int Width(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
 int Height(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
 int TextWidth(GameApp* app, int text) {
   return FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(app->GetText(text)) : 60;
 }
 
-int ScrollHeight() {
-  return Height(IMAGE_W_WND_SCROLL_BOTTOM, 60) / 2 + Height(IMAGE_W_WND_SCROLL_TOP, 60) / 2 +
-         Height(IMAGE_W_WND_SCROLL_PAPER, 440);
-}
 
 // A yes/no question whose answer goes to a callback; it closes itself.
 class Question : public Dialog {
@@ -83,7 +78,7 @@ ChPlayerDialog::ChPlayerDialog(GameApp* app, const std::string& text)
       mSelectButton(MakeButton(kSelectId, app->GetText(0), this)),
       mNewButton(MakeButton(kNewId, app->GetText(3), this)),
       mList(new ListWidget(kListId, FONT_DEFAULT_BLUE, this)),
-      mScroll(ScrollHeight(), Height(IMAGE_W_WND_SCROLL_TOP, 60), Height(IMAGE_W_WND_SCROLL_BOTTOM, 60)) {
+      mScroll(ScrollWindowHeight(), ScrollTopHeight(), Height(IMAGE_W_WND_SCROLL_BOTTOM, 60)) {
   mBackgroundInsets = {30, 40, 30, 40};
   mSpaceAfterHeader = 30;
   SetHeaderFont(FONT_BUTTON);
@@ -102,9 +97,7 @@ ChPlayerDialog::ChPlayerDialog(GameApp* app, const std::string& text)
                         static_cast<Widget*>(mList)}) {
     AddChild(child);
   }
-  const int top = Height(IMAGE_W_WND_SCROLL_TOP, 60), paper = Height(IMAGE_W_WND_SCROLL_PAPER, 440);
-  Resize(400 - Width(IMAGE_W_WND_SCROLL_TOP, 500) / 2, 300 - top / 2 - paper / 2, Width(IMAGE_W_WND_SCROLL_TOP, 500),
-         ScrollHeight());
+  Resize(ScrollWindowX(), ScrollWindowY(), ScrollWindowWidth(), ScrollWindowHeight());
   FillList();
 }
 
@@ -125,7 +118,7 @@ void ChPlayerDialog::FillList() {
 
 void ChPlayerDialog::Resize(int x, int y, int width, int height) {
   Dialog::Resize(x, y, width, height);
-  const int t = Width(IMAGE_W_WND_SCROLL_TOP, width);
+  const int t = ScrollWindowWidth();
   mList->Resize(t / 2 - 200, Height(IMAGE_SMBUTTON, 40) / 2 + 110, 400, height - 250);
   mSelectButton->Resize(t / 2 - 210, height - 90, TextWidth(mApp, 0) + 20, 40);
   // The rename button takes the width of the longer rename title, so its label never clips.
@@ -157,28 +150,13 @@ void ChPlayerDialog::Update() {
 }
 
 void ChPlayerDialog::Draw(Graphics* g) {
-  g->ClearClipRect();
-  g->SetColor(Color(0, 0, 0, mScroll.mDimAlpha));
-  g->FillRect(-mX, -mY, 800, 600);
+  DrawScrollVeil(g, mApp, mScroll, mX, mY);
   Dialog::Draw(g);
-  const int t = Width(IMAGE_W_WND_SCROLL_TOP, mWidth);
-  const int topHalf = Height(IMAGE_W_WND_SCROLL_TOP, 60) / 2;
-  const int b = Height(IMAGE_W_WND_SCROLL_BOTTOM, 60);
-  g->SetColor(Color(255, 255, 255, mScroll.mPaperAlpha));
-  g->SetColorizeImages(true);
-  if (IMAGE_W_WND_SCROLL_PAPER != nullptr) {
-    const int pw = IMAGE_W_WND_SCROLL_PAPER->GetWidth();
-    // The paper shows only between the rollers.
-    g->SetClipRect((t - pw) / 2, mScroll.mTopY + topHalf, pw, mScroll.mBottomY - b / 2 - mScroll.mTopY);
-    g->DrawImage(IMAGE_W_WND_SCROLL_PAPER, (t - pw) / 2, topHalf);
-    g->ClearClipRect();
+  DrawScrollPictures(g, mScroll);
+  if (mControlsShown) {
+    DrawAlignedText(g, FONT_BUTTON_SMALL, mApp->GetText(23), ScrollWindowWidth() / 2, ScrollTopHeight() / 2 + 15,
+                    Color::White, 0);
   }
-  if (IMAGE_W_WND_SCROLL_TOP != nullptr) g->DrawImage(IMAGE_W_WND_SCROLL_TOP, 0, mScroll.mTopY);
-  if (IMAGE_W_WND_SCROLL_BOTTOM != nullptr) {
-    g->DrawImage(IMAGE_W_WND_SCROLL_BOTTOM, (t - IMAGE_W_WND_SCROLL_BOTTOM->GetWidth()) / 2, mScroll.mBottomY);
-  }
-  g->SetColorizeImages(false);
-  if (mControlsShown) DrawAlignedText(g, FONT_BUTTON_SMALL, mApp->GetText(23), t / 2, topHalf + 15, Color::White, 0);
 }
 
 void ChPlayerDialog::KeyDown(int keyCode) {

@@ -1,5 +1,13 @@
 #include "game/screens/PaperScroll.h"
 
+#include "game/app/GameApp.h"
+#include "game/app/ResourceBindings.h"
+#include "game/screens/DialogMotion.h"
+#include "game/screens/TitleWnd.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "widgets/WidgetManager.h"
+
 namespace Kiln {
 
 PaperScroll::PaperScroll(int height, int rollerTop, int rollerBottom)
@@ -38,6 +46,44 @@ bool PaperScroll::Step() {
     mBottomY = mHeight - mRollerBottomHeight;
   }
   return true;
+}
+
+namespace {
+int Width(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
+int Height(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
+}  // namespace
+
+int ScrollWindowWidth() { return Width(IMAGE_W_WND_SCROLL_TOP, 500); }
+int ScrollTopHeight() { return Height(IMAGE_W_WND_SCROLL_TOP, 60); }
+int ScrollWindowHeight() {
+  return Height(IMAGE_W_WND_SCROLL_BOTTOM, 60) / 2 + ScrollTopHeight() / 2 + Height(IMAGE_W_WND_SCROLL_PAPER, 440);
+}
+int ScrollWindowX() { return 400 - ScrollWindowWidth() / 2; }
+int ScrollWindowY() { return 300 - ScrollTopHeight() / 2 - Height(IMAGE_W_WND_SCROLL_PAPER, 440) / 2; }
+
+void DrawScrollVeil(Graphics* g, GameApp* app, const PaperScroll& scroll, int x, int y) {
+  const bool overTitle = app->mTitleWnd != nullptr && app->mTitleWnd->mParent == app->mWidgetManager;
+  if (overTitle) DrawScreenVeil(g, x, y, scroll.mDimAlpha);
+}
+
+void DrawScrollPictures(Graphics* g, const PaperScroll& scroll) {
+  const int t = ScrollWindowWidth();
+  const int topHalf = ScrollTopHeight() / 2;
+  const int b = Height(IMAGE_W_WND_SCROLL_BOTTOM, 60);
+  g->SetColor(Color(255, 255, 255, scroll.mPaperAlpha));
+  g->SetColorizeImages(true);
+  if (IMAGE_W_WND_SCROLL_PAPER != nullptr) {
+    const int pw = IMAGE_W_WND_SCROLL_PAPER->GetWidth();
+    // The paper shows only between the rollers.
+    g->SetClipRect((t - pw) / 2, scroll.mTopY + topHalf, pw, scroll.mBottomY - b / 2 - scroll.mTopY);
+    g->DrawImage(IMAGE_W_WND_SCROLL_PAPER, (t - pw) / 2, topHalf);
+    g->ClearClipRect();
+  }
+  if (IMAGE_W_WND_SCROLL_TOP != nullptr) g->DrawImage(IMAGE_W_WND_SCROLL_TOP, 0, scroll.mTopY);
+  if (IMAGE_W_WND_SCROLL_BOTTOM != nullptr) {
+    g->DrawImage(IMAGE_W_WND_SCROLL_BOTTOM, (t - IMAGE_W_WND_SCROLL_BOTTOM->GetWidth()) / 2, scroll.mBottomY);
+  }
+  g->SetColorizeImages(false);
 }
 
 }  // namespace Kiln

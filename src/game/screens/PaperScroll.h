@@ -4,6 +4,9 @@
 // window draws the pictures at the rollers' places.
 namespace Kiln {
 
+class GameApp;
+class Graphics;
+
 class PaperScroll {
  public:
   static constexpr int kTicks = 25;
@@ -28,5 +31,18 @@ class PaperScroll {
   int mTick = 0;
   bool mClosing = false;
 };
+
+// The scroll window's height and place for the scroll pictures: the rollers
+// at top and bottom and the paper between them, centred on the screen.
+int ScrollWindowWidth();
+int ScrollWindowHeight();
+int ScrollWindowX();
+int ScrollWindowY();
+int ScrollTopHeight();
+
+// The veil over the title menu (none over a level: the menu there has its own),
+// then the paper between the rollers and the rollers, all at the scroll's alphas.
+void DrawScrollVeil(Graphics* g, GameApp* app, const PaperScroll& scroll, int x, int y);
+void DrawScrollPictures(Graphics* g, const PaperScroll& scroll);
 
 }  // namespace Kiln
