@@ -6,6 +6,7 @@
 #include "game/level/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/DialogMotion.h"
+#include "game/screens/DemoDialog.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"

@@ -28,8 +28,6 @@ void PlaceOnSmallMonitor(Dialog& dialog, int y) {
   dialog.Resize(400 - w / 2, y < 0 ? 300 - h / 2 : y, w, h);
 }
 
-DemoDialog::DemoDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_OPTIONS, app->GetText(22), "", 3) {}
-
 HighscoresWnd::HighscoresWnd(GameApp* app, int newRow)
     : PlaceholderDialog(app, DIALOG_HIGH_SCORES, app->GetText(24), "", 3), mNewRow(newRow) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 // PLACEHOLDER windows: plain message windows that stand where the real windows
-// of the title menu and the level will go (options, high scores, how to play,
+// of the title menu and the level will go (high scores, credits, how to play,
 // trophy room, continue, in-game menu). Each says what it is and
 // closes with its button; the continue window's first button goes on to the map.
 // Replace each class with the real window in its own file.
@@ -24,11 +24,6 @@ class PlaceholderDialog : public Dialog {
 // Centred on (400, 300) at the size of the small monitor picture.
 void PlaceOnSmallMonitor(Dialog& dialog, int y = -1);
 
-class DemoDialog : public PlaceholderDialog {   // options, dialog 8
- public:
-  explicit DemoDialog(GameApp* app);
-  Checkbox* mFullScreenBox = nullptr;   // not owned
-};
 class HighscoresWnd : public PlaceholderDialog {   // dialog 1009
  public:
   HighscoresWnd(GameApp* app, int newRow);

@@ -13,6 +13,7 @@
 #include "game/level/BoardInterface.h"
 #include "game/screens/ChPlayerDialog.h"
 #include "game/screens/DialogWithEdit.h"
+#include "game/screens/DemoDialog.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "game/screens/TitleScreen.h"
 #include "graphics/Font.h"
