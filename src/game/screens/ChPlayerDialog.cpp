@@ -5,6 +5,7 @@
 #include "game/app/AlignedText.h"
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "game/screens/ProfileActions.h"
@@ -19,10 +20,7 @@ namespace Kiln {
 
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-
-int Height(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
+constexpr auto Height = ImageHeight;
 int TextWidth(GameApp* app, int text) {
   return FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(app->GetText(text)) : 60;
 }
@@ -47,15 +45,6 @@ class Question : public Dialog {
   GameApp* mApp;
   std::function<void(bool)> mOnAnswer;
 };
-
-void MessageStyle(Dialog& dialog) {
-  dialog.mBackgroundInsets = {30, 30, 30, 50};
-  dialog.SetButtonFont(FONT_DEFAULT_BLUE);
-  dialog.SetLinesFont(FONT_DEFAULT);
-  dialog.SetHeaderFont(FONT_BUTTON_SMALL);
-  for (int colour : {1, 3, 4}) dialog.SetColor(colour, Color::White);
-  PlaceOnSmallMonitor(dialog);
-}
 
 DialogButton* MakeButton(int id, const std::string& label, ButtonListener* listener) {
   auto* button = new DialogButton(id, nullptr, listener);
@@ -204,7 +193,7 @@ namespace {
 DialogWithEdit* OpenNamePrompt(GameApp* app, int header, const std::string& text,
                                std::function<void(const std::string&)> onConfirm) {
   auto* prompt = new DialogWithEdit(app, app->GetText(header), app->GetText(7), text);
-  MessageStyle(*prompt);
+  ApplyMessageStyle(*prompt);
   prompt->mEdit->SetText(text, false);
   prompt->mOnConfirm = [app, onConfirm = std::move(onConfirm)](const std::string& name) {
     app->KillDialog(DIALOG_NAME_ENTRY);
@@ -234,7 +223,7 @@ void ChPlayerDialog::AskDelete() {
   if (mApp->mRoster.mPlayers.size() <= 1) {
     auto* message = new Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, kLastProfileMessageId, true, "",
                                mApp->GetText(12), mApp->GetText(10), BUTTONS_FOOTER);
-    MessageStyle(*message);
+    ApplyMessageStyle(*message);
     mApp->AddDialog(kLastProfileMessageId, message);
     return;
   }
@@ -243,7 +232,7 @@ void ChPlayerDialog::AskDelete() {
                                 [this, index](bool yes) {
                                   if (yes) Delete(index);
                                 });
-  MessageStyle(*question);
+  ApplyMessageStyle(*question);
   if (question->mButton1 != nullptr) question->mButton1->mLabel = mApp->GetText(14);
   if (question->mButton2 != nullptr) question->mButton2->mLabel = mApp->GetText(15);
   mApp->AddDialog(kDeleteQuestionId, question);

@@ -5,6 +5,7 @@
 #include "game/app/AlignedText.h"
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -16,35 +17,8 @@
 namespace Kiln {
 
 namespace {
-
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-
-int Width(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
-int Height(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
-
-Checkbox* MakeCheckbox(int id, CheckboxListener* listener) {
-  auto* box = new Checkbox(id, listener);
-  box->mUncheckedImage = box->mCheckedImage = IMAGE_CHECKBOX;
-  const int w = Width(IMAGE_CHECKBOX, 40), h = Height(IMAGE_CHECKBOX, 20);
-  // One picture: not ticked on the left half, ticked on the right.
-  box->mUncheckedCell = Rect(0, 0, w / 2, h);
-  box->mCheckedCell = Rect(w / 2, 0, w / 2, h);
-  return box;
-}
-
-ButtonWidget* MakeButton(int id, const std::string& label, ButtonListener* listener) {
-  auto* button = new ButtonWidget(id, listener);
-  button->mLabel = label;
-  button->mButtonImage = IMAGE_SMBUTTON;
-  button->mOverImage = IMAGE_SMBUTTON_OVER;
-  button->mDownImage = IMAGE_SMBUTTON_DOWN;
-  button->SetFont(FONT_DEFAULT_BLUE);
-  button->SetColor(0, Color::White);
-  button->SetColor(1, Color::White);
-  return button;
-}
-
+constexpr auto Width = ImageWidth;
+constexpr auto Height = ImageHeight;
 }  // namespace
 
 DemoDialog::DemoDialog(GameApp* app)
@@ -52,11 +26,11 @@ DemoDialog::DemoDialog(GameApp* app)
       mApp(app),
       mMusicSlider(new Slider(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, kMusicSliderId, this)),
       mSfxSlider(new Slider(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, kSfxSliderId, this)),
-      m3DCheckbox(MakeCheckbox(k3DId, this)),
-      mFullscreenCheckbox(MakeCheckbox(kFullscreenId, this)),
-      mHintsCheckbox(MakeCheckbox(kHintsId, this)),
-      mOkButton(MakeButton(kOkId, app->GetText(10), this)),
-      mCreditsButton(MakeButton(kCreditsId, app->GetTextByMarker("Create"), this)),
+      m3DCheckbox(MakeHalfCheckbox(k3DId, this)),
+      mFullscreenCheckbox(MakeHalfCheckbox(kFullscreenId, this)),
+      mHintsCheckbox(MakeHalfCheckbox(kHintsId, this)),
+      mOkButton(MakeSmallButton(kOkId, app->GetText(10), this)),
+      mCreditsButton(MakeSmallButton(kCreditsId, app->GetTextByMarker("Create"), this)),
       mScroll(ScrollWindowHeight(), ScrollTopHeight(), Height(IMAGE_W_WND_SCROLL_BOTTOM, 60)) {
   mBackgroundInsets = {40, 20, 40, 20};
   mSpaceAfterHeader = 30;

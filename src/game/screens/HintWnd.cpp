@@ -3,6 +3,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/DishTray.h"
+#include "game/screens/DialogParts.h"
 #include "game/level/LevelState.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -13,19 +14,18 @@ namespace Kiln {
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 constexpr int kRedrawEveryUpdate = 2;
 constexpr int kScreenWidth = 800;
 
-int Width(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
-int Height(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
+constexpr auto Width = ImageWidth;
+constexpr auto Height = ImageHeight;
 int BubbleWidth() { return Width(IMAGE_W_HINT, 300); }
 int BubbleHeight() { return Height(IMAGE_W_HINT, 240); }
 
 }  // namespace
 
 HintWnd::HintWnd(GameApp* app)
-    : mApp(app), mCloseButton(new ButtonWidget(kCloseId, this)), mShowHintsCheckbox(new Checkbox(kShowHintsId, this)) {
+    : mApp(app), mCloseButton(new ButtonWidget(kCloseId, this)), mShowHintsCheckbox(MakeHalfCheckbox(kShowHintsId, this)) {
   mFlagsAdd |= kRedrawEveryUpdate;
   const int w = BubbleWidth(), h = BubbleHeight();
   const int bw = Width(IMAGE_SMBUTTON100, 100), bh = Height(IMAGE_SMBUTTON100, 30);
@@ -36,11 +36,7 @@ HintWnd::HintWnd(GameApp* app)
   mCloseButton->SetFont(FONT_DEFAULT_BLUE);
   mCloseButton->mLabel = app->GetText(39);
   AddChild(mCloseButton);
-  const int cw = Width(IMAGE_CHECKBOX, 40), ch = Height(IMAGE_CHECKBOX, 20);
-  mShowHintsCheckbox->mUncheckedImage = mShowHintsCheckbox->mCheckedImage = IMAGE_CHECKBOX;
-  mShowHintsCheckbox->mUncheckedCell = Rect(0, 0, cw / 2, ch);
-  mShowHintsCheckbox->mCheckedCell = Rect(cw / 2, 0, cw / 2, ch);
-  mShowHintsCheckbox->Resize(12, 136, cw / 2, ch);
+  mShowHintsCheckbox->Move(12, 136);
   AddChild(mShowHintsCheckbox);
   Resize(0, 0, w, h);
 }

@@ -6,6 +6,7 @@
 #include "game/level/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/DialogMotion.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/DemoDialog.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "graphics/Image.h"
@@ -16,22 +17,13 @@ namespace Kiln {
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 constexpr int kRedrawEveryUpdate = 2;
-
-int Width(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
-int Height(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
+constexpr auto Width = ImageWidth;
+constexpr auto Height = ImageHeight;
 
 ButtonWidget* MakeMenuButton(int id, const std::string& label, int dialogWidth, int y, ButtonListener* listener) {
-  auto* button = new ButtonWidget(id, listener);
-  button->mLabel = label;
-  button->mButtonImage = IMAGE_SMBUTTON;
-  button->mOverImage = IMAGE_SMBUTTON_OVER;
-  button->mDownImage = IMAGE_SMBUTTON_DOWN;
-  button->SetFont(FONT_DEFAULT_BLUE);
-  for (int colour : {0, 1, 2}) button->SetColor(colour, Color::White);
-  const int w = Width(IMAGE_SMBUTTON, 200), h = Height(IMAGE_SMBUTTON, 40);
-  button->Resize(dialogWidth / 2 - w / 2, y, w, h);
+  ButtonWidget* button = MakeSmallButton(id, label, listener);
+  button->Move(dialogWidth / 2 - button->mWidth / 2, y);
   return button;
 }
 

@@ -3,6 +3,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
 #include "game/screens/DialogMotion.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/TitleWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -49,8 +50,8 @@ bool PaperScroll::Step() {
 }
 
 namespace {
-int Width(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
-int Height(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
+constexpr auto Width = ImageWidth;
+constexpr auto Height = ImageHeight;
 }  // namespace
 
 int ScrollWindowWidth() { return Width(IMAGE_W_WND_SCROLL_TOP, 500); }
