@@ -19,7 +19,8 @@ class ChPlayerDialogTest : public testsupport::GameHarness {
   void ClickOn(const Kiln::Widget& parent, const Kiln::Widget& child) {
     Click(parent.mX + child.mX + child.mWidth / 2, parent.mY + child.mY + child.mHeight / 2);
   }
-  Kiln::ChPlayerDialog* OpenList() {
+  Kiln::ChPlayerDialog* StartAndOpenList() {
+    if (!StartGame() || !ClickThroughToTitle("Ann") || !WaitForScreen(App().mTitleWnd.get())) return nullptr;
     const Kiln::ButtonWidget& players = *App().mTitleWnd->mPlayersButton;
     ClickOn(*App().mTitleWnd, players);
     if (!WaitForDialog(Kiln::ChPlayerDialog::kSelectId + 1005)) return nullptr;
@@ -45,10 +46,7 @@ class ChPlayerDialogTest : public testsupport::GameHarness {
 
 TEST_F(ChPlayerDialogTest, NewRenameDeleteAndSelectThroughTheList) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
-  ASSERT_TRUE(StartGame());
-  ASSERT_TRUE(ClickThroughToTitle("Ann"));
-  ASSERT_TRUE(WaitForScreen(App().mTitleWnd.get()));
-  Kiln::ChPlayerDialog* list = OpenList();
+  Kiln::ChPlayerDialog* list = StartAndOpenList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->mList->mSelectIdx, 0);
   SaveFrame("menus/players-list");
@@ -111,10 +109,7 @@ TEST_F(ChPlayerDialogTest, NewRenameDeleteAndSelectThroughTheList) {
 
 TEST_F(ChPlayerDialogTest, TheLastProfileCannotBeDeleted) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
-  ASSERT_TRUE(StartGame());
-  ASSERT_TRUE(ClickThroughToTitle("Ann"));
-  ASSERT_TRUE(WaitForScreen(App().mTitleWnd.get()));
-  Kiln::ChPlayerDialog* list = OpenList();
+  Kiln::ChPlayerDialog* list = StartAndOpenList();
   ASSERT_NE(list, nullptr);
   ClickOn(*list, *list->mDeleteButton);
   ASSERT_TRUE(WaitForDialog(Kiln::ChPlayerDialog::kLastProfileMessageId));
