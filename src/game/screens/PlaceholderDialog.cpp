@@ -35,16 +35,4 @@ HowDialog::HowDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_HOW_TO_PLAY, 
 
 Cup::Cup(GameApp* app) : PlaceholderDialog(app, DIALOG_TROPHY_ROOM, "", "", 3) {}
 
-ContinueGameWnd::ContinueGameWnd(GameApp* app)
-    : PlaceholderDialog(app, DIALOG_CONTINUE, "", app->GetText(53), 2) {}
-
-void ContinueGameWnd::ButtonReleased(int id) {
-  const bool play = id == 1000;
-  PlaceholderDialog::ButtonReleased(id);
-  if (play) {
-    mApp->mGameMode = false;
-    mApp->ShowMap();
-  }
-}
-
 }  // namespace Kiln

@@ -1,8 +1,7 @@
 #pragma once
 // PLACEHOLDER windows: plain message windows that stand where the real windows
 // of the title menu and the level will go (high scores, credits, how to play,
-// trophy room, continue, in-game menu). Each says what it is and
-// closes with its button; the continue window's first button goes on to the map.
+// trophy room). Each says what it is and closes with its button.
 // Replace each class with the real window in its own file.
 #include <string>
 
@@ -36,11 +35,6 @@ class HowDialog : public PlaceholderDialog {   // dialog 1025
 class Cup : public PlaceholderDialog {   // trophy room, dialog 1090
  public:
   explicit Cup(GameApp* app);
-};
-class ContinueGameWnd : public PlaceholderDialog {   // dialog 1008
- public:
-  explicit ContinueGameWnd(GameApp* app);
-  void ButtonReleased(int id) override;
 };
 
 }  // namespace Kiln
