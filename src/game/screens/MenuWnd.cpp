@@ -7,6 +7,7 @@
 #include "game/level/LevelState.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
+#include "game/screens/Cup.h"
 #include "game/screens/DemoDialog.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "graphics/Image.h"
@@ -113,12 +114,7 @@ void MenuWnd::ButtonReleased(int id) {
       break;
     }
     case kHowToPlayId: mApp->AddDialog(DIALOG_HOW_TO_PLAY, new HowDialog(mApp)); break;
-    case kTrophyId: {
-      auto* cup = new Cup(mApp);
-      mApp->AddDialog(DIALOG_TROPHY_ROOM, cup);
-      mApp->mWidgetManager->SetFocusWidget(cup);
-      break;
-    }
+    case kTrophyId: OpenTrophyRoom(mApp); break;
     default: break;
   }
 }

@@ -33,6 +33,4 @@ HighscoresWnd::HighscoresWnd(GameApp* app, int newRow)
 
 HowDialog::HowDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_HOW_TO_PLAY, app->GetText(41), "", 3) {}
 
-Cup::Cup(GameApp* app) : PlaceholderDialog(app, DIALOG_TROPHY_ROOM, "", "", 3) {}
-
 }  // namespace Kiln

@@ -1,7 +1,7 @@
 #pragma once
 // PLACEHOLDER windows: plain message windows that stand where the real windows
-// of the title menu and the level will go (high scores, credits, how to play,
-// trophy room). Each says what it is and closes with its button.
+// of the title menu and the level will go (high scores, credits, how to play).
+// Each says what it is and closes with its button.
 // Replace each class with the real window in its own file.
 #include <string>
 
@@ -9,7 +9,6 @@
 
 namespace Kiln {
 
-class Checkbox;
 class GameApp;
 
 class PlaceholderDialog : public Dialog {
@@ -31,10 +30,6 @@ class HighscoresWnd : public PlaceholderDialog {   // dialog 1009
 class HowDialog : public PlaceholderDialog {   // dialog 1025
  public:
   explicit HowDialog(GameApp* app);
-};
-class Cup : public PlaceholderDialog {   // trophy room, dialog 1090
- public:
-  explicit Cup(GameApp* app);
 };
 
 }  // namespace Kiln

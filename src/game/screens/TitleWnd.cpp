@@ -13,6 +13,7 @@
 #include "game/level/BoardInterface.h"
 #include "game/screens/ChPlayerDialog.h"
 #include "game/screens/ContinueGameWnd.h"
+#include "game/screens/Cup.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/DemoDialog.h"
 #include "game/screens/PlaceholderDialog.h"
@@ -274,9 +275,7 @@ void TitleWnd::OpenHowToPlay() {
 
 void TitleWnd::OpenTrophyRoom() {
   mApp->PlaySample(SOUND_CLICK);
-  auto* cup = new Cup(mApp);
-  mApp->AddDialog(DIALOG_TROPHY_ROOM, cup);
-  mApp->mWidgetManager->SetFocusWidget(cup);
+  Kiln::OpenTrophyRoom(mApp);
 }
 
 void TitleWnd::ButtonReleased(int id) {
