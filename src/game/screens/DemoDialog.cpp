@@ -7,6 +7,7 @@
 #include "game/app/ResourceBindings.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/PlaceholderDialog.h"
+#include "game/screens/SliderTesto.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -24,8 +25,8 @@ constexpr auto Height = ImageHeight;
 DemoDialog::DemoDialog(GameApp* app)
     : Dialog(nullptr, IMAGE_SMBUTTON, DIALOG_OPTIONS, true, "", "", "", BUTTONS_NONE),
       mApp(app),
-      mMusicSlider(new Slider(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, kMusicSliderId, this)),
-      mSfxSlider(new Slider(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, kSfxSliderId, this)),
+      mMusicSlider(new SliderTesto(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, kMusicSliderId, this)),
+      mSfxSlider(new SliderTesto(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, kSfxSliderId, this)),
       m3DCheckbox(MakeHalfCheckbox(k3DId, this)),
       mFullscreenCheckbox(MakeHalfCheckbox(kFullscreenId, this)),
       mHintsCheckbox(MakeHalfCheckbox(kHintsId, this)),
