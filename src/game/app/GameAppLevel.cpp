@@ -9,6 +9,7 @@
 #include "game/level/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/MiniGameWnd.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "game/screens/TitleWnd.h"
 #include "widgets/WidgetManager.h"
@@ -17,8 +18,7 @@ namespace Kiln {
 
 namespace {
 
-// PLACEHOLDER for the mini-game intro, the level result and the level-failed
-// windows: a message window behind the same dialog id. The result goes back to
+// PLACEHOLDER for the level result and the level-failed windows: a message window behind the same dialog id. The result goes back to
 // the map; the failed window's first button plays the level again.
 class LevelEndWindow : public PlaceholderDialog {
  public:
@@ -30,7 +30,7 @@ class LevelEndWindow : public PlaceholderDialog {
     GameApp* app = mApp;
     PlaceholderDialog::ButtonReleased(buttonId);
     LevelState* level = app->Level();
-    if (level == nullptr || dialog == LevelState::kDialogMiniGame) return;
+    if (level == nullptr) return;
     if (dialog == LevelState::kDialogLevelFailed && buttonId == 1000) {
       app->mBoard->PrepareLevel();
       level->StartLevel();
@@ -69,6 +69,13 @@ void GameApp::StopAllMusic() {
 }
 
 void GameApp::OpenLevelDialog(int dialogId) {
+  if (dialogId == LevelState::kDialogMiniGame) {
+    SetCursor(CURSOR_ARROW);
+    auto* intro = new MiniGameWnd(this);
+    AddDialog(dialogId, intro);
+    mWidgetManager->SetFocusWidget(intro);
+    return;
+  }
   const LevelState* level = Level();
   const PlayerProfile* player = CurrentPlayer();
   const std::string title = GetText(76) + " " + std::to_string(player != nullptr ? player->mLevel : 1);

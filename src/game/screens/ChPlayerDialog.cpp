@@ -26,26 +26,6 @@ int TextWidth(GameApp* app, int text) {
 }
 
 
-// A yes/no question whose answer goes to a callback; it closes itself.
-class Question : public Dialog {
- public:
-  Question(GameApp* app, int id, const std::string& header, const std::string& lines,
-           std::function<void(bool)> onAnswer)
-      : Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, id, true, header, lines, "", BUTTONS_YES_NO),
-        mApp(app),
-        mOnAnswer(std::move(onAnswer)) {}
-  void ButtonReleased(int id) override {
-    if (id != ID_YES && id != ID_NO) return;
-    mResult = id;
-    mApp->PlaySample(SOUND_CLICK);
-    auto onAnswer = std::move(mOnAnswer);
-    mApp->KillDialog(mId);
-    if (onAnswer) onAnswer(id == ID_YES);
-  }
-  GameApp* mApp;
-  std::function<void(bool)> mOnAnswer;
-};
-
 DialogButton* MakeButton(int id, const std::string& label, ButtonListener* listener) {
   auto* button = new DialogButton(id, nullptr, listener);
   button->mLabel = label;
@@ -227,15 +207,10 @@ void ChPlayerDialog::AskDelete() {
     mApp->AddDialog(kLastProfileMessageId, message);
     return;
   }
-  auto* question = new Question(mApp, kDeleteQuestionId, mApp->GetText(2),
-                                mApp->GetText(13) + " " + mList->GetLine(index) + "?",
-                                [this, index](bool yes) {
-                                  if (yes) Delete(index);
-                                });
-  ApplyMessageStyle(*question);
-  if (question->mButton1 != nullptr) question->mButton1->mLabel = mApp->GetText(14);
-  if (question->mButton2 != nullptr) question->mButton2->mLabel = mApp->GetText(15);
-  mApp->AddDialog(kDeleteQuestionId, question);
+  AskYesNo(mApp, kDeleteQuestionId, mApp->GetText(2), mApp->GetText(13) + " " + mList->GetLine(index) + "?",
+           [this, index](bool yes) {
+             if (yes) Delete(index);
+           });
 }
 
 void ChPlayerDialog::Delete(int index) {

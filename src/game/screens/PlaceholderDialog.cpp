@@ -28,9 +28,4 @@ void PlaceOnSmallMonitor(Dialog& dialog, int y) {
   dialog.Resize(400 - w / 2, y < 0 ? 300 - h / 2 : y, w, h);
 }
 
-HighscoresWnd::HighscoresWnd(GameApp* app, int newRow)
-    : PlaceholderDialog(app, DIALOG_HIGH_SCORES, app->GetText(24), "", 3), mNewRow(newRow) {}
-
-HowDialog::HowDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_HOW_TO_PLAY, app->GetText(41), "", 3) {}
-
 }  // namespace Kiln

@@ -1,8 +1,7 @@
 #pragma once
 // PLACEHOLDER windows: plain message windows that stand where the real windows
-// of the title menu and the level will go (high scores, credits, how to play).
-// Each says what it is and closes with its button.
-// Replace each class with the real window in its own file.
+// of the level's end will go. Each says what it is and closes with its button.
+// Replace each with the real window in its own file.
 #include <string>
 
 #include "widgets/Dialog.h"
@@ -21,15 +20,5 @@ class PlaceholderDialog : public Dialog {
 
 // Centred on (400, 300) at the size of the small monitor picture.
 void PlaceOnSmallMonitor(Dialog& dialog, int y = -1);
-
-class HighscoresWnd : public PlaceholderDialog {   // dialog 1009
- public:
-  HighscoresWnd(GameApp* app, int newRow);
-  int mNewRow;
-};
-class HowDialog : public PlaceholderDialog {   // dialog 1025
- public:
-  explicit HowDialog(GameApp* app);
-};
 
 }  // namespace Kiln

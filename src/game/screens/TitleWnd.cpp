@@ -16,6 +16,8 @@
 #include "game/screens/Cup.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/DemoDialog.h"
+#include "game/screens/HighscoresWnd.h"
+#include "game/screens/HowDialog.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "game/screens/TitleScreen.h"
 #include "graphics/Font.h"
