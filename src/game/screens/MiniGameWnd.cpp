@@ -100,7 +100,7 @@ void MiniGameWnd::Draw(Graphics* g) {
   // The explanation fades with the title, so the closing window takes all its words with it.
   g->SetFont(FONT_DEFAULT);
   g->SetColor(Color(255, 255, 255, mTextAlpha));
-  g->WriteWordWrapped(Rect(20, 100, width - 40, 200), Label(), 16, 0);
+  DrawWrappedText(g, Rect(20, 100, width - 40, 200), Label(), 16, 0);
 }
 
 void MiniGameWnd::KeyDown(int keyCode) {
