@@ -13,6 +13,21 @@
 
 namespace Kiln {
 
+namespace {
+constexpr int kNextX = 555;
+constexpr int kPageLineRight = kNextX - 10;
+constexpr int kLineGap = 10;
+
+// A greyed button keeps its plain look and a grey label, and does not light up
+// under the mouse, so it reads as out of use.
+void SetUsable(ButtonWidget* button, bool usable) {
+  button->SetDisabled(!usable);
+  button->mDisabledImage = IMAGE_SMBUTTON;
+  const Color label = usable ? Color::White : Color(150, 150, 150);
+  for (int colour : {0, 1}) button->SetColor(colour, label);
+}
+}  // namespace
+
 HowDialog::HowDialog(GameApp* app)
     : Dialog(IMAGE_MONITOR, nullptr, DIALOG_HOW_TO_PLAY, true, "", "", "", BUTTONS_NONE),
       mCloseButton(MakeSmallButton(kCloseId, app->GetText(50), this)),
@@ -24,11 +39,12 @@ HowDialog::HowDialog(GameApp* app)
   SetButtonFont(FONT_DEFAULT);
   SetColor(0, Color::White);
   SetColor(1, Color::White);
-  // The previous button stands left of the page line, the next button right of it.
+  // The previous button stands left of the page line, the next button right of
+  // it, each kept a little apart from the words.
   const int lineWidth = FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(PageLine(1)) : 100;
   mCloseButton->Move(50, 500);
-  mNextButton->Move(555, 500);
-  mPrevButton->Move(555 - lineWidth - mPrevButton->mWidth, 500);
+  mNextButton->Move(kNextX, 500);
+  mPrevButton->Move(kPageLineRight - lineWidth - kLineGap - mPrevButton->mWidth, 500);
   for (ButtonWidget* button : {mCloseButton, mNextButton, mPrevButton}) AddChild(button);
   for (int page = 1; page <= kPageCount; ++page) {
     mPages[page - 1] = std::make_unique<Comics>(app);
@@ -63,7 +79,7 @@ void HowDialog::Update() {
 
 void HowDialog::Draw(Graphics* g) {
   Dialog::Draw(g);
-  DrawAlignedText(g, FONT_DEFAULT, PageLine(mPage), 545, 530, Color::White, 1);
+  DrawAlignedText(g, FONT_DEFAULT, PageLine(mPage), kPageLineRight, 530, Color::White, 1);
   CurrentPage().Draw(g);
 }
 
@@ -77,8 +93,8 @@ void HowDialog::TurnPage(int step) {
   // The button that led to an end goes grey there; the other one always works.
   ButtonWidget* forward = step > 0 ? mNextButton : mPrevButton;
   ButtonWidget* back = step > 0 ? mPrevButton : mNextButton;
-  if (mPage == (step > 0 ? mPageCount : 1)) forward->SetDisabled(true);
-  back->SetDisabled(false);
+  if (mPage == (step > 0 ? mPageCount : 1)) SetUsable(forward, false);
+  SetUsable(back, true);
 }
 
 void HowDialog::ButtonReleased(int id) {

@@ -51,15 +51,14 @@ TEST_F(HowDialogTest, PagesTurnBetweenGreyedEnds) {
       {false, 5, false, false},
   };
   for (const Step& step : steps) {
-    if (step.page == 6 || step.page == 1) SaveFrame("menus2/howto-page" + std::to_string(how->mPage));
     Press(step.next ? *how->mNextButton : *how->mPrevButton);
     ASSERT_EQ(How(), how);
     EXPECT_EQ(how->mPage, step.page);
     EXPECT_EQ(how->mPrevButton->mDisabled, step.prevDisabled) << "page " << step.page;
     EXPECT_EQ(how->mNextButton->mDisabled, step.nextDisabled) << "page " << step.page;
-    if (step.page > 1 && step.page < 6) SaveFrame("menus2/howto-page" + std::to_string(step.page));
+    ASSERT_TRUE(RunUpdates(30));   // the page's picture fades in
+    SaveFrame("menus2/howto-page" + std::to_string(step.page));
   }
-  SaveFrame("menus2/howto-page5");
 
   Press(*how->mCloseButton);
   ASSERT_TRUE(RunUpdates(2));
