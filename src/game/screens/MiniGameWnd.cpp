@@ -100,7 +100,8 @@ void MiniGameWnd::Draw(Graphics* g) {
   // The explanation fades with the title, so the closing window takes all its words with it.
   g->SetFont(FONT_DEFAULT);
   g->SetColor(Color(255, 255, 255, mTextAlpha));
-  DrawWrappedText(g, Rect(20, 100, width - 40, 200), Label(), 16, 0);
+  // Kept inside the frame's inner panel, whose rim is about 25 pixels wide.
+  DrawWrappedText(g, Rect(40, 100, width - 80, 200), Label(), 16, 0);
 }
 
 void MiniGameWnd::KeyDown(int keyCode) {
