@@ -2,6 +2,7 @@
 
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
+#include "game/screens/MapWnd.h"
 #include "graphics/Image.h"
 
 namespace Kiln {
@@ -49,6 +50,19 @@ void ContinueGameWnd::ButtonReleased(int id) {
     mApp->mGameMode = false;
     mApp->ShowMap();
   }
+}
+
+UpgradeWnd::UpgradeWnd(GameApp* app, int kind, int restaurant, int dish)
+    : PlaceholderDialog(app, DIALOG_HOW_TO_PLAY, app->GetText(73), "", 3), mKind(kind), mRestaurant(restaurant),
+      mDish(dish) {}
+
+UpgradeFish::UpgradeFish(GameApp* app) : PlaceholderDialog(app, DIALOG_DECOR_SHOP, app->GetText(73), "", 3) {}
+
+void UpgradeFish::ButtonReleased(int id) {
+  // The table preview the map switched on for this shop ends with it.
+  mApp->mMapWnd->mDecorPreview = false;
+  mApp->mMapWnd->UpdateTablePreview();
+  PlaceholderDialog::ButtonReleased(id);
 }
 
 }  // namespace Kiln

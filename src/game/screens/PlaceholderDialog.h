@@ -52,4 +52,18 @@ class ContinueGameWnd : public PlaceholderDialog {   // dialog 1008
   void ButtonReleased(int id) override;
 };
 
+// The shops of the restaurant view: the equipment shop (dialog 1025) of one kind
+// (3 coffee machine, 5 battery, 6 plates, 8 one dish of the menu book) and the
+// decor shop (dialog 1100).
+class UpgradeWnd : public PlaceholderDialog {
+ public:
+  UpgradeWnd(GameApp* app, int kind, int restaurant, int dish);
+  int mKind, mRestaurant, mDish;
+};
+class UpgradeFish : public PlaceholderDialog {
+ public:
+  explicit UpgradeFish(GameApp* app);
+  void ButtonReleased(int id) override;
+};
+
 }  // namespace Kiln
