@@ -136,22 +136,16 @@ void GameApp::ReturnToTitleWithScore() {
   AddDialog(DIALOG_HIGH_SCORES, table);
   const PlayerProfile* player = CurrentPlayer();
   if (player == nullptr) return;
-  const int score = GameCompleteWnd::TotalScore(*player);
+  const int score = MakeHighScoreEntry(*player, "").mScore;
   auto* dialog = new DialogWithEdit(this, GetText(47) + " " + std::to_string(score) + "!", GetText(43), player->mName);
   CentreOnMonitor(*dialog);
   dialog->mEdit->mMaxChars = 12;
   dialog->mEdit->SetText(player->mName);
   AddDialog(DIALOG_NAME_ENTRY, dialog);
   mWidgetManager->SetFocusWidget(dialog->mEdit);
-  std::array<int, kHighScoreColumns> columns{};
-  for (int column = 0; column < kHighScoreColumns; ++column) {
-    for (int level = 10 * column + 1; level <= 10 * column + 10; ++level) {
-      columns[static_cast<size_t>(column)] += player->mExpertLevels[static_cast<size_t>(level - 1)];
-    }
-  }
   SavePlayers();
   if (dialog->WaitForResult(true) != DialogWithEdit::kConfirmed) return;
-  const int row = mHighScores.Insert({GetEnteredText(), score, columns});
+  const int row = mHighScores.Insert(MakeHighScoreEntry(*player, GetEnteredText()));
   if (Dialog* open = GetDialog(DIALOG_HIGH_SCORES)) {
     if (auto* shown = dynamic_cast<HighscoresWnd*>(open)) shown->mNewRow = row;
   }

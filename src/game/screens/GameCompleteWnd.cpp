@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/app/GameApp.h"
+#include "game/app/HighScores.h"
 #include "game/app/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/screens/ScreenParts.h"
@@ -22,12 +23,7 @@ GameCompleteWnd::GameCompleteWnd(GameApp* app) : mApp(app) {
 
 GameCompleteWnd::~GameCompleteWnd() { RemoveAllChildren(false, false); }
 
-int GameCompleteWnd::TotalScore(const PlayerProfile& player) {
-  int total = 0;
-  const int last = std::min(player.mLevel - 1, kNumLevels);
-  for (int level = 1; level <= last; ++level) total += player.mLevels[static_cast<size_t>(level - 1)].mScore;
-  return total;
-}
+int GameCompleteWnd::TotalScore(const PlayerProfile& player) { return MakeHighScoreEntry(player, "").mScore; }
 
 void GameCompleteWnd::StartScene(std::unique_ptr<Comics> scene) {
   if (mComics != nullptr) mComics->Clear();
