@@ -114,12 +114,18 @@ GameHarness::~GameHarness() {
   else unsetenv("XDG_DATA_HOME");
 }
 
+// The generated set is "main.pak" (older sets were loose files).
+bool HasGeneratedData() {
+  return fs::exists(GeneratedDataDir() / "main.pak") || fs::exists(GeneratedDataDir() / "properties");
+}
+
 bool GameHarness::UseGeneratedData() {
-  if (!fs::exists(GeneratedDataDir() / "properties")) return false;
+  if (!HasGeneratedData()) return false;
   UseDataFolder(GeneratedDataDir());
   return true;
 }
 
+// Tests that damage a copy edit loose files; a packed set has none to edit.
 bool GameHarness::UseCopyOfGeneratedData() {
   if (!fs::exists(GeneratedDataDir() / "properties")) return false;
   mDataCopy = std::make_unique<TempDir>();

@@ -59,6 +59,11 @@ struct LanguageText {
 void GenerateGameContent(Output& out);
 std::vector<ManifestEntry> GameManifest();
 std::vector<LanguageText> GameTexts();
+// Mock-ups of the game area's pictures put together, for the contact sheets;
+// runs after every picture is drawn.
+void WriteGamePreviews(Output& out, const std::string& folder);
+// Customer type names of "levels\Person_Types.xml" (scenes name them in PersonName).
+std::vector<std::string> CustomerTypeNames();
 
 // Scenes and screens (scene and patch scripts, map, menu book, shops, trophies,
 // logos, title, dialogs and their art).
@@ -70,6 +75,10 @@ std::vector<LanguageText> ScreenTexts();
 std::string RestaurantRoomScene(int restaurant);   // a level's BackgroundComics
 std::string DecorPatch(int restaurant, int which);  // UpgradeDecor Scrip1 / Scrip2
 std::string LevelCutScene(int level);               // a level's Comics (shown on the map)
+// Every scene script and every patch script the screens area writes, for the
+// validation to load with the game's own readers.
+std::vector<std::string> ScreenScenes();
+std::vector<std::string> ScreenPatches();
 
 // Sounds and music (every sound file, every composition and "music\music.xml").
 void GenerateAudio(Output& out);

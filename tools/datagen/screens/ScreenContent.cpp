@@ -1,14 +1,159 @@
-#include "../Datagen.h"
+// The screens area's side of the generator contract: builds the content once,
+// checks it, writes scripts and files at once and queues one drawing job per
+// picture.
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+
+#include "Content.h"
 
 namespace datagen {
+namespace screens {
 
-void GenerateScreenContent(Output&) {}
-std::vector<ManifestEntry> ScreenManifest() { return {}; }
-std::vector<LanguageText> ScreenTexts() { return {}; }
-std::string RestaurantRoomScene(int restaurant) { return "levels/rooms/room" + std::to_string(restaurant) + ".xml"; }
-std::string DecorPatch(int restaurant, int which) {
-  return "levels/rooms/decor" + std::to_string(restaurant) + "_" + std::to_string(which) + ".xml";
+std::string Num(double value) {
+  if (std::fabs(value - std::round(value)) < 1e-9) return std::to_string(static_cast<long long>(std::round(value)));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
 }
-std::string LevelCutScene(int) { return ""; }
+
+namespace {
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+std::string StartTag(const std::string& name, const Attrs& attrs, bool close) {
+  std::string tag = "<" + name;
+  for (const auto& [key, value] : attrs) tag += " " + key + "=\"" + Escape(value) + "\"";
+  return tag + (close ? "/>" : ">");
+}
+
+}  // namespace
+
+Script::Script(std::string root, Attrs rootAttrs) : mRoot(std::move(root)), mRootAttrs(std::move(rootAttrs)) {}
+
+Script& Script::Add(const std::string& element, const Attrs& attrs) {
+  mBody += "  " + StartTag(element, attrs, true) + "\n";
+  return *this;
+}
+
+Script& Script::Track(const std::string& track, const Attrs& trackAttrs, const std::string& part,
+                      const std::vector<Attrs>& parts) {
+  mBody += "    " + StartTag(track, trackAttrs, false) + "\n";
+  for (const Attrs& p : parts) mBody += "      " + StartTag(part, p, true) + "\n";
+  mBody += "    </" + track + ">\n";
+  return *this;
+}
+
+std::string Script::Text() const {
+  return "<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n" + StartTag(mRoot, mRootAttrs, false) + "\n" + mBody +
+         "</" + mRoot + ">\n";
+}
+
+std::string Content::Art(const std::string& path, int w, int h, std::function<void(Canvas&)> draw) {
+  for (const Picture& p : pictures)
+    if (p.path == path) return path;  // shared by several scenes: drawn once
+  pictures.push_back({path, w, h, std::move(draw), "", "", 1});
+  return path;
+}
+
+void Content::Resource(const std::string& id, const std::string& group, const std::string& path, int w, int h,
+                       std::function<void(Canvas&)> draw, int cols) {
+  pictures.push_back({path, w, h, std::move(draw), id, group, cols});
+}
+
+int RestaurantOfLevel(int level) { return std::min(kRestaurants, std::max(1, (level - 1) / 14 + 1)); }
+int FirstLevelOf(int restaurant) { return (restaurant - 1) * 14 + 1; }
+
+Content BuildContent() {
+  Content c;
+  AddInterface(c);
+  AddTitle(c);
+  AddMap(c);
+  AddTrophies(c);
+  AddRooms(c);
+  AddStories(c);
+  return c;
+}
+
+namespace {
+
+std::string WithoutExtension(const std::string& path) {
+  const auto dot = path.rfind('.');
+  return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+}  // namespace
+
+}  // namespace screens
+
+void GenerateScreenContent(Output& out) {
+  auto content = std::make_shared<screens::Content>(screens::BuildContent());
+  screens::CheckContent(*content);
+  for (const auto& script : content->scripts) out.Text(script.path, script.text);
+  for (const auto& [path, text] : content->files) out.Text(path, text);
+  for (std::size_t i = 0; i < content->pictures.size(); ++i) {
+    out.Later([content, i, &out] {
+      const screens::Picture& p = content->pictures[i];
+      screens::Canvas canvas(p.width, p.height);
+      p.draw(canvas);
+      canvas.Save(out, p.path);
+    });
+  }
+}
+
+std::vector<ManifestEntry> ScreenManifest() {
+  std::vector<ManifestEntry> entries;
+  for (const auto& p : screens::BuildContent().pictures) {
+    if (p.id.empty()) continue;
+    ManifestEntry entry{p.group, "Image", p.id, screens::WithoutExtension(p.path), {}};
+    if (p.cols != 1) entry.attributes.emplace_back("cols", std::to_string(p.cols));
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::vector<std::string> ScreenScenes() {
+  std::vector<std::string> paths;
+  for (const auto& s : screens::BuildContent().scripts)
+    if (!s.patch) paths.push_back(s.path);
+  return paths;
+}
+
+std::vector<std::string> ScreenPatches() {
+  std::vector<std::string> paths;
+  for (const auto& s : screens::BuildContent().scripts)
+    if (s.patch) paths.push_back(s.path);
+  return paths;
+}
+
+std::string RestaurantRoomScene(int restaurant) {
+  return "levels/Decor/loc" + std::to_string(restaurant) + "/room.xml";
+}
+
+std::string DecorPatch(int restaurant, int which) {
+  return "levels/Decor/loc" + std::to_string(restaurant) + (which == 1 ? "/exotic_s.xml" : "/music_s.xml");
+}
+
+std::string LevelCutScene(int level) {
+  for (int r = 1; r <= screens::kRestaurants; ++r)
+    if (level == screens::FirstLevelOf(r)) return "levels/Comics/opening" + std::to_string(r) + ".xml";
+  return "";
+}
 
 }  // namespace datagen

@@ -1,0 +1,294 @@
+// The generated data set (build/data): the pack holds what the game reads, the
+// manifest's pictures have the sizes and cel layouts the screens are laid out
+// for, the level list follows its plan, and the generator gives the same bytes
+// every time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include "graphics/Graphics.h"
+#include "graphics/ImageFont.h"
+#include "graphics/MemoryImage.h"
+#include "graphics/SharedImage.h"
+#include "resources/ImageLib.h"
+#include "resources/PakFormat.h"
+#include "resources/PakInterface.h"
+#include "resources/XMLParser.h"
+#include "support/FileLayerFixture.h"
+#include "support/Pixels.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class DataSetTest : public testsupport::FileLayerTest {
+ protected:
+  void SetUp() override {
+    FileLayerTest::SetUp();
+    ASSERT_TRUE(mPlatform.files->ChangeDir(KILN_DATA_DIR)) << "build the data target first";
+    ASSERT_TRUE(gPakInterface->AddPakFile("main.pak")) << gPakInterface->GetErrorText();
+  }
+
+  // Every start element of a file, in order.
+  static std::vector<Kiln::XMLElement> Elements(const std::string& file) {
+    Kiln::XMLParser parser;
+    std::vector<Kiln::XMLElement> list;
+    EXPECT_TRUE(parser.OpenFile(file)) << file;
+    for (Kiln::XMLElement e; parser.NextElement(&e);)
+      if (e.mType == Kiln::XMLElement::TYPE_START) list.push_back(e);
+    EXPECT_FALSE(parser.HasFailed()) << file;
+    return list;
+  }
+
+};
+
+TEST_F(DataSetTest, PackHoldsTheFilesTheGameReadsUnderEverySpelling) {
+  // Names as the game's code and data spell them: either slash, any case.
+  const char* files[] = {
+      "properties\\resources.xml", "properties/lng.xml",         "levels\\levels.xml",
+      "levels\\Dishes.xml",        "levels\\Person_Types.xml",   "levels\\Upgrades.xml",
+      "levels\\MenuBook.xml",      "levels/persons/Granny.xml",  "levels/tables/r3u_4.xml",
+      "levels/ph/room5_groups.xml", "effects/bomb_fire.psi",     "effects/level_complete_stars.psi",
+      "fonts/default_blue.txt",    "music\\music.xml",           "IMAGES/GAMEPLAY/FIELD_R5_10.PNG",
+  };
+  for (const char* name : files) {
+    PakFileHandle* file = PakOpen(name, "rb");
+    ASSERT_NE(file, nullptr) << name;
+    EXPECT_TRUE(file->IsPackEntry()) << name << " must come from the pack";
+    PakClose(file);
+  }
+  EXPECT_FALSE(std::ifstream("levels/levels.xml").good()) << "packed files are not also left loose";
+}
+
+TEST_F(DataSetTest, ParticleFilesAreOneBlockWithAFiniteLifeUnlessTheyRideACell) {
+  const std::map<std::string, bool> endless = {{"star", false}, {"goal", false}, {"harts", false},
+                                               {"lighting", true}, {"drink", true}, {"bomb_fire", true}};
+  for (const auto& [name, isEndless] : endless) {
+    PakFileHandle* file = PakOpen(("effects/" + name + ".psi").c_str(), "rb");
+    ASSERT_NE(file, nullptr) << name;
+    std::vector<uint8_t> bytes(200);
+    const int read = PakRead(bytes.data(), 1, int(bytes.size()), file);
+    PakClose(file);
+    ASSERT_EQ(read, 128) << name;
+    float lifetime;
+    std::memcpy(&lifetime, &bytes[8], 4);
+    EXPECT_EQ(lifetime < 0, isEndless) << name << " lifetime " << lifetime;
+  }
+}
+
+struct PictureRule {
+  const char* id;
+  const char* group;
+  int cols;            // cel columns the manifest must give (1: none)
+  int minW, maxW, minH, maxH;   // size of the whole picture
+};
+
+TEST_F(DataSetTest, ManifestPicturesFitWhereTheGameDrawsThem) {
+  std::map<std::string, Kiln::XMLElement> byId;
+  std::string group;
+  for (const Kiln::XMLElement& e : Elements("properties\\resources.xml")) {
+    if (e.mValue == "Resources") group = e.mAttributes.at("id");
+    else if (e.mAttributes.count("id")) {
+      byId[e.mAttributes.at("id")] = e;
+      byId[e.mAttributes.at("id")].mAttributes["group"] = group;
+    }
+  }
+  const PictureRule rules[] = {
+      {"IMAGE_CUSTOM_POINTER", "Init", 1, 1, 64, 1, 64},
+      {"IMAGE_CUSTOM_HAND", "Init", 1, 1, 64, 1, 64},
+      {"IMAGE_CLOCK", "Game", 12, 24, 4000, 20, 120},
+      {"IMAGE_CLOCK_SMALL", "Game", 8, 16, 400, 16, 40},
+      {"IMAGE_BURNER_OFF", "Game", 1, 49, 49, 49, 49},
+      {"IMAGE_BURNER_ONON", "Game", 1, 49, 49, 49, 49},
+      {"IMAGE_PODLOJKA_ON", "Game", 1, 49, 49, 49, 49},
+      {"IMAGE_BOMB", "Game", 1, 20, 48, 20, 48},
+      {"IMAGE_COIN1", "Game", 1, 20, 48, 20, 48},
+      {"IMAGE_COFE_MAC", "Game", 1, 40, 800 - 555, 40, 600 - 482},   // stands at (555, 482)
+      {"IMAGE_AKKUM", "Game", 1, 40, 800 - 661, 60, 600 - 511},      // at (661, 511), tall enough for its bar
+      {"IMAGE_CALENDAR", "Game", 1, 120, 200, 60, 600 - 496},
+      {"IMAGE_RIGHT_PANEL", "Game", 1, 128, 128, 600, 600},
+      {"IMAGE_BUTTON_HINT_ACTIVE", "Game", 1, 40, 89, 30, 60},
+      {"IMAGE_SMBUTTON_PAUSE", "Game", 1, 40, 100, 20, 43},
+      {"IMAGE_CLOUDLET_BIG", "Game", 1, 100, 160, 40, 90},
+      {"IMAGE_TRAY_DISH", "Game", 1, 30, 70, 20, 60},
+  };
+  for (const PictureRule& rule : rules) {
+    SCOPED_TRACE(rule.id);
+    ASSERT_TRUE(byId.count(rule.id));
+    auto& a = byId[rule.id].mAttributes;
+    EXPECT_EQ(a["group"], rule.group);
+    EXPECT_EQ(a.count("cols") ? std::atoi(a["cols"].c_str()) : 1, rule.cols);
+    std::unique_ptr<ImageLib::Image> image(ImageLib::GetImage(a["path"]));
+    ASSERT_NE(image, nullptr) << a["path"];
+    EXPECT_GE(image->mWidth, rule.minW);
+    EXPECT_LE(image->mWidth, rule.maxW);
+    EXPECT_GE(image->mHeight, rule.minH);
+    EXPECT_LE(image->mHeight, rule.maxH);
+    EXPECT_EQ(image->mWidth % rule.cols, 0) << "cels must split the strip evenly";
+  }
+  // Pictures drawn in one another's place must share a size.
+  for (auto [a, b] : {std::pair{"IMAGE_SMBUTTON_PAUSE", "IMAGE_SMBUTTON_PAUSE_MOUSEDOWN"}, {"IMAGE_COIN1", "IMAGE_COIN3"},
+                      {"IMAGE_TRAY_DISH", "IMAGE_TRAY_DISH_COOKING"}, {"IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT"},
+                      {"IMAGE_W_BUTTON_INLAY", "IMAGE_W_BUTTON_INLAY_DISABLED"}, {"IMAGE_BUTTON_HINT_ACTIVE", "IMAGE_BUTTON_HINT_DISABLE"}}) {
+    std::unique_ptr<ImageLib::Image> first(ImageLib::GetImage(byId[a].mAttributes["path"]));
+    std::unique_ptr<ImageLib::Image> second(ImageLib::GetImage(byId[b].mAttributes["path"]));
+    ASSERT_TRUE(first && second) << a << " " << b;
+    EXPECT_EQ(first->mWidth, second->mWidth) << a << " " << b;
+    EXPECT_EQ(first->mHeight, second->mHeight) << a << " " << b;
+  }
+}
+
+TEST_F(DataSetTest, LevelListFollowsItsPlan) {
+  std::vector<Kiln::XMLElement::AttributeMap> levels;
+  for (const Kiln::XMLElement& e : Elements("levels\\levels.xml"))
+    if (e.mValue == "Level") levels.push_back(e.mAttributes);
+  ASSERT_EQ(levels.size(), 70u);
+  const std::map<int, std::string> special = {{5, "Inlay"}, {19, "Inlay"}, {61, "Inlay"}, {12, "PixelHunt"}, {63, "PixelHunt"}};
+  double previousMeanGoal = 0;
+  for (int r = 0; r < 5; ++r) {
+    double goals = 0;
+    int normal = 0;
+    for (int n = r * 14 + 1; n <= r * 14 + 14; ++n) {
+      auto& a = levels[size_t(n - 1)];
+      SCOPED_TRACE("level " + std::to_string(n));
+      EXPECT_EQ(a["Num"], std::to_string(n));
+      EXPECT_EQ(a["Restoran"], std::to_string(r));
+      for (const char* needed : {"Time", "Goal", "ExpertGoal"}) EXPECT_GT(std::atoi(a[needed].c_str()), 0) << needed;
+      if (special.count(n)) {
+        EXPECT_EQ(a["Type"], special.at(n));
+      }
+      if (!a["Type"].empty()) continue;
+      const int goal = std::atoi(a["Goal"].c_str()), expert = std::atoi(a["ExpertGoal"].c_str());
+      EXPECT_GE(expert * 10, goal * 13) << "the expert goal is well above the goal";
+      goals += goal;
+      ++normal;
+    }
+    const double mean = goals / normal;
+    EXPECT_GT(mean, previousMeanGoal) << "restaurant " << r << " asks for more than the one before";
+    previousMeanGoal = mean;
+  }
+  // The tutorial ends only at its expert goal, so it must be small.
+  EXPECT_EQ(levels[0]["Goal"], "60");
+  EXPECT_EQ(levels[0]["ExpertGoal"], "100");
+}
+
+class PackFontHost : public Kiln::FontHost {
+ public:
+  Kiln::SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew,
+                                      uint32_t alphaColor) override {
+    return mCache.GetSharedImage(fileName, variant, isNew, alphaColor);
+  }
+  void FatalError(const std::string& text) override { mErrors.push_back(text); }
+  Kiln::SharedImageCache mCache;
+  std::vector<std::string> mErrors;
+};
+
+// Draws a text in white on black; the picture's pixels.
+std::vector<uint32_t> Drawn(Kiln::ImageFont& font, const std::string& text) {
+  auto canvas = testsupport::MakeImage(200, 40, 0xFF000000);
+  Kiln::Graphics g(canvas.get());
+  font.DrawString(&g, 4, 30, text, Kiln::Color::White, Kiln::Rect(0, 0, 200, 40));
+  return testsupport::PixelsOf(*canvas);
+}
+
+TEST_F(DataSetTest, ImageFontsDrawEachCharacterFromItsOwnGlyph) {
+  for (const char* file : {"fonts/button.txt", "fonts/button_small.txt", "fonts/default.txt", "fonts/default_blue.txt",
+                           "fonts/simple.txt", "fonts/test.txt"}) {
+    SCOPED_TRACE(file);
+    PackFontHost host;
+    Kiln::ImageFont font(&host, file);
+    ASSERT_TRUE(host.mErrors.empty()) << host.mErrors.front();
+    EXPECT_GT(font.StringWidth("W"), font.StringWidth("i"));
+    EXPECT_GT(font.StringWidth("Level 12"), font.StringWidth("Level 1"));
+    const auto blank = Drawn(font, " ");
+    const auto a = Drawn(font, "A"), b = Drawn(font, "B"), quote = Drawn(font, "'"), backslash = Drawn(font, "\\");
+    EXPECT_NE(a, blank);
+    EXPECT_NE(a, b);
+    EXPECT_NE(quote, blank);
+    EXPECT_NE(backslash, quote);
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(DataSetTest, GeneratorMakesTheSamePackEveryTime) {
+  testsupport::TempDir dir;
+  const std::string again = (dir.Path() / "data").string();
+  ASSERT_EQ(std::system((std::string(KILN_DATAGEN) + " " + again + " >/dev/null 2>&1").c_str()), 0);
+  const std::string first = ReadFile(std::string(KILN_DATA_DIR) + "/main.pak");
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == ReadFile(again + "/main.pak")) << "the pack differs between two runs";
+}
+
+// The pack's files, unscrambled, by stored name.
+std::vector<Kiln::PakSourceFile> Unpack(const std::string& pack) {
+  std::vector<Kiln::PakDirEntry> entries;
+  std::string error;
+  EXPECT_TRUE(Kiln::ReadPakDirectory(reinterpret_cast<const uint8_t*>(pack.data()), pack.size(), &entries, &error)) << error;
+  std::vector<Kiln::PakSourceFile> files;
+  for (const Kiln::PakDirEntry& e : entries) {
+    std::string data = pack.substr(e.mStartPos, e.mSize);
+    Kiln::ScramblePakBytes(reinterpret_cast<uint8_t*>(data.data()), data.size());
+    files.push_back({e.mName, e.mFileTime, data});
+  }
+  return files;
+}
+
+TEST_F(DataSetTest, CheckOfTheSetNamesWhatIsMissingOrBroken) {
+  using Files = std::vector<Kiln::PakSourceFile>;
+  auto drop = [](const std::string& name) {
+    return [name](Files& files) { std::erase_if(files, [&](const auto& f) { return f.mName == name; }); };
+  };
+  auto edit = [](const std::string& name, std::function<void(std::string&)> change) {
+    return [name, change](Files& files) {
+      for (auto& f : files)
+        if (f.mName == name) change(f.mData);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Files&)> damage;
+    const char* named;   // the check's report must say this
+  };
+  const Case cases[] = {
+      {"a product picture is missing", drop("images\\products\\tomato.png"), "images/products/tomato"},
+      {"a customer frame is missing", drop("images\\persons\\Kid_3.png"), "images/persons/Kid_3"},
+      {"a hidden-object file is missing", drop("levels\\ph\\room2_groups.xml"), "levels/ph/room2_groups.xml"},
+      {"the dish list is cut short", edit("levels\\Dishes.xml", [](std::string& d) { d.resize(d.size() / 2); }), "Dishes.xml"},
+      {"a dish the levels order has no menu-book entry",
+       edit("levels\\MenuBook.xml", [](std::string& d) { d.replace(d.find("Name=\"HotDog\""), 13, "Name=\"HotPot\""); }),
+       "dish HotDog"},
+      {"a wanted object's text is missing",
+       edit("properties\\lng.xml", [](std::string& d) { d.replace(d.find("Marker=\"ph_cup\""), 15, "Marker=\"ph_cuq\""); }),
+       "ph_cup"},
+      {"a customer group names an unknown type",
+       edit("levels\\levels.xml", [](std::string& d) { d.replace(d.find("Person1=\"Trucker\""), 17, "Person1=\"Truck\"  "); }),
+       "no known customer type"},
+      {"a picture file would be read as an alpha mask",
+       [](Files& files) { files.push_back({"images\\field\\_select.png", 0, "x"}); }, "_select"},
+  };
+  const std::string pack = ReadFile("main.pak");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    Files files = Unpack(pack);
+    c.damage(files);
+    std::string damaged, error;
+    ASSERT_TRUE(Kiln::BuildPak(files, &damaged, &error)) << error;
+    std::ofstream(dir.Path() / "main.pak", std::ios::binary) << damaged;
+    const std::string report = (dir.Path() / "report.txt").string();
+    const int rc = std::system((std::string(KILN_DATAGEN) + " --check " + dir.Path().string() + " 2>" + report).c_str());
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(ReadFile(report).find(c.named), std::string::npos) << ReadFile(report);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,395 @@
+// The seventy levels: "levels\levels.xml".
+//
+// Five restaurants of fourteen levels each. In every restaurant the fifth level
+// is a dish-fitting level ("Inlay") and one level is a hidden-object room
+// ("PixelHunt"); the rest are normal service levels.
+//
+// Difficulty: n = level 1..70, r = restaurant 0..4, i = level within it 0..13.
+//   Time            = 140 + 15 r + 2 i seconds
+//   tables          = 2 (levels 1-6), 3 (to level 28), 4 after
+//   timePersonBorn  = 700 - 60 r - 5 i ticks between arrivals
+//   timeHeart       = 500 - 25 r ticks per half heart of patience
+//   TipsCount       = 5, 5, 6, 6, 7 product kinds by restaurant
+//   two-dish orders = weight min(r + 1, 4) against 4 for one dish (none on 1-2)
+//   dishes ordered  = the pizza plus the four newest recipes offered before n
+// Goals follow an estimate of what an ordinary player earns (LevelIncome):
+//   S  = Time - (WaitFirstPerson + 300 + 320) / 100    seconds of service
+//   d  = (W1 + 2 W2) / (W1 + W2)                        dishes per order
+//   G  = min(S * 100 / timePersonBorn + tables,          groups that come...
+//            S * tables / (cook + 8 d))                  ...and can be served
+//   T  = S / (10 - 3 n / 70)                            dishes a player manages
+//   I  = min(G d, T) * v * 1.1                          v: mean dish value owned
+//   Goal = 0.45 I e, ExpertGoal = max(0.75 I e, 1.3 Goal), both rounded to 5,
+//   e = min(1, 0.75 + 0.05 (n - 2)) easing the first levels after the tutorial;
+//   then neither goal ever drops below the previous normal level's (a cheaper
+//   new recipe lowers I, but a player's skill has grown).
+// Level 1 is the tutorial: it ends only at its expert goal, so both are small.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "Design.h"
+#include "Xml.h"
+
+namespace datagen::game {
+
+namespace {
+
+const std::vector<Restaurant> kRestaurantTable = {
+    {"Rosie's Roadside Diner", 1, "Level_1"},
+    {"The Seaside Grill", 15, "Level_2"},
+    {"The Garden Bistro", 29, "Level_3"},
+    {"The Lantern House", 43, "Level_4"},
+    {"The Grand Palace", 57, "Level_5"},
+};
+
+const std::vector<int> kInlayLevels = {5, 19, 33, 47, 61};
+const std::vector<int> kPixelHuntLevels = {12, 26, 40, 54, 63};
+
+// Field placement: the stove sits right of the dining room, its bottom clear of
+// the coffee machine and battery.
+const int kBoardX8 = BoardLeft(8), kBoardX9 = BoardLeft(9), kBoardX10 = BoardLeft(10), kBoardY = kBoardTop;
+
+bool Contains(const std::vector<int>& list, int n) { return std::find(list.begin(), list.end(), n) != list.end(); }
+
+// ---- The normal levels' numbers ---------------------------------------------
+struct Plan {
+  int n, r, i;
+  int time, tables, personBorn, heart, tips, lightWeight, breakPlate, wait;
+  int weight1, weight2;
+  std::vector<std::pair<std::string, int>> dishes;   // name, weight
+  int goal, expert;
+};
+
+// The dishes on the order list: the pizza always (a player always owns it),
+// then the newest recipes offered before this level.
+std::vector<std::pair<std::string, int>> OrderList(int n) {
+  std::vector<std::pair<std::string, int>> list{{"TobrelMain", 4}};
+  std::vector<const Dish*> offered;
+  for (const Dish& d : Dishes())
+    if (d.name != "TobrelMain" && d.levelDish < n) offered.push_back(&d);
+  const size_t from = offered.size() > 4 ? offered.size() - 4 : 0;
+  for (size_t k = from; k < offered.size(); ++k) list.push_back({offered[k]->name, k + 1 == offered.size() ? 4 : 3});
+  return list;
+}
+
+// Mean value and cook time of what an ordinary player owns at level n: recipes
+// bought about three levels after they are offered.
+void OwnedDishStats(int n, double* value, double* cook) {
+  double v = 0, c = 0, w = 0;
+  for (const auto& [name, weight] : OrderList(n)) {
+    const Dish& d = FindDish(name);
+    if (d.name != "TobrelMain" && d.levelDish + 3 > n) continue;
+    v += d.value * weight;
+    c += d.cookTime * weight;
+    w += weight;
+  }
+  *value = v / w;
+  *cook = c / w / 100.0;
+}
+
+int RoundTo5(double x) { return std::max(5, int(std::lround(x / 5.0)) * 5); }
+
+double LevelIncome(const Plan& p) {
+  const double S = p.time - (p.wait + 300 + 320) / 100.0;
+  const double d = double(p.weight1 + 2 * p.weight2) / (p.weight1 + p.weight2);
+  double value, cook;
+  OwnedDishStats(p.n, &value, &cook);
+  const double G = std::min(S * 100 / p.personBorn + p.tables, S * p.tables / (cook + 8 * d));
+  const double T = S / (10.0 - 3.0 * p.n / kLevels);
+  return std::min(G * d, T) * value * 1.1;
+}
+
+Plan NormalPlan(int n, const Plan* previous) {
+  Plan p{};
+  p.n = n;
+  p.r = RestaurantOfLevel(n);
+  p.i = n - kRestaurantTable[size_t(p.r)].firstLevel;
+  p.time = 140 + 15 * p.r + 2 * p.i;
+  p.tables = n <= 6 ? 2 : n <= 28 ? 3 : 4;
+  p.personBorn = 700 - 60 * p.r - 5 * p.i;
+  p.heart = 500 - 25 * p.r;
+  p.tips = std::vector<int>{5, 5, 6, 6, 7}[size_t(p.r)];
+  p.lightWeight = 10 + 5 * p.r;
+  p.breakPlate = p.r == 0 ? 0 : 5 + 4 * p.r;
+  p.wait = n == 1 ? 0 : 100;
+  p.weight1 = 4;
+  p.weight2 = n <= 2 ? 0 : std::min(p.r + 1, 4);
+  p.dishes = OrderList(n);
+  const double ease = std::min(1.0, 0.75 + 0.05 * (n - 2));
+  const double income = LevelIncome(p) * ease;
+  p.goal = RoundTo5(0.45 * income);
+  p.expert = std::max(RoundTo5(0.75 * income), RoundTo5(1.3 * p.goal));
+  if (previous && previous->n > 1) {
+    p.goal = std::max(p.goal, previous->goal);
+    p.expert = std::max(p.expert, previous->expert);
+  }
+  if (n == 1) {   // the tutorial ends at its expert goal: three pizzas and two more
+    p.goal = 60;
+    p.expert = 100;
+  }
+  return p;
+}
+
+// Customer groups by restaurant: singles early, couples and families later.
+struct GroupPlan {
+  const char* person1;
+  const char* person2;   // "" = alone
+  int weight;
+};
+const std::vector<std::vector<GroupPlan>> kGroups = {
+    {{"Trucker", "", 4}, {"Lady", "", 3}, {"Kid", "", 2}, {"Granny", "", 2}, {"Trucker", "Lady", 1}},
+    {{"Tourist", "", 3}, {"Lady", "", 2}, {"Student", "", 2}, {"Tourist", "Lady", 2}, {"Kid", "Granny", 1}},
+    {{"Granny", "", 3}, {"Student", "", 2}, {"Lady", "Kid", 2}, {"Trucker", "", 2}, {"Tourist", "Tourist", 1}},
+    {{"Student", "", 2}, {"Tourist", "", 2}, {"Lady", "Trucker", 2}, {"Granny", "Kid", 2}, {"Student", "Student", 2}},
+    {{"Lady", "Trucker", 3}, {"Granny", "", 2}, {"Tourist", "Lady", 2}, {"Kid", "Student", 2}, {"Trucker", "", 1}},
+};
+
+void WriteCommonAttributes(Attributes& a, int n, int r, const char* type) {
+  a.push_back({"Num", Num(n)});
+  a.push_back({"Restoran", Num(r)});
+  if (type) a.push_back({"Type", type});
+  const std::string comics = LevelCutScene(n);
+  if (!comics.empty()) a.push_back({"Comics", comics});
+  a.push_back({"Composition", kRestaurantTable[size_t(r)].composition});
+}
+
+void WriteFieldPictures(Attributes& a, int r) {
+  a.push_back({"GameField", FieldPicture(r, 8)});
+  a.push_back({"GameField_1", FieldPicture(r, 9)});
+  a.push_back({"GameField_2", FieldPicture(r, 10)});
+}
+
+void WriteDishList(Xml& x, const std::vector<std::pair<std::string, int>>& dishes) {
+  x.Leaf("DishWeights");
+  for (const auto& [name, weight] : dishes) x.Leaf("Dish", {{"Name", name}, {"Weight", Num(weight)}});
+}
+
+void WriteProducts(Xml& x) {
+  x.Leaf("Coin", {{"X", Num(kCoinX)}, {"Y", Num(kCoinY)}});
+  x.Leaf("Products", {{"BoardX", Num(kBoardX8)}, {"BoardX9", Num(kBoardX9)}, {"BoardX10", Num(kBoardX10)}, {"BoardY", Num(kBoardY)}});
+  for (const std::string& prod : ProductPictures()) x.Leaf("Prod", {{"Name", prod}});
+}
+
+void WriteTablePictures(Xml& x, int r) {
+  for (bool up : {false, true}) {
+    x.Leaf("TImage", {{"Name", TableSetName(r, up)}, {"FileName", TablePicture(r, up)}});
+    x.Leaf("TImage", {{"Name", ChairSetName(r, up)}, {"FileName", ChairPicture(r, up)}});
+  }
+}
+
+// A scripted arrival: one group at a table, ordering the given dishes.
+void WriteScriptedGroup(Xml& x, int time, int timeOrder, int table, const std::vector<std::string>& persons,
+                        const std::vector<std::string>& dishes, bool firstPerson = false) {
+  Attributes a{{"Time", Num(time)}, {"TimeOrder", Num(timeOrder)}, {"Table", Num(table)}};
+  if (firstPerson) a.push_back({"FirstPerson", "1"});
+  x.Open("Person1", a);
+  for (size_t k = 0; k < persons.size(); ++k)
+    x.Leaf("PersonType", k == 1 ? Attributes{{"Type", persons[k]}, {"Chair", "flip"}} : Attributes{{"Type", persons[k]}});
+  for (const std::string& d : dishes) x.Leaf("DishType", {{"Dish", d}});
+  x.Close();
+}
+
+// The plans of all normal levels, in order (each leans on the one before).
+const std::map<int, Plan>& NormalPlans() {
+  static const std::map<int, Plan> plans = [] {
+    std::map<int, Plan> m;
+    const Plan* previous = nullptr;
+    for (int n = 1; n <= kLevels; ++n) {
+      if (Contains(kInlayLevels, n) || Contains(kPixelHuntLevels, n)) continue;
+      m[n] = NormalPlan(n, previous);
+      previous = &m[n];
+    }
+    return m;
+  }();
+  return plans;
+}
+
+void WriteNormalLevel(Xml& x, int n) {
+  const Plan& p = NormalPlans().at(n);
+  Attributes a;
+  WriteCommonAttributes(a, n, p.r, nullptr);
+  a.insert(a.end(), {{"Time", Num(p.time)}, {"Goal", Num(p.goal)}, {"ExpertGoal", Num(p.expert)},
+                     {"TipsCount", Num(p.tips)}, {"LightWeight", Num(p.lightWeight)}, {"BreakPlate", Num(p.breakPlate)},
+                     {"WaitFirstPerson", Num(p.wait)}, {"ComboCountBomb", "4"}, {"BackgroundComics", RestaurantRoomScene(p.r + 1)}});
+  WriteFieldPictures(a, p.r);
+  x.Open("Level", a);
+  auto dishes = p.dishes;
+  if (n == 2) dishes.push_back({"HotDog", 2});   // a taste of a dish that turns
+  WriteDishList(x, dishes);
+  WriteProducts(x);
+  x.Open("GroupPersons", {{"SwitchPlateProcent", p.r >= 2 ? "60" : "-1"}});
+  for (const GroupPlan& g : kGroups[size_t(p.r)]) {
+    Attributes ga{{"Person1", g.person1}};
+    if (*g.person2) ga.push_back({"Person2", g.person2});
+    ga.insert(ga.end(), {{"Weight", Num(g.weight)}, {"WeightDish1", Num(p.weight1)}, {"WeightDish2", Num(p.weight2)}});
+    x.Leaf("Group", ga);
+  }
+  x.Close();
+  WriteTablePictures(x, p.r);
+  x.Leaf("Tables", {{"timeHeart", Num(p.heart)}, {"timeEat", "100"}, {"timePersonBorn", Num(p.personBorn)},
+                    {"tables", TableLayoutFile(p.r, false, p.tables)}, {"tablesupgrade", TableLayoutFile(p.r, true, p.tables)}});
+  if (n == 1) {   // the tutorial's first guest orders the pizza the hints walk through
+    x.Open("Persons");
+    WriteScriptedGroup(x, 0, 150, 0, {"Trucker"}, {"TobrelMain"}, true);
+    x.Close();
+  } else if (n == 2) {
+    x.Open("Persons");
+    WriteScriptedGroup(x, 600, 200, 1, {"Kid"}, {"HotDog"});
+    x.Close();
+  }
+  x.Close();
+}
+
+// ---- Inlay levels ---------------------------------------------------------------
+// Each stage lights exactly the burners its dishes fill when fitted together, so
+// the player's task is to find the fit (turning dishes where needed).
+struct Placement {
+  std::string type;   // dish type (a rotation)
+  int column, row;    // top-left cell, rows counted from the top
+};
+struct Stage {
+  std::vector<std::string> persons;
+  std::vector<Placement> dishes;
+};
+
+std::vector<std::vector<Stage>> InlayStages() {
+  return {
+      {{{"Trucker"}, {{"TobrelMain", 3, 2}}},
+       {{"Lady", "Kid"}, {{"TobrelMain", 2, 2}, {"HotDog_r1", 4, 2}}},
+       {{"Granny", "Trucker"}, {{"HotDog", 2, 3}, {"TobrelMain", 4, 3}}}},
+      {{{"Tourist"}, {{"Meatballs", 3, 2}, {"FriedEgg", 4, 2}}},
+       {{"Lady", "Student"}, {{"GrilledFish", 2, 4}, {"Meatballs_r2", 4, 2}}},
+       {{"Kid", "Granny"}, {{"TobrelMain", 2, 3}, {"GrilledFish_r1", 4, 2}}}},
+      {{{"Granny"}, {{"Sushi", 2, 3}, {"Burger", 4, 4}}},
+       {{"Lady", "Kid"}, {{"Meatballs_r1", 3, 2}, {"Meatballs_r3", 4, 3}}},
+       {{"Trucker", "Tourist"}, {{"Sushi", 2, 2}, {"Sushi_r2", 3, 3}}}},
+      {{{"Student"}, {{"Dumplings", 2, 3}, {"Dumplings", 4, 3}}},
+       {{"Granny", "Kid"}, {{"Sushi_r1", 3, 2}, {"Dumplings_r1", 5, 2}}},
+       {{"Lady", "Trucker"}, {{"Cake", 2, 3}, {"GrilledFish_r1", 4, 2}}}},
+      {{{"Lady"}, {{"Roast", 2, 3}, {"Burger", 5, 4}}},
+       {{"Tourist", "Student"}, {{"Roast_r1", 2, 2}, {"Cake", 4, 3}}},
+       {{"Granny", "Kid"}, {{"Dumplings_r1", 2, 2}, {"Sushi_r3", 4, 2}}}},
+  };
+}
+
+DishRotation FindRotation(const std::string& type, std::string* mainName) {
+  for (const Dish& d : Dishes())
+    for (const DishRotation& rot : Rotations(d))
+      if (rot.typeName == type) {
+        *mainName = d.name;
+        return rot;
+      }
+  throw std::runtime_error("Inlay stage names no dish type " + type);
+}
+
+// The 8 x 8 burner picture of a stage, rows from the top ("r1" first).
+std::vector<std::string> StageBurners(const Stage& stage, int level) {
+  std::vector<std::string> rows(8, std::string(8, '0'));
+  for (const Placement& pl : stage.dishes) {
+    std::string main;
+    const DishRotation rot = FindRotation(pl.type, &main);
+    for (size_t r = 0; r < rot.shape.size(); ++r)
+      for (size_t c = 0; c < rot.shape[0].size(); ++c) {
+        if (rot.shape[r][c] != '1') continue;
+        const size_t row = size_t(pl.row) + r, col = size_t(pl.column) + c;
+        if (row >= 8 || col >= 8 || rows[row][col] != '0')
+          throw std::runtime_error("Inlay level " + std::to_string(level) + ": " + pl.type + " does not fit");
+        rows[row][col] = '1';
+      }
+  }
+  return rows;
+}
+
+void WriteInlayLevel(Xml& x, int n, int which) {
+  const int r = RestaurantOfLevel(n);
+  const auto stages = InlayStages()[size_t(which)];
+  int total = 0;
+  std::vector<std::pair<std::string, int>> dishes;
+  for (const Stage& s : stages)
+    for (const Placement& pl : s.dishes) {
+      std::string main;
+      FindRotation(pl.type, &main);
+      total += FindDish(main).value;
+      if (std::none_of(dishes.begin(), dishes.end(), [&](const auto& d) { return d.first == main; })) dishes.push_back({main, 1});
+    }
+  Attributes a;
+  WriteCommonAttributes(a, n, r, "Inlay");
+  a.insert(a.end(), {{"Time", "150"}, {"Goal", Num(RoundTo5(total * 0.5))}, {"ExpertGoal", Num(RoundTo5(total))},
+                     {"TimeButton", "600"}, {"ButtonX", "650"}, {"ButtonY", "550"},
+                     {"BackgroundComics", RestaurantRoomScene(r + 1)}, {"GameField", FieldPicture(r, 8)}});
+  x.Open("Level", a);
+  WriteDishList(x, dishes);
+  x.Leaf("Products", {{"BoardX", Num(kBoardX8)}, {"BoardY", Num(kBoardY)}});
+  x.Leaf("Coin", {{"X", Num(kCoinX)}, {"Y", Num(kCoinY)}});
+  for (const Stage& s : stages) {
+    Attributes board{{"SX", "8"}};
+    const auto rows = StageBurners(s, n);
+    for (size_t k = 0; k < rows.size(); ++k) board.push_back({"r" + std::to_string(k + 1), rows[k]});
+    x.Leaf("Board", board);
+  }
+  x.Leaf("TImage", {{"Name", "_table_long"}, {"FileName", kLongTablePicture}});
+  x.Leaf("TImage", {{"Name", ChairSetName(r, false)}, {"FileName", ChairPicture(r, false)}});
+  x.Leaf("TImage", {{"Name", ChairSetName(r, true)}, {"FileName", ChairPicture(r, true)}});
+  x.Open("Table", {{"GlobalX", "135"}, {"GlobalY", "400"}, {"GlobalX1", "-135"}, {"GlobalY1", "400"}});
+  x.Leaf("Chair", {{"dx", "-95"}, {"dy", "-6"}, {"flip", "true"}});
+  x.Leaf("Chair", {{"dx", "95"}, {"dy", "-6"}});
+  x.Leaf("CloudletNormal", {{"dx", "35"}, {"dy", "115"}});
+  x.Leaf("CloudletBig", {{"dx", "62"}, {"dy", "115"}});
+  x.Close();
+  for (int h = 0; h < 5; ++h) x.Leaf("HeartPart", {{"dx", Num(-36 + 18 * h)}, {"dy", "44"}});
+  x.Open("Persons");
+  for (const Stage& s : stages) {
+    std::vector<std::string> mains;
+    for (const Placement& pl : s.dishes) {
+      std::string main;
+      FindRotation(pl.type, &main);
+      mains.push_back(main);
+    }
+    WriteScriptedGroup(x, 0, 1, 0, s.persons, mains);
+  }
+  x.Close();
+  x.Close();
+}
+
+// ---- Pixel-hunt levels ----------------------------------------------------------
+void WritePixelHuntLevel(Xml& x, int n, const PixelHuntRoom& room) {
+  const int r = RestaurantOfLevel(n);
+  Attributes a;
+  WriteCommonAttributes(a, n, r, "PixelHunt");
+  a.insert(a.end(), {{"Time", "180"}, {"Goal", "60"}, {"ExpertGoal", "120"}, {"BackgroundComics", room.scene}});
+  x.Open("Level", a);
+  x.Leaf("PixelHuntFile", {{"Name", room.groupFile}, {"NamePersonFile", room.personFile}});
+  x.Close();
+}
+
+}  // namespace
+
+const std::vector<Restaurant>& Restaurants() { return kRestaurantTable; }
+
+int RestaurantOfLevel(int level) {
+  if (level < 1 || level > kLevels) throw std::out_of_range("no level " + std::to_string(level));
+  return (level - 1) / 14;
+}
+
+void WriteLevels(Output& out) {
+  const auto rooms = PixelHuntRooms();
+  Xml x;
+  x.Open("Levels");
+  for (int n = 1; n <= kLevels; ++n) {
+    if (Contains(kInlayLevels, n)) {
+      WriteInlayLevel(x, n, int(std::find(kInlayLevels.begin(), kInlayLevels.end(), n) - kInlayLevels.begin()));
+    } else if (Contains(kPixelHuntLevels, n)) {
+      auto room = std::find_if(rooms.begin(), rooms.end(), [n](const PixelHuntRoom& r) { return r.level == n; });
+      if (room == rooms.end()) throw std::runtime_error("no pixel-hunt room for level " + std::to_string(n));
+      WritePixelHuntLevel(x, n, *room);
+    } else {
+      WriteNormalLevel(x, n);
+    }
+  }
+  x.Close();
+  out.Text("levels/levels.xml", x.Text());
+}
+
+}  // namespace datagen::game
