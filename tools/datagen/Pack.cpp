@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "Frame.h"
-#include "app/Common.h"
-#include "resources/PakFormat.h"
+#include "base/Common.h"
+#include "files/PakFormat.h"
 
 namespace datagen {
 

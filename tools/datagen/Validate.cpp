@@ -24,16 +24,17 @@
 #include "game/app/UpgradeCatalogue.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
+#include "game/screens/MapData.h"
 #include "game/level/PersonAnime.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SharedImage.h"
 #include "platform/headless/FakePlatform.h"
 #include "platform/headless/NullSoundDevice.h"
-#include "resources/ImageLib.h"
-#include "resources/PakInterface.h"
-#include "resources/ResourceManager.h"
-#include "resources/XMLParser.h"
+#include "files/ImageLib.h"
+#include "files/PakInterface.h"
+#include "app/ResourceManager.h"
+#include "files/XMLParser.h"
 
 namespace datagen {
 
@@ -306,6 +307,22 @@ void CheckCatalogue(const Kiln::CatalogueResult& result, const std::string& file
     problems.push_back(file + ": " + (result.mError.empty() ? std::string("cannot be opened") : result.mError));
 }
 
+// The world map's two files, read by the map's own readers: a point for every
+// level, readable pictures, and a menu book of dishes the catalogue knows.
+void CheckMapFiles(const std::vector<Kiln::DishType>& dishes, PictureCheck& pictures, Problems& problems) {
+  Kiln::MapFile map;
+  Kiln::MenuBookFile book;
+  CheckCatalogue(Kiln::LoadMapFile(&map), "levels/map.xml", problems);
+  CheckCatalogue(Kiln::LoadMenuBookFile(&book), "levels/MenuBook.xml", problems);
+  if (map.mPoints.size() != static_cast<size_t>(Kiln::kNumLevels))
+    problems.push_back("levels/map.xml: " + std::to_string(map.mPoints.size()) + " points for 70 levels");
+  for (const Kiln::MapPicture& p : map.mPictures) pictures.Check(p.mImageName, "levels/map.xml");
+  for (const Kiln::MenuBookEntry& entry : book.mRecord.mDishes) {
+    const bool known = std::any_of(dishes.begin(), dishes.end(), [&](const auto& d) { return d.mName == entry.mName; });
+    if (!known) problems.push_back("levels/MenuBook.xml: dish \"" + entry.mName + "\" is not in levels/Dishes.xml");
+  }
+}
+
 void CheckManifest(Kiln::ResourceManager& resources, CheckResourceHost& host, Problems& problems) {
   if (!resources.ParseResourcesFile(kManifestFile)) {
     problems.push_back(std::string(kManifestFile) + ": " + resources.GetErrorText());
@@ -400,14 +417,12 @@ void CheckMusicCatalogue(Kiln::MusicCatalogue& catalogue, RecordingMusic& music,
 }
 
 void CheckNames(const std::vector<std::string>& packed, Problems& problems) {
+  // Only a file's own name is taken for an alpha mask; folders may start with "_".
   for (const std::string& name : packed) {
-    size_t start = 0;
-    for (size_t end = 0; end <= name.size(); ++end) {
-      if (end < name.size() && name[end] != '\\') continue;
-      if (end > start && name[start] == '_')
-        problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
-      start = end + 1;
-    }
+    const size_t slash = name.rfind('\\');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    if (start < name.size() && name[start] == '_')
+      problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
   }
 }
 
@@ -443,6 +458,7 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
     CheckCatalogue(Kiln::LoadPersonTypes(&persons), "levels/Person_Types.xml", problems);
     CheckCatalogue(Kiln::LoadUpgrades(&upgrades), "levels/Upgrades.xml", problems);
     CheckDishPictures(dishes, pictures);
+    CheckMapFiles(dishes, pictures, problems);
     CheckAnimationSets(persons, pictures, problems);
 
     CheckSceneHost scenes(resources, pictures);

@@ -12,7 +12,7 @@
 
 #include "Datagen.h"
 #include "Frame.h"
-#include "resources/PakFormat.h"
+#include "files/PakFormat.h"
 
 namespace {
 

@@ -74,7 +74,7 @@ LevelResult Won(int money, int bonus, int extra) {
 class MapFlowTest : public testsupport::GameHarness {
  protected:
   void Start() {
-    mGenerated = UseCopyOfGeneratedData();
+    mGenerated = UseGeneratedData();
     if (!mGenerated) {
       UseFixtureData();
       WriteMapFiles(DataDir());

@@ -8,7 +8,7 @@
 
 #include "../art/Palette.h"
 #include "Design.h"
-#include "resources/XMLParser.h"
+#include "files/XMLParser.h"
 
 namespace datagen::game {
 

@@ -16,8 +16,8 @@
 #include "game/comics/ComicsPatch.h"
 #include "graphics/Font.h"
 #include "graphics/MemoryImage.h"
-#include "resources/ByteSource.h"
-#include "resources/XMLParser.h"
+#include "files/ByteSource.h"
+#include "files/XMLParser.h"
 
 namespace datagen::screens {
 
