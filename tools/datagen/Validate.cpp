@@ -416,12 +416,14 @@ void CheckMusicCatalogue(Kiln::MusicCatalogue& catalogue, RecordingMusic& music,
     if (!FileExists(f)) problems.push_back("music/music.xml: track " + f + " does not exist");
 }
 
+// The image reader takes "dir/_name" and "_dir/name" as the alpha mask of
+// "dir/name": a file name or a top folder starting with '_' would be read as
+// another picture's mask. A '_' folder deeper down is an ordinary folder.
 void CheckNames(const std::vector<std::string>& packed, Problems& problems) {
-  // Only a file's own name is taken for an alpha mask; folders may start with "_".
   for (const std::string& name : packed) {
-    const size_t slash = name.rfind('\\');
-    const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    if (start < name.size() && name[start] == '_')
+    const size_t slash = name.find_last_of('\\');
+    const bool baseName = name[slash == std::string::npos ? 0 : slash + 1] == '_';
+    if (baseName || (!name.empty() && name[0] == '_'))
       problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
   }
 }
