@@ -16,28 +16,20 @@ namespace Kiln {
 
 namespace {
 constexpr int kTimeLeftAfterLevel = 1000;
-int MonitorHeight() { return IMAGE_MONITOR != nullptr ? IMAGE_MONITOR->GetHeight() : 0; }
+int MonitorHeight() { return ImageHeight(IMAGE_MONITOR); }
 }  // namespace
 
 GameOverWnd::GameOverWnd(GameApp* app)
     : Dialog(IMAGE_GAME_OVER_WND, nullptr, DIALOG_LEVEL_FAILED, true, "", "", "", BUTTONS_NONE), mApp(app) {
   mPurposeText = app->GetTextByMarker("Level_Purpose");
-  if (FONT_DEFAULT != nullptr) {
-    SetHeaderFont(FONT_DEFAULT);
-    SetLinesFont(FONT_DEFAULT);
-  }
-  if (FONT_DEFAULT_BLUE != nullptr) SetButtonFont(FONT_DEFAULT_BLUE);
-  SetColor(0, Color::White);
-  SetColor(1, Color::White);
-  mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
+  DressGameDialog(*this);
   if (app->mMusicInterface != nullptr) app->mMusicInterface->FadeOutAll(true, 1.0);
   const int x = 320 - SmallButtonWidth() / 2;
   mRetryButton = MakeSmallButton(kRetryButtonId, this, app->GetText(48), FONT_DEFAULT_BLUE, x, 430, false);
   AddChild(mRetryButton.get());
   mMapButton = MakeSmallButton(kMapButtonId, this, app->GetText(118), FONT_DEFAULT_BLUE, x, 490, true);
   AddChild(mMapButton.get());
-  const int w = IMAGE_GAME_OVER_WND != nullptr ? IMAGE_GAME_OVER_WND->GetWidth() : 0;
-  const int h = IMAGE_GAME_OVER_WND != nullptr ? IMAGE_GAME_OVER_WND->GetHeight() : 0;
+  const int w = ImageWidth(IMAGE_GAME_OVER_WND), h = ImageHeight(IMAGE_GAME_OVER_WND);
   Resize(400 - w / 2, 300 - h / 2, w, h);
 }
 

@@ -23,8 +23,8 @@ constexpr int kDimStep = 5, kDimMax = 180;
 constexpr int kTransitionShortcutTick = 98;
 constexpr int kTimeLeftAfterLevel = 1000;
 
-int WindowWidth() { return IMAGE_W_LEVEL_COMPLETE != nullptr ? IMAGE_W_LEVEL_COMPLETE->GetWidth() : 0; }
-int WindowHeight() { return IMAGE_W_LEVEL_COMPLETE != nullptr ? IMAGE_W_LEVEL_COMPLETE->GetHeight() : 0; }
+int WindowWidth() { return ImageWidth(IMAGE_W_LEVEL_COMPLETE); }
+int WindowHeight() { return ImageHeight(IMAGE_W_LEVEL_COMPLETE); }
 int TextWidth(const std::string& text) { return FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(text) : 0; }
 
 int CurrentPurse(GameApp* app) {
@@ -123,8 +123,7 @@ void LevelCompleteWnd::Finish() {
   mApp->ShowMap(!replay);
   if (level != nullptr && false /* LEVEL-LANDING level->HasNewTrophy() */) {
     auto* cup = new Cup(mApp);
-    const int w = IMAGE_MONITOR != nullptr ? IMAGE_MONITOR->GetWidth() : 0;
-    const int h = IMAGE_MONITOR != nullptr ? IMAGE_MONITOR->GetHeight() : 0;
+    const int w = ImageWidth(IMAGE_MONITOR), h = ImageHeight(IMAGE_MONITOR);
     cup->Resize(400 - w / 2, 300 - h / 2, w, h);
     mApp->AddDialog(DIALOG_TROPHY_ROOM, cup);
     mApp->mWidgetManager->SetFocusWidget(cup);

@@ -15,6 +15,7 @@
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/ReplayWnd.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/TitleWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -28,8 +29,6 @@ constexpr const char* kWorldScene = "levels\\ComicsMap.xml";
 constexpr int kButtonWidth = 155, kButtonHeight = 35;
 constexpr int kReplayDialogTop = 600;
 
-int Width(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
-int Height(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
 
 // A box of the picture's size centred on the point, right and bottom edges open.
 bool InCentredBox(const MapPoint& point, int width, int height, int x, int y) {
@@ -357,7 +356,7 @@ void MapWnd::DrawHoverBox(Graphics* g) {
   }
   const std::string score = mApp->GetText(81) + Number(record.mScore);
   const int textWidth = FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(score) : 0;
-  const int x0 = cx - (textWidth + Width(IMAGE_COIN_SMALL) + 5) / 2;
+  const int x0 = cx - (textWidth + ImageWidth(IMAGE_COIN_SMALL) + 5) / 2;
   DrawAlignedText(g, FONT_DEFAULT, score, x0, y + 150, white, -1);
   if (IMAGE_COIN_SMALL != nullptr) {
     g->SetColorizeImages(alpha < 255);
@@ -406,17 +405,17 @@ void MapWnd::MouseMoveWorld(int x, int y) {
     }
   }
   if (!mApp->mMapComicsFile.empty()) return;
-  setHover(FindHoveredLevel(mPoints, PlayerLevel() - 1, x, y, Width(IMAGE_MAP_POINT_EXPERT),
-                            Height(IMAGE_MAP_POINT_EXPERT)));
+  setHover(FindHoveredLevel(mPoints, PlayerLevel() - 1, x, y, ImageWidth(IMAGE_MAP_POINT_EXPERT),
+                            ImageHeight(IMAGE_MAP_POINT_EXPERT)));
   UpdateCursor(x, y);
 }
 
 void MapWnd::UpdateCursor(int x, int y) {
   bool hand = mHoverPoint != -1 &&
-              InCentredBox(PointOfLevel(mPoints, mHoverPoint), Width(IMAGE_MAP_POINT), Height(IMAGE_MAP_POINT), x, y);
+              InCentredBox(PointOfLevel(mPoints, mHoverPoint), ImageWidth(IMAGE_MAP_POINT), ImageHeight(IMAGE_MAP_POINT), x, y);
   const int level = PlayerLevel();
   if (level <= static_cast<int>(mPoints.size()) &&
-      InCentredBox(PointOfLevel(mPoints, level), Width(IMAGE_MAP_POINT_EXPERT), Height(IMAGE_MAP_POINT_EXPERT), x, y)) {
+      InCentredBox(PointOfLevel(mPoints, level), ImageWidth(IMAGE_MAP_POINT_EXPERT), ImageHeight(IMAGE_MAP_POINT_EXPERT), x, y)) {
     hand = true;
   }
   mApp->SetCursor(hand ? CURSOR_POINTING_HAND : CURSOR_ARROW);
@@ -441,8 +440,8 @@ void MapWnd::MouseDownWorld(int x, int y, int clickCode) {
   const int playerLevel = PlayerLevel();
   // Only levels with a point can be clicked; past the last one there is none.
   if (playerLevel > static_cast<int>(mPoints.size()) || !mApp->mMapComicsFile.empty()) return;
-  if (!InCentredBox(PointOfLevel(mPoints, playerLevel), Width(IMAGE_MAP_POINT_EXPERT),
-                    Height(IMAGE_MAP_POINT_EXPERT), x, y)) {
+  if (!InCentredBox(PointOfLevel(mPoints, playerLevel), ImageWidth(IMAGE_MAP_POINT_EXPERT),
+                    ImageHeight(IMAGE_MAP_POINT_EXPERT), x, y)) {
     return;
   }
   mApp->SetCursor(CURSOR_ARROW);
@@ -461,7 +460,7 @@ void MapWnd::OpenReplay(int level) {
   mReplayLevel = level;
   mApp->SetCursor(CURSOR_ARROW);
   auto* dialog = new ReplayWnd(mApp);
-  const int w = Width(IMAGE_W_LEVEL_REPLAY), h = Height(IMAGE_W_LEVEL_REPLAY);
+  const int w = ImageWidth(IMAGE_W_LEVEL_REPLAY), h = ImageHeight(IMAGE_W_LEVEL_REPLAY);
   dialog->Resize(400 - w / 2, kReplayDialogTop, w, h);
   mApp->AddDialog(DIALOG_REPLAY, dialog);
   dialog->mLevel = level;

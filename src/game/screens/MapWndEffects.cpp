@@ -7,6 +7,7 @@
 #include "game/app/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleEmitter.h"
@@ -24,8 +25,6 @@ constexpr int kSparkleStart = 150, kSparklePeriod = 120;
 constexpr int kExpertItemLife = 100;
 
 int RandomBelow(int n) { return n > 0 ? std::rand() % n : 0; }
-int Width(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
-int Height(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
 }  // namespace
 
 void MapWnd::SpawnEffect(const std::string& name, int x, int y, bool additive) {
@@ -65,7 +64,7 @@ void MapWnd::UpdateMapEffects() {
     if (t >= kBuildEffectTicks || t % 5 != 0) continue;
     if (t == 5) mApp->PlaySample(SOUND_BUILD_RESTORAN);
     SpawnEffect("effects/fog1.psi", picture.mX + RandomBelow(120), picture.mY + RandomBelow(100), false);
-    const int w = Width(picture.mImage.get()), h = Height(picture.mImage.get());
+    const int w = ImageWidth(picture.mImage.get()), h = ImageHeight(picture.mImage.get());
     const int bx = picture.mX + RandomBelow(40) + w / 4, by = picture.mY + RandomBelow(40) + h / 4;
     if (t % 40 == 0 && t < kBuildBurstTicks) SpawnEffect("effects/map_build.psi", bx, by, false);
     if (t % 30 == 0 && t < kBuildBurstTicks) SpawnEffect("effects/drink_appear.psi", bx, by, true);

@@ -8,6 +8,7 @@
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -26,8 +27,6 @@ constexpr int kHintDish = 30, kHintCoffee = 32, kHintBattery = 33, kHintDecor = 
 constexpr int kShopCoffee = 3, kShopBattery = 5, kShopPlates = 6, kShopDish = 8;
 const Color kYellow(255, 255, 0);
 
-int Width(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
-int Height(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
 
 bool InCentredImage(const Image* image, int cx, int cy, int x, int y) {
   if (image == nullptr) return false;
@@ -133,10 +132,10 @@ void MapWnd::DrawRestaurantView(Graphics* g) {
     DrawAlignedText(g, FONT_DEFAULT, label, 10, 62, yellow, -1);
     DrawAlignedText(g, FONT_DEFAULT, money, labelWidth + 10, 62, yellow, -1);
     g->SetColor(tint);
-    if (IMAGE_COIN_SMALL != nullptr) g->DrawImage(IMAGE_COIN_SMALL, bothWidth + 12, 65 - Height(IMAGE_COIN_SMALL));
+    if (IMAGE_COIN_SMALL != nullptr) g->DrawImage(IMAGE_COIN_SMALL, bothWidth + 12, 65 - ImageHeight(IMAGE_COIN_SMALL));
     DrawSigns(g);
     if (IMAGE_TEXT_UPGRADE != nullptr) {
-      g->DrawImage(IMAGE_TEXT_UPGRADE, 400 - Width(IMAGE_TEXT_UPGRADE) / 2, 605 - Height(IMAGE_TEXT_UPGRADE));
+      g->DrawImage(IMAGE_TEXT_UPGRADE, 400 - ImageWidth(IMAGE_TEXT_UPGRADE) / 2, 605 - ImageHeight(IMAGE_TEXT_UPGRADE));
     }
     g->SetColorizeImages(false);
   }
@@ -151,14 +150,14 @@ void MapWnd::DrawSigns(Graphics* g) {
     if (!SignAvailable(sign.mThreshold)) {
       DrawCentred(g, sign.mDisabledImage, x, y, 1.0f);
       if (IMAGE_COMING_SOON != nullptr) {
-        g->DrawImage(IMAGE_COMING_SOON, sign.mTextX - Width(IMAGE_COMING_SOON) / 2, 585 - Height(IMAGE_COMING_SOON));
+        g->DrawImage(IMAGE_COMING_SOON, sign.mTextX - ImageWidth(IMAGE_COMING_SOON) / 2, 585 - ImageHeight(IMAGE_COMING_SOON));
       }
       continue;
     }
     const bool pulsing = *sign.mHovered && mHoverTicks < kPulseTicks;
     DrawCentred(g, sign.mImage, x, y, pulsing ? Pulse(mHoverTicks, 0.1f) : 1.0f);
     if (sign.mLabel != nullptr) {
-      g->DrawImage(sign.mLabel, sign.mTextX - Width(sign.mLabel) / 2, 585 - Height(sign.mLabel));
+      g->DrawImage(sign.mLabel, sign.mTextX - ImageWidth(sign.mLabel) / 2, 585 - ImageHeight(sign.mLabel));
     }
   }
 }
@@ -167,7 +166,7 @@ void MapWnd::DrawProductPanel(Graphics* g) {
   const int level = PlayerLevel();
   const Color tint(255, 255, 255, mProductAlpha);
   const Color yellow(kYellow.mRed, kYellow.mGreen, kYellow.mBlue, mProductAlpha);
-  const int coinWidth = Width(IMAGE_COIN_SMALL), coinHeight = Height(IMAGE_COIN_SMALL);
+  const int coinWidth = ImageWidth(IMAGE_COIN_SMALL), coinHeight = ImageHeight(IMAGE_COIN_SMALL);
   for (const MenuBookEntry& entry : mMenuBook) {
     if (entry.mValid && level >= entry.mLevelDish && !entry.mNewThisLevel) {
       const bool pulsing = entry.mHovered && !entry.mOwned && mHoverTicks < kPulseTicks;
@@ -175,7 +174,7 @@ void MapWnd::DrawProductPanel(Graphics* g) {
       DrawCentred(g, entry.mImage, entry.mX, entry.mY, pulsing ? Pulse(mHoverTicks, 0.2f) : 1.0f);
       if (entry.mOwned) {
         if (IMAGE_SOLD != nullptr) {
-          g->DrawImage(IMAGE_SOLD, entry.mX - Width(IMAGE_SOLD) / 2, entry.mY - Height(IMAGE_SOLD) / 2 + 30);
+          g->DrawImage(IMAGE_SOLD, entry.mX - ImageWidth(IMAGE_SOLD) / 2, entry.mY - ImageHeight(IMAGE_SOLD) / 2 + 30);
         }
       } else {
         const int row = std::clamp(entry.mPriceRow, 1, 3);
@@ -192,7 +191,7 @@ void MapWnd::DrawProductPanel(Graphics* g) {
     }
     if (level >= entry.mLevelQuestion && entry.mNotYetAvailable && IMAGE_QUESTION_SIGN != nullptr) {
       g->SetColor(tint);
-      g->DrawImage(IMAGE_QUESTION_SIGN, entry.mX - Width(IMAGE_QUESTION_SIGN) / 2, entry.mY);
+      g->DrawImage(IMAGE_QUESTION_SIGN, entry.mX - ImageWidth(IMAGE_QUESTION_SIGN) / 2, entry.mY);
     }
   }
 }
@@ -259,7 +258,7 @@ void MapWnd::OpenEquipmentShop(int kind, int restaurant, int dish) {
   mApp->SetCursor(CURSOR_ARROW);
   mApp->PlaySample(SOUND_CLICK);
   auto* shop = new UpgradeWnd(mApp, kind, restaurant, dish);
-  shop->Resize(400 - Width(IMAGE_MONITOR) / 2, 0, Width(IMAGE_MONITOR), Height(IMAGE_MONITOR));
+  shop->Resize(400 - ImageWidth(IMAGE_MONITOR) / 2, 0, ImageWidth(IMAGE_MONITOR), ImageHeight(IMAGE_MONITOR));
   mApp->AddDialog(DIALOG_HOW_TO_PLAY, shop);
   mApp->mWidgetManager->SetFocusWidget(shop);
 }
@@ -268,7 +267,7 @@ void MapWnd::OpenDecorShop() {
   mApp->SetCursor(CURSOR_ARROW);
   mApp->PlaySample(SOUND_CLICK);
   auto* shop = new UpgradeFish(mApp);
-  shop->Resize(400 - Width(IMAGE_MONITOR) / 2, 0, Width(IMAGE_MONITOR), Height(IMAGE_MONITOR));
+  shop->Resize(400 - ImageWidth(IMAGE_MONITOR) / 2, 0, ImageWidth(IMAGE_MONITOR), ImageHeight(IMAGE_MONITOR));
   mApp->AddDialog(DIALOG_DECOR_SHOP, shop);
   mApp->mWidgetManager->SetFocusWidget(shop);
 }

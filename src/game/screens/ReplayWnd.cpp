@@ -14,22 +14,15 @@
 namespace Kiln {
 
 namespace {
-int WindowWidth() { return IMAGE_W_LEVEL_REPLAY != nullptr ? IMAGE_W_LEVEL_REPLAY->GetWidth() : 0; }
-int WindowHeight() { return IMAGE_W_LEVEL_REPLAY != nullptr ? IMAGE_W_LEVEL_REPLAY->GetHeight() : 0; }
+int WindowWidth() { return ImageWidth(IMAGE_W_LEVEL_REPLAY); }
+int WindowHeight() { return ImageHeight(IMAGE_W_LEVEL_REPLAY); }
 }  // namespace
 
 ReplayWnd::ReplayWnd(GameApp* app)
     : Dialog(IMAGE_W_LEVEL_REPLAY, nullptr, DIALOG_REPLAY, true, "", "", "", BUTTONS_NONE), mApp(app) {
   mInlayText = app->GetTextByMarker("Minigame_Inlay");
   mPixelHuntText = app->GetTextByMarker("Minigame_PixelHunt");
-  if (FONT_DEFAULT != nullptr) {
-    SetHeaderFont(FONT_DEFAULT);
-    SetLinesFont(FONT_DEFAULT);
-  }
-  if (FONT_DEFAULT_BLUE != nullptr) SetButtonFont(FONT_DEFAULT_BLUE);
-  SetColor(0, Color::White);
-  SetColor(1, Color::White);
-  mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
+  DressGameDialog(*this);
   const int w = WindowWidth();
   const int x = w / 2 - SmallButtonWidth() / 2;
   mPlayButton = MakeSmallButton(kPlayButtonId, this, app->GetText(48), FONT_DEFAULT_BLUE, x, 420, true);

@@ -5,11 +5,26 @@
 #include "game/app/ResourceBindings.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "widgets/Dialog.h"
+#include "widgets/WidgetFlags.h"
 
 namespace Kiln {
 
-int SmallButtonWidth() { return IMAGE_SMBUTTON != nullptr ? IMAGE_SMBUTTON->GetWidth() : 0; }
-int SmallButtonHeight() { return IMAGE_SMBUTTON != nullptr ? IMAGE_SMBUTTON->GetHeight() : 0; }
+int ImageWidth(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
+int ImageHeight(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
+int SmallButtonWidth() { return ImageWidth(IMAGE_SMBUTTON); }
+int SmallButtonHeight() { return ImageHeight(IMAGE_SMBUTTON); }
+
+void DressGameDialog(Dialog& dialog) {
+  if (FONT_DEFAULT != nullptr) {
+    dialog.SetHeaderFont(FONT_DEFAULT);
+    dialog.SetLinesFont(FONT_DEFAULT);
+  }
+  if (FONT_DEFAULT_BLUE != nullptr) dialog.SetButtonFont(FONT_DEFAULT_BLUE);
+  dialog.SetColor(0, Color::White);
+  dialog.SetColor(1, Color::White);
+  dialog.mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
+}
 
 std::unique_ptr<ButtonWidget> MakeSmallButton(int id, ButtonListener* listener, const std::string& label, Font* font,
                                                int x, int y, bool withDisabledLook) {

@@ -8,9 +8,15 @@
 
 namespace Kiln {
 
+class Dialog;
 class Font;
 class Graphics;
+class Image;
 class Widget;
+
+// A picture's size; 0 for a picture that is not there.
+int ImageWidth(const Image* image);
+int ImageHeight(const Image* image);
 
 // A button with the small button pictures (and the disabled one when asked),
 // white labels and the hand cursor, at (x, y) with the small button's size.
@@ -18,6 +24,10 @@ std::unique_ptr<ButtonWidget> MakeSmallButton(int id, ButtonListener* listener, 
                                                int x, int y, bool withDisabledLook);
 int SmallButtonWidth();
 int SmallButtonHeight();
+
+// The game's windows over the level and the map: lines and header in the
+// default font, buttons in the blue one, white text, redrawn every update.
+void DressGameDialog(Dialog& dialog);
 
 // Black of that alpha over the whole 800 x 600 screen, from a window at (x, y).
 void DrawBackdrop(Graphics* g, const Widget& window, int alpha);
