@@ -1,6 +1,8 @@
 // The map's two files and the rules that turn the player's level into what the
 // map shows: readers, dish types set from the menu book, visible pictures, the
 // cursor's glide, dish flags and the table preview.
+#include "MapFixture.h"
+
 #include <gtest/gtest.h>
 
 #include "files/ByteSource.h"

@@ -5,6 +5,8 @@
 // the game and takes the score to the high-score table. Runs on the generated
 // data when it is there (and keeps the pictures), else on a small set with a
 // map and menu book of its own.
+#include "MapFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,33 +32,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Kiln::LevelResult;
 
 constexpr int kKeyEnter = 13;
-
-void WriteText(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-// A path of 70 points across the screen, a menu book of three dishes and a
-// world scene that draws the path.
-void WriteMapFiles(const fs::path& data) {
-  std::string map = "<Map>\n";
-  for (int i = 0; i < 70; ++i) {
-    const int row = i / 10, column = row % 2 == 0 ? i % 10 : 9 - i % 10;
-    map += "<Point x=\"" + std::to_string(60 + column * 75) + "\" y=\"" + std::to_string(60 + row * 70) + "\"/>\n";
-  }
-  WriteText(data / "levels/map.xml", map + "</Map>\n");
-  WriteText(data / "levels/MenuBook.xml",
-            "<Book><CM x=\"300\" y=\"500\"/><LM x=\"400\" y=\"500\"/><Plate x=\"500\" y=\"500\"/>"
-            "<Decor x=\"600\" y=\"500\"/><RestoranType Name=\"All\">"
-            "<Dish Name=\"TobrelMain\" x=\"200\" y=\"200\" Price=\"0\" CostBaks=\"5\" CookTime=\"100\" LevelDish=\"1\" "
-            "LevelQuestion=\"1\" CostDishY=\"1\"/><Dish Name=\"Two\" x=\"400\" Price=\"120\" LevelDish=\"2\"/>"
-            "<Dish Name=\"Three\" x=\"600\" Price=\"200\" LevelDish=\"9\" LevelQuestion=\"5\"/></RestoranType></Book>\n");
-  WriteText(data / "levels/ComicsMap.xml", "<Comics><ProceduraDraw Name=\"path\" Value=\"Povar\"/></Comics>\n");
-}
 
 LevelResult Won(int money, int bonus, int extra) {
   LevelResult r;
@@ -71,14 +49,10 @@ LevelResult Won(int money, int bonus, int extra) {
   return r;
 }
 
-class MapFlowTest : public testsupport::GameHarness {
+class MapFlowTest : public maptest::MapHarness {
  protected:
   void Start() {
-    mGenerated = UseGeneratedData();
-    if (!mGenerated) {
-      UseFixtureData();
-      WriteMapFiles(DataDir());
-    }
+    mGenerated = UseBestData();
     ASSERT_TRUE(StartGame()) << "exit code " << ExitCode().value_or(-1);
     ASSERT_TRUE(ClickThroughToTitle("Ann"));
   }

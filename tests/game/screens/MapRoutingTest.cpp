@@ -2,6 +2,8 @@
 // level, view and kind of level; the restaurant view's signs; the replay
 // dialog's play-again by kind of level; and the two screens the flow never
 // shows. Each case reads the screen change that was started.
+#include "MapFixture.h"
+
 #include <gtest/gtest.h>
 
 #include "game/app/GameApp.h"
@@ -26,10 +28,10 @@ namespace {
 
 using Kiln::MapWnd;
 
-class MapRoutingTest : public testsupport::GameHarness {
+class MapRoutingTest : public maptest::MapHarness {
  protected:
   void SetUp() override {
-    if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+    UseSmallData();
     ASSERT_TRUE(StartGame());
     ASSERT_TRUE(ClickThroughToTitle("Ann"));
   }

@@ -1,6 +1,8 @@
 // The world map at several stages of a game, on the generated data: a new
 // restaurant going up, fireworks after an expert level, every level won, and a
 // restaurant view with its signs open. Keeps the pictures in the gallery.
+#include "MapFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +16,11 @@
 
 namespace {
 
-class MapViewsTest : public testsupport::GameHarness {
+class MapViewsTest : public maptest::MapHarness {
  protected:
   void SetUp() override {
+    // Pictures of the generated set; a sanitizer build has no use for them.
+    if (maptest::kSanitized) GTEST_SKIP() << "gallery pictures are made by the plain build";
     if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
     ASSERT_TRUE(StartGame());
     ASSERT_TRUE(ClickThroughToTitle("Ann"));

@@ -1,5 +1,7 @@
 // The world map's placement rules: which finished level the pointer hovers,
 // where the hover box goes, and where an expert level's fireworks rise.
+#include "MapFixture.h"
+
 #include <gtest/gtest.h>
 
 #include "game/screens/MapWnd.h"
