@@ -70,6 +70,7 @@ class LevelReader {
   void ReadGroup(const XMLElement& element);
   void ReadBoard(const XMLElement& element);
   void ReadPerson1(const XMLElement& element);
+  void CheckScriptedGroup();
   void ReadTables(const XMLElement& element);
   void QueueProductImages();
 
@@ -176,6 +177,7 @@ void LevelReader::Start(const XMLElement& element) {
 void LevelReader::End(const XMLElement& element) {
   const std::string& name = element.mValue;
   if (name == "Person1") {
+    CheckScriptedGroup();
     mLevel.mScriptedGroups.push_back(mScripted);
     mScripted.mPersons.clear();
     mScripted.mDishes.clear();
@@ -289,6 +291,26 @@ void LevelReader::ReadPerson1(const XMLElement& element) {
   ReadIntAttribute(element, "Table", &mScripted.mTable);
   mScripted.mFirstPerson = HasAttribute(element, "FirstPerson");
   mScripted.mArrived = false;
+}
+
+void LevelReader::CheckScriptedGroup() {
+  // An order bubble has two slots.
+  if (mScripted.mDishes.size() > kMaxScriptedDishes) {
+    mProblems.Add(mParser, StrFormat("Person1 orders %d dishes; only the first %d are kept",
+                                     static_cast<int>(mScripted.mDishes.size()), static_cast<int>(kMaxScriptedDishes)));
+    mScripted.mDishes.resize(kMaxScriptedDishes);
+  }
+  if (mLevel.mLevelType != LEVEL_INLAY) return;
+  // An Inlay stage calls its groups in once: a group that waits longer would
+  // never come, and one that orders later would never order.
+  if (mScripted.mTime != 0 && mScripted.mTime != 1) {
+    mProblems.Add(mParser, StrFormat("Inlay Person1 Time %d must be 0 or 1; 0 is used", mScripted.mTime));
+    mScripted.mTime = 0;
+  }
+  if (mScripted.mTimeOrder != 1) {
+    mProblems.Add(mParser, StrFormat("Inlay Person1 TimeOrder %d must be 1; 1 is used", mScripted.mTimeOrder));
+    mScripted.mTimeOrder = 1;
+  }
 }
 
 void LevelReader::ReadTables(const XMLElement& element) {

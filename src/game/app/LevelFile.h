@@ -37,6 +37,9 @@ struct ScriptedPerson {
   bool operator==(const ScriptedPerson&) const = default;
 };
 
+// Dishes one group may order: an order bubble has two slots.
+constexpr size_t kMaxScriptedDishes = 2;
+
 // A group that comes by script to a given table.
 struct ScriptedGroup {
   int mTime = 0;   // ticks the table must stay free first

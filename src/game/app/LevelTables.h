@@ -145,6 +145,18 @@ class GroupChair : public Table {
   // k 1: centre height of the small bubble, 2: of the big one; any other k itself.
   int BubbleSlotY(int k) const;
 
+  // --- Service: one group's stay, tick by tick ------------------------------
+  // Queue motion, mood, cheering, ordering and leaving for one tick.
+  void UpdateService(LevelState& level);
+  // The order's price, its tip and its count of open dishes.
+  void ComputeBill(const LevelState& level);
+  void ComputeTip();
+  void AddOpenDishes();
+  // Moves the table; its chairs and seated customers follow.
+  void MoveTo(float x, float y, const LevelState& level);
+  // The customers on the chairs, in chair order.
+  std::vector<Person*> SeatedCustomers() const;
+
   int mPartySize = 0;   // customers in the group
   std::vector<std::unique_ptr<Chair>> mChairs;
   int mOpenDishes = 0;   // ordered and not yet served
@@ -152,6 +164,15 @@ class GroupChair : public Table {
 
  private:
   bool HitsBand(int px, int py, const LevelState& level) const;
+  // Parts of the service tick; the queue steps return true when the table
+  // moved (or may move) this tick, which skips the mood.
+  bool MovePaidTable(LevelState& level);
+  bool MoveUpQueue(LevelState& level);
+  void ShowBill(LevelState& level);
+  void LoseMood(LevelState& level);
+  void LeaveAngry(LevelState& level);
+  void Cheer();
+  void OrderAndLeave(LevelState& level);
   bool HitsCustomers(int px, int py) const;
 };
 

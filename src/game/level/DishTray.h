@@ -1,36 +1,65 @@
 #pragma once
 // A dish on its tray: ordered by a table and shown in its bubble, carried on the
 // pointer, standing on the stove while it cooks, or flying back to its place.
-// Its position is its centre.
+// The level state owns every tray; a table's order only points at its trays.
 #include <utility>
 #include <vector>
 
 namespace Kiln {
 
+class Graphics;
+class LevelState;
+
 class DishTray {
  public:
-  // Drawn and resting position become (x, y); a moving tray aims there too.
+  // Speed of a cooked dish on its way back to its table.
+  static constexpr float kHomeSpeed = 1000.0f;
+  // Bonus coins an Inlay stage gives for its first dishes done.
+  static constexpr int kInlayStageCoins = 5;
+
+  // Drawn and resting position become (x, y); a flying tray aims there too.
   void SetPosition(float x, float y);
-  // A straight move between the two points at the given speed; no delay.
+  // A straight flight between the two points at the given speed; no delay.
   void FlyTo(float fromX, float fromY, float toX, float toY, float speed);
   void ClearCells() { mCells.clear(); }
   bool CoversCell(int a, int b) const;
-  bool IsMoving() const { return mMoveTicks > 0; }
+  bool IsMoving() const { return mFlightSteps > 0; }
 
-  int mDishType = 0;   // index into the level's dish types
+  // One tick: the flight home, or the cooking clock and the end of cooking.
+  void Update(LevelState& level);
+  // The placeholder in the bubble while the tray is away, then the tray itself:
+  // on the field with its clock, on the pointer with its shape, or in the bubble.
+  void Draw(Graphics* g, const LevelState& level) const;
+  // The carried shape and dish shifted by (-dx, -dy).
+  void DrawShape(Graphics* g, const LevelState& level, int dx, int dy) const;
+  // Whether the pointer is on the tray; kept in mHovered.
+  bool HitTest(int x, int y, const LevelState& level);
+
+  float mTargetX = 0, mTargetY = 0;   // end point of the flight
+  float mFlightX = 0, mFlightY = 0;   // point the flight has reached
+  int mFlightSteps = 0;               // ticks left of the flight; 0 = not flying
+  float mX = 80, mY = 300;            // drawn centre
+  float mFieldX = 0, mFieldY = 0;     // centre of the shape on the field or under the pointer
+  float mHomeX = 0, mHomeY = 0;       // its place in the table's bubble
+  bool mCooked = false;               // cooking has ended; trails stars while it flies
   bool mOnField = false;
-  bool mCooked = false;
-  int mCookClock = 0;
+  int mCookClock = 0;                 // cooking ticks left
+  bool mCarried = false;
   // (column, row) field cells when on the field; (x, y) shape cells of the
   // carried tray's preview.
   std::vector<std::pair<int, int>> mCells;
-  float mX = 0, mY = 0;           // drawn centre
-  float mRestX = 0, mRestY = 0;   // where it rests
-  float mHomeX = 0, mHomeY = 0;   // its place in the table's bubble
-  float mFromX = 0, mFromY = 0, mToX = 0, mToY = 0;
-  int mMoveTicks = 0;   // length of the move in progress, 0 when still
-  int mMoveTick = 0;
-  int mMoveDelay = 0;
+  bool mReady = false;      // the dish is done: arriving home finishes the tray
+  bool mFinished = false;   // to be served or thrown away this tick
+  int mDishType = 0;        // index into the level's dish types
+  int mTableIndex = 0;      // index of the ordering table in the level's tables
+  bool mArrivedOnce = false;
+  bool mBonusPending = false;   // the cooked dish has not yet earned its table a bonus
+  bool mHovered = false;
+
+ private:
+  void UpdateFlight(LevelState& level);
+  void UpdateCooking(LevelState& level);
+  void FinishCooking(LevelState& level);
 };
 
 }  // namespace Kiln

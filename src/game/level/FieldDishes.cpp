@@ -48,7 +48,7 @@ bool LevelState::PlaceCarriedTray() {
   tray->ClearCells();
   if (tray->mDishType < 0 || tray->mDishType >= static_cast<int>(mDishTypes.size())) return false;
   const DishType& d = mDishTypes[static_cast<size_t>(tray->mDishType)];
-  const ShapeOrigin o = OriginOf(*this, d, tray->mX, tray->mY);
+  const ShapeOrigin o = OriginOf(*this, d, tray->mFieldX, tray->mFieldY);
   for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x) {
     for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
       if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
@@ -198,7 +198,7 @@ void LevelState::PreviewCarriedTray() {
   tray->ClearCells();
   if (tray->mDishType < 0 || tray->mDishType >= static_cast<int>(mDishTypes.size())) return;
   const DishType& d = mDishTypes[static_cast<size_t>(tray->mDishType)];
-  const ShapeOrigin o = OriginOf(*this, d, tray->mX, tray->mY);
+  const ShapeOrigin o = OriginOf(*this, d, tray->mFieldX, tray->mFieldY);
   for (int x = 0; x < d.mSizeX; ++x) {
     for (int y = 0; y < d.mSizeY; ++y) {
       int column = 0, row = 0;

@@ -16,6 +16,7 @@ constexpr int kKeySpace = 32;
 constexpr int kBatteryTrophy = 2;
 constexpr int kBombTrophy = 3;
 constexpr int kChargeFlightTicks = 30;
+constexpr int kTakeTrayHint = 2;   // the tutorial hint that teaches taking a tray
 constexpr int kBatteryEnableIndex = 2;
 
 bool Inside(int x, int y, int left, int top, const Image* image) {
@@ -52,6 +53,13 @@ bool LevelState::MouseMove(int x, int y) {
     mCarried->SetPosition(static_cast<float>(x), static_cast<float>(y));
     PreviewCarriedTray();
     return false;
+  }
+  if (mHoveredTray != nullptr && !mHoveredTray->HitTest(x, y, *this)) mHoveredTray = nullptr;
+  for (auto& tray : mTrays) {
+    if (tray->HitTest(x, y, *this)) {
+      mHoveredTray = tray.get();
+      break;
+    }
   }
   if (mHoveredCell != nullptr && !mHoveredCell->HitTest(x, y)) mHoveredCell = nullptr;
   if (mHoveredCell != nullptr) return false;
@@ -115,6 +123,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
       mCarryingRepair = false;
     }
     if (mCarried == nullptr) {
+      if (TakeHoveredTray(x, y)) return;
       ClickField(x, y);
     } else {
       DropCarriedTray();
@@ -122,6 +131,28 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     return;
   }
   if (clickCode < 0 && mCarried != nullptr) TurnCarriedTray(true, x, y);
+}
+
+bool LevelState::TakeHoveredTray(int x, int y) {
+  DishTray* tray = mHoveredTray;
+  if (tray == nullptr || tray->mCooked) return false;
+  // A dish on the stove stays there, except in an Inlay level before its dishes cook.
+  if (tray->mOnField && !(mLevelType == LEVEL_INLAY && !mStopped)) return false;
+  // The first level's tutorial holds the first order until its hint has been read.
+  const PlayerProfile* player = mApp->Player();
+  const int level = player != nullptr ? player->mLevel : mApp->ProfileLevel();
+  if (level <= 1 && mArrivalLock && player != nullptr && player->mHintShown[kTakeTrayHint] != 1 &&
+      !player->mHintsDisabled) {
+    return false;
+  }
+  mIdleTicks = 0;
+  mHintCell = nullptr;
+  mCarried = tray;
+  tray->SetPosition(static_cast<float>(x), static_cast<float>(y));
+  tray->mCarried = true;
+  tray->mOnField = false;
+  mApp->PlaySample(SOUND_TAKE_TOBREL);
+  return true;
 }
 
 void LevelState::ClickField(int x, int y) {
@@ -170,6 +201,7 @@ void LevelState::ClickField(int x, int y) {
 void LevelState::DropCarriedTray() {
   DishTray* tray = mCarried;
   if (PlaceCarriedTray()) {
+    tray->mCarried = false;
     mApp->PlaySample(SOUND_PUT_TOBREL);
     mIdleTicks = 0;
     mHintCell = nullptr;
@@ -185,8 +217,9 @@ void LevelState::SendTrayHome(DishTray& tray) {
     const int mainDish = mDishTypes[static_cast<size_t>(tray.mDishType)].mMainDish;
     if (mainDish >= 0) tray.mDishType = mainDish;
   }
-  tray.FlyTo(tray.mX, tray.mY, tray.mHomeX, tray.mHomeY, 1500.0f);
+  tray.FlyTo(tray.mFieldX, tray.mFieldY, tray.mHomeX, tray.mHomeY, 1500.0f);
   tray.ClearCells();
+  tray.mCarried = false;
   mCarried = nullptr;
   mHoveredTray = nullptr;
   mApp->SetCursor(0);
@@ -230,6 +263,7 @@ void LevelState::KeyDown(int key) {
     mCarried = tray.get();
     mHoveredTray = tray.get();
     tray->SetPosition(static_cast<float>(mApp->PointerX()), static_cast<float>(mApp->PointerY()));
+    tray->mCarried = true;
     return;
   }
 }

@@ -51,13 +51,20 @@ void LevelState::ClearField() {
   mGridColumns.clear();
 }
 
+void LevelState::ClearRoom() {
+  // Trays and customers go before the tables that point at them.
+  mCarried = nullptr;
+  mHoveredTray = nullptr;
+  mHoveredTable = nullptr;
+  mTrays.clear();
+  mCustomers.clear();
+}
+
 void LevelState::Clear() {
-  mHoveredTable = nullptr;   // the tables go with the level
-  mCarried = nullptr;        // and so do the trays
+  ClearRoom();
   mComics.reset();
   LevelData::Clear();
   ClearField();
-  mTrays.clear();
 }
 
 // --- Customer types ----------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/LevelHost.h"
+#include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
 #include "graphics/ParticleManager.h"
 
@@ -207,6 +208,8 @@ class LevelState : public LevelData {
   DishTray* mHoveredTray = nullptr;
 
  private:
+  // Takes the tray under the pointer onto it when it may be taken.
+  bool TakeHoveredTray(int x, int y);
   void ClickField(int x, int y);
   void DropCarriedTray();
   void SendTrayHome(DishTray& tray);
@@ -214,6 +217,56 @@ class LevelState : public LevelData {
 
  public:
   // ===== end of life block ===================================================
+
+  // ===== Dining room: arrivals, table service, trays and serving ============
+  // Removes the customers and trays, and every pointer at them.
+  void ClearRoom();
+  // One random group sits at the first free table, if any.
+  void ArriveRandomGroup();
+  // One tick of the scripted groups: they arrive at their tables and order.
+  void ArriveScriptedGroups();
+  // Lights the next Inlay stage's burners and brings its groups (three at most).
+  void StartInlayStage();
+  // Puts a customer on a chair by the seat rule (its type's shift, the chair's
+  // mirror) and makes it sit down.
+  void SeatCustomer(Person& person, Chair& chair, int tableIndex);
+  // Places a seated customer where its chair now stands.
+  void PlaceOnChair(Person& person, const Chair& chair) const;
+
+  // Every table's service tick, in queue order.
+  void UpdateTables();
+  // A paid table that has slid out of the room goes to the back of the queue.
+  void RecycleTables();
+  bool TableMayMove(const GroupChair& table) const;
+
+  // A tray for a weighted random dish, dishes in play being less likely; null
+  // when no dish can be drawn.
+  DishTray* NewOrderTray();
+  // Every tray's tick, in list order.
+  void UpdateTrays();
+  GroupChair* FindTableOfTray(const DishTray* tray) const;
+  int FindDishType(const std::string& name) const;
+  // Serves and removes the finished trays; the last dish of an order pays.
+  void ServeFinishedTrays();
+
+  // Checked lookups: null when the index is outside the list.
+  GroupChair* TableAt(int index) const;
+  const DishType* DishTypeAt(int index) const;
+  // The dish a type is a rotation of (itself when it names none).
+  int MainDishOf(int dishType) const;
+  // Dishes of that main dish in play, plus one; never below one.
+  int DishesInPlay(int dishType) const;
+
+  std::vector<std::unique_ptr<Person>> mCustomers;
+  bool mFieldHintsOn = true;
+  bool mTablesCycling = false;
+  bool mMoneyShown = false;
+  bool mInlayStageOver = false;
+  int mInlayCoins = 0;
+  int mLostCount = 0;
+  int mServedCount = 0;
+  int mServiceMoney = 0;
+  // ===== end of dining room block ============================================
 
   LevelHost* mApp;
 
@@ -264,6 +317,13 @@ class LevelState : public LevelData {
 
  private:
   void ClearPointers();
+  void AddDishInPlay(int dishType, int change);
+  Person& AddCustomer(int type, Chair& chair, int tableIndex);
+  bool ManyBurnersFree() const;
+  int ArrivalHalfHearts() const;
+  void SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts);
+  bool SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
+  void OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
   // Marks one run found by the search; vertical runs go up from (column, row).
   void TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX, int& fiveY);
   void LightOrBreakBurner(int column, int row);

@@ -441,6 +441,28 @@ TEST_F(LevelFileTest, RestaurantNumbers) {
   EXPECT_THAT(mPlayer.mOwnedDishes, ElementsAre("Pie"));
 }
 
+TEST_F(LevelFileTest, ScriptedGroupsAreCheckedSoThatEveryGroupCanComeAndOrder) {
+  WriteLevels(R"(<Level Num="1"><Persons>
+  <Person1 Time="5" TimeOrder="0"><DishType Dish="Soup"/><DishType Dish="Roast"/><DishType Dish="Soup"/></Person1>
+</Persons></Level>
+<Level Num="2" Type="Inlay"><Persons>
+  <Person1 Time="1" TimeOrder="1"/>
+  <Person1 Time="40" TimeOrder="7"/>
+</Persons></Level>)");
+  std::vector<std::string> problems = Load(1);
+  ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
+  EXPECT_THAT(mLevel.mScriptedGroups[0].mDishes, ElementsAre(0, 1));   // an order bubble holds two
+  EXPECT_EQ(mLevel.mScriptedGroups[0].mTime, 5);   // normal levels keep their timing
+  EXPECT_THAT(problems, ElementsAre(HasSubstr("Person1 orders 3 dishes; only the first 2 are kept on Line 2")));
+  problems = Load(2);
+  ASSERT_EQ(mLevel.mScriptedGroups.size(), 2u);
+  EXPECT_EQ(mLevel.mScriptedGroups[0].mTime, 1);
+  EXPECT_EQ(mLevel.mScriptedGroups[1].mTime, 0);
+  EXPECT_EQ(mLevel.mScriptedGroups[1].mTimeOrder, 1);
+  EXPECT_THAT(problems, ElementsAre(HasSubstr("Inlay Person1 Time 40 must be 0 or 1"),
+                                    HasSubstr("Inlay Person1 TimeOrder 7 must be 1")));
+}
+
 TEST_F(LevelFileTest, MissingFileChangesNothing) {
   std::filesystem::remove(mDir.File("levels/levels.xml"));
   mLevel.mGoal = 1234;

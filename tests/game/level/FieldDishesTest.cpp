@@ -228,12 +228,12 @@ TEST_F(FieldDishesTest, PreviewListsEveryBoxCellOverLitFreeBurners) {
 TEST_F(FieldDishesTest, FlyToTakesTicksByDistance) {
   Kiln::DishTray tray;
   tray.FlyTo(0, 0, 30, 40, 10);   // 50 pixels at speed 10: 500 ticks
-  EXPECT_EQ(tray.mMoveTicks, 500);
+  EXPECT_EQ(tray.mFlightSteps, 500);
   tray.SetPosition(7, 8);   // a moving tray aims at the new place
-  EXPECT_EQ(tray.mToX, 7);
-  EXPECT_EQ(tray.mToY, 8);
+  EXPECT_EQ(tray.mTargetX, 7);
+  EXPECT_EQ(tray.mTargetY, 8);
   tray.FlyTo(5, 5, 5, 5, 10);
-  EXPECT_EQ(tray.mMoveTicks, 2);
+  EXPECT_EQ(tray.mFlightSteps, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game/level/LevelState.h"
 #include "game/level/FieldFixture.h"
+#include "support/Pixels.h"
 
 namespace gametest {
 namespace {
@@ -127,6 +128,53 @@ TEST_F(LevelInputTest, FieldItemsAreCollectedInsteadOfSelected) {
   EXPECT_EQ(mLevel.mSelectedCell, nullptr);
 }
 
+TEST_F(LevelInputTest, ClickOnAWaitingTrayTakesIt) {
+  Kiln::SOUND_TAKE_TOBREL = 41;
+  // The tray picture gives the pointer test its size.
+  auto picture = testsupport::MakeImage(40, 40, 0xFFFFFFFF);
+  Kiln::IMAGE_TRAY_DISH = picture.get();
+  struct Case {
+    const char* mWhat;
+    bool mOnField, mCooked;
+    int mLevelType;
+    bool mStopped, mTaken;
+  };
+  const Case cases[] = {
+      {"waiting in its bubble", false, false, Kiln::LEVEL_NORMAL, false, true},
+      {"cooked, on its way home", false, true, Kiln::LEVEL_NORMAL, false, false},
+      {"cooking on the stove", true, false, Kiln::LEVEL_NORMAL, false, false},
+      {"on an Inlay stove before it cooks", true, false, Kiln::LEVEL_INLAY, false, true},
+      {"on an Inlay stove while it cooks", true, false, Kiln::LEVEL_INLAY, true, false},
+  };
+  for (const Case& c : cases) {
+    mLevel.mTrays.clear();
+    mLevel.mCarried = mLevel.mHoveredTray = nullptr;
+    mHost.mSounds.clear();
+    mLevel.mLevelType = c.mLevelType;
+    mLevel.mStopped = c.mStopped;
+    auto waiting = std::make_unique<Kiln::DishTray>();
+    waiting->mDishType = 0;
+    waiting->SetPosition(100, 100);   // in a bubble left of the field, or over cell (0, 7) in an Inlay level
+    if (c.mOnField) waiting->SetPosition(static_cast<float>(X(0)), static_cast<float>(Y(7)));
+    waiting->mOnField = c.mOnField;
+    waiting->mCooked = c.mCooked;
+    Kiln::DishTray* t = waiting.get();
+    mLevel.mTrays.push_back(std::move(waiting));
+    const int x = static_cast<int>(t->mX), y = static_cast<int>(t->mY);
+    mLevel.MouseMove(x, y);
+    EXPECT_EQ(mLevel.mHoveredTray, c.mOnField && c.mLevelType != Kiln::LEVEL_INLAY ? nullptr : t) << c.mWhat;
+    mLevel.MouseDown(x, y, kLeft);
+    EXPECT_EQ(mLevel.mCarried == t, c.mTaken) << c.mWhat;
+    EXPECT_EQ(t->mCarried, c.mTaken) << c.mWhat;
+    EXPECT_EQ(mHost.Count(Kiln::SOUND_TAKE_TOBREL), c.mTaken ? 1 : 0) << c.mWhat;
+    if (c.mTaken) EXPECT_FALSE(t->mOnField) << c.mWhat;
+  }
+  mLevel.mLevelType = Kiln::LEVEL_NORMAL;
+  mLevel.mStopped = false;
+  Kiln::SOUND_TAKE_TOBREL = 0;
+  Kiln::IMAGE_TRAY_DISH = nullptr;
+}
+
 TEST_F(LevelInputTest, ShortClickKeepsTheTrayLongPressDropsIt) {
   Kiln::DishTray& tray = CarryTray(1);
   mLevel.mButtonHeld = true;
@@ -142,7 +190,7 @@ TEST_F(LevelInputTest, ShortClickKeepsTheTrayLongPressDropsIt) {
   EXPECT_EQ(mLevel.mCarried, nullptr);
   EXPECT_EQ(tray.mDishType, 0);
   EXPECT_TRUE(tray.IsMoving());
-  EXPECT_EQ(tray.mToX, 700);
+  EXPECT_EQ(tray.mTargetX, 700);
 }
 
 TEST_F(LevelInputTest, LongPressReleaseObeysTheClickGates) {

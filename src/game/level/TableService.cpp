@@ -1,0 +1,276 @@
+// A group's stay at its table, tick by tick: queue motion, mood hearts, the
+// cheer for a cooked dish, ordering, paying and leaving; and the table queue
+// through which paid tables go round to the back.
+#include <algorithm>
+#include <cstdio>
+
+#include "game/app/LevelTables.h"
+#include "game/app/ResourceBindings.h"
+#include "game/app/WeightedChoice.h"
+#include "game/level/LevelState.h"
+#include "graphics/Image.h"
+
+namespace Kiln {
+
+namespace {
+
+constexpr float kQueueStep = 5.0f;    // pixels per tick
+constexpr float kSnap = 5.0f;         // a table this close to its place snaps there
+constexpr int kCookingBonus = 2;      // half hearts for a dish back while the group cheers
+constexpr int kAngryLeaveTicks = 50;
+constexpr int kBillTextText = 61;     // language text before each amount
+constexpr int kMaxOrderSize = 2;      // the bubbles have two slots
+
+float SlotX(const TableSlot& slot) { return static_cast<float>(slot.first); }
+float SlotY(const TableSlot& slot) { return static_cast<float>(slot.second); }
+
+// How far a rising text or heart may still climb at height y.
+int RiseLeft(float y) { return static_cast<int>(std::min(y - 60.0f, 60.0f)); }
+
+}  // namespace
+
+// --- Table ---------------------------------------------------------------------
+
+std::vector<Person*> GroupChair::SeatedCustomers() const {
+  std::vector<Person*> seated;
+  for (const auto& chair : mChairs) {
+    if (chair->mPerson) seated.push_back(chair->mPerson);
+  }
+  return seated;
+}
+
+void GroupChair::MoveTo(float x, float y, const LevelState& level) {
+  mX = x;
+  mY = y;
+  for (const auto& chair : mChairs) {
+    chair->mX = static_cast<float>(chair->mDx) + x;
+    chair->mY = static_cast<float>(chair->mDy) + y;
+    if (chair->mPerson) level.PlaceOnChair(*chair->mPerson, *chair);
+  }
+}
+
+void GroupChair::ComputeBill(const LevelState& level) {
+  mBill = 0;
+  for (const DishTray* tray : mOrder) {
+    if (const DishType* d = level.DishTypeAt(tray->mDishType)) mBill += d->mPrice;
+  }
+}
+
+void GroupChair::ComputeTip() {
+  mTip = static_cast<int>(static_cast<double>(mTipPercent) * mBill / 100.0);
+}
+
+void GroupChair::AddOpenDishes() { mOpenDishes += static_cast<int>(mOrder.size()); }
+
+void GroupChair::UpdateService(LevelState& level) {
+  if (level.mLevelType == LEVEL_INLAY) {
+    // Inlay tables stay in place; no bill text and no mood.
+    mCycling = false;
+    if (mDishCooked) Cheer();
+    OrderAndLeave(level);
+    return;
+  }
+  if (mCycling) ++mPayTimer;
+  ShowBill(level);
+  const bool moved = MovePaidTable(level) || MoveUpQueue(level);
+  if (!moved && mOccupied) {
+    if (mDishCooked) {
+      Cheer();
+    } else {
+      LoseMood(level);
+    }
+  }
+  OrderAndLeave(level);
+}
+
+void GroupChair::ShowBill(LevelState& level) {
+  // Once per payment, half way through the eat time (never at once, even for a
+  // table that eats in no time).
+  if (!mCycling || mPayTimer != std::max(1, mTimeEat / 2)) return;
+  level.mMoneyShown = true;
+  const std::string money = level.mApp->LevelText(kBillTextText);
+  char amount[16];
+  std::snprintf(amount, sizeof amount, "%d", mBill);
+  std::string text = money + amount;
+  if (mTip != 0) {
+    std::snprintf(amount, sizeof amount, "%d", mTip);
+    text += " + " + money + amount;
+  }
+  level.mApp->ShowBillText(text, static_cast<int>(mX), static_cast<int>(mY + 5.0f), RiseLeft(mY));
+  level.mApp->PlaySample(SOUND_GET_MONEY);
+}
+
+bool GroupChair::MovePaidTable(LevelState& level) {
+  if (!mCycling || mPayTimer <= mTimeEat) return false;
+  if (mIndex < 0 || mIndex >= static_cast<int>(level.mTableSlots.size())) return true;
+  const TableSlot& slot = level.mTableSlots[static_cast<size_t>(mIndex)];
+  if (mSlidingOut && mX > kSnap - SlotX(slot)) {
+    float y = mY;
+    if (mIndex == 0 && mY != SlotY(level.mTableSlots[0])) y += kQueueStep;
+    MoveTo(mX - kQueueStep, y, level);
+  } else if (level.TableMayMove(*this) && mX < SlotX(slot) - kSnap) {
+    MoveTo(mX + kQueueStep, mY, level);
+  } else if (SlotX(slot) - kSnap <= mX && mX <= SlotX(slot) + kSnap) {
+    MoveTo(SlotX(slot), mY, level);
+    mCycling = false;   // back in the queue
+  }
+  return true;
+}
+
+bool GroupChair::MoveUpQueue(LevelState& level) {
+  if (!level.TableMayMove(*this)) return false;
+  if (mIndex < 0 || mIndex >= static_cast<int>(level.mTableSlots.size())) return true;
+  const TableSlot& slot = level.mTableSlots[static_cast<size_t>(mIndex)];
+  if (mY < SlotY(slot) - kSnap) {
+    MoveTo(mX, mY + kQueueStep, level);
+  } else if (mY <= SlotY(slot) + kSnap) {
+    MoveTo(mX, SlotY(slot), level);
+  } else {
+    return true;
+  }
+  LayoutOrder();
+  return true;
+}
+
+void GroupChair::LoseMood(LevelState& level) {
+  if (++mHeartTimer <= level.mTimeHeart) return;
+  mHeartTimer = 0;
+  if (mHalfHearts > 0) --mHalfHearts;
+  if (mHalfHearts % 2 == 0) {
+    // A whole heart has emptied and falls from its place; hearts above the
+    // row (cooking bonuses) fall from the last place.
+    const size_t at = static_cast<size_t>(std::min(mHalfHearts / 2, kTableHearts - 1));
+    const TableOffset& offset = mHeartOffsets[at];
+    const int w = IMAGE_HEART1 ? IMAGE_HEART1->GetWidth() : 0;
+    const int h = IMAGE_HEART1 ? IMAGE_HEART1->GetHeight() : 0;
+    level.mApp->ShowFallingHeart(static_cast<int>(mX + static_cast<float>(offset.mDx - w / 2)),
+                                 static_cast<int>(mY + static_cast<float>(offset.mDy - h / 2)), RiseLeft(mY));
+  }
+  if (mHalfHearts >= 1 && mHalfHearts <= 3) {
+    for (Person* person : SeatedCustomers()) person->SetAnime(PersonAnime::kAngryAnime);
+    level.mApp->PlaySample(SOUND_PERSON_ANGRY);
+  }
+  if (mHalfHearts == 0) LeaveAngry(level);
+}
+
+void GroupChair::LeaveAngry(LevelState& level) {
+  if (mOpenDishes != 0) ++level.mLostCount;
+  for (Person* person : SeatedCustomers()) {
+    person->mLeaving = true;
+    person->mLeaveTicks = kAngryLeaveTicks;
+  }
+  for (DishTray* tray : mOrder) tray->mFinished = true;
+  mOpenDishes = 0;
+  // A group on its way out orders nothing more.
+  mOrderState = -1;
+}
+
+void GroupChair::Cheer() {
+  const std::vector<Person*> seated = SeatedCustomers();
+  if (mCheerPending) {
+    for (Person* person : seated) person->SetAnime(PersonAnime::kEatAnime);
+    mCheerPending = false;
+  }
+  if (mOpenDishes > 1) {
+    for (DishTray* tray : mOrder) {
+      if (tray->mArrivedOnce && tray->mBonusPending) {
+        mHalfHearts += kCookingBonus;
+        tray->mBonusPending = false;
+      }
+    }
+  }
+  const bool cheering =
+      std::any_of(seated.begin(), seated.end(), [](const Person* p) { return p->mAnime == PersonAnime::kEatAnime; });
+  if (!cheering) mDishCooked = false;
+}
+
+void GroupChair::OrderAndLeave(LevelState& level) {
+  ++mOrderTimer;
+  if (mOrderTimer > mThinkTime && mOrderState == 0 && level.mScriptedGroups.empty()) {
+    int n = mOrderSize;
+    if (n == -1) {
+      const bool known = mGroup >= 0 && mGroup < static_cast<int>(level.mPersonGroups.size());
+      n = known ? PickWeightedIndex(level.mPersonGroups[static_cast<size_t>(mGroup)].mDishCountWeights) + 1 : 0;
+    }
+    for (int k = 0; k < std::min(n, kMaxOrderSize); ++k) {
+      DishTray* tray = level.NewOrderTray();
+      if (tray == nullptr) break;
+      mOrder.push_back(tray);
+      tray->mTableIndex = mIndex;
+    }
+    ComputeBill(level);
+    ComputeTip();
+    AddOpenDishes();
+    LayoutOrder();
+    mPaid = false;
+    mOrderState = -1;
+  }
+  if (mOpenDishes != 0) return;
+  if (!mDishCooked && mPaid) {
+    for (Person* person : SeatedCustomers()) {
+      person->mLeaving = true;
+      person->mLeaveTicks = 0;
+    }
+    mPaid = false;
+    mOrderState = -1;
+  }
+  for (DishTray* tray : mOrder) tray->mFinished = true;
+}
+
+// --- Queue -----------------------------------------------------------------------
+
+void LevelState::UpdateTables() {
+  for (const auto& table : mTables) table->UpdateService(*this);
+}
+
+bool LevelState::TableMayMove(const GroupChair& table) const {
+  const size_t slots = mTableSlots.size();
+  if (slots == 0) return false;
+  if (!table.mCycling) {
+    for (size_t i = 0; i < mTables.size(); ++i) {
+      if (mTables[i].get() != &table) continue;
+      if (i >= slots) return false;
+      return table.mX == SlotX(mTableSlots[i]) && table.mY != SlotY(mTableSlots[i]);
+    }
+    return false;
+  }
+  const TableSlot& back = mTableSlots[slots - 1];
+  const TableSlot& beforeBack = mTableSlots[slots >= 2 ? slots - 2 : slots - 1];
+  for (const auto& other : mTables) {
+    // Still on its way down from the back row.
+    if (!other->mCycling && SlotY(back) <= other->mY && other->mY < SlotY(beforeBack)) return false;
+    if (other.get() == &table) return true;
+    // Coming back in along the back row ahead of this one.
+    if (other->mCycling && -SlotX(back) < other->mX && other->mX <= SlotX(back) && other->mY == SlotY(back)) {
+      return false;
+    }
+  }
+  return false;
+}
+
+void LevelState::RecycleTables() {
+  if (mTableSlots.empty()) return;
+  for (size_t i = 0; i < mTables.size(); ++i) {
+    GroupChair& table = *mTables[i];
+    if (!table.mCycling || !table.mSlidingOut) continue;
+    if (table.mIndex < 0 || table.mIndex >= static_cast<int>(mTableSlots.size())) continue;
+    const float slotX = SlotX(mTableSlots[static_cast<size_t>(table.mIndex)]);
+    if (table.mX < -slotX - kSnap || table.mX > kSnap - slotX) continue;   // not out of the room yet
+    table.mDishCooked = false;
+    const float x = i < mTableSlots.size() ? -SlotX(mTableSlots[i]) : -slotX;
+    table.MoveTo(x, SlotY(mTableSlots.back()), *this);
+    table.mSlidingOut = false;   // cycling until it reaches its slot
+    table.mNumber = mTables.back()->mNumber + 1;
+    std::unique_ptr<GroupChair> moving = std::move(mTables[i]);
+    mTables.erase(mTables.begin() + static_cast<std::ptrdiff_t>(i));
+    mTables.push_back(std::move(moving));
+    for (size_t j = 0; j < mTables.size(); ++j) {
+      GroupChair& renumbered = *mTables[j];
+      renumbered.mIndex = static_cast<int>(j);
+      for (DishTray* tray : renumbered.mOrder) tray->mTableIndex = static_cast<int>(j);
+      for (Person* person : renumbered.SeatedCustomers()) person->mTableIndex = static_cast<int>(j);
+    }
+  }
+}
+
+}  // namespace Kiln

@@ -1,0 +1,200 @@
+#pragma once
+// A dining room of three tables queued one above the other, with one customer
+// type that can cheer, sit and be angry, two dishes (one with a turned twin),
+// and a host that records sounds, bill texts, falling hearts and coins. Ticks
+// run the room's share of the level tick in the level's order.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Random.h"
+#include "game/app/PlayerProfile.h"
+#include "game/app/ResourceBindings.h"
+#include "game/level/FieldFixture.h"
+#include "game/level/LevelState.h"
+#include "support/TempDir.h"
+
+namespace gametest {
+
+class RoomHost : public RecordingLevelHost {
+ public:
+  Kiln::PlayerProfile* Player() override { return &mPlayer; }
+  std::string LevelText(int n) const override { return n == 61 ? "$" : ""; }
+  void ShowBillText(const std::string& text, int x, int y, int /*riseLeft*/) override {
+    mBillTexts.push_back({text, x, y});
+  }
+  void ShowFallingHeart(int x, int y, int /*riseLeft*/) override { mFallingHearts.push_back({"", x, y}); }
+  void SendBonusCoin(int x, int y) override { mCoins.push_back({"", x, y}); }
+
+  struct Shown {
+    std::string mText;
+    int mX, mY;
+  };
+  Kiln::PlayerProfile mPlayer;
+  std::vector<Shown> mBillTexts;
+  std::vector<Shown> mFallingHearts;
+  std::vector<Shown> mCoins;
+};
+
+// Slots (100, 400), (100, 300), (100, 200): the queue moves down the screen
+// towards slot 0. Each table has a mirrored chair 40 to its left and a plain
+// one 40 to its right.
+constexpr char kRoomLayout[] = R"(<Layout>
+  <HeartPart dx="-40" dy="-30"/><HeartPart dx="-20" dy="-30"/><HeartPart dx="0" dy="-30"/>
+  <HeartPart dx="20" dy="-30"/><HeartPart dx="40" dy="-30"/>
+  <CloudletNormal dx="10" dy="80"/>
+  <CloudletBig dx="30" dy="90"/>
+  <Table GlobalX="100" GlobalY="400" GlobalX1="100" GlobalY1="400">
+    <Chair dx="-40" flip="true"/><Chair dx="40"/>
+  </Table>
+  <Table GlobalX="100" GlobalY="300" GlobalX1="100" GlobalY1="300">
+    <Chair dx="-40" flip="true"/><Chair dx="40"/>
+  </Table>
+  <Table GlobalX="100" GlobalY="200" GlobalX1="100" GlobalY1="200">
+    <Chair dx="-40" flip="true"/><Chair dx="40"/>
+  </Table>
+</Layout>)";
+
+constexpr int kSoup = 0;          // 1 x 1, price 30
+constexpr int kRoast = 1;         // 2 x 1, price 70
+constexpr int kRoastTurned = 2;   // 1 x 2, the roast turned
+constexpr int kCookTicks = 100;   // cook time 100 at cooking speed 0
+
+class RoomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Kiln::SeedRandom(77);
+    std::srand(77);
+    Kiln::SOUND_NEW_PERSON = 31;
+    Kiln::SOUND_PERSON_ANGRY = 32;
+    Kiln::SOUND_GET_MONEY = 33;
+    Kiln::SOUND_TOBREL_READY = 34;
+    Kiln::SOUND_GET_BONUS_COIN = 35;
+    mDir.Write("room.xml", kRoomLayout);
+    FreshRoom();
+    mLevel.mTimeHeart = 500;
+    mLevel.mColumns = 8;
+
+    AddDish("Soup", 1, 1, 30, -1);
+    AddDish("Roast", 2, 1, 70, kRoast);
+    AddDish("RoastTurned", 1, 2, 70, kRoast);
+    mLevel.mDishWeights = {5, 5, 0};
+    mLevel.mDishCounts = {1, 1, 1};
+
+    auto set = std::make_unique<Kiln::PersonAnime>();
+    set->mName = "Cook";
+    // Cheer of two 30-tick frames, a one-frame idle loop, a one-frame anger.
+    set->mAnimes = {{"eat", {{0, 30, 0, 0}, {0, 30, 0, 0}}}, {"idle", {{0, 1, 0, 0}}}, {"angry", {{0, 1, 0, 0}}}};
+    set->mShiftGroups = {{{3, 4}, {5, 6}}, {{7, 8}, {9, 10}}};
+    mLevel.mPersonAnimes.push_back(std::move(set));
+
+    mLevel.mPersonGroups = {{0, -1, {1, 0}}, {0, 0, {0, 1}}};
+    mLevel.mGroupWeights = {1, 0};
+  }
+  void TearDown() override {
+    for (int* sound : {&Kiln::SOUND_NEW_PERSON, &Kiln::SOUND_PERSON_ANGRY, &Kiln::SOUND_GET_MONEY,
+                       &Kiln::SOUND_TOBREL_READY, &Kiln::SOUND_GET_BONUS_COIN}) {
+      *sound = 0;
+    }
+  }
+
+  // The tables as the layout file builds them, nobody in the room, no sound yet.
+  void FreshRoom(const char* layoutFile = "room.xml", size_t tables = 3) {
+    mLevel.ClearRoom();
+    mLevel.mTables.clear();
+    mLevel.mTableSlots.clear();
+    mLevel.mScriptedGroups.clear();
+    Kiln::LevelFileProblems problems;
+    mLevel.LoadTableLayout(mDir.File(layoutFile), 100, 10, problems);
+    ASSERT_EQ(mLevel.mTables.size(), tables);
+    for (size_t i = 0; i < tables; ++i) mLevel.mTables[i]->mIndex = static_cast<int>(i);
+    mHost.mSounds.clear();
+  }
+
+  void AddDish(const std::string& name, int w, int h, int price, int main) {
+    Kiln::DishType d;
+    d.mName = name;
+    d.mSizeX = w;
+    d.mSizeY = h;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) d.mShape[y][x] = 1;
+    }
+    d.mPrice = price;
+    d.mCookTime = 100;
+    d.mMainDish = main == -1 ? static_cast<int>(mLevel.mDishTypes.size()) : main;
+    mLevel.mDishTypes.push_back(std::move(d));
+  }
+
+  Kiln::GroupChair& Table(int i) { return *mLevel.mTables[static_cast<size_t>(i)]; }
+
+  // A scripted group of one customer that comes at once and orders the dishes
+  // on the next tick.
+  Kiln::ScriptedGroup Group(int table, std::vector<int> dishes, int time = 0, int timeOrder = 1) {
+    Kiln::ScriptedGroup group;
+    group.mTable = table;
+    group.mTime = time;
+    group.mTimeOrder = timeOrder;
+    group.mPersons = {{"Cook", 1}};
+    group.mDishes = std::move(dishes);
+    return group;
+  }
+  // Seats a scripted group and lets it order.
+  void SeatAndOrder(int table, std::vector<int> dishes) {
+    mLevel.mScriptedGroups.push_back(Group(table, std::move(dishes)));
+    mLevel.ArriveScriptedGroups();
+    mLevel.ArriveScriptedGroups();
+  }
+
+  // The room's share of one level tick, in the level's order; leaving
+  // customers go once their countdowns have run out, freeing their table.
+  void Tick(int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      ++mHost.mUpdateCount;
+      for (const auto& person : mLevel.mCustomers) person->UpdateAnime();
+      mLevel.UpdateTrays();
+      mLevel.UpdateTables();
+      mLevel.ServeFinishedTrays();
+      RemoveLeavers();
+      if (mLevel.mTablesCycling) mLevel.RecycleTables();
+    }
+  }
+  void RemoveLeavers() {
+    for (const auto& table : mLevel.mTables) {
+      const std::vector<Kiln::Person*> seated = table->SeatedCustomers();
+      if (seated.empty()) continue;
+      bool gone = true;
+      for (const Kiln::Person* p : seated) gone = gone && p->mLeaving && p->mLeaveTicks == 0;
+      if (!gone) continue;
+      for (const auto& chair : table->mChairs) {
+        chair->mPerson = nullptr;
+        chair->mFree = true;
+      }
+      table->mOccupied = table->mShowHearts = false;
+      table->mHalfHearts = table->mHeartTimer = table->mOpenDishes = 0;
+      std::erase_if(mLevel.mCustomers, [&](const auto& p) {
+        for (const Kiln::Person* s : seated) {
+          if (s == p.get()) return true;
+        }
+        return false;
+      });
+    }
+  }
+
+  // Puts a tray on the field as a placement does, cooking for `ticks`.
+  void PutOnField(Kiln::DishTray& tray, int ticks) {
+    tray.SetPosition(300, 300);
+    tray.mOnField = true;
+    tray.mCookClock = ticks;
+    tray.mCells = {{2, 3}};
+    mLevel.mBurners[2][3] = 1;
+  }
+
+  RoomHost mHost;
+  Kiln::LevelState mLevel{&mHost};
+  testsupport::TempDir mDir;
+};
+
+}  // namespace gametest
