@@ -1,7 +1,6 @@
 // The generator's frame around the three content areas: the files all areas
-// share (manifest, language table), stand-ins for what no area made yet, the
-// pack, the contact sheet, and the check of the finished set with the game's own
-// readers.
+// share (manifest, language table), the pack, the contact sheet, and the check
+// of the finished set with the game's own readers.
 #pragma once
 
 #include <string>
@@ -22,10 +21,9 @@ void WriteManifest(Output& out, const std::vector<ManifestEntry>& entries);
 // gives one), then the markers.
 void WriteLanguageTable(Output& out, const std::vector<LanguageText>& texts);
 
-// Entries, files and scenes the game needs that no area has made yet, as plain
-// placeholders, so the program runs while an area is unfinished. Returns what
-// was stood in, one line each.
-std::vector<std::string> AddStandIns(Output& out, std::vector<ManifestEntry>& entries);
+// The ids the game binds (group, kind, id) that no area's entries give, one
+// problem each.
+std::vector<std::string> MissingManifestIds(const std::vector<ManifestEntry>& entries);
 
 // Contact sheets of every picture below the data folder (before packing).
 void WriteContactSheets(Output& out, const std::string& folder);

@@ -1,12 +1,11 @@
 // The files every area contributes to: the resource manifest and the language
-// table, and the stand-ins for what no area made yet.
-#include <filesystem>
+// table; and the ids the game binds that no area gives.
 #include <map>
 #include <set>
+#include <tuple>
 #include <stdexcept>
 
 #include "Frame.h"
-#include "art/Pictures.h"
 #include "game/Xml.h"
 #include "game/app/ResourceIds.h"
 
@@ -43,29 +42,6 @@ std::vector<RequiredId> RequiredIds() {
 #undef KILN_ADD_GAME
   return ids;
 }
-
-// A 0.1 s silent mono WAV: 16-bit PCM, "fmt " and "data" chunks only.
-std::vector<std::uint8_t> SilentWav() {
-  const std::uint32_t rate = 22050, samples = rate / 10, dataSize = samples * 2;
-  std::vector<std::uint8_t> b;
-  auto u32 = [&](std::uint32_t v) { for (int k = 0; k < 4; ++k) b.push_back(std::uint8_t(v >> (8 * k))); };
-  auto u16 = [&](std::uint16_t v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-  tag("RIFF"); u32(36 + dataSize); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-  tag("data"); u32(dataSize);
-  b.resize(b.size() + dataSize, 0);
-  return b;
-}
-
-void StandInPicture(Output& out, const std::string& path, const std::string& id) {
-  QueuePicture(out, path, 96, 48, [id](Canvas& c) {
-    Panel(c, 2, 2, 92, 44, {Colour::Hex(0xDDDDDD), Colour::Hex(0xAAAAAA), Colour::Hex(0x555555), 6, 2, 0});
-    c.Text(id.substr(id.find('_') + 1), 48, 24, 8, Colour::Hex(0x333333));
-  });
-}
-
-bool Exists(const Output& out, const std::string& path) { return std::filesystem::exists(out.Resolve(path)); }
 
 }  // namespace
 
@@ -116,59 +92,14 @@ void WriteLanguageTable(Output& out, const std::vector<LanguageText>& texts) {
   out.Text(kLanguageFile, x.Text());
 }
 
-std::vector<std::string> AddStandIns(Output& out, std::vector<ManifestEntry>& entries) {
-  std::vector<std::string> notes;
-  std::set<std::pair<std::string, std::string>> have;
-  for (const ManifestEntry& e : entries) have.insert({e.kind, e.id});
-  for (const RequiredId& r : RequiredIds()) {
-    if (have.count({r.kind, r.id})) continue;
-    std::string lower = r.id;
-    for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    if (r.kind == "Image") {
-      const std::string path = "images/standin/" + lower;
-      StandInPicture(out, path, r.id);
-      entries.push_back({r.group, r.kind, r.id, path, {}});
-    } else if (r.kind == "Sound") {
-      const std::string path = "sounds/standin/" + lower;
-      out.Bytes(path + ".wav", SilentWav());
-      entries.push_back({r.group, r.kind, r.id, path, {}});
-    } else {
-      entries.push_back({r.group, r.kind, r.id, "!ref:FONT_DEFAULT", {}});
-    }
-    notes.push_back(r.id);
-  }
-  if (!Exists(out, "music/music.xml")) {
-    Xml x;
-    x.Open("Music");
-    for (const char* name : {"Title", "Map", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Ending"})
-      x.Leaf("Composition", {{"Name", name}});
-    x.Close();
-    out.Text("music/music.xml", x.Text());
-    notes.push_back("music/music.xml");
-  }
-  // Scenes the levels name: a plain room in the restaurant's colour.
-  for (int r = 1; r <= 5; ++r) {
-    const std::string scene = RestaurantRoomScene(r);
-    if (!Exists(out, scene)) {
-      const std::uint32_t colours[] = {0xF3D9B1, 0xD8EEF5, 0xE6F0C8, 0xF6E3C3, 0xEDE3F5};
-      const std::uint32_t c = colours[r - 1];
-      Xml x;
-      x.Open("Comics", {{"repeat", "1"}, {"restart", "-1"}, {"reinit", "-1"}});
-      x.Leaf("ImagePart", {{"Name", "room"}, {"Rectangle", "1"}, {"X", "0"}, {"Y", "0"}, {"Width", "800"}, {"Height", "600"},
-                           {"R", std::to_string(c >> 16)}, {"G", std::to_string((c >> 8) & 0xFF)}, {"B", std::to_string(c & 0xFF)}});
-      x.Close();
-      out.Text(scene, x.Text());
-      notes.push_back(scene);
-    }
-    for (int which = 1; which <= 2; ++which) {
-      const std::string patch = DecorPatch(r, which);
-      if (!Exists(out, patch)) {
-        out.Text(patch, "<Patch>\n</Patch>\n");
-        notes.push_back(patch);
-      }
-    }
-  }
-  return notes;
+std::vector<std::string> MissingManifestIds(const std::vector<ManifestEntry>& entries) {
+  std::set<std::tuple<std::string, std::string, std::string>> have;
+  for (const ManifestEntry& e : entries) have.insert({e.group, e.kind, e.id});
+  std::vector<std::string> missing;
+  for (const RequiredId& r : RequiredIds())
+    if (!have.count({r.group, r.kind, r.id}))
+      missing.push_back(std::string(kManifestFile) + ": no area gives " + r.kind + " " + r.id + " in group " + r.group);
+  return missing;
 }
 
 }  // namespace datagen

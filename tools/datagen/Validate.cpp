@@ -375,6 +375,8 @@ void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades,
     for (const std::string& p : Kiln::LoadLevel(level, player, hooks)) problems.push_back(hooks.mWhere + ": " + p);
     CheckLevelAgainstOtherFiles(level, dishes, facts, hooks.mWhere, problems);
     CheckLevelGuests(level, persons, hooks.mWhere, problems);
+    // The map scene before the level.
+    if (const std::string cut = LevelCutScene(n); !cut.empty()) hooks.CheckScene(cut, hooks.mWhere);
   }
   for (size_t i = 1; i < upgrades.mDecorUpgrades.size(); ++i) {
     const auto& d = upgrades.mDecorUpgrades[i];
@@ -416,14 +418,13 @@ void CheckMusicCatalogue(Kiln::MusicCatalogue& catalogue, RecordingMusic& music,
     if (!FileExists(f)) problems.push_back("music/music.xml: track " + f + " does not exist");
 }
 
-// The image reader takes "dir/_name" and "_dir/name" as the alpha mask of
-// "dir/name": a file name or a top folder starting with '_' would be read as
-// another picture's mask. A '_' folder deeper down is an ordinary folder.
+// The image loader takes "dir/_name" and "_dir/name" as alpha masks of
+// "dir/name": no file name and no top folder may start with "_".
 void CheckNames(const std::vector<std::string>& packed, Problems& problems) {
   for (const std::string& name : packed) {
     const size_t slash = name.find_last_of('\\');
-    const bool baseName = name[slash == std::string::npos ? 0 : slash + 1] == '_';
-    if (baseName || (!name.empty() && name[0] == '_'))
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (name[0] == '_' || (!base.empty() && base[0] == '_'))
       problems.push_back(name + ": a name starting with \"_\" is read as another picture's alpha mask");
   }
 }

@@ -70,18 +70,14 @@ int main(int argc, char** argv) {
     datagen::GenerateGameContent(out);
     datagen::GenerateScreenContent(out);
     datagen::GenerateAudio(out);
-    std::vector<datagen::ManifestEntry> entries = AllEntries();
-    const std::vector<std::string> standIns = datagen::AddStandIns(out, entries);
+    const std::vector<datagen::ManifestEntry> entries = AllEntries();
+    if (Report(datagen::MissingManifestIds(entries)) != 0) return 1;
     out.RunQueued(threads);
     datagen::WriteManifest(out, entries);
     datagen::WriteLanguageTable(out, AllTexts());
     datagen::WriteContactSheets(out, datagen::kContactFolder);
     datagen::WriteGamePreviews(out, datagen::kContactFolder);
     const std::vector<std::string> packed = datagen::PackDataSet(out);
-    if (!standIns.empty()) {
-      std::cerr << "datagen: " << standIns.size() << " stand-ins for what no area makes yet (first: " << standIns.front()
-                << ")\n";
-    }
     const std::vector<std::string> problems = datagen::ValidateDataSet(root.string(), packed);
     std::filesystem::remove_all(root / "cached");   // the sound cache the check's loading left
     if (Report(problems) != 0) return 1;

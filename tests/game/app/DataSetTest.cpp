@@ -15,11 +15,11 @@
 #include "graphics/Graphics.h"
 #include "graphics/ImageFont.h"
 #include "graphics/MemoryImage.h"
-#include "graphics/SharedImage.h"
 #include "files/ImageLib.h"
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
 #include "files/XMLParser.h"
+#include "graphics/image_font_fixture.h"
 #include "support/FileLayerFixture.h"
 #include "support/Pixels.h"
 #include "support/TempDir.h"
@@ -177,17 +177,6 @@ TEST_F(DataSetTest, LevelListFollowsItsPlan) {
   EXPECT_EQ(levels[0]["ExpertGoal"], "100");
 }
 
-class PackFontHost : public Kiln::FontHost {
- public:
-  Kiln::SharedImageRef GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew,
-                                      uint32_t alphaColor) override {
-    return mCache.GetSharedImage(fileName, variant, isNew, alphaColor);
-  }
-  void FatalError(const std::string& text) override { mErrors.push_back(text); }
-  Kiln::SharedImageCache mCache;
-  std::vector<std::string> mErrors;
-};
-
 // Draws a text in white on black; the picture's pixels.
 std::vector<uint32_t> Drawn(Kiln::ImageFont& font, const std::string& text) {
   auto canvas = testsupport::MakeImage(200, 40, 0xFF000000);
@@ -200,7 +189,7 @@ TEST_F(DataSetTest, ImageFontsDrawEachCharacterFromItsOwnGlyph) {
   for (const char* file : {"fonts/button.txt", "fonts/button_small.txt", "fonts/default.txt", "fonts/default_blue.txt",
                            "fonts/simple.txt", "fonts/test.txt"}) {
     SCOPED_TRACE(file);
-    PackFontHost host;
+    fonttest::TestFontHost host;
     Kiln::ImageFont font(&host, file);
     ASSERT_TRUE(host.mErrors.empty()) << host.mErrors.front();
     EXPECT_GT(font.StringWidth("W"), font.StringWidth("i"));

@@ -350,8 +350,8 @@ const Sheet kTitle = {
     .title = "Emberdish",
     .bpm = 112,
     .tonic = 65,  // F major
-    .band = {.lead = Flute, .leadTonic = 65, .comp = Piano,
-             .pad = Strings, .doubler = Bells, .doublerShift = 24, .leadVolume = 58, .compVolume = 34},
+    .band = {.lead = Flute, .leadTonic = 77, .comp = Piano,
+             .pad = Strings, .doubler = Bells, .leadVolume = 58, .compVolume = 34},
     .groove = {"x.......x.x.....", "....x.......x...", "..o...o...o...o.",
                "1:6 5:2 8:4 5:4", "a.a.a.a.a.a.a.a.", "....x.......xxxx"},
     .sections = {
@@ -370,7 +370,7 @@ const Sheet kMap = {
     .title = "The Map",
     .bpm = 96,
     .tonic = 67,  // G major
-    .band = {.lead = Marimba, .leadTonic = 67, .comp = Mandolin,
+    .band = {.lead = Marimba, .leadTonic = 79, .comp = Mandolin,
              .leadVolume = 64, .compVolume = 40},
     .groove = {"x.......x.......", "............o...", "o.o.x.o.o.o.x.o.",
                "1:8 5:8", "a.a.a.a.a.a.a.a.", ""},
@@ -385,49 +385,9 @@ const Sheet kMap = {
     .form = {0, 1},
 };
 
-// Restaurant 1, the little pizzeria: accordion and mandolin, oom-pah bass.
-const Sheet kPizzeria = {
-    .title = "Pizzeria",
-    .bpm = 132,
-    .tonic = 60,  // C major
-    .band = {.lead = Accordion, .leadTonic = 72, .comp = Mandolin,
-             .leadVolume = 60, .compVolume = 46},
-    .groove = {"x.......x.......", "....o.......o...", "..o...o...o...o.",
-               "1:4 -:4 5,:4 -:4", "....x.......x...", "....o.......o.xx"},
-    .sections = {
-      {"I IV V7 I I IV V7 I",
-       "5:2 5:2 6:2 5:2 3:4 1:4  4:2 6:2 8:2 6:2 4:4 6:4  5:2 7:2 9:2 7:2 5:2 4:2 2:4  3:4 1:4 5,:4 -:4 "
-       "5:2 5:2 6:2 5:2 8:4 5:4  6:2 8:2 10:2 8:2 6:4 4:4  7:2 9:2 11:2 9:2 7:2 5:2 2:2 4:2  3:4 8:4 1:4 -:4"},
-      {"vi iii IV I ii V I V",
-       "3:2 4:2 3:2 2:2 1:4 6,:4  2:2 3:2 2:2 1:2 7,:4 5,:4  1:2 2:2 3:2 4:2 6:4 8:4  8:2 7:2 8:2 10:2 8:8 "
-       "6:2 5:2 4:2 6:2 8:4 6:4  7:2 6:2 5:2 7:2 9:4 7:4  8:4 10:4 12:4 10:4  9:2 8:2 7:2 6:2 5:4 2:4"},
-    },
-    .form = {0, 0, 1, 0},
-};
-
-// Restaurant 2, the beach bar: steel drum over off-beat marimba chords.
-const Sheet kBeachBar = {
-    .title = "Beach Bar",
-    .bpm = 104,
-    .tonic = 62,  // D major
-    .band = {.lead = SteelDrum, .leadTonic = 74, .comp = Marimba,
-             .leadVolume = 60, .compVolume = 32},
-    .groove = {"x.....x...x.....", "....x.......x...", "o.oxo.oxo.oxo.ox",
-               "1:6 1:2 5:4 3:4", "..x...x...x...x.", "....x.......x.xx"},
-    .sections = {
-      {"I IV V I I IV V I",
-       "1:3 3:3 5:2 6:2 5:2 3:4  4:3 6:3 8:2 6:4 4:4  5:3 7:3 9:2 7:2 5:2 2:4  3:3 1:3 1:10 "
-       "1:3 3:3 5:2 8:2 5:2 3:4  6:3 8:3 10:2 8:4 6:4  7:3 5:3 2:2 4:2 5:2 7:4  8:6 -:10"},
-      {"IV V iii vi ii V I V",
-       "8:2 8:1 8:1 6:2 8:4 -:2 4:4  7:2 7:1 7:1 5:2 7:4 -:2 2:4  5:3 7:3 5:2 3:4 -:4  6:3 8:3 6:2 3:8 "
-       "4:3 6:3 8:2 6:2 4:2 2:4  5:3 7:3 9:2 7:2 5:2 4:4  3:4 5:4 8:8  7:2 6:2 5:2 4:2 3:2 2:2 7,:4"},
-    },
-    .form = {0, 1},
-};
-
-// Restaurant 3, the jazz cafe: vibraphone, seventh chords on piano, walking bass.
-const Sheet kJazzCafe = {
-    .title = "Jazz Cafe",
+// Restaurant 1, the roadside diner: vibraphone, seventh chords on piano, walking bass.
+const Sheet kDiner = {
+    .title = "Roadside Diner",
     .bpm = 120,
     .tonic = 58,  // B flat major
     .band = {.lead = Vibes, .leadTonic = 70, .comp = Piano,
@@ -445,9 +405,49 @@ const Sheet kJazzCafe = {
     .form = {0, 1},
 };
 
-// Restaurant 4, the tea house: a pentatonic koto tune over soft strings.
-const Sheet kTeaHouse = {
-    .title = "Tea House",
+// Restaurant 2, the seaside grill: steel drum over off-beat marimba chords.
+const Sheet kSeaside = {
+    .title = "Seaside Grill",
+    .bpm = 104,
+    .tonic = 62,  // D major
+    .band = {.lead = SteelDrum, .leadTonic = 74, .comp = Marimba,
+             .leadVolume = 60, .compVolume = 32},
+    .groove = {"x.....x...x.....", "....x.......x...", "o.oxo.oxo.oxo.ox",
+               "1:6 1:2 5:4 3:4", "..x...x...x...x.", "....x.......x.xx"},
+    .sections = {
+      {"I IV V I I IV V I",
+       "1:3 3:3 5:2 6:2 5:2 3:4  4:3 6:3 8:2 6:4 4:4  5:3 7:3 9:2 7:2 5:2 2:4  3:3 1:3 1:10 "
+       "1:3 3:3 5:2 8:2 5:2 3:4  6:3 8:3 10:2 8:4 6:4  7:3 5:3 2:2 4:2 5:2 7:4  8:6 -:10"},
+      {"IV V iii vi ii V I V",
+       "8:2 8:1 8:1 6:2 8:4 -:2 4:4  7:2 7:1 7:1 5:2 7:4 -:2 2:4  5:3 7:3 5:2 3:4 -:4  6:3 8:3 6:2 3:8 "
+       "4:3 6:3 8:2 6:2 4:2 2:4  5:3 7:3 9:2 7:2 5:2 4:4  3:4 5:4 8:8  7:2 6:2 5:2 4:2 3:2 2:2 7,:4"},
+    },
+    .form = {0, 1},
+};
+
+// Restaurant 3, the garden bistro: accordion and mandolin, oom-pah bass.
+const Sheet kBistro = {
+    .title = "Garden Bistro",
+    .bpm = 132,
+    .tonic = 60,  // C major
+    .band = {.lead = Accordion, .leadTonic = 72, .comp = Mandolin,
+             .leadVolume = 60, .compVolume = 46},
+    .groove = {"x.......x.......", "....o.......o...", "..o...o...o...o.",
+               "1:4 -:4 5,:4 -:4", "....x.......x...", "....o.......o.xx"},
+    .sections = {
+      {"I IV V7 I I IV V7 I",
+       "5:2 5:2 6:2 5:2 3:4 1:4  4:2 6:2 8:2 6:2 4:4 6:4  5:2 7:2 9:2 7:2 5:2 4:2 2:4  3:4 1:4 5,:4 -:4 "
+       "5:2 5:2 6:2 5:2 8:4 5:4  6:2 8:2 10:2 8:2 6:4 4:4  7:2 9:2 11:2 9:2 7:2 5:2 2:2 4:2  3:4 8:4 1:4 -:4"},
+      {"vi iii IV I ii V I V",
+       "3:2 4:2 3:2 2:2 1:4 6,:4  2:2 3:2 2:2 1:2 7,:4 5,:4  1:2 2:2 3:2 4:2 6:4 8:4  8:2 7:2 8:2 10:2 8:8 "
+       "6:2 5:2 4:2 6:2 8:4 6:4  7:2 6:2 5:2 7:2 9:4 7:4  8:4 10:4 12:4 10:4  9:2 8:2 7:2 6:2 5:4 2:4"},
+    },
+    .form = {0, 0, 1, 0},
+};
+
+// Restaurant 4, the lantern house: a pentatonic koto tune over soft strings.
+const Sheet kLanternHouse = {
+    .title = "Lantern House",
     .bpm = 100,
     .tonic = 57,  // A minor
     .minor = true,
@@ -466,9 +466,9 @@ const Sheet kTeaHouse = {
     .form = {0, 1},
 };
 
-// Restaurant 5, the grand restaurant in the city: piano, brass stabs, disco beat.
-const Sheet kGrandRestaurant = {
-    .title = "Grand Restaurant",
+// Restaurant 5, the grand palace: piano, brass stabs, disco beat.
+const Sheet kGrandPalace = {
+    .title = "Grand Palace",
     .bpm = 124,
     .tonic = 57,  // A major
     .band = {.lead = Piano, .leadTonic = 69, .comp = Brass,
@@ -527,8 +527,8 @@ const Sheet kFinal = {
     .title = "Finale",
     .bpm = 100,
     .tonic = 60,  // C major
-    .band = {.lead = Brass, .leadTonic = 60, .comp = Piano,
-             .pad = Strings, .doubler = Bells, .doublerShift = 24, .leadVolume = 56, .compVolume = 30},
+    .band = {.lead = Brass, .leadTonic = 72, .comp = Piano,
+             .pad = Strings, .doubler = Bells, .leadVolume = 56, .compVolume = 30},
     .groove = {"x.......x.......", "....x.......x..x", "o.o.o.o.o.o.o.o.",
                "1:8 5:8", "a.a.a.a.a.a.a.a.", "....x...x.x.xxxx"},
     .sections = {
@@ -537,7 +537,7 @@ const Sheet kFinal = {
        "9:4 8:4 6:4 4:4  5:12 7:4"},
       {"IV V iii vi ii V I I",
        "8:4 10:4 12:4 11:4  10:4 9:4 7:4 5:4  7:4 10:4 9:4 7:4  8:12 6:4  6:4 9:4 11:4 9:4  "
-       "12:8 11:4 9:4  10:4 12:4 15:8  15:8 -:8"},
+       "12:8 11:4 9:4  10:4 9:4 10:4 12:4  8:8 -:8"},
     },
     .form = {0, 1},
 };
@@ -565,11 +565,11 @@ const std::vector<Track>& MusicTracks() {
   static const std::vector<Track> tracks = {
       {"Title", "music/title.ogg", [] { return Arrange(kTitle); }},
       {"Map", "music/map.xm", [] { return Arrange(kMap); }},
-      {"Level_1", "music/pizzeria.xm", [] { return Arrange(kPizzeria); }},
-      {"Level_2", "music/beach_bar.xm", [] { return Arrange(kBeachBar); }},
-      {"Level_3", "music/jazz_cafe.xm", [] { return Arrange(kJazzCafe); }},
-      {"Level_4", "music/tea_house.xm", [] { return Arrange(kTeaHouse); }},
-      {"Level_5", "music/grand_restaurant.ogg", [] { return Arrange(kGrandRestaurant); }},
+      {"Level_1", "music/diner.xm", [] { return Arrange(kDiner); }},
+      {"Level_2", "music/seaside.xm", [] { return Arrange(kSeaside); }},
+      {"Level_3", "music/bistro.xm", [] { return Arrange(kBistro); }},
+      {"Level_4", "music/lantern_house.xm", [] { return Arrange(kLanternHouse); }},
+      {"Level_5", "music/grand_palace.ogg", [] { return Arrange(kGrandPalace); }},
       {"Bonus", "music/bonus.xm", [] { return Arrange(kBonus); }},
       {"Comics", "music/comics.xm", [] { return Arrange(kComics); }},
       {"Final", "music/finale.ogg", [] { return Arrange(kFinal); }},

@@ -341,30 +341,21 @@ void DrawFrame(const Canvas& c, const Look& look, Pose pose) {
   const double hy = kHeadY + bob;
   c.SoftShadow([&](cairo_t* cr) { Ellipse(cr, kHeadX, kSeatY + 10, 30 * look.bodyWidth, 6); }, 0, 0, 6, ui::kShadow);
   DrawBody(c, look, bob);
-  // Arms by pose.
-  switch (pose) {
-    case Pose::Idle:
-    case Pose::Blink:
-      DrawArm(c, look, -1, bob, kHeadX - 18, kSeatY - 14);
-      DrawArm(c, look, 1, bob, kHeadX + 18, kSeatY - 14);
-      break;
-    case Pose::EatUp:
-      DrawArm(c, look, -1, bob, kHeadX - 18, kSeatY - 14);
-      DrawArm(c, look, 1, bob, kHeadX + 12, hy + 24);
-      break;
-    case Pose::Chew:
-      DrawArm(c, look, -1, bob, kHeadX - 26, kShoulderY + 10);
-      DrawArm(c, look, 1, bob, kHeadX + 26, kShoulderY + 10);
-      break;
-    case Pose::AngryA:
-      DrawArm(c, look, -1, bob, kHeadX - 18, kSeatY - 14);
-      DrawArm(c, look, 1, bob, kHeadX + 34, kShoulderY - 4);
-      break;
-    case Pose::AngryB:
-      DrawArm(c, look, -1, bob, kHeadX - 34, kShoulderY - 8);
-      DrawArm(c, look, 1, bob, kHeadX + 30, kShoulderY + 4);
-      break;
-  }
+  // Where the hands go in each pose: resting on the table, fork to the mouth,
+  // arms open with joy, a fist shaken, both arms up.
+  struct Hands { double leftX, leftY, rightX, rightY; };
+  const Hands hands = [&]() -> Hands {
+    const double rest = kSeatY - 14;
+    switch (pose) {
+      case Pose::EatUp: return {kHeadX - 18, rest, kHeadX + 12, hy + 24};
+      case Pose::Chew: return {kHeadX - 26, kShoulderY + 10, kHeadX + 26, kShoulderY + 10};
+      case Pose::AngryA: return {kHeadX - 18, rest, kHeadX + 34, kShoulderY - 4};
+      case Pose::AngryB: return {kHeadX - 34, kShoulderY - 8, kHeadX + 30, kShoulderY + 4};
+      default: return {kHeadX - 18, rest, kHeadX + 18, rest};
+    }
+  }();
+  DrawArm(c, look, -1, bob, hands.leftX, hands.leftY);
+  DrawArm(c, look, 1, bob, hands.rightX, hands.rightY);
   DrawHead(c, look, pose, hy);
   DrawExtra(c, look, hy);
   DrawHat(c, look, hy);

@@ -56,7 +56,21 @@ class Picture {
   cairo_surface_t* mSurface;
 };
 
+// The still pictures of a scene at their start places (tracks not run).
+void DrawScene(const Output& out, cairo_t* cr, const std::string& scene) {
+  Kiln::XMLParser parser;
+  if (!parser.OpenFile(out.Resolve(scene).string())) return;
+  for (Kiln::XMLElement e; parser.NextElement(&e);) {
+    if (e.mType != Kiln::XMLElement::TYPE_START || e.mValue != "ImagePart") continue;
+    const std::string image = e.mAttributes["Image"];
+    if (image.empty() || image[0] == '%' || e.mAttributes["Draw"] == "false") continue;
+    Picture(out, image.substr(0, image.rfind(".png") == image.size() - 4 ? image.size() - 4 : image.size()))
+        .Draw(cr, std::atof(e.mAttributes["X"].c_str()), std::atof(e.mAttributes["Y"].c_str()));
+  }
+}
+
 void DrawDiningRoom(const Output& out, cairo_t* cr, int r) {
+  DrawScene(out, cr, RestaurantRoomScene(r + 1));
   const DiningGeometry& g = Dining();
   Picture table(out, TablePicture(r, false)), chair(out, ChairPicture(r, false)), bubble(out, ManifestPath("IMAGE_CLOUDLET_NORMAL"));
   Picture big(out, ManifestPath("IMAGE_CLOUDLET_BIG")), tray(out, ManifestPath("IMAGE_TRAY_DISH"));
@@ -178,7 +192,7 @@ void WriteLevelPreviews(Output& out, const std::string& folder) {
   for (int r = 0; r < kRestaurants; ++r) {
     Canvas c(800, 600);
     const Palette& p = RestaurantPalette(r);
-    // The room scene is the screens area's; a plain wall and floor stand for it.
+    // Under the room scene, in case it leaves anything open.
     c.VerticalGradient(0, 600, p.wall, p.floor);
     cairo_paint(c.Cr());
     DrawDiningRoom(out, c.Cr(), r);

@@ -94,6 +94,10 @@ void Require(bool ok, const std::string& file, const std::string& what) {
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
+// The particle effects of the data set that scenes may fire.
+const std::set<std::string> kEffectFiles = {"effects/salut1.psi", "effects/star.psi", "effects/drink_appear.psi",
+                                            "effects/level_complete_stars.psi", "effects/upgrade_up.psi"};
+
 // What a screen looks up in its scene by name or kind.
 void CheckRules(const Kiln::Comics& scene, const ScriptFile& file) {
   const std::string& path = file.path;
@@ -104,6 +108,11 @@ void CheckRules(const Kiln::Comics& scene, const ScriptFile& file) {
       Require(node->mProcedureTime != Kiln::kNoProcedureTime, path, "a procedure without a time never runs");
     }
     if (!node->mProceduralName.empty()) drawings.insert(node->mProceduralName);
+    if (node->mIsParticle) {
+      Require(kEffectFiles.count(node->mParticleFile) > 0, path, "names an effect the game does not make: " +
+                                                                  node->mParticleFile);
+      Require(node->mBurstCount > 0 && node->mImage, path, "a firework without bursts or a picture shows nothing");
+    }
   }
   const bool worldMap = path == "levels/ComicsMap.xml";
   const bool cutScene = StartsWith(path, "levels/Comics/");

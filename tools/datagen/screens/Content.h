@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../Datagen.h"
+#include "../game/Xml.h"
 #include "Paint.h"
 
 namespace datagen::screens {
@@ -18,7 +19,10 @@ namespace datagen::screens {
 using Attrs = std::vector<std::pair<std::string, std::string>>;
 
 // A number as the scripts write it: no trailing zeros, never an exponent.
-std::string Num(double value);
+inline std::string Num(double value) { return datagen::Num(value, 4); }
+
+// A finished XML file: the declaration, then the document.
+std::string XmlDocument(const Xml& xml);
 
 // A flat script: one root element and its children in order. Track elements
 // wrap their parts; everything else closes at once.
@@ -31,9 +35,7 @@ class Script {
   std::string Text() const;
 
  private:
-  std::string mRoot;
-  Attrs mRootAttrs;
-  std::string mBody;
+  Xml mXml;  // the root stays open until Text
 };
 
 // Scene vocabulary, every attribute written out so that nothing carries over

@@ -69,7 +69,7 @@ void AddButtonsAndWindows(Content& c) {
       cairo_move_to(cr, 525 + i * 14, 76);
       cairo_curve_to(cr, 515 + i * 14, 60, 535 + i * 14, 52, 525 + i * 14, 38);
     }
-    SetColour(cr, kWhite.Alpha(0.55));
+    SetColour(cr, kWhite.WithAlpha(0.55));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
   });
@@ -84,7 +84,7 @@ void AddButtonsAndWindows(Content& c) {
   });
   Ui(c, "IMAGE_LINE_BLUE", "shop_band", 700, 60, [](Canvas& k) {
     cairo_t* cr = *k;
-    RoundRect(cr, 2, 4, 696, 52, 26);
+    RoundedRect(cr, 2, 4, 696, 52, 26);
     VerticalGradient(cr, 4, 56, Hex(0x5FA8D8, 0.55), Hex(0x2B6E9E, 0.55));
     cairo_fill_preserve(cr);
     Outline(cr, Hex(0xBFE4FA, 0.8), 2);
@@ -96,9 +96,14 @@ void AddButtonsAndWindows(Content& c) {
 void Roller(Canvas& k) {
   cairo_t* cr = *k;
   const double w = k.Width(), h = k.Height(), y = h / 2 - 18, rh = 36;
-  // Paper wound round the roller.
-  RoundRect(cr, 30, y - 4, w - 60, rh + 8, 12);
-  VerticalGradient(cr, y - 4, y + rh + 4, Hex(0xE9C98F), Hex(0xA77A42));
+  // Paper wound round the roller, shaded as a cylinder.
+  RoundedRect(cr, 30, y - 4, w - 60, rh + 8, 12);
+  cairo_pattern_t* roll = cairo_pattern_create_linear(0, y - 4, 0, y + rh + 4);
+  cairo_pattern_add_color_stop_rgb(roll, 0, 0.66, 0.47, 0.26);
+  cairo_pattern_add_color_stop_rgb(roll, 0.35, 0.95, 0.83, 0.6);
+  cairo_pattern_add_color_stop_rgb(roll, 1, 0.55, 0.36, 0.18);
+  cairo_set_source(cr, roll);
+  cairo_pattern_destroy(roll);
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 2);
   // Wooden rod ends with round knobs.
@@ -120,13 +125,14 @@ void AddScrollAndControls(Content& c) {
   Ui(c, "IMAGE_W_WND_SCROLL_BOTTOM", "scroll_bottom", 620, 80, Roller);
   Ui(c, "IMAGE_W_WND_SCROLL_PAPER", "scroll_paper", 600, 460, [](Canvas& k) {
     cairo_t* cr = *k;
+    // Aged parchment: warm in the middle, browner towards the edges, with a
+    // thin gold rule inside; dark enough for the white lettering on it.
     cairo_rectangle(cr, 4, 0, 592, 460);
-    VerticalGradient(cr, 0, 460, Hex(0xB9854B), Hex(0x96622F));
+    RadialGlow(cr, 300, 230, 360, Hex(0xC3915A), Hex(0x8A5A2C));
     cairo_fill(cr);
-    // Darker, slightly ragged side edges and a few fibres.
     for (double x : {4.0, 590.0}) {
       cairo_rectangle(cr, x, 0, 6, 460);
-      SetColour(cr, Hex(0x6E4220, 0.6));
+      SetColour(cr, Hex(0x5E3A1C, 0.6));
       cairo_fill(cr);
     }
     cairo_set_line_width(cr, 1);
@@ -137,12 +143,14 @@ void AddScrollAndControls(Content& c) {
     }
     SetColour(cr, Hex(0x5E3A1C, 0.18));
     cairo_stroke(cr);
+    cairo_rectangle(cr, 26, -2, 548, 464);
+    Outline(cr, Hex(0xE8C27A, 0.55), 2);
   });
   Ui(c, "IMAGE_CHECKBOX", "checkbox", 60, 30, [](Canvas& k) {
     cairo_t* cr = *k;
     for (int half = 0; half < 2; ++half) {
       const double x = half * 30;
-      RoundRect(cr, x + 3, 3, 24, 24, 6);
+      RoundedRect(cr, x + 3, 3, 24, 24, 6);
       VerticalGradient(cr, 3, 27, kCream, kPaper.Darker(0.1));
       cairo_fill_preserve(cr);
       Outline(cr, kInk, 2);
@@ -162,7 +170,7 @@ void AddScrollAndControls(Content& c) {
   auto groove = [](const Rgb& top, const Rgb& bottom) {
     return [top, bottom](Canvas& k) {
       cairo_t* cr = *k;
-      RoundRect(cr, 1, 3, 298, 14, 7);
+      RoundedRect(cr, 1, 3, 298, 14, 7);
       VerticalGradient(cr, 3, 17, top, bottom);
       cairo_fill_preserve(cr);
       Outline(cr, kInk, 1.5);
@@ -173,7 +181,7 @@ void AddScrollAndControls(Content& c) {
   Ui(c, "IMAGE_SLIDER_ON", "slider_on", 300, 20, groove(Hex(0xFFD76A), Hex(0xE08A1E)));
   Ui(c, "IMAGE_SLIDER_THUMB", "slider_thumb", 24, 30, [](Canvas& k) {
     cairo_t* cr = *k;
-    RoundRect(cr, 3, 2, 18, 26, 7);
+    RoundedRect(cr, 3, 2, 18, 26, 7);
     VerticalGradient(cr, 2, 28, kTomato.Lighter(0.3), kTomato.Darker(0.25));
     cairo_fill_preserve(cr);
     Outline(cr, kInk, 1.8);
@@ -181,7 +189,7 @@ void AddScrollAndControls(Content& c) {
       cairo_move_to(cr, 8, y);
       cairo_line_to(cr, 16, y);
     }
-    SetColour(cr, kWhite.Alpha(0.7));
+    SetColour(cr, kWhite.WithAlpha(0.7));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
   });
@@ -238,7 +246,7 @@ void Marker(Canvas& k, const Rgb& face, int mark) {
     FillStroke(cr, Hex(0xFFF3A0), kInk, r * 0.08);
   } else {  // still to come: a shine
     Ellipse(cr, c - r * 0.3, c - r * 0.35, r * 0.3, r * 0.18);
-    SetColour(cr, kWhite.Alpha(0.6));
+    SetColour(cr, kWhite.WithAlpha(0.6));
     cairo_fill(cr);
   }
 }
@@ -254,7 +262,7 @@ void AddMapPieces(Content& c) {
   auto shadow = [](const Rgb& tint) {
     return [tint](Canvas& k) {
       Ellipse(*k, 15, 5, 14, 4.5);
-      RadialGlow(*k, 15, 5, 14, tint, tint.Alpha(0));
+      RadialGlow(*k, 15, 5, 14, tint, tint.WithAlpha(0));
       cairo_fill(*k);
     };
   };
@@ -305,14 +313,14 @@ void AddMapPieces(Content& c) {
     cairo_stroke(cr);
     // Brass plaques under the "main menu" and "play" labels.
     for (double x : {6.0, 651.0}) {
-      RoundRect(cr, x, 5, 143, 26, 8);
+      RoundedRect(cr, x, 5, 143, 26, 8);
       VerticalGradient(cr, 5, 31, Hex(0xD9A441), Hex(0x8F5F17));
       cairo_fill_preserve(cr);
       Outline(cr, kInk, 1.5);
     }
   });
   Ui(c, "IMAGE_MAP", "map_thumb", 40, 30, [](Canvas& k) {
-    RoundRect(*k, 1, 1, 38, 28, 4);
+    RoundedRect(*k, 1, 1, 38, 28, 4);
     FillStroke(*k, Hex(0x9BD37A), kInk, 1.5);
   });
   Ui(c, "IMAGE_MAP_ARROW", "map_arrow", 30, 30, [](Canvas& k) {
@@ -335,8 +343,8 @@ void Stamp(Canvas& k, const std::string& text, const Rgb& ink) {
   const double w = k.Width(), h = k.Height();
   cairo_translate(cr, w / 2, h / 2);
   cairo_rotate(cr, -0.08);
-  RoundRect(cr, -w / 2 + 4, -h / 2 + 3, w - 8, h - 6, 6);
-  SetColour(cr, kWhite.Alpha(0.85));
+  RoundedRect(cr, -w / 2 + 4, -h / 2 + 3, w - 8, h - 6, 6);
+  SetColour(cr, kWhite.WithAlpha(0.85));
   cairo_fill_preserve(cr);
   Outline(cr, ink, 3);
   LetteringInBox(cr, text, -w / 2 + 6, -h / 2 + 2, w - 12, h - 4, {Face::SansBold, h * 0.6, ink, ink, 0, Align::Centre});
@@ -389,7 +397,7 @@ void Padlock(cairo_t* cr, double cx, double cy, double s) {
   SetColour(cr, kInk);
   cairo_set_line_width(cr, s * 0.16);
   cairo_stroke(cr);
-  RoundRect(cr, cx - s * 0.5, cy - s * 0.2, s, s * 0.75, s * 0.12);
+  RoundedRect(cr, cx - s * 0.5, cy - s * 0.2, s, s * 0.75, s * 0.12);
   FillStroke(cr, Hex(0xD9A441), kInk, s * 0.06);
 }
 
@@ -413,7 +421,7 @@ void ShopSign(Canvas& k, bool enabled, const std::function<void(cairo_t*)>& pict
 
 void DecorPicture(cairo_t* cr) {
   // A potted palm beside a framed painting.
-  RoundRect(cr, 58, 26, 44, 36, 3);
+  RoundedRect(cr, 58, 26, 44, 36, 3);
   FillStroke(cr, Hex(0x9FD4F0), kWoodDark, 4);
   cairo_move_to(cr, 62, 58);
   cairo_line_to(cr, 74, 42);

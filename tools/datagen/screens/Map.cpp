@@ -17,7 +17,7 @@ namespace {
 constexpr int kMapH = 565;  // the frame's bottom bar covers the rest
 constexpr int kBandW = kScreenW / kRestaurants;
 constexpr int kPerBand = kLevels / kRestaurants;
-constexpr double kRoadTop = 150, kRoadBottom = 525;
+constexpr double kRoadTop = 142, kRoadBottom = 540;
 
 struct Point {
   double x, y;
@@ -29,7 +29,7 @@ Point LevelPoint(int k) {
   const int band = k / kPerBand, j = k % kPerBand;
   const double t = j / double(kPerBand - 1);
   const double y = band % 2 == 0 ? kRoadBottom - t * (kRoadBottom - kRoadTop) : kRoadTop + t * (kRoadBottom - kRoadTop);
-  const double x = band * kBandW + kBandW / 2.0 + 46 * std::sin(t * 3 * M_PI + band);
+  const double x = band * kBandW + kBandW / 2.0 + 52 * std::sin(t * 3 * M_PI + band);
   return {std::round(x), std::round(y)};
 }
 
@@ -110,7 +110,7 @@ void BandScenery(cairo_t* cr, int band) {
       cairo_rectangle(cr, x0 + 110, 140, 50, 425);
       VerticalGradient(cr, 140, 565, Hex(0x5FB3E0), Hex(0x2F7FB5));
       cairo_fill(cr);
-      SetColour(cr, kWhite.Alpha(0.7));
+      SetColour(cr, kWhite.WithAlpha(0.7));
       cairo_set_line_width(cr, 1.5);
       for (int i = 0; i < 10; ++i) {
         const double wy = 170 + i * 40, wx = x0 + 118 + (i % 3) * 10;
@@ -253,7 +253,7 @@ void Restaurant(Canvas& k, int restaurant, bool grown) {
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 2);
   // Door and a lit window.
-  RoundRect(cr, w / 2 - 8, h - 12 - 24, 16, 24, 3);
+  RoundedRect(cr, w / 2 - 8, h - 12 - 24, 16, 24, 3);
   FillStroke(cr, look.trim, kInk, 1.5);
   cairo_rectangle(cr, 20, top + 8, 18, 14);
   cairo_rectangle(cr, w - 38, top + 8, 18, 14);
@@ -271,7 +271,7 @@ void Restaurant(Canvas& k, int restaurant, bool grown) {
   }
   if (grown) {
     // A sign board on the roof and a flag.
-    RoundRect(cr, 18, top - 58, w - 36, 20, 5);
+    RoundedRect(cr, 18, top - 58, w - 36, 20, 5);
     FillStroke(cr, look.accent, kInk, 1.5);
     LetteringInBox(cr, look.name, 20, top - 58, w - 40, 20, {Face::Condensed, 11, kInk, kInk, 0, Align::Centre});
     cairo_move_to(cr, w / 2, top - 38);
@@ -289,29 +289,39 @@ void Cloud(Canvas& k) {
   for (auto [x, y, r] : {std::tuple{30.0, 34.0, 20.0}, {55.0, 24.0, 24.0}, {82.0, 34.0, 18.0}}) {
     Ellipse(cr, x, y, r, r * 0.8);
   }
-  SetColour(cr, kWhite.Alpha(0.85));
+  SetColour(cr, kWhite.WithAlpha(0.85));
   cairo_fill(cr);
 }
 
+void Bird(Canvas& k) {
+  cairo_t* cr = *k;
+  cairo_move_to(cr, 2, 4);
+  cairo_curve_to(cr, 6, 0, 10, 2, 12, 9);
+  cairo_curve_to(cr, 14, 2, 18, 0, 22, 4);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  InkedStroke(cr, kWhite, 2, 4, kInk);
+}
+
 std::string MapXml(const std::vector<std::string>& houses, const std::vector<std::pair<int, std::string>>& helps) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n<Map>\n";
+  Xml x;
+  x.Open("Map");
   for (int i = 0; i < kLevels; ++i) {
     const Point p = LevelPoint(i);
-    xml += "  <Point x=\"" + Num(p.x) + "\" y=\"" + Num(p.y) + "\"";
+    Attrs point{{"x", Num(p.x)}, {"y", Num(p.y)}};
     for (const auto& [level, file] : helps)
-      if (level == i + 1) xml += " mShowComicsHelp=\"" + file + "\"";
-    xml += "/>\n";
+      if (level == i + 1) point.emplace_back("mShowComicsHelp", file);
+    x.Leaf("Point", point);
   }
   for (int r = 1; r <= kRestaurants; ++r) {
     const Point spot = RestaurantSpot(r);
-    for (int grown = 0; grown < 2; ++grown) {
-      const int level = FirstLevelOf(r) + grown * kGrowAfter;
-      xml += "  <PizzeriaPicure Pizzeria=\"" + std::to_string(r) + "\" Level=\"" + std::to_string(level) +
-             "\" x=\"" + Num(spot.x) + "\" y=\"" + Num(spot.y) + "\" xSin=\"6\" ySin=\"4\" Image=\"" +
-             houses[(r - 1) * 2 + grown] + "\"/>\n";
-    }
+    for (int grown = 0; grown < 2; ++grown)
+      x.Leaf("PizzeriaPicure", {{"Pizzeria", std::to_string(r)},
+                                {"Level", std::to_string(FirstLevelOf(r) + grown * kGrowAfter)},
+                                {"x", Num(spot.x)}, {"y", Num(spot.y)}, {"xSin", "6"}, {"ySin", "4"},
+                                {"Image", houses[(r - 1) * 2 + grown]}});
   }
-  return xml + "</Map>\n";
+  x.Close();
+  return XmlDocument(x);
 }
 
 // A help note: the panel ("Win") with its text, and the close button's place
@@ -358,6 +368,13 @@ void AddMap(Content& c) {
     const int period = 2400 + i * 600;
     s.Add("ImagePart", Img("cloud" + std::to_string(i), cloud, from, y, {{"Transparency", "170"}}));
     s.Track("Move", Loop(period), "MovePart", {MoveTo(from, y, 0, 0), MoveTo(820, y + 20, 0, period)});
+  }
+  // A pair of gulls crossing the sky now and then.
+  const std::string bird = c.Art("images/map/bird.png", 24, 14, Bird);
+  for (int i = 0; i < 2; ++i) {
+    const double y = 150 + i * 18, from = 820 + i * 30;
+    s.Add("ImagePart", Img("bird" + std::to_string(i), bird, from, y));
+    s.Track("Move", Loop(1800), "MovePart", {MoveTo(from, y, 0, 0), MoveTo(-60 + i * 30, y - 60, 300, 900)});
   }
   s.Add("ProceduraDraw", {{"Name", "path"}, {"Value", "Povar"}});
   c.Scene("levels/ComicsMap.xml", s);

@@ -14,59 +14,11 @@
 
 namespace datagen::screens {
 
-Rgb Rgb::Mix(const Rgb& o, double t) const {
-  return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
-}
-Rgb Rgb::Lighter(double t) const { return Mix({1, 1, 1, a}, t); }
-Rgb Rgb::Darker(double t) const { return Mix({0, 0, 0, a}, t); }
-
-Rgb Hex(std::uint32_t rgb, double alpha) {
-  return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
-}
-
-// ---- canvas ----
-
-Canvas::Canvas(int width, int height)
-    : mWidth(width),
-      mHeight(height),
-      mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      mCr(cairo_create(mSurface)) {
-  cairo_set_antialias(mCr, CAIRO_ANTIALIAS_BEST);
-}
-
-Canvas::~Canvas() {
-  cairo_destroy(mCr);
-  cairo_surface_destroy(mSurface);
-}
-
-std::vector<std::uint8_t> Canvas::Png() const {
-  cairo_surface_flush(mSurface);
-  std::vector<std::uint8_t> bytes;
-  auto append = [](void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<std::vector<std::uint8_t>*>(closure);
-    sink->insert(sink->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-  };
-  if (cairo_surface_write_to_png_stream(mSurface, append, &bytes) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot encode a picture as PNG");
-  return bytes;
-}
-
 void Canvas::Save(Output& out, const std::string& path) const { out.Bytes(path, Png()); }
 
 // ---- paths and sources ----
 
 void SetColour(cairo_t* cr, const Rgb& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
-  radius = std::min({radius, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-  cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-  cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
 
 void VerticalGradient(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom) {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
@@ -82,33 +34,6 @@ void RadialGlow(cairo_t* cr, double cx, double cy, double radius, const Rgb& inn
   cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, outer.a);
   cairo_set_source(cr, p);
   cairo_pattern_destroy(p);
-}
-
-void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn) {
-  cairo_new_sub_path(cr);
-  for (int i = 0; i < points * 2; ++i) {
-    const double angle = turn - M_PI / 2 + i * M_PI / points;
-    const double radius = (i % 2) ? inner : outer;
-    cairo_line_to(cr, cx + radius * std::cos(angle), cy + radius * std::sin(angle));
-  }
-  cairo_close_path(cr);
-}
-
-void Heart(cairo_t* cr, double cx, double cy, double s) {
-  cairo_new_sub_path(cr);
-  cairo_move_to(cr, cx, cy + s * 0.45);
-  cairo_curve_to(cr, cx - s * 0.6, cy + s * 0.05, cx - s * 0.55, cy - s * 0.5, cx, cy - s * 0.22);
-  cairo_curve_to(cr, cx + s * 0.55, cy - s * 0.5, cx + s * 0.6, cy + s * 0.05, cx, cy + s * 0.45);
-  cairo_close_path(cr);
-}
-
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
 }
 
 void Outline(cairo_t* cr, const Rgb& colour, double width) {
@@ -162,46 +87,69 @@ void FillStroke(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width) 
   cairo_new_path(cr);
 }
 
-// Three box blurs approach a gaussian; premultiplied ARGB blurs channel-wise.
+// Three box blurs approach a gaussian. A shadow is black, so only its alpha is
+// blurred, and only round the part that holds any: most shadows are small
+// shapes on large canvases.
 void BlurSurface(cairo_surface_t* surface, int radius) {
   if (radius < 1) return;
   const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface) / 4;
   auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
-  std::vector<std::uint32_t> line(std::max(w, h));
-  auto blurLine = [&](int count, auto at) {
-    for (int i = 0; i < count; ++i) line[i] = at(i);
-    for (int shift = 0; shift < 32; shift += 8) {
-      int sum = 0, taps = 2 * radius + 1;
-      auto value = [&](int i) { return int((line[std::clamp(i, 0, count - 1)] >> shift) & 0xFF); };
-      for (int i = -radius; i <= radius; ++i) sum += value(i);
-      for (int i = 0; i < count; ++i) {
-        std::uint32_t& out = at(i);
-        out = (out & ~(0xFFu << shift)) | (std::uint32_t(sum / taps) << shift);
-        sum += value(i + radius + 1) - value(i - radius);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (px[y * stride + x] >> 24) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
+  if (x1 < 0) return;
+  const int reach = 3 * radius;
+  x0 = std::max(0, x0 - reach), y0 = std::max(0, y0 - reach);
+  x1 = std::min(w - 1, x1 + reach), y1 = std::min(h - 1, y1 + reach);
+  std::vector<int> line(std::max(w, h));
+  auto blurLine = [&](int from, int to, auto at) {
+    const int count = to - from + 1, taps = 2 * radius + 1;
+    for (int i = 0; i < count; ++i) line[i] = int(at(from + i) >> 24);
+    auto value = [&](int i) { return line[std::clamp(i, 0, count - 1)]; };
+    int sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += value(i);
+    for (int i = 0; i < count; ++i) {
+      at(from + i) = std::uint32_t(sum / taps) << 24;
+      sum += value(i + radius + 1) - value(i - radius);
     }
   };
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y) blurLine(w, [&](int x) -> std::uint32_t& { return px[y * stride + x]; });
-    for (int x = 0; x < w; ++x) blurLine(h, [&](int y) -> std::uint32_t& { return px[y * stride + x]; });
+    for (int y = y0; y <= y1; ++y) blurLine(x0, x1, [&](int x) -> std::uint32_t& { return px[y * stride + x]; });
+    for (int x = x0; x <= x1; ++x) blurLine(y0, y1, [&](int y) -> std::uint32_t& { return px[y * stride + x]; });
   }
   cairo_surface_mark_dirty(surface);
+}
+
+void ShadedBox(Canvas& canvas, double x, double y, double w, double h, double radius, const Rgb& top,
+               const Rgb& bottom, double blur, double dy, double alpha) {
+  SoftShadow(canvas, blur, 0, dy, alpha, [&](cairo_t* c) {
+    RoundedRect(c, x, y, w, h, radius);
+    cairo_fill(c);
+  });
+  cairo_t* cr = *canvas;
+  RoundedRect(cr, x, y, w, h, radius);
+  VerticalGradient(cr, y, y + h, top, bottom);
+  cairo_fill_preserve(cr);
 }
 
 void Panel(Canvas& canvas, double x, double y, double w, double h, const PanelStyle& s) {
   cairo_t* cr = *canvas;
   if (s.shadow > 0)
     SoftShadow(canvas, s.shadow, 0, s.shadow / 2, 0.45, [&](cairo_t* c) {
-      RoundRect(c, x, y, w, h, s.radius);
+      RoundedRect(c, x, y, w, h, s.radius);
       cairo_fill(c);
     });
-  RoundRect(cr, x, y, w, h, s.radius);
+  RoundedRect(cr, x, y, w, h, s.radius);
   VerticalGradient(cr, y, y + h, s.top, s.bottom);
   cairo_fill_preserve(cr);
   Outline(cr, s.outline, s.border);
   const double inset = s.border + 1.5;
-  RoundRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, std::max(2.0, s.radius - inset));
+  RoundedRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, std::max(2.0, s.radius - inset));
   SetColour(cr, s.rim);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);

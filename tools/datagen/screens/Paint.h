@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include "../art/Canvas.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,46 +18,25 @@ class Output;
 
 namespace datagen::screens {
 
-struct Rgb {
-  double r = 0, g = 0, b = 0, a = 1;
-  Rgb Alpha(double alpha) const { return {r, g, b, alpha}; }
-  Rgb Mix(const Rgb& other, double t) const;
-  Rgb Lighter(double t) const;  // towards white
-  Rgb Darker(double t) const;   // towards black
-};
-// 0xRRGGBB.
-Rgb Hex(std::uint32_t rgb, double alpha = 1.0);
+// Colours and the canvas are the shared art kit's; the screens add the
+// shapes below.
+using Rgb = datagen::Colour;
+inline Rgb Hex(std::uint32_t rgb, double alpha = 1.0) { return Colour::Hex(rgb, alpha); }
 
-// A transparent ARGB picture of the given size.
-class Canvas {
+// The shared canvas, as the screens' drawing code reaches it.
+class Canvas : public datagen::Canvas {
  public:
-  Canvas(int width, int height);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  cairo_t* operator*() const { return mCr; }
-  int Width() const { return mWidth; }
-  int Height() const { return mHeight; }
-  cairo_surface_t* Surface() const { return mSurface; }
-  std::vector<std::uint8_t> Png() const;
+  using datagen::Canvas::Canvas;
+  cairo_t* operator*() const { return Cr(); }
+  cairo_surface_t* Surface() const { return cairo_get_target(Cr()); }
   // Writes the picture as PNG at path (relative to the data folder).
   void Save(Output& out, const std::string& path) const;
-
- private:
-  int mWidth, mHeight;
-  cairo_surface_t* mSurface;
-  cairo_t* mCr;
 };
 
 void SetColour(cairo_t* cr, const Rgb& c);
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 // A vertical gradient from top colour at y0 to bottom colour at y1, as the source.
 void VerticalGradient(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom);
 void RadialGlow(cairo_t* cr, double cx, double cy, double radius, const Rgb& inner, const Rgb& outer);
-void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
-void Heart(cairo_t* cr, double cx, double cy, double size);
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 // Strokes the current path with round joins, consuming it.
 void Outline(cairo_t* cr, const Rgb& colour, double width);
@@ -73,7 +54,13 @@ void FillStroke(cairo_t* cr, const Rgb& fill, const Rgb& outline, double width);
 // builds and fills paths; the source is already black.
 template <class Draw>
 void SoftShadow(Canvas& canvas, double radius, double dx, double dy, double alpha, Draw draw);
+// Blurs a shadow (black with alpha) in place.
 void BlurSurface(cairo_surface_t* surface, int radius);
+
+// A rounded box with a soft shadow under it (blur, dy, alpha) and a vertical
+// gradient in it; its path stays current for an outline.
+void ShadedBox(Canvas& canvas, double x, double y, double w, double h, double radius, const Rgb& top,
+               const Rgb& bottom, double blur, double dy, double alpha);
 
 // A rounded panel: shadow, gradient body, light rim and dark outline.
 struct PanelStyle {

@@ -35,7 +35,7 @@ void Wallpaper(cairo_t* cr, const RestaurantLook& look, int r) {
   cairo_rectangle(cr, 0, 0, kScreenW, kWallBottom);
   VerticalGradient(cr, 0, kWallBottom, look.wall, look.wall.Mix(look.wallLow, 0.6));
   cairo_fill(cr);
-  SetColour(cr, look.wallLow.Alpha(0.35));
+  SetColour(cr, look.wallLow.WithAlpha(0.35));
   for (int i = 0; i < 40; ++i) {
     const double x = (i % 10) * 80 + ((i / 10) % 2) * 40 + 20, y = (i / 10) * 55 + 20;
     switch (r) {
@@ -60,7 +60,7 @@ void Floor(cairo_t* cr, const RestaurantLook& look, int r) {
   cairo_rectangle(cr, 0, kWallBottom, kScreenW, kScreenH - kWallBottom);
   VerticalGradient(cr, kWallBottom, kScreenH, look.floor.Lighter(0.1), look.floor.Darker(0.1));
   cairo_fill(cr);
-  SetColour(cr, look.floorLine.Alpha(0.6));
+  SetColour(cr, look.floorLine.WithAlpha(0.6));
   cairo_set_line_width(cr, 2);
   if (r == 2 || r == 5) {  // tiles
     GridLines(cr, 0, kWallBottom, kScreenW, kScreenH, 48);
@@ -84,7 +84,7 @@ void Floor(cairo_t* cr, const RestaurantLook& look, int r) {
 
 void Window(Canvas& k, const RestaurantLook& look, double x, double y, double w, double h) {
   cairo_t* cr = *k;
-  RoundRect(cr, x, y, w, h, 8);
+  RoundedRect(cr, x, y, w, h, 8);
   VerticalGradient(cr, y, y + h, look.sky.Lighter(0.3), look.sky);
   cairo_fill_preserve(cr);
   Outline(cr, look.trim, 8);
@@ -134,12 +134,12 @@ void DiningRoom(Canvas& k, int r) {
   LetteringInBox(cr, look.name, 78, kWallBottom - 62, 172, 50,
                  {Face::SerifBold, 20, look.accent.Lighter(0.4), kInk, 2, Align::Centre});
   // A long runner rug under the queue of tables.
-  RoundRect(cr, 30, kWallBottom + 20, 210, kScreenH - kWallBottom, 14);
+  RoundedRect(cr, 30, kWallBottom + 20, 210, kScreenH - kWallBottom, 14);
   VerticalGradient(cr, kWallBottom, kScreenH, look.awning.Mix(look.floor, 0.35), look.awning.Mix(look.floor, 0.5));
   cairo_fill_preserve(cr);
   Outline(cr, look.accent.Mix(look.floor, 0.3), 6);
-  RoundRect(cr, 44, kWallBottom + 34, 182, kScreenH - kWallBottom, 8);
-  Outline(cr, look.stripe.Alpha(0.5), 2);
+  RoundedRect(cr, 44, kWallBottom + 34, 182, kScreenH - kWallBottom, 8);
+  Outline(cr, look.stripe.WithAlpha(0.5), 2);
 }
 
 // ---- decorations ----
@@ -167,7 +167,7 @@ void Leaves(cairo_t* cr, double cx, double cy, double size, const Rgb& leaf, int
 }
 
 void Aquarium(cairo_t* cr, double x, double y, double w, double h, const RestaurantLook& look) {
-  RoundRect(cr, x, y, w, h, 6);
+  RoundedRect(cr, x, y, w, h, 6);
   VerticalGradient(cr, y, y + h, Hex(0x9FE2F5, 0.9), Hex(0x2F86B8, 0.95));
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 3);
@@ -182,7 +182,7 @@ void Aquarium(cairo_t* cr, double x, double y, double w, double h, const Restaur
   }
   for (int i = 0; i < 5; ++i) {
     Ellipse(cr, x + w * 0.7, y + h * 0.8 - i * 10, 2.5, 2.5);
-    SetColour(cr, kWhite.Alpha(0.8));
+    SetColour(cr, kWhite.WithAlpha(0.8));
     cairo_fill(cr);
   }
   cairo_rectangle(cr, x - 4, y + h, w + 8, 10);
@@ -216,13 +216,13 @@ void Exotic(Canvas& k, int r) {
       }
       Pot(cr, cx, h - 8, w * 0.45, h * 0.4, look.awning.Darker(0.2));
       break;
-    case 5: {  // neon star on a stand
+    case 5: {  // a golden star on a stand
       Star(cr, cx, h * 0.35, w * 0.4, w * 0.18, 5);
-      RadialGlow(cr, cx, h * 0.35, w * 0.6, Hex(0xFFF6FF), look.accent);
+      RadialGlow(cr, cx - 6, h * 0.3, w * 0.6, Hex(0xFFF8D0), Hex(0xD9A02A));
       cairo_fill_preserve(cr);
-      Outline(cr, look.accent.Lighter(0.6), 3);
+      Outline(cr, kInk, 2.5);
       cairo_rectangle(cr, cx - 4, h * 0.55, 8, h * 0.4);
-      FillStroke(cr, kSteel, kInk, 1.5);
+      FillStroke(cr, look.trim, kInk, 1.5);
       break;
     }
     default:  // a potted palm (dark bamboo in the lantern house)
@@ -259,15 +259,15 @@ void Music(Canvas& k, int r) {
     VerticalGradient(cr, 0, h, look.accent, look.awning);
     cairo_fill_preserve(cr);
     Outline(cr, kInk, 2.5);
-    RoundRect(cr, 30, 40, w - 60, 34, 6);
+    RoundedRect(cr, 30, 40, w - 60, 34, 6);
     FillStroke(cr, Hex(0xFFF0A0), kInk, 2);
     for (int i = 0; i < 4; ++i) {
       cairo_rectangle(cr, 30, 82 + i * 8, w - 60, 4);
-      SetColour(cr, kWhite.Alpha(0.6));
+      SetColour(cr, kWhite.WithAlpha(0.6));
       cairo_fill(cr);
     }
   } else {  // a gramophone on a little cabinet
-    RoundRect(cr, 20, h - 40, w - 40, 36, 4);
+    RoundedRect(cr, 20, h - 40, w - 40, 36, 4);
     FillStroke(cr, look.trim.Lighter(0.15), kInk, 2);
     Ellipse(cr, w / 2, h - 44, 28, 6);
     FillStroke(cr, Hex(0x2A2A2A), kInk, 1.5);
@@ -363,9 +363,9 @@ void ShopChair(Canvas& k, int r, bool upgraded) {
   const RestaurantLook& look = Look(r);
   const double w = k.Width(), h = k.Height();
   const Rgb wood = upgraded ? look.trim : look.floorLine.Lighter(0.2);
-  RoundRect(cr, 6, 4, 12, h - 8, 4);  // back rest
+  RoundedRect(cr, 6, 4, 12, h - 8, 4);  // back rest
   FillStroke(cr, wood, kInk, 1.5);
-  RoundRect(cr, 6, h * 0.5, w - 12, 10, 4);  // seat
+  RoundedRect(cr, 6, h * 0.5, w - 12, 10, 4);  // seat
   FillStroke(cr, upgraded ? look.awning : wood.Lighter(0.15), kInk, 1.5);
   for (double x : {10.0, w - 14}) {
     cairo_rectangle(cr, x, h * 0.5 + 10, 4, h * 0.5 - 14);
@@ -396,19 +396,19 @@ void StreetFront(Canvas& k, int r) {
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 3);
   // Name board across the top.
-  RoundRect(cr, bx + 120, by - 40, bw - 240, 70, 14);
+  RoundedRect(cr, bx + 120, by - 40, bw - 240, 70, 14);
   VerticalGradient(cr, by - 40, by + 30, look.trim.Lighter(0.2), look.trim);
   cairo_fill_preserve(cr);
   Outline(cr, look.accent, 4);
   LetteringInBox(cr, look.name, bx + 130, by - 36, bw - 260, 62, {Face::SerifBold, 40, look.accent.Lighter(0.4), kInk, 2.5, Align::Centre});
   // Big windows and the door.
   for (double wx : {bx + 40, bx + bw - 240}) {
-    RoundRect(cr, wx, by + 110, 200, 170, 10);
+    RoundedRect(cr, wx, by + 110, 200, 170, 10);
     VerticalGradient(cr, by + 110, by + 280, Hex(0xFFF1C8), Hex(0xF4C97A));
     cairo_fill_preserve(cr);
     Outline(cr, look.trim, 8);
   }
-  RoundRect(cr, bx + bw / 2 - 55, by + 150, 110, bh - 150, 12);
+  RoundedRect(cr, bx + bw / 2 - 55, by + 150, 110, bh - 150, 12);
   FillStroke(cr, look.trim.Lighter(0.1), kInk, 3);
   // Striped awnings over the windows.
   for (double wx : {bx + 30, bx + bw - 250}) {
@@ -423,7 +423,7 @@ void StreetFront(Canvas& k, int r) {
   }
   // Flower boxes under the windows.
   for (double wx : {bx + 40, bx + bw - 240}) {
-    RoundRect(cr, wx - 5, by + 284, 210, 22, 4);
+    RoundedRect(cr, wx - 5, by + 284, 210, 22, 4);
     FillStroke(cr, kWood, kInk, 2);
     for (int i = 0; i < 9; ++i) {
       Ellipse(cr, wx + 10 + i * 23, by + 280, 8, 7);
@@ -436,26 +436,20 @@ void StreetFront(Canvas& k, int r) {
 void MenuBoard(Canvas& k) {
   cairo_t* cr = *k;
   const double w = k.Width(), h = k.Height();
-  SoftShadow(k, 6, 0, 4, 0.4, [&](cairo_t* s) {
-    RoundRect(s, 6, 6, w - 12, h - 14, 18);
-    cairo_fill(s);
-  });
-  RoundRect(cr, 6, 6, w - 12, h - 14, 18);
-  VerticalGradient(cr, 6, h - 8, kBoardTop.Alpha(0.72), kBoardBottom.Alpha(0.8));
-  cairo_fill_preserve(cr);
+  ShadedBox(k, 6, 6, w - 12, h - 14, 18, kBoardTop.WithAlpha(0.72), kBoardBottom.WithAlpha(0.8), 6, 4, 0.4);
   InkedStroke(cr, kWoodLight, 6, 10, kWoodDark);
   // Chalk doodles in the corners: a little whisk and a star.
   Star(cr, w - 40, 40, 14, 6, 5);
-  Outline(cr, kWhite.Alpha(0.35), 2);
+  Outline(cr, kWhite.WithAlpha(0.35), 2);
   cairo_move_to(cr, w - 70, h - 40);
   cairo_curve_to(cr, w - 60, h - 70, w - 40, h - 70, w - 30, h - 40);
-  Outline(cr, kWhite.Alpha(0.35), 2);
+  Outline(cr, kWhite.WithAlpha(0.35), 2);
 }
 
 // The door sign the scene flips from "closed" to "open".
 void DoorSign(Canvas& k, bool open) {
   cairo_t* cr = *k;
-  RoundRect(cr, 2, 8, 86, 34, 8);
+  RoundedRect(cr, 2, 8, 86, 34, 8);
   FillStroke(cr, open ? Hex(0x3FA34D) : Hex(0xB0392B), kInk, 2);
   cairo_move_to(cr, 25, 8);
   cairo_line_to(cr, 45, 0);

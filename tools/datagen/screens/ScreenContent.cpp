@@ -1,8 +1,6 @@
 // The screens area's side of the generator contract: builds the content once,
 // checks it, writes scripts and files at once and queues one drawing job per
 // picture.
-#include <cmath>
-#include <cstdio>
 #include <set>
 #include <stdexcept>
 
@@ -11,58 +9,27 @@
 namespace datagen {
 namespace screens {
 
-std::string Num(double value) {
-  if (std::fabs(value - std::round(value)) < 1e-9) return std::to_string(static_cast<long long>(std::round(value)));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
-
-namespace {
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += ch;
-    }
-  }
-  return out;
-}
-
-std::string StartTag(const std::string& name, const Attrs& attrs, bool close) {
-  std::string tag = "<" + name;
-  for (const auto& [key, value] : attrs) tag += " " + key + "=\"" + Escape(value) + "\"";
-  return tag + (close ? "/>" : ">");
-}
-
-}  // namespace
-
-Script::Script(std::string root, Attrs rootAttrs) : mRoot(std::move(root)), mRootAttrs(std::move(rootAttrs)) {}
+Script::Script(std::string root, Attrs rootAttrs) { mXml.Open(root, rootAttrs); }
 
 Script& Script::Add(const std::string& element, const Attrs& attrs) {
-  mBody += "  " + StartTag(element, attrs, true) + "\n";
+  mXml.Leaf(element, attrs);
   return *this;
 }
 
 Script& Script::Track(const std::string& track, const Attrs& trackAttrs, const std::string& part,
                       const std::vector<Attrs>& parts) {
-  mBody += "    " + StartTag(track, trackAttrs, false) + "\n";
-  for (const Attrs& p : parts) mBody += "      " + StartTag(part, p, true) + "\n";
-  mBody += "    </" + track + ">\n";
+  mXml.Open(track, trackAttrs);
+  for (const Attrs& p : parts) mXml.Leaf(part, p);
+  mXml.Close();
   return *this;
 }
 
+std::string XmlDocument(const Xml& xml) { return "<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n" + xml.Text(); }
+
 std::string Script::Text() const {
-  return "<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n" + StartTag(mRoot, mRootAttrs, false) + "\n" + mBody +
-         "</" + mRoot + ">\n";
+  Xml whole = mXml;
+  whole.Close();
+  return XmlDocument(whole);
 }
 
 std::string Content::Art(const std::string& path, int w, int h, std::function<void(Canvas&)> draw) {

@@ -1,6 +1,7 @@
 // Words of the screens: the numbered texts the dialogs and windows show, the
 // markers of shops, trophies and mini-games, and every marker the scenes of this
-// area name. Plain ASCII English.
+// area name. Plain ASCII English. A text the screens follow straight with a
+// number ends in its own space ("Money: "); one they follow with a space does not.
 #include "../Datagen.h"
 
 namespace datagen {
@@ -81,7 +82,7 @@ const LanguageText kNumbered[] = {
     {78, "", "Well done! Your guests went home happy and full."},
     {79, "", "Tables served:"},
     {80, "", "Tables lost:"},
-    {81, "", "Score: "},
+    {81, "", "Score:"},
     {82, "", "Purse:"},
     {83, "", "Continue"},
     {84, "", "Oh no! The day is over and the goal was not reached."},
@@ -138,11 +139,11 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"Inlay_title", "Fill the stove"},
     {"Inlay_lable", "Place the dishes on the lit burners so that they fit together. Fill every burner to win."},
     // Equipment shop.
-    {"Plate_Upgrade1_description", "Stove: "},
+    {"Plate_Upgrade1_description", "Stove:"},
     {"Plate_Upgrade2", "Cooking speed"},
-    {"Plate_Upgrade2_description", "Faster cooking: "},
+    {"Plate_Upgrade2_description", "Faster cooking:"},
     {"Dish_Cost", "Recipe price: "},
-    {"Dish_MenuPrice", "Menu price: "},
+    {"Dish_MenuPrice", "Menu price:"},
     // Decor shop.
     {"Table_decor", "New tables"},
     {"Exotic_decor", "Decoration"},

@@ -21,11 +21,11 @@ void ComicFrame(Canvas& k, const std::function<void(cairo_t*, double, double)>& 
   cairo_t* cr = *k;
   const double w = k.Width(), h = k.Height();
   cairo_save(cr);
-  RoundRect(cr, 3, 3, w - 6, h - 6, 10);
+  RoundedRect(cr, 3, 3, w - 6, h - 6, 10);
   cairo_clip(cr);
   paint(cr, w, h);
   cairo_restore(cr);
-  RoundRect(cr, 3, 3, w - 6, h - 6, 10);
+  RoundedRect(cr, 3, 3, w - 6, h - 6, 10);
   SetColour(cr, kInk);
   cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
@@ -51,7 +51,7 @@ void PageBackground(Canvas& k) {
   VerticalGradient(cr, 0, kScreenH, Hex(0x5A3A22), Hex(0x2E1C10));
   cairo_fill(cr);
   // Halftone dots, as printed comics have.
-  SetColour(cr, kWhite.Alpha(0.05));
+  SetColour(cr, kWhite.WithAlpha(0.05));
   for (int y = 0; y < kScreenH; y += 14)
     for (int x = (y / 14) % 2 * 7; x < kScreenW; x += 14) {
       Ellipse(cr, x, y, 2.5, 2.5);
@@ -61,7 +61,7 @@ void PageBackground(Canvas& k) {
 
 // Dark caption box: the scene fonts are light, so captions sit on ink.
 void CaptionBox(Canvas& k) {
-  Panel(k, 4, 3, k.Width() - 8, k.Height() - 8, {Hex(0x2F6260, 0.95), Hex(0x1C3E3D, 0.95), kHoney, kWhite.Alpha(0.3), 12, 2.5, 4});
+  Panel(k, 4, 3, k.Width() - 8, k.Height() - 8, {Hex(0x2F6260, 0.95), Hex(0x1C3E3D, 0.95), kHoney, kWhite.WithAlpha(0.3), 12, 2.5, 4});
 }
 
 // ---- openings ----
@@ -81,7 +81,7 @@ void AddOpening(Content& c, int r) {
   const std::string wide = c.Art("images/comics/caption_wide.png", 560, 60, CaptionBox);
   const std::string p1 = c.Art(dir + "panel1.png", 360, 200, [r](Canvas& k) {
     ComicFrame(k, [&](cairo_t* cr, double w, double h) {
-      Backdrop(cr, w, h, [r](Canvas& f) { PaintStreetFront(f, r); }, 400, 300, 0.5);
+      Backdrop(cr, w, h, [r](Canvas& f) { PaintStreetFront(f, r); }, 400, 250, 0.5);
     });
   });
   const std::string p2 = c.Art(dir + "panel2.png", 360, 200, [r](Canvas& k) {
@@ -166,7 +166,7 @@ void AddGameComplete(Content& c) {
   s.Add("ImagePart", Img("celebration", back, 0, 0));
   for (int i = 0; i < 3; ++i)
     s.Add("ImagePart", {{"HGE", "effects/salut1.psi"}, {"AdditiveBlend", "true"}, {"Name", "fireworks"},
-                        {"Image", spark}, {"Cycle", "-1"}, {"MoveTime", std::to_string(110 + i * 20)},
+                        {"Image", spark}, {"Cycle", "40"}, {"MoveTime", std::to_string(110 + i * 20)},
                         {"X", std::to_string(160 + i * 240)}, {"Y", std::to_string(170 - (i % 2) * 40)},
                         {"Time", std::to_string(30 + i * 40)}});
   // The total line: caption, the total ("coin") and a coin, laid out by the game
@@ -237,7 +237,7 @@ void AddCredits(Content& c) {
 // ---- how to play ----
 
 void Tile(cairo_t* cr, double x, double y, double s, const Rgb& colour, int shape) {
-  RoundRect(cr, x + 2, y + 2, s - 4, s - 4, 6);
+  RoundedRect(cr, x + 2, y + 2, s - 4, s - 4, 6);
   VerticalGradient(cr, y, y + s, kCream, kPaper);
   cairo_fill(cr);
   const double cx = x + s / 2, cy = y + s / 2;
@@ -245,7 +245,7 @@ void Tile(cairo_t* cr, double x, double y, double s, const Rgb& colour, int shap
     case 0: Ellipse(cr, cx, cy, s * 0.3, s * 0.3); break;
     case 1: Star(cr, cx, cy, s * 0.34, s * 0.15, 5); break;
     case 2: Heart(cr, cx, cy, s * 0.7); break;
-    default: RoundRect(cr, cx - s * 0.26, cy - s * 0.26, s * 0.52, s * 0.52, 4);
+    default: RoundedRect(cr, cx - s * 0.26, cy - s * 0.26, s * 0.52, s * 0.52, 4);
   }
   FillStroke(cr, colour, kInk, 1.5);
 }
@@ -253,7 +253,7 @@ void Tile(cairo_t* cr, double x, double y, double s, const Rgb& colour, int shap
 void Illustration(Canvas& k, int page) {
   cairo_t* cr = *k;
   const double w = k.Width(), h = k.Height();
-  Panel(k, 6, 6, w - 12, h - 12, {kCream, kPaper, kWoodDark, kWhite.Alpha(0.6), 16, 3, 6});
+  Panel(k, 6, 6, w - 12, h - 12, {kCream, kPaper, kWoodDark, kWhite.WithAlpha(0.6), 16, 3, 6});
   const Rgb colours[] = {kTomato, kLeaf, Hex(0x4FA8E0), kHoney};
   switch (page) {
     case 1: {  // three in a row swap
@@ -263,46 +263,73 @@ void Illustration(Canvas& k, int page) {
           if (row == 1 && col < 3) shape = 1;
           Tile(cr, 50 + col * 52, 30 + row * 52, 52, colours[shape], shape);
         }
-      RoundRect(cr, 48, 80, 160, 56, 8);
+      RoundedRect(cr, 48, 80, 160, 56, 8);
       SetColour(cr, kTomato);
       cairo_set_line_width(cr, 4);
       cairo_stroke(cr);
       break;
     }
-    case 2:  // cook the dish and bring it to the table
-      Dish(cr, 110, 150, 60, kTomato);
-      Diner(cr, 270, 230, 170, 1, 0);
+    case 2:  // cook what the guest asks for and bring it to the table
+      Diner(cr, 250, 235, 160, 1, 0);
+      Ellipse(cr, 150, 70, 62, 42);  // the order bubble
+      FillStroke(cr, kWhite, kInk, 2);
+      Ellipse(cr, 200, 120, 8, 6);
+      FillStroke(cr, kWhite, kInk, 1.5);
+      Dish(cr, 150, 78, 36, kTomato);
+      Dish(cr, 90, 200, 46, kTomato);
+      BlockArrow(cr, 130, 180, 60, 30);
+      FillStroke(cr, kHoney, kInk, 2);
       break;
-    case 3: {  // coffee makes diners happy
-      RoundRect(cr, 70, 90, 90, 110, 10);
-      FillStroke(cr, Hex(0x8A5A35), kInk, 3);
-      Ellipse(cr, 230, 170, 40, 12);
+    case 3: {  // a coffee cheers the guests up
+      RoundedRect(cr, 50, 50, 100, 150, 14);  // the machine
+      VerticalGradient(cr, 50, 200, kTomato.Lighter(0.2), kTomato.Darker(0.25));
+      cairo_fill_preserve(cr);
+      Outline(cr, kInk, 3);
+      RoundedRect(cr, 64, 64, 72, 40, 8);
+      FillStroke(cr, Hex(0x2A2A2A), kInk, 2);
+      Ellipse(cr, 84, 84, 6, 6);
+      Ellipse(cr, 116, 84, 6, 6);
+      SetColour(cr, kMint);
+      cairo_fill(cr);
+      cairo_rectangle(cr, 92, 110, 16, 20);  // spout
+      FillStroke(cr, kSteel, kInk, 2);
+      RoundedRect(cr, 80, 150, 40, 36, 6);  // the cup under it
       FillStroke(cr, kWhite, kInk, 2);
-      RoundRect(cr, 205, 120, 50, 50, 8);
-      FillStroke(cr, kWhite, kInk, 2);
+      Ellipse(cr, 100, 154, 16, 4);
+      SetColour(cr, Hex(0x6B3E1E));
+      cairo_fill(cr);
+      Diner(cr, 250, 235, 150, 3, 0);
       for (int i = 0; i < 3; ++i) {
-        Heart(cr, 200 + i * 30, 70 - (i % 2) * 15, 26);
+        Heart(cr, 205 + i * 45, 70 - (i % 2) * 18, 28);
         FillStroke(cr, kTomato, kInk, 1.5);
       }
       break;
     }
-    case 4: {  // the battery lights the burners
-      RoundRect(cr, 70, 70, 80, 140, 10);
+    case 4: {  // the battery lights every burner
+      RoundedRect(cr, 60, 70, 90, 140, 12);
       VerticalGradient(cr, 70, 210, kSteel.Lighter(0.3), kSteel.Darker(0.3));
       cairo_fill_preserve(cr);
       Outline(cr, kInk, 3);
-      for (int i = 0; i < 3; ++i) {
-        Ellipse(cr, 210 + i * 45, 150, 20, 20);
-        RadialGlow(cr, 210 + i * 45, 150, 22, Hex(0xFFE070), Hex(0xE0401E));
+      RoundedRect(cr, 90, 56, 30, 16, 4);  // terminal
+      FillStroke(cr, kSteel.Darker(0.2), kInk, 2);
+      for (int i = 0; i < 4; ++i) {  // charge bars
+        RoundedRect(cr, 74, 178 - i * 28, 62, 20, 4);
+        FillStroke(cr, i < 3 ? Hex(0x5CCB5F) : Hex(0x3A4A3A), kInk, 1.5);
+      }
+      for (int i = 0; i < 3; ++i) {  // a row of burners, all lit
+        const double bx = 200 + i * 50, by = 160;
+        Ellipse(cr, bx, by, 22, 22);
+        FillStroke(cr, Hex(0x3A3F48), kInk, 2);
+        Ellipse(cr, bx, by, 15, 15);
+        RadialGlow(cr, bx, by, 17, Hex(0xFFE070), Hex(0xE0401E));
         cairo_fill(cr);
       }
-      cairo_move_to(cr, 120, 60);
-      cairo_line_to(cr, 170, 110);
-      cairo_line_to(cr, 150, 115);
-      cairo_line_to(cr, 190, 150);
-      SetColour(cr, Hex(0xFFE040));
-      cairo_set_line_width(cr, 6);
-      cairo_stroke(cr);
+      cairo_move_to(cr, 155, 110);  // the spark jumping across
+      cairo_line_to(cr, 200, 80);
+      cairo_line_to(cr, 205, 100);
+      cairo_line_to(cr, 280, 75);
+      cairo_line_to(cr, 270, 120);
+      Outline(cr, Hex(0xFFE040), 5);
       break;
     }
     case 5:  // spend coins in the shops

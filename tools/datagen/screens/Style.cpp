@@ -1,27 +1,37 @@
 #include "Style.h"
 
 #include <cmath>
+#include <vector>
+
+#include "../art/Palette.h"
+#include "Content.h"
 
 namespace datagen::screens {
 
 using namespace colours;
 
+// The restaurants' own colours come from the shared palette their dining rooms
+// and stoves use; the screens add a name, a deeper wall shade and a sky.
 const RestaurantLook& Look(int restaurant) {
-  // The roadside diner, the seaside grill, the garden bistro, the lantern house
-  // and the grand palace: the same colours their dining rooms and stoves use.
-  static const RestaurantLook table[] = {
-      {"Rosie's Roadside Diner", Hex(0xF3D9B1), Hex(0xDDB98A), Hex(0x9C6B43), Hex(0x7A4A24), Hex(0xD2433A),
-       Hex(0xE8E2D0), Hex(0xB5523B), Hex(0xE4572E), Hex(0x9FDBF7)},
-      {"The Seaside Grill", Hex(0xD8EEF5), Hex(0xA9CFE0), Hex(0xC7B08A), Hex(0x8B6F47), Hex(0x3A8DC8),
-       Hex(0xFFFFFF), Hex(0x2F6F9F), Hex(0x1F9BD1), Hex(0x7EC8EE)},
-      {"The Garden Bistro", Hex(0xE6F0C8), Hex(0xC2D69A), Hex(0xB46A45), Hex(0x5F4123), Hex(0x7DB043),
-       Hex(0xF7F3E3), Hex(0x5E8C31), Hex(0x6BA539), Hex(0xB0E2F5)},
-      {"The Lantern House", Hex(0xF6E3C3), Hex(0xE0C08E), Hex(0x5B2C1A), Hex(0x1E0F0A), Hex(0xC1272D),
-       Hex(0xF2D48F), Hex(0x9E1B1B), Hex(0xE0A526), Hex(0xF5C58A)},
-      {"The Grand Palace", Hex(0xEDE3F5), Hex(0xCDB8E0), Hex(0x6E5A7E), Hex(0x3B2A4E), Hex(0x8E44AD),
-       Hex(0xFFFDF5), Hex(0x5B2C83), Hex(0xE0B84A), Hex(0x2A3566)},
+  struct Extra {
+    const char* name;
+    std::uint32_t wallLow, sky;
   };
-  return table[std::min(std::max(restaurant, 1), 5) - 1];
+  static const Extra extras[kRestaurants] = {
+      {"Rosie's Roadside Diner", 0xDDB98A, 0x9FDBF7}, {"The Seaside Grill", 0xA9CFE0, 0x7EC8EE},
+      {"The Garden Bistro", 0xC2D69A, 0xB0E2F5},      {"The Lantern House", 0xE0C08E, 0xF5C58A},
+      {"The Grand Palace", 0xCDB8E0, 0x2A3566},
+  };
+  static const std::vector<RestaurantLook> looks = [] {
+    std::vector<RestaurantLook> all;
+    for (int r = 0; r < kRestaurants; ++r) {
+      const Palette& p = RestaurantPalette(r);
+      all.push_back({extras[r].name, p.wall, Hex(extras[r].wallLow), p.floor, p.woodDark, p.clothStripe, p.cloth,
+                     p.wallTrim, p.accent, Hex(extras[r].sky)});
+    }
+    return all;
+  }();
+  return looks[std::min(std::max(restaurant, 1), kRestaurants) - 1];
 }
 
 void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTop, const Rgb& insideBottom) {
@@ -30,7 +40,7 @@ void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTo
   Panel(canvas, margin, margin, w, h, {kWoodLight, kWood, kWoodDark, kWoodLight.Lighter(0.3), 22, 3, margin > 0 ? margin : 0});
   // Grain: faint darker streaks along the frame.
   cairo_save(cr);
-  RoundRect(cr, margin, margin, w, h, 22);
+  RoundedRect(cr, margin, margin, w, h, 22);
   cairo_clip(cr);
   cairo_set_line_width(cr, 1.2);
   for (int i = 0; i < 24; ++i) {
@@ -38,17 +48,11 @@ void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTo
     cairo_move_to(cr, margin, y);
     cairo_curve_to(cr, margin + w * 0.3, y + 3 * std::sin(i), margin + w * 0.7, y - 3 * std::cos(i), margin + w, y);
   }
-  SetColour(cr, kWoodDark.Alpha(0.12));
+  SetColour(cr, kWoodDark.WithAlpha(0.12));
   cairo_stroke(cr);
   cairo_restore(cr);
   const double x0 = margin + frame, y0 = margin + frame, iw = w - 2 * frame, ih = h - 2 * frame;
-  SoftShadow(canvas, 5, 0, 2, 0.5, [&](cairo_t* c) {
-    RoundRect(c, x0, y0, iw, ih, 12);
-    cairo_fill(c);
-  });
-  RoundRect(cr, x0, y0, iw, ih, 12);
-  VerticalGradient(cr, y0, y0 + ih, insideTop, insideBottom);
-  cairo_fill_preserve(cr);
+  ShadedBox(canvas, x0, y0, iw, ih, 12, insideTop, insideBottom, 5, 2, 0.5);
   Outline(cr, kWoodDark, 2);
   // Brass studs in the corners of the frame.
   for (double sx : {margin + frame / 2, margin + w - frame / 2})
@@ -69,19 +73,19 @@ void ButtonFace(Canvas& canvas, int state, const Rgb& base) {
   const double press = state == 2 ? 1.5 : 0;
   const double x = 2, y = 2 + press, bw = w - 4, bh = h - 5;
   // Lip under the button that the pressed face sinks into.
-  RoundRect(cr, x, 4, bw, h - 5, h / 2.6);
+  RoundedRect(cr, x, 4, bw, h - 5, h / 2.6);
   SetColour(cr, body.Darker(0.45));
   cairo_fill(cr);
-  RoundRect(cr, x, y, bw, bh - press, h / 2.6);
+  RoundedRect(cr, x, y, bw, bh - press, h / 2.6);
   VerticalGradient(cr, y, y + bh, body.Lighter(0.35), body.Darker(0.12));
   cairo_fill_preserve(cr);
   Outline(cr, state == 3 ? Hex(0x6E6A64) : kInk, 1.6);
   // Gloss over the upper half.
-  RoundRect(cr, x + 6, y + 3, bw - 12, (bh - press) * 0.42, h / 4);
-  VerticalGradient(cr, y + 3, y + 3 + bh * 0.42, kWhite.Alpha(state == 3 ? 0.25 : 0.6), kWhite.Alpha(0.05));
+  RoundedRect(cr, x + 6, y + 3, bw - 12, (bh - press) * 0.42, h / 4);
+  VerticalGradient(cr, y + 3, y + 3 + bh * 0.42, kWhite.WithAlpha(state == 3 ? 0.25 : 0.6), kWhite.WithAlpha(0.05));
   cairo_fill(cr);
   if (state == 1) {  // a warm halo says "click me"
-    RoundRect(cr, x + 1, y + 1, bw - 2, bh - press - 2, h / 2.8);
+    RoundedRect(cr, x + 1, y + 1, bw - 2, bh - press - 2, h / 2.8);
     SetColour(cr, Hex(0xFFF7C0, 0.9));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -118,7 +122,7 @@ void SignBoard(Canvas& canvas, const std::string& text, const Rgb& board, const 
   cairo_t* cr = *canvas;
   const double w = canvas.Width(), h = canvas.Height();
   Panel(canvas, 2, 2, w - 4, h - 5, {board.Lighter(0.2), board.Darker(0.15), kInk, board.Lighter(0.5), h / 3, 1.6, 2});
-  TextStyle style{Face::SansBold, h * 0.52, letters, kInk.Alpha(0.8), 1.6, Align::Centre};
+  TextStyle style{Face::SansBold, h * 0.52, letters, kInk.WithAlpha(0.8), 1.6, Align::Centre};
   LetteringInBox(cr, text, 4, 1, w - 8, h - 4, style);
 }
 
@@ -169,7 +173,7 @@ void Chef(cairo_t* cr, double cx, double baseline, double height, int mood, bool
   const Rgb coat = kWhite, trim = kTomato;
   // Legs and shoes.
   for (double side : {-1.0, 1.0}) {
-    RoundRect(cr, cx + side * u * 0.9 - u * 0.5, baseline - u * 2.2, u, u * 2, u * 0.3);
+    RoundedRect(cr, cx + side * u * 0.9 - u * 0.5, baseline - u * 2.2, u, u * 2, u * 0.3);
     FillStroke(cr, Hex(0x39425A), kInk, u * 0.12);
     Ellipse(cr, cx + side * u * 1.0, baseline - u * 0.25, u * 0.7, u * 0.3);
     FillStroke(cr, Hex(0x2B1A10), kInk, u * 0.1);
@@ -206,13 +210,13 @@ void Chef(cairo_t* cr, double cx, double baseline, double height, int mood, bool
   // Head and tall hat.
   CartoonFace(cr, cx, baseline - u * 7.4, u * 1.35, mood);
   const double hatBase = baseline - u * 8.5;
-  RoundRect(cr, cx - u * 1.0, hatBase - u * 0.9, u * 2.0, u * 1.0, u * 0.2);
+  RoundedRect(cr, cx - u * 1.0, hatBase - u * 0.9, u * 2.0, u * 1.0, u * 0.2);
   FillStroke(cr, coat, kInk, u * 0.12);
   for (double dx : {-0.7, 0.0, 0.7}) {
     Ellipse(cr, cx + dx * u, hatBase - u * 1.3, u * 0.75, u * 0.65);
     FillStroke(cr, coat, kInk, u * 0.12);
   }
-  RoundRect(cr, cx - u * 0.95, hatBase - u * 1.0, u * 1.9, u * 0.7, u * 0.1);
+  RoundedRect(cr, cx - u * 0.95, hatBase - u * 1.0, u * 1.9, u * 0.7, u * 0.1);
   SetColour(cr, coat);
   cairo_fill(cr);
 }
@@ -232,15 +236,38 @@ void Diner(cairo_t* cr, double cx, double baseline, double height, int variant, 
   VerticalGradient(cr, baseline - u * 6, baseline, shirt.Lighter(0.2), shirt.Darker(0.2));
   cairo_fill_preserve(cr);
   Outline(cr, kInk, u * 0.14);
-  // Hair behind and over the head.
+  // A collar, and arms with hands resting at the sides.
+  cairo_move_to(cr, cx - u * 0.8, baseline - u * 6);
+  cairo_line_to(cr, cx, baseline - u * 5.2);
+  cairo_line_to(cr, cx + u * 0.8, baseline - u * 6);
+  cairo_close_path(cr);
+  FillStroke(cr, kWhite, kInk, u * 0.1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (double side : {-1.0, 1.0}) {
+    cairo_move_to(cr, cx + side * u * 1.6, baseline - u * 5.4);
+    cairo_curve_to(cr, cx + side * u * 2.5, baseline - u * 4.4, cx + side * u * 2.6, baseline - u * 3.2,
+                   cx + side * u * 2.4, baseline - u * 2.4);
+    InkedStroke(cr, shirt.Darker(0.1), u * 0.7, u * 0.95, kInk);
+    Ellipse(cr, cx + side * u * 2.4, baseline - u * 2.2, u * 0.38, u * 0.38);
+    FillStroke(cr, Hex(0xF6C9A0), kInk, u * 0.1);
+  }
+  // Hair behind the head, the face, then the fringe; every third guest wears a bun.
   const double hy = baseline - u * 7.6, r = u * 1.5;
+  if (variant % 3 == 1) {
+    Ellipse(cr, cx, hy - r * 1.2, r * 0.5, r * 0.42);
+    FillStroke(cr, hair, kInk, u * 0.12);
+  }
   Ellipse(cr, cx, hy - r * 0.15, r * 1.12, r * 1.05);
   FillStroke(cr, hair, kInk, u * 0.12);
   CartoonFace(cr, cx, hy, r, mood);
   cairo_save(cr);
   Ellipse(cr, cx, hy - r * 0.15, r * 1.12, r * 1.05);
   cairo_clip(cr);
-  cairo_rectangle(cr, cx - r * 1.2, hy - r * 1.3, r * 2.4, r * 0.75);
+  cairo_move_to(cr, cx - r * 1.2, hy - r * 1.3);
+  cairo_line_to(cr, cx + r * 1.2, hy - r * 1.3);
+  cairo_line_to(cr, cx + r * 1.2, hy - r * (variant % 2 ? 0.45 : 0.6));
+  cairo_curve_to(cr, cx + r * 0.4, hy - r * 0.5, cx - r * 0.2, hy - r * 0.9, cx - r * 1.2, hy - r * 0.55);
+  cairo_close_path(cr);
   SetColour(cr, hair);
   cairo_fill(cr);
   cairo_restore(cr);
@@ -264,7 +291,7 @@ void Dish(cairo_t* cr, double cx, double cy, double radius, const Rgb& food) {
   cairo_fill_preserve(cr);
   Outline(cr, kInk, radius * 0.04);
   Ellipse(cr, cx - radius * 0.2, cy - radius * 0.3, radius * 0.15, radius * 0.07);
-  SetColour(cr, kWhite.Alpha(0.6));
+  SetColour(cr, kWhite.WithAlpha(0.6));
   cairo_fill(cr);
   Ellipse(cr, cx + radius * 0.15, cy - radius * 0.42, radius * 0.12, radius * 0.07);
   FillStroke(cr, kLeaf, kInk, radius * 0.03);
@@ -275,7 +302,7 @@ void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb
   const double u = height / 10;
   auto shine = [&](double top, double bottom) { VerticalGradient(cr, top, bottom, metal.Lighter(0.55), metal.Darker(0.25)); };
   // Base and stem.
-  RoundRect(cr, cx - u * 2.6, baseline - u * 1.3, u * 5.2, u * 1.3, u * 0.3);
+  RoundedRect(cr, cx - u * 2.6, baseline - u * 1.3, u * 5.2, u * 1.3, u * 0.3);
   VerticalGradient(cr, baseline - u * 1.3, baseline, Hex(0x7A4A2A), Hex(0x4A2A14));
   cairo_fill_preserve(cr);
   Outline(cr, kInk, u * 0.14);

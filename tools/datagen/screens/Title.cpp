@@ -65,7 +65,7 @@ void TrophyShelf(Canvas& k, double x, double y, bool glowing) {
     cairo_fill(cr);
   }
   for (double sy : {y + 120.0, y + 235.0}) {
-    RoundRect(cr, x + 8, sy, kShelfW - 16, 14, 3);
+    RoundedRect(cr, x + 8, sy, kShelfW - 16, 14, 3);
     VerticalGradient(cr, sy, sy + 14, kWoodLight, kWoodDark);
     cairo_fill_preserve(cr);
     Outline(cr, kInk, 2);
@@ -102,14 +102,16 @@ void TitleBackground(Canvas& k) {
     cairo_stroke(cr);
   }
   TrophyShelf(k, kShelfX, kShelfY, false);
-  // A cookbook on the counter under the "how to play" words.
-  RoundRect(cr, 585, 500, 140, 26, 4);
-  FillStroke(cr, kTomato, kInk, 2);
-  cairo_rectangle(cr, 590, 518, 130, 6);
-  SetColour(cr, kCream);
-  cairo_fill(cr);
+  // A little slate hung under the rail: the "how to play" words sit on it.
+  const double slateX = 588, slateY = 446, slateW = 134, slateH = 56;
+  cairo_move_to(cr, slateX + 20, slateY);
+  cairo_line_to(cr, slateX + slateW / 2, slateY - 18);
+  cairo_line_to(cr, slateX + slateW - 20, slateY);
+  Outline(cr, kInk, 2);
+  ShadedBox(k, slateX, slateY, slateW, slateH, 8, kBoardTop, kBoardBottom, 4, 3, 0.4);
+  InkedStroke(cr, kWoodLight, 4, 7, kWoodDark);
   // The stock pot whose steam the scene animates.
-  RoundRect(cr, 250, 520, 120, 80, 10);
+  RoundedRect(cr, 250, 520, 120, 80, 10);
   VerticalGradient(cr, 520, 600, Hex(0xC9D1DA), Hex(0x6E7A88));
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 3);
@@ -121,7 +123,7 @@ void SteamPuff(Canvas& k) {
   cairo_t* cr = *k;
   for (int i = 0; i < 3; ++i) {
     Ellipse(cr, 20 + i * 10, 30 - i * 7, 16, 14);
-    RadialGlow(cr, 20 + i * 10, 30 - i * 7, 16, kWhite.Alpha(0.75), kWhite.Alpha(0));
+    RadialGlow(cr, 20 + i * 10, 30 - i * 7, 16, kWhite.WithAlpha(0.75), kWhite.WithAlpha(0));
     cairo_fill(cr);
   }
 }
@@ -130,7 +132,7 @@ void Pan(Canvas& k) {
   cairo_t* cr = *k;
   const double cx = kPanW / 2.0, cy = 170, r = 74;
   // Handle from the hook hole down to the pan.
-  RoundRect(cr, cx - 11, 2, 22, 100, 10);
+  RoundedRect(cr, cx - 11, 2, 22, 100, 10);
   VerticalGradient(cr, 0, 100, kWoodLight, kWoodDark);
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 2.5);
@@ -149,14 +151,14 @@ void Pan(Canvas& k) {
   RadialGlow(cr, cx, cy, r, Hex(0x3A3F48), Hex(0x1A1D22));
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r - 18, M_PI * 1.1, M_PI * 1.45);
-  SetColour(cr, kWhite.Alpha(0.35));
+  SetColour(cr, kWhite.WithAlpha(0.35));
   cairo_set_line_width(cr, 5);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
 }
 
 void ProgressCel(cairo_t* cr, double x, double w, double h, double filled) {
-  RoundRect(cr, x + 2, 3, w - 4, h - 6, (h - 6) / 2);
+  RoundedRect(cr, x + 2, 3, w - 4, h - 6, (h - 6) / 2);
   VerticalGradient(cr, 3, h - 3, Hex(0x3A2A1C), Hex(0x6A4A30));
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 2);
@@ -164,7 +166,7 @@ void ProgressCel(cairo_t* cr, double x, double w, double h, double filled) {
   cairo_save(cr);
   cairo_rectangle(cr, x + 5, 0, (w - 10) * filled, h);
   cairo_clip(cr);
-  RoundRect(cr, x + 5, 6, w - 10, h - 12, (h - 12) / 2);
+  RoundedRect(cr, x + 5, 6, w - 10, h - 12, (h - 12) / 2);
   VerticalGradient(cr, 6, h - 6, Hex(0xFFE48A), Hex(0xE0781E));
   cairo_fill_preserve(cr);
   cairo_clip(cr);
@@ -176,7 +178,7 @@ void ProgressCel(cairo_t* cr, double x, double w, double h, double filled) {
     cairo_line_to(cr, sx + h, 0);
     cairo_close_path(cr);
   }
-  SetColour(cr, kWhite.Alpha(0.22));
+  SetColour(cr, kWhite.WithAlpha(0.22));
   cairo_fill(cr);
   cairo_restore(cr);
 }
@@ -233,19 +235,21 @@ void AddLogos(Content& c) {
     cairo_fill(cr);
     Lettering(cr, "KILN GAMES", 210, 200, {Face::SansBold, 34, kCream, kInk, 2, Align::Centre});
   });
-  c.File("properties/logos.xml",
-         "<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n"
-         "<LogoAppearence>\n"
-         "  <BeforeStartLoading>\n"
-         "    <ShowLogo time=\"150\" backcolor=\"58,34,18\">\n"
-         "      <Image name=\"" + logo + "\" left=\"400\" top=\"290\" center=\"1\"/>\n"
-         "    </ShowLogo>\n"
-         "  </BeforeStartLoading>\n"
-         "  <OnTitleLoading>\n"
-         "  </OnTitleLoading>\n"
-         "  <OnTitle>\n"
-         "  </OnTitle>\n"
-         "</LogoAppearence>\n");
+  // One logo step on the house's dark wood colour; nothing over the loading
+  // picture or the title, which carry the game's name themselves.
+  Xml x;
+  x.Open("LogoAppearence");
+  x.Open("BeforeStartLoading");
+  x.Open("ShowLogo", {{"time", "150"}, {"backcolor", "58,34,18"}});
+  x.Leaf("Image", {{"name", logo}, {"left", "400"}, {"top", "290"}, {"center", "1"}});
+  x.Close();
+  x.Close();
+  x.Open("OnTitleLoading");
+  x.Close();
+  x.Open("OnTitle");
+  x.Close();
+  x.Close();
+  c.File("properties/logos.xml", XmlDocument(x));
 }
 
 // Steam rises from the pot in three staggered puffs, over and over.

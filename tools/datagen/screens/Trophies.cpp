@@ -79,7 +79,7 @@ void Emblem(cairo_t* cr, int i, double x, double y, double r) {
       }
       break;
     case 5:  // the coffee machine: a steaming cup
-      RoundRect(cr, x - r * 0.5, y - r * 0.2, r * 0.8, r * 0.75, r * 0.15);
+      RoundedRect(cr, x - r * 0.5, y - r * 0.2, r * 0.8, r * 0.75, r * 0.15);
       FillStroke(cr, light, kInk, 1);
       cairo_arc(cr, x + r * 0.35, y + r * 0.15, r * 0.22, -M_PI / 2, M_PI / 2);
       Outline(cr, kInk, 1.2);
@@ -145,7 +145,7 @@ void Room(Canvas& k) {
   // Velvet panel behind each row and a shelf board under it.
   for (double top : kShelfTop) {
     const double y = top - kRoomY - 15;
-    RoundRect(cr, 20, y, kRoomW - 40, kCupH + 20, 10);
+    RoundedRect(cr, 20, y, kRoomW - 40, kCupH + 20, 10);
     VerticalGradient(cr, y, y + kCupH + 20, Hex(0x7A2434), Hex(0x4A1220));
     cairo_fill_preserve(cr);
     Outline(cr, Hex(0xE5B546), 2);
@@ -170,7 +170,7 @@ void Room(Canvas& k) {
 }
 
 void Spark(Canvas& k) {
-  RadialGlow(*k, 16, 16, 16, kWhite, kWhite.Alpha(0));
+  RadialGlow(*k, 16, 16, 16, kWhite, kWhite.WithAlpha(0));
   cairo_paint(*k);
   Star(*k, 16, 16, 15, 3, 4);
   SetColour(*k, kWhite);

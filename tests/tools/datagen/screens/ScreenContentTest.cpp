@@ -326,6 +326,7 @@ TEST(ScreenContentCheck, RefusesScriptsTheScreensCannotUse) {
     const char* what;
     std::string path;
     Script script;
+    const char* says;
   };
   auto scene = [](datagen::screens::Attrs node) {
     Script s("Comics");
@@ -333,30 +334,36 @@ TEST(ScreenContentCheck, RefusesScriptsTheScreensCannotUse) {
     return s;
   };
   const std::vector<Case> cases = {
-      {"unknown font", "levels/a.xml", scene({{"Type", "T"}, {"Font", "FONT_NONE"}, {"Text", "x"}})},
-      {"unknown sound", "levels/b.xml", scene({{"Sound", "SOUND_NONE"}})},
-      {"missing picture", "levels/c.xml", scene({{"Image", "images/none.png"}})},
+      {"unknown font", "levels/a.xml", scene({{"Type", "T"}, {"Font", "FONT_NONE"}, {"Text", "x"}}), "FONT_NONE"},
+      {"unknown sound", "levels/b.xml", scene({{"Sound", "SOUND_NONE"}}), "SOUND_NONE"},
+      {"missing picture", "levels/c.xml", scene({{"Image", "images/none.png"}}), "images/none.png"},
       {"procedure without time", "levels/Comics/d.xml", [] {
          Script s("Comics");
          s.Add("Procedura", {{"Parametr", "Continue"}});
          return s;
-       }()},
+       }(), "never runs"},
       {"level start outside a cut-scene", "levels/e.xml", [] {
          Script s("Comics");
          s.Add("Procedura", {{"Parametr", "Continue"}, {"Time", "5"}});
          return s;
-       }()},
-      {"shop view without its menu", "levels/ComicsRes1_Shop.xml", scene({{"Name", "front"}})},
-      {"help without its button", "levels/map/help9.xml", scene({{"Name", "Win"}})},
+       }(), "Continue"},
+      {"shop view without its menu", "levels/ComicsRes1_Shop.xml", scene({{"Name", "front"}}), "ShowProduct"},
+      {"help without its button", "levels/map/help9.xml", scene({{"Name", "Win"}}), "WinButton"},
+      {"fireworks that never burst", "levels/f.xml",
+       scene({{"HGE", "effects/salut1.psi"}, {"Image", "images/trophies/spark.png"}, {"Cycle", "-1"}}),
+       "without bursts"},
   };
   for (const Case& c : cases) {
     Content content;
+    content.Art("images/trophies/spark.png", 4, 4, [](datagen::screens::Canvas&) {});
     content.Scene(c.path, c.script);
     try {
       datagen::screens::CheckContent(content);
       ADD_FAILURE() << c.what << " passed";
     } catch (const std::exception& e) {
-      EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << c.what << ": " << e.what();
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.path), std::string::npos) << c.what << ": " << message;
+      EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
     }
   }
 }
