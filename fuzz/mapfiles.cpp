@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "game/app/DishTypes.h"
 #include "game/screens/MapData.h"
 

@@ -7,7 +7,8 @@
 #include "game/app/DishTypes.h"
 #include "game/app/UpgradeCatalogue.h"
 #include "graphics/Image.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 
 namespace Kiln {
 

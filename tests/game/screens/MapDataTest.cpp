@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "game/app/DishTypes.h"
 #include "game/app/UpgradeCatalogue.h"
 #include "game/screens/MapData.h"
