@@ -9,7 +9,8 @@
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenParts.h"
-#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/UpgradeFish.h"
+#include "game/screens/UpgradeWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Transform.h"
@@ -254,22 +255,14 @@ void MapWnd::MouseDownRestaurant(int x, int y, int clickCode) {
   }
 }
 
-void MapWnd::OpenEquipmentShop(int kind, int restaurant, int dish) {
+void MapWnd::OpenEquipmentShop(int kind, int, int dish) {
   mApp->SetCursor(CURSOR_ARROW);
-  mApp->PlaySample(SOUND_CLICK);
-  auto* shop = new UpgradeWnd(mApp, kind, restaurant, dish);
-  shop->Resize(400 - ImageWidth(IMAGE_MONITOR) / 2, 0, ImageWidth(IMAGE_MONITOR), ImageHeight(IMAGE_MONITOR));
-  mApp->AddDialog(DIALOG_HOW_TO_PLAY, shop);
-  mApp->mWidgetManager->SetFocusWidget(shop);
+  OpenUpgradeWnd(mApp, kind, dish);
 }
 
 void MapWnd::OpenDecorShop() {
   mApp->SetCursor(CURSOR_ARROW);
-  mApp->PlaySample(SOUND_CLICK);
-  auto* shop = new UpgradeFish(mApp);
-  shop->Resize(400 - ImageWidth(IMAGE_MONITOR) / 2, 0, ImageWidth(IMAGE_MONITOR), ImageHeight(IMAGE_MONITOR));
-  mApp->AddDialog(DIALOG_DECOR_SHOP, shop);
-  mApp->mWidgetManager->SetFocusWidget(shop);
+  OpenUpgradeFish(mApp);
 }
 
 }  // namespace Kiln

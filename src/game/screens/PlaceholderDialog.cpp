@@ -2,7 +2,6 @@
 
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
-#include "game/screens/MapWnd.h"
 #include "graphics/Image.h"
 
 namespace Kiln {
@@ -36,8 +35,6 @@ HighscoresWnd::HighscoresWnd(GameApp* app, int newRow)
 
 HowDialog::HowDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_HOW_TO_PLAY, app->GetText(41), "", 3) {}
 
-Cup::Cup(GameApp* app) : PlaceholderDialog(app, DIALOG_TROPHY_ROOM, "", "", 3) {}
-
 ChPlayerDialog::ChPlayerDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_MENU, app->GetText(21), "", 3) {}
 
 ContinueGameWnd::ContinueGameWnd(GameApp* app)
@@ -50,19 +47,6 @@ void ContinueGameWnd::ButtonReleased(int id) {
     mApp->mGameMode = false;
     mApp->ShowMap();
   }
-}
-
-UpgradeWnd::UpgradeWnd(GameApp* app, int kind, int restaurant, int dish)
-    : PlaceholderDialog(app, DIALOG_HOW_TO_PLAY, app->GetText(73), "", 3), mKind(kind), mRestaurant(restaurant),
-      mDish(dish) {}
-
-UpgradeFish::UpgradeFish(GameApp* app) : PlaceholderDialog(app, DIALOG_DECOR_SHOP, app->GetText(73), "", 3) {}
-
-void UpgradeFish::ButtonReleased(int id) {
-  // The table preview the map switched on for this shop ends with it.
-  mApp->mMapWnd->mDecorPreview = false;
-  mApp->mMapWnd->UpdateTablePreview();
-  PlaceholderDialog::ButtonReleased(id);
 }
 
 }  // namespace Kiln

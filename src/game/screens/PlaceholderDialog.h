@@ -1,7 +1,7 @@
 #pragma once
 // PLACEHOLDER windows: plain message windows that stand where the real windows
 // of the title menu and the level will go (options, high scores, how to play,
-// trophy room, player list, continue, in-game menu). Each says what it is and
+// player list, continue, in-game menu). Each says what it is and
 // closes with its button; the continue window's first button goes on to the map.
 // Replace each class with the real window in its own file.
 #include <string>
@@ -38,10 +38,6 @@ class HowDialog : public PlaceholderDialog {   // dialog 1025
  public:
   explicit HowDialog(GameApp* app);
 };
-class Cup : public PlaceholderDialog {   // trophy room, dialog 1090
- public:
-  explicit Cup(GameApp* app);
-};
 class ChPlayerDialog : public PlaceholderDialog {   // player list, dialog 1005
  public:
   explicit ChPlayerDialog(GameApp* app);
@@ -49,20 +45,6 @@ class ChPlayerDialog : public PlaceholderDialog {   // player list, dialog 1005
 class ContinueGameWnd : public PlaceholderDialog {   // dialog 1008
  public:
   explicit ContinueGameWnd(GameApp* app);
-  void ButtonReleased(int id) override;
-};
-
-// The shops of the restaurant view: the equipment shop (dialog 1025) of one kind
-// (3 coffee machine, 5 battery, 6 plates, 8 one dish of the menu book) and the
-// decor shop (dialog 1100).
-class UpgradeWnd : public PlaceholderDialog {
- public:
-  UpgradeWnd(GameApp* app, int kind, int restaurant, int dish);
-  int mKind, mRestaurant, mDish;
-};
-class UpgradeFish : public PlaceholderDialog {
- public:
-  explicit UpgradeFish(GameApp* app);
   void ButtonReleased(int id) override;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/screens/ShopDrawing.h"   // ImageWidth, ImageHeight
 #include "widgets/ButtonWidget.h"
 
 namespace Kiln {
@@ -14,9 +15,6 @@ class Graphics;
 class Image;
 class Widget;
 
-// A picture's size; 0 for a picture that is not there.
-int ImageWidth(const Image* image);
-int ImageHeight(const Image* image);
 
 // A button with the small button pictures (and the disabled one when asked),
 // white labels and the hand cursor, at (x, y) with the small button's size.

@@ -15,7 +15,7 @@
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/MapWnd.h"
-#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/UpgradeWnd.h"
 #include "game/screens/ReplayWnd.h"
 #include "game/screens/StoryScreens.h"
 #include "game/screens/TitleWnd.h"
