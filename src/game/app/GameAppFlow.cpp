@@ -89,7 +89,7 @@ void GameApp::ShowMap(bool toEndingWhenDone) {
   FadeOutMusic(mMusicInterface, kMusicFadeSpeed);
   if (!scenePending) PlayComposition("Map");
 
-  // LEVEL-LANDING level.mFloatingItems.clear();
+  level.mFloatingItems.clear();
   level.mEffects.KillAll();
 
   if (scenePending) {

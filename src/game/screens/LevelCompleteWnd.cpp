@@ -33,7 +33,7 @@ int CurrentPurse(GameApp* app) {
 }
 }  // namespace
 
-LevelCompleteWnd::LevelCompleteWnd(GameApp* app) : LevelCompleteWnd(app, LevelResult{}) {}  // LEVEL-LANDING
+LevelCompleteWnd::LevelCompleteWnd(GameApp* app) : LevelCompleteWnd(app, ReadLevelResult(*app->Level())) {}
 
 LevelCompleteWnd::LevelCompleteWnd(GameApp* app, const LevelResult& result)
     : Dialog(IMAGE_W_LEVEL_COMPLETE, nullptr, DIALOG_LEVEL_COMPLETE, true, "", "", "", BUTTONS_NONE),
@@ -121,7 +121,7 @@ void LevelCompleteWnd::Finish() {
   if (level != nullptr) level->mTimeLeft = kTimeLeftAfterLevel;
   // A replay, even after the last level, returns to the map.
   mApp->ShowMap(!replay);
-  if (level != nullptr && false /* LEVEL-LANDING level->HasNewTrophy() */) {
+  if (level != nullptr && level->HasNewTrophy()) {
     auto* cup = new Cup(mApp);
     const int w = ImageWidth(IMAGE_MONITOR), h = ImageHeight(IMAGE_MONITOR);
     cup->Resize(400 - w / 2, 300 - h / 2, w, h);

@@ -92,7 +92,7 @@ bool MapWnd::ProductPanelShown() const {
 void MapWnd::UpdateRestaurantView() {
   LevelState* level = Level();
   if (level == nullptr) return;
-  // LEVEL-LANDING level->UpdateHints();
+  level->UpdateHints();
   if (level->mMapComics != nullptr) level->mMapComics->Update();
   if (!ProductPanelShown()) return;
   ++mProductTicks;
