@@ -22,7 +22,7 @@ constexpr int kTopSpeed = 8;
 constexpr int kInlayAllStages = 4;
 }  // namespace
 
-bool TrophyConditionHolds(int index, const TrophyFacts& f) {
+bool TrophyConditionHolds(int index, const CupTrophyFacts& f) {
   switch (index) {
     case 0: return f.mCounters[0] >= 5;
     case 1: return f.mExtraCoins >= 30;

@@ -19,7 +19,7 @@ constexpr int kNumCupTrophies = 10;
 extern const std::array<CupTrophy, kNumCupTrophies> kCupTrophies;
 
 // What the conditions look at, taken from the running level and the profile.
-struct TrophyFacts {
+struct CupTrophyFacts {
   std::array<int, 4> mCounters{};   // the level's trophy counters
   int mExtraCoins = 0;
   int mServedCount = 0;
@@ -31,10 +31,10 @@ struct TrophyFacts {
   int mExpertLevels = 0;      // levels won at expert grade
 };
 
-bool TrophyConditionHolds(int index, const TrophyFacts& facts);
+bool TrophyConditionHolds(int index, const CupTrophyFacts& facts);
 // The first trophy not yet won (won[i] != 1) whose condition holds.
 template <typename Flags>
-std::optional<int> FirstNewTrophy(const Flags& won, const TrophyFacts& facts) {
+std::optional<int> FirstNewTrophy(const Flags& won, const CupTrophyFacts& facts) {
   for (int i = 0; i < kNumCupTrophies; ++i) {
     if (won[static_cast<size_t>(i)] != 1 && TrophyConditionHolds(i, facts)) return i;
   }

@@ -37,8 +37,8 @@ Point TrophyPanelPlace(double x, double y, int pictureHeight, int w, int h) {
   return Point(static_cast<int>(px), static_cast<int>(py));
 }
 
-TrophyFacts CurrentTrophyFacts(GameApp* app) {
-  TrophyFacts facts;
+CupTrophyFacts CurrentTrophyFacts(GameApp* app) {
+  CupTrophyFacts facts;
   if (app->mBoard != nullptr && app->mBoard->mLevel != nullptr) {
     const LevelState& level = *app->mBoard->mLevel;
     facts.mCounters = level.mTrophyCounters;

@@ -9,7 +9,7 @@
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/MapWnd.h"
-#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/Cup.h"
 #include "game/screens/ScreenParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -121,13 +121,7 @@ void LevelCompleteWnd::Finish() {
   if (level != nullptr) level->mTimeLeft = kTimeLeftAfterLevel;
   // A replay, even after the last level, returns to the map.
   mApp->ShowMap(!replay);
-  if (level != nullptr && level->HasNewTrophy()) {
-    auto* cup = new Cup(mApp);
-    const int w = ImageWidth(IMAGE_MONITOR), h = ImageHeight(IMAGE_MONITOR);
-    cup->Resize(400 - w / 2, 300 - h / 2, w, h);
-    mApp->AddDialog(DIALOG_TROPHY_ROOM, cup);
-    mApp->mWidgetManager->SetFocusWidget(cup);
-  }
+  if (level != nullptr && level->HasNewTrophy()) OpenTrophyRoom(mApp);
   mApp->mTransition->mTick = kTransitionShortcutTick;
   mApp->KillDialogObject(this);
   if (level != nullptr) {

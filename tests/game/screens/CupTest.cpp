@@ -10,26 +10,26 @@
 
 namespace {
 
-using Kiln::TrophyFacts;
+using Kiln::CupTrophyFacts;
 
 TEST(CupTrophiesTest, EachConditionHoldsFromItsThresholdOn) {
   struct Case {
     int index;
-    std::function<void(TrophyFacts&, bool)> reach;   // sets the facts just below or at the threshold
+    std::function<void(CupTrophyFacts&, bool)> reach;   // sets the facts just below or at the threshold
   } cases[] = {
-      {0, [](TrophyFacts& f, bool at) { f.mCounters[0] = at ? 5 : 4; }},
-      {1, [](TrophyFacts& f, bool at) { f.mExtraCoins = at ? 30 : 29; }},
-      {2, [](TrophyFacts& f, bool at) { f.mServedCount = at ? 30 : 29; }},
-      {3, [](TrophyFacts& f, bool at) { f.mCounters[1] = at ? 3 : 2; }},
-      {4, [](TrophyFacts& f, bool at) { f.mMenuBookSize = 6, f.mMenuBookOwned = at ? 6 : 5; }},
-      {5, [](TrophyFacts& f, bool at) { f.mCoffeeSpeed = 8, f.mCoffeeSweetness = at ? 7 : 6; }},
-      {6, [](TrophyFacts& f, bool at) { f.mCounters[2] = at ? 3 : 2; }},
-      {7, [](TrophyFacts& f, bool at) { f.mExpertLevels = at ? 70 : 69; }},
-      {8, [](TrophyFacts& f, bool at) { f.mCounters[3] = at ? 15 : 14; }},
-      {9, [](TrophyFacts& f, bool at) { f.mInlayStage = at ? 4 : 3; }},
+      {0, [](CupTrophyFacts& f, bool at) { f.mCounters[0] = at ? 5 : 4; }},
+      {1, [](CupTrophyFacts& f, bool at) { f.mExtraCoins = at ? 30 : 29; }},
+      {2, [](CupTrophyFacts& f, bool at) { f.mServedCount = at ? 30 : 29; }},
+      {3, [](CupTrophyFacts& f, bool at) { f.mCounters[1] = at ? 3 : 2; }},
+      {4, [](CupTrophyFacts& f, bool at) { f.mMenuBookSize = 6, f.mMenuBookOwned = at ? 6 : 5; }},
+      {5, [](CupTrophyFacts& f, bool at) { f.mCoffeeSpeed = 8, f.mCoffeeSweetness = at ? 7 : 6; }},
+      {6, [](CupTrophyFacts& f, bool at) { f.mCounters[2] = at ? 3 : 2; }},
+      {7, [](CupTrophyFacts& f, bool at) { f.mExpertLevels = at ? 70 : 69; }},
+      {8, [](CupTrophyFacts& f, bool at) { f.mCounters[3] = at ? 15 : 14; }},
+      {9, [](CupTrophyFacts& f, bool at) { f.mInlayStage = at ? 4 : 3; }},
   };
   for (const Case& c : cases) {
-    TrophyFacts below, at;
+    CupTrophyFacts below, at;
     c.reach(below, false);
     c.reach(at, true);
     EXPECT_FALSE(Kiln::TrophyConditionHolds(c.index, below)) << c.index;
@@ -42,7 +42,7 @@ TEST(CupTrophiesTest, EachConditionHoldsFromItsThresholdOn) {
 }
 
 TEST(CupTrophiesTest, EmptyMenuBookAndWrongCoffeeLevelsWinNothing) {
-  TrophyFacts facts;
+  CupTrophyFacts facts;
   EXPECT_FALSE(Kiln::TrophyConditionHolds(4, facts));
   facts.mCoffeeSpeed = 9;
   facts.mCoffeeSweetness = 7;
@@ -52,7 +52,7 @@ TEST(CupTrophiesTest, EmptyMenuBookAndWrongCoffeeLevelsWinNothing) {
 }
 
 TEST(CupTrophiesTest, FirstNewTrophySkipsWonOnesInTableOrder) {
-  TrophyFacts facts;
+  CupTrophyFacts facts;
   facts.mCounters[0] = 5;
   facts.mCounters[3] = 20;
   std::array<int, 11> won{};
