@@ -15,13 +15,13 @@ class Comics;
 class GameApp;
 class Graphics;
 struct Point;
-struct CupTrophyFacts;
+struct TrophyFacts;
 
 // Where the caption panel of an outline at (x, y) with picture height
 // pictureHeight goes, for a panel of width w and height h.
 Point TrophyPanelPlace(double x, double y, int pictureHeight, int w, int h);
 // What the conditions read, from the application's level, profile and map.
-CupTrophyFacts CurrentTrophyFacts(GameApp* app);
+TrophyFacts CurrentTrophyFacts(GameApp* app);
 
 class Cup;
 // Opens the room as every opener does: the monitor's size centred on the
