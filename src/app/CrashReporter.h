@@ -10,7 +10,9 @@
 // A module of process-wide functions and state, not an object: it works whether
 // or not the application exists, and uses it when it does.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "platform/CrashHandler.h"
 
@@ -34,6 +36,25 @@ class CrashReporter {
   // Ends a demo recording (written to its file, to be sent) and both demo modes.
   static void CloseDemo();
 
+  // ---- symbols from the program's map file ----
+  // Code addresses as (section, offset).
+  using MapKey = std::pair<unsigned, unsigned>;
+  struct MapTables {
+    std::map<MapKey, std::string> symbols;                   // encoded names
+    std::map<MapKey, std::pair<std::string, int>> lines;     // source file, line
+  };
+  // Hexadecimal digits only, most significant first; anything else (a blank, a
+  // sign, a prefix, nothing at all) is false.
+  static bool ParseHex(const std::string& text, unsigned* out);
+  // The public-symbol lines and line-number tables of a map file's text.
+  static MapTables ReadMapText(const std::string& text);
+  // Rewrites each "SSSS:OOOOOOOO" of the report that falls in a known function
+  // as the function's name, the offset into it and, when known, its source line.
+  static void RewriteWithMap(std::string& report, const MapTables& tables);
+  // The same with the program's map file ("<program>.map" beside it, or
+  // gMapFileName when set); without one the report stays as it is.
+  static void AddMapSymbols(std::string& report);
+
   // The crash dialog; returns when the user is done.
   static void ShowErrorWindow(const std::string& text, const std::string& title);
   // The comment window after "Send Report"; uploads on "Continue".
@@ -51,8 +72,11 @@ class CrashReporter {
   static std::string gUploadFileName;
   static bool gHasUploadFile;
   static bool gDone;
+  static std::string gMapFileName;   // empty: the program's own map file
 
   static constexpr int kMaxUserText = 8191;
+  static constexpr int kMaxMapLine = 4095;
+  static constexpr long kMaxMapFileBytes = 512L << 20;
   static constexpr const char* kBoundary = "---------------------------7d3e1f30eec";
   static constexpr const char* kReportScript = "/crashreport/submit";
 };

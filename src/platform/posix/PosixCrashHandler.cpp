@@ -166,18 +166,33 @@ void UninstallCrashHandler() {
   gCallback = nullptr;
 }
 
+std::string DemangleSymbol(const std::string& name) {
+  int status = -1;
+  char* plain = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+  std::string result = status == 0 && plain != nullptr ? plain : name;
+  std::free(plain);
+  return result;
+}
+
+std::string ProgramPath() {
+  char buffer[4096];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+}
+
 bool LocateCode(uintptr_t address, CodeLocation* location) {
   Dl_info found{};
   if (dladdr(reinterpret_cast<void*>(address), &found) == 0 || found.dli_fname == nullptr) return false;
+  // This code is linked into the program, so its own module is the program's.
+  Dl_info self{};
+  const bool selfFound = dladdr(reinterpret_cast<void*>(&LocateCode), &self) != 0;
+  location->inProgram = selfFound && self.dli_fbase == found.dli_fbase;
   location->modulePath = found.dli_fname;
   location->moduleBase = reinterpret_cast<uintptr_t>(found.dli_fbase);
   location->symbol.clear();
   location->symbolAddress = 0;
   if (found.dli_sname != nullptr) {
-    int status = -1;
-    char* plain = abi::__cxa_demangle(found.dli_sname, nullptr, nullptr, &status);
-    location->symbol = status == 0 && plain != nullptr ? plain : found.dli_sname;
-    std::free(plain);
+    location->symbol = DemangleSymbol(found.dli_sname);
     location->symbolAddress = reinterpret_cast<uintptr_t>(found.dli_saddr);
   }
   return true;
