@@ -25,6 +25,7 @@ std::string CrashReporter::gUploadFileName;
 bool CrashReporter::gHasUploadFile = false;
 bool CrashReporter::gDone = false;
 std::string CrashReporter::gMapFileName;
+bool CrashReporter::gReportInNewProcess = false;
 
 namespace {
 
@@ -212,6 +213,7 @@ void CrashReporter::HandleException(const platform::CrashInfo& info) {
   AddMapSymbols(report);
   WriteReportFile(report);
   CloseDemo();
+  if (gReportInNewProcess && RunReportProcess(report, title)) return;
   ShowErrorWindow(report, title);
 }
 

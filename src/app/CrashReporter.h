@@ -55,6 +55,22 @@ class CrashReporter {
   // gMapFileName when set); without one the report stays as it is.
   static void AddMapSymbols(std::string& report);
 
+  // ---- the crash-report process ----
+  // What the faulted process hands to the crash-report mode of a new copy of the
+  // program: everything the dialog and the upload need.
+  struct HandOff {
+    std::string host, title, text, product, version, uploadFile;
+    bool hasUploadFile = false;
+    std::map<std::string, std::string> fields;
+  };
+  static bool SaveHandOff(const std::string& path, const HandOff& handOff);
+  // False with the file and the line of the first fault when it is damaged.
+  static bool LoadHandOff(const std::string& path, HandOff* handOff, std::string* error);
+  // Hands the report to a new process of this program ("-crashreport=PATH") and
+  // waits for it; false when none could be started (the caller then shows the
+  // dialog itself).
+  static bool RunReportProcess(const std::string& text, const std::string& title);
+
   // The crash dialog; returns when the user is done.
   static void ShowErrorWindow(const std::string& text, const std::string& title);
   // The comment window after "Send Report"; uploads on "Continue".
@@ -73,10 +89,14 @@ class CrashReporter {
   static bool gHasUploadFile;
   static bool gDone;
   static std::string gMapFileName;   // empty: the program's own map file
+  // Set by the program: the dialog runs in a new process of its own.
+  static bool gReportInNewProcess;
 
   static constexpr int kMaxUserText = 8191;
   static constexpr int kMaxMapLine = 4095;
   static constexpr long kMaxMapFileBytes = 512L << 20;
+  static constexpr long kMaxHandOffBytes = 64L << 20;
+  static constexpr const char* kHandOffFile = "crash-report.dat";
   static constexpr const char* kBoundary = "---------------------------7d3e1f30eec";
   static constexpr const char* kReportScript = "/crashreport/submit";
 };

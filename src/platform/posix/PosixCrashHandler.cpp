@@ -6,9 +6,11 @@
 #include <execinfo.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -172,6 +174,33 @@ std::string DemangleSymbol(const std::string& name) {
   std::string result = status == 0 && plain != nullptr ? plain : name;
   std::free(plain);
   return result;
+}
+
+bool RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    // The new program starts with the default signal actions and none of our handlers.
+    // The fault's signal is blocked while its handler runs, and the mask survives exec.
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    for (int sig : kSignals) {
+      signal(sig, SIG_DFL);
+      sigaddset(&unblock, sig);
+    }
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string ProgramPath() {
