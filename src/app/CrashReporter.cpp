@@ -63,7 +63,7 @@ platform::Desktop* CurrentDesktop() {
   return platform::HasCurrent() ? platform::Current().desktop.get() : nullptr;
 }
 
-// Section and offset of an address: the module counts as one section, so the
+// Section and offset of an address: each module counts as one section, so the
 // offset is from the module's start; section 0 and the address itself when it
 // lies in no module.
 struct LogicalAddress {
@@ -76,15 +76,22 @@ struct LogicalAddress {
 LogicalAddress Locate(uintptr_t address) {
   LogicalAddress result;
   result.found = platform::LocateCode(address, &result.location);
-  result.section = result.found ? 1 : 0;
+  // Section 1 is the program's code, the one its map file describes; a shared
+  // library's offsets must never be looked up in it, so they count as section 2.
+  result.section = !result.found ? 0 : result.location.inProgram ? 1 : 2;
   result.offset = result.found ? address - result.location.moduleBase : address;
   return result;
 }
 
 std::string StackText(const std::vector<uintptr_t>& stack) {
   std::string text;
-  for (uintptr_t pc : stack) {
-    const LogicalAddress at = Locate(pc);
+  for (size_t i = 0; i < stack.size(); ++i) {
+    const uintptr_t pc = stack[i];
+    LogicalAddress at = Locate(pc);
+    // Below the first frame the addresses are return addresses, just past their
+    // calls: one byte back lies in the call itself, whose source line is the one
+    // worth reading.
+    if (i > 0 && at.found && at.location.inProgram && at.offset > 0) --at.offset;
     const std::string module = at.found ? FileTitle(at.location.modulePath) : std::string("?");
     // Frames in the program stay section:offset: its map file names them with
     // their source lines, static functions included.

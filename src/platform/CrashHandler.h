@@ -51,7 +51,7 @@ void AddCrashStackForThisThread();
 // False when the address lies in no loaded module.
 bool LocateCode(uintptr_t address, CodeLocation* location);
 // Starts the program with the arguments as a new process and waits for it to
-// end; false when it could not be started or did not end normally with code 0.
+// end, however it ends; false only when it could not be started.
 bool RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);
 // The running program's own file; empty when the system does not say.
 std::string ProgramPath();

@@ -58,6 +58,23 @@ TEST_F(CrashMapFaultTest, WithoutAMapTheReportKeepsItsSectionOffsetPairs) {
   EXPECT_EQ(report.find(" line "), std::string::npos) << report;
 }
 
+// raise() faults inside the C library: its offsets are not the program's.
+void RaiseWithMap(const std::filesystem::path& folder) {
+  std::filesystem::current_path(folder);
+  CrashReporter::gMapFileName.clear();
+  CrashReporter::Install();
+  std::raise(SIGSEGV);
+}
+
+TEST_F(CrashMapFaultTest, AddressesInSharedLibrariesAreNeverLookedUpInTheProgramsMap) {
+  TempDir dir;
+  EXPECT_EXIT(RaiseWithMap(dir.Path()), ::testing::KilledBySignal(SIGSEGV), "");
+  const std::string report = dir.Read("crash.txt");
+  EXPECT_NE(report.find("Logical Address: 0002:"), std::string::npos) << report;
+  // The program's own frame below it is still named.
+  EXPECT_NE(report.find("RaiseWithMap"), std::string::npos) << report;
+}
+
 TEST(CrashParseHexTest, AcceptsOnlyHexadecimalDigits) {
   struct Case {
     const char* text;

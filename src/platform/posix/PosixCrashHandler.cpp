@@ -177,6 +177,7 @@ std::string DemangleSymbol(const std::string& name) {
 }
 
 bool RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+  constexpr int kExecFailed = 127;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -194,13 +195,15 @@ bool RunProgramAndWait(const std::string& program, const std::vector<std::string
     }
     sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
     execv(program.c_str(), argv.data());
-    _exit(127);
+    _exit(kExecFailed);
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return false;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // Only a program that never started counts as a failure: one that ran and was
+  // closed or killed has had its say.
+  return !(WIFEXITED(status) && WEXITSTATUS(status) == kExecFailed);
 }
 
 std::string ProgramPath() {
