@@ -323,7 +323,10 @@ void CrashReporter::RewriteWithMap(std::string& report, const MapTables& tables)
     std::string text = platform::DemangleSymbol(symbol->second);
     const unsigned displacement = at.second - symbol->first.second;
     if (displacement != 0) text += StrFormat("+0x%X", displacement);
-    if (const auto* line = Covering(tables.lines, at)) {
+    // A line entry before the function's start belongs to some other code (a
+    // library built without line tables, say): naming it would mislead.
+    const auto* line = Covering(tables.lines, at);
+    if (line != nullptr && line->first.second >= symbol->first.second) {
       text += StrFormat("\r\n    %s line %d +0x%X", line->second.first.c_str(), line->second.second,
                         at.second - line->first.second);
     }

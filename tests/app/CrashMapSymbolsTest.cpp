@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -59,11 +60,12 @@ TEST_F(CrashMapFaultTest, WithoutAMapTheReportKeepsItsSectionOffsetPairs) {
 }
 
 // raise() faults inside the C library: its offsets are not the program's.
-void RaiseWithMap(const std::filesystem::path& folder) {
+__attribute__((noinline)) void RaiseWithMap(const std::filesystem::path& folder) {
   std::filesystem::current_path(folder);
   CrashReporter::gMapFileName.clear();
   CrashReporter::Install();
   std::raise(SIGSEGV);
+  std::abort();   // keeps raise() a call of its own, not a jump that drops this frame
 }
 
 TEST_F(CrashMapFaultTest, AddressesInSharedLibrariesAreNeverLookedUpInTheProgramsMap) {
@@ -133,8 +135,8 @@ TEST(CrashMapTextTest, RewritesAddressesThatFallInAFunction) {
   };
   const Case cases[] = {
       // At a symbol's start: the name with no offset (not a source form: kept as
-      // written); the nearest line entry below is still the one shown.
-      {"0001:00000200", "_Serve\r\n    c:\\src\\stove.cpp line 15 +0xD0"},
+      // written); the nearest line entry lies in another function, so none is shown.
+      {"0001:00000200", "_Serve"},
       // 0x10 into a function, a line entry 4 bytes before.
       {"0001:00000110", "?Cook@Stove@@QAEXH@Z+0x10\r\n    c:\\src\\stove.cpp line 13 +0x4"},
       // Before the first symbol of its section, or in a section of no symbol.
@@ -155,7 +157,7 @@ TEST(CrashMapTextTest, EveryPairOfAStackIsRewrittenInTurn) {
   std::string report = "0001:00000100 a\r\n0001:00000204 b\r\n00000000 0001:0000020";
   CrashReporter::RewriteWithMap(report, CrashReporter::ReadMapText(kMap));
   EXPECT_EQ(report, "?Cook@Stove@@QAEXH@Z\r\n    c:\\src\\stove.cpp line 12 +0x0 a\r\n"
-                    "_Serve+0x4\r\n    c:\\src\\stove.cpp line 15 +0xD4 b\r\n"
+                    "_Serve+0x4 b\r\n"
                     "00000000 0001:0000020");
 }
 
