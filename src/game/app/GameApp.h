@@ -182,6 +182,11 @@ class GameApp : public KilnAppBase,
   void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                        int justify) override;
 
+  // ===== Animation editor (developer keys only) ==========================================
+  // Ctrl+E over a level opens the in-level animation editor.
+  bool DebugKeyDown(int key) override;
+  bool OpenAnimationEditor();
+
   // ===== Fields ========================================================================
   TitleScreen* mTitleScreen = nullptr;   // the loading screen while it exists; deleted deferred
   std::string mEnteredText;

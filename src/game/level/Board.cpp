@@ -2,6 +2,7 @@
 
 #include "app/PerfTimer.h"
 #include "game/app/GameApp.h"
+#include "game/level/AnimationEditor.h"
 #include "game/level/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
@@ -23,6 +24,11 @@ Board::~Board() = default;
 void Board::Update() {
   ProfileBegin("Start_Of_Update");
   Widget::Update();
+  if (mLevel->mEditorMode == 1 && mLevel->mAnimationEditor != nullptr) {
+    mLevel->mAnimationEditor->Update();
+    ProfileEnd("Start_Of_Update");
+    return;
+  }
   ++mLevel->mTick;
   mLevel->UpdateField();
   ProfileEnd("Start_Of_Update");
@@ -31,6 +37,11 @@ void Board::Update() {
 void Board::Draw(Graphics* g) {
   ProfileBegin("Start_Of_Draw");
   g->ClearClipRect();
+  if (mLevel->mEditorMode == 1 && mLevel->mAnimationEditor != nullptr) {
+    mLevel->mAnimationEditor->Draw(g);
+    ProfileEnd("Start_Of_Draw");
+    return;
+  }
   mLevel->DrawField(g);
   ProfileEnd("Start_Of_Draw");
 }
