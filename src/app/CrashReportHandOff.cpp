@@ -20,19 +20,6 @@ void Record(std::string& out, const std::string& name, const std::string& value)
   out += name + " " + std::to_string(value.size()) + "\n" + value + "\n";
 }
 
-bool ReadAll(const std::string& path, std::string* text) {
-  std::FILE* file = OpenDiskFile(path, "rb");
-  if (file == nullptr) return false;
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    text->append(chunk, got);
-    if (text->size() > static_cast<size_t>(CrashReporter::kMaxHandOffBytes)) break;
-  }
-  std::fclose(file);
-  return true;
-}
-
 }  // namespace
 
 bool CrashReporter::SaveHandOff(const std::string& path, const HandOff& handOff) {
@@ -53,7 +40,7 @@ bool CrashReporter::SaveHandOff(const std::string& path, const HandOff& handOff)
 
 bool CrashReporter::LoadHandOff(const std::string& path, HandOff* handOff, std::string* error) {
   std::string text;
-  if (!ReadAll(path, &text)) {
+  if (!ReadCappedFile(path, static_cast<size_t>(kMaxHandOffBytes), &text)) {
     *error = path + ": cannot be read";
     return false;
   }

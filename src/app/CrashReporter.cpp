@@ -336,16 +336,19 @@ void CrashReporter::RewriteWithMap(std::string& report, const MapTables& tables)
 
 void CrashReporter::AddMapSymbols(std::string& report) {
   const std::string path = gMapFileName.empty() ? platform::ProgramPath() + ".map" : gMapFileName;
-  std::FILE* file = OpenDiskFile(path, "rb");
-  if (file == nullptr) return;
   std::string text;
+  if (!ReadCappedFile(path, static_cast<size_t>(kMaxMapFileBytes), &text)) return;
+  RewriteWithMap(report, ReadMapText(text));
+}
+
+bool CrashReporter::ReadCappedFile(const std::string& path, size_t cap, std::string* text) {
+  std::FILE* file = OpenDiskFile(path, "rb");
+  if (file == nullptr) return false;
   char chunk[65536];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() < static_cast<size_t>(kMaxMapFileBytes)) {
-    text.append(chunk, got);
-  }
+  while (text->size() <= cap && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text->append(chunk, got);
   std::fclose(file);
-  RewriteWithMap(report, ReadMapText(text));
+  return true;
 }
 
 // ---- the crash dialog ----------------------------------------------------------------------------

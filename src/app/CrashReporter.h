@@ -71,6 +71,10 @@ class CrashReporter {
   // dialog itself).
   static bool RunReportProcess(const std::string& text, const std::string& title);
 
+  // A disk file's bytes, read up to a little past cap (so that the caller sees
+  // it was too large); false when it cannot be opened.
+  static bool ReadCappedFile(const std::string& path, size_t cap, std::string* text);
+
   // The crash dialog; returns when the user is done.
   static void ShowErrorWindow(const std::string& text, const std::string& title);
   // The comment window after "Send Report"; uploads on "Continue".
