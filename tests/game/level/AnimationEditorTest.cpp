@@ -107,6 +107,7 @@ TEST_F(AnimationEditorTest, TheOnlyStateOrPictureIsNeverDeleted) {
 
   // A set of one picture keeps it.
   Set().mImageNames.resize(1);
+  for (size_t i = 1; i < Set().mImages.size(); ++i) delete Set().mImages[i];
   Set().mImages.resize(1);
   mEditor->mEditorImage = 0;
   mEditor->DeleteImage();
