@@ -2,7 +2,6 @@
 
 #include "app/PerfTimer.h"
 #include "game/app/GameApp.h"
-#include "game/level/AnimationEditor.h"
 #include "game/level/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
@@ -24,25 +23,15 @@ Board::~Board() = default;
 void Board::Update() {
   ProfileBegin("Start_Of_Update");
   Widget::Update();
-  if (mLevel->mEditorMode == 1 && mLevel->mAnimationEditor != nullptr) {
-    mLevel->mAnimationEditor->Update();
-    ProfileEnd("Start_Of_Update");
-    return;
-  }
-  ++mLevel->mTick;
-  mLevel->UpdateField();
+  mLevel->Update();
   ProfileEnd("Start_Of_Update");
 }
 
 void Board::Draw(Graphics* g) {
   ProfileBegin("Start_Of_Draw");
   g->ClearClipRect();
-  if (mLevel->mEditorMode == 1 && mLevel->mAnimationEditor != nullptr) {
-    mLevel->mAnimationEditor->Draw(g);
-    ProfileEnd("Start_Of_Draw");
-    return;
-  }
-  mLevel->DrawField(g);
+  mLevel->Draw(g);
+  mLevel->DrawFloatingItems(g);
   ProfileEnd("Start_Of_Draw");
 }
 
@@ -66,13 +55,7 @@ bool Board::PrepareLevel() {
   return true;
 }
 
-void Board::StartLevel() {
-  // A fresh field and clock for the profile's level.
-  mLevel->BuildField();
-  mLevel->SettleField();
-  mLevel->mTick = 0;
-  mLevel->mStopped = false;
-}
+void Board::StartLevel() { mLevel->StartLevel(); }
 
 void Board::OpenMenu() {
   if (mLevel->mActiveHint != -1) return;
