@@ -188,6 +188,11 @@ class GameApp : public KilnAppBase,
   void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                        int justify) override;
 
+  // ===== Animation editor (developer keys only; GameAppEditor.cpp) =======================
+  // Ctrl+E over a level opens the in-level animation editor.
+  bool DebugKeyDown(int key) override;
+  bool OpenAnimationEditor();
+
   // ===== The level's life (GameAppLevel.cpp) ==========================================
   std::string LevelText(int number) const override;
   std::string LevelTextByMarker(const std::string& marker) const override;
