@@ -19,6 +19,14 @@ namespace {
 constexpr int kThinkUpdates = 8;
 }  // namespace
 
+bool TestPlayer::Step(int updates) {
+  for (int i = 0; i < updates; ++i) {
+    if (!RunUpdates(1)) return false;
+    if (mEachUpdate) mEachUpdate();
+  }
+  return true;
+}
+
 // ---- screens ------------------------------------------------------------------------------------
 
 bool TestPlayer::StartNewGame(const std::string& name) {
@@ -133,7 +141,7 @@ void TestPlayer::MakeSwap(const PlannedSwap& swap) {
   int x = 0, y = 0;
   CellCentre(swap.mColumnA, swap.mRowA, x, y);
   Click(x, y);
-  RunUpdates(2);
+  Step(2);
   CellCentre(swap.mColumnB, swap.mRowB, x, y);
   Click(x, y);
 }
@@ -184,7 +192,7 @@ bool TestPlayer::PlaceWaitingTray() {
   if (LitBurners() < shapeCells) return false;
   const int tx = static_cast<int>(waiting->mX), ty = static_cast<int>(waiting->mY);
   Click(tx, ty);
-  RunUpdates(1);
+  Step(1);
   if (level.mCarried == nullptr) return false;
   // Over every cell of the field until the preview shows the whole shape lit.
   for (int c = 0; c < static_cast<int>(level.mGridColumns.size()); ++c) {
@@ -226,11 +234,11 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
       } else if (auto swap = ChooseSwap()) {
         MakeSwap(*swap);
         ++stats.mSwaps;
-        RunUpdates(Kiln::LevelState::kSwapTicks + 2);
+        Step(Kiln::LevelState::kSwapTicks + 2);
         stats.mUpdates += Kiln::LevelState::kSwapTicks + 2;
       }
     }
-    if (!RunUpdates(kThinkUpdates)) break;
+    if (!Step(kThinkUpdates)) break;
     stats.mUpdates += kThinkUpdates;
   }
   stats.mBatteryFirings = Level().mTrophyCounters[Kiln::TROPHY_COUNT_BATTERY] - firedBefore;

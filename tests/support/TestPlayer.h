@@ -72,6 +72,11 @@ class TestPlayer : public GameHarness {
 
   int LitBurners();
 
+  // Runs the clock as RunUpdates does, calling mEachUpdate after every update.
+  bool Step(int updates);
+  // Called after every update the player runs (a sound tap, a statistics probe).
+  std::function<void()> mEachUpdate;
+
  private:
   // Screen centre of the cell at (column, row).
   void CellCentre(int column, int row, int& x, int& y);
