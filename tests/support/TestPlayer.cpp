@@ -29,8 +29,10 @@ bool TestPlayer::Step(int updates) {
 
 // ---- screens ------------------------------------------------------------------------------------
 
-bool TestPlayer::StartNewGame(const std::string& name) {
-  if (!StartGame() || !ClickThroughToTitle(name)) return false;
+bool TestPlayer::StartNewGame(const std::string& name) { return StartGame() && WalkToMap(name); }
+
+bool TestPlayer::WalkToMap(const std::string& name) {
+  if (!ClickThroughToTitle(name)) return false;
   Kiln::GameApp& app = App();
   if (app.mTitleWnd == nullptr || !WaitForScreen(app.mTitleWnd.get())) return false;
   const auto& play = app.mTitleWnd->mSpots[0];

@@ -46,6 +46,8 @@ class TestPlayer : public GameHarness {
   // --- Screens ------------------------------------------------------------------
   // From the first frame through logos, loading and the name to the world map.
   bool StartNewGame(const std::string& name = "Ann");
+  // The same in a game already started (with a command line of its own).
+  bool WalkToMap(const std::string& name = "Ann");
   // Clicks the map's play button and waits until the level takes input.
   bool EnterLevelFromMap();
 
