@@ -11,7 +11,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "files/XMLParser.h"
 
 namespace fuzzcomics {

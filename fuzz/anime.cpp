@@ -16,7 +16,7 @@
 #include "game/level/PersonAnime.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace {
 

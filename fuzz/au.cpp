@@ -10,12 +10,12 @@ using namespace platform;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   std::string error;
-  ByteSource source = MemoryByteSource(bytes);
-  const auto pcm = ReadAu(source, &error);
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(bytes);
+  const auto pcm = ReadAu(*source, &error);
   if (pcm && pcm->format.bits == 16 && pcm->bytes.size() % 2 != 0) __builtin_trap();
   if (size >= 4 && bytes[0] == '.') {
-    ByteSource again = MemoryByteSource(bytes);
-    DecodeSoundFile(again, &error);
+    std::unique_ptr<Kiln::ByteSource> again = Kiln::MakeMemorySource(bytes);
+    DecodeSoundFile(*again, &error);
   }
   return 0;
 }

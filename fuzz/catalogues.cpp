@@ -13,7 +13,7 @@
 #include "game/app/PlayerProfile.h"
 #include "game/app/UpgradeCatalogue.h"
 #include "game/app/WeightedChoice.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ComicsFuzzHost.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "files/XMLParser.h"
 
 using fuzzcomics::FuzzHost;

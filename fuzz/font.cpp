@@ -14,7 +14,7 @@
 #include "graphics/ImageFont.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SharedImage.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "audio/DSoundManager.h"
 #include "graphics/SharedImage.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "app/ResourceManager.h"
 
 namespace {

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static platform::NullSoundDevice device;
   static platform::MusicEngine engine(device);
   std::string error;
-  const uint32_t handle = engine.OpenModule(platform::MemoryByteSource(std::vector<uint8_t>(data, data + size)), &error);
+  const uint32_t handle = engine.OpenModule(Kiln::MakeMemorySource(std::vector<uint8_t>(data, data + size)), &error);
   if (handle == 0) {
     if (error.empty()) __builtin_trap();
     return 0;

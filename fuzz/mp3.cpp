@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace platform;
   const std::vector<uint8_t> bytes(data, data + size);
   std::string error;
-  ByteSource source = MemoryByteSource(bytes);
-  if (auto pcm = DecodeMp3(source, &error); pcm && pcm->bytes.size() > kMaxPcmBytes) __builtin_trap();
-  if (auto stream = OpenMp3Stream(MemoryByteSource(bytes))) {
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(bytes);
+  if (auto pcm = DecodeMp3(*source, &error); pcm && pcm->bytes.size() > kMaxPcmBytes) __builtin_trap();
+  if (auto stream = OpenMp3Stream(Kiln::MakeMemorySource(bytes))) {
     int16_t out[1024];
     for (int i = 0; i < 8 && stream->Read(out, 512) > 0; ++i) {
     }

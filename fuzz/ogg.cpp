@@ -28,9 +28,9 @@ void DecodeInMemory(const uint8_t* data, size_t size) {
   using namespace platform;
   const std::vector<uint8_t> bytes(data, data + size);
   std::string error;
-  ByteSource source = MemoryByteSource(bytes);
-  DecodeOgg(source, &error);
-  auto stream = OpenOggStream(MemoryByteSource(bytes));
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(bytes);
+  DecodeOgg(*source, &error);
+  auto stream = OpenOggStream(Kiln::MakeMemorySource(bytes));
   if (stream) {
     int16_t out[1024];
     for (int i = 0; i < 8 && stream->Read(out, 512) > 0; ++i) {

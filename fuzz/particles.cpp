@@ -13,7 +13,7 @@
 #include "graphics/MemoryImage.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleManager.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "app/ResourceManager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/comics/ComicsPatch.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "files/XMLParser.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "files/ImageLib.h"
 
 namespace {

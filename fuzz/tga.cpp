@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "files/ImageLib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -12,8 +12,8 @@ using namespace platform;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   std::string error;
-  ByteSource source = MemoryByteSource(bytes);
-  const auto pcm = ReadWav(source, &error, [](const char* id, const std::vector<uint8_t>& body) {
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(bytes);
+  const auto pcm = ReadWav(*source, &error, [](const char* id, const std::vector<uint8_t>& body) {
     return id[0] != 'x' || body.size() % 2 == 0;
   });
   if (pcm && pcm->bytes.size() >= kBufferBytesMin) {
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  auto stream = OpenWavStream(MemoryByteSource(bytes));
+  auto stream = OpenWavStream(Kiln::MakeMemorySource(bytes));
   if (stream) {
     int16_t out[512];
     for (int i = 0; i < 16 && stream->Read(out, 256) > 0; ++i) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "platform/Platform.h"
 
 namespace Kiln {
@@ -34,16 +35,10 @@ void AllocationTracker::Untrack(uintptr_t address) {
 void AllocationTracker::WriteReport() {
   std::lock_guard<CriticalSection> hold(mCritSect);
 
-  // The report may be written after the program has let go of its platform, so
-  // both the file and the time fall back to the C runtime.
+  // The report may be written after the program has let go of its platform: then
+  // it goes to the debug output only, and the time comes from the C runtime.
   bool havePlatform = platform::HasCurrent();
-  std::FILE* file = nullptr;
-  if (havePlatform && platform::Current().files) {
-    file = platform::Current().files->Open("mem_leaks.txt", "wt");
-  } else {
-    file = std::fopen("mem_leaks.txt", "wt");
-  }
-  if (file == nullptr) return;
+  std::FILE* file = OpenDiskFile("mem_leaks.txt", "wt");
 
   std::string when;
   if (havePlatform && platform::Current().clock) {
@@ -55,7 +50,7 @@ void AllocationTracker::WriteReport() {
 
   auto emit = [file](const std::string& text) {
     OutputDebugText(text);
-    std::fputs(text.c_str(), file);
+    if (file != nullptr) std::fputs(text.c_str(), file);
   };
 
   std::string header = StrFormat("Memory Leak Report for %s\n", when.c_str());
@@ -70,7 +65,7 @@ void AllocationTracker::WriteReport() {
   }
   emit("-----------------------------------------------------------\n");
   emit(StrFormat("Total Unfreed: %lld bytes (%lldKB)\n\n", total, total / 1024));
-  std::fclose(file);
+  if (file != nullptr) std::fclose(file);
 }
 
 }  // namespace Kiln

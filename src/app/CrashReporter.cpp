@@ -1,4 +1,5 @@
 #include "app/CrashReporter.h"
+#include "files/FileUtils.h"
 
 #include <cstdio>
 #include <map>
@@ -178,9 +179,7 @@ std::string KilnAppBase::GetCrashReportText() {
 
 void CrashReporter::WriteReportFile(const std::string& report) {
   const std::string text = report + "\n";
-  std::FILE* file = platform::HasCurrent() && platform::Current().files
-                        ? platform::Current().files->Open("crash.txt", "wb")
-                        : std::fopen("crash.txt", "wb");
+  std::FILE* file = OpenDiskFile("crash.txt", "wb");
   if (file == nullptr) return;
   std::fwrite(text.data(), 1, text.size(), file);
   std::fclose(file);

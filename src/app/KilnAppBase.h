@@ -597,9 +597,11 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mWaitForVSync = false;
   bool mSoftVSyncWait = true;
   bool mAccelerationChanged = false;
-  bool mAutoEnable3D = false;
-  bool mTest3D = false;
-  int mMinVidMemory3D = 6, mRecVidMemory3D = 14;
+  // Read by the display at each Init (GetDisplayConfig).
+  bool mAutoEnable3D = false;   // switch 3-D on when the test passes without warning
+  bool mTest3D = false;         // run the 3-D capability test at display Init
+  int mMinVidMemory3D = 6;      // MB below which the test refuses 3-D
+  int mRecVidMemory3D = 14;     // MB below which it warns
   Rect mScreenBounds;
   Ratio mAspect{4, 3};
   std::map<std::string, std::u16string> mStringTable;
@@ -607,10 +609,6 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
 
   // Read by the display.
   bool mPageFlip = true;              // full screen presents by flipping, with the cursor
-  bool mRun3DTest = false;            // run the 3-D capability test at display Init
-  bool mAuto3D = false;               // switch 3-D on when the test passes without warning
-  int mMin3DVidMemoryMB = 6;          // below this the test refuses 3-D
-  int mRec3DVidMemoryMB = 14;         // below this it warns
   bool mRefreshRateClamped = false;   // the monitor's rate was outside 60-100 Hz
 
   // The last present failed; the display is re-made when it may be.
@@ -642,7 +640,6 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mScreenSaverLogStarted = false;
   NativePixelFormat mNativeFormat;
   bool mHasNativeFormat = false;
-  std::optional<uint32_t> mCursorThreadLastDraw;
   // The application key last given to the settings store.
   std::optional<std::string> mSettingsAppKey;
   // The settings key path for a value name; the name loses its sub-key part.

@@ -229,10 +229,10 @@ DisplayConfig KilnAppBase::GetDisplayConfig() const {
   config.height = mHeight;
   config.fullScreenBits = mFullScreenBits;
   config.pageFlip = mPageFlip;
-  config.run3DTest = mRun3DTest;
-  config.auto3D = mAuto3D;
-  config.min3DVidMemoryMB = mMin3DVidMemoryMB;
-  config.rec3DVidMemoryMB = mRec3DVidMemoryMB;
+  config.run3DTest = mTest3D;
+  config.auto3D = mAutoEnable3D;
+  config.min3DVidMemoryMB = mMinVidMemory3D;
+  config.rec3DVidMemoryMB = mRecVidMemory3D;
   return config;
 }
 

@@ -17,7 +17,7 @@
 #include "graphics/Image.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/SharedImage.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace Kiln {
 

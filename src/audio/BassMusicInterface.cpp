@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "base/Common.h"
-#include "audio/SoundFileSource.h"
+#include "files/PakInterface.h"
 #include "platform/Mixer.h"
 
 namespace Kiln {
@@ -119,9 +119,9 @@ bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
 
   BassMusicInfo info;
   if (extension == "wav" || extension == "ogg" || extension == "mp3") {
-    info.mHStream = Library().StreamCreateFile(OpenSoundFile(fileName), 0, 0, 0);
+    info.mHStream = Library().StreamCreateFile(OpenFileSource(fileName), 0, 0, 0);
   } else {
-    platform::ByteSource file = OpenSoundFile(fileName);
+    std::unique_ptr<ByteSource> file = OpenFileSource(fileName);
     if (!file) return false;
     info.mHMusic = Library().MusicLoad(std::move(file), 0, 0, kFlagsModuleLoad, 0);
   }

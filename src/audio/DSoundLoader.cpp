@@ -15,7 +15,7 @@
 #include "files/FileUtils.h"
 #include "audio/WavWriter.h"
 #include "audio/DSoundManager.h"
-#include "audio/SoundFileSource.h"
+#include "files/PakInterface.h"
 #include "platform/Platform.h"
 
 namespace Kiln {
@@ -130,7 +130,7 @@ bool DSoundManager::FillBuffer(const platform::PcmFormat& format, const uint8_t*
 
 // Plain WAV files and cache files alike.
 bool DSoundManager::ReadWaveFile(const std::string& fileName, LoadedSound* out) {
-  platform::ByteSource file = OpenSoundFile(fileName);
+  std::unique_ptr<ByteSource> file = OpenFileSource(fileName);
   if (!file) return false;
   bool stale = false;
   const auto visitDep = [&stale](const char id[4], const std::vector<uint8_t>& body) {
@@ -146,8 +146,8 @@ bool DSoundManager::ReadWaveFile(const std::string& fileName, LoadedSound* out) 
     return !stale;
   };
   std::string error;
-  const std::optional<platform::PcmData> pcm = platform::ReadWav(file, &error, visitDep);
-  file.Close();
+  const std::optional<platform::PcmData> pcm = platform::ReadWav(*file, &error, visitDep);
+  file.reset();
   if (!pcm) {
     if (!stale) DebugPrintf("Sound file %s not read: %s\n", fileName.c_str(), error.c_str());
     return false;
@@ -157,11 +157,11 @@ bool DSoundManager::ReadWaveFile(const std::string& fileName, LoadedSound* out) 
 }
 
 bool DSoundManager::DecodeFile(const std::string& fileName, Decoder decode, LoadedSound* out) {
-  platform::ByteSource file = OpenSoundFile(fileName);
+  std::unique_ptr<ByteSource> file = OpenFileSource(fileName);
   if (!file) return false;
   std::string error;
-  const std::optional<platform::PcmData> pcm = decode(file, &error);
-  file.Close();
+  const std::optional<platform::PcmData> pcm = decode(*file, &error);
+  file.reset();
   if (!pcm) {
     DebugPrintf("Sound file %s not read: %s\n", fileName.c_str(), error.c_str());
     return false;

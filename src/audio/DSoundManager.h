@@ -57,7 +57,7 @@ class DSoundManager : public SoundManager {
   // --- loading (sound files and the WAV cache) ---
   struct LoadedSound;
   bool ReadWaveFile(const std::string& fileName, LoadedSound* out);
-  using Decoder = std::optional<platform::PcmData> (*)(platform::ByteSource&, std::string*);
+  using Decoder = std::optional<platform::PcmData> (*)(ByteSource&, std::string*);
   bool DecodeFile(const std::string& fileName, Decoder decode, LoadedSound* out);
   bool ReadOggFile(const std::string& fileName, LoadedSound* out);
   bool ReadAUFile(const std::string& fileName, LoadedSound* out);

@@ -9,7 +9,7 @@
 #include "base/Common.h"
 #include "files/FileUtils.h"
 #include "audio/FModLibrary.h"
-#include "audio/SoundFileSource.h"
+#include "files/PakInterface.h"
 #include "platform/Platform.h"
 
 namespace Kiln {
@@ -84,7 +84,7 @@ bool FModMusicInterface::AddSong(int songId, const FModMusicInfo& info) {
 // --- loading ------------------------------------------------------------------------
 
 bool FModMusicInterface::LoadMusic(int songId, const std::string& fileName) {
-  platform::ByteSource file = OpenSoundFile(fileName);
+  std::unique_ptr<ByteSource> file = OpenFileSource(fileName);
   if (!file) return false;
   FModMusicInfo info;
   info.mModule = Library().SongLoad(std::move(file));
@@ -182,12 +182,12 @@ platform::PcmSample* FModMusicInterface::LoadSampleFile(const std::string& name)
   const std::string cachePath = GetAppDataFolder() + "cached\\" + GetFileBaseName(name) + ".wav";
   MakeDirectories(GetFileDirectory(cachePath));
 
-  if (platform::ByteSource cached = OpenSoundFile(cachePath)) {
+  if (std::unique_ptr<ByteSource> cached = OpenFileSource(cachePath)) {
     if (platform::PcmSample* sample = Library().SampleLoad(-1, std::move(cached), 0, 0, 0)) {
       return sample;
     }
   }
-  platform::ByteSource source = OpenSoundFile(name + ".ogg");
+  std::unique_ptr<ByteSource> source = OpenFileSource(name + ".ogg");
   if (!source) return nullptr;
   platform::PcmSample* sample = Library().SampleLoad(-1, std::move(source), 0, 0, 0);
   if (sample == nullptr) return nullptr;

@@ -557,7 +557,7 @@ void DDImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& 
     return;
   }
   CommitBits();
-  const bool cursorArea = this == mInterface->mOldCursorAreaImage || this == mInterface->mNewCursorAreaImage;
+  const bool cursorArea = this == mInterface->mOldCursorAreaImage.get() || this == mInterface->mNewCursorAreaImage.get();
   if (mHasAlpha || mHasTrans || (mInterface->mIs3D && !cursorArea)) {
     MemoryImage::Blt(image, x, y, srcRect, color, drawMode);
     return;

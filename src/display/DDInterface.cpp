@@ -72,14 +72,12 @@ bool RatioIsGreater(const Ratio& a, const Ratio& b) {
 // ---- life -------------------------------------------------------------------------------------
 
 DDInterface::DDInterface(DisplayHost* app)
-    : mApp(app), mDevice(app != nullptr ? app->DisplayDevice() : nullptr), mD3DInterface(new D3DInterface) {}
+    : mApp(app), mDevice(app != nullptr ? app->DisplayDevice() : nullptr), mD3DInterface(std::make_unique<D3DInterface>()) {}
 
 DDInterface::~DDInterface() {
   Cleanup();
-  delete mD3DInterface;
-  mD3DInterface = nullptr;
-  delete mD3DTester;
-  mD3DTester = nullptr;
+  mD3DInterface.reset();
+  mD3DTester.reset();
   mRedAddTable.clear();
   mGreenAddTable.clear();
   mBlueAddTable.clear();
@@ -274,7 +272,7 @@ bool DDInterface::Run3DTest(platform::Window* window) {
   // Once per display, and only when the application asks for it.
   (void)window;
   if (mD3DTester != nullptr || mApp == nullptr || !(mConfig.run3DTest || mConfig.auto3D)) return false;
-  mD3DTester = new D3DTester;
+  mD3DTester = std::make_unique<D3DTester>();
   mD3DTester->SetVidMemoryConstraints(mConfig.min3DVidMemoryMB, mConfig.rec3DVidMemoryMB);
   mD3DTester->TestD3D(mDevice, mApp->RenderSystem(), mApp);
   const bool clean = mD3DTester->mFailureReason.empty() && mD3DTester->mWarning.empty();
@@ -293,12 +291,10 @@ int DDInterface::MakeCursorAreas() {
                    "CreateSurface NewCursorArea")) {
     return RESULT_SURFACE_FAIL;
   }
-  delete mOldCursorAreaImage;
-  delete mNewCursorAreaImage;
-  mOldCursorAreaImage = new DDImage(this);
+  mOldCursorAreaImage = std::make_unique<DDImage>(this);
   mOldCursorAreaImage->AttachSurface(mOldCursorArea);
   mOldCursorAreaImage->SetImageMode(false, false);
-  mNewCursorAreaImage = new DDImage(this);
+  mNewCursorAreaImage = std::make_unique<DDImage>(this);
   mNewCursorAreaImage->AttachSurface(mNewCursorArea);
   mNewCursorAreaImage->SetImageMode(false, false);
   return RESULT_OK;
@@ -324,8 +320,7 @@ void DDInterface::StoreFormat(const platform::PixelFormat& format) {
 }
 
 void DDInterface::MakeDrawImage() {
-  delete mDrawImage;
-  mDrawImage = new DDImage(this);
+  mDrawImage = std::make_unique<DDImage>(this);
   mDrawImage->AttachSurface(mDrawSurface);
   mDrawImage->SetImageMode(false, false);
 }
@@ -357,13 +352,11 @@ void DDInterface::Cleanup() {
   std::lock_guard lock(mCritSect);
   mInitialized = false;
   if (mD3DInterface != nullptr) mD3DInterface->Cleanup();
-  delete mOldCursorAreaImage;
-  delete mNewCursorAreaImage;
-  mOldCursorAreaImage = mNewCursorAreaImage = nullptr;
+  mOldCursorAreaImage.reset();
+  mNewCursorAreaImage.reset();
   mOldCursorArea.reset();
   mNewCursorArea.reset();
-  delete mDrawImage;
-  mDrawImage = nullptr;
+  mDrawImage.reset();
   mDrawSurface.reset();
   mSecondarySurface.reset();
   mPrimarySurface.reset();
@@ -489,10 +482,10 @@ void DDInterface::DrawCursorTo(platform::Surface* surface, bool onScreen) {
   const int offsetX = (mCursorAreaWidth - mCursorImage->mWidth) / 2;
   const int offsetY = (mCursorAreaHeight - mCursorImage->mHeight) / 2;
   if (surface == mDrawSurface.get() && !mIs3D) {
-    DrawCursorImage(mDrawImage, cursor.mX + offsetX, cursor.mY + offsetY, client);
+    DrawCursorImage(mDrawImage.get(), cursor.mX + offsetX, cursor.mY + offsetY, client);
   } else {
     BltRect(mNewCursorArea.get(), inArea, mOldCursorArea.get(), inArea);
-    DrawCursorImage(mNewCursorAreaImage, offsetX, offsetY, inArea);
+    DrawCursorImage(mNewCursorAreaImage.get(), offsetX, offsetY, inArea);
     BltRect(surface, screen, mNewCursorArea.get(), inArea);
   }
 }
@@ -549,7 +542,7 @@ void DDInterface::MoveCursorTo(platform::Surface* surface, int x, int y) {
   Rect overlap = whole.Intersection(Rect(moveX, moveY, mCursorAreaWidth, mCursorAreaHeight));
   if (!IsEmpty(overlap)) {
     BltRect(mNewCursorArea.get(), Moved(overlap, -moveX, -moveY), mOldCursorArea.get(), overlap);
-    DrawCursorImage(mOldCursorAreaImage, offsetX + moveX, offsetY + moveY, whole);
+    DrawCursorImage(mOldCursorAreaImage.get(), offsetX + moveX, offsetY + moveY, whole);
   }
 
   // Erase the old cursor; where the places overlap this already shows the new one.
@@ -568,7 +561,7 @@ void DDInterface::MoveCursorTo(platform::Surface* surface, int x, int y) {
   // The new background becomes the saved one; the cursor goes on at its new place.
   BltRect(mOldCursorArea.get(), whole, mNewCursorArea.get(), whole);
   if (saved) {
-    DrawCursorImage(mNewCursorAreaImage, offsetX, offsetY, whole);
+    DrawCursorImage(mNewCursorAreaImage.get(), offsetX, offsetY, whole);
     BltRect(surface, newScreen, mNewCursorArea.get(), newArea);
   }
   mCursorShown = saved;

@@ -69,7 +69,7 @@ class DDInterface : public NativeDisplay {
   // Presents the drawn frame (and the software cursor); false when nothing is
   // initialised or the final blit or flip failed. Main thread only.
   bool Redraw(const Rect* changedArea = nullptr);
-  DDImage* GetDrawImage() { return mDrawImage; }
+  DDImage* GetDrawImage() { return mDrawImage.get(); }
   // Re-makes the draw image in video memory or on the ordinary draw surface.
   void SetDrawInVideoMemory(bool inVideoMemory);
   bool SetCursorImage(Image* image);
@@ -92,8 +92,8 @@ class DDInterface : public NativeDisplay {
   DisplayHost* mApp;
   DisplayConfig mConfig;   // as given to the last Init
   platform::DisplayDevice* mDevice;   // the bundle's; null when there is none
-  D3DInterface* mD3DInterface;   // owned; idle unless in 3-D mode
-  D3DTester* mD3DTester = nullptr;
+  std::unique_ptr<D3DInterface> mD3DInterface;   // idle unless in 3-D mode
+  std::unique_ptr<D3DTester> mD3DTester;          // null until the 3-D test ran
   bool mIs3D = false;
   CriticalSection mCritSect;
   std::atomic<bool> mInRedraw{false};
@@ -116,7 +116,7 @@ class DDInterface : public NativeDisplay {
   bool mInitialized = false;
   platform::Window* mHWnd = nullptr;
   bool mIsWindowed = true;
-  DDImage* mDrawImage = nullptr;
+  std::unique_ptr<DDImage> mDrawImage;
   std::set<DDImage*> mDDImageSet;
   int mCursorAreaWidth = 64, mCursorAreaHeight = 64;
   std::atomic<int> mCursorX{0}, mCursorY{0};
@@ -124,8 +124,8 @@ class DDInterface : public NativeDisplay {
   Image* mCursorImage = nullptr;
   bool mCursorShown = false;
   platform::SurfacePtr mOldCursorArea, mNewCursorArea;
-  DDImage* mOldCursorAreaImage = nullptr;
-  DDImage* mNewCursorAreaImage = nullptr;
+  std::unique_ptr<DDImage> mOldCursorAreaImage;
+  std::unique_ptr<DDImage> mNewCursorAreaImage;
   std::string mErrorString;
   bool mDrawInVideoMemory = false;
 

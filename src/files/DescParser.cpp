@@ -1,4 +1,5 @@
 #include "files/DescParser.h"
+#include "files/PakInterface.h"
 
 #include <algorithm>
 

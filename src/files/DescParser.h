@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace Kiln {
 

@@ -53,6 +53,21 @@ void SetAppDataFolder(const std::string& folder) {
 
 // --- Files ------------------------------------------------------------------------
 
+std::FILE* OpenDiskFile(const std::string& fileName, const char* mode) {
+  if (platform::FileSystem* files = Files()) return files->Open(fileName, mode);
+  return std::fopen(fileName.c_str(), mode);
+}
+
+bool RenameDiskFile(const std::string& from, const std::string& to) {
+  if (platform::FileSystem* files = Files()) return files->Rename(from, to);
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool DeleteDiskFile(const std::string& fileName) {
+  if (platform::FileSystem* files = Files()) return files->Delete(fileName);
+  return std::remove(fileName.c_str()) == 0;
+}
+
 bool AllowEveryoneAccess(const std::string& fileName) {
   platform::FileSystem* files = Files();
   return files != nullptr && files->Exists(fileName);

@@ -2,6 +2,7 @@
 // File and system helpers that go through the current platform: the system's
 // version facts, the application-data folder and whole-folder operations.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace Kiln {
@@ -23,6 +24,15 @@ std::string GetAppDataFolder();
 void SetAppDataFolder(const std::string& folder);
 
 // --- Files ------------------------------------------------------------------------
+
+// Every file the framework opens on the disk is opened here, so that the platform
+// resolves its path (separators, letter case, the user's folders). Before a
+// platform is current and after it has gone (tools, the crash and leak reports at
+// the very end) the name is taken as it is. Null when the file cannot be opened.
+std::FILE* OpenDiskFile(const std::string& fileName, const char* mode);
+// The same for replacing and removing a file; true on success.
+bool RenameDiskFile(const std::string& from, const std::string& to);
+bool DeleteDiskFile(const std::string& fileName);
 
 // Lets every user of the machine rewrite the file. Files here are the user's own,
 // so there is nothing to change: true when the file or folder exists.

@@ -8,7 +8,8 @@
 #include <jerror.h>
 
 #include "platform/Platform.h"
-#include "files/ByteSource.h"
+#include "files/FileUtils.h"
+#include "base/ByteSource.h"
 #include "files/ImageLib.h"
 
 namespace ImageLib {
@@ -192,8 +193,7 @@ Image* DecodeJPEGImage(Kiln::ByteSource& source) {
 bool WriteJPEGImage(const std::string& fileName, Image* image) {
   if (image == nullptr || image->mWidth <= 0 || image->mHeight <= 0) return false;
   auto w = std::make_unique<JpegWrite>();
-  w->file = (platform::HasCurrent() && platform::Current().files) ? platform::Current().files->Open(fileName, "wb")
-                                                                  : std::fopen(fileName.c_str(), "wb");
+  w->file = Kiln::OpenDiskFile(fileName, "wb");
   if (w->file == nullptr) return false;
   if (!Compress(w.get(), image)) return false;
   std::FILE* file = w->file;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/Jpeg2000.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 
 namespace ImageLib {
 
@@ -87,26 +88,30 @@ Image* GetImage(const std::string& fileName, bool lookForAlphaImage) {
     if (image) break;
   }
   if (!lookForAlphaImage) return image;
+  return ApplyAlphaFile(std::unique_ptr<Image>(image), fileName, gAlphaComposeColor.load()).release();
+}
 
+std::unique_ptr<Image> ApplyAlphaFile(std::unique_ptr<Image> picture, const std::string& path, uint32_t alphaColor) {
+  const size_t separator = path.find_last_of("/\\");
   const size_t split = separator == std::string::npos ? 0 : separator + 1;
-  Image* alpha = GetImage(fileName.substr(0, split) + "_" + fileName.substr(split), false);
-  if (alpha == nullptr) alpha = GetImage("_" + fileName, false);
-  if (alpha == nullptr) return image;
+  std::unique_ptr<Image> alpha(GetImage(path.substr(0, split) + "_" + path.substr(split), false));
+  if (!alpha) alpha.reset(GetImage("_" + path, false));
+  if (!alpha) return picture;
 
-  std::unique_ptr<Image> alphaOwner(alpha);
   const size_t count = size_t(alpha->mWidth) * size_t(alpha->mHeight);
-  if (image != nullptr) {
-    if (image->mWidth == alpha->mWidth && image->mHeight == alpha->mHeight) {
-      uint32_t* bits = image->GetBits();
+  if (picture) {
+    if (picture->mWidth == alpha->mWidth && picture->mHeight == alpha->mHeight) {
+      uint32_t* bits = picture->GetBits();
       const uint32_t* a = alpha->GetBits();
       for (size_t i = 0; i < count; ++i) bits[i] = (bits[i] & 0x00FFFFFF) | ((a[i] & 0xFF) << 24);
     }
-    return image;
+    return picture;
   }
-  const uint32_t color = gAlphaComposeColor.load();
+  // The colour's own top byte must not leak into the alpha taken from the file.
+  const uint32_t color = alphaColor & 0x00FFFFFF;
   uint32_t* a = alpha->GetBits();
   for (size_t i = 0; i < count; ++i) a[i] = ((a[i] & 0xFF) << 24) | color;
-  return alphaOwner.release();
+  return alpha;
 }
 
 Image* ReadTGAImage(const std::string& fileName) { return ReadWith(fileName, DecodeTGAImage); }
@@ -350,11 +355,7 @@ bool InitJPEG2000() {
 bool CloseJPEG2000() { return gJpeg2000On.exchange(false); }
 
 Image* DecodeJPEG2000Image(Kiln::ByteSource& source) {
-  platform::ReadSeek input;
-  input.read = [&](void* buffer, int count) { return source.Read(buffer, count); };
-  input.seek = [&](int64_t pos) { return source.Seek(pos); };
-  input.size = [&]() { return source.Size(); };
-  std::optional<platform::DecodedImage> decoded = platform::DecodeJpeg2000(input);
+  std::optional<platform::DecodedImage> decoded = platform::DecodeJpeg2000(source);
   if (!decoded) return nullptr;
   std::unique_ptr<Image> image(NewImage(decoded->width, decoded->height));
   if (!image) return nullptr;

@@ -42,6 +42,11 @@ extern std::atomic<uint32_t> gAlphaComposeColor;
 
 // The caller owns what these return; null when the file is missing or unreadable.
 Image* GetImage(const std::string& fileName, bool lookForAlphaImage = true);
+// The one alpha-file rule. The alpha file of a picture is "_" before the file name
+// in its own folder, else "_" before the whole path; its blue channel becomes the
+// picture's alpha when the sizes match. Without a picture the alpha file alone
+// becomes one, in alphaColor (its top byte ignored). Null when neither exists.
+std::unique_ptr<Image> ApplyAlphaFile(std::unique_ptr<Image> picture, const std::string& path, uint32_t alphaColor);
 Image* ReadTGAImage(const std::string& fileName);
 Image* ReadJPEGImage(const std::string& fileName);
 Image* ReadPNGImage(const std::string& fileName);

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "files/ByteSource.h"
+#include "files/FileUtils.h"
+#include "base/ByteSource.h"
 #include "files/ImageLib.h"
 
 namespace ImageLib {
@@ -88,8 +89,7 @@ bool WriteRows(PngWrite* w, Image* image) {
 }
 
 std::FILE* OpenForWriting(const std::string& fileName) {
-  if (platform::HasCurrent() && platform::Current().files) return platform::Current().files->Open(fileName, "wb");
-  return std::fopen(fileName.c_str(), "wb");
+  return Kiln::OpenDiskFile(fileName, "wb");
 }
 
 }  // namespace

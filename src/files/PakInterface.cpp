@@ -1,4 +1,5 @@
 #include "files/PakInterface.h"
+#include "files/FileUtils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,11 +17,6 @@ PakInterfaceBase* gPakInterfaceSlot = nullptr;
 
 platform::FileSystem* Files() {
   return platform::HasCurrent() ? platform::Current().files.get() : nullptr;
-}
-
-std::FILE* OpenDiskFile(const char* name, const char* mode) {
-  if (platform::FileSystem* files = Files()) return files->Open(name, mode);
-  return std::fopen(name, mode);
 }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
@@ -170,7 +166,7 @@ PakFileHandle* PakInterface::FOpen(const char* name, const char* mode) {
       return handle;
     }
   }
-  std::FILE* file = OpenDiskFile(name, mode);
+  std::FILE* file = Kiln::OpenDiskFile(name, mode);
   if (file == nullptr) return nullptr;
   auto* handle = new PakFileHandle;
   handle->mFile = file;
@@ -314,7 +310,7 @@ PakInterfaceBase* GetPakInterface() { return gPakInterfaceSlot; }
 
 PakFileHandle* PakOpen(const char* name, const char* mode) {
   if (PakInterfaceBase* pak = GetPakInterface()) return pak->FOpen(name, mode);
-  std::FILE* file = std::fopen(name, mode);
+  std::FILE* file = Kiln::OpenDiskFile(name, mode);
   if (file == nullptr) return nullptr;
   auto* handle = new PakFileHandle;
   handle->mFile = file;
@@ -359,3 +355,47 @@ int PakEof(PakFileHandle* handle) {
   if (PakInterfaceBase* pak = GetPakInterface()) return pak->FEof(handle);
   return std::feof(handle->mFile);
 }
+
+// --- the pack as a byte source --------------------------------------------------------
+
+namespace Kiln {
+
+namespace {
+
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(PakFileHandle* handle) : mHandle(handle) {}
+  ~FileSource() override { PakClose(mHandle); }
+
+  int Read(void* buffer, int count) override {
+    return count <= 0 ? 0 : std::max(0, PakRead(buffer, 1, count, mHandle));
+  }
+  bool Seek(int64_t pos) override {
+    if (pos < 0 || pos > 0x7FFFFFFF) return false;
+    return PakSeek(mHandle, long(pos), SEEK_SET) == 0;
+  }
+  int64_t Tell() override { return PakTell(mHandle); }
+  int64_t Size() override {
+    if (mSize < 0) {
+      int here = PakTell(mHandle);
+      PakSeek(mHandle, 0, SEEK_END);
+      mSize = std::max(0, PakTell(mHandle));
+      PakSeek(mHandle, here, SEEK_SET);
+    }
+    return mSize;
+  }
+
+ private:
+  PakFileHandle* mHandle;
+  int64_t mSize = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> OpenFileSource(const std::string& fileName) {
+  PakFileHandle* handle = PakOpen(fileName.c_str(), "rb");
+  if (handle == nullptr) return nullptr;
+  return std::make_unique<FileSource>(handle);
+}
+
+}  // namespace Kiln

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteSource.h"
 #include "platform/FileSystem.h"
 
 // One mapped pack file.
@@ -141,3 +142,11 @@ int PakRead(void* buffer, int elementSize, int count, PakFileHandle* handle);
 int PakGetChar(PakFileHandle* handle);
 int PakUngetChar(int c, PakFileHandle* handle);
 int PakEof(PakFileHandle* handle);
+
+namespace Kiln {
+
+// A file as a byte source, opened "rb" like PakOpen: from a pack that holds it,
+// else from the disk. Null when neither has it.
+std::unique_ptr<ByteSource> OpenFileSource(const std::string& fileName);
+
+}  // namespace Kiln

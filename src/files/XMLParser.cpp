@@ -1,4 +1,5 @@
 #include "files/XMLParser.h"
+#include "files/PakInterface.h"
 
 #include <cstring>
 

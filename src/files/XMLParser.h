@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace Kiln {
 

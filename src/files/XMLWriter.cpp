@@ -1,15 +1,11 @@
 #include "files/XMLWriter.h"
+#include "files/FileUtils.h"
 
 #include "base/Common.h"
-#include "platform/Platform.h"
 
 namespace Kiln {
 
 namespace {
-
-platform::FileSystem* Files() {
-  return platform::HasCurrent() ? platform::Current().files.get() : nullptr;
-}
 
 // A name the parser would read back as something else (markup, white space, an
 // entity, a path separator or a self-closing mark) cannot be written at all.
@@ -71,15 +67,13 @@ void XMLWriter::DiscardFile() {
   if (mFile == nullptr) return;
   std::fclose(mFile);
   mFile = nullptr;
-  if (platform::FileSystem* files = Files()) files->Delete(TempFileName());
-  else std::remove(TempFileName().c_str());
+  DeleteDiskFile(TempFileName());
 }
 
 bool XMLWriter::OpenFile(const std::string& fileName) {
   DiscardFile();
   mFileName = fileName;
-  platform::FileSystem* files = Files();
-  mFile = files ? files->Open(TempFileName(), "w") : std::fopen(TempFileName().c_str(), "w");
+  mFile = OpenDiskFile(TempFileName(), "w");
   if (mFile == nullptr) {
     Fail("Unable to open file " + fileName);
     return false;
@@ -176,14 +170,11 @@ bool XMLWriter::CloseFile() {
   bool written = std::ferror(mFile) == 0;
   written = std::fclose(mFile) == 0 && written;
   mFile = nullptr;
-  platform::FileSystem* files = Files();
   if (written) {
-    written = files ? files->Rename(TempFileName(), mFileName)
-                    : std::rename(TempFileName().c_str(), mFileName.c_str()) == 0;
+    written = RenameDiskFile(TempFileName(), mFileName);
   }
   if (!written) {
-    if (files) files->Delete(TempFileName());
-    else std::remove(TempFileName().c_str());
+    DeleteDiskFile(TempFileName());
     Fail("Unable to write file " + mFileName);
     return false;
   }

@@ -1,4 +1,5 @@
 #include "graphics/FontData.h"
+#include "files/FileUtils.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -142,9 +143,7 @@ bool FontData::LoadLegacy(Image* image, const std::string& fileName) {
   layer->mAscent = imageHeight;
 
   // Straight from the disk: these files never went into the pack.
-  std::FILE* file = platform::HasCurrent() && platform::Current().files
-                        ? platform::Current().files->Open(fileName, "r")
-                        : std::fopen(fileName.c_str(), "r");
+  std::FILE* file = OpenDiskFile(fileName, "r");
   if (file == nullptr) return false;
   mSourceFile = fileName;
 

@@ -12,7 +12,8 @@
 #include "graphics/SharedImage.h"
 #include "graphics/SoftwareTriangles.h"
 #include "graphics/Transform.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 #include "graphics/ImageLoader.h"
 
 namespace Kiln {

@@ -58,40 +58,11 @@ MemoryImage* SharedImageRef::GetMemoryImage() const {
 
 // --- loading a file ------------------------------------------------------------------------------
 
-namespace {
-
-// The alpha file of a picture: "_" before the file name in its own folder, else
-// "_" before the whole path.
-std::unique_ptr<ImageLib::Image> FindAlphaFile(const std::string& path) {
-  const size_t separator = path.find_last_of("/\\");
-  const size_t split = separator == std::string::npos ? 0 : separator + 1;
-  std::unique_ptr<ImageLib::Image> alpha(ImageLib::GetImage(path.substr(0, split) + "_" + path.substr(split), false));
-  if (!alpha) alpha.reset(ImageLib::GetImage("_" + path, false));
-  return alpha;
-}
-
-}  // namespace
-
 bool ReadImageFile(MemoryImage* image, const std::string& path, bool commitBits, uint32_t alphaColor) {
   // The alpha file is merged here rather than by the reader, so that the compose
   // colour travels with this one load instead of through a process-wide setting.
   std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, false));
-  std::unique_ptr<ImageLib::Image> alpha = FindAlphaFile(path);
-  if (alpha) {
-    const size_t count = size_t(alpha->mWidth) * size_t(alpha->mHeight);
-    if (picture) {
-      if (picture->mWidth == alpha->mWidth && picture->mHeight == alpha->mHeight) {
-        uint32_t* bits = picture->GetBits();
-        const uint32_t* a = alpha->GetBits();
-        for (size_t i = 0; i < count; ++i) bits[i] = (bits[i] & 0x00FFFFFF) | ((a[i] & 0xFF) << 24);
-      }
-    } else {
-      uint32_t* a = alpha->GetBits();
-      const uint32_t color = alphaColor & 0x00FFFFFF;
-      for (size_t i = 0; i < count; ++i) a[i] = ((a[i] & 0xFF) << 24) | color;
-      picture = std::move(alpha);
-    }
-  }
+  picture = ImageLib::ApplyAlphaFile(std::move(picture), path, alphaColor);
   if (!picture) return false;
   if (!image->SetBits(picture->GetBits(), picture->mWidth, picture->mHeight, commitBits)) return false;
   image->mFilePath = path;

@@ -20,7 +20,7 @@ class ByteCursor {
   int64_t Remaining() const { return mSize - mPosition; }
 
   bool Seek(int64_t offset);
-  // Reads up to `bytes`, less at the end; negative on a read error.
+  // Reads up to `bytes`, less at the end or on a read error; negative when not Valid().
   int64_t ReadSome(void* dst, int64_t bytes);
   // All of `bytes` or false (and nothing promised about dst).
   bool ReadExact(void* dst, int64_t bytes);
@@ -50,19 +50,23 @@ inline bool Refuse(std::string* error, std::string message) {
 template <typename Decoder>
 class OwningPcmStream : public PcmStream {
  public:
-  explicit OwningPcmStream(ByteSource source) : mSource(std::move(source)), mDecoder(mSource) {}
+  explicit OwningPcmStream(ByteSourcePtr source) : mSource(std::move(source)), mDecoder(*mSource) {}
   PcmFormat Format() const override { return mDecoder.Format(); }
   int Read(int16_t* out, int frames) override { return mDecoder.Read(out, frames); }
   bool Seek(uint64_t frame) override { return mDecoder.Seek(frame); }
 
-  static std::unique_ptr<PcmStream> Open(ByteSource source, std::string* error) {
+  static std::unique_ptr<PcmStream> Open(ByteSourcePtr source, std::string* error) {
+    if (!source) {
+      Refuse(error, "no file");
+      return nullptr;
+    }
     auto stream = std::make_unique<OwningPcmStream>(std::move(source));
     if (!stream->mDecoder.Open(error)) return nullptr;
     return stream;
   }
 
  private:
-  ByteSource mSource;   // declared first: the decoder holds a reference to it
+  ByteSourcePtr mSource;   // declared first: the decoder holds a reference to it
   Decoder mDecoder;
 };
 

@@ -1,18 +1,15 @@
 #pragma once
-// The JPEG 2000 decoder: a service of the platform, fed through read and seek
-// callbacks over the program's own file layer.
+// The JPEG 2000 decoder: a service of the platform, reading through the program's
+// one byte source (a file of the file layer, or memory).
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
+#include "base/ByteSource.h"
+
 namespace platform {
 
-struct ReadSeek {
-  std::function<int(void* buffer, int count)> read;   // bytes read; 0 at the end
-  std::function<bool(int64_t pos)> seek;               // from the start
-  std::function<int64_t()> size;
-};
+using Kiln::ByteSource;
 
 struct DecodedImage {
   int width = 0;
@@ -31,6 +28,6 @@ struct DecodedImage {
 constexpr int64_t kMaxJpeg2000Pixels = int64_t(1) << 26;
 constexpr int64_t kMaxJpeg2000Side = 32768;
 constexpr int64_t kJpeg2000PixelsPerByte = 4096;
-std::optional<DecodedImage> DecodeJpeg2000(const ReadSeek& input);
+std::optional<DecodedImage> DecodeJpeg2000(ByteSource& input);
 
 }  // namespace platform

@@ -237,20 +237,22 @@ uint32_t MusicEngine::AddTrack(std::unique_ptr<Track> track) {
   return handle;
 }
 
-uint32_t MusicEngine::OpenStream(ByteSource file, std::string* error) {
-  auto bytes = ReadAllBytes(file, kMaxSoundFileBytes, error);
-  file.Close();
+uint32_t MusicEngine::OpenStream(ByteSourcePtr file, std::string* error) {
+  if (!file) return Refuse(error, "no file");
+  auto bytes = ReadAllBytes(*file, kMaxSoundFileBytes, error);
+  file.reset();
   if (!bytes) return 0;
-  auto stream = OpenPcmStream(MemoryByteSource(std::move(*bytes)), error);
+  auto stream = OpenPcmStream(Kiln::MakeMemorySource(std::move(*bytes)), error);
   if (!stream) return 0;
   auto track = std::make_unique<Track>();
   track->voice = std::make_unique<TrackVoice>(std::move(stream), nullptr);
   return AddTrack(std::move(track));
 }
 
-uint32_t MusicEngine::OpenModule(ByteSource file, std::string* error) {
-  auto bytes = ReadAllBytes(file, kMaxSoundFileBytes, error);
-  file.Close();
+uint32_t MusicEngine::OpenModule(ByteSourcePtr file, std::string* error) {
+  if (!file) return Refuse(error, "no file");
+  auto bytes = ReadAllBytes(*file, kMaxSoundFileBytes, error);
+  file.reset();
   if (!bytes) return 0;
   auto module = std::make_unique<ModuleStream>();
   if (!module->Open(*bytes, error)) return 0;
@@ -431,9 +433,13 @@ void MusicEngine::StopAll() {
 
 // --- engine: samples ----------------------------------------------------------------------
 
-std::unique_ptr<PcmSample> MusicEngine::LoadSample(ByteSource file, std::string* error) {
-  auto pcm = DecodeSoundFile(file, error);
-  file.Close();
+std::unique_ptr<PcmSample> MusicEngine::LoadSample(ByteSourcePtr file, std::string* error) {
+  if (!file) {
+    Refuse(error, "no file");
+    return nullptr;
+  }
+  auto pcm = DecodeSoundFile(*file, error);
+  file.reset();
   if (!pcm) return nullptr;
   if (pcm->bytes.size() < static_cast<size_t>(pcm->format.BlockAlign())) {
     Refuse(error, "sample: no whole frame");
@@ -579,13 +585,13 @@ bool MusicEngine::ChannelPlaying(int channel) {
 namespace {
 
 // A part of a file as a source of its own; the whole file when both are 0.
-ByteSource PartOf(ByteSource file, uint64_t offset, uint64_t length) {
-  if (offset == 0 && length == 0) return file;
-  auto bytes = ReadAllBytes(file, kMaxSoundFileBytes);
-  file.Close();
-  if (!bytes || offset > bytes->size()) return MemoryByteSource({});
+ByteSourcePtr PartOf(ByteSourcePtr file, uint64_t offset, uint64_t length) {
+  if (!file || (offset == 0 && length == 0)) return file;
+  auto bytes = ReadAllBytes(*file, kMaxSoundFileBytes);
+  file.reset();
+  if (!bytes || offset > bytes->size()) return Kiln::MakeMemorySource(std::vector<uint8_t>{});
   const uint64_t end = length == 0 ? bytes->size() : std::min<uint64_t>(bytes->size(), offset + length);
-  return MemoryByteSource(std::vector<uint8_t>(bytes->begin() + static_cast<std::ptrdiff_t>(offset),
+  return Kiln::MakeMemorySource(std::vector<uint8_t>(bytes->begin() + static_cast<std::ptrdiff_t>(offset),
                                                bytes->begin() + static_cast<std::ptrdiff_t>(end)));
 }
 
@@ -611,14 +617,14 @@ bool StreamLibrary::SetConfig(uint32_t option, uint32_t value) {
   return true;
 }
 
-uint32_t StreamLibrary::StreamCreateFile(ByteSource file, uint64_t offset, uint64_t length,
+uint32_t StreamLibrary::StreamCreateFile(ByteSourcePtr file, uint64_t offset, uint64_t length,
                                          uint32_t flags) {
   const uint32_t handle = mEngine.OpenStream(PartOf(std::move(file), offset, length));
   if (handle != 0) mEngine.SetLoop(handle, (flags & kFlagLoop) != 0);
   return handle;
 }
 
-uint32_t StreamLibrary::MusicLoad(ByteSource file, uint64_t offset, uint32_t length,
+uint32_t StreamLibrary::MusicLoad(ByteSourcePtr file, uint64_t offset, uint32_t length,
                                   uint32_t flags, uint32_t) {
   const uint32_t handle = mEngine.OpenModule(PartOf(std::move(file), offset, length));
   if (handle != 0) mEngine.SetLoop(handle, (flags & kFlagLoop) != 0);
@@ -709,7 +715,7 @@ PcmSample* SampleLibrary::Adopt(std::unique_ptr<PcmSample> sample, uint32_t mode
   return raw;
 }
 
-PcmSample* SampleLibrary::SampleLoad(int, ByteSource file, uint32_t mode, int offset, int length) {
+PcmSample* SampleLibrary::SampleLoad(int, ByteSourcePtr file, uint32_t mode, int offset, int length) {
   if (offset < 0 || length < 0) return nullptr;
   auto sample = mEngine.LoadSample(PartOf(std::move(file), static_cast<uint64_t>(offset),
                                           static_cast<uint64_t>(length)));
@@ -788,7 +794,7 @@ bool SampleLibrary::SetLoopMode(int channel, int mode) {
 
 bool SampleLibrary::IsPlaying(int channel) { return mEngine.ChannelPlaying(channel); }
 
-uint32_t SampleLibrary::SongLoad(ByteSource file) {
+uint32_t SampleLibrary::SongLoad(ByteSourcePtr file) {
   const uint32_t song = mEngine.OpenModule(std::move(file));
   if (song == 0) return 0;
   mEngine.SetLoop(song, true);

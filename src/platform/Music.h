@@ -62,8 +62,8 @@ class MusicEngine {
   // --- streams and modules by handle (0 is never a handle) ---------------------------
   // The file is read whole at once (the audio thread never waits on the disk) and
   // decoded as it plays. A failure gives 0 and, when asked, the reason.
-  uint32_t OpenStream(ByteSource file, std::string* error = nullptr);
-  uint32_t OpenModule(ByteSource file, std::string* error = nullptr);
+  uint32_t OpenStream(ByteSourcePtr file, std::string* error = nullptr);
+  uint32_t OpenModule(ByteSourcePtr file, std::string* error = nullptr);
   bool Free(uint32_t handle);
   void FreeAll();
   bool IsStream(uint32_t handle) const;
@@ -87,7 +87,7 @@ class MusicEngine {
   void StopAll();
 
   // --- samples on channels ---------------------------------------------------------------
-  std::unique_ptr<PcmSample> LoadSample(ByteSource file, std::string* error = nullptr);
+  std::unique_ptr<PcmSample> LoadSample(ByteSourcePtr file, std::string* error = nullptr);
   // A silent sample to be filled through LockSample.
   std::unique_ptr<PcmSample> CreateSample(const PcmFormat& format, uint32_t frames);
   // Byte access with the sound buffer's ring semantics; the bytes reach the channels
@@ -158,8 +158,8 @@ class StreamLibrary {
   bool SetConfig(uint32_t option, uint32_t value);
 
   // offset and length pick a part of the file (length 0: to its end).
-  uint32_t StreamCreateFile(ByteSource file, uint64_t offset, uint64_t length, uint32_t flags);
-  uint32_t MusicLoad(ByteSource file, uint64_t offset, uint32_t length, uint32_t flags,
+  uint32_t StreamCreateFile(ByteSourcePtr file, uint64_t offset, uint64_t length, uint32_t flags);
+  uint32_t MusicLoad(ByteSourcePtr file, uint64_t offset, uint32_t length, uint32_t flags,
                      uint32_t frequency);
   bool StreamFree(uint32_t handle);
   bool MusicFree(uint32_t handle);
@@ -207,7 +207,7 @@ class SampleLibrary {
   void Close();
 
   // index is ignored (-1 in every call); mode, offset and length: 0 for a whole file.
-  PcmSample* SampleLoad(int index, ByteSource file, uint32_t mode, int offset, int length);
+  PcmSample* SampleLoad(int index, ByteSourcePtr file, uint32_t mode, int offset, int length);
   PcmSample* SampleAlloc(int index, int frames, uint32_t mode, int frequency, int volume,
                          int pan, int priority);
   bool SampleFree(PcmSample* sample);
@@ -230,7 +230,7 @@ class SampleLibrary {
   // Playing or paused: a channel whose sound has not ended.
   bool IsPlaying(int channel);
 
-  uint32_t SongLoad(ByteSource file);
+  uint32_t SongLoad(ByteSourcePtr file);
   bool SongFree(uint32_t song);
   bool SongPlay(uint32_t song);              // from the start
   bool SongStop(uint32_t song);

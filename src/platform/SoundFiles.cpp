@@ -1,7 +1,5 @@
-// Byte sources, and our own readers of WAV and AU files.
+// Our own readers of WAV and AU files, and the cursor they read through.
 #include "platform/SoundFiles.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,130 +9,16 @@
 
 namespace platform {
 
-// --- byte sources ---------------------------------------------------------------------
-
-ByteSource::ByteSource(std::function<int64_t(void*, int64_t)> readFn,
-                       std::function<bool(int64_t)> seekFn, std::function<int64_t()> sizeFn,
-                       std::function<void()> closeFn)
-    : read(std::move(readFn)), seek(std::move(seekFn)), size(std::move(sizeFn)),
-      close(std::move(closeFn)) {}
-
-ByteSource::ByteSource(ByteSource&& other) noexcept
-    : read(std::move(other.read)), seek(std::move(other.seek)), size(std::move(other.size)),
-      close(std::move(other.close)) {
-  other.read = nullptr;
-  other.seek = nullptr;
-  other.size = nullptr;
-  other.close = nullptr;
-}
-
-ByteSource& ByteSource::operator=(ByteSource&& other) noexcept {
-  if (this != &other) {
-    Close();
-    read = std::move(other.read);
-    seek = std::move(other.seek);
-    size = std::move(other.size);
-    close = std::move(other.close);
-    other.read = nullptr;
-    other.seek = nullptr;
-    other.size = nullptr;
-    other.close = nullptr;
-  }
-  return *this;
-}
-
-ByteSource::~ByteSource() { Close(); }
-
-void ByteSource::Close() {
-  if (close) {
-    auto fn = std::move(close);
-    close = nullptr;
-    fn();
-  }
-}
-
-ByteSource MemoryByteSource(std::vector<uint8_t> bytes) {
-  struct State {
-    std::vector<uint8_t> bytes;
-    int64_t position = 0;
-  };
-  auto state = std::make_shared<State>();
-  state->bytes = std::move(bytes);
-  return ByteSource(
-      [state](void* dst, int64_t n) -> int64_t {
-        const int64_t size = static_cast<int64_t>(state->bytes.size());
-        const int64_t count = std::clamp<int64_t>(std::min(n, size - state->position), 0, n);
-        if (count > 0) std::memcpy(dst, state->bytes.data() + state->position, count);
-        state->position += count;
-        return count;
-      },
-      [state](int64_t offset) {
-        if (offset < 0 || offset > static_cast<int64_t>(state->bytes.size())) return false;
-        state->position = offset;
-        return true;
-      },
-      [state] { return static_cast<int64_t>(state->bytes.size()); });
-}
-
-ByteSource StdioByteSource(std::FILE* file) {
-  if (!file) return ByteSource();
-  return ByteSource(
-      [file](void* dst, int64_t n) -> int64_t {
-        if (n <= 0) return 0;
-        const size_t got = std::fread(dst, 1, static_cast<size_t>(n), file);
-        if (got == 0 && std::ferror(file)) return -1;
-        return static_cast<int64_t>(got);
-      },
-      [file](int64_t offset) { return offset >= 0 && fseeko(file, offset, SEEK_SET) == 0; },
-      [file]() -> int64_t {
-        struct stat st {};
-        if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-        return static_cast<int64_t>(st.st_size);
-      },
-      [file] { std::fclose(file); });
-}
-
-std::optional<std::vector<uint8_t>> ReadAllBytes(ByteSource& source, int64_t maxBytes,
-                                                 std::string* error) {
-  if (!source) return FailWith(error, "no file");
-  const int64_t size = source.size ? source.size() : -1;
-  if (size > maxBytes) {
-    return FailWith(error, "file of " + std::to_string(size) + " bytes is larger than the " +
-                               std::to_string(maxBytes) + " allowed");
-  }
-  if (source.seek && !source.seek(0)) return FailWith(error, "cannot seek to the start");
-  std::vector<uint8_t> bytes;
-  try {
-    // A known size is read in one piece; an unknown one grows as data really arrives.
-    if (size >= 0) bytes.reserve(static_cast<size_t>(size));
-    uint8_t chunk[64 * 1024];
-    for (;;) {
-      const int64_t got = source.read(chunk, sizeof chunk);
-      if (got < 0) return FailWith(error, "read error");
-      if (got == 0) break;
-      if (static_cast<int64_t>(bytes.size()) + got > maxBytes) {
-        return FailWith(error, "file is larger than the " + std::to_string(maxBytes) +
-                                   " bytes allowed");
-      }
-      bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-  } catch (const std::bad_alloc&) {
-    return FailWith(error, "out of memory");
-  }
-  return bytes;
-}
-
 // --- cursor ------------------------------------------------------------------------------
 
 ByteCursor::ByteCursor(ByteSource& source) : mSource(source) {
-  if (!source || !source.seek || !source.size) return;
-  mSize = source.size();
-  mValid = mSize >= 0 && source.seek(0);
+  mSize = source.Size();
+  mValid = mSize >= 0 && source.Seek(0);
 }
 
 bool ByteCursor::Seek(int64_t offset) {
   if (!mValid || offset < 0 || offset > mSize) return false;
-  if (!mSource.seek(offset)) return false;
+  if (!mSource.Seek(offset)) return false;
   mPosition = offset;
   return true;
 }
@@ -145,10 +29,10 @@ int64_t ByteCursor::ReadSome(void* dst, int64_t bytes) {
   int64_t total = 0;
   auto* out = static_cast<uint8_t*>(dst);
   while (total < bytes) {
-    const int64_t got = mSource.read(out + total, bytes - total);
-    if (got < 0) return -1;
-    if (got == 0) break;
-    total += std::min(got, bytes - total);
+    const int chunk = static_cast<int>(std::min<int64_t>(bytes - total, 0x40000000));
+    const int got = mSource.Read(out + total, chunk);
+    if (got <= 0) break;
+    total += std::min<int64_t>(got, bytes - total);
   }
   mPosition += total;
   return total;
@@ -312,7 +196,7 @@ namespace {
 
 class WavStream : public PcmStream {
  public:
-  explicit WavStream(ByteSource source) : mSource(std::move(source)), mIn(mSource) {}
+  explicit WavStream(ByteSourcePtr source) : mSource(std::move(source)), mIn(*mSource) {}
 
   bool Open(std::string* error) {
     if (!ScanWav(mIn, error, {}, &mLayout)) return false;
@@ -351,7 +235,7 @@ class WavStream : public PcmStream {
   }
 
  private:
-  ByteSource mSource;
+  ByteSourcePtr mSource;   // declared first: the cursor holds a reference to it
   ByteCursor mIn;
   WavLayout mLayout;
   uint64_t mFrames = 0;
@@ -362,27 +246,31 @@ class WavStream : public PcmStream {
 // The first four bytes, with the source put back at its start.
 bool Sniff(ByteSource& source, char magic[4]) {
   std::memset(magic, 0, 4);
-  if (!source || !source.seek || !source.seek(0)) return false;
-  int64_t got = 0;
+  if (!source.Seek(0)) return false;
+  int got = 0;
   while (got < 4) {
-    const int64_t n = source.read(magic + got, 4 - got);
+    const int n = source.Read(magic + got, 4 - got);
     if (n <= 0) break;
     got += n;
   }
-  return source.seek(0);
+  return source.Seek(0);
 }
 
 }  // namespace
 
-std::unique_ptr<PcmStream> OpenWavStream(ByteSource source, std::string* error) {
+std::unique_ptr<PcmStream> OpenWavStream(ByteSourcePtr source, std::string* error) {
+  if (!source) {
+    Refuse(error, "no file");
+    return nullptr;
+  }
   auto stream = std::make_unique<WavStream>(std::move(source));
   if (!stream->Open(error)) return nullptr;
   return stream;
 }
 
-std::unique_ptr<PcmStream> OpenPcmStream(ByteSource source, std::string* error) {
+std::unique_ptr<PcmStream> OpenPcmStream(ByteSourcePtr source, std::string* error) {
   char magic[4];
-  if (!Sniff(source, magic)) {
+  if (!source || !Sniff(*source, magic)) {
     Refuse(error, "cannot read the file");
     return nullptr;
   }

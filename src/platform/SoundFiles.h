@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteSource.h"
 #include "platform/Sound.h"
 
 namespace platform {
@@ -20,38 +21,10 @@ namespace platform {
 constexpr uint32_t kMaxPcmBytes = kBufferBytesMax;
 constexpr int64_t kMaxSoundFileBytes = kBufferBytesMax;
 
-// A file as a set of callbacks. Move-only: whoever holds it last closes it.
-struct ByteSource {
-  // Bytes read into dst (at most `bytes`); 0 at the end, negative on error.
-  std::function<int64_t(void* dst, int64_t bytes)> read;
-  // To an absolute offset; false when that is not possible.
-  std::function<bool(int64_t offset)> seek;
-  // Total bytes; negative when unknown.
-  std::function<int64_t()> size;
-  std::function<void()> close;
-
-  ByteSource() = default;
-  ByteSource(std::function<int64_t(void*, int64_t)> readFn, std::function<bool(int64_t)> seekFn,
-             std::function<int64_t()> sizeFn, std::function<void()> closeFn = {});
-  ByteSource(ByteSource&& other) noexcept;
-  ByteSource& operator=(ByteSource&& other) noexcept;
-  ByteSource(const ByteSource&) = delete;
-  ByteSource& operator=(const ByteSource&) = delete;
-  ~ByteSource();
-
-  explicit operator bool() const { return static_cast<bool>(read); }
-  // Calls close once; later calls do nothing.
-  void Close();
-};
-
-// A source over bytes in memory.
-ByteSource MemoryByteSource(std::vector<uint8_t> bytes);
-// A source over an open stdio file, closed with fclose. Null file: an empty source.
-ByteSource StdioByteSource(std::FILE* file);
-
-// Reads a whole source, refusing one larger than maxBytes.
-std::optional<std::vector<uint8_t>> ReadAllBytes(ByteSource& source, int64_t maxBytes,
-                                                 std::string* error = nullptr);
+// The sound readers read through the program's one byte source; a reader that
+// keeps its file (a stream) takes it over.
+using Kiln::ByteSource;
+using ByteSourcePtr = std::unique_ptr<Kiln::ByteSource>;
 
 struct PcmData {
   PcmFormat format;
@@ -89,10 +62,10 @@ class PcmStream {
   virtual bool Seek(uint64_t frame) = 0;
 };
 
-std::unique_ptr<PcmStream> OpenWavStream(ByteSource source, std::string* error = nullptr);
-std::unique_ptr<PcmStream> OpenOggStream(ByteSource source, std::string* error = nullptr);
-std::unique_ptr<PcmStream> OpenMp3Stream(ByteSource source, std::string* error = nullptr);
+std::unique_ptr<PcmStream> OpenWavStream(ByteSourcePtr source, std::string* error = nullptr);
+std::unique_ptr<PcmStream> OpenOggStream(ByteSourcePtr source, std::string* error = nullptr);
+std::unique_ptr<PcmStream> OpenMp3Stream(ByteSourcePtr source, std::string* error = nullptr);
 // Chosen by the first bytes, as DecodeSoundFile does (AU files are not streamed).
-std::unique_ptr<PcmStream> OpenPcmStream(ByteSource source, std::string* error = nullptr);
+std::unique_ptr<PcmStream> OpenPcmStream(ByteSourcePtr source, std::string* error = nullptr);
 
 }  // namespace platform

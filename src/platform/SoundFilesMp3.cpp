@@ -155,7 +155,7 @@ std::optional<PcmData> DecodeMp3(ByteSource& source, std::string* error) {
   return pcm;
 }
 
-std::unique_ptr<PcmStream> OpenMp3Stream(ByteSource source, std::string* error) {
+std::unique_ptr<PcmStream> OpenMp3Stream(ByteSourcePtr source, std::string* error) {
   return OwningPcmStream<Mp3Decoder>::Open(std::move(source), error);
 }
 

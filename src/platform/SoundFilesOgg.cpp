@@ -147,7 +147,7 @@ std::optional<PcmData> DecodeOgg(ByteSource& source, std::string* error) {
   return pcm;
 }
 
-std::unique_ptr<PcmStream> OpenOggStream(ByteSource source, std::string* error) {
+std::unique_ptr<PcmStream> OpenOggStream(ByteSourcePtr source, std::string* error) {
   return OwningPcmStream<OggDecoder>::Open(std::move(source), error);
 }
 

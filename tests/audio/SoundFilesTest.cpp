@@ -41,8 +41,8 @@ class SoundFilesTest : public AudioTest {
 
   // The PCM of an Ogg file as the decoder gives it.
   Bytes DecodedOgg(const std::string& name) {
-    platform::ByteSource source = platform::MemoryByteSource(Read(name));
-    auto pcm = platform::DecodeOgg(source);
+    std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(Read(name));
+    auto pcm = platform::DecodeOgg(*source);
     EXPECT_TRUE(pcm);
     return pcm ? pcm->bytes : Bytes{};
   }

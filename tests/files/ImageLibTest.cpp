@@ -11,7 +11,7 @@
 
 #include "support/ImageFixtures.h"
 #include "support/ResourceFixture.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace {
 
@@ -398,6 +398,9 @@ TEST_F(GetImageTest, MergesAlphaFiles) {
   WriteSolid("images/_glow.png", 2, 2, 0xFF123456);
   EXPECT_EQ(First("images/glow"), 0x56FFFFFFu);
   ImageLib::gAlphaComposeColor = 0x00ABCDEF;
+  EXPECT_EQ(First("images/glow.png"), 0x56ABCDEFu);
+  // The colour's top byte never overrides the alpha the file gives.
+  ImageLib::gAlphaComposeColor = 0xFFABCDEF;
   EXPECT_EQ(First("images/glow.png"), 0x56ABCDEFu);
   ImageLib::gAlphaComposeColor = 0xFFFFFF;
 }

@@ -56,7 +56,7 @@ TEST_F(MusicEngineTest, StreamsOfEveryKindPlayResampledToTheMixer) {
   };
   for (const Case& c : cases) {
     std::string error;
-    const uint32_t handle = mEngine.OpenStream(MemoryByteSource(c.file), &error);
+    const uint32_t handle = mEngine.OpenStream(Kiln::MakeMemorySource(c.file), &error);
     ASSERT_NE(handle, 0u) << c.name << ": " << error;
     EXPECT_TRUE(mEngine.IsStream(handle));
     EXPECT_EQ(mEngine.State(handle), MusicEngine::kStopped);
@@ -71,7 +71,7 @@ TEST_F(MusicEngineTest, StreamsOfEveryKindPlayResampledToTheMixer) {
 }
 
 TEST_F(MusicEngineTest, StopKeepsThePositionPauseReportsPausedRestartRewinds) {
-  const uint32_t h = mEngine.OpenStream(MemoryByteSource(CountingWav(20000)));
+  const uint32_t h = mEngine.OpenStream(Kiln::MakeMemorySource(CountingWav(20000)));
   ASSERT_NE(h, 0u);
   ASSERT_TRUE(mEngine.Play(h, false));
   auto out = ChannelOf(Pull(mDevice, 1000), 0);
@@ -98,7 +98,7 @@ TEST_F(MusicEngineTest, StopKeepsThePositionPauseReportsPausedRestartRewinds) {
 }
 
 TEST_F(MusicEngineTest, StreamsLoopOrEndAndThenStartOver) {
-  const uint32_t h = mEngine.OpenStream(MemoryByteSource(CountingWav(1000)));
+  const uint32_t h = mEngine.OpenStream(Kiln::MakeMemorySource(CountingWav(1000)));
   ASSERT_TRUE(mEngine.SetLoop(h, true));
   ASSERT_TRUE(mEngine.Play(h, true));
   auto out = ChannelOf(Pull(mDevice, 2500), 0);
@@ -121,7 +121,7 @@ TEST_F(MusicEngineTest, BytePositionCountsDecodedFrames) {
     const Bytes frame = testsupport::Pcm16Bytes({static_cast<int16_t>(i), static_cast<int16_t>(-i)});
     pcm.insert(pcm.end(), frame.begin(), frame.end());
   }
-  const uint32_t h = mEngine.OpenStream(MemoryByteSource(testsupport::Wav(2, 44100, 16, pcm)));
+  const uint32_t h = mEngine.OpenStream(Kiln::MakeMemorySource(testsupport::Wav(2, 44100, 16, pcm)));
   ASSERT_TRUE(mEngine.SetStreamBytePos(h, 4 * 5000));   // 4 bytes a stereo frame
   ASSERT_TRUE(mEngine.Play(h, false));
   auto out = Pull(mDevice, 100);
@@ -137,7 +137,7 @@ TEST_F(MusicEngineTest, BytePositionCountsDecodedFrames) {
 TEST_F(MusicEngineTest, VolumeIsPerHandleTimesTheGlobalVolumeOfItsKind) {
   std::vector<int16_t> steady(44100, 20000);
   const uint32_t h = mEngine.OpenStream(
-      MemoryByteSource(testsupport::Wav(1, 44100, 16, testsupport::Pcm16Bytes(steady))));
+      Kiln::MakeMemorySource(testsupport::Wav(1, 44100, 16, testsupport::Pcm16Bytes(steady))));
   ASSERT_TRUE(mEngine.Play(h, true));
   auto level = [&] {
     Pull(mDevice, 256);   // past the gain's glide
@@ -160,26 +160,22 @@ TEST_F(MusicEngineTest, UnreadableFilesGiveNoHandleAndAReason) {
   Bytes junk(4000);
   for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i * 13 + 5);
   std::string error;
-  EXPECT_EQ(mEngine.OpenStream(MemoryByteSource(junk), &error), 0u);
+  EXPECT_EQ(mEngine.OpenStream(Kiln::MakeMemorySource(junk), &error), 0u);
   EXPECT_FALSE(error.empty());
   error.clear();
-  EXPECT_EQ(mEngine.OpenModule(MemoryByteSource(junk), &error), 0u);
+  EXPECT_EQ(mEngine.OpenModule(Kiln::MakeMemorySource(junk), &error), 0u);
   EXPECT_FALSE(error.empty());
-  EXPECT_EQ(mEngine.OpenStream(ByteSource(), &error), 0u);
+  EXPECT_EQ(mEngine.OpenStream(nullptr, &error), 0u);
   EXPECT_FALSE(mEngine.Play(12345, true));
   EXPECT_EQ(mEngine.State(12345), MusicEngine::kStopped);
 }
 
 TEST_F(MusicEngineTest, FilesAreClosedOnceTheyAreRead) {
   int closed = 0;
-  ByteSource file = MemoryByteSource(CountingWav(100));
-  file.close = [&closed] { ++closed; };
-  const uint32_t h = mEngine.OpenStream(std::move(file));
+  const uint32_t h = mEngine.OpenStream(std::make_unique<testsupport::WatchedSource>(CountingWav(100), &closed));
   EXPECT_NE(h, 0u);
   EXPECT_EQ(closed, 1);
-  ByteSource bad = MemoryByteSource(Bytes(10, 0));
-  bad.close = [&closed] { ++closed; };
-  EXPECT_EQ(mEngine.OpenModule(std::move(bad)), 0u);
+  EXPECT_EQ(mEngine.OpenModule(std::make_unique<testsupport::WatchedSource>(Bytes(10, 0), &closed)), 0u);
   EXPECT_EQ(closed, 2);
 }
 
@@ -187,7 +183,7 @@ TEST_F(MusicEngineTest, FilesAreClosedOnceTheyAreRead) {
 
 TEST_F(MusicEngineTest, ModulesPlayJumpToAnOrderAndLoopOrEnd) {
   std::string error;
-  const uint32_t h = mEngine.OpenModule(MemoryByteSource(testsupport::TinyModule({0, 1})), &error);
+  const uint32_t h = mEngine.OpenModule(Kiln::MakeMemorySource(testsupport::TinyModule({0, 1})), &error);
   ASSERT_NE(h, 0u) << error;
   EXPECT_TRUE(mEngine.IsModule(h));
   ASSERT_TRUE(mEngine.Play(h, true));
@@ -200,7 +196,7 @@ TEST_F(MusicEngineTest, ModulesPlayJumpToAnOrderAndLoopOrEnd) {
   EXPECT_FALSE(mEngine.SetModuleOrder(h, -1));
   EXPECT_FALSE(mEngine.SetStreamBytePos(h, 0));
 
-  const uint32_t loop = mEngine.OpenModule(MemoryByteSource(testsupport::TinyModule({1})));
+  const uint32_t loop = mEngine.OpenModule(Kiln::MakeMemorySource(testsupport::TinyModule({1})));
   ASSERT_TRUE(mEngine.SetLoop(loop, true));
   ASSERT_TRUE(mEngine.Play(loop, true));
   Pull(mDevice, 44100);
@@ -215,7 +211,7 @@ TEST_F(MusicEngineTest, ModulesPlayJumpToAnOrderAndLoopOrEnd) {
 }
 
 TEST_F(MusicEngineTest, ModuleGainIsVolumeTimesGlobalTimesAmplification) {
-  const uint32_t h = mEngine.OpenModule(MemoryByteSource(testsupport::TinyModule({1})));
+  const uint32_t h = mEngine.OpenModule(Kiln::MakeMemorySource(testsupport::TinyModule({1})));
   mEngine.SetLoop(h, true);
   ASSERT_TRUE(mEngine.Play(h, true));
   Pull(mDevice, 4410);
@@ -234,7 +230,7 @@ TEST_F(MusicEngineTest, ModuleGainIsVolumeTimesGlobalTimesAmplification) {
 
 TEST_F(MusicEngineTest, SampleChannelsPlayPauseAndStop) {
   std::string error;
-  auto sample = mEngine.LoadSample(MemoryByteSource(CountingWav(500, 44100)), &error);
+  auto sample = mEngine.LoadSample(Kiln::MakeMemorySource(CountingWav(500, 44100)), &error);
   ASSERT_TRUE(sample) << error;
   EXPECT_EQ(sample->Frames(), 500u);
   ASSERT_TRUE(mEngine.PlaySampleOn(7, *sample, false));
@@ -292,9 +288,9 @@ TEST_F(MusicEngineTest, StreamLibraryTakesThePlayersNumbers) {
   EXPECT_TRUE(lib.SetConfig(0, 2000));
   EXPECT_TRUE(lib.Start());
 
-  const uint32_t stream = lib.StreamCreateFile(MemoryByteSource(CountingWav(20000)), 0, 0, 0);
+  const uint32_t stream = lib.StreamCreateFile(Kiln::MakeMemorySource(CountingWav(20000)), 0, 0, 0);
   const uint32_t module =
-      lib.MusicLoad(MemoryByteSource(testsupport::TinyModule({0, 1})), 0, 0, 0x204, 0);
+      lib.MusicLoad(Kiln::MakeMemorySource(testsupport::TinyModule({0, 1})), 0, 0, 0x204, 0);
   ASSERT_NE(stream, 0u);
   ASSERT_NE(module, 0u);
   EXPECT_NE(stream, module);
@@ -357,8 +353,8 @@ TEST_F(MusicEngineTest, StreamLibraryReadsAPartOfAFile) {
   const Bytes wav = CountingWav(50);
   file.insert(file.end(), wav.begin(), wav.end());
   file.resize(file.size() + 30, 0xEE);
-  EXPECT_EQ(lib.StreamCreateFile(MemoryByteSource(file), 0, 0, 0), 0u);
-  const uint32_t h = lib.StreamCreateFile(MemoryByteSource(file), 100, wav.size(), 4);
+  EXPECT_EQ(lib.StreamCreateFile(Kiln::MakeMemorySource(file), 0, 0, 0), 0u);
+  const uint32_t h = lib.StreamCreateFile(Kiln::MakeMemorySource(file), 100, wav.size(), 4);
   ASSERT_NE(h, 0u);
   ASSERT_TRUE(lib.ChannelPlay(h, true));
   const auto out = ChannelOf(Pull(mDevice, 120), 0);
@@ -372,7 +368,7 @@ TEST_F(MusicEngineTest, SampleLibraryReportsModesAndJoinsIntroAndLoop) {
   SampleLibrary lib(mEngine);
   EXPECT_TRUE(lib.Init(44100, 64, 2));
   PcmSample* mono8 =
-      lib.SampleLoad(-1, MemoryByteSource(testsupport::Wav(1, 22050, 8, Bytes(300, 0x90))), 0, 0, 0);
+      lib.SampleLoad(-1, Kiln::MakeMemorySource(testsupport::Wav(1, 22050, 8, Bytes(300, 0x90))), 0, 0, 0);
   ASSERT_NE(mono8, nullptr);
   EXPECT_EQ(lib.SampleGetMode(mono8) & (SampleLibrary::kModeMono | SampleLibrary::kMode8Bits),
             SampleLibrary::kModeMono | SampleLibrary::kMode8Bits);
@@ -380,13 +376,13 @@ TEST_F(MusicEngineTest, SampleLibraryReportsModesAndJoinsIntroAndLoop) {
   ASSERT_TRUE(lib.SampleGetDefaults(mono8, &rate, nullptr, nullptr, nullptr));
   EXPECT_EQ(rate, 22050);
   EXPECT_EQ(lib.SampleGetLength(mono8), 300u);
-  EXPECT_EQ(lib.SampleLoad(-1, MemoryByteSource(Bytes(50, 1)), 0, 0, 0), nullptr);
+  EXPECT_EQ(lib.SampleLoad(-1, Kiln::MakeMemorySource(Bytes(50, 1)), 0, 0, 0), nullptr);
 
   // Joining as the sample player does: intro and loop copied into one sample, the
   // loop points given as a start and a length.
   std::vector<int16_t> introValues(300, 1111), loopValues(200, 2222);
   PcmSample* intro = lib.SampleLoad(
-      -1, MemoryByteSource(testsupport::Wav(2, 44100, 16, testsupport::Pcm16Bytes([&] {
+      -1, Kiln::MakeMemorySource(testsupport::Wav(2, 44100, 16, testsupport::Pcm16Bytes([&] {
                                                std::vector<int16_t> v;
                                                for (int16_t s : introValues) v.insert(v.end(), {s, s});
                                                return v;
@@ -442,7 +438,7 @@ TEST_F(MusicEngineTest, SampleLibraryReportsModesAndJoinsIntroAndLoop) {
 
 TEST_F(MusicEngineTest, SampleLibrarySongsLoopOnTwoAndStopOnOne) {
   SampleLibrary lib(mEngine);
-  const uint32_t song = lib.SongLoad(MemoryByteSource(testsupport::TinyModule({1})));
+  const uint32_t song = lib.SongLoad(Kiln::MakeMemorySource(testsupport::TinyModule({1})));
   ASSERT_NE(song, 0u);
   ASSERT_TRUE(lib.SongSetMasterVolume(song, 100));
   ASSERT_TRUE(lib.SongSetLooping(song, SampleLibrary::kLoopOn));
@@ -461,7 +457,7 @@ TEST_F(MusicEngineTest, SampleLibrarySongsLoopOnTwoAndStopOnOne) {
   ASSERT_TRUE(lib.SongPlay(song));
   ASSERT_TRUE(lib.SongStop(song));
   EXPECT_FALSE(lib.SongIsPlaying(song));
-  EXPECT_EQ(lib.SongLoad(MemoryByteSource(Bytes(100, 0))), 0u);
+  EXPECT_EQ(lib.SongLoad(Kiln::MakeMemorySource(Bytes(100, 0))), 0u);
   EXPECT_TRUE(lib.SongFree(song));
   EXPECT_FALSE(lib.SongFree(song));
 }

@@ -41,7 +41,7 @@ TEST(SdlSoundDeviceTest, OpensPlaysAndClosesOnTheDummyDriver) {
 
   auto engine = CreateMusicEngine(*device);
   const uint32_t song =
-      engine->OpenModule(MemoryByteSource(testsupport::TinyModule({1})));
+      engine->OpenModule(Kiln::MakeMemorySource(testsupport::TinyModule({1})));
   ASSERT_NE(song, 0u);
   engine->SetLoop(song, true);
   ASSERT_TRUE(engine->Play(song, true));

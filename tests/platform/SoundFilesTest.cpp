@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/SoundFiles.h"
+#include "files/PakInterface.h"
 #include "support/SoundFixtures.h"
 #include "support/TempDir.h"
 
@@ -16,13 +17,13 @@ namespace {
 
 std::optional<PcmData> Wav(const Bytes& file, std::string* error = nullptr,
                            const WavChunkVisitor& visitor = {}) {
-  ByteSource source = MemoryByteSource(file);
-  return ReadWav(source, error, visitor);
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(file);
+  return ReadWav(*source, error, visitor);
 }
 
 std::optional<PcmData> AuFile(const Bytes& file, std::string* error = nullptr) {
-  ByteSource source = MemoryByteSource(file);
-  return ReadAu(source, error);
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(file);
+  return ReadAu(*source, error);
 }
 
 std::vector<int16_t> Samples(const PcmData& pcm) {
@@ -147,7 +148,7 @@ TEST(WavReaderTest, StreamsDecodeToSixteenBitFromAnyPosition) {
   Bytes pcm8;
   for (int i = 0; i < 300; ++i) pcm8.push_back(static_cast<uint8_t>(i));
   std::string error;
-  auto stream = OpenWavStream(MemoryByteSource(testsupport::Wav(2, 11025, 8, pcm8)), &error);
+  auto stream = OpenWavStream(Kiln::MakeMemorySource(testsupport::Wav(2, 11025, 8, pcm8)), &error);
   ASSERT_TRUE(stream) << error;
   EXPECT_EQ(stream->Format(), (PcmFormat{2, 11025, 16}));
   int16_t out[20];
@@ -160,26 +161,25 @@ TEST(WavReaderTest, StreamsDecodeToSixteenBitFromAnyPosition) {
   EXPECT_EQ(stream->Read(out, 10), 0);
 }
 
-TEST(WavReaderTest, ReadsAFileOnDiskThroughStdio) {
+TEST(WavReaderTest, ReadsAFileOnDiskThroughTheFileLayerWithoutOwningIt) {
   testsupport::TempDir dir;
   const Bytes file = testsupport::Wav(1, 8000, 8, Bytes(123, 0x90));
   dir.Write("a.wav", std::string(file.begin(), file.end()));
-  bool closed = false;
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::OpenFileSource(dir.File("a.wav"));
+  ASSERT_TRUE(source);
+  const auto read = ReadWav(*source);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->bytes, Bytes(123, 0x90));
+  EXPECT_FALSE(Kiln::OpenFileSource(dir.File("missing.wav")));
+
+  // A reader borrows its source: the caller still holds it afterwards.
+  int closed = 0;
   {
-    ByteSource source = StdioByteSource(std::fopen(dir.File("a.wav").c_str(), "rb"));
-    auto inner = std::move(source.close);
-    source.close = [&closed, inner] {
-      closed = true;
-      inner();
-    };
-    const auto read = ReadWav(source);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->bytes, Bytes(123, 0x90));
-    EXPECT_FALSE(closed);   // the reader does not own the source
+    testsupport::WatchedSource watched(file, &closed);
+    EXPECT_TRUE(ReadWav(watched));
+    EXPECT_EQ(closed, 0);
   }
-  EXPECT_TRUE(closed);
-  ByteSource none = StdioByteSource(nullptr);
-  EXPECT_FALSE(ReadWav(none));
+  EXPECT_EQ(closed, 1);
 }
 
 // --- AU --------------------------------------------------------------------------------------
@@ -253,9 +253,9 @@ TEST(AuReaderTest, BrokenFilesAreRefusedWithAReason) {
 TEST(OggDecoderTest, DecodesAnEncodedSineWhole) {
   for (int channels : {1, 2}) {
     const Bytes file = testsupport::EncodeOggSine(22050, channels, 22050, 441.0);
-    ByteSource source = MemoryByteSource(file);
+    std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(file);
     std::string error;
-    const auto pcm = DecodeOgg(source, &error);
+    const auto pcm = DecodeOgg(*source, &error);
     ASSERT_TRUE(pcm) << error;
     EXPECT_EQ(pcm->format, (PcmFormat{channels, 22050, 16}));
     EXPECT_EQ(pcm->bytes.size(), 22050u * channels * 2);
@@ -269,10 +269,10 @@ TEST(OggDecoderTest, DecodesAnEncodedSineWhole) {
 
 TEST(OggDecoderTest, StreamsSeekToTheFrame) {
   const Bytes file = testsupport::EncodeOggSine(44100, 2, 20000, 1000.0);
-  ByteSource whole = MemoryByteSource(file);
-  const auto all = Samples(*DecodeOgg(whole));
+  std::unique_ptr<Kiln::ByteSource> whole = Kiln::MakeMemorySource(file);
+  const auto all = Samples(*DecodeOgg(*whole));
   std::string error;
-  auto stream = OpenOggStream(MemoryByteSource(file), &error);
+  auto stream = OpenOggStream(Kiln::MakeMemorySource(file), &error);
   ASSERT_TRUE(stream) << error;
   EXPECT_EQ(stream->Format(), (PcmFormat{2, 44100, 16}));
   ASSERT_TRUE(stream->Seek(12345));
@@ -287,9 +287,9 @@ TEST(OggDecoderTest, DamagedStreamsAreRefused) {
   Bytes junk = file;
   for (size_t i = 0; i < junk.size(); i += 3) junk[i] ^= 0x5A;
   for (const Bytes& bad : {cut, junk, Bytes{'O', 'g', 'g', 'S'}, Bytes{}}) {
-    ByteSource source = MemoryByteSource(bad);
+    std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(bad);
     std::string error;
-    EXPECT_FALSE(DecodeOgg(source, &error));
+    EXPECT_FALSE(DecodeOgg(*source, &error));
     EXPECT_FALSE(error.empty());
   }
 }
@@ -299,9 +299,9 @@ TEST(OggDecoderTest, DamagedStreamsAreRefused) {
 TEST(Mp3DecoderTest, DecodesMpegFramesBuiltHere) {
   // Made bit by bit: no encoder is at hand. Layer I frames go through the same decoder
   // and reader callbacks as Layer III ones.
-  ByteSource source = MemoryByteSource(testsupport::MpegLayer1Tone(20));
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(testsupport::MpegLayer1Tone(20));
   std::string error;
-  const auto pcm = DecodeMp3(source, &error);
+  const auto pcm = DecodeMp3(*source, &error);
   ASSERT_TRUE(pcm) << error;
   EXPECT_EQ(pcm->format, (PcmFormat{1, 48000, 16}));
   EXPECT_EQ(pcm->bytes.size(), 20u * 384 * 2);
@@ -315,11 +315,11 @@ TEST(Mp3DecoderTest, JunkIsRefused) {
   Bytes junk(5000);
   for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i * 37 + 11);
   for (const Bytes& bad : {junk, Bytes{}, Bytes(3000, 0)}) {
-    ByteSource source = MemoryByteSource(bad);
+    std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(bad);
     std::string error;
-    EXPECT_FALSE(DecodeMp3(source, &error));
+    EXPECT_FALSE(DecodeMp3(*source, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(OpenMp3Stream(MemoryByteSource(bad)));
+    EXPECT_FALSE(OpenMp3Stream(Kiln::MakeMemorySource(bad)));
   }
 }
 
@@ -337,9 +337,9 @@ TEST(SoundFileTest, DecodeSoundFileChoosesByTheFirstBytes) {
       {testsupport::MpegLayer1Tone(3), {1, 48000, 16}},
   };
   for (const Case& c : cases) {
-    ByteSource source = MemoryByteSource(c.file);
+    std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(c.file);
     std::string error;
-    const auto pcm = DecodeSoundFile(source, &error);
+    const auto pcm = DecodeSoundFile(*source, &error);
     ASSERT_TRUE(pcm) << error;
     EXPECT_EQ(pcm->format, c.format);
   }

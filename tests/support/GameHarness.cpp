@@ -1,5 +1,6 @@
 #include "support/GameHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -76,13 +77,19 @@ void WriteFixtureData(const fs::path& folder) {
             "<ResourceManifest>\n" + ManifestGroup("Init", Kiln::InitResourceBindings()) +
                 ManifestGroup("TitleScreen", Kiln::TitleScreenResourceBindings()) +
                 ManifestGroup("Game", Kiln::GameResourceBindings()) + "</ResourceManifest>\n");
-  WriteFlatPng(folder / "images/block.png", 40, 30, 0xFF406080);
+  WriteFlatPng(folder / "images/block.png", 41, 31, 0xFF406080);
   WriteFlatPng(folder / "images/strip.png", 130, 10, 0xFFE0C040);
   const Bytes wav = Wav(1, 22050, 16, SinePcm16(22050, 1, 50, 440));
   WriteText(folder / "sounds/tone.wav", std::string(wav.begin(), wav.end()));
   std::string texts = "<Language Current=\"en\">\n";
   for (int n = 0; n < 140; ++n) texts += "<String LNG=\"en\">Text " + std::to_string(n) + "</String>\n";
   WriteText(folder / "properties/lng.xml", texts + "</Language>\n");
+}
+
+bool HarnessGameApp::Redraw() {
+  if (mDrawFrames) return GameApp::Redraw();
+  mHasPendingDraw = false;
+  return false;
 }
 
 // ---- set-up ----------------------------------------------------------------------------------
@@ -125,13 +132,43 @@ bool GameHarness::UseGeneratedData() {
   return true;
 }
 
-// Tests that damage a copy edit loose files; a packed set has none to edit.
+// Tests that damage a copy edit loose files: a packed set is unpacked into them.
 bool GameHarness::UseCopyOfGeneratedData() {
-  if (!fs::exists(GeneratedDataDir() / "properties")) return false;
+  if (!HasGeneratedData()) return false;
   mDataCopy = std::make_unique<TempDir>();
   fs::copy(GeneratedDataDir(), mDataCopy->Path(), fs::copy_options::recursive);
+  const fs::path pack = mDataCopy->Path() / "main.pak";
+  if (fs::exists(pack)) {
+    const bool unpacked = UnpackInto(pack, mDataCopy->Path());
+    fs::remove(pack);
+    if (!unpacked) return false;
+  }
   UseDataFolder(mDataCopy->Path());
   return true;
+}
+
+bool GameHarness::UnpackInto(const fs::path& pack, const fs::path& folder) {
+  ClearFileLayer();
+  if (!gPakInterface->AddPakFile(pack.string())) return false;
+  std::vector<std::string> names;
+  for (const auto& [key, entry] : gPakInterface->mPakRecordMap) names.push_back(entry.mName);
+  bool whole = true;
+  for (const std::string& name : names) {
+    PakFileHandle* in = gPakInterface->FOpen(name.c_str(), "rb");
+    if (in == nullptr) {
+      whole = false;
+      continue;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (int got; (got = gPakInterface->FRead(buffer, 1, sizeof(buffer), in)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+    gPakInterface->FClose(in);
+    std::string relative = name;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    WriteText(folder / relative, bytes);
+  }
+  ClearFileLayer();
+  return whole && !names.empty();
 }
 
 void GameHarness::UseFixtureData() {
@@ -145,7 +182,7 @@ void GameHarness::UseDataFolder(const fs::path& folder) { mDataDir = folder; }
 fs::path GameHarness::SaveDir() const { return mHome->Path() / "Quillmoor" / "Emberdish2"; }
 
 bool GameHarness::StartGame() {
-  mApp = std::make_unique<Kiln::GameApp>(*mPlatform);
+  mApp = std::make_unique<HarnessGameApp>(*mPlatform);
   mApp->mCursorThreadEnabled = false;
   mApp->mChangeDirTo = mDataDir.string();
   try {
@@ -196,6 +233,9 @@ bool GameHarness::RunUntil(const std::function<bool()>& condition, int maxUpdate
 }
 
 bool GameHarness::WaitForLoading(int maxUpdates) {
+  // The loading thread runs on real time, the loop on the virtual clock: the
+  // thread is waited for first, then the loop hands over.
+  mApp->WaitForLoadingThread();
   return RunUntil([this] { return mApp->mLoadingFinishedCalled; }, maxUpdates);
 }
 
@@ -214,6 +254,13 @@ bool GameHarness::WaitForScreen(const Kiln::Widget* screen, int maxUpdates) {
         return OnScreen(screen) && (transition == nullptr || !OnScreen(transition));
       },
       maxUpdates);
+}
+
+void GameHarness::StartAtTitleOnFixtureData() {
+  UseFixtureData();
+  ASSERT_TRUE(StartGame()) << "exit code " << mExitCode.value_or(-1);
+  ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  ASSERT_TRUE(WaitForScreen(mApp->mTitleWnd.get()));
 }
 
 bool GameHarness::ClickThroughToTitle(const std::string& playerName) {
@@ -243,7 +290,12 @@ void GameHarness::Push(const platform::InputEvent& event) {
   for (int i = 0; i < 4; ++i) Pump();
 }
 
-void GameHarness::MoveMouse(int x, int y) { Push(platform::InputEvent::MouseMove(x, y)); }
+void GameHarness::MoveMouse(int x, int y) {
+  if (platform::FakeWindow* window = mPlatform->Windows().Current()) window->SetPointer(x, y, true);
+  Push(platform::InputEvent::MouseMove(x, y));
+  // The cursor thread's work, so that the drawn pointer follows.
+  mApp->CursorThreadStep();
+}
 
 void GameHarness::Press(int x, int y, int button) {
   MoveMouse(x, y);
@@ -283,7 +335,10 @@ platform::CapturedFrame GameHarness::PresentFrame() {
   mApp->mWidgetManager->MarkAllDirty();
   // Out of the loop's pacing: this frame is presented now.
   mApp->mNextDrawTime = mPlatform->Clock().NowMs();
+  const bool drawing = mApp->mDrawFrames;
+  mApp->mDrawFrames = true;
   mApp->Redraw();
+  mApp->mDrawFrames = drawing;
   std::vector<platform::CapturedFrame> frames = mPlatform->Display().Frames();
   return frames.empty() ? platform::CapturedFrame{} : frames.back();
 }

@@ -29,16 +29,32 @@ namespace testsupport {
 
 // The generated data folder (build/data); it may not exist yet.
 std::filesystem::path GeneratedDataDir();
+bool HasGeneratedData();
 std::string GeneratedDataMissing();
 // Where SaveFrame writes (build/gallery).
 std::filesystem::path GalleryDir();
 
-// A small complete data set: a manifest binding every resource id to a few
-// plain pictures, one sound and one font, a short language file and nothing
-// else. Enough for the game to start and walk its screens.
+// A small complete data set: a manifest binding every resource id to one plain
+// 41 x 31 picture (the progress strip: 13 cels of 10 x 10), one sound and one
+// system font; "Text n" as language text n; nothing else. Enough for the game
+// to start and walk its screens.
 void WriteFixtureData(const std::filesystem::path& folder);
 
+// The game as the harness runs it: frames are drawn only when a test asks for
+// them (drawing every update would make long runs slow, above all under the
+// sanitizers).
+class HarnessGameApp : public Kiln::GameApp {
+ public:
+  using Kiln::GameApp::GameApp;
+  bool Redraw() override;
+  bool mDrawFrames = false;
+};
+
 class GameHarness : public ::testing::Test {
+ public:
+  // The fixture data, started and walked to the title menu with player "Ann".
+  void StartAtTitleOnFixtureData();
+
  protected:
   GameHarness();
   ~GameHarness() override;
@@ -48,8 +64,11 @@ class GameHarness : public ::testing::Test {
   bool UseGeneratedData();
   void UseFixtureData();
   void UseDataFolder(const std::filesystem::path& folder);
-  // A copy of the generated data the test may damage; false when missing.
+  // A copy of the generated data the test may damage, as loose files (a pack
+  // is unpacked); false when there is no generated data.
   bool UseCopyOfGeneratedData();
+  // Writes every file of the pack below the folder; false when it cannot.
+  static bool UnpackInto(const std::filesystem::path& pack, const std::filesystem::path& folder);
   const std::filesystem::path& DataDir() const { return mDataDir; }
   // The save folder of this test ($XDG_DATA_HOME/Quillmoor/Emberdish2/).
   std::filesystem::path SaveDir() const;
@@ -65,6 +84,8 @@ class GameHarness : public ::testing::Test {
   bool RunUpdates(int count);
   // Runs until the condition holds, at most maxUpdates updates.
   bool RunUntil(const std::function<bool()>& condition, int maxUpdates = 2000);
+  // Waits (in real time) for the loading thread, then runs until the game has
+  // taken over what it loaded.
   bool WaitForLoading(int maxUpdates = 2000);
   bool WaitForDialog(int dialogId, int maxUpdates = 500);
   // Waits until the widget is on screen and no transition is running.
@@ -84,6 +105,8 @@ class GameHarness : public ::testing::Test {
   void Type(const std::string& text);
 
   Kiln::GameApp& App() { return *mApp; }
+  // Draws every frame the loop would draw, as the program does.
+  void DrawEveryFrame(bool on) { mApp->mDrawFrames = on; }
   platform::FakePlatform& Platform() { return *mPlatform; }
   bool Dialog(int dialogId) { return mApp->GetDialog(dialogId) != nullptr; }
   bool OnScreen(const Kiln::Widget* widget);
@@ -102,7 +125,7 @@ class GameHarness : public ::testing::Test {
   std::string mOldDir;
   std::optional<std::string> mOldDataHome;
   std::unique_ptr<platform::FakePlatform> mPlatform;
-  std::unique_ptr<Kiln::GameApp> mApp;
+  std::unique_ptr<HarnessGameApp> mApp;
   std::optional<int> mExitCode;
 };
 

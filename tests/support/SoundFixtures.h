@@ -3,8 +3,11 @@
 // tracker module, MPEG audio frames, and Ogg Vorbis through the reference encoder
 // (OggEncoder.cpp). Plus helpers to look at mixed output.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "base/ByteSource.h"
 
 namespace testsupport {
 
@@ -56,5 +59,22 @@ std::vector<int16_t> ChannelOf(const std::vector<int16_t>& stereo, int channel);
 int Peak(const std::vector<int16_t>& samples);
 // Sign changes of the samples (a sine of f Hz over one second gives about 2f).
 int ZeroCrossings(const std::vector<int16_t>& samples);
+
+// Bytes in memory that count, in *closed, when the source is let go: whoever
+// owns a source closes it by destroying it.
+class WatchedSource : public Kiln::ByteSource {
+ public:
+  WatchedSource(std::vector<uint8_t> bytes, int* closed)
+      : mInner(Kiln::MakeMemorySource(std::move(bytes))), mClosed(closed) {}
+  ~WatchedSource() override { ++*mClosed; }
+  int Read(void* buffer, int count) override { return mInner->Read(buffer, count); }
+  bool Seek(int64_t pos) override { return mInner->Seek(pos); }
+  int64_t Tell() override { return mInner->Tell(); }
+  int64_t Size() override { return mInner->Size(); }
+
+ private:
+  std::unique_ptr<Kiln::ByteSource> mInner;
+  int* mClosed;
+};
 
 }  // namespace testsupport

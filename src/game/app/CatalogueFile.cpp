@@ -1,7 +1,7 @@
 #include "game/app/CatalogueFile.h"
 
 #include "base/Common.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace Kiln {
 

@@ -4,7 +4,8 @@
 
 #include "base/Common.h"
 #include "graphics/Image.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 
 namespace Kiln {
 

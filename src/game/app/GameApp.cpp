@@ -46,6 +46,10 @@ GameApp::GameApp(platform::Platform& platform) : KilnAppBase(platform) {
 }
 
 GameApp::~GameApp() {
+  // The loading thread works on the resource manager and the "Game" handles:
+  // it ends (at its next resource once the program is shutting down) first.
+  Shutdown();
+  WaitForLoadingThread();
   // The screens leave the widget tree before anything they look at goes.
   auto forget = [this](Widget* widget) {
     if (widget != nullptr) mWidgetManager->RemoveChild(widget);
@@ -78,9 +82,6 @@ GameApp::~GameApp() {
   mLanguage.reset();
   mRoster.mPlayers.clear();
   mHighScores.mEntries.clear();
-  // The loading thread may still hold the resource manager: the base waits for
-  // it, so the handles are cleared only once nothing can bind them again.
-  WaitForLoadingThread();
   if (mResourceManager != nullptr) {
     for (const char* group : {"Init", "TitleScreen", "Game"}) mResourceManager->DeleteResources(group);
   }
@@ -110,6 +111,9 @@ void GameApp::Note(const std::string& text) {
 }
 
 void GameApp::Init() {
+  // The data is read from the working folder: the program's own folder, unless
+  // it was started in a folder that holds the data (or told one by -changedir).
+  if (FileExists("main.pak") || FileExists("properties\\resources.xml")) mChangeDirTo.clear();
   KilnAppBase::Init();   // its own fatal failures end the program inside it
   if (mShutdown) return;
 

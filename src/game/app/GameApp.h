@@ -18,6 +18,7 @@
 
 #include "app/KilnAppBase.h"
 #include "game/app/HighScores.h"
+#include "game/app/LevelFile.h"
 #include "game/app/LevelLookups.h"
 #include "game/app/MusicCatalogue.h"
 #include "game/app/PlayerProfile.h"
@@ -63,7 +64,11 @@ constexpr int kNumTrophyScripts = 11;
 // The folder of the saves below the user's data folder.
 inline constexpr const char* kSaveSubFolder = "Quillmoor\\Emberdish2\\";
 
-class GameApp : public KilnAppBase, public LevelHost, public ComicsHost, public PixelHuntHost {
+class GameApp : public KilnAppBase,
+                public LevelHost,
+                public LevelLoadHooks,
+                public ComicsHost,
+                public PixelHuntHost {
  public:
   explicit GameApp(platform::Platform& platform);
   ~GameApp() override;
@@ -140,6 +145,28 @@ class GameApp : public KilnAppBase, public LevelHost, public ComicsHost, public 
   int PointerY() const override { return mMouseY; }
   bool BoardHasFocus() const override;
   PlayerProfile* Player() override { return mRoster.Current(); }
+  // Reads the current profile's level from the level file into the record,
+  // with this application as the reader's hooks; the level's start calls it.
+  void LoadLevelFile(LevelState& level);
+  // LevelLoadHooks: what reading a level asks of the catalogues and the screens
+  int DishTypeCount() const override;
+  int FindDishType(const std::string& name) const override;
+  bool IsRecipeOwned(const std::string& name) const override;
+  int FindPersonType(const std::string& name) const override;
+  int FirstTableSetIndex(int restaurant) const override;
+  int DecorTip(int decorIndex) const override;
+  bool EnteringBoard() const override;
+  void ClearLevel() override;
+  void NewPixelHunt() override;
+  void StartBackgroundScene(const std::string& sceneFile) override;
+  void LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) override;
+  void QueueDishImages(LevelImageQueue& queue) override;
+  void QueueTableImages(LevelImageQueue& queue) override;
+  void QueuePersonImages(LevelImageQueue& queue) override;
+  void ApplyDecorPatch(int decorIndex, int which) override;
+  Image* LoadLevelImage(const std::string& fileName) override;
+  void LoadingFrameAdvanced() override;
+  void RedrawLoadingScreen() override;
   // ComicsHost and PixelHuntHost
   using KilnAppBase::LoadImageFile;
   MemoryImage* LoadImageFile(const std::string& fileName) override;

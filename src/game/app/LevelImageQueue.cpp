@@ -16,6 +16,11 @@ void LevelImageQueue::Queue(Image** target, const std::string& fileName) {
   ++mQueuedImageCount;
 }
 
+void LevelImageQueue::QueuePicture(std::unique_ptr<Image>* target, const std::string& fileName) {
+  mImageList.push_back({target, fileName});
+  ++mQueuedImageCount;
+}
+
 void LevelImageQueue::Clear() {
   mImageList.clear();
   mQueuedImageCount = 0;
@@ -29,9 +34,12 @@ void LevelImageQueue::LoadAll(LevelImageLoader& loader) {
       loader.LoadingFrameAdvanced();
     }
     const ImageRequest& request = mImageList[i];
-    Image* image = loader.LoadLevelImage(request.mFileName);
-    if (request.mTarget != nullptr) *request.mTarget = image;
-    else delete image;
+    std::unique_ptr<Image> image(loader.LoadLevelImage(request.mFileName));
+    if (auto* plain = std::get_if<Image**>(&request.mTarget); plain != nullptr && *plain != nullptr) {
+      **plain = image.release();
+    } else if (auto* owning = std::get_if<std::unique_ptr<Image>*>(&request.mTarget); owning != nullptr && *owning != nullptr) {
+      **owning = std::move(image);
+    }
     loader.RedrawLoadingScreen();
   }
   mImageList.clear();

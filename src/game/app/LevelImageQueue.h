@@ -2,15 +2,23 @@
 // The pictures a level needs beyond the resource groups: while the level is read
 // every part that needs one queues a request, and the last step of the load
 // fills them all in one pass while the screen shows a progress bar.
+#include <memory>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "game/app/LevelPictures.h"
 
 namespace Kiln {
 
 class Image;
 
+// The owner's pointer that receives the image: a plain one whose owner frees
+// the picture itself, or an owning one, whose old picture the new one replaces.
+using ImageTarget = std::variant<Image**, std::unique_ptr<Image>*>;
+
 struct ImageRequest {
-  Image** mTarget = nullptr;   // the owner's pointer that receives the image
+  ImageTarget mTarget = static_cast<Image**>(nullptr);
   std::string mFileName;
 };
 
@@ -26,13 +34,17 @@ class LevelImageLoader {
   virtual void RedrawLoadingScreen() = 0;
 };
 
-class LevelImageQueue {
+// One queue for every picture of the level: the level's own records queue
+// plain targets, the dish, table and chair pictures owning ones.
+class LevelImageQueue : public LevelPictureQueue {
  public:
   // The progress bar moves on every step-th image: count / 6, at least 1.
   static int ProgressStep(int queuedCount);
 
   // Appends a request and counts it.
   void Queue(Image** target, const std::string& fileName);
+  void QueuePicture(std::unique_ptr<Image>* target, const std::string& fileName) override;
+  void AddLoadingSteps(int count) override { AddToCount(count); }
   // Counts work that queues nothing (a table whose picture is not named still
   // takes a step of the progress bar).
   void AddToCount(int count) { mQueuedImageCount += count; }

@@ -1,6 +1,7 @@
 #include "game/app/PersonTypes.h"
 
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 
 namespace Kiln {
 

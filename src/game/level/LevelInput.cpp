@@ -236,13 +236,12 @@ void LevelState::TurnCarriedTray(bool next, int x, int y) {
 
 void LevelState::MouseUp(int clickCode) {
   if (clickCode != kClickLeft) return;
-  if (mPressTicks < kLongPressTicks) {
-    // A short click keeps a taken tray on the pointer.
-    mPressTicks = 0;
-    return;
-  }
+  // Every release ends the press, so that no count runs on with the button up.
+  const bool longPress = mPressTicks >= kLongPressTicks;
   mPressTicks = 0;
   mButtonHeld = false;
+  // A short click keeps a taken tray on the pointer.
+  if (!longPress) return;
   // A long press ends like a click: the same gates apply to its drop.
   if (mCarried == nullptr || mEditorMode == 1 || mTick < mIntroEndTick) return;
   if (mLevelType == LEVEL_NORMAL && mStopped) return;

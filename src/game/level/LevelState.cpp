@@ -2,6 +2,8 @@
 
 #include "base/Random.h"
 #include "game/comics/Comics.h"
+#include "game/level/PixelHunt.h"
+#include "graphics/MemoryImage.h"
 
 namespace Kiln {
 
@@ -64,7 +66,21 @@ void LevelState::Clear() {
   ClearRoom();
   mComics.reset();
   LevelData::Clear();
+  // The tables that showed them are gone.
+  mTablePictures.clear();
   ClearField();
+}
+
+void LevelState::ShowTablePictures() {
+  for (size_t i = 0; i < mTables.size() && i < mTablePictures.size(); ++i) {
+    GroupChair& table = *mTables[i];
+    const TablePictures& pictures = mTablePictures[i];
+    table.mImage = pictures.mTable.get();
+    table.mPlateImage = pictures.mPlate.get();
+    for (size_t c = 0; c < table.mChairs.size() && c < pictures.mChairs.size(); ++c) {
+      table.mChairs[c]->mImage = pictures.mChairs[c].get();
+    }
+  }
 }
 
 // --- Customer types ----------------------------------------------------------------

@@ -24,6 +24,7 @@ namespace Kiln {
 class Comics;
 class Graphics;
 class Person;
+class PixelHunt;
 
 // One side of the swap in progress: the cell and where it stood before.
 struct SwapEnd {
@@ -186,6 +187,16 @@ class LevelState : public LevelData {
   std::unique_ptr<Comics> mComics;                // the level's own scene
   std::unique_ptr<Comics> mMapComics;             // the restaurant's shop scene on the map
   std::unique_ptr<Comics> mLevelCompleteComics;   // made by the application with the screens
+  std::unique_ptr<PixelHunt> mPixelHunt;           // the hidden-object search of a pixel-hunt level
+  // The pictures of the level's tables, plates and chairs, which the tables
+  // show but do not own: per table its picture, its plate and one per chair.
+  struct TablePictures {
+    std::unique_ptr<Image> mTable, mPlate;
+    std::vector<std::unique_ptr<Image>> mChairs;
+  };
+  std::vector<TablePictures> mTablePictures;
+  // Points every table and chair at its loaded picture.
+  void ShowTablePictures();
   bool mArrivalLock = false;
   bool mLevelFailed = false;
 

@@ -3,7 +3,8 @@
 #include "game/app/DataFile.h"
 #include "game/app/LevelImageQueue.h"
 #include "graphics/Image.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 #include "files/XMLWriter.h"
 
 namespace Kiln {

@@ -7,7 +7,8 @@
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "graphics/MemoryImage.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 
 namespace Kiln {
 

@@ -43,7 +43,10 @@ void DialogWithEdit::Confirm() {
   if (mEdit->mText.empty()) return;   // OK on an empty text does nothing
   mApp->SetEnteredText(mEdit->mText);
   mResult = kConfirmed;
-  if (mOnConfirm) mOnConfirm(mEdit->mText);
+  // Taken out first: the answer may close, and so delete, this dialog.
+  auto onConfirm = std::move(mOnConfirm);
+  mOnConfirm = nullptr;
+  if (onConfirm) onConfirm(mEdit->mText);
 }
 
 void DialogWithEdit::ButtonReleased(int id) {

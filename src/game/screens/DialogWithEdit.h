@@ -27,7 +27,7 @@ class DialogWithEdit : public Dialog, public EditListener {
   void EditTextEntered(int id, const std::string& text) override;
   bool EditAllowChar(int id, char c) override;
 
-  // Called with the confirmed text, after it was stored and the result set.
+  // Called once with the confirmed text, after it was stored and the result set.
   std::function<void(const std::string&)> mOnConfirm;
   GameApp* mApp;
   EditWidget* mEdit;   // owned

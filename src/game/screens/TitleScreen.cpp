@@ -5,6 +5,7 @@
 
 #include "base/Common.h"
 #include "audio/MusicInterface.h"
+#include "game/app/DataFile.h"
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
 #include "graphics/Font.h"
@@ -24,20 +25,9 @@ constexpr const char* kSectionTitle = "LogoAppearence/OnTitle";
 constexpr int kLinkY = 510;
 constexpr int kProgressCels = 13;
 
-std::string Attribute(const XMLElement& element, const char* name) {
-  auto found = element.mAttributes.find(name);
-  return found != element.mAttributes.end() ? found->second : std::string();
-}
-
-int IntAttribute(const XMLElement& element, const char* name) {
-  int value = 0;
-  StringToInt(Attribute(element, name), &value);
-  return value;
-}
-
 LogoEntry ReadLogo(const XMLElement& element) {
-  return {Attribute(element, "name"), IntAttribute(element, "left"), IntAttribute(element, "top"),
-          Attribute(element, "center") == "1"};
+  return {AttributeText(element, "name"), IntAttribute(element, "left"), IntAttribute(element, "top"),
+          AttributeText(element, "center") == "1"};
 }
 }  // namespace
 
@@ -67,7 +57,7 @@ bool ReadLogoFile(XMLParser& parser, LogoFile* file) {
     if (section == kSectionSteps && element.mValue == "ShowLogo") {
       LogoStepEntry step;
       step.mTime = IntAttribute(element, "time");
-      step.mBackColor = ParseBackColor(Attribute(element, "backcolor"));
+      step.mBackColor = ParseBackColor(AttributeText(element, "backcolor"));
       file->mSteps.push_back(std::move(step));
     } else if (section == kSectionStepLogos && element.mValue == "Image" && !file->mSteps.empty()) {
       file->mSteps.back().mLogos.push_back(ReadLogo(element));

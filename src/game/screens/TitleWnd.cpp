@@ -6,6 +6,7 @@
 
 #include "base/Common.h"
 #include "game/app/AlignedText.h"
+#include "game/app/DataFile.h"
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
 #include "game/comics/Comics.h"
@@ -38,18 +39,6 @@ bool Contains(const Rect& rect, int x, int y) {
 int Width(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
 int Height(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
 
-std::string Attribute(const XMLElement& element, const char* name) {
-  auto found = element.mAttributes.find(name);
-  return found != element.mAttributes.end() ? found->second : std::string();
-}
-
-void SetIfGiven(const XMLElement& element, const char* name, int* value) {
-  const std::string text = Attribute(element, name);
-  if (text.empty()) return;
-  int number = 0;
-  StringToInt(text, &number);
-  *value = number;
-}
 }  // namespace
 
 bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
@@ -57,14 +46,14 @@ bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
   while (parser.NextElement(&element)) {
     if (element.mType != XMLElement::TYPE_START) continue;
     if (element.mValue == "URL") {
-      settings->mUrl = Attribute(element, "link");
+      settings->mUrl = AttributeText(element, "link");
     } else if (element.mValue == "Image") {
-      if (const std::string on = Attribute(element, "on"); !on.empty()) settings->mOnImage = on;
-      if (const std::string off = Attribute(element, "off"); !off.empty()) settings->mOffImage = off;
-      SetIfGiven(element, "x", &settings->mRect.mX);
-      SetIfGiven(element, "y", &settings->mRect.mY);
-      SetIfGiven(element, "width", &settings->mRect.mWidth);
-      SetIfGiven(element, "hieght", &settings->mRect.mHeight);   // the file's own spelling
+      if (const std::string on = AttributeText(element, "on"); !on.empty()) settings->mOnImage = on;
+      if (const std::string off = AttributeText(element, "off"); !off.empty()) settings->mOffImage = off;
+      ReadIntAttribute(element, "x", &settings->mRect.mX);
+      ReadIntAttribute(element, "y", &settings->mRect.mY);
+      ReadIntAttribute(element, "width", &settings->mRect.mWidth);
+      ReadIntAttribute(element, "hieght", &settings->mRect.mHeight);   // the file's own spelling
     }
   }
   return !parser.HasFailed();
@@ -106,10 +95,9 @@ TitleWnd::TitleWnd(GameApp* app) : mApp(app) {
   LoadPortalButton();
 }
 
-TitleWnd::~TitleWnd() {
-  RemoveChild(mPlayersButton.get());
-  if (mNameDialog != nullptr) mNameDialog->mOnConfirm = nullptr;
-}
+// The application deletes its dialogs, the name question among them, before
+// its screens.
+TitleWnd::~TitleWnd() { RemoveChild(mPlayersButton.get()); }
 
 int TitleWnd::PanWidth() const { return Width(IMAGE_SKOVORODA, 150); }
 int TitleWnd::PanHeight() const { return Height(IMAGE_SKOVORODA, 150); }
@@ -159,8 +147,9 @@ void TitleWnd::Update() {
 
 void TitleWnd::AskFirstName() {
   // The question waits for an answer without blocking the loop; it is asked
-  // once at a time, however many updates pass.
-  if (mNameDialog != nullptr) return;
+  // once at a time, however many updates pass (again only if another window
+  // has taken its place).
+  if (mNameDialog != nullptr && mApp->GetDialog(DIALOG_NAME_ENTRY) == mNameDialog) return;
   auto* dialog = new DialogWithEdit(mApp, mApp->GetText(18), mApp->GetText(7), mApp->GetText(132));
   PlaceOnSmallMonitor(*dialog);
   dialog->SetButtonFont(FONT_DEFAULT_BLUE);
@@ -175,7 +164,6 @@ void TitleWnd::AskFirstName() {
 }
 
 void TitleWnd::NameEntered(const std::string& name) {
-  mNameDialog->mOnConfirm = nullptr;
   mApp->KillDialog(DIALOG_NAME_ENTRY);
   mNameDialog = nullptr;
   mApp->mRoster.Add(name);

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 struct StreamState {
-  const ReadSeek* input;
+  ByteSource* input;
   int64_t pos = 0;
   int64_t size = 0;
 };
@@ -19,7 +19,7 @@ struct StreamState {
 OPJ_SIZE_T ReadCallback(void* buffer, OPJ_SIZE_T count, void* user) {
   auto* s = static_cast<StreamState*>(user);
   int want = int(std::min<OPJ_SIZE_T>(count, 1 << 30));
-  int got = s->input->read(buffer, want);
+  int got = s->input->Read(buffer, want);
   if (got <= 0) return OPJ_SIZE_T(-1);
   s->pos += got;
   return OPJ_SIZE_T(got);
@@ -28,7 +28,7 @@ OPJ_SIZE_T ReadCallback(void* buffer, OPJ_SIZE_T count, void* user) {
 OPJ_OFF_T SkipCallback(OPJ_OFF_T count, void* user) {
   auto* s = static_cast<StreamState*>(user);
   int64_t target = std::clamp<int64_t>(s->pos + count, 0, s->size);
-  if (!s->input->seek(target)) return -1;
+  if (!s->input->Seek(target)) return -1;
   OPJ_OFF_T moved = target - s->pos;
   s->pos = target;
   return moved;
@@ -36,7 +36,7 @@ OPJ_OFF_T SkipCallback(OPJ_OFF_T count, void* user) {
 
 OPJ_BOOL SeekCallback(OPJ_OFF_T pos, void* user) {
   auto* s = static_cast<StreamState*>(user);
-  if (pos < 0 || pos > s->size || !s->input->seek(pos)) return OPJ_FALSE;
+  if (pos < 0 || pos > s->size || !s->input->Seek(pos)) return OPJ_FALSE;
   s->pos = pos;
   return OPJ_TRUE;
 }
@@ -61,17 +61,17 @@ uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) <
 // library sees them. Every tile of a whole codestream takes at least its start-of-
 // tile and start-of-data markers, so a header naming more tiles than the file could
 // hold, or a picture beyond the limit, is refused before anything is allocated.
-bool CheckSize(const ReadSeek& input, OPJ_CODEC_FORMAT format, int64_t size) {
+bool CheckSize(ByteSource& input, OPJ_CODEC_FORMAT format, int64_t size) {
   int64_t at = 0;
   uint8_t box[16];
   if (format == OPJ_CODEC_JP2) {
     // The codestream is the contents of the "jp2c" box.
     for (;;) {
-      if (at + 8 > size || !input.seek(at) || input.read(box, 8) != 8) return false;
+      if (at + 8 > size || !input.Seek(at) || input.Read(box, 8) != 8) return false;
       uint64_t length = Be32(box);
       int64_t header = 8;
       if (length == 1) {
-        if (input.read(box + 8, 8) != 8) return false;
+        if (input.Read(box + 8, 8) != 8) return false;
         length = uint64_t(Be32(box + 8)) << 32 | Be32(box + 12);
         header = 16;
       } else if (length == 0) {
@@ -86,7 +86,7 @@ bool CheckSize(const ReadSeek& input, OPJ_CODEC_FORMAT format, int64_t size) {
     }
   }
   uint8_t siz[2 + 2 + 2 + 2 + 32 + 2];
-  if (!input.seek(at) || input.read(siz, int(sizeof siz)) != int(sizeof siz)) return false;
+  if (!input.Seek(at) || input.Read(siz, int(sizeof siz)) != int(sizeof siz)) return false;
   if (siz[0] != 0xFF || siz[1] != 0x4F || siz[2] != 0xFF || siz[3] != 0x51) return false;
   const int64_t xsiz = Be32(siz + 8), ysiz = Be32(siz + 12), xo = Be32(siz + 16), yo = Be32(siz + 20);
   const int64_t xt = Be32(siz + 24), yt = Be32(siz + 28), xto = Be32(siz + 32), yto = Be32(siz + 36);
@@ -98,7 +98,7 @@ bool CheckSize(const ReadSeek& input, OPJ_CODEC_FORMAT format, int64_t size) {
       width * height > size * kJpeg2000PixelsPerByte)
     return false;
   const int64_t tiles = ((xsiz - xto + xt - 1) / xt) * ((ysiz - yto + yt - 1) / yt);
-  return input.seek(0) && tiles <= size / 14 + 1;
+  return input.Seek(0) && tiles <= size / 14 + 1;
 }
 
 struct CodecDeleter {
@@ -113,10 +113,10 @@ struct ImageDeleter {
 
 }  // namespace
 
-std::optional<DecodedImage> DecodeJpeg2000(const ReadSeek& input) {
-  StreamState state{&input, 0, input.size()};
+std::optional<DecodedImage> DecodeJpeg2000(ByteSource& input) {
+  StreamState state{&input, 0, input.Size()};
   uint8_t head[12] = {};
-  if (state.size < 12 || !input.seek(0) || input.read(head, 12) != 12 || !input.seek(0)) return std::nullopt;
+  if (state.size < 12 || !input.Seek(0) || input.Read(head, 12) != 12 || !input.Seek(0)) return std::nullopt;
   static const uint8_t kCodestream[4] = {0xFF, 0x4F, 0xFF, 0x51};
   static const uint8_t kJp2[8] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20};
   OPJ_CODEC_FORMAT format;

@@ -19,7 +19,7 @@
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
 #include "files/XMLParser.h"
-#include "graphics/image_font_fixture.h"
+#include "graphics/ImageFontFixture.h"
 #include "support/FileLayerFixture.h"
 #include "support/Pixels.h"
 #include "support/TempDir.h"

@@ -57,7 +57,8 @@ TEST_F(GameStartFailureTest, BrokenGameSoundEndsTheRunAfterLoading) {
   std::ofstream(DataDir() / "broken_sound.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEjunkjunk";
   Repath("SOUND_CLICK", "broken_sound");
   ASSERT_TRUE(StartGame());
-  EXPECT_FALSE(RunUpdates(3000));
+  App().WaitForLoadingThread();
+  EXPECT_FALSE(RunUpdates(100));
   EXPECT_EQ(ExitCode(), 1);
   EXPECT_NE(LastMessage().find("broken_sound"), std::string::npos) << LastMessage();
   // The game never came up on half its data.

@@ -35,6 +35,7 @@ class GameStartTest : public testsupport::GameHarness {
 TEST_F(GameStartTest, WalksFromTheLogosToTheFirstLevel) {
   UseBestData();
   ASSERT_TRUE(StartGame()) << "exit code " << ExitCode().value_or(-1);
+  DrawEveryFrame(true);
   Kiln::GameApp& app = App();
   EXPECT_EQ(app.mTitle, "Emberdish 2");
   EXPECT_EQ(app.mWidth, 800);
@@ -48,6 +49,7 @@ TEST_F(GameStartTest, WalksFromTheLogosToTheFirstLevel) {
   }
   ASSERT_TRUE(RunUntil([loading] { return loading->mLoadingVisible; }, 3000));
   Shot("2-loading");
+  App().WaitForLoadingThread();
   ASSERT_TRUE(RunUntil([loading] { return loading->mContinueLink->mVisible; }, 3000));
   EXPECT_EQ(app.GetLoadingProgress(), 1.0);
   Shot("3-continue");

@@ -107,6 +107,29 @@ TEST(LevelImageListTest, OneEntryPerFileFirstNameWins) {
   EXPECT_EQ(list.Find("f1"), -1);
 }
 
+// Owning targets of the dish and table pictures share the pass with plain
+// ones; a picture loaded into an owning target replaces (frees) the old one,
+// and a missing file leaves it empty.
+TEST_F(LevelImageQueueTest, OwningAndPlainTargetsShareOnePass) {
+  Kiln::Image* plain = nullptr;
+  std::unique_ptr<Kiln::Image> owned = std::make_unique<Kiln::MemoryImage>();
+  std::unique_ptr<Kiln::Image> missing = std::make_unique<Kiln::MemoryImage>();
+  mQueue.Queue(&plain, "plain");
+  mQueue.QueuePicture(&owned, "owned");
+  mQueue.QueuePicture(&missing, "gone");
+  mQueue.AddLoadingSteps(3);
+  EXPECT_EQ(mQueue.mQueuedImageCount, 6);
+  mLoader.mMissing.insert("gone");
+  const Kiln::Image* before = owned.get();
+  mQueue.LoadAll(mLoader);
+  EXPECT_THAT(mLoader.mLoaded, ElementsAre("plain", "owned", "gone"));
+  EXPECT_NE(plain, nullptr);
+  EXPECT_NE(owned.get(), nullptr);
+  EXPECT_NE(owned.get(), before);
+  EXPECT_EQ(missing, nullptr);
+  delete plain;
+}
+
 // The whole load: product pictures and the hooks' requests share one pass, and
 // the level is frozen until it ends.
 TEST_F(LevelTest, LevelLoadFreezesUntilEveryQueuedPictureIsLoaded) {

@@ -10,7 +10,7 @@
 
 #include "graphics/Font.h"
 #include "graphics/Image.h"
-#include "app/resource_loading_fixture.h"
+#include "app/ResourceLoadingFixture.h"
 
 namespace {
 

@@ -182,7 +182,9 @@ TEST_F(LevelInputTest, ShortClickKeepsTheTrayLongPressDropsIt) {
   mLevel.MouseUp(kLeft);
   EXPECT_EQ(mLevel.mCarried, &tray);
   EXPECT_EQ(mLevel.mPressTicks, 0);
+  EXPECT_FALSE(mLevel.mButtonHeld);
 
+  mLevel.mButtonHeld = true;
   mLevel.mPressTicks = Kiln::LevelState::kLongPressTicks;
   mLevel.MouseUp(kLeft);
   EXPECT_FALSE(mLevel.mButtonHeld);

@@ -30,9 +30,9 @@ constexpr int kMusicSeconds = 60;
 }  // namespace
 
 FileLevels CheckSound(const std::string& file, const Bytes& bytes) {
-  platform::ByteSource source = platform::MemoryByteSource(bytes);
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(bytes);
   std::string error;
-  const std::optional<platform::PcmData> pcm = platform::DecodeSoundFile(source, &error);
+  const std::optional<platform::PcmData> pcm = platform::DecodeSoundFile(*source, &error);
   Require(pcm.has_value(), file, "unreadable: " + error);
   Require(pcm->format.bits == 16 && pcm->format.channels == 1, file, "is not 16-bit mono");
   Require(pcm->format.rate == 22050 || pcm->format.rate == 44100, file, "has an unexpected rate");
@@ -49,8 +49,8 @@ FileLevels CheckMusic(const std::string& file, const Bytes& bytes, bool streamed
   platform::MusicEngine engine(device);
   std::string error;
   const std::uint32_t handle = streamed
-                                   ? engine.OpenStream(platform::MemoryByteSource(bytes), &error)
-                                   : engine.OpenModule(platform::MemoryByteSource(bytes), &error);
+                                   ? engine.OpenStream(Kiln::MakeMemorySource(bytes), &error)
+                                   : engine.OpenModule(Kiln::MakeMemorySource(bytes), &error);
   Require(handle != 0, file, "refused by the music engine: " + error);
   Require(engine.SetLoop(handle, true) && engine.Play(handle, true), file, "does not play");
   std::vector<std::int16_t> mixed(static_cast<std::size_t>(kMixRate) * kMusicSeconds * 2, 0);

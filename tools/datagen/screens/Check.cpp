@@ -16,7 +16,7 @@
 #include "game/comics/ComicsPatch.h"
 #include "graphics/Font.h"
 #include "graphics/MemoryImage.h"
-#include "files/ByteSource.h"
+#include "base/ByteSource.h"
 #include "files/XMLParser.h"
 
 namespace datagen::screens {

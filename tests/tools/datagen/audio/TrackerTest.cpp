@@ -35,7 +35,7 @@ std::vector<float> PlayModule(const Song& song, int frames) {
   platform::MixerSoundDevice device(mixer);
   platform::MusicEngine engine(device);
   std::string error;
-  const std::uint32_t handle = engine.OpenModule(platform::MemoryByteSource(WriteModule(song)), &error);
+  const std::uint32_t handle = engine.OpenModule(Kiln::MakeMemorySource(WriteModule(song)), &error);
   EXPECT_NE(handle, 0u) << error;
   EXPECT_TRUE(engine.Play(handle, true));
   std::vector<std::int16_t> mixed(static_cast<std::size_t>(frames) * 2);

@@ -7,7 +7,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/ImageFont.h"
 #include "graphics/SysFont.h"
-#include "resource_loading_fixture.h"
+#include "ResourceLoadingFixture.h"
 #include "support/Pixels.h"
 
 namespace restest {

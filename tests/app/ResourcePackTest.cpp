@@ -11,7 +11,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/ImageFont.h"
 #include "support/PakTool.h"
-#include "resource_loading_fixture.h"
+#include "ResourceLoadingFixture.h"
 #include "support/Pixels.h"
 
 namespace restest {

@@ -1,6 +1,6 @@
 // Font descriptors and widths files read into FontData: every command, every
 // error text with its file and line, and the older widths form.
-#include "image_font_fixture.h"
+#include "ImageFontFixture.h"
 
 namespace fonttest {
 namespace {

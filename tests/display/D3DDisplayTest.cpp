@@ -121,7 +121,7 @@ TEST_F(D3DDisplayTest, CapabilityTestRunsOnlyWhenAskedAndDecidesTheMode) {
 
   // Asked with automatic 3-D: the software renderer fails a scene, 3-D stays off.
   App().mRegKey = "Quillmoor\\Emberdish2";
-  App().mAuto3D = true;
+  App().mAutoEnable3D = true;
   Reset();
   ASSERT_EQ(Open(false), Kiln::DDInterface::RESULT_OK);
   ASSERT_NE(mDisplay->mD3DTester, nullptr);
@@ -130,9 +130,9 @@ TEST_F(D3DDisplayTest, CapabilityTestRunsOnlyWhenAskedAndDecidesTheMode) {
   EXPECT_FALSE(App().Is3DAccelerationSupported());
   EXPECT_FALSE(App().Is3DAccelerationRecommended());
   // The test runs once per display.
-  Kiln::D3DTester* tester = mDisplay->mD3DTester;
+  Kiln::D3DTester* tester = mDisplay->mD3DTester.get();
   ASSERT_EQ(Open(false), Kiln::DDInterface::RESULT_OK);
-  EXPECT_EQ(mDisplay->mD3DTester, tester);
+  EXPECT_EQ(mDisplay->mD3DTester.get(), tester);
 }
 
 }  // namespace

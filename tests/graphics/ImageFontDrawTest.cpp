@@ -4,7 +4,7 @@
 #include <list>
 
 #include "graphics/Graphics.h"
-#include "image_font_fixture.h"
+#include "ImageFontFixture.h"
 
 namespace fonttest {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/ResourceFixture.h"
-#include "resource_test_host.h"
+#include "ResourceTestHost.h"
 #include "files/ImageLib.h"
 #include "app/ResourceManager.h"
 #include "support/SoundFixtures.h"

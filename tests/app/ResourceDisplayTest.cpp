@@ -6,7 +6,7 @@
 
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
-#include "resource_test_host.h"
+#include "ResourceTestHost.h"
 #include "files/ImageLib.h"
 #include "app/ResourceManager.h"
 #include "support/AppFixture.h"

@@ -231,7 +231,7 @@ TEST_P(DDImageTest, OnlyTheFrameImageOfA3DDisplayDrawsThrough3D) {
   mDisplay->mIs3D = true;
   EXPECT_TRUE(DDImage::ImageUsesD3D(frame));
   EXPECT_FALSE(frame->Lock());
-  EXPECT_FALSE(DDImage::ImageUsesD3D(mDisplay->mOldCursorAreaImage));
+  EXPECT_FALSE(DDImage::ImageUsesD3D(mDisplay->mOldCursorAreaImage.get()));
   Kiln::MemoryImage plain;
   EXPECT_FALSE(DDImage::ImageUsesD3D(&plain));
   EXPECT_FALSE(DDImage::ImageUsesD3D(nullptr));

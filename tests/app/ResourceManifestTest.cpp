@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "support/ResourceFixture.h"
-#include "resource_test_host.h"
+#include "ResourceTestHost.h"
 #include "app/ResourceManager.h"
 
 namespace restest {
