@@ -1,5 +1,6 @@
 #include "support/TestPlayer.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "game/app/GameApp.h"
@@ -11,6 +12,8 @@
 #include "game/screens/TitleWnd.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/Dialog.h"
+#include "widgets/DialogButton.h"
 
 namespace testsupport {
 
@@ -245,6 +248,37 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
   }
   stats.mBatteryFirings = Level().mTrophyCounters[Kiln::TROPHY_COUNT_BATTERY] - firedBefore;
   return stats;
+}
+
+// ---- whole levels -------------------------------------------------------------------------------
+
+bool TestPlayer::LevelLoaded() { return App().mBoard != nullptr && Level().mBackgroundImage != nullptr; }
+
+LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates) {
+  Kiln::LevelState& level = Level();
+  LevelOutcome outcome;
+  outcome.mLevel = App().ProfileLevel();
+  outcome.mType = level.mLevelType;
+  outcome.mGoal = level.mGoal;
+  outcome.mExpertGoal = level.mExpertGoal;
+  const auto start = std::chrono::steady_clock::now();
+  const int firstTick = level.mTick;
+  auto ended = [this] { return Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED); };
+  PlayFor(maxUpdates, ended);
+  outcome.mEnded = ended();
+  outcome.mWon = Dialog(Kiln::DIALOG_LEVEL_COMPLETE);
+  outcome.mMoneyEarned = level.mMoneyEarned;
+  outcome.mGameTicks = level.mTick - firstTick;
+  outcome.mWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return outcome;
+}
+
+bool TestPlayer::LeaveResultWindow() {
+  Kiln::Dialog* result = App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE);
+  if (result == nullptr || result->mButton1 == nullptr) return false;
+  const Kiln::DialogButton& next = *result->mButton1;
+  Click(result->mX + next.mX + next.mWidth / 2, result->mY + next.mY + next.mHeight / 2);
+  return WaitForScreen(App().mMapWnd.get(), 3000);
 }
 
 }  // namespace testsupport

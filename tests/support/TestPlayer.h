@@ -41,6 +41,18 @@ struct PlayStats {
   int mUpdates = 0;
 };
 
+// How one level ended, from the game's own numbers.
+struct LevelOutcome {
+  int mLevel = 0;
+  int mType = 0;
+  int mGoal = 0, mExpertGoal = 0;
+  int mMoneyEarned = 0;
+  bool mEnded = false;   // a result window opened
+  bool mWon = false;
+  int mGameTicks = 0;
+  double mWallSeconds = 0;
+};
+
 class TestPlayer : public GameHarness {
  protected:
   // --- Screens ------------------------------------------------------------------
@@ -73,6 +85,14 @@ class TestPlayer : public GameHarness {
   PlayStats PlayFor(int maxUpdates, const std::function<bool()>& stop = {});
 
   int LitBurners();
+
+  // --- Whole levels ----------------------------------------------------------------
+  // The level's file and pictures were read on entering the board.
+  bool LevelLoaded();
+  // Plays the level on screen until its result window opens (at most maxUpdates).
+  LevelOutcome PlayLevelToEnd(int maxUpdates = 60000);
+  // Leaves the result window by its first button and waits for the map.
+  bool LeaveResultWindow();
 
   // Runs the clock as RunUpdates does, calling mEachUpdate after every update.
   bool Step(int updates);
