@@ -63,17 +63,22 @@ TEST_F(SaveSurvivesKillTest, AKilledSaveLeavesTheOldOrTheNewFile) {
       close(ready[0]);
       const char go = 1;
       if (write(ready[1], &go, 1) != 1) _exit(2);
-      for (int i = 0;; ++i) {
+      for (int i = 1;; ++i) {   // the new version first
         Kiln::SavePlayers(App(), Folder(), rosters[i % 2]);
         tables[i % 2].Save(App(), Folder());
+        // One byte per pair written.
+        if (write(ready[1], &go, 1) != 1) _exit(2);
       }
     }
     close(ready[1]);
     char go = 0;
     ASSERT_EQ(read(ready[0], &go, 1), 1);
-    close(ready[0]);
+    // Every other round lets a first pair finish, so that kills also fall on
+    // files already replaced once, however slow the machine.
+    if (round % 2 == 1) ASSERT_EQ(read(ready[0], &go, 1), 1);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
     kill(child, SIGKILL);
+    close(ready[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
