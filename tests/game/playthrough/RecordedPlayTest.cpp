@@ -81,8 +81,8 @@ class Session : public testsupport::TestPlayer {
   }
 };
 
-// Off for now: the replay still drifts at the first profile's name entry (the
-// Enter that confirms the name does not save in the replay as it did live).
+// Off for now: the replay never opens the title's name entry that the recording
+// met, and drifts where the recorded save of the new profile comes up.
 TEST(RecordedPlayTest, DISABLED_APlayedBackLevelEndsAsRecorded) {
   testsupport::TempDir demos;
   const std::string file = (demos.Path() / "level.dmo").string();
