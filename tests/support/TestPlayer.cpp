@@ -264,7 +264,7 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates) {
   const auto start = std::chrono::steady_clock::now();
   const int firstTick = level.mTick;
   auto ended = [this] { return Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED); };
-  PlayFor(maxUpdates, ended);
+  outcome.mPlay = PlayFor(maxUpdates, ended);
   outcome.mEnded = ended();
   outcome.mWon = Dialog(Kiln::DIALOG_LEVEL_COMPLETE);
   outcome.mMoneyEarned = level.mMoneyEarned;

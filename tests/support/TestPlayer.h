@@ -51,6 +51,7 @@ struct LevelOutcome {
   bool mWon = false;
   int mGameTicks = 0;
   double mWallSeconds = 0;
+  PlayStats mPlay;
 };
 
 class TestPlayer : public GameHarness {

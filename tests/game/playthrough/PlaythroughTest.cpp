@@ -50,8 +50,8 @@ TEST_F(PlaythroughTest, WinsEveryLevelInOrder) {
   const std::vector<int> levels = LevelsToPlay();
   ASSERT_FALSE(levels.empty());
   ASSERT_TRUE(StartNewGame("Tester"));
-  std::printf("%5s %-9s %6s %7s %6s %-6s %8s %8s\n", "level", "type", "goal", "expert", "money", "result",
-              "game s", "wall s");
+  std::printf("%5s %-9s %6s %7s %6s %-6s %8s %8s %6s %6s\n", "level", "type", "goal", "expert", "money", "result",
+              "game s", "wall s", "swaps", "trays");
   double gameSeconds = 0, wallSeconds = 0;
   for (int expected : levels) {
     ASSERT_EQ(App().ProfileLevel(), expected) << "the profile is not at the next level";
@@ -62,8 +62,9 @@ TEST_F(PlaythroughTest, WinsEveryLevelInOrder) {
     std::snprintf(name, sizeof name, "playthrough/level-%02d", expected);
     SaveFrame(name);
     const char* result = !o.mEnded ? "stuck" : !o.mWon ? "lost" : o.mMoneyEarned >= o.mExpertGoal ? "expert" : "won";
-    std::printf("%5d %-9s %6d %7d %6d %-6s %8.1f %8.2f\n", o.mLevel, TypeName(o.mType), o.mGoal, o.mExpertGoal,
-                o.mMoneyEarned, result, o.mGameTicks / 100.0, o.mWallSeconds);
+    std::printf("%5d %-9s %6d %7d %6d %-6s %8.1f %8.2f %6d %6d\n", o.mLevel, TypeName(o.mType), o.mGoal,
+                o.mExpertGoal, o.mMoneyEarned, result, o.mGameTicks / 100.0, o.mWallSeconds, o.mPlay.mSwaps,
+                o.mPlay.mTraysPlaced);
     std::fflush(stdout);
     gameSeconds += o.mGameTicks / 100.0;
     wallSeconds += o.mWallSeconds;
