@@ -276,8 +276,9 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates) {
 bool TestPlayer::LeaveResultWindow() {
   Kiln::Dialog* result = App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE);
   if (result == nullptr || result->mButton1 == nullptr) return false;
-  const Kiln::DialogButton& next = *result->mButton1;
-  Click(result->mX + next.mX + next.mWidth / 2, result->mY + next.mY + next.mHeight / 2);
+  Kiln::DialogButton& next = *result->mButton1;
+  const Kiln::Point at = next.GetAbsolutePosition();
+  Click(at.mX + next.mWidth / 2, at.mY + next.mHeight / 2);
   return WaitForScreen(App().mMapWnd.get(), 3000);
 }
 
