@@ -7,7 +7,6 @@
 #include "game/app/ResourceBindings.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/CreateWnd.h"
-#include "game/screens/PlaceholderDialog.h"
 #include "game/screens/SliderTesto.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"

@@ -2,7 +2,6 @@
 
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
-#include "game/screens/PlaceholderDialog.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Checkbox.h"
@@ -59,6 +58,12 @@ Checkbox* MakeHalfCheckbox(int id, CheckboxListener* listener) {
   box->mCheckedCell = Rect(w / 2, 0, w / 2, h);
   box->Resize(0, 0, w / 2, h);
   return box;
+}
+
+void PlaceOnSmallMonitor(Dialog& dialog, int y) {
+  const int w = ImageWidth(IMAGE_MONITOR_SMALL, 400);
+  const int h = ImageHeight(IMAGE_MONITOR_SMALL, 300);
+  dialog.Resize(400 - w / 2, y < 0 ? 300 - h / 2 : y, w, h);
 }
 
 void ApplyMessageStyle(Dialog& dialog) {

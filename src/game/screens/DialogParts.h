@@ -26,6 +26,8 @@ ButtonWidget* MakeSmallButton(int id, const std::string& label, ButtonListener* 
 // A check box whose picture holds the clear look on its left half and the
 // ticked look on its right; sized to one half.
 Checkbox* MakeHalfCheckbox(int id, CheckboxListener* listener);
+// Centred on (400, 300), or at the given top, at the size of the small monitor picture.
+void PlaceOnSmallMonitor(Dialog& dialog, int y = -1);
 // The message-dialog look, centred on the small monitor.
 void ApplyMessageStyle(Dialog& dialog);
 // A yes/no question in the message look, its buttons labelled yes and no,

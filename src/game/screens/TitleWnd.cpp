@@ -18,7 +18,7 @@
 #include "game/screens/DemoDialog.h"
 #include "game/screens/HighscoresWnd.h"
 #include "game/screens/HowDialog.h"
-#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/TitleScreen.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
