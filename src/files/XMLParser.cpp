@@ -105,7 +105,14 @@ inline const char* FindQuote(const char* p, const char* end, int* lines, bool* a
 
 // Names are a few bytes long: a plain loop beats a library call.
 inline bool SameBytes(const char* a, const char* b, size_t n) {
-  for (size_t k = 0; k < n; ++k)
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + k, 8);
+    std::memcpy(&y, b + k, 8);
+    if (x != y) return false;
+  }
+  for (; k < n; ++k)
     if (a[k] != b[k]) return false;
   return true;
 }
@@ -126,8 +133,11 @@ void DecodeEntities(const Str& in, Str* out) {
   while (i < in.size()) {
     Ch c = in[i];
     if (c != Ch('&')) {
-      out->push_back(c);
-      ++i;
+      // The run up to the next '&' goes in whole.
+      size_t next = in.find(Ch('&'), i);
+      if (next == Str::npos) next = in.size();
+      out->append(in, i, next - i);
+      i = next;
       continue;
     }
     size_t semi = in.find(Ch(';'), i + 1);
@@ -721,6 +731,9 @@ bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
   for (;;) {
     const char* run = p;
     p = SkipPlain<false>(p, end, &amp);
+    // A single space between words stays as it is: it joins the run.
+    while (end - p >= 2 && p[0] == ' ' && kPlainInText[static_cast<unsigned char>(p[1])])
+      p = SkipPlain<false>(p + 1, end, &amp);
     text.append(run, size_t(p - run));
     if (p == end) break;
     if (*p == '<') {
