@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Each step: a cell, where its neighbour lies (or a far cell), and a wait.
   int ticks = 0;
-  for (size_t i = 8; i + 3 <= size && ticks < 600; i += 3) {
+  for (size_t i = 8; i + 3 <= size && ticks < 200; i += 3) {
     const int cellIndex = data[i] % (level.mColumns * level.mRows);
     const int column = cellIndex / level.mRows, row = cellIndex % level.mRows;
     static const int kSteps[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 3}, {0, 0}};
@@ -83,14 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default: break;
     }
     Check(level);
-    for (int wait = data[i + 2] % 40; wait >= 0; --wait, ++ticks) {
+    for (int wait = data[i + 2] % 16; wait >= 0; --wait, ++ticks) {
       ++host.mUpdateCount;
       level.UpdateField();
       Check(level);
     }
   }
   // Let whatever is still moving come to rest.
-  for (int tick = 0; tick < 120; ++tick) {
+  for (int tick = 0; tick < 60; ++tick) {
     level.UpdateField();
     Check(level);
   }

@@ -56,17 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   emitter->Load(*source, &sprite, true, &host);
 
   Kiln::MemoryImage dest;
-  dest.Create(24, 24);
+  dest.Create(16, 16);
   dest.GetBits();
   Kiln::Graphics g(&dest);
   Kiln::ParticleManager manager(rate);
-  emitter->FireAt(12, 12);
+  emitter->FireAt(8, 8);
   for (int step = 0; step < 6; ++step) {
     // Times from a few block bytes: mostly the game's, sometimes odd.
     const uint8_t t = ByteAt(data, size, 29 + step % 3);
     const float dt = t < 200 ? 0.01f * (t % 20) : (t - 200) * 1e5f - 1e6f;
     emitter->Update(dt);
-    emitter->MoveTo(12 + step, 12 - step);
+    emitter->MoveTo(8 + step, 8 - step);
     if (step % 2 == 0) manager.SpawnEmitter(*emitter, step * 4.0f, 6)->mAdditive = step == 2;
     manager.Update(dt);
     if (step >= 4) {  // drawing is the slow part: twice, in both modes

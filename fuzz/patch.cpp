@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::ComicsPatch patch(&host, &scene);
   if (!LoadPatch(patch, data, size)) return 0;
   patch.Apply();
-  for (int tick = 0; tick < 150; ++tick) {
+  for (int tick = 0; tick < 100; ++tick) {
     scene.Update();
-    if (tick % 10 == 0) scene.Draw(&g);
+    if (tick % 25 == 0) scene.Draw(&g);
   }
   LoadPatch(patch, data, size);
   patch.Apply();

@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image->mImage = nullptr;
     host.mScene.mImages.push_back(image);
   }
-  Kiln::MemoryImage canvas;
-  canvas.Create(800, 600);
+  // One canvas for every input: making an 800 x 600 picture cost more than the hunt.
+  static Kiln::MemoryImage canvas;
+  if (canvas.mWidth == 0) canvas.Create(800, 600);
   Kiln::Graphics g(&canvas);
   {
     Kiln::PixelHunt hunt(&host);
@@ -57,9 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       hunt.MouseDown(data[i] % 2 ? 700 + data[i] % 60 : data[i], data[i + 1] / 4, 1);
       hunt.UpdateCursor(data[i], data[i + 1]);
-      for (int tick = 0; tick < 40; ++tick) hunt.Update();
-      for (Kiln::ComicsImage* image : host.mScene.mImages) hunt.DrawAttached(&g, image);
-      hunt.Draw(&g);
+      for (int tick = 0; tick < 16; ++tick) hunt.Update();
+      if (i % 8 == 0) {  // drawing is the slow part: every fourth click
+        for (Kiln::ComicsImage* image : host.mScene.mImages) hunt.DrawAttached(&g, image);
+        hunt.Draw(&g);
+      }
     }
     for (int tick = 0; tick < 320; ++tick) hunt.Update();
   }

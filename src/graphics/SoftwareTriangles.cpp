@@ -340,34 +340,43 @@ void DispatchFiller(int flags, const Vertex* vertices, void* dest, int pitch,
   if (filler != nullptr) filler(&vertices[0], &vertices[1], &vertices[2], dest, pitch, texture, tint);
 }
 
-void InterpolateAtX(const TriVertex& a, const TriVertex& b, TriVertex& out, float edge) {
-  float t = static_cast<float>((edge - a.x) / (b.x - a.x));
-  out.x = edge;  // exactly on the edge, so rounding cannot step outside the clip
-  out.y = a.y + t * (b.y - a.y);
-  out.u = a.u + t * (b.u - a.u);
-  out.v = a.v + t * (b.v - a.v);
+namespace {
+
+// Channels of two packed colours mixed at t.
+uint32_t MixColor(uint32_t from, uint32_t to, double t) {
   uint32_t color = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    float ca = static_cast<float>((a.color >> shift) & 0xFF), cb = static_cast<float>((b.color >> shift) & 0xFF);
-    int c = static_cast<int>(std::clamp(ca + t * (cb - ca), 0.0f, 255.0f));
+    double ca = static_cast<double>((from >> shift) & 0xFF), cb = static_cast<double>((to >> shift) & 0xFF);
+    int c = static_cast<int>(std::clamp(ca + t * (cb - ca), 0.0, 255.0));
     color |= static_cast<uint32_t>(c) << shift;
   }
-  out.color = color;
+  return color;
+}
+
+// Differences of floats are taken in double: two coordinates near the float
+// range's ends would differ by infinity, and 0 times infinity is not a number.
+float Lerp(float from, float to, double t) {
+  return static_cast<float>(from + t * (static_cast<double>(to) - from));
+}
+
+}  // namespace
+
+void InterpolateAtX(const TriVertex& a, const TriVertex& b, TriVertex& out, float edge) {
+  const double t = (static_cast<double>(edge) - a.x) / (static_cast<double>(b.x) - a.x);
+  out.x = edge;  // exactly on the edge, so rounding cannot step outside the clip
+  out.y = Lerp(a.y, b.y, t);
+  out.u = Lerp(a.u, b.u, t);
+  out.v = Lerp(a.v, b.v, t);
+  out.color = MixColor(a.color, b.color, t);
 }
 
 void InterpolateAtY(const TriVertex& a, const TriVertex& b, TriVertex& out, float edge) {
-  float t = static_cast<float>((edge - a.y) / (b.y - a.y));
-  out.x = a.x + t * (b.x - a.x);
+  const double t = (static_cast<double>(edge) - a.y) / (static_cast<double>(b.y) - a.y);
+  out.x = Lerp(a.x, b.x, t);
   out.y = edge;
-  out.u = a.u + t * (b.u - a.u);
-  out.v = a.v + t * (b.v - a.v);
-  uint32_t color = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    float ca = static_cast<float>((a.color >> shift) & 0xFF), cb = static_cast<float>((b.color >> shift) & 0xFF);
-    int c = static_cast<int>(std::clamp(ca + t * (cb - ca), 0.0f, 255.0f));
-    color |= static_cast<uint32_t>(c) << shift;
-  }
-  out.color = color;
+  out.u = Lerp(a.u, b.u, t);
+  out.v = Lerp(a.v, b.v, t);
+  out.color = MixColor(a.color, b.color, t);
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -91,6 +94,24 @@ TEST_F(TriangleTest, CornerClippingMakesAFan) {
 
   TriVertex p = V(0, 0), q = V(4, 0), r = V(0, 4);
   EXPECT_EQ(st::ClipTriangle(&p, &q, &r, polygon, 5, 9, 0, 9), 0);
+}
+
+TEST_F(TriangleTest, VerticesAtTheEndsOfTheFloatRangeClipToFinitePoints) {
+  // A particle scaled without bound gives such corners; their differences used
+  // to overflow to infinity and the next clip stage computed with NaN.
+  const float big = std::numeric_limits<float>::max();
+  TriVertex a = V(-big, -big), b = V(big, -big), c = V(0, big);
+  st::ClipPolygon polygon;
+  const int n = st::ClipTriangle(&a, &b, &c, polygon, 0, 9, 0, 9);
+  ASSERT_GE(n, 3);
+  for (int i = 0; i < n; ++i) {
+    const TriVertex& p = *polygon.vertices[i];
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.u) && std::isfinite(p.v)) << i;
+    EXPECT_GE(p.x, 0);
+    EXPECT_LE(p.x, 9);
+    EXPECT_GE(p.y, 0);
+    EXPECT_LE(p.y, 9);
+  }
 }
 
 TEST_F(TriangleTest, SharedEdgesAreDrawnOnceAndRightEdgesNot) {

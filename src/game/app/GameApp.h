@@ -147,7 +147,7 @@ class GameApp : public KilnAppBase,
   PlayerProfile* Player() override { return mRoster.Current(); }
   // Reads the current profile's level from the level file into the record,
   // with this application as the reader's hooks; the level's start calls it.
-  void LoadLevelFile(LevelState& level);
+  void LoadLevelFile(LevelState& level) override;
   // LevelLoadHooks: what reading a level asks of the catalogues and the screens
   int DishTypeCount() const override;
   int FindDishType(const std::string& name) const override;
@@ -181,6 +181,20 @@ class GameApp : public KilnAppBase,
   int TimeLeft() override;
   void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                        int justify) override;
+
+  // ===== The level's life (GameAppLevel.cpp) ==========================================
+  std::string LevelText(int number) const override;
+  std::string LevelTextByMarker(const std::string& marker) const override;
+  std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& fileName) override;
+  bool MapReplaying() const override;
+  bool IntroTextsAllowed() const override;
+  void PlayLevelMusic(const std::string& composition) override;
+  void StopAllMusic() override;
+  void OpenLevelDialog(int dialogId) override;
+  bool MenuBookAllOwned() const override;
+  void ShowBillText(const std::string& text, int x, int y, int riseLeft) override;
+  void ShowFallingHeart(int x, int y, int riseLeft) override;
+  void SendBonusCoin(int x, int y) override;
 
   // ===== Fields ========================================================================
   TitleScreen* mTitleScreen = nullptr;   // the loading screen while it exists; deleted deferred

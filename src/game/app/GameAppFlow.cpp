@@ -11,6 +11,7 @@
 #include "game/comics/ComicsPatch.h"
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
+#include "game/level/CupTrophies.h"
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/DialogWithEdit.h"
@@ -242,13 +243,14 @@ void GameApp::SavePlayers() {
 void GameApp::ApplyCupScripts() {
   const PlayerProfile* player = CurrentPlayer();
   if (player == nullptr || mComics == nullptr) return;
-  for (int trophy = 1; trophy < kNumTrophyScripts; ++trophy) {
+  for (int trophy = 0; trophy < kNumCupTrophies; ++trophy) {
     const size_t i = static_cast<size_t>(trophy);
     if (player->mTrophies[i] != 1 || mCupScriptApplied[i] != 0) continue;
-    ComicsPatch patch(this, mComics.get());
-    patch.Load("levels//Cup//Script//" + std::to_string(trophy) + "_s.xml");
-    patch.Apply();
     mCupScriptApplied[i] = 1;
+    ComicsPatch patch(this, mComics.get());
+    patch.Load(CupScriptFile(trophy));
+    patch.Apply();
+    patch.Clear();
   }
 }
 

@@ -190,12 +190,21 @@ void LevelReader::End(const XMLElement& element) {
 
 void LevelReader::ApplyLevelAttributes(const XMLElement& element) {
   if (HasAttribute(element, "Restoran")) EnterRestaurant(IntAttribute(element, "Restoran"));
-  if (HasAttribute(element, "Time")) mLevel.mTimeTotal = mLevel.mTimeLeft = IntAttribute(element, "Time");
+  // A level without its own time gets the default, never what the last attempt
+  // left on the clock.
+  mLevel.mBaseTime = HasAttribute(element, "Time") ? IntAttribute(element, "Time") : 120;
+  mLevel.mTimeTotal = mLevel.mTimeLeft = mLevel.mBaseTime;
   ReadIntAttribute(element, "Goal", &mLevel.mGoal);
   ReadIntAttribute(element, "ExpertGoal", &mLevel.mExpertGoal);
   ReadIntAttribute(element, "LightWeight", &mLevel.mLightWeight);
   ReadIntAttribute(element, "BreakPlate", &mLevel.mBreakPlate);
   mLevel.mTipsCount = HasAttribute(element, "TipsCount") ? IntAttribute(element, "TipsCount") : 5;
+  // With fewer than three kinds every new field is full of runs and never settles.
+  if (mLevel.mTipsCount < kMinProductKinds) {
+    mProblems.Add(mParser, StrFormat("TipsCount %d is below %d; the field uses %d", mLevel.mTipsCount,
+                                     kMinProductKinds, kMinProductKinds));
+    mLevel.mTipsCount = kMinProductKinds;
+  }
   mLevel.mWaitFirstPerson = IntAttribute(element, "WaitFirstPerson");
   mLevel.mBackgroundComics = AttributeText(element, "BackgroundComics");
   if (HasAttribute(element, "GameField")) mLevel.mGameField = AttributeText(element, "GameField");
@@ -346,6 +355,13 @@ void LevelReader::AfterReading() {
     else mProblems.AddForFile(mParser.GetFileName(), StrFormat("PixelHunt level %d has no PixelHuntFile", mPlayer.mLevel));
   }
   if (mLevel.mLevelType == LEVEL_INLAY) mWords.CopyHeartsToAll();
+  // Every product kind in play needs its picture.
+  const int pictures = static_cast<int>(mProducts.size());
+  if (pictures >= kMinProductKinds && mLevel.mTipsCount > pictures) {
+    mProblems.AddForFile(mParser.GetFileName(), StrFormat("TipsCount %d exceeds the level's %d products; %d used",
+                                                          mLevel.mTipsCount, pictures, pictures));
+    mLevel.mTipsCount = pictures;
+  }
   QueueProductImages();
   mHooks.QueueDishImages(mLevel.mImageQueue);
   mHooks.QueueTableImages(mLevel.mImageQueue);

@@ -20,6 +20,8 @@ struct PlayerProfile;
 constexpr int kFieldMaxColumns = 10;
 constexpr int kFieldRows = 8;
 constexpr int kBoardLayouts = 3;
+// The fewest product kinds a field can be settled with.
+constexpr int kMinProductKinds = 3;
 
 enum LevelType : int { LEVEL_NORMAL = 0, LEVEL_INLAY = 1, LEVEL_PIXEL_HUNT = 2 };
 
@@ -112,6 +114,8 @@ struct LevelData {
   int mExpertGoal = 800;
   int mTimeLeft = 120;
   int mTimeTotal = 120;
+  // The level's own time in seconds: every attempt's clock starts from it.
+  int mBaseTime = 120;
   // field
   int mFieldX = 212;
   int mFieldY = 52;

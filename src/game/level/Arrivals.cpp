@@ -1,7 +1,6 @@
 // Customers come in: random groups at the first free table, scripted groups at
 // their own table and time, and the stages of an Inlay level.
 #include <algorithm>
-#include <cstdlib>
 
 #include "base/Random.h"
 #include "game/app/PlayerProfile.h"
@@ -130,11 +129,14 @@ void LevelState::ArriveRandomGroup() {
   SetUpArrivingTable(table, party, true);
   table.mOrderState = 0;
   table.mOrderSize = many ? 2 : -1;
+  // Seats are drawn from the framework's generator like every other choice of
+  // the room: the C generator also picks music tracks on its own timing, so a
+  // recorded game would seat its customers differently when played back.
   if (party == 1) {
     const int type = g.mPerson1 != -1 ? g.mPerson1 : g.mPerson2;
-    AddCustomer(type, *table.mChairs[static_cast<size_t>(std::rand()) % table.mChairs.size()], index);
+    AddCustomer(type, *table.mChairs[Rand() % table.mChairs.size()], index);
   } else {
-    const bool swapped = std::rand() % 2 == 1;
+    const bool swapped = Rand() % 2 == 1;
     AddCustomer(swapped ? g.mPerson2 : g.mPerson1, *FirstFreeChair(table), index);
     AddCustomer(swapped ? g.mPerson1 : g.mPerson2, *FirstFreeChair(table), index);
   }

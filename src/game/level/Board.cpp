@@ -23,15 +23,15 @@ Board::~Board() = default;
 void Board::Update() {
   ProfileBegin("Start_Of_Update");
   Widget::Update();
-  ++mLevel->mTick;
-  mLevel->UpdateField();
+  mLevel->Update();
   ProfileEnd("Start_Of_Update");
 }
 
 void Board::Draw(Graphics* g) {
   ProfileBegin("Start_Of_Draw");
   g->ClearClipRect();
-  mLevel->DrawField(g);
+  mLevel->Draw(g);
+  mLevel->DrawFloatingItems(g);
   ProfileEnd("Start_Of_Draw");
 }
 
@@ -55,13 +55,7 @@ bool Board::PrepareLevel() {
   return true;
 }
 
-void Board::StartLevel() {
-  // A fresh field and clock for the profile's level.
-  mLevel->BuildField();
-  mLevel->SettleField();
-  mLevel->mTick = 0;
-  mLevel->mStopped = false;
-}
+void Board::StartLevel() { mLevel->StartLevel(); }
 
 void Board::OpenMenu() {
   if (mLevel->mActiveHint != -1) return;

@@ -104,6 +104,8 @@ void FieldCell::BecomeSpecial() {
   mHovered = false;
   mProduct = -1;
   mBonusCoin = false;
+  // A coin or bomb is no product: it must not strike lightning when it goes.
+  mElectrified = false;
 }
 
 void FieldCell::TurnIntoBonusCoin() {

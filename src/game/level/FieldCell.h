@@ -65,7 +65,7 @@ struct FieldCell {
   std::unique_ptr<ParticleEmitter> mEffect;   // follows the cell
 
  private:
-  // No longer a product nor any other special item; lightning stays.
+  // No longer a product, a lightning carrier nor any other special item.
   void BecomeSpecial();
 };
 

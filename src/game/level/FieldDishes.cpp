@@ -83,7 +83,7 @@ bool LevelState::PlaceCarriedTray() {
 
   int& streak = mTrophyCounters[TROPHY_COUNT_INCREDIBLE];
   const int score = mLevelType == LEVEL_NORMAL ? ScorePlacement(*tray) : 0;
-  const auto badge = [&](Image* image, int x, int y) { mApp->ShowFloatingPicture(image, x, y); };
+  const auto badge = [&](Image* image, int x, int y) { ShowPulsePicture(image, x, y); };
   const auto centred = [&](Image* image) {
     const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
     badge(image, tx - w / 2, ty - h / 2);

@@ -129,7 +129,7 @@ bool LevelState::FindRuns() {
 
   if (found) {
     if (mRunsInCascade > 1 && !mFieldSettling) {
-      mApp->ShowCascadeTexts(textX, textY, mRunsInCascade - 1);
+      ShowCascadeTexts(textX, textY, mRunsInCascade - 1);
       if (mRunsInCascade >= mComboCountBomb) {
         mPendingBombRuns = mRunsInCascade;
         mPendingBombX = textX;

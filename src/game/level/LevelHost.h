@@ -1,12 +1,16 @@
 #pragma once
 // What the level needs of the application around it. The game's application
 // object implements this; tests and tools supply their own.
+#include <memory>
 #include <string>
+
+#include "graphics/MemoryImage.h"
 
 namespace Kiln {
 
 class GroupChair;
 class Image;
+class LevelState;
 struct PlayerProfile;
 
 class LevelHost {
@@ -19,13 +23,11 @@ class LevelHost {
   virtual void PlaySample(int soundId) = 0;
   // The current player's level number (1 for the first level).
   virtual int ProfileLevel() const = 0;
-  // A cascade of several runs: the two rising texts at (x, y) that announce it,
-  // extraRuns being the runs beyond the first.
-  virtual void ShowCascadeTexts(int x, int y, int extraRuns) = 0;
-  // The money has just reached the level's goal, or its expert goal.
-  virtual void AnnounceGoal(bool expert) = 0;
-  // A picture that rises from (x, y) and pulses while it fades: the placement
-  // and cooking-combo badges. Hosts without a floating layer ignore it.
+  // The level now shows its cascade texts, goal announcements and placement
+  // badges itself as floating items; these three are no longer called and stay
+  // only until the application drops its overrides.
+  virtual void ShowCascadeTexts(int /*x*/, int /*y*/, int /*extraRuns*/) {}
+  virtual void AnnounceGoal(bool /*expert*/) {}
   virtual void ShowFloatingPicture(Image* /*image*/, int /*x*/, int /*y*/) {}
   // A coffee taken to a table: its first seated customer drinks it (see
   // LevelState::MoodWithCoffee and HalfHeartsWithCoffee) and hearts burst there.
@@ -53,6 +55,39 @@ class LevelHost {
   // one bonus coin and one unit of the player's money.
   virtual void SendBonusCoin(int /*x*/, int /*y*/) {}
   // ===== end of dining room ===================================================
+
+  // ===== Level life: start, tick, end =========================================
+  // Language texts by marker name; empty when unknown.
+  virtual std::string LevelTextByMarker(const std::string& /*marker*/) const { return {}; }
+  // Reads the current player's level from the level list into `level` (the
+  // loader clears the previous level first) and loads its pictures.
+  virtual void LoadLevelFile(LevelState& /*level*/) {}
+  // A picture from the data folder, owned by the caller; null when it cannot be read.
+  virtual std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& /*fileName*/) { return nullptr; }
+  // The screen change in progress (or the last one) brings in the board.
+  virtual bool EnteringBoard() const { return false; }
+  // The map is replaying a level the player has already won.
+  virtual bool MapReplaying() const { return false; }
+  // The level may greet the player with its intro texts: not while the title
+  // has the focus, nor while the map is shown or about to start the level.
+  virtual bool IntroTextsAllowed() const { return true; }
+  // The map takes the restaurant of the level being started.
+  virtual void RefreshMapRestaurant() {}
+  virtual void HideHint() {}
+  // Music: the level's composition after a fade, the keep-alive of the
+  // current track, and silence at the end of a level.
+  virtual void PlayLevelMusic(const std::string& /*composition*/) {}
+  virtual void KeepMusicPlaying() {}
+  virtual void StopAllMusic() {}
+  // Opens the level's modal windows by dialog id: 1050 the mini-game intro,
+  // 1016 the level result, 1006 the level failed. The level stands still while
+  // one is open.
+  virtual void OpenLevelDialog(int /*dialogId*/) {}
+  // Every entry of the map's menu book is owned (an empty book counts as all).
+  virtual bool MenuBookAllOwned() const { return true; }
+  // A floating item of the map's own kinds has arrived (new-recipe show, menu
+  // book seen); the level books its own kinds itself.
+  virtual void FloatingItemArrived(int /*kind*/, int /*life*/) {}
 };
 
 }  // namespace Kiln

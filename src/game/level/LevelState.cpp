@@ -2,6 +2,7 @@
 
 #include "base/Random.h"
 #include "game/comics/Comics.h"
+#include "game/level/Person.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/MemoryImage.h"
 
@@ -31,6 +32,7 @@ std::vector<std::string> LevelState::Init() {
   note(Kiln::LoadUpgrades(&mUpgradeCatalogue), kUpgradesFile);
   mEnableLevels = mUpgradeCatalogue.mEnableLevels;
   mComboThresholds = mUpgradeCatalogue.mComboThresholds;
+  LoadEffectTemplates();
   mBackgroundImage = nullptr;
   mLevelImages.Clear();
   ClearPointers();
@@ -65,6 +67,8 @@ void LevelState::ClearRoom() {
 void LevelState::Clear() {
   ClearRoom();
   mComics.reset();
+  mHoveredPerson = nullptr;
+  mArrivalTimer = 500;
   LevelData::Clear();
   // The tables that showed them are gone.
   mTablePictures.clear();
@@ -140,19 +144,6 @@ void LevelState::BuildField() {
   mCheckRuns = true;
 }
 
-void LevelState::SettleField() {
-  mBatteryCharge = 0;
-  mBatteryCapacity = 40;
-  mCoffeeLevel = 0;
-  mFieldSettling = true;
-  for (int pass = 0; pass < kSettleMaxPasses; ++pass) {
-    UpdateCells();
-    ProcessClearedCells();
-    if (IsFieldAtRest() && !FindRuns()) break;
-  }
-  mFieldSettling = false;
-}
-
 void LevelState::ApplyTutorialLayout() {
   // One string per row from the bottom; each lists the columns from right to left.
   static const char* const kRows[kFieldRows] = {"31212103", "12031220", "23102021", "02121213",
@@ -197,6 +188,12 @@ bool LevelState::UpdateField() {
   if (mLevelType != LEVEL_NORMAL) return true;
   UpdateCells();
   ProcessClearedCells();
+  if (!JudgeSwapAndRuns()) return false;
+  CheckIdle();
+  return true;
+}
+
+bool LevelState::JudgeSwapAndRuns() {
   if (SwapInProgress() && mSwapA.mCell->mAtRest && mSwapB.mCell->mAtRest) {
     if (!SwapMakesRun()) {
       SwapBack();
@@ -214,7 +211,6 @@ bool LevelState::UpdateField() {
     }
     mCheckRuns = false;
   }
-  CheckIdle();
   return true;
 }
 
@@ -252,21 +248,6 @@ std::unique_ptr<ParticleEmitter> LevelState::MakeCellEffect(const std::string& n
   effect->FireAt(x, y);
   effect->mAdditive = true;
   return effect;
-}
-
-// --- Money -----------------------------------------------------------------------
-
-void LevelState::AddMoney(int amount) {
-  const int old = mMoney;
-  mMoney = old + amount < 0 ? 0 : old + amount;
-  mMoneyEarned += amount;
-  if (mLevelType != LEVEL_NORMAL) return;
-  // A change that passes both goals announces only the expert one.
-  if (old < mExpertGoal && mExpertGoal <= mMoney) {
-    mApp->AnnounceGoal(true);
-  } else if (old < mGoal && mGoal <= mMoney) {
-    mApp->AnnounceGoal(false);
-  }
 }
 
 }  // namespace Kiln

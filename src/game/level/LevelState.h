@@ -14,17 +14,22 @@
 #include "game/app/UpgradeCatalogue.h"
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
+#include "game/level/FloatingItems.h"
 #include "game/level/LevelHost.h"
 #include "game/level/Person.h"
+#include "game/level/TrophyCheck.h"
 #include "game/level/PersonAnime.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
 
 class Comics;
+class Font;
 class Graphics;
+class MemoryImage;
 class Person;
 class PixelHunt;
+struct PlayerProfile;
 
 // One side of the swap in progress: the cell and where it stood before.
 struct SwapEnd {
@@ -50,9 +55,6 @@ class LevelState : public LevelData {
   static constexpr int kRunDyingTicks = 51;
   static constexpr int kLightningDyingTicks = 25;
   static constexpr int kSwapTicks = 15;
-  // A fresh field resolves its own runs; with too few product kinds it never
-  // could, so settling gives up after this many passes.
-  static constexpr int kSettleMaxPasses = 100000;
 
   explicit LevelState(LevelHost* host);
   LevelState(const LevelState&) = delete;
@@ -94,6 +96,9 @@ class LevelState : public LevelData {
   // False when a swap without a run was sent back (the tick ends there).
   bool UpdateField();
   void UpdateCells();
+  // A swap whose cells have arrived is kept or sent back, and a field that
+  // came to rest is searched for runs. False when the swap went back.
+  bool JudgeSwapAndRuns();
   // Idle ticks lead to a move hint, or to a new field when no move is left.
   void CheckIdle();
 
@@ -278,6 +283,143 @@ class LevelState : public LevelData {
   int mServedCount = 0;
   int mServiceMoney = 0;
   // ===== end of dining room block ============================================
+
+  // ===== Level life: start, tick, drawing, end, money, floating items ========
+  // The modal windows the level opens, by dialog id.
+  static constexpr int kDialogMiniGame = 1050;
+  static constexpr int kDialogLevelComplete = 1016;
+  static constexpr int kDialogLevelFailed = 1006;
+  // Level start (LevelStart.cpp): the player's next level, loaded, its field
+  // built and settled, the attempt's counters reset, music and intro texts.
+  void StartLevel();
+  // The retry bonus in seconds after failed attempts, capped by restaurant.
+  int RetryTimeBonus() const;
+  // Level tick (LevelTick.cpp): one update of the level, in the fixed order.
+  void Update();
+  void UpdateEditorPersons();
+  // The level clock's share of a tick (called on the update counts that step it).
+  void StepClock();
+  // Level drawing (LevelDraw.cpp).
+  void Draw(Graphics* g);
+  void DrawTables(Graphics* g);
+  void DrawFloatingItems(Graphics* g);
+  void DrawCarriedCup(Graphics* g, int offsetX, int offsetY);
+  // The clock's cel for the time left: 0 when full, never negative.
+  int ClockCel(int cels) const;
+  // Level end (LevelEnd.cpp).
+  void CheckLevelEnd();
+  bool GrantEndBonuses();
+  void RemoveLeavingCustomers();
+  // Level effects (LevelEffects.cpp): the sixteen templates of the particle layer.
+  void LoadEffectTemplates();
+  // Feedback (LevelFeedback.cpp).
+  void SprayHearts(int x, int y);
+  void SpawnTrail(int x0, int y0, int x1, int y1, int steps);
+  void CollectBonusCoin(FieldCell& cell);
+  // Trophies and recipes (TrophyCheck.cpp).
+  bool HasNewTrophy() const;
+  bool IsRecipeOwned(const std::string& name) const;
+  // Money and field effects (LevelMoney.cpp): what the level shows itself.
+  void AnnounceGoal(Image* image, int sound);
+  void ShowCascadeTexts(int x, int y, int extraRuns);
+  // A picture that pulses in place: the placement and cooking-combo badges.
+  FloatingItem* ShowPulsePicture(Image* image, int x, int y);
+  FloatingItem* AddFloatingItem(Image* image, float x, float y, float velX, float velY, int life);
+  // A white text line rising from (x, y) and fading in: the "+n" payouts.
+  FloatingItem* AddRisingText(const std::string& text, Font* font, int x, int y, int life);
+  // The player's profile; null without one (tests, tools).
+  PlayerProfile* Player() const { return mApp->Player(); }
+
+  // One tray as the room draws it.
+  void DrawTray(Graphics* g, DishTray& tray);
+  // Trays still first, then flying ones; the carried one is left for last.
+  void DrawTrays(Graphics* g);
+  // The tutorial hints' share of the tick (defined with the hints).
+  void UpdateHints();
+  // The pointer's hover, looked at again after the field moved under it.
+  void RefreshHover();
+
+  // level run
+  int mRetryCount = 0;
+  int mTimeUpTick = -1;   // update count of the time-up sound; -1 before it
+  bool mResultOpened = false;   // a result window has opened for this attempt
+  // money of the attempt
+  int mBonusCoins = 0;
+  int mExtraCoins = 0;
+  // mini-game and the field picture the level loaded
+  std::unique_ptr<MemoryImage> mLoadedBackground;   // what mBackgroundImage shows
+  // dining room
+  Person* mHoveredPerson = nullptr;
+  int mArrivalTimer = 500;
+  // Inlay levels
+  int mInlayTicks = 0;
+  bool mInlayReady = false;
+  bool mInlaySkipped = false;
+  std::string mInlaySkipLabel;
+  bool mSkipReadySoundPlayed = false;   // once per run
+  // pointer and press
+  bool mHoverRefreshPending = false;
+  int mRepairArrowOffset = 1;
+  int mRepairArrowStep = 1;
+  // hints
+  int mHintDelay = 0;
+  bool mHintTrayPending = false;
+  // floating items over the level and the map, drawn in list order
+  std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
+  // Which upgrade table, looked up at which profile slot, gives what the level uses.
+  static constexpr int kUpgradeFieldWidth = 0, kSlotFieldWidth = 4;
+  static constexpr int kUpgradeCookSpeed = 1, kSlotCookSpeed = 5;
+  static constexpr int kUpgradeCoffeeCapacity = 2, kSlotCoffeeCapacity = 1;
+  static constexpr int kUpgradeCoffeeStrength = 3, kSlotCoffeeStrength = 0;
+  static constexpr int kUpgradeBatteryReduction = 4, kSlotBatteryReduction = 2;
+  static constexpr int kUpgradeBatteryDuration = 5, kSlotBatteryDuration = 3;
+  // The value bought, truncated toward zero as the level uses it; 0 when the
+  // player or the entry is missing.
+  int UpgradeValue(int table, int profileSlot) const;
+  double UpgradeEntryValue(int table, int profileSlot) const;
+
+ private:
+  // Level start.
+  void ApplyUpgradeValues();
+  void LoadFieldPicture();
+  void ShiftDiningRoomLeft(int dx);
+  void PutTablesAtIntroStart();
+  void ResetAttempt();
+  void ShowIntroTexts();
+  // "Goal: $500" or "Expert goal: $800", as the intro and the calendar say it.
+  std::string GoalText(bool expert) const;
+  void DropCellsIn();
+  // Level tick.
+  void SlideTablesIn();
+  void UpdateFloatingItems();
+  void OnFloatingArrive(int kind, int life);
+  template <typename TimeUp>
+  void StepFirstLevelClock(const TimeUp& timeUp);
+  void UpdateInlayButton();
+  void UpdateArrivals();
+  void BounceRepairArrow();
+  void UpdateBurnerGlow();
+  // Level drawing.
+  void DrawHud(Graphics* g);
+  void DrawClock(Graphics* g);
+  void DrawCoffeeMachine(Graphics* g);
+  void DrawBattery(Graphics* g);
+  void DrawCoffeeCup(Graphics* g);
+  void DrawInlayButton(Graphics* g);
+  // Level end.
+  void CheckInlayEnd();
+  void CheckPixelHuntEnd();
+  void CheckNormalEnd();
+  void StopInput();
+  void CloseLevel();
+  void OpenLevelComplete();
+  void FlyBonusCoin(int fromX, int fromY, int toX, int toY);
+  void ClearChairs();
+  void ClearCustomers();
+  bool PayBurnerRow(int row);
+
+ public:
+  // ===== end of level life block =============================================
 
   LevelHost* mApp;
 

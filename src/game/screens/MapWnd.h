@@ -19,6 +19,10 @@ class Image;
 struct MenuBookEntry {
   bool mValid = false;
   std::string mName;
+  std::string mTitle;         // display name and description from the language file
+  std::string mDescription;
+  int mPrice = 0;             // what the recipe costs in the shop
+  int mCostBaks = 0;          // what a served dish earns
   int mX = 0, mY = 0;
   Image* mImage = nullptr;   // not owned
   bool mOwned = false;

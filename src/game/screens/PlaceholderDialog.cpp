@@ -35,8 +35,6 @@ HighscoresWnd::HighscoresWnd(GameApp* app, int newRow)
 
 HowDialog::HowDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_HOW_TO_PLAY, app->GetText(41), "", 3) {}
 
-Cup::Cup(GameApp* app) : PlaceholderDialog(app, DIALOG_TROPHY_ROOM, "", "", 3) {}
-
 ChPlayerDialog::ChPlayerDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_MENU, app->GetText(21), "", 3) {}
 
 ContinueGameWnd::ContinueGameWnd(GameApp* app)

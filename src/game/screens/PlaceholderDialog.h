@@ -1,7 +1,7 @@
 #pragma once
 // PLACEHOLDER windows: plain message windows that stand where the real windows
 // of the title menu and the level will go (options, high scores, how to play,
-// trophy room, player list, continue, in-game menu). Each says what it is and
+// player list, continue, in-game menu). Each says what it is and
 // closes with its button; the continue window's first button goes on to the map.
 // Replace each class with the real window in its own file.
 #include <string>
@@ -37,10 +37,6 @@ class HighscoresWnd : public PlaceholderDialog {   // dialog 1009
 class HowDialog : public PlaceholderDialog {   // dialog 1025
  public:
   explicit HowDialog(GameApp* app);
-};
-class Cup : public PlaceholderDialog {   // trophy room, dialog 1090
- public:
-  explicit Cup(GameApp* app);
 };
 class ChPlayerDialog : public PlaceholderDialog {   // player list, dialog 1005
  public:

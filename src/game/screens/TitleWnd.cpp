@@ -11,6 +11,7 @@
 #include "game/app/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/level/BoardInterface.h"
+#include "game/screens/Cup.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "game/screens/TitleScreen.h"
@@ -273,9 +274,7 @@ void TitleWnd::OpenHowToPlay() {
 
 void TitleWnd::OpenTrophyRoom() {
   mApp->PlaySample(SOUND_CLICK);
-  auto* cup = new Cup(mApp);
-  mApp->AddDialog(DIALOG_TROPHY_ROOM, cup);
-  mApp->mWidgetManager->SetFocusWidget(cup);
+  Kiln::OpenTrophyRoom(mApp);
 }
 
 void TitleWnd::ButtonReleased(int id) {

@@ -360,8 +360,10 @@ TEST_F(LevelFileTest, AbsentAttributesKeepOrDefault) {
   WriteLevels(R"(<Level Num="5"><Coin/><Products/><GroupPersons/><Board/><Tables/></Level>)");
   mLevel.mTimeButton = 33;
   Load(5);
+  // A level without its own time starts from the default, not from level 1's.
+  EXPECT_EQ(mLevel.mBaseTime, 120);
+  EXPECT_EQ(mLevel.mTimeLeft, 120);
   // Kept from level 1.
-  EXPECT_EQ(mLevel.mTimeLeft, 90);
   EXPECT_EQ(mLevel.mGoal, 300);
   EXPECT_EQ(mLevel.mExpertGoal, 450);
   EXPECT_EQ(mLevel.mLightWeight, 7);
@@ -505,6 +507,36 @@ TEST_F(LevelFileTest, ProblemsNameTheFileAndLine) {
     WriteLevels(c.levels);
     const std::vector<std::string> problems = Load(1);
     EXPECT_THAT(problems, testing::Contains(HasSubstr(c.problem))) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(LevelFileTest, ProductKindsAreAtLeastThreeAndAtMostThePictures) {
+  struct Case {
+    const char* tips;
+    int products;
+    int kinds;
+    const char* problem;
+  };
+  const Case cases[] = {{"2", 5, 3, "below 3"}, {"0", 5, 3, "below 3"}, {"7", 4, 4, "exceeds"}, {"4", 5, 4, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tips);
+    std::string products;
+    for (int i = 0; i < c.products; ++i) products += "<Prod Name=\"p" + std::to_string(i) + "\"/>";
+    WriteLevels(std::string("<Level Num=\"1\" TipsCount=\"") + c.tips + "\"><Products>" + products +
+                "</Products></Level>");
+    const std::vector<std::string> problems = Load(1);
+    EXPECT_EQ(mLevel.mTipsCount, c.kinds);
+    if (c.problem) {
+      EXPECT_THAT(problems, testing::Contains(HasSubstr(c.problem)));
+    } else {
+      EXPECT_THAT(problems, testing::Not(testing::Contains(HasSubstr("TipsCount"))));
+    }
   }
 }
 

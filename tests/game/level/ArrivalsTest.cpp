@@ -56,7 +56,7 @@ TEST_F(RoomTest, RandomPairSitsInEitherOrder) {
   mLevel.mGroupWeights = {1};
   bool seen[2] = {false, false};
   for (unsigned seed = 1; seed < 20; ++seed) {
-    std::srand(seed);
+    Kiln::SeedRandom(seed);
     mLevel.ArriveRandomGroup();
     ASSERT_EQ(mLevel.mCustomers.size(), 2u);
     const Kiln::Person* first = Table(0).mChairs[0]->mPerson;

@@ -119,24 +119,24 @@ TEST_F(FieldDishesTest, RefusedOverColdOrBrokenBurnersOtherTraysAndOutsideTheFie
 TEST_F(FieldDishesTest, CookingComboCountsTheDishesOnTheField) {
   mLevel.mComboThresholds = {50, 60, 70};   // no placement bonus
   ASSERT_TRUE(Drop(2, 236, 76));   // (0, 7)
-  EXPECT_TRUE(mHost.mPictures.empty());
+  EXPECT_TRUE(Pictures().empty());
   ASSERT_TRUE(Drop(2, 236 + 49 * 5, 76));   // (5, 7): two on the field
   ASSERT_TRUE(Drop(2, 236, 76 + 49 * 7));   // (0, 0): three
-  ASSERT_EQ(mHost.mPictures.size(), 4u);
-  EXPECT_EQ(mHost.mPictures[2].mImage, Kiln::IMAGE_COOKING_COMBO);
-  EXPECT_EQ(mHost.mPictures[2].mX, 236 - 30);
-  EXPECT_EQ(mHost.mPictures[2].mY, 419 - 10);
-  EXPECT_EQ(mHost.mPictures[3].mImage, Kiln::IMAGE_COOKING_COMBO3);
-  EXPECT_EQ(mHost.mPictures[3].mX, 236 - 6);
-  EXPECT_EQ(mHost.mPictures[3].mY, 419 + 10 - 10);
+  ASSERT_EQ(Pictures().size(), 4u);
+  EXPECT_EQ(Pictures()[2].mImage, Kiln::IMAGE_COOKING_COMBO);
+  EXPECT_EQ(Pictures()[2].mX, 236 - 30);
+  EXPECT_EQ(Pictures()[2].mY, 419 - 10);
+  EXPECT_EQ(Pictures()[3].mImage, Kiln::IMAGE_COOKING_COMBO3);
+  EXPECT_EQ(Pictures()[3].mX, 236 - 6);
+  EXPECT_EQ(Pictures()[3].mY, 419 + 10 - 10);
   EXPECT_EQ(mLevel.mMoney, 2 + 3);
 
   // Nine on the field: only the first picture, and 9 money.
   for (int c = 1; c <= 6; ++c) ASSERT_TRUE(Drop(2, 236 + 49 * (c % 6), 76 + 49 * 3 + 49 * (c / 6)));
-  mHost.mPictures.clear();
+  mLevel.mFloatingItems.clear();
   mLevel.mMoney = 0;
   ASSERT_TRUE(Drop(2, 236 + 49 * 3, 76 + 49 * 6));
-  ASSERT_EQ(mHost.mPictures.size(), 1u);
+  ASSERT_EQ(Pictures().size(), 1u);
   EXPECT_EQ(mLevel.mMoney, 10);
 }
 
@@ -156,7 +156,7 @@ TEST_F(FieldDishesTest, PlacementBonusByContacts) {
   };
   for (const Case& c : cases) {
     mLevel.mTrays.clear();
-    mHost.mPictures.clear();
+    mLevel.mFloatingItems.clear();
     mHost.mSounds.clear();
     mLevel.mMoney = 0;
     mLevel.mComboThresholds = c.thresholds;
@@ -166,10 +166,10 @@ TEST_F(FieldDishesTest, PlacementBonusByContacts) {
     mLevel.mTrophyCounters[1] = c.streakBefore;
     ASSERT_TRUE(Drop(0, SquareX(3), SquareY(7)));
     EXPECT_EQ(mLevel.ScorePlacement(Last()), c.score);
-    ASSERT_EQ(mHost.mPictures.size(), 1u);
-    EXPECT_EQ(mHost.mPictures[0].mImage, *c.picture);
-    EXPECT_EQ(mHost.mPictures[0].mX, 408 - 20);   // the snapped centre (408, 101)
-    EXPECT_EQ(mHost.mPictures[0].mY, 101 - 15);
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(Pictures()[0].mImage, *c.picture);
+    EXPECT_EQ(Pictures()[0].mX, 408 - 20);   // the snapped centre (408, 101)
+    EXPECT_EQ(Pictures()[0].mY, 101 - 15);
     EXPECT_EQ(mLevel.mMoney, c.money);
     EXPECT_EQ(mHost.mSounds, std::vector<int>{c.sound});
     EXPECT_EQ(mLevel.mTrophyCounters[1], c.streakAfter);
@@ -202,7 +202,7 @@ TEST_F(FieldDishesTest, NoBonusOutsideNormalLevels) {
   mLevel.mTrophyCounters[1] = 2;
   ASSERT_TRUE(Drop(0, SquareX(1), SquareY(7)));
   ASSERT_TRUE(Drop(0, SquareX(3), SquareY(7)));
-  EXPECT_TRUE(mHost.mPictures.empty());
+  EXPECT_TRUE(Pictures().empty());
   EXPECT_EQ(mLevel.mMoney, 0);
   EXPECT_EQ(mLevel.mTrophyCounters[1], 0);
 }

@@ -17,9 +17,6 @@ class RecordingLevelHost : public Kiln::LevelHost {
   int UpdateCount() const override { return mUpdateCount; }
   void PlaySample(int soundId) override { mSounds.push_back(soundId); }
   int ProfileLevel() const override { return mProfileLevel; }
-  void ShowCascadeTexts(int x, int y, int extraRuns) override { mCascadeTexts.push_back({x, y, extraRuns}); }
-  void AnnounceGoal(bool expert) override { mGoals.push_back(expert); }
-  void ShowFloatingPicture(Kiln::Image* image, int x, int y) override { mPictures.push_back({image, x, y}); }
   void GiveCoffee(Kiln::GroupChair& table, double strength) override { mCoffees.push_back({&table, strength}); }
 
   int Count(int soundId) const {
@@ -28,19 +25,9 @@ class RecordingLevelHost : public Kiln::LevelHost {
     return count;
   }
 
-  struct CascadeText {
-    int mX, mY, mExtraRuns;
-  };
   int mUpdateCount = 0;
   int mProfileLevel = 5;
   std::vector<int> mSounds;
-  std::vector<CascadeText> mCascadeTexts;
-  std::vector<bool> mGoals;
-  struct Picture {
-    Kiln::Image* mImage;
-    int mX, mY;
-  };
-  std::vector<Picture> mPictures;
   std::vector<std::pair<Kiln::GroupChair*, double>> mCoffees;
 };
 
@@ -56,12 +43,14 @@ class FieldTest : public ::testing::Test {
     Kiln::SOUND_APPEAR_BOMB = 6;
     Kiln::SOUND_APPEAR_ICECREAM = 7;
     Kiln::SOUND_BOMB = 8;
+    Kiln::SOUND_EXPERT_GOAL = 9;
+    Kiln::SOUND_MAIN_GOAL = 10;
     Kiln::SeedRandom(1234);
   }
   void TearDown() override {
     for (int* sound : {&Kiln::SOUND_MOVE, &Kiln::SOUND_SELECT, &Kiln::SOUND_MATCH, &Kiln::SOUND_MATCH5,
                        &Kiln::SOUND_LIGHTING, &Kiln::SOUND_APPEAR_BOMB, &Kiln::SOUND_APPEAR_ICECREAM,
-                       &Kiln::SOUND_BOMB}) {
+                       &Kiln::SOUND_BOMB, &Kiln::SOUND_EXPERT_GOAL, &Kiln::SOUND_MAIN_GOAL}) {
       *sound = 0;
     }
   }
@@ -80,6 +69,42 @@ class FieldTest : public ::testing::Test {
   }
 
   Kiln::FieldCell& Cell(int column, int row) { return *mLevel.CellAt(column, row); }
+
+  // What the level has put up as floating items: pulsing badges, cascade texts
+  // (two lines each, the second ending in the extra runs) and goal banners.
+  struct Picture {
+    Kiln::Image* mImage;
+    int mX, mY;
+  };
+  std::vector<Picture> Pictures() const {
+    std::vector<Picture> pictures;
+    for (const auto& item : mLevel.mFloatingItems) {
+      if (item->mPulse) pictures.push_back({item->mImage, static_cast<int>(item->mX), static_cast<int>(item->mY)});
+    }
+    return pictures;
+  }
+  struct CascadeText {
+    int mX, mY, mExtraRuns;
+  };
+  std::vector<CascadeText> CascadeTexts() const {
+    std::vector<const Kiln::FloatingItem*> lines;
+    for (const auto& item : mLevel.mFloatingItems) {
+      if (item->mHasText) lines.push_back(item.get());
+    }
+    std::vector<CascadeText> texts;
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+      texts.push_back({static_cast<int>(lines[i]->mX), static_cast<int>(lines[i]->mY), std::stoi(lines[i + 1]->mText)});
+    }
+    return texts;
+  }
+  // true for the expert goal's announcement, false for the goal's.
+  std::vector<bool> Goals() const {
+    std::vector<bool> goals;
+    for (int sound : mHost.mSounds) {
+      if (sound == Kiln::SOUND_EXPERT_GOAL || sound == Kiln::SOUND_MAIN_GOAL) goals.push_back(sound == Kiln::SOUND_EXPERT_GOAL);
+    }
+    return goals;
+  }
   void Put(int column, int row, int product) { Cell(column, row).mProduct = product; }
 
   // Plays field ticks the way the level tick does.

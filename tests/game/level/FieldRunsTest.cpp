@@ -40,7 +40,7 @@ TEST_F(RunsTest, ShapesCountAsThePartsScoreThem) {
     LayOutQuietField(6);
     mLevel.mRunsInCascade = 0;
     mLevel.mPendingCoin = false;
-    mHost.mCascadeTexts.clear();
+    mLevel.mFloatingItems.clear();
     for (auto [column, row] : c.cells) Put(column, row, 9);
     ASSERT_TRUE(mLevel.FindRuns());
     EXPECT_EQ(mLevel.mRunsInCascade, c.runs);
@@ -51,7 +51,7 @@ TEST_F(RunsTest, ShapesCountAsThePartsScoreThem) {
       EXPECT_EQ(mLevel.mBurners[column][row], 1);
     }
     EXPECT_EQ(Cell(c.cells[0].first, c.cells[0].second).mLightningDir, c.firstLightning);
-    EXPECT_EQ(mHost.mCascadeTexts.size(), c.runs > 1 ? 1u : 0u);
+    EXPECT_EQ(CascadeTexts().size(), c.runs > 1 ? 1u : 0u);
     EXPECT_EQ(mLevel.mPendingCoin, c.cells.size() == 5 && c.firstLightning == 0 && c.runs != 2);
   }
 }
@@ -60,9 +60,9 @@ TEST_F(RunsTest, AcrossFourStrikesItsRowTwiceAndPaysTheCascade) {
   PutAll({{1, 3}, {2, 3}, {3, 3}, {4, 3}});
   ASSERT_TRUE(mLevel.FindRuns());
   EXPECT_EQ(Cell(2, 3).mLightningDir, 1);   // found again from the second cell
-  ASSERT_EQ(mHost.mCascadeTexts.size(), 1u);
-  EXPECT_EQ(mHost.mCascadeTexts[0].mExtraRuns, 1);
-  EXPECT_EQ(mHost.mCascadeTexts[0].mX, static_cast<int>(Cell(2, 3).mX + 49));
+  ASSERT_EQ(CascadeTexts().size(), 1u);
+  EXPECT_EQ(CascadeTexts()[0].mExtraRuns, 1);
+  EXPECT_EQ(CascadeTexts()[0].mX, static_cast<int>(Cell(2, 3).mX + 49));
   // The search after the run finds nothing more and pays the second run.
   EXPECT_FALSE(mLevel.FindRuns());
   EXPECT_EQ(mLevel.mMoney, 1);
@@ -84,12 +84,12 @@ TEST_F(RunsTest, DownFourStrikesItsColumnOnlyFromLevelTwo) {
     SCOPED_TRACE(profileLevel);
     LayOutQuietField(6);
     mHost.mSounds.clear();
-    mHost.mCascadeTexts.clear();
+    mLevel.mFloatingItems.clear();
     mLevel.mRunsInCascade = 0;
     mHost.mProfileLevel = profileLevel;
     PutAll({{2, 1}, {2, 2}, {2, 3}, {2, 4}});
     ASSERT_TRUE(mLevel.FindRuns());
-    EXPECT_TRUE(mHost.mCascadeTexts.empty());
+    EXPECT_TRUE(CascadeTexts().empty());
     Tick(51);
     EXPECT_EQ(mHost.Count(Kiln::SOUND_LIGHTING), profileLevel >= 2 ? 1 : 0);
     EXPECT_EQ(mHost.Count(Kiln::SOUND_MATCH), profileLevel <= 1 ? 1 : 0);
@@ -160,7 +160,7 @@ TEST_F(RunsTest, SettlingIsSilentButStillPaysTheCascade) {
   PutAll({{1, 4}, {2, 4}, {3, 4}}, 8);
   mLevel.SettleField();
   EXPECT_TRUE(mHost.mSounds.empty());
-  EXPECT_TRUE(mHost.mCascadeTexts.empty());
+  EXPECT_TRUE(CascadeTexts().empty());
   EXPECT_GE(mLevel.mMoneyEarned, 1);
   EXPECT_FALSE(HasRun());
   EXPECT_FALSE(mLevel.mPendingCoin);
@@ -220,11 +220,31 @@ TEST_F(RunsTest, MoneyNeverFallsBelowZeroAndAnnouncesOneGoal) {
   EXPECT_EQ(mLevel.mMoneyEarned, -50);
   mLevel.mMoney = 490;
   mLevel.AddMoney(400);
-  EXPECT_EQ(mHost.mGoals, std::vector<bool>{true});
+  EXPECT_EQ(Goals(), std::vector<bool>{true});
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
   mLevel.mMoney = 0;
   mLevel.AddMoney(600);
-  EXPECT_EQ(mHost.mGoals.size(), 1u);
+  EXPECT_EQ(Goals().size(), 1u);
+}
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(RunsTest, CoinsAndBombsCarryNoLightning) {
+  for (bool bomb : {false, true}) {
+    SCOPED_TRACE(bomb);
+    Kiln::FieldCell& cell = Cell(2, 3);
+    cell.mElectrified = true;
+    if (bomb) {
+      cell.TurnIntoBomb();
+    } else {
+      cell.TurnIntoBonusCoin();
+    }
+    EXPECT_FALSE(cell.mElectrified);
+  }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
   EXPECT_EQ(above->mY, static_cast<float>(above->mRestY));
   EXPECT_TRUE(Cell(1, 7).mAtRest);
   EXPECT_EQ(Cell(1, 7).mY, 76.0f);
-  EXPECT_EQ(mHost.mCascadeTexts.size(), 0u);
+  EXPECT_EQ(CascadeTexts().size(), 0u);
   EXPECT_EQ(mLevel.mMoney, 0);
 }
 

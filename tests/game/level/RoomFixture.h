@@ -5,7 +5,6 @@
 // run the room's share of the level tick in the level's order.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +66,6 @@ class RoomTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Kiln::SeedRandom(77);
-    std::srand(77);
     Kiln::SOUND_NEW_PERSON = 31;
     Kiln::SOUND_PERSON_ANGRY = 32;
     Kiln::SOUND_GET_MONEY = 33;

@@ -24,7 +24,7 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
   };
   for (const Case& c : cases) {
     FreshRoom();
-    mHost.mGoals.clear();
+    mLevel.mFloatingItems.clear();
     mLevel.mMoney = mLevel.mMoneyEarned = 0;
     Kiln::GroupChair& table = Table(0);
     auto tray = std::make_unique<Kiln::DishTray>();

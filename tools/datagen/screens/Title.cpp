@@ -130,7 +130,8 @@ void SteamPuff(Canvas& k) {
 
 void Pan(Canvas& k) {
   cairo_t* cr = *k;
-  const double cx = kPanW / 2.0, cy = 170, r = 74;
+  // Pans hang kPanW - 20 apart: the radius leaves a finger's width between them.
+  const double cx = kPanW / 2.0, cy = 170, r = 64;
   // Handle from the hook hole down to the pan.
   RoundedRect(cr, cx - 11, 2, 22, 100, 10);
   VerticalGradient(cr, 0, 100, kWoodLight, kWoodDark);

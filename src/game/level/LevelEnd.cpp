@@ -1,0 +1,285 @@
+// The end of a level: when it is over, what the player gets on the way out, and
+// how customers whose leaving has finished go out of the dining room.
+//
+// A normal level ends once its clock has run out and the room is empty: the lit
+// burners pay row by row, then the money earned decides between the result and
+// the failed window. Inlay and pixel-hunt levels always complete, their time
+// left turning into bonus coins first.
+#include "game/app/PlayerProfile.h"
+#include "game/app/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "game/level/Person.h"
+#include "game/level/PixelHunt.h"
+#include "graphics/Image.h"
+
+namespace Kiln {
+
+namespace {
+
+// Time turns into coins ten seconds at a time, one coin per 15 updates.
+constexpr int kCoinSeconds = 10;
+constexpr int kCoinPeriod = 15;
+constexpr int kPayoutPeriod = 30;
+constexpr int kCoffeePayout = 50;
+constexpr int kCoffeeMachineLeft = 555;
+constexpr int kCoffeeMachineTop = 482;
+constexpr int kChargeFlightTicks = 30;
+
+int Width(const Image* image) { return image ? image->GetWidth() : 0; }
+int Height(const Image* image) { return image ? image->GetHeight() : 0; }
+
+}  // namespace
+
+void LevelState::CheckLevelEnd() {
+  if (mResultOpened) return;
+  if (mLevelType == LEVEL_INLAY) {
+    CheckInlayEnd();
+  } else if (mLevelType == LEVEL_PIXEL_HUNT) {
+    CheckPixelHuntEnd();
+  } else {
+    CheckNormalEnd();
+  }
+}
+
+// --- Normal levels -----------------------------------------------------------------
+
+void LevelState::CheckNormalEnd() {
+  if (mTimeLeft > 0 || !mCustomers.empty()) return;
+  if (mMoneyEarned >= mGoal) {
+    CloseLevel();
+    if (!GrantEndBonuses()) return;
+    if (mMoney >= mExpertGoal) {
+      mBonusCoins += 20;
+      mExtraCoins = (mMoney - mExpertGoal) / 100;
+    } else {
+      mBonusCoins += 10;
+    }
+    OpenLevelComplete();
+    ClearChairs();
+    return;
+  }
+  // The input closes on this path too, so nothing can be earned after the time
+  // is up while the burners pay.
+  StopInput();
+  if (!GrantEndBonuses()) return;
+  if (!mLevelFailed && !mApp->MapReplaying()) ++mRetryCount;
+  mLevelFailed = true;
+  mApp->StopAllMusic();
+  mResultOpened = true;
+  mApp->OpenLevelDialog(kDialogLevelFailed);
+  mApp->PlaySample(SOUND_LEVEL_FAILED);
+}
+
+bool LevelState::GrantEndBonuses() {
+  if (mBatteryRunning) {
+    mBatteryTimer = 0;
+    mBatteryRunning = false;
+  }
+  if (mApp->UpdateCount() % kPayoutPeriod != 0) return false;
+  // One row with lit burners pays per step, from the top down.
+  for (int row = mRows - 1; row >= 0; --row) {
+    if (PayBurnerRow(row)) {
+      mApp->PlaySample(SOUND_GET_MONEY);
+      return false;
+    }
+  }
+  // A machine that has no capacity never filled: it pays nothing.
+  if (CoffeeMachineEnabled() && mCoffeeCapacity > 0 && mCoffeeLevel >= mCoffeeCapacity) {
+    mCoffeeLevel = 0;
+    mApp->PlaySample(SOUND_GET_MONEY);
+    AddRisingText("+50" + mApp->LevelText(61), FONT_BUTTON, kCoffeeMachineLeft + Width(IMAGE_COFE_MAC) / 2,
+                  kCoffeeMachineTop + Height(IMAGE_COFE_MAC) / 2, 200);
+    AddMoney(kCoffeePayout);
+  }
+  return mFloatingItems.empty();
+}
+
+bool LevelState::PayBurnerRow(int row) {
+  bool paid = false;
+  const float batteryX = static_cast<float>(mBatteryX + Width(IMAGE_AKKUM) / 2);
+  const float batteryY = static_cast<float>(mBatteryY + Height(IMAGE_AKKUM) / 2);
+  for (int column = 0; column < mColumns && column < kFieldMaxColumns; ++column) {
+    int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
+    if (burner > 0) {
+      AddRisingText("+1" + mApp->LevelText(61), FONT_DEFAULT, CellCentreX(column), CellCentreY(row), 150);
+      burner = 0;
+      AddMoney(1);
+      paid = true;
+    }
+    FieldCell* cell = CellAt(column, row);
+    if (cell == nullptr || cell->mDying) continue;
+    if (cell->mBonusCoin) {
+      CollectBonusCoin(*cell);
+      cell->mDying = true;
+      cell->mDyingTicks = 0;
+    } else if (cell->mCharge) {
+      cell->mDying = true;
+      cell->mDyingTicks = kChargeFlightTicks;
+      cell->MoveTo(kChargeFlightTicks, cell->mX, cell->mY, batteryX, batteryY);
+      SpawnTrail(static_cast<int>(cell->mX), static_cast<int>(cell->mY), static_cast<int>(batteryX),
+                 static_cast<int>(batteryY), kChargeFlightTicks);
+      ++mBatteryCharge;
+      mApp->PlaySample(SOUND_TAKE_LM);
+    }
+  }
+  return paid;
+}
+
+// --- Inlay and pixel-hunt levels ---------------------------------------------------
+
+void LevelState::CheckInlayEnd() {
+  if (!mStopped) {
+    bool allDown = true;
+    for (const auto& tray : mTrays) allDown = allDown && tray->mOnField;
+    if (allDown) {
+      for (auto& tray : mTrays) tray->mCookClock = 200;
+      mStopped = true;
+    }
+  }
+  const bool afterLastStage = mBoardStage > 3;
+  const bool onBeat = mApp->UpdateCount() % kCoinPeriod == 0;
+  if (mCustomers.empty()) {
+    if (mTimeLeft > kCoinSeconds && afterLastStage && onBeat) {
+      mTimeLeft -= kCoinSeconds;
+      FlyBonusCoin(15 - Width(IMAGE_COIN1) / 2, 15 - Height(IMAGE_COIN1) / 2, mCoinX, mCoinY);
+    } else if (mTimeLeft < kCoinSeconds && afterLastStage) {
+      mTimeLeft = 0;
+    }
+    if (mTimeLeft == 0 && afterLastStage && mFloatingItems.empty() && onBeat) {
+      CloseLevel();
+      mBonusCoins += 10;
+      OpenLevelComplete();
+      ClearChairs();
+      ClearCustomers();
+      RemoveLeavingCustomers();
+      return;
+    }
+  }
+  if (mInlaySkipped) {
+    CloseLevel();
+    mInlaySkipped = false;
+    mBonusCoins += 5;
+    OpenLevelComplete();
+    ClearChairs();
+    ClearCustomers();
+    RemoveLeavingCustomers();
+  }
+}
+
+void LevelState::CheckPixelHuntEnd() {
+  if (!mPixelHunt) return;
+  const bool allFound = mPixelHunt->IsComplete();
+  if (mTimeLeft > kCoinSeconds && allFound && mApp->UpdateCount() % kCoinPeriod == 0) {
+    mTimeLeft -= kCoinSeconds;
+    FlyBonusCoin(741 - Width(IMAGE_COIN1) / 2, 40, 330, 20);
+  } else if (mTimeLeft < kCoinSeconds && allFound) {
+    mTimeLeft = 0;
+  }
+  if (mTimeLeft != 0 || mStopped || !mFloatingItems.empty()) return;
+  // An object still flying to its person finishes its show first.
+  if (!allFound && mPixelHunt->IsObjectFlying()) return;
+  CloseLevel();
+  mApp->PlaySample(SOUND_GET_MONEY);
+  mBonusCoins += allFound ? 10 : 5;
+  OpenLevelComplete();
+}
+
+// --- Shared steps ------------------------------------------------------------------
+
+void LevelState::StopInput() {
+  mApp->SetCursor(0);
+  mCarryingCoffee = false;
+  mStopped = true;
+}
+
+void LevelState::CloseLevel() {
+  StopInput();
+  if (!mApp->MapReplaying()) mRetryCount = 0;
+}
+
+void LevelState::OpenLevelComplete() {
+  mResultOpened = true;
+  mApp->OpenLevelDialog(kDialogLevelComplete);
+  mApp->StopAllMusic();
+  mApp->PlaySample(SOUND_LEVEL_COMPLETE);
+  mIdleTicks = 0;
+}
+
+void LevelState::FlyBonusCoin(int fromX, int fromY, int toX, int toY) {
+  FloatingItem* coin = AddFloatingItem(IMAGE_COIN1, 0, 0, 0, 0, 30);
+  coin->mAlpha = 255;
+  coin->mInFront = true;
+  coin->mDelay = 0;
+  coin->SetMotion(fromX, fromY, toX, toY, 200, 70);
+  mApp->PlaySample(SOUND_GET_BONUS_COIN);
+  ++mBonusCoins;
+  ++mExtraCoins;
+  if (PlayerProfile* player = Player()) ++player->mMoney;
+}
+
+void LevelState::ClearChairs() {
+  for (auto& table : mTables) {
+    for (auto& chair : table->mChairs) chair->mPerson = nullptr;
+  }
+}
+
+void LevelState::ClearCustomers() {
+  mHoveredPerson = nullptr;
+  mCustomers.clear();
+}
+
+// --- Customers leaving -------------------------------------------------------------
+
+void LevelState::RemoveLeavingCustomers() {
+  for (const auto& customer : mCustomers) {
+    if (customer->mLeaving && customer->mLeaveTicks > 0) return;
+  }
+  for (size_t i = 0; i < mCustomers.size();) {
+    Person* customer = mCustomers[i].get();
+    if (!customer->mLeaving) {
+      ++i;
+      continue;
+    }
+    mArrivalLock = false;
+    const int index = customer->mTableIndex;
+    GroupChair* table =
+        index >= 0 && index < static_cast<int>(mTables.size()) ? mTables[static_cast<size_t>(index)].get() : nullptr;
+    bool partnerStays = false;
+    if (table != nullptr) {
+      for (const auto& chair : table->mChairs) {
+        partnerStays = partnerStays || (chair->mPerson != nullptr && !chair->mPerson->mLeaving);
+      }
+    }
+    // A table's customers leave together: this one waits for its partner.
+    if (partnerStays) {
+      ++i;
+      continue;
+    }
+    if (table != nullptr && table->mOpenDishes != 0) mApp->PlaySample(SOUND_PERSON_LEAVE);
+    // Served customers are counted when their table pays; in an Inlay level a
+    // customer leaving ends the stage for everyone.
+    if (mLevelType == LEVEL_INLAY) {
+      for (auto& other : mCustomers) {
+        other->mLeaving = true;
+        other->mLeaveTicks = 0;
+      }
+      mInlayStageOver = true;
+    }
+    if (mHoveredPerson == customer) mHoveredPerson = nullptr;
+    if (table != nullptr) {
+      for (auto& chair : table->mChairs) {
+        if (chair->mPerson != customer) continue;
+        chair->mPerson = nullptr;
+        chair->mFree = true;
+      }
+      table->mOccupied = false;
+      table->mShowHearts = false;
+      table->mHalfHearts = 0;
+      table->mHeartTimer = 0;
+      table->mOpenDishes = 0;
+    }
+    mCustomers.erase(mCustomers.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+}  // namespace Kiln

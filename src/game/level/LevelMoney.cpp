@@ -1,0 +1,90 @@
+// The level's money with its two goal announcements, and the floating texts and
+// pictures with which the field answers runs, cascades and placed dishes.
+#include <algorithm>
+#include <string>
+
+#include "game/app/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "graphics/Image.h"
+#include "graphics/ParticleEmitter.h"
+
+namespace Kiln {
+
+namespace {
+
+constexpr int kAnnounceLife = 50;
+constexpr int kAnnounceDelay = 120;   // the burst plays first
+constexpr int kCascadeTextLife = 150;
+constexpr int kCascadeTextDelay = 51;   // shown once the run has cleared
+constexpr int kPulseLife = 200;
+constexpr float kRisingSpeed = 0.2f;
+constexpr int kRisingFadeIn = 10;
+
+}  // namespace
+
+void LevelState::AddMoney(int amount) {
+  const int old = mMoney;
+  mMoney = std::max(old + amount, 0);
+  mMoneyEarned += amount;
+  if (mLevelType != LEVEL_NORMAL) return;
+  // A change that passes both goals announces only the expert one.
+  if (old < mExpertGoal && mExpertGoal <= mMoney) {
+    AnnounceGoal(IMAGE_EXPERT_GOAL, SOUND_EXPERT_GOAL);
+  } else if (old < mGoal && mGoal <= mMoney) {
+    AnnounceGoal(IMAGE_GOAL, SOUND_MAIN_GOAL);
+  }
+}
+
+void LevelState::AnnounceGoal(Image* image, int sound) {
+  const int cx = mFieldX + mColumns * mCellSize / 2;
+  const int cy = mFieldY + mRows * mCellSize / 2;
+  // The burst is read afresh each time with the banner's picture; the copy in
+  // the particle layer keeps its own parameters.
+  const ParticleEmitter burst("effects/goal.psi", image, 0.0f, false);
+  ParticleEmitter* spawned = mEffects.SpawnEmitter(burst, static_cast<float>(cx), static_cast<float>(cy));
+  if (spawned != nullptr) spawned->mAdditive = true;
+  const int w = image ? image->GetWidth() : 0;
+  const int h = image ? image->GetHeight() : 0;
+  FloatingItem* banner = AddFloatingItem(image, static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2), 0, 0,
+                                         spawned ? kAnnounceLife : kAnnounceLife + kAnnounceDelay);
+  banner->mDelay = spawned ? kAnnounceDelay : 0;
+  mApp->PlaySample(sound);
+}
+
+void LevelState::ShowCascadeTexts(int x, int y, int extraRuns) {
+  const auto text = [&](const std::string& line, int atY) {
+    FloatingItem* item = AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(atY), 0, -1,
+                                         kCascadeTextLife);
+    item->SetText(line, FONT_BUTTON_SMALL, Color(255, 255, 255, 255));
+    item->mDelay = kCascadeTextDelay;
+    item->mAlpha = 0;
+    item->mInFront = true;
+    item->mRiseLeft = std::min(y - 60, 60);
+  };
+  text(mApp->LevelText(55), y);
+  text(mApp->LevelText(61) + std::to_string(extraRuns), y + 25);
+}
+
+FloatingItem* LevelState::ShowPulsePicture(Image* image, int x, int y) {
+  FloatingItem* item = AddFloatingItem(image, static_cast<float>(x), static_cast<float>(y), 0, -1, kPulseLife);
+  item->mPulse = true;
+  item->mAlpha = 0;
+  item->mRiseLeft = 0;
+  return item;
+}
+
+FloatingItem* LevelState::AddFloatingItem(Image* image, float x, float y, float velX, float velY, int life) {
+  mFloatingItems.push_back(std::make_unique<FloatingItem>(this, image, x, y, velX, velY, life));
+  return mFloatingItems.back().get();
+}
+
+FloatingItem* LevelState::AddRisingText(const std::string& text, Font* font, int x, int y, int life) {
+  FloatingItem* item =
+      AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(y), 0, -kRisingSpeed, life);
+  item->SetText(text, font, Color::White);
+  item->mAlpha = 0;
+  item->mFadeInStep = kRisingFadeIn;
+  return item;
+}
+
+}  // namespace Kiln

@@ -1,0 +1,257 @@
+// Level start: turns the level state into the start of the level the current
+// player plays next, and the settling of a freshly built field.
+#include <algorithm>
+
+#include "game/app/PlayerProfile.h"
+#include "game/app/ResourceBindings.h"
+#include "game/comics/Comics.h"
+#include "game/level/LevelState.h"
+#include "graphics/Color.h"
+#include "graphics/Image.h"
+#include "graphics/MemoryImage.h"
+
+namespace Kiln {
+
+namespace {
+
+constexpr const char* kGameplayFolder = "images/gameplay/";
+constexpr int kRetryBonusSeconds = 20;
+// The retry bonus never exceeds this many seconds in restaurants 0, 1 and 2 on.
+constexpr int kRetryCaps[] = {20, 40, 60};
+// A dining room beside a ten-column field moves left by this much.
+constexpr int kWideFieldShift = 15;
+// Picture format bit for 32-bit textures with alpha.
+constexpr int kTextureFormatA8R8G8B8 = 8;
+constexpr int kIntroLife = 250;
+constexpr int kIntroDelay = 50;
+constexpr int kIntroFadeIn = 5;
+// A settled field never keeps a run; a settle that does not end within this
+// many passes starts again from a new random field.
+constexpr int kSettlePassesPerTry = 500;
+constexpr int kSettleTries = 20;
+
+}  // namespace
+
+double LevelState::UpgradeEntryValue(int table, int profileSlot) const {
+  const PlayerProfile* player = Player();
+  if (player == nullptr || table < 0 || table >= kNumUpgradeTables || profileSlot < 0 ||
+      profileSlot >= kNumUpgradeSlots) {
+    return 0.0;
+  }
+  const auto& entries = mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(table)];
+  const int bought = player->mUpgradeLevels[static_cast<size_t>(profileSlot)];
+  if (bought < 0 || bought >= static_cast<int>(entries.size())) return 0.0;
+  return entries[static_cast<size_t>(bought)].mValue;
+}
+
+int LevelState::UpgradeValue(int table, int profileSlot) const {
+  return static_cast<int>(UpgradeEntryValue(table, profileSlot));
+}
+
+int LevelState::RetryTimeBonus() const {
+  if (mApp->MapReplaying()) return 0;
+  const PlayerProfile* player = Player();
+  const int restaurant = player ? std::clamp(player->mRestaurant, 0, 2) : 0;
+  return std::min(kRetryBonusSeconds * mRetryCount, kRetryCaps[restaurant]);
+}
+
+// --- The parts of the start --------------------------------------------------------
+
+void LevelState::ApplyUpgradeValues() {
+  // A field is 8 to 10 columns wide; a catalogue without the entry keeps the width.
+  const int columns = UpgradeValue(kUpgradeFieldWidth, kSlotFieldWidth);
+  if (columns >= 8 && columns <= kFieldMaxColumns) mColumns = columns;
+  mCookSpeed = UpgradeValue(kUpgradeCookSpeed, kSlotCookSpeed);
+  mCoffeeStrength = UpgradeEntryValue(kUpgradeCoffeeStrength, kSlotCoffeeStrength);
+  mBatteryChargeReduction = UpgradeEntryValue(kUpgradeBatteryReduction, kSlotBatteryReduction);
+  mBatteryDuration = UpgradeEntryValue(kUpgradeBatteryDuration, kSlotBatteryDuration);
+}
+
+void LevelState::LoadFieldPicture() {
+  if (mLevelType == LEVEL_PIXEL_HUNT) return;
+  std::string name;
+  if (mColumns == 8 || mLevelType == LEVEL_INLAY) {
+    name = mGameField;
+  } else if (mColumns == 9) {
+    name = mGameField1;
+    mFieldX = mFieldX9;
+  } else if (mColumns == 10) {
+    name = mGameField2;
+    mFieldX = mFieldX10;
+    ShiftDiningRoomLeft(kWideFieldShift);
+  } else {
+    return;
+  }
+  mBackgroundImage = nullptr;
+  mLoadedBackground = mApp->LoadLevelPicture(kGameplayFolder + name);
+  if (mLoadedBackground) {
+    mLoadedBackground->mD3DFlags |= kTextureFormatA8R8G8B8;
+    mBackgroundImage = mLoadedBackground.get();
+  }
+}
+
+void LevelState::ShiftDiningRoomLeft(int dx) {
+  for (size_t i = 0; i < mTables.size(); ++i) {
+    GroupChair& table = *mTables[i];
+    table.mSlotX -= dx;
+    if (i < mTableSlots.size()) mTableSlots[i].first -= dx;
+    for (TableOffset& heart : table.mHeartOffsets) heart.mDx -= dx;
+    // The bubbles hang from the table: they move back so they stay on screen.
+    table.mBubbleOffset.mDx += dx;
+    table.mBigBubbleOffset.mDx += dx;
+  }
+}
+
+void LevelState::PutTablesAtIntroStart() {
+  for (auto& table : mTables) {
+    table->mX = static_cast<float>(table->mStartX);
+    table->mY = static_cast<float>(table->mStartY);
+  }
+}
+
+void LevelState::ResetAttempt() {
+  mServedCount = mLostCount = 0;
+  mMoneyEarned = mMoney = 0;
+  mBonusCoins = mExtraCoins = 0;
+
+  PlayerProfile* player = Player();
+  const int reduction = static_cast<int>(mBatteryChargeReduction);
+  mBatteryCharge = std::max(10 - reduction, player ? player->mCarriedCharge : 0);
+  mBatteryCapacity = 10;
+  // The level that introduces the battery starts with it full.
+  if (mApp->ProfileLevel() == mEnableLevels[2]) mBatteryCharge = mBatteryCapacity;
+
+  mHintTrayPending = false;
+  mBatteryRunning = false;
+  mBatteryTimer = 0;
+  mChargeCounter = 0;
+  mChargeThreshold = 30;
+  mRepairCounter = 0;
+  mRepairThreshold = 60;
+  mCoffeeCapacity = UpgradeValue(kUpgradeCoffeeCapacity, kSlotCoffeeCapacity);
+  mCoffeeLevel = 0;
+  mCarryingCoffee = false;
+  mCarryingRepair = false;
+  mRunsInCascade = 0;
+  mIdleTicks = 0;
+  mActiveHint = -1;
+  mHoverRefreshPending = false;
+  mPendingCoin = false;
+  mCoffeeReadySounded = false;
+  mStopped = false;
+  mServiceMoney = 0;
+}
+
+void LevelState::ShowIntroTexts() {
+  const auto add = [this](FloatingItem* item) {
+    item->mAlpha = 0;
+    item->mFadeInStep = kIntroFadeIn;
+    item->mDelay = kIntroDelay;
+  };
+  const int level = mApp->ProfileLevel();
+  const int w = IMAGE_W_HINT ? IMAGE_W_HINT->GetWidth() : 0;
+  const int h = IMAGE_W_HINT ? IMAGE_W_HINT->GetHeight() : 0;
+  add(AddFloatingItem(IMAGE_W_HINT, static_cast<float>(400 - w / 2), static_cast<float>(300 - h / 2), 0, 0,
+                      kIntroLife));
+  const auto text = [&](const std::string& line, Font* font, int y) {
+    FloatingItem* item = AddFloatingItem(nullptr, 400, static_cast<float>(y), 0, 0, kIntroLife);
+    item->SetText(line, font, Color::White);
+    add(item);
+  };
+  text(mApp->LevelText(76) + " " + std::to_string(level), FONT_BUTTON, 300);
+  text(GoalText(false), FONT_DEFAULT_BLUE, 330);
+  text(GoalText(true), FONT_DEFAULT, 370);
+}
+
+std::string LevelState::GoalText(bool expert) const {
+  return mApp->LevelText(expert ? 75 : 74) + " " + mApp->LevelText(61) + std::to_string(expert ? mExpertGoal : mGoal);
+}
+
+void LevelState::DropCellsIn() {
+  for (FieldColumn& cells : mGridColumns) {
+    for (size_t r = 0; r < cells.size(); ++r) {
+      cells[r]->mY = static_cast<float>(mFieldY - mCellSize * (static_cast<int>(r) + 1));
+      cells[r]->mAtRest = false;
+    }
+  }
+}
+
+// --- Start -------------------------------------------------------------------------
+
+void LevelState::StartLevel() {
+  mLevelImages.Clear();
+  mMoneyShown = false;
+  mTick = 0;
+  mTimeUpTick = -1;
+  mResultOpened = false;
+  mLevelFailed = false;
+  mArrivalLock = false;
+  mFieldHintsOn = true;
+  mTableNumberDy = 0;
+  mTrophyCounters = {};
+  mMapComics.reset();
+  mApp->HideHint();
+  ApplyUpgradeValues();
+
+  mApp->LoadLevelFile(*this);
+  LoadFieldPicture();
+  PutTablesAtIntroStart();
+
+  if (mLevelType == LEVEL_NORMAL) {
+    BuildField();
+    SettleField();
+    for (auto& column : mBurners) column.fill(0);
+    for (auto& column : mBurnerGlow) column.fill(0);
+  } else if (mLevelType == LEVEL_INLAY) {
+    mInlayCoins = 0;
+    mInlayReady = false;
+    mInlaySkipLabel = mApp->LevelTextByMarker("Inlay_Skip");
+    mInlayTicks = 0;
+    mInlaySkipped = false;
+  }
+  ResetAttempt();
+  if (mApp->ProfileLevel() == 1 && mLevelType == LEVEL_NORMAL) ApplyTutorialLayout();
+
+  mFloatingItems.clear();
+  mEffects.KillAll();
+  if (mApp->EnteringBoard()) mApp->PlayLevelMusic(mComposition);
+  mApp->RefreshMapRestaurant();
+
+  // Every attempt starts from the level's own time, never from what the last
+  // attempt left on the clock.
+  mTimeLeft = mBaseTime + RetryTimeBonus();
+  mTimeTotal = mTimeLeft;
+
+  if (mLevelType == LEVEL_NORMAL && mApp->IntroTextsAllowed()) ShowIntroTexts();
+  if (mLevelType == LEVEL_NORMAL) {
+    mWaitFirstPerson += 300;
+    mHintDelay = 320;
+  } else {
+    mWaitFirstPerson = 150;
+    mHintDelay = 150;
+  }
+  DropCellsIn();
+}
+
+// --- Settling ----------------------------------------------------------------------
+
+void LevelState::SettleField() {
+  mBatteryCharge = 0;
+  mBatteryCapacity = 40;
+  mCoffeeCapacity = UpgradeValue(kUpgradeCoffeeCapacity, kSlotCoffeeCapacity);
+  mCoffeeLevel = 0;
+  mFieldSettling = true;
+  for (int attempt = 0; attempt < kSettleTries; ++attempt) {
+    if (attempt > 0) BuildField();
+    bool settled = false;
+    for (int pass = 0; pass < kSettlePassesPerTry && !settled; ++pass) {
+      UpdateCells();
+      ProcessClearedCells();
+      settled = IsFieldAtRest() && !FindRuns();
+    }
+    if (settled) break;
+  }
+  mFieldSettling = false;
+}
+
+}  // namespace Kiln

@@ -1,0 +1,222 @@
+// The level tick: one update of the level, every part of it in a fixed order.
+// The intro holds the level still until tick 200, slides the tables in until
+// 320 and only then lets the field, the room and the clock run.
+#include <algorithm>
+
+#include "game/app/PlayerProfile.h"
+#include "game/app/ResourceBindings.h"
+#include "game/comics/Comics.h"
+#include "game/level/LevelState.h"
+#include "game/level/Person.h"
+#include "game/level/PixelHunt.h"
+
+namespace Kiln {
+
+namespace {
+
+constexpr int kMiniGameTick = 70;
+constexpr int kMaxCustomers = 8;
+constexpr int kRepairArrowPeriod = 15;
+constexpr int kGlowRise = 5;
+constexpr int kGlowFall = 6;
+constexpr int kGlowMax = 255;
+constexpr int kIdleLimit = 800;
+constexpr int kIdleLimitFirstLevel = 600;
+
+}  // namespace
+
+void LevelState::Update() {
+  if (mFrozen) return;
+  mApp->KeepMusicPlaying();
+  ++mTick;
+  if (mTick == kMiniGameTick && (mLevelType == LEVEL_INLAY || mLevelType == LEVEL_PIXEL_HUNT)) {
+    mApp->SetCursor(0);
+    mApp->OpenLevelDialog(kDialogMiniGame);
+  }
+  SlideTablesIn();
+  if (mEditorMode == 1) {
+    UpdateEditorPersons();
+    return;
+  }
+  if (mComics) mComics->Update();
+  // A tutorial hint holds everything but the scene.
+  if (mActiveHint != -1) return;
+  UpdateFloatingItems();
+  if (mLevelType >= LEVEL_PIXEL_HUNT && mPixelHunt) mPixelHunt->Update();
+  if (mTick < mIntroEndTick) return;
+
+  if (mLevelType == LEVEL_INLAY) UpdateInlayButton();
+  if (mLevelType == LEVEL_NORMAL) UpdateCells();
+  if (mButtonHeld) ++mPressTicks;
+  mEffects.Update(0.01f);
+  StepClock();
+  for (auto& customer : mCustomers) customer->UpdateAnime();
+  UpdateTrays();
+  UpdateTables();
+  ProcessClearedCells();
+  ServeFinishedTrays();
+  RemoveLeavingCustomers();
+  if (mTablesCycling) RecycleTables();
+
+  if (!JudgeSwapAndRuns()) return;
+
+  UpdateArrivals();
+  BounceRepairArrow();
+  UpdateBattery();
+  CheckLevelEnd();
+  CheckIdle();
+  UpdateBurnerGlow();
+  if (mHoverRefreshPending) {
+    RefreshHover();
+    mHoverRefreshPending = false;
+  }
+  UpdateHints();
+}
+
+void LevelState::RefreshHover() {
+  // Something moved under a pointer that did not: hover as if it had moved.
+  MouseMove(mApp->PointerX(), mApp->PointerY());
+}
+
+void LevelState::UpdateEditorPersons() {
+  for (auto& customer : mCustomers) customer->UpdateAnime();
+}
+
+// --- Steps -------------------------------------------------------------------------
+
+void LevelState::SlideTablesIn() {
+  if (mTick <= mIntroStartTick || mTick > mIntroEndTick) return;
+  const int t = mTick - mIntroStartTick;
+  const int d = mIntroEndTick - mIntroStartTick;
+  for (auto& table : mTables) {
+    const int x = table->mStartX - (table->mStartX - table->mSlotX) * t / d;
+    const int y = table->mStartY - (table->mStartY - table->mSlotY) * t / d;
+    table->mX = static_cast<float>(x);
+    table->mY = static_cast<float>(y);
+    for (auto& chair : table->mChairs) {
+      chair->mX = static_cast<float>(chair->mDx + x);
+      chair->mY = static_cast<float>(chair->mDy + y);
+    }
+  }
+  mSideLightningHint = false;
+}
+
+void LevelState::UpdateFloatingItems() {
+  // Arrival effects may append new items; the walk is by index for that reason.
+  for (size_t i = 0; i < mFloatingItems.size();) {
+    FloatingItem& item = *mFloatingItems[i];
+    item.Update();
+    if (!item.mDead) {
+      ++i;
+      continue;
+    }
+    const int kind = item.mKind;
+    const int life = item.mLife;
+    mFloatingItems.erase(mFloatingItems.begin() + static_cast<std::ptrdiff_t>(i));
+    OnFloatingArrive(kind, life);
+  }
+}
+
+void LevelState::OnFloatingArrive(int kind, int life) {
+  if (kind == FLOATING_INLAY_COIN) {
+    if (mLevelType != LEVEL_INLAY) return;
+    ++mBonusCoins;
+    if (PlayerProfile* player = Player()) ++player->mMoney;
+  } else if (kind == FLOATING_NEW_RECIPE || kind == FLOATING_RECIPE_SEEN) {
+    mApp->FloatingItemArrived(kind, life);
+  }
+}
+
+void LevelState::UpdateInlayButton() {
+  if (mCustomers.empty()) StartInlayStage();
+  if (mInlayReady) return;
+  ++mInlayTicks;
+  const int wait = mTimeButton > 0 ? mTimeButton : 1;
+  if (mInlayTicks < wait) return;
+  mInlayReady = true;
+  if (!mSkipReadySoundPlayed) {
+    mApp->PlaySample(SOUND_SKIP_READY);
+    mSkipReadySoundPlayed = true;
+  }
+}
+
+void LevelState::StepClock() {
+  const int period = mMoneyEarned >= mExpertGoal ? 50 : 100;
+  if (mApp->UpdateCount() % period != 0) return;
+  const auto timeUp = [this](bool sound) {
+    mTimeUpTick = mApp->UpdateCount();
+    if (sound) mApp->PlaySample(SOUND_TIME_IS_UP);
+  };
+  if (mApp->ProfileLevel() == 1) {
+    StepFirstLevelClock(timeUp);
+    return;
+  }
+  if (mTimeLeft <= 0) return;
+  --mTimeLeft;
+  if (mTimeLeft == 1) timeUp(mLevelType != LEVEL_PIXEL_HUNT);
+}
+
+// The first level's clock stops at 1 second until the expert goal is reached,
+// then runs on at two seconds per step. It always lands on 1 and holds there for
+// one step, so the time-up sound and the closed sign are never skipped.
+template <typename TimeUp>
+void LevelState::StepFirstLevelClock(const TimeUp& timeUp) {
+  const int before = mTimeLeft;
+  if (mTimeLeft > 1) --mTimeLeft;
+  if (mMoneyEarned < mExpertGoal) return;
+  if (mTimeLeft > 1) {
+    --mTimeLeft;
+    if (mTimeLeft == 1) timeUp(true);
+  } else if (mTimeLeft == 1) {
+    if (before == 1 && mTimeUpTick >= 0) {
+      mTimeLeft = 0;
+    } else if (mTimeUpTick < 0) {
+      timeUp(true);
+    }
+  }
+}
+
+void LevelState::UpdateArrivals() {
+  if (mWaitFirstPerson > 0) {
+    --mWaitFirstPerson;
+    return;
+  }
+  const bool roomLevel = mLevelType == LEVEL_NORMAL || mLevelType == LEVEL_PIXEL_HUNT;
+  const bool open = roomLevel && mActiveHint == -1 && mTimeLeft > 0;
+  if (open && !mStopped && !mScriptedGroups.empty() && !mArrivalLock && !mLevelFailed) {
+    ArriveScriptedGroups();
+    return;
+  }
+  if (!open) return;
+  // The timer keeps counting while arrivals are blocked.
+  ++mArrivalTimer;
+  const bool due = mArrivalTimer >= mTimePersonBorn || mCustomers.empty();
+  if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !mStopped && !mArrivalLock && !mLevelFailed) {
+    ArriveRandomGroup();
+    mArrivalTimer = 0;
+  }
+}
+
+void LevelState::BounceRepairArrow() {
+  if (!mCarryingRepair || mApp->UpdateCount() % kRepairArrowPeriod != 0) return;
+  if (mPointerColumn < 0 || mPointerRow < 0 || mPointerColumn >= kFieldMaxColumns || mPointerRow >= kFieldRows) return;
+  if (mBurners[static_cast<size_t>(mPointerColumn)][static_cast<size_t>(mPointerRow)] != -1) return;
+  mRepairArrowOffset += mRepairArrowStep;
+  if (mRepairArrowOffset <= 1 && mRepairArrowStep == -1) mRepairArrowStep = 1;
+  if (mRepairArrowOffset >= 4 && mRepairArrowStep == 1) mRepairArrowStep = -1;
+}
+
+void LevelState::UpdateBurnerGlow() {
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < mRows && r < kFieldRows; ++r) {
+      int& glow = mBurnerGlow[static_cast<size_t>(c)][static_cast<size_t>(r)];
+      if (mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] >= 1) {
+        glow = std::min(glow + kGlowRise, kGlowMax);
+      } else if (glow > 0) {
+        glow = std::max(glow - kGlowFall, 0);
+      }
+    }
+  }
+}
+
+}  // namespace Kiln

@@ -1,0 +1,67 @@
+#include "game/level/TrophyCheck.h"
+
+#include <algorithm>
+
+#include "game/app/PlayerProfile.h"
+#include "game/level/LevelState.h"
+
+namespace Kiln {
+
+namespace {
+
+bool AllCoffeeUpgrades(const TrophyFacts& f) {
+  // Both coffee-machine tables at their last entry: capacity (slot 1, nine
+  // entries) and strength (slot 0, eight entries).
+  return f.mPlayer != nullptr && f.mPlayer->mUpgradeLevels[1] == 8 && f.mPlayer->mUpgradeLevels[0] == 7;
+}
+
+bool AllLevelsExpert(const TrophyFacts& f) {
+  if (f.mPlayer == nullptr) return false;
+  return std::all_of(f.mPlayer->mExpertLevels.begin(), f.mPlayer->mExpertLevels.end(), [](int e) { return e != 0; });
+}
+
+const std::array<TrophyRule, kNumTrophies> kRules = {{
+    {"Cup_5_coin", [](const TrophyFacts& f) { return f.mCounters[kTrophyCoinsPlaced] >= 5; }},
+    {"Cup_30_coin_bonus", [](const TrophyFacts& f) { return f.mExtraCoins >= 30; }},
+    {"Cup_service_30", [](const TrophyFacts& f) { return f.mServedCount >= 30; }},
+    {"Cup_3_incredibely", [](const TrophyFacts& f) { return f.mCounters[kTrophyIncredible] >= 3; }},
+    {"Cup_buy_all_recepte", [](const TrophyFacts& f) { return f.mMenuBookAllOwned; }},
+    {"Cup_all_coffe", AllCoffeeUpgrades},
+    {"Cup_3_akkum_in_game", [](const TrophyFacts& f) { return f.mCounters[kTrophyBatteryUses] >= 3; }},
+    {"Cup_all_levels_expert", AllLevelsExpert},
+    {"Cup_bomb", [](const TrophyFacts& f) { return f.mCounters[kTrophyBombs] >= 15; }},
+    {"Cup_3_inlay", [](const TrophyFacts& f) { return f.mBoardStage > 3; }},
+}};
+
+}  // namespace
+
+const std::array<TrophyRule, kNumTrophies>& TrophyRules() { return kRules; }
+
+int FirstNewTrophy(const TrophyFacts& facts) {
+  for (int i = 0; i < kNumTrophies; ++i) {
+    const bool held = facts.mPlayer != nullptr && facts.mPlayer->mTrophies[static_cast<size_t>(i)] != 0;
+    if (!held && kRules[static_cast<size_t>(i)].mMet(facts)) return i;
+  }
+  return -1;
+}
+
+// --- The level's questions ---------------------------------------------------------
+
+bool LevelState::HasNewTrophy() const {
+  TrophyFacts facts;
+  facts.mCounters = mTrophyCounters;
+  facts.mExtraCoins = mExtraCoins;
+  facts.mServedCount = mServedCount;
+  facts.mBoardStage = mBoardStage;
+  facts.mMenuBookAllOwned = mApp->MenuBookAllOwned();
+  facts.mPlayer = mApp->Player();
+  return FirstNewTrophy(facts) >= 0;
+}
+
+bool LevelState::IsRecipeOwned(const std::string& name) const {
+  const PlayerProfile* player = mApp->Player();
+  if (player == nullptr || name.empty()) return false;
+  return std::find(player->mOwnedDishes.begin(), player->mOwnedDishes.end(), name) != player->mOwnedDishes.end();
+}
+
+}  // namespace Kiln

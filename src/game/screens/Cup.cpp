@@ -1,0 +1,204 @@
+// The trophy room: construction, the award step, hovering and the caption
+// panel, clicks and closing.
+#include "game/screens/Cup.h"
+
+#include <algorithm>
+
+#include "game/app/AlignedText.h"
+#include "game/app/GameApp.h"
+#include "game/app/PlayerProfile.h"
+#include "game/app/ResourceBindings.h"
+#include "game/comics/Comics.h"
+#include "game/level/Board.h"
+#include "game/level/CupTrophies.h"
+#include "game/level/LevelState.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/ShopDrawing.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/WidgetFlags.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+namespace {
+constexpr int kDialogId = 1090;
+
+bool NodeContains(const ComicsImage& node, int x, int y) {
+  const int left = static_cast<int>(node.mX), top = static_cast<int>(node.mY);
+  return x >= left && x < left + ImageWidth(node.mImage) && y >= top && y < top + ImageHeight(node.mImage);
+}
+}  // namespace
+
+Point TrophyPanelPlace(double x, double y, int pictureHeight, int w, int h) {
+  const double px = x > 400 ? std::min(x + 30, 796.0 - w) : x + 20;
+  const double py = y < 300 ? y + pictureHeight + 30 : y - 30 - h;
+  return Point(static_cast<int>(px), static_cast<int>(py));
+}
+
+TrophyFacts CurrentTrophyFacts(GameApp* app) {
+  TrophyFacts facts;
+  if (app->mBoard != nullptr && app->mBoard->mLevel != nullptr) {
+    const LevelState& level = *app->mBoard->mLevel;
+    facts.mCounters = level.mTrophyCounters;
+    facts.mServedCount = level.mServedCount;
+  }
+  if (app->mMapWnd != nullptr) {
+    const auto& book = app->mMapWnd->mMenuBook;
+    facts.mMenuBookSize = static_cast<int>(book.size());
+    facts.mMenuBookOwned = static_cast<int>(std::count_if(book.begin(), book.end(), [](const MenuBookEntry& e) {
+      return e.mOwned;
+    }));
+  }
+  if (const PlayerProfile* player = app->CurrentPlayer()) {
+    facts.mCoffeeSweetness = player->mUpgradeLevels[0];
+    facts.mCoffeeSpeed = player->mUpgradeLevels[1];
+    facts.mExpertLevels = static_cast<int>(std::count_if(player->mExpertLevels.begin(), player->mExpertLevels.end(),
+                                                         [](int flag) { return flag != 0; }));
+  }
+  return facts;
+}
+
+Cup* OpenTrophyRoom(GameApp* app) {
+  auto* cup = new Cup(app);
+  const int w = ImageWidth(IMAGE_MONITOR), h = ImageHeight(IMAGE_MONITOR);
+  cup->Resize(400 - w / 2, 300 - h / 2, w, h);
+  app->AddDialog(kDialogId, cup);
+  app->mWidgetManager->SetFocusWidget(cup);
+  return cup;
+}
+
+Cup::Cup(GameApp* app) : Dialog(IMAGE_MONITOR, nullptr, kDialogId, true, "", "", "", 0), mApp(app) {
+  mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
+  mCloseButton = std::make_unique<ButtonWidget>(kCloseId, this);
+  mCloseButton->Resize(400 - ImageWidth(IMAGE_SMBUTTON) / 2, 550, ImageWidth(IMAGE_SMBUTTON),
+                       ImageHeight(IMAGE_SMBUTTON));
+  mCloseButton->mButtonImage = IMAGE_SMBUTTON;
+  mCloseButton->mOverImage = IMAGE_SMBUTTON_OVER;
+  mCloseButton->mDownImage = IMAGE_SMBUTTON_DOWN;
+  mCloseButton->SetFont(FONT_DEFAULT_BLUE);
+  mCloseButton->SetColor(0, Color::White);
+  mCloseButton->SetColor(1, Color::White);
+  mCloseButton->mLabel = app->GetText(39);
+  mCloseButton->ShowHandCursor(true);
+  AddChild(mCloseButton.get());
+}
+
+Cup::~Cup() { RemoveAllChildren(false, false); }
+
+void Cup::Update() {
+  Dialog::Update();
+  if (mApp->mComics != nullptr) mApp->mComics->Update();
+  if (mTrophyComics != nullptr) {
+    mTrophyComics->Update();
+  } else {
+    CheckTrophies();
+  }
+  mApp->KeepMusicPlaying();
+}
+
+void Cup::PlayTrophyScene(int index) {
+  mTrophyComics = std::make_unique<Comics>(mApp);
+  mTrophyComics->LoadScript(CupSceneFile(index));
+}
+
+// One award per update; the next can only follow once its scene is closed.
+void Cup::CheckTrophies() {
+  PlayerProfile* player = mApp->CurrentPlayer();
+  if (player == nullptr) return;
+  const auto index = FirstNewTrophy(player->mTrophies, CurrentTrophyFacts(mApp));
+  if (!index) return;
+  PlayTrophyScene(*index);
+  player->mTrophies[static_cast<size_t>(*index)] = 1;
+}
+
+void Cup::MouseMove(int x, int y) {
+  mTrophyHover.fill(false);
+  mContourHover.fill(false);
+  const PlayerProfile* player = mApp->CurrentPlayer();
+  if (mTrophyComics != nullptr || player == nullptr || mApp->mComics == nullptr) {
+    mApp->SetCursor(0);
+    return;
+  }
+  const auto& nodes = mApp->mComics->mImages;
+  auto won = [&](int i) { return player->mTrophies[static_cast<size_t>(i)] == 1; };
+  auto scan = [&](auto matches) {
+    for (size_t n = 0; n < nodes.size(); ++n) {
+      if (!NodeContains(*nodes[n], x, y)) continue;
+      for (int i = 0; i < kNumCupTrophies; ++i) {
+        if (matches(i, nodes[n]->mName)) return std::pair<int, int>(i, static_cast<int>(n));
+      }
+    }
+    return std::pair<int, int>(-1, -1);
+  };
+  const auto trophy = scan([&](int i, const std::string& name) { return won(i) && name == kCupTrophies[i].mId; });
+  if (trophy.first >= 0) mTrophyHover[static_cast<size_t>(trophy.first)] = true;
+  const auto contour =
+      scan([&](int i, const std::string& name) { return !won(i) && name == kCupTrophies[i].mContour; });
+  if (contour.first >= 0) {
+    const CupTrophy& t = kCupTrophies[static_cast<size_t>(contour.first)];
+    mContourHover[static_cast<size_t>(contour.first)] = true;
+    mContourImage = contour.second;
+    mCaption = mApp->GetTextByMarker(t.mCaptionMarker);
+    mDescription = mApp->GetTextByMarker(t.mDescriptionMarker);
+  }
+  UpdateCursor();
+}
+
+void Cup::UpdateCursor() {
+  const bool hand = std::any_of(mTrophyHover.begin(), mTrophyHover.end(), [](bool b) { return b; });
+  mApp->SetCursor(hand ? 1 : 0);
+}
+
+void Cup::MouseDown(int x, int y, int clickCode) {
+  (void)x;
+  (void)y;
+  (void)clickCode;
+  const PlayerProfile* player = mApp->CurrentPlayer();
+  for (int i = 0; i < kNumCupTrophies; ++i) {
+    if (!mTrophyHover[static_cast<size_t>(i)]) continue;
+    mTrophyHover[static_cast<size_t>(i)] = false;
+    if (player != nullptr && player->mTrophies[static_cast<size_t>(i)] == 1) PlayTrophyScene(i);
+    return;
+  }
+}
+
+void Cup::ButtonReleased(int id) {
+  Dialog::ButtonReleased(id);
+  mApp->PlaySample(SOUND_CLICK);
+  if (mTrophyComics != nullptr) {
+    mTrophyComics.reset();
+    mApp->ApplyCupScripts();
+    mApp->SavePlayers();
+    return;
+  }
+  SetVisible(false);
+  mApp->KillDialogObject(this);
+}
+
+void Cup::Draw(Graphics* g) {
+  Dialog::Draw(g);
+  if (mApp->mComics != nullptr) mApp->mComics->Draw(g);
+  DrawTrophyInfo(g);
+  if (mTrophyComics != nullptr) mTrophyComics->Draw(g);
+}
+
+void Cup::DrawTrophyInfo(Graphics* g) {
+  if (std::none_of(mContourHover.begin(), mContourHover.end(), [](bool b) { return b; })) return;
+  if (mApp->mComics == nullptr || IMAGE_W_CUP_WND == nullptr) return;
+  const auto& nodes = mApp->mComics->mImages;
+  if (mContourImage < 0 || mContourImage >= static_cast<int>(nodes.size())) return;
+  const ComicsImage& node = *nodes[static_cast<size_t>(mContourImage)];
+  const int w = ImageWidth(IMAGE_W_CUP_WND), h = ImageHeight(IMAGE_W_CUP_WND);
+  const Point at = TrophyPanelPlace(node.mX, node.mY, ImageHeight(node.mImage), w, h);
+  g->DrawImage(IMAGE_W_CUP_WND, at.mX, at.mY);
+  DrawAlignedText(g, FONT_DEFAULT, mCaption, at.mX + w / 2 - 5, at.mY + 25, Color(255, 255, 255, 255), 0);
+  g->PushState();
+  g->SetFont(FONT_DEFAULT_BLUE);
+  g->SetColor(Color::White);
+  DrawWrappedText(g, Rect(at.mX + 10, at.mY + 40, w - 20, h - 50), mDescription, 18, 0);
+  g->PopState();
+}
+
+}  // namespace Kiln

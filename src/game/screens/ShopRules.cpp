@@ -1,0 +1,83 @@
+#include "game/screens/ShopRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Common.h"
+#include "game/app/UpgradeCatalogue.h"
+
+namespace Kiln {
+
+std::optional<std::array<UpgradeItem, 2>> ShopItems(int kind) {
+  switch (kind) {
+    case SHOP_COFFEE: return std::array<UpgradeItem, 2>{{{0, 3, 7}, {1, 2, 8}}};
+    case SHOP_BATTERY: return std::array<UpgradeItem, 2>{{{2, 4, 5}, {3, 5, 5}}};
+    case SHOP_PLATES: return std::array<UpgradeItem, 2>{{{4, 0, 2}, {5, 1, 5}}};
+    default: return std::nullopt;
+  }
+}
+
+int TopLevel(const UpgradeItem& item, const std::vector<UpgradeEntry>& table) {
+  return std::min(item.mTop, static_cast<int>(table.size()) - 1);
+}
+
+const UpgradeEntry* NextLevel(const UpgradeItem& item, int level, const std::vector<UpgradeEntry>& table) {
+  if (level < 0 || level >= TopLevel(item, table)) return nullptr;
+  return &table[static_cast<size_t>(level + 1)];
+}
+
+const UpgradeEntry* CurrentLevel(int level, const std::vector<UpgradeEntry>& table) {
+  if (level < 0 || level >= static_cast<int>(table.size())) return nullptr;
+  return &table[static_cast<size_t>(level)];
+}
+
+FadeState ShopFade(int tick, bool closing) {
+  if (tick >= kShopFadeTicks) return closing ? FadeState{0, 0} : FadeState{255, 100};
+  const FadeState in{tick * 255 / kShopFadeTicks, tick * 100 / kShopFadeTicks};
+  return closing ? FadeState{255 - in.mAlpha, 100 - in.mPercent} : in;
+}
+
+std::string FormatUpgradeValue(double value) {
+  if (value != std::trunc(value)) return StrFormat("%2.1f", value);
+  return StrFormat("%d", static_cast<int>(value));
+}
+
+int PlatePercent(double value) { return static_cast<int>(std::lround(value * 10.0)); }
+
+SmileIcon SweetnessIcon(int i, double value) {
+  if (i == 5) return value == 4.5 ? SmileIcon::Full : SmileIcon::Empty;
+  if (static_cast<int>(value) >= i) return SmileIcon::Full;
+  if (value != std::trunc(value) && i - value < 1.0) return SmileIcon::Half;
+  return SmileIcon::Empty;
+}
+
+}  // namespace Kiln
+
+namespace Kiln {
+
+bool DecorOnSale(int d, int r) { return d != kDecorTopLevel && d <= r; }
+
+bool DecorCatalogueComplete(const std::vector<DecorUpgrade>& decor, int r) {
+  return r >= 0 && r + 1 < static_cast<int>(decor.size());
+}
+
+int DecorPrice(const std::vector<DecorUpgrade>& decor, int which, int d, int r) {
+  if (!DecorCatalogueComplete(decor, r)) return 0;
+  auto price = [&](int k) {
+    const DecorUpgrade& entry = decor[static_cast<size_t>(k)];
+    return which == 1 ? entry.mPrice1 : entry.mPrice2;
+  };
+  if (d > r) return price(r + 1);
+  int sum = 0;
+  for (int k = std::max(d, 0) + 1; k <= r + 1; ++k) sum += price(k);
+  return sum;
+}
+
+const TableUpgrade* TableOffer(const std::vector<TableUpgrade>& tables, int pairRestaurant, int level) {
+  const int next = level + 1;
+  if (next < 1 || next >= static_cast<int>(tables.size())) return nullptr;
+  const TableUpgrade& entry = tables[static_cast<size_t>(next)];
+  return entry.mRestaurant == pairRestaurant ? &entry : nullptr;
+}
+
+}  // namespace Kiln

@@ -1,0 +1,71 @@
+#pragma once
+// The equipment shop's rules, kept apart from its widgets: which profile slot
+// and level table each item uses, what the next level costs, the fade and how
+// values are shown.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kiln {
+
+struct UpgradeEntry;
+
+// The shop kinds the map opens.
+enum ShopKind { SHOP_COFFEE = 3, SHOP_BATTERY = 5, SHOP_PLATES = 6, SHOP_DISH = 8 };
+
+struct UpgradeItem {
+  int mSlot;    // element of the profile's upgrade levels
+  int mTable;   // level table of the catalogue, from 0
+  int mTop;     // highest level the game sells
+};
+
+// The two items of a device shop, or none for other kinds.
+std::optional<std::array<UpgradeItem, 2>> ShopItems(int kind);
+
+// The highest level of an item, never beyond the entries its table really has.
+int TopLevel(const UpgradeItem& item, const std::vector<UpgradeEntry>& table);
+// The entry of the next level, or null when the item is at its top.
+const UpgradeEntry* NextLevel(const UpgradeItem& item, int level, const std::vector<UpgradeEntry>& table);
+// The entry of the current level, or null when the level is outside the table.
+const UpgradeEntry* CurrentLevel(int level, const std::vector<UpgradeEntry>& table);
+
+// The shops fade in and out over this many updates.
+constexpr int kShopFadeTicks = 20;
+struct FadeState {
+  int mAlpha;
+  int mPercent;
+};
+FadeState ShopFade(int tick, bool closing);
+
+// "2.5" for a value with a fraction, "3" for a whole one.
+std::string FormatUpgradeValue(double value);
+// The second plate item is stored as tenths of a hundred: 1.5 is shown as "15".
+int PlatePercent(double value);
+
+enum class SmileIcon { Full, Half, Empty };
+// Icon i (from 1 to 5) of the coffee sweetness row for value v.
+SmileIcon SweetnessIcon(int i, double value);
+
+}  // namespace Kiln
+
+namespace Kiln {
+
+struct DecorUpgrade;
+struct TableUpgrade;
+
+// Decor rules for restaurant r (0..4) with the decor's level d (0..5): it can
+// be bought while not yet bought here; the price covers every level skipped.
+constexpr int kDecorTopLevel = 5;
+bool DecorOnSale(int d, int r);
+// Sum of price 1 (which 1) or price 2 (which 2) of entries d + 1 .. r + 1, or
+// entry r + 1 alone when d is beyond r; entries the catalogue lacks cost nothing
+// and make the decor unsellable (see DecorCatalogueComplete).
+int DecorPrice(const std::vector<DecorUpgrade>& decor, int which, int d, int r);
+bool DecorCatalogueComplete(const std::vector<DecorUpgrade>& decor, int r);
+
+// The table set offered to restaurant r with table pair (restaurant, level):
+// the next catalogue entry, when it belongs to the same restaurant.
+const TableUpgrade* TableOffer(const std::vector<TableUpgrade>& tables, int pairRestaurant, int level);
+
+}  // namespace Kiln

@@ -1,0 +1,236 @@
+#include "LevelLifeFixture.h"
+#include "game/level/Person.h"
+
+namespace gametest {
+namespace {
+
+class LevelEndTest : public LevelLifeTest {
+ protected:
+  void SetUp() override {
+    LevelLifeTest::SetUp();
+    LayOutPlayingField();
+    mLevel.mTimeLeft = 0;
+    mLevel.mGoal = 10;
+    mLevel.mExpertGoal = 20;
+  }
+  // Runs the end check on the given update counts.
+  void CheckAt(int from, int to) {
+    for (int u = from; u <= to; ++u) {
+      mHost.mUpdateCount = u;
+      mLevel.CheckLevelEnd();
+      // Payout texts rise and fade like every floating item.
+      for (auto& item : mLevel.mFloatingItems) item->Update();
+      std::erase_if(mLevel.mFloatingItems, [](const auto& item) { return item->mDead; });
+    }
+  }
+};
+
+TEST_F(LevelEndTest, LitBurnersPayARowPerThirtyUpdatesFromTheTop) {
+  mLevel.mMoneyEarned = mLevel.mMoney = 100;
+  for (int c : {0, 3, 5}) mLevel.mBurners[c][7] = 1;
+  for (int c : {1, 2}) mLevel.mBurners[c][6] = 1;
+  CheckAt(1, 30);
+  EXPECT_EQ(mLevel.mMoney, 103);
+  EXPECT_EQ(Count(Kiln::SOUND_GET_MONEY), 1);
+  EXPECT_EQ(mLevel.mBurners[1][6], 1);
+  CheckAt(31, 59);
+  EXPECT_EQ(mLevel.mMoney, 103);
+  CheckAt(60, 60);
+  EXPECT_EQ(mLevel.mMoney, 105);
+  EXPECT_EQ(Count(Kiln::SOUND_GET_MONEY), 2);
+  // The window waits until the last "+1" has faded.
+  EXPECT_TRUE(mHost.mDialogs.empty());
+  CheckAt(61, 300);
+  EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::LevelState::kDialogLevelComplete});
+}
+
+TEST_F(LevelEndTest, BonusCoinsByGoal) {
+  struct Case {
+    int earned;
+    int money;
+    int bonus;
+    int extra;
+    int dialog;
+  };
+  const Case cases[] = {
+      {15, 15, 10, 0, Kiln::LevelState::kDialogLevelComplete},     // goal, not expert
+      {1250, 1250, 20, 4, Kiln::LevelState::kDialogLevelComplete},  // expert 800: 450 over
+      {5, 5, 0, 0, Kiln::LevelState::kDialogLevelFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.earned);
+    mHost.mDialogs.clear();
+    mLevel.mResultOpened = false;
+    mLevel.mExpertGoal = 800;
+    mLevel.mBonusCoins = mLevel.mExtraCoins = 0;
+    mLevel.mMoneyEarned = c.earned;
+    mLevel.mMoney = c.money;
+    CheckAt(30, 30);
+    EXPECT_EQ(mLevel.mBonusCoins, c.bonus);
+    EXPECT_EQ(mLevel.mExtraCoins, c.extra);
+    EXPECT_EQ(mHost.mDialogs, std::vector<int>{c.dialog});
+  }
+}
+
+TEST_F(LevelEndTest, NothingEndsWhileTimeOrCustomersRemain) {
+  mLevel.mMoneyEarned = 50;
+  mLevel.mTimeLeft = 1;
+  CheckAt(30, 30);
+  mLevel.mTimeLeft = 0;
+  mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
+  CheckAt(60, 60);
+  EXPECT_TRUE(mHost.mDialogs.empty());
+  EXPECT_FALSE(mLevel.mStopped);
+}
+
+TEST_F(LevelEndTest, MissClosesInputAsSoonAsThePayoutBegins) {
+  mLevel.mMoneyEarned = mLevel.mMoney = 5;
+  mLevel.mBurners[0][0] = 1;
+  mLevel.mCarryingCoffee = true;
+  CheckAt(1, 1);
+  // Input closes at once, so nothing can be earned while the burners pay.
+  EXPECT_TRUE(mLevel.mStopped);
+  EXPECT_FALSE(mLevel.mCarryingCoffee);
+  EXPECT_EQ(mHost.mCursor, 0);
+  EXPECT_TRUE(mHost.mDialogs.empty());
+}
+
+TEST_F(LevelEndTest, RetryCountRisesOncePerFailedAttemptAndNeverOnReplay) {
+  mLevel.mMoneyEarned = 0;
+  mLevel.mRetryCount = 1;
+  CheckAt(30, 30);
+  EXPECT_EQ(mLevel.mRetryCount, 2);
+  EXPECT_TRUE(mLevel.mLevelFailed);
+  EXPECT_EQ(mHost.mMusicStops, 1);
+  EXPECT_EQ(Count(Kiln::SOUND_LEVEL_FAILED), 1);
+  // However long the failed window stays open, nothing more happens.
+  CheckAt(31, 200);
+  EXPECT_EQ(mLevel.mRetryCount, 2);
+  EXPECT_EQ(mHost.mDialogs.size(), 1u);
+
+  mHost.mDialogs.clear();
+  mLevel.mResultOpened = false;
+  mLevel.mLevelFailed = false;
+  mHost.mReplaying = true;
+  CheckAt(210, 210);
+  EXPECT_EQ(mLevel.mRetryCount, 2);
+  // A win on a replay keeps it too; a win otherwise clears it.
+  mHost.mDialogs.clear();
+  mLevel.mResultOpened = false;
+  mLevel.mMoneyEarned = mLevel.mMoney = 15;
+  CheckAt(240, 240);
+  EXPECT_EQ(mLevel.mRetryCount, 2);
+  mHost.mReplaying = false;
+  mHost.mDialogs.clear();
+  mLevel.mResultOpened = false;
+  CheckAt(270, 270);
+  EXPECT_EQ(mLevel.mRetryCount, 0);
+}
+
+TEST_F(LevelEndTest, FieldCoinsAndChargesAreCollectedOnTheWayOut) {
+  mLevel.mMoneyEarned = mLevel.mMoney = 15;
+  mLevel.CellAt(2, 5)->TurnIntoBonusCoin();
+  mLevel.CellAt(3, 5)->mCharge = true;
+  mLevel.mBatteryCharge = 4;
+  CheckAt(30, 30);
+  EXPECT_EQ(mLevel.mBonusCoins, 1);
+  EXPECT_EQ(mHost.mPlayer.mMoney, 1);
+  EXPECT_TRUE(mLevel.CellAt(2, 5)->mDying);
+  EXPECT_EQ(mLevel.mBatteryCharge, 5);
+  EXPECT_EQ(mLevel.CellAt(3, 5)->mDyingTicks, 30);
+  EXPECT_EQ(Count(Kiln::SOUND_TAKE_LM), 1);
+  CheckAt(31, 120);
+  EXPECT_EQ(mLevel.mBonusCoins, 11);   // collected once, then the goal's ten
+}
+
+TEST_F(LevelEndTest, InlayTimeTurnsIntoCoinsTenSecondsAtATime) {
+  mLevel.mLevelType = Kiln::LEVEL_INLAY;
+  mLevel.mBoardStage = 4;
+  mLevel.mTimeLeft = 35;
+  mLevel.mStopped = true;
+  CheckAt(1, 200);
+  EXPECT_EQ(Count(Kiln::SOUND_GET_BONUS_COIN), 3);   // 35, 25, 15 -> 5, then dropped
+  EXPECT_EQ(mLevel.mExtraCoins, 3);
+  EXPECT_EQ(mLevel.mBonusCoins, 13);
+  EXPECT_EQ(mHost.mPlayer.mMoney, 3);
+  EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::LevelState::kDialogLevelComplete});
+}
+
+TEST_F(LevelEndTest, InlaySkipCompletesWithFiveCoins) {
+  mLevel.mLevelType = Kiln::LEVEL_INLAY;
+  mLevel.mTimeLeft = 80;
+  mLevel.mInlaySkipped = true;
+  mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
+  CheckAt(1, 1);
+  EXPECT_EQ(mLevel.mBonusCoins, 5);
+  EXPECT_FALSE(mLevel.mInlaySkipped);
+  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::LevelState::kDialogLevelComplete});
+}
+
+class LeavingTest : public LevelEndTest {
+ protected:
+  Kiln::Person& Seat(int table) {
+    mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
+    Kiln::Person& person = *mLevel.mCustomers.back();
+    person.mTableIndex = table;
+    auto chair = std::make_unique<Kiln::Chair>();
+    chair->mPerson = &person;
+    chair->mFree = false;
+    mLevel.mTables[static_cast<size_t>(table)]->mChairs.push_back(std::move(chair));
+    mLevel.mTables[static_cast<size_t>(table)]->mOccupied = true;
+    return person;
+  }
+  void SetUp() override {
+    LevelEndTest::SetUp();
+    for (int i = 0; i < 2; ++i) mLevel.mTables.push_back(std::make_unique<Kiln::GroupChair>());
+  }
+};
+
+TEST_F(LeavingTest, ARunningCountdownHoldsBackEveryRemoval) {
+  Kiln::Person& gone = Seat(0);
+  Kiln::Person& going = Seat(1);
+  gone.mLeaving = true;
+  going.mLeaving = true;
+  going.mLeaveTicks = 5;
+  mLevel.RemoveLeavingCustomers();
+  EXPECT_EQ(mLevel.mCustomers.size(), 2u);
+  going.mLeaveTicks = 0;
+  mLevel.mTables[1]->mOpenDishes = 1;
+  mLevel.RemoveLeavingCustomers();
+  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_EQ(Count(Kiln::SOUND_PERSON_LEAVE), 1);   // the table with a dish still open
+  EXPECT_TRUE(mLevel.mTables[1]->mChairs[0]->mFree);
+  EXPECT_EQ(mLevel.mTables[1]->mChairs[0]->mPerson, nullptr);
+  EXPECT_FALSE(mLevel.mTables[1]->mOccupied);
+  EXPECT_EQ(mLevel.mTables[1]->mOpenDishes, 0);
+}
+
+TEST_F(LeavingTest, ATableLeavesTogether) {
+  Kiln::Person& first = Seat(0);
+  Seat(0);
+  first.mLeaving = true;
+  mLevel.mArrivalLock = true;
+  mLevel.RemoveLeavingCustomers();
+  EXPECT_EQ(mLevel.mCustomers.size(), 2u);
+  EXPECT_FALSE(mLevel.mArrivalLock);
+  mLevel.mCustomers[1]->mLeaving = true;
+  mLevel.mHoveredPerson = mLevel.mCustomers[1].get();
+  mLevel.RemoveLeavingCustomers();
+  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_EQ(mLevel.mHoveredPerson, nullptr);
+}
+
+TEST_F(LeavingTest, InlayCustomerLeavingEndsTheStage) {
+  mLevel.mLevelType = Kiln::LEVEL_INLAY;
+  Kiln::Person& first = Seat(0);
+  Kiln::Person& other = Seat(1);
+  first.mLeaving = true;
+  mLevel.RemoveLeavingCustomers();
+  EXPECT_TRUE(mLevel.mInlayStageOver);
+  EXPECT_TRUE(mLevel.mCustomers.empty());
+  (void)other;
+}
+
+}  // namespace
+}  // namespace gametest

@@ -1,0 +1,130 @@
+#include "LevelLifeFixture.h"
+#include "graphics/ParticleEmitter.h"
+
+namespace gametest {
+namespace {
+
+class LevelFeedbackTest : public LevelLifeTest {
+ protected:
+  void SetUp() override {
+    LevelLifeTest::SetUp();
+    mLevel.mEffectTemplates["effects/electro5.psi"] =
+        std::make_unique<Kiln::ParticleEmitter>("effects/none.psi", nullptr, 20.0f, false);
+  }
+  std::vector<std::pair<float, float>> Spawned() const {
+    std::vector<std::pair<float, float>> points;
+    for (int i = 0; i < mLevel.mEffects.mNumEmitters; ++i) {
+      points.push_back({mLevel.mEffects.mEmitters[i]->mX, mLevel.mEffects.mEmitters[i]->mY});
+    }
+    return points;
+  }
+  void FillManager() {
+    const Kiln::ParticleEmitter model("effects/none.psi", nullptr, 20.0f, false);
+    while (mLevel.mEffects.SpawnEmitter(model, 0, 0) != nullptr) {
+    }
+  }
+};
+
+TEST_F(LevelFeedbackTest, TrailCountFollowsDistanceAndStepsLeft) {
+  struct Case {
+    int x1, y1, steps, emitters;
+  };
+  const Case cases[] = {
+      {149, 0, 19, 0},    // short and late: left out
+      {149, 0, 20, 15},   // n = 14, both ends included
+      {150, 0, 1, 16},
+      {9, 0, 30, 0},      // under 10 pixels: nothing to space out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "/" << c.steps);
+    mLevel.mEffects.KillAll();
+    mLevel.SpawnTrail(0, 0, c.x1, c.y1, c.steps);
+    EXPECT_EQ(mLevel.mEffects.mNumEmitters, c.emitters);
+  }
+}
+
+TEST_F(LevelFeedbackTest, TrailSwingsWiderWhenItFallsFar) {
+  for (auto [y1, amplitude] : {std::pair{201, 25.0f}, std::pair{200, 10.0f}, std::pair{-300, 10.0f}}) {
+    SCOPED_TRACE(y1);
+    mLevel.mEffects.KillAll();
+    mLevel.SpawnTrail(100, 0, 100, y1, 30);
+    float widest = 0;
+    for (auto [x, y] : Spawned()) widest = std::max(widest, std::abs(x - 100));
+    EXPECT_LE(widest, amplitude);
+    EXPECT_GT(widest, amplitude - 2);
+  }
+}
+
+TEST_F(LevelFeedbackTest, HeartsBurstAtOddOffsetsAroundThePoint) {
+  mLevel.SprayHearts(300, 200);
+  ASSERT_EQ(mLevel.mEffects.mNumEmitters, 9);
+  for (auto [x, y] : Spawned()) {
+    const int dx = static_cast<int>(x) - 300, dy = static_cast<int>(y) - 200;
+    EXPECT_TRUE(dx % 2 != 0 && dx >= -45 && dx <= 45) << dx;
+    EXPECT_TRUE(dy % 2 != 0 && dy >= -45 && dy <= 45) << dy;
+  }
+  EXPECT_FALSE(mLevel.mEffects.mEmitters[0]->mAdditive);
+}
+
+TEST_F(LevelFeedbackTest, CoinsAreBookedAtOnceEvenWithAFullEffectLayer) {
+  FillManager();
+  mLevel.mColumns = 8;
+  mLevel.BuildField();
+  mLevel.CollectBonusCoin(*mLevel.CellAt(1, 1));
+  mLevel.CollectBonusCoin(*mLevel.CellAt(2, 1));
+  EXPECT_EQ(mLevel.mBonusCoins, 2);
+  EXPECT_EQ(mHost.mPlayer.mMoney, 2);
+  ASSERT_EQ(mLevel.mFloatingItems.size(), 2u);
+  const Kiln::FloatingItem& coin = *mLevel.mFloatingItems[0];
+  EXPECT_TRUE(coin.mOnPath);
+  EXPECT_TRUE(coin.mInFront);
+  EXPECT_EQ(coin.mLife, 70);
+  EXPECT_EQ(coin.mPathEndX, mLevel.mCoinX);
+  EXPECT_EQ(coin.mPathArc, 100);
+}
+
+TEST_F(LevelFeedbackTest, GoalAnnouncementsByCrossing) {
+  struct Case {
+    int type;
+    int from, amount;
+    std::vector<bool> goals;   // true: the expert goal
+  };
+  const Case cases[] = {
+      {Kiln::LEVEL_NORMAL, 490, 400, {true}},   // past both at once: only the expert one
+      {Kiln::LEVEL_NORMAL, 490, 20, {false}},
+      {Kiln::LEVEL_NORMAL, 500, 20, {}},
+      {Kiln::LEVEL_INLAY, 0, 900, {}},
+      {Kiln::LEVEL_PIXEL_HUNT, 0, 900, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.from << "+" << c.amount);
+    mHost.mSounds.clear();
+    mLevel.mLevelType = c.type;
+    mLevel.mMoney = c.from;
+    mLevel.AddMoney(c.amount);
+    std::vector<bool> goals;
+    for (int s : mHost.mSounds) goals.push_back(s == Kiln::SOUND_EXPERT_GOAL);
+    EXPECT_EQ(goals, c.goals);
+  }
+}
+
+TEST_F(LevelFeedbackTest, BannerWaitsForItsBurstUnlessTheLayerIsFull) {
+  mLevel.mMoney = 0;
+  mLevel.AddMoney(600);
+  ASSERT_EQ(mLevel.mFloatingItems.size(), 1u);
+  EXPECT_EQ(mLevel.mFloatingItems[0]->mDelay, 120);
+  EXPECT_EQ(mLevel.mFloatingItems[0]->mLife, 50);
+  mLevel.mFloatingItems.clear();
+  FillManager();
+  mLevel.mMoney = 0;
+  mLevel.AddMoney(600);
+  EXPECT_EQ(mLevel.mFloatingItems[0]->mDelay, 0);
+  EXPECT_EQ(mLevel.mFloatingItems[0]->mLife, 170);
+  // Falling below a goal and crossing it again announces again.
+  mLevel.AddMoney(-200);
+  mLevel.AddMoney(200);
+  EXPECT_EQ(mLevel.mFloatingItems.size(), 2u);
+}
+
+}  // namespace
+}  // namespace gametest

@@ -1,0 +1,210 @@
+#include "LevelLifeFixture.h"
+
+namespace gametest {
+namespace {
+
+class LevelStartTest : public LevelLifeTest {
+ protected:
+  void SetUp() override {
+    LevelLifeTest::SetUp();
+    mLevel.mBreakPlate = 0;
+    mLevel.mLightWeight = 0;
+    mLevel.mGameField = "f8";
+    mLevel.mGameField1 = "f9";
+    mLevel.mGameField2 = "f10";
+    mLevel.mFieldX9 = 190;
+    mLevel.mFieldX10 = 170;
+    mLevel.mComposition = "Level_2";
+  }
+  // The level file's part of a start, as the loader would leave it.
+  void LoadAs(int type, int columns) {
+    mLevel.mLevelType = type;
+    mLevel.mColumns = columns;
+    mLevel.mFieldX = 212;
+    mLevel.mWaitFirstPerson = 0;
+  }
+  bool HasRun() const {
+    for (int c = 0; c < mLevel.mColumns; ++c) {
+      for (int r = 0; r < mLevel.mRows; ++r) {
+        const int p = mLevel.CellAt(c, r)->mProduct;
+        const auto same = [&](int dc, int dr) {
+          const Kiln::FieldCell* cell = mLevel.CellAt(c + dc, r + dr);
+          return cell != nullptr && cell->mProduct == p;
+        };
+        if ((same(1, 0) && same(2, 0)) || (same(0, 1) && same(0, 2))) return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(LevelStartTest, RetryBonusGrowsByTwentyUpToTheRestaurantsCap) {
+  const int caps[] = {20, 40, 60, 60};
+  for (int restaurant = 0; restaurant < 4; ++restaurant) {
+    for (int retries = 0; retries <= 4; ++retries) {
+      SCOPED_TRACE(testing::Message() << "restaurant " << restaurant << " retries " << retries);
+      mHost.mPlayer.mRestaurant = restaurant;
+      mLevel.mRetryCount = retries;
+      mHost.mReplaying = false;
+      EXPECT_EQ(mLevel.RetryTimeBonus(), std::min(20 * retries, caps[restaurant]));
+      mHost.mReplaying = true;
+      EXPECT_EQ(mLevel.RetryTimeBonus(), 0);
+    }
+  }
+}
+
+TEST_F(LevelStartTest, ClockStartsFromTheLevelsOwnTimePlusTheBonus) {
+  LoadAs(Kiln::LEVEL_NORMAL, 8);
+  mLevel.mBaseTime = 90;
+  mLevel.mTimeLeft = 1000;   // what the result window leaves behind
+  mLevel.mRetryCount = 2;
+  mHost.mPlayer.mRestaurant = 1;
+  mLevel.StartLevel();
+  EXPECT_EQ(mLevel.mTimeLeft, 130);
+  EXPECT_EQ(mLevel.mTimeTotal, 130);
+  mLevel.mTimeLeft = 0;
+  mLevel.mRetryCount = 0;
+  mLevel.StartLevel();
+  EXPECT_EQ(mLevel.mTimeLeft, 90);
+}
+
+TEST_F(LevelStartTest, FieldPictureFollowsTheFieldWidth) {
+  struct Case {
+    int type;
+    int columns;
+    const char* picture;
+    int fieldX;
+  };
+  const Case cases[] = {{Kiln::LEVEL_NORMAL, 8, "images/gameplay/f8", 212},
+                        {Kiln::LEVEL_NORMAL, 9, "images/gameplay/f9", 190},
+                        {Kiln::LEVEL_NORMAL, 10, "images/gameplay/f10", 170},
+                        {Kiln::LEVEL_INLAY, 10, "images/gameplay/f8", 212}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    mHost.mPictureNames.clear();
+    LoadAs(c.type, c.columns);
+    mLevel.StartLevel();
+    EXPECT_EQ(mHost.mPictureNames, std::vector<std::string>{c.picture});
+    EXPECT_EQ(mLevel.mFieldX, c.fieldX);
+    EXPECT_EQ(mLevel.mBackgroundImage, mLevel.mLoadedBackground.get());
+  }
+}
+
+TEST_F(LevelStartTest, TenColumnsMoveTheDiningRoomLeftAndItsBubblesBack) {
+  auto table = std::make_unique<Kiln::GroupChair>();
+  table->mSlotX = 100;
+  table->mHeartOffsets[0].mDx = 5;
+  table->mBubbleOffset.mDx = 30;
+  table->mBigBubbleOffset.mDx = 40;
+  mLevel.mTables.push_back(std::move(table));
+  mLevel.mTableSlots = {{100, 300}};
+  LoadAs(Kiln::LEVEL_NORMAL, 10);
+  mLevel.StartLevel();
+  const Kiln::GroupChair& t = *mLevel.mTables[0];
+  EXPECT_EQ(t.mSlotX, 85);
+  EXPECT_EQ(mLevel.mTableSlots[0].first, 85);
+  EXPECT_EQ(t.mHeartOffsets[0].mDx, -10);
+  EXPECT_EQ(t.mBubbleOffset.mDx, 45);
+  EXPECT_EQ(t.mBigBubbleOffset.mDx, 55);
+}
+
+TEST_F(LevelStartTest, EveryNewFieldStartsWithoutARun) {
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    Kiln::SeedRandom(seed);
+    LoadAs(Kiln::LEVEL_NORMAL, 8 + static_cast<int>(seed % 3));
+    mLevel.StartLevel();
+    EXPECT_FALSE(HasRun());
+    EXPECT_EQ(mLevel.mMoney, 0);   // the settling's cascades pay nothing
+    EXPECT_EQ(static_cast<int>(mLevel.mGridColumns.size()), mLevel.mColumns);
+  }
+}
+
+TEST_F(LevelStartTest, SettlingGivesUpOnAFieldThatCannotSettle) {
+  LoadAs(Kiln::LEVEL_NORMAL, 8);
+  mLevel.mTipsCount = 1;   // every line is a run
+  mLevel.StartLevel();     // returns: the settling is capped
+  EXPECT_FALSE(mLevel.mFieldSettling);
+  EXPECT_EQ(static_cast<int>(mLevel.mGridColumns.size()), 8);
+}
+
+TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduced) {
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeBatteryReduction] = {{"", 0, 0.0}, {"", 0, 4.0}};
+  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotBatteryReduction] = 1;
+  mLevel.mEnableLevels = {1, 3, 7, 9};
+  struct Case {
+    int level;
+    int carried;
+    int charge;
+  };
+  for (const Case& c : {Case{5, 0, 6}, Case{5, 8, 8}, Case{7, 0, 10}}) {
+    SCOPED_TRACE(c.level * 100 + c.carried);
+    mHost.mPlayer.mLevel = c.level;
+    mHost.mPlayer.mCarriedCharge = c.carried;
+    LoadAs(Kiln::LEVEL_NORMAL, 8);
+    mLevel.StartLevel();
+    EXPECT_EQ(mLevel.mBatteryCharge, c.charge);
+    EXPECT_EQ(mLevel.mBatteryCapacity, 10);
+  }
+}
+
+TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeFieldWidth] = {{"", 0, 8.0}, {"", 0, 9.0}, {"", 0, 10.0}};
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCookSpeed] = {{"", 0, 0.0}, {"", 0, 3.7}};
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCoffeeCapacity] = {{"", 0, 12.0}, {"", 0, 9.5}};
+  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotFieldWidth] = 1;
+  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCookSpeed] = 1;
+  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCoffeeCapacity] = 1;
+  LoadAs(Kiln::LEVEL_NORMAL, 10);
+  mLevel.mColumns = 8;
+  mLevel.StartLevel();
+  EXPECT_EQ(mLevel.mColumns, 9);
+  EXPECT_EQ(mLevel.mCookSpeed, 3);
+  EXPECT_EQ(mLevel.mCoffeeCapacity, 9);
+  // A bought level the table does not have counts as nothing.
+  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCookSpeed] = 7;
+  EXPECT_EQ(mLevel.UpgradeValue(Kiln::LevelState::kUpgradeCookSpeed, Kiln::LevelState::kSlotCookSpeed), 0);
+}
+
+TEST_F(LevelStartTest, IntroTextsGreetOnlyNormalLevelsEnteredFromTheMap) {
+  struct Case {
+    int type;
+    bool allowed;
+    size_t items;
+  };
+  for (const Case& c : {Case{Kiln::LEVEL_NORMAL, true, 4}, Case{Kiln::LEVEL_NORMAL, false, 0},
+                        Case{Kiln::LEVEL_INLAY, true, 0}, Case{Kiln::LEVEL_PIXEL_HUNT, true, 0}}) {
+    SCOPED_TRACE(c.type * 10 + c.allowed);
+    mHost.mIntroAllowed = c.allowed;
+    LoadAs(c.type, 8);
+    mLevel.StartLevel();
+    ASSERT_EQ(mLevel.mFloatingItems.size(), c.items);
+    if (c.items == 0) continue;
+    EXPECT_EQ(mLevel.mFloatingItems[1]->mText, "T76 5");
+    EXPECT_EQ(mLevel.mFloatingItems[2]->mText, "T74 T61500");
+    EXPECT_EQ(mLevel.mFloatingItems[3]->mDelay, 50);
+  }
+}
+
+TEST_F(LevelStartTest, StartResetsTheAttemptAndDropsTheCellsIn) {
+  LoadAs(Kiln::LEVEL_NORMAL, 8);
+  mLevel.mMoney = mLevel.mMoneyEarned = 300;
+  mLevel.mBonusCoins = 9;
+  mLevel.mStopped = true;
+  mLevel.mTrophyCounters = {1, 2, 3, 4};
+  mLevel.mEffects.SpawnEmitter(Kiln::ParticleEmitter("effects/none.psi", nullptr, 20.0f, false), 0, 0);
+  mLevel.StartLevel();
+  EXPECT_EQ(mLevel.mMoney, 0);
+  EXPECT_EQ(mLevel.mMoneyEarned, 0);
+  EXPECT_EQ(mLevel.mBonusCoins, 0);
+  EXPECT_FALSE(mLevel.mStopped);
+  EXPECT_EQ(mLevel.mTrophyCounters, (std::array<int, 4>{}));
+  EXPECT_EQ(mLevel.mEffects.mNumEmitters, 0);
+  EXPECT_EQ(mLevel.mWaitFirstPerson, 300);
+  EXPECT_EQ(mHost.mCompositions, std::vector<std::string>{"Level_2"});
+  EXPECT_LT(mLevel.CellAt(0, 0)->mY, static_cast<float>(mLevel.mFieldY));
+  EXPECT_FALSE(mLevel.IsFieldAtRest());
+}
+
+}  // namespace
+}  // namespace gametest

@@ -1,0 +1,188 @@
+// The equipment shop in the real game on the generated data: buying every
+// level of each device, the dish page, fades and Escape, and what is saved.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "game/app/GameApp.h"
+#include "game/app/PlayerProfile.h"
+#include "game/app/PlayersFile.h"
+#include "game/app/SaveData.h"
+#include "game/app/UpgradeCatalogue.h"
+#include "game/level/Board.h"
+#include "game/level/LevelState.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/ShopRules.h"
+#include "game/screens/UpgradeWnd.h"
+#include "support/ShopHarness.h"
+#include "widgets/ButtonWidget.h"
+
+namespace {
+
+class UpgradeWndTest : public testsupport::ShopHarness {
+ protected:
+  const std::vector<Kiln::UpgradeEntry>& Table(int index) {
+    return App().mBoard->mLevel->mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
+  }
+  Kiln::UpgradeWnd* Shop() { return dynamic_cast<Kiln::UpgradeWnd*>(App().GetDialog(1025)); }
+  void ClickButton(const Kiln::ButtonWidget& button) {
+    Click(button.mX + Shop()->mX + button.mWidth / 2, button.mY + Shop()->mY + button.mHeight / 2);
+    RunUpdates(1);
+  }
+  // Opens the shop and lets it fade in fully.
+  Kiln::UpgradeWnd* Open(int kind, int entry = -1) {
+    Kiln::OpenUpgradeWnd(&App(), kind, entry);
+    RunUpdates(25);
+    return Shop();
+  }
+  void AddDish(const std::string& name, int price, const std::string& description) {
+    Kiln::MenuBookEntry entry;
+    entry.mValid = true;
+    entry.mName = name;
+    entry.mTitle = name;
+    entry.mDescription = description;
+    entry.mPrice = price;
+    entry.mCostBaks = 12;
+    App().mMapWnd->mMenuBook.push_back(entry);
+  }
+};
+
+TEST_F(UpgradeWndTest, BuysEveryLevelOfEachDeviceAndKeepsThemAfterARestart) {
+  const std::pair<int, const char*> pages[] = {
+      {Kiln::SHOP_COFFEE, "coffee"}, {Kiln::SHOP_BATTERY, "battery"}, {Kiln::SHOP_PLATES, "plates"}};
+  int expectedMoney = 1000000;
+  Player().mMoney = expectedMoney;
+  for (const auto& [kind, name] : pages) {
+    Kiln::UpgradeWnd* shop = Open(kind);
+    ASSERT_NE(shop, nullptr) << name;
+    EXPECT_EQ(shop->mAlpha, 255);
+    const auto items = *Kiln::ShopItems(kind);
+    // One level bought first, so the page shows a mid-way state.
+    ClickButton(*shop->mBuyButton1);
+    ASSERT_TRUE(SaveFrame(std::string("shops/equipment-") + name));
+    expectedMoney -= Table(items[0].mTable)[1].mPrice;
+    for (size_t i = 0; i < 2; ++i) {
+      Kiln::ButtonWidget& button = i == 0 ? *shop->mBuyButton1 : *shop->mBuyButton2;
+      const int top = Kiln::TopLevel(items[i], Table(items[i].mTable));
+      for (int guard = 0; button.mVisible && guard < 20; ++guard) ClickButton(button);
+      EXPECT_EQ(Player().mUpgradeLevels[static_cast<size_t>(items[i].mSlot)], top) << name << " item " << i;
+      EXPECT_EQ(top, items[i].mTop) << name << ": the data sells fewer levels than the game";
+      for (int level = i == 0 ? 2 : 1; level <= top; ++level) {
+        expectedMoney -= Table(items[i].mTable)[static_cast<size_t>(level)].mPrice;
+      }
+    }
+    EXPECT_EQ(Player().mMoney, expectedMoney) << name;
+    EXPECT_FALSE(shop->mBuyButton1->mVisible);
+    EXPECT_FALSE(shop->mBuyButton2->mVisible);
+    EXPECT_TRUE(shop->mCloseButton->mVisible);
+    ClickButton(*shop->mCloseButton);
+    ASSERT_TRUE(RunUpdates(20));
+    EXPECT_EQ(Shop(), nullptr) << name;
+  }
+  // A restart resumes from the economy stored with the last finished level,
+  // so purchases are kept by the level that follows them: finish it and restart.
+  const Kiln::PlayerProfile bought = Player();
+  ASSERT_TRUE(App().mRoster.StoreLevelResult(1, 500, {}));
+  App().SavePlayers();
+  Kiln::PlayerRoster stored;
+  ASSERT_EQ(Kiln::LoadPlayers(App(), App().mSaveFolder, &stored), Kiln::SaveResult::Ok);
+  ASSERT_NE(stored.Current(), nullptr);
+  EXPECT_EQ(stored.Current()->mUpgradeLevels, bought.mUpgradeLevels);
+  EXPECT_EQ(stored.Current()->mMoney, bought.mMoney);
+}
+
+TEST_F(UpgradeWndTest, TooLittleMoneyDisablesAndTheFirstPurchaseReevaluatesBoth) {
+  const int first = Table(3)[1].mPrice, second = Table(2)[1].mPrice;
+  Player().mMoney = first + second - 1;
+  Kiln::UpgradeWnd* shop = Open(Kiln::SHOP_COFFEE);
+  EXPECT_FALSE(shop->mBuyButton1->mDisabled);
+  EXPECT_FALSE(shop->mBuyButton2->mDisabled);
+  ClickButton(*shop->mBuyButton1);
+  EXPECT_EQ(Player().mUpgradeLevels[0], 1);
+  EXPECT_EQ(Player().mMoney, second - 1);
+  EXPECT_TRUE(shop->mBuyButton2->mDisabled);
+  // A disabled button's release does nothing, whatever reaches the handler.
+  shop->ButtonReleased(Kiln::UpgradeWnd::kBuy2Id);
+  EXPECT_EQ(Player().mUpgradeLevels[1], 0);
+  EXPECT_EQ(Player().mMoney, second - 1);
+  // Exactly enough money buys and leaves nothing.
+  Player().mMoney = second;
+  shop->RefreshButtons();
+  ClickButton(*shop->mBuyButton2);
+  EXPECT_EQ(Player().mUpgradeLevels[1], 1);
+  EXPECT_EQ(Player().mMoney, 0);
+}
+
+TEST_F(UpgradeWndTest, EscapeFadesOutAndARepeatedEscapeRestartsTheCount) {
+  Kiln::UpgradeWnd* shop = Open(Kiln::SHOP_BATTERY);
+  shop->KeyDown(27);
+  ASSERT_TRUE(RunUpdates(1));
+  EXPECT_TRUE(shop->mClosing);
+  EXPECT_FALSE(shop->mCloseButton->mVisible);
+  EXPECT_EQ(shop->mAlpha, 243);
+  ASSERT_TRUE(RunUpdates(10));
+  Key(27);   // through the real keyboard this time
+  ASSERT_TRUE(RunUpdates(17));
+  EXPECT_EQ(Shop(), shop);
+  // Buttons are ignored while fading out.
+  Player().mMoney = 1000000;
+  shop->ButtonReleased(Kiln::UpgradeWnd::kBuy1Id);
+  EXPECT_EQ(Player().mUpgradeLevels[2], 0);
+  ASSERT_TRUE(RunUpdates(3));
+  EXPECT_EQ(Shop(), nullptr);
+}
+
+TEST_F(UpgradeWndTest, DishPageSellsARecipeOnceAndRefusingClosesWithoutPaying) {
+  const auto& dishes = App().mBoard->mLevel->mDishTypes;
+  ASSERT_GE(dishes.size(), 2u);
+  AddDish(dishes[1].mName, 300,
+          "A long description of the recipe, which wraps over several lines so that the buy button has to move "
+          "further down the page to stay below the price and the money.");
+  AddDish(dishes[0].mName, 50, "Short.");
+  Player().mMoney = 1000;
+  Kiln::UpgradeWnd* shop = Open(Kiln::SHOP_DISH, 0);
+  ASSERT_TRUE(SaveFrame("shops/equipment-dish"));
+  EXPECT_FALSE(shop->mCloseButton->mVisible);
+  EXPECT_EQ(shop->mBuyButton2->mLabel, App().GetText(39));
+  const int longButtonY = shop->mBuyButton1->mY;
+  App().mMapWnd->mMenuBook[0].mHovered = true;
+  ClickButton(*shop->mBuyButton1);
+  EXPECT_EQ(Player().mMoney, 700);
+  ASSERT_EQ(Player().mOwnedDishes.back(), dishes[1].mName);
+  EXPECT_TRUE(App().mMapWnd->mMenuBook[0].mOwned);
+  EXPECT_FALSE(App().mMapWnd->mMenuBook[0].mHovered);
+  ASSERT_TRUE(RunUpdates(20));
+  EXPECT_EQ(Shop(), nullptr);
+
+  // Owned already: no buy button, and a forced buy is refused.
+  shop = Open(Kiln::SHOP_DISH, 0);
+  EXPECT_FALSE(shop->mBuyButton1->mVisible);
+  shop->ButtonReleased(Kiln::UpgradeWnd::kBuy1Id);
+  EXPECT_EQ(Player().mMoney, 700);
+  ClickButton(*shop->mBuyButton2);
+  ASSERT_TRUE(RunUpdates(20));
+
+  shop = Open(Kiln::SHOP_DISH, 1);
+  EXPECT_LT(shop->mBuyButton1->mY, longButtonY);
+  ClickButton(*shop->mBuyButton2);
+  EXPECT_EQ(Player().mMoney, 700);
+  EXPECT_TRUE(shop->mClosing);
+  ASSERT_TRUE(RunUpdates(20));
+
+  // Escape leaves the entry's hover mark as it was; only the buttons clear it.
+  App().mMapWnd->mMenuBook[1].mHovered = true;
+  shop = Open(Kiln::SHOP_DISH, 1);
+  shop->KeyDown(27);
+  ASSERT_TRUE(RunUpdates(21));
+  EXPECT_EQ(Shop(), nullptr);
+  EXPECT_TRUE(App().mMapWnd->mMenuBook[1].mHovered);
+
+  // An entry the book does not have shows an empty page and sells nothing.
+  shop = Open(Kiln::SHOP_DISH, 7);
+  EXPECT_FALSE(shop->mBuyButton1->mVisible);
+  shop->ButtonReleased(Kiln::UpgradeWnd::kBuy1Id);
+  EXPECT_EQ(Player().mMoney, 700);
+  EXPECT_TRUE(SaveFrame("shops/equipment-dish-missing"));
+}
+
+}  // namespace

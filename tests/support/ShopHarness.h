@@ -1,0 +1,23 @@
+#pragma once
+// The real game on the generated data, past the title with a fresh profile:
+// where the shop and trophy-room tests start.
+#include "game/app/GameApp.h"
+#include "game/app/PlayerProfile.h"
+#include "game/level/Board.h"
+#include "game/level/LevelState.h"
+#include "support/GameHarness.h"
+
+namespace testsupport {
+
+class ShopHarness : public GameHarness {
+ protected:
+  void SetUp() override {
+    if (!UseGeneratedData()) GTEST_SKIP() << GeneratedDataMissing();
+    ASSERT_TRUE(StartGame());
+    ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  }
+  Kiln::PlayerProfile& Player() { return *App().CurrentPlayer(); }
+  Kiln::LevelState& Level() { return *App().mBoard->mLevel; }
+};
+
+}  // namespace testsupport
