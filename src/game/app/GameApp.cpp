@@ -207,7 +207,6 @@ void GameApp::CreateScreens() {
   mHistoryWnd = std::make_unique<HistoryWnd>(this);
   mGameCompleteWnd = std::make_unique<GameCompleteWnd>(this);
   mHintWnd = std::make_unique<HintWnd>(this);
-  if (IMAGE_W_HINT != nullptr) mHintWnd->Resize(0, 0, IMAGE_W_HINT->GetWidth(), IMAGE_W_HINT->GetHeight());
 
   LevelState& level = *mBoard->mLevel;
   level.mLevelCompleteComics = std::make_unique<Comics>(this);

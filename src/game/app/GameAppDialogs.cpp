@@ -5,6 +5,7 @@
 #include "game/level/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
+#include "game/screens/DemoDialog.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "game/screens/TitleWnd.h"
@@ -82,7 +83,7 @@ void GameApp::SwitchScreenModeAndSync(bool wantWindowed, bool want3D) {
   SwitchScreenMode(wantWindowed, want3D, false);
   // The options dialog's full-screen box follows the mode it now shows.
   auto* options = dynamic_cast<DemoDialog*>(GetDialog(DIALOG_OPTIONS));
-  if (options != nullptr && options->mFullScreenBox != nullptr) options->mFullScreenBox->SetChecked(!wantWindowed, true);
+  if (options != nullptr) options->mFullscreenCheckbox->SetChecked(!wantWindowed, false);
 }
 
 }  // namespace Kiln

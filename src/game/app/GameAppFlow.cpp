@@ -178,10 +178,16 @@ void GameApp::ShowHint(int x, int y, int placement, const std::string& text) {
   mWidgetManager->AddChild(mHintWnd.get());
   mHintWnd->Place(placement, x, y);
   mHintWnd->SetText(text);
+  mHintWnd->SyncHintsBox();
 }
 
+// Every way of closing a hint ends here, so the level and the application
+// never disagree about whether one is showing.
 void GameApp::HideHint() {
-  if (mHintWnd != nullptr) mWidgetManager->RemoveChild(mHintWnd.get());
+  if (mHintWnd != nullptr) {
+    mHintWnd->mCloseArmed = false;
+    mWidgetManager->RemoveChild(mHintWnd.get());
+  }
   mShownHint = -1;
   if (LevelState* level = Level()) level->mActiveHint = -1;
 }

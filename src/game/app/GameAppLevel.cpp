@@ -80,7 +80,8 @@ void GameApp::OpenLevelDialog(int dialogId) {
 }
 
 bool GameApp::MenuBookAllOwned() const {
-  if (mMapWnd == nullptr) return true;
+  // An empty book (no menu data) must not hand out the all-recipes trophy.
+  if (mMapWnd == nullptr || mMapWnd->mMenuBook.empty()) return false;
   return std::all_of(mMapWnd->mMenuBook.begin(), mMapWnd->mMenuBook.end(),
                      [](const MenuBookEntry& entry) { return entry.mOwned; });
 }

@@ -15,30 +15,6 @@ const std::array<CupTrophy, kNumCupTrophies> kCupTrophies = {{
     {"Cup_3_inlay", "inlay_contour", "Marker_cup_inlay", "Marker_cup_inlay_text"},
 }};
 
-namespace {
-constexpr int kAllLevels = 70;
-constexpr int kTopSweetness = 7;
-constexpr int kTopSpeed = 8;
-constexpr int kInlayAllStages = 4;
-}  // namespace
-
-bool TrophyConditionHolds(int index, const TrophyFacts& f) {
-  switch (index) {
-    case 0: return f.mCounters[0] >= 5;
-    case 1: return f.mExtraCoins >= 30;
-    case 2: return f.mServedCount >= 30;
-    case 3: return f.mCounters[1] >= 3;
-    // An empty book (no menu data) must not hand out the trophy for free.
-    case 4: return f.mMenuBookSize > 0 && f.mMenuBookOwned >= f.mMenuBookSize;
-    case 5: return f.mCoffeeSpeed == kTopSpeed && f.mCoffeeSweetness == kTopSweetness;
-    case 6: return f.mCounters[2] >= 3;
-    case 7: return f.mExpertLevels >= kAllLevels;
-    case 8: return f.mCounters[3] >= 15;
-    case 9: return f.mInlayStage >= kInlayAllStages;
-    default: return false;
-  }
-}
-
 std::string CupSceneFile(int index) {
   return std::string("levels/Cup/") + kCupTrophies[static_cast<size_t>(index)].mId + ".xml";
 }

@@ -83,8 +83,8 @@ class LevelHost {
   // 1016 the level result, 1006 the level failed. The level stands still while
   // one is open.
   virtual void OpenLevelDialog(int /*dialogId*/) {}
-  // Every entry of the map's menu book is owned (an empty book counts as all).
-  virtual bool MenuBookAllOwned() const { return true; }
+  // Every entry of the map's menu book is owned; an empty book does not count.
+  virtual bool MenuBookAllOwned() const { return false; }
   // A floating item of the map's own kinds has arrived (new-recipe show, menu
   // book seen); the level books its own kinds itself.
   virtual void FloatingItemArrived(int /*kind*/, int /*life*/) {}

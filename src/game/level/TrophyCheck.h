@@ -25,7 +25,7 @@ struct TrophyFacts {
   int mExtraCoins = 0;
   int mServedCount = 0;
   int mBoardStage = 0;
-  bool mMenuBookAllOwned = true;   // an empty menu book counts as all owned
+  bool mMenuBookAllOwned = false;   // an empty menu book does not count as all owned
   const PlayerProfile* mPlayer = nullptr;   // null: the player's totals count as not met
 };
 

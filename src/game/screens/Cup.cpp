@@ -42,21 +42,12 @@ TrophyFacts CurrentTrophyFacts(GameApp* app) {
   if (app->mBoard != nullptr && app->mBoard->mLevel != nullptr) {
     const LevelState& level = *app->mBoard->mLevel;
     facts.mCounters = level.mTrophyCounters;
+    facts.mExtraCoins = level.mExtraCoins;
     facts.mServedCount = level.mServedCount;
+    facts.mBoardStage = level.mBoardStage;
   }
-  if (app->mMapWnd != nullptr) {
-    const auto& book = app->mMapWnd->mMenuBook;
-    facts.mMenuBookSize = static_cast<int>(book.size());
-    facts.mMenuBookOwned = static_cast<int>(std::count_if(book.begin(), book.end(), [](const MenuBookEntry& e) {
-      return e.mOwned;
-    }));
-  }
-  if (const PlayerProfile* player = app->CurrentPlayer()) {
-    facts.mCoffeeSweetness = player->mUpgradeLevels[0];
-    facts.mCoffeeSpeed = player->mUpgradeLevels[1];
-    facts.mExpertLevels = static_cast<int>(std::count_if(player->mExpertLevels.begin(), player->mExpertLevels.end(),
-                                                         [](int flag) { return flag != 0; }));
-  }
+  facts.mMenuBookAllOwned = app->MenuBookAllOwned();
+  facts.mPlayer = app->CurrentPlayer();
   return facts;
 }
 
@@ -107,10 +98,10 @@ void Cup::PlayTrophyScene(int index) {
 void Cup::CheckTrophies() {
   PlayerProfile* player = mApp->CurrentPlayer();
   if (player == nullptr) return;
-  const auto index = FirstNewTrophy(player->mTrophies, CurrentTrophyFacts(mApp));
-  if (!index) return;
-  PlayTrophyScene(*index);
-  player->mTrophies[static_cast<size_t>(*index)] = 1;
+  const int index = FirstNewTrophy(CurrentTrophyFacts(mApp));
+  if (index < 0) return;
+  PlayTrophyScene(index);
+  player->mTrophies[static_cast<size_t>(index)] = 1;
 }
 
 void Cup::MouseMove(int x, int y) {

@@ -1,6 +1,6 @@
 #include "game/screens/DialogWithEdit.h"
 
-#include <cctype>
+#include <string_view>
 
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
@@ -55,7 +55,11 @@ void DialogWithEdit::ButtonReleased(int id) {
     Confirm();
     return;
   }
-  if (id == kButtonSecond && mButton2 != nullptr && !mButton2->mDisabled) Dialog::ButtonReleased(id);
+  if (id != kButtonSecond || mButton2 == nullptr || mButton2->mDisabled) return;
+  Dialog::ButtonReleased(id);
+  mResult = 0;
+  mApp->SetEnteredText("");
+  mApp->KillDialog(mId);
 }
 
 void DialogWithEdit::EditTextEntered(int id, const std::string& text) {
@@ -67,8 +71,16 @@ void DialogWithEdit::EditTextEntered(int id, const std::string& text) {
 bool DialogWithEdit::EditAllowChar(int id, char c) {
   (void)id;
   if (!mFilterOn) return true;
+  return IsNameCharAllowed(c);
+}
+
+bool IsNameCharAllowed(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  return std::isalnum(byte) || c == ' ' || c == '-' || c == '_' || c == '.' || byte >= 0x80;
+  // Signs that read badly in a name, and everything that could make a name
+  // step out of the save folder when it becomes a file name.
+  static constexpr std::string_view kRefused = "#$%&()*+-.:@^/\\";
+  if (byte < 32 || byte == 127) return false;
+  return kRefused.find(c) == std::string_view::npos;
 }
 
 }  // namespace Kiln

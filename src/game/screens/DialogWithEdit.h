@@ -14,6 +14,9 @@ namespace Kiln {
 class EditWidget;
 class GameApp;
 
+// Whether a name prompt takes the character.
+bool IsNameCharAllowed(char c);
+
 class DialogWithEdit : public Dialog, public EditListener {
  public:
   static constexpr int kConfirmed = 1;
@@ -31,7 +34,7 @@ class DialogWithEdit : public Dialog, public EditListener {
   std::function<void(const std::string&)> mOnConfirm;
   GameApp* mApp;
   EditWidget* mEdit;   // owned
-  // Names keep to letters, digits, spaces and a few signs.
+  // Names refuse signs that cannot stand in a file name (IsNameCharAllowed).
   bool mFilterOn = true;
 
  private:

@@ -1,14 +1,38 @@
 #pragma once
-// PLACEHOLDER of the in-game menu (dialog 1005): a modal window over the level
-// with one button that closes it and lets the level run on. Replace with the
-// real menu.
-#include "game/screens/PlaceholderDialog.h"
+// The in-game menu: it pauses the level, slides up over the darkened board and
+// offers to resume, restart, change the options, visit the trophy room, read
+// how to play or go back to the title. Escape or resume slides it away again.
+#include "widgets/Dialog.h"
 
 namespace Kiln {
 
-class MenuWnd : public PlaceholderDialog {
+class ButtonWidget;
+class GameApp;
+
+class MenuWnd : public Dialog {
  public:
+  enum ButtonId { kExitId = 0, kHowToPlayId = 1, kOptionsId = 2, kRestartId = 3, kResumeId = 4, kTrophyId = 5 };
+
   explicit MenuWnd(GameApp* app);
+  ~MenuWnd() override;
+
+  void Update() override;
+  void Draw(Graphics* g) override;
+  void KeyDown(int keyCode) override;
+  void ButtonReleased(int id) override;
+
+  GameApp* mApp;
+  ButtonWidget* mExitButton;   // owned, as the five below
+  ButtonWidget* mHowToPlayButton;
+  ButtonWidget* mOptionsButton;
+  ButtonWidget* mRestartButton;
+  ButtonWidget* mResumeButton;
+  ButtonWidget* mTrophyButton;
+  bool mClosing = false;
+
+ private:
+  void Restart();
+  int RestY() const;
 };
 
 }  // namespace Kiln

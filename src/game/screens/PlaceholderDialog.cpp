@@ -28,25 +28,9 @@ void PlaceOnSmallMonitor(Dialog& dialog, int y) {
   dialog.Resize(400 - w / 2, y < 0 ? 300 - h / 2 : y, w, h);
 }
 
-DemoDialog::DemoDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_OPTIONS, app->GetText(22), "", 3) {}
-
 HighscoresWnd::HighscoresWnd(GameApp* app, int newRow)
     : PlaceholderDialog(app, DIALOG_HIGH_SCORES, app->GetText(24), "", 3), mNewRow(newRow) {}
 
 HowDialog::HowDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_HOW_TO_PLAY, app->GetText(41), "", 3) {}
-
-ChPlayerDialog::ChPlayerDialog(GameApp* app) : PlaceholderDialog(app, DIALOG_MENU, app->GetText(21), "", 3) {}
-
-ContinueGameWnd::ContinueGameWnd(GameApp* app)
-    : PlaceholderDialog(app, DIALOG_CONTINUE, "", app->GetText(53), 2) {}
-
-void ContinueGameWnd::ButtonReleased(int id) {
-  const bool play = id == 1000;
-  PlaceholderDialog::ButtonReleased(id);
-  if (play) {
-    mApp->mGameMode = false;
-    mApp->ShowMap();
-  }
-}
 
 }  // namespace Kiln

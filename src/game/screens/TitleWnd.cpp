@@ -11,8 +11,11 @@
 #include "game/app/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/level/BoardInterface.h"
+#include "game/screens/ChPlayerDialog.h"
+#include "game/screens/ContinueGameWnd.h"
 #include "game/screens/Cup.h"
 #include "game/screens/DialogWithEdit.h"
+#include "game/screens/DemoDialog.h"
 #include "game/screens/PlaceholderDialog.h"
 #include "game/screens/TitleScreen.h"
 #include "graphics/Font.h"
@@ -250,8 +253,6 @@ void TitleWnd::Play() {
 
 void TitleWnd::OpenContinueDialog() {
   auto* dialog = new ContinueGameWnd(mApp);
-  PlaceOnSmallMonitor(*dialog);
-  dialog->SetColor(1, Color::White);
   mApp->AddDialog(DIALOG_CONTINUE, dialog);
 }
 

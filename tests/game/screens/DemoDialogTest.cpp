@@ -1,0 +1,79 @@
+// The options on the real game: sliders reach the volumes, the hint box the
+// profile, the 3-D box refuses what the display cannot do, OK saves and closes.
+#include "game/screens/DemoDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "game/app/GameApp.h"
+#include "game/screens/TitleWnd.h"
+#include "support/GameHarness.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/Checkbox.h"
+#include "widgets/Slider.h"
+
+namespace {
+
+class DemoDialogTest : public testsupport::GameHarness {
+ protected:
+  Kiln::DemoDialog* Options() { return dynamic_cast<Kiln::DemoDialog*>(App().GetDialog(Kiln::DIALOG_OPTIONS)); }
+  void ClickOn(const Kiln::Widget& child) {
+    Click(Options()->mX + child.mX + child.mWidth / 2, Options()->mY + child.mY + child.mHeight / 2);
+    RunUpdates(40);   // apart enough not to make a double click
+  }
+  Kiln::DemoDialog* OpenFromTitle() {
+    if (!StartGame() || !ClickThroughToTitle("Ann") || !WaitForScreen(App().mTitleWnd.get())) return nullptr;
+    const auto& spot = App().mTitleWnd->mSpots[Kiln::TitleWnd::SPOT_OPTIONS];
+    Click(spot.mX + 20, spot.mY + 20);
+    if (!WaitForDialog(Kiln::DIALOG_OPTIONS)) return nullptr;
+    if (!RunUntil([this] { return Options()->mControlsShown; }, 100)) return nullptr;
+    return Options();
+  }
+};
+
+TEST_F(DemoDialogTest, SlidersBoxesAndOk) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  Kiln::DemoDialog* options = OpenFromTitle();
+  ASSERT_NE(options, nullptr);
+  SaveFrame("menus/options");
+
+  // Dragging the music thumb to the track's left end silences the music.
+  const Kiln::Slider& music = *options->mMusicSlider;
+  const int thumbX = options->mX + music.mX + static_cast<int>((music.mWidth - 20) * music.mValue) + 10;
+  const int rowY = options->mY + music.mY + music.mHeight / 2;
+  Drag(thumbX, rowY, options->mX + music.mX - 40, rowY, 8);
+  ASSERT_TRUE(RunUpdates(40));
+  EXPECT_NEAR(App().GetMusicVolume(), 0.0, 0.01);
+  EXPECT_NEAR(music.mValue, 0.0, 0.01);
+
+  // A click on the effects track sets that volume at once.
+  const Kiln::Slider& sfx = *options->mSfxSlider;
+  Click(options->mX + sfx.mX + sfx.mWidth - 3, options->mY + sfx.mY + sfx.mHeight / 2);
+  ASSERT_TRUE(RunUpdates(40));
+  EXPECT_GT(App().GetSfxVolume(), 0.9);
+
+  // Hints follow the box at once.
+  const bool hintsWereOn = options->mHintsCheckbox->mChecked;
+  EXPECT_EQ(hintsWereOn, !App().CurrentPlayer()->mHintsDisabled);
+  ClickOn(*options->mHintsCheckbox);
+  EXPECT_EQ(App().CurrentPlayer()->mHintsDisabled, hintsWereOn);
+
+  // 3-D that the display does not offer unticks itself with a word why.
+  if (!App().Is3DAccelerationSupported()) {
+    ClickOn(*options->m3DCheckbox);
+    EXPECT_FALSE(options->m3DCheckbox->mChecked);
+    EXPECT_TRUE(Dialog(Kiln::DemoDialog::kMessageId));
+    SaveFrame("menus/options-no-3d");
+    App().KillDialog(Kiln::DemoDialog::kMessageId);
+  }
+
+  ClickOn(*options->mOkButton);
+  ASSERT_TRUE(RunUntil([&] { return Options() == nullptr; }, 100));
+
+  // The profile file has the hint choice.
+  App().mRoster = {};
+  App().LoadPlayers();
+  ASSERT_NE(App().CurrentPlayer(), nullptr);
+  EXPECT_EQ(App().CurrentPlayer()->mHintsDisabled, hintsWereOn);
+}
+
+}  // namespace
