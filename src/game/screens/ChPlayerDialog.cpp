@@ -106,15 +106,7 @@ void ChPlayerDialog::ShowControls(bool shown) {
 
 void ChPlayerDialog::Update() {
   Dialog::Update();
-  mApp->KeepMusicPlaying();
-  const bool finished = mScroll.Step();
-  MarkDirty();
-  if (!finished) return;
-  if (mScroll.mClosing) {
-    mApp->KillDialog(mId);
-  } else {
-    ShowControls(true);
-  }
+  if (StepScrollWindow(mApp, *this, mScroll)) ShowControls(true);
 }
 
 void ChPlayerDialog::Draw(Graphics* g) {

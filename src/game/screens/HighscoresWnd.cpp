@@ -66,15 +66,7 @@ void HighscoresWnd::StartClosing() {
 
 void HighscoresWnd::Update() {
   Dialog::Update();
-  mApp->KeepMusicPlaying();
-  const bool finished = mScroll.Step();
-  MarkDirty();
-  if (!finished) return;
-  if (mScroll.mClosing) {
-    mApp->KillDialog(mId);
-  } else {
-    ShowControls(true);
-  }
+  if (StepScrollWindow(mApp, *this, mScroll)) ShowControls(true);
 }
 
 void HighscoresWnd::Draw(Graphics* g) {
