@@ -11,7 +11,8 @@
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/LevelCompleteWnd.h"
 #include "game/screens/MapWnd.h"
-#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/MiniGameWnd.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/TitleWnd.h"
 #include "widgets/WidgetManager.h"
@@ -54,10 +55,8 @@ void GameApp::OpenLevelDialog(int dialogId) {
     const int w = ImageWidth(IMAGE_GAME_OVER_WND), h = ImageHeight(IMAGE_GAME_OVER_WND);
     window->Resize(400 - w / 2, 600 - h / 2, w, h);
   } else {
-    const PlayerProfile* player = CurrentPlayer();
-    const std::string title = GetText(76) + " " + std::to_string(player != nullptr ? player->mLevel : 1);
-    // PLACEHOLDER for the mini-game intro until its window comes.
-    window = new PlaceholderDialog(this, dialogId, title, "", 3);
+    SetCursor(CURSOR_ARROW);
+    window = new MiniGameWnd(this);   // places itself by its frame
   }
   AddDialog(dialogId, window);
   mWidgetManager->SetFocusWidget(window);
