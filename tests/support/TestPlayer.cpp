@@ -8,6 +8,7 @@
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
 #include "game/level/LevelState.h"
+#include "game/screens/LevelCompleteWnd.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"
 #include "graphics/Image.h"
@@ -45,10 +46,29 @@ bool TestPlayer::WalkToMap(const std::string& name) {
 
 bool TestPlayer::EnterLevelFromMap() {
   Kiln::GameApp& app = App();
-  if (app.mMapWnd == nullptr || !OnScreen(app.mMapWnd.get())) return false;
+  if (app.mMapWnd == nullptr || !OnScreen(app.mMapWnd.get())) {
+    SaveFrame("playthrough/not-on-map");   // what stood in the way, for whoever looks into it
+    return false;
+  }
+  // A help scene over the map is read and closed first, as a player would.
+  RunUntil([&] { return app.mMapWnd->mCloseHelpButton->mVisible || app.mMapWnd->mPlayButton->mVisible; }, 1500);
+  if (app.mMapWnd->mHelpComics != nullptr && app.mMapWnd->mCloseHelpButton->mVisible) {
+    const Kiln::ButtonWidget& close = *app.mMapWnd->mCloseHelpButton;
+    Click(close.mX + close.mWidth / 2, close.mY + close.mHeight / 2);
+    RunUpdates(50);
+  }
+  // From the restaurant view, Play first goes out to the world map; a second
+  // Play there starts the level.
   const Kiln::ButtonWidget& play = *app.mMapWnd->mPlayButton;
-  Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
-  if (!WaitForScreen(app.mBoardInterface.get())) return false;
+  bool onBoard = false;
+  for (int tries = 0; tries < 3 && !onBoard; ++tries) {
+    Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
+    onBoard = WaitForScreen(app.mBoardInterface.get(), 600);
+  }
+  if (!onBoard) {
+    SaveFrame("playthrough/board-not-reached");
+    return false;
+  }
   return RunUntil([this] { return Level().mTick >= Level().mIntroEndTick; }, 1000);
 }
 
@@ -275,10 +295,21 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates) {
 
 bool TestPlayer::LeaveResultWindow() {
   Kiln::Dialog* result = App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE);
-  if (result == nullptr || result->mButton1 == nullptr) return false;
-  Kiln::DialogButton& next = *result->mButton1;
-  const Kiln::Point at = next.GetAbsolutePosition();
-  Click(at.mX + next.mWidth / 2, at.mY + next.mHeight / 2);
+  if (result == nullptr) return false;
+  // The result window counts its lines up first; a click on it skips to the
+  // end, and its continue button pays the reward and goes back to the map.
+  Kiln::Widget* next = result->mButton1;
+  if (auto* complete = dynamic_cast<Kiln::LevelCompleteWnd*>(result)) {
+    const Kiln::Point corner = complete->GetAbsolutePosition();
+    Click(corner.mX + complete->mWidth / 2, corner.mY + 20);
+    if (!RunUntil([&] { return complete->mFinished || complete->mStep >= static_cast<int>(complete->mStages.size()); },
+                  3000))
+      return false;
+    next = complete->mContinueButton.get();
+  }
+  if (next == nullptr) return false;
+  const Kiln::Point at = next->GetAbsolutePosition();
+  Click(at.mX + next->mWidth / 2, at.mY + next->mHeight / 2);
   return WaitForScreen(App().mMapWnd.get(), 3000);
 }
 
