@@ -20,6 +20,7 @@
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"
 #include "support/GameHarness.h"
+#include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
@@ -34,7 +35,7 @@ constexpr int kRestaurantTwoLevel = 30;   // the third restaurant's second level
 constexpr int kInlayLevel = 5;            // the first restaurant's Inlay level
 constexpr int kRightClick = -1;
 
-class RoomPlayTest : public testsupport::GameHarness {
+class RoomPlayTest : public testsupport::TestPlayer {
  protected:
   // Title, map and the map's play button, with the player moved on to `level`.
   bool EnterLevel(int level) {
@@ -75,7 +76,6 @@ class RoomPlayTest : public testsupport::GameHarness {
     const Kiln::ButtonWidget& play = *map.mPlayButton;
     Click(map.mX + play.mX + play.mWidth / 2, map.mY + play.mY + play.mHeight / 2);
   }
-  LevelState& Level() { return *App().Level(); }
 
   // --- the player's moves -------------------------------------------------------
 
@@ -123,46 +123,6 @@ class RoomPlayTest : public testsupport::GameHarness {
     }
     return false;
   }
-  // A swap of neighbours that makes a line of three on a resting field.
-  std::optional<std::pair<const Kiln::FieldCell*, const Kiln::FieldCell*>> FindSwap() {
-    LevelState& level = Level();
-    if (!level.IsFieldAtRest() || level.SwapInProgress()) return std::nullopt;
-    const auto product = [&](int c, int r, int ac, int ar, int bc, int br) {
-      if (c == ac && r == ar) {
-        c = bc;
-        r = br;
-      } else if (c == bc && r == br) {
-        c = ac;
-        r = ar;
-      }
-      const Kiln::FieldCell* cell = level.CellAt(c, r);
-      if (cell == nullptr || cell->IsInert() || cell->mDying || cell->mProduct < 0) return -1 - c * 100 - r;
-      return cell->mProduct;
-    };
-    const auto makesRun = [&](int ac, int ar, int bc, int br) {
-      for (int c = 0; c < level.mColumns; ++c) {
-        for (int r = 0; r < level.mRows; ++r) {
-          const int p = product(c, r, ac, ar, bc, br);
-          if (p < 0) continue;
-          if (product(c + 1, r, ac, ar, bc, br) == p && product(c + 2, r, ac, ar, bc, br) == p) return true;
-          if (product(c, r + 1, ac, ar, bc, br) == p && product(c, r + 2, ac, ar, bc, br) == p) return true;
-        }
-      }
-      return false;
-    };
-    for (int c = 0; c < level.mColumns; ++c) {
-      for (int r = 0; r < level.mRows; ++r) {
-        for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
-          const Kiln::FieldCell* a = level.CellAt(c, r);
-          const Kiln::FieldCell* b = level.CellAt(c + dc, r + dr);
-          if (a == nullptr || b == nullptr || a->IsInert() || b->IsInert()) continue;
-          if (level.IsCellUnderTray(*a) || level.IsCellUnderTray(*b)) continue;
-          if (makesRun(c, r, c + dc, r + dr)) return std::pair{a, b};
-        }
-      }
-    }
-    return std::nullopt;
-  }
   void ClickAt(float x, float y) {
     MoveMouse(static_cast<int>(x), static_cast<int>(y));
     Click(static_cast<int>(x), static_cast<int>(y));
@@ -202,10 +162,8 @@ class RoomPlayTest : public testsupport::GameHarness {
       ClickAt(tray->mX, tray->mY);
       return;
     }
-    if (auto swap = FindSwap()) {
-      ClickAt(swap->first->mX, swap->first->mY);
-      ClickAt(swap->second->mX, swap->second->mY);
-    }
+    if (!FieldReady()) return;
+    if (auto swap = ChooseSwap()) MakeSwap(*swap);
   }
 
   // --- what the room does -------------------------------------------------------
