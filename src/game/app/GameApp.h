@@ -203,9 +203,6 @@ class GameApp : public KilnAppBase,
   void StopAllMusic() override;
   void OpenLevelDialog(int dialogId) override;
   bool MenuBookAllOwned() const override;
-  void ShowBillText(const std::string& text, int x, int y, int riseLeft) override;
-  void ShowFallingHeart(int x, int y, int riseLeft) override;
-  void SendBonusCoin(int x, int y) override;
 
   // ===== Fields ========================================================================
   TitleScreen* mTitleScreen = nullptr;   // the loading screen while it exists; deleted deferred

@@ -69,32 +69,4 @@ bool GameApp::MenuBookAllOwned() const {
                      [](const MenuBookEntry& entry) { return entry.mOwned; });
 }
 
-// The dining room's visual answers, as floating items of the level.
-void GameApp::ShowBillText(const std::string& text, int x, int y, int riseLeft) {
-  if (LevelState* level = Level()) {
-    FloatingItem* item = level->AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(y), 0, -1, 150);
-    item->SetText(text, FONT_DEFAULT_BLUE, Color(255, 255, 255));
-    item->mAlpha = 0;
-    item->mInFront = true;
-    item->mRiseLeft = riseLeft;
-  }
-}
-
-void GameApp::ShowFallingHeart(int x, int y, int riseLeft) {
-  if (LevelState* level = Level()) {
-    FloatingItem* item = level->AddFloatingItem(IMAGE_HEART1, static_cast<float>(x), static_cast<float>(y), 0, -1, 100);
-    item->mRiseLeft = riseLeft;
-    item->mInFront = true;
-  }
-}
-
-void GameApp::SendBonusCoin(int x, int y) {
-  if (LevelState* level = Level()) {
-    FloatingItem* coin = level->AddFloatingItem(IMAGE_COIN1, static_cast<float>(x), static_cast<float>(y), 0, 0, 30);
-    coin->SetMotion(x, y, level->mCoinX, level->mCoinY, 200, 70);
-    coin->mInFront = true;
-    coin->mKind = FLOATING_INLAY_COIN;
-  }
-}
-
 }  // namespace Kiln
