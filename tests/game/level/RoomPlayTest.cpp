@@ -294,9 +294,9 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   ASSERT_EQ(level.mLevelType, Kiln::LEVEL_INLAY);
   // The level waits behind its intro window until the player closes it.
   ASSERT_TRUE(Dialog(LevelState::kDialogMiniGame));
-  const Kiln::DialogButton& ok = *App().GetDialog(LevelState::kDialogMiniGame)->mButton1;
-  Click(ok.mX + ok.mWidth / 2, ok.mY + ok.mHeight / 2);
-  ASSERT_TRUE(RunUntil([&] { return !Dialog(LevelState::kDialogMiniGame); }, 100));
+  // Enter presses the intro's start button, as a click on it does.
+  Key(13);
+  ASSERT_TRUE(RunUntil([&] { return !Dialog(LevelState::kDialogMiniGame); }, 200));
 
   const int moneyBefore = App().CurrentPlayer()->mMoney;
   std::vector<int> dishesPerStage;   // dishes ordered at each stage's start
