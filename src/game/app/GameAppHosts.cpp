@@ -220,6 +220,8 @@ void GameApp::ShowHint(int x, int y, int placement, const std::string& text, Hin
   ShowHint(x, y, placement, text);
   // A tutorial hint never offers to turn the tutorial off from its bubble.
   mHintWnd->mShowHintsCheckbox->SetVisible(false);
+  // A player who quits in the middle of the tutorial is not taught the same step again.
+  SavePlayers();
   if (close == HintClose::kUnchanged) return;
   mHintWnd->mCloseButton->SetVisible(close == HintClose::kShown);
   // Without a close button a click on the bubble must not end the hint.

@@ -54,8 +54,9 @@ class HintShower {
   explicit HintShower(LevelState& level) : mLevel(level) {}
 
   bool Show(const HintShow& hint) {
-    mLevel.mApp->ShowHint(hint.mX, hint.mY, hint.mPlacement, hint.mText, hint.mClose);
+    // Recorded before the bubble opens, so that the host can keep the record at once.
     if (PlayerProfile* player = mLevel.Player()) player->mHintShown[static_cast<size_t>(hint.mNumber)] = 1;
+    mLevel.mApp->ShowHint(hint.mX, hint.mY, hint.mPlacement, hint.mText, hint.mClose);
     mLevel.mActiveHint = hint.mNumber;
     // Only the move lessons and the hints that point elsewhere keep the move arrows.
     if (hint.mNumber != 24 && hint.mNumber != 25 && hint.mNumber != 36) mLevel.mHintCell = nullptr;

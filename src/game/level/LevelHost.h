@@ -89,7 +89,8 @@ class LevelHost {
   // What a hint does with the bubble's close button: a hint that waits for an
   // action hides it, a hint that only tells shows it.
   enum class HintClose { kHidden, kShown, kUnchanged };
-  // Opens the hint bubble pointing at (x, y) with one of its four placements.
+  // Opens the hint bubble pointing at (x, y) with one of its four placements;
+  // the player's profile already records the hint as shown.
   virtual void ShowHint(int /*x*/, int /*y*/, int /*placement*/, const std::string& /*text*/, HintClose /*close*/) {}
   // Where the screen change in progress (or the last one) leads.
   enum class ScreenTarget { kOther, kBoard, kMap };
