@@ -59,3 +59,12 @@ function(kiln_layer name)
     target_include_directories(${name} INTERFACE ${root})
   endif()
 endfunction()
+
+# Writes "<program>.map" beside a program after each link: its functions (static
+# ones included) and line table, which crash reports turn addresses into.
+function(kiln_write_map_file target)
+  add_dependencies(${target} mapfile)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND mapfile $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.map
+    COMMENT "Writing the symbol map of ${target}" VERBATIM)
+endfunction()

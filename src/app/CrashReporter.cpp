@@ -24,6 +24,8 @@ std::string CrashReporter::gUserText;
 std::string CrashReporter::gUploadFileName;
 bool CrashReporter::gHasUploadFile = false;
 bool CrashReporter::gDone = false;
+std::string CrashReporter::gMapFileName;
+bool CrashReporter::gReportInNewProcess = false;
 
 namespace {
 
@@ -61,7 +63,7 @@ platform::Desktop* CurrentDesktop() {
   return platform::HasCurrent() ? platform::Current().desktop.get() : nullptr;
 }
 
-// Section and offset of an address: the module counts as one section, so the
+// Section and offset of an address: each module counts as one section, so the
 // offset is from the module's start; section 0 and the address itself when it
 // lies in no module.
 struct LogicalAddress {
@@ -74,17 +76,26 @@ struct LogicalAddress {
 LogicalAddress Locate(uintptr_t address) {
   LogicalAddress result;
   result.found = platform::LocateCode(address, &result.location);
-  result.section = result.found ? 1 : 0;
+  // Section 1 is the program's code, the one its map file describes; a shared
+  // library's offsets must never be looked up in it, so they count as section 2.
+  result.section = !result.found ? 0 : result.location.inProgram ? 1 : 2;
   result.offset = result.found ? address - result.location.moduleBase : address;
   return result;
 }
 
 std::string StackText(const std::vector<uintptr_t>& stack) {
   std::string text;
-  for (uintptr_t pc : stack) {
-    const LogicalAddress at = Locate(pc);
+  for (size_t i = 0; i < stack.size(); ++i) {
+    const uintptr_t pc = stack[i];
+    LogicalAddress at = Locate(pc);
+    // Below the first frame the addresses are return addresses, just past their
+    // calls: one byte back lies in the call itself, whose source line is the one
+    // worth reading.
+    if (i > 0 && at.found && at.location.inProgram && at.offset > 0) --at.offset;
     const std::string module = at.found ? FileTitle(at.location.modulePath) : std::string("?");
-    if (at.found && !at.location.symbol.empty()) {
+    // Frames in the program stay section:offset: its map file names them with
+    // their source lines, static functions included.
+    if (at.found && !at.location.inProgram && !at.location.symbol.empty()) {
       text += StrFormat("%016llX %s+%llX [%s]\r\n", static_cast<u64>(pc), at.location.symbol.c_str(),
                         static_cast<u64>(pc - at.location.symbolAddress), module.c_str());
     } else {
@@ -205,10 +216,139 @@ void CrashReporter::CloseDemo() {
 
 void CrashReporter::HandleException(const platform::CrashInfo& info) {
   std::string title;
-  const std::string report = BuildReport(info, &title);
+  std::string report = BuildReport(info, &title);
+  AddMapSymbols(report);
   WriteReportFile(report);
   CloseDemo();
+  if (gReportInNewProcess && RunReportProcess(report, title)) return;
   ShowErrorWindow(report, title);
+}
+
+// ---- map-file symbols ---------------------------------------------------------------------------
+
+bool CrashReporter::ParseHex(const std::string& text, unsigned* out) {
+  if (text.empty()) return false;
+  unsigned value = 0;
+  for (char c : text) {
+    unsigned digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    } else {
+      return false;
+    }
+    value = value * 16 + digit;
+  }
+  *out = value;
+  return true;
+}
+
+namespace {
+
+bool ParseKey(const std::string& line, size_t at, CrashReporter::MapKey* key) {
+  if (line.size() < at + 13 || line[at + 4] != ':') return false;
+  return CrashReporter::ParseHex(line.substr(at, 4), &key->first) &&
+         CrashReporter::ParseHex(line.substr(at + 5, 8), &key->second);
+}
+
+// " SSSS:OOOOOOOO" then blanks to index 20, the name from 21 to the next blank.
+void ReadSymbolLine(const std::string& line, CrashReporter::MapTables* tables) {
+  CrashReporter::MapKey key;
+  if (line[20] != ' ' || !ParseKey(line, 1, &key)) return;
+  const size_t end = line.find(' ', 21);
+  if (end == std::string::npos || end == 21) return;
+  tables->symbols[key] = line.substr(21, end - 21);
+}
+
+void ReadLineRow(const std::string& line, const std::string& source, CrashReporter::MapTables* tables) {
+  for (size_t entry = 0; entry < 80; entry += 20) {
+    CrashReporter::MapKey key;
+    if (line[entry + 11] != ':' || !ParseKey(line, entry + 7, &key)) continue;
+    tables->lines[key] = {source, std::atoi(line.substr(entry, 6).c_str())};
+  }
+}
+
+std::string SourceOfHeader(const std::string& line) {
+  const size_t open = line.find('(');
+  if (open == std::string::npos) return std::string();
+  const size_t close = line.rfind(')');
+  return close == std::string::npos || close < open ? line.substr(open + 1) : line.substr(open + 1, close - open - 1);
+}
+
+// The entry with the greatest key not above the address, in the address's section.
+template <typename Map>
+const typename Map::value_type* Covering(const Map& map, const CrashReporter::MapKey& at) {
+  auto it = map.upper_bound(at);
+  if (it == map.begin()) return nullptr;
+  --it;
+  return it->first.first == at.first ? &*it : nullptr;
+}
+
+}  // namespace
+
+CrashReporter::MapTables CrashReporter::ReadMapText(const std::string& text) {
+  MapTables tables;
+  std::string source;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > static_cast<size_t>(kMaxMapLine)) continue;   // no linker writes these
+    if (line.size() > 22 && line[5] == ':') {
+      ReadSymbolLine(line, &tables);
+    } else if (line.compare(0, 12, "Line numbers") == 0) {
+      source = SourceOfHeader(line);
+    } else if (!source.empty() && line.size() == 80) {
+      ReadLineRow(line, source, &tables);
+    }
+  }
+  return tables;
+}
+
+void CrashReporter::RewriteWithMap(std::string& report, const MapTables& tables) {
+  for (size_t k = report.find(':', 4); k != std::string::npos; k = report.find(':', k + 1)) {
+    MapKey at;
+    if (k + 9 > report.size() || !ParseHex(report.substr(k - 4, 4), &at.first) ||
+        !ParseHex(report.substr(k + 1, 8), &at.second)) {
+      continue;
+    }
+    const auto* symbol = Covering(tables.symbols, at);
+    if (symbol == nullptr) continue;
+    std::string text = platform::DemangleSymbol(symbol->second);
+    const unsigned displacement = at.second - symbol->first.second;
+    if (displacement != 0) text += StrFormat("+0x%X", displacement);
+    // A line entry before the function's start belongs to some other code (a
+    // library built without line tables, say): naming it would mislead.
+    const auto* line = Covering(tables.lines, at);
+    if (line != nullptr && line->first.second >= symbol->first.second) {
+      text += StrFormat("\r\n    %s line %d +0x%X", line->second.first.c_str(), line->second.second,
+                        at.second - line->first.second);
+    }
+    report.replace(k - 4, 13, text);
+  }
+}
+
+void CrashReporter::AddMapSymbols(std::string& report) {
+  const std::string path = gMapFileName.empty() ? platform::ProgramPath() + ".map" : gMapFileName;
+  std::string text;
+  if (!ReadCappedFile(path, static_cast<size_t>(kMaxMapFileBytes), &text)) return;
+  RewriteWithMap(report, ReadMapText(text));
+}
+
+bool CrashReporter::ReadCappedFile(const std::string& path, size_t cap, std::string* text) {
+  std::FILE* file = OpenDiskFile(path, "rb");
+  if (file == nullptr) return false;
+  char chunk[65536];
+  size_t got;
+  while (text->size() <= cap && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text->append(chunk, got);
+  std::fclose(file);
+  return true;
 }
 
 // ---- the crash dialog ----------------------------------------------------------------------------

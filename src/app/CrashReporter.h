@@ -10,7 +10,9 @@
 // A module of process-wide functions and state, not an object: it works whether
 // or not the application exists, and uses it when it does.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "platform/CrashHandler.h"
 
@@ -34,6 +36,45 @@ class CrashReporter {
   // Ends a demo recording (written to its file, to be sent) and both demo modes.
   static void CloseDemo();
 
+  // ---- symbols from the program's map file ----
+  // Code addresses as (section, offset).
+  using MapKey = std::pair<unsigned, unsigned>;
+  struct MapTables {
+    std::map<MapKey, std::string> symbols;                   // encoded names
+    std::map<MapKey, std::pair<std::string, int>> lines;     // source file, line
+  };
+  // Hexadecimal digits only, most significant first; anything else (a blank, a
+  // sign, a prefix, nothing at all) is false.
+  static bool ParseHex(const std::string& text, unsigned* out);
+  // The public-symbol lines and line-number tables of a map file's text.
+  static MapTables ReadMapText(const std::string& text);
+  // Rewrites each "SSSS:OOOOOOOO" of the report that falls in a known function
+  // as the function's name, the offset into it and, when known, its source line.
+  static void RewriteWithMap(std::string& report, const MapTables& tables);
+  // The same with the program's map file ("<program>.map" beside it, or
+  // gMapFileName when set); without one the report stays as it is.
+  static void AddMapSymbols(std::string& report);
+
+  // ---- the crash-report process ----
+  // What the faulted process hands to the crash-report mode of a new copy of the
+  // program: everything the dialog and the upload need.
+  struct HandOff {
+    std::string host, title, text, product, version, uploadFile;
+    bool hasUploadFile = false;
+    std::map<std::string, std::string> fields;
+  };
+  static bool SaveHandOff(const std::string& path, const HandOff& handOff);
+  // False with the file and the line of the first fault when it is damaged.
+  static bool LoadHandOff(const std::string& path, HandOff* handOff, std::string* error);
+  // Hands the report to a new process of this program ("-crashreport=PATH") and
+  // waits for it; false when none could be started (the caller then shows the
+  // dialog itself).
+  static bool RunReportProcess(const std::string& text, const std::string& title);
+
+  // A disk file's bytes, read up to a little past cap (so that the caller sees
+  // it was too large); false when it cannot be opened.
+  static bool ReadCappedFile(const std::string& path, size_t cap, std::string* text);
+
   // The crash dialog; returns when the user is done.
   static void ShowErrorWindow(const std::string& text, const std::string& title);
   // The comment window after "Send Report"; uploads on "Continue".
@@ -51,8 +92,15 @@ class CrashReporter {
   static std::string gUploadFileName;
   static bool gHasUploadFile;
   static bool gDone;
+  static std::string gMapFileName;   // empty: the program's own map file
+  // Set by the program: the dialog runs in a new process of its own.
+  static bool gReportInNewProcess;
 
   static constexpr int kMaxUserText = 8191;
+  static constexpr int kMaxMapLine = 4095;
+  static constexpr long kMaxMapFileBytes = 512L << 20;
+  static constexpr long kMaxHandOffBytes = 64L << 20;
+  static constexpr const char* kHandOffFile = "crash-report.dat";
   static constexpr const char* kBoundary = "---------------------------7d3e1f30eec";
   static constexpr const char* kReportScript = "/crashreport/submit";
 };

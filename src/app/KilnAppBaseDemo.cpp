@@ -344,6 +344,8 @@ void KilnAppBase::ReplayActivated(bool active) {
 void KilnAppBase::ProcessDemoEvents() {
   // A navigation window holds the replay: recorded clicks must not reach it.
   if (!mPlayingDemo || DemoNavigationOpen()) return;
+  // The recording handed over here; the replay waits for its own loading thread.
+  if (mDemoLoadingDone && !mLoadingFinishedCalled) return;
   while (!mShutdown && !DemoStreamClosed() && mUpdateCount == mDemoEventTime) {
     // What is left of the last byte is padding: the recording ends here, and the
     // replay waits at its last event.
@@ -427,8 +429,10 @@ void KilnAppBase::ProcessDemoEvents() {
         ApplyCursor();
         break;
       case DEMO_LOADING_DONE:
+        // The hand-over comes next, and the files it reads were recorded right
+        // after this: it must run before any later event of this update is read.
         mDemoLoadingDone = true;
-        break;
+        return;
       case DEMO_MOUSE_WHEEL:
         if (!DemoHasBits(8)) return;
         mWidgetManager->MouseWheel(static_cast<int32_t>(mDemoBuffer.ReadBits(8, true)));

@@ -209,8 +209,10 @@ bool KilnAppBase::TryUpdate() {
     if (mLoadingThreadCompleted && !mLoadingFinishedCalled && mDemoLoadingDone) handOver();
     if (mLoadingFinishedCalled != mDemoLoadingDone || mUpdateCount == mDemoEventTime) return false;
   } else if (mLoadingThreadCompleted && !mLoadingFinishedCalled) {
-    handOver();
+    // The hand-over is noted before LoadingFinished runs: the files it reads are
+    // recorded after it, in the order a replay meets them.
     if (mRecordingDemo) RecordDemoLoadingDone();
+    handOver();
   }
   DoUpdate();
   return true;

@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/CodePage.h"
 
 namespace Kiln {
@@ -32,16 +36,85 @@ const bool* const kPlainInText = kPlain.text;
 
 inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
+// Sixteen bytes at a time, where the processor has the registers: a bit per byte
+// of p[0..15] that stops a scan. Tags stop at '/', '?' and '=' as well as at what
+// stops text: bytes below 33, '"', '<' and '>'. The same sets as the tables above.
+#ifdef __SSE2__
+inline uint32_t EqualMask(__m128i v, char c) {
+  return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+template <bool InTag>
+inline uint32_t StopMask(__m128i v) {
+  const __m128i atLeast33 = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(33)), v);
+  uint32_t stop = ~uint32_t(_mm_movemask_epi8(atLeast33)) & 0xFFFF;
+  stop |= EqualMask(v, '"') | EqualMask(v, '<') | EqualMask(v, '>');
+  if constexpr (InTag) stop |= EqualMask(v, '/') | EqualMask(v, '?') | EqualMask(v, '=');
+  return stop;
+}
+inline int FirstBit(uint32_t mask) { return __builtin_ctz(mask); }
+inline uint32_t BitsBelow(uint32_t mask) { return (mask & (0u - mask)) - 1; }
+#endif
+
 // Skips the characters that a table calls plain, noting whether an entity may start
 // among them, so that strings without one need no second look.
-inline const char* SkipPlain(const char* p, const char* end, const bool* plain, bool* amp) {
+template <bool InTag>
+inline const char* SkipPlain(const char* p, const char* end, bool* amp) {
   bool any = false;
+#ifdef __SSE2__
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const uint32_t stop = StopMask<InTag>(v), ampersands = EqualMask(v, '&');
+    if (stop != 0) {
+      *amp |= any || (ampersands & BitsBelow(stop)) != 0;
+      return p + FirstBit(stop);
+    }
+    any |= ampersands != 0;
+    p += 16;
+  }
+#endif
+  const bool* plain = InTag ? kPlainInTag : kPlainInText;
   while (p < end && plain[static_cast<unsigned char>(*p)]) {
     any |= *p == '&';
     ++p;
   }
   *amp |= any;
   return p;
+}
+
+// The closing quote of an attribute value at or after p, or end; counts the line
+// feeds before it and notes whether an entity may start before it.
+inline const char* FindQuote(const char* p, const char* end, int* lines, bool* amp) {
+#ifdef __SSE2__
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const uint32_t quote = EqualMask(v, '"');
+    const uint32_t before = quote != 0 ? BitsBelow(quote) : 0xFFFF;
+    for (uint32_t feeds = EqualMask(v, '\n') & before; feeds != 0; feeds &= feeds - 1) ++*lines;
+    *amp |= (EqualMask(v, '&') & before) != 0;
+    if (quote != 0) return p + FirstBit(quote);
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '"') {
+    *lines += *p == '\n';
+    *amp |= *p == '&';
+    ++p;
+  }
+  return p;
+}
+
+// Names are a few bytes long: a plain loop beats a library call.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + k, 8);
+    std::memcpy(&y, b + k, 8);
+    if (x != y) return false;
+  }
+  for (; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
 }
 
 // Characters outside the code page become '?': a character is never cut to its low
@@ -60,8 +133,11 @@ void DecodeEntities(const Str& in, Str* out) {
   while (i < in.size()) {
     Ch c = in[i];
     if (c != Ch('&')) {
-      out->push_back(c);
-      ++i;
+      // The run up to the next '&' goes in whole.
+      size_t next = in.find(Ch('&'), i);
+      if (next == Str::npos) next = in.size();
+      out->append(in, i, next - i);
+      i = next;
       continue;
     }
     size_t semi = in.find(Ch(';'), i + 1);
@@ -70,21 +146,30 @@ void DecodeEntities(const Str& in, Str* out) {
       ++i;
       continue;
     }
-    const size_t n = semi - i - 1;
-    auto is = [&](const char* name) {
-      if (std::strlen(name) != n) return false;
+    // Chosen by length first: names that may match are compared, no others.
+    auto is = [&](const char* name, size_t n) {
       for (size_t k = 0; k < n; ++k)
         if (in[i + 1 + k] != Ch(static_cast<unsigned char>(name[k]))) return false;
       return true;
     };
     Ch r = Ch('&');
-    if (is("lt")) r = Ch('<');
-    else if (is("amp")) r = Ch('&');
-    else if (is("gt")) r = Ch('>');
-    else if (is("quot")) r = Ch('"');
-    else if (is("apos")) r = Ch('\'');
-    else if (is("nbsp")) r = Ch(' ');
-    else if (is("cr")) r = Ch('\n');
+    switch (semi - i - 1) {
+      case 2:
+        if (is("lt", 2)) r = Ch('<');
+        else if (is("gt", 2)) r = Ch('>');
+        else if (is("cr", 2)) r = Ch('\n');
+        break;
+      case 3:
+        if (is("amp", 3)) r = Ch('&');
+        break;
+      case 4:
+        if (is("quot", 4)) r = Ch('"');
+        else if (is("apos", 4)) r = Ch('\'');
+        else if (is("nbsp", 4)) r = Ch(' ');
+        break;
+      default:
+        break;
+    }
     out->push_back(r);
     i = semi + 1;
   }
@@ -321,6 +406,26 @@ bool XMLParser::Refill() {
       size_t w = size_t(static_cast<const char*>(first) - out);
       size_t r = w;
       while (r < produced) {
+#ifdef __SSE2__
+        // Whole blocks without a CR move at once (a block is read before it is
+        // written, and w never passes r); a block holding one, up to its CR.
+        if (produced - r >= 16) {
+          const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + r));
+          const uint32_t cr = EqualMask(block, '\r');
+          if (cr == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), block);
+            w += 16;
+            r += 16;
+            continue;
+          }
+          // Bytes past the CR are not written: they are still to be read.
+          for (int k = FirstBit(cr); k > 0; --k) out[w++] = out[r++];
+        } else
+#endif
+        if (out[r] != '\r') {
+          out[w++] = out[r++];
+          continue;
+        }
         // out[r] is a CR here.
         const bool beforeLF = r + 1 < produced && out[r + 1] == '\n';
         const bool last = r + 1 == produced;
@@ -330,11 +435,6 @@ bool XMLParser::Refill() {
           out[w++] = '\r';
         }
         ++r;
-        const void* next = r < produced ? std::memchr(out + r, '\r', produced - r) : nullptr;
-        const size_t stop = next ? size_t(static_cast<const char*>(next) - out) : produced;
-        std::memmove(out + w, out + r, stop - r);
-        w += stop - r;
-        r = stop;
       }
       produced = w;
     }
@@ -490,7 +590,7 @@ bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int c
     int i = 0;
     for (auto it = shape.order.begin(); i < count; ++i, ++it) {
       const std::string& key = (*it)->first;
-      if (key.size() != spans[i].keyLength || std::memcmp(key.data(), spans[i].key, key.size()) != 0) break;
+      if (key.size() != spans[i].keyLength || !SameBytes(key.data(), spans[i].key, key.size())) break;
     }
     if (i < count) continue;
     for (i = 0; i < count; ++i)
@@ -540,7 +640,7 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
   const char* const end = mEnd;
   const char* const name = p;
   bool nameAmp = false;
-  p = SkipPlain(p, end, kPlainInTag, &nameAmp);
+  p = SkipPlain<true>(p, end, &nameAmp);
   // A '!' may open a comment.
   if (p == name || *name == '!') return false;
   const size_t nameLength = size_t(p - name);
@@ -571,15 +671,10 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
     // key="value"
     const char* key = p;
     bool keyAmp = false, valueAmp = false;
-    p = SkipPlain(p, end, kPlainInTag, &keyAmp);
+    p = SkipPlain<true>(p, end, &keyAmp);
     if (p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == kMaxSpans) return false;
     const char* value = p + 2;
-    const char* q = value;
-    while (q < end && *q != '"') {
-      lines += *q == '\n';
-      valueAmp |= *q == '&';
-      ++q;
-    }
+    const char* q = FindQuote(value, end, &lines, &valueAmp);
     if (q == end) return false;
     spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp};
     p = q + 1;
@@ -608,7 +703,7 @@ bool XMLParser::FastEndTag(XMLElement* element, const char* p, int lines) {
   const char* const end = mEnd;
   const char* const name = p;
   bool nameAmp = false;
-  p = SkipPlain(p, end, kPlainInText, &nameAmp);
+  p = SkipPlain<false>(p, end, &nameAmp);
   const size_t nameLength = size_t(p - name);
   while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
     lines += *p == '\n';
@@ -635,7 +730,10 @@ bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
   bool amp = false;
   for (;;) {
     const char* run = p;
-    p = SkipPlain(p, end, kPlainInText, &amp);
+    p = SkipPlain<false>(p, end, &amp);
+    // A single space between words stays as it is: it joins the run.
+    while (end - p >= 2 && p[0] == ' ' && kPlainInText[static_cast<unsigned char>(p[1])])
+      p = SkipPlain<false>(p + 1, end, &amp);
     text.append(run, size_t(p - run));
     if (p == end) break;
     if (*p == '<') {

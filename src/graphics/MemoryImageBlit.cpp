@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "graphics/MemoryImage.h"
 #include "graphics/PixelBlend.h"
 #include "graphics/RotatedWalk.h"
@@ -161,37 +165,129 @@ void BltColorTint(uint32_t* dst, size_t dstStride, const SourceWindow& src, int 
 
 // Additive: each channel saturates, the destination keeps its alpha. A source
 // without translucency adds its colour at full strength, transparent pixels too.
+struct AddTint {
+  uint32_t r = 0, g = 0, b = 0;
+};
+
+// The amount one source pixel adds to each channel.
 template <bool Tinted, bool SourceAlpha>
-void BltAdditive(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height,
-                 uint32_t tr, uint32_t tg, uint32_t tb) {
+inline void AddAmount(uint32_t sp, const AddTint& t, uint32_t* ar, uint32_t* ag, uint32_t* ab) {
+  if constexpr (!Tinted && SourceAlpha) {
+    uint32_t sa = A(sp);
+    *ar = (R(sp) * sa) >> 8;
+    *ag = (G(sp) * sa) >> 8;
+    *ab = (B(sp) * sa) >> 8;
+  } else if constexpr (!Tinted) {
+    *ar = R(sp);
+    *ag = G(sp);
+    *ab = B(sp);
+  } else if constexpr (SourceAlpha) {
+    uint32_t sa = A(sp);
+    *ar = (t.r * R(sp) * sa) >> 16;
+    *ag = (t.g * G(sp) * sa) >> 16;
+    *ab = (((t.b * B(sp)) >> 8) * sa) >> 8;
+  } else {
+    *ar = (t.r * R(sp)) >> 8;
+    *ag = (t.g * G(sp)) >> 8;
+    *ab = (t.b * B(sp)) >> 8;
+  }
+}
+
+template <bool Tinted, bool SourceAlpha>
+inline uint32_t AddPixel(uint32_t dp, uint32_t sp, const AddTint& t) {
+  uint32_t ar, ag, ab;
+  AddAmount<Tinted, SourceAlpha>(sp, t, &ar, &ag, &ab);
+  return (dp & 0xFF000000) | (Sat(R(dp) + ar) << 16) | (Sat(G(dp) + ag) << 8) | Sat(B(dp) + ab);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KILN_ADD_AVX2 1
+// Eight pixels at a time with wide registers. The channel products are taken as
+// high halves of 16-bit products, which gives each formula's truncations exactly:
+//   (c x a) >> 8      = ((c << 8) x a) >> 16
+//   (t x c x a) >> 16 = high half of (t x c) x a, t x c fitting 16 bits
+//   (((t x c) >> 8) x a) >> 8 = high half of ((t x c) with its low byte cleared) x a
+// Every pixel's alpha lane multiplies by 0, so the destination keeps its alpha,
+// and the amounts are added with the processor's saturating byte add.
+template <bool Tinted, bool SourceAlpha>
+__attribute__((target("avx2"))) void AddRowWide(uint32_t* d, const uint32_t* s, int n, const AddTint& t) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Each pixel's alpha byte into the low byte of its colour lanes, 0 elsewhere:
+  // the first two pixels of each half, then the last two.
+  const __m256i alphaLow = _mm256_setr_epi8(3, -128, 3, -128, 3, -128, -128, -128, 7, -128, 7, -128, 7, -128,
+                                            -128, -128, 3, -128, 3, -128, 3, -128, -128, -128, 7, -128, 7,
+                                            -128, 7, -128, -128, -128);
+  const __m256i alphaHigh = _mm256_setr_epi8(11, -128, 11, -128, 11, -128, -128, -128, 15, -128, 15, -128, 15,
+                                             -128, -128, -128, 11, -128, 11, -128, 11, -128, -128, -128, 15,
+                                             -128, 15, -128, 15, -128, -128, -128);
+  const __m256i tint = _mm256_setr_epi16(short(t.b), short(t.g), short(t.r), 0, short(t.b), short(t.g),
+                                         short(t.r), 0, short(t.b), short(t.g), short(t.r), 0, short(t.b),
+                                         short(t.g), short(t.r), 0);
+  const __m256i keepBlueHigh = _mm256_setr_epi16(short(0xFF00), -1, -1, 0, short(0xFF00), -1, -1, 0,
+                                                 short(0xFF00), -1, -1, 0, short(0xFF00), -1, -1, 0);
+  const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+    __m256i amount;
+    if constexpr (!Tinted && !SourceAlpha) {
+      amount = _mm256_and_si256(sv, colour);
+    } else if constexpr (!Tinted) {
+      __m256i lo = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, sv), _mm256_shuffle_epi8(sv, alphaLow));
+      __m256i hi = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, sv), _mm256_shuffle_epi8(sv, alphaHigh));
+      amount = _mm256_packus_epi16(lo, hi);
+    } else if constexpr (!SourceAlpha) {
+      __m256i lo = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, sv), tint);
+      __m256i hi = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, sv), tint);
+      amount = _mm256_packus_epi16(lo, hi);
+    } else {
+      __m256i tcLo = _mm256_and_si256(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), tint), keepBlueHigh);
+      __m256i tcHi = _mm256_and_si256(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), tint), keepBlueHigh);
+      __m256i lo = _mm256_mulhi_epu16(tcLo, _mm256_shuffle_epi8(sv, alphaLow));
+      __m256i hi = _mm256_mulhi_epu16(tcHi, _mm256_shuffle_epi8(sv, alphaHigh));
+      amount = _mm256_packus_epi16(lo, hi);
+    }
+    __m256i* out = reinterpret_cast<__m256i*>(d + k);
+    _mm256_storeu_si256(out, _mm256_adds_epu8(_mm256_loadu_si256(out), amount));
+  }
+  for (; k < n; ++k) d[k] = AddPixel<Tinted, SourceAlpha>(d[k], s[k], t);
+}
+#endif
+
+template <bool Tinted, bool SourceAlpha>
+void AddRows(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height,
+             const AddTint& t, bool overlaps) {
+#ifdef KILN_ADD_AVX2
+  static const bool wide = __builtin_cpu_supports("avx2");
+#else
+  constexpr bool wide = false;
+#endif
   for (int i = 0; i < height; ++i) {
     const uint32_t* s = src.Row(i);
     uint32_t* d = dst + i * dstStride;
-    for (int j = 0; j < width; ++j) {
-      uint32_t sp = s[j], dp = d[j];
-      uint32_t ar, ag, ab;
-      if constexpr (!Tinted && SourceAlpha) {
-        uint32_t sa = A(sp);
-        ar = (R(sp) * sa) >> 8;
-        ag = (G(sp) * sa) >> 8;
-        ab = (B(sp) * sa) >> 8;
-      } else if constexpr (!Tinted) {
-        ar = R(sp);
-        ag = G(sp);
-        ab = B(sp);
-      } else if constexpr (SourceAlpha) {
-        uint32_t sa = A(sp);
-        ar = (tr * R(sp) * sa) >> 16;
-        ag = (tg * G(sp) * sa) >> 16;
-        ab = (((tb * B(sp)) >> 8) * sa) >> 8;
-      } else {
-        ar = (tr * R(sp)) >> 8;
-        ag = (tg * G(sp)) >> 8;
-        ab = (tb * B(sp)) >> 8;
-      }
-      d[j] = (dp & 0xFF000000) | (Sat(R(dp) + ar) << 16) | (Sat(G(dp) + ag) << 8) | Sat(B(dp) + ab);
+    // An image drawn onto itself reads pixels this row has already changed:
+    // strictly one at a time.
+#ifdef KILN_ADD_AVX2
+    if (wide && !overlaps) {
+      AddRowWide<Tinted, SourceAlpha>(d, s, width, t);
+      continue;
     }
+#endif
+    for (int j = 0; j < width; ++j) d[j] = AddPixel<Tinted, SourceAlpha>(d[j], s[j], t);
   }
+}
+
+void BltAdditive(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height,
+                 bool sourceAlpha, const AddTint* tint, bool overlaps) {
+  static_assert(std::endian::native == std::endian::little, "lanes are read in little-endian byte order");
+  if (tint == nullptr && sourceAlpha)
+    AddRows<false, true>(dst, dstStride, src, width, height, AddTint{}, overlaps);
+  else if (tint == nullptr)
+    AddRows<false, false>(dst, dstStride, src, width, height, AddTint{}, overlaps);
+  else if (sourceAlpha)
+    AddRows<true, true>(dst, dstStride, src, width, height, *tint, overlaps);
+  else
+    AddRows<true, false>(dst, dstStride, src, width, height, *tint, overlaps);
 }
 
 // Alpha run lengths of a window, as the image's own table would give them.
@@ -269,17 +365,10 @@ void MemoryImage::BltImpl(Image* image, int x, int y, const Rect& srcRect, const
       }
     } else {
       src->CommitBits();
-      bool sourceAlpha = src->mHasAlpha;
       uint32_t ta = A(tint);
-      uint32_t tr = ta * R(tint) / 255, tg = ta * G(tint) / 255, tb = ta * B(tint) / 255;
-      if (white && sourceAlpha)
-        BltAdditive<false, true>(dst, stride, window, s.mWidth, s.mHeight, 0, 0, 0);
-      else if (white)
-        BltAdditive<false, false>(dst, stride, window, s.mWidth, s.mHeight, 0, 0, 0);
-      else if (sourceAlpha)
-        BltAdditive<true, true>(dst, stride, window, s.mWidth, s.mHeight, tr, tg, tb);
-      else
-        BltAdditive<true, false>(dst, stride, window, s.mWidth, s.mHeight, tr, tg, tb);
+      AddTint t{ta * R(tint) / 255, ta * G(tint) / 255, ta * B(tint) / 255};
+      BltAdditive(dst, stride, window, s.mWidth, s.mHeight, src->mHasAlpha, white ? nullptr : &t,
+                  src == this && !mirror);
     }
   }
   BitsChanged();

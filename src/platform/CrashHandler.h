@@ -35,6 +35,7 @@ struct CodeLocation {
   uintptr_t moduleBase = 0;
   std::string symbol;         // demangled; empty when the module exports none there
   uintptr_t symbolAddress = 0;
+  bool inProgram = false;     // the program itself, not a shared library
 };
 
 // Runs callback on the faulting thread for SIGSEGV, SIGBUS, SIGFPE, SIGILL,
@@ -49,5 +50,12 @@ void UninstallCrashHandler();
 void AddCrashStackForThisThread();
 // False when the address lies in no loaded module.
 bool LocateCode(uintptr_t address, CodeLocation* location);
+// Starts the program with the arguments as a new process and waits for it to
+// end, however it ends; false only when it could not be started.
+bool RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);
+// The running program's own file; empty when the system does not say.
+std::string ProgramPath();
+// A compiler-encoded symbol name in source form; the name itself when it is not one.
+std::string DemangleSymbol(const std::string& name);
 
 }  // namespace platform

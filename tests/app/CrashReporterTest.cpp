@@ -81,8 +81,9 @@ TEST_P(CrashFaultTest, AFaultWritesTheReportAndEndsByItsSignal) {
   EXPECT_EXIT(FaultIn(dir.Path(), c.signal), ::testing::KilledBySignal(c.signal), "Fatal Error!");
   const std::string report = ReadFile(dir.File("crash.txt"));
   EXPECT_EQ(report.rfind(c.exceptionLine, 0), 0u) << report;
-  EXPECT_NE(report.find("Module: test_app\r\nLogical Address: 0001:"), std::string::npos) << report;
-  EXPECT_NE(report.find(c.function), std::string::npos) << report;
+  // The program's map file names the faulting function on the Logical Address line.
+  EXPECT_NE(report.find(std::string("Module: test_app\r\nLogical Address: ") + c.function), std::string::npos)
+      << report;
   EXPECT_NE(report.find("\r\nRIP:"), std::string::npos) << report;
   EXPECT_NE(report.find("\r\nFlags:"), std::string::npos) << report;
   EXPECT_EQ(report.substr(report.size() - 3), "\r\n\n");

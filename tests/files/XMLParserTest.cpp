@@ -143,6 +143,36 @@ TEST(XMLParser, ByteOrderMarksKeepTheirCharacters) {
   for (const auto& c : cases) EXPECT_EQ(Parse(c.doc), c.elements) << c.doc;
 }
 
+// Names, values, text and line ends longer than the reader's sixteen-byte steps,
+// with the character that ends each run before, on and after a step's edge. A lone
+// CR is white space in text and does not count as a line.
+TEST(XMLParser, LongRunsEndWhereTheyShould) {
+  const struct {
+    std::string doc;
+    V elements;
+    int lines;
+  } cases[] = {
+      {"<AVeryLongElementName0123 AttributeNameLongerThan16=\"a value longer than sixteen&amp;more\"/>",
+       {"S AVeryLongElementName0123 [] {AttributeNameLongerThan16=a value longer than sixteen&more}",
+        "E AVeryLongElementName0123 [AVeryLongElementName0123]"}, 1},
+      {"<r k=\"0123456789abcdef\" l=\"0123456789abcde&lt;\" m=\"01234567\n9abcdef\n\n\"/>",
+       {"S r [] {k=0123456789abcdef,l=0123456789abcde<,m=01234567\n9abcdef\n\n}", "E r [r]"}, 4},
+      {"<t>one two  three\r\nfour five six seven eight &lt;nine&gt;  </t>",
+       {"S t []", "T one two three four five six seven eight <nine>", "E t [t]"}, 2},
+      {"<a>\r\n\r\n0123456789abcd\r\r\n0123456789abcdef\r0123456789\r\n</a>",
+       {"S a []", "T 0123456789abcd 0123456789abcdef 0123456789", "E a [a]"}, 5},
+      // A '/' or '?' inside a long name ends the quick scan; the name reads as written.
+      {"<LongStartTagName_x/xx=\"1\"><LongStartTagName_y?z=\"2\">",
+       {"S LongStartTagName_x/xx=1 []", "S LongStartTagName_y?z=2 [LongStartTagName_x/xx=1]"}, 1},
+  };
+  for (const auto& c : cases) {
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(c.doc.data(), c.doc.size())));
+    EXPECT_EQ(ParseAll(parser), c.elements) << c.doc;
+    EXPECT_EQ(parser.GetCurrentLineNum(), c.lines) << c.doc;
+  }
+}
+
 TEST(XMLParser, CountsLinesAndCapsNesting) {
   XMLParser parser;
   std::string doc = "<a>\n<b\n c=\"1\n2\">\n</c>";

@@ -154,6 +154,43 @@ TEST_F(BlitTest, AdditiveModeMatchesTheFormulasAndKeepsDestinationAlpha) {
   EXPECT_EQ(PixelAt(*dest, 0, 0), 0x20102030u);
 }
 
+// Rows are added several pixels at a time: widths around the group size, odd
+// source and destination offsets, every channel value against every alpha, and an
+// image added onto itself one pixel along (which must read the pixels it has
+// already changed, as a pixel-by-pixel add does).
+TEST_F(BlitTest, AdditiveRowsOfAnyWidthAndOffsetMatchTheFormulas) {
+  std::vector<uint32_t> ramp(256 * 4);
+  for (uint32_t i = 0; i < ramp.size(); ++i) ramp[i] = (i % 256) << 24 | (i * 7 % 256) << 16 | (i / 4 % 256) << 8 | (255 - i % 256);
+  auto everyPair = MakeImage(256, 4, ramp);
+  auto noise = MakeNoiseImage(37, 6, 11);
+  for (MemoryImage* source : {everyPair.get(), noise.get()}) {
+    for (const Color& tint : kTints) {
+      for (int width : {1, 7, 8, 9, 17, 31}) {
+        const Rect from(source->mWidth - width - 3, 1, width, 3);
+        auto dest = MakeNoiseImage(40, 5, 7);
+        std::vector<uint32_t> expected = PixelsOf(*dest);
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < width; ++x) {
+            uint32_t& d = expected[(y + 2) * 40 + x + 5];
+            d = RefAdditive(d, PixelAt(*source, from.mX + x, from.mY + y), tint, source->mHasAlpha);
+          }
+        dest->Blt(source, 5, 2, from, tint, Kiln::DRAWMODE_ADDITIVE);
+        EXPECT_EQ(PixelsOf(*dest), expected) << "width " << width << " tint " << std::hex << tint.ToInt() << "\n"
+                                             << DiffPixels(expected, PixelsOf(*dest), 40);
+      }
+    }
+  }
+  auto self = MakeNoiseImage(24, 2, 5);
+  std::vector<uint32_t> expected = PixelsOf(*self);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 20; ++x) {
+      uint32_t& d = expected[y * 24 + x + 1];
+      d = RefAdditive(d, expected[y * 24 + x], Color::White, self->mHasAlpha);
+    }
+  self->Blt(self.get(), 1, 0, Rect(0, 0, 20, 2), Color::White, Kiln::DRAWMODE_ADDITIVE);
+  EXPECT_EQ(PixelsOf(*self), expected) << DiffPixels(expected, PixelsOf(*self), 24);
+}
+
 TEST_F(BlitTest, OtherModesDrawNothingButMarkBothImages) {
   auto source = MakeImage(2, 2, 0xFFFFFFFFu);
   auto dest = MakeImage(2, 2, 0u);

@@ -336,6 +336,10 @@ void GameHarness::Key(int keyCode) {
   Push(platform::InputEvent::KeyUp(keyCode));
 }
 
+void GameHarness::HoldKey(int keyCode) { Push(platform::InputEvent::KeyDown(keyCode)); }
+
+void GameHarness::ReleaseKey(int keyCode) { Push(platform::InputEvent::KeyUp(keyCode)); }
+
 void GameHarness::Type(const std::string& text) {
   for (char c : text) Push(platform::InputEvent::Char(static_cast<uint8_t>(c)));
 }

@@ -105,6 +105,9 @@ class GameHarness : public ::testing::Test {
   void Drag(int fromX, int fromY, int toX, int toY, int steps = 4);
   void Wheel(int delta);
   void Key(int keyCode);
+  // A key pressed and kept down until released (Ctrl, Alt for shortcuts).
+  void HoldKey(int keyCode);
+  void ReleaseKey(int keyCode);
   void Type(const std::string& text);
 
   Kiln::GameApp& App() { return *mApp; }

@@ -24,6 +24,7 @@
 #include "game/app/UpgradeCatalogue.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
+#include "game/screens/MapData.h"
 #include "game/level/PersonAnime.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/MemoryImage.h"
@@ -306,6 +307,22 @@ void CheckCatalogue(const Kiln::CatalogueResult& result, const std::string& file
     problems.push_back(file + ": " + (result.mError.empty() ? std::string("cannot be opened") : result.mError));
 }
 
+// The world map's two files, read by the map's own readers: a point for every
+// level, readable pictures, and a menu book of dishes the catalogue knows.
+void CheckMapFiles(const std::vector<Kiln::DishType>& dishes, PictureCheck& pictures, Problems& problems) {
+  Kiln::MapFile map;
+  Kiln::MenuBookFile book;
+  CheckCatalogue(Kiln::LoadMapFile(&map), "levels/map.xml", problems);
+  CheckCatalogue(Kiln::LoadMenuBookFile(&book), "levels/MenuBook.xml", problems);
+  if (map.mPoints.size() != static_cast<size_t>(Kiln::kNumLevels))
+    problems.push_back("levels/map.xml: " + std::to_string(map.mPoints.size()) + " points for 70 levels");
+  for (const Kiln::MapPicture& p : map.mPictures) pictures.Check(p.mImageName, "levels/map.xml");
+  for (const Kiln::MenuBookEntry& entry : book.mRecord.mDishes) {
+    const bool known = std::any_of(dishes.begin(), dishes.end(), [&](const auto& d) { return d.mName == entry.mName; });
+    if (!known) problems.push_back("levels/MenuBook.xml: dish \"" + entry.mName + "\" is not in levels/Dishes.xml");
+  }
+}
+
 void CheckManifest(Kiln::ResourceManager& resources, CheckResourceHost& host, Problems& problems) {
   if (!resources.ParseResourcesFile(kManifestFile)) {
     problems.push_back(std::string(kManifestFile) + ": " + resources.GetErrorText());
@@ -444,6 +461,7 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
     CheckCatalogue(Kiln::LoadPersonTypes(&persons), "levels/Person_Types.xml", problems);
     CheckCatalogue(Kiln::LoadUpgrades(&upgrades), "levels/Upgrades.xml", problems);
     CheckDishPictures(dishes, pictures);
+    CheckMapFiles(dishes, pictures, problems);
     CheckAnimationSets(persons, pictures, problems);
 
     CheckSceneHost scenes(resources, pictures);

@@ -82,8 +82,11 @@ class GameApp : public KilnAppBase,
   void BeforeShutdown() override;
 
   // ===== Screen flow (GameAppFlow.cpp) ===============================================
-  void ShowMap();
+  // After the last level the map leads on to the ending, unless told not to.
+  void ShowMap(bool toEndingWhenDone = true);
   void ShowGameComplete();
+  // Title, high-score table and name entry for the finished game's score.
+  void ReturnToTitleWithScore();
   // Modal question; true when the player confirmed and the return has started.
   bool ConfirmExitToTitle();
   void ShowHint(int x, int y, int placement, const std::string& text);
@@ -175,6 +178,9 @@ class GameApp : public KilnAppBase,
   Font* GetLayoutFont() override;
   const LanguageTable* GetLanguageTable() override { return mLanguage.get(); }
   Comics* Scene() override;
+  void RunProcedure(const std::string& param) override;
+  void DrawProcedural(Graphics* g, const std::string& name) override;
+  int GetGameCompleteTotal() override;
   ComicsHost* SceneHost() override { return this; }
   void SetCursor(int cursorId) override;
   bool HintShown() override;
@@ -188,6 +194,11 @@ class GameApp : public KilnAppBase,
   int TimeLeft() override;
   void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                        int justify) override;
+
+  // ===== Animation editor (developer keys only; GameAppEditor.cpp) =======================
+  // Ctrl+E over a level opens the in-level animation editor.
+  bool DebugKeyDown(int key) override;
+  bool OpenAnimationEditor();
 
   // ===== The level's life (GameAppLevel.cpp) ==========================================
   std::string LevelText(int number) const override;

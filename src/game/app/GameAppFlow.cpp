@@ -18,6 +18,7 @@
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/HintWnd.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/PlaceholderDialog.h"
 #include "game/screens/TitleWnd.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
@@ -62,22 +63,25 @@ std::string GameApp::GetLevelComicsFile() {
   return Kiln::GetLevelComicsFile(level);
 }
 
-void GameApp::ShowMap() {
+void GameApp::ShowMap(bool toEndingWhenDone) {
   MapWnd& map = *mMapWnd;
   LevelState& level = *Level();
   PlayerProfile* player = CurrentPlayer();
   mMapComicsFile = GetLevelComicsFile();
 
   map.ScrollToLevel();
-  map.mMarkerMoving = true;
-  map.mFrozen = false;
-  map.mHoverCoffeeSign = map.mHoverBatterySign = map.mHoverPlateSign = map.mHoverDecorSign = false;
-  map.mExpertSoundPlayed = false;
+  map.mMapView = true;
+  map.mLevelScenePending = false;
+  map.mViewTicks = 0;
+  map.mEndArmed = false;
+  map.mCoffeeSignHovered = map.mBatterySignHovered = map.mPlateSignHovered = map.mDecorSignHovered = false;
+  map.mFireworksSounded = false;
+  map.mCursorGliding = true;
+  map.mLeavingForBoard = false;
   map.UpdatePictures();
   level.mActiveHint = -1;
 
   const int playerLevel = player != nullptr ? player->mLevel : 1;
-  const int mapLevel = map.mReplayMode && map.mReplayLevel != -1 ? map.mReplayLevel : playerLevel;
   const bool scenePending = !mMapComicsFile.empty();
   map.SetPlayCaption(scenePending ? GetTextByMarker("Inlay_Skip") : GetText(39));
 
@@ -85,53 +89,68 @@ void GameApp::ShowMap() {
   FadeOutMusic(mMusicInterface, kMusicFadeSpeed);
   if (!scenePending) PlayComposition("Map");
 
+  level.mFloatingItems.clear();
   level.mEffects.KillAll();
 
-  map.mTick = 0;
-  map.mActive = true;
-  map.mLevelScenePending = false;
-  map.mEndClickArmed = false;
   if (scenePending) {
     map.mLevelScenePending = true;
-    map.mScrollX = 0;
     map.ShowPlayButton(true);
     if (player != nullptr && player->mLevel == 1 && !map.mReplayMode) player->ResetProgress();
     map.mLevelComics = std::make_unique<Comics>(this);
     map.mLevelComics->LoadScript(mMapComicsFile);
   }
-  if (playerLevel > 1) {
-    for (MenuBookEntry& entry : map.mMenuBook) {
-      entry.mNewHere = entry.mNewSign = entry.mLevelDish == mapLevel;
-      entry.mUpcoming = entry.mLevelDish >= mapLevel;
-    }
-  }
+  // Recomputed for every profile, so no flag of another player's map stays.
+  SetDishFlags(&map.mMenuBook, map.ShownLevel());
   map.ResolveMenuBook();
   level.mStopped = true;
-  if (playerLevel > kLastLevel) {
+  // A replay, also one after the last level, comes back to the map.
+  if (playerLevel > kLastLevel && toEndingWhenDone && !map.mReplayMode) {
     ShowGameComplete();
     return;
   }
   if (player == nullptr || player->mRestaurant < 0) return;
-  for (MenuBookEntry& entry : map.mMenuBook) {
-    entry.mOwned = entry.mValid && std::find(player->mOwnedDishes.begin(), player->mOwnedDishes.end(),
-                                             entry.mName) != player->mOwnedDishes.end();
-  }
+  SetOwnedFlags(&map.mMenuBook, player->mOwnedDishes);
 }
 
 void GameApp::ShowGameComplete() {
   mTransition->mAddList = {mGameCompleteWnd.get()};
-  int total = 0;
   if (const PlayerProfile* player = CurrentPlayer()) {
-    const int last = std::min(player->mLevel - 1, kLastLevel);
-    for (int n = 1; n <= last; ++n) total += player->mLevels[static_cast<size_t>(n - 1)].mScore;
+    mGameCompleteWnd->mTotalScore = GameCompleteWnd::TotalScore(*player);
   }
-  mGameCompleteWnd->mTotalScore = total;
   mTransition->mTarget = mGameCompleteWnd.get();
   mWidgetManager->AddChild(mTransition.get());
   for (Widget* widget : {static_cast<Widget*>(mTitleWnd.get()), static_cast<Widget*>(mBoardInterface.get()),
                          static_cast<Widget*>(mBoard.get()), static_cast<Widget*>(mMapWnd.get())}) {
     mTransition->mRemoveList.push_back(widget);
   }
+}
+
+void GameApp::ReturnToTitleWithScore() {
+  for (Widget* widget : {static_cast<Widget*>(mMapWnd.get()), static_cast<Widget*>(mBoard.get()),
+                         static_cast<Widget*>(mBoardInterface.get())}) {
+    if (mWidgetManager->HasChild(widget)) mWidgetManager->RemoveChild(widget);
+  }
+  mWidgetManager->AddChild(mTitleWnd.get());
+  FadeOutMusic(mMusicInterface, kMusicFadeSpeed);
+  PlayComposition("Title");
+  auto* table = new HighscoresWnd(this, kHighScoreRows);
+  AddDialog(DIALOG_HIGH_SCORES, table);
+  const PlayerProfile* player = CurrentPlayer();
+  if (player == nullptr) return;
+  const int score = MakeHighScoreEntry(*player, "").mScore;
+  auto* dialog = new DialogWithEdit(this, GetText(47) + " " + std::to_string(score) + "!", GetText(43), player->mName);
+  CentreOnMonitor(*dialog);
+  dialog->mEdit->mMaxChars = 12;
+  dialog->mEdit->SetText(player->mName);
+  AddDialog(DIALOG_NAME_ENTRY, dialog);
+  mWidgetManager->SetFocusWidget(dialog->mEdit);
+  SavePlayers();
+  if (dialog->WaitForResult(true) != DialogWithEdit::kConfirmed) return;
+  const int row = mHighScores.Insert(MakeHighScoreEntry(*player, GetEnteredText()));
+  if (Dialog* open = GetDialog(DIALOG_HIGH_SCORES)) {
+    if (auto* shown = dynamic_cast<HighscoresWnd*>(open)) shown->mNewRow = row;
+  }
+  SaveHighScores();
 }
 
 bool GameApp::ConfirmExitToTitle() {
@@ -168,7 +187,7 @@ bool GameApp::ConfirmExitToTitle() {
     player->mLevel = mRoster.GetFirstUnfinishedLevel();
     mRoster.RestoreProgressAtLevel(player->mLevel - 1);
   }
-  mMapWnd->mReplayMode = false;
+  mMapWnd->EndReplay();
   return true;
 }
 
@@ -242,7 +261,18 @@ void GameApp::LoadPlayers() {
 }
 
 void GameApp::SavePlayers() {
-  const SaveResult result = Kiln::SavePlayers(*this, mSaveFolder, mRoster);
+  SaveResult result;
+  const PlayerProfile* real = mMapWnd != nullptr ? mMapWnd->RealProgress() : nullptr;
+  if (real != nullptr && CurrentPlayer() != nullptr) {
+    // A replay runs on a rolled-back economy: the file gets the real progress.
+    PlayerRoster saved;
+    for (const auto& player : mRoster.mPlayers) saved.mPlayers.push_back(std::make_unique<PlayerProfile>(*player));
+    saved.mCurrentPlayer = mRoster.mCurrentPlayer;
+    *saved.Current() = WithProgressOf(*CurrentPlayer(), *real);
+    result = Kiln::SavePlayers(*this, mSaveFolder, saved);
+  } else {
+    result = Kiln::SavePlayers(*this, mSaveFolder, mRoster);
+  }
   if (result != SaveResult::Ok) Note(std::string(kPlayersFileName) + ": " + SaveResultText(result));
 }
 

@@ -15,6 +15,8 @@
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
 #include "game/level/LevelState.h"
+#include "game/screens/GameCompleteWnd.h"
+#include "game/screens/MapWnd.h"
 #include "graphics/Image.h"
 #include "widgets/WidgetManager.h"
 
@@ -210,6 +212,17 @@ Comics* GameApp::Scene() {
 }
 
 void GameApp::SetCursor(int cursorId) { KilnAppBase::SetCursor(cursorId); }
+
+void GameApp::RunProcedure(const std::string& param) {
+  if (param == "Continue" && mMapWnd != nullptr) mMapWnd->StartLevelFromScene();
+  if (param == "GameCompleteButton" && mGameCompleteWnd != nullptr) mGameCompleteWnd->ShowButton();
+}
+
+void GameApp::DrawProcedural(Graphics* g, const std::string& name) {
+  if (mMapWnd != nullptr) mMapWnd->DrawProcedural(g, name);
+}
+
+int GameApp::GetGameCompleteTotal() { return mGameCompleteWnd != nullptr ? mGameCompleteWnd->mTotalScore : 0; }
 
 bool GameApp::HintShown() {
   const LevelState* level = Level();

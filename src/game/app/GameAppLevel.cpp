@@ -8,41 +8,15 @@
 #include "game/app/ResourceBindings.h"
 #include "game/level/Board.h"
 #include "game/level/LevelState.h"
+#include "game/screens/GameOverWnd.h"
+#include "game/screens/LevelCompleteWnd.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/PlaceholderDialog.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/TitleWnd.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
-
-namespace {
-
-// PLACEHOLDER for the mini-game intro, the level result and the level-failed
-// windows: a message window behind the same dialog id. The result goes back to
-// the map; the failed window's first button plays the level again.
-class LevelEndWindow : public PlaceholderDialog {
- public:
-  LevelEndWindow(GameApp* app, int id, const std::string& header, const std::string& lines, int buttonMode)
-      : PlaceholderDialog(app, id, header, lines, buttonMode) {}
-
-  void ButtonReleased(int buttonId) override {
-    const int dialog = mId;
-    GameApp* app = mApp;
-    PlaceholderDialog::ButtonReleased(buttonId);
-    LevelState* level = app->Level();
-    if (level == nullptr || dialog == LevelState::kDialogMiniGame) return;
-    if (dialog == LevelState::kDialogLevelFailed && buttonId == 1000) {
-      app->mBoard->PrepareLevel();
-      level->StartLevel();
-      return;
-    }
-    // Far from 0, the clock keeps the end check quiet while the board fades out.
-    level->mTimeLeft = 1000;
-    app->ShowMap();
-  }
-};
-
-}  // namespace
 
 std::string GameApp::LevelText(int number) const { return GetText(number); }
 
@@ -56,7 +30,8 @@ bool GameApp::MapReplaying() const { return mMapWnd != nullptr && mMapWnd->mRepl
 
 bool GameApp::IntroTextsAllowed() const {
   if (mTitleWnd != nullptr && mWidgetManager->mFocusWidget == mTitleWnd.get()) return false;
-  return mMapWnd == nullptr || (!mMapWnd->mActive && !mMapWnd->mPlayStarted);
+  // Not over the world view, nor while the map turns to the restaurant.
+  return mMapWnd == nullptr || (!mMapWnd->mMapView && !mMapWnd->mShopViewRequested);
 }
 
 void GameApp::PlayLevelMusic(const std::string& composition) {
@@ -69,12 +44,21 @@ void GameApp::StopAllMusic() {
 }
 
 void GameApp::OpenLevelDialog(int dialogId) {
-  const LevelState* level = Level();
-  const PlayerProfile* player = CurrentPlayer();
-  const std::string title = GetText(76) + " " + std::to_string(player != nullptr ? player->mLevel : 1);
-  const std::string money = level != nullptr ? std::to_string(level->mMoney) + GetText(61) : "";
-  const int buttons = dialogId == LevelState::kDialogLevelFailed ? 2 : 3;
-  auto* window = new LevelEndWindow(this, dialogId, title, money, buttons);
+  Dialog* window = nullptr;
+  if (dialogId == LevelState::kDialogLevelComplete) {
+    window = new LevelCompleteWnd(this);
+    const int w = ImageWidth(IMAGE_W_LEVEL_COMPLETE), h = ImageHeight(IMAGE_W_LEVEL_COMPLETE);
+    window->Resize(400 - w / 2, 0, w, h);
+  } else if (dialogId == LevelState::kDialogLevelFailed) {
+    window = new GameOverWnd(this);
+    const int w = ImageWidth(IMAGE_GAME_OVER_WND), h = ImageHeight(IMAGE_GAME_OVER_WND);
+    window->Resize(400 - w / 2, 600 - h / 2, w, h);
+  } else {
+    const PlayerProfile* player = CurrentPlayer();
+    const std::string title = GetText(76) + " " + std::to_string(player != nullptr ? player->mLevel : 1);
+    // PLACEHOLDER for the mini-game intro until its window comes.
+    window = new PlaceholderDialog(this, dialogId, title, "", 3);
+  }
   AddDialog(dialogId, window);
   mWidgetManager->SetFocusWidget(window);
 }

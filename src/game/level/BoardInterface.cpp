@@ -2,6 +2,7 @@
 
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
+#include "game/level/AnimationEditor.h"
 #include "game/level/Board.h"
 #include "game/level/LevelState.h"
 #include "graphics/Image.h"
@@ -116,9 +117,8 @@ void BoardInterface::ButtonReleased(int id) {
 }
 
 void BoardInterface::EditorButton(int id) {
-  // The editor's strip and list buttons belong to the animation editor, which
-  // reads its own state; until it is open they do nothing.
-  (void)id;
+  // Until the editor is open its buttons do nothing.
+  if (Level().mAnimationEditor != nullptr) Level().mAnimationEditor->Button(id);
 }
 
 void BoardInterface::KeyDown(int keyCode) {

@@ -12,6 +12,7 @@
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
 #include "game/comics/Comics.h"
+#include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/Color.h"
@@ -58,7 +59,10 @@ int LevelState::ClockCel(int cels) const {
 }
 
 void LevelState::Draw(Graphics* g) {
-  if (mEditorMode == 1) return;
+  if (mEditorMode == 1) {
+    if (mAnimationEditor != nullptr) mAnimationEditor->Draw(g);
+    return;
+  }
   if (mComics) mComics->Draw(g);
   if (mLevelType >= LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->Draw(g);

@@ -5,6 +5,7 @@
 
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
+#include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
 #include "graphics/Image.h"
 
@@ -46,7 +47,10 @@ void LevelState::UpdatePointerCell(int x, int y) {
 
 bool LevelState::MouseMove(int x, int y) {
   mApp->SetPointer(x, y);
-  if (mEditorMode == 1) return false;
+  if (mEditorMode == 1) {
+    if (mAnimationEditor != nullptr) mAnimationEditor->UpdateHover(x, y);
+    return false;
+  }
   if (mTick < mIntroEndTick) return false;
   if (mLevelType == LEVEL_PIXEL_HUNT) return false;
   UpdatePointerCell(x, y);
@@ -101,6 +105,7 @@ bool LevelState::MouseDrag(int x, int y) {
 // ---- buttons ---------------------------------------------------------------------------------
 
 void LevelState::MouseDown(int x, int y, int clickCode) {
+  if (mEditorMode == 1 && mAnimationEditor != nullptr) mAnimationEditor->MouseDown(x, y, clickCode);
   if (mEditorMode == 1 || mLevelType == LEVEL_PIXEL_HUNT) return;
   if (mLevelType == LEVEL_NORMAL && mStopped) return;
   if (mTick < mIntroEndTick) return;
@@ -268,6 +273,10 @@ void LevelState::MouseWheel(int delta) {
 }
 
 void LevelState::KeyDown(int key) {
+  if (mEditorMode == 1) {
+    if (mAnimationEditor != nullptr) mAnimationEditor->KeyDown(key);
+    return;
+  }
   if (key != kKeySpace || !mApp->BoardHasFocus() || mCarried != nullptr) return;
   // Space takes the first waiting tray, under the same gates as a click.
   if (mEditorMode == 1 || mTick < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;

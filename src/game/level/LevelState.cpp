@@ -2,6 +2,7 @@
 
 #include "base/Random.h"
 #include "game/comics/Comics.h"
+#include "game/level/AnimationEditor.h"
 #include "game/level/Person.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/MemoryImage.h"

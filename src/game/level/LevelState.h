@@ -23,6 +23,7 @@
 
 namespace Kiln {
 
+class AnimationEditor;
 class Comics;
 class Font;
 class Graphics;
@@ -479,6 +480,7 @@ class LevelState : public LevelData {
   std::vector<std::unique_ptr<PersonAnime>> mPersonAnimes;   // indexed by a person's type
   std::vector<int> mPersonTypeFlags;
   int mEditorMode = 0;   // 1 while the animation editor runs
+  std::unique_ptr<AnimationEditor> mAnimationEditor;   // made when the editor opens
   GroupChair* mHoveredTable = nullptr;
   bool mCarryingCoffee = false;
   // effects: the level's one particle layer and its templates by file name

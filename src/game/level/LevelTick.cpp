@@ -6,6 +6,7 @@
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
 #include "game/comics/Comics.h"
+#include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
 #include "game/level/PixelHunt.h"
@@ -80,6 +81,7 @@ void LevelState::RefreshHover() {
 
 void LevelState::UpdateEditorPersons() {
   for (auto& customer : mCustomers) customer->UpdateAnime();
+  if (mAnimationEditor != nullptr) mAnimationEditor->Update();
 }
 
 // --- Steps -------------------------------------------------------------------------

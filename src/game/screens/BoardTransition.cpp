@@ -76,7 +76,7 @@ void BoardTransition::StartGameComplete() {
   GameCompleteWnd* window = mApp->mGameCompleteWnd.get();
   if (mTarget == nullptr || mTarget != window || PlayerLevel(*mApp) <= kLastLevel) return;
   // A second game end in one run replaces the first ending scene.
-  window->mComics = std::make_unique<Comics>(mApp);
+  window->StartScene(std::make_unique<Comics>(mApp));
   window->mComics->LoadScript(kGameCompleteScene);
   FadeOutMusicNow(*mApp);
   mApp->PlayComposition(window->mComics->mMusicComposition);

@@ -1,4 +1,10 @@
+// The world map: construction and teardown, the data of the visit, the world
+// view's update, drawing, hover and clicks, and the buttons.
+//
+// Sections: life, data and visit, replays, update, drawing, input, buttons.
 #include "game/screens/MapWnd.h"
+
+#include <algorithm>
 
 #include "game/app/AlignedText.h"
 #include "game/app/GameApp.h"
@@ -6,6 +12,11 @@
 #include "game/comics/Comics.h"
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
+#include "game/level/LevelState.h"
+#include "game/screens/BoardTransition.h"
+#include "game/screens/ReplayWnd.h"
+#include "game/screens/ScreenParts.h"
+#include "game/screens/TitleWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -14,34 +25,158 @@
 namespace Kiln {
 
 namespace {
-// The placeholder's own colours: a dusk sky over a plain field.
-const Color kSky(46, 64, 112);
-const Color kField(70, 120, 62);
+constexpr const char* kWorldScene = "levels\\ComicsMap.xml";
+constexpr int kButtonWidth = 155, kButtonHeight = 35;
+constexpr int kReplayDialogTop = 600;
+
+
+// A box of the picture's size centred on the point, right and bottom edges open.
+bool InCentredBox(const MapPoint& point, int width, int height, int x, int y) {
+  const int left = point.mX - width / 2, top = point.mY - height / 2;
+  return x >= left && x < left + width && y >= top && y < top + height;
+}
+
+std::string Number(int value) { return std::to_string(value); }
 }  // namespace
 
+// ---- life ------------------------------------------------------------------------------
+
 MapWnd::MapWnd(GameApp* app) : mApp(app) {
+  mInlayTitle = app->GetTextByMarker("Minigame_Inlay");
+  mPixelHuntTitle = app->GetTextByMarker("Minigame_PixelHunt");
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
-  auto make = [this](int id, const std::string& label, int x, int y, int w, int h) {
+  auto make = [this](int id, int textNumber) {
     auto button = std::make_unique<ButtonWidget>(id, this);
-    button->mLabel = label;
-    button->SetFont(FONT_DEFAULT_BLUE);
-    button->mButtonImage = IMAGE_SMBUTTON;
-    button->mOverImage = IMAGE_SMBUTTON_OVER;
-    button->mDownImage = IMAGE_SMBUTTON_DOWN;
+    button->mLabel = mApp->GetText(textNumber);
+    button->mLabelOnly = true;
+    button->SetFont(FONT_DEFAULT);
     button->SetColor(0, Color::White);
     button->SetColor(1, Color::White);
     button->ShowHandCursor(true);
-    button->Resize(x, y, w, h);
     AddChild(button.get());
     return button;
   };
-  mPlayButton = make(kPlayButtonId, app->GetText(39), 645, 565, 155, 35);
-  mTitleButton = make(kTitleButtonId, app->GetText(40), 0, 565, 155, 35);
-  mCloseHelpButton = make(kCloseHelpButtonId, app->GetText(50), 0, 0, 155, 35);
+  mPlayButton = make(kPlayButtonId, 39);
+  mPlayButton->Resize(645, 565, kButtonWidth, kButtonHeight);
+  mTitleButton = make(kTitleButtonId, 40);
+  mTitleButton->Resize(0, 565, kButtonWidth, kButtonHeight);
+  // Sized and shown by the help scene that has a place for it.
+  mCloseHelpButton = make(kCloseHelpButtonId, 50);
   mCloseHelpButton->SetVisible(false);
+  LoadMap();
+  LoadMenuBook();
+  mWorldComics = std::make_unique<Comics>(mApp);
+  mWorldComics->LoadScript(kWorldScene);
 }
 
-MapWnd::~MapWnd() { RemoveAllChildren(false, false); }
+MapWnd::~MapWnd() {
+  RemoveAllChildren(false, false);
+  // Every scene the map owns goes with it (unique_ptr members), the level scene too.
+}
+
+LevelState* MapWnd::Level() const { return mApp->Level(); }
+
+int MapWnd::PlayerLevel() const {
+  const PlayerProfile* player = mApp->CurrentPlayer();
+  return player != nullptr ? player->mLevel : 1;
+}
+
+bool MapWnd::HintShown() const {
+  const LevelState* level = Level();
+  return level != nullptr && level->mActiveHint != -1;
+}
+
+bool MapWnd::IsMiniGameLevel(int) const {
+  const LevelState* level = Level();
+  return level != nullptr && level->mLevelType != LEVEL_NORMAL;
+}
+
+// ---- data and visit ---------------------------------------------------------------------
+
+void MapWnd::LoadMap() {
+  MapFile file;
+  const CatalogueResult result = LoadMapFile(&file);
+  if (!result.Loaded()) mLoadProblems.push_back(result.mStatus == CatalogueStatus::Missing
+                                                    ? std::string(kMapFile) + ": cannot be opened"
+                                                    : result.mError);
+  mPoints = std::move(file.mPoints);
+  mHelpScenes = std::move(file.mHelpScenes);
+  mPictures = std::move(file.mPictures);
+  for (MapPicture& picture : mPictures) {
+    // A picture that does not load stays null and is never drawn.
+    if (!picture.mImageName.empty()) picture.mImage.reset(mApp->LoadImageFile(picture.mImageName));
+    picture.mShown = false;
+  }
+}
+
+void MapWnd::LoadMenuBook() {
+  MenuBookFile book;
+  const CatalogueResult result = LoadMenuBookFile(&book);
+  if (!result.Loaded()) mLoadProblems.push_back(result.mStatus == CatalogueStatus::Missing
+                                                    ? std::string(kMenuBookFile) + ": cannot be opened"
+                                                    : result.mError);
+  mSigns = book.mSigns;
+  mMenuBookRecord = std::move(book.mRecord);
+  if (LevelState* level = Level()) ApplyMenuBookToDishTypes(mMenuBook, &level->mDishTypes);
+}
+
+int MapWnd::ShownLevel() const {
+  return mReplayMode && mReplayLevel != -1 ? mReplayLevel : PlayerLevel();
+}
+
+void MapWnd::ScrollToLevel() {
+  if (!mApp->mMapComicsFile.empty()) {
+    mTitleButton->SetVisible(false);
+    mPlayButton->mLabel = mApp->GetText(39);
+    return;
+  }
+  const int level = PlayerLevel();
+  const CursorGlide glide = GlideForLevel(mPoints, level);
+  mPlayButton->SetVisible(level <= kNumLevels);
+  // Past the last level the player may still replay levels from the map, and
+  // must always find the way back to the title.
+  mTitleButton->SetVisible(true);
+  mCursorSteps = glide.mSteps;
+  mCursorX = static_cast<float>(glide.mStart.mX);
+  mCursorY = static_cast<float>(glide.mStart.mY);
+  mCursorTarget = glide.mTarget;
+}
+
+void MapWnd::UpdatePictures() { UpdateShownPictures(&mPictures, PlayerLevel()); }
+
+void MapWnd::ResolveMenuBook() {
+  LevelState* level = Level();
+  const int playerLevel = PlayerLevel();
+  for (MenuBookEntry& entry : mMenuBook) {
+    entry.mTitle = mApp->GetTextByMarker(entry.mName + "_name");
+    entry.mDescription = mApp->GetTextByMarker(entry.mName + "_description");
+    if (!entry.mValid || playerLevel < entry.mLevelDish || entry.mImage != nullptr || level == nullptr) continue;
+    for (const DishType& type : level->mDishTypes) {
+      if (type.mName != entry.mName || type.mImageMainName.empty()) continue;
+      // The map keeps its own copy: the level frees its dish pictures between levels.
+      std::unique_ptr<Image>& picture = mDishPictures[type.mImageMainName];
+      if (picture == nullptr) picture.reset(mApp->LoadImageFile(type.mImageMainName));
+      entry.mImage = picture.get();
+      break;
+    }
+  }
+}
+
+void MapWnd::UpdateTablePreview() {
+  LevelState* level = Level();
+  if (level == nullptr) return;
+  Kiln::UpdateTablePreview(mApp->CurrentPlayer(), level->mUpgradeCatalogue.mTableUpgrades, mDecorPreview,
+                           &mDecorPreviewApplied);
+}
+
+void MapWnd::LoadShopScene() {
+  LevelState* level = Level();
+  const PlayerProfile* player = mApp->CurrentPlayer();
+  if (level == nullptr || player == nullptr) return;
+  level->mMapComics = std::make_unique<Comics>(mApp);
+  level->mMapComics->LoadScript("levels/ComicsRes" + Number(player->mRestaurant + 1) + "_Shop.xml");
+  mProductAlpha = mProductTicks = 0;
+}
 
 void MapWnd::SetPlayCaption(const std::string& caption) { mPlayButton->mLabel = caption; }
 void MapWnd::ShowPlayButton(bool show) { mPlayButton->SetVisible(show); }
@@ -52,38 +187,357 @@ void MapWnd::PlaceCloseHelpButton(int x, int y, int width, int height) {
   mCloseHelpButton->SetVisible(true);
 }
 
+void MapWnd::ReleaseHelpScene() {
+  mCloseHelpButton->SetVisible(false);
+  if (mHelpComics == nullptr) return;
+  mHelpComics->Clear();
+  mHelpComics.reset();
+}
+
+void MapWnd::ReleaseLevelScene() {
+  if (mLevelComics == nullptr) return;
+  mLevelComics->Clear();
+  mLevelComics.reset();
+}
+
+// ---- replays -----------------------------------------------------------------------------
+
+void MapWnd::BeginReplay(int level) {
+  mReplayLevel = level;
+  mReplayMode = true;
+  const PlayerProfile* player = mApp->CurrentPlayer();
+  if (mReplayRealProgress == nullptr && player != nullptr) {
+    mReplayRealProgress = std::make_unique<PlayerProfile>(*player);
+  }
+}
+
+void MapWnd::EndReplay() {
+  mReplayMode = false;
+  mReplayRealProgress.reset();
+}
+
+// ---- update --------------------------------------------------------------------------------
+
 void MapWnd::Update() {
   Widget::Update();
-  ++mTick;
+  if (mLeavingForBoard) return;
+  if (!mApp->mMapComicsFile.empty()) {
+    // A replayed level's scene waits for the fade before it starts.
+    const bool waiting = mReplayMode && mApp->mTransition->mTick < 150;
+    if (mLevelComics != nullptr && !waiting) mLevelComics->Update();
+    return;
+  }
   mApp->KeepMusicPlaying();
-  if (mLevelComics != nullptr) mLevelComics->Update();
+  UpdateMapEffects();
+  UpdateFloatingItems();
+  if (mMapView) UpdateWorldView();
+  UpdatePlayBlink();
+  if (mCursorSteps > 0 && !mReplayMode) {
+    StepGlide(&mCursorX, &mCursorY, &mCursorSteps, mCursorTarget);
+  } else {
+    mCursorX = static_cast<float>(mCursorTarget.mX);
+    mCursorY = static_cast<float>(mCursorTarget.mY);
+    mCursorGliding = false;
+  }
+  UpdateTablePreview();
+  if (mMapView) {
+    mProductAlpha = mProductTicks = 0;
+  } else {
+    UpdateRestaurantView();
+  }
 }
+
+void MapWnd::UpdateWorldView() {
+  if (mWorldComics != nullptr) mWorldComics->Update();
+  if (mHoverPoint != -1) ++mHoverTicks;
+  if (mHelpComics != nullptr) mHelpComics->Update();
+  if (LevelState* level = Level()) level->mEffects.Update(0.01f);
+}
+
+void MapWnd::UpdatePlayBlink() {
+  ButtonWidget& play = *mPlayButton;
+  if (play.mIsOver || play.mDisabled) return;
+  Font* wanted = mApp->mUpdateCount % 100 < 50 ? FONT_DEFAULT : FONT_DEFAULT_BLUE;
+  if (wanted == nullptr) return;
+  // The button keeps its own copy of a font; only a change makes a new one.
+  const bool blue = wanted == FONT_DEFAULT_BLUE;
+  if (play.mFont != nullptr && mPlayBlinkBlue == blue) return;
+  play.SetFont(wanted);
+  mPlayBlinkBlue = blue;
+}
+
+// ---- drawing -------------------------------------------------------------------------------
 
 void MapWnd::Draw(Graphics* g) {
-  g->SetColor(kSky);
-  g->FillRect(0, 0, mWidth, mHeight / 2);
-  g->SetColor(kField);
-  g->FillRect(0, mHeight / 2, mWidth, mHeight - mHeight / 2);
-  if (mLevelComics != nullptr) mLevelComics->Draw(g);
-  const PlayerProfile* player = mApp->CurrentPlayer();
-  const int level = player != nullptr ? player->mLevel : 1;
-  DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(39) + " " + std::to_string(level), 400, 300, Color::White, 0);
+  g->SetColor(Color::Black);
+  g->FillRect(0, 0, mWidth, mHeight);
+  const bool scenePending = !mApp->mMapComicsFile.empty();
+  const bool atEnd = PlayerLevel() > kNumLevels;
+  if (scenePending || (atEnd && mEndArmed)) {
+    const bool waiting = mReplayMode && mApp->mTransition->mTick < 150;
+    if (mLevelComics != nullptr && !waiting) mLevelComics->Draw(g);
+    return;
+  }
+  if (mMapView) {
+    DrawWorldView(g);
+  } else {
+    DrawRestaurantView(g);
+  }
 }
 
+void MapWnd::DrawWorldView(Graphics* g) {
+  if (mWorldComics != nullptr) mWorldComics->Draw(g);
+  if (mHelpComics != nullptr) mHelpComics->Draw(g);
+  DrawHoverBox(g);
+  DrawFrame(g);
+}
+
+void MapWnd::DrawFrame(Graphics* g) {
+  g->SetColorizeImages(false);
+  auto draw = [g](Image* image, int x, int y) {
+    if (image != nullptr) g->DrawImage(image, x, y);
+  };
+  draw(IMAGE_M_LEFT_LINE, 0, 4);
+  draw(IMAGE_M_RIGHT_LINE, 796, 4);
+  draw(IMAGE_M_TOP_LINE, 0, 0);
+  draw(IMAGE_M_BOTTOM_LINE, 0, 565);
+}
+
+MapPoint MapWnd::HoverBoxPosition(const MapPoint& point, int boxWidth, int boxHeight, const Rect& avoid) {
+  MapPoint box;
+  box.mX = point.mX <= 400 ? point.mX + 20 : std::min(point.mX + 30, 796 - boxWidth);
+  if (point.mY < 300) {
+    box.mY = point.mY + 30;
+    return box;
+  }
+  box.mY = point.mY - boxHeight - 30;
+  // Above the point it must not cover the help scene's close button.
+  const int avoidBottom = avoid.mY + avoid.mHeight;
+  const bool overlaps = box.mX < avoid.mX + avoid.mWidth && box.mX + boxWidth > avoid.mX;
+  if (avoid.mWidth > 0 && box.mY < avoidBottom && overlaps) box.mY = avoidBottom + 30;
+  return box;
+}
+
+void MapWnd::DrawHoverBox(Graphics* g) {
+  const PlayerProfile* player = mApp->CurrentPlayer();
+  Image* box = IMAGE_W_HINT_UPGRADE;
+  if (mHoverPoint < 1 || mHoverTicks <= kHoverShowTicks || player == nullptr || box == nullptr) return;
+  if (mHoverPoint > static_cast<int>(mPoints.size()) || mHoverPoint > kNumLevels) return;
+  const int h = mHoverPoint;
+  Rect avoid;
+  if (mHelpComics != nullptr && mCloseHelpButton->mVisible) {
+    avoid = Rect(mCloseHelpButton->mX, mCloseHelpButton->mY, mCloseHelpButton->mWidth, mCloseHelpButton->mHeight);
+  }
+  const int w = box->GetWidth();
+  const MapPoint at = HoverBoxPosition(PointOfLevel(mPoints, h), w, box->GetHeight(), avoid);
+  const int alpha = mHoverTicks >= kHoverOpaqueTicks ? 255 : mHoverTicks * 5 - 250;
+  const Color white(255, 255, 255, alpha);
+  g->SetColorizeImages(alpha < 255);
+  g->SetColor(white);
+  g->DrawImage(box, at.mX, at.mY);
+  g->SetColorizeImages(false);
+
+  const int cx = at.mX + w / 2 - 5;
+  const int y = at.mY;
+  const PlayerLevelRecord& record = player->mLevels[static_cast<size_t>(h - 1)];
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(76) + " " + Number(h), cx, y + 25, white, 0);
+  const int kind = mApp->mInlayLevel[static_cast<size_t>(h - 1)];
+  if (kind == 1) {
+    DrawAlignedText(g, FONT_DEFAULT, mInlayTitle, cx, y + 85, white, 0);
+  } else if (kind != 0) {
+    DrawAlignedText(g, FONT_DEFAULT, mPixelHuntTitle, cx, y + 85, white, 0);
+  } else {
+    const std::string& coin = mApp->GetText(61);
+    DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(74) + " " + coin + Number(record.mGoal), cx, y + 55, white, 0);
+    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(75) + " " + coin + Number(record.mExpertGoal), cx, y + 85, white,
+                    0);
+    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(52) + ": " + coin + Number(record.mEndMoney), cx, y + 115, white,
+                    0);
+  }
+  const std::string score = mApp->GetText(81) + Number(record.mScore);
+  const int textWidth = FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(score) : 0;
+  const int x0 = cx - (textWidth + ImageWidth(IMAGE_COIN_SMALL) + 5) / 2;
+  DrawAlignedText(g, FONT_DEFAULT, score, x0, y + 150, white, -1);
+  if (IMAGE_COIN_SMALL != nullptr) {
+    g->SetColorizeImages(alpha < 255);
+    g->SetColor(white);
+    g->DrawImage(IMAGE_COIN_SMALL, x0 + textWidth + 5, y + 127);
+    g->SetColorizeImages(false);
+  }
+}
+
+// ---- input ----------------------------------------------------------------------------------
+
+int MapWnd::FindHoveredLevel(const std::vector<MapPoint>& points, int lastFinished, int x, int y, int boxWidth,
+                             int boxHeight) {
+  const int last = std::min(lastFinished, static_cast<int>(points.size()));
+  for (int level = 1; level <= last; ++level) {
+    if (InCentredBox(points[static_cast<size_t>(level - 1)], boxWidth, boxHeight, x, y)) return level;
+  }
+  return -1;
+}
+
+void MapWnd::MouseMove(int x, int y) {
+  Widget::MouseMove(x, y);
+  if (mMapView) {
+    MouseMoveWorld(x, y);
+  } else {
+    MouseMoveRestaurant(x, y);
+  }
+}
+
+void MapWnd::MouseMoveWorld(int x, int y) {
+  mApp->mMouseX = x;
+  mApp->mMouseY = y;
+  auto setHover = [this](int level) {
+    if (level != mHoverPoint) mHoverTicks = 0;
+    mHoverPoint = level;
+  };
+  if (mHelpComics != nullptr) {
+    const ComicsImage* panel = mHelpComics->FindImage("Win");
+    if (panel != nullptr && panel->mImage != nullptr) {
+      const int left = static_cast<int>(panel->mX), top = static_cast<int>(panel->mY);
+      if (x >= left && x < left + panel->mImage->GetWidth() && y >= top && y < top + panel->mImage->GetHeight()) {
+        mHoverPoint = -1;
+        mHoverTicks = 0;
+        return;
+      }
+    }
+  }
+  if (!mApp->mMapComicsFile.empty()) return;
+  setHover(FindHoveredLevel(mPoints, PlayerLevel() - 1, x, y, ImageWidth(IMAGE_MAP_POINT_EXPERT),
+                            ImageHeight(IMAGE_MAP_POINT_EXPERT)));
+  UpdateCursor(x, y);
+}
+
+void MapWnd::UpdateCursor(int x, int y) {
+  bool hand = mHoverPoint != -1 &&
+              InCentredBox(PointOfLevel(mPoints, mHoverPoint), ImageWidth(IMAGE_MAP_POINT), ImageHeight(IMAGE_MAP_POINT), x, y);
+  const int level = PlayerLevel();
+  if (level <= static_cast<int>(mPoints.size()) &&
+      InCentredBox(PointOfLevel(mPoints, level), ImageWidth(IMAGE_MAP_POINT_EXPERT), ImageHeight(IMAGE_MAP_POINT_EXPERT), x, y)) {
+    hand = true;
+  }
+  mApp->SetCursor(hand ? CURSOR_POINTING_HAND : CURSOR_ARROW);
+}
+
+void MapWnd::MouseDown(int x, int y, int clickCode) {
+  Widget::MouseDown(x, y, clickCode);
+  if (mMapView) {
+    MouseDownWorld(x, y, clickCode);
+  } else {
+    MouseDownRestaurant(x, y, clickCode);
+  }
+}
+
+void MapWnd::MouseDownWorld(int x, int y, int clickCode) {
+  if (mLevelComics != nullptr) mLevelComics->MouseDown();
+  if (LevelState* level = Level(); level != nullptr && level->mMapComics != nullptr) level->mMapComics->MouseDown();
+  if (clickCode == 1 && mHoverPoint != -1) {
+    OpenReplay(mHoverPoint);
+    return;
+  }
+  const int playerLevel = PlayerLevel();
+  // Only levels with a point can be clicked; past the last one there is none.
+  if (playerLevel > static_cast<int>(mPoints.size()) || !mApp->mMapComicsFile.empty()) return;
+  if (!InCentredBox(PointOfLevel(mPoints, playerLevel), ImageWidth(IMAGE_MAP_POINT_EXPERT),
+                    ImageHeight(IMAGE_MAP_POINT_EXPERT), x, y)) {
+    return;
+  }
+  mApp->SetCursor(CURSOR_ARROW);
+  ReleaseLevelScene();
+  if (playerLevel == 1 || mLevelScenePending) return;
+  ReleaseHelpScene();
+  if (IsMiniGameLevel(playerLevel)) {
+    mApp->mBoard->PrepareLevel();
+    LeaveForBoard();
+  } else {
+    RequestShopView();
+  }
+}
+
+void MapWnd::OpenReplay(int level) {
+  mReplayLevel = level;
+  mApp->SetCursor(CURSOR_ARROW);
+  auto* dialog = new ReplayWnd(mApp);
+  const int w = ImageWidth(IMAGE_W_LEVEL_REPLAY), h = ImageHeight(IMAGE_W_LEVEL_REPLAY);
+  dialog->Resize(400 - w / 2, kReplayDialogTop, w, h);
+  mApp->AddDialog(DIALOG_REPLAY, dialog);
+  dialog->mLevel = level;
+  mHoverPoint = -1;
+  mHoverTicks = 0;
+}
+
+// ---- buttons -----------------------------------------------------------------------------------
+
 void MapWnd::ButtonReleased(int id) {
+  // A tutorial hint holds the screen: not even the click sound.
+  if (HintShown()) return;
   mApp->PlaySample(SOUND_CLICK);
-  if (id == kTitleButtonId) {
-    mApp->ConfirmExitToTitle();
-    return;
+  switch (id) {
+    case kPlayButtonId: PressPlay(); break;
+    case kTitleButtonId:
+      mDecorPreview = false;
+      UpdateTablePreview();
+      mShopViewRequested = false;
+      mApp->ConfirmExitToTitle();
+      break;
+    case kCloseHelpButtonId: ReleaseHelpScene(); break;
+    default: break;
   }
-  if (id == kCloseHelpButtonId) {
-    mHelpComics.reset();
-    ShowCloseHelpButton(false);
-    return;
+}
+
+void MapWnd::PressPlay() {
+  ReleaseHelpScene();
+  ReleaseLevelScene();
+  const int level = PlayerLevel();
+  if (mMapView) {
+    if (level > kNumLevels) {
+      PressPlayAtEnd();
+      return;
+    }
+    if (level >= 2 && !mLevelScenePending && !IsMiniGameLevel(level)) {
+      RequestShopView();
+      return;
+    }
   }
-  if (id != kPlayButtonId) return;
-  mLevelComics.reset();
   mApp->mBoard->PrepareLevel();
+  if (!mApp->mMapComicsFile.empty()) mMapView = false;
+  LeaveForBoard();
+}
+
+void MapWnd::PressPlayAtEnd() {
+  if (mEndArmed) {
+    mApp->ReturnToTitleWithScore();
+  } else {
+    mEndArmed = true;
+  }
+}
+
+void MapWnd::RequestShopView() {
+  mShopViewRequested = true;
+  ClearFloatingItems();
+  mApp->StartTransition({this}, {mApp->mTitleWnd.get(), mApp->mBoardInterface.get(), mApp->mBoard.get()}, this);
+  // The dishes on offer are drawn as soon as the restaurant shows.
+  ResolveMenuBook();
+}
+
+void MapWnd::LeaveForBoard() {
+  ClearFloatingItems();
+  mDecorPreview = false;
+  UpdateTablePreview();
+  mLeavingForBoard = true;
+  mShopViewRequested = false;
+  ReleaseHelpScene();
+  mApp->StartTransition({mApp->mBoard.get(), mApp->mBoardInterface.get()}, {this}, mApp->mBoardInterface.get());
+}
+
+void MapWnd::StartLevelFromScene() {
+  mApp->mBoard->PrepareLevel();
+  mDecorPreview = false;
+  UpdateTablePreview();
+  mLeavingForBoard = true;
+  mShopViewRequested = false;
   mApp->StartTransition({mApp->mBoard.get(), mApp->mBoardInterface.get()}, {this}, mApp->mBoardInterface.get());
 }
 

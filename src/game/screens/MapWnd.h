@@ -1,11 +1,20 @@
 #pragma once
-// PLACEHOLDER of the world map: it holds the state the application and the
-// transition set and read, shows the player's level over a plain background and
-// has a play button that starts the next level. Replace with the real map.
+// The screen between levels. One widget, two views: the world view (a point per
+// level along a path, the restaurant pictures, a cursor gliding to the next
+// level, hover boxes over finished levels that open the replay dialog) and the
+// restaurant view (the current restaurant's front with its menu book and four
+// shop signs). Before some levels the map first plays the level's own scene.
+//
+// Sources: MapWnd.cpp (life, world view, buttons, clicks), MapWndEffects.cpp
+// (building, fireworks and cursor effects, the scene's procedural drawing),
+// MapWndRestaurant.cpp (restaurant view), MapData.* (files and rules).
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/screens/MapData.h"
+#include "graphics/Rect.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/Widget.h"
 
@@ -15,74 +24,164 @@ class ButtonWidget;
 class Comics;
 class GameApp;
 class Image;
-
-struct MenuBookEntry {
-  bool mValid = false;
-  std::string mName;
-  std::string mTitle;         // display name and description from the language file
-  std::string mDescription;
-  int mPrice = 0;             // what the recipe costs in the shop
-  int mCostBaks = 0;          // what a served dish earns
-  int mX = 0, mY = 0;
-  Image* mImage = nullptr;   // not owned
-  bool mOwned = false;
-  bool mHovered = false;
-  int mLevelDish = 0;
-  bool mNewHere = false;
-  bool mNewSign = false;
-  bool mUpcoming = false;
-};
-
-// A scene the map shows over a level's point: its file and the level.
-struct MapHelpScene {
-  std::string mFileName;
-  int mLevel = 0;
-};
+class LevelState;
 
 class MapWnd : public Widget, public ButtonListener {
  public:
   static constexpr int kPlayButtonId = 0;
   static constexpr int kTitleButtonId = 1;
   static constexpr int kCloseHelpButtonId = 2;
+  // Hover boxes show after this many ticks and are fully opaque from the second.
+  static constexpr int kHoverShowTicks = 50;
+  static constexpr int kHoverOpaqueTicks = 100;
 
   explicit MapWnd(GameApp* app);
   ~MapWnd() override;
 
+  // ---- widget ----
   void Update() override;
   void Draw(Graphics* g) override;
+  void MouseMove(int x, int y) override;
+  void MouseDown(int x, int y, int clickCode) override;
   void ButtonReleased(int id) override;
 
-  void ScrollToLevel() {}
-  void UpdatePictures() {}
-  void ResolveMenuBook() {}
-  void LoadShopScene() {}
+  // ---- data and the visit (MapWnd.cpp) ----
+  void LoadMap();
+  void LoadMenuBook();
+  void ScrollToLevel();
+  void UpdatePictures();
+  void ResolveMenuBook();
+  void UpdateTablePreview();
+  void LoadShopScene();
+  // The player's level, or the replayed one while a replay is on the map.
+  int ShownLevel() const;
+
+  // ---- what the application and the transition set ----
   void SetPlayCaption(const std::string& caption);
   void ShowPlayButton(bool show);
   void ShowCloseHelpButton(bool show);
   void PlaceCloseHelpButton(int x, int y, int width, int height);
+  // The level scene's "Continue": as the play button, straight to the board.
+  void StartLevelFromScene();
+  void ReleaseHelpScene();
+  void ReleaseLevelScene();
 
+  // ---- replays ----
+  // A replay rolls the profile's economy back; its real progress is kept aside
+  // until the replay ends and is what any save in between writes.
+  void BeginReplay(int level);
+  void EndReplay();
+  const PlayerProfile* RealProgress() const { return mReplayRealProgress.get(); }
+
+  // ---- drawing the world scene asks for (MapWndEffects.cpp) ----
+  void DrawProcedural(Graphics* g, const std::string& name);
+
+  // ---- pure rules, for the tests ----
+  // The finished level (1 .. lastFinished) whose point box contains (x, y); -1 none.
+  static int FindHoveredLevel(const std::vector<MapPoint>& points, int lastFinished, int x, int y, int boxWidth,
+                              int boxHeight);
+  // Top-left of the hover box of a point; `avoid` is the close-help button when
+  // the help scene shows (width 0: none).
+  static MapPoint HoverBoxPosition(const MapPoint& point, int boxWidth, int boxHeight, const Rect& avoid);
+  // The picture the fireworks of an expert level rise over, and their base y;
+  // false when there is none.
+  static bool FireworksSpot(const std::vector<MapPicture>& pictures, int level, MapPoint* spot);
+
+  // ---- fields ----
   GameApp* mApp;
   std::unique_ptr<ButtonWidget> mPlayButton;
   std::unique_ptr<ButtonWidget> mTitleButton;
   std::unique_ptr<ButtonWidget> mCloseHelpButton;
-  std::unique_ptr<Comics> mLevelComics;
-  std::unique_ptr<Comics> mHelpComics;
-  std::vector<MapHelpScene> mHelpScenes;
-  std::vector<MenuBookEntry> mMenuBook;
-  bool mMarkerMoving = false;
-  bool mFrozen = false;
-  bool mHoverCoffeeSign = false, mHoverBatterySign = false, mHoverPlateSign = false, mHoverDecorSign = false;
-  bool mExpertSoundPlayed = false;
-  int mTick = 0;
-  bool mActive = false;
+  bool mMapView = true;
+  bool mShopViewRequested = false;
   bool mLevelScenePending = false;
-  int mScrollX = 0;
-  bool mEndClickArmed = false;
+  bool mLeavingForBoard = false;
+  bool mEndArmed = false;
   bool mReplayMode = false;
   int mReplayLevel = -1;
-  bool mPlayStarted = false;
-  bool mShopViewRequested = false;
-  bool mMapView = true;
+  std::unique_ptr<Comics> mWorldComics;
+  std::unique_ptr<Comics> mLevelComics;
+  std::unique_ptr<Comics> mHelpComics;
+  int mHoverPoint = -1;
+  int mHoverTicks = 0;
+  int mViewTicks = 0;
+  bool mFireworksSounded = false;
+  std::string mInlayTitle;
+  std::string mPixelHuntTitle;
+  bool mDecorPreview = false;
+  bool mDecorPreviewApplied = false;
+
+  // map data
+  std::vector<MapPoint> mPoints;
+  std::vector<MapHelpScene> mHelpScenes;
+  std::vector<MapPicture> mPictures;
+  int mCursorSteps = 0;
+  MapPoint mCursorTarget;
+  float mCursorX = 0, mCursorY = 0;
+  bool mCursorGliding = false;
+  bool mPlayBlinkBlue = false;
+  SignLayout mSigns;
+  MenuBookRestaurant mMenuBookRecord;
+  std::vector<MenuBookEntry>& mMenuBook = mMenuBookRecord.mDishes;
+  // Problems met reading the map's files; the map goes on with what it has.
+  std::vector<std::string> mLoadProblems;
+
+  // restaurant view
+  bool mCoffeeSignHovered = false, mBatterySignHovered = false, mPlateSignHovered = false,
+       mDecorSignHovered = false;
+  int mProductAlpha = 0;
+  int mProductTicks = 0;
+
+ private:
+  friend class MapWndTestAccess;
+  LevelState* Level() const;
+  int PlayerLevel() const;
+  bool HintShown() const;
+  bool IsMiniGameLevel(int level) const;
+
+  // world view
+  void UpdateWorldView();
+  void UpdateCursor(int x, int y);
+  void UpdatePlayBlink();
+  void DrawWorldView(Graphics* g);
+  void DrawHoverBox(Graphics* g);
+  void DrawFrame(Graphics* g);
+  void MouseMoveWorld(int x, int y);
+  void MouseDownWorld(int x, int y, int clickCode);
+  void OpenReplay(int level);
+  void PressPlay();
+  void PressPlayAtEnd();
+  void RequestShopView();
+  void LeaveForBoard();
+  void ClearFloatingItems();
+
+  // effects (MapWndEffects.cpp)
+  void UpdateMapEffects();
+  void UpdateFloatingItems();
+  void SpawnEffect(const std::string& name, int x, int y, bool additive);
+  void DrawPath(Graphics* g);
+  void DrawRestaurantPictures(Graphics* g, int restaurant);
+  void DrawFloatingItems(Graphics* g, bool inFront);
+  void AddExpertBadge(int x, int y);
+  void AnnounceDish(const MenuBookEntry& dish);
+
+  // restaurant view (MapWndRestaurant.cpp)
+  struct Sign;
+  std::vector<Sign> Signs();
+  bool SignAvailable(int threshold) const;
+  bool ProductPanelShown() const;
+  void UpdateRestaurantView();
+  void AnnounceNewDishes();
+  void DrawRestaurantView(Graphics* g);
+  void DrawProductPanel(Graphics* g);
+  void DrawSigns(Graphics* g);
+  void MouseMoveRestaurant(int x, int y);
+  void MouseDownRestaurant(int x, int y, int clickCode);
+  void OpenEquipmentShop(int kind, int restaurant, int dish);
+  void OpenDecorShop();
+
+  std::map<std::string, std::unique_ptr<Image>> mDishPictures;   // menu-book pictures by file
+  std::unique_ptr<PlayerProfile> mReplayRealProgress;
 };
 
 }  // namespace Kiln

@@ -6,9 +6,11 @@
 #include <execinfo.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -166,18 +168,63 @@ void UninstallCrashHandler() {
   gCallback = nullptr;
 }
 
+std::string DemangleSymbol(const std::string& name) {
+  int status = -1;
+  char* plain = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+  std::string result = status == 0 && plain != nullptr ? plain : name;
+  std::free(plain);
+  return result;
+}
+
+bool RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+  constexpr int kExecFailed = 127;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    // The new program starts with the default signal actions and none of our handlers.
+    // The fault's signal is blocked while its handler runs, and the mask survives exec.
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    for (int sig : kSignals) {
+      signal(sig, SIG_DFL);
+      sigaddset(&unblock, sig);
+    }
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(kExecFailed);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  // Only a program that never started counts as a failure: one that ran and was
+  // closed or killed has had its say.
+  return !(WIFEXITED(status) && WEXITSTATUS(status) == kExecFailed);
+}
+
+std::string ProgramPath() {
+  char buffer[4096];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+}
+
 bool LocateCode(uintptr_t address, CodeLocation* location) {
   Dl_info found{};
   if (dladdr(reinterpret_cast<void*>(address), &found) == 0 || found.dli_fname == nullptr) return false;
+  // This code is linked into the program, so its own module is the program's.
+  Dl_info self{};
+  const bool selfFound = dladdr(reinterpret_cast<void*>(&LocateCode), &self) != 0;
+  location->inProgram = selfFound && self.dli_fbase == found.dli_fbase;
   location->modulePath = found.dli_fname;
   location->moduleBase = reinterpret_cast<uintptr_t>(found.dli_fbase);
   location->symbol.clear();
   location->symbolAddress = 0;
   if (found.dli_sname != nullptr) {
-    int status = -1;
-    char* plain = abi::__cxa_demangle(found.dli_sname, nullptr, nullptr, &status);
-    location->symbol = status == 0 && plain != nullptr ? plain : found.dli_sname;
-    std::free(plain);
+    location->symbol = DemangleSymbol(found.dli_sname);
     location->symbolAddress = reinterpret_cast<uintptr_t>(found.dli_saddr);
   }
   return true;

@@ -135,6 +135,7 @@ TEST_F(UpgradeWndTest, EscapeFadesOutAndARepeatedEscapeRestartsTheCount) {
 TEST_F(UpgradeWndTest, DishPageSellsARecipeOnceAndRefusingClosesWithoutPaying) {
   const auto& dishes = App().mBoard->mLevel->mDishTypes;
   ASSERT_GE(dishes.size(), 2u);
+  App().mMapWnd->mMenuBook.clear();   // the map has read the data's menu book; this page uses its own
   AddDish(dishes[1].mName, 300,
           "A long description of the recipe, which wraps over several lines so that the buy button has to move "
           "further down the page to stay below the price and the money.");

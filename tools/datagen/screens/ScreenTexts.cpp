@@ -78,7 +78,7 @@ const LanguageText kNumbered[] = {
     {74, "", "Goal:"},
     {75, "", "Expert:"},
     {76, "", "Level"},
-    {77, "", "Level complete!"},
+    {77, "", "Closing time!"},   // titles both the won and the lost level's window
     {78, "", "Well done! Your guests went home happy and full."},
     {79, "", "Tables served:"},
     {80, "", "Tables lost:"},

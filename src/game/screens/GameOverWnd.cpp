@@ -1,0 +1,98 @@
+#include "game/screens/GameOverWnd.h"
+
+#include "audio/MusicInterface.h"
+#include "game/app/AlignedText.h"
+#include "game/app/GameApp.h"
+#include "game/app/ResourceBindings.h"
+#include "game/level/Board.h"
+#include "game/level/LevelState.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/ScreenParts.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "widgets/WidgetFlags.h"
+
+namespace Kiln {
+
+namespace {
+constexpr int kTimeLeftAfterLevel = 1000;
+int MonitorHeight() { return ImageHeight(IMAGE_MONITOR); }
+}  // namespace
+
+GameOverWnd::GameOverWnd(GameApp* app)
+    : Dialog(IMAGE_GAME_OVER_WND, nullptr, DIALOG_LEVEL_FAILED, true, "", "", "", BUTTONS_NONE), mApp(app) {
+  mPurposeText = app->GetTextByMarker("Level_Purpose");
+  DressGameDialog(*this);
+  if (app->mMusicInterface != nullptr) app->mMusicInterface->FadeOutAll(true, 1.0);
+  const int x = 320 - SmallButtonWidth() / 2;
+  mRetryButton = MakeSmallButton(kRetryButtonId, this, app->GetText(48), FONT_DEFAULT_BLUE, x, 430, false);
+  AddChild(mRetryButton.get());
+  mMapButton = MakeSmallButton(kMapButtonId, this, app->GetText(118), FONT_DEFAULT_BLUE, x, 490, true);
+  AddChild(mMapButton.get());
+  const int w = ImageWidth(IMAGE_GAME_OVER_WND), h = ImageHeight(IMAGE_GAME_OVER_WND);
+  Resize(400 - w / 2, 300 - h / 2, w, h);
+}
+
+GameOverWnd::~GameOverWnd() { RemoveAllChildren(false, false); }
+
+int GameOverWnd::RestY() { return 600 - MonitorHeight(); }
+
+int GameOverWnd::SlideStep(int y) {
+  const int rest = RestY();
+  if (y <= rest) return y;
+  return std::max(y - kSlideStep, rest);
+}
+
+void GameOverWnd::Update() {
+  Dialog::Update();
+  mApp->KeepMusicPlaying();
+  mY = SlideStep(mY);
+}
+
+void GameOverWnd::Draw(Graphics* g) {
+  g->ClearClipRect();
+  const int m = MonitorHeight();
+  const double f = m > 0 ? static_cast<double>(m + mY - 600) / m : 0.0;
+  DrawBackdrop(g, *this, static_cast<int>((1 - f) * 128));
+  Dialog::Draw(g);
+  DrawAlignedText(g, FONT_BUTTON, mApp->GetText(77), 330, 140, Color::White, 0);
+  g->SetFont(FONT_DEFAULT_BLUE);
+  g->SetColor(Color::White);
+  DrawWrappedText(g, Rect(170, 160, 300, 50), mApp->GetText(84), 12, 0);
+  const LevelState* level = mApp->Level();
+  const int goal = level != nullptr ? level->mGoal : 0;
+  const int money = level != nullptr ? level->mMoney : 0;
+  const std::string& coin = mApp->GetText(61);
+  DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(85), 320, 260, Color::White, 0);
+  DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(86), 320, 300, Color::White, 0);
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, mPurposeText + ": " + coin + std::to_string(goal), 320, 350, Color::White, 0);
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(136) + " " + coin + std::to_string(money), 320, 390,
+                  Color::White, 0);
+}
+
+void GameOverWnd::ButtonReleased(int id) {
+  mApp->PlaySample(SOUND_CLICK);
+  Dialog::ButtonReleased(id);
+  if (id == kRetryButtonId) {
+    mApp->KillDialogObject(this);
+    mApp->FocusBoardInterface();
+    mApp->mBoard->PrepareLevel();
+    mApp->mBoard->StartLevel();
+    return;
+  }
+  if (id != kMapButtonId) return;
+  PlayerRoster& roster = mApp->mRoster;
+  if (PlayerProfile* player = roster.Current()) {
+    player->mLevel = roster.GetFirstUnfinishedLevel();
+    roster.RestoreProgressAtLevel(player->mLevel - 1);
+  }
+  MapWnd& map = *mApp->mMapWnd;
+  const bool replay = map.mReplayMode;
+  if (replay) map.EndReplay();
+  // A failed replay after the last level goes back to the map, not the ending.
+  mApp->ShowMap(!replay);
+  if (LevelState* level = mApp->Level()) level->mTimeLeft = kTimeLeftAfterLevel;
+  mApp->KillDialogObject(this);
+}
+
+}  // namespace Kiln

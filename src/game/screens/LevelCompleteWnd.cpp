@@ -1,0 +1,206 @@
+#include "game/screens/LevelCompleteWnd.h"
+
+#include "audio/MusicInterface.h"
+#include "game/app/AlignedText.h"
+#include "game/app/GameApp.h"
+#include "game/app/ResourceBindings.h"
+#include "game/comics/Comics.h"
+#include "game/level/Board.h"
+#include "game/level/LevelState.h"
+#include "game/screens/BoardTransition.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/Cup.h"
+#include "game/screens/ScreenParts.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "widgets/WidgetFlags.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+namespace {
+constexpr int kDimStep = 5, kDimMax = 180;
+constexpr int kTransitionShortcutTick = 98;
+constexpr int kTimeLeftAfterLevel = 1000;
+
+int WindowWidth() { return ImageWidth(IMAGE_W_LEVEL_COMPLETE); }
+int WindowHeight() { return ImageHeight(IMAGE_W_LEVEL_COMPLETE); }
+int TextWidth(const std::string& text) { return FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(text) : 0; }
+
+int CurrentPurse(GameApp* app) {
+  const PlayerProfile* player = app->CurrentPlayer();
+  return player != nullptr ? player->mMoney : 0;
+}
+}  // namespace
+
+LevelCompleteWnd::LevelCompleteWnd(GameApp* app) : LevelCompleteWnd(app, ReadLevelResult(*app->Level())) {}
+
+LevelCompleteWnd::LevelCompleteWnd(GameApp* app, const LevelResult& result)
+    : Dialog(IMAGE_W_LEVEL_COMPLETE, nullptr, DIALOG_LEVEL_COMPLETE, true, "", "", "", BUTTONS_NONE),
+      mApp(app),
+      mResult(result) {
+  mInlayText = app->GetTextByMarker("marker_Inlay_level_complete");
+  mPixelHuntText = app->GetTextByMarker("marker_PH_level_complete");
+  mBonusCoinText = app->GetTextByMarker("bonus_coin");
+  if (app->mMusicInterface != nullptr) app->mMusicInterface->FadeOutAll(true, 1.0);
+  const int purse = CurrentPurse(app);
+  mStages = ResultStages(mResult, purse);
+  mCount.mShown[LINE_PURSE] = PurseStart(mResult, purse);
+  if (LevelState* level = app->Level()) level->mEffects.KillAll();
+  if (FONT_TEST != nullptr) SetHeaderFont(FONT_TEST);
+  if (FONT_DEFAULT != nullptr) SetLinesFont(FONT_DEFAULT);
+  if (FONT_BUTTON != nullptr) SetButtonFont(FONT_BUTTON);
+  for (int colour : {0, 1, 3, 4}) SetColor(colour, Color::White);
+  mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
+  const int w = SmallButtonWidth();
+  mContinueButton = MakeSmallButton(kContinueButtonId, this, app->GetText(83), FONT_DEFAULT_BLUE,
+                                    430 - w / 2 - WindowWidth() / 2, 470, false);
+  mContinueButton->SetColor(2, Color::White);
+  AddChild(mContinueButton.get());
+}
+
+LevelCompleteWnd::~LevelCompleteWnd() { RemoveAllChildren(false, false); }
+
+// ---- per update ----------------------------------------------------------------------------
+
+void LevelCompleteWnd::Update() {
+  Dialog::Update();
+  LevelState* level = mApp->Level();
+  if (level != nullptr) {
+    level->mEffects.Update(0.01f);
+    if (level->mLevelCompleteComics != nullptr) level->mLevelCompleteComics->Update();
+  }
+  ++mFadeTick;
+  if (mClosing) {
+    if (mFadeTick == kWaitTicks && !mFinished) Finish();
+    return;
+  }
+  if (mFadeTick < kWaitTicks) {
+    if (mApp->mBoard != nullptr && mApp->mBoard->mDimLevel < kDimMax) mApp->mBoard->mDimLevel += kDimStep;
+    return;
+  }
+  CountUpStep();
+  ++mStep;
+}
+
+void LevelCompleteWnd::CountUpStep() {
+  // The star's place comes from the line as it reads before this step.
+  std::vector<std::string> before(LINE_COUNT);
+  for (int line = 0; line < LINE_COUNT; ++line) before[line] = LineText(static_cast<ResultLine>(line));
+  mCount.mStep = mStep;
+  const ResultStage* signalled = Kiln::CountUpStep(mStages, &mCount);
+  mStep = mCount.mStep;
+  if (signalled == nullptr) return;
+  mApp->PlaySample(SOUND_LEVEL_COMPLETE_COUNT);
+  LevelState* level = mApp->Level();
+  if (level == nullptr) return;
+  auto stars = level->mEffectTemplates.find("effects/level_complete_stars.psi");
+  if (stars == level->mEffectTemplates.end() || stars->second == nullptr) return;
+  const int x = 430 - WindowWidth() / 2 + TextWidth(before[signalled->mLine]) / 2;
+  level->mEffects.SpawnEmitter(*stars->second, static_cast<float>(x), static_cast<float>(signalled->mStarY));
+}
+
+void LevelCompleteWnd::MouseDown(int, int, int) { SkipCountUp(mStages, &mCount); }
+
+void LevelCompleteWnd::ButtonReleased(int id) {
+  mApp->PlaySample(SOUND_CLICK);
+  Dialog::ButtonReleased(id);
+  if (id != kContinueButtonId) return;
+  mClosing = true;
+  mFadeTick = 0;
+}
+
+void LevelCompleteWnd::Finish() {
+  mFinished = true;
+  MapWnd& map = *mApp->mMapWnd;
+  const bool replay = map.mReplayMode;
+  if (SettleLevel(&mApp->mRoster, mResult, replay)) mApp->SavePlayers();
+  if (replay) map.EndReplay();
+  LevelState* level = mApp->Level();
+  if (mApp->mBoard != nullptr) mApp->mBoard->mDimLevel = 0;
+  if (level != nullptr) level->mTimeLeft = kTimeLeftAfterLevel;
+  // A replay, even after the last level, returns to the map.
+  mApp->ShowMap(!replay);
+  if (level != nullptr && level->HasNewTrophy()) OpenTrophyRoom(mApp);
+  mApp->mTransition->mTick = kTransitionShortcutTick;
+  mApp->KillDialogObject(this);
+  if (level != nullptr) {
+    if (level->mLevelCompleteComics != nullptr) {
+      level->mLevelCompleteComics->mStartTime = 0;
+      level->mLevelCompleteComics->Restart();
+    }
+    level->mActiveHint = -1;
+  }
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+std::string LevelCompleteWnd::LineText(ResultLine line) const {
+  const std::string n = std::to_string(mCount.mShown[line]);
+  const std::string& coin = mApp->GetText(61);
+  switch (line) {
+    case LINE_SERVED: return mApp->GetText(79) + " " + n;
+    case LINE_LOST: return mApp->GetText(80) + " " + n;
+    case LINE_TIPS: return mApp->GetText(137) + " " + coin + n;
+    case LINE_SERVICE: return mApp->GetText(114) + " " + coin + n;
+    case LINE_MONEY: return mApp->GetText(136) + " " + coin + n;
+    case LINE_BONUS: return mApp->GetText(81) + " " + n;
+    case LINE_EXTRA: return mBonusCoinText + ": " + n;
+    case LINE_PURSE: return mApp->GetText(82) + " " + n;
+    case LINE_COUNT: break;
+  }
+  return {};
+}
+
+int LevelCompleteWnd::LineY(ResultLine line) const {
+  static constexpr int kNormal[LINE_COUNT] = {250, 275, 300, 320, 340, 395, 420, 450};
+  static constexpr int kMiniGame[LINE_COUNT] = {250, 0, 0, 0, 0, 345, 370, 400};
+  return mResult.Normal() ? kNormal[line] : kMiniGame[line];
+}
+
+void LevelCompleteWnd::Draw(Graphics* g) {
+  const int W = WindowWidth(), H = WindowHeight();
+  g->ClearClipRect();
+  const double f = H > 0 ? static_cast<double>(H + mY - 600) / H : 0.0;
+  DrawBackdrop(g, *this, static_cast<int>(mClosing ? 200 + 55 * f : (1 - f) * 200));
+  Dialog::Draw(g);
+  DrawAlignedText(g, FONT_BUTTON_SMALL, mApp->GetText(77), 435 - W / 2, 175, Color::White, 0);
+  g->SetFont(FONT_DEFAULT_BLUE);
+  g->SetColor(Color::White);
+  if (mResult.Normal()) {
+    DrawWrappedText(g, Rect(25, 180, 300, 50), mApp->GetText(78), 17, 0);
+  } else {
+    DrawWrappedText(g, Rect(25, 190, 300, 50), mResult.mLevelType == 1 ? mInlayText : mPixelHuntText, 17, 0);
+  }
+  DrawLines(g);
+  LevelState* level = mApp->Level();
+  if (level == nullptr) return;
+  if ((mResult.Expert() || mResult.PerfectMiniGame()) && level->mLevelCompleteComics != nullptr) {
+    level->mLevelCompleteComics->Draw(g);
+  }
+  level->mEffects.Render(g);
+}
+
+void LevelCompleteWnd::DrawLines(Graphics* g) {
+  const int W = WindowWidth();
+  const int cx = 430 - W / 2;
+  const int coinHeight = IMAGE_COIN_SMALL != nullptr ? IMAGE_COIN_SMALL->GetHeight() : 0;
+  // The purse line shows even when it does not count.
+  std::vector<ResultLine> lines;
+  if (mResult.Normal()) {
+    lines = {LINE_SERVED, LINE_LOST, LINE_TIPS, LINE_SERVICE, LINE_MONEY, LINE_BONUS, LINE_EXTRA, LINE_PURSE};
+  } else {
+    if (mResult.mLevelType == 2) lines.push_back(LINE_SERVED);
+    lines.insert(lines.end(), {LINE_BONUS, LINE_EXTRA, LINE_PURSE});
+  }
+  for (ResultLine line : lines) {
+    const std::string text = LineText(line);
+    const int y = LineY(line);
+    DrawAlignedText(g, line == LINE_LOST ? FONT_DEFAULT_BLUE : FONT_DEFAULT, text, cx, y, Color::White, 0);
+    if (line < LINE_BONUS || IMAGE_COIN_SMALL == nullptr) continue;
+    g->SetColor(Color::White);
+    g->DrawImage(IMAGE_COIN_SMALL, 433 - W / 2 + TextWidth(text) / 2, y + (line == LINE_EXTRA ? 3 : 4) - coinHeight);
+  }
+}
+
+}  // namespace Kiln

@@ -1,0 +1,201 @@
+#include "game/screens/LevelResult.h"
+
+#include <algorithm>
+
+namespace Kiln {
+
+namespace {
+constexpr int kShareSteps = 30;
+constexpr int kExpertPurseBonus = 20;
+constexpr int kPlainReward = 10;
+constexpr int kPerfectMiniGameGain = 10;
+constexpr int kMiniGameGain = 5;
+constexpr int kPerfectInlayStage = 3;
+
+using Gate = ResultStage::Gate;
+
+// The purse target; false when the purse line does not count.
+bool PurseTarget(const LevelResult& result, int purse, int* target) {
+  if (result.Normal()) {
+    if (result.Expert()) *target = purse + result.mExtraCoins + kExpertPurseBonus;
+    else if (result.GoalReached()) *target = purse + kPlainReward;
+    else return false;
+    return true;
+  }
+  *target = purse + (result.PerfectMiniGame() ? kPerfectMiniGameGain : kMiniGameGain);
+  return true;
+}
+
+bool GateOpen(const std::vector<ResultStage>& stages, const ResultStage& stage, const CountUpState& state) {
+  switch (stage.mGate) {
+    case Gate::EVERY: return true;
+    case Gate::THIRD: return state.mStep % 3 == 0;
+    case Gate::AFTER_LOST:
+      for (const ResultStage& other : stages) {
+        const bool counted = other.mLine == LINE_SERVED || other.mLine == LINE_LOST;
+        if (counted && state.mShown[other.mLine] != other.mTarget) return false;
+      }
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool LevelResult::PerfectMiniGame() const {
+  if (mLevelType == 1) return mInlayStage > kPerfectInlayStage;
+  if (mLevelType == 2) return !mObjectsLeft;
+  return false;
+}
+
+int PurseStart(const LevelResult& result, int purse) {
+  return result.Normal() ? purse : purse - result.mExtraCoins;
+}
+
+std::vector<ResultStage> ResultStages(const LevelResult& r, int purse) {
+  std::vector<ResultStage> stages;
+  int purseTarget = 0;
+  const bool purseCounts = PurseTarget(r, purse, &purseTarget);
+  if (r.Normal()) {
+    stages = {
+        {LINE_SERVED, r.mServedCount, Gate::EVERY, false, 0, 0, 250},
+        {LINE_LOST, r.mLostCount, Gate::THIRD, false, 0, 0, 275},
+        {LINE_TIPS, r.mMoney - r.mServiceMoney, Gate::AFTER_LOST, true, 0, 1, 300},
+        {LINE_SERVICE, r.mServiceMoney, Gate::AFTER_LOST, true, 0, 1, 320},
+        {LINE_MONEY, r.mMoney, Gate::AFTER_LOST, true, 0, 1, 340},
+        {LINE_BONUS, r.mBonusCoins, Gate::THIRD, false, 3, 3, 395},
+        {LINE_EXTRA, r.mExtraCoins, Gate::THIRD, false, 3, 3, 420},
+    };
+    if (purseCounts) stages.push_back({LINE_PURSE, purseTarget, Gate::THIRD, false, 3, 3, 450});
+    return stages;
+  }
+  if (r.mLevelType == 2) stages.push_back({LINE_SERVED, r.mServedCount, Gate::THIRD, false, 3, 3, 250});
+  stages.push_back({LINE_BONUS, r.mBonusCoins - r.mExtraCoins, Gate::THIRD, false, 3, 3, 345});
+  stages.push_back({LINE_EXTRA, r.mExtraCoins, Gate::THIRD, false, 3, 3, 370});
+  stages.push_back({LINE_PURSE, purseTarget, Gate::THIRD, false, 3, 3, 400});
+  return stages;
+}
+
+const ResultStage* CountUpStep(const std::vector<ResultStage>& stages, CountUpState* state) {
+  auto running = std::find_if(stages.begin(), stages.end(), [state](const ResultStage& stage) {
+    return state->mShown[stage.mLine] < stage.mTarget;
+  });
+  if (running == stages.end() || !GateOpen(stages, *running, *state)) return nullptr;
+  const ResultStage& stage = *running;
+  const bool signal = state->mStep >= stage.mSignalLow && state->mStep <= stage.mSignalHigh;
+  int& shown = state->mShown[stage.mLine];
+  shown = stage.mShare ? stage.mTarget * state->mStep / kShareSteps : shown + 1;
+  if (shown >= stage.mTarget) {
+    shown = stage.mTarget;
+    state->mStep = 0;
+  }
+  return signal ? &stage : nullptr;
+}
+
+void SkipCountUp(const std::vector<ResultStage>& stages, CountUpState* state) {
+  for (const ResultStage& stage : stages) state->mShown[stage.mLine] = stage.mTarget;
+}
+
+// ---- settlement ---------------------------------------------------------------------------
+
+LevelReward RewardOf(const LevelResult& r) {
+  LevelReward reward;
+  if (r.Normal()) {
+    if (r.Expert()) {
+      reward = {r.mExtraCoins + r.mBonusCoins, r.mExtraCoins + kExpertPurseBonus, true};
+    } else {
+      reward = {kPlainReward, kPlainReward, false};
+    }
+    return reward;
+  }
+  const bool perfect = r.PerfectMiniGame();
+  return {r.mBonusCoins, perfect ? kPerfectMiniGameGain : kMiniGameGain, perfect};
+}
+
+int ReplayRewardOf(const LevelResult& r) {
+  if (!r.Normal()) return r.mBonusCoins;
+  return r.Expert() ? r.mExtraCoins + r.mBonusCoins : kPlainReward;
+}
+
+namespace {
+
+LevelOutcome OutcomeOf(const LevelResult& r) { return {r.mGoal, r.mExpertGoal, r.mMoney}; }
+
+void SetExpertFlag(PlayerProfile* player, int level) {
+  if (level >= 1 && level <= kNumLevels) player->mExpertLevels[static_cast<size_t>(level - 1)] = 1;
+}
+
+// The snapshot of the last finished level keeps up with what the player has
+// bought since, so that restoring it loses nothing.
+void RaiseSnapshot(PlayerLevelRecord* record, const PlayerProfile& player) {
+  if (record->mOwnedDishes != player.mOwnedDishes) {
+    for (const std::string& dish : player.mOwnedDishes) {
+      if (std::find(record->mOwnedDishes.begin(), record->mOwnedDishes.end(), dish) == record->mOwnedDishes.end()) {
+        record->mOwnedDishes.push_back(dish);
+      }
+    }
+    record->mOwnedDishCount = static_cast<int>(record->mOwnedDishes.size());
+  }
+  for (size_t slot = 0; slot < record->mUpgradeLevels.size(); ++slot) {
+    record->mUpgradeLevels[slot] = std::max(record->mUpgradeLevels[slot], player.mUpgradeLevels[slot]);
+  }
+  record->mUpgradeLevel5 = std::max(record->mUpgradeLevel5, player.mUpgradeLevels[5]);
+  record->mDecor1 = std::max(record->mDecor1, player.mDecor1);
+  record->mDecor2 = std::max(record->mDecor2, player.mDecor2);
+  for (size_t r = 0; r < record->mTablePairs.size(); ++r) {
+    if (record->mTablePairs[r].second < player.mTablePairs[r].second) {
+      record->mTablePairs = player.mTablePairs;
+      break;
+    }
+  }
+}
+
+bool SettleReplay(PlayerRoster* roster, const LevelResult& result) {
+  PlayerProfile* player = roster->Current();
+  const int level = player->mLevel;
+  if (level < 1 || level > kNumLevels) return false;
+  const int reward = ReplayRewardOf(result);
+  const int oldScore = player->mLevels[static_cast<size_t>(level - 1)].mScore;
+  if (oldScore >= reward) return false;
+  if (result.Normal()) {
+    if (result.Expert()) {
+      SetExpertFlag(player, level);
+      player->mMoney += reward;
+    }
+  } else if (result.PerfectMiniGame()) {
+    SetExpertFlag(player, level);
+    player->mMoney += kPerfectMiniGameGain;
+  } else {
+    player->mMoney += kMiniGameGain;
+  }
+  const int lastFinished = roster->GetFirstUnfinishedLevel() - 1;
+  if (lastFinished >= 1) player->mLevels[static_cast<size_t>(lastFinished - 1)].mMoney += reward - oldScore;
+  player->mLastLevelScore = reward;
+  player->mCarriedCharge = result.mBatteryCharge;
+  roster->StoreLevelResult(level, reward, OutcomeOf(result));
+  const int last = roster->GetFirstUnfinishedLevel() - 1;
+  if (last >= 1) RaiseSnapshot(&player->mLevels[static_cast<size_t>(last - 1)], *player);
+  return true;
+}
+
+}  // namespace
+
+bool SettleLevel(PlayerRoster* roster, const LevelResult& result, bool replay) {
+  PlayerProfile* player = roster->Current();
+  if (player == nullptr) return false;
+  bool save = true;
+  if (replay) {
+    save = SettleReplay(roster, result);
+    roster->RestoreProgressAtLevel(roster->GetFirstUnfinishedLevel() - 1);
+  } else {
+    const LevelReward reward = RewardOf(result);
+    if (reward.mExpertFlag) SetExpertFlag(player, player->mLevel);
+    player->mMoney += reward.mPurseGain;
+    player->mLastLevelScore = reward.mScore;
+    player->mCarriedCharge = result.mBatteryCharge;
+    roster->StoreLevelResult(player->mLevel, reward.mScore, OutcomeOf(result));
+  }
+  player->mLevel = roster->GetFirstUnfinishedLevel();
+  return save;
+}
+
+}  // namespace Kiln

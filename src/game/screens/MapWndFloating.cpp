@@ -1,0 +1,94 @@
+// The map's floating items: the expert badges over the fireworks and the
+// new-recipe announcement of the restaurant view. They live in the level state's
+// list, which the map updates and draws while it is shown.
+#include "game/app/GameApp.h"
+#include "game/app/ResourceBindings.h"
+#include "game/level/FloatingItems.h"
+#include "game/level/LevelState.h"
+#include "game/screens/MapWnd.h"
+#include "graphics/Image.h"
+
+namespace Kiln {
+
+namespace {
+constexpr int kExpertBadgeLife = 100;
+constexpr int kExpertBadgeAlpha = 125;
+}  // namespace
+
+void MapWnd::UpdateFloatingItems() {
+  LevelState* level = Level();
+  if (level == nullptr) return;
+  auto& items = level->mFloatingItems;
+  for (size_t i = 0; i < items.size();) {
+    FloatingItem& item = *items[i];
+    item.Update();
+    if (!item.mDead) {
+      ++i;
+      continue;
+    }
+    // The new-recipe label reaching its dish lifts the dish's question sign.
+    if (item.mKind == FLOATING_NEW_RECIPE) {
+      for (MenuBookEntry& entry : mMenuBook) {
+        if (entry.mNewThisLevel) entry.mNotYetAvailable = false;
+      }
+    }
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void MapWnd::ClearFloatingItems() {
+  if (LevelState* level = Level()) level->mFloatingItems.clear();
+}
+
+void MapWnd::DrawFloatingItems(Graphics* g, bool inFront) {
+  LevelState* level = Level();
+  if (level == nullptr) return;
+  for (const auto& item : level->mFloatingItems) {
+    if (item->mInFront == inFront) item->Draw(g);
+  }
+}
+
+void MapWnd::AddExpertBadge(int x, int y) {
+  LevelState* level = Level();
+  if (level == nullptr || IMAGE_MAP_EXPERT == nullptr) return;
+  auto item = std::make_unique<FloatingItem>(level, IMAGE_MAP_EXPERT, static_cast<float>(x), static_cast<float>(y),
+                                             0.0f, 0.0f, kExpertBadgeLife);
+  item->mDelay = 0;
+  item->mAlpha = kExpertBadgeAlpha;
+  item->mInFront = true;
+  item->mWobble = true;
+  level->mFloatingItems.push_back(std::move(item));
+}
+
+void MapWnd::AnnounceDish(const MenuBookEntry& dish) {
+  LevelState* level = Level();
+  Image* label = IMAGE_TEXT_NEW_RECEIPE;
+  const bool right = dish.mX >= 400;
+  Image* arrow = right ? IMAGE_ARROW_NEW_RECEIPE_RIGHT : IMAGE_ARROW_NEW_RECEIPE_LEFT;
+  if (level == nullptr || label == nullptr || arrow == nullptr) return;
+  const int wT = label->GetWidth(), hT = label->GetHeight();
+  const int wA = arrow->GetWidth(), hA = arrow->GetHeight();
+  const int x = dish.mX, y = dish.mY;
+  // On the right half the pair enters from the left edge, on the left half from
+  // beyond the right edge; both reach the dish together.
+  const int steps = std::max(1, right ? (x - wT / 2) / 4 : (810 - x - wT / 2) / 4);
+  auto fly = [&](Image* image, int startX, int startY, int endX, int endY, int kind) {
+    auto item = std::make_unique<FloatingItem>(level, image, static_cast<float>(startX), static_cast<float>(startY),
+                                               0.2f, -0.5f, steps);
+    item->SetMotion(startX, startY, endX, endY, 0, steps);
+    item->mDelay = 0;
+    item->mAlpha = 255;
+    item->mFadeOutStep = 0;
+    item->mKind = kind;
+    level->mFloatingItems.push_back(std::move(item));
+  };
+  if (right) {
+    fly(label, -10 - wT - wA, y - hT / 2, x - wT / 2, y - hT / 2, FLOATING_NEW_RECIPE);
+    fly(arrow, -wA, y - hA / 2, x + wT / 2 + 10, y - hA / 2, FLOATING_PLAIN);
+  } else {
+    fly(label, 810 + wA, y - hT / 2, x - wT / 2, y - hT / 2, FLOATING_NEW_RECIPE);
+    fly(arrow, 810, y - hA / 2, x - wT / 2 - wA, y - hA / 2, FLOATING_PLAIN);
+  }
+}
+
+}  // namespace Kiln

@@ -1,0 +1,44 @@
+#pragma once
+// The offer to play a finished level again (dialog 1066): it slides up, shows
+// the level's stored result (or the mini-game's explanation) and plays the level
+// again in replay mode, where only an improvement is paid.
+#include <memory>
+#include <string>
+
+#include "widgets/Dialog.h"
+
+namespace Kiln {
+
+class ButtonWidget;
+class GameApp;
+
+class ReplayWnd : public Dialog {
+ public:
+  static constexpr int kPlayButtonId = 0;
+  static constexpr int kCloseButtonId = 1;
+  static constexpr int kSlideStep = 12;
+
+  explicit ReplayWnd(GameApp* app);
+  ~ReplayWnd() override;
+
+  void Update() override;
+  void Draw(Graphics* g) override;
+  void ButtonReleased(int id) override;
+
+  // The backdrop's alpha for a window of height h at y: 0 below the screen, 200 at rest.
+  static int BackdropAlpha(int y, int h);
+
+  int mLevel = 1;
+  std::string mInlayText;
+  std::string mPixelHuntText;
+  GameApp* mApp;
+  std::unique_ptr<ButtonWidget> mPlayButton;
+  std::unique_ptr<ButtonWidget> mCloseButton;
+  bool mClosing = false;
+
+ private:
+  int LevelKind() const;
+  void PlayAgain();
+};
+
+}  // namespace Kiln

@@ -1,0 +1,289 @@
+// Between levels, in the real game on the headless platform: a won level counts
+// up, pays and saves, and the map glides to the next level; a lost level plays
+// again or goes back to the map without saving; a finished level is replayed
+// from the map's hover, and only a better result counts; winning level 70 ends
+// the game and takes the score to the high-score table. Runs on the generated
+// data when it is there (and keeps the pictures), else on a small set with a
+// map and menu book of its own.
+#include "MapFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "game/app/GameApp.h"
+#include "game/app/PlayersFile.h"
+#include "game/app/ResourceBindings.h"
+#include "game/level/Board.h"
+#include "game/level/BoardInterface.h"
+#include "game/level/LevelState.h"
+#include "game/screens/BoardTransition.h"
+#include "game/screens/GameCompleteWnd.h"
+#include "game/screens/GameOverWnd.h"
+#include "game/screens/LevelCompleteWnd.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/ReplayWnd.h"
+#include "game/screens/TitleWnd.h"
+#include "graphics/Image.h"
+#include "support/GameHarness.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/WidgetManager.h"
+
+namespace {
+
+using Kiln::LevelResult;
+
+constexpr int kKeyEnter = 13;
+
+LevelResult Won(int money, int bonus, int extra) {
+  LevelResult r;
+  r.mMoney = money;
+  r.mServiceMoney = money / 2;
+  r.mGoal = 500;
+  r.mExpertGoal = 800;
+  r.mServedCount = 6;
+  r.mLostCount = 1;
+  r.mBonusCoins = bonus;
+  r.mExtraCoins = extra;
+  return r;
+}
+
+class MapFlowTest : public maptest::MapHarness {
+ protected:
+  void Start() {
+    mGenerated = UseBestData();
+    ASSERT_TRUE(StartGame()) << "exit code " << ExitCode().value_or(-1);
+    ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  }
+  void Shot(const std::string& name) {
+    if (mGenerated) EXPECT_TRUE(SaveFrame("map/" + name));
+  }
+  Kiln::PlayerProfile& Player() { return *App().CurrentPlayer(); }
+  Kiln::MapWnd& Map() { return *App().mMapWnd; }
+
+  // The profile has won levels 1 .. level - 1 with that score each.
+  void FinishLevelsBefore(int level, int score) {
+    for (int n = 1; n < level; ++n) {
+      App().mRoster.StoreLevelResult(n, score, {500, 800, 600});
+      Player().mLevels[static_cast<size_t>(n - 1)].mMoney = n * 10;
+    }
+    Player().mLevel = level;
+    App().mRoster.RestoreProgressAtLevel(level - 1);
+  }
+  void ShowMapAt(int level) {
+    FinishLevelsBefore(level, 10);
+    App().ShowMap();
+    ASSERT_TRUE(WaitForScreen(&Map()));
+  }
+  void ClickButton(const Kiln::Widget& parent, const Kiln::ButtonWidget& button) {
+    Click(parent.mX + button.mX + button.mWidth / 2, parent.mY + button.mY + button.mHeight / 2);
+  }
+  void PlayIntoBoard() {
+    ClickButton(Map(), *Map().mPlayButton);
+    if (!Map().mLeavingForBoard) {   // a normal level shows the restaurant first
+      ASSERT_TRUE(WaitForScreen(&Map()));
+      ASSERT_FALSE(Map().mMapView);
+      ClickButton(Map(), *Map().mPlayButton);
+    }
+    ASSERT_TRUE(WaitForScreen(App().mBoardInterface.get()));
+  }
+  // As the level's end opens it.
+  Kiln::LevelCompleteWnd* OpenResult(const LevelResult& result) {
+    auto* window = new Kiln::LevelCompleteWnd(&App(), result);
+    const int w = Kiln::IMAGE_W_LEVEL_COMPLETE->GetWidth(), h = Kiln::IMAGE_W_LEVEL_COMPLETE->GetHeight();
+    window->Resize(400 - w / 2, 0, w, h);
+    App().AddDialog(Kiln::DIALOG_LEVEL_COMPLETE, window);
+    return window;
+  }
+  Kiln::GameOverWnd* OpenFailed() {
+    auto* window = new Kiln::GameOverWnd(&App());
+    const int w = Kiln::IMAGE_GAME_OVER_WND->GetWidth(), h = Kiln::IMAGE_GAME_OVER_WND->GetHeight();
+    window->Resize(400 - w / 2, 600 - h / 2, w, h);
+    App().AddDialog(Kiln::DIALOG_LEVEL_FAILED, window);
+    return window;
+  }
+  // Continue, then the 20 updates to the settlement.
+  void Continue(Kiln::LevelCompleteWnd* window) {
+    ClickButton(*window, *window->mContinueButton);
+    ASSERT_TRUE(RunUpdates(Kiln::LevelCompleteWnd::kWaitTicks));
+  }
+  std::string SavedBytes() {
+    std::ifstream in(SaveDir() / Kiln::kPlayersFileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  Kiln::PlayerProfile SavedPlayer() {
+    const std::string bytes = SavedBytes();
+    Kiln::Buffer buffer;
+    buffer.WriteBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+    buffer.SeekFront();
+    Kiln::PlayerRoster roster;
+    EXPECT_EQ(Kiln::DecodePlayers(buffer, &roster), Kiln::SaveResult::Ok);
+    return roster.Current() != nullptr ? *roster.Current() : Kiln::PlayerProfile();
+  }
+
+  bool mGenerated = false;
+};
+
+TEST_F(MapFlowTest, AWonLevelCountsUpPaysSavesAndTheCursorGlidesOn) {
+  Start();
+  ShowMapAt(1);
+  Shot("1-map-level1");
+  PlayIntoBoard();
+  const int purse = Player().mMoney;
+  Kiln::LevelCompleteWnd* window = OpenResult(Won(900, 27, 3));
+  ASSERT_TRUE(RunUpdates(60));
+  EXPECT_GT(window->mCount.mShown[Kiln::LINE_SERVED], 0);
+  EXPECT_LT(window->mCount.mShown[Kiln::LINE_PURSE], purse + 23);
+  Shot("2-result-counting");
+  // A click on the window finishes every line at once.
+  Click(window->mX + 5, window->mY + 5);
+  EXPECT_EQ(window->mCount.mShown[Kiln::LINE_PURSE], purse + 23);
+  EXPECT_EQ(window->mCount.mShown[Kiln::LINE_MONEY], 900);
+  ASSERT_TRUE(RunUpdates(5));
+  Shot("3-result-finished");
+
+  Continue(window);
+  EXPECT_FALSE(Dialog(Kiln::DIALOG_LEVEL_COMPLETE));
+  EXPECT_EQ(Player().mLevel, 2);
+  EXPECT_EQ(Player().mMoney, purse + 23);
+  EXPECT_EQ(Player().mExpertLevels[0], 1);
+  const Kiln::PlayerProfile saved = SavedPlayer();
+  EXPECT_EQ(saved.mLevels[0].mScore, 30);
+  EXPECT_EQ(saved.mLevels[0].mMoney, purse + 23);
+
+  // The fade was shortened: the map is there a little over a second later.
+  ASSERT_TRUE(WaitForScreen(&Map(), 150));
+  EXPECT_TRUE(Map().mMapView);
+  const Kiln::MapPoint one = Kiln::PointOfLevel(Map().mPoints, 1), two = Kiln::PointOfLevel(Map().mPoints, 2);
+  EXPECT_EQ(Map().mCursorTarget.mX, two.mX);
+  EXPECT_GT(Map().mCursorSteps, 0);
+  // Part of the way from level 1's point to level 2's.
+  const float done = (Map().mCursorX - one.mX) / static_cast<float>(two.mX - one.mX);
+  EXPECT_GT(done, 0.0f);
+  EXPECT_LT(done, 1.0f);
+  Shot("4-map-gliding-to-level2");
+  ASSERT_TRUE(RunUpdates(200));
+  EXPECT_FLOAT_EQ(Map().mCursorX, static_cast<float>(two.mX));
+}
+
+TEST_F(MapFlowTest, ALostLevelPlaysAgainOrGoesBackToTheMapUnsaved) {
+  Start();
+  ShowMapAt(3);
+  PlayIntoBoard();
+  App().SavePlayers();
+  const std::string before = SavedBytes();
+  Kiln::GameOverWnd* failed = OpenFailed();
+  ASSERT_TRUE(RunUpdates(80));
+  EXPECT_EQ(failed->mY, Kiln::GameOverWnd::RestY());
+  Shot("5-failed");
+
+  ClickButton(*failed, *failed->mRetryButton);
+  ASSERT_TRUE(RunUpdates(2));
+  EXPECT_FALSE(Dialog(Kiln::DIALOG_LEVEL_FAILED));
+  EXPECT_FALSE(OnScreen(App().mTransition.get()));   // no fade: the level starts at once
+  EXPECT_EQ(App().mWidgetManager->mFocusWidget, App().mBoardInterface.get());
+
+  failed = OpenFailed();
+  Player().mMoney += 500;   // whatever the level changed is not kept
+  ASSERT_TRUE(RunUpdates(80));
+  ClickButton(*failed, *failed->mMapButton);
+  ASSERT_TRUE(WaitForScreen(&Map()));
+  EXPECT_EQ(Player().mLevel, 3);
+  EXPECT_EQ(Player().mMoney, 20);
+  EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(MapFlowTest, AFinishedLevelIsReplayedAndOnlyABetterResultCounts) {
+  Start();
+  ShowMapAt(5);
+  const Kiln::MapPoint two = Kiln::PointOfLevel(Map().mPoints, 2);
+  MoveMouse(two.mX, two.mY);
+  ASSERT_TRUE(RunUpdates(110));
+  EXPECT_EQ(Map().mHoverPoint, 2);
+  Shot("6-map-hover");
+  Click(two.mX, two.mY);
+  ASSERT_TRUE(Dialog(Kiln::DIALOG_REPLAY));
+  auto* replay = static_cast<Kiln::ReplayWnd*>(App().GetDialog(Kiln::DIALOG_REPLAY));
+  EXPECT_EQ(replay->mLevel, 2);
+  ASSERT_TRUE(RunUpdates(60));
+  EXPECT_EQ(replay->mY, 300 - replay->mHeight / 2);
+  Shot("7-replay");
+  ClickButton(*replay, *replay->mPlayButton);
+  EXPECT_FALSE(Dialog(Kiln::DIALOG_REPLAY));
+  ASSERT_TRUE(Map().mReplayMode);
+  EXPECT_EQ(Player().mMoney, 10);   // the economy after level 1
+
+  // A save in between writes the real standing, not the rolled-back one.
+  App().SavePlayers();
+  EXPECT_EQ(SavedPlayer().mMoney, 40);
+  EXPECT_EQ(SavedPlayer().mLevel, 5);
+
+  ASSERT_TRUE(WaitForScreen(&Map()));
+  EXPECT_FALSE(Map().mMapView);
+  EXPECT_EQ(Player().mLevel, 2);
+  ASSERT_TRUE(RunUpdates(120));
+  Shot("8-restaurant-view");
+  ClickButton(Map(), *Map().mPlayButton);
+  ASSERT_TRUE(WaitForScreen(App().mBoardInterface.get()));
+
+  // Better: the level's record rises; the player is back at level 5.
+  Continue(OpenResult(Won(900, 27, 3)));
+  EXPECT_FALSE(Map().mReplayMode);
+  EXPECT_EQ(Player().mLevel, 5);
+  EXPECT_EQ(Player().mLevels[1].mScore, 30);
+  EXPECT_EQ(Player().mLevels[3].mMoney, 40 + 20);
+  EXPECT_EQ(Player().mMoney, 60);
+  EXPECT_EQ(SavedPlayer().mLevels[1].mScore, 30);
+  ASSERT_TRUE(WaitForScreen(&Map()));
+
+  // Worse: nothing changes, nothing is written.
+  const std::string before = SavedBytes();
+  const auto records = Player().mLevels;
+  Map().BeginReplay(2);
+  App().mRoster.RestoreProgressAtLevel(1);
+  Player().mLevel = 2;
+  Continue(OpenResult(Won(700, 10, 0)));
+  EXPECT_EQ(Player().mLevels, records);
+  EXPECT_EQ(Player().mLevel, 5);
+  EXPECT_EQ(SavedBytes(), before);
+}
+
+TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
+  Start();
+  ShowMapAt(70);
+  PlayIntoBoard();
+  Continue(OpenResult(Won(700, 10, 0)));
+  EXPECT_EQ(Player().mLevel, 71);
+  Kiln::GameCompleteWnd& ending = *App().mGameCompleteWnd;
+  ASSERT_TRUE(WaitForScreen(&ending, 300));
+  EXPECT_EQ(ending.mTotalScore, 70 * 10);
+  EXPECT_FALSE(ending.mButton->mVisible);
+  App().RunProcedure("GameCompleteButton");   // as the ending scene does at its end
+  ASSERT_TRUE(ending.mButton->mVisible);
+  ASSERT_TRUE(RunUpdates(100));
+  Shot("9-game-complete");
+
+  // The button opens the name entry over the title and the table; Enter keeps the name.
+  const Kiln::ButtonWidget& button = *ending.mButton;
+  const int x = button.mX + button.mWidth / 2, y = button.mY + button.mHeight / 2;
+  for (const platform::InputEvent& e :
+       {platform::InputEvent::MouseMove(x, y), platform::InputEvent::ButtonDown(1, x, y),
+        platform::InputEvent::ButtonUp(1, x, y), platform::InputEvent::KeyDown(kKeyEnter),
+        platform::InputEvent::KeyUp(kKeyEnter)}) {
+    Platform().Windows().Push(e);
+  }
+  ASSERT_TRUE(RunUpdates(10));
+  EXPECT_TRUE(OnScreen(App().mTitleWnd.get()));
+  EXPECT_FALSE(OnScreen(&ending));
+  EXPECT_TRUE(Dialog(Kiln::DIALOG_HIGH_SCORES));
+  const auto& rows = App().mHighScores.mEntries;
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.mName == "Ann" && row.mScore == 700; }));
+  // The last level is open again, with the economy saved after level 69.
+  EXPECT_EQ(Player().mLevel, 70);
+  EXPECT_EQ(Player().mLevels[69].mScore, 0);
+  EXPECT_EQ(Player().mMoney, 690);
+  EXPECT_EQ(SavedPlayer().mLevel, 70);
+}
+
+}  // namespace
