@@ -191,6 +191,8 @@ class GameApp : public KilnAppBase,
   bool MapHasFocus() const override;
   int InlayLevelFlag(int index) const override;
   MapHintView MapHints() const override;
+  // The map's and the pixel hunt's clicks ask the level's tutorial.
+  bool CheckHintDone(int x, int y, int click) override;
   int TimeLeft() override;
   void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                        int justify) override;

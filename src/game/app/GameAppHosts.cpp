@@ -274,11 +274,24 @@ LevelHost::MapHintView GameApp::MapHints() const {
     view.mBookEntryX = entry.mX;
     view.mBookEntryY = entry.mY;
   }
-  view.mHoverCoffee = map.mHoverCoffeeSign;
-  view.mHoverBattery = map.mHoverBatterySign;
-  view.mHoverPlate = map.mHoverPlateSign;
-  view.mHoverDecor = map.mHoverDecorSign;
+  view.mHoverCoffee = map.mCoffeeSignHovered;
+  view.mHoverBattery = map.mBatterySignHovered;
+  view.mHoverPlate = map.mPlateSignHovered;
+  view.mHoverDecor = map.mDecorSignHovered;
+  view.mDecorX = map.mSigns.mDecor.mX;
+  view.mDecorY = map.mSigns.mDecor.mY;
+  view.mPlateX = map.mSigns.mPlate.mX;
+  view.mPlateY = map.mSigns.mPlate.mY;
+  view.mCoffeeX = map.mSigns.mCoffee.mX;
+  view.mCoffeeY = map.mSigns.mCoffee.mY;
+  view.mBatteryX = map.mSigns.mBattery.mX;
+  view.mBatteryY = map.mSigns.mBattery.mY;
   return view;
+}
+
+bool GameApp::CheckHintDone(int x, int y, int click) {
+  LevelState* level = Level();
+  return level == nullptr || level->CheckHintDone(x, y, click);
 }
 
 int GameApp::TimeLeft() {
