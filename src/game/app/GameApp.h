@@ -212,9 +212,6 @@ class GameApp : public KilnAppBase,
   void StopAllMusic() override;
   void OpenLevelDialog(int dialogId) override;
   bool MenuBookAllOwned() const override;
-  void ShowBillText(const std::string& text, int x, int y, int riseLeft) override;
-  void ShowFallingHeart(int x, int y, int riseLeft) override;
-  void SendBonusCoin(int x, int y) override;
 
   // ===== Fields ========================================================================
   TitleScreen* mTitleScreen = nullptr;   // the loading screen while it exists; deleted deferred
@@ -244,6 +241,8 @@ class GameApp : public KilnAppBase,
   std::array<int, kNumTrophyScripts> mCupScriptApplied{};
   // Problems of start-up and loading that did not stop the game, for the log.
   std::vector<std::string> mStartupNotes;
+  // Notes a problem the game plays on through (a broken scene, a missing text).
+  void Note(const std::string& text);
   // Set by the loading thread once every "Game" handle is bound; read on the
   // main thread after the thread has ended.
   std::atomic<bool> mGameResourcesBound{false};
@@ -252,7 +251,6 @@ class GameApp : public KilnAppBase,
   // Fatal exit of start-up: the resource manager's first error, exit code 1.
   [[noreturn]] void FailStartup();
   void BindOrFail(bool bound);
-  void Note(const std::string& text);
 };
 
 // The one game application, or null.

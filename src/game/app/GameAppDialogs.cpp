@@ -7,7 +7,7 @@
 #include "game/screens/BoardTransition.h"
 #include "game/screens/DemoDialog.h"
 #include "game/screens/MapWnd.h"
-#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/TitleWnd.h"
 #include "graphics/Image.h"
 #include "widgets/Checkbox.h"

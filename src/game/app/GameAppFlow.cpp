@@ -18,7 +18,8 @@
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/HintWnd.h"
 #include "game/screens/MapWnd.h"
-#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/DialogParts.h"
+#include "game/screens/HighscoresWnd.h"
 #include "game/screens/TitleWnd.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
@@ -148,7 +149,7 @@ void GameApp::ReturnToTitleWithScore() {
   if (dialog->WaitForResult(true) != DialogWithEdit::kConfirmed) return;
   const int row = mHighScores.Insert(MakeHighScoreEntry(*player, GetEnteredText()));
   if (Dialog* open = GetDialog(DIALOG_HIGH_SCORES)) {
-    if (auto* shown = dynamic_cast<HighscoresWnd*>(open)) shown->mNewRow = row;
+    if (auto* shown = dynamic_cast<HighscoresWnd*>(open)) shown->mHighlightRow = row;
   }
   SaveHighScores();
 }

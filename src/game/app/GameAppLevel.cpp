@@ -11,7 +11,8 @@
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/LevelCompleteWnd.h"
 #include "game/screens/MapWnd.h"
-#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/MiniGameWnd.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/TitleWnd.h"
 #include "widgets/WidgetManager.h"
@@ -54,10 +55,8 @@ void GameApp::OpenLevelDialog(int dialogId) {
     const int w = ImageWidth(IMAGE_GAME_OVER_WND), h = ImageHeight(IMAGE_GAME_OVER_WND);
     window->Resize(400 - w / 2, 600 - h / 2, w, h);
   } else {
-    const PlayerProfile* player = CurrentPlayer();
-    const std::string title = GetText(76) + " " + std::to_string(player != nullptr ? player->mLevel : 1);
-    // PLACEHOLDER for the mini-game intro until its window comes.
-    window = new PlaceholderDialog(this, dialogId, title, "", 3);
+    SetCursor(CURSOR_ARROW);
+    window = new MiniGameWnd(this);   // places itself by its frame
   }
   AddDialog(dialogId, window);
   mWidgetManager->SetFocusWidget(window);
@@ -68,34 +67,6 @@ bool GameApp::MenuBookAllOwned() const {
   if (mMapWnd == nullptr || mMapWnd->mMenuBook.empty()) return false;
   return std::all_of(mMapWnd->mMenuBook.begin(), mMapWnd->mMenuBook.end(),
                      [](const MenuBookEntry& entry) { return entry.mOwned; });
-}
-
-// The dining room's visual answers, as floating items of the level.
-void GameApp::ShowBillText(const std::string& text, int x, int y, int riseLeft) {
-  if (LevelState* level = Level()) {
-    FloatingItem* item = level->AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(y), 0, -1, 150);
-    item->SetText(text, FONT_DEFAULT_BLUE, Color(255, 255, 255));
-    item->mAlpha = 0;
-    item->mInFront = true;
-    item->mRiseLeft = riseLeft;
-  }
-}
-
-void GameApp::ShowFallingHeart(int x, int y, int riseLeft) {
-  if (LevelState* level = Level()) {
-    FloatingItem* item = level->AddFloatingItem(IMAGE_HEART1, static_cast<float>(x), static_cast<float>(y), 0, -1, 100);
-    item->mRiseLeft = riseLeft;
-    item->mInFront = true;
-  }
-}
-
-void GameApp::SendBonusCoin(int x, int y) {
-  if (LevelState* level = Level()) {
-    FloatingItem* coin = level->AddFloatingItem(IMAGE_COIN1, static_cast<float>(x), static_cast<float>(y), 0, 0, 30);
-    coin->SetMotion(x, y, level->mCoinX, level->mCoinY, 200, 70);
-    coin->mInFront = true;
-    coin->mKind = FLOATING_INLAY_COIN;
-  }
 }
 
 }  // namespace Kiln

@@ -17,6 +17,8 @@ namespace Kiln {
 namespace {
 
 constexpr float kTrailMinDistance = 30.0f;
+constexpr int kCoinFlightTicks = 70;
+constexpr int kCoinArc = 200;
 
 int Width(const Image* image) { return image ? image->GetWidth() : 0; }
 int Height(const Image* image) { return image ? image->GetHeight() : 0; }
@@ -180,7 +182,10 @@ void DishTray::FinishCooking(LevelState& level) {
   if (level.mLevelType == LEVEL_INLAY && level.mInlayCoins < kInlayStageCoins) {
     if (level.mInlayCoins == 0) level.mApp->PlaySample(SOUND_GET_BONUS_COIN);
     ++level.mInlayCoins;
-    level.mApp->SendBonusCoin(static_cast<int>(mX), static_cast<int>(mY));
+    FloatingItem* coin = level.AddFloatingItem(IMAGE_COIN1, mX, mY, 0, 0, kCoinFlightTicks);
+    coin->SetMotion(static_cast<int>(mX), static_cast<int>(mY), level.mCoinX, level.mCoinY, kCoinArc, kCoinFlightTicks);
+    coin->mInFront = true;
+    coin->mKind = FLOATING_INLAY_COIN;   // booked when it reaches the counter
   }
 }
 

@@ -43,21 +43,9 @@ class LevelHost {
   // The current player; null when there is none.
   virtual PlayerProfile* Player() { return nullptr; }
 
-  // ===== Dining room ==========================================================
-  // Language text n; empty when the table has none.
-  virtual std::string LevelText(int /*number*/) const { return {}; }
-  // The bill of a paid table: a text that fades in at (x, y) and rises by riseLeft.
-  virtual void ShowBillText(const std::string& /*text*/, int /*x*/, int /*y*/, int /*riseLeft*/) {}
-  // A heart that falls off a table's row: its picture's top-left is (x, y), it
-  // rises by riseLeft while it fades.
-  virtual void ShowFallingHeart(int /*x*/, int /*y*/, int /*riseLeft*/) {}
-  // A bonus coin that flies from (x, y) to the coin counter; on arrival it adds
-  // one bonus coin and one unit of the player's money.
-  virtual void SendBonusCoin(int /*x*/, int /*y*/) {}
-  // ===== end of dining room ===================================================
-
   // ===== Level life: start, tick, end =========================================
-  // Language texts by marker name; empty when unknown.
+  // Language texts by number and by marker name; empty when unknown.
+  virtual std::string LevelText(int /*number*/) const { return {}; }
   virtual std::string LevelTextByMarker(const std::string& /*marker*/) const { return {}; }
   // Reads the current player's level from the level list into `level` (the
   // loader clears the previous level first) and loads its pictures.

@@ -8,6 +8,7 @@
 #include "game/app/ResourceBindings.h"
 #include "game/app/WeightedChoice.h"
 #include "game/level/LevelState.h"
+#include "graphics/Color.h"
 #include "graphics/Image.h"
 
 namespace Kiln {
@@ -20,6 +21,8 @@ constexpr int kCookingBonus = 2;      // half hearts for a dish back while the g
 constexpr int kAngryLeaveTicks = 50;
 constexpr int kBillTextText = 61;     // language text before each amount
 constexpr int kMaxOrderSize = 2;      // the bubbles have two slots
+constexpr int kBillTextLife = 150;
+constexpr int kFallingHeartLife = 100;
 
 float SlotX(const TableSlot& slot) { return static_cast<float>(slot.first); }
 float SlotY(const TableSlot& slot) { return static_cast<float>(slot.second); }
@@ -96,7 +99,11 @@ void GroupChair::ShowBill(LevelState& level) {
     std::snprintf(amount, sizeof amount, "%d", mTip);
     text += " + " + money + amount;
   }
-  level.mApp->ShowBillText(text, static_cast<int>(mX), static_cast<int>(mY + 5.0f), RiseLeft(mY));
+  FloatingItem* bill = level.AddFloatingItem(nullptr, mX, mY + 5.0f, 0, -1, kBillTextLife);
+  bill->SetText(text, FONT_DEFAULT_BLUE, Color(255, 255, 255));
+  bill->mAlpha = 0;   // it fades in
+  bill->mInFront = true;
+  bill->mRiseLeft = RiseLeft(mY);
   level.mApp->PlaySample(SOUND_GET_MONEY);
 }
 
@@ -143,8 +150,10 @@ void GroupChair::LoseMood(LevelState& level) {
     const TableOffset& offset = mHeartOffsets[at];
     const int w = IMAGE_HEART1 ? IMAGE_HEART1->GetWidth() : 0;
     const int h = IMAGE_HEART1 ? IMAGE_HEART1->GetHeight() : 0;
-    level.mApp->ShowFallingHeart(static_cast<int>(mX + static_cast<float>(offset.mDx - w / 2)),
-                                 static_cast<int>(mY + static_cast<float>(offset.mDy - h / 2)), RiseLeft(mY));
+    FloatingItem* heart = level.AddFloatingItem(IMAGE_HEART1, mX + static_cast<float>(offset.mDx - w / 2),
+                                                mY + static_cast<float>(offset.mDy - h / 2), 0, -1, kFallingHeartLife);
+    heart->mRiseLeft = RiseLeft(mY);
+    heart->mInFront = true;
   }
   if (mHalfHearts >= 1 && mHalfHearts <= 3) {
     for (Person* person : SeatedCustomers()) person->SetAnime(PersonAnime::kAngryAnime);

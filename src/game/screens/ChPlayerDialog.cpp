@@ -7,7 +7,6 @@
 #include "game/app/ResourceBindings.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/DialogWithEdit.h"
-#include "game/screens/PlaceholderDialog.h"
 #include "game/screens/ProfileActions.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -25,26 +24,6 @@ int TextWidth(GameApp* app, int text) {
   return FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(app->GetText(text)) : 60;
 }
 
-
-// A yes/no question whose answer goes to a callback; it closes itself.
-class Question : public Dialog {
- public:
-  Question(GameApp* app, int id, const std::string& header, const std::string& lines,
-           std::function<void(bool)> onAnswer)
-      : Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, id, true, header, lines, "", BUTTONS_YES_NO),
-        mApp(app),
-        mOnAnswer(std::move(onAnswer)) {}
-  void ButtonReleased(int id) override {
-    if (id != ID_YES && id != ID_NO) return;
-    mResult = id;
-    mApp->PlaySample(SOUND_CLICK);
-    auto onAnswer = std::move(mOnAnswer);
-    mApp->KillDialog(mId);
-    if (onAnswer) onAnswer(id == ID_YES);
-  }
-  GameApp* mApp;
-  std::function<void(bool)> mOnAnswer;
-};
 
 DialogButton* MakeButton(int id, const std::string& label, ButtonListener* listener) {
   auto* button = new DialogButton(id, nullptr, listener);
@@ -127,15 +106,7 @@ void ChPlayerDialog::ShowControls(bool shown) {
 
 void ChPlayerDialog::Update() {
   Dialog::Update();
-  mApp->KeepMusicPlaying();
-  const bool finished = mScroll.Step();
-  MarkDirty();
-  if (!finished) return;
-  if (mScroll.mClosing) {
-    mApp->KillDialog(mId);
-  } else {
-    ShowControls(true);
-  }
+  if (StepScrollWindow(mApp, *this, mScroll)) ShowControls(true);
 }
 
 void ChPlayerDialog::Draw(Graphics* g) {
@@ -227,15 +198,10 @@ void ChPlayerDialog::AskDelete() {
     mApp->AddDialog(kLastProfileMessageId, message);
     return;
   }
-  auto* question = new Question(mApp, kDeleteQuestionId, mApp->GetText(2),
-                                mApp->GetText(13) + " " + mList->GetLine(index) + "?",
-                                [this, index](bool yes) {
-                                  if (yes) Delete(index);
-                                });
-  ApplyMessageStyle(*question);
-  if (question->mButton1 != nullptr) question->mButton1->mLabel = mApp->GetText(14);
-  if (question->mButton2 != nullptr) question->mButton2->mLabel = mApp->GetText(15);
-  mApp->AddDialog(kDeleteQuestionId, question);
+  AskYesNo(mApp, kDeleteQuestionId, mApp->GetText(2), mApp->GetText(13) + " " + mList->GetLine(index) + "?",
+           [this, index](bool yes) {
+             if (yes) Delete(index);
+           });
 }
 
 void ChPlayerDialog::Delete(int index) {

@@ -6,7 +6,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
 #include "game/screens/DialogParts.h"
-#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/CreateWnd.h"
 #include "game/screens/SliderTesto.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -175,7 +175,7 @@ void DemoDialog::ButtonReleased(int id) {
     mApp->SavePlayers();
     mApp->FocusBoardInterface();
   } else if (id == kCreditsId) {
-    auto* credits = new PlaceholderDialog(mApp, DIALOG_CREDITS, mApp->GetTextByMarker("Create"), "", 3);
+    auto* credits = new CreateWnd(mApp);
     mApp->AddDialog(DIALOG_CREDITS, credits);
     mApp->mWidgetManager->SetFocusWidget(credits);
   }

@@ -1,13 +1,39 @@
 #include "game/screens/DialogParts.h"
 
+#include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
-#include "game/screens/PlaceholderDialog.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Checkbox.h"
 #include "widgets/Dialog.h"
+#include "widgets/DialogButton.h"
 
 namespace Kiln {
+
+namespace {
+
+// A yes/no question whose answer goes to a callback; it closes itself first,
+// so the callback may open the next window.
+class Question : public Dialog {
+ public:
+  Question(GameApp* app, int id, const std::string& header, const std::string& lines,
+           std::function<void(bool)> onAnswer)
+      : Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, id, true, header, lines, "", BUTTONS_YES_NO),
+        mApp(app),
+        mOnAnswer(std::move(onAnswer)) {}
+  void ButtonReleased(int id) override {
+    if (id != ID_YES && id != ID_NO) return;
+    mResult = id;
+    mApp->PlaySample(SOUND_CLICK);
+    auto onAnswer = std::move(mOnAnswer);
+    mApp->KillDialog(mId);
+    if (onAnswer) onAnswer(id == ID_YES);
+  }
+  GameApp* mApp;
+  std::function<void(bool)> mOnAnswer;
+};
+
+}  // namespace
 
 int ImageWidth(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
 int ImageHeight(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }
@@ -34,6 +60,12 @@ Checkbox* MakeHalfCheckbox(int id, CheckboxListener* listener) {
   return box;
 }
 
+void PlaceOnSmallMonitor(Dialog& dialog, int y) {
+  const int w = ImageWidth(IMAGE_MONITOR_SMALL, 400);
+  const int h = ImageHeight(IMAGE_MONITOR_SMALL, 300);
+  dialog.Resize(400 - w / 2, y < 0 ? 300 - h / 2 : y, w, h);
+}
+
 void ApplyMessageStyle(Dialog& dialog) {
   dialog.mBackgroundInsets = {30, 30, 30, 50};
   dialog.SetButtonFont(FONT_DEFAULT_BLUE);
@@ -41,6 +73,16 @@ void ApplyMessageStyle(Dialog& dialog) {
   dialog.SetHeaderFont(FONT_BUTTON_SMALL);
   for (int colour : {1, 3, 4}) dialog.SetColor(colour, Color::White);
   PlaceOnSmallMonitor(dialog);
+}
+
+Dialog* AskYesNo(GameApp* app, int id, const std::string& header, const std::string& lines,
+                 std::function<void(bool)> onAnswer) {
+  auto* question = new Question(app, id, header, lines, std::move(onAnswer));
+  ApplyMessageStyle(*question);
+  if (question->mButton1 != nullptr) question->mButton1->mLabel = app->GetText(14);
+  if (question->mButton2 != nullptr) question->mButton2->mLabel = app->GetText(15);
+  app->AddDialog(id, question);
+  return question;
 }
 
 }  // namespace Kiln

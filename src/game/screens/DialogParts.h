@@ -2,6 +2,7 @@
 // Pieces every menu window builds the same way: image sizes that stand in when
 // a picture is missing, the keys the windows answer, the small orange button,
 // the check box cut from one picture and the message-dialog look.
+#include <functional>
 #include <string>
 
 namespace Kiln {
@@ -11,6 +12,7 @@ class ButtonWidget;
 class Checkbox;
 class CheckboxListener;
 class Dialog;
+class GameApp;
 class Image;
 
 constexpr int kKeyEnter = 13;
@@ -24,7 +26,14 @@ ButtonWidget* MakeSmallButton(int id, const std::string& label, ButtonListener* 
 // A check box whose picture holds the clear look on its left half and the
 // ticked look on its right; sized to one half.
 Checkbox* MakeHalfCheckbox(int id, CheckboxListener* listener);
+// Centred on (400, 300), or at the given top, at the size of the small monitor picture.
+void PlaceOnSmallMonitor(Dialog& dialog, int y = -1);
 // The message-dialog look, centred on the small monitor.
 void ApplyMessageStyle(Dialog& dialog);
+// A yes/no question in the message look, its buttons labelled yes and no,
+// added under id over whatever is open. It closes itself and then hands the
+// answer to onAnswer. Returns the question so the caller may adjust its look.
+Dialog* AskYesNo(GameApp* app, int id, const std::string& header, const std::string& lines,
+                 std::function<void(bool)> onAnswer);
 
 }  // namespace Kiln

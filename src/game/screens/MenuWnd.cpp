@@ -9,7 +9,7 @@
 #include "game/screens/DialogParts.h"
 #include "game/screens/Cup.h"
 #include "game/screens/DemoDialog.h"
-#include "game/screens/PlaceholderDialog.h"
+#include "game/screens/HowDialog.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"

@@ -7,6 +7,7 @@
 #include "game/screens/TitleWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "widgets/Dialog.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -85,6 +86,18 @@ void DrawScrollPictures(Graphics* g, const PaperScroll& scroll) {
     g->DrawImage(IMAGE_W_WND_SCROLL_BOTTOM, (t - IMAGE_W_WND_SCROLL_BOTTOM->GetWidth()) / 2, scroll.mBottomY);
   }
   g->SetColorizeImages(false);
+}
+
+bool StepScrollWindow(GameApp* app, Dialog& window, PaperScroll& scroll) {
+  app->KeepMusicPlaying();
+  const bool finished = scroll.Step();
+  window.MarkDirty();
+  if (!finished) return false;
+  if (scroll.mClosing) {
+    app->KillDialog(window.mId);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace Kiln

@@ -4,6 +4,7 @@
 // window draws the pictures at the rollers' places.
 namespace Kiln {
 
+class Dialog;
 class GameApp;
 class Graphics;
 
@@ -44,5 +45,10 @@ int ScrollTopHeight();
 // then the paper between the rollers and the rollers, all at the scroll's alphas.
 void DrawScrollVeil(Graphics* g, GameApp* app, const PaperScroll& scroll, int x, int y);
 void DrawScrollPictures(Graphics* g, const PaperScroll& scroll);
+
+// What every scroll window does on its update after the dialog's own: keeps the
+// music going and steps the scroll; once rolled up the window is closed. True
+// on the update the scroll has unrolled, when the window shows its controls.
+bool StepScrollWindow(GameApp* app, Dialog& window, PaperScroll& scroll);
 
 }  // namespace Kiln

@@ -22,20 +22,8 @@ class RoomHost : public RecordingLevelHost {
  public:
   Kiln::PlayerProfile* Player() override { return &mPlayer; }
   std::string LevelText(int n) const override { return n == 61 ? "$" : ""; }
-  void ShowBillText(const std::string& text, int x, int y, int /*riseLeft*/) override {
-    mBillTexts.push_back({text, x, y});
-  }
-  void ShowFallingHeart(int x, int y, int /*riseLeft*/) override { mFallingHearts.push_back({"", x, y}); }
-  void SendBonusCoin(int x, int y) override { mCoins.push_back({"", x, y}); }
 
-  struct Shown {
-    std::string mText;
-    int mX, mY;
-  };
   Kiln::PlayerProfile mPlayer;
-  std::vector<Shown> mBillTexts;
-  std::vector<Shown> mFallingHearts;
-  std::vector<Shown> mCoins;
 };
 
 // Slots (100, 400), (100, 300), (100, 200): the queue moves down the screen
@@ -110,6 +98,7 @@ class RoomTest : public ::testing::Test {
     ASSERT_EQ(mLevel.mTables.size(), tables);
     for (size_t i = 0; i < tables; ++i) mLevel.mTables[i]->mIndex = static_cast<int>(i);
     mHost.mSounds.clear();
+    mLevel.mFloatingItems.clear();
   }
 
   void AddDish(const std::string& name, int w, int h, int price, int main) {
@@ -127,6 +116,19 @@ class RoomTest : public ::testing::Test {
   }
 
   Kiln::GroupChair& Table(int i) { return *mLevel.mTables[static_cast<size_t>(i)]; }
+
+  // What the room has put up over the level (the tick that moves them is not
+  // run here): bill texts, falling hearts and bonus coins.
+  std::vector<const Kiln::FloatingItem*> Floating(bool text, int kind = Kiln::FLOATING_PLAIN) const {
+    std::vector<const Kiln::FloatingItem*> items;
+    for (const auto& item : mLevel.mFloatingItems) {
+      if (item->mHasText == text && item->mKind == kind) items.push_back(item.get());
+    }
+    return items;
+  }
+  std::vector<const Kiln::FloatingItem*> BillTexts() const { return Floating(true); }
+  std::vector<const Kiln::FloatingItem*> FallingHearts() const { return Floating(false); }
+  std::vector<const Kiln::FloatingItem*> Coins() const { return Floating(false, Kiln::FLOATING_INLAY_COIN); }
 
   // A scripted group of one customer that comes at once and orders the dishes
   // on the next tick.

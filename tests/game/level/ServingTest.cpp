@@ -24,7 +24,6 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
   };
   for (const Case& c : cases) {
     FreshRoom();
-    mLevel.mFloatingItems.clear();
     mLevel.mMoney = mLevel.mMoneyEarned = 0;
     Kiln::GroupChair& table = Table(0);
     auto tray = std::make_unique<Kiln::DishTray>();
@@ -162,7 +161,8 @@ TEST_F(RoomTest, InlayStageSendsACoinForEachOfItsFirstFiveDishes) {
     mLevel.mTrays.push_back(std::move(tray));
   }
   Tick();
-  EXPECT_EQ(mHost.mCoins.size(), 5u);
+  ASSERT_EQ(Coins().size(), 5u);
+  EXPECT_EQ(Coins()[0]->mPathEndX, mLevel.mCoinX);
   EXPECT_EQ(mLevel.mInlayCoins, 5);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_GET_BONUS_COIN), 1);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_TOBREL_READY), 0);

@@ -44,8 +44,8 @@ TEST_F(ServiceTest, HeartsFallOnTheirTimelineAndAnOrderingGroupLeavesCountedLost
   EXPECT_EQ(TicksUntilHearts(1), 501);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_PERSON_ANGRY), 3);
   // A heart falls each time a whole one empties: at 8, 6, 4 and 2.
-  EXPECT_EQ(mHost.mFallingHearts.size(), 4u);
-  EXPECT_EQ(mHost.mFallingHearts[0].mX, 100 + 40 - 0);   // from the fifth heart's place (no picture bound)
+  EXPECT_EQ(FallingHearts().size(), 4u);
+  EXPECT_EQ(FallingHearts()[0]->mX, 100 + 40 - 0);   // from the fifth heart's place (no picture bound)
   EXPECT_EQ(TicksUntilHearts(0), 501);
   EXPECT_EQ(mLevel.mLostCount, 1);
   EXPECT_TRUE(Guest().mLeaving);
@@ -84,9 +84,9 @@ TEST_F(ServiceTest, HeartsAboveTenFallFromTheLastPlace) {
   Table(0).mHalfHearts = 15;
   Tick(502);
   ASSERT_EQ(Table(0).mHalfHearts, 14);
-  ASSERT_EQ(mHost.mFallingHearts.size(), 1u);
-  EXPECT_EQ(mHost.mFallingHearts[0].mX, 100 + 40);
-  EXPECT_EQ(mHost.mFallingHearts[0].mY, 400 - 30);
+  ASSERT_EQ(FallingHearts().size(), 1u);
+  EXPECT_EQ(FallingHearts()[0]->mX, 100 + 40);
+  EXPECT_EQ(FallingHearts()[0]->mY, 400 - 30);
 }
 
 TEST_F(ServiceTest, CookedDishGivesBonusHeartsOnlyWithTwoOpenDishes) {
@@ -132,7 +132,6 @@ TEST_F(ServiceTest, BillTextShowsOnceHalfWayThroughTheEatTime) {
   const Case cases[] = {{10, 10, "$30 + $10"}, {0, 10, "$30 + $7"}, {0, 0, "$30"}};
   for (const Case& c : cases) {
     FreshRoom();
-    mHost.mBillTexts.clear();
     Table(0).mTipPercent = c.mTipPercent;
     SeatAndOrder(0, {kSoup});
     Table(0).mHalfHearts = c.mHalfHearts;
@@ -140,13 +139,13 @@ TEST_F(ServiceTest, BillTextShowsOnceHalfWayThroughTheEatTime) {
     Tick();   // served and paid this tick
     ASSERT_TRUE(Table(0).mCycling) << c.mText;
     Tick(49);
-    EXPECT_TRUE(mHost.mBillTexts.empty()) << c.mText;
+    EXPECT_TRUE(BillTexts().empty()) << c.mText;
     Tick();
     EXPECT_EQ(mHost.Count(Kiln::SOUND_GET_MONEY), 1) << c.mText;
     Tick(300);
-    ASSERT_EQ(mHost.mBillTexts.size(), 1u) << c.mText;
-    EXPECT_EQ(mHost.mBillTexts[0].mText, c.mText);
-    EXPECT_EQ(mHost.mBillTexts[0].mY, 405);
+    ASSERT_EQ(BillTexts().size(), 1u) << c.mText;
+    EXPECT_EQ(BillTexts()[0]->mText, c.mText);
+    EXPECT_EQ(BillTexts()[0]->mY, 405);
     EXPECT_TRUE(mLevel.mMoneyShown);
   }
 }
@@ -211,8 +210,8 @@ TEST_F(ServiceTest, InlayTablesStayAndPaidGroupsLeaveOnceTheyStopCheering) {
   EXPECT_FALSE(Table(0).mCycling);
   EXPECT_TRUE(mLevel.mCustomers.empty());
   EXPECT_EQ(Table(0).mX, 100.0f);
-  EXPECT_TRUE(mHost.mBillTexts.empty());
-  EXPECT_TRUE(mHost.mFallingHearts.empty());
+  EXPECT_TRUE(BillTexts().empty());
+  EXPECT_TRUE(FallingHearts().empty());
 }
 
 }  // namespace

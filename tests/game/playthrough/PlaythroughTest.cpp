@@ -12,7 +12,6 @@
 
 #include "game/app/GameApp.h"
 #include "game/level/LevelState.h"
-#include "game/screens/PlaceholderDialog.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -72,10 +71,6 @@ TEST_F(PlaythroughTest, WinsEveryLevelInOrder) {
     ASSERT_TRUE(o.mWon) << "level " << expected << ": " << result << ", money " << o.mMoneyEarned << " of "
                         << o.mGoal;
     if (expected == levels.back()) break;
-    // A stand-in result window leads back to the map without moving the profile on.
-    if (dynamic_cast<Kiln::PlaceholderDialog*>(App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE)) != nullptr) {
-      GTEST_SKIP() << "won up to level " << expected << "; the result window is a stand-in in this build";
-    }
     ASSERT_TRUE(LeaveResultWindow()) << "after level " << expected;
   }
   if (wallSeconds > 0) std::printf("game time / wall time: %.1f\n", gameSeconds / wallSeconds);

@@ -1,0 +1,80 @@
+#include "game/screens/CreateWnd.h"
+
+#include "game/app/GameApp.h"
+#include "game/app/ResourceBindings.h"
+#include "game/comics/Comics.h"
+#include "game/screens/DialogMotion.h"
+#include "game/screens/DialogParts.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "widgets/ButtonWidget.h"
+
+namespace Kiln {
+
+namespace {
+constexpr int kRedrawEveryUpdate = 2;
+// The part of the frame the scene shows through.
+const Rect kSceneClip(42, 92, 312, 398);
+}  // namespace
+
+CreateWnd::CreateWnd(GameApp* app)
+    : Dialog(IMAGE_W_LEVEL_REPLAY, nullptr, DIALOG_CREDITS, true, "", "", "", BUTTONS_NONE),
+      mApp(app),
+      mCloseButton(MakeSmallButton(kCloseId, app->GetText(39), this)),
+      mComics(std::make_unique<Comics>(app)) {
+  mFlagsAdd |= kRedrawEveryUpdate;
+  const int w = ImageWidth(IMAGE_W_LEVEL_REPLAY, 400), h = ImageHeight(IMAGE_W_LEVEL_REPLAY, 560);
+  mCloseButton->Move(w / 2 - mCloseButton->mWidth / 2, 500);
+  AddChild(mCloseButton);
+  Resize(400 - w / 2, 600, w, h);   // below the screen; it slides up
+  LoadScene();
+}
+
+CreateWnd::~CreateWnd() {
+  RemoveChild(mCloseButton);
+  delete mCloseButton;
+}
+
+void CreateWnd::LoadScene() {
+  if (!mComics->LoadScript(kSceneFile)) mApp->Note(mComics->GetErrorText());
+}
+
+int CreateWnd::RestY() const { return 300 - mHeight / 2; }
+
+void CreateWnd::Update() {
+  Dialog::Update();
+  mApp->KeepMusicPlaying();
+  MarkDirty();
+  bool gone = false;
+  mY = SlideStep(mY, RestY(), mClosing, &gone);
+  if (gone) {
+    mApp->KillDialogObject(this);
+    return;
+  }
+  if (mClosing) return;
+  mApp->SetCursor(CURSOR_ARROW);
+  mComics->Update();
+}
+
+void CreateWnd::Draw(Graphics* g) {
+  DrawScreenVeil(g, mX, mY, SlideVeilAlpha(mY, mHeight));
+  Dialog::Draw(g);
+  if (mClosing) return;
+  g->SetClipRect(kSceneClip);
+  mComics->Draw(g);
+  g->ClearClipRect();
+}
+
+void CreateWnd::KeyDown(int keyCode) {
+  Dialog::KeyDown(keyCode);
+  if (keyCode == kKeyEscape || keyCode == kKeyEnter) ButtonReleased(kCloseId);
+}
+
+void CreateWnd::ButtonReleased(int id) {
+  Dialog::ButtonReleased(id);
+  if (mClosing) return;
+  mApp->PlaySample(SOUND_CLICK);
+  if (id == kCloseId) mClosing = true;
+}
+
+}  // namespace Kiln

@@ -1,0 +1,339 @@
+// The dining room in the real game on the generated data, played by mouse
+// alone: a normal level of the third restaurant with four tables, where every
+// group that orders is served but one, left waiting on purpose; and an Inlay
+// level whose dishes are fitted onto the stove stage by stage. The test reads
+// the level only to choose its moves and to check what the room did.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "base/Random.h"
+#include "game/app/GameApp.h"
+#include "game/app/PlayerProfile.h"
+#include "game/level/BoardInterface.h"
+#include "game/level/LevelState.h"
+#include "game/screens/ContinueGameWnd.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/TitleWnd.h"
+#include "support/GameHarness.h"
+#include "support/TestPlayer.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/Dialog.h"
+#include "widgets/DialogButton.h"
+
+namespace {
+
+using Kiln::DishTray;
+using Kiln::GroupChair;
+using Kiln::LevelState;
+
+constexpr int kRestaurantTwoLevel = 30;   // the third restaurant's second level: four tables
+constexpr int kInlayLevel = 5;            // the first restaurant's Inlay level
+constexpr int kRightClick = -1;
+
+class RoomPlayTest : public testsupport::TestPlayer {
+ protected:
+  // Title, map and the map's play button, with the player moved on to `level`.
+  bool EnterLevel(int level) {
+    if (!StartGame() || !WaitForLoading() || !ClickThroughToTitle("Ann")) return false;
+    Kiln::GameApp& app = App();
+    app.CurrentPlayer()->mLevel = level;
+    app.mRoster.RestoreProgressAtLevel(level - 1);
+    if (!WaitForScreen(app.mTitleWnd.get())) return false;
+    const auto& spot = app.mTitleWnd->mSpots[Kiln::TitleWnd::SPOT_PLAY];
+    Click(spot.mX + 20, spot.mY + 20);
+    // A player past the first level is asked how to play on: continue, once
+    // the question has slid up to rest.
+    auto* question = dynamic_cast<Kiln::ContinueGameWnd*>(app.GetDialog(Kiln::DIALOG_CONTINUE));
+    if (question != nullptr) {
+      const int rest = 300 - question->mHeight / 2;
+      if (!RunUntil([&] { return question->mY == rest; }, 100)) return false;
+      RunUpdates(40);
+      const Kiln::ButtonWidget& go = *question->mContinueButton;
+      Click(question->mX + go.mX + go.mWidth / 2, question->mY + go.mY + go.mHeight / 2);
+    }
+    if (!WaitForScreen(app.mMapWnd.get())) return false;
+    Kiln::MapWnd& map = *app.mMapWnd;
+    // One start for every run, so that a failure can be played again.
+    Kiln::SeedRandom(2024);
+    std::srand(2024);
+    PressPlay(map);
+    if (!map.mLeavingForBoard) {   // a normal level shows the restaurant first
+      if (!WaitForScreen(&map) || map.mMapView) return false;
+      PressPlay(map);
+    }
+    // A mini-game's intro window opens over the board as it comes in.
+    if (app.mInlayLevel[static_cast<size_t>(level - 1)] != 0) {
+      return RunUntil([&] { return Dialog(LevelState::kDialogMiniGame); }, 1000);
+    }
+    return WaitForScreen(app.mBoardInterface.get());
+  }
+  void PressPlay(const Kiln::MapWnd& map) {
+    const Kiln::ButtonWidget& play = *map.mPlayButton;
+    Click(map.mX + play.mX + play.mWidth / 2, map.mY + play.mY + play.mHeight / 2);
+  }
+
+  // --- the player's moves -------------------------------------------------------
+
+  // The column and row of the shape's top-left cell (rows counted as the field
+  // counts them, 0 at the bottom) where every filled cell is a lit free burner.
+  bool Fits(const Kiln::DishType& d, int left, int top) {
+    LevelState& level = Level();
+    for (int x = 0; x < d.mSizeX; ++x) {
+      for (int y = 0; y < d.mSizeY; ++y) {
+        if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
+        const int column = left + x, row = top - y;
+        if (column < 0 || column >= level.mColumns || row < 0 || row >= level.mRows) return false;
+        if (level.mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] < 1 ||
+            level.IsCellUnderTray(column, row)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+  // The pointer that puts the shape's top-left cell at (left, top).
+  std::pair<int, int> PointerFor(const Kiln::DishType& d, int left, int top) {
+    LevelState& level = Level();
+    const int cs = level.mCellSize;
+    return {level.mFieldX + left * cs + d.mSizeX * cs / 2 + 1,
+            level.mFieldY + (level.mRows - 1 - top) * cs + d.mSizeY * cs / 2 + 1};
+  }
+  std::optional<std::pair<int, int>> FindPlace(int dishType) {
+    LevelState& level = Level();
+    const Kiln::DishType& d = level.mDishTypes[static_cast<size_t>(dishType)];
+    for (int left = 0; left + d.mSizeX <= level.mColumns; ++left) {
+      for (int top = level.mRows - 1; top - d.mSizeY + 1 >= 0; --top) {
+        if (Fits(d, left, top)) return PointerFor(d, left, top);
+      }
+    }
+    return std::nullopt;
+  }
+  // Whether the dish fits somewhere as it is or turned.
+  bool FitsTurned(int dishType) {
+    LevelState& level = Level();
+    for (int type = dishType, turns = 0; type >= 0 && turns < 4; ++turns) {
+      if (FindPlace(type)) return true;
+      type = level.mDishTypes[static_cast<size_t>(type)].mNextRot;
+      if (type == dishType) break;
+    }
+    return false;
+  }
+  void ClickAt(float x, float y) {
+    MoveMouse(static_cast<int>(x), static_cast<int>(y));
+    Click(static_cast<int>(x), static_cast<int>(y));
+  }
+  // A tray in its bubble that the player means to serve and can place now, the
+  // least patient table first.
+  const DishTray* WaitingTray() {
+    const DishTray* best = nullptr;
+    int bestHearts = 0;
+    for (const auto& tray : Level().mTrays) {
+      if (tray->mOnField || tray->IsMoving() || tray->mCooked || tray->mCarried) continue;
+      const GroupChair* table = Level().FindTableOfTray(tray.get());
+      if (table == nullptr || (table == mNeglected && !mNeglectedGone) || !FitsTurned(tray->mDishType)) continue;
+      if (best == nullptr || table->mHalfHearts < bestHearts) {
+        best = tray.get();
+        bestHearts = table->mHalfHearts;
+      }
+    }
+    return best;
+  }
+  // One move: the carried dish onto the stove, a waiting dish taken, or a swap
+  // that lights burners.
+  void Move() {
+    LevelState& level = Level();
+    if (level.mCarried != nullptr) {
+      if (auto place = FindPlace(level.mCarried->mDishType)) {
+        ClickAt(static_cast<float>(place->first), static_cast<float>(place->second));
+      } else if (FitsTurned(level.mCarried->mDishType)) {
+        const int x = static_cast<int>(level.mCarried->mX), y = static_cast<int>(level.mCarried->mY);
+        Click(x, y, kRightClick);   // it fits once turned
+      } else {
+        ClickAt(level.mCarried->mX, level.mCarried->mY);   // nowhere yet: it goes home
+      }
+      return;
+    }
+    if (const DishTray* tray = WaitingTray()) {
+      ClickAt(tray->mX, tray->mY);
+      return;
+    }
+    if (!FieldReady()) return;
+    if (auto swap = ChooseSwap()) MakeSwap(*swap);
+  }
+
+  // --- what the room does -------------------------------------------------------
+
+  // Every payment: the bill is the order's price, the tip the order's percent
+  // plus 5 percent per heart left, a half heart counting whole.
+  void CheckPayments() {
+    LevelState& level = Level();
+    for (const auto& table : level.mTables) {
+      // Hearts stand still from the payment until the group has gone.
+      if (!table->mPaid || !table->mCycling || mPaid.count(table.get()) != 0) continue;
+      mPaid.insert(table.get());
+      const int hearts = table->mHalfHearts / 2 + table->mHalfHearts % 2;
+      const int orderTip = static_cast<int>(table->mTipPercent * table->mBill / 100.0);
+      EXPECT_EQ(table->mTip, static_cast<int>(table->mBill * (5.0 * hearts) / 100.0 + orderTip));
+      EXPECT_GT(table->mBill, 0);
+      ++mPayments;
+    }
+    // A table may pay again once it has gone round the queue.
+    for (auto it = mPaid.begin(); it != mPaid.end();) {
+      it = (*it)->mPaid ? std::next(it) : mPaid.erase(it);
+    }
+  }
+  // Counts orders as they appear, and picks the group left waiting: the first
+  // one with an untouched order after two payments.
+  void WatchOrders() {
+    LevelState& level = Level();
+    for (const auto& table : level.mTables) {
+      int& before = mOpenBefore[table.get()];
+      if (before <= 0 && table->mOpenDishes > 0) ++mOrders;
+      before = table->mOpenDishes;
+    }
+    if (mNeglected == nullptr && mPayments >= 2) {
+      for (const auto& table : level.mTables) {
+        GroupChair& back = *table;
+        bool untouched = !back.mOrder.empty() && back.mOpenDishes > 0 && !back.mCycling;
+        for (const DishTray* tray : back.mOrder) untouched = untouched && !tray->mOnField && !tray->mCarried && !tray->mCooked;
+        if (!untouched) continue;
+        mNeglected = &back;
+        mNeglectStart = App().mUpdateCount;
+        mHeartsAtNeglect = back.mHalfHearts;
+        mHeartTimerAtNeglect = back.mHeartTimer;
+        break;
+      }
+    }
+    if (mNeglected != nullptr && !mNeglectedGone) {
+      if (mNeglected->mHalfHearts < mLastNeglectedHearts || mLastNeglectedHearts < 0) {
+        // The tick of the drop: the heart timer has counted every tick since.
+        if (mLastNeglectedHearts >= 0) mDrops.push_back(level.mTick - mNeglected->mHeartTimer);
+        mLastNeglectedHearts = mNeglected->mHalfHearts;
+      }
+      if (mNeglected->AllChairsFree()) mNeglectedGone = true;
+    }
+  }
+  // The room busy with many things at once: a thinking group, an order, a cheer
+  // or meal, an angry group and a bill.
+  int BusyStates() {
+    LevelState& level = Level();
+    bool thinking = false, ordering = false, eating = false, angry = false, paying = false;
+    for (const auto& table : level.mTables) {
+      if (table->AllChairsFree() && !table->mPaid) continue;
+      thinking = thinking || (table->mOccupied && table->mOrderTimer <= table->mThinkTime);
+      ordering = ordering || table->mOpenDishes > 0;
+      eating = eating || table->mDishCooked;
+      angry = angry || (table->mOccupied && table->mShowHearts && table->mHalfHearts <= 3);
+      paying = paying || (table->mCycling && table->mPayTimer >= table->mTimeEat / 2);
+    }
+    return thinking + ordering + eating + angry + paying;
+  }
+
+  GroupChair* mNeglected = nullptr;
+  int mNeglectStart = 0, mHeartsAtNeglect = 0, mHeartTimerAtNeglect = 0;
+  int mLastNeglectedHearts = -1;
+  bool mNeglectedGone = false;
+  std::vector<int> mDrops;
+  std::set<const GroupChair*> mPaid;
+  std::map<const GroupChair*, int> mOpenBefore;
+  int mPayments = 0;
+  int mOrders = 0;
+};
+
+TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  ASSERT_TRUE(EnterLevel(kRestaurantTwoLevel));
+  LevelState& level = Level();
+  ASSERT_EQ(level.mTables.size(), 4u);
+  ASSERT_EQ(level.mLevelType, Kiln::LEVEL_NORMAL);
+  EXPECT_EQ(App().CurrentPlayer()->mRestaurant, 2);
+  const int servedMoneyBefore = level.mServiceMoney;
+  int shots = 0;
+  int lostWhileOpen = 0;
+  const bool ended = RunUntil(
+      [&] {
+        if (Dialog(LevelState::kDialogLevelComplete) || Dialog(LevelState::kDialogLevelFailed)) return true;
+        CheckPayments();
+        WatchOrders();
+        if (level.mTimeLeft > 0) lostWhileOpen = level.mLostCount;
+        if (App().mUpdateCount % 10 == 0 && level.mTick > level.mIntroEndTick) Move();
+        if (shots < 3 && App().mUpdateCount % 50 == 0 && BusyStates() >= 4 - shots / 2) {
+          EXPECT_TRUE(SaveFrame("room/busy-" + std::to_string(++shots)));
+        }
+        return false;
+      },
+      40000);
+  ASSERT_TRUE(ended) << "time left " << level.mTimeLeft;
+  SaveFrame("room/end");
+
+  // While the clock ran, everyone who ordered was served but the group left
+  // waiting, which counts lost; groups still waiting when the stove goes cold
+  // leave counted lost too, and nobody is left stuck between the two.
+  ASSERT_NE(mNeglected, nullptr);
+  EXPECT_TRUE(mNeglectedGone);
+  EXPECT_EQ(lostWhileOpen, 1);
+  EXPECT_EQ(level.mServedCount + level.mLostCount, mOrders);
+  EXPECT_GE(mPayments, 5);   // payments whose tip was checked
+  EXPECT_GT(level.mServiceMoney, servedMoneyBefore);
+  // Its hearts fell one half every timeHeart + 1 ticks while it waited.
+  ASSERT_GE(mDrops.size(), 2u);
+  for (size_t i = 1; i < mDrops.size(); ++i) EXPECT_EQ(mDrops[i] - mDrops[i - 1], level.mTimeHeart + 1) << i;
+  EXPECT_EQ(mDrops.size(), static_cast<size_t>(mHeartsAtNeglect));
+  EXPECT_TRUE(level.mTrays.empty());
+}
+
+TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  ASSERT_TRUE(EnterLevel(kInlayLevel));
+  LevelState& level = Level();
+  ASSERT_EQ(level.mLevelType, Kiln::LEVEL_INLAY);
+  // The level waits behind its intro window until the player closes it.
+  ASSERT_TRUE(Dialog(LevelState::kDialogMiniGame));
+  const Kiln::DialogButton& ok = *App().GetDialog(LevelState::kDialogMiniGame)->mButton1;
+  Click(ok.mX + ok.mWidth / 2, ok.mY + ok.mHeight / 2);
+  ASSERT_TRUE(RunUntil([&] { return !Dialog(LevelState::kDialogMiniGame); }, 100));
+
+  const int moneyBefore = App().CurrentPlayer()->mMoney;
+  std::vector<int> dishesPerStage;   // dishes ordered at each stage's start
+  int stage = -1, coinsFlown = 0, coinsThisStage = 0;
+  bool shot = false;
+  const bool ended = RunUntil(
+      [&] {
+        if (Dialog(LevelState::kDialogLevelComplete)) return true;
+        if (level.mBoardStage != stage && level.mBoardStage <= 3 && !level.mTrays.empty()) {
+          stage = level.mBoardStage;
+          dishesPerStage.push_back(static_cast<int>(level.mTrays.size()));
+        }
+        // The stage's coin count starts again at 0 with each stage.
+        if (level.mInlayCoins != coinsThisStage) {
+          coinsFlown += std::max(0, level.mInlayCoins - coinsThisStage);
+          coinsThisStage = level.mInlayCoins;
+        }
+        if (!shot && level.mStopped && !level.mTrays.empty()) {
+          shot = true;
+          EXPECT_TRUE(SaveFrame("room/inlay-cooking"));
+        }
+        if (App().mUpdateCount % 10 == 0 && level.mTick > level.mIntroEndTick && !level.mStopped) Move();
+        return false;
+      },
+      20000);
+  ASSERT_TRUE(ended) << "stage " << level.mBoardStage << ", trays " << level.mTrays.size();
+  SaveFrame("room/inlay-end");
+
+  // Three stages, each served in full: every dish cooked sends one coin (five
+  // at most a stage), which the counter books on arrival.
+  ASSERT_EQ(dishesPerStage.size(), 3u);
+  int coinsDue = 0;
+  for (int dishes : dishesPerStage) coinsDue += std::min(dishes, 5);
+  EXPECT_EQ(coinsFlown, coinsDue);
+  EXPECT_GE(level.mBonusCoins, coinsDue + 10);   // the level pays ten more at its end
+  EXPECT_GT(App().CurrentPlayer()->mMoney, moneyBefore);
+  EXPECT_EQ(level.mLostCount, 0);
+}
+
+}  // namespace
