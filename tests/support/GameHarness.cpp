@@ -105,7 +105,7 @@ GameHarness::GameHarness() : mHome(std::make_unique<TempDir>()) {
   ClearFileLayer();
 }
 
-GameHarness::~GameHarness() {
+void GameHarness::EndGame() {
   if (mApp != nullptr) {
     mApp->mShutdown = true;   // a loading thread still running stops at its next resource
     try {
@@ -115,6 +115,18 @@ GameHarness::~GameHarness() {
   }
   ClearFileLayer();
   mPlatform->files->ChangeDir(mOldDir);
+}
+
+bool GameHarness::RestartGame() {
+  EndGame();
+  mExitCode.reset();
+  mPlatform = std::make_unique<platform::FakePlatform>();
+  platform::SetCurrent(mPlatform.get());
+  return StartGame();
+}
+
+GameHarness::~GameHarness() {
+  EndGame();
   Kiln::SetExitHandler(nullptr);
   platform::SetCurrent(nullptr);
   if (mOldDataHome) setenv("XDG_DATA_HOME", mOldDataHome->c_str(), 1);

@@ -76,6 +76,9 @@ class GameHarness : public ::testing::Test {
   // Makes the application and runs its Init, then starts the loading thread as
   // Start would. False when Init ended the program (see ExitCode).
   bool StartGame();
+  // Ends the program as a player's quit would and starts it again on the same
+  // save folder and data.
+  bool RestartGame();
   // The exit code when the program ended, else none.
   std::optional<int> ExitCode() const { return mExitCode; }
 
@@ -119,6 +122,7 @@ class GameHarness : public ::testing::Test {
   platform::CapturedFrame PresentFrame();
 
  private:
+  void EndGame();
   bool Pump();
   void Push(const platform::InputEvent& event);
 

@@ -21,6 +21,7 @@ namespace testsupport {
 namespace {
 // Updates the player waits between two acts, as a quick human would.
 constexpr int kThinkUpdates = 8;
+constexpr int kEscapeKey = 27;
 }  // namespace
 
 bool TestPlayer::Step(int updates) {
@@ -249,6 +250,9 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
   PlayStats stats;
   const int firedBefore = Level().mTrophyCounters[Kiln::TROPHY_COUNT_BATTERY];
   while (stats.mUpdates < maxUpdates && !(stop && stop())) {
+    // A tutorial hint holds the level: read it and put it away with Escape, as
+    // a player in a hurry would.
+    if (Level().mActiveHint != -1) Key(kEscapeKey);
     if (FieldReady()) {
       if (PlaceWaitingTray()) {
         ++stats.mTraysPlaced;

@@ -184,6 +184,15 @@ class GameApp : public KilnAppBase,
   ComicsHost* SceneHost() override { return this; }
   void SetCursor(int cursorId) override;
   bool HintShown() override;
+  // The level's tutorial (GameAppHosts.cpp).
+  void ShowHint(int x, int y, int placement, const std::string& text, HintClose close) override;
+  ScreenTarget TransitionTarget() const override;
+  bool ScreenChanging() const override;
+  bool MapHasFocus() const override;
+  int InlayLevelFlag(int index) const override;
+  MapHintView MapHints() const override;
+  // The map's and the pixel hunt's clicks ask the level's tutorial.
+  bool CheckHintDone(int x, int y, int click) override;
   int TimeLeft() override;
   void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                        int justify) override;

@@ -7,6 +7,10 @@
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "game/screens/BoardTransition.h"
+#include "game/screens/HintWnd.h"
+#include "game/screens/MapWnd.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/Checkbox.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
@@ -223,6 +227,71 @@ int GameApp::GetGameCompleteTotal() { return mGameCompleteWnd != nullptr ? mGame
 bool GameApp::HintShown() {
   const LevelState* level = Level();
   return level != nullptr && level->mActiveHint != -1;
+}
+
+void GameApp::ShowHint(int x, int y, int placement, const std::string& text, HintClose close) {
+  ShowHint(x, y, placement, text);
+  // A tutorial hint never offers to turn the tutorial off from its bubble.
+  mHintWnd->mShowHintsCheckbox->SetVisible(false);
+  // A player who quits in the middle of the tutorial is not taught the same step again.
+  SavePlayers();
+  if (close == HintClose::kUnchanged) return;
+  mHintWnd->mCloseButton->SetVisible(close == HintClose::kShown);
+  // Without a close button a click on the bubble must not end the hint.
+  if (close == HintClose::kHidden) mHintWnd->mCloseArmed = false;
+}
+
+LevelHost::ScreenTarget GameApp::TransitionTarget() const {
+  const Widget* target = mTransition != nullptr ? mTransition->mTarget : nullptr;
+  if (target == nullptr) return ScreenTarget::kOther;
+  if (target == static_cast<const Widget*>(mBoardInterface.get())) return ScreenTarget::kBoard;
+  if (target == static_cast<const Widget*>(mMapWnd.get())) return ScreenTarget::kMap;
+  return ScreenTarget::kOther;
+}
+
+bool GameApp::ScreenChanging() const {
+  return mTransition != nullptr && mWidgetManager->HasChild(mTransition.get());
+}
+
+bool GameApp::MapHasFocus() const {
+  return mMapWnd != nullptr && mWidgetManager->mFocusWidget == static_cast<Widget*>(mMapWnd.get());
+}
+
+int GameApp::InlayLevelFlag(int index) const {
+  if (index < 0 || index >= static_cast<int>(mInlayLevel.size())) return 0;
+  return mInlayLevel[static_cast<size_t>(index)];
+}
+
+LevelHost::MapHintView GameApp::MapHints() const {
+  MapHintView view;
+  if (mMapWnd == nullptr) return view;
+  const MapWnd& map = *mMapWnd;
+  if (map.mMenuBook.size() > 1) {
+    const MenuBookEntry& entry = map.mMenuBook[1];
+    view.mBookEntryExists = true;
+    view.mBookEntryOwned = entry.mOwned;
+    view.mBookEntryHovered = entry.mHovered;
+    view.mBookEntryX = entry.mX;
+    view.mBookEntryY = entry.mY;
+  }
+  view.mHoverCoffee = map.mCoffeeSignHovered;
+  view.mHoverBattery = map.mBatterySignHovered;
+  view.mHoverPlate = map.mPlateSignHovered;
+  view.mHoverDecor = map.mDecorSignHovered;
+  view.mDecorX = map.mSigns.mDecor.mX;
+  view.mDecorY = map.mSigns.mDecor.mY;
+  view.mPlateX = map.mSigns.mPlate.mX;
+  view.mPlateY = map.mSigns.mPlate.mY;
+  view.mCoffeeX = map.mSigns.mCoffee.mX;
+  view.mCoffeeY = map.mSigns.mCoffee.mY;
+  view.mBatteryX = map.mSigns.mBattery.mX;
+  view.mBatteryY = map.mSigns.mBattery.mY;
+  return view;
+}
+
+bool GameApp::CheckHintDone(int x, int y, int click) {
+  LevelState* level = Level();
+  return level == nullptr || level->CheckHintDone(x, y, click);
 }
 
 int GameApp::TimeLeft() {

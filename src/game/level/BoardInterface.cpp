@@ -138,7 +138,10 @@ void BoardInterface::KeyUp(int keyCode) {
 
 // ---- the mouse --------------------------------------------------------------------------------
 
-void BoardInterface::MouseMove(int x, int y) { Level().MouseMove(x, y); }
+void BoardInterface::MouseMove(int x, int y) {
+  Level().MouseMove(x, y);
+  Level().UpdateHintHover(x, y);
+}
 
 void BoardInterface::MouseDown(int x, int y, int clickCode) {
   Widget::MouseDown(x, y, clickCode);

@@ -73,6 +73,35 @@ class LevelHost {
   virtual void OpenLevelDialog(int /*dialogId*/) {}
   // Every entry of the map's menu book is owned; an empty book does not count.
   virtual bool MenuBookAllOwned() const { return false; }
+  // ===== Tutorial hints =======================================================
+  // What a hint does with the bubble's close button: a hint that waits for an
+  // action hides it, a hint that only tells shows it.
+  enum class HintClose { kHidden, kShown, kUnchanged };
+  // Opens the hint bubble pointing at (x, y) with one of its four placements;
+  // the player's profile already records the hint as shown.
+  virtual void ShowHint(int /*x*/, int /*y*/, int /*placement*/, const std::string& /*text*/, HintClose /*close*/) {}
+  // Where the screen change in progress (or the last one) leads.
+  enum class ScreenTarget { kOther, kBoard, kMap };
+  virtual ScreenTarget TransitionTarget() const { return ScreenTarget::kOther; }
+  // A screen change is running now: no hint may appear over it.
+  virtual bool ScreenChanging() const { return false; }
+  // The map holds the focus (the pixel hunt's hint waits until it lets go).
+  virtual bool MapHasFocus() const { return false; }
+  // The level list's type flag of the level at that index: 0 normal, 1 Inlay,
+  // 2 another mini-game; 0 outside the list.
+  virtual int InlayLevelFlag(int /*index*/) const { return 0; }
+  // What the map's shop hints point at and wait for.
+  struct MapHintView {
+    bool mBookEntryExists = false;   // the menu book's second entry
+    bool mBookEntryOwned = false;
+    bool mBookEntryHovered = false;
+    int mBookEntryX = 0, mBookEntryY = 0;
+    int mDecorX = 0, mDecorY = 0, mPlateX = 0, mPlateY = 0;
+    int mCoffeeX = 0, mCoffeeY = 0, mBatteryX = 0, mBatteryY = 0;
+    bool mHoverDecor = false, mHoverPlate = false, mHoverCoffee = false, mHoverBattery = false;
+  };
+  virtual MapHintView MapHints() const { return {}; }
+
   // A floating item of the map's own kinds has arrived (new-recipe show, menu
   // book seen); the level books its own kinds itself.
   virtual void FloatingItemArrived(int /*kind*/, int /*life*/) {}

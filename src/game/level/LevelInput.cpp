@@ -18,6 +18,7 @@ constexpr int kBatteryTrophy = 2;
 constexpr int kBombTrophy = 3;
 constexpr int kChargeFlightTicks = 30;
 constexpr int kTakeTrayHint = 2;   // the tutorial hint that teaches taking a tray
+constexpr int kTakeBackHint = 36;  // the Inlay hint that teaches taking a dish back
 constexpr int kBatteryEnableIndex = 2;
 
 bool Inside(int x, int y, int left, int top, const Image* image) {
@@ -111,6 +112,8 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
   if (clickCode == kClickLeft) {
     mButtonHeld = true;
     mPressTicks = 0;
+    // While the tutorial waits, only the action it asks for goes through.
+    if (mActiveHint != -1 && !CheckHintDone(x, y, clickCode)) return;
     if (mLevelType == LEVEL_NORMAL && ClickCoffeeMachine(x, y)) return;
     const PlayerProfile* player = mApp->Player();
     const int level = player != nullptr ? player->mLevel : mApp->ProfileLevel();
@@ -135,7 +138,10 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     }
     return;
   }
-  if (clickCode < 0 && mCarried != nullptr) TurnCarriedTray(true, x, y);
+  if (clickCode < 0) {
+    if (mActiveHint != -1 && !CheckHintDone(x, y, clickCode)) return;
+    if (mCarried != nullptr) TurnCarriedTray(true, x, y);
+  }
 }
 
 bool LevelState::TakeHoveredTray(int x, int y) {
@@ -210,6 +216,14 @@ void LevelState::DropCarriedTray() {
     mApp->PlaySample(SOUND_PUT_TOBREL);
     mIdleTicks = 0;
     mHintCell = nullptr;
+    // The first dish put down in an Inlay level is the one the take-back hint shows.
+    const PlayerProfile* player = mApp->Player();
+    if (mLevelType == LEVEL_INLAY && player != nullptr && player->mHintShown[kTakeBackHint] != 1) {
+      mHintTray = tray;
+      mHintTrayPending = true;
+      mHintTrayX = static_cast<int>(tray->mX);
+      mHintTrayY = static_cast<int>(tray->mY);
+    }
     mCarried = nullptr;
     return;
   }

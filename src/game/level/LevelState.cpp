@@ -60,6 +60,7 @@ void LevelState::ClearRoom() {
   // Trays and customers go before the tables that point at them.
   mCarried = nullptr;
   mHoveredTray = nullptr;
+  mHintTray = nullptr;
   mHoveredTable = nullptr;
   mTrays.clear();
   mCustomers.clear();

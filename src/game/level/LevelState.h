@@ -335,8 +335,25 @@ class LevelState : public LevelData {
   void DrawTray(Graphics* g, DishTray& tray);
   // Trays still first, then flying ones; the carried one is left for last.
   void DrawTrays(Graphics* g);
-  // The tutorial hints' share of the tick (defined with the hints).
-  void UpdateHints();
+  // ----- Tutorial hints (LevelHints.cpp) -----
+  // Shows the first tutorial hint now due, at most one; true when one appeared.
+  bool UpdateHints();
+  // Whether a click at (x, y) does what the shown hint asks; the hint is then
+  // hidden. Click codes as for MouseDown.
+  bool CheckHintDone(int x, int y, int click);
+  // The pointer shape over the level: the hand where a click does something.
+  void UpdateHintHover(int x, int y);
+  // The first cell, column by column from the bottom, with that item; null when none.
+  FieldCell* FindCoinCell() const;
+  FieldCell* FindBombCell() const;
+  FieldCell* FindLightningCell() const;
+  // Counters that live as long as the record, across levels and retries.
+  int mMoneyHintTicks = 0;
+  int mBatteryHintTicks = 0;
+  int mCoffeeHintTable = 0;
+  // The tray put down in an Inlay level, which the take-it-back hint points at.
+  DishTray* mHintTray = nullptr;
+  int mHintTrayX = 0, mHintTrayY = 0;
   // The pointer's hover, looked at again after the field moved under it.
   void RefreshHover();
 

@@ -93,6 +93,7 @@ void LevelState::ServeFinishedTrays() {
     }
     if (mHoveredTray == tray) mHoveredTray = nullptr;
     if (mCarried == tray) mCarried = nullptr;
+    if (mHintTray == tray) mHintTray = nullptr;
     for (const auto& table : mTables) {
       auto& order = table->mOrder;
       for (auto entry = std::find(order.begin(), order.end(), tray); entry != order.end();

@@ -47,6 +47,8 @@ class LevelOneRun : public testsupport::GameHarness {
       return false;
     }
     Kiln::GameApp& app = App();
+    // This run plays the level; the tutorial has its own test.
+    app.CurrentPlayer()->mHintsDisabled = true;
     if (!WaitForScreen(app.mTitleWnd.get())) return false;
     Click(app.mTitleWnd->mSpots[0].mX + 20, app.mTitleWnd->mSpots[0].mY + 20);
     if (!WaitForScreen(app.mMapWnd.get())) return false;

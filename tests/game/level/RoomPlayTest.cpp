@@ -42,6 +42,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
     if (!StartGame() || !WaitForLoading() || !ClickThroughToTitle("Ann")) return false;
     Kiln::GameApp& app = App();
     app.CurrentPlayer()->mLevel = level;
+    app.CurrentPlayer()->mHintsDisabled = true;   // this test serves tables; the tutorial has its own
     app.mRoster.RestoreProgressAtLevel(level - 1);
     if (!WaitForScreen(app.mTitleWnd.get())) return false;
     const auto& spot = app.mTitleWnd->mSpots[Kiln::TitleWnd::SPOT_PLAY];

@@ -24,6 +24,8 @@ class HintWndTest : public testsupport::GameHarness {
  protected:
   bool StartLevel() {
     if (!StartGame() || !ClickThroughToTitle("Ann") || !WaitForScreen(App().mTitleWnd.get())) return false;
+    // These hints are placed by hand; the tutorial has nothing left to say.
+    App().CurrentPlayer()->mHintShown.fill(1);
     Click(App().mTitleWnd->mSpots[0].mX + 20, App().mTitleWnd->mSpots[0].mY + 20);
     if (!WaitForScreen(App().mMapWnd.get())) return false;
     const Kiln::ButtonWidget& play = *App().mMapWnd->mPlayButton;

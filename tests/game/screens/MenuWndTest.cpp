@@ -50,6 +50,7 @@ TEST_F(MenuWndTest, EscapePausesResumesAndRestarts) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(StartGame());
   ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  App().CurrentPlayer()->mHintShown.fill(1);   // the tutorial has nothing left to say
   Kiln::GameApp& app = App();
   ASSERT_TRUE(WaitForScreen(app.mTitleWnd.get()));
   Click(app.mTitleWnd->mSpots[0].mX + 20, app.mTitleWnd->mSpots[0].mY + 20);
