@@ -13,14 +13,15 @@
 namespace Kiln {
 
 namespace {
-struct EditorButtonSpec {
+// Where an editor button sits and what it says.
+struct EditorButtonLayout {
   const char* mLabel;   // null: a language text
   int mText;
   int mX, mY, mWidth, mHeight;
 };
 
 // The up and down labels are the animation editor's own (code page 1251 words).
-constexpr EditorButtonSpec kEditorButtons[BoardInterface::kNumEditorButtons] = {
+constexpr EditorButtonLayout kEditorButtons[BoardInterface::kNumEditorButtons] = {
     {"<", 0, 150, 0, 50, 50},
     {">", 0, 700, 0, 50, 50},
     {"\xC2\xE2\xE5\xF0\xF5", 0, 750, 200, 50, 50},
@@ -59,10 +60,10 @@ BoardInterface::BoardInterface(GameApp* app) : mApp(app) {
   mPauseButton->SetVisible(false);
   AddChild(mPauseButton.get());
   for (int i = 0; i < kNumEditorButtons; ++i) {
-    const EditorButtonSpec& spec = kEditorButtons[i];
+    const EditorButtonLayout& layout = kEditorButtons[i];
     auto button = make(kFirstEditorButtonId + i);
-    button->mLabel = spec.mLabel != nullptr ? spec.mLabel : app->GetText(spec.mText);
-    button->Resize(spec.mX, spec.mY, spec.mWidth, spec.mHeight);
+    button->mLabel = layout.mLabel != nullptr ? layout.mLabel : app->GetText(layout.mText);
+    button->Resize(layout.mX, layout.mY, layout.mWidth, layout.mHeight);
     // Hidden until the animation editor opens: a stray click must never
     // rewrite an animation file.
     button->SetVisible(false);
