@@ -25,8 +25,6 @@ class QuietHost : public Kiln::LevelHost {
   int UpdateCount() const override { return mCount; }
   void PlaySample(int) override {}
   int ProfileLevel() const override { return 1; }
-  void ShowCascadeTexts(int, int, int) override {}
-  void AnnounceGoal(bool) override {}
   int mCount = 0;
 };
 

@@ -15,8 +15,6 @@ class Host : public Kiln::LevelHost {
   int UpdateCount() const override { return mUpdateCount; }
   void PlaySample(int) override {}
   int ProfileLevel() const override { return mProfileLevel; }
-  void ShowCascadeTexts(int, int, int) override {}
-  void AnnounceGoal(bool) override {}
   int mUpdateCount = 0;
   int mProfileLevel = 1;
 };

@@ -14,6 +14,7 @@
 
 #include "platform/headless/MemorySettingsStore.h"
 #include "platform/posix/FileSettingsStore.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -28,20 +29,7 @@ const std::string kAppKey = "Quillmoor\\Emberdish2";
 const std::string kKey = "SOFTWARE\\Quillmoor\\Emberdish2";
 const std::string kTest3D = kKey + "\\Test3D";
 
-class ConfigHome {
- public:
-  explicit ConfigHome(const std::string& path) {
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOld = old;
-    setenv("XDG_CONFIG_HOME", path.c_str(), 1);
-  }
-  ~ConfigHome() {
-    if (mOld) setenv("XDG_CONFIG_HOME", mOld->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
-
- private:
-  std::optional<std::string> mOld;
-};
+using testsupport::ConfigHome;
 
 Value Binary(std::vector<uint8_t> bytes) {
   Value v;

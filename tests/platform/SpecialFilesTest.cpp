@@ -14,6 +14,7 @@
 #include "platform/SettingsTable.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,20 +26,7 @@ using platform::Value;
 const std::string kAppKey = "Quillmoor\\Emberdish2";
 const std::string kKey = "SOFTWARE\\Quillmoor\\Emberdish2";
 
-class ConfigHome {
- public:
-  explicit ConfigHome(const std::string& path) {
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOld = old;
-    setenv("XDG_CONFIG_HOME", path.c_str(), 1);
-  }
-  ~ConfigHome() {
-    if (mOld) setenv("XDG_CONFIG_HOME", mOld->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
-
- private:
-  std::optional<std::string> mOld;
-};
+using testsupport::ConfigHome;
 
 class SpecialFilesTest : public ::testing::Test {
  protected:

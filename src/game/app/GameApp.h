@@ -141,8 +141,6 @@ class GameApp : public KilnAppBase,
   int UpdateCount() const override { return mUpdateCount; }
   void PlaySample(int soundId) override;
   int ProfileLevel() const override;
-  void ShowCascadeTexts(int x, int y, int extraRuns) override;
-  void AnnounceGoal(bool expert) override;
   void SetPointer(int x, int y) override;
   int PointerX() const override { return mMouseX; }
   int PointerY() const override { return mMouseY; }

@@ -31,14 +31,6 @@ int GameApp::ProfileLevel() const {
   return player != nullptr ? player->mLevel : 1;
 }
 
-void GameApp::ShowCascadeTexts(int x, int y, int extraRuns) {
-  (void)x;
-  (void)y;
-  (void)extraRuns;
-}
-
-void GameApp::AnnounceGoal(bool expert) { (void)expert; }
-
 void GameApp::SetPointer(int x, int y) {
   mMouseX = x;
   mMouseY = y;

@@ -23,12 +23,6 @@ class LevelHost {
   virtual void PlaySample(int soundId) = 0;
   // The current player's level number (1 for the first level).
   virtual int ProfileLevel() const = 0;
-  // The level now shows its cascade texts, goal announcements and placement
-  // badges itself as floating items; these three are no longer called and stay
-  // only until the application drops its overrides.
-  virtual void ShowCascadeTexts(int /*x*/, int /*y*/, int /*extraRuns*/) {}
-  virtual void AnnounceGoal(bool /*expert*/) {}
-  virtual void ShowFloatingPicture(Image* /*image*/, int /*x*/, int /*y*/) {}
   // A coffee taken to a table: its first seated customer drinks it (see
   // LevelState::MoodWithCoffee and HalfHeartsWithCoffee) and hearts burst there.
   virtual void GiveCoffee(GroupChair& /*table*/, double /*strength*/) {}
