@@ -7,6 +7,7 @@
 #include "game/app/ResourceBindings.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
+#include "game/level/PixelHunt.h"
 #include "graphics/Image.h"
 
 namespace Kiln {
@@ -52,7 +53,10 @@ bool LevelState::MouseMove(int x, int y) {
     return false;
   }
   if (mTick < mIntroEndTick) return false;
-  if (mLevelType == LEVEL_PIXEL_HUNT) return false;
+  if (mLevelType == LEVEL_PIXEL_HUNT) {
+    if (mPixelHunt) mPixelHunt->UpdateCursor(x, y);
+    return false;
+  }
   UpdatePointerCell(x, y);
   if (mCarried != nullptr) {
     mCarried->SetPosition(static_cast<float>(x), static_cast<float>(y));
@@ -106,7 +110,12 @@ bool LevelState::MouseDrag(int x, int y) {
 
 void LevelState::MouseDown(int x, int y, int clickCode) {
   if (mEditorMode == 1 && mAnimationEditor != nullptr) mAnimationEditor->MouseDown(x, y, clickCode);
-  if (mEditorMode == 1 || mLevelType == LEVEL_PIXEL_HUNT) return;
+  if (mEditorMode == 1) return;
+  // The hunt takes every click from the first tick on: it has no intro to wait for.
+  if (mLevelType == LEVEL_PIXEL_HUNT) {
+    if (mPixelHunt) mPixelHunt->MouseDown(x, y, clickCode);
+    return;
+  }
   if (mLevelType == LEVEL_NORMAL && mStopped) return;
   if (mTick < mIntroEndTick) return;
   if (clickCode == kClickLeft) {
