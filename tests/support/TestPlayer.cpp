@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <cstdlib>
 
 #include "game/app/GameApp.h"
@@ -38,8 +39,6 @@ constexpr int kPreparedMoneyPerLevel = 150;
 constexpr int kPreparedScore = 20;
 constexpr int kPreparedGoal = 500;
 constexpr int kTrophyRoomDialog = 1090;
-// Updates a player spends looking at a scene or a window before going on.
-constexpr int kLookUpdates = 150;
 }  // namespace
 
 bool TestPlayer::Step(int updates) {
@@ -114,11 +113,14 @@ bool TestPlayer::EnterLevelFromMap() {
   auto boardReady = [&] {
     return miniGameIntro() || (OnScreen(app.mBoardInterface.get()) && !OnScreen(app.mTransition.get()));
   };
-  const Kiln::ButtonWidget& play = *app.mMapWnd->mPlayButton;
+  Kiln::MapWnd& map = *app.mMapWnd;
+  const Kiln::ButtonWidget& play = *map.mPlayButton;
   bool onBoard = false;
   for (int tries = 0; tries < 3 && !onBoard; ++tries) {
-    Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
-    onBoard = RunUntil(boardReady, 600);
+    Click(map.mX + play.mX + play.mWidth / 2, map.mY + play.mY + play.mHeight / 2);
+    onBoard = RunUntil([&] { return boardReady() || (!map.mMapView && !OnScreen(app.mTransition.get())); }, 600) &&
+              boardReady();
+    if (!onBoard && mShopping && !map.mMapView) mPurchases += ShopInRestaurant();
   }
   if (!onBoard) {
     SaveFrame("playthrough/board-not-reached");
@@ -278,17 +280,21 @@ bool TestPlayer::Fits(const Kiln::DishType& dish, int left, int top) {
   return true;
 }
 
+std::pair<int, int> TestPlayer::PointerFor(const Kiln::DishType& dish, int left, int top) {
+  Kiln::LevelState& level = Level();
+  const int cs = level.mCellSize;
+  // The pointer at the middle of the shape puts its top-left cell there.
+  return {level.mFieldX + left * cs + dish.mSizeX * cs / 2 + 1,
+          level.mFieldY + (level.mRows - 1 - top) * cs + dish.mSizeY * cs / 2 + 1};
+}
+
 std::optional<std::pair<int, int>> TestPlayer::FindPlace(int dishType) {
   Kiln::LevelState& level = Level();
   const Kiln::DishType* dish = level.DishTypeAt(dishType);
   if (dish == nullptr) return std::nullopt;
-  const int cs = level.mCellSize;
   for (int left = 0; left + dish->mSizeX <= level.mColumns; ++left) {
     for (int top = level.mRows - 1; top - dish->mSizeY + 1 >= 0; --top) {
-      if (!Fits(*dish, left, top)) continue;
-      // The pointer at the middle of the shape puts its top-left cell there.
-      return std::pair{level.mFieldX + left * cs + dish->mSizeX * cs / 2 + 1,
-                       level.mFieldY + (level.mRows - 1 - top) * cs + dish->mSizeY * cs / 2 + 1};
+      if (Fits(*dish, left, top)) return PointerFor(*dish, left, top);
     }
   }
   return std::nullopt;
@@ -456,18 +462,163 @@ void TestPlayer::NormalMove(PlayStats& stats) {
   }
 }
 
+namespace {
+// The exact search behind an Inlay stage's plan: dishes in turn, each in every
+// turn and place that fits what the dishes before left free.
+struct InlaySearch {
+  struct Shape {
+    int mType;
+    std::vector<std::pair<int, int>> mCells;   // (dx, dy) of the filled cells, dy down from the top row
+  };
+  std::vector<std::vector<bool>> mFree;   // [column][row], row 0 at the bottom
+  std::vector<std::vector<Shape>> mTurns;  // per dish: its distinct turns
+  std::vector<std::tuple<int, int, int>> mChosen;   // per dish: turn index, left, top
+  int mNodes = 0;
+
+  bool Place(const Shape& shape, int left, int top, bool value) {
+    const int columns = static_cast<int>(mFree.size()), rows = columns ? static_cast<int>(mFree[0].size()) : 0;
+    for (const auto& [dx, dy] : shape.mCells) {
+      const int c = left + dx, r = top - dy;
+      if (c < 0 || c >= columns || r < 0 || r >= rows) return false;
+      if (value && !mFree[static_cast<size_t>(c)][static_cast<size_t>(r)]) return false;
+    }
+    for (const auto& [dx, dy] : shape.mCells) mFree[static_cast<size_t>(left + dx)][static_cast<size_t>(top - dy)] = !value;
+    return true;
+  }
+  bool Solve(size_t dish) {
+    if (dish == mTurns.size()) return true;
+    if (++mNodes > 200000) return false;
+    const int columns = static_cast<int>(mFree.size()), rows = columns ? static_cast<int>(mFree[0].size()) : 0;
+    for (size_t t = 0; t < mTurns[dish].size(); ++t) {
+      const Shape& shape = mTurns[dish][t];
+      for (int left = 0; left < columns; ++left) {
+        for (int top = rows - 1; top >= 0; --top) {
+          if (!Place(shape, left, top, true)) continue;
+          mChosen[dish] = {static_cast<int>(t), left, top};
+          if (Solve(dish + 1)) return true;
+          Place(shape, left, top, false);
+        }
+      }
+    }
+    return false;
+  }
+};
+}  // namespace
+
+std::vector<TestPlayer::InlayPlacement> TestPlayer::PlanInlayStage() {
+  Kiln::LevelState& level = Level();
+  InlaySearch search;
+  search.mFree.assign(static_cast<size_t>(level.mColumns), std::vector<bool>(static_cast<size_t>(level.mRows)));
+  for (int c = 0; c < level.mColumns; ++c) {
+    for (int r = 0; r < level.mRows; ++r) {
+      search.mFree[static_cast<size_t>(c)][static_cast<size_t>(r)] =
+          level.mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] >= 1 && !level.IsCellUnderTray(c, r);
+    }
+  }
+  std::vector<const Kiln::DishTray*> dishes;
+  // Dishes already down stay where they are.
+  for (const auto& tray : level.mTrays) {
+    if (!tray->mCooked && !tray->mOnField) dishes.push_back(tray.get());
+  }
+  for (const Kiln::DishTray* tray : dishes) {
+    std::vector<InlaySearch::Shape> turns;
+    // Its main dish and the turns after it, each once.
+    const Kiln::DishType* first = level.DishTypeAt(tray->mDishType);
+    int type = first != nullptr ? first->mMainDish : -1;
+    for (int k = 0; k < 4 && type >= 0; ++k) {
+      const Kiln::DishType* dish = level.DishTypeAt(type);
+      if (dish == nullptr || std::any_of(turns.begin(), turns.end(), [&](const auto& t) { return t.mType == type; })) break;
+      InlaySearch::Shape shape{type, {}};
+      for (int y = 0; y < dish->mSizeY; ++y) {
+        for (int x = 0; x < dish->mSizeX; ++x) {
+          if (dish->mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] == 1) shape.mCells.push_back({x, y});
+        }
+      }
+      turns.push_back(std::move(shape));
+      type = dish->mNextRot;
+    }
+    search.mTurns.push_back(std::move(turns));
+  }
+  // The largest dishes first: they have the fewest places.
+  std::vector<size_t> order(dishes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto cells = [&](size_t i) { return search.mTurns[i].empty() ? 0 : search.mTurns[i][0].mCells.size(); };
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cells(a) > cells(b); });
+  InlaySearch sorted;
+  sorted.mFree = search.mFree;
+  for (size_t i : order) sorted.mTurns.push_back(search.mTurns[i]);
+  sorted.mChosen.resize(order.size());
+  if (!sorted.Solve(0)) return {};
+  std::vector<InlayPlacement> plan;
+  for (size_t k = 0; k < order.size(); ++k) {
+    const auto& [turn, left, top] = sorted.mChosen[k];
+    plan.push_back({dishes[order[k]], sorted.mTurns[k][static_cast<size_t>(turn)].mType, left, top});
+  }
+  return plan;
+}
+
 void TestPlayer::InlayMove(PlayStats& stats) {
   Kiln::LevelState& level = Level();
   // While the stage's dishes cook the stove takes nothing.
-  if (level.mStopped) return;
-  if (level.mCarried != nullptr) {
-    const bool placed = FindPlace(level.mCarried->mDishType).has_value();
-    MoveCarriedTray();
-    if (placed) ++stats.mTraysPlaced;
-  } else if (const Kiln::DishTray* tray = WaitingTray()) {
-    const int x = static_cast<int>(tray->mX), y = static_cast<int>(tray->mY);
-    MoveMouse(x, y);
-    Click(x, y);
+  if (level.mStopped) {
+    mInlayPlan.clear();
+    return;
+  }
+  auto present = [&](const Kiln::DishTray* tray) {
+    return std::any_of(level.mTrays.begin(), level.mTrays.end(), [&](const auto& t) { return t.get() == tray; });
+  };
+  // Dishes still flying in to their bubbles are waited for.
+  for (const auto& tray : level.mTrays) {
+    if (!tray->mOnField && !tray->mCarried && !tray->mCooked && tray->IsMoving()) return;
+  }
+  auto planned = [&](const Kiln::DishTray* tray) {
+    return std::any_of(mInlayPlan.begin(), mInlayPlan.end(), [&](const auto& p) { return p.mTray == tray; });
+  };
+  bool planValid = !mInlayPlan.empty();
+  for (const auto& p : mInlayPlan) planValid = planValid && present(p.mTray);
+  for (const auto& tray : level.mTrays) planValid = planValid && (tray->mOnField || tray->mCooked || planned(tray.get()));
+  if (!planValid) mInlayPlan = PlanInlayStage();
+  if (mInlayPlan.empty()) {
+    // They cannot all fit: one by one where each fits, and once none does,
+    // the stage's Skip button.
+    if (level.mCarried == nullptr && WaitingTray() == nullptr && level.mInlayReady && !level.mInlaySkipped &&
+        Kiln::IMAGE_W_BUTTON_INLAY != nullptr) {
+      MoveMouse(level.mButtonX, level.mButtonY);
+      Click(level.mButtonX, level.mButtonY);
+      return;
+    }
+    if (level.mCarried != nullptr) {
+      const bool placed = FindPlace(level.mCarried->mDishType).has_value();
+      MoveCarriedTray();
+      if (placed) ++stats.mTraysPlaced;
+    } else if (const Kiln::DishTray* tray = WaitingTray()) {
+      MoveMouse(static_cast<int>(tray->mX), static_cast<int>(tray->mY));
+      Click(static_cast<int>(tray->mX), static_cast<int>(tray->mY));
+    }
+    return;
+  }
+  if (Kiln::DishTray* carried = level.mCarried) {
+    auto it = std::find_if(mInlayPlan.begin(), mInlayPlan.end(), [&](const auto& p) { return p.mTray == carried; });
+    if (it == mInlayPlan.end()) return;
+    const int x = static_cast<int>(carried->mX), y = static_cast<int>(carried->mY);
+    if (carried->mDishType != it->mDishType) {
+      Click(x, y, kRightClick);   // turned on the way
+      return;
+    }
+    const Kiln::DishType* dish = level.DishTypeAt(it->mDishType);
+    if (dish == nullptr) return;
+    const auto [px, py] = PointerFor(*dish, it->mLeft, it->mTop);
+    MoveMouse(px, py);
+    Click(px, py);
+    ++stats.mTraysPlaced;
+    return;
+  }
+  // The next dish of the plan not yet down.
+  for (const InlayPlacement& p : mInlayPlan) {
+    if (p.mTray->mOnField || p.mTray->IsMoving()) continue;
+    MoveMouse(static_cast<int>(p.mTray->mX), static_cast<int>(p.mTray->mY));
+    Click(static_cast<int>(p.mTray->mX), static_cast<int>(p.mTray->mY));
+    return;
   }
 }
 
@@ -522,6 +673,8 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates) {
   outcome.mWon = Dialog(Kiln::DIALOG_LEVEL_COMPLETE);
   outcome.mMoneyEarned = level.mMoneyEarned;
   outcome.mBonusCoins = level.mBonusCoins;
+  if (level.mLevelType == Kiln::LEVEL_INLAY) outcome.mAllServed = level.mBoardStage > 3 && level.mLostCount == 0;
+  if (level.mPixelHunt != nullptr) outcome.mAllServed = level.mPixelHunt->IsComplete();
   outcome.mGameTicks = level.mTick - firstTick;
   outcome.mWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return outcome;

@@ -18,6 +18,7 @@
 #include "support/GameHarness.h"
 
 namespace Kiln {
+class ButtonWidget;
 class DishTray;
 class GroupChair;
 class LevelState;
@@ -52,6 +53,7 @@ struct LevelOutcome {
   int mGoal = 0, mExpertGoal = 0;
   int mMoneyEarned = 0;
   int mBonusCoins = 0;
+  bool mAllServed = false;   // Inlay: every stage filled, none skipped; hunt: everything found
   bool mEnded = false;   // a result window opened
   bool mWon = false;
   int mGameTicks = 0;
@@ -61,6 +63,9 @@ struct LevelOutcome {
 
 class TestPlayer : public GameHarness {
  protected:
+  // Updates a player spends looking at a scene or a window before going on.
+  static constexpr int kLookUpdates = 150;
+
   // --- Screens ------------------------------------------------------------------
   // From the first frame through logos, loading and the name to the world map.
   bool StartNewGame(const std::string& name = "Ann");
@@ -76,8 +81,25 @@ class TestPlayer : public GameHarness {
   // The title's Play; a player past the first level answers the question how
   // to go on with Continue. Waits for the world map.
   bool PlayFromTitle();
-  // Clicks the map's play button and waits until the level takes input.
+  // Clicks the map's play button and waits until the level takes input. With
+  // mShopping on, the player shops in the restaurant view on the way.
   bool EnterLevelFromMap();
+  bool mShopping = false;
+  // Purchases made by the shopping so far.
+  int mPurchases = 0;
+
+  // --- The shops (TestPlayerShops.cpp) --------------------------------------------
+  // In the restaurant view: buys the recipes, upgrades and decor the player can
+  // afford, each through its sign and its shop's buttons. Returns the shops
+  // that sold something.
+  int ShopInRestaurant();
+  bool BuyInEquipmentShop();
+  bool BuyInDecorShop();
+  // Clicks a visible, enabled button of a window; false when it cannot be.
+  bool ClickButton(const Kiln::ButtonWidget& button);
+  // Points at (x, y); clicks when lit() then holds (the thing lit up under the pointer).
+  bool PointAndClick(int x, int y, const std::function<bool()>& lit);
+  bool WaitShopClosed(int dialogId);
 
   // --- The stove ----------------------------------------------------------------
   Kiln::LevelState& Level();
@@ -108,6 +130,16 @@ class TestPlayer : public GameHarness {
   bool FitsTurned(int dishType);
   // Fires the battery when it is full and enabled.
   bool FireBattery();
+
+  // Inlay: where every dish of the stage goes so that all of them fit the lit
+  // burners at once (a small exact search over turns and places); empty when
+  // they cannot all fit.
+  struct InlayPlacement {
+    const Kiln::DishTray* mTray = nullptr;
+    int mDishType = 0;       // the turn it goes down in
+    int mLeft = 0, mTop = 0; // the shape's top-left cell, rows counted from the bottom
+  };
+  std::vector<InlayPlacement> PlanInlayStage();
 
   // Pixel hunt: clicks one object a person on the panel wants, where it shows
   // in the scene; false when none is to be found now.
@@ -149,6 +181,9 @@ class TestPlayer : public GameHarness {
   void InlayMove(PlayStats& stats);
   void HuntMove(PlayStats& stats);
   bool Fits(const Kiln::DishType& dish, int left, int top);
+  // The pointer that puts the dish's top-left cell at (left, top).
+  std::pair<int, int> PointerFor(const Kiln::DishType& dish, int left, int top);
+  std::vector<InlayPlacement> mInlayPlan;
   // Screen centre of the cell at (column, row).
   void CellCentre(int column, int row, int& x, int& y);
   bool Swappable(const Kiln::FieldCell* cell);

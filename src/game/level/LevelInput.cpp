@@ -176,11 +176,19 @@ bool LevelState::TakeHoveredTray(int x, int y) {
 }
 
 void LevelState::ClickField(int x, int y) {
-  (void)x;
-  (void)y;
   FieldCell* cell = mHoveredCell;
   if (cell == nullptr || IsCellUnderTray(*cell)) {
     mSelectedCell = nullptr;
+    // Off the field: an Inlay level's Skip button, once it has filled up,
+    // ends the stages here.
+    const int w = IMAGE_W_BUTTON_INLAY != nullptr ? IMAGE_W_BUTTON_INLAY->GetWidth() : 0;
+    const int h = IMAGE_W_BUTTON_INLAY != nullptr ? IMAGE_W_BUTTON_INLAY->GetHeight() : 0;
+    if (mLevelType == LEVEL_INLAY && mInlayReady && !mInlaySkipped &&
+        Inside(x, y, mButtonX - w / 2, mButtonY - h / 2, IMAGE_W_BUTTON_INLAY)) {
+      mApp->SetCursor(0);
+      mStopped = true;
+      mInlaySkipped = true;
+    }
     return;
   }
   auto dieNow = [](FieldCell& c) {

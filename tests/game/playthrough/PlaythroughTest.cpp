@@ -89,6 +89,8 @@ class PlaythroughTest : public testsupport::TestPlayer, public ::testing::WithPa
       PrintRow(o, o.mEnded ? "lost" : "stuck", 0);
       FAIL() << "level " << level << ": money " << o.mMoneyEarned << " of " << o.mGoal;
     }
+    // A mini-game is played out in full: every stage filled, every object found.
+    if (o.mType != Kiln::LEVEL_NORMAL) EXPECT_TRUE(o.mAllServed) << "level " << level;
     ASSERT_TRUE(SettleResultWindow()) << "level " << level;
     SaveFrame(name);
     const int trophiesBefore = TrophiesHeld();
@@ -119,6 +121,7 @@ class PlaythroughTest : public testsupport::TestPlayer, public ::testing::WithPa
 TEST_P(PlaythroughTest, WinsEveryLevelInOrder) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   const Stretch stretch = GetParam();
+  mShopping = true;
   if (stretch.mFirst == 1) {
     ASSERT_TRUE(StartNewGame("Tester"));
   } else {
@@ -130,7 +133,8 @@ TEST_P(PlaythroughTest, WinsEveryLevelInOrder) {
     if (HasFatalFailure() || HasNonfatalFailure()) return;
   }
   if (mWallSeconds > 0) {
-    std::printf("game time %.0f s / wall time %.1f s: %.1f\n", mGameSeconds, mWallSeconds, mGameSeconds / mWallSeconds);
+    std::printf("game time %.0f s / wall time %.1f s: %.1f; purchases %d, trophies %d\n", mGameSeconds, mWallSeconds,
+                mGameSeconds / mWallSeconds, mPurchases, TrophiesHeld());
   }
   if (stretch.mLast != kLastLevel) return;
   ASSERT_TRUE(FinishGameWithHighScore());
