@@ -39,6 +39,8 @@ constexpr int kPreparedMoneyPerLevel = 150;
 constexpr int kPreparedScore = 20;
 constexpr int kPreparedGoal = 500;
 constexpr int kTrophyRoomDialog = 1090;
+// Ticks into a normal level when its picture is taken.
+constexpr int kBusyTicks = 5000;
 }  // namespace
 
 bool TestPlayer::Step(int updates) {
@@ -658,7 +660,7 @@ bool TestPlayer::LevelLoaded() {
   return App().mBoard != nullptr && (Level().mBackgroundImage != nullptr || Level().mPixelHunt != nullptr);
 }
 
-LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates) {
+LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot) {
   Kiln::LevelState& level = Level();
   LevelOutcome outcome;
   outcome.mLevel = App().ProfileLevel();
@@ -668,7 +670,21 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates) {
   const auto start = std::chrono::steady_clock::now();
   const int firstTick = level.mTick;
   auto ended = [this] { return Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED); };
-  outcome.mPlay = PlayFor(maxUpdates, ended);
+  // In full swing: a normal level well on, an Inlay stage's dishes all down,
+  // a hunt with its first finds on their way.
+  bool shotTaken = shot.empty();
+  auto busy = [&] {
+    switch (level.mLevelType) {
+      case Kiln::LEVEL_INLAY: return level.mStopped && !level.mTrays.empty() && level.mBoardStage >= 2;
+      case Kiln::LEVEL_PIXEL_HUNT: return level.mPixelHunt != nullptr && level.mPixelHunt->IsObjectFlying();
+      default: return level.mTick - firstTick >= kBusyTicks;
+    }
+  };
+  auto stop = [&] {
+    if (!shotTaken && busy()) shotTaken = SaveFrame(shot) || true;
+    return ended();
+  };
+  outcome.mPlay = PlayFor(maxUpdates, stop);
   outcome.mEnded = ended();
   outcome.mWon = Dialog(Kiln::DIALOG_LEVEL_COMPLETE);
   outcome.mMoneyEarned = level.mMoneyEarned;

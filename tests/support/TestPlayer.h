@@ -155,7 +155,8 @@ class TestPlayer : public GameHarness {
   // The level's file and pictures were read on entering the board.
   bool LevelLoaded();
   // Plays the level on screen until its result window opens (at most maxUpdates).
-  LevelOutcome PlayLevelToEnd(int maxUpdates = 60000);
+  // With a name, a picture of the level in full swing is saved under it.
+  LevelOutcome PlayLevelToEnd(int maxUpdates = 60000, const std::string& shot = "");
   // Skips the result window's counting to its last line.
   bool SettleResultWindow();
   // Leaves the result window by its continue button and waits for the map (or

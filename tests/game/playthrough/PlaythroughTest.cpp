@@ -79,9 +79,10 @@ class PlaythroughTest : public testsupport::TestPlayer, public ::testing::WithPa
     ASSERT_EQ(App().ProfileLevel(), level) << "the profile is not at the next level";
     ASSERT_TRUE(EnterLevelFromMap()) << "level " << level;
     ASSERT_TRUE(LevelLoaded()) << "level " << level;
-    const testsupport::LevelOutcome o = PlayLevelToEnd();
     char name[64];
     std::snprintf(name, sizeof name, "playthrough/level-%02d", level);
+    const testsupport::LevelOutcome o = PlayLevelToEnd(60000, name);
+    std::snprintf(name, sizeof name, "playthrough/level-%02d-result", level);
     mGameSeconds += o.mGameTicks / 100.0;
     mWallSeconds += o.mWallSeconds;
     if (!o.mWon) {
