@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ constexpr int kLastLevel = 70;
 struct Stretch {
   int mFirst = 1, mLast = 1;
 };
+
+void PrintTo(const Stretch& s, std::ostream* out) { *out << "levels " << s.mFirst << "-" << s.mLast; }
 
 // "1-3,5,12,70" -> [1..3] [5] [12] [70]; anything unreadable ends the list there.
 std::vector<Stretch> Stretches() {
