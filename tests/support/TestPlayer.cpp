@@ -39,6 +39,10 @@ constexpr int kPreparedMoneyPerLevel = 150;
 constexpr int kPreparedScore = 20;
 constexpr int kPreparedGoal = 500;
 constexpr int kTrophyRoomDialog = 1090;
+// The coffee machine stands at a fixed place below the stove; a table gets a cup
+// once it is down to this many half hearts (groups come in with ten or more).
+constexpr int kCoffeeMachineLeft = 555, kCoffeeMachineTop = 482;
+constexpr int kCoffeeHalfHearts = 9;
 // Ticks into a normal level when its picture is taken.
 constexpr int kBusyTicks = 5000;
 }  // namespace
@@ -452,6 +456,8 @@ void TestPlayer::NormalMove(PlayStats& stats) {
     return;
   } else if (PlaceWaitingTray()) {
     ++stats.mTraysPlaced;
+  } else if (GiveCoffee()) {
+    ++stats.mCoffees;
   } else if (FireBattery()) {
     // counted from the game's own trophy counter
   } else if (ClickFieldItem()) {
@@ -625,9 +631,42 @@ void TestPlayer::InlayMove(PlayStats& stats) {
 }
 
 void TestPlayer::HuntMove(PlayStats& stats) {
-  // The panel shows who wants what as it is drawn: look at the screen first.
-  PresentFrame();
+  // The panel shows who wants what as it is drawn: the player looks again
+  // whenever someone new has stepped up to it or has left it.
+  Kiln::PixelHunt* hunt = Level().mPixelHunt.get();
+  if (hunt == nullptr || hunt->mPersonList == nullptr) return;
+  bool changed = false;
+  for (const auto& person : hunt->mPersonList->mPersons) {
+    const bool onPanel = person->mSlot >= 0 && person->mSlot < Kiln::PixelHunt::kSlots;
+    changed = changed || onPanel != person->mShown;
+  }
+  if (changed) PresentFrame();
   if (FindWantedObject()) ++stats.mObjectsFound;
+}
+
+bool TestPlayer::GiveCoffee() {
+  Kiln::LevelState& level = Level();
+  if (level.mLevelType != Kiln::LEVEL_NORMAL || !level.CoffeeMachineEnabled() || level.mCoffeeCapacity <= 0 ||
+      level.mCoffeeLevel < level.mCoffeeCapacity || level.mCarried != nullptr || Kiln::IMAGE_COFE_MAC == nullptr) {
+    return false;
+  }
+  const Kiln::GroupChair* neediest = nullptr;
+  for (const auto& table : level.mTables) {
+    if (table->AllChairsFree() || !table->mShowHearts || table->mHalfHearts > kCoffeeHalfHearts) continue;
+    if (neediest == nullptr || table->mHalfHearts < neediest->mHalfHearts) neediest = table.get();
+  }
+  if (neediest == nullptr) return false;
+  const int mx = kCoffeeMachineLeft + Kiln::IMAGE_COFE_MAC->GetWidth() / 2;
+  const int my = kCoffeeMachineTop + Kiln::IMAGE_COFE_MAC->GetHeight() / 2;
+  MoveMouse(mx, my);
+  Click(mx, my);
+  Step(2);
+  if (!level.mCarryingCoffee) return false;
+  const int tx = static_cast<int>(neediest->mX), ty = static_cast<int>(neediest->mY);
+  MoveMouse(tx, ty);
+  Step(2);
+  Click(tx, ty);
+  return level.mCoffeeLevel == 0;
 }
 
 PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop) {

@@ -42,6 +42,7 @@ struct PlayStats {
   int mItemClicks = 0;     // coins, charges, bombs
   int mTraysPlaced = 0;
   int mObjectsFound = 0;   // pixel-hunt objects clicked
+  int mCoffees = 0;        // cups from the coffee machine given to tables
   int mBatteryFirings = 0;
   int mUpdates = 0;
 };
@@ -130,6 +131,9 @@ class TestPlayer : public GameHarness {
   bool FitsTurned(int dishType);
   // Fires the battery when it is full and enabled.
   bool FireBattery();
+  // A full coffee machine's cup to the least patient table, once its hearts
+  // have run low.
+  bool GiveCoffee();
 
   // Inlay: where every dish of the stage goes so that all of them fit the lit
   // burners at once (a small exact search over turns and places); empty when

@@ -3,10 +3,12 @@
 // machine, battery, repair, trays, field items, cells, the Inlay button).
 #include <cmath>
 
+#include "game/app/LevelTables.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
+#include "game/level/Person.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/Image.h"
 
@@ -71,13 +73,29 @@ bool LevelState::MouseMove(int x, int y) {
     }
   }
   if (mHoveredCell != nullptr && !mHoveredCell->HitTest(x, y)) mHoveredCell = nullptr;
-  if (mHoveredCell != nullptr) return false;
-  for (auto& column : mGridColumns) {
-    for (auto& cell : column) {
-      if (!cell->HitTest(x, y)) continue;
-      mHoveredCell = cell.get();
-      return true;
+  if (mHoveredCell == nullptr) {
+    for (auto& column : mGridColumns) {
+      for (auto& cell : column) {
+        if (!cell->HitTest(x, y)) continue;
+        mHoveredCell = cell.get();
+        return true;
+      }
     }
+  }
+  // A carried coffee goes to the table under the pointer.
+  if (mCarryingCoffee && mLevelType != LEVEL_INLAY) {
+    if (mHoveredTable != nullptr && !mHoveredTable->HitTest(x, y, *this)) mHoveredTable = nullptr;
+    for (auto& table : mTables) {
+      if (!table->HitTest(x, y, *this)) continue;
+      mHoveredTable = table.get();
+      break;
+    }
+  }
+  if (mHoveredPerson != nullptr && !mHoveredPerson->HitTest(x, y)) mHoveredPerson = nullptr;
+  for (auto& customer : mCustomers) {
+    if (!customer->HitTest(x, y)) continue;
+    mHoveredPerson = customer.get();
+    break;
   }
   return false;
 }
