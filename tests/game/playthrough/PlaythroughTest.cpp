@@ -4,7 +4,8 @@
 // other from a profile that has won the levels before it. Unset, it plays the
 // short run of the suite: the first levels, the first Inlay and pixel-hunt
 // levels, and the last level through the ending to the high score. Prints a
-// table and saves a picture of each level's end to build/gallery/playthrough/.
+// table and saves pictures of each level to build/gallery/playthrough/.
+// KILN_PLAYTHROUGH_DRAW=1 draws every frame, as the program in a window does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,11 +140,15 @@ TEST_P(PlaythroughTest, WinsEveryLevelInOrder) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   const Stretch stretch = GetParam();
   mShopping = true;
+  // Every frame drawn as the program draws it, for the speed figure with drawing on.
+  const char* draw = std::getenv("KILN_PLAYTHROUGH_DRAW");
+  const bool drawing = draw != nullptr && *draw == '1';
   if (stretch.mFirst == 1) {
     ASSERT_TRUE(StartNewGame("Tester"));
   } else {
     ASSERT_TRUE(StartPreparedGame("Tester", stretch.mFirst));
   }
+  DrawEveryFrame(drawing);
   PrintHeader();
   for (int level = stretch.mFirst; level <= stretch.mLast; ++level) {
     PlayOneLevel(level);
