@@ -226,6 +226,7 @@ void UpgradeFish::BuyTable() {
   player->mTablePairs[static_cast<size_t>(Restaurant())].second += 1;
   RefreshButton();
   mApp->PlaySample(SOUND_BUY);
+  mApp->KeepPurchases();
 }
 
 void UpgradeFish::BuyDecor(int which) {
@@ -239,6 +240,7 @@ void UpgradeFish::BuyDecor(int which) {
   level = Restaurant() + 1;
   RefreshButton();
   mApp->PlaySample(SOUND_BUY);
+  mApp->KeepPurchases();
 }
 
 void UpgradeFish::RefreshDecor(int which, bool selected) {

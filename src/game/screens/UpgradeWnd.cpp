@@ -130,6 +130,7 @@ void UpgradeWnd::BuyLevel(int button) {
   player->mMoney -= next->mPrice;
   RefreshButtons();
   mApp->PlaySample(SOUND_BUY);
+  mApp->KeepPurchases();
 }
 
 void UpgradeWnd::BuyDish() {
@@ -144,6 +145,7 @@ void UpgradeWnd::BuyDish() {
   owned.push_back(entry->mName);
   RefreshButtons();
   mApp->PlaySample(SOUND_BUY);
+  mApp->KeepPurchases();
   mClosing = true;
   mTick = 0;
   entry->mHovered = false;
