@@ -144,6 +144,7 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   ClickPoint(recipe->mX, recipe->mY);
   auto* dishPage = OpenedShop<Kiln::UpgradeWnd>(kEquipmentShop);
   ASSERT_NE(dishPage, nullptr);
+  ASSERT_TRUE(SaveFrame("shops/dish-page"));
   ClickWidget(*dishPage->mBuyButton1, dishPage->mX, dishPage->mY);
   ASSERT_TRUE(RunUntil([&] { return !Dialog(kEquipmentShop); }, 60));
   ASSERT_NE(std::find(Player().mOwnedDishes.begin(), Player().mOwnedDishes.end(), dish), Player().mOwnedDishes.end());
@@ -157,6 +158,7 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   EXPECT_EQ(Player().mTablePairs[kRestaurant].second, kFirstTableSet) << "a preview is not a purchase";
   for (const auto& [x, y] : {std::pair{100, 200}, std::pair{700, 200}, std::pair{700, 450}}) {
     ClickPoint(x, y);
+    if (x == 700 && y == 200) ASSERT_TRUE(SaveFrame("shops/decor-from-map"));
     ClickWidget(*fish->mBuyButton);
   }
   EXPECT_EQ(Player().mTablePairs[kRestaurant].second, kFirstTableSet + 1);
