@@ -199,7 +199,10 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   EXPECT_GT(bistro.mTip, catalogue.mDecorUpgrades[0].mTip);
   EXPECT_GT(bistro.mHeart, catalogue.mDecorUpgrades[0].mHeart);
   EXPECT_EQ(level.mCoffeeCapacity, static_cast<int>(catalogue.mUpgradeLevels[2][1].mValue));
-  EXPECT_EQ(Player().mTablePairs[kRestaurant].second, kFirstTableSet + 1) << "the upgraded table set";
+  // The upgraded table set stands in the dining room.
+  const Kiln::Image* tablePicture = level.mTables.front()->mImage;
+  ASSERT_NE(tablePicture, nullptr);
+  EXPECT_NE(tablePicture->mFilePath.find("r2u_table"), std::string::npos) << tablePicture->mFilePath;
   ASSERT_NE(level.mComics, nullptr);
   for (const char* node : {"decor_exotic", "decor_music"}) {
     const auto& images = level.mComics->mImages;
