@@ -167,18 +167,36 @@ struct RotatedWriter {
   bool additive, tinted;
   uint32_t tint1[3];
   uint32_t spreadMask;
+  bool plain32;
   RotatedWriter(const Target& target, const Color& color, bool add)
       : t(target), additive(add), tinted(color != Color::White) {
     tint1[0] = ClampComponent(color.mRed) + 1;
     tint1[1] = ClampComponent(color.mGreen) + 1;
     tint1[2] = ClampComponent(color.mBlue) + 1;
     spreadMask = t.rgbOrder ? t.SpreadMask() : 0;
+    plain32 = !additive && t.bits == 32 && t.ch[0].mask == 0xFF0000 && t.ch[1].mask == 0xFF00 && t.ch[2].mask == 0xFF;
   }
-  void operator()(int X, int Y, const RotatedSample& s) const {
+  [[gnu::always_inline]] void operator()(int X, int Y, const RotatedSample& s) const {
     uint32_t sum[3] = {s.r, s.g, s.b};
     if (tinted)
       for (int i = 0; i < 3; ++i) sum[i] = (sum[i] * tint1[i]) >> 8;
-    const uint32_t d = t.Get(X, Y), n = 256 - std::min(s.sumA, 256u);
+    const uint32_t n = 256 - std::min(s.sumA, 256u);
+    if (plain32) {
+      // The common display layout, blended as below with the channels' places known.
+      uint32_t* px = reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(Y) * t.pitch) + X;
+      const uint32_t d = *px;
+      const uint32_t r = std::min((sum[0] + ((d >> 16) & 0xFF) * n) >> 8, 255u);
+      const uint32_t g = std::min((sum[1] + ((d >> 8) & 0xFF) * n) >> 8, 255u);
+      const uint32_t b = std::min((sum[2] + (d & 0xFF) * n) >> 8, 255u);
+      *px = r << 16 | g << 8 | b;
+      return;
+    }
+    Other(X, Y, s.sumA, sum);
+  }
+  // Every other layout and the additive mode.
+  [[gnu::noinline]] void Other(int X, int Y, uint32_t sumA, const uint32_t sum[3]) const {
+    const uint32_t n = 256 - std::min(sumA, 256u);
+    const uint32_t d = t.Get(X, Y);
     uint32_t cut[3];   // the filtered colour cut to each channel's width
     for (int i = 0; i < 3; ++i) cut[i] = std::min(sum[i] >> 8, 255u) >> (8 - t.ch[i].width);
     if (additive) {

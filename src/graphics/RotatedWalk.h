@@ -20,6 +20,51 @@ struct RotatedSample {
   uint32_t r, g, b, sumA;
 };
 
+// The texel under the fixed-point sample position (u, v).
+inline const uint32_t* TexelAt(const SourceWindow& src, int32_t u, int32_t v) { return src.Row(v >> 16) + (u >> 16); }
+
+// One row of an unturned walk (a sub-pixel blit): the step is one whole texel,
+// so the fractions, and with them the four bilinear shares, hold for the whole
+// row. The sums are the turned walk's to the bit; only the work per pixel is
+// less, and at a whole position three of the shares are 0 and one sample does.
+template <typename Write>
+void UnturnedRow(const SourceWindow& src, const uint32_t* p, int32_t u, int32_t v, int64_t first, int64_t last,
+                 int X0, int Y, int tintAlpha, Write& write) {
+  const uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
+  const uint32_t s0 = ((0x10000 - fx) * (0x10000 - fy)) >> 16, s1 = (fx * (0x10000 - fy)) >> 16;
+  const uint32_t s2 = ((0x10000 - fx) * fy) >> 16, s3 = (fx * fy) >> 16;
+  const bool single = s1 == 0 && s2 == 0 && s3 == 0;
+  const size_t stride = src.Stride();
+  auto scale = [tintAlpha](uint32_t w) {
+    return tintAlpha >= 0 ? (static_cast<uint32_t>(tintAlpha) * w) >> 8 : w;
+  };
+  for (int64_t i = first; i <= last; ++i, ++p) {
+    RotatedSample sample;
+    if (single) {
+      const uint32_t w0 = scale((s0 * (p[0] >> 24)) >> 16);
+      if (w0 == 0) continue;
+      sample.sumA = w0;
+      sample.r = w0 * ((p[0] >> 16) & 0xFF);
+      sample.g = w0 * ((p[0] >> 8) & 0xFF);
+      sample.b = w0 * (p[0] & 0xFF);
+    } else {
+      const uint32_t* q = p + stride;
+      const uint32_t w0 = scale((s0 * (p[0] >> 24)) >> 16), w1 = scale((s1 * (p[1] >> 24)) >> 16);
+      const uint32_t w2 = scale((s2 * (q[0] >> 24)) >> 16), w3 = scale((s3 * (q[1] >> 24)) >> 16);
+      sample.sumA = w0 + w1 + w2 + w3;
+      if (sample.sumA == 0) continue;
+      auto channel = [&](int shift) {
+        return w0 * ((p[0] >> shift) & 0xFF) + w1 * ((p[1] >> shift) & 0xFF) + w2 * ((q[0] >> shift) & 0xFF) +
+               w3 * ((q[1] >> shift) & 0xFF);
+      };
+      sample.r = channel(16);
+      sample.g = channel(8);
+      sample.b = channel(0);
+    }
+    write(static_cast<int>(X0 + i), Y, sample);
+  }
+}
+
 // Walks the destination rectangle D (already clipped) of a W x H source
 // rectangle drawn at (x, y) rotated by angle about (cx, cy). A tint's alpha
 // scales the weights (tintAlpha < 0: untinted); write(X, Y, sample) gets every pixel that has some
@@ -78,6 +123,10 @@ void WalkRotated(int destWidth, int destHeight, const SourceWindow& src, int W, 
 
     int32_t u = static_cast<int32_t>(u0 + first * C), v = static_cast<int32_t>(v0 + first * Sn);
     const int32_t stepU = static_cast<int32_t>(C), stepV = static_cast<int32_t>(Sn);
+    if (stepU == 0x10000 && stepV == 0) {
+      UnturnedRow(src, TexelAt(src, u, v), u, v, first, last, X0, Y, tintAlpha, write);
+      continue;
+    }
     for (int64_t i = first; i <= last; ++i, u += stepU, v += stepV) {
       const uint32_t* p = src.Row(v >> 16) + (u >> 16);
       const uint32_t* q = p + src.Stride();

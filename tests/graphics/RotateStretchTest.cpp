@@ -190,30 +190,36 @@ TEST_F(RotateStretchTest, QuarterTurnMovesPixelsCounterClockwise) {
 
 TEST_F(RotateStretchTest, RotationMatchesTheFormulasPixelByPixel) {
   // Angles on and off the axes (where a step is 0 or negative), sub-pixel
-  // positions, clips that cut the picture, a source rectangle inside a larger
+  // and whole positions (unturned at a whole position, one texel makes a
+  // pixel), clips that cut the picture, a source rectangle inside a larger
   // image, translucent destinations, both modes, with and without tints.
   auto source = MakeNoiseImage(27, 21, 17);
   const double angles[] = {0.0, 0.3, kPi / 2, -kPi / 2, kPi, 2.4, -0.7, 1e-4, -3.0};
   const Color tints[] = {Color::White, Color(128, 128, 128, 200), Color(255, 90, 10, 255)};
   const Rect clips[] = {Rect(0, 0, 48, 44), Rect(9, 5, 21, 30)};
+  struct Place {
+    float x, y, cx, cy;
+  };
+  const Place places[] = {{12.6f, 10.3f, 9.5f, 7.25f}, {12.0f, 10.0f, 9.0f, 7.0f}};
   int drawn = 0;
+  for (const Place& at : places)
   for (double angle : angles)
     for (const Color& tint : tints)
       for (int mode : {Kiln::DRAWMODE_NORMAL, Kiln::DRAWMODE_ADDITIVE})
         for (const Rect& clip : clips) {
           auto dest = MakeNoiseImage(48, 44, 23);
           const Rect S(3, 2, 22, 17);
-          RotateReference expected = ReferenceRotate(*dest, *source, 12.6f, 10.3f, S, clip, tint, mode, angle, 9.5f, 7.25f);
+          RotateReference expected = ReferenceRotate(*dest, *source, at.x, at.y, S, clip, tint, mode, angle, at.cx, at.cy);
           std::vector<uint32_t> before = PixelsOf(*dest);
-          dest->BltRotated(source.get(), 12.6f, 10.3f, S, clip, tint, mode, angle, 9.5f, 7.25f);
-          SCOPED_TRACE(testing::Message() << "angle " << angle << " tint " << std::hex << tint.ToInt() << " mode "
-                                          << mode << " clip x " << std::dec << clip.mX);
+          dest->BltRotated(source.get(), at.x, at.y, S, clip, tint, mode, angle, at.cx, at.cy);
+          SCOPED_TRACE(testing::Message() << "at " << at.x << "," << at.y << " angle " << angle << " tint " << std::hex
+                                          << tint.ToInt() << " mode " << mode << " clip x " << std::dec << clip.mX);
           EXPECT_EQ(expected.outsideReads, 0);
           EXPECT_EQ(expected.spills, 0);
           EXPECT_EQ(PixelsOf(*dest), expected.pixels) << DiffPixels(expected.pixels, PixelsOf(*dest), 48);
           drawn += PixelsOf(*dest) != before;
         }
-  EXPECT_EQ(drawn, 9 * 3 * 2 * 2);
+  EXPECT_EQ(drawn, 2 * 9 * 3 * 2 * 2);
 }
 
 TEST_F(RotateStretchTest, RotatedBoundingBox) {
