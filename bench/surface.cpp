@@ -3,7 +3,6 @@
 // onto a 32-bit and a 16-bit surface of a display opened on the fake platform.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "platform/headless/FakePlatform.h"
+#include "SpritePixels.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct SurfaceBench {
     frame = std::make_unique<Kiln::DDImage>(display.get());
     frame->SetBits(pixels.data(), kFrameW, kFrameH);
     sprite = std::make_unique<Kiln::MemoryImage>();
-    sprite->SetBits(SpritePixels().data(), kSprite, kSprite, true);
+    sprite->SetBits(benchsprite::SpritePixels(kSprite).data(), kSprite, kSprite, true);
   }
   ~SurfaceBench() {
     sprite.reset();
@@ -60,22 +60,6 @@ struct SurfaceBench {
     window.reset();
     app.reset();
     platform::SetCurrent(nullptr);
-  }
-
-  // An opaque disc, a translucent ring and transparent corners, as in the
-  // memory-image blits.
-  static std::vector<uint32_t> SpritePixels() {
-    std::vector<uint32_t> pixels(size_t{kSprite} * kSprite);
-    const double c = (kSprite - 1) / 2.0, pi = 3.14159265358979323846;
-    const double inner = std::sqrt(0.5 * kSprite * kSprite / pi), outer = std::sqrt(0.7 * kSprite * kSprite / pi);
-    for (int y = 0; y < kSprite; ++y)
-      for (int x = 0; x < kSprite; ++x) {
-        const double r = std::hypot(x - c, y - c);
-        const uint32_t rgb = (uint32_t(x) << 16) | (uint32_t(y) << 8) | uint32_t((x ^ y) & 0xFF);
-        const uint32_t a = r < inner ? 255 : r < outer ? uint32_t(1 + 253 * (outer - r) / (outer - inner)) : 0;
-        pixels[size_t(y) * kSprite + x] = (a << 24) | rgb;
-      }
-    return pixels;
   }
 
   void Run(benchmark::State& state, int drawMode, const Kiln::Color& color) {
