@@ -685,13 +685,12 @@ bool XMLParser::TryFastElement(XMLElement* element) {
     // The end of a self-closing tag read here: its name ends the path, as names
     // read here hold no '/'.
     mPendingEnd = false;
-    const size_t slash = mSection.rfind('/');
-    const size_t openAt = slash == std::string::npos ? 0 : slash + 1;
+    const size_t openAt = mSection.size() - mPendingName;
     element->mType = XMLElement::TYPE_END;
     element->mValue.assign(mSection, openAt, std::string::npos);
-    mSection.resize(slash == std::string::npos ? 0 : slash);
+    mSection.resize(openAt == 0 ? 0 : openAt - 1);
     --mDepth;
-    DecodeInPlace(&element->mValue, &mScratch);
+    if (mPendingNameAmp) DecodeInPlace(&element->mValue, &mScratch);
     return true;
   }
   if (!mBufferedText.empty()) return false;
@@ -763,6 +762,8 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
   mSection.append(name, nameLength);
   ++mDepth;
   mPendingEnd = selfClosing;
+  mPendingName = nameLength;
+  mPendingNameAmp = nameAmp;
   mCur = p;
   mLineNum += lines;
   return true;

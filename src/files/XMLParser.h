@@ -111,6 +111,8 @@ class XMLParser {
   bool mFirstChar = true;      // the byte-order mark is still to be handled
   bool mByteSwap = false;      // UTF-16 data is big-endian
   bool mPendingEnd = false;    // a self-closing tag read from the buffer owes its end
+  size_t mPendingName = 0;     // the length of its name, the last of the path
+  bool mPendingNameAmp = false;   // and whether the name holds an entity
 
   // Input: raw bytes from the source, turned into the parser's single-byte text.
   std::vector<uint8_t> mRaw;
