@@ -213,7 +213,9 @@ TEST(XMLParser, ElementCopiesKeepTheirOwnAttributeOrder) {
 
 TEST(XMLParser, ReusedElementsMayHaveBeenChangedByTheCaller) {
   XMLParser parser;
-  std::string doc = "<a z=\"1\" y=\"2\"/><a z=\"3\" y=\"4\"/><a z=\"5\" y=\"6\"/><a z=\"7\" y=\"8\"/>";
+  std::string doc =
+      "<a z=\"1\" y=\"2\"/><a z=\"3\" y=\"4\"/><a z=\"5\" y=\"6\"/><a z=\"7\" y=\"8\"/><a z=\"9\" "
+      "y=\"10\"/><a z=\"11\" y=\"12\"/>";
   ASSERT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
   XMLElement e;
   V seen;
@@ -223,10 +225,15 @@ TEST(XMLParser, ReusedElementsMayHaveBeenChangedByTheCaller) {
     if (i == 0) e.mAttributes["x"] = "added";
     if (i == 2) e.mAttributes.erase("z");   // leaves an order entry pointing nowhere
     if (i == 4) e.mAttributeOrder.pop_back();
+    if (i == 6) {   // the same count of entries, one of them another
+      e.mAttributes.erase("y");
+      e.mAttributes["w"] = "swapped";
+    }
   }
   EXPECT_FALSE(parser.HasFailed());
   EXPECT_EQ(seen, (V{"S a [] {z=1,y=2}", "E a [a]", "S a [] {z=3,y=4}", "E a [a]", "S a [] {z=5,y=6}",
-                     "E a [a]", "S a [] {z=7,y=8}", "E a [a]"}));
+                     "E a [a]", "S a [] {z=7,y=8}", "E a [a]", "S a [] {z=9,y=10}", "E a [a]",
+                     "S a [] {z=11,y=12}", "E a [a]"}));
 }
 
 class XMLFileTest : public restest::ResourceTest {};
