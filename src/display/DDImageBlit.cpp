@@ -221,6 +221,72 @@ struct RotatedWriter {
   }
 };
 
+// The additive blit a row at a time, for sources of their own native words: the
+// same arithmetic as AddNative with the saturation tables written as min(sum, max),
+// which is what they hold, in a loop without branches that the compiler turns into
+// wide vector code. Black source pixels leave the destination as it is.
+struct AddRowParams {
+  uint32_t mask[3], shift[3], max[3], tint[3];
+};
+
+template <typename Pixel, bool Tinted>
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, int n, const AddRowParams& p) {
+  const uint32_t m0 = p.mask[0], m1 = p.mask[1], m2 = p.mask[2];
+  const uint32_t h0 = p.shift[0], h1 = p.shift[1], h2 = p.shift[2];
+  const uint32_t x0 = p.max[0], x1 = p.max[1], x2 = p.max[2];
+  const uint32_t t0 = p.tint[0], t1 = p.tint[1], t2 = p.tint[2];
+  for (int j = 0; j < n; ++j) {
+    const uint32_t N = s[j], D = d[j];
+    uint32_t a0 = (N & m0) >> h0, a1 = (N & m1) >> h1, a2 = (N & m2) >> h2;
+    if constexpr (Tinted) {
+      a0 = (a0 * t0) >> 8;
+      a1 = (a1 * t1) >> 8;
+      a2 = (a2 * t2) >> 8;
+    }
+    const uint32_t v0 = std::min(((D & m0) >> h0) + a0, x0);
+    const uint32_t v1 = std::min(((D & m1) >> h1) + a1, x1);
+    const uint32_t v2 = std::min(((D & m2) >> h2) + a2, x2);
+    const uint32_t out = ((v0 << h0) & m0) | ((v1 << h1) & m1) | ((v2 << h2) & m2);
+    d[j] = static_cast<Pixel>((N & 0xFFFFFF) == 0 ? D : out);
+  }
+}
+
+// Adds rows of a source of its own native words (no palette, not mirrored) onto
+// the surface; the part of srcRect outside either image is left out.
+void AddRows(const Target& t, const Tint* tint, const NativeSource& native, const MemoryImage& src, int x, int y,
+             const Rect& srcRect) {
+  const Rect inSource = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
+  // Source columns whose destination lies on the surface.
+  const int64_t first = std::max<int64_t>(inSource.mX, int64_t{srcRect.mX} - x);
+  const int64_t last = std::min<int64_t>(int64_t{inSource.mX} + inSource.mWidth, int64_t{srcRect.mX} - x + t.width);
+  if (first >= last) return;
+  AddRowParams p;
+  for (int i = 0; i < 3; ++i) {
+    p.mask[i] = t.ch[i].mask;
+    p.shift[i] = static_cast<uint32_t>(t.ch[i].shift);
+    p.max[i] = (1u << t.ch[i].width) - 1;
+    p.tint[i] = tint ? tint->t[i] : 256;
+  }
+  const int n = static_cast<int>(last - first);
+  for (int sy = inSource.mY; sy < inSource.mY + inSource.mHeight; ++sy) {
+    const int64_t dy = int64_t{y} + (sy - srcRect.mY);
+    if (dy < 0 || dy >= t.height) continue;
+    const uint32_t* s = native.words + static_cast<size_t>(sy) * native.width + first;
+    uint8_t* row = t.pixels + static_cast<ptrdiff_t>(dy) * t.pitch;
+    const int64_t dx = int64_t{x} + (first - srcRect.mX);
+    if (t.bits == 16) {
+      uint16_t* d = reinterpret_cast<uint16_t*>(row) + dx;
+      tint ? AddRow<uint16_t, true>(d, s, n, p) : AddRow<uint16_t, false>(d, s, n, p);
+    } else {
+      uint32_t* d = reinterpret_cast<uint32_t*>(row) + dx;
+      tint ? AddRow<uint32_t, true>(d, s, n, p) : AddRow<uint32_t, false>(d, s, n, p);
+    }
+  }
+}
+
 }  // namespace
 
 void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive,
@@ -251,6 +317,11 @@ void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, con
     }
     NativeSource native(*src, format);
     if (!native.Valid()) return;
+    if (additive && !mirror && native.indices == nullptr) {
+      const Tint tint(color);
+      AddRows(t, white ? nullptr : &tint, native, *src, x, y, srcRect);
+      return;
+    }
     const NativeKernel kernel(t, color, additive);
     ForEachPixel(*src, t, x, y, srcRect, mirror, [&](int sx, int sy, int dx, int dy) {
       uint32_t d = t.Get(dx, dy);

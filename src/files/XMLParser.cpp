@@ -103,18 +103,52 @@ inline const char* FindQuote(const char* p, const char* end, int* lines, bool* a
   return p;
 }
 
-// Names are a few bytes long: a plain loop beats a library call.
+// Names are a few bytes long: word compares, overlapping at the end, beat a
+// library call and a byte loop.
 inline bool SameBytes(const char* a, const char* b, size_t n) {
-  size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + k, 8);
-    std::memcpy(&y, b + k, 8);
-    if (x != y) return false;
+  auto word8 = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  auto word4 = [](const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+  };
+  if (n >= 8) {
+    for (size_t k = 0; k + 8 < n; k += 8)
+      if (word8(a + k) != word8(b + k)) return false;
+    return word8(a + n - 8) == word8(b + n - 8);
   }
-  for (; k < n; ++k)
+  if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+  for (size_t k = 0; k < n; ++k)
     if (a[k] != b[k]) return false;
   return true;
+}
+
+// Skips white space from p, counting line feeds; runs of it between elements are
+// a line end and an indent, often longer than a few bytes.
+inline const char* SkipSpace(const char* p, const char* end, int* lines) {
+#ifdef __SSE2__
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // White space is ' ' or 9-13.
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(_mm_sub_epi8(v, _mm_set1_epi8(9)), _mm_set1_epi8(4)),
+                                           _mm_sub_epi8(v, _mm_set1_epi8(9)));
+    const uint32_t space = uint32_t(_mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))));
+    const uint32_t stop = ~space & 0xFFFF;
+    const uint32_t before = stop != 0 ? BitsBelow(stop) : 0xFFFF;
+    for (uint32_t feeds = EqualMask(v, '\n') & before; feeds != 0; feeds &= feeds - 1) ++*lines;
+    if (stop != 0) return p + FirstBit(stop);
+    p += 16;
+  }
+#endif
+  while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
+    *lines += *p == '\n';
+    ++p;
+  }
+  return p;
 }
 
 // Characters outside the code page become '?': a character is never cut to its low
@@ -483,29 +517,42 @@ void XMLParser::ResetElement(XMLElement* element) {
   element->mInstruction.clear();
   auto& attributes = element->mAttributes;
   auto& order = element->mAttributeOrder;
-  // The map is kept whole when its order list names each of its entries once (the
-  // caller may have changed either); the entries are found by iterator alone, as an
-  // order entry may no longer point into the map.
-  constexpr size_t kMaxShape = 16;
-  if (!attributes.empty() && attributes.size() <= kMaxShape && order.size() == attributes.size()) {
-    XMLElement::AttributeMap::iterator nodes[kMaxShape];
+  const int lent = mLentShape;
+  mLentShape = -1;
+  if (attributes.empty()) {
+    if (!order.empty()) mSpareOrder.splice(mSpareOrder.end(), order);
+    return;
+  }
+  // The map lent out for the last element usually comes back as it went: it goes
+  // home at the price of one walk over its entries.
+  if (lent >= 0 && mLentTo == element && mShapes[lent].Holds(attributes, order)) {
+    mShapes[lent].TakeBack(&attributes, &order);
+    return;
+  }
+  // Otherwise the map is kept whole when its order list names each of its entries
+  // once (the caller may have changed either); the entries are found by iterator
+  // alone, as an order entry may no longer point into the map.
+  if (attributes.size() <= kMaxShape && order.size() == attributes.size()) {
+    Shape::Entry byKey[kMaxShape], byOrder[kMaxShape];
     size_t n = 0;
-    for (auto it = attributes.begin(); it != attributes.end(); ++it) nodes[n++] = it;
+    for (auto it = attributes.begin(); it != attributes.end(); ++it) byKey[n++] = it;
     uint32_t seen = 0;
     bool whole = true;
+    size_t i = 0;
     for (const auto& entry : order) {
       size_t k = 0;
-      while (k < n && nodes[k] != entry) ++k;
+      while (k < n && byKey[k] != entry) ++k;
       if (k == n || (seen & (1u << k))) {
         whole = false;
         break;
       }
       seen |= 1u << k;
+      byOrder[i++] = entry;
     }
     if (whole) {
       Shape* slot = nullptr;
       for (Shape& shape : mShapes)
-        if (shape.map.empty()) {
+        if (shape.count == 0) {
           slot = &shape;
           break;
         }
@@ -515,13 +562,34 @@ void XMLParser::ResetElement(XMLElement* element) {
         while (!slot->map.empty()) mSpareNodes.push_back(slot->map.extract(slot->map.begin()));
         mSpareOrder.splice(mSpareOrder.end(), slot->order);
       }
-      slot->map.swap(attributes);
-      slot->order.splice(slot->order.end(), order);
+      std::copy(byKey, byKey + n, slot->byKey);
+      std::copy(byOrder, byOrder + n, slot->byOrder);
+      slot->TakeBack(&attributes, &order);
       return;
     }
   }
   while (!attributes.empty()) mSpareNodes.push_back(attributes.extract(attributes.begin()));
   mSpareOrder.splice(mSpareOrder.end(), order);
+}
+
+bool XMLParser::Shape::Holds(const XMLElement::AttributeMap& attributes,
+                             const std::list<XMLElement::AttributeMap::iterator>& order) const {
+  const size_t n = size_t(lentCount);
+  if (attributes.size() != n || order.size() != n) return false;
+  size_t i = 0;
+  for (const auto& entry : order)
+    if (entry != byOrder[i++]) return false;
+  i = 0;
+  for (auto it = attributes.begin(); it != attributes.end(); ++it)
+    if (it != byKey[i++]) return false;
+  return true;
+}
+
+void XMLParser::Shape::TakeBack(XMLElement::AttributeMap* attributes,
+                                std::list<XMLElement::AttributeMap::iterator>* order) {
+  count = int(attributes->size());
+  map.swap(*attributes);
+  this->order.splice(this->order.end(), *order);
 }
 
 void XMLParser::AddAttribute(XMLElement* element, const std::string& name, const std::string& value) {
@@ -585,11 +653,12 @@ struct XMLParser::AttributeSpan {
 // the values. Names holding a '&' are left to the usual path, as they are stored
 // decoded.
 bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int count) {
-  for (Shape& shape : mShapes) {
-    if (shape.order.size() != size_t(count)) continue;
+  for (int slot = 0; slot < kShapes; ++slot) {
+    Shape& shape = mShapes[slot];
+    if (shape.count != count) continue;
     int i = 0;
-    for (auto it = shape.order.begin(); i < count; ++i, ++it) {
-      const std::string& key = (*it)->first;
+    for (; i < count; ++i) {
+      const std::string& key = shape.byOrder[i]->first;
       if (key.size() != spans[i].keyLength || !SameBytes(key.data(), spans[i].key, key.size())) break;
     }
     if (i < count) continue;
@@ -597,12 +666,15 @@ bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int c
       if (spans[i].keyAmp) return false;
     element->mAttributes.swap(shape.map);
     element->mAttributeOrder.splice(element->mAttributeOrder.end(), shape.order);
-    i = 0;
-    for (const auto& entry : element->mAttributeOrder) {
-      entry->second.assign(spans[i].value, spans[i].valueLength);
-      if (spans[i].valueAmp) DecodeInPlace(&entry->second, &mScratch);
-      ++i;
+    for (i = 0; i < count; ++i) {
+      std::string& value = shape.byOrder[i]->second;
+      value.assign(spans[i].value, spans[i].valueLength);
+      if (spans[i].valueAmp) DecodeInPlace(&value, &mScratch);
     }
+    shape.lentCount = count;
+    shape.count = 0;
+    mLentShape = slot;
+    mLentTo = element;
     return true;
   }
   return false;
@@ -613,22 +685,17 @@ bool XMLParser::TryFastElement(XMLElement* element) {
     // The end of a self-closing tag read here: its name ends the path, as names
     // read here hold no '/'.
     mPendingEnd = false;
-    const size_t slash = mSection.rfind('/');
-    const size_t openAt = slash == std::string::npos ? 0 : slash + 1;
+    const size_t openAt = mSection.size() - mPendingName;
     element->mType = XMLElement::TYPE_END;
     element->mValue.assign(mSection, openAt, std::string::npos);
-    mSection.resize(slash == std::string::npos ? 0 : slash);
+    mSection.resize(openAt == 0 ? 0 : openAt - 1);
     --mDepth;
-    DecodeInPlace(&element->mValue, &mScratch);
+    if (mPendingNameAmp) DecodeInPlace(&element->mValue, &mScratch);
     return true;
   }
   if (!mBufferedText.empty()) return false;
-  const char* p = mCur;
   int lines = 0;
-  while (p < mEnd && IsSpace(static_cast<unsigned char>(*p))) {
-    lines += *p == '\n';
-    ++p;
-  }
+  const char* p = SkipSpace(mCur, mEnd, &lines);
   if (p == mEnd) return false;
   if (*p != '<') return FastText(element, p, lines);
   ++p;
@@ -662,10 +729,11 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
       break;
     }
     if (!IsSpace(static_cast<unsigned char>(*p))) return false;
-    while (p < end && IsSpace(static_cast<unsigned char>(*p))) {
-      lines += *p == '\n';
+    // Mostly one space between attributes.
+    if (*p == ' ' && end - p >= 2 && !IsSpace(static_cast<unsigned char>(p[1])))
       ++p;
-    }
+    else
+      p = SkipSpace(p, end, &lines);
     if (p == end) return false;
     if (*p == '>' || *p == '/') continue;
     // key="value"
@@ -694,6 +762,8 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
   mSection.append(name, nameLength);
   ++mDepth;
   mPendingEnd = selfClosing;
+  mPendingName = nameLength;
+  mPendingNameAmp = nameAmp;
   mCur = p;
   mLineNum += lines;
   return true;
@@ -772,8 +842,11 @@ bool XMLParser::NextElement(XMLElement* element) {
     while (!complete) {
       int ci = TakeChar();
       if (ci < 0) {
-        if (mReadError) Fail("Illegal Character");
+        // A file cut short after a complete tag is as broken as one cut inside it:
+        // what its open elements were to hold is lost.
         if (element->mType != E::TYPE_NONE) Fail("Unexpected End of File");
+        else if (mReadError) Fail("Illegal Character");
+        else if (mDepth > 0) Fail("Unexpected End of File");
         return false;
       }
       const unsigned char c = static_cast<unsigned char>(ci);
@@ -850,6 +923,12 @@ bool XMLParser::NextElement(XMLElement* element) {
           } else if (!name.empty() && name.back() == '/' && !lastQuoted) {
             name.pop_back();
             selfClosing = true;
+          }
+          // The path of open elements is joined with '/': a name holding one could
+          // never be closed again.
+          if (name.find('/') != std::string::npos) {
+            Fail("Unexpected '/'");
+            return false;
           }
           if (mDepth >= kMaxDepth) {
             Fail("Elements Nested Too Deep");

@@ -111,6 +111,8 @@ class XMLParser {
   bool mFirstChar = true;      // the byte-order mark is still to be handled
   bool mByteSwap = false;      // UTF-16 data is big-endian
   bool mPendingEnd = false;    // a self-closing tag read from the buffer owes its end
+  size_t mPendingName = 0;     // the length of its name, the last of the path
+  bool mPendingNameAmp = false;   // and whether the name holds an entity
 
   // Input: raw bytes from the source, turned into the parser's single-byte text.
   std::vector<uint8_t> mRaw;
@@ -132,13 +134,24 @@ class XMLParser {
 
   // Whole attribute maps of recent elements, kept with their order lists: the next
   // element with the same names in the same order takes one over and only replaces
-  // the values, instead of rebuilding the tree node by node.
+  // the values, instead of rebuilding the tree node by node. Each remembers its
+  // entries in both orders, to know it again when the caller gives it back.
+  static constexpr size_t kMaxShape = 16;
   struct Shape {
+    using Entry = XMLElement::AttributeMap::iterator;
     XMLElement::AttributeMap map;
-    std::list<XMLElement::AttributeMap::iterator> order;
+    std::list<Entry> order;
+    int count = 0;        // entries held here; 0 while empty or lent out
+    int lentCount = 0;    // entries of the map while it is lent out
+    Entry byKey[kMaxShape];
+    Entry byOrder[kMaxShape];
+    bool Holds(const XMLElement::AttributeMap& attributes, const std::list<Entry>& order) const;
+    void TakeBack(XMLElement::AttributeMap* attributes, std::list<Entry>* order);
   };
   static constexpr int kShapes = 8;
   Shape mShapes[kShapes];
+  int mLentShape = -1;                    // the shape the last element was given
+  const XMLElement* mLentTo = nullptr;
   int mNextShape = 0;
 };
 

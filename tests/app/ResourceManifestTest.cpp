@@ -235,8 +235,10 @@ TEST_F(ResourceManifestTest, ErrorsNameLineAndFile) {
 }
 
 TEST_F(ResourceManifestTest, AFileEndingInsideAGroupKeepsWhatWasRead) {
-  // No error is recorded for the missing end: the records read so far count.
-  EXPECT_TRUE(Parse("<ResourceManifest><Resources id=\"x\"><Image path=\"a.png\"/>"));
+  // A cut-short manifest is reported, with its file and line; the records read so
+  // far still count.
+  EXPECT_FALSE(Parse("<ResourceManifest><Resources id=\"x\">\n<Image path=\"a.png\"/>\n"));
+  EXPECT_EQ(mManager.GetErrorText(), std::string("Unexpected End of File on Line 3 in File '") + kManifestName + "'");
   EXPECT_NE(Image("a"), nullptr);
 }
 

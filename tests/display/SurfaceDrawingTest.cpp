@@ -2,6 +2,8 @@
 // surface in each display format and checked against the blend arithmetic.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "DisplayFixture.h"
 #include "graphics/Graphics.h"
 
@@ -187,6 +189,71 @@ TEST_P(SurfaceDrawingTest, AdditiveAndTintedBlits) {
     uint32_t max = (1u << Width(c)) - 1;
     uint32_t expected = Spread() ? (max * (128u >> 3)) >> 5 : (max * 128u) >> 8;
     EXPECT_EQ(Chan(At(*image, 0, 0), c), expected) << c;
+  }
+}
+
+// Every pixel of wide additive blits, plain and tinted, against the saturation
+// tables: rows longer than the vector steps, cut by both edges of the surface and
+// of the source, over sources holding black, transparent and translucent pixels.
+TEST_P(SurfaceDrawingTest, AdditiveBlitsAddEachChannelThroughTheTables) {
+  std::mt19937 rng(7);
+  constexpr int kW = 45, kH = 6, kSW = 37, kSH = 4;
+  std::vector<uint32_t> canvasPixels(kW * kH), sourcePixels(kSW * kSH);
+  for (uint32_t& p : canvasPixels) p = 0xFF000000u | (rng() & 0xFFFFFF);
+  for (uint32_t& p : sourcePixels) {
+    const uint32_t alphas[] = {0, 255, 255, rng() & 0xFF};
+    const uint32_t rgb = rng() % 5 == 0 ? 0 : rng() & 0xFFFFFF;
+    p = (alphas[rng() % 4] << 24) | rgb;
+  }
+  auto owned = Source(kSW, kSH, sourcePixels);
+  Kiln::MemoryImage& source = *owned;
+  const std::vector<int>* tables[3] = {&mDisplay->mRedAddTable, &mDisplay->mGreenAddTable, &mDisplay->mBlueAddTable};
+  const struct {
+    int x, y;
+    Rect srcRect;
+    Color color;
+  } cases[] = {
+      {3, 1, Rect(0, 0, kSW, kSH), Color::White},
+      {-5, 0, Rect(0, 0, kSW, kSH), Color(255, 160, 64, 200)},
+      {20, 3, Rect(2, 1, 33, 3), Color(90, 255, 30)},
+      {-3, -1, Rect(-2, 0, kSW + 4, kSH), Color::White},
+  };
+  for (const auto& c : cases) {
+    auto image = std::make_unique<DDImage>(mDisplay.get());
+    image->SetBits(canvasPixels.data(), kW, kH);
+    ASSERT_NE(image->GetSurface(), nullptr);
+    std::vector<uint32_t> before;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) before.push_back(At(*image, x, y));
+    image->Blt(&source, c.x, c.y, c.srcRect, c.color, Kiln::DRAWMODE_ADDITIVE);
+    const uint32_t* native = source.mNativeAlphaData.get();
+    ASSERT_NE(native, nullptr);
+    const bool tinted = c.color != Color::White;
+    const uint32_t tint[3] = {uint32_t(c.color.mRed * c.color.mAlpha / 255),
+                              uint32_t(c.color.mGreen * c.color.mAlpha / 255),
+                              uint32_t(c.color.mBlue * c.color.mAlpha / 255)};
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint32_t d = before[y * kW + x];
+        const int sx = c.srcRect.mX + x - c.x, sy = c.srcRect.mY + y - c.y;
+        uint32_t expected = d;
+        const bool inRect = sx >= c.srcRect.mX && sx < c.srcRect.mX + c.srcRect.mWidth && sy >= c.srcRect.mY &&
+                            sy < c.srcRect.mY + c.srcRect.mHeight;
+        if (inRect && sx >= 0 && sy >= 0 && sx < kSW && sy < kSH && (native[sy * kSW + sx] & 0xFFFFFF) != 0) {
+          const uint32_t n = native[sy * kSW + sx];
+          expected = 0;
+          for (int ch = 0; ch < 3; ++ch) {
+            uint32_t add = Chan(n, ch);
+            if (tinted) add = (add * tint[ch]) >> 8;
+            const std::vector<int>& table = *tables[ch];
+            const size_t sum = Chan(d, ch) + add;
+            const uint32_t v = uint32_t(sum < table.size() ? table[sum] : table.back());
+            expected |= (v << GetParam().shifts[ch]) & Mask(ch);
+          }
+        }
+        ASSERT_EQ(At(*image, x, y), expected) << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
+      }
+    EXPECT_TRUE(Surface(*image).PaddingIntact());
   }
 }
 

@@ -61,11 +61,11 @@ TEST(XMLParser, Documents) {
       {"<a b=x/>", {"S a [] {b=x}", "E a [a]"}},
       // Only a '/' outside quotes closes a tag: a value may end in one.
       {"<a b=\"x/\"></a>", {"S a [] {b=x/}", "E a [a]"}},
-      {"<a b='1'>", {"S a [] {b='1'}"}},
+      {"<a b='1'></a>", {"S a [] {b='1'}", "E a [a]"}},
       // An '=' inside quotes is part of the value; outside them it only separates.
-      {"<a b=\"x=y\">", {"S a [] {b=x=y}"}},
-      {"<a b=x=y>", {"S a [] {b=xy}"}},
-      {"<a b=1 c>", {"S a [] {b=1,c=}"}},
+      {"<a b=\"x=y\"/>", {"S a [] {b=x=y}", "E a [a]"}},
+      {"<a b=x=y/>", {"S a [] {b=xy}", "E a [a]"}},
+      {"<a b=1 c></a>", {"S a [] {b=1,c=}", "E a [a]"}},
       {"<a  b = \"1\"\n c=\"2\"/>", {"S a [] {b=1,c=2}", "E a [a]"}},
       {"<a b=\"\" c=\"\"/>", {"S a [] {b=,c=}", "E a [a]"}},
       {"<a b=\"1\" b=\"2\"/>", {"S a [] {b=2,b=2}", "E a [a]"}},
@@ -78,10 +78,16 @@ TEST(XMLParser, Documents) {
       {"<a t=\"&lt;&gt;&quot;&apos;&amp;&cr;&nbsp;&bogus;&\"/>", {"S a [] {t=<>\"'&\n &&}", "E a [a]"}},
       {"<!-- note --><a/>", {"S a []", "E a [a]"}},
       {"<!-- a -- b > c -->\n<a/>", {"S a []", "E a [a]"}},
-      {"<!--note-->", {"S !--note-- []"}},
+      {"<!--note--></!--note-->", {"S !--note-- []", "E !--note-- [!--note--]"}},
       {"<?xml version=\"1.0\"?><r/>", {"I xml| version=\"1.0\"", "S r []", "E r [r]"}},
       {"<?pi?>", {"I pi|"}},
-      {"<a><b>", {"S a []", "S b [a]"}},
+      // A file that ends with elements still open is cut short.
+      {"<a><b>", {"S a []", "S b [a]", "! Unexpected End of File"}},
+      {"<a><b/>\n", {"S a []", "S b [a]", "E b [a/b]", "! Unexpected End of File"}},
+      // A '/' inside a name would break the path of open elements.
+      {"<a/b>", {"! Unexpected '/'"}},
+      {"<a/b/>", {"! Unexpected '/'"}},
+      {"<a/ b=\"1\">", {"! Unexpected '/'"}},
       {"<a></b>", {"S a []", "! End 'b' Doesn't Match Start 'a'"}},
       {"</a>", {"! Unexpected End"}},
       {"<t>a > b</t>", {"S t []", "! Unexpected '>'"}},
@@ -161,9 +167,11 @@ TEST(XMLParser, LongRunsEndWhereTheyShould) {
        {"S t []", "T one two three four five six seven eight <nine>", "E t [t]"}, 2},
       {"<a>\r\n\r\n0123456789abcd\r\r\n0123456789abcdef\r0123456789\r\n</a>",
        {"S a []", "T 0123456789abcd 0123456789abcdef 0123456789", "E a [a]"}, 5},
-      // A '/' or '?' inside a long name ends the quick scan; the name reads as written.
-      {"<LongStartTagName_x/xx=\"1\"><LongStartTagName_y?z=\"2\">",
-       {"S LongStartTagName_x/xx=1 []", "S LongStartTagName_y?z=2 [LongStartTagName_x/xx=1]"}, 1},
+      // A '/' or '?' inside a long name ends the quick scan: a '?' reads as written,
+      // a '/' is refused, as the path of open elements could not hold it.
+      {"<LongStartTagName_y?z=\"2\"></LongStartTagName_y?z=2>",
+       {"S LongStartTagName_y?z=2 []", "E LongStartTagName_y?z=2 [LongStartTagName_y?z=2]"}, 1},
+      {"<r>\n<LongStartTagName_x/xx=\"1\">", {"S r []", "! Unexpected '/'"}, 2},
   };
   for (const auto& c : cases) {
     XMLParser parser;
@@ -205,7 +213,9 @@ TEST(XMLParser, ElementCopiesKeepTheirOwnAttributeOrder) {
 
 TEST(XMLParser, ReusedElementsMayHaveBeenChangedByTheCaller) {
   XMLParser parser;
-  std::string doc = "<a z=\"1\" y=\"2\"/><a z=\"3\" y=\"4\"/><a z=\"5\" y=\"6\"/><a z=\"7\" y=\"8\"/>";
+  std::string doc =
+      "<a z=\"1\" y=\"2\"/><a z=\"3\" y=\"4\"/><a z=\"5\" y=\"6\"/><a z=\"7\" y=\"8\"/><a z=\"9\" "
+      "y=\"10\"/><a z=\"11\" y=\"12\"/>";
   ASSERT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
   XMLElement e;
   V seen;
@@ -215,10 +225,15 @@ TEST(XMLParser, ReusedElementsMayHaveBeenChangedByTheCaller) {
     if (i == 0) e.mAttributes["x"] = "added";
     if (i == 2) e.mAttributes.erase("z");   // leaves an order entry pointing nowhere
     if (i == 4) e.mAttributeOrder.pop_back();
+    if (i == 6) {   // the same count of entries, one of them another
+      e.mAttributes.erase("y");
+      e.mAttributes["w"] = "swapped";
+    }
   }
   EXPECT_FALSE(parser.HasFailed());
   EXPECT_EQ(seen, (V{"S a [] {z=1,y=2}", "E a [a]", "S a [] {z=3,y=4}", "E a [a]", "S a [] {z=5,y=6}",
-                     "E a [a]", "S a [] {z=7,y=8}", "E a [a]"}));
+                     "E a [a]", "S a [] {z=7,y=8}", "E a [a]", "S a [] {z=9,y=10}", "E a [a]",
+                     "S a [] {z=11,y=12}", "E a [a]"}));
 }
 
 class XMLFileTest : public restest::ResourceTest {};

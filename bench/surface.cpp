@@ -1,0 +1,109 @@
+// Software blits onto display surfaces (the frame the game draws on when no 3-D
+// renderer runs): the same sprite as the memory-image blits, blended and added,
+// onto a 32-bit and a 16-bit surface of a display opened on the fake platform.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/KilnAppBase.h"
+#include "display/DDImage.h"
+#include "display/DDInterface.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+#include "platform/headless/FakePlatform.h"
+#include "SpritePixels.h"
+
+namespace {
+
+constexpr int kFrameW = 800, kFrameH = 600, kSprite = 256;
+
+class BenchApp : public Kiln::KilnAppBase {
+ public:
+  using Kiln::KilnAppBase::KilnAppBase;
+  void LoadingThreadBody() override {}
+};
+
+// A display on the fake platform whose desktop has the given format, and a
+// frame-sized surface image on it.
+struct SurfaceBench {
+  std::unique_ptr<platform::FakePlatform> fake;
+  std::unique_ptr<BenchApp> app;
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<Kiln::DDInterface> display;
+  std::unique_ptr<Kiln::DDImage> frame;
+  std::unique_ptr<Kiln::MemoryImage> sprite;
+
+  explicit SurfaceBench(const platform::PixelFormat& format) {
+    platform::FakeConfig config;
+    config.display.desktopFormat = format;
+    fake = std::make_unique<platform::FakePlatform>(config);
+    platform::SetCurrent(fake.get());
+    app = std::make_unique<BenchApp>(*fake);
+    platform::WindowOptions options;
+    options.title = "bench";
+    options.client = {app->mWidth, app->mHeight};
+    window = fake->Windows().Create(options);
+    display = std::make_unique<Kiln::DDInterface>(app.get());
+    app->ApplyDisplayInitResult(display->Init(window.get(), true, app->GetDisplayConfig()));
+    std::vector<uint32_t> pixels(size_t{kFrameW} * kFrameH);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    frame = std::make_unique<Kiln::DDImage>(display.get());
+    frame->SetBits(pixels.data(), kFrameW, kFrameH);
+    sprite = std::make_unique<Kiln::MemoryImage>();
+    sprite->SetBits(benchsprite::SpritePixels(kSprite).data(), kSprite, kSprite, true);
+  }
+  ~SurfaceBench() {
+    sprite.reset();
+    frame.reset();
+    display.reset();
+    window.reset();
+    app.reset();
+    platform::SetCurrent(nullptr);
+  }
+
+  void Run(benchmark::State& state, int drawMode, const Kiln::Color& color) {
+    Kiln::Graphics g(frame.get());
+    g.SetDrawMode(drawMode);
+    if (color != Kiln::Color::White) {
+      g.SetColorizeImages(true);
+      g.SetColor(color);
+    }
+    int64_t i = 0;
+    for (auto _ : state) {
+      g.DrawImage(sprite.get(), int((i * 97) % (kFrameW - kSprite)), int((i * 61) % (kFrameH - kSprite)));
+      ++i;
+    }
+    state.SetItemsProcessed(state.iterations() * kSprite * kSprite);
+  }
+};
+
+void SurfaceBlit(benchmark::State& state, const platform::PixelFormat& format, int drawMode,
+                 const Kiln::Color& color) {
+  SurfaceBench bench(format);
+  bench.Run(state, drawMode, color);
+}
+
+void SurfaceAlpha32(benchmark::State& s) {
+  SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_NORMAL, Kiln::Color::White);
+}
+void SurfaceAdditive32(benchmark::State& s) {
+  SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_ADDITIVE, Kiln::Color::White);
+}
+void SurfaceAdditiveTinted32(benchmark::State& s) {
+  SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_ADDITIVE, Kiln::Color(255, 160, 64, 200));
+}
+void SurfaceAlpha16(benchmark::State& s) {
+  SurfaceBlit(s, platform::PixelFormat::RGB565(), Kiln::DRAWMODE_NORMAL, Kiln::Color::White);
+}
+void SurfaceAdditive16(benchmark::State& s) {
+  SurfaceBlit(s, platform::PixelFormat::RGB565(), Kiln::DRAWMODE_ADDITIVE, Kiln::Color::White);
+}
+
+}  // namespace
+
+BENCHMARK(SurfaceAlpha32)->Name("BM_SurfaceBlitAlpha/32");
+BENCHMARK(SurfaceAdditive32)->Name("BM_SurfaceBlitAdditive/32");
+BENCHMARK(SurfaceAdditiveTinted32)->Name("BM_SurfaceBlitAdditive/32tinted");
+BENCHMARK(SurfaceAlpha16)->Name("BM_SurfaceBlitAlpha/16");
+BENCHMARK(SurfaceAdditive16)->Name("BM_SurfaceBlitAdditive/16");
