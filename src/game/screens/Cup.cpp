@@ -34,7 +34,7 @@ bool NodeContains(const ComicsImage& node, int x, int y) {
 Point TrophyPanelPlace(double x, double y, int pictureHeight, int w, int h) {
   const double px = x > 400 ? std::min(x + 30, 796.0 - w) : x + 20;
   const double py = y < 300 ? y + pictureHeight + 30 : y - 30 - h;
-  return Point(static_cast<int>(px), static_cast<int>(py));
+  return Point{static_cast<int>(px), static_cast<int>(py)};
 }
 
 TrophyFacts CurrentTrophyFacts(GameApp* app) {
