@@ -88,14 +88,15 @@ TEST_F(ResourcePackTest, AGroupLoadsOnAWorkerWhileTheMainThreadPollsAndDraws) {
   Kiln::Graphics g(canvas.get());
   int last = 0, frames = 0;
   bool monotonic = true;
-  while (!finished.load()) {
+  // At least one frame even when a fast worker is done before the first look.
+  do {
     const int now = progress.load();
     monotonic = monotonic && now >= last;
     last = now;
     ui->DrawString(&g, 0, 2, "AB", Kiln::Color::White, Kiln::Rect());
     ++frames;
     std::this_thread::yield();
-  }
+  } while (!finished.load());
   loader.join();
   EXPECT_TRUE(monotonic);
   EXPECT_GT(frames, 0);

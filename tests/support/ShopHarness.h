@@ -18,6 +18,12 @@ class ShopHarness : public GameHarness {
   }
   Kiln::PlayerProfile& Player() { return *App().CurrentPlayer(); }
   Kiln::LevelState& Level() { return *App().mBoard->mLevel; }
+  // The profile's progress as if every level before `level` had been won with
+  // the economy it has now; a restart returns to the last of those records.
+  void FinishLevelsBefore(int level) {
+    for (int n = 1; n < level; ++n) App().mRoster.StoreLevelResult(n, 10, {});
+    Player().mLevel = level;
+  }
 };
 
 }  // namespace testsupport

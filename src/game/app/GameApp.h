@@ -107,6 +107,10 @@ class GameApp : public KilnAppBase,
   const PlayerProfile* CurrentPlayer() const { return mRoster.Current(); }
   void LoadPlayers();
   void SavePlayers();
+  // After a purchase: what the player owns now becomes the state a restart
+  // returns to, and is saved at once. A replay's rolled-back economy is not the
+  // player's, so nothing bought during a replay is kept this way.
+  void KeepPurchases();
   void ApplyCupScripts();
   void AddDefaultHighScores();
   void LoadHighScores();

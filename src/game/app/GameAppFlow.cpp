@@ -277,6 +277,11 @@ void GameApp::SavePlayers() {
   if (result != SaveResult::Ok) Note(std::string(kPlayersFileName) + ": " + SaveResultText(result));
 }
 
+void GameApp::KeepPurchases() {
+  if (mMapWnd != nullptr && mMapWnd->RealProgress() != nullptr) return;
+  if (mRoster.KeepPurchases()) SavePlayers();
+}
+
 void GameApp::ApplyCupScripts() {
   const PlayerProfile* player = CurrentPlayer();
   if (player == nullptr || mComics == nullptr) return;

@@ -39,6 +39,24 @@ void PlayerProfile::ResetLevelRecords() {
   }
 }
 
+namespace {
+
+// What the shops change: the part of a snapshot that a purchase must reach.
+void CopyPossessions(const PlayerProfile& profile, PlayerLevelRecord* record) {
+  record->mMoney = profile.mMoney;
+  record->mOwnedDishCount = profile.mOwnedDishCount;
+  record->mOwnedDishes = profile.mOwnedDishes;
+  record->mDecor1 = profile.mDecor1;
+  record->mDecor2 = profile.mDecor2;
+  for (size_t slot = 0; slot < record->mUpgradeLevels.size(); ++slot) {
+    record->mUpgradeLevels[slot] = profile.mUpgradeLevels[slot];
+  }
+  record->mUpgradeLevel5 = profile.mUpgradeLevels[5];
+  record->mTablePairs = profile.mTablePairs;
+}
+
+}  // namespace
+
 // --- roster -----------------------------------------------------------------------
 
 PlayerProfile* PlayerRoster::Current() {
@@ -60,19 +78,10 @@ bool PlayerRoster::StoreLevelResult(int level, int score, const LevelOutcome& ou
   PlayerProfile* profile = Current();
   if (profile == nullptr || level > kNumLevels) return false;
   PlayerLevelRecord& record = profile->mLevels[static_cast<size_t>(level > 0 ? level - 1 : 0)];
-  record.mMoney = profile->mMoney;
+  CopyPossessions(*profile, &record);
   record.mScore = score;
   record.mRestaurant = profile->mRestaurant;
-  record.mOwnedDishCount = profile->mOwnedDishCount;
-  record.mOwnedDishes = profile->mOwnedDishes;
-  record.mDecor1 = profile->mDecor1;
-  record.mDecor2 = profile->mDecor2;
-  for (size_t slot = 0; slot < record.mUpgradeLevels.size(); ++slot) {
-    record.mUpgradeLevels[slot] = profile->mUpgradeLevels[slot];
-  }
-  record.mTablePairs = profile->mTablePairs;
   record.mCarriedCharge = profile->mCarriedCharge;
-  record.mUpgradeLevel5 = profile->mUpgradeLevels[5];
   record.mGoal = outcome.mGoal;
   record.mExpertGoal = outcome.mExpertGoal;
   record.mEndMoney = outcome.mEndMoney;
@@ -101,6 +110,14 @@ bool PlayerRoster::RestoreProgressAtLevel(int level) {
   profile->mReservedFlags[0] = 1;
   profile->mOwnedDishCount = from.mOwnedDishCount;
   profile->mOwnedDishes = from.mOwnedDishes;
+  return true;
+}
+
+bool PlayerRoster::KeepPurchases() {
+  PlayerProfile* profile = Current();
+  const int last = GetFirstUnfinishedLevel() - 1;
+  if (profile == nullptr || last < 1) return false;
+  CopyPossessions(*profile, &profile->mLevels[static_cast<size_t>(last - 1)]);
   return true;
 }
 

@@ -104,6 +104,13 @@ class PlayerRoster {
   // start values. False, changing nothing, without a current profile or for a
   // level outside 0..70.
   bool RestoreProgressAtLevel(int level);
+  // Writes what the current profile owns now (money, recipes, equipment, decor,
+  // tables) into the record of its last finished level: the record that a
+  // restart, a lost level and the end of a replay return to, so that whatever
+  // was bought since that level is kept. Earlier records stay as they are, so
+  // replaying a level still starts from the state before it. False, changing
+  // nothing, without a current profile or before the first level is won.
+  bool KeepPurchases();
   // First level whose record has no score; 71 when all are won; 1 without a
   // current profile.
   int GetFirstUnfinishedLevel() const;

@@ -6,6 +6,7 @@
 #include "game/app/DataFile.h"
 #include "game/app/DishTypes.h"
 #include "game/app/UpgradeCatalogue.h"
+#include "game/screens/ShopRules.h"
 #include "graphics/Image.h"
 #include "base/ByteSource.h"
 #include "files/PakInterface.h"
@@ -211,26 +212,14 @@ void SetOwnedFlags(std::vector<MenuBookEntry>* book, const std::vector<std::stri
   }
 }
 
-void UpdateTablePreview(PlayerProfile* player, const std::vector<TableUpgrade>& catalogue, bool preview,
+void UpdateTablePreview(const PlayerProfile* player, const std::vector<TableUpgrade>& catalogue, bool preview,
                         bool* applied) {
-  if (player == nullptr) return;
+  *applied = false;
+  if (!preview || player == nullptr) return;
   const int restaurant = player->mRestaurant;
   if (restaurant < 0 || restaurant >= kNumRestaurants) return;
-  int& tableLevel = player->mTablePairs[static_cast<size_t>(restaurant)].second;
-  auto belongs = [&](int index) {
-    return index >= 0 && index < static_cast<int>(catalogue.size()) &&
-           catalogue[static_cast<size_t>(index)].mRestaurant == restaurant;
-  };
-  if (!belongs(tableLevel)) return;
-  if (preview) {
-    if (!*applied && belongs(tableLevel + 1)) {
-      ++tableLevel;
-      *applied = true;
-    }
-  } else if (tableLevel > 0 && *applied) {
-    --tableLevel;
-    *applied = false;
-  }
+  const TablePair& pair = player->mTablePairs[static_cast<size_t>(restaurant)];
+  *applied = TableOffer(catalogue, pair.first, pair.second) != nullptr;
 }
 
 PlayerProfile WithProgressOf(const PlayerProfile& results, const PlayerProfile& progress) {

@@ -128,9 +128,11 @@ void UpdateShownPictures(std::vector<MapPicture>* pictures, int level);
 void SetDishFlags(std::vector<MenuBookEntry>* book, int shownLevel);
 void SetOwnedFlags(std::vector<MenuBookEntry>* book, const std::vector<std::string>& ownedDishes);
 
-// The decor shop's preview of the next table set: one level up while the preview
-// is on, back down when it goes off. `applied` remembers the step.
-void UpdateTablePreview(PlayerProfile* player, const std::vector<TableUpgrade>& catalogue, bool preview,
+// Whether the decor shop opened now offers the restaurant's next table set: only
+// while the map previews it and that set belongs to the restaurant. The profile
+// is left alone: its table level is raised when the set is paid for, so a save
+// while the map or the shop is open stores only what was bought.
+void UpdateTablePreview(const PlayerProfile* player, const std::vector<TableUpgrade>& catalogue, bool preview,
                         bool* applied);
 
 // The profile with its results (records, expert marks, trophies, hints) from

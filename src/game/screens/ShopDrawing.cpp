@@ -18,6 +18,8 @@ int ImageHeight(const Image* image) { return image != nullptr ? image->GetHeight
 int TextWidth(Font* font, const std::string& text) { return font != nullptr ? font->StringWidth(text) : 0; }
 int FontHeight(Font* font) { return font != nullptr ? font->GetHeight() : 0; }
 
+Color ShopNoteColor(int alpha) { return Color(140, 230, 120, alpha); }
+
 void DrawPriceGroup(Graphics* g, Font* measureFont, Font* drawFont, const std::string& label, int number, int x,
                     int y, const Color& color) {
   const std::string value = StrFormat("%d", number);

@@ -21,6 +21,10 @@ int ImageHeight(const Image* image);
 int TextWidth(Font* font, const std::string& text);
 int FontHeight(Font* font);
 
+// The green of descriptions and of what the next level gives: light enough to
+// read on the shops' dark board, at the page's alpha.
+Color ShopNoteColor(int alpha);
+
 // Draws `label` and `number` followed by the small coin as one group centred on
 // x, measuring in measureFont and drawing in drawFont, base line y.
 void DrawPriceGroup(Graphics* g, Font* measureFont, Font* drawFont, const std::string& label, int number, int x,

@@ -57,6 +57,8 @@ namespace Kiln {
 
 bool DecorOnSale(int d, int r) { return d != kDecorTopLevel && d <= r; }
 
+int DecorOfferedEntry(int d, int r) { return DecorOnSale(d, r) ? r + 1 : -1; }
+
 bool DecorCatalogueComplete(const std::vector<DecorUpgrade>& decor, int r) {
   return r >= 0 && r + 1 < static_cast<int>(decor.size());
 }

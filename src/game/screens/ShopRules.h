@@ -63,6 +63,10 @@ bool DecorOnSale(int d, int r);
 // and make the decor unsellable (see DecorCatalogueComplete).
 int DecorPrice(const std::vector<DecorUpgrade>& decor, int which, int d, int r);
 bool DecorCatalogueComplete(const std::vector<DecorUpgrade>& decor, int r);
+// The catalogue entry whose effect the shop shows as the decor's next value:
+// what buying it here gives (entry r + 1, also when earlier levels were
+// skipped), or -1 when it is not on sale here.
+int DecorOfferedEntry(int d, int r);
 
 // The table set offered to restaurant r with table pair (restaurant, level):
 // the next catalogue entry, when it belongs to the same restaurant.

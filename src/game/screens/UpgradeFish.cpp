@@ -226,6 +226,7 @@ void UpgradeFish::BuyTable() {
   player->mTablePairs[static_cast<size_t>(Restaurant())].second += 1;
   RefreshButton();
   mApp->PlaySample(SOUND_BUY);
+  mApp->KeepPurchases();
 }
 
 void UpgradeFish::BuyDecor(int which) {
@@ -239,6 +240,7 @@ void UpgradeFish::BuyDecor(int which) {
   level = Restaurant() + 1;
   RefreshButton();
   mApp->PlaySample(SOUND_BUY);
+  mApp->KeepPurchases();
 }
 
 void UpgradeFish::RefreshDecor(int which, bool selected) {
@@ -365,7 +367,7 @@ void UpgradeFish::DrawInfo(Graphics* g) {
   const PlayerProfile* player = Player();
   const LevelState* level = Level();
   if (player == nullptr || level == nullptr) return;
-  const Color white(255, 255, 255, mAlpha), green(13, 94, 36, mAlpha);
+  const Color white(255, 255, 255, mAlpha), green = ShopNoteColor(mAlpha);
   const int w = ImageWidth(IMAGE_DECOR_SMALL_WND);
   const int h = ImageHeight(IMAGE_SMBUTTON);
   if (IMAGE_DECOR_SMALL_WND != nullptr) g->DrawImage(IMAGE_DECOR_SMALL_WND, 400 - w / 2, 20);
@@ -397,8 +399,8 @@ void UpgradeFish::DrawInfo(Graphics* g) {
     if (const DecorUpgrade* now = entry(d)) {
       DrawAlignedText(g, FONT_DEFAULT_BLUE, mTipText + ": " + StrFormat("%d", now->mTip) + "%", 400, 320, white, 0);
     }
-    if (r == d && entry(d + 1) != nullptr) {
-      DrawAlignedText(g, FONT_SIMPLE, mApp->GetText(113) + " " + StrFormat("%d", entry(d + 1)->mTip) + "%", 400, 350,
+    if (const DecorUpgrade* offered = entry(DecorOfferedEntry(d, r))) {
+      DrawAlignedText(g, FONT_SIMPLE, mApp->GetText(113) + " " + StrFormat("%d", offered->mTip) + "%", 400, 350,
                       green, 0);
     }
     if (mDecor1Available) {
@@ -415,8 +417,8 @@ void UpgradeFish::DrawInfo(Graphics* g) {
       DrawAlignedText(g, FONT_DEFAULT_BLUE, value, left + TextWidth(FONT_DEFAULT_BLUE, mHeartText) + 2, 320, white, -1);
       if (IMAGE_HEART1 != nullptr) g->DrawImage(IMAGE_HEART1, left + s + 9, 320 - heartH);
     }
-    if (r == d && entry(d + 1) != nullptr) {
-      const std::string next = mApp->GetText(113) + " " + FormatUpgradeValue(entry(d + 1)->mHeart);
+    if (const DecorUpgrade* offered = entry(DecorOfferedEntry(d, r))) {
+      const std::string next = mApp->GetText(113) + " " + FormatUpgradeValue(offered->mHeart);
       DrawAlignedText(g, FONT_SIMPLE, next, 400, 350, green, 0);
       if (IMAGE_HEART1 != nullptr) g->DrawImage(IMAGE_HEART1, 400 + TextWidth(FONT_SIMPLE, next) / 2 + 4, 350 - heartH);
     }

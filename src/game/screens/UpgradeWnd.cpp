@@ -29,6 +29,8 @@ namespace {
 constexpr int kDialogId = 1025;
 constexpr int kEscape = 27;
 constexpr int kButtonX = 675;
+// The highest the dish page's picture may reach: below the monitor's frame.
+constexpr int kDishPictureTop = 45;
 
 }  // namespace
 
@@ -130,6 +132,7 @@ void UpgradeWnd::BuyLevel(int button) {
   player->mMoney -= next->mPrice;
   RefreshButtons();
   mApp->PlaySample(SOUND_BUY);
+  mApp->KeepPurchases();
 }
 
 void UpgradeWnd::BuyDish() {
@@ -144,6 +147,7 @@ void UpgradeWnd::BuyDish() {
   owned.push_back(entry->mName);
   RefreshButtons();
   mApp->PlaySample(SOUND_BUY);
+  mApp->KeepPurchases();
   mClosing = true;
   mTick = 0;
   entry->mHovered = false;
@@ -291,7 +295,7 @@ void UpgradeWnd::DrawItemRow(Graphics* g, int row, const UpgradeItem& item) {
   const double value = current != nullptr ? current->mValue : 0.0;
   const int line = ImageHeight(IMAGE_LINE_BLUE);
   const int lineY = row == 0 ? 155 : 330;
-  const Color white(255, 255, 255, mAlpha), green(13, 94, 36, mAlpha);
+  const Color white(255, 255, 255, mAlpha), green = ShopNoteColor(mAlpha);
 
   // The level icons, left to right along the row line.
   int x = 55;
@@ -349,16 +353,17 @@ void UpgradeWnd::DrawItemRow(Graphics* g, int row, const UpgradeItem& item) {
   // What the next level costs and gives, beside the buy button.
   const int priceY = row == 0 ? hS / 2 + line / 2 + 175 : valueY;
   DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT_BLUE, mApp->GetText(64), next->mPrice, kButtonX, priceY, white);
-  const int nextY = row == 0 ? line / 2 - hS / 2 + 145 : line / 2 - hT / 2 + 320;
+  // Under the price rather than above the row line, where it would run into
+  // the money and vanish against the row.
+  const int nextY = priceY + FontHeight(FONT_SIMPLE) + 6;
   const std::string nextText = mApp->GetText(113) + " " + describe(next->mValue, false);
   if (mKind == SHOP_COFFEE && row == 0) {
     const int tw = TextWidth(FONT_SIMPLE, nextText), hw = ImageWidth(IMAGE_HEART1);
-    DrawAlignedText(g, FONT_SIMPLE, nextText, 665 - (tw + hw) / 2, nextY, green, -1);
-    if (IMAGE_HEART1 != nullptr) {
-      g->DrawImage(IMAGE_HEART1, 667 + tw / 2 - hw / 2, line / 2 - hS / 2 - ImageHeight(IMAGE_HEART1) + 148);
-    }
+    const int left = kButtonX - (tw + hw + 2) / 2;
+    DrawAlignedText(g, FONT_SIMPLE, nextText, left, nextY, green, -1);
+    if (IMAGE_HEART1 != nullptr) g->DrawImage(IMAGE_HEART1, left + tw + 2, nextY - ImageHeight(IMAGE_HEART1) + 3);
   } else {
-    DrawAlignedText(g, FONT_SIMPLE, nextText, mKind == SHOP_COFFEE ? 680 : kButtonX, nextY, green, 0);
+    DrawAlignedText(g, FONT_SIMPLE, nextText, kButtonX, nextY, green, 0);
   }
 }
 
@@ -416,7 +421,7 @@ void UpgradeWnd::DrawDish(Graphics* g) {
   if (entry == nullptr || player == nullptr) return;
   g->SetColor(Color(255, 255, 255, mAlpha));
   const int m = ImageWidth(IMAGE_MONITOR);
-  const Color white(255, 255, 255, mAlpha), green(13, 94, 36, mAlpha);
+  const Color white(255, 255, 255, mAlpha), green = ShopNoteColor(mAlpha);
   const Color burner(255, 255, 255, mPercent);
 
   // Name row and menu price.
@@ -424,10 +429,12 @@ void UpgradeWnd::DrawDish(Graphics* g) {
   const int pw = ImageWidth(picture), ph = ImageHeight(picture);
   const int nameWidth = TextWidth(FONT_BUTTON_SMALL, entry->mTitle);
   const int x0 = m / 2 - (pw + nameWidth + 40) / 2;
-  if (picture != nullptr) g->DrawImage(picture, x0, mDishImageY - ph / 2);
-  DrawAlignedText(g, FONT_BUTTON_SMALL, entry->mTitle, x0 + pw + 40, mDishImageY + ph / 2, white, -1);
+  // A tall picture moves the row down rather than reach over the frame.
+  const int imageY = std::max(mDishImageY, kDishPictureTop + ph / 2);
+  if (picture != nullptr) g->DrawImage(picture, x0, imageY - ph / 2);
+  DrawAlignedText(g, FONT_BUTTON_SMALL, entry->mTitle, x0 + pw + 40, imageY + ph / 2, white, -1);
   DrawAlignedText(g, FONT_DEFAULT, mDishMenuPriceText + " " + mApp->GetText(61) + StrFormat("%d", entry->mCostBaks),
-                  x0 + pw + 40 + nameWidth / 2, mDishImageY + ph / 2 + 30, white, 0);
+                  x0 + pw + 40 + nameWidth / 2, imageY + ph / 2 + 30, white, 0);
 
   // The dish's shape on a stove grid.
   const LevelState* level = mApp->mBoard != nullptr ? mApp->mBoard->mLevel.get() : nullptr;

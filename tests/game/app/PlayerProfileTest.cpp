@@ -199,4 +199,49 @@ TEST(PlayerRoster, PrepareForPlayMovesToTheFirstUnfinishedLevelWithTheSnapshotBe
   EXPECT_EQ(p.mOwnedDishes.size(), 8u);
 }
 
+TEST(PlayerRoster, PurchasesAreKeptInTheLastFinishedRecordOnly) {
+  PlayerRoster roster = RichRoster();
+  PlayerProfile& p = *roster.Current();
+  // Nothing won yet: there is no record to return to, so none is written.
+  EXPECT_FALSE(roster.KeepPurchases());
+  EXPECT_EQ(p.mLevels[0], PlayerProfile().mLevels[0]);
+
+  for (int level = 1; level <= 3; ++level) ASSERT_TRUE(roster.StoreLevelResult(level, 50, {9, 19, 29}));
+  const PlayerLevelRecord second = p.mLevels[1];
+  const PlayerLevelRecord won = p.mLevels[2];
+  // The shop: money spent on a recipe, a coffee level, decor and a table set.
+  p.mMoney -= 300;
+  p.mOwnedDishes.push_back("Cake");
+  p.mUpgradeLevels[1] += 1;
+  p.mUpgradeLevels[5] += 1;
+  p.mDecor2 = 4;
+  p.mTablePairs[3].second += 1;
+  ASSERT_TRUE(roster.KeepPurchases());
+  const PlayerLevelRecord& kept = p.mLevels[2];
+  EXPECT_EQ(kept.mMoney, p.mMoney);
+  EXPECT_EQ(kept.mOwnedDishes, p.mOwnedDishes);
+  EXPECT_EQ(kept.mUpgradeLevels[1], p.mUpgradeLevels[1]);
+  EXPECT_EQ(kept.mUpgradeLevel5, p.mUpgradeLevels[5]);
+  EXPECT_EQ(kept.mDecor2, 4);
+  EXPECT_EQ(kept.mTablePairs, p.mTablePairs);
+  // What the level itself recorded stays.
+  EXPECT_EQ(kept.mScore, won.mScore);
+  EXPECT_EQ(kept.mGoal, won.mGoal);
+  EXPECT_EQ(kept.mEndMoney, won.mEndMoney);
+  EXPECT_EQ(kept.mRestaurant, won.mRestaurant);
+  EXPECT_EQ(p.mLevels[1], second) << "a replay of level 3 starts from level 2 as it was";
+
+  // A restart returns to the purchases; replaying the last level does not.
+  const PlayerProfile bought = p;
+  p.mMoney = 0;
+  p.mOwnedDishes = kStarter;
+  roster.PrepareCurrentForPlay();
+  EXPECT_EQ(p.mMoney, bought.mMoney);
+  EXPECT_EQ(p.mOwnedDishes, bought.mOwnedDishes);
+  EXPECT_EQ(p.mTablePairs, bought.mTablePairs);
+  ASSERT_TRUE(roster.RestoreProgressAtLevel(2));
+  EXPECT_EQ(p.mMoney, second.mMoney);
+  EXPECT_EQ(p.mOwnedDishes, second.mOwnedDishes);
+}
+
 }  // namespace

@@ -335,6 +335,11 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   EXPECT_GE(level.mBonusCoins, coinsDue + 10);   // the level pays ten more at its end
   EXPECT_GT(App().CurrentPlayer()->mMoney, moneyBefore);
   EXPECT_EQ(level.mLostCount, 0);
+  // Every stage finished, quickly: the two trophies of a stove-filling level
+  // are within a good player's reach.
+  EXPECT_GT(level.mBoardStage, 3);
+  EXPECT_GE(level.mExtraCoins, 30) << "the clock's coins for the time to spare";
+  EXPECT_TRUE(level.HasNewTrophy());
 }
 
 }  // namespace

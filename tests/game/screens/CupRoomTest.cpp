@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "game/app/GameApp.h"
 #include "game/app/PlayerProfile.h"
@@ -16,6 +17,7 @@
 #include "game/level/CupTrophies.h"
 #include "game/level/LevelState.h"
 #include "game/screens/Cup.h"
+#include "game/screens/MapData.h"
 #include "game/screens/MapWnd.h"
 #include "support/ShopHarness.h"
 #include "widgets/ButtonWidget.h"
@@ -92,6 +94,60 @@ TEST_F(CupRoomTest, AwardsOneTrophyAtATimeAndShowsItOnceItsSceneIsClosed) {
   CloseButton(room);
   CloseButton(room);
   EXPECT_EQ(Room(), nullptr);
+}
+
+TEST_F(CupRoomTest, EachTrophyIsWonByItsConditionWithItsSceneAndItsPatch) {
+  Kiln::LevelState& level = Level();
+  Kiln::PlayerProfile& player = Player();
+  const std::function<void()> reach[Kiln::kNumCupTrophies] = {
+      [&] { level.mTrophyCounters[Kiln::kTrophyCoinsPlaced] = 5; },
+      [&] { level.mExtraCoins = 30; },
+      [&] { level.mServedCount = 30; },
+      [&] { level.mTrophyCounters[Kiln::kTrophyIncredible] = 3; },
+      [&] {
+        for (const Kiln::MenuBookEntry& entry : App().mMapWnd->mMenuBook) player.mOwnedDishes.push_back(entry.mName);
+        Kiln::SetOwnedFlags(&App().mMapWnd->mMenuBook, player.mOwnedDishes);
+      },
+      [&] { player.mUpgradeLevels[0] = 7, player.mUpgradeLevels[1] = 8; },
+      [&] { level.mTrophyCounters[Kiln::kTrophyBatteryUses] = 3; },
+      [&] { player.mExpertLevels.fill(1); },
+      [&] { level.mTrophyCounters[Kiln::kTrophyBombs] = 15; },
+      [&] { level.mBoardStage = 4; },
+  };
+  for (int i = 0; i < Kiln::kNumCupTrophies; ++i) {
+    const Kiln::CupTrophy& trophy = Kiln::kCupTrophies[static_cast<size_t>(i)];
+    // Before its condition holds, opening the room awards nothing.
+    Kiln::Cup* room = Open();
+    ASSERT_TRUE(RunUpdates(2));
+    EXPECT_EQ(room->mTrophyComics, nullptr) << trophy.mId << " before its condition";
+    CloseButton(room);
+    ASSERT_TRUE(RunUntil([&] { return Room() == nullptr; }, 60));
+
+    reach[i]();
+    room = Open();
+    ASSERT_TRUE(RunUpdates(1));
+    EXPECT_EQ(player.mTrophies[static_cast<size_t>(i)], 1) << trophy.mId;
+    ASSERT_NE(room->mTrophyComics, nullptr) << trophy.mId;
+    EXPECT_FALSE(room->mTrophyComics->mImages.empty()) << trophy.mId << ": its scene has pictures";
+    ASSERT_TRUE(RunUpdates(80));
+    EXPECT_TRUE(SaveFrame(std::string("shops/trophy-scenes/") + trophy.mId));
+    EXPECT_EQ(Node(trophy.mId), nullptr) << trophy.mId << " shows in the room once its scene is closed";
+    CloseButton(room);
+    EXPECT_NE(Node(trophy.mId), nullptr) << trophy.mId;
+    EXPECT_EQ(Node(trophy.mContour), nullptr) << trophy.mId << ": its outline is gone";
+    ASSERT_TRUE(RunUpdates(1));
+    EXPECT_EQ(room->mTrophyComics, nullptr) << "nothing else was earned";
+    for (int later = i + 1; later < Kiln::kNumCupTrophies; ++later) {
+      EXPECT_EQ(player.mTrophies[static_cast<size_t>(later)], 0) << trophy.mId << " awarded " << later;
+      EXPECT_NE(Node(Kiln::kCupTrophies[static_cast<size_t>(later)].mContour), nullptr) << later << " still unwon";
+    }
+    if (i == Kiln::kNumCupTrophies / 2) EXPECT_TRUE(SaveFrame("shops/trophy-room-half"));
+    CloseButton(room);
+    ASSERT_TRUE(RunUntil([&] { return Room() == nullptr; }, 60));
+  }
+  Open();
+  ASSERT_TRUE(RunUpdates(30));
+  EXPECT_TRUE(SaveFrame("shops/trophy-room-all"));
 }
 
 TEST_F(CupRoomTest, PatchesApplyOncePerRebuiltRoomScene) {

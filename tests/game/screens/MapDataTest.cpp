@@ -230,30 +230,33 @@ TEST(MapDataTest, DishFlagsForTheLevelShown) {
   EXPECT_FALSE(book[2].mOwned);
 }
 
-TEST(MapDataTest, TablePreviewStepsOnceWithinTheRestaurant) {
+TEST(MapDataTest, TablePreviewOffersTheNextSetOfTheRestaurantAndLeavesTheProfile) {
   std::vector<TableUpgrade> catalogue(4);
   catalogue[0].mRestaurant = catalogue[1].mRestaurant = 0;
   catalogue[2].mRestaurant = catalogue[3].mRestaurant = 1;
-  PlayerProfile player;
-  bool applied = false;
-  UpdateTablePreview(&player, catalogue, true, &applied);
-  EXPECT_EQ(player.mTablePairs[0].second, 1);
-  UpdateTablePreview(&player, catalogue, true, &applied);   // once only
-  EXPECT_EQ(player.mTablePairs[0].second, 1);
-  UpdateTablePreview(&player, catalogue, false, &applied);
-  EXPECT_EQ(player.mTablePairs[0].second, 0);
-  EXPECT_FALSE(applied);
-
-  // The next entry belongs to another restaurant: no preview.
-  player.mTablePairs[0].second = 1;
-  UpdateTablePreview(&player, catalogue, true, &applied);
-  EXPECT_EQ(player.mTablePairs[0].second, 1);
-  EXPECT_FALSE(applied);
-  // A table level outside the catalogue changes nothing.
-  player.mRestaurant = 1;
-  player.mTablePairs[1].second = 9;
-  UpdateTablePreview(&player, catalogue, true, &applied);
-  EXPECT_EQ(player.mTablePairs[1].second, 9);
+  const struct {
+    const char* what;
+    int restaurant, tableLevel;
+    bool preview, applied;
+  } cases[] = {
+      {"next set is the restaurant's", 0, 0, true, true},
+      {"preview off", 0, 0, false, false},
+      {"next set belongs to another restaurant", 0, 1, true, false},
+      {"second restaurant's own next set", 1, 2, true, true},
+      {"last set of the catalogue", 1, 3, true, false},
+      {"table level outside the catalogue", 1, 9, true, false},
+      {"restaurant outside the five", 7, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    PlayerProfile player;
+    player.mRestaurant = c.restaurant;
+    if (c.restaurant < Kiln::kNumRestaurants) player.mTablePairs[static_cast<size_t>(c.restaurant)].second = c.tableLevel;
+    const PlayerProfile before = player;
+    bool applied = !c.applied;
+    UpdateTablePreview(&player, catalogue, c.preview, &applied);
+    EXPECT_EQ(applied, c.applied) << c.what;
+    EXPECT_EQ(player, before) << c.what;
+  }
 }
 
 TEST(MapDataTest, SaveDuringReplayKeepsResultsAndRealStanding) {

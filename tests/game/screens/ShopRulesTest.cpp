@@ -119,19 +119,21 @@ TEST(DecorRulesTest, PriceCoversEverySkippedLevelAndSaleEndsOnceBoughtHere) {
     int d, r;
     int price1, price2;
     bool onSale;
+    int offered;   // the entry whose effect the shop shows before buying
   } cases[] = {
-      {0, 2, 10 + 20 + 30, 100 + 200 + 300, true},   // never bought: entries 1..3
-      {2, 2, 30, 300, true},                          // the last one skipped: entry 3 alone
-      {3, 2, 30, 300, false},                         // bought here already
-      {4, 2, 30, 300, false},                         // bought further on: entry r + 1 alone
-      {0, 0, 10, 100, true},
-      {4, 4, 50, 500, true},
-      {5, 4, 50, 500, false},                         // every decor bought
+      {0, 2, 10 + 20 + 30, 100 + 200 + 300, true, 3},   // never bought: entries 1..3
+      {2, 2, 30, 300, true, 3},                          // the last one skipped: entry 3 alone
+      {3, 2, 30, 300, false, -1},                        // bought here already
+      {4, 2, 30, 300, false, -1},                        // bought further on: entry r + 1 alone
+      {0, 0, 10, 100, true, 1},
+      {4, 4, 50, 500, true, 5},
+      {5, 4, 50, 500, false, -1},                        // every decor bought
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Kiln::DecorPrice(decor, 1, c.d, c.r), c.price1) << c.d << " in " << c.r;
     EXPECT_EQ(Kiln::DecorPrice(decor, 2, c.d, c.r), c.price2) << c.d << " in " << c.r;
     EXPECT_EQ(Kiln::DecorOnSale(c.d, c.r), c.onSale) << c.d << " in " << c.r;
+    EXPECT_EQ(Kiln::DecorOfferedEntry(c.d, c.r), c.offered) << c.d << " in " << c.r;
   }
   // A catalogue short of the restaurant's entry sells nothing there.
   const std::vector<Kiln::DecorUpgrade> shorter(decor.begin(), decor.begin() + 3);

@@ -6,8 +6,6 @@
 
 #include "game/app/GameApp.h"
 #include "game/app/PlayerProfile.h"
-#include "game/app/PlayersFile.h"
-#include "game/app/SaveData.h"
 #include "game/app/UpgradeCatalogue.h"
 #include "game/level/Board.h"
 #include "game/level/LevelState.h"
@@ -52,6 +50,7 @@ TEST_F(UpgradeWndTest, BuysEveryLevelOfEachDeviceAndKeepsThemAfterARestart) {
       {Kiln::SHOP_COFFEE, "coffee"}, {Kiln::SHOP_BATTERY, "battery"}, {Kiln::SHOP_PLATES, "plates"}};
   int expectedMoney = 1000000;
   Player().mMoney = expectedMoney;
+  FinishLevelsBefore(20);
   for (const auto& [kind, name] : pages) {
     Kiln::UpgradeWnd* shop = Open(kind);
     ASSERT_NE(shop, nullptr) << name;
@@ -79,16 +78,12 @@ TEST_F(UpgradeWndTest, BuysEveryLevelOfEachDeviceAndKeepsThemAfterARestart) {
     ASSERT_TRUE(RunUpdates(20));
     EXPECT_EQ(Shop(), nullptr) << name;
   }
-  // A restart resumes from the economy stored with the last finished level,
-  // so purchases are kept by the level that follows them: finish it and restart.
+  // Quit and start again: every level and the money left are still there.
   const Kiln::PlayerProfile bought = Player();
-  ASSERT_TRUE(App().mRoster.StoreLevelResult(1, 500, {}));
-  App().SavePlayers();
-  Kiln::PlayerRoster stored;
-  ASSERT_EQ(Kiln::LoadPlayers(App(), App().mSaveFolder, &stored), Kiln::SaveResult::Ok);
-  ASSERT_NE(stored.Current(), nullptr);
-  EXPECT_EQ(stored.Current()->mUpgradeLevels, bought.mUpgradeLevels);
-  EXPECT_EQ(stored.Current()->mMoney, bought.mMoney);
+  ASSERT_TRUE(RestartGame());
+  ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  EXPECT_EQ(Player().mUpgradeLevels, bought.mUpgradeLevels);
+  EXPECT_EQ(Player().mMoney, bought.mMoney);
 }
 
 TEST_F(UpgradeWndTest, TooLittleMoneyDisablesAndTheFirstPurchaseReevaluatesBoth) {

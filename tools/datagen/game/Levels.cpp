@@ -45,6 +45,7 @@ const std::vector<Restaurant> kRestaurantTable = {
 };
 
 const std::vector<int> kInlayLevels = {5, 19, 33, 47, 61};
+const int kInlaySeconds = 390;
 const std::vector<int> kPixelHuntLevels = {12, 26, 40, 54, 63};
 
 // Field placement: the stove sits right of the dining room, its bottom clear of
@@ -316,7 +317,10 @@ void WriteInlayLevel(Xml& x, int n, int which) {
     }
   Attributes a;
   WriteCommonAttributes(a, n, r, "Inlay");
-  a.insert(a.end(), {{"Time", "150"}, {"Goal", Num(RoundTo5(total * 0.5))}, {"ExpertGoal", Num(RoundTo5(total))},
+  // The clock pays a coin for every ten seconds left once the last stage is
+  // served: a quick fitter finishes with more than five minutes to spare, which
+  // is worth the thirty extra coins of the "Big tipper" trophy.
+  a.insert(a.end(), {{"Time", Num(kInlaySeconds)}, {"Goal", Num(RoundTo5(total * 0.5))}, {"ExpertGoal", Num(RoundTo5(total))},
                      {"TimeButton", "600"}, {"ButtonX", "650"}, {"ButtonY", "550"},
                      {"BackgroundComics", RestaurantRoomScene(r + 1)}, {"GameField", FieldPicture(r, 8)}});
   x.Open("Level", a);

@@ -167,7 +167,7 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"Marker_cup_5coins", "Coin collector"},
     {"Marker_cup_5coins_text", "Place 5 bonus coins in one level."},
     {"Marker_cup_3000", "Big tipper"},
-    {"Marker_cup_3000_text", "Earn 30 extra coins in one level."},
+    {"Marker_cup_3000_text", "Earn 30 extra coins in one level: finish a stove-filling level with time to spare."},
     {"Marker_cup_service_30", "Busy day"},
     {"Marker_cup_service_30_text", "Serve 30 tables in one level."},
     {"Marker_cup_3incredible_caption", "Incredible chef"},
