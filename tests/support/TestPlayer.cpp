@@ -1,13 +1,28 @@
+// The test player: screens, the stove, playing a stretch of a level, and whole
+// levels with their result window, trophy room and the ending.
+//   screens       new and prepared games, the title, the way from the map to a level
+//   the stove     swaps, field items, trays onto lit burners, battery
+//   playing       one move of a normal level, coffee, the play loop
+//   whole levels  a level to its end, the result window, trophy room, ending
+// The mini-games are in TestPlayerMiniGames.cpp, the shops in TestPlayerShops.cpp.
 #include "support/TestPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
 #include "game/app/GameApp.h"
+#include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
 #include "game/level/LevelState.h"
+#include "game/level/PixelHunt.h"
+#include "game/app/LevelTables.h"
+#include "game/screens/BoardTransition.h"
+#include "game/screens/ContinueGameWnd.h"
+#include "game/screens/Cup.h"
+#include "game/screens/GameCompleteWnd.h"
 #include "game/screens/LevelCompleteWnd.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"
@@ -22,6 +37,19 @@ namespace {
 // Updates the player waits between two acts, as a quick human would.
 constexpr int kThinkUpdates = 8;
 constexpr int kEscapeKey = 27;
+constexpr int kEnterKey = 13;
+constexpr int kRightClick = -1;
+// A prepared profile's money per level won, and the score and goal its records show.
+constexpr int kPreparedMoneyPerLevel = 150;
+constexpr int kPreparedScore = 20;
+constexpr int kPreparedGoal = 500;
+constexpr int kTrophyRoomDialog = 1090;
+// The coffee machine stands at a fixed place below the stove; a table gets a cup
+// once it is down to this many half hearts (groups come in with ten or more).
+constexpr int kCoffeeMachineLeft = 555, kCoffeeMachineTop = 482;
+constexpr int kCoffeeHalfHearts = 9;
+// Ticks into a normal level when its picture is taken.
+constexpr int kBusyTicks = 5000;
 }  // namespace
 
 bool TestPlayer::Step(int updates) {
@@ -37,11 +65,41 @@ bool TestPlayer::Step(int updates) {
 bool TestPlayer::StartNewGame(const std::string& name) { return StartGame() && WalkToMap(name); }
 
 bool TestPlayer::WalkToMap(const std::string& name) {
-  if (!ClickThroughToTitle(name)) return false;
+  return ClickThroughToTitle(name) && PlayFromTitle();
+}
+
+bool TestPlayer::StartPreparedGame(const std::string& name, int level) {
+  if (!StartGame() || !ClickThroughToTitle(name)) return false;
+  // What a player who won every level before would have to spend, roughly.
+  PrepareProfileAt(level, kPreparedMoneyPerLevel * (level - 1));
+  return PlayFromTitle();
+}
+
+void TestPlayer::PrepareProfileAt(int level, int money) {
+  Kiln::GameApp& app = App();
+  Kiln::PlayerProfile& player = *app.CurrentPlayer();
+  for (int n = 1; n < level; ++n) {
+    player.mMoney = money * n / std::max(1, level - 1);
+    app.mRoster.StoreLevelResult(n, kPreparedScore, {kPreparedGoal, kPreparedGoal * 2, kPreparedGoal});
+  }
+  player.mLevel = level;
+  app.mRoster.RestoreProgressAtLevel(level - 1);
+  app.SavePlayers();
+}
+
+bool TestPlayer::PlayFromTitle() {
   Kiln::GameApp& app = App();
   if (app.mTitleWnd == nullptr || !WaitForScreen(app.mTitleWnd.get())) return false;
-  const auto& play = app.mTitleWnd->mSpots[0];
+  const auto& play = app.mTitleWnd->mSpots[Kiln::TitleWnd::SPOT_PLAY];
   Click(play.mX + 20, play.mY + 20);
+  // The question slides up first; it is answered once it rests.
+  if (auto* question = dynamic_cast<Kiln::ContinueGameWnd*>(app.GetDialog(Kiln::DIALOG_CONTINUE))) {
+    const int rest = 300 - question->mHeight / 2;
+    if (!RunUntil([&] { return question->mY == rest; }, 100)) return false;
+    RunUpdates(40);
+    const Kiln::ButtonWidget& go = *question->mContinueButton;
+    Click(question->mX + go.mX + go.mWidth / 2, question->mY + go.mY + go.mHeight / 2);
+  }
   return WaitForScreen(app.mMapWnd.get());
 }
 
@@ -60,17 +118,34 @@ bool TestPlayer::EnterLevelFromMap() {
   }
   // From the restaurant view, Play first goes out to the world map; a second
   // Play there starts the level.
-  const Kiln::ButtonWidget& play = *app.mMapWnd->mPlayButton;
+  // A mini-game (Inlay, pixel hunt) opens its intro window as it comes in:
+  // read, then started with Enter, as its start button would.
+  auto miniGameIntro = [this] { return Dialog(Kiln::LevelState::kDialogMiniGame); };
+  auto boardReady = [&] {
+    return miniGameIntro() || (OnScreen(app.mBoardInterface.get()) && !OnScreen(app.mTransition.get()));
+  };
+  Kiln::MapWnd& map = *app.mMapWnd;
+  const Kiln::ButtonWidget& play = *map.mPlayButton;
   bool onBoard = false;
   for (int tries = 0; tries < 3 && !onBoard; ++tries) {
-    Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
-    onBoard = WaitForScreen(app.mBoardInterface.get(), 600);
+    Click(map.mX + play.mX + play.mWidth / 2, map.mY + play.mY + play.mHeight / 2);
+    onBoard = RunUntil([&] { return boardReady() || (!map.mMapView && !OnScreen(app.mTransition.get())); }, 600) &&
+              boardReady();
+    if (!onBoard && mShopping && !map.mMapView) mPurchases += ShopInRestaurant();
   }
   if (!onBoard) {
     SaveFrame("playthrough/board-not-reached");
     return false;
   }
-  return RunUntil([this] { return Level().mTick >= Level().mIntroEndTick; }, 1000);
+  auto* level = &Level();
+  if (level->mLevelType != Kiln::LEVEL_NORMAL) {
+    if (!RunUntil(miniGameIntro, 1000)) return false;
+    RunUpdates(50);
+    Key(kEnterKey);
+    if (!RunUntil([&] { return !miniGameIntro(); }, 300)) return false;
+    if (!WaitForScreen(app.mBoardInterface.get())) return false;
+  }
+  return RunUntil([level] { return level->mTick >= level->mIntroEndTick; }, 1000);
 }
 
 // ---- the stove ----------------------------------------------------------------------------------
@@ -199,41 +274,103 @@ int TestPlayer::LitBurners() {
   return lit;
 }
 
+bool TestPlayer::Fits(const Kiln::DishType& dish, int left, int top) {
+  Kiln::LevelState& level = Level();
+  for (int x = 0; x < dish.mSizeX; ++x) {
+    for (int y = 0; y < dish.mSizeY; ++y) {
+      if (dish.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
+      // Rows count from 0 at the bottom; the shape's first row is its top.
+      const int column = left + x, row = top - y;
+      if (column < 0 || column >= level.mColumns || row < 0 || row >= level.mRows) return false;
+      if (level.mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] < 1 ||
+          level.IsCellUnderTray(column, row)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::pair<int, int> TestPlayer::PointerFor(const Kiln::DishType& dish, int left, int top) {
+  Kiln::LevelState& level = Level();
+  const int cs = level.mCellSize;
+  // The pointer at the middle of the shape puts its top-left cell there.
+  return {level.mFieldX + left * cs + dish.mSizeX * cs / 2 + 1,
+          level.mFieldY + (level.mRows - 1 - top) * cs + dish.mSizeY * cs / 2 + 1};
+}
+
+std::optional<std::pair<int, int>> TestPlayer::FindPlace(int dishType) {
+  Kiln::LevelState& level = Level();
+  const Kiln::DishType* dish = level.DishTypeAt(dishType);
+  if (dish == nullptr) return std::nullopt;
+  for (int left = 0; left + dish->mSizeX <= level.mColumns; ++left) {
+    for (int top = level.mRows - 1; top - dish->mSizeY + 1 >= 0; --top) {
+      if (Fits(*dish, left, top)) return PointerFor(*dish, left, top);
+    }
+  }
+  return std::nullopt;
+}
+
+bool TestPlayer::FitsTurned(int dishType) {
+  Kiln::LevelState& level = Level();
+  int type = dishType;
+  for (int turns = 0; turns < 4 && type >= 0; ++turns) {
+    if (FindPlace(type)) return true;
+    const Kiln::DishType* dish = level.DishTypeAt(type);
+    if (dish == nullptr) return false;
+    type = dish->mNextRot;
+    if (type == dishType) break;
+  }
+  return false;
+}
+
+const Kiln::DishTray* TestPlayer::WaitingTray(const std::function<bool(const Kiln::GroupChair&)>& skip) {
+  Kiln::LevelState& level = Level();
+  const Kiln::DishTray* best = nullptr;
+  int bestHearts = 0;
+  for (const auto& tray : level.mTrays) {
+    if (tray->mOnField || tray->IsMoving() || tray->mCooked || tray->mCarried) continue;
+    const Kiln::GroupChair* table = level.FindTableOfTray(tray.get());
+    if (table == nullptr || (skip && skip(*table)) || !FitsTurned(tray->mDishType)) continue;
+    if (best == nullptr || table->mHalfHearts < bestHearts) {
+      best = tray.get();
+      bestHearts = table->mHalfHearts;
+    }
+  }
+  return best;
+}
+
+void TestPlayer::MoveCarriedTray() {
+  Kiln::LevelState& level = Level();
+  Kiln::DishTray* carried = level.mCarried;
+  if (carried == nullptr) return;
+  if (auto place = FindPlace(carried->mDishType)) {
+    MoveMouse(place->first, place->second);
+    Click(place->first, place->second);
+  } else if (FitsTurned(carried->mDishType)) {
+    Click(static_cast<int>(carried->mX), static_cast<int>(carried->mY), kRightClick);
+  } else {
+    const int x = static_cast<int>(carried->mX), y = static_cast<int>(carried->mY);
+    MoveMouse(x, y);
+    Click(x, y);   // fits nowhere yet: it goes home
+  }
+}
+
 bool TestPlayer::PlaceWaitingTray() {
   Kiln::LevelState& level = Level();
-  Kiln::DishTray* waiting = nullptr;
-  for (auto& tray : level.mTrays) {
-    if (!tray->mOnField && !tray->mCooked && !tray->IsMoving() && !tray->mCarried) {
-      waiting = tray.get();
-      break;
-    }
-  }
-  if (waiting == nullptr || level.mCarried != nullptr) return false;
-  const Kiln::DishType* type = level.DishTypeAt(waiting->mDishType);
-  if (type == nullptr) return false;
-  int shapeCells = 0;
-  for (int y = 0; y < type->mSizeY; ++y) {
-    for (int x = 0; x < type->mSizeX; ++x) shapeCells += type->mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] == 1;
-  }
-  if (LitBurners() < shapeCells) return false;
-  const int tx = static_cast<int>(waiting->mX), ty = static_cast<int>(waiting->mY);
-  Click(tx, ty);
+  if (level.mCarried != nullptr) return false;
+  const Kiln::DishTray* waiting = WaitingTray();
+  if (waiting == nullptr) return false;
+  const int x = static_cast<int>(waiting->mX), y = static_cast<int>(waiting->mY);
+  MoveMouse(x, y);
+  Click(x, y);
   Step(1);
-  if (level.mCarried == nullptr) return false;
-  // Over every cell of the field until the preview shows the whole shape lit.
-  for (int c = 0; c < static_cast<int>(level.mGridColumns.size()); ++c) {
-    for (int r = 0; r < level.mRows; ++r) {
-      int x = 0, y = 0;
-      CellCentre(c, r, x, y);
-      MoveMouse(x, y);
-      if (level.mCarried == nullptr || static_cast<int>(level.mCarried->mCells.size()) != shapeCells) continue;
-      Click(x, y);
-      return level.mCarried == nullptr;
-    }
+  // At most three turns, then down on the stove or home.
+  for (int act = 0; act < 5 && level.mCarried != nullptr; ++act) {
+    MoveCarriedTray();
+    Step(1);
   }
-  // Nowhere: a click off the field sends it home.
-  Click(tx, ty);
-  return false;
+  return level.mCarried == nullptr && waiting->mOnField;
 }
 
 bool TestPlayer::FireBattery() {
@@ -246,25 +383,69 @@ bool TestPlayer::FireBattery() {
   return true;
 }
 
+// ---- playing --------------------------------------------------------------------------------------
+
+void TestPlayer::NormalMove(PlayStats& stats) {
+  if (Level().mCarried != nullptr) {
+    MoveCarriedTray();
+  } else if (!FieldReady()) {
+    return;
+  } else if (PlaceWaitingTray()) {
+    ++stats.mTraysPlaced;
+  } else if (GiveCoffee()) {
+    ++stats.mCoffees;
+  } else if (FireBattery()) {
+    // counted from the game's own trophy counter
+  } else if (ClickFieldItem()) {
+    ++stats.mItemClicks;
+  } else if (auto swap = ChooseSwap()) {
+    MakeSwap(*swap);
+    ++stats.mSwaps;
+    Step(Kiln::LevelState::kSwapTicks + 2);
+    stats.mUpdates += Kiln::LevelState::kSwapTicks + 2;
+  }
+}
+
+
+bool TestPlayer::GiveCoffee() {
+  Kiln::LevelState& level = Level();
+  if (level.mLevelType != Kiln::LEVEL_NORMAL || !level.CoffeeMachineEnabled() || level.mCoffeeCapacity <= 0 ||
+      level.mCoffeeLevel < level.mCoffeeCapacity || level.mCarried != nullptr || Kiln::IMAGE_COFE_MAC == nullptr) {
+    return false;
+  }
+  const Kiln::GroupChair* neediest = nullptr;
+  for (const auto& table : level.mTables) {
+    if (table->AllChairsFree() || !table->mShowHearts || table->mHalfHearts > kCoffeeHalfHearts) continue;
+    if (neediest == nullptr || table->mHalfHearts < neediest->mHalfHearts) neediest = table.get();
+  }
+  if (neediest == nullptr) return false;
+  const int mx = kCoffeeMachineLeft + Kiln::IMAGE_COFE_MAC->GetWidth() / 2;
+  const int my = kCoffeeMachineTop + Kiln::IMAGE_COFE_MAC->GetHeight() / 2;
+  MoveMouse(mx, my);
+  Click(mx, my);
+  Step(2);
+  if (!level.mCarryingCoffee) return false;
+  const int tx = static_cast<int>(neediest->mX), ty = static_cast<int>(neediest->mY);
+  MoveMouse(tx, ty);
+  Step(2);
+  Click(tx, ty);
+  return level.mCoffeeLevel == 0;
+}
+
 PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop) {
   PlayStats stats;
   const int firedBefore = Level().mTrophyCounters[Kiln::TROPHY_COUNT_BATTERY];
   while (stats.mUpdates < maxUpdates && !(stop && stop())) {
     // A tutorial hint holds the level: read it and put it away with Escape, as
     // a player in a hurry would.
-    if (Level().mActiveHint != -1) Key(kEscapeKey);
-    if (FieldReady()) {
-      if (PlaceWaitingTray()) {
-        ++stats.mTraysPlaced;
-      } else if (FireBattery()) {
-        // counted from the game's own trophy counter below
-      } else if (ClickFieldItem()) {
-        ++stats.mItemClicks;
-      } else if (auto swap = ChooseSwap()) {
-        MakeSwap(*swap);
-        ++stats.mSwaps;
-        Step(Kiln::LevelState::kSwapTicks + 2);
-        stats.mUpdates += Kiln::LevelState::kSwapTicks + 2;
+    Kiln::LevelState& level = Level();
+    if (level.mActiveHint != -1) {
+      Key(kEscapeKey);
+    } else if (level.mTick >= level.mIntroEndTick) {
+      switch (level.mLevelType) {
+        case Kiln::LEVEL_INLAY: InlayMove(stats); break;
+        case Kiln::LEVEL_PIXEL_HUNT: HuntMove(stats); break;
+        default: NormalMove(stats); break;
       }
     }
     if (!Step(kThinkUpdates)) break;
@@ -276,9 +457,12 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
 
 // ---- whole levels -------------------------------------------------------------------------------
 
-bool TestPlayer::LevelLoaded() { return App().mBoard != nullptr && Level().mBackgroundImage != nullptr; }
+bool TestPlayer::LevelLoaded() {
+  // A hunt's scene is its picture.
+  return App().mBoard != nullptr && (Level().mBackgroundImage != nullptr || Level().mPixelHunt != nullptr);
+}
 
-LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates) {
+LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot) {
   Kiln::LevelState& level = Level();
   LevelOutcome outcome;
   outcome.mLevel = App().ProfileLevel();
@@ -288,33 +472,119 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates) {
   const auto start = std::chrono::steady_clock::now();
   const int firstTick = level.mTick;
   auto ended = [this] { return Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED); };
-  outcome.mPlay = PlayFor(maxUpdates, ended);
+  // In full swing: a normal level well on, an Inlay stage's dishes all down,
+  // a hunt with its first finds on their way.
+  bool shotTaken = shot.empty();
+  auto busy = [&] {
+    switch (level.mLevelType) {
+      case Kiln::LEVEL_INLAY: return level.mStopped && !level.mTrays.empty() && level.mBoardStage >= 2;
+      case Kiln::LEVEL_PIXEL_HUNT: return level.mPixelHunt != nullptr && level.mPixelHunt->IsObjectFlying();
+      default: return level.mTick - firstTick >= kBusyTicks;
+    }
+  };
+  auto stop = [&] {
+    if (!shotTaken && busy()) shotTaken = SaveFrame(shot) || true;
+    return ended();
+  };
+  outcome.mPlay = PlayFor(maxUpdates, stop);
   outcome.mEnded = ended();
   outcome.mWon = Dialog(Kiln::DIALOG_LEVEL_COMPLETE);
   outcome.mMoneyEarned = level.mMoneyEarned;
+  outcome.mBonusCoins = level.mBonusCoins;
+  if (level.mLevelType == Kiln::LEVEL_INLAY) outcome.mAllServed = level.mBoardStage > 3 && level.mLostCount == 0;
+  if (level.mPixelHunt != nullptr) outcome.mAllServed = level.mPixelHunt->IsComplete();
   outcome.mGameTicks = level.mTick - firstTick;
   outcome.mWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return outcome;
 }
 
+bool TestPlayer::SettleResultWindow() {
+  auto* complete = dynamic_cast<Kiln::LevelCompleteWnd*>(App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE));
+  if (complete == nullptr) return false;
+  // The window counts its lines up first; a click on it skips to the end.
+  auto counted = [complete] { return complete->mFinished || complete->mStep >= static_cast<int>(complete->mStages.size()); };
+  if (counted()) return true;
+  const Kiln::Point corner = complete->GetAbsolutePosition();
+  Click(corner.mX + complete->mWidth / 2, corner.mY + 20);
+  return RunUntil(counted, 3000) && Step(30);
+}
+
 bool TestPlayer::LeaveResultWindow() {
-  Kiln::Dialog* result = App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE);
+  Kiln::GameApp& app = App();
+  Kiln::Dialog* result = app.GetDialog(Kiln::DIALOG_LEVEL_COMPLETE);
   if (result == nullptr) return false;
-  // The result window counts its lines up first; a click on it skips to the
-  // end, and its continue button pays the reward and goes back to the map.
   Kiln::Widget* next = result->mButton1;
   if (auto* complete = dynamic_cast<Kiln::LevelCompleteWnd*>(result)) {
-    const Kiln::Point corner = complete->GetAbsolutePosition();
-    Click(corner.mX + complete->mWidth / 2, corner.mY + 20);
-    if (!RunUntil([&] { return complete->mFinished || complete->mStep >= static_cast<int>(complete->mStages.size()); },
-                  3000))
-      return false;
+    if (!SettleResultWindow()) return false;
     next = complete->mContinueButton.get();
   }
   if (next == nullptr) return false;
+  // Its continue button pays the reward and goes back to the map.
   const Kiln::Point at = next->GetAbsolutePosition();
   Click(at.mX + next->mWidth / 2, at.mY + next->mHeight / 2);
-  return WaitForScreen(App().mMapWnd.get(), 3000);
+  // A trophy won on the level opens the trophy room over the map on the way.
+  auto arrived = [&] {
+    const bool settled = !OnScreen(app.mTransition.get());
+    return settled && (OnScreen(app.mMapWnd.get()) || OnScreen(app.mGameCompleteWnd.get()));
+  };
+  if (!RunUntil([&] { return arrived() || Dialog(kTrophyRoomDialog); }, 3000)) {
+    SaveFrame("playthrough/map-not-reached");
+    return false;
+  }
+  if (!VisitTrophyRoom()) {
+    SaveFrame("playthrough/trophy-room-left-open");
+    return false;
+  }
+  return RunUntil(arrived, 3000);
+}
+
+int TestPlayer::TrophiesHeld() {
+  const Kiln::PlayerProfile* player = App().CurrentPlayer();
+  if (player == nullptr) return 0;
+  int count = 0;
+  for (int trophy : player->mTrophies) count += trophy == 1;
+  return count;
+}
+
+bool TestPlayer::VisitTrophyRoom() {
+  Kiln::GameApp& app = App();
+  for (int visit = 0; visit < 30; ++visit) {
+    auto* room = dynamic_cast<Kiln::Cup*>(app.GetDialog(kTrophyRoomDialog));
+    if (room == nullptr) break;
+    // A trophy's scene, or the room itself, looked at for a while.
+    Step(kLookUpdates);
+    if (room->mTrophyComics != nullptr && visit < 12) {
+      SaveFrame("playthrough/trophy-" + std::to_string(TrophiesHeld()));
+    }
+    const Kiln::Point at = room->mCloseButton->GetAbsolutePosition();
+    MoveMouse(at.mX + room->mCloseButton->mWidth / 2, at.mY + room->mCloseButton->mHeight / 2);
+    Click(at.mX + room->mCloseButton->mWidth / 2, at.mY + room->mCloseButton->mHeight / 2);
+    Step(10);
+  }
+  return app.GetDialog(kTrophyRoomDialog) == nullptr;
+}
+
+bool TestPlayer::FinishGameWithHighScore() {
+  Kiln::GameApp& app = App();
+  Kiln::GameCompleteWnd* ending = app.mGameCompleteWnd.get();
+  if (ending == nullptr || !WaitForScreen(ending, 3000)) return false;
+  // The scene plays to its end, which shows the button.
+  if (!RunUntil([ending] { return ending->mButton->mVisible; }, 60000)) return false;
+  Step(kLookUpdates);
+  SaveFrame("playthrough/game-complete");
+  // The button waits on the name entry at once, so the name's Enter goes in
+  // with the click.
+  const Kiln::Point at = ending->mButton->GetAbsolutePosition();
+  const int x = at.mX + ending->mButton->mWidth / 2, y = at.mY + ending->mButton->mHeight / 2;
+  MoveMouse(x, y);
+  for (const platform::InputEvent& e : {platform::InputEvent::ButtonDown(1, x, y), platform::InputEvent::ButtonUp(1, x, y),
+                                        platform::InputEvent::KeyDown(kEnterKey), platform::InputEvent::KeyUp(kEnterKey)}) {
+    Platform().Windows().Push(e);
+  }
+  if (!RunUntil([&] { return OnScreen(app.mTitleWnd.get()) && Dialog(Kiln::DIALOG_HIGH_SCORES); }, 500)) return false;
+  Step(kLookUpdates);
+  SaveFrame("playthrough/high-scores");
+  return true;
 }
 
 }  // namespace testsupport

@@ -18,7 +18,11 @@
 #include "support/GameHarness.h"
 
 namespace Kiln {
+class ButtonWidget;
+class DishTray;
+class GroupChair;
 class LevelState;
+struct DishType;
 struct FieldCell;
 }  // namespace Kiln
 
@@ -37,6 +41,8 @@ struct PlayStats {
   int mSwaps = 0;
   int mItemClicks = 0;     // coins, charges, bombs
   int mTraysPlaced = 0;
+  int mObjectsFound = 0;   // pixel-hunt objects clicked
+  int mCoffees = 0;        // cups from the coffee machine given to tables
   int mBatteryFirings = 0;
   int mUpdates = 0;
 };
@@ -47,6 +53,8 @@ struct LevelOutcome {
   int mType = 0;
   int mGoal = 0, mExpertGoal = 0;
   int mMoneyEarned = 0;
+  int mBonusCoins = 0;
+  bool mAllServed = false;   // Inlay: every stage filled, none skipped; hunt: everything found
   bool mEnded = false;   // a result window opened
   bool mWon = false;
   int mGameTicks = 0;
@@ -56,13 +64,43 @@ struct LevelOutcome {
 
 class TestPlayer : public GameHarness {
  protected:
+  // Updates a player spends looking at a scene or a window before going on.
+  static constexpr int kLookUpdates = 150;
+
   // --- Screens ------------------------------------------------------------------
   // From the first frame through logos, loading and the name to the world map.
   bool StartNewGame(const std::string& name = "Ann");
   // The same in a game already started (with a command line of its own).
   bool WalkToMap(const std::string& name = "Ann");
-  // Clicks the map's play button and waits until the level takes input.
+  // A new game whose profile has won every level before `level` (setup, not
+  // play: the profile's records are written as the game writes them), walked
+  // to the world map.
+  bool StartPreparedGame(const std::string& name, int level);
+  // Writes the profile's records for levels 1 .. level - 1 and stands it at
+  // `level` with `money` to spend.
+  void PrepareProfileAt(int level, int money);
+  // The title's Play; a player past the first level answers the question how
+  // to go on with Continue. Waits for the world map.
+  bool PlayFromTitle();
+  // Clicks the map's play button and waits until the level takes input. With
+  // mShopping on, the player shops in the restaurant view on the way.
   bool EnterLevelFromMap();
+  bool mShopping = false;
+  // Purchases made by the shopping so far.
+  int mPurchases = 0;
+
+  // --- The shops (TestPlayerShops.cpp) --------------------------------------------
+  // In the restaurant view: buys the recipes, upgrades and decor the player can
+  // afford, each through its sign and its shop's buttons. Returns the shops
+  // that sold something.
+  int ShopInRestaurant();
+  bool BuyInEquipmentShop();
+  bool BuyInDecorShop();
+  // Clicks a visible, enabled button of a window; false when it cannot be.
+  bool ClickButton(const Kiln::ButtonWidget& button);
+  // Points at (x, y); clicks when lit() then holds (the thing lit up under the pointer).
+  bool PointAndClick(int x, int y, const std::function<bool()>& lit);
+  bool WaitShopClosed(int dialogId);
 
   // --- The stove ----------------------------------------------------------------
   Kiln::LevelState& Level();
@@ -75,11 +113,41 @@ class TestPlayer : public GameHarness {
   void MakeSwap(const PlannedSwap& swap);
   // Clicks one coin, charge or bomb on the field; false when there is none.
   bool ClickFieldItem();
-  // Takes the first waiting tray and places it on lit free burners where its
-  // whole shape fits; false when no tray waits or none fits (it then goes home).
+  // Takes a waiting tray (the least patient table's first) and places it on lit
+  // free burners where its whole shape fits, turned if need be; false when no
+  // tray waits or none fits (a tray taken that fits nowhere goes home).
   bool PlaceWaitingTray();
+  // The waiting tray the player would take now: in its bubble, fitting the lit
+  // free burners as it is or turned; the least patient table first. Tables for
+  // which `skip` holds are passed over.
+  const Kiln::DishTray* WaitingTray(const std::function<bool(const Kiln::GroupChair&)>& skip = {});
+  // One act with the tray on the pointer: put it down where it fits, turn it
+  // (right click) when it fits only turned, else send it home.
+  void MoveCarriedTray();
+  // The pointer that puts the dish's whole shape on lit free burners; none
+  // when it fits nowhere as it is.
+  std::optional<std::pair<int, int>> FindPlace(int dishType);
+  // Whether the dish fits somewhere as it is or turned.
+  bool FitsTurned(int dishType);
   // Fires the battery when it is full and enabled.
   bool FireBattery();
+  // A full coffee machine's cup to the least patient table, once its hearts
+  // have run low.
+  bool GiveCoffee();
+
+  // Inlay: where every dish of the stage goes so that all of them fit the lit
+  // burners at once (a small exact search over turns and places); empty when
+  // they cannot all fit.
+  struct InlayPlacement {
+    const Kiln::DishTray* mTray = nullptr;
+    int mDishType = 0;       // the turn it goes down in
+    int mLeft = 0, mTop = 0; // the shape's top-left cell, rows counted from the bottom
+  };
+  std::vector<InlayPlacement> PlanInlayStage();
+
+  // Pixel hunt: clicks one object a person on the panel wants, where it shows
+  // in the scene; false when none is to be found now.
+  bool FindWantedObject();
 
   // Plays for at most maxUpdates updates or until stop() holds, checking the
   // field after every step.
@@ -91,9 +159,21 @@ class TestPlayer : public GameHarness {
   // The level's file and pictures were read on entering the board.
   bool LevelLoaded();
   // Plays the level on screen until its result window opens (at most maxUpdates).
-  LevelOutcome PlayLevelToEnd(int maxUpdates = 60000);
-  // Leaves the result window by its first button and waits for the map.
+  // With a name, a picture of the level in full swing is saved under it.
+  LevelOutcome PlayLevelToEnd(int maxUpdates = 60000, const std::string& shot = "");
+  // Skips the result window's counting to its last line.
+  bool SettleResultWindow();
+  // Leaves the result window by its continue button and waits for the map (or
+  // the ending after the last level); a trophy room opened on the way is
+  // looked at and closed.
   bool LeaveResultWindow();
+  // The trophy room, when open: each new trophy's scene is watched and closed,
+  // then the room.
+  bool VisitTrophyRoom();
+  int TrophiesHeld();
+  // After the last level: the ending scene runs to its button, which opens the
+  // name entry over the high scores; Enter keeps the name.
+  bool FinishGameWithHighScore();
 
   // Runs the clock as RunUpdates does, calling mEachUpdate after every update.
   bool Step(int updates);
@@ -101,6 +181,14 @@ class TestPlayer : public GameHarness {
   std::function<void()> mEachUpdate;
 
  private:
+  // The stove's moves in a normal level, the Inlay dishes, the hunt's clicks.
+  void NormalMove(PlayStats& stats);
+  void InlayMove(PlayStats& stats);
+  void HuntMove(PlayStats& stats);
+  bool Fits(const Kiln::DishType& dish, int left, int top);
+  // The pointer that puts the dish's top-left cell at (left, top).
+  std::pair<int, int> PointerFor(const Kiln::DishType& dish, int left, int top);
+  std::vector<InlayPlacement> mInlayPlan;
   // Screen centre of the cell at (column, row).
   void CellCentre(int column, int row, int& x, int& y);
   bool Swappable(const Kiln::FieldCell* cell);

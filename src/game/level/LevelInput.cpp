@@ -3,10 +3,13 @@
 // machine, battery, repair, trays, field items, cells, the Inlay button).
 #include <cmath>
 
+#include "game/app/LevelTables.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
+#include "game/level/Person.h"
+#include "game/level/PixelHunt.h"
 #include "graphics/Image.h"
 
 namespace Kiln {
@@ -52,7 +55,10 @@ bool LevelState::MouseMove(int x, int y) {
     return false;
   }
   if (mTick < mIntroEndTick) return false;
-  if (mLevelType == LEVEL_PIXEL_HUNT) return false;
+  if (mLevelType == LEVEL_PIXEL_HUNT) {
+    if (mPixelHunt) mPixelHunt->UpdateCursor(x, y);
+    return false;
+  }
   UpdatePointerCell(x, y);
   if (mCarried != nullptr) {
     mCarried->SetPosition(static_cast<float>(x), static_cast<float>(y));
@@ -67,13 +73,29 @@ bool LevelState::MouseMove(int x, int y) {
     }
   }
   if (mHoveredCell != nullptr && !mHoveredCell->HitTest(x, y)) mHoveredCell = nullptr;
-  if (mHoveredCell != nullptr) return false;
-  for (auto& column : mGridColumns) {
-    for (auto& cell : column) {
-      if (!cell->HitTest(x, y)) continue;
-      mHoveredCell = cell.get();
-      return true;
+  if (mHoveredCell == nullptr) {
+    for (auto& column : mGridColumns) {
+      for (auto& cell : column) {
+        if (!cell->HitTest(x, y)) continue;
+        mHoveredCell = cell.get();
+        return true;
+      }
     }
+  }
+  // A carried coffee goes to the table under the pointer.
+  if (mCarryingCoffee && mLevelType != LEVEL_INLAY) {
+    if (mHoveredTable != nullptr && !mHoveredTable->HitTest(x, y, *this)) mHoveredTable = nullptr;
+    for (auto& table : mTables) {
+      if (!table->HitTest(x, y, *this)) continue;
+      mHoveredTable = table.get();
+      break;
+    }
+  }
+  if (mHoveredPerson != nullptr && !mHoveredPerson->HitTest(x, y)) mHoveredPerson = nullptr;
+  for (auto& customer : mCustomers) {
+    if (!customer->HitTest(x, y)) continue;
+    mHoveredPerson = customer.get();
+    break;
   }
   return false;
 }
@@ -106,7 +128,12 @@ bool LevelState::MouseDrag(int x, int y) {
 
 void LevelState::MouseDown(int x, int y, int clickCode) {
   if (mEditorMode == 1 && mAnimationEditor != nullptr) mAnimationEditor->MouseDown(x, y, clickCode);
-  if (mEditorMode == 1 || mLevelType == LEVEL_PIXEL_HUNT) return;
+  if (mEditorMode == 1) return;
+  // The hunt takes every click from the first tick on: it has no intro to wait for.
+  if (mLevelType == LEVEL_PIXEL_HUNT) {
+    if (mPixelHunt) mPixelHunt->MouseDown(x, y, clickCode);
+    return;
+  }
   if (mLevelType == LEVEL_NORMAL && mStopped) return;
   if (mTick < mIntroEndTick) return;
   if (clickCode == kClickLeft) {
@@ -167,11 +194,19 @@ bool LevelState::TakeHoveredTray(int x, int y) {
 }
 
 void LevelState::ClickField(int x, int y) {
-  (void)x;
-  (void)y;
   FieldCell* cell = mHoveredCell;
   if (cell == nullptr || IsCellUnderTray(*cell)) {
     mSelectedCell = nullptr;
+    // Off the field: an Inlay level's Skip button, once it has filled up,
+    // ends the stages here.
+    const int w = IMAGE_W_BUTTON_INLAY != nullptr ? IMAGE_W_BUTTON_INLAY->GetWidth() : 0;
+    const int h = IMAGE_W_BUTTON_INLAY != nullptr ? IMAGE_W_BUTTON_INLAY->GetHeight() : 0;
+    if (mLevelType == LEVEL_INLAY && mInlayReady && !mInlaySkipped &&
+        Inside(x, y, mButtonX - w / 2, mButtonY - h / 2, IMAGE_W_BUTTON_INLAY)) {
+      mApp->SetCursor(0);
+      mStopped = true;
+      mInlaySkipped = true;
+    }
     return;
   }
   auto dieNow = [](FieldCell& c) {

@@ -197,5 +197,36 @@ TEST_F(FieldDevicesTest, CoffeeIsTakenFromTheFullMachineAndServedOrDropped) {
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));
 }
 
+
+TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
+  mLevel.mCoffeeCapacity = mLevel.mCoffeeLevel = 8;
+  mLevel.mTick = mLevel.mIntroEndTick;   // the level takes clicks
+  auto picture = testsupport::MakeImage(80, 40, 0xFF808080);
+  auto table = std::make_unique<Kiln::GroupChair>();
+  table->mImage = picture.get();
+  table->mX = 120;   // in the dining room, off the stove
+  table->mY = 550;
+  table->mShowHearts = true;
+  auto chair = std::make_unique<Kiln::Chair>();
+  chair->mFree = false;
+  table->mChairs.push_back(std::move(chair));
+  Kiln::GroupChair* served = table.get();
+  mLevel.mTables.push_back(std::move(table));
+
+  mLevel.MouseMove(560, 490);
+  mLevel.MouseDown(560, 490, 1);
+  ASSERT_TRUE(mLevel.mCarryingCoffee);
+  mLevel.MouseMove(100, 100);   // away from the table
+  EXPECT_EQ(mLevel.mHoveredTable, nullptr);
+  mLevel.MouseMove(130, 555);
+  EXPECT_EQ(mLevel.mHoveredTable, served);
+  mLevel.MouseDown(130, 555, 1);
+  ASSERT_EQ(mHost.mCoffees.size(), 1u);
+  EXPECT_EQ(mHost.mCoffees[0].first, served);
+  EXPECT_EQ(mLevel.mCoffeeLevel, 0);
+  mLevel.mHoveredTable = nullptr;
+  mLevel.mTables.clear();
+}
+
 }  // namespace
 }  // namespace gametest

@@ -2,7 +2,9 @@
 // reaches, when a press counts as a long one, and the gates every way in obeys.
 #include <gtest/gtest.h>
 
+#include "game/app/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "graphics/MemoryImage.h"
 #include "game/level/FieldFixture.h"
 #include "support/Pixels.h"
 
@@ -253,6 +255,42 @@ TEST_F(LevelInputTest, SpaceTakesTheFirstWaitingTrayUnderTheClickGates) {
   EXPECT_EQ(mLevel.mCarried, nullptr);
   mLevel.KeyDown(32);
   EXPECT_EQ(mLevel.mCarried, waiting);
+}
+
+
+TEST_F(LevelInputTest, InlaySkipButtonTakesAClickOnceItHasFilled) {
+  Kiln::MemoryImage button;
+  button.Create(60, 20);
+  Kiln::IMAGE_W_BUTTON_INLAY = &button;
+  mLevel.mLevelType = Kiln::LEVEL_INLAY;
+  mLevel.mButtonX = 700;
+  mLevel.mButtonY = 550;
+  struct Case {
+    const char* name;
+    bool ready;
+    int x, y;
+    bool skips;
+  };
+  const Case cases[] = {
+      {"still filling", false, 700, 550, false},
+      {"beside it", true, 731, 550, false},
+      {"on its left edge", true, 670, 541, true},
+      {"on it", true, 700, 550, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mLevel.mInlayReady = c.ready;
+    mLevel.mInlaySkipped = mLevel.mStopped = false;
+    mLevel.MouseMove(c.x, c.y);
+    mLevel.MouseDown(c.x, c.y, kLeft);
+    EXPECT_EQ(mLevel.mInlaySkipped, c.skips);
+    EXPECT_EQ(mLevel.mStopped, c.skips);
+  }
+  mLevel.mLevelType = Kiln::LEVEL_NORMAL;   // a normal level has no such button
+  mLevel.mInlaySkipped = mLevel.mStopped = false;
+  mLevel.MouseDown(700, 550, kLeft);
+  EXPECT_FALSE(mLevel.mInlaySkipped);
+  Kiln::IMAGE_W_BUTTON_INLAY = nullptr;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <set>
 
 #include "base/Random.h"
@@ -16,9 +15,7 @@
 #include "game/app/PlayerProfile.h"
 #include "game/level/BoardInterface.h"
 #include "game/level/LevelState.h"
-#include "game/screens/ContinueGameWnd.h"
 #include "game/screens/MapWnd.h"
-#include "game/screens/TitleWnd.h"
 #include "support/GameHarness.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
@@ -33,7 +30,6 @@ using Kiln::LevelState;
 
 constexpr int kRestaurantTwoLevel = 30;   // the third restaurant's second level: four tables
 constexpr int kInlayLevel = 5;            // the first restaurant's Inlay level
-constexpr int kRightClick = -1;
 
 class RoomPlayTest : public testsupport::TestPlayer {
  protected:
@@ -44,20 +40,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
     app.CurrentPlayer()->mLevel = level;
     app.CurrentPlayer()->mHintsDisabled = true;   // this test serves tables; the tutorial has its own
     app.mRoster.RestoreProgressAtLevel(level - 1);
-    if (!WaitForScreen(app.mTitleWnd.get())) return false;
-    const auto& spot = app.mTitleWnd->mSpots[Kiln::TitleWnd::SPOT_PLAY];
-    Click(spot.mX + 20, spot.mY + 20);
-    // A player past the first level is asked how to play on: continue, once
-    // the question has slid up to rest.
-    auto* question = dynamic_cast<Kiln::ContinueGameWnd*>(app.GetDialog(Kiln::DIALOG_CONTINUE));
-    if (question != nullptr) {
-      const int rest = 300 - question->mHeight / 2;
-      if (!RunUntil([&] { return question->mY == rest; }, 100)) return false;
-      RunUpdates(40);
-      const Kiln::ButtonWidget& go = *question->mContinueButton;
-      Click(question->mX + go.mX + go.mWidth / 2, question->mY + go.mY + go.mHeight / 2);
-    }
-    if (!WaitForScreen(app.mMapWnd.get())) return false;
+    if (!PlayFromTitle()) return false;
     Kiln::MapWnd& map = *app.mMapWnd;
     // One start for every run, so that a failure can be played again.
     Kiln::SeedRandom(2024);
@@ -80,87 +63,18 @@ class RoomPlayTest : public testsupport::TestPlayer {
 
   // --- the player's moves -------------------------------------------------------
 
-  // The column and row of the shape's top-left cell (rows counted as the field
-  // counts them, 0 at the bottom) where every filled cell is a lit free burner.
-  bool Fits(const Kiln::DishType& d, int left, int top) {
-    LevelState& level = Level();
-    for (int x = 0; x < d.mSizeX; ++x) {
-      for (int y = 0; y < d.mSizeY; ++y) {
-        if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
-        const int column = left + x, row = top - y;
-        if (column < 0 || column >= level.mColumns || row < 0 || row >= level.mRows) return false;
-        if (level.mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] < 1 ||
-            level.IsCellUnderTray(column, row)) {
-          return false;
-        }
-      }
-    }
-    return true;
-  }
-  // The pointer that puts the shape's top-left cell at (left, top).
-  std::pair<int, int> PointerFor(const Kiln::DishType& d, int left, int top) {
-    LevelState& level = Level();
-    const int cs = level.mCellSize;
-    return {level.mFieldX + left * cs + d.mSizeX * cs / 2 + 1,
-            level.mFieldY + (level.mRows - 1 - top) * cs + d.mSizeY * cs / 2 + 1};
-  }
-  std::optional<std::pair<int, int>> FindPlace(int dishType) {
-    LevelState& level = Level();
-    const Kiln::DishType& d = level.mDishTypes[static_cast<size_t>(dishType)];
-    for (int left = 0; left + d.mSizeX <= level.mColumns; ++left) {
-      for (int top = level.mRows - 1; top - d.mSizeY + 1 >= 0; --top) {
-        if (Fits(d, left, top)) return PointerFor(d, left, top);
-      }
-    }
-    return std::nullopt;
-  }
-  // Whether the dish fits somewhere as it is or turned.
-  bool FitsTurned(int dishType) {
-    LevelState& level = Level();
-    for (int type = dishType, turns = 0; type >= 0 && turns < 4; ++turns) {
-      if (FindPlace(type)) return true;
-      type = level.mDishTypes[static_cast<size_t>(type)].mNextRot;
-      if (type == dishType) break;
-    }
-    return false;
-  }
-  void ClickAt(float x, float y) {
-    MoveMouse(static_cast<int>(x), static_cast<int>(y));
-    Click(static_cast<int>(x), static_cast<int>(y));
-  }
-  // A tray in its bubble that the player means to serve and can place now, the
-  // least patient table first.
-  const DishTray* WaitingTray() {
-    const DishTray* best = nullptr;
-    int bestHearts = 0;
-    for (const auto& tray : Level().mTrays) {
-      if (tray->mOnField || tray->IsMoving() || tray->mCooked || tray->mCarried) continue;
-      const GroupChair* table = Level().FindTableOfTray(tray.get());
-      if (table == nullptr || (table == mNeglected && !mNeglectedGone) || !FitsTurned(tray->mDishType)) continue;
-      if (best == nullptr || table->mHalfHearts < bestHearts) {
-        best = tray.get();
-        bestHearts = table->mHalfHearts;
-      }
-    }
-    return best;
-  }
-  // One move: the carried dish onto the stove, a waiting dish taken, or a swap
-  // that lights burners.
+  // One move: the carried dish onto the stove, a waiting dish taken (never the
+  // neglected group's while it waits), or a swap that lights burners.
   void Move() {
     LevelState& level = Level();
     if (level.mCarried != nullptr) {
-      if (auto place = FindPlace(level.mCarried->mDishType)) {
-        ClickAt(static_cast<float>(place->first), static_cast<float>(place->second));
-      } else if (FitsTurned(level.mCarried->mDishType)) {
-        const int x = static_cast<int>(level.mCarried->mX), y = static_cast<int>(level.mCarried->mY);
-        Click(x, y, kRightClick);   // it fits once turned
-      } else {
-        ClickAt(level.mCarried->mX, level.mCarried->mY);   // nowhere yet: it goes home
-      }
+      MoveCarriedTray();
       return;
     }
-    if (const DishTray* tray = WaitingTray()) {
-      ClickAt(tray->mX, tray->mY);
+    auto neglected = [this](const GroupChair& table) { return &table == mNeglected && !mNeglectedGone; };
+    if (const DishTray* tray = WaitingTray(neglected)) {
+      MoveMouse(static_cast<int>(tray->mX), static_cast<int>(tray->mY));
+      Click(static_cast<int>(tray->mX), static_cast<int>(tray->mY));
       return;
     }
     if (!FieldReady()) return;

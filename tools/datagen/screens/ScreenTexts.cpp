@@ -98,7 +98,7 @@ const LanguageText kNumbered[] = {
     {105, "", "Back"},
     {106, "", "Level"},
     {113, "", "Next level:"},
-    {114, "", "Bills:"},
+    {114, "", "Tips:"},   // the result window's service-money line: the tips the tables left
     {115, "", "Reset the high scores?"},
     {118, "", "Back to map"},
     {121, "", "x"},
@@ -116,7 +116,7 @@ const LanguageText kNumbered[] = {
     {133, "", "About this dish"},
     {135, "", "Play the level again to beat your score."},
     {136, "", "Money:"},
-    {137, "", "Tips:"},
+    {137, "", "Bills:"},  // the result window's money less the tips: what the dishes were billed
 };
 
 const std::pair<const char*, const char*> kMarkers[] = {
