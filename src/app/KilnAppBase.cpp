@@ -237,7 +237,7 @@ void KilnAppBase::Init() {
   }
 
   mRandomSeed = mPlatform.clock->NowMs();
-  SeedRandom(mRandomSeed);
+  SeedGenerators(mRandomSeed);
   if (mPlayingDemo) {
     std::string error;
     if (!ReadDemoFile(&error)) {
@@ -246,7 +246,6 @@ void KilnAppBase::Init() {
       ExitWithCode(1);
     }
   }
-  std::srand(mPlatform.clock->NowMs());
 
   if (mPlatform.desktop) {
     uint8_t andMask[128], xorMask[128];

@@ -244,6 +244,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
 
   // ===== Demo recording and playback (KilnAppBaseDemo.cpp) ==========================
   bool ReadDemoFile(std::string* error);
+  void SeedGenerators(uint32_t seed);
   void WriteDemoFile();
   // The highest N of the files prefix + N + ".dmo" (prefix may hold a folder); 0
   // when there is none. With deleteOldest, and at least keepCount of them, the
@@ -259,8 +260,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   void RecordDemoMessage(const QueuedMessage& message);
   void RecordDemoMouseInWindow(bool inside);
   void RecordDemoLoadingDone();
+  void RecordDemoActivated(bool active);
   void RecordDemoDisplayMode();
-  // Playback: the recorded display mode, read right after the window is made.
+  // Playback: the recorded display mode and focus, read right after the window is made.
   void StartDemoPlayback();
   bool ReadDemoEventHeader();
   void ProcessDemoEvents();

@@ -16,6 +16,7 @@
 #include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
 #include "base/Random.h"
+#include "graphics/ParticleEmitter.h"
 #include "files/PakInterface.h"
 #include "widgets/WidgetManager.h"
 
@@ -38,6 +39,17 @@ std::string EventName(bool isShort, int code) {
 }  // namespace
 
 // ---- the demo file ----------------------------------------------------------------------------
+
+// Every generator the game draws from starts from the one seed, so that a
+// played-back recording repeats the recorded run: the framework's, the C
+// library's (music picks) and the particles', which is seeded again from the
+// framework's on its next use (another application in the same process, as in
+// tests, would otherwise go on with the first one's particle numbers).
+void KilnAppBase::SeedGenerators(uint32_t seed) {
+  SeedRandom(seed);
+  std::srand(seed);
+  gParticleRandomSeeded = false;
+}
 
 bool KilnAppBase::ReadDemoFile(std::string* error) {
   std::vector<uint8_t> bytes;
@@ -66,7 +78,7 @@ bool KilnAppBase::ReadDemoFile(std::string* error) {
   if (!ParseDemoFile(bytes.data(), bytes.size(), mProductVersion, &contents, error)) return false;
 
   mRandomSeed = contents.mRandomSeed;
-  SeedRandom(mRandomSeed);
+  SeedGenerators(mRandomSeed);
   mDemoMarkers.insert(mDemoMarkers.end(), contents.mMarkers.begin(), contents.mMarkers.end());
   mDemoLength = contents.mLength;
   mDemoBuffer.Clear();
@@ -182,9 +194,7 @@ void KilnAppBase::RecordDemoMessage(const QueuedMessage& m) {
       if (forMain) WriteDemoLongEvent(DEMO_CLOSE);
       return;
     case WM_ACTIVATEAPP:
-      if (!forMain) return;
-      WriteDemoLongEvent(DEMO_ACTIVATE);
-      mDemoBuffer.WriteBits(m.mWParam != 0 ? 1 : 0, 1);
+      if (forMain) RecordDemoActivated(m.mWParam != 0);
       return;
     case WM_MOUSEWHEEL:
       WriteDemoLongEvent(DEMO_MOUSE_WHEEL);
@@ -247,6 +257,11 @@ void KilnAppBase::RecordDemoMouseInWindow(bool inside) {
 
 void KilnAppBase::RecordDemoLoadingDone() { WriteDemoLongEvent(DEMO_LOADING_DONE); }
 
+void KilnAppBase::RecordDemoActivated(bool active) {
+  WriteDemoLongEvent(DEMO_ACTIVATE);
+  mDemoBuffer.WriteBits(active ? 1 : 0, 1);
+}
+
 void KilnAppBase::RecordDemoDisplayMode() {
   WriteDemoLongEvent(DEMO_DISPLAY_MODE);
   mDemoBuffer.WriteBool(mIsWindowed);
@@ -262,6 +277,14 @@ void KilnAppBase::StartDemoPlayback() {
   if (DemoStreamClosed() || !TakeDemoEvent(DEMO_DISPLAY_MODE) || !DemoHasBits(16)) return;
   mIsWindowed = mDemoBuffer.ReadBool();
   mRecordedRefreshRate = mDemoBuffer.ReadByte();
+  // The focus the recorded window had when it was made follows (older files
+  // hold none: the replay then starts focused, as their windows did). Anything
+  // else stays pending for the loop.
+  if (DemoBitsLeft() < kDemoSmallestEventBits || !ReadDemoEventHeader()) return;
+  if (mDemoEventIsShort || mDemoEventCode != DEMO_ACTIVATE || !DemoHasBits(1)) return;
+  mDemoNeedHeader = true;
+  mActive = mDemoBuffer.ReadBits(1, false) != 0;
+  RehupFocus();
 }
 
 int64_t KilnAppBase::DemoBitsLeft() const {

@@ -182,7 +182,10 @@ void KilnAppBase::MakeWindow() {
   // timer, so both cases go on here.
 
   bool was = mActive;
-  mActive = mHWnd && mHWnd->IsActive();
+  // A replay's focus follows its recording, not the window it happens to get
+  // (always a hidden one at first); the recording keeps what its window said.
+  if (!mPlayingDemo) mActive = mHWnd && mHWnd->IsActive();
+  if (mRecordingDemo) RecordDemoActivated(mActive);
   mWindowMinimized = false;
   if (mMinimized) {
     if (mMuteOnFocusLoss) Unmute(true);

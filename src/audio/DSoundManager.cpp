@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "audio/FModLibrary.h"
+#include "platform/Mixer.h"
 #include "platform/Platform.h"
 
 namespace Kiln {
@@ -53,6 +54,13 @@ DSoundManager::DSoundManager(platform::SoundDevice* device, bool useFMod)
 }
 
 DSoundManager::~DSoundManager() {
+  if (mTap != nullptr) {
+    platform::Mixer* mixer = mDevice->OutputMixer().get();
+    if (mixer != nullptr) {
+      platform::MixerGuard guard(*mixer);
+      mixer->SetVoiceTap(nullptr);
+    }
+  }
   ReleaseChannels();
   ReleaseSounds();
   if (mDevice != nullptr && mUseFMod) {
@@ -178,9 +186,41 @@ std::shared_ptr<SoundInstance> DSoundManager::GetSoundInstance(unsigned int id) 
     instance = std::make_shared<DSoundInstance>(this, nullptr);
   }
   mPlayingSounds[channel] = instance;
+  instance->mSoundId = static_cast<int>(id);
+  if (instance->mSoundBuffer) instance->mSoundBuffer->SetTapTag(static_cast<int>(id));
   instance->SetBasePan(mBasePans[id]);
   instance->SetBaseVolume(mBaseVolumes[id]);
   return instance;
+}
+
+// --- the tap --------------------------------------------------------------------------
+
+void DSoundManager::StartSoundTap() {
+  auto tap = std::make_shared<SoundTap>();
+  mTap = tap;
+  platform::Mixer* mixer = mDevice != nullptr ? mDevice->OutputMixer().get() : nullptr;
+  if (mixer == nullptr) return;
+  platform::MixerGuard guard(*mixer);
+  mixer->SetVoiceTap([tap](int tag) {
+    std::lock_guard lock(tap->mMutex);
+    if (tag == platform::kMusicTapTag) {
+      ++tap->mReadings.mMusicHeard;
+    } else {
+      ++tap->mReadings.mHeard[static_cast<unsigned int>(tag)];
+    }
+  });
+}
+
+SoundTapReadings DSoundManager::ReadSoundTap() {
+  if (mTap == nullptr) return {};
+  std::lock_guard lock(mTap->mMutex);
+  return mTap->mReadings;
+}
+
+void DSoundManager::NoteStarted(int id) {
+  if (mTap == nullptr || id < 0) return;
+  std::lock_guard lock(mTap->mMutex);
+  ++mTap->mReadings.mStarted[static_cast<unsigned int>(id)];
 }
 
 int DSoundManager::FindFreeChannel() {
@@ -285,6 +325,7 @@ void DSoundInstance::AdjustPitch(double semitones) {
 bool DSoundInstance::Play(bool looping, bool autoRelease) {
   Stop();
   mHasPlayed = true;
+  if (mSoundManager != nullptr) mSoundManager->NoteStarted(mSoundId);
   mAutoRelease = autoRelease;
   if (!mSoundBuffer) return false;
   return mSoundBuffer->Play(looping) == platform::kOk;

@@ -4,7 +4,9 @@
 // at once. Without a device the manager still answers: loading succeeds, nothing
 // is stored, and instances are silent.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "base/Debug.h"
@@ -15,6 +17,15 @@
 namespace Kiln {
 
 class DSoundInstance;
+
+// What a check without speakers hears: per sound id, how often the game started
+// it and in how many mixed chunks its samples reached the output; music as the
+// chunks any track was heard in.
+struct SoundTapReadings {
+  std::map<unsigned int, int> mStarted;
+  std::map<unsigned int, int> mHeard;
+  int mMusicHeard = 0;
+};
 
 // Hundredths of a decibel for a linear volume: a logarithmic curve on which 1.0 is
 // 0 and everything below about 0.0433 is silence (-10000).
@@ -49,6 +60,12 @@ class DSoundManager : public SoundManager {
 
   // The effects volume every instance multiplies in.
   double GetEffectsVolume();
+
+  // Counts from now on what is started and what is heard (from zero). For checks
+  // only: it costs the mixer a comparison per sample of every sound. Without a
+  // mixing device nothing is ever heard.
+  void StartSoundTap();
+  SoundTapReadings ReadSoundTap();
   platform::SoundDevice* GetDevice() const { return mDevice; }
 
  private:
@@ -71,6 +88,13 @@ class DSoundManager : public SoundManager {
   int FindFreeChannel();
   void DeleteChannel(int channel);
 
+  // Shared with the mixer's callback, which runs on the audio thread.
+  struct SoundTap {
+    std::mutex mMutex;
+    SoundTapReadings mReadings;
+  };
+  void NoteStarted(int id);
+
   platform::SoundDevice* mDevice;
   std::unique_ptr<platform::SoundBuffer> mSourceSounds[kMaxSourceSounds];
   std::string mSourceFileNames[kMaxSourceSounds];
@@ -81,6 +105,7 @@ class DSoundManager : public SoundManager {
   double mMasterVolume = 1.0;
   uint32_t mLastReleaseTick = 0;
   bool mUseFMod;
+  std::shared_ptr<SoundTap> mTap;
   // The loading thread fills the id tables while the main thread plays from them.
   CriticalSection mCritSect;
 };
@@ -116,6 +141,7 @@ class DSoundInstance : public SoundInstance {
 
   DSoundManager* mSoundManager;
   std::unique_ptr<platform::SoundBuffer> mSoundBuffer;
+  int mSoundId = -1;
   bool mAutoRelease = false;
   bool mHasPlayed = false;
   bool mReleased = false;

@@ -96,6 +96,9 @@ void Mixer::MixChunk(int16_t* out, int frames) {
   for (size_t v = 0; v < mActive.size();) {
     Voice* voice = mActive[v];
     const int n = voice->Render(scratch, frames);
+    // The loudest sample this voice adds, when someone listens for it.
+    const bool tapped = mVoiceTap && voice->mTapTag >= 0;
+    float loudest = 0.0f;
     for (int i = 0; i < n; ++i) {
       if (voice->mRampLeft > 0) {
         if (--voice->mRampLeft == 0) {
@@ -107,7 +110,12 @@ void Mixer::MixChunk(int16_t* out, int frames) {
       }
       acc[i * 2] += scratch[i * 2] * voice->mGain.left;
       acc[i * 2 + 1] += scratch[i * 2 + 1] * voice->mGain.right;
+      if (tapped) {
+        loudest = std::max({loudest, std::abs(scratch[i * 2] * voice->mGain.left),
+                            std::abs(scratch[i * 2 + 1] * voice->mGain.right)});
+      }
     }
+    if (tapped && loudest * std::max(mOutputGain, mOutputGainTarget) >= 1.0f) mVoiceTap(voice->mTapTag);
     if (n > 0) {
       voice->mLastLeft = scratch[(n - 1) * 2] * voice->mGain.left;
       voice->mLastRight = scratch[(n - 1) * 2 + 1] * voice->mGain.right;

@@ -15,6 +15,10 @@
 
 namespace platform {
 
+// The tap tag of every music track (streams and modules); sound effects are
+// tagged with their sound ids, which stay far below it.
+constexpr int kMusicTapTag = 0x40000000;
+
 // Frames over which gain changes, resumes and stops are smoothed (about 1.5 ms):
 // long enough to hide the step, short enough to follow a slider at once.
 constexpr int kRampFrames = 64;
@@ -46,9 +50,12 @@ class Voice {
   virtual int Render(float* out, int frames) = 0;
   // Called under the lock, on the audio thread, when the voice has ended by itself.
   virtual void OnEnded() {}
+  // What the voice sounds for the mixer's tap (a sound id); -1 for none. Under the lock.
+  void SetTapTag(int tag) { mTapTag = tag; }
 
  private:
   friend class Mixer;
+  int mTapTag = -1;
   bool mActive = false;
   StereoGain mGain;          // what is applied now
   StereoGain mTarget;        // what the ramp moves to
@@ -82,6 +89,12 @@ class Mixer {
   // Sets the gain, ramping when the voice is sounding.
   void SetGain(Voice* voice, StereoGain gain);
 
+  // Told, once per mixed chunk, the tag of every tagged voice whose samples reached
+  // the output (at least one step of the 16-bit scale after every gain): what a
+  // listener would have heard, for checks without speakers. Null turns it off.
+  using VoiceTap = std::function<void(int tag)>;
+  void SetVoiceTap(VoiceTap tap) { mVoiceTap = std::move(tap); }
+
   float OutputGain() const { return mOutputGainTarget; }
   void SetOutputGain(float gain) { mOutputGainTarget = gain; }
 
@@ -103,6 +116,7 @@ class Mixer {
 
   std::function<void()> mLock;
   std::function<void()> mUnlock;
+  VoiceTap mVoiceTap;
   std::recursive_mutex mOwnMutex;
   std::vector<Voice*> mActive;
   std::vector<Tail> mTails;

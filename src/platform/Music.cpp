@@ -233,6 +233,7 @@ uint32_t MusicEngine::AddTrack(std::unique_ptr<Track> track) {
   while (mNextHandle == 0 || mTracks.count(mNextHandle) != 0) ++mNextHandle;
   const uint32_t handle = mNextHandle++;
   ApplyTrackGain(*track);
+  track->voice->SetTapTag(kMusicTapTag);
   mTracks.emplace(handle, std::move(track));
   return handle;
 }

@@ -139,6 +139,11 @@ class MixerBuffer : public SoundBuffer {
 
   PcmFormat Format() override { return mStore->format; }
 
+  void SetTapTag(int tag) override {
+    MixerGuard guard(*mMixer);
+    mVoice.SetTapTag(tag);
+  }
+
   // --- for Duplicate ---
   Mixer* OwnerMixer() const { return mMixer.get(); }
   std::unique_ptr<MixerBuffer> MakeDuplicate() {

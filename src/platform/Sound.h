@@ -86,6 +86,8 @@ class SoundBuffer {
 
   virtual bool IsPlaying() = 0;
   virtual PcmFormat Format() = 0;
+  // Names what the buffer sounds for the mixer's tap (Mixer::SetVoiceTap).
+  virtual void SetTapTag(int tag) { (void)tag; }
 };
 
 class Mixer;

@@ -3,10 +3,12 @@
 // presented there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "base/Random.h"
 #include "graphics/Graphics.h"
+#include "graphics/ParticleEmitter.h"
 #include "support/AppFixture.h"
 #include "support/RecordingWidget.h"
 #include "support/TempDir.h"
@@ -60,7 +62,11 @@ class DemoEndToEndTest : public AppFixture {
     int mouseX = 0, mouseY = 0, keys = 0, clicks = 0;
     uint32_t noise = 0;
     board.mOnUpdate = [&] {
-      noise = Kiln::Rand() & 0xFF;
+      // Each generator the game draws from: the framework's, the C library's
+      // and the particles' (whose seed outlives an application in one process).
+      Kiln::InitParticleRandom();
+      noise = (Kiln::Rand() ^ static_cast<uint32_t>(std::rand()) ^
+               static_cast<uint32_t>(Kiln::ParticleRandom(0.0f, 255.0f))) & 0xFF;
       board.MarkDirty();
     };
     board.mOnDraw = [&](Kiln::Graphics* g) {

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
+#include "platform/Mixer.h"
 #include "platform/Sound.h"
 #include "platform/headless/NullSoundDevice.h"
 #include "support/SoundFixtures.h"
@@ -403,4 +405,38 @@ TEST(SoundDeviceTest, GainOfVolumeFollowsTheDecibelScale) {
   EXPECT_NEAR(GainOfVolume(-600), 0.501187, 1e-6);
   EXPECT_NEAR(GainOfVolume(-2000), 0.1, 1e-12);
   EXPECT_EQ(GainOfVolume(-10000), 0.0);
+}
+
+// --- the tap ----------------------------------------------------------------------------------
+
+TEST(SoundDeviceTest, TheTapNamesTaggedBuffersWhoseSamplesReachTheOutput) {
+  NullSoundDevice device;
+  std::map<int, int> heard;
+  {
+    MixerGuard guard(*device.OutputMixer());
+    device.OutputMixer()->SetVoiceTap([&heard](int tag) { ++heard[tag]; });
+  }
+  auto loud = RampBuffer(device, 10000);
+  auto muted = RampBuffer(device, 10000);
+  auto untagged = RampBuffer(device, 10000);
+  auto ended = RampBuffer(device, 10);
+  loud->SetTapTag(1);
+  muted->SetTapTag(2);
+  ended->SetTapTag(3);
+  ASSERT_EQ(muted->SetVolume(kVolumeMin), kOk);
+  for (SoundBuffer* buffer : {loud.get(), muted.get(), untagged.get(), ended.get()}) ASSERT_EQ(buffer->Play(false), kOk);
+  Pull(device, 1024);   // four chunks of the mixer
+  // Once per chunk that carried its samples; silence and untagged voices go unnamed.
+  EXPECT_EQ(heard, (std::map<int, int>{{1, 4}, {3, 1}}));
+
+  // A silenced output hears nothing.
+  heard.clear();
+  {
+    MixerGuard guard(*device.OutputMixer());
+    device.OutputMixer()->SetOutputGain(0.0f);
+  }
+  Pull(device, 2048);
+  heard.clear();
+  Pull(device, 512);
+  EXPECT_TRUE(heard.empty());
 }

@@ -1,12 +1,18 @@
 // The game's sound without speakers: the mixer's output is pulled after every
 // update (as the sound card would, 441 frames per 10 ms) through the title, the
-// map and a stretch of level 1 played by the test player, and measured.
+// map and a stretch of level 1 played by the test player, and measured; the
+// mixer's tap says which sound ids and which music reached that output.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "app/ResourceManager.h"
+#include "audio/DSoundManager.h"
 #include "game/app/GameApp.h"
+#include "game/screens/TitleWnd.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -33,11 +39,27 @@ class MixerOutputTest : public testsupport::TestPlayer {
     if (mMeasuring && mSilentRun > mLongestSilentRun) mLongestSilentRun = mSilentRun;
     if (peak >= kSilentPeak) ++mLoudBlocks;
   }
-  // Plays or waits the given updates, tapping each; counts loud blocks over them.
-  int LoudBlocksOver(const std::function<void()>& act) {
-    const int before = mLoudBlocks;
+
+  Kiln::DSoundManager& Sounds() { return *dynamic_cast<Kiln::DSoundManager*>(App().mSoundManager); }
+
+  struct Heard {
+    int mLoudBlocks = 0;
+    int mMusicChunks = 0;
+  };
+  // Runs the act, tapping each update; what was loud and how much music was heard.
+  Heard Over(const std::function<void()>& act) {
+    const int loud = mLoudBlocks, music = Sounds().ReadSoundTap().mMusicHeard;
     act();
-    return mLoudBlocks - before;
+    return {mLoudBlocks - loud, Sounds().ReadSoundTap().mMusicHeard - music};
+  }
+
+  // The manifest's name of a sound id, for messages.
+  std::string SoundName(unsigned int id) {
+    for (const auto& [name, res] : App().mResourceManager->mSoundMap) {
+      const auto* sound = static_cast<const Kiln::ResourceManager::SoundRes*>(res);
+      if (sound->mSoundId == static_cast<int>(id)) return name;
+    }
+    return "sound " + std::to_string(id);
   }
 
   int mClipped = 0;
@@ -47,16 +69,43 @@ class MixerOutputTest : public testsupport::TestPlayer {
   bool mMeasuring = false;
 };
 
-TEST_F(MixerOutputTest, MusicOnEveryScreenNoClippingNoLongSilence) {
+TEST_F(MixerOutputTest, EverySoundPlayedIsHeardMusicOnEveryScreenNoClippingNoLongSilence) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   mEachUpdate = [this] { Tap(); };
-  ASSERT_TRUE(StartNewGame("Ann"));
+  ASSERT_TRUE(StartGame());
+  ASSERT_NE(dynamic_cast<Kiln::DSoundManager*>(App().mSoundManager), nullptr);
+  Sounds().StartSoundTap();
+  ASSERT_TRUE(ClickThroughToTitle("Ann"));
   mMeasuring = true;
 
-  // The map has its music: most of a few seconds on it are heard.
-  EXPECT_GT(LoudBlocksOver([this] { Step(400); }), 200) << "the map is quiet";
+  // The title, the map and the level each have their music, and most of a few
+  // seconds on each are heard.
+  ASSERT_TRUE(WaitForScreen(App().mTitleWnd.get()));
+  const Heard title = Over([this] { Step(300); });
+  EXPECT_GT(title.mMusicChunks, 0) << "no music on the title";
+  EXPECT_GT(title.mLoudBlocks, 150) << "the title is quiet";
+
+  ASSERT_TRUE(WalkToMap("Ann"));
+  const Heard map = Over([this] { Step(400); });
+  EXPECT_GT(map.mMusicChunks, 0) << "no music on the map";
+  EXPECT_GT(map.mLoudBlocks, 200) << "the map is quiet";
+
   ASSERT_TRUE(EnterLevelFromMap());
-  EXPECT_GT(LoudBlocksOver([this] { PlayFor(1500); }), 900) << "the level is quiet";
+  const Heard level = Over([this] { PlayFor(1500); });
+  EXPECT_GT(level.mMusicChunks, 0) << "no music in the level";
+  EXPECT_GT(level.mLoudBlocks, 900) << "the level is quiet";
+
+  // Every sound the game started reached the output at least once; sounds it
+  // never played are not asked for.
+  Step(100);   // what was started last plays out
+  const Kiln::SoundTapReadings tap = Sounds().ReadSoundTap();
+  EXPECT_GE(tap.mStarted.size(), 3u) << "the run played hardly any sounds";
+  for (const auto& [id, started] : tap.mStarted) {
+    EXPECT_GT(tap.mHeard.count(id), 0u) << SoundName(id) << " was started " << started << " times and never heard";
+  }
+  std::string played;
+  for (const auto& [id, started] : tap.mStarted) played += SoundName(id) + " ";
+  RecordProperty("sounds_played", played);
 
   RecordProperty("loud_blocks", mLoudBlocks);
   EXPECT_EQ(mClipped, 0) << "samples at full scale";

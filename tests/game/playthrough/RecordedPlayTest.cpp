@@ -49,19 +49,37 @@ class Session : public testsupport::TestPlayer {
       return o;
     }
     PlayFor(playUpdates);
-    return Note();
+    const Outcome end = Note();
+    // Closing the window ends the recording with the close itself, which the
+    // replay meets at the same update; without it the replay would stop at the
+    // last recorded event and wait there.
+    Platform().Windows().Push(platform::InputEvent::Of(platform::EventKind::Close));
+    RunUpdates(1);
+    EXPECT_TRUE(App().mShutdown) << "the window did not close";
+    EXPECT_EQ(App().mUpdateCount, end.mUpdate) << "an update ran after the recording's end";
+    return end;
   }
 
   Outcome Replay(int untilUpdate) {
     // While the replay waits for its own loading thread to reach the recorded
     // hand-over, updates stop; the thread runs on real time.
     for (int waits = 0; App().mUpdateCount < untilUpdate && waits < 20000;) {
-      if (RunUpdates(1)) continue;
+      if (RunUpdates(1)) {
+        // The cursor thread's work (off in tests): the drawn pointer follows
+        // the recorded mouse, as the live one follows the player's.
+        App().CursorThreadStep();
+        continue;
+      }
       if (ExitCode() || App().mShutdown) break;
       ++waits;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return Note();
+    const Outcome end = Note();
+    // The recorded close comes next and ends the replay where the recording ended.
+    for (int pumps = 0; !App().mShutdown && pumps < 100; ++pumps) RunUpdates(1);
+    EXPECT_TRUE(App().mShutdown) << "the replay did not close as the recording did";
+    EXPECT_EQ(App().mUpdateCount, untilUpdate);
+    return end;
   }
 
   Outcome Note() {
@@ -81,9 +99,7 @@ class Session : public testsupport::TestPlayer {
   }
 };
 
-// Off for now: the replay never opens the title's name entry that the recording
-// met, and drifts where the recorded save of the new profile comes up.
-TEST(RecordedPlayTest, DISABLED_APlayedBackLevelEndsAsRecorded) {
+TEST(RecordedPlayTest, APlayedBackLevelEndsAsRecorded) {
   testsupport::TempDir demos;
   const std::string file = (demos.Path() / "level.dmo").string();
   Outcome recorded, replayed;

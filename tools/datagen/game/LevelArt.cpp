@@ -556,7 +556,7 @@ void DrawInlayButton(const Canvas& c, bool ready) {
 void DrawPauseButton(const Canvas& c, int state) {   // 0 normal, 1 hovered, 2 pressed
   const Colour body = state == 1 ? Colour::Hex(0xF0A23A) : Colour::Hex(0xD9822B);
   const double down = state == 2 ? 2 : 0;
-  Panel(c, 2, 2 + down, c.Width() - 4, c.Height() - 6, {body.Lighter(0.35), body.Darker(0.2), kInk, 12, 2.5, state == 2 ? 1 : 3});
+  Panel(c, 2, 2 + down, c.Width() - 4, c.Height() - 6, {body.Lighter(0.35), body.Darker(0.2), kInk, 12, 2.5, state == 2 ? 1.0 : 3.0});
   c.Source(ui::kCream);
   for (int k = 0; k < 2; ++k) {
     RoundedRect(c.Cr(), 18 + k * 10, 12 + down, 6, 18, 2);
