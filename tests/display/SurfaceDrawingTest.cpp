@@ -201,7 +201,7 @@ TEST_P(SurfaceDrawingTest, AdditiveBlitsAddEachChannelThroughTheTables) {
   std::vector<uint32_t> canvasPixels(kW * kH), sourcePixels(kSW * kSH);
   for (uint32_t& p : canvasPixels) p = 0xFF000000u | (rng() & 0xFFFFFF);
   for (uint32_t& p : sourcePixels) {
-    const uint32_t alphas[] = {0, 255, 255, rng() & 0xFF};
+    const uint32_t alphas[] = {0, 255, 255, static_cast<uint32_t>(rng() & 0xFF)};
     const uint32_t rgb = rng() % 5 == 0 ? 0 : rng() & 0xFFFFFF;
     p = (alphas[rng() % 4] << 24) | rgb;
   }

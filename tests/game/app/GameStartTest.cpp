@@ -27,7 +27,9 @@ class GameStartTest : public testsupport::GameHarness {
     return mGenerated;
   }
   void Shot(const std::string& name) {
-    if (mGenerated) EXPECT_TRUE(SaveFrame("start/" + name));
+    if (mGenerated) {
+      EXPECT_TRUE(SaveFrame("start/" + name));
+    }
   }
   bool mGenerated = false;
 };

@@ -75,8 +75,12 @@ TEST_F(LanguageTableTest, TheTableHoldsAtLeast250TextsAndEveryKeptOne) {
     WriteLanguageFile(file);
     LanguageTable table(Kiln::kLanguageFileName);
     ASSERT_EQ(table.mTexts.size(), static_cast<size_t>(std::max(kept, 250))) << kept;
-    if (kept > 0) EXPECT_EQ(table.mTexts[static_cast<size_t>(kept) - 1], "text " + std::to_string(kept - 1));
-    if (kept < 250) EXPECT_EQ(table.mTexts.back(), "") << kept;
+    if (kept > 0) {
+      EXPECT_EQ(table.mTexts[static_cast<size_t>(kept) - 1], "text " + std::to_string(kept - 1));
+    }
+    if (kept < 250) {
+      EXPECT_EQ(table.mTexts.back(), "") << kept;
+    }
   }
 }
 

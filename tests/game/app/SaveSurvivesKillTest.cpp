@@ -75,7 +75,9 @@ TEST_F(SaveSurvivesKillTest, AKilledSaveLeavesTheOldOrTheNewFile) {
     ASSERT_EQ(read(ready[0], &go, 1), 1);
     // Every other round lets a first pair finish, so that kills also fall on
     // files already replaced once, however slow the machine.
-    if (round % 2 == 1) ASSERT_EQ(read(ready[0], &go, 1), 1);
+    if (round % 2 == 1) {
+      ASSERT_EQ(read(ready[0], &go, 1), 1);
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
     kill(child, SIGKILL);
     close(ready[0]);

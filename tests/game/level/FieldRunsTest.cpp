@@ -149,7 +149,9 @@ TEST_F(RunsTest, RunOfFiveLeavesABonusCoinFromLevelThree) {
     Settle();
     EXPECT_EQ(mHost.Count(Kiln::SOUND_APPEAR_ICECREAM), profileLevel >= 3 ? 1 : 0);
     EXPECT_EQ(mLevel.mTrophyCounters[0], profileLevel >= 3 ? 1 : 0);
-    if (profileLevel >= 3) EXPECT_TRUE(Cell(2, 0).mBonusCoin);
+    if (profileLevel >= 3) {
+      EXPECT_TRUE(Cell(2, 0).mBonusCoin);
+    }
     EXPECT_FALSE(mLevel.mPendingCoin);
   }
 }

@@ -169,7 +169,9 @@ TEST_F(LevelInputTest, ClickOnAWaitingTrayTakesIt) {
     EXPECT_EQ(mLevel.mCarried == t, c.mTaken) << c.mWhat;
     EXPECT_EQ(t->mCarried, c.mTaken) << c.mWhat;
     EXPECT_EQ(mHost.Count(Kiln::SOUND_TAKE_TOBREL), c.mTaken ? 1 : 0) << c.mWhat;
-    if (c.mTaken) EXPECT_FALSE(t->mOnField) << c.mWhat;
+    if (c.mTaken) {
+      EXPECT_FALSE(t->mOnField) << c.mWhat;
+    }
   }
   mLevel.mLevelType = Kiln::LEVEL_NORMAL;
   mLevel.mStopped = false;

@@ -46,7 +46,9 @@ TEST_F(LevelTickTest, ClockStepsByLevelAndGoal) {
     EXPECT_LE(Count(Kiln::SOUND_TIME_IS_UP), 1);
     EXPECT_EQ(mLevel.mTimeUpTick, c.timeUpAt);
     EXPECT_EQ(zeroAt, c.zeroAt);
-    if (c.zeroAt < 0) EXPECT_EQ(mLevel.mTimeLeft, 1);
+    if (c.zeroAt < 0) {
+      EXPECT_EQ(mLevel.mTimeLeft, 1);
+    }
   }
 }
 

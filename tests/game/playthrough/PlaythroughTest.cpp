@@ -108,7 +108,9 @@ class PlaythroughTest : public testsupport::TestPlayer, public ::testing::WithPa
       FAIL() << "level " << level << ": money " << o.mMoneyEarned << " of " << o.mGoal;
     }
     // A mini-game is played out in full: every stage filled, every object found.
-    if (o.mType != Kiln::LEVEL_NORMAL) EXPECT_TRUE(o.mAllServed) << "level " << level;
+    if (o.mType != Kiln::LEVEL_NORMAL) {
+      EXPECT_TRUE(o.mAllServed) << "level " << level;
+    }
     ASSERT_TRUE(SettleResultWindow()) << "level " << level;
     SaveFrame(name);
     const int trophiesBefore = TrophiesHeld();

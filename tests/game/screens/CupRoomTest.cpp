@@ -141,7 +141,9 @@ TEST_F(CupRoomTest, EachTrophyIsWonByItsConditionWithItsSceneAndItsPatch) {
       EXPECT_EQ(player.mTrophies[static_cast<size_t>(later)], 0) << trophy.mId << " awarded " << later;
       EXPECT_NE(Node(Kiln::kCupTrophies[static_cast<size_t>(later)].mContour), nullptr) << later << " still unwon";
     }
-    if (i == Kiln::kNumCupTrophies / 2) EXPECT_TRUE(SaveFrame("shops/trophy-room-half"));
+    if (i == Kiln::kNumCupTrophies / 2) {
+      EXPECT_TRUE(SaveFrame("shops/trophy-room-half"));
+    }
     CloseButton(room);
     ASSERT_TRUE(RunUntil([&] { return Room() == nullptr; }, 60));
   }

@@ -57,7 +57,9 @@ class MapFlowTest : public maptest::MapHarness {
     ASSERT_TRUE(ClickThroughToTitle("Ann"));
   }
   void Shot(const std::string& name) {
-    if (mGenerated) EXPECT_TRUE(SaveFrame("map/" + name));
+    if (mGenerated) {
+      EXPECT_TRUE(SaveFrame("map/" + name));
+    }
   }
   Kiln::PlayerProfile& Player() { return *App().CurrentPlayer(); }
   Kiln::MapWnd& Map() { return *App().mMapWnd; }

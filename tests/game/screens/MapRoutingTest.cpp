@@ -120,8 +120,12 @@ TEST_F(MapRoutingTest, SignsOpenTheirShopsFromTheLevelAfterTheirThreshold) {
     map().MouseDown(c.at.mX, c.at.mY, 1);
     Kiln::Dialog* shop = app().GetDialog(c.dialog);
     EXPECT_EQ(shop != nullptr, c.opens) << c.what;
-    if (auto* equipment = dynamic_cast<Kiln::UpgradeWnd*>(shop)) EXPECT_EQ(equipment->mKind, c.kind) << c.what;
-    if (c.dialog == Kiln::DIALOG_DECOR_SHOP) EXPECT_TRUE(map().mDecorPreview) << c.what;
+    if (auto* equipment = dynamic_cast<Kiln::UpgradeWnd*>(shop)) {
+      EXPECT_EQ(equipment->mKind, c.kind) << c.what;
+    }
+    if (c.dialog == Kiln::DIALOG_DECOR_SHOP) {
+      EXPECT_TRUE(map().mDecorPreview) << c.what;
+    }
     if (c.opens) app().KillDialog(c.dialog);
   }
   // The hint that points at the coffee machine makes it hoverable at its threshold.

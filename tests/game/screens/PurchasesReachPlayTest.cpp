@@ -158,7 +158,9 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   EXPECT_EQ(Player().mTablePairs[kRestaurant].second, kFirstTableSet) << "a preview is not a purchase";
   for (const auto& [x, y] : {std::pair{100, 200}, std::pair{700, 200}, std::pair{700, 450}}) {
     ClickPoint(x, y);
-    if (x == 700 && y == 200) ASSERT_TRUE(SaveFrame("shops/decor-from-map"));
+    if (x == 700 && y == 200) {
+      ASSERT_TRUE(SaveFrame("shops/decor-from-map"));
+    }
     ClickWidget(*fish->mBuyButton);
   }
   EXPECT_EQ(Player().mTablePairs[kRestaurant].second, kFirstTableSet + 1);

@@ -81,7 +81,9 @@ TEST_F(TitleWndTest, PlayLeadsByTheProfileLevel) {
     Click(x, y);
     EXPECT_EQ(Dialog(Kiln::DIALOG_CONTINUE), c.continueDialog);
     EXPECT_EQ(App().mTransition->mTarget == App().mMapWnd.get(), !c.continueDialog);
-    if (!c.continueDialog) EXPECT_EQ(App().CurrentPlayer()->mLevel, 1);
+    if (!c.continueDialog) {
+      EXPECT_EQ(App().CurrentPlayer()->mLevel, 1);
+    }
     App().KillDialog(Kiln::DIALOG_CONTINUE);
     App().mWidgetManager->RemoveChild(App().mTransition.get());
   }

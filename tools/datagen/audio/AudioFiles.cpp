@@ -56,8 +56,7 @@ struct MuLawCodes {
 
 Bytes EncodeAu(const std::vector<std::int16_t>& mono, int rate) {
   static const MuLawCodes codes;
-  Bytes out;
-  out.insert(out.end(), {'.', 's', 'n', 'd'});
+  Bytes out{'.', 's', 'n', 'd'};
   PutBe32(out, 24);
   PutBe32(out, static_cast<std::uint32_t>(mono.size()));
   PutBe32(out, 1);   // 8-bit mu-law
