@@ -8,6 +8,7 @@
 #include "game/app/ResourceBindings.h"
 #include "game/level/Board.h"
 #include "game/level/LevelState.h"
+#include "game/screens/BoardTransition.h"
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/LevelCompleteWnd.h"
 #include "game/screens/MapWnd.h"
@@ -31,8 +32,9 @@ bool GameApp::MapReplaying() const { return mMapWnd != nullptr && mMapWnd->mRepl
 
 bool GameApp::IntroTextsAllowed() const {
   if (mTitleWnd != nullptr && mWidgetManager->mFocusWidget == mTitleWnd.get()) return false;
-  // Not over the world view, nor while the map turns to the restaurant.
-  return mMapWnd == nullptr || (!mMapWnd->mMapView && !mMapWnd->mShopViewRequested);
+  // A level prepared while the map comes in waits there unseen; it is greeted
+  // when it starts on the board, from whichever view of the map it is entered.
+  return mTransition == nullptr || mMapWnd == nullptr || mTransition->mTarget != mMapWnd.get();
 }
 
 void GameApp::PlayLevelMusic(const std::string& composition) {

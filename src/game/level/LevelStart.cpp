@@ -1,6 +1,7 @@
 // Level start: turns the level state into the start of the level the current
 // player plays next, and the settling of a freshly built field.
 #include <algorithm>
+#include <cmath>
 
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
@@ -61,7 +62,12 @@ void LevelState::ApplyUpgradeValues() {
   // A field is 8 to 10 columns wide; a catalogue without the entry keeps the width.
   const int columns = UpgradeValue(kUpgradeFieldWidth, kSlotFieldWidth);
   if (columns >= 8 && columns <= kFieldMaxColumns) mColumns = columns;
-  mCookSpeed = UpgradeValue(kUpgradeCookSpeed, kSlotCookSpeed);
+  // Cooking divides by (speed + 10) x 10: a value from the file that would make
+  // that zero or negative, or overflow it, is held to the nearest safe speed.
+  const double cookSpeed = UpgradeEntryValue(kUpgradeCookSpeed, kSlotCookSpeed);
+  mCookSpeed = std::isnan(cookSpeed) ? 0
+                                     : static_cast<int>(std::clamp(cookSpeed, static_cast<double>(kMinCookSpeed),
+                                                                   static_cast<double>(kMaxCookSpeed)));
   mCoffeeStrength = UpgradeEntryValue(kUpgradeCoffeeStrength, kSlotCoffeeStrength);
   mBatteryChargeReduction = UpgradeEntryValue(kUpgradeBatteryReduction, kSlotBatteryReduction);
   mBatteryDuration = UpgradeEntryValue(kUpgradeBatteryDuration, kSlotBatteryDuration);

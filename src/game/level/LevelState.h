@@ -387,6 +387,7 @@ class LevelState : public LevelData {
   // Which upgrade table, looked up at which profile slot, gives what the level uses.
   static constexpr int kUpgradeFieldWidth = 0, kSlotFieldWidth = 4;
   static constexpr int kUpgradeCookSpeed = 1, kSlotCookSpeed = 5;
+  static constexpr int kMinCookSpeed = -9, kMaxCookSpeed = 1000;
   static constexpr int kUpgradeCoffeeCapacity = 2, kSlotCoffeeCapacity = 1;
   static constexpr int kUpgradeCoffeeStrength = 3, kSlotCoffeeStrength = 0;
   static constexpr int kUpgradeBatteryReduction = 4, kSlotBatteryReduction = 2;

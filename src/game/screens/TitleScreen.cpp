@@ -51,20 +51,28 @@ std::array<int, 3> ParseBackColor(const std::string& text) {
 
 bool ReadLogoFile(XMLParser& parser, LogoFile* file) {
   XMLElement element;
+  // An image past its list's cap is read and dropped.
+  const auto add = [&element](std::vector<LogoEntry>& list) {
+    if (list.size() < kMaxLogosPerList) list.push_back(ReadLogo(element));
+  };
+  // Images of a step past the cap are not given to the last kept step.
+  bool stepKept = false;
   while (parser.NextElement(&element)) {
     if (element.mType != XMLElement::TYPE_START) continue;
     const std::string& section = element.mSection;
     if (section == kSectionSteps && element.mValue == "ShowLogo") {
+      stepKept = file->mSteps.size() < kMaxLogoSteps;
+      if (!stepKept) continue;
       LogoStepEntry step;
       step.mTime = IntAttribute(element, "time");
       step.mBackColor = ParseBackColor(AttributeText(element, "backcolor"));
       file->mSteps.push_back(std::move(step));
-    } else if (section == kSectionStepLogos && element.mValue == "Image" && !file->mSteps.empty()) {
-      file->mSteps.back().mLogos.push_back(ReadLogo(element));
+    } else if (section == kSectionStepLogos && element.mValue == "Image" && stepKept) {
+      add(file->mSteps.back().mLogos);
     } else if (section == kSectionLoading && element.mValue == "Image") {
-      file->mLoadingLogos.push_back(ReadLogo(element));
+      add(file->mLoadingLogos);
     } else if (section == kSectionTitle && element.mValue == "Image") {
-      file->mTitleLogos.push_back(ReadLogo(element));
+      add(file->mTitleLogos);
     }
   }
   return true;

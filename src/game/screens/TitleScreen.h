@@ -41,6 +41,11 @@ struct LogoFile {
   std::vector<LogoEntry> mTitleLogos;
 };
 
+// Each logo is a picture read from its own file, so a list is capped: entries
+// past the cap are skipped, as are steps past theirs.
+inline constexpr size_t kMaxLogoSteps = 16;
+inline constexpr size_t kMaxLogosPerList = 16;
+
 // Reads the file; false when it cannot be opened. A file that breaks part way
 // keeps what came before the break.
 bool ReadLogoFile(const std::string& fileName, LogoFile* file);

@@ -101,7 +101,10 @@ TEST_F(DataSetTest, ManifestPicturesFitWhereTheGameDrawsThem) {
   const PictureRule rules[] = {
       {"IMAGE_CUSTOM_POINTER", "Init", 1, 1, 64, 1, 64},
       {"IMAGE_CUSTOM_HAND", "Init", 1, 1, 64, 1, 64},
-      {"IMAGE_CLOCK", "Game", 12, 24, 4000, 20, 120},
+      // "Level n" is written at strip width / 20 + 5 and the clock drawn over
+      // it: twenty cels put the caption just right of the dial, and a narrow
+      // cel keeps it clear of the coin counter.
+      {"IMAGE_CLOCK", "Game", 20, 20 * 40, 20 * 70, 20, 120},
       {"IMAGE_CLOCK_SMALL", "Game", 8, 16, 400, 16, 40},
       {"IMAGE_BURNER_OFF", "Game", 1, 49, 49, 49, 49},
       {"IMAGE_BURNER_ONON", "Game", 1, 49, 49, 49, 49},
@@ -140,6 +143,37 @@ TEST_F(DataSetTest, ManifestPicturesFitWhereTheGameDrawsThem) {
     ASSERT_TRUE(first && second) << a << " " << b;
     EXPECT_EQ(first->mWidth, second->mWidth) << a << " " << b;
     EXPECT_EQ(first->mHeight, second->mHeight) << a << " " << b;
+  }
+}
+
+// The restaurant front draws the shop labels with their feet at y 585 and the
+// upgrade banner's at 605, then the map's bottom bar over everything from 565:
+// what a label shows must stand above the bar, and the labels, 100 pixels
+// apart, must not run into each other.
+TEST_F(DataSetTest, RestaurantFrontLabelsStandAboveTheBottomBar) {
+  std::map<std::string, std::string> paths;
+  for (const Kiln::XMLElement& e : Elements("properties\\resources.xml")) {
+    if (e.mAttributes.count("id") && e.mAttributes.count("path")) paths[e.mAttributes.at("id")] = e.mAttributes.at("path");
+  }
+  constexpr int kBarTop = 565;
+  const std::pair<const char*, int> labels[] = {{"IMAGE_TEXT_RESTORAN", 585}, {"IMAGE_TEXT_PLATE", 585},
+                                                {"IMAGE_TEXT_COFFE_MAC", 585}, {"IMAGE_TEXT_AKKUM", 585},
+                                                {"IMAGE_COMING_SOON", 585},    {"IMAGE_TEXT_UPGRADE", 605}};
+  for (const auto& [id, foot] : labels) {
+    SCOPED_TRACE(id);
+    std::unique_ptr<ImageLib::Image> image(ImageLib::GetImage(paths[id]));
+    ASSERT_NE(image, nullptr) << paths[id];
+    const int top = foot - image->mHeight;
+    int shown = 0, hidden = 0;
+    for (int y = 0; y < image->mHeight; ++y) {
+      for (int x = 0; x < image->mWidth; ++x) {
+        if ((image->mBits[size_t(y) * size_t(image->mWidth) + size_t(x)] >> 24) < 128) continue;
+        (top + y < kBarTop ? shown : hidden) += 1;
+      }
+    }
+    // Posts may go down behind the bar; the board and its lettering may not.
+    EXPECT_GT(shown, 3 * hidden) << "most of the picture lies under the bar";
+    if (foot == 585) EXPECT_LE(image->mWidth, 100);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "LevelLifeFixture.h"
 
+#include <cmath>
+#include <utility>
+
 namespace gametest {
 namespace {
 
@@ -164,6 +167,20 @@ TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
   // A bought level the table does not have counts as nothing.
   mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCookSpeed] = 7;
   EXPECT_EQ(mLevel.UpgradeValue(Kiln::LevelState::kUpgradeCookSpeed, Kiln::LevelState::kSlotCookSpeed), 0);
+}
+
+// The cooking clock divides by (speed + 10) x 10; the catalogue is outside data.
+TEST_F(LevelStartTest, CookSpeedFromTheCatalogueIsHeldInItsSafeRange) {
+  const std::pair<double, int> cases[] = {{3.7, 3},    {-9.0, -9},    {-10.0, -9},     {-1e9, -9},
+                                          {2e9, 1000}, {1e300, 1000}, {std::nan(""), 0}};
+  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCookSpeed] = 1;
+  LoadAs(Kiln::LEVEL_NORMAL, 8);
+  for (const auto& [value, speed] : cases) {
+    mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCookSpeed] = {{"", 0, 0.0}, {"", 0, value}};
+    mLevel.StartLevel();
+    EXPECT_EQ(mLevel.mCookSpeed, speed) << value;
+    EXPECT_GT((mLevel.mCookSpeed + 10) * 10, 0) << value;
+  }
 }
 
 TEST_F(LevelStartTest, IntroTextsGreetOnlyNormalLevelsEnteredFromTheMap) {

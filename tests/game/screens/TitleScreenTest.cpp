@@ -52,6 +52,24 @@ TEST(LogoFileTest, SectionsDecideWhatEachElementIs) {
   EXPECT_EQ(file.mTitleLogos[0].mName, "t");
 }
 
+// Every logo is a picture file to read: a file listing thousands keeps only as
+// many as the caps allow, and a step past its cap lends its images to none.
+TEST(LogoFileTest, ListsAreCapped) {
+  std::string steps, images;
+  for (size_t i = 0; i < Kiln::kMaxLogoSteps + 3; ++i) {
+    steps += "<ShowLogo time=\"" + std::to_string(i) + "\"><Image name=\"s\"/><Image name=\"s\"/></ShowLogo>";
+  }
+  for (size_t i = 0; i < 4000; ++i) images += "<Image name=\"i" + std::to_string(i) + "\"/>";
+  const LogoFile file = Read("<LogoAppearence><BeforeStartLoading>" + steps + "</BeforeStartLoading><OnTitleLoading>" +
+                             images + "</OnTitleLoading><OnTitle>" + images + "</OnTitle></LogoAppearence>");
+  ASSERT_EQ(file.mSteps.size(), Kiln::kMaxLogoSteps);
+  EXPECT_EQ(file.mSteps.back().mTime, static_cast<int>(Kiln::kMaxLogoSteps) - 1);
+  EXPECT_EQ(file.mSteps.back().mLogos.size(), 2u);
+  ASSERT_EQ(file.mLoadingLogos.size(), Kiln::kMaxLogosPerList);
+  EXPECT_EQ(file.mLoadingLogos.back().mName, "i" + std::to_string(Kiln::kMaxLogosPerList - 1));
+  EXPECT_EQ(file.mTitleLogos.size(), Kiln::kMaxLogosPerList);
+}
+
 TEST(LogoFileTest, BackColor) {
   const std::pair<const char*, std::array<int, 3>> cases[] = {
       {"255,0,0", {255, 0, 0}}, {"10,20", {10, 20, 0}}, {"", {0, 0, 0}}, {",,7", {0, 0, 7}}, {"a,5,6", {0, 5, 6}}};

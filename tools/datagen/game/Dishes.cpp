@@ -428,15 +428,18 @@ void WriteDishes(Output& out) {
 
 void WriteMenuBook(Output& out) {
   // The restaurant view's product panel: two rows of five, clear of the captions
-  // at the top left and of the signs along the bottom.
-  constexpr int kColumns = 5, kLeft = 160, kPitchX = 120, kTop = 220, kPitchY = 130;
+  // at the top left and of the signs along the bottom. Each row's price label
+  // stands above its dishes; the second row holds dishes three cells tall, so
+  // its label stands higher above the row's centre than the first's.
+  constexpr int kColumns = 5, kLeft = 160, kPitchX = 120, kTop = 205, kPitchY = 150;
+  constexpr int kPriceRow1 = kTop - 70, kPriceRow2 = kTop + kPitchY - 85;
   Xml x;
   x.Open("MenuBook");
   x.Leaf("CM", {{"x", "120"}, {"y", "480"}, {"textX", "250"}});
   x.Leaf("LM", {{"x", "300"}, {"y", "480"}, {"textX", "350"}});
   x.Leaf("Decor", {{"x", "500"}, {"y", "480"}, {"textX", "450"}});
   x.Leaf("Plate", {{"x", "680"}, {"y", "480"}, {"textX", "550"}});
-  x.Open("RestoranType", {{"Name", "Menu"}, {"CostDish1", "150"}, {"CostDish2", "300"}, {"CostDish3", "150"}});
+  x.Open("RestoranType", {{"Name", "Menu"}, {"CostDish1", Num(kPriceRow1)}, {"CostDish2", Num(kPriceRow2)}, {"CostDish3", Num(kPriceRow1)}});
   for (size_t i = 0; i < kDishes.size(); ++i) {
     const Dish& d = kDishes[i];
     x.Leaf("Dish", {{"Name", d.name},

@@ -330,14 +330,17 @@ void DrawPreviewCell(const Canvas& c, bool usable) {
 }
 
 // ---- HUD ---------------------------------------------------------------------
-constexpr int kClockCels = 12, kClockW = 160, kClockH = 56;
+// The game writes "Level n" at (strip width / 20 + 5, 15) and then draws the
+// clock over it: with twenty cels that is just right of one cel, so a cel
+// holds the dial alone and the caption stands free beside it (the level font
+// is outlined, so it reads on any wall), clear of the coin counter at kCoinX.
+constexpr int kClockCels = 20, kClockW = 58, kClockH = 56;
+constexpr int kClosedW = 160;
 constexpr int kDialCels = 8, kDialSize = 24;
 
-void DrawClockPanel(const Canvas& c, double x, bool closed) {
-  Panel(c, x + 2, 2, kClockW - 6, kClockH - 6, {ui::kCream, ui::kCream.Darker(0.12), kInk, 14, 2.5, 3});
-  if (closed) {
-    c.OutlinedText("CLOSED", x + kClockW / 2.0, kClockH / 2.0 - 1, 22, ui::kRed, kInk, 1.5);
-  }
+void DrawClosedSign(const Canvas& c) {
+  Panel(c, 2, 2, kClosedW - 6, kClockH - 6, {ui::kCream, ui::kCream.Darker(0.12), kInk, 14, 2.5, 3});
+  c.OutlinedText("CLOSED", kClosedW / 2.0, kClockH / 2.0 - 1, 22, ui::kRed, kInk, 1.5);
 }
 
 void DrawDial(const Canvas& c, double cx, double cy, double r, double fraction, const Colour& fill) {
@@ -359,11 +362,13 @@ void DrawDial(const Canvas& c, double cx, double cy, double r, double fraction, 
 void DrawClock(const Canvas& c) {
   for (int k = 0; k < kClockCels; ++k) {
     const double x = k * kClockW;
-    DrawClockPanel(c, x, false);
+    // A round wooden plate under the dial, so the clock stands out from the wall.
+    c.Source(ui::kCream.Darker(0.35));
+    c.FillAndOutline([&](cairo_t* cr) { Ellipse(cr, x + kClockW / 2.0, kClockH / 2.0, 26, 26); }, kInk, 2);
     // Cel 0 is a full clock; the green wedge shrinks as time runs out.
     const double left = 1.0 - double(k) / kClockCels;
     const Colour fill = left > 0.5 ? ui::kGreen : left > 0.25 ? ui::kGold : ui::kRed;
-    DrawDial(c, x + 30, kClockH / 2.0 - 1, 20, left, fill);   // the level caption sits right of it
+    DrawDial(c, x + kClockW / 2.0, kClockH / 2.0, 21, left, fill);
   }
 }
 
@@ -726,7 +731,7 @@ std::vector<Picture> MakePictures() {
       {"Init", "IMAGE_CUSTOM_TEXT", "images/cursors/text", kCursor, kCursor, 1, DrawTextCursor},
       // Level HUD
       {"Game", "IMAGE_CLOCK", "images/level/clock", kClockW * kClockCels, kClockH, kClockCels, DrawClock},
-      {"Game", "IMAGE_CLOSED", "images/level/closed", kClockW, kClockH, 1, [](Canvas& c) { DrawClockPanel(c, 0, true); }},
+      {"Game", "IMAGE_CLOSED", "images/level/closed", kClosedW, kClockH, 1, DrawClosedSign},
       {"Game", "IMAGE_CALENDAR", "images/level/calendar", 158, 100, 1, DrawCalendar},
       {"Game", "IMAGE_COIN_SMALL", "images/level/coin_small", 22, 22, 1, [](Canvas& c) { DrawCoin(c, 1); }},
       {"Game", "IMAGE_GOAL", "images/level/goal", 280, 80, 1, [](Canvas& c) { DrawBanner(c, "Goal reached!", ui::kGreen); }},

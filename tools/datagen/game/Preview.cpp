@@ -134,7 +134,7 @@ void DrawDevicesAndHud(const Output& out, cairo_t* cr) {
   Picture(out, ManifestPath("IMAGE_AKKUM")).Draw(cr, 661, 511);
   Picture bar(out, ManifestPath("IMAGE_AKKUM_PROGRES"));
   bar.Draw(cr, 667, 568);
-  Picture(out, ManifestPath("IMAGE_CLOCK")).DrawCel(cr, 0, 0, 3, 12);
+  Picture(out, ManifestPath("IMAGE_CLOCK")).DrawCel(cr, 0, 0, 3, 20);
   Picture(out, ManifestPath("IMAGE_COIN_SMALL")).DrawCentred(cr, kCoinX, kCoinY);
   Picture(out, ManifestPath("IMAGE_SMBUTTON_PAUSE")).Draw(cr, 700, 0);
   Picture(out, ManifestPath("IMAGE_CUSTOM_HAND")).DrawCentred(cr, 430, 300);

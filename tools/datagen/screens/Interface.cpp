@@ -337,6 +337,44 @@ void Label(Content& c, const std::string& id, const std::string& file, const std
   Ui(c, id, file, w, h, [text, board](Canvas& k) { SignBoard(k, text, board, kCream); });
 }
 
+// The restaurant front's shop labels stand with their feet at y 585 and the
+// bar under the map buttons covers the screen from y 565: each label is a
+// board on two posts whose lower part goes behind the bar, so the lettering
+// stays above it. Labels stand 100 pixels apart, so a board is narrower.
+constexpr int kShopLabelW = 96, kShopLabelH = 48, kShopLabelBoardH = 26;
+void ShopLabel(Content& c, const std::string& id, const std::string& file, const std::string& text, const Rgb& board) {
+  Ui(c, id, file, kShopLabelW, kShopLabelH, [text, board](Canvas& k) {
+    cairo_t* cr = *k;
+    for (double x : {18.0, kShopLabelW - 24.0}) {
+      cairo_rectangle(cr, x, kShopLabelBoardH - 4, 6, kShopLabelH - kShopLabelBoardH + 4);
+      FillStroke(cr, kWoodDark, kInk, 1);
+    }
+    const double h = kShopLabelBoardH;
+    Panel(k, 2, 2, kShopLabelW - 4, h - 5, {board.Lighter(0.2), board.Darker(0.15), kInk, board.Lighter(0.5), h / 3, 1.6, 2});
+    LetteringInBox(cr, text, 4, 1, kShopLabelW - 8, h - 4,
+                   {Face::SansBold, h * 0.52, kCream, kInk.WithAlpha(0.8), 1.6, Align::Centre});
+  });
+}
+
+// "Upgrade your restaurant!" stands with its foot at y 605, between the battery
+// and decor signs: a narrow board of three lines over the front door, high
+// enough to clear both the bar and the shop labels; below the board the
+// picture is clear.
+constexpr int kUpgradeW = 88, kUpgradeH = 165, kUpgradeBoardH = 84;
+void UpgradeBanner(Content& c, const Rgb& board) {
+  Ui(c, "IMAGE_TEXT_UPGRADE", "label_upgrade", kUpgradeW, kUpgradeH, [board](Canvas& k) {
+    cairo_t* cr = *k;
+    Panel(k, 2, 2, kUpgradeW - 4, kUpgradeBoardH - 4,
+          {board.Lighter(0.2), board.Darker(0.15), kInk, board.Lighter(0.5), 12, 1.6, 2});
+    const char* lines[] = {"Upgrade", "your", "restaurant!"};
+    const double lineH = (kUpgradeBoardH - 12) / 3.0;
+    for (int i = 0; i < 3; ++i) {
+      LetteringInBox(cr, lines[i], 4, 5 + i * lineH, kUpgradeW - 8, lineH,
+                     {Face::SansBold, lineH * 0.7, kCream, kInk.WithAlpha(0.8), 1.6, Align::Centre});
+    }
+  });
+}
+
 // A round stamp with lettering, tilted as if pressed on by hand.
 void Stamp(Canvas& k, const std::string& text, const Rgb& ink) {
   cairo_t* cr = *k;
@@ -352,12 +390,12 @@ void Stamp(Canvas& k, const std::string& text, const Rgb& ink) {
 
 void AddLabels(Content& c) {
   const Rgb board = Hex(0x8E3B1F);
-  Label(c, "IMAGE_TEXT_RESTORAN", "label_decor", "Decor", 110, 30, board);
-  Label(c, "IMAGE_TEXT_PLATE", "label_plates", "Plates", 110, 30, board);
-  Label(c, "IMAGE_TEXT_COFFE_MAC", "label_coffee", "Coffee", 110, 30, board);
-  Label(c, "IMAGE_TEXT_AKKUM", "label_battery", "Battery", 110, 30, board);
-  Label(c, "IMAGE_COMING_SOON", "label_soon", "Coming soon", 110, 30, Hex(0x6B6B6B));
-  Label(c, "IMAGE_TEXT_UPGRADE", "label_upgrade", "Upgrade your restaurant!", 300, 40, Hex(0x2F6260));
+  ShopLabel(c, "IMAGE_TEXT_RESTORAN", "label_decor", "Decor", board);
+  ShopLabel(c, "IMAGE_TEXT_PLATE", "label_plates", "Plates", board);
+  ShopLabel(c, "IMAGE_TEXT_COFFE_MAC", "label_coffee", "Coffee", board);
+  ShopLabel(c, "IMAGE_TEXT_AKKUM", "label_battery", "Battery", board);
+  ShopLabel(c, "IMAGE_COMING_SOON", "label_soon", "Coming soon", Hex(0x6B6B6B));
+  UpgradeBanner(c, Hex(0x2F6260));
   Label(c, "IMAGE_TEXT_NEW_RECEIPE", "label_new_recipe", "New recipe!", 160, 40, kTomato);
   Ui(c, "IMAGE_SOLD", "stamp_sold", 80, 30, [](Canvas& k) { Stamp(k, "SOLD", Hex(0xC0392B)); });
   Ui(c, "IMAGE_TABLE_SOLD", "stamp_sold_large", 100, 40, [](Canvas& k) { Stamp(k, "SOLD", Hex(0xC0392B)); });

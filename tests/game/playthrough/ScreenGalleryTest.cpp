@@ -1,0 +1,256 @@
+// Every screen a player meets, from the loading picture to the high scores,
+// reached through the real game on the generated data and saved as pictures in
+// build/gallery/polish/ for a person to look over. The checks are only that
+// each screen was reached; what it looks like is the pictures' business.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/app/GameApp.h"
+#include "game/app/PlayerProfile.h"
+#include "game/level/BoardInterface.h"
+#include "game/level/LevelState.h"
+#include "game/screens/BoardTransition.h"
+#include "game/screens/Cup.h"
+#include "game/screens/DemoDialog.h"
+#include "game/screens/GameCompleteWnd.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/TitleScreen.h"
+#include "game/screens/TitleWnd.h"
+#include "game/screens/UpgradeFish.h"
+#include "game/screens/UpgradeWnd.h"
+#include "support/TestPlayer.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/HyperlinkWidget.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr int kEscape = 27;
+constexpr int kEnterKey = 13;
+
+class ScreenGalleryTest : public testsupport::TestPlayer {
+ protected:
+  void SetUp() override {
+    if (kSanitized) GTEST_SKIP() << "gallery pictures are made by the plain build";
+    if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  }
+  bool Shot(const std::string& name) { return SaveFrame("polish/" + name); }
+  void ClickWidget(Kiln::Widget& widget) {
+    const Kiln::Point at = widget.GetAbsolutePosition();
+    Click(at.mX + widget.mWidth / 2, at.mY + widget.mHeight / 2);
+  }
+  // Opens a dialog, lets it settle, keeps its picture and closes it again.
+  void Look(int dialogId, const std::string& name, int settle = 60) {
+    ASSERT_TRUE(WaitForDialog(dialogId)) << name;
+    RunUpdates(settle);
+    EXPECT_TRUE(Shot(name));
+    App().KillDialog(dialogId);
+    RunUpdates(5);
+  }
+  Kiln::MapWnd& Map() { return *App().mMapWnd; }
+  // On the world map at rest, a level scene or help scene left as it stands.
+  bool SettleOnMap() { return WaitForScreen(&Map(), 1000) && RunUpdates(250); }
+  // The world view's play button, to the restaurant view.
+  bool ToRestaurantView() {
+    ClickWidget(*Map().mPlayButton);
+    return RunUntil([&] { return !Map().mMapView && !OnScreen(App().mTransition.get()); }, 600) &&
+           RunUntil([&] { return Map().mProductAlpha == 255; }, 600) && RunUpdates(60);
+  }
+  bool ToBoard() {
+    ClickWidget(*Map().mPlayButton);
+    return RunUntil([&] { return App().mBoard != nullptr && OnScreen(App().mBoardInterface.get()) &&
+                                 !OnScreen(App().mTransition.get()); },
+                    800);
+  }
+  static std::string Numbered(const char* format, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+  }
+};
+
+TEST_F(ScreenGalleryTest, LoadingTitleAndItsDialogs) {
+  ASSERT_TRUE(StartGame());
+  ASSERT_TRUE(WaitForLoading());
+  Kiln::TitleScreen* loading = App().mTitleScreen;
+  ASSERT_NE(loading, nullptr);
+  ASSERT_TRUE(RunUntil([loading] { return loading->mContinueLink->mVisible; }, 3000));
+  EXPECT_TRUE(Shot("01-loading"));
+  ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  Kiln::TitleWnd& title = *App().mTitleWnd;
+  ASSERT_TRUE(WaitForScreen(&title));
+  RunUpdates(200);
+  EXPECT_TRUE(Shot("02-title"));
+
+  ClickWidget(*title.mPlayersButton);
+  Look(Kiln::DIALOG_MENU, "03-player-list");
+  const auto spot = [&](int which) { return title.mSpots[static_cast<size_t>(which)]; };
+  Click(spot(Kiln::TitleWnd::SPOT_OPTIONS).mX + 20, spot(Kiln::TitleWnd::SPOT_OPTIONS).mY + 20);
+  ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_OPTIONS));
+  RunUpdates(60);
+  EXPECT_TRUE(Shot("04-options"));
+  auto* options = dynamic_cast<Kiln::DemoDialog*>(App().GetDialog(Kiln::DIALOG_OPTIONS));
+  ASSERT_NE(options, nullptr);
+  ClickWidget(*options->mCreditsButton);
+  Look(Kiln::DIALOG_CREDITS, "05-credits", 150);
+  App().KillDialog(Kiln::DIALOG_OPTIONS);
+  RunUpdates(5);
+  Click(spot(Kiln::TitleWnd::SPOT_HIGH_SCORES).mX + 20, spot(Kiln::TitleWnd::SPOT_HIGH_SCORES).mY + 20);
+  Look(Kiln::DIALOG_HIGH_SCORES, "06-high-scores");
+  Click(title.mHowRect.mX + title.mHowRect.mWidth / 2, title.mHowRect.mY + title.mHowRect.mHeight / 2);
+  Look(Kiln::DIALOG_HOW_TO_PLAY, "07-how-to-play", 150);
+  Kiln::OpenTrophyRoom(&App());
+  Look(Kiln::DIALOG_TROPHY_ROOM, "08-trophy-room", 150);
+}
+
+// The first level of each restaurant: the map, the restaurant's front with its
+// signs, the level's greeting and the level in full swing.
+class RestaurantGalleryTest : public ScreenGalleryTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RestaurantGalleryTest, MapFrontAndFirstLevel) {
+  const int level = GetParam();
+  ASSERT_TRUE(StartPreparedGame("Ann", level));
+  ASSERT_TRUE(SettleOnMap());
+  if (Map().mLevelComics != nullptr) {
+    RunUpdates(300);
+    EXPECT_TRUE(Shot(Numbered("level-%02d-0-scene", level)));
+  }
+  EXPECT_TRUE(Shot(Numbered("level-%02d-1-map", level)));
+  if (level > 1 && Map().mLevelComics == nullptr) {
+    if (Map().mHelpComics != nullptr && Map().mCloseHelpButton->mVisible) {
+      ClickWidget(*Map().mCloseHelpButton);
+      RunUpdates(20);
+    }
+    ASSERT_TRUE(ToRestaurantView());
+    EXPECT_TRUE(Shot(Numbered("level-%02d-2-front", level)));
+  }
+  ASSERT_TRUE(ToBoard());
+  Kiln::LevelState& state = Level();
+  ASSERT_TRUE(RunUntil([&] { return state.mTick >= 150; }, 400));
+  EXPECT_TRUE(Shot(Numbered("level-%02d-3-greeting", level)));
+  ASSERT_TRUE(RunUntil([&] { return state.mTick >= state.mIntroEndTick; }, 1000));
+  PlayFor(2500);
+  EXPECT_TRUE(Shot(Numbered("level-%02d-4-busy", level)));
+  Key(kEscape);
+  Look(Kiln::DIALOG_MENU, Numbered("level-%02d-5-menu", level));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLevels, RestaurantGalleryTest, ::testing::Values(1, 15, 29, 43, 57));
+
+TEST_F(ScreenGalleryTest, ShopsOfTheRestaurantFront) {
+  ASSERT_TRUE(StartPreparedGame("Ann", 45));
+  App().CurrentPlayer()->mMoney = 5000;
+  ASSERT_TRUE(SettleOnMap());
+  if (Map().mLevelComics != nullptr) GTEST_SKIP() << "a level scene stands before the front";
+  ASSERT_TRUE(ToRestaurantView());
+  EXPECT_TRUE(Shot("shop-0-front"));
+  const struct {
+    int kind;
+    const char* name;
+  } kinds[] = {{3, "shop-1-coffee"}, {5, "shop-2-battery"}, {6, "shop-3-plates"}, {8, "shop-4-dish"}};
+  for (const auto& kind : kinds) {
+    Kiln::OpenUpgradeWnd(&App(), kind.kind, kind.kind == 8 ? 1 : -1);
+    Look(Kiln::DIALOG_HOW_TO_PLAY, kind.name);
+  }
+  Kiln::OpenUpgradeFish(&App());
+  Look(Kiln::DIALOG_DECOR_SHOP, "shop-5-decor", 100);
+}
+
+TEST_F(ScreenGalleryTest, MiniGames) {
+  for (const int level : {5, 12}) {
+    if (level == 5) {
+      ASSERT_TRUE(StartPreparedGame("Ann", level));
+    } else {
+      PrepareProfileAt(level, 3000);
+      App().ShowMap();
+    }
+    ASSERT_TRUE(SettleOnMap());
+    ClickWidget(*Map().mPlayButton);
+    ASSERT_TRUE(WaitForDialog(Kiln::LevelState::kDialogMiniGame, 1500));
+    RunUpdates(40);
+    EXPECT_TRUE(Shot(Numbered("minigame-%02d-0-intro", level)));
+    Key(kEnterKey);
+    ASSERT_TRUE(RunUntil([&] { return !Dialog(Kiln::LevelState::kDialogMiniGame); }, 300));
+    PlayFor(1500);
+    EXPECT_TRUE(Shot(Numbered("minigame-%02d-1-busy", level)));
+    PlayLevelToEnd(60000);
+    ASSERT_TRUE(Dialog(Kiln::DIALOG_LEVEL_COMPLETE));
+    ASSERT_TRUE(SettleResultWindow());
+    EXPECT_TRUE(Shot(Numbered("minigame-%02d-2-result", level)));
+    App().KillDialog(Kiln::DIALOG_LEVEL_COMPLETE);
+    RunUpdates(5);
+  }
+}
+
+TEST_F(ScreenGalleryTest, LevelWonAndLost) {
+  ASSERT_TRUE(StartPreparedGame("Ann", 3));
+  ASSERT_TRUE(SettleOnMap());
+  ASSERT_TRUE(ToRestaurantView());
+  ASSERT_TRUE(ToBoard());
+  Kiln::LevelState& state = Level();
+  ASSERT_TRUE(RunUntil([&] { return state.mTick >= state.mIntroEndTick; }, 1000));
+  // Closing time before a single swap: nothing earned, the level is lost.
+  state.mTimeLeft = 2;   // closing time comes as the clock reaches 1
+  ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_LEVEL_FAILED, 8000));
+  RunUpdates(80);
+  EXPECT_TRUE(Shot("result-0-lost"));
+  App().KillDialog(Kiln::DIALOG_LEVEL_FAILED);
+  RunUpdates(5);
+
+  // The same level played again, this time with the goal made.
+  ASSERT_TRUE(RestartGame());
+  ASSERT_TRUE(WalkToMap("Ann"));
+  ASSERT_TRUE(SettleOnMap());
+  ASSERT_TRUE(ToRestaurantView());
+  ASSERT_TRUE(ToBoard());
+  Kiln::LevelState& again = Level();
+  ASSERT_TRUE(RunUntil([&] { return again.mTick >= again.mIntroEndTick; }, 1000));
+  const testsupport::LevelOutcome outcome = PlayLevelToEnd(60000);
+  ASSERT_TRUE(outcome.mWon);
+  RunUpdates(100);
+  EXPECT_TRUE(Shot("result-1-won-counting"));
+  ASSERT_TRUE(SettleResultWindow());
+  EXPECT_TRUE(Shot("result-2-won"));
+}
+
+TEST_F(ScreenGalleryTest, ReplayEndingAndHighScores) {
+  ASSERT_TRUE(StartPreparedGame("Ann", 20));
+  ASSERT_TRUE(SettleOnMap());
+  const Kiln::MapPoint second = Kiln::PointOfLevel(Map().mPoints, 2);
+  MoveMouse(Map().mX + second.mX, Map().mY + second.mY);
+  RunUpdates(120);
+  EXPECT_TRUE(Shot("map-hover-finished-level"));
+  Click(Map().mX + second.mX, Map().mY + second.mY);
+  Look(Kiln::DIALOG_REPLAY, "map-replay");
+
+  PrepareProfileAt(71, 20000);
+  App().ShowMap();
+  Kiln::GameCompleteWnd* ending = App().mGameCompleteWnd.get();
+  ASSERT_TRUE(WaitForScreen(ending, 3000));
+  RunUpdates(600);
+  EXPECT_TRUE(Shot("ending-0-scene"));
+  ASSERT_TRUE(RunUntil([ending] { return ending->mButton->mVisible; }, 60000));
+  RunUpdates(100);
+  EXPECT_TRUE(Shot("ending-1-button"));
+  // The button waits on the name entry at once: the name's Enter goes in with
+  // the click, and the table follows.
+  const Kiln::Point at = ending->mButton->GetAbsolutePosition();
+  const int x = at.mX + ending->mButton->mWidth / 2, y = at.mY + ending->mButton->mHeight / 2;
+  MoveMouse(x, y);
+  for (const platform::InputEvent& e : {platform::InputEvent::ButtonDown(1, x, y), platform::InputEvent::ButtonUp(1, x, y),
+                                        platform::InputEvent::KeyDown(kEnterKey), platform::InputEvent::KeyUp(kEnterKey)}) {
+    Platform().Windows().Push(e);
+  }
+  ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_HIGH_SCORES, 500));
+  RunUpdates(80);
+  EXPECT_TRUE(Shot("ending-3-high-scores"));
+}
+
+}  // namespace
