@@ -173,7 +173,9 @@ TEST_F(DataSetTest, RestaurantFrontLabelsStandAboveTheBottomBar) {
     }
     // Posts may go down behind the bar; the board and its lettering may not.
     EXPECT_GT(shown, 3 * hidden) << "most of the picture lies under the bar";
-    if (foot == 585) EXPECT_LE(image->mWidth, 100);
+    if (foot == 585) {
+      EXPECT_LE(image->mWidth, 100);
+    }
   }
 }
 
