@@ -1,19 +1,15 @@
 #include "audio/BassMusicInterface.h"
 
-#include <mutex>
-
 #include "base/Common.h"
 #include "files/PakInterface.h"
-#include "platform/Mixer.h"
 
 namespace Kiln {
 
-BASS_INSTANCE* gBassInstance = nullptr;
+std::unique_ptr<BASS_INSTANCE> gBassInstance;
 
 namespace {
 
-std::mutex gBassLock;
-int gBassRefCount = 0;
+LibraryReferences gBassReferences;
 
 // Flag bits of the library: loop, and the ramping bits it ignores.
 constexpr uint32_t kFlagLoop = platform::StreamLibrary::kFlagLoop;
@@ -35,44 +31,26 @@ int Percent(double volume) {
   return percent > 100000.0 ? 100000 : static_cast<int>(percent);
 }
 
+bool IsStreamFile(const std::string& fileName) {
+  const size_t dot = fileName.rfind('.');
+  const std::string extension =
+      dot == std::string::npos ? std::string() : StringToLower(fileName.substr(dot + 1));
+  return extension == "wav" || extension == "ogg" || extension == "mp3";
+}
+
 }  // namespace
 
-// --- the shared library -----------------------------------------------------------------
-
-BASS_INSTANCE::BASS_INSTANCE(platform::SoundDevice* device) {
-  if (device == nullptr) {
-    mSilentDevice =
-        std::make_unique<platform::MixerSoundDevice>(std::make_shared<platform::Mixer>());
-    device = mSilentDevice.get();
-  }
-  mEngine = platform::CreateMusicEngine(*device);
-  mLibrary = std::make_unique<platform::StreamLibrary>(*mEngine);
-}
-
-BASS_INSTANCE::~BASS_INSTANCE() {
-  mLibrary.reset();
-  mEngine.reset();
-}
-
 void LoadBassDLL(platform::SoundDevice* device) {
-  std::lock_guard<std::mutex> guard(gBassLock);
-  ++gBassRefCount;
-  if (gBassInstance == nullptr) gBassInstance = new BASS_INSTANCE(device);
+  AcquireShared(gBassInstance, gBassReferences, device);
 }
 
-void FreeBassDLL() {
-  std::lock_guard<std::mutex> guard(gBassLock);
-  if (gBassInstance == nullptr) return;
-  if (--gBassRefCount < 1) {
-    delete gBassInstance;
-    gBassInstance = nullptr;
-    gBassRefCount = 0;
-  }
-}
+void FreeBassDLL() { ReleaseShared(gBassInstance, gBassReferences); }
 
-// --- construction -------------------------------------------------------------------
+template class MusicPlayer<BassFlavour>;
 
-BassMusicInterface::BassMusicInterface(platform::SoundDevice* device) {
+// --- the library reference ----------------------------------------------------------
+
+BassFlavour::BassFlavour(platform::SoundDevice* device) {
   LoadBassDLL(device);
   // Starting the library must leave the output volume as the user had it.
   const double outputVolume = device != nullptr ? device->SystemVolume() : 1.0;
@@ -80,224 +58,112 @@ BassMusicInterface::BassMusicInterface(platform::SoundDevice* device) {
   Library().SetConfig(0, 2000);
   if (device != nullptr) device->SetSystemVolume(outputVolume);
   Library().Start();
-  mMaxMusicVolume = 40;
 }
 
-BassMusicInterface::~BassMusicInterface() {
+BassFlavour::~BassFlavour() { FreeBassDLL(); }
+
+// Freeing the library frees every song's handles with it.
+void BassFlavour::Close(const std::map<int, Song>&) {
   Library().Stop();
   Library().Free();
-  FreeBassDLL();
 }
 
-platform::StreamLibrary& BassMusicInterface::Library() { return *gBassInstance->mLibrary; }
-
-BassMusicInfo* BassMusicInterface::Find(int songId) {
-  const auto it = mMusicMap.find(songId);
-  return it == mMusicMap.end() ? nullptr : &it->second;
-}
-
-void BassMusicInterface::SetOnLibrary(const BassMusicInfo& info) {
-  Library().ChannelSetAttributes(info.GetHandle(), platform::StreamLibrary::kFrequencyUnchanged,
-                                 Percent(info.mVolume),
-                                 platform::StreamLibrary::kPanUnchanged);
-}
-
-void BassMusicInterface::FreeHandles(const BassMusicInfo& info) {
-  if (info.mHStream != 0) {
-    Library().StreamFree(info.mHStream);
-  } else if (info.mHMusic != 0) {
-    Library().MusicFree(info.mHMusic);
-  }
-}
+platform::StreamLibrary& BassFlavour::Library() { return *gBassInstance->mLibrary; }
 
 // --- loading ------------------------------------------------------------------------
 
-bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName) {
-  const size_t dot = fileName.rfind('.');
-  const std::string extension =
-      dot == std::string::npos ? std::string() : StringToLower(fileName.substr(dot + 1));
-
-  BassMusicInfo info;
-  if (extension == "wav" || extension == "ogg" || extension == "mp3") {
-    info.mHStream = Library().StreamCreateFile(OpenFileSource(fileName), 0, 0, 0);
+bool BassFlavour::Load(const std::string& fileName, Song& song) {
+  if (IsStreamFile(fileName)) {
+    song.mHStream = Library().StreamCreateFile(OpenFileSource(fileName), 0, 0, 0);
   } else {
     std::unique_ptr<ByteSource> file = OpenFileSource(fileName);
     if (!file) return false;
-    info.mHMusic = Library().MusicLoad(std::move(file), 0, 0, kFlagsModuleLoad, 0);
+    song.mHMusic = Library().MusicLoad(std::move(file), 0, 0, kFlagsModuleLoad, 0);
   }
-  if (info.GetHandle() == 0) return false;
-
-  // The id keeps its first song; the second handle would otherwise never be freed.
-  if (!mMusicMap.emplace(songId, info).second) FreeHandles(info);
-  return true;
+  return song.GetHandle() != 0;
 }
 
-void BassMusicInterface::UnloadMusic(int songId) {
-  BassMusicInfo* info = Find(songId);
-  if (info == nullptr) return;
-  StopMusic(songId);
-  FreeHandles(*info);
-  mMusicMap.erase(songId);
-}
-
-void BassMusicInterface::UnloadAllMusic() {
-  StopAllMusic();
-  for (const auto& [songId, info] : mMusicMap) FreeHandles(info);
-  mMusicMap.clear();
+void BassFlavour::Free(const Song& song) {
+  if (song.mHStream != 0) {
+    Library().StreamFree(song.mHStream);
+  } else if (song.mHMusic != 0) {
+    Library().MusicFree(song.mHMusic);
+  }
 }
 
 // --- playing ------------------------------------------------------------------------
 
-void BassMusicInterface::PlayModuleAt(const BassMusicInfo& info, int offset, uint32_t flags) {
-  Library().ChannelStop(info.mHMusic);
-  Library().ChannelSetPosition(info.mHMusic, OrderPosition(offset));
-  Library().ChannelSetFlags(info.mHMusic, flags);
-  Library().ChannelPlay(info.mHMusic, false);
+void BassFlavour::PlayModuleAt(const Song& song, int offset, uint32_t flags) {
+  Library().ChannelStop(song.mHMusic);
+  Library().ChannelSetPosition(song.mHMusic, OrderPosition(offset));
+  Library().ChannelSetFlags(song.mHMusic, flags);
+  Library().ChannelPlay(song.mHMusic, false);
 }
 
-void BassMusicInterface::PlayStreamAt(const BassMusicInfo& info, int offset, bool noLoop) {
-  Library().ChannelSetFlags(info.mHStream, noLoop ? 0 : kFlagLoop);
+void BassFlavour::PlayStreamAt(const Song& song, int offset, bool noLoop) {
+  Library().ChannelSetFlags(song.mHStream, noLoop ? 0 : kFlagLoop);
   // Offset -1 continues where the stream stood; anything else starts over.
-  Library().ChannelPlay(info.mHStream, offset != -1);
-  if (offset > 0) Library().ChannelSetPosition(info.mHStream, static_cast<uint64_t>(offset));
+  Library().ChannelPlay(song.mHStream, offset != -1);
+  if (offset > 0) Library().ChannelSetPosition(song.mHStream, static_cast<uint64_t>(offset));
 }
 
-void BassMusicInterface::PlayMusic(int songId, int offset, bool noLoop) {
-  BassMusicInfo* info = Find(songId);
-  if (info == nullptr) return;
-  info->mVolume = info->mVolumeCap;
-  info->mVolumeAdd = 0.0;
-  info->mStopOnFade = noLoop;
-  SetOnLibrary(*info);
-  Library().ChannelStop(info->GetHandle());
-  if (info->mHMusic != 0) {
-    PlayModuleAt(*info, offset, (noLoop ? 0 : kFlagLoop) | kFlagsModulePlay);
+void BassFlavour::Play(int songId, const Song& song, int offset, bool noLoop) {
+  Apply(songId, song);
+  Library().ChannelStop(song.GetHandle());
+  if (song.mHMusic != 0) {
+    PlayModuleAt(song, offset, (noLoop ? 0 : kFlagLoop) | kFlagsModulePlay);
   } else {
-    PlayStreamAt(*info, offset, noLoop);
+    PlayStreamAt(song, offset, noLoop);
   }
 }
 
-void BassMusicInterface::StopMusic(int songId) {
-  BassMusicInfo* info = Find(songId);
-  if (info == nullptr) return;
-  info->mVolume = 0.0;
-  Library().ChannelStop(info->GetHandle());
-}
-
-void BassMusicInterface::StopAllMusic() {
-  for (auto& [songId, info] : mMusicMap) {
-    info.mVolume = 0.0;
-    Library().ChannelStop(info.GetHandle());
-  }
-}
-
-void BassMusicInterface::PauseMusic(int songId) {
-  if (BassMusicInfo* info = Find(songId)) Library().ChannelPause(info->GetHandle());
-}
-
-void BassMusicInterface::ResumeMusic(int songId) {
-  if (BassMusicInfo* info = Find(songId)) Library().ChannelPlay(info->GetHandle(), false);
-}
-
-void BassMusicInterface::PauseAllMusic() {
-  for (const auto& [songId, info] : mMusicMap) {
-    if (Library().ChannelIsActive(info.GetHandle()) == platform::StreamLibrary::kActivePlaying) {
-      Library().ChannelPause(info.GetHandle());
-    }
-  }
-}
-
-void BassMusicInterface::ResumeAllMusic() {
-  for (const auto& [songId, info] : mMusicMap) {
-    if (Library().ChannelIsActive(info.GetHandle()) == platform::StreamLibrary::kActivePaused) {
-      Library().ChannelPlay(info.GetHandle(), false);
-    }
-  }
-}
-
-bool BassMusicInterface::IsPlaying(int songId) {
-  const BassMusicInfo* info = Find(songId);
-  return info != nullptr &&
-         Library().ChannelIsActive(info->GetHandle()) == platform::StreamLibrary::kActivePlaying;
-}
-
-// --- fades and volumes --------------------------------------------------------------
-
-void BassMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoop) {
-  BassMusicInfo* info = Find(songId);
-  if (info == nullptr) return;
-  // The fade starts from the song's current volume.
-  info->mVolumeAdd = speed;
-  info->mStopOnFade = noLoop;
-  Library().ChannelStop(info->GetHandle());
-  SetOnLibrary(*info);
-  if (info->mHMusic != 0) {
-    if (offset == -1) {
-      Library().ChannelPlay(info->mHMusic, true);
-    } else {
-      PlayModuleAt(*info, offset, (noLoop ? 0 : kFlagLoop) | kFlagsModuleFade);
-    }
+void BassFlavour::FadeIn(int songId, const Song& song, int offset, bool noLoop) {
+  Library().ChannelStop(song.GetHandle());
+  Apply(songId, song);
+  if (song.mHMusic == 0) {
+    PlayStreamAt(song, offset, noLoop);
+  } else if (offset == -1) {
+    Library().ChannelPlay(song.mHMusic, true);
   } else {
-    PlayStreamAt(*info, offset, noLoop);
+    PlayModuleAt(song, offset, (noLoop ? 0 : kFlagLoop) | kFlagsModuleFade);
   }
 }
 
-void BassMusicInterface::FadeOut(int songId, bool stopSong, double speed) {
-  BassMusicInfo* info = Find(songId);
-  if (info == nullptr) return;
-  if (info->mVolume != 0.0) info->mVolumeAdd = -speed;
-  info->mStopOnFade = stopSong;
-}
+void BassFlavour::Stop(int, const Song& song) { Library().ChannelStop(song.GetHandle()); }
 
-void BassMusicInterface::FadeOutAll(bool stopSong, double speed) {
-  for (auto& [songId, info] : mMusicMap) {
-    info.mVolumeAdd = -speed;
-    info.mStopOnFade = stopSong;
+void BassFlavour::SetPaused(int, const Song& song, bool paused) {
+  if (paused) {
+    Library().ChannelPause(song.GetHandle());
+  } else {
+    Library().ChannelPlay(song.GetHandle(), false);
   }
 }
 
-void BassMusicInterface::SetSongVolume(int songId, double volume) {
-  BassMusicInfo* info = Find(songId);
-  if (info == nullptr) return;
-  info->mVolume = volume;
-  SetOnLibrary(*info);
+bool BassFlavour::IsPlaying(int, const Song& song) {
+  return Library().ChannelIsActive(song.GetHandle()) == platform::StreamLibrary::kActivePlaying;
 }
 
-void BassMusicInterface::SetSongMaxVolume(int songId, double volume) {
-  BassMusicInfo* info = Find(songId);
-  if (info == nullptr) return;
-  info->mVolumeCap = volume;
-  if (volume < info->mVolume) info->mVolume = volume;
-  SetOnLibrary(*info);
+bool BassFlavour::IsPaused(int, const Song& song) {
+  return Library().ChannelIsActive(song.GetHandle()) == platform::StreamLibrary::kActivePaused;
 }
 
-void BassMusicInterface::SetVolume(double volume) {
-  const int percent = Percent(volume);
-  Library().SetConfig(platform::StreamLibrary::kConfigModuleVolume, static_cast<uint32_t>(percent));
-  Library().SetConfig(platform::StreamLibrary::kConfigStreamVolume, static_cast<uint32_t>(percent));
+// --- volumes ------------------------------------------------------------------------
+
+void BassFlavour::Apply(int, const Song& song) {
+  Library().ChannelSetAttributes(song.GetHandle(), platform::StreamLibrary::kFrequencyUnchanged,
+                                 Percent(song.mVolume), platform::StreamLibrary::kPanUnchanged);
 }
 
-void BassMusicInterface::SetMusicAmplify(int songId, double amplification) {
-  const BassMusicInfo* info = Find(songId);
-  if (info == nullptr) return;
-  Library().MusicSetAttribute(info->GetHandle(), platform::StreamLibrary::kAttribAmplify,
+// The music volume is the library's own, for streams and modules alike.
+void BassFlavour::SetVolume(double volume, const std::map<int, Song>&) {
+  const auto percent = static_cast<uint32_t>(Percent(volume));
+  Library().SetConfig(platform::StreamLibrary::kConfigModuleVolume, percent);
+  Library().SetConfig(platform::StreamLibrary::kConfigStreamVolume, percent);
+}
+
+void BassFlavour::Amplify(const Song& song, double amplification) {
+  Library().MusicSetAttribute(song.GetHandle(), platform::StreamLibrary::kAttribAmplify,
                               static_cast<uint32_t>(Percent(amplification)));
-}
-
-void BassMusicInterface::Update() {
-  for (auto& [songId, info] : mMusicMap) {
-    if (info.mVolumeAdd == 0.0) continue;
-    info.mVolume += info.mVolumeAdd;
-    if (info.mVolume > info.mVolumeCap) {
-      info.mVolume = info.mVolumeCap;
-      info.mVolumeAdd = 0.0;
-    } else if (info.mVolume < 0.0) {
-      info.mVolume = 0.0;
-      info.mVolumeAdd = 0.0;
-      if (info.mStopOnFade) Library().ChannelStop(info.GetHandle());
-    }
-    SetOnLibrary(info);
-  }
 }
 
 }  // namespace Kiln

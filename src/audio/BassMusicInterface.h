@@ -7,27 +7,18 @@
 #include <memory>
 #include <string>
 
-#include "audio/MusicInterface.h"
-#include "platform/Music.h"
-#include "platform/Sound.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SharedMusicLibrary.h"
 
 namespace Kiln {
 
-class BASS_INSTANCE {
+class BASS_INSTANCE : public SharedMusicLibrary<platform::StreamLibrary> {
  public:
-  // Plays through the device, or through an output nobody hears when there is none.
-  explicit BASS_INSTANCE(platform::SoundDevice* device);
-  virtual ~BASS_INSTANCE();
-  BASS_INSTANCE(const BASS_INSTANCE&) = delete;
-  BASS_INSTANCE& operator=(const BASS_INSTANCE&) = delete;
-
-  std::unique_ptr<platform::SoundDevice> mSilentDevice;
-  std::unique_ptr<platform::MusicEngine> mEngine;
-  std::unique_ptr<platform::StreamLibrary> mLibrary;
+  using SharedMusicLibrary::SharedMusicLibrary;
 };
 
 // The process's instance; null while nobody holds a reference.
-extern BASS_INSTANCE* gBassInstance;
+extern std::unique_ptr<BASS_INSTANCE> gBassInstance;
 
 void LoadBassDLL(platform::SoundDevice* device);
 void FreeBassDLL();
@@ -43,47 +34,50 @@ struct BassMusicInfo {
   uint32_t GetHandle() const { return mHMusic != 0 ? mHMusic : mHStream; }
 };
 
-class BassMusicInterface : public MusicInterface {
+// A song is one channel handle of the library; the library can free everything at
+// once, and it is stopped and freed that way when the player goes.
+class BassFlavour {
  public:
-  // A null device plays silently.
-  explicit BassMusicInterface(platform::SoundDevice* device);
-  ~BassMusicInterface() override;
-  BassMusicInterface(const BassMusicInterface&) = delete;
-  BassMusicInterface& operator=(const BassMusicInterface&) = delete;
+  using Song = BassMusicInfo;
+  static constexpr bool kNoLoopStopsOnFade = true;
+  static constexpr bool kSilentSongsFadeOut = false;
+  static constexpr bool kSongControls = true;
 
-  bool LoadMusic(int songId, const std::string& fileName) override;
-  void PlayMusic(int songId, int offset, bool noLoop) override;
-  void StopMusic(int songId) override;
-  void PauseMusic(int songId) override;
-  void ResumeMusic(int songId) override;
-  void StopAllMusic() override;
-  void UnloadMusic(int songId) override;
-  void UnloadAllMusic() override;
-  void PauseAllMusic() override;
-  void ResumeAllMusic() override;
-  void FadeIn(int songId, int offset, double speed, bool noLoop) override;
-  void FadeOut(int songId, bool stopSong, double speed) override;
-  void FadeOutAll(bool stopSong, double speed) override;
-  void SetSongVolume(int songId, double volume) override;
-  void SetSongMaxVolume(int songId, double volume) override;
-  bool IsPlaying(int songId) override;
-  void SetVolume(double volume) override;
-  void SetMusicAmplify(int songId, double amplification) override;
-  void Update() override;
+  explicit BassFlavour(platform::SoundDevice* device);
+  ~BassFlavour();
+  BassFlavour(const BassFlavour&) = delete;
+  BassFlavour& operator=(const BassFlavour&) = delete;
 
-  std::map<int, BassMusicInfo> mMusicMap;
-  // The scale of the global volume of libraries without a configuration entry;
-  // ours has one, so it is kept only as the system has it.
-  int mMaxMusicVolume = 40;
+  void Close(const std::map<int, Song>& songs);
+  bool Load(const std::string& fileName, Song& song);
+  void Free(const Song& song);
+  void Play(int songId, const Song& song, int offset, bool noLoop);
+  void FadeIn(int songId, const Song& song, int offset, bool noLoop);
+  void Stop(int songId, const Song& song);
+  void SetPaused(int songId, const Song& song, bool paused);
+  bool IsPlaying(int songId, const Song& song);
+  bool IsPaused(int songId, const Song& song);
+  void Apply(int songId, const Song& song);
+  void SetVolume(double volume, const std::map<int, Song>& songs);
+  void Amplify(const Song& song, double amplification);
 
  private:
   platform::StreamLibrary& Library();
-  BassMusicInfo* Find(int songId);
-  void SetOnLibrary(const BassMusicInfo& info);
   // Jumps a module to an order and starts it with the given flags.
-  void PlayModuleAt(const BassMusicInfo& info, int offset, uint32_t flags);
-  void PlayStreamAt(const BassMusicInfo& info, int offset, bool noLoop);
-  void FreeHandles(const BassMusicInfo& info);
+  void PlayModuleAt(const Song& song, int offset, uint32_t flags);
+  void PlayStreamAt(const Song& song, int offset, bool noLoop);
+};
+
+extern template class MusicPlayer<BassFlavour>;
+
+class BassMusicInterface : public MusicPlayer<BassFlavour> {
+ public:
+  // A null device plays silently.
+  explicit BassMusicInterface(platform::SoundDevice* device) : MusicPlayer(device) {}
+
+  // The scale of the global volume of libraries without a configuration entry;
+  // ours has one, so it is kept only as the system has it.
+  int mMaxMusicVolume = 40;
 };
 
 }  // namespace Kiln

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "audio/MusicInterface.h"
+#include "audio/MusicPlayer.h"
 #include "platform/Music.h"
 #include "platform/Sound.h"
 
@@ -23,33 +23,49 @@ struct FModMusicInfo {
   bool mLoop = false;   // a sample song loops
 };
 
-class FModMusicInterface : public MusicInterface {
+// A song is a module or a sample on the channel of its id. Songs stay until the
+// player goes; the library is shared with the sound manager, so they are handed
+// back one by one then. The music volume scales each song's own.
+class FModFlavour {
+ public:
+  using Song = FModMusicInfo;
+  static constexpr bool kNoLoopStopsOnFade = false;
+  static constexpr bool kSilentSongsFadeOut = true;
+  static constexpr bool kSongControls = false;
+
+  explicit FModFlavour(platform::SoundDevice* device);
+  ~FModFlavour();
+  FModFlavour(const FModFlavour&) = delete;
+  FModFlavour& operator=(const FModFlavour&) = delete;
+
+  void Close(const std::map<int, Song>& songs);
+  bool Load(const std::string& fileName, Song& song);
+  void Free(const Song& song);
+  void Play(int songId, const Song& song, int offset, bool noLoop);
+  void FadeIn(int songId, const Song& song, int offset, bool noLoop);
+  void Stop(int songId, const Song& song);
+  void SetPaused(int songId, const Song& song, bool paused);
+  bool IsPlaying(int songId, const Song& song);
+  void Apply(int songId, const Song& song);
+  void SetVolume(double volume, const std::map<int, Song>& songs);
+
+  platform::SampleLibrary& Library();
+
+  double mMasterVolume = 1.0;
+  int mMaxModuleVolume = 100;
+  int mMaxSampleVolume = 100;
+
+ private:
+  // A sample song starts on its channel looping as it was loaded.
+  void StartSample(int songId, const Song& song);
+};
+
+extern template class MusicPlayer<FModFlavour>;
+
+class FModMusicInterface : public MusicPlayer<FModFlavour> {
  public:
   // A null device plays silently.
-  explicit FModMusicInterface(platform::SoundDevice* device);
-  ~FModMusicInterface() override;
-  FModMusicInterface(const FModMusicInterface&) = delete;
-  FModMusicInterface& operator=(const FModMusicInterface&) = delete;
-
-  bool LoadMusic(int songId, const std::string& fileName) override;
-  void PlayMusic(int songId, int offset, bool noLoop) override;
-  void StopMusic(int songId) override;
-  void PauseMusic(int songId) override;
-  void ResumeMusic(int songId) override;
-  void StopAllMusic() override;
-  void UnloadMusic(int songId) override;
-  void UnloadAllMusic() override;
-  void PauseAllMusic() override;
-  void ResumeAllMusic() override;
-  void FadeIn(int songId, int offset, double speed, bool noLoop) override;
-  void FadeOut(int songId, bool stopSong, double speed) override;
-  void FadeOutAll(bool stopSong, double speed) override;
-  void SetSongVolume(int songId, double volume) override;
-  void SetSongMaxVolume(int songId, double volume) override;
-  bool IsPlaying(int songId) override;
-  void SetVolume(double volume) override;
-  void SetMusicAmplify(int songId, double amplification) override;
-  void Update() override;
+  explicit FModMusicInterface(platform::SoundDevice* device) : MusicPlayer(device) {}
 
   // Names without extension: the intro plays once, then the loop repeats when loop
   // is set. Both must have one rate and one sample format.
@@ -57,20 +73,13 @@ class FModMusicInterface : public MusicInterface {
                            bool loop);
   bool LoadSample(int songId, const std::string& name, bool loop);
 
-  std::map<int, FModMusicInfo> mMusicMap;
-  double mMasterVolume = 1.0;
-  int mMaxModuleVolume = 100;
-  int mMaxSampleVolume = 100;
-
  private:
-  platform::SampleLibrary& Library();
-  FModMusicInfo* Find(int songId);
-  void SetOnLibrary(int songId, const FModMusicInfo& info);
-  void StopSong(int songId, const FModMusicInfo& info);
+  platform::SampleLibrary& Library() { return mFlavour.Library(); }
   // The cached WAV copy, else name + ".ogg" (written to the cache); null when neither loads.
   platform::PcmSample* LoadSampleFile(const std::string& name);
   void WriteSampleCache(const std::string& cachePath, platform::PcmSample* sample);
-  bool AddSong(int songId, const FModMusicInfo& info);
+  // The intro's bytes, then the loop's, in one sample that loops over the second part.
+  platform::PcmSample* JoinSamples(platform::PcmSample* intro, platform::PcmSample* body);
 };
 
 }  // namespace Kiln

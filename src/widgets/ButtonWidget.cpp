@@ -25,11 +25,10 @@ ButtonWidget::ButtonWidget(int id, ButtonListener* listener) : mId(id), mListene
   SetColorsRGB(kButtonColors, 6);
 }
 
-ButtonWidget::~ButtonWidget() { delete mFont; }
+ButtonWidget::~ButtonWidget() = default;
 
 void ButtonWidget::SetFont(Font* font) {
-  delete mFont;
-  mFont = font != nullptr ? font->Duplicate() : nullptr;
+  mFont.reset(font != nullptr ? font->Duplicate() : nullptr);
   MarkDirty();
 }
 
@@ -81,7 +80,7 @@ void ButtonWidget::Draw(Graphics* g) {
     const int ascent = mFont->GetAscent();
     labelY = (ascent + mHeight - ascent / 6 - 1) / 2;
   }
-  g->SetFont(mFont);
+  g->SetFont(mFont.get());
 
   if (mButtonImage != nullptr || mDownImage != nullptr) {
     DrawImageLook(g, pressed, labelX, labelY);

@@ -3,6 +3,7 @@
 // without images, as a bevelled box; a text label; a hover highlight that can
 // fade in and out. It reports presses, completed clicks, held ticks and hover
 // to its ButtonListener with its id.
+#include <memory>
 #include <string>
 
 #include "graphics/Rect.h"
@@ -55,7 +56,7 @@ class ButtonWidget : public Widget {
   int mId;
   std::string mLabel;
   int mLabelJustify = 0;  // 0 centred, 1 right, any other left at x 0
-  Font* mFont = nullptr;  // owned
+  std::unique_ptr<Font> mFont;
   Image* mButtonImage = nullptr;  // not owned, nor the three below
   Image* mOverImage = nullptr;
   Image* mDownImage = nullptr;

@@ -6,7 +6,9 @@
 
 namespace Kiln {
 
-Font* MakeDefaultControlFont(int pointSize) { return new SysFont(kDefaultControlFace, pointSize); }
+std::unique_ptr<Font> MakeDefaultControlFont(int pointSize) {
+  return std::make_unique<SysFont>(kDefaultControlFace, pointSize);
+}
 
 void SetAppCursor(Widget* widget, int cursorId) {
   WidgetManager* manager = widget->mWidgetManager;

@@ -66,8 +66,6 @@ Dialog::~Dialog() {
   if (mParent != nullptr) mParent->RemoveChild(this);
   delete mButton1;
   delete mButton2;
-  delete mHeaderFont;
-  delete mLinesFont;
 }
 
 // ---- own operations -------------------------------------------------------------------
@@ -78,14 +76,12 @@ void Dialog::SetButtonFont(Font* font) {
 }
 
 void Dialog::SetHeaderFont(Font* font) {
-  delete mHeaderFont;
-  mHeaderFont = font != nullptr ? font->Duplicate() : nullptr;
+  mHeaderFont.reset(font != nullptr ? font->Duplicate() : nullptr);
   MarkDirty();
 }
 
 void Dialog::SetLinesFont(Font* font) {
-  delete mLinesFont;
-  mLinesFont = font != nullptr ? font->Duplicate() : nullptr;
+  mLinesFont.reset(font != nullptr ? font->Duplicate() : nullptr);
   MarkDirty();
 }
 
@@ -105,7 +101,7 @@ int Dialog::GetPreferredHeight(int width) {
   if (!mLines.empty()) {
     if (counted) height += mSpaceAfterHeader;
     Graphics measure;
-    measure.SetFont(mLinesFont);
+    measure.SetFont(mLinesFont.get());
     const int textWidth = width - mContentInsets.mRight - mBackgroundInsets.mRight - mContentInsets.mLeft -
                           mBackgroundInsets.mLeft - 4;
     height += MeasureWrappedHeight(&measure, textWidth, mLines, mLinesFont->GetLineSpacing() + mLineSpacingOffset);
@@ -219,13 +215,13 @@ void Dialog::Draw(Graphics* g) {
   int y = mBackgroundInsets.mTop + mContentInsets.mTop;
   if (!mHeader.empty()) {
     const int top = y - mHeaderFont->GetAscentPadding();
-    g->SetFont(mHeaderFont);
+    g->SetFont(mHeaderFont.get());
     g->SetColor(GetColor(COLOR_HEADER));
     DrawCenteredLine(g, top + mHeaderFont->GetAscent(), mHeader);
     y = top + mHeaderFont->GetHeight() + mSpaceAfterHeader;
   }
 
-  g->SetFont(mLinesFont);
+  g->SetFont(mLinesFont.get());
   g->SetColor(GetColor(COLOR_LINES));
   const int left = mContentInsets.mLeft + mBackgroundInsets.mLeft + 2;
   const int width = mWidth - mContentInsets.mRight - mBackgroundInsets.mRight - mContentInsets.mLeft -
@@ -234,7 +230,7 @@ void Dialog::Draw(Graphics* g) {
                                           mLinesFont->GetLineSpacing() + mLineSpacingOffset, mLinesJustify);
 
   if (!mFooter.empty() && mButtonMode != BUTTONS_FOOTER) {
-    g->SetFont(mHeaderFont);
+    g->SetFont(mHeaderFont.get());
     g->SetColor(GetColor(COLOR_FOOTER));
     DrawCenteredLine(g, y + linesHeight + mHeaderFont->GetLineSpacing() + 8, mFooter);
   }

@@ -102,8 +102,8 @@ class Dialog : public Widget, public ButtonListener {
   std::string mFooter;
   std::string mLines;
   int mButtonMode;
-  Font* mHeaderFont = nullptr;  // owned; header and footer
-  Font* mLinesFont = nullptr;   // owned
+  std::unique_ptr<Font> mHeaderFont;  // header and footer
+  std::unique_ptr<Font> mLinesFont;
   int mLinesJustify = 0;
   int mLineSpacingOffset = 0;
   int mButtonHeight;

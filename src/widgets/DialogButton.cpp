@@ -53,7 +53,7 @@ void DialogButton::Draw(Graphics* g) {
   }
 
   if (mFont != nullptr && !mLabel.empty()) {
-    g->SetFont(mFont);
+    g->SetFont(mFont.get());
     g->SetColor(GetColor(mIsOver ? COLOR_LABEL_HILITE : COLOR_LABEL));
     const int ascent = mFont->GetAscent();
     const int x = (mWidth - mFont->StringWidth(mLabel)) / 2 + mLabelOffsetX;

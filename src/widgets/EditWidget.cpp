@@ -44,21 +44,18 @@ EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mListener(list
   SetColorsRGB(kEditColors, 5);
 }
 
-EditWidget::~EditWidget() {
-  delete mFont;
-  for (auto& check : mWidthCheckFonts) delete check.first;
-}
+EditWidget::~EditWidget() = default;
 
 void EditWidget::EnsureFont() {
   if (mFont == nullptr) mFont = MakeDefaultControlFont(10);
 }
 
 void EditWidget::SetFont(Font* font, Font* widthCheckFont) {
-  delete mFont;
-  mFont = font != nullptr ? font->Duplicate() : nullptr;
-  for (auto& check : mWidthCheckFonts) delete check.first;
+  mFont.reset(font != nullptr ? font->Duplicate() : nullptr);
   mWidthCheckFonts.clear();
-  if (widthCheckFont != nullptr) mWidthCheckFonts.emplace_back(widthCheckFont->Duplicate(), -1);
+  if (widthCheckFont != nullptr) {
+    mWidthCheckFonts.emplace_back(std::unique_ptr<Font>(widthCheckFont->Duplicate()), -1);
+  }
   MarkDirty();
 }
 
@@ -433,7 +430,7 @@ void EditWidget::Draw(Graphics* g) {
 
   {
     Graphics text(*g);
-    text.SetFont(mFont);
+    text.SetFont(mFont.get());
     text.ClipRect(kTextInset, 0, right, mHeight);
     text.SetColor(GetColor(COLOR_TEXT));
     text.DrawString(visible, kTextInset, baseline);
@@ -445,7 +442,7 @@ void EditWidget::Draw(Graphics* g) {
     const int cx = std::clamp(caretX + (mCaretVisible ? 0 : 2), 0, std::max(right, 0));
     const int ax = std::clamp(HasSelection() ? VisibleWidth(mAnchorPos) : caretX + 2, 0, std::max(right, 0));
     Graphics inverted(*g);
-    inverted.SetFont(mFont);
+    inverted.SetFont(mFont.get());
     inverted.ClipRect(std::min(cx, ax) + kTextInset, top, std::abs(ax - cx), fontHeight);
     if (mHasFocus) {
       inverted.SetColor(GetColor(COLOR_HILITE));

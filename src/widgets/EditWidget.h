@@ -4,6 +4,7 @@
 // and clipboard keys, a one-step undo, mouse and double-click word selection,
 // an optional password character and limits in characters and in pixels. Its
 // EditListener may veto keys, characters and whole results, and learns of Enter.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,8 +65,8 @@ class EditWidget : public Widget {
   int mId;
   std::string mText;
   std::string mMaskedText;  // the shown text while mPasswordChar is set
-  Font* mFont = nullptr;    // owned
-  std::vector<std::pair<Font*, int>> mWidthCheckFonts;  // owned; limit <= 0: mMaxPixels
+  std::unique_ptr<Font> mFont;
+  std::vector<std::pair<std::unique_ptr<Font>, int>> mWidthCheckFonts;  // limit <= 0: mMaxPixels
   EditListener* mListener;
   bool mCaretVisible = false;
   bool mWordSelectPending = false;

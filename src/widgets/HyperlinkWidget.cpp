@@ -14,7 +14,7 @@ void HyperlinkWidget::Draw(Graphics* g) {
   const int labelWidth = mFont->StringWidth(mLabel);
   const int x = (mWidth - labelWidth) / 2;
   const int y = (mFont->GetAscent() + mHeight) / 2 - 1;
-  g->SetFont(mFont);
+  g->SetFont(mFont.get());
   g->SetColor(mIsOver ? mTextOverColor : mTextColor);
   g->DrawString(mLabel, x, y);
   for (int i = 0; i < mUnderlineThickness; ++i) g->FillRect(x, y + mUnderlineGap + i, labelWidth, 1);

@@ -272,6 +272,47 @@ TEST_F(AudioTest, WithoutADeviceThePlayersLoadAndPlaySilently) {
   EXPECT_EQ(Peak(PullLeft(1000)), 0);
 }
 
+// The same calls on a song that never played, where the two players part ways: the
+// streaming one takes noLoop as "stop when faded out", starts no fade from silence,
+// and honours ceilings and unloading; the sample one does the opposite.
+TEST_F(AudioTest, ThePlayersDifferInNoLoopSilentFadesCeilingsAndUnloading) {
+  Write("level.wav", testsupport::Wav(1, 44100, 16, ConstantPcm(1000, kLevel)));
+  Write("cached/level.wav", testsupport::Wav(1, 44100, 16, ConstantPcm(1000, kLevel)));
+  BassMusicInterface streams(&mDevice);
+  FModMusicInterface samples(&mDevice);
+  ASSERT_TRUE(streams.LoadMusic(1, "level.wav"));
+  ASSERT_TRUE(samples.LoadSample(1, "level", true));
+
+  struct Seen {
+    double fadeFromSilence;
+    bool noLoopStopsOnFade;
+    double ceiling;
+    bool keptAfterUnload;
+  };
+  const auto look = [](auto& player) {
+    Seen seen{};
+    player.FadeOut(1, false, 0.25);
+    seen.fadeFromSilence = player.mMusicMap.at(1).mVolumeAdd;
+    player.PlayMusic(1, 0, true);
+    seen.noLoopStopsOnFade = player.mMusicMap.at(1).mStopOnFade;
+    player.SetSongMaxVolume(1, 0.5);
+    seen.ceiling = player.mMusicMap.at(1).mVolumeCap;
+    player.UnloadMusic(1);
+    seen.keptAfterUnload = player.mMusicMap.count(1) == 1;
+    return seen;
+  };
+  const Seen bass = look(streams);
+  const Seen fmod = look(samples);
+  EXPECT_EQ(bass.fadeFromSilence, 0.0);
+  EXPECT_TRUE(bass.noLoopStopsOnFade);
+  EXPECT_EQ(bass.ceiling, 0.5);
+  EXPECT_FALSE(bass.keptAfterUnload);
+  EXPECT_EQ(fmod.fadeFromSilence, -0.25);
+  EXPECT_FALSE(fmod.noLoopStopsOnFade);
+  EXPECT_EQ(fmod.ceiling, 1.0);
+  EXPECT_TRUE(fmod.keptAfterUnload);
+}
+
 // --- the sample player ---------------------------------------------------------------------
 
 class FModMusicTest : public AudioTest {

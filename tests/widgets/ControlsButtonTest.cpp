@@ -127,7 +127,7 @@ TEST_F(ButtonTest, TheLabelTakesTheHoverColourAndMovesWhilePressed) {
   mButton.mLabel = "ab";
   mButton.SetColor(ButtonWidget::COLOR_LABEL, Color(kRed));
   mButton.SetColor(ButtonWidget::COLOR_LABEL_HILITE, Color(kGreen));
-  auto* drawn = static_cast<StubFont*>(mButton.mFont);
+  auto* drawn = static_cast<StubFont*>(mButton.mFont.get());
 
   mHarness.Frame();
   ASSERT_EQ(drawn->mDrawn.size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(ButtonTest, LabelJustification) {
   StubFont font(8, 10, 4);
   mButton.SetFont(&font);
   mButton.mLabel = "abc";  // 12 pixels
-  auto* drawn = static_cast<StubFont*>(mButton.mFont);
+  auto* drawn = static_cast<StubFont*>(mButton.mFont.get());
   const struct {
     int justify;
     int x;
@@ -299,7 +299,7 @@ TEST(DialogButtonTest, CellsStretchOverTheButtonAndTheLabelShiftsWhilePressed) {
   button.SetFont(&font);
   button.mLabel = "OK";
   harness.mManager.AddChild(&button);
-  auto* drawn = static_cast<StubFont*>(button.mFont);
+  auto* drawn = static_cast<StubFont*>(button.mFont.get());
 
   harness.Frame();
   EXPECT_EQ(harness.At(10, 10), kRed);

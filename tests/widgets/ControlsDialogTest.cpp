@@ -233,8 +233,8 @@ TEST_F(DialogTest, DrawsBackgroundHeaderLinesAndFooterInTheirColours) {
   EXPECT_EQ(mHarness.At(392, 241), 0xFF0000FFu);
   EXPECT_EQ(mHarness.At(393, 242), ControlHarness::kBackdrop);
 
-  auto* headerDrawn = static_cast<StubFont*>(dialog->mHeaderFont);
-  auto* bodyDrawn = static_cast<StubFont*>(dialog->mLinesFont);
+  auto* headerDrawn = static_cast<StubFont*>(dialog->mHeaderFont.get());
+  auto* bodyDrawn = static_cast<StubFont*>(dialog->mLinesFont.get());
   ASSERT_EQ(headerDrawn->DrawnTextJoined(), "Hi|end");
   // Header: centred over the dialog, baseline at the insets' top + ascent.
   EXPECT_EQ(headerDrawn->mDrawn[0].mX, (300 - 12) / 2);

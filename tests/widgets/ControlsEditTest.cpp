@@ -251,7 +251,7 @@ TEST_F(EditTest, APasswordFieldShowsMasksAndKeepsItsTextOffTheClipboard) {
   Type("secret");
   mFont.mDrawn.clear();
   mHarness.Frame();
-  auto* drawn = static_cast<StubFont*>(mEdit.mFont);
+  auto* drawn = static_cast<StubFont*>(mEdit.mFont.get());
   ASSERT_FALSE(drawn->mDrawn.empty());
   EXPECT_EQ(drawn->mDrawn[0].mText, "******");
 
@@ -435,7 +435,7 @@ TEST_F(EditTest, TheMouseOverTheFieldAsksForTheTextCursor) {
 
 TEST_F(EditTest, DrawsTextCaretAndAnInvertedSelection) {
   mEdit.SetFont(&mFont);
-  static_cast<StubFont*>(mEdit.mFont)->mPaint = true;
+  static_cast<StubFont*>(mEdit.mFont.get())->mPaint = true;
   mEdit.SetColor(EditWidget::COLOR_BKG, Color(0x10, 0x10, 0x10));
   mEdit.SetColor(EditWidget::COLOR_OUTLINE, Color(0x20, 0x20, 0x20));
   mEdit.SetColor(EditWidget::COLOR_TEXT, Color(0x30, 0x30, 0x30));
