@@ -43,13 +43,15 @@ inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 inline uint32_t EqualMask(__m128i v, char c) {
   return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
 }
+inline __m128i Equal(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
 template <bool InTag>
 inline uint32_t StopMask(__m128i v) {
+  // The compares are joined in the vector unit: one mask to move out, not seven.
   const __m128i atLeast33 = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(33)), v);
-  uint32_t stop = ~uint32_t(_mm_movemask_epi8(atLeast33)) & 0xFFFF;
-  stop |= EqualMask(v, '"') | EqualMask(v, '<') | EqualMask(v, '>');
-  if constexpr (InTag) stop |= EqualMask(v, '/') | EqualMask(v, '?') | EqualMask(v, '=');
-  return stop;
+  __m128i markup = _mm_or_si128(_mm_or_si128(Equal(v, '"'), Equal(v, '<')), Equal(v, '>'));
+  if constexpr (InTag)
+    markup = _mm_or_si128(markup, _mm_or_si128(_mm_or_si128(Equal(v, '/'), Equal(v, '?')), Equal(v, '=')));
+  return uint32_t(_mm_movemask_epi8(_mm_or_si128(markup, _mm_andnot_si128(atLeast33, _mm_set1_epi8(-1)))));
 }
 inline int FirstBit(uint32_t mask) { return __builtin_ctz(mask); }
 inline uint32_t BitsBelow(uint32_t mask) { return (mask & (0u - mask)) - 1; }
@@ -78,6 +80,33 @@ inline const char* SkipPlain(const char* p, const char* end, bool* amp) {
     ++p;
   }
   *amp |= any;
+  return p;
+}
+
+// The end of a run of text that goes in as it stands: it stops at markup, at control
+// characters and at white space, except a single space between two plain characters.
+inline const char* SkipTextRun(const char* p, const char* end, bool* amp) {
+#ifdef __SSE2__
+  bool any = false;
+  // Each block is looked at with the byte after it, to know whether a space is single.
+  while (end - p >= 17) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const uint32_t stop = StopMask<false>(v), stopNext = StopMask<false>(next);
+    const uint32_t ends = stop & ~(EqualMask(v, ' ') & ~stopNext);
+    const uint32_t ampersands = EqualMask(v, '&');
+    if (ends != 0) {
+      *amp |= any || (ampersands & BitsBelow(ends)) != 0;
+      return p + FirstBit(ends);
+    }
+    any |= ampersands != 0;
+    p += 16;
+  }
+  *amp |= any;
+#endif
+  p = SkipPlain<false>(p, end, amp);
+  while (end - p >= 2 && p[0] == ' ' && kPlainInText[static_cast<unsigned char>(p[1])])
+    p = SkipPlain<false>(p + 1, end, amp);
   return p;
 }
 
@@ -125,6 +154,44 @@ inline bool SameBytes(const char* a, const char* b, size_t n) {
   for (size_t k = 0; k < n; ++k)
     if (a[k] != b[k]) return false;
   return true;
+}
+
+// Names, values and paths are mostly a few bytes long, and the string that takes one
+// mostly held one as long before: such copies are a few word moves in place of a
+// library call.
+inline void Assign(std::string* target, const char* from, size_t n) {
+  if (n > 32 || n > target->size()) {
+    target->assign(from, n);
+    return;
+  }
+  char* to = target->data();
+  if (n >= 16) {
+#ifdef __SSE2__
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16), b);
+#else
+    std::memcpy(to, from, n);
+#endif
+  } else if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+  target->erase(n);
 }
 
 // Skips white space from p, counting line feeds; runs of it between elements are
@@ -209,11 +276,54 @@ void DecodeEntities(const Str& in, Str* out) {
   }
 }
 
-// Decodes in place; most strings hold no '&' and are left alone.
-void DecodeInPlace(std::string* s, std::string* scratch) {
-  if (!std::memchr(s->data(), '&', s->size())) return;
-  DecodeEntities(*s, scratch);
-  s->swap(*scratch);
+// The same decoding over the string's own bytes: a reference is never longer than
+// what it stands for, so the output never overtakes the input, and nothing is
+// allocated. Most strings hold no '&' and are left alone.
+void DecodeInPlace(std::string* s) {
+  char* const data = s->data();
+  const size_t n = s->size();
+  const char* amp = static_cast<const char*>(std::memchr(data, '&', n));
+  if (!amp) return;
+  size_t w = size_t(amp - data), i = w;
+  while (i < n) {
+    if (data[i] != '&') {
+      const void* next = std::memchr(data + i, '&', n - i);
+      const size_t to = next ? size_t(static_cast<const char*>(next) - data) : n;
+      std::memmove(data + w, data + i, to - i);
+      w += to - i;
+      i = to;
+      continue;
+    }
+    const void* found = std::memchr(data + i + 1, ';', n - i - 1);
+    if (!found) {
+      // No ';' follows this '&', so none follows any later one: the rest stays as written.
+      std::memmove(data + w, data + i, n - i);
+      w += n - i;
+      break;
+    }
+    const size_t semi = size_t(static_cast<const char*>(found) - data);
+    const char* name = data + i + 1;
+    char r = '&';
+    switch (semi - i - 1) {
+      case 2:
+        if (name[0] == 'l' && name[1] == 't') r = '<';
+        else if (name[0] == 'g' && name[1] == 't') r = '>';
+        else if (name[0] == 'c' && name[1] == 'r') r = '\n';
+        break;
+      case 3:
+        break;   // "amp" and any other three letters are '&' alike
+      case 4:
+        if (std::memcmp(name, "quot", 4) == 0) r = '"';
+        else if (std::memcmp(name, "apos", 4) == 0) r = '\'';
+        else if (std::memcmp(name, "nbsp", 4) == 0) r = ' ';
+        break;
+      default:
+        break;
+    }
+    data[w++] = r;
+    i = semi + 1;
+  }
+  s->resize(w);
 }
 
 }  // namespace
@@ -289,11 +399,14 @@ bool XMLParser::OpenSource(const std::string& name, std::unique_ptr<ByteSource> 
   mByteSwap = false;
   mPendingEnd = false;
   mBufferedText.clear();
-  mRaw.assign(kChunk + 8, 0);
+  // Plain bytes go straight to the text block; only decoded input needs the raw one.
+  if (mEncoding == Encoding::Bytes) mRaw.clear();
+  else mRaw.assign(kChunk + 8, 0);
   mRawPos = mRawEnd = 0;
   mSourceEnded = mDecodeStopped = mReadError = mHeldCR = mTextEnded = false;
-  mText.assign(kChunk + 8, 0);
-  mCur = mEnd = mText.data();
+  // Never read before it is written: left uninitialised.
+  if (!mText) mText.reset(new char[kChunk + 8]);
+  mCur = mEnd = mText.get();
   return true;
 }
 
@@ -419,7 +532,7 @@ size_t XMLParser::DecodeRaw(char* out) {
 
 bool XMLParser::Refill() {
   while (!mTextEnded) {
-    char* out = mText.data();
+    char* out = mText.get();
     size_t produced = 0;
     if (mHeldCR) {
       out[produced++] = '\r';
@@ -452,8 +565,17 @@ bool XMLParser::Refill() {
             r += 16;
             continue;
           }
-          // Bytes past the CR are not written: they are still to be read.
-          for (int k = FirstBit(cr); k > 0; --k) out[w++] = out[r++];
+          // From the CR on, bytes are still to be read: the whole block may be
+          // written only when it ends before the CR, which it does once enough CRs
+          // have been dropped.
+          const size_t k = size_t(FirstBit(cr));
+          if (r + k - w >= 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), block);
+            w += k;
+            r += k;
+          } else {
+            for (size_t j = k; j > 0; --j) out[w++] = out[r++];
+          }
         } else
 #endif
         if (out[r] != '\r') {
@@ -512,8 +634,9 @@ void XMLParser::TakeRun(std::string* target, bool inQuote, const bool* plain) {
 
 void XMLParser::ResetElement(XMLElement* element) {
   element->mType = XMLElement::TYPE_NONE;
-  element->mSection = mSection;
-  element->mValue.clear();
+  Assign(&element->mSection, mSection.data(), mSection.size());
+  // The name or text is left for the reader that fills it: the quick one copies over
+  // it, the other starts from empty.
   element->mInstruction.clear();
   auto& attributes = element->mAttributes;
   auto& order = element->mAttributeOrder;
@@ -625,8 +748,8 @@ XMLElement::AttributeMap::iterator XMLParser::InsertAttribute(XMLElement* elemen
 }
 
 XMLElement::AttributeMap::iterator XMLParser::StoreAttribute(XMLElement* element) {
-  DecodeInPlace(&mKey, &mScratch);
-  DecodeInPlace(&mAttrValue, &mScratch);
+  DecodeInPlace(&mKey);
+  DecodeInPlace(&mAttrValue);
   auto it = InsertAttribute(element, &mKey, &mAttrValue);
   mKey.clear();
   mAttrValue.clear();
@@ -668,8 +791,8 @@ bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int c
     element->mAttributeOrder.splice(element->mAttributeOrder.end(), shape.order);
     for (i = 0; i < count; ++i) {
       std::string& value = shape.byOrder[i]->second;
-      value.assign(spans[i].value, spans[i].valueLength);
-      if (spans[i].valueAmp) DecodeInPlace(&value, &mScratch);
+      Assign(&value, spans[i].value, spans[i].valueLength);
+      if (spans[i].valueAmp) DecodeInPlace(&value);
     }
     shape.lentCount = count;
     shape.count = 0;
@@ -687,10 +810,10 @@ bool XMLParser::TryFastElement(XMLElement* element) {
     mPendingEnd = false;
     const size_t openAt = mSection.size() - mPendingName;
     element->mType = XMLElement::TYPE_END;
-    element->mValue.assign(mSection, openAt, std::string::npos);
+    Assign(&element->mValue, mSection.data() + openAt, mSection.size() - openAt);
     mSection.resize(openAt == 0 ? 0 : openAt - 1);
     --mDepth;
-    if (mPendingNameAmp) DecodeInPlace(&element->mValue, &mScratch);
+    if (mPendingNameAmp) DecodeInPlace(&element->mValue);
     return true;
   }
   if (!mBufferedText.empty()) return false;
@@ -750,8 +873,8 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
   if (mDepth >= kMaxDepth) return false;
 
   element->mType = XMLElement::TYPE_START;
-  element->mValue.assign(name, nameLength);
-  if (nameAmp) DecodeInPlace(&element->mValue, &mScratch);
+  Assign(&element->mValue, name, nameLength);
+  if (nameAmp) DecodeInPlace(&element->mValue);
   if (count > 0 && TakeShape(element, spans, count)) count = 0;
   for (int i = 0; i < count; ++i) {
     mKey.assign(spans[i].key, spans[i].keyLength);
@@ -784,8 +907,8 @@ bool XMLParser::FastEndTag(XMLElement* element, const char* p, int lines) {
   const size_t openAt = slash == std::string::npos ? 0 : slash + 1;
   if (mSection.compare(openAt, std::string::npos, name, nameLength) != 0) return false;
   element->mType = XMLElement::TYPE_END;
-  element->mValue.assign(name, nameLength);
-  if (nameAmp) DecodeInPlace(&element->mValue, &mScratch);
+  Assign(&element->mValue, name, nameLength);
+  if (nameAmp) DecodeInPlace(&element->mValue);
   mSection.resize(slash == std::string::npos ? 0 : slash);
   --mDepth;
   mCur = p + 1;
@@ -797,17 +920,16 @@ bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
   // Runs of white space become one space; white space before the '<' goes.
   const char* const end = mEnd;
   std::string& text = element->mValue;
+  text.clear();
   bool amp = false;
   for (;;) {
     const char* run = p;
-    p = SkipPlain<false>(p, end, &amp);
     // A single space between words stays as it is: it joins the run.
-    while (end - p >= 2 && p[0] == ' ' && kPlainInText[static_cast<unsigned char>(p[1])])
-      p = SkipPlain<false>(p + 1, end, &amp);
+    p = SkipTextRun(p, end, &amp);
     text.append(run, size_t(p - run));
     if (p == end) break;
     if (*p == '<') {
-      if (amp) DecodeInPlace(&text, &mScratch);
+      if (amp) DecodeInPlace(&text);
       element->mType = XMLElement::TYPE_TEXT;
       mCur = p;
       mLineNum += lines;
@@ -828,10 +950,16 @@ bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
 
 bool XMLParser::NextElement(XMLElement* element) {
   if (!mFile || mHasFailed) return false;
+  ResetElement(element);
+  if (TryFastElement(element)) return true;
+  return ReadElement(element);
+}
+
+// One element a character at a time: whatever the quick readers above leave.
+bool XMLParser::ReadElement(XMLElement* element) {
   using E = XMLElement;
   for (;;) {
-    ResetElement(element);
-    if (TryFastElement(element)) return true;
+    element->mValue.clear();
     bool inQuote = false, quoted = false, pendingSpace = false, inAttributes = false, inValue = false;
     bool lastQuoted = false;   // the last character put into a tag came from inside quotes
     mKey.clear();
@@ -1001,8 +1129,11 @@ bool XMLParser::NextElement(XMLElement* element) {
       TakeRun(target, inQuote, kPlainInTag);
     }
 
-    DecodeInPlace(&element->mValue, &mScratch);
+    DecodeInPlace(&element->mValue);
     if (element->mType != E::TYPE_COMMENT) return true;
+    // A comment is skipped: the next element is read in its place.
+    ResetElement(element);
+    if (TryFastElement(element)) return true;
   }
 }
 

@@ -86,6 +86,7 @@ class XMLParser {
   bool Refill();
   void TakeRun(std::string* target, bool inQuote, const bool* plain);
   void SkipSpaces();
+  bool ReadElement(XMLElement* element);
   bool TryFastElement(XMLElement* element);
   bool FastStartTag(XMLElement* element, const char* p, int lines);
   bool FastEndTag(XMLElement* element, const char* p, int lines);
@@ -122,13 +123,13 @@ class XMLParser {
   bool mReadError = false;       // the data ended at an invalid sequence
   bool mHeldCR = false;          // a CR at the end of a run, waiting to see its LF
   bool mTextEnded = false;
-  std::vector<char> mText;
+  std::unique_ptr<char[]> mText;
   const char* mCur = nullptr;
   const char* mEnd = nullptr;
 
   // Scratch for the attribute being read, and recycled map and list nodes, so that
   // reading an element allocates nothing once the parser has warmed up.
-  std::string mKey, mAttrValue, mScratch;
+  std::string mKey, mAttrValue;
   std::vector<XMLElement::AttributeMap::node_type> mSpareNodes;
   std::list<XMLElement::AttributeMap::iterator> mSpareOrder;
 

@@ -181,6 +181,38 @@ TEST(XMLParser, LongRunsEndWhereTheyShould) {
   }
 }
 
+// Where a run of text, a lone CR or an entity falls against the reader's sixteen-byte
+// steps must not change what is read: each case is tried at every offset of a step.
+TEST(XMLParser, ResultsDoNotDependOnWhereABlockEnds) {
+  for (size_t pad = 0; pad < 34; ++pad) {
+    const std::string lead(pad, 'a');
+    const struct {
+      std::string doc;
+      V elements;
+    } cases[] = {
+        // A single space joins words; a double space, a tab or a line end collapse.
+        {"<t>" + lead + " b  c\td e\r\nf g</t>", {"S t []", "T " + lead + (pad ? " " : "") + "b c d e f g", "E t [t]"}},
+        {"<t>" + lead + "z <u/></t>", {"S t []", "T " + lead + "z", "S u [t]", "E u [t/u]", "E t [t]"}},
+        // Ampersands with no ';' after them stay as written, however many.
+        {"<t>" + lead + "&lt; & b &amp c</t>", {"S t []", "T " + lead + "< & b &amp c", "E t [t]"}},
+        {"<t v=\"" + lead + "&quot;&x;&&\"/>", {"S t [] {v=" + lead + "\"&&&}", "E t [t]"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Parse(c.doc), c.elements) << c.doc;
+  }
+  // Many CR LF pairs before a lone CR: the pairs lose their CR, the lone one stays.
+  std::string doc = "<r>", crlf;
+  for (int i = 0; i < 40; ++i) crlf += "\r\n";
+  V expected = {"S r []"};
+  for (size_t pad = 0; pad < 20; ++pad) {
+    doc += crlf + "<a v=\"" + std::string(pad, 'x') + "\ry\r\nz\"/>";
+    expected.push_back("S a [r] {v=" + std::string(pad, 'x') + "\ry\nz}");
+    expected.push_back("E a [r/a]");
+  }
+  doc += "</r>";
+  expected.push_back("E r [r]");
+  EXPECT_EQ(Parse(doc), expected);
+}
+
 TEST(XMLParser, CountsLinesAndCapsNesting) {
   XMLParser parser;
   std::string doc = "<a>\n<b\n c=\"1\n2\">\n</c>";
