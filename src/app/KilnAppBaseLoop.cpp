@@ -241,6 +241,12 @@ bool KilnAppBase::Redraw() {
     mHasPendingDraw = false;
     return false;
   }
+  // No frame sooner than the display can show it: an update that comes first
+  // leaves its changes to the next frame, and the loop sleeps instead.
+  if (!mForceRedraw && Since(now, mNextDrawTime.load()) < 0) {
+    mHasPendingDraw = false;
+    return false;
+  }
   mDrawing = true;
   UpdateDeveloperOverlays();
   bool drew = mWidgetManager->DrawScreen();
@@ -273,7 +279,10 @@ bool KilnAppBase::Redraw() {
     uint32_t next = mNextDrawTime + std::max<uint32_t>(end - now, 15) + 35;
     mNextDrawTime = Since(next, end) <= 0 ? end : next;
   } else {
-    mNextDrawTime = end;
+    // Due again a refresh after this one started (1 ms early, for the timer's
+    // rounding): with updates every 10 ms a 60 Hz display gets every other one.
+    const int refresh = mDisplay != nullptr ? std::max(mDisplay->mMillisPerFrame - 1, 0) : 0;
+    mNextDrawTime = Since(presentStart + refresh, end) > 0 ? presentStart + refresh : end;
   }
   mHasPendingDraw = false;
   mForceRedraw = false;

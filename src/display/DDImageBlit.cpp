@@ -160,6 +160,51 @@ struct NativeKernel {
   }
 };
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KILN_WIDE_CLONES __attribute__((target_clones("avx2", "default"), optimize("vect-cost-model=dynamic")))
+#else
+#define KILN_WIDE_CLONES
+#endif
+
+// The filtered colour (sums of colour x weight) over the destination kept at
+// 256 - coverage, in the common 32-bit layout; a pixel no sample covers keeps
+// all of the destination word, its padding byte included.
+// Written without branches so that rows of it vectorise.
+inline uint32_t BlendSums32(uint32_t D, uint32_t sumA, uint32_t r, uint32_t g, uint32_t b) {
+  const uint32_t n = 256 - std::min(sumA, 256u);
+  const uint32_t R = std::min((r + ((D >> 16) & 0xFF) * n) >> 8, 255u);
+  const uint32_t G = std::min((g + ((D >> 8) & 0xFF) * n) >> 8, 255u);
+  const uint32_t B = std::min((b + (D & 0xFF) * n) >> 8, 255u);
+  const uint32_t keep = 0u - static_cast<uint32_t>(sumA == 0);
+  return (D & keep) | ((R << 16 | G << 8 | B) & ~keep);
+}
+
+// A row of an unturned sub-pixel blit whose shares all fall on one sample.
+KILN_WIDE_CLONES
+void BlendOneSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, int n, uint32_t s0) {
+  for (int j = 0; j < n; ++j) {
+    const uint32_t P = p[j], w = (s0 * (P >> 24)) >> 16;
+    d[j] = BlendSums32(d[j], w, w * ((P >> 16) & 0xFF), w * ((P >> 8) & 0xFF), w * (P & 0xFF));
+  }
+}
+
+// A row of an unturned sub-pixel blit: four samples per pixel, the shares fixed.
+KILN_WIDE_CLONES
+void BlendFourSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, const uint32_t* __restrict q, int n,
+                        const uint32_t s[4]) {
+  const uint32_t s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3];
+  for (int j = 0; j < n; ++j) {
+    const uint32_t P0 = p[j], P1 = p[j + 1], Q0 = q[j], Q1 = q[j + 1];
+    const uint32_t w0 = (s0 * (P0 >> 24)) >> 16, w1 = (s1 * (P1 >> 24)) >> 16;
+    const uint32_t w2 = (s2 * (Q0 >> 24)) >> 16, w3 = (s3 * (Q1 >> 24)) >> 16;
+    auto channel = [&](int shift) {
+      return w0 * ((P0 >> shift) & 0xFF) + w1 * ((P1 >> shift) & 0xFF) + w2 * ((Q0 >> shift) & 0xFF) +
+             w3 * ((Q1 >> shift) & 0xFF);
+    };
+    d[j] = BlendSums32(d[j], w0 + w1 + w2 + w3, channel(16), channel(8), channel(0));
+  }
+}
+
 // Writes one pixel of a rotated blit from its weighted sums: the filtered
 // colour (tinted) over the destination kept at 256 - coverage, or added.
 struct RotatedWriter {
@@ -192,6 +237,20 @@ struct RotatedWriter {
       return;
     }
     Other(X, Y, s.sumA, sum);
+  }
+  // A whole unturned row (see UnturnedRow) in the common layout, untinted and
+  // blended: the arithmetic of operator() for n pixels from (X, Y), the four
+  // samples of pixel j at p[j], p[j + 1], p[j + stride], p[j + stride + 1].
+  // False when the row must go pixel by pixel.
+  bool Row(const uint32_t* p, size_t stride, const uint32_t shares[4], int n, int X, int Y, int tintAlpha) const {
+    if (!plain32 || tinted || tintAlpha >= 0) return false;
+    uint32_t* d = reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(Y) * t.pitch) + X;
+    if (shares[1] == 0 && shares[2] == 0 && shares[3] == 0) {
+      BlendOneSampleRow(d, p, n, shares[0]);
+    } else {
+      BlendFourSampleRow(d, p, p + stride, n, shares);
+    }
+    return true;
   }
   // Every other layout and the additive mode.
   [[gnu::noinline]] void Other(int X, int Y, uint32_t sumA, const uint32_t sum[3]) const {
@@ -230,9 +289,7 @@ struct AddRowParams {
 };
 
 template <typename Pixel, bool Tinted>
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+KILN_WIDE_CLONES
 void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, int n, const AddRowParams& p) {
   const uint32_t m0 = p.mask[0], m1 = p.mask[1], m2 = p.mask[2];
   const uint32_t h0 = p.shift[0], h1 = p.shift[1], h2 = p.shift[2];
@@ -287,6 +344,44 @@ void AddRows(const Target& t, const Tint* tint, const NativeSource& native, cons
   }
 }
 
+// One row of BlendRows32, without branches so that it vectorises: an opaque
+// word keeps 1/256 of each destination channel, which is 0 (the word itself);
+// a transparent one leaves the destination, its padding byte included.
+KILN_WIDE_CLONES
+void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+  for (int j = 0; j < n; ++j) {
+    const uint32_t N = s[j], A = N >> 24, k = 256 - A, D = d[j];
+    const uint32_t out = (N & 0xFFFFFF) + ((((D & 0xFF00FF) * k) >> 8) & 0xFF00FF) + ((((D & 0xFF00) * k) >> 8) & 0xFF00);
+    const uint32_t keep = 0u - static_cast<uint32_t>(A == 0);
+    d[j] = (D & keep) | (out & ~keep);
+  }
+}
+
+// Blends rows of a source of its own native words (no palette, not mirrored,
+// untinted) onto a 32-bit surface of the common layout: OverNative with the
+// channels' places known, red and blue scaled together in one product (neither
+// can reach the other's bits). The part of srcRect outside either image is left out.
+void BlendRows32(const Target& t, const NativeSource& native, const MemoryImage& src, int x, int y,
+                 const Rect& srcRect) {
+  const Rect inSource = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
+  const int64_t first = std::max<int64_t>(inSource.mX, int64_t{srcRect.mX} - x);
+  const int64_t last = std::min<int64_t>(int64_t{inSource.mX} + inSource.mWidth, int64_t{srcRect.mX} - x + t.width);
+  if (first >= last) return;
+  const int n = static_cast<int>(last - first);
+  for (int sy = inSource.mY; sy < inSource.mY + inSource.mHeight; ++sy) {
+    const int64_t dy = int64_t{y} + (sy - srcRect.mY);
+    if (dy < 0 || dy >= t.height) continue;
+    const uint32_t* s = native.words + static_cast<size_t>(sy) * native.width + first;
+    uint32_t* d = reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(dy) * t.pitch) +
+                  (int64_t{x} + (first - srcRect.mX));
+    BlendNativeRow32(d, s, n);
+  }
+}
+
+bool CommonLayout32(const Target& t) {
+  return t.bits == 32 && t.ch[0].mask == 0xFF0000 && t.ch[1].mask == 0xFF00 && t.ch[2].mask == 0xFF;
+}
+
 }  // namespace
 
 void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive,
@@ -320,6 +415,10 @@ void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, con
     if (additive && !mirror && native.indices == nullptr) {
       const Tint tint(color);
       AddRows(t, white ? nullptr : &tint, native, *src, x, y, srcRect);
+      return;
+    }
+    if (!additive && !mirror && white && native.indices == nullptr && CommonLayout32(t)) {
+      BlendRows32(t, native, *src, x, y, srcRect);
       return;
     }
     const NativeKernel kernel(t, color, additive);

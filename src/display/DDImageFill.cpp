@@ -71,6 +71,29 @@ void FillRectWith(const Target& t, const Rect& rect, const Rule& rule) {
     for (int x = r.mX; x < r.mX + r.mWidth; ++x) t.Put(x, y, rule.Apply(t, t.Get(x, y)));
 }
 
+// BlendRule in the common 32-bit layout a row at a time: 32-bit channels are not
+// rounded, and red and blue scale together in one product (neither can reach
+// the other's bits), so the loop vectorises.
+[[gnu::optimize("vect-cost-model=dynamic")]]
+void BlendRow32(uint32_t* __restrict d, int n, uint32_t source, uint32_t k) {
+  for (int j = 0; j < n; ++j) {
+    const uint32_t D = d[j];
+    d[j] = source + ((((D & 0xFF00FF) * k) >> 8) & 0xFF00FF) + ((((D & 0xFF00) * k) >> 8) & 0xFF00);
+  }
+}
+
+void FillRows32(const Target& t, const Rect& rect, const BlendRule& rule) {
+  const Rect r = rect.Intersection(t.Bounds());
+  for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
+    uint32_t* d = reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch) + r.mX;
+    if (rule.opaque) {
+      std::fill(d, d + r.mWidth, rule.source);
+    } else {
+      BlendRow32(d, r.mWidth, rule.source, rule.n);
+    }
+  }
+}
+
 // A Bresenham walk from the exact fractional start that stops where rounding
 // would carry it out of the line's bounding box. Pixels off the surface are not
 // written.
@@ -143,7 +166,14 @@ void WalkLine(double x1, double y1, double x2, double y2, Plot plot) {
 }  // namespace
 
 void DDImage::FillRectBlend(const Rect& rect, const Color& color) {
-  WithSurface([&](const Target& t) { FillRectWith(t, rect, BlendRule(t, color)); });
+  WithSurface([&](const Target& t) {
+    const BlendRule rule(t, color);
+    if (t.bits == 32 && t.ch[0].mask == 0xFF0000 && t.ch[1].mask == 0xFF00 && t.ch[2].mask == 0xFF) {
+      FillRows32(t, rect, rule);
+    } else {
+      FillRectWith(t, rect, rule);
+    }
+  });
 }
 
 void DDImage::FillRectAdd(const Rect& rect, const Color& color) {

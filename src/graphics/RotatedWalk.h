@@ -35,6 +35,14 @@ void UnturnedRow(const SourceWindow& src, const uint32_t* p, int32_t u, int32_t 
   const uint32_t s2 = ((0x10000 - fx) * fy) >> 16, s3 = (fx * fy) >> 16;
   const bool single = s1 == 0 && s2 == 0 && s3 == 0;
   const size_t stride = src.Stride();
+  // A writer that can take the whole row at once (same sums, written in a loop
+  // that vectorises) says so by returning true.
+  if constexpr (requires(const uint32_t* row, const uint32_t shares[4]) { write.Row(row, stride, shares, 0, 0, 0, 0); }) {
+    const uint32_t shares[4] = {s0, s1, s2, s3};
+    if (write.Row(p, stride, shares, static_cast<int>(last - first + 1), static_cast<int>(X0 + first), Y, tintAlpha)) {
+      return;
+    }
+  }
   auto scale = [tintAlpha](uint32_t w) {
     return tintAlpha >= 0 ? (static_cast<uint32_t>(tintAlpha) * w) >> 8 : w;
   };

@@ -124,6 +124,31 @@ TEST_F(AppLoopTest, AnUpdatedWidgetIsDrawnAndPresented) {
   EXPECT_GE(mWidget->mDraws, 5);
 }
 
+// Updates come every 10 ms; frames no sooner than the display shows them.
+TEST_F(AppLoopTest, AWidgetChangedEveryUpdateIsDrawnOncePerDisplayRefresh) {
+  mWidget->mOnUpdate = [this] { mWidget->MarkDirty(); };
+  const struct {
+    int millisPerFrame;
+    int draws;   // in one second
+  } cases[] = {{16, 50}, {10, 100}};
+  for (const auto& c : cases) {
+    App().mDisplay->mMillisPerFrame = c.millisPerFrame;
+    PumpUntilSleep();
+    const int updates = App().mUpdateCount, draws = mWidget->mDraws;
+    RunFor(1000);
+    EXPECT_NEAR(App().mUpdateCount - updates, 100, 1) << c.millisPerFrame;
+    EXPECT_NEAR(mWidget->mDraws - draws, c.draws, 2) << c.millisPerFrame;
+  }
+  // A change made on a skipped update still reaches the screen with the next frame.
+  App().mDisplay->mMillisPerFrame = 16;
+  mWidget->mFill = Kiln::Color(10, 200, 20);
+  Display().ClearFrames();
+  RunFor(30);
+  std::vector<platform::CapturedFrame> frames = Display().Frames();
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.back().RgbAt(320, 240), 0xFF0AC814u);
+}
+
 struct Tracked {
   explicit Tracked(std::vector<std::string>* deleted, std::string name) : mDeleted(deleted), mName(std::move(name)) {}
   ~Tracked() { mDeleted->push_back(mName); }

@@ -56,6 +56,32 @@ TEST_P(SurfaceDrawingTest, TranslucentFillsBlendWithTheDestination) {
   EXPECT_EQ(At(*image, 0, 0), expected);
   EXPECT_EQ(At(*image, 1, 0), expected);
   EXPECT_EQ(At(*image, 2, 0), d);
+
+  // A row wider than the vector steps over varied pixels, cut by the left edge.
+  std::mt19937 rng(3);
+  std::vector<uint32_t> varied(41 * 3);
+  for (uint32_t& p : varied) p = 0xFF000000u | (rng() & 0xFFFFFF);
+  auto wide = std::make_unique<DDImage>(mDisplay.get());
+  wide->SetBits(varied.data(), 41, 3);
+  ASSERT_NE(wide->GetSurface(), nullptr);
+  std::vector<uint32_t> before, above;
+  for (int x = 0; x < 41; ++x) before.push_back(At(*wide, x, 1));
+  for (int x = 0; x < 41; ++x) above.push_back(At(*wide, x, 0));
+  wide->FillRect(Rect(-3, 1, 41, 1), color, Kiln::DRAWMODE_NORMAL);
+  for (int x = 0; x < 41; ++x) {
+    uint32_t want = before[x];
+    if (x < 38) {
+      want = 0;
+      for (int c = 0; c < 3; ++c) {
+        uint64_t m = Mask(c), n = 256 - 96;
+        uint64_t scaled = (comps[c] * 96 + (Is16() ? 128 : 127)) >> 8;
+        want += static_cast<uint32_t>(((scaled + 1) * m) >> 8) & Mask(c);
+        want += static_cast<uint32_t>(((before[x] & m) * n + (Is16() ? m : 0)) >> 8) & Mask(c);
+      }
+    }
+    EXPECT_EQ(At(*wide, x, 1), want) << x;
+    EXPECT_EQ(At(*wide, x, 0), above[x]) << x;
+  }
 }
 
 TEST_P(SurfaceDrawingTest, AdditiveFillsSaturateThroughTheTables) {
@@ -250,6 +276,65 @@ TEST_P(SurfaceDrawingTest, AdditiveBlitsAddEachChannelThroughTheTables) {
             const uint32_t v = uint32_t(sum < table.size() ? table[sum] : table.back());
             expected |= (v << GetParam().shifts[ch]) & Mask(ch);
           }
+        }
+        ASSERT_EQ(At(*image, x, y), expected) << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
+      }
+    EXPECT_TRUE(Surface(*image).PaddingIntact());
+  }
+}
+
+// Every pixel of wide blended blits against the blend arithmetic: the native
+// word over the destination kept at 256 - alpha, rows cut by both edges of the
+// surface and of the source, over opaque, transparent and translucent pixels.
+TEST_P(SurfaceDrawingTest, BlendedBlitsKeepTheDestinationAtTheSourcesCoverage) {
+  std::mt19937 rng(11);
+  constexpr int kW = 45, kH = 6, kSW = 37, kSH = 4;
+  std::vector<uint32_t> canvasPixels(kW * kH), sourcePixels(kSW * kSH);
+  for (uint32_t& p : canvasPixels) p = 0xFF000000u | (rng() & 0xFFFFFF);
+  for (uint32_t& p : sourcePixels) {
+    const uint32_t alphas[] = {0, 255, 1, static_cast<uint32_t>(rng() & 0xFF)};
+    p = (alphas[rng() % 4] << 24) | (rng() & 0xFFFFFF);
+  }
+  auto owned = Source(kSW, kSH, sourcePixels);
+  Kiln::MemoryImage& source = *owned;
+  const uint32_t colourBits = Mask(0) | Mask(1) | Mask(2);
+  const uint32_t spread = !Is16() ? 0 : Mask(1) == 0x7E0 ? 0x07E0F81Fu : 0x03E07C1Fu;
+  const struct {
+    int x, y;
+    Rect srcRect;
+  } cases[] = {
+      {3, 1, Rect(0, 0, kSW, kSH)},
+      {-5, 0, Rect(0, 0, kSW, kSH)},
+      {20, 3, Rect(2, 1, 33, 3)},
+      {-3, -1, Rect(-2, 0, kSW + 4, kSH)},
+  };
+  for (const auto& c : cases) {
+    auto image = std::make_unique<DDImage>(mDisplay.get());
+    image->SetBits(canvasPixels.data(), kW, kH);
+    ASSERT_NE(image->GetSurface(), nullptr);
+    std::vector<uint32_t> before;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) before.push_back(At(*image, x, y));
+    image->Blt(&source, c.x, c.y, c.srcRect, Color::White, Kiln::DRAWMODE_NORMAL);
+    const uint32_t* native = source.mNativeAlphaData.get();
+    ASSERT_NE(native, nullptr);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint32_t d = before[y * kW + x];
+        const int sx = c.srcRect.mX + x - c.x, sy = c.srcRect.mY + y - c.y;
+        uint32_t expected = d;
+        const bool inRect = sx >= c.srcRect.mX && sx < c.srcRect.mX + c.srcRect.mWidth && sy >= c.srcRect.mY &&
+                            sy < c.srcRect.mY + c.srcRect.mHeight;
+        const uint32_t n = inRect && sx >= 0 && sy >= 0 && sx < kSW && sy < kSH ? native[sy * kSW + sx] : 0;
+        const uint32_t a = n >> 24;
+        if (a == 255) {
+          expected = n & colourBits;
+        } else if (a != 0 && spread != 0) {
+          const uint32_t kept = ((((d | d << 16) & spread) * ((256 - a) >> 3)) >> 5) & spread;
+          expected = ((n & colourBits) + ((kept | kept >> 16) & 0xFFFF)) & 0xFFFF;
+        } else if (a != 0) {
+          expected = n & colourBits;
+          for (int ch = 0; ch < 3; ++ch) expected += static_cast<uint32_t>((uint64_t{d & Mask(ch)} * (256 - a)) >> 8) & Mask(ch);
         }
         ASSERT_EQ(At(*image, x, y), expected) << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
       }

@@ -65,6 +65,36 @@ TEST_P(SurfaceTransformTest, AnUnrotatedBlitAtAWholePositionKeeps254Of256) {
   for (int c = 0; c < 3; ++c) EXPECT_EQ(Chan(At(*image, 3, 3), c), (1u << GetParam().widths[c]) - 1) << c;
 }
 
+// Unturned sub-pixel blits of rows wider than the vector steps, at whole and
+// fractional positions, cut by the clip and by every edge of the surface.
+TEST_P(SurfaceTransformTest, SubPixelBlitsOfWideRowsMatchTheirFingerprint) {
+  std::vector<uint32_t> background(64 * 24);
+  for (size_t i = 0; i < background.size(); ++i) background[i] = 0xFF000000u | ((i * 0x9E3779B1u) & 0xFFFFFF);
+  auto image = std::make_unique<DDImage>(mDisplay.get());
+  image->SetBits(background.data(), 64, 24);
+  ASSERT_NE(image->GetSurface(), nullptr);
+  auto source = Picture(37, 9);
+  const struct {
+    float x, y;
+    Rect clip;
+  } places[] = {
+      {3.0f, 2.0f, Rect(0, 0, 64, 24)},    {20.25f, 7.5f, Rect(0, 0, 64, 24)}, {-9.0f, 14.0f, Rect(0, 0, 64, 24)},
+      {40.7f, -3.2f, Rect(0, 0, 64, 24)},  {30.0f, 18.0f, Rect(0, 0, 64, 24)}, {6.5f, 12.0f, Rect(11, 3, 29, 15)},
+  };
+  for (const auto& at : places) {
+    image->BltF(source.get(), at.x, at.y, Rect(0, 0, 37, 9), at.clip, Color::White, Kiln::DRAWMODE_NORMAL);
+  }
+  image->BltF(source.get(), 12.5f, 4.0f, Rect(2, 1, 30, 7), Rect(0, 0, 64, 24), Color(200, 120, 60, 160),
+              Kiln::DRAWMODE_NORMAL);
+  image->BltF(source.get(), 1.0f, 15.25f, Rect(0, 0, 37, 9), Rect(0, 0, 64, 24), Color::White, Kiln::DRAWMODE_ADDITIVE);
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
+  static const std::map<std::string, uint64_t> golden = {
+      {"XRGB8888", 0x55d70600cdca220cull}, {"XBGR8888", 0xaa959d2e451e3391ull}, {"RGB565", 0x97f469c66dd2e6faull},
+      {"BGR565", 0x85d3b8d6feda12b9ull},   {"RGB555", 0x8b3b964f2b8b1fbaull},
+  };
+  RecordOrCheck(golden, Fingerprint(*image));
+}
+
 TEST_P(SurfaceTransformTest, RotationStaysInsideTheSurfaceAndMatchesItsFingerprint) {
   auto image = Canvas(24, 20, 0xFF102030);
   auto source = Picture(9, 7);

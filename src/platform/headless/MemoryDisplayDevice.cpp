@@ -1,6 +1,8 @@
 // The in-memory display device: scripted failures, loss on cue, captured frames.
 #include "platform/headless/MemoryDisplayDevice.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace platform {
@@ -55,10 +57,21 @@ void MemoryDisplayDevice::Present() {
   CapturedFrame frame;
   frame.size = {visible.width, visible.height};
   frame.format = primary->Format();
-  frame.pixels.reserve(static_cast<size_t>(visible.width) * visible.height);
+  // Whole rows at a time: tests that draw every frame capture every frame.
+  const size_t width = static_cast<size_t>(std::max(visible.width, 0));
+  frame.pixels.resize(width * static_cast<size_t>(std::max(visible.height, 0)));
+  const int bpp = primary->Format().BytesPerPixel() == 2 ? 2 : 4;
   for (int y = 0; y < visible.height; ++y) {
-    for (int x = 0; x < visible.width; ++x) {
-      frame.pixels.push_back(primary->PixelAt(visible.x + x, visible.y + y));
+    const uint8_t* row = primary->Row(visible.y + y) + static_cast<size_t>(visible.x) * bpp;
+    uint32_t* out = frame.pixels.data() + static_cast<size_t>(y) * width;
+    if (bpp == 4) {
+      std::memcpy(out, row, width * 4);
+    } else {
+      for (size_t x = 0; x < width; ++x) {
+        uint16_t v;
+        std::memcpy(&v, row + x * 2, 2);
+        out[x] = v;
+      }
     }
   }
   primary->TakeDirty();

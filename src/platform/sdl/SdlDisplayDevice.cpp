@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -32,6 +33,38 @@ uint32_t SdlFormatOf(const PixelFormat& f) {
   if (f == PixelFormat::BGR565()) return SDL_PIXELFORMAT_BGR565;
   if (f == PixelFormat::RGB555()) return SDL_PIXELFORMAT_RGB555;
   return SDL_MasksToPixelFormatEnum(f.bits, f.r, f.g, f.b, 0);
+}
+
+// True when the renderer draws through a GL that rasterises in software (a
+// virtual X server, a machine without a graphics driver). Showing a finished
+// picture through such a GL costs more than drawing the picture did.
+bool DrawsThroughSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
+  }
+  return false;
+}
+
+// The window's renderer. A GL in software gives way to SDL's own software
+// renderer, which writes the picture straight into the window's shared memory;
+// its window surface must then be a plain one, not a texture of that same GL.
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr || !DrawsThroughSoftwareGl(renderer)) return renderer;
+  SDL_DestroyRenderer(renderer);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 
 }  // namespace
@@ -139,7 +172,7 @@ HResult SdlDisplayDevice::PrimaryMade(MemorySurface& primary, const Rect& visibl
   if (mBound == nullptr) return DDERR_NOHWND;
   if (mRenderer == nullptr) {
     // No vertical sync: the application paces its own frames.
-    mRenderer = SDL_CreateRenderer(mBound->Handle(), -1, 0);
+    mRenderer = MakeRenderer(mBound->Handle());
     if (mRenderer == nullptr) {
       std::fprintf(stderr, "Cannot make a renderer for the window: %s\n", SdlErrorText());
       return DDERR_GENERIC;
