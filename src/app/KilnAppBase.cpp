@@ -225,7 +225,7 @@ void KilnAppBase::Init() {
   // loose files serve alone, so the result does not matter.
   gPakInterface->AddPakFile("main.pak");
 
-  mNotifyMessage = WM_APP_NOTIFY;
+  mNotifyMessage = kInstanceNotifyId;
   if (mPlatform.desktop) {
     if (mPlatform.desktop->AcquireSingleInstance(mProductName + "Mutex")) {
       mHoldsInstance = true;

@@ -33,7 +33,10 @@
 
 #include "base/Buffer.h"
 #include "app/DemoFile.h"
-#include "app/KilnAppBaseMessages.h"
+#include "app/DialogRegistry.h"
+#include "app/FrameClock.h"
+#include "app/ImageRegistry.h"
+#include "app/InputQueue.h"
 #include "app/KilnAppBaseTexts.h"
 #include "base/Ratio.h"
 #include "app/TunedValues.h"
@@ -256,8 +259,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   void WriteDemoEventTime();
   void WriteDemoLongEvent(int code);
   void WriteDemoShortEvent(int code);
-  // Recording: one queued message as its events (nothing for those not recorded).
-  void RecordDemoMessage(const QueuedMessage& message);
+  // Recording: one queued input event as its stream events (nothing for those
+  // not recorded); a close or focus change counts only for the main window.
+  void RecordDemoInput(const platform::InputEvent& event, bool forMainWindow = true);
   void RecordDemoMouseInWindow(bool inside);
   void RecordDemoLoadingDone();
   void RecordDemoActivated(bool active);
@@ -330,10 +334,10 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool IsScreenSaverRunning() const { return mIdle.mPaused; }
 
   // ===== Screen saver (KilnAppBaseScreenSaver.cpp) ===================================
-  // Running as the desktop's screen saver, every message of the window is offered
+  // Running as the desktop's screen saver, every event of the window is offered
   // here first; true: it was swallowed. Real activity ends the program, after the
   // desktop's password check where it asks for one.
-  bool ScreenSaverFilter(const QueuedMessage& message);
+  bool ScreenSaverFilter(const platform::InputEvent& event);
   // Once a second from Redraw: running windowed, the program pauses shortly before
   // the system's screen saver would start, and resumes on the next input.
   void CheckIdle(uint32_t now);
@@ -387,7 +391,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool KillDialogObject(Dialog* dialog) override;
   virtual bool KillDialog(int id);
   virtual bool KillDialogFull(int id, bool removeWidget, bool deleteWidget);
-  virtual int GetDialogCount() { return static_cast<int>(mDialogMap.size()); }
+  virtual int GetDialogCount() { return static_cast<int>(mDialogs.size()); }
   // Removes and deletes every open dialog at once (the application is ending).
   void DeleteAllDialogs();
 
@@ -451,11 +455,13 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mHighCharsAllowed = true;
   bool mHoldsInstance = false;   // this copy holds the single-instance name
   bool mOnlyAllowOneCopyToRun = true;
+  // Non-zero once a second copy's notice is listened for: the id it signals by.
   uint32_t mNotifyMessage = 0;
+  static constexpr uint32_t kInstanceNotifyId = 0xC000;
   std::array<uint8_t, 512> mAdd8BitMaxTable{};
   WidgetManager* mWidgetManager = nullptr;   // owned
-  std::map<int, Dialog*> mDialogMap;
-  std::list<Dialog*> mDialogList;
+  // The open dialogs by id and in the order they were opened.
+  DialogRegistry mDialogs;
   std::thread::id mPrimaryThreadId;
   uint64_t mPrimaryThreadSystemId = 0;   // the same thread as the system numbers it
   bool mWindowHidden = false;
@@ -472,7 +478,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mAllowMonitorPowerOff = true;
   bool mNotTabletPC = true;
   bool mIsTabletPC = false;
-  std::deque<QueuedMessage> mMessageQueue;
+  InputQueue mMessageQueue;
   bool mInSystemPopup = false;
   DDInterface* mDisplay = nullptr;   // owned; made by MakeWindow
   bool mDrawInVideoMemory = false;
@@ -491,8 +497,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mFastForwardMuted = false;
   bool mMuteOnFocusLoss = true;
   // The registered images with the order they came in.
-  std::map<MemoryImage*, uint64_t> mMemoryImageSet;
-  uint64_t mImageRegistrations = 0;
+  ImageRegistry mMemoryImageSet;
   // The shared images by file name and variant, with their clean-up flag; made
   // with the display, whose lock it holds.
   std::unique_ptr<SharedImageCache> mSharedImages;
@@ -500,8 +505,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   int mFrameTime = 10;
   bool mDrawing = false;
   bool mHasPendingDraw = true;
-  double mUpdateLag = 0.0;
-  std::optional<uint32_t> mLastLagTime;   // none until the first measurement
+  // The wall time owed to updates.
+  FrameClock mFrameClock;
   uint32_t mLastUserInput = 0;
   // The developer overlays' images and fonts (0 frame rate, 1 mouse position, 2
   // demo time), made on first use, and the frame-rate count.
@@ -630,8 +635,10 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   void Trace(const std::string& text);
   template <typename Work>
   void WithImageLock(Work work);
-  void QueueMessage(const QueuedMessage& message);
-  void HandleMouseMessage(const QueuedMessage& message);
+  void HandleMouseEvent(const platform::InputEvent& event);
+  // False for what the window procedure drops unseen: a button event with no
+  // known button, a second copy's notice while none is listened for.
+  bool IsMeaningful(const platform::InputEvent& event) const;
   void HandleTimerMessage();
   std::string DisplayFailureText(int result);
 

@@ -15,10 +15,11 @@ namespace {
 constexpr int kMovesBeforeClose = 4;
 }  // namespace
 
-bool KilnAppBase::ScreenSaverFilter(const QueuedMessage& m) {
+bool KilnAppBase::ScreenSaverFilter(const platform::InputEvent& e) {
+  using platform::EventKind;
   if (mSaverFilter.mBusyOrClosing) return false;
   if (!mSaverFilter.mCreated) {
-    // The first message stands for the window's creation.
+    // The first event stands for the window's creation.
     mSaverFilter.mCreated = true;
     if (mHWnd) mSaverFilter.mLastPointer = mHWnd->LastPointer();
     // Only the older desktop family leaves the password check to the screen saver.
@@ -28,11 +29,10 @@ bool KilnAppBase::ScreenSaverFilter(const QueuedMessage& m) {
   }
 
   bool handled = false;
-  switch (m.mMessage) {
-    case WM_MOUSEMOVE: {
-      const platform::Point p{LowWordSigned(m.mLParam), HighWordSigned(m.mLParam)};
-      if (p.x == mSaverFilter.mLastPointer.x && p.y == mSaverFilter.mLastPointer.y) break;
-      mSaverFilter.mLastPointer = p;
+  switch (e.kind) {
+    case EventKind::MouseMove: {
+      if (e.x == mSaverFilter.mLastPointer.x && e.y == mSaverFilter.mLastPointer.y) break;
+      mSaverFilter.mLastPointer = {e.x, e.y};
       if (++mSaverFilter.mMoves < kMovesBeforeClose) {
         handled = true;
       } else {
@@ -40,18 +40,13 @@ bool KilnAppBase::ScreenSaverFilter(const QueuedMessage& m) {
       }
       break;
     }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_CLOSE:
+    case EventKind::ButtonDown:
+    case EventKind::KeyDown:
+    case EventKind::Close:
       CloseScreenSaver(&handled);
       break;
-    case WM_ACTIVATEAPP:
-      if (m.mWParam == 0) CloseScreenSaver(&handled);
+    case EventKind::ActivateApp:
+      if (!e.active) CloseScreenSaver(&handled);
       break;
     default:
       break;
@@ -79,10 +74,7 @@ void KilnAppBase::CloseScreenSaver(bool* handled) {
     mSaverFilter.mVerifier = nullptr;
   }
   mSaverFilter.mBusyOrClosing = true;
-  QueuedMessage close;
-  close.mMessage = WM_CLOSE;
-  close.mWindow = mHWnd.get();
-  mMessageQueue.push_back(close);
+  mMessageQueue.Append({mHWnd.get(), platform::InputEvent::Of(platform::EventKind::Close)});
   *handled = true;
 }
 

@@ -14,7 +14,7 @@
 
 #include "base/Common.h"
 #include "files/FileUtils.h"
-#include "app/KilnAppBaseMessages.h"
+#include "app/InputQueue.h"
 #include "app/PerfTimer.h"
 #include "display/DDInterface.h"
 #include "graphics/Graphics.h"
