@@ -145,28 +145,9 @@ void KilnAppBase::ChooseNumberedDemo(bool recording, const std::string& value) {
 
 // ---- recording --------------------------------------------------------------------------------
 
-void KilnAppBase::WriteDemoEventTime() {
-  while (mUpdateCount - mDemoEventTime > kDemoMaxEventTime) {
-    mDemoBuffer.WriteBits(kDemoMaxEventTime, 4);
-    mDemoBuffer.WriteBits(0, 1);
-    mDemoBuffer.WriteBits(DEMO_FILLER, 5);
-    mDemoEventTime += kDemoMaxEventTime;
-  }
-  mDemoBuffer.WriteBits(static_cast<uint32_t>(std::max(mUpdateCount - mDemoEventTime, 0)), 4);
-  mDemoEventTime = std::max(mUpdateCount, mDemoEventTime);
-}
+void KilnAppBase::WriteDemoLongEvent(int code) { mDemoWriter.Long(mDemoBuffer, mUpdateCount, code); }
 
-void KilnAppBase::WriteDemoLongEvent(int code) {
-  WriteDemoEventTime();
-  mDemoBuffer.WriteBits(0, 1);
-  mDemoBuffer.WriteBits(static_cast<uint32_t>(code), 5);
-}
-
-void KilnAppBase::WriteDemoShortEvent(int code) {
-  WriteDemoEventTime();
-  mDemoBuffer.WriteBits(1, 1);
-  mDemoBuffer.WriteBits(static_cast<uint32_t>(code), 1);
-}
+void KilnAppBase::WriteDemoShortEvent(int code) { mDemoWriter.Short(mDemoBuffer, mUpdateCount, code); }
 
 void KilnAppBase::RecordDemoInput(const platform::InputEvent& e, bool forMainWindow) {
   using platform::EventKind;

@@ -54,7 +54,9 @@ TEST(InputQueueTest, ButtonsAndWheelNotches) {
                 {4, 4, false}, {-3, -3, false}};
   for (const auto& c : clicks) {
     EXPECT_EQ(Kiln::IsClickCode(c.click), c.valid) << c.click;
-    if (c.valid) EXPECT_EQ(Kiln::ReleasedClickCode(c.click), c.released) << c.click;
+    if (c.valid) {
+      EXPECT_EQ(Kiln::ReleasedClickCode(c.click), c.released) << c.click;
+    }
   }
   struct {
     int delta, notches;
