@@ -293,7 +293,7 @@ void KilnAppBase::CloseDemoNavigation(int dialogId) {
 }
 
 bool KilnAppBase::DemoNavigationOpen() const {
-  return mDialogMap.count(DIALOG_DEMO_MARKER_LIST) != 0 || mDialogMap.count(DIALOG_DEMO_JUMP_TO_TIME) != 0;
+  return mDialogs.Contains(DIALOG_DEMO_MARKER_LIST) || mDialogs.Contains(DIALOG_DEMO_JUMP_TO_TIME);
 }
 
 }  // namespace Kiln

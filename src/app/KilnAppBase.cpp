@@ -117,7 +117,7 @@ KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
   mDemoFileName = mDemoFilePrefix + ".dmo";
 
   mWidgetManager = new WidgetManager(this);
-  mResourceManager = new ResourceManager(this);
+  mResourceManager = std::make_unique<ResourceManager>(this);
 
   gKilnAppBase = this;
   if (mPlatform.desktop) {
@@ -142,8 +142,7 @@ KilnAppBase::~KilnAppBase() {
   delete mWidgetManager;
   mWidgetManager = nullptr;
   // The resources let go of their shared images and sound ids first.
-  delete mResourceManager;
-  mResourceManager = nullptr;
+  mResourceManager.reset();
   mSharedImages.reset();
   // Display images go before their display.
   mOverlays = {};
@@ -225,7 +224,7 @@ void KilnAppBase::Init() {
   // loose files serve alone, so the result does not matter.
   gPakInterface->AddPakFile("main.pak");
 
-  mNotifyMessage = WM_APP_NOTIFY;
+  mNotifyMessage = kInstanceNotifyId;
   if (mPlatform.desktop) {
     if (mPlatform.desktop->AcquireSingleInstance(mProductName + "Mutex")) {
       mHoldsInstance = true;

@@ -16,6 +16,12 @@
 // (playback controls and their windows), KilnAppBaseDeveloper.cpp (debug keys,
 // overlays, video statistics, screenshots and the image dump),
 // KilnAppBaseScreenSaver.cpp (running as a screen saver, the idle pause).
+//
+// The object is a facade: state with rules of its own lives in parts that own
+// it and are tested alone: the input queue (InputQueue), the fixed-step clock
+// (FrameClock), the demo event writer (DemoEventWriter), the screen-saver
+// decisions (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the
+// dialog registry (DialogRegistry) and the image registry (ImageRegistry).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -32,8 +38,13 @@
 #include <vector>
 
 #include "base/Buffer.h"
+#include "app/DemoEventWriter.h"
 #include "app/DemoFile.h"
-#include "app/KilnAppBaseMessages.h"
+#include "app/DialogRegistry.h"
+#include "app/FrameClock.h"
+#include "app/FrameRateMeter.h"
+#include "app/ImageRegistry.h"
+#include "app/InputQueue.h"
 #include "app/KilnAppBaseTexts.h"
 #include "base/Ratio.h"
 #include "app/TunedValues.h"
@@ -45,6 +56,7 @@
 #include "graphics/SysFont.h"
 #include "platform/Platform.h"
 #include "app/ResourceManager.h"
+#include "app/ScreenSaverWatch.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogListener.h"
 #include "widgets/WidgetAppHost.h"
@@ -218,8 +230,6 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual std::string GetCrashReportText();
   virtual void GetCrashReportFields(std::map<std::string, std::string>& fields) { (void)fields; }
   virtual std::string GetExtraInfoText() { return {}; }
-  virtual void ReservedHookB() {}
-  virtual bool ReservedQuery(int, int) { return false; }
 
   // ===== Settings store (KilnAppBaseSettings.cpp) ===================================
   // Values under the application's key; every access passes through the demo
@@ -252,12 +262,12 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   int FindHighestDemoNumber(const std::string& prefix, int keepCount, bool deleteOldest);
   // "-recnum" and "-playnum": the numbered file to record or play.
   void ChooseNumberedDemo(bool recording, const std::string& value);
-  // Recording: fillers for a long gap, then the 4-bit time of a new event.
-  void WriteDemoEventTime();
+  // Recording: a new event's header at this update (fillers first for a long gap).
   void WriteDemoLongEvent(int code);
   void WriteDemoShortEvent(int code);
-  // Recording: one queued message as its events (nothing for those not recorded).
-  void RecordDemoMessage(const QueuedMessage& message);
+  // Recording: one queued input event as its stream events (nothing for those
+  // not recorded); a close or focus change counts only for the main window.
+  void RecordDemoInput(const platform::InputEvent& event, bool forMainWindow = true);
   void RecordDemoMouseInWindow(bool inside);
   void RecordDemoLoadingDone();
   void RecordDemoActivated(bool active);
@@ -327,13 +337,13 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual void UrlOpened(const std::string& url);
   virtual void UrlOpenFailed(const std::string& url);
   // Paused for the system's screen saver: no drawing, no updates.
-  bool IsScreenSaverRunning() const { return mIdle.mPaused; }
+  bool IsScreenSaverRunning() const { return mIdle.Paused(); }
 
   // ===== Screen saver (KilnAppBaseScreenSaver.cpp) ===================================
-  // Running as the desktop's screen saver, every message of the window is offered
+  // Running as the desktop's screen saver, every event of the window is offered
   // here first; true: it was swallowed. Real activity ends the program, after the
   // desktop's password check where it asks for one.
-  bool ScreenSaverFilter(const QueuedMessage& message);
+  bool ScreenSaverFilter(const platform::InputEvent& event);
   // Once a second from Redraw: running windowed, the program pauses shortly before
   // the system's screen saver would start, and resumes on the next input.
   void CheckIdle(uint32_t now);
@@ -387,7 +397,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool KillDialogObject(Dialog* dialog) override;
   virtual bool KillDialog(int id);
   virtual bool KillDialogFull(int id, bool removeWidget, bool deleteWidget);
-  virtual int GetDialogCount() { return static_cast<int>(mDialogMap.size()); }
+  virtual int GetDialogCount() { return static_cast<int>(mDialogs.size()); }
   // Removes and deletes every open dialog at once (the application is ending).
   void DeleteAllDialogs();
 
@@ -433,7 +443,6 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   platform::Platform& mPlatform;
 
   uint32_t mRandomSeed = 0;
-  std::string mFullCompanyName;
   std::string mCompanyName;
   std::string mProductName = "Product";
   std::string mTitle = "KilnApp";
@@ -448,17 +457,14 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mNoSoundNeeded = false;
   bool mWantFMod = false;
   bool mCommandLineParsed = false;
-  bool mHighCharsAllowed = true;
   bool mHoldsInstance = false;   // this copy holds the single-instance name
   bool mOnlyAllowOneCopyToRun = true;
-  uint32_t mNotifyMessage = 0;
+  static constexpr uint32_t kInstanceNotifyId = 0xC000;
   std::array<uint8_t, 512> mAdd8BitMaxTable{};
   WidgetManager* mWidgetManager = nullptr;   // owned
-  std::map<int, Dialog*> mDialogMap;
-  std::list<Dialog*> mDialogList;
-  std::thread::id mPrimaryThreadId;
+  // The open dialogs by id and in the order they were opened.
+  DialogRegistry mDialogs;
   uint64_t mPrimaryThreadSystemId = 0;   // the same thread as the system numbers it
-  bool mWindowHidden = false;
   std::atomic<bool> mShutdown{false};
   bool mExitToTop = false;
   bool mIsWindowed = true;
@@ -469,39 +475,29 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   uint32_t mTimeLoaded = 0;
   std::unique_ptr<platform::Window> mHWnd;   // the main window
   bool mIsScreenSaver = false;
-  bool mAllowMonitorPowerOff = true;
-  bool mNotTabletPC = true;
-  bool mIsTabletPC = false;
-  std::deque<QueuedMessage> mMessageQueue;
+  InputQueue mMessageQueue;
   bool mInSystemPopup = false;
   DDInterface* mDisplay = nullptr;   // owned; made by MakeWindow
   bool mDrawInVideoMemory = false;
   MusicInterface* mMusicInterface = nullptr;   // owned, when there is one
   bool mReadFromRegistry = false;
   std::string mProductVersion;
-  std::array<Image*, NUM_CURSORS> mCursorImages{};
   bool mUrlPending = false;
-  bool mShutdownAfterUrl = false;
   std::string mPendingUrl;
   uint32_t mUrlOpenTime = 0;
   uint32_t mLastTimerTick = 0;
-  uint32_t mTimerRunStart = 0;
   int mMuteCount = 0;
   int mAutoMuteCount = 0;
-  bool mFastForwardMuted = false;
   bool mMuteOnFocusLoss = true;
   // The registered images with the order they came in.
-  std::map<MemoryImage*, uint64_t> mMemoryImageSet;
-  uint64_t mImageRegistrations = 0;
+  ImageRegistry mMemoryImageSet;
   // The shared images by file name and variant, with their clean-up flag; made
   // with the display, whose lock it holds.
   std::unique_ptr<SharedImageCache> mSharedImages;
-  int mUpdatesSinceDraw = 0;
   int mFrameTime = 10;
-  bool mDrawing = false;
   bool mHasPendingDraw = true;
-  double mUpdateLag = 0.0;
-  std::optional<uint32_t> mLastLagTime;   // none until the first measurement
+  // The wall time owed to updates.
+  FrameClock mFrameClock;
   uint32_t mLastUserInput = 0;
   // The developer overlays' images and fonts (0 frame rate, 1 mouse position, 2
   // demo time), made on first use, and the frame-rate count.
@@ -509,33 +505,22 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
     std::array<std::unique_ptr<SysFont>, 3> mFonts;
     std::unique_ptr<DDImage> mCorner, mDemoTime;
     std::string mCornerText, mDemoTimeText;   // as last drawn
-    int mFrames = 0;
-    int mFrameRate = 0;
-    uint32_t mMeasureStart = 0;
-    bool mReset = true;
+    FrameRateMeter mFrameRate;
     std::optional<uint32_t> mLastDemoTimeDraw;
   } mOverlays;
-  // The idle pause and the system's screen-saver settings, refreshed every ten seconds.
-  struct IdleState {
-    bool mPaused = false;
-    bool mSaverEnabled = false;
-    uint32_t mDelayMs = 0;
-    std::optional<uint32_t> mLastRefresh;
-  } mIdle;
+  // The idle pause and the system's screen-saver settings.
+  IdlePause mIdle;
   int mSleepCount = 0;
   std::atomic<int> mDrawCount{0};
   int mUpdateCount = 0;
-  int mPumpState = 0;
   int mPumpDepth = 0;
   double mUpdateMultiplier = 1.0;
   bool mPaused = false;
   int mDemoSeekTarget = 0;
   bool mDemoRunToEnd = false;
   bool mDemoSingleStep = false;
-  uint32_t mLastPresentTime = 0;
   std::atomic<uint32_t> mNextDrawTime{0};
   int mStepMode = 0;
-  int mCursorId = 0;
   SoundManager* mSoundManager = nullptr;   // owned, when there is one
   std::unique_ptr<platform::SoundBuffer> mDebugClickSound;   // made on first use
   platform::CursorId mHandCursor = 0, mDraggingCursor = 0;
@@ -544,19 +529,14 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
     void* mObject;
     void (*mDeleter)(void*);
   };
-  std::list<DeferredEntry> mDeferredDeletes;
   bool mMouseIn = false;
   bool mRunning = false;
   bool mActive = true;
   bool mMinimized = false;
   bool mWindowMinimized = false;
-  bool mWindowDisabled = false;
   bool mHasFocus = true;
-  int mDrawTime = 0;
   bool mShowFPS = false;
   int mShowFPSMode = 0;
-  int mScreenBltTime = 0;
-  bool mAutoStartLoadingThread = true;
   // Start runs the cursor thread; tests drive CursorThreadStep themselves.
   bool mCursorThreadEnabled = true;
   std::atomic<bool> mLoadingThreadStarted{false};
@@ -564,7 +544,6 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mLoadingFinishedCalled = false;
   bool mYieldWhileLoading = false;
   std::atomic<bool> mShutdownRequested{false};
-  std::atomic<bool> mCursorThreadRunning{false};
   bool mCustomCursorsEnabled = false;
   bool mForceRedraw = false;
   std::atomic<int> mNumLoadingSteps{0};
@@ -577,11 +556,9 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   Buffer mDemoBuffer;
   int mDemoLength = 0;
   std::atomic<int> mDemoMouseX{0}, mDemoMouseY{0};
+  // Playback: the update of the event read last.
   int mDemoEventTime = 0;
   bool mDemoNeedHeader = true;
-  bool mDemoEventIsShort = false;
-  int mDemoEventCode = 0;
-  bool mDemoLoadingDone = false;
   std::vector<DemoMarker> mDemoMarkers;
   // Playback stopped on a broken or drifted stream; nothing more is read from it.
   bool mDemoFailed = false;
@@ -593,11 +570,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   std::string mDemoError;
   bool mDebugKeysOn = false;
   TunedValues* mTunedValues = &TunedValues::Process();   // not owned
-  bool mAllowMaximize = false;
-  bool mCtrlDown = false, mAltDown = false;
   int mRecordedRefreshRate = 100;
   bool mWaitForVSync = false;
-  bool mSoftVSyncWait = true;
   bool mAccelerationChanged = false;
   // Read by the display at each Init (GetDisplayConfig).
   bool mAutoEnable3D = false;   // switch 3-D on when the test passes without warning
@@ -606,8 +580,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   int mRecVidMemory3D = 14;     // MB below which it warns
   Rect mScreenBounds;
   Ratio mAspect{4, 3};
-  std::map<std::string, std::u16string> mStringTable;
-  ResourceManager* mResourceManager = nullptr;   // owned, when there is one
+  std::unique_ptr<ResourceManager> mResourceManager;
 
   // Read by the display.
   bool mPageFlip = true;              // full screen presents by flipping, with the cursor
@@ -615,13 +588,45 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
 
   // The last present failed; the display is re-made when it may be.
   bool mPresentFailed = false;
-  std::optional<uint32_t> mLastPresentRetry;
   // Time of the last once-a-second check of the redraw.
   std::optional<uint32_t> mLastSecondCheck;
-  // Start of the last demo fast-forward redraw interval.
-  std::optional<uint32_t> mFastForwardRedrawTime;
 
  protected:
+  // State the application keeps for itself and the game may set from its
+  // constructor (tuning knobs, its own bookkeeping).
+  // Non-zero once a second copy's notice is listened for: the id it signals by.
+  uint32_t mNotifyMessage = 0;
+  std::thread::id mPrimaryThreadId;
+  bool mWindowHidden = false;
+  bool mNotTabletPC = true;
+  bool mIsTabletPC = false;
+  std::array<Image*, NUM_CURSORS> mCursorImages{};
+  bool mShutdownAfterUrl = false;
+  uint32_t mTimerRunStart = 0;
+  bool mFastForwardMuted = false;
+  int mUpdatesSinceDraw = 0;
+  bool mDrawing = false;
+  int mPumpState = 0;
+  uint32_t mLastPresentTime = 0;
+  int mCursorId = 0;
+  std::list<DeferredEntry> mDeferredDeletes;
+  bool mWindowDisabled = false;
+  int mDrawTime = 0;
+  int mScreenBltTime = 0;
+  bool mAutoStartLoadingThread = true;
+  std::atomic<bool> mCursorThreadRunning{false};
+  // Recording: the time of the event written last.
+  DemoEventWriter mDemoWriter;
+  bool mDemoEventIsShort = false;
+  int mDemoEventCode = 0;
+  bool mDemoLoadingDone = false;
+  bool mAllowMaximize = false;
+  bool mCtrlDown = false, mAltDown = false;
+  bool mSoftVSyncWait = true;
+  std::map<std::string, std::u16string> mStringTable;
+  std::optional<uint32_t> mLastPresentRetry;
+  // Start of the last demo fast-forward redraw interval.
+  std::optional<uint32_t> mFastForwardRedrawTime;
   void MarkAllDirty();
   void SetScreenImageToDisplay();
 
@@ -630,8 +635,10 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   void Trace(const std::string& text);
   template <typename Work>
   void WithImageLock(Work work);
-  void QueueMessage(const QueuedMessage& message);
-  void HandleMouseMessage(const QueuedMessage& message);
+  void HandleMouseEvent(const platform::InputEvent& event);
+  // False for what the window procedure drops unseen: a button event with no
+  // known button, a second copy's notice while none is listened for.
+  bool IsMeaningful(const platform::InputEvent& event) const;
   void HandleTimerMessage();
   std::string DisplayFailureText(int result);
 
@@ -664,21 +671,23 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   int mCursorLastX = 0, mCursorLastY = 0;
 
   // The screen-saver filter: the password check (empty when none is needed),
-  // passing everything while the check runs or the program closes, and the
-  // pointer moves counted since the last check.
+  // passing everything while the check runs or the program closes, and what
+  // the input so far says about the user.
   struct ScreenSaverFilterState {
     std::function<bool(platform::Window*)> mVerifier;
     bool mBusyOrClosing = false;
-    bool mCreated = false;
-    platform::Point mLastPointer;
-    int mMoves = 0;
+    ScreenSaverInput mInput;
   } mSaverFilter;
   void CloseScreenSaver(bool* handled);
   // Redraws an overlay image with white text on black; made at the first use.
   void DrawOverlayText(std::unique_ptr<DDImage>& image, int fontIndex, const std::string& text);
 };
 
-// The one application, set by its constructor.
+// The one application, set by its constructor and cleared by its destructor.
+// Only what is never handed the application reaches it here: the crash
+// reporter (which runs from a fault handler), a fatal error raised on another
+// thread, and HTTP transfers made before or without it. Everything else takes
+// the application, or a host interface of it, as an argument.
 extern KilnAppBase* gKilnAppBase;
 
 // For tests: called by ExitWithCode in place of ending the process. A handler

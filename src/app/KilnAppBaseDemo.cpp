@@ -145,70 +145,43 @@ void KilnAppBase::ChooseNumberedDemo(bool recording, const std::string& value) {
 
 // ---- recording --------------------------------------------------------------------------------
 
-void KilnAppBase::WriteDemoEventTime() {
-  while (mUpdateCount - mDemoEventTime > kDemoMaxEventTime) {
-    mDemoBuffer.WriteBits(kDemoMaxEventTime, 4);
-    mDemoBuffer.WriteBits(0, 1);
-    mDemoBuffer.WriteBits(DEMO_FILLER, 5);
-    mDemoEventTime += kDemoMaxEventTime;
-  }
-  mDemoBuffer.WriteBits(static_cast<uint32_t>(std::max(mUpdateCount - mDemoEventTime, 0)), 4);
-  mDemoEventTime = std::max(mUpdateCount, mDemoEventTime);
-}
+void KilnAppBase::WriteDemoLongEvent(int code) { mDemoWriter.Long(mDemoBuffer, mUpdateCount, code); }
 
-void KilnAppBase::WriteDemoLongEvent(int code) {
-  WriteDemoEventTime();
-  mDemoBuffer.WriteBits(0, 1);
-  mDemoBuffer.WriteBits(static_cast<uint32_t>(code), 5);
-}
+void KilnAppBase::WriteDemoShortEvent(int code) { mDemoWriter.Short(mDemoBuffer, mUpdateCount, code); }
 
-void KilnAppBase::WriteDemoShortEvent(int code) {
-  WriteDemoEventTime();
-  mDemoBuffer.WriteBits(1, 1);
-  mDemoBuffer.WriteBits(static_cast<uint32_t>(code), 1);
-}
-
-void KilnAppBase::RecordDemoMessage(const QueuedMessage& m) {
-  const bool forMain = m.mWindow != nullptr && m.mWindow == mHWnd.get();
-  switch (m.mMessage) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
+void KilnAppBase::RecordDemoInput(const platform::InputEvent& e, bool forMainWindow) {
+  using platform::EventKind;
+  switch (e.kind) {
+    case EventKind::KeyDown:
       WriteDemoLongEvent(DEMO_KEY_DOWN);
-      mDemoBuffer.WriteBits(m.mWParam & 0xFF, 8);
+      mDemoBuffer.WriteBits(static_cast<uint32_t>(e.key) & 0xFF, 8);
       return;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
+    case EventKind::KeyUp:
       WriteDemoLongEvent(DEMO_KEY_UP);
-      mDemoBuffer.WriteBits(m.mWParam & 0xFF, 8);
+      mDemoBuffer.WriteBits(static_cast<uint32_t>(e.key) & 0xFF, 8);
       return;
-    case WM_CHAR:
+    case EventKind::Char:
       WriteDemoLongEvent(DEMO_KEY_CHAR);
       mDemoBuffer.WriteBits(0, 1);
-      mDemoBuffer.WriteBits(m.mWParam & 0xFF, 8);
+      mDemoBuffer.WriteBits(e.ch, 8);
       return;
-    case WM_SIZE:
+    case EventKind::Size:
       WriteDemoLongEvent(DEMO_SIZE);
-      mDemoBuffer.WriteBool(m.mWParam == SIZE_MINIMIZED);
+      mDemoBuffer.WriteBool(e.sizeKind == platform::SizeKind::Minimized);
       return;
-    case WM_CLOSE:
-      if (forMain) WriteDemoLongEvent(DEMO_CLOSE);
+    case EventKind::Close:
+      if (forMainWindow) WriteDemoLongEvent(DEMO_CLOSE);
       return;
-    case WM_ACTIVATEAPP:
-      if (forMain) RecordDemoActivated(m.mWParam != 0);
+    case EventKind::ActivateApp:
+      if (forMainWindow) RecordDemoActivated(e.active);
       return;
-    case WM_MOUSEWHEEL:
+    case EventKind::Wheel:
       WriteDemoLongEvent(DEMO_MOUSE_WHEEL);
-      mDemoBuffer.WriteBits(static_cast<uint32_t>(static_cast<int16_t>(m.mWParam >> 16) / 120), 8);
+      mDemoBuffer.WriteBits(static_cast<uint32_t>(WheelNotches(e.wheelDelta)), 8);
       return;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
+    case EventKind::MouseMove:
+    case EventKind::ButtonDown:
+    case EventKind::ButtonUp:
       break;
     default:
       return;
@@ -217,10 +190,9 @@ void KilnAppBase::RecordDemoMessage(const QueuedMessage& m) {
   // The position part: a small step relative to the last recorded position, or
   // the position itself. Positions beyond the 12 bits (a drag captured outside
   // the window) are clamped, and the replay goes on from the clamped point.
-  const int x = LowWordSigned(m.mLParam), y = HighWordSigned(m.mLParam);
-  const int dx = x - mDemoMouseX, dy = y - mDemoMouseY;
+  const int dx = e.x - mDemoMouseX, dy = e.y - mDemoMouseY;
   if (std::abs(dx) >= 32 || std::abs(dy) >= 32) {
-    const int cx = std::clamp(x, 0, kDemoMaxPosition), cy = std::clamp(y, 0, kDemoMaxPosition);
+    const int cx = std::clamp(e.x, 0, kDemoMaxPosition), cy = std::clamp(e.y, 0, kDemoMaxPosition);
     WriteDemoLongEvent(DEMO_MOUSE_POSITION);
     mDemoBuffer.WriteBits(static_cast<uint32_t>(cx), 12);
     mDemoBuffer.WriteBits(static_cast<uint32_t>(cy), 12);
@@ -230,25 +202,15 @@ void KilnAppBase::RecordDemoMessage(const QueuedMessage& m) {
     WriteDemoShortEvent(DEMO_MOUSE_STEP);
     mDemoBuffer.WriteBits(static_cast<uint32_t>(dx), 6);
     mDemoBuffer.WriteBits(static_cast<uint32_t>(dy), 6);
-    mDemoMouseX = x;
-    mDemoMouseY = y;
+    mDemoMouseX = e.x;
+    mDemoMouseY = e.y;
   }
+  if (e.kind == EventKind::MouseMove) return;   // a move has no button part
 
-  int down = 1, clickCode = 0;
-  switch (m.mMessage) {
-    case WM_LBUTTONDOWN: clickCode = 1; break;
-    case WM_LBUTTONUP: clickCode = 1; down = 0; break;
-    case WM_LBUTTONDBLCLK: clickCode = 2; break;
-    case WM_RBUTTONDOWN: clickCode = -1; break;
-    case WM_RBUTTONUP: clickCode = -1; down = 0; break;
-    case WM_RBUTTONDBLCLK: clickCode = -2; break;
-    case WM_MBUTTONDOWN: clickCode = 3; break;
-    case WM_MBUTTONUP: clickCode = 3; down = 0; break;
-    default: return;   // a move has no button part
-  }
+  const bool down = e.kind == EventKind::ButtonDown;
   WriteDemoShortEvent(DEMO_MOUSE_BUTTON);
-  mDemoBuffer.WriteBits(static_cast<uint32_t>(down), 1);
-  mDemoBuffer.WriteBits(static_cast<uint32_t>(clickCode), 3);
+  mDemoBuffer.WriteBits(down ? 1 : 0, 1);
+  mDemoBuffer.WriteBits(static_cast<uint32_t>(down ? e.button : ReleasedClickCode(e.button)), 3);
 }
 
 void KilnAppBase::RecordDemoMouseInWindow(bool inside) {

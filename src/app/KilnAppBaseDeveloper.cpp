@@ -91,12 +91,7 @@ bool KilnAppBase::DebugKeyDown(int key) {
         mShowFPS = !mShowFPS;
       }
       MarkAllDirty();
-      if (mShowFPS) {
-        mOverlays.mFrames = 0;
-        mOverlays.mFrameRate = 0;
-        mOverlays.mReset = true;
-        mOverlays.mMeasureStart = mPlatform.clock->NowMs();
-      }
+      if (mShowFPS) mOverlays.mFrameRate.Restart(mPlatform.clock->NowMs());
       return false;
     case VK_F8:
       if (shift) {
@@ -177,14 +172,8 @@ void KilnAppBase::UpdateDeveloperOverlays() {
   DeveloperOverlays& o = mOverlays;
   const uint32_t now = mPlatform.clock->NowMs();
   if (mShowFPSMode == 0) {
-    ++o.mFrames;
-    const uint32_t elapsed = now - o.mMeasureStart;
-    if (elapsed >= 1000 || o.mReset) {
-      o.mFrameRate = o.mReset ? 0 : static_cast<int>(std::lround(o.mFrames * 1000.0 / elapsed));
-      o.mReset = false;
-      o.mMeasureStart = now;
-      o.mFrames = 0;
-      o.mCornerText = StrFormat("FPS: %d", o.mFrameRate);
+    if (o.mFrameRate.Frame(now)) {
+      o.mCornerText = StrFormat("FPS: %d", o.mFrameRate.Rate());
       DrawOverlayText(o.mCorner, 0, o.mCornerText);
     }
   } else {
@@ -283,7 +272,7 @@ void KilnAppBase::TakeScreenshot() {
   // surface, so that the draw image keeps its state.
   platform::SurfacePtr surface = std::move(mDisplay->mDrawSurface);
   mDisplay->mDrawSurface = nullptr;
-  auto* image = new DDImage(mDisplay);
+  auto image = std::make_unique<DDImage>(mDisplay);
   image->AttachSurface(surface);
   const uint32_t* bits = image->ReadBits();
   std::unique_ptr<ImageLib::Image> picture;
@@ -296,7 +285,6 @@ void KilnAppBase::TakeScreenshot() {
     // The time spent writing is not made up by catch-up updates.
     ClearUpdateBacklog();
   }
-  delete image;
 }
 
 void KilnAppBase::DumpImages() {

@@ -43,8 +43,7 @@ Dialog* KilnAppBase::DoDialog(int id, bool isModal, const std::string& header, c
 }
 
 Dialog* KilnAppBase::GetDialog(int id) {
-  auto it = mDialogMap.find(id);
-  return it == mDialogMap.end() ? nullptr : it->second;
+  return mDialogs.Find(id);
 }
 
 void KilnAppBase::AddDialogObject(Dialog* dialog) {
@@ -63,8 +62,7 @@ void KilnAppBase::AddDialog(int id, Dialog* dialog) {
     const int height = dialog->GetPreferredHeight(width);
     dialog->Resize((mWidth - width) / 2, mHeight / 5, width, height);
   }
-  mDialogMap[id] = dialog;
-  mDialogList.push_back(dialog);
+  mDialogs.Add(id, dialog);
   mWidgetManager->AddChild(dialog);
   if (dialog->IsModal()) {
     mWidgetManager->PushModalDefault(dialog);
@@ -74,22 +72,17 @@ void KilnAppBase::AddDialog(int id, Dialog* dialog) {
 
 bool KilnAppBase::KillDialogObject(Dialog* dialog) {
   // Found by the object, not its id: a newer dialog under the same id stays.
-  for (const auto& [id, open] : mDialogMap) {
-    if (open == dialog) return KillDialog(id);
-  }
-  return false;
+  const std::optional<int> id = mDialogs.IdOf(dialog);
+  return id && KillDialog(*id);
 }
 
 bool KilnAppBase::KillDialog(int id) { return KillDialogFull(id, true, true); }
 
 bool KilnAppBase::KillDialogFull(int id, bool removeWidget, bool deleteWidget) {
-  auto it = mDialogMap.find(id);
-  if (it == mDialogMap.end()) return false;
-  Dialog* dialog = it->second;
+  Dialog* dialog = mDialogs.Remove(id);
+  if (dialog == nullptr) return false;
   // Closed without a button: its result says so.
   dialog->NoteClosed();
-  mDialogList.remove(dialog);
-  mDialogMap.erase(it);
   if (removeWidget || deleteWidget) mWidgetManager->RemoveChild(dialog);
   if (dialog->IsModal()) {
     DialogRemoved();
@@ -101,8 +94,7 @@ bool KilnAppBase::KillDialogFull(int id, bool removeWidget, bool deleteWidget) {
 }
 
 void KilnAppBase::DeleteAllDialogs() {
-  while (!mDialogMap.empty()) KillDialogFull(mDialogMap.begin()->first, true, true);
-  mDialogList.clear();
+  while (std::optional<int> id = mDialogs.FirstId()) KillDialogFull(*id, true, true);
   // Outside every pump: the dialogs just queued go now.
   ProcessDeferredDeletes();
 }

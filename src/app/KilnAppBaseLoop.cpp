@@ -68,21 +68,9 @@ bool KilnAppBase::PumpOnce(bool* updated) {
   }
 }
 
-void KilnAppBase::UpdateLag() {
-  uint32_t now = mPlatform.clock->NowMs();
-  if (!mLastLagTime) {
-    mLastLagTime = now;
-    return;
-  }
-  // A long stall is caught up by at most 200 ms of updates.
-  mUpdateLag = std::min(mUpdateLag + static_cast<double>(static_cast<uint32_t>(now - *mLastLagTime)), 200.0);
-  mLastLagTime = now;
-}
+void KilnAppBase::UpdateLag() { mFrameClock.Measure(mPlatform.clock->NowMs()); }
 
-void KilnAppBase::ClearUpdateBacklog() {
-  mUpdateLag = 0.0;
-  mLastLagTime = mPlatform.clock->NowMs();
-}
+void KilnAppBase::ClearUpdateBacklog() { mFrameClock.ClearBacklog(mPlatform.clock->NowMs()); }
 
 bool KilnAppBase::TimedStep(bool allowSleep) {
   if (mShutdownRequested) Shutdown();
@@ -136,7 +124,7 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
       if (mHasPendingDraw) {
         Redraw();
       } else {
-        int ms = static_cast<int>(step - mUpdateLag);
+        int ms = static_cast<int>(step - mFrameClock.LagMs());
         if (ms > 0) {
           if (!allowSleep) return false;
           ++mSleepCount;
@@ -152,7 +140,7 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
       const int limit = static_cast<int>(std::ceil(mUpdateMultiplier * 10));
       // While loading, no draw is forced.
       const bool forceDraw = mUpdatesSinceDraw >= limit && mLoadingFinishedCalled;
-      if (!forceDraw && mUpdateLag >= step) {
+      if (!forceDraw && mFrameClock.UpdateDue(step)) {
         if (TryUpdate()) {
           mPumpState = 2;
         } else if (IsScreenSaverRunning()) {
@@ -175,7 +163,7 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
       ProcessDeferredDeletes();
       UpdateSmooth(1.0f);
       ProcessDeferredDeletes();
-      mUpdateLag -= step;
+      mFrameClock.Spend(step);
     } else if (!drawOrWait()) {
       return false;
     }

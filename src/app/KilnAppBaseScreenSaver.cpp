@@ -9,54 +9,26 @@
 
 namespace Kiln {
 
-namespace {
-// Pointer moves that a screen saver lets pass before it ends: a desk knocked or a
-// mouse settling is no user.
-constexpr int kMovesBeforeClose = 4;
-}  // namespace
-
-bool KilnAppBase::ScreenSaverFilter(const QueuedMessage& m) {
+bool KilnAppBase::ScreenSaverFilter(const platform::InputEvent& e) {
   if (mSaverFilter.mBusyOrClosing) return false;
-  if (!mSaverFilter.mCreated) {
-    // The first message stands for the window's creation.
-    mSaverFilter.mCreated = true;
-    if (mHWnd) mSaverFilter.mLastPointer = mHWnd->LastPointer();
+  if (!mSaverFilter.mInput.Started()) {
+    mSaverFilter.mInput.Start(mHWnd ? mHWnd->LastPointer() : platform::Point{});
     // Only the older desktop family leaves the password check to the screen saver.
     if (mPlatform.desktop && mPlatform.desktop->Facts().windows9x) {
       mSaverFilter.mVerifier = mPlatform.desktop->LoadScreenSaverVerifier();
     }
   }
-
-  bool handled = false;
-  switch (m.mMessage) {
-    case WM_MOUSEMOVE: {
-      const platform::Point p{LowWordSigned(m.mLParam), HighWordSigned(m.mLParam)};
-      if (p.x == mSaverFilter.mLastPointer.x && p.y == mSaverFilter.mLastPointer.y) break;
-      mSaverFilter.mLastPointer = p;
-      if (++mSaverFilter.mMoves < kMovesBeforeClose) {
-        handled = true;
-      } else {
-        CloseScreenSaver(&handled);
-      }
-      break;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_CLOSE:
+  switch (mSaverFilter.mInput.Offer(e)) {
+    case ScreenSaverInput::Verdict::Swallow:
+      return true;
+    case ScreenSaverInput::Verdict::Close: {
+      bool handled = false;
       CloseScreenSaver(&handled);
-      break;
-    case WM_ACTIVATEAPP:
-      if (m.mWParam == 0) CloseScreenSaver(&handled);
-      break;
+      return handled;
+    }
     default:
-      break;
+      return false;
   }
-  return handled;
 }
 
 void KilnAppBase::CloseScreenSaver(bool* handled) {
@@ -71,47 +43,20 @@ void KilnAppBase::CloseScreenSaver(bool* handled) {
     ClearUpdateBacklog();
     if (!accepted) {
       // Four fresh moves (or a key or button) before the next attempt.
-      if (mHWnd) mSaverFilter.mLastPointer = mHWnd->LastPointer();
-      mSaverFilter.mMoves = 0;
+      mSaverFilter.mInput.Rearm(mHWnd ? std::optional(mHWnd->LastPointer()) : std::nullopt);
       *handled = false;
       return;
     }
     mSaverFilter.mVerifier = nullptr;
   }
   mSaverFilter.mBusyOrClosing = true;
-  QueuedMessage close;
-  close.mMessage = WM_CLOSE;
-  close.mWindow = mHWnd.get();
-  mMessageQueue.push_back(close);
+  mMessageQueue.Append({mHWnd.get(), platform::InputEvent::Of(platform::EventKind::Close)});
   *handled = true;
 }
 
 void KilnAppBase::CheckIdle(uint32_t now) {
   if (mIsScreenSaver || !mIsPhysWindowed || !mPlatform.desktop) return;
-  const platform::DesktopFacts facts = mPlatform.desktop->Facts();
-  if (!mIdle.mLastRefresh || static_cast<int32_t>(now - *mIdle.mLastRefresh) > 10000) {
-    mIdle.mLastRefresh = now;
-    mIdle.mSaverEnabled = facts.saver.enabled;
-    // Two seconds before the system's own timeout, and never under one second.
-    mIdle.mDelayMs = static_cast<uint32_t>(std::max(facts.saver.timeoutSec - 2, 1)) * 1000;
-    if (!mIdle.mSaverEnabled) mIdle.mPaused = false;
-  }
-  if (facts.lastInputMs) {
-    // Never later than now.
-    const uint32_t last = *facts.lastInputMs;
-    mLastUserInput = static_cast<int32_t>(now - last) < 0 ? now : last;
-  }
-  if (!mIdle.mSaverEnabled) return;
-
-  const uint32_t idle = now - mLastUserInput;
-  if (mIdle.mPaused) {
-    if (facts.saver.running || idle >= mIdle.mDelayMs) return;
-    mIdle.mPaused = false;
-    // The picture may have been covered: the next frame repaints everything.
-    MarkAllDirty();
-  } else if (idle > mIdle.mDelayMs) {
-    mIdle.mPaused = true;
-  }
+  if (mIdle.Check(now, mPlatform.desktop->Facts(), &mLastUserInput)) MarkAllDirty();
 }
 
 }  // namespace Kiln

@@ -37,11 +37,11 @@ void KilnAppBase::WithImageLock(Work work) {
 }
 
 void KilnAppBase::AddMemoryImage(MemoryImage* image) {
-  WithImageLock([&] { mMemoryImageSet.emplace(image, mImageRegistrations++); });
+  WithImageLock([&] { mMemoryImageSet.Add(image); });
 }
 
 void KilnAppBase::RemoveMemoryImage(MemoryImage* image) {
-  WithImageLock([&] { mMemoryImageSet.erase(image); });
+  WithImageLock([&] { mMemoryImageSet.Remove(image); });
   RemoveImageDisplayData(image);
 }
 
@@ -50,14 +50,7 @@ void KilnAppBase::RemoveImageDisplayData(MemoryImage* image) {
 }
 
 std::vector<MemoryImage*> KilnAppBase::RegisteredImages() const {
-  std::vector<std::pair<uint64_t, MemoryImage*>> ordered;
-  ordered.reserve(mMemoryImageSet.size());
-  for (const auto& [image, order] : mMemoryImageSet) ordered.emplace_back(order, image);
-  std::sort(ordered.begin(), ordered.end());
-  std::vector<MemoryImage*> images;
-  images.reserve(ordered.size());
-  for (const auto& entry : ordered) images.push_back(entry.second);
-  return images;
+  return mMemoryImageSet.InOrder();
 }
 
 const NativePixelFormat* KilnAppBase::GetNativePixelFormat() const {

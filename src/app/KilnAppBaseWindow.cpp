@@ -11,89 +11,6 @@
 
 namespace Kiln {
 
-// ---- events as messages ----------------------------------------------------------------------
-
-bool EventToMessage(const platform::InputEvent& e, uint32_t notifyMessage, QueuedMessage* out) {
-  using platform::EventKind;
-  QueuedMessage m;
-  switch (e.kind) {
-    case EventKind::Move:
-      m.mMessage = WM_MOVE;
-      m.mLParam = MakePointParam(e.x, e.y);
-      break;
-    case EventKind::Size:
-      m.mMessage = WM_SIZE;
-      m.mWParam = e.sizeKind == platform::SizeKind::Minimized   ? SIZE_MINIMIZED
-                  : e.sizeKind == platform::SizeKind::Maximized ? SIZE_MAXIMIZED
-                                                                : SIZE_RESTORED;
-      m.mLParam = MakePointParam(e.width, e.height);
-      break;
-    case EventKind::Close: m.mMessage = WM_CLOSE; break;
-    case EventKind::DisplayChange: m.mMessage = WM_DISPLAYCHANGE; break;
-    case EventKind::ActivateApp:
-      m.mMessage = WM_ACTIVATEAPP;
-      m.mWParam = e.active ? 1 : 0;
-      break;
-    case EventKind::KeyDown:
-      m.mMessage = e.sys ? WM_SYSKEYDOWN : WM_KEYDOWN;
-      m.mWParam = static_cast<uint32_t>(e.key);
-      break;
-    case EventKind::KeyUp:
-      m.mMessage = e.sys ? WM_SYSKEYUP : WM_KEYUP;
-      m.mWParam = static_cast<uint32_t>(e.key);
-      break;
-    case EventKind::Char:
-      m.mMessage = WM_CHAR;
-      m.mWParam = e.ch;
-      break;
-    case EventKind::MouseMove:
-      m.mMessage = WM_MOUSEMOVE;
-      m.mLParam = MakePointParam(e.x, e.y);
-      break;
-    case EventKind::ButtonDown:
-      switch (e.button) {
-        case platform::kClickLeft: m.mMessage = WM_LBUTTONDOWN; break;
-        case platform::kClickLeftDouble: m.mMessage = WM_LBUTTONDBLCLK; break;
-        case platform::kClickRight: m.mMessage = WM_RBUTTONDOWN; break;
-        case platform::kClickRightDouble: m.mMessage = WM_RBUTTONDBLCLK; break;
-        case platform::kClickMiddle: m.mMessage = WM_MBUTTONDOWN; break;
-        default: return false;
-      }
-      m.mLParam = MakePointParam(e.x, e.y);
-      break;
-    case EventKind::ButtonUp:
-      switch (e.button) {
-        case platform::kClickLeft: case platform::kClickLeftDouble: m.mMessage = WM_LBUTTONUP; break;
-        case platform::kClickRight: case platform::kClickRightDouble: m.mMessage = WM_RBUTTONUP; break;
-        case platform::kClickMiddle: m.mMessage = WM_MBUTTONUP; break;
-        default: return false;
-      }
-      m.mLParam = MakePointParam(e.x, e.y);
-      break;
-    case EventKind::Wheel:
-      m.mMessage = WM_MOUSEWHEEL;
-      m.mWParam = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(
-                      std::clamp(e.wheelDelta, -32768, 32767))))
-                  << 16;
-      m.mLParam = MakePointParam(e.x, e.y);
-      break;
-    case EventKind::Timer:
-      m.mMessage = WM_TIMER;
-      m.mWParam = kFrameTimerId;
-      break;
-    case EventKind::Paint: m.mMessage = WM_PAINT; break;
-    case EventKind::EndSession:
-      m.mMessage = WM_ENDSESSION;
-      m.mWParam = 1;
-      break;
-    case EventKind::InstanceNotice: m.mMessage = notifyMessage; break;
-    default: return false;
-  }
-  if (m.mMessage == 0) return false;
-  *out = m;
-  return true;
-}
-
 // ---- the main window -----------------------------------------------------------------------------
 
 void KilnAppBase::MakeWindow() {
@@ -289,96 +206,92 @@ void KilnAppBase::DrainWindowEvents() {
   while (!mShutdown && mPlatform.windows->PollEvent(&event)) WindowProc(event);
 }
 
+bool KilnAppBase::IsMeaningful(const platform::InputEvent& event) const {
+  using platform::EventKind;
+  switch (event.kind) {
+    case EventKind::ButtonDown:
+    case EventKind::ButtonUp:
+      return IsClickCode(event.button);
+    case EventKind::InstanceNotice:
+      // Heard only once this copy listens for second copies.
+      return mNotifyMessage != 0;
+    default:
+      return true;
+  }
+}
+
 void KilnAppBase::WindowProc(const platform::InputEvent& event) {
-  QueuedMessage m;
-  if (!EventToMessage(event, mNotifyMessage, &m)) return;
-  m.mWindow = mHWnd.get();
-  if (mIsScreenSaver && ScreenSaverFilter(m)) return;
-  switch (m.mMessage) {
-    case WM_PAINT:
+  using platform::EventKind;
+  const QueuedEvent entry{mHWnd.get(), event};
+  if (!IsMeaningful(event)) return;
+  if (mIsScreenSaver && ScreenSaverFilter(event)) return;
+  switch (event.kind) {
+    case EventKind::Paint:
       if (mInitialized && !mWindowHidden && mRunning) Present(0);
       return;
-    case WM_ENDSESSION:
+    case EventKind::EndSession:
       Shutdown();
       return;
-    case WM_ACTIVATEAPP:
-      if (!mPlayingDemo) mActive = m.mWParam != 0;
+    case EventKind::InstanceNotice:
+      RestoreAndActivate(0, 0);
+      return;
+    case EventKind::ActivateApp:
+      if (!mPlayingDemo) mActive = event.active;
       break;
     default:
-      if (m.mMessage == mNotifyMessage) {
-        RestoreAndActivate(m.mWParam, m.mLParam);
-        return;
-      }
       break;
   }
 
-  // Queued messages. While a system box is up in full screen, input waits.
+  // Queued events. While a system box is up in full screen, input waits.
   if (mInSystemPopup) return;
-  const bool keyDown = m.mMessage == WM_KEYDOWN || m.mMessage == WM_SYSKEYDOWN;
-  const bool keyUp = m.mMessage == WM_KEYUP || m.mMessage == WM_SYSKEYUP;
-  if (keyDown || keyUp) {
-    if (m.mWParam == VK_CONTROL) mCtrlDown = keyDown;
-    if (m.mWParam == VK_MENU) mAltDown = keyDown;
-    if (keyDown && KeyDownHook(static_cast<int>(m.mWParam), mCtrlDown, mAltDown)) return;
+  const bool keyDown = event.kind == EventKind::KeyDown;
+  if (keyDown || event.kind == EventKind::KeyUp) {
+    if (event.key == VK_CONTROL) mCtrlDown = keyDown;
+    if (event.key == VK_MENU) mAltDown = keyDown;
+    if (keyDown && KeyDownHook(event.key, mCtrlDown, mAltDown)) return;
   }
   // Live keys during playback are the developer's, and typed characters steer
   // the replay, unless a navigation window is up: then they are its input.
   const bool steering = mPlayingDemo && !DemoNavigationOpen();
-  if (steering && m.mMessage == WM_KEYDOWN) DebugKeyDown(static_cast<int>(m.mWParam));
-  if (steering && m.mMessage == WM_CHAR) {
-    // Typed characters steer the replay.
-    DemoPlaybackKey(static_cast<char>(m.mWParam & 0xFF));
+  if (steering && keyDown && !event.sys) DebugKeyDown(event.key);
+  if (steering && event.kind == EventKind::Char) {
+    DemoPlaybackKey(static_cast<char>(event.ch));
     return;
   }
-  QueueMessage(m);
-  if (m.mMessage == WM_SIZE) mWindowMinimized = m.mWParam == SIZE_MINIMIZED;
-  if (m.mMessage == WM_CLOSE) CloseRequested();
-}
-
-void KilnAppBase::QueueMessage(const QueuedMessage& m) {
-  if (!mMessageQueue.empty()) {
-    const uint32_t newest = mMessageQueue.back().mMessage;
-    // Nothing after a close; one timer at a time; one display or colour change.
-    if (newest == WM_CLOSE) return;
-    if (m.mMessage == WM_TIMER && newest == WM_TIMER) return;
-    if (m.mMessage == WM_SYSCOLORCHANGE || m.mMessage == WM_DISPLAYCHANGE) {
-      for (const QueuedMessage& queued : mMessageQueue) {
-        if (queued.mMessage == WM_SYSCOLORCHANGE || queued.mMessage == WM_DISPLAYCHANGE) return;
-      }
-    }
-  }
-  mMessageQueue.push_back(m);
+  mMessageQueue.Push(entry);
+  if (event.kind == EventKind::Size) mWindowMinimized = event.sizeKind == platform::SizeKind::Minimized;
+  if (event.kind == EventKind::Close) CloseRequested();
 }
 
 bool KilnAppBase::ProcessQueuedMessage() {
-  if (mMessageQueue.empty()) return false;
-  const QueuedMessage m = mMessageQueue.front();
-  mMessageQueue.pop_front();
-  if (mRecordingDemo && !mShutdown) RecordDemoMessage(m);
+  using platform::EventKind;
+  QueuedEvent entry;
+  if (!mMessageQueue.Pop(&entry)) return false;
+  const platform::InputEvent& e = entry.mEvent;
+  const bool forMain = entry.mWindow != nullptr && entry.mWindow == mHWnd.get();
+  if (mRecordingDemo && !mShutdown) RecordDemoInput(e, forMain);
 
-  const bool forMain = m.mWindow != nullptr && m.mWindow == mHWnd.get();
-  if (!mPlayingDemo || (DemoNavigationOpen() && IsUserInputMessage(m.mMessage))) {
-    switch (m.mMessage) {
-      case WM_MOVE:
+  if (!mPlayingDemo || (DemoNavigationOpen() && IsUserInput(e.kind))) {
+    switch (e.kind) {
+      case EventKind::Move:
         if (forMain && mIsWindowed && !mHWnd->IsMinimized() && !mHWnd->IsMaximized()) {
           platform::Point p = mHWnd->NormalPosition();
           mPreferredX = p.x;
           mPreferredY = p.y;
         }
         break;
-      case WM_SIZE:
+      case EventKind::Size:
         if (forMain && !mShutdown) {
-          ApplyMinimized(m.mWParam == SIZE_MINIMIZED);
+          ApplyMinimized(e.sizeKind == platform::SizeKind::Minimized);
           // Maximising switches to full screen.
-          if (m.mWParam == SIZE_MAXIMIZED) SetWindowed(false);
+          if (e.sizeKind == platform::SizeKind::Maximized) SetWindowed(false);
         }
         break;
-      case WM_SYSCOLORCHANGE:
-      case WM_DISPLAYCHANGE:
+      case EventKind::DisplayChange:
         mWidgetManager->SysColorChangedAll();
         MarkAllDirty();
         break;
-      case WM_ACTIVATEAPP:
+      case EventKind::ActivateApp:
         if (forMain && !mWindowHidden && !mShutdown) {
           RehupFocus();
           if (mActive && !mIsWindowed) MarkAllDirty();
@@ -386,11 +299,9 @@ bool KilnAppBase::ProcessQueuedMessage() {
           if (mUrlPending && !mActive) UrlOpened(mPendingUrl);
         }
         break;
-      case WM_KEYDOWN:
-      case WM_SYSKEYDOWN: {
+      case EventKind::KeyDown:
         mLastUserInput = mLastTimerTick;
-        const int key = static_cast<int>(m.mWParam);
-        if (key == VK_RETURN && m.mMessage == WM_SYSKEYDOWN) {
+        if (e.key == VK_RETURN && e.sys) {
           // Alt+Enter toggles the screen mode, unless one mode has failed.
           if (!mWindowedFailed && !mFullScreenFailed) {
             SetWindowed(!mIsWindowed);
@@ -398,55 +309,45 @@ bool KilnAppBase::ProcessQueuedMessage() {
           }
           break;
         }
-        if (key == 'D' && mWidgetManager->mKeysHeld[VK_CONTROL] && mWidgetManager->mKeysHeld[VK_MENU]) {
+        if (e.key == 'D' && mWidgetManager->mKeysHeld[VK_CONTROL] && mWidgetManager->mKeysHeld[VK_MENU]) {
           mDebugKeysOn = !mDebugKeysOn;
           PlayDebugClick();
         }
-        if (mDebugKeysOn && DebugKeyDown(key)) break;
-        mWidgetManager->KeyDown(key);
+        if (mDebugKeysOn && DebugKeyDown(e.key)) break;
+        mWidgetManager->KeyDown(e.key);
         break;
-      }
-      case WM_KEYUP:
-      case WM_SYSKEYUP:
+      case EventKind::KeyUp:
         mLastUserInput = mLastTimerTick;
-        mWidgetManager->KeyUp(static_cast<int>(m.mWParam));
+        mWidgetManager->KeyUp(e.key);
         break;
-      case WM_CHAR:
+      case EventKind::Char:
         mLastUserInput = mLastTimerTick;
-        mWidgetManager->KeyChar(static_cast<char>(m.mWParam & 0xFF));
+        mWidgetManager->KeyChar(static_cast<char>(e.ch));
         break;
-      case WM_TIMER:
+      case EventKind::Timer:
         if (!mWindowHidden && mRunning) HandleTimerMessage();
         break;
-      case WM_MOUSEWHEEL: {
-        int notches = static_cast<int16_t>(m.mWParam >> 16) / 120;
-        mWidgetManager->MouseWheel(static_cast<int8_t>(notches));
+      case EventKind::Wheel:
+        mWidgetManager->MouseWheel(WheelNotches(e.wheelDelta));
         break;
-      }
-      case WM_MOUSEMOVE:
-      case WM_LBUTTONDOWN:
-      case WM_LBUTTONUP:
-      case WM_LBUTTONDBLCLK:
-      case WM_RBUTTONDOWN:
-      case WM_RBUTTONUP:
-      case WM_RBUTTONDBLCLK:
-      case WM_MBUTTONDOWN:
-      case WM_MBUTTONUP:
-        if (!mWindowHidden) HandleMouseMessage(m);
+      case EventKind::MouseMove:
+      case EventKind::ButtonDown:
+      case EventKind::ButtonUp:
+        if (!mWindowHidden) HandleMouseEvent(e);
         break;
       default:
         break;
     }
   }
-  if (m.mMessage == WM_CLOSE && forMain) {
+  if (e.kind == EventKind::Close && forMain) {
     mUserClosedWindow = true;
     Shutdown();
   }
   return !mMessageQueue.empty();
 }
 
-void KilnAppBase::HandleMouseMessage(const QueuedMessage& m) {
-  int x = LowWordSigned(m.mLParam), y = HighWordSigned(m.mLParam);
+void KilnAppBase::HandleMouseEvent(const platform::InputEvent& e) {
+  int x = e.x, y = e.y;
   MapMousePoint(&x, &y);
   mLastUserInput = mLastTimerTick;
   mWidgetManager->MousePosition(x, y);
@@ -455,25 +356,15 @@ void KilnAppBase::HandleMouseMessage(const QueuedMessage& m) {
     mMouseIn = true;
     ApplyCursor();
   }
-  auto down = [&](int clickCode) {
+  if (e.kind == platform::EventKind::ButtonDown) {
     if (mHWnd) mHWnd->SetCapture(true);
-    mWidgetManager->MouseDown(x, y, clickCode);
-  };
-  auto up = [&](int clickCode, int buttonBit) {
+    mWidgetManager->MouseDown(x, y, e.button);
+  } else if (e.kind == platform::EventKind::ButtonUp) {
+    const int clickCode = ReleasedClickCode(e.button);
+    const int buttonBit = clickCode == platform::kClickLeft ? 1 : clickCode == platform::kClickRight ? 2 : 4;
     // The capture stays while another button is held.
     if ((mWidgetManager->mHeldButtons & ~buttonBit) == 0) ReleaseCapture();
     mWidgetManager->MouseUp(x, y, clickCode);
-  };
-  switch (m.mMessage) {
-    case WM_LBUTTONDOWN: down(1); break;
-    case WM_LBUTTONDBLCLK: down(2); break;
-    case WM_RBUTTONDOWN: down(-1); break;
-    case WM_RBUTTONDBLCLK: down(-2); break;
-    case WM_MBUTTONDOWN: down(3); break;
-    case WM_LBUTTONUP: up(1, 1); break;
-    case WM_RBUTTONUP: up(-1, 2); break;
-    case WM_MBUTTONUP: up(3, 4); break;
-    default: break;
   }
 }
 

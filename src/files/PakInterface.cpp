@@ -151,8 +151,6 @@ std::string PakInterface::NormalizePath(const std::string& path) {
 
 // --- opening and reading ---------------------------------------------------------------
 
-PakFileHandle* PakInterface::FOpenW(const std::u16string&, const std::u16string&) { return nullptr; }
-
 PakFileHandle* PakInterface::FOpen(const char* name, const char* mode) {
   if (name == nullptr || mode == nullptr) return nullptr;
   if (IsPackReadMode(mode)) {

@@ -66,7 +66,6 @@ struct PakSearch {
 
 class PakInterfaceBase {
  public:
-  virtual PakFileHandle* FOpenW(const std::u16string& name, const std::u16string& mode) = 0;
   virtual PakFileHandle* FOpen(const char* name, const char* mode) = 0;
   virtual int FClose(PakFileHandle* handle) = 0;
   virtual int FSeek(PakFileHandle* handle, long offset, int origin) = 0;
@@ -98,7 +97,6 @@ class PakInterface : public PakInterfaceBase {
   bool AddPakFile(const std::string& fileName);
   std::string GetErrorText() const { return mErrorText; }
 
-  PakFileHandle* FOpenW(const std::u16string& name, const std::u16string& mode) override;
   PakFileHandle* FOpen(const char* name, const char* mode) override;
   int FClose(PakFileHandle* handle) override;
   int FSeek(PakFileHandle* handle, long offset, int origin) override;

@@ -34,9 +34,9 @@ class AppInputTest : public AppFixture {
   void Send(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) App().WindowProc(e);
   }
-  std::vector<uint32_t> QueuedMessages() {
-    std::vector<uint32_t> out;
-    for (const Kiln::QueuedMessage& m : App().mMessageQueue) out.push_back(m.mMessage);
+  std::vector<EventKind> QueuedKinds() {
+    std::vector<EventKind> out;
+    for (const Kiln::QueuedEvent& m : App().mMessageQueue) out.push_back(m.mEvent.kind);
     return out;
   }
 
@@ -46,27 +46,27 @@ class AppInputTest : public AppFixture {
 
 TEST_F(AppInputTest, TimersCollapseKeysDoNot) {
   Send({InputEvent::Of(EventKind::Timer), InputEvent::Of(EventKind::Timer)});
-  EXPECT_EQ(QueuedMessages(), std::vector<uint32_t>{Kiln::WM_TIMER});
+  EXPECT_EQ(QueuedKinds(), std::vector<EventKind>{EventKind::Timer});
   App().mMessageQueue.clear();
   for (int i = 0; i < 10; ++i) Send({InputEvent::KeyDown('K')});
-  EXPECT_EQ(QueuedMessages().size(), 10u);
+  EXPECT_EQ(QueuedKinds().size(), 10u);
   App().mMessageQueue.clear();
   // A timer after another message is queued again.
   Send({InputEvent::Of(EventKind::Timer), InputEvent::KeyDown('K'), InputEvent::Of(EventKind::Timer)});
-  EXPECT_EQ(QueuedMessages().size(), 3u);
+  EXPECT_EQ(QueuedKinds().size(), 3u);
 }
 
 TEST_F(AppInputTest, NothingIsQueuedAfterAClose) {
   Send({InputEvent::Of(EventKind::Close), InputEvent::KeyDown('K'), InputEvent::Of(EventKind::Timer),
         InputEvent::MouseMove(1, 2)});
-  EXPECT_EQ(QueuedMessages(), std::vector<uint32_t>{Kiln::WM_CLOSE});
+  EXPECT_EQ(QueuedKinds(), std::vector<EventKind>{EventKind::Close});
   EXPECT_EQ(App().mCloseRequests, 1);
 }
 
 TEST_F(AppInputTest, OneDisplayChangeAtATime) {
   Send({InputEvent::Of(EventKind::DisplayChange), InputEvent::KeyDown('K'),
         InputEvent::Of(EventKind::DisplayChange)});
-  EXPECT_EQ(QueuedMessages(), (std::vector<uint32_t>{Kiln::WM_DISPLAYCHANGE, Kiln::WM_KEYDOWN}));
+  EXPECT_EQ(QueuedKinds(), (std::vector<EventKind>{EventKind::DisplayChange, EventKind::KeyDown}));
 }
 
 TEST_F(AppInputTest, TheKeyDownHookConsumesKeysBeforeTheyAreQueued) {
@@ -78,7 +78,7 @@ TEST_F(AppInputTest, TheKeyDownHookConsumesKeysBeforeTheyAreQueued) {
   Send({InputEvent::KeyDown(Kiln::VK_CONTROL), InputEvent::KeyDown('X'), InputEvent::KeyDown('Y'),
         InputEvent::KeyUp('X')});
   EXPECT_EQ(seen, (std::vector<std::string>{"17 ctrl", "88 ctrl", "89 ctrl"}));
-  EXPECT_EQ(QueuedMessages(), (std::vector<uint32_t>{Kiln::WM_KEYDOWN, Kiln::WM_KEYDOWN, Kiln::WM_KEYUP}));
+  EXPECT_EQ(QueuedKinds(), (std::vector<EventKind>{EventKind::KeyDown, EventKind::KeyDown, EventKind::KeyUp}));
 }
 
 struct ClickCase {

@@ -35,13 +35,6 @@ std::string Field(uint32_t v, int n) {
   return out;
 }
 
-Kiln::QueuedMessage Msg(uint32_t message, uint32_t wParam = 0, int x = 0, int y = 0) {
-  Kiln::QueuedMessage m;
-  m.mMessage = message;
-  m.mWParam = wParam;
-  m.mLParam = Kiln::MakePointParam(x, y);
-  return m;
-}
 
 class DemoEncodingTest : public AppFixture {
  protected:
@@ -62,44 +55,44 @@ class DemoEncodingTest : public AppFixture {
 TEST_F(DemoEncodingTest, EachEventHasItsBits) {
   auto& app = App();
   app.mUpdateCount = 1;
-  app.RecordDemoMessage(Msg(Kiln::WM_MOUSEMOVE, 0, 103, 98));
+  app.RecordDemoInput(InputEvent::MouseMove(103, 98));
   EXPECT_EQ(Take(), "1000" "1" "0" + Field(3, 6) + Field(62, 6));
 
-  app.RecordDemoMessage(Msg(Kiln::WM_MOUSEMOVE, 0, 143, 98));
+  app.RecordDemoInput(InputEvent::MouseMove(143, 98));
   EXPECT_EQ(Take(), "0000" "0" + Field(0, 5) + Field(143, 12) + Field(98, 12));
 
-  app.RecordDemoMessage(Msg(Kiln::WM_LBUTTONDOWN, 0, 143, 98));
+  app.RecordDemoInput(InputEvent::ButtonDown(platform::kClickLeft, 143, 98));
   EXPECT_EQ(Take(), "0000" "1" "1" "1" + Field(1, 3));
-  app.RecordDemoMessage(Msg(Kiln::WM_RBUTTONUP, 0, 143, 98));
+  app.RecordDemoInput(InputEvent::ButtonUp(platform::kClickRight, 143, 98));
   EXPECT_EQ(Take(), "0000" "1" "1" "0" + Field(static_cast<uint32_t>(-1), 3));
-  app.RecordDemoMessage(Msg(Kiln::WM_RBUTTONDBLCLK, 0, 143, 98));
+  app.RecordDemoInput(InputEvent::ButtonDown(platform::kClickRightDouble, 143, 98));
   EXPECT_EQ(Take(), "0000" "1" "1" "1" + Field(static_cast<uint32_t>(-2), 3));
 
   // 40 quiet updates: two fillers of 15, then the key with the remaining 10.
   app.mUpdateCount = 41;
-  app.RecordDemoMessage(Msg(Kiln::WM_KEYDOWN, 'A'));
+  app.RecordDemoInput(InputEvent::KeyDown('A'));
   const std::string filler = "1111" "0" + Field(31, 5);
   EXPECT_EQ(Take(), filler + filler + Field(10, 4) + "0" + Field(3, 5) + Field('A', 8));
 
-  app.RecordDemoMessage(Msg(Kiln::WM_CHAR, 0xE9));
+  app.RecordDemoInput(InputEvent::Char(0xE9));
   EXPECT_EQ(Take(), "0000" "0" + Field(5, 5) + "0" + Field(0xE9, 8));
-  app.RecordDemoMessage(Msg(Kiln::WM_MOUSEWHEEL, static_cast<uint32_t>(static_cast<uint16_t>(-240)) << 16));
+  app.RecordDemoInput(InputEvent::Wheel(-240));
   EXPECT_EQ(Take(), "0000" "0" + Field(21, 5) + Field(static_cast<uint32_t>(-2), 8));
-  app.RecordDemoMessage(Msg(Kiln::WM_SIZE, Kiln::SIZE_MINIMIZED));
+  app.RecordDemoInput(InputEvent::Sized(platform::SizeKind::Minimized));
   EXPECT_EQ(Take(), "0000" "0" + Field(2, 5) + Field(1, 8));
-  // Messages that are not input write nothing.
-  app.RecordDemoMessage(Msg(Kiln::WM_TIMER));
-  app.RecordDemoMessage(Msg(Kiln::WM_MOVE));
+  // Events that are not input write nothing.
+  app.RecordDemoInput(InputEvent::Of(platform::EventKind::Timer));
+  app.RecordDemoInput(InputEvent::Moved(0, 0));
   EXPECT_EQ(Take(), "");
 }
 
 TEST_F(DemoEncodingTest, PositionsOutsideTwelveBitsAreClamped) {
-  App().RecordDemoMessage(Msg(Kiln::WM_MOUSEMOVE, 0, -50, 5000));
+  App().RecordDemoInput(InputEvent::MouseMove(-50, 5000));
   EXPECT_EQ(Take(), "0000" "0" + Field(0, 5) + Field(0, 12) + Field(4095, 12));
   EXPECT_EQ(App().mDemoMouseX, 0);
   EXPECT_EQ(App().mDemoMouseY, 4095);
   // Steps go on from the clamped point, so the replay follows them.
-  App().RecordDemoMessage(Msg(Kiln::WM_MOUSEMOVE, 0, -3, 4090));
+  App().RecordDemoInput(InputEvent::MouseMove(-3, 4090));
   EXPECT_EQ(Take(), "0000" "1" "0" + Field(static_cast<uint32_t>(-3), 6) + Field(static_cast<uint32_t>(-5), 6));
 }
 

@@ -14,7 +14,7 @@
 
 #include "base/Common.h"
 #include "files/FileUtils.h"
-#include "app/KilnAppBaseMessages.h"
+#include "app/InputQueue.h"
 #include "app/PerfTimer.h"
 #include "display/DDInterface.h"
 #include "graphics/Graphics.h"
@@ -278,7 +278,7 @@ TEST_F(DeveloperKeysTest, TheFrameRateReadsZeroAtOnceThenOncePerSecond) {
     Clock().Advance(start + frame * 1000 / 60 - Clock().NowMs());
     App().UpdateDeveloperOverlays();
     // The text is drawn whenever the measurement restarts.
-    if (App().mOverlays.mMeasureStart == Clock().NowMs()) shown.push_back(App().mOverlays.mCornerText);
+    if (App().mOverlays.mFrameRate.MeasureStart() == Clock().NowMs()) shown.push_back(App().mOverlays.mCornerText);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"FPS: 0", "FPS: 60", "FPS: 60"}));
 }

@@ -60,9 +60,12 @@ TEST_F(DialogsMessagesTest, AMessageBoxShowsThroughTheDesktopAndReturnsItsAnswer
 
 TEST_F(DialogsMessagesTest, TheTimeABoxWasUpIsNotCaughtUp) {
   InitAndRun();
-  App().mUpdateLag = 150.0;
+  App().UpdateLag();
+  Clock().Advance(150);
+  App().UpdateLag();
+  ASSERT_EQ(App().mFrameClock.LagMs(), 150.0);
   App().ShowMessageBox("Paused", "Box", Kiln::MB_OK);
-  EXPECT_EQ(App().mUpdateLag, 0.0);
+  EXPECT_EQ(App().mFrameClock.LagMs(), 0.0);
   EXPECT_FALSE(App().mInSystemPopup);
 }
 

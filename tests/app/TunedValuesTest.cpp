@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/KilnAppBaseMessages.h"
+#include "app/InputQueue.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"

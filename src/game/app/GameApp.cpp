@@ -32,7 +32,6 @@ GameApp* TheGameApp() { return gGameApp; }
 GameApp::GameApp(platform::Platform& platform) : KilnAppBase(platform) {
   mProductName = "Emberdish 2";
   mCompanyName = "Quillmoor";
-  mFullCompanyName = "Quillmoor";
   mTitle = mProductName;
   mRegKey = "Quillmoor\\Emberdish2";
   mWidth = 800;
