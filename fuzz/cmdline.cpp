@@ -29,5 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   app.mDemoFileName.clear();
   app.ParseCommandLine(std::string(reinterpret_cast<const char*>(data), size));
   if (app.mPlayingDemo && app.mRecordingDemo) __builtin_trap();
+  // The app outlives the run: left recording, it would write its demo file into
+  // the working folder (the checkout) on exit.
+  app.mRecordingDemo = app.mPlayingDemo = false;
   return 0;
 }

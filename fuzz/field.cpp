@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(level);
     }
   }
-  // Let whatever is still moving come to rest.
-  for (int tick = 0; tick < 60; ++tick) {
+  // Let whatever is still moving come to rest; a field at rest stays so.
+  for (int tick = 0; tick < 60 && (tick < 2 || !level.IsFieldAtRest()); ++tick) {
     level.UpdateField();
     Check(level);
   }

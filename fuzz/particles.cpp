@@ -69,10 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     emitter->MoveTo(8 + step, 8 - step);
     if (step % 2 == 0) manager.SpawnEmitter(*emitter, step * 4.0f, 6)->mAdditive = step == 2;
     manager.Update(dt);
-    if (step >= 4) {  // drawing is the slow part: twice, in both modes
+    // Drawing is the slow part (up to a few thousand particles an input): the
+    // emitter once in each mode, the manager, whose copies mix both, once.
+    if (step >= 4) {
       emitter->mAdditive = step == 5;
       emitter->Render(&g);
-      manager.Render(&g);
+      if (step == 5) manager.Render(&g);
     }
   }
   emitter->IsInsideMask(static_cast<int>(ByteAt(data, size, 1)) - 128, static_cast<int>(ByteAt(data, size, 2)));

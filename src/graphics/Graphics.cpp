@@ -310,6 +310,11 @@ void Graphics::DrawImageBox(const Rect& destRect, const Rect& srcRect, Image* im
   };
   // The clip in this context's coordinates (the scale maps them to pixels).
   if (!(mScaleX > 0) || !(mScaleY > 0)) return;
+  // A tile narrower than a pixel is still drawn a pixel wide, over its
+  // neighbours, and a near-zero scale would ask for billions of them. Such
+  // edges and centre are refused like any degenerate draw: with every tile a
+  // pixel or more, the tiles drawn never outnumber the pixels of the clip.
+  if (double(mw) * mScaleX < 1 || double(mh) * mScaleY < 1) return;
   double visLeft = (mClipRect.mX - mScaleOrigX) / mScaleX + mScaleOrigX - mTransX;
   double visRight = (double(mClipRect.mX) + mClipRect.mWidth - mScaleOrigX) / mScaleX + mScaleOrigX - mTransX;
   double visTop = (mClipRect.mY - mScaleOrigY) / mScaleY + mScaleOrigY - mTransY;

@@ -251,3 +251,27 @@ TEST_F(GraphicsTest, NinePartBoxTilesEdgesAndCentre) {
   g.DrawImageBox(Rect(0, 0, 2000000000, 9), &box);  // huge: only the visible tiles are drawn
   EXPECT_LT(Take().size(), 200u);
 }
+
+TEST_F(GraphicsTest, ScaledNinePartBoxRefusesTilesSmallerThanAPixel) {
+  Image box;
+  box.mWidth = 9;
+  box.mHeight = 9;  // middle pieces 3 x 3
+  struct Case {
+    float scale;
+    bool tiles;
+  };
+  // A near-zero scale once asked for billions of one-pixel tiles; a third of a
+  // pixel makes the middle exactly one pixel, the smallest tile still drawn.
+  for (const Case& c : {Case{1e-7f, false}, Case{0.3f, false}, Case{1.0f / 3, true}, Case{0.5f, true}}) {
+    Graphics g(&mDest);
+    g.mScaleX = g.mScaleY = c.scale;
+    g.DrawImageBox(Rect(0, 0, 2000000000, 2000000000), &box);
+    const Calls calls = Take();
+    ASSERT_GE(calls.size(), 4u) << c.scale;
+    EXPECT_EQ(calls.size() > 4, c.tiles) << c.scale;  // the four corners are always drawn
+    // Never more tiles than the clip has pixels, give or take a tile at each
+    // side (both edge pairs and the centre).
+    const size_t across = 100 + 3, down = 80 + 3;
+    EXPECT_LE(calls.size(), 4 + 2 * across + 2 * down + across * down) << c.scale;
+  }
+}
