@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kVoices = 32;
 constexpr int kBlockFrames = 1024;
-constexpr int kBlocksPerSecond = 43;   // 44032 frames: one second of output, in whole blocks
+constexpr int kBlocksPerSecond = 43;  // 44032 frames: one second of output, in whole blocks
 constexpr int kSoundFrames = 44100;
 
 // Interleaved 16-bit stereo: a different tone for each voice.
@@ -39,7 +39,7 @@ std::vector<int16_t> VoiceSamples(int voice) {
   return samples;
 }
 double VoiceVolume(int voice) { return 0.4 + 0.6 * (voice % 5) / 4.0; }
-double VoicePan(int voice) { return ((voice % 7) - 3) / 3.0; }   // -1 left .. +1 right
+double VoicePan(int voice) { return ((voice % 7) - 3) / 3.0; }  // -1 left .. +1 right
 
 int Peak(const std::vector<int16_t>& samples) {
   int peak = 0;
@@ -118,8 +118,7 @@ constexpr SDL_AudioDeviceID kCapturedDevice = 1000;
 
 }  // namespace
 
-extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
-                                                 const SDL_AudioSpec* desired,
+extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture, const SDL_AudioSpec* desired,
                                                  SDL_AudioSpec* obtained, int allowedChanges) {
   if (gCaptureDevice && desired != nullptr) {
     gCallback = desired->callback;

@@ -4,8 +4,8 @@
 // files extracted to the disk.
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
-#include <pugixml.hpp>
 #include <unistd.h>
+#include <pugixml.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/FakePlatform.h"
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
 #include "files/XMLParser.h"
+#include "platform/headless/FakePlatform.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Workspace {
   std::unique_ptr<platform::FakePlatform> platform;
   std::string xmlName = "data\\levels.xml";
   size_t xmlSize = 0;
-  std::vector<std::string> readNames;   // pack names and, below root/extracted, disk names
+  std::vector<std::string> readNames;  // pack names and, below root/extracted, disk names
   size_t readBytes = 0;
 
   Workspace() {
@@ -68,14 +68,15 @@ struct Workspace {
     std::string s = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<!-- levels of the game -->\r\n<Levels>\r\n";
     int level = 0;
     while (s.size() < size) {
-      s += "  <Level Number=\"" + std::to_string(++level) + "\" Type=\"Normal\" Goal=\"" + std::to_string(rng() % 5000) +
-           "\" ExpertGoal=\"" + std::to_string(rng() % 9000) + "\" Time=\"" + std::to_string(rng() % 600) +
-           "\" Music=\"Restaurant" + std::to_string(rng() % 5) + "\">\r\n";
+      s += "  <Level Number=\"" + std::to_string(++level) + "\" Type=\"Normal\" Goal=\"" +
+           std::to_string(rng() % 5000) + "\" ExpertGoal=\"" + std::to_string(rng() % 9000) + "\" Time=\"" +
+           std::to_string(rng() % 600) + "\" Music=\"Restaurant" + std::to_string(rng() % 5) + "\">\r\n";
       s += "    <Intro Text=\"Welcome back &amp; good luck, chef!\" Image=\"images\\gameplay\\intro" +
            std::to_string(rng() % 9) + ".png\"/>\r\n";
       for (int k = 0; k < 6; ++k) {
-        s += "    <Customer Kind=\"Person" + std::to_string(rng() % 12) + "\" Arrive=\"" + std::to_string(rng() % 9000) +
-             "\" Patience=\"" + std::to_string(rng() % 100) + "\" Group=\"" + std::to_string(rng() % 4) + "\"/>\r\n";
+        s += "    <Customer Kind=\"Person" + std::to_string(rng() % 12) + "\" Arrive=\"" +
+             std::to_string(rng() % 9000) + "\" Patience=\"" + std::to_string(rng() % 100) + "\" Group=\"" +
+             std::to_string(rng() % 4) + "\"/>\r\n";
       }
       s += "    <Hint>Match three dishes   in a row to cook them &lt;fast&gt;.</Hint>\r\n  </Level>\r\n";
     }

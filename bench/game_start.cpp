@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "files/PakInterface.h"
 #include "game/app/GameApp.h"
 #include "game/screens/TitleScreen.h"
 #include "platform/headless/FakePlatform.h"
-#include "files/PakInterface.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "SpritePixels.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "SpritePixels.h"
 
 namespace {
 
@@ -172,7 +172,8 @@ void RotatePixman(benchmark::State& state) {
   constexpr int kBox = 180;
   pixman_transform_t t;
   pixman_transform_init_translate(&t, pixman_int_to_fixed(-kBox / 2), pixman_int_to_fixed(-kBox / 2));
-  pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(kAngle)), pixman_double_to_fixed(-std::sin(kAngle)));
+  pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(kAngle)),
+                          pixman_double_to_fixed(-std::sin(kAngle)));
   pixman_transform_translate(&t, nullptr, pixman_int_to_fixed(64), pixman_int_to_fixed(64));
   pixman_image_set_transform(sprite, &t);
   pixman_image_set_filter(sprite, PIXMAN_FILTER_BILINEAR, nullptr, 0);

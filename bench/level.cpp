@@ -80,14 +80,14 @@ struct BusyLevel {
     level.BuildField();
     for (int c = 0; c < 10; ++c) {
       for (int r = 0; r < 8; ++r) {
-        level.CellAt(c, r)->mProduct = (c + 2 * r) % 5;   // no run, no move
+        level.CellAt(c, r)->mProduct = (c + 2 * r) % 5;  // no run, no move
         level.mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] = (c + r) % 3 == 0 ? 1 : 0;
       }
     }
     level.UpdateCells();
     level.mCheckRuns = false;
     level.mTick = level.mIntroEndTick + 500;
-    level.mWaitFirstPerson = 1000000;   // the room stays as it is
+    level.mWaitFirstPerson = 1000000;  // the room stays as it is
 
     tablePicture = Picture(110, 70, 0x8B5A2B);
     chairPicture = Picture(40, 60, 0x6B4A2B);
@@ -153,7 +153,7 @@ struct BusyLevel {
   void Tick() {
     ++host.mUpdateCount;
     level.Update();
-    level.mTimeLeft = 1000;   // the level never ends while measured
+    level.mTimeLeft = 1000;  // the level never ends while measured
     level.mIdleTicks = 0;
   }
 

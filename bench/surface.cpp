@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "SpritePixels.h"
 #include "app/KilnAppBase.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "platform/headless/FakePlatform.h"
-#include "SpritePixels.h"
 
 namespace {
 
@@ -78,8 +78,7 @@ struct SurfaceBench {
   }
 };
 
-void SurfaceBlit(benchmark::State& state, const platform::PixelFormat& format, int drawMode,
-                 const Kiln::Color& color) {
+void SurfaceBlit(benchmark::State& state, const platform::PixelFormat& format, int drawMode, const Kiln::Color& color) {
   SurfaceBench bench(format);
   bench.Run(state, drawMode, color);
 }

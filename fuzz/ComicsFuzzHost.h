@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "base/ByteSource.h"
+#include "files/XMLParser.h"
 #include "game/comics/Comics.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "base/ByteSource.h"
-#include "files/XMLParser.h"
 
 namespace fuzzcomics {
 

@@ -10,13 +10,13 @@
 #include <iterator>
 #include <string>
 
+#include "base/ByteSource.h"
 #include "game/level/LevelHost.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "base/ByteSource.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class QuietHost : public Kiln::LevelHost {
 class SolidPictures : public Kiln::LevelImageLoader {
  public:
   Kiln::Image* LoadLevelImage(const std::string& fileName) override {
-    if (fileName.size() % 3 == 0) return nullptr;   // some pictures do not load
+    if (fileName.size() % 3 == 0) return nullptr;  // some pictures do not load
     auto* image = new Kiln::MemoryImage();
     image->Create(static_cast<int>(fileName.size() % 7) + 1, static_cast<int>(fileName.size() % 5) + 1);
     return image;

@@ -37,7 +37,10 @@ void ReadAnything(const uint8_t* data, size_t size) {
         stored.ReadBytes(bytes, static_cast<int>(ops.ReadBits(6, false)));
         break;
       }
-      default: stored.SeekFront(); before = 0; break;
+      default:
+        stored.SeekFront();
+        before = 0;
+        break;
     }
     Check(stored.mReadBitPos >= before);
     Check(stored.mReadBitPos <= static_cast<int>(size) * 8);
@@ -75,7 +78,11 @@ void RoundTrip(const uint8_t* data, size_t size) {
         Check(buffer.WriteString(field.text));
         break;
       }
-      default: field.kind = 1; field.bits = static_cast<int>(field.value % 8); buffer.WriteBits(field.value, field.bits); break;
+      default:
+        field.kind = 1;
+        field.bits = static_cast<int>(field.value % 8);
+        buffer.WriteBits(field.value, field.bits);
+        break;
     }
     fields.push_back(field);
   }

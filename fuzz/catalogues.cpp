@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteSource.h"
 #include "game/app/DishTypes.h"
 #include "game/app/LevelPictures.h"
 #include "game/app/PersonTypes.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/UpgradeCatalogue.h"
 #include "game/app/WeightedChoice.h"
-#include "base/ByteSource.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "ComicsFuzzHost.h"
-#include "graphics/Graphics.h"
-#include "graphics/MemoryImage.h"
 #include "base/ByteSource.h"
 #include "files/XMLParser.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
 
 using fuzzcomics::FuzzHost;
 

@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Kiln::ParseDemoFile(data, size, "v. 1.0.8", &contents, &error)) {
     if (contents.mStream.empty()) std::abort();
     // What was read, written again, reads back the same.
-    std::vector<uint8_t> again = Kiln::BuildDemoFile(contents.mRandomSeed, contents.mVersionText, contents.mMarkers,
-                                                     contents.mLength, contents.mStream.data(),
-                                                     static_cast<int>(contents.mStream.size()));
+    std::vector<uint8_t> again =
+        Kiln::BuildDemoFile(contents.mRandomSeed, contents.mVersionText, contents.mMarkers, contents.mLength,
+                            contents.mStream.data(), static_cast<int>(contents.mStream.size()));
     Kiln::DemoFileContents reread;
     if (!Kiln::ParseDemoFile(again.data(), again.size(), "v. 1.0.8", &reread, &error)) std::abort();
     if (reread.mMarkers != contents.mMarkers || reread.mStream != contents.mStream ||

@@ -92,8 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3: g.SetFastStretch(in.Byte() & 1); break;
       case 4: g.SetLinearBlend(in.Byte() & 1); break;
       case 5: g.Translate(in.Int(), in.Int()); break;
-      case 6: g.mTransX = in.Float(); g.mTransY = in.Float(); break;
-      case 7: g.mScaleX = in.Float(); g.mScaleY = in.Float(); g.mScaleOrigX = in.Float(); break;
+      case 6:
+        g.mTransX = in.Float();
+        g.mTransY = in.Float();
+        break;
+      case 7:
+        g.mScaleX = in.Float();
+        g.mScaleY = in.Float();
+        g.mScaleOrigX = in.Float();
+        break;
       case 8: g.SetClipRect(in.Rect()); break;
       case 9: g.ClipRect(in.Rect()); break;
       case 10: g.FillRect(in.Rect()); break;
@@ -150,9 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dest.FillScanLinesWithCoverage(spans, 3, in.Color(), 0, coverage, in.Int(), in.Int(), cw, 64 / cw);
         break;
       }
-      case 26:
-        dest.DrawLineAA(in.Float(), in.Float(), in.Float(), in.Float(), in.Color(), in.Byte() % 2);
-        break;
+      case 26: dest.DrawLineAA(in.Float(), in.Float(), in.Float(), in.Float(), in.Color(), in.Byte() % 2); break;
       default:
         // Straight to the image, past the context's clipping.
         dest.Blt(src, in.Int(), in.Int(), in.Rect(), in.Color(), in.Byte() % 3);
@@ -163,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   // The guard word after the pixels must have survived.
-  if (dest.GetBits()[static_cast<size_t>(dest.mWidth) * dest.mHeight] != Kiln::MemoryImage::kGuardWord) __builtin_trap();
+  if (dest.GetBits()[static_cast<size_t>(dest.mWidth) * dest.mHeight] != Kiln::MemoryImage::kGuardWord)
+    __builtin_trap();
   return 0;
 }

@@ -33,8 +33,8 @@ void Check(const Kiln::LevelState& level) {
       if (cell.mProduct < -1 || cell.mProduct >= level.ProductKinds()) std::abort();
     }
   }
-  if (!InField(level, level.mSelectedCell) || !InField(level, level.mHoveredCell) ||
-      !InField(level, level.mHintCell) || !InField(level, level.mSwapA.mCell) || !InField(level, level.mSwapB.mCell)) {
+  if (!InField(level, level.mSelectedCell) || !InField(level, level.mHoveredCell) || !InField(level, level.mHintCell) ||
+      !InField(level, level.mSwapA.mCell) || !InField(level, level.mSwapB.mCell)) {
     std::abort();
   }
   for (const auto& column : level.mBurners) {

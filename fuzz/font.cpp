@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "base/ByteSource.h"
 #include "graphics/FontData.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageFont.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SharedImage.h"
-#include "base/ByteSource.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ class FuzzFontHost : public Kiln::FontHost {
       mKeep[i] = ref;
     }
   }
-  Kiln::SharedImageRef GetSharedImage(const std::string& fileName, const std::string&, bool* isNew,
-                                      uint32_t) override {
+  Kiln::SharedImageRef GetSharedImage(const std::string& fileName, const std::string&, bool* isNew, uint32_t) override {
     if (isNew) *isNew = false;
     if (fileName.find("missing") != std::string::npos) return Kiln::SharedImageRef();
     return mCache.GetSharedImage("!glyphs" + std::to_string(fileName.size() % 3), "", nullptr);
@@ -90,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fontData->LoadSource(&host, "fonts/fuzz.txt", *source);
   Kiln::ImageFont font(fontData);  // the font holds the only reference
 
-  const std::string text = "Hello, AB\xE9\x01 gjy" + std::string(reinterpret_cast<const char*>(data), size < 24 ? size : 24);
+  const std::string text =
+      "Hello, AB\xE9\x01 gjy" + std::string(reinterpret_cast<const char*>(data), size < 24 ? size : 24);
   Exercise(font, text);
   font.SetPointSize(font.GetPointSize() + pointSize);
   font.SetScale(scale);

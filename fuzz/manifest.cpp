@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "audio/DSoundManager.h"
-#include "graphics/SharedImage.h"
-#include "base/ByteSource.h"
 #include "app/ResourceManager.h"
+#include "audio/DSoundManager.h"
+#include "base/ByteSource.h"
+#include "graphics/SharedImage.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ class FuzzHost : public Kiln::ResourceHost {
     image->mColorTable.reset();
     image->SetBits(bits, 4, 3);
   }
-  Kiln::SharedImageRef GetSharedImage(const std::string& fileName, const std::string&, bool* isNew,
-                                      uint32_t) override {
+  Kiln::SharedImageRef GetSharedImage(const std::string& fileName, const std::string&, bool* isNew, uint32_t) override {
     if (isNew) *isNew = false;
     if (fileName.empty()) return Kiln::SharedImageRef();
     return mCache.GetSharedImage("!picture", "", nullptr);

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   types[1].mNextRotName = "C";
   types[1].mMainDishName = "A";
   types[2].mName = "C";
-  types[2].mNextRotName = "D";   // a chain that runs off the list
+  types[2].mNextRotName = "D";  // a chain that runs off the list
   types[2].mMainDishName = "A";
   Kiln::ApplyMenuBookToDishTypes(book.mRecord.mDishes, &types);
   for (int level : {1, 2, 70}) Kiln::SetDishFlags(&book.mRecord.mDishes, level);

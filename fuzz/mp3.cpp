@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (auto pcm = DecodeMp3(*source, &error); pcm && pcm->bytes.size() > kMaxPcmBytes) __builtin_trap();
   if (auto stream = OpenMp3Stream(Kiln::MakeMemorySource(bytes))) {
     int16_t out[1024];
-    for (int i = 0; i < 8 && stream->Read(out, 512) > 0; ++i) {
-    }
+    for (int i = 0; i < 8 && stream->Read(out, 512) > 0; ++i) {}
     stream->Seek(1000);
     stream->Read(out, 512);
   }

@@ -33,10 +33,14 @@ bool ReferenceInt(const std::string& text, uint32_t* value) {
   for (; i < text.size(); ++i) {
     char c = text[i];
     int digit;
-    if (IsDigit(c)) digit = c - '0';
-    else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
+    if (IsDigit(c))
+      digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return false;
     v = (v * (hex ? 16 : 10) + static_cast<uint64_t>(digit)) & 0xFFFFFFFFu;
   }
   *value = static_cast<uint32_t>(text[0] == '-' ? (0x100000000ull - v) & 0xFFFFFFFFu : v);

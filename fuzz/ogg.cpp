@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/DSoundManager.h"
 #include "base/Common.h"
 #include "files/FileUtils.h"
-#include "audio/DSoundManager.h"
 #include "platform/SoundFiles.h"
 #include "platform/headless/FakePlatform.h"
 #include "platform/headless/NullSoundDevice.h"
@@ -33,8 +33,7 @@ void DecodeInMemory(const uint8_t* data, size_t size) {
   auto stream = OpenOggStream(Kiln::MakeMemorySource(bytes));
   if (stream) {
     int16_t out[1024];
-    for (int i = 0; i < 8 && stream->Read(out, 512) > 0; ++i) {
-    }
+    for (int i = 0; i < 8 && stream->Read(out, 512) > 0; ++i) {}
     stream->Seek(100);
     stream->Read(out, 512);
   }
@@ -44,16 +43,15 @@ void DecodeInMemory(const uint8_t* data, size_t size) {
 // input runs: the fuzzer reads and writes its corpus relative to its own.
 const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("kiln-fuzz-ogg-" + std::to_string(::getpid()));
+    auto path = std::filesystem::temp_directory_path() / ("kiln-fuzz-ogg-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     return path;
   }();
   // Registered once the folder exists, so it runs before the folder's name is gone.
   static const bool cleanup = std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }) == 0;
+                                std::error_code ignored;
+                                std::filesystem::remove_all(folder, ignored);
+                              }) == 0;
   (void)cleanup;
   return folder;
 }

@@ -13,19 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "files/PakFormat.h"
+#include "files/PakInterface.h"
 #include "platform/Platform.h"
 #include "platform/headless/FakePlatform.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "files/PakFormat.h"
-#include "files/PakInterface.h"
 
 namespace {
 
 std::vector<std::string> Lines(const uint8_t* data, size_t size) {
   std::vector<std::string> lines(1);
   for (size_t i = 0; i < size && lines.size() < 24; ++i) {
-    if (data[i] == '\n') lines.emplace_back();
-    else if (data[i] != 0) lines.back().push_back(static_cast<char>(data[i]));
+    if (data[i] == '\n')
+      lines.emplace_back();
+    else if (data[i] != 0)
+      lines.back().push_back(static_cast<char>(data[i]));
   }
   return lines;
 }
@@ -78,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       PakFindData found;
       if (PakSearch* search = layer.FindFirstFile(path.c_str(), &found)) {
-        for (int n = 0; n < 64 && layer.FindNextFile(search, &found); ++n) {
-        }
+        for (int n = 0; n < 64 && layer.FindNextFile(search, &found); ++n) {}
         layer.FindClose(search);
       }
     }

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "app/ResourceManager.h"
+#include "base/ByteSource.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleManager.h"
-#include "base/ByteSource.h"
-#include "app/ResourceManager.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "ComicsFuzzHost.h"
+#include "base/ByteSource.h"
+#include "files/XMLParser.h"
 #include "game/comics/ComicsPatch.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "base/ByteSource.h"
-#include "files/XMLParser.h"
 
 namespace {
 

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int tick = 0; tick < 320; ++tick) hunt.Update();
   }
   for (Kiln::ComicsImage* image : host.mScene.mImages) {
-    if (!image->mPixelObjects.empty()) abort();   // a deleted hunt leaves nothing behind
+    if (!image->mPixelObjects.empty()) abort();  // a deleted hunt leaves nothing behind
   }
   return 0;
 }

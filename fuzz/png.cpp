@@ -13,10 +13,12 @@
 
 namespace {
 
-uint32_t BigEndian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t BigEndian(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 void FixChunkChecksums(std::vector<uint8_t>& png) {
-  size_t at = 8;   // after the signature
+  size_t at = 8;  // after the signature
   while (at + 12 <= png.size()) {
     const uint32_t length = BigEndian(&png[at]);
     if (length > png.size() - at - 12) return;

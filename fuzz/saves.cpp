@@ -18,11 +18,11 @@ void CheckPlayers(const uint8_t* data, size_t size) {
   Kiln::Buffer bytes = ToBuffer(data, size);
   Kiln::PlayerRoster roster;
   if (Kiln::DecodePlayers(bytes, &roster) != Kiln::SaveResult::Ok) {
-    if (!roster.mPlayers.empty()) std::abort();   // refused means nothing added
+    if (!roster.mPlayers.empty()) std::abort();  // refused means nothing added
     return;
   }
   const Kiln::SaveWriter written = Kiln::EncodePlayers(roster);
-  if (!written.Fits()) return;   // a string past what the writer stores
+  if (!written.Fits()) return;  // a string past what the writer stores
   Kiln::Buffer again = written.Data();
   Kiln::PlayerRoster reread;
   if (Kiln::DecodePlayers(again, &reread) != Kiln::SaveResult::Ok) std::abort();
@@ -39,7 +39,7 @@ void CheckHighScores(const uint8_t* data, size_t size) {
   table.Insert({"kept", 1, {}});
   const Kiln::HighScoreTable before = table;
   if (table.Decode(bytes) != Kiln::SaveResult::Ok) {
-    if (!(table.mEntries == before.mEntries)) std::abort();   // refused means unchanged
+    if (!(table.mEntries == before.mEntries)) std::abort();  // refused means unchanged
     return;
   }
   if (table.mEntries.size() != static_cast<size_t>(Kiln::kHighScoreRows)) std::abort();

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 6) return 0;
-  const int width = data[0] - 16;             // negative widths too
+  const int width = data[0] - 16;               // negative widths too
   const int justification = (data[1] % 4) - 1;  // -1, 0, 1, 2
   const int lineSpacing = (data[2] % 3 == 0) ? -1 : data[2] % 40 - 5;
   const int offset = data[3] % 64 - 4;

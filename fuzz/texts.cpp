@@ -6,16 +6,16 @@
 #include <string>
 
 #include "audio/MusicInterface.h"
+#include "files/XMLParser.h"
 #include "game/app/LanguageTable.h"
 #include "game/app/MusicCatalogue.h"
-#include "files/XMLParser.h"
 
 namespace {
 
 class CountingMusic : public Kiln::MusicInterface {
  public:
   bool LoadMusic(int songId, const std::string&) override {
-    if (songId != mLoaded) std::abort();   // ids in order, one per load
+    if (songId != mLoaded) std::abort();  // ids in order, one per load
     ++mLoaded;
     return true;
   }
@@ -34,7 +34,7 @@ bool Open(Kiln::XMLParser& parser, const uint8_t* data, size_t size) {
 void CheckLanguage(const uint8_t* data, size_t size) {
   Kiln::XMLParser parser;
   if (!Open(parser, data, size)) return;
-  Kiln::LanguageTable table("");   // no such file: starts empty
+  Kiln::LanguageTable table("");  // no such file: starts empty
   table.Read(parser);
   if (table.mTexts.size() < static_cast<size_t>(Kiln::kMinLanguageTexts)) std::abort();
   if (table.mMarkers.size() != table.mMarkerTexts.size()) std::abort();

@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (device.CreateBuffer(pcm->format, static_cast<uint32_t>(pcm->bytes.size()), &buffer) == kOk) {
       void* p1 = nullptr;
       uint32_t n1 = 0;
-      if (buffer->Lock(0, static_cast<uint32_t>(pcm->bytes.size()), &p1, &n1, nullptr, nullptr) ==
-          kOk) {
+      if (buffer->Lock(0, static_cast<uint32_t>(pcm->bytes.size()), &p1, &n1, nullptr, nullptr) == kOk) {
         std::copy(pcm->bytes.begin(), pcm->bytes.end(), static_cast<uint8_t*>(p1));
         buffer->Unlock();
       }
@@ -39,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto stream = OpenWavStream(Kiln::MakeMemorySource(bytes));
   if (stream) {
     int16_t out[512];
-    for (int i = 0; i < 16 && stream->Read(out, 256) > 0; ++i) {
-    }
+    for (int i = 0; i < 16 && stream->Read(out, 256) > 0; ++i) {}
     stream->Seek(size / 3);
     stream->Read(out, 256);
   }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t count = 0;
   while (parser.NextElement(&element)) {
     count += element.mAttributes.size();
-    if (++count > 4 * size + 16) __builtin_trap();   // more elements than bytes: a loop
+    if (++count > 4 * size + 16) __builtin_trap();  // more elements than bytes: a loop
   }
   return 0;
 }

@@ -22,7 +22,7 @@ const Color kShadow(128, 128, 128);
 const Color kText(0, 0, 0);
 
 constexpr int kWheelStep = 3;
-constexpr int kProgressX = 80, kProgressY = 118;   // lines a wheel notch scrolls
+constexpr int kProgressX = 80, kProgressY = 118;  // lines a wheel notch scrolls
 
 // The report's own line ends are "\r\n"; the panel breaks lines at '\n'.
 std::string ForDisplay(const std::string& text) {
@@ -110,9 +110,9 @@ CrashReportApp::CrashReportApp(platform::Platform& platform) : KilnAppBase(platf
 CrashReportApp::~CrashReportApp() {
   // The widgets go before the manager that points to them.
   if (mWidgetManager != nullptr) {
-    for (Widget* w : std::initializer_list<Widget*>{mBackground.get(), mHeadline.get(), mReport.get(), mComment.get(), mProgress.get(),
-                                                    mSend.get(), mClose.get(), mContinue.get(), mAbort.get(),
-                                                    mAbortUpload.get()}) {
+    for (Widget* w : std::initializer_list<Widget*>{mBackground.get(), mHeadline.get(), mReport.get(), mComment.get(),
+                                                    mProgress.get(), mSend.get(), mClose.get(), mContinue.get(),
+                                                    mAbort.get(), mAbortUpload.get()}) {
       if (w != nullptr && mWidgetManager->HasChild(w)) mWidgetManager->RemoveChild(w);
     }
   }
@@ -135,12 +135,12 @@ bool CrashReportApp::LoadReport(const std::string& handOffPath, std::string* err
 }
 
 void CrashReportApp::HandleCommandLineParam(const std::string& name, const std::string& value) {
-  if (name == "-crashreport") return;   // this mode's own argument
+  if (name == "-crashreport") return;  // this mode's own argument
   KilnAppBase::HandleCommandLineParam(name, value);
 }
 
-std::unique_ptr<ButtonWidget> CrashReportApp::MakeButton(ButtonId id, const std::string& label, int x, int y,
-                                                         int width, int height, Font* font) {
+std::unique_ptr<ButtonWidget> CrashReportApp::MakeButton(ButtonId id, const std::string& label, int x, int y, int width,
+                                                         int height, Font* font) {
   auto button = std::make_unique<ButtonWidget>(id, this);
   button->mLabel = label;
   button->SetFont(font);
@@ -177,11 +177,10 @@ void CrashReportApp::Init() {
                    : MakeButton(BUTTON_CLOSE, "Close Now", 8, 268, 384, 24, mHeadlineFont.get());
   mContinue = MakeButton(BUTTON_CONTINUE, "Continue", 8, 268, 188, 24, mHeadlineFont.get());
   mAbort = MakeButton(BUTTON_ABORT, "Abort", 204, 268, 188, 24, mHeadlineFont.get());
-  mAbortUpload = MakeButton(BUTTON_ABORT_UPLOAD, "Abort", kProgressX + 72, kProgressY + 36, 96, 22,
-                            mSmallFont.get());
-  for (Widget* w : std::initializer_list<Widget*>{mHeadline.get(), mReport.get(), mComment.get(), mProgress.get(),
-                                                  mSend.get(), mClose.get(), mContinue.get(), mAbort.get(),
-                                                  mAbortUpload.get()}) {
+  mAbortUpload = MakeButton(BUTTON_ABORT_UPLOAD, "Abort", kProgressX + 72, kProgressY + 36, 96, 22, mSmallFont.get());
+  for (Widget* w :
+       std::initializer_list<Widget*>{mHeadline.get(), mReport.get(), mComment.get(), mProgress.get(), mSend.get(),
+                                      mClose.get(), mContinue.get(), mAbort.get(), mAbortUpload.get()}) {
     w->SetVisible(false);
     mWidgetManager->AddChild(w);
   }
@@ -269,11 +268,10 @@ void CrashReportApp::PollUpload() {
   }
   if (result == HTTPTransfer::RESULT_NOT_COMPLETED || result == HTTPTransfer::RESULT_NOT_STARTED) return;
   gHTTPTransfer.ClearState();
-  const int answer = mPlatform.desktop
-                         ? mPlatform.desktop->ShowMessageBox(WideToString(CrashReporter::gSubmitErrorMessage),
-                                                             "Connection Failed", platform::MessageButtons::RetryCancel,
-                                                             platform::MessageIcon::Error)
-                         : static_cast<int>(platform::kAnswerCancel);
+  const int answer = mPlatform.desktop ? mPlatform.desktop->ShowMessageBox(
+                                             WideToString(CrashReporter::gSubmitErrorMessage), "Connection Failed",
+                                             platform::MessageButtons::RetryCancel, platform::MessageIcon::Error)
+                                       : static_cast<int>(platform::kAnswerCancel);
   if (answer == platform::kAnswerRetry) {
     StartUpload();
   } else {

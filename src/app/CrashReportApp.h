@@ -32,7 +32,7 @@ class CrashTextPanel : public Widget {
   void MouseDownButton(int x, int y, int button, int clickCount) override;
 
  private:
-  Font* mFont;   // not owned
+  Font* mFont;  // not owned
   bool mEditable;
   bool mBordered;
   std::string mText;
@@ -67,8 +67,8 @@ class CrashReportApp : public KilnAppBase, public ButtonListener {
   void ShowStep(Step step);
   void StartUpload();
   void PollUpload();
-  std::unique_ptr<ButtonWidget> MakeButton(ButtonId id, const std::string& label, int x, int y, int width,
-                                           int height, Font* font);
+  std::unique_ptr<ButtonWidget> MakeButton(ButtonId id, const std::string& label, int x, int y, int width, int height,
+                                           Font* font);
 
   Step mStep = STEP_DIALOG;
   std::map<std::string, std::string> mFields;

@@ -74,14 +74,22 @@ bool CrashReporter::LoadHandOff(const std::string& path, HandOff* handOff, std::
     for (char c : value) line += c == '\n';
     line += 2;
     at = end + 2 + length;
-    if (name == "host") handOff->host = value;
-    else if (name == "title") handOff->title = value;
-    else if (name == "text") handOff->text = value;
-    else if (name == "product") handOff->product = value;
-    else if (name == "version") handOff->version = value;
-    else if (name == "upload") handOff->uploadFile = value;
-    else if (name == "hasupload") handOff->hasUploadFile = value == "1";
-    else if (name.compare(0, 6, "field.") == 0) handOff->fields[name.substr(6)] = value;
+    if (name == "host")
+      handOff->host = value;
+    else if (name == "title")
+      handOff->title = value;
+    else if (name == "text")
+      handOff->text = value;
+    else if (name == "product")
+      handOff->product = value;
+    else if (name == "version")
+      handOff->version = value;
+    else if (name == "upload")
+      handOff->uploadFile = value;
+    else if (name == "hasupload")
+      handOff->hasUploadFile = value == "1";
+    else if (name.compare(0, 6, "field.") == 0)
+      handOff->fields[name.substr(6)] = value;
     // Records of a later version are passed over.
   }
   return true;

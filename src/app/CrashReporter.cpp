@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <map>
 
-#include "base/Buffer.h"
-#include "base/Common.h"
 #include "app/DemoStream.h"
 #include "app/HTTPTransfer.h"
 #include "app/KilnAppBase.h"
+#include "base/Buffer.h"
+#include "base/Common.h"
 #include "platform/Platform.h"
 
 namespace Kiln {
@@ -35,21 +35,36 @@ struct ExceptionEntry {
 };
 
 const ExceptionEntry kExceptionNames[] = {
-    {0x40000005, "Segment Notification"}, {0x80000003, "Breakpoint"},
-    {0x80000004, "Single step"}, {0x00000000, "Wait 0"},
-    {0x00000080, "Abandoned Wait 0"}, {0x000000C0, "User APC"},
-    {0x00000102, "Timeout"}, {0x00000103, "Pending"},
-    {0x80000001, "Guard Page Violation"}, {0x80000002, "Data Type Misalignment"},
-    {0xC0000005, "Access Violation"}, {0xC0000006, "In Page Error"},
-    {0xC0000017, "No Memory"}, {0xC000001D, "Illegal Instruction"},
-    {0xC0000025, "Noncontinuable Exception"}, {0xC0000026, "Invalid Disposition"},
-    {0xC000008C, "Array Bounds Exceeded"}, {0xC000008D, "Float Denormal Operand"},
-    {0xC000008E, "Divide by Zero"}, {0xC000008F, "Float Inexact Result"},
-    {0xC0000090, "Float Invalid Operation"}, {0xC0000091, "Float Overflow"},
-    {0xC0000092, "Float Stack Check"}, {0xC0000093, "Float Underflow"},
-    {0xC0000094, "Integer Divide by Zero"}, {0xC0000095, "Integer Overflow"},
-    {0xC0000096, "Privileged Instruction"}, {0xC00000FD, "Stack Overflow"},
-    {0xC000013A, "Ctrl+C Exit"}, {0xFFFFFFFF, nullptr},
+    {0x40000005, "Segment Notification"},
+    {0x80000003, "Breakpoint"},
+    {0x80000004, "Single step"},
+    {0x00000000, "Wait 0"},
+    {0x00000080, "Abandoned Wait 0"},
+    {0x000000C0, "User APC"},
+    {0x00000102, "Timeout"},
+    {0x00000103, "Pending"},
+    {0x80000001, "Guard Page Violation"},
+    {0x80000002, "Data Type Misalignment"},
+    {0xC0000005, "Access Violation"},
+    {0xC0000006, "In Page Error"},
+    {0xC0000017, "No Memory"},
+    {0xC000001D, "Illegal Instruction"},
+    {0xC0000025, "Noncontinuable Exception"},
+    {0xC0000026, "Invalid Disposition"},
+    {0xC000008C, "Array Bounds Exceeded"},
+    {0xC000008D, "Float Denormal Operand"},
+    {0xC000008E, "Divide by Zero"},
+    {0xC000008F, "Float Inexact Result"},
+    {0xC0000090, "Float Invalid Operation"},
+    {0xC0000091, "Float Overflow"},
+    {0xC0000092, "Float Stack Check"},
+    {0xC0000093, "Float Underflow"},
+    {0xC0000094, "Integer Divide by Zero"},
+    {0xC0000095, "Integer Overflow"},
+    {0xC0000096, "Privileged Instruction"},
+    {0xC00000FD, "Stack Overflow"},
+    {0xC000013A, "Ctrl+C Exit"},
+    {0xFFFFFFFF, nullptr},
 };
 
 using u64 = unsigned long long;
@@ -59,9 +74,7 @@ std::string FileTitle(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-platform::Desktop* CurrentDesktop() {
-  return platform::HasCurrent() ? platform::Current().desktop.get() : nullptr;
-}
+platform::Desktop* CurrentDesktop() { return platform::HasCurrent() ? platform::Current().desktop.get() : nullptr; }
 
 // Section and offset of an address: each module counts as one section, so the
 // offset is from the module's start; section 0 and the address itself when it
@@ -99,8 +112,7 @@ std::string StackText(const std::vector<uintptr_t>& stack) {
       text += StrFormat("%016llX %s+%llX [%s]\r\n", static_cast<u64>(pc), at.location.symbol.c_str(),
                         static_cast<u64>(pc - at.location.symbolAddress), module.c_str());
     } else {
-      text += StrFormat("%016llX %04X:%08llX %s\r\n", static_cast<u64>(pc), at.section, at.offset,
-                        module.c_str());
+      text += StrFormat("%016llX %04X:%08llX %s\r\n", static_cast<u64>(pc), at.section, at.offset, module.c_str());
     }
   }
   return text;
@@ -109,12 +121,11 @@ std::string StackText(const std::vector<uintptr_t>& stack) {
 std::string RegisterText(const platform::CrashRegisters& r) {
   if (!r.valid) return "Registers not available\r\n";
   std::string text;
-  text += StrFormat("RAX:%016llX RBX:%016llX RCX:%016llX RDX:%016llX\r\n", (u64)r.rax, (u64)r.rbx, (u64)r.rcx,
-                    (u64)r.rdx);
-  text += StrFormat("RSI:%016llX RDI:%016llX R8:%016llX R9:%016llX\r\n", (u64)r.rsi, (u64)r.rdi, (u64)r.r8,
-                    (u64)r.r9);
-  text += StrFormat("R10:%016llX R11:%016llX R12:%016llX R13:%016llX\r\n", (u64)r.r10, (u64)r.r11, (u64)r.r12,
-                    (u64)r.r13);
+  text +=
+      StrFormat("RAX:%016llX RBX:%016llX RCX:%016llX RDX:%016llX\r\n", (u64)r.rax, (u64)r.rbx, (u64)r.rcx, (u64)r.rdx);
+  text += StrFormat("RSI:%016llX RDI:%016llX R8:%016llX R9:%016llX\r\n", (u64)r.rsi, (u64)r.rdi, (u64)r.r8, (u64)r.r9);
+  text +=
+      StrFormat("R10:%016llX R11:%016llX R12:%016llX R13:%016llX\r\n", (u64)r.r10, (u64)r.r11, (u64)r.r12, (u64)r.r13);
   text += StrFormat("R14:%016llX R15:%016llX\r\n", (u64)r.r14, (u64)r.r15);
   text += StrFormat("RIP:%016llX RSP:%016llX  RBP:%016llX\r\n", (u64)r.rip, (u64)r.rsp, (u64)r.rbp);
   text += StrFormat("CS:%04X GS:%04X FS:%04X\r\n", r.cs, r.gs, r.fs);
@@ -299,7 +310,7 @@ CrashReporter::MapTables CrashReporter::ReadMapText(const std::string& text) {
     std::string line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > static_cast<size_t>(kMaxMapLine)) continue;   // no linker writes these
+    if (line.size() > static_cast<size_t>(kMaxMapLine)) continue;  // no linker writes these
     if (line.size() > 22 && line[5] == ':') {
       ReadSymbolLine(line, &tables);
     } else if (line.compare(0, 12, "Line numbers") == 0) {
@@ -417,8 +428,7 @@ std::string CrashReporter::BuildRequest() {
   return std::string("POST ") + kReportScript + " HTTP/1.1\r\n" +
          "Content-Type: multipart/form-data; boundary=" + kBoundary +
          "\r\nUser-Agent: Mozilla/4.0 (compatible; tessel)\r\n" + "Host: " + gSubmitHost + "\r\n" +
-         StrFormat("Content-Length: %d\r\n", static_cast<int>(body.size())) + "Connection: close\r\n" + "\r\n" +
-         body;
+         StrFormat("Content-Length: %d\r\n", static_cast<int>(body.size())) + "Connection: close\r\n" + "\r\n" + body;
 }
 
 void CrashReporter::UploadWithProgress() {
@@ -439,10 +449,10 @@ void CrashReporter::UploadWithProgress() {
       break;
     }
     gHTTPTransfer.ClearState();
-    const int answer = desktop ? desktop->ShowMessageBox(WideToString(gSubmitErrorMessage), "Connection Failed",
-                                                         platform::MessageButtons::RetryCancel,
-                                                         platform::MessageIcon::Error)
-                               : static_cast<int>(platform::kAnswerCancel);
+    const int answer =
+        desktop ? desktop->ShowMessageBox(WideToString(gSubmitErrorMessage), "Connection Failed",
+                                          platform::MessageButtons::RetryCancel, platform::MessageIcon::Error)
+                : static_cast<int>(platform::kAnswerCancel);
     if (answer != platform::kAnswerRetry) gDone = true;
   }
 }

@@ -40,8 +40,8 @@ class CrashReporter {
   // Code addresses as (section, offset).
   using MapKey = std::pair<unsigned, unsigned>;
   struct MapTables {
-    std::map<MapKey, std::string> symbols;                   // encoded names
-    std::map<MapKey, std::pair<std::string, int>> lines;     // source file, line
+    std::map<MapKey, std::string> symbols;                // encoded names
+    std::map<MapKey, std::pair<std::string, int>> lines;  // source file, line
   };
   // Hexadecimal digits only, most significant first; anything else (a blank, a
   // sign, a prefix, nothing at all) is false.
@@ -84,7 +84,7 @@ class CrashReporter {
   // Sends the report and waits for the transfer, offering a retry when it fails.
   static void UploadWithProgress();
 
-  static std::string gSubmitHost;   // empty: no "Send Report"
+  static std::string gSubmitHost;  // empty: no "Send Report"
   static std::u16string gErrorMessage, gSubmitMessage, gSubmitErrorMessage;
   static std::string gErrorTitle;
   static std::string gErrorText;
@@ -92,7 +92,7 @@ class CrashReporter {
   static std::string gUploadFileName;
   static bool gHasUploadFile;
   static bool gDone;
-  static std::string gMapFileName;   // empty: the program's own map file
+  static std::string gMapFileName;  // empty: the program's own map file
   // Set by the program: the dialog runs in a new process of its own.
   static bool gReportInNewProcess;
 

@@ -50,8 +50,8 @@ std::string DemoFileOtherVersionText(const std::string& versionText) {
   return "This demo file appears to be for '" + versionText + "'";
 }
 
-bool ParseDemoFile(const uint8_t* bytes, size_t size, const std::string& expectedVersion,
-                   DemoFileContents* out, std::string* error) {
+bool ParseDemoFile(const uint8_t* bytes, size_t size, const std::string& expectedVersion, DemoFileContents* out,
+                   std::string* error) {
   auto invalid = [&] {
     *error = DemoFileInvalidText();
     return false;
@@ -112,8 +112,8 @@ bool ParseDemoFile(const uint8_t* bytes, size_t size, const std::string& expecte
 }
 
 std::vector<uint8_t> BuildDemoFile(uint32_t randomSeed, const std::string& versionText,
-                                   const std::vector<DemoMarker>& markers, int length,
-                                   const uint8_t* stream, int streamBytes) {
+                                   const std::vector<DemoMarker>& markers, int length, const uint8_t* stream,
+                                   int streamBytes) {
   std::vector<uint8_t> out;
   PutU32(out, kDemoFileMagic);
   PutU32(out, kDemoFileVersion);

@@ -24,8 +24,8 @@ struct DemoFileContents {
   uint32_t mRandomSeed = 0;
   std::string mVersionText;
   std::vector<DemoMarker> mMarkers;
-  int mLength = 0;                 // updates recorded
-  std::vector<uint8_t> mStream;    // the event stream, to the end of the file
+  int mLength = 0;               // updates recorded
+  std::vector<uint8_t> mStream;  // the event stream, to the end of the file
 };
 
 // The three texts a refused file is reported with.
@@ -37,12 +37,12 @@ std::string DemoFileOtherVersionText(const std::string& versionText);
 // magic, a version text other than expectedVersion, a marker block that is
 // negative, runs past the file or holds fewer markers than it claims, a header
 // cut short, or no stream after the length.
-bool ParseDemoFile(const uint8_t* bytes, size_t size, const std::string& expectedVersion,
-                   DemoFileContents* out, std::string* error);
+bool ParseDemoFile(const uint8_t* bytes, size_t size, const std::string& expectedVersion, DemoFileContents* out,
+                   std::string* error);
 
 // The bytes of a file in the current format (version 2, with a marker block).
 std::vector<uint8_t> BuildDemoFile(uint32_t randomSeed, const std::string& versionText,
-                                   const std::vector<DemoMarker>& markers, int length,
-                                   const uint8_t* stream, int streamBytes);
+                                   const std::vector<DemoMarker>& markers, int length, const uint8_t* stream,
+                                   int streamBytes);
 
 }  // namespace Kiln

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/Common.h"
 #include "app/KilnAppBase.h"
+#include "base/Common.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "widgets/ControlSupport.h"
@@ -288,7 +288,7 @@ void KilnAppBase::CloseDemoNavigation(int dialogId) {
   // The time the window was up is not caught up, and the widgets see the
   // replayed mouse again instead of the live one.
   ClearUpdateBacklog();
-  MarkAllDirty();   // what the window covered is drawn again
+  MarkAllDirty();  // what the window covered is drawn again
   if (mPlayingDemo && mWidgetManager != nullptr) ReplayMousePosition();
 }
 

@@ -38,8 +38,7 @@ inline constexpr const char* kDemoJumpTimeValue = "DemoJumpTime";
 // Escape; its content sits 10 pixels inside the area below the caption.
 class DemoNavigationWindow : public Dialog, public DialogListener {
  public:
-  DemoNavigationWindow(KilnAppBase* app, int id, const std::string& caption, const std::string& footer,
-                       int buttonMode);
+  DemoNavigationWindow(KilnAppBase* app, int id, const std::string& caption, const std::string& footer, int buttonMode);
   ~DemoNavigationWindow() override;
 
   void Draw(Graphics* g) override;

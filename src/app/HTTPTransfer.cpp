@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "base/Common.h"
 #include "app/KilnAppBase.h"
+#include "base/Common.h"
 #include "platform/Network.h"
 #include "platform/Platform.h"
 
@@ -16,13 +16,13 @@ HTTPTransfer gHTTPTransfer;
 
 namespace {
 
-constexpr int kReadChunk = 256;        // bytes asked of each receive
+constexpr int kReadChunk = 256;  // bytes asked of each receive
 // What a reply may hold. Replies to our requests are short; anything past these
 // is a broken or hostile server, refused before it costs memory or time.
 constexpr size_t kMaxHeaderLineBytes = 8192;
 constexpr int kMaxHeaderLines = 100;
 constexpr size_t kMaxBodyBytes = 4u << 20;
-constexpr int kSocketPollMs = 100;     // a stop is noticed within this time
+constexpr int kSocketPollMs = 100;  // a stop is noticed within this time
 constexpr int kWaitUntilDoneStepMs = 20;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -31,7 +31,8 @@ platform::TcpConnection& Conn(void* connection) { return *static_cast<platform::
 
 }  // namespace
 
-HTTPTransfer::HTTPTransfer(platform::Network* network) : mTransferId(gNextTransferId++), mGivenNetwork(network), mNetwork(network) {}
+HTTPTransfer::HTTPTransfer(platform::Network* network)
+    : mTransferId(gNextTransferId++), mGivenNetwork(network), mNetwork(network) {}
 
 HTTPTransfer::~HTTPTransfer() {
   Cancel();
@@ -238,13 +239,13 @@ size_t FindLineEnd(const std::string& buffer, size_t start, size_t* scanned) {
 }  // namespace
 
 void HTTPTransfer::ReceiveReply(void* connection) {
-  std::string buffer;       // received and not yet taken; the front is dropped as it is used
+  std::string buffer;  // received and not yet taken; the front is dropped as it is used
   size_t p = 0;
   bool sawStatus = false, headersDone = false, chunked = false, lengthKnown = false, complete = false;
-  int chunkLeft = 0;        // bytes of the current chunk still to come
-  int trailerLeft = 0;      // bytes of the CR LF that closes a chunk
-  int contentLeft = 0;      // identity body with a length: bytes still to come
-  size_t scanned = 0;       // where the search for a line end goes on: bytes before it hold none
+  int chunkLeft = 0;    // bytes of the current chunk still to come
+  int trailerLeft = 0;  // bytes of the CR LF that closes a chunk
+  int contentLeft = 0;  // identity body with a length: bytes still to come
+  size_t scanned = 0;   // where the search for a line end goes on: bytes before it hold none
   int headerLines = 0;
   // Past a limit nothing of the reply is kept: it is no reply of ours.
   auto refuse = [this] {

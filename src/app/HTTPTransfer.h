@@ -19,16 +19,16 @@ namespace Kiln {
 class HTTPTransfer {
  public:
   enum Result : int {
-    RESULT_DONE = 0,            // the connection ended normally
-    RESULT_NOT_STARTED = 1,     // idle
-    RESULT_NOT_COMPLETED = 2,   // running
-    RESULT_NOT_FOUND = 3,       // status 404
-    RESULT_HTTP_ERROR = 4,      // any other status than 200, or no status line
-    RESULT_ABORTED = 5,         // cancelled
-    RESULT_SOCKET_ERROR = 6,    // no socket, a broken connection, or a reply cut short
-    RESULT_INVALID_ADDR = 7,    // host not found
+    RESULT_DONE = 0,           // the connection ended normally
+    RESULT_NOT_STARTED = 1,    // idle
+    RESULT_NOT_COMPLETED = 2,  // running
+    RESULT_NOT_FOUND = 3,      // status 404
+    RESULT_HTTP_ERROR = 4,     // any other status than 200, or no status line
+    RESULT_ABORTED = 5,        // cancelled
+    RESULT_SOCKET_ERROR = 6,   // no socket, a broken connection, or a reply cut short
+    RESULT_INVALID_ADDR = 7,   // host not found
     RESULT_CONNECT_FAIL = 8,
-    RESULT_DISCONNECTED = 9,    // send failed
+    RESULT_DISCONNECTED = 9,  // send failed
   };
 
   // network: where connections come from; null takes the current platform's
@@ -80,7 +80,7 @@ class HTTPTransfer {
   void JoinWorker();
 
   platform::Network* mGivenNetwork;
-  platform::Network* mNetwork;   // the one the running transfer uses
+  platform::Network* mNetwork;  // the one the running transfer uses
   std::thread mWorker;
   std::mutex mEndMutex;
   std::condition_variable mEnded;

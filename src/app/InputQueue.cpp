@@ -14,10 +14,8 @@ bool IsUserInput(EventKind kind) {
     case EventKind::MouseMove:
     case EventKind::ButtonDown:
     case EventKind::ButtonUp:
-    case EventKind::Wheel:
-      return true;
-    default:
-      return false;
+    case EventKind::Wheel: return true;
+    default: return false;
   }
 }
 
@@ -37,10 +35,8 @@ bool IsClickCode(int clickCode) {
     case platform::kClickLeftDouble:
     case platform::kClickRight:
     case platform::kClickRightDouble:
-    case platform::kClickMiddle:
-      return true;
-    default:
-      return false;
+    case platform::kClickMiddle: return true;
+    default: return false;
   }
 }
 
@@ -50,9 +46,9 @@ void InputQueue::Push(const QueuedEvent& entry) {
     const EventKind kind = entry.mEvent.kind;
     if (newest == EventKind::Close) return;
     if (kind == EventKind::Timer && newest == EventKind::Timer) return;
-    if (kind == EventKind::DisplayChange &&
-        std::any_of(mEntries.begin(), mEntries.end(),
-                    [](const QueuedEvent& e) { return e.mEvent.kind == EventKind::DisplayChange; })) {
+    if (kind == EventKind::DisplayChange && std::any_of(mEntries.begin(), mEntries.end(), [](const QueuedEvent& e) {
+          return e.mEvent.kind == EventKind::DisplayChange;
+        })) {
       return;
     }
   }

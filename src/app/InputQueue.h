@@ -12,9 +12,16 @@ namespace Kiln {
 
 // Keys the application itself looks at (the platform's virtual-key numbers).
 enum : int {
-  VK_RETURN = platform::kKeyEnter, VK_SHIFT = platform::kKeyShift, VK_CONTROL = platform::kKeyControl,
-  VK_MENU = platform::kKeyAlt, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = platform::kKeyF4, VK_F8 = 0x77,
-  VK_F10 = platform::kKeyF10, VK_F11 = 0x7A
+  VK_RETURN = platform::kKeyEnter,
+  VK_SHIFT = platform::kKeyShift,
+  VK_CONTROL = platform::kKeyControl,
+  VK_MENU = platform::kKeyAlt,
+  VK_F2 = 0x71,
+  VK_F3 = 0x72,
+  VK_F4 = platform::kKeyF4,
+  VK_F8 = 0x77,
+  VK_F10 = platform::kKeyF10,
+  VK_F11 = 0x7A
 };
 
 // One queued event and the window it came for: a window made anew meanwhile

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "base/Common.h"
-#include "files/FileUtils.h"
-#include "base/Debug.h"
-#include "base/Random.h"
 #include "audio/DSoundManager.h"
 #include "audio/MusicInterface.h"
+#include "base/Common.h"
+#include "base/Debug.h"
+#include "base/Random.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
+#include "files/FileUtils.h"
 #include "files/PakInterface.h"
 #include "widgets/WidgetManager.h"
 
@@ -28,7 +28,9 @@ std::function<void(int)> gExitHandler;
 
 // The two one-bit cursors: 'X' black, 'o' white, '.' the screen shows through.
 constexpr const char* kPointingHand[] = {
-    "", "", "",
+    "",
+    "",
+    "",
     "..........XX",
     ".........XooX",
     ".........XooX",
@@ -54,7 +56,10 @@ constexpr const char* kPointingHand[] = {
 };
 
 constexpr const char* kOpenHand[] = {
-    "", "", "", "",
+    "",
+    "",
+    "",
+    "",
     "..........XX.XX.XX",
     ".........XooXooXooX.XX",
     ".........XooXooXooXXooX",
@@ -99,7 +104,8 @@ void SetExitHandler(std::function<void(int)> handler) {
 // ---- construction -------------------------------------------------------------------------
 
 KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
-  for (size_t i = 0; i < mAdd8BitMaxTable.size(); ++i) mAdd8BitMaxTable[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
+  for (size_t i = 0; i < mAdd8BitMaxTable.size(); ++i)
+    mAdd8BitMaxTable[i] = static_cast<uint8_t>(std::min<size_t>(i, 255));
 
   if (mPlatform.desktop) {
     std::string exePath = mPlatform.desktop->Process().exePath;
@@ -215,8 +221,8 @@ void KilnAppBase::Init() {
     // A folder the user named must be there: data taken silently from another
     // folder would be a worse surprise than stopping here.
     if (!mPlatform.files->ChangeDir(mChangeDirTo) && mChangeDirGiven) {
-      FatalError(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + "-changedir=" +
-                 mChangeDirTo + " (not a folder)");
+      FatalError(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") +
+                 "-changedir=" + mChangeDirTo + " (not a folder)");
       ExitWithCode(1);
     }
   }

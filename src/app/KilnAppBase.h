@@ -29,15 +29,14 @@
 #include <functional>
 #include <list>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "base/Buffer.h"
 #include "app/DemoEventWriter.h"
 #include "app/DemoFile.h"
 #include "app/DialogRegistry.h"
@@ -46,8 +45,11 @@
 #include "app/ImageRegistry.h"
 #include "app/InputQueue.h"
 #include "app/KilnAppBaseTexts.h"
-#include "base/Ratio.h"
+#include "app/ResourceManager.h"
+#include "app/ScreenSaverWatch.h"
 #include "app/TunedValues.h"
+#include "base/Buffer.h"
+#include "base/Ratio.h"
 #include "display/DDImage.h"
 #include "display/DisplayHost.h"
 #include "graphics/ImageHost.h"
@@ -55,8 +57,6 @@
 #include "graphics/SharedImage.h"
 #include "graphics/SysFont.h"
 #include "platform/Platform.h"
-#include "app/ResourceManager.h"
-#include "app/ScreenSaverWatch.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogListener.h"
 #include "widgets/WidgetAppHost.h"
@@ -74,21 +74,39 @@ class WidgetManager;
 
 // Cursor ids of SetCursor.
 enum {
-  CURSOR_ARROW = 0, CURSOR_POINTING_HAND = 1, CURSOR_DRAGGING_HAND = 2, CURSOR_IBEAM = 3,
-  CURSOR_SYSTEM_HAND = 4, CURSOR_SIZEALL = 5, CURSOR_SIZENESW = 6, CURSOR_SIZENS = 7,
-  CURSOR_SIZENWSE = 8, CURSOR_SIZEWE = 9, CURSOR_WAIT = 10, CURSOR_NONE = 11, CURSOR_CUSTOM = 12,
+  CURSOR_ARROW = 0,
+  CURSOR_POINTING_HAND = 1,
+  CURSOR_DRAGGING_HAND = 2,
+  CURSOR_IBEAM = 3,
+  CURSOR_SYSTEM_HAND = 4,
+  CURSOR_SIZEALL = 5,
+  CURSOR_SIZENESW = 6,
+  CURSOR_SIZENS = 7,
+  CURSOR_SIZENWSE = 8,
+  CURSOR_SIZEWE = 9,
+  CURSOR_WAIT = 10,
+  CURSOR_NONE = 11,
+  CURSOR_CUSTOM = 12,
   NUM_CURSORS = 13
 };
 
 // Message-box kinds and answers, numbered as callers of the framework expect.
 enum : unsigned {
-  MB_OK = 0x0, MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5,
-  MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
+  MB_OK = 0x0,
+  MB_YESNO = 0x4,
+  MB_RETRYCANCEL = 0x5,
+  MB_ICONERROR = 0x10,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONWARNING = 0x30,
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 
-class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListener, public DialogHost,
-                    public ResourceHost, public DisplayHost {
+class KilnAppBase : public ImageHost,
+                    public WidgetAppHost,
+                    public DialogListener,
+                    public DialogHost,
+                    public ResourceHost,
+                    public DisplayHost {
  public:
   explicit KilnAppBase(platform::Platform& platform);
   ~KilnAppBase() override;
@@ -220,7 +238,10 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual void AfterMainLoop() {}
   virtual void BeforeDisplayReinit() {}
   virtual void AfterDisplayReinit() {}
-  virtual bool ChangeDirectoryHook(const std::string& dir) { (void)dir; return false; }
+  virtual bool ChangeDirectoryHook(const std::string& dir) {
+    (void)dir;
+    return false;
+  }
   virtual void AppGotFocus() {}
   virtual void AppLostFocus() {}
   virtual void DialogAdded() {}
@@ -319,8 +340,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   virtual void BeginPopup();
   virtual void EndPopup();
   virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
-  virtual int ShowMessageBoxWide(const std::u16string& text, const std::u16string& caption,
-                                 unsigned type);
+  virtual int ShowMessageBoxWide(const std::u16string& text, const std::u16string& caption, unsigned type);
   void FatalError(const std::string& text) override;
   virtual void FatalErrorWide(const std::u16string& text);
   // Has the resource manager read "properties\resources.xml"; a failure is
@@ -347,7 +367,6 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   // Once a second from Redraw: running windowed, the program pauses shortly before
   // the system's screen saver would start, and resumes on the next input.
   void CheckIdle(uint32_t now);
-
 
   // ===== Media (KilnAppBaseMedia.cpp) ================================================
   // Shared images: one per upper-cased file name and variant, loaded on first use
@@ -448,7 +467,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   std::string mTitle = "KilnApp";
   std::string mRegKey;
   std::string mChangeDirTo;
-  bool mChangeDirGiven = false;   // named on the command line, not the default
+  bool mChangeDirGiven = false;  // named on the command line, not the default
   int mPreferredX = -1, mPreferredY = -1;
   int mWidth = 640, mHeight = 480;
   int mFullScreenBits = 16;
@@ -457,14 +476,14 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mNoSoundNeeded = false;
   bool mWantFMod = false;
   bool mCommandLineParsed = false;
-  bool mHoldsInstance = false;   // this copy holds the single-instance name
+  bool mHoldsInstance = false;  // this copy holds the single-instance name
   bool mOnlyAllowOneCopyToRun = true;
   static constexpr uint32_t kInstanceNotifyId = 0xC000;
   std::array<uint8_t, 512> mAdd8BitMaxTable{};
-  WidgetManager* mWidgetManager = nullptr;   // owned
+  WidgetManager* mWidgetManager = nullptr;  // owned
   // The open dialogs by id and in the order they were opened.
   DialogRegistry mDialogs;
-  uint64_t mPrimaryThreadSystemId = 0;   // the same thread as the system numbers it
+  uint64_t mPrimaryThreadSystemId = 0;  // the same thread as the system numbers it
   std::atomic<bool> mShutdown{false};
   bool mExitToTop = false;
   bool mIsWindowed = true;
@@ -473,13 +492,13 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mFullScreenFailed = false;
   bool mInitialized = false;
   uint32_t mTimeLoaded = 0;
-  std::unique_ptr<platform::Window> mHWnd;   // the main window
+  std::unique_ptr<platform::Window> mHWnd;  // the main window
   bool mIsScreenSaver = false;
   InputQueue mMessageQueue;
   bool mInSystemPopup = false;
-  DDInterface* mDisplay = nullptr;   // owned; made by MakeWindow
+  DDInterface* mDisplay = nullptr;  // owned; made by MakeWindow
   bool mDrawInVideoMemory = false;
-  MusicInterface* mMusicInterface = nullptr;   // owned, when there is one
+  MusicInterface* mMusicInterface = nullptr;  // owned, when there is one
   bool mReadFromRegistry = false;
   std::string mProductVersion;
   bool mUrlPending = false;
@@ -504,7 +523,7 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   struct DeveloperOverlays {
     std::array<std::unique_ptr<SysFont>, 3> mFonts;
     std::unique_ptr<DDImage> mCorner, mDemoTime;
-    std::string mCornerText, mDemoTimeText;   // as last drawn
+    std::string mCornerText, mDemoTimeText;  // as last drawn
     FrameRateMeter mFrameRate;
     std::optional<uint32_t> mLastDemoTimeDraw;
   } mOverlays;
@@ -521,8 +540,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   bool mDemoSingleStep = false;
   std::atomic<uint32_t> mNextDrawTime{0};
   int mStepMode = 0;
-  SoundManager* mSoundManager = nullptr;   // owned, when there is one
-  std::unique_ptr<platform::SoundBuffer> mDebugClickSound;   // made on first use
+  SoundManager* mSoundManager = nullptr;                    // owned, when there is one
+  std::unique_ptr<platform::SoundBuffer> mDebugClickSound;  // made on first use
   platform::CursorId mHandCursor = 0, mDraggingCursor = 0;
   struct DeferredEntry {
     int mDepth;
@@ -569,22 +588,22 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
   int ExitCode() const { return mDemoFailed ? kExitReplayFailed : 0; }
   std::string mDemoError;
   bool mDebugKeysOn = false;
-  TunedValues* mTunedValues = &TunedValues::Process();   // not owned
+  TunedValues* mTunedValues = &TunedValues::Process();  // not owned
   int mRecordedRefreshRate = 100;
   bool mWaitForVSync = false;
   bool mAccelerationChanged = false;
   // Read by the display at each Init (GetDisplayConfig).
-  bool mAutoEnable3D = false;   // switch 3-D on when the test passes without warning
-  bool mTest3D = false;         // run the 3-D capability test at display Init
-  int mMinVidMemory3D = 6;      // MB below which the test refuses 3-D
-  int mRecVidMemory3D = 14;     // MB below which it warns
+  bool mAutoEnable3D = false;  // switch 3-D on when the test passes without warning
+  bool mTest3D = false;        // run the 3-D capability test at display Init
+  int mMinVidMemory3D = 6;     // MB below which the test refuses 3-D
+  int mRecVidMemory3D = 14;    // MB below which it warns
   Rect mScreenBounds;
   Ratio mAspect{4, 3};
   std::unique_ptr<ResourceManager> mResourceManager;
 
   // Read by the display.
-  bool mPageFlip = true;              // full screen presents by flipping, with the cursor
-  bool mRefreshRateClamped = false;   // the monitor's rate was outside 60-100 Hz
+  bool mPageFlip = true;             // full screen presents by flipping, with the cursor
+  bool mRefreshRateClamped = false;  // the monitor's rate was outside 60-100 Hz
 
   // The last present failed; the display is re-made when it may be.
   bool mPresentFailed = false;
@@ -644,8 +663,8 @@ class KilnAppBase : public ImageHost, public WidgetAppHost, public DialogListene
 
   std::thread mCursorThread;
   std::thread mLoadingThread;
-  platform::Lock mImageLockWithoutDisplay;   // the registry's lock until a display exists
-  std::mutex mWindowMutex;                   // the main window against the cursor thread
+  platform::Lock mImageLockWithoutDisplay;  // the registry's lock until a display exists
+  std::mutex mWindowMutex;                  // the main window against the cursor thread
   bool mScreenSaverLogStarted = false;
   NativePixelFormat mNativeFormat;
   bool mHasNativeFormat = false;

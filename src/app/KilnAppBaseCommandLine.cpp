@@ -2,11 +2,11 @@
 #include <csignal>
 #include <cstring>
 
-#include "base/Common.h"
-#include "files/FileUtils.h"
 #include "app/KilnAppBase.h"
+#include "base/Common.h"
 #include "display/D3DTester.h"
 #include "display/DDInterface.h"
+#include "files/FileUtils.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -37,7 +37,7 @@ void KilnAppBase::ParseCommandLine(const std::string& text) {
     const char c = text[i];
     bool ends = false;
     if (c == '"') {
-      ends = inQuotes;   // a closing quote ends the parameter
+      ends = inQuotes;  // a closing quote ends the parameter
       inQuotes = !inQuotes;
     } else if (c == ' ' && !inQuotes) {
       ends = true;
@@ -134,7 +134,7 @@ void KilnAppBase::Set3DAcceleration(bool is3D, bool reinit) {
   int result = InitDisplay();
   if (result != DDInterface::RESULT_OK) {
     if (is3D) {
-      Set3DAcceleration(false, reinit);   // back to 2-D
+      Set3DAcceleration(false, reinit);  // back to 2-D
       return;
     }
     FatalError(DisplayFailureText(result));

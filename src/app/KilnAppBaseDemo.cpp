@@ -9,15 +9,15 @@
 #include <set>
 #include <vector>
 
-#include "base/Common.h"
-#include "base/Debug.h"
-#include "files/FileUtils.h"
 #include "app/DemoFile.h"
 #include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
+#include "base/Common.h"
+#include "base/Debug.h"
 #include "base/Random.h"
-#include "graphics/ParticleEmitter.h"
+#include "files/FileUtils.h"
 #include "files/PakInterface.h"
+#include "graphics/ParticleEmitter.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -32,9 +32,7 @@ std::string FileNamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string EventName(bool isShort, int code) {
-  return StrFormat("%s event %d", isShort ? "short" : "long", code);
-}
+std::string EventName(bool isShort, int code) { return StrFormat("%s event %d", isShort ? "short" : "long", code); }
 
 }  // namespace
 
@@ -181,10 +179,8 @@ void KilnAppBase::RecordDemoInput(const platform::InputEvent& e, bool forMainWin
       return;
     case EventKind::MouseMove:
     case EventKind::ButtonDown:
-    case EventKind::ButtonUp:
-      break;
-    default:
-      return;
+    case EventKind::ButtonUp: break;
+    default: return;
   }
 
   // The position part: a small step relative to the last recorded position, or
@@ -205,7 +201,7 @@ void KilnAppBase::RecordDemoInput(const platform::InputEvent& e, bool forMainWin
     mDemoMouseX = e.x;
     mDemoMouseY = e.y;
   }
-  if (e.kind == EventKind::MouseMove) return;   // a move has no button part
+  if (e.kind == EventKind::MouseMove) return;  // a move has no button part
 
   const bool down = e.kind == EventKind::ButtonDown;
   WriteDemoShortEvent(DEMO_MOUSE_BUTTON);
@@ -255,8 +251,7 @@ int64_t KilnAppBase::DemoBitsLeft() const {
 
 bool KilnAppBase::DemoHasBits(int64_t count) {
   if (count >= 0 && count <= DemoBitsLeft()) return true;
-  StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the recording ends inside an event.",
-                             mUpdateCount));
+  StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the recording ends inside an event.", mUpdateCount));
   return false;
 }
 
@@ -279,10 +274,10 @@ bool KilnAppBase::TakeDemoEvent(int code) {
   ReadDemoEventHeader();
   mDemoNeedHeader = true;
   if (mDemoEventIsShort || mDemoEventCode != code) {
-    StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the replay has drifted from its recording "
-                               "(%s where %s was expected).",
-                               mUpdateCount, EventName(mDemoEventIsShort, mDemoEventCode).c_str(),
-                               EventName(false, code).c_str()));
+    StopDemoPlayback(
+        StrFormat("Demo playback stopped at update %d: the replay has drifted from its recording "
+                  "(%s where %s was expected).",
+                  mUpdateCount, EventName(mDemoEventIsShort, mDemoEventCode).c_str(), EventName(false, code).c_str()));
     return false;
   }
   return true;
@@ -353,9 +348,10 @@ void KilnAppBase::ProcessDemoEvents() {
         const bool down = mDemoBuffer.ReadBits(1, false) != 0;
         const int clickCode = static_cast<int32_t>(mDemoBuffer.ReadBits(3, true));
         if (clickCode == 0 || clickCode < -2) {
-          StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the recording holds an unknown mouse "
-                                     "button %d.",
-                                     mUpdateCount, clickCode));
+          StopDemoPlayback(
+              StrFormat("Demo playback stopped at update %d: the recording holds an unknown mouse "
+                        "button %d.",
+                        mUpdateCount, clickCode));
           return;
         }
         // As live, the position goes first: a held button makes it a drag.
@@ -401,9 +397,7 @@ void KilnAppBase::ProcessDemoEvents() {
         mWidgetManager->KeyChar(static_cast<char>(mDemoBuffer.ReadBits(bits, false) & 0xFF));
         break;
       }
-      case DEMO_CLOSE:
-        Shutdown();
-        break;
+      case DEMO_CLOSE: Shutdown(); break;
       case DEMO_MOUSE_ENTER:
         mMouseIn = true;
         ApplyCursor();
@@ -427,14 +421,14 @@ void KilnAppBase::ProcessDemoEvents() {
         mIsWindowed = mDemoBuffer.ReadBool();
         mRecordedRefreshRate = mDemoBuffer.ReadByte();
         break;
-      case DEMO_FILLER:
-        break;
+      case DEMO_FILLER: break;
       default:
         // The answers of outside queries are taken by the code that asks; one
         // met here, or a code never written, means the replay has gone astray.
-        StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the replay has drifted from its "
-                                   "recording (%s where input was expected).",
-                                   mUpdateCount, EventName(false, mDemoEventCode).c_str()));
+        StopDemoPlayback(
+            StrFormat("Demo playback stopped at update %d: the replay has drifted from its "
+                      "recording (%s where input was expected).",
+                      mUpdateCount, EventName(false, mDemoEventCode).c_str()));
         return;
     }
   }

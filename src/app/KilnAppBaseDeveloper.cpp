@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "base/Common.h"
-#include "files/FileUtils.h"
 #include "app/KilnAppBase.h"
-#include "display/DDImage.h"
-#include "display/DDInterface.h"
 #include "app/PerfTimer.h"
 #include "audio/SoundManager.h"
-#include "graphics/Graphics.h"
+#include "base/Common.h"
+#include "display/DDImage.h"
+#include "display/DDInterface.h"
+#include "files/FileUtils.h"
 #include "files/ImageLib.h"
+#include "graphics/Graphics.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -128,8 +128,7 @@ bool KilnAppBase::DebugKeyDown(int key) {
         ClearUpdateBacklog();
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -230,10 +229,10 @@ std::string KilnAppBase::GetVideoStatsText() {
     }
   }
   const char* support = Is3DAccelerationRecommended() ? "Recommended"
-                         : Is3DAccelerationSupported() ? "Supported"
-                                                       : "Unsupported";
-  std::string text = StrFormat("3D-Mode is %s (3D is %s on this system)\r\n\r\n", Is3DAccelerated() ? "On" : "Off",
-                               support);
+                        : Is3DAccelerationSupported() ? "Supported"
+                                                      : "Unsupported";
+  std::string text =
+      StrFormat("3D-Mode is %s (3D is %s on this system)\r\n\r\n", Is3DAccelerated() ? "On" : "Off", support);
   text += StrFormat("Num Images: %d\r\n", static_cast<int>(images.size()));
   text += StrFormat("Num Sounds: %d\r\n", mSoundManager != nullptr ? mSoundManager->GetNumSounds() : 0);
   text += "Video Memory: " + FormatThousands(static_cast<int64_t>((total - free) / 1024)) + "/" +
@@ -352,7 +351,8 @@ void KilnAppBase::DumpImages() {
     write(PartCell("Palletized", m.mPalette));
     write(PartCell("DDSurface", m.mSurface));
     write(Cell(m.mTexture != 0 || m.mTextureFormat != 0
-                   ? std::string("Texture<BR>") + TextureFormatName(m.mTextureFormat) + "<BR>" + FormatThousands(m.mTexture)
+                   ? std::string("Texture<BR>") + TextureFormatName(m.mTextureFormat) + "<BR>" +
+                         FormatThousands(m.mTexture)
                    : std::string()));
     write(Cell(image->mIsVolatile ? "Volatile" : ""));
     write(Cell(image->mForcedMode ? "Forced" : ""));

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "base/Common.h"
 #include "app/KilnAppBase.h"
+#include "app/ResourceManager.h"
+#include "base/Common.h"
 #include "display/DDInterface.h"
 #include "platform/CodePage.h"
-#include "app/ResourceManager.h"
 #include "widgets/Dialog.h"
 #include "widgets/WidgetManager.h"
 
@@ -42,9 +42,7 @@ Dialog* KilnAppBase::DoDialog(int id, bool isModal, const std::string& header, c
   return dialog;
 }
 
-Dialog* KilnAppBase::GetDialog(int id) {
-  return mDialogs.Find(id);
-}
+Dialog* KilnAppBase::GetDialog(int id) { return mDialogs.Find(id); }
 
 void KilnAppBase::AddDialogObject(Dialog* dialog) {
   if (dialog != nullptr) AddDialog(dialog->mId, dialog);
@@ -100,13 +98,17 @@ void KilnAppBase::DeleteAllDialogs() {
 }
 
 void KilnAppBase::DialogButtonPressed(int dialogId, int buttonId) {
-  if (buttonId == Dialog::ID_YES) ButtonPressed(2000 + dialogId);
-  else if (buttonId == Dialog::ID_NO) ButtonPressed(3000 + dialogId);
+  if (buttonId == Dialog::ID_YES)
+    ButtonPressed(2000 + dialogId);
+  else if (buttonId == Dialog::ID_NO)
+    ButtonPressed(3000 + dialogId);
 }
 
 void KilnAppBase::DialogButtonReleased(int dialogId, int buttonId) {
-  if (buttonId == Dialog::ID_YES) ButtonReleased(2000 + dialogId);
-  else if (buttonId == Dialog::ID_NO) ButtonReleased(3000 + dialogId);
+  if (buttonId == Dialog::ID_YES)
+    ButtonReleased(2000 + dialogId);
+  else if (buttonId == Dialog::ID_NO)
+    ButtonReleased(3000 + dialogId);
 }
 
 // ---- popups, message boxes and fatal errors -------------------------------------------------------

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "app/KilnAppBase.h"
@@ -15,8 +15,8 @@
 #include "audio/SoundInstance.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
-#include "graphics/Graphics.h"
 #include "files/ImageLib.h"
+#include "graphics/Graphics.h"
 
 namespace Kiln {
 
@@ -27,8 +27,8 @@ void KilnAppBase::MakeSharedImageCache() {
   DDInterface* display = mDisplay;
   // The table is changed under the display's lock: the loading thread makes and
   // drops images while the main thread draws.
-  mSharedImages = std::make_unique<SharedImageCache>(
-      this, &display->mCritSect, [display] { return std::make_unique<DDImage>(display); });
+  mSharedImages = std::make_unique<SharedImageCache>(this, &display->mCritSect,
+                                                     [display] { return std::make_unique<DDImage>(display); });
 }
 
 SharedImageRef KilnAppBase::GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew,
@@ -132,7 +132,7 @@ std::vector<int16_t> MakeClick() {
   double phase = 0.0;
   for (int i = 0; i < kFrames; ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double pitch = 2400.0 - 20000.0 * t;   // 2.4 kHz falling to 1.6 kHz
+    const double pitch = 2400.0 - 20000.0 * t;  // 2.4 kHz falling to 1.6 kHz
     phase += 2.0 * std::numbers::pi * pitch / kRate;
     // A few samples of attack keep the start from popping.
     const double attack = std::min(1.0, i / 32.0);
@@ -180,9 +180,7 @@ void KilnAppBase::SetSfxVolume(double volume) {
   if (mSoundManager != nullptr) mSoundManager->SetVolume(IsMuted() ? 0.0 : volume);
 }
 
-double KilnAppBase::GetMasterVolume() {
-  return mSoundManager != nullptr ? mSoundManager->GetMasterVolume() : 1.0;
-}
+double KilnAppBase::GetMasterVolume() { return mSoundManager != nullptr ? mSoundManager->GetMasterVolume() : 1.0; }
 
 void KilnAppBase::SetMasterVolume(double volume) {
   // The stored effects volume follows the master, as callers of the framework

@@ -19,15 +19,13 @@ bool KilnAppBase::ScreenSaverFilter(const platform::InputEvent& e) {
     }
   }
   switch (mSaverFilter.mInput.Offer(e)) {
-    case ScreenSaverInput::Verdict::Swallow:
-      return true;
+    case ScreenSaverInput::Verdict::Swallow: return true;
     case ScreenSaverInput::Verdict::Close: {
       bool handled = false;
       CloseScreenSaver(&handled);
       return handled;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

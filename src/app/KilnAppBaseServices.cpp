@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "base/Common.h"
 #include "app/KilnAppBase.h"
+#include "base/Common.h"
 #include "display/D3DInterface.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
@@ -19,7 +19,6 @@ void KilnAppBase::ButtonPressedWithClicks(int id, int clicks) {
   (void)clicks;
   ButtonPressed(id);
 }
-
 
 // ---- the image registry ---------------------------------------------------------------------------
 
@@ -49,9 +48,7 @@ void KilnAppBase::RemoveImageDisplayData(MemoryImage* image) {
   if (mDisplay != nullptr) mDisplay->RemoveImageTexture(image);
 }
 
-std::vector<MemoryImage*> KilnAppBase::RegisteredImages() const {
-  return mMemoryImageSet.InOrder();
-}
+std::vector<MemoryImage*> KilnAppBase::RegisteredImages() const { return mMemoryImageSet.InOrder(); }
 
 const NativePixelFormat* KilnAppBase::GetNativePixelFormat() const {
   return mHasNativeFormat ? &mNativeFormat : nullptr;

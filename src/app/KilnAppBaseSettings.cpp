@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/Common.h"
 #include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
+#include "base/Common.h"
 
 namespace Kiln {
 

@@ -133,8 +133,8 @@ int KilnAppBase::InitDisplay() {
   if (!mPlayingDemo) mRecordedRefreshRate = mDisplay->mRefreshRate;
   if (mRecordingDemo) RecordDemoDisplayMode();
   if (result == DDInterface::RESULT_OK) {
-    mScreenBounds = Rect((mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth,
-                         mDisplay->mHeight);
+    mScreenBounds =
+        Rect((mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight);
     mWidgetManager->SetMouseRects(mScreenBounds, mDisplay->mPresentationRect);
     mNativeFormat = mDisplay->GetNativePixelFormat();
     mHasNativeFormat = true;
@@ -210,13 +210,11 @@ bool KilnAppBase::IsMeaningful(const platform::InputEvent& event) const {
   using platform::EventKind;
   switch (event.kind) {
     case EventKind::ButtonDown:
-    case EventKind::ButtonUp:
-      return IsClickCode(event.button);
+    case EventKind::ButtonUp: return IsClickCode(event.button);
     case EventKind::InstanceNotice:
       // Heard only once this copy listens for second copies.
       return mNotifyMessage != 0;
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -229,17 +227,12 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
     case EventKind::Paint:
       if (mInitialized && !mWindowHidden && mRunning) Present(0);
       return;
-    case EventKind::EndSession:
-      Shutdown();
-      return;
-    case EventKind::InstanceNotice:
-      RestoreAndActivate(0, 0);
-      return;
+    case EventKind::EndSession: Shutdown(); return;
+    case EventKind::InstanceNotice: RestoreAndActivate(0, 0); return;
     case EventKind::ActivateApp:
       if (!mPlayingDemo) mActive = event.active;
       break;
-    default:
-      break;
+    default: break;
   }
 
   // Queued events. While a system box is up in full screen, input waits.
@@ -327,16 +320,13 @@ bool KilnAppBase::ProcessQueuedMessage() {
       case EventKind::Timer:
         if (!mWindowHidden && mRunning) HandleTimerMessage();
         break;
-      case EventKind::Wheel:
-        mWidgetManager->MouseWheel(WheelNotches(e.wheelDelta));
-        break;
+      case EventKind::Wheel: mWidgetManager->MouseWheel(WheelNotches(e.wheelDelta)); break;
       case EventKind::MouseMove:
       case EventKind::ButtonDown:
       case EventKind::ButtonUp:
         if (!mWindowHidden) HandleMouseEvent(e);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (e.kind == EventKind::Close && forMain) {

@@ -45,10 +45,10 @@ struct NoCaseLess {
 };
 
 struct Section {
-  uint64_t start = 0;       // time stamp of the outermost open begin
+  uint64_t start = 0;  // time stamp of the outermost open begin
   uint64_t totalCycles = 0;
   double totalMs = 0.0;
-  double longest = 0.0;     // cycles while running, milliseconds after the stop
+  double longest = 0.0;  // cycles while running, milliseconds after the stop
   int depth = 0;
   int calls = 0;
 };
@@ -61,7 +61,7 @@ struct PendingEvent {
 
 bool gProfiling = false;
 int gNesting = 0;
-std::vector<PendingEvent> gPending;   // kept between batches so its storage is reused
+std::vector<PendingEvent> gPending;  // kept between batches so its storage is reused
 uint64_t gProfileStart = 0;
 uint64_t gProfileOverhead = 0;
 double gProfileTotalMs = 0.0;
@@ -140,7 +140,7 @@ int64_t MeasureCPUFrequency() {
   platform::SetThisThreadPriority(platform::Priority::Highest);
   uint64_t counterStart = clock->PerfCounter();
   uint64_t stampStart = clock->CycleStamp();
-  uint64_t target = counterStart + frequency / 100;   // 10 ms
+  uint64_t target = counterStart + frequency / 100;  // 10 ms
   uint64_t counterNow;
   // Waiting through the clock (not spinning on it) lets a virtual clock move; the
   // rate is scaled by the interval that really passed, so an overshoot costs nothing.
@@ -212,8 +212,8 @@ std::string GetProfileReport() {
     // A run that took no measurable time has no share to give.
     double share = gProfileTotalMs != 0.0 ? section.totalMs / gProfileTotalMs * 100.0 : 0.0;
     double average = section.calls > 0 ? section.totalMs / section.calls : 0.0;
-    report += StrFormat("%s (%d calls, %%%.2f time): %.2f (%.2f avg, %.2f longest)\n", name.c_str(),
-                        section.calls, share, section.totalMs, average, section.longest);
+    report += StrFormat("%s (%d calls, %%%.2f time): %.2f (%.2f avg, %.2f longest)\n", name.c_str(), section.calls,
+                        share, section.totalMs, average, section.longest);
   }
   return report;
 }

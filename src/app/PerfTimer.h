@@ -10,10 +10,10 @@ namespace Kiln {
 
 // --- Stopwatch ----------------------------------------------------------------------
 
-void ResetTimer();      // not running, duration 0
+void ResetTimer();  // not running, duration 0
 void StartTimer();
-void StopTimer();       // keeps the duration measured up to now
-double GetDuration();   // milliseconds; still growing while running
+void StopTimer();      // keeps the duration measured up to now
+double GetDuration();  // milliseconds; still growing while running
 
 // --- Processor clock ----------------------------------------------------------------
 

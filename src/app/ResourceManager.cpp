@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "base/Common.h"
-#include "files/FileUtils.h"
 #include "display/DDImage.h"
-#include "graphics/ImageFont.h"
-#include "graphics/SysFont.h"
+#include "files/FileUtils.h"
 #include "files/ImageLib.h"
 #include "files/XMLParser.h"
+#include "graphics/ImageFont.h"
+#include "graphics/SysFont.h"
 
 namespace Kiln {
 
@@ -36,10 +36,8 @@ bool IsLoaded(const ResourceManager::BaseRes* res) {
   switch (res->mType) {
     case ResourceManager::ResType_Image:
       return static_cast<const ResourceManager::ImageRes*>(res)->mImage.GetImage() != nullptr;
-    case ResourceManager::ResType_Sound:
-      return static_cast<const ResourceManager::SoundRes*>(res)->mSoundId != -1;
-    default:
-      return static_cast<const ResourceManager::FontRes*>(res)->mFont != nullptr;
+    case ResourceManager::ResType_Sound: return static_cast<const ResourceManager::SoundRes*>(res)->mSoundId != -1;
+    default: return static_cast<const ResourceManager::FontRes*>(res)->mFont != nullptr;
   }
 }
 
@@ -89,8 +87,7 @@ bool ResourceManager::LoadResources(const std::string& group) {
   mError.clear();
   mHasFailed = false;
   StartLoadResources(group);
-  while (LoadNextResource()) {
-  }
+  while (LoadNextResource()) {}
   if (mHasFailed) return false;
   mLoadedGroups.insert(group);
   return true;
@@ -205,8 +202,8 @@ bool ResourceManager::LoadAlphaGridImage(ImageRes* res, MemoryImage* image) {
   const int rows = std::max(res->mRows, 1), cols = std::max(res->mCols, 1);
   const int celWidth = image->mWidth / cols, celHeight = image->mHeight / rows;
   if (alpha->mWidth != celWidth || alpha->mHeight != celHeight)
-    return Fail(StrFormat("GridAlphaImage size mismatch between %s and %s", res->mPath.c_str(),
-                          res->mAlphaGridImage.c_str()));
+    return Fail(
+        StrFormat("GridAlphaImage size mismatch between %s and %s", res->mPath.c_str(), res->mAlphaGridImage.c_str()));
   uint32_t* bits = image->GetBits();
   if (bits == nullptr) return Fail(StrFormat("Failed to load image: %s", res->mPath.c_str()));
   for (int row = 0; row < rows; ++row)
@@ -245,8 +242,8 @@ bool ResourceManager::DoLoadFont(FontRes* res) {
   if (res->mSysFont) {
     // Systems that cannot make bold faces get the text drawn twice instead.
     const bool simulateBold = res->mBold && IsWindows9x();
-    auto sysFont = std::make_unique<SysFont>(res->mPath, res->mSize, res->mBold && !simulateBold, res->mItalic,
-                                             res->mUnderline);
+    auto sysFont =
+        std::make_unique<SysFont>(res->mPath, res->mSize, res->mBold && !simulateBold, res->mItalic, res->mUnderline);
     sysFont->mDrawShadow = res->mShadow;
     sysFont->mSimulateBold = simulateBold;
     font = std::move(sysFont);

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "base/ByteSource.h"
 #include "graphics/FontData.h"
 #include "graphics/Image.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/SharedImage.h"
-#include "base/ByteSource.h"
 
 namespace Kiln {
 
@@ -51,7 +51,7 @@ class ResourceManager {
     virtual void DeleteResource() {}
 
     int mType = ResType_Image;
-    std::string mId;        // prefix included
+    std::string mId;  // prefix included
     std::string mResGroup;
     std::string mPath;
     std::map<std::string, std::string> mXMLAttributes;

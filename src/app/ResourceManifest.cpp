@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "base/Common.h"
 #include "app/ResourceManager.h"
+#include "base/Common.h"
 #include "files/XMLParser.h"
 
 namespace Kiln {

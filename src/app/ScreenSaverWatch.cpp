@@ -19,12 +19,9 @@ ScreenSaverInput::Verdict ScreenSaverInput::Offer(const platform::InputEvent& e)
       return ++mMoves < kMovesBeforeClose ? Verdict::Swallow : Verdict::Close;
     case EventKind::ButtonDown:
     case EventKind::KeyDown:
-    case EventKind::Close:
-      return Verdict::Close;
-    case EventKind::ActivateApp:
-      return e.active ? Verdict::Pass : Verdict::Close;
-    default:
-      return Verdict::Pass;
+    case EventKind::Close: return Verdict::Close;
+    case EventKind::ActivateApp: return e.active ? Verdict::Pass : Verdict::Close;
+    default: return Verdict::Pass;
   }
 }
 

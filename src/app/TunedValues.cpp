@@ -64,15 +64,18 @@ bool ReadIntArgument(std::string_view text, const std::map<std::string, int32_t>
   if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
     base = 16;
     i += 2;
-    limit = 0xFFFFFFFFull;   // hexadecimal gives the bit pattern
+    limit = 0xFFFFFFFFull;  // hexadecimal gives the bit pattern
   }
   const size_t first = i;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     int digit = -1;
-    if (IsDigit(c)) digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (IsDigit(c))
+      digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
     if (digit < 0) break;
     magnitude = magnitude * base + digit;
     if (magnitude > limit) return false;
@@ -146,11 +149,10 @@ struct PendingValue {
 // message when the file does not parse.
 template <typename Markers>
 bool ScanSource(const std::string& path, const std::string& bytes, const Markers& markers,
-                const std::map<std::string, int32_t>& names, std::vector<PendingValue>* pending,
-                std::string* error) {
+                const std::map<std::string, int32_t>& names, std::vector<PendingValue>* pending, std::string* error) {
   enum class State { Code, String, BlockComment, LineComment };
   State state = State::Code;
-  int openedAt = 0;   // the line where the open comment or literal started
+  int openedAt = 0;  // the line where the open comment or literal started
   const auto fail = [&](int line, const char* what) {
     *error = StrFormat("ERROR in %s on line %d: %s", path.c_str(), line, what);
     return false;
@@ -165,7 +167,7 @@ bool ScanSource(const std::string& path, const std::string& bytes, const Markers
       if (!endsInBackslash) state = State::Code;
       continue;
     }
-    bool continued = false;   // a string literal goes on past a backslash at the end
+    bool continued = false;  // a string literal goes on past a backslash at the end
     size_t i = 0;
     while (i < size) {
       const char c = line[i];
@@ -221,7 +223,7 @@ bool ScanSource(const std::string& path, const std::string& bytes, const Markers
             }
             pending->push_back({&path, lineNo, std::move(value)});
           }
-          i = open + 1;   // the argument itself is scanned as code
+          i = open + 1;  // the argument itself is scanned as code
         } else {
           ++i;
         }

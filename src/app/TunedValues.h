@@ -19,7 +19,7 @@ namespace Kiln {
 
 // What the source text says of one marked value now.
 struct TunedRecord {
-  bool mRead = false;   // a value has been read from the source
+  bool mRead = false;  // a value has been read from the source
   int32_t mInt = 0;
   double mDouble = 0;
   std::string mString;
@@ -27,10 +27,10 @@ struct TunedRecord {
 
 // What a reload did, for the one box that tells the developer.
 struct TuningOutcome {
-  bool mChanged = false;   // a source file was newer than any seen before: the values went in
-  std::string mMessage;    // empty: nothing to show
+  bool mChanged = false;  // a source file was newer than any seen before: the values went in
+  std::string mMessage;   // empty: nothing to show
   std::string mCaption;
-  bool mIsError = false;   // an error (else a warning) when there is a message
+  bool mIsError = false;  // an error (else a warning) when there is a message
 };
 
 // The kinds of marked value, stored with each marker.
@@ -65,11 +65,11 @@ class TunedValues {
  private:
   struct Marker {
     int mKind = 0;
-    std::unique_ptr<TunedRecord> mRecord;   // null: still the compiled-in value
+    std::unique_ptr<TunedRecord> mRecord;  // null: still the compiled-in value
   };
   struct SourceFile {
-    bool mLive = false;   // one of its markers has a live record
-    std::map<int, Marker> mMarkers;   // by line
+    bool mLive = false;              // one of its markers has a live record
+    std::map<int, Marker> mMarkers;  // by line
   };
 
   TunedRecord* RedirectLocked(const std::string& path, int line);
@@ -77,7 +77,7 @@ class TunedValues {
   std::mutex mLock;
   std::map<std::string, SourceFile> mFiles;
   std::map<std::string, int32_t> mNamedConstants;
-  uint64_t mLatestTime = 0;   // the latest source time seen, in 100 ns ticks
+  uint64_t mLatestTime = 0;  // the latest source time seen, in 100 ns ticks
   bool mStarted = false;
 };
 

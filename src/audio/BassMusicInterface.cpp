@@ -33,16 +33,13 @@ int Percent(double volume) {
 
 bool IsStreamFile(const std::string& fileName) {
   const size_t dot = fileName.rfind('.');
-  const std::string extension =
-      dot == std::string::npos ? std::string() : StringToLower(fileName.substr(dot + 1));
+  const std::string extension = dot == std::string::npos ? std::string() : StringToLower(fileName.substr(dot + 1));
   return extension == "wav" || extension == "ogg" || extension == "mp3";
 }
 
 }  // namespace
 
-void LoadBassDLL(platform::SoundDevice* device) {
-  AcquireShared(gBassInstance, gBassReferences, device);
-}
+void LoadBassDLL(platform::SoundDevice* device) { AcquireShared(gBassInstance, gBassReferences, device); }
 
 void FreeBassDLL() { ReleaseShared(gBassInstance, gBassReferences); }
 
@@ -150,8 +147,8 @@ bool BassFlavour::IsPaused(int, const Song& song) {
 // --- volumes ------------------------------------------------------------------------
 
 void BassFlavour::Apply(int, const Song& song) {
-  Library().ChannelSetAttributes(song.GetHandle(), platform::StreamLibrary::kFrequencyUnchanged,
-                                 Percent(song.mVolume), platform::StreamLibrary::kPanUnchanged);
+  Library().ChannelSetAttributes(song.GetHandle(), platform::StreamLibrary::kFrequencyUnchanged, Percent(song.mVolume),
+                                 platform::StreamLibrary::kPanUnchanged);
 }
 
 // The music volume is the library's own, for streams and modules alike.

@@ -24,11 +24,11 @@ void LoadBassDLL(platform::SoundDevice* device);
 void FreeBassDLL();
 
 struct BassMusicInfo {
-  uint32_t mHMusic = 0;    // module handle, or 0
-  uint32_t mHStream = 0;   // stream handle, or 0
+  uint32_t mHMusic = 0;   // module handle, or 0
+  uint32_t mHStream = 0;  // stream handle, or 0
   double mVolume = 0.0;
-  double mVolumeAdd = 0.0;   // change per Update; 0 when no fade runs
-  double mVolumeCap = 1.0;   // ceiling: the target of fade-ins and of PlayMusic
+  double mVolumeAdd = 0.0;  // change per Update; 0 when no fade runs
+  double mVolumeCap = 1.0;  // ceiling: the target of fade-ins and of PlayMusic
   bool mStopOnFade = false;
 
   uint32_t GetHandle() const { return mHMusic != 0 ? mHMusic : mHStream; }

@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
+#include "audio/DSoundManager.h"
+#include "audio/WavWriter.h"
 #include "base/Common.h"
 #include "files/FileUtils.h"
-#include "audio/WavWriter.h"
-#include "audio/DSoundManager.h"
 #include "files/PakInterface.h"
 #include "platform/Platform.h"
 
@@ -28,9 +28,7 @@ namespace {
 
 constexpr uint8_t kCacheKey = 0x6D;
 
-platform::FileSystem* Files() {
-  return platform::HasCurrent() ? platform::Current().files.get() : nullptr;
-}
+platform::FileSystem* Files() { return platform::HasCurrent() ? platform::Current().files.get() : nullptr; }
 
 // The source's last-write time on disk as a Windows file time; 0 when the file is
 // not on disk (a source only in the resource pack stays valid that way).
@@ -45,7 +43,6 @@ uint64_t SourceFileTime(const std::string& fileName) {
 bool IsCacheableName(const std::string& name) {
   return name.size() > 2 && name[0] != '\\' && name[0] != '/' && name[1] != ':';
 }
-
 
 }  // namespace
 
@@ -100,8 +97,7 @@ bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName) {
   return false;
 }
 
-void DSoundManager::InstallSound(unsigned int id, const std::string& fileName,
-                                 LoadedSound* sound) {
+void DSoundManager::InstallSound(unsigned int id, const std::string& fileName, LoadedSound* sound) {
   std::lock_guard<CriticalSection> guard(mCritSect);
   mSourceSounds[id] = std::move(sound->buffer);
   mSourceFileNames[id] = fileName;
@@ -110,8 +106,8 @@ void DSoundManager::InstallSound(unsigned int id, const std::string& fileName,
 
 // --- readers ------------------------------------------------------------------------
 
-bool DSoundManager::FillBuffer(const platform::PcmFormat& format, const uint8_t* bytes,
-                               uint32_t size, LoadedSound* out) {
+bool DSoundManager::FillBuffer(const platform::PcmFormat& format, const uint8_t* bytes, uint32_t size,
+                               LoadedSound* out) {
   std::unique_ptr<platform::SoundBuffer> buffer;
   if (mDevice->CreateBuffer(format, size, &buffer) != platform::kOk || !buffer) return false;
   void* region = nullptr;
@@ -152,8 +148,7 @@ bool DSoundManager::ReadWaveFile(const std::string& fileName, LoadedSound* out) 
     if (!stale) DebugPrintf("Sound file %s not read: %s\n", fileName.c_str(), error.c_str());
     return false;
   }
-  return FillBuffer(pcm->format, pcm->bytes.data(), static_cast<uint32_t>(pcm->bytes.size()),
-                    out);
+  return FillBuffer(pcm->format, pcm->bytes.data(), static_cast<uint32_t>(pcm->bytes.size()), out);
 }
 
 bool DSoundManager::DecodeFile(const std::string& fileName, Decoder decode, LoadedSound* out) {
@@ -166,8 +161,7 @@ bool DSoundManager::DecodeFile(const std::string& fileName, Decoder decode, Load
     DebugPrintf("Sound file %s not read: %s\n", fileName.c_str(), error.c_str());
     return false;
   }
-  return FillBuffer(pcm->format, pcm->bytes.data(), static_cast<uint32_t>(pcm->bytes.size()),
-                    out);
+  return FillBuffer(pcm->format, pcm->bytes.data(), static_cast<uint32_t>(pcm->bytes.size()), out);
 }
 
 bool DSoundManager::ReadOggFile(const std::string& fileName, LoadedSound* out) {
@@ -204,7 +198,7 @@ bool DSoundManager::WriteWavCache(const std::string& cachePath, const LoadedSoun
   const uint32_t nameLength = static_cast<uint32_t>(sourceName.size()) & 0xFFFF;
   std::vector<uint8_t> file;
   file.reserve(64 + nameLength + regionBytes);
-  wav::PutHeader(file, regionBytes + 36, format);   // the "dep " and "xor " chunks are not counted
+  wav::PutHeader(file, regionBytes + 36, format);  // the "dep " and "xor " chunks are not counted
   PutId(file, "dep ");
   PutU32(file, nameLength + 10);
   PutU16(file, nameLength);

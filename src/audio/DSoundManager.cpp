@@ -17,14 +17,14 @@ namespace {
 // Finished instances are swept at most this often (milliseconds); between sweeps a
 // channel search still takes over the channels it finds released.
 constexpr uint32_t kSweepIntervalMs = 1000;
-constexpr double kSemitone = 1.0594630943592953;   // 2 to the power 1/12
+constexpr double kSemitone = 1.0594630943592953;  // 2 to the power 1/12
 
 uint32_t NowMs() { return platform::Current().clock->NowMs(); }
 
 }  // namespace
 
 int VolumeToAttenuation(double volume) {
-  if (!(volume > 0.0)) return platform::kVolumeMin;   // silence, also for NaN
+  if (!(volume > 0.0)) return platform::kVolumeMin;  // silence, also for NaN
   const double curve = (std::log10(9.0 * volume + 1.0) - 1.0) * 2333.0;
   // Above full volume the device has nothing louder to give.
   if (curve >= 0.0) return platform::kVolumeMax;
@@ -34,8 +34,7 @@ int VolumeToAttenuation(double volume) {
 
 // --- construction -------------------------------------------------------------------
 
-DSoundManager::DSoundManager(platform::SoundDevice* device, bool useFMod)
-    : mDevice(device), mUseFMod(useFMod) {
+DSoundManager::DSoundManager(platform::SoundDevice* device, bool useFMod) : mDevice(device), mUseFMod(useFMod) {
   std::fill(std::begin(mBaseVolumes), std::end(mBaseVolumes), 1.0);
   if (mDevice == nullptr) return;
 
@@ -156,9 +155,7 @@ bool DSoundManager::SetBasePan(unsigned int id, int pan) {
   return true;
 }
 
-double DSoundManager::GetMasterVolume() {
-  return mDevice != nullptr ? mDevice->SystemVolume() : 1.0;
-}
+double DSoundManager::GetMasterVolume() { return mDevice != nullptr ? mDevice->SystemVolume() : 1.0; }
 
 void DSoundManager::SetMasterVolume(double volume) {
   if (mDevice != nullptr) mDevice->SetSystemVolume(volume);
@@ -264,14 +261,12 @@ void DSoundManager::StopAllSounds() {
 
 // --- instances ----------------------------------------------------------------------
 
-DSoundInstance::DSoundInstance(DSoundManager* manager, platform::SoundBuffer* sourceBuffer)
-    : mSoundManager(manager) {
+DSoundInstance::DSoundInstance(DSoundManager* manager, platform::SoundBuffer* sourceBuffer) : mSoundManager(manager) {
   if (sourceBuffer != nullptr && manager->mDevice != nullptr) {
     const platform::HResult result = manager->mDevice->Duplicate(sourceBuffer, &mSoundBuffer);
     if (result != platform::kOk || !mSoundBuffer) {
       // One sound fewer is better than ending the program: the instance stays silent.
-      DebugPrintf("Sound buffer could not be duplicated: %s\n",
-                  GetDirectXErrorName(result).c_str());
+      DebugPrintf("Sound buffer could not be duplicated: %s\n", GetDirectXErrorName(result).c_str());
       mSoundBuffer.reset();
     } else {
       mDefaultFrequency = mSoundBuffer->Frequency();
@@ -317,7 +312,7 @@ void DSoundInstance::SetPan(int pan) {
 void DSoundInstance::AdjustPitch(double semitones) {
   if (!mSoundBuffer) return;
   double frequency = std::pow(kSemitone, semitones) * mDefaultFrequency;
-  if (!(frequency >= platform::kFrequencyMin)) frequency = platform::kFrequencyMin;   // NaN too
+  if (!(frequency >= platform::kFrequencyMin)) frequency = platform::kFrequencyMin;  // NaN too
   if (frequency > platform::kFrequencyMax) frequency = platform::kFrequencyMax;
   mSoundBuffer->SetFrequency(static_cast<uint32_t>(frequency));
 }
@@ -339,9 +334,7 @@ void DSoundInstance::Stop() {
   mAutoRelease = false;
 }
 
-bool DSoundInstance::IsPlaying() {
-  return mHasPlayed && mSoundBuffer && mSoundBuffer->IsPlaying();
-}
+bool DSoundInstance::IsPlaying() { return mHasPlayed && mSoundBuffer && mSoundBuffer->IsPlaying(); }
 
 bool DSoundInstance::IsReleased() {
   if (!mReleased && mAutoRelease && mHasPlayed && !IsPlaying()) Release();
@@ -360,8 +353,7 @@ void DSoundInstance::RehupPan() {
   if (!mSoundBuffer) return;
   // Base pan and pan may each be a full side: the device takes only one side's worth.
   const long long pan = static_cast<long long>(mPan) + mBasePan;
-  mSoundBuffer->SetPan(static_cast<int>(
-      std::clamp<long long>(pan, platform::kPanLeft, platform::kPanRight)));
+  mSoundBuffer->SetPan(static_cast<int>(std::clamp<long long>(pan, platform::kPanLeft, platform::kPanRight)));
 }
 
 }  // namespace Kiln

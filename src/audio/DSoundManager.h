@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "base/Debug.h"
 #include "audio/SoundManager.h"
+#include "base/Debug.h"
 #include "platform/Sound.h"
 #include "platform/SoundFiles.h"
 
@@ -79,10 +79,8 @@ class DSoundManager : public SoundManager {
   bool ReadOggFile(const std::string& fileName, LoadedSound* out);
   bool ReadAUFile(const std::string& fileName, LoadedSound* out);
   bool ReadMp3File(const std::string& fileName, LoadedSound* out);
-  bool FillBuffer(const platform::PcmFormat& format, const uint8_t* bytes, uint32_t size,
-                  LoadedSound* out);
-  bool WriteWavCache(const std::string& cachePath, const LoadedSound& sound,
-                     const std::string& sourceName);
+  bool FillBuffer(const platform::PcmFormat& format, const uint8_t* bytes, uint32_t size, LoadedSound* out);
+  bool WriteWavCache(const std::string& cachePath, const LoadedSound& sound, const std::string& sourceName);
   void InstallSound(unsigned int id, const std::string& fileName, LoadedSound* sound);
 
   int FindFreeChannel();

@@ -10,9 +10,7 @@ LibraryReferences gFModReferences;
 
 }  // namespace
 
-void LoadFModDLL(platform::SoundDevice* device) {
-  AcquireShared(gFModInstance, gFModReferences, device);
-}
+void LoadFModDLL(platform::SoundDevice* device) { AcquireShared(gFModInstance, gFModReferences, device); }
 
 void FreeFModDLL() { ReleaseShared(gFModInstance, gFModReferences); }
 

@@ -150,12 +150,11 @@ bool FModMusicInterface::LoadSample(int songId, const std::string& name, bool lo
   return AddSong(songId, song);
 }
 
-bool FModMusicInterface::LoadSampleIntroLoop(int songId, const std::string& introName,
-                                             const std::string& loopName, bool loop) {
+bool FModMusicInterface::LoadSampleIntroLoop(int songId, const std::string& introName, const std::string& loopName,
+                                             bool loop) {
   platform::PcmSample* intro = LoadSampleFile(introName);
   platform::PcmSample* body = LoadSampleFile(loopName);
-  platform::PcmSample* joined =
-      intro != nullptr && body != nullptr ? JoinSamples(intro, body) : nullptr;
+  platform::PcmSample* joined = intro != nullptr && body != nullptr ? JoinSamples(intro, body) : nullptr;
   if (intro != nullptr) Library().SampleFree(intro);
   if (body != nullptr) Library().SampleFree(body);
   if (joined == nullptr) return false;
@@ -166,8 +165,7 @@ bool FModMusicInterface::LoadSampleIntroLoop(int songId, const std::string& intr
   return AddSong(songId, song);
 }
 
-platform::PcmSample* FModMusicInterface::JoinSamples(platform::PcmSample* intro,
-                                                     platform::PcmSample* body) {
+platform::PcmSample* FModMusicInterface::JoinSamples(platform::PcmSample* intro, platform::PcmSample* body) {
   int introRate = 0;
   int bodyRate = 0;
   Library().SampleGetDefaults(intro, &introRate, nullptr, nullptr, nullptr);
@@ -182,8 +180,7 @@ platform::PcmSample* FModMusicInterface::JoinSamples(platform::PcmSample* intro,
   const uint32_t bytesPerFrame = BytesPerFrame(introMode);
   if (frames * bytesPerFrame > platform::kMaxPcmBytes) return nullptr;
   platform::PcmSample* joined =
-      Library().SampleAlloc(-1, static_cast<int>(frames), introMode | Lib::kModeLoopNormal,
-                            introRate, 255, 128, 0);
+      Library().SampleAlloc(-1, static_cast<int>(frames), introMode | Lib::kModeLoopNormal, introRate, 255, 128, 0);
   if (joined == nullptr) return nullptr;
 
   void* p1 = nullptr;
@@ -193,10 +190,8 @@ platform::PcmSample* FModMusicInterface::JoinSamples(platform::PcmSample* intro,
   const uint32_t introBytes = introLength * bytesPerFrame;
   const uint32_t bodyBytes = bodyLength * bytesPerFrame;
   // The loop is given as its start and its length.
-  Library().SampleSetLoopPoints(joined, static_cast<int>(introLength),
-                                static_cast<int>(bodyLength));
-  if (!Library().SampleLock(joined, 0, static_cast<int>(introBytes + bodyBytes), &p1, &p2, &n1,
-                            &n2)) {
+  Library().SampleSetLoopPoints(joined, static_cast<int>(introLength), static_cast<int>(bodyLength));
+  if (!Library().SampleLock(joined, 0, static_cast<int>(introBytes + bodyBytes), &p1, &p2, &n1, &n2)) {
     return joined;
   }
   auto* dst = static_cast<uint8_t*>(p1);
@@ -204,13 +199,11 @@ platform::PcmSample* FModMusicInterface::JoinSamples(platform::PcmSample* intro,
   void* s2 = nullptr;
   uint32_t m1 = 0;
   uint32_t m2 = 0;
-  if (introBytes > 0 &&
-      Library().SampleLock(intro, 0, static_cast<int>(introBytes), &s1, &s2, &m1, &m2)) {
+  if (introBytes > 0 && Library().SampleLock(intro, 0, static_cast<int>(introBytes), &s1, &s2, &m1, &m2)) {
     std::memcpy(dst, s1, std::min(m1, n1));
     Library().SampleUnlock(intro, s1, s2, m1, m2);
   }
-  if (bodyBytes > 0 &&
-      Library().SampleLock(body, 0, static_cast<int>(bodyBytes), &s1, &s2, &m1, &m2)) {
+  if (bodyBytes > 0 && Library().SampleLock(body, 0, static_cast<int>(bodyBytes), &s1, &s2, &m1, &m2)) {
     if (n1 > introBytes) std::memcpy(dst + introBytes, s1, std::min(m1, n1 - introBytes));
     Library().SampleUnlock(body, s1, s2, m1, m2);
   }
@@ -237,8 +230,7 @@ platform::PcmSample* FModMusicInterface::LoadSampleFile(const std::string& name)
 }
 
 // A plain WAV file: no source stamp, so the copy is used as long as it exists.
-void FModMusicInterface::WriteSampleCache(const std::string& cachePath,
-                                          platform::PcmSample* sample) {
+void FModMusicInterface::WriteSampleCache(const std::string& cachePath, platform::PcmSample* sample) {
   const uint32_t mode = Library().SampleGetMode(sample);
   int rate = 0;
   Library().SampleGetDefaults(sample, &rate, nullptr, nullptr, nullptr);

@@ -14,13 +14,13 @@
 namespace Kiln {
 
 struct FModMusicInfo {
-  platform::PcmSample* mSample = nullptr;   // the song as a sample, or null
-  uint32_t mModule = 0;                     // the song as a module, or 0
+  platform::PcmSample* mSample = nullptr;  // the song as a sample, or null
+  uint32_t mModule = 0;                    // the song as a module, or 0
   double mVolume = 0.0;
   double mVolumeAdd = 0.0;
   double mVolumeCap = 1.0;
   bool mStopOnFade = false;
-  bool mLoop = false;   // a sample song loops
+  bool mLoop = false;  // a sample song loops
 };
 
 // A song is a module or a sample on the channel of its id. Songs stay until the
@@ -69,8 +69,7 @@ class FModMusicInterface : public MusicPlayer<FModFlavour> {
 
   // Names without extension: the intro plays once, then the loop repeats when loop
   // is set. Both must have one rate and one sample format.
-  bool LoadSampleIntroLoop(int songId, const std::string& introName, const std::string& loopName,
-                           bool loop);
+  bool LoadSampleIntroLoop(int songId, const std::string& introName, const std::string& loopName, bool loop);
   bool LoadSample(int songId, const std::string& name, bool loop);
 
  private:

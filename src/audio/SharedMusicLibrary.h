@@ -16,8 +16,7 @@ class SharedMusicLibrary {
  public:
   explicit SharedMusicLibrary(platform::SoundDevice* device) {
     if (device == nullptr) {
-      mSilentDevice =
-          std::make_unique<platform::MixerSoundDevice>(std::make_shared<platform::Mixer>());
+      mSilentDevice = std::make_unique<platform::MixerSoundDevice>(std::make_shared<platform::Mixer>());
       device = mSilentDevice.get();
     }
     mEngine = platform::CreateMusicEngine(*device);
@@ -46,8 +45,7 @@ struct LibraryReferences {
 
 // Takes a reference, making the instance on the device when there is none yet.
 template <class Instance>
-void AcquireShared(std::unique_ptr<Instance>& instance, LibraryReferences& references,
-                   platform::SoundDevice* device) {
+void AcquireShared(std::unique_ptr<Instance>& instance, LibraryReferences& references, platform::SoundDevice* device) {
   std::lock_guard<std::mutex> guard(references.lock);
   ++references.count;
   if (instance == nullptr) instance = std::make_unique<Instance>(device);

@@ -12,7 +12,7 @@ void PutHeader(std::vector<uint8_t>& out, uint32_t riffSize, const platform::Pcm
   PutId(out, "WAVE");
   PutId(out, "fmt ");
   PutU32(out, 16);
-  PutU16(out, 1);   // PCM
+  PutU16(out, 1);  // PCM
   PutU16(out, static_cast<uint32_t>(format.channels));
   PutU32(out, static_cast<uint32_t>(format.rate));
   PutU32(out, static_cast<uint32_t>(format.BytesPerSecond()));

@@ -114,8 +114,8 @@ uint8_t Buffer::ReadByte() {
   if (!HasWholeByte()) return 0;
   size_t index = static_cast<size_t>(mReadBitPos) / 8;
   int shift = mReadBitPos % 8;
-  uint8_t value = shift == 0 ? mData[index]
-                             : static_cast<uint8_t>((mData[index] >> shift) | (mData[index + 1] << (8 - shift)));
+  uint8_t value =
+      shift == 0 ? mData[index] : static_cast<uint8_t>((mData[index] >> shift) | (mData[index + 1] << (8 - shift)));
   mReadBitPos += 8;
   return value;
 }
@@ -127,7 +127,7 @@ uint32_t Buffer::ReadBits(int bitCount, bool isSigned) {
   int done = 0;
   while (done < count && mReadBitPos >= 0) {
     size_t index = static_cast<size_t>(mReadBitPos) / 8;
-    if (index >= mData.size()) break;   // the missing high bits stay 0
+    if (index >= mData.size()) break;  // the missing high bits stay 0
     int shift = mReadBitPos % 8;
     int take = std::min(8 - shift, count - done);
     uint32_t chunk = (mData[index] >> shift) & ((1u << take) - 1);

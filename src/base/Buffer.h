@@ -24,18 +24,18 @@ class Buffer {
 
   // --- state ---
   void Clear();
-  void SeekFront();   // the read cursor goes back to the start
+  void SeekFront();  // the read cursor goes back to the start
   // Replaces the bytes; both cursors keep their values, so callers Clear first.
   // False, storing nothing, when there are more than kMaxBytes.
   bool SetData(const uint8_t* bytes, int count);
-  const uint8_t* GetData() const;   // null when empty
-  int GetDataLen() const;           // bytes holding valid bits, a partly written last byte included
+  const uint8_t* GetData() const;  // null when empty
+  int GetDataLen() const;          // bytes holding valid bits, a partly written last byte included
   bool AtEnd() const;
 
   // --- writing ---
   void WriteByte(uint8_t value);
-  void WriteBits(uint32_t value, int bitCount);   // the low bitCount (0-32) bits
-  void WriteBool(bool value);                     // one byte, 1 or 0
+  void WriteBits(uint32_t value, int bitCount);  // the low bitCount (0-32) bits
+  void WriteBool(bool value);                    // one byte, 1 or 0
   void WriteInt16(int16_t value);
   void WriteInt32(int32_t value);
   // A 16-bit length and the bytes. A string longer than kMaxStringLength is cut
@@ -55,7 +55,7 @@ class Buffer {
   void ReadBytes(uint8_t* bytes, int count);
 
   std::vector<uint8_t> mData;
-  int mWrittenBits = 0;    // highest write position since Clear, or 8 x bytes after SetData
+  int mWrittenBits = 0;  // highest write position since Clear, or 8 x bytes after SetData
   int mReadBitPos = 0;
   int mWriteBitPos = 0;
 

@@ -52,7 +52,7 @@ std::string& WideToStringInto(const std::u16string& text, std::string& out) {
   out.resize(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] > 0xFF) {
-      out.clear();   // no byte stands for it: the text as a whole cannot be converted
+      out.clear();  // no byte stands for it: the text as a whole cannot be converted
       return out;
     }
     out[i] = static_cast<char>(static_cast<unsigned char>(text[i]));
@@ -100,7 +100,7 @@ bool StringToInt(const std::string& text, int* out) {
     value = value * base + digit;
   }
   if (negative) value = 0u - value;
-  *out = static_cast<int>(value);   // two's complement by definition since C++20
+  *out = static_cast<int>(value);  // two's complement by definition since C++20
   return true;
 }
 
@@ -153,8 +153,8 @@ std::string FormatThousands(int64_t value) {
 
 std::string StrFormatV(const char* format, va_list args) {
   if (format == nullptr) return std::string();
-  constexpr int kStackLimit = 160;          // most texts are short: no heap buffer for them
-  constexpr int kCapacityCeiling = 1000000; // doubling stops once past this
+  constexpr int kStackLimit = 160;           // most texts are short: no heap buffer for them
+  constexpr int kCapacityCeiling = 1000000;  // doubling stops once past this
   char stackText[kStackLimit + 1];
 
   // Every attempt formats from its own copy: a list that one call has consumed
@@ -168,7 +168,7 @@ std::string StrFormatV(const char* format, va_list args) {
 
   int capacity = kStackLimit;
   while (count > capacity && capacity < kCapacityCeiling) capacity *= 2;
-  int length = std::min(count, capacity);   // longer texts are cut at the last capacity
+  int length = std::min(count, capacity);  // longer texts are cut at the last capacity
   std::vector<char> heapText(static_cast<size_t>(length) + 1);
   va_copy(attempt, args);
   std::vsnprintf(heapText.data(), heapText.size(), format, attempt);
@@ -189,8 +189,7 @@ int FindNoCase(const char* text, const char* pattern) {
   std::string_view haystack(text), needle(pattern);
   for (size_t i = 0; i < haystack.size(); ++i) {
     size_t j = 0;
-    while (j < needle.size() && i + j < haystack.size() &&
-           AsciiLower(haystack[i + j]) == AsciiLower(needle[j])) {
+    while (j < needle.size() && i + j < haystack.size() && AsciiLower(haystack[i + j]) == AsciiLower(needle[j])) {
       ++j;
     }
     if (j == needle.size()) return static_cast<int>(i);
@@ -225,7 +224,7 @@ std::string ResolvePath(const std::string& path, const std::string& baseDir) {
     rest.erase(0, cut + 1);
 
     if (component == "..") {
-      size_t finalSep = folder.size() - 1;   // the folder always ends in a separator here
+      size_t finalSep = folder.size() - 1;  // the folder always ends in a separator here
       size_t before = finalSep == 0 ? std::string::npos : folder.find_last_of("\\/", finalSep - 1);
       size_t lastStart = before == std::string::npos ? 0 : before + 1;
       if (folder.compare(lastStart, finalSep - lastStart, "..") == 0) {
@@ -235,7 +234,7 @@ std::string ResolvePath(const std::string& path, const std::string& baseDir) {
         folder.erase(lastStart);
       }
     } else if (component.empty()) {
-      folder.assign(1, sep);   // the path is rooted
+      folder.assign(1, sep);  // the path is rooted
       break;
     } else if (component == ".") {
       // nothing to do

@@ -13,7 +13,7 @@ constexpr uint32_t kLowerMask = 0x7FFFFFFFu;
 
 struct Twister {
   uint32_t state[kStateSize] = {};
-  int index = kStateSize;   // all words used: the next draw regenerates
+  int index = kStateSize;  // all words used: the next draw regenerates
 
   constexpr explicit Twister(uint32_t seed) { Seed(seed); }
 

@@ -7,8 +7,8 @@
 
 namespace Kiln {
 
-void SeedRandom(uint32_t seed);   // 0 means 4357
-uint32_t Rand();                  // 0 .. 2^31 - 1
-uint32_t RandBelow(uint32_t n);   // Rand() modulo n; n must be at least 1
+void SeedRandom(uint32_t seed);  // 0 means 4357
+uint32_t Rand();                 // 0 .. 2^31 - 1
+uint32_t RandBelow(uint32_t n);  // Rand() modulo n; n must be at least 1
 
 }  // namespace Kiln

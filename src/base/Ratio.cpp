@@ -10,7 +10,7 @@ void Ratio::Set(int32_t numerator, int32_t denominator) {
     a = b;
     b = r;
   }
-  if (a == 0) {   // both 0: there is no divisor
+  if (a == 0) {  // both 0: there is no divisor
     mNumerator = numerator;
     mDenominator = denominator;
     return;

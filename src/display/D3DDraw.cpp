@@ -29,8 +29,8 @@ void ForEachPiece(const ImageTextures* record, const Rect& srcRect, F part) {
       height = bottom - row;
       float u1, v1, u2, v2;
       platform::Texture* texture = record->GetPiece(column, row, &width, &height, &u1, &v1, &u2, &v2);
-      part(texture, static_cast<float>(column - srcRect.mX), static_cast<float>(row - srcRect.mY), width, height,
-           u1, v1, u2, v2);
+      part(texture, static_cast<float>(column - srcRect.mX), static_cast<float>(row - srcRect.mY), width, height, u1,
+           v1, u2, v2);
       column += width;
     }
     row += height;
@@ -123,15 +123,17 @@ bool D3DInterface::BeginImageDraw(MemoryImage* image, int drawMode) {
 }
 
 void D3DInterface::DrawPieces(ImageTextures* record, float x, float y, const Rect& srcRect, uint32_t color) {
-  ForEachPiece(record, srcRect, [&](platform::Texture* texture, float dx, float dy, int width, int height, float u1,
-                                    float v1, float u2, float v2) {
-    const float left = x + dx - 0.5f, top = y + dy - 0.5f;
-    const float r = left + width, b = top + height;
-    const D3DVertex quad[4] = {{left, top, color, u1, v1}, {left, b, color, u1, v2},
-                               {r, top, color, u2, v1},    {r, b, color, u2, v2}};
-    CheckD3DError(mD3DDevice->SetTexture(texture), "SetTexture gTexture");
-    CheckD3DError(mD3DDevice->Draw(platform::Prim::TriangleStrip, quad, 4), "DrawPrimitive (Tri) 1");
-  });
+  ForEachPiece(
+      record, srcRect,
+      [&](platform::Texture* texture, float dx, float dy, int width, int height, float u1, float v1, float u2,
+          float v2) {
+        const float left = x + dx - 0.5f, top = y + dy - 0.5f;
+        const float r = left + width, b = top + height;
+        const D3DVertex quad[4] = {
+            {left, top, color, u1, v1}, {left, b, color, u1, v2}, {r, top, color, u2, v1}, {r, b, color, u2, v2}};
+        CheckD3DError(mD3DDevice->SetTexture(texture), "SetTexture gTexture");
+        CheckD3DError(mD3DDevice->Draw(platform::Prim::TriangleStrip, quad, 4), "DrawPrimitive (Tri) 1");
+      });
 }
 
 void D3DInterface::DrawClippedPolygon(const Rect& clip, VertexList& vertices, const char* step) {
@@ -146,8 +148,7 @@ void D3DInterface::DrawClippedPolygon(const Rect& clip, VertexList& vertices, co
 }
 
 void D3DInterface::DrawPiecesTransformed(const Rect& srcRect, uint32_t color, ImageTextures* record,
-                                         const Matrix3& matrix, const Rect* clip, float tx, float ty,
-                                         bool centered) {
+                                         const Matrix3& matrix, const Rect* clip, float tx, float ty, bool centered) {
   float originX = 0, originY = 0, half = 0.5f;
   if (centered) {
     originX = -srcRect.mWidth * 0.5f;
@@ -161,24 +162,26 @@ void D3DInterface::DrawPiecesTransformed(const Rect& srcRect, uint32_t color, Im
   auto outside = [clip](const D3DVertex& p) {
     return p.x < clip->mX || p.x >= clip->mX + clip->mWidth || p.y < clip->mY || p.y >= clip->mY + clip->mHeight;
   };
-  ForEachPiece(record, srcRect, [&](platform::Texture* texture, float dx, float dy, int width, int height, float u1,
-                                    float v1, float u2, float v2) {
-    const float px = originX + dx, py = originY + dy;
-    const D3DVertex topLeft = place(px, py, u1, v1), bottomLeft = place(px, py + height, u1, v2);
-    const D3DVertex topRight = place(px + width, py, u2, v1), bottomRight = place(px + width, py + height, u2, v2);
-    CheckD3DError(mD3DDevice->SetTexture(texture), "SetTexture gTexture");
-    if (clip != nullptr && (outside(topLeft) || outside(bottomLeft) || outside(topRight) || outside(bottomRight))) {
-      VertexList polygon;
-      polygon.push_back(topLeft);
-      polygon.push_back(bottomLeft);
-      polygon.push_back(bottomRight);
-      polygon.push_back(topRight);
-      DrawClippedPolygon(*clip, polygon, "DrawPrimitive (Tri) 2");
-    } else {
-      const D3DVertex strip[4] = {topLeft, bottomLeft, topRight, bottomRight};
-      CheckD3DError(mD3DDevice->Draw(platform::Prim::TriangleStrip, strip, 4), "DrawPrimitive (Tri) 3");
-    }
-  });
+  ForEachPiece(
+      record, srcRect,
+      [&](platform::Texture* texture, float dx, float dy, int width, int height, float u1, float v1, float u2,
+          float v2) {
+        const float px = originX + dx, py = originY + dy;
+        const D3DVertex topLeft = place(px, py, u1, v1), bottomLeft = place(px, py + height, u1, v2);
+        const D3DVertex topRight = place(px + width, py, u2, v1), bottomRight = place(px + width, py + height, u2, v2);
+        CheckD3DError(mD3DDevice->SetTexture(texture), "SetTexture gTexture");
+        if (clip != nullptr && (outside(topLeft) || outside(bottomLeft) || outside(topRight) || outside(bottomRight))) {
+          VertexList polygon;
+          polygon.push_back(topLeft);
+          polygon.push_back(bottomLeft);
+          polygon.push_back(bottomRight);
+          polygon.push_back(topRight);
+          DrawClippedPolygon(*clip, polygon, "DrawPrimitive (Tri) 2");
+        } else {
+          const D3DVertex strip[4] = {topLeft, bottomLeft, topRight, bottomRight};
+          CheckD3DError(mD3DDevice->Draw(platform::Prim::TriangleStrip, strip, 4), "DrawPrimitive (Tri) 3");
+        }
+      });
 }
 
 void D3DInterface::Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
@@ -193,8 +196,8 @@ void D3DInterface::BltTransformed(MemoryImage* image, const Rect* clip, const Co
                                   bool centered) {
   if (!BeginImageDraw(image, drawMode)) return;
   SetLinearFilter(linear);
-  DrawPiecesTransformed(srcRect, PackColor(color), static_cast<ImageTextures*>(image->mD3DData), matrix, clip, tx,
-                        ty, centered);
+  DrawPiecesTransformed(srcRect, PackColor(color), static_cast<ImageTextures*>(image->mD3DData), matrix, clip, tx, ty,
+                        centered);
 }
 
 void D3DInterface::BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color,
@@ -251,8 +254,7 @@ void D3DInterface::DrawTrianglesTex(MemoryImage* texture, const TriVertex (*vert
 void D3DInterface::DrawTrianglesTexPieces(const TriVertex (*vertices)[3], int numTriangles, uint32_t color, float tx,
                                           float ty, ImageTextures* record) {
   auto toVertex = [&](const TriVertex& t) {
-    return D3DVertex(t.x + tx, t.y + ty, t.color != 0 ? t.color : color, t.u * record->mUScale,
-                     t.v * record->mVScale);
+    return D3DVertex(t.x + tx, t.y + ty, t.color != 0 ? t.color : color, t.u * record->mUScale, t.v * record->mVScale);
   };
   if (record->mUScale <= 1 && record->mVScale <= 1) {
     CheckD3DError(mD3DDevice->SetTexture(record->mPieces[0].mTexture.get()), "SetTexture gTexture");
@@ -320,8 +322,8 @@ void D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode) 
   CheckD3DError(mD3DDevice->Draw(platform::Prim::TriangleStrip, quad, 4), "DrawPrimitive (Rect)");
 }
 
-void D3DInterface::FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode,
-                            int tx, int ty) {
+void D3DInterface::FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode, int tx,
+                            int ty) {
   if (points == nullptr || count < 3 || !PreDraw()) return;
   SetBlendMode(drawMode == DRAWMODE_ADDITIVE);
   CheckD3DError(mD3DDevice->SetTexture(nullptr), "SetTexture NULL");

@@ -21,7 +21,7 @@ bool gLinearFilter = false;
 
 namespace {
 
-constexpr platform::HResult kNoInterface = platform::MakeHResult(0x80004002);   // E_NOINTERFACE
+constexpr platform::HResult kNoInterface = platform::MakeHResult(0x80004002);  // E_NOINTERFACE
 
 int NextPowerOfTwo(int n) { return n <= 1 ? 1 : static_cast<int>(std::bit_ceil(static_cast<unsigned>(n))); }
 
@@ -180,7 +180,7 @@ bool ImageTextures::CreateTextures(D3DInterface* renderer, MemoryImage* image) {
       code = platform::kTexPal8;
     } else {
       palette.reset();
-      gSupportedTextureFormats &= ~platform::kTexPal8;   // given up for the rest of the run
+      gSupportedTextureFormats &= ~platform::kTexPal8;  // given up for the rest of the run
     }
   }
   if (code == platform::kTexA8R8G8B8) {
@@ -251,13 +251,14 @@ bool ImageTextures::UploadPiece(MemoryImage* image, platform::Texture* texture, 
     uint8_t* out = lock.texels + static_cast<size_t>(row) * lock.pitch;
     const size_t from = static_cast<size_t>(y + row) * width + x;
     for (int i = 0; i < copyWidth; ++i) {
-      uint32_t texel = palettised        ? indices[from + i]
+      uint32_t texel = palettised           ? indices[from + i]
                        : indices != nullptr ? PixelToTexel(table[indices[from + i]], mFormat)
-                       : PixelToTexel(bits != nullptr ? bits[from + i] : 0, mFormat);
+                                            : PixelToTexel(bits != nullptr ? bits[from + i] : 0, mFormat);
       WriteTexel(out, i, texel, bytes);
     }
     // One repeated texel and row, so that filtering at the edge finds the image.
-    if (copyWidth < pieceWidth && copyWidth > 0) WriteTexel(out, copyWidth, ReadTexel(out, copyWidth - 1, bytes), bytes);
+    if (copyWidth < pieceWidth && copyWidth > 0)
+      WriteTexel(out, copyWidth, ReadTexel(out, copyWidth - 1, bytes), bytes);
   }
   if (copyHeight < pieceHeight && copyHeight > 0) {
     std::memcpy(lock.texels + static_cast<size_t>(copyHeight) * lock.pitch,
@@ -459,8 +460,8 @@ bool D3DInterface::PrepareTextures(MemoryImage* image) {
 
 bool D3DInterface::RecoverImageBits(MemoryImage* image) {
   auto* record = image != nullptr ? static_cast<ImageTextures*>(image->mD3DData) : nullptr;
-  if (record == nullptr || record->mFormat == 0 || record->mBitsVersion != image->mBitsChangedCount ||
-      !image->mBits || record->mImageWidth != image->mWidth || record->mImageHeight != image->mHeight) {
+  if (record == nullptr || record->mFormat == 0 || record->mBitsVersion != image->mBitsChangedCount || !image->mBits ||
+      record->mImageWidth != image->mWidth || record->mImageHeight != image->mHeight) {
     return false;
   }
   D3DInterface* renderer = record->mRenderer;

@@ -59,8 +59,7 @@ class ImageTextures {
   bool CreateTextures(D3DInterface* renderer, MemoryImage* image);
   // The piece under image point (x, y); width and height come back clipped to
   // it, with the texture coordinates of the part covered.
-  platform::Texture* GetPiece(int x, int y, int* width, int* height, float* u1, float* v1, float* u2,
-                              float* v2) const;
+  platform::Texture* GetPiece(int x, int y, int* width, int* height, float* u1, float* v1, float* u2, float* v2) const;
   const TexturePiece& PieceAt(int column, int row) const { return mPieces[row * mColumns + column]; }
 
   std::vector<TexturePiece> mPieces;
@@ -76,8 +75,7 @@ class ImageTextures {
   D3DInterface* mRenderer = nullptr;
 
  private:
-  bool UploadPiece(MemoryImage* image, platform::Texture* texture, int x, int y, int pieceWidth,
-                   int pieceHeight);
+  bool UploadPiece(MemoryImage* image, platform::Texture* texture, int x, int y, int pieceWidth, int pieceHeight);
 };
 
 // Texel conversions between 0xAARRGGBB pixels and the device's formats.
@@ -98,7 +96,7 @@ struct D3DVertex : platform::RenderVertex {
   // A copy of a moved the fraction t towards b; colours are blended per channel
   // when they differ.
   static D3DVertex Interpolate(const D3DVertex& a, const D3DVertex& b, double t);
-  float Coord(int selector) const;   // 0 x, 1 y, 2 z, 3 u, 4 v
+  float Coord(int selector) const;  // 0 x, 1 y, 2 z, 3 u, 4 v
 };
 
 // Vertices with room for 100 in place; grows onto the heap beyond that.
@@ -168,8 +166,8 @@ class D3DInterface {
   void BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode);
   void BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color,
                 int drawMode);
-  void StretchBlt(MemoryImage* image, const Rect& destRect, const Rect& srcRect, const Rect* clip,
-                  const Color& color, int drawMode, bool fast, bool mirror = false);
+  void StretchBlt(MemoryImage* image, const Rect& destRect, const Rect& srcRect, const Rect* clip, const Color& color,
+                  int drawMode, bool fast, bool mirror = false);
   void BltRotated(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color,
                   int drawMode, double angle, float centerX, float centerY);
   void BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode, const Rect& srcRect,
@@ -185,7 +183,10 @@ class D3DInterface {
   platform::RenderSystem* mD3D = nullptr;
   platform::Surface* mDrawSurface7 = nullptr;
   std::unique_ptr<platform::RenderDevice> mD3DDevice;
-  struct Viewport { int x = 0, y = 0, width = 0, height = 0; float minZ = 0, maxZ = 1; } mViewport;
+  struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+    float minZ = 0, maxZ = 1;
+  } mViewport;
   bool mSceneBegun = false;
   bool mIsWindowed = true;
   std::set<MemoryImage*> mImageSet;

@@ -112,8 +112,8 @@ bool D3DTester::Prepare() {
       mWarning = StrFormat("GetAvailableVidMem failed: %s", GetDirectXErrorName(hr).c_str());
     } else {
       // The memory the desktop occupies counts as available.
-      const uint64_t bytes = static_cast<uint64_t>(desktop.format.bits / 8) * desktop.size.height *
-                                 desktop.size.width + total;
+      const uint64_t bytes =
+          static_cast<uint64_t>(desktop.format.bits / 8) * desktop.size.height * desktop.size.width + total;
       const uint64_t megabytes = bytes >> 20;
       if (megabytes < static_cast<uint64_t>(std::max(mMinVidMemory, 0))) {
         mFailureReason = "Not enough video memory.";
@@ -235,9 +235,9 @@ void D3DTester::BeginTestScene(uint32_t srcBlend, uint32_t destBlend) {
   ThrowOnDXError(mDevice->BeginScene(), "");
   ThrowOnDXError(mDevice->Clear(0xFF000000, 1.0f), "Clear");
   ThrowOnDXError(mDevice->SetRenderState(RS::AlphaBlend, 1), "D3DRENDERSTATE_ALPHABLENDENABLE, TRUE");
-  ThrowOnDXError(mDevice->SetRenderState(RS::SrcBlend, srcBlend),
-                 srcBlend == platform::kBlendOne ? "D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE"
-                                                 : "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA");
+  ThrowOnDXError(mDevice->SetRenderState(RS::SrcBlend, srcBlend), srcBlend == platform::kBlendOne
+                                                                      ? "D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE"
+                                                                      : "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA");
   ThrowOnDXError(mDevice->SetRenderState(RS::DestBlend, destBlend),
                  destBlend == platform::kBlendOne ? "D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE"
                                                   : "D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA");
@@ -300,8 +300,8 @@ void D3DTester::ReadBackTarget() {
     for (int x = 0; x < std::min(info.width, mReadBack.mWidth); ++x) {
       uint32_t pixel = 0;
       std::memcpy(&pixel, info.pixels + static_cast<size_t>(y) * info.pitch + x * bytes, bytes);
-      mReadBack.At(x, y) = 0xFF000000 | Field(pixel, format.r, 23) | Field(pixel, format.g, 15) |
-                           Field(pixel, format.b, 7);
+      mReadBack.At(x, y) =
+          0xFF000000 | Field(pixel, format.r, 23) | Field(pixel, format.g, 15) | Field(pixel, format.b, 7);
     }
   }
   mTarget->Unlock();
@@ -350,8 +350,8 @@ bool D3DTester::RunScene(uint32_t srcBlend, uint32_t destBlend, bool modulate, c
 }
 
 bool D3DTester::TestBlend(uint32_t srcBlend, uint32_t destBlend, bool modulate, const D3DTestImage& first,
-                          uint32_t firstDiffuse, const D3DTestImage* second, uint32_t secondDiffuse, int red,
-                          int green, int blue, const char* failure, const char* warning) {
+                          uint32_t firstDiffuse, const D3DTestImage* second, uint32_t secondDiffuse, int red, int green,
+                          int blue, const char* failure, const char* warning) {
   if (!RunScene(srcBlend, destBlend, modulate, [&] {
         DrawTestImage(first, 0, 0, firstDiffuse);
         if (second != nullptr) DrawTestImage(*second, 0, 0, secondDiffuse);

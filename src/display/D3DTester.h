@@ -65,7 +65,7 @@ class D3DTester {
   platform::SurfacePtr mTarget;
   platform::TexturePtr mTexture1, mTexture2;
   std::unique_ptr<platform::RenderDevice> mDevice;
-  bool mRegKey = false;   // the cache is reachable
+  bool mRegKey = false;  // the cache is reachable
   uint8_t mDisplayGUID[16] = {};
   std::string mDriver, mDescription;
   D3DTestImage mReadBack;
@@ -85,14 +85,14 @@ class D3DTester {
   void ThrowOnDXError(platform::HResult result, const char* step);
   void ReadBackTarget();
   void DrawTestImage(const D3DTestImage& image, int x, int y, uint32_t diffuse);
-  bool TestBlend(uint32_t srcBlend, uint32_t destBlend, bool modulate, const D3DTestImage& first,
-                 uint32_t firstDiffuse, const D3DTestImage* second, uint32_t secondDiffuse, int red, int green,
-                 int blue, const char* failure, const char* warning);
+  bool TestBlend(uint32_t srcBlend, uint32_t destBlend, bool modulate, const D3DTestImage& first, uint32_t firstDiffuse,
+                 const D3DTestImage* second, uint32_t secondDiffuse, int red, int green, int blue, const char* failure,
+                 const char* warning);
   bool TestClip();
   // One scene: states, drawing, read-back; false (with the failure set) on an error.
   bool RunScene(uint32_t srcBlend, uint32_t destBlend, bool modulate, const std::function<void()>& draw);
   void BeginTestScene(uint32_t srcBlend, uint32_t destBlend);
-  int ListMatches(const char* file);   // -1: no file, 0: no line matches, 1: a line matches
+  int ListMatches(const char* file);  // -1: no file, 0: no line matches, 1: a line matches
 
   void WriteDword(const char* name, int value);
 

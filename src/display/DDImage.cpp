@@ -22,7 +22,7 @@ namespace {
 
 // Conversion between 0xAARRGGBB pixels and one 16- or 32-bit display format.
 struct Converter {
-  uint32_t mask[3];   // red, green, blue
+  uint32_t mask[3];  // red, green, blue
   int shift[3];
   int width[3];
 
@@ -73,7 +73,6 @@ inline void WritePixel(const platform::LockInfo& d, int x, int y, uint32_t v) {
 bool Drawable(const platform::LockInfo& d) {
   return d.pixels != nullptr && (d.format.bits == 16 || d.format.bits == 32);
 }
-
 
 Rect BoundsOf(double x1, double y1, double x2, double y2, int margin) {
   double left = std::floor(std::min(x1, x2)) - margin, top = std::floor(std::min(y1, y2)) - margin;
@@ -160,7 +159,7 @@ bool DDImage::GenerateSurfaceKeyed() { return GenerateSurface(); }
 bool DDImage::GenerateSurface() {
   if (mSurface) return true;
   CommitBits();
-  if (mHasAlpha) return false;   // translucent images stay in memory
+  if (mHasAlpha) return false;  // translucent images stay in memory
   mSurfaceTried = true;
   if (HasPalette()) GetBits();
 
@@ -186,7 +185,10 @@ bool DDImage::GenerateSurface() {
         // then the lowest free value of the highest group of 32 that has one.
         uint32_t candidate = 0;
         for (size_t i = 0; i < count; ++i) {
-          if ((bits[i] >> 24) < 255) { candidate = convert.ToDisplay(bits[i]); break; }
+          if ((bits[i] >> 24) < 255) {
+            candidate = convert.ToDisplay(bits[i]);
+            break;
+          }
         }
         bool collides = false;
         for (size_t i = 0; i < count && !collides; ++i) {
@@ -211,7 +213,10 @@ bool DDImage::GenerateSurface() {
         // Taken as stored, not converted: with no translucency its alpha is 0.
         uint32_t candidate = 0;
         for (size_t i = 0; i < count; ++i) {
-          if ((bits[i] >> 24) < 255) { candidate = bits[i]; break; }
+          if ((bits[i] >> 24) < 255) {
+            candidate = bits[i];
+            break;
+          }
         }
         bool collides = false;
         for (size_t i = 0; i < count && !collides; ++i) {
@@ -414,7 +419,7 @@ void DDImage::DrawOnSurface(Rect area, Op op) {
   }
   const platform::LockInfo& d = mSurfaceDesc;
   if (Drawable(d) && area.mX + area.mWidth <= d.width && area.mY + area.mHeight <= d.height) {
-    MemoryImage scratch(&StandaloneImageHost());   // belongs to no application
+    MemoryImage scratch(&StandaloneImageHost());  // belongs to no application
     scratch.Create(area.mWidth, area.mHeight);
     if (uint32_t* pixels = scratch.GetBits()) {
       Converter convert(d.format);
@@ -440,7 +445,7 @@ void DDImage::DrawOnSurface(Rect area, Op op) {
 
 template <typename Draw>
 bool DDImage::RasterOnSurface(const Rect& clip, Draw draw) {
-  if (!Lock()) return true;   // nothing drawn
+  if (!Lock()) return true;  // nothing drawn
   const platform::LockInfo& d = mSurfaceDesc;
   const platform::PixelFormat& f = d.format;
   int format = 0;
@@ -538,15 +543,15 @@ void DDImage::DispatchLine(double x1, double y1, double x2, double y2, const Col
 void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
                                         const uint8_t* coverage, int coverX, int coverY, int coverWidth,
                                         int coverHeight) {
-  if (UsesD3D() || spans == nullptr || count <= 0 || coverage == nullptr || coverWidth <= 0 || coverHeight <= 0)
-    return;
+  if (UsesD3D() || spans == nullptr || count <= 0 || coverage == nullptr || coverWidth <= 0 || coverHeight <= 0) return;
   if (!ModeDraws(drawMode)) return;
   // Spans have no memory path: an image with transparency draws on its surface too.
-  SurfaceDraw([&] { FillSpansOnSurface(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth, coverHeight); },
-              [&] {
-                MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY,
-                                                       coverWidth, coverHeight);
-              });
+  SurfaceDraw(
+      [&] { FillSpansOnSurface(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth, coverHeight); },
+      [&] {
+        MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth,
+                                               coverHeight);
+      });
 }
 
 void DDImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
@@ -557,7 +562,8 @@ void DDImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& 
     return;
   }
   CommitBits();
-  const bool cursorArea = this == mInterface->mOldCursorAreaImage.get() || this == mInterface->mNewCursorAreaImage.get();
+  const bool cursorArea =
+      this == mInterface->mOldCursorAreaImage.get() || this == mInterface->mNewCursorAreaImage.get();
   if (mHasAlpha || mHasTrans || (mInterface->mIs3D && !cursorArea)) {
     MemoryImage::Blt(image, x, y, srcRect, color, drawMode);
     return;
@@ -612,8 +618,8 @@ void DDImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Re
   BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
-void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
-                        const Color& color, int drawMode, const Rect& srcRect, bool blend) {
+void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                        int drawMode, const Rect& srcRect, bool blend) {
   if (image != nullptr) image->mDrawn = true;
   if (UsesD3D()) {
     if (auto* memory = dynamic_cast<MemoryImage*>(image))
@@ -644,8 +650,7 @@ void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, c
     bottom = std::max<double>(bottom, p.y + y);
   }
   DrawOnSurface(BoundsOf(left, top, right, bottom, 2).Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::BltMatrix(image, x + dx, y + dy, matrix, Shift(clip, dx, dy), color, drawMode, srcRect,
-                                  blend);
+    target.MemoryImage::BltMatrix(image, x + dx, y + dy, matrix, Shift(clip, dx, dy), color, drawMode, srcRect, blend);
   });
 }
 
@@ -665,8 +670,8 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], in
     return;
   }
   if (RasterOnSurface(clip, [&](void* pixels, int pitch, int format, const Rect& safeClip) {
-        BltTrianglesTexHelper(texture, vertices, numTriangles, safeClip, color, drawMode, pixels, pitch, format, tx,
-                              ty, blend);
+        BltTrianglesTexHelper(texture, vertices, numTriangles, safeClip, color, drawMode, pixels, pitch, format, tx, ty,
+                              blend);
       }))
     return;
   double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
@@ -679,8 +684,8 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], in
     }
   }
   DrawOnSurface(BoundsOf(left, top, right, bottom, 2).Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
-    target.MemoryImage::BltTrianglesTex(texture, vertices, numTriangles, Shift(clip, dx, dy), color, drawMode,
-                                        tx + dx, ty + dy, blend);
+    target.MemoryImage::BltTrianglesTex(texture, vertices, numTriangles, Shift(clip, dx, dy), color, drawMode, tx + dx,
+                                        ty + dy, blend);
   });
 }
 

@@ -22,34 +22,28 @@ class DDImage : public MemoryImage {
   ~DDImage() override;
 
   // ---- drawing ----
-  bool PolyFill(const Point* points, int count, const Rect& clip, const Color& color, int drawMode,
-                int offsetX, int offsetY) override;
+  bool PolyFill(const Point* points, int count, const Rect& clip, const Color& color, int drawMode, int offsetX,
+                int offsetY) override;
   void FillRect(const Rect& rect, const Color& color, int drawMode) override;
-  void DrawLine(double x1, double y1, double x2, double y2, const Color& color,
-                int drawMode) override;
-  void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color,
-                  int drawMode) override;
+  void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+  void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
   void FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
                                  const uint8_t* coverage, int coverX, int coverY, int coverWidth,
                                  int coverHeight) override;
-  void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color,
-           int drawMode) override;
-  void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-            const Color& color, int drawMode) override;
-  void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-                  const Color& color, int drawMode, double angle, float centerX,
-                  float centerY) override;
-  void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                  const Color& color, int drawMode, bool fast) override;
-  void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
-                 const Color& color, int drawMode, const Rect& srcRect, bool blend) override;
-  void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles,
-                       const Rect& clip, const Color& color, int drawMode, float tx, float ty,
-                       bool blend) override;
-  void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color,
-                 int drawMode) override;
-  void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                        const Color& color, int drawMode, bool fast) override;
+  void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+            int drawMode) override;
+  void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                  int drawMode, double angle, float centerX, float centerY) override;
+  void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                  int drawMode, bool fast) override;
+  void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                 int drawMode, const Rect& srcRect, bool blend) override;
+  void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
+                       const Color& color, int drawMode, float tx, float ty, bool blend) override;
+  void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                        int drawMode, bool fast) override;
 
   // ---- the pixel store ----
   void PurgeBits() override;
@@ -124,11 +118,9 @@ class DDImage : public MemoryImage {
   // Locks the surface and runs draw on it when it is 16- or 32-bit.
   template <typename Draw>
   void WithSurface(Draw draw);
-  void FillSpansOnSurface(const Span* spans, int count, const Color& color, int drawMode,
-                          const uint8_t* coverage, int coverX, int coverY, int coverWidth,
-                          int coverHeight);
-  void BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive,
-                     bool mirror);
+  void FillSpansOnSurface(const Span* spans, int count, const Color& color, int drawMode, const uint8_t* coverage,
+                          int coverX, int coverY, int coverWidth, int coverHeight);
+  void BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive, bool mirror);
   // A DirectDraw blit between two surfaces, cut to both, with the source's colour key.
   void BltSurfaceToSurface(DDImage* src, int x, int y, const Rect& srcRect);
   // Runs the triangle rasteriser on the locked surface when it writes the
@@ -136,16 +128,15 @@ class DDImage : public MemoryImage {
   // it does not.
   template <typename Draw>
   bool RasterOnSurface(const Rect& clip, Draw draw);
-  void RotateOnSurface(MemoryImage* src, float x, float y, const Rect& srcRect, const RectD& area,
-                       const Color& color, bool additive, double angle, float centerX, float centerY);
+  void RotateOnSurface(MemoryImage* src, float x, float y, const Rect& srcRect, const RectD& area, const Color& color,
+                       bool additive, double angle, float centerX, float centerY);
   // Nearest-neighbour stretch of a memory image's native words; mirrored
   // writes each row from the right.
   void StretchOnSurface(Image* image, const Rect& dest, const RectD& source, const Color& color, bool additive,
                         bool mirror);
   // A DirectDraw blit between two surfaces, stretching when the sizes differ.
   void SurfaceBlt(DDImage* src, const Rect& dest, const Rect& source);
-  void DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode,
-                    bool antiAliased);
+  void DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode, bool antiAliased);
   bool StraightLineAsRect(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
   void ReleaseSurfaceNoReadBack();
   // Writes the memory pixels into the supplied surface (after a direct write

@@ -68,7 +68,8 @@ uint32_t OverNative(const Target& t, uint32_t N, uint32_t d, uint32_t spreadMask
   const uint32_t colour = N & ColourBits(t);
   if (A == 255) return colour;
   const uint32_t n = 256 - A;
-  if (spreadMask != 0) return (colour + Target::Fold(((Target::Spread(d, spreadMask) * (n >> 3)) >> 5) & spreadMask)) & 0xFFFF;
+  if (spreadMask != 0)
+    return (colour + Target::Fold(((Target::Spread(d, spreadMask) * (n >> 3)) >> 5) & spreadMask)) & 0xFFFF;
   return colour + t.Scale(d, n);
 }
 
@@ -109,9 +110,8 @@ uint32_t OverDirect(const Target& t, uint32_t s, uint32_t d) {
   const uint32_t A = s >> 24;
   const uint32_t spreadMask = t.rgbOrder ? t.SpreadMask() : 0;
   if (spreadMask == 0x07E0F81F || spreadMask == 0x03E07C1F) {
-    const uint32_t S = spreadMask == 0x07E0F81F
-                           ? ((s & 0xFC00) << 11) + ((s >> 3) & 0x1F) + ((s >> 8) & 0xF800)
-                           : ((s >> 3) & 0x1F) + ((s >> 9) & 0x7C00) + ((s & 0xF800) << 10);
+    const uint32_t S = spreadMask == 0x07E0F81F ? ((s & 0xFC00) << 11) + ((s >> 3) & 0x1F) + ((s >> 8) & 0xF800)
+                                                : ((s >> 3) & 0x1F) + ((s >> 9) & 0x7C00) + ((s & 0xF800) << 10);
     const uint32_t D = Target::Spread(d, spreadMask);
     return Target::Fold(((((S - D) * (A >> 3)) >> 5) + D) & spreadMask);
   }
@@ -150,7 +150,7 @@ struct NativeKernel {
   // False when the pixel is left as it is.
   bool Apply(uint32_t N, uint32_t& d) const {
     if (additive) {
-      if ((N & 0xFFFFFF) == 0) return false;   // black adds nothing
+      if ((N & 0xFFFFFF) == 0) return false;  // black adds nothing
       d = AddNative(t, white ? nullptr : &tint, N, d);
       return true;
     }
@@ -256,7 +256,7 @@ struct RotatedWriter {
   [[gnu::noinline]] void Other(int X, int Y, uint32_t sumA, const uint32_t sum[3]) const {
     const uint32_t n = 256 - std::min(sumA, 256u);
     const uint32_t d = t.Get(X, Y);
-    uint32_t cut[3];   // the filtered colour cut to each channel's width
+    uint32_t cut[3];  // the filtered colour cut to each channel's width
     for (int i = 0; i < 3; ++i) cut[i] = std::min(sum[i] >> 8, 255u) >> (8 - t.ch[i].width);
     if (additive) {
       t.Put(X, Y, t.AddValues(d, cut));
@@ -289,8 +289,7 @@ struct AddRowParams {
 };
 
 template <typename Pixel, bool Tinted>
-KILN_WIDE_CLONES
-void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, int n, const AddRowParams& p) {
+KILN_WIDE_CLONES void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, int n, const AddRowParams& p) {
   const uint32_t m0 = p.mask[0], m1 = p.mask[1], m2 = p.mask[2];
   const uint32_t h0 = p.shift[0], h1 = p.shift[1], h2 = p.shift[2];
   const uint32_t x0 = p.max[0], x1 = p.max[1], x2 = p.max[2];
@@ -351,7 +350,8 @@ KILN_WIDE_CLONES
 void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
   for (int j = 0; j < n; ++j) {
     const uint32_t N = s[j], A = N >> 24, k = 256 - A, D = d[j];
-    const uint32_t out = (N & 0xFFFFFF) + ((((D & 0xFF00FF) * k) >> 8) & 0xFF00FF) + ((((D & 0xFF00) * k) >> 8) & 0xFF00);
+    const uint32_t out =
+        (N & 0xFFFFFF) + ((((D & 0xFF00FF) * k) >> 8) & 0xFF00FF) + ((((D & 0xFF00) * k) >> 8) & 0xFF00);
     const uint32_t keep = 0u - static_cast<uint32_t>(A == 0);
     d[j] = (D & keep) | (out & ~keep);
   }
@@ -514,8 +514,8 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
       [&] { MemoryImage::BltRotated(image, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY); });
 }
 
-void DDImage::StretchOnSurface(Image* image, const Rect& dest, const RectD& source, const Color& color,
-                               bool additive, bool mirror) {
+void DDImage::StretchOnSurface(Image* image, const Rect& dest, const RectD& source, const Color& color, bool additive,
+                               bool mirror) {
   MemoryImage* src = AsMemoryImage(image);
   if (src == nullptr || dest.mWidth <= 0 || dest.mHeight <= 0 || src->mWidth <= 0 || src->mHeight <= 0) return;
   src->CommitBits();
@@ -523,7 +523,8 @@ void DDImage::StretchOnSurface(Image* image, const Rect& dest, const RectD& sour
   if (!native.Valid()) return;
   WithSurface([&](const Target& t) {
     const NativeKernel kernel(t, color, additive);
-    const int64_t startX = static_cast<int64_t>(source.mX * 65536), stepX = static_cast<int64_t>(source.mWidth * 65536 / dest.mWidth);
+    const int64_t startX = static_cast<int64_t>(source.mX * 65536),
+                  stepX = static_cast<int64_t>(source.mWidth * 65536 / dest.mWidth);
     const int64_t stepY = static_cast<int64_t>(source.mHeight * 65536 / dest.mHeight);
     int64_t v = static_cast<int64_t>(source.mY * 65536);
     for (int i = 0; i < dest.mHeight; ++i, v += stepY) {
@@ -543,8 +544,8 @@ void DDImage::StretchOnSurface(Image* image, const Rect& dest, const RectD& sour
   });
 }
 
-void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                         const Color& color, int drawMode, bool fast) {
+void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                         int drawMode, bool fast) {
   if (image != nullptr) image->mDrawn = true;
   if (UsesD3D()) {
     if (auto* memory = dynamic_cast<MemoryImage*>(image))

@@ -19,8 +19,8 @@ namespace {
 // destination weighted by 256 - alpha.
 struct BlendRule {
   bool opaque;
-  uint32_t source;   // the converted colour term
-  uint32_t n;        // the destination's weight
+  uint32_t source;  // the converted colour term
+  uint32_t n;       // the destination's weight
   uint32_t round[3];
 
   BlendRule(const Target& t, const Color& color) {
@@ -74,8 +74,8 @@ void FillRectWith(const Target& t, const Rect& rect, const Rule& rule) {
 // BlendRule in the common 32-bit layout a row at a time: 32-bit channels are not
 // rounded, and red and blue scale together in one product (neither can reach
 // the other's bits), so the loop vectorises.
-[[gnu::optimize("vect-cost-model=dynamic")]]
-void BlendRow32(uint32_t* __restrict d, int n, uint32_t source, uint32_t k) {
+[[gnu::optimize("vect-cost-model=dynamic")]] void BlendRow32(uint32_t* __restrict d, int n, uint32_t source,
+                                                             uint32_t k) {
   for (int j = 0; j < n; ++j) {
     const uint32_t D = d[j];
     d[j] = source + ((((D & 0xFF00FF) * k) >> 8) & 0xFF00FF) + ((((D & 0xFF00) * k) >> 8) & 0xFF00);
@@ -274,8 +274,7 @@ void DDImage::LineAAAdd(double, double, double, double, const Color&) {
 }
 
 void DDImage::FillSpansOnSurface(const Span* spans, int count, const Color& color, int drawMode,
-                                 const uint8_t* coverage, int coverX, int coverY, int coverWidth,
-                                 int coverHeight) {
+                                 const uint8_t* coverage, int coverX, int coverY, int coverWidth, int coverHeight) {
   WithSurface([&](const Target& t) {
     const uint32_t colour = t.Convert(color);
     const uint32_t a = ClampComponent(color.mAlpha);

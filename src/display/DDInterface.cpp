@@ -32,7 +32,7 @@ platform::HResult BltRect(platform::Surface* to, const Rect& dst, platform::Surf
 }
 
 // Without a display device there is no display hardware to speak of.
-constexpr platform::HResult kNoDisplayHardware = platform::MakeHResult(0x88760233);   // DDERR_NODIRECTDRAWHW
+constexpr platform::HResult kNoDisplayHardware = platform::MakeHResult(0x88760233);  // DDERR_NODIRECTDRAWHW
 
 unsigned long U(int v) { return static_cast<unsigned long>(static_cast<unsigned>(v)); }
 
@@ -72,7 +72,9 @@ bool RatioIsGreater(const Ratio& a, const Ratio& b) {
 // ---- life -------------------------------------------------------------------------------------
 
 DDInterface::DDInterface(DisplayHost* app)
-    : mApp(app), mDevice(app != nullptr ? app->DisplayDevice() : nullptr), mD3DInterface(std::make_unique<D3DInterface>()) {}
+    : mApp(app),
+      mDevice(app != nullptr ? app->DisplayDevice() : nullptr),
+      mD3DInterface(std::make_unique<D3DInterface>()) {}
 
 DDInterface::~DDInterface() {
   Cleanup();
@@ -450,8 +452,8 @@ bool DDInterface::SaveUnder(platform::Surface* area, const Rect& clientRect, con
     platform::Size size = from->GetSize();
     Rect clipped = screen.Intersection(Rect(0, 0, size.width, size.height));
     if (IsEmpty(clipped)) return false;
-    inArea = Rect(inArea.mX + clipped.mX - screen.mX, inArea.mY + clipped.mY - screen.mY, clipped.mWidth,
-                  clipped.mHeight);
+    inArea =
+        Rect(inArea.mX + clipped.mX - screen.mX, inArea.mY + clipped.mY - screen.mY, clipped.mWidth, clipped.mHeight);
     screen = clipped;
     if (BltRect(area, inArea, from, screen) != platform::kOk) return false;
   }
@@ -475,8 +477,8 @@ void DDInterface::DrawCursorTo(platform::Surface* surface, bool onScreen) {
   Rect cursor = CursorRect(mCursorDrawnX, mCursorDrawnY);
   Rect client = cursor.Intersection(mPresentationRect);
   Rect inArea, screen;
-  mCursorShown = !IsEmpty(client) &&
-                 SaveUnder(mOldCursorArea.get(), client, cursor, surface, onScreen, &inArea, &screen);
+  mCursorShown =
+      !IsEmpty(client) && SaveUnder(mOldCursorArea.get(), client, cursor, surface, onScreen, &inArea, &screen);
   // Without a saved background the cursor could not be taken off again.
   if (!mCursorShown) return;
   const int offsetX = (mCursorAreaWidth - mCursorImage->mWidth) / 2;
@@ -533,8 +535,8 @@ void DDInterface::MoveCursorTo(platform::Surface* surface, int x, int y) {
 
   // The screen under the new place, which may still show the old cursor.
   Rect newArea, newScreen;
-  bool saved = !IsEmpty(newClient) &&
-               SaveUnder(mNewCursorArea.get(), newClient, newCursor, surface, true, &newArea, &newScreen);
+  bool saved =
+      !IsEmpty(newClient) && SaveUnder(mNewCursorArea.get(), newClient, newCursor, surface, true, &newArea, &newScreen);
 
   // Where the two places overlap, the old area holds the true background: it goes
   // into the new area, and the old area gets the cursor at its new place.
@@ -553,8 +555,8 @@ void DDInterface::MoveCursorTo(platform::Surface* surface, int x, int y) {
     Rect onSurface = oldScreen.Intersection(Rect(0, 0, size.width, size.height));
     if (!IsEmpty(onSurface)) {
       BltRect(surface, onSurface, mOldCursorArea.get(),
-              Rect(oldArea.mX + onSurface.mX - oldScreen.mX, oldArea.mY + onSurface.mY - oldScreen.mY,
-                   onSurface.mWidth, onSurface.mHeight));
+              Rect(oldArea.mX + onSurface.mX - oldScreen.mX, oldArea.mY + onSurface.mY - oldScreen.mY, onSurface.mWidth,
+                   onSurface.mHeight));
     }
   }
 

@@ -80,8 +80,7 @@ class DDInterface : public NativeDisplay {
   void AddDDImage(DDImage* image);
   void RemoveDDImage(DDImage* image);
   // An off-screen surface in the display's format.
-  platform::HResult CreateSurface(int width, int height, bool videoMemory,
-                                  platform::SurfacePtr* out);
+  platform::HResult CreateSurface(int width, int height, bool videoMemory, platform::SurfacePtr* out);
   // False on success; on failure keeps "step: error name" and returns true.
   bool CheckDXError(platform::HResult result, const char* step);
   static std::string ResultToString(int result);
@@ -90,10 +89,10 @@ class DDInterface : public NativeDisplay {
   platform::DisplayDevice* Device() { return mDevice; }
 
   DisplayHost* mApp;
-  DisplayConfig mConfig;   // as given to the last Init
-  platform::DisplayDevice* mDevice;   // the bundle's; null when there is none
-  std::unique_ptr<D3DInterface> mD3DInterface;   // idle unless in 3-D mode
-  std::unique_ptr<D3DTester> mD3DTester;          // null until the 3-D test ran
+  DisplayConfig mConfig;                        // as given to the last Init
+  platform::DisplayDevice* mDevice;             // the bundle's; null when there is none
+  std::unique_ptr<D3DInterface> mD3DInterface;  // idle unless in 3-D mode
+  std::unique_ptr<D3DTester> mD3DTester;        // null until the 3-D test ran
   bool mIs3D = false;
   CriticalSection mCritSect;
   std::atomic<bool> mInRedraw{false};
@@ -120,7 +119,7 @@ class DDInterface : public NativeDisplay {
   std::set<DDImage*> mDDImageSet;
   int mCursorAreaWidth = 64, mCursorAreaHeight = 64;
   std::atomic<int> mCursorX{0}, mCursorY{0};
-  std::atomic<int> mCursorDrawnX{0}, mCursorDrawnY{0};   // read by the cursor thread
+  std::atomic<int> mCursorDrawnX{0}, mCursorDrawnY{0};  // read by the cursor thread
   Image* mCursorImage = nullptr;
   bool mCursorShown = false;
   platform::SurfacePtr mOldCursorArea, mNewCursorArea;
@@ -142,8 +141,8 @@ class DDInterface : public NativeDisplay {
   void DrawCursorTo(platform::Surface* surface, bool onScreen);
   void RestoreCursorArea(platform::Surface* surface);
   void MoveCursorTo(platform::Surface* surface, int x, int y);
-  bool SaveUnder(platform::Surface* area, const Rect& clientRect, const Rect& cursorRect,
-                 platform::Surface* from, bool onScreen, Rect* savedArea, Rect* savedScreen);
+  bool SaveUnder(platform::Surface* area, const Rect& clientRect, const Rect& cursorRect, platform::Surface* from,
+                 bool onScreen, Rect* savedArea, Rect* savedScreen);
   void DrawCursorImage(DDImage* target, int offsetX, int offsetY, const Rect& clip);
   void RequestPresent();
 

@@ -38,11 +38,11 @@ class Test3DHost {
 
 // What the display reads from its owner's settings at each Init.
 struct DisplayConfig {
-  int width = 640, height = 480;   // the draw buffer the owner wants
+  int width = 640, height = 480;  // the draw buffer the owner wants
   int fullScreenBits = 16;
-  bool pageFlip = true;            // full screen presents by flipping
-  bool run3DTest = false;          // run the 3-D capability test once
-  bool auto3D = false;             // switch 3-D on when that test passes cleanly
+  bool pageFlip = true;    // full screen presents by flipping
+  bool run3DTest = false;  // run the 3-D capability test once
+  bool auto3D = false;     // switch 3-D on when that test passes cleanly
   int min3DVidMemoryMB = 6, rec3DVidMemoryMB = 14;
 };
 

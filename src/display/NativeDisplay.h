@@ -15,7 +15,7 @@ class NativeDisplay {
   // The format as memory images take it.
   NativePixelFormat GetNativePixelFormat() const;
 
-  int mRGBBits = 0;   // 16 or 32 once a display was made
+  int mRGBBits = 0;  // 16 or 32 once a display was made
   uint32_t mRedMask = 0, mGreenMask = 0, mBlueMask = 0;
   int mRedBits = 0, mGreenBits = 0, mBlueBits = 0;
   int mRedShift = 0, mGreenShift = 0, mBlueShift = 0;

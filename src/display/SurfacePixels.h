@@ -18,7 +18,7 @@ struct Channel {
   uint32_t mask = 0;
   int shift = 0;
   int width = 0;
-  const std::vector<int>* add = nullptr;   // entry i = min(i, 2^width - 1)
+  const std::vector<int>* add = nullptr;  // entry i = min(i, 2^width - 1)
 
   uint32_t Value(uint32_t pixel) const { return (pixel & mask) >> shift; }
   // Channel value sum clamped through the saturation table, placed in the pixel.
@@ -39,7 +39,7 @@ struct Target {
   int pitch = 0;
   int width = 0, height = 0;
   int bits = 0;
-  Channel ch[3];   // red, green, blue
+  Channel ch[3];  // red, green, blue
   bool rgbOrder = false;
 
   Target(const platform::LockInfo& lock, const DDInterface& display) {

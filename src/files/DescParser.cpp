@@ -33,7 +33,8 @@ namespace {
 int Depth(const DataElement* value) {
   if (!value->mIsList) return 0;
   int deepest = 0;
-  for (const DataElement* e : static_cast<const ListDataElement*>(value)->mElements) deepest = std::max(deepest, Depth(e));
+  for (const DataElement* e : static_cast<const ListDataElement*>(value)->mElements)
+    deepest = std::max(deepest, Depth(e));
   return deepest + 1;
 }
 
@@ -118,8 +119,10 @@ bool DescParser::LoadDescriptorSource(ByteSource& source) {
         escaped = true;
         continue;
       }
-      if (c == '\'' && !inDouble) inSingle = !inSingle;
-      else if (c == '"' && !inSingle) inDouble = !inDouble;
+      if (c == '\'' && !inDouble)
+        inSingle = !inSingle;
+      else if (c == '"' && !inSingle)
+        inDouble = !inDouble;
       else if (c == ';' && !inSingle && !inDouble) {
         endCommand();
         continue;
@@ -149,8 +152,7 @@ bool DescParser::ParseToList(const std::string& text, ListDataElement* list, boo
   return ok;
 }
 
-bool DescParser::ParseToListAt(const std::string& text, ListDataElement* list, bool inList, size_t* index,
-                               int depth) {
+bool DescParser::ParseToListAt(const std::string& text, ListDataElement* list, bool inList, size_t* index, int depth) {
   SingleDataElement* token = nullptr;
   bool inSingle = false, inDouble = false, escape = false;
   auto append = [&](char c) {

@@ -17,7 +17,7 @@ class DataElement {
  public:
   DataElement() = default;
   virtual ~DataElement() = default;
-  virtual DataElement* Duplicate() const = 0;   // a deep copy, owned by the caller
+  virtual DataElement* Duplicate() const = 0;  // a deep copy, owned by the caller
 
   bool mIsList = false;
 
@@ -33,7 +33,7 @@ class SingleDataElement : public DataElement {
   SingleDataElement(const SingleDataElement&) = default;
   DataElement* Duplicate() const override { return new SingleDataElement(*this); }
 
-  std::string mString;   // the token as written, quotes included
+  std::string mString;  // the token as written, quotes included
 };
 
 class ListDataElement : public DataElement {
@@ -44,7 +44,7 @@ class ListDataElement : public DataElement {
   ~ListDataElement() override;
   DataElement* Duplicate() const override { return new ListDataElement(*this); }
 
-  std::vector<DataElement*> mElements;   // owned
+  std::vector<DataElement*> mElements;  // owned
 };
 
 using DataElementMap = std::map<std::string, DataElement*>;
@@ -84,11 +84,11 @@ class DescParser {
   // Lists nest at most this deep, so hostile files cannot exhaust the stack.
   static constexpr int kMaxListDepth = 64;
 
-  int mCmdSepFlags = 1;   // 1: a ';' outside quotes ends a command
+  int mCmdSepFlags = 1;  // 1: a ';' outside quotes ends a command
   std::string mError;
   int mCurrentLineNum = 0;
   std::string mCurrentLine;
-  DataElementMap mDefines;   // keys upper-case; values are deleted by the derived class
+  DataElementMap mDefines;  // keys upper-case; values are deleted by the derived class
 
  private:
   bool ParseToListAt(const std::string& text, ListDataElement* list, bool inList, size_t* index, int depth);

@@ -20,7 +20,7 @@ std::atomic<int> gIsVista{0};
 bool AskDesktop(std::atomic<int>& cache, bool platform::DesktopFacts::*fact) {
   int known = cache.load(std::memory_order_acquire);
   if (known != 0) return known == 2;
-  if (!platform::HasCurrent() || !platform::Current().desktop) return false;   // ask again later
+  if (!platform::HasCurrent() || !platform::Current().desktop) return false;  // ask again later
   bool answer = platform::Current().desktop->Facts().*fact;
   cache.store(answer ? 2 : 1, std::memory_order_release);
   return answer;
@@ -74,7 +74,7 @@ bool AllowEveryoneAccess(const std::string& fileName) {
 }
 
 bool DeleteTree(const std::string& dir) {
-  if (dir.size() < 2) return false;   // never "", "\" or a drive's root by accident
+  if (dir.size() < 2) return false;  // never "", "\" or a drive's root by accident
   platform::FileSystem* files = Files();
   if (files == nullptr) return false;
 
@@ -121,7 +121,7 @@ int64_t GetFileWriteTime(const std::string& path) {
     time = files->LastWrite(path);
   }
   if (!time) return 0;
-  constexpr int64_t kTicksAt1970 = 116444736000000000LL;   // 100 ns ticks from 1601 to 1970
+  constexpr int64_t kTicksAt1970 = 116444736000000000LL;  // 100 ns ticks from 1601 to 1970
   return (static_cast<int64_t>(time->windowsTicks) - kTicksAt1970) / 10000000;
 }
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
-#include "platform/Platform.h"
-#include "files/FileUtils.h"
 #include "base/ByteSource.h"
+#include "files/FileUtils.h"
 #include "files/ImageLib.h"
+#include "platform/Platform.h"
 
 namespace ImageLib {
 
@@ -45,9 +45,7 @@ struct SourceManager {
   bool startOfFile;
 };
 
-void InitSource(j_decompress_ptr cinfo) {
-  reinterpret_cast<SourceManager*>(cinfo->src)->startOfFile = true;
-}
+void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<SourceManager*>(cinfo->src)->startOfFile = true; }
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
   auto* src = reinterpret_cast<SourceManager*>(cinfo->src);
@@ -111,9 +109,12 @@ bool Decompress(JpegRead* r, Kiln::ByteSource& source) {
 
   jpeg_read_header(cinfo, TRUE);
   // Grey and colour only; four-component files have no agreed meaning.
-  if (cinfo->num_components == 1) cinfo->out_color_space = JCS_GRAYSCALE;
-  else if (cinfo->num_components == 3) cinfo->out_color_space = JCS_RGB;
-  else return false;
+  if (cinfo->num_components == 1)
+    cinfo->out_color_space = JCS_GRAYSCALE;
+  else if (cinfo->num_components == 3)
+    cinfo->out_color_space = JCS_RGB;
+  else
+    return false;
   r->image.reset(NewImage(cinfo->image_width, cinfo->image_height, source.Size(), kJpegPixelsPerByte));
   if (!r->image) return false;
   jpeg_start_decompress(cinfo);

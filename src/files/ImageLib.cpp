@@ -6,14 +6,13 @@
 #include <new>
 #include <vector>
 
-#include "platform/Jpeg2000.h"
 #include "base/ByteSource.h"
 #include "files/PakInterface.h"
+#include "platform/Jpeg2000.h"
 
 namespace ImageLib {
 
-static_assert(std::endian::native == std::endian::little,
-              "pixel words are handled as bytes blue, green, red, alpha");
+static_assert(std::endian::native == std::endian::little, "pixel words are handled as bytes blue, green, red, alpha");
 
 std::atomic<uint32_t> gAlphaComposeColor{0xFFFFFF};
 

@@ -4,10 +4,10 @@
 #include <csetjmp>
 #include <vector>
 
-#include "platform/Platform.h"
-#include "files/FileUtils.h"
 #include "base/ByteSource.h"
+#include "files/FileUtils.h"
 #include "files/ImageLib.h"
+#include "platform/Platform.h"
 
 namespace ImageLib {
 
@@ -79,8 +79,8 @@ bool WriteRows(PngWrite* w, Image* image) {
   png_color_8 significant{8, 8, 8, 8, 8};
   png_set_sBIT(w->png, w->info, &significant);
   png_set_bgr(w->png);
-  png_set_IHDR(w->png, w->info, png_uint_32(image->mWidth), png_uint_32(image->mHeight), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(w->png, w->info, png_uint_32(image->mWidth), png_uint_32(image->mHeight), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(w->png, w->info);
   for (int y = 0; y < image->mHeight; ++y)
     png_write_row(w->png, reinterpret_cast<png_const_bytep>(image->GetBits() + size_t(y) * size_t(image->mWidth)));
@@ -88,9 +88,7 @@ bool WriteRows(PngWrite* w, Image* image) {
   return true;
 }
 
-std::FILE* OpenForWriting(const std::string& fileName) {
-  return Kiln::OpenDiskFile(fileName, "wb");
-}
+std::FILE* OpenForWriting(const std::string& fileName) { return Kiln::OpenDiskFile(fileName, "wb"); }
 
 }  // namespace
 

@@ -53,8 +53,7 @@ void ScramblePakBytes(uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) bytes[i] ^= kPakScrambleKey;
 }
 
-bool ReadPakDirectory(const uint8_t* pack, size_t packSize, std::vector<PakDirEntry>* entries,
-                      std::string* error) {
+bool ReadPakDirectory(const uint8_t* pack, size_t packSize, std::vector<PakDirEntry>* entries, std::string* error) {
   entries->clear();
   if (packSize > kPakMaxSize) {
     *error = StrFormat("the pack is larger than %u bytes", unsigned(kPakMaxSize));
@@ -96,8 +95,8 @@ bool ReadPakDirectory(const uint8_t* pack, size_t packSize, std::vector<PakDirEn
       return false;
     }
     if (entry.mSize > packSize || running + entry.mSize > packSize) {
-      *error = StrFormat("directory entry %zu (%s) runs past the end of the pack", entries->size(),
-                         entry.mName.c_str());
+      *error =
+          StrFormat("directory entry %zu (%s) runs past the end of the pack", entries->size(), entry.mName.c_str());
       return false;
     }
     entry.mStartPos = uint32_t(running);
@@ -141,8 +140,8 @@ bool EncodePakHeader(std::vector<PakDirEntry>* entries, std::string* header, std
   uint64_t dataSize = 0;
   for (const PakDirEntry& e : *entries) {
     if (e.mName.empty() || e.mName.size() > kPakMaxNameLength) {
-      *error = StrFormat("cannot store the name \"%s\": a name holds 1 to %zu bytes", e.mName.c_str(),
-                         kPakMaxNameLength);
+      *error =
+          StrFormat("cannot store the name \"%s\": a name holds 1 to %zu bytes", e.mName.c_str(), kPakMaxNameLength);
       return false;
     }
     out.push_back(0);
@@ -155,9 +154,9 @@ bool EncodePakHeader(std::vector<PakDirEntry>* entries, std::string* header, std
   }
   out.push_back(char(kPakEndFlag));
   if (out.size() + dataSize > kPakMaxSize) {
-    *error = StrFormat("the pack would hold %llu bytes; at most %llu fit",
-                       static_cast<unsigned long long>(out.size() + dataSize),
-                       static_cast<unsigned long long>(kPakMaxSize));
+    *error =
+        StrFormat("the pack would hold %llu bytes; at most %llu fit",
+                  static_cast<unsigned long long>(out.size() + dataSize), static_cast<unsigned long long>(kPakMaxSize));
     return false;
   }
   uint32_t pos = uint32_t(out.size());

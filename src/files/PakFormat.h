@@ -22,10 +22,10 @@ constexpr uint64_t kPakMaxSize = 0x7FFFFFFF;
 
 // One file of a pack as its directory describes it.
 struct PakDirEntry {
-  std::string mName;        // as stored, case kept
-  uint64_t mFileTime = 0;   // Win32 FILETIME: 100 ns units since 1601
+  std::string mName;       // as stored, case kept
+  uint64_t mFileTime = 0;  // Win32 FILETIME: 100 ns units since 1601
   uint32_t mSize = 0;
-  uint32_t mStartPos = 0;   // offset of the first byte from the start of the pack
+  uint32_t mStartPos = 0;  // offset of the first byte from the start of the pack
 };
 
 // XORs bytes with the scramble key (the same call scrambles and descrambles).
@@ -35,8 +35,7 @@ void ScramblePakBytes(uint8_t* bytes, size_t count);
 // Every record must lie inside the file and every file's data must lie inside the
 // data area; a pack failing any check is refused as a whole. On success the
 // entries carry their absolute start positions.
-bool ReadPakDirectory(const uint8_t* pack, size_t packSize, std::vector<PakDirEntry>* entries,
-                      std::string* error);
+bool ReadPakDirectory(const uint8_t* pack, size_t packSize, std::vector<PakDirEntry>* entries, std::string* error);
 
 // The scrambled header and directory for files that will follow in this order;
 // their start positions are filled in. False (with error) for a name that cannot

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "base/Common.h"
-#include "platform/Platform.h"
 #include "files/PakFormat.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -15,9 +15,7 @@ namespace {
 // process-wide pointer does the same.
 PakInterfaceBase* gPakInterfaceSlot = nullptr;
 
-platform::FileSystem* Files() {
-  return platform::HasCurrent() ? platform::Current().files.get() : nullptr;
-}
+platform::FileSystem* Files() { return platform::HasCurrent() ? platform::Current().files.get() : nullptr; }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }

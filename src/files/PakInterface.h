@@ -18,7 +18,7 @@
 struct PakArchive {
   std::string mFileName;
   std::unique_ptr<platform::MappedFile> mMapping;
-  const uint8_t* mData = nullptr;   // start of the read-only view of the whole file
+  const uint8_t* mData = nullptr;  // start of the read-only view of the whole file
   int64_t mSize = 0;
 };
 
@@ -27,19 +27,19 @@ struct PakEntry {
   // Shared with open handles, so a pack added again can replace its mapping while
   // files of the old one are still being read.
   std::shared_ptr<const PakArchive> mArchive;
-  std::string mName;        // as stored in the directory, case kept
-  uint64_t mFileTime = 0;   // Win32 FILETIME from the directory
-  int64_t mStartPos = 0;    // offset of the first byte from the start of the pack
+  std::string mName;       // as stored in the directory, case kept
+  uint64_t mFileTime = 0;  // Win32 FILETIME from the directory
+  int64_t mStartPos = 0;   // offset of the first byte from the start of the pack
   int64_t mSize = 0;
 };
 
 // An open file: a pack entry, or a disk stream (mFile set).
 struct PakFileHandle {
-  std::shared_ptr<const PakArchive> mArchive;   // keeps the pack's view alive while open
-  const uint8_t* mData = nullptr;   // the entry's first (scrambled) byte
-  int64_t mPos = 0;                 // 0 <= mPos <= mSize
+  std::shared_ptr<const PakArchive> mArchive;  // keeps the pack's view alive while open
+  const uint8_t* mData = nullptr;              // the entry's first (scrambled) byte
+  int64_t mPos = 0;                            // 0 <= mPos <= mSize
   int64_t mSize = 0;
-  std::FILE* mFile = nullptr;       // disk files only
+  std::FILE* mFile = nullptr;  // disk files only
 
   bool IsPackEntry() const { return mFile == nullptr; }
 };
@@ -48,9 +48,9 @@ struct PakFileHandle {
 constexpr uint32_t kPakAttributeDirectory = 0x10;
 struct PakFindData {
   uint32_t mAttributes = 0;
-  std::string mFileName;          // without its folder
+  std::string mFileName;  // without its folder
   uint64_t mFileSize = 0;
-  uint64_t mCreationTime = 0;     // Win32 FILETIME values
+  uint64_t mCreationTime = 0;  // Win32 FILETIME values
   uint64_t mLastAccessTime = 0;
   uint64_t mLastWriteTime = 0;
 };
@@ -60,8 +60,8 @@ struct PakSearch {
   bool mOnDisk = false;
   std::vector<platform::DirEntry> mDiskEntries;
   size_t mDiskIndex = 0;
-  std::string mLastKey;   // key of the last pack entry returned; empty before the first
-  std::string mPattern;   // the normalised pattern
+  std::string mLastKey;  // key of the last pack entry returned; empty before the first
+  std::string mPattern;  // the normalised pattern
 };
 
 class PakInterfaceBase {
@@ -82,7 +82,7 @@ class PakInterfaceBase {
   virtual bool FindClose(PakSearch* search) = 0;
 
  protected:
-  ~PakInterfaceBase() = default;   // the one instance lives as long as the process
+  ~PakInterfaceBase() = default;  // the one instance lives as long as the process
 };
 
 class PakInterface : public PakInterfaceBase {

@@ -256,20 +256,25 @@ void DecodeEntities(const Str& in, Str* out) {
     Ch r = Ch('&');
     switch (semi - i - 1) {
       case 2:
-        if (is("lt", 2)) r = Ch('<');
-        else if (is("gt", 2)) r = Ch('>');
-        else if (is("cr", 2)) r = Ch('\n');
+        if (is("lt", 2))
+          r = Ch('<');
+        else if (is("gt", 2))
+          r = Ch('>');
+        else if (is("cr", 2))
+          r = Ch('\n');
         break;
       case 3:
         if (is("amp", 3)) r = Ch('&');
         break;
       case 4:
-        if (is("quot", 4)) r = Ch('"');
-        else if (is("apos", 4)) r = Ch('\'');
-        else if (is("nbsp", 4)) r = Ch(' ');
+        if (is("quot", 4))
+          r = Ch('"');
+        else if (is("apos", 4))
+          r = Ch('\'');
+        else if (is("nbsp", 4))
+          r = Ch(' ');
         break;
-      default:
-        break;
+      default: break;
     }
     out->push_back(r);
     i = semi + 1;
@@ -306,19 +311,23 @@ void DecodeInPlace(std::string* s) {
     char r = '&';
     switch (semi - i - 1) {
       case 2:
-        if (name[0] == 'l' && name[1] == 't') r = '<';
-        else if (name[0] == 'g' && name[1] == 't') r = '>';
-        else if (name[0] == 'c' && name[1] == 'r') r = '\n';
+        if (name[0] == 'l' && name[1] == 't')
+          r = '<';
+        else if (name[0] == 'g' && name[1] == 't')
+          r = '>';
+        else if (name[0] == 'c' && name[1] == 'r')
+          r = '\n';
         break;
-      case 3:
-        break;   // "amp" and any other three letters are '&' alike
+      case 3: break;  // "amp" and any other three letters are '&' alike
       case 4:
-        if (std::memcmp(name, "quot", 4) == 0) r = '"';
-        else if (std::memcmp(name, "apos", 4) == 0) r = '\'';
-        else if (std::memcmp(name, "nbsp", 4) == 0) r = ' ';
+        if (std::memcmp(name, "quot", 4) == 0)
+          r = '"';
+        else if (std::memcmp(name, "apos", 4) == 0)
+          r = '\'';
+        else if (std::memcmp(name, "nbsp", 4) == 0)
+          r = ' ';
         break;
-      default:
-        break;
+      default: break;
     }
     data[w++] = r;
     i = semi + 1;
@@ -343,8 +352,11 @@ std::u16string XMLDecodeWideString(const std::u16string& text) {
 // --- elements ------------------------------------------------------------------------------
 
 XMLElement::XMLElement(const XMLElement& other)
-    : mType(other.mType), mSection(other.mSection), mValue(other.mValue),
-      mInstruction(other.mInstruction), mAttributes(other.mAttributes) {
+    : mType(other.mType),
+      mSection(other.mSection),
+      mValue(other.mValue),
+      mInstruction(other.mInstruction),
+      mAttributes(other.mAttributes) {
   for (const auto& it : other.mAttributeOrder) mAttributeOrder.push_back(mAttributes.find(it->first));
 }
 
@@ -355,7 +367,7 @@ XMLElement& XMLElement::operator=(const XMLElement& other) {
     mSection = std::move(copy.mSection);
     mValue = std::move(copy.mValue);
     mInstruction = std::move(copy.mInstruction);
-    mAttributes = std::move(copy.mAttributes);           // iterators stay valid on move
+    mAttributes = std::move(copy.mAttributes);  // iterators stay valid on move
     mAttributeOrder = std::move(copy.mAttributeOrder);
   }
   return *this;
@@ -400,8 +412,10 @@ bool XMLParser::OpenSource(const std::string& name, std::unique_ptr<ByteSource> 
   mPendingEnd = false;
   mBufferedText.clear();
   // Plain bytes go straight to the text block; only decoded input needs the raw one.
-  if (mEncoding == Encoding::Bytes) mRaw.clear();
-  else mRaw.assign(kChunk + 8, 0);
+  if (mEncoding == Encoding::Bytes)
+    mRaw.clear();
+  else
+    mRaw.assign(kChunk + 8, 0);
   mRawPos = mRawEnd = 0;
   mSourceEnded = mDecodeStopped = mReadError = mHeldCR = mTextEnded = false;
   // Never read before it is written: left uninitialised.
@@ -429,13 +443,18 @@ bool XMLParser::ReadCharUTF8(const uint8_t*& p, const uint8_t* end, char32_t* ou
     return true;
   }
   if ((lead & 0xC0) != 0xC0) return false;
-  if ((lead & 0xE0) == 0xC0) length = 2, value = lead & 0x1F;
-  else if ((lead & 0xF0) == 0xE0) length = 3, value = lead & 0x0F;
-  else if ((lead & 0xF8) == 0xF0) length = 4, value = lead & 0x07;
-  else if ((lead & 0xFC) == 0xF8) length = 5, value = lead & 0x03;
-  else return false;
+  if ((lead & 0xE0) == 0xC0)
+    length = 2, value = lead & 0x1F;
+  else if ((lead & 0xF0) == 0xE0)
+    length = 3, value = lead & 0x0F;
+  else if ((lead & 0xF8) == 0xF0)
+    length = 4, value = lead & 0x07;
+  else if ((lead & 0xFC) == 0xF8)
+    length = 5, value = lead & 0x03;
+  else
+    return false;
   if (end - p < length) {
-    *error = false;   // incomplete: the caller waits for more data or reports the cut
+    *error = false;  // incomplete: the caller waits for more data or reports the cut
     return false;
   }
   for (int k = 1; k < length; ++k) {
@@ -469,7 +488,7 @@ bool XMLParser::ReadCharUTF16(const uint8_t*& p, const uint8_t* end, char32_t* o
   if (end - p < 4) return false;
   char16_t v = unit(p + 2);
   if (v < 0xDC00 || v > 0xDFFF || u > 0xDBFF) {
-    mDecodeStopped = true;   // a surrogate that is not completed ends the data
+    mDecodeStopped = true;  // a surrogate that is not completed ends the data
     return false;
   }
   p += 4;
@@ -486,8 +505,10 @@ size_t XMLParser::DecodeRaw(char* out) {
   }
   if (!mSourceEnded) {
     int n = mFile->Read(mRaw.data() + mRawEnd, int(kChunk - mRawEnd));
-    if (n <= 0) mSourceEnded = true;
-    else mRawEnd += size_t(n);
+    if (n <= 0)
+      mSourceEnded = true;
+    else
+      mRawEnd += size_t(n);
   }
   const uint8_t* p = mRaw.data();
   const uint8_t* end = p + mRawEnd;
@@ -496,8 +517,10 @@ size_t XMLParser::DecodeRaw(char* out) {
     if (mFirstChar && end - p >= 2) {
       mFirstChar = false;
       char16_t u = char16_t(p[0] | (p[1] << 8));
-      if (u == 0xFEFF) p += 2;
-      else if (u == 0xFFFE) mByteSwap = true, p += 2;
+      if (u == 0xFEFF)
+        p += 2;
+      else if (u == 0xFFFE)
+        mByteSwap = true, p += 2;
     }
     char32_t c;
     while (!mDecodeStopped && ReadCharUTF16(p, end, &c)) *o++ = Narrow(c);
@@ -505,7 +528,7 @@ size_t XMLParser::DecodeRaw(char* out) {
     char32_t c;
     bool error = false;
     while (p < end) {
-      if (*p < 0x80) {   // plain ASCII needs no decoding
+      if (*p < 0x80) {  // plain ASCII needs no decoding
         *o++ = char(*p++);
         continue;
       }
@@ -520,13 +543,13 @@ size_t XMLParser::DecodeRaw(char* out) {
       mDecodeStopped = true;
       mReadError = true;
     } else if (p < end && mSourceEnded) {
-      mDecodeStopped = true;   // a sequence cut off by the end of the file
+      mDecodeStopped = true;  // a sequence cut off by the end of the file
       mReadError = true;
     }
   }
   mRawPos = size_t(p - mRaw.data());
   if (mSourceEnded && mRawPos == mRawEnd) mDecodeStopped = true;
-  if (mEncoding == Encoding::UTF16 && mSourceEnded) mDecodeStopped = true;   // an odd last byte is dropped
+  if (mEncoding == Encoding::UTF16 && mSourceEnded) mDecodeStopped = true;  // an odd last byte is dropped
   return size_t(o - out);
 }
 
@@ -578,7 +601,7 @@ bool XMLParser::Refill() {
           }
         } else
 #endif
-        if (out[r] != '\r') {
+            if (out[r] != '\r') {
           out[w++] = out[r++];
           continue;
         }
@@ -769,7 +792,7 @@ struct XMLParser::AttributeSpan {
   size_t keyLength;
   const char* value;
   size_t valueLength;
-  bool keyAmp, valueAmp;   // the text holds a '&'
+  bool keyAmp, valueAmp;  // the text holds a '&'
 };
 
 // Takes over a kept map whose names are those of the spans, in order, and fills in
@@ -961,7 +984,7 @@ bool XMLParser::ReadElement(XMLElement* element) {
   for (;;) {
     element->mValue.clear();
     bool inQuote = false, quoted = false, pendingSpace = false, inAttributes = false, inValue = false;
-    bool lastQuoted = false;   // the last character put into a tag came from inside quotes
+    bool lastQuoted = false;  // the last character put into a tag came from inside quotes
     mKey.clear();
     mAttrValue.clear();
     std::string& name = element->mValue;
@@ -972,9 +995,12 @@ bool XMLParser::ReadElement(XMLElement* element) {
       if (ci < 0) {
         // A file cut short after a complete tag is as broken as one cut inside it:
         // what its open elements were to hold is lost.
-        if (element->mType != E::TYPE_NONE) Fail("Unexpected End of File");
-        else if (mReadError) Fail("Illegal Character");
-        else if (mDepth > 0) Fail("Unexpected End of File");
+        if (element->mType != E::TYPE_NONE)
+          Fail("Unexpected End of File");
+        else if (mReadError)
+          Fail("Illegal Character");
+        else if (mDepth > 0)
+          Fail("Unexpected End of File");
         return false;
       }
       const unsigned char c = static_cast<unsigned char>(ci);

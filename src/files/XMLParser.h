@@ -19,11 +19,11 @@ class XMLElement {
  public:
   enum {
     TYPE_NONE = 0,
-    TYPE_START = 1,         // a self-closing tag is a start followed by its end
+    TYPE_START = 1,  // a self-closing tag is a start followed by its end
     TYPE_END = 2,
     TYPE_TEXT = 3,
-    TYPE_INSTRUCTION = 4,   // <? ... ?>
-    TYPE_COMMENT = 5,       // only while a comment is read; never returned
+    TYPE_INSTRUCTION = 4,  // <? ... ?>
+    TYPE_COMMENT = 5,      // only while a comment is read; never returned
   };
   using AttributeMap = std::map<std::string, std::string>;
 
@@ -33,9 +33,9 @@ class XMLElement {
   XMLElement& operator=(const XMLElement& other);
 
   int mType = TYPE_NONE;
-  std::string mSection;       // the open elements, joined with '/'
-  std::string mValue;         // element name, or the text
-  std::string mInstruction;   // an instruction's text after its name
+  std::string mSection;      // the open elements, joined with '/'
+  std::string mValue;        // element name, or the text
+  std::string mInstruction;  // an instruction's text after its name
   AttributeMap mAttributes;
   std::list<AttributeMap::iterator> mAttributeOrder;
 };
@@ -105,23 +105,23 @@ class XMLParser {
   int mLineNum = 0;
   std::unique_ptr<ByteSource> mFile;
   bool mHasFailed = false;
-  std::string mBufferedText;   // pushed-back characters; the last is taken first
+  std::string mBufferedText;  // pushed-back characters; the last is taken first
   std::string mSection;
   int mDepth = 0;
   Encoding mEncoding = Encoding::Bytes;
-  bool mFirstChar = true;      // the byte-order mark is still to be handled
-  bool mByteSwap = false;      // UTF-16 data is big-endian
-  bool mPendingEnd = false;    // a self-closing tag read from the buffer owes its end
-  size_t mPendingName = 0;     // the length of its name, the last of the path
-  bool mPendingNameAmp = false;   // and whether the name holds an entity
+  bool mFirstChar = true;        // the byte-order mark is still to be handled
+  bool mByteSwap = false;        // UTF-16 data is big-endian
+  bool mPendingEnd = false;      // a self-closing tag read from the buffer owes its end
+  size_t mPendingName = 0;       // the length of its name, the last of the path
+  bool mPendingNameAmp = false;  // and whether the name holds an entity
 
   // Input: raw bytes from the source, turned into the parser's single-byte text.
   std::vector<uint8_t> mRaw;
   size_t mRawPos = 0, mRawEnd = 0;
   bool mSourceEnded = false;
-  bool mDecodeStopped = false;   // an invalid sequence or a broken surrogate ends the data
-  bool mReadError = false;       // the data ended at an invalid sequence
-  bool mHeldCR = false;          // a CR at the end of a run, waiting to see its LF
+  bool mDecodeStopped = false;  // an invalid sequence or a broken surrogate ends the data
+  bool mReadError = false;      // the data ended at an invalid sequence
+  bool mHeldCR = false;         // a CR at the end of a run, waiting to see its LF
   bool mTextEnded = false;
   std::unique_ptr<char[]> mText;
   const char* mCur = nullptr;
@@ -142,8 +142,8 @@ class XMLParser {
     using Entry = XMLElement::AttributeMap::iterator;
     XMLElement::AttributeMap map;
     std::list<Entry> order;
-    int count = 0;        // entries held here; 0 while empty or lent out
-    int lentCount = 0;    // entries of the map while it is lent out
+    int count = 0;      // entries held here; 0 while empty or lent out
+    int lentCount = 0;  // entries of the map while it is lent out
     Entry byKey[kMaxShape];
     Entry byOrder[kMaxShape];
     bool Holds(const XMLElement::AttributeMap& attributes, const std::list<Entry>& order) const;
@@ -151,7 +151,7 @@ class XMLParser {
   };
   static constexpr int kShapes = 8;
   Shape mShapes[kShapes];
-  int mLentShape = -1;                    // the shape the last element was given
+  int mLentShape = -1;  // the shape the last element was given
   const XMLElement* mLentTo = nullptr;
   int mNextShape = 0;
 };

@@ -121,8 +121,10 @@ bool XMLWriter::StartElement(const std::string& name) {
 bool XMLWriter::WriteAttribute(const std::string& name, const std::string& value) {
   if (!CheckFileOpen() || mHasFailed) return false;
   if (!mOpenAttributes) {
-    if (!mSectionStack.empty()) Fail("Attributes Section already closed for " + mSectionStack.back());
-    else Fail("No Element Nodes Open for Writing Attributes.");
+    if (!mSectionStack.empty())
+      Fail("Attributes Section already closed for " + mSectionStack.back());
+    else
+      Fail("No Element Nodes Open for Writing Attributes.");
     return false;
   }
   if (!IsWritableName(name)) {

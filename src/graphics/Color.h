@@ -9,8 +9,7 @@ class Color {
  public:
   Color() : mRed(0), mGreen(0), mBlue(0), mAlpha(255) {}
   Color(int red, int green, int blue) : mRed(red), mGreen(green), mBlue(blue), mAlpha(255) {}
-  Color(int red, int green, int blue, int alpha)
-      : mRed(red), mGreen(green), mBlue(blue), mAlpha(alpha) {}
+  Color(int red, int green, int blue, int alpha) : mRed(red), mGreen(green), mBlue(blue), mAlpha(alpha) {}
   // A packed word; an alpha byte of 0 reads as opaque, so 0xRRGGBB constants
   // make opaque colours.
   explicit Color(uint32_t packed)
@@ -21,9 +20,7 @@ class Color {
 
   // The packed form. Components outside 0-255 are clamped rather than spilled
   // into their neighbours, so every pixel routine can trust the bytes.
-  uint32_t ToInt() const {
-    return (Clamp(mAlpha) << 24) | (Clamp(mRed) << 16) | (Clamp(mGreen) << 8) | Clamp(mBlue);
-  }
+  uint32_t ToInt() const { return (Clamp(mAlpha) << 24) | (Clamp(mRed) << 16) | (Clamp(mGreen) << 8) | Clamp(mBlue); }
 
   int GetRed() const { return mRed; }
   int GetGreen() const { return mGreen; }
@@ -31,8 +28,7 @@ class Color {
   int GetAlpha() const { return mAlpha; }
 
   bool operator==(const Color& other) const {
-    return mRed == other.mRed && mGreen == other.mGreen && mBlue == other.mBlue &&
-           mAlpha == other.mAlpha;
+    return mRed == other.mRed && mGreen == other.mGreen && mBlue == other.mBlue && mAlpha == other.mAlpha;
   }
   bool operator!=(const Color& other) const { return !(*this == other); }
 

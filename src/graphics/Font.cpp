@@ -14,8 +14,7 @@ int Font::CharWidthKern(char c, char previous) {
   return CharWidth(c);
 }
 
-void Font::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                      const Rect& clip) {
+void Font::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) {
   (void)g, (void)x, (void)y, (void)text, (void)color, (void)clip;
 }
 

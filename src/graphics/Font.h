@@ -29,8 +29,7 @@ class Font {
   // The previous character is ignored here: fonts that kern override this.
   virtual int CharWidthKern(char c, char previous);
   // (x, y) are in the context's coordinates, y the baseline.
-  virtual void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                          const Rect& clip);
+  virtual void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip);
   // A new copy, owned by the caller.
   virtual Font* Duplicate() = 0;
 

@@ -365,8 +365,7 @@ bool FontData::HandleCommand(const ListDataElement& params) {
       return NewLayer(StringToUpper(*name), source) != nullptr;
     }
 
-    default:
-      break;
+    default: break;
   }
 
   // Every other command works on a layer named by its first argument.
@@ -511,8 +510,7 @@ bool FontData::HandleCommand(const ListDataElement& params) {
       return bad ? Error(kInvalidParam) : true;
     }
 
-    default:
-      return Error("Unknown Command");
+    default: return Error("Unknown Command");
   }
 }
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "files/DescParser.h"
 #include "graphics/Color.h"
 #include "graphics/Rect.h"
 #include "graphics/SharedImage.h"
-#include "files/DescParser.h"
 
 namespace Kiln {
 
@@ -36,11 +36,11 @@ class FontHost {
 };
 
 struct CharData {
-  Rect mImageRect;        // source rectangle in the layer image
-  Point mOffset;          // from the pen position and the top of the layer's line
+  Rect mImageRect;                   // source rectangle in the layer image
+  Point mOffset;                     // from the pen position and the top of the layer's line
   int8_t mKerningOffsets[256] = {};  // by the following character
-  int mWidth = 0;         // advance
-  int mOrder = 0;         // lower orders are drawn first
+  int mWidth = 0;                    // advance
+  int mOrder = 0;                    // lower orders are drawn first
 };
 
 class FontLayer {
@@ -57,15 +57,15 @@ class FontLayer {
   Color mColorMult = Color(255, 255, 255, 255);
   Color mColorAdd = Color(0, 0, 0, 0);
   SharedImageRef mImage;
-  int mDrawMode = -1;   // -1: the drawing context's mode
+  int mDrawMode = -1;  // -1: the drawing context's mode
   Point mOffset;
-  int mSpacing = 0;     // added to the advance between two characters
+  int mSpacing = 0;  // added to the advance between two characters
   int mMinPointSize = -1;
   int mMaxPointSize = -1;
-  int mPointSize = 0;   // the size the bitmap was made for; 0: any size, unscaled
+  int mPointSize = 0;  // the size the bitmap was made for; 0: any size, unscaled
   int mAscent = 0;
   int mAscentPadding = 0;
-  int mHeight = 0;      // 0: mDefaultHeight
+  int mHeight = 0;  // 0: mDefaultHeight
   int mDefaultHeight = 0;
   int mLineSpacingOffset = 0;
   int mBaseOrder = 0;
@@ -108,8 +108,8 @@ class FontData : public DescParser {
   std::atomic<int> mRefCount{0};
   FontHost* mApp = nullptr;
   int mDefaultPointSize = 0;
-  std::array<uint8_t, 256> mCharMap{};  // applied to every character measured or drawn
-  std::list<FontLayer> mFontLayerList;  // creation order is drawing order
+  std::array<uint8_t, 256> mCharMap{};              // applied to every character measured or drawn
+  std::list<FontLayer> mFontLayerList;              // creation order is drawing order
   std::map<std::string, FontLayer*> mFontLayerMap;  // by upper-cased name
   std::string mSourceFile;
   std::string mFontErrorHeader;

@@ -19,8 +19,8 @@ int HoldSize(int v) { return std::clamp(v, -(1 << 30), 1 << 30); }
 bool Finite(float v) { return std::isfinite(v); }
 
 bool SourceInside(const Rect& s, const Image& image) {
-  return s.mX >= 0 && s.mY >= 0 && s.mWidth >= 0 && s.mHeight >= 0 &&
-         int64_t{s.mX} + s.mWidth <= image.mWidth && int64_t{s.mY} + s.mHeight <= image.mHeight;
+  return s.mX >= 0 && s.mY >= 0 && s.mWidth >= 0 && s.mHeight >= 0 && int64_t{s.mX} + s.mWidth <= image.mWidth &&
+         int64_t{s.mY} + s.mHeight <= image.mHeight;
 }
 
 }  // namespace
@@ -120,8 +120,7 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect) {
   if (mScaleX == 1 && mScaleY == 1) {
     Rect c = Rect(tx, ty, srcRect.mWidth, srcRect.mHeight).Intersection(mClipRect);
     if (c.mWidth < 1 || c.mHeight < 1) return;
-    mDestImage->Blt(image, c.mX, c.mY,
-                    Rect(srcRect.mX + c.mX - tx, srcRect.mY + c.mY - ty, c.mWidth, c.mHeight),
+    mDestImage->Blt(image, c.mX, c.mY, Rect(srcRect.mX + c.mX - tx, srcRect.mY + c.mY - ty, c.mWidth, c.mHeight),
                     ImageTint(), mDrawMode);
     return;
   }
@@ -130,22 +129,20 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect) {
   float left = std::floor((tx - mScaleOrigX) * mScaleX) + mScaleOrigX;
   float top = std::floor((ty - mScaleOrigY) * mScaleY) + mScaleOrigY;
   if (!Finite(width) || !Finite(height) || !Finite(left) || !Finite(top)) return;
-  mDestImage->StretchBlt(image, Rect(ToInt(left), ToInt(top), ToInt(width), ToInt(height)), srcRect,
-                         mClipRect, ImageTint(), mDrawMode, mFastStretch);
+  mDestImage->StretchBlt(image, Rect(ToInt(left), ToInt(top), ToInt(width), ToInt(height)), srcRect, mClipRect,
+                         ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImage(Image* image, int x, int y, int width, int height) {
   if (image == nullptr) return;
   mDestImage->StretchBlt(image, Rect(TranslateX(x), TranslateY(y), width, height),
-                         Rect(0, 0, image->mWidth, image->mHeight), mClipRect, ImageTint(), mDrawMode,
-                         mFastStretch);
+                         Rect(0, 0, image->mWidth, image->mHeight), mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImage(Image* image, const Rect& destRect, const Rect& srcRect) {
   if (image == nullptr) return;
   mDestImage->StretchBlt(image,
-                         Rect(TranslateX(destRect.mX), TranslateY(destRect.mY), destRect.mWidth,
-                              destRect.mHeight),
+                         Rect(TranslateX(destRect.mX), TranslateY(destRect.mY), destRect.mWidth, destRect.mHeight),
                          srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
@@ -160,10 +157,10 @@ void Graphics::DrawImageMirror(Image* image, int x, int y, const Rect& srcRect) 
   Rect c = Rect(tx, ty, srcRect.mWidth, srcRect.mHeight).Intersection(mClipRect);
   if (c.mWidth < 1 || c.mHeight < 1) return;
   // Clipping the destination's left removes the source's right.
-  mDestImage->BltMirror(image, c.mX, c.mY,
-                        Rect(srcRect.mX + srcRect.mWidth - (c.mX - tx) - c.mWidth, srcRect.mY + c.mY - ty,
-                             c.mWidth, c.mHeight),
-                        ImageTint(), mDrawMode);
+  mDestImage->BltMirror(
+      image, c.mX, c.mY,
+      Rect(srcRect.mX + srcRect.mWidth - (c.mX - tx) - c.mWidth, srcRect.mY + c.mY - ty, c.mWidth, c.mHeight),
+      ImageTint(), mDrawMode);
 }
 
 void Graphics::DrawImageMirror(Image* image, const Rect& destRect, const Rect& srcRect, bool mirror) {
@@ -172,10 +169,9 @@ void Graphics::DrawImageMirror(Image* image, const Rect& destRect, const Rect& s
     DrawImage(image, destRect, srcRect);
     return;
   }
-  mDestImage->StretchBltMirror(image,
-                               Rect(TranslateX(destRect.mX), TranslateY(destRect.mY), destRect.mWidth,
-                                    destRect.mHeight),
-                               srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
+  mDestImage->StretchBltMirror(
+      image, Rect(TranslateX(destRect.mX), TranslateY(destRect.mY), destRect.mWidth, destRect.mHeight), srcRect,
+      mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImageF(Image* image, float x, float y) {
@@ -190,29 +186,28 @@ void Graphics::DrawImageF(Image* image, float x, float y, const Rect& srcRect) {
 
 void Graphics::DrawImageRotated(Image* image, int x, int y, double angle) {
   if (image == nullptr) return;
-  DrawImageRotatedF(image, static_cast<float>(x), static_cast<float>(y), angle,
-                    static_cast<float>(image->mWidth / 2), static_cast<float>(image->mHeight / 2), nullptr);
+  DrawImageRotatedF(image, static_cast<float>(x), static_cast<float>(y), angle, static_cast<float>(image->mWidth / 2),
+                    static_cast<float>(image->mHeight / 2), nullptr);
 }
 
 void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, int centerX, int centerY,
                                 const Rect* srcRect) {
-  DrawImageRotatedF(image, static_cast<float>(x), static_cast<float>(y), angle,
-                    static_cast<float>(centerX), static_cast<float>(centerY), srcRect);
+  DrawImageRotatedF(image, static_cast<float>(x), static_cast<float>(y), angle, static_cast<float>(centerX),
+                    static_cast<float>(centerY), srcRect);
 }
 
-void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX,
-                                 float centerY, const Rect* srcRect) {
+void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX, float centerY,
+                                 const Rect* srcRect) {
   if (image == nullptr) return;
   Rect whole(0, 0, image->mWidth, image->mHeight);
-  mDestImage->BltRotated(image, mTransX + x, mTransY + y, srcRect ? *srcRect : whole, mClipRect,
-                         ImageTint(), mDrawMode, angle, centerX, centerY);
+  mDestImage->BltRotated(image, mTransX + x, mTransY + y, srcRect ? *srcRect : whole, mClipRect, ImageTint(), mDrawMode,
+                         angle, centerX, centerY);
 }
 
-void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect, float x,
-                               float y) {
+void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect, float x, float y) {
   if (image == nullptr) return;
-  mDestImage->BltMatrix(image, mTransX + x, mTransY + y, matrix, mClipRect, ImageTint(), mDrawMode,
-                        srcRect, mLinearBlend);
+  mDestImage->BltMatrix(image, mTransX + x, mTransY + y, matrix, mClipRect, ImageTint(), mDrawMode, srcRect,
+                        mLinearBlend);
 }
 
 void Graphics::DrawImageTransform(Image* image, const Transform& transform, float x, float y) {
@@ -225,8 +220,8 @@ void Graphics::DrawImageTransformF(Image* image, const Transform& transform, flo
   DrawImageTransformHelper(image, transform, Rect(0, 0, image->mWidth, image->mHeight), x, y, true);
 }
 
-void Graphics::DrawImageTransformHelper(Image* image, const Transform& t, const Rect& srcRect, float x,
-                                        float y, bool subPixel) {
+void Graphics::DrawImageTransformHelper(Image* image, const Transform& t, const Rect& srcRect, float x, float y,
+                                        bool subPixel) {
   float w2 = srcRect.mWidth * 0.5f, h2 = srcRect.mHeight * 0.5f;
   // A matrix-form transform has no cheap blit that shows it whole: the rotated
   // or stretched blit would drop its scale or its mirror. The matrix blit draws
@@ -274,8 +269,7 @@ void Graphics::DrawImageCel(Image* image, int x, int y, int cel) {
 
 void Graphics::DrawImageCel(Image* image, int x, int y, int column, int row) {
   if (image == nullptr) return;
-  if (row < 0 || column < 0 || row >= std::max(image->mNumRows, 1) || column >= std::max(image->mNumCols, 1))
-    return;
+  if (row < 0 || column < 0 || row >= std::max(image->mNumRows, 1) || column >= std::max(image->mNumCols, 1)) return;
   int w = image->GetCelWidth(), h = image->GetCelHeight();
   DrawImage(image, x, y, Rect(column * w, row * h, w, h));
 }
@@ -299,13 +293,14 @@ void Graphics::DrawImageBox(const Rect& destRect, const Rect& srcRect, Image* im
   DrawImage(image, d.mX + d.mWidth - cw, d.mY + d.mHeight - ch, Rect(s.mX + cw + mw, s.mY + ch + mh, cw, ch));
 
   // Tiles wholly outside the clip are skipped: a huge box costs what it shows.
-  auto tiles = [](int64_t inner, int step, int64_t base, double visLow, double visHigh, int64_t& first,
-                  int64_t& end) {
+  auto tiles = [](int64_t inner, int step, int64_t base, double visLow, double visHigh, int64_t& first, int64_t& end) {
     end = inner > 0 ? (inner + step - 1) / step : 0;
     first = 0;
     if (std::isfinite(visLow) && std::isfinite(visHigh)) {
-      first = std::max<int64_t>(first, static_cast<int64_t>(std::clamp(std::floor((visLow - base) / step) - 1, -1.0, 4e18)));
-      end = std::min<int64_t>(end, static_cast<int64_t>(std::clamp(std::ceil((visHigh - base) / step) + 1, -1.0, 4e18)));
+      first = std::max<int64_t>(first,
+                                static_cast<int64_t>(std::clamp(std::floor((visLow - base) / step) - 1, -1.0, 4e18)));
+      end =
+          std::min<int64_t>(end, static_cast<int64_t>(std::clamp(std::ceil((visHigh - base) / step) + 1, -1.0, 4e18)));
     }
   };
   // The clip in this context's coordinates (the scale maps them to pixels).

@@ -103,13 +103,12 @@ class Graphics : public GraphicsState {
   // ---- text (GraphicsText.cpp): need a font; y is the font's baseline ----
   void DrawString(const std::string& text, int x, int y);
   // Justification: 0 centred, 1 right, other left. Returns the width processed.
-  int WriteString(const std::string& text, int x, int y, int width = -1, int justification = -1,
-                  bool draw = true, int offset = 0, int length = -1, int oldColor = -1);
-  int WriteWrappedLine(const std::string& text, int x, int y, int width, int justification,
-                       int offset, int length, int oldColor);
+  int WriteString(const std::string& text, int x, int y, int width = -1, int justification = -1, bool draw = true,
+                  int offset = 0, int length = -1, int oldColor = -1);
+  int WriteWrappedLine(const std::string& text, int x, int y, int width, int justification, int offset, int length,
+                       int oldColor);
   // Returns the height of the text block; lineSpacing -1 is the font's.
-  int WriteWordWrapped(const Rect& rect, const std::string& text, int lineSpacing = -1,
-                       int justification = -1);
+  int WriteWordWrapped(const Rect& rect, const std::string& text, int lineSpacing = -1, int justification = -1);
   int GetWordWrappedHeight(int width, const std::string& text, int lineSpacing = -1);
 
   std::list<GraphicsState> mStateStack;
@@ -119,8 +118,8 @@ class Graphics : public GraphicsState {
   int TranslateX(int x) const;
   int TranslateY(int y) const;
   const Color& ImageTint() const { return mColorizeImages ? mColor : Color::White; }
-  void DrawImageTransformHelper(Image* image, const Transform& transform, const Rect& srcRect,
-                                float x, float y, bool subPixel);
+  void DrawImageTransformHelper(Image* image, const Transform& transform, const Rect& srcRect, float x, float y,
+                                bool subPixel);
 };
 
 }  // namespace Kiln

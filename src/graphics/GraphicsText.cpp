@@ -35,9 +35,7 @@ uint32_t TagColor(const std::string& text, size_t at, int oldColor) {
   return value;
 }
 
-int ClampWidth(int64_t width) {
-  return static_cast<int>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
-}
+int ClampWidth(int64_t width) { return static_cast<int>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -46,8 +44,8 @@ void Graphics::DrawString(const std::string& text, int x, int y) {
   mFont->DrawString(this, x, y, text, mColor, mClipRect);
 }
 
-int Graphics::WriteString(const std::string& text, int x, int y, int width, int justification,
-                          bool draw, int offset, int length, int oldColor) {
+int Graphics::WriteString(const std::string& text, int x, int y, int width, int justification, bool draw, int offset,
+                          int length, int oldColor) {
   Font* font = mFont;
   if (font == nullptr) return 0;
   if (oldColor == -1) oldColor = static_cast<int>(mColor.ToInt());
@@ -94,8 +92,8 @@ int Graphics::WriteString(const std::string& text, int x, int y, int width, int 
   return ClampWidth(advance + font->StringWidth(pending));
 }
 
-int Graphics::WriteWrappedLine(const std::string& text, int x, int y, int width,
-                               int justification, int offset, int length, int oldColor) {
+int Graphics::WriteWrappedLine(const std::string& text, int x, int y, int width, int justification, int offset,
+                               int length, int oldColor) {
   const int64_t size = static_cast<int64_t>(text.size());
   if (int64_t{offset} + length > size) {
     const int64_t left = size - offset;
@@ -105,8 +103,7 @@ int Graphics::WriteWrappedLine(const std::string& text, int x, int y, int width,
   return WriteString(text, x, y, width, justification, true, offset, length, oldColor);
 }
 
-int Graphics::WriteWordWrapped(const Rect& rect, const std::string& text, int lineSpacing,
-                               int justification) {
+int Graphics::WriteWordWrapped(const Rect& rect, const std::string& text, int lineSpacing, int justification) {
   Font* font = mFont;
   if (font == nullptr) return 0;
   const Color savedColor = mColor;
@@ -157,8 +154,7 @@ int Graphics::WriteWordWrapped(const Rect& rect, const std::string& text, int li
       // Lines outside the clip are skipped but keep their room.
       const int row = static_cast<int>(mTransY + static_cast<float>(rect.mY + yOffset));
       if (row >= mClipRect.mY && int64_t{row} < int64_t{mClipRect.mY} + mClipRect.mHeight + lineSpacing) {
-        WriteWrappedLine(text, rect.mX, lineY, rect.mWidth, justification, lineStart,
-                         lastBlank - lineStart, oldColor);
+        WriteWrappedLine(text, rect.mX, lineY, rect.mWidth, justification, lineStart, lastBlank - lineStart, oldColor);
       }
       resume = lastBlank + 1;
       if (text[static_cast<size_t>(lastBlank)] != '\n') {
@@ -169,8 +165,8 @@ int Graphics::WriteWordWrapped(const Rect& rect, const std::string& text, int li
       // keeping at least one character on the line.
       int lineEnd = charStart;
       if (lineEnd == lineStart) lineEnd = i + 1;
-      const int drawn = WriteWrappedLine(text, rect.mX, lineY, rect.mWidth, justification,
-                                         lineStart, lineEnd - lineStart, oldColor);
+      const int drawn =
+          WriteWrappedLine(text, rect.mX, lineY, rect.mWidth, justification, lineStart, lineEnd - lineStart, oldColor);
       if (drawn == -1) {
         lineStart = size;
         break;
@@ -187,8 +183,8 @@ int Graphics::WriteWordWrapped(const Rect& rect, const std::string& text, int li
 
   if (lineStart < size) {
     const int lineY = ClampWidth(int64_t{rect.mY} + yOffset);
-    if (WriteWrappedLine(text, rect.mX, lineY, rect.mWidth, justification, lineStart,
-                         size - lineStart, oldColor) != -1) {
+    if (WriteWrappedLine(text, rect.mX, lineY, rect.mWidth, justification, lineStart, size - lineStart, oldColor) !=
+        -1) {
       yOffset += lineSpacing;
     }
   } else if (lastExamined == '\n') {

@@ -57,8 +57,7 @@ Rect Image::GetCelRect(int cel) const {
   int w = GetCelWidth();
   int h = GetCelHeight();
   // In 64 bits: a cel number from data may be far beyond the grid.
-  return Rect(static_cast<int>(int64_t{w} * (cel % cols)), static_cast<int>(int64_t{h} * (cel / cols)),
-              w, h);
+  return Rect(static_cast<int>(int64_t{w} * (cel % cols)), static_cast<int>(int64_t{h} * (cel / cols)), w, h);
 }
 
 void Image::CopyAttributes(const Image* from) {
@@ -86,23 +85,17 @@ void Image::DrawLine(double, double, double, double, const Color&, int) {}
 void Image::DrawLineAA(double, double, double, double, const Color&, int) {}
 
 void Image::FillScanLines(const Span* spans, int count, const Color& color, int drawMode) {
-  for (int i = 0; i < count; ++i)
-    FillRect(Rect(spans[i].mX, spans[i].mY, spans[i].mWidth, 1), color, drawMode);
+  for (int i = 0; i < count; ++i) FillRect(Rect(spans[i].mX, spans[i].mY, spans[i].mWidth, 1), color, drawMode);
 }
 
-void Image::FillScanLinesWithCoverage(const Span*, int, const Color&, int, const uint8_t*, int,
-                                      int, int, int) {}
+void Image::FillScanLinesWithCoverage(const Span*, int, const Color&, int, const uint8_t*, int, int, int, int) {}
 void Image::Blt(Image*, int, int, const Rect&, const Color&, int) {}
 void Image::BltF(Image*, float, float, const Rect&, const Rect&, const Color&, int) {}
-void Image::BltRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double,
-                       float, float) {}
+void Image::BltRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double, float, float) {}
 void Image::StretchBlt(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
-void Image::BltMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int,
-                      const Rect&, bool) {}
-void Image::BltTrianglesTex(Image*, const TriVertex (*)[3], int, const Rect&, const Color&, int,
-                            float, float, bool) {}
+void Image::BltMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int, const Rect&, bool) {}
+void Image::BltTrianglesTex(Image*, const TriVertex (*)[3], int, const Rect&, const Color&, int, float, float, bool) {}
 void Image::BltMirror(Image*, int, int, const Rect&, const Color&, int) {}
-void Image::StretchBltMirror(Image*, const Rect&, const Rect&, const Rect&, const Color&, int,
-                             bool) {}
+void Image::StretchBltMirror(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
 
 }  // namespace Kiln

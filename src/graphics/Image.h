@@ -74,37 +74,31 @@ class Image {
 
   // Drawing primitives. Coordinates are destination pixels, already translated
   // and clipped by the caller unless a clip rectangle is passed.
-  virtual bool PolyFill(const Point* points, int count, const Rect& clip, const Color& color,
-                        int drawMode, int offsetX, int offsetY);
+  virtual bool PolyFill(const Point* points, int count, const Rect& clip, const Color& color, int drawMode, int offsetX,
+                        int offsetY);
   virtual void FillRect(const Rect& rect, const Color& color, int drawMode);
   virtual void DrawRect(const Rect& rect, const Color& color, int drawMode);
   virtual void ClearRect(const Rect& rect);
-  virtual void DrawLine(double x1, double y1, double x2, double y2, const Color& color,
-                        int drawMode);
-  virtual void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color,
-                          int drawMode);
+  virtual void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
+  virtual void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
   virtual void FillScanLines(const Span* spans, int count, const Color& color, int drawMode);
-  virtual void FillScanLinesWithCoverage(const Span* spans, int count, const Color& color,
-                                         int drawMode, const uint8_t* coverage, int coverX,
-                                         int coverY, int coverWidth, int coverHeight);
-  virtual void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color,
-                   int drawMode);
-  virtual void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-                    const Color& color, int drawMode);
-  virtual void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-                          const Color& color, int drawMode, double angle, float centerX,
-                          float centerY);
-  virtual void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect,
-                          const Rect& clip, const Color& color, int drawMode, bool fast);
-  virtual void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
-                         const Color& color, int drawMode, const Rect& srcRect, bool blend);
-  virtual void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles,
-                               const Rect& clip, const Color& color, int drawMode, float tx,
-                               float ty, bool blend);
-  virtual void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color,
-                         int drawMode);
-  virtual void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect,
-                                const Rect& clip, const Color& color, int drawMode, bool fast);
+  virtual void FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                                         const uint8_t* coverage, int coverX, int coverY, int coverWidth,
+                                         int coverHeight);
+  virtual void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+  virtual void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                    int drawMode);
+  virtual void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                          int drawMode, double angle, float centerX, float centerY);
+  virtual void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                          int drawMode, bool fast);
+  virtual void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                         int drawMode, const Rect& srcRect, bool blend);
+  virtual void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
+                               const Color& color, int drawMode, float tx, float ty, bool blend);
+  virtual void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+  virtual void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                const Color& color, int drawMode, bool fast);
 
   bool mDrawn = false;  // set whenever the image is the source of a memory-image blit
   std::string mFilePath;

@@ -285,8 +285,7 @@ int ImageFont::CharWidthKern(char ch, char previous) {
     // what it draws to the last pixel.
     const double f = LayerFactor(layer);
     const int advance = TruncInt(f * layer.mCharData[c].mWidth);
-    const int kern =
-        p != 0 ? TruncInt(f * (double(layer.mCharData[p].mKerningOffsets[c]) + layer.mSpacing)) : 0;
+    const int kern = p != 0 ? TruncInt(f * (double(layer.mCharData[p].mKerningOffsets[c]) + layer.mSpacing)) : 0;
     if (!any || advance + kern > widest) widest = advance + kern;
     any = true;
   }
@@ -307,13 +306,12 @@ int ImageFont::StringWidth(const std::string& text) {
 
 // --- drawing -------------------------------------------------------------------------------------
 
-void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                           const Rect& clip) {
+void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) {
   DrawStringEx(g, x, y, text, color, clip, nullptr, nullptr);
 }
 
-void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                             const Rect& clip, std::list<Rect>* drawnRects, int* width) {
+void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip,
+                             std::list<Rect>* drawnRects, int* width) {
   (void)clip;
   DrawScratch& scratch = Scratch();
   std::lock_guard<CriticalSection> guard(scratch.mLock);
@@ -342,8 +340,8 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
       const double f = LayerFactor(layer);
 
       const int gx = ClampCoord(pen + TruncInt(f * (double(data.mOffset.mX) + layer.mOffset.mX)));
-      const int gy = ClampCoord(
-          int64_t(y) - TruncInt(f * (double(layer.mAscent) - data.mOffset.mY - layer.mOffset.mY)));
+      const int gy =
+          ClampCoord(int64_t(y) - TruncInt(f * (double(layer.mAscent) - data.mOffset.mY - layer.mOffset.mY)));
       const int advance = TruncInt(f * data.mWidth);
       const int kern = n != 0 ? TruncInt(f * (double(data.mKerningOffsets[n]) + layer.mSpacing)) : 0;
 

@@ -26,8 +26,8 @@ class ActiveFontLayer {
   virtual ~ActiveFontLayer();
 
   FontLayer* mBaseFontLayer = nullptr;
-  MemoryImage* mScaledImage = nullptr;  // the bitmap glyphs are drawn from; may be null
-  bool mOwnsImage = false;              // made for this layer (else the layer's own image)
+  MemoryImage* mScaledImage = nullptr;            // the bitmap glyphs are drawn from; may be null
+  bool mOwnsImage = false;                        // made for this layer (else the layer's own image)
   std::array<Rect, 256> mScaledCharImageRects{};  // by mapped character, in mScaledImage
 };
 
@@ -46,16 +46,15 @@ class ImageFont : public Font {
   int StringWidth(const std::string& text) override;
   int CharWidth(char c) override;
   int CharWidthKern(char c, char previous) override;
-  void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                  const Rect& clip) override;
+  void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) override;
   Font* Duplicate() override;
 
   virtual void GenerateActiveFontLayers();
   // Draws like DrawString and, when asked, reports the rectangle of every glyph
   // drawn and the width advanced. The clip argument is not used: clipping is the
   // context's.
-  virtual void DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                            const Rect& clip, std::list<Rect>* drawnRects, int* width);
+  virtual void DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip,
+                            std::list<Rect>* drawnRects, int* width);
   virtual void SetPointSize(int pointSize);
   virtual int GetPointSize();
   virtual void SetScale(double scale);

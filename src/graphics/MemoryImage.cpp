@@ -182,8 +182,7 @@ uint32_t* MemoryImage::GetBits() {
     mBits = std::move(bits);
   } else {
     mBits = std::move(bits);
-    if (!(mD3DData != nullptr && mApp->RecoverImageBits(this)))
-      std::memset(mBits.get(), 0, count * sizeof(uint32_t));
+    if (!(mD3DData != nullptr && mApp->RecoverImageBits(this))) std::memset(mBits.get(), 0, count * sizeof(uint32_t));
     mBits[count] = kGuardWord;
   }
   return mBits.get();
@@ -452,8 +451,7 @@ const uint32_t* MemoryImage::GetPixelsForReading(std::vector<uint32_t>& scratch)
 }
 
 int MemoryImage::TrianglePixelFormat() const {
-  return mForcedMode && !mHasAlpha && !mHasTrans ? SoftwareTriangles::kFormat888
-                                                 : SoftwareTriangles::kFormat8888;
+  return mForcedMode && !mHasAlpha && !mHasTrans ? SoftwareTriangles::kFormat888 : SoftwareTriangles::kFormat8888;
 }
 
 }  // namespace Kiln

@@ -29,53 +29,45 @@ class MemoryImage : public Image {
   // ---- drawing (fills and lines) ----
   void FillRect(const Rect& rect, const Color& color, int drawMode) override;
   void ClearRect(const Rect& rect) override;
-  void DrawLine(double x1, double y1, double x2, double y2, const Color& color,
-                int drawMode) override;
-  void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color,
-                  int drawMode) override;
+  void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+  void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
   void FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
                                  const uint8_t* coverage, int coverX, int coverY, int coverWidth,
                                  int coverHeight) override;
 
   // ---- drawing (blits) ----
-  void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color,
-           int drawMode) override;
-  void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-            const Color& color, int drawMode) override;
-  void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-                  const Color& color, int drawMode, double angle, float centerX,
-                  float centerY) override;
-  void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                  const Color& color, int drawMode, bool fast) override;
-  void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
-                 const Color& color, int drawMode, const Rect& srcRect, bool blend) override;
-  void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles,
-                       const Rect& clip, const Color& color, int drawMode, float tx, float ty,
-                       bool blend) override;
-  void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color,
-                 int drawMode) override;
-  void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                        const Color& color, int drawMode, bool fast) override;
+  void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+            int drawMode) override;
+  void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                  int drawMode, double angle, float centerX, float centerY) override;
+  void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                  int drawMode, bool fast) override;
+  void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                 int drawMode, const Rect& srcRect, bool blend) override;
+  void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
+                       const Color& color, int drawMode, float tx, float ty, bool blend) override;
+  void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                        int drawMode, bool fast) override;
 
   // The destination area of a rotated source rectangle, clipped; false when empty.
-  static bool BltRotatedClipHelper(RectD& out, const Rect& clip, const Rect& srcRect, float x,
-                                   float y, double angle, float centerX, float centerY);
+  static bool BltRotatedClipHelper(RectD& out, const Rect& clip, const Rect& srcRect, float x, float y, double angle,
+                                   float centerX, float centerY);
   // The clipped destination and the part of the source that maps onto it.
-  static bool StretchBltClipHelper(const Rect& srcRect, const Rect& clip, const Rect& destRect,
-                                   Rect& outDest, RectD& outSrc);
-  static bool StretchBltMirrorClipHelper(const Rect& srcRect, const Rect& clip,
-                                         const Rect& destRect, Rect& outDest, RectD& outSrc);
-  void FastStretchBlt(Image* image, const Rect& destRect, const RectD& srcRect,
-                      const Color& color);
+  static bool StretchBltClipHelper(const Rect& srcRect, const Rect& clip, const Rect& destRect, Rect& outDest,
+                                   RectD& outSrc);
+  static bool StretchBltMirrorClipHelper(const Rect& srcRect, const Rect& clip, const Rect& destRect, Rect& outDest,
+                                         RectD& outSrc);
+  void FastStretchBlt(Image* image, const Rect& destRect, const RectD& srcRect, const Color& color);
   void SlowStretchBlt(Image* image, const Rect& destRect, const RectD& srcRect);
   // Draw into any 32-bit or 16-bit pixel buffer through the triangle rasteriser;
   // pitch in bytes, format one of the rasteriser's codes.
-  void BltMatrixHelper(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
-                       const Color& color, int drawMode, const Rect& srcRect, void* destBits,
-                       int pitch, int pixelFormat, bool blend);
-  void BltTrianglesTexHelper(Image* texture, const TriVertex (*vertices)[3], int numTriangles,
-                             const Rect& clip, const Color& color, int drawMode, void* destBits,
-                             int pitch, int pixelFormat, float tx, float ty, bool blend);
+  void BltMatrixHelper(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                       int drawMode, const Rect& srcRect, void* destBits, int pitch, int pixelFormat, bool blend);
+  void BltTrianglesTexHelper(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
+                             const Color& color, int drawMode, void* destBits, int pitch, int pixelFormat, float tx,
+                             float ty, bool blend);
 
   // ---- pixel store and derived data ----
   virtual uint32_t* GetNativeAlphaData(const NativePixelFormat& format);
@@ -131,10 +123,8 @@ class MemoryImage : public Image {
 
  protected:
   void Init();
-  void BltImpl(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
-               bool mirror);
-  void FastStretchBltImpl(Image* image, const Rect& destRect, const RectD& srcRect,
-                          const Color& color, bool mirror);
+  void BltImpl(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode, bool mirror);
+  void FastStretchBltImpl(Image* image, const Rect& destRect, const RectD& srcRect, const Color& color, bool mirror);
   void SlowStretchBltImpl(Image* image, const Rect& destRect, const RectD& srcRect, bool mirror);
   size_t PixelCount() const { return static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight); }
   // A new pixel array with its guard word; null when there is no memory.

@@ -90,8 +90,8 @@ inline void CopyRun(uint32_t* d, const uint32_t* s, int n) {
 
 // Normal mode onto an opaque destination: opaque runs are copied, transparent
 // runs skipped, and only translucent runs blended, a run at a time.
-void BltOpaqueDest(uint32_t* dst, size_t dstStride, const SourceWindow& src, const uint8_t* runs,
-                   size_t runStride, int width, int height) {
+void BltOpaqueDest(uint32_t* dst, size_t dstStride, const SourceWindow& src, const uint8_t* runs, size_t runStride,
+                   int width, int height) {
   for (int i = 0; i < height; ++i) {
     const uint32_t* s = src.Row(i);
     const uint8_t* rl = runs + i * runStride;
@@ -121,8 +121,8 @@ void BltUntinted(uint32_t* dst, size_t dstStride, const SourceWindow& src, int w
   }
 }
 
-void BltGreyTint(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height,
-                 uint32_t t, uint32_t ta) {
+void BltGreyTint(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height, uint32_t t,
+                 uint32_t ta) {
   for (int i = 0; i < height; ++i) {
     const uint32_t* s = src.Row(i);
     uint32_t* d = dst + i * dstStride;
@@ -143,8 +143,8 @@ void BltGreyTint(uint32_t* dst, size_t dstStride, const SourceWindow& src, int w
   }
 }
 
-void BltColorTint(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height,
-                  uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+void BltColorTint(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height, uint32_t tr,
+                  uint32_t tg, uint32_t tb, uint32_t ta) {
   for (int i = 0; i < height; ++i) {
     const uint32_t* s = src.Row(i);
     uint32_t* d = dst + i * dstStride;
@@ -214,17 +214,16 @@ __attribute__((target("avx2"))) void AddRowWide(uint32_t* d, const uint32_t* s, 
   const __m256i zero = _mm256_setzero_si256();
   // Each pixel's alpha byte into the low byte of its colour lanes, 0 elsewhere:
   // the first two pixels of each half, then the last two.
-  const __m256i alphaLow = _mm256_setr_epi8(3, -128, 3, -128, 3, -128, -128, -128, 7, -128, 7, -128, 7, -128,
-                                            -128, -128, 3, -128, 3, -128, 3, -128, -128, -128, 7, -128, 7,
-                                            -128, 7, -128, -128, -128);
-  const __m256i alphaHigh = _mm256_setr_epi8(11, -128, 11, -128, 11, -128, -128, -128, 15, -128, 15, -128, 15,
-                                             -128, -128, -128, 11, -128, 11, -128, 11, -128, -128, -128, 15,
-                                             -128, 15, -128, 15, -128, -128, -128);
-  const __m256i tint = _mm256_setr_epi16(short(t.b), short(t.g), short(t.r), 0, short(t.b), short(t.g),
-                                         short(t.r), 0, short(t.b), short(t.g), short(t.r), 0, short(t.b),
-                                         short(t.g), short(t.r), 0);
-  const __m256i keepBlueHigh = _mm256_setr_epi16(short(0xFF00), -1, -1, 0, short(0xFF00), -1, -1, 0,
-                                                 short(0xFF00), -1, -1, 0, short(0xFF00), -1, -1, 0);
+  const __m256i alphaLow =
+      _mm256_setr_epi8(3, -128, 3, -128, 3, -128, -128, -128, 7, -128, 7, -128, 7, -128, -128, -128, 3, -128, 3, -128,
+                       3, -128, -128, -128, 7, -128, 7, -128, 7, -128, -128, -128);
+  const __m256i alphaHigh =
+      _mm256_setr_epi8(11, -128, 11, -128, 11, -128, -128, -128, 15, -128, 15, -128, 15, -128, -128, -128, 11, -128, 11,
+                       -128, 11, -128, -128, -128, 15, -128, 15, -128, 15, -128, -128, -128);
+  const __m256i tint = _mm256_setr_epi16(short(t.b), short(t.g), short(t.r), 0, short(t.b), short(t.g), short(t.r), 0,
+                                         short(t.b), short(t.g), short(t.r), 0, short(t.b), short(t.g), short(t.r), 0);
+  const __m256i keepBlueHigh = _mm256_setr_epi16(short(0xFF00), -1, -1, 0, short(0xFF00), -1, -1, 0, short(0xFF00), -1,
+                                                 -1, 0, short(0xFF00), -1, -1, 0);
   const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
   int k = 0;
   for (; k + 8 <= n; k += 8) {
@@ -255,8 +254,8 @@ __attribute__((target("avx2"))) void AddRowWide(uint32_t* d, const uint32_t* s, 
 #endif
 
 template <bool Tinted, bool SourceAlpha>
-void AddRows(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height,
-             const AddTint& t, bool overlaps) {
+void AddRows(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height, const AddTint& t,
+             bool overlaps) {
 #ifdef KILN_ADD_AVX2
   static const bool wide = __builtin_cpu_supports("avx2");
 #else
@@ -277,8 +276,8 @@ void AddRows(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width
   }
 }
 
-void BltAdditive(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height,
-                 bool sourceAlpha, const AddTint* tint, bool overlaps) {
+void BltAdditive(uint32_t* dst, size_t dstStride, const SourceWindow& src, int width, int height, bool sourceAlpha,
+                 const AddTint* tint, bool overlaps) {
   static_assert(std::endian::native == std::endian::little, "lanes are read in little-endian byte order");
   if (tint == nullptr && sourceAlpha)
     AddRows<false, true>(dst, dstStride, src, width, height, AddTint{}, overlaps);
@@ -306,21 +305,18 @@ std::vector<uint8_t> AlphaRuns(const SourceWindow& src, int width, int height) {
   return runs;
 }
 
-
 }  // namespace
 
-void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color,
-                      int drawMode) {
+void MemoryImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   BltImpl(image, x, y, srcRect, color, drawMode, false);
 }
 
-void MemoryImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color,
-                            int drawMode) {
+void MemoryImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   BltImpl(image, x, y, srcRect, color, drawMode, true);
 }
 
-void MemoryImage::BltImpl(Image* image, int x, int y, const Rect& srcRect, const Color& color,
-                          int drawMode, bool mirror) {
+void MemoryImage::BltImpl(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
+                          bool mirror) {
   if (image != nullptr) image->mDrawn = true;
   MemoryImage* src = AsMemoryImage(image);
   uint32_t* bits = GetBits();
@@ -384,11 +380,9 @@ constexpr double kMaxCoordinate = 10000000.0;
 
 bool Usable(double v) { return std::isfinite(v) && std::abs(v) <= kMaxCoordinate; }
 
-
 template <bool Tinted, bool Additive>
-void RotateRows(uint32_t* bits, int destWidth, int destHeight, const SourceWindow& src, int W,
-                int H, const RectD& D, double angle, float x, float y, float cx, float cy,
-                uint32_t tint) {
+void RotateRows(uint32_t* bits, int destWidth, int destHeight, const SourceWindow& src, int W, int H, const RectD& D,
+                double angle, float x, float y, float cx, float cy, uint32_t tint) {
   const int ta = Tinted ? static_cast<int>(A(tint)) : -1;
   const uint32_t tr1 = R(tint) + 1, tg1 = G(tint) + 1, tb1 = B(tint) + 1;
   WalkRotated(destWidth, destHeight, src, W, H, D, angle, x, y, cx, cy, ta, [&](int X, int Y, RotatedSample s) {
@@ -401,8 +395,7 @@ void RotateRows(uint32_t* bits, int destWidth, int destHeight, const SourceWindo
     }
     uint32_t& d = bits[static_cast<size_t>(Y) * destWidth + X];
     if constexpr (Additive) {
-      d = (d & 0xFF000000) | (Sat(R(d) + (pr >> 8)) << 16) | (Sat(G(d) + (pg >> 8)) << 8) |
-          Sat(B(d) + (pb >> 8));
+      d = (d & 0xFF000000) | (Sat(R(d) + (pr >> 8)) << 16) | (Sat(G(d) + (pg >> 8)) << 8) | Sat(B(d) + (pb >> 8));
     } else if (sumA >= 251) {
       d = Pack(255, pr >> 8, pg >> 8, pb >> 8);
     } else {
@@ -425,8 +418,8 @@ void RotateRows(uint32_t* bits, int destWidth, int destHeight, const SourceWindo
 
 }  // namespace
 
-bool MemoryImage::BltRotatedClipHelper(RectD& out, const Rect& clip, const Rect& srcRect, float x,
-                                       float y, double angle, float centerX, float centerY) {
+bool MemoryImage::BltRotatedClipHelper(RectD& out, const Rect& clip, const Rect& srcRect, float x, float y,
+                                       double angle, float centerX, float centerY) {
   if (!Usable(x) || !Usable(y) || !Usable(centerX) || !Usable(centerY) || !std::isfinite(angle)) {
     out = RectD();
     return false;
@@ -446,19 +439,17 @@ bool MemoryImage::BltRotatedClipHelper(RectD& out, const Rect& clip, const Rect&
       minY = std::min(minY, my);
       maxY = std::max(maxY, my);
     }
-  out = RectD(minX, minY, maxX - minX, maxY - minY)
-            .Intersection(RectD(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
+  out = RectD(minX, minY, maxX - minX, maxY - minY).Intersection(RectD(clip.mX, clip.mY, clip.mWidth, clip.mHeight));
   return out.mWidth > 0 && out.mHeight > 0;
 }
 
-void MemoryImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-                       const Color& color, int drawMode) {
+void MemoryImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                       int drawMode) {
   BltRotated(image, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
-void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-                             const Color& color, int drawMode, double angle, float centerX,
-                             float centerY) {
+void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                             int drawMode, double angle, float centerX, float centerY) {
   if (image != nullptr) image->mDrawn = true;
   MemoryImage* src = AsMemoryImage(image);
   RectD area;
@@ -466,21 +457,23 @@ void MemoryImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
   uint32_t* bits = nullptr;
   if (src != nullptr && SourceRectInside(srcRect, *src) && srcRect.mWidth >= 2 && srcRect.mHeight >= 2 &&
       (drawMode == DRAWMODE_NORMAL || drawMode == DRAWMODE_ADDITIVE) &&
-      BltRotatedClipHelper(area, safeClip, srcRect, x, y, angle, centerX, centerY) &&
-      (bits = GetBits()) != nullptr) {
+      BltRotatedClipHelper(area, safeClip, srcRect, x, y, angle, centerX, centerY) && (bits = GetBits()) != nullptr) {
     SourceWindow window(src, srcRect);
     if (window.Valid()) {
       uint32_t tint = color.ToInt();
       bool tinted = color != Color::White;
       bool additive = drawMode == DRAWMODE_ADDITIVE;
       auto run = [&](auto rows) {
-        rows(bits, mWidth, mHeight, window, srcRect.mWidth, srcRect.mHeight, area, angle, x, y,
-             centerX, centerY, tint);
+        rows(bits, mWidth, mHeight, window, srcRect.mWidth, srcRect.mHeight, area, angle, x, y, centerX, centerY, tint);
       };
-      if (tinted && additive) run(RotateRows<true, true>);
-      else if (tinted) run(RotateRows<true, false>);
-      else if (additive) run(RotateRows<false, true>);
-      else run(RotateRows<false, false>);
+      if (tinted && additive)
+        run(RotateRows<true, true>);
+      else if (tinted)
+        run(RotateRows<true, false>);
+      else if (additive)
+        run(RotateRows<false, true>);
+      else
+        run(RotateRows<false, false>);
     }
   }
   BitsChanged();

@@ -14,9 +14,7 @@ using namespace blend;
 namespace {
 
 // Callers clip to the image already; this keeps a bad caller inside the array.
-Rect ClampToImage(const Rect& rect, int width, int height) {
-  return rect.Intersection(Rect(0, 0, width, height));
-}
+Rect ClampToImage(const Rect& rect, int width, int height) { return rect.Intersection(Rect(0, 0, width, height)); }
 
 }  // namespace
 
@@ -68,9 +66,9 @@ struct LinePainter {
   uint32_t* bits;
   int width, height;
   bool additive;
-  uint32_t opaqueWord;              // a = 255: the word every pixel becomes
-  uint32_t alpha;                   // the colour's alpha
-  uint32_t paint[3];                // precomputed paint per channel (r, g, b)
+  uint32_t opaqueWord;  // a = 255: the word every pixel becomes
+  uint32_t alpha;       // the colour's alpha
+  uint32_t paint[3];    // precomputed paint per channel (r, g, b)
 
   LinePainter(uint32_t* b, int w, int h, uint32_t c, bool add)
       : bits(b), width(w), height(h), additive(add), alpha(A(c)) {
@@ -92,8 +90,7 @@ struct LinePainter {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     uint32_t& d = bits[static_cast<size_t>(y) * width + x];
     if (additive) {
-      d = 0xFF000000 |
-          (Sat(R(d) + paint[0]) << 16) | (Sat(G(d) + paint[1]) << 8) | Sat(B(d) + paint[2]);
+      d = 0xFF000000 | (Sat(R(d) + paint[0]) << 16) | (Sat(G(d) + paint[1]) << 8) | Sat(B(d) + paint[2]);
     } else if (alpha == 255) {
       d = opaqueWord;
     } else {
@@ -151,8 +148,7 @@ void StepLine(double x1, double y1, double x2, double y2, const LinePainter& pai
 
 // Anti-aliased line: a 16.16 walk along the major axis that shares each step's
 // coverage between the pixel and its neighbour.
-void StepLineAA(double x1, double y1, double x2, double y2, uint32_t color, uint32_t* bits,
-                int width, int height) {
+void StepLineAA(double x1, double y1, double x2, double y2, uint32_t color, uint32_t* bits, int width, int height) {
   if (y1 > y2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
@@ -209,8 +205,7 @@ void StepLineAA(double x1, double y1, double x2, double y2, uint32_t color, uint
 
 }  // namespace
 
-void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color,
-                           int drawMode) {
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
   uint32_t* bits = GetBits();
   if (bits == nullptr) return;
   if (ClipLineToRect(Rect(0, 0, mWidth, mHeight), x1, y1, x2, y2)) {
@@ -227,8 +222,7 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
   BitsChanged();
 }
 
-void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color,
-                             int drawMode) {
+void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
   uint32_t* bits = GetBits();
   if (bits == nullptr) return;
   if (ClipLineToRect(Rect(0, 0, mWidth, mHeight), x1, y1, x2, y2)) {
@@ -247,9 +241,9 @@ void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const C
 
 // ---- coverage spans -----------------------------------------------------------------------------------
 
-void MemoryImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color,
-                                            int /*drawMode*/, const uint8_t* coverage, int coverX,
-                                            int coverY, int coverWidth, int coverHeight) {
+void MemoryImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int /*drawMode*/,
+                                            const uint8_t* coverage, int coverX, int coverY, int coverWidth,
+                                            int coverHeight) {
   uint32_t* bits = GetBits();
   if (bits == nullptr) return;
   uint32_t c = color.ToInt();

@@ -16,7 +16,6 @@ using namespace blend;
 
 namespace {
 
-
 // The whole-pixel bounds of a source area, inside the image: [begin, end).
 struct SourceSpan {
   int begin, end;
@@ -32,8 +31,8 @@ SourceSpan SpanOf(double start, double length, int limit) {
 
 // ---- clipping ------------------------------------------------------------------------------------------
 
-bool MemoryImage::StretchBltClipHelper(const Rect& srcRect, const Rect& clip, const Rect& destRect,
-                                       Rect& outDest, RectD& outSrc) {
+bool MemoryImage::StretchBltClipHelper(const Rect& srcRect, const Rect& clip, const Rect& destRect, Rect& outDest,
+                                       RectD& outSrc) {
   // A zero-size destination has no scale to speak of.
   if (destRect.mWidth <= 0 || destRect.mHeight <= 0) return false;
   outDest = destRect.Intersection(clip);
@@ -45,8 +44,8 @@ bool MemoryImage::StretchBltClipHelper(const Rect& srcRect, const Rect& clip, co
   return outSrc.mWidth > 0 && outSrc.mHeight > 0 && outDest.mWidth > 0 && outDest.mHeight > 0;
 }
 
-bool MemoryImage::StretchBltMirrorClipHelper(const Rect& srcRect, const Rect& clip,
-                                             const Rect& destRect, Rect& outDest, RectD& outSrc) {
+bool MemoryImage::StretchBltMirrorClipHelper(const Rect& srcRect, const Rect& clip, const Rect& destRect, Rect& outDest,
+                                             RectD& outSrc) {
   if (!StretchBltClipHelper(srcRect, clip, destRect, outDest, outSrc)) return false;
   // What the clip removes on the destination's right comes off the source's left.
   double kx = double(srcRect.mWidth) / destRect.mWidth;
@@ -72,15 +71,14 @@ void MemoryImage::StretchBlt(Image* image, const Rect& destRect, const Rect& src
 
 // ---- nearest-sample stretch ---------------------------------------------------------------------------
 
-void MemoryImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect,
-                                   const Rect& clip, const Color& color, int /*drawMode*/, bool fast) {
+void MemoryImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                   const Color& color, int /*drawMode*/, bool fast) {
   if (image != nullptr) image->mDrawn = true;
   MemoryImage* src = AsMemoryImage(image);
   Rect dest;
   RectD source;
   if (src != nullptr && SourceRectInside(srcRect, *src) &&
-      StretchBltMirrorClipHelper(srcRect, clip.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, dest,
-                                 source)) {
+      StretchBltMirrorClipHelper(srcRect, clip.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, dest, source)) {
     if (fast)
       FastStretchBltImpl(image, dest, source, color, true);
     else
@@ -89,8 +87,7 @@ void MemoryImage::StretchBltMirror(Image* image, const Rect& destRect, const Rec
   BitsChanged();
 }
 
-void MemoryImage::FastStretchBlt(Image* image, const Rect& destRect, const RectD& srcRect,
-                                 const Color& color) {
+void MemoryImage::FastStretchBlt(Image* image, const Rect& destRect, const RectD& srcRect, const Color& color) {
   FastStretchBltImpl(image, destRect, srcRect, color, false);
 }
 
@@ -98,14 +95,14 @@ void MemoryImage::SlowStretchBlt(Image* image, const Rect& destRect, const RectD
   SlowStretchBltImpl(image, destRect, srcRect, false);
 }
 
-void MemoryImage::FastStretchBltImpl(Image* image, const Rect& destRect, const RectD& srcRect,
-                                     const Color& color, bool mirror) {
+void MemoryImage::FastStretchBltImpl(Image* image, const Rect& destRect, const RectD& srcRect, const Color& color,
+                                     bool mirror) {
   if (image != nullptr) image->mDrawn = true;
   MemoryImage* src = AsMemoryImage(image);
   uint32_t* bits = GetBits();
   Rect dest = destRect.Intersection(Rect(0, 0, mWidth, mHeight));
-  if (src == nullptr || bits == nullptr || color != Color::White || dest != destRect ||
-      dest.mWidth <= 0 || dest.mHeight <= 0 || !(srcRect.mWidth > 0) || !(srcRect.mHeight > 0)) {
+  if (src == nullptr || bits == nullptr || color != Color::White || dest != destRect || dest.mWidth <= 0 ||
+      dest.mHeight <= 0 || !(srcRect.mWidth > 0) || !(srcRect.mHeight > 0)) {
     BitsChanged();
     return;
   }
@@ -170,8 +167,7 @@ inline void AddAccum(Accum& out, const Accum& in, uint32_t weight) {
 // destination items stored at index + 1. unit is 257 for the first pass and 256
 // for the second; Read(i) gives source item i, Write(j, item, weight) adds.
 template <typename Add>
-void ResampleAxis(int count, int origin, double start, double length, int outCount, uint32_t unit,
-                  Add add) {
+void ResampleAxis(int count, int origin, double start, double length, int outCount, uint32_t unit, Add add) {
   if (outCount <= length) {
     // Shrinking: each source item spreads over the one or two destination
     // items its span touches.
@@ -206,15 +202,13 @@ void ResampleAxis(int count, int origin, double start, double length, int outCou
 
 }  // namespace
 
-void MemoryImage::SlowStretchBltImpl(Image* image, const Rect& destRect, const RectD& srcRect,
-                                     bool mirror) {
+void MemoryImage::SlowStretchBltImpl(Image* image, const Rect& destRect, const RectD& srcRect, bool mirror) {
   if (image != nullptr) image->mDrawn = true;
   MemoryImage* src = AsMemoryImage(image);
   uint32_t* bits = GetBits();
   Rect dest = destRect.Intersection(Rect(0, 0, mWidth, mHeight));
   if (src == nullptr || bits == nullptr || dest != destRect || dest.mWidth <= 0 || dest.mHeight <= 0 ||
-      !(srcRect.mWidth > 0) || !(srcRect.mHeight > 0) || !std::isfinite(srcRect.mX) ||
-      !std::isfinite(srcRect.mY)) {
+      !(srcRect.mWidth > 0) || !(srcRect.mHeight > 0) || !std::isfinite(srcRect.mX) || !std::isfinite(srcRect.mY)) {
     BitsChanged();
     return;
   }
@@ -239,12 +233,11 @@ void MemoryImage::SlowStretchBltImpl(Image* image, const Rect& destRect, const R
                      [&](int j, int i, uint32_t w) { AddPixel(out[j], s[i], w); });
       }
       // Vertical pass, column by column.
-      ResampleAxis(sh, rows.begin, srcRect.mY, srcRect.mHeight, dest.mHeight, 256,
-                   [&](int j, int i, uint32_t w) {
-                     const Accum* in = &across[static_cast<size_t>(i) * bufWidth];
-                     Accum* out = &down[static_cast<size_t>(j) * bufWidth];
-                     for (int x = 1; x <= dest.mWidth; ++x) AddAccum(out[x], in[x], w);
-                   });
+      ResampleAxis(sh, rows.begin, srcRect.mY, srcRect.mHeight, dest.mHeight, 256, [&](int j, int i, uint32_t w) {
+        const Accum* in = &across[static_cast<size_t>(i) * bufWidth];
+        Accum* out = &down[static_cast<size_t>(j) * bufWidth];
+        for (int x = 1; x <= dest.mWidth; ++x) AddAccum(out[x], in[x], w);
+      });
       for (int i = 0; i < dest.mHeight; ++i) {
         const Accum* in = &down[static_cast<size_t>(i + 1) * bufWidth];
         uint32_t* d = bits + static_cast<size_t>(dest.mY + i) * mWidth + dest.mX;
@@ -269,29 +262,30 @@ void MemoryImage::SlowStretchBltImpl(Image* image, const Rect& destRect, const R
 
 // ---- matrix blits and triangles ------------------------------------------------------------------------
 
-void MemoryImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
-                            const Color& color, int drawMode, const Rect& srcRect, bool blend) {
+void MemoryImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                            int drawMode, const Rect& srcRect, bool blend) {
   uint32_t* bits = GetBits();
   if (bits != nullptr)
-    BltMatrixHelper(image, x, y, matrix, clip.Intersection(Rect(0, 0, mWidth, mHeight)), color, drawMode,
-                    srcRect, bits, mWidth * 4, TrianglePixelFormat(), blend);
+    BltMatrixHelper(image, x, y, matrix, clip.Intersection(Rect(0, 0, mWidth, mHeight)), color, drawMode, srcRect, bits,
+                    mWidth * 4, TrianglePixelFormat(), blend);
   else if (image != nullptr)
     image->mDrawn = true;
   BitsChanged();
 }
 
-void MemoryImage::BltMatrixHelper(Image* image, float x, float y, const Matrix3& matrix,
-                                  const Rect& clip, const Color& color, int /*drawMode*/,
-                                  const Rect& srcRect, void* destBits, int pitch, int pixelFormat,
-                                  bool blend) {
+void MemoryImage::BltMatrixHelper(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
+                                  const Color& color, int /*drawMode*/, const Rect& srcRect, void* destBits, int pitch,
+                                  int pixelFormat, bool blend) {
   if (image != nullptr) image->mDrawn = true;
   MemoryImage* src = AsMemoryImage(image);
   if (src == nullptr || !SourceRectInside(srcRect, *src) || src->mWidth == 0 || src->mHeight == 0) return;
   float hw = srcRect.mWidth / 2.0f, hh = srcRect.mHeight / 2.0f;
   float u0 = float(srcRect.mX) / src->mWidth, u1 = float(srcRect.mX + srcRect.mWidth) / src->mWidth;
   float v0 = float(srcRect.mY) / src->mHeight, v1 = float(srcRect.mY + srcRect.mHeight) / src->mHeight;
-  TriVertex quad[4] = {{-hw, -hh, u0, v0, 0xFFFFFFFF}, {hw, -hh, u1, v0, 0xFFFFFFFF},
-                       {-hw, hh, u0, v1, 0xFFFFFFFF}, {hw, hh, u1, v1, 0xFFFFFFFF}};
+  TriVertex quad[4] = {{-hw, -hh, u0, v0, 0xFFFFFFFF},
+                       {hw, -hh, u1, v0, 0xFFFFFFFF},
+                       {-hw, hh, u0, v1, 0xFFFFFFFF},
+                       {hw, hh, u1, v1, 0xFFFFFFFF}};
   for (TriVertex& vertex : quad) {
     Vector2 p = matrix.TransformPoint(Vector2(vertex.x, vertex.y));
     vertex.x = p.x + x - 0.5f;
@@ -300,22 +294,20 @@ void MemoryImage::BltMatrixHelper(Image* image, float x, float y, const Matrix3&
   SoftwareTriangles::Draw(clip, color, quad, 4, src, destBits, pitch, pixelFormat, blend, false);
 }
 
-void MemoryImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles,
-                                  const Rect& clip, const Color& color, int drawMode, float tx,
-                                  float ty, bool blend) {
+void MemoryImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
+                                  const Color& color, int drawMode, float tx, float ty, bool blend) {
   uint32_t* bits = GetBits();
   if (bits != nullptr)
-    BltTrianglesTexHelper(texture, vertices, numTriangles, clip.Intersection(Rect(0, 0, mWidth, mHeight)),
-                          color, drawMode, bits, mWidth * 4, TrianglePixelFormat(), tx, ty, blend);
+    BltTrianglesTexHelper(texture, vertices, numTriangles, clip.Intersection(Rect(0, 0, mWidth, mHeight)), color,
+                          drawMode, bits, mWidth * 4, TrianglePixelFormat(), tx, ty, blend);
   else if (texture != nullptr)
     texture->mDrawn = true;
   BitsChanged();
 }
 
-void MemoryImage::BltTrianglesTexHelper(Image* texture, const TriVertex (*vertices)[3],
-                                        int numTriangles, const Rect& clip, const Color& color,
-                                        int /*drawMode*/, void* destBits, int pitch, int pixelFormat,
-                                        float tx, float ty, bool blend) {
+void MemoryImage::BltTrianglesTexHelper(Image* texture, const TriVertex (*vertices)[3], int numTriangles,
+                                        const Rect& clip, const Color& color, int /*drawMode*/, void* destBits,
+                                        int pitch, int pixelFormat, float tx, float ty, bool blend) {
   if (texture != nullptr) texture->mDrawn = true;
   MemoryImage* src = AsMemoryImage(texture);
   if (src == nullptr || vertices == nullptr) return;

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <iterator>
 
+#include "base/ByteSource.h"
 #include "base/Random.h"
+#include "files/PakInterface.h"
 #include "graphics/Coordinate.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageHost.h"
+#include "graphics/ImageLoader.h"
 #include "graphics/SharedImage.h"
 #include "graphics/SoftwareTriangles.h"
 #include "graphics/Transform.h"
-#include "base/ByteSource.h"
-#include "files/PakInterface.h"
-#include "graphics/ImageLoader.h"
 
 namespace Kiln {
 
@@ -259,8 +259,7 @@ ParticleFileResult ParticleEmitter::ReadRecords(ByteSource& source, ImageLoader*
         mPathMode = mode;
         break;
       }
-      default:
-        break;  // an unknown tag has no payload
+      default: break;  // an unknown tag has no payload
     }
   }
   return ParticleFileResult::kOk;
@@ -406,8 +405,7 @@ void ParticleEmitter::Render(Graphics* g) {
   const bool is3D = CurrentImageHost().Is3DAccelerated();
   for (int i = 0; i < mNumParticles; ++i) {
     const Particle& p = mParticles[i];
-    if (useMask && !IsInsideMask(CoordinateToInt(p.mX + mDrawOffsetX), CoordinateToInt(p.mY + mDrawOffsetY)))
-      continue;
+    if (useMask && !IsInsideMask(CoordinateToInt(p.mX + mDrawOffsetX), CoordinateToInt(p.mY + mDrawOffsetY))) continue;
     DrawParticle(g, p, is3D);
   }
   g->SetColor(oldColor);
@@ -418,8 +416,8 @@ void ParticleEmitter::Render(Graphics* g) {
 void ParticleEmitter::DrawParticle(Graphics* g, const Particle& p, bool is3D) {
   Image* image = mParams.mImage;
   const float px = p.mX + mDrawOffsetX, py = p.mY + mDrawOffsetY;
-  g->SetColor(Color(Channel(p.mColor.mRed), Channel(p.mColor.mGreen), Channel(p.mColor.mBlue),
-                    Channel(p.mColor.mAlpha)));
+  g->SetColor(
+      Color(Channel(p.mColor.mRed), Channel(p.mColor.mGreen), Channel(p.mColor.mBlue), Channel(p.mColor.mAlpha)));
   Transform transform;
   transform.RotateRad(p.mSpin * p.mAge);
   transform.Scale(p.mSize, p.mSize);

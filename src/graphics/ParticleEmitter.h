@@ -28,14 +28,14 @@ struct ColorF {
 // is the image every particle is drawn with (not owned by the block).
 struct ParticleEmitterParams {
   Image* mImage = nullptr;
-  int32_t mEmission = 0;        // particles per second
-  float mLifetime = 0;          // seconds of emission; -1 without end
+  int32_t mEmission = 0;  // particles per second
+  float mLifetime = 0;    // seconds of emission; -1 without end
   float mParticleLifeMin = 0, mParticleLifeMax = 0;
-  float mDirection = 0;         // radians, 0 straight up, clockwise on the screen
-  float mSpread = 0;            // width of the cone of directions
-  bool mRelative = false;       // direction relative to the emitter's movement
-  float mSpeedMin = 0, mSpeedMax = 0;                  // pixels per step
-  float mGravityMin = 0, mGravityMax = 0;              // pixels per step per second
+  float mDirection = 0;                    // radians, 0 straight up, clockwise on the screen
+  float mSpread = 0;                       // width of the cone of directions
+  bool mRelative = false;                  // direction relative to the emitter's movement
+  float mSpeedMin = 0, mSpeedMax = 0;      // pixels per step
+  float mGravityMin = 0, mGravityMax = 0;  // pixels per step per second
   float mRadialAccelMin = 0, mRadialAccelMax = 0;
   float mTangentialAccelMin = 0, mTangentialAccelMax = 0;
   float mSizeStart = 0, mSizeEnd = 0, mSizeVar = 0;
@@ -46,12 +46,12 @@ struct ParticleEmitterParams {
 
 struct Particle {
   float mX, mY;
-  float mVelX, mVelY;           // pixels per step
+  float mVelX, mVelY;  // pixels per step
   float mGravity, mRadialAccel, mTangentialAccel;
-  float mSpin, mSpinDelta;      // delta per second
+  float mSpin, mSpinDelta;  // delta per second
   float mSize, mSizeDelta;
   ColorF mColor, mColorDelta;
-  float mAge, mTerminalAge;     // seconds
+  float mAge, mTerminalAge;  // seconds
 };
 
 struct ParticlePoint {
@@ -61,10 +61,10 @@ struct ParticlePoint {
 // How reading an effect file went.
 enum class ParticleFileResult {
   kOk,
-  kCannotOpen,   // no such file: the emitter keeps a zero block and no image
-  kShortBlock,   // fewer than 128 bytes: refused, as if it could not be opened
-  kBadRecord,    // a record's count or length does not fit the file: the block and
-                 // the records before it are kept, the rest is not read
+  kCannotOpen,  // no such file: the emitter keeps a zero block and no image
+  kShortBlock,  // fewer than 128 bytes: refused, as if it could not be opened
+  kBadRecord,   // a record's count or length does not fit the file: the block and
+                // the records before it are kept, the rest is not read
 };
 
 const char* ParticleFileResultText(ParticleFileResult result);
@@ -109,12 +109,12 @@ class ParticleEmitter {
   bool IsStopped() const { return mAge == kStopped; }
 
   ParticleEmitterParams mParams;
-  std::vector<ParticlePoint> mMask;   // limits drawing when it has 3 points or more
-  std::vector<ParticlePoint> mPath;   // kept from the file; nothing uses it
+  std::vector<ParticlePoint> mMask;  // limits drawing when it has 3 points or more
+  std::vector<ParticlePoint> mPath;  // kept from the file; nothing uses it
   bool mAdditive = false;
   std::string mImageName;
-  int mPathMode = 0;                  // kept from the file; nothing uses it
-  float mStep = 0;                    // seconds per fixed step; 0: one step per update
+  int mPathMode = 0;  // kept from the file; nothing uses it
+  float mStep = 0;    // seconds per fixed step; 0: one step per update
   float mClock = 0;
   float mAge = kStopped;
   float mEmissionRemainder = 0;

@@ -11,9 +11,7 @@ inline uint32_t A(uint32_t p) { return p >> 24; }
 inline uint32_t R(uint32_t p) { return (p >> 16) & 0xFF; }
 inline uint32_t G(uint32_t p) { return (p >> 8) & 0xFF; }
 inline uint32_t B(uint32_t p) { return p & 0xFF; }
-inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
+inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
 // Saturating add, the same as the application's 512-entry table (entry i is i
 // below 256 and 255 from there on), computed so that loops vectorise.
@@ -38,15 +36,13 @@ inline uint32_t OverSplitBlue(uint32_t d, uint32_t s, uint32_t a) {
   if (newA == 0) return d;
   uint32_t f = a * 255 / newA;
   uint32_t nf = 256 - f;
-  return Pack(newA, (R(s) * f + R(d) * nf) >> 8, (G(s) * f + G(d) * nf) >> 8,
-              ((B(d) * nf) >> 8) + ((B(s) * f) >> 8));
+  return Pack(newA, (R(s) * f + R(d) * nf) >> 8, (G(s) * f + G(d) * nf) >> 8, ((B(d) * nf) >> 8) + ((B(s) * f) >> 8));
 }
 
 // Onto an opaque destination (the blend above with dA = 255, so f = a).
 inline uint32_t OverOpaque(uint32_t d, uint32_t s, uint32_t a) {
   uint32_t na = 256 - a;
-  return Pack(255, (R(s) * a + R(d) * na) >> 8, (G(s) * a + G(d) * na) >> 8,
-              ((B(d) * na) >> 8) + ((B(s) * a) >> 8));
+  return Pack(255, (R(s) * a + R(d) * na) >> 8, (G(s) * a + G(d) * na) >> 8, ((B(d) * na) >> 8) + ((B(s) * a) >> 8));
 }
 
 }  // namespace Kiln::blend

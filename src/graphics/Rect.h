@@ -23,14 +23,12 @@ class Rect {
     int64_t bottom = std::min<int64_t>(int64_t{mY} + mHeight, int64_t{other.mY} + other.mHeight);
     if (right - left < 0 || bottom - top < 0) return Rect();
     constexpr int64_t kMax = std::numeric_limits<int>::max();
-    return Rect(static_cast<int>(left), static_cast<int>(top),
-                static_cast<int>(std::min(right - left, kMax)),
+    return Rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::min(right - left, kMax)),
                 static_cast<int>(std::min(bottom - top, kMax)));
   }
 
   bool Contains(int x, int y) const {
-    return x >= mX && y >= mY && int64_t{x} < int64_t{mX} + mWidth &&
-           int64_t{y} < int64_t{mY} + mHeight;
+    return x >= mX && y >= mY && int64_t{x} < int64_t{mX} + mWidth && int64_t{y} < int64_t{mY} + mHeight;
   }
 
   bool operator==(const Rect& other) const {
@@ -47,8 +45,7 @@ class Rect {
 class RectD {
  public:
   RectD() : mX(0), mY(0), mWidth(0), mHeight(0) {}
-  RectD(double x, double y, double width, double height)
-      : mX(x), mY(y), mWidth(width), mHeight(height) {}
+  RectD(double x, double y, double width, double height) : mX(x), mY(y), mWidth(width), mHeight(height) {}
 
   RectD Intersection(const RectD& other) const {
     double left = std::max(mX, other.mX);

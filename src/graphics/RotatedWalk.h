@@ -28,8 +28,8 @@ inline const uint32_t* TexelAt(const SourceWindow& src, int32_t u, int32_t v) { 
 // row. The sums are the turned walk's to the bit; only the work per pixel is
 // less, and at a whole position three of the shares are 0 and one sample does.
 template <typename Write>
-void UnturnedRow(const SourceWindow& src, const uint32_t* p, int32_t u, int32_t v, int64_t first, int64_t last,
-                 int X0, int Y, int tintAlpha, Write& write) {
+void UnturnedRow(const SourceWindow& src, const uint32_t* p, int32_t u, int32_t v, int64_t first, int64_t last, int X0,
+                 int Y, int tintAlpha, Write& write) {
   const uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
   const uint32_t s0 = ((0x10000 - fx) * (0x10000 - fy)) >> 16, s1 = (fx * (0x10000 - fy)) >> 16;
   const uint32_t s2 = ((0x10000 - fx) * fy) >> 16, s3 = (fx * fy) >> 16;
@@ -37,15 +37,15 @@ void UnturnedRow(const SourceWindow& src, const uint32_t* p, int32_t u, int32_t 
   const size_t stride = src.Stride();
   // A writer that can take the whole row at once (same sums, written in a loop
   // that vectorises) says so by returning true.
-  if constexpr (requires(const uint32_t* row, const uint32_t shares[4]) { write.Row(row, stride, shares, 0, 0, 0, 0); }) {
+  if constexpr (requires(const uint32_t* row, const uint32_t shares[4]) {
+                  write.Row(row, stride, shares, 0, 0, 0, 0);
+                }) {
     const uint32_t shares[4] = {s0, s1, s2, s3};
     if (write.Row(p, stride, shares, static_cast<int>(last - first + 1), static_cast<int>(X0 + first), Y, tintAlpha)) {
       return;
     }
   }
-  auto scale = [tintAlpha](uint32_t w) {
-    return tintAlpha >= 0 ? (static_cast<uint32_t>(tintAlpha) * w) >> 8 : w;
-  };
+  auto scale = [tintAlpha](uint32_t w) { return tintAlpha >= 0 ? (static_cast<uint32_t>(tintAlpha) * w) >> 8 : w; };
   for (int64_t i = first; i <= last; ++i, ++p) {
     RotatedSample sample;
     if (single) {
@@ -78,15 +78,15 @@ void UnturnedRow(const SourceWindow& src, const uint32_t* p, int32_t u, int32_t 
 // scales the weights (tintAlpha < 0: untinted); write(X, Y, sample) gets every pixel that has some
 // coverage, X and Y inside destWidth x destHeight.
 template <typename Write>
-void WalkRotated(int destWidth, int destHeight, const SourceWindow& src, int W, int H, const RectD& D,
-                 double angle, float x, float y, float cx, float cy, int tintAlpha, Write write) {
+void WalkRotated(int destWidth, int destHeight, const SourceWindow& src, int W, int H, const RectD& D, double angle,
+                 float x, float y, float cx, float cy, int tintAlpha, Write write) {
   auto A = [](uint32_t p) { return p >> 24; };
   const double c = std::cos(angle), s = std::sin(angle);
   const int64_t C = static_cast<int64_t>(c * 65536), Sn = static_cast<int64_t>(s * 65536);
   const int X0 = static_cast<int>(D.mX);
   const int lastPixel = static_cast<int>(D.mWidth - 1);
   const int64_t W16 = int64_t{W} * 65536, H16 = int64_t{H} * 65536;
-  auto quot = [](int64_t num, int64_t den) { return num / den; };   // truncating
+  auto quot = [](int64_t num, int64_t den) { return num / den; };  // truncating
   int Y = static_cast<int>(D.mY);
   for (int k = 0; k < D.mHeight; ++k, ++Y) {
     if (Y < 0 || Y >= destHeight) continue;

@@ -92,8 +92,8 @@ SharedImageCache::~SharedImageCache() {
   for (MemoryImage* image : images) delete image;
 }
 
-SharedImageRef SharedImageCache::GetSharedImage(const std::string& fileName, const std::string& variant,
-                                                bool* isNew, uint32_t alphaColor) {
+SharedImageRef SharedImageCache::GetSharedImage(const std::string& fileName, const std::string& variant, bool* isNew,
+                                                uint32_t alphaColor) {
   const Key key(StringToUpper(fileName), StringToUpper(variant));
   SharedImageRef ref;
   {

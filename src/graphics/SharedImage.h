@@ -85,8 +85,7 @@ class SharedImageCache {
   // host: where the images register (the current image host when null).
   // lock: the lock to hold around the table (one of the cache's own when null).
   // makeImage: the images' maker (memory images on the host when empty).
-  explicit SharedImageCache(ImageHost* host = nullptr, CriticalSection* lock = nullptr,
-                            ImageFactory makeImage = {});
+  explicit SharedImageCache(ImageHost* host = nullptr, CriticalSection* lock = nullptr, ImageFactory makeImage = {});
   // Deletes every image. References must not outlive the cache.
   ~SharedImageCache();
   SharedImageCache(const SharedImageCache&) = delete;

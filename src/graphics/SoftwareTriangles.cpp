@@ -61,8 +61,8 @@ inline uint32_t SampleBilinear(const TextureInfo& t, int64_t u, int64_t v) {
   uint32_t fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
   int64_t u0 = std::clamp<int64_t>(iu, 0, t.width - 1), u1 = std::clamp<int64_t>(iu + 1, 0, t.width - 1);
   int64_t v0 = std::clamp<int64_t>(iv, 0, t.height - 1), v1 = std::clamp<int64_t>(iv + 1, 0, t.height - 1);
-  const uint32_t p[4] = {t.pixels[v0 * t.width + u0], t.pixels[v0 * t.width + u1],
-                         t.pixels[v1 * t.width + u0], t.pixels[v1 * t.width + u1]};
+  const uint32_t p[4] = {t.pixels[v0 * t.width + u0], t.pixels[v0 * t.width + u1], t.pixels[v1 * t.width + u0],
+                         t.pixels[v1 * t.width + u1]};
   const uint32_t w[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};
   uint32_t sumA = 0, sumR = 0, sumG = 0, sumB = 0;
   for (int i = 0; i < 4; ++i) {
@@ -106,8 +106,7 @@ inline void WriteBlended(void* row, int64_t x, uint32_t r, uint32_t g, uint32_t 
   } else if constexpr (Format == kFormat888) {
     uint32_t& d = static_cast<uint32_t*>(row)[x];
     auto channel = [&](uint32_t dc, uint32_t sc) { return ((sc * a) >> 8) + ((dc * (255 - a)) >> 8); };
-    d = 0xFF000000 | (channel((d >> 16) & 0xFF, r) << 16) | (channel((d >> 8) & 0xFF, g) << 8) |
-        channel(d & 0xFF, b);
+    d = 0xFF000000 | (channel((d >> 16) & 0xFF, r) << 16) | (channel((d >> 8) & 0xFF, g) << 8) | channel(d & 0xFF, b);
   } else if constexpr (Format == kFormat565) {
     uint16_t& d = static_cast<uint16_t*>(row)[x];
     uint32_t w = (255 - a) >> 3;
@@ -230,8 +229,7 @@ void FillTriangle(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* de
         void* rowPtr = static_cast<uint8_t*>(dest) + row * pitch;
         Attr at;
         int64_t lead = (xBegin << 16) - longEdge.x;
-        for (int i = 0; i < Attr::kCount; ++i)
-          at.value[i] = longEdge.attr.value[i] + MulFix(gradient.value[i], lead);
+        for (int i = 0; i < Attr::kCount; ++i) at.value[i] = longEdge.attr.value[i] + MulFix(gradient.value[i], lead);
 
         for (int64_t x = xBegin; x < xEnd; ++x) {
           const Attr here = at;
@@ -300,20 +298,20 @@ std::array<Filler, kTableSize> gFillers = MakeTable(std::make_index_sequence<kTa
 
 // ---- public entry points ---------------------------------------------------------------------------
 
-void Fill8888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
-              const TextureInfo* texture, const Tint* tint) {
+void Fill8888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch, const TextureInfo* texture,
+              const Tint* tint) {
   FillTriangle<kFormat8888, kTextured | kBlended | kTinted>(v0, v1, v2, dest, pitch, texture, tint);
 }
-void Fill888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
-             const TextureInfo* texture, const Tint* tint) {
+void Fill888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch, const TextureInfo* texture,
+             const Tint* tint) {
   FillTriangle<kFormat888, kTextured | kBlended | kTinted>(v0, v1, v2, dest, pitch, texture, tint);
 }
-void Fill565(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
-             const TextureInfo* texture, const Tint* tint) {
+void Fill565(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch, const TextureInfo* texture,
+             const Tint* tint) {
   FillTriangle<kFormat565, kTextured | kBlended | kTinted>(v0, v1, v2, dest, pitch, texture, tint);
 }
-void Fill555(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
-             const TextureInfo* texture, const Tint* tint) {
+void Fill555(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch, const TextureInfo* texture,
+             const Tint* tint) {
   FillTriangle<kFormat555, kTextured | kBlended | kTinted>(v0, v1, v2, dest, pitch, texture, tint);
 }
 
@@ -330,12 +328,10 @@ void RegisterFiller(int pixelFormat, Filler filler) {
   gFillers[(kTextured | kBlended | kTinted) + FormatOffset(pixelFormat)] = filler;
 }
 
-Filler GetFiller(int index) {
-  return index >= 0 && index < kTableSize ? gFillers[index] : nullptr;
-}
+Filler GetFiller(int index) { return index >= 0 && index < kTableSize ? gFillers[index] : nullptr; }
 
-void DispatchFiller(int flags, const Vertex* vertices, void* dest, int pitch,
-                    const TextureInfo* texture, const Tint* tint, int pixelFormat) {
+void DispatchFiller(int flags, const Vertex* vertices, void* dest, int pitch, const TextureInfo* texture,
+                    const Tint* tint, int pixelFormat) {
   Filler filler = GetFiller((flags & 31) + FormatOffset(pixelFormat));
   if (filler != nullptr) filler(&vertices[0], &vertices[1], &vertices[2], dest, pitch, texture, tint);
 }
@@ -355,9 +351,7 @@ uint32_t MixColor(uint32_t from, uint32_t to, double t) {
 
 // Differences of floats are taken in double: two coordinates near the float
 // range's ends would differ by infinity, and 0 times infinity is not a number.
-float Lerp(float from, float to, double t) {
-  return static_cast<float>(from + t * (static_cast<double>(to) - from));
-}
+float Lerp(float from, float to, double t) { return static_cast<float>(from + t * (static_cast<double>(to) - from)); }
 
 }  // namespace
 
@@ -394,8 +388,7 @@ bool IsOutside(const TriVertex& p, float edge) {
 // One stage of polygon clipping. The intersection is always computed from the
 // outside vertex towards the inside one, so a shared edge gives the same point.
 template <Edge E>
-int ClipEdge(const TriVertex* const* in, int inCount, const TriVertex** out, ClipPolygon& pool,
-             float edge) {
+int ClipEdge(const TriVertex* const* in, int inCount, const TriVertex** out, ClipPolygon& pool, float edge) {
   int outCount = 0;
   for (int i = 0; i < inCount; ++i) {
     const TriVertex* s = in[i];
@@ -420,8 +413,8 @@ int ClipEdge(const TriVertex* const* in, int inCount, const TriVertex** out, Cli
 
 }  // namespace
 
-int ClipTriangle(const TriVertex* a, const TriVertex* b, const TriVertex* c, ClipPolygon& out,
-                 float left, float right, float top, float bottom) {
+int ClipTriangle(const TriVertex* a, const TriVertex* b, const TriVertex* c, ClipPolygon& out, float left, float right,
+                 float top, float bottom) {
   out.poolUsed = 0;
   out.count = 0;
   const TriVertex* listA[ClipPolygon::kMaxVertices] = {a, b, c};
@@ -454,9 +447,8 @@ int ToFixed(float value, float scale) {
 
 }  // namespace
 
-void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int count,
-          MemoryImage* texture, void* dest, int pitch, int pixelFormat, bool linear,
-          bool vertexColor) {
+void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int count, MemoryImage* texture, void* dest,
+          int pitch, int pixelFormat, bool linear, bool vertexColor) {
   if (vertices == nullptr || count < 3 || dest == nullptr) return;
   if (clip.mWidth <= 0 || clip.mHeight <= 0) return;
   // 16.16 positions hold coordinates below 32768.
@@ -486,8 +478,13 @@ void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int c
     if (texture->mHasAlpha || texture->mHasTrans || linear) flags |= kBlended;
     int log2Width = 0;
     while ((2 << log2Width) <= texture->mWidth) ++log2Width;
-    info = TextureInfo{pixels, 16 - log2Width, (texture->mWidth - 1) << 16, (texture->mHeight - 1) << 16,
-                       texture->mWidth, texture->mWidth * texture->mHeight, texture->mHeight};
+    info = TextureInfo{pixels,
+                       16 - log2Width,
+                       (texture->mWidth - 1) << 16,
+                       (texture->mHeight - 1) << 16,
+                       texture->mWidth,
+                       texture->mWidth * texture->mHeight,
+                       texture->mHeight};
   }
   if (linear) flags |= kLinear;
   if (vertexColor) flags |= kVertexColor;

@@ -47,7 +47,7 @@ struct TextureInfo {
   int maxU;   // (width - 1) << 16
   int maxV;   // (height - 1) << 16
   int width;
-  int size;   // width x height
+  int size;  // width x height
   int height;
 };
 
@@ -55,8 +55,8 @@ struct Tint {
   int a, r, g, b;
 };
 
-using Filler = void (*)(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest,
-                        int pitch, const TextureInfo* texture, const Tint* tint);
+using Filler = void (*)(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
+                        const TextureInfo* texture, const Tint* tint);
 
 // Clipping works in a pool local to each draw: no shared scratch storage.
 struct ClipPolygon {
@@ -70,35 +70,34 @@ struct ClipPolygon {
 
 // Draws the vertices as a triangle strip. pitch is in bytes; the clip must lie
 // inside the destination buffer.
-void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int count,
-          MemoryImage* texture, void* dest, int pitch, int pixelFormat, bool linear,
-          bool vertexColor);
+void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int count, MemoryImage* texture, void* dest,
+          int pitch, int pixelFormat, bool linear, bool vertexColor);
 
 // Stores a filler for the blended, tinted, textured combination of a format.
 void RegisterFiller(int pixelFormat, Filler filler);
 // The filler now at a table index (null when empty).
 Filler GetFiller(int index);
 int FormatOffset(int pixelFormat);
-void DispatchFiller(int flags, const Vertex* vertices, void* dest, int pitch,
-                    const TextureInfo* texture, const Tint* tint, int pixelFormat);
+void DispatchFiller(int flags, const Vertex* vertices, void* dest, int pitch, const TextureInfo* texture,
+                    const Tint* tint, int pixelFormat);
 
 // Clips against left, right, top and bottom in that order; the vertex count of
 // the clipped polygon, 0 when nothing is left.
-int ClipTriangle(const TriVertex* a, const TriVertex* b, const TriVertex* c, ClipPolygon& out,
-                 float left, float right, float top, float bottom);
+int ClipTriangle(const TriVertex* a, const TriVertex* b, const TriVertex* c, ClipPolygon& out, float left, float right,
+                 float top, float bottom);
 // The vertex on segment a-b where x (or y) equals the edge value.
 void InterpolateAtX(const TriVertex& a, const TriVertex& b, TriVertex& out, float edge);
 void InterpolateAtY(const TriVertex& a, const TriVertex& b, TriVertex& out, float edge);
 
 // The blended, tinted fillers of each format.
-void Fill8888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
-              const TextureInfo* texture, const Tint* tint);
-void Fill888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
-             const TextureInfo* texture, const Tint* tint);
-void Fill565(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
-             const TextureInfo* texture, const Tint* tint);
-void Fill555(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
-             const TextureInfo* texture, const Tint* tint);
+void Fill8888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch, const TextureInfo* texture,
+              const Tint* tint);
+void Fill888(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch, const TextureInfo* texture,
+             const Tint* tint);
+void Fill565(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch, const TextureInfo* texture,
+             const Tint* tint);
+void Fill555(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch, const TextureInfo* texture,
+             const Tint* tint);
 
 }  // namespace SoftwareTriangles
 }  // namespace Kiln

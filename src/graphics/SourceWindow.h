@@ -11,8 +11,8 @@ namespace Kiln {
 
 // Whether a source rectangle lies wholly inside the image.
 inline bool SourceRectInside(const Rect& s, const Image& image) {
-  return s.mX >= 0 && s.mY >= 0 && s.mWidth >= 0 && s.mHeight >= 0 &&
-         int64_t{s.mX} + s.mWidth <= image.mWidth && int64_t{s.mY} + s.mHeight <= image.mHeight;
+  return s.mX >= 0 && s.mY >= 0 && s.mWidth >= 0 && s.mHeight >= 0 && int64_t{s.mX} + s.mWidth <= image.mWidth &&
+         int64_t{s.mY} + s.mHeight <= image.mHeight;
 }
 
 class SourceWindow {
@@ -37,7 +37,8 @@ class SourceWindow {
       mScratch.resize(static_cast<size_t>(rect.mWidth) * rect.mHeight);
       const uint32_t* table = image->mColorTable.get();
       for (int y = 0; y < rect.mHeight; ++y) {
-        const uint8_t* indices = image->mColorIndices.get() + static_cast<size_t>(rect.mY + y) * image->mWidth + rect.mX;
+        const uint8_t* indices =
+            image->mColorIndices.get() + static_cast<size_t>(rect.mY + y) * image->mWidth + rect.mX;
         uint32_t* out = mScratch.data() + static_cast<size_t>(y) * rect.mWidth;
         for (int x = 0; x < rect.mWidth; ++x) out[x] = table[indices[x]];
       }

@@ -14,9 +14,7 @@ namespace Kiln {
 namespace {
 
 // "Over" of two coverages, 0-255 each.
-inline uint32_t Over(uint32_t top, uint32_t below) {
-  return top + (below * (255 - top) + 127) / 255;
-}
+inline uint32_t Over(uint32_t top, uint32_t below) { return top + (below * (255 - top) + 127) / 255; }
 
 }  // namespace
 
@@ -35,8 +33,8 @@ platform::TextRasteriser& SysFont::DefaultRasteriser() {
 SysFont::SysFont(const std::string& face, int pointSize, bool bold, bool italic, bool underline)
     : SysFont(DefaultRasteriser(), face, pointSize, bold, italic, underline) {}
 
-SysFont::SysFont(platform::TextRasteriser& rasteriser, const std::string& face, int pointSize,
-                 bool bold, bool italic, bool underline)
+SysFont::SysFont(platform::TextRasteriser& rasteriser, const std::string& face, int pointSize, bool bold, bool italic,
+                 bool underline)
     : mRasteriser(&rasteriser) {
   for (auto& advance : mAdvances) advance.store(-1, std::memory_order_relaxed);
   Init(face, pointSize, bold, italic, underline);
@@ -55,13 +53,11 @@ SysFont::~SysFont() {
   if (mFontHandle != platform::kNoFont) mRasteriser->Close(mFontHandle);
 }
 
-void SysFont::Init(const std::string& face, int pointSize, bool bold, bool italic,
-                   bool underline) {
+void SysFont::Init(const std::string& face, int pointSize, bool bold, bool italic, bool underline) {
   // A size the rasteriser refuses gives an empty font, not a failure: it
   // measures 0 and draws nothing.
   const int emPixels = platform::EmPixelsForPoints(pointSize);
-  mFontHandle = mRasteriser->Open(face, std::clamp(emPixels, 0, platform::kMaxEmPixels + 1), bold,
-                                  italic, underline);
+  mFontHandle = mRasteriser->Open(face, std::clamp(emPixels, 0, platform::kMaxEmPixels + 1), bold, italic, underline);
   const platform::FontMetrics metrics = mRasteriser->Metrics(mFontHandle);
   mHeight = metrics.height;
   mAscent = metrics.ascent;
@@ -90,8 +86,7 @@ int SysFont::StringWidth(const std::string& text) {
 
 // ---- drawing --------------------------------------------------------------------------
 
-void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                         const Rect& clip) {
+void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) {
   (void)clip;  // the context's own clip applies to the image draw
   if (g == nullptr || text.empty() || g->mDestImage == nullptr) return;
   const platform::Coverage coverage = mRasteriser->Render(mFontHandle, text);
@@ -100,9 +95,7 @@ void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, con
   if (width <= 0 || height <= 0 || width > MemoryImage::kMaxSize || height > MemoryImage::kMaxSize) {
     return;
   }
-  auto at = [&](int cx, int cy) -> uint32_t {
-    return cx < 0 || cy < 0 ? 0u : coverage.At(cx, cy);
-  };
+  auto at = [&](int cx, int cy) -> uint32_t { return cx < 0 || cy < 0 ? 0u : coverage.At(cx, cy); };
 
   MemoryImage image;
   if (!image.Create(width, height)) return;
@@ -124,8 +117,7 @@ void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, con
       const uint32_t alpha = Over(text, shadow);
       uint32_t pixel = 0;
       if (alpha != 0) {
-        pixel = (alpha << 24) | ((text * red / alpha) << 16) | ((text * green / alpha) << 8) |
-                (text * blue / alpha);
+        pixel = (alpha << 24) | ((text * red / alpha) << 16) | ((text * green / alpha) << 8) | (text * blue / alpha);
       }
       bits[static_cast<size_t>(py) * width + px] = pixel;
     }

@@ -14,11 +14,10 @@ namespace Kiln {
 class SysFont : public Font {
  public:
   // At 96 dots per inch: 10 points are 13 pixels of character height.
-  SysFont(const std::string& face, int pointSize, bool bold = false, bool italic = false,
-          bool underline = false);
+  SysFont(const std::string& face, int pointSize, bool bold = false, bool italic = false, bool underline = false);
   // The same on a given rasteriser (which must outlive the font).
-  SysFont(platform::TextRasteriser& rasteriser, const std::string& face, int pointSize,
-          bool bold = false, bool italic = false, bool underline = false);
+  SysFont(platform::TextRasteriser& rasteriser, const std::string& face, int pointSize, bool bold = false,
+          bool italic = false, bool underline = false);
   // A copy draws without shadow and without simulated bold.
   SysFont(const SysFont& other);
   SysFont& operator=(const SysFont&) = delete;
@@ -27,8 +26,7 @@ class SysFont : public Font {
   int StringWidth(const std::string& text) override;
   // Draws through the context's image drawing: its translation, clip, draw mode
   // and colourising apply. The colour's alpha is not used, as on the screen.
-  void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                  const Rect& clip) override;
+  void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) override;
   Font* Duplicate() override;
 
   // The rasteriser fonts use when none is given: the current platform bundle's

@@ -16,8 +16,7 @@ void Transform::RotateRad(float angle) {
 void Transform::Scale(float sx, float sy) {
   // One horizontal mirror of an unmirrored scale stays simple (the mirrored
   // blit draws it); a second one, or a vertical flip, needs the matrix.
-  if (!mComplex && !mHaveRot && mTransX1 == 0 && mTransY1 == 0 && sy >= 0 &&
-      (sx >= 0 || sx * mScaleX == -1)) {
+  if (!mComplex && !mHaveRot && mTransX1 == 0 && mTransY1 == 0 && sy >= 0 && (sx >= 0 || sx * mScaleX == -1)) {
     mScaleX *= sx;
     mScaleY *= sy;
     mHaveScale = true;

@@ -66,7 +66,7 @@ class OwningPcmStream : public PcmStream {
   }
 
  private:
-  ByteSourcePtr mSource;   // declared first: the decoder holds a reference to it
+  ByteSourcePtr mSource;  // declared first: the decoder holds a reference to it
   Decoder mDecoder;
 };
 

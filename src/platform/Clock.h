@@ -6,10 +6,10 @@
 namespace platform {
 
 struct LocalTime {
-  int year = 0, month = 0, day = 0;        // month 1-12, day 1-31
+  int year = 0, month = 0, day = 0;  // month 1-12, day 1-31
   int hour = 0, minute = 0, second = 0;
-  int weekday = 0;                         // 0 = Sunday
-  std::string asctimeText;                 // "Wed Jan 02 02:03:55 1980\n", with its line feed
+  int weekday = 0;          // 0 = Sunday
+  std::string asctimeText;  // "Wed Jan 02 02:03:55 1980\n", with its line feed
 };
 
 class Clock {
@@ -19,8 +19,8 @@ class Clock {
   // wraps at 2^32 like the system counters it stands for.
   virtual uint32_t NowMs() = 0;
   virtual uint64_t PerfCounter() = 0;
-  virtual uint64_t PerfFrequency() = 0;   // counts per second, never 0
-  virtual uint64_t CycleStamp() = 0;      // processor time stamp (profiler)
+  virtual uint64_t PerfFrequency() = 0;  // counts per second, never 0
+  virtual uint64_t CycleStamp() = 0;     // processor time stamp (profiler)
   virtual void SleepMs(uint32_t ms) = 0;
   virtual LocalTime Now() = 0;
 };

@@ -8,7 +8,7 @@ namespace platform {
 struct Coverage {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> alpha;   // width x height, rows from the top
+  std::vector<uint8_t> alpha;  // width x height, rows from the top
 
   uint8_t At(int x, int y) const { return alpha[static_cast<size_t>(y) * width + x]; }
 };

@@ -10,7 +10,7 @@
 namespace platform {
 
 struct CrashRegisters {
-  bool valid = false;   // false on processors whose registers are not read
+  bool valid = false;  // false on processors whose registers are not read
   uint64_t rax = 0, rbx = 0, rcx = 0, rdx = 0, rsi = 0, rdi = 0, rbp = 0, rsp = 0;
   uint64_t r8 = 0, r9 = 0, r10 = 0, r11 = 0, r12 = 0, r13 = 0, r14 = 0, r15 = 0;
   uint64_t rip = 0, flags = 0;
@@ -24,18 +24,18 @@ struct CrashInfo {
   // misalignment, 0x80000003 breakpoint; 0xE0000001 for an abort, which has no name.
   uint32_t code = 0;
   int signal = 0;
-  uintptr_t address = 0;     // the faulting instruction
+  uintptr_t address = 0;  // the faulting instruction
   uint64_t threadId = 0;
   CrashRegisters registers;
-  std::vector<uintptr_t> stack;   // the faulting instruction, then return addresses
+  std::vector<uintptr_t> stack;  // the faulting instruction, then return addresses
 };
 
 struct CodeLocation {
-  std::string modulePath;     // the program or shared library holding the address
+  std::string modulePath;  // the program or shared library holding the address
   uintptr_t moduleBase = 0;
-  std::string symbol;         // demangled; empty when the module exports none there
+  std::string symbol;  // demangled; empty when the module exports none there
   uintptr_t symbolAddress = 0;
-  bool inProgram = false;     // the program itself, not a shared library
+  bool inProgram = false;  // the program itself, not a shared library
 };
 
 // Runs callback on the faulting thread for SIGSEGV, SIGBUS, SIGFPE, SIGILL,

@@ -9,7 +9,10 @@ namespace platform {
 
 namespace {
 
-struct Channel { int shift = 0; int width = 0; };
+struct Channel {
+  int shift = 0;
+  int width = 0;
+};
 
 Channel ChannelOf(uint32_t mask) {
   if (mask == 0) return {};
@@ -35,11 +38,13 @@ uint32_t UnpackChannel(uint32_t mask, uint32_t pixel) {
 }  // namespace
 
 std::string FormatName(const PixelFormat& format) {
-  struct Named { PixelFormat format; const char* name; };
+  struct Named {
+    PixelFormat format;
+    const char* name;
+  };
   static constexpr Named kNames[] = {
-      {PixelFormat::XRGB8888(), "XRGB8888"}, {PixelFormat::XBGR8888(), "XBGR8888"},
-      {PixelFormat::RGB565(), "RGB565"},     {PixelFormat::BGR565(), "BGR565"},
-      {PixelFormat::RGB555(), "RGB555"},     {PixelFormat::RGB888(), "RGB888"},
+      {PixelFormat::XRGB8888(), "XRGB8888"}, {PixelFormat::XBGR8888(), "XBGR8888"}, {PixelFormat::RGB565(), "RGB565"},
+      {PixelFormat::BGR565(), "BGR565"},     {PixelFormat::RGB555(), "RGB555"},     {PixelFormat::RGB888(), "RGB888"},
       {PixelFormat::Indexed8(), "Indexed8"},
   };
   for (const Named& n : kNames) {

@@ -73,20 +73,20 @@ uint32_t UnpackRgb(const PixelFormat& format, uint32_t pixel);
 struct DesktopInfo {
   Size size;
   PixelFormat format;
-  int refreshHz = 0;   // 0 = unknown
+  int refreshHz = 0;  // 0 = unknown
 };
 
 struct LockInfo {
-  uint8_t* pixels = nullptr;   // first pixel of the top row
-  int pitch = 0;               // bytes from one row to the next; may exceed width x bytes
+  uint8_t* pixels = nullptr;  // first pixel of the top row
+  int pitch = 0;              // bytes from one row to the next; may exceed width x bytes
   int width = 0, height = 0;
   PixelFormat format;
 };
 
 enum BltFlags : unsigned {
   kBltWait = 1,
-  kBltKeySrc = 2,          // skip source pixels equal to the source's colour key
-  kBltArithStretchY = 4,   // stretching in y blends the two nearest source rows
+  kBltKeySrc = 2,         // skip source pixels equal to the source's colour key
+  kBltArithStretchY = 4,  // stretching in y blends the two nearest source rows
 };
 
 // ---------------------------------------------------------------------------
@@ -116,8 +116,7 @@ class Surface {
   virtual HResult Flip() = 0;
   // Blends rgb (0x00RRGGBB) over the surface with the coverage as alpha, its top
   // left at (x, y), inside clip.
-  virtual HResult DrawCoverage(const Coverage& coverage, int x, int y, uint32_t rgb,
-                               const Rect& clip) = 0;
+  virtual HResult DrawCoverage(const Coverage& coverage, int x, int y, uint32_t rgb, const Rect& clip) = 0;
 };
 
 using SurfacePtr = std::shared_ptr<Surface>;
@@ -147,14 +146,13 @@ class DisplayDevice {
   virtual HResult CreatePrimary(bool flipChain, bool for3D, SurfacePtr* out) = 0;
   virtual HResult BackBuffer(Surface* primary, SurfacePtr* out) = 0;
   // An off-screen surface in the display's format.
-  virtual HResult CreateSurface(int width, int height, bool videoMemory, bool for3D,
-                                SurfacePtr* out) = 0;
+  virtual HResult CreateSurface(int width, int height, bool videoMemory, bool for3D, SurfacePtr* out) = 0;
   // Blits into the primary are clipped to the window's client area.
   virtual HResult AttachClipper(Surface* primary, Window* window) = 0;
 
   virtual HResult MonitorHz(int* hz) = 0;
   virtual Point ClientOriginOnPrimary(Window* window) = 0;
-  virtual void FlipToDesktop() = 0;   // before system popups; nothing to do here
+  virtual void FlipToDesktop() = 0;  // before system popups; nothing to do here
   // Bytes of video memory, all told and still free (KILN_VIDEO_MEMORY_MB, default
   // 256, less what video-memory surfaces hold).
   virtual HResult VideoMemory(uint64_t* total, uint64_t* free) = 0;

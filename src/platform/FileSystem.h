@@ -13,12 +13,12 @@
 namespace platform {
 
 struct FileTime {
-  uint64_t windowsTicks = 0;   // 100 ns units since 1601-01-01 UTC (stored in cache files)
-  int64_t unixSeconds = 0;     // seconds since 1970-01-01 UTC
+  uint64_t windowsTicks = 0;  // 100 ns units since 1601-01-01 UTC (stored in cache files)
+  int64_t unixSeconds = 0;    // seconds since 1970-01-01 UTC
 };
 
 struct DirEntry {
-  std::string name;            // the name on disk, without folder
+  std::string name;  // the name on disk, without folder
   uint64_t size = 0;
   bool isDirectory = false;
   FileTime writeTime;
@@ -33,8 +33,8 @@ class MappedFile {
 };
 
 enum class KnownFolder {
-  CommonAppData,     // where the program keeps caches, screenshots, recordings
-  CommonDocuments,   // where saved games live
+  CommonAppData,    // where the program keeps caches, screenshots, recordings
+  CommonDocuments,  // where saved games live
 };
 
 class FileSystem {

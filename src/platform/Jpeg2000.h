@@ -14,7 +14,7 @@ using Kiln::ByteSource;
 struct DecodedImage {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;   // 0xAARRGGBB, rows from the top
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, rows from the top
 };
 
 // Decodes a JPEG 2000 codestream or JP2 file (told apart by its first bytes, not

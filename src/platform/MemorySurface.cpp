@@ -35,8 +35,7 @@ void WritePixel(uint8_t* row, int x, int bpp, uint32_t value) {
 
 // Rectangles may come from data: compare in 64 bits so that huge sizes cannot wrap.
 bool Inside(const Rect& r, Size s) {
-  return r.x >= 0 && r.y >= 0 && int64_t{r.x} + r.width <= s.width &&
-         int64_t{r.y} + r.height <= s.height;
+  return r.x >= 0 && r.y >= 0 && int64_t{r.x} + r.width <= s.width && int64_t{r.y} + r.height <= s.height;
 }
 
 bool Empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
@@ -61,16 +60,14 @@ Rect IntersectRects(const Rect& a, const Rect& b) {
   int64_t x1 = std::min(int64_t{a.x} + a.width, int64_t{b.x} + b.width);
   int64_t y1 = std::min(int64_t{a.y} + a.height, int64_t{b.y} + b.height);
   if (x1 <= x0 || y1 <= y0) return {static_cast<int>(x0), static_cast<int>(y0), 0, 0};
-  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-          static_cast<int>(y1 - y0)};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
 // ---------------------------------------------------------------------------
 // Making and releasing
 
-HResult MemorySurface::Make(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format,
-                            int pitchPadding, SurfaceRole role, bool videoMemory,
-                            std::shared_ptr<MemorySurface>* out) {
+HResult MemorySurface::Make(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitchPadding,
+                            SurfaceRole role, bool videoMemory, std::shared_ptr<MemorySurface>* out) {
   if (!host || !out || pitchPadding < 0 || pitchPadding > 4096) return DDERR_INVALIDPARAMS;
   if (!format.Drawable()) return DDERR_INVALIDPIXELFORMAT;
   if (size.width <= 0 || size.height <= 0) return DDERR_INVALIDPARAMS;
@@ -84,10 +81,15 @@ HResult MemorySurface::Make(std::shared_ptr<SurfaceHost> host, Size size, PixelF
   return kOk;
 }
 
-MemorySurface::MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format,
-                             int pitch, SurfaceRole role, bool videoMemory)
-    : mHost(std::move(host)), mSize(size), mFormat(format), mPitch(pitch), mRole(role),
-      mVideoMemory(videoMemory), mLossAtMaking(mHost->LossCount()) {
+MemorySurface::MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitch,
+                             SurfaceRole role, bool videoMemory)
+    : mHost(std::move(host)),
+      mSize(size),
+      mFormat(format),
+      mPitch(pitch),
+      mRole(role),
+      mVideoMemory(videoMemory),
+      mLossAtMaking(mHost->LossCount()) {
   mPixels.assign(static_cast<size_t>(mPitch) * mSize.height, 0);
   size_t used = static_cast<size_t>(mSize.width) * mFormat.BytesPerPixel();
   for (int y = 0; y < mSize.height; ++y) {
@@ -104,9 +106,7 @@ bool MemorySurface::IsLost() const {
   return (mVideoMemory || mRole != SurfaceRole::OffScreen) && mHost->LossCount() != mLossAtMaking;
 }
 
-uint32_t MemorySurface::PixelAt(int x, int y) const {
-  return ReadPixel(Row(y), x, mFormat.BytesPerPixel());
-}
+uint32_t MemorySurface::PixelAt(int x, int y) const { return ReadPixel(Row(y), x, mFormat.BytesPerPixel()); }
 
 bool MemorySurface::PaddingIntact() const {
   size_t used = static_cast<size_t>(mSize.width) * mFormat.BytesPerPixel();
@@ -127,7 +127,7 @@ void MemorySurface::NoteWrite() {
 // Lock, key, flip
 
 HResult MemorySurface::Lock(bool readOnly, bool writeOnly, LockInfo* info) {
-  (void)writeOnly;   // memory is always readable
+  (void)writeOnly;  // memory is always readable
   std::lock_guard lock(mHost->Mutex());
   if (info == nullptr) return DDERR_INVALIDPARAMS;
   if (HResult hr = mHost->StepResult("Lock"); hr != kOk) return hr;
@@ -173,8 +173,7 @@ HResult MemorySurface::Flip() {
 // ---------------------------------------------------------------------------
 // Blit
 
-HResult MemorySurface::Blt(const Rect* dstRect, Surface* srcSurface, const Rect* srcRect,
-                           unsigned flags) {
+HResult MemorySurface::Blt(const Rect* dstRect, Surface* srcSurface, const Rect* srcRect, unsigned flags) {
   if (srcSurface == nullptr) return DDERR_INVALIDPARAMS;
   auto* src = dynamic_cast<MemorySurface*>(srcSurface);
   if (src == nullptr) return DDERR_INVALIDOBJECT;
@@ -200,7 +199,7 @@ HResult MemorySurface::Blt(const Rect* dstRect, Surface* srcSurface, const Rect*
   Rect area = d;
   if (mClip) {
     area = IntersectRects(d, *mClip);
-    if (Empty(area)) return kOk;   // wholly clipped away: nothing to draw, not an error
+    if (Empty(area)) return kOk;  // wholly clipped away: nothing to draw, not an error
   } else if (!Inside(d, mSize)) {
     return DDERR_INVALIDRECT;
   }
@@ -273,8 +272,7 @@ HResult MemorySurface::Blt(const Rect* dstRect, Surface* srcSurface, const Rect*
 // ---------------------------------------------------------------------------
 // Coverage (system-font text)
 
-HResult MemorySurface::DrawCoverage(const Coverage& coverage, int x, int y, uint32_t rgb,
-                                    const Rect& clip) {
+HResult MemorySurface::DrawCoverage(const Coverage& coverage, int x, int y, uint32_t rgb, const Rect& clip) {
   std::lock_guard lock(mHost->Mutex());
   if (HResult hr = mHost->StepResult("DrawCoverage"); hr != kOk) return hr;
   if (coverage.width < 0 || coverage.height < 0 ||
@@ -283,11 +281,16 @@ HResult MemorySurface::DrawCoverage(const Coverage& coverage, int x, int y, uint
   }
   if (IsLost()) return DDERR_SURFACELOST;
   if (mLocked) return DDERR_SURFACEBUSY;
-  Rect area = IntersectRects(IntersectRects(clip, {0, 0, mSize.width, mSize.height}),
-                             {x, y, coverage.width, coverage.height});
+  Rect area =
+      IntersectRects(IntersectRects(clip, {0, 0, mSize.width, mSize.height}), {x, y, coverage.width, coverage.height});
   if (Empty(area)) return kOk;
 
-  struct Channel { uint32_t mask; int shift; int width; int value; };
+  struct Channel {
+    uint32_t mask;
+    int shift;
+    int width;
+    int value;
+  };
   Channel channels[3];
   const uint32_t masks[3] = {mFormat.r, mFormat.g, mFormat.b};
   const uint32_t bytes[3] = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
@@ -295,7 +298,9 @@ HResult MemorySurface::DrawCoverage(const Coverage& coverage, int x, int y, uint
     uint32_t m = masks[c];
     int shift = m ? std::countr_zero(m) : 0;
     int width = m ? 32 - std::countl_zero(m) - shift : 0;
-    int value = width == 0 ? 0 : width <= 8 ? static_cast<int>(bytes[c] >> (8 - width)) : static_cast<int>(bytes[c] << (width - 8));
+    int value = width == 0   ? 0
+                : width <= 8 ? static_cast<int>(bytes[c] >> (8 - width))
+                             : static_cast<int>(bytes[c] << (width - 8));
     channels[c] = {m, shift, width, value};
   }
   const uint32_t channelMask = mFormat.r | mFormat.g | mFormat.b;
@@ -324,8 +329,7 @@ HResult MemorySurface::DrawCoverage(const Coverage& coverage, int x, int y, uint
 // ---------------------------------------------------------------------------
 // The shared device logic
 
-MemorySurfaceDevice::MemorySurfaceDevice(std::shared_ptr<SurfaceHost> host,
-                                         uint64_t videoMemoryBytes, int pitchPadding)
+MemorySurfaceDevice::MemorySurfaceDevice(std::shared_ptr<SurfaceHost> host, uint64_t videoMemoryBytes, int pitchPadding)
     : mHost(std::move(host)), mVideoMemoryBytes(videoMemoryBytes), mPitchPadding(pitchPadding) {}
 
 PixelFormat MemorySurfaceDevice::DisplayFormat() {
@@ -341,7 +345,7 @@ HResult MemorySurfaceDevice::SetCooperation(Window* window, bool exclusiveFullSc
   mWindow = window;
   mCooperationSet = true;
   mExclusive = exclusiveFullScreen;
-  if (!mExclusive) mMode.reset();   // leaving full screen gives the desktop its mode back
+  if (!mExclusive) mMode.reset();  // leaving full screen gives the desktop its mode back
   return kOk;
 }
 
@@ -349,8 +353,7 @@ HResult MemorySurfaceDevice::SetMode(int width, int height, int bits) {
   std::lock_guard lock(mHost->Mutex());
   if (HResult hr = mHost->StepResult("SetMode"); hr != kOk) return hr;
   if (!mCooperationSet || !mExclusive) return DDERR_NOEXCLUSIVEMODE;
-  if (width <= 0 || height <= 0 || width > MemorySurface::kMaxSide ||
-      height > MemorySurface::kMaxSide) {
+  if (width <= 0 || height <= 0 || width > MemorySurface::kMaxSide || height > MemorySurface::kMaxSide) {
     return DDERR_INVALIDMODE;
   }
   std::optional<PixelFormat> format = ModeFormat(bits);
@@ -365,7 +368,7 @@ void MemorySurfaceDevice::RestoreMode() {
 }
 
 HResult MemorySurfaceDevice::CreatePrimary(bool flipChain, bool for3D, SurfacePtr* out) {
-  (void)for3D;   // every surface is memory until the 3-D path exists
+  (void)for3D;  // every surface is memory until the 3-D path exists
   std::lock_guard lock(mHost->Mutex());
   if (HResult hr = mHost->StepResult("CreatePrimary"); hr != kOk) return hr;
   if (out == nullptr) return DDERR_INVALIDPARAMS;
@@ -385,18 +388,17 @@ HResult MemorySurfaceDevice::CreatePrimary(bool flipChain, bool for3D, SurfacePt
     size = WindowedPrimarySize(mWindow);
     Point origin = WindowedOrigin(mWindow);
     Size client = mWindow->ClientSize();
-    visible = IntersectRects({origin.x, origin.y, client.width, client.height},
-                             {0, 0, size.width, size.height});
+    visible = IntersectRects({origin.x, origin.y, client.width, client.height}, {0, 0, size.width, size.height});
   }
 
   std::shared_ptr<MemorySurface> primary, back;
-  if (HResult hr = MemorySurface::Make(mHost, size, format, mPitchPadding, SurfaceRole::Primary,
-                                       true, &primary); hr != kOk) {
+  if (HResult hr = MemorySurface::Make(mHost, size, format, mPitchPadding, SurfaceRole::Primary, true, &primary);
+      hr != kOk) {
     return hr;
   }
   if (flipChain) {
-    if (HResult hr = MemorySurface::Make(mHost, size, format, mPitchPadding,
-                                         SurfaceRole::BackBuffer, true, &back); hr != kOk) {
+    if (HResult hr = MemorySurface::Make(mHost, size, format, mPitchPadding, SurfaceRole::BackBuffer, true, &back);
+        hr != kOk) {
       return hr;
     }
   }
@@ -420,8 +422,7 @@ HResult MemorySurfaceDevice::BackBuffer(Surface* primary, SurfacePtr* out) {
   return kOk;
 }
 
-HResult MemorySurfaceDevice::CreateSurface(int width, int height, bool videoMemory, bool for3D,
-                                           SurfacePtr* out) {
+HResult MemorySurfaceDevice::CreateSurface(int width, int height, bool videoMemory, bool for3D, SurfacePtr* out) {
   (void)for3D;
   std::lock_guard lock(mHost->Mutex());
   if (HResult hr = mHost->StepResult("CreateSurface"); hr != kOk) return hr;
@@ -435,8 +436,9 @@ HResult MemorySurfaceDevice::CreateSurface(int width, int height, bool videoMemo
     if (used > mVideoMemoryBytes || bytes > mVideoMemoryBytes - used) return DDERR_OUTOFVIDEOMEMORY;
   }
   std::shared_ptr<MemorySurface> surface;
-  if (HResult hr = MemorySurface::Make(mHost, {width, height}, format, mPitchPadding,
-                                       SurfaceRole::OffScreen, videoMemory, &surface); hr != kOk) {
+  if (HResult hr = MemorySurface::Make(mHost, {width, height}, format, mPitchPadding, SurfaceRole::OffScreen,
+                                       videoMemory, &surface);
+      hr != kOk) {
     return hr;
   }
   *out = std::move(surface);

@@ -22,7 +22,10 @@ class SurfaceHost {
   // Steps: "SetCooperation", "SetMode", "CreatePrimary", "BackBuffer",
   // "CreateSurface", "AttachClipper", "MonitorHz", "VideoMemory", "Lock", "Unlock",
   // "SetSourceKey", "Blt", "Flip", "DrawCoverage". kOk lets the step run.
-  virtual HResult StepResult(const char* step) { (void)step; return kOk; }
+  virtual HResult StepResult(const char* step) {
+    (void)step;
+    return kOk;
+  }
 
   std::recursive_mutex& Mutex() { return mMutex; }
   uint32_t LossCount() const { return mLossCount.load(std::memory_order_acquire); }
@@ -47,9 +50,8 @@ class MemorySurface final : public Surface {
   // padding holds kPadByte so that writes past a row's end can be found.
   static constexpr uint8_t kPadByte = 0xA5;
 
-  static HResult Make(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format,
-                      int pitchPadding, SurfaceRole role, bool videoMemory,
-                      std::shared_ptr<MemorySurface>* out);
+  static HResult Make(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitchPadding,
+                      SurfaceRole role, bool videoMemory, std::shared_ptr<MemorySurface>* out);
   ~MemorySurface() override;
 
   Size GetSize() const override { return mSize; }
@@ -60,8 +62,7 @@ class MemorySurface final : public Surface {
   HResult SetSourceKey(uint32_t key) override;
   HResult Blt(const Rect* dst, Surface* src, const Rect* srcRect, unsigned flags) override;
   HResult Flip() override;
-  HResult DrawCoverage(const Coverage& coverage, int x, int y, uint32_t rgb,
-                       const Rect& clip) override;
+  HResult DrawCoverage(const Coverage& coverage, int x, int y, uint32_t rgb, const Rect& clip) override;
 
   // --- for the devices (call with the host's mutex held where pixels are read)
   SurfaceRole Role() const { return mRole; }
@@ -81,8 +82,8 @@ class MemorySurface final : public Surface {
   bool PaddingIntact() const;
 
  private:
-  MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitch,
-                SurfaceRole role, bool videoMemory);
+  MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitch, SurfaceRole role,
+                bool videoMemory);
   uint8_t* MutableRow(int y) { return mPixels.data() + static_cast<size_t>(y) * mPitch; }
   void NoteWrite();
 
@@ -112,8 +113,7 @@ class MemorySurfaceDevice : public DisplayDevice {
   void RestoreMode() override;
   HResult CreatePrimary(bool flipChain, bool for3D, SurfacePtr* out) override;
   HResult BackBuffer(Surface* primary, SurfacePtr* out) override;
-  HResult CreateSurface(int width, int height, bool videoMemory, bool for3D,
-                        SurfacePtr* out) override;
+  HResult CreateSurface(int width, int height, bool videoMemory, bool for3D, SurfacePtr* out) override;
   HResult AttachClipper(Surface* primary, Window* window) override;
   HResult MonitorHz(int* hz) override;
   Point ClientOriginOnPrimary(Window* window) override;
@@ -126,8 +126,7 @@ class MemorySurfaceDevice : public DisplayDevice {
   void LoseSurfaces();
 
  protected:
-  MemorySurfaceDevice(std::shared_ptr<SurfaceHost> host, uint64_t videoMemoryBytes,
-                      int pitchPadding);
+  MemorySurfaceDevice(std::shared_ptr<SurfaceHost> host, uint64_t videoMemoryBytes, int pitchPadding);
 
   // The desktop's format; asked from any thread (surfaces are made on the
   // loading thread too), so a backend answers from what it knows already.
@@ -137,11 +136,16 @@ class MemorySurfaceDevice : public DisplayDevice {
   // Size of the windowed primary and where the window's client area lies on it.
   virtual Size WindowedPrimarySize(Window* window) = 0;
   virtual Point WindowedOrigin(Window* window) = 0;
-  virtual int RefreshHz() = 0;   // negative = unknown
-  virtual HResult WindowBound(Window* window) { (void)window; return kOk; }
+  virtual int RefreshHz() = 0;  // negative = unknown
+  virtual HResult WindowBound(Window* window) {
+    (void)window;
+    return kOk;
+  }
   // The primary was made; visible is the part of it that is shown.
   virtual HResult PrimaryMade(MemorySurface& primary, const Rect& visible) {
-    (void)primary; (void)visible; return kOk;
+    (void)primary;
+    (void)visible;
+    return kOk;
   }
 
   SurfaceHost& Host() { return *mHost; }
@@ -154,7 +158,10 @@ class MemorySurfaceDevice : public DisplayDevice {
   PixelFormat DisplayFormat();
 
  private:
-  struct Mode { int width, height; PixelFormat format; };
+  struct Mode {
+    int width, height;
+    PixelFormat format;
+  };
 
   std::shared_ptr<SurfaceHost> mHost;
   uint64_t mVideoMemoryBytes = 0;

@@ -24,8 +24,7 @@ inline int16_t Saturate(float v) {
 Mixer::Mixer() : mAcc(kChunkFrames * 2), mScratch(kChunkFrames * 2) {}
 
 Mixer::Mixer(std::function<void()> lock, std::function<void()> unlock)
-    : mLock(std::move(lock)), mUnlock(std::move(unlock)), mAcc(kChunkFrames * 2),
-      mScratch(kChunkFrames * 2) {}
+    : mLock(std::move(lock)), mUnlock(std::move(unlock)), mAcc(kChunkFrames * 2), mScratch(kChunkFrames * 2) {}
 
 void Mixer::Lock() {
   if (mLock) {
@@ -71,8 +70,8 @@ void Mixer::SetGain(Voice* voice, StereoGain gain) {
   voice->mTarget = gain;
   if (voice->mActive && !(voice->mGain == gain)) {
     voice->mRampLeft = kRampFrames;
-    voice->mStep = StereoGain{(gain.left - voice->mGain.left) / kRampFrames,
-                              (gain.right - voice->mGain.right) / kRampFrames};
+    voice->mStep =
+        StereoGain{(gain.left - voice->mGain.left) / kRampFrames, (gain.right - voice->mGain.right) / kRampFrames};
   } else {
     voice->mGain = gain;
     voice->mRampLeft = 0;
@@ -111,8 +110,8 @@ void Mixer::MixChunk(int16_t* out, int frames) {
       acc[i * 2] += scratch[i * 2] * voice->mGain.left;
       acc[i * 2 + 1] += scratch[i * 2 + 1] * voice->mGain.right;
       if (tapped) {
-        loudest = std::max({loudest, std::abs(scratch[i * 2] * voice->mGain.left),
-                            std::abs(scratch[i * 2 + 1] * voice->mGain.right)});
+        loudest = std::max(
+            {loudest, std::abs(scratch[i * 2] * voice->mGain.left), std::abs(scratch[i * 2 + 1] * voice->mGain.right)});
       }
     }
     if (tapped && loudest * std::max(mOutputGain, mOutputGainTarget) >= 1.0f) mVoiceTap(voice->mTapTag);
@@ -125,7 +124,7 @@ void Mixer::MixChunk(int16_t* out, int frames) {
       // rewind or restart freely.
       Stop(voice);
       voice->OnEnded();
-      continue;   // the list shrank at v
+      continue;  // the list shrank at v
     }
     ++v;
   }
@@ -164,9 +163,7 @@ void Mixer::MixChunk(int16_t* out, int frames) {
   }
 }
 
-void Mixer::FailNext(SoundCall call, HResult code, int times) {
-  mFaults.push_back(Fault{call, code, times});
-}
+void Mixer::FailNext(SoundCall call, HResult code, int times) { mFaults.push_back(Fault{call, code, times}); }
 
 HResult Mixer::TakeFault(SoundCall call) {
   for (auto it = mFaults.begin(); it != mFaults.end(); ++it) {

@@ -57,11 +57,11 @@ class Voice {
   friend class Mixer;
   int mTapTag = -1;
   bool mActive = false;
-  StereoGain mGain;          // what is applied now
-  StereoGain mTarget;        // what the ramp moves to
+  StereoGain mGain;    // what is applied now
+  StereoGain mTarget;  // what the ramp moves to
   StereoGain mStep;
   int mRampLeft = 0;
-  float mLastLeft = 0.0f;    // the last frame it contributed, for the stop tail
+  float mLastLeft = 0.0f;  // the last frame it contributed, for the stop tail
   float mLastRight = 0.0f;
 };
 
@@ -167,11 +167,11 @@ class PcmVoice : public Voice {
   int RenderAs(float* out, int frames);
 
   std::shared_ptr<PcmStore> mStore;
-  uint64_t mPosition = 0;        // frames, 32.32 fixed point
-  uint64_t mStep = 1ull << 32;   // frames of the source per output frame
+  uint64_t mPosition = 0;       // frames, 32.32 fixed point
+  uint64_t mStep = 1ull << 32;  // frames of the source per output frame
   bool mLoop = false;
   uint32_t mLoopStart = 0;
-  uint32_t mLoopLength = 0;      // 0: the whole sound
+  uint32_t mLoopLength = 0;  // 0: the whole sound
 };
 
 // The device half shared by the SDL and the fake backend: buffers over one mixer.
@@ -181,8 +181,7 @@ class MixerSoundDevice : public SoundDevice {
 
   HResult SetCooperation(bool priority) override;
   HResult SetOutputFormat(const PcmFormat& format) override;
-  HResult CreateBuffer(const PcmFormat& format, uint32_t bytes,
-                       std::unique_ptr<SoundBuffer>* out) override;
+  HResult CreateBuffer(const PcmFormat& format, uint32_t bytes, std::unique_ptr<SoundBuffer>* out) override;
   HResult Duplicate(SoundBuffer* source, std::unique_ptr<SoundBuffer>* out) override;
   double SystemVolume() override;
   void SetSystemVolume(double volume) override;

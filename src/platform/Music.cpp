@@ -74,8 +74,7 @@ class ModuleStream : public PcmStream {
 // and resamples it linearly to the mixer's rate.
 class TrackVoice : public Voice {
  public:
-  TrackVoice(std::unique_ptr<PcmStream> source, ModuleStream* module)
-      : mSource(std::move(source)), mModule(module) {
+  TrackVoice(std::unique_ptr<PcmStream> source, ModuleStream* module) : mSource(std::move(source)), mModule(module) {
     const PcmFormat format = mSource->Format();
     mChannels = format.channels;
     mStep = (static_cast<uint64_t>(format.rate) << 32) / static_cast<uint64_t>(kMixRate);
@@ -148,8 +147,7 @@ class TrackVoice : public Voice {
     mPosition -= static_cast<uint64_t>(drop) << 32;
     bool rewound = false;
     while (mHave < kStageFrames) {
-      const int got = mSource->Read(&mBuffer[static_cast<size_t>(mHave) * mChannels],
-                                    kStageFrames - mHave);
+      const int got = mSource->Read(&mBuffer[static_cast<size_t>(mHave) * mChannels], kStageFrames - mHave);
       if (got > 0) {
         mHave += got;
         return;
@@ -165,7 +163,7 @@ class TrackVoice : public Voice {
   }
 
   std::unique_ptr<PcmStream> mSource;
-  ModuleStream* mModule;   // mSource itself, when it is a module
+  ModuleStream* mModule;  // mSource itself, when it is a module
   int mChannels = 2;
   uint64_t mStep = 1ull << 32;
   std::vector<int16_t> mBuffer;
@@ -192,8 +190,7 @@ struct MusicEngine::Channel {
 
 // --- samples ---------------------------------------------------------------------------------
 
-PcmSample::PcmSample(const PcmFormat& format, std::vector<uint8_t> bytes)
-    : mStore(std::make_shared<PcmStore>()) {
+PcmSample::PcmSample(const PcmFormat& format, std::vector<uint8_t> bytes) : mStore(std::make_shared<PcmStore>()) {
   mStore->format = format;
   mStore->bytes = std::move(bytes);
 }
@@ -214,9 +211,7 @@ MusicEngine::~MusicEngine() {
   for (auto& [number, channel] : mChannels) mMixer->Stop(&channel->voice);
 }
 
-std::unique_ptr<MusicEngine> CreateMusicEngine(SoundDevice& device) {
-  return std::make_unique<MusicEngine>(device);
-}
+std::unique_ptr<MusicEngine> CreateMusicEngine(SoundDevice& device) { return std::make_unique<MusicEngine>(device); }
 
 MusicEngine::Track* MusicEngine::FindTrack(uint32_t handle) const {
   const auto it = mTracks.find(handle);
@@ -273,7 +268,7 @@ bool MusicEngine::Free(uint32_t handle) {
     doomed = std::move(it->second);
     mTracks.erase(it);
   }
-  return true;   // the decoder goes away outside the lock
+  return true;  // the decoder goes away outside the lock
 }
 
 void MusicEngine::FreeAll() {
@@ -378,8 +373,8 @@ bool MusicEngine::SetStreamBytePos(uint32_t handle, uint64_t bytes) {
 
 void MusicEngine::ApplyTrackGain(Track& track) {
   const bool module = track.voice->Module() != nullptr;
-  float gain = static_cast<float>(track.volume) / 100.0f *
-               static_cast<float>(module ? mModuleVolume : mStreamVolume) / 100.0f;
+  float gain =
+      static_cast<float>(track.volume) / 100.0f * static_cast<float>(module ? mModuleVolume : mStreamVolume) / 100.0f;
   if (module) gain *= static_cast<float>(track.amplify) / 100.0f;
   mMixer->SetGain(track.voice.get(), StereoGain{gain, gain});
 }
@@ -450,21 +445,19 @@ std::unique_ptr<PcmSample> MusicEngine::LoadSample(ByteSourcePtr file, std::stri
 }
 
 std::unique_ptr<PcmSample> MusicEngine::CreateSample(const PcmFormat& format, uint32_t frames) {
-  if (!format.IsPlayable() || frames == 0 ||
-      static_cast<uint64_t>(frames) * format.BlockAlign() > kMaxPcmBytes) {
+  if (!format.IsPlayable() || frames == 0 || static_cast<uint64_t>(frames) * format.BlockAlign() > kMaxPcmBytes) {
     return nullptr;
   }
   try {
-    std::vector<uint8_t> bytes(static_cast<size_t>(frames) * format.BlockAlign(),
-                               format.bits == 8 ? 0x80 : 0x00);
+    std::vector<uint8_t> bytes(static_cast<size_t>(frames) * format.BlockAlign(), format.bits == 8 ? 0x80 : 0x00);
     return std::make_unique<PcmSample>(format, std::move(bytes));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 
-bool MusicEngine::LockSample(PcmSample& sample, uint32_t offset, uint32_t bytes, void** p1,
-                             uint32_t* n1, void** p2, uint32_t* n2) {
+bool MusicEngine::LockSample(PcmSample& sample, uint32_t offset, uint32_t bytes, void** p1, uint32_t* n1, void** p2,
+                             uint32_t* n2) {
   if (!p1 || !n1) return false;
   MixerGuard guard(*mMixer);
   std::vector<uint8_t>& data = sample.mStore->bytes;
@@ -496,8 +489,7 @@ bool MusicEngine::UnlockSample(PcmSample& sample) {
   if (!sample.mLocked) return false;
   std::vector<uint8_t>& data = sample.mStore->bytes;
   std::memcpy(data.data() + sample.mLockOffset, sample.mStaging.data(), sample.mLockFirst);
-  std::memcpy(data.data(), sample.mStaging.data() + sample.mLockFirst,
-              sample.mStaging.size() - sample.mLockFirst);
+  std::memcpy(data.data(), sample.mStaging.data() + sample.mLockFirst, sample.mStaging.size() - sample.mLockFirst);
   sample.mLocked = false;
   std::vector<uint8_t>().swap(sample.mStaging);
   return true;
@@ -593,7 +585,7 @@ ByteSourcePtr PartOf(ByteSourcePtr file, uint64_t offset, uint64_t length) {
   if (!bytes || offset > bytes->size()) return Kiln::MakeMemorySource(std::vector<uint8_t>{});
   const uint64_t end = length == 0 ? bytes->size() : std::min<uint64_t>(bytes->size(), offset + length);
   return Kiln::MakeMemorySource(std::vector<uint8_t>(bytes->begin() + static_cast<std::ptrdiff_t>(offset),
-                                               bytes->begin() + static_cast<std::ptrdiff_t>(end)));
+                                                     bytes->begin() + static_cast<std::ptrdiff_t>(end)));
 }
 
 }  // namespace
@@ -618,31 +610,23 @@ bool StreamLibrary::SetConfig(uint32_t option, uint32_t value) {
   return true;
 }
 
-uint32_t StreamLibrary::StreamCreateFile(ByteSourcePtr file, uint64_t offset, uint64_t length,
-                                         uint32_t flags) {
+uint32_t StreamLibrary::StreamCreateFile(ByteSourcePtr file, uint64_t offset, uint64_t length, uint32_t flags) {
   const uint32_t handle = mEngine.OpenStream(PartOf(std::move(file), offset, length));
   if (handle != 0) mEngine.SetLoop(handle, (flags & kFlagLoop) != 0);
   return handle;
 }
 
-uint32_t StreamLibrary::MusicLoad(ByteSourcePtr file, uint64_t offset, uint32_t length,
-                                  uint32_t flags, uint32_t) {
+uint32_t StreamLibrary::MusicLoad(ByteSourcePtr file, uint64_t offset, uint32_t length, uint32_t flags, uint32_t) {
   const uint32_t handle = mEngine.OpenModule(PartOf(std::move(file), offset, length));
   if (handle != 0) mEngine.SetLoop(handle, (flags & kFlagLoop) != 0);
   return handle;
 }
 
-bool StreamLibrary::StreamFree(uint32_t handle) {
-  return mEngine.IsStream(handle) && mEngine.Free(handle);
-}
+bool StreamLibrary::StreamFree(uint32_t handle) { return mEngine.IsStream(handle) && mEngine.Free(handle); }
 
-bool StreamLibrary::MusicFree(uint32_t handle) {
-  return mEngine.IsModule(handle) && mEngine.Free(handle);
-}
+bool StreamLibrary::MusicFree(uint32_t handle) { return mEngine.IsModule(handle) && mEngine.Free(handle); }
 
-bool StreamLibrary::ChannelPlay(uint32_t handle, bool restart) {
-  return mEngine.Play(handle, restart);
-}
+bool StreamLibrary::ChannelPlay(uint32_t handle, bool restart) { return mEngine.Play(handle, restart); }
 
 bool StreamLibrary::ChannelStop(uint32_t handle) { return mEngine.Stop(handle); }
 bool StreamLibrary::ChannelPause(uint32_t handle) { return mEngine.Pause(handle); }
@@ -696,16 +680,14 @@ SampleLibrary::SampleEntry* SampleLibrary::Find(PcmSample* sample) {
   return it == mSamples.end() ? nullptr : &it->second;
 }
 
-PcmSample* SampleLibrary::Adopt(std::unique_ptr<PcmSample> sample, uint32_t mode, int volume,
-                                int pan, int priority) {
+PcmSample* SampleLibrary::Adopt(std::unique_ptr<PcmSample> sample, uint32_t mode, int volume, int pan, int priority) {
   if (!sample) return nullptr;
   PcmSample* raw = sample.get();
   const PcmFormat format = sample->Format();
   SampleEntry entry;
   entry.sample = std::move(sample);
   // The format bits describe the samples as they are, whatever was asked.
-  entry.mode = (mode & (kModeLoopOff | kModeLoopNormal)) |
-               (format.bits == 8 ? kMode8Bits : kMode16Bits) |
+  entry.mode = (mode & (kModeLoopOff | kModeLoopNormal)) | (format.bits == 8 ? kMode8Bits : kMode16Bits) |
                (format.channels == 1 ? kModeMono : kModeStereo);
   if ((entry.mode & (kModeLoopOff | kModeLoopNormal)) == 0) entry.mode |= kModeLoopOff;
   entry.frequency = format.rate;
@@ -718,18 +700,16 @@ PcmSample* SampleLibrary::Adopt(std::unique_ptr<PcmSample> sample, uint32_t mode
 
 PcmSample* SampleLibrary::SampleLoad(int, ByteSourcePtr file, uint32_t mode, int offset, int length) {
   if (offset < 0 || length < 0) return nullptr;
-  auto sample = mEngine.LoadSample(PartOf(std::move(file), static_cast<uint64_t>(offset),
-                                          static_cast<uint64_t>(length)));
+  auto sample =
+      mEngine.LoadSample(PartOf(std::move(file), static_cast<uint64_t>(offset), static_cast<uint64_t>(length)));
   return Adopt(std::move(sample), mode, 100, 128, 0);
 }
 
-PcmSample* SampleLibrary::SampleAlloc(int, int frames, uint32_t mode, int frequency, int volume,
-                                      int pan, int priority) {
+PcmSample* SampleLibrary::SampleAlloc(int, int frames, uint32_t mode, int frequency, int volume, int pan,
+                                      int priority) {
   if (frames <= 0 || frequency <= 0) return nullptr;
-  const PcmFormat format{(mode & kModeMono) != 0 ? 1 : 2, frequency,
-                         (mode & kMode8Bits) != 0 ? 8 : 16};
-  return Adopt(mEngine.CreateSample(format, static_cast<uint32_t>(frames)), mode, volume, pan,
-               priority);
+  const PcmFormat format{(mode & kModeMono) != 0 ? 1 : 2, frequency, (mode & kMode8Bits) != 0 ? 8 : 16};
+  return Adopt(mEngine.CreateSample(format, static_cast<uint32_t>(frames)), mode, volume, pan, priority);
 }
 
 bool SampleLibrary::SampleFree(PcmSample* sample) { return mSamples.erase(sample) != 0; }
@@ -739,8 +719,7 @@ uint32_t SampleLibrary::SampleGetMode(PcmSample* sample) {
   return entry ? entry->mode : 0;
 }
 
-bool SampleLibrary::SampleGetDefaults(PcmSample* sample, int* frequency, int* volume, int* pan,
-                                      int* priority) {
+bool SampleLibrary::SampleGetDefaults(PcmSample* sample, int* frequency, int* volume, int* pan, int* priority) {
   const SampleEntry* entry = Find(sample);
   if (!entry) return false;
   if (frequency) *frequency = entry->frequency;
@@ -750,15 +729,12 @@ bool SampleLibrary::SampleGetDefaults(PcmSample* sample, int* frequency, int* vo
   return true;
 }
 
-uint32_t SampleLibrary::SampleGetLength(PcmSample* sample) {
-  return Find(sample) ? sample->Frames() : 0;
-}
+uint32_t SampleLibrary::SampleGetLength(PcmSample* sample) { return Find(sample) ? sample->Frames() : 0; }
 
-bool SampleLibrary::SampleLock(PcmSample* sample, int offset, int length, void** p1, void** p2,
-                               uint32_t* n1, uint32_t* n2) {
+bool SampleLibrary::SampleLock(PcmSample* sample, int offset, int length, void** p1, void** p2, uint32_t* n1,
+                               uint32_t* n2) {
   if (!Find(sample) || offset < 0 || length <= 0) return false;
-  return mEngine.LockSample(*sample, static_cast<uint32_t>(offset), static_cast<uint32_t>(length),
-                            p1, n1, p2, n2);
+  return mEngine.LockSample(*sample, static_cast<uint32_t>(offset), static_cast<uint32_t>(length), p1, n1, p2, n2);
 }
 
 bool SampleLibrary::SampleUnlock(PcmSample* sample, void*, void*, uint32_t, uint32_t) {
@@ -767,8 +743,7 @@ bool SampleLibrary::SampleUnlock(PcmSample* sample, void*, void*, uint32_t, uint
 
 bool SampleLibrary::SampleSetLoopPoints(PcmSample* sample, int start, int length) {
   if (!Find(sample) || start < 0 || length <= 0) return false;
-  return mEngine.SetLoopPoints(*sample, static_cast<uint32_t>(start),
-                               static_cast<uint32_t>(length));
+  return mEngine.SetLoopPoints(*sample, static_cast<uint32_t>(start), static_cast<uint32_t>(length));
 }
 
 int SampleLibrary::PlaySound(int channel, PcmSample* sample) {
@@ -781,17 +756,11 @@ int SampleLibrary::PlaySound(int channel, PcmSample* sample) {
 
 bool SampleLibrary::StopSound(int channel) { return mEngine.StopChannel(channel); }
 
-bool SampleLibrary::SetVolume(int channel, int volume) {
-  return mEngine.SetChannelVolume(channel, volume);
-}
+bool SampleLibrary::SetVolume(int channel, int volume) { return mEngine.SetChannelVolume(channel, volume); }
 
-bool SampleLibrary::SetPaused(int channel, bool paused) {
-  return mEngine.PauseChannel(channel, paused);
-}
+bool SampleLibrary::SetPaused(int channel, bool paused) { return mEngine.PauseChannel(channel, paused); }
 
-bool SampleLibrary::SetLoopMode(int channel, int mode) {
-  return mEngine.SetChannelLoop(channel, mode == kLoopOn);
-}
+bool SampleLibrary::SetLoopMode(int channel, int mode) { return mEngine.SetChannelLoop(channel, mode == kLoopOn); }
 
 bool SampleLibrary::IsPlaying(int channel) { return mEngine.ChannelPlaying(channel); }
 
@@ -813,13 +782,9 @@ bool SampleLibrary::SongFree(uint32_t song) {
 bool SampleLibrary::SongPlay(uint32_t song) { return mEngine.Play(song, true); }
 bool SampleLibrary::SongStop(uint32_t song) { return mEngine.Stop(song); }
 
-bool SampleLibrary::SongSetLooping(uint32_t song, int mode) {
-  return mEngine.SetLoop(song, mode == kLoopOn);
-}
+bool SampleLibrary::SongSetLooping(uint32_t song, int mode) { return mEngine.SetLoop(song, mode == kLoopOn); }
 
-bool SampleLibrary::SongSetOrder(uint32_t song, int order) {
-  return mEngine.SetModuleOrder(song, order, 0);
-}
+bool SampleLibrary::SongSetOrder(uint32_t song, int order) { return mEngine.SetModuleOrder(song, order, 0); }
 
 bool SampleLibrary::SongSetPaused(uint32_t song, bool paused) {
   if (paused) return mEngine.Pause(song);
@@ -827,12 +792,8 @@ bool SampleLibrary::SongSetPaused(uint32_t song, bool paused) {
   return mEngine.IsModule(song);
 }
 
-bool SampleLibrary::SongSetMasterVolume(uint32_t song, int volume) {
-  return mEngine.SetVolume(song, volume);
-}
+bool SampleLibrary::SongSetMasterVolume(uint32_t song, int volume) { return mEngine.SetVolume(song, volume); }
 
-bool SampleLibrary::SongIsPlaying(uint32_t song) {
-  return mEngine.State(song) != MusicEngine::kStopped;
-}
+bool SampleLibrary::SongIsPlaying(uint32_t song) { return mEngine.State(song) != MusicEngine::kStopped; }
 
 }  // namespace platform

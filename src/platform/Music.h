@@ -72,16 +72,16 @@ class MusicEngine {
   // Plays from where the handle stands, or from the start with restart. A handle
   // that played to its end starts over.
   bool Play(uint32_t handle, bool restart);
-  bool Stop(uint32_t handle);    // keeps the position
+  bool Stop(uint32_t handle);  // keeps the position
   bool Pause(uint32_t handle);
-  int State(uint32_t handle);    // kStopped, kPlaying or kPaused
+  int State(uint32_t handle);  // kStopped, kPlaying or kPaused
   bool SetLoop(uint32_t handle, bool loop);
   bool SetModuleOrder(uint32_t handle, int order, int row = 0);
   // A byte offset in the decoded stream: 16-bit frames of the stream's channel count.
   bool SetStreamBytePos(uint32_t handle, uint64_t bytes);
-  bool SetVolume(uint32_t handle, int volume);     // 0..100
-  bool SetAmplify(uint32_t handle, int percent);   // modules only; 100 = as written
-  void SetGlobalVolume(int volume);                // streams and modules, 0..100
+  bool SetVolume(uint32_t handle, int volume);    // 0..100
+  bool SetAmplify(uint32_t handle, int percent);  // modules only; 100 = as written
+  void SetGlobalVolume(int volume);               // streams and modules, 0..100
   void SetGlobalStreamVolume(int volume);
   void SetGlobalModuleVolume(int volume);
   void StopAll();
@@ -92,8 +92,7 @@ class MusicEngine {
   std::unique_ptr<PcmSample> CreateSample(const PcmFormat& format, uint32_t frames);
   // Byte access with the sound buffer's ring semantics; the bytes reach the channels
   // at UnlockSample.
-  bool LockSample(PcmSample& sample, uint32_t offset, uint32_t bytes, void** p1, uint32_t* n1,
-                  void** p2, uint32_t* n2);
+  bool LockSample(PcmSample& sample, uint32_t offset, uint32_t bytes, void** p1, uint32_t* n1, void** p2, uint32_t* n2);
   bool UnlockSample(PcmSample& sample);
   // The loop region as a start and a length in frames.
   bool SetLoopPoints(PcmSample& sample, uint32_t start, uint32_t length);
@@ -103,7 +102,7 @@ class MusicEngine {
   bool PlaySampleOn(int channel, const PcmSample& sample, bool loop);
   bool StopChannel(int channel);
   bool PauseChannel(int channel, bool paused);
-  bool SetChannelVolume(int channel, int volume);   // 0..100
+  bool SetChannelVolume(int channel, int volume);  // 0..100
   bool SetChannelLoop(int channel, bool loop);
   // True while the channel holds a sound that has not ended, paused or not.
   bool ChannelPlaying(int channel);
@@ -134,8 +133,8 @@ std::unique_ptr<MusicEngine> CreateMusicEngine(SoundDevice& device);
 // passes; results are true/false (handles: 0 on failure).
 class StreamLibrary {
  public:
-  static constexpr uint32_t kFlagLoop = 4;                 // flag bit: loop
-  static constexpr uint32_t kConfigStreamVolume = 5;       // global volumes, 0..100
+  static constexpr uint32_t kFlagLoop = 4;            // flag bit: loop
+  static constexpr uint32_t kConfigStreamVolume = 5;  // global volumes, 0..100
   static constexpr uint32_t kConfigModuleVolume = 6;
   static constexpr uint64_t kModulePosition = 0x80000000;  // position bit: an order, not bytes
   static constexpr uint32_t kActiveStopped = 0;
@@ -159,8 +158,7 @@ class StreamLibrary {
 
   // offset and length pick a part of the file (length 0: to its end).
   uint32_t StreamCreateFile(ByteSourcePtr file, uint64_t offset, uint64_t length, uint32_t flags);
-  uint32_t MusicLoad(ByteSourcePtr file, uint64_t offset, uint32_t length, uint32_t flags,
-                     uint32_t frequency);
+  uint32_t MusicLoad(ByteSourcePtr file, uint64_t offset, uint32_t length, uint32_t flags, uint32_t frequency);
   bool StreamFree(uint32_t handle);
   bool MusicFree(uint32_t handle);
 
@@ -208,15 +206,12 @@ class SampleLibrary {
 
   // index is ignored (-1 in every call); mode, offset and length: 0 for a whole file.
   PcmSample* SampleLoad(int index, ByteSourcePtr file, uint32_t mode, int offset, int length);
-  PcmSample* SampleAlloc(int index, int frames, uint32_t mode, int frequency, int volume,
-                         int pan, int priority);
+  PcmSample* SampleAlloc(int index, int frames, uint32_t mode, int frequency, int volume, int pan, int priority);
   bool SampleFree(PcmSample* sample);
   uint32_t SampleGetMode(PcmSample* sample);
-  bool SampleGetDefaults(PcmSample* sample, int* frequency, int* volume, int* pan,
-                         int* priority);
-  uint32_t SampleGetLength(PcmSample* sample);   // frames
-  bool SampleLock(PcmSample* sample, int offset, int length, void** p1, void** p2,
-                  uint32_t* n1, uint32_t* n2);
+  bool SampleGetDefaults(PcmSample* sample, int* frequency, int* volume, int* pan, int* priority);
+  uint32_t SampleGetLength(PcmSample* sample);  // frames
+  bool SampleLock(PcmSample* sample, int offset, int length, void** p1, void** p2, uint32_t* n1, uint32_t* n2);
   bool SampleUnlock(PcmSample* sample, void* p1, void* p2, uint32_t n1, uint32_t n2);
   // Start and length in frames: the loop is [start, start + length).
   bool SampleSetLoopPoints(PcmSample* sample, int start, int length);
@@ -224,20 +219,20 @@ class SampleLibrary {
   // Plays on the channel given; returns it, or -1.
   int PlaySound(int channel, PcmSample* sample);
   bool StopSound(int channel);
-  bool SetVolume(int channel, int volume);   // 0..100
+  bool SetVolume(int channel, int volume);  // 0..100
   bool SetPaused(int channel, bool paused);
-  bool SetLoopMode(int channel, int mode);   // kLoopOff / kLoopOn
+  bool SetLoopMode(int channel, int mode);  // kLoopOff / kLoopOn
   // Playing or paused: a channel whose sound has not ended.
   bool IsPlaying(int channel);
 
   uint32_t SongLoad(ByteSourcePtr file);
   bool SongFree(uint32_t song);
-  bool SongPlay(uint32_t song);              // from the start
+  bool SongPlay(uint32_t song);  // from the start
   bool SongStop(uint32_t song);
-  bool SongSetLooping(uint32_t song, int mode);   // kLoopOff / kLoopOn
+  bool SongSetLooping(uint32_t song, int mode);  // kLoopOff / kLoopOn
   bool SongSetOrder(uint32_t song, int order);
   bool SongSetPaused(uint32_t song, bool paused);
-  bool SongSetMasterVolume(uint32_t song, int volume);   // 0..100
+  bool SongSetMasterVolume(uint32_t song, int volume);  // 0..100
   bool SongIsPlaying(uint32_t song);
 
   // Samples loaded or allocated and not yet freed: what a careless caller leaks.
@@ -253,8 +248,7 @@ class SampleLibrary {
     int priority = 0;
   };
   SampleEntry* Find(PcmSample* sample);
-  PcmSample* Adopt(std::unique_ptr<PcmSample> sample, uint32_t mode, int volume, int pan,
-                   int priority);
+  PcmSample* Adopt(std::unique_ptr<PcmSample> sample, uint32_t mode, int volume, int pan, int priority);
 
   MusicEngine& mEngine;
   std::map<PcmSample*, SampleEntry> mSamples;

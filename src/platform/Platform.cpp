@@ -73,9 +73,10 @@ Platform& Current() {
   Platform* current = gCurrent.load(std::memory_order_acquire);
   if (current == nullptr) {
     // A null bundle would crash somewhere far from the cause; say what is missing.
-    std::fputs("platform::Current(): no platform is set; main() or the test fixture "
-               "must call platform::SetCurrent() before the framework runs\n",
-               stderr);
+    std::fputs(
+        "platform::Current(): no platform is set; main() or the test fixture "
+        "must call platform::SetCurrent() before the framework runs\n",
+        stderr);
     std::abort();
   }
   return *current;

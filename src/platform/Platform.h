@@ -91,13 +91,12 @@ class Platform {
 // message saying so.
 Platform& Current();
 bool HasCurrent();
-void SetCurrent(Platform* platform);   // null clears
+void SetCurrent(Platform* platform);  // null clears
 
 // The real bundle: SDL2 and POSIX (platform/sdl). productVersion is the program's
 // own version text ("v. 1.0.8"), reported for its own program file. When SDL's
 // video cannot start, the bundle has no window system and no display, and error
 // says why.
-std::unique_ptr<Platform> CreateLinux(const std::string& productVersion = {},
-                                      std::string* error = nullptr);
+std::unique_ptr<Platform> CreateLinux(const std::string& productVersion = {}, std::string* error = nullptr);
 
 }  // namespace platform

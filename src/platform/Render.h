@@ -10,11 +10,11 @@
 
 namespace platform {
 
-constexpr HResult D3DERR_TEXTURE_CREATE_FAILED = MakeHResult(0x887602D1);   // 721
-constexpr HResult D3DERR_INVALIDPRIMITIVETYPE = MakeHResult(0x887602E0);    // 736
-constexpr HResult D3DERR_INITFAILED = MakeHResult(0x887602C2);              // 706
-constexpr HResult D3DERR_TEXTURE_LOCKED = MakeHResult(0x887602D7);          // 727
-constexpr HResult D3DERR_TEXTURE_NOT_LOCKED = MakeHResult(0x887602D8);      // 728
+constexpr HResult D3DERR_TEXTURE_CREATE_FAILED = MakeHResult(0x887602D1);  // 721
+constexpr HResult D3DERR_INVALIDPRIMITIVETYPE = MakeHResult(0x887602E0);   // 736
+constexpr HResult D3DERR_INITFAILED = MakeHResult(0x887602C2);             // 706
+constexpr HResult D3DERR_TEXTURE_LOCKED = MakeHResult(0x887602D7);         // 727
+constexpr HResult D3DERR_TEXTURE_NOT_LOCKED = MakeHResult(0x887602D8);     // 728
 
 // Texel formats, one bit each so that a set of them is a mask.
 enum TexCode : unsigned { kTexA8R8G8B8 = 1, kTexA4R4G4B4 = 2, kTexR5G6B5 = 4, kTexPal8 = 8 };
@@ -37,14 +37,14 @@ struct RenderVertex {
 
 enum class Prim { TriangleStrip, TriangleFan, TriangleList, LineStrip };
 enum class RS { AlphaBlend, SrcBlend, DestBlend, Lighting, Dither, Specular, ZWrite, ZEnable, CullMode };
-enum class TSS { MinFilter, MagFilter, MipFilter, AlphaOp, AddressU, AddressV };   // stage 0 only
+enum class TSS { MinFilter, MagFilter, MipFilter, AlphaOp, AddressU, AddressV };  // stage 0 only
 // Blend factor values as the 3-D API numbers them.
 enum BlendFactor : uint32_t { kBlendOne = 2, kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6 };
 
 struct AdapterId {
   uint8_t guid[16] = {};
   std::string driverFile, description;
-  int driverYear = 0;   // 0 when unknown
+  int driverYear = 0;  // 0 when unknown
 };
 
 struct TexelLock {
@@ -84,7 +84,7 @@ class RenderDevice {
   // Managed textures: they survive window and mode changes.
   virtual HResult CreateTexture(int width, int height, unsigned code, TexturePtr* out) = 0;
   virtual HResult CreatePalette(const uint32_t argb[256], PalettePtr* out) = 0;
-  virtual HResult SetTexture(Texture* texture) = 0;   // null: untextured
+  virtual HResult SetTexture(Texture* texture) = 0;  // null: untextured
   virtual HResult Draw(Prim prim, const RenderVertex* vertices, int count) = 0;
   // The target's pixels, 0xAARRGGBB, width x height from the top left.
   virtual HResult ReadPixels(uint32_t* out, int width, int height) = 0;

@@ -11,7 +11,7 @@ enum class ValueType : uint32_t { String = 1, Binary = 3, Dword = 4 };
 
 struct Value {
   ValueType type = ValueType::Binary;
-  std::vector<uint8_t> bytes;   // exactly as written (a Dword is 4 bytes, low first)
+  std::vector<uint8_t> bytes;  // exactly as written (a Dword is 4 bytes, low first)
 
   static Value Dword(uint32_t v);
   static Value String(const std::string& s, bool withTerminator);

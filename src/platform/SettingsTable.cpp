@@ -36,14 +36,11 @@ bool WellFormedKeyPath(std::string_view path) {
 // Names and key names: anything that could end the name or a section, start a
 // comment, or vanish in an editor is escaped.
 bool NameByteNeedsEscape(uint8_t b) {
-  return b <= 0x20 || b >= 0x7F || b == '%' || b == '=' || b == '[' || b == ']' || b == ';' ||
-         b == '#' || b == '\\';
+  return b <= 0x20 || b >= 0x7F || b == '%' || b == '=' || b == '[' || b == ']' || b == ';' || b == '#' || b == '\\';
 }
 // String data: control bytes, bytes above ASCII and the escape mark itself. Spaces
 // stay readable, except at the ends of the data where an editor may strip them.
-bool DataByteNeedsEscape(uint8_t b, bool atEnd) {
-  return b < 0x20 || b >= 0x7F || b == '%' || (atEnd && b == ' ');
-}
+bool DataByteNeedsEscape(uint8_t b, bool atEnd) { return b < 0x20 || b >= 0x7F || b == '%' || (atEnd && b == ' '); }
 
 void AppendEscaped(std::string* out, uint8_t b) {
   out->push_back('%');
@@ -55,8 +52,10 @@ std::string EscapeName(std::string_view name) {
   std::string out;
   for (char c : name) {
     uint8_t b = static_cast<uint8_t>(c);
-    if (NameByteNeedsEscape(b)) AppendEscaped(&out, b);
-    else out.push_back(c);
+    if (NameByteNeedsEscape(b))
+      AppendEscaped(&out, b);
+    else
+      out.push_back(c);
   }
   return out;
 }
@@ -81,8 +80,10 @@ std::string EscapeData(const std::vector<uint8_t>& bytes) {
   std::string out;
   for (size_t i = 0; i < bytes.size(); ++i) {
     uint8_t b = bytes[i];
-    if (DataByteNeedsEscape(b, i == 0 || i + 1 == bytes.size())) AppendEscaped(&out, b);
-    else out.push_back(static_cast<char>(b));
+    if (DataByteNeedsEscape(b, i == 0 || i + 1 == bytes.size()))
+      AppendEscaped(&out, b);
+    else
+      out.push_back(static_cast<char>(b));
   }
   return out;
 }
@@ -126,8 +127,7 @@ std::string FormatValue(const Value& value) {
       std::snprintf(text, sizeof text, "%08X", v);
       return std::string("dword:") + text;
     }
-    case ValueType::String:
-      return "sz:" + EscapeData(value.bytes);
+    case ValueType::String: return "sz:" + EscapeData(value.bytes);
     case ValueType::Binary:
       out = "binary:";
       for (uint8_t b : value.bytes) {
@@ -173,7 +173,7 @@ std::optional<std::string> KeyBelowApp(const std::string& appKey, const std::str
     return std::nullopt;
   }
   if (path.size() == rootLength) return std::string();
-  if (path[rootLength] != '\\') return std::nullopt;   // "...\Emberdish2X" is another key
+  if (path[rootLength] != '\\') return std::nullopt;  // "...\Emberdish2X" is another key
   std::string_view below = path.substr(rootLength + 1);
   if (!WellFormedKeyPath(below)) return std::nullopt;
   return std::string(below);
@@ -199,7 +199,7 @@ bool SettingsTable::Set(const std::string& key, const std::string& name, const V
   }
   for (auto& entry : k->values) {
     if (SameName(entry.name, name)) {
-      entry.value = value;   // the name keeps the letter case it was made with
+      entry.value = value;  // the name keeps the letter case it was made with
       return true;
     }
   }
@@ -216,8 +216,8 @@ const Value* SettingsTable::Find(const std::string& key, const std::string& name
   return nullptr;
 }
 
-bool SettingsTable::ReadBelowApp(const std::string& appKey, const std::string& keyPath,
-                                 const std::string& name, size_t room, Value* out) const {
+bool SettingsTable::ReadBelowApp(const std::string& appKey, const std::string& keyPath, const std::string& name,
+                                 size_t room, Value* out) const {
   auto key = KeyBelowApp(appKey, keyPath);
   if (!key) return false;
   const Value* value = Find(*key, name);
@@ -275,7 +275,7 @@ bool SettingsTable::FromText(std::string_view text, ParseError* error) {
 
   // Editors add a UTF-8 byte-order mark; it is not part of the first name.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  Key* current = nullptr;   // the application key until the first section
+  Key* current = nullptr;  // the application key until the first section
   int lineNumber = 0;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -284,10 +284,10 @@ bool SettingsTable::FromText(std::string_view text, ParseError* error) {
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);   // edited elsewhere
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // edited elsewhere
 
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (line[0] == ';' || line[0] == '#') continue;   // a person's note
+    if (line[0] == ';' || line[0] == '#') continue;  // a person's note
 
     if (line[0] == '[') {
       if (line.back() != ']' || line.size() < 3) return fail(lineNumber, "malformed section header");
@@ -297,8 +297,8 @@ bool SettingsTable::FromText(std::string_view text, ParseError* error) {
       size_t start = 0;
       while (true) {
         size_t sep = inner.find('\\', start);
-        std::string_view part = inner.substr(start, sep == std::string_view::npos ? std::string_view::npos
-                                                                                 : sep - start);
+        std::string_view part =
+            inner.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
         std::string name;
         if (part.empty()) return fail(lineNumber, "empty key name in section header");
         if (!Unescape(part, &name)) return fail(lineNumber, "bad escape in section header");

@@ -28,7 +28,7 @@ class SettingsTable {
     bool operator==(const Entry&) const = default;
   };
   struct Key {
-    std::string path;   // below the application key, "" for the key itself
+    std::string path;  // below the application key, "" for the key itself
     std::vector<Entry> values;
     bool operator==(const Key&) const = default;
   };
@@ -39,8 +39,8 @@ class SettingsTable {
   bool Set(const std::string& key, const std::string& name, const Value& value);
   const Value* Find(const std::string& key, const std::string& name) const;
   // A store's Read: the value under the application key, when it fits in room bytes.
-  bool ReadBelowApp(const std::string& appKey, const std::string& keyPath, const std::string& name,
-                    size_t room, Value* out) const;
+  bool ReadBelowApp(const std::string& appKey, const std::string& keyPath, const std::string& name, size_t room,
+                    Value* out) const;
   // True when a value was removed. The key stays, as a registry key does.
   bool Erase(const std::string& key, const std::string& name);
   void Clear() { mKeys.clear(); }
@@ -54,7 +54,7 @@ class SettingsTable {
   std::string ToText() const;
 
   struct ParseError {
-    int line = 0;          // 1-based
+    int line = 0;  // 1-based
     std::string reason;
   };
   // Reads the file form. On failure the table is left empty and error says where
@@ -65,7 +65,7 @@ class SettingsTable {
   Key* FindKey(const std::string& key);
   const Key* FindKey(const std::string& key) const;
 
-  std::vector<Key> mKeys;   // in the order they were made
+  std::vector<Key> mKeys;  // in the order they were made
 };
 
 }  // namespace platform

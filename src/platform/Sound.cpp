@@ -9,7 +9,7 @@
 namespace platform {
 
 double GainOfVolume(int hundredthsDb) {
-  if (hundredthsDb <= kVolumeMin) return 0.0;   // the bottom of the scale is silence
+  if (hundredthsDb <= kVolumeMin) return 0.0;  // the bottom of the scale is silence
   return std::pow(10.0, static_cast<double>(hundredthsDb) / 2000.0);
 }
 
@@ -28,16 +28,14 @@ class BufferVoice : public PcmVoice {
 class MixerBuffer : public SoundBuffer {
  public:
   MixerBuffer(std::shared_ptr<Mixer> mixer, std::shared_ptr<PcmStore> store)
-      : mMixer(std::move(mixer)), mStore(store), mVoice(store),
-        mFrequency(static_cast<uint32_t>(store->format.rate)) {}
+      : mMixer(std::move(mixer)), mStore(store), mVoice(store), mFrequency(static_cast<uint32_t>(store->format.rate)) {}
 
   ~MixerBuffer() override {
     MixerGuard guard(*mMixer);
     mMixer->Stop(&mVoice);
   }
 
-  HResult Lock(uint32_t offset, uint32_t bytes, void** p1, uint32_t* n1, void** p2,
-               uint32_t* n2) override {
+  HResult Lock(uint32_t offset, uint32_t bytes, void** p1, uint32_t* n1, void** p2, uint32_t* n2) override {
     if (!p1 || !n1) return DSERR_INVALIDPARAM;
     MixerGuard guard(*mMixer);
     if (const HResult fault = mMixer->TakeFault(SoundCall::Lock); fault != kOk) return fault;
@@ -190,8 +188,7 @@ HResult MixerSoundDevice::SetOutputFormat(const PcmFormat& format) {
   return format.IsPlayable() ? kOk : DSERR_BADFORMAT;
 }
 
-HResult MixerSoundDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes,
-                                       std::unique_ptr<SoundBuffer>* out) {
+HResult MixerSoundDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes, std::unique_ptr<SoundBuffer>* out) {
   if (!out) return DSERR_INVALIDPARAM;
   out->reset();
   {
@@ -237,7 +234,7 @@ double MixerSoundDevice::SystemVolume() {
 }
 
 void MixerSoundDevice::SetSystemVolume(double volume) {
-  if (!(volume >= 0.0)) volume = 0.0;   // NaN too
+  if (!(volume >= 0.0)) volume = 0.0;  // NaN too
   if (volume > 1.0) volume = 1.0;
   MixerGuard guard(*mMixer);
   mMixer->SetOutputGain(static_cast<float>(volume));

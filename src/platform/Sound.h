@@ -31,7 +31,7 @@ constexpr HResult DSERR_NOINTERFACE = static_cast<HResult>(0x80004002u);
 constexpr HResult DSERR_ACCESSDENIED = static_cast<HResult>(0x80070005u);
 
 // Limits of the buffer controls, in the units the callers use.
-constexpr int kVolumeMin = -10000;        // hundredths of a decibel: silence
+constexpr int kVolumeMin = -10000;  // hundredths of a decibel: silence
 constexpr int kVolumeMax = 0;
 constexpr int kPanLeft = -10000;
 constexpr int kPanRight = 10000;
@@ -52,8 +52,8 @@ struct PcmFormat {
   int BlockAlign() const { return channels * bits / 8; }
   int BytesPerSecond() const { return BlockAlign() * rate; }
   bool IsPlayable() const {
-    return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) &&
-           rate >= static_cast<int>(kFrequencyMin) && rate <= static_cast<int>(kFrequencyMax);
+    return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate >= static_cast<int>(kFrequencyMin) &&
+           rate <= static_cast<int>(kFrequencyMax);
   }
   bool operator==(const PcmFormat&) const = default;
 };
@@ -69,8 +69,7 @@ class SoundBuffer {
   // end of the buffer at most, the second (null, 0 when not needed) continues from
   // the start. The regions hold the buffer's bytes; they reach the mixer at Unlock.
   // One lock at a time.
-  virtual HResult Lock(uint32_t offset, uint32_t bytes, void** p1, uint32_t* n1, void** p2,
-                       uint32_t* n2) = 0;
+  virtual HResult Lock(uint32_t offset, uint32_t bytes, void** p1, uint32_t* n1, void** p2, uint32_t* n2) = 0;
   virtual HResult Unlock() = 0;
 
   // Plays from the current position; a looping buffer wraps, another stops at its end
@@ -79,9 +78,9 @@ class SoundBuffer {
   virtual HResult Stop() = 0;
   virtual HResult SetPosition(uint32_t byteOffset) = 0;
 
-  virtual HResult SetVolume(int hundredthsDb) = 0;   // kVolumeMin..kVolumeMax
-  virtual HResult SetPan(int hundredthsDb) = 0;      // kPanLeft..kPanRight, negative = left
-  virtual HResult SetFrequency(uint32_t hz) = 0;     // kFrequencyMin..kFrequencyMax
+  virtual HResult SetVolume(int hundredthsDb) = 0;  // kVolumeMin..kVolumeMax
+  virtual HResult SetPan(int hundredthsDb) = 0;     // kPanLeft..kPanRight, negative = left
+  virtual HResult SetFrequency(uint32_t hz) = 0;    // kFrequencyMin..kFrequencyMax
   virtual uint32_t Frequency() = 0;
 
   virtual bool IsPlaying() = 0;
@@ -102,8 +101,7 @@ class SoundDevice {
   // stereo and the backend converts when the hardware wants another.
   virtual HResult SetOutputFormat(const PcmFormat& format) = 0;
   // A static buffer with every control, silent until written.
-  virtual HResult CreateBuffer(const PcmFormat& format, uint32_t bytes,
-                               std::unique_ptr<SoundBuffer>* out) = 0;
+  virtual HResult CreateBuffer(const PcmFormat& format, uint32_t bytes, std::unique_ptr<SoundBuffer>* out) = 0;
   // A buffer over the same samples with its own play state, stopped at position 0,
   // with the source's frequency, volume and pan.
   virtual HResult Duplicate(SoundBuffer* source, std::unique_ptr<SoundBuffer>* out) = 0;

@@ -52,8 +52,8 @@ constexpr uint32_t kMaxVisitedChunk = 1u << 20;
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
 }
 uint32_t Be32(const uint8_t* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
@@ -77,8 +77,8 @@ bool IsChunkId(const uint8_t* id) {
 }
 
 std::string FormatText(const PcmFormat& f) {
-  return std::to_string(f.channels) + " channels, " + std::to_string(f.rate) + " Hz, " +
-         std::to_string(f.bits) + " bits";
+  return std::to_string(f.channels) + " channels, " + std::to_string(f.rate) + " Hz, " + std::to_string(f.bits) +
+         " bits";
 }
 
 struct WavLayout {
@@ -90,8 +90,7 @@ struct WavLayout {
 
 // Walks the chunks up to "data" and leaves the cursor at its first byte. The walk
 // only ever moves forward by at least a chunk header, so it ends on any input.
-bool ScanWav(ByteCursor& in, std::string* error, const WavChunkVisitor& visitor,
-             WavLayout* layout) {
+bool ScanWav(ByteCursor& in, std::string* error, const WavChunkVisitor& visitor, WavLayout* layout) {
   if (!in.Valid()) return Refuse(error, "WAV: the file cannot tell its size or seek");
   uint8_t head[12];
   if (!in.ReadExact(head, 12)) return Refuse(error, "WAV: shorter than a RIFF header");
@@ -114,16 +113,14 @@ bool ScanWav(ByteCursor& in, std::string* error, const WavChunkVisitor& visitor,
     if (std::memcmp(header, "fmt ", 4) == 0) {
       uint8_t f[16];
       if (chunkSize < 16) {
-        return Refuse(error, "WAV: " + where + " has " + std::to_string(chunkSize) +
-                                   " bytes, 16 needed");
+        return Refuse(error, "WAV: " + where + " has " + std::to_string(chunkSize) + " bytes, 16 needed");
       }
       if (!in.ReadExact(f, 16)) return Refuse(error, "WAV: " + where + " is cut off");
       const uint16_t tag = Le16(f);
       if (tag != 1) {
         return Refuse(error, "WAV: format tag " + std::to_string(tag) + " is not PCM");
       }
-      format = PcmFormat{Le16(f + 2), static_cast<int>(std::min<uint32_t>(Le32(f + 4), 1u << 30)),
-                         Le16(f + 14)};
+      format = PcmFormat{Le16(f + 2), static_cast<int>(std::min<uint32_t>(Le32(f + 4), 1u << 30)), Le16(f + 14)};
       if (!format.IsPlayable()) {
         return Refuse(error, "WAV: unsupported PCM format (" + FormatText(format) + ")");
       }
@@ -133,8 +130,8 @@ bool ScanWav(ByteCursor& in, std::string* error, const WavChunkVisitor& visitor,
       }
     } else if (std::memcmp(header, "data", 4) == 0) {
       if (chunkSize > left) {
-        return Refuse(error, "WAV: " + where + " claims " + std::to_string(chunkSize) +
-                                   " bytes, the file has " + std::to_string(left) + " left");
+        return Refuse(error, "WAV: " + where + " claims " + std::to_string(chunkSize) + " bytes, the file has " +
+                                 std::to_string(left) + " left");
       }
       if (chunkSize > kMaxPcmBytes) {
         return Refuse(error, "WAV: " + where + " is larger than a sound may be");
@@ -173,8 +170,7 @@ void ApplyKey(uint8_t* bytes, size_t count, uint8_t key) {
 
 }  // namespace
 
-std::optional<PcmData> ReadWav(ByteSource& source, std::string* error,
-                               const WavChunkVisitor& visitor) {
+std::optional<PcmData> ReadWav(ByteSource& source, std::string* error, const WavChunkVisitor& visitor) {
   ByteCursor in(source);
   WavLayout layout;
   if (!ScanWav(in, error, visitor, &layout)) return std::nullopt;
@@ -204,14 +200,11 @@ class WavStream : public PcmStream {
     return true;
   }
 
-  PcmFormat Format() const override {
-    return PcmFormat{mLayout.format.channels, mLayout.format.rate, 16};
-  }
+  PcmFormat Format() const override { return PcmFormat{mLayout.format.channels, mLayout.format.rate, 16}; }
 
   int Read(int16_t* out, int frames) override {
     const int align = mLayout.format.BlockAlign();
-    const uint64_t count = std::min<uint64_t>(static_cast<uint64_t>(std::max(frames, 0)),
-                                              mFrames - mFrame);
+    const uint64_t count = std::min<uint64_t>(static_cast<uint64_t>(std::max(frames, 0)), mFrames - mFrame);
     if (count == 0) return 0;
     mRaw.resize(count * align);
     if (!mIn.Seek(mLayout.dataOffset + static_cast<int64_t>(mFrame) * align) ||
@@ -235,7 +228,7 @@ class WavStream : public PcmStream {
   }
 
  private:
-  ByteSourcePtr mSource;   // declared first: the cursor holds a reference to it
+  ByteSourcePtr mSource;  // declared first: the cursor holds a reference to it
   ByteCursor mIn;
   WavLayout mLayout;
   uint64_t mFrames = 0;
@@ -335,17 +328,15 @@ std::optional<PcmData> ReadAu(ByteSource& source, std::string* error) {
   // All ones means "to the end of the file".
   const int64_t dataBytes = dataSize == 0xFFFFFFFFu ? left : static_cast<int64_t>(dataSize);
   if (dataBytes > left) {
-    return FailWith(error, "AU: header claims " + std::to_string(dataSize) +
-                               " data bytes, the file has " + std::to_string(left));
+    return FailWith(
+        error, "AU: header claims " + std::to_string(dataSize) + " data bytes, the file has " + std::to_string(left));
   }
   if (encoding != 1 && encoding != 2) {
-    return FailWith(error, "AU: encoding " + std::to_string(encoding) +
-                               " is not supported (1 mu-law, 2 8-bit linear)");
+    return FailWith(error, "AU: encoding " + std::to_string(encoding) + " is not supported (1 mu-law, 2 8-bit linear)");
   }
   PcmData pcm;
   pcm.format = PcmFormat{static_cast<int>(std::min<uint32_t>(channels, 1u << 30)),
-                         static_cast<int>(std::min<uint32_t>(rate, 1u << 30)),
-                         encoding == 1 ? 16 : 8};
+                         static_cast<int>(std::min<uint32_t>(rate, 1u << 30)), encoding == 1 ? 16 : 8};
   if (!pcm.format.IsPlayable()) {
     return FailWith(error, "AU: unsupported format (" + FormatText(pcm.format) + ")");
   }

@@ -28,7 +28,7 @@ using ByteSourcePtr = std::unique_ptr<Kiln::ByteSource>;
 
 struct PcmData {
   PcmFormat format;
-  std::vector<uint8_t> bytes;   // 8-bit unsigned or 16-bit signed little-endian frames
+  std::vector<uint8_t> bytes;  // 8-bit unsigned or 16-bit signed little-endian frames
 };
 
 // WAV files: RIFF "WAVE" with a PCM "fmt " chunk (8/16-bit, 1/2 channels) and a
@@ -37,8 +37,7 @@ struct PcmData {
 // Any other chunk goes to the visitor when one is given; returning false refuses the
 // file (a cache whose source has changed, for one).
 using WavChunkVisitor = std::function<bool(const char id[4], const std::vector<uint8_t>& body)>;
-std::optional<PcmData> ReadWav(ByteSource& source, std::string* error = nullptr,
-                               const WavChunkVisitor& visitor = {});
+std::optional<PcmData> ReadWav(ByteSource& source, std::string* error = nullptr, const WavChunkVisitor& visitor = {});
 
 // AU files: ".snd", big-endian header; 8-bit mu-law (to 16-bit) or 8-bit linear.
 std::optional<PcmData> ReadAu(ByteSource& source, std::string* error = nullptr);
@@ -56,7 +55,7 @@ std::optional<PcmData> DecodeSoundFile(ByteSource& source, std::string* error = 
 class PcmStream {
  public:
   virtual ~PcmStream() = default;
-  virtual PcmFormat Format() const = 0;   // bits is always 16
+  virtual PcmFormat Format() const = 0;  // bits is always 16
   // Up to `frames` interleaved frames into out; 0 at the end (or on a damaged file).
   virtual int Read(int16_t* out, int frames) = 0;
   virtual bool Seek(uint64_t frame) = 0;

@@ -47,8 +47,7 @@ class Mp3Decoder : public PcmStream {
     for (size_t i = 0; i < rateCount; ++i) {
       mpg123_format(mHandle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
-    if (mpg123_replace_reader_handle(mHandle, &ReadCallback, &SeekCallback, nullptr) !=
-            MPG123_OK ||
+    if (mpg123_replace_reader_handle(mHandle, &ReadCallback, &SeekCallback, nullptr) != MPG123_OK ||
         mpg123_open_handle(mHandle, this) != MPG123_OK) {
       return Refuse(error, std::string("MP3: ") + mpg123_strerror(mHandle));
     }
@@ -77,8 +76,7 @@ class Mp3Decoder : public PcmStream {
     size_t done = 0;
     while (done < wanted) {
       size_t got = 0;
-      const int code =
-          mpg123_read(mHandle, reinterpret_cast<unsigned char*>(out) + done, wanted - done, &got);
+      const int code = mpg123_read(mHandle, reinterpret_cast<unsigned char*>(out) + done, wanted - done, &got);
       done += got;
       if (code == MPG123_NEW_FORMAT) {
         long rate = 0;
@@ -92,7 +90,7 @@ class Mp3Decoder : public PcmStream {
         continue;
       }
       if (code != MPG123_OK) {
-        mEnded = true;   // the end, or a file damaged past resyncing
+        mEnded = true;  // the end, or a file damaged past resyncing
         break;
       }
       if (got == 0) break;
@@ -108,8 +106,8 @@ class Mp3Decoder : public PcmStream {
 
  private:
   static ssize_t ReadCallback(void* self, void* buffer, size_t bytes) {
-    const int64_t got = static_cast<Mp3Decoder*>(self)->mIn.ReadSome(
-        buffer, static_cast<int64_t>(std::min<size_t>(bytes, 1u << 30)));
+    const int64_t got =
+        static_cast<Mp3Decoder*>(self)->mIn.ReadSome(buffer, static_cast<int64_t>(std::min<size_t>(bytes, 1u << 30)));
     return got < 0 ? -1 : static_cast<ssize_t>(got);
   }
 
@@ -127,7 +125,6 @@ class Mp3Decoder : public PcmStream {
   bool mEnded = false;
   PcmFormat mFormat;
 };
-
 
 }  // namespace
 

@@ -38,8 +38,8 @@ class OggDecoder : public PcmStream {
     if (!info) return Refuse(error, "Ogg: no stream information");
     mFormat = PcmFormat{info->channels, static_cast<int>(std::min<long>(info->rate, 1 << 30)), 16};
     if (!mFormat.IsPlayable()) {
-      return Refuse(error, "Ogg: unsupported format (" + std::to_string(info->channels) +
-                               " channels, " + std::to_string(info->rate) + " Hz)");
+      return Refuse(error, "Ogg: unsupported format (" + std::to_string(info->channels) + " channels, " +
+                               std::to_string(info->rate) + " Hz)");
     }
     mLink = ov_streams(&mFile) > 0 ? 0 : -1;
     return true;
@@ -60,7 +60,7 @@ class OggDecoder : public PcmStream {
       const long got = ov_read(&mFile, reinterpret_cast<char*>(out) + done, wanted - done, &link);
       if (got == OV_HOLE && ++holes <= kMaxHolesPerRead) continue;
       if (got <= 0) {
-        if (got < 0) mEnded = true;   // damaged beyond a hole: play what we had
+        if (got < 0) mEnded = true;  // damaged beyond a hole: play what we had
         break;
       }
       if (link != mLink) {
@@ -99,9 +99,7 @@ class OggDecoder : public PcmStream {
     return in.Seek(base + offset) ? 0 : -1;
   }
 
-  static long TellCallback(void* self) {
-    return static_cast<long>(static_cast<OggDecoder*>(self)->mIn.Position());
-  }
+  static long TellCallback(void* self) { return static_cast<long>(static_cast<OggDecoder*>(self)->mIn.Position()); }
 
   ByteCursor mIn;
   OggVorbis_File mFile{};
@@ -110,7 +108,6 @@ class OggDecoder : public PcmStream {
   PcmFormat mFormat;
   int mLink = 0;
 };
-
 
 }  // namespace
 
@@ -141,8 +138,8 @@ std::optional<PcmData> DecodeOgg(ByteSource& source, std::string* error) {
     return FailWith(error, "Ogg: out of memory");
   }
   if (frames < total) {
-    return FailWith(error, "Ogg: the stream ended after " + std::to_string(frames) + " of " +
-                               std::to_string(total) + " frames");
+    return FailWith(
+        error, "Ogg: the stream ended after " + std::to_string(frames) + " of " + std::to_string(total) + " frames");
   }
   return pcm;
 }

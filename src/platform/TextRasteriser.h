@@ -15,8 +15,8 @@ using FontHandle = int32_t;
 constexpr FontHandle kNoFont = 0;
 
 struct FontMetrics {
-  int ascent = 0;   // top of a line to the baseline
-  int height = 0;   // ascent + descent: the line's cell height, internal leading included
+  int ascent = 0;  // top of a line to the baseline
+  int height = 0;  // ascent + descent: the line's cell height, internal leading included
 };
 
 // Largest em size Open accepts; beyond it a font is a bad value, not a font.
@@ -37,8 +37,7 @@ class TextRasteriser {
   // an unknown face gives the default sans. Bold and italic use the family's own
   // faces when it has them and are synthesised when not. emPixels is the em
   // height (the character height, not the cell height), 1 to kMaxEmPixels.
-  virtual FontHandle Open(const std::string& face, int emPixels, bool bold, bool italic,
-                          bool underline) = 0;
+  virtual FontHandle Open(const std::string& face, int emPixels, bool bold, bool italic, bool underline) = 0;
   // A second, independent handle to the same font, closed on its own.
   virtual FontHandle Copy(FontHandle font) = 0;
   virtual void Close(FontHandle font) = 0;

@@ -10,8 +10,14 @@ namespace platform {
 using HResult = int32_t;
 constexpr HResult kOk = 0;
 
-struct Point { int x = 0, y = 0; };
-struct Size { int width = 0, height = 0; };
-struct Rect { int x = 0, y = 0, width = 0, height = 0; };
+struct Point {
+  int x = 0, y = 0;
+};
+struct Size {
+  int width = 0, height = 0;
+};
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
 
 }  // namespace platform

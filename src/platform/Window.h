@@ -36,29 +36,65 @@ class MainThreadTasks;
 // Virtual-key numbers (the keyboard numbering recorded in demos)
 
 enum VirtualKey : int {
-  kKeyBackspace = 0x08, kKeyTab = 0x09, kKeyClear = 0x0C, kKeyEnter = 0x0D,
-  kKeyShift = 0x10, kKeyControl = 0x11, kKeyAlt = 0x12, kKeyPause = 0x13, kKeyCapsLock = 0x14,
-  kKeyEscape = 0x1B, kKeySpace = 0x20,
-  kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyEnd = 0x23, kKeyHome = 0x24,
-  kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27, kKeyDown = 0x28,
-  kKeyPrintScreen = 0x2C, kKeyInsert = 0x2D, kKeyDelete = 0x2E,
-  kKey0 = 0x30,                      // '0'..'9' are 0x30..0x39
-  kKeyA = 0x41,                      // 'A'..'Z' are 0x41..0x5A
-  kKeyLeftSystem = 0x5B, kKeyRightSystem = 0x5C, kKeyMenu = 0x5D,
-  kKeyPad0 = 0x60,                   // keypad digits 0x60..0x69
-  kKeyPadMultiply = 0x6A, kKeyPadAdd = 0x6B, kKeyPadSubtract = 0x6D,
-  kKeyPadDecimal = 0x6E, kKeyPadDivide = 0x6F,
-  kKeyF1 = 0x70,                     // F1..F24 are 0x70..0x87
-  kKeyF4 = 0x73, kKeyF10 = 0x79, kKeyF12 = 0x7B,
-  kKeyNumLock = 0x90, kKeyScrollLock = 0x91,
-  kKeySemicolon = 0xBA, kKeyEquals = 0xBB, kKeyComma = 0xBC, kKeyMinus = 0xBD,
-  kKeyPeriod = 0xBE, kKeySlash = 0xBF, kKeyBackquote = 0xC0,
-  kKeyLeftBracket = 0xDB, kKeyBackslash = 0xDC, kKeyRightBracket = 0xDD, kKeyQuote = 0xDE,
+  kKeyBackspace = 0x08,
+  kKeyTab = 0x09,
+  kKeyClear = 0x0C,
+  kKeyEnter = 0x0D,
+  kKeyShift = 0x10,
+  kKeyControl = 0x11,
+  kKeyAlt = 0x12,
+  kKeyPause = 0x13,
+  kKeyCapsLock = 0x14,
+  kKeyEscape = 0x1B,
+  kKeySpace = 0x20,
+  kKeyPageUp = 0x21,
+  kKeyPageDown = 0x22,
+  kKeyEnd = 0x23,
+  kKeyHome = 0x24,
+  kKeyLeft = 0x25,
+  kKeyUp = 0x26,
+  kKeyRight = 0x27,
+  kKeyDown = 0x28,
+  kKeyPrintScreen = 0x2C,
+  kKeyInsert = 0x2D,
+  kKeyDelete = 0x2E,
+  kKey0 = 0x30,  // '0'..'9' are 0x30..0x39
+  kKeyA = 0x41,  // 'A'..'Z' are 0x41..0x5A
+  kKeyLeftSystem = 0x5B,
+  kKeyRightSystem = 0x5C,
+  kKeyMenu = 0x5D,
+  kKeyPad0 = 0x60,  // keypad digits 0x60..0x69
+  kKeyPadMultiply = 0x6A,
+  kKeyPadAdd = 0x6B,
+  kKeyPadSubtract = 0x6D,
+  kKeyPadDecimal = 0x6E,
+  kKeyPadDivide = 0x6F,
+  kKeyF1 = 0x70,  // F1..F24 are 0x70..0x87
+  kKeyF4 = 0x73,
+  kKeyF10 = 0x79,
+  kKeyF12 = 0x7B,
+  kKeyNumLock = 0x90,
+  kKeyScrollLock = 0x91,
+  kKeySemicolon = 0xBA,
+  kKeyEquals = 0xBB,
+  kKeyComma = 0xBC,
+  kKeyMinus = 0xBD,
+  kKeyPeriod = 0xBE,
+  kKeySlash = 0xBF,
+  kKeyBackquote = 0xC0,
+  kKeyLeftBracket = 0xDB,
+  kKeyBackslash = 0xDC,
+  kKeyRightBracket = 0xDD,
+  kKeyQuote = 0xDE,
 };
 
 // Click codes of button events.
 enum ClickCode : int {
-  kClickLeft = 1, kClickLeftDouble = 2, kClickRight = -1, kClickRightDouble = -2, kClickMiddle = 3,
+  kClickLeft = 1,
+  kClickLeftDouble = 2,
+  kClickRight = -1,
+  kClickRightDouble = -2,
+  kClickMiddle = 3,
 };
 
 constexpr int kWheelNotch = 120;
@@ -89,27 +125,79 @@ enum class SizeKind : int { Restored = 0, Minimized = 1, Maximized = 2 };
 
 struct InputEvent {
   EventKind kind = EventKind::Timer;
-  bool sys = false;        // a system key: pressed with Alt held (not with Ctrl), or F10
-  int key = 0;             // virtual-key number
-  uint8_t ch = 0;          // Char byte
-  int x = 0, y = 0;        // client coordinates (signed: captured drags go negative)
+  bool sys = false;  // a system key: pressed with Alt held (not with Ctrl), or F10
+  int key = 0;       // virtual-key number
+  uint8_t ch = 0;    // Char byte
+  int x = 0, y = 0;  // client coordinates (signed: captured drags go negative)
   int width = 0, height = 0;
-  int button = 0;          // ClickCode
-  int wheelDelta = 0;      // multiples of kWheelNotch
+  int button = 0;      // ClickCode
+  int wheelDelta = 0;  // multiples of kWheelNotch
   SizeKind sizeKind = SizeKind::Restored;
   bool active = false;
 
-  static InputEvent Of(EventKind kind) { InputEvent e; e.kind = kind; return e; }
-  static InputEvent KeyDown(int key, bool sys = false) { auto e = Of(EventKind::KeyDown); e.key = key; e.sys = sys; return e; }
-  static InputEvent KeyUp(int key, bool sys = false) { auto e = Of(EventKind::KeyUp); e.key = key; e.sys = sys; return e; }
-  static InputEvent Char(uint8_t ch) { auto e = Of(EventKind::Char); e.ch = ch; return e; }
-  static InputEvent MouseMove(int x, int y) { auto e = Of(EventKind::MouseMove); e.x = x; e.y = y; return e; }
-  static InputEvent ButtonDown(int click, int x, int y) { auto e = MouseMove(x, y); e.kind = EventKind::ButtonDown; e.button = click; return e; }
-  static InputEvent ButtonUp(int click, int x, int y) { auto e = MouseMove(x, y); e.kind = EventKind::ButtonUp; e.button = click; return e; }
-  static InputEvent Wheel(int delta) { auto e = Of(EventKind::Wheel); e.wheelDelta = delta; return e; }
-  static InputEvent Activate(bool active) { auto e = Of(EventKind::ActivateApp); e.active = active; return e; }
-  static InputEvent Sized(SizeKind kind, int width = 0, int height = 0) { auto e = Of(EventKind::Size); e.sizeKind = kind; e.width = width; e.height = height; return e; }
-  static InputEvent Moved(int x, int y) { auto e = Of(EventKind::Move); e.x = x; e.y = y; return e; }
+  static InputEvent Of(EventKind kind) {
+    InputEvent e;
+    e.kind = kind;
+    return e;
+  }
+  static InputEvent KeyDown(int key, bool sys = false) {
+    auto e = Of(EventKind::KeyDown);
+    e.key = key;
+    e.sys = sys;
+    return e;
+  }
+  static InputEvent KeyUp(int key, bool sys = false) {
+    auto e = Of(EventKind::KeyUp);
+    e.key = key;
+    e.sys = sys;
+    return e;
+  }
+  static InputEvent Char(uint8_t ch) {
+    auto e = Of(EventKind::Char);
+    e.ch = ch;
+    return e;
+  }
+  static InputEvent MouseMove(int x, int y) {
+    auto e = Of(EventKind::MouseMove);
+    e.x = x;
+    e.y = y;
+    return e;
+  }
+  static InputEvent ButtonDown(int click, int x, int y) {
+    auto e = MouseMove(x, y);
+    e.kind = EventKind::ButtonDown;
+    e.button = click;
+    return e;
+  }
+  static InputEvent ButtonUp(int click, int x, int y) {
+    auto e = MouseMove(x, y);
+    e.kind = EventKind::ButtonUp;
+    e.button = click;
+    return e;
+  }
+  static InputEvent Wheel(int delta) {
+    auto e = Of(EventKind::Wheel);
+    e.wheelDelta = delta;
+    return e;
+  }
+  static InputEvent Activate(bool active) {
+    auto e = Of(EventKind::ActivateApp);
+    e.active = active;
+    return e;
+  }
+  static InputEvent Sized(SizeKind kind, int width = 0, int height = 0) {
+    auto e = Of(EventKind::Size);
+    e.sizeKind = kind;
+    e.width = width;
+    e.height = height;
+    return e;
+  }
+  static InputEvent Moved(int x, int y) {
+    auto e = Of(EventKind::Move);
+    e.x = x;
+    e.y = y;
+    return e;
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -128,11 +216,11 @@ enum class ShowMode { Show, Hide, Restore, ShowNormal, ShowNoActivate };
 
 class Window {
  public:
-  virtual ~Window() = default;   // destroys the window
+  virtual ~Window() = default;  // destroys the window
 
   virtual void Show(ShowMode mode) = 0;
-  virtual void Raise() = 0;      // bring to the front and take the focus
-  virtual bool IsActive() = 0;   // has the keyboard focus
+  virtual void Raise() = 0;     // bring to the front and take the focus
+  virtual bool IsActive() = 0;  // has the keyboard focus
   virtual bool IsMinimized() = 0;
   virtual bool IsMaximized() = 0;
   virtual bool IsFullScreen() = 0;
@@ -162,9 +250,9 @@ class WindowSystem {
   virtual std::unique_ptr<Window> Create(const WindowOptions& options) = 0;
   virtual std::string LastError() = 0;
 
-  virtual Rect WorkArea() = 0;                 // the desktop less panels and docks
-  virtual Size FullScreenClientLimit() = 0;    // the largest client area a framed window can have
-  virtual Size DesktopSize() = 0;              // never 0 x 0
+  virtual Rect WorkArea() = 0;               // the desktop less panels and docks
+  virtual Size FullScreenClientLimit() = 0;  // the largest client area a framed window can have
+  virtual Size DesktopSize() = 0;            // never 0 x 0
 
   // Takes the next event without waiting; false when there is none. Input comes
   // first; a due frame timer gives one Timer event once nothing else waits.
@@ -182,7 +270,6 @@ class WindowSystem {
 
 // The real window system over SDL (platform/sdl); null with a reason in error
 // when the video system cannot start.
-std::unique_ptr<WindowSystem> CreateSdlWindowSystem(Clock& clock, MainThreadTasks& tasks,
-                                                    std::string* error = nullptr);
+std::unique_ptr<WindowSystem> CreateSdlWindowSystem(Clock& clock, MainThreadTasks& tasks, std::string* error = nullptr);
 
 }  // namespace platform

@@ -65,13 +65,13 @@ class ButtonWidget : public Widget {
   Rect mOverRect;
   Rect mDownRect;
   Rect mDisabledRect;
-  bool mInverted = false;   // the pressed and unpressed looks swap
+  bool mInverted = false;  // the pressed and unpressed looks swap
   bool mNoDraw = false;
   bool mLabelOnly = false;  // the drawn look without face and bevel
   ButtonListener* mListener;
-  double mOverAlpha = 0;               // strength of the hover look, 0-1
-  double mOverAlphaFadeOutSpeed = 0;   // per update; 0: the hover look goes at once
-  double mOverAlphaFadeInSpeed = 0;    // per update; 0: the hover look shows at once
+  double mOverAlpha = 0;              // strength of the hover look, 0-1
+  double mOverAlphaFadeOutSpeed = 0;  // per update; 0: the hover look goes at once
+  double mOverAlphaFadeInSpeed = 0;   // per update; 0: the hover look shows at once
 
  protected:
   // Creates the label font on first need: a font is only made for a label.

@@ -33,7 +33,7 @@ class Checkbox : public Widget {
   bool mChecked = false;
   Image* mUncheckedImage = nullptr;  // not owned; also the strip the cells are cut from
   Image* mCheckedImage = nullptr;    // not owned
-  Rect mCheckedCell;    // width 0: no cells
+  Rect mCheckedCell;                 // width 0: no cells
   Rect mUncheckedCell;
   Color mFrameColor{255, 255, 255, 255};
   Color mFaceColor{80, 80, 80, 255};

@@ -15,9 +15,7 @@ void SetAppCursor(Widget* widget, int cursorId) {
   if (manager != nullptr && manager->mApp != nullptr) manager->mApp->SetCursor(cursorId);
 }
 
-bool AppHasFocus(Widget* widget) {
-  return widget->mWidgetManager == nullptr || widget->mWidgetManager->mAppHasFocus;
-}
+bool AppHasFocus(Widget* widget) { return widget->mWidgetManager == nullptr || widget->mWidgetManager->mAppHasFocus; }
 
 bool IsAppKeyHeld(Widget* widget, int keyCode) {
   return widget->mWidgetManager != nullptr && widget->mWidgetManager->IsKeyHeld(keyCode);

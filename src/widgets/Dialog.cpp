@@ -48,8 +48,7 @@ Dialog::Dialog(Image* backgroundImage, Image* buttonImage, int id, bool isModal,
   // A table of this dialog's own: drawn buttons (no image) get black labels on
   // their light face, and that choice must not leak into later dialogs.
   int colors[][3] = {
-      {255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255},
-      {255, 255, 255}, {80, 80, 80},  {255, 255, 255},
+      {255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {80, 80, 80}, {255, 255, 255},
   };
   if (buttonImage == nullptr) {
     for (int row : {COLOR_BUTTON_TEXT, COLOR_BUTTON_TEXT_HILITE}) {
@@ -102,8 +101,8 @@ int Dialog::GetPreferredHeight(int width) {
     if (counted) height += mSpaceAfterHeader;
     Graphics measure;
     measure.SetFont(mLinesFont.get());
-    const int textWidth = width - mContentInsets.mRight - mBackgroundInsets.mRight - mContentInsets.mLeft -
-                          mBackgroundInsets.mLeft - 4;
+    const int textWidth =
+        width - mContentInsets.mRight - mBackgroundInsets.mRight - mContentInsets.mLeft - mBackgroundInsets.mLeft - 4;
     height += MeasureWrappedHeight(&measure, textWidth, mLines, mLinesFont->GetLineSpacing() + mLineSpacingOffset);
     counted = true;
   }
@@ -133,8 +132,7 @@ int Dialog::WaitForResult(bool autoKill) {
   const std::shared_ptr<Life> life = mLife;
   DialogHost* host = FindHost();
   if (host != nullptr) {
-    while (life->mAlive && mWidgetManager != nullptr && mResult == kNoResult && host->PumpOnce()) {
-    }
+    while (life->mAlive && mWidgetManager != nullptr && mResult == kNoResult && host->PumpOnce()) {}
   }
   if (!life->mAlive) return life->mResult;
   if (autoKill && host != nullptr) host->KillDialogObject(this);
@@ -149,7 +147,7 @@ void Dialog::NoteClosed() {
 
 void Dialog::SetColor(int index, const Color& color) {
   Widget::SetColor(index, color);
-  const int buttonIndex = index == COLOR_BUTTON_TEXT ? ButtonWidget::COLOR_LABEL
+  const int buttonIndex = index == COLOR_BUTTON_TEXT          ? ButtonWidget::COLOR_LABEL
                           : index == COLOR_BUTTON_TEXT_HILITE ? ButtonWidget::COLOR_LABEL_HILITE
                                                               : -1;
   if (buttonIndex < 0) return;
@@ -224,8 +222,8 @@ void Dialog::Draw(Graphics* g) {
   g->SetFont(mLinesFont.get());
   g->SetColor(GetColor(COLOR_LINES));
   const int left = mContentInsets.mLeft + mBackgroundInsets.mLeft + 2;
-  const int width = mWidth - mContentInsets.mRight - mBackgroundInsets.mRight - mContentInsets.mLeft -
-                    mBackgroundInsets.mLeft - 4;
+  const int width =
+      mWidth - mContentInsets.mRight - mBackgroundInsets.mRight - mContentInsets.mLeft - mBackgroundInsets.mLeft - 4;
   const int linesHeight = DrawWrappedText(g, Rect(left, y, width, 0), mLines,
                                           mLinesFont->GetLineSpacing() + mLineSpacingOffset, mLinesJustify);
 

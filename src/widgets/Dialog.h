@@ -107,7 +107,7 @@ class Dialog : public Widget, public ButtonListener {
   int mLinesJustify = 0;
   int mLineSpacingOffset = 0;
   int mButtonHeight;
-  Margins mContentInsets;                    // the dialog's rectangle to the background box
+  Margins mContentInsets;                     // the dialog's rectangle to the background box
   Margins mBackgroundInsets{24, 24, 24, 24};  // the background box to text and buttons
   int mSpaceAfterHeader = 10;
   int mId;

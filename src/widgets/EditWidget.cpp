@@ -40,9 +40,7 @@ constexpr int kTextInset = 4;
 
 // ---- construction and set-up -----------------------------------------------------------
 
-EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mListener(listener) {
-  SetColorsRGB(kEditColors, 5);
-}
+EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mListener(listener) { SetColorsRGB(kEditColors, 5); }
 
 EditWidget::~EditWidget() = default;
 
@@ -234,12 +232,8 @@ void EditWidget::ProcessKey(int keyCode, char c) {
       case KEY_RETURN:
         if (mListener != nullptr) mListener->EditTextEntered(mId, mText);
         break;
-      case KEY_END:
-        mCursorPos = length;
-        break;
-      case KEY_HOME:
-        mCursorPos = 0;
-        break;
+      case KEY_END: mCursorPos = length; break;
+      case KEY_HOME: mCursorPos = 0; break;
       case KEY_LEFT:
         if (ctrl) {
           // To the start of this word, or of the previous one.
@@ -363,7 +357,8 @@ int EditWidget::GetCharIndexAt(int x, int y) {
   int result = first;
   int before = 0;
   for (int i = first; i < length; ++i) {
-    const int through = mFont->StringWidth(shown.substr(static_cast<size_t>(first), static_cast<size_t>(i - first + 1)));
+    const int through =
+        mFont->StringWidth(shown.substr(static_cast<size_t>(first), static_cast<size_t>(i - first + 1)));
     // Past a character's middle (plus the text's inset) the caret goes after it.
     if (x < (before + through) / 2 + kTextInset + 1) break;
     result = i + 1;
@@ -421,8 +416,7 @@ void EditWidget::Draw(Graphics* g) {
   const std::string& shown = GetDisplayString();
   const int length = static_cast<int>(shown.size());
   const int first = std::clamp(mFirstVisible, 0, length);
-  const std::string visible =
-      shown.substr(static_cast<size_t>(first), static_cast<size_t>(std::max(mWidth, 0) + 16));
+  const std::string visible = shown.substr(static_cast<size_t>(first), static_cast<size_t>(std::max(mWidth, 0) + 16));
   const int fontHeight = mFont->GetHeight();
   const int top = (mHeight - fontHeight) / 2;
   const int baseline = top + mFont->GetAscent();

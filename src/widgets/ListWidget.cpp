@@ -55,9 +55,8 @@ void ListWidget::Sort(bool ascending) {
   std::iota(order.begin(), order.end(), size_t{0});
   // Stable: equal keys keep their order either way. Strings compare byte-wise
   // as unsigned values, a prefix before the longer string.
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return ascending ? keys[a] < keys[b] : keys[b] < keys[a]; });
   std::vector<std::string> lines;
   std::vector<Color> colors;
   lines.reserve(order.size());

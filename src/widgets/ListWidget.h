@@ -62,7 +62,7 @@ class ListWidget : public Widget, public ScrollListener {
   void ScrollPositionChanged(int id, double position) override;
 
   int mId;
-  Font* mFont;  // not owned; may be null (then no text is drawn)
+  Font* mFont;       // not owned; may be null (then no text is drawn)
   int mJustify = 0;  // 0 left, 1 centred, other right
   std::vector<std::string> mLines;
   std::vector<Color> mLineColors;

@@ -96,9 +96,7 @@ void Slider::MouseDown(int x, int y, int clickCode) {
   if (length > 0) SetValue(static_cast<double>(mHorizontal ? x : y) / length);
 }
 
-void Slider::MouseMove(int x, int y) {
-  SetAppCursor(this, IsOverThumb(x, y) ? CURSOR_DRAGGING : CURSOR_POINTER);
-}
+void Slider::MouseMove(int x, int y) { SetAppCursor(this, IsOverThumb(x, y) ? CURSOR_DRAGGING : CURSOR_POINTER); }
 
 void Slider::MouseDrag(int x, int y) {
   if (!mDragging) return;

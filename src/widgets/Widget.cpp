@@ -75,8 +75,7 @@ void Widget::SetDisabled(bool disabled) {
   mDisabled = disabled;
   if (disabled && mWidgetManager != nullptr) mWidgetManager->ForgetWidget(this);
   MarkDirty();
-  if (!disabled && mWidgetManager != nullptr &&
-      ContainsPoint(mWidgetManager->mMouseX, mWidgetManager->mMouseY)) {
+  if (!disabled && mWidgetManager != nullptr && ContainsPoint(mWidgetManager->mMouseX, mWidgetManager->mMouseY)) {
     mWidgetManager->MouseMove(mWidgetManager->mMouseX, mWidgetManager->mMouseY);
   }
 }
@@ -190,9 +189,8 @@ bool Widget::IsPointOpaque(int x, int y) {
 
 // ---- text and number helpers ----------------------------------------------------------
 
-Rect Widget::DrawCenteredLineShadowed(Graphics* g, int y, const std::string& text,
-                                      const Color& color, const Color& shadowColor,
-                                      const Point& offset) {
+Rect Widget::DrawCenteredLineShadowed(Graphics* g, int y, const std::string& text, const Color& color,
+                                      const Color& shadowColor, const Point& offset) {
   Font* font = g->GetFont();
   if (font == nullptr) return Rect();
   const int width = font->StringWidth(text);
@@ -201,8 +199,8 @@ Rect Widget::DrawCenteredLineShadowed(Graphics* g, int y, const std::string& tex
   g->DrawString(text, x + offset.mX, y + offset.mY);
   g->SetColor(color);
   g->DrawString(text, x, y);
-  return Rect(x + std::min(offset.mX, 0), y + std::min(offset.mY, 0) - font->GetAscent(),
-              width + std::abs(offset.mX), font->GetHeight() + std::abs(offset.mY));
+  return Rect(x + std::min(offset.mX, 0), y + std::min(offset.mY, 0) - font->GetAscent(), width + std::abs(offset.mX),
+              font->GetHeight() + std::abs(offset.mY));
 }
 
 Rect Widget::DrawCenteredLine(Graphics* g, int y, const std::string& text) {
@@ -214,9 +212,8 @@ Rect Widget::DrawCenteredLine(Graphics* g, int y, const std::string& text) {
   return Rect(x, y - font->GetAscent(), width, font->GetHeight());
 }
 
-int Widget::DrawTextWithColors(Graphics* g, const std::string& text, int x, int y, int width,
-                               int justification, bool draw, int offset, int length,
-                               int oldColor) {
+int Widget::DrawTextWithColors(Graphics* g, const std::string& text, int x, int y, int width, int justification,
+                               bool draw, int offset, int length, int oldColor) {
   const bool saved = g->mWriteColoredString;
   g->mWriteColoredString = true;
   const int result = g->WriteString(text, x, y, width, justification, draw, offset, length, oldColor);
@@ -224,8 +221,8 @@ int Widget::DrawTextWithColors(Graphics* g, const std::string& text, int x, int 
   return result;
 }
 
-int Widget::DrawWrappedText(Graphics* g, const Rect& rect, const std::string& text,
-                            int lineSpacing, int justification) {
+int Widget::DrawWrappedText(Graphics* g, const Rect& rect, const std::string& text, int lineSpacing,
+                            int justification) {
   const bool saved = g->mWriteColoredString;
   g->mWriteColoredString = true;
   const int result = g->WriteWordWrapped(rect, text, lineSpacing, justification);
@@ -233,8 +230,7 @@ int Widget::DrawWrappedText(Graphics* g, const Rect& rect, const std::string& te
   return result;
 }
 
-int Widget::MeasureWrappedHeight(Graphics* g, int width, const std::string& text,
-                                 int lineSpacing) {
+int Widget::MeasureWrappedHeight(Graphics* g, int width, const std::string& text, int lineSpacing) {
   return g->GetWordWrappedHeight(width, text, lineSpacing);
 }
 
@@ -245,8 +241,7 @@ int Widget::CountDigits(int number) {
   return count;
 }
 
-void Widget::DrawNumberFromStrip(Graphics* g, int number, int x, int y, Image* strip,
-                                 int spacing) {
+void Widget::DrawNumberFromStrip(Graphics* g, int number, int x, int y, Image* strip, int spacing) {
   if (strip == nullptr) return;
   const int cellWidth = strip->GetWidth() / 10;
   const int height = strip->GetHeight();
@@ -274,8 +269,7 @@ void Widget::DrawNumberFromStrip(Graphics* g, int number, int x, int y, Image* s
 }
 
 bool Widget::ContainsPoint(int x, int y) {
-  return x >= mX && int64_t{x} < int64_t{mX} + mWidth && y >= mY &&
-         int64_t{y} < int64_t{mY} + mHeight;
+  return x >= mX && int64_t{x} < int64_t{mX} + mWidth && y >= mY && int64_t{y} < int64_t{mY} + mHeight;
 }
 
 Rect Widget::GetInsetRect() {

@@ -86,22 +86,19 @@ class Widget : public WidgetContainer {
   virtual bool IsPointOpaque(int x, int y);
 
   // ---- text and number helpers (through the graphics' current font) ----
-  virtual Rect DrawCenteredLineShadowed(Graphics* g, int y, const std::string& text,
-                                        const Color& color, const Color& shadowColor,
-                                        const Point& offset);
+  virtual Rect DrawCenteredLineShadowed(Graphics* g, int y, const std::string& text, const Color& color,
+                                        const Color& shadowColor, const Point& offset);
   virtual Rect DrawCenteredLine(Graphics* g, int y, const std::string& text);
-  virtual int DrawTextWithColors(Graphics* g, const std::string& text, int x, int y,
-                                 int width = 0, int justification = -1, bool draw = true,
-                                 int offset = 0, int length = -1, int oldColor = -1);
-  virtual int DrawWrappedText(Graphics* g, const Rect& rect, const std::string& text,
-                              int lineSpacing = -1, int justification = -1);
-  virtual int MeasureWrappedHeight(Graphics* g, int width, const std::string& text,
-                                   int lineSpacing = -1);
+  virtual int DrawTextWithColors(Graphics* g, const std::string& text, int x, int y, int width = 0,
+                                 int justification = -1, bool draw = true, int offset = 0, int length = -1,
+                                 int oldColor = -1);
+  virtual int DrawWrappedText(Graphics* g, const Rect& rect, const std::string& text, int lineSpacing = -1,
+                              int justification = -1);
+  virtual int MeasureWrappedHeight(Graphics* g, int width, const std::string& text, int lineSpacing = -1);
   virtual int CountDigits(int number);
   // The strip holds the digits 0-9 side by side; a negative number gets a
   // leading '-' drawn in the graphics' colour, one digit cell wide.
-  virtual void DrawNumberFromStrip(Graphics* g, int number, int x, int y, Image* strip,
-                                   int spacing);
+  virtual void DrawNumberFromStrip(Graphics* g, int number, int x, int y, Image* strip, int spacing);
   virtual bool ContainsPoint(int x, int y);
   virtual Rect GetInsetRect();
 

@@ -134,8 +134,7 @@ void WidgetContainer::RemoveAllChildren(bool deleteChildren, bool recursive) {
 
 void WidgetContainer::SetFocusWidget(Widget* widget) { (void)widget; }
 
-bool WidgetContainer::IsBelowHelper(WidgetContainer* container, Widget* a, Widget* b,
-                                    bool* found) {
+bool WidgetContainer::IsBelowHelper(WidgetContainer* container, Widget* a, Widget* b, bool* found) {
   for (Widget* child : container->mChildren) {
     if (child == a) {
       *found = true;
@@ -293,8 +292,7 @@ void WidgetContainer::UpdateAll(WidgetFlagSet& flags) {
     flags.mBelowModalFlags = savedBelow;
     return;
   }
-  if ((effective & WIDGETFLAG_UPDATE) &&
-      mWidgetManager->mUpdateCount != mLastManagerUpdateCount) {
+  if ((effective & WIDGETFLAG_UPDATE) && mWidgetManager->mUpdateCount != mLastManagerUpdateCount) {
     mLastManagerUpdateCount = mWidgetManager->mUpdateCount;
     Update();
   }
@@ -391,8 +389,7 @@ void WidgetContainer::SysColorChanged() {}
 
 // ---- hit testing --------------------------------------------------------------------
 
-Widget* WidgetContainer::FindWidgetAt(int x, int y, int flags, bool* found, int* localX,
-                                      int* localY) {
+Widget* WidgetContainer::FindWidgetAt(int x, int y, int flags, bool* found, int* localX, int* localY) {
   if (found != nullptr) *found = false;
   flags = ModFlags(flags, mFlagsAdd, mFlagsRemove);
   WidgetManager* manager = mWidgetManager;
@@ -405,8 +402,7 @@ Widget* WidgetContainer::FindWidgetAt(int x, int y, int flags, bool* found, int*
     }
     int childFlags = ModFlags(flags, child->mFlagsAdd, child->mFlagsRemove);
     if (belowModal) {
-      childFlags =
-          ModFlags(childFlags, manager->mBelowModalFlagsAdd, manager->mBelowModalFlagsRemove);
+      childFlags = ModFlags(childFlags, manager->mBelowModalFlagsAdd, manager->mBelowModalFlagsRemove);
     }
     if ((childFlags & WIDGETFLAG_ALLOW_MOUSE) && child->mVisible) {
       const int childX = x - child->mX;
@@ -417,8 +413,7 @@ Widget* WidgetContainer::FindWidgetAt(int x, int y, int flags, bool* found, int*
         if (found != nullptr) *found = true;
         return inside;
       }
-      if (child->mMouseVisible && child->GetInsetRect().Contains(x, y) &&
-          child->IsPointOpaque(childX, childY)) {
+      if (child->mMouseVisible && child->GetInsetRect().Contains(x, y) && child->IsPointOpaque(childX, childY)) {
         if (found != nullptr) *found = true;
         if (localX != nullptr) *localX = childX;
         if (localY != nullptr) *localY = childY;

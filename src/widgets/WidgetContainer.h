@@ -68,11 +68,11 @@ class WidgetContainer {
   // with the point in the found widget's own coordinates; null when none.
   Widget* FindWidgetAt(int x, int y, int flags, bool* found, int* localX, int* localY);
 
-  WidgetList mChildren;                       // bottom to top, ascending mZOrder
-  WidgetManager* mWidgetManager = nullptr;    // null while detached
+  WidgetList mChildren;                     // bottom to top, ascending mZOrder
+  WidgetManager* mWidgetManager = nullptr;  // null while detached
   WidgetContainer* mParent = nullptr;
   bool mUpdateIteratorMoved = false;
-  WidgetList::iterator mUpdateIterator;       // the child the running update visits
+  WidgetList::iterator mUpdateIterator;  // the child the running update visits
   int mLastManagerUpdateCount = 0;
   int mUpdateCount = 0;
   bool mDirty = false;

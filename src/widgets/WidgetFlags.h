@@ -16,8 +16,8 @@ enum {
 };
 
 // Update, draw, clip, mouse and focus: everything but marking dirty every pass.
-constexpr int kDefaultRootFlags = WIDGETFLAG_UPDATE | WIDGETFLAG_DRAW | WIDGETFLAG_CLIP |
-                                  WIDGETFLAG_ALLOW_MOUSE | WIDGETFLAG_ALLOW_FOCUS;
+constexpr int kDefaultRootFlags =
+    WIDGETFLAG_UPDATE | WIDGETFLAG_DRAW | WIDGETFLAG_CLIP | WIDGETFLAG_ALLOW_MOUSE | WIDGETFLAG_ALLOW_FOCUS;
 
 // A flag word changed by an add and a remove mask; the remove wins.
 constexpr int ModFlags(int flags, int add, int remove) { return (flags | add) & ~remove; }

@@ -60,8 +60,7 @@ int MapAxis(int v, int from, int fromSize, int to, int toSize) {
 
 void WidgetManager::MapMousePoint(int* x, int* y) const {
   *x = MapAxis(*x, mMouseFromRect.mX, mMouseFromRect.mWidth, mMouseToRect.mX, mMouseToRect.mWidth);
-  *y = MapAxis(*y, mMouseFromRect.mY, mMouseFromRect.mHeight, mMouseToRect.mY,
-               mMouseToRect.mHeight);
+  *y = MapAxis(*y, mMouseFromRect.mY, mMouseFromRect.mHeight, mMouseToRect.mY, mMouseToRect.mHeight);
 }
 
 // ---- hover and capture helpers --------------------------------------------------------
@@ -305,22 +304,19 @@ void WidgetManager::ApplyModalFlags(Widget* widget, int add, int remove) {
   mBelowModalFlagsAdd = add;
   mBelowModalFlagsRemove = remove;
   if (widget == nullptr) return;
-  if ((remove & WIDGETFLAG_ALLOW_MOUSE) && mHoverWidget != nullptr &&
-      IsBelow(mHoverWidget, widget)) {
+  if ((remove & WIDGETFLAG_ALLOW_MOUSE) && mHoverWidget != nullptr && IsBelow(mHoverWidget, widget)) {
     Widget* old = mHoverWidget;
     mHoverWidget = nullptr;
     LeaveWidget(old);
   }
-  if ((remove & WIDGETFLAG_ALLOW_MOUSE) && mPressedWidget != nullptr &&
-      IsBelow(mPressedWidget, widget)) {
+  if ((remove & WIDGETFLAG_ALLOW_MOUSE) && mPressedWidget != nullptr && IsBelow(mPressedWidget, widget)) {
     Widget* pressed = mPressedWidget;
     const int mask = mHeldButtons;
     mHeldButtons = 0;
     mPressedWidget = nullptr;
     SendMouseUps(pressed, mask);
   }
-  if ((remove & WIDGETFLAG_ALLOW_FOCUS) && mFocusWidget != nullptr &&
-      IsBelow(mFocusWidget, widget)) {
+  if ((remove & WIDGETFLAG_ALLOW_FOCUS) && mFocusWidget != nullptr && IsBelow(mFocusWidget, widget)) {
     Widget* old = mFocusWidget;
     mFocusWidget = nullptr;
     old->LostFocus();
@@ -328,8 +324,8 @@ void WidgetManager::ApplyModalFlags(Widget* widget, int add, int remove) {
 }
 
 void WidgetManager::PushModal(Widget* widget, int belowModalFlagsAdd, int belowModalFlagsRemove) {
-  mModalStack.push_back(ModalLayer{widget, mModalBaseWidget, mFocusWidget, mBelowModalFlagsAdd,
-                                   mBelowModalFlagsRemove});
+  mModalStack.push_back(
+      ModalLayer{widget, mModalBaseWidget, mFocusWidget, mBelowModalFlagsAdd, mBelowModalFlagsRemove});
   ApplyModalFlags(widget, belowModalFlagsAdd, belowModalFlagsRemove);
 }
 
@@ -343,13 +339,11 @@ void WidgetManager::PopModal(Widget* widget) {
     const ModalLayer layer = mModalStack.back();
     // A layer whose base widget was removed meanwhile closes with the one above.
     const bool stopAfter = layer.mPrevModalBaseWidget != nullptr || mModalStack.size() == 1;
-    ApplyModalFlags(layer.mPrevModalBaseWidget, layer.mPrevBelowModalFlagsAdd,
-                    layer.mPrevBelowModalFlagsRemove);
+    ApplyModalFlags(layer.mPrevModalBaseWidget, layer.mPrevBelowModalFlagsAdd, layer.mPrevBelowModalFlagsRemove);
     Widget* previous = layer.mPrevFocusWidget;
     // Focus goes back only to a widget that can still take it, and is announced
     // only while the application itself has the focus.
-    if (mFocusWidget == nullptr && previous != nullptr && previous->mWidgetManager == this &&
-        !previous->mDisabled) {
+    if (mFocusWidget == nullptr && previous != nullptr && previous->mWidgetManager == this && !previous->mDisabled) {
       mFocusWidget = previous;
       if (mAppHasFocus) previous->GotFocus();
     }
@@ -398,8 +392,8 @@ bool WidgetManager::DrawScreen() {
     return false;
   }
   WidgetFlagSet flags = GetFlagSet();
-  const bool anyDirty = std::any_of(mChildren.begin(), mChildren.end(),
-                                    [](const Widget* widget) { return widget->mDirty; });
+  const bool anyDirty =
+      std::any_of(mChildren.begin(), mChildren.end(), [](const Widget* widget) { return widget->mDirty; });
   mLowestOverlayPriority = kNoOverlay;
   mPendingOverlays.clear();
 

@@ -56,7 +56,7 @@ TEST_F(AppCommandLineTest, TheProgramNameIsSkipped) {
       {"/opt/game/emberdish -play", {"-play|"}},
       {"\"/opt/my game/emberdish\" -record x", {"-record|", "x|"}},
       {"/opt/game/emberdish", {}},
-      {"\"/opt/my game/emberdish", {}},   // no closing quote: nothing is parsed
+      {"\"/opt/my game/emberdish", {}},  // no closing quote: nothing is parsed
   };
   for (const auto& [line, params] : cases) {
     platform::ProcessFacts facts = Desktop().Process();
@@ -115,7 +115,7 @@ TEST_F(AppCommandLineTest, TheHandlerTableSetsTheModes) {
 TEST_F(AppCommandLineTest, AnUnknownParameterIsAFatalErrorWithAFailureCode) {
   for (const char* name : {"-PLAY", "-bogus", "play"}) {
     int code = -1;
-    App().mShutdown = false;   // the exit of the case before marked it
+    App().mShutdown = false;  // the exit of the case before marked it
     try {
       App().HandleCommandLineParam(name, "");
     } catch (const testsupport::ExitCalled& exit) {
@@ -131,9 +131,7 @@ TEST_F(AppCommandLineTest, AnUnknownParameterIsAFatalErrorWithAFailureCode) {
 
 using AppCommandLineDeathTest = AppCommandLineTest;
 
-TEST_F(AppCommandLineDeathTest, CrashRaisesARealFault) {
-  EXPECT_DEATH(App().HandleCommandLineParam("-crash", ""), "");
-}
+TEST_F(AppCommandLineDeathTest, CrashRaisesARealFault) { EXPECT_DEATH(App().HandleCommandLineParam("-crash", ""), ""); }
 
 TEST_F(AppCommandLineTest, ABadParameterEndsStartUpBeforeAnyWindow) {
   platform::ProcessFacts facts = Desktop().Process();

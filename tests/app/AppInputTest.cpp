@@ -64,8 +64,7 @@ TEST_F(AppInputTest, NothingIsQueuedAfterAClose) {
 }
 
 TEST_F(AppInputTest, OneDisplayChangeAtATime) {
-  Send({InputEvent::Of(EventKind::DisplayChange), InputEvent::KeyDown('K'),
-        InputEvent::Of(EventKind::DisplayChange)});
+  Send({InputEvent::Of(EventKind::DisplayChange), InputEvent::KeyDown('K'), InputEvent::Of(EventKind::DisplayChange)});
   EXPECT_EQ(QueuedKinds(), (std::vector<EventKind>{EventKind::DisplayChange, EventKind::KeyDown}));
 }
 
@@ -141,7 +140,7 @@ TEST_F(AppInputTest, AltEnterTogglesTheScreenModeUnlessAModeFailed) {
   DrainMessages();
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_TRUE(Windows().Current()->IsFullScreen());
-  EXPECT_FALSE(App().mWidgetManager->mKeysHeld[Kiln::VK_MENU]);   // keys cleared
+  EXPECT_FALSE(App().mWidgetManager->mKeysHeld[Kiln::VK_MENU]);  // keys cleared
   EXPECT_TRUE(mLog.Matching("w KeyDown 13").empty());
   Windows().Push(InputEvent::KeyDown(Kiln::VK_RETURN, true));
   DrainMessages();
@@ -226,7 +225,7 @@ TEST_F(AppInputTest, MinimisingMutesAndLosesFocusRestoringGivesBoth) {
   // Minimised: muted once for minimising and once for the lost focus.
   EXPECT_EQ(App().mMuteCount, 2);
   EXPECT_TRUE(App().IsMuted());
-  EXPECT_DOUBLE_EQ(App().GetMusicVolume(), 0.85);   // the volume is kept
+  EXPECT_DOUBLE_EQ(App().GetMusicVolume(), 0.85);  // the volume is kept
   // The manager released the held key with the focus.
   EXPECT_EQ(mLog.Matching("w KeyUp"), std::vector<std::string>{"w KeyUp 65"});
 
@@ -279,7 +278,7 @@ TEST_F(AppInputTest, CursorIdsPickSystemCursorsAndCustomImagesTheSoftwareCursor)
   arrow.Create(8, 8);
   App().SetCursorImage(Kiln::CURSOR_ARROW, &arrow);
   App().SetCursor(Kiln::CURSOR_ARROW);
-  EXPECT_EQ(App().mDisplay->mCursorImage, nullptr);   // custom cursors are off
+  EXPECT_EQ(App().mDisplay->mCursorImage, nullptr);  // custom cursors are off
   App().mForceRedraw = false;
   App().EnableCustomCursors(true);
   EXPECT_EQ(App().mDisplay->mCursorImage, &arrow);

@@ -11,9 +11,9 @@
 namespace {
 
 using testsupport::AppFixture;
-using testsupport::TestApp;
 using testsupport::EventLog;
 using testsupport::RecordingWidget;
+using testsupport::TestApp;
 
 class AppLoopTest : public AppFixture {
  protected:
@@ -23,7 +23,7 @@ class AppLoopTest : public AppFixture {
     App().mLoadingFinishedCalled = true;
     mWidget = std::make_unique<RecordingWidget>("screen", &mLog, 0, 0, 640, 480);
     App().mWidgetManager->AddChild(mWidget.get());
-    RunFor(100);   // settle: the lag account has its first reading
+    RunFor(100);  // settle: the lag account has its first reading
   }
   void TearDown() override { App().mWidgetManager->RemoveChild(mWidget.get()); }
 
@@ -49,7 +49,7 @@ TEST_F(AppLoopTest, AOneSecondStallIsCaughtUpByTwentyUpdatesThenNormalPace) {
   const int before = App().mUpdateCount;
   Clock().Advance(1000);
   std::string trace = PumpUntilSleep();
-  EXPECT_EQ(App().mUpdateCount - before, 20);   // 200 ms of updates, not 1000
+  EXPECT_EQ(App().mUpdateCount - before, 20);  // 200 ms of updates, not 1000
   // A draw is forced once ten updates ran without one.
   EXPECT_EQ(trace.find('D'), 9u);
   const int caughtUp = App().mUpdateCount;
@@ -63,7 +63,7 @@ TEST_F(AppLoopTest, AQuarterMultiplierMakesFortyMillisecondStepsAndForcesDrawsSo
   PumpUntilSleep();
   int start = App().mUpdateCount;
   RunFor(400);
-  EXPECT_NEAR(App().mUpdateCount - start, 10, 1);   // one update every 40 ms
+  EXPECT_NEAR(App().mUpdateCount - start, 10, 1);  // one update every 40 ms
   // Behind by 200 ms (five steps): the draw is forced at the third step.
   PumpUntilSleep();
   Clock().Advance(200);
@@ -80,13 +80,13 @@ TEST_F(AppLoopTest, ANullMultiplierStopsUpdatesButMessagesAreHandled) {
     Clock().Advance(10);
   }
   EXPECT_EQ(App().mUpdateCount, before);
-  EXPECT_EQ(mLog.Matching("screen KeyDown").size(), 0u);   // no focus: the manager saw it
+  EXPECT_EQ(mLog.Matching("screen KeyDown").size(), 0u);  // no focus: the manager saw it
   EXPECT_TRUE(App().mWidgetManager->mKeysHeld['A']);
 }
 
 TEST_F(AppLoopTest, WhileLoadingNoDrawIsForcedAndFramesAreSpacedOut) {
   App().mLoadingFinishedCalled = false;
-  App().mLoadingThreadStarted = true;   // a loading thread that has not finished
+  App().mLoadingThreadStarted = true;  // a loading thread that has not finished
   mWidget->mOnUpdate = [this] { mWidget->MarkDirty(); };
   PumpUntilSleep();
   Clock().Advance(1000);
@@ -129,7 +129,7 @@ TEST_F(AppLoopTest, AWidgetChangedEveryUpdateIsDrawnOncePerDisplayRefresh) {
   mWidget->mOnUpdate = [this] { mWidget->MarkDirty(); };
   const struct {
     int millisPerFrame;
-    int draws;   // in one second
+    int draws;  // in one second
   } cases[] = {{16, 50}, {10, 100}};
   for (const auto& c : cases) {
     App().mDisplay->mMillisPerFrame = c.millisPerFrame;
@@ -168,7 +168,7 @@ TEST_F(AppLoopTest, DeferredDeletesWaitForThePumpDepthThatQueuedThem) {
   app.ProcessDeferredDeletes();
   EXPECT_EQ(deleted, std::vector<std::string>{"inner"});
   app.mPumpDepth = 3;
-  app.ProcessDeferredDeletes();   // deeper pumps leave the outer one's object alone
+  app.ProcessDeferredDeletes();  // deeper pumps leave the outer one's object alone
   EXPECT_EQ(deleted.size(), 1u);
   app.mPumpDepth = 0;
   // The outer loop's own pump (depth 1 inside PumpOnce) deletes it at its timing step.
@@ -208,12 +208,12 @@ TEST_F(AppLoopTest, AFailedPresentWhoseReinitFailsDrawsNothingAndRetriesLater) {
   Display().FailStep("CreatePrimary", platform::DDERR_OUTOFMEMORY);
   Display().LoseSurfaces();
   mWidget->mOnUpdate = [this] { mWidget->MarkDirty(); };
-  RunFor(20);   // the frame whose present failed
+  RunFor(20);  // the frame whose present failed
   const int draws = mWidget->mDraws;
   RunFor(200);
   EXPECT_TRUE(App().mPresentFailed);
   EXPECT_EQ(App().mWidgetManager->mScreenImage, nullptr);
-  EXPECT_EQ(mWidget->mDraws, draws);   // no screen image: nothing is drawn into a null one
+  EXPECT_EQ(mWidget->mDraws, draws);  // no screen image: nothing is drawn into a null one
   Display().ClearFailures();
   RunFor(100);
   EXPECT_FALSE(App().mPresentFailed);
@@ -263,7 +263,7 @@ class AppClockWrapTest : public testsupport::AppFixture {
  protected:
   static platform::FakeConfig NearTheWrap() {
     platform::FakeConfig config;
-    config.startMs = 0xFFFFFFFFu - 500;   // the counter wraps half a second in
+    config.startMs = 0xFFFFFFFFu - 500;  // the counter wraps half a second in
     return config;
   }
   AppClockWrapTest() : AppFixture(NearTheWrap()) {}
@@ -274,7 +274,7 @@ TEST_F(AppClockWrapTest, TheLoopKeepsItsPaceAcrossTheCounterWrap) {
   App().mLoadingFinishedCalled = true;
   RunFor(100);
   const int before = App().mUpdateCount;
-  RunFor(1000);   // the counter passes 2^32 on the way
+  RunFor(1000);  // the counter passes 2^32 on the way
   EXPECT_NEAR(App().mUpdateCount - before, 100, 2);
 }
 
@@ -297,7 +297,7 @@ TEST_F(AppClockWrapTest, TheCursorThreadMovesTheCursorOnlyBetweenFrames) {
   App().CursorThreadStep();
   EXPECT_EQ(display->mCursorDrawnX, 30);
   EXPECT_EQ(display->mCursorDrawnY, 40);
-  EXPECT_TRUE(Platform().mainThreadTasks.HasPending());   // the present waits for the main thread
+  EXPECT_TRUE(Platform().mainThreadTasks.HasPending());  // the present waits for the main thread
   Platform().mainThreadTasks.RunPending();
   display->SetCursorImage(nullptr);
 }

@@ -48,7 +48,7 @@ TEST_F(AppColorDepthTest, AWindowOnAnUnusableDesktopDepthFallsBackToFullScreen) 
   EXPECT_TRUE(App().mWindowedFailed);
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_TRUE(App().mDisplay->mInitialized);
-  EXPECT_EQ(App().mDisplay->mRGBBits, 16);   // the full-screen mode asked for 16 bits
+  EXPECT_EQ(App().mDisplay->mRGBBits, 16);  // the full-screen mode asked for 16 bits
   // Windowed mode is not tried again in this run.
   App().SwitchScreenMode(true, false, false);
   EXPECT_FALSE(App().mIsWindowed);
@@ -68,8 +68,9 @@ TEST_F(AppColorDepthTest, AWindowOfTheWrongDepthThenFullScreenRefusedEndsTheRun)
   EXPECT_EQ(InitApp(), 1);
   EXPECT_TRUE(App().mWindowedFailed);
   EXPECT_TRUE(App().mFullScreenFailed);
-  EXPECT_EQ(LastBox(), "Failed to initialize DirectDraw: RESULT_DISPCHANGE_FAIL "
-                       "SetDisplayMode FullScreen: DDERR_INVALIDMODE");
+  EXPECT_EQ(LastBox(),
+            "Failed to initialize DirectDraw: RESULT_DISPCHANGE_FAIL "
+            "SetDisplayMode FullScreen: DDERR_INVALIDMODE");
 }
 
 TEST_F(AppScreenModeTest, FullScreenRefusedFallsBackToAWindow) {
@@ -98,15 +99,16 @@ TEST_F(AppScreenModeTest, FullScreenRefusedFallsBackToAWindow) {
     mApp.reset();
     mApp = std::make_unique<testsupport::TestApp>(Platform());
     mApp->mCursorThreadEnabled = false;
-    mApp->mOnlyAllowOneCopyToRun = false;   // the first one still holds the name
+    mApp->mOnlyAllowOneCopyToRun = false;  // the first one still holds the name
   }
 }
 
 TEST_F(AppScreenModeTest, AnyOtherDisplayFailureIsFatalWithItsName) {
   Display().FailStep("CreateSurface", platform::DDERR_OUTOFMEMORY);
   EXPECT_EQ(InitApp(), 1);
-  EXPECT_EQ(LastBox(), "Failed to initialize DirectDraw: RESULT_SURFACE_FAIL "
-                       "CreateSurface Windowed DrawSurface: E_OUTOFMEMORY");
+  EXPECT_EQ(LastBox(),
+            "Failed to initialize DirectDraw: RESULT_SURFACE_FAIL "
+            "CreateSurface Windowed DrawSurface: E_OUTOFMEMORY");
 }
 
 TEST_F(AppScreenModeTest, AskingFor3DFallsBackTo2D) {
@@ -128,7 +130,7 @@ TEST_F(AppScreenModeTest, SwitchingToTheCurrentModeWithoutForceOnlyChanges3D) {
   ASSERT_EQ(InitApp(), -1);
   Windows().ClearLog();
   App().SwitchScreenMode(true, false, false);
-  EXPECT_TRUE(Windows().Log().empty());   // no new window
+  EXPECT_TRUE(Windows().Log().empty());  // no new window
   App().SwitchScreenMode(true, false, true);
   std::vector<std::string> log = Windows().Log();
   ASSERT_GE(log.size(), 2u);

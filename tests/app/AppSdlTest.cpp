@@ -3,12 +3,12 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/KilnAppBase.h"
 #include "display/DDInterface.h"
@@ -204,30 +204,47 @@ TEST_F(AppSdlTest, SyntheticSdlEventsClickAndTypeIntoAScreenOfControls) {
   };
   Kiln::Widget* focusAtEnd = nullptr;
   std::map<int, std::function<void()>> script = {
-      {10, [&] {
+      {10,
+       [&] {
          input.Window(SDL_WINDOWEVENT_ENTER);
          input.Window(SDL_WINDOWEVENT_FOCUS_GAINED);
        }},
-      {20, [&] { lookAtOk("idle"); input.Move(160, 220); }},
-      {40, [&] { lookAtOk("hover"); input.Button(true, 160, 220); }},
-      {60, [&] { lookAtOk("pressed"); input.Button(false, 160, 220); }},
+      {20,
+       [&] {
+         lookAtOk("idle");
+         input.Move(160, 220);
+       }},
+      {40,
+       [&] {
+         lookAtOk("hover");
+         input.Button(true, 160, 220);
+       }},
+      {60,
+       [&] {
+         lookAtOk("pressed");
+         input.Button(false, 160, 220);
+       }},
       // Pressed on OK, dragged off and released elsewhere: no click.
-      {70, [&] {
+      {70,
+       [&] {
          input.Button(true, 160, 220);
          input.Move(250, 100);
          input.Button(false, 250, 100);
        }},
-      {80, [&] {
+      {80,
+       [&] {
          input.Move(310, 220);
          input.Button(true, 310, 220);
          input.Button(false, 310, 220);
        }},
-      {90, [&] {
+      {90,
+       [&] {
          input.Move(400, 220);
          input.Button(true, 400, 220);
          input.Button(false, 400, 220);
        }},
-      {100, [&] {
+      {100,
+       [&] {
          // The field selects nothing on a click; a typed character goes in at the caret.
          input.Text("Hi");
          input.Key(true, SDLK_RETURN);

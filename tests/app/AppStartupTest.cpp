@@ -10,8 +10,8 @@
 #include "display/DDInterface.h"
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
-#include "support/TempDir.h"
 #include "support/AppFixture.h"
+#include "support/TempDir.h"
 #include "widgets/WidgetManager.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST_F(AppStartupTest, InitOpensTheWindowCentredAtTheGoldenSection) {
 
 TEST_F(AppStartupTest, ALogicalSizeAsLargeAsTheDesktopStartsFullScreenForTheWholeRun) {
   App().mWidth = 1920;
-  App().mHeight = 1017;   // the fake desktop's full-screen client limit
+  App().mHeight = 1017;  // the fake desktop's full-screen client limit
   ASSERT_EQ(InitApp(), -1);
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_TRUE(App().mWindowedFailed);
@@ -145,7 +145,7 @@ TEST_F(AppStartupTest, ASecondCopyNotifiesTheFirstAndExitsWithZero) {
   Windows().Push(platform::InputEvent::Sized(platform::SizeKind::Minimized));
   DrainMessages();
 
-  platform::FakePlatform otherProcess;   // a second process on the same desktop
+  platform::FakePlatform otherProcess;  // a second process on the same desktop
   TestApp second(otherProcess);
   second.mCursorThreadEnabled = false;
   int code = -1;
@@ -190,12 +190,12 @@ TEST_F(AppStartupTest, LoadingProgressAndTheHandOverToTheMainThread) {
   while (App().mNumLoadingSteps == 0) std::this_thread::yield();
   EXPECT_DOUBLE_EQ(App().GetLoadingProgress(), 0.75);
   App().mLoadingStepsDone = 9;
-  EXPECT_DOUBLE_EQ(App().GetLoadingProgress(), 1.0);   // capped
+  EXPECT_DOUBLE_EQ(App().GetLoadingProgress(), 1.0);  // capped
   EXPECT_TRUE(App().mYieldWhileLoading);
 
   release = true;
   while (!App().mLoadingThreadCompleted) std::this_thread::yield();
-  EXPECT_EQ(App().mLoadingFinishedCalls, 0);   // only the main thread hands over
+  EXPECT_EQ(App().mLoadingFinishedCalls, 0);  // only the main thread hands over
   EXPECT_TRUE(App().TryUpdate());
   EXPECT_EQ(App().mLoadingFinishedCalls, 1);
   EXPECT_TRUE(App().mLoadingFinishedCalled);
@@ -270,7 +270,7 @@ TEST_F(AppStartupTest, StartRunsAHundredUpdatesASecondUntilTheWindowCloses) {
   // Three seconds at 100 updates a second (the first step waits for its lag).
   EXPECT_GE(App().mUpdateCount, 298);
   EXPECT_LE(App().mUpdateCount, 301);
-  EXPECT_GE(App().mDrawCount, 2);   // nothing changed: a frame a second
+  EXPECT_GE(App().mDrawCount, 2);  // nothing changed: a frame a second
   EXPECT_EQ(App().mLoadingFinishedCalls, 1);
   EXPECT_FALSE(App().mRunning);
   EXPECT_NE(Desktop().DebugText().find("Update Count  = "), std::string::npos);

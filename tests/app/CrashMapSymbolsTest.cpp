@@ -65,7 +65,7 @@ __attribute__((noinline)) void RaiseWithMap(const std::filesystem::path& folder)
   CrashReporter::gMapFileName.clear();
   CrashReporter::Install();
   std::raise(SIGSEGV);
-  std::abort();   // keeps raise() a call of its own, not a jump that drops this frame
+  std::abort();  // keeps raise() a call of its own, not a jump that drops this frame
 }
 
 TEST_F(CrashMapFaultTest, AddressesInSharedLibrariesAreNeverLookedUpInTheProgramsMap) {
@@ -156,9 +156,10 @@ TEST(CrashMapTextTest, RewritesAddressesThatFallInAFunction) {
 TEST(CrashMapTextTest, EveryPairOfAStackIsRewrittenInTurn) {
   std::string report = "0001:00000100 a\r\n0001:00000204 b\r\n00000000 0001:0000020";
   CrashReporter::RewriteWithMap(report, CrashReporter::ReadMapText(kMap));
-  EXPECT_EQ(report, "?Cook@Stove@@QAEXH@Z\r\n    c:\\src\\stove.cpp line 12 +0x0 a\r\n"
-                    "_Serve+0x4 b\r\n"
-                    "00000000 0001:0000020");
+  EXPECT_EQ(report,
+            "?Cook@Stove@@QAEXH@Z\r\n    c:\\src\\stove.cpp line 12 +0x0 a\r\n"
+            "_Serve+0x4 b\r\n"
+            "00000000 0001:0000020");
 }
 
 }  // namespace

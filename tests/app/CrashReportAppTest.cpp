@@ -27,8 +27,9 @@ using platform::InputEvent;
 using testsupport::LoopbackServer;
 using testsupport::TempDir;
 
-const char* const kReport = "Exception: Access Violation (code 0xc0000005) at address 10 in thread 1\r\n"
-                            "Module: emberdish\r\nLogical Address: Stove::Cook()+0x10\r\n";
+const char* const kReport =
+    "Exception: Access Violation (code 0xc0000005) at address 10 in thread 1\r\n"
+    "Module: emberdish\r\nLogical Address: Stove::Cook()+0x10\r\n";
 
 class CrashReportAppTest : public ::testing::Test {
  protected:
@@ -100,7 +101,8 @@ class CrashReportAppTest : public ::testing::Test {
     picture.mHeight = frame.size.height;
     picture.mBits.reset(new uint32_t[frame.pixels.size()]);
     for (int y = 0; y < frame.size.height; ++y) {
-      for (int x = 0; x < frame.size.width; ++x) picture.mBits[y * frame.size.width + x] = 0xFF000000u | frame.RgbAt(x, y);
+      for (int x = 0; x < frame.size.width; ++x)
+        picture.mBits[y * frame.size.width + x] = 0xFF000000u | frame.RgbAt(x, y);
     }
     const auto file = testsupport::GalleryDir() / "editor" / (name + ".png");
     std::filesystem::create_directories(file.parent_path());
@@ -131,11 +133,11 @@ TEST_F(CrashReportAppTest, TheTypedCommentArrivesInTheMultipartUpload) {
   LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK", LoopbackServer::After::HoldOpen);
   Start(server.Url());
   SaveFrame("crash_dialog");
-  Click(100, 280);   // Send Report
+  Click(100, 280);  // Send Report
   ASSERT_EQ(mApp->GetStep(), CrashReportApp::STEP_COMMENT);
   Type("It froze\rwhen I served soup\b\bup");
   SaveFrame("crash_comment");
-  Click(100, 280);   // Continue
+  Click(100, 280);  // Continue
   ASSERT_TRUE(PumpUntilDone());
 
   const std::string comment = "It froze\r\nwhen I served soup";
@@ -146,10 +148,10 @@ TEST_F(CrashReportAppTest, TheTypedCommentArrivesInTheMultipartUpload) {
   const std::string body = part("level", "3-2") + part("prod", "Emberdish") + part("version", "v. 9") +
                            part("usertext", comment) + part("errortitle", "Exception at 0001:00000010") +
                            part("errortext", kReport) + "--" + b + "--\r\n";
-  EXPECT_EQ(server.Request(),
-            "POST /crashreport/submit HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=" + b +
-                "\r\nUser-Agent: Mozilla/4.0 (compatible; tessel)\r\nHost: " + server.Url() +
-                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+  EXPECT_EQ(server.Request(), "POST /crashreport/submit HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=" + b +
+                                  "\r\nUser-Agent: Mozilla/4.0 (compatible; tessel)\r\nHost: " + server.Url() +
+                                  "\r\nContent-Length: " + std::to_string(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
 }
 
 TEST_F(CrashReportAppTest, AbortStopsASlowUpload) {
@@ -164,7 +166,7 @@ TEST_F(CrashReportAppTest, AbortStopsASlowUpload) {
   Pump(2);
   EXPECT_EQ(mApp->ProgressText(), "Please Wait . . .");
   SaveFrame("crash_progress");
-  Click(200, 165);   // Abort
+  Click(200, 165);  // Abort
   EXPECT_TRUE(PumpUntilDone());
   EXPECT_EQ(mApp->GetStep(), CrashReportApp::STEP_DONE);
 }

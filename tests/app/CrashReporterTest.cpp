@@ -91,10 +91,9 @@ TEST_P(CrashFaultTest, AFaultWritesTheReportAndEndsByItsSignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CrashFaultTest,
-    ::testing::Values(FaultCase{SIGSEGV, "Exception: Access Violation (code 0xc0000005) at address ",
-                                "CrashTestFaultNow+"},
-                      FaultCase{SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094) at address ",
-                                "CrashTestDivideNow+"}),
+    ::testing::Values(
+        FaultCase{SIGSEGV, "Exception: Access Violation (code 0xc0000005) at address ", "CrashTestFaultNow+"},
+        FaultCase{SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094) at address ", "CrashTestDivideNow+"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
       return std::string(info.param.signal == SIGSEGV ? "AccessViolation" : "DivideByZero");
     });
@@ -128,8 +127,8 @@ TEST_F(CrashAppTest, AFaultWhileRecordingLeavesTheDemoWholeAndTheApplicationInTh
   const std::string demo = ReadFile(dir.File("run.dmo"));
   Kiln::DemoFileContents contents;
   std::string error;
-  ASSERT_TRUE(Kiln::ParseDemoFile(reinterpret_cast<const uint8_t*>(demo.data()), demo.size(), "v. 9", &contents,
-                                  &error))
+  ASSERT_TRUE(
+      Kiln::ParseDemoFile(reinterpret_cast<const uint8_t*>(demo.data()), demo.size(), "v. 9", &contents, &error))
       << error;
   EXPECT_EQ(contents.mLength, 40);
   Kiln::Buffer stream;
@@ -137,7 +136,7 @@ TEST_F(CrashAppTest, AFaultWhileRecordingLeavesTheDemoWholeAndTheApplicationInTh
   int time = 0;
   while (time < 40 && !stream.AtEnd()) {
     time += static_cast<int>(stream.ReadBits(4, false));
-    EXPECT_EQ(stream.ReadBits(1, false), 0u);   // a long event
+    EXPECT_EQ(stream.ReadBits(1, false), 0u);  // a long event
     EXPECT_EQ(static_cast<int>(stream.ReadBits(5, false)), Kiln::DEMO_FILLER);
   }
   EXPECT_EQ(time, 40);
@@ -228,17 +227,16 @@ TEST_F(CrashAppTest, TheReportReachesTheServerAsOneMultipartPost) {
   auto part = [&](const std::string& name, const std::string& value) {
     return "--" + b + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
   };
-  const std::string body = part("prod", "Emberdish") + part("version", "v. 9") +
-                           part("usertext", comment.substr(0, 8191)) +
-                           part("errortitle", "Exception at 0001:00000010") +
-                           part("errortext", "Exception: x\r\nstack") + "--" + b +
-                           "\r\nContent-Disposition: form-data; name=\"demofile\"; filename=\"tessel.dmo\"\r\n"
-                           "Content-Type: application/octet-stream\r\n\r\n" +
-                           demoBytes + "\r\n--" + b + "--\r\n";
-  const std::string expected = "POST /crashreport/submit HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=" +
-                               b + "\r\nUser-Agent: Mozilla/4.0 (compatible; tessel)\r\nHost: " + server.Url() +
-                               "\r\nContent-Length: " + std::to_string(body.size()) +
-                               "\r\nConnection: close\r\n\r\n" + body;
+  const std::string body =
+      part("prod", "Emberdish") + part("version", "v. 9") + part("usertext", comment.substr(0, 8191)) +
+      part("errortitle", "Exception at 0001:00000010") + part("errortext", "Exception: x\r\nstack") + "--" + b +
+      "\r\nContent-Disposition: form-data; name=\"demofile\"; filename=\"tessel.dmo\"\r\n"
+      "Content-Type: application/octet-stream\r\n\r\n" +
+      demoBytes + "\r\n--" + b + "--\r\n";
+  const std::string expected = "POST /crashreport/submit HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=" + b +
+                               "\r\nUser-Agent: Mozilla/4.0 (compatible; tessel)\r\nHost: " + server.Url() +
+                               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                               body;
   EXPECT_EQ(server.Request(), expected);
   EXPECT_EQ(CrashReporter::gUserText.size(), 8191u);
 }

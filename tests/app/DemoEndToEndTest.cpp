@@ -36,7 +36,7 @@ class FrameApp : public testsupport::TestApp {
     TestApp::Present(flags);
     if (mFake.Display().PresentCount() == before) return;
     mFrames[mUpdateCount] = Hash(mFake.Display().Frames().back().pixels);
-    mFake.Display().ClearFrames();   // only the newest is needed
+    mFake.Display().ClearFrames();  // only the newest is needed
   }
   platform::FakePlatform& mFake;
   std::map<int, uint64_t> mFrames;
@@ -66,7 +66,8 @@ class DemoEndToEndTest : public AppFixture {
       // and the particles' (whose seed outlives an application in one process).
       Kiln::InitParticleRandom();
       noise = (Kiln::Rand() ^ static_cast<uint32_t>(std::rand()) ^
-               static_cast<uint32_t>(Kiln::ParticleRandom(0.0f, 255.0f))) & 0xFF;
+               static_cast<uint32_t>(Kiln::ParticleRandom(0.0f, 255.0f))) &
+              0xFF;
       board.MarkDirty();
     };
     board.mOnDraw = [&](Kiln::Graphics* g) {
@@ -106,7 +107,7 @@ TEST_F(DemoEndToEndTest, TheReplayPresentsTheRecordedFrames) {
   const std::map<int, uint64_t> recorded = RunApp("-record");
   const int recordedUpdates = App().mUpdateCount;
   mApp.reset();
-  Clock().Advance(12345);   // another start time: another live seed
+  Clock().Advance(12345);  // another start time: another live seed
   const std::map<int, uint64_t> replayed = RunApp("-play");
   EXPECT_FALSE(App().mDemoFailed) << App().mDemoError;
   ASSERT_GT(recorded.size(), 50u);

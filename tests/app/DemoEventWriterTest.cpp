@@ -29,11 +29,11 @@ TEST(DemoEventWriterTest, StampsEachEventWithTheUpdatesSinceTheLastAndBridgesLon
     bool isShort;
     std::string bits;
   } cases[] = {
-      {15, false, Field(15, 4) + "0" + Field(Kiln::DEMO_KEY_DOWN, 5)},   // 15 still fits
-      {15, true, Field(0, 4) + "1" + "1"},                               // same update: time 0
+      {15, false, Field(15, 4) + "0" + Field(Kiln::DEMO_KEY_DOWN, 5)},  // 15 still fits
+      {15, true, Field(0, 4) + "1" + "1"},                              // same update: time 0
       {16 + 15, false, filler + Field(1, 4) + "0" + Field(Kiln::DEMO_KEY_DOWN, 5)},
       {31 + 45, true, filler + filler + Field(15, 4) + "1" + "1"},
-      {10, false, Field(0, 4) + "0" + Field(Kiln::DEMO_KEY_DOWN, 5)},    // behind: no negative time
+      {10, false, Field(0, 4) + "0" + Field(Kiln::DEMO_KEY_DOWN, 5)},  // behind: no negative time
   };
   Kiln::DemoEventWriter writer;
   for (const Case& c : cases) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/DemoFile.h"
 #include "base/Common.h"
 #include "files/FileUtils.h"
-#include "app/DemoFile.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 
@@ -79,12 +79,12 @@ TEST_F(DemoFileTest, AFreshRecordingHasTheseBytes) {
   const std::vector<uint8_t> stream = {0x12, 0x34};
   const std::vector<uint8_t> file = Kiln::BuildDemoFile(0x01020304, "v. 1.0.8", {}, 5000, stream.data(), 2);
   const std::vector<uint8_t> expected = {
-      0x78, 0xEF, 0xBE, 0x42,   // magic
-      0x02, 0x00, 0x00, 0x00,   // format version
-      0x04, 0x03, 0x02, 0x01,   // seed
-      0x08, 0x00, 'v', '.', ' ', '1', '.', '0', '.', '8',
-      0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,   // marker block: 4 bytes, no markers
-      0x88, 0x13, 0x00, 0x00,   // 5000 updates
+      0x78, 0xEF, 0xBE, 0x42,  // magic
+      0x02, 0x00, 0x00, 0x00,  // format version
+      0x04, 0x03, 0x02, 0x01,  // seed
+      0x08, 0x00, 'v',  '.',  ' ',  '1',  '.',  '0',  '.',
+      '8',  0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // marker block: 4 bytes, no markers
+      0x88, 0x13, 0x00, 0x00,                                // 5000 updates
       0x12, 0x34};
   EXPECT_EQ(file, expected);
 }
@@ -180,7 +180,7 @@ class NumberedDemoTest : public DemoFileTest {
 TEST_F(NumberedDemoTest, TheHighestNumberIsFoundAndTheOldestDeleted) {
   const std::string prefix = mDir.File("kilnapp");
   EXPECT_EQ(App().FindHighestDemoNumber(prefix, 5, true), 7);
-  EXPECT_TRUE(std::filesystem::exists(mDir.File("kilnapp3.dmo")));   // fewer than 5 kept
+  EXPECT_TRUE(std::filesystem::exists(mDir.File("kilnapp3.dmo")));  // fewer than 5 kept
   EXPECT_EQ(App().FindHighestDemoNumber(prefix, 3, true), 7);
   EXPECT_FALSE(std::filesystem::exists(mDir.File("kilnapp3.dmo")));
   EXPECT_TRUE(std::filesystem::exists(mDir.File("kilnapp4.dmo")));
@@ -225,7 +225,7 @@ TEST_F(DemoFileTest, DevicesAndPipesAreNotReadAsRecordings) {
   for (const std::string& path : {pipe, std::string("/dev/zero")}) {
     App().mDemoFileName = path;
     std::string error;
-    EXPECT_FALSE(App().ReadDemoFile(&error)) << path;   // returns at once, memory untouched
+    EXPECT_FALSE(App().ReadDemoFile(&error)) << path;  // returns at once, memory untouched
     EXPECT_NE(error, "") << path;
   }
 }

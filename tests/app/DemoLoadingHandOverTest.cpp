@@ -61,7 +61,7 @@ TEST_F(DemoLoadingHandOverTest, FilesReadAtTheHandOverReplayInPlace) {
   ASSERT_EQ(App().mLoadingFinishedCalls, 1);
   ASSERT_TRUE(mHandOver->mFound);
   const int recordedUpdates = App().mUpdateCount;
-  std::filesystem::remove(mDir.Path() / "save.dat");   // the replay answers from the recording
+  std::filesystem::remove(mDir.Path() / "save.dat");  // the replay answers from the recording
 
   RunApp("-play", 150);
   EXPECT_FALSE(App().mDemoFailed) << App().mDemoError;

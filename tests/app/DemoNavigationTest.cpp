@@ -158,7 +158,7 @@ TEST_F(DemoNavigationWindowsTest, TheMarkerListHoldsTheReplayAndSeeksToADoubleCl
   ASSERT_EQ(list->mHiliteIdx, 1);
   Live(InputEvent::ButtonDown(1, x, y));
   Live(InputEvent::ButtonUp(1, x, y));
-  EXPECT_EQ(app.mDemoSeekTarget, 0);   // one click only selects
+  EXPECT_EQ(app.mDemoSeekTarget, 0);  // one click only selects
   EXPECT_EQ(list->mSelectIdx, 1);
   Live(InputEvent::ButtonDown(2, x, y));
   Live(InputEvent::ButtonUp(1, x, y));
@@ -187,7 +187,7 @@ TEST_F(DemoNavigationWindowsTest, JumpToTimeRemembersTheTextOutsideTheReplayAndS
   // second the entry stands for.
   Live(InputEvent::Char('2'));
   EXPECT_EQ(window->mEdit->mText, "2");
-  EXPECT_EQ(app.mDemoBuffer.mReadBitPos, readAt);   // the setting was not taken from the replay
+  EXPECT_EQ(app.mDemoBuffer.mReadBitPos, readAt);  // the setting was not taken from the replay
   Live(InputEvent::KeyDown(13));
   EXPECT_EQ(app.mDemoSeekTarget, 100);
   EXPECT_EQ(StoredJumpTime(), std::string("2\0", 2));

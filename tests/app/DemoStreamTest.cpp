@@ -35,7 +35,6 @@ std::string Field(uint32_t v, int n) {
   return out;
 }
 
-
 class DemoEncodingTest : public AppFixture {
  protected:
   // Nothing recorded here is meant for a file.
@@ -56,30 +55,64 @@ TEST_F(DemoEncodingTest, EachEventHasItsBits) {
   auto& app = App();
   app.mUpdateCount = 1;
   app.RecordDemoInput(InputEvent::MouseMove(103, 98));
-  EXPECT_EQ(Take(), "1000" "1" "0" + Field(3, 6) + Field(62, 6));
+  EXPECT_EQ(Take(),
+            "1000"
+            "1"
+            "0" +
+                Field(3, 6) + Field(62, 6));
 
   app.RecordDemoInput(InputEvent::MouseMove(143, 98));
-  EXPECT_EQ(Take(), "0000" "0" + Field(0, 5) + Field(143, 12) + Field(98, 12));
+  EXPECT_EQ(Take(),
+            "0000"
+            "0" +
+                Field(0, 5) + Field(143, 12) + Field(98, 12));
 
   app.RecordDemoInput(InputEvent::ButtonDown(platform::kClickLeft, 143, 98));
-  EXPECT_EQ(Take(), "0000" "1" "1" "1" + Field(1, 3));
+  EXPECT_EQ(Take(),
+            "0000"
+            "1"
+            "1"
+            "1" +
+                Field(1, 3));
   app.RecordDemoInput(InputEvent::ButtonUp(platform::kClickRight, 143, 98));
-  EXPECT_EQ(Take(), "0000" "1" "1" "0" + Field(static_cast<uint32_t>(-1), 3));
+  EXPECT_EQ(Take(),
+            "0000"
+            "1"
+            "1"
+            "0" +
+                Field(static_cast<uint32_t>(-1), 3));
   app.RecordDemoInput(InputEvent::ButtonDown(platform::kClickRightDouble, 143, 98));
-  EXPECT_EQ(Take(), "0000" "1" "1" "1" + Field(static_cast<uint32_t>(-2), 3));
+  EXPECT_EQ(Take(),
+            "0000"
+            "1"
+            "1"
+            "1" +
+                Field(static_cast<uint32_t>(-2), 3));
 
   // 40 quiet updates: two fillers of 15, then the key with the remaining 10.
   app.mUpdateCount = 41;
   app.RecordDemoInput(InputEvent::KeyDown('A'));
-  const std::string filler = "1111" "0" + Field(31, 5);
+  const std::string filler =
+      "1111"
+      "0" +
+      Field(31, 5);
   EXPECT_EQ(Take(), filler + filler + Field(10, 4) + "0" + Field(3, 5) + Field('A', 8));
 
   app.RecordDemoInput(InputEvent::Char(0xE9));
-  EXPECT_EQ(Take(), "0000" "0" + Field(5, 5) + "0" + Field(0xE9, 8));
+  EXPECT_EQ(Take(),
+            "0000"
+            "0" +
+                Field(5, 5) + "0" + Field(0xE9, 8));
   app.RecordDemoInput(InputEvent::Wheel(-240));
-  EXPECT_EQ(Take(), "0000" "0" + Field(21, 5) + Field(static_cast<uint32_t>(-2), 8));
+  EXPECT_EQ(Take(),
+            "0000"
+            "0" +
+                Field(21, 5) + Field(static_cast<uint32_t>(-2), 8));
   app.RecordDemoInput(InputEvent::Sized(platform::SizeKind::Minimized));
-  EXPECT_EQ(Take(), "0000" "0" + Field(2, 5) + Field(1, 8));
+  EXPECT_EQ(Take(),
+            "0000"
+            "0" +
+                Field(2, 5) + Field(1, 8));
   // Events that are not input write nothing.
   app.RecordDemoInput(InputEvent::Of(platform::EventKind::Timer));
   app.RecordDemoInput(InputEvent::Moved(0, 0));
@@ -88,12 +121,19 @@ TEST_F(DemoEncodingTest, EachEventHasItsBits) {
 
 TEST_F(DemoEncodingTest, PositionsOutsideTwelveBitsAreClamped) {
   App().RecordDemoInput(InputEvent::MouseMove(-50, 5000));
-  EXPECT_EQ(Take(), "0000" "0" + Field(0, 5) + Field(0, 12) + Field(4095, 12));
+  EXPECT_EQ(Take(),
+            "0000"
+            "0" +
+                Field(0, 5) + Field(0, 12) + Field(4095, 12));
   EXPECT_EQ(App().mDemoMouseX, 0);
   EXPECT_EQ(App().mDemoMouseY, 4095);
   // Steps go on from the clamped point, so the replay follows them.
   App().RecordDemoInput(InputEvent::MouseMove(-3, 4090));
-  EXPECT_EQ(Take(), "0000" "1" "0" + Field(static_cast<uint32_t>(-3), 6) + Field(static_cast<uint32_t>(-5), 6));
+  EXPECT_EQ(Take(),
+            "0000"
+            "1"
+            "0" +
+                Field(static_cast<uint32_t>(-3), 6) + Field(static_cast<uint32_t>(-5), 6));
 }
 
 // A run under the virtual clock: input and outside queries recorded, then the
@@ -135,10 +175,9 @@ class DemoReplayTest : public AppFixture {
         log.Add(std::string("read ") + (App().ReadBufferFromFile(mDir.File("save.dat"), &b) ? "yes " : "no ") +
                 std::string(b.mData.begin(), b.mData.end()));
         log.Add(std::string("exists ") + (App().FileExists(mDir.File("missing.dat")) ? "yes" : "no"));
-        log.Add(std::string("write ") + (App().WriteBytesToFile(mDir.File("out/new.dat"),
-                                                                reinterpret_cast<const uint8_t*>("abc"), 3)
-                                             ? "yes"
-                                             : "no"));
+        log.Add(std::string("write ") +
+                (App().WriteBytesToFile(mDir.File("out/new.dat"), reinterpret_cast<const uint8_t*>("abc"), 3) ? "yes"
+                                                                                                              : "no"));
         int32_t level = 0;
         log.Add("level " + std::string(App().RegistryReadInteger("Level", &level) ? std::to_string(level) : "none"));
       }
@@ -175,7 +214,7 @@ class DemoReplayTest : public AppFixture {
 TEST_F(DemoReplayTest, AReplayMakesTheSameCallsAtTheSameUpdatesWithoutTouchingTheWorld) {
   Run recorded = RunApp("-record");
   ASSERT_TRUE(App().mShutdown);
-  mApp.reset();   // writes the file
+  mApp.reset();  // writes the file
   ASSERT_GT(recorded.updates, 40);
   EXPECT_NE(std::find(recorded.log.begin(), recorded.log.end(), "clipboard recorded clipboard"), recorded.log.end());
 
@@ -189,7 +228,7 @@ TEST_F(DemoReplayTest, AReplayMakesTheSameCallsAtTheSameUpdatesWithoutTouchingTh
 
   Run replayed = RunApp("-play");
   EXPECT_FALSE(App().mDemoFailed) << App().mDemoError;
-  EXPECT_TRUE(App().mShutdown);   // the recorded close
+  EXPECT_TRUE(App().mShutdown);  // the recorded close
   EXPECT_EQ(replayed.log, recorded.log);
   EXPECT_EQ(replayed.updates, recorded.updates);
   EXPECT_EQ(Desktop().ClipboardContents(), "changed");
@@ -283,7 +322,7 @@ TEST_F(DemoPlaybackTest, ADriftedReplayStopsWithAClearError) {
   App().mRecordingDemo = false;
   Play();
   bool flag = false;
-  App().SyncDemoBool(flag);   // the recording has a settings write here
+  App().SyncDemoBool(flag);  // the recording has a settings write here
   EXPECT_TRUE(App().mDemoFailed);
   EXPECT_TRUE(App().mShutdown);
   EXPECT_NE(App().mDemoError.find("drifted"), std::string::npos) << App().mDemoError;
@@ -299,7 +338,7 @@ TEST_F(DemoPlaybackTest, AStreamCutInsideAnEventEndsPlaybackInsteadOfStalling) {
   std::string text(40, 'x');
   App().SyncDemoString(text);
   App().mRecordingDemo = false;
-  App().mDemoBuffer.mData.resize(10);   // the count says more than is left
+  App().mDemoBuffer.mData.resize(10);  // the count says more than is left
   App().mDemoBuffer.mWrittenBits = 80;
   Play();
   std::string replayed = "live";
@@ -318,7 +357,7 @@ TEST_F(DemoPlaybackTest, UpdatesWaitForTheRecordedEndOfLoading) {
   App().WriteDemoLongEvent(Kiln::DEMO_FILLER);
   App().mRecordingDemo = false;
   Play();
-  App().mLoadingThreadStarted = true;   // the live loading thread is slower
+  App().mLoadingThreadStarted = true;  // the live loading thread is slower
   RunFor(500);
   EXPECT_EQ(App().mUpdateCount, 5);
   EXPECT_EQ(App().mLoadingFinishedCalls, 0);

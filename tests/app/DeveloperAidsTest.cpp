@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "base/Common.h"
-#include "files/FileUtils.h"
 #include "app/InputQueue.h"
 #include "app/PerfTimer.h"
+#include "base/Common.h"
 #include "display/DDInterface.h"
-#include "graphics/Graphics.h"
+#include "files/FileUtils.h"
 #include "files/ImageLib.h"
+#include "graphics/Graphics.h"
 #include "support/AppFixture.h"
 #include "support/RecordingWidget.h"
 #include "support/TempDir.h"
@@ -212,7 +212,7 @@ class DeveloperKeysTest : public DeveloperAidsTest {
   }
   // Pixels of the corner overlay's area in the last frame, by colour.
   struct Corner {
-    int blue = 0, black = 0, white = 0;   // white: text pixels, grey or white
+    int blue = 0, black = 0, white = 0;  // white: text pixels, grey or white
   };
   Corner CornerOfLastFrame() {
     Corner c;
@@ -222,7 +222,7 @@ class DeveloperKeysTest : public DeveloperAidsTest {
         const uint32_t rgb = frame.RgbAt(x, y) & 0xFFFFFF;
         if (rgb == 0x0000FF) ++c.blue;
         if (rgb == 0) ++c.black;
-        if ((rgb >> 16) > 0x80 && (rgb >> 16) == (rgb & 0xFF)) ++c.white;   // grey to white: the text
+        if ((rgb >> 16) > 0x80 && (rgb >> 16) == (rgb & 0xFF)) ++c.white;  // grey to white: the text
       }
     }
     return c;
@@ -301,7 +301,7 @@ TEST_F(DeveloperKeysTest, TheDemoTimeLeftIsRefreshedByTheMultiplier) {
   App().mShowFPS = true;
   App().mPlayingDemo = true;
   App().mUpdateMultiplier = 2.0;
-  App().mDemoLength = 3725 * 100 + 50;   // 1 h 2 min 5 s and half a second
+  App().mDemoLength = 3725 * 100 + 50;  // 1 h 2 min 5 s and half a second
   App().mUpdateCount = 0;
   int redraws = 0;
   std::optional<uint32_t> last;
@@ -313,7 +313,7 @@ TEST_F(DeveloperKeysTest, TheDemoTimeLeftIsRefreshedByTheMultiplier) {
   }
   App().mPlayingDemo = false;
   EXPECT_EQ(App().mOverlays.mDemoTimeText, "01:02:05");
-  EXPECT_EQ(redraws, 4);   // at 0, 500, 1000 and 1500 ms
+  EXPECT_EQ(redraws, 4);  // at 0, 500, 1000 and 1500 ms
 }
 
 TEST_F(DeveloperKeysTest, F10KeysSetTheSpeedAndTheSingleStep) {
@@ -327,7 +327,7 @@ TEST_F(DeveloperKeysTest, F10KeysSetTheSpeedAndTheSingleStep) {
   EXPECT_EQ(App().mStepMode, 1);
   const int before = App().mUpdateCount;
   RunFor(200);
-  EXPECT_EQ(App().mUpdateCount, before + 1);   // one step, then paused
+  EXPECT_EQ(App().mUpdateCount, before + 1);  // one step, then paused
   Press(Kiln::VK_F10, {Kiln::VK_SHIFT});
   EXPECT_EQ(App().mStepMode, 0);
   RunFor(200);

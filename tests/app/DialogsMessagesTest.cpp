@@ -116,9 +116,7 @@ TEST_F(DialogsMessagesTest, AFontErrorOnTheLoadingThreadShowsItsBoxOnTheMainThre
 
 class ScreenSaverLogTest : public DialogsMessagesTest {
  protected:
-  ScreenSaverLogTest() : mOldFolder(std::filesystem::current_path()) {
-    std::filesystem::current_path(mFolder.Path());
-  }
+  ScreenSaverLogTest() : mOldFolder(std::filesystem::current_path()) { std::filesystem::current_path(mFolder.Path()); }
   ~ScreenSaverLogTest() override { std::filesystem::current_path(mOldFolder); }
 
   testsupport::TempDir mFolder;
@@ -127,7 +125,7 @@ class ScreenSaverLogTest : public DialogsMessagesTest {
 
 TEST_F(ScreenSaverLogTest, EveryBoxBecomesALineOfTheLogAndTheFirstReplacesAnOlderFile) {
   mFolder.Write("ScrError.txt", "from the last run\n");
-  Clock().SetStartLocalTime(9 * 3600 + 5 * 60 + 30);   // 09:05:30
+  Clock().SetStartLocalTime(9 * 3600 + 5 * 60 + 30);  // 09:05:30
   App().mIsScreenSaver = true;
 
   EXPECT_EQ(App().ShowMessageBox("No sound", "Box", Kiln::MB_YESNO), Kiln::IDOK);
@@ -145,7 +143,7 @@ TEST_F(ScreenSaverLogTest, EveryBoxBecomesALineOfTheLogAndTheFirstReplacesAnOlde
 }
 
 TEST_F(ScreenSaverLogTest, AnUnwritableLogLosesTheLineQuietly) {
-  std::filesystem::create_directory(mFolder.Path() / "ScrError.txt");   // a folder in the file's place
+  std::filesystem::create_directory(mFolder.Path() / "ScrError.txt");  // a folder in the file's place
   App().mIsScreenSaver = true;
   EXPECT_EQ(App().ShowMessageBox("Lost", "Box", Kiln::MB_OK), Kiln::IDOK);
   EXPECT_TRUE(Boxes().empty());

@@ -34,7 +34,7 @@ class TrackedDialog : public Dialog {
   int mCloseAtUpdate = 0;
 
  private:
-  std::shared_ptr<bool> mDeleted;   // outlives a dialog that the application deletes last
+  std::shared_ptr<bool> mDeleted;  // outlives a dialog that the application deletes last
 };
 
 class DialogsRegistryTest : public AppFixture {
@@ -67,10 +67,12 @@ class DialogsRegistryTest : public AppFixture {
   void ScriptClick(Kiln::Widget* widget, uint32_t atMs = 0) {
     const int x = widget->mX + widget->mWidth / 2;
     const int y = widget->mY + widget->mHeight / 2;
-    for (const InputEvent& e : {InputEvent::MouseMove(x, y), InputEvent::ButtonDown(1, x, y),
-                                InputEvent::ButtonUp(1, x, y)}) {
-      if (atMs == 0) Windows().Push(e);
-      else Windows().PushAt(atMs, e);
+    for (const InputEvent& e :
+         {InputEvent::MouseMove(x, y), InputEvent::ButtonDown(1, x, y), InputEvent::ButtonUp(1, x, y)}) {
+      if (atMs == 0)
+        Windows().Push(e);
+      else
+        Windows().PushAt(atMs, e);
     }
   }
   void Click(Kiln::Widget* widget) {
@@ -88,7 +90,7 @@ TEST_F(DialogsRegistryTest, DoDialogReplacesAnOpenDialogAndDeletesItAtTheNextTim
   Dialog* fresh = nullptr;
   InLoop([&] {
     fresh = App().DoDialog(1005, false, "Header", "Lines", "Footer", Dialog::BUTTONS_YES_NO);
-    EXPECT_FALSE(*oldDeleted);   // off the screen, but its caller may still be running
+    EXPECT_FALSE(*oldDeleted);  // off the screen, but its caller may still be running
   });
   EXPECT_EQ(App().GetDialog(1005), fresh);
   EXPECT_EQ(App().GetDialogCount(), 1);
@@ -96,7 +98,7 @@ TEST_F(DialogsRegistryTest, DoDialogReplacesAnOpenDialogAndDeletesItAtTheNextTim
   EXPECT_TRUE(Attached(fresh));
   EXPECT_FALSE(Attached(old));
   EXPECT_EQ(old->mResult, Dialog::kClosedResult);
-  EXPECT_FALSE(*oldDeleted);   // no timing step yet
+  EXPECT_FALSE(*oldDeleted);  // no timing step yet
   RunFor(30);
   EXPECT_TRUE(*oldDeleted);
   EXPECT_EQ(App().GetDialog(1005), fresh);
@@ -174,8 +176,8 @@ TEST_F(DialogsRegistryTest, AModalDialogHasItsOwnLayerUntilItIsClosed) {
   EXPECT_EQ(Manager().mModalStack.size(), 1u);
   EXPECT_TRUE(App().KillDialogObject(first));
   EXPECT_TRUE(Manager().mModalStack.empty());
-  EXPECT_EQ(App().mButtonEvents, (std::vector<std::string>{"dialog added", "dialog added", "dialog removed",
-                                                             "dialog removed"}));
+  EXPECT_EQ(App().mButtonEvents,
+            (std::vector<std::string>{"dialog added", "dialog added", "dialog removed", "dialog removed"}));
   (void)plain;
 
   Windows().Push(InputEvent::ButtonDown(1, 5, 5));
@@ -237,13 +239,13 @@ TEST_F(DialogsRegistryTest, WaitForResultReturnsWhenAClickLandsDuringTheNestedPu
 
   // Waited for from a handler of the game, as a game does.
   InLoop([&] { EXPECT_EQ(dialog->WaitForResult(true), Dialog::ID_NO); });
-  EXPECT_GE(Clock().NowMs(), start + 200);   // the pump ran, time passed
+  EXPECT_GE(Clock().NowMs(), start + 200);  // the pump ran, time passed
   EXPECT_GT(App().mUpdateCount, 0);
-  EXPECT_EQ(App().mButtonEvents, (std::vector<std::string>{"dialog added", "pressed 3006", "released 3006",
-                                                             "dialog removed"}));
+  EXPECT_EQ(App().mButtonEvents,
+            (std::vector<std::string>{"dialog added", "pressed 3006", "released 3006", "dialog removed"}));
   EXPECT_EQ(App().GetDialog(6), nullptr);
   EXPECT_TRUE(Manager().mModalStack.empty());
-  EXPECT_FALSE(*deleted);   // closed after the wait; deleted by the outer loop
+  EXPECT_FALSE(*deleted);  // closed after the wait; deleted by the outer loop
   RunFor(30);
   EXPECT_TRUE(*deleted);
 }
@@ -309,7 +311,7 @@ TEST_F(DialogsRegistryTest, TheApplicationDeletesItsDialogsWhenItGoes) {
   auto openDeleted = std::make_shared<bool>(false), closedDeleted = std::make_shared<bool>(false);
   App().AddDialog(70, new TrackedDialog(70, true, Dialog::BUTTONS_OK_CANCEL, openDeleted));
   App().AddDialog(71, new TrackedDialog(71, false, Dialog::BUTTONS_NONE, closedDeleted));
-  App().KillDialog(71);   // queued for deletion, with no timing step to come
+  App().KillDialog(71);  // queued for deletion, with no timing step to come
   mApp.reset();
   EXPECT_TRUE(*openDeleted);
   EXPECT_TRUE(*closedDeleted);

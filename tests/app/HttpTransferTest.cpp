@@ -28,8 +28,8 @@ struct ReplyCase {
 };
 
 std::string Chunked(const std::string& sizeLine) {
-  return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + sizeLine + "\r\n" +
-         std::string(26, 'a') + "\r\n5\r\nbbbbb\r\n0\r\n\r\n";
+  return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + sizeLine + "\r\n" + std::string(26, 'a') +
+         "\r\n5\r\nbbbbb\r\n0\r\n\r\n";
 }
 
 class HttpReplyTest : public ::testing::TestWithParam<ReplyCase> {};
@@ -50,56 +50,55 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, HttpReplyTest,
     ::testing::Values(
         // The length ends the body; the server need not close.
-        ReplyCase{"Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", LoopbackServer::After::HoldOpen,
-                  0, "hello"},
-        ReplyCase{"ZeroLength", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", LoopbackServer::After::HoldOpen, 0,
-                  ""},
+        ReplyCase{"Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", LoopbackServer::After::HoldOpen, 0,
+                  "hello"},
+        ReplyCase{"ZeroLength", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", LoopbackServer::After::HoldOpen, 0, ""},
         ReplyCase{"UntilClose", "HTTP/1.0 200 OK\r\nTransfer-Encoding: identity\r\n\r\nto the end",
                   LoopbackServer::After::Close, 0, "to the end"},
-        ReplyCase{"Chunked", Chunked("1a"), LoopbackServer::After::HoldOpen, 0,
-                  std::string(26, 'a') + "bbbbb"},
+        ReplyCase{"Chunked", Chunked("1a"), LoopbackServer::After::HoldOpen, 0, std::string(26, 'a') + "bbbbb"},
         ReplyCase{"ChunkSizeBlanks", Chunked(" 1A "), LoopbackServer::After::HoldOpen, 0,
                   std::string(26, 'a') + "bbbbb"},
         // A size line with an extension does not read as a number: the body ends there.
         ReplyCase{"ChunkExtension", Chunked("1a;x=y"), LoopbackServer::After::HoldOpen, 0, ""},
         // Any coding but identity is read as chunked.
-        ReplyCase{"OtherCodingIsChunked",
-                  "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+        ReplyCase{"OtherCodingIsChunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
                   LoopbackServer::After::HoldOpen, 0, "abc"},
-        ReplyCase{"NotFound", "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nnot",
-                  LoopbackServer::After::HoldOpen, 3, ""},
+        ReplyCase{"NotFound", "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nnot", LoopbackServer::After::HoldOpen,
+                  3, ""},
         ReplyCase{"Redirect", "HTTP/1.1 302 Found\r\nLocation: /y\r\n\r\n", LoopbackServer::After::HoldOpen, 4, ""},
         ReplyCase{"ServerError", "HTTP/1.1 500 Oops\r\n\r\n", LoopbackServer::After::Close, 4, ""},
         // A reply cut short is a failure, never a finished transfer.
-        ReplyCase{"ClosedInsideBody", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc",
-                  LoopbackServer::After::Close, 6, "abc"},
+        ReplyCase{"ClosedInsideBody", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", LoopbackServer::After::Close,
+                  6, "abc"},
         ReplyCase{"ClosedInsideHeaders", "HTTP/1.1 200 OK\r\nContent-Len", LoopbackServer::After::Close, 6, ""},
         ReplyCase{"ClosedInsideChunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab",
                   LoopbackServer::After::Close, 6, "ab"},
         ReplyCase{"ClosedWithoutReply", "", LoopbackServer::After::Close, 6, ""},
         // A first line that is no status line is no reply.
         ReplyCase{"ShortStatusLine", "HTTP/1.1\r\n\r\nbody", LoopbackServer::After::Close, 4, ""},
-        ReplyCase{"NoStatusLine", "hello there\r\nContent-Length: 2\r\n\r\nhi", LoopbackServer::After::Close, 4,
-                  ""},
+        ReplyCase{"NoStatusLine", "hello there\r\nContent-Length: 2\r\n\r\nhi", LoopbackServer::After::Close, 4, ""},
         // Limits: what no reply of ours needs is refused before it costs memory.
         ReplyCase{"HugeLength", "HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nabc",
                   LoopbackServer::After::HoldOpen, 4, ""},
         ReplyCase{"HugeChunk", Chunked("7fffffff"), LoopbackServer::After::HoldOpen, 4, ""},
         ReplyCase{"EndlessHeaderLine", "HTTP/1.1 200 OK\r\nX: " + std::string(20000, 'x'),
                   LoopbackServer::After::HoldOpen, 4, ""},
-        ReplyCase{"TooManyHeaders", "HTTP/1.1 200 OK\r\n" + [] {
-                    std::string lines;
-                    for (int i = 0; i < 200; ++i) lines += "X-" + std::to_string(i) + ": y\r\n";
-                    return lines;
-                  }() + "\r\n", LoopbackServer::After::HoldOpen, 4, ""},
+        ReplyCase{"TooManyHeaders",
+                  "HTTP/1.1 200 OK\r\n" +
+                      [] {
+                        std::string lines;
+                        for (int i = 0; i < 200; ++i) lines += "X-" + std::to_string(i) + ": y\r\n";
+                        return lines;
+                      }() +
+                      "\r\n",
+                  LoopbackServer::After::HoldOpen, 4, ""},
         ReplyCase{"EndlessBodyUntilClose", "HTTP/1.0 200 OK\r\n\r\n" + std::string(5u << 20, 'z'),
                   LoopbackServer::After::Close, 4, ""}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
 TEST(HttpTransferTest, SendsALongRequestWhole) {
   const std::string body(200000, 'z');
-  const std::string request =
-      "POST /r HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  const std::string request = "POST /r HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
   auto network = platform::CreatePosixNetwork();
   HTTPTransfer transfer(network.get());
@@ -183,7 +182,7 @@ TEST_F(HttpDemoTest, ARecordedResultIsReplayedForItsOwnTransferWithoutTheNetwork
   const int firstId = Kiln::gNextTransferId;
   {
     LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndone", LoopbackServer::After::HoldOpen);
-    HTTPTransfer transfer;   // the current platform's network
+    HTTPTransfer transfer;  // the current platform's network
     transfer.PostRawRequest(server.Url(), kRequest);
     transfer.WaitUntilDone();
     EXPECT_EQ(transfer.QueryResult(), HTTPTransfer::RESULT_DONE);
@@ -196,7 +195,7 @@ TEST_F(HttpDemoTest, ARecordedResultIsReplayedForItsOwnTransferWithoutTheNetwork
   App().mDemoBuffer.SeekFront();
   App().mDemoEventTime = 0;
   App().mDemoNeedHeader = true;
-  HTTPTransfer other;   // a later id than any recorded
+  HTTPTransfer other;  // a later id than any recorded
   Kiln::gNextTransferId = firstId;
   HTTPTransfer replayed;
   replayed.PostRawRequest("127.0.0.1:" + std::to_string(LoopbackServer::UnusedPort()), kRequest);

@@ -50,8 +50,8 @@ TEST(InputQueueTest, ButtonsAndWheelNotches) {
   struct {
     int click, released;
     bool valid;
-  } clicks[] = {{1, 1, true}, {2, 1, true}, {-1, -1, true}, {-2, -1, true}, {3, 3, true}, {0, 0, false},
-                {4, 4, false}, {-3, -3, false}};
+  } clicks[] = {{1, 1, true}, {2, 1, true},  {-1, -1, true}, {-2, -1, true},
+                {3, 3, true}, {0, 0, false}, {4, 4, false},  {-3, -3, false}};
   for (const auto& c : clicks) {
     EXPECT_EQ(Kiln::IsClickCode(c.click), c.valid) << c.click;
     if (c.valid) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "display/DDImage.h"
-#include "graphics/SharedImage.h"
 #include "files/ImageLib.h"
+#include "graphics/SharedImage.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 
@@ -34,7 +34,8 @@ class MediaImagesTest : public AppFixture {
     ASSERT_TRUE(jpeg ? ImageLib::WriteJPEGImage(path, &picture) : ImageLib::WritePNGImage(path, &picture));
   }
   void WriteFlat(const std::string& name, uint32_t pixel, bool jpeg = false) {
-    WriteImage(name, 3, 2, [pixel](int, int) { return pixel; }, jpeg);
+    WriteImage(
+        name, 3, 2, [pixel](int, int) { return pixel; }, jpeg);
   }
   std::vector<uint32_t> Pixels(Kiln::MemoryImage* image) {
     const uint32_t* bits = image->GetBits();
@@ -59,7 +60,7 @@ TEST_F(MediaImagesTest, OneRecordPerFileAndVariantWhateverTheLetterCase) {
   Kiln::SharedImageRef first = App().GetSharedImage(dir + "Tile.png", "", &isNew);
   EXPECT_TRUE(isNew);
   auto* image = dynamic_cast<Kiln::DDImage*>(first.GetMemoryImage());
-  ASSERT_NE(image, nullptr);   // a display image, so it can go onto a surface
+  ASSERT_NE(image, nullptr);  // a display image, so it can go onto a surface
   EXPECT_EQ(Pixels(image), std::vector<uint32_t>(6, 0xFF112233));
   EXPECT_EQ(image->mFilePath, dir + "Tile.png");
 
@@ -109,7 +110,7 @@ TEST_F(MediaImagesTest, TheLastReleaseFreesTheImageAtTheNextCleanUpOnly) {
   ASSERT_TRUE(aImage && bImage);
 
   a.Release();
-  EXPECT_FALSE(App().mSharedImages->mCleanSharedImages);   // a2 still holds it
+  EXPECT_FALSE(App().mSharedImages->mCleanSharedImages);  // a2 still holds it
   a2.Release();
   EXPECT_TRUE(App().mSharedImages->mCleanSharedImages);
   // Not on the spot: whoever drew with it this frame may still be drawing.
@@ -144,11 +145,11 @@ TEST_F(MediaImagesTest, ImageFilesLoadWithTheirAlphaFiles) {
   WriteImage("plain.png", 3, 2, [](int x, int y) { return 0x80000000u | uint32_t(x * 40 + y); });
   WriteFlat("pic.png", 0xFF336699);
   WriteImage("_pic.png", 3, 2, [](int x, int y) { return 0xFF000000u | uint32_t(x * 60 + y * 7); });
-  WriteFlat("_glow.png", 0xFF0000C0);    // an alpha file with no picture
+  WriteFlat("_glow.png", 0xFF0000C0);  // an alpha file with no picture
   WriteFlat("photo.jpg", 0xFF808080, true);
   WriteFlat("_photo.jpg", 0xFF404040, true);
   WriteFlat("shot.jpg", 0xFF808080, true);
-  WriteFlat("_shot.png", 0xFF000040);    // the alpha name keeps the picture's extension: unused
+  WriteFlat("_shot.png", 0xFF000040);  // the alpha name keeps the picture's extension: unused
 
   struct Case {
     const char* name;

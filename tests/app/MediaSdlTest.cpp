@@ -2,9 +2,9 @@
 // device, the application plays effects and music through it and shuts down cleanly.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "app/KilnAppBase.h"
 #include "audio/MusicInterface.h"
@@ -28,8 +28,7 @@ TEST(MediaSdlTest, EffectsAndMusicPlayThroughTheRealDevice) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   testsupport::TempDir dir;
-  const testsupport::Bytes wav =
-      testsupport::Wav(1, 44100, 16, testsupport::SinePcm16(44100, 1, 44100, 441.0));
+  const testsupport::Bytes wav = testsupport::Wav(1, 44100, 16, testsupport::SinePcm16(44100, 1, 44100, 441.0));
   dir.Write("tone.wav", std::string(wav.begin(), wav.end()));
 
   std::string problem;
@@ -57,7 +56,7 @@ TEST(MediaSdlTest, EffectsAndMusicPlayThroughTheRealDevice) {
 
     app.Start();
     EXPECT_GE(app.mUpdateCount, 30);
-    EXPECT_FALSE(app.mMusicInterface->IsPlaying(1));   // shutdown stops the music
+    EXPECT_FALSE(app.mMusicInterface->IsPlaying(1));  // shutdown stops the music
   }
   platform::SetCurrent(nullptr);
 }

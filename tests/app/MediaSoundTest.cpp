@@ -128,7 +128,7 @@ TEST_F(MediaSoundTest, EffectsAndMasterVolumesScaleWhatIsHeard) {
   App().SetMasterVolume(0.5);
   EXPECT_DOUBLE_EQ(App().GetMasterVolume(), 0.5);
   EXPECT_DOUBLE_EQ(Platform().Sound().SystemVolume(), 0.5);
-  EXPECT_DOUBLE_EQ(App().GetSfxVolume(), 0.5);   // the stored effects volume follows it
+  EXPECT_DOUBLE_EQ(App().GetSfxVolume(), 0.5);  // the stored effects volume follows it
   EXPECT_NEAR(PlayAndMeasure(), full * 0.5, full * 0.02);
   App().SetMasterVolume(1.0);
   EXPECT_NEAR(PlayAndMeasure(), full, full * 0.02);
@@ -150,7 +150,7 @@ TEST_F(MediaSoundTest, MuteIsCountedAndKeepsTheVolumes) {
 
   App().Mute(true);
   App().Unmute(true);
-  EXPECT_TRUE(App().IsMuted());   // one mute still stands
+  EXPECT_TRUE(App().IsMuted());  // one mute still stands
   EXPECT_EQ(PlayAndMeasure(), 0);
   EXPECT_EQ(App().mAutoMuteCount, 0);
 
@@ -205,7 +205,7 @@ class MediaNoSoundTest : public MediaSoundTest {
     App().mNoSoundNeeded = true;
     InitAndRun();
     DrainMessages();
-    ASSERT_FALSE(App().IsMuted());   // silence below is for want of sound, not a mute
+    ASSERT_FALSE(App().IsMuted());  // silence below is for want of sound, not a mute
   }
 };
 

@@ -24,7 +24,7 @@ TEST_F(PerfTimerTest, StopwatchFollowsTheClockAndFreezesWhenStopped) {
   StopTimer();
   Clock().Advance(100);
   EXPECT_DOUBLE_EQ(GetDuration(), 7.5);
-  StopTimer();   // stopping again keeps it
+  StopTimer();  // stopping again keeps it
   EXPECT_DOUBLE_EQ(GetDuration(), 7.5);
   ResetTimer();
   EXPECT_EQ(GetDuration(), 0.0);
@@ -34,7 +34,7 @@ TEST_F(PerfTimerTest, MeasuresTheProcessorRateAndRestoresPriority) {
   platform::Priority before = platform::ThisThreadPriority();
   EXPECT_EQ(MeasureCPUFrequency(), 1000000000);
   EXPECT_EQ(platform::ThisThreadPriority(), before);
-  EXPECT_GE(Clock().ElapsedMicros(), 10000u);   // it waited about 10 ms of clock time
+  EXPECT_GE(Clock().ElapsedMicros(), 10000u);  // it waited about 10 ms of clock time
   EXPECT_EQ(GetCPUFrequency(), 1000000000);
 }
 
@@ -45,7 +45,7 @@ TEST_F(PerfTimerTest, ProfilerReportsSectionsInNameOrder) {
   Clock().Advance(3);
   ProfileBegin("Draw");
   Clock().Advance(2);
-  ProfileEnd("draw");   // names compare without regard to case
+  ProfileEnd("draw");  // names compare without regard to case
   ProfileEnd("UPDATE");
   ProfileBegin("Update");
   Clock().Advance(5);

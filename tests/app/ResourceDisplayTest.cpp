@@ -4,11 +4,11 @@
 // leaves the palette of a picture already on a surface to its next ReInit.
 #include <gtest/gtest.h>
 
+#include "ResourceTestHost.h"
+#include "app/ResourceManager.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
-#include "ResourceTestHost.h"
 #include "files/ImageLib.h"
-#include "app/ResourceManager.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 
@@ -45,13 +45,16 @@ TEST_F(ResourceDisplayTest, DisplayImagesGetSurfacesAndPalettesAsTheyCan) {
   WritePicture("hard.png", 0xFF204080);
   WritePicture("soft.png", 0x80204080);
   const std::string dir = mDir.Path().string() + "/";
-  mDir.Write("resources.xml", "<ResourceManifest><Resources id=\"One\">"
-                              "<SetDefaults path=\"" + dir + "\"/>"
-                              "<Image id=\"HARD\" path=\"hard.png\" ddsurface nopal />"
-                              "<Image id=\"SOFT\" path=\"soft.png\" ddsurface nopal />"
-                              "</Resources><Resources id=\"Two\">"
-                              "<Image id=\"AGAIN\" path=\"hard.png\"/>"
-                              "</Resources></ResourceManifest>");
+  mDir.Write("resources.xml",
+             "<ResourceManifest><Resources id=\"One\">"
+             "<SetDefaults path=\"" +
+                 dir +
+                 "\"/>"
+                 "<Image id=\"HARD\" path=\"hard.png\" ddsurface nopal />"
+                 "<Image id=\"SOFT\" path=\"soft.png\" ddsurface nopal />"
+                 "</Resources><Resources id=\"Two\">"
+                 "<Image id=\"AGAIN\" path=\"hard.png\"/>"
+                 "</Resources></ResourceManifest>");
   DisplayImageHost host(App().mDisplay);
   Kiln::ResourceManager manager(&host);
   ASSERT_TRUE(manager.ParseResourcesFile(mDir.File("resources.xml"))) << manager.GetErrorText();

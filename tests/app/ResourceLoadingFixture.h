@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/ResourceFixture.h"
 #include "ResourceTestHost.h"
-#include "files/ImageLib.h"
 #include "app/ResourceManager.h"
+#include "files/ImageLib.h"
+#include "support/ResourceFixture.h"
 #include "support/SoundFixtures.h"
 
 namespace restest {
@@ -42,10 +42,12 @@ class ResourceLoadingTest : public ResourceTest {
     WriteFlat(picture, 2, 2, 0xFFFFFFFF);
     mDir.Write(name,
                "CreateLayer Main;\n"
-               "LayerSetImage Main '" + picture.substr(picture.find_last_of('/') + 1) + "';\n"
-               "LayerSetImageMap Main ('A') ((0, 0, 2, 2));\n"
-               "LayerSetCharWidths Main ('A') (3);\n"
-               "LayerRequireTags Main ('bold');\n");
+               "LayerSetImage Main '" +
+                   picture.substr(picture.find_last_of('/') + 1) +
+                   "';\n"
+                   "LayerSetImageMap Main ('A') ((0, 0, 2, 2));\n"
+                   "LayerSetCharWidths Main ('A') (3);\n"
+                   "LayerRequireTags Main ('bold');\n");
   }
   void WriteManifest(const std::string& body) {
     mDir.Write("properties/resources.xml", "<ResourceManifest>\n" + body + "\n</ResourceManifest>\n");

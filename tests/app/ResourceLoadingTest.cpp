@@ -4,10 +4,10 @@
 #include <functional>
 #include <list>
 
+#include "ResourceLoadingFixture.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageFont.h"
 #include "graphics/SysFont.h"
-#include "ResourceLoadingFixture.h"
 #include "support/Pixels.h"
 
 namespace restest {
@@ -262,7 +262,8 @@ TEST_F(ImageLoadingTest, PalettisedBeforeThePixelsArePurged) {
   std::vector<uint32_t> pixels;
   for (uint32_t i = 0; i < 12; ++i) pixels.push_back(((0x13 + i * 0x11) << 24) | (0x8A3B17 + i * 0x010305));
   WritePicture("p.png", 4, 3, pixels);
-  WriteManifest(R"(<Resources id="G"><Image id="P" path="p.png" nobits /><Image id="Q" path="p.png" variant="v" nobits nopal /></Resources>)");
+  WriteManifest(
+      R"(<Resources id="G"><Image id="P" path="p.png" nobits /><Image id="Q" path="p.png" variant="v" nobits nopal /></Resources>)");
   ASSERT_TRUE(ParseManifest());
   ASSERT_TRUE(mManager.LoadResources("G")) << mManager.GetErrorText();
 
@@ -283,8 +284,8 @@ TEST_F(ImageLoadingTest, PalettisedBeforeThePixelsArePurged) {
 
 TEST_F(ImageLoadingTest, AlphaImagesAndAlphaGrids) {
   WriteFlat("hero.png", 4, 2, 0xFF102030);
-  WritePicture("hero_a.png", 4, 2, {0xFF000000, 0xFF000040, 0xFF000080, 0xFF0000FF,
-                                    0xFF000010, 0xFF000020, 0xFF000030, 0xFF0000F0});
+  WritePicture("hero_a.png", 4, 2,
+               {0xFF000000, 0xFF000040, 0xFF000080, 0xFF0000FF, 0xFF000010, 0xFF000020, 0xFF000030, 0xFF0000F0});
   WriteFlat("sheet.png", 4, 2, 0xFF405060);
   WritePicture("cel_a.png", 2, 1, {0xFF000011, 0xFF000022});
   WriteFlat("_glow.png", 2, 1, 0xFF000099);  // an alpha file with no picture of its own
@@ -299,12 +300,12 @@ TEST_F(ImageLoadingTest, AlphaImagesAndAlphaGrids) {
 
   auto pixels = [&](const std::string& id) { return testsupport::PixelsOf(*Image(id)->mImage.GetMemoryImage()); };
   EXPECT_EQ(pixels("HERO"), (std::vector<uint32_t>{0x00102030, 0x40102030, 0x80102030, 0xFF102030, 0x10102030,
-                                                  0x20102030, 0x30102030, 0xF0102030}));
+                                                   0x20102030, 0x30102030, 0xF0102030}));
   // The same picture again is not new: its alpha file is not read (it does not exist).
   EXPECT_EQ(Image("AGAIN")->mImage.GetMemoryImage(), Image("HERO")->mImage.GetMemoryImage());
   // Every cel of the 2 x 2 grid gets the one cel of alpha.
   EXPECT_EQ(pixels("SHEET"), (std::vector<uint32_t>{0x11405060, 0x22405060, 0x11405060, 0x22405060, 0x11405060,
-                                                   0x22405060, 0x11405060, 0x22405060}));
+                                                    0x22405060, 0x11405060, 0x22405060}));
   EXPECT_EQ(pixels("GLOW"), (std::vector<uint32_t>{0x9900FF00, 0x9900FF00}));
   EXPECT_EQ(ImageLib::gAlphaComposeColor.load(), 0xFFFFFFu);
 }
@@ -388,8 +389,10 @@ TEST_F(FontLoadingTest, TagsSplitAtCommasAndWhiteSpace) {
   WriteFont("f.txt", "f.png");
   std::string many;
   for (int i = 0; i < 300; ++i) many += "tag" + std::to_string(i) + ", ";  // well beyond 1024 characters
-  WriteManifest("<Resources id=\"G\"><Font id=\"A\" path=\"f.txt\" tags=\",, Bold ,  wide,\"/>"
-                "<Font id=\"B\" path=\"f.txt\" tags=\"" + many + "\"/></Resources>");
+  WriteManifest(
+      "<Resources id=\"G\"><Font id=\"A\" path=\"f.txt\" tags=\",, Bold ,  wide,\"/>"
+      "<Font id=\"B\" path=\"f.txt\" tags=\"" +
+      many + "\"/></Resources>");
   ASSERT_TRUE(ParseManifest());
   ASSERT_TRUE(mManager.LoadResources("G")) << mManager.GetErrorText();
   auto* a = dynamic_cast<ImageFont*>(mManager.FindLoadedFont("A"));

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "support/ResourceFixture.h"
 #include "ResourceTestHost.h"
 #include "app/ResourceManager.h"
+#include "support/ResourceFixture.h"
 
 namespace restest {
 namespace {
@@ -31,9 +31,15 @@ class ResourceManifestTest : public ResourceTest {
     auto it = map.find(id);
     return it == map.end() ? nullptr : static_cast<T*>(it->second);
   }
-  ResourceManager::ImageRes* Image(const std::string& id) { return Record<ResourceManager::ImageRes>(mManager.mImageMap, id); }
-  ResourceManager::SoundRes* Sound(const std::string& id) { return Record<ResourceManager::SoundRes>(mManager.mSoundMap, id); }
-  ResourceManager::FontRes* Font(const std::string& id) { return Record<ResourceManager::FontRes>(mManager.mFontMap, id); }
+  ResourceManager::ImageRes* Image(const std::string& id) {
+    return Record<ResourceManager::ImageRes>(mManager.mImageMap, id);
+  }
+  ResourceManager::SoundRes* Sound(const std::string& id) {
+    return Record<ResourceManager::SoundRes>(mManager.mSoundMap, id);
+  }
+  ResourceManager::FontRes* Font(const std::string& id) {
+    return Record<ResourceManager::FontRes>(mManager.mFontMap, id);
+  }
 
   std::vector<std::string> GroupIds(const std::string& group) {
     std::vector<std::string> ids;
@@ -141,9 +147,9 @@ TEST_F(ResourceManifestTest, EveryKindAndAttribute) {
   EXPECT_EQ(Font("FONT_COPY")->mPath, "!ref:FONT_MAIN");
 
   // Records in manifest order, kinds mixed.
-  EXPECT_EQ(GroupIds("Game"), (std::vector<std::string>{"IMAGE_HERO", "IMAGE_Plain.Name", "IMAGE_CODE", "SOUND_BEEP",
-                                                        "SOUND_!literal", "FONT_MAIN", "FONT_SYS", "FONT_OLD",
-                                                        "FONT_COPY"}));
+  EXPECT_EQ(GroupIds("Game"),
+            (std::vector<std::string>{"IMAGE_HERO", "IMAGE_Plain.Name", "IMAGE_CODE", "SOUND_BEEP", "SOUND_!literal",
+                                      "FONT_MAIN", "FONT_SYS", "FONT_OLD", "FONT_COPY"}));
 }
 
 TEST_F(ResourceManifestTest, DefaultsCarryOverIntoLaterGroupsAndFiles) {
@@ -205,12 +211,14 @@ TEST_F(ResourceManifestTest, ErrorsNameLineAndFile) {
        "Unexpected element found. on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\">text</Image>",
        "Unexpected element found. on Line 2" + in},
-      {"<ResourceManifest><Resources id=\"x\">\nwords<Image path=\"a\"/>", "Element Not Expected 'words' on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\nwords<Image path=\"a\"/>",
+       "Element Not Expected 'words' on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Image id=\"a\"/>", "No path specified. on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Sound id=\"a\"/>", "No path specified. on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" anim=\"spin\"/>",
        "Invalid animation type. on Line 2" + in},
-      {"<ResourceManifest><Resources id=\"x\">\n<Font path=\"!sys:Arial\"/>", "SysFont needs point size on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Font path=\"!sys:Arial\"/>",
+       "SysFont needs point size on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Font path=\"!sys:Arial\" size=\"0\"/>",
        "SysFont needs point size on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" b=\"1\"></Sound>",

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "ResourceLoadingFixture.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageFont.h"
 #include "support/PakTool.h"
-#include "ResourceLoadingFixture.h"
 #include "support/Pixels.h"
 
 namespace restest {
@@ -30,8 +30,8 @@ class ResourcePackTest : public ResourceLoadingTest {
     WriteSound("data/sounds/beep.wav");
     const testsupport::Bytes ogg = testsupport::EncodeOggSine(22050, 1, 4000, 300);
     mDir.Write("data/sounds/tone.ogg", std::string(ogg.begin(), ogg.end()));
-    WritePicture("data/fonts/glyphs.png", 4, 2, {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF,
-                                                 0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF});
+    WritePicture("data/fonts/glyphs.png", 4, 2,
+                 {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF});
     mDir.Write("data/fonts/main.txt",
                "CreateLayer Main;\n"
                "LayerSetImage Main 'glyphs.png';\n"
@@ -58,8 +58,8 @@ class ResourcePackTest : public ResourceLoadingTest {
 )");
     const fs::path tool = PackTool();
     ASSERT_TRUE(fs::exists(tool)) << "the pack tool is built with the tests: " << tool;
-    const std::string command = "\"" + tool.string() + "\" \"" + mDir.File("data") + "\" \"" + mDir.File("main.pak") +
-                                "\" > /dev/null";
+    const std::string command =
+        "\"" + tool.string() + "\" \"" + mDir.File("data") + "\" \"" + mDir.File("main.pak") + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     fs::remove_all(mDir.Path() / "data");
     ASSERT_TRUE(gPakInterface->AddPakFile("main.pak")) << gPakInterface->GetErrorText();
@@ -129,17 +129,15 @@ TEST_F(ResourcePackTest, AGroupLoadsOnAWorkerWhileTheMainThreadPollsAndDraws) {
   auto drawn = testsupport::MakeImage(5, 2, 0xFF000000);
   Kiln::Graphics d(drawn.get());
   small->DrawString(&d, 1, 2, "BA", Kiln::Color::White, Kiln::Rect());
-  EXPECT_EQ(testsupport::PixelsOf(*drawn), (std::vector<uint32_t>{0xFF000000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000,
-                                                                 0xFFFF0000, 0xFF000000, 0xFF0000FF, 0xFF0000FF,
-                                                                 0xFFFF0000, 0xFFFF0000}));
-  EXPECT_EQ(testsupport::PixelsOf(*canvas), (std::vector<uint32_t>{0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF,
-                                                                  0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
-                                                                  0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF,
-                                                                  0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
-                                                                  0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
-                                                                  0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
-                                                                  0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
-                                                                  0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000}));
+  EXPECT_EQ(testsupport::PixelsOf(*drawn),
+            (std::vector<uint32_t>{0xFF000000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000, 0xFF000000, 0xFF0000FF,
+                                   0xFF0000FF, 0xFFFF0000, 0xFFFF0000}));
+  EXPECT_EQ(testsupport::PixelsOf(*canvas),
+            (std::vector<uint32_t>{0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFF000000, 0xFF000000, 0xFF000000,
+                                   0xFF000000, 0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFF000000, 0xFF000000,
+                                   0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
+                                   0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
+                                   0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000}));
 }
 
 }  // namespace

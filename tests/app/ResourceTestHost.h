@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ResourceManager.h"
 #include "audio/DSoundManager.h"
 #include "graphics/SharedImage.h"
 #include "platform/headless/NullSoundDevice.h"
-#include "app/ResourceManager.h"
 
 namespace restest {
 

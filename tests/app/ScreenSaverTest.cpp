@@ -73,8 +73,7 @@ TEST_F(ScreenSaverModeTest, KeysButtonsDeactivationAndCloseEndItAtOnce) {
     SCOPED_TRACE(c.name);
     mApp.reset();
     // What the old window said as it went is not for the new one.
-    for (InputEvent leftover; Windows().PollEvent(&leftover);) {
-    }
+    for (InputEvent leftover; Windows().PollEvent(&leftover);) {}
     mApp = std::make_unique<testsupport::TestApp>(*mPlatform);
     mApp->mCursorThreadEnabled = false;
     InitAndRun();

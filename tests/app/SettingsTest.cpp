@@ -130,7 +130,7 @@ TEST_F(SettingsTest, ScreenSaversDoNotMarkARunInProgress) {
 
 TEST_F(SettingsTest, EverySettingIsWrittenWithItsMapping) {
   App().mMusicVolume = 0.5;
-  App().mSfxVolume = 0.29;   // read back as 29, never creeping down to 28
+  App().mSfxVolume = 0.29;  // read back as 29, never creeping down to 28
   App().mMuteCount = 2;
   App().mAutoMuteCount = 1;
   App().mIsWindowed = false;
@@ -189,12 +189,12 @@ TEST_F(SettingsTest, AFatalExitWritesTheSettingsAndTheRecording) {
 }
 
 TEST_F(SettingsTest, ValueNamesSplitAtTheLastBackslash) {
-  App().mRegKey = "Quillmoor\\Emberdish2\\";   // one trailing separator is dropped
+  App().mRegKey = "Quillmoor\\Emberdish2\\";  // one trailing separator is dropped
   EXPECT_TRUE(App().RegistryWriteString("Test3D\\Deep\\RuntimeError", "no device"));
   auto v = Get("RuntimeError", std::string(kKey) + "\\Test3D\\Deep");
   ASSERT_TRUE(v);
   EXPECT_EQ(v->type, platform::ValueType::String);
-  EXPECT_EQ(std::string(v->bytes.begin(), v->bytes.end()), "no device");   // no terminator
+  EXPECT_EQ(std::string(v->bytes.begin(), v->bytes.end()), "no device");  // no terminator
 
   int32_t x = 0;
   EXPECT_TRUE(App().RegistryWriteInteger("PreferredX", 33));
@@ -234,7 +234,7 @@ TEST_F(SettingsTest, ReadsAndWritesAreRecordedInOrderAndReplayedWithoutTheStore)
   const int writes = Store().WriteCount();
   EXPECT_TRUE(App().RegistryReadInteger("MusicVolume", &v));
   EXPECT_EQ(v, 40);
-  EXPECT_FALSE(App().RegistryReadInteger("SfxVolume", &v));   // not found stays not found
+  EXPECT_FALSE(App().RegistryReadInteger("SfxVolume", &v));  // not found stays not found
   App().mMusicVolume = 0.1;
   App().WriteSettings();
   EXPECT_EQ(Store().WriteCount(), writes);

@@ -68,22 +68,23 @@ class TunedValuesTest : public ::testing::Test {
 
 TEST_F(TunedValuesTest, MarkedUsesAreReadIntoTheirRecords) {
   TunedSource source(mDir);
-  source.Write({
-                   "int speed = KILN_M(0x1F);",                      // 1
-                   "double gain = M(-3.5f);",                        // 2
-                   "std::string s = M2(\"a\\tb \\\"q\\\" \\\\\");",  // 3
-                   "int n = M(-2147483648) + M(7);",                 // 4: the line's first use
-                   "int k = M(BONUS);",                              // 5: a named constant
-                   "double d = M(12);",                              // 6: an integer is a double too
-                   "double e = M(2.75);",                            // 7
-                   "int x = ABM(oops);",                             // 8: not a marked use
-                   "// M(oops) in a comment \\",                     // 9
-                   "   M(still the comment)",                        // 10
-                   "/* M(oops) */ char q = '\"'; int y = M(5);",     // 11
-                   "const char* t = \"M(oops) /* \";",               // 12
-                   "long big = 1'000'000; int z = M(0xFFFFFFFF);",   // 13
-               },
-               0);
+  source.Write(
+      {
+          "int speed = KILN_M(0x1F);",                      // 1
+          "double gain = M(-3.5f);",                        // 2
+          "std::string s = M2(\"a\\tb \\\"q\\\" \\\\\");",  // 3
+          "int n = M(-2147483648) + M(7);",                 // 4: the line's first use
+          "int k = M(BONUS);",                              // 5: a named constant
+          "double d = M(12);",                              // 6: an integer is a double too
+          "double e = M(2.75);",                            // 7
+          "int x = ABM(oops);",                             // 8: not a marked use
+          "// M(oops) in a comment \\",                     // 9
+          "   M(still the comment)",                        // 10
+          "/* M(oops) */ char q = '\"'; int y = M(5);",     // 11
+          "const char* t = \"M(oops) /* \";",               // 12
+          "long big = 1'000'000; int z = M(0xFFFFFFFF);",   // 13
+      },
+      0);
   mValues.SetNamedConstant("BONUS", 250);
   std::vector<TunedRecord*> r;
   for (int line = 1; line <= 13; ++line) r.push_back(source.Mark(mValues, line));
@@ -100,7 +101,7 @@ TEST_F(TunedValuesTest, MarkedUsesAreReadIntoTheirRecords) {
   EXPECT_EQ(r[5]->mDouble, 12.0);
   EXPECT_EQ(r[6]->mDouble, 2.75);
   EXPECT_EQ(r[10]->mInt, 5);
-  EXPECT_EQ(r[12]->mInt, -1);   // hexadecimal gives the 32-bit pattern
+  EXPECT_EQ(r[12]->mInt, -1);  // hexadecimal gives the 32-bit pattern
   for (int line : {1, 2, 3, 4, 5, 6, 7, 11, 13}) EXPECT_TRUE(r[line - 1]->mRead) << "line " << line;
   for (int line : {8, 9, 10, 12}) EXPECT_FALSE(r[line - 1]->mRead) << "line " << line;
 }
@@ -138,7 +139,7 @@ TEST_F(TunedValuesTest, OnlyFilesWithALiveValueAreReadAndOlderFilesCountAsUnchan
   used.Write({"int a = M(3);"}, 10);
   unused.Write({"int b = M(broken"}, 10);
   TunedRecord* a = used.Mark(mValues, 1);
-  mValues.Mark(unused.Path(), 1, Kiln::kTunedInt);   // never read by running code
+  mValues.Mark(unused.Path(), 1, Kiln::kTunedInt);  // never read by running code
 
   // Sources older than the program: read, but no change to report.
   const TuningOutcome outcome = Reload(used.Ticks() + kTicksPerSecond);
@@ -193,7 +194,7 @@ TEST_F(TunedValuesTest, AMissingFileAndALongLineAreHandled) {
   source.Write({"int pad = 0; // " + std::string(20000, 'x'), "int a = M(4);"}, 1);
   TunedRecord* a = source.Mark(mValues, 2);
   EXPECT_TRUE(Reload().mChanged);
-  EXPECT_EQ(a->mInt, 4);   // lines are counted whatever their length
+  EXPECT_EQ(a->mInt, 4);  // lines are counted whatever their length
 
   fs::remove(source.Path());
   const TuningOutcome outcome = Reload();

@@ -44,8 +44,7 @@ class AudioTest : public testsupport::FakePlatformFixture {
   // Moves a file's last-write time by seconds.
   void Touch(const std::string& name, int seconds) {
     const auto path = mTemp.Path() / name;
-    std::filesystem::last_write_time(
-        path, std::filesystem::last_write_time(path) + std::chrono::seconds(seconds));
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(seconds));
   }
 
   // The next frames of output, interleaved stereo.

@@ -91,7 +91,7 @@ TEST_F(BassMusicTest, StreamAndModulePlaybackSound) {
 }
 
 TEST_F(BassMusicTest, NoLoopModuleEndsAndLoopingOneGoesOn) {
-  Write("short.mod", testsupport::TinyModule({1}));   // 40 ms
+  Write("short.mod", testsupport::TinyModule({1}));  // 40 ms
   ASSERT_TRUE(mMusic->LoadMusic(1, "short.mod"));
   ASSERT_TRUE(mMusic->LoadMusic(2, "tune.mod"));
   mMusic->PlayMusic(1, 0, true);
@@ -107,7 +107,7 @@ TEST_F(BassMusicTest, VolumesReachTheOutput) {
   EXPECT_NEAR(Level(), kLevel, 1);
   mMusic->SetSongVolume(1, 0.5);
   EXPECT_NEAR(Level(), kLevel / 2, 2);
-  mMusic->SetVolume(0.5);   // the music volume of the application
+  mMusic->SetVolume(0.5);  // the music volume of the application
   EXPECT_NEAR(Level(), kLevel / 4, 2);
   mMusic->SetVolume(-1.0);  // nonsense is silence, not the loudest
   EXPECT_EQ(Level(), 0);
@@ -205,7 +205,7 @@ TEST_F(BassMusicTest, PauseAndResumeAll) {
   mMusic->ResumeAllMusic();
   EXPECT_TRUE(mMusic->IsPlaying(1));
   EXPECT_TRUE(mMusic->IsPlaying(2));
-  EXPECT_FALSE(mMusic->IsPlaying(3));   // it was never playing
+  EXPECT_FALSE(mMusic->IsPlaying(3));  // it was never playing
   EXPECT_NEAR(Level(), kLevel + kLevel / 2, 2);
 }
 
@@ -220,9 +220,9 @@ TEST_F(BassMusicTest, StreamOffsetMinusOneContinuesAndZeroStartsOver) {
   Pull(300);
   mMusic->ResumeMusic(1);
   EXPECT_NEAR(PullLeft(300).back(), 10299 / 2, 2);
-  mMusic->FadeIn(1, -1, 0.0, false);   // continues where it stood
+  mMusic->FadeIn(1, -1, 0.0, false);  // continues where it stood
   EXPECT_GT(PullLeft(300).back(), 10000 / 2);
-  mMusic->PlayMusic(1, 0, false);      // from the start
+  mMusic->PlayMusic(1, 0, false);  // from the start
   EXPECT_LT(PullLeft(300).back(), 200);
 }
 
@@ -335,7 +335,7 @@ TEST_F(FModMusicTest, SampleIsDecodedOnceAndKeptAsPlainWav) {
   ASSERT_TRUE(mMusic->LoadSample(1, "music\\theme", true));
   ASSERT_TRUE(Exists("cached/theme.wav"));
   const Bytes cache = Read("cached/theme.wav");
-  EXPECT_EQ(std::string(cache.begin() + 36, cache.begin() + 40), "data");   // no other chunk
+  EXPECT_EQ(std::string(cache.begin() + 36, cache.begin() + 40), "data");  // no other chunk
   EXPECT_EQ(cache.size(), 44u + 22050u * 4);
 
   // The next load uses the cache, whatever became of the source.
@@ -351,7 +351,7 @@ TEST_F(FModMusicTest, SampleSongsLoopAsLoadedAndIsPlayingAsksTheirChannel) {
   Write("cached/short.wav", testsupport::Wav(1, 44100, 16, ConstantPcm(1000, kLevel)));
   ASSERT_TRUE(mMusic->LoadSample(5, "short", true));
   ASSERT_TRUE(mMusic->LoadSample(6, "short", false));
-  mMusic->PlayMusic(5, 0, true);    // offset and noLoop mean nothing to a sample
+  mMusic->PlayMusic(5, 0, true);  // offset and noLoop mean nothing to a sample
   mMusic->PlayMusic(6, 0, false);
   EXPECT_TRUE(mMusic->IsPlaying(5));
   EXPECT_TRUE(mMusic->IsPlaying(6));
@@ -374,7 +374,7 @@ TEST_F(FModMusicTest, FadeInDoesNotRestartAPlayingSample) {
   EXPECT_NEAR(PullLeft(1)[0], 5000, 2);
   mMusic->StopMusic(1);
   Pull(300);
-  mMusic->FadeIn(1, 0, 0.5, false);   // stopped: starts over, rising from 0
+  mMusic->FadeIn(1, 0, 0.5, false);  // stopped: starts over, rising from 0
   mMusic->Update();
   const auto left = PullLeft(300);
   EXPECT_NEAR(left.back(), 299 / 2, 2);
@@ -389,7 +389,7 @@ TEST_F(FModMusicTest, IntroPlaysOnceThenTheLoopRepeats) {
   EXPECT_EQ(left[10], 1000);
   EXPECT_EQ(left[999], 1000);
   EXPECT_EQ(left[1000], 3000);
-  EXPECT_EQ(left[4999], 3000);   // past intro + loop: the loop came round again
+  EXPECT_EQ(left[4999], 3000);  // past intro + loop: the loop came round again
   EXPECT_TRUE(mMusic->IsPlaying(1));
 }
 
@@ -410,7 +410,7 @@ TEST_F(FModMusicTest, IntroAndLoopMustShareRateAndFormat) {
 }
 
 TEST_F(FModMusicTest, ModuleLoopingArgumentsMeanOffAndOn) {
-  Write("short.mod", testsupport::TinyModule({1}));   // 40 ms
+  Write("short.mod", testsupport::TinyModule({1}));  // 40 ms
   ASSERT_TRUE(mMusic->LoadMusic(1, "short.mod"));
   ASSERT_TRUE(mMusic->LoadMusic(2, "short.mod"));
   mMusic->PlayMusic(1, 0, true);

@@ -6,9 +6,9 @@
 
 #include "AudioFixture.h"
 #include "audio/DSoundManager.h"
-#include "platform/SoundFiles.h"
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
+#include "platform/SoundFiles.h"
 
 using namespace audiotest;
 using Kiln::DSoundManager;
@@ -77,17 +77,19 @@ TEST_F(SoundFilesTest, WavFilesThatAreRefused) {
     const char* what;
     Bytes file;
   } cases[] = {
-      {"float samples", testsupport::RiffWave({{"fmt ", testsupport::FmtBody(3, 1, 44100, 32)},
-                                               {"data", Bytes(64, 0)}})},
+      {"float samples",
+       testsupport::RiffWave({{"fmt ", testsupport::FmtBody(3, 1, 44100, 32)}, {"data", Bytes(64, 0)}})},
       {"no data chunk", testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 1, 44100, 16)}})},
-      {"data beyond the end", [] {
+      {"data beyond the end",
+       [] {
          Bytes f = testsupport::Wav(1, 44100, 16, ConstantPcm(10, 5));
-         f[f.size() - 24] = 0xFF;   // the data size's low byte
-         f[f.size() - 21] = 0x10;   // and its high byte
+         f[f.size() - 24] = 0xFF;  // the data size's low byte
+         f[f.size() - 21] = 0x10;  // and its high byte
          return f;
        }()},
       {"not RIFF", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
-      {"chunk sizes that would loop", [] {
+      {"chunk sizes that would loop",
+       [] {
          Bytes f = testsupport::RiffWave({{"junk", Bytes(4, 0)}});
          f[16] = f[17] = f[18] = f[19] = 0xFF;
          return f;
@@ -145,7 +147,7 @@ TEST_F(SoundFilesTest, OggIsDecodedAndCachedWithDepAndXorChunks) {
   const std::string source = "sfx\\chime.ogg";
   size_t at = 0;
   EXPECT_EQ(Id(cache, 0), "RIFF");
-  EXPECT_EQ(Le32(cache, 4), pcm.size() + 36);   // the extra chunks are not counted
+  EXPECT_EQ(Le32(cache, 4), pcm.size() + 36);  // the extra chunks are not counted
   EXPECT_EQ(Id(cache, 8), "WAVE");
   EXPECT_EQ(Id(cache, 12), "fmt ");
   EXPECT_EQ(Le32(cache, 16), 16u);
@@ -231,8 +233,7 @@ TEST_F(SoundFilesTest, SoundsInTheResourcePackLoadAndTheirCacheStaysValid) {
   const Bytes ogg = testsupport::EncodeOggSine(44100, 1, 4410, 441);
   std::string pack;
   std::string error;
-  ASSERT_TRUE(Kiln::BuildPak({{"packsounds\\ding.ogg", 0, std::string(ogg.begin(), ogg.end())}},
-                             &pack, &error))
+  ASSERT_TRUE(Kiln::BuildPak({{"packsounds\\ding.ogg", 0, std::string(ogg.begin(), ogg.end())}}, &pack, &error))
       << error;
   Write("sounds.pak", Bytes(pack.begin(), pack.end()));
   ASSERT_TRUE(gPakInterface->AddPakFile(mTemp.File("sounds.pak")));

@@ -53,9 +53,9 @@ TEST(VolumeToAttenuation, FollowsTheLogCurveAndFallsSilentBelowTheThreshold) {
     double volume;
     int attenuation;
   } cases[] = {
-      {1.0, 0},       {0.5, -605},    {0.1, -1682},  {0.05, -1956},
-      {0.04, -10000}, {0.0, -10000},  {-0.5, -10000}, {std::numeric_limits<double>::quiet_NaN(), -10000},
-      {2.0, 0},   // nothing is louder than full volume
+      {1.0, 0},       {0.5, -605},   {0.1, -1682},   {0.05, -1956},
+      {0.04, -10000}, {0.0, -10000}, {-0.5, -10000}, {std::numeric_limits<double>::quiet_NaN(), -10000},
+      {2.0, 0},  // nothing is louder than full volume
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Kiln::VolumeToAttenuation(c.volume), c.attenuation) << "volume " << c.volume;
@@ -76,10 +76,9 @@ TEST_F(SoundManagerTest, InstanceVolumeBaseVolumeAndEffectsVolumeMultiply) {
     ASSERT_TRUE(instance->Play(false, false));
     const double gain = GainOf(Kiln::VolumeToAttenuation(c.instance * c.base * c.effects));
     const auto left = PullLeft(200);
-    EXPECT_NEAR(left[100], kLevel * gain, 2.0)
-        << c.instance << " x " << c.base << " x " << c.effects;
+    EXPECT_NEAR(left[100], kLevel * gain, 2.0) << c.instance << " x " << c.base << " x " << c.effects;
     instance->Release();
-    Pull(200);   // let the stop fade out
+    Pull(200);  // let the stop fade out
   }
 }
 
@@ -88,7 +87,7 @@ TEST_F(SoundManagerTest, EffectsVolumeReachesInstancesAlreadyPlaying) {
   ASSERT_TRUE(instance->Play(true, false));
   EXPECT_NEAR(PullLeft(10)[5], kLevel, 1.0);
   mManager->SetVolume(0.5);
-  const auto left = PullLeft(500);   // the gain ramps over a few dozen frames
+  const auto left = PullLeft(500);  // the gain ramps over a few dozen frames
   EXPECT_NEAR(left.back(), kLevel * GainOf(-605), 2.0);
   EXPECT_DOUBLE_EQ(mManager->GetEffectsVolume(), 0.5);
 }
@@ -127,8 +126,7 @@ TEST_F(SoundManagerTest, PitchMovesByTwelfthRootsOfTwoWithinTheDeviceRange) {
   const struct {
     double semitones;
     double frequency;
-  } cases[] = {{0, 44100}, {12, 88200}, {-12, 22050}, {7, 44100 * std::pow(2.0, 7 / 12.0)},
-               {120, 100000}, {-100, 100}};
+  } cases[] = {{0, 44100}, {12, 88200}, {-12, 22050}, {7, 44100 * std::pow(2.0, 7 / 12.0)}, {120, 100000}, {-100, 100}};
   ASSERT_TRUE(mManager->LoadSound(1, "sine"));
   for (const auto& c : cases) {
     auto instance = mManager->GetSoundInstance(1);
@@ -143,8 +141,8 @@ TEST_F(SoundManagerTest, PitchMovesByTwelfthRootsOfTwoWithinTheDeviceRange) {
 }
 
 TEST_F(SoundManagerTest, PitchStartsFromTheSoundsOwnRate) {
-  auto instance = Loaded(1, "slow");   // 22050 Hz
-  instance->AdjustPitch(12);           // 44100 Hz: the 441 Hz sine sounds at 882 Hz
+  auto instance = Loaded(1, "slow");  // 22050 Hz
+  instance->AdjustPitch(12);          // 44100 Hz: the 441 Hz sine sounds at 882 Hz
   ASSERT_TRUE(instance->Play(false, false));
   EXPECT_NEAR(ZeroCrossings(PullLeft(11025)), 2 * 882 * 0.25, 3.0);
 }
@@ -184,19 +182,19 @@ TEST_F(SoundManagerTest, FinishedOneShotsFreeTheirChannels) {
   for (int i = 0; i < Kiln::kMaxSoundChannels; ++i) {
     auto instance = mManager->GetSoundInstance(4);
     ASSERT_TRUE(instance);
-    ASSERT_TRUE(instance->Play(false, true));   // as the application plays a sample
+    ASSERT_TRUE(instance->Play(false, true));  // as the application plays a sample
   }
-  EXPECT_FALSE(mManager->GetSoundInstance(4));   // all still sounding
+  EXPECT_FALSE(mManager->GetSoundInstance(4));  // all still sounding
   const auto out = Pull(400);
-  EXPECT_EQ(out[2 * 50], 32767);                 // 32 at once saturate
-  EXPECT_EQ(out[2 * 300], 0);                    // and all have ended
+  EXPECT_EQ(out[2 * 50], 32767);  // 32 at once saturate
+  EXPECT_EQ(out[2 * 300], 0);     // and all have ended
   EXPECT_TRUE(mManager->GetSoundInstance(4));
 }
 
 TEST_F(SoundManagerTest, SweepOnTheClockDeletesReleasedInstancesButCallersStaySafe) {
   ASSERT_TRUE(mManager->LoadSound(5, "tone"));
   Clock().Advance(1001);
-  auto a = mManager->GetSoundInstance(5);   // sweeps: the next sweep is a second away
+  auto a = mManager->GetSoundInstance(5);  // sweeps: the next sweep is a second away
   auto b = mManager->GetSoundInstance(5);
   auto c = mManager->GetSoundInstance(5);
   ASSERT_TRUE(a && b && c);
@@ -252,12 +250,11 @@ TEST_F(SoundManagerTest, StopAllSoundsKeepsTheAutoReleaseWish) {
 }
 
 TEST_F(SoundManagerTest, StopRewindsSoPlayStartsOver) {
-  Write("ramp.wav", testsupport::Wav(1, 44100, 16,
-                                      testsupport::Pcm16Bytes([] {
-                                        std::vector<int16_t> v;
-                                        for (int i = 0; i < 4000; ++i) v.push_back(int16_t(i * 5));
-                                        return v;
-                                      }())));
+  Write("ramp.wav", testsupport::Wav(1, 44100, 16, testsupport::Pcm16Bytes([] {
+                                       std::vector<int16_t> v;
+                                       for (int i = 0; i < 4000; ++i) v.push_back(int16_t(i * 5));
+                                       return v;
+                                     }())));
   auto instance = Loaded(1, "ramp");
   ASSERT_TRUE(instance->Play(false, false));
   Pull(1000);
@@ -273,8 +270,8 @@ TEST_F(SoundManagerTest, FindOrLoadSoundReusesNamesAndTakesIdsFromTheTop) {
   EXPECT_EQ(mManager->FindOrLoadSound("a"), 255);
   EXPECT_EQ(mManager->FindOrLoadSound("b"), 254);
   std::filesystem::remove(mTemp.Path() / "a.wav");
-  EXPECT_EQ(mManager->FindOrLoadSound("a"), 255);   // not loaded again
-  EXPECT_EQ(mManager->FindOrLoadSound("A"), -1);    // names are compared exactly
+  EXPECT_EQ(mManager->FindOrLoadSound("a"), 255);  // not loaded again
+  EXPECT_EQ(mManager->FindOrLoadSound("A"), -1);   // names are compared exactly
   EXPECT_EQ(mManager->GetNumSounds(), 2);
 
   mManager->ReleaseSound(255);
@@ -333,7 +330,7 @@ TEST_F(AudioTest, WithoutADeviceLoadingSucceedsAndInstancesAreSilent) {
   EXPECT_TRUE(manager.LoadSound(6, "no such sound"));
   EXPECT_EQ(manager.GetNumSounds(), 0);
   EXPECT_EQ(manager.FindOrLoadSound("tone"), 255);
-  auto instance = manager.GetSoundInstance(77);   // any id
+  auto instance = manager.GetSoundInstance(77);  // any id
   ASSERT_TRUE(instance);
   EXPECT_FALSE(instance->Play(false, true));
   EXPECT_FALSE(instance->IsPlaying());
@@ -348,7 +345,7 @@ TEST_F(AudioTest, SampleLibraryStartsWithTheManagerWhenAsked) {
     EXPECT_NE(Kiln::gFModInstance, nullptr);
   }
   EXPECT_EQ(Kiln::gFModInstance, nullptr);
-  DSoundManager silent(nullptr, true);   // no device: nothing to start
+  DSoundManager silent(nullptr, true);  // no device: nothing to start
   EXPECT_EQ(Kiln::gFModInstance, nullptr);
 }
 

@@ -38,7 +38,12 @@ TEST(Buffer, StoredLayoutOfNumbersAndStrings) {
       {"int32 1", [](Buffer& b) { b.WriteInt32(1); }, {0x01, 0x00, 0x00, 0x00}},
       {"int32 -2", [](Buffer& b) { b.WriteInt32(-2); }, {0xFE, 0xFF, 0xFF, 0xFF}},
       {"string abc", [](Buffer& b) { b.WriteString("abc"); }, {0x03, 0x00, 0x61, 0x62, 0x63}},
-      {"bools", [](Buffer& b) { b.WriteBool(true); b.WriteBool(false); }, {0x01, 0x00}},
+      {"bools",
+       [](Buffer& b) {
+         b.WriteBool(true);
+         b.WriteBool(false);
+       },
+       {0x01, 0x00}},
       {"32 bits", [](Buffer& b) { b.WriteBits(0x89ABCDEF, 32); }, {0xEF, 0xCD, 0xAB, 0x89}},
       {"only the low bits", [](Buffer& b) { b.WriteBits(0xFFFFFFFF, 4); }, {0x0F}},
       {"zero bits", [](Buffer& b) { b.WriteBits(0xFFFFFFFF, 0); }, {}},
@@ -95,7 +100,7 @@ TEST(Buffer, SignedBitFieldsExtendTheirTopBit) {
   buffer.WriteBits(0x80000000u, 32);
   EXPECT_EQ(buffer.ReadBits(4, true), 0xFFFFFFFFu);
   EXPECT_EQ(buffer.ReadBits(4, false), 15u);
-  EXPECT_EQ(buffer.ReadBits(3, true), 3u);   // top bit 0: no extension
+  EXPECT_EQ(buffer.ReadBits(3, true), 3u);  // top bit 0: no extension
   EXPECT_EQ(buffer.ReadBits(32, true), 0x80000000u);
 }
 
@@ -212,7 +217,7 @@ TEST(Buffer, WriteAfterShrinkingSetDataStaysInsideTheStore) {
   buffer.WriteByte(0x81);
   ASSERT_EQ(buffer.mData.size(), 6u);
   EXPECT_EQ(buffer.mData[0], 0x42);
-  EXPECT_EQ(buffer.mData[4], 0x03);   // bit 32 from WriteBits, bits 33-40 from the byte
+  EXPECT_EQ(buffer.mData[4], 0x03);  // bit 32 from WriteBits, bits 33-40 from the byte
   EXPECT_EQ(buffer.mData[5], 0x01);
   EXPECT_EQ(buffer.mWrittenBits, 41);
 }

@@ -28,8 +28,8 @@ TEST(StringToInt, Edges) {
       {"0x", true, 0},
       {"0xFFFFFFFF", true, -1},
       {"0x7fffffff", true, INT_MAX},
-      {"-0x10", false, 0},   // the x stands at index 2
-      {"-x10", true, -16},   // the x stands at index 1 with value 0
+      {"-0x10", false, 0},  // the x stands at index 2
+      {"-x10", true, -16},  // the x stands at index 1 with value 0
       {"x10", false, 0},
       {"5x", false, 0},
       {"00x5", false, 0},
@@ -40,7 +40,7 @@ TEST(StringToInt, Edges) {
       {"5 ", false, 0},
       {"--5", false, 0},
       {"2147483647", true, INT_MAX},
-      {"2147483648", true, INT_MIN},   // wraps at 32 bits
+      {"2147483648", true, INT_MIN},  // wraps at 32 bits
       {"-2147483648", true, INT_MIN},
       {"4294967295", true, -1},
       {"4294967296", true, 0},
@@ -60,10 +60,9 @@ TEST(StringToDouble, Edges) {
     double value;
   };
   const Case cases[] = {
-      {"", false, 0.0},   {"-", true, 0.0},    {"3.", true, 3.0},      {".5", true, 0.5},
-      {"-.25", true, -0.25}, {"12.75", true, 12.75}, {"007", true, 7.0}, {"1.2.3", false, 0.0},
-      {"1e3", false, 0.0}, {"+1", false, 0.0}, {" 1", false, 0.0},     {"1.5 ", false, 0.0},
-      {"0x10", false, 0.0}, {"1,5", false, 0.0},
+      {"", false, 0.0},       {"-", true, 0.0},     {"3.", true, 3.0},     {".5", true, 0.5},   {"-.25", true, -0.25},
+      {"12.75", true, 12.75}, {"007", true, 7.0},   {"1.2.3", false, 0.0}, {"1e3", false, 0.0}, {"+1", false, 0.0},
+      {" 1", false, 0.0},     {"1.5 ", false, 0.0}, {"0x10", false, 0.0},  {"1,5", false, 0.0},
   };
   for (const Case& c : cases) {
     double value = 99.0;
@@ -107,7 +106,7 @@ TEST(WideConversion, EveryByteRoundTripsAndWideOnlyCharactersFail) {
   for (int b = 0; b < 256; ++b) EXPECT_EQ(wide[b], static_cast<char16_t>(b));
   EXPECT_EQ(WideToString(wide), all);
 
-  EXPECT_EQ(WideToString(u"price: 5\u20AC"), "");   // no byte for the euro sign here
+  EXPECT_EQ(WideToString(u"price: 5\u20AC"), "");  // no byte for the euro sign here
   EXPECT_EQ(WideToString(u""), "");
 
   // The Into forms replace what the caller's string held.
@@ -123,7 +122,7 @@ TEST(Trim, Blanks) {
   EXPECT_EQ(Trim("\r\n\v\f x \n"), "x");
   EXPECT_EQ(Trim(" \t\r\n"), "");
   EXPECT_EQ(Trim(""), "");
-  EXPECT_EQ(Trim("\xA0x\xA0"), "\xA0x\xA0");   // a code-page byte is not a blank
+  EXPECT_EQ(Trim("\xA0x\xA0"), "\xA0x\xA0");  // a code-page byte is not a blank
 }
 
 TEST(FindNoCase, Matches) {
@@ -132,7 +131,7 @@ TEST(FindNoCase, Matches) {
   EXPECT_EQ(FindNoCase("", ""), -1);
   EXPECT_EQ(FindNoCase("ab", "abc"), -1);
   EXPECT_EQ(FindNoCase("aaab", "AAB"), 1);
-  EXPECT_EQ(FindNoCase("\xC9t\xE9", "\xE9"), 2);   // bytes above 127 match only themselves
+  EXPECT_EQ(FindNoCase("\xC9t\xE9", "\xE9"), 2);  // bytes above 127 match only themselves
   EXPECT_EQ(FindNoCase("\xC9", "\xE9"), -1);
 }
 
@@ -173,17 +172,17 @@ TEST(ResolvePath, LeadingDotsFoldIntoTheBase) {
   };
   const Case cases[] = {
       {"c:\\x.png", "a", "c:\\x.png"},
-      {"c:/x.png", "a\\b", "c:/x.png"},   // a drive path keeps even its separators
+      {"c:/x.png", "a\\b", "c:/x.png"},  // a drive path keeps even its separators
       {"../a/b.png", "data/fonts", "data/a/b.png"},
       {"..\\img.png", "C:\\game\\fonts", "C:\\game\\img.png"},
-      {"../../x", "a/", "../x"},   // the base is used up after one step
+      {"../../x", "a/", "../x"},  // the base is used up after one step
       {"a/b", "", "a/b"},
       {"a\\b", "", "a\\b"},
       {"a/b", "c\\", "c\\a\\b"},
       {"/x", "a/b", "/x"},
       {"./img.png", "fonts", "fonts/img.png"},
-      {"a/../b", "base", "base/a/../b"},   // only leading components are resolved
-      {"../../x", "../up", "../../x"},     // climbing past ".." keeps it
+      {"a/../b", "base", "base/a/../b"},  // only leading components are resolved
+      {"../../x", "../up", "../../x"},    // climbing past ".." keeps it
       {"../x", "a/b/c", "a/b/x"},
       {"name.png", "dir", "dir/name.png"},
       {"img/x.png", "C:", "C:img/x.png"},

@@ -22,7 +22,7 @@ TEST(Random, KnownOutputs) {
   const uint32_t expected[] = {2146374468u, 699692587u, 1213834231u, 1920714022u, 994957275u};
   for (uint32_t value : expected) EXPECT_EQ(Rand(), value);
 
-  SeedRandom(0);   // 0 stands for 4357
+  SeedRandom(0);  // 0 stands for 4357
   for (uint32_t value : expected) EXPECT_EQ(Rand(), value);
 
   // The reference generator's 10,000th output for its default seed, less its top bit.
@@ -63,8 +63,7 @@ TEST(Ratio, ReducesByTheGreatestCommonDivisor) {
     int32_t num, den, wantNum, wantDen;
   };
   const Case cases[] = {
-      {800, 600, 4, 3}, {0, 5, 0, 1}, {1920, 1080, 16, 9}, {7, 3, 7, 3}, {640, 480, 4, 3},
-      {INT_MIN, INT_MIN, 1, 1},
+      {800, 600, 4, 3}, {0, 5, 0, 1}, {1920, 1080, 16, 9}, {7, 3, 7, 3}, {640, 480, 4, 3}, {INT_MIN, INT_MIN, 1, 1},
   };
   for (const Case& c : cases) {
     Ratio ratio;

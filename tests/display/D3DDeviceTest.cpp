@@ -109,14 +109,13 @@ TEST_F(D3DDeviceTest, SceneStatesInOrderAndOnlyOnce) {
   mDevice->ClearLog();
   ASSERT_TRUE(mRenderer.PreDraw());
   ASSERT_TRUE(mRenderer.PreDraw());
-  EXPECT_EQ(mDevice->mLog,
-            (std::vector<std::string>{
-                "SetRenderTarget", "BeginScene", "SetRenderState AlphaBlend 1", "SetRenderState SrcBlend 5",
-                "SetRenderState DestBlend 6", "SetRenderState Lighting 0", "SetStageState MinFilter 1",
-                "SetStageState MagFilter 1", "SetStageState MipFilter 1", "SetStageState AlphaOp 4",
-                "SetStageState AddressU 3", "SetStageState AddressV 3", "SetRenderState Dither 0",
-                "SetRenderState Specular 0", "SetRenderState ZWrite 0", "SetRenderState ZEnable 0",
-                "SetRenderState CullMode 1"}));
+  EXPECT_EQ(mDevice->mLog, (std::vector<std::string>{
+                               "SetRenderTarget", "BeginScene", "SetRenderState AlphaBlend 1",
+                               "SetRenderState SrcBlend 5", "SetRenderState DestBlend 6", "SetRenderState Lighting 0",
+                               "SetStageState MinFilter 1", "SetStageState MagFilter 1", "SetStageState MipFilter 1",
+                               "SetStageState AlphaOp 4", "SetStageState AddressU 3", "SetStageState AddressV 3",
+                               "SetRenderState Dither 0", "SetRenderState Specular 0", "SetRenderState ZWrite 0",
+                               "SetRenderState ZEnable 0", "SetRenderState CullMode 1"}));
   Kiln::gLastD3DError = "x: y";
   mRenderer.EndOpenScene();
   EXPECT_EQ(mDevice->mLog.back(), "EndScene");
@@ -146,12 +145,11 @@ TEST_F(D3DDeviceTest, BlendModeAndCachedFilter) {
   mRenderer.SetLinearFilter(true);
   mRenderer.SetLinearFilter(true);
   mRenderer.SetLinearFilter(false);
-  EXPECT_EQ(mDevice->mLog,
-            (std::vector<std::string>{"SetRenderState SrcBlend 5", "SetRenderState DestBlend 2",
-                                      "SetRenderState SrcBlend 5", "SetRenderState DestBlend 6",
-                                      "SetStageState MinFilter 2", "SetStageState MagFilter 2",
-                                      "SetStageState MipFilter 2", "SetStageState MinFilter 1",
-                                      "SetStageState MagFilter 1", "SetStageState MipFilter 1"}));
+  EXPECT_EQ(mDevice->mLog, (std::vector<std::string>{"SetRenderState SrcBlend 5", "SetRenderState DestBlend 2",
+                                                     "SetRenderState SrcBlend 5", "SetRenderState DestBlend 6",
+                                                     "SetStageState MinFilter 2", "SetStageState MagFilter 2",
+                                                     "SetStageState MipFilter 2", "SetStageState MinFilter 1",
+                                                     "SetStageState MagFilter 1", "SetStageState MipFilter 1"}));
   mDevice->FailCall("SetStageState MagFilter");
   mRenderer.SetLinearFilter(true);
   EXPECT_EQ(Kiln::gLastD3DError, Err("SetTextureStageState LINEAR", platform::DDERR_GENERIC));
@@ -160,7 +158,7 @@ TEST_F(D3DDeviceTest, BlendModeAndCachedFilter) {
 
 TEST_F(D3DDeviceTest, PieceSizeTable) {
   ASSERT_TRUE(SetUp3D());
-  const int cases[][2] = {{100, 128}, {129, 128}, {200, 256}, {300, 256}, {400, 128},
+  const int cases[][2] = {{100, 128}, {129, 128}, {200, 256}, {300, 256},   {400, 128},
                           {600, 64},  {640, 512}, {800, 256}, {1000, 1024}, {1, 1}};
   for (auto [in, want] : cases) {
     int w = in, h = in;
@@ -213,7 +211,7 @@ TEST_F(D3DDeviceTest, LargeImageIsCutAndEdgesRepeatTheirLastRow) {
   EXPECT_EQ(texel(5, 0), 0xFF000000u | (576 << 8) | 5);
   EXPECT_EQ(texel(5, 23), 0xFF000000u | (599 << 8) | 5);
   EXPECT_EQ(texel(5, 24), texel(5, 23));
-  EXPECT_EQ(texel(5, 25), 0xCDCDCDCDu);   // beyond the repeated row: untouched
+  EXPECT_EQ(texel(5, 25), 0xCDCDCDCDu);  // beyond the repeated row: untouched
 }
 
 TEST_F(D3DDeviceTest, FormatChoice) {

@@ -93,7 +93,7 @@ TEST_F(D3DDisplayTest, SoftwareRendererDrawsIntoTheFrame) {
   image.Create(4, 4);
   std::fill_n(image.GetBits(), 16, 0xFF2040C0u);
   image.BitsChanged();
-  image.mD3DFlags = Kiln::D3DIMAGEFLAG_USE_A8R8G8B8;   // exact colours, not 16-bit texels
+  image.mD3DFlags = Kiln::D3DIMAGEFLAG_USE_A8R8G8B8;  // exact colours, not 16-bit texels
   Kiln::DDImage* draw = mDisplay->GetDrawImage();
   draw->FillRect(Kiln::Rect(0, 0, 40, 40), Kiln::Color(0, 0, 0), Kiln::DRAWMODE_NORMAL);
   draw->Blt(&image, 10, 12, Kiln::Rect(0, 0, 4, 4), Kiln::Color(255, 255, 255), Kiln::DRAWMODE_NORMAL);

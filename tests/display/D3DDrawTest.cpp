@@ -47,7 +47,7 @@ class D3DDrawTest : public testsupport::AppFixture {
 };
 
 TEST_F(D3DDrawTest, BlitInOnePieceIsOneQuadAndAcrossPiecesMeetsAtTheBorder) {
-  auto image = MakeImage(300, 40);   // pieces 256 and 64 wide
+  auto image = MakeImage(300, 40);  // pieces 256 and 64 wide
   ASSERT_TRUE(mRenderer.PreDraw());
   ASSERT_TRUE(mRenderer.PrepareTextures(image.get()));
   StartLog();
@@ -184,7 +184,7 @@ TEST_F(D3DDrawTest, TrianglesOnOnePieceAreBatchedByHundreds) {
 }
 
 TEST_F(D3DDrawTest, TrianglesOverManyPiecesVisitOnlyThoseTheyTouch) {
-  auto image = MakeImage(300, 40);   // two pieces: 256 and 64 wide
+  auto image = MakeImage(300, 40);  // two pieces: 256 and 64 wide
   Kiln::TriVertex inside[1][3] = {{{0, 0, 0.1f, 0.1f, 0}, {10, 0, 0.5f, 0.1f, 0}, {0, 10, 0.1f, 0.9f, 0}}};
   mRenderer.DrawTrianglesTex(image.get(), inside, 1, kWhite, 0, 0, 0, false);
   ASSERT_EQ(mDevice->mDraws.size(), 1u);
@@ -205,7 +205,9 @@ TEST_F(D3DDrawTest, TrianglesOverManyPiecesVisitOnlyThoseTheyTouch) {
 
 TEST_F(D3DDrawTest, FailedStepsAreRecordedAndDrawingGoesOn) {
   auto image = MakeImage(300, 40);
-  auto err = [](const char* step) { return std::string(step) + ": " + Kiln::GetDirectXErrorName(platform::DDERR_GENERIC); };
+  auto err = [](const char* step) {
+    return std::string(step) + ": " + Kiln::GetDirectXErrorName(platform::DDERR_GENERIC);
+  };
   struct Case {
     const char* call;
     std::function<void()> draw;
@@ -217,21 +219,27 @@ TEST_F(D3DDrawTest, FailedStepsAreRecordedAndDrawingGoesOn) {
        "DrawPrimitive (Tri) 1"},
       {"Draw", [&] { mRenderer.BltClipF(image.get(), 0, 0, Kiln::Rect(0, 0, 300, 40), nullptr, kWhite, 0); },
        "DrawPrimitive (Tri) 3"},
-      {"Draw", [&] {
+      {"Draw",
+       [&] {
          const Kiln::Rect clip(10, 10, 50, 50);
          mRenderer.BltClipF(image.get(), 0, 0, Kiln::Rect(0, 0, 300, 40), &clip, kWhite, 0);
-       }, "DrawPrimitive (Tri) 2"},
+       },
+       "DrawPrimitive (Tri) 2"},
       {"SetTexture", [&] { mRenderer.FillRect(Kiln::Rect(0, 0, 5, 5), kWhite, 0); }, "SetTexture NULL"},
       {"Draw", [&] { mRenderer.FillRect(Kiln::Rect(0, 0, 5, 5), kWhite, 0); }, "DrawPrimitive (Rect)"},
-      {"Draw", [&] {
+      {"Draw",
+       [&] {
          const Kiln::Point tri[3] = {{0, 0}, {50, 0}, {0, 50}};
          mRenderer.FillPoly(tri, 3, nullptr, kWhite, 0, 0, 0);
-       }, "DrawPrimitive (FillPoly)"},
+       },
+       "DrawPrimitive (FillPoly)"},
       {"Draw", [&] { mRenderer.DrawLine(0, 0, 5, 5, kWhite, 0); }, "DrawPrimitive (Line)"},
-      {"Draw", [&] {
+      {"Draw",
+       [&] {
          Kiln::TriVertex t[1][3] = {{{0, 0, 0, 0, 0}, {10, 0, 1, 0, 0}, {0, 10, 0, 1, 0}}};
          mRenderer.DrawTrianglesTex(image.get(), t, 1, kWhite, 0, 0, 0, false);
-       }, "DrawPrimitive (Tri) 4"},
+       },
+       "DrawPrimitive (Tri) 4"},
   };
   ASSERT_TRUE(mRenderer.PrepareTextures(image.get()));
   for (const Case& c : cases) {

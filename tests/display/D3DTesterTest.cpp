@@ -41,9 +41,9 @@ class D3DTesterTest : public testsupport::AppFixture {
   }
   void WriteList(const char* file, const std::string& text) { std::ofstream(mFolder / file) << text; }
 
-  std::filesystem::path mFolder =
-      std::filesystem::temp_directory_path() / ("kiln-tester-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path mFolder = std::filesystem::temp_directory_path() /
+                                  ("kiln-tester-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   platform::RecordingRenderSystem mSystem;
   Kiln::D3DTester mTester;
 };
@@ -89,20 +89,20 @@ TEST_F(D3DTesterTest, ReadBackBlockChecks) {
 TEST_F(D3DTesterTest, VideoMemoryLimits) {
   platform::MemoryDisplayConfig config;
   config.desktopSize = {800, 600};
-  config.videoMemoryBytes = uint64_t{4} << 20;   // with the desktop: 5 MB
+  config.videoMemoryBytes = uint64_t{4} << 20;  // with the desktop: 5 MB
   platform::MemoryDisplayDevice small(config);
   mTester.TestD3D(&small, &mSystem, &App());
   EXPECT_EQ(mTester.mFailureReason, "Not enough video memory.");
-  EXPECT_EQ(mSystem.mLast, nullptr);   // nothing drawn
+  EXPECT_EQ(mSystem.mLast, nullptr);  // nothing drawn
   EXPECT_EQ(ReadText("FailureReason"), "Not enough video memory.");
 
-  config.videoMemoryBytes = uint64_t{12} << 20;   // 13 MB
+  config.videoMemoryBytes = uint64_t{12} << 20;  // 13 MB
   platform::MemoryDisplayDevice low(config);
   Kiln::D3DTester tester;
   tester.SetVidMemoryConstraints(6, 14);
   tester.mUseCache = false;
   tester.TestD3D(&low, &mSystem, &App());
-  EXPECT_NE(mSystem.mLast, nullptr);   // the scenes ran
+  EXPECT_NE(mSystem.mLast, nullptr);  // the scenes ran
   // The recording device draws nothing: the first scene reads back black.
   EXPECT_EQ(tester.mFailureReason, "Alpha blend Not Supported");
   EXPECT_EQ(tester.mWarning, "Low video memory.");
@@ -111,7 +111,7 @@ TEST_F(D3DTesterTest, VideoMemoryLimits) {
 TEST_F(D3DTesterTest, CardLists) {
   struct Case {
     const char* name;
-    const char* accepted;   // null: no file
+    const char* accepted;  // null: no file
     const char* refused;
     const char* description;
     int year;
@@ -150,7 +150,8 @@ TEST_F(D3DTesterTest, CachedPassSkipsTheScenes) {
     App().RegistryWriteInteger("Test3D\\MinVidMemory", minimum);
     App().RegistryWriteInteger("Test3D\\RecVidMemory", 14);
     App().RegistryWrite("Test3D\\DisplayGUID", 3, mSystem.mId.guid, 16);
-    App().RegistryWrite("Test3D\\FailureReason", 1, reinterpret_cast<const uint8_t*>(failure), std::strlen(failure) + 1);
+    App().RegistryWrite("Test3D\\FailureReason", 1, reinterpret_cast<const uint8_t*>(failure),
+                        std::strlen(failure) + 1);
     App().RegistryWrite("Test3D\\Warning", 1, reinterpret_cast<const uint8_t*>("Low video memory."), 18);
   };
   write(6, "");

@@ -54,7 +54,7 @@ TEST_P(DDImageTest, TheSurfaceIsMadeOnDemandInTheDisplayFormat) {
     EXPECT_EQ(bits[0], 0xFF103450u);
     EXPECT_EQ(bits[1], 0xFFF8FCF8u);
   }
-  EXPECT_NE(image->mSurface, nullptr);   // reading back keeps the surface
+  EXPECT_NE(image->mSurface, nullptr);  // reading back keeps the surface
 }
 
 TEST_P(DDImageTest, LocksAreCountedAndReachTheSurfaceOnce) {
@@ -112,7 +112,7 @@ TEST_P(DDImageTest, AKeyThatAnOpaquePixelUsesMovesToAFreeValue) {
     // (0xFFFF or 0x7FFF) leaves 0xFFE0 free.
     EXPECT_EQ(*image->ColorKey(), 0xFFE0u);
   } else {
-    EXPECT_EQ(*image->ColorKey(), 1u);   // the lowest value no pixel uses
+    EXPECT_EQ(*image->ColorKey(), 1u);  // the lowest value no pixel uses
   }
   EXPECT_EQ(SurfacePixel(*image, 0, 0), *image->ColorKey());
   EXPECT_EQ(SurfacePixel(*image, 1, 0), platform::PackRgb(Format(), 0));
@@ -127,7 +127,7 @@ TEST_P(DDImageTest, BitsChangedDropsTheSurfaceAndTheNextDrawMakesItAgain) {
   EXPECT_EQ(image->mSurface, nullptr);
   image->FillRect(Kiln::Rect(1, 0, 1, 1), Kiln::Color(0, 255, 0), Kiln::DRAWMODE_NORMAL);
   ASSERT_NE(image->mSurface, nullptr);
-  EXPECT_EQ(image->mBits, nullptr);   // after a surface draw the surface is the image
+  EXPECT_EQ(image->mBits, nullptr);  // after a surface draw the surface is the image
   EXPECT_EQ(SurfacePixel(*image, 0, 0), platform::PackRgb(Format(), 0xFF0000));
   EXPECT_EQ(SurfacePixel(*image, 1, 0), platform::PackRgb(Format(), 0x00FF00));
 }
@@ -208,7 +208,7 @@ TEST_P(DDImageTest, DrawingOnTheFrameMatchesMemoryDrawing) {
     g.SetColor(Kiln::Color(255, 0, 255));
     g.FillRect(10, 20, 30, 40);
     g.DrawImage(&sprite, 5, 7);
-    g.DrawImage(&sprite, 636, 476);   // partly off the image
+    g.DrawImage(&sprite, 636, 476);  // partly off the image
     g.SetColor(Kiln::Color(255, 255, 255));
     g.DrawRect(200, 200, 20, 10);
   };

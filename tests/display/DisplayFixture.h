@@ -18,7 +18,7 @@ namespace displaytest {
 struct FormatCase {
   const char* name;
   platform::PixelFormat format;
-  int shifts[3];   // red, green, blue
+  int shifts[3];  // red, green, blue
   int widths[3];
   bool rgbOrder;
 };
@@ -48,9 +48,7 @@ inline platform::FakeConfig ConfigFor(const platform::PixelFormat& format) {
 
 class DisplayFixture : public testsupport::AppFixture, public ::testing::WithParamInterface<FormatCase> {
  protected:
-  DisplayFixture() : AppFixture(ConfigFor(GetParam().format)) {
-    App().mFullScreenBits = GetParam().format.bits;
-  }
+  DisplayFixture() : AppFixture(ConfigFor(GetParam().format)) { App().mFullScreenBits = GetParam().format.bits; }
   ~DisplayFixture() override {
     mDisplay.reset();
     mWindow.reset();

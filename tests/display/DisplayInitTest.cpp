@@ -39,7 +39,7 @@ TEST_P(DisplayInitTest, WindowedInitPublishesTheFormat) {
   EXPECT_EQ(d.mDisplayWidth, 640);
   EXPECT_EQ(d.mPresentationRect, Kiln::Rect(0, 0, 640, 480));
   EXPECT_EQ(d.mAspect, Kiln::Ratio(4, 3));
-  EXPECT_EQ(d.mDesktopAspect, Kiln::Ratio(4, 3));   // 1024 x 768
+  EXPECT_EQ(d.mDesktopAspect, Kiln::Ratio(4, 3));  // 1024 x 768
   ASSERT_NE(d.GetDrawImage(), nullptr);
   EXPECT_EQ(d.GetDrawImage()->mWidth, 640);
   EXPECT_TRUE(d.GetDrawImage()->mSurfaceSupplied);
@@ -91,8 +91,7 @@ TEST_P(DisplayInitTest, ALostSurfaceFailsTheRedrawUntilInitAgain) {
   EXPECT_TRUE(mDisplay->Redraw());
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DisplayInitTest, ::testing::ValuesIn(displaytest::kFormats),
-                         displaytest::FormatName);
+INSTANTIATE_TEST_SUITE_P(Formats, DisplayInitTest, ::testing::ValuesIn(displaytest::kFormats), displaytest::FormatName);
 
 // ---- result codes --------------------------------------------------------------------------------
 
@@ -160,8 +159,8 @@ TEST_F(DisplayResultTest, NoDeviceAndAskingFor3DHaveTheirCodes) {
   mDisplay->mIs3D = true;
   EXPECT_EQ(testsupport::InitDisplay(*mDisplay, App(), mWindow.get(), true), DDInterface::RESULT_3D_FAIL);
   // This platform has no render system: the step that finds none names it.
-  EXPECT_EQ(mDisplay->mErrorString,
-            "3D init error: QueryInterface IID_IDirect3D7: " + Kiln::GetDirectXErrorName(platform::MakeHResult(0x80004002)));
+  EXPECT_EQ(mDisplay->mErrorString, "3D init error: QueryInterface IID_IDirect3D7: " +
+                                        Kiln::GetDirectXErrorName(platform::MakeHResult(0x80004002)));
   EXPECT_EQ(DDInterface::ResultToString(7), "RESULT_UNKNOWN");
   EXPECT_EQ(DDInterface::ResultToString(6), "RESULT_INVALID_COLORDEPTH");
   EXPECT_EQ(DDInterface::ResultToString(0), "RESULT_OK");
@@ -172,7 +171,7 @@ TEST_F(DisplayResultTest, UnusableDesktopDepthsAreRefused) {
     SCOPED_TRACE(format.bits);
     Display().SetDesktopFormat(format);
     ASSERT_EQ(Open(true), DDInterface::RESULT_INVALID_COLORDEPTH);
-    EXPECT_TRUE(mDisplay->mErrorString.empty());   // left untouched
+    EXPECT_TRUE(mDisplay->mErrorString.empty());  // left untouched
     mDisplay.reset();
     mWindow.reset();
     // In full screen the mode's own depth is what counts.
@@ -245,7 +244,7 @@ TEST_F(DisplayResultTest, AZeroDesktopStillGivesAFullScreenDisplay) {
     options.client = {640, 480};
     auto window = zero.Windows().Create(options);
     DDInterface display(&app);
-    display.mIs3D = true;   // the path that compares aspects
+    display.mIs3D = true;  // the path that compares aspects
     EXPECT_EQ(testsupport::InitDisplay(display, app, window.get(), false), DDInterface::RESULT_3D_FAIL);
     EXPECT_FALSE(display.mAspectCorrected);
     display.mIs3D = false;

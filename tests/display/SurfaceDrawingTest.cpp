@@ -22,15 +22,15 @@ class SurfaceDrawingTest : public displaytest::SurfaceFixture {
   uint32_t At(DDImage& image, int x, int y) { return Surface(image).PixelAt(x, y); }
   const platform::PixelFormat& F() const { return Format(); }
   bool Is16() const { return F().bits == 16; }
-  bool Spread() const { return Is16(); }   // every 16-bit case here is 565 or 555
+  bool Spread() const { return Is16(); }  // every 16-bit case here is 565 or 555
 };
 
 TEST_P(SurfaceDrawingTest, OpaqueFillsScaleEachComponentToItsChannel) {
   auto image = Canvas(8, 8, 0xFF000000);
   image->FillRect(Rect(2, 3, 3, 2), Color(255, 255, 255), Kiln::DRAWMODE_NORMAL);
-  EXPECT_EQ(image->mBits, nullptr);   // the surface is the image now
+  EXPECT_EQ(image->mBits, nullptr);  // the surface is the image now
   EXPECT_EQ(At(*image, 2, 3), Filled(0xFFFFFF));
-  EXPECT_EQ(At(*image, 4, 4), F().r | F().g | F().b);   // white is exact in every format
+  EXPECT_EQ(At(*image, 4, 4), F().r | F().g | F().b);  // white is exact in every format
   EXPECT_EQ(At(*image, 5, 3), 0u);
   EXPECT_EQ(At(*image, 2, 5), 0u);
   image->FillRect(Rect(0, 0, 1, 1), Color(0x40, 0x80, 0xC0), Kiln::DRAWMODE_NORMAL);
@@ -102,10 +102,10 @@ TEST_P(SurfaceDrawingTest, FillsAreCutAtEveryEdgeAndBadRectanglesDrawNothing) {
   const uint32_t white = F().r | F().g | F().b;
   struct Case {
     Rect rect;
-    int inside;   // pixels of the 6 x 5 surface it covers
+    int inside;  // pixels of the 6 x 5 surface it covers
   } cases[] = {
-      {Rect(-3, 1, 5, 1), 2}, {Rect(4, 2, 9, 1), 2},  {Rect(1, -4, 1, 5), 1}, {Rect(2, 3, 1, 40), 2},
-      {Rect(-10, -10, 100, 100), 30}, {Rect(1, 1, -3, 2), 0}, {Rect(1, 1, 2, 0), 0}, {Rect(50, 50, 2, 2), 0},
+      {Rect(-3, 1, 5, 1), 2},         {Rect(4, 2, 9, 1), 2},  {Rect(1, -4, 1, 5), 1}, {Rect(2, 3, 1, 40), 2},
+      {Rect(-10, -10, 100, 100), 30}, {Rect(1, 1, -3, 2), 0}, {Rect(1, 1, 2, 0), 0},  {Rect(50, 50, 2, 2), 0},
   };
   for (const Case& c : cases) {
     image->FillRect(Rect(0, 0, 6, 5), Color(0, 0, 0), Kiln::DRAWMODE_NORMAL);
@@ -122,7 +122,7 @@ TEST_P(SurfaceDrawingTest, DiagonalLinesWalkFromTheirExactStart) {
   auto image = Canvas(16, 8, 0xFF000000);
   image->DrawLine(0.5, 0.5, 10.5, 3.5, Color::White, Kiln::DRAWMODE_NORMAL);
   const uint32_t white = Filled(0xFFFFFF);
-  EXPECT_EQ(At(*image, 0, 0), white);   // walked along x; the first pixel is (0, 0)
+  EXPECT_EQ(At(*image, 0, 0), white);  // walked along x; the first pixel is (0, 0)
   EXPECT_EQ(At(*image, 10, 3), white);
   int lit = 0;
   for (int y = 0; y < 8; ++y)
@@ -132,7 +132,7 @@ TEST_P(SurfaceDrawingTest, DiagonalLinesWalkFromTheirExactStart) {
         EXPECT_LE(y, 3);
       }
     }
-  EXPECT_EQ(lit, 11);   // one pixel per column
+  EXPECT_EQ(lit, 11);  // one pixel per column
   // A line running off the surface is cut there; additive lines add.
   image->DrawLine(14, 6, 20, 9, Color(255, 0, 0, 255), Kiln::DRAWMODE_ADDITIVE);
   EXPECT_EQ(Chan(At(*image, 14, 6), 0), (1u << Width(0)) - 1);
@@ -166,8 +166,8 @@ TEST_P(SurfaceDrawingTest, AntiAliasedLinesShareCoverageBetweenNeighbours) {
 
 TEST_P(SurfaceDrawingTest, CoverageSpansWeightTheColourAndStayInsideTheMap) {
   auto image = Canvas(8, 4, 0xFF000000);
-  const uint8_t coverage[4] = {255, 127, 0, 63};   // a 4 x 1 map at (2, 1)
-  Kiln::Span spans[] = {{1, 0, 8}, {2, 2, 4}};      // the second row lies below the map
+  const uint8_t coverage[4] = {255, 127, 0, 63};  // a 4 x 1 map at (2, 1)
+  Kiln::Span spans[] = {{1, 0, 8}, {2, 2, 4}};    // the second row lies below the map
   image->FillScanLinesWithCoverage(spans, 2, Color::White, Kiln::DRAWMODE_NORMAL, coverage, 2, 1, 4, 1);
   const uint32_t white = F().r | F().g | F().b;
   for (int x = 0; x < 8; ++x) {
@@ -206,8 +206,8 @@ TEST_P(SurfaceDrawingTest, AdditiveAndTintedBlits) {
   Kiln::MemoryImage& source = *owned;
   image->Blt(&source, 0, 0, Rect(0, 0, 4, 1), Color::White, Kiln::DRAWMODE_ADDITIVE);
   image->Blt(&source, 0, 0, Rect(0, 0, 1, 1), Color::White, Kiln::DRAWMODE_ADDITIVE);
-  EXPECT_EQ(At(*image, 0, 0), F().r | F().g | F().b);   // saturated
-  EXPECT_EQ(At(*image, 1, 0), 0u);                      // black adds nothing
+  EXPECT_EQ(At(*image, 0, 0), F().r | F().g | F().b);  // saturated
+  EXPECT_EQ(At(*image, 1, 0), 0u);                     // black adds nothing
   // A grey tint halves opaque pixels.
   image->FillRect(Rect(0, 0, 4, 1), Color(0, 0, 0), Kiln::DRAWMODE_NORMAL);
   image->Blt(&source, 0, 0, Rect(3, 0, 1, 1), Color(128, 128, 128), Kiln::DRAWMODE_NORMAL);
@@ -334,7 +334,8 @@ TEST_P(SurfaceDrawingTest, BlendedBlitsKeepTheDestinationAtTheSourcesCoverage) {
           expected = ((n & colourBits) + ((kept | kept >> 16) & 0xFFFF)) & 0xFFFF;
         } else if (a != 0) {
           expected = n & colourBits;
-          for (int ch = 0; ch < 3; ++ch) expected += static_cast<uint32_t>((uint64_t{d & Mask(ch)} * (256 - a)) >> 8) & Mask(ch);
+          for (int ch = 0; ch < 3; ++ch)
+            expected += static_cast<uint32_t>((uint64_t{d & Mask(ch)} * (256 - a)) >> 8) & Mask(ch);
         }
         ASSERT_EQ(At(*image, x, y), expected) << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
       }
@@ -351,7 +352,7 @@ TEST_P(SurfaceDrawingTest, MirroredBlitsRunRightToLeft) {
   EXPECT_EQ(At(*image, 11, 0), platform::PackRgb(F(), 0x00FF00));
   EXPECT_EQ(At(*image, 12, 0), platform::PackRgb(F(), 0xFF0000));
   image->BltMirror(&source, 14, 0, Rect(0, 0, 3, 1), Color::White, Kiln::DRAWMODE_ADDITIVE);
-  EXPECT_EQ(At(*image, 14, 0), platform::PackRgb(F(), 0x0000FF));   // red fell off the edge
+  EXPECT_EQ(At(*image, 14, 0), platform::PackRgb(F(), 0x0000FF));  // red fell off the edge
   EXPECT_EQ(At(*image, 15, 0), platform::PackRgb(F(), 0x00FF00));
 }
 
@@ -361,9 +362,9 @@ TEST_P(SurfaceDrawingTest, VolatileSourcesBlendFromTheirOwnPixels) {
   Kiln::MemoryImage& source = *owned;
   source.SetVolatile(true);
   image->Blt(&source, 0, 0, Rect(0, 0, 3, 1), Color::White, Kiln::DRAWMODE_NORMAL);
-  EXPECT_EQ(source.mNativeAlphaData, nullptr);   // no cache built
+  EXPECT_EQ(source.mNativeAlphaData, nullptr);  // no cache built
   if (Spread() && GetParam().rgbOrder) {
-    EXPECT_EQ(At(*image, 0, 0), 0u);   // 5-bit alpha: 7 >> 3 = 0
+    EXPECT_EQ(At(*image, 0, 0), 0u);  // 5-bit alpha: 7 >> 3 = 0
   }
   EXPECT_EQ(At(*image, 2, 0), 0u);
   for (int c = 0; c < 3; ++c) EXPECT_GE(Chan(At(*image, 1, 0), c), (1u << Width(c)) - 3) << c;
@@ -376,13 +377,13 @@ TEST_P(SurfaceDrawingTest, AKeyedSurfaceSourceInWhiteIsASurfaceBlit) {
   source.SetBits(pixels.data(), 2, 1);
   ASSERT_NE(source.GetSurface(), nullptr);
   Display().ClearCalls();
-  image->Lock();   // an outer lock, as around a frame
+  image->Lock();  // an outer lock, as around a frame
   image->Blt(&source, 1, 0, Rect(0, 0, 2, 1), Color::White, Kiln::DRAWMODE_NORMAL);
   EXPECT_EQ(image->mLockCount, 1);
   image->Unlock();
   std::vector<std::string> calls = Display().Calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "Blt"), calls.end());
-  EXPECT_EQ(At(*image, 1, 0), 0u);   // the key pixel was skipped
+  EXPECT_EQ(At(*image, 1, 0), 0u);  // the key pixel was skipped
   EXPECT_EQ(At(*image, 2, 0), F().r | F().g | F().b);
 }
 

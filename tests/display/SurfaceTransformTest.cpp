@@ -78,8 +78,8 @@ TEST_P(SurfaceTransformTest, SubPixelBlitsOfWideRowsMatchTheirFingerprint) {
     float x, y;
     Rect clip;
   } places[] = {
-      {3.0f, 2.0f, Rect(0, 0, 64, 24)},    {20.25f, 7.5f, Rect(0, 0, 64, 24)}, {-9.0f, 14.0f, Rect(0, 0, 64, 24)},
-      {40.7f, -3.2f, Rect(0, 0, 64, 24)},  {30.0f, 18.0f, Rect(0, 0, 64, 24)}, {6.5f, 12.0f, Rect(11, 3, 29, 15)},
+      {3.0f, 2.0f, Rect(0, 0, 64, 24)},   {20.25f, 7.5f, Rect(0, 0, 64, 24)}, {-9.0f, 14.0f, Rect(0, 0, 64, 24)},
+      {40.7f, -3.2f, Rect(0, 0, 64, 24)}, {30.0f, 18.0f, Rect(0, 0, 64, 24)}, {6.5f, 12.0f, Rect(11, 3, 29, 15)},
   };
   for (const auto& at : places) {
     image->BltF(source.get(), at.x, at.y, Rect(0, 0, 37, 9), at.clip, Color::White, Kiln::DRAWMODE_NORMAL);
@@ -137,7 +137,7 @@ TEST_P(SurfaceTransformTest, RotationAgreesWithTheMemoryImageToTheChannelsPrecis
   for (int i = 0; i < 400; ++i) {
     for (int c = 0; c < 3; ++c) {
       int shift = 16 - 8 * c;
-      int slack = 2 + 3 * (256 >> GetParam().widths[c]);   // three truncations of a channel step
+      int slack = 2 + 3 * (256 >> GetParam().widths[c]);  // three truncations of a channel step
       EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((expected[i] >> shift) & 0xFF), slack) << i << " " << c;
     }
   }
@@ -174,8 +174,8 @@ TEST_P(SurfaceTransformTest, ASlowStretchBlitsTheFilteredCopyHonouringTransparen
   auto source = Source(2, 1, {0x00000000, 0xFFFFFFFF});
   image->StretchBlt(source.get(), Rect(0, 0, 8, 2), Rect(0, 0, 2, 1), Rect(0, 0, 8, 2), Color::White,
                     Kiln::DRAWMODE_NORMAL, false);
-  EXPECT_EQ(At(*image, 0, 0), Packed(0x204080));   // transparent half: untouched
-  for (int c = 0; c < 3; ++c) {   // opaque half: white, to the filter's rounding
+  EXPECT_EQ(At(*image, 0, 0), Packed(0x204080));  // transparent half: untouched
+  for (int c = 0; c < 3; ++c) {                   // opaque half: white, to the filter's rounding
     EXPECT_GE(Chan(At(*image, 7, 1), c), (1u << GetParam().widths[c]) - 2) << c;
   }
 }
@@ -186,8 +186,8 @@ TEST_P(SurfaceTransformTest, AFastStretchOfASurfaceSourceInWhiteIsASurfaceBlit) 
   std::vector<uint32_t> pixels = {0xFFFFFFFF, 0xFF00FF00, 0xFF0000FF, 0xFFFF0000};
   source.SetBits(pixels.data(), 2, 2);
   Display().ClearCalls();
-  image->StretchBlt(&source, Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 8, 8), Color::White,
-                    Kiln::DRAWMODE_NORMAL, true);
+  image->StretchBlt(&source, Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 8, 8), Color::White, Kiln::DRAWMODE_NORMAL,
+                    true);
   std::vector<std::string> calls = Display().Calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "Blt"), calls.end());
   EXPECT_EQ(At(*image, 0, 0), ColourBits());
@@ -203,7 +203,7 @@ TEST_P(SurfaceTransformTest, MatrixAndTriangleDrawingInEveryChannelOrder) {
                    Rect(0, 0, 4, 4), false);
   EXPECT_TRUE(source->mDrawn);
   EXPECT_EQ(image->mBits, nullptr);
-  EXPECT_EQ(At(*image, 7, 7), Packed(0xFF8000));   // red and blue where they belong
+  EXPECT_EQ(At(*image, 7, 7), Packed(0xFF8000));  // red and blue where they belong
   EXPECT_EQ(At(*image, 1, 1), 0u);
   Kiln::Matrix3 turn;
   turn.RotateRad(0.6f);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ResourceFixture.h"
 #include "base/Common.h"
+#include "support/ResourceFixture.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ TEST(DescParser, Failures) {
       {"A \\'x; y' z", {}, "Unterminated Single Quotes"},
       {"Fail; A", {"(Fail)"}, ""},
       {"Define L (1 undefined)", {"(Define, L, (1, undefined))"}, "Unable to Dereference \"undefined\""},
-      {"A " + std::string(DescParser::kMaxListDepth + 1, '(') + std::string(DescParser::kMaxListDepth + 1, ')'), {},
+      {"A " + std::string(DescParser::kMaxListDepth + 1, '(') + std::string(DescParser::kMaxListDepth + 1, ')'),
+       {},
        "Lists Nested Too Deep"},
   };
   for (const auto& c : cases) {
@@ -147,8 +148,10 @@ TEST(DescParser, UnquotesAndTellsLiteralsFromNames) {
 TEST(DescParser, Conversions) {
   RecordingParser p;
   bool ok = false;
-  Load(p, "Define Name 'Arial';Define Nums (1 0x10 -3);Define Reals (0.5 '2.');Define Mixed (Name -abc (2));"
-          "Define Single 7;", &ok);
+  Load(p,
+       "Define Name 'Arial';Define Nums (1 0x10 -3);Define Reals (0.5 '2.');Define Mixed (Name -abc (2));"
+       "Define Single 7;",
+       &ok);
   ASSERT_TRUE(ok) << p.mError;
   auto parse = [&](const std::string& text) {
     ListDataElement list;
@@ -165,7 +168,7 @@ TEST(DescParser, Conversions) {
   EXPECT_FALSE(p.DataToString(parse("(a)").get(), &s));
 
   std::vector<std::string> strings;
-  EXPECT_FALSE(p.DataToStringVector(parse("Mixed").get(), &strings));   // holds a list item
+  EXPECT_FALSE(p.DataToStringVector(parse("Mixed").get(), &strings));  // holds a list item
   EXPECT_TRUE(strings.empty());
   EXPECT_TRUE(p.DataToStringVector(parse("(Name 'x y' -abc 3)").get(), &strings));
   EXPECT_EQ(strings, (V{"'Arial'", "x y", "-abc", "3"}));

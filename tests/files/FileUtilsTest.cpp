@@ -34,7 +34,7 @@ TEST_F(FileUtilsTest, MakeDirectoriesBuildsEveryFolderAndReusesExistingCase) {
   EXPECT_TRUE(fs::is_directory(mTemp.Path() / "data" / "cached" / "sounds"));
   EXPECT_FALSE(fs::exists(mTemp.Path() / "DATA"));
 
-  MakeDirectories(Win("data\\cached"));   // already there: nothing happens
+  MakeDirectories(Win("data\\cached"));  // already there: nothing happens
   EXPECT_TRUE(fs::is_directory(mTemp.Path() / "data" / "cached"));
 }
 
@@ -83,7 +83,7 @@ TEST_F(FileUtilsTest, GetFileWriteTimeInUnixSeconds) {
   fs::last_write_time(mTemp.Path() / "music" / "z.ogg", at(1700000000));
 
   EXPECT_EQ(GetFileWriteTime(Win("MUSIC\\title.ogg")), 1234567890);
-  EXPECT_EQ(GetFileWriteTime(Win("music\\*.ogg")), 1234567890);   // the first match
+  EXPECT_EQ(GetFileWriteTime(Win("music\\*.ogg")), 1234567890);  // the first match
   EXPECT_EQ(GetFileWriteTime(Win("music\\z*")), 1700000000);
   EXPECT_EQ(GetFileWriteTime(Win("music\\none.ogg")), 0);
   EXPECT_EQ(GetFileWriteTime(Win("music\\*.mp3")), 0);

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <random>
 
-#include "support/ResourceFixture.h"
 #include "base/Common.h"
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
+#include "support/ResourceFixture.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST_F(PakTest, CarriageReturnsDropOnlyForCharacterReads) {
   char line[64];
   ASSERT_NE(mPak.FGetS(line, sizeof line, h), nullptr);
   EXPECT_STREQ(line, "<a>\n");
-  ASSERT_NE(mPak.FGetS(line, 3, h), nullptr);   // length - 1 bytes at most
+  ASSERT_NE(mPak.FGetS(line, 3, h), nullptr);  // length - 1 bytes at most
   EXPECT_STREQ(line, "<b");
   ASSERT_NE(mPak.FGetS(line, 64, h), nullptr);
   EXPECT_STREQ(line, "/>\n");
@@ -167,14 +167,14 @@ TEST_F(PakTest, CarriageReturnsDropOnlyForCharacterReads) {
 }
 
 TEST_F(PakTest, SeeksClampAndReadsStopAtTheEnd) {
-  PakFileHandle* h = mPak.FOpen("effects/smoke.dat", "rb");   // 5 bytes
+  PakFileHandle* h = mPak.FOpen("effects/smoke.dat", "rb");  // 5 bytes
   const struct {
     long offset;
     int origin;
     int pos;
   } seeks[] = {
-      {0, SEEK_END, 5}, {-5, SEEK_END, 0}, {-2, SEEK_END, 3}, {1, SEEK_CUR, 4}, {100, SEEK_CUR, 5},
-      {-100, SEEK_CUR, 0}, {3, SEEK_SET, 3}, {-1, SEEK_SET, 0}, {99, SEEK_SET, 5}, {2, 7, 5},
+      {0, SEEK_END, 5},    {-5, SEEK_END, 0}, {-2, SEEK_END, 3}, {1, SEEK_CUR, 4},  {100, SEEK_CUR, 5},
+      {-100, SEEK_CUR, 0}, {3, SEEK_SET, 3},  {-1, SEEK_SET, 0}, {99, SEEK_SET, 5}, {2, 7, 5},
   };
   for (const auto& s : seeks) {
     EXPECT_EQ(mPak.FSeek(h, s.offset, s.origin), 0);
@@ -188,7 +188,7 @@ TEST_F(PakTest, SeeksClampAndReadsStopAtTheEnd) {
   h = mPak.FOpen("images/foo.png", "rb");
   mPak.FSeek(h, -10, SEEK_END);
   char buf[12];
-  EXPECT_EQ(mPak.FRead(buf, 4, 3, h), 2);   // 10 bytes copied, two whole elements
+  EXPECT_EQ(mPak.FRead(buf, 4, 3, h), 2);  // 10 bytes copied, two whole elements
   EXPECT_EQ(mPak.FTell(h), 100000);
   EXPECT_EQ(std::string(buf, 10), mFiles[0].mData.substr(99990));
   EXPECT_EQ(mPak.FRead(buf, 0, 3, h), 0);
@@ -206,8 +206,7 @@ TEST_F(PakTest, FindsListPackEntriesInKeyOrderThenTheDisk) {
     found.emplace_back(data.mFileName, data.mFileSize);
   } while (mPak.FindNextFile(search, &data));
   EXPECT_TRUE(mPak.FindClose(search));
-  const std::vector<std::pair<std::string, uint64_t>> expected = {
-      {"glow.psi", 4}, {"star.psi", 4}, {"disk.psi", 1}};
+  const std::vector<std::pair<std::string, uint64_t>> expected = {{"glow.psi", 4}, {"star.psi", 4}, {"disk.psi", 1}};
   EXPECT_EQ(found, expected);
 
   // ".*" after the star matches every name; without a star nothing in the pack does.
@@ -226,13 +225,13 @@ TEST_F(ResourceTest, RefusesBrokenPacksWholeAndTheDiskStillServes) {
     Kiln::ScramblePakBytes(reinterpret_cast<uint8_t*>(plain.data()), plain.size());
     return plain;
   };
-  std::string plain = scrambled(good);   // descrambled copy to edit
+  std::string plain = scrambled(good);  // descrambled copy to edit
   auto withByte = [&](size_t at, char v) {
     std::string p = plain;
     p[at] = v;
     return scrambled(p);
   };
-  const size_t firstSize = 8 + 2 + 5;   // flags, length, "a.txt", then the size field
+  const size_t firstSize = 8 + 2 + 5;  // flags, length, "a.txt", then the size field
   const struct {
     const char* what;
     std::string bytes;

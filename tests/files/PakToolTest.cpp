@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <random>
 
-#include "support/ResourceFixture.h"
 #include "base/Common.h"
 #include "files/PakFormat.h"
 #include "support/PakTool.h"
+#include "support/ResourceFixture.h"
 
 namespace restest {
 namespace {
@@ -42,7 +42,7 @@ std::string RunTool(const std::string& arguments, int* status) {
 class PakToolTest : public ResourceTest {
  protected:
   struct File {
-    std::string path;   // below the folder, '/' separated
+    std::string path;  // below the folder, '/' separated
     std::string bytes;
   };
   std::vector<File> mFiles = {
@@ -73,8 +73,8 @@ TEST_F(PakToolTest, APackMadeByTheToolOpensListsAndServesEveryFile) {
   const std::string listing = RunTool("-l \"" + mDir.File("main.pak") + "\"", &status);
   ASSERT_EQ(status, 0) << listing;
   size_t last = 0;
-  for (const char* name : {"deep\\er\\still\\data.bin", "effects\\glow.psi", "effects\\smoke.dat",
-                           "effects\\star.psi", "empty.txt", "images\\Foo.png", "levels\\levels.xml"}) {
+  for (const char* name : {"deep\\er\\still\\data.bin", "effects\\glow.psi", "effects\\smoke.dat", "effects\\star.psi",
+                           "empty.txt", "images\\Foo.png", "levels\\levels.xml"}) {
     const size_t at = listing.find(std::string("2020-01-02 03:04:05  ") + name + "\n");
     ASSERT_NE(at, std::string::npos) << name << " in\n" << listing;
     EXPECT_GT(at, last) << name;

@@ -101,8 +101,8 @@ TEST(XMLParser, Documents) {
       {"<a b=\"1\r2\"/>", {"S a [] {b=1\r2}", "E a [a]"}},
       // Elements of one shape in a row: each has its own values, in its own order.
       {"<r><c k=\"1\" j=\"&lt;\"/><c k=\"2\" j=\"\"/><c j=\"3\" k=\"4\"/><c k=\"5\"/></r>",
-       {"S r []", "S c [r] {k=1,j=<}", "E c [r/c]", "S c [r] {k=2,j=}", "E c [r/c]", "S c [r] {j=3,k=4}",
-        "E c [r/c]", "S c [r] {k=5}", "E c [r/c]", "E r [r]"}},
+       {"S r []", "S c [r] {k=1,j=<}", "E c [r/c]", "S c [r] {k=2,j=}", "E c [r/c]", "S c [r] {j=3,k=4}", "E c [r/c]",
+        "S c [r] {k=5}", "E c [r/c]", "E r [r]"}},
       {"<c a&amp;b=\"1\"/><c a&amp;b=\"2\" a&amp;b=\"3\"/><c a&amp;b=\"4\"/>",
        {"S c [] {a&b=1}", "E c [c]", "S c [] {a&b=3,a&b=3}", "E c [c]", "S c [] {a&b=4}", "E c [c]"}},
       {"<x&amp;y/><p>a\n\n b</p>", {"S x&y []", "E x&y [x&amp;y]", "S p []", "T a b", "E p [p]"}},
@@ -160,17 +160,22 @@ TEST(XMLParser, LongRunsEndWhereTheyShould) {
   } cases[] = {
       {"<AVeryLongElementName0123 AttributeNameLongerThan16=\"a value longer than sixteen&amp;more\"/>",
        {"S AVeryLongElementName0123 [] {AttributeNameLongerThan16=a value longer than sixteen&more}",
-        "E AVeryLongElementName0123 [AVeryLongElementName0123]"}, 1},
+        "E AVeryLongElementName0123 [AVeryLongElementName0123]"},
+       1},
       {"<r k=\"0123456789abcdef\" l=\"0123456789abcde&lt;\" m=\"01234567\n9abcdef\n\n\"/>",
-       {"S r [] {k=0123456789abcdef,l=0123456789abcde<,m=01234567\n9abcdef\n\n}", "E r [r]"}, 4},
+       {"S r [] {k=0123456789abcdef,l=0123456789abcde<,m=01234567\n9abcdef\n\n}", "E r [r]"},
+       4},
       {"<t>one two  three\r\nfour five six seven eight &lt;nine&gt;  </t>",
-       {"S t []", "T one two three four five six seven eight <nine>", "E t [t]"}, 2},
+       {"S t []", "T one two three four five six seven eight <nine>", "E t [t]"},
+       2},
       {"<a>\r\n\r\n0123456789abcd\r\r\n0123456789abcdef\r0123456789\r\n</a>",
-       {"S a []", "T 0123456789abcd 0123456789abcdef 0123456789", "E a [a]"}, 5},
+       {"S a []", "T 0123456789abcd 0123456789abcdef 0123456789", "E a [a]"},
+       5},
       // A '/' or '?' inside a long name ends the quick scan: a '?' reads as written,
       // a '/' is refused, as the path of open elements could not hold it.
       {"<LongStartTagName_y?z=\"2\"></LongStartTagName_y?z=2>",
-       {"S LongStartTagName_y?z=2 []", "E LongStartTagName_y?z=2 [LongStartTagName_y?z=2]"}, 1},
+       {"S LongStartTagName_y?z=2 []", "E LongStartTagName_y?z=2 [LongStartTagName_y?z=2]"},
+       1},
       {"<r>\n<LongStartTagName_x/xx=\"1\">", {"S r []", "! Unexpected '/'"}, 2},
   };
   for (const auto& c : cases) {
@@ -238,7 +243,7 @@ TEST(XMLParser, ElementCopiesKeepTheirOwnAttributeOrder) {
   XMLElement copy = e;
   XMLElement assigned;
   assigned = e;
-  ASSERT_TRUE(parser.NextElement(&e));   // the original is reused
+  ASSERT_TRUE(parser.NextElement(&e));  // the original is reused
   EXPECT_EQ(Describe(copy), "S a [] {z=1,y=2}");
   EXPECT_EQ(Describe(assigned), "S a [] {z=1,y=2}");
 }
@@ -255,17 +260,16 @@ TEST(XMLParser, ReusedElementsMayHaveBeenChangedByTheCaller) {
     seen.push_back(Describe(e));
     if (e.mType != XMLElement::TYPE_START) continue;
     if (i == 0) e.mAttributes["x"] = "added";
-    if (i == 2) e.mAttributes.erase("z");   // leaves an order entry pointing nowhere
+    if (i == 2) e.mAttributes.erase("z");  // leaves an order entry pointing nowhere
     if (i == 4) e.mAttributeOrder.pop_back();
-    if (i == 6) {   // the same count of entries, one of them another
+    if (i == 6) {  // the same count of entries, one of them another
       e.mAttributes.erase("y");
       e.mAttributes["w"] = "swapped";
     }
   }
   EXPECT_FALSE(parser.HasFailed());
-  EXPECT_EQ(seen, (V{"S a [] {z=1,y=2}", "E a [a]", "S a [] {z=3,y=4}", "E a [a]", "S a [] {z=5,y=6}",
-                     "E a [a]", "S a [] {z=7,y=8}", "E a [a]", "S a [] {z=9,y=10}", "E a [a]",
-                     "S a [] {z=11,y=12}", "E a [a]"}));
+  EXPECT_EQ(seen, (V{"S a [] {z=1,y=2}", "E a [a]", "S a [] {z=3,y=4}", "E a [a]", "S a [] {z=5,y=6}", "E a [a]",
+                     "S a [] {z=7,y=8}", "E a [a]", "S a [] {z=9,y=10}", "E a [a]", "S a [] {z=11,y=12}", "E a [a]"}));
 }
 
 class XMLFileTest : public restest::ResourceTest {};

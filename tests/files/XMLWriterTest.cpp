@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 
-#include "support/ResourceFixture.h"
 #include "files/XMLParser.h"
+#include "support/ResourceFixture.h"
 
 namespace {
 
@@ -71,7 +71,9 @@ TEST_F(XMLWriterTest, FailuresAreStickyAndKeepTheOldFile) {
       {"attribute without element", [](XMLWriter& w) { return w.WriteAttribute("a", "1"); },
        "No Element Nodes Open for Writing Attributes."},
       {"attribute after a child",
-       [](XMLWriter& w) { return w.StartElement("a") && w.StartElement("b") && w.StopElement() && w.WriteAttribute("x", "1"); },
+       [](XMLWriter& w) {
+         return w.StartElement("a") && w.StartElement("b") && w.StopElement() && w.WriteAttribute("x", "1");
+       },
        "Attributes Section already closed for a"},
       {"unwritable element name", [](XMLWriter& w) { return w.StartElement("a b"); },
        "Node Name \"a b\" cannot be written."},
@@ -88,8 +90,8 @@ TEST_F(XMLWriterTest, FailuresAreStickyAndKeepTheOldFile) {
     EXPECT_EQ(mDir.Read("save.xml"), "old") << c.what;
     EXPECT_FALSE(mPlatform.files->Exists("save.xml.tmp")) << c.what;
   }
-  const std::vector<std::string> unwritable = {"",    "?pi", "!--x", "a/b", "a<b",
-                                               "a>b", "a\"b", "a&b",  std::string("a\0b", 3), "a\tb"};
+  const std::vector<std::string> unwritable = {
+      "", "?pi", "!--x", "a/b", "a<b", "a>b", "a\"b", "a&b", std::string("a\0b", 3), "a\tb"};
   for (const std::string& bad : unwritable) {
     XMLWriter w;
     ASSERT_TRUE(w.OpenFile("save.xml"));
@@ -121,8 +123,9 @@ TEST(XMLEncodeString, Table) {
 TEST_F(XMLWriterTest, AnyAttributeValueReadsBackUnchanged) {
   std::mt19937 rng(20240611);
   const std::string alphabet = std::string(" \n\r\t=/\"'&;<>?!-#", 16) + "abc&nbsp;&cr;";
-  std::vector<std::string> values = {"", " ", "  ", "/", "x/", "a=b", "\r\n", "\r", "&amp;", "&nbsp;",
-                                     std::string("\0", 1), " lead", "trail ", "\xE9\xFF\x80"};
+  std::vector<std::string> values = {
+      "",      " ",      "  ",          "/", "x/", "a=b", "\r\n", "\r", "&amp;", "&nbsp;", std::string("\0", 1),
+      " lead", "trail ", "\xE9\xFF\x80"};
   for (int i = 0; i < 400; ++i) {
     std::string v;
     const int length = int(rng() % 24);

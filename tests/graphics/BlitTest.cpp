@@ -76,9 +76,12 @@ uint32_t RefAdditive(uint32_t d, uint32_t s, const Color& tint, bool sourceHasAl
       add[i] = sourceHasAlpha ? (c * sA) >> 8 : c;
     } else {
       uint32_t t = static_cast<uint32_t>(tint.mAlpha) * tints[i] / 255;
-      if (!sourceHasAlpha) add[i] = (t * c) >> 8;
-      else if (i == 2) add[i] = (((t * c) >> 8) * sA) >> 8;
-      else add[i] = (t * c * sA) >> 16;
+      if (!sourceHasAlpha)
+        add[i] = (t * c) >> 8;
+      else if (i == 2)
+        add[i] = (((t * c) >> 8) * sA) >> 8;
+      else
+        add[i] = (t * c * sA) >> 16;
     }
   }
   return (d & 0xFF000000) | Sat(Ch(d, 16) + add[0]) << 16 | Sat(Ch(d, 8) + add[1]) << 8 | Sat(Ch(d, 0) + add[2]);
@@ -89,8 +92,9 @@ class BlitTest : public ::testing::Test {
   testsupport::FakeImageHost mHost;
 };
 
-const Color kTints[] = {Color::White, Color(255, 255, 255, 254), Color(128, 128, 128, 200),
-                        Color(255, 128, 0, 255), Color(10, 200, 90, 77), Color(0, 0, 0, 0)};
+const Color kTints[] = {
+    Color::White,           Color(255, 255, 255, 254), Color(128, 128, 128, 200), Color(255, 128, 0, 255),
+    Color(10, 200, 90, 77), Color(0, 0, 0, 0)};
 
 }  // namespace
 
@@ -123,9 +127,8 @@ TEST_F(BlitTest, NormalModeMatchesTheFormulasForEveryTint) {
           d = RefNormal(d, PixelAt(*source, src.mX + x, src.mY + y), tint, opaqueDest && tint == Color::White);
         }
       dest->Blt(source.get(), 4, 5, src, tint, Kiln::DRAWMODE_NORMAL);
-      EXPECT_EQ(PixelsOf(*dest), expected)
-          << "opaque " << opaqueDest << " tint " << std::hex << tint.ToInt() << "\n"
-          << DiffPixels(expected, PixelsOf(*dest), 31);
+      EXPECT_EQ(PixelsOf(*dest), expected) << "opaque " << opaqueDest << " tint " << std::hex << tint.ToInt() << "\n"
+                                           << DiffPixels(expected, PixelsOf(*dest), 31);
     }
   }
 }
@@ -143,8 +146,9 @@ TEST_F(BlitTest, AdditiveModeMatchesTheFormulasAndKeepsDestinationAlpha) {
       for (int i = 0; i < 16 * 9; ++i)
         expected[i] = RefAdditive(expected[i], source->GetBits()[i], tint, source->mHasAlpha);
       dest->Blt(source, 0, 0, Rect(0, 0, 16, 9), tint, Kiln::DRAWMODE_ADDITIVE);
-      EXPECT_EQ(PixelsOf(*dest), expected) << "hasAlpha " << source->mHasAlpha << " tint " << std::hex
-                                           << tint.ToInt() << "\n" << DiffPixels(expected, PixelsOf(*dest), 16);
+      EXPECT_EQ(PixelsOf(*dest), expected)
+          << "hasAlpha " << source->mHasAlpha << " tint " << std::hex << tint.ToInt() << "\n"
+          << DiffPixels(expected, PixelsOf(*dest), 16);
     }
   }
   // Transparent pixels of a source without translucency add their colour too.
@@ -160,7 +164,8 @@ TEST_F(BlitTest, AdditiveModeMatchesTheFormulasAndKeepsDestinationAlpha) {
 // already changed, as a pixel-by-pixel add does).
 TEST_F(BlitTest, AdditiveRowsOfAnyWidthAndOffsetMatchTheFormulas) {
   std::vector<uint32_t> ramp(256 * 4);
-  for (uint32_t i = 0; i < ramp.size(); ++i) ramp[i] = (i % 256) << 24 | (i * 7 % 256) << 16 | (i / 4 % 256) << 8 | (255 - i % 256);
+  for (uint32_t i = 0; i < ramp.size(); ++i)
+    ramp[i] = (i % 256) << 24 | (i * 7 % 256) << 16 | (i / 4 % 256) << 8 | (255 - i % 256);
   auto everyPair = MakeImage(256, 4, ramp);
   auto noise = MakeNoiseImage(37, 6, 11);
   for (MemoryImage* source : {everyPair.get(), noise.get()}) {
@@ -293,7 +298,7 @@ TEST_F(BlitTest, CelGridsOfOnePixelImages) {
   auto dest = MakeImage(2, 2, 0xFF000000u);
   Kiln::Graphics g(dest.get());
   g.DrawImageCel(strip.get(), 1, 1, 2);
-  g.DrawImageCel(strip.get(), 0, 0, 3);   // beyond the grid: nothing
+  g.DrawImageCel(strip.get(), 0, 0, 3);  // beyond the grid: nothing
   g.DrawImageCel(strip.get(), 0, 0, -1);
   g.DrawImageCel(strip.get(), 1, 0, 1, 0);
   EXPECT_EQ(PixelsOf(*dest), (std::vector<uint32_t>{0xFF000000, 0xFF00FF00, 0xFF000000, 0xFF0000FF}));

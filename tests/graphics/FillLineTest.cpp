@@ -43,8 +43,8 @@ TEST_F(FillLineTest, FillBlendsOverTheDestination) {
       {0x00000000, Color(255, 0, 0, 128), 0x80FE0000},  // f = 255 on transparent black
       {0xFFFFFFFF, Color(255, 0, 0, 128), 0xFFFF7F7F},
       {0x80808080, Color(0, 0, 255, 64), 0x9F4D4DB2},  // newA 159, f 102
-      {0x12345678, Color(9, 8, 7, 255), 0xFF090807},    // opaque paint replaces
-      {0x12345678, Color(9, 8, 7, 0), 0x12345678},      // alpha 0 changes nothing
+      {0x12345678, Color(9, 8, 7, 255), 0xFF090807},   // opaque paint replaces
+      {0x12345678, Color(9, 8, 7, 0), 0x12345678},     // alpha 0 changes nothing
   };
   for (const Case& c : cases) {
     for (int mode : {Kiln::DRAWMODE_NORMAL, Kiln::DRAWMODE_ADDITIVE}) {  // additive fills blend too
@@ -124,12 +124,11 @@ TEST_F(FillLineTest, AntiAliasedLine) {
       0xFF000000, 0xFF000000, 0xFF000000, 0xFF7F7F7F, 0xFF7E7E7E,  // row 3
   };
   for (int y = 1; y <= 3; ++y)
-    for (int x = 1; x <= 5; ++x)
-      EXPECT_EQ(PixelAt(*image, x, y), expected[(y - 1) * 5 + x - 1]) << x << "," << y;
+    for (int x = 1; x <= 5; ++x) EXPECT_EQ(PixelAt(*image, x, y), expected[(y - 1) * 5 + x - 1]) << x << "," << y;
   auto additive = MakeImage(8, 8, 0xFF000000u);
   additive->DrawLineAA(1, 1, 5, 3, Color::White, Kiln::DRAWMODE_ADDITIVE);
   EXPECT_EQ(Touched(*additive, 0xFF000000u).size(), 0u);  // normal mode only...
-  EXPECT_TRUE(additive->mBitsChanged);  // ...but still marked changed
+  EXPECT_TRUE(additive->mBitsChanged);                    // ...but still marked changed
 }
 
 TEST_F(FillLineTest, LinesOutsideTheImageAreClippedNotWrittenPast) {
@@ -146,7 +145,7 @@ TEST_F(FillLineTest, CoverageSpans) {
   uint8_t coverage[6] = {0, 255, 127, 255, 255, 255};
   Kiln::Span spans[2] = {{0, 1, 3}, {1, 0, 2}};
   image->FillScanLinesWithCoverage(spans, 2, Color(255, 0, 0, 255), 0, coverage, 1, 0, 3, 2);
-  EXPECT_EQ(PixelAt(*image, 1, 0), 0u);          // coverage 0: (255 x 1) >> 8 = 0, skipped
+  EXPECT_EQ(PixelAt(*image, 1, 0), 0u);           // coverage 0: (255 x 1) >> 8 = 0, skipped
   EXPECT_EQ(PixelAt(*image, 2, 0), 0xFFFE0000u);  // the next pixel takes the next byte
   EXPECT_EQ(PixelAt(*image, 3, 0), 0x7FFE0000u);  // (255 x 128) >> 8 = 127
   // Span pixels outside the coverage block are left alone.

@@ -166,14 +166,15 @@ TEST_F(GraphicsTest, ImageDrawsClipTheSourceWithTheDestination) {
   g.SetClipRect(0, 0, 95, 80);
   g.DrawImage(&mSprite, -3, 2);
   g.DrawImage(&mSprite, 90, 75);
-  g.DrawImage(&mSprite, 200, 0);                         // wholly clipped: nothing
-  g.DrawImage(&mSprite, 0, 0, Rect(1, 0, 10, 10));       // one pixel beyond the image: nothing
-  g.DrawImage(&mSprite, 0, 0, Rect(-1, 0, 5, 5));        // negative source: nothing
+  g.DrawImage(&mSprite, 200, 0);                    // wholly clipped: nothing
+  g.DrawImage(&mSprite, 0, 0, Rect(1, 0, 10, 10));  // one pixel beyond the image: nothing
+  g.DrawImage(&mSprite, 0, 0, Rect(-1, 0, 5, 5));   // negative source: nothing
   g.DrawImageMirror(&mSprite, -3, 0);
   g.SetColorizeImages(true);
   g.SetColor(Color(10, 20, 30));
   g.DrawImage(&mSprite, 0, 0, Rect(2, 2, 3, 3));
-  EXPECT_EQ(Take(), (Calls{"Blt 0,2 3,0,7,10", "Blt 90,75 0,0,5,5", "BltMirror 0,0 0,0,7,10", "Blt 0,0 2,2,3,3 tinted"}));
+  EXPECT_EQ(Take(),
+            (Calls{"Blt 0,2 3,0,7,10", "Blt 90,75 0,0,5,5", "BltMirror 0,0 0,0,7,10", "Blt 0,0 2,2,3,3 tinted"}));
 }
 
 TEST_F(GraphicsTest, ScaledDrawsStretchAndSubPixelDrawsIgnoreTheScale) {
@@ -223,12 +224,11 @@ TEST_F(GraphicsTest, TransformsPickTheCheapestDraw) {
   g.DrawImageTransform(&mSprite, complex, 50, 40);  // software: through the matrix too
   mHost.mIs3D = true;
   g.DrawImageTransform(&mSprite, complex, 50, 40);
-  EXPECT_EQ(Take(), (Calls{"Blt 45,35 0,0,10,10", "BltF 45.500000,35.500000 0,0,10,10",
-                           "BltRotated 45.500000,35.500000 0,0,10,10 0.500000 5.000000,5.000000",
-                           "BltMirror 45,35 0,0,10,10", "StretchBlt 40,25,20,30 0,0,10,10",
-                           "StretchBltMirror 45,30,10,20 0,0,10,10",
-                           "BltMatrix 50.000000,40.000000 0,0,10,10",
-                           "BltMatrix 50.000000,40.000000 0,0,10,10"}));
+  EXPECT_EQ(Take(),
+            (Calls{"Blt 45,35 0,0,10,10", "BltF 45.500000,35.500000 0,0,10,10",
+                   "BltRotated 45.500000,35.500000 0,0,10,10 0.500000 5.000000,5.000000", "BltMirror 45,35 0,0,10,10",
+                   "StretchBlt 40,25,20,30 0,0,10,10", "StretchBltMirror 45,30,10,20 0,0,10,10",
+                   "BltMatrix 50.000000,40.000000 0,0,10,10", "BltMatrix 50.000000,40.000000 0,0,10,10"}));
 }
 
 TEST_F(GraphicsTest, NinePartBoxTilesEdgesAndCentre) {

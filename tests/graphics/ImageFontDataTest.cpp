@@ -117,8 +117,8 @@ TEST_F(FontDataTest, EveryCommandReachesTheData) {
 // descriptor set up a layer over a 16 x 6 picture.
 TEST_F(FontDataTest, ErrorsNameFileLineAndCommand) {
   struct Case {
-    std::string body;                    // from line 3 on
-    std::vector<std::string> messages;   // in the order reported
+    std::string body;                   // from line 3 on
+    std::vector<std::string> messages;  // in the order reported
     int line;
     std::string command;
   };
@@ -133,40 +133,61 @@ TEST_F(FontDataTest, ErrorsNameFileLineAndCommand) {
       {"LayerSetAscent (Main) 5;", {"Invalid Paramater Type"}, 3, "LayerSetAscent (Main) 5"},
       {"Define 5x 1;", {"Invalid Paramater Type"}, 3, "Define 5x 1"},
       {"SetCharMap ('a', 'b') ('A');", {"List Size Mismatch"}, 3, "SetCharMap ('a', 'b') ('A')"},
-      {"LayerSetCharWidths Main ('A', 'BC') (1, 2);", {"Invalid Paramater Type"}, 3,
+      {"LayerSetCharWidths Main ('A', 'BC') (1, 2);",
+       {"Invalid Paramater Type"},
+       3,
        "LayerSetCharWidths Main ('A', 'BC') (1, 2)"},
       {"LayerSetKerningPairs Main ('A') (1);", {"Invalid Paramater Type"}, 3, "LayerSetKerningPairs Main ('A') (1)"},
-      {"LayerSetCharWidths Main (Nowhere) (1);", {undefined, "Invalid Paramater Type"}, 3,
+      {"LayerSetCharWidths Main (Nowhere) (1);",
+       {undefined, "Invalid Paramater Type"},
+       3,
        "LayerSetCharWidths Main (Nowhere) (1)"},
-      {"CreateLayer Bare;\nLayerSetImageMap Bare ('A') ((0, 0, 1, 1));", {"Layer image not set"}, 4,
+      {"CreateLayer Bare;\nLayerSetImageMap Bare ('A') ((0, 0, 1, 1));",
+       {"Layer image not set"},
+       4,
        "LayerSetImageMap Bare ('A') ((0, 0, 1, 1))"},
-      {"CreateLayer Bare;\nLayerSetImageMap Bare ('A', 'B') ((0, 0, 1, 1));", {"List Size Mismatch"}, 4,
+      {"CreateLayer Bare;\nLayerSetImageMap Bare ('A', 'B') ((0, 0, 1, 1));",
+       {"List Size Mismatch"},
+       4,
        "LayerSetImageMap Bare ('A', 'B') ((0, 0, 1, 1))"},
-      {"LayerSetImageMap Main ('A') ((13, 0, 4, 6));", {"Image rectangle out of bounds"}, 3,
+      {"LayerSetImageMap Main ('A') ((13, 0, 4, 6));",
+       {"Image rectangle out of bounds"},
+       3,
        "LayerSetImageMap Main ('A') ((13, 0, 4, 6))"},
-      {"LayerSetImageMap Main ('A') ((0, 1, 4, 6));", {"Image rectangle out of bounds"}, 3,
+      {"LayerSetImageMap Main ('A') ((0, 1, 4, 6));",
+       {"Image rectangle out of bounds"},
+       3,
        "LayerSetImageMap Main ('A') ((0, 1, 4, 6))"},
-      {"LayerSetImageMap Main ('A') ((4, 0, -1, 6));", {"Image rectangle out of bounds"}, 3,
+      {"LayerSetImageMap Main ('A') ((4, 0, -1, 6));",
+       {"Image rectangle out of bounds"},
+       3,
        "LayerSetImageMap Main ('A') ((4, 0, -1, 6))"},
-      {"LayerSetImageMap Main ('A') ((-1, 0, 1, 6));", {"Image rectangle out of bounds"}, 3,
+      {"LayerSetImageMap Main ('A') ((-1, 0, 1, 6));",
+       {"Image rectangle out of bounds"},
+       3,
        "LayerSetImageMap Main ('A') ((-1, 0, 1, 6))"},
-      {"LayerSetImageMap Main ('A') ((0, 0, 4));", {"Invalid Paramater Type"}, 3,
+      {"LayerSetImageMap Main ('A') ((0, 0, 4));",
+       {"Invalid Paramater Type"},
+       3,
        "LayerSetImageMap Main ('A') ((0, 0, 4))"},
       {"LayerSetImage Main 'missing.png';", {"Failed to Load Image"}, 3, "LayerSetImage Main 'missing.png'"},
       {"LayerSetColorMult Main (1, 0, 0);", {"Invalid Paramater Type"}, 3, "LayerSetColorMult Main (1, 0, 0)"},
       {"LayerSetColorAdd Main red;", {"Invalid Paramater Type"}, 3, "LayerSetColorAdd Main red"},
       {"LayerSetDrawMode Main 2;", {"Invalid Paramater Type"}, 3, "LayerSetDrawMode Main 2"},
       {"LayerSetOffset Main (1, 2, 3);", {"Invalid Paramater Type"}, 3, "LayerSetOffset Main (1, 2, 3)"},
-      {"CreateHorzSpanRectList R (0, 0, 1) (1);", {"Invalid Paramater Type"}, 3,
+      {"CreateHorzSpanRectList R (0, 0, 1) (1);",
+       {"Invalid Paramater Type"},
+       3,
        "CreateHorzSpanRectList R (0, 0, 1) (1)"},
       {"LayerSetOffset Main (1, 2;", {"Unterminated List"}, 3, "LayerSetOffset Main (1, 2"},
       {"LayerSetOffset Main 1, 2);", {"Unexpected List End"}, 3, "LayerSetOffset Main 1, 2)"},
       // A command may span lines: the line is the one it starts on, and comment
       // lines inside it are dropped from its text.
-      {"\n# note\nLayerSetOffset\n# inside\n  Main x(1);", {"Unexpected List Start"}, 5,
-       "LayerSetOffset\nMain x(1)"},
+      {"\n# note\nLayerSetOffset\n# inside\n  Main x(1);", {"Unexpected List Start"}, 5, "LayerSetOffset\nMain x(1)"},
       // An open quote runs to the end of the file, semicolons included.
-      {"Define X 'abc;\nCreateLayer Y;", {"Unterminated Single Quotes"}, 3,
+      {"Define X 'abc;\nCreateLayer Y;",
+       {"Unterminated Single Quotes"},
+       3,
        "Define X 'abc;\nCreateLayer Y;\nCreateLayer Later;\n"},
   };
   for (const Case& c : cases) {
@@ -254,10 +275,8 @@ TEST_F(FontDataTest, ColoursFromOneNumberOrAList) {
     Color expected;
   };
   const std::vector<Case> cases = {
-      {"0xFF0000", Color(255, 0, 0, 255)},
-      {"0x40FF0000", Color(255, 0, 0, 0x40)},
-      {"(1, 0, 0, 0.5)", Color(255, 0, 0, 127)},
-      {"(0.2, 0.4, 0.6, 1, 9)", Color(51, 102, 153, 255)},
+      {"0xFF0000", Color(255, 0, 0, 255)},         {"0x40FF0000", Color(255, 0, 0, 0x40)},
+      {"(1, 0, 0, 0.5)", Color(255, 0, 0, 127)},   {"(0.2, 0.4, 0.6, 1, 9)", Color(51, 102, 153, 255)},
       {"(0, -1, 2, 1)", Color(0, -255, 510, 255)},
   };
   for (const Case& c : cases) {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <list>
 
-#include "graphics/Graphics.h"
 #include "ImageFontFixture.h"
+#include "graphics/Graphics.h"
 
 namespace fonttest {
 namespace {
@@ -150,11 +150,7 @@ TEST_F(ImageFontDrawTest, LayersTakePartByPointRange) {
     std::vector<std::string> active;
   };
   const std::vector<Case> cases = {
-      {11, {"ANY"}},
-      {12, {"MID", "UP", "ANY"}},
-      {20, {"MID", "UP", "ANY"}},
-      {21, {"UP", "ANY"}},
-      {500, {"UP", "ANY"}},
+      {11, {"ANY"}}, {12, {"MID", "UP", "ANY"}}, {20, {"MID", "UP", "ANY"}}, {21, {"UP", "ANY"}}, {500, {"UP", "ANY"}},
   };
   for (const Case& c : cases) {
     font->SetPointSize(c.size);
@@ -296,13 +292,10 @@ TEST_F(ImageFontDrawTest, DrawOrderDecidesWhichGlyphIsOnTop) {
     uint32_t overlap;
   };
   const std::vector<Case> cases = {
-      {0, 0, kGreen},       // same order: string order
-      {1, 0, kRed},
-      {500, -200, kRed},
-      {-200, 500, kGreen},
-      {-200, -300, kGreen},  // both held at the lowest bucket: string order again
-      {400, 500, kGreen},
-      {500, 400, kGreen},    // both held at the highest bucket
+      {0, 0, kGreen},  // same order: string order
+      {1, 0, kRed},        {500, -200, kRed},
+      {-200, 500, kGreen}, {-200, -300, kGreen},  // both held at the lowest bucket: string order again
+      {400, 500, kGreen},  {500, 400, kGreen},    // both held at the highest bucket
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.orderA) + " " + std::to_string(c.orderB));
@@ -322,7 +315,8 @@ TEST_F(ImageFontDrawTest, DrawOrderDecidesWhichGlyphIsOnTop) {
   for (int base : {0, -1}) {
     auto font = MainFont(
         "CreateLayerFrom Shadow Main;\nLayerSetOffset Shadow (1, 1);\nLayerSetColorMult Shadow (0, 0, 1, 1);\n"
-        "LayerSetBaseOrder Shadow " + std::to_string(base) + ";\n");
+        "LayerSetBaseOrder Shadow " +
+        std::to_string(base) + ";\n");
     auto canvas = testsupport::MakeImage(12, 8, kBlack);
     Graphics g(canvas.get());
     font->DrawString(&g, 0, 6, "DD", Color::White, Rect());

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "files/ImageLib.h"
 #include "graphics/FontData.h"
 #include "graphics/ImageFont.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SharedImage.h"
-#include "files/ImageLib.h"
 #include "support/FakePlatformFixture.h"
 #include "support/Pixels.h"
 #include "support/TempDir.h"

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "files/ImageLib.h"
 #include "graphics/Graphics.h"
 #include "graphics/ParticleEmitter.h"
-#include "files/ImageLib.h"
 #include "support/FakeImageHost.h"
 #include "support/FakePlatformFixture.h"
 #include "support/Pixels.h"
@@ -75,7 +75,7 @@ PsiWriter Effect(int emission, float lifetime, float life, float speed) {
   PsiWriter w;
   w.Int(4, emission).Float(8, lifetime).Floats(12, {life, life});
   w.Floats(32, {speed, speed});
-  w.Floats(64, {1, 1, 0});                      // size
+  w.Floats(64, {1, 1, 0});                               // size
   w.Floats(88, {1, 0, 0, 1}).Floats(104, {1, 0, 0, 1});  // opaque red throughout
   return w;
 }
@@ -126,11 +126,11 @@ TEST_F(ParticleEmitterTest, BlockAndRecordsReadBack) {
   EXPECT_TRUE(p.mRelative);
   // Each float field at its offset.
   const std::pair<float, float> fields[] = {
-      {p.mLifetime, 2.5f},        {p.mParticleLifeMin, 0.25f},   {p.mParticleLifeMax, 0.75f},
-      {p.mDirection, 0.5f},       {p.mSpread, 1.25f},            {p.mSpeedMin, 1},
-      {p.mGravityMax, 4},         {p.mRadialAccelMin, 5},        {p.mTangentialAccelMax, 8},
-      {p.mSizeStart, 9},          {p.mSizeVar, 0.5f},            {p.mSpinVar, 0.25f},
-      {p.mColorStart.mRed, 0.1f}, {p.mColorStart.mAlpha, 0.4f},  {p.mColorEnd.mGreen, 0.6f},
+      {p.mLifetime, 2.5f},        {p.mParticleLifeMin, 0.25f},  {p.mParticleLifeMax, 0.75f},
+      {p.mDirection, 0.5f},       {p.mSpread, 1.25f},           {p.mSpeedMin, 1},
+      {p.mGravityMax, 4},         {p.mRadialAccelMin, 5},       {p.mTangentialAccelMax, 8},
+      {p.mSizeStart, 9},          {p.mSizeVar, 0.5f},           {p.mSpinVar, 0.25f},
+      {p.mColorStart.mRed, 0.1f}, {p.mColorStart.mAlpha, 0.4f}, {p.mColorEnd.mGreen, 0.6f},
       {p.mColorVar, 0.9f},        {p.mAlphaVar, 0.125f},
   };
   for (size_t i = 0; i < std::size(fields); ++i) EXPECT_FLOAT_EQ(fields[i].first, fields[i].second) << "field " << i;
@@ -194,7 +194,8 @@ TEST_F(ParticleEmitterTest, MalformedFilesAreRefusedOrCutWhereTheyGoWrong) {
        withRecords(PsiWriter().Tag(3).AppendInt(5).AppendInt(1).AppendInt(2).AppendInt(3).AppendInt(4).AppendInt(5)),
        ParticleFileResult::kBadRecord, 2, true},
       {"negative mask count", withRecords(PsiWriter().Tag(3).AppendInt(-1)), ParticleFileResult::kBadRecord, 0, true},
-      {"huge mask count", withRecords(PsiWriter().Tag(3).AppendInt(0x7FFFFFFF)), ParticleFileResult::kBadRecord, 0, true},
+      {"huge mask count", withRecords(PsiWriter().Tag(3).AppendInt(0x7FFFFFFF)), ParticleFileResult::kBadRecord, 0,
+       true},
       {"name longer than the file", withRecords(PsiWriter().Tag(2).AppendInt(50).AppendText("abc")),
        ParticleFileResult::kBadRecord, 0, true},
       {"name of 260 bytes", withRecords(PsiWriter().Tag(2).AppendInt(260).AppendText(std::string(260, 'x'))),
@@ -203,8 +204,8 @@ TEST_F(ParticleEmitterTest, MalformedFilesAreRefusedOrCutWhereTheyGoWrong) {
       {"position cut short", withRecords(PsiWriter().Tag(1).AppendFloat(1)), ParticleFileResult::kBadRecord, 0, true},
       {"path mode cut short", withRecords(PsiWriter().Tag(5).AppendInt(1)), ParticleFileResult::kBadRecord, 0, true},
       {"additive flag missing", withRecords(PsiWriter().Tag(0)), ParticleFileResult::kBadRecord, 0, true},
-      {"records after a bad one are not read",
-       withRecords(PsiWriter().Tag(3).AppendInt(-1).Tag(0).Append(1)), ParticleFileResult::kBadRecord, 0, true},
+      {"records after a bad one are not read", withRecords(PsiWriter().Tag(3).AppendInt(-1).Tag(0).Append(1)),
+       ParticleFileResult::kBadRecord, 0, true},
   };
   Kiln::MemoryImage image;
   for (const Case& c : cases) {
@@ -267,7 +268,6 @@ TEST_F(ParticleEmitterTest, OneStepPerUpdateAndSurplusStepsDropped) {
   EXPECT_EQ(e.mNumParticles, 3);
   EXPECT_TRUE(std::isfinite(e.mClock));
 }
-
 
 TEST_F(ParticleEmitterTest, NoMoreThan750ParticlesAndTheWholePartStillDrops) {
   const std::string file = Write("e.psi", Effect(100000, -1, 100, 0));
@@ -421,9 +421,7 @@ TEST(ParticleMaskTest, WindingNumberAgainstTheClosedPolygon) {
 // ===== drawing =========================================================================
 
 // The sprite's white tinted red, give or take the rotated blit's rounding.
-bool Red(uint32_t pixel) {
-  return (pixel >> 24) == 0xFF && ((pixel >> 16) & 0xFF) >= 0xF0 && (pixel & 0xFFFF) == 0;
-}
+bool Red(uint32_t pixel) { return (pixel >> 24) == 0xFF && ((pixel >> 16) & 0xFF) >= 0xF0 && (pixel & 0xFFFF) == 0; }
 
 class ParticleDrawTest : public ParticleEmitterTest {
  protected:
@@ -497,7 +495,7 @@ TEST_F(ParticleDrawTest, AMaskOfThreePointsHidesParticlesOutsideIt) {
   e.mMask = {{0, 0}, {10, 0}, {0, 10}};  // far from the particle
   e.Render(&g2);
   EXPECT_EQ(testsupport::PixelAt(*clean, mPx, mPy), 0xFF000040u);
-  EXPECT_EQ(e.mMask.size(), 3u);  // the closing point is taken away again
+  EXPECT_EQ(e.mMask.size(), 3u);           // the closing point is taken away again
   e.mMask = {{0, 0}, {128, 0}, {0, 128}};  // around it
   e.Render(&g2);
   EXPECT_TRUE(Red(testsupport::PixelAt(*clean, mPx, mPy)));

@@ -125,8 +125,10 @@ RotateReference ReferenceRotate(MemoryImage& dest, MemoryImage& source, float x,
       uint32_t dA = d >> 24, result[3], alpha;
       for (int ch = 0; ch < 3; ++ch) {
         uint32_t dc = (d >> (16 - 8 * ch)) & 0xFF;
-        if (mode == Kiln::DRAWMODE_ADDITIVE) result[ch] = std::min(dc + (P[ch] >> 8), 255u);
-        else if (A >= 251) result[ch] = P[ch] >> 8;
+        if (mode == Kiln::DRAWMODE_ADDITIVE)
+          result[ch] = std::min(dc + (P[ch] >> 8), 255u);
+        else if (A >= 251)
+          result[ch] = P[ch] >> 8;
         else {
           uint32_t T = ((256 - A) * (256 - dA)) >> 8;
           result[ch] = (P[ch] + (256 - A) * ((dA * dc) >> 8)) / (256 - T);
@@ -163,8 +165,8 @@ TEST_F(RotateStretchTest, RotationByZeroIsTheSubPixelBlit) {
   auto b = MakeNoiseImage(16, 16, 8);
   for (int mode : {0, 1}) {
     a->BltF(source.get(), 2.25f, 3.5f, Rect(0, 0, 9, 7), Rect(1, 1, 14, 14), Color(200, 150, 100, 180), mode);
-    b->BltRotated(source.get(), 2.25f, 3.5f, Rect(0, 0, 9, 7), Rect(1, 1, 14, 14), Color(200, 150, 100, 180), mode,
-                  0.0, 0.0f, 0.0f);
+    b->BltRotated(source.get(), 2.25f, 3.5f, Rect(0, 0, 9, 7), Rect(1, 1, 14, 14), Color(200, 150, 100, 180), mode, 0.0,
+                  0.0f, 0.0f);
   }
   EXPECT_EQ(PixelsOf(*a), PixelsOf(*b));
 }
@@ -203,22 +205,24 @@ TEST_F(RotateStretchTest, RotationMatchesTheFormulasPixelByPixel) {
   const Place places[] = {{12.6f, 10.3f, 9.5f, 7.25f}, {12.0f, 10.0f, 9.0f, 7.0f}};
   int drawn = 0;
   for (const Place& at : places)
-  for (double angle : angles)
-    for (const Color& tint : tints)
-      for (int mode : {Kiln::DRAWMODE_NORMAL, Kiln::DRAWMODE_ADDITIVE})
-        for (const Rect& clip : clips) {
-          auto dest = MakeNoiseImage(48, 44, 23);
-          const Rect S(3, 2, 22, 17);
-          RotateReference expected = ReferenceRotate(*dest, *source, at.x, at.y, S, clip, tint, mode, angle, at.cx, at.cy);
-          std::vector<uint32_t> before = PixelsOf(*dest);
-          dest->BltRotated(source.get(), at.x, at.y, S, clip, tint, mode, angle, at.cx, at.cy);
-          SCOPED_TRACE(testing::Message() << "at " << at.x << "," << at.y << " angle " << angle << " tint " << std::hex
-                                          << tint.ToInt() << " mode " << mode << " clip x " << std::dec << clip.mX);
-          EXPECT_EQ(expected.outsideReads, 0);
-          EXPECT_EQ(expected.spills, 0);
-          EXPECT_EQ(PixelsOf(*dest), expected.pixels) << DiffPixels(expected.pixels, PixelsOf(*dest), 48);
-          drawn += PixelsOf(*dest) != before;
-        }
+    for (double angle : angles)
+      for (const Color& tint : tints)
+        for (int mode : {Kiln::DRAWMODE_NORMAL, Kiln::DRAWMODE_ADDITIVE})
+          for (const Rect& clip : clips) {
+            auto dest = MakeNoiseImage(48, 44, 23);
+            const Rect S(3, 2, 22, 17);
+            RotateReference expected =
+                ReferenceRotate(*dest, *source, at.x, at.y, S, clip, tint, mode, angle, at.cx, at.cy);
+            std::vector<uint32_t> before = PixelsOf(*dest);
+            dest->BltRotated(source.get(), at.x, at.y, S, clip, tint, mode, angle, at.cx, at.cy);
+            SCOPED_TRACE(testing::Message()
+                         << "at " << at.x << "," << at.y << " angle " << angle << " tint " << std::hex << tint.ToInt()
+                         << " mode " << mode << " clip x " << std::dec << clip.mX);
+            EXPECT_EQ(expected.outsideReads, 0);
+            EXPECT_EQ(expected.spills, 0);
+            EXPECT_EQ(PixelsOf(*dest), expected.pixels) << DiffPixels(expected.pixels, PixelsOf(*dest), 48);
+            drawn += PixelsOf(*dest) != before;
+          }
   EXPECT_EQ(drawn, 2 * 9 * 3 * 2 * 2);
 }
 
@@ -251,8 +255,8 @@ TEST_F(RotateStretchTest, RotationGoldens) {
   };
   for (const Case& c : cases) {
     auto dest = MakeNoiseImage(48, 48, 5);
-    dest->BltRotated(source.get(), 8.3f, 11.7f, Rect(0, 0, 32, 24), Rect(2, 3, 44, 40), c.tint, c.mode, c.angle,
-                     16.0f, 12.0f);
+    dest->BltRotated(source.get(), 8.3f, 11.7f, Rect(0, 0, 32, 24), Rect(2, 3, 44, 40), c.tint, c.mode, c.angle, 16.0f,
+                     12.0f);
     EXPECT_EQ(HashPixels(*dest), c.hash) << c.angle;
   }
 }
@@ -315,14 +319,16 @@ TEST_F(RotateStretchTest, FilteredStretchWeightsWhenGrowingAndShrinking) {
 TEST_F(RotateStretchTest, StretchClipping) {
   Rect dest;
   RectD src;
-  ASSERT_TRUE(MemoryImage::StretchBltClipHelper(Rect(0, 0, 10, 10), Rect(5, 0, 100, 100), Rect(0, 0, 20, 20), dest, src));
+  ASSERT_TRUE(
+      MemoryImage::StretchBltClipHelper(Rect(0, 0, 10, 10), Rect(5, 0, 100, 100), Rect(0, 0, 20, 20), dest, src));
   EXPECT_EQ(dest, Rect(5, 0, 15, 20));
   EXPECT_DOUBLE_EQ(src.mX, 2.5);
   EXPECT_DOUBLE_EQ(src.mWidth, 7.5);
   ASSERT_TRUE(
       MemoryImage::StretchBltMirrorClipHelper(Rect(0, 0, 10, 10), Rect(5, 0, 100, 100), Rect(0, 0, 20, 20), dest, src));
   EXPECT_DOUBLE_EQ(src.mX, 0);  // the clipped left of the destination is the source's right
-  EXPECT_FALSE(MemoryImage::StretchBltClipHelper(Rect(0, 0, 10, 10), Rect(50, 50, 5, 5), Rect(0, 0, 20, 20), dest, src));
+  EXPECT_FALSE(
+      MemoryImage::StretchBltClipHelper(Rect(0, 0, 10, 10), Rect(50, 50, 5, 5), Rect(0, 0, 20, 20), dest, src));
   EXPECT_FALSE(MemoryImage::StretchBltClipHelper(Rect(0, 0, 10, 10), Rect(0, 0, 50, 50), Rect(0, 0, 0, 20), dest, src));
 }
 
@@ -359,11 +365,10 @@ TEST_F(RotateStretchTest, StretchGoldens) {
     bool fast;
     uint64_t hash;
   } cases[] = {
-      {{3, 2, 41, 29}, false, 10262536348641224396ull},  // growing
-      {{5, 4, 9, 6}, false, 17898645427654152054ull},    // shrinking
-      {{-7, 1, 33, 40}, false, 12549823104814788616ull}, // growing one way, clipped
-      {{3, 2, 41, 29}, true, 2611341646830480153ull},
-      {{5, 4, 9, 6}, true, 14673770573265870572ull},
+      {{3, 2, 41, 29}, false, 10262536348641224396ull},   // growing
+      {{5, 4, 9, 6}, false, 17898645427654152054ull},     // shrinking
+      {{-7, 1, 33, 40}, false, 12549823104814788616ull},  // growing one way, clipped
+      {{3, 2, 41, 29}, true, 2611341646830480153ull},    {{5, 4, 9, 6}, true, 14673770573265870572ull},
   };
   for (const Case& c : cases) {
     auto dest = MakeNoiseImage(40, 32, 6);

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "graphics/SharedImage.h"
 #include "files/ImageLib.h"
+#include "graphics/SharedImage.h"
 #include "support/FakeImageHost.h"
 #include "support/FakePlatformFixture.h"
 #include "support/Pixels.h"

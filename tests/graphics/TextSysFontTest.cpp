@@ -44,8 +44,7 @@ InkBox FindInk(Kiln::MemoryImage& image, uint32_t background) {
 class SysFontTest : public ::testing::Test {
  protected:
   // Draws text with the font on a fresh black 200 x 60 image, baseline at (10, 40).
-  std::unique_ptr<Kiln::MemoryImage> Draw(Kiln::Font& font, const std::string& text,
-                                          const Color& color = Color::White,
+  std::unique_ptr<Kiln::MemoryImage> Draw(Kiln::Font& font, const std::string& text, const Color& color = Color::White,
                                           uint32_t background = 0xFF000000) {
     auto image = testsupport::MakeImage(200, 60, background);
     Graphics g(image.get());
@@ -140,8 +139,7 @@ TEST_F(SysFontTest, BoldUnderlineAndShadowChangeTheResult) {
   SysFont underline("Arial", 14, false, false, true);
   const uint64_t plainHash = testsupport::HashPixels(*Draw(plain, "Hello"));
   EXPECT_NE(testsupport::HashPixels(*Draw(bold, "Hello")), plainHash);
-  EXPECT_GT(FindInk(*Draw(bold, "Hello"), 0xFF000000).count,
-            FindInk(*Draw(plain, "Hello"), 0xFF000000).count);
+  EXPECT_GT(FindInk(*Draw(bold, "Hello"), 0xFF000000).count, FindInk(*Draw(plain, "Hello"), 0xFF000000).count);
   // The underline lies below the baseline, under the whole string.
   const InkBox lined = FindInk(*Draw(underline, "Hello"), 0xFF000000);
   EXPECT_GT(lined.bottom, 40);
@@ -154,8 +152,7 @@ TEST_F(SysFontTest, BoldUnderlineAndShadowChangeTheResult) {
   EXPECT_GT(FindInk(*Draw(shadowed, "Hello", Color::White, 0xFFFFFFFF), 0xFFFFFFFF).count, 10);
   SysFont simulated("Arial", 14);
   simulated.mSimulateBold = true;
-  EXPECT_GT(FindInk(*Draw(simulated, "Hello"), 0xFF000000).count,
-            FindInk(*Draw(plain, "Hello"), 0xFF000000).count);
+  EXPECT_GT(FindInk(*Draw(simulated, "Hello"), 0xFF000000).count, FindInk(*Draw(plain, "Hello"), 0xFF000000).count);
 }
 
 TEST_F(SysFontTest, ADuplicateMeasuresAlikeAndDrawsWithoutShadowOrSimulatedBold) {

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "files/ImageLib.h"
 #include "graphics/Graphics.h"
 #include "graphics/Transform.h"
-#include "files/ImageLib.h"
 #include "support/FakeImageHost.h"
 #include "support/Pixels.h"
 
@@ -59,16 +59,30 @@ struct Case {
 std::vector<Case> Cases() {
   return {
       {"mirrored", [](Transform& t) { t.Scale(-1, 1); }, {{-4, 0}, {4, 0}}, "HB"},
-      {"mirrored stretch", [](Transform& t) { t.Scale(-1, 2); },
-       {{-4, -6}, {4, 6}, {0, -10}}, "HF."},
+      {"mirrored stretch", [](Transform& t) { t.Scale(-1, 2); }, {{-4, -6}, {4, 6}, {0, -10}}, "HF."},
       // A second mirror on a scaled sprite is beyond the simple form.
-      {"mirrored double size", [](Transform& t) { t.Scale(2, 2); t.Scale(-1, 1); },
-       {{-12, 0}, {12, 0}, {-12, 6}}, "HBH"},
-      {"turned and doubled", [](Transform& t) { t.RotateRad(static_cast<float>(kPi)); t.Scale(2, 2); },
-       {{-12, 0}, {12, 0}, {12, -6}}, "HBF"},
+      {"mirrored double size",
+       [](Transform& t) {
+         t.Scale(2, 2);
+         t.Scale(-1, 1);
+       },
+       {{-12, 0}, {12, 0}, {-12, 6}},
+       "HBH"},
+      {"turned and doubled",
+       [](Transform& t) {
+         t.RotateRad(static_cast<float>(kPi));
+         t.Scale(2, 2);
+       },
+       {{-12, 0}, {12, 0}, {12, -6}},
+       "HBF"},
       {"flipped upright", [](Transform& t) { t.Scale(1, -1); }, {{-4, -3}, {-4, 2}, {4, 0}}, "FBH"},
-      {"quarter turn, half width", [](Transform& t) { t.RotateRad(static_cast<float>(kPi / 2)); t.Scale(0.5f, 1); },
-       {{0, -6}, {0, 6}, {-3, 0}}, "HB."},
+      {"quarter turn, half width",
+       [](Transform& t) {
+         t.RotateRad(static_cast<float>(kPi / 2));
+         t.Scale(0.5f, 1);
+       },
+       {{0, -6}, {0, 6}, {-3, 0}},
+       "HB."},
   };
 }
 
@@ -80,23 +94,24 @@ class TransformDrawTest : public ::testing::Test {
 
 TEST_F(TransformDrawTest, SoftwareDrawFacesAndSizesTheSpriteAsTheMatrixDoes) {
   constexpr int kX = 32, kY = 32;
-  for (const Case& c : Cases()) for (bool fast : {false, true}) {
-    SCOPED_TRACE(std::string(c.name) + (fast ? ", fast stretch" : ""));
-    Transform t;
-    c.build(t);
-    auto dest = MakeImage(64, 64, kBlack);
-    Graphics g(dest.get());
-    g.SetFastStretch(fast);
-    g.DrawImageTransform(mSprite.get(), t, kX, kY);
-    auto viaMatrix = MakeImage(64, 64, kBlack);
-    Graphics(viaMatrix.get()).DrawImageMatrix(mSprite.get(), t.GetMatrix(), Kiln::Rect(0, 0, 16, 8), kX, kY);
-    for (size_t i = 0; i < c.probes.size(); ++i) {
-      const auto [dx, dy] = c.probes[i];
-      SCOPED_TRACE(std::to_string(dx) + "," + std::to_string(dy));
-      EXPECT_EQ(Shows(*dest, kX + dx, kY + dy), c.shows[i]);
-      EXPECT_EQ(Shows(*viaMatrix, kX + dx, kY + dy), c.shows[i]);
+  for (const Case& c : Cases())
+    for (bool fast : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (fast ? ", fast stretch" : ""));
+      Transform t;
+      c.build(t);
+      auto dest = MakeImage(64, 64, kBlack);
+      Graphics g(dest.get());
+      g.SetFastStretch(fast);
+      g.DrawImageTransform(mSprite.get(), t, kX, kY);
+      auto viaMatrix = MakeImage(64, 64, kBlack);
+      Graphics(viaMatrix.get()).DrawImageMatrix(mSprite.get(), t.GetMatrix(), Kiln::Rect(0, 0, 16, 8), kX, kY);
+      for (size_t i = 0; i < c.probes.size(); ++i) {
+        const auto [dx, dy] = c.probes[i];
+        SCOPED_TRACE(std::to_string(dx) + "," + std::to_string(dy));
+        EXPECT_EQ(Shows(*dest, kX + dx, kY + dy), c.shows[i]);
+        EXPECT_EQ(Shows(*viaMatrix, kX + dx, kY + dy), c.shows[i]);
+      }
     }
-  }
 }
 
 // The cases side by side, enlarged, for a person to look at: the untransformed
@@ -117,8 +132,9 @@ TEST_F(TransformDrawTest, GalleryPicture) {
     g.DrawImageTransform(mSprite.get(), t, kCell * (i + 1) + kCell / 2.0f, kCell / 2.0f);
   }
   auto large = MakeImage(strip->mWidth * kZoom, strip->mHeight * kZoom, kBlack);
-  Graphics(large.get()).DrawImage(strip.get(), Kiln::Rect(0, 0, large->mWidth, large->mHeight),
-                                  Kiln::Rect(0, 0, strip->mWidth, strip->mHeight));
+  Graphics(large.get())
+      .DrawImage(strip.get(), Kiln::Rect(0, 0, large->mWidth, large->mHeight),
+                 Kiln::Rect(0, 0, strip->mWidth, strip->mHeight));
   ImageLib::Image picture;
   picture.mWidth = large->mWidth;
   picture.mHeight = large->mHeight;

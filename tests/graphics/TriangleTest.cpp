@@ -29,8 +29,8 @@ namespace {
 
 // Stands in for the 8888 blended, tinted filler and records each triangle.
 std::vector<std::vector<std::pair<int, int>>> gRecorded;
-void RecordingFiller(const st::Vertex* a, const st::Vertex* b, const st::Vertex* c, void*, int,
-                     const st::TextureInfo*, const st::Tint*) {
+void RecordingFiller(const st::Vertex* a, const st::Vertex* b, const st::Vertex* c, void*, int, const st::TextureInfo*,
+                     const st::Tint*) {
   gRecorded.push_back({{a->x >> 16, a->y >> 16}, {b->x >> 16, b->y >> 16}, {c->x >> 16, c->y >> 16}});
 }
 
@@ -120,8 +120,8 @@ TEST_F(TriangleTest, SharedEdgesAreDrawnOnceAndRightEdgesNot) {
   auto texture = MakeImage(2, 2, 0x80FF0000u);
   auto dest = MakeImage(12, 12, 0u);
   TriVertex quad[4] = {V(2, 2, 0, 0), V(9, 3, 1, 0), V(1, 8, 0, 1), V(10, 10, 1, 1)};
-  st::Draw(Rect(0, 0, 12, 12), Color(255, 255, 255, 255), quad, 4, texture.get(), dest->GetBits(), 48,
-           st::kFormat8888, false, false);
+  st::Draw(Rect(0, 0, 12, 12), Color(255, 255, 255, 255), quad, 4, texture.get(), dest->GetBits(), 48, st::kFormat8888,
+           false, false);
   std::set<uint32_t> values;
   for (uint32_t p : PixelsOf(*dest))
     if (p != 0) values.insert(p);

@@ -20,7 +20,7 @@ TEST(VirtualClockTest, MovesOnlyWhenTold) {
   EXPECT_EQ(clock.TotalSleptMs(), 10u);
   EXPECT_EQ(clock.SleepCount(), 2);
   clock.AdvanceMicros(999);
-  EXPECT_EQ(clock.NowMs(), 1035u);   // not a whole millisecond yet
+  EXPECT_EQ(clock.NowMs(), 1035u);  // not a whole millisecond yet
   clock.AdvanceMicros(1);
   EXPECT_EQ(clock.NowMs(), 1036u);
 }
@@ -48,10 +48,9 @@ TEST(VirtualClockTest, AutoAdvanceEndsSpinLoops) {
   clock.SetPerfAutoAdvanceMicros(100);
   uint64_t target = clock.PerfCounter() + clock.PerfFrequency() / 100;
   uint64_t cycles = clock.CycleStamp();
-  while (clock.PerfCounter() < target) {
-  }
+  while (clock.PerfCounter() < target) {}
   uint64_t elapsedCycles = clock.CycleStamp() - cycles;
-  EXPECT_EQ(elapsedCycles, 10000000u);   // 10 ms at 1 GHz
+  EXPECT_EQ(elapsedCycles, 10000000u);  // 10 ms at 1 GHz
 }
 
 TEST(VirtualClockTest, LocalTimeStartsAtAFixedDateAndMoves) {
@@ -62,9 +61,9 @@ TEST(VirtualClockTest, LocalTimeStartsAtAFixedDateAndMoves) {
   EXPECT_EQ(t.day, 1);
   EXPECT_EQ(t.weekday, 6);
   EXPECT_EQ(t.asctimeText, "Sat Jan 01 00:00:00 2000\n");
-  clock.Advance(86400000 + 3723000);   // a day, an hour, two minutes, three seconds
+  clock.Advance(86400000 + 3723000);  // a day, an hour, two minutes, three seconds
   EXPECT_EQ(clock.Now().asctimeText, "Sun Jan 02 01:02:03 2000\n");
-  clock.SetStartLocalTime(315626635);   // 1980-01-02 02:03:55, less the time run so far
+  clock.SetStartLocalTime(315626635);  // 1980-01-02 02:03:55, less the time run so far
   EXPECT_EQ(clock.Now().asctimeText, "Thu Jan 03 03:05:58 1980\n");
 }
 
@@ -95,9 +94,9 @@ TEST(PosixClockTest, CountersAgreeAndNeverGoBack) {
   clock.SleepMs(0);
   auto now = clock.Now();
   EXPECT_GE(now.year, 2020);
-  EXPECT_EQ(now.asctimeText, platform::MakeLocalTime(now.year, now.month, now.day, now.hour, now.minute,
-                                                     now.second, now.weekday)
-                                 .asctimeText);
+  EXPECT_EQ(
+      now.asctimeText,
+      platform::MakeLocalTime(now.year, now.month, now.day, now.hour, now.minute, now.second, now.weekday).asctimeText);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_P(CodePageTest, AgreesWithTheSystemConverter) {
     char* outPtr = reinterpret_cast<char*>(out);
     size_t outLeft = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) continue;   // undefined byte
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) continue;  // undefined byte
     char32_t expected = out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
     EXPECT_EQ(platform::ByteToUnicode(static_cast<uint8_t>(b)), expected) << std::hex << b;
     ++defined;
@@ -64,14 +64,14 @@ TEST(CodePageConversionTest, KnownCharactersAndBrokenInput) {
     std::string utf8, bytes;
   };
   const Case cases[] = {
-      {"\xE4\xB8\xAD", "?"},                 // a character the page lacks
-      {"\xF0\x9F\x8D\xB3x", "?x"},           // beyond the 16-bit range
-      {"a\xC3", "a?"},                       // cut short
-      {"\xC3(", "?("},                       // a bad continuation is not swallowed
-      {"\xC0\xAF", "??"},                    // overlong form of '/'
-      {"\xED\xA0\x80", "?"},                 // a surrogate
-      {"\xF5\x80\x80\x80", "????"},          // beyond U+10FFFF
-      {"\x80", "?"},                         // a stray continuation byte
+      {"\xE4\xB8\xAD", "?"},         // a character the page lacks
+      {"\xF0\x9F\x8D\xB3x", "?x"},   // beyond the 16-bit range
+      {"a\xC3", "a?"},               // cut short
+      {"\xC3(", "?("},               // a bad continuation is not swallowed
+      {"\xC0\xAF", "??"},            // overlong form of '/'
+      {"\xED\xA0\x80", "?"},         // a surrogate
+      {"\xF5\x80\x80\x80", "????"},  // beyond U+10FFFF
+      {"\x80", "?"},                 // a stray continuation byte
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::Utf8ToCodePage(c.utf8), c.bytes) << c.utf8;

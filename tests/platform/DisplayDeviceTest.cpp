@@ -36,7 +36,7 @@ class DisplayDeviceTest : public ::testing::TestWithParam<std::tuple<Backend, Pi
       config.desktopFormat = format;
       config.fullScreen16 = format.bits == 16 ? format : PixelFormat::RGB565();
       config.fullScreen32 = format.bits == 32 ? format : PixelFormat::XRGB8888();
-      config.pitchPadding = 12;   // rows that are wider than their pixels
+      config.pitchPadding = 12;  // rows that are wider than their pixels
       auto memory = std::make_unique<MemoryDisplayDevice>(config);
       memoryDevice = memory.get();
       device = std::move(memory);
@@ -431,7 +431,7 @@ TEST_P(DisplayDeviceTest, DeviceOutlivesItsWindowAndServesTheNextOne) {
   Fill(*frame, [&](int x, int y) { return Pixel(x, y, 1); });
   Window* old = window.get();
   window.reset();
-  device->Present();   // a window gone: nothing to show, nothing to crash
+  device->Present();  // a window gone: nothing to show, nothing to crash
   Frames();
   primary.reset();
   // The display's clean-up names the window it had, which no longer exists.

@@ -32,7 +32,7 @@ TEST(CurrentPlatformTest, SetAndClear) {
 TEST(FakePlatformTest, PartsAreReachableByType) {
   FakePlatform fake({5000, 2});
   EXPECT_EQ(fake.clock->NowMs(), 5000u);
-  EXPECT_EQ(fake.clock->NowMs(), 5002u);   // auto-advance from the config
+  EXPECT_EQ(fake.clock->NowMs(), 5002u);  // auto-advance from the config
   fake.Clock().Advance(10);
   EXPECT_EQ(fake.Clock().NowMs(), 5014u);
   EXPECT_TRUE(fake.settings->Write("SOFTWARE\\A", "X", platform::Value::Dword(1)) == false);
@@ -137,7 +137,7 @@ TEST(FakeDesktopTest, TwoFakesActAsTwoCopiesOfTheProgram) {
   int raised = 0;
   first.Desktop().SetInstanceNotifyHandler([&] { ++raised; });
   EXPECT_TRUE(first.Desktop().AcquireSingleInstance("Emberdish 2"));
-  EXPECT_TRUE(first.Desktop().AcquireSingleInstance("Emberdish 2"));   // asking again is harmless
+  EXPECT_TRUE(first.Desktop().AcquireSingleInstance("Emberdish 2"));  // asking again is harmless
   EXPECT_FALSE(second.Desktop().AcquireSingleInstance("Emberdish 2"));
   EXPECT_TRUE(second.Desktop().AcquireSingleInstance("Another"));
   second.Desktop().NotifyFirstInstance("Emberdish 2");
@@ -154,7 +154,7 @@ TEST(FakeDesktopTest, ANameIsFreedWhenItsHolderGoes) {
   first.reset();
   FakePlatform second;
   EXPECT_TRUE(second.Desktop().AcquireSingleInstance("Freed"));
-  second.Desktop().NotifyFirstInstance("Nobody");   // no holder: nothing happens
+  second.Desktop().NotifyFirstInstance("Nobody");  // no holder: nothing happens
   EXPECT_EQ(second.mainThreadTasks.RunPending(), 0);
 }
 

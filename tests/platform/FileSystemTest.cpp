@@ -21,7 +21,7 @@ using platform::PosixFileSystem;
 
 std::string ReadAll(std::FILE* file) {
   std::string text;
-  char buffer[7];   // small, so reads cross buffer ends
+  char buffer[7];  // small, so reads cross buffer ends
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
   return text;
@@ -47,16 +47,16 @@ TEST_F(FileSystemTest, ResolvesWindowsStyleNames) {
     std::string in, out;
   };
   const std::vector<Case> cases = {
-      {"Levels/Levels.xml", "Levels/Levels.xml"},                        // exact
-      {"levels\\levels.xml", "Levels/Levels.xml"},                       // backslashes, other case
+      {"Levels/Levels.xml", "Levels/Levels.xml"},                      // exact
+      {"levels\\levels.xml", "Levels/Levels.xml"},                     // backslashes, other case
       {"LEVELS\\SUB FOLDER\\data.txt", "Levels/Sub Folder/Data.TXT"},  // every component
-      {"levels\\missing\\new.txt", "Levels/missing/new.txt"},           // missing folder kept as written
-      {"levels\\NewFile.txt", "Levels/NewFile.txt"},                     // a file to be made
-      {"images\\..\\LEVELS\\levels.xml", "Levels/Levels.xml"},           // ".." applied to the text
-      {"Missing\\..\\Plain.TXT", "plain.txt"},                           // even through a missing folder
+      {"levels\\missing\\new.txt", "Levels/missing/new.txt"},          // missing folder kept as written
+      {"levels\\NewFile.txt", "Levels/NewFile.txt"},                   // a file to be made
+      {"images\\..\\LEVELS\\levels.xml", "Levels/Levels.xml"},         // ".." applied to the text
+      {"Missing\\..\\Plain.TXT", "plain.txt"},                         // even through a missing folder
       {".\\images\\.\\title.png", "images/Title.PNG"},
-      {"IMAGES\\", "images/"},                                           // a folder keeps its separator
-      {"plain.txt\\x", "plain.txt/x"},                                   // a file is no folder
+      {"IMAGES\\", "images/"},          // a folder keeps its separator
+      {"plain.txt\\x", "plain.txt/x"},  // a file is no folder
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fs.Resolve(root + "\\" + c.in), root + "/" + c.out) << c.in;
@@ -128,7 +128,7 @@ TEST_F(FileSystemTest, TextModeStreamsSeekAndReadLines) {
 TEST_F(FileSystemTest, OpenFailsCleanly) {
   EXPECT_EQ(fs.Open(root + "/nothing.txt", "r"), nullptr);
   EXPECT_EQ(fs.Open(root + "/nothing.txt", "rb"), nullptr);
-  EXPECT_EQ(fs.Open(root + "/images", "r"), nullptr);   // a folder is not a file
+  EXPECT_EQ(fs.Open(root + "/images", "r"), nullptr);  // a folder is not a file
   EXPECT_EQ(fs.Open(root + "/plain.txt/x", "rb"), nullptr);
   EXPECT_EQ(fs.Open("", "rb"), nullptr);
 }
@@ -163,7 +163,7 @@ TEST_F(FileSystemTest, ListsWithWildcardsAsTheWindowsSearchDoes) {
       {"*", {".", "..", "demo1.dmo", "DEMO12.DMO", "demo2.txt", "README", "sub"}},
       {"demo*.dmo", {"demo1.dmo", "DEMO12.DMO"}},
       {"DEMO?.*", {"demo1.dmo", "demo2.txt"}},
-      {"readme.*", {"README"}},   // ".*" also matches no extension
+      {"readme.*", {"README"}},  // ".*" also matches no extension
       {"*.DMO", {"demo1.dmo", "DEMO12.DMO"}},
       {"demo12.dmo", {"DEMO12.DMO"}},
       {"*.png", {}},
@@ -191,10 +191,9 @@ TEST(WildcardTest, MatchesLikeTheWindowsFileSearch) {
     bool match;
   };
   const Case cases[] = {
-      {"*.*", "noext", true},   {"*.*", ".", true},          {"*.png", ".", false},
-      {"a*b*c", "aXbYc", true}, {"a*b*c", "aXbY", false},   {"*", "", true},
-      {"?", "", false},         {"??.txt", "ab.TXT", true},  {"x.*", "x", true},
-      {"x.*", "xy", false},     {"*a", "banana", true},     {"Ab?", "aBC", true},
+      {"*.*", "noext", true},   {"*.*", ".", true},   {"*.png", ".", false},  {"a*b*c", "aXbYc", true},
+      {"a*b*c", "aXbY", false}, {"*", "", true},      {"?", "", false},       {"??.txt", "ab.TXT", true},
+      {"x.*", "x", true},       {"x.*", "xy", false}, {"*a", "banana", true}, {"Ab?", "aBC", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
@@ -235,10 +234,10 @@ TEST_F(FileSystemTest, ReportsLastWriteTimeInBothEpochs) {
 TEST_F(FileSystemTest, MakesRenamesAndRemoves) {
   EXPECT_TRUE(fs.MakeDir(root + "\\LEVELS\\NewDir"));
   EXPECT_TRUE(fs.IsDirectory(root + "/Levels/NewDir"));
-  EXPECT_FALSE(fs.MakeDir(root + "\\levels\\newdir"));   // exists in another case
+  EXPECT_FALSE(fs.MakeDir(root + "\\levels\\newdir"));  // exists in another case
   EXPECT_TRUE(fs.Rename(root + "\\plain.TXT", root + "\\levels\\NEWDIR\\moved.txt"));
   EXPECT_EQ(dir.Read("Levels/NewDir/moved.txt"), "plain");
-  EXPECT_FALSE(fs.RemoveDir(root + "/levels/newdir"));   // not empty
+  EXPECT_FALSE(fs.RemoveDir(root + "/levels/newdir"));  // not empty
   EXPECT_TRUE(fs.Delete(root + "\\Levels\\NewDir\\MOVED.txt"));
   EXPECT_FALSE(fs.Delete(root + "\\Levels\\NewDir\\MOVED.txt"));
   EXPECT_TRUE(fs.RemoveDir(root + "/levels/newdir"));
@@ -252,8 +251,10 @@ class EnvironmentVariable {
     setenv(name, value.c_str(), 1);
   }
   ~EnvironmentVariable() {
-    if (mOld) setenv(mName, mOld->c_str(), 1);
-    else unsetenv(mName);
+    if (mOld)
+      setenv(mName, mOld->c_str(), 1);
+    else
+      unsetenv(mName);
   }
 
  private:
@@ -277,7 +278,7 @@ TEST_F(FileSystemTest, KnownFoldersAreTheUsersDataFolder) {
   }
   {
     EnvironmentVariable data("XDG_DATA_HOME", root + "/plain.txt/data");
-    EXPECT_EQ(fs.KnownFolderPath(platform::KnownFolder::CommonAppData, true), "");   // cannot be made
+    EXPECT_EQ(fs.KnownFolderPath(platform::KnownFolder::CommonAppData, true), "");  // cannot be made
   }
 }
 

@@ -7,17 +7,22 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/Threads.h"
 #include "platform/headless/FakeWindowSystem.h"
 #include "platform/headless/MemoryDisplayDevice.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/sdl/SdlDisplayDevice.h"
-#include "platform/Threads.h"
 
 namespace platform {
 namespace {
 
 TEST(PixelFormatTest, PackingDropsLowBitsAndUnpackingLeavesThemZero) {
-  struct Case { PixelFormat format; uint32_t rgb; uint32_t pixel; uint32_t back; };
+  struct Case {
+    PixelFormat format;
+    uint32_t rgb;
+    uint32_t pixel;
+    uint32_t back;
+  };
   const Case cases[] = {
       {PixelFormat::RGB565(), 0x123456, 0x11AA, 0xFF103450},
       {PixelFormat::RGB565(), 0xFFFFFF, 0xFFFF, 0xFFF8FCF8},
@@ -42,12 +47,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : mName(name) {
     if (const char* old = std::getenv(name)) mOld = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (mOld) setenv(mName, mOld->c_str(), 1);
-    else unsetenv(mName);
+    if (mOld)
+      setenv(mName, mOld->c_str(), 1);
+    else
+      unsetenv(mName);
   }
 
  private:
@@ -57,10 +66,13 @@ class ScopedEnv {
 
 TEST(VideoMemoryTest, FigureComesFromTheEnvironmentIn64Bits) {
   constexpr uint64_t kMB = 1024 * 1024;
-  struct Case { const char* value; uint64_t bytes; };
+  struct Case {
+    const char* value;
+    uint64_t bytes;
+  };
   const Case cases[] = {
-      {nullptr, 256 * kMB}, {"", 256 * kMB},     {"512", 512 * kMB},   {"8192", 8192 * kMB},
-      {"0", 256 * kMB},     {"-5", 256 * kMB},   {"12abc", 256 * kMB}, {"99999999999999999999", 256 * kMB},
+      {nullptr, 256 * kMB}, {"", 256 * kMB},   {"512", 512 * kMB},   {"8192", 8192 * kMB},
+      {"0", 256 * kMB},     {"-5", 256 * kMB}, {"12abc", 256 * kMB}, {"99999999999999999999", 256 * kMB},
   };
   for (const Case& c : cases) {
     ScopedEnv env("KILN_VIDEO_MEMORY_MB", c.value);

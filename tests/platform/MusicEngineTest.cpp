@@ -46,11 +46,10 @@ TEST_F(MusicEngineTest, StreamsOfEveryKindPlayResampledToTheMixer) {
   struct Case {
     const char* name;
     Bytes file;
-    double hz;   // the tone it holds
+    double hz;  // the tone it holds
   };
   const Case cases[] = {
-      {"wav", testsupport::Wav(1, 22050, 16, testsupport::SinePcm16(22050, 1, 22050, 441.0)),
-       441.0},
+      {"wav", testsupport::Wav(1, 22050, 16, testsupport::SinePcm16(22050, 1, 22050, 441.0)), 441.0},
       {"ogg", testsupport::EncodeOggSine(32000, 2, 32000, 600.0), 600.0},
       {"mp3", testsupport::MpegLayer1Tone(125), 1500.0},
   };
@@ -62,7 +61,7 @@ TEST_F(MusicEngineTest, StreamsOfEveryKindPlayResampledToTheMixer) {
     EXPECT_EQ(mEngine.State(handle), MusicEngine::kStopped);
     ASSERT_TRUE(mEngine.Play(handle, true));
     EXPECT_EQ(mEngine.State(handle), MusicEngine::kPlaying);
-    const auto out = Pull(mDevice, 22050);   // half a second
+    const auto out = Pull(mDevice, 22050);  // half a second
     EXPECT_GT(Peak(out), 5000) << c.name;
     EXPECT_NEAR(ZeroCrossings(ChannelOf(out, 0)), c.hz, c.hz * 0.02 + 4) << c.name;
     mEngine.Free(handle);
@@ -81,13 +80,13 @@ TEST_F(MusicEngineTest, StopKeepsThePositionPauseReportsPausedRestartRewinds) {
   ASSERT_TRUE(mEngine.Stop(h));
   EXPECT_EQ(mEngine.State(h), MusicEngine::kStopped);
   Pull(mDevice, 500);
-  ASSERT_TRUE(mEngine.Play(h, false));   // resumes, fading in for a moment
+  ASSERT_TRUE(mEngine.Play(h, false));  // resumes, fading in for a moment
   out = ChannelOf(Pull(mDevice, 100), 0);
   EXPECT_EQ(out[99], Count(1099));
 
   ASSERT_TRUE(mEngine.Pause(h));
   EXPECT_EQ(mEngine.State(h), MusicEngine::kPaused);
-  EXPECT_FALSE(mEngine.Pause(h));         // only a playing handle pauses
+  EXPECT_FALSE(mEngine.Pause(h));  // only a playing handle pauses
   Pull(mDevice, 500);
   ASSERT_TRUE(mEngine.Play(h, false));
   EXPECT_EQ(ChannelOf(Pull(mDevice, 100), 0)[99], Count(1199));
@@ -111,7 +110,7 @@ TEST_F(MusicEngineTest, StreamsLoopOrEndAndThenStartOver) {
   Pull(mDevice, 1000);
   EXPECT_EQ(mEngine.State(h), MusicEngine::kStopped);
   EXPECT_EQ(mDevice.ActiveVoices(), 0);
-  ASSERT_TRUE(mEngine.Play(h, false));   // played out: from the start again
+  ASSERT_TRUE(mEngine.Play(h, false));  // played out: from the start again
   EXPECT_EQ(ChannelOf(Pull(mDevice, 1), 0)[0], Count(0));
 }
 
@@ -122,7 +121,7 @@ TEST_F(MusicEngineTest, BytePositionCountsDecodedFrames) {
     pcm.insert(pcm.end(), frame.begin(), frame.end());
   }
   const uint32_t h = mEngine.OpenStream(Kiln::MakeMemorySource(testsupport::Wav(2, 44100, 16, pcm)));
-  ASSERT_TRUE(mEngine.SetStreamBytePos(h, 4 * 5000));   // 4 bytes a stereo frame
+  ASSERT_TRUE(mEngine.SetStreamBytePos(h, 4 * 5000));  // 4 bytes a stereo frame
   ASSERT_TRUE(mEngine.Play(h, false));
   auto out = Pull(mDevice, 100);
   EXPECT_EQ(out[99 * 2], 5099);
@@ -136,11 +135,11 @@ TEST_F(MusicEngineTest, BytePositionCountsDecodedFrames) {
 
 TEST_F(MusicEngineTest, VolumeIsPerHandleTimesTheGlobalVolumeOfItsKind) {
   std::vector<int16_t> steady(44100, 20000);
-  const uint32_t h = mEngine.OpenStream(
-      Kiln::MakeMemorySource(testsupport::Wav(1, 44100, 16, testsupport::Pcm16Bytes(steady))));
+  const uint32_t h =
+      mEngine.OpenStream(Kiln::MakeMemorySource(testsupport::Wav(1, 44100, 16, testsupport::Pcm16Bytes(steady))));
   ASSERT_TRUE(mEngine.Play(h, true));
   auto level = [&] {
-    Pull(mDevice, 256);   // past the gain's glide
+    Pull(mDevice, 256);  // past the gain's glide
     return ChannelOf(Pull(mDevice, 10), 0)[5];
   };
   EXPECT_EQ(level(), 20000);
@@ -148,12 +147,12 @@ TEST_F(MusicEngineTest, VolumeIsPerHandleTimesTheGlobalVolumeOfItsKind) {
   EXPECT_EQ(level(), 10000);
   mEngine.SetGlobalStreamVolume(50);
   EXPECT_EQ(level(), 5000);
-  mEngine.SetGlobalModuleVolume(0);   // not a module: no effect
+  mEngine.SetGlobalModuleVolume(0);  // not a module: no effect
   EXPECT_EQ(level(), 5000);
   mEngine.SetGlobalVolume(100);
-  mEngine.SetVolume(h, 250);          // clamped to 100
+  mEngine.SetVolume(h, 250);  // clamped to 100
   EXPECT_EQ(level(), 20000);
-  EXPECT_FALSE(mEngine.SetAmplify(h, 50));   // streams have no amplification
+  EXPECT_FALSE(mEngine.SetAmplify(h, 50));  // streams have no amplification
 }
 
 TEST_F(MusicEngineTest, UnreadableFilesGiveNoHandleAndAReason) {
@@ -187,10 +186,10 @@ TEST_F(MusicEngineTest, ModulesPlayJumpToAnOrderAndLoopOrEnd) {
   ASSERT_NE(h, 0u) << error;
   EXPECT_TRUE(mEngine.IsModule(h));
   ASSERT_TRUE(mEngine.Play(h, true));
-  EXPECT_EQ(Peak(Pull(mDevice, 11025)), 0);          // order 0: the silent pattern
+  EXPECT_EQ(Peak(Pull(mDevice, 11025)), 0);  // order 0: the silent pattern
   ASSERT_TRUE(mEngine.SetModuleOrder(h, 1));
-  EXPECT_GT(Peak(Pull(mDevice, 1000)), 1000);        // order 1 sounds at once
-  Pull(mDevice, 8000);   // 40 ms of pattern, then the song's short fade at its end
+  EXPECT_GT(Peak(Pull(mDevice, 1000)), 1000);  // order 1 sounds at once
+  Pull(mDevice, 8000);                         // 40 ms of pattern, then the song's short fade at its end
   EXPECT_EQ(mEngine.State(h), MusicEngine::kStopped);
   EXPECT_FALSE(mEngine.SetModuleOrder(h, 2));
   EXPECT_FALSE(mEngine.SetModuleOrder(h, -1));
@@ -222,7 +221,7 @@ TEST_F(MusicEngineTest, ModuleGainIsVolumeTimesGlobalTimesAmplification) {
   ASSERT_TRUE(mEngine.SetAmplify(h, 200));
   Pull(mDevice, 256);
   EXPECT_NEAR(Peak(Pull(mDevice, 4410)), full / 2, full / 50 + 2);
-  mEngine.SetGlobalStreamVolume(0);   // not a stream: no effect
+  mEngine.SetGlobalStreamVolume(0);  // not a stream: no effect
   EXPECT_NEAR(Peak(Pull(mDevice, 4410)), full / 2, full / 50 + 2);
 }
 
@@ -237,16 +236,16 @@ TEST_F(MusicEngineTest, SampleChannelsPlayPauseAndStop) {
   EXPECT_TRUE(mEngine.ChannelPlaying(7));
   EXPECT_EQ(ChannelOf(Pull(mDevice, 100), 0)[99], Count(99));
   ASSERT_TRUE(mEngine.PauseChannel(7, true));
-  EXPECT_TRUE(mEngine.ChannelPlaying(7));      // paused still holds its sound
+  EXPECT_TRUE(mEngine.ChannelPlaying(7));  // paused still holds its sound
   EXPECT_EQ(mDevice.ActiveVoices(), 0);
   ASSERT_TRUE(mEngine.PauseChannel(7, false));
   EXPECT_EQ(ChannelOf(Pull(mDevice, 100), 0)[99], Count(199));
   Pull(mDevice, 400);
-  EXPECT_FALSE(mEngine.ChannelPlaying(7));     // ran out
+  EXPECT_FALSE(mEngine.ChannelPlaying(7));  // ran out
 
   ASSERT_TRUE(mEngine.PlaySampleOn(7, *sample, true));
   ASSERT_TRUE(mEngine.SetChannelVolume(7, 50));
-  sample.reset();                              // the channel keeps the samples
+  sample.reset();  // the channel keeps the samples
   Pull(mDevice, 2000);
   EXPECT_TRUE(mEngine.ChannelPlaying(7));
   EXPECT_GT(Peak(Pull(mDevice, 500)), 100);
@@ -289,8 +288,7 @@ TEST_F(MusicEngineTest, StreamLibraryTakesThePlayersNumbers) {
   EXPECT_TRUE(lib.Start());
 
   const uint32_t stream = lib.StreamCreateFile(Kiln::MakeMemorySource(CountingWav(20000)), 0, 0, 0);
-  const uint32_t module =
-      lib.MusicLoad(Kiln::MakeMemorySource(testsupport::TinyModule({0, 1})), 0, 0, 0x204, 0);
+  const uint32_t module = lib.MusicLoad(Kiln::MakeMemorySource(testsupport::TinyModule({0, 1})), 0, 0, 0x204, 0);
   ASSERT_NE(stream, 0u);
   ASSERT_NE(module, 0u);
   EXPECT_NE(stream, module);
@@ -310,7 +308,7 @@ TEST_F(MusicEngineTest, StreamLibraryTakesThePlayersNumbers) {
   ASSERT_TRUE(lib.ChannelSetAttributes(stream, -1, 50, -101));
   ASSERT_TRUE(lib.ChannelPlay(stream, false));
   EXPECT_EQ(ChannelOf(Pull(mDevice, 100), 0)[99], Count(3099) / 2);
-  ASSERT_TRUE(lib.ChannelSetAttributes(stream, -1, -1, -101));   // volume unchanged
+  ASSERT_TRUE(lib.ChannelSetAttributes(stream, -1, -1, -101));  // volume unchanged
   EXPECT_EQ(ChannelOf(Pull(mDevice, 100), 0)[99], Count(3199) / 2);
   // Options 5 and 6: global stream and module volumes.
   ASSERT_TRUE(lib.SetConfig(5, 50));
@@ -325,12 +323,12 @@ TEST_F(MusicEngineTest, StreamLibraryTakesThePlayersNumbers) {
       static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>((order & 0xFFFF) | 0x80000000)));
   EXPECT_EQ(position, 0xFFFFFFFF80000001ull);
   ASSERT_TRUE(lib.ChannelSetPosition(module, position));
-  EXPECT_FALSE(lib.ChannelSetPosition(module, 1));   // bytes mean nothing to a module
-  ASSERT_TRUE(lib.ChannelSetFlags(module, 4 | 0x8200));   // loop; ramping ignored
+  EXPECT_FALSE(lib.ChannelSetPosition(module, 1));       // bytes mean nothing to a module
+  ASSERT_TRUE(lib.ChannelSetFlags(module, 4 | 0x8200));  // loop; ramping ignored
   ASSERT_TRUE(lib.ChannelPlay(module, false));
   EXPECT_GT(Peak(Pull(mDevice, 2000)), 1000);
   Pull(mDevice, 44100);
-  EXPECT_EQ(lib.ChannelIsActive(module), 1u);        // still looping
+  EXPECT_EQ(lib.ChannelIsActive(module), 1u);  // still looping
   ASSERT_TRUE(lib.ChannelSetFlags(module, 0));
   Pull(mDevice, 44100 * 9);
   EXPECT_EQ(lib.ChannelIsActive(module), 0u);
@@ -359,7 +357,7 @@ TEST_F(MusicEngineTest, StreamLibraryReadsAPartOfAFile) {
   ASSERT_TRUE(lib.ChannelPlay(h, true));
   const auto out = ChannelOf(Pull(mDevice, 120), 0);
   EXPECT_EQ(out[49], Count(49));
-  EXPECT_EQ(out[50], Count(0));   // looping, from flag 4 at creation
+  EXPECT_EQ(out[50], Count(0));  // looping, from flag 4 at creation
 }
 
 // --- the sample player's library --------------------------------------------------------------------
@@ -381,13 +379,14 @@ TEST_F(MusicEngineTest, SampleLibraryReportsModesAndJoinsIntroAndLoop) {
   // Joining as the sample player does: intro and loop copied into one sample, the
   // loop points given as a start and a length.
   std::vector<int16_t> introValues(300, 1111), loopValues(200, 2222);
-  PcmSample* intro = lib.SampleLoad(
-      -1, Kiln::MakeMemorySource(testsupport::Wav(2, 44100, 16, testsupport::Pcm16Bytes([&] {
-                                               std::vector<int16_t> v;
-                                               for (int16_t s : introValues) v.insert(v.end(), {s, s});
-                                               return v;
-                                             }()))),
-      0, 0, 0);
+  PcmSample* intro =
+      lib.SampleLoad(-1, Kiln::MakeMemorySource(testsupport::Wav(2, 44100, 16, testsupport::Pcm16Bytes([&] {
+                                                                   std::vector<int16_t> v;
+                                                                   for (int16_t s : introValues)
+                                                                     v.insert(v.end(), {s, s});
+                                                                   return v;
+                                                                 }()))),
+                     0, 0, 0);
   ASSERT_NE(intro, nullptr);
   const uint32_t mode = lib.SampleGetMode(intro);
   EXPECT_EQ(mode & SampleLibrary::kModeStereo, SampleLibrary::kModeStereo);
@@ -424,7 +423,7 @@ TEST_F(MusicEngineTest, SampleLibraryReportsModesAndJoinsIntroAndLoop) {
   EXPECT_EQ(out[0], 1111);
   EXPECT_EQ(out[299], 1111);
   EXPECT_EQ(out[300], 2222);
-  EXPECT_EQ(out[1499], 2222);    // looped past the end twice, never back to the intro
+  EXPECT_EQ(out[1499], 2222);  // looped past the end twice, never back to the intro
   EXPECT_TRUE(lib.IsPlaying(5));
   ASSERT_TRUE(lib.SetPaused(5, true));
   EXPECT_TRUE(lib.IsPlaying(5));
@@ -448,7 +447,7 @@ TEST_F(MusicEngineTest, SampleLibrarySongsLoopOnTwoAndStopOnOne) {
   EXPECT_TRUE(lib.SongIsPlaying(song));
   ASSERT_TRUE(lib.SongSetPaused(song, true));
   EXPECT_TRUE(lib.SongIsPlaying(song));
-  Pull(mDevice, 100);   // the pause's short fade
+  Pull(mDevice, 100);  // the pause's short fade
   EXPECT_EQ(Peak(Pull(mDevice, 1000)), 0);
   ASSERT_TRUE(lib.SongSetPaused(song, false));
   ASSERT_TRUE(lib.SongSetLooping(song, SampleLibrary::kLoopOff));

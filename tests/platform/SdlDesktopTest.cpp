@@ -80,7 +80,7 @@ TEST_F(SdlDesktopTest, CursorsNeverFailEvenWithoutAWindow) {
   desktop.SetSystemCursor(platform::SysCursor::Hand);
   desktop.SetSystemCursor(platform::SysCursor::Hidden);
   desktop.SetCustomCursor(0);
-  (void)desktop.GetClipboardText();   // brings up the dummy video subsystem
+  (void)desktop.GetClipboardText();  // brings up the dummy video subsystem
   desktop.SetCustomCursor(id);
   desktop.SetSystemCursor(platform::SysCursor::IBeam);
   desktop.SetCustomCursor(99);
@@ -96,7 +96,7 @@ TEST_F(SdlDesktopTest, CursorMasksKeepTheirLooks) {
   // SDL: data 1 + mask 1 black, data 0 + mask 1 white, 0/0 transparent, 1/0 inverted.
   EXPECT_EQ(mask[0] >> 4, 0b1100);
   EXPECT_EQ(data[0] >> 4, 0b1001);
-  EXPECT_EQ(mask[1], 0xFF);   // AND 0, XOR 0: black
+  EXPECT_EQ(mask[1], 0xFF);  // AND 0, XOR 0: black
   EXPECT_EQ(data[1], 0xFF);
 }
 
@@ -205,8 +205,10 @@ TEST_F(SdlDesktopTest, TheLinuxBundleHasEveryService) {
   platform::SetCurrent(bundle.get());
   EXPECT_EQ(&platform::Current(), bundle.get());
   platform::SetCurrent(nullptr);
-  if (savedConfig) setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
-  else unsetenv("XDG_CONFIG_HOME");
+  if (savedConfig)
+    setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

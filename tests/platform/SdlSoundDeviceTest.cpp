@@ -40,8 +40,7 @@ TEST(SdlSoundDeviceTest, OpensPlaysAndClosesOnTheDummyDriver) {
   loader.join();
 
   auto engine = CreateMusicEngine(*device);
-  const uint32_t song =
-      engine->OpenModule(Kiln::MakeMemorySource(testsupport::TinyModule({1})));
+  const uint32_t song = engine->OpenModule(Kiln::MakeMemorySource(testsupport::TinyModule({1})));
   ASSERT_NE(song, 0u);
   engine->SetLoop(song, true);
   ASSERT_TRUE(engine->Play(song, true));
@@ -51,7 +50,7 @@ TEST(SdlSoundDeviceTest, OpensPlaysAndClosesOnTheDummyDriver) {
 
   ASSERT_EQ(buffer->Stop(), kOk);
   engine.reset();
-  device.reset();   // buffers may outlive the device: they simply go unheard
+  device.reset();  // buffers may outlive the device: they simply go unheard
   EXPECT_EQ(buffer->Play(false), kOk);
   buffer.reset();
 }

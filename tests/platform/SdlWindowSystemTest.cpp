@@ -29,7 +29,7 @@ class SdlWindowSystemTest : public ::testing::Test {
     auto made = system->Create(options);
     ASSERT_NE(made, nullptr) << system->LastError();
     window.reset(static_cast<SdlWindow*>(made.release()));
-    Drain();   // whatever creating the window said
+    Drain();  // whatever creating the window said
   }
 
   void TearDown() override {
@@ -109,24 +109,18 @@ struct KeyCase {
 
 TEST_F(SdlWindowSystemTest, KeysGetTheirVirtualKeyNumbers) {
   const KeyCase cases[] = {
-      {SDLK_a, KMOD_NONE, 'A'},          {SDLK_z, KMOD_SHIFT, 'Z'},
-      {SDLK_0, KMOD_NONE, '0'},          {SDLK_9, KMOD_NONE, '9'},
-      {SDLK_F1, KMOD_NONE, 0x70},        {SDLK_F12, KMOD_NONE, 0x7B},
-      {SDLK_LEFT, KMOD_NONE, 0x25},      {SDLK_UP, KMOD_NONE, 0x26},
-      {SDLK_RIGHT, KMOD_NONE, 0x27},     {SDLK_DOWN, KMOD_NONE, 0x28},
-      {SDLK_HOME, KMOD_NONE, 0x24},      {SDLK_END, KMOD_NONE, 0x23},
-      {SDLK_PAGEUP, KMOD_NONE, 0x21},    {SDLK_PAGEDOWN, KMOD_NONE, 0x22},
-      {SDLK_INSERT, KMOD_NONE, 0x2D},    {SDLK_DELETE, KMOD_NONE, 0x2E},
-      {SDLK_RETURN, KMOD_NONE, 0x0D},    {SDLK_KP_ENTER, KMOD_NONE, 0x0D},
-      {SDLK_ESCAPE, KMOD_NONE, 0x1B},    {SDLK_TAB, KMOD_NONE, 0x09},
-      {SDLK_SPACE, KMOD_NONE, 0x20},     {SDLK_BACKSPACE, KMOD_NONE, 0x08},
-      {SDLK_LSHIFT, KMOD_LSHIFT, 0x10},  {SDLK_RSHIFT, KMOD_RSHIFT, 0x10},
-      {SDLK_LCTRL, KMOD_LCTRL, 0x11},    {SDLK_RCTRL, KMOD_RCTRL, 0x11},
-      {SDLK_KP_0, KMOD_NUM, 0x60},       {SDLK_KP_7, KMOD_NUM, 0x67},
-      {SDLK_KP_7, KMOD_NONE, 0x24},      {SDLK_KP_2, KMOD_NONE, 0x28},
-      {SDLK_KP_PERIOD, KMOD_NUM, 0x6E},  {SDLK_KP_PERIOD, KMOD_NONE, 0x2E},
-      {SDLK_KP_MULTIPLY, KMOD_NONE, 0x6A}, {SDLK_KP_PLUS, KMOD_NONE, 0x6B},
-      {SDLK_KP_MINUS, KMOD_NONE, 0x6D},  {SDLK_KP_DIVIDE, KMOD_NONE, 0x6F},
+      {SDLK_a, KMOD_NONE, 'A'},          {SDLK_z, KMOD_SHIFT, 'Z'},         {SDLK_0, KMOD_NONE, '0'},
+      {SDLK_9, KMOD_NONE, '9'},          {SDLK_F1, KMOD_NONE, 0x70},        {SDLK_F12, KMOD_NONE, 0x7B},
+      {SDLK_LEFT, KMOD_NONE, 0x25},      {SDLK_UP, KMOD_NONE, 0x26},        {SDLK_RIGHT, KMOD_NONE, 0x27},
+      {SDLK_DOWN, KMOD_NONE, 0x28},      {SDLK_HOME, KMOD_NONE, 0x24},      {SDLK_END, KMOD_NONE, 0x23},
+      {SDLK_PAGEUP, KMOD_NONE, 0x21},    {SDLK_PAGEDOWN, KMOD_NONE, 0x22},  {SDLK_INSERT, KMOD_NONE, 0x2D},
+      {SDLK_DELETE, KMOD_NONE, 0x2E},    {SDLK_RETURN, KMOD_NONE, 0x0D},    {SDLK_KP_ENTER, KMOD_NONE, 0x0D},
+      {SDLK_ESCAPE, KMOD_NONE, 0x1B},    {SDLK_TAB, KMOD_NONE, 0x09},       {SDLK_SPACE, KMOD_NONE, 0x20},
+      {SDLK_BACKSPACE, KMOD_NONE, 0x08}, {SDLK_LSHIFT, KMOD_LSHIFT, 0x10},  {SDLK_RSHIFT, KMOD_RSHIFT, 0x10},
+      {SDLK_LCTRL, KMOD_LCTRL, 0x11},    {SDLK_RCTRL, KMOD_RCTRL, 0x11},    {SDLK_KP_0, KMOD_NUM, 0x60},
+      {SDLK_KP_7, KMOD_NUM, 0x67},       {SDLK_KP_7, KMOD_NONE, 0x24},      {SDLK_KP_2, KMOD_NONE, 0x28},
+      {SDLK_KP_PERIOD, KMOD_NUM, 0x6E},  {SDLK_KP_PERIOD, KMOD_NONE, 0x2E}, {SDLK_KP_MULTIPLY, KMOD_NONE, 0x6A},
+      {SDLK_KP_PLUS, KMOD_NONE, 0x6B},   {SDLK_KP_MINUS, KMOD_NONE, 0x6D},  {SDLK_KP_DIVIDE, KMOD_NONE, 0x6F},
       {SDLK_SEMICOLON, KMOD_NONE, 0xBA}, {SDLK_QUOTE, KMOD_NONE, 0xDE},
   };
   for (const KeyCase& c : cases) {
@@ -158,9 +152,9 @@ TEST_F(SdlWindowSystemTest, AltMakesSystemKeysAndAltF4Closes) {
   PushKey(true, SDLK_RETURN, KMOD_LALT);
   PushKey(false, SDLK_RETURN, KMOD_LALT);
   PushKey(true, SDLK_F4, KMOD_LALT);
-  PushKey(false, SDLK_LALT, KMOD_NONE);   // Alt's release no longer carries Alt
+  PushKey(false, SDLK_LALT, KMOD_NONE);  // Alt's release no longer carries Alt
   PushKey(true, SDLK_F10, KMOD_NONE);
-  PushKey(true, SDLK_r, KMOD_LCTRL | KMOD_LALT);   // Ctrl+Alt is no system key
+  PushKey(true, SDLK_r, KMOD_LCTRL | KMOD_LALT);  // Ctrl+Alt is no system key
   auto events = Drain();
   ASSERT_EQ(events.size(), 8u);
   EXPECT_EQ(events[0].key, kKeyAlt);
@@ -197,13 +191,17 @@ TEST_F(SdlWindowSystemTest, AutoRepeatGivesFurtherDownsWithTheirCharacters) {
 }
 
 TEST_F(SdlWindowSystemTest, ControlKeysTypeTheirControlCharacters) {
-  struct Case { SDL_Keycode sym; uint16_t mod; int ch; };
+  struct Case {
+    SDL_Keycode sym;
+    uint16_t mod;
+    int ch;
+  };
   const Case cases[] = {
-      {SDLK_BACKSPACE, KMOD_NONE, 8}, {SDLK_TAB, KMOD_SHIFT, 9},  {SDLK_RETURN, KMOD_NONE, 13},
-      {SDLK_KP_ENTER, KMOD_NONE, 13}, {SDLK_ESCAPE, KMOD_NONE, 27}, {SDLK_a, KMOD_LCTRL, 1},
-      {SDLK_c, KMOD_RCTRL, 3},        {SDLK_v, KMOD_LCTRL, 22},   {SDLK_z, KMOD_LCTRL | KMOD_SHIFT, 26},
-      {SDLK_RETURN, KMOD_LCTRL, 10},  {SDLK_BACKSPACE, KMOD_LCTRL, 127},
-      {SDLK_a, KMOD_NONE, -1},        {SDLK_TAB, KMOD_LCTRL, -1},   {SDLK_RETURN, KMOD_LALT, -1},
+      {SDLK_BACKSPACE, KMOD_NONE, 8}, {SDLK_TAB, KMOD_SHIFT, 9},         {SDLK_RETURN, KMOD_NONE, 13},
+      {SDLK_KP_ENTER, KMOD_NONE, 13}, {SDLK_ESCAPE, KMOD_NONE, 27},      {SDLK_a, KMOD_LCTRL, 1},
+      {SDLK_c, KMOD_RCTRL, 3},        {SDLK_v, KMOD_LCTRL, 22},          {SDLK_z, KMOD_LCTRL | KMOD_SHIFT, 26},
+      {SDLK_RETURN, KMOD_LCTRL, 10},  {SDLK_BACKSPACE, KMOD_LCTRL, 127}, {SDLK_a, KMOD_NONE, -1},
+      {SDLK_TAB, KMOD_LCTRL, -1},     {SDLK_RETURN, KMOD_LALT, -1},
   };
   for (const Case& c : cases) {
     PushKey(true, c.sym, c.mod);
@@ -220,8 +218,8 @@ TEST_F(SdlWindowSystemTest, ControlKeysTypeTheirControlCharacters) {
 }
 
 TEST_F(SdlWindowSystemTest, TypedTextArrivesAsCodePageBytes) {
-  PushText("a\xC3\xA9\xE2\x82\xAC");   // "aé€"
-  PushText("\xE4\xB8\x80");            // a character the code page lacks
+  PushText("a\xC3\xA9\xE2\x82\xAC");  // "aé€"
+  PushText("\xE4\xB8\x80");           // a character the code page lacks
   auto events = Drain();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].ch, 'a');
@@ -233,7 +231,7 @@ TEST_F(SdlWindowSystemTest, TypedTextArrivesAsCodePageBytes) {
   PushKey(true, SDLK_x, KMOD_LALT);
   PushText("x");
   PushKey(false, SDLK_x, KMOD_NONE);
-  PushKey(true, SDLK_q, KMOD_RALT);   // AltGr types what the layout puts there
+  PushKey(true, SDLK_q, KMOD_RALT);  // AltGr types what the layout puts there
   PushText("@");
   events = Drain();
   ASSERT_EQ(events.size(), 4u);
@@ -244,18 +242,23 @@ TEST_F(SdlWindowSystemTest, TypedTextArrivesAsCodePageBytes) {
 }
 
 TEST_F(SdlWindowSystemTest, ButtonsCarryClickCodesWithDoubleClicks) {
-  struct Case { bool down; uint8_t button; uint8_t clicks; int code; };
+  struct Case {
+    bool down;
+    uint8_t button;
+    uint8_t clicks;
+    int code;
+  };
   const Case cases[] = {
-      {true, SDL_BUTTON_LEFT, 1, kClickLeft},   {false, SDL_BUTTON_LEFT, 1, kClickLeft},
+      {true, SDL_BUTTON_LEFT, 1, kClickLeft},       {false, SDL_BUTTON_LEFT, 1, kClickLeft},
       {true, SDL_BUTTON_LEFT, 2, kClickLeftDouble}, {false, SDL_BUTTON_LEFT, 2, kClickLeft},
-      {true, SDL_BUTTON_LEFT, 3, kClickLeft},   {true, SDL_BUTTON_LEFT, 4, kClickLeftDouble},
-      {true, SDL_BUTTON_RIGHT, 1, kClickRight}, {true, SDL_BUTTON_RIGHT, 2, kClickRightDouble},
-      {false, SDL_BUTTON_RIGHT, 2, kClickRight}, {true, SDL_BUTTON_MIDDLE, 1, kClickMiddle},
-      {true, SDL_BUTTON_MIDDLE, 2, kClickMiddle}, {false, SDL_BUTTON_MIDDLE, 2, kClickMiddle},
+      {true, SDL_BUTTON_LEFT, 3, kClickLeft},       {true, SDL_BUTTON_LEFT, 4, kClickLeftDouble},
+      {true, SDL_BUTTON_RIGHT, 1, kClickRight},     {true, SDL_BUTTON_RIGHT, 2, kClickRightDouble},
+      {false, SDL_BUTTON_RIGHT, 2, kClickRight},    {true, SDL_BUTTON_MIDDLE, 1, kClickMiddle},
+      {true, SDL_BUTTON_MIDDLE, 2, kClickMiddle},   {false, SDL_BUTTON_MIDDLE, 2, kClickMiddle},
   };
   int x = 10;
   for (const Case& c : cases) PushButton(c.down, c.button, c.clicks, x++, 20);
-  PushButton(true, SDL_BUTTON_X1, 1, 0, 0);   // no code for side buttons
+  PushButton(true, SDL_BUTTON_X1, 1, 0, 0);  // no code for side buttons
   auto events = Drain();
   ASSERT_EQ(events.size(), std::size(cases));
   for (size_t i = 0; i < events.size(); ++i) {
@@ -270,9 +273,9 @@ TEST_F(SdlWindowSystemTest, ButtonsCarryClickCodesWithDoubleClicks) {
 TEST_F(SdlWindowSystemTest, WheelComesInWholeNotchesOf120) {
   PushWheel(1, 1.0f);
   PushWheel(-2, -2.0f);
-  PushWheel(0, 0.5f);    // a touchpad's half notch waits for the other half
+  PushWheel(0, 0.5f);  // a touchpad's half notch waits for the other half
   PushWheel(0, 0.75f);
-  PushWheel(0, -0.5f);   // turning round drops the rest
+  PushWheel(0, -0.5f);  // turning round drops the rest
   PushWheel(0, -0.5f);
   auto events = Drain();
   ASSERT_EQ(events.size(), 4u);
@@ -292,7 +295,7 @@ TEST_F(SdlWindowSystemTest, WindowEventsBecomeFocusSizeMovePaintAndClose) {
   PushWindowEvent(SDL_WINDOWEVENT_MAXIMIZED);
   PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-  PushWindowEvent(SDL_WINDOWEVENT_SHOWN);   // nothing the application needs
+  PushWindowEvent(SDL_WINDOWEVENT_SHOWN);  // nothing the application needs
 
   InputEvent e;
   ASSERT_TRUE(system->PollEvent(&e));

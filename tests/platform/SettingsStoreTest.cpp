@@ -106,7 +106,7 @@ TEST_P(SettingsStoreTest, RoundTripsEveryValueType) {
 TEST_P(SettingsStoreTest, KeysAndNamesIgnoreLetterCase) {
   ASSERT_TRUE(store->Write(kKey + "\\Test3D", "Version", Value::Dword(7)));
   EXPECT_EQ(ReadValue(*store, "software\\QUILLMOOR\\emberdish2\\TEST3D", "version"), Value::Dword(7));
-  ASSERT_TRUE(store->Write(kKey + "\\TEST3D", "VERSION", Value::Dword(8)));   // the same value
+  ASSERT_TRUE(store->Write(kKey + "\\TEST3D", "VERSION", Value::Dword(8)));  // the same value
   EXPECT_EQ(ReadValue(*store, kTest3D, "Version"), Value::Dword(8));
   // A trailing separator on the application key names the same key.
   store->SetAppKey(kAppKey + "\\");
@@ -130,16 +130,20 @@ TEST_P(SettingsStoreTest, ErasesValuesButKeepsTheKey) {
   store->Erase(kTest3D, "WARNING");
   EXPECT_FALSE(ReadValue(*store, kTest3D, "Warning"));
   EXPECT_EQ(ReadValue(*store, kTest3D, "Version"), Value::Dword(3));
-  store->Erase(kTest3D, "Warning");   // gone already: nothing happens
+  store->Erase(kTest3D, "Warning");  // gone already: nothing happens
   store->Erase(kKey + "\\Nothing", "X");
   store->Erase("Control Panel\\Desktop", "X");
   EXPECT_EQ(ReadValue(*store, kTest3D, "Version"), Value::Dword(3));
 }
 
 TEST_P(SettingsStoreTest, OnlyTheApplicationsKeyIsStored) {
-  const std::vector<std::string> outside = {
-      "Control Panel\\Desktop", "SOFTWARE\\Quillmoor", "SOFTWARE\\Quillmoor\\Emberdish2Extra",
-      "SOFTWARE\\Quillmoor\\Emberdish2\\\\Double", kKey + "\\Test3D\\", "SOFTWARE\\Other\\Emberdish2", ""};
+  const std::vector<std::string> outside = {"Control Panel\\Desktop",
+                                            "SOFTWARE\\Quillmoor",
+                                            "SOFTWARE\\Quillmoor\\Emberdish2Extra",
+                                            "SOFTWARE\\Quillmoor\\Emberdish2\\\\Double",
+                                            kKey + "\\Test3D\\",
+                                            "SOFTWARE\\Other\\Emberdish2",
+                                            ""};
   for (const auto& key : outside) {
     EXPECT_FALSE(store->Write(key, "ScreenSaveUsePassword", Value::Dword(1))) << key;
     EXPECT_FALSE(ReadValue(*store, key, "ScreenSaveUsePassword")) << key;
@@ -227,7 +231,7 @@ TEST_F(FileSettingsTest, ACrashBeforeTheRenameLeavesTheOldSettings) {
 TEST_F(FileSettingsTest, ACorruptFileIsReportedAndKept) {
   struct Case {
     std::string text;
-    std::string where;   // line and reason in the problem text
+    std::string where;  // line and reason in the problem text
   };
   const std::vector<Case> cases = {
       {"A=dword:00000001\njunk line\n", ":2: expected Name=type:data"},
@@ -304,7 +308,7 @@ TEST_F(FileSettingsTest, AFolderInThePathMakesWritesFailAndChangesNothing) {
   std::filesystem::create_directory(SettingsPath() + ".tmp");
   std::filesystem::create_directory(SettingsPath() + ".tmp/x");
   EXPECT_FALSE(store.Write(kKey, "B", Value::Dword(2)));
-  EXPECT_FALSE(ReadValue(store, kKey, "B"));   // memory agrees with the disk
+  EXPECT_FALSE(ReadValue(store, kKey, "B"));  // memory agrees with the disk
   EXPECT_EQ(FileText(), "A=dword:00000001\n");
 }
 

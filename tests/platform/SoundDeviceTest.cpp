@@ -55,7 +55,7 @@ std::vector<int16_t> Pull(NullSoundDevice& device, int frames) {
 struct GainCase {
   int volume;
   int pan;
-  double left;    // expected gain of each channel
+  double left;  // expected gain of each channel
   double right;
 };
 
@@ -64,7 +64,7 @@ class SoundGainTest : public testing::TestWithParam<GainCase> {};
 TEST_P(SoundGainTest, EachChannelGetsVolumeTimesPanAttenuation) {
   const GainCase& c = GetParam();
   NullSoundDevice device;
-  std::vector<int16_t> samples;   // stereo: left rises, right falls
+  std::vector<int16_t> samples;  // stereo: left rises, right falls
   for (int i = 0; i < 200; ++i) {
     samples.push_back(static_cast<int16_t>(150 * i));
     samples.push_back(static_cast<int16_t>(-120 * i));
@@ -84,23 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SoundGainTest,
     testing::Values(GainCase{0, 0, 1.0, 1.0},
                     // -6 dB, right by 10 dB: the left channel loses another 10 dB
-                    GainCase{-600, 1000, std::pow(10.0, -0.3) * std::pow(10.0, -0.5),
-                             std::pow(10.0, -0.3)},
-                    GainCase{-600, -1000, std::pow(10.0, -0.3),
-                             std::pow(10.0, -0.3) * std::pow(10.0, -0.5)},
-                    GainCase{-10000, 0, 0.0, 0.0},        // the bottom is silence
+                    GainCase{-600, 1000, std::pow(10.0, -0.3) * std::pow(10.0, -0.5), std::pow(10.0, -0.3)},
+                    GainCase{-600, -1000, std::pow(10.0, -0.3), std::pow(10.0, -0.3) * std::pow(10.0, -0.5)},
+                    GainCase{-10000, 0, 0.0, 0.0},  // the bottom is silence
                     GainCase{0, 10000, std::pow(10.0, -5.0), 1.0}),
     [](const testing::TestParamInfo<GainCase>& info) {
       const int pan = info.param.pan;
-      return "Minus" + std::to_string(-info.param.volume) + "Pan" +
-             (pan < 0 ? "Left" : "Right") + std::to_string(std::abs(pan));
+      return "Minus" + std::to_string(-info.param.volume) + "Pan" + (pan < 0 ? "Left" : "Right") +
+             std::to_string(std::abs(pan));
     });
 
 TEST(SoundDeviceTest, FrequencyResamplesRelativeToTheBuffersOwnRate) {
   NullSoundDevice device;
   // One second of a 441 Hz sine at 22050 Hz: at its own rate it sounds at 441 Hz.
-  auto buffer = MakeBuffer(device, PcmFormat{1, 22050, 16},
-                           testsupport::SinePcm16(22050, 1, 22050, 441.0));
+  auto buffer = MakeBuffer(device, PcmFormat{1, 22050, 16}, testsupport::SinePcm16(22050, 1, 22050, 441.0));
   EXPECT_EQ(buffer->Frequency(), 22050u);
   ASSERT_EQ(buffer->Play(true), kOk);
   EXPECT_NEAR(ZeroCrossings(ChannelOf(Pull(device, 44100), 0)), 882, 4);
@@ -137,7 +134,7 @@ TEST(SoundDeviceTest, LoopingWrapsAndOneShotStopsAndRewinds) {
 
   ASSERT_EQ(buffer->Stop(), kOk);
   ASSERT_EQ(buffer->SetPosition(0), kOk);
-  Pull(device, 1000);   // let the stop tail die away
+  Pull(device, 1000);  // let the stop tail die away
   ASSERT_EQ(buffer->Play(false), kOk);
   out = ChannelOf(Pull(device, 100), 0);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(out[i], RampValue(i)) << i;
@@ -198,11 +195,11 @@ TEST(SoundDeviceTest, VolumeChangesWhilePlayingAreSmoothedOverAMoment) {
 
 TEST(SoundDeviceTest, SetPositionPicksTheFrameAndRefusesOffsetsPastTheEnd) {
   NullSoundDevice device;
-  auto buffer = RampBuffer(device, 200);   // 400 bytes
-  ASSERT_EQ(buffer->SetPosition(2 * 40 + 1), kOk);   // inside frame 40
+  auto buffer = RampBuffer(device, 200);            // 400 bytes
+  ASSERT_EQ(buffer->SetPosition(2 * 40 + 1), kOk);  // inside frame 40
   ASSERT_EQ(buffer->Play(false), kOk);
   const auto out = ChannelOf(Pull(device, 70), 0);
-  EXPECT_NEAR(out[63], RampValue(40 + 63), 1);   // after the resume fade
+  EXPECT_NEAR(out[63], RampValue(40 + 63), 1);  // after the resume fade
   EXPECT_EQ(buffer->SetPosition(399), kOk);
   EXPECT_EQ(buffer->SetPosition(400), DSERR_INVALIDPARAM);
 }
@@ -216,7 +213,7 @@ TEST(SoundDeviceTest, DuplicatesShareSamplesButNotPlayState) {
   ASSERT_EQ(original->SetVolume(-600), kOk);
   std::unique_ptr<SoundBuffer> copy;
   ASSERT_EQ(device.Duplicate(original.get(), &copy), kOk);
-  EXPECT_EQ(copy->Frequency(), 44100u);    // the source's frequency
+  EXPECT_EQ(copy->Frequency(), 44100u);  // the source's frequency
   EXPECT_EQ(copy->Format(), (PcmFormat{1, 22050, 16}));
   EXPECT_FALSE(copy->IsPlaying());
 
@@ -275,7 +272,7 @@ TEST(SoundDeviceTest, LockWrapsAroundTheRingInTwoRegions) {
   EXPECT_EQ(n1, 20u);
   EXPECT_EQ(n2, 20u);
   ASSERT_NE(p2, nullptr);
-  EXPECT_EQ(static_cast<uint8_t*>(p1)[0], 0x80);   // created silent
+  EXPECT_EQ(static_cast<uint8_t*>(p1)[0], 0x80);  // created silent
   std::memset(p1, 1, n1);
   std::memset(p2, 2, n2);
   ASSERT_EQ(buffer->Unlock(), kOk);
@@ -290,7 +287,7 @@ TEST(SoundDeviceTest, LockWrapsAroundTheRingInTwoRegions) {
   EXPECT_EQ(bytes[99], 1);
   EXPECT_EQ(p2, nullptr);
   EXPECT_EQ(n2, 0u);
-  EXPECT_EQ(buffer->Lock(0, 10, &p1, &n1, &p2, &n2), DSERR_INVALIDCALL);   // already locked
+  EXPECT_EQ(buffer->Lock(0, 10, &p1, &n1, &p2, &n2), DSERR_INVALIDCALL);  // already locked
   ASSERT_EQ(buffer->Unlock(), kOk);
   EXPECT_EQ(buffer->Unlock(), DSERR_INVALIDCALL);
 
@@ -347,14 +344,13 @@ TEST(SoundDeviceTest, ThirtyTwoVoicesSumAndClipAtFullScale) {
   std::vector<std::unique_ptr<SoundBuffer>> buffers;
   for (int i = 0; i < 32; ++i) {
     std::vector<int16_t> samples = {1000, 2000, -2000};
-    buffers.push_back(
-        MakeBuffer(device, PcmFormat{1, 44100, 16}, testsupport::Pcm16Bytes(samples)));
+    buffers.push_back(MakeBuffer(device, PcmFormat{1, 44100, 16}, testsupport::Pcm16Bytes(samples)));
     ASSERT_EQ(buffers.back()->Play(false), kOk);
   }
   EXPECT_EQ(device.ActiveVoices(), 32);
   const auto out = ChannelOf(Pull(device, 3), 0);
-  EXPECT_EQ(out[0], 32000);     // exact while it fits
-  EXPECT_EQ(out[1], 32767);     // saturates, never wraps
+  EXPECT_EQ(out[0], 32000);  // exact while it fits
+  EXPECT_EQ(out[1], 32767);  // saturates, never wraps
   EXPECT_EQ(out[2], -32768);
 }
 
@@ -366,7 +362,7 @@ TEST(SoundDeviceTest, SystemVolumeIsAnOutputGainOfThisProcess) {
   ASSERT_EQ(buffer->Play(true), kOk);
   device.SetSystemVolume(0.5);
   EXPECT_DOUBLE_EQ(device.SystemVolume(), 0.5);
-  Pull(device, 256);   // the gain glides over one mixing pass
+  Pull(device, 256);  // the gain glides over one mixing pass
   EXPECT_EQ(ChannelOf(Pull(device, 10), 0)[5], 5000);
   device.SetSystemVolume(7.0);
   EXPECT_DOUBLE_EQ(device.SystemVolume(), 1.0);
@@ -383,7 +379,7 @@ TEST(SoundDeviceTest, TheFakeCanFailChosenCalls) {
   std::unique_ptr<SoundBuffer> copy;
   EXPECT_EQ(device.Duplicate(buffer.get(), &copy), DSERR_ALLOCATED);
   EXPECT_EQ(copy, nullptr);
-  EXPECT_EQ(device.Duplicate(buffer.get(), &copy), kOk);   // only once
+  EXPECT_EQ(device.Duplicate(buffer.get(), &copy), kOk);  // only once
 
   device.FailNext(SoundCall::CreateBuffer, DSERR_OUTOFMEMORY, 2);
   std::unique_ptr<SoundBuffer> fresh;
@@ -424,8 +420,9 @@ TEST(SoundDeviceTest, TheTapNamesTaggedBuffersWhoseSamplesReachTheOutput) {
   muted->SetTapTag(2);
   ended->SetTapTag(3);
   ASSERT_EQ(muted->SetVolume(kVolumeMin), kOk);
-  for (SoundBuffer* buffer : {loud.get(), muted.get(), untagged.get(), ended.get()}) ASSERT_EQ(buffer->Play(false), kOk);
-  Pull(device, 1024);   // four chunks of the mixer
+  for (SoundBuffer* buffer : {loud.get(), muted.get(), untagged.get(), ended.get()})
+    ASSERT_EQ(buffer->Play(false), kOk);
+  Pull(device, 1024);  // four chunks of the mixer
   // Once per chunk that carried its samples; silence and untagged voices go unnamed.
   EXPECT_EQ(heard, (std::map<int, int>{{1, 4}, {3, 1}}));
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/SoundFiles.h"
 #include "files/PakInterface.h"
+#include "platform/SoundFiles.h"
 #include "support/SoundFixtures.h"
 #include "support/TempDir.h"
 
@@ -15,8 +15,7 @@ using testsupport::Bytes;
 
 namespace {
 
-std::optional<PcmData> Wav(const Bytes& file, std::string* error = nullptr,
-                           const WavChunkVisitor& visitor = {}) {
+std::optional<PcmData> Wav(const Bytes& file, std::string* error = nullptr, const WavChunkVisitor& visitor = {}) {
   std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(file);
   return ReadWav(*source, error, visitor);
 }
@@ -45,8 +44,8 @@ TEST(WavReaderTest, ReadsEveryPcmLayout) {
   struct Layout {
     int channels, rate, bits;
   };
-  for (const Layout& l : {Layout{1, 8000, 8}, Layout{2, 22050, 8}, Layout{1, 44100, 16},
-                          Layout{2, 48000, 16}, Layout{2, 100000, 16}}) {
+  for (const Layout& l :
+       {Layout{1, 8000, 8}, Layout{2, 22050, 8}, Layout{1, 44100, 16}, Layout{2, 48000, 16}, Layout{2, 100000, 16}}) {
     Bytes pcm;
     for (int i = 0; i < 101 * l.channels * l.bits / 8; ++i) pcm.push_back(static_cast<uint8_t>(i * 7));
     std::string error;
@@ -61,9 +60,8 @@ TEST(WavReaderTest, WalksChunksTheWayCacheFilesAndOtherToolsWriteThem) {
   const Bytes pcm = testsupport::SinePcm16(22050, 1, 50, 440.0);
 
   // An 18-byte "fmt " (with its size field) and an odd chunk padded as RIFF wants.
-  auto read = Wav(testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 1, 22050, 16, 18)},
-                                         {"LIST", Bytes(7, 'x')},
-                                         {"data", pcm}}));
+  auto read = Wav(testsupport::RiffWave(
+      {{"fmt ", testsupport::FmtBody(1, 1, 22050, 16, 18)}, {"LIST", Bytes(7, 'x')}, {"data", pcm}}));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->format, (PcmFormat{1, 22050, 16}));
   EXPECT_EQ(read->bytes, pcm);
@@ -72,27 +70,24 @@ TEST(WavReaderTest, WalksChunksTheWayCacheFilesAndOtherToolsWriteThem) {
   Bytes scrambled = pcm;
   for (uint8_t& b : scrambled) b ^= 0x6D;
   Bytes dep = {3, 0, 'a', '.', 'o'};
-  dep.resize(dep.size() + 8, 0);   // 13 bytes: odd
+  dep.resize(dep.size() + 8, 0);  // 13 bytes: odd
   std::string seen;
-  read = Wav(testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 1, 22050, 16)},
-                                    {"dep ", dep},
-                                    {"xor ", {0x6D}},
-                                    {"data", scrambled}},
-                                   /*pad=*/false),
-             nullptr, [&](const char id[4], const std::vector<uint8_t>& body) {
-               seen.assign(id, 4);
-               EXPECT_EQ(body, dep);
-               return true;
-             });
+  read =
+      Wav(testsupport::RiffWave(
+              {{"fmt ", testsupport::FmtBody(1, 1, 22050, 16)}, {"dep ", dep}, {"xor ", {0x6D}}, {"data", scrambled}},
+              /*pad=*/false),
+          nullptr, [&](const char id[4], const std::vector<uint8_t>& body) {
+            seen.assign(id, 4);
+            EXPECT_EQ(body, dep);
+            return true;
+          });
   ASSERT_TRUE(read);
   EXPECT_EQ(seen, "dep ");
   EXPECT_EQ(read->bytes, pcm);
 
   // The visitor can refuse the file (a stale cache).
   std::string error;
-  read = Wav(testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 1, 22050, 16)},
-                                    {"dep ", dep},
-                                    {"data", pcm}}),
+  read = Wav(testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 1, 22050, 16)}, {"dep ", dep}, {"data", pcm}}),
              &error, [](const char*, const std::vector<uint8_t>&) { return false; });
   EXPECT_FALSE(read);
   EXPECT_NE(error.find("'dep '"), std::string::npos) << error;
@@ -119,16 +114,22 @@ TEST(WavReaderTest, BrokenFilesAreRefusedWithAReason) {
   const Case cases[] = {
       {"empty", {}},
       {"short header", Bytes(good.begin(), good.begin() + 10)},
-      {"not RIFF", [&] { Bytes f = good; f[3] = 'X'; return f; }()},
-      {"not WAVE", [&] { Bytes f = good; f[8] = 'A'; return f; }()},
-      {"float samples", testsupport::RiffWave({{"fmt ", testsupport::FmtBody(3, 1, 22050, 32)},
-                                               {"data", pcm}})},
-      {"24-bit", testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 1, 22050, 24)},
-                                        {"data", pcm}})},
-      {"three channels", testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 3, 22050, 16)},
-                                                {"data", pcm}})},
-      {"rate 0", testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 1, 0, 16)},
-                                        {"data", pcm}})},
+      {"not RIFF",
+       [&] {
+         Bytes f = good;
+         f[3] = 'X';
+         return f;
+       }()},
+      {"not WAVE",
+       [&] {
+         Bytes f = good;
+         f[8] = 'A';
+         return f;
+       }()},
+      {"float samples", testsupport::RiffWave({{"fmt ", testsupport::FmtBody(3, 1, 22050, 32)}, {"data", pcm}})},
+      {"24-bit", testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 1, 22050, 24)}, {"data", pcm}})},
+      {"three channels", testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 3, 22050, 16)}, {"data", pcm}})},
+      {"rate 0", testsupport::RiffWave({{"fmt ", testsupport::FmtBody(1, 1, 0, 16)}, {"data", pcm}})},
       {"short fmt", testsupport::RiffWave({{"fmt ", Bytes(14, 1)}, {"data", pcm}})},
       {"fmt cut off", Bytes(good.begin(), good.begin() + 30)},
       {"data past the end", withSize(40, 41)},
@@ -156,8 +157,8 @@ TEST(WavReaderTest, StreamsDecodeToSixteenBitFromAnyPosition) {
   EXPECT_EQ(out[0], (0 - 128) * 256);
   EXPECT_EQ(out[3], (3 - 128) * 256);
   ASSERT_TRUE(stream->Seek(140));
-  ASSERT_EQ(stream->Read(out, 10), 10);   // only 10 frames were left
-  EXPECT_EQ(out[0], (280 - 128 - 256) * 256);   // byte 280 wraps to 24
+  ASSERT_EQ(stream->Read(out, 10), 10);        // only 10 frames were left
+  EXPECT_EQ(out[0], (280 - 128 - 256) * 256);  // byte 280 wraps to 24
   EXPECT_EQ(stream->Read(out, 10), 0);
 }
 
@@ -190,7 +191,7 @@ TEST(AuReaderTest, MuLawTableOfTheSoundManager) {
   EXPECT_EQ(MuLawSample(0x81), 30592);
   EXPECT_EQ(MuLawSample(0x01), -30592);
   EXPECT_EQ(MuLawSample(0x80), 1020);
-  EXPECT_EQ(MuLawSample(0xF0), 120);     // (0xFF - 0xF0) * 2 * 4
+  EXPECT_EQ(MuLawSample(0xF0), 120);  // (0xFF - 0xF0) * 2 * 4
   EXPECT_EQ(MuLawSample(0x6F), -(0 * 4 + 32) * 4);
   // Louder codes sit lower in each half, without gaps in sign.
   for (int b = 0x82; b <= 0xFF; ++b) EXPECT_LE(MuLawSample(b), MuLawSample(b - 1)) << b;
@@ -230,7 +231,12 @@ TEST(AuReaderTest, BrokenFilesAreRefusedWithAReason) {
   const Case cases[] = {
       {"empty", {}},
       {"short header", Bytes{'.', 's', 'n', 'd', 0, 0}},
-      {"bad magic", [&] { Bytes f = testsupport::Au(1, 8000, 1, data); f[0] = 'x'; return f; }()},
+      {"bad magic",
+       [&] {
+         Bytes f = testsupport::Au(1, 8000, 1, data);
+         f[0] = 'x';
+         return f;
+       }()},
       {"offset inside the header", withField(4, 8)},
       {"offset past the end", withField(4, 1000)},
       {"size past the end", withField(8, 17)},

@@ -82,7 +82,7 @@ TEST_F(SpecialFilesTest, ASettingsFileThatIsAPipeIsNotReadAndStartUpGoesOn) {
   ConfigHome home(dir.File("config"));
   Fifo("config/Quillmoor/Emberdish2/settings.ini");
   FileSettingsStore store;
-  store.SetAppKey(kAppKey);   // returns: no wait for a writer
+  store.SetAppKey(kAppKey);  // returns: no wait for a writer
   EXPECT_NE(store.Problem(), "");
   EXPECT_FALSE(store.Write(kKey, "Muted", Value::Dword(1)));
 }

@@ -16,7 +16,7 @@ using platform::Coverage;
 using platform::FontHandle;
 using platform::kNoFont;
 
-constexpr int kEm = 13;   // a 10-point font at 96 dpi
+constexpr int kEm = 13;  // a 10-point font at 96 dpi
 
 // Covered cells inside a box of the coverage, counting any ink.
 int Ink(const Coverage& c, int x0, int y0, int x1, int y1) {
@@ -60,7 +60,9 @@ class TextRasteriserTest : public ::testing::Test {
 };
 
 TEST(TextRasteriserPoints, ConvertsAt96DpiRoundingHalfAwayFromZero) {
-  struct Case { int points, em; };
+  struct Case {
+    int points, em;
+  };
   for (Case c : {Case{10, 13}, {12, 16}, {14, 19}, {9, 12}, {3, 4}, {0, 0}, {-10, -13}, {-14, -19}}) {
     EXPECT_EQ(platform::EmPixelsForPoints(c.points), c.em) << c.points;
   }
@@ -69,7 +71,11 @@ TEST(TextRasteriserPoints, ConvertsAt96DpiRoundingHalfAwayFromZero) {
 // --- finding faces ----------------------------------------------------------------------
 
 TEST_F(TextRasteriserTest, MapsMissingFacesToMetricCompatibleOnes) {
-  struct Case { const char* face; bool bold, italic; const char* file; };
+  struct Case {
+    const char* face;
+    bool bold, italic;
+    const char* file;
+  };
   const Case cases[] = {
       {"Arial Unicode MS", false, false, "LiberationSans-Regular"},
       {"Arial", false, false, "LiberationSans-Regular"},
@@ -108,7 +114,7 @@ TEST_F(TextRasteriserTest, BadSizesAndDeadHandlesAreEmptyFonts) {
     EXPECT_TRUE(mText->Render(dead, "abc").alpha.empty());
     EXPECT_EQ(mText->FaceFile(dead), "");
     EXPECT_EQ(mText->Copy(dead), kNoFont);
-    mText->Close(dead);   // harmless
+    mText->Close(dead);  // harmless
   }
 }
 
@@ -264,7 +270,7 @@ TEST_F(TextRasteriserTest, OpensAndRendersFromTwoThreadsAtOnce) {
   std::vector<std::vector<uint8_t>> expectA, expectB, gotA, gotB;
   work(0, expectA);
   work(1, expectB);
-  mText = platform::CreateTextRasteriser();   // fresh caches: both threads load faces
+  mText = platform::CreateTextRasteriser();  // fresh caches: both threads load faces
   std::thread loader([&] { work(0, gotA); });
   work(1, gotB);
   loader.join();

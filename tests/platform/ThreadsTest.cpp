@@ -12,7 +12,7 @@ using platform::MainThreadTasks;
 
 TEST(MainThreadTasksTest, RunsWorkPostedFromAnotherThreadInOrder) {
   MainThreadTasks tasks;
-  std::vector<int> ran;   // touched only by the thread that runs the tasks
+  std::vector<int> ran;  // touched only by the thread that runs the tasks
   std::thread poster = platform::StartThread([&] {
     for (int i = 0; i < 100; ++i) tasks.Post([&ran, i] { ran.push_back(i); });
   });
@@ -30,7 +30,7 @@ TEST(MainThreadTasksTest, WorkPostedByATaskWaitsForTheNextRound) {
   int count = 0;
   std::function<void()> again = [&] {
     ++count;
-    tasks.Post(again);   // would never end if run in the same round
+    tasks.Post(again);  // would never end if run in the same round
   };
   tasks.Post(again);
   EXPECT_EQ(tasks.RunPending(), 1);
@@ -76,7 +76,7 @@ TEST(ThreadsTest, PrioritiesAreRememberedAndIdsDiffer) {
 TEST(ThreadsTest, TheLockIsRecursive) {
   platform::Lock lock;
   std::lock_guard<platform::Lock> outer(lock);
-  EXPECT_TRUE(lock.try_lock());   // the same thread enters again
+  EXPECT_TRUE(lock.try_lock());  // the same thread enters again
   lock.unlock();
 }
 

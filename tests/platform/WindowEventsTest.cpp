@@ -79,7 +79,7 @@ TEST_F(FakeWindowSystemTest, FrameTimerGivesOneTimerOncePerPeriodAfterOtherInput
   EXPECT_EQ(Drain().size(), 1u);
 
   system.WaitEvents(50);
-  EXPECT_EQ(clock.NowMs(), 5075u);   // woken by the timer
+  EXPECT_EQ(clock.NowMs(), 5075u);  // woken by the timer
   EXPECT_EQ(Drain().size(), 1u);
 
   system.StartFrameTimer(0);
@@ -124,7 +124,7 @@ TEST_F(FakeWindowSystemTest, WindowStateFollowsTheEventsTaken) {
 
   system.Push(InputEvent::Activate(false));
   system.Push(InputEvent::Sized(SizeKind::Minimized));
-  system.Push(InputEvent::Moved(-32000, -32000));   // where a minimised window "is"
+  system.Push(InputEvent::Moved(-32000, -32000));  // where a minimised window "is"
   system.Push(InputEvent::Sized(SizeKind::Maximized, 1920, 1017));
   system.Push(InputEvent::Moved(0, 0));
   EXPECT_TRUE(window->IsActive()) << "state changes when the event is taken, not when queued";

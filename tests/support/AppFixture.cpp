@@ -43,8 +43,7 @@ void AppFixture::Pump(int n) {
 
 void AppFixture::DrainMessages() {
   mApp->DrainWindowEvents();
-  while (mApp->ProcessQueuedMessage()) {
-  }
+  while (mApp->ProcessQueuedMessage()) {}
 }
 
 }  // namespace testsupport

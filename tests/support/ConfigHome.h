@@ -14,8 +14,10 @@ class ConfigHome {
     setenv("XDG_CONFIG_HOME", path.c_str(), 1);
   }
   ~ConfigHome() {
-    if (mOld) setenv("XDG_CONFIG_HOME", mOld->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (mOld)
+      setenv("XDG_CONFIG_HOME", mOld->c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
   }
   ConfigHome(const ConfigHome&) = delete;
   ConfigHome& operator=(const ConfigHome&) = delete;

@@ -24,9 +24,7 @@ void ControlEvents::ButtonHeldTick(int id) { mLog.Add("ButtonHeldTick " + Join(i
 void ControlEvents::ButtonHoverBegin(int id) { mLog.Add("ButtonHoverBegin " + Join(id)); }
 void ControlEvents::ButtonHoverEnd(int id) { mLog.Add("ButtonHoverEnd " + Join(id)); }
 void ControlEvents::ButtonHoverMove(int id, int x, int y) { mLog.Add("ButtonHoverMove " + Join(id, x, y)); }
-void ControlEvents::CheckboxToggled(int id, bool checked) {
-  mLog.Add("CheckboxToggled " + Join(id, checked ? 1 : 0));
-}
+void ControlEvents::CheckboxToggled(int id, bool checked) { mLog.Add("CheckboxToggled " + Join(id, checked ? 1 : 0)); }
 void ControlEvents::DialogButtonPressed(int dialogId, int buttonId) {
   mLog.Add("DialogButtonPressed " + Join(dialogId, buttonId));
 }

@@ -31,9 +31,7 @@ void FakeImageHost::RemoveImageDisplayData(Kiln::MemoryImage* image) {
   mDisplayDataDropped.push_back(image);
 }
 
-const Kiln::NativePixelFormat* FakeImageHost::GetNativePixelFormat() const {
-  return mHasDisplay ? &mFormat : nullptr;
-}
+const Kiln::NativePixelFormat* FakeImageHost::GetNativePixelFormat() const { return mHasDisplay ? &mFormat : nullptr; }
 
 bool FakeImageHost::ImageUsesD3D(const Kiln::Image* image) const { return image != nullptr && image == mD3DImage; }
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/headless/FakePlatform.h"
 #include "files/PakInterface.h"
+#include "platform/headless/FakePlatform.h"
 #include "support/TempDir.h"
 
 namespace testsupport {

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "files/ImageLib.h"
+#include "files/PakInterface.h"
 #include "game/app/ResourceBindings.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/TitleScreen.h"
 #include "game/screens/TitleWnd.h"
-#include "files/ImageLib.h"
-#include "files/PakInterface.h"
 #include "support/AppFixture.h"
 #include "support/SoundFixtures.h"
 #include "widgets/HyperlinkWidget.h"
@@ -107,11 +107,10 @@ GameHarness::GameHarness() : mHome(std::make_unique<TempDir>()) {
 
 void GameHarness::EndGame() {
   if (mApp != nullptr) {
-    mApp->mShutdown = true;   // a loading thread still running stops at its next resource
+    mApp->mShutdown = true;  // a loading thread still running stops at its next resource
     try {
       mApp.reset();
-    } catch (const ExitCalled&) {
-    }
+    } catch (const ExitCalled&) {}
   }
   ClearFileLayer();
   mPlatform->files->ChangeDir(mOldDir);
@@ -129,8 +128,10 @@ GameHarness::~GameHarness() {
   EndGame();
   Kiln::SetExitHandler(nullptr);
   platform::SetCurrent(nullptr);
-  if (mOldDataHome) setenv("XDG_DATA_HOME", mOldDataHome->c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (mOldDataHome)
+    setenv("XDG_DATA_HOME", mOldDataHome->c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 // The generated set is "main.pak" (older sets were loose files).
@@ -173,7 +174,8 @@ bool GameHarness::UnpackInto(const fs::path& pack, const fs::path& folder) {
     }
     std::string bytes;
     char buffer[65536];
-    for (int got; (got = gPakInterface->FRead(buffer, 1, sizeof(buffer), in)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+    for (int got; (got = gPakInterface->FRead(buffer, 1, sizeof(buffer), in)) > 0;)
+      bytes.append(buffer, static_cast<size_t>(got));
     gPakInterface->FClose(in);
     std::string relative = name;
     std::replace(relative.begin(), relative.end(), '\\', '/');
@@ -286,7 +288,7 @@ bool GameHarness::ClickThroughToTitle(const std::string& playerName) {
   }
   if (mApp->mRoster.mCurrentPlayer == -1) {
     if (!WaitForDialog(Kiln::DIALOG_NAME_ENTRY)) return false;
-    for (size_t i = 0; i < 20; ++i) Key(8);   // the offered name goes
+    for (size_t i = 0; i < 20; ++i) Key(8);  // the offered name goes
     Type(playerName);
     Key(kKeyEnter);
     if (!RunUntil([this] { return mApp->mRoster.mCurrentPlayer != -1; }, 50)) return false;

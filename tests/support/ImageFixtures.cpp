@@ -147,7 +147,7 @@ std::string MakeGif(const GifFixture& fixture) {
       s.push_back(char(c));
     }
   }
-  s += "!\xFE\x05hello";   // a comment extension
+  s += "!\xFE\x05hello";  // a comment extension
   s.push_back(0);
   if (fixture.transparent >= 0) {
     s += "!\xF9\x04\x01";
@@ -219,7 +219,8 @@ bool WriteJpeg2000File(const std::string& path, bool jp2, int width, int height,
     cmpt[k].prec = 8;
     cmpt[k].sgnd = 0;
   }
-  opj_image_t* image = opj_image_create(OPJ_UINT32(components), cmpt, components == 1 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
+  opj_image_t* image =
+      opj_image_create(OPJ_UINT32(components), cmpt, components == 1 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
   if (!image) return false;
   image->x0 = image->y0 = 0;
   image->x1 = OPJ_UINT32(width);
@@ -229,7 +230,8 @@ bool WriteJpeg2000File(const std::string& path, bool jp2, int width, int height,
   opj_codec_t* codec = opj_create_compress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
   bool ok = opj_setup_encoder(codec, &params, image);
   opj_stream_t* stream = ok ? opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE) : nullptr;
-  ok = stream && opj_start_compress(codec, image, stream) && opj_encode(codec, stream) && opj_end_compress(codec, stream);
+  ok = stream && opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+       opj_end_compress(codec, stream);
   if (stream) opj_stream_destroy(stream);
   opj_destroy_codec(codec);
   opj_image_destroy(image);

@@ -14,7 +14,7 @@ namespace testsupport {
 namespace {
 
 constexpr int kStepMs = 20;
-constexpr int kLimitMs = 10000;   // no test waits longer than this on the server
+constexpr int kLimitMs = 10000;  // no test waits longer than this on the server
 
 int ListenOnLoopback(int* port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -64,9 +64,7 @@ LoopbackServer::~LoopbackServer() {
   if (mListenFd >= 0) close(mListenFd);
 }
 
-std::string LoopbackServer::Url(const std::string& path) const {
-  return "127.0.0.1:" + std::to_string(mPort) + path;
-}
+std::string LoopbackServer::Url(const std::string& path) const { return "127.0.0.1:" + std::to_string(mPort) + path; }
 
 std::string LoopbackServer::Request() {
   for (int waited = 0; waited < kLimitMs && !mRequestRead; waited += kStepMs) {
@@ -102,8 +100,7 @@ void LoopbackServer::Serve() {
   if (!mReply.empty()) send(client, mReply.data(), mReply.size(), MSG_NOSIGNAL);
   if (mAfter == After::HoldOpen) {
     // Until the client closes or the test ends.
-    while (WaitReadable(client, mStop) && recv(client, chunk, sizeof chunk, 0) > 0) {
-    }
+    while (WaitReadable(client, mStop) && recv(client, chunk, sizeof chunk, 0) > 0) {}
   }
   close(client);
 }

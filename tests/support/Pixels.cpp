@@ -42,8 +42,8 @@ std::string DiffPixels(const std::vector<uint32_t>& expected, const std::vector<
     ++total;
     if (reported++ < maxReported) {
       char line[96];
-      std::snprintf(line, sizeof line, "(%d,%d) expected %08X got %08X\n", int(i % width), int(i / width),
-                    expected[i], actual[i]);
+      std::snprintf(line, sizeof line, "(%d,%d) expected %08X got %08X\n", int(i % width), int(i / width), expected[i],
+                    actual[i]);
       out += line;
     }
   }

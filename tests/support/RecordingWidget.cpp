@@ -18,8 +18,7 @@ std::vector<std::string> EventLog::Matching(const std::string& prefix) const {
   return lines;
 }
 
-RecordingWidget::RecordingWidget(std::string name, EventLog* log, int x, int y, int width,
-                                 int height)
+RecordingWidget::RecordingWidget(std::string name, EventLog* log, int x, int y, int width, int height)
     : mName(std::move(name)), mLog(log) {
   mX = x;
   mY = y;
@@ -109,9 +108,7 @@ void RecordingWidget::MouseUp(int x, int y, int clickCode) {
 
 void RecordingWidget::MouseDrag(int x, int y) { mLog->Add(mName + " MouseDrag " + Args(x, y)); }
 
-void RecordingWidget::MouseWheel(int delta) {
-  mLog->Add(mName + " MouseWheel " + std::to_string(delta));
-}
+void RecordingWidget::MouseWheel(int delta) { mLog->Add(mName + " MouseWheel " + std::to_string(delta)); }
 
 bool RecordingWidget::IsPointOpaque(int x, int y) { return mOpaque ? mOpaque(x, y) : true; }
 

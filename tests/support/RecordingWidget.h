@@ -30,8 +30,7 @@ class EventLog {
 // mFill (when its alpha is not 0) and logs "name Draw".
 class RecordingWidget : public Kiln::Widget {
  public:
-  RecordingWidget(std::string name, EventLog* log, int x = 0, int y = 0, int width = 0,
-                  int height = 0);
+  RecordingWidget(std::string name, EventLog* log, int x = 0, int y = 0, int width = 0, int height = 0);
 
   void Update() override;
   void Draw(Kiln::Graphics* g) override;
@@ -57,9 +56,9 @@ class RecordingWidget : public Kiln::Widget {
   std::string mName;
   EventLog* mLog;
   Kiln::Color mFill{0, 0, 0, 0};
-  std::function<void()> mOnUpdate;              // runs inside Update
-  std::function<void(Kiln::Graphics*)> mOnDraw; // runs inside Draw, after the fill
-  std::function<bool(int, int)> mOpaque;        // IsPointOpaque; true when unset
+  std::function<void()> mOnUpdate;               // runs inside Update
+  std::function<void(Kiln::Graphics*)> mOnDraw;  // runs inside Draw, after the fill
+  std::function<bool(int, int)> mOpaque;         // IsPointOpaque; true when unset
   int mUpdates = 0;
   int mDraws = 0;
 };

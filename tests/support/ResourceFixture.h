@@ -18,7 +18,6 @@ class ResourceTest : public testsupport::FileLayerTest {
     ASSERT_TRUE(Kiln::BuildPak(files, &pack, &error)) << error;
     mDir.Write(name, pack);
   }
-
 };
 
 }  // namespace restest

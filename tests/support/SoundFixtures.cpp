@@ -94,8 +94,7 @@ Bytes Wav(int channels, int rate, int bits, const Bytes& pcm) {
   return RiffWave({{"fmt ", FmtBody(1, channels, rate, bits)}, {"data", pcm}});
 }
 
-Bytes Au(uint32_t encoding, uint32_t rate, uint32_t channels, const Bytes& data,
-         uint32_t dataSizeField) {
+Bytes Au(uint32_t encoding, uint32_t rate, uint32_t channels, const Bytes& data, uint32_t dataSizeField) {
   Bytes out{'.', 's', 'n', 'd'};
   PutBe32(out, 24);
   PutBe32(out, dataSizeField);
@@ -115,21 +114,21 @@ Bytes MpegLayer1Tone(int frames) {
   for (int f = 0; f < frames; ++f) {
     Bytes frame;
     BitWriter bits(frame);
-    bits.Put(0xFFF, 12);   // sync
-    bits.Put(1, 1);        // MPEG-1
-    bits.Put(3, 2);        // Layer I
-    bits.Put(1, 1);        // no CRC
-    bits.Put(12, 4);       // 384 kbit/s
-    bits.Put(1, 2);        // 48000 Hz
-    bits.Put(0, 1);        // no padding
-    bits.Put(0, 1);        // private
-    bits.Put(3, 2);        // single channel
-    bits.Put(0, 2);        // mode extension
-    bits.Put(0, 4);        // copyright, original, emphasis
+    bits.Put(0xFFF, 12);  // sync
+    bits.Put(1, 1);       // MPEG-1
+    bits.Put(3, 2);       // Layer I
+    bits.Put(1, 1);       // no CRC
+    bits.Put(12, 4);      // 384 kbit/s
+    bits.Put(1, 2);       // 48000 Hz
+    bits.Put(0, 1);       // no padding
+    bits.Put(0, 1);       // private
+    bits.Put(3, 2);       // single channel
+    bits.Put(0, 2);       // mode extension
+    bits.Put(0, 4);       // copyright, original, emphasis
     // Bit allocation: subband 1 gets 4-bit samples (code 3), all others none.
     for (int sb = 0; sb < 32; ++sb) bits.Put(sb == 1 ? 3 : 0, 4);
-    bits.Put(8, 6);        // scale factor of subband 1
-    for (int s = 0; s < 12; ++s) bits.Put(0xE, 4);   // a steady, strong value
+    bits.Put(8, 6);                                 // scale factor of subband 1
+    for (int s = 0; s < 12; ++s) bits.Put(0xE, 4);  // a steady, strong value
     frame.resize(384, 0);
     out.insert(out.end(), frame.begin(), frame.end());
   }
@@ -138,22 +137,22 @@ Bytes MpegLayer1Tone(int frames) {
 
 Bytes TinyModule(const std::vector<int>& orders) {
   constexpr int kSampleBytes = 64;
-  Bytes out(20, 0);   // title
+  Bytes out(20, 0);  // title
   const char* title = "kiln test";
   for (int i = 0; title[i]; ++i) out[i] = static_cast<uint8_t>(title[i]);
   for (int s = 0; s < 31; ++s) {
     Bytes header(30, 0);
     if (s == 0) {
       header[22] = 0;
-      header[23] = kSampleBytes / 2;   // length in words
-      header[24] = 0;                  // finetune
-      header[25] = 64;                 // volume
+      header[23] = kSampleBytes / 2;  // length in words
+      header[24] = 0;                 // finetune
+      header[25] = 64;                // volume
       header[26] = 0;
-      header[27] = 0;                  // loop start
+      header[27] = 0;  // loop start
       header[28] = 0;
-      header[29] = kSampleBytes / 2;   // loop length in words
+      header[29] = kSampleBytes / 2;  // loop length in words
     } else {
-      header[29] = 1;                  // "no loop" is a length of one word
+      header[29] = 1;  // "no loop" is a length of one word
     }
     out.insert(out.end(), header.begin(), header.end());
   }
@@ -165,15 +164,13 @@ Bytes TinyModule(const std::vector<int>& orders) {
   out.insert(out.end(), {'M', '.', 'K', '.'});
 
   auto note = [](int sample, int period, int effect, int param) {
-    return Bytes{static_cast<uint8_t>((sample & 0xF0) | (period >> 8)),
-                 static_cast<uint8_t>(period & 0xFF),
-                 static_cast<uint8_t>(((sample & 0x0F) << 4) | effect),
-                 static_cast<uint8_t>(param)};
+    return Bytes{static_cast<uint8_t>((sample & 0xF0) | (period >> 8)), static_cast<uint8_t>(period & 0xFF),
+                 static_cast<uint8_t>(((sample & 0x0F) << 4) | effect), static_cast<uint8_t>(param)};
   };
   Bytes silent(64 * 4 * 4, 0);
   Bytes sounding(64 * 4 * 4, 0);
-  const Bytes row0 = note(1, 428, 0xF, 1);   // the sample at C-2, one tick per row
-  const Bytes row1 = note(0, 0, 0xD, 0);     // break to the next order
+  const Bytes row0 = note(1, 428, 0xF, 1);  // the sample at C-2, one tick per row
+  const Bytes row1 = note(0, 0, 0xD, 0);    // break to the next order
   std::copy(row0.begin(), row0.end(), sounding.begin());
   std::copy(row1.begin(), row1.end(), sounding.begin() + 16);
   out.insert(out.end(), silent.begin(), silent.end());

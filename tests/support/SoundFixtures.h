@@ -21,7 +21,7 @@ Bytes Pcm16Bytes(const std::vector<int16_t>& samples);
 
 // --- WAV and AU ----------------------------------------------------------------------------
 struct Chunk {
-  std::string id;   // four characters
+  std::string id;  // four characters
   Bytes body;
 };
 // A "fmt " body: tag, channels, rate, bytes/s, block align, bits; extraBytes > 0 adds the
@@ -32,8 +32,7 @@ Bytes RiffWave(const std::vector<Chunk>& chunks, bool pad = true);
 // A plain PCM WAV file.
 Bytes Wav(int channels, int rate, int bits, const Bytes& pcm);
 // An AU file: header of 24 bytes, then the data as given.
-Bytes Au(uint32_t encoding, uint32_t rate, uint32_t channels, const Bytes& data,
-         uint32_t dataSizeField);
+Bytes Au(uint32_t encoding, uint32_t rate, uint32_t channels, const Bytes& data, uint32_t dataSizeField);
 Bytes Au(uint32_t encoding, uint32_t rate, uint32_t channels, const Bytes& data);
 
 // --- Ogg Vorbis --------------------------------------------------------------------------------

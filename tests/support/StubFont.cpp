@@ -18,8 +18,8 @@ int StubFont::StringWidth(const std::string& text) {
   return width;
 }
 
-void StubFont::DrawString(Kiln::Graphics* g, int x, int y, const std::string& text,
-                          const Kiln::Color& color, const Kiln::Rect& clip) {
+void StubFont::DrawString(Kiln::Graphics* g, int x, int y, const std::string& text, const Kiln::Color& color,
+                          const Kiln::Rect& clip) {
   (void)clip;
   mDrawn.push_back(DrawnText{x, y, text, color});
   if (!mPaint) return;

@@ -22,8 +22,8 @@ class StubFont : public Kiln::Font {
   StubFont(int ascent = 8, int height = 10, int charWidth = 10);
 
   int StringWidth(const std::string& text) override;
-  void DrawString(Kiln::Graphics* g, int x, int y, const std::string& text,
-                  const Kiln::Color& color, const Kiln::Rect& clip) override;
+  void DrawString(Kiln::Graphics* g, int x, int y, const std::string& text, const Kiln::Color& color,
+                  const Kiln::Rect& clip) override;
   Kiln::Font* Duplicate() override { return new StubFont(*this); }
 
   // The drawn pieces joined, for quick checks of what reached the screen.

@@ -12,13 +12,13 @@
 #include <cstdlib>
 
 #include "game/app/GameApp.h"
+#include "game/app/LevelTables.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/level/PixelHunt.h"
-#include "game/app/LevelTables.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/ContinueGameWnd.h"
 #include "game/screens/Cup.h"
@@ -64,9 +64,7 @@ bool TestPlayer::Step(int updates) {
 
 bool TestPlayer::StartNewGame(const std::string& name) { return StartGame() && WalkToMap(name); }
 
-bool TestPlayer::WalkToMap(const std::string& name) {
-  return ClickThroughToTitle(name) && PlayFromTitle();
-}
+bool TestPlayer::WalkToMap(const std::string& name) { return ClickThroughToTitle(name) && PlayFromTitle(); }
 
 bool TestPlayer::StartPreparedGame(const std::string& name, int level) {
   if (!StartGame() || !ClickThroughToTitle(name)) return false;
@@ -106,7 +104,7 @@ bool TestPlayer::PlayFromTitle() {
 bool TestPlayer::EnterLevelFromMap() {
   Kiln::GameApp& app = App();
   if (app.mMapWnd == nullptr || !OnScreen(app.mMapWnd.get())) {
-    SaveFrame("playthrough/not-on-map");   // what stood in the way, for whoever looks into it
+    SaveFrame("playthrough/not-on-map");  // what stood in the way, for whoever looks into it
     return false;
   }
   // A help scene over the map is read and closed first, as a player would.
@@ -218,7 +216,8 @@ std::optional<PlannedSwap> TestPlayer::ChooseSwap() {
         int& b = products[static_cast<size_t>(c2)][static_cast<size_t>(r2)];
         if (a < 0 || b < 0 || a == b) continue;
         std::swap(a, b);
-        std::vector<std::vector<bool>> inRun(static_cast<size_t>(columns), std::vector<bool>(static_cast<size_t>(rows)));
+        std::vector<std::vector<bool>> inRun(static_cast<size_t>(columns),
+                                             std::vector<bool>(static_cast<size_t>(rows)));
         PlannedSwap swap{c, r, c2, r2, 0, 0};
         swap.mRunCells = RunCellsThrough(c, r, products, inRun) + RunCellsThrough(c2, r2, products, inRun);
         std::swap(a, b);
@@ -352,7 +351,7 @@ void TestPlayer::MoveCarriedTray() {
   } else {
     const int x = static_cast<int>(carried->mX), y = static_cast<int>(carried->mY);
     MoveMouse(x, y);
-    Click(x, y);   // fits nowhere yet: it goes home
+    Click(x, y);  // fits nowhere yet: it goes home
   }
 }
 
@@ -405,7 +404,6 @@ void TestPlayer::NormalMove(PlayStats& stats) {
     stats.mUpdates += Kiln::LevelState::kSwapTicks + 2;
   }
 }
-
 
 bool TestPlayer::GiveCoffee() {
   Kiln::LevelState& level = Level();
@@ -502,7 +500,9 @@ bool TestPlayer::SettleResultWindow() {
   auto* complete = dynamic_cast<Kiln::LevelCompleteWnd*>(App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE));
   if (complete == nullptr) return false;
   // The window counts its lines up first; a click on it skips to the end.
-  auto counted = [complete] { return complete->mFinished || complete->mStep >= static_cast<int>(complete->mStages.size()); };
+  auto counted = [complete] {
+    return complete->mFinished || complete->mStep >= static_cast<int>(complete->mStages.size());
+  };
   if (counted()) return true;
   const Kiln::Point corner = complete->GetAbsolutePosition();
   Click(corner.mX + complete->mWidth / 2, corner.mY + 20);
@@ -577,8 +577,9 @@ bool TestPlayer::FinishGameWithHighScore() {
   const Kiln::Point at = ending->mButton->GetAbsolutePosition();
   const int x = at.mX + ending->mButton->mWidth / 2, y = at.mY + ending->mButton->mHeight / 2;
   MoveMouse(x, y);
-  for (const platform::InputEvent& e : {platform::InputEvent::ButtonDown(1, x, y), platform::InputEvent::ButtonUp(1, x, y),
-                                        platform::InputEvent::KeyDown(kEnterKey), platform::InputEvent::KeyUp(kEnterKey)}) {
+  for (const platform::InputEvent& e :
+       {platform::InputEvent::ButtonDown(1, x, y), platform::InputEvent::ButtonUp(1, x, y),
+        platform::InputEvent::KeyDown(kEnterKey), platform::InputEvent::KeyUp(kEnterKey)}) {
     Platform().Windows().Push(e);
   }
   if (!RunUntil([&] { return OnScreen(app.mTitleWnd.get()) && Dialog(Kiln::DIALOG_HIGH_SCORES); }, 500)) return false;

@@ -32,17 +32,17 @@ namespace testsupport {
 struct PlannedSwap {
   int mColumnA = 0, mRowA = 0;
   int mColumnB = 0, mRowB = 0;
-  int mRunCells = 0;       // cells in the runs the swap makes
-  int mColdBurners = 0;    // of those, cells standing on burners not yet lit
+  int mRunCells = 0;     // cells in the runs the swap makes
+  int mColdBurners = 0;  // of those, cells standing on burners not yet lit
 };
 
 // What one stretch of play did, counted from the game's own state.
 struct PlayStats {
   int mSwaps = 0;
-  int mItemClicks = 0;     // coins, charges, bombs
+  int mItemClicks = 0;  // coins, charges, bombs
   int mTraysPlaced = 0;
-  int mObjectsFound = 0;   // pixel-hunt objects clicked
-  int mCoffees = 0;        // cups from the coffee machine given to tables
+  int mObjectsFound = 0;  // pixel-hunt objects clicked
+  int mCoffees = 0;       // cups from the coffee machine given to tables
   int mBatteryFirings = 0;
   int mUpdates = 0;
 };
@@ -54,8 +54,8 @@ struct LevelOutcome {
   int mGoal = 0, mExpertGoal = 0;
   int mMoneyEarned = 0;
   int mBonusCoins = 0;
-  bool mAllServed = false;   // Inlay: every stage filled, none skipped; hunt: everything found
-  bool mEnded = false;   // a result window opened
+  bool mAllServed = false;  // Inlay: every stage filled, none skipped; hunt: everything found
+  bool mEnded = false;      // a result window opened
   bool mWon = false;
   int mGameTicks = 0;
   double mWallSeconds = 0;
@@ -140,8 +140,8 @@ class TestPlayer : public GameHarness {
   // they cannot all fit.
   struct InlayPlacement {
     const Kiln::DishTray* mTray = nullptr;
-    int mDishType = 0;       // the turn it goes down in
-    int mLeft = 0, mTop = 0; // the shape's top-left cell, rows counted from the bottom
+    int mDishType = 0;        // the turn it goes down in
+    int mLeft = 0, mTop = 0;  // the shape's top-left cell, rows counted from the bottom
   };
   std::vector<InlayPlacement> PlanInlayStage();
 

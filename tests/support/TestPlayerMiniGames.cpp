@@ -30,11 +30,11 @@ namespace {
 struct InlaySearch {
   struct Shape {
     int mType;
-    std::vector<std::pair<int, int>> mCells;   // (dx, dy) of the filled cells, dy down from the top row
+    std::vector<std::pair<int, int>> mCells;  // (dx, dy) of the filled cells, dy down from the top row
   };
-  std::vector<std::vector<bool>> mFree;   // [column][row], row 0 at the bottom
-  std::vector<std::vector<Shape>> mTurns;  // per dish: its distinct turns
-  std::vector<std::tuple<int, int, int>> mChosen;   // per dish: turn index, left, top
+  std::vector<std::vector<bool>> mFree;            // [column][row], row 0 at the bottom
+  std::vector<std::vector<Shape>> mTurns;          // per dish: its distinct turns
+  std::vector<std::tuple<int, int, int>> mChosen;  // per dish: turn index, left, top
   int mNodes = 0;
 
   bool Place(const Shape& shape, int left, int top, bool value) {
@@ -44,7 +44,8 @@ struct InlaySearch {
       if (c < 0 || c >= columns || r < 0 || r >= rows) return false;
       if (value && !mFree[static_cast<size_t>(c)][static_cast<size_t>(r)]) return false;
     }
-    for (const auto& [dx, dy] : shape.mCells) mFree[static_cast<size_t>(left + dx)][static_cast<size_t>(top - dy)] = !value;
+    for (const auto& [dx, dy] : shape.mCells)
+      mFree[static_cast<size_t>(left + dx)][static_cast<size_t>(top - dy)] = !value;
     return true;
   }
   bool Solve(size_t dish) {
@@ -89,7 +90,8 @@ std::vector<TestPlayer::InlayPlacement> TestPlayer::PlanInlayStage() {
     int type = first != nullptr ? first->mMainDish : -1;
     for (int k = 0; k < 4 && type >= 0; ++k) {
       const Kiln::DishType* dish = level.DishTypeAt(type);
-      if (dish == nullptr || std::any_of(turns.begin(), turns.end(), [&](const auto& t) { return t.mType == type; })) break;
+      if (dish == nullptr || std::any_of(turns.begin(), turns.end(), [&](const auto& t) { return t.mType == type; }))
+        break;
       InlaySearch::Shape shape{type, {}};
       for (int y = 0; y < dish->mSizeY; ++y) {
         for (int x = 0; x < dish->mSizeX; ++x) {
@@ -138,7 +140,8 @@ void TestPlayer::InlayMove(PlayStats& stats) {
   };
   bool planValid = !mInlayPlan.empty();
   for (const auto& p : mInlayPlan) planValid = planValid && present(p.mTray);
-  for (const auto& tray : level.mTrays) planValid = planValid && (tray->mOnField || tray->mCooked || planned(tray.get()));
+  for (const auto& tray : level.mTrays)
+    planValid = planValid && (tray->mOnField || tray->mCooked || planned(tray.get()));
   if (!planValid) mInlayPlan = PlanInlayStage();
   if (mInlayPlan.empty()) {
     // They cannot all fit: one by one where each fits, and once none does,
@@ -164,7 +167,7 @@ void TestPlayer::InlayMove(PlayStats& stats) {
     if (it == mInlayPlan.end()) return;
     const int x = static_cast<int>(carried->mX), y = static_cast<int>(carried->mY);
     if (carried->mDishType != it->mDishType) {
-      Click(x, y, kRightClick);   // turned on the way
+      Click(x, y, kRightClick);  // turned on the way
       return;
     }
     const Kiln::DishType* dish = level.DishTypeAt(it->mDishType);

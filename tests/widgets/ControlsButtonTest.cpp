@@ -49,9 +49,9 @@ TEST_F(ButtonTest, AClickReportsHoverPressAndReleaseWithTheId) {
   mHarness.Press(31, 26);
   mHarness.Release(31, 26);
   mHarness.Move(100, 80);
-  EXPECT_EQ(Events(), (Lines{"ButtonHoverBegin 7", "ButtonHoverMove 7,10,5", "ButtonHoverMove 7,11,6",
-                             "ButtonPressedWithClicks 7,1", "ButtonPressed 7", "ButtonReleased 7",
-                             "ButtonHoverEnd 7"}));
+  EXPECT_EQ(Events(),
+            (Lines{"ButtonHoverBegin 7", "ButtonHoverMove 7,10,5", "ButtonHoverMove 7,11,6",
+                   "ButtonPressedWithClicks 7,1", "ButtonPressed 7", "ButtonReleased 7", "ButtonHoverEnd 7"}));
 }
 
 TEST_F(ButtonTest, RightAndDoubleClicksArePressesAndClicksToo) {

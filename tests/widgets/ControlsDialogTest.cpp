@@ -26,9 +26,7 @@ using Lines = std::vector<std::string>;
 // An application stand-in: the dialogs' listener, a pump that runs a script
 // step by step, and a registry by id that kills a dialog only when it is the
 // registered one and deletes it at the next pump step.
-class DialogApp : public testsupport::RecordingAppHost,
-                  public testsupport::ControlEvents,
-                  public Kiln::DialogHost {
+class DialogApp : public testsupport::RecordingAppHost, public testsupport::ControlEvents, public Kiln::DialogHost {
  public:
   ~DialogApp() override {
     DeleteClosed();
@@ -92,7 +90,8 @@ TEST_F(DialogTest, TheButtonModeDecidesTheButtonsAndTheirLabels) {
     int mode;
     const char* first;
     const char* second;
-  } cases[] = {{1, "YES", "NO"}, {2, "OK", "CANCEL"}, {3, "Done", nullptr}, {0, nullptr, nullptr}, {7, nullptr, nullptr}};
+  } cases[] = {
+      {1, "YES", "NO"}, {2, "OK", "CANCEL"}, {3, "Done", nullptr}, {0, nullptr, nullptr}, {7, nullptr, nullptr}};
   for (const auto& c : cases) {
     Dialog dialog(nullptr, nullptr, 5, false, "", "", "Done", c.mode);
     ASSERT_EQ(dialog.mButton1 != nullptr, c.first != nullptr) << c.mode;
@@ -197,12 +196,12 @@ TEST_F(DialogTest, PreferredHeightAddsOnlyThePartsThatExist) {
     int height;
   } cases[] = {
       {"", "", "", 0, 48},
-      {"H", "", "", 0, 48 + 8},                        // height - padding
-      {"H", "one", "", 0, 48 + 8 + 10 + 10},           // space after the header, one line
-      {"", "one", "", 0, 48 + 10},                     // no header: no space after it
-      {"", "", "F", 0, 48 + 13},                       // the footer in the header's spacing
+      {"H", "", "", 0, 48 + 8},               // height - padding
+      {"H", "one", "", 0, 48 + 8 + 10 + 10},  // space after the header, one line
+      {"", "one", "", 0, 48 + 10},            // no header: no space after it
+      {"", "", "F", 0, 48 + 13},              // the footer in the header's spacing
       {"H", "", "F", 0, 48 + 8 + 8 + 13},
-      {"", "", "F", 3, 48 + 24 + 8},                   // the footer is the button
+      {"", "", "F", 3, 48 + 24 + 8},  // the footer is the button
       {"H", "", "", 2, 48 + 8 + 8 + 24 + 8},
       {"", "one two three four", "", 0, 48 + 2 * 10},  // 60 pixels of text a line: two lines
   };

@@ -24,7 +24,17 @@ using testsupport::ControlHarness;
 using testsupport::StubFont;
 using Lines = std::vector<std::string>;
 
-enum { kBackspace = 8, kEnter = 13, kShift = 16, kCtrl = 17, kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46 };
+enum {
+  kBackspace = 8,
+  kEnter = 13,
+  kShift = 16,
+  kCtrl = 17,
+  kEnd = 35,
+  kHome = 36,
+  kLeft = 37,
+  kRight = 39,
+  kDelete = 46
+};
 
 class EditTest : public testsupport::FakePlatformFixture {
  protected:
@@ -231,7 +241,9 @@ TEST_F(EditTest, CopyCutAndPasteGoThroughThePlatformClipboard) {
 TEST_F(EditTest, PasteTakesTheFirstLineAndOnlyWhatTypingAccepts) {
   Type("<>");
   Key(kLeft);
-  Desktop().SetClipboardText("a\tb\x01" "c\r\nsecond line");
+  Desktop().SetClipboardText(
+      "a\tb\x01"
+      "c\r\nsecond line");
   mEvents.mAllowChar = [](char c) { return c != 'b'; };
   CtrlLetter('V');
   EXPECT_EQ(mEdit.mText, "<ac>");

@@ -45,10 +45,10 @@ TEST(ListLinesTest, SortedAddsGoBeforeTheFirstGreaterLine) {
     int index;
   } cases[] = {
       {{"a", "c"}, "b", 1},
-      {{"b"}, "b", 1},           // after an equal line
+      {{"b"}, "b", 1},  // after an equal line
       {{}, "x", 0},
-      {{"ab", "b"}, "a", 0},     // a prefix before the longer line
-      {{"a", "\xe9"}, "z", 1},   // bytes compare unsigned
+      {{"ab", "b"}, "a", 0},    // a prefix before the longer line
+      {{"a", "\xe9"}, "z", 1},  // bytes compare unsigned
   };
   for (const auto& c : cases) {
     ListWidget list(1, nullptr, nullptr);
@@ -87,7 +87,7 @@ TEST_F(ListTest, FindAndColourLinesAndIgnoreIndexesOutOfRange) {
   mList.SetLineColorByText("none", Color(1, 1, 1));
   EXPECT_EQ(mList.mLineColors.size(), 7u);
   EXPECT_EQ(mList.mLineColors[0], Color(0, 0, 0));  // colour 2 of a new line
-  EXPECT_EQ(mList.GetOptimalWidth(), 25 + 16);     // "three"
+  EXPECT_EQ(mList.GetOptimalWidth(), 25 + 16);      // "three"
   EXPECT_EQ(mList.GetOptimalHeight(), 7 * 10 + 8);
 }
 
@@ -123,10 +123,11 @@ TEST_F(ListTest, TheHighlightFollowsTheMouseAndClicksReportIt) {
   mHarness.Press(50, 4 + 35, 2);
   mHarness.Release(50, 4 + 35, 2);
   mHarness.Move(150, 50);
-  EXPECT_EQ(mEvents.mLog.Take(), (Lines{"ListHiliteChanged 3,-1,2", "ListHiliteChanged 3,2,3",
-                                        "ListItemClicked 3,3,2", "ListHiliteChanged 3,3,-1"}));
+  EXPECT_EQ(mEvents.mLog.Take(), (Lines{"ListHiliteChanged 3,-1,2", "ListHiliteChanged 3,2,3", "ListItemClicked 3,3,2",
+                                        "ListHiliteChanged 3,3,-1"}));
   EXPECT_EQ(mList.mSelectIdx, -1);  // selecting is the listener's choice
-  EXPECT_EQ(mHarness.mRecordingApp.mCursors, (std::vector<int>{Kiln::CURSOR_HAND, Kiln::CURSOR_HAND, Kiln::CURSOR_POINTER}));
+  EXPECT_EQ(mHarness.mRecordingApp.mCursors,
+            (std::vector<int>{Kiln::CURSOR_HAND, Kiln::CURSOR_HAND, Kiln::CURSOR_POINTER}));
 }
 
 TEST_F(ListTest, TheTopBorderCountsAsTheTopLineAndPastTheLastIsNoLine) {
@@ -176,11 +177,11 @@ TEST_F(ListTest, DrawsBackgroundOutlineSelectionBarAndLineColours) {
   EXPECT_EQ(mHarness.At(0, 0), 0xFF202020u);
   EXPECT_EQ(mHarness.At(99, 57), 0xFF202020u);
   EXPECT_EQ(lineBackAt(0), 0xFF101010u);
-  EXPECT_EQ(lineTextAt(0), 0xFF606060u);       // its own colour
-  EXPECT_EQ(lineBackAt(1), 0xFF000080u);       // the selection bar
-  EXPECT_EQ(lineTextAt(1), 0xFF505050u);       // selected text
-  EXPECT_EQ(lineTextAt(2), 0xFF00C000u);       // under the mouse
-  EXPECT_EQ(lineBackAt(2), 0xFF101010u);       // no bar for it by default
+  EXPECT_EQ(lineTextAt(0), 0xFF606060u);  // its own colour
+  EXPECT_EQ(lineBackAt(1), 0xFF000080u);  // the selection bar
+  EXPECT_EQ(lineTextAt(1), 0xFF505050u);  // selected text
+  EXPECT_EQ(lineTextAt(2), 0xFF00C000u);  // under the mouse
+  EXPECT_EQ(lineBackAt(2), 0xFF101010u);  // no bar for it by default
   mList.mBarOnHilite = true;
   mHarness.Frame();
   EXPECT_EQ(lineBackAt(2), 0xFF000080u);

@@ -66,7 +66,7 @@ TEST_F(SliderTest, AClickOnTheTrackJumpsThereAndReportsOnRelease) {
 }
 
 TEST_F(SliderTest, DraggingTheThumbReportsRealChangesAndTheFinalValue) {
-  mHarness.Move(14, 20);   // on the thumb, 4 pixels into it
+  mHarness.Move(14, 20);  // on the thumb, 4 pixels into it
   mHarness.Press(14, 20);
   EXPECT_TRUE(mSlider.mDragging);
   EXPECT_EQ(mSlider.mDragOffsetX, 4);
@@ -75,8 +75,8 @@ TEST_F(SliderTest, DraggingTheThumbReportsRealChangesAndTheFinalValue) {
   mHarness.Move(400, 20);  // past the end
   mHarness.Move(500, 20);
   mHarness.Release(500, 20);
-  EXPECT_EQ(Events(), (Lines{"SliderValueChanged 9,0.500000", "SliderValueChanged 9,1.000000",
-                             "SliderValueChanged 9,1.000000"}));
+  EXPECT_EQ(Events(),
+            (Lines{"SliderValueChanged 9,0.500000", "SliderValueChanged 9,1.000000", "SliderValueChanged 9,1.000000"}));
 
   mHarness.Move(105, 20);
   mHarness.Press(105, 20);

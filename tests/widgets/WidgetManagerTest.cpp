@@ -69,9 +69,8 @@ TEST_F(WidgetManagerTest, HoverFollowsTheMouseWithAlternatingEnterAndLeave) {
   mManager.MousePosition(25, 20);
   mManager.MousePosition(110, 15);
   mManager.MouseExit();
-  EXPECT_EQ(Input(), (Lines{"left MouseEnter", "left MouseMove 10,10", "left MouseMove 15,10",
-                            "left MouseLeave", "right MouseEnter", "right MouseMove 10,5",
-                            "right MouseLeave"}));
+  EXPECT_EQ(Input(), (Lines{"left MouseEnter", "left MouseMove 10,10", "left MouseMove 15,10", "left MouseLeave",
+                            "right MouseEnter", "right MouseMove 10,5", "right MouseLeave"}));
   EXPECT_FALSE(mManager.mMouseInWindow);
   EXPECT_EQ(mManager.mHoverWidget, nullptr);
 }
@@ -83,10 +82,9 @@ TEST_F(WidgetManagerTest, AHeldButtonFollowsTheMouseOutAndBackAndGetsTheRelease)
   mManager.MousePosition(30, 30);   // back in
   mManager.MousePosition(120, 20);  // over another button
   mManager.MouseUp(120, 20, 1);
-  EXPECT_EQ(Input(), (Lines{"left MouseEnter", "left MouseMove 10,10", "left MouseDown 10,10,1",
-                            "left MouseDrag 60,10", "left MouseLeave", "left MouseDrag 20,20",
-                            "left MouseEnter", "left MouseDrag 110,10", "left MouseLeave",
-                            "left MouseUp 110,10,1", "right MouseEnter", "right MouseMove 20,10"}));
+  EXPECT_EQ(Input(), (Lines{"left MouseEnter", "left MouseMove 10,10", "left MouseDown 10,10,1", "left MouseDrag 60,10",
+                            "left MouseLeave", "left MouseDrag 20,20", "left MouseEnter", "left MouseDrag 110,10",
+                            "left MouseLeave", "left MouseUp 110,10,1", "right MouseEnter", "right MouseMove 20,10"}));
   EXPECT_EQ(mManager.mPressedWidget, nullptr);
   EXPECT_FALSE(mLeft->mIsDown);
 }
@@ -112,8 +110,8 @@ TEST_F(WidgetManagerTest, AWidgetRemovedWhilePressedGetsAReleaseForEveryHeldButt
   mManager.MousePosition(30, 25);
   mLog.Clear();
   mScreen->RemoveChild(mLeft);
-  EXPECT_EQ(mLog.Matching("left Mouse"), (Lines{"left MouseLeave", "left MouseUp 20,15,1",
-                                                "left MouseUp 20,15,-1", "left MouseUp 20,15,3"}));
+  EXPECT_EQ(mLog.Matching("left Mouse"),
+            (Lines{"left MouseLeave", "left MouseUp 20,15,1", "left MouseUp 20,15,-1", "left MouseUp 20,15,3"}));
   EXPECT_EQ(mManager.mPressedWidget, nullptr);
   EXPECT_EQ(mManager.mHeldButtons, 0);
 }
@@ -150,9 +148,8 @@ TEST_F(WidgetManagerTest, HoverFollowsTheTreeWithoutAMouseMove) {
   popup->Move(150, 50);
   popup->SetVisible(false);
   EXPECT_EQ(mManager.mHoverWidget, mScreen);
-  EXPECT_EQ(mLog.Matching("popup Mouse"), (Lines{"popup MouseEnter", "popup MouseMove 10,10",
-                                                 "popup MouseLeave", "popup MouseEnter",
-                                                 "popup MouseMove 10,10", "popup MouseLeave"}));
+  EXPECT_EQ(mLog.Matching("popup Mouse"), (Lines{"popup MouseEnter", "popup MouseMove 10,10", "popup MouseLeave",
+                                                 "popup MouseEnter", "popup MouseMove 10,10", "popup MouseLeave"}));
 }
 
 TEST_F(WidgetManagerTest, TheHandCursorIsAskedForOnEnterAndDroppedOnLeave) {
@@ -456,7 +453,7 @@ TEST_F(DrawScreenTest, TheFrameIsDrawnShiftedByTheLogicalScreenOrigin) {
   mManager.MarkAllDirty();
   mManager.DrawScreen();
   EXPECT_EQ(At(49, 20), 0xFF0000FFu);
-  EXPECT_EQ(At(50, 20), 0xFF00FF00u);  // right, at x 100, lands at 50
+  EXPECT_EQ(At(50, 20), 0xFF00FF00u);   // right, at x 100, lands at 50
   EXPECT_EQ(At(150, 20), 0xFF000000u);  // the screen ends at 150
 }
 
@@ -481,8 +478,8 @@ TEST_F(DrawScreenTest, OverlaysAreDrawnByPriorityBetweenWidgetsOfDrawPriority) {
       order.push_back(line);
     }
   }
-  EXPECT_EQ(order, (Lines{"right Overlay 1", "low Draw", "left Overlay 5", "screen Overlay 5",
-                          "high Draw", "right Overlay 9"}));
+  EXPECT_EQ(order, (Lines{"right Overlay 1", "low Draw", "left Overlay 5", "screen Overlay 5", "high Draw",
+                          "right Overlay 9"}));
   EXPECT_TRUE(mManager.mPendingOverlays.empty());
   EXPECT_EQ(mManager.mDrawingGraphics, nullptr);
 }

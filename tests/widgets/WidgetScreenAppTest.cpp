@@ -22,8 +22,7 @@ using testsupport::RecordingWidget;
 // Lit while the mouse is over it, dark while pressed, with a caption.
 class LitButton : public RecordingWidget {
  public:
-  LitButton(const std::string& name, EventLog* log, int x, int y)
-      : RecordingWidget(name, log, x, y, 120, 40) {
+  LitButton(const std::string& name, EventLog* log, int x, int y) : RecordingWidget(name, log, x, y, 120, 40) {
     Restyle();
   }
   void MouseEnter() override {

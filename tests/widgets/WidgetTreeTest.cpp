@@ -261,7 +261,7 @@ TEST_F(WidgetTreeTest, ATransparentWidgetRepaintsBelowDownToTheFirstOpaqueCover)
   auto* top = Make("top", 50, 50, 10, 10);
   auto* far = Make("far", 180, 180, 10, 10);
   for (auto* w : {bottom, backdrop, partial, glass, panel, top, far}) mManager.AddChild(w);
-  glass->mNotOpaque = true;       // covers everything but paints only some of it
+  glass->mNotOpaque = true;  // covers everything but paints only some of it
   panel->mHasTransparentParts = true;
 
   // Down to the backdrop, which covers it all and so hides the bottom; the
@@ -332,16 +332,14 @@ TEST_F(WidgetTreeTest, HitTestingHonoursInsetsOpacityVisibilityAndFlags) {
     const char* name;
     int localX, localY;
   } cases[] = {
-      {12, 12, "floor", 12, 12},   // inside the rectangle but within the inset
-      {16, 16, "inset", 6, 6},
-      {54, 54, "inset", 44, 44},
-      {55, 55, "floor", 55, 55},   // the inset's right and bottom are exclusive
-      {105, 5, "ring", 5, 5},
-      {125, 25, "floor", 125, 25}, // the ring refuses its middle
-      {10, 110, "floor", 10, 110}, // the shell itself cannot be hit...
-      {65, 115, "stray", 5, 5},    // ...but its child can, even outside it
-      {120, 120, "floor", 120, 120},  // hidden parent, hidden child
-      {160, 160, "floor", 160, 160},  // mouse flag removed for the whole subtree
+      {12, 12, "floor", 12, 12},  // inside the rectangle but within the inset
+      {16, 16, "inset", 6, 6},       {54, 54, "inset", 44, 44},
+      {55, 55, "floor", 55, 55},                                   // the inset's right and bottom are exclusive
+      {105, 5, "ring", 5, 5},        {125, 25, "floor", 125, 25},  // the ring refuses its middle
+      {10, 110, "floor", 10, 110},                                 // the shell itself cannot be hit...
+      {65, 115, "stray", 5, 5},                                    // ...but its child can, even outside it
+      {120, 120, "floor", 120, 120},                               // hidden parent, hidden child
+      {160, 160, "floor", 160, 160},                               // mouse flag removed for the whole subtree
   };
   for (const Case& c : cases) {
     int lx = -1, ly = -1;
@@ -407,9 +405,8 @@ TEST_F(WidgetTreeTest, ClickCodesDecodeToButtonAndCount) {
 
 TEST_F(WidgetTreeTest, CountDigits) {
   auto* w = Make("w", 0, 0, 10, 10);
-  const std::pair<int, int> cases[] = {{0, 1},   {9, 1},       {10, 2},         {99, 2},
-                                       {100, 3}, {-5, 1},      {1000000000, 10}, {INT_MAX, 10},
-                                       {INT_MIN, 1}};
+  const std::pair<int, int> cases[] = {{0, 1},  {9, 1},           {10, 2},       {99, 2},     {100, 3},
+                                       {-5, 1}, {1000000000, 10}, {INT_MAX, 10}, {INT_MIN, 1}};
   for (auto [number, digits] : cases) EXPECT_EQ(w->CountDigits(number), digits) << number;
 }
 
@@ -425,8 +422,13 @@ TEST_F(WidgetTreeTest, NumbersFromADigitStripIncludingNegativesAndTheExtremes) {
   struct Case {
     int number;
     std::string shown;  // '-' for the bar
-  } cases[] = {{0, "0"}, {7, "7"}, {10, "10"}, {1234567890, "1234567890"}, {INT_MAX, "2147483647"},
-               {-5, "-5"}, {INT_MIN, "-2147483648"}};
+  } cases[] = {{0, "0"},
+               {7, "7"},
+               {10, "10"},
+               {1234567890, "1234567890"},
+               {INT_MAX, "2147483647"},
+               {-5, "-5"},
+               {INT_MIN, "-2147483648"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     auto screen = testsupport::MakeImage(100, 6, 0xFF000000);

@@ -51,8 +51,10 @@ void DrawCell(const Canvas& page, const fs::path& file, const std::string& name,
     const double segment = kThumbW / scale;
     for (int row = 0; row < rows; ++row) {
       cairo_save(cr);
-      if (rows > 1) cairo_rectangle(cr, x, y + row * h * scale, kThumbW, h * scale);
-      else cairo_rectangle(cr, x, y, kThumbW, kThumbH);
+      if (rows > 1)
+        cairo_rectangle(cr, x, y + row * h * scale, kThumbW, h * scale);
+      else
+        cairo_rectangle(cr, x, y, kThumbW, kThumbH);
       cairo_clip(cr);
       const double left = rows > 1 ? x : x + (kThumbW - w * scale) / 2;
       const double top = rows > 1 ? y + row * h * scale : y + (kThumbH - h * scale) / 2;
@@ -63,7 +65,8 @@ void DrawCell(const Canvas& page, const fs::path& file, const std::string& name,
       cairo_paint(cr);
       cairo_restore(cr);
     }
-    page.Text(name + "  " + std::to_string(w) + "x" + std::to_string(h), x, y + kThumbH + 14, 10, Colour::Hex(0x222222), false, false);
+    page.Text(name + "  " + std::to_string(w) + "x" + std::to_string(h), x, y + kThumbH + 14, 10, Colour::Hex(0x222222),
+              false, false);
   } else {
     page.Text(name + "  (unreadable)", x, y + kThumbH + 14, 10, Colour::Hex(0xCC0000), true, false);
   }
@@ -88,7 +91,8 @@ void WriteContactSheets(Output& out, const std::string& folder) {
       std::string stem = name;
       std::replace(stem.begin(), stem.end(), '/', '_');
       const std::string pageName = folder + "/" + stem + "_" + std::to_string(first / perPage + 1) + ".png";
-      std::vector<fs::path> pageFiles(files.begin() + long(first), files.begin() + long(std::min(files.size(), first + perPage)));
+      std::vector<fs::path> pageFiles(files.begin() + long(first),
+                                      files.begin() + long(std::min(files.size(), first + perPage)));
       out.Later([&out, pageName, pageFiles, name = name, root] {
         const int rows = int((pageFiles.size() + kColumns - 1) / kColumns);
         Canvas page(kColumns * kCellW, kTitleH + rows * kCellH);

@@ -40,7 +40,7 @@ class Output {
 // path is as the manifest writes it (images and sounds without extension);
 // attributes are extra name="value" pairs, written in the given order.
 struct ManifestEntry {
-  std::string group;   // "Init", "TitleScreen" or "Game"
+  std::string group;  // "Init", "TitleScreen" or "Game"
   std::string kind;
   std::string id;
   std::string path;
@@ -72,7 +72,7 @@ std::vector<ManifestEntry> ScreenManifest();
 std::vector<LanguageText> ScreenTexts();
 // Scene files the level list names; the screens area draws and writes them.
 // restaurant is 1..5; which is 1 or 2; "" where there is none.
-std::string RestaurantRoomScene(int restaurant);   // a level's BackgroundComics
+std::string RestaurantRoomScene(int restaurant);    // a level's BackgroundComics
 std::string DecorPatch(int restaurant, int which);  // UpgradeDecor Scrip1 / Scrip2
 std::string LevelCutScene(int level);               // a level's Comics (shown on the map)
 // Every scene script and every patch script the screens area writes, for the

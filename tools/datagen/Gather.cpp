@@ -2,8 +2,8 @@
 // table; and the ids the game binds that no area gives.
 #include <map>
 #include <set>
-#include <tuple>
 #include <stdexcept>
+#include <tuple>
 
 #include "Frame.h"
 #include "game/Xml.h"
@@ -76,12 +76,14 @@ void WriteLanguageTable(Output& out, const std::vector<LanguageText>& texts) {
   std::vector<std::pair<std::string, std::string>> markers;
   std::set<std::string> markerNames;
   for (const LanguageText& t : texts) {
-    if (t.text.empty()) throw std::runtime_error("empty language text for " + (t.marker.empty() ? std::to_string(t.number) : t.marker));
+    if (t.text.empty())
+      throw std::runtime_error("empty language text for " + (t.marker.empty() ? std::to_string(t.number) : t.marker));
     if (!t.marker.empty()) {
       if (markerNames.insert(t.marker).second) markers.push_back({t.marker, t.text});
       continue;
     }
-    if (t.number < 0 || t.number >= kNumberedTexts) throw std::runtime_error("language text number out of range: " + std::to_string(t.number));
+    if (t.number < 0 || t.number >= kNumberedTexts)
+      throw std::runtime_error("language text number out of range: " + std::to_string(t.number));
     if (numbered[size_t(t.number)].empty()) numbered[size_t(t.number)] = t.text;
   }
   Xml x;

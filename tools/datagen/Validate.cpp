@@ -13,8 +13,12 @@
 #include <set>
 
 #include "Frame.h"
+#include "app/ResourceManager.h"
 #include "audio/DSoundManager.h"
 #include "audio/MusicInterface.h"
+#include "files/ImageLib.h"
+#include "files/PakInterface.h"
+#include "files/XMLParser.h"
 #include "game/app/DishTypes.h"
 #include "game/app/LanguageTable.h"
 #include "game/app/LevelFile.h"
@@ -24,17 +28,13 @@
 #include "game/app/UpgradeCatalogue.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
-#include "game/screens/MapData.h"
 #include "game/level/PersonAnime.h"
 #include "game/level/PixelHunt.h"
+#include "game/screens/MapData.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SharedImage.h"
 #include "platform/headless/FakePlatform.h"
 #include "platform/headless/NullSoundDevice.h"
-#include "files/ImageLib.h"
-#include "files/PakInterface.h"
-#include "app/ResourceManager.h"
-#include "files/XMLParser.h"
 
 namespace datagen {
 
@@ -83,7 +83,8 @@ class CheckResourceHost : public Kiln::ResourceHost {
 // Scenes and patches see the fonts and sounds the manifest loaded.
 class CheckSceneHost : public Kiln::ComicsHost {
  public:
-  CheckSceneHost(Kiln::ResourceManager& resources, PictureCheck& pictures) : mResources(resources), mPictures(pictures) {}
+  CheckSceneHost(Kiln::ResourceManager& resources, PictureCheck& pictures)
+      : mResources(resources), mPictures(pictures) {}
   std::string mFile;
 
   Kiln::MemoryImage* LoadImageFile(const std::string& fileName) override {
@@ -147,8 +148,14 @@ bool FileExists(const std::string& name) {
 class CheckLevelHooks : public Kiln::LevelLoadHooks {
  public:
   CheckLevelHooks(const std::vector<Kiln::DishType>& dishes, const std::vector<Kiln::PersonTypeEntry>& persons,
-                  const Kiln::UpgradeCatalogue& upgrades, CheckSceneHost& scenes, PictureCheck& pictures, Problems& problems)
-      : mDishes(dishes), mPersons(persons), mUpgrades(upgrades), mScenes(scenes), mPictures(pictures), mProblems(problems) {}
+                  const Kiln::UpgradeCatalogue& upgrades, CheckSceneHost& scenes, PictureCheck& pictures,
+                  Problems& problems)
+      : mDishes(dishes),
+        mPersons(persons),
+        mUpgrades(upgrades),
+        mScenes(scenes),
+        mPictures(pictures),
+        mProblems(problems) {}
   std::string mWhere;
 
   int DishTypeCount() const override { return int(mDishes.size()); }
@@ -169,7 +176,9 @@ class CheckLevelHooks : public Kiln::LevelLoadHooks {
     return -1;
   }
   int DecorTip(int decorIndex) const override {
-    return decorIndex >= 0 && decorIndex < int(mUpgrades.mDecorUpgrades.size()) ? mUpgrades.mDecorUpgrades[size_t(decorIndex)].mTip : 0;
+    return decorIndex >= 0 && decorIndex < int(mUpgrades.mDecorUpgrades.size())
+               ? mUpgrades.mDecorUpgrades[size_t(decorIndex)].mTip
+               : 0;
   }
   bool EnteringBoard() const override { return true; }
   void ClearLevel() override {}
@@ -192,15 +201,19 @@ class CheckLevelHooks : public Kiln::LevelLoadHooks {
   std::unique_ptr<Kiln::Comics> CheckScene(const std::string& file, const std::string& where) {
     mScenes.mFile = file;
     auto scene = std::make_unique<Kiln::Comics>(&mScenes);
-    if (!FileExists(file)) mProblems.push_back(where + ": scene " + file + " does not exist");
-    else if (!scene->LoadScript(file)) mProblems.push_back(where + ": scene " + file + " does not load");
+    if (!FileExists(file))
+      mProblems.push_back(where + ": scene " + file + " does not exist");
+    else if (!scene->LoadScript(file))
+      mProblems.push_back(where + ": scene " + file + " does not load");
     return scene;
   }
   void CheckPatch(const std::string& file, const std::string& where, Kiln::Comics* scene) {
     mScenes.mFile = file;
     Kiln::ComicsPatch patch(&mScenes, scene);
-    if (!FileExists(file)) mProblems.push_back(where + ": patch " + file + " does not exist");
-    else if (!patch.Load(file)) mProblems.push_back(where + ": patch " + file + " does not load");
+    if (!FileExists(file))
+      mProblems.push_back(where + ": patch " + file + " does not exist");
+    else if (!patch.Load(file))
+      mProblems.push_back(where + ": patch " + file + " does not load");
   }
 
   std::string mScene;
@@ -243,10 +256,12 @@ void CheckDishCycles(const std::vector<Kiln::DishType>& dishes, Problems& proble
       continue;
     }
     if (main.mName == "TobrelMain")
-      starter = main.mSizeX == 2 && main.mSizeY == 2 && main.mShape[0][0] && main.mShape[0][1] && main.mShape[1][0] && main.mShape[1][1];
+      starter = main.mSizeX == 2 && main.mSizeY == 2 && main.mShape[0][0] && main.mShape[0][1] && main.mShape[1][0] &&
+                main.mShape[1][1];
     size_t k = i;
     for (int steps = 0; steps < 4 && dishes[k].mNextRotName != main.mName; ++steps) {
-      if (k + 1 >= dishes.size() || dishes[k + 1].mName != dishes[k].mNextRotName || dishes[k + 1].mMainDishName != main.mName) {
+      if (k + 1 >= dishes.size() || dishes[k + 1].mName != dishes[k].mNextRotName ||
+          dishes[k + 1].mMainDishName != main.mName) {
         problems.push_back(file + ": the turns of " + main.mName + " do not follow it in order back to it");
         break;
       }
@@ -265,12 +280,15 @@ void CheckUpgrades(const Kiln::UpgradeCatalogue& u, Problems& problems) {
     problems.push_back(file + ": the plate table must widen the field to 8, 9 and 10 columns");
   for (const auto& level : u.mUpgradeLevels[5])
     if (level.mValue < 1) problems.push_back(file + ": a battery run time below 1 stops the battery clock");
-  if (u.mTableUpgrades.size() != 10) problems.push_back(file + ": needs a base and an upgraded table set per restaurant");
+  if (u.mTableUpgrades.size() != 10)
+    problems.push_back(file + ": needs a base and an upgraded table set per restaurant");
   for (size_t i = 0; i < u.mTableUpgrades.size(); ++i)
     if (u.mTableUpgrades[i].mRestaurant != int(i / 2))
       problems.push_back(file + ": table set " + std::to_string(i) + " belongs to restaurant " + std::to_string(i / 2));
-  if (u.mDecorUpgrades.size() != 6) problems.push_back(file + ": needs the bare room and one decor per restaurant");
-  else if (u.mDecorUpgrades[0].mHeart < 1) problems.push_back(file + ": the bare room's hearts must be at least 1");
+  if (u.mDecorUpgrades.size() != 6)
+    problems.push_back(file + ": needs the bare room and one decor per restaurant");
+  else if (u.mDecorUpgrades[0].mHeart < 1)
+    problems.push_back(file + ": the bare room's hearts must be at least 1");
   const auto& c = u.mComboThresholds;
   if (!(c[0] < c[1] && c[1] < c[2])) problems.push_back(file + ": the placement thresholds must rise");
 }
@@ -288,7 +306,8 @@ void CheckLevelGuests(const Kiln::LevelData& level, const std::vector<Kiln::Pers
   }
 }
 // Guests who list what they want by text name it by a language marker.
-void CheckWantedTexts(const std::vector<std::string>& personFiles, const Kiln::LanguageTable& language, Problems& problems) {
+void CheckWantedTexts(const std::vector<std::string>& personFiles, const Kiln::LanguageTable& language,
+                      Problems& problems) {
   for (const std::string& file : personFiles) {
     Kiln::XMLParser parser;
     if (!parser.OpenFile(file)) continue;
@@ -337,7 +356,7 @@ void CheckManifest(Kiln::ResourceManager& resources, CheckResourceHost& host, Pr
 // What other files tell about the dishes and the music: the menu book's value and
 // cook time per dish, the composition names.
 struct CrossFacts {
-  std::map<std::string, std::pair<int, int>> menu;   // dish name -> value, cook time
+  std::map<std::string, std::pair<int, int>> menu;  // dish name -> value, cook time
   std::set<std::string> compositions;
 };
 
@@ -347,7 +366,8 @@ CrossFacts ReadCrossFacts(const Kiln::MusicCatalogue& music) {
   if (parser.OpenFile("levels\\MenuBook.xml"))
     for (Kiln::XMLElement e; parser.NextElement(&e);)
       if (e.mType == Kiln::XMLElement::TYPE_START && e.mValue == "Dish")
-        facts.menu[e.mAttributes["Name"]] = {std::atoi(e.mAttributes["CostBaks"].c_str()), std::atoi(e.mAttributes["CookTime"].c_str())};
+        facts.menu[e.mAttributes["Name"]] = {std::atoi(e.mAttributes["CostBaks"].c_str()),
+                                             std::atoi(e.mAttributes["CookTime"].c_str())};
   for (const auto& c : music.mCompositions) facts.compositions.insert(c.mName);
   return facts;
 }
@@ -365,8 +385,9 @@ void CheckLevelAgainstOtherFiles(const Kiln::LevelData& level, const std::vector
     problems.push_back(where + ": music composition " + level.mComposition + " is not in music/music.xml");
 }
 
-void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades, const std::vector<Kiln::DishType>& dishes,
-                 const std::vector<Kiln::PersonTypeEntry>& persons, const CrossFacts& facts, Problems& problems) {
+void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades,
+                 const std::vector<Kiln::DishType>& dishes, const std::vector<Kiln::PersonTypeEntry>& persons,
+                 const CrossFacts& facts, Problems& problems) {
   Kiln::LevelData level;
   for (int n = 1; n <= 70; ++n) {
     Kiln::PlayerProfile player;
@@ -381,14 +402,17 @@ void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades,
   for (size_t i = 1; i < upgrades.mDecorUpgrades.size(); ++i) {
     const auto& d = upgrades.mDecorUpgrades[i];
     // Decor patches act on the restaurant's room scene.
-    auto scene = hooks.CheckScene(RestaurantRoomScene(d.mRestaurant + 1), "levels/Upgrades.xml decor " + std::to_string(i));
-    for (const std::string& patch : {d.mScript1, d.mScript2}) hooks.CheckPatch(patch, "levels/Upgrades.xml decor " + std::to_string(i), scene.get());
+    auto scene =
+        hooks.CheckScene(RestaurantRoomScene(d.mRestaurant + 1), "levels/Upgrades.xml decor " + std::to_string(i));
+    for (const std::string& patch : {d.mScript1, d.mScript2})
+      hooks.CheckPatch(patch, "levels/Upgrades.xml decor " + std::to_string(i), scene.get());
   }
 }
 
 void CheckDishPictures(const std::vector<Kiln::DishType>& dishes, PictureCheck& pictures) {
   for (const Kiln::DishType& d : dishes)
-    for (const std::string* name : {&d.mImageMainName, &d.mImageIconName, &d.mImagePlateName, &d.mImageActiveName, &d.mImageOffName})
+    for (const std::string* name :
+         {&d.mImageMainName, &d.mImageIconName, &d.mImagePlateName, &d.mImageActiveName, &d.mImageOffName})
       pictures.Check(*name, "levels/Dishes.xml type " + d.mName);
 }
 
@@ -399,9 +423,11 @@ void CheckAnimationSets(const std::vector<Kiln::PersonTypeEntry>& persons, Pictu
     static const char* kOrder[] = {"eat", "idle", "angry"};
     if (anime.mAnimes.size() != 3) problems.push_back(p.mFileName + ": needs exactly the animations eat, idle, angry");
     for (size_t k = 0; k < anime.mAnimes.size() && k < 3; ++k)
-      if (anime.mAnimes[k].mName != kOrder[k]) problems.push_back(p.mFileName + ": animation " + std::to_string(k) + " should be " + kOrder[k]);
+      if (anime.mAnimes[k].mName != kOrder[k])
+        problems.push_back(p.mFileName + ": animation " + std::to_string(k) + " should be " + kOrder[k]);
     for (const std::string& src : anime.mImageNames) pictures.Check(src, p.mFileName);
-    if (p.mShiftGroups.size() != 5) problems.push_back("levels/Person_Types.xml " + p.mName + ": needs 5 restaurant seat offsets");
+    if (p.mShiftGroups.size() != 5)
+      problems.push_back("levels/Person_Types.xml " + p.mName + ": needs 5 restaurant seat offsets");
   }
 }
 
@@ -439,7 +465,8 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
   gPakInterface->mPakRecordMap.clear();
   gPakInterface->mPakCollection.clear();
   Problems problems;
-  if (!gPakInterface->AddPakFile(kPackFile)) problems.push_back(std::string(kPackFile) + ": " + gPakInterface->GetErrorText());
+  if (!gPakInterface->AddPakFile(kPackFile))
+    problems.push_back(std::string(kPackFile) + ": " + gPakInterface->GetErrorText());
 
   CheckNames(packed, problems);
   PictureCheck pictures(problems);

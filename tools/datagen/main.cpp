@@ -6,8 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <thread>
 
 #include "Datagen.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     datagen::WriteGamePreviews(out, datagen::kContactFolder);
     const std::vector<std::string> packed = datagen::PackDataSet(out);
     const std::vector<std::string> problems = datagen::ValidateDataSet(root.string(), packed);
-    std::filesystem::remove_all(root / "cached");   // the sound cache the check's loading left
+    std::filesystem::remove_all(root / "cached");  // the sound cache the check's loading left
     if (Report(problems) != 0) return 1;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "datagen: " << packed.size() << " files packed into " << (root / datagen::kPackFile).string() << " in "

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kSection = 1;
 constexpr uint64_t kPage = 4096;
-constexpr size_t kMaxNameLength = 4000;   // the reader's lines stop at 4095 characters
+constexpr size_t kMaxNameLength = 4000;  // the reader's lines stop at 4095 characters
 
 struct LineEntry {
   int line;
@@ -87,7 +87,7 @@ std::map<uint32_t, std::string> Functions(Elf* elf, uint64_t base) {
 std::map<std::string, std::vector<LineEntry>> Lines(int fd, uint64_t base) {
   std::map<std::string, std::vector<LineEntry>> files;
   Dwarf* dwarf = dwarf_begin(fd, DWARF_C_READ);
-  if (dwarf == nullptr) return files;   // no debug information: symbols only
+  if (dwarf == nullptr) return files;  // no debug information: symbols only
   Dwarf_Off offset = 0;
   Dwarf_Off next = 0;
   size_t headerSize = 0;
@@ -138,7 +138,7 @@ bool Write(const char* path, const std::string& program, const std::map<uint32_t
                  static_cast<uint64_t>(offset));
   }
   for (const auto& [file, entries] : files) {
-    if (file.find(')') != std::string::npos) continue;   // the header could not name it back
+    if (file.find(')') != std::string::npos) continue;  // the header could not name it back
     std::fprintf(out, "\nLine numbers for %s(%s) segment .text\n\n", program.c_str(), file.c_str());
     for (size_t row = 0; row < entries.size(); row += 4) {
       std::string text;

@@ -57,7 +57,7 @@ int MakePack(const fs::path& folder, const fs::path& packPath) {
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    if (fs::weakly_canonical(it->path(), ec) == packAbsolute) continue;   // not the pack itself
+    if (fs::weakly_canonical(it->path(), ec) == packAbsolute) continue;  // not the pack itself
     Source s;
     s.path = it->path();
     std::string name = fs::relative(it->path(), folder).generic_string();
@@ -173,7 +173,8 @@ int ListPack(const fs::path& packPath) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "-l") return ListPack(args[1]);
-  if (args.size() == 1 || (args.size() == 2 && args[0] != "-l")) return MakePack(args[0], args.size() == 2 ? args[1] : "main.pak");
+  if (args.size() == 1 || (args.size() == 2 && args[0] != "-l"))
+    return MakePack(args[0], args.size() == 2 ? args[1] : "main.pak");
   std::cerr << "usage: pakmake FOLDER [PACK]   make PACK (default main.pak) from every file below FOLDER\n"
                "       pakmake -l PACK         list the files of PACK\n";
   return 2;

@@ -1,7 +1,7 @@
 #include "game/app/CatalogueFile.h"
 
-#include "base/Common.h"
 #include "base/ByteSource.h"
+#include "base/Common.h"
 
 namespace Kiln {
 

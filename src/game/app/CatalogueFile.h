@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/DataFile.h"
 #include "files/XMLParser.h"
+#include "game/app/DataFile.h"
 
 namespace Kiln {
 
@@ -17,13 +17,13 @@ class ByteSource;
 
 enum class CatalogueStatus {
   Loaded,
-  Missing,   // the file could not be opened: the caller keeps what it had
-  Refused,   // broken or cut short: the caller keeps what it had; see mError
+  Missing,  // the file could not be opened: the caller keeps what it had
+  Refused,  // broken or cut short: the caller keeps what it had; see mError
 };
 
 struct CatalogueResult {
   CatalogueStatus mStatus = CatalogueStatus::Loaded;
-  std::string mError;   // Refused: the file, the line and what was wrong
+  std::string mError;  // Refused: the file, the line and what was wrong
 
   bool Loaded() const { return mStatus == CatalogueStatus::Loaded; }
 };
@@ -50,9 +50,8 @@ class CatalogueReader {
   std::string mFileName;
   XMLParser mParser;
   bool mOpened = false;
-  std::vector<std::string> mOpen;   // names of the open elements, for "ends inside"
+  std::vector<std::string> mOpen;  // names of the open elements, for "ends inside"
   std::string mError;
 };
-
 
 }  // namespace Kiln

@@ -13,7 +13,7 @@ const std::string& AttributeText(const XMLElement& element, const char* name) {
 
 int IntAttribute(const XMLElement& element, const char* name) {
   int value = 0;
-  StringToInt(AttributeText(element, name), &value);   // a bad text leaves 0
+  StringToInt(AttributeText(element, name), &value);  // a bad text leaves 0
   return value;
 }
 

@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "base/Common.h"
-#include "graphics/Image.h"
 #include "base/ByteSource.h"
+#include "base/Common.h"
 #include "files/PakInterface.h"
+#include "graphics/Image.h"
 
 namespace Kiln {
 
@@ -59,8 +59,7 @@ bool ReadShapeSize(CatalogueReader& reader, const XMLElement& element, const cha
   int value = 0;
   if (!ReadIntAttribute(element, name, &value)) return true;
   if (value < 1 || value > kDishShapeSize) {
-    reader.Refuse(StrFormat("%s \"%s\" is outside 1..%d", name, AttributeText(element, name).c_str(),
-                            kDishShapeSize));
+    reader.Refuse(StrFormat("%s \"%s\" is outside 1..%d", name, AttributeText(element, name).c_str(), kDishShapeSize));
     return false;
   }
   *size = value;

@@ -16,7 +16,7 @@ namespace Kiln {
 class ByteSource;
 
 inline constexpr const char* kDishTypesFile = "levels\\Dishes.xml";
-constexpr int kDishShapeSize = 5;   // a shape covers at most 5 x 5 cells
+constexpr int kDishShapeSize = 5;  // a shape covers at most 5 x 5 cells
 
 struct DishType {
   DishType() = default;
@@ -29,10 +29,10 @@ struct DishType {
   DishType CopyData() const;
 
   std::string mName;
-  int mSizeX = 1;   // columns of the shape, 1..5
-  int mSizeY = 1;   // rows of the shape, 1..5
-  int mCookTime = 0;   // from the menu book, not from this file
-  int mOffsetX = -1;   // drawing offset; -1: the tray's default place
+  int mSizeX = 1;     // columns of the shape, 1..5
+  int mSizeY = 1;     // rows of the shape, 1..5
+  int mCookTime = 0;  // from the menu book, not from this file
+  int mOffsetX = -1;  // drawing offset; -1: the tray's default place
   int mOffsetY = -1;
   std::string mImageMainName;
   std::string mImageIconName;
@@ -54,7 +54,7 @@ struct DishType {
   int mNextRot = -1;
   int mPrevRot = -1;
   int mMainDish = -1;
-  int mPrice = 0;   // from the menu book, not from this file
+  int mPrice = 0;  // from the menu book, not from this file
 };
 
 // Reads a dish file (source null: it could not be opened) and appends its types

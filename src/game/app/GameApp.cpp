@@ -37,7 +37,7 @@ GameApp::GameApp(platform::Platform& platform) : KilnAppBase(platform) {
   mWidth = 800;
   mHeight = 600;
   mFullScreenBits = 32;
-  mIsWindowed = false;   // the settings' ScreenMode overrides it
+  mIsWindowed = false;  // the settings' ScreenMode overrides it
   if (mProductVersion.empty()) mProductVersion = "v. 1.0.8";
   mDemoFilePrefix = "emberdish";
   mDemoFileName = mDemoFilePrefix + ".dmo";
@@ -113,7 +113,7 @@ void GameApp::Init() {
   // The data is read from the working folder: the program's own folder, unless
   // it was started in a folder that holds the data (or told one by -changedir).
   if (FileExists("main.pak") || FileExists("properties\\resources.xml")) mChangeDirTo.clear();
-  KilnAppBase::Init();   // its own fatal failures end the program inside it
+  KilnAppBase::Init();  // its own fatal failures end the program inside it
   if (mShutdown) return;
 
   mComics = std::make_unique<Comics>(this);
@@ -181,8 +181,8 @@ void GameApp::LoadingFinished() {
 // ---- the screens ------------------------------------------------------------------------------
 
 void GameApp::CreateScreens() {
-  if (mBoard != nullptr || !mGameResourcesBound) return;   // once, and only on a loaded game
-  mTitleScreen = nullptr;   // it has handed itself to deferred deletion
+  if (mBoard != nullptr || !mGameResourcesBound) return;  // once, and only on a loaded game
+  mTitleScreen = nullptr;                                 // it has handed itself to deferred deletion
   mBoard = std::make_unique<Board>(this);
   mBoardInterface = std::make_unique<BoardInterface>(this);
   mResourceManager->DeleteResources("TitleScreen");

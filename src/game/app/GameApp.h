@@ -52,7 +52,7 @@ enum GameDialogId : int {
   DIALOG_CONTINUE = 1008,
   DIALOG_HIGH_SCORES = 1009,
   DIALOG_LEVEL_COMPLETE = 1016,
-  DIALOG_HOW_TO_PLAY = 1025,   // also the equipment shop
+  DIALOG_HOW_TO_PLAY = 1025,  // also the equipment shop
   DIALOG_CREDITS = 1040,
   DIALOG_MINI_GAME = 1050,
   DIALOG_REPLAY = 1066,
@@ -64,11 +64,7 @@ constexpr int kNumTrophyScripts = 11;
 // The folder of the saves below the user's data folder.
 inline constexpr const char* kSaveSubFolder = "Quillmoor\\Emberdish2\\";
 
-class GameApp : public KilnAppBase,
-                public LevelHost,
-                public LevelLoadHooks,
-                public ComicsHost,
-                public PixelHuntHost {
+class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, public ComicsHost, public PixelHuntHost {
  public:
   explicit GameApp(platform::Platform& platform);
   ~GameApp() override;
@@ -216,7 +212,7 @@ class GameApp : public KilnAppBase,
   bool MenuBookAllOwned() const override;
 
   // ===== Fields ========================================================================
-  TitleScreen* mTitleScreen = nullptr;   // the loading screen while it exists; deleted deferred
+  TitleScreen* mTitleScreen = nullptr;  // the loading screen while it exists; deleted deferred
   std::string mEnteredText;
   bool mPauseOnBoardEntry = false;
   std::unique_ptr<LanguageTable> mLanguage;
@@ -229,7 +225,7 @@ class GameApp : public KilnAppBase,
   std::unique_ptr<GameModeWnd> mGameModeWnd;
   std::unique_ptr<HistoryWnd> mHistoryWnd;
   std::unique_ptr<GameCompleteWnd> mGameCompleteWnd;
-  PlayerRoster mRoster;   // the profiles and the current one
+  PlayerRoster mRoster;  // the profiles and the current one
   HighScoreTable mHighScores;
   std::unique_ptr<MusicCatalogue> mMusic;
   bool mGameMode = false;
@@ -239,7 +235,7 @@ class GameApp : public KilnAppBase,
   bool mShiftDown = false;
   InlayLevelFlags mInlayLevel{};
   std::string mMapComicsFile;
-  std::unique_ptr<Comics> mComics;   // the trophy room's scene
+  std::unique_ptr<Comics> mComics;  // the trophy room's scene
   std::array<int, kNumTrophyScripts> mCupScriptApplied{};
   // Problems of start-up and loading that did not stop the game, for the log.
   std::vector<std::string> mStartupNotes;

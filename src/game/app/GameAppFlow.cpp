@@ -14,12 +14,12 @@
 #include "game/level/CupTrophies.h"
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/GameCompleteWnd.h"
+#include "game/screens/HighscoresWnd.h"
 #include "game/screens/HintWnd.h"
 #include "game/screens/MapWnd.h"
-#include "game/screens/DialogParts.h"
-#include "game/screens/HighscoresWnd.h"
 #include "game/screens/TitleWnd.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
@@ -48,8 +48,7 @@ void CentreOnMonitor(Widget& widget) {
 
 // ---- screen changes --------------------------------------------------------------------------
 
-void GameApp::StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove,
-                              Widget* target) {
+void GameApp::StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target) {
   mTransition->Reset();
   mTransition->mAddList = add;
   mTransition->mRemoveList = remove;
@@ -60,7 +59,8 @@ void GameApp::StartTransition(const std::vector<Widget*>& add, const std::vector
 std::string GameApp::GetLevelComicsFile() {
   const PlayerProfile* player = CurrentPlayer();
   if (player == nullptr) return {};
-  const int level = MapSceneLevel(player->mLevel, mMapWnd && mMapWnd->mReplayMode, mMapWnd ? mMapWnd->mReplayLevel : -1);
+  const int level =
+      MapSceneLevel(player->mLevel, mMapWnd && mMapWnd->mReplayMode, mMapWnd ? mMapWnd->mReplayLevel : -1);
   return Kiln::GetLevelComicsFile(level);
 }
 

@@ -4,20 +4,19 @@
 #include "game/app/GameApp.h"
 #include "game/app/LanguageTable.h"
 #include "game/app/LevelPictures.h"
+#include "game/app/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
-#include "game/screens/BoardTransition.h"
-#include "game/screens/HintWnd.h"
-#include "game/screens/MapWnd.h"
-#include "widgets/ButtonWidget.h"
-#include "widgets/Checkbox.h"
-#include "game/app/ResourceBindings.h"
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
 #include "game/level/LevelState.h"
+#include "game/screens/BoardTransition.h"
 #include "game/screens/GameCompleteWnd.h"
+#include "game/screens/HintWnd.h"
 #include "game/screens/MapWnd.h"
 #include "graphics/Image.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/Checkbox.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -120,7 +119,8 @@ void GameApp::LoadPixelHunt(const std::string& descriptionFile, const std::strin
 }
 
 void GameApp::QueueDishImages(LevelImageQueue& queue) {
-  if (LevelState* level = Level()) Kiln::QueueDishImages(level->mDishTypes, level->mDishWeights, level->mDishOwned, queue);
+  if (LevelState* level = Level())
+    Kiln::QueueDishImages(level->mDishTypes, level->mDishWeights, level->mDishOwned, queue);
 }
 
 void GameApp::QueueTableImages(LevelImageQueue& queue) {
@@ -156,8 +156,8 @@ void GameApp::ApplyDecorPatch(int decorIndex, int which) {
   if (level == nullptr || level->mComics == nullptr) return;
   auto& decor = level->mUpgradeCatalogue.mDecorUpgrades;
   if (decorIndex < 0 || decorIndex >= static_cast<int>(decor.size())) return;
-  const std::string& script = which == 1 ? decor[static_cast<size_t>(decorIndex)].mScript1
-                                         : decor[static_cast<size_t>(decorIndex)].mScript2;
+  const std::string& script =
+      which == 1 ? decor[static_cast<size_t>(decorIndex)].mScript1 : decor[static_cast<size_t>(decorIndex)].mScript2;
   ComicsPatch patch(this, level->mComics.get());
   if (patch.Load(script)) patch.Apply();
 }
@@ -177,7 +177,7 @@ void GameApp::RedrawLoadingScreen() {
 
 MemoryImage* GameApp::LoadImageFile(const std::string& fileName) {
   MemoryImage* image = KilnAppBase::LoadImageFile(fileName, true);
-  if (image != nullptr) image->mD3DFlags |= 8;   // 32-bit texture format
+  if (image != nullptr) image->mD3DFlags |= 8;  // 32-bit texture format
   return image;
 }
 
@@ -241,9 +241,7 @@ LevelHost::ScreenTarget GameApp::TransitionTarget() const {
   return ScreenTarget::kOther;
 }
 
-bool GameApp::ScreenChanging() const {
-  return mTransition != nullptr && mWidgetManager->HasChild(mTransition.get());
-}
+bool GameApp::ScreenChanging() const { return mTransition != nullptr && mWidgetManager->HasChild(mTransition.get()); }
 
 bool GameApp::MapHasFocus() const {
   return mMapWnd != nullptr && mWidgetManager->mFocusWidget == static_cast<Widget*>(mMapWnd.get());

@@ -9,11 +9,11 @@
 #include "game/level/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/LevelCompleteWnd.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/MiniGameWnd.h"
-#include "game/screens/DialogParts.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/TitleWnd.h"
 #include "widgets/WidgetManager.h"
@@ -58,7 +58,7 @@ void GameApp::OpenLevelDialog(int dialogId) {
     window->Resize(400 - w / 2, 600 - h / 2, w, h);
   } else {
     SetCursor(CURSOR_ARROW);
-    window = new MiniGameWnd(this);   // places itself by its frame
+    window = new MiniGameWnd(this);  // places itself by its frame
   }
   AddDialog(dialogId, window);
   mWidgetManager->SetFocusWidget(window);

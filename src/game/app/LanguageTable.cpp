@@ -1,7 +1,7 @@
 #include "game/app/LanguageTable.h"
 
-#include "game/app/DataFile.h"
 #include "files/XMLParser.h"
+#include "game/app/DataFile.h"
 
 namespace Kiln {
 

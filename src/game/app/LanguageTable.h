@@ -37,9 +37,9 @@ class LanguageTable {
   const std::string& GetErrorText() const { return mError; }
 
   std::vector<std::string> mTexts;
-  std::string mCurrentLanguage;        // the Language element's Current attribute
-  std::vector<std::string> mMarkers;   // in file order
-  std::vector<int> mMarkerTexts;       // the text number of each marker
+  std::string mCurrentLanguage;       // the Language element's Current attribute
+  std::vector<std::string> mMarkers;  // in file order
+  std::vector<int> mMarkerTexts;      // the text number of each marker
 
  private:
   std::string mError;

@@ -24,8 +24,7 @@ void LevelData::Clear() {
   mImageQueue.Clear();
 }
 
-void LevelData::LoadTableLayout(const std::string& fileName, int eatTime, int tipPercent,
-                                LevelFileProblems& problems) {
+void LevelData::LoadTableLayout(const std::string& fileName, int eatTime, int tipPercent, LevelFileProblems& problems) {
   XMLParser parser;
   if (!parser.OpenFile(fileName)) {
     problems.AddForFile(fileName, "Table layout file cannot be opened");
@@ -36,8 +35,10 @@ void LevelData::LoadTableLayout(const std::string& fileName, int eatTime, int ti
   TableWordReader words({mTables, mTableSlots, mTableNumberDy}, true, tipPercent);
   XMLElement element;
   while (NextLevelTag(parser, element)) {
-    if (element.mType == XMLElement::TYPE_START) words.Start(element, eatTime, parser, problems);
-    else if (element.mValue == "Table") words.TableEnded();
+    if (element.mType == XMLElement::TYPE_START)
+      words.Start(element, eatTime, parser, problems);
+    else if (element.mValue == "Table")
+      words.TableEnded();
   }
   problems.AddParserFailure(parser);
   words.CopyOffsetsToAll();
@@ -201,8 +202,8 @@ void LevelReader::ApplyLevelAttributes(const XMLElement& element) {
   mLevel.mTipsCount = HasAttribute(element, "TipsCount") ? IntAttribute(element, "TipsCount") : 5;
   // With fewer than three kinds every new field is full of runs and never settles.
   if (mLevel.mTipsCount < kMinProductKinds) {
-    mProblems.Add(mParser, StrFormat("TipsCount %d is below %d; the field uses %d", mLevel.mTipsCount,
-                                     kMinProductKinds, kMinProductKinds));
+    mProblems.Add(mParser, StrFormat("TipsCount %d is below %d; the field uses %d", mLevel.mTipsCount, kMinProductKinds,
+                                     kMinProductKinds));
     mLevel.mTipsCount = kMinProductKinds;
   }
   mLevel.mWaitFirstPerson = IntAttribute(element, "WaitFirstPerson");
@@ -276,7 +277,7 @@ void LevelReader::ReadBoard(const XMLElement& element) {
   FieldGrid& layout = mLevel.mBoardLayouts[static_cast<size_t>(mBoardsEnded)];
   for (int n = 1; n <= kFieldRows; ++n) {
     const std::string& cells = AttributeText(element, StrFormat("r%d", n).c_str());
-    const size_t row = static_cast<size_t>(kFieldRows - n);   // "r8" is the top row 0
+    const size_t row = static_cast<size_t>(kFieldRows - n);  // "r8" is the top row 0
     const size_t used = std::min<size_t>(cells.size(), kFieldMaxColumns);
     for (size_t c = 0; c < used; ++c) {
       mLevel.mBurnerGlow[c][row] = 0;
@@ -351,8 +352,10 @@ void LevelReader::AfterReading() {
   const bool entering = mHooks.EnteringBoard();
   if (!mLevel.mBackgroundComics.empty() && entering) mHooks.StartBackgroundScene(mLevel.mBackgroundComics);
   if (mLevel.mLevelType == LEVEL_PIXEL_HUNT && entering) {
-    if (mPixelHuntMade) mHooks.LoadPixelHunt(mPixelHuntDescription, mPixelHuntGroups);
-    else mProblems.AddForFile(mParser.GetFileName(), StrFormat("PixelHunt level %d has no PixelHuntFile", mPlayer.mLevel));
+    if (mPixelHuntMade)
+      mHooks.LoadPixelHunt(mPixelHuntDescription, mPixelHuntGroups);
+    else
+      mProblems.AddForFile(mParser.GetFileName(), StrFormat("PixelHunt level %d has no PixelHuntFile", mPlayer.mLevel));
   }
   if (mLevel.mLevelType == LEVEL_INLAY) mWords.CopyHeartsToAll();
   // Every product kind in play needs its picture.
@@ -376,8 +379,7 @@ void LevelReader::AfterReading() {
 
 }  // namespace
 
-std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks,
-                                   XMLParser& parser) {
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks, XMLParser& parser) {
   LevelReader reader(level, player, hooks, parser);
   reader.Read();
   reader.AfterReading();

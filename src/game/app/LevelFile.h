@@ -27,14 +27,14 @@ enum LevelType : int { LEVEL_NORMAL = 0, LEVEL_INLAY = 1, LEVEL_PIXEL_HUNT = 2 }
 
 // Two customer types that come together at random.
 struct PersonGroup {
-  int mPerson1 = -1;   // customer type index, -1 when none
+  int mPerson1 = -1;  // customer type index, -1 when none
   int mPerson2 = -1;
-  std::vector<int> mDishCountWeights;   // ordering one dish, two dishes
+  std::vector<int> mDishCountWeights;  // ordering one dish, two dishes
   bool operator==(const PersonGroup&) const = default;
 };
 
 struct ScriptedPerson {
-  std::string mType;   // customer type name, resolved when the group comes
+  std::string mType;  // customer type name, resolved when the group comes
   int mFlip = 0;
   bool operator==(const ScriptedPerson&) const = default;
 };
@@ -44,18 +44,18 @@ constexpr size_t kMaxScriptedDishes = 2;
 
 // A group that comes by script to a given table.
 struct ScriptedGroup {
-  int mTime = 0;   // ticks the table must stay free first
+  int mTime = 0;  // ticks the table must stay free first
   int mTimeOrder = 0;
   int mWaited = 0;
   int mTable = 0;
   bool mArrived = false;
   bool mFirstPerson = false;
   std::vector<ScriptedPerson> mPersons;
-  std::vector<int> mDishes;   // dish type indexes
+  std::vector<int> mDishes;  // dish type indexes
   bool operator==(const ScriptedGroup&) const = default;
 };
 
-using FieldGrid = std::array<std::array<int, kFieldRows>, kFieldMaxColumns>;   // [column][row]
+using FieldGrid = std::array<std::array<int, kFieldRows>, kFieldMaxColumns>;  // [column][row]
 
 // What the level loader needs of the game around it: the catalogues it looks
 // names up in, and the steps after reading that other parts of the game own.
@@ -63,7 +63,7 @@ class LevelLoadHooks : public LevelImageLoader {
  public:
   // Dish types, in catalogue order.
   virtual int DishTypeCount() const = 0;
-  virtual int FindDishType(const std::string& name) const = 0;   // -1 when none
+  virtual int FindDishType(const std::string& name) const = 0;  // -1 when none
   virtual bool IsRecipeOwned(const std::string& name) const = 0;
   // Customer types: the first whose name matches, -1 when none.
   virtual int FindPersonType(const std::string& name) const = 0;
@@ -108,7 +108,7 @@ struct LevelData {
 
   // level run
   int mLevelType = LEVEL_NORMAL;
-  bool mFrozen = false;   // the level is loading
+  bool mFrozen = false;  // the level is loading
   // goals, money, clock
   int mGoal = 500;
   int mExpertGoal = 800;
@@ -127,7 +127,7 @@ struct LevelData {
   FieldGrid mBurnerGlow{};
   std::array<FieldGrid, kBoardLayouts> mBoardLayouts{};
   int mBoardStage = 0;
-  std::vector<Image*> mProductImages;   // owned; the field's product kinds
+  std::vector<Image*> mProductImages;  // owned; the field's product kinds
   int mLightWeight = 10;
   int mBreakPlate = 10;
   int mComboCountBomb = 0;
@@ -168,7 +168,6 @@ struct LevelData {
 // (each naming the file, and the line when known); none stops the load.
 std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks);
 // The same over an open parser (for data that is not on disk).
-std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks,
-                                   XMLParser& parser);
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks, XMLParser& parser);
 
 }  // namespace Kiln

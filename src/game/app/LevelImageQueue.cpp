@@ -37,7 +37,8 @@ void LevelImageQueue::LoadAll(LevelImageLoader& loader) {
     std::unique_ptr<Image> image(loader.LoadLevelImage(request.mFileName));
     if (auto* plain = std::get_if<Image**>(&request.mTarget); plain != nullptr && *plain != nullptr) {
       **plain = image.release();
-    } else if (auto* owning = std::get_if<std::unique_ptr<Image>*>(&request.mTarget); owning != nullptr && *owning != nullptr) {
+    } else if (auto* owning = std::get_if<std::unique_ptr<Image>*>(&request.mTarget);
+               owning != nullptr && *owning != nullptr) {
       **owning = std::move(image);
     }
     loader.RedrawLoadingScreen();

@@ -32,8 +32,8 @@ void WalkTurnCycle(std::vector<DishType>& types, int first, const Visit& visit) 
 
 }  // namespace
 
-void QueueDishImages(std::vector<DishType>& dishTypes, std::vector<int>& dishWeights,
-                     const std::vector<int>& dishOwned, LevelPictureQueue& queue) {
+void QueueDishImages(std::vector<DishType>& dishTypes, std::vector<int>& dishWeights, const std::vector<int>& dishOwned,
+                     LevelPictureQueue& queue) {
   const int typeCount = static_cast<int>(dishTypes.size());
   // Two served dishes of one cycle walk the same types; each picture is queued once.
   std::set<std::unique_ptr<Image>*> queued;

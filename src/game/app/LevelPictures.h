@@ -46,8 +46,8 @@ using LevelImageLookup = std::function<const std::string*(const std::string& nam
 // not served either loses its main, plate and icon pictures. Then each weight is
 // multiplied by its owned flag (a missing flag counts as not owned), so a dish
 // whose recipe the player lacks is shown but never ordered.
-void QueueDishImages(std::vector<DishType>& dishTypes, std::vector<int>& dishWeights,
-                     const std::vector<int>& dishOwned, LevelPictureQueue& queue);
+void QueueDishImages(std::vector<DishType>& dishTypes, std::vector<int>& dishWeights, const std::vector<int>& dishOwned,
+                     LevelPictureQueue& queue);
 
 // Queues the table, plate and chair pictures of the table set of the current
 // restaurant's table level. levelType: 0 normal (tables with plates), 1 "Inlay"

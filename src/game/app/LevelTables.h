@@ -56,36 +56,36 @@ class Table {
   // The five mood hearts: full ones, at most one half, then empty ones.
   virtual void DrawHearts(Graphics* g) const;
 
-  float mX = 0.0f;   // centre of the picture, screen pixels
+  float mX = 0.0f;  // centre of the picture, screen pixels
   float mY = 0.0f;
-  int mStartX = 0;   // where the table stands when the level is built
+  int mStartX = 0;  // where the table stands when the level is built
   int mStartY = 0;
   int mShopX = 0;
   int mShopY = 0;
   int mSlotX = 0;
   int mSlotY = 0;
-  Image* mImage = nullptr;        // not owned
-  Image* mPlateImage = nullptr;   // not owned
+  Image* mImage = nullptr;       // not owned
+  Image* mPlateImage = nullptr;  // not owned
   int mBill = 0;
   int mTip = 0;
   int mTipPercent = 0;
   std::string mImageName;
-  bool mHovered = false;   // the result of the table's last pointer test
+  bool mHovered = false;  // the result of the table's last pointer test
   bool mOccupied = false;
   bool mShowHearts = false;
-  int mHalfHearts = 0;     // never below 0
+  int mHalfHearts = 0;  // never below 0
   int mHeartTimer = 0;
   int mOrderTimer = 0;
   int mPayTimer = 0;
   int mTimeEat = 0;
   int mThinkTime = 1;
   int mIndex = 0;
-  int mNumber = 0;   // 1-based, in the order the level built its tables
+  int mNumber = 0;  // 1-based, in the order the level built its tables
   bool mDishCooked = false;
   bool mCheerPending = false;
   bool mPaid = false;
   int mOrderState = -1;
-  std::vector<DishTray*> mOrder;   // not owned; ordered and not yet served, in bubble order
+  std::vector<DishTray*> mOrder;  // not owned; ordered and not yet served, in bubble order
   bool mCycling = false;
   bool mSlidingOut = false;
   int mGroup = -1;
@@ -95,7 +95,7 @@ class Table {
   TableOffset mBigBubbleOffset;
   TableClip mClipTop;
   TableClip mClipBottom;
-  std::array<int, kTablePlates> mPlateDx{};   // 0: mirrored chair, 1: normal chair
+  std::array<int, kTablePlates> mPlateDx{};  // 0: mirrored chair, 1: normal chair
   std::array<int, kTablePlates> mPlateDy{};
 
  protected:
@@ -109,11 +109,11 @@ class Table {
 
 class Chair : public Table {
  public:
-  int mDx = 0;   // offset from the table
+  int mDx = 0;  // offset from the table
   int mDy = 0;
-  bool mFlip = false;   // the chair and its customer are drawn mirrored
+  bool mFlip = false;  // the chair and its customer are drawn mirrored
   bool mFree = true;
-  Person* mPerson = nullptr;   // not owned; null when free
+  Person* mPerson = nullptr;  // not owned; null when free
 
   // The chair (highlighted with its hovered table), then its customer; a chair
   // without a picture draws neither.
@@ -157,9 +157,9 @@ class GroupChair : public Table {
   // The customers on the chairs, in chair order.
   std::vector<Person*> SeatedCustomers() const;
 
-  int mPartySize = 0;   // customers in the group
+  int mPartySize = 0;  // customers in the group
   std::vector<std::unique_ptr<Chair>> mChairs;
-  int mOpenDishes = 0;   // ordered and not yet served
+  int mOpenDishes = 0;  // ordered and not yet served
   bool mVisible = true;
 
  private:

@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "game/app/DataFile.h"
 #include "files/XMLParser.h"
+#include "game/app/DataFile.h"
 
 namespace Kiln {
 
 // The level description file, read through the file layer (pack first).
 inline constexpr const char* kLevelFileName = "levels\\levels.xml";
-
 
 // Problems found while reading; the read goes on past each. Every text names the
 // file, and the line when the parser knows it.

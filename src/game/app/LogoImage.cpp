@@ -1,8 +1,8 @@
 #include "game/app/LogoImage.h"
 
+#include "app/ResourceManager.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "app/ResourceManager.h"
 
 namespace Kiln {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "audio/MusicInterface.h"
-#include "game/app/DataFile.h"
 #include "files/XMLParser.h"
+#include "game/app/DataFile.h"
 
 namespace Kiln {
 

@@ -18,7 +18,7 @@ inline constexpr const char* kMusicCatalogueFileName = "music\\music.xml";
 
 struct MusicComposition {
   std::string mName;
-  std::vector<int> mTracks;   // song ids, in file order
+  std::vector<int> mTracks;  // song ids, in file order
 };
 
 class MusicCatalogue {

@@ -23,8 +23,8 @@ using ShiftOffset = std::pair<int, int>;
 using ShiftGroups = std::vector<std::vector<ShiftOffset>>;
 
 struct PersonTypeEntry {
-  std::string mFileName;   // the animation set's file; empty: an empty set
-  std::string mName;       // empty: the name the animation file gives stands
+  std::string mFileName;  // the animation set's file; empty: an empty set
+  std::string mName;      // empty: the name the animation file gives stands
   ShiftGroups mShiftGroups;
 
   bool operator==(const PersonTypeEntry&) const = default;
@@ -35,8 +35,7 @@ struct PersonTypeEntry {
 CatalogueResult ReadPersonTypes(const std::string& fileName, std::unique_ptr<ByteSource> source,
                                 std::vector<PersonTypeEntry>* entries);
 // The same for a file reached through the file layer.
-CatalogueResult LoadPersonTypes(std::vector<PersonTypeEntry>* entries,
-                                const std::string& fileName = kPersonTypesFile);
+CatalogueResult LoadPersonTypes(std::vector<PersonTypeEntry>* entries, const std::string& fileName = kPersonTypesFile);
 
 // Turns the entries into animation sets, appended to *animes: make(file name)
 // gives a new set, read from that file when the name is not empty; an entry's

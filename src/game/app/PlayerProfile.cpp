@@ -64,9 +64,7 @@ PlayerProfile* PlayerRoster::Current() {
   return mPlayers[static_cast<size_t>(mCurrentPlayer)].get();
 }
 
-const PlayerProfile* PlayerRoster::Current() const {
-  return const_cast<PlayerRoster*>(this)->Current();
-}
+const PlayerProfile* PlayerRoster::Current() const { return const_cast<PlayerRoster*>(this)->Current(); }
 
 PlayerProfile& PlayerRoster::Add(const std::string& name) {
   mPlayers.push_back(std::make_unique<PlayerProfile>());

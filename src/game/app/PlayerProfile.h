@@ -28,13 +28,13 @@ TablePairs StartTablePairs();
 // The economy as it stood when a level was won.
 struct PlayerLevelRecord {
   int mMoney = 0;
-  int mScore = 0;   // 0 = not won
+  int mScore = 0;  // 0 = not won
   int mRestaurant = 0;
   int mOwnedDishCount = 0;
   std::vector<std::string> mOwnedDishes;
   int mDecor1 = 0;
   int mDecor2 = 0;
-  std::array<int, 5> mUpgradeLevels{};   // profile slots 0..4
+  std::array<int, 5> mUpgradeLevels{};  // profile slots 0..4
   TablePairs mTablePairs{};
   int mCarriedCharge = 0;
   int mReserved = 0;
@@ -53,15 +53,15 @@ struct PlayerProfile {
   void ResetProgress();
 
   std::string mName;
-  int mLevel = 1;   // next level to play, 1..70, 71 once all are won
+  int mLevel = 1;  // next level to play, 1..70, 71 once all are won
   int mRestaurant = 0;
   int mMoney = 0;
   int mReserved = 0;
   bool mNewGameFlag = true;
   bool mHintsDisabled = false;
   std::array<int, kNumReservedFlags> mReservedFlags{1};
-  int mOwnedDishCount = 0;   // as last loaded; not kept in step with the list
-  std::array<PlayerLevelRecord, kNumLevels> mLevels;   // level n at n - 1
+  int mOwnedDishCount = 0;                            // as last loaded; not kept in step with the list
+  std::array<PlayerLevelRecord, kNumLevels> mLevels;  // level n at n - 1
   std::vector<std::string> mOwnedDishes;
   std::array<int, kNumUpgradeSlots> mUpgradeLevels{};
   int mDecor1 = 0;

@@ -45,7 +45,7 @@ bool BindResources(ResourceManager& manager, std::span<const ResourceBinding> bi
   try {
     for (const ResourceBinding& binding : bindings) std::visit(Binder{manager, binding.mId}, binding.mHandle);
   } catch (const ResourceManagerException&) {
-    return false;   // the manager holds the text that names the id
+    return false;  // the manager holds the text that names the id
   }
   return true;
 }

@@ -1,8 +1,8 @@
 #include "game/app/SaveData.h"
 
+#include "app/KilnAppBase.h"
 #include "base/Common.h"
 #include "files/FileUtils.h"
-#include "app/KilnAppBase.h"
 
 namespace Kiln {
 
@@ -91,8 +91,7 @@ std::string SaveFilePath(const std::string& saveFolder, const std::string& fileN
   return AddTrailingSlash(saveFolder) + fileName;
 }
 
-SaveResult LoadSaveFile(KilnAppBase& app, const std::string& path,
-                        const std::function<SaveResult(Buffer&)>& decode) {
+SaveResult LoadSaveFile(KilnAppBase& app, const std::string& path, const std::function<SaveResult(Buffer&)>& decode) {
   if (!app.FileExists(path)) return SaveResult::Missing;
   Buffer bytes;
   if (!app.ReadBufferFromFile(path, &bytes)) return SaveResult::Unreadable;

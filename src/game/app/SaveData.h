@@ -15,13 +15,13 @@ class KilnAppBase;
 
 enum class SaveResult {
   Ok,
-  Missing,       // no file: the caller keeps its defaults
-  Unreadable,    // the file is there but could not be read whole
-  WrongFormat,   // not a file of ours (or of another version)
-  Truncated,     // the data stops inside a record
-  Corrupt,       // a count or value no writer of ours produces
-  TooLong,       // saving: a string does not fit its length field; nothing written
-  WriteFailed,   // saving: the disk refused; the old file is kept
+  Missing,      // no file: the caller keeps its defaults
+  Unreadable,   // the file is there but could not be read whole
+  WrongFormat,  // not a file of ours (or of another version)
+  Truncated,    // the data stops inside a record
+  Corrupt,      // a count or value no writer of ours produces
+  TooLong,      // saving: a string does not fit its length field; nothing written
+  WriteFailed,  // saving: the disk refused; the old file is kept
 };
 const char* SaveResultText(SaveResult result);
 
@@ -32,7 +32,7 @@ class SaveReader {
   explicit SaveReader(Buffer& buffer);
 
   bool Int32(int& value);
-  bool Bool(bool& value);   // any byte but 0 is true
+  bool Bool(bool& value);  // any byte but 0 is true
   // Unsigned 16-bit length, then that many bytes.
   bool String(std::string& text);
   // A 32-bit count, then that many strings; a count of 0 or less means none.
@@ -89,7 +89,6 @@ SaveResult WriteSaveFile(KilnAppBase& app, const std::string& path, const SaveWr
 // Reads the whole file and hands it to decode. A file that decode refuses is
 // copied to path + ".bad" before any later save can replace it, so that a
 // player's data is never lost to a load that could not read it.
-SaveResult LoadSaveFile(KilnAppBase& app, const std::string& path,
-                        const std::function<SaveResult(Buffer&)>& decode);
+SaveResult LoadSaveFile(KilnAppBase& app, const std::string& path, const std::function<SaveResult(Buffer&)>& decode);
 
 }  // namespace Kiln

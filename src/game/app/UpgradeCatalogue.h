@@ -28,10 +28,10 @@ struct UpgradeEntry {
 
 // One table set: the level pictures of its tables and chairs.
 struct TableUpgrade {
-  std::string mName;        // picture name of the tables in the level's image list
-  std::string mNameChair;   // picture name of the chairs
+  std::string mName;       // picture name of the tables in the level's image list
+  std::string mNameChair;  // picture name of the chairs
   int mRestaurant = 0;
-  int mIndex = 0;           // the entry's own position in the catalogue
+  int mIndex = 0;  // the entry's own position in the catalogue
   int mPrice = 0;
 
   bool operator==(const TableUpgrade&) const = default;
@@ -42,9 +42,9 @@ struct DecorUpgrade {
   int mRestaurant = 0;
   int mPrice1 = 0;
   int mPrice2 = 0;
-  int mTip = 0;          // the tables' tip percentage
+  int mTip = 0;  // the tables' tip percentage
   double mHeart = 0.0;
-  std::string mScript1;   // patch scripts of the two items
+  std::string mScript1;  // patch scripts of the two items
   std::string mScript2;
   // Made and applied by the level loader; owned by the level, not by this record.
   ComicsPatch* mPatch1 = nullptr;
@@ -62,7 +62,7 @@ constexpr int kNumComboThresholds = 3;
 struct UpgradeCatalogue {
   UpgradeCatalogue();
 
-  std::array<std::vector<UpgradeEntry>, kNumUpgradeTables> mUpgradeLevels;   // sized as above
+  std::array<std::vector<UpgradeEntry>, kNumUpgradeTables> mUpgradeLevels;  // sized as above
   // The level from which devices 1, 2, 3 and 5 are in play.
   std::array<int, kNumEnableLevels> mEnableLevels{};
   std::vector<TableUpgrade> mTableUpgrades;

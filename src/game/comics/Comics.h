@@ -94,7 +94,7 @@ struct ComicsVarImagePart {
   std::string mName;
   std::string mValueText;
   int mValue = 0;
-  int mTimeUpdate = -1;  // re-evaluation period in scene ticks; -1 never
+  int mTimeUpdate = -1;                // re-evaluation period in scene ticks; -1 never
   MemoryImage* mValueImage = nullptr;  // owned by the scene
 };
 
@@ -113,13 +113,9 @@ struct ComicsPausePart : ComicsTiming {};
 
 // Indices of the per-track arrays of a node.
 enum ComicsTickSlot { kTickMove = 0, kTickAlpha, kTickScale, kTickDegree, kTickRGB };
-enum ComicsTrackSlot {
-  kTrackAlpha = 0, kTrackScale, kTrackMove, kTrackDegree, kTrackRGB, kTrackSound, kTrackAnime
-};
+enum ComicsTrackSlot { kTrackAlpha = 0, kTrackScale, kTrackMove, kTrackDegree, kTrackRGB, kTrackSound, kTrackAnime };
 // Values of the active markers (what the drawing reads).
-enum ComicsMarker {
-  kMarkMove = 1, kMarkAlpha = 2, kMarkScale = 3, kMarkDegree = 4, kMarkRGB = 5, kMarkSound = 6
-};
+enum ComicsMarker { kMarkMove = 1, kMarkAlpha = 2, kMarkScale = 3, kMarkDegree = 4, kMarkRGB = 5, kMarkSound = 6 };
 
 // A procedure node's time before its script gives one: never reached.
 constexpr int kNoProcedureTime = INT_MIN;
@@ -165,7 +161,7 @@ class ComicsImage : public ComicsTrackLists {
   double mX = 0, mY = 0;
   std::string mXText, mYText;
   double mStartX = 0, mStartY = 0;
-  Image* mImage = nullptr;  // the picture drawn (owned only through mOwnedImage)
+  Image* mImage = nullptr;                   // the picture drawn (owned only through mOwnedImage)
   std::unique_ptr<MemoryImage> mOwnedImage;  // picture from the node's own Image file
   std::vector<PixelObject*> mPixelObjects;   // the pixel hunt's, not owned
   bool mRectangle = false;
@@ -205,10 +201,10 @@ class ComicsImage : public ComicsTrackLists {
   std::string mAnimeName;
   std::string mStartAnimeName;
   std::string mImageFile;
-  int mPartTicks[5] = {};   // by ComicsTickSlot
+  int mPartTicks[5] = {};  // by ComicsTickSlot
   int mClock = 0;
-  int mPartIndex[7] = {};   // by ComicsTrackSlot
-  int mTrackActive[6] = {}; // by ComicsTrackSlot; 0 idle, else a ComicsMarker
+  int mPartIndex[7] = {};    // by ComicsTrackSlot
+  int mTrackActive[6] = {};  // by ComicsTrackSlot; 0 idle, else a ComicsMarker
   bool mNoPause = false;
   // The clock at which the procedure last ran: a frozen node keeps its clock, and
   // a procedure runs once per arrival, not once per frozen tick.

@@ -34,8 +34,7 @@ float Fraction(int tick, int length) {
 
 // One line of text in its own font and colour at (x, y), aligned -1 left at x,
 // 0 centred on x, 1 right-aligned at x; any other alignment draws nothing.
-void DrawAlignedText(Graphics* g, const std::string& text, int x, int y, Font* font,
-                     const Color& color, int align) {
+void DrawAlignedText(Graphics* g, const std::string& text, int x, int y, Font* font, const Color& color, int align) {
   if (!font || align < -1 || align > 1) return;
   g->PushState();
   g->SetFont(font);
@@ -144,13 +143,12 @@ void ComicsImage::Draw(Graphics* g) {
   const float px = static_cast<float>(x) + sx;
   const float py = static_cast<float>(y) + sy;
   if (mIsText) {
-    DrawAlignedText(g, mText, static_cast<int>(px), static_cast<int>(py), mFont, g->GetColor(),
-                    mJustify);
+    DrawAlignedText(g, mText, static_cast<int>(px), static_cast<int>(py), mFont, g->GetColor(), mJustify);
   } else if (mIsWrappedText) {
     if (mFont) {
       g->SetFont(mFont);
-      WrapWidget().DrawWrappedText(g, Rect(static_cast<int>(px), static_cast<int>(py), mWidth, mHeight),
-                                   mText, mLineSpacing, mJustify);
+      WrapWidget().DrawWrappedText(g, Rect(static_cast<int>(px), static_cast<int>(py), mWidth, mHeight), mText,
+                                   mLineSpacing, mJustify);
     }
   } else if (mIsParticle) {
     if (mFireRequest && mParticleManager && mParticleTemplate) {
@@ -170,14 +168,12 @@ void ComicsImage::Draw(Graphics* g) {
       } else {
         // The unscaled picture's top-left corner is at the position; it scales
         // about its centre.
-        g->DrawImageTransformF(mImage, transform, px + mImage->GetWidth() / 2,
-                               py + mImage->GetHeight() / 2);
+        g->DrawImageTransformF(mImage, transform, px + mImage->GetWidth() / 2, py + mImage->GetHeight() / 2);
       }
     } else if (mirrored) {
       g->DrawImageTransformF(mImage, transform, px, py);
     } else if (turning) {
-      g->DrawImageRotatedF(mImage, px, py, angle, static_cast<float>(pivotX),
-                           static_cast<float>(pivotY));
+      g->DrawImageRotatedF(mImage, px, py, angle, static_cast<float>(pivotX), static_cast<float>(pivotY));
     } else {
       g->DrawImageF(mImage, px, py);
     }

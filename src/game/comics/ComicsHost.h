@@ -40,16 +40,10 @@ class ComicsHost {
   virtual ~ComicsHost() = default;
 
   // A new picture owned by the caller; null when the file gives none.
-  virtual MemoryImage* LoadImageFile(const std::string& /*fileName*/) {
-    return nullptr;
-  }
+  virtual MemoryImage* LoadImageFile(const std::string& /*fileName*/) { return nullptr; }
   // Resources by id; null and -1 when the resource manager does not hold the id.
-  virtual Font* GetFont(const std::string& /*id*/) {
-    return nullptr;
-  }
-  virtual int GetSound(const std::string& /*id*/) {
-    return -1;
-  }
+  virtual Font* GetFont(const std::string& /*id*/) { return nullptr; }
+  virtual int GetSound(const std::string& /*id*/) { return -1; }
   // The font that lays out the game-complete line; null skips the layout.
   virtual Font* GetLayoutFont() { return nullptr; }
   virtual void PlaySample(int /*soundId*/) {}
@@ -61,25 +55,20 @@ class ComicsHost {
 
   // The customer figure of the running level's customer type of that name,
   // its pictures loaded, in the idle state; null when no type has the name.
-  virtual std::unique_ptr<ComicsFigure> CreateFigure(const std::string& /*personName*/) {
-    return nullptr;
-  }
+  virtual std::unique_ptr<ComicsFigure> CreateFigure(const std::string& /*personName*/) { return nullptr; }
 
   // A scene was loaded: the running level's own effects are dropped.
   virtual void ClearLevelEffects() {}
   // The patch script of an event, loaded for the scene; null when none loads.
-  virtual std::unique_ptr<ComicsEventPatch> LoadEventPatch(Comics* /*scene*/,
-                                                           const std::string& /*fileName*/) {
+  virtual std::unique_ptr<ComicsEventPatch> LoadEventPatch(Comics* /*scene*/, const std::string& /*fileName*/) {
     return nullptr;
   }
   // A procedure node reached its time ("Continue", "GameCompleteButton").
   virtual void RunProcedure(const std::string& /*param*/) {}
   // Drawings the game makes itself (the map's restaurants and level path).
-  virtual void DrawProcedural(Graphics* /*g*/, const std::string& /*name*/) {
-  }
+  virtual void DrawProcedural(Graphics* /*g*/, const std::string& /*name*/) {}
   // The pixel hunt's hidden objects attached to a node.
-  virtual void DrawPixelObjects(Graphics* /*g*/, ComicsImage* /*node*/) {
-  }
+  virtual void DrawPixelObjects(Graphics* /*g*/, ComicsImage* /*node*/) {}
 };
 
 }  // namespace Kiln

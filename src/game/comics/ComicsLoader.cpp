@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "base/Common.h"
+#include "files/XMLParser.h"
 #include "game/app/DataFile.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsReading.h"
 #include "graphics/MemoryImage.h"
-#include "files/XMLParser.h"
 
 namespace Kiln {
 
@@ -44,8 +44,8 @@ bool ReadComicsElements(XMLParser& parser, std::string* error, const std::functi
   try {
     read();
   } catch (const ComicsResourceMissing& missing) {
-    *error = StrFormat("%s, line %d: %s", parser.GetFileName().c_str(), parser.GetCurrentLineNum(),
-                       missing.mText.c_str());
+    *error =
+        StrFormat("%s, line %d: %s", parser.GetFileName().c_str(), parser.GetCurrentLineNum(), missing.mText.c_str());
     return false;
   }
   return true;
@@ -75,9 +75,7 @@ class ScriptReader {
   }
 
  private:
-  std::vector<ComicsTiming*> Timings() {
-    return {&mMove, &mAlpha, &mScale, &mDegree, &mRGB, &mSound, &mAnime};
-  }
+  std::vector<ComicsTiming*> Timings() { return {&mMove, &mAlpha, &mScale, &mDegree, &mRGB, &mSound, &mAnime}; }
 
   const std::string& Attr(const char* name) const { return AttributeText(*mElement, name); }
   bool Has(const char* name) const { return !Attr(name).empty(); }
@@ -159,8 +157,8 @@ void ScriptReader::Act(const std::string& name) {
   if (name == "RGB") return ReadTrack(mRGB);
   if (name == "Sound") return ReadTrack(mSound);
   if (name == "Anime") return ReadTrack(mAnime);
-  if (name == "MovePart" || name == "TransparencyPart" || name == "ScalePart" ||
-      name == "DegreePart" || name == "RGBPart" || name == "SoundPart" || name == "AnimePart") {
+  if (name == "MovePart" || name == "TransparencyPart" || name == "ScalePart" || name == "DegreePart" ||
+      name == "RGBPart" || name == "SoundPart" || name == "AnimePart") {
     // A part before the first node has nothing to attach to and is ignored.
     if (ComicsImage* node = LastNode()) ReadPart(name, node);
     return;

@@ -5,11 +5,11 @@
 #include <type_traits>
 
 #include "base/Common.h"
+#include "files/XMLParser.h"
 #include "game/app/DataFile.h"
 #include "game/comics/ComicsPatch.h"
 #include "game/comics/ComicsReading.h"
 #include "graphics/MemoryImage.h"
-#include "files/XMLParser.h"
 
 namespace Kiln {
 
@@ -92,18 +92,18 @@ void PatchReader::Act(const std::string& name) {
   } else if (name == "ImagePart" || name == "ChangParamImage") {
     ReadImage();
   } else if (name == "Move" || name == "Transparency" || name == "Degree" || name == "Sound") {
-    ComicsTiming& t = name == "Move" ? static_cast<ComicsTiming&>(mMove)
+    ComicsTiming& t = name == "Move"           ? static_cast<ComicsTiming&>(mMove)
                       : name == "Transparency" ? static_cast<ComicsTiming&>(mAlpha)
-                      : name == "Degree" ? static_cast<ComicsTiming&>(mDegree)
-                                         : static_cast<ComicsTiming&>(mSound);
+                      : name == "Degree"       ? static_cast<ComicsTiming&>(mDegree)
+                                               : static_cast<ComicsTiming&>(mSound);
     ReadTrack(t, false);
   } else if (name == "Scale" || name == "RGB" || name == "Anime") {
     ComicsTiming& t = name == "Scale" ? static_cast<ComicsTiming&>(mScale)
-                      : name == "RGB"  ? static_cast<ComicsTiming&>(mRGB)
-                                       : static_cast<ComicsTiming&>(mAnime);
+                      : name == "RGB" ? static_cast<ComicsTiming&>(mRGB)
+                                      : static_cast<ComicsTiming&>(mAnime);
     ReadTrack(t, true);
-  } else if (name == "MovePart" || name == "TransparencyPart" || name == "ScalePart" ||
-             name == "DegreePart" || name == "RGBPart" || name == "SoundPart" || name == "AnimePart") {
+  } else if (name == "MovePart" || name == "TransparencyPart" || name == "ScalePart" || name == "DegreePart" ||
+             name == "RGBPart" || name == "SoundPart" || name == "AnimePart") {
     if (mPatch.mCommands.empty()) {
       // Nothing to attach to: the part is left out, the rest of the file is read.
       mWarnings += StrFormat("%s, line %d: %s before any ImagePart\n", mParser.GetFileName().c_str(),

@@ -67,8 +67,8 @@ void Comics::FinishLoad() {
     if (node->mIsParticle) {
       node->mEmitter = nullptr;
       node->mParticleManager = std::make_unique<ParticleManager>(kParticleRate);
-      node->mParticleTemplate = std::make_unique<ParticleEmitter>(
-          node->mParticleFile.c_str(), node->mImage, kParticleRate, true);
+      node->mParticleTemplate =
+          std::make_unique<ParticleEmitter>(node->mParticleFile.c_str(), node->mImage, kParticleRate, true);
     }
     for (int& tick : node->mPartTicks) tick = 0;
   }

@@ -23,10 +23,14 @@ struct MoveOps {
     if (!p.mYText.empty()) p.mY = n.EvalValue(p.mYText);
   }
   static void Restore(ComicsImage& n, ComicsMovePart& p0) {
-    if (!p0.mInitXText.empty()) n.mX = n.EvalValue(p0.mInitXText);
-    else n.mX = p0.mInitX == -1.0 ? n.mStartX : p0.mInitX;
-    if (!p0.mInitYText.empty()) n.mY = n.EvalValue(p0.mInitYText);
-    else n.mY = p0.mInitY == -1.0 ? n.mStartY : p0.mInitY;
+    if (!p0.mInitXText.empty())
+      n.mX = n.EvalValue(p0.mInitXText);
+    else
+      n.mX = p0.mInitX == -1.0 ? n.mStartX : p0.mInitX;
+    if (!p0.mInitYText.empty())
+      n.mY = n.EvalValue(p0.mInitYText);
+    else
+      n.mY = p0.mInitY == -1.0 ? n.mStartY : p0.mInitY;
   }
   static bool KeepMarker(const ComicsImage&) { return false; }
 };
@@ -159,8 +163,7 @@ void ComicsImage::StepTrack(std::vector<Part>& parts, int tickSlot, int trackSlo
 
 // Finds the part current at the track clock, committing those already finished.
 template <class Part, class Ops>
-void ComicsImage::ScanTrack(std::vector<Part>& parts, int tickSlot, int trackSlot, int marker,
-                            int clock) {
+void ComicsImage::ScanTrack(std::vector<Part>& parts, int tickSlot, int trackSlot, int marker, int clock) {
   const bool sticky = marker == kMarkScale || marker == kMarkDegree;
   int& k = mPartIndex[trackSlot];
   int& partTick = mPartTicks[tickSlot];
@@ -194,8 +197,7 @@ void ComicsImage::ScanTrack(std::vector<Part>& parts, int tickSlot, int trackSlo
 }
 
 template <class Part, class Ops>
-void ComicsImage::RestartTrack(std::vector<Part>& parts, int tickSlot, int trackSlot, int marker,
-                               int clock) {
+void ComicsImage::RestartTrack(std::vector<Part>& parts, int tickSlot, int trackSlot, int marker, int clock) {
   if (parts.empty()) return;
   parts[0].mTrackTick = clock;
   Ops::Restore(*this, parts[0]);
@@ -338,11 +340,9 @@ void ComicsImage::RunProcedure() {
 void ComicsImage::Restart(int startTime) {
   RestartTrack<ComicsMovePart, MoveOps>(mMoveParts, kTickMove, kTrackMove, kMarkMove, startTime);
   if (mMoveParts.empty()) mTrackActive[kTrackMove] = 0;
-  RestartTrack<ComicsTransparencyPart, AlphaOps>(mTransparencyParts, kTickAlpha, kTrackAlpha,
-                                                 kMarkAlpha, startTime);
+  RestartTrack<ComicsTransparencyPart, AlphaOps>(mTransparencyParts, kTickAlpha, kTrackAlpha, kMarkAlpha, startTime);
   RestartTrack<ComicsScalePart, ScaleOps>(mScaleParts, kTickScale, kTrackScale, kMarkScale, startTime);
-  RestartTrack<ComicsDegreePart, DegreeOps>(mDegreeParts, kTickDegree, kTrackDegree, kMarkDegree,
-                                            startTime);
+  RestartTrack<ComicsDegreePart, DegreeOps>(mDegreeParts, kTickDegree, kTrackDegree, kMarkDegree, startTime);
   RestartTrack<ComicsRGBPart, RGBOps>(mRGBParts, kTickRGB, kTrackRGB, kMarkRGB, startTime);
   if (!mSoundParts.empty()) {
     mSoundParts[0].mTrackTick = startTime;

@@ -12,7 +12,7 @@ namespace Kiln {
 
 namespace {
 
-constexpr int kThinkStep = 100;   // a group that sees trays waiting thinks 1 to 3 of these
+constexpr int kThinkStep = 100;  // a group that sees trays waiting thinks 1 to 3 of these
 constexpr int kInlayStages = 3;
 constexpr int kFullHalfHearts = 10;
 
@@ -40,8 +40,9 @@ void LevelState::PlaceOnChair(Person& person, const Chair& chair) const {
   int dx = 0, dy = 0;
   const PlayerProfile* player = mApp->Player();
   const int restaurant = player ? player->mRestaurant : 0;
-  const int style =
-      player && restaurant >= 0 && restaurant < kNumRestaurants ? player->mTablePairs[static_cast<size_t>(restaurant)].second % 2 : 0;
+  const int style = player && restaurant >= 0 && restaurant < kNumRestaurants
+                        ? player->mTablePairs[static_cast<size_t>(restaurant)].second % 2
+                        : 0;
   if (const PersonAnime* set = person.Anime()) {
     if (restaurant >= 0 && restaurant < static_cast<int>(set->mShiftGroups.size())) {
       const auto& group = set->mShiftGroups[static_cast<size_t>(restaurant)];

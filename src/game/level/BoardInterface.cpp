@@ -15,7 +15,7 @@ namespace Kiln {
 namespace {
 // Where an editor button sits and what it says.
 struct EditorButtonLayout {
-  const char* mLabel;   // null: a language text
+  const char* mLabel;  // null: a language text
   int mText;
   int mX, mY, mWidth, mHeight;
 };

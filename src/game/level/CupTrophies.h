@@ -10,8 +10,8 @@
 namespace Kiln {
 
 struct CupTrophy {
-  const char* mId;            // node of the won trophy in the room scene, and its scene name
-  const char* mContour;       // node of the unwon trophy's outline
+  const char* mId;       // node of the won trophy in the room scene, and its scene name
+  const char* mContour;  // node of the unwon trophy's outline
   const char* mCaptionMarker;
   const char* mDescriptionMarker;
 };
@@ -19,7 +19,7 @@ struct CupTrophy {
 constexpr int kNumCupTrophies = kNumTrophies;
 extern const std::array<CupTrophy, kNumCupTrophies> kCupTrophies;
 
-std::string CupSceneFile(int index);    // the trophy's own scene
-std::string CupScriptFile(int index);   // the patch that shows it won in the room
+std::string CupSceneFile(int index);   // the trophy's own scene
+std::string CupScriptFile(int index);  // the patch that shows it won in the room
 
 }  // namespace Kiln

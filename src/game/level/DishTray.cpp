@@ -94,7 +94,7 @@ bool DishTray::CoversCell(int a, int b) const {
 void DishTray::Update(LevelState& level) {
   if (mFlightSteps > 0) {
     UpdateFlight(level);
-    if (mFlightSteps == 0) return;   // an arrival is all of its tick
+    if (mFlightSteps == 0) return;  // an arrival is all of its tick
   }
   if (mOnField && (level.mLevelType == LEVEL_NORMAL || level.mStopped)) UpdateCooking(level);
 }
@@ -151,8 +151,8 @@ void DishTray::FinishCooking(LevelState& level) {
   mReady = true;
   if (GroupChair* table = level.FindTableOfTray(this)) {
     const int i = PositionIn(table->mOrder, this);
-    FlyTo(mFieldX, mFieldY, static_cast<float>(table->BubbleSlotX(i + 1)), static_cast<float>(table->BubbleSlotY(i + 1)),
-          kHomeSpeed);
+    FlyTo(mFieldX, mFieldY, static_cast<float>(table->BubbleSlotX(i + 1)),
+          static_cast<float>(table->BubbleSlotY(i + 1)), kHomeSpeed);
     GroupChair* own = level.TableAt(mTableIndex);
     if (own == nullptr) own = table;
     own->mDishCooked = true;
@@ -185,7 +185,7 @@ void DishTray::FinishCooking(LevelState& level) {
     FloatingItem* coin = level.AddFloatingItem(IMAGE_COIN1, mX, mY, 0, 0, kCoinFlightTicks);
     coin->SetMotion(static_cast<int>(mX), static_cast<int>(mY), level.mCoinX, level.mCoinY, kCoinArc, kCoinFlightTicks);
     coin->mInFront = true;
-    coin->mKind = FLOATING_INLAY_COIN;   // booked when it reaches the counter
+    coin->mKind = FLOATING_INLAY_COIN;  // booked when it reaches the counter
   }
 }
 

@@ -35,25 +35,25 @@ class DishTray {
   // Whether the pointer is on the tray; kept in mHovered.
   bool HitTest(int x, int y, const LevelState& level);
 
-  float mTargetX = 0, mTargetY = 0;   // end point of the flight
-  float mFlightX = 0, mFlightY = 0;   // point the flight has reached
-  int mFlightSteps = 0;               // ticks left of the flight; 0 = not flying
-  float mX = 80, mY = 300;            // drawn centre
-  float mFieldX = 0, mFieldY = 0;     // centre of the shape on the field or under the pointer
-  float mHomeX = 0, mHomeY = 0;       // its place in the table's bubble
-  bool mCooked = false;               // cooking has ended; trails stars while it flies
+  float mTargetX = 0, mTargetY = 0;  // end point of the flight
+  float mFlightX = 0, mFlightY = 0;  // point the flight has reached
+  int mFlightSteps = 0;              // ticks left of the flight; 0 = not flying
+  float mX = 80, mY = 300;           // drawn centre
+  float mFieldX = 0, mFieldY = 0;    // centre of the shape on the field or under the pointer
+  float mHomeX = 0, mHomeY = 0;      // its place in the table's bubble
+  bool mCooked = false;              // cooking has ended; trails stars while it flies
   bool mOnField = false;
-  int mCookClock = 0;                 // cooking ticks left
+  int mCookClock = 0;  // cooking ticks left
   bool mCarried = false;
   // (column, row) field cells when on the field; (x, y) shape cells of the
   // carried tray's preview.
   std::vector<std::pair<int, int>> mCells;
-  bool mReady = false;      // the dish is done: arriving home finishes the tray
-  bool mFinished = false;   // to be served or thrown away this tick
-  int mDishType = 0;        // index into the level's dish types
-  int mTableIndex = 0;      // index of the ordering table in the level's tables
+  bool mReady = false;     // the dish is done: arriving home finishes the tray
+  bool mFinished = false;  // to be served or thrown away this tick
+  int mDishType = 0;       // index into the level's dish types
+  int mTableIndex = 0;     // index of the ordering table in the level's tables
   bool mArrivedOnce = false;
-  bool mBonusPending = false;   // the cooked dish has not yet earned its table a bonus
+  bool mBonusPending = false;  // the cooked dish has not yet earned its table a bonus
   bool mHovered = false;
 
  private:

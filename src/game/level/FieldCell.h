@@ -45,7 +45,7 @@ struct FieldCell {
   bool mInRun = false;
   bool mDying = false;
   int mDyingTicks = 0;
-  int mProduct = 0;   // -1 for a special item
+  int mProduct = 0;  // -1 for a special item
   int mRow = 0, mColumn = 0;
   int mRestY = 0;
   bool mAtRest = false;
@@ -62,7 +62,7 @@ struct FieldCell {
   int mCoinPhase = 25;
   bool mHovered = false;
   float mFallSpeed = 0;
-  std::unique_ptr<ParticleEmitter> mEffect;   // follows the cell
+  std::unique_ptr<ParticleEmitter> mEffect;  // follows the cell
 
  private:
   // No longer a product, a lightning carrier nor any other special item.

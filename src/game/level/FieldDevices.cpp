@@ -122,9 +122,7 @@ void LevelState::UpdateBattery() {
   }
 }
 
-int LevelState::MoodWithCoffee(int mood, double strength) {
-  return std::min(static_cast<int>(mood + strength), 100);
-}
+int LevelState::MoodWithCoffee(int mood, double strength) { return std::min(static_cast<int>(mood + strength), 100); }
 
 int LevelState::HalfHeartsWithCoffee(int halfHearts, double strength) {
   return std::min(static_cast<int>(2 * strength + halfHearts), 10);
@@ -135,8 +133,8 @@ bool LevelState::ClickCoffeeMachine(int x, int y) {
   if (!mCarryingCoffee) {
     const int w = IMAGE_COFE_MAC ? IMAGE_COFE_MAC->GetWidth() : 0;
     const int h = IMAGE_COFE_MAC ? IMAGE_COFE_MAC->GetHeight() : 0;
-    const bool inside = x >= kCoffeeMachineLeft && x < kCoffeeMachineLeft + w && y >= kCoffeeMachineTop &&
-                        y < kCoffeeMachineTop + h;
+    const bool inside =
+        x >= kCoffeeMachineLeft && x < kCoffeeMachineLeft + w && y >= kCoffeeMachineTop && y < kCoffeeMachineTop + h;
     if (mCarried == nullptr && inside && mCoffeeLevel == mCoffeeCapacity) {
       mCarryingCoffee = true;
       return true;

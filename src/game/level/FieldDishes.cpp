@@ -9,7 +9,7 @@ namespace Kiln {
 
 namespace {
 
-constexpr int kStreakKept = 3;         // a streak this long stays for the level
+constexpr int kStreakKept = 3;  // a streak this long stays for the level
 
 int FloorDiv(int a, int b) { return static_cast<int>(std::floor(static_cast<double>(a) / b)); }
 
@@ -130,10 +130,13 @@ int LevelState::ScorePlacement(const DishTray& tray) const {
   const int rows = mRows, columns = mColumns;
   std::vector<int> o(static_cast<size_t>(rows * columns), 0), m(o.size(), 0);
   const auto inside = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < columns; };
-  const auto at = [&](std::vector<int>& grid, int r, int c) -> int& { return grid[static_cast<size_t>(r * columns + c)]; };
+  const auto at = [&](std::vector<int>& grid, int r, int c) -> int& {
+    return grid[static_cast<size_t>(r * columns + c)];
+  };
   int empty = 0;
   for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
-    for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x) empty += d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] == 0 ? 1 : 0;
+    for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x)
+      empty += d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] == 0 ? 1 : 0;
   }
   for (const auto& other : mTrays) {
     if (!other->mOnField) continue;

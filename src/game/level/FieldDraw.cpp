@@ -100,7 +100,8 @@ void LevelState::DrawField(Graphics* g) {
   if (mLevelType == LEVEL_INLAY) {
     for (int c = 0; c < 8; ++c) {
       for (int r = 0; r < 8; ++r) {
-        if (IsCellUnderTray(c, r)) DrawAt(g, IMAGE_KOMFORKA_FIRE, mFieldX + mCellSize * c, mFieldY + mCellSize * (mRows - r - 1));
+        if (IsCellUnderTray(c, r))
+          DrawAt(g, IMAGE_KOMFORKA_FIRE, mFieldX + mCellSize * c, mFieldY + mCellSize * (mRows - r - 1));
       }
     }
   }
@@ -159,12 +160,15 @@ void FieldCell::DrawHintArrows(Graphics* g) {
   if (mHintDY == 0 && (mHintDX == -1 || mHintDX == 1)) {
     const float wL = static_cast<float>(Width(IMAGE_ARROW_LEFT)), hL = static_cast<float>(Height(IMAGE_ARROW_LEFT));
     const float x = mX + 25.0f * static_cast<float>(mHintDX);
-    if (IMAGE_ARROW_LEFT) g->DrawImageF(IMAGE_ARROW_LEFT, x + s - static_cast<float>(static_cast<int>(wL) / 2) + 1, mY - hL + 3);
-    if (IMAGE_ARROW_RIGHT) g->DrawImageF(IMAGE_ARROW_RIGHT, x - s - static_cast<float>(static_cast<int>(wL) / 2) - 1, mY);
+    if (IMAGE_ARROW_LEFT)
+      g->DrawImageF(IMAGE_ARROW_LEFT, x + s - static_cast<float>(static_cast<int>(wL) / 2) + 1, mY - hL + 3);
+    if (IMAGE_ARROW_RIGHT)
+      g->DrawImageF(IMAGE_ARROW_RIGHT, x - s - static_cast<float>(static_cast<int>(wL) / 2) - 1, mY);
   } else if (mHintDX == 0 && (mHintDY == -1 || mHintDY == 1)) {
     const float wU = static_cast<float>(Width(IMAGE_ARROW_UP)), hU = static_cast<float>(Height(IMAGE_ARROW_UP));
     const float y = mY + 25.0f * static_cast<float>(mHintDY);
-    if (IMAGE_ARROW_UP) g->DrawImageF(IMAGE_ARROW_UP, mX - wU + 3, y + s - static_cast<float>(static_cast<int>(hU) / 2) + 1);
+    if (IMAGE_ARROW_UP)
+      g->DrawImageF(IMAGE_ARROW_UP, mX - wU + 3, y + s - static_cast<float>(static_cast<int>(hU) / 2) + 1);
     if (IMAGE_ARROW_DOWN) g->DrawImageF(IMAGE_ARROW_DOWN, mX, y - s - static_cast<float>(static_cast<int>(hU) / 2) - 1);
   }
 }

@@ -38,13 +38,16 @@ bool LevelState::FindPossibleMove() {
       const bool down = j > 0, up = j + 1 < mRows, left = i > 0, right = i + 1 < columns;
       const Move moves[] = {
           {down, i, j - 1, down ? CountLine(*this, p, i, j - 2, 0, -1) : 0},
-          {down, i, j - 1, down ? CountLine(*this, p, i - 1, j - 1, -1, 0) + CountLine(*this, p, i + 1, j - 1, 1, 0) : 0},
+          {down, i, j - 1,
+           down ? CountLine(*this, p, i - 1, j - 1, -1, 0) + CountLine(*this, p, i + 1, j - 1, 1, 0) : 0},
           {up, i, j + 1, up ? CountLine(*this, p, i, j + 2, 0, 1) : 0},
           {up, i, j + 1, up ? CountLine(*this, p, i - 1, j + 1, -1, 0) + CountLine(*this, p, i + 1, j + 1, 1, 0) : 0},
           {left, i - 1, j, left ? CountLine(*this, p, i - 2, j, -1, 0) : 0},
-          {left, i - 1, j, left ? CountLine(*this, p, i - 1, j - 1, 0, -1) + CountLine(*this, p, i - 1, j + 1, 0, 1) : 0},
+          {left, i - 1, j,
+           left ? CountLine(*this, p, i - 1, j - 1, 0, -1) + CountLine(*this, p, i - 1, j + 1, 0, 1) : 0},
           {right, i + 1, j, right ? CountLine(*this, p, i + 2, j, 1, 0) : 0},
-          {right, i + 1, j, right ? CountLine(*this, p, i + 1, j - 1, 0, -1) + CountLine(*this, p, i + 1, j + 1, 0, 1) : 0},
+          {right, i + 1, j,
+           right ? CountLine(*this, p, i + 1, j - 1, 0, -1) + CountLine(*this, p, i + 1, j + 1, 0, 1) : 0},
       };
       for (const Move& move : moves) {
         if (!move.possible || 1 + move.line < 3) continue;

@@ -265,7 +265,8 @@ void LevelState::StrikeLightning(int column, int row, int direction) {
       }
       for (float part : {0.25f, 0.75f}) {
         const float x = static_cast<float>(mFieldX) + size * (static_cast<float>(column) + 0.5f + spread());
-        SpawnEffect("effects/electro1.psi", x, static_cast<float>(mFieldY) + size * (static_cast<float>(mRows - i - 1) + part));
+        SpawnEffect("effects/electro1.psi", x,
+                    static_cast<float>(mFieldY) + size * (static_cast<float>(mRows - i - 1) + part));
       }
     }
   }
@@ -317,7 +318,8 @@ void LevelState::ExplodeBomb(FieldCell& bomb) {
   for (FieldColumn& cells : mGridColumns) {
     for (auto& cell : cells) {
       if (cell->mDying) continue;
-      const double distance = std::hypot(static_cast<double>(cell->mX - bomb.mX), static_cast<double>(cell->mY - bomb.mY));
+      const double distance =
+          std::hypot(static_cast<double>(cell->mX - bomb.mX), static_cast<double>(cell->mY - bomb.mY));
       if (distance >= radius) continue;
       cell->mDying = true;
       cell->mDyingTicks = kRunDyingTicks;

@@ -183,8 +183,8 @@ void FloatingItem::Age() {
 void FloatingItem::EmitTrail() {
   if (mTrailPeriod <= 0 || mTrailTemplate == nullptr || mLevel == nullptr || mAge % mTrailPeriod != 0) return;
   mTrailTemplate->mParams.mImage = mTrailImage;
-  ParticleEmitter* spawned = mLevel->mEffects.SpawnEmitter(
-      *mTrailTemplate, mX + static_cast<float>(Width(mImage) / 2), mY + static_cast<float>(Height(mImage) / 2));
+  ParticleEmitter* spawned = mLevel->mEffects.SpawnEmitter(*mTrailTemplate, mX + static_cast<float>(Width(mImage) / 2),
+                                                           mY + static_cast<float>(Height(mImage) / 2));
   if (spawned != nullptr) spawned->mAdditive = mTrailAdditive;
 }
 
@@ -220,7 +220,8 @@ void FloatingItem::DrawPulse(Graphics* g) {
                            mY + static_cast<float>(Height(mImage) / 2));
   } else if (a < kPulseShakeEnd) {
     const double t = UpdateCount() * kPi;
-    g->DrawImageF(mImage, mX + static_cast<float>(std::sin(t / 5) * 0.5), mY + static_cast<float>(std::sin(t / 7) * 0.5));
+    g->DrawImageF(mImage, mX + static_cast<float>(std::sin(t / 5) * 0.5),
+                  mY + static_cast<float>(std::sin(t / 7) * 0.5));
   } else {
     g->SetColor(Color(255, 255, 255, std::clamp((100 - a) * 255 / 50 + 255, 0, 255)));
     g->SetColorizeImages(true);

@@ -21,9 +21,9 @@ class ParticleEmitter;
 // What happens when an item ends (FloatingItem::mKind).
 enum FloatingKind : int {
   FLOATING_PLAIN = 0,
-  FLOATING_INLAY_COIN = 2,    // an Inlay dish's coin: booked when it arrives
-  FLOATING_NEW_RECIPE = 3,    // the map's new-recipe show
-  FLOATING_RECIPE_SEEN = 5,   // the map's menu-book entries stop being new
+  FLOATING_INLAY_COIN = 2,   // an Inlay dish's coin: booked when it arrives
+  FLOATING_NEW_RECIPE = 3,   // the map's new-recipe show
+  FLOATING_RECIPE_SEEN = 5,  // the map's menu-book entries stop being new
 };
 
 class FloatingItem {
@@ -56,10 +56,10 @@ class FloatingItem {
   bool mRiseDrift = false;
   bool mDriftSettled = false;
   bool mDriftTurned = false;
-  LevelState* mLevel;   // not owned
+  LevelState* mLevel;  // not owned
   int mFramePeriod = 15;
   int mDriftWait = 0;
-  float mX, mY;   // top-left of the picture; centre of the text
+  float mX, mY;  // top-left of the picture; centre of the text
   float mVelX, mVelY;
   int mPathStartX = 0, mPathStartY = 0;
   int mPathEndX = 0, mPathEndY = 0;
@@ -68,9 +68,9 @@ class FloatingItem {
   int mFadeInStep = 5;
   int mFadeOutStep = 5;
   std::string mText;
-  int mDelay = 0;   // ticks before the item updates and draws
+  int mDelay = 0;  // ticks before the item updates and draws
   bool mInFront = false;
-  int mRiseLeft = -1;   // linear mode: vertical distance left, -1 unlimited
+  int mRiseLeft = -1;  // linear mode: vertical distance left, -1 unlimited
   float mDriftVelX = 0, mDriftVelY = 0;
   float mDriftAccX = 0, mDriftAccY = 0;
   float mDriftMaxX = 0, mDriftMaxY = 0;
@@ -81,18 +81,18 @@ class FloatingItem {
   bool mWobble = false;
   int mAge = 0;
   int mLife;
-  int mFrame = -1;   // cel of the picture, -1 = the whole picture
-  Image* mImage;     // not owned; may be null
+  int mFrame = -1;  // cel of the picture, -1 = the whole picture
+  Image* mImage;    // not owned; may be null
   bool mFallDrift = false;
   bool mOnPath = false;
   bool mHasText = false;
-  Font* mFont = nullptr;   // not owned
+  Font* mFont = nullptr;  // not owned
   Color mTextColor{0, 0, 0, 255};
   Color mTint{0, 0, 0, 255};
   bool mUseTint = false;
-  ParticleEmitter* mTrailTemplate = nullptr;   // not owned
+  ParticleEmitter* mTrailTemplate = nullptr;  // not owned
   Image* mTrailImage = nullptr;
-  int mTrailPeriod = -1;   // ticks between trail spawns, -1 none
+  int mTrailPeriod = -1;  // ticks between trail spawns, -1 none
   bool mTrailAdditive = false;
 
  private:

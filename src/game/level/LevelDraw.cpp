@@ -94,8 +94,9 @@ void LevelState::DrawTables(Graphics* g) {
     if (mLevelType != LEVEL_NORMAL || table.AllChairsFree()) continue;
     Image* plate = IMAGE_TABLE_NUMBER_BIG;
     if (plate) {
-      g->DrawImage(plate, static_cast<int>(table.mX - static_cast<float>(Width(plate) / 2)),
-                   static_cast<int>(table.mY - 16 - static_cast<float>(Height(plate)) + static_cast<float>(mTableNumberDy)));
+      g->DrawImage(
+          plate, static_cast<int>(table.mX - static_cast<float>(Width(plate) / 2)),
+          static_cast<int>(table.mY - 16 - static_cast<float>(Height(plate)) + static_cast<float>(mTableNumberDy)));
     }
     DrawAlignedText(g, FONT_SIMPLE, std::to_string(table.mNumber), static_cast<int>(table.mX - 3),
                     static_cast<int>(table.mY - 26 + static_cast<float>(mTableNumberDy)), Color::Black, 0);
@@ -164,7 +165,8 @@ void LevelState::DrawClock(Graphics* g) {
   } else if (mTimeLeft == 1 && mTimeUpTick >= 0) {
     // The closed sign slides in from the top-left over the last second.
     const double t = std::min((mApp->UpdateCount() - mTimeUpTick) / 100.0 - 1.0, 0.0);
-    g->DrawImageF(IMAGE_CLOSED, static_cast<float>(Width(IMAGE_CLOSED) * t), static_cast<float>(Height(IMAGE_CLOSED) * t));
+    g->DrawImageF(IMAGE_CLOSED, static_cast<float>(Width(IMAGE_CLOSED) * t),
+                  static_cast<float>(Height(IMAGE_CLOSED) * t));
   }
 }
 
@@ -211,8 +213,7 @@ void LevelState::DrawBattery(Graphics* g) {
   if (mBatteryRunning && IMAGE_CLOCK_SMALL && full_run > 0) {
     const int n = CelColumns(IMAGE_CLOCK_SMALL);
     const int cel = std::max(n - (n - 1) * mBatteryTimer / full_run - 1, 0);
-    g->DrawImageCel(IMAGE_CLOCK_SMALL,
-                    mBatteryX + Width(IMAGE_AKKUM) / 2 - Width(IMAGE_CLOCK_SMALL) / (2 * n) - 5,
+    g->DrawImageCel(IMAGE_CLOCK_SMALL, mBatteryX + Width(IMAGE_AKKUM) / 2 - Width(IMAGE_CLOCK_SMALL) / (2 * n) - 5,
                     mBatteryY + Height(IMAGE_AKKUM) / 2 - Height(IMAGE_CLOCK_SMALL) / 2 + 5, cel);
   }
 }

@@ -65,8 +65,9 @@ void LevelState::CollectBonusCoin(FieldCell& cell) {
   const int w = IMAGE_COIN1 ? IMAGE_COIN1->GetWidth() : 0;
   const int h = IMAGE_COIN1 ? IMAGE_COIN1->GetHeight() : 0;
   FloatingItem* coin = AddFloatingItem(IMAGE_COIN1, 0, 0, 650.0f, 10.0f, 30);
-  coin->SetMotion(static_cast<int>(cell.mX - static_cast<float>(w / 2)), static_cast<int>(cell.mY - static_cast<float>(h / 2)),
-                  mCoinX, mCoinY, kCoinFlightArc, kCoinFlightTicks);
+  coin->SetMotion(static_cast<int>(cell.mX - static_cast<float>(w / 2)),
+                  static_cast<int>(cell.mY - static_cast<float>(h / 2)), mCoinX, mCoinY, kCoinFlightArc,
+                  kCoinFlightTicks);
   coin->mAlpha = 255;
   coin->mInFront = true;
   coin->mDelay = 0;

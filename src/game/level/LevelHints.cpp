@@ -87,7 +87,7 @@ class HintShower {
         l.mMoneyShown = false;
         l.mMoneyHintTicks = 0;
         break;
-      case 15: l.mBatteryCharge = l.mBatteryCapacity; break;   // so that it can be fired
+      case 15: l.mBatteryCharge = l.mBatteryCapacity; break;  // so that it can be fired
       case 16: l.mBatteryHintTicks = 0; break;
       case 31: l.mSideLightningHint = false; break;
       default: break;
@@ -145,8 +145,12 @@ class HintPlanner {
     }
     if (!Shown(36) && mL.mHintTrayPending && Level() == 5) {
       const bool high = mL.mHintTrayY < 300;
-      return HintShow{36, mL.mHintTrayX, high ? mL.mHintTrayY + 30 : mL.mHintTrayY - 30, high ? 1 : 0,
-                      Marker("hint_inlay_take_tobrel"), HintClose::kHidden};
+      return HintShow{36,
+                      mL.mHintTrayX,
+                      high ? mL.mHintTrayY + 30 : mL.mHintTrayY - 30,
+                      high ? 1 : 0,
+                      Marker("hint_inlay_take_tobrel"),
+                      HintClose::kHidden};
     }
     return std::nullopt;
   }
@@ -173,8 +177,8 @@ class HintPlanner {
     }
     if (!Shown(2) && trays && lock) {
       const DishTray& tray = *mL.mTrays.front();
-      return HintShow{2, static_cast<int>(tray.mX + 35), static_cast<int>(tray.mY - 30), 0, Text(90),
-                      HintClose::kHidden};
+      return HintShow{
+          2, static_cast<int>(tray.mX + 35), static_cast<int>(tray.mY - 30), 0, Text(90), HintClose::kHidden};
     }
     if (!Shown(3) && trays && !NoTray() && lock && Cell(4, 4) != nullptr && Cell(4, 4)->mAtRest &&
         Cell(4, 3) != nullptr) {
@@ -182,8 +186,8 @@ class HintPlanner {
     }
     if (!Shown(29) && mL.mMoneyHintTicks > kMoneyHintWait && Shown(3) && lock && !mL.mTables.empty()) {
       const GroupChair& table = *mL.mTables.front();
-      return HintShow{29, static_cast<int>(table.mX), static_cast<int>(table.mY - 90), 0, Marker("Money"),
-                      HintClose::kShown};
+      return HintShow{
+          29, static_cast<int>(table.mX), static_cast<int>(table.mY - 90), 0, Marker("Money"), HintClose::kShown};
     }
     if (!Shown(6) && Shown(29) && NoTray() && lock) {
       return HintShow{6, W(IMAGE_CALENDAR) / 2 + 385, 491, 0, Text(93), HintClose::kShown};
@@ -206,8 +210,8 @@ class HintPlanner {
   }
 
   std::optional<HintShow> CoffeeMachine() const {
-    if (Level() != mL.mEnableLevels[1] || !NoHint() || mL.mStopped || !AtRest() || !NoTray() ||
-        mL.mTables.empty() || !OnBoard()) {
+    if (Level() != mL.mEnableLevels[1] || !NoHint() || mL.mStopped || !AtRest() || !NoTray() || mL.mTables.empty() ||
+        !OnBoard()) {
       return std::nullopt;
     }
     const GroupChair& first = *mL.mTables.front();
@@ -226,8 +230,8 @@ class HintPlanner {
       if (index < 0) return std::nullopt;
       mL.mCoffeeHintTable = index;
       const GroupChair& table = *mL.mTables[static_cast<size_t>(index)];
-      return HintShow{14, static_cast<int>(table.mX), static_cast<int>(table.mY - 100), 0, Text(95),
-                      HintClose::kHidden};
+      return HintShow{14,       static_cast<int>(table.mX), static_cast<int>(table.mY - 100), 0,
+                      Text(95), HintClose::kHidden};
     }
     return std::nullopt;
   }
@@ -350,8 +354,7 @@ bool LevelState::CheckHintDone(int x, int y, int click) {
     case 2: done = mHoveredTray != nullptr; break;
     case 3: done = mCarried != nullptr && mCarried->mCells.size() == 4; break;
     case 13:
-      done = InRect(x, y, kCoffeeMachineX, kCoffeeMachineY, W(IMAGE_COFE_MAC), H(IMAGE_COFE_MAC)) && noCoffee &&
-             noTray;
+      done = InRect(x, y, kCoffeeMachineX, kCoffeeMachineY, W(IMAGE_COFE_MAC), H(IMAGE_COFE_MAC)) && noCoffee && noTray;
       break;
     case 14: {
       const GroupChair* table = TableAt(mCoffeeHintTable);
@@ -359,8 +362,8 @@ bool LevelState::CheckHintDone(int x, int y, int click) {
       break;
     }
     case 15:
-      done = mBatteryCharge >= mBatteryCapacity &&
-             InRect(x, y, mBatteryX, mBatteryY, W(IMAGE_AKKUM), H(IMAGE_AKKUM)) && noCoffee && noTray;
+      done = mBatteryCharge >= mBatteryCapacity && InRect(x, y, mBatteryX, mBatteryY, W(IMAGE_AKKUM), H(IMAGE_AKKUM)) &&
+             noCoffee && noTray;
       break;
     case 16: done = mHoveredTray != nullptr; break;
     case 20: done = click == kRightClick; break;
@@ -371,7 +374,7 @@ bool LevelState::CheckHintDone(int x, int y, int click) {
     case 33: done = map.mHoverBattery; break;
     case 34: done = map.mHoverDecor; break;
     case 35: done = map.mHoverPlate; break;
-    default: break;   // hints with a close button end by it
+    default: break;  // hints with a close button end by it
   }
   if (!done) return false;
   mApp->HideHint();

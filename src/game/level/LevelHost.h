@@ -86,7 +86,7 @@ class LevelHost {
   virtual int InlayLevelFlag(int /*index*/) const { return 0; }
   // What the map's shop hints point at and wait for.
   struct MapHintView {
-    bool mBookEntryExists = false;   // the menu book's second entry
+    bool mBookEntryExists = false;  // the menu book's second entry
     bool mBookEntryOwned = false;
     bool mBookEntryHovered = false;
     int mBookEntryX = 0, mBookEntryY = 0;

@@ -36,8 +36,8 @@ bool Neighbours(const FieldCell& a, const FieldCell& b) {
 }  // namespace
 
 void LevelState::UpdatePointerCell(int x, int y) {
-  const bool inside = x >= mFieldX && x < mFieldX + mColumns * mCellSize && y >= mFieldY &&
-                      y < mFieldY + mRows * mCellSize;
+  const bool inside =
+      x >= mFieldX && x < mFieldX + mColumns * mCellSize && y >= mFieldY && y < mFieldY + mRows * mCellSize;
   if (!inside) {
     mPointerColumn = -1;
     return;

@@ -13,9 +13,9 @@ namespace Kiln {
 namespace {
 
 constexpr int kAnnounceLife = 50;
-constexpr int kAnnounceDelay = 120;   // the burst plays first
+constexpr int kAnnounceDelay = 120;  // the burst plays first
 constexpr int kCascadeTextLife = 150;
-constexpr int kCascadeTextDelay = 51;   // shown once the run has cleared
+constexpr int kCascadeTextDelay = 51;  // shown once the run has cleared
 constexpr int kPulseLife = 200;
 constexpr float kRisingSpeed = 0.2f;
 constexpr int kRisingFadeIn = 10;
@@ -53,8 +53,8 @@ void LevelState::AnnounceGoal(Image* image, int sound) {
 
 void LevelState::ShowCascadeTexts(int x, int y, int extraRuns) {
   const auto text = [&](const std::string& line, int atY) {
-    FloatingItem* item = AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(atY), 0, -1,
-                                         kCascadeTextLife);
+    FloatingItem* item =
+        AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(atY), 0, -1, kCascadeTextLife);
     item->SetText(line, FONT_BUTTON_SMALL, Color(255, 255, 255, 255));
     item->mDelay = kCascadeTextDelay;
     item->mAlpha = 0;
@@ -79,8 +79,7 @@ FloatingItem* LevelState::AddFloatingItem(Image* image, float x, float y, float 
 }
 
 FloatingItem* LevelState::AddRisingText(const std::string& text, Font* font, int x, int y, int life) {
-  FloatingItem* item =
-      AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(y), 0, -kRisingSpeed, life);
+  FloatingItem* item = AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(y), 0, -kRisingSpeed, life);
   item->SetText(text, font, Color::White);
   item->mAlpha = 0;
   item->mFadeInStep = kRisingFadeIn;

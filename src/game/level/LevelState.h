@@ -17,8 +17,8 @@
 #include "game/level/FloatingItems.h"
 #include "game/level/LevelHost.h"
 #include "game/level/Person.h"
-#include "game/level/TrophyCheck.h"
 #include "game/level/PersonAnime.h"
+#include "game/level/TrophyCheck.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
@@ -34,20 +34,20 @@ struct PlayerProfile;
 
 // One side of the swap in progress: the cell and where it stood before.
 struct SwapEnd {
-  FieldCell* mCell = nullptr;   // null when no swap is in progress
+  FieldCell* mCell = nullptr;  // null when no swap is in progress
   int mX = 0, mY = 0;
   int mColumn = 0, mRow = 0;
 };
 
-using FieldColumn = std::vector<std::unique_ptr<FieldCell>>;   // index 0 = bottom row
+using FieldColumn = std::vector<std::unique_ptr<FieldCell>>;  // index 0 = bottom row
 
 // What each of the level's trophy counters counts; the trophy check reads them
 // by these positions.
 enum TrophyCounter {
-  TROPHY_COUNT_BONUS_COINS = 0,   // bonus coins placed on the field
-  TROPHY_COUNT_INCREDIBLE = 1,    // incredible placements in a row
-  TROPHY_COUNT_BATTERY = 2,       // battery firings
-  TROPHY_COUNT_BOMBS = 3,         // bombs exploded, by clicks and by runs
+  TROPHY_COUNT_BONUS_COINS = 0,  // bonus coins placed on the field
+  TROPHY_COUNT_INCREDIBLE = 1,   // incredible placements in a row
+  TROPHY_COUNT_BATTERY = 2,      // battery firings
+  TROPHY_COUNT_BOMBS = 3,        // bombs exploded, by clicks and by runs
 };
 
 class LevelState : public LevelData {
@@ -163,8 +163,8 @@ class LevelState : public LevelData {
 
   int mIntroStartTick = 200;
   int mIntroEndTick = 320;
-  Image* mBackgroundImage = nullptr;   // the field picture; not owned
-  int mActiveHint = -1;                // tutorial hint on screen
+  Image* mBackgroundImage = nullptr;  // the field picture; not owned
+  int mActiveHint = -1;               // tutorial hint on screen
   std::vector<DishType> mDishTypes;
   std::vector<std::unique_ptr<DishTray>> mTrays;
   DishTray* mCarried = nullptr;
@@ -190,10 +190,10 @@ class LevelState : public LevelData {
   std::vector<std::string> Init();
   // Everything the record owns beyond one level is released by the destructor.
   UpgradeCatalogue mUpgradeCatalogue;
-  std::unique_ptr<Comics> mComics;                // the level's own scene
-  std::unique_ptr<Comics> mMapComics;             // the restaurant's shop scene on the map
-  std::unique_ptr<Comics> mLevelCompleteComics;   // made by the application with the screens
-  std::unique_ptr<PixelHunt> mPixelHunt;           // the hidden-object search of a pixel-hunt level
+  std::unique_ptr<Comics> mComics;               // the level's own scene
+  std::unique_ptr<Comics> mMapComics;            // the restaurant's shop scene on the map
+  std::unique_ptr<Comics> mLevelCompleteComics;  // made by the application with the screens
+  std::unique_ptr<PixelHunt> mPixelHunt;         // the hidden-object search of a pixel-hunt level
   // The pictures of the level's tables, plates and chairs, which the tables
   // show but do not own: per table its picture, its plate and one per chair.
   struct TablePictures {
@@ -359,13 +359,13 @@ class LevelState : public LevelData {
 
   // level run
   int mRetryCount = 0;
-  int mTimeUpTick = -1;   // update count of the time-up sound; -1 before it
-  bool mResultOpened = false;   // a result window has opened for this attempt
+  int mTimeUpTick = -1;        // update count of the time-up sound; -1 before it
+  bool mResultOpened = false;  // a result window has opened for this attempt
   // money of the attempt
   int mBonusCoins = 0;
   int mExtraCoins = 0;
   // mini-game and the field picture the level loaded
-  std::unique_ptr<MemoryImage> mLoadedBackground;   // what mBackgroundImage shows
+  std::unique_ptr<MemoryImage> mLoadedBackground;  // what mBackgroundImage shows
   // dining room
   Person* mHoveredPerson = nullptr;
   int mArrivalTimer = 500;
@@ -374,7 +374,7 @@ class LevelState : public LevelData {
   bool mInlayReady = false;
   bool mInlaySkipped = false;
   std::string mInlaySkipLabel;
-  bool mSkipReadySoundPlayed = false;   // once per run
+  bool mSkipReadySoundPlayed = false;  // once per run
   // pointer and press
   bool mHoverRefreshPending = false;
   int mRepairArrowOffset = 1;
@@ -457,8 +457,8 @@ class LevelState : public LevelData {
   FieldCell* mHoveredCell = nullptr;
   FieldCell* mSelectedCell = nullptr;
   FieldCell* mHintCell = nullptr;
-  SwapEnd mSwapA;   // the cell clicked second
-  SwapEnd mSwapB;   // the cell selected first
+  SwapEnd mSwapA;  // the cell clicked second
+  SwapEnd mSwapB;  // the cell selected first
   bool mCheckRuns = false;
   bool mFieldSettling = false;
   int mIdleTicks = 0;
@@ -478,10 +478,10 @@ class LevelState : public LevelData {
   // trophies, indexed by TrophyCounter
   std::array<int, 4> mTrophyCounters{};
   // customers
-  std::vector<std::unique_ptr<PersonAnime>> mPersonAnimes;   // indexed by a person's type
+  std::vector<std::unique_ptr<PersonAnime>> mPersonAnimes;  // indexed by a person's type
   std::vector<int> mPersonTypeFlags;
-  int mEditorMode = 0;   // 1 while the animation editor runs
-  std::unique_ptr<AnimationEditor> mAnimationEditor;   // made when the editor opens
+  int mEditorMode = 0;                                // 1 while the animation editor runs
+  std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens
   GroupChair* mHoveredTable = nullptr;
   bool mCarryingCoffee = false;
   // effects: the level's one particle layer and its templates by file name

@@ -13,7 +13,7 @@ namespace Kiln {
 
 namespace {
 
-constexpr int kDotTicks = 50;   // each step of the dots; three steps make a cycle
+constexpr int kDotTicks = 50;  // each step of the dots; three steps make a cycle
 const Color kBlack(0, 0, 0);
 
 int Width(const Image* image) { return image ? image->GetWidth() : 0; }
@@ -52,7 +52,8 @@ void GroupChair::LayoutOrder() {
   };
   if (mOpenDishes == 1 && !mOrder.empty()) {
     // The exact centre of the small bubble.
-    place(*mOrder.back(), static_cast<float>(Width(IMAGE_CLOUDLET_NORMAL) / 2) + (mX - static_cast<float>(mBubbleOffset.mDx)),
+    place(*mOrder.back(),
+          static_cast<float>(Width(IMAGE_CLOUDLET_NORMAL) / 2) + (mX - static_cast<float>(mBubbleOffset.mDx)),
           static_cast<float>(Height(IMAGE_CLOUDLET_NORMAL) / 2) + (mY - static_cast<float>(mBubbleOffset.mDy)));
   } else if (mOpenDishes == 2) {
     // Side by side at the big bubble's centre height (its slots need two trays).

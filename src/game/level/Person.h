@@ -41,8 +41,8 @@ class Person {
   // The picture of the current frame; null when there is none to draw.
   Image* FrameImage() const;
 
-  LevelState* mLevel;   // not owned
-  int mType;            // index into the level's mPersonAnimes
+  LevelState* mLevel;  // not owned
+  int mType;           // index into the level's mPersonAnimes
   bool mAngry = false;
   int mX = 100;
   int mY = 0;
@@ -51,7 +51,7 @@ class Person {
   int mAnime = 0;
   int mFrame = 0;
   int mAngryTicks = 0;
-  int mTableIndex = -1;   // index into the level's mTables; -1 when not seated
+  int mTableIndex = -1;  // index into the level's mTables; -1 when not seated
   bool mFlipped = false;
   int mFrameTicks = 0;
 

@@ -1,11 +1,11 @@
 #include "game/level/PersonAnime.h"
 
-#include "game/app/DataFile.h"
-#include "game/app/LevelImageQueue.h"
-#include "graphics/Image.h"
 #include "base/ByteSource.h"
 #include "files/PakInterface.h"
 #include "files/XMLWriter.h"
+#include "game/app/DataFile.h"
+#include "game/app/LevelImageQueue.h"
+#include "graphics/Image.h"
 
 namespace Kiln {
 

@@ -26,8 +26,8 @@ class PersonAnime {
   static constexpr int kDefaultMoodDownTime = 60;
 
   struct State {
-    int mImage = 0;   // index into mImageNames
-    int mTime = 0;    // ticks the frame stays (at least one)
+    int mImage = 0;  // index into mImageNames
+    int mTime = 0;   // ticks the frame stays (at least one)
     int mShiftX = 0;
     int mShiftY = 0;
     bool operator==(const State&) const = default;
@@ -67,7 +67,7 @@ class PersonAnime {
   // Content equality (file name, pictures and type offsets not compared).
   bool SameContent(const PersonAnime& other) const;
 
-  std::vector<Image*> mImages;   // owned; one slot per name while loaded, else empty
+  std::vector<Image*> mImages;  // owned; one slot per name while loaded, else empty
   std::vector<std::string> mImageNames;
   std::vector<Anime> mAnimes;
   int mMoodDownTime = kDefaultMoodDownTime;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 #include "game/app/CatalogueFile.h"
 #include "game/app/WeightedChoice.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "graphics/MemoryImage.h"
-#include "base/ByteSource.h"
-#include "files/PakInterface.h"
 
 namespace Kiln {
 
@@ -46,8 +46,8 @@ PixelHunt::~PixelHunt() {
 namespace {
 
 // A picture named by a hunt file; a name that loads nothing is reported.
-std::unique_ptr<MemoryImage> LoadPicture(PixelHuntHost* app, const std::string& fileName,
-                                         const CatalogueReader& reader, std::vector<std::string>& problems) {
+std::unique_ptr<MemoryImage> LoadPicture(PixelHuntHost* app, const std::string& fileName, const CatalogueReader& reader,
+                                         std::vector<std::string>& problems) {
   std::unique_ptr<MemoryImage> picture(app ? app->LoadImageFile(fileName) : nullptr);
   if (!picture) problems.push_back(reader.Where() + ": cannot load picture \"" + fileName + "\"");
   return picture;
@@ -221,7 +221,7 @@ void PixelHunt::Prepare() {
         mProblems.push_back(group.mPatch->GetErrorText());
     }
     for (auto& object : group.mObjects) {
-      if (object->mCurrentImage >= 0) continue;   // set up by an earlier Prepare
+      if (object->mCurrentImage >= 0) continue;  // set up by an earlier Prepare
       object->mCurrentImage = 0;
       if (PixelObjectImage* first = object->CurrentImage()) {
         object->mStartX = static_cast<int>(first->mX);

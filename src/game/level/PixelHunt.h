@@ -58,14 +58,14 @@ class PixelHuntHost {
   // Seconds left on the level clock.
   virtual int TimeLeft() { return 0; }
   // Draws text wrapped into a rectangle (line spacing, justification 0 centred).
-  virtual void DrawWrappedText(Graphics* /*g*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
-                               const std::string& /*text*/, int /*lineSpacing*/, int /*justify*/) {}
+  virtual void DrawWrappedText(Graphics* /*g*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/, const std::string& /*text*/,
+                               int /*lineSpacing*/, int /*justify*/) {}
 };
 
 // One picture placement of a hidden object: its centre in screen pixels, its
 // turn in half turns and its scale. The tint values are kept as read.
 struct PixelObjectImage {
-  Image* mImage = nullptr;   // the entry's own picture or the object's main one
+  Image* mImage = nullptr;  // the entry's own picture or the object's main one
   float mX = 0.0f, mY = 0.0f;
   double mAngle = 0.0;
   double mScale = 1.0;
@@ -86,8 +86,8 @@ struct PixelObject {
   // The current image entry; null before setup or without entries.
   PixelObjectImage* CurrentImage();
 
-  std::unique_ptr<MemoryImage> mImage;   // main picture
-  std::vector<std::unique_ptr<MemoryImage>> mOwnImages;   // pictures the entries load themselves
+  std::unique_ptr<MemoryImage> mImage;                   // main picture
+  std::vector<std::unique_ptr<MemoryImage>> mOwnImages;  // pictures the entries load themselves
   std::string mName;
   std::string mLanguageText;
   int mStartX = 0, mStartY = 0;

@@ -78,7 +78,8 @@ void PixelHunt::DrawObject(Graphics* g, PixelObject& object) {
   } else if (d <= 149) {
     e->mX = static_cast<float>(object.mStartX - (d - 50) * (object.mStartX - object.mTargetX) / 100);
     e->mY = static_cast<float>(object.mStartY - (d - 50) * (object.mStartY - object.mTargetY) / 100);
-    const double distance = std::hypot(e->mX - static_cast<float>(object.mTargetX), e->mY - static_cast<float>(object.mTargetY));
+    const double distance =
+        std::hypot(e->mX - static_cast<float>(object.mTargetX), e->mY - static_cast<float>(object.mTargetY));
     if (mApp && mApp->HasEffect(kStarEffect) && distance > 30.0) mApp->SpawnEffect(kStarEffect, e->mX, e->mY);
   }
 }

@@ -49,7 +49,8 @@ void PixelHunt::Update() {
       PixelObject& object = *group.mObjects[i];
       if (object.mHinted) {
         if (object.mHintTicks == kHintBurstTick) {
-          if (PixelObjectImage* e = object.CurrentImage(); e && mApp) mApp->SpawnEffect("effects/PH_hint.psi", e->mX, e->mY);
+          if (PixelObjectImage* e = object.CurrentImage(); e && mApp)
+            mApp->SpawnEffect("effects/PH_hint.psi", e->mX, e->mY);
         }
         if (++object.mHintTicks >= kHintEnd) {
           object.mHinted = false;
@@ -193,7 +194,8 @@ int PixelHunt::FindAt(int x, int y) {
             break;
           }
         }
-        if (!through || IsOpaqueAt(through->mImage, static_cast<int>(x - through->mX), static_cast<int>(y - through->mY)))
+        if (!through ||
+            IsOpaqueAt(through->mImage, static_cast<int>(x - through->mX), static_cast<int>(y - through->mY)))
           continue;
       }
       if (FindOpaqueNear(e->mImage, x - left, y - top) <= 30) continue;

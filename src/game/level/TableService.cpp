@@ -15,12 +15,12 @@ namespace Kiln {
 
 namespace {
 
-constexpr float kQueueStep = 5.0f;    // pixels per tick
-constexpr float kSnap = 5.0f;         // a table this close to its place snaps there
-constexpr int kCookingBonus = 2;      // half hearts for a dish back while the group cheers
+constexpr float kQueueStep = 5.0f;  // pixels per tick
+constexpr float kSnap = 5.0f;       // a table this close to its place snaps there
+constexpr int kCookingBonus = 2;    // half hearts for a dish back while the group cheers
 constexpr int kAngryLeaveTicks = 50;
-constexpr int kBillTextText = 61;     // language text before each amount
-constexpr int kMaxOrderSize = 2;      // the bubbles have two slots
+constexpr int kBillTextText = 61;  // language text before each amount
+constexpr int kMaxOrderSize = 2;   // the bubbles have two slots
 constexpr int kBillTextLife = 150;
 constexpr int kFallingHeartLife = 100;
 
@@ -59,9 +59,7 @@ void GroupChair::ComputeBill(const LevelState& level) {
   }
 }
 
-void GroupChair::ComputeTip() {
-  mTip = static_cast<int>(static_cast<double>(mTipPercent) * mBill / 100.0);
-}
+void GroupChair::ComputeTip() { mTip = static_cast<int>(static_cast<double>(mTipPercent) * mBill / 100.0); }
 
 void GroupChair::AddOpenDishes() { mOpenDishes += static_cast<int>(mOrder.size()); }
 
@@ -101,7 +99,7 @@ void GroupChair::ShowBill(LevelState& level) {
   }
   FloatingItem* bill = level.AddFloatingItem(nullptr, mX, mY + 5.0f, 0, -1, kBillTextLife);
   bill->SetText(text, FONT_DEFAULT_BLUE, Color(255, 255, 255));
-  bill->mAlpha = 0;   // it fades in
+  bill->mAlpha = 0;  // it fades in
   bill->mInFront = true;
   bill->mRiseLeft = RiseLeft(mY);
   level.mApp->PlaySample(SOUND_GET_MONEY);
@@ -119,7 +117,7 @@ bool GroupChair::MovePaidTable(LevelState& level) {
     MoveTo(mX + kQueueStep, mY, level);
   } else if (SlotX(slot) - kSnap <= mX && mX <= SlotX(slot) + kSnap) {
     MoveTo(SlotX(slot), mY, level);
-    mCycling = false;   // back in the queue
+    mCycling = false;  // back in the queue
   }
   return true;
 }
@@ -264,11 +262,11 @@ void LevelState::RecycleTables() {
     if (!table.mCycling || !table.mSlidingOut) continue;
     if (table.mIndex < 0 || table.mIndex >= static_cast<int>(mTableSlots.size())) continue;
     const float slotX = SlotX(mTableSlots[static_cast<size_t>(table.mIndex)]);
-    if (table.mX < -slotX - kSnap || table.mX > kSnap - slotX) continue;   // not out of the room yet
+    if (table.mX < -slotX - kSnap || table.mX > kSnap - slotX) continue;  // not out of the room yet
     table.mDishCooked = false;
     const float x = i < mTableSlots.size() ? -SlotX(mTableSlots[i]) : -slotX;
     table.MoveTo(x, SlotY(mTableSlots.back()), *this);
-    table.mSlidingOut = false;   // cycling until it reaches its slot
+    table.mSlidingOut = false;  // cycling until it reaches its slot
     table.mNumber = mTables.back()->mNumber + 1;
     std::unique_ptr<GroupChair> moving = std::move(mTables[i]);
     mTables.erase(mTables.begin() + static_cast<std::ptrdiff_t>(i));

@@ -192,8 +192,8 @@ bool GroupChair::HitTest(int px, int py, const LevelState& level) {
   const bool big = mOpenDishes >= 2;
   const TableOffset& offset = big ? mBigBubbleOffset : mBubbleOffset;
   const Image* bubble = big ? IMAGE_CLOUDLET_BIG : IMAGE_CLOUDLET_NORMAL;
-  if (InRect(static_cast<int>(mX - static_cast<float>(offset.mDx)), static_cast<int>(mY - static_cast<float>(offset.mDy)),
-             Width(bubble), Height(bubble), px, py)) {
+  if (InRect(static_cast<int>(mX - static_cast<float>(offset.mDx)),
+             static_cast<int>(mY - static_cast<float>(offset.mDy)), Width(bubble), Height(bubble), px, py)) {
     return mHovered = true;
   }
   for (const auto& chair : mChairs) {

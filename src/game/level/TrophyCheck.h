@@ -13,10 +13,10 @@ struct PlayerProfile;
 constexpr int kNumTrophies = 10;
 
 // The level's trophy counters (LevelState::mTrophyCounters), by index.
-constexpr int kTrophyCoinsPlaced = 0;   // bonus coins placed on the field
-constexpr int kTrophyIncredible = 1;    // incredible placements in a row
-constexpr int kTrophyBatteryUses = 2;   // battery firings
-constexpr int kTrophyBombs = 3;         // bombs exploded
+constexpr int kTrophyCoinsPlaced = 0;  // bonus coins placed on the field
+constexpr int kTrophyIncredible = 1;   // incredible placements in a row
+constexpr int kTrophyBatteryUses = 2;  // battery firings
+constexpr int kTrophyBombs = 3;        // bombs exploded
 constexpr int kNumTrophyCounters = 4;
 
 // What the conditions look at: the level just played and the player's totals.
@@ -25,12 +25,12 @@ struct TrophyFacts {
   int mExtraCoins = 0;
   int mServedCount = 0;
   int mBoardStage = 0;
-  bool mMenuBookAllOwned = false;   // an empty menu book does not count as all owned
-  const PlayerProfile* mPlayer = nullptr;   // null: the player's totals count as not met
+  bool mMenuBookAllOwned = false;          // an empty menu book does not count as all owned
+  const PlayerProfile* mPlayer = nullptr;  // null: the player's totals count as not met
 };
 
 struct TrophyRule {
-  std::string_view mId;   // the trophy room's id
+  std::string_view mId;  // the trophy room's id
   bool (*mMet)(const TrophyFacts& facts);
 };
 

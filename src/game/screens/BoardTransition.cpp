@@ -59,8 +59,10 @@ int BoardTransition::ProgressCel(int frame, int celCount) {
 void BoardTransition::Update() {
   Widget::Update();
   ++mTick;
-  if (mTick == kSwapTick) Midpoint();
-  else if (mTick == kEndTick) End();
+  if (mTick == kSwapTick)
+    Midpoint();
+  else if (mTick == kEndTick)
+    End();
 }
 
 void BoardTransition::Midpoint() {
@@ -115,8 +117,7 @@ void BoardTransition::LoadHelpScenes() {
     map.mHelpComics->LoadScript(record.mFileName);
     for (const auto& image : map.mHelpComics->mImages) {
       if (image->mName != "WinButton") continue;
-      map.PlaceCloseHelpButton(static_cast<int>(image->mX), static_cast<int>(image->mY), image->mWidth,
-                               image->mHeight);
+      map.PlaceCloseHelpButton(static_cast<int>(image->mX), static_cast<int>(image->mY), image->mWidth, image->mHeight);
     }
   }
 }

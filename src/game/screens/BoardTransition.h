@@ -31,9 +31,9 @@ class BoardTransition : public Widget {
 
   GameApp* mApp;
   int mTick = 0;
-  std::vector<Widget*> mAddList;      // not owned
-  std::vector<Widget*> mRemoveList;   // not owned
-  Widget* mTarget = nullptr;          // kept after the end, until the next Reset
+  std::vector<Widget*> mAddList;     // not owned
+  std::vector<Widget*> mRemoveList;  // not owned
+  Widget* mTarget = nullptr;         // kept after the end, until the next Reset
 
  private:
   void Midpoint();

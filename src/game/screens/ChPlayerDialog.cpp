@@ -24,7 +24,6 @@ int TextWidth(GameApp* app, int text) {
   return FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(app->GetText(text)) : 60;
 }
 
-
 DialogButton* MakeButton(int id, const std::string& label, ButtonListener* listener) {
   auto* button = new DialogButton(id, nullptr, listener);
   button->mLabel = label;
@@ -56,13 +55,13 @@ ChPlayerDialog::ChPlayerDialog(GameApp* app, const std::string& text)
   SetColor(1, Color::White);
   mList->mJustify = 1;
   mList->mDrawOutline = true;
-  const Color rows[] = {{128, 128, 128, 0},    {128, 128, 128, 255}, {255, 255, 255, 255},
+  const Color rows[] = {{128, 128, 128, 0},   {128, 128, 128, 255}, {255, 255, 255, 255},
                         {255, 255, 255, 255}, {128, 128, 128, 255}, {255, 255, 255, 255}};
   for (int i = 0; i < 6; ++i) mList->SetColor(i, rows[i]);
   mList->SetVisible(false);
-  for (Widget* child : {static_cast<Widget*>(mDeleteButton), static_cast<Widget*>(mRenameButton),
-                        static_cast<Widget*>(mSelectButton), static_cast<Widget*>(mNewButton),
-                        static_cast<Widget*>(mList)}) {
+  for (Widget* child :
+       {static_cast<Widget*>(mDeleteButton), static_cast<Widget*>(mRenameButton), static_cast<Widget*>(mSelectButton),
+        static_cast<Widget*>(mNewButton), static_cast<Widget*>(mList)}) {
     AddChild(child);
   }
   Resize(ScrollWindowX(), ScrollWindowY(), ScrollWindowWidth(), ScrollWindowHeight());
@@ -70,9 +69,9 @@ ChPlayerDialog::ChPlayerDialog(GameApp* app, const std::string& text)
 }
 
 ChPlayerDialog::~ChPlayerDialog() {
-  for (Widget* child : {static_cast<Widget*>(mDeleteButton), static_cast<Widget*>(mRenameButton),
-                        static_cast<Widget*>(mSelectButton), static_cast<Widget*>(mNewButton),
-                        static_cast<Widget*>(mList)}) {
+  for (Widget* child :
+       {static_cast<Widget*>(mDeleteButton), static_cast<Widget*>(mRenameButton), static_cast<Widget*>(mSelectButton),
+        static_cast<Widget*>(mNewButton), static_cast<Widget*>(mList)}) {
     RemoveChild(child);
     delete child;
   }
@@ -97,9 +96,9 @@ void ChPlayerDialog::Resize(int x, int y, int width, int height) {
 
 void ChPlayerDialog::ShowControls(bool shown) {
   mControlsShown = shown;
-  for (Widget* child : {static_cast<Widget*>(mDeleteButton), static_cast<Widget*>(mRenameButton),
-                        static_cast<Widget*>(mSelectButton), static_cast<Widget*>(mNewButton),
-                        static_cast<Widget*>(mList)}) {
+  for (Widget* child :
+       {static_cast<Widget*>(mDeleteButton), static_cast<Widget*>(mRenameButton), static_cast<Widget*>(mSelectButton),
+        static_cast<Widget*>(mNewButton), static_cast<Widget*>(mList)}) {
     child->SetVisible(shown);
   }
 }
@@ -155,8 +154,8 @@ void ChPlayerDialog::SelectChosen() {
 }
 
 void ChPlayerDialog::ShowMessage(int header, int lines, Font* headerFont) {
-  Dialog* message = mApp->DoDialog(kMessageId, true, mApp->GetText(header), mApp->GetText(lines), mApp->GetText(10),
-                                   BUTTONS_FOOTER);
+  Dialog* message =
+      mApp->DoDialog(kMessageId, true, mApp->GetText(header), mApp->GetText(lines), mApp->GetText(10), BUTTONS_FOOTER);
   if (message != nullptr && headerFont != nullptr) message->SetHeaderFont(headerFont);
 }
 
@@ -192,8 +191,8 @@ void ChPlayerDialog::AskDelete() {
   const int index = mList->mSelectIdx;
   if (index < 0 || index >= mList->GetLineCount()) return;
   if (mApp->mRoster.mPlayers.size() <= 1) {
-    auto* message = new Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, kLastProfileMessageId, true, "",
-                               mApp->GetText(12), mApp->GetText(10), BUTTONS_FOOTER);
+    auto* message = new Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, kLastProfileMessageId, true, "", mApp->GetText(12),
+                               mApp->GetText(10), BUTTONS_FOOTER);
     ApplyMessageStyle(*message);
     mApp->AddDialog(kLastProfileMessageId, message);
     return;

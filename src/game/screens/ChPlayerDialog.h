@@ -47,7 +47,7 @@ class ChPlayerDialog : public Dialog, public ListListener {
   void AddNew(const std::string& name);
 
   GameApp* mApp;
-  DialogButton* mDeleteButton;   // owned, as the three below
+  DialogButton* mDeleteButton;  // owned, as the three below
   DialogButton* mRenameButton;
   DialogButton* mSelectButton;
   DialogButton* mNewButton;

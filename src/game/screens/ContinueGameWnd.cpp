@@ -20,8 +20,7 @@ int MonitorHeight() { return ImageHeight(IMAGE_MONITOR_SMALL, 420); }
 }  // namespace
 
 ContinueGameWnd::ContinueGameWnd(GameApp* app)
-    : Dialog(IMAGE_MONITOR_SMALL, nullptr, DIALOG_CONTINUE, true, app->GetText(39), app->GetText(37), "",
-             BUTTONS_NONE),
+    : Dialog(IMAGE_MONITOR_SMALL, nullptr, DIALOG_CONTINUE, true, app->GetText(39), app->GetText(37), "", BUTTONS_NONE),
       mApp(app),
       mRestartButton(MakeSmallButton(kRestartId, app->GetText(38), this)),
       mContinueButton(MakeSmallButton(kContinueId, app->GetText(39), this)),
@@ -39,7 +38,7 @@ ContinueGameWnd::ContinueGameWnd(GameApp* app)
   mRestartButton->Move(bx, h - 110);
   mCloseButton->Move(bx, h - 60);
   for (ButtonWidget* button : {mContinueButton, mRestartButton, mCloseButton}) AddChild(button);
-  Resize(400 - w / 2, 600, w, h);   // below the screen; it slides up
+  Resize(400 - w / 2, 600, w, h);  // below the screen; it slides up
 }
 
 ContinueGameWnd::~ContinueGameWnd() {

@@ -22,7 +22,7 @@ class ContinueGameWnd : public Dialog {
   void ButtonReleased(int id) override;
 
   GameApp* mApp;
-  ButtonWidget* mRestartButton;   // owned, as the two below
+  ButtonWidget* mRestartButton;  // owned, as the two below
   ButtonWidget* mContinueButton;
   ButtonWidget* mCloseButton;
   bool mClosing = false;

@@ -26,7 +26,7 @@ CreateWnd::CreateWnd(GameApp* app)
   const int w = ImageWidth(IMAGE_W_LEVEL_REPLAY, 400), h = ImageHeight(IMAGE_W_LEVEL_REPLAY, 560);
   mCloseButton->Move(w / 2 - mCloseButton->mWidth / 2, 500);
   AddChild(mCloseButton);
-  Resize(400 - w / 2, 600, w, h);   // below the screen; it slides up
+  Resize(400 - w / 2, 600, w, h);  // below the screen; it slides up
   LoadScene();
 }
 

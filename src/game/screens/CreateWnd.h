@@ -29,7 +29,7 @@ class CreateWnd : public Dialog {
   int RestY() const;
 
   GameApp* mApp;
-  ButtonWidget* mCloseButton;   // owned
+  ButtonWidget* mCloseButton;  // owned
   bool mClosing = false;
   std::unique_ptr<Comics> mComics;
 };

@@ -5,8 +5,8 @@
 #include "game/app/AlignedText.h"
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
-#include "game/screens/DialogParts.h"
 #include "game/screens/CreateWnd.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/SliderTesto.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -47,10 +47,10 @@ DemoDialog::DemoDialog(GameApp* app)
   mFullscreenCheckbox->SetChecked(!app->mIsWindowed, false);
   const PlayerProfile* player = app->CurrentPlayer();
   mHintsCheckbox->SetChecked(player != nullptr && !player->mHintsDisabled, false);
-  for (Widget* child : {static_cast<Widget*>(mMusicSlider), static_cast<Widget*>(mSfxSlider),
-                        static_cast<Widget*>(m3DCheckbox), static_cast<Widget*>(mFullscreenCheckbox),
-                        static_cast<Widget*>(mHintsCheckbox), static_cast<Widget*>(mOkButton),
-                        static_cast<Widget*>(mCreditsButton)}) {
+  for (Widget* child :
+       {static_cast<Widget*>(mMusicSlider), static_cast<Widget*>(mSfxSlider), static_cast<Widget*>(m3DCheckbox),
+        static_cast<Widget*>(mFullscreenCheckbox), static_cast<Widget*>(mHintsCheckbox),
+        static_cast<Widget*>(mOkButton), static_cast<Widget*>(mCreditsButton)}) {
     AddChild(child);
   }
   ShowControls(false);
@@ -58,10 +58,10 @@ DemoDialog::DemoDialog(GameApp* app)
 }
 
 DemoDialog::~DemoDialog() {
-  for (Widget* child : {static_cast<Widget*>(mMusicSlider), static_cast<Widget*>(mSfxSlider),
-                        static_cast<Widget*>(m3DCheckbox), static_cast<Widget*>(mFullscreenCheckbox),
-                        static_cast<Widget*>(mHintsCheckbox), static_cast<Widget*>(mOkButton),
-                        static_cast<Widget*>(mCreditsButton)}) {
+  for (Widget* child :
+       {static_cast<Widget*>(mMusicSlider), static_cast<Widget*>(mSfxSlider), static_cast<Widget*>(m3DCheckbox),
+        static_cast<Widget*>(mFullscreenCheckbox), static_cast<Widget*>(mHintsCheckbox),
+        static_cast<Widget*>(mOkButton), static_cast<Widget*>(mCreditsButton)}) {
     RemoveChild(child);
     delete child;
   }
@@ -89,10 +89,10 @@ void DemoDialog::Resize(int x, int y, int width, int height) {
 
 void DemoDialog::ShowControls(bool shown) {
   mControlsShown = shown;
-  for (Widget* child : {static_cast<Widget*>(mMusicSlider), static_cast<Widget*>(mSfxSlider),
-                        static_cast<Widget*>(m3DCheckbox), static_cast<Widget*>(mFullscreenCheckbox),
-                        static_cast<Widget*>(mHintsCheckbox), static_cast<Widget*>(mOkButton),
-                        static_cast<Widget*>(mCreditsButton)}) {
+  for (Widget* child :
+       {static_cast<Widget*>(mMusicSlider), static_cast<Widget*>(mSfxSlider), static_cast<Widget*>(m3DCheckbox),
+        static_cast<Widget*>(mFullscreenCheckbox), static_cast<Widget*>(mHintsCheckbox),
+        static_cast<Widget*>(mOkButton), static_cast<Widget*>(mCreditsButton)}) {
     child->SetVisible(shown);
   }
 }
@@ -132,8 +132,8 @@ void DemoDialog::DrawLabels(Graphics* g) {
   const std::initializer_list<std::pair<Checkbox*, int>> boxes = {
       {m3DCheckbox, 28}, {mFullscreenCheckbox, 29}, {mHintsCheckbox, 30}};
   for (const auto& [box, text] : boxes) {
-    DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(text), box->mX + box->mWidth + 10, box->mY + half,
-                    Color::White, -1);
+    DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(text), box->mX + box->mWidth + 10, box->mY + half, Color::White,
+                    -1);
   }
 }
 

@@ -34,7 +34,7 @@ class DemoDialog : public Dialog, public SliderListener, public CheckboxListener
   void StartClosing();
 
   GameApp* mApp;
-  Slider* mMusicSlider;   // owned, as all below
+  Slider* mMusicSlider;  // owned, as all below
   Slider* mSfxSlider;
   Checkbox* m3DCheckbox;
   Checkbox* mFullscreenCheckbox;

@@ -40,7 +40,7 @@ void DialogWithEdit::Resize(int x, int y, int width, int height) {
 }
 
 void DialogWithEdit::Confirm() {
-  if (mEdit->mText.empty()) return;   // OK on an empty text does nothing
+  if (mEdit->mText.empty()) return;  // OK on an empty text does nothing
   mApp->SetEnteredText(mEdit->mText);
   mResult = kConfirmed;
   // Taken out first: the answer may close, and so delete, this dialog.

@@ -33,7 +33,7 @@ class DialogWithEdit : public Dialog, public EditListener {
   // Called once with the confirmed text, after it was stored and the result set.
   std::function<void(const std::string&)> mOnConfirm;
   GameApp* mApp;
-  EditWidget* mEdit;   // owned
+  EditWidget* mEdit;  // owned
   // Names refuse signs that cannot stand in a file name (IsNameCharAllowed).
   bool mFilterOn = true;
 

@@ -66,8 +66,8 @@ void GameOverWnd::Draw(Graphics* g) {
   DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(85), 320, 260, Color::White, 0);
   DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(86), 320, 300, Color::White, 0);
   DrawAlignedText(g, FONT_DEFAULT_BLUE, mPurposeText + ": " + coin + std::to_string(goal), 320, 350, Color::White, 0);
-  DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(136) + " " + coin + std::to_string(money), 320, 390,
-                  Color::White, 0);
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(136) + " " + coin + std::to_string(money), 320, 390, Color::White,
+                  0);
 }
 
 void GameOverWnd::ButtonReleased(int id) {

@@ -109,7 +109,7 @@ void HighscoresWnd::ButtonReleased(int id) {
 void HighscoresWnd::AskReset() {
   Dialog* question = AskYesNo(mApp, kResetQuestionId, "", mApp->GetText(115), [this](bool yes) { Reset(yes); });
   question->mBackgroundInsets = {55, 80, 50, 55};
-  PlaceOnSmallMonitor(*question);   // lays the buttons out again within the new insets
+  PlaceOnSmallMonitor(*question);  // lays the buttons out again within the new insets
 }
 
 void HighscoresWnd::Reset(bool confirmed) {

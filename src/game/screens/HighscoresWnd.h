@@ -31,8 +31,8 @@ class HighscoresWnd : public Dialog {
   void Reset(bool confirmed);
 
   GameApp* mApp;
-  ButtonWidget* mCloseButton;   // owned
-  ButtonWidget* mResetButton;   // owned
+  ButtonWidget* mCloseButton;  // owned
+  ButtonWidget* mResetButton;  // owned
   int mHighlightRow;
   PaperScroll mScroll;
   bool mControlsShown = false;

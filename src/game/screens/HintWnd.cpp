@@ -3,8 +3,8 @@
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
 #include "game/level/DishTray.h"
-#include "game/screens/DialogParts.h"
 #include "game/level/LevelState.h"
+#include "game/screens/DialogParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -25,7 +25,9 @@ int BubbleHeight() { return Height(IMAGE_W_HINT, 240); }
 }  // namespace
 
 HintWnd::HintWnd(GameApp* app)
-    : mApp(app), mCloseButton(new ButtonWidget(kCloseId, this)), mShowHintsCheckbox(MakeHalfCheckbox(kShowHintsId, this)) {
+    : mApp(app),
+      mCloseButton(new ButtonWidget(kCloseId, this)),
+      mShowHintsCheckbox(MakeHalfCheckbox(kShowHintsId, this)) {
   mFlagsAdd |= kRedrawEveryUpdate;
   const int w = BubbleWidth(), h = BubbleHeight();
   const int bw = Width(IMAGE_SMBUTTON100, 100), bh = Height(IMAGE_SMBUTTON100, 30);
@@ -93,7 +95,7 @@ void HintWnd::Draw(Graphics* g) {
   g->SetColor(Color(255, 255, 255, alpha));
   g->SetColorizeImages(true);
   if (IMAGE_W_HINT != nullptr) g->DrawImage(IMAGE_W_HINT, 0, 0);
-  g->ClearClipRect();   // the arrow reaches outside the bubble
+  g->ClearClipRect();  // the arrow reaches outside the bubble
   const Arrow arrow = CurrentArrow();
   if (arrow.mImage != nullptr) g->DrawImage(arrow.mImage, arrow.mX, arrow.mY);
   g->SetColorizeImages(false);

@@ -56,8 +56,8 @@ class HintWnd : public Widget, public ButtonListener, public CheckboxListener {
   Rect mTextRect;
   int mFadeTick = 0;
   int mArrowX = 43;
-  ButtonWidget* mCloseButton;   // owned
-  Checkbox* mShowHintsCheckbox;   // owned
+  ButtonWidget* mCloseButton;    // owned
+  Checkbox* mShowHintsCheckbox;  // owned
   bool mCloseArmed = false;
 };
 

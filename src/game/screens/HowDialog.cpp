@@ -61,13 +61,10 @@ HowDialog::~HowDialog() {
   }
 }
 
-std::string HowDialog::PageFile(int page) {
-  return "levels/HowToPlay/HowToPlayComics" + std::to_string(page) + ".xml";
-}
+std::string HowDialog::PageFile(int page) { return "levels/HowToPlay/HowToPlayComics" + std::to_string(page) + ".xml"; }
 
 std::string HowDialog::PageLine(int page) const {
-  return mApp->GetText(102) + " " + std::to_string(page) + " " + mApp->GetText(103) + " " +
-         std::to_string(mPageCount);
+  return mApp->GetText(102) + " " + std::to_string(page) + " " + mApp->GetText(103) + " " + std::to_string(mPageCount);
 }
 
 void HowDialog::Update() {

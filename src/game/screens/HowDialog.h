@@ -34,7 +34,7 @@ class HowDialog : public Dialog {
   Comics& CurrentPage() { return *mPages[mPage - 1]; }
   static std::string PageFile(int page);
 
-  ButtonWidget* mCloseButton;   // owned, as the two below
+  ButtonWidget* mCloseButton;  // owned, as the two below
   GameApp* mApp;
   int mPage = 1;
   int mPageCount = kPageCount;

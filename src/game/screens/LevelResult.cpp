@@ -17,9 +17,12 @@ using Gate = ResultStage::Gate;
 // The purse target; false when the purse line does not count.
 bool PurseTarget(const LevelResult& result, int purse, int* target) {
   if (result.Normal()) {
-    if (result.Expert()) *target = purse + result.mExtraCoins + kExpertPurseBonus;
-    else if (result.GoalReached()) *target = purse + kPlainReward;
-    else return false;
+    if (result.Expert())
+      *target = purse + result.mExtraCoins + kExpertPurseBonus;
+    else if (result.GoalReached())
+      *target = purse + kPlainReward;
+    else
+      return false;
     return true;
   }
   *target = purse + (result.PerfectMiniGame() ? kPerfectMiniGameGain : kMiniGameGain);
@@ -47,9 +50,7 @@ bool LevelResult::PerfectMiniGame() const {
   return false;
 }
 
-int PurseStart(const LevelResult& result, int purse) {
-  return result.Normal() ? purse : purse - result.mExtraCoins;
-}
+int PurseStart(const LevelResult& result, int purse) { return result.Normal() ? purse : purse - result.mExtraCoins; }
 
 std::vector<ResultStage> ResultStages(const LevelResult& r, int purse) {
   std::vector<ResultStage> stages;
@@ -76,9 +77,8 @@ std::vector<ResultStage> ResultStages(const LevelResult& r, int purse) {
 }
 
 const ResultStage* CountUpStep(const std::vector<ResultStage>& stages, CountUpState* state) {
-  auto running = std::find_if(stages.begin(), stages.end(), [state](const ResultStage& stage) {
-    return state->mShown[stage.mLine] < stage.mTarget;
-  });
+  auto running = std::find_if(stages.begin(), stages.end(),
+                              [state](const ResultStage& stage) { return state->mShown[stage.mLine] < stage.mTarget; });
   if (running == stages.end() || !GateOpen(stages, *running, *state)) return nullptr;
   const ResultStage& stage = *running;
   const bool signal = state->mStep >= stage.mSignalLow && state->mStep <= stage.mSignalHigh;

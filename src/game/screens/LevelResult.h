@@ -14,7 +14,7 @@ class LevelState;
 
 // The figures of a finished level that the result window reads.
 struct LevelResult {
-  int mLevelType = 0;   // 0 normal, 1 Inlay, 2 pixel hunt
+  int mLevelType = 0;  // 0 normal, 1 Inlay, 2 pixel hunt
   int mMoney = 0;
   int mServiceMoney = 0;
   int mGoal = 0;
@@ -25,7 +25,7 @@ struct LevelResult {
   int mExtraCoins = 0;
   int mInlayStage = 0;
   int mBatteryCharge = 0;
-  bool mObjectsLeft = false;   // the pixel hunt still had objects to find
+  bool mObjectsLeft = false;  // the pixel hunt still had objects to find
 
   bool Normal() const { return mLevelType == 0; }
   // Equal money is not enough for either result.
@@ -37,8 +37,17 @@ struct LevelResult {
 LevelResult ReadLevelResult(const LevelState& level);
 
 // ---- count-up ------------------------------------------------------------------------------
-enum ResultLine { LINE_SERVED, LINE_LOST, LINE_TIPS, LINE_SERVICE, LINE_MONEY, LINE_BONUS, LINE_EXTRA, LINE_PURSE,
-                  LINE_COUNT };
+enum ResultLine {
+  LINE_SERVED,
+  LINE_LOST,
+  LINE_TIPS,
+  LINE_SERVICE,
+  LINE_MONEY,
+  LINE_BONUS,
+  LINE_EXTRA,
+  LINE_PURSE,
+  LINE_COUNT
+};
 
 struct ResultStage {
   enum Gate { EVERY, THIRD, AFTER_LOST };
@@ -70,7 +79,7 @@ void SkipCountUp(const std::vector<ResultStage>& stages, CountUpState* state);
 
 // ---- settlement ---------------------------------------------------------------------------
 struct LevelReward {
-  int mScore = 0;        // stored as the level's result
+  int mScore = 0;  // stored as the level's result
   int mPurseGain = 0;
   bool mExpertFlag = false;
 };

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 #include "game/app/DataFile.h"
 #include "game/app/DishTypes.h"
 #include "game/app/UpgradeCatalogue.h"
 #include "game/screens/ShopRules.h"
 #include "graphics/Image.h"
-#include "base/ByteSource.h"
-#include "files/PakInterface.h"
 
 namespace Kiln {
 
@@ -84,8 +84,7 @@ void ReadDish(const XMLElement& element, MenuBookEntry* dish) {
 
 }  // namespace
 
-CatalogueResult ReadMenuBookFile(const std::string& fileName, std::unique_ptr<ByteSource> source,
-                                 MenuBookFile* book) {
+CatalogueResult ReadMenuBookFile(const std::string& fileName, std::unique_ptr<ByteSource> source, MenuBookFile* book) {
   CatalogueReader reader(fileName, std::move(source));
   MenuBookFile read = *book;
   // The record is never reset between restaurants: the book collects every dish.
@@ -188,8 +187,7 @@ void UpdateShownPictures(std::vector<MapPicture>* pictures, int level) {
     const int k = p[j].mPizzeria;
     if (k < 1 || k > kNumRestaurants) continue;
     if (level >= p[j].mLevel) {
-      const bool lastOfPlace =
-          k == kNumRestaurants ? j + 1 == n : (j + 1 < n && p[j + 1].mPizzeria == k + 1);
+      const bool lastOfPlace = k == kNumRestaurants ? j + 1 == n : (j + 1 < n && p[j + 1].mPizzeria == k + 1);
       if (lastOfPlace) p[j].mShown = true;
     } else if (j > 0 && (k == 1 || p[j - 1].mPizzeria == k) && level >= p[j - 1].mLevel) {
       p[j - 1].mShown = true;

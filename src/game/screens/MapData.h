@@ -42,16 +42,16 @@ struct MapHelpScene {
 // One restaurant picture ("PizzeriaPicure").
 struct MapPicture {
   std::string mImageName;
-  std::unique_ptr<Image> mImage;   // null until loaded, or when it cannot be
+  std::unique_ptr<Image> mImage;  // null until loaded, or when it cannot be
   int mX = 0, mY = 0;
-  int mLevel = 0;      // from this level on the picture can show
-  int mPizzeria = 0;   // place 1..5
+  int mLevel = 0;     // from this level on the picture can show
+  int mPizzeria = 0;  // place 1..5
   int mXSin = 0, mYSin = 0;
   bool mShown = false;
 };
 
 struct MapFile {
-  std::vector<MapPoint> mPoints;   // level n at n - 1
+  std::vector<MapPoint> mPoints;  // level n at n - 1
   std::vector<MapHelpScene> mHelpScenes;
   std::vector<MapPicture> mPictures;
 };
@@ -69,14 +69,14 @@ struct MenuBookEntry {
   bool mValid = false;
   int mX = 0, mY = 0;
   int mPrice = 0;
-  Image* mImage = nullptr;   // not owned; null until resolved
+  Image* mImage = nullptr;  // not owned; null until resolved
   bool mHovered = false;
   bool mOwned = false;
   int mLevelDish = 0;
   int mLevelQuestion = 0;
   int mCookTime = 0;
   int mCostBaks = 0;
-  int mPriceRow = 1;   // 1..3
+  int mPriceRow = 1;  // 1..3
   bool mNewThisLevel = false;
   bool mAnnounceNew = false;
   bool mNotYetAvailable = false;
@@ -98,8 +98,7 @@ struct MenuBookFile {
 // *map (or *book) as it was; the result names the file and line of a fault.
 CatalogueResult ReadMapFile(const std::string& fileName, std::unique_ptr<ByteSource> source, MapFile* map);
 CatalogueResult LoadMapFile(MapFile* map, const std::string& fileName = kMapFile);
-CatalogueResult ReadMenuBookFile(const std::string& fileName, std::unique_ptr<ByteSource> source,
-                                 MenuBookFile* book);
+CatalogueResult ReadMenuBookFile(const std::string& fileName, std::unique_ptr<ByteSource> source, MenuBookFile* book);
 CatalogueResult LoadMenuBookFile(MenuBookFile* book, const std::string& fileName = kMenuBookFile);
 
 // ---- rules -------------------------------------------------------------------------

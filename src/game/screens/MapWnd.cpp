@@ -29,7 +29,6 @@ constexpr const char* kWorldScene = "levels\\ComicsMap.xml";
 constexpr int kButtonWidth = 155, kButtonHeight = 35;
 constexpr int kReplayDialogTop = 600;
 
-
 // A box of the picture's size centred on the point, right and bottom edges open.
 bool InCentredBox(const MapPoint& point, int width, int height, int x, int y) {
   const int left = point.mX - width / 2, top = point.mY - height / 2;
@@ -96,9 +95,9 @@ bool MapWnd::IsMiniGameLevel(int) const {
 void MapWnd::LoadMap() {
   MapFile file;
   const CatalogueResult result = LoadMapFile(&file);
-  if (!result.Loaded()) mLoadProblems.push_back(result.mStatus == CatalogueStatus::Missing
-                                                    ? std::string(kMapFile) + ": cannot be opened"
-                                                    : result.mError);
+  if (!result.Loaded())
+    mLoadProblems.push_back(result.mStatus == CatalogueStatus::Missing ? std::string(kMapFile) + ": cannot be opened"
+                                                                       : result.mError);
   mPoints = std::move(file.mPoints);
   mHelpScenes = std::move(file.mHelpScenes);
   mPictures = std::move(file.mPictures);
@@ -112,17 +111,15 @@ void MapWnd::LoadMap() {
 void MapWnd::LoadMenuBook() {
   MenuBookFile book;
   const CatalogueResult result = LoadMenuBookFile(&book);
-  if (!result.Loaded()) mLoadProblems.push_back(result.mStatus == CatalogueStatus::Missing
-                                                    ? std::string(kMenuBookFile) + ": cannot be opened"
-                                                    : result.mError);
+  if (!result.Loaded())
+    mLoadProblems.push_back(
+        result.mStatus == CatalogueStatus::Missing ? std::string(kMenuBookFile) + ": cannot be opened" : result.mError);
   mSigns = book.mSigns;
   mMenuBookRecord = std::move(book.mRecord);
   if (LevelState* level = Level()) ApplyMenuBookToDishTypes(mMenuBook, &level->mDishTypes);
 }
 
-int MapWnd::ShownLevel() const {
-  return mReplayMode && mReplayLevel != -1 ? mReplayLevel : PlayerLevel();
-}
+int MapWnd::ShownLevel() const { return mReplayMode && mReplayLevel != -1 ? mReplayLevel : PlayerLevel(); }
 
 void MapWnd::ScrollToLevel() {
   if (!mApp->mMapComicsFile.empty()) {
@@ -349,10 +346,8 @@ void MapWnd::DrawHoverBox(Graphics* g) {
   } else {
     const std::string& coin = mApp->GetText(61);
     DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(74) + " " + coin + Number(record.mGoal), cx, y + 55, white, 0);
-    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(75) + " " + coin + Number(record.mExpertGoal), cx, y + 85, white,
-                    0);
-    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(52) + ": " + coin + Number(record.mEndMoney), cx, y + 115, white,
-                    0);
+    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(75) + " " + coin + Number(record.mExpertGoal), cx, y + 85, white, 0);
+    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(52) + ": " + coin + Number(record.mEndMoney), cx, y + 115, white, 0);
   }
   const std::string score = mApp->GetText(81) + Number(record.mScore);
   const int textWidth = FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(score) : 0;
@@ -411,11 +406,12 @@ void MapWnd::MouseMoveWorld(int x, int y) {
 }
 
 void MapWnd::UpdateCursor(int x, int y) {
-  bool hand = mHoverPoint != -1 &&
-              InCentredBox(PointOfLevel(mPoints, mHoverPoint), ImageWidth(IMAGE_MAP_POINT), ImageHeight(IMAGE_MAP_POINT), x, y);
+  bool hand = mHoverPoint != -1 && InCentredBox(PointOfLevel(mPoints, mHoverPoint), ImageWidth(IMAGE_MAP_POINT),
+                                                ImageHeight(IMAGE_MAP_POINT), x, y);
   const int level = PlayerLevel();
   if (level <= static_cast<int>(mPoints.size()) &&
-      InCentredBox(PointOfLevel(mPoints, level), ImageWidth(IMAGE_MAP_POINT_EXPERT), ImageHeight(IMAGE_MAP_POINT_EXPERT), x, y)) {
+      InCentredBox(PointOfLevel(mPoints, level), ImageWidth(IMAGE_MAP_POINT_EXPERT),
+                   ImageHeight(IMAGE_MAP_POINT_EXPERT), x, y)) {
     hand = true;
   }
   mApp->SetCursor(hand ? CURSOR_POINTING_HAND : CURSOR_ARROW);

@@ -127,8 +127,7 @@ class MapWnd : public Widget, public ButtonListener {
   std::vector<std::string> mLoadProblems;
 
   // restaurant view
-  bool mCoffeeSignHovered = false, mBatterySignHovered = false, mPlateSignHovered = false,
-       mDecorSignHovered = false;
+  bool mCoffeeSignHovered = false, mBatterySignHovered = false, mPlateSignHovered = false, mDecorSignHovered = false;
   int mProductAlpha = 0;
   int mProductTicks = 0;
 
@@ -180,7 +179,7 @@ class MapWnd : public Widget, public ButtonListener {
   void OpenEquipmentShop(int kind, int restaurant, int dish);
   void OpenDecorShop();
 
-  std::map<std::string, std::unique_ptr<Image>> mDishPictures;   // menu-book pictures by file
+  std::map<std::string, std::unique_ptr<Image>> mDishPictures;  // menu-book pictures by file
   std::unique_ptr<PlayerProfile> mReplayRealProgress;
 };
 

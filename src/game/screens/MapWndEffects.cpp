@@ -32,8 +32,7 @@ void MapWnd::SpawnEffect(const std::string& name, int x, int y, bool additive) {
   if (level == nullptr) return;
   auto found = level->mEffectTemplates.find(name);
   if (found == level->mEffectTemplates.end() || found->second == nullptr) return;
-  ParticleEmitter* emitter =
-      level->mEffects.SpawnEmitter(*found->second, static_cast<float>(x), static_cast<float>(y));
+  ParticleEmitter* emitter = level->mEffects.SpawnEmitter(*found->second, static_cast<float>(x), static_cast<float>(y));
   if (emitter != nullptr) emitter->mAdditive = additive;
 }
 
@@ -155,8 +154,8 @@ void MapWnd::DrawPath(Graphics* g) {
     const MapPoint& p = mPoints[static_cast<size_t>(i)];
     const float bob = 2.0f * std::sin(static_cast<float>(u + 50 * i) / 250.0f * kPi);
     Image* large = i < level ? (expert(i) ? IMAGE_MAP_POINT_EXPERT : IMAGE_MAP_POINT_COMPLETE) : IMAGE_MAP_POINT;
-    Image* small = i < level ? (expert(i) ? IMAGE_MAP_POINT_EXPERT_MINI : IMAGE_MAP_POINT_COMPLETE_MINI)
-                             : IMAGE_MAP_POINT_MINI;
+    Image* small =
+        i < level ? (expert(i) ? IMAGE_MAP_POINT_EXPERT_MINI : IMAGE_MAP_POINT_COMPLETE_MINI) : IMAGE_MAP_POINT_MINI;
     Image* drawn = mApp->mInlayLevel[static_cast<size_t>(i)] != 0 ? small : large;
     if (drawn == nullptr || large == nullptr) continue;
     g->DrawImageF(drawn, static_cast<float>(p.mX - large->GetWidth() / 2),

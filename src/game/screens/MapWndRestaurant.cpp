@@ -28,7 +28,6 @@ constexpr int kHintDish = 30, kHintCoffee = 32, kHintBattery = 33, kHintDecor = 
 constexpr int kShopCoffee = 3, kShopBattery = 5, kShopPlates = 6, kShopDish = 8;
 const Color kYellow(255, 255, 0);
 
-
 bool InCentredImage(const Image* image, int cx, int cy, int x, int y) {
   if (image == nullptr) return false;
   const int left = cx - image->GetWidth() / 2, top = cy - image->GetHeight() / 2;
@@ -96,8 +95,10 @@ void MapWnd::UpdateRestaurantView() {
   if (level->mMapComics != nullptr) level->mMapComics->Update();
   if (!ProductPanelShown()) return;
   ++mProductTicks;
-  if (mProductTicks < kProductFadeTicks) mProductAlpha = mProductTicks * 255 / kProductFadeTicks;
-  else mProductAlpha = 255;
+  if (mProductTicks < kProductFadeTicks)
+    mProductAlpha = mProductTicks * 255 / kProductFadeTicks;
+  else
+    mProductAlpha = 255;
   // The panel's pulses and announcements advance here, never while drawing.
   ++mHoverTicks;
   AnnounceNewDishes();
@@ -151,7 +152,8 @@ void MapWnd::DrawSigns(Graphics* g) {
     if (!SignAvailable(sign.mThreshold)) {
       DrawCentred(g, sign.mDisabledImage, x, y, 1.0f);
       if (IMAGE_COMING_SOON != nullptr) {
-        g->DrawImage(IMAGE_COMING_SOON, sign.mTextX - ImageWidth(IMAGE_COMING_SOON) / 2, 585 - ImageHeight(IMAGE_COMING_SOON));
+        g->DrawImage(IMAGE_COMING_SOON, sign.mTextX - ImageWidth(IMAGE_COMING_SOON) / 2,
+                     585 - ImageHeight(IMAGE_COMING_SOON));
       }
       continue;
     }
@@ -238,9 +240,8 @@ void MapWnd::MouseDownRestaurant(int x, int y, int clickCode) {
     OpenEquipmentShop(kShopCoffee, -1, -1);
   } else if (mBatterySignHovered) {
     OpenEquipmentShop(kShopBattery, -1, -1);
-  } else if (ProductPanelShown() && std::any_of(mMenuBook.begin(), mMenuBook.end(), [](const MenuBookEntry& e) {
-               return e.mValid && e.mHovered;
-             })) {
+  } else if (ProductPanelShown() && std::any_of(mMenuBook.begin(), mMenuBook.end(),
+                                                [](const MenuBookEntry& e) { return e.mValid && e.mHovered; })) {
     for (size_t i = 0; i < mMenuBook.size(); ++i) {
       if (!mMenuBook[i].mValid || !mMenuBook[i].mHovered) continue;
       OpenEquipmentShop(kShopDish, restaurant, static_cast<int>(i));

@@ -5,10 +5,10 @@
 #include "game/app/ResourceBindings.h"
 #include "game/level/Board.h"
 #include "game/level/LevelState.h"
-#include "game/screens/DialogMotion.h"
-#include "game/screens/DialogParts.h"
 #include "game/screens/Cup.h"
 #include "game/screens/DemoDialog.h"
+#include "game/screens/DialogMotion.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/HowDialog.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -46,7 +46,7 @@ MenuWnd::MenuWnd(GameApp* app)
        {mResumeButton, mRestartButton, mOptionsButton, mTrophyButton, mHowToPlayButton, mExitButton}) {
     AddChild(button);
   }
-  Resize(400 - w / 2, 600, w, h);   // below the screen; it slides up
+  Resize(400 - w / 2, 600, w, h);  // below the screen; it slides up
 }
 
 MenuWnd::~MenuWnd() {

@@ -22,7 +22,7 @@ class MenuWnd : public Dialog {
   void ButtonReleased(int id) override;
 
   GameApp* mApp;
-  ButtonWidget* mExitButton;   // owned, as the five below
+  ButtonWidget* mExitButton;  // owned, as the five below
   ButtonWidget* mHowToPlayButton;
   ButtonWidget* mOptionsButton;
   ButtonWidget* mRestartButton;

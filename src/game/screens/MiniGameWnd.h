@@ -33,7 +33,7 @@ class MiniGameWnd : public Dialog {
   int VeilAlpha() const;
 
   GameApp* mApp;
-  ButtonWidget* mStartButton;   // owned
+  ButtonWidget* mStartButton;  // owned
   bool mClosing = false;
   std::string mPixelHuntTitle, mPixelHuntLabel;
   std::string mPixelHuntTitle63, mPixelHuntLabel63;

@@ -35,8 +35,8 @@ bool PaperScroll::Step() {
     mDimAlpha = mClosing ? kVeilAlpha - mTick * kVeilAlpha / kTicks : t * kVeilAlpha / kTicks;
     mPaperAlpha = mClosing ? 255 - mTick * 205 / kTicks : t * 205 / kTicks + kPaperStartAlpha;
     mTopY = mClosing ? mTick * mTopClosedY / kTicks : mTopClosedY - mTick * mTopClosedY / kTicks;
-    mBottomY = mClosing ? mHeight - mTick * travel / kTicks - mRollerBottomHeight
-                        : mBottomClosedY + mTick * travel / kTicks;
+    mBottomY =
+        mClosing ? mHeight - mTick * travel / kTicks - mRollerBottomHeight : mBottomClosedY + mTick * travel / kTicks;
     return false;
   }
   if (mClosing) {

@@ -61,8 +61,7 @@ void ReplayWnd::Draw(Graphics* g) {
   DrawBackdrop(g, *this, BackdropAlpha(mY, mHeight));
   Dialog::Draw(g);
   const int w = mWidth;
-  DrawAlignedText(g, FONT_BUTTON_SMALL, mApp->GetText(76) + " " + std::to_string(mLevel), w / 2, 120, Color::White,
-                  0);
+  DrawAlignedText(g, FONT_BUTTON_SMALL, mApp->GetText(76) + " " + std::to_string(mLevel), w / 2, 120, Color::White, 0);
   const PlayerProfile* player = mApp->CurrentPlayer();
   if (player == nullptr || mLevel < 1 || mLevel > kNumLevels) return;
   const PlayerLevelRecord& record = player->mLevels[static_cast<size_t>(mLevel - 1)];
@@ -78,10 +77,10 @@ void ReplayWnd::Draw(Graphics* g) {
     case 0:
       DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(74) + " " + coin + std::to_string(record.mGoal), w / 2, 200,
                       Color::White, 0);
-      DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(75) + " " + coin + std::to_string(record.mExpertGoal), w / 2,
-                      240, Color::White, 0);
-      DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(52) + ": " + coin + std::to_string(record.mEndMoney), w / 2,
-                      280, Color::White, 0);
+      DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(75) + " " + coin + std::to_string(record.mExpertGoal), w / 2, 240,
+                      Color::White, 0);
+      DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(52) + ": " + coin + std::to_string(record.mEndMoney), w / 2, 280,
+                      Color::White, 0);
       break;
     default:
       g->SetFont(FONT_BUTTON_SMALL);

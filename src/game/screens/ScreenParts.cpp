@@ -25,7 +25,7 @@ void DressGameDialog(Dialog& dialog) {
 }
 
 std::unique_ptr<ButtonWidget> MakeSmallButton(int id, ButtonListener* listener, const std::string& label, Font* font,
-                                               int x, int y, bool withDisabledLook) {
+                                              int x, int y, bool withDisabledLook) {
   auto button = std::make_unique<ButtonWidget>(id, listener);
   button->mLabel = label;
   button->mButtonImage = IMAGE_SMBUTTON;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/screens/ShopDrawing.h"   // ImageWidth, ImageHeight
+#include "game/screens/ShopDrawing.h"  // ImageWidth, ImageHeight
 #include "widgets/ButtonWidget.h"
 
 namespace Kiln {
@@ -15,11 +15,10 @@ class Graphics;
 class Image;
 class Widget;
 
-
 // A button with the small button pictures (and the disabled one when asked),
 // white labels and the hand cursor, at (x, y) with the small button's size.
 std::unique_ptr<ButtonWidget> MakeSmallButton(int id, ButtonListener* listener, const std::string& label, Font* font,
-                                               int x, int y, bool withDisabledLook);
+                                              int x, int y, bool withDisabledLook);
 int SmallButtonWidth();
 int SmallButtonHeight();
 

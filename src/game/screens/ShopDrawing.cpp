@@ -2,12 +2,12 @@
 
 #include "base/Common.h"
 #include "game/app/AlignedText.h"
+#include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "game/app/GameApp.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -20,15 +20,16 @@ int FontHeight(Font* font) { return font != nullptr ? font->GetHeight() : 0; }
 
 Color ShopNoteColor(int alpha) { return Color(140, 230, 120, alpha); }
 
-void DrawPriceGroup(Graphics* g, Font* measureFont, Font* drawFont, const std::string& label, int number, int x,
-                    int y, const Color& color) {
+void DrawPriceGroup(Graphics* g, Font* measureFont, Font* drawFont, const std::string& label, int number, int x, int y,
+                    const Color& color) {
   const std::string value = StrFormat("%d", number);
   const int labelWidth = TextWidth(measureFont, label);
   const int groupWidth = TextWidth(measureFont, label + value);
   const int left = x - (groupWidth + ImageWidth(IMAGE_COIN_SMALL)) / 2;
   DrawAlignedText(g, drawFont, label, left, y, color, -1);
   DrawAlignedText(g, drawFont, value, left + labelWidth + 2, y, color, -1);
-  if (IMAGE_COIN_SMALL != nullptr) g->DrawImage(IMAGE_COIN_SMALL, left + groupWidth + 9, y - ImageHeight(IMAGE_COIN_SMALL) + 4);
+  if (IMAGE_COIN_SMALL != nullptr)
+    g->DrawImage(IMAGE_COIN_SMALL, left + groupWidth + 9, y - ImageHeight(IMAGE_COIN_SMALL) + 4);
 }
 
 std::unique_ptr<ButtonWidget> MakeShopButton(int id, ButtonListener* listener, const std::string& label,

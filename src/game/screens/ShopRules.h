@@ -15,9 +15,9 @@ struct UpgradeEntry;
 enum ShopKind { SHOP_COFFEE = 3, SHOP_BATTERY = 5, SHOP_PLATES = 6, SHOP_DISH = 8 };
 
 struct UpgradeItem {
-  int mSlot;    // element of the profile's upgrade levels
-  int mTable;   // level table of the catalogue, from 0
-  int mTop;     // highest level the game sells
+  int mSlot;   // element of the profile's upgrade levels
+  int mTable;  // level table of the catalogue, from 0
+  int mTop;    // highest level the game sells
 };
 
 // The two items of a device shop, or none for other kinds.

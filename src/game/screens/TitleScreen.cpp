@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Common.h"
 #include "audio/MusicInterface.h"
+#include "base/Common.h"
+#include "files/XMLParser.h"
 #include "game/app/DataFile.h"
 #include "game/app/GameApp.h"
 #include "game/app/ResourceBindings.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "files/XMLParser.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 

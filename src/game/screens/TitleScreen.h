@@ -28,8 +28,8 @@ struct LogoEntry {
 
 // One full-screen step of the sequence, as read.
 struct LogoStepEntry {
-  int mTime = 0;                       // updates on show
-  std::array<int, 3> mBackColor{};     // red, green, blue; black when not given
+  int mTime = 0;                    // updates on show
+  std::array<int, 3> mBackColor{};  // red, green, blue; black when not given
   std::vector<LogoEntry> mLogos;
 };
 
@@ -85,7 +85,7 @@ class TitleScreen : public Widget, public ButtonListener {
   static int ProgressCel(double progress, int celCount);
 
   GameApp* mApp;
-  HyperlinkWidget* mContinueLink = nullptr;   // owned until the click hands it on
+  HyperlinkWidget* mContinueLink = nullptr;  // owned until the click hands it on
   bool mShowingLogos = false;
   bool mLoadingVisible = false;
   std::vector<std::unique_ptr<LogoImage>> mLoadingLogos;

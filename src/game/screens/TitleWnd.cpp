@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/Common.h"
+#include "files/XMLParser.h"
 #include "game/app/AlignedText.h"
 #include "game/app/DataFile.h"
 #include "game/app/GameApp.h"
@@ -14,16 +15,15 @@
 #include "game/screens/ChPlayerDialog.h"
 #include "game/screens/ContinueGameWnd.h"
 #include "game/screens/Cup.h"
-#include "game/screens/DialogWithEdit.h"
 #include "game/screens/DemoDialog.h"
+#include "game/screens/DialogParts.h"
+#include "game/screens/DialogWithEdit.h"
 #include "game/screens/HighscoresWnd.h"
 #include "game/screens/HowDialog.h"
-#include "game/screens/DialogParts.h"
 #include "game/screens/TitleScreen.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "files/XMLParser.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
 #include "widgets/EditWidget.h"
@@ -59,7 +59,7 @@ bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
       ReadIntAttribute(element, "x", &settings->mRect.mX);
       ReadIntAttribute(element, "y", &settings->mRect.mY);
       ReadIntAttribute(element, "width", &settings->mRect.mWidth);
-      ReadIntAttribute(element, "hieght", &settings->mRect.mHeight);   // the file's own spelling
+      ReadIntAttribute(element, "hieght", &settings->mRect.mHeight);  // the file's own spelling
     }
   }
   return !parser.HasFailed();
@@ -162,7 +162,7 @@ void TitleWnd::AskFirstName() {
   dialog->SetLinesFont(FONT_DEFAULT);
   dialog->SetHeaderFont(FONT_BUTTON_SMALL);
   for (int colour : {1, 3, 4}) dialog->SetColor(colour, Color::White);
-  if (dialog->mButton2 != nullptr) dialog->mButton2->SetDisabled(true);   // the name cannot be dismissed
+  if (dialog->mButton2 != nullptr) dialog->mButton2->SetDisabled(true);  // the name cannot be dismissed
   dialog->mOnConfirm = [this](const std::string& name) { NameEntered(name); };
   mNameDialog = dialog;
   mApp->AddDialog(DIALOG_NAME_ENTRY, dialog);
@@ -244,7 +244,7 @@ void TitleWnd::Play() {
   mApp->mGameMode = false;
   if (mApp->mBoardInterface != nullptr) mApp->mBoardInterface->ShowEditorButtons(false);
   PlayerProfile* player = mApp->CurrentPlayer();
-  if (player == nullptr) return;   // the name question is open
+  if (player == nullptr) return;  // the name question is open
   if (player->mLevel > 1 && player->mLevel < 71) {
     OpenContinueDialog();
     return;

@@ -29,7 +29,7 @@ namespace Kiln {
 namespace {
 constexpr int kDialogId = 1100;
 constexpr int kEscape = 27;
-constexpr int kLeftButton = 0;   // as the widget layer numbers buttons
+constexpr int kLeftButton = 0;  // as the widget layer numbers buttons
 constexpr const char* kSpotEffect = "effects/upgrade_up.psi";
 
 bool InRect(int x, int y, int left, int top, int w, int h) {
@@ -264,10 +264,10 @@ void UpgradeFish::RefreshDecor(int which, bool selected) {
       effect.Kill(level->mEffects);
     }
   }
-  const int nextPrice = complete && d < kDecorTopLevel && d + 1 < static_cast<int>(decor.size())
-                            ? (which == 1 ? decor[static_cast<size_t>(d + 1)].mPrice1
-                                          : decor[static_cast<size_t>(d + 1)].mPrice2)
-                            : 0;
+  const int nextPrice =
+      complete && d < kDecorTopLevel && d + 1 < static_cast<int>(decor.size())
+          ? (which == 1 ? decor[static_cast<size_t>(d + 1)].mPrice1 : decor[static_cast<size_t>(d + 1)].mPrice2)
+          : 0;
   if (!complete || d == kDecorTopLevel || player->mMoney < nextPrice || d > r) effect.Kill(level->mEffects);
 }
 
@@ -356,8 +356,8 @@ void UpgradeFish::DrawDecorIcon(Graphics* g, int which) {
   if (available) {
     int y = ImageHeight(icon) / 2 + cy + 20;
     if (which == 1 && r == 1) y = 250;
-    DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), which == 1 ? mDecor1Price : mDecor2Price,
-                   700, y, page);
+    DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), which == 1 ? mDecor1Price : mDecor2Price, 700,
+                   y, page);
   } else if (IMAGE_TABLE_SOLD != nullptr) {
     g->DrawImage(IMAGE_TABLE_SOLD, 700 - ImageWidth(IMAGE_TABLE_SOLD) / 2, cy - ImageHeight(IMAGE_TABLE_SOLD) / 2);
   }
@@ -371,13 +371,13 @@ void UpgradeFish::DrawInfo(Graphics* g) {
   const int w = ImageWidth(IMAGE_DECOR_SMALL_WND);
   const int h = ImageHeight(IMAGE_SMBUTTON);
   if (IMAGE_DECOR_SMALL_WND != nullptr) g->DrawImage(IMAGE_DECOR_SMALL_WND, 400 - w / 2, 20);
-  const std::string* title = mTableSelected ? &mTableTitle
+  const std::string* title = mTableSelected    ? &mTableTitle
                              : mDecor1Selected ? &mDecor1Title
                              : mDecor2Selected ? &mDecor2Title
                                                : nullptr;
   g->PushState();
   g->SetFont(FONT_DEFAULT);
-  g->SetColor(white);   // faded with the page, so the title does not pop during fades
+  g->SetColor(white);  // faded with the page, so the title does not pop during fades
   if (title != nullptr) DrawWrappedText(g, Rect(410 - w / 2, 55, w - 30, 40), *title, 12, 0);
   g->SetFont(FONT_SIMPLE);
   g->SetColor(green);
@@ -400,8 +400,8 @@ void UpgradeFish::DrawInfo(Graphics* g) {
       DrawAlignedText(g, FONT_DEFAULT_BLUE, mTipText + ": " + StrFormat("%d", now->mTip) + "%", 400, 320, white, 0);
     }
     if (const DecorUpgrade* offered = entry(DecorOfferedEntry(d, r))) {
-      DrawAlignedText(g, FONT_SIMPLE, mApp->GetText(113) + " " + StrFormat("%d", offered->mTip) + "%", 400, 350,
-                      green, 0);
+      DrawAlignedText(g, FONT_SIMPLE, mApp->GetText(113) + " " + StrFormat("%d", offered->mTip) + "%", 400, 350, green,
+                      0);
     }
     if (mDecor1Available) {
       DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), mDecor1Price, 400, priceY, white);

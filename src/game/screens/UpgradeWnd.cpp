@@ -334,7 +334,8 @@ void UpgradeWnd::DrawItemRow(Graphics* g, int row, const UpgradeItem& item) {
              (row == 0 ? FormatUpgradeValue(v) : StrFormat("%d", static_cast<int>(v)));
     }
     if (mKind == SHOP_BATTERY) {
-      return (withLabel ? mApp->GetText(row == 0 ? 69 : 70) + " " : std::string()) + StrFormat("%d", static_cast<int>(v));
+      return (withLabel ? mApp->GetText(row == 0 ? 69 : 70) + " " : std::string()) +
+             StrFormat("%d", static_cast<int>(v));
     }
     if (row == 0) {
       return (withLabel ? mPlateUpgrade1Description + " " : std::string()) + StrFormat("%d", static_cast<int>(v)) +
@@ -380,7 +381,7 @@ const DishType* DishOf(const LevelState* level, const std::string& name) {
 // The dish page's column: description block, price line, money line and the
 // buy button below them, which moves down as the description grows.
 struct DishColumn {
-  int mTop;      // base line of the description heading
+  int mTop;  // base line of the description heading
   int mPriceY;
   int mMoneyY;
   int mButtonY;
@@ -469,8 +470,7 @@ void UpgradeWnd::DrawDish(Graphics* g) {
   g->SetFont(FONT_SIMPLE);
   g->SetColor(green);
   if (mApp->mMapWnd != nullptr) {
-    mApp->mMapWnd->DrawWrappedText(g, Rect(X - 150, column.mTop + 10, 300, 300), entry->mDescription,
-                                   12, 0);
+    mApp->mMapWnd->DrawWrappedText(g, Rect(X - 150, column.mTop + 10, 300, 300), entry->mDescription, 12, 0);
   }
   g->PopState();
   if (!entry->mOwned) {

@@ -21,7 +21,7 @@ class FakeDesktop : public Desktop {
     MessageIcon icon = MessageIcon::None;
   };
   struct CursorCall {
-    bool custom = false;             // SetCustomCursor rather than SetSystemCursor
+    bool custom = false;  // SetCustomCursor rather than SetSystemCursor
     SysCursor system = SysCursor::Arrow;
     CursorId id = 0;
   };
@@ -76,7 +76,7 @@ class FakeDesktop : public Desktop {
   std::optional<MonoCursor> CursorImage(CursorId id) const;
   std::vector<std::string> OpenedUrls() const;
   std::vector<std::string> DebugLines() const;
-  std::string DebugText() const;   // all debug output joined
+  std::string DebugText() const;  // all debug output joined
   std::optional<std::string> ClipboardContents() const;
 
  private:

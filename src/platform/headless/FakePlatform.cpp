@@ -11,8 +11,7 @@ namespace {
 // Opening the font configuration takes a while; most tests never draw text.
 class LazyTextRasteriser final : public TextRasteriser {
  public:
-  FontHandle Open(const std::string& face, int emPixels, bool bold, bool italic,
-                  bool underline) override {
+  FontHandle Open(const std::string& face, int emPixels, bool bold, bool italic, bool underline) override {
     return Real().Open(face, emPixels, bold, italic, underline);
   }
   FontHandle Copy(FontHandle font) override { return Real().Copy(font); }
@@ -54,9 +53,7 @@ FakePlatform::~FakePlatform() {
   if (HasCurrent() && &Current() == this) SetCurrent(nullptr);
 }
 
-VirtualClock& FakePlatform::Clock() {
-  return static_cast<VirtualClock&>(static_cast<MainThreadClock&>(*clock).Base());
-}
+VirtualClock& FakePlatform::Clock() { return static_cast<VirtualClock&>(static_cast<MainThreadClock&>(*clock).Base()); }
 MemorySettingsStore& FakePlatform::Settings() { return static_cast<MemorySettingsStore&>(*settings); }
 FakeDesktop& FakePlatform::Desktop() { return static_cast<FakeDesktop&>(*desktop); }
 FakeWindowSystem& FakePlatform::Windows() { return static_cast<FakeWindowSystem&>(*windows); }

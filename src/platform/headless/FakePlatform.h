@@ -18,10 +18,10 @@
 namespace platform {
 
 struct FakeConfig {
-  uint32_t startMs = 1000;      // the virtual clock's first reading
-  uint32_t autoAdvanceMs = 0;   // see VirtualClock::SetAutoAdvanceMs
-  FakeWindowConfig window{};    // work area, desktop size, focus on creation
-  MemoryDisplayConfig display{};// desktop format and size, pitch padding, failures
+  uint32_t startMs = 1000;        // the virtual clock's first reading
+  uint32_t autoAdvanceMs = 0;     // see VirtualClock::SetAutoAdvanceMs
+  FakeWindowConfig window{};      // work area, desktop size, focus on creation
+  MemoryDisplayConfig display{};  // desktop format and size, pitch padding, failures
 };
 
 // The fake bundle, with typed access to its parts for tests to drive. The thread
@@ -33,7 +33,7 @@ class FakePlatform : public Platform {
 
   // The file system is the real one (PosixFileSystem).
 
-  VirtualClock& Clock();   // the clock under the bundle's serving clock
+  VirtualClock& Clock();  // the clock under the bundle's serving clock
   MemorySettingsStore& Settings();
   FakeDesktop& Desktop();
   FakeWindowSystem& Windows();

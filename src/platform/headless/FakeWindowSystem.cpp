@@ -30,8 +30,11 @@ const char* ModeName(ShowMode mode) {
 // FakeWindow
 
 FakeWindow::FakeWindow(FakeWindowSystem& system, const WindowOptions& options)
-    : mSystem(system), mOptions(options), mVisible(options.shown),
-      mActive(options.shown && system.mConfig.activeOnCreate), mNormalPosition(options.position) {}
+    : mSystem(system),
+      mOptions(options),
+      mVisible(options.shown),
+      mActive(options.shown && system.mConfig.activeOnCreate),
+      mNormalPosition(options.position) {}
 
 FakeWindow::~FakeWindow() {
   mSystem.Note("Destroy");
@@ -49,8 +52,8 @@ void FakeWindow::Show(ShowMode mode) {
     return;
   }
   mVisible = true;
-  bool restores = mode == ShowMode::Restore || mode == ShowMode::ShowNormal ||
-                  (mode == ShowMode::ShowNoActivate && mMinimized);
+  bool restores =
+      mode == ShowMode::Restore || mode == ShowMode::ShowNormal || (mode == ShowMode::ShowNoActivate && mMinimized);
   if (restores && (mMinimized || mMaximized)) {
     mMinimized = mMaximized = false;
     mSystem.Queue(InputEvent::Sized(SizeKind::Restored, mOptions.client.width, mOptions.client.height));
@@ -88,9 +91,7 @@ void FakeWindow::SetPointer(int x, int y, bool overWindow) {
 
 void FakeWindow::Apply(const InputEvent& event) {
   switch (event.kind) {
-    case EventKind::ActivateApp:
-      mActive = event.active;
-      break;
+    case EventKind::ActivateApp: mActive = event.active; break;
     case EventKind::Size:
       mMinimized = event.sizeKind == SizeKind::Minimized;
       mMaximized = event.sizeKind == SizeKind::Maximized;
@@ -100,11 +101,8 @@ void FakeWindow::Apply(const InputEvent& event) {
       break;
     case EventKind::MouseMove:
     case EventKind::ButtonDown:
-    case EventKind::ButtonUp:
-      SetPointer(event.x, event.y, true);
-      break;
-    default:
-      break;
+    case EventKind::ButtonUp: SetPointer(event.x, event.y, true); break;
+    default: break;
   }
 }
 
@@ -127,8 +125,8 @@ std::unique_ptr<Window> FakeWindowSystem::Create(const WindowOptions& options) {
   if (options.fullScreen) {
     line += "fullscreen " + std::to_string(options.client.width) + "x" + std::to_string(options.client.height);
   } else {
-    line += "windowed " + std::to_string(options.client.width) + "x" + std::to_string(options.client.height) +
-            " at " + std::to_string(options.position.x) + "," + std::to_string(options.position.y);
+    line += "windowed " + std::to_string(options.client.width) + "x" + std::to_string(options.client.height) + " at " +
+            std::to_string(options.position.x) + "," + std::to_string(options.position.y);
   }
   line += " \"" + options.title + "\"";
   if (!options.shown) line += " hidden";
@@ -202,9 +200,8 @@ void FakeWindowSystem::Push(const InputEvent& event) { PushAt(mClock.NowMs(), ev
 void FakeWindowSystem::PushAt(uint32_t atMs, const InputEvent& event) {
   std::lock_guard lock(mMutex);
   // Keep the script in time order; events of one time stay in the order given.
-  auto later = std::find_if(mQueue.begin(), mQueue.end(), [&](const Scripted& s) {
-    return !s.immediate && !AtOrAfter(atMs, s.atMs);
-  });
+  auto later = std::find_if(mQueue.begin(), mQueue.end(),
+                            [&](const Scripted& s) { return !s.immediate && !AtOrAfter(atMs, s.atMs); });
   mQueue.insert(later, Scripted{atMs, false, event});
 }
 
@@ -219,9 +216,7 @@ size_t FakeWindowSystem::PendingCount() {
   return mQueue.size();
 }
 
-bool FakeWindowSystem::TimerDue(uint32_t now) const {
-  return mTimerPeriod != 0 && now - mTimerLast >= mTimerPeriod;
-}
+bool FakeWindowSystem::TimerDue(uint32_t now) const { return mTimerPeriod != 0 && now - mTimerLast >= mTimerPeriod; }
 
 std::deque<FakeWindowSystem::Scripted>::iterator FakeWindowSystem::FirstDue(uint32_t now) {
   return std::find_if(mQueue.begin(), mQueue.end(),

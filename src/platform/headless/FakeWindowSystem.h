@@ -24,7 +24,7 @@ struct FakeWindowConfig {
   Rect workArea{0, 0, 1920, 1040};
   Size desktopSize{1920, 1080};
   Size fullScreenClientLimit{1920, 1017};
-  bool activeOnCreate = true;   // a shown new window takes the focus
+  bool activeOnCreate = true;  // a shown new window takes the focus
 };
 
 class FakeWindow : public Window {
@@ -102,10 +102,14 @@ class FakeWindowSystem : public WindowSystem {
  private:
   friend class FakeWindow;
   // immediate: due at once whatever the clock says (notices from other threads).
-  struct Scripted { uint32_t atMs; bool immediate; InputEvent event; };
+  struct Scripted {
+    uint32_t atMs;
+    bool immediate;
+    InputEvent event;
+  };
 
   void Note(std::string line);
-  void Queue(const InputEvent& event);   // available now
+  void Queue(const InputEvent& event);  // available now
   bool TimerDue(uint32_t now) const;
   bool ReadyEvent(uint32_t now);
   std::deque<Scripted>::iterator FirstDue(uint32_t now);
@@ -114,7 +118,7 @@ class FakeWindowSystem : public WindowSystem {
   Clock& mClock;
   MainThreadTasks& mTasks;
   FakeWindowConfig mConfig;
-  std::mutex mMutex;   // the queue and log: notices may come from any thread
+  std::mutex mMutex;  // the queue and log: notices may come from any thread
   std::deque<Scripted> mQueue;
   std::vector<std::string> mLog;
   std::vector<FakeWindow*> mWindows;

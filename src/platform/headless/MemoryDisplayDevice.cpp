@@ -31,7 +31,8 @@ MemoryDisplayDevice::MemoryDisplayDevice(MemoryDisplayConfig config)
 
 MemoryDisplayDevice::MemoryDisplayDevice(std::shared_ptr<ScriptHost> host, MemoryDisplayConfig config)
     : MemorySurfaceDevice(host, config.videoMemoryBytes, config.pitchPadding),
-      mFakeHost(std::move(host)), mConfig(std::move(config)) {
+      mFakeHost(std::move(host)),
+      mConfig(std::move(config)) {
   mFakeHost->mFailures = mConfig.failures;
 }
 
@@ -81,7 +82,7 @@ void MemoryDisplayDevice::Present() {
 void MemoryDisplayDevice::FailStep(const std::string& step, HResult code, int skip, int times) {
   std::lock_guard lock(mFakeHost->Mutex());
   mFakeHost->mFailures.push_back({step, code, skip, times});
-  mFakeHost->mCounts.erase(step);   // count this step's calls from now on
+  mFakeHost->mCounts.erase(step);  // count this step's calls from now on
 }
 
 void MemoryDisplayDevice::ClearFailures() {

@@ -13,7 +13,7 @@ namespace platform {
 // Calls of a step are counted from 1: the first `skip` succeed, the next `times`
 // fail with code (times < 0: every later call fails).
 struct StepFailure {
-  std::string step;   // a step name of SurfaceHost::StepResult
+  std::string step;  // a step name of SurfaceHost::StepResult
   HResult code = DDERR_GENERIC;
   int skip = 0;
   int times = -1;
@@ -22,11 +22,11 @@ struct StepFailure {
 struct MemoryDisplayConfig {
   Size desktopSize{1024, 768};
   PixelFormat desktopFormat = PixelFormat::XRGB8888();
-  int refreshHz = 60;                                   // negative: the query fails
-  int pitchPadding = 0;                                 // extra bytes after every row
-  PixelFormat fullScreen16 = PixelFormat::RGB565();     // what a 16-bit mode gives
-  PixelFormat fullScreen32 = PixelFormat::XRGB8888();   // what a 32-bit mode gives
-  Point clientOrigin;                                   // the client area on the windowed primary
+  int refreshHz = 60;                                  // negative: the query fails
+  int pitchPadding = 0;                                // extra bytes after every row
+  PixelFormat fullScreen16 = PixelFormat::RGB565();    // what a 16-bit mode gives
+  PixelFormat fullScreen32 = PixelFormat::XRGB8888();  // what a 32-bit mode gives
+  Point clientOrigin;                                  // the client area on the windowed primary
   uint64_t videoMemoryBytes = uint64_t{256} << 20;
   std::vector<StepFailure> failures;
 };

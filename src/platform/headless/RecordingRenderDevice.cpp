@@ -43,8 +43,12 @@ const char* PrimName(Prim prim) {
 }
 
 RecordingTexture::RecordingTexture(RecordingRenderDevice* device, int id, int width, int height, unsigned code)
-    : mId(id), mWidth(width), mHeight(height), mCode(code),
-      mTexels(static_cast<size_t>(width) * height * TexelBytes(code), 0xCD), mDevice(device) {}
+    : mId(id),
+      mWidth(width),
+      mHeight(height),
+      mCode(code),
+      mTexels(static_cast<size_t>(width) * height * TexelBytes(code), 0xCD),
+      mDevice(device) {}
 
 HResult RecordingTexture::Lock(bool readOnly, TexelLock* out) {
   if (HResult hr = mDevice->Record(Format("Lock %d %s", mId, readOnly ? "read" : "write")); hr != kOk) return hr;

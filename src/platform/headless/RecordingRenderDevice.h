@@ -40,7 +40,7 @@ class RecordingPalette : public Palette {
 
 struct RecordedDraw {
   Prim prim;
-  int texture;   // id of the texture set, 0 for none
+  int texture;  // id of the texture set, 0 for none
   std::vector<RenderVertex> vertices;
 };
 
@@ -70,17 +70,24 @@ class RecordingRenderDevice : public RenderDevice {
   HResult Record(const std::string& line);
   // Log lines starting with prefix.
   std::vector<std::string> Lines(const std::string& prefix) const;
-  void ClearLog() { mLog.clear(); mDraws.clear(); }
+  void ClearLog() {
+    mLog.clear();
+    mDraws.clear();
+  }
 
   RenderCaps mCaps{1, 1, 1024, 1024, 0, false, kTexA8R8G8B8 | kTexA4R4G4B4 | kTexR5G6B5};
   std::vector<std::string> mLog;
   std::vector<RecordedDraw> mDraws;
-  std::vector<std::shared_ptr<RecordingTexture>> mTextures;   // every texture made
+  std::vector<std::shared_ptr<RecordingTexture>> mTextures;  // every texture made
   int mCurrentTexture = 0;
   Surface* mTarget = nullptr;
 
  private:
-  struct Failure { std::string name; int remaining; HResult code; };
+  struct Failure {
+    std::string name;
+    int remaining;
+    HResult code;
+  };
   std::vector<Failure> mFailures;
 };
 
@@ -91,7 +98,7 @@ class RecordingRenderSystem : public RenderSystem {
   HResult Identify(AdapterId* out) override;
 
   std::unique_ptr<RecordingRenderDevice> mNext = std::make_unique<RecordingRenderDevice>();
-  RecordingRenderDevice* mLast = nullptr;   // the device last handed out
+  RecordingRenderDevice* mLast = nullptr;  // the device last handed out
   HResult mCreateResult = kOk;
   HResult mIdentifyResult = kOk;
   AdapterId mId;

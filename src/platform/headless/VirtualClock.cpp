@@ -35,8 +35,8 @@ LocalTime VirtualClock::Now() {
   time_t seconds = static_cast<time_t>(mStartLocalSeconds.load() + static_cast<int64_t>(mElapsedUs.load() / 1000000));
   struct tm parts {};
   gmtime_r(&seconds, &parts);
-  return MakeLocalTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
-                       parts.tm_sec, parts.tm_wday);
+  return MakeLocalTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                       parts.tm_wday);
 }
 
 }  // namespace platform

@@ -131,16 +131,13 @@ void FileSettingsStore::Load() {
   int error = 0;
   ReadResult result = ReadFile(mPath, &text, &error);
   switch (result) {
-    case ReadResult::Missing:
-      mWritable = true;
-      return;
+    case ReadResult::Missing: mWritable = true; return;
     case ReadResult::Failed:
       // Writing would replace a file we could not read: leave it for the user.
       mProblem = mPath + ": cannot be read (" + std::strerror(error) + "); settings are not saved";
       return;
     case ReadResult::TooLarge:
-    case ReadResult::Ok:
-      break;
+    case ReadResult::Ok: break;
   }
   SettingsTable::ParseError parseError;
   bool tooLarge = result == ReadResult::TooLarge;

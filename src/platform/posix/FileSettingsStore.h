@@ -23,7 +23,7 @@ class FileSettingsStore : public SettingsStore {
   void Erase(const std::string& keyPath, const std::string& name) override;
   std::string Problem() const override;
 
-  std::string FilePath() const;   // "" until a usable application key is set
+  std::string FilePath() const;  // "" until a usable application key is set
 
   // Files larger than this are not settings files.
   static constexpr size_t kMaxFileBytes = 4 << 20;

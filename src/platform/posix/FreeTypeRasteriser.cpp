@@ -63,9 +63,9 @@ struct FaceMatch {
 };
 
 struct Glyph {
-  int advance = 0;   // whole pixels
-  int left = 0;      // bitmap offset from the pen
-  int top = 0;       // bitmap rows above the baseline
+  int advance = 0;  // whole pixels
+  int left = 0;     // bitmap offset from the pen
+  int top = 0;      // bitmap rows above the baseline
   int width = 0;
   int rows = 0;
   std::vector<uint8_t> pixels;
@@ -77,7 +77,7 @@ struct Face {
   std::string file;
   bool synthBold = false;
   bool synthItalic = false;
-  FT_Pos boldStrength = 0;   // 26.6 pixels
+  FT_Pos boldStrength = 0;  // 26.6 pixels
   int boldAdvance = 0;
   FontMetrics metrics;
   int underlineTop = 0;
@@ -112,8 +112,7 @@ class FreeTypeRasteriser final : public TextRasteriser {
   FreeTypeRasteriser(const FreeTypeRasteriser&) = delete;
   FreeTypeRasteriser& operator=(const FreeTypeRasteriser&) = delete;
 
-  FontHandle Open(const std::string& faceName, int emPixels, bool bold, bool italic,
-                  bool underline) override {
+  FontHandle Open(const std::string& faceName, int emPixels, bool bold, bool italic, bool underline) override {
     if (emPixels < 1 || emPixels > kMaxEmPixels) return kNoFont;
     std::lock_guard<std::mutex> hold(mLock);
     if (!mLibrary || !mConfig) return kNoFont;
@@ -306,8 +305,7 @@ class FreeTypeRasteriser final : public TextRasteriser {
         }
         if (face.synthItalic) FT_Outline_Transform(&slot->outline, &kSlant);
       }
-      if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
-          slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
         const FT_Bitmap& bitmap = slot->bitmap;
         glyph.left = slot->bitmap_left;
         glyph.top = slot->bitmap_top;
@@ -370,8 +368,6 @@ class FreeTypeRasteriser final : public TextRasteriser {
 
 }  // namespace
 
-std::unique_ptr<TextRasteriser> CreateTextRasteriser() {
-  return std::make_unique<FreeTypeRasteriser>();
-}
+std::unique_ptr<TextRasteriser> CreateTextRasteriser() { return std::make_unique<FreeTypeRasteriser>(); }
 
 }  // namespace platform

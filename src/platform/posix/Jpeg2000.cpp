@@ -50,8 +50,10 @@ inline uint32_t Sample(const opj_image_comp_t& comp, int x, int y) {
   int64_t v = comp.data[size_t(cy) * comp.w + size_t(cx)];
   const int prec = int(comp.prec);
   if (comp.sgnd) v += int64_t(1) << (prec - 1);
-  if (prec > 8) v >>= prec - 8;
-  else if (prec < 8) v = v * 255 / ((int64_t(1) << prec) - 1);
+  if (prec > 8)
+    v >>= prec - 8;
+  else if (prec < 8)
+    v = v * 255 / ((int64_t(1) << prec) - 1);
   return uint32_t(std::clamp<int64_t>(v, 0, 255));
 }
 
@@ -120,9 +122,12 @@ std::optional<DecodedImage> DecodeJpeg2000(ByteSource& input) {
   static const uint8_t kCodestream[4] = {0xFF, 0x4F, 0xFF, 0x51};
   static const uint8_t kJp2[8] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20};
   OPJ_CODEC_FORMAT format;
-  if (std::memcmp(head, kCodestream, 4) == 0) format = OPJ_CODEC_J2K;
-  else if (std::memcmp(head, kJp2, 8) == 0) format = OPJ_CODEC_JP2;
-  else return std::nullopt;
+  if (std::memcmp(head, kCodestream, 4) == 0)
+    format = OPJ_CODEC_J2K;
+  else if (std::memcmp(head, kJp2, 8) == 0)
+    format = OPJ_CODEC_JP2;
+  else
+    return std::nullopt;
 
   if (!CheckSize(input, format, state.size)) return std::nullopt;
 
@@ -153,8 +158,7 @@ std::optional<DecodedImage> DecodeJpeg2000(ByteSource& input) {
   std::unique_ptr<opj_image_t, ImageDeleter> image(rawImage);
   const int64_t width = int64_t(image->x1) - image->x0;
   const int64_t height = int64_t(image->y1) - image->y0;
-  if (width <= 0 || height <= 0 || width * height > kMaxJpeg2000Pixels || image->numcomps == 0)
-    return std::nullopt;
+  if (width <= 0 || height <= 0 || width * height > kMaxJpeg2000Pixels || image->numcomps == 0) return std::nullopt;
   if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
     return std::nullopt;
 

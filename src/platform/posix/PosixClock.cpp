@@ -31,18 +31,19 @@ uint64_t PosixClock::CycleStamp() {
 }
 
 void PosixClock::SleepMs(uint32_t ms) {
-  struct timespec left {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  struct timespec left {
+    static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L
+  };
   // A signal must not cut the sleep short.
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
 LocalTime PosixClock::Now() {
   time_t now = time(nullptr);
   struct tm parts {};
   localtime_r(&now, &parts);
-  return MakeLocalTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
-                       parts.tm_sec, parts.tm_wday);
+  return MakeLocalTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                       parts.tm_wday);
 }
 
 }  // namespace platform

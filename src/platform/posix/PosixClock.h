@@ -7,7 +7,7 @@ namespace platform {
 class PosixClock : public Clock {
  public:
   uint32_t NowMs() override;
-  uint64_t PerfCounter() override;   // nanoseconds
+  uint64_t PerfCounter() override;  // nanoseconds
   uint64_t PerfFrequency() override { return 1000000000; }
   uint64_t CycleStamp() override;
   void SleepMs(uint32_t ms) override;

@@ -63,11 +63,24 @@ void ReadRegisters(const void* context, CrashInfo* info) {
   const greg_t* g = uc->uc_mcontext.gregs;
   CrashRegisters& r = info->registers;
   r.valid = true;
-  r.rax = g[REG_RAX]; r.rbx = g[REG_RBX]; r.rcx = g[REG_RCX]; r.rdx = g[REG_RDX];
-  r.rsi = g[REG_RSI]; r.rdi = g[REG_RDI]; r.rbp = g[REG_RBP]; r.rsp = g[REG_RSP];
-  r.r8 = g[REG_R8]; r.r9 = g[REG_R9]; r.r10 = g[REG_R10]; r.r11 = g[REG_R11];
-  r.r12 = g[REG_R12]; r.r13 = g[REG_R13]; r.r14 = g[REG_R14]; r.r15 = g[REG_R15];
-  r.rip = g[REG_RIP]; r.flags = g[REG_EFL];
+  r.rax = g[REG_RAX];
+  r.rbx = g[REG_RBX];
+  r.rcx = g[REG_RCX];
+  r.rdx = g[REG_RDX];
+  r.rsi = g[REG_RSI];
+  r.rdi = g[REG_RDI];
+  r.rbp = g[REG_RBP];
+  r.rsp = g[REG_RSP];
+  r.r8 = g[REG_R8];
+  r.r9 = g[REG_R9];
+  r.r10 = g[REG_R10];
+  r.r11 = g[REG_R11];
+  r.r12 = g[REG_R12];
+  r.r13 = g[REG_R13];
+  r.r14 = g[REG_R14];
+  r.r15 = g[REG_R15];
+  r.rip = g[REG_RIP];
+  r.flags = g[REG_EFL];
   const uint64_t segments = static_cast<uint64_t>(g[REG_CSGSFS]);
   r.cs = static_cast<uint16_t>(segments);
   r.gs = static_cast<uint16_t>(segments >> 16);
@@ -133,8 +146,7 @@ thread_local SignalStack tSignalStack;
 
 void AddCrashStackForThisThread() {
   stack_t current{};
-  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0 &&
-      current.ss_size >= kAltStackSize) {
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0 && current.ss_size >= kAltStackSize) {
     return;
   }
   if (tSignalStack.memory == nullptr) tSignalStack.memory = std::malloc(kAltStackSize);

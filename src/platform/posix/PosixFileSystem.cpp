@@ -35,7 +35,7 @@ bool LessNoCase(const std::string& a, const std::string& b) {
     if (x != y) return static_cast<uint8_t>(x) < static_cast<uint8_t>(y);
   }
   if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;   // names differing only in case: a fixed order all the same
+  return a < b;  // names differing only in case: a fixed order all the same
 }
 
 bool PathExists(const std::string& path) {
@@ -118,9 +118,12 @@ ssize_t TextRead(void* cookie, char* buffer, size_t size) {
 int TextSeek(void* cookie, off64_t* offset, int whence) {
   auto* stream = static_cast<TextStream*>(cookie);
   int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<int64_t>(stream->position);
-  else if (whence == SEEK_END) base = static_cast<int64_t>(stream->data.size());
-  else if (whence != SEEK_SET) return -1;
+  if (whence == SEEK_CUR)
+    base = static_cast<int64_t>(stream->position);
+  else if (whence == SEEK_END)
+    base = static_cast<int64_t>(stream->data.size());
+  else if (whence != SEEK_SET)
+    return -1;
   int64_t target = base + *offset;
   if (target < 0) {
     errno = EINVAL;
@@ -235,8 +238,10 @@ std::string ResolveWindowsPath(const std::string& path) {
     start = end + 1;
     if (part.empty() || part == ".") continue;
     if (part == "..") {
-      if (!components.empty() && components.back() != "..") components.pop_back();
-      else if (!absolute) components.push_back(part);   // the root's parent is the root
+      if (!components.empty() && components.back() != "..")
+        components.pop_back();
+      else if (!absolute)
+        components.push_back(part);  // the root's parent is the root
       continue;
     }
     components.push_back(part);
@@ -248,8 +253,10 @@ std::string ResolveWindowsPath(const std::string& path) {
     std::string next = Join(built, part);
     if (matching && part != ".." && !PathExists(next)) {
       auto found = FindNameNoCase(built.empty() ? "." : built, part);
-      if (found) next = Join(built, *found);
-      else matching = false;   // nothing below a missing folder can be found either
+      if (found)
+        next = Join(built, *found);
+      else
+        matching = false;  // nothing below a missing folder can be found either
     }
     built = next;
   }
@@ -289,7 +296,7 @@ bool MatchWildcard(const std::string& pattern, const std::string& name) {
 std::string XdgBaseFolder(const char* variable, const char* fallbackBelowHome) {
   std::string folder;
   const char* value = std::getenv(variable);
-  if (value != nullptr && value[0] == '/') {   // relative values are to be ignored
+  if (value != nullptr && value[0] == '/') {  // relative values are to be ignored
     folder = value;
   } else {
     const char* home = std::getenv("HOME");
@@ -322,7 +329,7 @@ bool MakeNativeDirectories(const std::string& path) {
 
 FileTime MakeFileTime(int64_t unixSeconds, long nanoseconds) {
   constexpr int64_t kTicksPerSecond = 10000000;
-  constexpr int64_t kEpochDifference = 116444736000000000;   // 1601 to 1970 in 100 ns units
+  constexpr int64_t kEpochDifference = 116444736000000000;  // 1601 to 1970 in 100 ns units
   FileTime time;
   time.unixSeconds = unixSeconds;
   int64_t ticks = unixSeconds * kTicksPerSecond + nanoseconds / 100 + kEpochDifference;
@@ -444,7 +451,7 @@ std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path
       return nullptr;
     }
   }
-  close(fd);   // the mapping stays valid without the descriptor
+  close(fd);  // the mapping stays valid without the descriptor
   return std::make_unique<PosixMappedFile>(data, size);
 }
 

@@ -12,7 +12,7 @@ std::unique_ptr<Platform> CreateLinux(const std::string& productVersion, std::st
   auto bundle = std::make_unique<Platform>();
   Clock& base = bundle->InstallClock(std::make_unique<PosixClock>());
   bundle->files = std::make_unique<PosixFileSystem>();
-  bundle->settings = std::make_unique<FileSettingsStore>();   // loads once the application key is set
+  bundle->settings = std::make_unique<FileSettingsStore>();  // loads once the application key is set
   bundle->desktop = std::make_unique<SdlDesktop>(bundle->mainThreadTasks, productVersion);
   bundle->text = CreateTextRasteriser();
   std::string reason;

@@ -26,14 +26,14 @@ namespace platform {
 namespace {
 
 constexpr char kNotifyMessage[] = "Notify";
-constexpr int kNotifyReadTimeoutMs = 200;   // a silent client must not hold the listener
+constexpr int kNotifyReadTimeoutMs = 200;  // a silent client must not hold the listener
 
 // --- message boxes --------------------------------------------------------------------
 
 int SafeAnswer(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::YesNo: return kAnswerNo;
-    case MessageButtons::RetryCancel: return kAnswerCancel;   // never a retry loop without a user
+    case MessageButtons::RetryCancel: return kAnswerCancel;  // never a retry loop without a user
     case MessageButtons::Ok: break;
   }
   return kAnswerOk;
@@ -354,8 +354,7 @@ bool SdlDesktop::OpenUrl(const std::string& url) {
   // It may stay as long as the browser it starts: reaped without waiting here.
   std::thread([pid] {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   }).detach();
   return true;
 }
@@ -371,7 +370,7 @@ bool SdlDesktop::AcquireSingleInstance(const std::string& name) {
   if (mListenFd >= 0) return socketName == mInstanceName;
   sockaddr_un address;
   socklen_t length;
-  if (!MakeAddress(socketName, &address, &length)) return true;   // cannot guard: run
+  if (!MakeAddress(socketName, &address, &length)) return true;  // cannot guard: run
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return true;
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
@@ -415,7 +414,7 @@ void SdlDesktop::ListenLoop() {
       if (errno == EINTR) continue;
       return;
     }
-    if (fds[1].revents != 0) return;   // asked to stop
+    if (fds[1].revents != 0) return;  // asked to stop
     if ((fds[0].revents & POLLIN) == 0) continue;
     int client = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;

@@ -38,7 +38,7 @@ class SdlDesktop : public Desktop {
   // Cursors take effect once a window has brought up SDL's video subsystem.
   CursorId CreateMonoCursor(const uint8_t andMask[128], const uint8_t xorMask[128], int hotX, int hotY) override;
   void SetSystemCursor(SysCursor cursor) override;
-  void SetCustomCursor(CursorId cursor) override;   // 0 hides the cursor
+  void SetCustomCursor(CursorId cursor) override;  // 0 hides the cursor
   bool OpenUrl(const std::string& url) override;
   // The guard is an abstract Unix socket "<name>Mutex.<uid>": it vanishes with the
   // process, and copies run by other users neither block nor hear each other.

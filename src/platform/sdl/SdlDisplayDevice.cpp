@@ -103,8 +103,7 @@ std::unique_ptr<DisplayDevice> CreateSdlDisplayDevice(std::string* error) {
 // Life
 
 SdlDisplayDevice::SdlDisplayDevice(const SdlDisplayOptions& options)
-    : MemorySurfaceDevice(std::make_shared<SurfaceHost>(), options.videoMemoryBytes, 0),
-      mOptions(options) {}
+    : MemorySurfaceDevice(std::make_shared<SurfaceHost>(), options.videoMemoryBytes, 0), mOptions(options) {}
 
 SdlDisplayDevice::~SdlDisplayDevice() {
   if (!mStarted) return;
@@ -140,7 +139,7 @@ HResult SdlDisplayDevice::WindowBound(Window* window) {
     return kOk;
   }
   SdlWindow* live = SdlWindow::FromLive(window);
-  if (live == nullptr) return DDERR_NOHWND;   // gone already, or not one of ours
+  if (live == nullptr) return DDERR_NOHWND;  // gone already, or not one of ours
   if (live == mBound) return kOk;
   Unbind();
   mBound = live;
@@ -179,8 +178,8 @@ HResult SdlDisplayDevice::PrimaryMade(MemorySurface& primary, const Rect& visibl
     }
   }
   if (mTexture) SDL_DestroyTexture(mTexture);
-  mTexture = SDL_CreateTexture(mRenderer, SdlFormatOf(primary.Format()), SDL_TEXTUREACCESS_STREAMING,
-                               visible.width, visible.height);
+  mTexture = SDL_CreateTexture(mRenderer, SdlFormatOf(primary.Format()), SDL_TEXTUREACCESS_STREAMING, visible.width,
+                               visible.height);
   if (mTexture == nullptr) {
     std::fprintf(stderr, "Cannot make the screen texture: %s\n", SdlErrorText());
     return DDERR_OUTOFVIDEOMEMORY;
@@ -230,7 +229,7 @@ Size SdlDisplayDevice::WindowedPrimarySize(Window* window) { return window->Clie
 
 Point SdlDisplayDevice::WindowedOrigin(Window* window) {
   (void)window;
-  return {0, 0};   // the primary is the client area itself
+  return {0, 0};  // the primary is the client area itself
 }
 
 int SdlDisplayDevice::RefreshHz() {

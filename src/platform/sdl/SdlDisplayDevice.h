@@ -19,7 +19,7 @@ namespace platform {
 std::optional<PixelFormat> ParseDisplayFormat(const std::string& text);
 
 struct SdlDisplayOptions {
-  std::optional<PixelFormat> forcedFormat;   // the desktop's format as the program sees it
+  std::optional<PixelFormat> forcedFormat;  // the desktop's format as the program sees it
   uint64_t videoMemoryBytes = uint64_t{256} << 20;
 
   // KILN_DISPLAY_FORMAT and KILN_VIDEO_MEMORY_MB; a value that cannot be used is
@@ -33,7 +33,7 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   ~SdlDisplayDevice() override;
   bool Start(std::string* error);
 
-  DesktopInfo Desktop() override;   // main thread
+  DesktopInfo Desktop() override;  // main thread
   void Present() override;
 
   // For tests: keep what each Present put in the window (the whole window, bars
@@ -61,7 +61,7 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
 
   SdlDisplayOptions mOptions;
   bool mStarted = false;
-  DesktopInfo mDesktop;   // as last read on the main thread
+  DesktopInfo mDesktop;  // as last read on the main thread
   SdlWindow* mBound = nullptr;
   SDL_Renderer* mRenderer = nullptr;
   SDL_Texture* mTexture = nullptr;

@@ -48,8 +48,7 @@ uint32_t ToArgb(uint32_t texel, unsigned code) {
 class SdlTexture : public Texture {
  public:
   SdlTexture(SDL_Renderer* renderer, int width, int height, unsigned code)
-      : mWidth(width), mHeight(height), mCode(code),
-        mTexels(static_cast<size_t>(width) * height * TexelBytes(code)) {
+      : mWidth(width), mHeight(height), mCode(code), mTexels(static_cast<size_t>(width) * height * TexelBytes(code)) {
     mTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   }
   ~SdlTexture() override {
@@ -109,7 +108,12 @@ class SdlRenderDevice : public RenderDevice {
     SDL_GetRendererInfo(mRenderer, &info);
     // A renderer that names no limit takes the largest piece the renderer uses.
     int maxSize = info.max_texture_width > 0 ? info.max_texture_width : 1024;
-    *out = RenderCaps{1, 1, maxSize, info.max_texture_height > 0 ? info.max_texture_height : 1024, 0, false,
+    *out = RenderCaps{1,
+                      1,
+                      maxSize,
+                      info.max_texture_height > 0 ? info.max_texture_height : 1024,
+                      0,
+                      false,
                       kTexA8R8G8B8 | kTexA4R4G4B4 | kTexR5G6B5};
     return kOk;
   }
@@ -125,7 +129,7 @@ class SdlRenderDevice : public RenderDevice {
     return mInScene ? kOk : WriteBack();
   }
   HResult SetRenderTarget(Surface* target) override {
-    return target == mTarget ? kOk : DDERR_INVALIDPARAMS;   // the scene surface follows one target
+    return target == mTarget ? kOk : DDERR_INVALIDPARAMS;  // the scene surface follows one target
   }
   HResult BeginScene() override {
     if (mInScene) return DDERR_GENERIC;
@@ -172,7 +176,7 @@ class SdlRenderDevice : public RenderDevice {
   HResult CreatePalette(const uint32_t argb[256], PalettePtr* out) override {
     (void)argb;
     (void)out;
-    return kUnsupported;   // palette textures are never offered
+    return kUnsupported;  // palette textures are never offered
   }
   HResult SetTexture(Texture* texture) override {
     mTexture = static_cast<SdlTexture*>(texture);
@@ -275,8 +279,8 @@ class SdlRenderDevice : public RenderDevice {
     if (mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendInvSrcAlpha) return SDL_BLENDMODE_BLEND;
     if (mSrcBlend == kBlendSrcAlpha && mDestBlend == kBlendOne) return SDL_BLENDMODE_ADD;
     auto factor = [](uint32_t f) {
-      return f == kBlendOne         ? SDL_BLENDFACTOR_ONE
-             : f == kBlendSrcAlpha  ? SDL_BLENDFACTOR_SRC_ALPHA
+      return f == kBlendOne           ? SDL_BLENDFACTOR_ONE
+             : f == kBlendSrcAlpha    ? SDL_BLENDFACTOR_SRC_ALPHA
              : f == kBlendInvSrcAlpha ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA
                                       : SDL_BLENDFACTOR_ZERO;
     };

@@ -27,7 +27,7 @@ std::unordered_set<const void*> gLive;
 int KeypadKey(int digit, bool numLock) {
   if (numLock) return kKeyPad0 + digit;
   // Without Num Lock the keypad is the cursor block, as the keys' second labels say.
-  static constexpr int kNavigation[10] = {kKeyInsert, kKeyEnd,  kKeyDown, kKeyPageDown, kKeyLeft,
+  static constexpr int kNavigation[10] = {kKeyInsert, kKeyEnd,   kKeyDown, kKeyPageDown, kKeyLeft,
                                           kKeyClear,  kKeyRight, kKeyHome, kKeyUp,       kKeyPageUp};
   return kNavigation[digit];
 }
@@ -65,7 +65,9 @@ int VirtualKeyOf(const SDL_Keysym& key) {
     case SDLK_BACKSPACE: return kKeyBackspace;
     case SDLK_TAB: return kKeyTab;
     case SDLK_CLEAR: return kKeyClear;
-    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: return kKeyEnter;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: return kKeyEnter;
     case SDLK_ESCAPE: return kKeyEscape;
     case SDLK_SPACE: return kKeySpace;
     case SDLK_PAGEUP: return kKeyPageUp;
@@ -83,9 +85,12 @@ int VirtualKeyOf(const SDL_Keysym& key) {
     case SDLK_CAPSLOCK: return kKeyCapsLock;
     case SDLK_NUMLOCKCLEAR: return kKeyNumLock;
     case SDLK_SCROLLLOCK: return kKeyScrollLock;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return kKeyShift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return kKeyControl;
-    case SDLK_LALT: case SDLK_RALT: return kKeyAlt;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return kKeyShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return kKeyControl;
+    case SDLK_LALT:
+    case SDLK_RALT: return kKeyAlt;
     case SDLK_LGUI: return kKeyLeftSystem;
     case SDLK_RGUI: return kKeyRightSystem;
     case SDLK_APPLICATION: return kKeyMenu;
@@ -145,7 +150,10 @@ const char* SdlErrorText() {
 // SdlWindow
 
 SdlWindow::SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowOptions& options)
-    : mSystem(system), mWindow(window), mId(SDL_GetWindowID(window)), mFullScreen(options.fullScreen),
+    : mSystem(system),
+      mWindow(window),
+      mId(SDL_GetWindowID(window)),
+      mFullScreen(options.fullScreen),
       mNormalPosition(options.position) {
   uint32_t flags = SDL_GetWindowFlags(window);
   mActive = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -175,9 +183,7 @@ SdlWindow* SdlWindow::FromLive(Window* window) {
 
 void SdlWindow::Show(ShowMode mode) {
   switch (mode) {
-    case ShowMode::Hide:
-      SDL_HideWindow(mWindow);
-      break;
+    case ShowMode::Hide: SDL_HideWindow(mWindow); break;
     case ShowMode::Show:
       SDL_ShowWindow(mWindow);
       SDL_RaiseWindow(mWindow);
@@ -245,8 +251,7 @@ bool SdlWindowSystem::Start(std::string* error) {
   return true;
 }
 
-std::unique_ptr<WindowSystem> CreateSdlWindowSystem(Clock& clock, MainThreadTasks& tasks,
-                                                    std::string* error) {
+std::unique_ptr<WindowSystem> CreateSdlWindowSystem(Clock& clock, MainThreadTasks& tasks, std::string* error) {
   auto system = std::make_unique<SdlWindowSystem>(clock, tasks);
   if (!system->Start(error)) return nullptr;
   return system;
@@ -259,7 +264,7 @@ std::unique_ptr<Window> SdlWindowSystem::Create(const WindowOptions& options) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     x = y = SDL_WINDOWPOS_UNDEFINED;
   } else if (options.allowMaximize) {
-    flags |= SDL_WINDOW_RESIZABLE;   // the only way to offer the maximise button
+    flags |= SDL_WINDOW_RESIZABLE;  // the only way to offer the maximise button
   }
   int w = std::max(options.client.width, 1), h = std::max(options.client.height, 1);
   if (options.fullScreen) {
@@ -290,7 +295,7 @@ SdlWindow* SdlWindowSystem::Find(uint32_t windowId) {
 Size SdlWindowSystem::DesktopSize() {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) return {mode.w, mode.h};
-  return {640, 480};   // unknown: a size that keeps every ratio defined
+  return {640, 480};  // unknown: a size that keeps every ratio defined
 }
 
 Rect SdlWindowSystem::WorkArea() {
@@ -319,9 +324,7 @@ Size SdlWindowSystem::FullScreenClientLimit() {
 // ---------------------------------------------------------------------------
 // Events
 
-bool SdlWindowSystem::TimerDue(uint32_t now) const {
-  return mTimerPeriod != 0 && now - mTimerLast >= mTimerPeriod;
-}
+bool SdlWindowSystem::TimerDue(uint32_t now) const { return mTimerPeriod != 0 && now - mTimerLast >= mTimerPeriod; }
 
 void SdlWindowSystem::StartFrameTimer(uint32_t periodMs) {
   mTimerPeriod = periodMs;
@@ -331,7 +334,7 @@ void SdlWindowSystem::StartFrameTimer(uint32_t periodMs) {
 void SdlWindowSystem::PostInstanceNotice() {
   SDL_Event e{};
   e.type = mNoticeEvent;
-  SDL_PushEvent(&e);   // SDL's queue is safe from any thread
+  SDL_PushEvent(&e);  // SDL's queue is safe from any thread
 }
 
 void SdlWindowSystem::Pump() {
@@ -365,8 +368,7 @@ void SdlWindowSystem::WaitEvents(uint32_t ms) {
     Pump();
     uint32_t now = mClock.NowMs();
     uint32_t elapsed = now - start;
-    bool waiting = std::any_of(mPending.begin(), mPending.end(),
-                               [](const Pending& p) { return p.pointerOver == 0; });
+    bool waiting = std::any_of(mPending.begin(), mPending.end(), [](const Pending& p) { return p.pointerOver == 0; });
     if (waiting || TimerDue(now) || elapsed >= ms) return;
     // Short slices keep the cursor thread's present requests prompt.
     uint32_t slice = std::min(ms - elapsed, kWaitSliceMs);
@@ -384,9 +386,7 @@ void SdlWindowSystem::Apply(const Pending& pending) {
   }
   const InputEvent& e = pending.event;
   switch (e.kind) {
-    case EventKind::ActivateApp:
-      w->mActive = e.active;
-      break;
+    case EventKind::ActivateApp: w->mActive = e.active; break;
     case EventKind::Size:
       w->mMinimized = e.sizeKind == SizeKind::Minimized;
       w->mMaximized = e.sizeKind == SizeKind::Maximized;
@@ -400,8 +400,7 @@ void SdlWindowSystem::Apply(const Pending& pending) {
       w->SetPointer(e.x, e.y);
       w->mPointerInside = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -411,12 +410,8 @@ void SdlWindowSystem::Translate(const SDL_Event& e) {
     return;
   }
   switch (e.type) {
-    case SDL_QUIT:
-      Add(InputEvent::Of(EventKind::EndSession));
-      return;
-    case SDL_DISPLAYEVENT:
-      Add(InputEvent::Of(EventKind::DisplayChange));
-      return;
+    case SDL_QUIT: Add(InputEvent::Of(EventKind::EndSession)); return;
+    case SDL_DISPLAYEVENT: Add(InputEvent::Of(EventKind::DisplayChange)); return;
     case SDL_WINDOWEVENT:
       if (SdlWindow* w = Find(e.window.windowID)) TranslateWindowEvent(e, w);
       return;
@@ -456,7 +451,7 @@ void SdlWindowSystem::Translate(const SDL_Event& e) {
         default: return;
       }
       Add(down ? InputEvent::ButtonDown(click, e.button.x, e.button.y)
-                : InputEvent::ButtonUp(click, e.button.x, e.button.y),
+               : InputEvent::ButtonUp(click, e.button.x, e.button.y),
           w->Id());
       return;
     }
@@ -478,8 +473,7 @@ void SdlWindowSystem::Translate(const SDL_Event& e) {
       Add(wheel, w->Id());
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -496,7 +490,7 @@ void SdlWindowSystem::TranslateKey(const SDL_Event& e, SdlWindow* window) {
   Add(down ? InputEvent::KeyDown(vk, sys) : InputEvent::KeyUp(vk, sys), window->Id());
   if (!down) return;
   if (sys && vk == kKeyF4 && e.key.repeat == 0) {
-    Add(InputEvent::Of(EventKind::Close), window->Id());   // what the system does with Alt+F4
+    Add(InputEvent::Of(EventKind::Close), window->Id());  // what the system does with Alt+F4
     return;
   }
   if (!alt) {
@@ -507,15 +501,9 @@ void SdlWindowSystem::TranslateKey(const SDL_Event& e, SdlWindow* window) {
 void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& e, SdlWindow* w) {
   const uint32_t id = w->Id();
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
-      Add(InputEvent::Of(EventKind::Paint), id);
-      break;
-    case SDL_WINDOWEVENT_MOVED:
-      Add(InputEvent::Moved(e.window.data1, e.window.data2), id);
-      break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-      Add(InputEvent::Sized(SizeKind::Minimized), id);
-      break;
+    case SDL_WINDOWEVENT_EXPOSED: Add(InputEvent::Of(EventKind::Paint), id); break;
+    case SDL_WINDOWEVENT_MOVED: Add(InputEvent::Moved(e.window.data1, e.window.data2), id); break;
+    case SDL_WINDOWEVENT_MINIMIZED: Add(InputEvent::Sized(SizeKind::Minimized), id); break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: {
       Size s = w->ClientSize();
@@ -531,11 +519,8 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& e, SdlWindow* w) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       Add(InputEvent::Activate(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED), id);
       break;
-    case SDL_WINDOWEVENT_CLOSE:
-      Add(InputEvent::Of(EventKind::Close), id);
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_CLOSE: Add(InputEvent::Of(EventKind::Close), id); break;
+    default: break;
   }
 }
 

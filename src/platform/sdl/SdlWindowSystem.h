@@ -99,10 +99,10 @@ class SdlWindowSystem final : public WindowSystem {
   struct Pending {
     InputEvent event;
     uint32_t windowId = 0;
-    int pointerOver = 0;   // +1 entered, -1 left: nothing for the application
+    int pointerOver = 0;  // +1 entered, -1 left: nothing for the application
   };
 
-  void Pump();   // SDL's queue into mPending, translated
+  void Pump();  // SDL's queue into mPending, translated
   void Add(const InputEvent& event, uint32_t windowId = 0) { mPending.push_back({event, windowId, 0}); }
   void Apply(const Pending& pending);
   void Translate(const SDL_Event& event);
@@ -118,8 +118,8 @@ class SdlWindowSystem final : public WindowSystem {
   std::deque<Pending> mPending;
   std::deque<SdlWindow*> mWindows;
   std::string mLastError;
-  uint16_t mLastKeyMod = 0;   // modifiers of the last key event, for the text that follows it
-  float mWheelRest = 0;       // part of a notch not yet reported
+  uint16_t mLastKeyMod = 0;  // modifiers of the last key event, for the text that follows it
+  float mWheelRest = 0;      // part of a notch not yet reported
   uint32_t mTimerPeriod = 0;
   uint32_t mTimerLast = 0;
 };

@@ -5,21 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 
-#include "graphics/Graphics.h"
-#include "graphics/ImageFont.h"
-#include "graphics/MemoryImage.h"
 #include "files/ImageLib.h"
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
 #include "files/XMLParser.h"
+#include "graphics/Graphics.h"
+#include "graphics/ImageFont.h"
 #include "graphics/ImageFontFixture.h"
+#include "graphics/MemoryImage.h"
 #include "support/FileLayerFixture.h"
 #include "support/Pixels.h"
 #include "support/TempDir.h"
@@ -44,17 +44,16 @@ class DataSetTest : public testsupport::FileLayerTest {
     EXPECT_FALSE(parser.HasFailed()) << file;
     return list;
   }
-
 };
 
 TEST_F(DataSetTest, PackHoldsTheFilesTheGameReadsUnderEverySpelling) {
   // Names as the game's code and data spell them: either slash, any case.
   const char* files[] = {
-      "properties\\resources.xml", "properties/lng.xml",         "levels\\levels.xml",
-      "levels\\Dishes.xml",        "levels\\Person_Types.xml",   "levels\\Upgrades.xml",
-      "levels\\MenuBook.xml",      "levels/persons/Granny.xml",  "levels/tables/r3u_4.xml",
+      "properties\\resources.xml",  "properties/lng.xml",        "levels\\levels.xml",
+      "levels\\Dishes.xml",         "levels\\Person_Types.xml",  "levels\\Upgrades.xml",
+      "levels\\MenuBook.xml",       "levels/persons/Granny.xml", "levels/tables/r3u_4.xml",
       "levels/ph/room5_groups.xml", "effects/bomb_fire.psi",     "effects/level_complete_stars.psi",
-      "fonts/default_blue.txt",    "music\\music.xml",           "IMAGES/GAMEPLAY/FIELD_R5_10.PNG",
+      "fonts/default_blue.txt",     "music\\music.xml",          "IMAGES/GAMEPLAY/FIELD_R5_10.PNG",
   };
   for (const char* name : files) {
     PakFileHandle* file = PakOpen(name, "rb");
@@ -66,7 +65,7 @@ TEST_F(DataSetTest, PackHoldsTheFilesTheGameReadsUnderEverySpelling) {
 }
 
 TEST_F(DataSetTest, ParticleFilesAreOneBlockWithAFiniteLifeUnlessTheyRideACell) {
-  const std::map<std::string, bool> endless = {{"star", false}, {"goal", false}, {"harts", false},
+  const std::map<std::string, bool> endless = {{"star", false},    {"goal", false}, {"harts", false},
                                                {"lighting", true}, {"drink", true}, {"bomb_fire", true}};
   for (const auto& [name, isEndless] : endless) {
     PakFileHandle* file = PakOpen(("effects/" + name + ".psi").c_str(), "rb");
@@ -84,15 +83,16 @@ TEST_F(DataSetTest, ParticleFilesAreOneBlockWithAFiniteLifeUnlessTheyRideACell) 
 struct PictureRule {
   const char* id;
   const char* group;
-  int cols;            // cel columns the manifest must give (1: none)
-  int minW, maxW, minH, maxH;   // size of the whole picture
+  int cols;                    // cel columns the manifest must give (1: none)
+  int minW, maxW, minH, maxH;  // size of the whole picture
 };
 
 TEST_F(DataSetTest, ManifestPicturesFitWhereTheGameDrawsThem) {
   std::map<std::string, Kiln::XMLElement> byId;
   std::string group;
   for (const Kiln::XMLElement& e : Elements("properties\\resources.xml")) {
-    if (e.mValue == "Resources") group = e.mAttributes.at("id");
+    if (e.mValue == "Resources")
+      group = e.mAttributes.at("id");
     else if (e.mAttributes.count("id")) {
       byId[e.mAttributes.at("id")] = e;
       byId[e.mAttributes.at("id")].mAttributes["group"] = group;
@@ -111,8 +111,8 @@ TEST_F(DataSetTest, ManifestPicturesFitWhereTheGameDrawsThem) {
       {"IMAGE_PODLOJKA_ON", "Game", 1, 49, 49, 49, 49},
       {"IMAGE_BOMB", "Game", 1, 20, 48, 20, 48},
       {"IMAGE_COIN1", "Game", 1, 20, 48, 20, 48},
-      {"IMAGE_COFE_MAC", "Game", 1, 40, 800 - 555, 40, 600 - 482},   // stands at (555, 482)
-      {"IMAGE_AKKUM", "Game", 1, 40, 800 - 661, 60, 600 - 511},      // at (661, 511), tall enough for its bar
+      {"IMAGE_COFE_MAC", "Game", 1, 40, 800 - 555, 40, 600 - 482},  // stands at (555, 482)
+      {"IMAGE_AKKUM", "Game", 1, 40, 800 - 661, 60, 600 - 511},     // at (661, 511), tall enough for its bar
       {"IMAGE_CALENDAR", "Game", 1, 120, 200, 60, 600 - 496},
       {"IMAGE_RIGHT_PANEL", "Game", 1, 128, 128, 600, 600},
       {"IMAGE_BUTTON_HINT_ACTIVE", "Game", 1, 40, 89, 30, 60},
@@ -135,9 +135,12 @@ TEST_F(DataSetTest, ManifestPicturesFitWhereTheGameDrawsThem) {
     EXPECT_EQ(image->mWidth % rule.cols, 0) << "cels must split the strip evenly";
   }
   // Pictures drawn in one another's place must share a size.
-  for (auto [a, b] : {std::pair{"IMAGE_SMBUTTON_PAUSE", "IMAGE_SMBUTTON_PAUSE_MOUSEDOWN"}, {"IMAGE_COIN1", "IMAGE_COIN3"},
-                      {"IMAGE_TRAY_DISH", "IMAGE_TRAY_DISH_COOKING"}, {"IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT"},
-                      {"IMAGE_W_BUTTON_INLAY", "IMAGE_W_BUTTON_INLAY_DISABLED"}, {"IMAGE_BUTTON_HINT_ACTIVE", "IMAGE_BUTTON_HINT_DISABLE"}}) {
+  for (auto [a, b] : {std::pair{"IMAGE_SMBUTTON_PAUSE", "IMAGE_SMBUTTON_PAUSE_MOUSEDOWN"},
+                      {"IMAGE_COIN1", "IMAGE_COIN3"},
+                      {"IMAGE_TRAY_DISH", "IMAGE_TRAY_DISH_COOKING"},
+                      {"IMAGE_ARROW_LEFT", "IMAGE_ARROW_RIGHT"},
+                      {"IMAGE_W_BUTTON_INLAY", "IMAGE_W_BUTTON_INLAY_DISABLED"},
+                      {"IMAGE_BUTTON_HINT_ACTIVE", "IMAGE_BUTTON_HINT_DISABLE"}}) {
     std::unique_ptr<ImageLib::Image> first(ImageLib::GetImage(byId[a].mAttributes["path"]));
     std::unique_ptr<ImageLib::Image> second(ImageLib::GetImage(byId[b].mAttributes["path"]));
     ASSERT_TRUE(first && second) << a << " " << b;
@@ -153,10 +156,11 @@ TEST_F(DataSetTest, ManifestPicturesFitWhereTheGameDrawsThem) {
 TEST_F(DataSetTest, RestaurantFrontLabelsStandAboveTheBottomBar) {
   std::map<std::string, std::string> paths;
   for (const Kiln::XMLElement& e : Elements("properties\\resources.xml")) {
-    if (e.mAttributes.count("id") && e.mAttributes.count("path")) paths[e.mAttributes.at("id")] = e.mAttributes.at("path");
+    if (e.mAttributes.count("id") && e.mAttributes.count("path"))
+      paths[e.mAttributes.at("id")] = e.mAttributes.at("path");
   }
   constexpr int kBarTop = 565;
-  const std::pair<const char*, int> labels[] = {{"IMAGE_TEXT_RESTORAN", 585}, {"IMAGE_TEXT_PLATE", 585},
+  const std::pair<const char*, int> labels[] = {{"IMAGE_TEXT_RESTORAN", 585},  {"IMAGE_TEXT_PLATE", 585},
                                                 {"IMAGE_TEXT_COFFE_MAC", 585}, {"IMAGE_TEXT_AKKUM", 585},
                                                 {"IMAGE_COMING_SOON", 585},    {"IMAGE_TEXT_UPGRADE", 605}};
   for (const auto& [id, foot] : labels) {
@@ -184,7 +188,8 @@ TEST_F(DataSetTest, LevelListFollowsItsPlan) {
   for (const Kiln::XMLElement& e : Elements("levels\\levels.xml"))
     if (e.mValue == "Level") levels.push_back(e.mAttributes);
   ASSERT_EQ(levels.size(), 70u);
-  const std::map<int, std::string> special = {{5, "Inlay"}, {19, "Inlay"}, {61, "Inlay"}, {12, "PixelHunt"}, {63, "PixelHunt"}};
+  const std::map<int, std::string> special = {
+      {5, "Inlay"}, {19, "Inlay"}, {61, "Inlay"}, {12, "PixelHunt"}, {63, "PixelHunt"}};
   double previousMeanGoal = 0;
   for (int r = 0; r < 5; ++r) {
     double goals = 0;
@@ -257,7 +262,8 @@ TEST_F(DataSetTest, GeneratorMakesTheSamePackEveryTime) {
 std::vector<Kiln::PakSourceFile> Unpack(const std::string& pack) {
   std::vector<Kiln::PakDirEntry> entries;
   std::string error;
-  EXPECT_TRUE(Kiln::ReadPakDirectory(reinterpret_cast<const uint8_t*>(pack.data()), pack.size(), &entries, &error)) << error;
+  EXPECT_TRUE(Kiln::ReadPakDirectory(reinterpret_cast<const uint8_t*>(pack.data()), pack.size(), &entries, &error))
+      << error;
   std::vector<Kiln::PakSourceFile> files;
   for (const Kiln::PakDirEntry& e : entries) {
     std::string data = pack.substr(e.mStartPos, e.mSize);
@@ -281,24 +287,31 @@ TEST_F(DataSetTest, CheckOfTheSetNamesWhatIsMissingOrBroken) {
   struct Case {
     const char* what;
     std::function<void(Files&)> damage;
-    const char* named;   // the check's report must say this
+    const char* named;  // the check's report must say this
   };
   const Case cases[] = {
       {"a product picture is missing", drop("images\\products\\tomato.png"), "images/products/tomato"},
       {"a customer frame is missing", drop("images\\persons\\Kid_3.png"), "images/persons/Kid_3"},
       {"a hidden-object file is missing", drop("levels\\ph\\room2_groups.xml"), "levels/ph/room2_groups.xml"},
-      {"the dish list is cut short", edit("levels\\Dishes.xml", [](std::string& d) { d.resize(d.size() / 2); }), "Dishes.xml"},
+      {"the dish list is cut short", edit("levels\\Dishes.xml", [](std::string& d) { d.resize(d.size() / 2); }),
+       "Dishes.xml"},
       {"a dish the levels order has no menu-book entry",
-       edit("levels\\MenuBook.xml", [](std::string& d) { d.replace(d.find("Name=\"HotDog\""), 13, "Name=\"HotPot\""); }),
+       edit("levels\\MenuBook.xml",
+            [](std::string& d) { d.replace(d.find("Name=\"HotDog\""), 13, "Name=\"HotPot\""); }),
        "dish HotDog"},
       {"a wanted object's text is missing",
-       edit("properties\\lng.xml", [](std::string& d) { d.replace(d.find("Marker=\"ph_cup\""), 15, "Marker=\"ph_cuq\""); }),
+       edit("properties\\lng.xml",
+            [](std::string& d) { d.replace(d.find("Marker=\"ph_cup\""), 15, "Marker=\"ph_cuq\""); }),
        "ph_cup"},
       {"a customer group names an unknown type",
-       edit("levels\\levels.xml", [](std::string& d) { d.replace(d.find("Person1=\"Trucker\""), 17, "Person1=\"Truck\"  "); }),
+       edit("levels\\levels.xml",
+            [](std::string& d) { d.replace(d.find("Person1=\"Trucker\""), 17, "Person1=\"Truck\"  "); }),
        "no known customer type"},
       {"a picture file would be read as an alpha mask",
-       [](Files& files) { files.push_back({"images\\field\\_select.png", 0, "x"}); }, "_select"},
+       [](Files& files) {
+         files.push_back({"images\\field\\_select.png", 0, "x"});
+       },
+       "_select"},
   };
   const std::string pack = ReadFile("main.pak");
   for (const Case& c : cases) {
@@ -310,7 +323,8 @@ TEST_F(DataSetTest, CheckOfTheSetNamesWhatIsMissingOrBroken) {
     ASSERT_TRUE(Kiln::BuildPak(files, &damaged, &error)) << error;
     std::ofstream(dir.Path() / "main.pak", std::ios::binary) << damaged;
     const std::string report = (dir.Path() / "report.txt").string();
-    const int rc = std::system((std::string(KILN_DATAGEN) + " --check " + dir.Path().string() + " 2>" + report).c_str());
+    const int rc =
+        std::system((std::string(KILN_DATAGEN) + " --check " + dir.Path().string() + " 2>" + report).c_str());
     EXPECT_NE(rc, 0);
     EXPECT_NE(ReadFile(report).find(c.named), std::string::npos) << ReadFile(report);
   }

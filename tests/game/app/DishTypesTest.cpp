@@ -39,7 +39,8 @@ TEST_F(DishTypesTest, EveryElementAndAttributeOfACycle) {
   </Type>
   <Type Name="PieL" NextRotName="Pie" PrevRotName="PieR" MainDishName="Pie"/>
 </DishTypes>
-)").Loaded());
+)")
+                  .Loaded());
   ASSERT_EQ(mTypes.size(), 3u);
 
   const DishType& pie = mTypes[0];
@@ -92,11 +93,8 @@ TEST_F(DishTypesTest, ShapeRows) {
     std::array<int, 5> expected;
   };
   const Case cases[] = {
-      {"10101", {1, 0, 1, 0, 1}},
-      {"111111", {1, 1, 1, 1, 1}},
-      {"x1", {0, 1, 0, 0, 0}},
-      {"", {0, 0, 0, 0, 0}},
-      {"2 1", {0, 0, 1, 0, 0}},
+      {"10101", {1, 0, 1, 0, 1}}, {"111111", {1, 1, 1, 1, 1}}, {"x1", {0, 1, 0, 0, 0}},
+      {"", {0, 0, 0, 0, 0}},      {"2 1", {0, 0, 1, 0, 0}},
   };
   for (const Case& c : cases) {
     mTypes.clear();
@@ -114,10 +112,12 @@ TEST_F(DishTypesTest, GridRestartsItsRowsAndKeepsOmittedSizes) {
   <Type Name="A"><Grid SizeX="4" SizeY="5"><l>1</l><l>01</l><l>001</l><l>0001</l><l>00001</l><l>1111</l></Grid></Type>
   <Type Name="B"><Grid SizeY="2"><l>11</l></Grid></Type>
   <Other><Type Name="C"><Grid><l>1</l></Grid></Type></Other>
-</DishTypes>)").Loaded());
+</DishTypes>)")
+                  .Loaded());
   ASSERT_EQ(mTypes.size(), 3u);
   // A sixth row has no place in a 5 x 5 shape.
-  EXPECT_EQ(mTypes[0].mShape, (Shape{{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}}}));
+  EXPECT_EQ(mTypes[0].mShape,
+            (Shape{{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}}}));
   EXPECT_EQ(mTypes[1].mSizeX, 4) << "SizeX carried over";
   EXPECT_EQ(mTypes[1].mSizeY, 2);
   EXPECT_EQ(mTypes[1].mShape, (Shape{{{1, 1, 0, 0, 0}}}));
@@ -130,7 +130,8 @@ TEST_F(DishTypesTest, FirstTypeDefaultsAndLinksThatFindNothing) {
   ASSERT_TRUE(Load(R"(<DishTypes>
   <Type Name="Soup" NextRotName="Nowhere" dx="abc" dy=""/>
   <Type Name="Soup" NextRotName="Soup" PrevRotName="Soup" MainDishName="Soup"/>
-</DishTypes>)").Loaded());
+</DishTypes>)")
+                  .Loaded());
   ASSERT_EQ(mTypes.size(), 2u);
   const DishType& first = mTypes[0];
   EXPECT_EQ(first.mSizeX, 1);

@@ -70,7 +70,7 @@ TEST_F(GameAppTest, MessageDialogSitsCentredAtTheMonitorSize) {
 
 TEST_F(GameAppTest, ModalMenuStopsTheLevelAndClosingItLetsItRun) {
   EnterBoard();
-  Key(27);   // Escape opens the in-game menu
+  Key(27);  // Escape opens the in-game menu
   ASSERT_TRUE(Dialog(Kiln::DIALOG_MENU));
   const int tick = Level().mTick;
   ASSERT_TRUE(RunUpdates(50));
@@ -106,7 +106,7 @@ TEST_F(GameAppTest, ShiftIsTrackedAndEditorButtonsStayHiddenAndInert) {
   board.KeyUp(16);
   EXPECT_FALSE(App().mShiftDown);
   for (const auto& button : board.mEditorButtons) EXPECT_FALSE(button->mVisible);
-  board.ButtonReleased(14);   // the editor's menu button, outside the editor
+  board.ButtonReleased(14);  // the editor's menu button, outside the editor
   EXPECT_FALSE(Dialog(Kiln::DIALOG_MENU));
 }
 

@@ -35,7 +35,7 @@ const char kTwoLanguages[] = R"(<?xml version="1.0"?>
 
 TEST_F(LanguageTableTest, KeepsTheChosenLanguageNumberedInFileOrder) {
   WriteLanguageFile(kTwoLanguages);
-  LanguageTable table;   // reads properties/lng.xml from the working folder
+  LanguageTable table;  // reads properties/lng.xml from the working folder
   EXPECT_EQ(table.GetErrorText(), "");
   EXPECT_EQ(table.mCurrentLanguage, "brk");
   ASSERT_EQ(table.mTexts.size(), 250u);
@@ -52,11 +52,11 @@ TEST_F(LanguageTableTest, KeepsTheChosenLanguageNumberedInFileOrder) {
     const char* text;
   };
   const Lookup lookups[] = {
-      {"Greeting", "Ahoy cook"},        // the first of two equal markers
+      {"Greeting", "Ahoy cook"},  // the first of two equal markers
       {"Inlay_Skip", "Skip the stage"},
-      {"Farewell", "Farewell"},         // another language's marker: its own name
+      {"Farewell", "Farewell"},  // another language's marker: its own name
       {"Deep", "Deep"},
-      {"inlay_skip", "inlay_skip"},     // markers compare exactly
+      {"inlay_skip", "inlay_skip"},  // markers compare exactly
       {"", ""},
   };
   for (const Lookup& l : lookups) EXPECT_EQ(table.GetTextByMarker(l.marker), l.text) << l.marker;
@@ -97,24 +97,29 @@ TEST_F(LanguageTableTest, EmptyStringsTakeTheirNumberWithAnEmptyText) {
   EXPECT_EQ(table.mMarkerTexts, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(table.GetTextByMarker("Open"), "");
   EXPECT_EQ(table.GetTextByMarker("After"), "after");
-  EXPECT_EQ(table.GetTextByMarker("Tail"), "");   // cut off by the end of the file
+  EXPECT_EQ(table.GetTextByMarker("Tail"), "");  // cut off by the end of the file
 }
 
 TEST_F(LanguageTableTest, CodePageBytesPassThroughUnchanged) {
   // Letters of a single-byte code page, above 127, in a file without a byte-order mark.
   const std::string text = "\xCF\xF0\xE8\xE2\xE5\xF2 \xEA\xF3\xF5\xED\xFF \xA9\x80\xFF";
-  WriteLanguageFile("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Language Current=\"\xF0\xF3\">"
-                    "<String LNG=\"\xF0\xF3\" Marker=\"\xCC\xE0\xF0\xEA\xE5\xF0\">" + text +
-                    "</String></Language>");
+  WriteLanguageFile(
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Language Current=\"\xF0\xF3\">"
+      "<String LNG=\"\xF0\xF3\" Marker=\"\xCC\xE0\xF0\xEA\xE5\xF0\">" +
+      text + "</String></Language>");
   LanguageTable table(Kiln::kLanguageFileName);
   EXPECT_EQ(table.mCurrentLanguage, "\xF0\xF3");
   EXPECT_EQ(table.GetText(0), text);
   EXPECT_EQ(table.GetTextByMarker("\xCC\xE0\xF0\xEA\xE5\xF0"), text);
 
   // With a UTF-8 mark the letters come out as single bytes.
-  WriteLanguageFile("\xEF\xBB\xBF<Language Current=\"fr\"><String LNG=\"fr\">cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e</String></Language>");
+  WriteLanguageFile(
+      "\xEF\xBB\xBF<Language Current=\"fr\"><String LNG=\"fr\">cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+      "e</String></Language>");
   LanguageTable utf8(Kiln::kLanguageFileName);
-  EXPECT_EQ(utf8.GetText(0), "cr\xE8me br\xFBl\xE9" "e");
+  EXPECT_EQ(utf8.GetText(0),
+            "cr\xE8me br\xFBl\xE9"
+            "e");
 }
 
 TEST_F(LanguageTableTest, AMissingFileLeavesTheTableEmpty) {
@@ -127,11 +132,12 @@ TEST_F(LanguageTableTest, AMissingFileLeavesTheTableEmpty) {
 }
 
 TEST_F(LanguageTableTest, ABrokenFileKeepsWhatCameBeforeAndSaysWhere) {
-  WriteLanguageFile("<Language Current=\"x\">\n"
-                    "<String LNG=\"x\" Marker=\"One\">one</String>\n"
-                    "<String LNG=\"x\">two</String>\n"
-                    "<String LNG=\"x\" Marker=\"Three\">three</Strong>\n"
-                    "<String LNG=\"x\">four</String>\n");
+  WriteLanguageFile(
+      "<Language Current=\"x\">\n"
+      "<String LNG=\"x\" Marker=\"One\">one</String>\n"
+      "<String LNG=\"x\">two</String>\n"
+      "<String LNG=\"x\" Marker=\"Three\">three</Strong>\n"
+      "<String LNG=\"x\">four</String>\n");
   LanguageTable table(Kiln::kLanguageFileName);
   EXPECT_EQ(table.mTexts.size(), 250u);
   EXPECT_EQ(table.GetText(0), "one");

@@ -154,14 +154,14 @@ TEST_F(LevelFileTest, ChildElementsBuildTheLevelsRecords) {
   EXPECT_EQ(mLevel.mPersonGroups[0], (Kiln::PersonGroup{0, 2, {7, 2}}));
   EXPECT_EQ(mLevel.mPersonGroups[1], (Kiln::PersonGroup{1, -1, {0, 0}}));
   EXPECT_EQ(mLevel.mPersonGroups[2], (Kiln::PersonGroup{-1, 0, {0, 0}}));
-  EXPECT_THAT(mLevel.mGroupWeights, ElementsAre(3, 0));   // the second group has none
+  EXPECT_THAT(mLevel.mGroupWeights, ElementsAre(3, 0));  // the second group has none
   // Scripted groups: the second keeps the first's Time and Table.
   ASSERT_EQ(mLevel.mScriptedGroups.size(), 2u);
   const Kiln::ScriptedGroup& first = mLevel.mScriptedGroups[0];
   EXPECT_EQ(first.mTime, 400);
   EXPECT_EQ(first.mTimeOrder, 30);
   EXPECT_EQ(first.mTable, 1);
-  EXPECT_FALSE(first.mFirstPerson);   // present but empty counts as absent
+  EXPECT_FALSE(first.mFirstPerson);  // present but empty counts as absent
   EXPECT_THAT(first.mPersons, ElementsAre(Kiln::ScriptedPerson{"Chef", 1}, Kiln::ScriptedPerson{"Kid", 0}));
   EXPECT_THAT(first.mDishes, ElementsAre(2, 0));
   const Kiln::ScriptedGroup& second = mLevel.mScriptedGroups[1];
@@ -188,7 +188,7 @@ TEST_F(LevelFileTest, BoardRowsFillLayoutsBurnersAndGlow) {
   for (auto& column : mLevel.mBurners) column.fill(7);
   for (auto& column : mLevel.mBurnerGlow) column.fill(7);
   Load(1);
-  EXPECT_EQ(mLevel.mColumns, 8);   // the second Board has no SX
+  EXPECT_EQ(mLevel.mColumns, 8);  // the second Board has no SX
   EXPECT_EQ(mLevel.mBoardStage, 0);
   // r1="011" is row 7: column 0 cold, columns 1 and 2 lit with their burners kept.
   EXPECT_EQ(mLevel.mBoardLayouts[0][0][7], 0);
@@ -228,19 +228,19 @@ TEST_F(LevelFileTest, TablesElementReadsTheLayoutOfTheTableSet) {
   EXPECT_EQ(a.mSlotY, 60);
   EXPECT_EQ(a.mStartX, 70);
   EXPECT_EQ(a.mX, 70.0f);
-  EXPECT_EQ(a.mShopX, 70);   // no GlobalShopX: the start position
+  EXPECT_EQ(a.mShopX, 70);  // no GlobalShopX: the start position
   EXPECT_EQ(a.mShopY, 80);
   EXPECT_EQ(a.mPlateDx, (std::array<int, 2>{-20, 20}));
   EXPECT_EQ(a.mPlateDy, (std::array<int, 2>{-20, -5}));
   ASSERT_EQ(a.mChairs.size(), 1u);
-  EXPECT_EQ(a.mChairs[0]->mX, 60.0f);   // table x + dx
+  EXPECT_EQ(a.mChairs[0]->mX, 60.0f);  // table x + dx
   EXPECT_EQ(a.mChairs[0]->mY, 84.0f);
   EXPECT_EQ(a.mChairs[0]->mDx, -10);
   EXPECT_TRUE(a.mChairs[0]->mFlip);
   const Kiln::GroupChair& b = *mLevel.mTables[1];
   EXPECT_EQ(b.mNumber, 2);
   EXPECT_EQ(b.mShopY, 99);
-  EXPECT_EQ(b.mPlateDx[0], 3);   // the plate counter starts again after a Table end
+  EXPECT_EQ(b.mPlateDx[0], 3);  // the plate counter starts again after a Table end
   // Slots: the second Table repeats the first one's slot.
   EXPECT_THAT(mLevel.mTableSlots, ElementsAre(Kiln::TableSlot{50, 60}, Kiln::TableSlot{50, 60}));
   // The file's hearts and bubbles reach every table; its sixth heart is refused.
@@ -256,7 +256,7 @@ TEST_F(LevelFileTest, TablesElementReadsTheLayoutOfTheTableSet) {
 TEST_F(LevelFileTest, TableSetChoosesTheLayoutFile) {
   struct Case {
     int tableSet;
-    size_t tables;   // tables_a has two tables, tables_b one
+    size_t tables;  // tables_a has two tables, tables_b one
   };
   for (const Case& c : {Case{0, 2}, Case{3, 1}, Case{4, 2}, Case{8, 2}, Case{9, 1}, Case{10, 1}}) {
     mPlayer.mTablePairs[0].second = c.tableSet;
@@ -291,14 +291,14 @@ TEST_F(LevelFileTest, InlayLevelBuildsTablesFromTheLevelElement) {
   ASSERT_EQ(a.mChairs.size(), 2u);
   EXPECT_EQ(a.mChairs[0]->mImageName, "chair_a");
   EXPECT_TRUE(a.mChairs[0]->mFlip);
-  EXPECT_FALSE(a.mChairs[1]->mFlip);   // "True" is not "true"
+  EXPECT_FALSE(a.mChairs[1]->mFlip);  // "True" is not "true"
   EXPECT_EQ(a.mChairs[1]->mX, 140.0f);
-  EXPECT_EQ(a.mChairs[1]->mY, 210.0f);   // no dy: the table's y
+  EXPECT_EQ(a.mChairs[1]->mY, 210.0f);  // no dy: the table's y
   // Bubble offsets are copied at each Table end; the hearts after the level.
   EXPECT_EQ(a.mBubbleOffset, (Kiln::TableOffset{11, 12}));
   EXPECT_EQ(a.mBigBubbleOffset, (Kiln::TableOffset{13, 0}));
   const Kiln::GroupChair& b = *mLevel.mTables[1];
-  EXPECT_TRUE(b.mVisible);   // "false" is not "0"
+  EXPECT_TRUE(b.mVisible);  // "false" is not "0"
   EXPECT_EQ(b.mNumber, 2);
   EXPECT_EQ(b.mBigBubbleOffset, (Kiln::TableOffset{13, 14}));
   const std::array<Kiln::TableOffset, 5> hearts{{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}};
@@ -310,12 +310,12 @@ TEST_F(LevelFileTest, InlayLevelBuildsTablesFromTheLevelElement) {
 TEST_F(LevelFileTest, LayoutFileTablesFollowTheLevelElementsAndItsOffsetsReachThem) {
   mLevel.mTimeButton = 777;
   Load(3);
-  EXPECT_EQ(mLevel.mLevelType, Kiln::LEVEL_NORMAL);   // "inlay" is not "Inlay"
+  EXPECT_EQ(mLevel.mLevelType, Kiln::LEVEL_NORMAL);  // "inlay" is not "Inlay"
   EXPECT_EQ(mLevel.mTimeButton, 777);
   // Restaurant 3's first table set is 6: even, so the plain layout.
   EXPECT_EQ(mPlayer.mTablePairs[3].second, 6);
   ASSERT_EQ(mLevel.mTables.size(), 3u);
-  EXPECT_EQ(mLevel.mTables[0]->mTimeEat, 0);   // built before the Tables element
+  EXPECT_EQ(mLevel.mTables[0]->mTimeEat, 0);  // built before the Tables element
   EXPECT_EQ(mLevel.mTables[0]->mStartX, 30);
   EXPECT_EQ(mLevel.mTables[2]->mNumber, 3);
   EXPECT_EQ(mLevel.mTables[2]->mTimeEat, 100);
@@ -332,11 +332,11 @@ TEST_F(LevelFileTest, AfterReadingStepsRunInOrder) {
   mPlayer.mRestaurant = 1;
   mPlayer.mDecor1 = 1;
   mPlayer.mDecor2 = 1;
-  Load(1);   // Restoran 0: decor 1 is restaurant 0's own
+  Load(1);  // Restoran 0: decor 1 is restaurant 0's own
   EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "scene scenes/bg1.txt", "queue dishes", "queue tables",
                                          "queue persons", "decor 1 1", "decor 1 2"));
   mHooks.mCalls.clear();
-  mHooks.mEntering = false;   // the level read while the map is the target
+  mHooks.mEntering = false;  // the level read while the map is the target
   Load(1);
   EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "queue dishes", "queue tables", "queue persons"));
 }
@@ -346,13 +346,13 @@ TEST_F(LevelFileTest, PixelHuntLevelLoadsItsFilesOnlyWhenEnteringTheBoard) {
   EXPECT_EQ(mLevel.mLevelType, Kiln::LEVEL_PIXEL_HUNT);
   // The second PixelHuntFile replaces the first hunt; the names given last count.
   EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "new pixel hunt", "new pixel hunt", "scene scenes/hunt.txt",
-                                         "pixel hunt hunt/people.xml hunt/groups2.xml", "queue dishes",
-                                         "queue tables", "queue persons"));
+                                         "pixel hunt hunt/people.xml hunt/groups2.xml", "queue dishes", "queue tables",
+                                         "queue persons"));
   mHooks.mCalls.clear();
   mHooks.mEntering = false;
   Load(4);
-  EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "new pixel hunt", "new pixel hunt", "queue dishes",
-                                         "queue tables", "queue persons"));
+  EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "new pixel hunt", "new pixel hunt", "queue dishes", "queue tables",
+                                         "queue persons"));
 }
 
 TEST_F(LevelFileTest, AbsentAttributesKeepOrDefault) {
@@ -416,14 +416,14 @@ TEST_F(LevelFileTest, RestaurantNumbers) {
   struct Case {
     const char* restoran;
     int restaurantBefore, tableSetBefore;
-    int restaurant, tableSet;   // restaurant 2's table set after
+    int restaurant, tableSet;  // restaurant 2's table set after
     size_t ownedDishes;
   };
   const Case cases[] = {
-      {"0", 3, 0, 0, 0, 1},     // empty owned list: the starter dish
-      {"2", 0, 0, 2, 4, 0},     // raised to the first set of restaurant 2
-      {"2", 0, 5, 2, 5, 0},     // already beyond it: kept
-      {"5", 1, 0, 1, 0, 0},     // not a restaurant: nothing changes
+      {"0", 3, 0, 0, 0, 1},  // empty owned list: the starter dish
+      {"2", 0, 0, 2, 4, 0},  // raised to the first set of restaurant 2
+      {"2", 0, 5, 2, 5, 0},  // already beyond it: kept
+      {"5", 1, 0, 1, 0, 0},  // not a restaurant: nothing changes
       {"-1", 1, 0, 1, 0, 0},
   };
   for (const Case& c : cases) {
@@ -453,8 +453,8 @@ TEST_F(LevelFileTest, ScriptedGroupsAreCheckedSoThatEveryGroupCanComeAndOrder) {
 </Persons></Level>)");
   std::vector<std::string> problems = Load(1);
   ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
-  EXPECT_THAT(mLevel.mScriptedGroups[0].mDishes, ElementsAre(0, 1));   // an order bubble holds two
-  EXPECT_EQ(mLevel.mScriptedGroups[0].mTime, 5);   // normal levels keep their timing
+  EXPECT_THAT(mLevel.mScriptedGroups[0].mDishes, ElementsAre(0, 1));  // an order bubble holds two
+  EXPECT_EQ(mLevel.mScriptedGroups[0].mTime, 5);                      // normal levels keep their timing
   EXPECT_THAT(problems, ElementsAre(HasSubstr("Person1 orders 3 dishes; only the first 2 are kept on Line 2")));
   problems = Load(2);
   ASSERT_EQ(mLevel.mScriptedGroups.size(), 2u);
@@ -484,7 +484,8 @@ TEST_F(LevelFileTest, ProblemsNameTheFileAndLine) {
     std::string problem;
   };
   const Case cases[] = {
-      {"broken XML", "<Level Num=\"1\">\n<Dish Name=\"Soup\" Weight=3/>\n</Level>", "on Line 2 in File 'levels\\levels.xml'"},
+      {"broken XML", "<Level Num=\"1\">\n<Dish Name=\"Soup\" Weight=3/>\n</Level>",
+       "on Line 2 in File 'levels\\levels.xml'"},
       {"no such level", "<Level Num=\"2\"/>", "No Level numbered 1 in File 'levels\\levels.xml'"},
       {"dish before its list", "<Level Num=\"1\">\n\n<Dish Name=\"Soup\" Weight=\"3\"/></Level>",
        "before the level's DishWeights ignored on Line 3"},
@@ -492,13 +493,16 @@ TEST_F(LevelFileTest, ProblemsNameTheFileAndLine) {
        "DishType names no dish type 'Cake' on Line 2"},
       {"fourth board", "<Level Num=\"1\"><Board/><Board/><Board/>\n<Board r1=\"0\"/></Level>",
        "More than three Board layouts; the extra one is ignored on Line 2"},
-      {"board too wide", "<Level Num=\"1\"><Board SX=\"12\"/></Level>", "Board SX 12 outside 1 to 10; clamped on Line 1"},
+      {"board too wide", "<Level Num=\"1\"><Board SX=\"12\"/></Level>",
+       "Board SX 12 outside 1 to 10; clamped on Line 1"},
       {"chair first", "<Level Num=\"1\">\n<Chair dx=\"3\"/></Level>", "Chair before any Table ignored on Line 2"},
-      {"clip first", "<Level Num=\"1\"><UseClipRectTop left=\"3\"/></Level>", "UseClipRectTop before any Table ignored"},
+      {"clip first", "<Level Num=\"1\"><UseClipRectTop left=\"3\"/></Level>",
+       "UseClipRectTop before any Table ignored"},
       {"hunt without files", "<Level Num=\"1\" Type=\"PixelHunt\"/>", "PixelHunt level 1 has no PixelHuntFile"},
       {"layout missing", "<Level Num=\"1\"><Tables tables=\"levels/none.xml\"/></Level>",
        "Table layout file cannot be opened in File 'levels/none.xml'"},
-      {"layout broken", "<Level Num=\"1\"><Tables tables=\"levels/bad.xml\"/></Level>", "on Line 2 in File 'levels/bad.xml'"},
+      {"layout broken", "<Level Num=\"1\"><Tables tables=\"levels/bad.xml\"/></Level>",
+       "on Line 2 in File 'levels/bad.xml'"},
       {"third plate", "<Level Num=\"1\"><Tables tables=\"levels/tables_a.xml\"/></Level>",
        "More than two Plate elements in one Table; the extra one is ignored on Line 6 in File 'levels/tables_a.xml'"},
   };

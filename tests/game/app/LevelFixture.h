@@ -11,8 +11,8 @@
 #include "game/app/LevelFile.h"
 #include "game/app/PlayerProfile.h"
 #include "graphics/MemoryImage.h"
-#include "support/ResourceFixture.h"
 #include "support/FakeImageHost.h"
+#include "support/ResourceFixture.h"
 
 namespace gametest {
 
@@ -65,12 +65,12 @@ class FakeLevelHooks : public Kiln::LevelLoadHooks {
   std::map<int, int> mFirstTableSet{{2, 4}, {3, 6}};
   bool mEntering = true;
   std::set<std::string> mMissing;
-  std::vector<Kiln::Image*> mDishImages;   // queued by QueueDishImages; owned
+  std::vector<Kiln::Image*> mDishImages;  // queued by QueueDishImages; owned
   int mTableCount = 0;
 
   std::vector<std::string> mCalls;
   std::vector<std::string> mLoaded;
-  std::vector<size_t> mFrames;   // images loaded before each frame advance
+  std::vector<size_t> mFrames;  // images loaded before each frame advance
   int mRedraws = 0;
 
  private:

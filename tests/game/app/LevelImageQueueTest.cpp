@@ -29,15 +29,12 @@ class LevelImageQueueTest : public ::testing::Test {
 TEST_F(LevelImageQueueTest, ProgressFrameAdvancesEveryStepImages) {
   struct Case {
     int images;
-    std::vector<size_t> advancedBefore;   // images loaded when each frame advanced
+    std::vector<size_t> advancedBefore;  // images loaded when each frame advanced
   };
   const Case cases[] = {
-      {13, {0, 2, 4, 6, 8, 10, 12}},   // step 2: seven advances
-      {5, {0, 1, 2, 3, 4}},            // step 1
-      {6, {0, 1, 2, 3, 4, 5}},
-      {12, {0, 2, 4, 6, 8, 10}},
-      {17, {0, 2, 4, 6, 8, 10, 12, 14, 16}},
-      {0, {}},
+      {13, {0, 2, 4, 6, 8, 10, 12}},  // step 2: seven advances
+      {5, {0, 1, 2, 3, 4}},           // step 1
+      {6, {0, 1, 2, 3, 4, 5}},       {12, {0, 2, 4, 6, 8, 10}}, {17, {0, 2, 4, 6, 8, 10, 12, 14, 16}}, {0, {}},
   };
   for (const Case& c : cases) {
     mLoader.mFrames.clear();
@@ -51,7 +48,7 @@ TEST_F(LevelImageQueueTest, ProgressFrameAdvancesEveryStepImages) {
     EXPECT_EQ(mLoader.mRedraws, c.images);
     EXPECT_EQ(mQueue.mLoadingFrame, 0);
     EXPECT_TRUE(mQueue.mImageList.empty());
-    EXPECT_EQ(mQueue.mQueuedImageCount, c.images);   // kept until the next Clear
+    EXPECT_EQ(mQueue.mQueuedImageCount, c.images);  // kept until the next Clear
   }
 }
 
@@ -80,7 +77,7 @@ TEST_F(LevelImageQueueTest, MissingFileLeavesItsTargetNullAndThePassGoesOn) {
 
 TEST_F(LevelImageQueueTest, CountedWorkWithoutRequestsSetsTheSteps) {
   QueueImages(2);
-  mQueue.AddToCount(10);   // step 2 over two requests: one advance
+  mQueue.AddToCount(10);  // step 2 over two requests: one advance
   mQueue.LoadAll(mLoader);
   EXPECT_THAT(mLoader.mFrames, ElementsAre(0u));
 }
@@ -95,9 +92,9 @@ TEST_F(LevelImageQueueTest, ShownCelStaysInsideThePicture) {
 TEST(LevelImageListTest, OneEntryPerFileFirstNameWins) {
   Kiln::LevelImageList list;
   list.Add("a", "f1");
-  list.Add("b", "f1");   // same file: nothing added
-  list.Add("a", "f2");   // same name, other file: added
-  list.Add("c", "F1");   // case differs: another file
+  list.Add("b", "f1");  // same file: nothing added
+  list.Add("a", "f2");  // same name, other file: added
+  list.Add("c", "F1");  // case differs: another file
   ASSERT_EQ(list.mEntries.size(), 3u);
   EXPECT_EQ(list.FindByName("a")->mFileName, "f1");
   EXPECT_EQ(list.FindByName("b"), nullptr);
@@ -135,8 +132,8 @@ TEST_F(LevelImageQueueTest, OwningAndPlainTargetsShareOnePass) {
 TEST_F(LevelTest, LevelLoadFreezesUntilEveryQueuedPictureIsLoaded) {
   WriteLevels(R"(<Level Num="1"><Prod Name="p0"/><Prod Name="p1"/><Prod Name="p2"/></Level>)");
   mHooks.mDishImages.assign(4, nullptr);
-  mHooks.mTableCount = 6;   // counted, not queued
-  mLevel.mProductImages.push_back(new Kiln::MemoryImage());   // the previous level's: replaced
+  mHooks.mTableCount = 6;                                    // counted, not queued
+  mLevel.mProductImages.push_back(new Kiln::MemoryImage());  // the previous level's: replaced
   Load(1);
   EXPECT_FALSE(mLevel.mFrozen);
   EXPECT_THAT(mHooks.mLoaded, ElementsAre("p0", "p1", "p2", "dish0", "dish1", "dish2", "dish3"));

@@ -19,9 +19,9 @@ TEST_F(LevelLookupsTest, MiniGameFlagsFollowTheFileOrder) {
   Kiln::InlayLevelFlags flags{};
   EXPECT_TRUE(Kiln::LoadInlayLevelFlags(flags).empty());
   Kiln::InlayLevelFlags expected{};
-  expected[1] = 1;   // the second Level element, whatever its number
+  expected[1] = 1;  // the second Level element, whatever its number
   expected[4] = 2;
-  expected[5] = 2;   // lower-case "inlay" is some other type
+  expected[5] = 2;  // lower-case "inlay" is some other type
   expected[6] = 1;
   EXPECT_EQ(flags, expected);
 }
@@ -44,10 +44,10 @@ TEST_F(LevelLookupsTest, MapSceneOfTheLevel) {
 <Level Num="0x4" Comics="scenes/four.txt"/>
 <Level Comics="scenes/none.txt"/>
 </Levels>)");
-  EXPECT_EQ(Kiln::GetLevelComicsFile(3), "scenes/three.txt");   // the first that names one
+  EXPECT_EQ(Kiln::GetLevelComicsFile(3), "scenes/three.txt");  // the first that names one
   EXPECT_EQ(Kiln::GetLevelComicsFile(4), "scenes/four.txt");
   EXPECT_EQ(Kiln::GetLevelComicsFile(5), "");
-  EXPECT_EQ(Kiln::GetLevelComicsFile(0), "");   // a Level without Num is never chosen
+  EXPECT_EQ(Kiln::GetLevelComicsFile(0), "");  // a Level without Num is never chosen
   // In replay mode the replayed level's scene plays, not the player's.
   EXPECT_EQ(Kiln::GetLevelComicsFile(Kiln::MapSceneLevel(4, true, 3)), "scenes/three.txt");
   EXPECT_EQ(Kiln::GetLevelComicsFile(Kiln::MapSceneLevel(4, false, 3)), "scenes/four.txt");
@@ -65,7 +65,7 @@ TEST_F(LevelLookupsTest, BrokenFileReportsWhereItBroke) {
   WriteLevels("<Levels>\n<Level Type=\"Inlay\"/>\n<Level Type=\"Inlay\" <\n</Levels>");
   Kiln::InlayLevelFlags flags{};
   const std::vector<std::string> problems = Kiln::LoadInlayLevelFlags(flags);
-  EXPECT_EQ(flags[0], 1);   // what came before the fault is kept
+  EXPECT_EQ(flags[0], 1);  // what came before the fault is kept
   EXPECT_THAT(problems, testing::ElementsAre(HasSubstr("on Line 3 in File 'levels\\levels.xml'")));
 }
 

@@ -126,8 +126,8 @@ TEST_F(DishPicturesTest, ARecipeNotOwnedIsShownButNeverOrdered) {
 }
 
 TEST_F(DishPicturesTest, BrokenChainsEnd) {
-  mTypes[1].mNextRot = -1;   // A -> A2 -> (none)
-  mTypes[4].mNextRot = 5;    // C -> C2 -> C2 -> ... never back to C
+  mTypes[1].mNextRot = -1;  // A -> A2 -> (none)
+  mTypes[4].mNextRot = 5;   // C -> C2 -> C2 -> ... never back to C
   mTypes[5].mNextRot = 5;
   Queue({1, 0, 0, 0, 1, 0, 9}, {1, 1, 1, 1, 1, 1, 1});
   EXPECT_EQ(Files(mQueue), PictureFiles({"A", "A2", "C", "C2"}));
@@ -147,8 +147,10 @@ class TablePicturesTest : public ::testing::Test {
     mUpgrades = {{"table_basic", "chair_basic", 0, 0, 0}, {"table_fine", "chair_fine", 0, 1, 100}};
     mProfile.mRestaurant = 2;
     mProfile.mTablePairs[2].second = 1;
-    mLevelImages = {{"table_fine", "images/tables/fine"}, {"chair_fine", "images/chairs/fine"},
-                    {"_table_long", "images/tables/long"}, {"chair_fine", "images/chairs/other"}};
+    mLevelImages = {{"table_fine", "images/tables/fine"},
+                    {"chair_fine", "images/chairs/fine"},
+                    {"_table_long", "images/tables/long"},
+                    {"chair_fine", "images/chairs/other"}};
   }
   void Queue(int levelType, int tableCount, int chairsEach) {
     mTables.resize(tableCount);
@@ -202,7 +204,7 @@ TEST_F(TablePicturesTest, InlayLevelHasTheLongTableWithoutPlates) {
   EXPECT_EQ(Count("images/chairs/fine"), 6);
 
   mQueue = {};
-  mLevelImages.erase(mLevelImages.begin() + 2);   // no "_table_long"
+  mLevelImages.erase(mLevelImages.begin() + 2);  // no "_table_long"
   Queue(1, 2, 3);
   EXPECT_EQ(mQueue.mSteps, 8);
   EXPECT_EQ(Count("images/tables/long"), 0);
@@ -216,7 +218,7 @@ TEST_F(TablePicturesTest, PixelHuntLevelQueuesChairsOnly) {
 }
 
 TEST_F(TablePicturesTest, NamesOrSetsNotFoundQueueNothing) {
-  mLevelImages.erase(mLevelImages.begin());   // no "table_fine"
+  mLevelImages.erase(mLevelImages.begin());  // no "table_fine"
   Queue(0, 2, 1);
   EXPECT_EQ(mQueue.mSteps, 4);
   EXPECT_EQ(Count("images/tables/fine") + Count(Kiln::kTablePlatePicture), 0);

@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "files/ImageLib.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/Rect.h"
-#include "files/ImageLib.h"
 #include "support/AppFixture.h"
 #include "support/Pixels.h"
 #include "support/TempDir.h"
@@ -54,7 +54,7 @@ class LogoImageTest : public testsupport::AppFixture {
 
 TEST_F(LogoImageTest, DrawnByItsCornerOrItsCentre) {
   WriteLogo("logo.png", 101, 51, 0xFF20A040);
-  LogoImage logo(mDir.File("logo"), App());   // the extension may be left out
+  LogoImage logo(mDir.File("logo"), App());  // the extension may be left out
   ASSERT_NE(logo.mImage, nullptr);
   EXPECT_EQ(logo.mApp, &App());
   EXPECT_EQ(logo.mImage->mD3DFlags & Kiln::kD3DFlagA8R8G8B8, Kiln::kD3DFlagA8R8G8B8);
@@ -69,17 +69,17 @@ TEST_F(LogoImageTest, DrawnByItsCornerOrItsCentre) {
   };
   const Case cases[] = {
       {10, 20, false, {10, 20, 101, 51}},
-      {400, 300, true, {350, 275, 101, 51}},   // halves rounded toward zero
+      {400, 300, true, {350, 275, 101, 51}},  // halves rounded toward zero
       {0, 0, false, {0, 0, 101, 51}},
-      {30, 10, true, {0, 0, 81, 36}},           // clipped at the screen's edge
+      {30, 10, true, {0, 0, 81, 36}},  // clipped at the screen's edge
   };
   for (const Case& c : cases) {
     logo.mX = c.x;
     logo.mY = c.y;
     logo.mCentered = c.centered;
     const Kiln::Rect box = DrawnBox(logo);
-    EXPECT_EQ(box, c.box) << c.x << "," << c.y << (c.centered ? " centred" : "") << ": " << box.mX << ","
-                          << box.mY << " " << box.mWidth << "x" << box.mHeight;
+    EXPECT_EQ(box, c.box) << c.x << "," << c.y << (c.centered ? " centred" : "") << ": " << box.mX << "," << box.mY
+                          << " " << box.mWidth << "x" << box.mHeight;
   }
 }
 

@@ -81,9 +81,9 @@ TEST_F(MusicCatalogueTest, SongIdsCountEverySoundWithAFileOverTheWholeFile) {
 
   // The Sound before any Composition joins none and takes no id; Sounds without a
   // file take none; a file the player cannot load keeps its id.
-  EXPECT_EQ(mMusic.mCalls, (std::vector<std::string>{"load 0 music\\a1.ogg", "load 1 music\\missing.ogg",
-                                                     "load 2 music\\b1.ogg", "load 3 music/nameless.ogg",
-                                                     "load 4 music\\c1.ogg"}));
+  EXPECT_EQ(mMusic.mCalls,
+            (std::vector<std::string>{"load 0 music\\a1.ogg", "load 1 music\\missing.ogg", "load 2 music\\b1.ogg",
+                                      "load 3 music/nameless.ogg", "load 4 music\\c1.ogg"}));
   struct Expected {
     const char* name;
     std::vector<int> tracks;
@@ -151,11 +151,11 @@ TEST_F(MusicCatalogueTest, KeepPlayingStartsAnotherRandomTrackWhenTheCurrentOneS
   mDraws = {1};
   catalogue.PlayComposition("A");
   TakeCalls();
-  catalogue.KeepPlaying();   // still playing
+  catalogue.KeepPlaying();  // still playing
   EXPECT_TRUE(TakeCalls().empty());
 
   mMusic.mPlaying.clear();
-  mDraws = {3};              // the same track may come again
+  mDraws = {3};  // the same track may come again
   catalogue.KeepPlaying();
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"play 1 0 once"}));
   mMusic.mPlaying.clear();
@@ -193,13 +193,13 @@ TEST_F(MusicCatalogueTest, MissingAndBrokenFiles) {
   EXPECT_EQ(missing.mCurrentComposition, -1);
 
   // A break keeps what came before it; the player keeps the tracks it was given.
-  mDir.Write("music/music.xml", "<Music>\n<Composition Name=\"Title\"><Sound file=\"t.ogg\"/></Composition>\n"
-                                "<Composition Name=\"Map\"><Sound file=\"m.ogg\"></Composition>\n"
-                                "<Composition Name=\"Late\"/>\n</Music>\n");
+  mDir.Write("music/music.xml",
+             "<Music>\n<Composition Name=\"Title\"><Sound file=\"t.ogg\"/></Composition>\n"
+             "<Composition Name=\"Map\"><Sound file=\"m.ogg\"></Composition>\n"
+             "<Composition Name=\"Late\"/>\n</Music>\n");
   MusicCatalogue broken = MakeCatalogue();
   EXPECT_FALSE(broken.Load());
-  EXPECT_EQ(broken.GetErrorText().rfind("music\\music.xml, line 3: End 'Composition'", 0), 0u)
-      << broken.GetErrorText();
+  EXPECT_EQ(broken.GetErrorText().rfind("music\\music.xml, line 3: End 'Composition'", 0), 0u) << broken.GetErrorText();
   ASSERT_EQ(broken.mCompositions.size(), 2u);
   EXPECT_EQ(broken.mCompositions[1].mTracks, (std::vector<int>{1}));
   EXPECT_EQ(mMusic.mCalls, (std::vector<std::string>{"load 0 t.ogg", "load 1 m.ogg"}));

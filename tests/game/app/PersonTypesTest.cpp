@@ -37,7 +37,8 @@ TEST_F(PersonTypesTest, EveryElementAndAttribute) {
   <Person FileName="levels\anime\kid.xml"/>
   <Person Name="Ghost"><Shift restoran="2"/></Person>
 </Types>
-)").Loaded());
+)")
+                  .Loaded());
   // The Shift and Upgrade before any type go nowhere; the first Upgrade that
   // leaves dx out reads 0, and dy=4 of that stray Upgrade is carried.
   const std::vector<PersonTypeEntry> expected = {
@@ -60,7 +61,8 @@ TEST_F(PersonTypesTest, AnimationSetsKeepTheirFileNameUnlessRenamed) {
   <Person FileName="anime/a.xml"><Shift restoran="0"><Upgrade dx="1" dy="2"/></Shift></Person>
   <Person FileName="anime/b.xml" Name="Renamed"/>
   <Person/>
-</Types>)").Loaded());
+</Types>)")
+                  .Loaded());
   std::vector<std::unique_ptr<StubAnime>> animes;
   std::vector<int> flags;
   auto make = [](const std::string& fileName) {

@@ -99,8 +99,10 @@ Bytes SmallProfileBytes() {
   b.Str("Al").I32(4).I32(1).I32(-9).I32(250);
   for (int level = 1; level <= 70; ++level) {
     b.I32(level == 1 ? 120 : 0).I32(level <= 3 ? 10 * level : 0).I32(0);
-    if (level == 2) b.I32(2).Str("TobrelMain").Str("Tea");
-    else b.I32(0);
+    if (level == 2)
+      b.I32(2).Str("TobrelMain").Str("Tea");
+    else
+      b.I32(0);
     b.I32(level == 1 ? 66 : 0).I32(level == 1 ? 3 : 0).I32(level == 2 ? 2 : 0);
     b.I32(level == 1 ? 1 : 0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0);
     for (int t = 0; t < 5; ++t) b.I32(t).I32(0);

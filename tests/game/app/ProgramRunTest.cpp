@@ -77,7 +77,9 @@ TEST(ProgramRunTest, StartsOnTheDataAndEndsCleanlyWithTheSession) {
   bool exited = false;
   // Up once SIGTERM is caught and the resources are loaded: the main loop
   // starts right after (the sanitizer build loads slowly).
-  auto up = [&] { return Catches(child, SIGTERM) && ReadAll(errors).find("Resource Loading Time") != std::string::npos; };
+  auto up = [&] {
+    return Catches(child, SIGTERM) && ReadAll(errors).find("Resource Loading Time") != std::string::npos;
+  };
   while (!up() && Clock::now() - started < std::chrono::seconds(120)) {
     if (waitpid(child, &status, WNOHANG) == child) {
       exited = true;

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "app/ResourceLoadingFixture.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
-#include "app/ResourceLoadingFixture.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ class ResourceBindingsTest : public restest::ResourceLoadingTest {
  protected:
   void SetUp() override {
     ResourceLoadingTest::SetUp();
-    for (auto group : {Kiln::InitResourceBindings(), Kiln::TitleScreenResourceBindings(),
-                       Kiln::GameResourceBindings()}) {
+    for (auto group :
+         {Kiln::InitResourceBindings(), Kiln::TitleScreenResourceBindings(), Kiln::GameResourceBindings()}) {
       Kiln::ClearResourceHandles(group);
     }
     WriteFlat("images/pic.png", 3, 2, 0xFF804020);
@@ -63,9 +63,7 @@ class ResourceBindingsTest : public restest::ResourceLoadingTest {
         return *handle != nullptr && *handle == mManager.GetImageThrow(mId).GetImage();
       }
       bool operator()(int* handle) const { return *handle == mManager.GetSoundThrow(mId); }
-      bool operator()(Kiln::Font** handle) const {
-        return *handle != nullptr && *handle == mManager.GetFontThrow(mId);
-      }
+      bool operator()(Kiln::Font** handle) const { return *handle != nullptr && *handle == mManager.GetFontThrow(mId); }
     };
     return std::visit(Check{mManager, binding.mId}, binding.mHandle);
   }

@@ -16,7 +16,8 @@ struct Bytes {
   std::string mData;
 
   Bytes& I32(int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) mData += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF);
+    for (int shift = 0; shift < 32; shift += 8)
+      mData += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF);
     return *this;
   }
   Bytes& Bool(bool value) {

@@ -63,7 +63,7 @@ TEST_F(SaveSurvivesKillTest, AKilledSaveLeavesTheOldOrTheNewFile) {
       close(ready[0]);
       const char go = 1;
       if (write(ready[1], &go, 1) != 1) _exit(2);
-      for (int i = 1;; ++i) {   // the new version first
+      for (int i = 1;; ++i) {  // the new version first
         Kiln::SavePlayers(App(), Folder(), rosters[i % 2]);
         tables[i % 2].Save(App(), Folder());
         // One byte per pair written.

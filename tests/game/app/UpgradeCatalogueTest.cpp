@@ -76,7 +76,8 @@ TEST_F(UpgradeCatalogueTest, EveryElementAndAttribute) {
   <UpgradeDecor Restoran="1" Price1="800" Heart="1.5" Scrip1="levels\decor\b1.xml"/>
   <Combo value="10"/><Combo value="20"/><Combo value="30"/><Combo value="40"/>
 </Upgrades>
-)").Loaded());
+)")
+                  .Loaded());
 
   UpgradeCatalogue expected;
   auto& levels = expected.mUpgradeLevels;
@@ -110,7 +111,8 @@ TEST_F(UpgradeCatalogueTest, EveryElementAndAttribute) {
 
 TEST_F(UpgradeCatalogueTest, ExtraEntriesAreDroppedAndEmptyValuesRead) {
   std::string xml = "<Upgrades><Device><Param>";
-  for (int i = 0; i < 5; ++i) xml += "<Upgrade Name=\"u" + std::to_string(i) + "\" Price=\"" + std::to_string(i) + "\"/>";
+  for (int i = 0; i < 5; ++i)
+    xml += "<Upgrade Name=\"u" + std::to_string(i) + "\" Price=\"" + std::to_string(i) + "\"/>";
   xml += "</Param></Device><Combo value=\"\"/><Combo value=\"x\"/><Combo value=\"0x20\"/>";
   xml += "<Upgrade Name=\"outside\"/><Device EnableLevel=\"\"/></Upgrades>";
   ASSERT_TRUE(Load(xml).Loaded());

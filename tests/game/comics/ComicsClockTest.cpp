@@ -59,7 +59,7 @@ TEST_F(ComicsTest, TransparencyScaleDegreeAndColourTracks) {
   EXPECT_EQ(n.mTrackActive[Kiln::kTrackScale], Kiln::kMarkScale);
   EXPECT_EQ(n.mPartTicks[Kiln::kTickRGB], 4);
   Tick(1);
-  EXPECT_DOUBLE_EQ(n.mScale, 3);  // committed at part tick 4
+  EXPECT_DOUBLE_EQ(n.mScale, 3);                                   // committed at part tick 4
   EXPECT_EQ(n.mTrackActive[Kiln::kTrackScale], Kiln::kMarkScale);  // stays while not 1.0
   Tick(1);  // 6: the first rotation part (ticks 2..4 of track clock) has committed
   EXPECT_DOUBLE_EQ(n.mAngle, 2);
@@ -69,7 +69,7 @@ TEST_F(ComicsTest, TransparencyScaleDegreeAndColourTracks) {
   Tick(1);
   EXPECT_DOUBLE_EQ(n.mAngle, 0);
   EXPECT_EQ(n.mTrackActive[Kiln::kTrackDegree], 0);  // cleared at angle 0
-  EXPECT_EQ(n.mRed, 100);                             // colour committed at tick 11
+  EXPECT_EQ(n.mRed, 100);                            // colour committed at tick 11
   EXPECT_EQ(n.mTrackActive[Kiln::kTrackRGB], 0);
   Tick(87);  // 99 updates: alpha part tick 99
   EXPECT_EQ(n.mPartTicks[Kiln::kTickAlpha], 99);
@@ -108,18 +108,26 @@ TEST_F(ComicsTest, SoundTrackResumesAfterRestartLoopAndSkip) {
   struct Case {
     const char* name;
     const char* track;
-    int skipTo;                                  // a later start time, or -1
+    int skipTo;  // a later start time, or -1
     int ticks;
     std::vector<std::pair<int, int>> expected;  // (update, sound id)
   };
   const Case cases[] = {
-      {"part at the start time", R"(<Sound><SoundPart id="SOUND_DRUM" Time="0"/><SoundPart id="SOUND_BELL" Time="5"/></Sound>)",
-       -1, 10, {{1, 9}, {5, 7}}},
+      {"part at the start time",
+       R"(<Sound><SoundPart id="SOUND_DRUM" Time="0"/><SoundPart id="SOUND_BELL" Time="5"/></Sound>)",
+       -1,
+       10,
+       {{1, 9}, {5, 7}}},
       {"loop back past the first part",
        R"(<Sound repeat="-1" restart="30" reinit="10"><SoundPart id="SOUND_DRUM" Time="5"/><SoundPart id="SOUND_BELL" Time="20"/></Sound>)",
-       -1, 80, {{5, 9}, {20, 7}, {40, 7}, {60, 7}, {80, 7}}},
-      {"skip forward", R"(<Sound><SoundPart id="SOUND_DRUM" Time="50"/><SoundPart id="SOUND_BELL" Time="150"/></Sound>)",
-       100, 60, {{50, 7}}},
+       -1,
+       80,
+       {{5, 9}, {20, 7}, {40, 7}, {60, 7}, {80, 7}}},
+      {"skip forward",
+       R"(<Sound><SoundPart id="SOUND_DRUM" Time="50"/><SoundPart id="SOUND_BELL" Time="150"/></Sound>)",
+       100,
+       60,
+       {{50, 7}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,7 +301,8 @@ TEST_F(ComicsTest, NamedValuesAreEvaluatedAgainOnTheirPeriod) {
 }
 
 TEST_F(ComicsTest, BurstsAreRequestedAtTheirTicks) {
-  ASSERT_TRUE(Load(R"(<Comics><ImagePart HGE="effects/none.psi" Time="4" Cycle="3" MoveTime="5" X="%10+R5" Y="2"/></Comics>)"));
+  ASSERT_TRUE(
+      Load(R"(<Comics><ImagePart HGE="effects/none.psi" Time="4" Cycle="3" MoveTime="5" X="%10+R5" Y="2"/></Comics>)"));
   ComicsImage& n = Node(0);
   std::vector<int> fired;
   auto canvas = testsupport::MakeImage(8, 8, 0xFF000000);

@@ -14,17 +14,15 @@
 #include "game/comics/Comics.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "support/ResourceFixture.h"
 #include "support/Pixels.h"
+#include "support/ResourceFixture.h"
 #include "support/StubFont.h"
 
 namespace comicstest {
 
 class FakeFigure : public Kiln::ComicsFigure {
  public:
-  explicit FakeFigure(std::vector<int>* states) : mStates(states) {
-    mFrame = testsupport::MakeImage(6, 4, 0xFF0000FF);
-  }
+  explicit FakeFigure(std::vector<int>* states) : mStates(states) { mFrame = testsupport::MakeImage(6, 4, 0xFF0000FF); }
   void SetAnime(int state) override { mStates->push_back(state); }
   void UpdateAnime() override { ++mAnimeTicks; }
   Kiln::Image* GetFrameImage() override { return mFrame.get(); }
@@ -80,8 +78,7 @@ class RecordingHost : public Kiln::ComicsHost {
     return std::make_unique<FakeFigure>(&mFigureStates);
   }
   void ClearLevelEffects() override { ++mEffectClears; }
-  std::unique_ptr<Kiln::ComicsEventPatch> LoadEventPatch(Kiln::Comics* scene,
-                                                         const std::string& fileName) override {
+  std::unique_ptr<Kiln::ComicsEventPatch> LoadEventPatch(Kiln::Comics* scene, const std::string& fileName) override {
     mPatchFiles.push_back(fileName);
     return std::make_unique<SkipPatch>(scene, &mPatchesApplied);
   }

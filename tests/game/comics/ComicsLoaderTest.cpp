@@ -64,8 +64,8 @@ TEST_F(ComicsTest, ReadsEveryElementAndAttributeIntoTheScene) {
   EXPECT_EQ(s.mChangeVars[1].mTime, 30);
   ASSERT_EQ(s.mVarImageParts.size(), 2u);
   EXPECT_EQ(s.mVarImageParts[0].mTimeUpdate, 25);
-  EXPECT_EQ(s.mVarImageParts[1].mValue, 4);          // carried value
-  EXPECT_EQ(s.mVarImageParts[1].mTimeUpdate, -1);    // a picture keeps its value
+  EXPECT_EQ(s.mVarImageParts[1].mValue, 4);        // carried value
+  EXPECT_EQ(s.mVarImageParts[1].mTimeUpdate, -1);  // a picture keeps its value
   ASSERT_NE(s.mVarImageParts[1].mValueImage, nullptr);
   EXPECT_EQ(s.mVarImageParts[1].mValueImage->mD3DFlags & 8, 8);
   ASSERT_EQ(s.mEvents.size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(ComicsTest, ReadsEveryElementAndAttributeIntoTheScene) {
   EXPECT_DOUBLE_EQ(cook.mMoveParts[0].mInitY, -1.0);
   EXPECT_EQ(cook.mMoveParts[1].mXText, "%2+#Bonus");
   EXPECT_DOUBLE_EQ(cook.mMoveParts[1].mX, 6);
-  EXPECT_DOUBLE_EQ(cook.mMoveParts[1].mY, 0);      // reset after each move part
+  EXPECT_DOUBLE_EQ(cook.mMoveParts[1].mY, 0);  // reset after each move part
   EXPECT_EQ(cook.mMoveParts[1].mMoveTime, 0);
   EXPECT_EQ(cook.mMoveParts[1].mTime, 10);
   ASSERT_EQ(cook.mTransparencyParts.size(), 2u);
@@ -147,7 +147,7 @@ TEST_F(ComicsTest, ReadsEveryElementAndAttributeIntoTheScene) {
   EXPECT_EQ(mHost.mFigureStates.front(), 0);  // "eat"
 
   Kiln::ComicsImage& box = Node(4);
-  EXPECT_TRUE(box.mRectangle);  // the text 0 still makes a rectangle
+  EXPECT_TRUE(box.mRectangle);     // the text 0 still makes a rectangle
   EXPECT_EQ(box.mImage, nullptr);  // and a rectangle loads no picture
   EXPECT_TRUE(box.mIsWrappedText);
   EXPECT_EQ(box.mFont, &mHost.mFont);
@@ -171,7 +171,8 @@ TEST_F(ComicsTest, CarryingRulesFollowTheFileOrderAcrossNodes) {
     <ScalePart Time="9"/>
     <MovePart X="7" MoveTime="4" Time="2"/>
     <MovePart Y="3"/>
-  </Comics>)")) << mScene.GetErrorText();
+  </Comics>)"))
+      << mScene.GetErrorText();
   ASSERT_EQ(mScene.mImages.size(), 2u);
   Kiln::ComicsImage& a = Node(0);
   EXPECT_FALSE(a.mIsText || a.mIsWrappedText);
@@ -186,8 +187,8 @@ TEST_F(ComicsTest, CarryingRulesFollowTheFileOrderAcrossNodes) {
   EXPECT_EQ(b.mScaleParts[0].mMoveTime, 10);
   EXPECT_EQ(b.mScaleParts[0].mTime, 9);
   ASSERT_EQ(b.mMoveParts.size(), 2u);
-  EXPECT_EQ(b.mMoveParts[1].mTime, 2);       // time carries on
-  EXPECT_EQ(b.mMoveParts[1].mMoveTime, 0);   // length does not
+  EXPECT_EQ(b.mMoveParts[1].mTime, 2);      // time carries on
+  EXPECT_EQ(b.mMoveParts[1].mMoveTime, 0);  // length does not
   EXPECT_DOUBLE_EQ(b.mMoveParts[1].mX, 0);
   EXPECT_DOUBLE_EQ(b.mMoveParts[1].mInitX, -1);
   EXPECT_EQ(b.mMoveParts[1].mRepeat, -1);
@@ -227,10 +228,10 @@ TEST_F(ComicsTest, AMissingFileChangesNothing) {
 }
 
 TEST_F(ComicsTest, ABrokenFileKeepsWhatCameBeforeAndNamesTheLine) {
-  EXPECT_FALSE(Load("<Comics>\n<ImagePart Name=\"A\" Image=\"pics/green.png\"/>\n<ImagePart Name=\"B\"/>\n</Wrong>\n<ImagePart/>",
-                    "broken.xml"));
-  EXPECT_NE(mScene.GetErrorText().find("levels/broken.xml, line 4"), std::string::npos)
-      << mScene.GetErrorText();
+  EXPECT_FALSE(Load(
+      "<Comics>\n<ImagePart Name=\"A\" Image=\"pics/green.png\"/>\n<ImagePart Name=\"B\"/>\n</Wrong>\n<ImagePart/>",
+      "broken.xml"));
+  EXPECT_NE(mScene.GetErrorText().find("levels/broken.xml, line 4"), std::string::npos) << mScene.GetErrorText();
   ASSERT_EQ(mScene.mImages.size(), 2u);
   EXPECT_NE(Node(0).mImage, nullptr);  // still prepared
 }
@@ -247,11 +248,10 @@ TEST_F(ComicsTest, AnUnknownResourceStopsTheLoadWithFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attribute);
     const int clears = mHost.mEffectClears;
-    EXPECT_FALSE(Load(std::string("<Comics>\n<ImagePart Name=\"A\" Image=\"pics/green.png\"/>\n") +
-                          c.attribute + "\n</Comics>",
-                      "res.xml"));
-    EXPECT_NE(mScene.GetErrorText().find("levels/res.xml, line 3: " + std::string(c.message)),
-              std::string::npos)
+    EXPECT_FALSE(
+        Load(std::string("<Comics>\n<ImagePart Name=\"A\" Image=\"pics/green.png\"/>\n") + c.attribute + "\n</Comics>",
+             "res.xml"));
+    EXPECT_NE(mScene.GetErrorText().find("levels/res.xml, line 3: " + std::string(c.message)), std::string::npos)
         << mScene.GetErrorText();
     ASSERT_GE(mScene.mImages.size(), 2u);
     EXPECT_EQ(Node(0).mImage, nullptr);  // not prepared

@@ -268,7 +268,7 @@ TEST_F(PatchTest, PasteDeleteChangeAndPartsOnARunningScene) {
   ComicsImage& bird = *mScene.mImages[3];
   EXPECT_EQ(bird.mMoveParts.at(0).mTime, 10);  // a pasted image's clock is 0
 
-  Tick(55);  // the scene at tick 105
+  Tick(55);                        // the scene at tick 105
   EXPECT_DOUBLE_EQ(sign.mX, 110);  // the first move finished at 100
   EXPECT_EQ(sign.mAlpha, 0);       // faded out over 60..70
   EXPECT_DOUBLE_EQ(bird.mX, 300);  // moved over its own ticks 10..20
@@ -324,7 +324,8 @@ TEST_F(PatchTest, ReplaceAfterBeforeAndPartPlacement) {
 TEST_F(PatchTest, ChangeTakesDefaultsOfAbsentAttributes) {
   ASSERT_TRUE(Load(R"(<Comics><ImagePart Name="N" X="1" Y="2" Degree="1" Scale="3" Transparency="9"
       R="1" G="2" B="3" Time="40" Draw="false"/><ImagePart Name="M" Draw="true"/></Comics>)"));
-  auto patch = Patch(R"(<P><ImagePart Name="N" Change="true" X="50"/><ImagePart Name="M" Change="true" Draw="false"/></P>)");
+  auto patch =
+      Patch(R"(<P><ImagePart Name="N" Change="true" X="50"/><ImagePart Name="M" Change="true" Draw="false"/></P>)");
   patch->Apply();
   const ComicsImage& n = *mScene.mImages[0];
   EXPECT_DOUBLE_EQ(n.mX, 50);

@@ -96,7 +96,7 @@ TEST_F(AnimationEditorTest, DeletingAPictureRenumbersTheStatesInTheSavedFile) {
 
 TEST_F(AnimationEditorTest, TheOnlyStateOrPictureIsNeverDeleted) {
   // Angry has one state: selecting it and pressing Delete leaves it.
-  mEditor->UpdateHover(10, 10);   // the third preview (angry) stands at y 0
+  mEditor->UpdateHover(10, 10);  // the third preview (angry) stands at y 0
   mEditor->MouseDown(10, 10, AnimationEditor::kClickLeft);
   ASSERT_EQ(mEditor->mEditorAnime, 2);
   HoverState(0);
@@ -149,7 +149,7 @@ TEST_F(AnimationEditorTest, InsertOnlyOverTheStateRowsAndPicturesOnlyFromExistin
   mEditor->KeyDown(AnimationEditor::kKeyInsert);
   EXPECT_EQ(Set().mAnimes[0].mStates.size(), 2u);
   mEditor->UpdateHover(400, 300);
-  mEditor->Button(10);   // the Insert button sits at y 300
+  mEditor->Button(10);  // the Insert button sits at y 300
   EXPECT_EQ(Images((*Reread()), 0), (std::vector<int>{0, 2, 0}));
 
   // A name already held, a missing file, then a file that exists.

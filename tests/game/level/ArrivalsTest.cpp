@@ -70,8 +70,8 @@ TEST_F(RoomTest, RandomPairSitsInEitherOrder) {
 
 TEST_F(RoomTest, RandomGroupTakesTheFirstFreeTableAndThinksOnlyWhileTraysWait) {
   mLevel.ArriveRandomGroup();
-  EXPECT_EQ(Table(0).mThinkTime, 0);   // nothing waits: orders on its first service tick
-  Table(1).mCycling = true;            // a paid table on its way round takes nobody
+  EXPECT_EQ(Table(0).mThinkTime, 0);  // nothing waits: orders on its first service tick
+  Table(1).mCycling = true;           // a paid table on its way round takes nobody
   auto tray = std::make_unique<Kiln::DishTray>();
   mLevel.mTrays.push_back(std::move(tray));
   mLevel.ArriveRandomGroup();
@@ -80,7 +80,7 @@ TEST_F(RoomTest, RandomGroupTakesTheFirstFreeTableAndThinksOnlyWhileTraysWait) {
   EXPECT_EQ(Table(2).mIndex, 2);
   EXPECT_TRUE(Table(2).mThinkTime == 100 || Table(2).mThinkTime == 200 || Table(2).mThinkTime == 300);
   EXPECT_EQ(mLevel.mCustomers.back()->mTableIndex, 2);
-  mLevel.ArriveRandomGroup();   // no table left
+  mLevel.ArriveRandomGroup();  // no table left
   EXPECT_EQ(mLevel.mCustomers.size(), 2u);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_NEW_PERSON), 2);
 }
@@ -91,7 +91,7 @@ TEST_F(RoomTest, BrokenGroupDataBringsNobodyAndNeverSeatsPastTheChairs) {
     std::vector<Kiln::PersonGroup> mGroups;
     std::vector<int> mWeights;
     size_t mChairsOfFirstTable;
-    int mSeatedAt;   // -1: nobody comes
+    int mSeatedAt;  // -1: nobody comes
   };
   const Case cases[] = {
       {"no group", {}, {}, 2, -1},
@@ -125,9 +125,9 @@ TEST_F(RoomTest, SeatFollowsTheChairsMirrorAndTheTypesShift) {
   };
   // Chairs of table 0 stand at (60, 400) mirrored and (140, 400).
   const Case cases[] = {
-      {0, 0, 0, 60 - 3, 400 - 20 + 4, true},  {0, 0, 1, 140 + 3, 400 - 20 + 4, false},
-      {0, 1, 0, 60 - 5, 400 - 20 + 6, true},  {1, 3, 1, 140 + 9, 400 - 20 + 10, false},
-      {4, 0, 1, 140, 400 - 20, false},   // no shift listed for the restaurant
+      {0, 0, 0, 60 - 3, 400 - 20 + 4, true}, {0, 0, 1, 140 + 3, 400 - 20 + 4, false},
+      {0, 1, 0, 60 - 5, 400 - 20 + 6, true}, {1, 3, 1, 140 + 9, 400 - 20 + 10, false},
+      {4, 0, 1, 140, 400 - 20, false},  // no shift listed for the restaurant
   };
   for (const Case& c : cases) {
     mHost.mPlayer.mRestaurant = c.mRestaurant;
@@ -147,7 +147,7 @@ TEST_F(RoomTest, SeatFollowsTheChairsMirrorAndTheTypesShift) {
 
 TEST_F(RoomTest, ScriptedGroupWaitsForItsFreeTableThenOrdersOnTime) {
   mLevel.mScriptedGroups = {Group(1, {kSoup}, 3, 2), Group(2, {kRoast}, 0, 1)};
-  Table(1).mChairs[0]->mFree = false;   // taken: the first group's counter stands still
+  Table(1).mChairs[0]->mFree = false;  // taken: the first group's counter stands still
   for (int i = 0; i < 5; ++i) mLevel.ArriveScriptedGroups();
   EXPECT_EQ(mLevel.mScriptedGroups[0].mWaited, 0);
   EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
@@ -162,10 +162,10 @@ TEST_F(RoomTest, ScriptedGroupWaitsForItsFreeTableThenOrdersOnTime) {
   mLevel.ArriveScriptedGroups();
   mLevel.ArriveScriptedGroups();
   EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
-  mLevel.ArriveScriptedGroups();   // third free tick: arrives, counter back to 0
+  mLevel.ArriveScriptedGroups();  // third free tick: arrives, counter back to 0
   EXPECT_TRUE(mLevel.mScriptedGroups[0].mArrived);
   EXPECT_EQ(mLevel.mScriptedGroups[0].mWaited, 0);
-  EXPECT_TRUE(Table(1).mShowHearts);   // hearts show in normal levels
+  EXPECT_TRUE(Table(1).mShowHearts);  // hearts show in normal levels
   mLevel.ArriveScriptedGroups();
   EXPECT_TRUE(Table(1).mOrder.empty());
   mLevel.ArriveScriptedGroups();
@@ -199,7 +199,7 @@ TEST_F(RoomTest, ScriptedGroupsWithBrokenSeatsOrTablesNeverIndexPastThem) {
 TEST_F(RoomTest, ScriptedGroupThatLeftBeforeOrderingOrdersNothing) {
   mLevel.mScriptedGroups = {Group(0, {kSoup}, 0, 5)};
   mLevel.ArriveScriptedGroups();
-  for (const auto& chair : Table(0).mChairs) {   // the group has gone
+  for (const auto& chair : Table(0).mChairs) {  // the group has gone
     chair->mPerson = nullptr;
     chair->mFree = true;
   }
@@ -241,10 +241,10 @@ TEST_F(RoomTest, InlayStagesLightTheirLayoutsAndOrderOnArrival) {
   EXPECT_EQ(mLevel.mBurners[0][0], 0);
   for (int i = 0; i < 3; ++i) mLevel.StartInlayStage();
   EXPECT_EQ(mLevel.mBoardStage, 4);
-  EXPECT_EQ(mLevel.mBurners[2][0], 1);   // nothing more changes
+  EXPECT_EQ(mLevel.mBurners[2][0], 1);  // nothing more changes
 
   mLevel.mBoardStage = 1;
-  Table(2).mCycling = true;   // a table on its way waits the stage out
+  Table(2).mCycling = true;  // a table on its way waits the stage out
   mLevel.StartInlayStage();
   EXPECT_EQ(mLevel.mBoardStage, 1);
 }

@@ -88,7 +88,7 @@ TEST_F(DishTrayDrawTest, WaitingInItsBubble) {
   Draw();
   EXPECT_EQ(At(90, 320), Snap(kIconRed));
   EXPECT_EQ(At(81, 320), Snap(kTrayGrey));
-  EXPECT_EQ(At(74 - 9, 320), Snap(kBlack));   // no placeholder while it is home
+  EXPECT_EQ(At(74 - 9, 320), Snap(kBlack));  // no placeholder while it is home
 }
 
 TEST_F(DishTrayDrawTest, OnTheFieldWithItsClockAndAPlaceholderAtHome) {
@@ -103,11 +103,11 @@ TEST_F(DishTrayDrawTest, OnTheFieldWithItsClockAndAPlaceholderAtHome) {
     Tray().mCookClock = c.mClock;
     Draw();
     EXPECT_EQ(At(298, 301), Snap(kDishGreen));
-    EXPECT_EQ(At(305, 295), Snap(c.mCel)) << c.mClock;   // centred at (305, 295)
+    EXPECT_EQ(At(305, 295), Snap(c.mCel)) << c.mClock;  // centred at (305, 295)
     EXPECT_EQ(At(74 - 9, 320), Snap(kCookingDark));
     EXPECT_EQ(At(74, 320), Snap(kPlateWhite));
   }
-  mLevel.mLevelType = Kiln::LEVEL_INLAY;   // Inlay dishes cook without a dial
+  mLevel.mLevelType = Kiln::LEVEL_INLAY;  // Inlay dishes cook without a dial
   Draw();
   EXPECT_EQ(At(305, 295), Snap(kBlack));
 }
@@ -123,7 +123,7 @@ TEST_F(DishTrayDrawTest, CarriedShowsWhereItsShapeFits) {
   tray.ClearCells();
   Draw();
   EXPECT_EQ(At(196, 196), Snap(kOffYellow));
-  EXPECT_EQ(At(74, 320), Snap(kPlateWhite));   // its place in the bubble stays marked
+  EXPECT_EQ(At(74, 320), Snap(kPlateWhite));  // its place in the bubble stays marked
 }
 
 TEST_F(DishTrayDrawTest, CookedDishFlyingHomeShowsOnlyItsPlaceholder) {
@@ -139,12 +139,12 @@ TEST_F(DishTrayDrawTest, PointerTestInTheBubbleAndOnTheField) {
   Kiln::DishTray& tray = Tray();
   tray.mX = 90;
   tray.mY = 320;
-  EXPECT_TRUE(tray.HitTest(80, 310, mLevel));   // the tray's box, 80..99 x 310..329
+  EXPECT_TRUE(tray.HitTest(80, 310, mLevel));  // the tray's box, 80..99 x 310..329
   EXPECT_TRUE(tray.mHovered);
   EXPECT_FALSE(tray.HitTest(100, 320, mLevel));
   EXPECT_FALSE(tray.mHovered);
   PutOnField(tray, 5);
-  EXPECT_FALSE(tray.HitTest(300, 300, mLevel));   // only Inlay trays are taken back from the field
+  EXPECT_FALSE(tray.HitTest(300, 300, mLevel));  // only Inlay trays are taken back from the field
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
   EXPECT_TRUE(tray.HitTest(295, 295, mLevel));
   EXPECT_FALSE(tray.HitTest(305, 300, mLevel));

@@ -24,7 +24,7 @@ TEST_F(FieldTest, SwapMoveEndsExactlyOnTargetOnItsLastTick) {
 TEST_F(FieldTest, FallLandsOnItsRowWithoutOvershootAndAsksForOneRunSearch) {
   Kiln::FieldCell cell(&mLevel);
   cell.PlaceAt(100, 27);
-  cell.mRestY = 76;   // one cell further down
+  cell.mRestY = 76;  // one cell further down
   int ticks = 0;
   while (!cell.mAtRest && ticks < 100) {
     mLevel.mCheckRuns = false;
@@ -59,7 +59,7 @@ TEST_F(FieldTest, HitBoxIsHalfOpenAndClosedWhileMovingOrDying) {
   cell.PlaceAt(100, 200);
   EXPECT_TRUE(cell.HitTest(75, 175));
   EXPECT_TRUE(cell.HitTest(124, 224));
-  EXPECT_FALSE(cell.HitTest(125, 200));   // 25 pixels right of the centre
+  EXPECT_FALSE(cell.HitTest(125, 200));  // 25 pixels right of the centre
   EXPECT_FALSE(cell.HitTest(100, 225));
   cell.MoveTo(15, 100, 200, 149, 200);
   EXPECT_FALSE(cell.HitTest(100, 200));

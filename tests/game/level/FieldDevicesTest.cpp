@@ -15,7 +15,7 @@ class FieldDevicesTest : public QuietFieldTest {
     Kiln::SOUND_GIVE_COFFEE = 33;
     mLevel.mEnableLevels = {1, 3, 3, 9};
     mLevel.mBatteryCapacity = 40;
-    mLevel.mCoffeeCapacity = 100;   // out of the way unless a test lowers it
+    mLevel.mCoffeeCapacity = 100;  // out of the way unless a test lowers it
     mMachine = testsupport::MakeImage(60, 80, 0xFF808080);
     Kiln::IMAGE_COFE_MAC = mMachine.get();
   }
@@ -55,15 +55,15 @@ TEST_F(FieldDevicesTest, RunCellsBringChargeItemsUntilTheBatteryIsFull) {
   Clear(30);
   EXPECT_EQ(mLevel.mChargeCounter, 30);
   EXPECT_EQ(CountCells(&Kiln::FieldCell::mCharge), 0);
-  Clear(1);   // the 31st passes the threshold of 30
+  Clear(1);  // the 31st passes the threshold of 30
   EXPECT_EQ(mLevel.mChargeCounter, 0);
   EXPECT_EQ(mLevel.mChargeThreshold, 30);
   EXPECT_EQ(CountCells(&Kiln::FieldCell::mCharge), 1);
 
-  Clear(2, 2);   // cells outside a run of three do not count
+  Clear(2, 2);  // cells outside a run of three do not count
   EXPECT_EQ(mLevel.mChargeCounter, 0);
 
-  mLevel.mBatteryCharge = 40;   // full
+  mLevel.mBatteryCharge = 40;  // full
   Clear(40);
   EXPECT_EQ(mLevel.mChargeCounter, 0);
 
@@ -82,12 +82,12 @@ TEST_F(FieldDevicesTest, RunCellsBringChargeItemsUntilTheBatteryIsFull) {
 TEST_F(FieldDevicesTest, RepairItemsComeOnlyWhileABurnerIsBroken) {
   Clear(48);
   Clear(20);
-  EXPECT_EQ(mLevel.mRepairCounter, 68);   // it keeps growing without a broken burner
+  EXPECT_EQ(mLevel.mRepairCounter, 68);  // it keeps growing without a broken burner
   EXPECT_EQ(CountCells(&Kiln::FieldCell::mRepair), 0);
   EXPECT_FALSE(mLevel.HasBrokenBurner());
   mLevel.mBurners[5][7] = -1;
   EXPECT_TRUE(mLevel.HasBrokenBurner());
-  Clear(1, 1);   // any removed cell counts, run or not
+  Clear(1, 1);  // any removed cell counts, run or not
   EXPECT_EQ(mLevel.mRepairCounter, 0);
   EXPECT_EQ(CountCells(&Kiln::FieldCell::mRepair), 1);
 }
@@ -102,7 +102,7 @@ TEST_F(FieldDevicesTest, CoffeeMachineFillsAndSoundsOnce) {
   EXPECT_EQ(mHost.Count(Kiln::SOUND_COFFEE_READY), 1);
   Clear(10);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_COFFEE_READY), 1);
-  mHost.mProfileLevel = 2;   // below the machine's level
+  mHost.mProfileLevel = 2;  // below the machine's level
   mLevel.mCoffeeLevel = 0;
   Clear(3);
   EXPECT_EQ(mLevel.mCoffeeLevel, 0);
@@ -117,28 +117,28 @@ TEST_F(FieldDevicesTest, BatteryRunsLightingColdBurnersThenStops) {
   EXPECT_TRUE(mLevel.mBatteryRunning);
   EXPECT_EQ(mLevel.mBatteryTimer, 150);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_LM_WORKING), 1);
-  EXPECT_EQ(mLevel.mBurners[0][0], -1);   // broken stays broken
+  EXPECT_EQ(mLevel.mBurners[0][0], -1);  // broken stays broken
   EXPECT_EQ(mLevel.mBurners[2][3], 1);
-  EXPECT_EQ(mLevel.mBurners[6][0], 0);    // beyond the six columns
+  EXPECT_EQ(mLevel.mBurners[6][0], 0);  // beyond the six columns
 
-  mLevel.mBurners[2][3] = 0;   // gone cold, glow already 0: lit again
+  mLevel.mBurners[2][3] = 0;  // gone cold, glow already 0: lit again
   mLevel.mBurners[3][3] = 0;
-  mLevel.mBurnerGlow[3][3] = 40;   // still fading out: left alone this tick
+  mLevel.mBurnerGlow[3][3] = 40;  // still fading out: left alone this tick
   mLevel.UpdateBattery();
   EXPECT_EQ(mLevel.mBatteryTimer, 149);
-  EXPECT_EQ(mLevel.mBatteryCharge, 39);   // 40 x 149 / 150 = 39.7
+  EXPECT_EQ(mLevel.mBatteryCharge, 39);  // 40 x 149 / 150 = 39.7
   EXPECT_EQ(mLevel.mBurners[2][3], 1);
   EXPECT_EQ(mLevel.mBurners[3][3], 0);
   for (int i = 0; i < 74; ++i) mLevel.UpdateBattery();
-  EXPECT_EQ(mLevel.mBatteryCharge, 20);   // 40 x 75 / 150
+  EXPECT_EQ(mLevel.mBatteryCharge, 20);  // 40 x 75 / 150
   for (int i = 0; i < 74; ++i) mLevel.UpdateBattery();
   EXPECT_TRUE(mLevel.mBatteryRunning);
   EXPECT_EQ(mLevel.mBatteryTimer, 1);
   mLevel.UpdateBattery();
   EXPECT_FALSE(mLevel.mBatteryRunning);
   EXPECT_EQ(mLevel.mBatteryTimer, 0);
-  EXPECT_EQ(mLevel.mBatteryCharge, 7);   // 10 - 2.5
-  EXPECT_EQ(mLevel.mBurners[2][3], 1);   // what it lit stays lit
+  EXPECT_EQ(mLevel.mBatteryCharge, 7);  // 10 - 2.5
+  EXPECT_EQ(mLevel.mBurners[2][3], 1);  // what it lit stays lit
   mLevel.UpdateBattery();
   EXPECT_EQ(mLevel.mBatteryCharge, 7);
 
@@ -152,13 +152,13 @@ TEST_F(FieldDevicesTest, BatteryRunsLightingColdBurnersThenStops) {
 TEST_F(FieldDevicesTest, CoffeeIsTakenFromTheFullMachineAndServedOrDropped) {
   mLevel.mCoffeeCapacity = 8;
   mLevel.mCoffeeStrength = 7.5;
-  EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));   // not full yet
+  EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));  // not full yet
   mLevel.mCoffeeLevel = 8;
-  EXPECT_FALSE(mLevel.ClickCoffeeMachine(554, 490));   // left of the machine
-  EXPECT_FALSE(mLevel.ClickCoffeeMachine(615, 490));   // right of it (555 + 60)
+  EXPECT_FALSE(mLevel.ClickCoffeeMachine(554, 490));  // left of the machine
+  EXPECT_FALSE(mLevel.ClickCoffeeMachine(615, 490));  // right of it (555 + 60)
   Kiln::DishTray tray;
   mLevel.mCarried = &tray;
-  EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));   // hands full
+  EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));  // hands full
   mLevel.mCarried = nullptr;
   EXPECT_TRUE(mLevel.ClickCoffeeMachine(555, 482));
   EXPECT_TRUE(mLevel.mCarryingCoffee);
@@ -197,14 +197,13 @@ TEST_F(FieldDevicesTest, CoffeeIsTakenFromTheFullMachineAndServedOrDropped) {
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));
 }
 
-
 TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
   mLevel.mCoffeeCapacity = mLevel.mCoffeeLevel = 8;
-  mLevel.mTick = mLevel.mIntroEndTick;   // the level takes clicks
+  mLevel.mTick = mLevel.mIntroEndTick;  // the level takes clicks
   auto picture = testsupport::MakeImage(80, 40, 0xFF808080);
   auto table = std::make_unique<Kiln::GroupChair>();
   table->mImage = picture.get();
-  table->mX = 120;   // in the dining room, off the stove
+  table->mX = 120;  // in the dining room, off the stove
   table->mY = 550;
   table->mShowHearts = true;
   auto chair = std::make_unique<Kiln::Chair>();
@@ -216,7 +215,7 @@ TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
   mLevel.MouseMove(560, 490);
   mLevel.MouseDown(560, 490, 1);
   ASSERT_TRUE(mLevel.mCarryingCoffee);
-  mLevel.MouseMove(100, 100);   // away from the table
+  mLevel.MouseMove(100, 100);  // away from the table
   EXPECT_EQ(mLevel.mHoveredTable, nullptr);
   mLevel.MouseMove(130, 555);
   EXPECT_EQ(mLevel.mHoveredTable, served);

@@ -36,9 +36,9 @@ class FieldDishesTest : public QuietFieldTest {
   }
   void TearDown() override {
     mLevel.mCarried = nullptr;
-    for (Kiln::Image** binding : {&Kiln::IMAGE_COOKING_COMBO, &Kiln::IMAGE_COOKING_COMBO2, &Kiln::IMAGE_COOKING_COMBO3,
-                                  &Kiln::IMAGE_PLACING_GOOD, &Kiln::IMAGE_PLACING_EXCELLENT,
-                                  &Kiln::IMAGE_PLACING_INCHEDIBLE}) {
+    for (Kiln::Image** binding :
+         {&Kiln::IMAGE_COOKING_COMBO, &Kiln::IMAGE_COOKING_COMBO2, &Kiln::IMAGE_COOKING_COMBO3,
+          &Kiln::IMAGE_PLACING_GOOD, &Kiln::IMAGE_PLACING_EXCELLENT, &Kiln::IMAGE_PLACING_INCHEDIBLE}) {
       *binding = nullptr;
     }
     Kiln::SOUND_GOOD_PLACING = Kiln::SOUND_EXCELLENT_PLACING = Kiln::SOUND_INCREDIBLE_PLACING = 0;
@@ -82,7 +82,7 @@ TEST_F(FieldDishesTest, SquareSnapsOntoLitBurnersAndStartsCooking) {
   EXPECT_EQ(Last().mCells, (Cells{{1, 7}, {1, 6}, {2, 7}, {2, 6}}));
   EXPECT_EQ(Last().mX, 310);
   EXPECT_EQ(Last().mY, 101);
-  EXPECT_EQ(Last().mCookClock, 1000);   // 1000 x 100 / (10 x 10)
+  EXPECT_EQ(Last().mCookClock, 1000);  // 1000 x 100 / (10 x 10)
   EXPECT_TRUE(mLevel.IsCellUnderTray(2, 6));
   EXPECT_FALSE(mLevel.IsCellUnderTray(3, 6));
   EXPECT_TRUE(mLevel.IsCellUnderTray(Cell(1, 7)));
@@ -103,25 +103,25 @@ TEST_F(FieldDishesTest, RefusedOverColdOrBrokenBurnersOtherTraysAndOutsideTheFie
   mLevel.mBurners[2][6] = 1;
 
   ASSERT_TRUE(Drop(0, SquareX(1), SquareY(7)));
-  EXPECT_FALSE(Drop(0, SquareX(2), SquareY(7)));   // shares (2, 7) and (2, 6)
+  EXPECT_FALSE(Drop(0, SquareX(2), SquareY(7)));  // shares (2, 7) and (2, 6)
   EXPECT_TRUE(Last().mCells.empty());
 
   // A single cell centred on the field's right edge (506) is outside; on the left edge (212) inside.
   EXPECT_FALSE(Drop(2, 506, 300));
   EXPECT_TRUE(Drop(2, 212, 300));
   EXPECT_EQ(Last().mCells, (Cells{{0, 2}}));
-  EXPECT_FALSE(Drop(2, 300, 51));   // above the top edge
+  EXPECT_FALSE(Drop(2, 300, 51));  // above the top edge
 
   mLevel.mCarried = nullptr;
   EXPECT_FALSE(mLevel.PlaceCarriedTray());
 }
 
 TEST_F(FieldDishesTest, CookingComboCountsTheDishesOnTheField) {
-  mLevel.mComboThresholds = {50, 60, 70};   // no placement bonus
-  ASSERT_TRUE(Drop(2, 236, 76));   // (0, 7)
+  mLevel.mComboThresholds = {50, 60, 70};  // no placement bonus
+  ASSERT_TRUE(Drop(2, 236, 76));           // (0, 7)
   EXPECT_TRUE(Pictures().empty());
-  ASSERT_TRUE(Drop(2, 236 + 49 * 5, 76));   // (5, 7): two on the field
-  ASSERT_TRUE(Drop(2, 236, 76 + 49 * 7));   // (0, 0): three
+  ASSERT_TRUE(Drop(2, 236 + 49 * 5, 76));  // (5, 7): two on the field
+  ASSERT_TRUE(Drop(2, 236, 76 + 49 * 7));  // (0, 0): three
   ASSERT_EQ(Pictures().size(), 4u);
   EXPECT_EQ(Pictures()[2].mImage, Kiln::IMAGE_COOKING_COMBO);
   EXPECT_EQ(Pictures()[2].mX, 236 - 30);
@@ -151,8 +151,8 @@ TEST_F(FieldDishesTest, PlacementBonusByContacts) {
       {{2, 4, 6}, &Kiln::IMAGE_PLACING_GOOD, 2, 10, 21, 2, 0},
       {{1, 3, 5}, &Kiln::IMAGE_PLACING_EXCELLENT, 3, 20, 22, 2, 0},
       {{1, 2, 3}, &Kiln::IMAGE_PLACING_INCHEDIBLE, 3, 30, 23, 2, 3},
-      {{2, 4, 6}, &Kiln::IMAGE_PLACING_GOOD, 2, 10, 21, 3, 3},   // a streak of three stays
-      {{3, 3, 3}, &Kiln::IMAGE_PLACING_GOOD, 3, 10, 21, 0, 0},   // equal thresholds: the lower bonus
+      {{2, 4, 6}, &Kiln::IMAGE_PLACING_GOOD, 2, 10, 21, 3, 3},  // a streak of three stays
+      {{3, 3, 3}, &Kiln::IMAGE_PLACING_GOOD, 3, 10, 21, 0, 0},  // equal thresholds: the lower bonus
   };
   for (const Case& c : cases) {
     mLevel.mTrays.clear();
@@ -168,7 +168,7 @@ TEST_F(FieldDishesTest, PlacementBonusByContacts) {
     EXPECT_EQ(mLevel.ScorePlacement(Last()), c.score);
     ASSERT_EQ(Pictures().size(), 1u);
     EXPECT_EQ(Pictures()[0].mImage, *c.picture);
-    EXPECT_EQ(Pictures()[0].mX, 408 - 20);   // the snapped centre (408, 101)
+    EXPECT_EQ(Pictures()[0].mX, 408 - 20);  // the snapped centre (408, 101)
     EXPECT_EQ(Pictures()[0].mY, 101 - 15);
     EXPECT_EQ(mLevel.mMoney, c.money);
     EXPECT_EQ(mHost.mSounds, std::vector<int>{c.sound});
@@ -183,7 +183,7 @@ TEST_F(FieldDishesTest, LShapeContactsByHand) {
   tray->mOnField = true;
   tray->mCells = {{1, 6}, {1, 5}, {2, 5}};
   // A dish above the empty corner touches no cell of the L: no contact at all.
-  ASSERT_TRUE(Drop(2, 236 + 49 * 2, 76));   // (2, 7)
+  ASSERT_TRUE(Drop(2, 236 + 49 * 2, 76));  // (2, 7)
   mLevel.mComboThresholds = {0, 0, 0};
   EXPECT_EQ(mLevel.ScorePlacement(*tray), 0);
   // Above (1, 6) it touches: the dish and the L's cell, n = 2 > 1.
@@ -208,18 +208,18 @@ TEST_F(FieldDishesTest, NoBonusOutsideNormalLevels) {
 }
 
 TEST_F(FieldDishesTest, PreviewListsEveryBoxCellOverLitFreeBurners) {
-  ASSERT_TRUE(Drop(2, 236 + 49 * 2, 76 + 49));   // a dish on (2, 6)
+  ASSERT_TRUE(Drop(2, 236 + 49 * 2, 76 + 49));  // a dish on (2, 6)
   auto tray = std::make_unique<Kiln::DishTray>();
   tray->mDishType = 1;
-  tray->SetPosition(SquareX(1), SquareY(7));   // box over (1..2, 6..7)
+  tray->SetPosition(SquareX(1), SquareY(7));  // box over (1..2, 6..7)
   mLevel.mCarried = tray.get();
   mLevel.PreviewCarriedTray();
   // (x, y) shape cells: (1, 1) lies over the dish on (2, 6).
   EXPECT_EQ(tray->mCells, (Cells{{0, 0}, {0, 1}, {1, 0}}));
   mLevel.mBurners[1][7] = 0;
   mLevel.PreviewCarriedTray();
-  EXPECT_EQ(tray->mCells, (Cells{{0, 1}, {1, 0}}));   // the empty corner (1, 0) counts too
-  tray->SetPosition(SquareX(5), SquareY(7));   // half off the right edge
+  EXPECT_EQ(tray->mCells, (Cells{{0, 1}, {1, 0}}));  // the empty corner (1, 0) counts too
+  tray->SetPosition(SquareX(5), SquareY(7));         // half off the right edge
   mLevel.PreviewCarriedTray();
   EXPECT_EQ(tray->mCells, (Cells{{0, 0}, {0, 1}}));
   mLevel.mCarried = nullptr;
@@ -227,9 +227,9 @@ TEST_F(FieldDishesTest, PreviewListsEveryBoxCellOverLitFreeBurners) {
 
 TEST_F(FieldDishesTest, FlyToTakesTicksByDistance) {
   Kiln::DishTray tray;
-  tray.FlyTo(0, 0, 30, 40, 10);   // 50 pixels at speed 10: 500 ticks
+  tray.FlyTo(0, 0, 30, 40, 10);  // 50 pixels at speed 10: 500 ticks
   EXPECT_EQ(tray.mFlightSteps, 500);
-  tray.SetPosition(7, 8);   // a moving tray aims at the new place
+  tray.SetPosition(7, 8);  // a moving tray aims at the new place
   EXPECT_EQ(tray.mTargetX, 7);
   EXPECT_EQ(tray.mTargetY, 8);
   tray.FlyTo(5, 5, 5, 5, 10);

@@ -53,7 +53,7 @@ class FieldDrawTest : public QuietFieldTest {
     QuietFieldTest::TearDown();
   }
   void Draw() {
-    for (uint32_t* p = mCanvas.GetBits(), *end = p + 800 * 600; p != end; ++p) *p = 0xFF000000;
+    for (uint32_t *p = mCanvas.GetBits(), *end = p + 800 * 600; p != end; ++p) *p = 0xFF000000;
     Kiln::Graphics g(&mCanvas);
     mLevel.DrawField(&g);
     if (mLevel.mHintCell) mLevel.mHintCell->DrawHintArrows(&g);
@@ -91,8 +91,8 @@ TEST_F(FieldDrawTest, IntroDrawsNothingThenSlidesThePictureIn) {
   Draw();
   // Drawn at a sub-pixel position, so edges may blend: look inside.
   EXPECT_EQ(At(592, 10), 0u);
-  EXPECT_TRUE(Near(At(600, 10), 0x060606)) << std::hex << At(600, 10);   // 0x20 x 51 / 255
-  EXPECT_EQ(Burner(0, 7) & 0xFFFFFF, 0u);   // the field's left part is still bare
+  EXPECT_TRUE(Near(At(600, 10), 0x060606)) << std::hex << At(600, 10);  // 0x20 x 51 / 255
+  EXPECT_EQ(Burner(0, 7) & 0xFFFFFF, 0u);                               // the field's left part is still bare
   // The coin icon slides with it: at (100 + 595 - 10, 15), alpha 51 over the picture.
   EXPECT_TRUE(Near(At(690, 19), 0x2B2B05)) << std::hex << At(690, 19);
 
@@ -113,15 +113,15 @@ TEST_F(FieldDrawTest, IntroDrawsNothingThenSlidesThePictureIn) {
 }
 
 TEST_F(FieldDrawTest, BurnersByStateAndGlow) {
-  mLevel.mBurners[1][0] = -1;   // broken: the picture shows through
+  mLevel.mBurners[1][0] = -1;  // broken: the picture shows through
   mLevel.mBurners[2][0] = 1;
-  mLevel.mBurnerGlow[2][0] = 255;   // lit
+  mLevel.mBurnerGlow[2][0] = 255;  // lit
   mLevel.mBurners[3][0] = 1;
-  mLevel.mBurnerGlow[3][0] = 0;   // just lit: off, nothing laid over yet
+  mLevel.mBurnerGlow[3][0] = 0;  // just lit: off, nothing laid over yet
   mLevel.mBurners[4][0] = 0;
-  mLevel.mBurnerGlow[4][0] = 255;   // just gone cold: still glows fully
+  mLevel.mBurnerGlow[4][0] = 255;  // just gone cold: still glows fully
   mLevel.mBurners[5][0] = 1;
-  mLevel.mBurnerGlow[5][0] = 102;   // fading in: 40% of the way
+  mLevel.mBurnerGlow[5][0] = 102;  // fading in: 40% of the way
   Draw();
   EXPECT_TRUE(Near(Burner(0, 0), kOff)) << std::hex << Burner(0, 0);
   EXPECT_TRUE(Near(Burner(1, 0), kBack)) << std::hex << Burner(1, 0);
@@ -136,7 +136,7 @@ TEST_F(FieldDrawTest, BurnersByStateAndGlow) {
   Draw();
   EXPECT_TRUE(Near(Burner(2, 0), kOnOn)) << std::hex << Burner(2, 0);
   EXPECT_TRUE(Near(Burner(0, 0), kOff)) << std::hex << Burner(0, 0);
-  EXPECT_TRUE(Near(Burner(4, 0), kOn)) << std::hex << Burner(4, 0);   // cold, only glowing
+  EXPECT_TRUE(Near(Burner(4, 0), kOn)) << std::hex << Burner(4, 0);  // cold, only glowing
   mLevel.mCarried = nullptr;
 }
 
@@ -155,16 +155,19 @@ TEST_F(FieldDrawTest, CellsSelectionSpecialsAndTheFireUnderDishes) {
   Draw();
   EXPECT_TRUE(Near(CentreOf(0, 0), kProducts[Cell(0, 0).mProduct])) << std::hex << CentreOf(0, 0);
   EXPECT_TRUE(Near(CentreOf(1, 1), kSelect)) << std::hex << CentreOf(1, 1);
-  EXPECT_TRUE(Near(At(static_cast<int>(Cell(1, 1).mX) - 10, static_cast<int>(Cell(1, 1).mY)), kProducts[Cell(1, 1).mProduct])) << std::hex << At(static_cast<int>(Cell(1, 1).mX) - 10, static_cast<int>(Cell(1, 1).mY));
+  EXPECT_TRUE(
+      Near(At(static_cast<int>(Cell(1, 1).mX) - 10, static_cast<int>(Cell(1, 1).mY)), kProducts[Cell(1, 1).mProduct]))
+      << std::hex << At(static_cast<int>(Cell(1, 1).mX) - 10, static_cast<int>(Cell(1, 1).mY));
   EXPECT_TRUE(Near(CentreOf(2, 2), kCharge)) << std::hex << CentreOf(2, 2);
   EXPECT_TRUE(Near(CentreOf(3, 3), kOff)) << std::hex << CentreOf(3, 3);   // a repair item has no picture
   EXPECT_TRUE(Near(CentreOf(4, 4), kFire)) << std::hex << CentreOf(4, 4);  // resting cell under the dish: only the fire
-  EXPECT_TRUE(Near(CentreOf(4, 5), kFire)) << std::hex << CentreOf(4, 5);  // a moving one is drawn, then the fire over it
+  EXPECT_TRUE(Near(CentreOf(4, 5), kFire))
+      << std::hex << CentreOf(4, 5);  // a moving one is drawn, then the fire over it
 }
 
 TEST_F(FieldDrawTest, CellsAboveTheFieldAreClippedButBombsAreNot) {
   Kiln::FieldCell& falling = Cell(0, 7);
-  falling.mY = static_cast<float>(mLevel.mFieldY - 10);   // its lower part is inside
+  falling.mY = static_cast<float>(mLevel.mFieldY - 10);  // its lower part is inside
   Kiln::FieldCell& bomb = Cell(1, 7);
   bomb.mProduct = -1;
   bomb.mBomb = 1;
@@ -208,11 +211,11 @@ TEST_F(FieldDrawTest, HintArrowsStandBesideTheCell) {
   // Half a period later the arrows have swung 3 pixels apart each way.
   mHost.mUpdateCount = 25;
   Draw();
-  EXPECT_TRUE(Near(At(x - 5, y + 35), kArrowU)) << std::hex << At(x - 5, y + 35);   // up arrow now y + 21 .. 37
-  EXPECT_TRUE(Near(At(x + 6, y + 14), kArrowD)) << std::hex << At(x + 6, y + 14);   // down arrow now y + 13 .. 29
+  EXPECT_TRUE(Near(At(x - 5, y + 35), kArrowU)) << std::hex << At(x - 5, y + 35);  // up arrow now y + 21 .. 37
+  EXPECT_TRUE(Near(At(x + 6, y + 14), kArrowD)) << std::hex << At(x + 6, y + 14);  // down arrow now y + 13 .. 29
 
   cell.mHintDX = 1;
-  cell.mHintDY = 1;   // not a move: nothing
+  cell.mHintDY = 1;  // not a move: nothing
   Draw();
   EXPECT_FALSE(Near(At(x - 5, y + 24), kArrowU));
   EXPECT_FALSE(Near(At(x + 24, y - 5), kArrowL));

@@ -49,8 +49,8 @@ class FieldTest : public ::testing::Test {
   }
   void TearDown() override {
     for (int* sound : {&Kiln::SOUND_MOVE, &Kiln::SOUND_SELECT, &Kiln::SOUND_MATCH, &Kiln::SOUND_MATCH5,
-                       &Kiln::SOUND_LIGHTING, &Kiln::SOUND_APPEAR_BOMB, &Kiln::SOUND_APPEAR_ICECREAM,
-                       &Kiln::SOUND_BOMB, &Kiln::SOUND_EXPERT_GOAL, &Kiln::SOUND_MAIN_GOAL}) {
+                       &Kiln::SOUND_LIGHTING, &Kiln::SOUND_APPEAR_BOMB, &Kiln::SOUND_APPEAR_ICECREAM, &Kiln::SOUND_BOMB,
+                       &Kiln::SOUND_EXPERT_GOAL, &Kiln::SOUND_MAIN_GOAL}) {
       *sound = 0;
     }
   }
@@ -101,7 +101,8 @@ class FieldTest : public ::testing::Test {
   std::vector<bool> Goals() const {
     std::vector<bool> goals;
     for (int sound : mHost.mSounds) {
-      if (sound == Kiln::SOUND_EXPERT_GOAL || sound == Kiln::SOUND_MAIN_GOAL) goals.push_back(sound == Kiln::SOUND_EXPERT_GOAL);
+      if (sound == Kiln::SOUND_EXPERT_GOAL || sound == Kiln::SOUND_MAIN_GOAL)
+        goals.push_back(sound == Kiln::SOUND_EXPERT_GOAL);
     }
     return goals;
   }

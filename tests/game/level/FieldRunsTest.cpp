@@ -23,7 +23,7 @@ TEST_F(RunsTest, ShapesCountAsThePartsScoreThem) {
     const char* name;
     std::vector<std::pair<int, int>> cells;
     int runs;
-    int firstLightning;   // on the run's first cell
+    int firstLightning;  // on the run's first cell
   };
   const Case cases[] = {
       {"across 3", {{1, 3}, {2, 3}, {3, 3}}, 1, 0},
@@ -59,7 +59,7 @@ TEST_F(RunsTest, ShapesCountAsThePartsScoreThem) {
 TEST_F(RunsTest, AcrossFourStrikesItsRowTwiceAndPaysTheCascade) {
   PutAll({{1, 3}, {2, 3}, {3, 3}, {4, 3}});
   ASSERT_TRUE(mLevel.FindRuns());
-  EXPECT_EQ(Cell(2, 3).mLightningDir, 1);   // found again from the second cell
+  EXPECT_EQ(Cell(2, 3).mLightningDir, 1);  // found again from the second cell
   ASSERT_EQ(CascadeTexts().size(), 1u);
   EXPECT_EQ(CascadeTexts()[0].mExtraRuns, 1);
   EXPECT_EQ(CascadeTexts()[0].mX, static_cast<int>(Cell(2, 3).mX + 49));
@@ -70,9 +70,9 @@ TEST_F(RunsTest, AcrossFourStrikesItsRowTwiceAndPaysTheCascade) {
 
   Tick(50);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_LIGHTING), 0);
-  Tick();   // the run ends: its row is struck
+  Tick();  // the run ends: its row is struck
   EXPECT_EQ(mHost.Count(Kiln::SOUND_LIGHTING), 1);
-  EXPECT_EQ(mHost.Count(Kiln::SOUND_MATCH), 0);   // a run of four plays no match sound
+  EXPECT_EQ(mHost.Count(Kiln::SOUND_MATCH), 0);  // a run of four plays no match sound
   EXPECT_TRUE(Cell(0, 3).mDying);
   EXPECT_EQ(Cell(0, 3).mDyingTicks, 25);
   EXPECT_TRUE(Cell(5, 3).mDying);

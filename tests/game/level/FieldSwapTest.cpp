@@ -19,7 +19,7 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
 
   ASSERT_TRUE(Swap(3, 4, 3, 3));
   EXPECT_EQ(mHost.Count(Kiln::SOUND_MOVE), 1);
-  EXPECT_EQ(&Cell(3, 3), mover);   // the grid changes at once
+  EXPECT_EQ(&Cell(3, 3), mover);  // the grid changes at once
   EXPECT_EQ(mLevel.mSwapB.mCell, mover);
   EXPECT_EQ(mLevel.mSwapA.mCell, other);
 
@@ -27,11 +27,11 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
   EXPECT_GT(mover->mY, moverY);
   EXPECT_LT(mover->mY, otherY);
   Tick();
-  Tick();   // 15: both arrive
+  Tick();  // 15: both arrive
   EXPECT_EQ(mover->mY, otherY);
   EXPECT_EQ(other->mY, moverY);
   EXPECT_EQ(DyingCount(), 0);
-  Tick();   // 16: both at rest, the swap stands and the run is found
+  Tick();  // 16: both at rest, the swap stands and the run is found
   EXPECT_EQ(mLevel.mSwapA.mCell, nullptr);
   EXPECT_EQ(DyingCount(), 3);
   for (int c = 1; c <= 3; ++c) {
@@ -41,21 +41,21 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
   }
   EXPECT_EQ(mLevel.mRunsInCascade, 1);
 
-  Tick(50);   // 66: still there
+  Tick(50);  // 66: still there
   EXPECT_EQ(DyingCount(), 3);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_MATCH), 0);
-  Tick();   // 67: removed, columns refilled from above
+  Tick();  // 67: removed, columns refilled from above
   EXPECT_EQ(DyingCount(), 0);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_MATCH), 1);
   EXPECT_EQ(&Cell(1, 3), above);
   EXPECT_EQ(above->mRestY, static_cast<int>(otherY));
-  EXPECT_EQ(Cell(1, 7).mY, 27.0f);   // the new cell waits above the field
+  EXPECT_EQ(Cell(1, 7).mY, 27.0f);  // the new cell waits above the field
   for (const auto& column : mLevel.mGridColumns) EXPECT_EQ(column.size(), 8u);
 
-  Tick(28);   // 95: still falling
+  Tick(28);  // 95: still falling
   EXPECT_FALSE(above->mAtRest);
   EXPECT_LT(above->mY, static_cast<float>(above->mRestY));
-  Tick();   // 96: landed
+  Tick();  // 96: landed
   EXPECT_TRUE(above->mAtRest);
   EXPECT_EQ(above->mY, static_cast<float>(above->mRestY));
   EXPECT_TRUE(Cell(1, 7).mAtRest);
@@ -78,7 +78,7 @@ TEST_F(SwapTest, SwapWithoutRunGoesBack) {
   EXPECT_EQ(mLevel.mSelectedCell, a);
   mLevel.mSelectedCell = mLevel.mHoveredCell = nullptr;
 
-  EXPECT_FALSE(mLevel.UpdateField());   // 16: no run, back it goes, the tick ends
+  EXPECT_FALSE(mLevel.UpdateField());  // 16: no run, back it goes, the tick ends
   EXPECT_EQ(&Cell(2, 2), a);
   EXPECT_EQ(&Cell(3, 2), b);
   EXPECT_FALSE(mLevel.SwapInProgress());

@@ -41,9 +41,9 @@ TEST_F(FloatingItemsTest, FadesOutOverTheLastFiftyTicks) {
     item.Update();
     alpha.push_back(item.mAlpha);
   }
-  EXPECT_EQ(alpha[49], 255);   // age 50: still whole
-  EXPECT_EQ(alpha[50], 250);   // age 51: the fade begins
-  EXPECT_EQ(alpha[98], 10);    // the last tick alive: 49 steps of 5
+  EXPECT_EQ(alpha[49], 255);  // age 50: still whole
+  EXPECT_EQ(alpha[50], 250);  // age 51: the fade begins
+  EXPECT_EQ(alpha[98], 10);   // the last tick alive: 49 steps of 5
   EXPECT_FALSE(item.mDead);
   item.Update();
   EXPECT_TRUE(item.mDead);
@@ -85,7 +85,7 @@ TEST_F(FloatingItemsTest, PulseLivesOneHundredFiftyTicksWhateverItsLife) {
     item.mPulse = true;
     for (int i = 0; i < 149; ++i) item.Update();
     EXPECT_FALSE(item.mDead);
-    EXPECT_EQ(item.mY, 0);   // a pulse does not move
+    EXPECT_EQ(item.mY, 0);  // a pulse does not move
     item.Update();
     EXPECT_TRUE(item.mDead);
   }
@@ -118,12 +118,12 @@ TEST_F(FloatingItemsTest, CelsStepOnTheApplicationsCount) {
   Kiln::FloatingItem* item = mLevel.AddFloatingItem(picture.get(), 0, 0, 0, 0, 500);
   mHost.mUpdateCount = 14;
   item->Update();
-  EXPECT_EQ(item->mFrame, -1);   // drawn whole until the first step
+  EXPECT_EQ(item->mFrame, -1);  // drawn whole until the first step
   for (int u : {15, 30, 45, 60, 75}) {
     mHost.mUpdateCount = u;
     item->Update();
   }
-  EXPECT_EQ(item->mFrame, 0);   // -1, 0, 1, 2, 3, 0
+  EXPECT_EQ(item->mFrame, 0);  // -1, 0, 1, 2, 3, 0
 }
 
 TEST_F(FloatingItemsTest, InlayCoinIsBookedOnArrivalOnlyInInlayLevels) {
@@ -135,7 +135,7 @@ TEST_F(FloatingItemsTest, InlayCoinIsBookedOnArrivalOnlyInInlayLevels) {
     Kiln::FloatingItem& coin = Add(0, 0, 0, 0, 30);
     coin.mKind = Kiln::FLOATING_INLAY_COIN;
     coin.SetMotion(0, 0, 100, 100, 0, 3);
-    mLevel.mTick = 0;   // in the intro only the floating items move
+    mLevel.mTick = 0;  // in the intro only the floating items move
     for (int i = 0; i < 5; ++i) mLevel.Update();
     EXPECT_TRUE(mLevel.mFloatingItems.empty());
     EXPECT_EQ(mLevel.mBonusCoins, type == Kiln::LEVEL_INLAY ? 1 : 0);

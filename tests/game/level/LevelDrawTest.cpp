@@ -88,7 +88,7 @@ TEST_F(LevelDrawTest, ClosedSignSlidesInAtOneAndCoversTheClockAtZero) {
   mLevel.mTimeTotal = 120;
   mLevel.mTimeLeft = 1;
   mLevel.mTimeUpTick = 1000;
-  mHost.mUpdateCount = 1050;   // half way: drawn from (-5, -5)
+  mHost.mUpdateCount = 1050;  // half way: drawn from (-5, -5)
   Draw();
   EXPECT_EQ(At(2, 2), kClosed);
   EXPECT_EQ(At(7, 7), kClockCels[3]);
@@ -122,7 +122,7 @@ TEST_F(LevelDrawTest, NothingOfTheFieldBeforeTheIntroEnds) {
   mLevel.mCoffeeCapacity = 10;
   Draw();
   EXPECT_EQ(At(560, 490), 0u);
-  EXPECT_EQ(At(5, 5), kClockCels[0]);   // the clock shows from the first frame
+  EXPECT_EQ(At(5, 5), kClockCels[0]);  // the clock shows from the first frame
 }
 
 }  // namespace

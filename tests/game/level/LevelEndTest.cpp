@@ -53,7 +53,7 @@ TEST_F(LevelEndTest, BonusCoinsByGoal) {
     int dialog;
   };
   const Case cases[] = {
-      {15, 15, 10, 0, Kiln::LevelState::kDialogLevelComplete},     // goal, not expert
+      {15, 15, 10, 0, Kiln::LevelState::kDialogLevelComplete},      // goal, not expert
       {1250, 1250, 20, 4, Kiln::LevelState::kDialogLevelComplete},  // expert 800: 450 over
       {5, 5, 0, 0, Kiln::LevelState::kDialogLevelFailed},
   };
@@ -140,7 +140,7 @@ TEST_F(LevelEndTest, FieldCoinsAndChargesAreCollectedOnTheWayOut) {
   EXPECT_EQ(mLevel.CellAt(3, 5)->mDyingTicks, 30);
   EXPECT_EQ(Count(Kiln::SOUND_TAKE_LM), 1);
   CheckAt(31, 120);
-  EXPECT_EQ(mLevel.mBonusCoins, 11);   // collected once, then the goal's ten
+  EXPECT_EQ(mLevel.mBonusCoins, 11);  // collected once, then the goal's ten
 }
 
 TEST_F(LevelEndTest, InlayTimeTurnsIntoCoinsTenSecondsAtATime) {
@@ -149,7 +149,7 @@ TEST_F(LevelEndTest, InlayTimeTurnsIntoCoinsTenSecondsAtATime) {
   mLevel.mTimeLeft = 35;
   mLevel.mStopped = true;
   CheckAt(1, 200);
-  EXPECT_EQ(Count(Kiln::SOUND_GET_BONUS_COIN), 3);   // 35, 25, 15 -> 5, then dropped
+  EXPECT_EQ(Count(Kiln::SOUND_GET_BONUS_COIN), 3);  // 35, 25, 15 -> 5, then dropped
   EXPECT_EQ(mLevel.mExtraCoins, 3);
   EXPECT_EQ(mLevel.mBonusCoins, 13);
   EXPECT_EQ(mHost.mPlayer.mMoney, 3);
@@ -199,7 +199,7 @@ TEST_F(LeavingTest, ARunningCountdownHoldsBackEveryRemoval) {
   mLevel.mTables[1]->mOpenDishes = 1;
   mLevel.RemoveLeavingCustomers();
   EXPECT_TRUE(mLevel.mCustomers.empty());
-  EXPECT_EQ(Count(Kiln::SOUND_PERSON_LEAVE), 1);   // the table with a dish still open
+  EXPECT_EQ(Count(Kiln::SOUND_PERSON_LEAVE), 1);  // the table with a dish still open
   EXPECT_TRUE(mLevel.mTables[1]->mChairs[0]->mFree);
   EXPECT_EQ(mLevel.mTables[1]->mChairs[0]->mPerson, nullptr);
   EXPECT_FALSE(mLevel.mTables[1]->mOccupied);

@@ -20,8 +20,7 @@ class LevelFeedbackTest : public LevelLifeTest {
   }
   void FillManager() {
     const Kiln::ParticleEmitter model("effects/none.psi", nullptr, 20.0f, false);
-    while (mLevel.mEffects.SpawnEmitter(model, 0, 0) != nullptr) {
-    }
+    while (mLevel.mEffects.SpawnEmitter(model, 0, 0) != nullptr) {}
   }
 };
 
@@ -30,10 +29,10 @@ TEST_F(LevelFeedbackTest, TrailCountFollowsDistanceAndStepsLeft) {
     int x1, y1, steps, emitters;
   };
   const Case cases[] = {
-      {149, 0, 19, 0},    // short and late: left out
-      {149, 0, 20, 15},   // n = 14, both ends included
+      {149, 0, 19, 0},   // short and late: left out
+      {149, 0, 20, 15},  // n = 14, both ends included
       {150, 0, 1, 16},
-      {9, 0, 30, 0},      // under 10 pixels: nothing to space out
+      {9, 0, 30, 0},  // under 10 pixels: nothing to space out
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "/" << c.steps);
@@ -87,14 +86,12 @@ TEST_F(LevelFeedbackTest, GoalAnnouncementsByCrossing) {
   struct Case {
     int type;
     int from, amount;
-    std::vector<bool> goals;   // true: the expert goal
+    std::vector<bool> goals;  // true: the expert goal
   };
   const Case cases[] = {
-      {Kiln::LEVEL_NORMAL, 490, 400, {true}},   // past both at once: only the expert one
-      {Kiln::LEVEL_NORMAL, 490, 20, {false}},
-      {Kiln::LEVEL_NORMAL, 500, 20, {}},
-      {Kiln::LEVEL_INLAY, 0, 900, {}},
-      {Kiln::LEVEL_PIXEL_HUNT, 0, 900, {}},
+      {Kiln::LEVEL_NORMAL, 490, 400, {true}},  // past both at once: only the expert one
+      {Kiln::LEVEL_NORMAL, 490, 20, {false}}, {Kiln::LEVEL_NORMAL, 500, 20, {}},
+      {Kiln::LEVEL_INLAY, 0, 900, {}},        {Kiln::LEVEL_PIXEL_HUNT, 0, 900, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.from << "+" << c.amount);

@@ -30,7 +30,7 @@ class HintHost : public LevelLifeHost {
   bool MapHasFocus() const override { return mMapFocus; }
   int InlayLevelFlag(int index) const override {
     mInlayReads.push_back(index);
-    return index == 4 ? 1 : 0;   // the fifth level is an Inlay level
+    return index == 4 ? 1 : 0;  // the fifth level is an Inlay level
   }
 
   std::vector<Shown> mShown;
@@ -81,22 +81,22 @@ TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {
   EXPECT_EQ(Next(), -1);
   mLevel.CellAt(2, 2)->mAtRest = true;
   EXPECT_EQ(Next(), 0);
-  EXPECT_EQ(mLevel.CellAt(4, 4)->mHintDY, 1);   // the arrows show the move down
+  EXPECT_EQ(mLevel.CellAt(4, 4)->mHintDY, 1);  // the arrows show the move down
   EXPECT_EQ(mLevel.CellAt(4, 4)->mHintDX, 0);
   EXPECT_EQ(Next(), 1);
-  EXPECT_EQ(Next(), -1);   // 23 waits for the lit burner
+  EXPECT_EQ(Next(), -1);  // 23 waits for the lit burner
   mLevel.mBurnerGlow[4][4] = 255;
   EXPECT_EQ(Next(), 23);
 
   // The first customers order: the dish lessons follow.
   mLevel.mFieldHintsOn = false;
   mLevel.mArrivalLock = true;
-  EXPECT_EQ(Next(), -1);   // no tray yet
+  EXPECT_EQ(Next(), -1);  // no tray yet
   Kiln::DishTray& tray = AddTray();
   EXPECT_EQ(Next(), 2);
   mLevel.mCarried = &tray;
   EXPECT_EQ(Next(), 3);
-  EXPECT_EQ(mLevel.mBurners[5][3], 1);   // a lit square to cook on
+  EXPECT_EQ(mLevel.mBurners[5][3], 1);  // a lit square to cook on
   mLevel.mCarried = nullptr;
 
   // The bill hint counts 120 calls after a bill came up, only while none is shown.

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/app/ResourceBindings.h"
+#include "game/level/FieldFixture.h"
 #include "game/level/LevelState.h"
 #include "graphics/MemoryImage.h"
-#include "game/level/FieldFixture.h"
 #include "support/Pixels.h"
 
 namespace gametest {
@@ -17,7 +17,7 @@ class LevelInputTest : public QuietFieldTest {
  protected:
   void SetUp() override {
     QuietFieldTest::SetUp();
-    mLevel.mTick = mLevel.mIntroEndTick;   // the intro is over
+    mLevel.mTick = mLevel.mIntroEndTick;  // the intro is over
     // Three turns of a one-cell dish: 0 -> 1 -> 2 -> 0, main dish 0.
     for (int i = 0; i < 3; ++i) {
       Kiln::DishType type;
@@ -43,7 +43,7 @@ class LevelInputTest : public QuietFieldTest {
     tray->mDishType = type;
     tray->mHomeX = 700;
     tray->mHomeY = 100;
-    tray->SetPosition(100, 100);   // outside the field: it fits nowhere
+    tray->SetPosition(100, 100);  // outside the field: it fits nowhere
     mLevel.mCarried = tray.get();
     mLevel.mTrays.push_back(std::move(tray));
     return *mLevel.mCarried;
@@ -122,7 +122,7 @@ TEST_F(LevelInputTest, FieldItemsAreCollectedInsteadOfSelected) {
   EXPECT_EQ(mLevel.mBurners[4][4], 1);
   EXPECT_FALSE(mLevel.mCarryingRepair);
 
-  mLevel.mSelectedCell = nullptr;   // the repair's click went on to select (4, 4)
+  mLevel.mSelectedCell = nullptr;  // the repair's click went on to select (4, 4)
   Cell(5, 5).mCharge = true;
   ClickCell(5, 5);
   EXPECT_EQ(mLevel.mBatteryCharge, 1);
@@ -156,7 +156,7 @@ TEST_F(LevelInputTest, ClickOnAWaitingTrayTakesIt) {
     mLevel.mStopped = c.mStopped;
     auto waiting = std::make_unique<Kiln::DishTray>();
     waiting->mDishType = 0;
-    waiting->SetPosition(100, 100);   // in a bubble left of the field, or over cell (0, 7) in an Inlay level
+    waiting->SetPosition(100, 100);  // in a bubble left of the field, or over cell (0, 7) in an Inlay level
     if (c.mOnField) waiting->SetPosition(static_cast<float>(X(0)), static_cast<float>(Y(7)));
     waiting->mOnField = c.mOnField;
     waiting->mCooked = c.mCooked;
@@ -219,7 +219,7 @@ TEST_F(LevelInputTest, SecondClickWhereTheTrayCannotStandSendsItHome) {
 TEST_F(LevelInputTest, RightClickAndWheelTurnTheCarriedDish) {
   struct Case {
     const char* name;
-    int wheel;   // 0: a right click
+    int wheel;  // 0: a right click
     int expected;
   };
   const Case cases[] = {{"right click", 0, 2}, {"wheel up", 1, 2}, {"wheel down", -1, 0}, {"wheel by two", 2, 1}};
@@ -227,8 +227,10 @@ TEST_F(LevelInputTest, RightClickAndWheelTurnTheCarriedDish) {
     SCOPED_TRACE(c.name);
     mLevel.mTrays.clear();
     Kiln::DishTray& tray = CarryTray(1);
-    if (c.wheel == 0) mLevel.MouseDown(100, 100, kRight);
-    else mLevel.MouseWheel(c.wheel);
+    if (c.wheel == 0)
+      mLevel.MouseDown(100, 100, kRight);
+    else
+      mLevel.MouseWheel(c.wheel);
     EXPECT_EQ(tray.mDishType, c.expected);
   }
   // Without a carried tray neither does anything.
@@ -249,7 +251,7 @@ TEST_F(LevelInputTest, SpaceTakesTheFirstWaitingTrayUnderTheClickGates) {
   add(true, false);
   add(false, true);
   Kiln::DishTray* waiting = add(false, false);
-  mLevel.mTick = 10;   // still the intro
+  mLevel.mTick = 10;  // still the intro
   mLevel.KeyDown(32);
   EXPECT_EQ(mLevel.mCarried, nullptr);
   mLevel.mTick = mLevel.mIntroEndTick;
@@ -258,7 +260,6 @@ TEST_F(LevelInputTest, SpaceTakesTheFirstWaitingTrayUnderTheClickGates) {
   mLevel.KeyDown(32);
   EXPECT_EQ(mLevel.mCarried, waiting);
 }
-
 
 TEST_F(LevelInputTest, InlaySkipButtonTakesAClickOnceItHasFilled) {
   Kiln::MemoryImage button;
@@ -288,7 +289,7 @@ TEST_F(LevelInputTest, InlaySkipButtonTakesAClickOnceItHasFilled) {
     EXPECT_EQ(mLevel.mInlaySkipped, c.skips);
     EXPECT_EQ(mLevel.mStopped, c.skips);
   }
-  mLevel.mLevelType = Kiln::LEVEL_NORMAL;   // a normal level has no such button
+  mLevel.mLevelType = Kiln::LEVEL_NORMAL;  // a normal level has no such button
   mLevel.mInlaySkipped = mLevel.mStopped = false;
   mLevel.MouseDown(700, 550, kLeft);
   EXPECT_FALSE(mLevel.mInlaySkipped);

@@ -79,9 +79,9 @@ class LevelLifeTest : public ::testing::Test {
   int Count(int sound) const { return mHost.Count(sound); }
 
   static inline const std::vector<int*> kSounds = {
-      &Kiln::SOUND_TIME_IS_UP,  &Kiln::SOUND_GET_MONEY,     &Kiln::SOUND_LEVEL_COMPLETE, &Kiln::SOUND_LEVEL_FAILED,
-      &Kiln::SOUND_GET_BONUS_COIN, &Kiln::SOUND_SKIP_READY, &Kiln::SOUND_PERSON_LEAVE,  &Kiln::SOUND_TAKE_LM,
-      &Kiln::SOUND_EXPERT_GOAL, &Kiln::SOUND_MAIN_GOAL,     &Kiln::SOUND_MOVE,           &Kiln::SOUND_MATCH};
+      &Kiln::SOUND_TIME_IS_UP,     &Kiln::SOUND_GET_MONEY,  &Kiln::SOUND_LEVEL_COMPLETE, &Kiln::SOUND_LEVEL_FAILED,
+      &Kiln::SOUND_GET_BONUS_COIN, &Kiln::SOUND_SKIP_READY, &Kiln::SOUND_PERSON_LEAVE,   &Kiln::SOUND_TAKE_LM,
+      &Kiln::SOUND_EXPERT_GOAL,    &Kiln::SOUND_MAIN_GOAL,  &Kiln::SOUND_MOVE,           &Kiln::SOUND_MATCH};
 
   LevelLifeHost mHost;
   Kiln::LevelState mLevel{&mHost};

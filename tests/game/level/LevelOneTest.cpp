@@ -34,7 +34,7 @@ class LevelOneRun : public testsupport::GameHarness {
   static constexpr int kEnterAt = 8000;
   void TestBody() override {}
   bool HasData() { return UseGeneratedData(); }
-  std::string mNotReady;   // why the level cannot be played through yet
+  std::string mNotReady;  // why the level cannot be played through yet
 
   // False (with a reason) when the program or the data cannot get there.
   bool EnterLevelOne(std::string& why) {
@@ -74,8 +74,10 @@ class LevelOneRun : public testsupport::GameHarness {
     if (!level.IsFieldAtRest() || level.SwapInProgress()) return std::nullopt;
     const auto product = [&](int c, int r, int ac, int ar, int bc, int br) {
       // The product at (c, r) once the cells at a and b have changed places.
-      if (c == ac && r == ar) std::tie(c, r) = std::pair{bc, br};
-      else if (c == bc && r == br) std::tie(c, r) = std::pair{ac, ar};
+      if (c == ac && r == ar)
+        std::tie(c, r) = std::pair{bc, br};
+      else if (c == bc && r == br)
+        std::tie(c, r) = std::pair{ac, ar};
       const Kiln::FieldCell* cell = level.CellAt(c, r);
       if (cell == nullptr || cell->IsInert() || cell->mDying || cell->mProduct < 0) return -1 - c * 100 - r;
       return cell->mProduct;
@@ -85,7 +87,8 @@ class LevelOneRun : public testsupport::GameHarness {
         for (int r = 0; r < level.mRows; ++r) {
           const int p = product(c, r, ac, ar, bc, br);
           if (p < 0) continue;
-          if (c + 2 < level.mColumns && product(c + 1, r, ac, ar, bc, br) == p && product(c + 2, r, ac, ar, bc, br) == p)
+          if (c + 2 < level.mColumns && product(c + 1, r, ac, ar, bc, br) == p &&
+              product(c + 2, r, ac, ar, bc, br) == p)
             return true;
           if (r + 2 < level.mRows && product(c, r + 1, ac, ar, bc, br) == p && product(c, r + 2, ac, ar, bc, br) == p)
             return true;
@@ -148,7 +151,7 @@ class LevelOneRun : public testsupport::GameHarness {
         MoveMouse(place->first, place->second);
         Click(place->first, place->second);
       } else {
-        Click(level.mCarried->mX, level.mCarried->mY);   // nowhere to go: send it home
+        Click(level.mCarried->mX, level.mCarried->mY);  // nowhere to go: send it home
       }
       return;
     }
@@ -187,7 +190,8 @@ class LevelOneRun : public testsupport::GameHarness {
     bool midShot = false;
     const bool ended = RunUntil(
         [&] {
-          if (Dialog(Kiln::LevelState::kDialogLevelComplete) || Dialog(Kiln::LevelState::kDialogLevelFailed)) return true;
+          if (Dialog(Kiln::LevelState::kDialogLevelComplete) || Dialog(Kiln::LevelState::kDialogLevelFailed))
+            return true;
           if (level.mTick % 20 == 0) Move();
           if (!midShot && level.mMoneyEarned >= level.mGoal / 2) {
             midShot = true;
@@ -201,12 +205,12 @@ class LevelOneRun : public testsupport::GameHarness {
     outcome.mMoneyEarned = level.mMoneyEarned;
     outcome.mEndUpdate = level.mTick;
     EXPECT_TRUE(Dialog(Kiln::LevelState::kDialogLevelComplete));
-    EXPECT_GE(level.mMoneyEarned, level.mExpertGoal);   // the first level ends only past it
+    EXPECT_GE(level.mMoneyEarned, level.mExpertGoal);  // the first level ends only past it
     EXPECT_EQ(level.mTimeLeft, 0);
     EXPECT_TRUE(level.mStopped);
     SaveFrame("level/3-end");
     const platform::CapturedFrame frame = PresentFrame();
-    uint64_t hash = 1469598103934665603ull;   // FNV-1a over the presented pixels
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a over the presented pixels
     for (uint32_t pixel : frame.pixels) hash = (hash ^ pixel) * 1099511628211ull;
     outcome.mFrameHash = hash;
     return outcome;

@@ -59,7 +59,7 @@ TEST_F(LevelStartTest, RetryBonusGrowsByTwentyUpToTheRestaurantsCap) {
 TEST_F(LevelStartTest, ClockStartsFromTheLevelsOwnTimePlusTheBonus) {
   LoadAs(Kiln::LEVEL_NORMAL, 8);
   mLevel.mBaseTime = 90;
-  mLevel.mTimeLeft = 1000;   // what the result window leaves behind
+  mLevel.mTimeLeft = 1000;  // what the result window leaves behind
   mLevel.mRetryCount = 2;
   mHost.mPlayer.mRestaurant = 1;
   mLevel.StartLevel();
@@ -118,15 +118,15 @@ TEST_F(LevelStartTest, EveryNewFieldStartsWithoutARun) {
     LoadAs(Kiln::LEVEL_NORMAL, 8 + static_cast<int>(seed % 3));
     mLevel.StartLevel();
     EXPECT_FALSE(HasRun());
-    EXPECT_EQ(mLevel.mMoney, 0);   // the settling's cascades pay nothing
+    EXPECT_EQ(mLevel.mMoney, 0);  // the settling's cascades pay nothing
     EXPECT_EQ(static_cast<int>(mLevel.mGridColumns.size()), mLevel.mColumns);
   }
 }
 
 TEST_F(LevelStartTest, SettlingGivesUpOnAFieldThatCannotSettle) {
   LoadAs(Kiln::LEVEL_NORMAL, 8);
-  mLevel.mTipsCount = 1;   // every line is a run
-  mLevel.StartLevel();     // returns: the settling is capped
+  mLevel.mTipsCount = 1;  // every line is a run
+  mLevel.StartLevel();    // returns: the settling is capped
   EXPECT_FALSE(mLevel.mFieldSettling);
   EXPECT_EQ(static_cast<int>(mLevel.mGridColumns.size()), 8);
 }
@@ -152,7 +152,8 @@ TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduc
 }
 
 TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
-  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeFieldWidth] = {{"", 0, 8.0}, {"", 0, 9.0}, {"", 0, 10.0}};
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeFieldWidth] = {
+      {"", 0, 8.0}, {"", 0, 9.0}, {"", 0, 10.0}};
   mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCookSpeed] = {{"", 0, 0.0}, {"", 0, 3.7}};
   mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCoffeeCapacity] = {{"", 0, 12.0}, {"", 0, 9.5}};
   mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotFieldWidth] = 1;
@@ -171,7 +172,7 @@ TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
 
 // The cooking clock divides by (speed + 10) x 10; the catalogue is outside data.
 TEST_F(LevelStartTest, CookSpeedFromTheCatalogueIsHeldInItsSafeRange) {
-  const std::pair<double, int> cases[] = {{3.7, 3},    {-9.0, -9},    {-10.0, -9},     {-1e9, -9},
+  const std::pair<double, int> cases[] = {{3.7, 3},    {-9.0, -9},    {-10.0, -9},      {-1e9, -9},
                                           {2e9, 1000}, {1e300, 1000}, {std::nan(""), 0}};
   mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCookSpeed] = 1;
   LoadAs(Kiln::LEVEL_NORMAL, 8);

@@ -13,9 +13,9 @@ TEST_F(LevelTickTest, ClockStepsByLevelAndGoal) {
     int type;
     int time;
     bool expert;
-    int soundAt;    // update of the time-up sound, -1 for none
-    int timeUpAt;   // update recorded as the time-up tick, -1 for none
-    int zeroAt;     // update on which the clock shows 0, -1 for never
+    int soundAt;   // update of the time-up sound, -1 for none
+    int timeUpAt;  // update recorded as the time-up tick, -1 for none
+    int zeroAt;    // update on which the clock shows 0, -1 for never
   };
   const Case cases[] = {
       {"level 5", 5, Kiln::LEVEL_NORMAL, 2, false, 100, 100, 200},
@@ -88,7 +88,7 @@ TEST_F(LevelTickTest, TablesSlideInDuringTheIntro) {
   Kiln::GroupChair& t = *mLevel.mTables[0];
   t.mX = -200;
   Tick(200);
-  EXPECT_EQ(t.mX, -200);   // still before the slide
+  EXPECT_EQ(t.mX, -200);  // still before the slide
   Tick(60);
   EXPECT_EQ(t.mX, -200 + 300 * 60 / 120);
   EXPECT_EQ(t.mY, 400 - 100 * 60 / 120);
@@ -108,7 +108,7 @@ TEST_F(LevelTickTest, HintFreezesEverythingButTheScene) {
   EXPECT_EQ(mLevel.mTimeLeft, 50);
   EXPECT_EQ(mLevel.mWaitFirstPerson, 500);
   EXPECT_EQ(mLevel.mFloatingItems[0]->mAge, 0);
-  EXPECT_EQ(mLevel.mTick, mLevel.mIntroEndTick + 300);   // the level's own count goes on
+  EXPECT_EQ(mLevel.mTick, mLevel.mIntroEndTick + 300);  // the level's own count goes on
   mLevel.mActiveHint = -1;
   Tick(100);
   EXPECT_EQ(mLevel.mTimeLeft, 49);
@@ -127,7 +127,7 @@ TEST_F(LevelTickTest, FailedSwapEndsItsTickBeforeArrivals) {
     Tick();
     if (mLevel.mWaitFirstPerson == before) ++skipped;
   }
-  EXPECT_EQ(skipped, 1);   // only the tick that sent the swap back
+  EXPECT_EQ(skipped, 1);  // only the tick that sent the swap back
   EXPECT_EQ(mLevel.CellAt(0, 0)->mProduct, 0);
 }
 

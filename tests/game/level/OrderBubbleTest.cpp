@@ -47,8 +47,8 @@ TEST_F(OrderBubbleTest, ThinkingDotsComeAndGoEveryFiftyTicks) {
   Table(0).mThinkTime = 300;
   const std::vector<int> one{190}, two{190, 200}, three{190, 200, 210};
   const std::vector<std::pair<int, std::vector<int>>> ticks = {
-      {0, one},    {49, one},    {50, two},   {99, two},   {100, three}, {149, three},
-      {150, one},  {200, two},   {299, three}, {300, one}, {301, {}},
+      {0, one},   {49, one},  {50, two},    {99, two},  {100, three}, {149, three},
+      {150, one}, {200, two}, {299, three}, {300, one}, {301, {}},
   };
   for (const auto& [timer, dots] : ticks) EXPECT_EQ(Dots(timer), dots) << "order timer " << timer;
 }
@@ -70,17 +70,20 @@ TEST_F(OrderBubbleTest, ThinkingWaitsForTheIntroAndLeavesBlackAndTheFontSet) {
   EXPECT_EQ(At(220, 221), kNothing);
   EXPECT_EQ(g.GetColor(), Kiln::Color(0, 0, 0));
   EXPECT_EQ(g.GetFont(), &mFont);
-  EXPECT_TRUE(Dots(1).empty());   // the first service tick ends the thinking
+  EXPECT_TRUE(Dots(1).empty());  // the first service tick ends the thinking
 }
 
 TEST_F(OrderBubbleTest, OpenDishesChooseTheBubble) {
-  Table(0).mOrderTimer = 500;   // long done thinking
+  Table(0).mOrderTimer = 500;  // long done thinking
   struct Case {
     int mOpenDishes;
-    uint32_t mSmallOnly, mBigOnly;   // at (195, 225) and at (172, 212)
+    uint32_t mSmallOnly, mBigOnly;  // at (195, 225) and at (172, 212)
   };
-  const Case cases[] = {{-1, kNothing, kNothing}, {0, kNothing, kNothing}, {1, kSmallBubble, kNothing},
-                        {2, kBigBubble, kBigBubble}, {3, kBigBubble, kBigBubble}};
+  const Case cases[] = {{-1, kNothing, kNothing},
+                        {0, kNothing, kNothing},
+                        {1, kSmallBubble, kNothing},
+                        {2, kBigBubble, kBigBubble},
+                        {3, kBigBubble, kBigBubble}};
   for (const Case& c : cases) {
     ClearCanvas();
     Table(0).mOpenDishes = c.mOpenDishes;
@@ -98,10 +101,10 @@ TEST_F(OrderBubbleTest, SlotsAreTruncatedAndOtherSlotNumbersPassThrough) {
   Kiln::GroupChair& table = Table(0);
   table.mX = 200.5f;
   table.mY = 300.75f;
-  EXPECT_EQ(table.BubbleSlotX(1), 189);   // 170.5 + 60/4 + 4 = 189.5
-  EXPECT_EQ(table.BubbleSlotX(2), 210);   // 45 + 170.5 - 5 = 210.5
-  EXPECT_EQ(table.BubbleSlotY(1), 230);   // 10 + 220.75
-  EXPECT_EQ(table.BubbleSlotY(2), 225);   // 15 + 210.75
+  EXPECT_EQ(table.BubbleSlotX(1), 189);  // 170.5 + 60/4 + 4 = 189.5
+  EXPECT_EQ(table.BubbleSlotX(2), 210);  // 45 + 170.5 - 5 = 210.5
+  EXPECT_EQ(table.BubbleSlotY(1), 230);  // 10 + 220.75
+  EXPECT_EQ(table.BubbleSlotY(2), 225);  // 15 + 210.75
   EXPECT_EQ(table.BubbleSlotX(3), 3);
   EXPECT_EQ(table.BubbleSlotY(0), 0);
 }

@@ -56,7 +56,8 @@ TEST_F(PersonAnimeTest, ReadsNamesPicturesAnimationsAndFrames) {
   <Anime name="idle"><State img="x" time="4"/></Anime>
   <Anime name=""/>
   <Anime name="angry"/>
-</PersonAnime>)").Loaded());
+</PersonAnime>)")
+                  .Loaded());
   EXPECT_EQ(mSet.mName, "Cook");
   EXPECT_EQ(mSet.mFileName, "anime/cook.xml");
   EXPECT_EQ(mSet.mMoodDownTime, 60) << "not given: the default stays";
@@ -82,7 +83,8 @@ TEST_F(PersonAnimeTest, OddCornersOfTheFile) {
   <State img="1" time="2"/>
   <Anime name="eat"><State/></Anime>
   <PersonAnime Name=""/>
-</PersonAnime>)").Loaded());
+</PersonAnime>)")
+                  .Loaded());
   EXPECT_EQ(mSet.mMoodDownTime, 90);
   EXPECT_EQ(mSet.mShiftX, 0);
   EXPECT_EQ(mSet.mShiftY, 0);
@@ -93,10 +95,12 @@ TEST_F(PersonAnimeTest, OddCornersOfTheFile) {
 
 TEST_F(PersonAnimeTest, MissingAndBrokenFilesLoseNothing) {
   ASSERT_TRUE(LoadText("good.xml", R"(<PersonAnime Name="Kept" MoodDownTime="70">
-  <Images><Image src="k.png"/></Images><Anime name="eat"><State img="0" time="3"/></Anime></PersonAnime>)").Loaded());
+  <Images><Image src="k.png"/></Images><Anime name="eat"><State img="0" time="3"/></Anime></PersonAnime>)")
+                  .Loaded());
   const std::vector<RefusedCase> cases = {
       {"cut short", "<PersonAnime Name=\"New\">\n<Images>\n<Image src=\"n.png\"/>\n", 4},
-      {"broken tag", "<PersonAnime Name=\"New\">\n<Anime name=\"x\">\n<State img=\"1\" time=\"2\"\n</Anime></PersonAnime>", 4},
+      {"broken tag",
+       "<PersonAnime Name=\"New\">\n<Anime name=\"x\">\n<State img=\"1\" time=\"2\"\n</Anime></PersonAnime>", 4},
       {"mismatched end", "<PersonAnime>\n<Images>\n</Anime>\n</PersonAnime>", 3},
   };
   for (const RefusedCase& c : cases) {
@@ -118,7 +122,8 @@ TEST_F(PersonAnimeTest, SavedSetReadsBackEqual) {
   <Anime name="eat"><State img="1" time="5" ShiftX="-1"/><State img="0" time="7" ShiftY="6"/></Anime>
   <Anime name="idle"><State img="0" time="0"/></Anime>
   <Anime name="angry"/>
-</PersonAnime>)").Loaded());
+</PersonAnime>)")
+                  .Loaded());
   ASSERT_TRUE(mSet.Save());
   const std::string text = ReadBack("anime/set.xml");
   // ShiftY before ShiftX on the set, the other way round on a frame, and no

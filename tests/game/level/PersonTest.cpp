@@ -26,7 +26,8 @@ class PersonTest : public ::testing::Test {
     auto set = std::make_unique<PersonAnime>();
     set->mImageNames = {"a.png", "b.png"};
     // eat: two frames of 5 and 3 ticks; idle: 2 and 0 ticks; angry: one of 4.
-    set->mAnimes = {{"eat", {{0, 5, 0, 0}, {1, 3, 0, 0}}}, {"idle", {{1, 2, 0, 0}, {0, 0, 0, 0}}}, {"angry", {{0, 4, 0, 0}}}};
+    set->mAnimes = {
+        {"eat", {{0, 5, 0, 0}, {1, 3, 0, 0}}}, {"idle", {{1, 2, 0, 0}, {0, 0, 0, 0}}}, {"angry", {{0, 4, 0, 0}}}};
     mLevel.mPersonAnimes.push_back(std::move(set));
   }
   PersonAnime& Set() { return *mLevel.mPersonAnimes[0]; }
@@ -102,8 +103,8 @@ TEST_F(PersonTest, SwitchingAndAnger) {
 }
 
 TEST_F(PersonTest, AngerTintRisesHoldsAndFades) {
-  const std::vector<std::pair<int, int>> cases = {{0, 0},    {25, 65}, {49, 127}, {50, 130}, {99, 130},
-                                                  {100, 130}, {150, 65}, {200, 0},   {260, 0}};
+  const std::vector<std::pair<int, int>> cases = {{0, 0},     {25, 65},  {49, 127}, {50, 130}, {99, 130},
+                                                  {100, 130}, {150, 65}, {200, 0},  {260, 0}};
   for (auto [ticks, alpha] : cases) EXPECT_EQ(Kiln::AngerTintAlpha(ticks), alpha) << ticks;
 }
 
@@ -111,8 +112,8 @@ TEST_F(PersonTest, PointerBox) {
   Person person(&mLevel, 0);
   person.mX = 100;
   person.mY = 50;
-  const std::vector<std::tuple<int, int, bool>> cases = {
-      {100, 50, true}, {239, 249, true}, {240, 100, false}, {99, 100, false}, {150, 250, false}, {150, 49, false}};
+  const std::vector<std::tuple<int, int, bool>> cases = {{100, 50, true},  {239, 249, true},  {240, 100, false},
+                                                         {99, 100, false}, {150, 250, false}, {150, 49, false}};
   for (auto [x, y, hit] : cases) EXPECT_EQ(person.HitTest(x, y), hit) << x << "," << y;
   mLevel.mEditorMode = 1;
   EXPECT_TRUE(person.HitTest(0, 50));

@@ -35,7 +35,7 @@ class PixelHuntDrawTest : public PixelHuntTest {
     Clear();
   }
   void Clear() {
-    for (uint32_t* p = mCanvas.GetBits(), *end = p + 800 * 600; p != end; ++p) *p = 0xFF000000;
+    for (uint32_t *p = mCanvas.GetBits(), *end = p + 800 * 600; p != end; ++p) *p = 0xFF000000;
   }
   void TearDown() override {
     mHunt.reset();
@@ -90,7 +90,7 @@ TEST_F(PixelHuntDrawTest, HiddenObjectsAndPanelArePlacedAndRecorded) {
   persons[2]->mLeaveTicks = 75;
   Clear();
   Draw();
-  EXPECT_TRUE(Near(736, 400, 0x008000)) << std::hex << At(736, 400);   // alpha 128 over black
+  EXPECT_TRUE(Near(736, 400, 0x008000)) << std::hex << At(736, 400);  // alpha 128 over black
   // The hint button, ready: the active picture at (711, -1).
   EXPECT_TRUE(Near(711, 0, 0x0000FF)) << std::hex << At(711, 0);
 }
@@ -104,7 +104,7 @@ TEST_F(PixelHuntDrawTest, SceneDrawsAttachedObjectsUntilFound) {
   EXPECT_TRUE(Near(300, 200, 0x405060)) << std::hex << At(300, 200);
   Clear();
   Draw();
-  EXPECT_EQ(At(300, 200), 0u);   // the hunt leaves it to the scene
+  EXPECT_EQ(At(300, 200), 0u);  // the hunt leaves it to the scene
   pan.mFound = true;
   mHunt->DrawAttached(&g, mTable);
   EXPECT_FALSE(pan.mDrawnByScene);
@@ -116,7 +116,7 @@ TEST_F(PixelHuntDrawTest, HintButtonFillsUpAsItRecharges) {
   mHunt->mHintRecharge = 1500;
   Draw();
   EXPECT_TRUE(Near(720, 3, 0xFF0000)) << std::hex << At(720, 3);    // top half disabled
-  EXPECT_TRUE(Near(720, 14, 0x0000FF)) << std::hex << At(720, 14);   // lower half active
+  EXPECT_TRUE(Near(720, 14, 0x0000FF)) << std::hex << At(720, 14);  // lower half active
   mHunt->mHintRecharge = 0;
   Draw();
   EXPECT_TRUE(Near(720, 3, 0x0000FF)) << std::hex << At(720, 3);
@@ -132,8 +132,8 @@ TEST_F(PixelHuntDrawTest, FlightMovesTheObjectTowardsItsTarget) {
   cup.mFindTicks = 100;
   Draw();
   EXPECT_EQ(cup.mImages[0].mX, 95.0f + 320.0f);
-  EXPECT_EQ(cup.mImages[0].mY, 48.0f + 56.0f);   // (161 - 48) / 2 truncated
-  EXPECT_EQ(At(100, 50), 0u);   // nothing drawn during the flight
+  EXPECT_EQ(cup.mImages[0].mY, 48.0f + 56.0f);  // (161 - 48) / 2 truncated
+  EXPECT_EQ(At(100, 50), 0u);                   // nothing drawn during the flight
 }
 
 TEST(PixelHuntClock, ShowsMinutesAndTwoDigitSeconds) {

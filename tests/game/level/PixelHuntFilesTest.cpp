@@ -23,7 +23,7 @@ TEST_F(PixelHuntTest, GroupFileSetsUpObjectsAndAttachesThemToScenePictures) {
   Kiln::ComicsImage* table2 = mHost.AddSceneImage("table");
   auto hunt = Load("<PixelHunt Type=\"Contur\"/>", kGroups);
   EXPECT_TRUE(hunt->Problems().empty()) << hunt->Problems().front();
-  ASSERT_EQ(hunt->mGroups.size(), 2u);   // the stray object after the last group is not kept
+  ASSERT_EQ(hunt->mGroups.size(), 2u);  // the stray object after the last group is not kept
   const auto& first = hunt->mGroups[0];
   EXPECT_EQ(first.mQuantityObject, 3);
   EXPECT_EQ(hunt->mGroups[1].mQuantityObject, 2);
@@ -50,7 +50,7 @@ TEST_F(PixelHuntTest, GroupFileSetsUpObjectsAndAttachesThemToScenePictures) {
   EXPECT_EQ(table->mPixelObjects, std::vector<Kiln::PixelObject*>{&cup});
   EXPECT_EQ(table2->mPixelObjects, std::vector<Kiln::PixelObject*>{&cup});
   hunt.reset();
-  EXPECT_TRUE(table->mPixelObjects.empty());   // nothing dangles once the hunt is gone
+  EXPECT_TRUE(table->mPixelObjects.empty());  // nothing dangles once the hunt is gone
 }
 
 TEST_F(PixelHuntTest, PersonFileGivesSlotsAndSetupPicksWantedObjects) {
@@ -71,21 +71,23 @@ TEST_F(PixelHuntTest, PersonFileGivesSlotsAndSetupPicksWantedObjects) {
   for (const auto& person : list) slots.push_back(person->mSlot);
   EXPECT_EQ(slots, (std::vector<int>{0, 1, 2, -1, -1}));
   EXPECT_EQ(list[0]->mImage->GetHeight(), 60);
-  ASSERT_EQ(list[0]->mWanted.size(), 2u);   // indexes 0 and 2, in file order
+  ASSERT_EQ(list[0]->mWanted.size(), 2u);  // indexes 0 and 2, in file order
   EXPECT_EQ(list[0]->mWanted[0]->mName, "cup");
   EXPECT_EQ(list[0]->mWanted[1]->mName, "spoon");
   EXPECT_TRUE(list[0]->mWanted[0]->mPresent);
-  EXPECT_TRUE(list[1]->mWanted.empty());   // "ghost" is hidden nowhere
+  EXPECT_TRUE(list[1]->mWanted.empty());  // "ghost" is hidden nowhere
 }
 
 TEST_F(PixelHuntTest, LanguageModeResolvesKeysAndNoModeWantsNothing) {
-  auto hunt = Load(R"(<PixelHunt Type="LNG"><Person QuantityObject="1"><Object Name="pan" lng="PAN_KEY" Weight="1"/></Person></PixelHunt>)",
-                   kGroups);
+  auto hunt = Load(
+      R"(<PixelHunt Type="LNG"><Person QuantityObject="1"><Object Name="pan" lng="PAN_KEY" Weight="1"/></Person></PixelHunt>)",
+      kGroups);
   EXPECT_TRUE(hunt->mPersonList->mLanguage);
   ASSERT_EQ(hunt->mPersonList->mPersons[0]->mWanted.size(), 1u);
-  EXPECT_EQ(hunt->mPersonList->mPersons[0]->mWanted[0]->mLanguageText, "PAN_KEY");   // no table: the key stays
-  auto plain = Load(R"(<PixelHunt Type="Other"><Person QuantityObject="1"><Object Name="pan" Weight="1"/></Person></PixelHunt>)",
-                    kGroups);
+  EXPECT_EQ(hunt->mPersonList->mPersons[0]->mWanted[0]->mLanguageText, "PAN_KEY");  // no table: the key stays
+  auto plain =
+      Load(R"(<PixelHunt Type="Other"><Person QuantityObject="1"><Object Name="pan" Weight="1"/></Person></PixelHunt>)",
+           kGroups);
   EXPECT_TRUE(plain->mPersonList->mPersons[0]->mWanted.empty());
 }
 
@@ -98,15 +100,18 @@ TEST_F(PixelHuntTest, BrokenFilesAreReportedWithFileAndLineAndAddNothing) {
   EXPECT_TRUE(hunt->mPersonList->mPersons.empty());
   EXPECT_TRUE(hunt->mGroups.empty());
   // Data that breaks the files' rules is reported and left out, never a crash.
-  auto odd = Load("<PixelHunt Type=\"Contur\">\n<Object Name=\"cup\" Weight=\"1\"/>\n<Person QuantityObject=\"5\">"
-                  "<Object Name=\"cup\"/><Object Name=\"cup\" Weight=\"2\" Image=\"nothing.png\"/></Person></PixelHunt>",
-                  "<Groups>\n<Image X=\"1\"/>\n<GroupObject><PixelObject Name=\"cup\"><Image/></PixelObject></GroupObject></Groups>");
+  auto odd = Load(
+      "<PixelHunt Type=\"Contur\">\n<Object Name=\"cup\" Weight=\"1\"/>\n<Person QuantityObject=\"5\">"
+      "<Object Name=\"cup\"/><Object Name=\"cup\" Weight=\"2\" Image=\"nothing.png\"/></Person></PixelHunt>",
+      "<Groups>\n<Image X=\"1\"/>\n<GroupObject><PixelObject "
+      "Name=\"cup\"><Image/></PixelObject></GroupObject></Groups>");
   ASSERT_EQ(odd->Problems().size(), 5u);
-  EXPECT_NE(odd->Problems()[0].find("persons.xml, line 2: Object before any Person"), std::string::npos) << odd->Problems()[0];
+  EXPECT_NE(odd->Problems()[0].find("persons.xml, line 2: Object before any Person"), std::string::npos)
+      << odd->Problems()[0];
   EXPECT_NE(odd->Problems()[2].find("nothing.png"), std::string::npos);
   EXPECT_NE(odd->Problems()[3].find("groups.xml, line 2: Image outside"), std::string::npos) << odd->Problems()[3];
   ASSERT_EQ(odd->mPersonList->mPersons[0]->mWanted.size(), 1u);
-  EXPECT_TRUE(odd->mPersonList->mPersons[0]->mWanted[0]->mPresent);   // the one with a weight
+  EXPECT_TRUE(odd->mPersonList->mPersons[0]->mWanted[0]->mPresent);  // the one with a weight
 }
 
 TEST_F(PixelHuntTest, MissingFilesAreSkippedSilently) {

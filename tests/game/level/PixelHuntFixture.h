@@ -20,7 +20,7 @@ class HuntHost : public Kiln::PixelHuntHost {
  public:
   struct Picture {
     int mWidth, mHeight;
-    uint32_t mPixel;   // every pixel
+    uint32_t mPixel;  // every pixel
   };
   Kiln::MemoryImage* LoadImageFile(const std::string& fileName) override {
     auto found = mPictures.find(fileName);

@@ -59,11 +59,11 @@ class PixelHuntPlayTest : public PixelHuntTest {
 TEST_F(PixelHuntPlayTest, FindingAnObjectPaysThePersonWhoLeavesForTheNextInLine) {
   auto& persons = mHunt->mPersonList->mPersons;
   ASSERT_EQ(persons.size(), 4u);
-  EXPECT_TRUE(persons[2]->mWanted.empty());   // wants nothing hidden: leaves unpaid
+  EXPECT_TRUE(persons[2]->mWanted.empty());  // wants nothing hidden: leaves unpaid
   mHunt->MouseDown(103, 51, 1);
   Kiln::PixelObject& cup = Cup();
   EXPECT_TRUE(cup.mFound);
-  EXPECT_EQ(cup.mStartX, 103);   // the flight starts at the click
+  EXPECT_EQ(cup.mStartX, 103);  // the flight starts at the click
   EXPECT_EQ(cup.mTargetX, 735);
   EXPECT_EQ(cup.mTargetY, 161);
   EXPECT_TRUE(persons[0]->mWanted[0]->mFound);
@@ -72,9 +72,9 @@ TEST_F(PixelHuntPlayTest, FindingAnObjectPaysThePersonWhoLeavesForTheNextInLine)
   Tick(149);
   EXPECT_EQ(mHunt->mGroups[0].mObjects.size(), 1u);
   EXPECT_EQ(mHost.mServed, 0);
-  Tick(1);   // hand-over
-  EXPECT_EQ(mHost.mServed, 1);   // the one who wants nothing went at 150 ticks
-  EXPECT_EQ(persons[2]->mSlot, 2);   // the fourth person took the freed slot
+  Tick(1);                          // hand-over
+  EXPECT_EQ(mHost.mServed, 1);      // the one who wants nothing went at 150 ticks
+  EXPECT_EQ(persons[2]->mSlot, 2);  // the fourth person took the freed slot
   EXPECT_EQ(persons[2]->mName, "d");
   EXPECT_TRUE(mHunt->mGroups[0].mObjects.empty());
   EXPECT_TRUE(mTable->mPixelObjects.empty());
@@ -90,13 +90,13 @@ TEST_F(PixelHuntPlayTest, FindingAnObjectPaysThePersonWhoLeavesForTheNextInLine)
   EXPECT_EQ(persons[0]->mName, "b");
   // The emptied group's patch plays at the next find, and the group goes.
   ASSERT_EQ(mHunt->mGroups.size(), 2u);
-  EXPECT_EQ(mHunt->FindAt(100, 50), 0);   // nothing left there
+  EXPECT_EQ(mHunt->FindAt(100, 50), 0);  // nothing left there
   mHunt->MouseDown(300, 200, 1);
   EXPECT_EQ(mHunt->mGroups.size(), 1u);
-  mHunt->MouseDown(500, 200, 1);   // the second pan flies to the same wanted object
+  mHunt->MouseDown(500, 200, 1);  // the second pan flies to the same wanted object
   Tick(150);
-  EXPECT_EQ(mHost.mBonusCoins, 2);   // only one wanted object was there to take
-  EXPECT_FALSE(mHunt->IsComplete());   // d still wants its pan, and none is left
+  EXPECT_EQ(mHost.mBonusCoins, 2);    // only one wanted object was there to take
+  EXPECT_FALSE(mHunt->IsComplete());  // d still wants its pan, and none is left
   Tick(150);
   EXPECT_EQ(persons.size(), 1u);
   EXPECT_EQ(persons[0]->mName, "d");
@@ -107,33 +107,33 @@ TEST_F(PixelHuntPlayTest, ClicksThatFindNothingChangeNothing) {
     int mX, mY, mCode;
     const char* mWhy;
   };
-  const Case cases[] = {{103, 51, 2, "double click"},   {103, 51, -1, "right click"}, {90, 50, 1, "left column"},
-                        {100, 45, 1, "top row"},        {110, 50, 1, "past the right edge"},
-                        {400, 400, 1, "empty scene"}};
+  const Case cases[] = {{103, 51, 2, "double click"},        {103, 51, -1, "right click"},
+                        {90, 50, 1, "left column"},          {100, 45, 1, "top row"},
+                        {110, 50, 1, "past the right edge"}, {400, 400, 1, "empty scene"}};
   for (const Case& c : cases) {
     mHunt->MouseDown(c.mX, c.mY, c.mCode);
     EXPECT_FALSE(Cup().mFound) << c.mWhy;
   }
   EXPECT_TRUE(mHost.mSounds.empty());
-  mHost.mPlayer.mHintShown[25] = 0;   // the hint-button tutorial has not been seen
+  mHost.mPlayer.mHintShown[25] = 0;  // the hint-button tutorial has not been seen
   mHunt->MouseDown(103, 51, 1);
   EXPECT_FALSE(Cup().mFound);
   mHost.mPlayer.mHintsDisabled = true;
-  mHunt->MouseDown(109, 54, 1);   // right column, bottom row: inside
+  mHunt->MouseDown(109, 54, 1);  // right column, bottom row: inside
   EXPECT_TRUE(Cup().mFound);
 }
 
 TEST_F(PixelHuntPlayTest, TransparentPixelsNeedAnOpaqueOneNearby) {
   auto* picture = dynamic_cast<Kiln::MemoryImage*>(Cup().mImage.get());
   uint32_t* bits = picture->GetBits();
-  for (int i = 0; i < 20 * 10; ++i) bits[i] = 0x1E000000;   // alpha 30: see-through
-  bits[19 + 9 * 20] = 0xFF000000;                           // one solid pixel, bottom right
-  mHunt->MouseDown(91, 46, 1);   // far from it
+  for (int i = 0; i < 20 * 10; ++i) bits[i] = 0x1E000000;  // alpha 30: see-through
+  bits[19 + 9 * 20] = 0xFF000000;                          // one solid pixel, bottom right
+  mHunt->MouseDown(91, 46, 1);                             // far from it
   EXPECT_FALSE(Cup().mFound);
-  mHunt->MouseDown(106, 51, 1);   // (16, 6): distance 5 from (19, 9)
+  mHunt->MouseDown(106, 51, 1);  // (16, 6): distance 5 from (19, 9)
   EXPECT_TRUE(Cup().mFound);
   EXPECT_TRUE(Kiln::PixelHunt::IsOpaqueAt(picture, 19, 9));
-  EXPECT_FALSE(Kiln::PixelHunt::IsOpaqueAt(picture, 20, 9));   // outside the picture
+  EXPECT_FALSE(Kiln::PixelHunt::IsOpaqueAt(picture, 20, 9));  // outside the picture
 }
 
 TEST_F(PixelHuntPlayTest, HintButtonHintsWantedObjectsThenRecharges) {
@@ -143,7 +143,7 @@ TEST_F(PixelHuntPlayTest, HintButtonHintsWantedObjectsThenRecharges) {
   EXPECT_EQ(mHost.mCursor, 0);
   mHunt->MouseDown(720, 10, 1);
   EXPECT_TRUE(Cup().mHinted);
-  EXPECT_TRUE(mHunt->mGroups[1].mObjects[0]->mHinted);    // first pan of its group
+  EXPECT_TRUE(mHunt->mGroups[1].mObjects[0]->mHinted);  // first pan of its group
   EXPECT_FALSE(mHunt->mGroups[1].mObjects[1]->mHinted);
   EXPECT_EQ(Sounds(Kiln::SOUND_CLICK_HINT_HO), 2);
   EXPECT_TRUE(mHunt->mHintReady);
@@ -169,14 +169,14 @@ TEST_F(PixelHuntPlayTest, PolygonLeavesTopRowAndLeftColumnOutside) {
   EXPECT_FALSE(hunt.PointInPolygon(12, 20));
   EXPECT_TRUE(hunt.PointInPolygon(11, 21));
   EXPECT_TRUE(hunt.PointInPolygon(14, 23));
-  EXPECT_TRUE(hunt.PointInPolygon(15, 24));   // on the far corner: the rectangle test excludes it
+  EXPECT_TRUE(hunt.PointInPolygon(15, 24));  // on the far corner: the rectangle test excludes it
 }
 
 TEST_F(PixelHuntPlayTest, HuntEndsOnceEveryPersonHasGone) {
   mHunt->MouseDown(103, 51, 1);
   mHunt->MouseDown(300, 200, 1);
   Tick(300);
-  mHunt->MouseDown(500, 200, 1);   // now d, in b's old slot... once shown
+  mHunt->MouseDown(500, 200, 1);  // now d, in b's old slot... once shown
   EXPECT_FALSE(mHunt->mGroups.back().mObjects.back()->mFound);
   mHunt->mPersonList->mPersons[0]->mShown = true;
   mHunt->MouseDown(500, 200, 1);

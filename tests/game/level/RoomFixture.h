@@ -45,10 +45,10 @@ constexpr char kRoomLayout[] = R"(<Layout>
   </Table>
 </Layout>)";
 
-constexpr int kSoup = 0;          // 1 x 1, price 30
-constexpr int kRoast = 1;         // 2 x 1, price 70
-constexpr int kRoastTurned = 2;   // 1 x 2, the roast turned
-constexpr int kCookTicks = 100;   // cook time 100 at cooking speed 0
+constexpr int kSoup = 0;         // 1 x 1, price 30
+constexpr int kRoast = 1;        // 2 x 1, price 70
+constexpr int kRoastTurned = 2;  // 1 x 2, the roast turned
+constexpr int kCookTicks = 100;  // cook time 100 at cooking speed 0
 
 class RoomTest : public ::testing::Test {
  protected:

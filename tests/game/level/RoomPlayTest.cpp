@@ -28,8 +28,8 @@ using Kiln::DishTray;
 using Kiln::GroupChair;
 using Kiln::LevelState;
 
-constexpr int kRestaurantTwoLevel = 30;   // the third restaurant's second level: four tables
-constexpr int kInlayLevel = 5;            // the first restaurant's Inlay level
+constexpr int kRestaurantTwoLevel = 30;  // the third restaurant's second level: four tables
+constexpr int kInlayLevel = 5;           // the first restaurant's Inlay level
 
 class RoomPlayTest : public testsupport::TestPlayer {
  protected:
@@ -38,7 +38,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
     if (!StartGame() || !WaitForLoading() || !ClickThroughToTitle("Ann")) return false;
     Kiln::GameApp& app = App();
     app.CurrentPlayer()->mLevel = level;
-    app.CurrentPlayer()->mHintsDisabled = true;   // this test serves tables; the tutorial has its own
+    app.CurrentPlayer()->mHintsDisabled = true;  // this test serves tables; the tutorial has its own
     app.mRoster.RestoreProgressAtLevel(level - 1);
     if (!PlayFromTitle()) return false;
     Kiln::MapWnd& map = *app.mMapWnd;
@@ -46,7 +46,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
     Kiln::SeedRandom(2024);
     std::srand(2024);
     PressPlay(map);
-    if (!map.mLeavingForBoard) {   // a normal level shows the restaurant first
+    if (!map.mLeavingForBoard) {  // a normal level shows the restaurant first
       if (!WaitForScreen(&map) || map.mMapView) return false;
       PressPlay(map);
     }
@@ -115,7 +115,8 @@ class RoomPlayTest : public testsupport::TestPlayer {
       for (const auto& table : level.mTables) {
         GroupChair& back = *table;
         bool untouched = !back.mOrder.empty() && back.mOpenDishes > 0 && !back.mCycling;
-        for (const DishTray* tray : back.mOrder) untouched = untouched && !tray->mOnField && !tray->mCarried && !tray->mCooked;
+        for (const DishTray* tray : back.mOrder)
+          untouched = untouched && !tray->mOnField && !tray->mCarried && !tray->mCooked;
         if (!untouched) continue;
         mNeglected = &back;
         mNeglectStart = App().mUpdateCount;
@@ -193,7 +194,7 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
   EXPECT_TRUE(mNeglectedGone);
   EXPECT_EQ(lostWhileOpen, 1);
   EXPECT_EQ(level.mServedCount + level.mLostCount, mOrders);
-  EXPECT_GE(mPayments, 5);   // payments whose tip was checked
+  EXPECT_GE(mPayments, 5);  // payments whose tip was checked
   EXPECT_GT(level.mServiceMoney, servedMoneyBefore);
   // Its hearts fell one half every timeHeart + 1 ticks while it waited.
   ASSERT_GE(mDrops.size(), 2u);
@@ -214,7 +215,7 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   ASSERT_TRUE(RunUntil([&] { return !Dialog(LevelState::kDialogMiniGame); }, 200));
 
   const int moneyBefore = App().CurrentPlayer()->mMoney;
-  std::vector<int> dishesPerStage;   // dishes ordered at each stage's start
+  std::vector<int> dishesPerStage;  // dishes ordered at each stage's start
   int stage = -1, coinsFlown = 0, coinsThisStage = 0;
   bool shot = false;
   const bool ended = RunUntil(
@@ -246,7 +247,7 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   int coinsDue = 0;
   for (int dishes : dishesPerStage) coinsDue += std::min(dishes, 5);
   EXPECT_EQ(coinsFlown, coinsDue);
-  EXPECT_GE(level.mBonusCoins, coinsDue + 10);   // the level pays ten more at its end
+  EXPECT_GE(level.mBonusCoins, coinsDue + 10);  // the level pays ten more at its end
   EXPECT_GT(App().CurrentPlayer()->mMoney, moneyBefore);
   EXPECT_EQ(level.mLostCount, 0);
   // Every stage finished, quickly: the two trophies of a stove-filling level

@@ -18,9 +18,9 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     int mTip;
   };
   const Case cases[] = {
-      {100, 10, 10, 35},   // 10 from the order, 25 for five hearts
-      {100, 10, 7, 30},    // a half heart counts whole: four hearts
-      {100, 10, 0, 10},  {100, 0, 1, 5}, {30, 10, 10, 10},   // 7.5 + 3 truncated
+      {100, 10, 10, 35},                                    // 10 from the order, 25 for five hearts
+      {100, 10, 7, 30},                                     // a half heart counts whole: four hearts
+      {100, 10, 0, 10},  {100, 0, 1, 5}, {30, 10, 10, 10},  // 7.5 + 3 truncated
   };
   for (const Case& c : cases) {
     FreshRoom();
@@ -62,7 +62,7 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
     tray->mFinished = true;
     mLevel.ServeFinishedTrays();
   }
-  EXPECT_NEAR(roasts, 100, 40);   // 1 in 6
+  EXPECT_NEAR(roasts, 100, 40);  // 1 in 6
   EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 3, 1));
   // A turned roast served counts off the roast; counts that fell below one
   // still divide by one, and nothing left to draw orders nothing.
@@ -82,7 +82,7 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
 TEST_F(RoomTest, TrayLifeFromPlacementToPayment) {
   SeatAndOrder(0, {kRoast});
   Kiln::DishTray* tray = Table(0).mOrder.front();
-  EXPECT_FLOAT_EQ(tray->mHomeY, 320.0f);   // small bubble centre: 400 - 80
+  EXPECT_FLOAT_EQ(tray->mHomeY, 320.0f);  // small bubble centre: 400 - 80
   PutOnField(*tray, kCookTicks);
   mLevel.mBurners[3][3] = 1;
   tray->mCells = {{2, 3}, {3, 3}};
@@ -103,10 +103,10 @@ TEST_F(RoomTest, TrayLifeFromPlacementToPayment) {
   Tick(steps - 1);
   EXPECT_FALSE(tray->mFinished);
   EXPECT_EQ(mLevel.mMoneyEarned, 0);
-  Tick();   // arrives, is served and the order is paid in the same tick
+  Tick();  // arrives, is served and the order is paid in the same tick
   EXPECT_TRUE(mLevel.mTrays.empty());
   EXPECT_EQ(mLevel.mServedCount, 1);
-  EXPECT_EQ(mLevel.mMoneyEarned, 70 + 24);   // tip 7 + 5 hearts of 5 percent
+  EXPECT_EQ(mLevel.mMoneyEarned, 70 + 24);  // tip 7 + 5 hearts of 5 percent
   EXPECT_EQ(mLevel.mServiceMoney, 24);
   EXPECT_EQ(mLevel.mDishCounts[kRoast], 1);
 }
@@ -115,17 +115,17 @@ TEST_F(RoomTest, FlightArrivalIsAllOfItsTick) {
   Kiln::DishTray tray;
   tray.mHomeX = 50;
   tray.mHomeY = 60;
-  tray.FlyTo(0, 0, 1, 1, 1000);   // too short to take a tick: two ticks
+  tray.FlyTo(0, 0, 1, 1, 1000);  // too short to take a tick: two ticks
   EXPECT_EQ(tray.mFlightSteps, 2);
   tray.mOnField = true;
   tray.mCookClock = 5;
   tray.Update(mLevel);
-  EXPECT_FLOAT_EQ(tray.mX, 50.0f);   // half way to the home it aims at, then all the way
+  EXPECT_FLOAT_EQ(tray.mX, 50.0f);  // half way to the home it aims at, then all the way
   EXPECT_EQ(tray.mCookClock, 4);
   tray.Update(mLevel);
   EXPECT_FLOAT_EQ(tray.mX, 50.0f);
   EXPECT_FLOAT_EQ(tray.mY, 60.0f);
-  EXPECT_EQ(tray.mCookClock, 4);   // the arrival tick did nothing else
+  EXPECT_EQ(tray.mCookClock, 4);  // the arrival tick did nothing else
 }
 
 TEST_F(RoomTest, TraysNobodyWaitsForAreThrownAway) {
@@ -154,7 +154,7 @@ TEST_F(RoomTest, TraysNobodyWaitsForAreThrownAway) {
 
 TEST_F(RoomTest, InlayStageSendsACoinForEachOfItsFirstFiveDishes) {
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
-  mLevel.mStopped = true;   // cooking runs in Inlay only once every tray is down
+  mLevel.mStopped = true;  // cooking runs in Inlay only once every tray is down
   for (int i = 0; i < 7; ++i) {
     auto tray = std::make_unique<Kiln::DishTray>();
     PutOnField(*tray, 1);
@@ -179,7 +179,7 @@ TEST_F(RoomTest, CookingClockDrawsEvenWithoutAStartValue) {
   auto clock = testsupport::MakeImage(40, 10, 0xFFFFFFFF);
   clock->mNumCols = 4;
   Kiln::IMAGE_CLOCK_SMALL = clock.get();
-  mLevel.mDishTypes[kSoup].mCookTime = 0;   // no start value: nothing may divide by it
+  mLevel.mDishTypes[kSoup].mCookTime = 0;  // no start value: nothing may divide by it
   Kiln::DishTray tray;
   tray.mDishType = kSoup;
   tray.mOnField = true;

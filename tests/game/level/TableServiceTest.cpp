@@ -45,12 +45,12 @@ TEST_F(ServiceTest, HeartsFallOnTheirTimelineAndAnOrderingGroupLeavesCountedLost
   EXPECT_EQ(mHost.Count(Kiln::SOUND_PERSON_ANGRY), 3);
   // A heart falls each time a whole one empties: at 8, 6, 4 and 2.
   EXPECT_EQ(FallingHearts().size(), 4u);
-  EXPECT_EQ(FallingHearts()[0]->mX, 100 + 40 - 0);   // from the fifth heart's place (no picture bound)
+  EXPECT_EQ(FallingHearts()[0]->mX, 100 + 40 - 0);  // from the fifth heart's place (no picture bound)
   EXPECT_EQ(TicksUntilHearts(0), 501);
   EXPECT_EQ(mLevel.mLostCount, 1);
   EXPECT_TRUE(Guest().mLeaving);
   EXPECT_EQ(Guest().mLeaveTicks, 50);
-  EXPECT_EQ(Table(0).mOpenDishes, -1);   // the thrown-away tray took it below zero
+  EXPECT_EQ(Table(0).mOpenDishes, -1);  // the thrown-away tray took it below zero
   EXPECT_TRUE(mLevel.mTrays.empty());
   EXPECT_EQ(mLevel.mServedCount, 0);
   Tick(49);
@@ -61,7 +61,7 @@ TEST_F(ServiceTest, HeartsFallOnTheirTimelineAndAnOrderingGroupLeavesCountedLost
 }
 
 TEST_F(ServiceTest, GroupWithoutOrderLeavesUncountedAndNeverOrdersOnItsWayOut) {
-  SeatRandom({0, 0});   // dish-count weights of nothing: orders nothing
+  SeatRandom({0, 0});  // dish-count weights of nothing: orders nothing
   Table(0).mHalfHearts = 1;
   Tick(501);
   EXPECT_TRUE(Guest().mLeaving);
@@ -102,7 +102,7 @@ TEST_F(ServiceTest, CookedDishGivesBonusHeartsOnlyWithTwoOpenDishes) {
     Table(0).mHalfHearts = c.mHalfHearts;
     Kiln::DishTray& tray = *Table(0).mOrder.front();
     PutOnField(tray, 1);
-    Tick();   // done: the table cheers, the tray flies home
+    Tick();  // done: the table cheers, the tray flies home
     EXPECT_TRUE(Table(0).mDishCooked);
     EXPECT_EQ(mLevel.mCustomers.front()->mAnime, Kiln::PersonAnime::kEatAnime);
     while (!mLevel.mTrays.empty() && mLevel.mTrays.front().get() == &tray && !tray.mArrivedOnce) Tick();
@@ -118,7 +118,7 @@ TEST_F(ServiceTest, HeartsPauseWhileTheGroupCheers) {
   Tick();
   EXPECT_EQ(Table(0).mHalfHearts, 10);
   EXPECT_EQ(Table(0).mHeartTimer, 500);
-  Tick(65);   // the cheer of 60 ticks is over: mood runs again
+  Tick(65);  // the cheer of 60 ticks is over: mood runs again
   EXPECT_FALSE(Table(0).mDishCooked);
   EXPECT_EQ(Table(0).mHalfHearts, 9);
 }
@@ -136,7 +136,7 @@ TEST_F(ServiceTest, BillTextShowsOnceHalfWayThroughTheEatTime) {
     SeatAndOrder(0, {kSoup});
     Table(0).mHalfHearts = c.mHalfHearts;
     Table(0).mOrder.front()->mFinished = true;
-    Tick();   // served and paid this tick
+    Tick();  // served and paid this tick
     ASSERT_TRUE(Table(0).mCycling) << c.mText;
     Tick(49);
     EXPECT_TRUE(BillTexts().empty()) << c.mText;
@@ -164,7 +164,7 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
   Tick();
   EXPECT_TRUE(paid->AllChairsFree());
   EXPECT_EQ(paid->mX, 100.0f);
-  Tick(99);   // the eat time
+  Tick(99);  // the eat time
   EXPECT_EQ(paid->mX, 100.0f);
   Tick();
   EXPECT_EQ(paid->mX, 95.0f);
@@ -191,10 +191,10 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
 }
 
 TEST_F(ServiceTest, WaitingTableFarBelowItsSlotStays) {
-  mLevel.mTableSlots[1] = {100, 250};   // table 1 stands at 300, more than 5 below
+  mLevel.mTableSlots[1] = {100, 250};  // table 1 stands at 300, more than 5 below
   Tick(5);
   EXPECT_EQ(Table(1).mY, 300.0f);
-  mLevel.mTableSlots[1] = {100, 304};   // within the snap window it snaps
+  mLevel.mTableSlots[1] = {100, 304};  // within the snap window it snaps
   Tick();
   EXPECT_EQ(Table(1).mY, 304.0f);
 }
@@ -204,7 +204,7 @@ TEST_F(ServiceTest, InlayTablesStayAndPaidGroupsLeaveOnceTheyStopCheering) {
   SeatAndOrder(0, {kSoup});
   Table(0).mHalfHearts = 1;
   Table(0).mOrder.front()->mFinished = true;
-  Table(0).mDishCooked = true;   // still cheering when the dish is served
+  Table(0).mDishCooked = true;  // still cheering when the dish is served
   Table(0).mCheerPending = true;
   Tick(1000);
   EXPECT_FALSE(Table(0).mCycling);

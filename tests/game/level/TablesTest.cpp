@@ -26,7 +26,8 @@ TEST_F(TablesTest, LayoutBuildsTablesWithAbsoluteChairsAndFreshServiceState) {
   EXPECT_EQ(first.mBubbleOffset, (Kiln::TableOffset{10, 80}));
   EXPECT_EQ(Table(1).mBigBubbleOffset, (Kiln::TableOffset{30, 90}));
 
-  for (const Kiln::Table* seat : {static_cast<Kiln::Table*>(&first), static_cast<Kiln::Table*>(first.mChairs[0].get())}) {
+  for (const Kiln::Table* seat :
+       {static_cast<Kiln::Table*>(&first), static_cast<Kiln::Table*>(first.mChairs[0].get())}) {
     EXPECT_EQ(seat->mThinkTime, 1);
     EXPECT_EQ(seat->mOrderState, -1);
     EXPECT_EQ(seat->mGroup, -1);
@@ -100,7 +101,7 @@ TEST_F(TablesTest, PointerTestCoversTableBubbleChairsBandAndCustomer) {
 
 TEST_F(TablesTest, PointerTestNeedsASeatedGroupShowingHearts) {
   Table(0).mShowHearts = true;
-  EXPECT_FALSE(Table(0).HitTest(200, 300, mLevel));   // all chairs free
+  EXPECT_FALSE(Table(0).HitTest(200, 300, mLevel));  // all chairs free
   Seat(1, 240, 280);
   Table(0).mShowHearts = false;
   Table(0).mHovered = true;
@@ -137,11 +138,11 @@ TEST_F(TablesTest, DrawsTablesChairsAndCustomers) {
   EXPECT_EQ(At(180, 290), kTableRed);
   EXPECT_EQ(At(219, 309), kTableRed);
   EXPECT_EQ(At(200, 310), kNothing);
-  EXPECT_EQ(At(150, 285), kChairBlue);   // the mirrored chair covers the same box
+  EXPECT_EQ(At(150, 285), kChairBlue);  // the mirrored chair covers the same box
   EXPECT_EQ(At(169, 314), kChairBlue);
   EXPECT_EQ(At(240, 300), kChairBlue);
   EXPECT_EQ(At(160, 240), kCustomerGreen);
-  EXPECT_EQ(At(200, 200), kTableRed);   // the second table
+  EXPECT_EQ(At(200, 200), kTableRed);  // the second table
   EXPECT_EQ(At(160, 200), kChairBlue);
 }
 
@@ -158,7 +159,7 @@ TEST_F(TablesTest, MissingPicturesSkipWhatTheyShow) {
   Table(0).mChairs[0]->mImage = nullptr;
   DrawRoom(mLevel, mCanvas);
   EXPECT_EQ(At(160, 300), kNothing);
-  EXPECT_EQ(At(160, 240), kNothing);   // no chair, no customer
+  EXPECT_EQ(At(160, 240), kNothing);  // no chair, no customer
   EXPECT_EQ(At(200, 300), kTableRed);
 }
 
@@ -166,7 +167,7 @@ TEST_F(TablesTest, ClippedTableDrawsItsFrontOverTheCustomer) {
   Kiln::GroupChair& table = Table(0);
   table.mClipTop = {-20, -10, 40, 10};
   table.mClipBottom = {-20, 0, 40, 10};
-  Seat(1, 200, 300);   // the guest's frame covers 195..204 x 295..304
+  Seat(1, 200, 300);  // the guest's frame covers 195..204 x 295..304
   DrawRoom(mLevel, mCanvas);
   EXPECT_EQ(At(200, 297), kCustomerGreen);
   EXPECT_EQ(At(200, 302), kTableRed);
@@ -188,7 +189,7 @@ TEST_F(TablesTest, PlatesInFrontOfSeatedCustomersOnceTheDishIsCooked) {
   // The mirrored chair's plate at (185, 295): its 4 pixels span 183..186.
   EXPECT_EQ(At(183, 293), kPlateWhite);
   EXPECT_EQ(At(186, 296), kPlateWhite);
-  EXPECT_EQ(At(215, 295), kTableRed);   // the empty chair has no plate
+  EXPECT_EQ(At(215, 295), kTableRed);  // the empty chair has no plate
 
   ClearCanvas();
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
@@ -202,22 +203,22 @@ TEST_F(TablesTest, HighlightWhileTheCupHoversOverTheTable) {
   table.mHovered = true;
   mLevel.mHoveredTable = &table;
   DrawRoom(mLevel, mCanvas);
-  EXPECT_EQ(At(200, 300), kTableRed);   // no cup carried
+  EXPECT_EQ(At(200, 300), kTableRed);  // no cup carried
 
   mLevel.mCarryingCoffee = true;
   DrawRoom(mLevel, mCanvas);
   // Red and blue tinted to black at 90/255 over themselves: 255 * 165 / 255.
-  EXPECT_EQ(At(200, 300), 0xA80000u);   // 165 snapped
+  EXPECT_EQ(At(200, 300), 0xA80000u);  // 165 snapped
   EXPECT_EQ(At(160, 300), 0x0000A8u);
   EXPECT_EQ(At(240, 300), 0x0000A8u);
-  EXPECT_EQ(At(200, 200), kTableRed);   // the other table
+  EXPECT_EQ(At(200, 200), kTableRed);  // the other table
   EXPECT_EQ(At(160, 200), kChairBlue);
 }
 
 TEST_F(TablesTest, HeartsShowFullHalfAndEmpty) {
   struct Case {
     int mHalfHearts;
-    const char* mShown;   // F full, H half, E empty, . nothing
+    const char* mShown;  // F full, H half, E empty, . nothing
   };
   const Case cases[] = {{0, "EEEEE"}, {1, "HEEEE"}, {7, "FFFHE"}, {10, "FFFFF"}, {13, "FFFFF"}};
   Kiln::GroupChair& table = Table(0);

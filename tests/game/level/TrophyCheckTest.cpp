@@ -51,7 +51,7 @@ TEST_F(TrophyCheckTest, JustBelowEveryThresholdEarnsNothing) {
   EXPECT_FALSE(mLevel.HasNewTrophy());
   Kiln::TrophyFacts facts;
   facts.mPlayer = &mHost.mPlayer;
-  EXPECT_EQ(Kiln::FirstNewTrophy(facts), -1);   // an empty menu book is not "every recipe owned"
+  EXPECT_EQ(Kiln::FirstNewTrophy(facts), -1);  // an empty menu book is not "every recipe owned"
   facts.mMenuBookAllOwned = true;
   EXPECT_EQ(Kiln::FirstNewTrophy(facts), 4);
 }

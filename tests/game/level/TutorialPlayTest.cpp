@@ -58,7 +58,7 @@ TEST_F(TutorialPlayTest, FirstLevelTeachesStepByStepAndNotAgainAfterARestart) {
   ASSERT_TRUE(RunUpdates(Kiln::HintWnd::kFadeTicks));
   SaveFrame("hints/0-press-a-cell");
   ExpectItWaits(0);
-  ClickCell(2, 2);   // not the cell it asks for
+  ClickCell(2, 2);  // not the cell it asks for
   EXPECT_EQ(Level().mActiveHint, 0);
   ClickCell(4, 3);
 

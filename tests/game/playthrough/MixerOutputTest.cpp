@@ -97,7 +97,7 @@ TEST_F(MixerOutputTest, EverySoundPlayedIsHeardMusicOnEveryScreenNoClippingNoLon
 
   // Every sound the game started reached the output at least once; sounds it
   // never played are not asked for.
-  Step(100);   // what was started last plays out
+  Step(100);  // what was started last plays out
   const Kiln::SoundTapReadings tap = Sounds().ReadSoundTap();
   EXPECT_GE(tap.mStarted.size(), 3u) << "the run played hardly any sounds";
   for (const auto& [id, started] : tap.mStarted) {

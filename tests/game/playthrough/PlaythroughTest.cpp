@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
 #include "game/app/HighScores.h"
+#include "game/app/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "support/TestPlayer.h"
 
@@ -60,7 +60,7 @@ std::vector<Stretch> Stretches() {
     if (last > kLastLevel) last = kLastLevel;
     if (last < first) break;
     if (!stretches.empty() && stretches.back().mLast + 1 == first) {
-      stretches.back().mLast = last;   // "1-3,4" is one stretch
+      stretches.back().mLast = last;  // "1-3,4" is one stretch
     } else {
       stretches.push_back({first, last});
     }
@@ -80,8 +80,8 @@ const char* TypeName(int type) {
 class PlaythroughTest : public testsupport::TestPlayer, public ::testing::WithParamInterface<Stretch> {
  protected:
   void PrintHeader() {
-    std::printf("%5s %-9s %6s %7s %6s %-6s %8s %8s %6s %6s %6s %6s %5s\n", "level", "type", "goal", "expert",
-                "money", "result", "game s", "wall s", "swaps", "trays", "coffee", "finds", "cups");
+    std::printf("%5s %-9s %6s %7s %6s %-6s %8s %8s %6s %6s %6s %6s %5s\n", "level", "type", "goal", "expert", "money",
+                "result", "game s", "wall s", "swaps", "trays", "coffee", "finds", "cups");
   }
   void PrintRow(const testsupport::LevelOutcome& o, const char* result, int trophies) {
     // A mini-game's money is the coins it paid.
@@ -163,7 +163,8 @@ TEST_P(PlaythroughTest, WinsEveryLevelInOrder) {
   if (stretch.mLast != kLastLevel) return;
   ASSERT_TRUE(FinishGameWithHighScore());
   const auto& rows = App().mHighScores.mEntries;
-  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.mName == "Tester" && row.mScore > 0; }));
+  EXPECT_TRUE(
+      std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.mName == "Tester" && row.mScore > 0; }));
   // The last level stands open again for another go.
   EXPECT_EQ(App().CurrentPlayer()->mLevel, kLastLevel);
   CheckRestartKeepsEverything();

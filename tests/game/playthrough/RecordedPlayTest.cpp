@@ -31,9 +31,9 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 class Session : public testsupport::TestPlayer {
  public:
   void TestBody() override {}
+  using TestPlayer::App;
   using TestPlayer::LitBurners;
   using TestPlayer::UseGeneratedData;
-  using TestPlayer::App;
 
   bool Begin(const std::string& mode, const std::string& demoFile) {
     platform::ProcessFacts facts;
@@ -92,7 +92,7 @@ class Session : public testsupport::TestPlayer {
       o.mLitBurners = LitBurners();
     }
     const platform::CapturedFrame frame = PresentFrame();
-    uint64_t hash = 1469598103934665603ull;   // FNV-1a over the presented pixels
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a over the presented pixels
     for (uint32_t pixel : frame.pixels) hash = (hash ^ pixel) * 1099511628211ull;
     o.mFrameHash = hash;
     return o;

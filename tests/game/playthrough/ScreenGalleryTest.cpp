@@ -65,9 +65,11 @@ class ScreenGalleryTest : public testsupport::TestPlayer {
   }
   bool ToBoard() {
     ClickWidget(*Map().mPlayButton);
-    return RunUntil([&] { return App().mBoard != nullptr && OnScreen(App().mBoardInterface.get()) &&
-                                 !OnScreen(App().mTransition.get()); },
-                    800);
+    return RunUntil(
+        [&] {
+          return App().mBoard != nullptr && OnScreen(App().mBoardInterface.get()) && !OnScreen(App().mTransition.get());
+        },
+        800);
   }
   static std::string Numbered(const char* format, int n) {
     char name[64];
@@ -197,7 +199,7 @@ TEST_F(ScreenGalleryTest, LevelWonAndLost) {
   Kiln::LevelState& state = Level();
   ASSERT_TRUE(RunUntil([&] { return state.mTick >= state.mIntroEndTick; }, 1000));
   // Closing time before a single swap: nothing earned, the level is lost.
-  state.mTimeLeft = 2;   // closing time comes as the clock reaches 1
+  state.mTimeLeft = 2;  // closing time comes as the clock reaches 1
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_LEVEL_FAILED, 8000));
   RunUpdates(80);
   EXPECT_TRUE(Shot("result-0-lost"));
@@ -244,8 +246,9 @@ TEST_F(ScreenGalleryTest, ReplayEndingAndHighScores) {
   const Kiln::Point at = ending->mButton->GetAbsolutePosition();
   const int x = at.mX + ending->mButton->mWidth / 2, y = at.mY + ending->mButton->mHeight / 2;
   MoveMouse(x, y);
-  for (const platform::InputEvent& e : {platform::InputEvent::ButtonDown(1, x, y), platform::InputEvent::ButtonUp(1, x, y),
-                                        platform::InputEvent::KeyDown(kEnterKey), platform::InputEvent::KeyUp(kEnterKey)}) {
+  for (const platform::InputEvent& e :
+       {platform::InputEvent::ButtonDown(1, x, y), platform::InputEvent::ButtonUp(1, x, y),
+        platform::InputEvent::KeyDown(kEnterKey), platform::InputEvent::KeyUp(kEnterKey)}) {
     Platform().Windows().Push(e);
   }
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_HIGH_SCORES, 500));

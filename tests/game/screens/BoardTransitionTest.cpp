@@ -48,7 +48,7 @@ TEST_F(BoardTransitionTest, SwapsAtOneHundredRemovingFirstAndEndsAtTwoHundred) {
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_FALSE(OnScreen(&Transition()));
   EXPECT_EQ(Manager().mFocusWidget, &mNew);
-  EXPECT_EQ(Transition().mTarget, &mNew);   // kept until the next change
+  EXPECT_EQ(Transition().mTarget, &mNew);  // kept until the next change
   Manager().RemoveChild(&mNew);
 }
 
@@ -73,7 +73,7 @@ TEST_F(BoardTransitionTest, EmptyListsAndNoTargetOnlyFade) {
   ASSERT_TRUE(RunUpdates(200));
   EXPECT_FALSE(OnScreen(&Transition()));
   EXPECT_TRUE(OnScreen(App().mTitleWnd.get()));
-  EXPECT_NE(Manager().mFocusWidget, focus);   // the transition took it; nobody is given it back
+  EXPECT_NE(Manager().mFocusWidget, focus);  // the transition took it; nobody is given it back
 }
 
 TEST_F(BoardTransitionTest, AbsentOrRepeatedWidgetsInTheRemoveListAreSkipped) {
@@ -91,7 +91,7 @@ TEST_F(BoardTransitionTest, EnteringTheBoardStartsTheLevelButNotTheTitle) {
   level.mTick = 777;
   App().StartTransition({App().mTitleWnd.get()}, {}, App().mTitleWnd.get());
   ASSERT_TRUE(RunUpdates(100));
-  EXPECT_GE(level.mTick, 777);   // the title does not start a level
+  EXPECT_GE(level.mTick, 777);  // the title does not start a level
   App().StartTransition({App().mBoard.get(), App().mBoardInterface.get()}, {App().mTitleWnd.get()},
                         App().mBoardInterface.get());
   ASSERT_TRUE(RunUpdates(100));
@@ -105,8 +105,8 @@ TEST(BoardTransitionDrawTest, OverlayAlpha) {
 }
 
 TEST(BoardTransitionDrawTest, ProgressCelStaysOnTheStrip) {
-  const std::tuple<int, int, int> cases[] = {{0, 13, 0}, {7, 13, 7}, {12, 13, 12}, {13, 13, 12}, {40, 13, 12},
-                                             {-1, 13, 0}, {3, 0, 0}};
+  const std::tuple<int, int, int> cases[] = {{0, 13, 0},   {7, 13, 7},  {12, 13, 12}, {13, 13, 12},
+                                             {40, 13, 12}, {-1, 13, 0}, {3, 0, 0}};
   for (const auto& [frame, cels, expected] : cases) {
     EXPECT_EQ(BoardTransition::ProgressCel(frame, cels), expected) << frame << " of " << cels;
   }

@@ -59,7 +59,7 @@ TEST_F(ChPlayerDialogTest, NewRenameDeleteAndSelectThroughTheList) {
   ClickOn(*list, *list->mNewButton);
   EnterName("Cy");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
-  EXPECT_EQ(App().CurrentPlayer()->mName, "Cy");   // a new profile plays at once
+  EXPECT_EQ(App().CurrentPlayer()->mName, "Cy");  // a new profile plays at once
   EXPECT_EQ(list->mList->GetLineCount(), 3);
 
   // Typing a name that exists is refused with a message.
@@ -85,7 +85,7 @@ TEST_F(ChPlayerDialogTest, NewRenameDeleteAndSelectThroughTheList) {
   ASSERT_TRUE(WaitForDialog(Kiln::ChPlayerDialog::kDeleteQuestionId));
   SaveFrame("menus/players-delete-question");
   auto* question = App().GetDialog(Kiln::ChPlayerDialog::kDeleteQuestionId);
-  ASSERT_TRUE(RunUpdates(50));   // two quick clicks would make a double click
+  ASSERT_TRUE(RunUpdates(50));  // two quick clicks would make a double click
   // A dialog's own buttons stand on the screen, not inside the dialog.
   Click(question->mButton1->mX + 20, question->mButton1->mY + 20);
   ASSERT_TRUE(RunUpdates(2));

@@ -24,7 +24,7 @@ class ContinueGameWndTest : public testsupport::GameHarness {
     const auto& spot = App().mTitleWnd->mSpots[Kiln::TitleWnd::SPOT_PLAY];
     Click(spot.mX + 20, spot.mY + 20);
     if (Window() == nullptr) return nullptr;
-    EXPECT_GT(Window()->mY, 300 + Window()->mHeight / 2 - 24);   // it starts at the bottom edge
+    EXPECT_GT(Window()->mY, 300 + Window()->mHeight / 2 - 24);  // it starts at the bottom edge
     const int rest = 300 - Window()->mHeight / 2;
     if (!RunUntil([&] { return Window()->mY == rest; }, 100)) return nullptr;
     RunUpdates(40);

@@ -40,7 +40,7 @@ TEST_F(CreateWndTest, SlidesInPlaysItsSceneAndSlidesAway) {
   const int rest = 300 - credits.mHeight / 2;
   ASSERT_TRUE(RunUpdates(5));
   EXPECT_GT(credits.mY, rest);
-  EXPECT_GT(credits.mComics->mTick, 0);   // the scene runs while the window rises
+  EXPECT_GT(credits.mComics->mTick, 0);  // the scene runs while the window rises
   SaveFrame("menus2/credits-rising");
   ASSERT_TRUE(RunUntil([&] { return credits.mY == rest; }, 60));
   ASSERT_TRUE(RunUpdates(150));
@@ -54,12 +54,12 @@ TEST_F(CreateWndTest, SlidesInPlaysItsSceneAndSlidesAway) {
   const int yWhenClosing = credits.mY;
   ASSERT_TRUE(RunUpdates(3));
   EXPECT_EQ(credits.mY, yWhenClosing + 36);
-  EXPECT_EQ(credits.mComics->mTick, tickWhenClosing);   // frozen while it leaves
+  EXPECT_EQ(credits.mComics->mTick, tickWhenClosing);  // frozen while it leaves
   // A second close while sliding away changes nothing.
   ClickOn(credits, *credits.mCloseButton);
   EXPECT_TRUE(credits.mClosing);
   ASSERT_TRUE(RunUntil([&] { return Credits() == nullptr; }, 60));
-  EXPECT_NE(App().GetDialog(Kiln::DIALOG_OPTIONS), nullptr);   // the options stay below
+  EXPECT_NE(App().GetDialog(Kiln::DIALOG_OPTIONS), nullptr);  // the options stay below
 }
 
 }  // namespace

@@ -12,13 +12,13 @@
 #include "game/app/ResourceBindings.h"
 #include "game/app/SaveData.h"
 #include "game/comics/Comics.h"
-#include "graphics/Image.h"
 #include "game/level/Board.h"
 #include "game/level/CupTrophies.h"
 #include "game/level/LevelState.h"
 #include "game/screens/Cup.h"
 #include "game/screens/MapData.h"
 #include "game/screens/MapWnd.h"
+#include "graphics/Image.h"
 #include "support/ShopHarness.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
@@ -43,8 +43,8 @@ class CupRoomTest : public testsupport::ShopHarness {
 };
 
 TEST_F(CupRoomTest, AwardsOneTrophyAtATimeAndShowsItOnceItsSceneIsClosed) {
-  Level().mTrophyCounters[0] = 5;    // first trophy
-  Level().mTrophyCounters[3] = 15;   // ninth trophy
+  Level().mTrophyCounters[0] = 5;   // first trophy
+  Level().mTrophyCounters[3] = 15;  // ninth trophy
   const auto savedBefore = std::filesystem::last_write_time(SaveDir() / "players.dat");
   Kiln::Cup* room = Open();
   ASSERT_TRUE(RunUpdates(1));
@@ -157,7 +157,7 @@ TEST_F(CupRoomTest, PatchesApplyOncePerRebuiltRoomScene) {
   App().ApplyCupScripts();
   EXPECT_EQ(App().mCupScriptApplied[5], 1);
   const size_t nodes = App().mComics->mImages.size();
-  App().ApplyCupScripts();   // a second call changes nothing
+  App().ApplyCupScripts();  // a second call changes nothing
   EXPECT_EQ(App().mComics->mImages.size(), nodes);
   EXPECT_NE(Node("Cup_all_coffe"), nullptr);
   // A rebuilt scene starts over, and the won trophy is patched in again.

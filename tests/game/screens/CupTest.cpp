@@ -15,7 +15,8 @@ namespace {
 TEST(CupTrophiesTest, TheRoomShowsTheTrophyTableInItsOrderAndNamesItsFiles) {
   ASSERT_EQ(Kiln::kNumCupTrophies, static_cast<int>(Kiln::TrophyRules().size()));
   for (int i = 0; i < Kiln::kNumCupTrophies; ++i) {
-    EXPECT_EQ(std::string(Kiln::kCupTrophies[static_cast<size_t>(i)].mId), Kiln::TrophyRules()[static_cast<size_t>(i)].mId)
+    EXPECT_EQ(std::string(Kiln::kCupTrophies[static_cast<size_t>(i)].mId),
+              Kiln::TrophyRules()[static_cast<size_t>(i)].mId)
         << i;
   }
   EXPECT_EQ(Kiln::CupSceneFile(0), "levels/Cup/Cup_5_coin.xml");
@@ -28,11 +29,11 @@ TEST(CupTest, CaptionPanelStandsBesideTheOutlineAndInsideTheScreen) {
     int pictureHeight;
     int px, py;
   } cases[] = {
-      {100, 100, 40, 120, 170},   // left and high: right of it, below it
-      {700, 100, 40, 496, 170},   // right: clamped to the screen's edge
-      {450, 100, 40, 480, 170},   // right of centre, room to spare
+      {100, 100, 40, 120, 170},    // left and high: right of it, below it
+      {700, 100, 40, 496, 170},    // right: clamped to the screen's edge
+      {450, 100, 40, 480, 170},    // right of centre, room to spare
       {100.7, 400, 40, 120, 170},  // low: above it
-      {400, 300, 40, 420, 70},    // the centre itself counts as left and low
+      {400, 300, 40, 420, 70},     // the centre itself counts as left and low
   };
   for (const Case& c : cases) {
     const Kiln::Point at = Kiln::TrophyPanelPlace(c.x, c.y, c.pictureHeight, 300, 200);

@@ -18,7 +18,7 @@ class DemoDialogTest : public testsupport::GameHarness {
   Kiln::DemoDialog* Options() { return dynamic_cast<Kiln::DemoDialog*>(App().GetDialog(Kiln::DIALOG_OPTIONS)); }
   void ClickOn(const Kiln::Widget& child) {
     Click(Options()->mX + child.mX + child.mWidth / 2, Options()->mY + child.mY + child.mHeight / 2);
-    RunUpdates(40);   // apart enough not to make a double click
+    RunUpdates(40);  // apart enough not to make a double click
   }
   Kiln::DemoDialog* OpenFromTitle() {
     if (!StartGame() || !ClickThroughToTitle("Ann") || !WaitForScreen(App().mTitleWnd.get())) return nullptr;

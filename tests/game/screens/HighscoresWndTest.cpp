@@ -24,12 +24,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 class HighscoresWndTest : public testsupport::GameHarness {
  protected:
-  Kiln::HighscoresWnd* Table() {
-    return dynamic_cast<Kiln::HighscoresWnd*>(App().GetDialog(Kiln::DIALOG_HIGH_SCORES));
-  }
+  Kiln::HighscoresWnd* Table() { return dynamic_cast<Kiln::HighscoresWnd*>(App().GetDialog(Kiln::DIALOG_HIGH_SCORES)); }
   void ClickOn(const Kiln::Widget& parent, const Kiln::Widget& child) {
     Click(parent.mX + child.mX + child.mWidth / 2, parent.mY + child.mY + child.mHeight / 2);
-    RunUpdates(40);   // apart enough not to make a double click
+    RunUpdates(40);  // apart enough not to make a double click
   }
   // Asks for a reset and answers with the question's first (yes) or second button.
   void AnswerReset(bool yes) {
@@ -65,7 +63,7 @@ TEST_F(HighscoresWndTest, UnrollsResetsOnYesOnlyAndRollsUp) {
   const auto& spot = app.mTitleWnd->mSpots[Kiln::TitleWnd::SPOT_HIGH_SCORES];
   Click(spot.mX + 20, spot.mY + 20);
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_HIGH_SCORES));
-  EXPECT_FALSE(Table()->mResetButton->mVisible);   // nothing to press while it unrolls
+  EXPECT_FALSE(Table()->mResetButton->mVisible);  // nothing to press while it unrolls
   ASSERT_TRUE(RunUpdates(10));
   SaveFrame("menus2/highscores-unrolling");
   ASSERT_TRUE(RunUntil([&] { return Table()->mControlsShown; }, 40));
@@ -77,7 +75,7 @@ TEST_F(HighscoresWndTest, UnrollsResetsOnYesOnlyAndRollsUp) {
   EXPECT_EQ(ReadFile(file), saved);
 
   AnswerReset(true);
-  ASSERT_NE(Table(), nullptr);   // the table stays open with the defaults
+  ASSERT_NE(Table(), nullptr);  // the table stays open with the defaults
   ASSERT_EQ(entries.size(), 10u);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(entries[i].mName, app.GetText(122 + i)) << i;
   EXPECT_NE(ReadFile(file), saved);

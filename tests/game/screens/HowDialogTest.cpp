@@ -17,7 +17,7 @@ class HowDialogTest : public testsupport::GameHarness {
   Kiln::HowDialog* How() { return dynamic_cast<Kiln::HowDialog*>(App().GetDialog(Kiln::DIALOG_HOW_TO_PLAY)); }
   void Press(const Kiln::ButtonWidget& button) {
     Click(How()->mX + button.mX + button.mWidth / 2, How()->mY + button.mY + button.mHeight / 2);
-    RunUpdates(40);   // apart enough not to make a double click
+    RunUpdates(40);  // apart enough not to make a double click
   }
   Kiln::HowDialog* OpenFromTitle() {
     if (!StartGame() || !ClickThroughToTitle("Ann") || !WaitForScreen(App().mTitleWnd.get())) return nullptr;
@@ -37,7 +37,7 @@ TEST_F(HowDialogTest, PagesTurnBetweenGreyedEnds) {
     EXPECT_EQ(how->mPages[page - 1]->mImages.empty(), false) << "page " << page << " has no scene";
   }
   EXPECT_EQ(how->mPage, 1);
-  EXPECT_FALSE(how->mPrevButton->mDisabled);   // on page 1 it works until pressed once
+  EXPECT_FALSE(how->mPrevButton->mDisabled);  // on page 1 it works until pressed once
 
   struct Step {
     bool next;
@@ -56,7 +56,7 @@ TEST_F(HowDialogTest, PagesTurnBetweenGreyedEnds) {
     EXPECT_EQ(how->mPage, step.page);
     EXPECT_EQ(how->mPrevButton->mDisabled, step.prevDisabled) << "page " << step.page;
     EXPECT_EQ(how->mNextButton->mDisabled, step.nextDisabled) << "page " << step.page;
-    ASSERT_TRUE(RunUpdates(30));   // the page's picture fades in
+    ASSERT_TRUE(RunUpdates(30));  // the page's picture fades in
     SaveFrame("menus2/howto-page" + std::to_string(step.page));
   }
 
@@ -76,12 +76,12 @@ TEST_F(HowDialogTest, OnlyThePageOnShowRunsAndALeftPageGoesOn) {
   Press(*how->mNextButton);
   const int firstTick = how->mPages[0]->mTick;
   ASSERT_TRUE(RunUpdates(20));
-  EXPECT_EQ(how->mPages[0]->mTick, firstTick);   // the hidden page stands still
+  EXPECT_EQ(how->mPages[0]->mTick, firstTick);  // the hidden page stands still
   const int secondTick = how->mPages[1]->mTick;
   EXPECT_GT(secondTick, 20);
 
   Press(*how->mPrevButton);
-  EXPECT_GT(how->mPages[0]->mTick, firstTick);   // on from where it was left
+  EXPECT_GT(how->mPages[0]->mTick, firstTick);  // on from where it was left
   EXPECT_LT(how->mPages[0]->mTick, firstTick + 50);
   EXPECT_LT(how->mPages[1]->mTick, secondTick + 3);
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/app/GameApp.h"
-#include "game/level/FloatingItems.h"
 #include "game/level/BoardInterface.h"
+#include "game/level/FloatingItems.h"
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/MapWnd.h"

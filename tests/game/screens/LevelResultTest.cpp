@@ -24,7 +24,7 @@ LevelResult Normal(int money, int service, int served, int lost, int bonus, int 
 // Runs the count as the window does (a step, then the counter + 1) and notes,
 // per update, which line moved and which signalled.
 struct Trace {
-  std::vector<std::pair<int, ResultLine>> signals;   // (update, line)
+  std::vector<std::pair<int, ResultLine>> signals;  // (update, line)
   std::vector<std::array<int, LINE_COUNT>> shown;   // after each update
 };
 
@@ -70,7 +70,7 @@ TEST(LevelResultTest, NormalLevelCountsLineByLine) {
     shareSignals += line == LINE_TIPS || line == LINE_SERVICE || line == LINE_MONEY;
   }
   EXPECT_EQ(lostSignals, 0);
-  EXPECT_EQ(shareSignals, 3);   // each share line signals on its first call only
+  EXPECT_EQ(shareSignals, 3);  // each share line signals on its first call only
 
   const Trace noneServed = CountAll(Normal(900, 600, 0, 2, 0, 0), 0, 10);
   EXPECT_EQ(noneServed.signals.front(), (std::pair<int, ResultLine>{0, LINE_LOST}));
@@ -154,7 +154,7 @@ TEST(LevelResultTest, SettlementPaysByKindOfLevel) {
     EXPECT_TRUE(SettleLevel(&r.roster, c.result, false)) << c.what;
     EXPECT_EQ(r.player().mMoney, 100 + c.purseGain) << c.what;
     EXPECT_EQ(r.player().mLevels[3].mScore, c.score) << c.what;
-    EXPECT_EQ(r.player().mLevels[3].mMoney, 100 + c.purseGain) << c.what;   // the snapshot after the pay
+    EXPECT_EQ(r.player().mLevels[3].mMoney, 100 + c.purseGain) << c.what;  // the snapshot after the pay
     EXPECT_EQ(r.player().mLastLevelScore, c.score) << c.what;
     EXPECT_EQ(r.player().mExpertLevels[3], c.expert) << c.what;
     EXPECT_EQ(r.player().mLevel, 5) << c.what;
@@ -173,7 +173,7 @@ TEST(LevelResultTest, ReplayPaysOnlyAnImprovement) {
     // Replaying level 3: the economy is the one after level 2.
     r.player().mLevel = 3;
     r.roster.RestoreProgressAtLevel(2);
-    r.player().mOwnedDishes = {"A", "B"};   // bought on the way into the replay
+    r.player().mOwnedDishes = {"A", "B"};  // bought on the way into the replay
     return r;
   };
   {
@@ -182,7 +182,7 @@ TEST(LevelResultTest, ReplayPaysOnlyAnImprovement) {
     EXPECT_FALSE(SettleLevel(&r.roster, Normal(700, 0, 0, 0, 10, 0), true));
     EXPECT_EQ(r.player().mLevels, before.mLevels);
     EXPECT_EQ(r.player().mLevel, 6);
-    EXPECT_EQ(r.player().mMoney, 500);   // back to the standing after level 5
+    EXPECT_EQ(r.player().mMoney, 500);  // back to the standing after level 5
   }
   {
     Roster r = finishedFive();

@@ -23,9 +23,10 @@ CatalogueResult ReadBook(const std::string& text, MenuBookFile* book) {
 }
 
 TEST(MapDataTest, MapFilePointsHelpScenesAndPictures) {
-  std::string text = "<Map>\n<Point x=\"10\" y=\"20\"/>\n<Point x=\"30\" y=\"40\" mShowComicsHelp=\"levels/help2.xml\"/>\n"
-                     "<Point x=\"\" y=\"7\"/>\n<PizzeriaPoint PizzeriaX=\"1\" PizzeriaY=\"2\"/>\n"
-                     "<PizzeriaPicure x=\"5\" y=\"6\" Pizzeria=\"2\" Level=\"12\" Image=\"images/map/r2\" xSin=\"3\"/>\n";
+  std::string text =
+      "<Map>\n<Point x=\"10\" y=\"20\"/>\n<Point x=\"30\" y=\"40\" mShowComicsHelp=\"levels/help2.xml\"/>\n"
+      "<Point x=\"\" y=\"7\"/>\n<PizzeriaPoint PizzeriaX=\"1\" PizzeriaY=\"2\"/>\n"
+      "<PizzeriaPicure x=\"5\" y=\"6\" Pizzeria=\"2\" Level=\"12\" Image=\"images/map/r2\" xSin=\"3\"/>\n";
   for (int i = 0; i < 70; ++i) text += "<Point x=\"1\" y=\"1\" mShowComicsHelp=\"late.xml\"/>\n";
   text += "</Map>\n";
   MapFile map;
@@ -33,7 +34,7 @@ TEST(MapDataTest, MapFilePointsHelpScenesAndPictures) {
   // The file has 73 points: only 70 levels take one, and only their help scenes count.
   ASSERT_EQ(map.mPoints.size(), 70u);
   EXPECT_EQ(map.mPoints[1].mX, 30);
-  EXPECT_EQ(map.mPoints[2].mX, 0);   // empty x leaves the coordinate unset
+  EXPECT_EQ(map.mPoints[2].mX, 0);  // empty x leaves the coordinate unset
   EXPECT_EQ(map.mPoints[2].mY, 7);
   ASSERT_EQ(map.mHelpScenes.size(), 68u);
   EXPECT_EQ(map.mHelpScenes[0].mFileName, "levels/help2.xml");
@@ -89,12 +90,12 @@ TEST(MapDataTest, MenuBookSignsRowsAndInheritedDishes) {
   EXPECT_TRUE(b.mValid);
   EXPECT_EQ(b.mName, "B");
   EXPECT_EQ(b.mX, 30);
-  EXPECT_EQ(b.mY, 20);            // from the dish before
-  EXPECT_EQ(b.mCookTime, 300);    // from the dish before
+  EXPECT_EQ(b.mY, 20);          // from the dish before
+  EXPECT_EQ(b.mCookTime, 300);  // from the dish before
   EXPECT_EQ(b.mCostBaks, 7);
   EXPECT_EQ(b.mPriceRow, 2);
   EXPECT_EQ(b.mLevelDish, 4);
-  EXPECT_EQ(book.mRecord.mDishes[2].mName, "");   // a name is never inherited
+  EXPECT_EQ(book.mRecord.mDishes[2].mName, "");  // a name is never inherited
   EXPECT_EQ(book.mRecord.mDishes[2].mPrice, 150);
 }
 
@@ -109,10 +110,10 @@ DishType Type(const std::string& name, const std::string& next, const std::strin
 TEST(MapDataTest, MenuBookSetsDishTypesAndTheirRotations) {
   std::vector<DishType> types;
   types.push_back(Type("Soup", "Soup2", "Soup"));
-  types.push_back(Type("Soup2", "Soup", "Soup"));   // last rotation of Soup
+  types.push_back(Type("Soup2", "Soup", "Soup"));  // last rotation of Soup
   types.push_back(Type("Other", "Other", "Other"));
   types.push_back(Type("Pie", "Pie2", "Pie"));
-  types.push_back(Type("Pie2", "Pie3", "Pie"));     // the chain runs off the list
+  types.push_back(Type("Pie2", "Pie3", "Pie"));  // the chain runs off the list
   MenuBookEntry soup, pie, late;
   soup.mValid = pie.mValid = late.mValid = true;
   soup.mName = "Soup";
@@ -122,7 +123,7 @@ TEST(MapDataTest, MenuBookSetsDishTypesAndTheirRotations) {
   pie.mCookTime = 22;
   pie.mCostBaks = 6;
   late = soup;
-  late.mCookTime = 33;   // a later entry of the same dish wins
+  late.mCookTime = 33;  // a later entry of the same dish wins
   ApplyMenuBookToDishTypes({soup, pie, late}, &types);
   const int cook[] = {33, 33, 0, 22, 22};
   const int price[] = {5, 5, 0, 6, 6};
@@ -171,10 +172,9 @@ TEST(MapDataTest, CursorGlidesToTheLevelsPoint) {
     int steps;
     MapPoint start, target;
   } cases[] = {
-      {1, 200, {10, 1}, {10, 1}},      // no point before the first level
-      {2, 200, {10, 1}, {20, 2}},
-      {70, 200, {690, 69}, {700, 70}},
-      {71, 0, {600, 60}, {600, 60}},   // after the last level: rests on level 60
+      {1, 200, {10, 1}, {10, 1}},  // no point before the first level
+      {2, 200, {10, 1}, {20, 2}},    {70, 200, {690, 69}, {700, 70}},
+      {71, 0, {600, 60}, {600, 60}},  // after the last level: rests on level 60
       {75, 0, {600, 60}, {600, 60}},
   };
   for (const auto& c : cases) {
@@ -223,7 +223,7 @@ TEST(MapDataTest, DishFlagsForTheLevelShown) {
   book[0].mValid = book[1].mValid = true;
   book[0].mName = "A";
   book[1].mName = "B";
-  book[2].mName = "A";   // not valid: never owned
+  book[2].mName = "A";  // not valid: never owned
   SetOwnedFlags(&book, {"A"});
   EXPECT_TRUE(book[0].mOwned);
   EXPECT_FALSE(book[1].mOwned);
@@ -250,7 +250,8 @@ TEST(MapDataTest, TablePreviewOffersTheNextSetOfTheRestaurantAndLeavesTheProfile
   for (const auto& c : cases) {
     PlayerProfile player;
     player.mRestaurant = c.restaurant;
-    if (c.restaurant < Kiln::kNumRestaurants) player.mTablePairs[static_cast<size_t>(c.restaurant)].second = c.tableLevel;
+    if (c.restaurant < Kiln::kNumRestaurants)
+      player.mTablePairs[static_cast<size_t>(c.restaurant)].second = c.tableLevel;
     const PlayerProfile before = player;
     bool applied = !c.applied;
     UpdateTablePreview(&player, catalogue, c.preview, &applied);

@@ -29,12 +29,13 @@ inline void WriteMapFiles(const std::filesystem::path& data) {
     map += "<Point x=\"" + std::to_string(60 + column * 75) + "\" y=\"" + std::to_string(60 + row * 70) + "\"/>\n";
   }
   WriteText(data / "levels/map.xml", map + "</Map>\n");
-  WriteText(data / "levels/MenuBook.xml",
-            "<Book><CM x=\"300\" y=\"500\"/><LM x=\"400\" y=\"500\"/><Plate x=\"500\" y=\"500\"/>"
-            "<Decor x=\"600\" y=\"500\"/><RestoranType Name=\"All\">"
-            "<Dish Name=\"TobrelMain\" x=\"200\" y=\"200\" Price=\"0\" CostBaks=\"5\" CookTime=\"100\" LevelDish=\"1\" "
-            "LevelQuestion=\"1\" CostDishY=\"1\"/><Dish Name=\"Two\" x=\"400\" Price=\"120\" LevelDish=\"2\"/>"
-            "<Dish Name=\"Three\" x=\"600\" Price=\"200\" LevelDish=\"9\" LevelQuestion=\"5\"/></RestoranType></Book>\n");
+  WriteText(
+      data / "levels/MenuBook.xml",
+      "<Book><CM x=\"300\" y=\"500\"/><LM x=\"400\" y=\"500\"/><Plate x=\"500\" y=\"500\"/>"
+      "<Decor x=\"600\" y=\"500\"/><RestoranType Name=\"All\">"
+      "<Dish Name=\"TobrelMain\" x=\"200\" y=\"200\" Price=\"0\" CostBaks=\"5\" CookTime=\"100\" LevelDish=\"1\" "
+      "LevelQuestion=\"1\" CostDishY=\"1\"/><Dish Name=\"Two\" x=\"400\" Price=\"120\" LevelDish=\"2\"/>"
+      "<Dish Name=\"Three\" x=\"600\" Price=\"200\" LevelDish=\"9\" LevelQuestion=\"5\"/></RestoranType></Book>\n");
   WriteText(data / "levels/ComicsMap.xml", "<Comics><ProceduraDraw Name=\"path\" Value=\"Povar\"/></Comics>\n");
 }
 

@@ -83,7 +83,7 @@ class MapFlowTest : public maptest::MapHarness {
   }
   void PlayIntoBoard() {
     ClickButton(Map(), *Map().mPlayButton);
-    if (!Map().mLeavingForBoard) {   // a normal level shows the restaurant first
+    if (!Map().mLeavingForBoard) {  // a normal level shows the restaurant first
       ASSERT_TRUE(WaitForScreen(&Map()));
       ASSERT_FALSE(Map().mMapView);
       ClickButton(Map(), *Map().mPlayButton);
@@ -183,11 +183,11 @@ TEST_F(MapFlowTest, ALostLevelPlaysAgainOrGoesBackToTheMapUnsaved) {
   ClickButton(*failed, *failed->mRetryButton);
   ASSERT_TRUE(RunUpdates(2));
   EXPECT_FALSE(Dialog(Kiln::DIALOG_LEVEL_FAILED));
-  EXPECT_FALSE(OnScreen(App().mTransition.get()));   // no fade: the level starts at once
+  EXPECT_FALSE(OnScreen(App().mTransition.get()));  // no fade: the level starts at once
   EXPECT_EQ(App().mWidgetManager->mFocusWidget, App().mBoardInterface.get());
 
   failed = OpenFailed();
-  Player().mMoney += 500;   // whatever the level changed is not kept
+  Player().mMoney += 500;  // whatever the level changed is not kept
   ASSERT_TRUE(RunUpdates(80));
   ClickButton(*failed, *failed->mMapButton);
   ASSERT_TRUE(WaitForScreen(&Map()));
@@ -214,7 +214,7 @@ TEST_F(MapFlowTest, AFinishedLevelIsReplayedAndOnlyABetterResultCounts) {
   ClickButton(*replay, *replay->mPlayButton);
   EXPECT_FALSE(Dialog(Kiln::DIALOG_REPLAY));
   ASSERT_TRUE(Map().mReplayMode);
-  EXPECT_EQ(Player().mMoney, 10);   // the economy after level 1
+  EXPECT_EQ(Player().mMoney, 10);  // the economy after level 1
 
   // A save in between writes the real standing, not the rolled-back one.
   App().SavePlayers();
@@ -261,7 +261,7 @@ TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
   ASSERT_TRUE(WaitForScreen(&ending, 300));
   EXPECT_EQ(ending.mTotalScore, 70 * 10);
   EXPECT_FALSE(ending.mButton->mVisible);
-  App().RunProcedure("GameCompleteButton");   // as the ending scene does at its end
+  App().RunProcedure("GameCompleteButton");  // as the ending scene does at its end
   ASSERT_TRUE(ending.mButton->mVisible);
   ASSERT_TRUE(RunUpdates(100));
   Shot("9-game-complete");
@@ -280,7 +280,8 @@ TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
   EXPECT_FALSE(OnScreen(&ending));
   EXPECT_TRUE(Dialog(Kiln::DIALOG_HIGH_SCORES));
   const auto& rows = App().mHighScores.mEntries;
-  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.mName == "Ann" && row.mScore == 700; }));
+  EXPECT_TRUE(
+      std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.mName == "Ann" && row.mScore == 700; }));
   // The last level is open again, with the economy saved after level 69.
   EXPECT_EQ(Player().mLevel, 70);
   EXPECT_EQ(Player().mLevels[69].mScore, 0);

@@ -15,10 +15,10 @@
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/MapWnd.h"
-#include "game/screens/UpgradeWnd.h"
 #include "game/screens/ReplayWnd.h"
 #include "game/screens/StoryScreens.h"
 #include "game/screens/TitleWnd.h"
+#include "game/screens/UpgradeWnd.h"
 #include "graphics/Image.h"
 #include "support/GameHarness.h"
 #include "widgets/ButtonWidget.h"
@@ -59,7 +59,7 @@ TEST_F(MapRoutingTest, PlayButtonByLevelViewAndKind) {
     bool restaurantView;
     int levelType;
     bool scene;
-    Kiln::Widget* target;   // null: the map itself
+    Kiln::Widget* target;  // null: the map itself
     bool leaving;
   } cases[] = {
       {"level 1 goes straight to the board", 1, false, 0, false, board, true},
@@ -84,7 +84,7 @@ TEST_F(MapRoutingTest, PlayButtonByLevelViewAndKind) {
 TEST_F(MapRoutingTest, PlayButtonAfterTheLastLevelAndUnderAHint) {
   MapAt(71);
   EXPECT_FALSE(map().mPlayButton->mVisible);
-  EXPECT_TRUE(map().mTitleButton->mVisible);   // the way out stays
+  EXPECT_TRUE(map().mTitleButton->mVisible);  // the way out stays
   map().ButtonReleased(MapWnd::kPlayButtonId);
   EXPECT_TRUE(map().mEndArmed);
   EXPECT_FALSE(Started());
@@ -101,7 +101,7 @@ TEST_F(MapRoutingTest, SignsOpenTheirShopsFromTheLevelAfterTheirThreshold) {
   MapAt(8);
   map().mMapView = false;
   Kiln::LevelState& level = *app().Level();
-  level.mEnableLevels = {3, 8, 10, 5};   // plates, coffee, battery, decor
+  level.mEnableLevels = {3, 8, 10, 5};  // plates, coffee, battery, decor
   const Kiln::SignLayout& signs = map().mSigns;
   const struct {
     const char* what;
@@ -164,7 +164,7 @@ TEST_F(MapRoutingTest, FailedWindowSlidesToItsRest) {
   auto* failed = new Kiln::GameOverWnd(&app());
   const int rest = Kiln::GameOverWnd::RestY();
   EXPECT_EQ(Kiln::GameOverWnd::SlideStep(rest + 30), rest + 18);
-  EXPECT_EQ(Kiln::GameOverWnd::SlideStep(rest + 5), rest);   // the last step is clamped
+  EXPECT_EQ(Kiln::GameOverWnd::SlideStep(rest + 5), rest);  // the last step is clamped
   EXPECT_EQ(Kiln::GameOverWnd::SlideStep(rest - 40), rest - 40);
   delete failed;
 }

@@ -26,8 +26,7 @@ TEST(MapWndRulesTest, HoverSearchTakesTheFirstFinishedPointUnderThePointer) {
       {70, 300, 300, 3},  // finished levels beyond the points are never read
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MapWnd::FindHoveredLevel(points, c.lastFinished, c.x, c.y, 20, 10), c.expected)
-        << c.x << "," << c.y;
+    EXPECT_EQ(MapWnd::FindHoveredLevel(points, c.lastFinished, c.x, c.y, 20, 10), c.expected) << c.x << "," << c.y;
   }
 }
 
@@ -64,7 +63,7 @@ TEST(MapWndRulesTest, FireworksRiseOverTheLastRestaurantBelowTheLevel) {
     pictures[i].mY = y[i];
   }
   MapPoint spot;
-  ASSERT_TRUE(MapWnd::FireworksSpot(pictures, 3, &spot));   // before the first: the first
+  ASSERT_TRUE(MapWnd::FireworksSpot(pictures, 3, &spot));  // before the first: the first
   EXPECT_EQ(spot.mY, 100);
   ASSERT_TRUE(MapWnd::FireworksSpot(pictures, 30, &spot));  // the fourth place starts lower
   EXPECT_EQ(spot.mX, 100);

@@ -32,9 +32,9 @@ TEST(DialogMotionTest, SlidesUpToRestAndDownOutOfSight) {
     EXPECT_EQ(Kiln::SlideStep(c.y, c.rest, c.closing, &gone), c.wantY) << c.y;
     EXPECT_EQ(gone, c.wantGone) << c.y;
   }
-  EXPECT_EQ(Kiln::SlideVeilAlpha(600, 560), 0);     // below the screen
-  EXPECT_EQ(Kiln::SlideVeilAlpha(20, 560), 200);    // at rest, centred
-  EXPECT_EQ(Kiln::SlideVeilAlpha(320, 560), 100);   // half way up: (1 - 280 / 560) * 200
+  EXPECT_EQ(Kiln::SlideVeilAlpha(600, 560), 0);    // below the screen
+  EXPECT_EQ(Kiln::SlideVeilAlpha(20, 560), 200);   // at rest, centred
+  EXPECT_EQ(Kiln::SlideVeilAlpha(320, 560), 100);  // half way up: (1 - 280 / 560) * 200
 }
 
 class MenuWndTest : public testsupport::GameHarness {
@@ -50,7 +50,7 @@ TEST_F(MenuWndTest, EscapePausesResumesAndRestarts) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(StartGame());
   ASSERT_TRUE(ClickThroughToTitle("Ann"));
-  App().CurrentPlayer()->mHintShown.fill(1);   // the tutorial has nothing left to say
+  App().CurrentPlayer()->mHintShown.fill(1);  // the tutorial has nothing left to say
   Kiln::GameApp& app = App();
   ASSERT_TRUE(WaitForScreen(app.mTitleWnd.get()));
   Click(app.mTitleWnd->mSpots[0].mX + 20, app.mTitleWnd->mSpots[0].mY + 20);
@@ -59,7 +59,7 @@ TEST_F(MenuWndTest, EscapePausesResumesAndRestarts) {
   Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
   ASSERT_TRUE(WaitForScreen(app.mBoardInterface.get()));
   ASSERT_TRUE(RunUpdates(350));
-  app.HideHint();   // a tutorial hint refuses the menu
+  app.HideHint();  // a tutorial hint refuses the menu
   Kiln::LevelState& level = *app.Level();
 
   Key(27);
@@ -71,19 +71,19 @@ TEST_F(MenuWndTest, EscapePausesResumesAndRestarts) {
   ASSERT_TRUE(RunUntil([&] { return MenuAtRest(); }, 100));
   const int tickAtPause = level.mTick;
   ASSERT_TRUE(RunUpdates(30));
-  EXPECT_EQ(level.mTick, tickAtPause);   // the level stands still below the menu
+  EXPECT_EQ(level.mTick, tickAtPause);  // the level stands still below the menu
   SaveFrame("menus/ingame-menu");
 
   Key(27);
   ASSERT_TRUE(RunUntil([&] { return Menu() == nullptr; }, 100));
   EXPECT_EQ(app.mWidgetManager->mFocusWidget, app.mBoardInterface.get());
   ASSERT_TRUE(RunUpdates(5));
-  EXPECT_GT(level.mTick, tickAtPause);   // and runs on once it has gone
+  EXPECT_GT(level.mTick, tickAtPause);  // and runs on once it has gone
 
   // Resume by its button.
   Key(27);
   ASSERT_TRUE(RunUntil([&] { return MenuAtRest(); }, 100));
-  ASSERT_TRUE(RunUpdates(40));   // no double click with the key's press
+  ASSERT_TRUE(RunUpdates(40));  // no double click with the key's press
   ClickButton(*Menu()->mResumeButton);
   ASSERT_TRUE(RunUntil([&] { return Menu() == nullptr; }, 100));
 

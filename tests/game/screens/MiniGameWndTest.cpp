@@ -68,14 +68,14 @@ TEST_F(MiniGameWndTest, Level63FadesInItsOwnWordsAndStartSkipsTheHuntIntro) {
   Click(intro->mX + start.mX + start.mWidth / 2, intro->mY + start.mY + start.mHeight / 2);
   EXPECT_TRUE(intro->mClosing);
   EXPECT_EQ(level.mTick, level.mIntroEndTick);
-  EXPECT_LE(intro->mFadeTick, 2);   // the fade-out starts from its beginning
+  EXPECT_LE(intro->mFadeTick, 2);  // the fade-out starts from its beginning
   ASSERT_TRUE(RunUntil([&] { return intro->mFadeTick == 10; }, 20));
   EXPECT_EQ(intro->mTextAlpha, 255 - 10 * 255 / 20);
   EXPECT_EQ(intro->VeilAlpha(), 100);
   ASSERT_TRUE(RunUpdates(9));
   EXPECT_NE(Intro(), nullptr);
   ASSERT_TRUE(RunUpdates(1));
-  EXPECT_EQ(Intro(), nullptr);   // gone on the 20th update of the fade-out
+  EXPECT_EQ(Intro(), nullptr);  // gone on the 20th update of the fade-out
 }
 
 TEST_F(MiniGameWndTest, InlayShowsItsWordsAndAPressDuringTheFadeInFadesOutFromTick0) {
@@ -85,7 +85,7 @@ TEST_F(MiniGameWndTest, InlayShowsItsWordsAndAPressDuringTheFadeInFadesOutFromTi
   ASSERT_EQ(App().Level()->mLevelType, Kiln::LEVEL_INLAY);
   EXPECT_EQ(intro->Title(), App().GetTextByMarker("Inlay_title"));
   EXPECT_EQ(intro->Label(), App().GetTextByMarker("Inlay_lable"));
-  EXPECT_TRUE(intro->mPixelHuntTitle63.empty());   // read only on level 63
+  EXPECT_TRUE(intro->mPixelHuntTitle63.empty());  // read only on level 63
   // A press during the fade-in starts the fade-out from tick 0; the inlay keeps its own clock.
   ASSERT_TRUE(RunUpdates(4));
   ASSERT_LT(intro->mFadeTick, 20);

@@ -63,8 +63,14 @@ TEST_F(ProfileActionsTest, SafeFileNamesNeverLeaveTheSaveFolder) {
     const char* name;
     const char* file;
   } cases[] = {
-      {"Ann", "Ann"},          {"Ann Lee_2", "Ann Lee_2"}, {"../up", "___up"},   {"a/b\\c", "a_b_c"},
-      {"tab\there", "tab_here"}, {"..", "__"},             {"x.y", "x.y"},       {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+      {"Ann", "Ann"},
+      {"Ann Lee_2", "Ann Lee_2"},
+      {"../up", "___up"},
+      {"a/b\\c", "a_b_c"},
+      {"tab\there", "tab_here"},
+      {"..", "__"},
+      {"x.y", "x.y"},
+      {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
   };
   for (const auto& c : cases) EXPECT_EQ(Kiln::SafeFileName(c.name), c.file) << c.name;
   EXPECT_EQ(Kiln::ProfileSaveFile("/home/s/", "../Ann", 2), "/home/s/saves/___Ann2.sav");
@@ -76,10 +82,10 @@ TEST_F(ProfileActionsTest, DeleteKeepsTheRightProfilePlaying) {
     int wantCurrent;
     const char* wantPlaying;
   } cases[] = {
-      {1, 0, 0, "Bo"},    // a profile before the playing one
-      {0, 2, 0, "Ann"},   // after it
-      {0, 0, 0, "Bo"},    // the playing one at the front: the next takes over
-      {2, 2, 1, "Bo"},    // the playing one at the end: the one before takes over
+      {1, 0, 0, "Bo"},   // a profile before the playing one
+      {0, 2, 0, "Ann"},  // after it
+      {0, 0, 0, "Bo"},   // the playing one at the front: the next takes over
+      {2, 2, 1, "Bo"},   // the playing one at the end: the one before takes over
       {1, 1, 1, "Cy"},
   };
   StartWith({});
@@ -91,7 +97,7 @@ TEST_F(ProfileActionsTest, DeleteKeepsTheRightProfilePlaying) {
     EXPECT_EQ(App().mRoster.mCurrentPlayer, c.wantCurrent);
     ASSERT_NE(App().CurrentPlayer(), nullptr);
     EXPECT_EQ(App().CurrentPlayer()->mName, c.wantPlaying);
-    EXPECT_EQ(NamesOnDisk().size(), 2u);   // saved at once
+    EXPECT_EQ(NamesOnDisk().size(), 2u);  // saved at once
   }
 }
 
@@ -141,7 +147,7 @@ TEST_F(ProfileActionsTest, RenameMovesOnlyTheFilesThatExist) {
 
 TEST_F(ProfileActionsTest, ANewProfilePlaysAndKeepsItsOwnProgress) {
   StartWith({"Ann"});
-  App().CurrentPlayer()->mLevels[0].mScore = 500;   // Ann has won level 1
+  App().CurrentPlayer()->mLevels[0].mScore = 500;  // Ann has won level 1
   App().SavePlayers();
   EXPECT_EQ(Kiln::AddProfile(App(), "Bo"), ProfileRefusal::None);
   ASSERT_NE(App().CurrentPlayer(), nullptr);

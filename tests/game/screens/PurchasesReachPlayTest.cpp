@@ -8,10 +8,10 @@
 #include <string>
 
 #include "game/app/GameApp.h"
+#include "game/app/LevelTables.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/UpgradeCatalogue.h"
 #include "game/comics/Comics.h"
-#include "game/app/LevelTables.h"
 #include "game/level/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/ContinueGameWnd.h"
@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int kLevel = 17;       // the third level of the second restaurant: every sign is for sale
+constexpr int kLevel = 17;  // the third level of the second restaurant: every sign is for sale
 constexpr int kRestaurant = 1;
-constexpr int kFirstTableSet = 2;   // the second restaurant's plain tables
+constexpr int kFirstTableSet = 2;  // the second restaurant's plain tables
 constexpr int kDecorShop = 1100, kEquipmentShop = 1025, kContinueDialog = 1008;
 
 class PurchasesReachPlayTest : public testsupport::TestPlayer {
@@ -213,12 +213,14 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   }
   // The first guests sit down in a better mood.
   const Kiln::GroupChair* seated = nullptr;
-  ASSERT_TRUE(RunUntil([&] {
-    for (const auto& table : level.mTables) {
-      if (table->mOccupied) seated = table.get();
-    }
-    return seated != nullptr;
-  }, 3000));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (const auto& table : level.mTables) {
+          if (table->mOccupied) seated = table.get();
+        }
+        return seated != nullptr;
+      },
+      3000));
   EXPECT_EQ(seated->mHalfHearts, static_cast<int>(2 * bistro.mHeart));
   ASSERT_TRUE(SaveFrame("shops/level-after-shopping"));
 }

@@ -65,8 +65,8 @@ TEST(ShopRulesTest, FadesInAndOutOverTwentyUpdates) {
     bool closing;
     int alpha, percent;
   } cases[] = {
-      {0, false, 0, 0},    {1, false, 12, 5},   {19, false, 242, 95}, {20, false, 255, 100}, {35, false, 255, 100},
-      {0, true, 255, 100}, {1, true, 243, 95},  {19, true, 13, 5},    {20, true, 0, 0},
+      {0, false, 0, 0},    {1, false, 12, 5},  {19, false, 242, 95}, {20, false, 255, 100}, {35, false, 255, 100},
+      {0, true, 255, 100}, {1, true, 243, 95}, {19, true, 13, 5},    {20, true, 0, 0},
   };
   for (const Case& c : cases) {
     const Kiln::FadeState fade = Kiln::ShopFade(c.tick, c.closing);
@@ -119,15 +119,15 @@ TEST(DecorRulesTest, PriceCoversEverySkippedLevelAndSaleEndsOnceBoughtHere) {
     int d, r;
     int price1, price2;
     bool onSale;
-    int offered;   // the entry whose effect the shop shows before buying
+    int offered;  // the entry whose effect the shop shows before buying
   } cases[] = {
-      {0, 2, 10 + 20 + 30, 100 + 200 + 300, true, 3},   // never bought: entries 1..3
-      {2, 2, 30, 300, true, 3},                          // the last one skipped: entry 3 alone
-      {3, 2, 30, 300, false, -1},                        // bought here already
-      {4, 2, 30, 300, false, -1},                        // bought further on: entry r + 1 alone
+      {0, 2, 10 + 20 + 30, 100 + 200 + 300, true, 3},  // never bought: entries 1..3
+      {2, 2, 30, 300, true, 3},                        // the last one skipped: entry 3 alone
+      {3, 2, 30, 300, false, -1},                      // bought here already
+      {4, 2, 30, 300, false, -1},                      // bought further on: entry r + 1 alone
       {0, 0, 10, 100, true, 1},
       {4, 4, 50, 500, true, 5},
-      {5, 4, 50, 500, false, -1},                        // every decor bought
+      {5, 4, 50, 500, false, -1},  // every decor bought
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Kiln::DecorPrice(decor, 1, c.d, c.r), c.price1) << c.d << " in " << c.r;
@@ -150,9 +150,9 @@ TEST(DecorRulesTest, TableOfferIsTheNextEntryOfTheSameRestaurant) {
   }
   ASSERT_NE(Kiln::TableOffer(tables, 1, 2), nullptr);
   EXPECT_EQ(Kiln::TableOffer(tables, 1, 2)->mPrice, 60);
-  EXPECT_EQ(Kiln::TableOffer(tables, 1, 3), nullptr);    // bought: the next entry is another restaurant's
-  EXPECT_EQ(Kiln::TableOffer(tables, 2, 5), nullptr);    // past the end of the catalogue
-  EXPECT_EQ(Kiln::TableOffer(tables, 0, -7), nullptr);   // a broken save
+  EXPECT_EQ(Kiln::TableOffer(tables, 1, 3), nullptr);   // bought: the next entry is another restaurant's
+  EXPECT_EQ(Kiln::TableOffer(tables, 2, 5), nullptr);   // past the end of the catalogue
+  EXPECT_EQ(Kiln::TableOffer(tables, 0, -7), nullptr);  // a broken save
   EXPECT_EQ(Kiln::TableOffer({}, 0, 0), nullptr);
 }
 

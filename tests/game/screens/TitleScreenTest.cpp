@@ -77,7 +77,7 @@ TEST(LogoFileTest, BackColor) {
 }
 
 TEST(LogoFileTest, ProgressCel) {
-  const std::tuple<double, int, int> cases[] = {{0.0, 13, 0}, {0.5, 13, 6}, {1.0, 13, 12}, {2.0, 13, 12},
+  const std::tuple<double, int, int> cases[] = {{0.0, 13, 0}, {0.5, 13, 6},  {1.0, 13, 12}, {2.0, 13, 12},
                                                 {1.0, 5, 4},  {-1.0, 13, 0}, {0.99, 13, 11}};
   for (const auto& [progress, cels, cel] : cases) {
     EXPECT_EQ(TitleScreen::ProgressCel(progress, cels), cel) << progress << " of " << cels;

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ByteSource.h"
+#include "files/XMLParser.h"
 #include "game/app/GameApp.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleScreen.h"
-#include "base/ByteSource.h"
-#include "files/XMLParser.h"
 #include "support/GameHarness.h"
 #include "widgets/EditWidget.h"
 #include "widgets/HyperlinkWidget.h"
@@ -34,7 +34,7 @@ class TitleWndTest : public testsupport::GameHarness {
 TEST_F(TitleWndTest, OverlappingPansGoToTheLowerNumber) {
   const Kiln::TitleSpot& zero = Title().mSpots[0];
   const Kiln::TitleSpot& one = Title().mSpots[1];
-  ASSERT_LT(one.mX, zero.mX + 41);   // the fixture's pans overlap
+  ASSERT_LT(one.mX, zero.mX + 41);  // the fixture's pans overlap
   const int x = one.mX + 1, y = one.mY + 1;
   EXPECT_EQ(Title().SpotAt(x, y), 0);
   MoveMouse(x, y);
@@ -63,7 +63,7 @@ TEST_F(TitleWndTest, ASwingIsNotRestartedUntilItHasEnded) {
 
 TEST(TitleSwingTest, DampedSineOfAHundredUpdates) {
   EXPECT_EQ(TitleWnd::SwingAngle(0), 0.0f);
-  EXPECT_NEAR(TitleWnd::SwingAngle(25), 1.0f / 23, 1e-6);   // the first and largest swing
+  EXPECT_NEAR(TitleWnd::SwingAngle(25), 1.0f / 23, 1e-6);  // the first and largest swing
   EXPECT_NEAR(TitleWnd::SwingAngle(75), -1.0f / 53, 1e-6);
   EXPECT_EQ(TitleWnd::SwingAngle(201), 0.0f);
 }
@@ -149,7 +149,7 @@ TEST_F(FirstRunTest, TheNameIsAskedOnceAndAnEmptyOneIsRefused) {
   auto* dialog = static_cast<Kiln::DialogWithEdit*>(first);
   dialog->mEdit->SetText("");
   dialog->ButtonReleased(1000);
-  dialog->ButtonReleased(1001);   // cannot be dismissed
+  dialog->ButtonReleased(1001);  // cannot be dismissed
   ASSERT_TRUE(RunUpdates(2));
   EXPECT_EQ(App().GetDialog(Kiln::DIALOG_NAME_ENTRY), first);
   EXPECT_EQ(App().CurrentPlayer(), nullptr);

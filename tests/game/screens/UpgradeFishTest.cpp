@@ -75,7 +75,7 @@ TEST_F(UpgradeFishTest, BuysTheTableSetAndBothDecorsOfARestaurant) {
   EXPECT_EQ(Player().mDecor1, 3);
   EXPECT_EQ(Player().mMoney, 100000 - tablePrice - price1);
   EXPECT_TRUE(shop->mBuyButton->mDisabled);
-  Buy();   // disabled: nothing more is paid
+  Buy();  // disabled: nothing more is paid
   EXPECT_EQ(Player().mMoney, 100000 - tablePrice - price1);
 
   // Decor 2, bought for the restaurant before this one: this one's entry alone.
@@ -96,10 +96,10 @@ TEST_F(UpgradeFishTest, OnlyASingleLeftClickSelectsAndEscapeRestartsTheFade) {
   Kiln::UpgradeFish* shop = Open(1);
   MoveMouse(700, 200);
   RunUpdates(1);
-  Click(700, 200, 3);   // right button
+  Click(700, 200, 3);  // right button
   RunUpdates(1);
   EXPECT_FALSE(shop->mDecor1Selected);
-  shop->MouseDownButton(700, 200, 0, 2);   // the second press of a left double click
+  shop->MouseDownButton(700, 200, 0, 2);  // the second press of a left double click
   EXPECT_FALSE(shop->mDecor1Selected);
   EXPECT_FALSE(shop->mBuyButton->mVisible);
 

@@ -116,7 +116,7 @@ TEST_F(UpgradeWndTest, EscapeFadesOutAndARepeatedEscapeRestartsTheCount) {
   EXPECT_FALSE(shop->mCloseButton->mVisible);
   EXPECT_EQ(shop->mAlpha, 243);
   ASSERT_TRUE(RunUpdates(10));
-  Key(27);   // through the real keyboard this time
+  Key(27);  // through the real keyboard this time
   ASSERT_TRUE(RunUpdates(17));
   EXPECT_EQ(Shop(), shop);
   // Buttons are ignored while fading out.
@@ -130,7 +130,7 @@ TEST_F(UpgradeWndTest, EscapeFadesOutAndARepeatedEscapeRestartsTheCount) {
 TEST_F(UpgradeWndTest, DishPageSellsARecipeOnceAndRefusingClosesWithoutPaying) {
   const auto& dishes = App().mBoard->mLevel->mDishTypes;
   ASSERT_GE(dishes.size(), 2u);
-  App().mMapWnd->mMenuBook.clear();   // the map has read the data's menu book; this page uses its own
+  App().mMapWnd->mMenuBook.clear();  // the map has read the data's menu book; this page uses its own
   AddDish(dishes[1].mName, 300,
           "A long description of the recipe, which wraps over several lines so that the buy button has to move "
           "further down the page to stay below the price and the money.");

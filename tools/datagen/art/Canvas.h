@@ -16,8 +16,8 @@ struct Colour {
   double r = 0, g = 0, b = 0, a = 1;
 
   static Colour Hex(std::uint32_t rgb, double alpha = 1.0);
-  Colour Lighter(double amount) const;   // towards white, 0..1
-  Colour Darker(double amount) const;    // towards black, 0..1
+  Colour Lighter(double amount) const;  // towards white, 0..1
+  Colour Darker(double amount) const;   // towards black, 0..1
   Colour WithAlpha(double alpha) const { return {r, g, b, alpha}; }
   Colour Mix(const Colour& other, double t) const;
 };
@@ -60,8 +60,8 @@ class Canvas {
             bool centred = true) const;
   // The largest size up to size at which the bold text fits maxWidth.
   double FitTextSize(const std::string& text, double size, double maxWidth) const;
-  void OutlinedText(const std::string& text, double x, double y, double size, const Colour& fill,
-                    const Colour& outline, double outlineWidth) const;
+  void OutlinedText(const std::string& text, double x, double y, double size, const Colour& fill, const Colour& outline,
+                    double outlineWidth) const;
 
  private:
   int mWidth;
@@ -81,7 +81,7 @@ struct PanelStyle {
   Colour top, bottom, outline;
   double radius = 12;
   double outlineWidth = 3;
-  double shadow = 4;   // shadow offset and blur; 0 = none
+  double shadow = 4;  // shadow offset and blur; 0 = none
 };
 void Panel(const Canvas& canvas, double x, double y, double w, double h, const PanelStyle& style);
 

@@ -16,7 +16,7 @@ const Palette& RestaurantPalette(int restaurant);
 
 // Colours shared by the interface of every restaurant.
 namespace ui {
-inline const Colour kInk = Colour::Hex(0x2B1B12);          // outlines of interface art
+inline const Colour kInk = Colour::Hex(0x2B1B12);  // outlines of interface art
 inline const Colour kCream = Colour::Hex(0xFFF4D6);
 inline const Colour kGold = Colour::Hex(0xF5B81C);
 inline const Colour kGoldDark = Colour::Hex(0xB9770E);

@@ -48,9 +48,8 @@ FileLevels CheckMusic(const std::string& file, const Bytes& bytes, bool streamed
   platform::MixerSoundDevice device(mixer);
   platform::MusicEngine engine(device);
   std::string error;
-  const std::uint32_t handle = streamed
-                                   ? engine.OpenStream(Kiln::MakeMemorySource(bytes), &error)
-                                   : engine.OpenModule(Kiln::MakeMemorySource(bytes), &error);
+  const std::uint32_t handle = streamed ? engine.OpenStream(Kiln::MakeMemorySource(bytes), &error)
+                                        : engine.OpenModule(Kiln::MakeMemorySource(bytes), &error);
   Require(handle != 0, file, "refused by the music engine: " + error);
   Require(engine.SetLoop(handle, true) && engine.Play(handle, true), file, "does not play");
   std::vector<std::int16_t> mixed(static_cast<std::size_t>(kMixRate) * kMusicSeconds * 2, 0);

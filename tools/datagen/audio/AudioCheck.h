@@ -23,8 +23,8 @@ FileLevels CheckSound(const std::string& file, const Bytes& bytes);
 FileLevels CheckMusic(const std::string& file, const Bytes& bytes, bool streamed);
 
 // Limits the checks hold every file to.
-constexpr double kMaxPeak = 0.985;   // under full scale: no clipping anywhere
+constexpr double kMaxPeak = 0.985;  // under full scale: no clipping anywhere
 constexpr double kMaxDc = 0.01;
-constexpr double kMinRms = 0.01;     // audible at the game's volume
+constexpr double kMinRms = 0.01;  // audible at the game's volume
 
 }  // namespace datagen::audio

@@ -72,8 +72,7 @@ std::string MusicCatalogueXml() {
   std::ostringstream xml;
   xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Music>\n";
   for (const Track& track : MusicTracks()) {
-    xml << "  <Composition Name=\"" << track.composition << "\"><Sound file=\"" << track.file
-        << "\"/></Composition>\n";
+    xml << "  <Composition Name=\"" << track.composition << "\"><Sound file=\"" << track.file << "\"/></Composition>\n";
   }
   xml << "</Music>\n";
   return xml.str();

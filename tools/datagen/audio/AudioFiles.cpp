@@ -11,9 +11,8 @@ namespace datagen::audio {
 
 std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples) {
   std::vector<std::int16_t> out(samples.size());
-  std::transform(samples.begin(), samples.end(), out.begin(), [](float v) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-  });
+  std::transform(samples.begin(), samples.end(), out.begin(),
+                 [](float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); });
   return out;
 }
 
@@ -39,8 +38,7 @@ struct MuLawCodes {
   std::array<std::pair<int, std::uint8_t>, 256> byValue;
   MuLawCodes() {
     for (int code = 0; code < 256; ++code) {
-      byValue[code] = {platform::MuLawSample(static_cast<std::uint8_t>(code)),
-                       static_cast<std::uint8_t>(code)};
+      byValue[code] = {platform::MuLawSample(static_cast<std::uint8_t>(code)), static_cast<std::uint8_t>(code)};
     }
     std::sort(byValue.begin(), byValue.end());
   }
@@ -59,7 +57,7 @@ Bytes EncodeAu(const std::vector<std::int16_t>& mono, int rate) {
   Bytes out{'.', 's', 'n', 'd'};
   PutBe32(out, 24);
   PutBe32(out, static_cast<std::uint32_t>(mono.size()));
-  PutBe32(out, 1);   // 8-bit mu-law
+  PutBe32(out, 1);  // 8-bit mu-law
   PutBe32(out, static_cast<std::uint32_t>(rate));
   PutBe32(out, 1);
   for (const std::int16_t v : mono) out.push_back(codes.Nearest(v));

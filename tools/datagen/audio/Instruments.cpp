@@ -37,8 +37,8 @@ Instrument Looped(const std::string& name, std::initializer_list<double> partial
   for (const double weight : partials) {
     for (std::size_t n = 0; n < kLoopLength; ++n) {
       const double x = kTwoPi * h * static_cast<double>(n) / kLoopLength;
-      in.sample[n] += static_cast<float>(weight * (std::sin(x * kLoopCycles) +
-                                                   chorus * std::sin(x * (kLoopCycles + 1) + h)));
+      in.sample[n] +=
+          static_cast<float>(weight * (std::sin(x * kLoopCycles) + chorus * std::sin(x * (kLoopCycles + 1) + h)));
     }
     ++h;
   }
@@ -187,8 +187,8 @@ Instrument Snare() {
 }
 
 // Cymbals: high-passed noise, closed short or open long.
-Instrument Cymbal(const std::string& name, double seconds, std::uint32_t seed, double lowestHz,
-                  double decay, int volume) {
+Instrument Cymbal(const std::string& name, double seconds, std::uint32_t seed, double lowestHz, double decay,
+                  int volume) {
   Signal s = WhiteNoise(seconds, seed, kInstrumentRate);
   HighPass(s, lowestHz);
   AttackDecay(s, 0.0005, decay);

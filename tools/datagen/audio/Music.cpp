@@ -48,8 +48,8 @@ std::vector<std::string> Split(const std::string& text) {
 struct Token {
   bool rest = false;
   int degree = 1;
-  int shift = 0;    // semitones from accidentals and octave marks
-  int length = 4;   // sixteenths
+  int shift = 0;   // semitones from accidentals and octave marks
+  int length = 4;  // sixteenths
 };
 
 std::vector<Token> Tokens(const std::string& text) {
@@ -73,9 +73,12 @@ std::vector<Token> Tokens(const std::string& text) {
       if (digits == at) throw std::runtime_error("no scale degree in '" + word + "'");
       token.degree = std::stoi(pitch.substr(at, digits - at));
       for (std::size_t i = digits; i < pitch.size(); ++i) {
-        if (pitch[i] == '\'') token.shift += 12;
-        else if (pitch[i] == ',') token.shift -= 12;
-        else throw std::runtime_error("unknown mark in '" + word + "'");
+        if (pitch[i] == '\'')
+          token.shift += 12;
+        else if (pitch[i] == ',')
+          token.shift -= 12;
+        else
+          throw std::runtime_error("unknown mark in '" + word + "'");
       }
     }
     out.push_back(token);
@@ -112,20 +115,20 @@ Chord ParseChord(const std::string& text) {
 // --- the arranger ------------------------------------------------------------------------------
 
 struct Section {
-  std::string chords;   // one numeral per bar
+  std::string chords;  // one numeral per bar
   std::string melody;
 };
 
 struct Groove {
-  std::string kick, snare, hat;   // 16 steps a bar: x hit, o soft, O open hi-hat
-  std::string bass;               // melody tokens, degrees counted from the chord's root
-  std::string comp;               // 16 steps: x stab, X accent, a broken chord, H hold
-  std::string fill;               // the snare of the bar before the loop starts again
+  std::string kick, snare, hat;  // 16 steps a bar: x hit, o soft, O open hi-hat
+  std::string bass;              // melody tokens, degrees counted from the chord's root
+  std::string comp;              // 16 steps: x stab, X accent, a broken chord, H hold
+  std::string fill;              // the snare of the bar before the loop starts again
 };
 
 struct Band {
   Instrument (*lead)() = nullptr;
-  int leadTonic = 72;                 // the MIDI note of degree 1 in the melody
+  int leadTonic = 72;  // the MIDI note of degree 1 in the melody
   Instrument (*comp)() = nullptr;
   Instrument (*pad)() = nullptr;      // held chords under everything, or none
   Instrument (*doubler)() = nullptr;  // plays the melody again, higher and softer
@@ -137,12 +140,12 @@ struct Band {
 struct Sheet {
   std::string title;
   int bpm = 120;
-  int tonic = 60;    // the key; only its pitch class matters
+  int tonic = 60;  // the key; only its pitch class matters
   bool minor = false;
   Band band;
   Groove groove;
   std::vector<Section> sections;
-  std::vector<int> form;   // sections in playing order
+  std::vector<int> form;  // sections in playing order
 };
 
 enum Channel { kLead, kDouble, kComp1, kComp2, kComp3, kBass, kKick, kSnare, kHat, kPad1, kPad2, kPad3, kChannels };
@@ -230,8 +233,8 @@ class Arranger {
     PlayMelody(section, first, static_cast<int>(chords.size()));
     for (int b = 0; b < bars; ++b) {
       const int row = first + b * kRowsPerBar;
-      const auto barChords = std::vector<Chord>(chords.begin() + b * kRowsPerBar,
-                                                chords.begin() + (b + 1) * kRowsPerBar);
+      const auto barChords =
+          std::vector<Chord>(chords.begin() + b * kRowsPerBar, chords.begin() + (b + 1) * kRowsPerBar);
       PlayBass(barChords, row);
       PlayComp(barChords, row);
       PlayPad(barChords, row);
@@ -307,7 +310,8 @@ class Arranger {
     for (int half = 0; half < kRowsPerBar; half += kRowsPerBar / 2) {
       // A pad changes only where the chord does.
       if (half > 0 && bar[half].degree == bar[0].degree) continue;
-      const int length = half == 0 && bar[kRowsPerBar / 2].degree != bar[0].degree ? kRowsPerBar / 2 : kRowsPerBar - half;
+      const int length =
+          half == 0 && bar[kRowsPerBar / 2].degree != bar[0].degree ? kRowsPerBar / 2 : kRowsPerBar - half;
       const std::vector<int> tones = Voicing(bar[half], mSheet, 57);
       for (std::size_t v = 0; v < tones.size(); ++v) {
         Play(row + half, kPad1 + static_cast<int>(v), tones[v], mPad, 44, length);
@@ -321,8 +325,10 @@ class Arranger {
     Hits(fill ? g.fill : g.snare, row, kSnare, mSnare);
     for (int step = 0; step < kRowsPerBar && step < static_cast<int>(g.hat.size()); ++step) {
       const char c = g.hat[step];
-      if (c == 'O') Play(row + step, kHat, 60, mOpenHat, 48, 0);
-      else if (c != '.') Play(row + step, kHat, 60, mHat, c == 'x' ? 56 : 34, 0);
+      if (c == 'O')
+        Play(row + step, kHat, 60, mOpenHat, 48, 0);
+      else if (c != '.')
+        Play(row + step, kHat, 60, mHat, c == 'x' ? 56 : 34, 0);
     }
   }
 
@@ -350,18 +356,24 @@ const Sheet kTitle = {
     .title = "Emberdish",
     .bpm = 112,
     .tonic = 65,  // F major
-    .band = {.lead = Flute, .leadTonic = 77, .comp = Piano,
-             .pad = Strings, .doubler = Bells, .leadVolume = 58, .compVolume = 34},
-    .groove = {"x.......x.x.....", "....x.......x...", "..o...o...o...o.",
-               "1:6 5:2 8:4 5:4", "a.a.a.a.a.a.a.a.", "....x.......xxxx"},
-    .sections = {
-      {"I vi IV V I vi ii V",
-       "5:4 3:2 5:2 8:6 7:2  6:4 5:2 3:2 1:8  4:4 6:2 8:2 10:6 9:2  9:4 8:2 7:2 5:8 "
-       "5:4 3:2 5:2 8:6 9:2  10:4 9:2 8:2 6:8  6:2 8:2 6:2 4:2 2:4 4:4  7,:4 2:4 5:8"},
-      {"IV V iii vi ii V I V",
-       "8:2 8:2 8:2 10:2 8:4 6:4  7:2 7:2 7:2 9:2 7:4 5:4  5:2 7:2 10:4 9:2 7:2 5:4  6:8 -:4 3:4 "
-       "4:4 6:4 8:4 6:4  5:4 7:4 9:4 11:4  10:6 8:2 5:8  2:4 5,:4 7,:4 2:4"},
-    },
+    .band = {.lead = Flute,
+             .leadTonic = 77,
+             .comp = Piano,
+             .pad = Strings,
+             .doubler = Bells,
+             .leadVolume = 58,
+             .compVolume = 34},
+    .groove = {"x.......x.x.....", "....x.......x...", "..o...o...o...o.", "1:6 5:2 8:4 5:4", "a.a.a.a.a.a.a.a.",
+               "....x.......xxxx"},
+    .sections =
+        {
+            {"I vi IV V I vi ii V",
+             "5:4 3:2 5:2 8:6 7:2  6:4 5:2 3:2 1:8  4:4 6:2 8:2 10:6 9:2  9:4 8:2 7:2 5:8 "
+             "5:4 3:2 5:2 8:6 9:2  10:4 9:2 8:2 6:8  6:2 8:2 6:2 4:2 2:4 4:4  7,:4 2:4 5:8"},
+            {"IV V iii vi ii V I V",
+             "8:2 8:2 8:2 10:2 8:4 6:4  7:2 7:2 7:2 9:2 7:4 5:4  5:2 7:2 10:4 9:2 7:2 5:4  6:8 -:4 3:4 "
+             "4:4 6:4 8:4 6:4  5:4 7:4 9:4 11:4  10:6 8:2 5:8  2:4 5,:4 7,:4 2:4"},
+        },
     .form = {0, 1, 0},
 };
 
@@ -370,18 +382,17 @@ const Sheet kMap = {
     .title = "The Map",
     .bpm = 96,
     .tonic = 67,  // G major
-    .band = {.lead = Marimba, .leadTonic = 79, .comp = Mandolin,
-             .leadVolume = 64, .compVolume = 40},
-    .groove = {"x.......x.......", "............o...", "o.o.x.o.o.o.x.o.",
-               "1:8 5:8", "a.a.a.a.a.a.a.a.", ""},
-    .sections = {
-      {"I IV I V I IV V I",
-       "1:2 3:2 5:4 3:2 5:2 6:4  8:4 6:4 4:4 -:4  3:2 5:2 8:4 7:2 6:2 5:4  2:4 5:4 7,:4 -:4 "
-       "1:2 3:2 5:4 3:2 5:2 6:4  8:4 10:4 9:2 8:2 6:4  7:4 5:4 2:4 4:4  3:4 1:4 -:8"},
-      {"vi iii IV I ii V I V",
-       "6:4 8:4 6:2 5:2 3:4  5:4 7:4 5:2 3:2 2:4  4:2 6:2 8:4 6:2 8:2 10:4  8:8 5:8 "
-       "6:4 4:4 2:4 4:4  5:4 7:4 9:8  8:4 5:4 3:4 5:4  2:8 5,:8"},
-    },
+    .band = {.lead = Marimba, .leadTonic = 79, .comp = Mandolin, .leadVolume = 64, .compVolume = 40},
+    .groove = {"x.......x.......", "............o...", "o.o.x.o.o.o.x.o.", "1:8 5:8", "a.a.a.a.a.a.a.a.", ""},
+    .sections =
+        {
+            {"I IV I V I IV V I",
+             "1:2 3:2 5:4 3:2 5:2 6:4  8:4 6:4 4:4 -:4  3:2 5:2 8:4 7:2 6:2 5:4  2:4 5:4 7,:4 -:4 "
+             "1:2 3:2 5:4 3:2 5:2 6:4  8:4 10:4 9:2 8:2 6:4  7:4 5:4 2:4 4:4  3:4 1:4 -:8"},
+            {"vi iii IV I ii V I V",
+             "6:4 8:4 6:2 5:2 3:4  5:4 7:4 5:2 3:2 2:4  4:2 6:2 8:4 6:2 8:2 10:4  8:8 5:8 "
+             "6:4 4:4 2:4 4:4  5:4 7:4 9:8  8:4 5:4 3:4 5:4  2:8 5,:8"},
+        },
     .form = {0, 1},
 };
 
@@ -390,18 +401,18 @@ const Sheet kDiner = {
     .title = "Roadside Diner",
     .bpm = 120,
     .tonic = 58,  // B flat major
-    .band = {.lead = Vibes, .leadTonic = 70, .comp = Piano,
-             .leadVolume = 60, .compVolume = 32},
-    .groove = {"x.........x.....", "....o.......o...", "x...x..ox...x..o",
-               "1:4 3:4 5:4 6:4", "x.....x.........", "....o.......oooo"},
-    .sections = {
-      {"I7 vi7 ii7 V7 iii7 vi7 ii7 V7",
-       "5:3 6:1 5:3 3:1 1:4 7,:4  1:3 3:1 5:3 6:1 8:8  8:3 7:1 6:3 4:1 2:4 4:4  5:8 -:4 7,:4 "
-       "3:3 5:1 7:3 9:1 8:4 7:4  6:3 5:1 6:3 8:1 10:8  9:3 8:1 6:3 4:1 2:3 4:1 6:4  5:12 -:4"},
-      {"IV7 IV7 iii7 vi7 ii7 V7 I7 V7",
-       "8:4 10:4 8:2 6:2 4:4  3:3 4:1 6:4 8:8  7:4 9:4 7:2 5:2 3:4  3:3 2:1 1:4 6,:8 "
-       "2:3 4:1 6:3 8:1 10:4 8:4  9:3 7:1 5:3 4:1 2:8  1:3 3:1 5:3 7:1 8:8  7:4 5:4 4:4 2:4"},
-    },
+    .band = {.lead = Vibes, .leadTonic = 70, .comp = Piano, .leadVolume = 60, .compVolume = 32},
+    .groove = {"x.........x.....", "....o.......o...", "x...x..ox...x..o", "1:4 3:4 5:4 6:4", "x.....x.........",
+               "....o.......oooo"},
+    .sections =
+        {
+            {"I7 vi7 ii7 V7 iii7 vi7 ii7 V7",
+             "5:3 6:1 5:3 3:1 1:4 7,:4  1:3 3:1 5:3 6:1 8:8  8:3 7:1 6:3 4:1 2:4 4:4  5:8 -:4 7,:4 "
+             "3:3 5:1 7:3 9:1 8:4 7:4  6:3 5:1 6:3 8:1 10:8  9:3 8:1 6:3 4:1 2:3 4:1 6:4  5:12 -:4"},
+            {"IV7 IV7 iii7 vi7 ii7 V7 I7 V7",
+             "8:4 10:4 8:2 6:2 4:4  3:3 4:1 6:4 8:8  7:4 9:4 7:2 5:2 3:4  3:3 2:1 1:4 6,:8 "
+             "2:3 4:1 6:3 8:1 10:4 8:4  9:3 7:1 5:3 4:1 2:8  1:3 3:1 5:3 7:1 8:8  7:4 5:4 4:4 2:4"},
+        },
     .form = {0, 1},
 };
 
@@ -410,18 +421,18 @@ const Sheet kSeaside = {
     .title = "Seaside Grill",
     .bpm = 104,
     .tonic = 62,  // D major
-    .band = {.lead = SteelDrum, .leadTonic = 74, .comp = Marimba,
-             .leadVolume = 60, .compVolume = 32},
-    .groove = {"x.....x...x.....", "....x.......x...", "o.oxo.oxo.oxo.ox",
-               "1:6 1:2 5:4 3:4", "..x...x...x...x.", "....x.......x.xx"},
-    .sections = {
-      {"I IV V I I IV V I",
-       "1:3 3:3 5:2 6:2 5:2 3:4  4:3 6:3 8:2 6:4 4:4  5:3 7:3 9:2 7:2 5:2 2:4  3:3 1:3 1:10 "
-       "1:3 3:3 5:2 8:2 5:2 3:4  6:3 8:3 10:2 8:4 6:4  7:3 5:3 2:2 4:2 5:2 7:4  8:6 -:10"},
-      {"IV V iii vi ii V I V",
-       "8:2 8:1 8:1 6:2 8:4 -:2 4:4  7:2 7:1 7:1 5:2 7:4 -:2 2:4  5:3 7:3 5:2 3:4 -:4  6:3 8:3 6:2 3:8 "
-       "4:3 6:3 8:2 6:2 4:2 2:4  5:3 7:3 9:2 7:2 5:2 4:4  3:4 5:4 8:8  7:2 6:2 5:2 4:2 3:2 2:2 7,:4"},
-    },
+    .band = {.lead = SteelDrum, .leadTonic = 74, .comp = Marimba, .leadVolume = 60, .compVolume = 32},
+    .groove = {"x.....x...x.....", "....x.......x...", "o.oxo.oxo.oxo.ox", "1:6 1:2 5:4 3:4", "..x...x...x...x.",
+               "....x.......x.xx"},
+    .sections =
+        {
+            {"I IV V I I IV V I",
+             "1:3 3:3 5:2 6:2 5:2 3:4  4:3 6:3 8:2 6:4 4:4  5:3 7:3 9:2 7:2 5:2 2:4  3:3 1:3 1:10 "
+             "1:3 3:3 5:2 8:2 5:2 3:4  6:3 8:3 10:2 8:4 6:4  7:3 5:3 2:2 4:2 5:2 7:4  8:6 -:10"},
+            {"IV V iii vi ii V I V",
+             "8:2 8:1 8:1 6:2 8:4 -:2 4:4  7:2 7:1 7:1 5:2 7:4 -:2 2:4  5:3 7:3 5:2 3:4 -:4  6:3 8:3 6:2 3:8 "
+             "4:3 6:3 8:2 6:2 4:2 2:4  5:3 7:3 9:2 7:2 5:2 4:4  3:4 5:4 8:8  7:2 6:2 5:2 4:2 3:2 2:2 7,:4"},
+        },
     .form = {0, 1},
 };
 
@@ -430,18 +441,18 @@ const Sheet kBistro = {
     .title = "Garden Bistro",
     .bpm = 132,
     .tonic = 60,  // C major
-    .band = {.lead = Accordion, .leadTonic = 72, .comp = Mandolin,
-             .leadVolume = 60, .compVolume = 46},
-    .groove = {"x.......x.......", "....o.......o...", "..o...o...o...o.",
-               "1:4 -:4 5,:4 -:4", "....x.......x...", "....o.......o.xx"},
-    .sections = {
-      {"I IV V7 I I IV V7 I",
-       "5:2 5:2 6:2 5:2 3:4 1:4  4:2 6:2 8:2 6:2 4:4 6:4  5:2 7:2 9:2 7:2 5:2 4:2 2:4  3:4 1:4 5,:4 -:4 "
-       "5:2 5:2 6:2 5:2 8:4 5:4  6:2 8:2 10:2 8:2 6:4 4:4  7:2 9:2 11:2 9:2 7:2 5:2 2:2 4:2  3:4 8:4 1:4 -:4"},
-      {"vi iii IV I ii V I V",
-       "3:2 4:2 3:2 2:2 1:4 6,:4  2:2 3:2 2:2 1:2 7,:4 5,:4  1:2 2:2 3:2 4:2 6:4 8:4  8:2 7:2 8:2 10:2 8:8 "
-       "6:2 5:2 4:2 6:2 8:4 6:4  7:2 6:2 5:2 7:2 9:4 7:4  8:4 10:4 12:4 10:4  9:2 8:2 7:2 6:2 5:4 2:4"},
-    },
+    .band = {.lead = Accordion, .leadTonic = 72, .comp = Mandolin, .leadVolume = 60, .compVolume = 46},
+    .groove = {"x.......x.......", "....o.......o...", "..o...o...o...o.", "1:4 -:4 5,:4 -:4", "....x.......x...",
+               "....o.......o.xx"},
+    .sections =
+        {
+            {"I IV V7 I I IV V7 I",
+             "5:2 5:2 6:2 5:2 3:4 1:4  4:2 6:2 8:2 6:2 4:4 6:4  5:2 7:2 9:2 7:2 5:2 4:2 2:4  3:4 1:4 5,:4 -:4 "
+             "5:2 5:2 6:2 5:2 8:4 5:4  6:2 8:2 10:2 8:2 6:4 4:4  7:2 9:2 11:2 9:2 7:2 5:2 2:2 4:2  3:4 8:4 1:4 -:4"},
+            {"vi iii IV I ii V I V",
+             "3:2 4:2 3:2 2:2 1:4 6,:4  2:2 3:2 2:2 1:2 7,:4 5,:4  1:2 2:2 3:2 4:2 6:4 8:4  8:2 7:2 8:2 10:2 8:8 "
+             "6:2 5:2 4:2 6:2 8:4 6:4  7:2 6:2 5:2 7:2 9:4 7:4  8:4 10:4 12:4 10:4  9:2 8:2 7:2 6:2 5:4 2:4"},
+        },
     .form = {0, 0, 1, 0},
 };
 
@@ -451,18 +462,17 @@ const Sheet kLanternHouse = {
     .bpm = 100,
     .tonic = 57,  // A minor
     .minor = true,
-    .band = {.lead = Koto, .leadTonic = 69, .comp = Bells,
-             .pad = Strings, .leadVolume = 62, .compVolume = 20},
-    .groove = {"x.......x.......", "", "o...o...o...o...",
-               "1:8 5:8", "a.......a.......", "........o...o.o."},
-    .sections = {
-      {"i VI iii VII i iv VII i",
-       "8:4 7:2 5:2 4:4 5:4  3:4 4:2 3:2 1:8  3:2 5:2 7:4 5:2 7:2 8:4  7:4 5:4 4:8 "
-       "5:2 7:2 8:4 10:4 8:4  11:4 10:2 8:2 7:4 8:4  7:2 8:2 7:2 5:2 4:4 2:4  1:12 -:4"},
-      {"iv v VI VII iv v VI v",
-       "4:4 6:4 8:4 6:4  5:4 7:4 9:4 7:4  6:2 8:2 10:4 8:2 6:2 3:4  7:6 5:2 4:8 "
-       "8:2 10:2 11:4 10:2 8:2 6:4  7:2 9:2 12:4 9:2 7:2 5:4  3:4 5:4 6:4 5:4  5:8 7,:8"},
-    },
+    .band = {.lead = Koto, .leadTonic = 69, .comp = Bells, .pad = Strings, .leadVolume = 62, .compVolume = 20},
+    .groove = {"x.......x.......", "", "o...o...o...o...", "1:8 5:8", "a.......a.......", "........o...o.o."},
+    .sections =
+        {
+            {"i VI iii VII i iv VII i",
+             "8:4 7:2 5:2 4:4 5:4  3:4 4:2 3:2 1:8  3:2 5:2 7:4 5:2 7:2 8:4  7:4 5:4 4:8 "
+             "5:2 7:2 8:4 10:4 8:4  11:4 10:2 8:2 7:4 8:4  7:2 8:2 7:2 5:2 4:4 2:4  1:12 -:4"},
+            {"iv v VI VII iv v VI v",
+             "4:4 6:4 8:4 6:4  5:4 7:4 9:4 7:4  6:2 8:2 10:4 8:2 6:2 3:4  7:6 5:2 4:8 "
+             "8:2 10:2 11:4 10:2 8:2 6:4  7:2 9:2 12:4 9:2 7:2 5:4  3:4 5:4 6:4 5:4  5:8 7,:8"},
+        },
     .form = {0, 1},
 };
 
@@ -471,18 +481,18 @@ const Sheet kGrandPalace = {
     .title = "Grand Palace",
     .bpm = 124,
     .tonic = 57,  // A major
-    .band = {.lead = Piano, .leadTonic = 69, .comp = Brass,
-             .pad = Strings, .leadVolume = 60, .compVolume = 34},
-    .groove = {"x...x...x...x...", "....x.......x...", "..O...O...O...O.",
-               "1:2 8:2 1:2 8:2 1:2 8:2 1:2 8:2", "x.....x...x.....", "....x.......xxxx"},
-    .sections = {
-      {"I iii IV V I iii ii V",
-       "1:2 3:2 5:2 8:4 7:2 5:4  7:4 5:2 3:2 5:8  6:2 8:2 10:2 8:4 6:2 4:4  5:2 7:2 9:4 7:8 "
-       "8:2 10:2 12:2 10:4 8:2 5:4  7:2 9:2 7:2 5:2 3:8  4:2 6:2 8:2 6:2 4:2 2:2 4:4  5:8 -:8"},
-      {"vi IV I V vi IV ii V",
-       "6:4 8:4 10:4 8:4  8:2 6:2 4:4 6:8  5:4 8:4 10:4 12:4  11:4 9:4 7:8 "
-       "10:2 10:2 8:2 10:6 12:4  11:2 10:2 8:2 6:6 8:4  6:4 8:4 9:4 11:4  12:8 9:4 7:4"},
-    },
+    .band = {.lead = Piano, .leadTonic = 69, .comp = Brass, .pad = Strings, .leadVolume = 60, .compVolume = 34},
+    .groove = {"x...x...x...x...", "....x.......x...", "..O...O...O...O.", "1:2 8:2 1:2 8:2 1:2 8:2 1:2 8:2",
+               "x.....x...x.....", "....x.......xxxx"},
+    .sections =
+        {
+            {"I iii IV V I iii ii V",
+             "1:2 3:2 5:2 8:4 7:2 5:4  7:4 5:2 3:2 5:8  6:2 8:2 10:2 8:4 6:2 4:4  5:2 7:2 9:4 7:8 "
+             "8:2 10:2 12:2 10:4 8:2 5:4  7:2 9:2 7:2 5:2 3:8  4:2 6:2 8:2 6:2 4:2 2:2 4:4  5:8 -:8"},
+            {"vi IV I V vi IV ii V",
+             "6:4 8:4 10:4 8:4  8:2 6:2 4:4 6:8  5:4 8:4 10:4 12:4  11:4 9:4 7:8 "
+             "10:2 10:2 8:2 10:6 12:4  11:2 10:2 8:2 6:6 8:4  6:4 8:4 9:4 11:4  12:8 9:4 7:4"},
+        },
     .form = {0, 1},
 };
 
@@ -491,16 +501,15 @@ const Sheet kComics = {
     .title = "Comics",
     .bpm = 116,
     .tonic = 62,  // D major
-    .band = {.lead = Mandolin, .leadTonic = 74, .comp = Marimba,
-             .leadVolume = 64, .compVolume = 42},
-    .groove = {"x.......x.......", "", "..o...o...o...o.",
-               "1:2 -:6 5,:2 -:6", "....x.......x...", ""},
-    .sections = {
-      {"I vi ii V I vi IV V",
-       "1:2 -:2 3:2 -:2 5:2 -:2 6:2 5:2  6:2 -:2 8:2 -:2 6:2 5:2 3:4  2:2 -:2 4:2 -:2 6:2 -:2 8:2 6:2  "
-       "7:2 5:2 2:2 5:2 7:8  8:2 -:2 8:2 7:2 6:2 -:2 5:4  6:2 -:2 6:2 5:2 3:2 -:2 1:4  "
-       "4:2 6:2 8:2 6:2 4:2 3:2 2:4  5,:2 7,:2 2:2 4:2 5:8"},
-    },
+    .band = {.lead = Mandolin, .leadTonic = 74, .comp = Marimba, .leadVolume = 64, .compVolume = 42},
+    .groove = {"x.......x.......", "", "..o...o...o...o.", "1:2 -:6 5,:2 -:6", "....x.......x...", ""},
+    .sections =
+        {
+            {"I vi ii V I vi IV V",
+             "1:2 -:2 3:2 -:2 5:2 -:2 6:2 5:2  6:2 -:2 8:2 -:2 6:2 5:2 3:4  2:2 -:2 4:2 -:2 6:2 -:2 8:2 6:2  "
+             "7:2 5:2 2:2 5:2 7:8  8:2 -:2 8:2 7:2 6:2 -:2 5:4  6:2 -:2 6:2 5:2 3:2 -:2 1:4  "
+             "4:2 6:2 8:2 6:2 4:2 3:2 2:4  5,:2 7,:2 2:2 4:2 5:8"},
+        },
     .form = {0},
 };
 
@@ -510,15 +519,14 @@ const Sheet kBonus = {
     .bpm = 104,
     .tonic = 62,  // D minor
     .minor = true,
-    .band = {.lead = Bells, .leadTonic = 74, .comp = Koto,
-             .pad = Strings, .leadVolume = 50, .compVolume = 30},
-    .groove = {"x.......x.......", "", "..o...o...o...o.",
-               "1:4 -:4 1:4 5:4", "a.a.a.a.a.a.a.a.", ""},
-    .sections = {
-      {"i VI iv v i VI VII i",
-       "5:2 4:2 3:2 1:2 5:4 8:4  6:4 5:2 3:2 1:8  4:2 6:2 8:2 6:2 4:4 1:4  2:4 5,:4 7,:8 "
-       "8:2 7:2 5:2 3:2 5:4 8:4  10:4 8:2 6:2 3:8  2:2 4:2 7:2 9:2 7:4 4:4  1:8 -:8"},
-    },
+    .band = {.lead = Bells, .leadTonic = 74, .comp = Koto, .pad = Strings, .leadVolume = 50, .compVolume = 30},
+    .groove = {"x.......x.......", "", "..o...o...o...o.", "1:4 -:4 1:4 5:4", "a.a.a.a.a.a.a.a.", ""},
+    .sections =
+        {
+            {"i VI iv v i VI VII i",
+             "5:2 4:2 3:2 1:2 5:4 8:4  6:4 5:2 3:2 1:8  4:2 6:2 8:2 6:2 4:4 1:4  2:4 5,:4 7,:8 "
+             "8:2 7:2 5:2 3:2 5:4 8:4  10:4 8:2 6:2 3:8  2:2 4:2 7:2 9:2 7:4 4:4  1:8 -:8"},
+        },
     .form = {0},
 };
 
@@ -527,31 +535,37 @@ const Sheet kFinal = {
     .title = "Finale",
     .bpm = 100,
     .tonic = 60,  // C major
-    .band = {.lead = Brass, .leadTonic = 72, .comp = Piano,
-             .pad = Strings, .doubler = Bells, .leadVolume = 56, .compVolume = 30},
-    .groove = {"x.......x.......", "....x.......x..x", "o.o.o.o.o.o.o.o.",
-               "1:8 5:8", "a.a.a.a.a.a.a.a.", "....x...x.x.xxxx"},
-    .sections = {
-      {"I V vi iii IV I ii V",
-       "8:8 7:4 8:4  9:8 7:4 5:4  6:8 8:4 10:4  7:8 5:4 3:4  4:4 6:4 8:4 6:4  5:4 8:4 10:8  "
-       "9:4 8:4 6:4 4:4  5:12 7:4"},
-      {"IV V iii vi ii V I I",
-       "8:4 10:4 12:4 11:4  10:4 9:4 7:4 5:4  7:4 10:4 9:4 7:4  8:12 6:4  6:4 9:4 11:4 9:4  "
-       "12:8 11:4 9:4  10:4 9:4 10:4 12:4  8:8 -:8"},
-    },
+    .band = {.lead = Brass,
+             .leadTonic = 72,
+             .comp = Piano,
+             .pad = Strings,
+             .doubler = Bells,
+             .leadVolume = 56,
+             .compVolume = 30},
+    .groove = {"x.......x.......", "....x.......x..x", "o.o.o.o.o.o.o.o.", "1:8 5:8", "a.a.a.a.a.a.a.a.",
+               "....x...x.x.xxxx"},
+    .sections =
+        {
+            {"I V vi iii IV I ii V",
+             "8:8 7:4 8:4  9:8 7:4 5:4  6:8 8:4 10:4  7:8 5:4 3:4  4:4 6:4 8:4 6:4  5:4 8:4 10:8  "
+             "9:4 8:4 6:4 4:4  5:12 7:4"},
+            {"IV V iii vi ii V I I",
+             "8:4 10:4 12:4 11:4  10:4 9:4 7:4 5:4  7:4 10:4 9:4 7:4  8:12 6:4  6:4 9:4 11:4 9:4  "
+             "12:8 11:4 9:4  10:4 9:4 10:4 12:4  8:8 -:8"},
+        },
     .form = {0, 1},
 };
 
 }  // namespace
 
-std::vector<Note> ParseMelody(const std::string& notes, int tonic, bool minor, int firstRow,
-                              int channel, int instrument, int volume) {
+std::vector<Note> ParseMelody(const std::string& notes, int tonic, bool minor, int firstRow, int channel,
+                              int instrument, int volume) {
   std::vector<Note> out;
   int row = firstRow;
   for (const Token& t : Tokens(notes)) {
     if (!t.rest) {
-      out.push_back(Note{row, channel, tonic + DegreeSemitones(t.degree, minor) + t.shift, instrument,
-                         volume, t.length});
+      out.push_back(
+          Note{row, channel, tonic + DegreeSemitones(t.degree, minor) + t.shift, instrument, volume, t.length});
     }
     row += t.length;
   }

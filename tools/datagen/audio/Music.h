@@ -10,16 +10,16 @@
 namespace datagen::audio {
 
 struct Track {
-  std::string composition;   // the name screens and levels ask for
-  std::string file;          // "music/<name>.xm" or ".ogg"
+  std::string composition;  // the name screens and levels ask for
+  std::string file;         // "music/<name>.xm" or ".ogg"
   Song (*compose)() = nullptr;
-  bool Streamed() const;     // Ogg Vorbis rather than a module
+  bool Streamed() const;  // Ogg Vorbis rather than a module
 };
 
 const std::vector<Track>& MusicTracks();
 
 // Tokens of the melody notation, exposed for tests: see Music.cpp.
-std::vector<Note> ParseMelody(const std::string& notes, int tonic, bool minor, int firstRow,
-                              int channel, int instrument, int volume);
+std::vector<Note> ParseMelody(const std::string& notes, int tonic, bool minor, int firstRow, int channel,
+                              int instrument, int volume);
 
 }  // namespace datagen::audio

@@ -19,8 +19,8 @@ Bytes EncodeOgg(const std::vector<float>& interleaved, int channels, int rate, f
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
     vorbis_info_clear(&info);
-    throw std::runtime_error("the Vorbis encoder refused " + std::to_string(channels) +
-                             " channels at " + std::to_string(rate) + " Hz");
+    throw std::runtime_error("the Vorbis encoder refused " + std::to_string(channels) + " channels at " +
+                             std::to_string(rate) + " Hz");
   }
   vorbis_comment comment;
   vorbis_comment_init(&comment);

@@ -45,8 +45,7 @@ Signal Blip(Waveform shape, const Curve& hz, double seconds, double decay, int r
 }
 
 // Noise swept through a band: air, swishes, engines passing.
-Signal Whoosh(double fromHz, double toHz, double seconds, std::uint32_t seed, int rate,
-              double q = 2.0) {
+Signal Whoosh(double fromHz, double toHz, double seconds, std::uint32_t seed, int rate, double q = 2.0) {
   Signal s = WhiteNoise(seconds, seed, rate);
   BandPass(s, Glide(fromHz, toHz, seconds), q);
   Shape(s, [seconds](double t) { return std::sin(M_PI * t / seconds); });
@@ -92,8 +91,7 @@ Signal Brass(std::initializer_list<double> notes, double seconds, int rate) {
 }
 
 // Random bright pings over a span: fairy dust for magic moments.
-Signal Sparkle(double seconds, int count, double lowMidi, double highMidi, std::uint32_t seed,
-               int rate) {
+Signal Sparkle(double seconds, int count, double lowMidi, double highMidi, std::uint32_t seed, int rate) {
   Noise pick(seed);
   Signal s = Silence(seconds + 0.4, rate);
   for (int i = 0; i < count; ++i) {
@@ -142,8 +140,7 @@ Signal Match(int rate) {
 }
 
 Signal Match5(int rate) {
-  Signal s = Arpeggio({kC6, kE6, kG6, kC7, kE7}, 0.055,
-                      [rate](double n) { return Bell(n, 0.6, rate, 0.22); });
+  Signal s = Arpeggio({kC6, kE6, kG6, kC7, kE7}, 0.055, [rate](double n) { return Bell(n, 0.6, rate, 0.22); });
   MixInto(s, Sparkle(0.5, 10, 96, 108, 51, rate), 0.18, 0.5);
   return s;
 }
@@ -454,7 +451,10 @@ Signal Airplane(int rate) {
 
 Signal Engine(const Curve& hz, double seconds, std::uint32_t seed, int rate) {
   Signal s = Tone(Waveform::Saw, seconds, hz, rate);
-  MixInto(s, Tone(Waveform::Pulse25, seconds, [&hz](double t) { return hz(t) * 0.5; }, rate), 0, 0.7);
+  MixInto(s,
+          Tone(
+              Waveform::Pulse25, seconds, [&hz](double t) { return hz(t) * 0.5; }, rate),
+          0, 0.7);
   LowPass(s, Constant(900), 1.5);
   Signal rumble = WhiteNoise(seconds, seed, rate);
   LowPass(rumble, Constant(300));
@@ -573,7 +573,8 @@ Signal Tree(int rate) {
   // Leaves in the wind: rustling noise that swells and settles.
   const double seconds = 2.6;
   Signal s = WhiteNoise(seconds, 321, rate);
-  BandPass(s, [](double t) { return 2500 + 1500 * std::sin(2.4 * t); }, 1.2);
+  BandPass(
+      s, [](double t) { return 2500 + 1500 * std::sin(2.4 * t); }, 1.2);
   Noise flutter(322);
   double level = 1;
   for (std::size_t i = 0; i < s.samples.size(); ++i) {

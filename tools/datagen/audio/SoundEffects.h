@@ -11,9 +11,9 @@ namespace datagen::audio {
 enum class SoundFile { Wav, Ogg, Au };
 
 struct SoundEffect {
-  std::string id;      // the manifest id, e.g. "SOUND_CLICK"
-  std::string group;   // the manifest group that loads it
-  std::string path;    // without extension, as the manifest names it
+  std::string id;     // the manifest id, e.g. "SOUND_CLICK"
+  std::string group;  // the manifest group that loads it
+  std::string path;   // without extension, as the manifest names it
   SoundFile kind = SoundFile::Wav;
   int rate = 22050;
   double peakDb = -3;  // how loud its loudest moment is: quiet clicks, proud fanfares

@@ -119,8 +119,7 @@ Signal WhiteNoise(double seconds, std::uint32_t seed, int rate) {
   return s;
 }
 
-Signal Struck(double hz, double seconds, std::initializer_list<double> ratios, double decay,
-              int rate) {
+Signal Struck(double hz, double seconds, std::initializer_list<double> ratios, double decay, int rate) {
   Signal s = Silence(seconds, rate);
   double weight = 1.0;
   for (const double ratio : ratios) {

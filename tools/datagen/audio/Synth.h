@@ -23,7 +23,7 @@ struct Signal {
 class Noise {
  public:
   explicit Noise(std::uint32_t seed) : mState(seed * 2654435761u + 1) {}
-  double Next();                          // uniform in -1..1
+  double Next();  // uniform in -1..1
   double Between(double low, double high);
 
  private:
@@ -45,8 +45,7 @@ Signal Tone(Waveform shape, double seconds, const Curve& hz, int rate = 22050);
 Signal WhiteNoise(double seconds, std::uint32_t seed, int rate = 22050);
 // A struck object: partials at the given ratios of the fundamental, each
 // decaying faster the higher it sits (bells, glasses, plates, marimbas).
-Signal Struck(double hz, double seconds, std::initializer_list<double> ratios, double decay,
-              int rate = 22050);
+Signal Struck(double hz, double seconds, std::initializer_list<double> ratios, double decay, int rate = 22050);
 
 // --- shaping, in place -------------------------------------------------------------------
 // Linear attack, then exponential decay with the given time constant.
@@ -81,7 +80,7 @@ void Master(Signal& s, double peakDb);
 double NoteHz(double midi);
 
 struct Levels {
-  double peak = 0;   // 0..1
+  double peak = 0;  // 0..1
   double rms = 0;
   double dc = 0;
 };

@@ -35,7 +35,8 @@ void PutText(Bytes& out, const std::string& text, std::size_t width) {
 // The module's note number: 1 is the lowest C, 49 middle C.
 int ModuleNote(int midi) {
   const int note = midi - 11;
-  if (note < 1 || note > 96) throw std::runtime_error("note " + std::to_string(midi) + " is outside the module's range");
+  if (note < 1 || note > 96)
+    throw std::runtime_error("note " + std::to_string(midi) + " is outside the module's range");
   return note;
 }
 
@@ -122,27 +123,27 @@ void PutInstrument(Bytes& out, const Instrument& in) {
   Put32(out, 263);
   PutText(out, in.name, 22);
   Put8(out, 0);
-  Put16(out, 1);    // one sample
+  Put16(out, 1);  // one sample
   Put32(out, 40);
-  for (int i = 0; i < 96; ++i) Put8(out, 0);   // every key plays that sample
+  for (int i = 0; i < 96; ++i) Put8(out, 0);  // every key plays that sample
   int points = 0;
   PutEnvelope(out, in, &points);
-  for (int i = 0; i < kEnvelopePoints * 2; ++i) Put16(out, 0);   // no panning envelope
+  for (int i = 0; i < kEnvelopePoints * 2; ++i) Put16(out, 0);  // no panning envelope
   Put8(out, points);
   Put8(out, 0);
-  Put8(out, 2);     // sustain at the third point
+  Put8(out, 2);  // sustain at the third point
   Put8(out, 0);
   Put8(out, 0);
   Put8(out, 0);
   Put8(out, 0);
   Put8(out, 0);
-  Put8(out, points > 0 ? 1 | 2 : 0);   // envelope on, with sustain
+  Put8(out, points > 0 ? 1 | 2 : 0);  // envelope on, with sustain
   Put8(out, 0);
-  Put8(out, 0);     // sine vibrato
+  Put8(out, 0);  // sine vibrato
   Put8(out, 0);
   Put8(out, in.vibratoDepth);
   Put8(out, in.vibratoRate);
-  Put16(out, 1024); // fade-out after release
+  Put16(out, 1024);  // fade-out after release
   for (int i = 0; i < 22; ++i) Put8(out, 0);
 
   const std::vector<std::int16_t> pcm = ToPcm16(in.sample);
@@ -151,7 +152,7 @@ void PutInstrument(Bytes& out, const Instrument& in) {
   Put32(out, static_cast<std::uint32_t>(in.loopLength * 2));
   Put8(out, in.volume);
   Put8(out, Finetune(in) & 0xFF);
-  Put8(out, (in.loopLength > 0 ? 1 : 0) | 0x10);   // forward loop, 16-bit
+  Put8(out, (in.loopLength > 0 ? 1 : 0) | 0x10);  // forward loop, 16-bit
   Put8(out, 128);
   Put8(out, RelativeNote(in) & 0xFF);
   Put8(out, 0);
@@ -167,7 +168,8 @@ void PutInstrument(Bytes& out, const Instrument& in) {
 }  // namespace
 
 Bytes WriteModule(const Song& song) {
-  if (song.rows <= 0 || song.rows % kRowsPerPattern != 0) throw std::runtime_error(song.title + ": rows must fill whole patterns");
+  if (song.rows <= 0 || song.rows % kRowsPerPattern != 0)
+    throw std::runtime_error(song.title + ": rows must fill whole patterns");
   if (song.channels < 1 || song.channels > kMaxChannels) throw std::runtime_error(song.title + ": too many channels");
   const int patterns = song.rows / kRowsPerPattern;
   Bytes out;
@@ -178,11 +180,11 @@ Bytes WriteModule(const Song& song) {
   Put16(out, 0x0104);
   Put32(out, 276);
   Put16(out, patterns);
-  Put16(out, 0);    // loops back to the first pattern
+  Put16(out, 0);  // loops back to the first pattern
   Put16(out, song.channels);
   Put16(out, patterns);
   Put16(out, static_cast<int>(song.instruments.size()));
-  Put16(out, 1);    // linear frequencies
+  Put16(out, 1);  // linear frequencies
   Put16(out, kTicksPerRow);
   Put16(out, song.bpm);
   for (int i = 0; i < 256; ++i) Put8(out, i < patterns ? i : 0);
@@ -239,8 +241,7 @@ struct Voice {
     double vibrato = 1.0;
     if (in.vibratoDepth > 0) {
       const double cycleTicks = 256.0 / std::max(1, in.vibratoRate);
-      vibrato = std::pow(2.0, in.vibratoDepth / 16.0 / 12.0 *
-                                  std::sin(6.283185307 * age / cycleTicks));
+      vibrato = std::pow(2.0, in.vibratoDepth / 16.0 / 12.0 * std::sin(6.283185307 * age / cycleTicks));
     }
     position += step * vibrato;
     if (in.loopLength > 0 && position >= static_cast<double>(in.loopStart + in.loopLength)) {

@@ -34,7 +34,7 @@ struct Instrument {
   int decayTicks = 6;
   int sustain = 48;
   int releaseTicks = 8;
-  int volume = 64;             // 0..64
+  int volume = 64;  // 0..64
   // Gentle automatic vibrato: depth in 1/16 semitone, speed in the tracker's units.
   int vibratoDepth = 0;
   int vibratoRate = 0;
@@ -44,17 +44,17 @@ struct Note {
   int row = 0;
   int channel = 0;
   int midi = 60;
-  int instrument = 0;   // index into Song::instruments
-  int volume = 64;      // 1..64
-  int length = 0;       // rows until the key is released; 0 lets it ring
+  int instrument = 0;  // index into Song::instruments
+  int volume = 64;     // 1..64
+  int length = 0;      // rows until the key is released; 0 lets it ring
 };
 
 struct Song {
   std::string title;
-  int bpm = 120;        // with 6 ticks a row, four rows are one beat
-  int rows = 0;         // a multiple of kRowsPerPattern
+  int bpm = 120;  // with 6 ticks a row, four rows are one beat
+  int rows = 0;   // a multiple of kRowsPerPattern
   int channels = 8;
-  std::vector<int> pan; // per channel, 0 (left) .. 255 (right)
+  std::vector<int> pan;  // per channel, 0 (left) .. 255 (right)
   std::vector<Instrument> instruments;
   std::vector<Note> notes;
 };

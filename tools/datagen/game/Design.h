@@ -13,55 +13,55 @@ namespace datagen::game {
 
 constexpr int kLevels = 70;
 constexpr int kRestaurants = 5;
-constexpr int kCell = 49;   // a field cell in pixels
+constexpr int kCell = 49;  // a field cell in pixels
 
 // ---- Restaurants ---------------------------------------------------------------
 struct Restaurant {
-  std::string name;        // shown in texts
-  int firstLevel;          // 1-based
-  std::string composition; // level music
+  std::string name;         // shown in texts
+  int firstLevel;           // 1-based
+  std::string composition;  // level music
 };
 const std::vector<Restaurant>& Restaurants();
-int RestaurantOfLevel(int level);   // 0..4
+int RestaurantOfLevel(int level);  // 0..4
 
 // ---- Dishes --------------------------------------------------------------------
 using DishDraw = void (*)(const Canvas& canvas, double w, double h);
 struct Dish {
-  std::string name;          // dish type name of the main rotation
-  std::string title;         // menu-book name
-  std::string description;   // menu-book description
-  std::vector<std::string> shape;   // rows, top first; '1' = a cell of the dish
-  int price;       // recipe price in the dish shop (0: owned from the start)
-  int value;       // money a served dish pays (CostBaks)
-  int cookTime;    // ticks at cook speed 0
-  int levelDish;   // first level the recipe is offered
-  DishDraw draw;   // the food in its main orientation on a w x h box
-  bool perCell;    // food drawn once per cell (portions) rather than across the shape
+  std::string name;                // dish type name of the main rotation
+  std::string title;               // menu-book name
+  std::string description;         // menu-book description
+  std::vector<std::string> shape;  // rows, top first; '1' = a cell of the dish
+  int price;                       // recipe price in the dish shop (0: owned from the start)
+  int value;                       // money a served dish pays (CostBaks)
+  int cookTime;                    // ticks at cook speed 0
+  int levelDish;                   // first level the recipe is offered
+  DishDraw draw;                   // the food in its main orientation on a w x h box
+  bool perCell;                    // food drawn once per cell (portions) rather than across the shape
 };
 const std::vector<Dish>& Dishes();
 const Dish& FindDish(const std::string& name);
 
 // One type of Dishes.xml: a dish in one of its distinct orientations.
 struct DishRotation {
-  std::string typeName;   // main name, or main + "_r" + k
+  std::string typeName;  // main name, or main + "_r" + k
   std::vector<std::string> shape;
   int quarterTurns;
 };
 std::vector<DishRotation> Rotations(const Dish& dish);
-std::string DishImage(const std::string& typeName);   // "images/dishes/<type>"
+std::string DishImage(const std::string& typeName);  // "images/dishes/<type>"
 
 // ---- Customers -------------------------------------------------------------
 struct Customer {
-  std::string name;   // customer type name
-  std::string file;   // "levels/persons/<name>.xml"
+  std::string name;  // customer type name
+  std::string file;  // "levels/persons/<name>.xml"
 };
 const std::vector<Customer>& Customers();
-int SeatDy();   // how far a seated figure is raised above its anchor
+int SeatDy();  // how far a seated figure is raised above its anchor
 // A customer's idle figure scaled to the canvas height (hidden-object guests).
 void DrawCustomerPortrait(const Canvas& canvas, int customer);
 
 // ---- Tables ------------------------------------------------------------------
-std::string TableSetName(int restaurant, bool upgraded);   // TImage name of the table picture
+std::string TableSetName(int restaurant, bool upgraded);  // TImage name of the table picture
 std::string ChairSetName(int restaurant, bool upgraded);
 std::string TablePicture(int restaurant, bool upgraded);
 std::string ChairPicture(int restaurant, bool upgraded);
@@ -72,16 +72,16 @@ std::string TableLayoutFile(int restaurant, bool upgraded, int tables);
 struct DiningGeometry {
   int tableX, chairDx, chairDy;
   int bubbleDx, bubbleDy, bigBubbleDx, heartDy;
-  std::vector<int> SlotYs(int tables) const;   // front of the queue last
+  std::vector<int> SlotYs(int tables) const;  // front of the queue last
 };
 const DiningGeometry& Dining();
 
 // ---- Level art ---------------------------------------------------------------
-std::string FieldPicture(int restaurant, int columns);   // name under images/gameplay/
+std::string FieldPicture(int restaurant, int columns);  // name under images/gameplay/
 int BoardLeft(int columns);
 constexpr int kBoardTop = 25;
-constexpr int kCoinX = 172, kCoinY = 16;   // centre of the level's coin counter
-std::vector<std::string> ProductPictures();               // in kind order
+constexpr int kCoinX = 172, kCoinY = 16;     // centre of the level's coin counter
+std::vector<std::string> ProductPictures();  // in kind order
 
 // ---- Pixel hunts -------------------------------------------------------------
 struct PixelHuntRoom {
@@ -102,7 +102,7 @@ void WriteFonts(Output& out);
 void WriteLevelArt(Output& out);
 
 std::vector<ManifestEntry> LevelArtManifest();
-std::string ManifestPath(const std::string& id);   // a level-art id's picture
+std::string ManifestPath(const std::string& id);  // a level-art id's picture
 std::vector<ManifestEntry> FontManifest();
 // After every picture is drawn: mock-ups of a level per restaurant for the
 // contact sheets (not game data).

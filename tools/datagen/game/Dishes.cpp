@@ -27,7 +27,7 @@ const Colour kNori = Colour::Hex(0x24352A), kSalmon = Colour::Hex(0xF58B5A), kDo
 const Colour kFrosting = Colour::Hex(0xF7A8C4), kSponge = Colour::Hex(0xF3D59B), kCherry = Colour::Hex(0xD0142C);
 const Colour kRoast = Colour::Hex(0xC26A25);
 const Colour kFoodInk = Colour::Hex(0x3A2216);
-constexpr double kInk = 2.0;   // outline width of food
+constexpr double kInk = 2.0;  // outline width of food
 
 void Shine(const Canvas& c, double cx, double cy, double rx, double ry) {
   c.Source(Colour{1, 1, 1, 0.55});
@@ -41,13 +41,13 @@ void DrawPizza(const Canvas& c, double w, double h) {
   c.FillAndOutline([&](cairo_t* cr) { Ellipse(cr, cx, cy, r, r); }, kFoodInk, kInk);
   c.RadialGradient(cx, cy, r * 0.85, kSauce.Lighter(0.2), kSauce);
   c.FillAndOutline([&](cairo_t* cr) { Ellipse(cr, cx, cy, r * 0.82, r * 0.82); }, kSauce.Darker(0.3), 1);
-  for (int i = 0; i < 9; ++i) {   // melted cheese
+  for (int i = 0; i < 9; ++i) {  // melted cheese
     const double a = i * 2.4, d = r * (0.15 + 0.55 * ((i * 37) % 10) / 10.0);
     c.Source(kCheese.WithAlpha(0.9));
     Ellipse(c.Cr(), cx + d * std::cos(a), cy + d * std::sin(a), r * 0.2, r * 0.14);
     cairo_fill(c.Cr());
   }
-  for (int i = 0; i < 6; ++i) {   // pepperoni
+  for (int i = 0; i < 6; ++i) {  // pepperoni
     const double a = i * M_PI / 3 + 0.4, d = r * 0.5;
     c.RadialGradient(cx + d * std::cos(a), cy + d * std::sin(a), r * 0.14, kPepperoni.Lighter(0.25), kPepperoni);
     c.FillAndOutline([&](cairo_t* cr) { Ellipse(cr, cx + d * std::cos(a), cy + d * std::sin(a), r * 0.14, r * 0.14); },
@@ -64,8 +64,8 @@ void DrawHotDog(const Canvas& c, double w, double h) {
   c.VerticalGradient(m, h - m, kBun.Lighter(0.25), kBun.Darker(0.2));
   c.FillAndOutline([&](cairo_t* cr) { RoundedRect(cr, m, m, w - 2 * m, bh, bh / 2); }, kFoodInk, kInk);
   c.VerticalGradient(h * 0.35, h * 0.65, kSausage.Lighter(0.3), kSausage.Darker(0.2));
-  c.FillAndOutline([&](cairo_t* cr) { RoundedRect(cr, 2, h * 0.33, w - 4, h * 0.34, h * 0.17); },
-                   kSausage.Darker(0.5), kInk);
+  c.FillAndOutline([&](cairo_t* cr) { RoundedRect(cr, 2, h * 0.33, w - 4, h * 0.34, h * 0.17); }, kSausage.Darker(0.5),
+                   kInk);
   cairo_t* cr = c.Cr();
   c.Source(kMustard);
   cairo_set_line_width(cr, 3);
@@ -78,14 +78,16 @@ void DrawHotDog(const Canvas& c, double w, double h) {
 void DrawFriedEgg(const Canvas& c, double w, double h) {
   const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 4;
   c.Source(kEggWhite);
-  c.FillAndOutline([&](cairo_t* cr) {
-    cairo_new_sub_path(cr);
-    for (int i = 0; i <= 12; ++i) {
-      const double a = i * M_PI / 6, rr = r * (0.85 + 0.15 * ((i * 5) % 3) / 2.0);
-      cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-    }
-    cairo_close_path(cr);
-  }, kFoodInk.Lighter(0.4), 1.5);
+  c.FillAndOutline(
+      [&](cairo_t* cr) {
+        cairo_new_sub_path(cr);
+        for (int i = 0; i <= 12; ++i) {
+          const double a = i * M_PI / 6, rr = r * (0.85 + 0.15 * ((i * 5) % 3) / 2.0);
+          cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        }
+        cairo_close_path(cr);
+      },
+      kFoodInk.Lighter(0.4), 1.5);
   c.RadialGradient(cx + 2, cy + 1, r * 0.42, kYolk.Lighter(0.4), kYolk.Darker(0.1));
   c.FillAndOutline([&](cairo_t* cr) { Ellipse(cr, cx + 2, cy + 1, r * 0.4, r * 0.4); }, kYolk.Darker(0.35), 1.5);
   Shine(c, cx - r * 0.05, cy - r * 0.12, r * 0.12, r * 0.07);
@@ -120,7 +122,7 @@ void DrawFish(const Canvas& c, double w, double h) {
   c.VerticalGradient(4, h - 4, kFishSkin.Lighter(0.35), kFishSkin.Darker(0.25));
   c.FillAndOutline(body, kFoodInk, kInk);
   cairo_t* cr = c.Cr();
-  c.Source(kMeat.WithAlpha(0.7));   // grill marks
+  c.Source(kMeat.WithAlpha(0.7));  // grill marks
   cairo_set_line_width(cr, 3);
   for (double x = w * 0.25; x < bodyEnd - 8; x += w * 0.12) {
     cairo_move_to(cr, x, cy - h * 0.22);
@@ -136,32 +138,38 @@ void DrawFish(const Canvas& c, double w, double h) {
 
 void DrawBurger(const Canvas& c, double w, double h) {
   const double l = 5, r = w - 5, cw = r - l;
-  c.VerticalGradient(h * 0.6, h - 6, kBun.Lighter(0.1), kBun.Darker(0.25));   // bottom bun
+  c.VerticalGradient(h * 0.6, h - 6, kBun.Lighter(0.1), kBun.Darker(0.25));  // bottom bun
   c.FillAndOutline([&](cairo_t* cr) { RoundedRect(cr, l + 2, h * 0.66, cw - 4, h * 0.22, 6); }, kFoodInk, kInk);
-  c.VerticalGradient(h * 0.5, h * 0.68, kMeat.Lighter(0.2), kMeat.Darker(0.3));   // patty
+  c.VerticalGradient(h * 0.5, h * 0.68, kMeat.Lighter(0.2), kMeat.Darker(0.3));  // patty
   c.FillAndOutline([&](cairo_t* cr) { RoundedRect(cr, l, h * 0.5, cw, h * 0.17, 6); }, kFoodInk, kInk);
-  c.Source(kCheese);   // cheese corner drips
-  c.FillAndOutline([&](cairo_t* cr) {
-    cairo_move_to(cr, l + 2, h * 0.46);
-    cairo_line_to(cr, r - 2, h * 0.46);
-    cairo_line_to(cr, r - 8, h * 0.58);
-    cairo_line_to(cr, l + 10, h * 0.56);
-    cairo_close_path(cr);
-  }, kCheese.Darker(0.35), 1.2);
+  c.Source(kCheese);  // cheese corner drips
+  c.FillAndOutline(
+      [&](cairo_t* cr) {
+        cairo_move_to(cr, l + 2, h * 0.46);
+        cairo_line_to(cr, r - 2, h * 0.46);
+        cairo_line_to(cr, r - 8, h * 0.58);
+        cairo_line_to(cr, l + 10, h * 0.56);
+        cairo_close_path(cr);
+      },
+      kCheese.Darker(0.35), 1.2);
   c.Source(kLettuce);
-  c.FillAndOutline([&](cairo_t* cr) {
-    cairo_move_to(cr, l - 1, h * 0.44);
-    for (int i = 0; i <= 6; ++i) cairo_line_to(cr, l + i * cw / 6, h * (i % 2 ? 0.5 : 0.42));
-    cairo_line_to(cr, r + 1, h * 0.44);
-    cairo_close_path(cr);
-  }, kLettuce.Darker(0.4), 1.2);
-  c.VerticalGradient(h * 0.12, h * 0.45, kBun.Lighter(0.35), kBun.Darker(0.1));   // top bun
-  c.FillAndOutline([&](cairo_t* cr) {
-    cairo_move_to(cr, l, h * 0.44);
-    cairo_curve_to(cr, l, h * 0.05, r, h * 0.05, r, h * 0.44);
-    cairo_close_path(cr);
-  }, kFoodInk, kInk);
-  c.Source(kEggWhite);   // sesame
+  c.FillAndOutline(
+      [&](cairo_t* cr) {
+        cairo_move_to(cr, l - 1, h * 0.44);
+        for (int i = 0; i <= 6; ++i) cairo_line_to(cr, l + i * cw / 6, h * (i % 2 ? 0.5 : 0.42));
+        cairo_line_to(cr, r + 1, h * 0.44);
+        cairo_close_path(cr);
+      },
+      kLettuce.Darker(0.4), 1.2);
+  c.VerticalGradient(h * 0.12, h * 0.45, kBun.Lighter(0.35), kBun.Darker(0.1));  // top bun
+  c.FillAndOutline(
+      [&](cairo_t* cr) {
+        cairo_move_to(cr, l, h * 0.44);
+        cairo_curve_to(cr, l, h * 0.05, r, h * 0.05, r, h * 0.44);
+        cairo_close_path(cr);
+      },
+      kFoodInk, kInk);
+  c.Source(kEggWhite);  // sesame
   for (int i = 0; i < 5; ++i) {
     Ellipse(c.Cr(), l + cw * (0.25 + 0.12 * i), h * (0.26 + 0.04 * (i % 2)), 1.6, 1);
     cairo_fill(c.Cr());
@@ -185,16 +193,18 @@ void DrawSushi(const Canvas& c, double w, double h) {
 void DrawDumpling(const Canvas& c, double w, double h) {
   const double cx = w / 2, cy = h / 2 + 4, r = std::min(w, h) / 2 - 5;
   c.VerticalGradient(cy - r, cy + r * 0.5, kDough.Lighter(0.4), kDough.Darker(0.15));
-  c.FillAndOutline([&](cairo_t* cr) {
-    cairo_move_to(cr, cx - r, cy + r * 0.35);
-    cairo_curve_to(cr, cx - r, cy - r * 1.0, cx + r, cy - r * 1.0, cx + r, cy + r * 0.35);
-    cairo_curve_to(cr, cx + r * 0.4, cy + r * 0.55, cx - r * 0.4, cy + r * 0.55, cx - r, cy + r * 0.35);
-    cairo_close_path(cr);
-  }, kFoodInk, kInk);
+  c.FillAndOutline(
+      [&](cairo_t* cr) {
+        cairo_move_to(cr, cx - r, cy + r * 0.35);
+        cairo_curve_to(cr, cx - r, cy - r * 1.0, cx + r, cy - r * 1.0, cx + r, cy + r * 0.35);
+        cairo_curve_to(cr, cx + r * 0.4, cy + r * 0.55, cx - r * 0.4, cy + r * 0.55, cx - r, cy + r * 0.35);
+        cairo_close_path(cr);
+      },
+      kFoodInk, kInk);
   cairo_t* cr = c.Cr();
   c.Source(kDough.Darker(0.35));
   cairo_set_line_width(cr, 1.5);
-  for (int i = -2; i <= 2; ++i) {   // pleats
+  for (int i = -2; i <= 2; ++i) {  // pleats
     cairo_move_to(cr, cx + i * r * 0.3, cy - r * 0.6 + std::abs(i) * r * 0.12);
     cairo_line_to(cr, cx + i * r * 0.22, cy - r * 0.2);
   }
@@ -205,21 +215,25 @@ void DrawDumpling(const Canvas& c, double w, double h) {
 void DrawCake(const Canvas& c, double w, double h) {
   const double l = 10, r = w - 10, top = h * 0.3, bottom = h - 10, rim = h * 0.1;
   c.VerticalGradient(top, bottom, kSponge.Lighter(0.2), kSponge.Darker(0.2));
-  c.FillAndOutline([&](cairo_t* cr) {
-    cairo_move_to(cr, l, top);
-    cairo_line_to(cr, l, bottom - rim);
-    cairo_curve_to(cr, l, bottom + rim * 0.4, r, bottom + rim * 0.4, r, bottom - rim);
-    cairo_line_to(cr, r, top);
-    cairo_close_path(cr);
-  }, kFoodInk, kInk);
-  c.Source(kFrosting.Darker(0.05));   // cream layer
+  c.FillAndOutline(
+      [&](cairo_t* cr) {
+        cairo_move_to(cr, l, top);
+        cairo_line_to(cr, l, bottom - rim);
+        cairo_curve_to(cr, l, bottom + rim * 0.4, r, bottom + rim * 0.4, r, bottom - rim);
+        cairo_line_to(cr, r, top);
+        cairo_close_path(cr);
+      },
+      kFoodInk, kInk);
+  c.Source(kFrosting.Darker(0.05));  // cream layer
   cairo_rectangle(c.Cr(), l + 1, (top + bottom) / 2 - 3, r - l - 2, 6);
   cairo_fill(c.Cr());
   c.VerticalGradient(top - rim, top + rim * 1.5, kFrosting.Lighter(0.35), kFrosting);
-  c.FillAndOutline([&](cairo_t* cr) {
-    Ellipse(cr, w / 2, top, (r - l) / 2, rim);
-    for (int i = 0; i < 5; ++i) Ellipse(cr, l + 6 + i * (r - l - 12) / 4, top + rim * 0.9, 6, 7);
-  }, kFrosting.Darker(0.3), 1.5);
+  c.FillAndOutline(
+      [&](cairo_t* cr) {
+        Ellipse(cr, w / 2, top, (r - l) / 2, rim);
+        for (int i = 0; i < 5; ++i) Ellipse(cr, l + 6 + i * (r - l - 12) / 4, top + rim * 0.9, 6, 7);
+      },
+      kFrosting.Darker(0.3), 1.5);
   for (int i = 0; i < 3; ++i) {
     const double x = w / 2 + (i - 1) * (r - l) * 0.28, y = top - rim * 0.5;
     c.RadialGradient(x, y, 7, kCherry.Lighter(0.4), kCherry);
@@ -229,12 +243,12 @@ void DrawCake(const Canvas& c, double w, double h) {
 
 void DrawRoast(const Canvas& c, double w, double h) {
   const double cx = w / 2, cy = h / 2 + 4;
-  c.Source(kLettuce);   // garnish around the bird
+  c.Source(kLettuce);  // garnish around the bird
   for (int i = 0; i < 8; ++i) {
     Ellipse(c.Cr(), cx + std::cos(i * 0.8) * w * 0.4, cy + std::sin(i * 0.8) * h * 0.36, 9, 6);
     cairo_fill(c.Cr());
   }
-  for (int side = -1; side <= 1; side += 2) {   // drumsticks
+  for (int side = -1; side <= 1; side += 2) {  // drumsticks
     const double x = cx + side * w * 0.3, y = cy + h * 0.1;
     c.Source(kEggWhite);
     c.FillAndOutline([&](cairo_t* cr) { Ellipse(cr, x + side * 12, y + 10, 5, 5); }, kFoodInk, 1.5);
@@ -251,17 +265,90 @@ void DrawRoast(const Canvas& c, double w, double h) {
 // value and cook time set how much a dish earns and how long it blocks burners:
 // bigger shapes cook longer and pay more.
 const std::vector<Dish> kDishes = {
-    // name         title               description                                          shape                 price value cook level draw       perCell
-    {"TobrelMain", "Pepperoni Pizza", "The house classic: thin crust, tomato and melted cheese.", {"11", "11"}, 0, 20, 600, 1, DrawPizza, false},
-    {"HotDog", "Hot Dog", "A grilled sausage in a soft bun with a mustard zigzag.", {"11"}, 15, 12, 350, 3, DrawHotDog, false},
+    // name         title               description                                          shape                 price
+    // value cook level draw       perCell
+    {"TobrelMain",
+     "Pepperoni Pizza",
+     "The house classic: thin crust, tomato and melted cheese.",
+     {"11", "11"},
+     0,
+     20,
+     600,
+     1,
+     DrawPizza,
+     false},
+    {"HotDog",
+     "Hot Dog",
+     "A grilled sausage in a soft bun with a mustard zigzag.",
+     {"11"},
+     15,
+     12,
+     350,
+     3,
+     DrawHotDog,
+     false},
     {"FriedEgg", "Fried Egg", "Sunny side up, ready in a flash.", {"1"}, 25, 8, 250, 7, DrawFriedEgg, false},
-    {"Meatballs", "Meatballs", "Three juicy meatballs in tomato sauce.", {"10", "11"}, 40, 18, 500, 11, DrawMeatball, true},
-    {"GrilledFish", "Grilled Fish", "A whole fish off the grill with a slice of lemon.", {"111"}, 55, 22, 550, 17, DrawFish, false},
-    {"Burger", "Cheeseburger", "Beef, cheese and crisp lettuce in a sesame bun.", {"1"}, 70, 14, 300, 23, DrawBurger, false},
+    {"Meatballs",
+     "Meatballs",
+     "Three juicy meatballs in tomato sauce.",
+     {"10", "11"},
+     40,
+     18,
+     500,
+     11,
+     DrawMeatball,
+     true},
+    {"GrilledFish",
+     "Grilled Fish",
+     "A whole fish off the grill with a slice of lemon.",
+     {"111"},
+     55,
+     22,
+     550,
+     17,
+     DrawFish,
+     false},
+    {"Burger",
+     "Cheeseburger",
+     "Beef, cheese and crisp lettuce in a sesame bun.",
+     {"1"},
+     70,
+     14,
+     300,
+     23,
+     DrawBurger,
+     false},
     {"Sushi", "Sushi Set", "Four salmon rolls, made to order.", {"111", "010"}, 85, 26, 600, 31, DrawSushi, true},
-    {"Dumplings", "Dumplings", "Steamed dumplings with a savoury filling.", {"011", "110"}, 100, 26, 600, 38, DrawDumpling, true},
-    {"Cake", "Cherry Cake", "Layers of sponge and cream with cherries on top.", {"11", "11"}, 115, 30, 650, 45, DrawCake, false},
-    {"Roast", "Roast Turkey", "The showpiece: a golden roast turkey for a feast.", {"111", "111"}, 130, 42, 800, 52, DrawRoast, false},
+    {"Dumplings",
+     "Dumplings",
+     "Steamed dumplings with a savoury filling.",
+     {"011", "110"},
+     100,
+     26,
+     600,
+     38,
+     DrawDumpling,
+     true},
+    {"Cake",
+     "Cherry Cake",
+     "Layers of sponge and cream with cherries on top.",
+     {"11", "11"},
+     115,
+     30,
+     650,
+     45,
+     DrawCake,
+     false},
+    {"Roast",
+     "Roast Turkey",
+     "The showpiece: a golden roast turkey for a feast.",
+     {"111", "111"},
+     130,
+     42,
+     800,
+     52,
+     DrawRoast,
+     false},
 };
 
 // ---- Rotations ----------------------------------------------------------------
@@ -353,12 +440,14 @@ void QueueDishPictures(Output& out, const Dish& dish) {
     c.VerticalGradient(20, 30, kPlatter, kPlatterRim);
     c.FillAndOutline([](cairo_t* cr) { Ellipse(cr, 20, 25, 18, 4); }, kPlatterRim.Darker(0.4), 1);
     c.VerticalGradient(4, 24, ui::kSteel.Lighter(0.6), ui::kSteel.Darker(0.1));
-    c.FillAndOutline([](cairo_t* cr) {
-      cairo_move_to(cr, 5, 24);
-      cairo_curve_to(cr, 5, 6, 35, 6, 35, 24);
-      cairo_close_path(cr);
-      Ellipse(cr, 20, 8, 3, 2.5);
-    }, ui::kSteelDark, 1.2);
+    c.FillAndOutline(
+        [](cairo_t* cr) {
+          cairo_move_to(cr, 5, 24);
+          cairo_curve_to(cr, 5, 6, 35, 6, 35, 24);
+          cairo_close_path(cr);
+          Ellipse(cr, 20, 8, 3, 2.5);
+        },
+        ui::kSteelDark, 1.2);
   });
   for (bool active : {true, false}) {
     QueuePicture(out, base + (active ? "_on" : "_off"), 64, 64, [&dish, active](Canvas& c) {
@@ -366,7 +455,7 @@ void QueueDishPictures(Output& out, const Dish& dish) {
       c.RadialGradient(32, 32, 30, ring.Lighter(0.6), ring);
       c.FillAndOutline([](cairo_t* cr) { Ellipse(cr, 32, 32, 29, 29); }, ui::kInk, 2);
       DrawFoodInSquare(c, dish, 46);
-      if (!active) {   // a grey veil: the recipe is not on the menu yet
+      if (!active) {  // a grey veil: the recipe is not on the menu yet
         cairo_set_operator(c.Cr(), CAIRO_OPERATOR_ATOP);
         c.Source(Colour{0.55, 0.55, 0.55, 0.75});
         cairo_paint(c.Cr());
@@ -413,7 +502,8 @@ void WriteDishes(Output& out) {
       const DishRotation& rot = rotations[i];
       const std::string& next = rotations[(i + 1) % rotations.size()].typeName;
       const std::string& prev = rotations[(i + rotations.size() - 1) % rotations.size()].typeName;
-      x.Open("Type", {{"Name", rot.typeName}, {"NextRotName", next}, {"PrevRotName", prev}, {"MainDishName", dish.name}});
+      x.Open("Type",
+             {{"Name", rot.typeName}, {"NextRotName", next}, {"PrevRotName", prev}, {"MainDishName", dish.name}});
       x.Leaf("Images", DishImages(rot.typeName, dish.name));
       x.Open("Grid", {{"SizeX", Num(int(rot.shape[0].size()))}, {"SizeY", Num(int(rot.shape.size()))}});
       for (const std::string& row : rot.shape) x.TextElement("l", {}, row);
@@ -439,7 +529,10 @@ void WriteMenuBook(Output& out) {
   x.Leaf("LM", {{"x", "300"}, {"y", "480"}, {"textX", "350"}});
   x.Leaf("Decor", {{"x", "500"}, {"y", "480"}, {"textX", "450"}});
   x.Leaf("Plate", {{"x", "680"}, {"y", "480"}, {"textX", "550"}});
-  x.Open("RestoranType", {{"Name", "Menu"}, {"CostDish1", Num(kPriceRow1)}, {"CostDish2", Num(kPriceRow2)}, {"CostDish3", Num(kPriceRow1)}});
+  x.Open("RestoranType", {{"Name", "Menu"},
+                          {"CostDish1", Num(kPriceRow1)},
+                          {"CostDish2", Num(kPriceRow2)},
+                          {"CostDish3", Num(kPriceRow1)}});
   for (size_t i = 0; i < kDishes.size(); ++i) {
     const Dish& d = kDishes[i];
     x.Leaf("Dish", {{"Name", d.name},

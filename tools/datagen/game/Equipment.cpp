@@ -22,7 +22,7 @@ struct Level {
   double value;
 };
 struct Device {
-  int enableLevel;   // 0: the placeholder device
+  int enableLevel;  // 0: the placeholder device
   std::vector<Level> first, second;
 };
 
@@ -30,25 +30,45 @@ const std::vector<Device> kDevices = {
     // Burner plates: field width, then cooking speed (+10 % a level).
     {3,
      {{"8 burners", 0, 8}, {"9 burners", 60, 9}, {"10 burners", 140, 10}},
-     {{"Normal heat", 0, 0}, {"Hotter", 20, 1}, {"Hot", 40, 2}, {"Very hot", 65, 3}, {"Blazing", 90, 4}, {"Inferno", 120, 5}}},
+     {{"Normal heat", 0, 0},
+      {"Hotter", 20, 1},
+      {"Hot", 40, 2},
+      {"Very hot", 65, 3},
+      {"Blazing", 90, 4},
+      {"Inferno", 120, 5}}},
     // Coffee machine: runs needed to fill it, then how much a cup cheers a table.
     {7,
-     {{"Slow", 0, 60}, {"", 15, 55}, {"", 25, 50}, {"", 35, 45}, {"", 45, 40}, {"", 55, 35}, {"", 70, 30}, {"", 85, 25}, {"Fastest", 100, 20}},
-     {{"Weak", 0, 1}, {"", 15, 1.5}, {"", 30, 2}, {"", 45, 2.5}, {"", 60, 3}, {"", 75, 3.5}, {"", 95, 4}, {"Strongest", 115, 4.5}}},
+     {{"Slow", 0, 60},
+      {"", 15, 55},
+      {"", 25, 50},
+      {"", 35, 45},
+      {"", 45, 40},
+      {"", 55, 35},
+      {"", 70, 30},
+      {"", 85, 25},
+      {"Fastest", 100, 20}},
+     {{"Weak", 0, 1},
+      {"", 15, 1.5},
+      {"", 30, 2},
+      {"", 45, 2.5},
+      {"", 60, 3},
+      {"", 75, 3.5},
+      {"", 95, 4},
+      {"Strongest", 115, 4.5}}},
     // Battery: charge missing at the start, then how long a full charge burns.
     {10,
      {{"Empty", 0, 10}, {"", 20, 8}, {"", 40, 6}, {"", 60, 4}, {"", 85, 2}, {"Full", 110, 0}},
      {{"Short", 0, 5}, {"", 20, 6}, {"", 40, 7}, {"", 60, 8}, {"", 85, 9}, {"Long", 110, 10}}},
     {0, {}, {}},
-    {15, {}, {}},   // the decor shop
+    {15, {}, {}},  // the decor shop
 };
 
 // ---- Table sets and decor -------------------------------------------------------
 int TableSetPrice(int restaurant, bool upgraded) { return upgraded ? 40 + 20 * restaurant : 0; }
 
 struct Decor {
-  int tip;        // % of every bill
-  double heart;   // hearts a customer arrives with
+  int tip;       // % of every bill
+  double heart;  // hearts a customer arrives with
   int price1, price2;
 };
 // Entry 0 is the room before anything is bought.
@@ -70,9 +90,13 @@ void WriteLayout(Output& out, int restaurant, bool upgraded, int tables) {
   x.Open("Tables");
   const auto& ys = kSlotYs[size_t(tables)];
   for (int i = 0; i < tables; ++i) {
-    const int y = ys[size_t(tables - 1 - i)];   // slot 0 is the front of the queue
-    x.Open("Table", {{"GlobalX", Num(kTableX)}, {"GlobalY", Num(y)}, {"GlobalX1", Num(-kTableX)}, {"GlobalY1", Num(y)},
-                     {"GlobalShopX", Num(kTableX)}, {"GlobalShopY", Num(y)}});
+    const int y = ys[size_t(tables - 1 - i)];  // slot 0 is the front of the queue
+    x.Open("Table", {{"GlobalX", Num(kTableX)},
+                     {"GlobalY", Num(y)},
+                     {"GlobalX1", Num(-kTableX)},
+                     {"GlobalY1", Num(y)},
+                     {"GlobalShopX", Num(kTableX)},
+                     {"GlobalShopY", Num(y)}});
     x.Leaf("Chair", {{"dx", Num(-kChairDx)}, {"dy", Num(kChairDy)}, {"flip", "true"}});
     x.Leaf("Chair", {{"dx", Num(kChairDx)}, {"dy", Num(kChairDy)}});
     x.Leaf("Plate", {{"dx", "-26"}, {"dy", "-12"}});
@@ -80,8 +104,11 @@ void WriteLayout(Output& out, int restaurant, bool upgraded, int tables) {
     x.Close();
   }
   // The table top is drawn under the customers, its front edge over their laps.
-  x.Leaf("UseClipRectTop", {{"left", Num(-kTableW / 2)}, {"top", Num(-kTableH / 2)}, {"width", Num(kTableW)}, {"height", Num(kTableH / 2)}});
-  x.Leaf("UseClipRectBottom", {{"left", Num(-kTableW / 2)}, {"top", "0"}, {"width", Num(kTableW)}, {"height", Num(kTableH / 2)}});
+  x.Leaf(
+      "UseClipRectTop",
+      {{"left", Num(-kTableW / 2)}, {"top", Num(-kTableH / 2)}, {"width", Num(kTableW)}, {"height", Num(kTableH / 2)}});
+  x.Leaf("UseClipRectBottom",
+         {{"left", Num(-kTableW / 2)}, {"top", "0"}, {"width", Num(kTableW)}, {"height", Num(kTableH / 2)}});
   for (int h = 0; h < 5; ++h) x.Leaf("HeartPart", {{"dx", Num(-36 + 18 * h)}, {"dy", Num(kHeartDy)}});
   x.Leaf("CloudletNormal", {{"dx", Num(kBubbleDx)}, {"dy", Num(kBubbleDy)}});
   x.Leaf("CloudletBig", {{"dx", Num(kBigBubbleDx)}, {"dy", Num(kBubbleDy)}});
@@ -103,20 +130,23 @@ void DrawTable(const Canvas& c, const Palette& p, bool upgraded, double w) {
   const Colour top = upgraded ? p.cloth : p.wood;
   c.VerticalGradient(4, topH, top.Lighter(0.25), top.Darker(0.05));
   c.FillAndOutline([&](cairo_t* cr2) { RoundedRect(cr2, 3, 6, w - 6, topH - 4, 12); }, ui::kInk, 2);
-  if (upgraded) {   // checked cloth hanging over the edge, with a little vase
+  if (upgraded) {  // checked cloth hanging over the edge, with a little vase
     c.Source(p.clothStripe.WithAlpha(0.55));
     for (double sx = 10; sx < w - 10; sx += 16) {
       cairo_rectangle(cr, sx, 9, 8, topH - 10);
     }
     cairo_fill(cr);
     c.VerticalGradient(topH - 2, topH + 14, p.cloth.Darker(0.05), p.cloth.Darker(0.25));
-    c.FillAndOutline([&](cairo_t* cr2) {
-      cairo_move_to(cr2, 4, topH - 4);
-      cairo_line_to(cr2, w - 4, topH - 4);
-      cairo_line_to(cr2, w - 8, topH + 14);
-      for (double sx = w - 8; sx > 8; sx -= 12) cairo_curve_to(cr2, sx - 3, topH + 18, sx - 9, topH + 18, sx - 12, topH + 14);
-      cairo_close_path(cr2);
-    }, ui::kInk, 1.5);
+    c.FillAndOutline(
+        [&](cairo_t* cr2) {
+          cairo_move_to(cr2, 4, topH - 4);
+          cairo_line_to(cr2, w - 4, topH - 4);
+          cairo_line_to(cr2, w - 8, topH + 14);
+          for (double sx = w - 8; sx > 8; sx -= 12)
+            cairo_curve_to(cr2, sx - 3, topH + 18, sx - 9, topH + 18, sx - 12, topH + 14);
+          cairo_close_path(cr2);
+        },
+        ui::kInk, 1.5);
     c.VerticalGradient(0, 18, p.accent.Lighter(0.4), p.accent);
     c.FillAndOutline([&](cairo_t* cr2) { RoundedRect(cr2, w / 2 - 5, 6, 10, 14, 4); }, ui::kInk, 1.2);
     c.Source(ui::kRed.Lighter(0.2));
@@ -124,7 +154,7 @@ void DrawTable(const Canvas& c, const Palette& p, bool upgraded, double w) {
   } else {
     c.VerticalGradient(topH - 4, topH + 6, p.woodDark.Lighter(0.2), p.woodDark);
     c.FillAndOutline([&](cairo_t* cr2) { RoundedRect(cr2, 3, topH - 6, w - 6, 10, 4); }, ui::kInk, 1.5);
-    c.Source(p.woodDark.WithAlpha(0.35));   // wood grain
+    c.Source(p.woodDark.WithAlpha(0.35));  // wood grain
     cairo_set_line_width(cr, 1);
     for (int i = 0; i < 3; ++i) {
       cairo_move_to(cr, 14, 13 + i * 6);
@@ -138,10 +168,12 @@ void DrawChair(const Canvas& c, const Palette& p, bool upgraded) {
   const Colour seat = upgraded ? p.accent : p.wood;
   c.SoftShadow([](cairo_t* cr) { Ellipse(cr, 25, 58, 20, 4); }, 0, 0, 4, ui::kShadow);
   c.Source(p.woodDark);
-  c.FillAndOutline([](cairo_t* cr) {
-    RoundedRect(cr, 8, 38, 5, 22, 2);
-    RoundedRect(cr, 37, 38, 5, 22, 2);
-  }, ui::kInk, 1.3);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        RoundedRect(cr, 8, 38, 5, 22, 2);
+        RoundedRect(cr, 37, 38, 5, 22, 2);
+      },
+      ui::kInk, 1.3);
   // The back rises on the right; the left chair of a table is drawn mirrored.
   c.VerticalGradient(2, 40, seat.Lighter(0.3), seat.Darker(0.15));
   c.FillAndOutline([](cairo_t* cr) { RoundedRect(cr, 32, 2, 12, 40, 5); }, ui::kInk, 1.8);
@@ -157,7 +189,7 @@ void DrawPlate(const Canvas& c) {
   c.SoftShadow([](cairo_t* cr) { Ellipse(cr, 15, 11, 13, 7); }, 0, 1, 3, ui::kShadow);
   c.RadialGradient(15, 10, 14, Colour::Hex(0xFFFFFF), Colour::Hex(0xD5D0C5));
   c.FillAndOutline([](cairo_t* cr) { Ellipse(cr, 15, 10, 13, 7); }, ui::kSteelDark, 1.2);
-  c.Source(Colour::Hex(0xC8A165, 0.8));   // crumbs: somebody enjoyed it
+  c.Source(Colour::Hex(0xC8A165, 0.8));  // crumbs: somebody enjoyed it
   for (int i = 0; i < 4; ++i) {
     Ellipse(c.Cr(), 10 + i * 3.5, 9 + (i % 2) * 2, 1.3, 1);
     cairo_fill(c.Cr());
@@ -175,8 +207,12 @@ const DiningGeometry& Dining() {
 
 std::string TableSetName(int r, bool up) { return "tables_r" + std::to_string(r + 1) + (up ? "u" : ""); }
 std::string ChairSetName(int r, bool up) { return "chairs_r" + std::to_string(r + 1) + (up ? "u" : ""); }
-std::string TablePicture(int r, bool up) { return "images/tables/r" + std::to_string(r + 1) + (up ? "u" : "") + "_table"; }
-std::string ChairPicture(int r, bool up) { return "images/tables/r" + std::to_string(r + 1) + (up ? "u" : "") + "_chair"; }
+std::string TablePicture(int r, bool up) {
+  return "images/tables/r" + std::to_string(r + 1) + (up ? "u" : "") + "_table";
+}
+std::string ChairPicture(int r, bool up) {
+  return "images/tables/r" + std::to_string(r + 1) + (up ? "u" : "") + "_chair";
+}
 std::string TableLayoutFile(int r, bool up, int tables) {
   return "levels/tables/r" + std::to_string(r + 1) + (up ? "u" : "") + "_" + std::to_string(tables) + ".xml";
 }
@@ -192,19 +228,26 @@ void WriteUpgradesAndTables(Output& out) {
     x.Open("Device", {{"EnableLevel", Num(d.enableLevel)}});
     for (const auto* table : {&d.first, &d.second}) {
       x.Open("Param");
-      for (const Level& l : *table) x.Leaf("Upgrade", {{"Name", l.name}, {"Price", Num(l.price)}, {"IntValue", Num(l.value, 1)}});
+      for (const Level& l : *table)
+        x.Leaf("Upgrade", {{"Name", l.name}, {"Price", Num(l.price)}, {"IntValue", Num(l.value, 1)}});
       x.Close();
     }
     x.Close();
   }
   for (int r = 0; r < kRestaurants; ++r)
     for (bool up : {false, true})
-      x.Leaf("Table", {{"Restoran", Num(r)}, {"Name", TableSetName(r, up)}, {"NameChair", ChairSetName(r, up)},
-                       {"NameFlower", ""}, {"Price", Num(TableSetPrice(r, up))}});
+      x.Leaf("Table", {{"Restoran", Num(r)},
+                       {"Name", TableSetName(r, up)},
+                       {"NameChair", ChairSetName(r, up)},
+                       {"NameFlower", ""},
+                       {"Price", Num(TableSetPrice(r, up))}});
   for (size_t i = 0; i < kDecor.size(); ++i) {
     const Decor& d = kDecor[i];
     const int r = i == 0 ? 0 : int(i) - 1;
-    x.Leaf("UpgradeDecor", {{"Restoran", Num(r)}, {"Tip", Num(d.tip)}, {"Price1", Num(d.price1)}, {"Price2", Num(d.price2)},
+    x.Leaf("UpgradeDecor", {{"Restoran", Num(r)},
+                            {"Tip", Num(d.tip)},
+                            {"Price1", Num(d.price1)},
+                            {"Price2", Num(d.price2)},
                             {"Heart", Num(d.heart, 1)},
                             {"Scrip1", i == 0 ? "" : DecorPatch(r + 1, 1)},
                             {"Scrip2", i == 0 ? "" : DecorPatch(r + 1, 2)}});

@@ -22,25 +22,31 @@ namespace {
 
 struct FontDesign {
   std::string id;
-  std::string stem;   // fonts/<stem>.txt and fonts/<stem>.png
-  std::string face;   // file under the system font folder
-  int pixels;         // em size
-  Colour top, bottom; // glyph body gradient
+  std::string stem;    // fonts/<stem>.txt and fonts/<stem>.png
+  std::string face;    // file under the system font folder
+  int pixels;          // em size
+  Colour top, bottom;  // glyph body gradient
   Colour outline;
-  int outlineWidth;   // pixels, 0 = none
-  int shadow;         // drop-shadow offset in pixels, 0 = none
+  int outlineWidth;  // pixels, 0 = none
+  int shadow;        // drop-shadow offset in pixels, 0 = none
 };
 
 const std::string kFontFolder = "/usr/share/fonts/truetype/";
 const Colour kOutlineInk = Colour::Hex(0x24160E);
 
 const std::vector<FontDesign> kFonts = {
-    {"FONT_BUTTON", "button", "dejavu/DejaVuSans-Bold.ttf", 22, Colour::Hex(0xFFFFFF), Colour::Hex(0xE6E0D2), kOutlineInk, 2, 2},
-    {"FONT_BUTTON_SMALL", "button_small", "dejavu/DejaVuSans-Bold.ttf", 17, Colour::Hex(0xFFFFFF), Colour::Hex(0xE6E0D2), kOutlineInk, 2, 2},
-    {"FONT_DEFAULT", "default", "dejavu/DejaVuSansCondensed-Bold.ttf", 14, Colour::Hex(0xFFFFFF), Colour::Hex(0xEDE8DD), kOutlineInk, 1, 1},
-    {"FONT_DEFAULT_BLUE", "default_blue", "dejavu/DejaVuSansCondensed-Bold.ttf", 14, Colour::Hex(0xD6F0FF), Colour::Hex(0x8FC8F5), Colour::Hex(0x0D2A4A), 1, 1},
-    {"FONT_SIMPLE", "simple", "liberation2/LiberationSans-Bold.ttf", 12, Colour::Hex(0xFFFFFF), Colour::Hex(0xFFFFFF), kOutlineInk, 0, 0},
-    {"FONT_TEST", "test", "liberation2/LiberationSerif-Bold.ttf", 18, Colour::Hex(0xFFFFFF), Colour::Hex(0xF0E4C8), kOutlineInk, 1, 1},
+    {"FONT_BUTTON", "button", "dejavu/DejaVuSans-Bold.ttf", 22, Colour::Hex(0xFFFFFF), Colour::Hex(0xE6E0D2),
+     kOutlineInk, 2, 2},
+    {"FONT_BUTTON_SMALL", "button_small", "dejavu/DejaVuSans-Bold.ttf", 17, Colour::Hex(0xFFFFFF),
+     Colour::Hex(0xE6E0D2), kOutlineInk, 2, 2},
+    {"FONT_DEFAULT", "default", "dejavu/DejaVuSansCondensed-Bold.ttf", 14, Colour::Hex(0xFFFFFF), Colour::Hex(0xEDE8DD),
+     kOutlineInk, 1, 1},
+    {"FONT_DEFAULT_BLUE", "default_blue", "dejavu/DejaVuSansCondensed-Bold.ttf", 14, Colour::Hex(0xD6F0FF),
+     Colour::Hex(0x8FC8F5), Colour::Hex(0x0D2A4A), 1, 1},
+    {"FONT_SIMPLE", "simple", "liberation2/LiberationSans-Bold.ttf", 12, Colour::Hex(0xFFFFFF), Colour::Hex(0xFFFFFF),
+     kOutlineInk, 0, 0},
+    {"FONT_TEST", "test", "liberation2/LiberationSerif-Bold.ttf", 18, Colour::Hex(0xFFFFFF), Colour::Hex(0xF0E4C8),
+     kOutlineInk, 1, 1},
 };
 
 constexpr int kFirstChar = 32, kLastChar = 126;
@@ -100,10 +106,13 @@ void Composite(Canvas& canvas, const FontDesign& f, const std::vector<Glyph>& gl
     for (int y = 0; y < g.rows; ++y)
       for (int x = 0; x < g.width; ++x) {
         const int px = ox + x, py = oy + y;
-        if (px >= 0 && py >= 0 && px < w && py < h) body[size_t(py) * w + px] = g.coverage[size_t(y) * g.width + x] / 255.0f;
+        if (px >= 0 && py >= 0 && px < w && py < h)
+          body[size_t(py) * w + px] = g.coverage[size_t(y) * g.width + x] / 255.0f;
       }
   }
-  auto at = [&](const std::vector<float>& m, int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : m[size_t(y) * w + x]; };
+  auto at = [&](const std::vector<float>& m, int x, int y) {
+    return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : m[size_t(y) * w + x];
+  };
   std::vector<float> outline(body);
   const int r = f.outlineWidth;
   for (int y = 0; y < h; ++y)
@@ -135,7 +144,7 @@ void Composite(Canvas& canvas, const FontDesign& f, const std::vector<Glyph>& gl
       };
       if (f.outlineWidth) over(f.outline, outlineA);
       over(fill, bodyA);
-      std::uint8_t* p = px + size_t(y) * stride + size_t(x) * 4;   // premultiplied BGRA
+      std::uint8_t* p = px + size_t(y) * stride + size_t(x) * 4;  // premultiplied BGRA
       p[0] = std::uint8_t(std::lround(cb * a * 255));
       p[1] = std::uint8_t(std::lround(cg * a * 255));
       p[2] = std::uint8_t(std::lround(cr * a * 255));

@@ -39,7 +39,11 @@ void DrawTomato(const Canvas& c) {
   c.RadialGradient(23, 26, 20, red.Lighter(0.45), red.Darker(0.15));
   c.FillAndOutline([](cairo_t* cr) { Ellipse(cr, 23, 26, 18, 16); }, red.Darker(0.55), 2);
   c.Source(Colour::Hex(0x3E9B35));
-  c.FillAndOutline([](cairo_t* cr) { for (int k = 0; k < 5; ++k) Leaf(cr, 23, 11, 9, k * 1.26 - 1.57); }, Colour::Hex(0x1F5C1A), 1.2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        for (int k = 0; k < 5; ++k) Leaf(cr, 23, 11, 9, k * 1.26 - 1.57);
+      },
+      Colour::Hex(0x1F5C1A), 1.2);
   c.Source(Colour{1, 1, 1, 0.6});
   Ellipse(c.Cr(), 16, 20, 4, 2.5);
   cairo_fill(c.Cr());
@@ -49,11 +53,13 @@ void DrawLemon(const Canvas& c) {
   const Colour yellow = Colour::Hex(0xF7D917);
   c.SoftShadow([](cairo_t* cr) { Ellipse(cr, 23, 24, 19, 14); }, 1, 2, 4, ui::kShadow);
   c.RadialGradient(23, 24, 20, yellow.Lighter(0.5), yellow.Darker(0.12));
-  c.FillAndOutline([](cairo_t* cr) {
-    Ellipse(cr, 23, 24, 18, 13);
-    Ellipse(cr, 4, 24, 3, 3);
-    Ellipse(cr, 42, 24, 3, 3);
-  }, yellow.Darker(0.55), 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        Ellipse(cr, 23, 24, 18, 13);
+        Ellipse(cr, 4, 24, 3, 3);
+        Ellipse(cr, 42, 24, 3, 3);
+      },
+      yellow.Darker(0.55), 2);
   c.Source(Colour{1, 1, 1, 0.6});
   Ellipse(c.Cr(), 17, 18, 6, 2.5);
   cairo_fill(c.Cr());
@@ -62,15 +68,23 @@ void DrawLemon(const Canvas& c) {
 void DrawBroccoli(const Canvas& c) {
   const Colour green = Colour::Hex(0x4CAF3B);
   c.VerticalGradient(24, 42, Colour::Hex(0xB6D98A), Colour::Hex(0x7FA653));
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_move_to(cr, 18, 24); cairo_line_to(cr, 28, 24); cairo_line_to(cr, 26, 42); cairo_line_to(cr, 20, 42); cairo_close_path(cr);
-  }, Colour::Hex(0x3D5A1E), 1.8);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 18, 24);
+        cairo_line_to(cr, 28, 24);
+        cairo_line_to(cr, 26, 42);
+        cairo_line_to(cr, 20, 42);
+        cairo_close_path(cr);
+      },
+      Colour::Hex(0x3D5A1E), 1.8);
   c.RadialGradient(23, 16, 20, green.Lighter(0.35), green.Darker(0.25));
-  c.FillAndOutline([](cairo_t* cr) {
-    Ellipse(cr, 14, 20, 9, 8);
-    Ellipse(cr, 32, 20, 9, 8);
-    Ellipse(cr, 23, 12, 10, 9);
-  }, Colour::Hex(0x1E4D15), 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        Ellipse(cr, 14, 20, 9, 8);
+        Ellipse(cr, 32, 20, 9, 8);
+        Ellipse(cr, 23, 12, 10, 9);
+      },
+      Colour::Hex(0x1E4D15), 2);
 }
 
 void DrawBlueberries(const Canvas& c) {
@@ -89,11 +103,13 @@ void DrawMushroom(const Canvas& c) {
   c.VerticalGradient(24, 42, Colour::Hex(0xFFF3DA), Colour::Hex(0xD9C3A0));
   c.FillAndOutline([](cairo_t* cr) { RoundedRect(cr, 16, 22, 14, 20, 5); }, Colour::Hex(0x6B4A2B), 1.8);
   c.RadialGradient(23, 16, 22, Colour::Hex(0xC98B55), Colour::Hex(0x8A4E24));
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_move_to(cr, 3, 26);
-    cairo_curve_to(cr, 3, 2, 43, 2, 43, 26);
-    cairo_close_path(cr);
-  }, Colour::Hex(0x4A2A12), 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 3, 26);
+        cairo_curve_to(cr, 3, 2, 43, 2, 43, 26);
+        cairo_close_path(cr);
+      },
+      Colour::Hex(0x4A2A12), 2);
   c.Source(Colour::Hex(0xFFF3DA));
   Ellipse(c.Cr(), 15, 14, 3, 2.5);
   Ellipse(c.Cr(), 30, 12, 3.5, 2.5);
@@ -104,19 +120,29 @@ void DrawMushroom(const Canvas& c) {
 void DrawCarrot(const Canvas& c) {
   const Colour orange = Colour::Hex(0xF28A1E);
   c.Source(Colour::Hex(0x4CAF3B));
-  c.FillAndOutline([](cairo_t* cr) { Leaf(cr, 30, 12, 12, -2.2); Leaf(cr, 30, 12, 13, -1.4); Leaf(cr, 30, 12, 11, -0.6); }, Colour::Hex(0x1E4D15), 1.2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        Leaf(cr, 30, 12, 12, -2.2);
+        Leaf(cr, 30, 12, 13, -1.4);
+        Leaf(cr, 30, 12, 11, -0.6);
+      },
+      Colour::Hex(0x1E4D15), 1.2);
   c.VerticalGradient(10, 42, orange.Lighter(0.35), orange.Darker(0.15));
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_move_to(cr, 22, 10);
-    cairo_curve_to(cr, 32, 8, 38, 14, 35, 20);
-    cairo_line_to(cr, 9, 42);
-    cairo_line_to(cr, 18, 14);
-    cairo_close_path(cr);
-  }, orange.Darker(0.55), 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 22, 10);
+        cairo_curve_to(cr, 32, 8, 38, 14, 35, 20);
+        cairo_line_to(cr, 9, 42);
+        cairo_line_to(cr, 18, 14);
+        cairo_close_path(cr);
+      },
+      orange.Darker(0.55), 2);
   c.Source(orange.Darker(0.4));
   cairo_set_line_width(c.Cr(), 1.5);
-  cairo_move_to(c.Cr(), 20, 22); cairo_line_to(c.Cr(), 26, 21);
-  cairo_move_to(c.Cr(), 16, 30); cairo_line_to(c.Cr(), 21, 29);
+  cairo_move_to(c.Cr(), 20, 22);
+  cairo_line_to(c.Cr(), 26, 21);
+  cairo_move_to(c.Cr(), 16, 30);
+  cairo_line_to(c.Cr(), 21, 29);
   cairo_stroke(c.Cr());
 }
 
@@ -124,14 +150,21 @@ void DrawAubergine(const Canvas& c) {
   const Colour purple = Colour::Hex(0x7B3FA0);
   c.SoftShadow([](cairo_t* cr) { Ellipse(cr, 24, 28, 13, 15); }, 1, 2, 4, ui::kShadow);
   c.RadialGradient(22, 26, 20, purple.Lighter(0.45), purple.Darker(0.3));
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_move_to(cr, 20, 10);
-    cairo_curve_to(cr, 44, 14, 42, 44, 24, 43);
-    cairo_curve_to(cr, 6, 42, 8, 22, 20, 10);
-    cairo_close_path(cr);
-  }, purple.Darker(0.6), 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 20, 10);
+        cairo_curve_to(cr, 44, 14, 42, 44, 24, 43);
+        cairo_curve_to(cr, 6, 42, 8, 22, 20, 10);
+        cairo_close_path(cr);
+      },
+      purple.Darker(0.6), 2);
   c.Source(Colour::Hex(0x4C8C2B));
-  c.FillAndOutline([](cairo_t* cr) { Leaf(cr, 14, 10, 14, 0.2); Leaf(cr, 18, 8, 12, 1.2); }, Colour::Hex(0x1E4D15), 1.2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        Leaf(cr, 14, 10, 14, 0.2);
+        Leaf(cr, 18, 8, 12, 1.2);
+      },
+      Colour::Hex(0x1E4D15), 1.2);
   c.Source(Colour{1, 1, 1, 0.5});
   Ellipse(c.Cr(), 18, 24, 3, 6);
   cairo_fill(c.Cr());
@@ -142,7 +175,7 @@ struct Product {
   void (*draw)(const Canvas&);
 };
 const std::vector<Product> kProducts = {
-    {"tomato", DrawTomato}, {"lemon", DrawLemon},       {"broccoli", DrawBroccoli}, {"blueberries", DrawBlueberries},
+    {"tomato", DrawTomato},     {"lemon", DrawLemon},   {"broccoli", DrawBroccoli},   {"blueberries", DrawBlueberries},
     {"mushroom", DrawMushroom}, {"carrot", DrawCarrot}, {"aubergine", DrawAubergine},
 };
 
@@ -212,7 +245,7 @@ void DrawStove(const Canvas& c, const Palette& p, int columns) {
 }
 
 // ---- Field pieces -------------------------------------------------------------
-void DrawBurner(const Canvas& c, int glow) {   // 0 cold, 1 lit, 2 lit and inviting
+void DrawBurner(const Canvas& c, int glow) {  // 0 cold, 1 lit, 2 lit and inviting
   cairo_t* cr = c.Cr();
   c.VerticalGradient(0, 49, Colour::Hex(0x3A3A40), Colour::Hex(0x222226));
   RoundedRect(cr, 1, 1, 47, 47, 5);
@@ -260,7 +293,12 @@ void DrawSelect(const Canvas& c) {
 void DrawBomb(const Canvas& c) {
   c.SoftShadow([](cairo_t* cr) { Ellipse(cr, 21, 26, 16, 16); }, 1, 2, 4, ui::kShadow);
   c.RadialGradient(21, 26, 18, Colour::Hex(0x5A5A66), Colour::Hex(0x111116));
-  c.FillAndOutline([](cairo_t* cr) { Ellipse(cr, 21, 26, 16, 16); RoundedRect(cr, 24, 6, 10, 8, 2); }, Colour::Hex(0x000000), 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        Ellipse(cr, 21, 26, 16, 16);
+        RoundedRect(cr, 24, 6, 10, 8, 2);
+      },
+      Colour::Hex(0x000000), 2);
   c.Source(Colour::Hex(0xC8A165));
   cairo_set_line_width(c.Cr(), 2.5);
   cairo_move_to(c.Cr(), 31, 7);
@@ -273,15 +311,17 @@ void DrawBomb(const Canvas& c) {
 
 void DrawBolt(const Canvas& c, double w, double h, const Colour& col) {
   c.VerticalGradient(0, h, col.Lighter(0.5), col);
-  c.FillAndOutline([&](cairo_t* cr) {
-    cairo_move_to(cr, w * 0.6, h * 0.04);
-    cairo_line_to(cr, w * 0.2, h * 0.55);
-    cairo_line_to(cr, w * 0.48, h * 0.55);
-    cairo_line_to(cr, w * 0.36, h * 0.96);
-    cairo_line_to(cr, w * 0.82, h * 0.4);
-    cairo_line_to(cr, w * 0.54, h * 0.4);
-    cairo_close_path(cr);
-  }, kInk, 2);
+  c.FillAndOutline(
+      [&](cairo_t* cr) {
+        cairo_move_to(cr, w * 0.6, h * 0.04);
+        cairo_line_to(cr, w * 0.2, h * 0.55);
+        cairo_line_to(cr, w * 0.48, h * 0.55);
+        cairo_line_to(cr, w * 0.36, h * 0.96);
+        cairo_line_to(cr, w * 0.82, h * 0.4);
+        cairo_line_to(cr, w * 0.54, h * 0.4);
+        cairo_close_path(cr);
+      },
+      kInk, 2);
 }
 
 void DrawCoin(const Canvas& c, double squash) {
@@ -306,16 +346,18 @@ void DrawArrow(const Canvas& c, double angle) {
   cairo_rotate(cr, angle);
   const double L = std::max(w, h) / 2 - 1, T = std::min(w, h) / 2 - 1;
   c.Source(ui::kGold);
-  c.FillAndOutline([&](cairo_t* cr2) {
-    cairo_move_to(cr2, L, 0);
-    cairo_line_to(cr2, 0, -T);
-    cairo_line_to(cr2, 0, -T * 0.45);
-    cairo_line_to(cr2, -L, -T * 0.45);
-    cairo_line_to(cr2, -L, T * 0.45);
-    cairo_line_to(cr2, 0, T * 0.45);
-    cairo_line_to(cr2, 0, T);
-    cairo_close_path(cr2);
-  }, kInk, 1.5);
+  c.FillAndOutline(
+      [&](cairo_t* cr2) {
+        cairo_move_to(cr2, L, 0);
+        cairo_line_to(cr2, 0, -T);
+        cairo_line_to(cr2, 0, -T * 0.45);
+        cairo_line_to(cr2, -L, -T * 0.45);
+        cairo_line_to(cr2, -L, T * 0.45);
+        cairo_line_to(cr2, 0, T * 0.45);
+        cairo_line_to(cr2, 0, T);
+        cairo_close_path(cr2);
+      },
+      kInk, 1.5);
   cairo_restore(cr);
 }
 
@@ -375,7 +417,8 @@ void DrawClock(const Canvas& c) {
 void DrawSmallDial(const Canvas& c) {
   for (int k = 0; k < kDialCels; ++k) {
     const double fraction = double(k + 1) / kDialCels;
-    DrawDial(c, k * kDialSize + kDialSize / 2.0, kDialSize / 2.0, kDialSize / 2.0 - 1.5, fraction, ui::kGreen.Lighter(0.2));
+    DrawDial(c, k * kDialSize + kDialSize / 2.0, kDialSize / 2.0, kDialSize / 2.0 - 1.5, fraction,
+             ui::kGreen.Lighter(0.2));
   }
 }
 
@@ -402,12 +445,22 @@ void DrawCalendar(const Canvas& c) {
 void DrawBanner(const Canvas& c, const std::string& text, const Colour& colour) {
   const double w = c.Width(), h = c.Height();
   c.Source(colour.Darker(0.35));
-  c.FillAndOutline([&](cairo_t* cr) {   // ribbon tails
-    cairo_move_to(cr, 4, h * 0.35); cairo_line_to(cr, 34, h * 0.35); cairo_line_to(cr, 34, h * 0.9); cairo_line_to(cr, 4, h * 0.9);
-    cairo_line_to(cr, 16, h * 0.62); cairo_close_path(cr);
-    cairo_move_to(cr, w - 4, h * 0.35); cairo_line_to(cr, w - 34, h * 0.35); cairo_line_to(cr, w - 34, h * 0.9); cairo_line_to(cr, w - 4, h * 0.9);
-    cairo_line_to(cr, w - 16, h * 0.62); cairo_close_path(cr);
-  }, kInk, 2);
+  c.FillAndOutline(
+      [&](cairo_t* cr) {  // ribbon tails
+        cairo_move_to(cr, 4, h * 0.35);
+        cairo_line_to(cr, 34, h * 0.35);
+        cairo_line_to(cr, 34, h * 0.9);
+        cairo_line_to(cr, 4, h * 0.9);
+        cairo_line_to(cr, 16, h * 0.62);
+        cairo_close_path(cr);
+        cairo_move_to(cr, w - 4, h * 0.35);
+        cairo_line_to(cr, w - 34, h * 0.35);
+        cairo_line_to(cr, w - 34, h * 0.9);
+        cairo_line_to(cr, w - 4, h * 0.9);
+        cairo_line_to(cr, w - 16, h * 0.62);
+        cairo_close_path(cr);
+      },
+      kInk, 2);
   Panel(c, 22, 6, w - 44, h * 0.72, {colour.Lighter(0.3), colour.Darker(0.1), kInk, 10, 2.5, 4});
   c.OutlinedText(text, w / 2, 6 + h * 0.36, c.FitTextSize(text, h * 0.38, w - 70), ui::kCream, kInk, 2);
 }
@@ -430,12 +483,18 @@ void DrawCoffeeMachine(const Canvas& c, bool disabled) {
   c.Source(Colour::Hex(0xE8F4FA, 0.85));
   c.FillAndOutline([](cairo_t* cr2) { RoundedRect(cr2, 8, 28, 28, 64, 6); }, kInk, 2);
   c.VerticalGradient(40, 60, ui::kSteel.Lighter(0.5), ui::kSteelDark);
-  c.FillAndOutline([](cairo_t* cr2) { RoundedRect(cr2, 44, 32, 30, 12, 3); RoundedRect(cr2, 54, 44, 10, 8, 2); }, kInk, 1.5);
+  c.FillAndOutline(
+      [](cairo_t* cr2) {
+        RoundedRect(cr2, 44, 32, 30, 12, 3);
+        RoundedRect(cr2, 54, 44, 10, 8, 2);
+      },
+      kInk, 1.5);
   c.Source(Colour::Hex(0x3A2A22));
   RoundedRect(cr, 34, 96, 52, 8, 3);
   cairo_fill(cr);
   for (int k = 0; k < 2; ++k) {
-    c.RadialGradient(50 + k * 18, 18, 6, disabled ? ui::kSteel : ui::kGreen.Lighter(0.4), disabled ? ui::kSteelDark : ui::kGreen);
+    c.RadialGradient(50 + k * 18, 18, 6, disabled ? ui::kSteel : ui::kGreen.Lighter(0.4),
+                     disabled ? ui::kSteelDark : ui::kGreen);
     c.FillAndOutline([&](cairo_t* cr2) { Ellipse(cr2, 50 + k * 18, 18, 5, 5); }, kInk, 1.2);
   }
 }
@@ -452,9 +511,15 @@ void DrawCoffeeDrink(const Canvas& c) {
 void DrawCoffeeCup(const Canvas& c) {
   c.SoftShadow([](cairo_t* cr) { Ellipse(cr, 14, 26, 12, 3); }, 0, 1, 3, ui::kShadow);
   c.VerticalGradient(8, 28, Colour::Hex(0xFFFFFF), Colour::Hex(0xD8D8D8));
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_move_to(cr, 4, 9); cairo_line_to(cr, 24, 9); cairo_line_to(cr, 21, 27); cairo_line_to(cr, 7, 27); cairo_close_path(cr);
-  }, kInk, 1.6);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 4, 9);
+        cairo_line_to(cr, 24, 9);
+        cairo_line_to(cr, 21, 27);
+        cairo_line_to(cr, 7, 27);
+        cairo_close_path(cr);
+      },
+      kInk, 1.6);
   c.Source(Colour::Hex(0x6B3E1E));
   Ellipse(c.Cr(), 14, 9, 9, 2.5);
   cairo_fill(c.Cr());
@@ -462,18 +527,21 @@ void DrawCoffeeCup(const Canvas& c) {
   cairo_set_line_width(c.Cr(), 2.5);
   cairo_arc(c.Cr(), 25, 16, 4, -M_PI / 2, M_PI / 2);
   cairo_stroke(c.Cr());
-  c.Source(Colour{1, 1, 1, 0.7});   // steam
+  c.Source(Colour{1, 1, 1, 0.7});  // steam
   cairo_set_line_width(c.Cr(), 1.5);
-  cairo_move_to(c.Cr(), 11, 5); cairo_curve_to(c.Cr(), 8, 2, 14, 1, 11, -2);
-  cairo_move_to(c.Cr(), 17, 5); cairo_curve_to(c.Cr(), 14, 2, 20, 1, 17, -2);
+  cairo_move_to(c.Cr(), 11, 5);
+  cairo_curve_to(c.Cr(), 8, 2, 14, 1, 11, -2);
+  cairo_move_to(c.Cr(), 17, 5);
+  cairo_curve_to(c.Cr(), 14, 2, 20, 1, 17, -2);
   cairo_stroke(c.Cr());
 }
 
 void DrawBattery(const Canvas& c, bool disabled, double inset) {
   const Colour body = disabled ? ui::kSteel : Colour::Hex(0x2E7D32);
   const double w = c.Width() - 2 * inset, h = c.Height() - 2 * inset;
-  if (inset > 0) {   // the full battery glows
-    c.RadialGradient(c.Width() / 2.0, c.Height() / 2.0, c.Width() / 2.0, Colour::Hex(0xFFF59D, 0.9), Colour::Hex(0xFFEB3B, 0));
+  if (inset > 0) {  // the full battery glows
+    c.RadialGradient(c.Width() / 2.0, c.Height() / 2.0, c.Width() / 2.0, Colour::Hex(0xFFF59D, 0.9),
+                     Colour::Hex(0xFFEB3B, 0));
     cairo_paint(c.Cr());
   }
   cairo_t* cr = c.Cr();
@@ -481,7 +549,12 @@ void DrawBattery(const Canvas& c, bool disabled, double inset) {
   cairo_translate(cr, inset, inset);
   Panel(c, 4, 10, w - 8, h - 14, {body.Lighter(0.35), body.Darker(0.25), kInk, 10, 2.5, 3});
   c.VerticalGradient(2, 12, ui::kSteel.Lighter(0.5), ui::kSteelDark);
-  c.FillAndOutline([&](cairo_t* cr2) { RoundedRect(cr2, 14, 2, 16, 10, 3); RoundedRect(cr2, w - 30, 2, 16, 10, 3); }, kInk, 1.5);
+  c.FillAndOutline(
+      [&](cairo_t* cr2) {
+        RoundedRect(cr2, 14, 2, 16, 10, 3);
+        RoundedRect(cr2, w - 30, 2, 16, 10, 3);
+      },
+      kInk, 1.5);
   cairo_restore(cr);
   cairo_save(cr);
   cairo_translate(cr, inset + w / 2 - 16, inset + 20);
@@ -498,7 +571,7 @@ void DrawChargeBar(const Canvas& c) {
 }
 
 // ---- Dining room pieces -------------------------------------------------------
-void DrawHeartPicture(const Canvas& c, int fill) {   // 2 full, 1 half, 0 empty
+void DrawHeartPicture(const Canvas& c, int fill) {  // 2 full, 1 half, 0 empty
   const double cx = c.Width() / 2.0, cy = c.Height() / 2.0 + 1, s = c.Width() * 0.55;
   auto heart = [&](cairo_t* cr) { Heart(cr, cx, cy, s); };
   c.Source(Colour::Hex(0xF2E6E6));
@@ -508,8 +581,10 @@ void DrawHeartPicture(const Canvas& c, int fill) {   // 2 full, 1 half, 0 empty
     cairo_new_path(c.Cr());
     heart(c.Cr());
     cairo_clip(c.Cr());
-    if (fill == 1) cairo_rectangle(c.Cr(), 0, 0, cx, c.Height());
-    else cairo_rectangle(c.Cr(), 0, 0, c.Width(), c.Height());
+    if (fill == 1)
+      cairo_rectangle(c.Cr(), 0, 0, cx, c.Height());
+    else
+      cairo_rectangle(c.Cr(), 0, 0, c.Width(), c.Height());
     cairo_clip(c.Cr());
     c.RadialGradient(cx, cy, s, Colour::Hex(0xFF7A8A), Colour::Hex(0xD01A3A));
     cairo_paint(c.Cr());
@@ -544,7 +619,7 @@ void DrawTray(const Canvas& c, bool waiting) {
   const Colour metal = waiting ? ui::kSteel.Lighter(0.35) : ui::kSteel.Lighter(0.1);
   c.VerticalGradient(6, h, metal.Lighter(0.5), metal.Darker(0.1));
   c.FillAndOutline(tray, kInk, 1.8);
-  if (waiting) {   // dotted: the dish is on its way
+  if (waiting) {  // dotted: the dish is on its way
     c.Source(ui::kSteelDark);
     for (int k = 0; k < 3; ++k) {
       Ellipse(c.Cr(), w / 2 - 10 + k * 10, h / 2 + 2, 2.5, 2.5);
@@ -558,10 +633,11 @@ void DrawInlayButton(const Canvas& c, bool ready) {
   Panel(c, 2, 2, c.Width() - 4, c.Height() - 6, {body.Lighter(0.35), body.Darker(0.2), kInk, 12, 2.5, 3});
 }
 
-void DrawPauseButton(const Canvas& c, int state) {   // 0 normal, 1 hovered, 2 pressed
+void DrawPauseButton(const Canvas& c, int state) {  // 0 normal, 1 hovered, 2 pressed
   const Colour body = state == 1 ? Colour::Hex(0xF0A23A) : Colour::Hex(0xD9822B);
   const double down = state == 2 ? 2 : 0;
-  Panel(c, 2, 2 + down, c.Width() - 4, c.Height() - 6, {body.Lighter(0.35), body.Darker(0.2), kInk, 12, 2.5, state == 2 ? 1.0 : 3.0});
+  Panel(c, 2, 2 + down, c.Width() - 4, c.Height() - 6,
+        {body.Lighter(0.35), body.Darker(0.2), kInk, 12, 2.5, state == 2 ? 1.0 : 3.0});
   c.Source(ui::kCream);
   for (int k = 0; k < 2; ++k) {
     RoundedRect(c.Cr(), 18 + k * 10, 12 + down, 6, 18, 2);
@@ -582,13 +658,15 @@ void DrawRightPanel(const Canvas& c) {
   cairo_stroke(c.Cr());
   // Three guest cards: the guest stands on y 116 / 276 / 437 (less 80 for the
   // portrait), what the guest wants is centred 45 below that.
-  for (const int bottom : {116, 276, 437}) Panel(c, 8, bottom - 82, 112, 154, {ui::kCream, ui::kCream.Darker(0.18), kInk, 12, 2, 3});
+  for (const int bottom : {116, 276, 437})
+    Panel(c, 8, bottom - 82, 112, 154, {ui::kCream, ui::kCream.Darker(0.18), kInk, 12, 2, 3});
 }
 
 void DrawFrameLine(const Canvas& c) {
   const Palette& p = RestaurantPalette(0);
   const bool across = c.Width() > c.Height();
-  cairo_pattern_t* g = across ? cairo_pattern_create_linear(0, 0, 0, c.Height()) : cairo_pattern_create_linear(0, 0, c.Width(), 0);
+  cairo_pattern_t* g =
+      across ? cairo_pattern_create_linear(0, 0, 0, c.Height()) : cairo_pattern_create_linear(0, 0, c.Width(), 0);
   cairo_pattern_add_color_stop_rgb(g, 0, p.woodDark.r, p.woodDark.g, p.woodDark.b);
   cairo_pattern_add_color_stop_rgb(g, 0.5, p.wood.r, p.wood.g, p.wood.b);
   cairo_pattern_add_color_stop_rgb(g, 1, p.woodDark.r, p.woodDark.g, p.woodDark.b);
@@ -638,7 +716,7 @@ void DrawHand(const Canvas& c, bool grabbing) {
   const double x = kCursor / 2.0, y = kCursor / 2.0;
   const Colour glove = Colour::Hex(0xFFFFFF);
   auto hand = [&](cairo_t* cr) {
-    if (!grabbing) RoundedRect(cr, x - 3, y - 2, 7, 16, 3.5);   // pointing finger at the hot spot
+    if (!grabbing) RoundedRect(cr, x - 3, y - 2, 7, 16, 3.5);  // pointing finger at the hot spot
     RoundedRect(cr, x - 5, y + (grabbing ? 4 : 9), 17, 14, 5);
     for (int k = 0; k < 3; ++k) RoundedRect(cr, x + 4 + k * 4 - (grabbing ? 8 : 0), y + (grabbing ? 2 : 7), 5, 8, 2.5);
   };
@@ -652,9 +730,12 @@ void DrawTextCursor(const Canvas& c) {
   const double x = kCursor / 2.0, y = kCursor / 2.0;
   c.Source(kInk);
   cairo_set_line_width(c.Cr(), 2);
-  cairo_move_to(c.Cr(), x - 4, y - 10); cairo_line_to(c.Cr(), x + 4, y - 10);
-  cairo_move_to(c.Cr(), x, y - 10); cairo_line_to(c.Cr(), x, y + 10);
-  cairo_move_to(c.Cr(), x - 4, y + 10); cairo_line_to(c.Cr(), x + 4, y + 10);
+  cairo_move_to(c.Cr(), x - 4, y - 10);
+  cairo_line_to(c.Cr(), x + 4, y - 10);
+  cairo_move_to(c.Cr(), x, y - 10);
+  cairo_line_to(c.Cr(), x, y + 10);
+  cairo_move_to(c.Cr(), x - 4, y + 10);
+  cairo_line_to(c.Cr(), x + 4, y + 10);
   cairo_stroke(c.Cr());
 }
 
@@ -686,14 +767,16 @@ void DrawStarSprite(const Canvas& c) {
 
 void DrawTool(const Canvas& c) {
   c.Source(Colour::Hex(0xF2F2F2));
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_save(cr);
-    cairo_translate(cr, 16, 16);
-    cairo_rotate(cr, -M_PI / 4);
-    RoundedRect(cr, -3, -2, 6, 16, 2);
-    RoundedRect(cr, -9, -12, 18, 10, 3);
-    cairo_restore(cr);
-  }, Colour::Hex(0xB0B0B0), 1.2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_save(cr);
+        cairo_translate(cr, 16, 16);
+        cairo_rotate(cr, -M_PI / 4);
+        RoundedRect(cr, -3, -2, 6, 16, 2);
+        RoundedRect(cr, -9, -12, 18, 10, 3);
+        cairo_restore(cr);
+      },
+      Colour::Hex(0xB0B0B0), 1.2);
 }
 
 void DrawUpArrows(const Canvas& c) {
@@ -727,15 +810,18 @@ std::vector<Picture> MakePictures() {
   std::vector<Picture> list = {
       {"Init", "IMAGE_CUSTOM_POINTER", "images/cursors/pointer", kCursor, kCursor, 1, DrawPointer},
       {"Init", "IMAGE_CUSTOM_HAND", "images/cursors/hand", kCursor, kCursor, 1, [](Canvas& c) { DrawHand(c, false); }},
-      {"Init", "IMAGE_CUSTOM_DRAGGING", "images/cursors/dragging", kCursor, kCursor, 1, [](Canvas& c) { DrawHand(c, true); }},
+      {"Init", "IMAGE_CUSTOM_DRAGGING", "images/cursors/dragging", kCursor, kCursor, 1,
+       [](Canvas& c) { DrawHand(c, true); }},
       {"Init", "IMAGE_CUSTOM_TEXT", "images/cursors/text", kCursor, kCursor, 1, DrawTextCursor},
       // Level HUD
       {"Game", "IMAGE_CLOCK", "images/level/clock", kClockW * kClockCels, kClockH, kClockCels, DrawClock},
       {"Game", "IMAGE_CLOSED", "images/level/closed", kClosedW, kClockH, 1, DrawClosedSign},
       {"Game", "IMAGE_CALENDAR", "images/level/calendar", 158, 100, 1, DrawCalendar},
       {"Game", "IMAGE_COIN_SMALL", "images/level/coin_small", 22, 22, 1, [](Canvas& c) { DrawCoin(c, 1); }},
-      {"Game", "IMAGE_GOAL", "images/level/goal", 280, 80, 1, [](Canvas& c) { DrawBanner(c, "Goal reached!", ui::kGreen); }},
-      {"Game", "IMAGE_EXPERT_GOAL", "images/level/expert_goal", 280, 80, 1, [](Canvas& c) { DrawBanner(c, "Expert!", Colour::Hex(0x8E44AD)); }},
+      {"Game", "IMAGE_GOAL", "images/level/goal", 280, 80, 1,
+       [](Canvas& c) { DrawBanner(c, "Goal reached!", ui::kGreen); }},
+      {"Game", "IMAGE_EXPERT_GOAL", "images/level/expert_goal", 280, 80, 1,
+       [](Canvas& c) { DrawBanner(c, "Expert!", Colour::Hex(0x8E44AD)); }},
       {"Game", "IMAGE_TABLE_NUMBER_BIG", "images/level/table_number", 30, 24, 1, DrawSign},
       {"Game", "IMAGE_TABLE_NUMBER_SMALL", "images/level/table_number_small", 22, 18, 1, DrawSign},
       // Field
@@ -753,22 +839,30 @@ std::vector<Picture> MakePictures() {
       {"Game", "IMAGE_ARROW_RIGHT", "images/field/arrow_right", 20, 14, 1, [](Canvas& c) { DrawArrow(c, 0); }},
       {"Game", "IMAGE_ARROW_UP", "images/field/arrow_up", 14, 20, 1, [](Canvas& c) { DrawArrow(c, -M_PI / 2); }},
       {"Game", "IMAGE_ARROW_DOWN", "images/field/arrow_down", 14, 20, 1, [](Canvas& c) { DrawArrow(c, M_PI / 2); }},
-      {"Game", "IMAGE_PODLOJKA_ON", "images/field/preview_on", kCell, kCell, 1, [](Canvas& c) { DrawPreviewCell(c, true); }},
-      {"Game", "IMAGE_PODLOJKA_OFF", "images/field/preview_off", kCell, kCell, 1, [](Canvas& c) { DrawPreviewCell(c, false); }},
+      {"Game", "IMAGE_PODLOJKA_ON", "images/field/preview_on", kCell, kCell, 1,
+       [](Canvas& c) { DrawPreviewCell(c, true); }},
+      {"Game", "IMAGE_PODLOJKA_OFF", "images/field/preview_off", kCell, kCell, 1,
+       [](Canvas& c) { DrawPreviewCell(c, false); }},
       // Placement feedback
       {"Game", "IMAGE_COOKING_COMBO", "images/labels/cooking_combo", 220, 44, 1, label("Cooking combo!", ui::kGold)},
       {"Game", "IMAGE_PLACING_GOOD", "images/labels/good", 200, 44, 1, label("Good!", ui::kGreen.Lighter(0.2))},
-      {"Game", "IMAGE_PLACING_EXCELLENT", "images/labels/excellent", 220, 44, 1, label("Excellent!", ui::kBlue.Lighter(0.2))},
-      {"Game", "IMAGE_PLACING_INCHEDIBLE", "images/labels/incredible", 240, 48, 1, label("Incredible!", Colour::Hex(0xE84393))},
+      {"Game", "IMAGE_PLACING_EXCELLENT", "images/labels/excellent", 220, 44, 1,
+       label("Excellent!", ui::kBlue.Lighter(0.2))},
+      {"Game", "IMAGE_PLACING_INCHEDIBLE", "images/labels/incredible", 240, 48, 1,
+       label("Incredible!", Colour::Hex(0xE84393))},
       // Devices
       {"Game", "IMAGE_COFE_MAC", "images/devices/coffee", 90, 110, 1, [](Canvas& c) { DrawCoffeeMachine(c, false); }},
-      {"Game", "IMAGE_COFE_MAC_DISABLE", "images/devices/coffee_off", 90, 110, 1, [](Canvas& c) { DrawCoffeeMachine(c, true); }},
-      {"Game", "IMAGE_COFE_MAC_READY", "images/devices/coffee_ready", 90, 110, 1, [](Canvas& c) { DrawCoffeeMachine(c, false); }},
+      {"Game", "IMAGE_COFE_MAC_DISABLE", "images/devices/coffee_off", 90, 110, 1,
+       [](Canvas& c) { DrawCoffeeMachine(c, true); }},
+      {"Game", "IMAGE_COFE_MAC_READY", "images/devices/coffee_ready", 90, 110, 1,
+       [](Canvas& c) { DrawCoffeeMachine(c, false); }},
       {"Game", "IMAGE_COFE_PR", "images/devices/coffee_drink", 24, 60, 1, DrawCoffeeDrink},
       {"Game", "IMAGE_COFE_CUP", "images/devices/cup", 30, 30, 1, DrawCoffeeCup},
       {"Game", "IMAGE_AKKUM", "images/devices/battery", 90, 85, 1, [](Canvas& c) { DrawBattery(c, false, 0); }},
-      {"Game", "IMAGE_AKKUM_DISABLE", "images/devices/battery_off", 90, 85, 1, [](Canvas& c) { DrawBattery(c, true, 0); }},
-      {"Game", "IMAGE_AKKUM_READY", "images/devices/battery_ready", 94, 97, 1, [](Canvas& c) { DrawBattery(c, false, 2); }},
+      {"Game", "IMAGE_AKKUM_DISABLE", "images/devices/battery_off", 90, 85, 1,
+       [](Canvas& c) { DrawBattery(c, true, 0); }},
+      {"Game", "IMAGE_AKKUM_READY", "images/devices/battery_ready", 94, 97, 1,
+       [](Canvas& c) { DrawBattery(c, false, 2); }},
       {"Game", "IMAGE_AKKUM_PROGRES", "images/devices/battery_bar", 78, 10, 1, DrawChargeBar},
       {"Game", "IMAGE_CLOCK_SMALL", "images/level/dial", kDialSize * kDialCels, kDialSize, kDialCels, DrawSmallDial},
       // Dining room
@@ -780,17 +874,21 @@ std::vector<Picture> MakePictures() {
       {"Game", "IMAGE_TRAY_DISH", "images/room/tray", 50, 40, 1, [](Canvas& c) { DrawTray(c, false); }},
       {"Game", "IMAGE_TRAY_DISH_COOKING", "images/room/tray_waiting", 50, 40, 1, [](Canvas& c) { DrawTray(c, true); }},
       {"Game", "IMAGE_W_BUTTON_INLAY", "images/level/skip", 140, 40, 1, [](Canvas& c) { DrawInlayButton(c, true); }},
-      {"Game", "IMAGE_W_BUTTON_INLAY_DISABLED", "images/level/skip_off", 140, 40, 1, [](Canvas& c) { DrawInlayButton(c, false); }},
+      {"Game", "IMAGE_W_BUTTON_INLAY_DISABLED", "images/level/skip_off", 140, 40, 1,
+       [](Canvas& c) { DrawInlayButton(c, false); }},
       {"Game", "IMAGE_SMBUTTON_PAUSE", "images/level/pause", 100, 43, 1, [](Canvas& c) { DrawPauseButton(c, 0); }},
-      {"Game", "IMAGE_SMBUTTON_PAUSE_OVER", "images/level/pause_over", 100, 43, 1, [](Canvas& c) { DrawPauseButton(c, 1); }},
-      {"Game", "IMAGE_SMBUTTON_PAUSE_MOUSEDOWN", "images/level/pause_down", 100, 43, 1, [](Canvas& c) { DrawPauseButton(c, 2); }},
+      {"Game", "IMAGE_SMBUTTON_PAUSE_OVER", "images/level/pause_over", 100, 43, 1,
+       [](Canvas& c) { DrawPauseButton(c, 1); }},
+      {"Game", "IMAGE_SMBUTTON_PAUSE_MOUSEDOWN", "images/level/pause_down", 100, 43, 1,
+       [](Canvas& c) { DrawPauseButton(c, 2); }},
       // Pixel hunt
       {"Game", "IMAGE_RIGHT_PANEL", "images/ph/right_panel", 128, 600, 1, DrawRightPanel},
       {"Game", "IMAGE_TOP_LINE", "images/ph/top_line", 668, 4, 1, DrawFrameLine},
       {"Game", "IMAGE_BOTTOM_LINE", "images/ph/bottom_line", 668, 4, 1, DrawFrameLine},
       {"Game", "IMAGE_LEFT_LINE", "images/ph/left_line", 4, 600, 1, DrawFrameLine},
       {"Game", "IMAGE_BUTTON_HINT_ACTIVE", "images/ph/hint", 88, 50, 1, [](Canvas& c) { DrawHintButton(c, true); }},
-      {"Game", "IMAGE_BUTTON_HINT_DISABLE", "images/ph/hint_off", 88, 50, 1, [](Canvas& c) { DrawHintButton(c, false); }},
+      {"Game", "IMAGE_BUTTON_HINT_DISABLE", "images/ph/hint_off", 88, 50, 1,
+       [](Canvas& c) { DrawHintButton(c, false); }},
       // Particle sprites
       {"Game", "IM_BONUS_PARTICLE1", "images/particles/star", 24, 24, 1, DrawSparkle},
       {"Game", "IM_BONUS_PARTICLE2", "images/particles/puff", 32, 32, 1, [](Canvas& c) { DrawGlow(c, 0.2); }},
@@ -802,10 +900,24 @@ std::vector<Picture> MakePictures() {
       {"Game", "IM_BONUS_HART", "images/particles/heart", 32, 32, 1, DrawHeartSprite},
   };
   for (int k = 2; k <= 8; ++k) {
-    static const char* ids[] = {"", "", "IMAGE_COOKING_COMBO2", "IMAGE_COOKING_COMBO3", "IMAGE_COOKING_COMBO4",
-                                "IMAGE_COOKING_COMBO5", "IMAGE_COOKING_COMBO6", "IMAGE_COOKING_COMBO7", "IMAGE_COOKING_COMBO8"};
-    static const char* paths[] = {"", "", "images/labels/x2", "images/labels/x3", "images/labels/x4", "images/labels/x5",
-                                  "images/labels/x6", "images/labels/x7", "images/labels/x8"};
+    static const char* ids[] = {"",
+                                "",
+                                "IMAGE_COOKING_COMBO2",
+                                "IMAGE_COOKING_COMBO3",
+                                "IMAGE_COOKING_COMBO4",
+                                "IMAGE_COOKING_COMBO5",
+                                "IMAGE_COOKING_COMBO6",
+                                "IMAGE_COOKING_COMBO7",
+                                "IMAGE_COOKING_COMBO8"};
+    static const char* paths[] = {"",
+                                  "",
+                                  "images/labels/x2",
+                                  "images/labels/x3",
+                                  "images/labels/x4",
+                                  "images/labels/x5",
+                                  "images/labels/x6",
+                                  "images/labels/x7",
+                                  "images/labels/x8"};
     list.push_back({"Game", ids[k], paths[k], 70, 40, 1, label("x" + std::to_string(k), ui::kGold.Lighter(0.2))});
   }
   return list;

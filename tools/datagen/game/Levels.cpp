@@ -37,10 +37,8 @@ namespace datagen::game {
 namespace {
 
 const std::vector<Restaurant> kRestaurantTable = {
-    {"Rosie's Roadside Diner", 1, "Level_1"},
-    {"The Seaside Grill", 15, "Level_2"},
-    {"The Garden Bistro", 29, "Level_3"},
-    {"The Lantern House", 43, "Level_4"},
+    {"Rosie's Roadside Diner", 1, "Level_1"}, {"The Seaside Grill", 15, "Level_2"},
+    {"The Garden Bistro", 29, "Level_3"},     {"The Lantern House", 43, "Level_4"},
     {"The Grand Palace", 57, "Level_5"},
 };
 
@@ -59,7 +57,7 @@ struct Plan {
   int n, r, i;
   int time, tables, personBorn, heart, tips, lightWeight, breakPlate, wait;
   int weight1, weight2;
-  std::vector<std::pair<std::string, int>> dishes;   // name, weight
+  std::vector<std::pair<std::string, int>> dishes;  // name, weight
   int goal, expert;
 };
 
@@ -126,7 +124,7 @@ Plan NormalPlan(int n, const Plan* previous) {
     p.goal = std::max(p.goal, previous->goal);
     p.expert = std::max(p.expert, previous->expert);
   }
-  if (n == 1) {   // the tutorial ends at its expert goal: three pizzas and two more
+  if (n == 1) {  // the tutorial ends at its expert goal: three pizzas and two more
     p.goal = 60;
     p.expert = 100;
   }
@@ -136,7 +134,7 @@ Plan NormalPlan(int n, const Plan* previous) {
 // Customer groups by restaurant: singles early, couples and families later.
 struct GroupPlan {
   const char* person1;
-  const char* person2;   // "" = alone
+  const char* person2;  // "" = alone
   int weight;
 };
 const std::vector<std::vector<GroupPlan>> kGroups = {
@@ -169,7 +167,9 @@ void WriteDishList(Xml& x, const std::vector<std::pair<std::string, int>>& dishe
 
 void WriteProducts(Xml& x) {
   x.Leaf("Coin", {{"X", Num(kCoinX)}, {"Y", Num(kCoinY)}});
-  x.Leaf("Products", {{"BoardX", Num(kBoardX8)}, {"BoardX9", Num(kBoardX9)}, {"BoardX10", Num(kBoardX10)}, {"BoardY", Num(kBoardY)}});
+  x.Leaf(
+      "Products",
+      {{"BoardX", Num(kBoardX8)}, {"BoardX9", Num(kBoardX9)}, {"BoardX10", Num(kBoardX10)}, {"BoardY", Num(kBoardY)}});
   for (const std::string& prod : ProductPictures()) x.Leaf("Prod", {{"Name", prod}});
 }
 
@@ -187,7 +187,8 @@ void WriteScriptedGroup(Xml& x, int time, int timeOrder, int table, const std::v
   if (firstPerson) a.push_back({"FirstPerson", "1"});
   x.Open("Person1", a);
   for (size_t k = 0; k < persons.size(); ++k)
-    x.Leaf("PersonType", k == 1 ? Attributes{{"Type", persons[k]}, {"Chair", "flip"}} : Attributes{{"Type", persons[k]}});
+    x.Leaf("PersonType",
+           k == 1 ? Attributes{{"Type", persons[k]}, {"Chair", "flip"}} : Attributes{{"Type", persons[k]}});
   for (const std::string& d : dishes) x.Leaf("DishType", {{"Dish", d}});
   x.Close();
 }
@@ -211,13 +212,19 @@ void WriteNormalLevel(Xml& x, int n) {
   const Plan& p = NormalPlans().at(n);
   Attributes a;
   WriteCommonAttributes(a, n, p.r, nullptr);
-  a.insert(a.end(), {{"Time", Num(p.time)}, {"Goal", Num(p.goal)}, {"ExpertGoal", Num(p.expert)},
-                     {"TipsCount", Num(p.tips)}, {"LightWeight", Num(p.lightWeight)}, {"BreakPlate", Num(p.breakPlate)},
-                     {"WaitFirstPerson", Num(p.wait)}, {"ComboCountBomb", "4"}, {"BackgroundComics", RestaurantRoomScene(p.r + 1)}});
+  a.insert(a.end(), {{"Time", Num(p.time)},
+                     {"Goal", Num(p.goal)},
+                     {"ExpertGoal", Num(p.expert)},
+                     {"TipsCount", Num(p.tips)},
+                     {"LightWeight", Num(p.lightWeight)},
+                     {"BreakPlate", Num(p.breakPlate)},
+                     {"WaitFirstPerson", Num(p.wait)},
+                     {"ComboCountBomb", "4"},
+                     {"BackgroundComics", RestaurantRoomScene(p.r + 1)}});
   WriteFieldPictures(a, p.r);
   x.Open("Level", a);
   auto dishes = p.dishes;
-  if (n == 2) dishes.push_back({"HotDog", 2});   // a taste of a dish that turns
+  if (n == 2) dishes.push_back({"HotDog", 2});  // a taste of a dish that turns
   WriteDishList(x, dishes);
   WriteProducts(x);
   x.Open("GroupPersons", {{"SwitchPlateProcent", p.r >= 2 ? "60" : "-1"}});
@@ -229,9 +236,12 @@ void WriteNormalLevel(Xml& x, int n) {
   }
   x.Close();
   WriteTablePictures(x, p.r);
-  x.Leaf("Tables", {{"timeHeart", Num(p.heart)}, {"timeEat", "100"}, {"timePersonBorn", Num(p.personBorn)},
-                    {"tables", TableLayoutFile(p.r, false, p.tables)}, {"tablesupgrade", TableLayoutFile(p.r, true, p.tables)}});
-  if (n == 1) {   // the tutorial's first guest orders the pizza the hints walk through
+  x.Leaf("Tables", {{"timeHeart", Num(p.heart)},
+                    {"timeEat", "100"},
+                    {"timePersonBorn", Num(p.personBorn)},
+                    {"tables", TableLayoutFile(p.r, false, p.tables)},
+                    {"tablesupgrade", TableLayoutFile(p.r, true, p.tables)}});
+  if (n == 1) {  // the tutorial's first guest orders the pizza the hints walk through
     x.Open("Persons");
     WriteScriptedGroup(x, 0, 150, 0, {"Trucker"}, {"TobrelMain"}, true);
     x.Close();
@@ -247,8 +257,8 @@ void WriteNormalLevel(Xml& x, int n) {
 // Each stage lights exactly the burners its dishes fill when fitted together, so
 // the player's task is to find the fit (turning dishes where needed).
 struct Placement {
-  std::string type;   // dish type (a rotation)
-  int column, row;    // top-left cell, rows counted from the top
+  std::string type;  // dish type (a rotation)
+  int column, row;   // top-left cell, rows counted from the top
 };
 struct Stage {
   std::vector<std::string> persons;
@@ -313,16 +323,22 @@ void WriteInlayLevel(Xml& x, int n, int which) {
       std::string main;
       FindRotation(pl.type, &main);
       total += FindDish(main).value;
-      if (std::none_of(dishes.begin(), dishes.end(), [&](const auto& d) { return d.first == main; })) dishes.push_back({main, 1});
+      if (std::none_of(dishes.begin(), dishes.end(), [&](const auto& d) { return d.first == main; }))
+        dishes.push_back({main, 1});
     }
   Attributes a;
   WriteCommonAttributes(a, n, r, "Inlay");
   // The clock pays a coin for every ten seconds left once the last stage is
   // served: a quick fitter finishes with more than five minutes to spare, which
   // is worth the thirty extra coins of the "Big tipper" trophy.
-  a.insert(a.end(), {{"Time", Num(kInlaySeconds)}, {"Goal", Num(RoundTo5(total * 0.5))}, {"ExpertGoal", Num(RoundTo5(total))},
-                     {"TimeButton", "600"}, {"ButtonX", "650"}, {"ButtonY", "550"},
-                     {"BackgroundComics", RestaurantRoomScene(r + 1)}, {"GameField", FieldPicture(r, 8)}});
+  a.insert(a.end(), {{"Time", Num(kInlaySeconds)},
+                     {"Goal", Num(RoundTo5(total * 0.5))},
+                     {"ExpertGoal", Num(RoundTo5(total))},
+                     {"TimeButton", "600"},
+                     {"ButtonX", "650"},
+                     {"ButtonY", "550"},
+                     {"BackgroundComics", RestaurantRoomScene(r + 1)},
+                     {"GameField", FieldPicture(r, 8)}});
   x.Open("Level", a);
   WriteDishList(x, dishes);
   x.Leaf("Products", {{"BoardX", Num(kBoardX8)}, {"BoardY", Num(kBoardY)}});

@@ -16,8 +16,8 @@ struct Rgba {
 
 struct Effect {
   const char* name;
-  int emission;          // particles per second
-  float lifetime;        // seconds of emitting, -1 = endless
+  int emission;    // particles per second
+  float lifetime;  // seconds of emitting, -1 = endless
   float lifeMin, lifeMax;
   float direction, spread;   // radians, 0 = up
   float speedMin, speedMax;  // pixels per step
@@ -31,28 +31,42 @@ constexpr float kPi = 3.14159265f;
 constexpr Rgba kWhite{1, 1, 1, 1}, kGoldC{1, 0.85f, 0.3f, 1}, kFade{1, 1, 1, 0};
 
 const std::vector<Effect> kEffects = {
-    // name                  emit  life  pmin  pmax  dir   spread   vmin vmax grav  s0    s1    spin  from                   to
-    {"star",                  60, 0.3f, 0.4f, 0.8f, 0, 2 * kPi, 2, 5, 0.1f, 0.8f, 0.1f, 2, kGoldC, {1, 1, 0.6f, 0}},
-    {"PH_hint",               80, 0.5f, 0.5f, 1.0f, 0, 2 * kPi, 1, 3, 0, 0.9f, 0.2f, 3, {1, 1, 0.7f, 1}, {1, 0.9f, 0.3f, 0}},
-    {"electro5",             120, 0.4f, 0.2f, 0.4f, 0, 2 * kPi, 1, 2, 0, 0.6f, 0.1f, 0, {0.6f, 0.9f, 1, 1}, {0.2f, 0.5f, 1, 0}},
-    {"fog",                   20, 1.0f, 0.8f, 1.5f, 0, 0.6f, 0.5f, 1.2f, -0.05f, 0.4f, 1.2f, 0.5f, {1, 1, 1, 0.6f}, kFade},
-    {"fog1",                  30, 1.2f, 1.0f, 1.8f, 0, 0.8f, 0.4f, 1.0f, -0.05f, 0.5f, 1.5f, 0.5f, {0.95f, 0.95f, 1, 0.5f}, kFade},
-    {"collaps",              200, 0.1f, 0.3f, 0.6f, 0, 2 * kPi, 2, 5, 0.2f, 0.7f, 0.1f, 4, kWhite, {1, 1, 0.6f, 0}},
-    {"collaps2",             200, 0.1f, 0.3f, 0.5f, 0, 2 * kPi, 3, 6, 0, 0.7f, 0.1f, 0, {0.7f, 0.9f, 1, 1}, {0.3f, 0.6f, 1, 0}},
-    {"drink_appear",          80, 0.3f, 0.4f, 0.7f, 0, 2 * kPi, 1, 3, 0, 0.6f, 0.1f, 2, kGoldC, kFade},
-    {"electro1",             300, 0.3f, 0.2f, 0.4f, 0, 2 * kPi, 2, 6, 0, 0.7f, 0.2f, 0, {0.8f, 0.95f, 1, 1}, {0.3f, 0.6f, 1, 0}},
-    {"electro_small",         60, 0.5f, 0.2f, 0.4f, 0, 1.2f, 1, 3, 0.1f, 0.4f, 0.1f, 0, {0.8f, 0.95f, 1, 1}, {0.3f, 0.6f, 1, 0}},
-    {"salut1",               250, 0.2f, 0.8f, 1.4f, 0, 2 * kPi, 3, 6, 0.25f, 0.6f, 0.2f, 1, {1, 0.6f, 0.3f, 1}, {1, 1, 0.4f, 0}},
-    {"map_build",             40, 1.0f, 0.6f, 1.0f, 0, 1.0f, 2, 4, 0.3f, 0.7f, 0.4f, 3, kWhite, kFade},
-    {"map_cursor",            30, 0.5f, 0.4f, 0.8f, 0, 2 * kPi, 0.5f, 1.5f, 0, 0.5f, 0.1f, 1, {1, 1, 0.8f, 1}, kFade},
-    {"upgrade_up",            40, 0.8f, 0.6f, 1.0f, 0, 0.5f, 1.5f, 3, -0.05f, 0.6f, 0.3f, 0, {0.5f, 1, 0.5f, 1}, {1, 1, 1, 0}},
+    // name                  emit  life  pmin  pmax  dir   spread   vmin vmax grav  s0    s1    spin  from to
+    {"star", 60, 0.3f, 0.4f, 0.8f, 0, 2 * kPi, 2, 5, 0.1f, 0.8f, 0.1f, 2, kGoldC, {1, 1, 0.6f, 0}},
+    {"PH_hint", 80, 0.5f, 0.5f, 1.0f, 0, 2 * kPi, 1, 3, 0, 0.9f, 0.2f, 3, {1, 1, 0.7f, 1}, {1, 0.9f, 0.3f, 0}},
+    {"electro5", 120, 0.4f, 0.2f, 0.4f, 0, 2 * kPi, 1, 2, 0, 0.6f, 0.1f, 0, {0.6f, 0.9f, 1, 1}, {0.2f, 0.5f, 1, 0}},
+    {"fog", 20, 1.0f, 0.8f, 1.5f, 0, 0.6f, 0.5f, 1.2f, -0.05f, 0.4f, 1.2f, 0.5f, {1, 1, 1, 0.6f}, kFade},
+    {"fog1", 30, 1.2f, 1.0f, 1.8f, 0, 0.8f, 0.4f, 1.0f, -0.05f, 0.5f, 1.5f, 0.5f, {0.95f, 0.95f, 1, 0.5f}, kFade},
+    {"collaps", 200, 0.1f, 0.3f, 0.6f, 0, 2 * kPi, 2, 5, 0.2f, 0.7f, 0.1f, 4, kWhite, {1, 1, 0.6f, 0}},
+    {"collaps2", 200, 0.1f, 0.3f, 0.5f, 0, 2 * kPi, 3, 6, 0, 0.7f, 0.1f, 0, {0.7f, 0.9f, 1, 1}, {0.3f, 0.6f, 1, 0}},
+    {"drink_appear", 80, 0.3f, 0.4f, 0.7f, 0, 2 * kPi, 1, 3, 0, 0.6f, 0.1f, 2, kGoldC, kFade},
+    {"electro1", 300, 0.3f, 0.2f, 0.4f, 0, 2 * kPi, 2, 6, 0, 0.7f, 0.2f, 0, {0.8f, 0.95f, 1, 1}, {0.3f, 0.6f, 1, 0}},
+    {"electro_small",
+     60,
+     0.5f,
+     0.2f,
+     0.4f,
+     0,
+     1.2f,
+     1,
+     3,
+     0.1f,
+     0.4f,
+     0.1f,
+     0,
+     {0.8f, 0.95f, 1, 1},
+     {0.3f, 0.6f, 1, 0}},
+    {"salut1", 250, 0.2f, 0.8f, 1.4f, 0, 2 * kPi, 3, 6, 0.25f, 0.6f, 0.2f, 1, {1, 0.6f, 0.3f, 1}, {1, 1, 0.4f, 0}},
+    {"map_build", 40, 1.0f, 0.6f, 1.0f, 0, 1.0f, 2, 4, 0.3f, 0.7f, 0.4f, 3, kWhite, kFade},
+    {"map_cursor", 30, 0.5f, 0.4f, 0.8f, 0, 2 * kPi, 0.5f, 1.5f, 0, 0.5f, 0.1f, 1, {1, 1, 0.8f, 1}, kFade},
+    {"upgrade_up", 40, 0.8f, 0.6f, 1.0f, 0, 0.5f, 1.5f, 3, -0.05f, 0.6f, 0.3f, 0, {0.5f, 1, 0.5f, 1}, {1, 1, 1, 0}},
     {"level_complete_stars", 100, 0.3f, 0.6f, 1.0f, 0, 2 * kPi, 2, 5, 0.15f, 0.8f, 0.2f, 3, kGoldC, {1, 1, 1, 0}},
-    {"goal",                  80, 0.5f, 0.6f, 1.0f, 0, 2 * kPi, 2, 4, 0.1f, 0.5f, 0.2f, 1, kWhite, kFade},
-    {"electro3",             300, 0.4f, 0.2f, 0.5f, 0, 2 * kPi, 3, 7, 0, 0.8f, 0.2f, 0, {0.8f, 0.95f, 1, 1}, {1, 0.6f, 0.2f, 0}},
-    {"harts",                 30, 0.6f, 0.6f, 1.0f, 0, 0.8f, 1, 2, -0.05f, 0.6f, 0.9f, 0, {1, 0.4f, 0.5f, 1}, {1, 0.6f, 0.7f, 0}},
-    {"lighting",              25, -1, 0.2f, 0.4f, 0, 2 * kPi, 0.5f, 1.5f, 0, 0.4f, 0.1f, 0, {0.8f, 0.95f, 1, 1}, {0.3f, 0.6f, 1, 0}},
-    {"drink",                 12, -1, 0.4f, 0.8f, 0, 2 * kPi, 0.3f, 0.8f, 0, 0.4f, 0.1f, 1, kGoldC, kFade},
-    {"bomb_fire",             40, -1, 0.2f, 0.4f, 0, 0.7f, 1, 2, -0.05f, 0.4f, 0.05f, 2, {1, 0.8f, 0.3f, 1}, {1, 0.3f, 0.1f, 0}},
+    {"goal", 80, 0.5f, 0.6f, 1.0f, 0, 2 * kPi, 2, 4, 0.1f, 0.5f, 0.2f, 1, kWhite, kFade},
+    {"electro3", 300, 0.4f, 0.2f, 0.5f, 0, 2 * kPi, 3, 7, 0, 0.8f, 0.2f, 0, {0.8f, 0.95f, 1, 1}, {1, 0.6f, 0.2f, 0}},
+    {"harts", 30, 0.6f, 0.6f, 1.0f, 0, 0.8f, 1, 2, -0.05f, 0.6f, 0.9f, 0, {1, 0.4f, 0.5f, 1}, {1, 0.6f, 0.7f, 0}},
+    {"lighting", 25, -1, 0.2f, 0.4f, 0, 2 * kPi, 0.5f, 1.5f, 0, 0.4f, 0.1f, 0, {0.8f, 0.95f, 1, 1}, {0.3f, 0.6f, 1, 0}},
+    {"drink", 12, -1, 0.4f, 0.8f, 0, 2 * kPi, 0.3f, 0.8f, 0, 0.4f, 0.1f, 1, kGoldC, kFade},
+    {"bomb_fire", 40, -1, 0.2f, 0.4f, 0, 0.7f, 1, 2, -0.05f, 0.4f, 0.05f, 2, {1, 0.8f, 0.3f, 1}, {1, 0.3f, 0.1f, 0}},
 };
 
 void Put(std::vector<std::uint8_t>& b, size_t at, const void* value) { std::memcpy(&b[at], value, 4); }

@@ -18,19 +18,25 @@ namespace {
 // ---- Things to find -------------------------------------------------------------
 using ThingDraw = void (*)(const Canvas&, const Colour&);
 struct Thing {
-  std::string name;    // object name and file stem
-  std::string title;   // wanted-list text
+  std::string name;   // object name and file stem
+  std::string title;  // wanted-list text
   Colour colour;
-  ThingDraw draw;      // on a 44 x 44 box
+  ThingDraw draw;  // on a 44 x 44 box
 };
 
 const Colour kInk = Colour::Hex(0x2B1B12);
 
 void DrawCup(const Canvas& c, const Colour& col) {
   c.VerticalGradient(10, 38, col.Lighter(0.4), col.Darker(0.1));
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_move_to(cr, 8, 12); cairo_line_to(cr, 32, 12); cairo_line_to(cr, 29, 36); cairo_line_to(cr, 11, 36); cairo_close_path(cr);
-  }, kInk, 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 8, 12);
+        cairo_line_to(cr, 32, 12);
+        cairo_line_to(cr, 29, 36);
+        cairo_line_to(cr, 11, 36);
+        cairo_close_path(cr);
+      },
+      kInk, 2);
   cairo_set_line_width(c.Cr(), 4);
   c.Source(kInk);
   cairo_arc(c.Cr(), 33, 22, 6, -M_PI / 2, M_PI / 2);
@@ -38,12 +44,14 @@ void DrawCup(const Canvas& c, const Colour& col) {
 }
 void DrawKey(const Canvas& c, const Colour& col) {
   c.RadialGradient(14, 22, 10, col.Lighter(0.5), col);
-  c.FillAndOutline([](cairo_t* cr) {
-    Ellipse(cr, 13, 22, 9, 9);
-    cairo_rectangle(cr, 20, 19, 20, 6);
-    cairo_rectangle(cr, 32, 25, 4, 7);
-    cairo_rectangle(cr, 26, 25, 4, 5);
-  }, kInk, 1.8);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        Ellipse(cr, 13, 22, 9, 9);
+        cairo_rectangle(cr, 20, 19, 20, 6);
+        cairo_rectangle(cr, 32, 25, 4, 7);
+        cairo_rectangle(cr, 26, 25, 4, 5);
+      },
+      kInk, 1.8);
   c.Source(Colour{0, 0, 0, 0});
   cairo_set_operator(c.Cr(), CAIRO_OPERATOR_CLEAR);
   Ellipse(c.Cr(), 13, 22, 3.5, 3.5);
@@ -52,12 +60,14 @@ void DrawKey(const Canvas& c, const Colour& col) {
 }
 void DrawApple(const Canvas& c, const Colour& col) {
   c.RadialGradient(22, 26, 17, col.Lighter(0.45), col.Darker(0.1));
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_move_to(cr, 22, 13);
-    cairo_curve_to(cr, 40, 4, 44, 36, 22, 40);
-    cairo_curve_to(cr, 0, 36, 4, 4, 22, 13);
-    cairo_close_path(cr);
-  }, kInk, 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 22, 13);
+        cairo_curve_to(cr, 40, 4, 44, 36, 22, 40);
+        cairo_curve_to(cr, 0, 36, 4, 4, 22, 13);
+        cairo_close_path(cr);
+      },
+      kInk, 2);
   c.Source(Colour::Hex(0x4C8C2B));
   c.FillAndOutline([](cairo_t* cr) { Ellipse(cr, 28, 9, 6, 3); }, kInk, 1.2);
 }
@@ -73,28 +83,44 @@ void DrawBook(const Canvas& c, const Colour& col) {
 }
 void DrawSpoon(const Canvas& c, const Colour& col) {
   c.RadialGradient(15, 14, 10, col.Lighter(0.6), col);
-  c.FillAndOutline([](cairo_t* cr) {
-    Ellipse(cr, 14, 14, 8, 10);
-    cairo_move_to(cr, 18, 21); cairo_line_to(cr, 38, 40); cairo_line_to(cr, 35, 42); cairo_line_to(cr, 15, 23); cairo_close_path(cr);
-  }, kInk, 1.6);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        Ellipse(cr, 14, 14, 8, 10);
+        cairo_move_to(cr, 18, 21);
+        cairo_line_to(cr, 38, 40);
+        cairo_line_to(cr, 35, 42);
+        cairo_line_to(cr, 15, 23);
+        cairo_close_path(cr);
+      },
+      kInk, 1.6);
 }
 void DrawHatThing(const Canvas& c, const Colour& col) {
   c.VerticalGradient(8, 36, col.Lighter(0.35), col.Darker(0.2));
-  c.FillAndOutline([](cairo_t* cr) {
-    Ellipse(cr, 22, 32, 20, 6);
-    RoundedRect(cr, 11, 8, 22, 24, 6);
-  }, kInk, 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        Ellipse(cr, 22, 32, 20, 6);
+        RoundedRect(cr, 11, 8, 22, 24, 6);
+      },
+      kInk, 2);
   c.Source(ui::kRed);
   cairo_rectangle(c.Cr(), 11, 24, 22, 5);
   cairo_fill(c.Cr());
 }
 void DrawBottle(const Canvas& c, const Colour& col) {
   c.VerticalGradient(4, 42, col.Lighter(0.4), col.Darker(0.2));
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_move_to(cr, 18, 4); cairo_line_to(cr, 26, 4); cairo_line_to(cr, 26, 14);
-    cairo_curve_to(cr, 33, 18, 33, 20, 33, 26); cairo_line_to(cr, 33, 40); cairo_line_to(cr, 11, 40); cairo_line_to(cr, 11, 26);
-    cairo_curve_to(cr, 11, 20, 11, 18, 18, 14); cairo_close_path(cr);
-  }, kInk, 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 18, 4);
+        cairo_line_to(cr, 26, 4);
+        cairo_line_to(cr, 26, 14);
+        cairo_curve_to(cr, 33, 18, 33, 20, 33, 26);
+        cairo_line_to(cr, 33, 40);
+        cairo_line_to(cr, 11, 40);
+        cairo_line_to(cr, 11, 26);
+        cairo_curve_to(cr, 11, 20, 11, 18, 18, 14);
+        cairo_close_path(cr);
+      },
+      kInk, 2);
   c.Source(Colour::Hex(0xFFF8E1));
   cairo_rectangle(c.Cr(), 13, 26, 18, 8);
   cairo_fill(c.Cr());
@@ -103,18 +129,28 @@ void DrawCandle(const Canvas& c, const Colour& col) {
   c.VerticalGradient(14, 40, col.Lighter(0.4), col);
   c.FillAndOutline([](cairo_t* cr) { RoundedRect(cr, 15, 16, 14, 24, 3); }, kInk, 2);
   c.RadialGradient(22, 10, 7, Colour::Hex(0xFFF6A0), Colour::Hex(0xFF8C1A));
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_move_to(cr, 22, 2); cairo_curve_to(cr, 30, 10, 26, 15, 22, 15); cairo_curve_to(cr, 18, 15, 14, 10, 22, 2);
-    cairo_close_path(cr);
-  }, Colour::Hex(0xC0561A), 1.2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_move_to(cr, 22, 2);
+        cairo_curve_to(cr, 30, 10, 26, 15, 22, 15);
+        cairo_curve_to(cr, 18, 15, 14, 10, 22, 2);
+        cairo_close_path(cr);
+      },
+      Colour::Hex(0xC0561A), 1.2);
 }
 void DrawTeapot(const Canvas& c, const Colour& col) {
   c.RadialGradient(20, 24, 16, col.Lighter(0.5), col.Darker(0.1));
-  c.FillAndOutline([](cairo_t* cr) {
-    Ellipse(cr, 20, 26, 14, 12);
-    cairo_move_to(cr, 32, 24); cairo_line_to(cr, 42, 14); cairo_line_to(cr, 42, 18); cairo_line_to(cr, 33, 30); cairo_close_path(cr);
-    Ellipse(cr, 20, 13, 5, 3);
-  }, kInk, 2);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        Ellipse(cr, 20, 26, 14, 12);
+        cairo_move_to(cr, 32, 24);
+        cairo_line_to(cr, 42, 14);
+        cairo_line_to(cr, 42, 18);
+        cairo_line_to(cr, 33, 30);
+        cairo_close_path(cr);
+        Ellipse(cr, 20, 13, 5, 3);
+      },
+      kInk, 2);
   cairo_set_line_width(c.Cr(), 3.5);
   c.Source(kInk);
   cairo_arc(c.Cr(), 6, 26, 6, M_PI / 2, 3 * M_PI / 2);
@@ -127,25 +163,39 @@ void DrawWatch(const Canvas& c, const Colour& col) {
   c.FillAndOutline([](cairo_t* cr) { Ellipse(cr, 22, 22, 11, 11); }, kInk, 2);
   c.Source(kInk);
   cairo_set_line_width(c.Cr(), 1.8);
-  cairo_move_to(c.Cr(), 22, 22); cairo_line_to(c.Cr(), 22, 15);
-  cairo_move_to(c.Cr(), 22, 22); cairo_line_to(c.Cr(), 27, 24);
+  cairo_move_to(c.Cr(), 22, 22);
+  cairo_line_to(c.Cr(), 22, 15);
+  cairo_move_to(c.Cr(), 22, 22);
+  cairo_line_to(c.Cr(), 27, 24);
   cairo_stroke(c.Cr());
 }
 void DrawGlasses(const Canvas& c, const Colour& col) {
   c.Source(Colour::Hex(0xBFE3F2, 0.7));
-  c.FillAndOutline([](cairo_t* cr) { Ellipse(cr, 12, 24, 9, 8); Ellipse(cr, 32, 24, 9, 8); }, col.Darker(0.3), 3);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        Ellipse(cr, 12, 24, 9, 8);
+        Ellipse(cr, 32, 24, 9, 8);
+      },
+      col.Darker(0.3), 3);
   c.Source(col.Darker(0.3));
   cairo_set_line_width(c.Cr(), 3);
-  cairo_move_to(c.Cr(), 20, 22); cairo_curve_to(c.Cr(), 21, 19, 23, 19, 24, 22);
+  cairo_move_to(c.Cr(), 20, 22);
+  cairo_curve_to(c.Cr(), 21, 19, 23, 19, 24, 22);
   cairo_stroke(c.Cr());
 }
 void DrawLadle(const Canvas& c, const Colour& col) {
   c.RadialGradient(14, 32, 10, col.Lighter(0.5), col);
-  c.FillAndOutline([](cairo_t* cr) {
-    cairo_arc(cr, 14, 30, 10, 0, M_PI);
-    cairo_close_path(cr);
-    cairo_move_to(cr, 22, 30); cairo_line_to(cr, 38, 4); cairo_line_to(cr, 41, 6); cairo_line_to(cr, 25, 31); cairo_close_path(cr);
-  }, kInk, 1.8);
+  c.FillAndOutline(
+      [](cairo_t* cr) {
+        cairo_arc(cr, 14, 30, 10, 0, M_PI);
+        cairo_close_path(cr);
+        cairo_move_to(cr, 22, 30);
+        cairo_line_to(cr, 38, 4);
+        cairo_line_to(cr, 41, 6);
+        cairo_line_to(cr, 25, 31);
+        cairo_close_path(cr);
+      },
+      kInk, 1.8);
 }
 void DrawBall(const Canvas& c, const Colour& col) {
   c.RadialGradient(22, 22, 18, col.Lighter(0.5), col.Darker(0.15));
@@ -159,12 +209,18 @@ void DrawBall(const Canvas& c, const Colour& col) {
 }
 
 const std::vector<Thing> kThings = {
-    {"cup", "Tea cup", Colour::Hex(0x3FA7D6), DrawCup},         {"key", "Golden key", ui::kGold, DrawKey},
-    {"apple", "Red apple", Colour::Hex(0xD62828), DrawApple},   {"book", "Recipe book", Colour::Hex(0x2A9D8F), DrawBook},
-    {"spoon", "Silver spoon", ui::kSteel, DrawSpoon},           {"hat", "Top hat", Colour::Hex(0x3D3D5C), DrawHatThing},
-    {"bottle", "Olive oil", Colour::Hex(0x7FB800), DrawBottle}, {"candle", "Candle", Colour::Hex(0xF4E1C1), DrawCandle},
-    {"teapot", "Teapot", Colour::Hex(0xE76F51), DrawTeapot},    {"watch", "Pocket watch", ui::kGold, DrawWatch},
-    {"glasses", "Glasses", Colour::Hex(0x6D4C41), DrawGlasses}, {"ladle", "Ladle", ui::kSteel, DrawLadle},
+    {"cup", "Tea cup", Colour::Hex(0x3FA7D6), DrawCup},
+    {"key", "Golden key", ui::kGold, DrawKey},
+    {"apple", "Red apple", Colour::Hex(0xD62828), DrawApple},
+    {"book", "Recipe book", Colour::Hex(0x2A9D8F), DrawBook},
+    {"spoon", "Silver spoon", ui::kSteel, DrawSpoon},
+    {"hat", "Top hat", Colour::Hex(0x3D3D5C), DrawHatThing},
+    {"bottle", "Olive oil", Colour::Hex(0x7FB800), DrawBottle},
+    {"candle", "Candle", Colour::Hex(0xF4E1C1), DrawCandle},
+    {"teapot", "Teapot", Colour::Hex(0xE76F51), DrawTeapot},
+    {"watch", "Pocket watch", ui::kGold, DrawWatch},
+    {"glasses", "Glasses", Colour::Hex(0x6D4C41), DrawGlasses},
+    {"ladle", "Ladle", ui::kSteel, DrawLadle},
     {"ball", "Ball", Colour::Hex(0xF77F00), DrawBall},
 };
 constexpr int kThingSize = 44;
@@ -173,13 +229,13 @@ constexpr int kPortraitW = 96, kPortraitH = 76;
 
 // ---- The rooms ------------------------------------------------------------------
 struct Guest {
-  int customer;   // index into the customer types (portrait)
+  int customer;  // index into the customer types (portrait)
   std::string name;
-  std::vector<int> wants;   // indexes into kThings; each thing belongs to one guest
+  std::vector<int> wants;  // indexes into kThings; each thing belongs to one guest
 };
 struct Room {
   int level;
-  bool contour;   // guests show the picture of what they want; else a list of texts
+  bool contour;  // guests show the picture of what they want; else a list of texts
   std::vector<Guest> guests;
 };
 
@@ -215,13 +271,13 @@ void DrawRoom(const Canvas& c, const Palette& p, size_t room) {
   c.VerticalGradient(0, floorY, p.wall.Lighter(0.2), p.wall.Darker(0.1));
   cairo_rectangle(cr, 0, 0, w, floorY);
   cairo_fill(cr);
-  c.Source(p.wallTrim.WithAlpha(0.18));   // wallpaper stripes
+  c.Source(p.wallTrim.WithAlpha(0.18));  // wallpaper stripes
   for (double x = 0; x < w; x += 48) cairo_rectangle(cr, x, 0, 20, floorY);
   cairo_fill(cr);
   c.VerticalGradient(floorY, h, p.floor.Lighter(0.15), p.floor.Darker(0.25));
   cairo_rectangle(cr, 0, floorY, w, h - floorY);
   cairo_fill(cr);
-  c.Source(p.floor.Darker(0.35));   // floor boards
+  c.Source(p.floor.Darker(0.35));  // floor boards
   cairo_set_line_width(cr, 1.5);
   for (double y = floorY + 20; y < h; y += 26) {
     cairo_move_to(cr, 0, y);
@@ -257,9 +313,11 @@ void DrawRoom(const Canvas& c, const Palette& p, size_t room) {
   c.VerticalGradient(floorY - 60, floorY + 10, Colour::Hex(0xC06A3B), Colour::Hex(0x8A4321));
   c.FillAndOutline([&](cairo_t* cr2) { RoundedRect(cr2, 580, floorY - 40, 50, 50, 8); }, ui::kInk, 2);
   c.Source(Colour::Hex(0x4C9A2A));
-  c.FillAndOutline([&](cairo_t* cr2) {
-    for (int l = 0; l < 5; ++l) Ellipse(cr2, 605 + (l - 2) * 14, floorY - 60 - (l % 2) * 20, 12, 30);
-  }, ui::kInk, 1.5);
+  c.FillAndOutline(
+      [&](cairo_t* cr2) {
+        for (int l = 0; l < 5; ++l) Ellipse(cr2, 605 + (l - 2) * 14, floorY - 60 - (l % 2) * 20, 12, 30);
+      },
+      ui::kInk, 1.5);
 }
 
 void DrawStarBadge(const Canvas& c) {
@@ -320,10 +378,19 @@ void WritePixelHunts(Output& out) {
         const Thing& t = kThings[size_t(w)];
         persons.Leaf("Object", {{"Name", t.name}, {"Image", WantPicture(t)}, {"lng", Marker(t)}, {"Weight", "1"}});
         const auto [x, y] = Spot(k, g * guest.wants.size() + n);
-        groups.Open("PixelObject", {{"Name", t.name}, {"NameBeforeDraw", ""}, {"CheckComicsImage", ""}, {"Weight", "1"},
+        groups.Open("PixelObject", {{"Name", t.name},
+                                    {"NameBeforeDraw", ""},
+                                    {"CheckComicsImage", ""},
+                                    {"Weight", "1"},
                                     {"imgMain", ThingPicture(t)}});
-        groups.Leaf("Image", {{"X", Num(x)}, {"Y", Num(y)}, {"angle", Num(((w + int(k)) % 3 - 1) * 0.08, 2)}, {"scale", "1"},
-                              {"transparency", "0"}, {"R", "255"}, {"B", "255"}, {"G", "255"}});
+        groups.Leaf("Image", {{"X", Num(x)},
+                              {"Y", Num(y)},
+                              {"angle", Num(((w + int(k)) % 3 - 1) * 0.08, 2)},
+                              {"scale", "1"},
+                              {"transparency", "0"},
+                              {"R", "255"},
+                              {"B", "255"},
+                              {"G", "255"}});
         groups.Close();
       }
       persons.Close();
@@ -331,11 +398,15 @@ void WritePixelHunts(Output& out) {
       // A found group pins a star to the wall above the shelves.
       Xml p;
       p.Open("Patch");
-      p.Leaf("ImagePart", {{"Name", "star" + std::to_string(g + 1)}, {"Image", "images/ph/star_badge"},
-                           {"X", Num(400 + int(g) * 80)}, {"Y", "40"}, {"Paste", "end"}});
+      p.Leaf("ImagePart", {{"Name", "star" + std::to_string(g + 1)},
+                           {"Image", "images/ph/star_badge"},
+                           {"X", Num(400 + int(g) * 80)},
+                           {"Y", "40"},
+                           {"Paste", "end"}});
       p.Close();
       out.Text(patch, p.Text());
-      QueuePicture(out, GuestPicture(guest), kPortraitW, kPortraitH, [c = guest.customer](Canvas& canvas) { DrawCustomerPortrait(canvas, c); });
+      QueuePicture(out, GuestPicture(guest), kPortraitW, kPortraitH,
+                   [c = guest.customer](Canvas& canvas) { DrawCustomerPortrait(canvas, c); });
     }
     persons.Close();
     groups.Close();

@@ -39,7 +39,9 @@ class Picture {
     cairo_paint(cr);
     cairo_restore(cr);
   }
-  void DrawCentred(cairo_t* cr, double cx, double cy, bool mirrored = false) const { Draw(cr, cx - W() / 2.0, cy - H() / 2.0, mirrored); }
+  void DrawCentred(cairo_t* cr, double cx, double cy, bool mirrored = false) const {
+    Draw(cr, cx - W() / 2.0, cy - H() / 2.0, mirrored);
+  }
   // One cel of a strip of cols cels.
   void DrawCel(cairo_t* cr, double x, double y, int cel, int cols) const {
     if (!Ok()) return;
@@ -72,9 +74,11 @@ void DrawScene(const Output& out, cairo_t* cr, const std::string& scene) {
 void DrawDiningRoom(const Output& out, cairo_t* cr, int r) {
   DrawScene(out, cr, RestaurantRoomScene(r + 1));
   const DiningGeometry& g = Dining();
-  Picture table(out, TablePicture(r, false)), chair(out, ChairPicture(r, false)), bubble(out, ManifestPath("IMAGE_CLOUDLET_NORMAL"));
+  Picture table(out, TablePicture(r, false)), chair(out, ChairPicture(r, false)),
+      bubble(out, ManifestPath("IMAGE_CLOUDLET_NORMAL"));
   Picture big(out, ManifestPath("IMAGE_CLOUDLET_BIG")), tray(out, ManifestPath("IMAGE_TRAY_DISH"));
-  Picture heart(out, ManifestPath("IMAGE_HEART1")), half(out, ManifestPath("IMAGE_HEART2")), sign(out, ManifestPath("IMAGE_TABLE_NUMBER_BIG"));
+  Picture heart(out, ManifestPath("IMAGE_HEART1")), half(out, ManifestPath("IMAGE_HEART2")),
+      sign(out, ManifestPath("IMAGE_TABLE_NUMBER_BIG"));
   const auto& customers = Customers();
   const auto ys = g.SlotYs(3);
   for (size_t t = 0; t < ys.size(); ++t) {
@@ -94,7 +98,8 @@ void DrawDiningRoom(const Output& out, cairo_t* cr, int r) {
     const Picture& b = two ? big : bubble;
     const double bx = x - (two ? g.bigBubbleDx : g.bubbleDx), by = y - g.bubbleDy;
     b.Draw(cr, bx, by);
-    const std::vector<std::string> dishes = two ? std::vector<std::string>{"TobrelMain", "HotDog"} : std::vector<std::string>{"Burger"};
+    const std::vector<std::string> dishes =
+        two ? std::vector<std::string>{"TobrelMain", "HotDog"} : std::vector<std::string>{"Burger"};
     for (size_t d = 0; d < dishes.size(); ++d) {
       const double cx = two ? bx + (d == 0 ? b.W() / 4.0 + 4 : 3 * b.W() / 4.0 - 5) : bx + b.W() / 2.0;
       const double cy = by + (b.H() - 10) / 2.0;
@@ -107,7 +112,8 @@ void DrawDiningRoom(const Output& out, cairo_t* cr, int r) {
 void DrawStove(const Output& out, cairo_t* cr, int r) {
   Picture field(out, "images/gameplay/" + FieldPicture(r, 8));
   field.Draw(cr, 0, 0);
-  Picture off(out, ManifestPath("IMAGE_BURNER_OFF")), on(out, ManifestPath("IMAGE_BURNER_ON")), fire(out, ManifestPath("IMAGE_KOMFORKA_FIRE"));
+  Picture off(out, ManifestPath("IMAGE_BURNER_OFF")), on(out, ManifestPath("IMAGE_BURNER_ON")),
+      fire(out, ManifestPath("IMAGE_KOMFORKA_FIRE"));
   Picture select(out, ManifestPath("IMAGE_SELECT"));
   std::vector<std::unique_ptr<Picture>> products;
   for (const std::string& p : ProductPictures()) products.push_back(std::make_unique<Picture>(out, p));
@@ -118,19 +124,22 @@ void DrawStove(const Output& out, cairo_t* cr, int r) {
       const bool lit = (c * 3 + row * 5 + r) % 4 == 0 || (row >= 5 && c >= 5);
       (lit ? on : off).Draw(cr, x, y);
       const bool underDish = c >= 5 && c <= 6 && row >= 5 && row <= 6;
-      if (underDish) fire.Draw(cr, x, y);
-      else products[size_t((c * 7 + row * 3 + c * row + r) % 5)]->DrawCentred(cr, x + kCell / 2.0, y + kCell / 2.0);
+      if (underDish)
+        fire.Draw(cr, x, y);
+      else
+        products[size_t((c * 7 + row * 3 + c * row + r) % 5)]->DrawCentred(cr, x + kCell / 2.0, y + kCell / 2.0);
     }
   select.Draw(cr, left + 2 * kCell, kBoardTop + 3 * kCell);
   Picture(out, DishImage("TobrelMain")).DrawCentred(cr, left + 6 * kCell, kBoardTop + 6 * kCell);
-  Picture(out, ManifestPath("IMAGE_CLOCK_SMALL")).DrawCel(cr, left + 6 * kCell + 5 - 12, kBoardTop + 6 * kCell - 5 - 12, 3, 8);
+  Picture(out, ManifestPath("IMAGE_CLOCK_SMALL"))
+      .DrawCel(cr, left + 6 * kCell + 5 - 12, kBoardTop + 6 * kCell - 5 - 12, 3, 8);
 }
 
 void DrawDevicesAndHud(const Output& out, cairo_t* cr) {
   Picture(out, ManifestPath("IMAGE_CALENDAR")).Draw(cr, 385, 496);
   Picture machine(out, ManifestPath("IMAGE_COFE_MAC")), drink(out, ManifestPath("IMAGE_COFE_PR"));
   machine.Draw(cr, 555, 482);
-  drink.Draw(cr, 562, 512, false, drink.H() / 2.0, drink.H() / 2.0);   // half full
+  drink.Draw(cr, 562, 512, false, drink.H() / 2.0, drink.H() / 2.0);  // half full
   Picture(out, ManifestPath("IMAGE_AKKUM")).Draw(cr, 661, 511);
   Picture bar(out, ManifestPath("IMAGE_AKKUM_PROGRES"));
   bar.Draw(cr, 667, 568);
@@ -156,7 +165,8 @@ void DrawHunt(const Output& out, cairo_t* cr, const PixelHuntRoom& room) {
       if (e.mType != Kiln::XMLElement::TYPE_START) continue;
       if (e.mValue == "PixelObject") thing = e.mAttributes["imgMain"];
       if (e.mValue == "Image")
-        Picture(out, thing).DrawCentred(cr, std::atof(e.mAttributes["X"].c_str()), std::atof(e.mAttributes["Y"].c_str()));
+        Picture(out, thing)
+            .DrawCentred(cr, std::atof(e.mAttributes["X"].c_str()), std::atof(e.mAttributes["Y"].c_str()));
     }
   Picture(out, ManifestPath("IMAGE_RIGHT_PANEL")).Draw(cr, 672, 0);
   Picture(out, ManifestPath("IMAGE_TOP_LINE")).Draw(cr, 4, 0);

@@ -10,7 +10,7 @@ std::vector<LanguageText> InterfaceTexts() {
       {4, "", "Loading..."},
       {14, "", "Yes"},
       {15, "", "No"},
-      {39, "", "Continue"},   // the map's play button and the close of shops and score tables alike
+      {39, "", "Continue"},  // the map's play button and the close of shops and score tables alike
       {43, "", "Enter your name"},
       {44, "", "Return to the main menu?"},
       {47, "", "Congratulations! Your score is"},

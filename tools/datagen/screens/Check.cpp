@@ -11,13 +11,13 @@
 #include <stdexcept>
 
 #include "Content.h"
+#include "base/ByteSource.h"
+#include "files/XMLParser.h"
 #include "game/app/ResourceIds.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "graphics/Font.h"
 #include "graphics/MemoryImage.h"
-#include "base/ByteSource.h"
-#include "files/XMLParser.h"
 
 namespace datagen::screens {
 
@@ -109,8 +109,8 @@ void CheckRules(const Kiln::Comics& scene, const ScriptFile& file) {
     }
     if (!node->mProceduralName.empty()) drawings.insert(node->mProceduralName);
     if (node->mIsParticle) {
-      Require(kEffectFiles.count(node->mParticleFile) > 0, path, "names an effect the game does not make: " +
-                                                                  node->mParticleFile);
+      Require(kEffectFiles.count(node->mParticleFile) > 0, path,
+              "names an effect the game does not make: " + node->mParticleFile);
       Require(node->mBurstCount > 0 && node->mImage, path, "a firework without bursts or a picture shows nothing");
     }
   }

@@ -46,17 +46,22 @@ inline Attrs Img(const std::string& name, const std::string& image, double x, do
   return a;
 }
 // A one-line ("T", just -1 left, 0 centred, 1 right) or wrapped ("W") text.
-inline Attrs Txt(const std::string& name, const std::string& type, const std::string& font,
-                 const std::string& text, double x, double y, int just, Attrs more = {}) {
-  Attrs a{{"Name", name}, {"Type", type}, {"Font", font}, {"Text", text},
-          {"X", Num(x)}, {"Y", Num(y)}, {"just", std::to_string(just)}};
+inline Attrs Txt(const std::string& name, const std::string& type, const std::string& font, const std::string& text,
+                 double x, double y, int just, Attrs more = {}) {
+  Attrs a{{"Name", name},
+          {"Type", type},
+          {"Font", font},
+          {"Text", text},
+          {"X", Num(x)},
+          {"Y", Num(y)},
+          {"just", std::to_string(just)}};
   a.insert(a.end(), more.begin(), more.end());
   return a;
 }
 inline Attrs Wrapped(const std::string& name, const std::string& font, const std::string& text, double x, double y,
                      double w, double h, int just, int spacing, Attrs more = {}) {
-  Attrs a = Txt(name, "W", font, text, x, y, just, {{"Width", Num(w)}, {"Height", Num(h)},
-                                                    {"LineSpacing", std::to_string(spacing)}});
+  Attrs a = Txt(name, "W", font, text, x, y, just,
+                {{"Width", Num(w)}, {"Height", Num(h)}, {"LineSpacing", std::to_string(spacing)}});
   a.insert(a.end(), more.begin(), more.end());
   return a;
 }
@@ -64,18 +69,26 @@ inline Attrs Wrapped(const std::string& name, const std::string& font, const std
 inline Attrs Once() { return {{"repeat", "1"}, {"restart", "-1"}, {"reinit", "-1"}}; }
 inline Attrs Loop(int period) { return {{"repeat", "-1"}, {"restart", std::to_string(period)}, {"reinit", "0"}}; }
 inline Attrs MoveTo(double x, double y, int time, int moveTime) {
-  return {{"InitX", "-1"}, {"InitY", "-1"}, {"X", Num(x)}, {"Y", Num(y)},
-          {"Time", std::to_string(time)}, {"MoveTime", std::to_string(moveTime)}};
+  return {{"InitX", "-1"},
+          {"InitY", "-1"},
+          {"X", Num(x)},
+          {"Y", Num(y)},
+          {"Time", std::to_string(time)},
+          {"MoveTime", std::to_string(moveTime)}};
 }
 inline Attrs FadeTo(int alpha, int time, int moveTime) {
-  return {{"Transparency", std::to_string(alpha)}, {"Time", std::to_string(time)}, {"MoveTime", std::to_string(moveTime)}};
+  return {
+      {"Transparency", std::to_string(alpha)}, {"Time", std::to_string(time)}, {"MoveTime", std::to_string(moveTime)}};
 }
 inline Attrs ScaleTo(double scale, int time, int moveTime) {
   return {{"Scale", Num(scale)}, {"Time", std::to_string(time)}, {"MoveTime", std::to_string(moveTime)}};
 }
 inline Attrs TurnTo(double radians, double dx, double dy, int time, int moveTime) {
-  return {{"Degree", Num(radians)}, {"dX", Num(dx)}, {"dY", Num(dy)},
-          {"Time", std::to_string(time)}, {"MoveTime", std::to_string(moveTime)}};
+  return {{"Degree", Num(radians)},
+          {"dX", Num(dx)},
+          {"dY", Num(dy)},
+          {"Time", std::to_string(time)},
+          {"MoveTime", std::to_string(moveTime)}};
 }
 inline Attrs SoundAt(const std::string& id, int time) { return {{"id", id}, {"Time", std::to_string(time)}}; }
 
@@ -112,12 +125,12 @@ struct Content {
 Content BuildContent();
 
 // The parts of the area.
-void AddInterface(Content& c);   // buttons, dialogs, scrolls, sliders, shop and map icons
-void AddTitle(Content& c);       // loading screen, title scene, logos, progress bars
-void AddMap(Content& c);         // world map, level points, restaurant pictures, help scenes
-void AddTrophies(Content& c);    // trophy room, the ten trophy scenes and patches
-void AddRooms(Content& c);       // dining rooms, decor patches, shop fronts, decor shop scenes
-void AddStories(Content& c);     // cut-scenes, game complete, level complete, credits, how to play
+void AddInterface(Content& c);  // buttons, dialogs, scrolls, sliders, shop and map icons
+void AddTitle(Content& c);      // loading screen, title scene, logos, progress bars
+void AddMap(Content& c);        // world map, level points, restaurant pictures, help scenes
+void AddTrophies(Content& c);   // trophy room, the ten trophy scenes and patches
+void AddRooms(Content& c);      // dining rooms, decor patches, shop fronts, decor shop scenes
+void AddStories(Content& c);    // cut-scenes, game complete, level complete, credits, how to play
 
 // Full-screen pictures of one restaurant (1..5) that other parts repaint small.
 void PaintStreetFront(Canvas& canvas, int restaurant);

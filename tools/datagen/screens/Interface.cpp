@@ -73,8 +73,10 @@ void AddButtonsAndWindows(Content& c) {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
   });
-  Ui(c, "IMAGE_INLAY_WND", "intro_inlay", 500, 420, [](Canvas& k) { WoodWindow(k, 8, 24, Hex(0x7A3E6E), Hex(0x4C2446)); });
-  Ui(c, "IMAGE_COMPLETE_WND", "intro_hunt", 500, 420, [](Canvas& k) { WoodWindow(k, 8, 24, Hex(0x2F5C86), Hex(0x1C3957)); });
+  Ui(c, "IMAGE_INLAY_WND", "intro_inlay", 500, 420,
+     [](Canvas& k) { WoodWindow(k, 8, 24, Hex(0x7A3E6E), Hex(0x4C2446)); });
+  Ui(c, "IMAGE_COMPLETE_WND", "intro_hunt", 500, 420,
+     [](Canvas& k) { WoodWindow(k, 8, 24, Hex(0x2F5C86), Hex(0x1C3957)); });
   Ui(c, "IMAGE_DECOR_SMALL_WND", "decor_panel", 380, 470, [](Canvas& k) { WoodWindow(k, 8, 18); });
   Ui(c, "IMAGE_W_CUP_WND", "trophy_caption", 300, 150, [](Canvas& k) {
     Panel(k, 5, 4, 290, 140, {Hex(0x35406E), Hex(0x1F2746), Hex(0xE5B546), Hex(0xFFE7A0, 0.6), 16, 3, 5});
@@ -220,7 +222,8 @@ void AddHintBubble(Content& c) {
   Ui(c, "IMAGE_W_HINT_ARROW_LEFT", "hint_arrow_down", 20, 62, [](Canvas& k) { Tail(k, 2, 0, 18, 0, 10, 61); });
   Ui(c, "IMAGE_W_HINT_ARROW_LEFT_UP", "hint_arrow_up_left", 30, 40, [](Canvas& k) { Tail(k, 10, 39, 28, 39, 1, 3); });
   Ui(c, "IMAGE_W_HINT_ARROW_RIGHT", "hint_arrow_down_right", 56, 124, [](Canvas& k) { Tail(k, 2, 0, 26, 0, 54, 123); });
-  Ui(c, "IMAGE_W_HINT_ARROW_RIGHT_UP", "hint_arrow_up_right", 52, 40, [](Canvas& k) { Tail(k, 22, 39, 42, 39, 50, 3); });
+  Ui(c, "IMAGE_W_HINT_ARROW_RIGHT_UP", "hint_arrow_up_right", 52, 40,
+     [](Canvas& k) { Tail(k, 22, 39, 42, 39, 50, 3); });
 }
 
 // ---- map pieces ----
@@ -257,7 +260,8 @@ void AddMapPieces(Content& c) {
   Ui(c, "IMAGE_MAP_POINT_COMPLETE", "map_point_done", 30, 30, [=](Canvas& k) { Marker(k, done, 1); });
   Ui(c, "IMAGE_MAP_POINT_EXPERT", "map_point_expert", 30, 30, [=](Canvas& k) { Marker(k, expert, 2); });
   Ui(c, "IMAGE_MAP_POINT_MINI", "map_point_mini", 20, 20, [=](Canvas& k) { Marker(k, mini, 0); });
-  Ui(c, "IMAGE_MAP_POINT_COMPLETE_MINI", "map_point_mini_done", 20, 20, [=](Canvas& k) { Marker(k, done.Mix(mini, 0.4), 1); });
+  Ui(c, "IMAGE_MAP_POINT_COMPLETE_MINI", "map_point_mini_done", 20, 20,
+     [=](Canvas& k) { Marker(k, done.Mix(mini, 0.4), 1); });
   Ui(c, "IMAGE_MAP_POINT_EXPERT_MINI", "map_point_mini_expert", 20, 20, [=](Canvas& k) { Marker(k, expert, 2); });
   auto shadow = [](const Rgb& tint) {
     return [tint](Canvas& k) {
@@ -350,7 +354,8 @@ void ShopLabel(Content& c, const std::string& id, const std::string& file, const
       FillStroke(cr, kWoodDark, kInk, 1);
     }
     const double h = kShopLabelBoardH;
-    Panel(k, 2, 2, kShopLabelW - 4, h - 5, {board.Lighter(0.2), board.Darker(0.15), kInk, board.Lighter(0.5), h / 3, 1.6, 2});
+    Panel(k, 2, 2, kShopLabelW - 4, h - 5,
+          {board.Lighter(0.2), board.Darker(0.15), kInk, board.Lighter(0.5), h / 3, 1.6, 2});
     LetteringInBox(cr, text, 4, 1, kShopLabelW - 8, h - 4,
                    {Face::SansBold, h * 0.52, kCream, kInk.WithAlpha(0.8), 1.6, Align::Centre});
   });
@@ -385,7 +390,8 @@ void Stamp(Canvas& k, const std::string& text, const Rgb& ink) {
   SetColour(cr, kWhite.WithAlpha(0.85));
   cairo_fill_preserve(cr);
   Outline(cr, ink, 3);
-  LetteringInBox(cr, text, -w / 2 + 6, -h / 2 + 2, w - 12, h - 4, {Face::SansBold, h * 0.6, ink, ink, 0, Align::Centre});
+  LetteringInBox(cr, text, -w / 2 + 6, -h / 2 + 2, w - 12, h - 4,
+                 {Face::SansBold, h * 0.6, ink, ink, 0, Align::Centre});
 }
 
 void AddLabels(Content& c) {

@@ -317,7 +317,10 @@ std::string MapXml(const std::vector<std::string>& houses, const std::vector<std
     for (int grown = 0; grown < 2; ++grown)
       x.Leaf("PizzeriaPicure", {{"Pizzeria", std::to_string(r)},
                                 {"Level", std::to_string(FirstLevelOf(r) + grown * kGrowAfter)},
-                                {"x", Num(spot.x)}, {"y", Num(spot.y)}, {"xSin", "6"}, {"ySin", "4"},
+                                {"x", Num(spot.x)},
+                                {"y", Num(spot.y)},
+                                {"xSin", "6"},
+                                {"ySin", "4"},
                                 {"Image", houses[(r - 1) * 2 + grown]}});
   }
   x.Close();
@@ -332,16 +335,15 @@ std::string HelpScene(Content& c, int n, const std::string& marker) {
     WoodWindow(k, 4, 14);
     Chef(*k, 40, 200, 70, 0, true);
   });
-  const std::string button = c.Art("images/map/help_button.png", 120, 34, [](Canvas& k) {
-    ButtonFace(k, 0, Hex(0xF2A93B));
-  });
+  const std::string button =
+      c.Art("images/map/help_button.png", 120, 34, [](Canvas& k) { ButtonFace(k, 0, Hex(0xF2A93B)); });
   Script s("Comics", Once());
   s.Add("ImagePart", Img("Win", panel, kX, kY, {{"Transparency", "0"}}));
   s.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, 0, 0), FadeTo(255, 0, 40)});
-  s.Add("ImagePart", Wrapped("help_text", "FONT_DEFAULT", marker, kX + 76, kY + 28, kW - 96, 130, 0, -1,
-                             {{"Time", "40"}}));
-  s.Add("ImagePart", Img("WinButton", button, kX + kW / 2 - 60, kY + kH - 48,
-                         {{"Width", "120"}, {"Height", "34"}, {"Time", "40"}}));
+  s.Add("ImagePart",
+        Wrapped("help_text", "FONT_DEFAULT", marker, kX + 76, kY + 28, kW - 96, 130, 0, -1, {{"Time", "40"}}));
+  s.Add("ImagePart",
+        Img("WinButton", button, kX + kW / 2 - 60, kY + kH - 48, {{"Width", "120"}, {"Height", "34"}, {"Time", "40"}}));
   const std::string path = "levels/map/help" + std::to_string(n) + ".xml";
   c.Scene(path, s);
   return path;

@@ -125,8 +125,8 @@ void BlurSurface(cairo_surface_t* surface, int radius) {
   cairo_surface_mark_dirty(surface);
 }
 
-void ShadedBox(Canvas& canvas, double x, double y, double w, double h, double radius, const Rgb& top,
-               const Rgb& bottom, double blur, double dy, double alpha) {
+void ShadedBox(Canvas& canvas, double x, double y, double w, double h, double radius, const Rgb& top, const Rgb& bottom,
+               double blur, double dy, double alpha) {
   SoftShadow(canvas, blur, 0, dy, alpha, [&](cairo_t* c) {
     RoundedRect(c, x, y, w, h, radius);
     cairo_fill(c);
@@ -227,8 +227,7 @@ void Lettering(cairo_t* cr, const std::string& text, double x, double y, const T
   cairo_restore(cr);
 }
 
-void LetteringInBox(cairo_t* cr, const std::string& text, double x, double y, double w, double h,
-                    TextStyle style) {
+void LetteringInBox(cairo_t* cr, const std::string& text, double x, double y, double w, double h, TextStyle style) {
   const double room = w - 2 * style.outlineWidth - 4;
   const double width = TextWidth(cr, text, style);
   if (width > room) style.size *= room / width;

@@ -59,8 +59,8 @@ void BlurSurface(cairo_surface_t* surface, int radius);
 
 // A rounded box with a soft shadow under it (blur, dy, alpha) and a vertical
 // gradient in it; its path stays current for an outline.
-void ShadedBox(Canvas& canvas, double x, double y, double w, double h, double radius, const Rgb& top,
-               const Rgb& bottom, double blur, double dy, double alpha);
+void ShadedBox(Canvas& canvas, double x, double y, double w, double h, double radius, const Rgb& top, const Rgb& bottom,
+               double blur, double dy, double alpha);
 
 // A rounded panel: shadow, gradient body, light rim and dark outline.
 struct PanelStyle {
@@ -83,8 +83,7 @@ struct TextStyle {
 void Lettering(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style);
 double TextWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
 // Centred both ways in the box, shrunk to fit its width.
-void LetteringInBox(cairo_t* cr, const std::string& text, double x, double y, double w, double h,
-                    TextStyle style);
+void LetteringInBox(cairo_t* cr, const std::string& text, double x, double y, double w, double h, TextStyle style);
 
 // Greys the picture out (disabled looks), keeping alpha.
 void Desaturate(Canvas& canvas, double amount);

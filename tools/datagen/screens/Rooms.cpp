@@ -39,11 +39,11 @@ void Wallpaper(cairo_t* cr, const RestaurantLook& look, int r) {
   for (int i = 0; i < 40; ++i) {
     const double x = (i % 10) * 80 + ((i / 10) % 2) * 40 + 20, y = (i / 10) * 55 + 20;
     switch (r) {
-      case 1: Star(cr, x, y, 8, 3.5, 4); break;            // sunny sparkles
-      case 2: Ellipse(cr, x, y, 9, 4); break;              // pebbles
-      case 3: Heart(cr, x, y, 14); break;                  // petals
+      case 1: Star(cr, x, y, 8, 3.5, 4); break;                  // sunny sparkles
+      case 2: Ellipse(cr, x, y, 9, 4); break;                    // pebbles
+      case 3: Heart(cr, x, y, 14); break;                        // petals
       case 4: cairo_rectangle(cr, x - 30, y - 1, 60, 2); break;  // log seams
-      default: Star(cr, x, y, 5, 2, 5); break;             // night stars
+      default: Star(cr, x, y, 5, 2, 5); break;                   // night stars
     }
     cairo_fill(cr);
   }
@@ -339,7 +339,8 @@ void ShopTable(Canvas& k, int r, bool upgraded) {
   cairo_rectangle(cr, w / 2 - 5, h * 0.45, 10, h * 0.5);
   FillStroke(cr, look.floorLine, kInk, 1.5);
   Ellipse(cr, w / 2, h * 0.4, w * 0.46, h * 0.22);
-  VerticalGradient(cr, h * 0.18, h * 0.62, upgraded ? look.stripe : kWhite, upgraded ? look.stripe.Darker(0.15) : Hex(0xDADDE2));
+  VerticalGradient(cr, h * 0.18, h * 0.62, upgraded ? look.stripe : kWhite,
+                   upgraded ? look.stripe.Darker(0.15) : Hex(0xDADDE2));
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 2);
   if (upgraded) {
@@ -400,7 +401,8 @@ void StreetFront(Canvas& k, int r) {
   VerticalGradient(cr, by - 40, by + 30, look.trim.Lighter(0.2), look.trim);
   cairo_fill_preserve(cr);
   Outline(cr, look.accent, 4);
-  LetteringInBox(cr, look.name, bx + 130, by - 36, bw - 260, 62, {Face::SerifBold, 40, look.accent.Lighter(0.4), kInk, 2.5, Align::Centre});
+  LetteringInBox(cr, look.name, bx + 130, by - 36, bw - 260, 62,
+                 {Face::SerifBold, 40, look.accent.Lighter(0.4), kInk, 2.5, Align::Centre});
   // Big windows and the door.
   for (double wx : {bx + 40, bx + bw - 240}) {
     RoundedRect(cr, wx, by + 110, 200, 170, 10);
@@ -509,12 +511,12 @@ void AddRestaurant(Content& c, int r) {
   shop.Add("ImagePart", Img("front", front, 0, 0));
   shop.Add("ImagePart", Img("closed", closed, 355, 270));
   shop.Track("Transparency", Once(), "TransparencyPart", {FadeTo(255, 0, 0), FadeTo(0, kOpenAt, 15)});
-  shop.Add("ImagePart", Img("open", open, 355, 270, {{"Transparency", "0"}, {"Sound", "SOUND_OPEN_DOOR"},
-                                                      {"Time", std::to_string(kOpenAt)}}));
+  shop.Add("ImagePart", Img("open", open, 355, 270,
+                            {{"Transparency", "0"}, {"Sound", "SOUND_OPEN_DOOR"}, {"Time", std::to_string(kOpenAt)}}));
   shop.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, 0, 0), FadeTo(255, kOpenAt, 15)});
-  shop.Track("Degree", Loop(200), "DegreePart",
-             {TurnTo(0, 45, 0, 0, 0), TurnTo(0.06, 45, 0, 0, 50), TurnTo(-0.06, 45, 0, 50, 100),
-              TurnTo(0, 45, 0, 150, 50)});
+  shop.Track(
+      "Degree", Loop(200), "DegreePart",
+      {TurnTo(0, 45, 0, 0, 0), TurnTo(0.06, 45, 0, 0, 50), TurnTo(-0.06, 45, 0, 50, 100), TurnTo(0, 45, 0, 150, 50)});
   // The menu board the dishes, prices and money are shown on, faded in just as
   // the menu appears so the lettering reads over the busy front.
   const std::string board = c.Art("images/rooms/menu_board.png", 790, 405, MenuBoard);
@@ -525,8 +527,16 @@ void AddRestaurant(Content& c, int r) {
   // The decor shop shows the dining room behind a dark veil so the page reads.
   Script decor("Comics", Once());
   decor.Add("ImagePart", Img("room", room, 0, 0));
-  decor.Add("ImagePart", {{"Name", "veil"}, {"Rectangle", "1"}, {"X", "0"}, {"Y", "0"}, {"Width", "800"},
-                          {"Height", "600"}, {"R", "20"}, {"G", "14"}, {"B", "8"}, {"Transparency", "150"}});
+  decor.Add("ImagePart", {{"Name", "veil"},
+                          {"Rectangle", "1"},
+                          {"X", "0"},
+                          {"Y", "0"},
+                          {"Width", "800"},
+                          {"Height", "600"},
+                          {"R", "20"},
+                          {"G", "14"},
+                          {"B", "8"},
+                          {"Transparency", "150"}});
   c.Scene("levels/Decor/" + Loc(r) + "/decor_wnd.xml", decor);
 }
 

@@ -78,7 +78,7 @@ const LanguageText kNumbered[] = {
     {74, "", "Goal:"},
     {75, "", "Expert:"},
     {76, "", "Level"},
-    {77, "", "Closing time!"},   // titles both the won and the lost level's window
+    {77, "", "Closing time!"},  // titles both the won and the lost level's window
     {78, "", "Well done! Your guests went home happy and full."},
     {79, "", "Tables served:"},
     {80, "", "Tables lost:"},
@@ -98,7 +98,7 @@ const LanguageText kNumbered[] = {
     {105, "", "Back"},
     {106, "", "Level"},
     {113, "", "Next level:"},
-    {114, "", "Tips:"},   // the result window's service-money line: the tips the tables left
+    {114, "", "Tips:"},  // the result window's service-money line: the tips the tables left
     {115, "", "Reset the high scores?"},
     {118, "", "Back to map"},
     {121, "", "x"},

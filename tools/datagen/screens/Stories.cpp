@@ -61,7 +61,8 @@ void PageBackground(Canvas& k) {
 
 // Dark caption box: the scene fonts are light, so captions sit on ink.
 void CaptionBox(Canvas& k) {
-  Panel(k, 4, 3, k.Width() - 8, k.Height() - 8, {Hex(0x2F6260, 0.95), Hex(0x1C3E3D, 0.95), kHoney, kWhite.WithAlpha(0.3), 12, 2.5, 4});
+  Panel(k, 4, 3, k.Width() - 8, k.Height() - 8,
+        {Hex(0x2F6260, 0.95), Hex(0x1C3E3D, 0.95), kHoney, kWhite.WithAlpha(0.3), 12, 2.5, 4});
 }
 
 // ---- openings ----
@@ -81,18 +82,21 @@ void AddOpening(Content& c, int r) {
   const std::string wide = c.Art("images/comics/caption_wide.png", 560, 60, CaptionBox);
   const std::string p1 = c.Art(dir + "panel1.png", 360, 200, [r](Canvas& k) {
     ComicFrame(k, [&](cairo_t* cr, double w, double h) {
-      Backdrop(cr, w, h, [r](Canvas& f) { PaintStreetFront(f, r); }, 400, 250, 0.5);
+      Backdrop(
+          cr, w, h, [r](Canvas& f) { PaintStreetFront(f, r); }, 400, 250, 0.5);
     });
   });
   const std::string p2 = c.Art(dir + "panel2.png", 360, 200, [r](Canvas& k) {
     ComicFrame(k, [&](cairo_t* cr, double w, double h) {
-      Backdrop(cr, w, h, [r](Canvas& f) { PaintDiningRoom(f, r); }, 130, 160, 1.1);
+      Backdrop(
+          cr, w, h, [r](Canvas& f) { PaintDiningRoom(f, r); }, 130, 160, 1.1);
       Chef(cr, w / 2 + 40, h + 30, 230, 1, true);
     });
   });
   const std::string p3 = c.Art(dir + "panel3.png", 740, 210, [r](Canvas& k) {
     ComicFrame(k, [&](cairo_t* cr, double w, double h) {
-      Backdrop(cr, w, h, [r](Canvas& f) { PaintStreetFront(f, r); }, 400, 380, 1.0);
+      Backdrop(
+          cr, w, h, [r](Canvas& f) { PaintStreetFront(f, r); }, 400, 380, 1.0);
       for (int i = 0; i < 4; ++i) Diner(cr, 90 + i * 120 + (i > 1 ? 200 : 0), h - 4, 150, r + i, 0);
       Chef(cr, w / 2, h - 4, 180, 0, false);
       Dish(cr, w / 2 + 40, h - 100, 26, Look(r).accent.Darker(0.2));
@@ -113,11 +117,11 @@ void AddOpening(Content& c, int r) {
     s.Track("Move", Once(), "MovePart", {MoveTo(p.x, p.y + 30, t, 0), MoveTo(p.x, p.y, t, 30)});
     const bool last = i == 2;
     const double bx = last ? 120 : p.x + 10, by = last ? 528 : p.y + p.h + 6;
-    s.Add("ImagePart", Img("caption" + std::to_string(i + 1), last ? wide : caption, bx, by,
-                           {{"Time", std::to_string(t + 40)}}));
-    s.Add("ImagePart", Wrapped("line" + std::to_string(i + 1), "FONT_DEFAULT", tag + std::to_string(i + 1), bx + 14,
-                               by + 10, (last ? 560 : 340) - 28, last ? 44 : 54, 0, -1,
-                               {{"Time", std::to_string(t + 40)}}));
+    s.Add("ImagePart",
+          Img("caption" + std::to_string(i + 1), last ? wide : caption, bx, by, {{"Time", std::to_string(t + 40)}}));
+    s.Add("ImagePart",
+          Wrapped("line" + std::to_string(i + 1), "FONT_DEFAULT", tag + std::to_string(i + 1), bx + 14, by + 10,
+                  (last ? 560 : 340) - 28, last ? 44 : 54, 0, -1, {{"Time", std::to_string(t + 40)}}));
   }
   s.Add("Procedura", {{"Name", "to_level"}, {"Time", std::to_string(kContinueAt)}, {"Parametr", "Continue"}});
   c.Scene(LevelCutScene(FirstLevelOf(r)), s);
@@ -165,9 +169,14 @@ void AddGameComplete(Content& c) {
   Script s("Comics", {{"repeat", "1"}, {"restart", "-1"}, {"reinit", "-1"}, {"MusicComposition", "Final"}});
   s.Add("ImagePart", Img("celebration", back, 0, 0));
   for (int i = 0; i < 3; ++i)
-    s.Add("ImagePart", {{"HGE", "effects/salut1.psi"}, {"AdditiveBlend", "true"}, {"Name", "fireworks"},
-                        {"Image", spark}, {"Cycle", "40"}, {"MoveTime", std::to_string(110 + i * 20)},
-                        {"X", std::to_string(160 + i * 240)}, {"Y", std::to_string(170 - (i % 2) * 40)},
+    s.Add("ImagePart", {{"HGE", "effects/salut1.psi"},
+                        {"AdditiveBlend", "true"},
+                        {"Name", "fireworks"},
+                        {"Image", spark},
+                        {"Cycle", "40"},
+                        {"MoveTime", std::to_string(110 + i * 20)},
+                        {"X", std::to_string(160 + i * 240)},
+                        {"Y", std::to_string(170 - (i % 2) * 40)},
                         {"Time", std::to_string(30 + i * 40)}});
   // The total line: caption, the total ("coin") and a coin, laid out by the game
   // on one centred line, so none of the three may move.
@@ -193,13 +202,15 @@ void ExpertSeal(Canvas& k) {
   Outline(cr, kInk, 2.5);
   Ellipse(cr, c, c, c - 24, c - 24);
   FillStroke(cr, kTomato, kInk, 2);
-  LetteringInBox(cr, "Expert!", c - (c - 28), c - 16, 2 * (c - 28), 32, {Face::SansBold, 20, kWhite, kInk, 1.5, Align::Centre});
+  LetteringInBox(cr, "Expert!", c - (c - 28), c - 16, 2 * (c - 28), 32,
+                 {Face::SansBold, 20, kWhite, kInk, 1.5, Align::Centre});
 }
 
 void AddExpertBadge(Content& c) {
   const std::string seal = c.Art("images/comics/expert_seal.png", 120, 120, ExpertSeal);
   Script s("Comics", Once());
-  s.Add("ImagePart", Img("expert", seal, 300, 30, {{"Scale", "3"}, {"Transparency", "0"}, {"Sound", "SOUND_EXPERT_GOAL"}}));
+  s.Add("ImagePart",
+        Img("expert", seal, 300, 30, {{"Scale", "3"}, {"Transparency", "0"}, {"Sound", "SOUND_EXPERT_GOAL"}}));
   s.Track("Scale", Once(), "ScalePart", {ScaleTo(3, 0, 0), ScaleTo(0.9, 0, 30), ScaleTo(1, 30, 10)});
   s.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, 0, 0), FadeTo(255, 0, 20)});
   s.Track("Degree", Loop(160), "DegreePart",
@@ -212,14 +223,22 @@ void AddExpertBadge(Content& c) {
 void AddCredits(Content& c) {
   // Lines roll up through the clip (42, 92, 312 x 398) and start again.
   const std::vector<std::pair<std::string, std::string>> lines = {
-      {"FONT_BUTTON_SMALL", "Emberdish 2"},  {"FONT_DEFAULT", "for Linux"},
-      {"FONT_DEFAULT", ""},                  {"FONT_BUTTON_SMALL", "Made by"},
-      {"FONT_DEFAULT", "The Kiln Games team"}, {"FONT_DEFAULT", ""},
-      {"FONT_BUTTON_SMALL", "Cooking"},      {"FONT_DEFAULT", "Game design and levels"},
-      {"FONT_DEFAULT", "Art and animation"}, {"FONT_DEFAULT", "Music and sound"},
-      {"FONT_DEFAULT", ""},                  {"FONT_BUTTON_SMALL", "Tasting"},
-      {"FONT_DEFAULT", "Everyone who played"}, {"FONT_DEFAULT", "and asked for more"},
-      {"FONT_DEFAULT", ""},                  {"FONT_BUTTON_SMALL", "Thank you!"},
+      {"FONT_BUTTON_SMALL", "Emberdish 2"},
+      {"FONT_DEFAULT", "for Linux"},
+      {"FONT_DEFAULT", ""},
+      {"FONT_BUTTON_SMALL", "Made by"},
+      {"FONT_DEFAULT", "The Kiln Games team"},
+      {"FONT_DEFAULT", ""},
+      {"FONT_BUTTON_SMALL", "Cooking"},
+      {"FONT_DEFAULT", "Game design and levels"},
+      {"FONT_DEFAULT", "Art and animation"},
+      {"FONT_DEFAULT", "Music and sound"},
+      {"FONT_DEFAULT", ""},
+      {"FONT_BUTTON_SMALL", "Tasting"},
+      {"FONT_DEFAULT", "Everyone who played"},
+      {"FONT_DEFAULT", "and asked for more"},
+      {"FONT_DEFAULT", ""},
+      {"FONT_BUTTON_SMALL", "Thank you!"},
   };
   constexpr double kCentreX = 42 + 312 / 2.0, kStartY = 480, kGap = 30;
   const int travel = int(kStartY + lines.size() * kGap - 60);
@@ -280,7 +299,7 @@ void Illustration(Canvas& k, int page) {
       BlockArrow(cr, 130, 180, 60, 30);
       FillStroke(cr, kHoney, kInk, 2);
       break;
-    case 3: {  // a coffee cheers the guests up
+    case 3: {                                 // a coffee cheers the guests up
       RoundedRect(cr, 50, 50, 100, 150, 14);  // the machine
       VerticalGradient(cr, 50, 200, kTomato.Lighter(0.2), kTomato.Darker(0.25));
       cairo_fill_preserve(cr);
@@ -342,8 +361,8 @@ void Illustration(Canvas& k, int page) {
   }
 }
 
-const char* const kHowTitles[6] = {"How_title_1", "How_title_2", "How_title_3", "How_title_4", "How_title_5",
-                                   "How_title_6"};
+const char* const kHowTitles[6] = {"How_title_1", "How_title_2", "How_title_3",
+                                   "How_title_4", "How_title_5", "How_title_6"};
 
 void AddHowToPlay(Content& c) {
   for (int page = 1; page <= 6; ++page) {

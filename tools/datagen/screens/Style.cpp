@@ -37,7 +37,8 @@ const RestaurantLook& Look(int restaurant) {
 void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTop, const Rgb& insideBottom) {
   cairo_t* cr = *canvas;
   const double w = canvas.Width() - 2 * margin, h = canvas.Height() - 2 * margin;
-  Panel(canvas, margin, margin, w, h, {kWoodLight, kWood, kWoodDark, kWoodLight.Lighter(0.3), 22, 3, margin > 0 ? margin : 0});
+  Panel(canvas, margin, margin, w, h,
+        {kWoodLight, kWood, kWoodDark, kWoodLight.Lighter(0.3), 22, 3, margin > 0 ? margin : 0});
   // Grain: faint darker streaks along the frame.
   cairo_save(cr);
   RoundedRect(cr, margin, margin, w, h, 22);
@@ -300,7 +301,9 @@ void Dish(cairo_t* cr, double cx, double cy, double radius, const Rgb& food) {
 void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb& metal, const Rgb& gem,
                const Emblem& emblem) {
   const double u = height / 10;
-  auto shine = [&](double top, double bottom) { VerticalGradient(cr, top, bottom, metal.Lighter(0.55), metal.Darker(0.25)); };
+  auto shine = [&](double top, double bottom) {
+    VerticalGradient(cr, top, bottom, metal.Lighter(0.55), metal.Darker(0.25));
+  };
   // Base and stem.
   RoundedRect(cr, cx - u * 2.6, baseline - u * 1.3, u * 5.2, u * 1.3, u * 0.3);
   VerticalGradient(cr, baseline - u * 1.3, baseline, Hex(0x7A4A2A), Hex(0x4A2A14));
@@ -325,7 +328,8 @@ void TrophyCup(cairo_t* cr, double cx, double baseline, double height, const Rgb
   cairo_move_to(cr, cx - u * 3.1, baseline - u * 9.2);
   cairo_line_to(cr, cx + u * 3.1, baseline - u * 9.2);
   cairo_curve_to(cr, cx + u * 3.1, baseline - u * 5.2, cx + u * 1.6, baseline - u * 3.8, cx, baseline - u * 3.7);
-  cairo_curve_to(cr, cx - u * 1.6, baseline - u * 3.8, cx - u * 3.1, baseline - u * 5.2, cx - u * 3.1, baseline - u * 9.2);
+  cairo_curve_to(cr, cx - u * 1.6, baseline - u * 3.8, cx - u * 3.1, baseline - u * 5.2, cx - u * 3.1,
+                 baseline - u * 9.2);
   cairo_close_path(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(cx - u * 3, 0, cx + u * 3, 0);
   cairo_pattern_add_color_stop_rgba(p, 0, metal.Darker(0.2).r, metal.Darker(0.2).g, metal.Darker(0.2).b, 1);

@@ -11,7 +11,7 @@
 namespace datagen::screens {
 
 namespace colours {
-inline const Rgb kInk = Hex(0x3A2212);         // outlines and dark lettering
+inline const Rgb kInk = Hex(0x3A2212);  // outlines and dark lettering
 inline const Rgb kCream = Hex(0xFFF6E0);
 inline const Rgb kPaper = Hex(0xF3DFB2);
 inline const Rgb kPaperEdge = Hex(0xC9A66B);

@@ -186,9 +186,12 @@ void ProgressCel(cairo_t* cr, double x, double w, double h, double filled) {
 
 void AddLoading(Content& c) {
   constexpr int kCelW = 300, kCelH = 30, kCels = 13;
-  c.Resource("IMAGE_PROGRESS_BAR", "Init", "images/ui/progress.png", kCelW * kCels, kCelH, [](Canvas& k) {
-    for (int i = 0; i < kCels; ++i) ProgressCel(*k, i * kCelW, kCelW, kCelH, i / 12.0);
-  }, kCels);
+  c.Resource(
+      "IMAGE_PROGRESS_BAR", "Init", "images/ui/progress.png", kCelW * kCels, kCelH,
+      [](Canvas& k) {
+        for (int i = 0; i < kCels; ++i) ProgressCel(*k, i * kCelW, kCelW, kCelH, i / 12.0);
+      },
+      kCels);
   c.Resource("IMAGE_PROGRESS_BAR_1", "Game", "images/ui/progress_empty.png", kCelW, kCelH,
              [](Canvas& k) { ProgressCel(*k, 0, kCelW, kCelH, 0); });
   c.Resource("IMAGE_PROGRESS_BAR_13", "Game", "images/ui/progress_full.png", kCelW, kCelH,

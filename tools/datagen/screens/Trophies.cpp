@@ -71,7 +71,8 @@ void Emblem(cairo_t* cr, int i, double x, double y, double r) {
     case 4:  // every recipe: an open book
       for (double side : {-1.0, 1.0}) {
         cairo_move_to(cr, x, y - r * 0.4);
-        cairo_curve_to(cr, x + side * r * 0.4, y - r * 0.6, x + side * r * 0.8, y - r * 0.5, x + side * r * 0.85, y - r * 0.45);
+        cairo_curve_to(cr, x + side * r * 0.4, y - r * 0.6, x + side * r * 0.8, y - r * 0.5, x + side * r * 0.85,
+                       y - r * 0.45);
         cairo_line_to(cr, x + side * r * 0.85, y + r * 0.5);
         cairo_curve_to(cr, x + side * r * 0.6, y + r * 0.4, x + side * r * 0.3, y + r * 0.45, x, y + r * 0.6);
         cairo_close_path(cr);
@@ -194,20 +195,35 @@ void Rays(Canvas& k) {
 // description, and fireworks. The close button's place at the foot stays clear.
 Script TrophyScene(const Trophy& t, const std::string& cup, const std::string& rays, const std::string& spark) {
   Script s("Comics", Once());
-  s.Add("ImagePart", {{"Name", "veil"}, {"Rectangle", "1"}, {"X", "0"}, {"Y", "0"}, {"Width", "800"},
-                      {"Height", "600"}, {"R", "10"}, {"G", "8"}, {"B", "20"}, {"Transparency", "0"}});
+  s.Add("ImagePart", {{"Name", "veil"},
+                      {"Rectangle", "1"},
+                      {"X", "0"},
+                      {"Y", "0"},
+                      {"Width", "800"},
+                      {"Height", "600"},
+                      {"R", "10"},
+                      {"G", "8"},
+                      {"B", "20"},
+                      {"Transparency", "0"}});
   s.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, 0, 0), FadeTo(190, 0, 40)});
   s.Add("ImagePart", Img("rays", rays, 400 - 200, 250 - 200, {{"Transparency", "0"}}));
   s.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, 0, 0), FadeTo(220, 30, 60)});
   s.Track("Degree", Loop(1200), "DegreePart", {TurnTo(0, 200, 200, 0, 0), TurnTo(2 * M_PI, 200, 200, 0, 1200)});
-  s.Add("ImagePart", Img("cup", cup, 400 - kCupW / 2.0, 250 - kCupH / 2.0, {{"Scale", "0.1"}, {"Sound", "SOUND_EXPERT_GOAL"}}));
+  s.Add("ImagePart",
+        Img("cup", cup, 400 - kCupW / 2.0, 250 - kCupH / 2.0, {{"Scale", "0.1"}, {"Sound", "SOUND_EXPERT_GOAL"}}));
   s.Track("Scale", Once(), "ScalePart", {ScaleTo(0.1, 0, 0), ScaleTo(2.2, 20, 60), ScaleTo(1.8, 80, 20)});
   s.Add("ImagePart", Txt("caption", "T", "FONT_BUTTON", t.caption, 400, 420, 0, {{"Time", "70"}}));
   s.Add("ImagePart", Wrapped("text", "FONT_DEFAULT", t.text, 220, 440, 360, 80, 0, -1, {{"Time", "90"}}));
   for (int i = 0; i < 2; ++i)
-    s.Add("ImagePart", {{"HGE", "effects/salut1.psi"}, {"AdditiveBlend", "true"}, {"Name", "fireworks"},
-                        {"Image", spark}, {"Cycle", "6"}, {"MoveTime", "90"}, {"X", i ? "560" : "240"},
-                        {"Y", "180"}, {"Time", std::to_string(60 + i * 45)}});
+    s.Add("ImagePart", {{"HGE", "effects/salut1.psi"},
+                        {"AdditiveBlend", "true"},
+                        {"Name", "fireworks"},
+                        {"Image", spark},
+                        {"Cycle", "6"},
+                        {"MoveTime", "90"},
+                        {"X", i ? "560" : "240"},
+                        {"Y", "180"},
+                        {"Time", std::to_string(60 + i * 45)}});
   return s;
 }
 
@@ -221,10 +237,10 @@ void AddTrophies(Content& c) {
   all.Add("ImagePart", Img("room", room, kRoomX, kRoomY));
   for (int i = 0; i < kTrophyCount; ++i) {
     const Trophy& t = kTrophies[i];
-    const std::string cup = c.Art(std::string("images/trophies/") + t.id + ".png", kCupW, kCupH,
-                                  [i](Canvas& k) { Cup(k, i); });
-    const std::string outline = c.Art(std::string("images/trophies/") + t.contour + ".png", kCupW, kCupH,
-                                      [i](Canvas& k) { Silhouette(k, i); });
+    const std::string cup =
+        c.Art(std::string("images/trophies/") + t.id + ".png", kCupW, kCupH, [i](Canvas& k) { Cup(k, i); });
+    const std::string outline =
+        c.Art(std::string("images/trophies/") + t.contour + ".png", kCupW, kCupH, [i](Canvas& k) { Silhouette(k, i); });
     all.Add("ImagePart", Img(t.contour, outline, SlotX(i), SlotY(i)));
 
     Script patch("Patch");

@@ -78,8 +78,8 @@ TEST_F(AudioContentTest, TheWrittenSetLoadsThroughTheGamesSoundManagerAndMusicCa
       ++files;
       kinds.insert(extension);
       const FileLevels f = CheckSound(entry.path + extension, ReadFile(path));
-      std::printf("%-32s %5.2f s  peak %6.1f dB  rms %6.1f dB\n", f.file.c_str(), f.seconds,
-                  Db(f.levels.peak), Db(f.levels.rms));
+      std::printf("%-32s %5.2f s  peak %6.1f dB  rms %6.1f dB\n", f.file.c_str(), f.seconds, Db(f.levels.peak),
+                  Db(f.levels.rms));
     }
     EXPECT_EQ(files, 1);
     EXPECT_TRUE(manager.LoadSound(++slot, entry.path));
@@ -95,8 +95,8 @@ TEST_F(AudioContentTest, TheWrittenSetLoadsThroughTheGamesSoundManagerAndMusicCa
     names.insert(c.mName);
     EXPECT_EQ(c.mTracks.size(), 1u) << c.mName;
   }
-  for (const char* name : {"Title", "Map", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5",
-                           "Comics", "Final", "Bonus"}) {
+  for (const char* name :
+       {"Title", "Map", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Comics", "Final", "Bonus"}) {
     EXPECT_TRUE(names.count(name)) << name;
   }
   bool module = false, stream = false;

@@ -110,8 +110,7 @@ TEST_P(NotePitchTest, SoundsAtItsPitchInThePlayerAndInOurMix) {
 INSTANTIATE_TEST_SUITE_P(Instruments, NotePitchTest,
                          ::testing::Values(PitchCase{"LoopedFlute", Flute, 69},
                                            PitchCase{"LoopedStringsLow", Strings, 57},
-                                           PitchCase{"StruckPiano", Piano, 64},
-                                           PitchCase{"Bass", Bass, 45},
+                                           PitchCase{"StruckPiano", Piano, 64}, PitchCase{"Bass", Bass, 45},
                                            PitchCase{"PluckedMandolin", Mandolin, 67}),
                          [](const auto& info) { return std::string(info.param.name); });
 

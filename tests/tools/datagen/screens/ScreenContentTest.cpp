@@ -3,20 +3,20 @@
 // patch readers, pictures through the image readers.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "Datagen.h"
+#include "files/ImageLib.h"
+#include "files/XMLParser.h"
 #include "game/app/ResourceIds.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "files/ImageLib.h"
-#include "files/XMLParser.h"
 #include "screens/Content.h"
 #include "support/FileLayerFixture.h"
 #include "support/StubFont.h"
@@ -121,7 +121,8 @@ TEST_F(ScreenContentTest, GeneratedSetReadsBackAsTheGameReadsIt) {
     auto picture = Picture(entry.path);
     ASSERT_TRUE(picture) << entry.id << " at " << entry.path;
     sizes[entry.id] = {picture->mWidth, picture->mHeight};
-    EXPECT_TRUE(entry.group == "Game" || entry.id == "IMAGE_PROGRESS_BAR" || entry.id == "IMAGE_LOAD_SCREEN") << entry.id;
+    EXPECT_TRUE(entry.group == "Game" || entry.id == "IMAGE_PROGRESS_BAR" || entry.id == "IMAGE_LOAD_SCREEN")
+        << entry.id;
   }
   EXPECT_EQ(sizes["IMAGE_PROGRESS_BAR"].first % 13, 0);
   EXPECT_EQ(sizes["IMAGE_SLIDER_TRACK"].first % 3, 0);
@@ -152,12 +153,16 @@ TEST_F(ScreenContentTest, GeneratedSetReadsBackAsTheGameReadsIt) {
 TEST_F(ScreenContentTest, TrophyPatchesTurnEveryOutlineIntoItsCup) {
   Kiln::Comics room(&mHost);
   ExpectSceneLoads(room, "levels\\Cup\\Cup_All.xml");
-  const std::vector<std::pair<std::string, std::string>> trophies = {
-      {"Cup_5_coin", "5coins_contour"},         {"Cup_30_coin_bonus", "3000_contour"},
-      {"Cup_service_30", "service_contour"},    {"Cup_3_incredibely", "incredible_contour"},
-      {"Cup_buy_all_recepte", "all_recept_contour"}, {"Cup_all_coffe", "coffee_contour"},
-      {"Cup_3_akkum_in_game", "lighting_contour"}, {"Cup_all_levels_expert", "expert_contour"},
-      {"Cup_bomb", "bomb_contour"},             {"Cup_3_inlay", "inlay_contour"}};
+  const std::vector<std::pair<std::string, std::string>> trophies = {{"Cup_5_coin", "5coins_contour"},
+                                                                     {"Cup_30_coin_bonus", "3000_contour"},
+                                                                     {"Cup_service_30", "service_contour"},
+                                                                     {"Cup_3_incredibely", "incredible_contour"},
+                                                                     {"Cup_buy_all_recepte", "all_recept_contour"},
+                                                                     {"Cup_all_coffe", "coffee_contour"},
+                                                                     {"Cup_3_akkum_in_game", "lighting_contour"},
+                                                                     {"Cup_all_levels_expert", "expert_contour"},
+                                                                     {"Cup_bomb", "bomb_contour"},
+                                                                     {"Cup_3_inlay", "inlay_contour"}};
   for (const auto& [id, contour] : trophies) {
     const Kiln::ComicsImage* outline = room.FindImage(contour);
     ASSERT_NE(outline, nullptr) << contour;
@@ -276,7 +281,12 @@ TEST_F(ScreenContentTest, ScenesDrawOverTheirScreens) {
       {"how_to_play", "levels/HowToPlay/HowToPlayComics2.xml", "images/ui/board_large.png", 0, 0, 60, {}},
       {"game_complete", "levels/Comics_game_complete.xml", "", 0, 0, 200, {}},
       {"expert_badge", "levels/level_complete/levelcomplete.xml", "images/ui/level_complete.png", 185, 0, 100, {}},
-      {"dining_room_decorated", datagen::RestaurantRoomScene(4), "", 0, 0, 1,
+      {"dining_room_decorated",
+       datagen::RestaurantRoomScene(4),
+       "",
+       0,
+       0,
+       1,
        {datagen::DecorPatch(4, 1), datagen::DecorPatch(4, 2)}},
   };
   const char* gallery = std::getenv("KILN_GALLERY");
@@ -303,9 +313,8 @@ TEST_F(ScreenContentTest, ScenesDrawOverTheirScreens) {
     g.Translate(f.x, f.y);
     scene.Draw(&g);
     const uint32_t* after = canvas.GetBits();
-    const auto changed = std::count_if(before.begin(), before.end(), [&](const uint32_t& p) {
-      return p != after[&p - before.data()];
-    });
+    const auto changed =
+        std::count_if(before.begin(), before.end(), [&](const uint32_t& p) { return p != after[&p - before.data()]; });
     EXPECT_GT(changed, 2000) << "the scene shows almost nothing";
     if (gallery) {
       ImageLib::Image frame;
@@ -337,16 +346,20 @@ TEST(ScreenContentCheck, RefusesScriptsTheScreensCannotUse) {
       {"unknown font", "levels/a.xml", scene({{"Type", "T"}, {"Font", "FONT_NONE"}, {"Text", "x"}}), "FONT_NONE"},
       {"unknown sound", "levels/b.xml", scene({{"Sound", "SOUND_NONE"}}), "SOUND_NONE"},
       {"missing picture", "levels/c.xml", scene({{"Image", "images/none.png"}}), "images/none.png"},
-      {"procedure without time", "levels/Comics/d.xml", [] {
+      {"procedure without time", "levels/Comics/d.xml",
+       [] {
          Script s("Comics");
          s.Add("Procedura", {{"Parametr", "Continue"}});
          return s;
-       }(), "never runs"},
-      {"level start outside a cut-scene", "levels/e.xml", [] {
+       }(),
+       "never runs"},
+      {"level start outside a cut-scene", "levels/e.xml",
+       [] {
          Script s("Comics");
          s.Add("Procedura", {{"Parametr", "Continue"}, {"Time", "5"}});
          return s;
-       }(), "Continue"},
+       }(),
+       "Continue"},
       {"shop view without its menu", "levels/ComicsRes1_Shop.xml", scene({{"Name", "front"}}), "ShowProduct"},
       {"help without its button", "levels/map/help9.xml", scene({{"Name", "Win"}}), "WinButton"},
       {"fireworks that never burst", "levels/f.xml",
