@@ -564,14 +564,7 @@ bool TestPlayer::VisitTrophyRoom() {
   return app.GetDialog(kTrophyRoomDialog) == nullptr;
 }
 
-bool TestPlayer::FinishGameWithHighScore() {
-  Kiln::GameApp& app = App();
-  Kiln::GameCompleteWnd* ending = app.mGameCompleteWnd.get();
-  if (ending == nullptr || !WaitForScreen(ending, 3000)) return false;
-  // The scene plays to its end, which shows the button.
-  if (!RunUntil([ending] { return ending->mButton->mVisible; }, 60000)) return false;
-  Step(kLookUpdates);
-  SaveFrame("playthrough/game-complete");
+void TestPlayer::PressEndingButton(Kiln::GameCompleteWnd* ending) {
   // The button waits on the name entry at once, so the name's Enter goes in
   // with the click.
   const Kiln::Point at = ending->mButton->GetAbsolutePosition();
@@ -582,6 +575,17 @@ bool TestPlayer::FinishGameWithHighScore() {
         platform::InputEvent::KeyDown(kEnterKey), platform::InputEvent::KeyUp(kEnterKey)}) {
     Platform().Windows().Push(e);
   }
+}
+
+bool TestPlayer::FinishGameWithHighScore() {
+  Kiln::GameApp& app = App();
+  Kiln::GameCompleteWnd* ending = app.mGameCompleteWnd.get();
+  if (ending == nullptr || !WaitForScreen(ending, 3000)) return false;
+  // The scene plays to its end, which shows the button.
+  if (!RunUntil([ending] { return ending->mButton->mVisible; }, 60000)) return false;
+  Step(kLookUpdates);
+  SaveFrame("playthrough/game-complete");
+  PressEndingButton(ending);
   if (!RunUntil([&] { return OnScreen(app.mTitleWnd.get()) && Dialog(Kiln::DIALOG_HIGH_SCORES); }, 500)) return false;
   Step(kLookUpdates);
   SaveFrame("playthrough/high-scores");

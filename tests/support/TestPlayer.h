@@ -174,6 +174,8 @@ class TestPlayer : public GameHarness {
   // After the last level: the ending scene runs to its button, which opens the
   // name entry over the high scores; Enter keeps the name.
   bool FinishGameWithHighScore();
+  // Clicks the ending's button and enters the name the high score asks for.
+  void PressEndingButton(Kiln::GameCompleteWnd* ending);
 
   // Runs the clock as RunUpdates does, calling mEachUpdate after every update.
   bool Step(int updates);

@@ -241,16 +241,7 @@ TEST_F(ScreenGalleryTest, ReplayEndingAndHighScores) {
   ASSERT_TRUE(RunUntil([ending] { return ending->mButton->mVisible; }, 60000));
   RunUpdates(100);
   EXPECT_TRUE(Shot("ending-1-button"));
-  // The button waits on the name entry at once: the name's Enter goes in with
-  // the click, and the table follows.
-  const Kiln::Point at = ending->mButton->GetAbsolutePosition();
-  const int x = at.mX + ending->mButton->mWidth / 2, y = at.mY + ending->mButton->mHeight / 2;
-  MoveMouse(x, y);
-  for (const platform::InputEvent& e :
-       {platform::InputEvent::ButtonDown(1, x, y), platform::InputEvent::ButtonUp(1, x, y),
-        platform::InputEvent::KeyDown(kEnterKey), platform::InputEvent::KeyUp(kEnterKey)}) {
-    Platform().Windows().Push(e);
-  }
+  PressEndingButton(ending);  // the name's Enter goes with the click; the table follows
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_HIGH_SCORES, 500));
   RunUpdates(80);
   EXPECT_TRUE(Shot("ending-3-high-scores"));
