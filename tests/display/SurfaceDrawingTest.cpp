@@ -23,6 +23,43 @@ class SurfaceDrawingTest : public displaytest::SurfaceFixture {
   const platform::PixelFormat& F() const { return Format(); }
   bool Is16() const { return F().bits == 16; }
   bool Spread() const { return Is16(); }  // every 16-bit case here is 565 or 555
+
+  // The wide-blit cases: a 45 x 6 canvas and a 37 x 4 source, so that rows run
+  // longer than the vector steps and are cut by both edges of each.
+  static constexpr int kW = 45, kH = 6, kSW = 37, kSH = 4;
+  struct WideCase {
+    int x, y;
+    Rect srcRect;
+    Color color = Color::White;
+  };
+  // Blits the source onto a fresh copy of the canvas for each case and checks
+  // every pixel against expected(case, destination before, source's native
+  // pixel or nullptr where the blit does not reach).
+  template <typename Expected>
+  void CheckWideBlits(const std::vector<uint32_t>& canvasPixels, Kiln::MemoryImage& source, int drawMode,
+                      std::initializer_list<WideCase> cases, Expected expected) {
+    for (const WideCase& c : cases) {
+      auto image = std::make_unique<DDImage>(mDisplay.get());
+      image->SetBits(canvasPixels.data(), kW, kH);
+      ASSERT_NE(image->GetSurface(), nullptr);
+      std::vector<uint32_t> before;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) before.push_back(At(*image, x, y));
+      image->Blt(&source, c.x, c.y, c.srcRect, c.color, drawMode);
+      const uint32_t* native = source.mNativeAlphaData.get();
+      ASSERT_NE(native, nullptr);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const int sx = c.srcRect.mX + x - c.x, sy = c.srcRect.mY + y - c.y;
+          const bool inRect = sx >= c.srcRect.mX && sx < c.srcRect.mX + c.srcRect.mWidth && sy >= c.srcRect.mY &&
+                              sy < c.srcRect.mY + c.srcRect.mHeight;
+          const bool reached = inRect && sx >= 0 && sy >= 0 && sx < kSW && sy < kSH;
+          const uint32_t want = expected(c, before[y * kW + x], reached ? &native[sy * kSW + sx] : nullptr);
+          ASSERT_EQ(At(*image, x, y), want) << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
+        }
+      EXPECT_TRUE(Surface(*image).PaddingIntact());
+    }
+  }
 };
 
 TEST_P(SurfaceDrawingTest, OpaqueFillsScaleEachComponentToItsChannel) {
@@ -223,7 +260,6 @@ TEST_P(SurfaceDrawingTest, AdditiveAndTintedBlits) {
 // of the source, over sources holding black, transparent and translucent pixels.
 TEST_P(SurfaceDrawingTest, AdditiveBlitsAddEachChannelThroughTheTables) {
   std::mt19937 rng(7);
-  constexpr int kW = 45, kH = 6, kSW = 37, kSH = 4;
   std::vector<uint32_t> canvasPixels(kW * kH), sourcePixels(kSW * kSH);
   for (uint32_t& p : canvasPixels) p = 0xFF000000u | (rng() & 0xFFFFFF);
   for (uint32_t& p : sourcePixels) {
@@ -231,56 +267,33 @@ TEST_P(SurfaceDrawingTest, AdditiveBlitsAddEachChannelThroughTheTables) {
     const uint32_t rgb = rng() % 5 == 0 ? 0 : rng() & 0xFFFFFF;
     p = (alphas[rng() % 4] << 24) | rgb;
   }
-  auto owned = Source(kSW, kSH, sourcePixels);
-  Kiln::MemoryImage& source = *owned;
+  auto source = Source(kSW, kSH, sourcePixels);
   const std::vector<int>* tables[3] = {&mDisplay->mRedAddTable, &mDisplay->mGreenAddTable, &mDisplay->mBlueAddTable};
-  const struct {
-    int x, y;
-    Rect srcRect;
-    Color color;
-  } cases[] = {
-      {3, 1, Rect(0, 0, kSW, kSH), Color::White},
-      {-5, 0, Rect(0, 0, kSW, kSH), Color(255, 160, 64, 200)},
-      {20, 3, Rect(2, 1, 33, 3), Color(90, 255, 30)},
-      {-3, -1, Rect(-2, 0, kSW + 4, kSH), Color::White},
-  };
-  for (const auto& c : cases) {
-    auto image = std::make_unique<DDImage>(mDisplay.get());
-    image->SetBits(canvasPixels.data(), kW, kH);
-    ASSERT_NE(image->GetSurface(), nullptr);
-    std::vector<uint32_t> before;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) before.push_back(At(*image, x, y));
-    image->Blt(&source, c.x, c.y, c.srcRect, c.color, Kiln::DRAWMODE_ADDITIVE);
-    const uint32_t* native = source.mNativeAlphaData.get();
-    ASSERT_NE(native, nullptr);
+  auto expected = [&](const WideCase& c, uint32_t d, const uint32_t* n) {
+    if (n == nullptr || (*n & 0xFFFFFF) == 0) return d;
     const bool tinted = c.color != Color::White;
     const uint32_t tint[3] = {uint32_t(c.color.mRed * c.color.mAlpha / 255),
                               uint32_t(c.color.mGreen * c.color.mAlpha / 255),
                               uint32_t(c.color.mBlue * c.color.mAlpha / 255)};
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const uint32_t d = before[y * kW + x];
-        const int sx = c.srcRect.mX + x - c.x, sy = c.srcRect.mY + y - c.y;
-        uint32_t expected = d;
-        const bool inRect = sx >= c.srcRect.mX && sx < c.srcRect.mX + c.srcRect.mWidth && sy >= c.srcRect.mY &&
-                            sy < c.srcRect.mY + c.srcRect.mHeight;
-        if (inRect && sx >= 0 && sy >= 0 && sx < kSW && sy < kSH && (native[sy * kSW + sx] & 0xFFFFFF) != 0) {
-          const uint32_t n = native[sy * kSW + sx];
-          expected = 0;
-          for (int ch = 0; ch < 3; ++ch) {
-            uint32_t add = Chan(n, ch);
-            if (tinted) add = (add * tint[ch]) >> 8;
-            const std::vector<int>& table = *tables[ch];
-            const size_t sum = Chan(d, ch) + add;
-            const uint32_t v = uint32_t(sum < table.size() ? table[sum] : table.back());
-            expected |= (v << GetParam().shifts[ch]) & Mask(ch);
-          }
-        }
-        ASSERT_EQ(At(*image, x, y), expected) << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
-      }
-    EXPECT_TRUE(Surface(*image).PaddingIntact());
-  }
+    uint32_t sum = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+      uint32_t add = Chan(*n, ch);
+      if (tinted) add = (add * tint[ch]) >> 8;
+      const std::vector<int>& table = *tables[ch];
+      const size_t index = Chan(d, ch) + add;
+      const uint32_t v = uint32_t(index < table.size() ? table[index] : table.back());
+      sum |= (v << GetParam().shifts[ch]) & Mask(ch);
+    }
+    return sum;
+  };
+  CheckWideBlits(canvasPixels, *source, Kiln::DRAWMODE_ADDITIVE,
+                 {
+                     {3, 1, Rect(0, 0, kSW, kSH), Color::White},
+                     {-5, 0, Rect(0, 0, kSW, kSH), Color(255, 160, 64, 200)},
+                     {20, 3, Rect(2, 1, 33, 3), Color(90, 255, 30)},
+                     {-3, -1, Rect(-2, 0, kSW + 4, kSH), Color::White},
+                 },
+                 expected);
 }
 
 // Every pixel of wide blended blits against the blend arithmetic: the native
@@ -288,59 +301,37 @@ TEST_P(SurfaceDrawingTest, AdditiveBlitsAddEachChannelThroughTheTables) {
 // surface and of the source, over opaque, transparent and translucent pixels.
 TEST_P(SurfaceDrawingTest, BlendedBlitsKeepTheDestinationAtTheSourcesCoverage) {
   std::mt19937 rng(11);
-  constexpr int kW = 45, kH = 6, kSW = 37, kSH = 4;
   std::vector<uint32_t> canvasPixels(kW * kH), sourcePixels(kSW * kSH);
   for (uint32_t& p : canvasPixels) p = 0xFF000000u | (rng() & 0xFFFFFF);
   for (uint32_t& p : sourcePixels) {
     const uint32_t alphas[] = {0, 255, 1, static_cast<uint32_t>(rng() & 0xFF)};
     p = (alphas[rng() % 4] << 24) | (rng() & 0xFFFFFF);
   }
-  auto owned = Source(kSW, kSH, sourcePixels);
-  Kiln::MemoryImage& source = *owned;
+  auto source = Source(kSW, kSH, sourcePixels);
   const uint32_t colourBits = Mask(0) | Mask(1) | Mask(2);
   const uint32_t spread = !Is16() ? 0 : Mask(1) == 0x7E0 ? 0x07E0F81Fu : 0x03E07C1Fu;
-  const struct {
-    int x, y;
-    Rect srcRect;
-  } cases[] = {
-      {3, 1, Rect(0, 0, kSW, kSH)},
-      {-5, 0, Rect(0, 0, kSW, kSH)},
-      {20, 3, Rect(2, 1, 33, 3)},
-      {-3, -1, Rect(-2, 0, kSW + 4, kSH)},
+  auto expected = [&](const WideCase&, uint32_t d, const uint32_t* native) {
+    const uint32_t n = native != nullptr ? *native : 0;
+    const uint32_t a = n >> 24;
+    if (a == 0) return d;
+    if (a == 255) return n & colourBits;
+    if (spread != 0) {
+      const uint32_t kept = ((((d | d << 16) & spread) * ((256 - a) >> 3)) >> 5) & spread;
+      return ((n & colourBits) + ((kept | kept >> 16) & 0xFFFF)) & 0xFFFF;
+    }
+    uint32_t blended = n & colourBits;
+    for (int ch = 0; ch < 3; ++ch)
+      blended += static_cast<uint32_t>((uint64_t{d & Mask(ch)} * (256 - a)) >> 8) & Mask(ch);
+    return blended;
   };
-  for (const auto& c : cases) {
-    auto image = std::make_unique<DDImage>(mDisplay.get());
-    image->SetBits(canvasPixels.data(), kW, kH);
-    ASSERT_NE(image->GetSurface(), nullptr);
-    std::vector<uint32_t> before;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) before.push_back(At(*image, x, y));
-    image->Blt(&source, c.x, c.y, c.srcRect, Color::White, Kiln::DRAWMODE_NORMAL);
-    const uint32_t* native = source.mNativeAlphaData.get();
-    ASSERT_NE(native, nullptr);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const uint32_t d = before[y * kW + x];
-        const int sx = c.srcRect.mX + x - c.x, sy = c.srcRect.mY + y - c.y;
-        uint32_t expected = d;
-        const bool inRect = sx >= c.srcRect.mX && sx < c.srcRect.mX + c.srcRect.mWidth && sy >= c.srcRect.mY &&
-                            sy < c.srcRect.mY + c.srcRect.mHeight;
-        const uint32_t n = inRect && sx >= 0 && sy >= 0 && sx < kSW && sy < kSH ? native[sy * kSW + sx] : 0;
-        const uint32_t a = n >> 24;
-        if (a == 255) {
-          expected = n & colourBits;
-        } else if (a != 0 && spread != 0) {
-          const uint32_t kept = ((((d | d << 16) & spread) * ((256 - a) >> 3)) >> 5) & spread;
-          expected = ((n & colourBits) + ((kept | kept >> 16) & 0xFFFF)) & 0xFFFF;
-        } else if (a != 0) {
-          expected = n & colourBits;
-          for (int ch = 0; ch < 3; ++ch)
-            expected += static_cast<uint32_t>((uint64_t{d & Mask(ch)} * (256 - a)) >> 8) & Mask(ch);
-        }
-        ASSERT_EQ(At(*image, x, y), expected) << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
-      }
-    EXPECT_TRUE(Surface(*image).PaddingIntact());
-  }
+  CheckWideBlits(canvasPixels, *source, Kiln::DRAWMODE_NORMAL,
+                 {
+                     {3, 1, Rect(0, 0, kSW, kSH)},
+                     {-5, 0, Rect(0, 0, kSW, kSH)},
+                     {20, 3, Rect(2, 1, 33, 3)},
+                     {-3, -1, Rect(-2, 0, kSW + 4, kSH)},
+                 },
+                 expected);
 }
 
 TEST_P(SurfaceDrawingTest, MirroredBlitsRunRightToLeft) {
