@@ -23,6 +23,22 @@ struct RotatedSample {
 // The texel under the fixed-point sample position (u, v).
 inline const uint32_t* TexelAt(const SourceWindow& src, int32_t u, int32_t v) { return src.Row(v >> 16) + (u >> 16); }
 
+// The four bilinear texels (p[0], p[1] above q[0], q[1]) summed with their
+// weights; false when every weight is 0 and there is nothing to write.
+inline bool GatherFour(RotatedSample& sample, const uint32_t* p, const uint32_t* q, uint32_t w0, uint32_t w1,
+                       uint32_t w2, uint32_t w3) {
+  sample.sumA = w0 + w1 + w2 + w3;
+  if (sample.sumA == 0) return false;
+  auto channel = [&](int shift) {
+    return w0 * ((p[0] >> shift) & 0xFF) + w1 * ((p[1] >> shift) & 0xFF) + w2 * ((q[0] >> shift) & 0xFF) +
+           w3 * ((q[1] >> shift) & 0xFF);
+  };
+  sample.r = channel(16);
+  sample.g = channel(8);
+  sample.b = channel(0);
+  return true;
+}
+
 // One row of an unturned walk (a sub-pixel blit): the step is one whole texel,
 // so the fractions, and with them the four bilinear shares, hold for the whole
 // row. The sums are the turned walk's to the bit; only the work per pixel is
@@ -59,15 +75,7 @@ void UnturnedRow(const SourceWindow& src, const uint32_t* p, int32_t u, int32_t 
       const uint32_t* q = p + stride;
       const uint32_t w0 = scale((s0 * (p[0] >> 24)) >> 16), w1 = scale((s1 * (p[1] >> 24)) >> 16);
       const uint32_t w2 = scale((s2 * (q[0] >> 24)) >> 16), w3 = scale((s3 * (q[1] >> 24)) >> 16);
-      sample.sumA = w0 + w1 + w2 + w3;
-      if (sample.sumA == 0) continue;
-      auto channel = [&](int shift) {
-        return w0 * ((p[0] >> shift) & 0xFF) + w1 * ((p[1] >> shift) & 0xFF) + w2 * ((q[0] >> shift) & 0xFF) +
-               w3 * ((q[1] >> shift) & 0xFF);
-      };
-      sample.r = channel(16);
-      sample.g = channel(8);
-      sample.b = channel(0);
+      if (!GatherFour(sample, p, q, w0, w1, w2, w3)) continue;
     }
     write(static_cast<int>(X0 + i), Y, sample);
   }
@@ -136,7 +144,7 @@ void WalkRotated(int destWidth, int destHeight, const SourceWindow& src, int W, 
       continue;
     }
     for (int64_t i = first; i <= last; ++i, u += stepU, v += stepV) {
-      const uint32_t* p = src.Row(v >> 16) + (u >> 16);
+      const uint32_t* p = TexelAt(src, u, v);
       const uint32_t* q = p + src.Stride();
       uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
       uint32_t w0 = (((0x10000 - fx) * (0x10000 - fy)) >> 16) * A(p[0]) >> 16;
@@ -151,15 +159,7 @@ void WalkRotated(int destWidth, int destHeight, const SourceWindow& src, int W, 
         w3 = (ta * w3) >> 8;
       }
       RotatedSample sample;
-      sample.sumA = w0 + w1 + w2 + w3;
-      if (sample.sumA == 0) continue;
-      auto channel = [&](int shift) {
-        return w0 * ((p[0] >> shift) & 0xFF) + w1 * ((p[1] >> shift) & 0xFF) + w2 * ((q[0] >> shift) & 0xFF) +
-               w3 * ((q[1] >> shift) & 0xFF);
-      };
-      sample.r = channel(16);
-      sample.g = channel(8);
-      sample.b = channel(0);
+      if (!GatherFour(sample, p, q, w0, w1, w2, w3)) continue;
       write(static_cast<int>(X0 + i), Y, sample);
     }
   }
