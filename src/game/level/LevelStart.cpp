@@ -2,6 +2,7 @@
 // player plays next, and the settling of a freshly built field.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
@@ -46,7 +47,12 @@ double LevelState::UpgradeEntryValue(int table, int profileSlot) const {
 }
 
 int LevelState::UpgradeValue(int table, int profileSlot) const {
-  return static_cast<int>(UpgradeEntryValue(table, profileSlot));
+  // The value comes from a file: one outside an int's range, or not a number,
+  // would make the conversion undefined, so it is held to the range (NaN reads 0).
+  const double value = UpgradeEntryValue(table, profileSlot);
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 int LevelState::RetryTimeBonus() const {
@@ -64,10 +70,7 @@ void LevelState::ApplyUpgradeValues() {
   if (columns >= 8 && columns <= kFieldMaxColumns) mColumns = columns;
   // Cooking divides by (speed + 10) x 10: a value from the file that would make
   // that zero or negative, or overflow it, is held to the nearest safe speed.
-  const double cookSpeed = UpgradeEntryValue(kUpgradeCookSpeed, kSlotCookSpeed);
-  mCookSpeed = std::isnan(cookSpeed) ? 0
-                                     : static_cast<int>(std::clamp(cookSpeed, static_cast<double>(kMinCookSpeed),
-                                                                   static_cast<double>(kMaxCookSpeed)));
+  mCookSpeed = std::clamp(UpgradeValue(kUpgradeCookSpeed, kSlotCookSpeed), kMinCookSpeed, kMaxCookSpeed);
   mCoffeeStrength = UpgradeEntryValue(kUpgradeCoffeeStrength, kSlotCoffeeStrength);
   mBatteryChargeReduction = UpgradeEntryValue(kUpgradeBatteryReduction, kSlotBatteryReduction);
   mBatteryDuration = UpgradeEntryValue(kUpgradeBatteryDuration, kSlotBatteryDuration);

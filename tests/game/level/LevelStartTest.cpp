@@ -1,6 +1,7 @@
 #include "LevelLifeFixture.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace gametest {
@@ -181,6 +182,21 @@ TEST_F(LevelStartTest, CookSpeedFromTheCatalogueIsHeldInItsSafeRange) {
     mLevel.StartLevel();
     EXPECT_EQ(mLevel.mCookSpeed, speed) << value;
     EXPECT_GT((mLevel.mCookSpeed + 10) * 10, 0) << value;
+  }
+}
+
+// Every whole-number upgrade goes through the same reading: a value beyond an
+// int, or not a number, from the file is held to an int's range, never converted
+// with undefined behaviour (the sanitizer build stops on that).
+TEST_F(LevelStartTest, WholeNumberUpgradesBeyondAnIntAreHeldToItsRange) {
+  const std::pair<double, int> cases[] = {
+      {4.9, 4}, {1e300, std::numeric_limits<int>::max()}, {-1e300, std::numeric_limits<int>::min()}, {std::nan(""), 0}};
+  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCoffeeCapacity] = 1;
+  LoadAs(Kiln::LEVEL_NORMAL, 8);
+  for (const auto& [value, capacity] : cases) {
+    mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCoffeeCapacity] = {{"", 0, 0.0}, {"", 0, value}};
+    mLevel.StartLevel();
+    EXPECT_EQ(mLevel.mCoffeeCapacity, capacity) << value;
   }
 }
 
