@@ -300,55 +300,67 @@ void DropPairedCR(std::string* s) {
 // The same decoding over the string's own bytes: a reference is never longer than
 // what it stands for, so the output never overtakes the input, and nothing is
 // allocated. Most strings hold no '&' and are left alone.
+// The first c in [p, end), or end. Names, values and text runs are short: a scan here
+// costs less than the call to the library's.
+inline const char* FindByte(const char* p, const char* end, char c) {
+#ifdef __SSE2__
+  while (end - p >= 16) {
+    const uint32_t hits = EqualMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), c);
+    if (hits != 0) return p + FirstBit(hits);
+    p += 16;
+  }
+#endif
+  while (p < end && *p != c) ++p;
+  return p;
+}
+
 void DecodeInPlace(std::string* s) {
   char* const data = s->data();
-  const size_t n = s->size();
-  const char* amp = static_cast<const char*>(std::memchr(data, '&', n));
-  if (!amp) return;
-  size_t w = size_t(amp - data), i = w;
-  while (i < n) {
-    if (data[i] != '&') {
-      const void* next = std::memchr(data + i, '&', n - i);
-      const size_t to = next ? size_t(static_cast<const char*>(next) - data) : n;
-      std::memmove(data + w, data + i, to - i);
-      w += to - i;
-      i = to;
+  const char* const end = data + s->size();
+  const char* r = FindByte(data, end, '&');
+  if (r == end) return;
+  char* w = data + (r - data);
+  while (r < end) {
+    if (*r != '&') {
+      const char* next = FindByte(r, end, '&');
+      std::memmove(w, r, size_t(next - r));
+      w += next - r;
+      r = next;
       continue;
     }
-    const void* found = std::memchr(data + i + 1, ';', n - i - 1);
-    if (!found) {
+    const char* semi = FindByte(r + 1, end, ';');
+    if (semi == end) {
       // No ';' follows this '&', so none follows any later one: the rest stays as written.
-      std::memmove(data + w, data + i, n - i);
-      w += n - i;
+      std::memmove(w, r, size_t(end - r));
+      w += end - r;
       break;
     }
-    const size_t semi = size_t(static_cast<const char*>(found) - data);
-    const char* name = data + i + 1;
-    char r = '&';
-    switch (semi - i - 1) {
+    const char* name = r + 1;
+    char c = '&';
+    switch (semi - name) {
       case 2:
         if (name[0] == 'l' && name[1] == 't')
-          r = '<';
+          c = '<';
         else if (name[0] == 'g' && name[1] == 't')
-          r = '>';
+          c = '>';
         else if (name[0] == 'c' && name[1] == 'r')
-          r = '\n';
+          c = '\n';
         break;
       case 3: break;  // "amp" and any other three letters are '&' alike
       case 4:
         if (std::memcmp(name, "quot", 4) == 0)
-          r = '"';
+          c = '"';
         else if (std::memcmp(name, "apos", 4) == 0)
-          r = '\'';
+          c = '\'';
         else if (std::memcmp(name, "nbsp", 4) == 0)
-          r = ' ';
+          c = ' ';
         break;
       default: break;
     }
-    data[w++] = r;
-    i = semi + 1;
+    *w++ = c;
+    r = semi + 1;
   }
-  s->resize(w);
+  s->resize(size_t(w - data));
 }
 
 }  // namespace
