@@ -777,7 +777,7 @@ struct XMLParser::AttributeSpan {
 };
 
 // Takes over a kept map whose names are those of the spans, in order, and fills in
-// the values. Names holding a '&' are left to the usual path, as they are stored
+// the values. The caller keeps names holding a '&' from here, as they are stored
 // decoded.
 bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int count) {
   for (int slot = 0; slot < kShapes; ++slot) {
@@ -789,8 +789,6 @@ bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int c
       if (key.size() != spans[i].keyLength || !SameBytes(key.data(), spans[i].key, key.size())) break;
     }
     if (i < count) continue;
-    for (i = 0; i < count; ++i)
-      if (spans[i].keyAmp) return false;
     element->mAttributes.swap(shape.map);
     element->mAttributeOrder.splice(element->mAttributeOrder.end(), shape.order);
     for (i = 0; i < count; ++i) {
@@ -838,6 +836,7 @@ struct XMLParser::StartTag {
   const char* name;
   size_t nameLength;
   bool nameAmp;
+  bool keyAmp;  // some attribute name holds a '&'
   bool selfClosing;
   int count;
   int lines;
@@ -880,9 +879,9 @@ class TagWindow {
  public:
   TagWindow(const char* at, const char* end) : mBase(at), mEnd(end), mBits(ScanTagBits(at)) {}
 
-  // The first byte at or after `from` that the chosen mask marks; notes the line feeds
-  // and ampersands passed over on the way.
-  template <uint64_t TagBits::*Kind>
+  // The first byte at or after `from` that the chosen mask marks; notes the ampersands
+  // and, when asked, the line feeds passed over on the way.
+  template <uint64_t TagBits::*Kind, bool CountFeeds>
   const char* Next(const char* from, int* lines, bool* amp) {
     size_t offset = size_t(from - mBase);
     for (;;) {
@@ -894,8 +893,10 @@ class TagWindow {
       }
       const uint64_t ahead = ~uint64_t(0) << offset;
       const uint64_t hits = mBits.*Kind & ahead;
-      const uint64_t passed = hits != 0 ? ahead & ((hits & (0 - hits)) - 1) : ahead;
-      if ((mBits.feed & passed) != 0) *lines += CountBits(mBits.feed & passed);
+      // Everything ahead when nothing was hit: the lowest bit less one is then all ones.
+      const uint64_t passed = ahead & ((hits & (0 - hits)) - 1);
+      if constexpr (CountFeeds)
+        if ((mBits.feed & passed) != 0) *lines += CountBits(mBits.feed & passed);
       *amp |= (mBits.amp & passed) != 0;
       if (hits != 0) return mBase + __builtin_ctzll(hits);
       from = mBase + 64;
@@ -922,13 +923,14 @@ bool XMLParser::ScanStartTagWide(const char* p, StartTag* tag) {
   int lines = tag->lines;
   const char* const name = p;
   bool nameAmp = false;
-  p = window.Next<&TagBits::stop>(p, &lines, &nameAmp);
+  p = window.Next<&TagBits::stop, false>(p, &lines, &nameAmp);
   // A '!' may open a comment.
   if (!p || p == name || *name == '!') return false;
   tag->name = name;
   tag->nameLength = size_t(p - name);
   tag->nameAmp = nameAmp;
   int count = 0;
+  bool anyKeyAmp = false;
   for (;;) {
     if (p == end) return false;
     if (*p == '>') {
@@ -952,16 +954,18 @@ bool XMLParser::ScanStartTagWide(const char* p, StartTag* tag) {
     // key="value"
     const char* key = p;
     bool keyAmp = false, valueAmp = false;
-    p = window.Next<&TagBits::stop>(p, &lines, &keyAmp);
+    p = window.Next<&TagBits::stop, false>(p, &lines, &keyAmp);
     if (!p || p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == StartTag::kMaxSpans) return false;
     const char* value = p + 2;
     const int linesBefore = lines;
-    const char* q = window.Next<&TagBits::quote>(value, &lines, &valueAmp);
+    const char* q = window.Next<&TagBits::quote, true>(value, &lines, &valueAmp);
     if (!q) return false;
     tag->spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp, lines != linesBefore};
+    anyKeyAmp |= keyAmp;
     p = q + 1;
   }
   tag->count = count;
+  tag->keyAmp = anyKeyAmp;
   tag->lines = lines;
   tag->next = p;
   return true;
@@ -985,6 +989,7 @@ bool XMLParser::ScanStartTag(const char* p, StartTag* tag) {
   tag->nameLength = size_t(p - name);
   tag->nameAmp = nameAmp;
   int count = 0;
+  bool anyKeyAmp = false;
   for (;;) {
     if (p == end) return false;
     if (*p == '>') {
@@ -1016,9 +1021,11 @@ bool XMLParser::ScanStartTag(const char* p, StartTag* tag) {
     const char* q = FindQuote(value, end, &lines, &valueAmp);
     if (q == end) return false;
     tag->spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp, lines != linesBefore};
+    anyKeyAmp |= keyAmp;
     p = q + 1;
   }
   tag->count = count;
+  tag->keyAmp = anyKeyAmp;
   tag->lines = lines;
   tag->next = p;
   return true;
@@ -1037,7 +1044,8 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
   element->mType = XMLElement::TYPE_START;
   Assign(&element->mValue, name, nameLength);
   if (tag.nameAmp) DecodeInPlace(&element->mValue);
-  if (count > 0 && TakeShape(element, spans, count)) count = 0;
+  // Names holding a '&' are stored decoded: those take the usual path.
+  if (count > 0 && !tag.keyAmp && TakeShape(element, spans, count)) count = 0;
   for (int i = 0; i < count; ++i) {
     mKey.assign(spans[i].key, spans[i].keyLength);
     mAttrValue.assign(spans[i].value, spans[i].valueLength);
