@@ -53,7 +53,8 @@ inline uint32_t StopMask(__m128i v) {
   __m128i stop = _mm_or_si128(below33, Equal(v, '"'));
   if constexpr (InTag) {
     const __m128i from60 = _mm_sub_epi8(v, _mm_set1_epi8(60));
-    stop = _mm_or_si128(stop, _mm_or_si128(Equal(v, '/'), _mm_cmpeq_epi8(_mm_min_epu8(from60, _mm_set1_epi8(3)), from60)));
+    stop =
+        _mm_or_si128(stop, _mm_or_si128(Equal(v, '/'), _mm_cmpeq_epi8(_mm_min_epu8(from60, _mm_set1_epi8(3)), from60)));
   } else {
     stop = _mm_or_si128(stop, _mm_or_si128(Equal(v, '<'), Equal(v, '>')));
   }
