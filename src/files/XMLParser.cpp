@@ -46,12 +46,19 @@ inline uint32_t EqualMask(__m128i v, char c) {
 inline __m128i Equal(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
 template <bool InTag>
 inline uint32_t StopMask(__m128i v) {
-  // The compares are joined in the vector unit: one mask to move out, not seven.
-  const __m128i atLeast33 = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(33)), v);
-  __m128i markup = _mm_or_si128(_mm_or_si128(Equal(v, '"'), Equal(v, '<')), Equal(v, '>'));
-  if constexpr (InTag)
-    markup = _mm_or_si128(markup, _mm_or_si128(_mm_or_si128(Equal(v, '/'), Equal(v, '?')), Equal(v, '=')));
-  return uint32_t(_mm_movemask_epi8(_mm_or_si128(markup, _mm_andnot_si128(atLeast33, _mm_set1_epi8(-1)))));
+  // The compares are joined in the vector unit: one mask to move out. Bytes below 33
+  // by a signed compare with the sign bit flipped; in a tag '<', '=', '>' and '?' are
+  // the four bytes from 60 on, one unsigned range test.
+  const __m128i below33 = _mm_cmplt_epi8(_mm_xor_si128(v, _mm_set1_epi8(char(0x80))), _mm_set1_epi8(char(33 ^ 0x80)));
+  __m128i stop = _mm_or_si128(below33, Equal(v, '"'));
+  if constexpr (InTag) {
+    const __m128i from60 = _mm_sub_epi8(v, _mm_set1_epi8(60));
+    stop =
+        _mm_or_si128(stop, _mm_or_si128(Equal(v, '/'), _mm_cmpeq_epi8(_mm_min_epu8(from60, _mm_set1_epi8(3)), from60)));
+  } else {
+    stop = _mm_or_si128(stop, _mm_or_si128(Equal(v, '<'), Equal(v, '>')));
+  }
+  return uint32_t(_mm_movemask_epi8(stop));
 }
 inline int FirstBit(uint32_t mask) { return __builtin_ctz(mask); }
 inline uint32_t BitsBelow(uint32_t mask) { return (mask & (0u - mask)) - 1; }
@@ -281,58 +288,80 @@ void DecodeEntities(const Str& in, Str* out) {
   }
 }
 
+// A CR LF pair becomes its LF, so that lines end alike in every file; a lone CR stays.
+void DropPairedCR(std::string* s) {
+  char* const data = s->data();
+  const size_t n = s->size();
+  size_t w = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (data[i] != '\r' || i + 1 == n || data[i + 1] != '\n') data[w++] = data[i];
+  s->resize(w);
+}
+
 // The same decoding over the string's own bytes: a reference is never longer than
 // what it stands for, so the output never overtakes the input, and nothing is
 // allocated. Most strings hold no '&' and are left alone.
+// The first c in [p, end), or end. Names, values and text runs are short: a scan here
+// costs less than the call to the library's.
+inline const char* FindByte(const char* p, const char* end, char c) {
+#ifdef __SSE2__
+  while (end - p >= 16) {
+    const uint32_t hits = EqualMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), c);
+    if (hits != 0) return p + FirstBit(hits);
+    p += 16;
+  }
+#endif
+  while (p < end && *p != c) ++p;
+  return p;
+}
+
 void DecodeInPlace(std::string* s) {
   char* const data = s->data();
-  const size_t n = s->size();
-  const char* amp = static_cast<const char*>(std::memchr(data, '&', n));
-  if (!amp) return;
-  size_t w = size_t(amp - data), i = w;
-  while (i < n) {
-    if (data[i] != '&') {
-      const void* next = std::memchr(data + i, '&', n - i);
-      const size_t to = next ? size_t(static_cast<const char*>(next) - data) : n;
-      std::memmove(data + w, data + i, to - i);
-      w += to - i;
-      i = to;
+  const char* const end = data + s->size();
+  const char* r = FindByte(data, end, '&');
+  if (r == end) return;
+  char* w = data + (r - data);
+  while (r < end) {
+    if (*r != '&') {
+      const char* next = FindByte(r, end, '&');
+      std::memmove(w, r, size_t(next - r));
+      w += next - r;
+      r = next;
       continue;
     }
-    const void* found = std::memchr(data + i + 1, ';', n - i - 1);
-    if (!found) {
+    const char* semi = FindByte(r + 1, end, ';');
+    if (semi == end) {
       // No ';' follows this '&', so none follows any later one: the rest stays as written.
-      std::memmove(data + w, data + i, n - i);
-      w += n - i;
+      std::memmove(w, r, size_t(end - r));
+      w += end - r;
       break;
     }
-    const size_t semi = size_t(static_cast<const char*>(found) - data);
-    const char* name = data + i + 1;
-    char r = '&';
-    switch (semi - i - 1) {
+    const char* name = r + 1;
+    char c = '&';
+    switch (semi - name) {
       case 2:
         if (name[0] == 'l' && name[1] == 't')
-          r = '<';
+          c = '<';
         else if (name[0] == 'g' && name[1] == 't')
-          r = '>';
+          c = '>';
         else if (name[0] == 'c' && name[1] == 'r')
-          r = '\n';
+          c = '\n';
         break;
       case 3: break;  // "amp" and any other three letters are '&' alike
       case 4:
         if (std::memcmp(name, "quot", 4) == 0)
-          r = '"';
+          c = '"';
         else if (std::memcmp(name, "apos", 4) == 0)
-          r = '\'';
+          c = '\'';
         else if (std::memcmp(name, "nbsp", 4) == 0)
-          r = ' ';
+          c = ' ';
         break;
       default: break;
     }
-    data[w++] = r;
-    i = semi + 1;
+    *w++ = c;
+    r = semi + 1;
   }
-  s->resize(w);
+  s->resize(size_t(w - data));
 }
 
 }  // namespace
@@ -417,7 +446,7 @@ bool XMLParser::OpenSource(const std::string& name, std::unique_ptr<ByteSource> 
   else
     mRaw.assign(kChunk + 8, 0);
   mRawPos = mRawEnd = 0;
-  mSourceEnded = mDecodeStopped = mReadError = mHeldCR = mTextEnded = false;
+  mSourceEnded = mDecodeStopped = mReadError = mTextEnded = false;
   // Never read before it is written: left uninitialised.
   if (!mText) mText.reset(new char[kChunk + 8]);
   mCur = mEnd = mText.get();
@@ -554,73 +583,25 @@ size_t XMLParser::DecodeRaw(char* out) {
 }
 
 bool XMLParser::Refill() {
+  // Line ends are left as they are here: a CR is white space wherever the quick readers
+  // look, and the pairs that matter (in values and in what the reader below takes) drop
+  // their CR there.
   while (!mTextEnded) {
     char* out = mText.get();
-    size_t produced = 0;
-    if (mHeldCR) {
-      out[produced++] = '\r';
-      mHeldCR = false;
-    }
+    size_t produced;
     bool ended;
     if (mEncoding == Encoding::Bytes) {
-      int n = mFile->Read(out + produced, int(kChunk));
-      if (n > 0) produced += size_t(n);
+      int n = mFile->Read(out, int(kChunk));
+      produced = n > 0 ? size_t(n) : 0;
       ended = n <= 0;
     } else {
-      produced += DecodeRaw(out + produced);
+      produced = DecodeRaw(out);
       ended = mDecodeStopped;
-    }
-    // The CR of a CR LF pair is dropped, so lines end alike in every file; a lone CR
-    // stays. A CR that ends the run waits to see what follows it.
-    if (const void* first = std::memchr(out, '\r', produced)) {
-      size_t w = size_t(static_cast<const char*>(first) - out);
-      size_t r = w;
-      while (r < produced) {
-#ifdef __SSE2__
-        // Whole blocks without a CR move at once (a block is read before it is
-        // written, and w never passes r); a block holding one, up to its CR.
-        if (produced - r >= 16) {
-          const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + r));
-          const uint32_t cr = EqualMask(block, '\r');
-          if (cr == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), block);
-            w += 16;
-            r += 16;
-            continue;
-          }
-          // From the CR on, bytes are still to be read: the whole block may be
-          // written only when it ends before the CR, which it does once enough CRs
-          // have been dropped.
-          const size_t k = size_t(FirstBit(cr));
-          if (r + k - w >= 16) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), block);
-            w += k;
-            r += k;
-          } else {
-            for (size_t j = k; j > 0; --j) out[w++] = out[r++];
-          }
-        } else
-#endif
-            if (out[r] != '\r') {
-          out[w++] = out[r++];
-          continue;
-        }
-        // out[r] is a CR here.
-        const bool beforeLF = r + 1 < produced && out[r + 1] == '\n';
-        const bool last = r + 1 == produced;
-        if (last && !ended) {
-          mHeldCR = true;
-        } else if (!beforeLF) {
-          out[w++] = '\r';
-        }
-        ++r;
-      }
-      produced = w;
     }
     mCur = out;
     mEnd = out + produced;
     if (produced > 0) return true;
-    if (ended && !mHeldCR) mTextEnded = true;
+    if (ended) mTextEnded = true;
   }
   return false;
 }
@@ -644,7 +625,7 @@ void XMLParser::TakeRun(std::string* target, bool inQuote, const bool* plain) {
   const char* p = mCur;
   if (inQuote) {
     // Values are short: a plain loop beats a library search here.
-    while (p < mEnd && *p != '"') {
+    while (p < mEnd && *p != '"' && *p != '\r') {
       if (*p == '\n') ++mLineNum;
       ++p;
     }
@@ -793,10 +774,11 @@ struct XMLParser::AttributeSpan {
   const char* value;
   size_t valueLength;
   bool keyAmp, valueAmp;  // the text holds a '&'
+  bool valueFeed;         // the value holds a line feed, and so perhaps a CR LF pair
 };
 
 // Takes over a kept map whose names are those of the spans, in order, and fills in
-// the values. Names holding a '&' are left to the usual path, as they are stored
+// the values. The caller keeps names holding a '&' from here, as they are stored
 // decoded.
 bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int count) {
   for (int slot = 0; slot < kShapes; ++slot) {
@@ -808,13 +790,12 @@ bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int c
       if (key.size() != spans[i].keyLength || !SameBytes(key.data(), spans[i].key, key.size())) break;
     }
     if (i < count) continue;
-    for (i = 0; i < count; ++i)
-      if (spans[i].keyAmp) return false;
     element->mAttributes.swap(shape.map);
     element->mAttributeOrder.splice(element->mAttributeOrder.end(), shape.order);
     for (i = 0; i < count; ++i) {
       std::string& value = shape.byOrder[i]->second;
       Assign(&value, spans[i].value, spans[i].valueLength);
+      if (spans[i].valueFeed) DropPairedCR(&value);
       if (spans[i].valueAmp) DecodeInPlace(&value);
     }
     shape.lentCount = count;
@@ -849,28 +830,177 @@ bool XMLParser::TryFastElement(XMLElement* element) {
   return FastStartTag(element, p, lines);
 }
 
-bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
+// What a start tag's scan finds: the name, the double-quoted attributes and where the
+// tag ends. Nothing of the parser changes until the whole tag has been read.
+struct XMLParser::StartTag {
+  static constexpr int kMaxSpans = 32;
+  const char* name;
+  size_t nameLength;
+  bool nameAmp;
+  bool keyAmp;  // some attribute name holds a '&'
+  bool selfClosing;
+  int count;
+  int lines;
+  const char* next;  // just past the '>'
+  AttributeSpan spans[kMaxSpans];
+};
+
+namespace {
+
+#ifdef __SSE2__
+// Sixty-four bytes of a tag as bit masks, a bit per byte: the stops of a name or key,
+// the quotes, the ampersands and the line feeds.
+struct TagBits {
+  uint64_t stop = 0, quote = 0, amp = 0, feed = 0;
+};
+
+inline TagBits ScanTagBits(const char* p) {
+  TagBits bits;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    bits.stop |= uint64_t(StopMask<true>(v)) << (16 * k);
+    bits.quote |= uint64_t(EqualMask(v, '"')) << (16 * k);
+    bits.amp |= uint64_t(EqualMask(v, '&')) << (16 * k);
+    bits.feed |= uint64_t(EqualMask(v, '\n')) << (16 * k);
+  }
+  return bits;
+}
+
+inline int CountBits(uint64_t bits) {
+  int n = 0;
+  for (; bits != 0; bits &= bits - 1) ++n;
+  return n;
+}
+
+// A tag read through one window of masks that moves on as the scan passes its end.
+// Names, keys and values are then found by bit arithmetic on masks computed once,
+// instead of a block scan each. It gives up (a null result) where fewer than
+// sixty-four bytes remain to move on to.
+class TagWindow {
+ public:
+  TagWindow(const char* at, const char* end) : mBase(at), mEnd(end), mBits(ScanTagBits(at)) {}
+
+  // The first byte at or after `from` that the chosen mask marks; notes the ampersands
+  // and, when asked, the line feeds passed over on the way.
+  template <uint64_t TagBits::*Kind, bool CountFeeds>
+  const char* Next(const char* from, int* lines, bool* amp) {
+    size_t offset = size_t(from - mBase);
+    for (;;) {
+      if (offset >= 64) {
+        if (mEnd - from < 64) return nullptr;
+        mBase = from;
+        mBits = ScanTagBits(from);
+        offset = 0;
+      }
+      const uint64_t ahead = ~uint64_t(0) << offset;
+      const uint64_t hits = mBits.*Kind & ahead;
+      // Everything ahead when nothing was hit: the lowest bit less one is then all ones.
+      const uint64_t passed = ahead & ((hits & (0 - hits)) - 1);
+      if constexpr (CountFeeds)
+        if ((mBits.feed & passed) != 0) *lines += CountBits(mBits.feed & passed);
+      *amp |= (mBits.amp & passed) != 0;
+      if (hits != 0) return mBase + __builtin_ctzll(hits);
+      from = mBase + 64;
+      offset = 64;
+    }
+  }
+
+ private:
+  const char* mBase;
+  const char* mEnd;
+  TagBits mBits;
+};
+#endif
+
+}  // namespace
+
+// The tag through the mask window: the same result as the step-wise scan below,
+// or false to leave the tag to it.
+bool XMLParser::ScanStartTagWide(const char* p, StartTag* tag) {
+#ifdef __SSE2__
   const char* const end = mEnd;
+  if (end - p < 64) return false;
+  TagWindow window(p, end);
+  int lines = tag->lines;
   const char* const name = p;
   bool nameAmp = false;
-  p = SkipPlain<true>(p, end, &nameAmp);
+  p = window.Next<&TagBits::stop, false>(p, &lines, &nameAmp);
   // A '!' may open a comment.
-  if (p == name || *name == '!') return false;
-  const size_t nameLength = size_t(p - name);
-
-  constexpr int kMaxSpans = 32;
-  AttributeSpan spans[kMaxSpans];
+  if (!p || p == name || *name == '!') return false;
+  tag->name = name;
+  tag->nameLength = size_t(p - name);
+  tag->nameAmp = nameAmp;
   int count = 0;
-  bool selfClosing = false;
+  bool anyKeyAmp = false;
   for (;;) {
     if (p == end) return false;
     if (*p == '>') {
+      tag->selfClosing = false;
       ++p;
       break;
     }
     if (*p == '/') {
       if (end - p < 2 || p[1] != '>') return false;
-      selfClosing = true;
+      tag->selfClosing = true;
+      p += 2;
+      break;
+    }
+    if (!IsSpace(static_cast<unsigned char>(*p))) return false;
+    if (*p == ' ' && end - p >= 2 && !IsSpace(static_cast<unsigned char>(p[1])))
+      ++p;
+    else
+      p = SkipSpace(p, end, &lines);
+    if (p == end) return false;
+    if (*p == '>' || *p == '/') continue;
+    // key="value"
+    const char* key = p;
+    bool keyAmp = false, valueAmp = false;
+    p = window.Next<&TagBits::stop, false>(p, &lines, &keyAmp);
+    if (!p || p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == StartTag::kMaxSpans) return false;
+    const char* value = p + 2;
+    const int linesBefore = lines;
+    const char* q = window.Next<&TagBits::quote, true>(value, &lines, &valueAmp);
+    if (!q) return false;
+    tag->spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp, lines != linesBefore};
+    anyKeyAmp |= keyAmp;
+    p = q + 1;
+  }
+  tag->count = count;
+  tag->keyAmp = anyKeyAmp;
+  tag->lines = lines;
+  tag->next = p;
+  return true;
+#else
+  (void)p;
+  (void)tag;
+  return false;
+#endif
+}
+
+// The tag a block scan at a time, up to the end of the buffer.
+bool XMLParser::ScanStartTag(const char* p, StartTag* tag) {
+  const char* const end = mEnd;
+  int lines = tag->lines;
+  const char* const name = p;
+  bool nameAmp = false;
+  p = SkipPlain<true>(p, end, &nameAmp);
+  // A '!' may open a comment.
+  if (p == name || *name == '!') return false;
+  tag->name = name;
+  tag->nameLength = size_t(p - name);
+  tag->nameAmp = nameAmp;
+  int count = 0;
+  bool anyKeyAmp = false;
+  for (;;) {
+    if (p == end) return false;
+    if (*p == '>') {
+      tag->selfClosing = false;
+      ++p;
+      break;
+    }
+    if (*p == '/') {
+      if (end - p < 2 || p[1] != '>') return false;
+      tag->selfClosing = true;
       p += 2;
       break;
     }
@@ -886,32 +1016,51 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
     const char* key = p;
     bool keyAmp = false, valueAmp = false;
     p = SkipPlain<true>(p, end, &keyAmp);
-    if (p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == kMaxSpans) return false;
+    if (p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == StartTag::kMaxSpans) return false;
     const char* value = p + 2;
+    const int linesBefore = lines;
     const char* q = FindQuote(value, end, &lines, &valueAmp);
     if (q == end) return false;
-    spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp};
+    tag->spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp, lines != linesBefore};
+    anyKeyAmp |= keyAmp;
     p = q + 1;
   }
+  tag->count = count;
+  tag->keyAmp = anyKeyAmp;
+  tag->lines = lines;
+  tag->next = p;
+  return true;
+}
+
+bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
+  StartTag tag;
+  tag.lines = lines;
+  if (!ScanStartTagWide(p, &tag) && !ScanStartTag(p, &tag)) return false;
   if (mDepth >= kMaxDepth) return false;
 
+  const char* const name = tag.name;
+  const size_t nameLength = tag.nameLength;
+  int count = tag.count;
+  const AttributeSpan* spans = tag.spans;
   element->mType = XMLElement::TYPE_START;
   Assign(&element->mValue, name, nameLength);
-  if (nameAmp) DecodeInPlace(&element->mValue);
-  if (count > 0 && TakeShape(element, spans, count)) count = 0;
+  if (tag.nameAmp) DecodeInPlace(&element->mValue);
+  // Names holding a '&' are stored decoded: those take the usual path.
+  if (count > 0 && !tag.keyAmp && TakeShape(element, spans, count)) count = 0;
   for (int i = 0; i < count; ++i) {
     mKey.assign(spans[i].key, spans[i].keyLength);
     mAttrValue.assign(spans[i].value, spans[i].valueLength);
+    if (spans[i].valueFeed) DropPairedCR(&mAttrValue);
     StoreAttribute(element);
   }
   if (!mSection.empty()) mSection.push_back('/');
   mSection.append(name, nameLength);
   ++mDepth;
-  mPendingEnd = selfClosing;
+  mPendingEnd = tag.selfClosing;
   mPendingName = nameLength;
-  mPendingNameAmp = nameAmp;
-  mCur = p;
-  mLineNum += lines;
+  mPendingNameAmp = tag.nameAmp;
+  mCur = tag.next;
+  mLineNum += tag.lines;
   return true;
 }
 

@@ -81,7 +81,16 @@ class XMLParser {
     if (mCur == mEnd && !Refill()) return -1;
     unsigned char c = static_cast<unsigned char>(*mCur++);
     if (c == '\n') ++mLineNum;
+    if (c == '\r') return TakeAfterCR();
     return c;
+  }
+  // A CR LF pair is taken as its LF; a lone CR stays.
+  int TakeAfterCR() {
+    if (mCur == mEnd && !Refill()) return '\r';
+    if (*mCur != '\n') return '\r';
+    ++mCur;
+    ++mLineNum;
+    return '\n';
   }
   bool Refill();
   void TakeRun(std::string* target, bool inQuote, const bool* plain);
@@ -89,6 +98,9 @@ class XMLParser {
   bool ReadElement(XMLElement* element);
   bool TryFastElement(XMLElement* element);
   bool FastStartTag(XMLElement* element, const char* p, int lines);
+  struct StartTag;
+  bool ScanStartTagWide(const char* p, StartTag* tag);
+  bool ScanStartTag(const char* p, StartTag* tag);
   bool FastEndTag(XMLElement* element, const char* p, int lines);
   bool FastText(XMLElement* element, const char* p, int lines);
   size_t DecodeRaw(char* out);
@@ -121,7 +133,6 @@ class XMLParser {
   bool mSourceEnded = false;
   bool mDecodeStopped = false;  // an invalid sequence or a broken surrogate ends the data
   bool mReadError = false;      // the data ended at an invalid sequence
-  bool mHeldCR = false;         // a CR at the end of a run, waiting to see its LF
   bool mTextEnded = false;
   std::unique_ptr<char[]> mText;
   const char* mCur = nullptr;

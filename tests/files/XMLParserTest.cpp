@@ -99,6 +99,9 @@ TEST(XMLParser, Documents) {
       // The CR of a CR LF pair goes, in text and values alike; a lone CR stays.
       {"<a\r\nb=\"1\r\n2\"\r\n/>", {"S a [] {b=1\n2}", "E a [a]"}},
       {"<a b=\"1\r2\"/>", {"S a [] {b=1\r2}", "E a [a]"}},
+      {"<a b=\"1\r&cr;\"/>", {"S a [] {b=1\r\n}", "E a [a]"}},
+      {"<?pi a\r\nb\r?>", {"I pi| a\nb\r"}},
+      {"<t>say \"a\r\nb\rc\"</t>", {"S t []", "T say \"a\nb\rc\"", "E t [t]"}},
       // Elements of one shape in a row: each has its own values, in its own order.
       {"<r><c k=\"1\" j=\"&lt;\"/><c k=\"2\" j=\"\"/><c j=\"3\" k=\"4\"/><c k=\"5\"/></r>",
        {"S r []", "S c [r] {k=1,j=<}", "E c [r/c]", "S c [r] {k=2,j=}", "E c [r/c]", "S c [r] {j=3,k=4}", "E c [r/c]",
@@ -216,6 +219,28 @@ TEST(XMLParser, ResultsDoNotDependOnWhereABlockEnds) {
   doc += "</r>";
   expected.push_back("E r [r]");
   EXPECT_EQ(Parse(doc), expected);
+}
+
+TEST(XMLParser, LineEndsSplitByTheReadBlockStillPair) {
+  // The reader takes 64 KB at a time: put the CR of a pair last in one read, in a
+  // value, an instruction and quoted text, and a lone CR last before the file ends.
+  constexpr size_t kBlock = 64 * 1024;
+  const struct {
+    std::string before, after;
+    V elements;
+  } cases[] = {
+      {"<a v=\"x", "\ny\"/></r>", {"S a [r] {v=x\ny}", "E a [r/a]", "E r [r]"}},
+      {"<?p x", "\ny?></r>", {"I p| x\ny", "E r [r]"}},
+      {"<t>\"x", "\ny\"</t></r>", {"S t [r]", "T \"x\ny\"", "E t [r/t]", "E r [r]"}},
+      {"<a v=\"x", "y\"/></r>", {"S a [r] {v=x\ry}", "E a [r/a]", "E r [r]"}},
+  };
+  for (const auto& c : cases) {
+    std::string doc = "<r>";
+    doc += std::string(kBlock - doc.size() - c.before.size() - 1, ' ') + c.before + "\r" + c.after;
+    V expected = {"S r []"};
+    expected.insert(expected.end(), c.elements.begin(), c.elements.end());
+    EXPECT_EQ(Parse(doc), expected) << c.before;
+  }
 }
 
 TEST(XMLParser, CountsLinesAndCapsNesting) {
