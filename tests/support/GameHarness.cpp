@@ -232,10 +232,19 @@ bool GameHarness::RunUpdates(int count) {
     while (mApp->mUpdateCount < target) {
       if (!Pump() || ++pumps > kPumpsPerUpdateLimit) return false;
     }
-    // Frames are kept only for SaveFrame; the loop would otherwise hoard them.
-    mPlatform->Display().ClearFrames();
+    ForgetPlatformRecords();
   }
   return true;
+}
+
+void GameHarness::ForgetPlatformRecords() {
+  // Frames are kept only for SaveFrame, and the logs of display, window and
+  // cursor calls only for the tests of those: a game played for an hour would
+  // otherwise hoard megabytes of them, which would read as the game's growth.
+  mPlatform->Display().ClearFrames();
+  mPlatform->Display().ClearCalls();
+  mPlatform->Windows().ClearLog();
+  mPlatform->Desktop().ClearCursorLog();
 }
 
 bool GameHarness::RunUntil(const std::function<bool()>& condition, int maxUpdates) {

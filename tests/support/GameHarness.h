@@ -85,6 +85,9 @@ class GameHarness : public ::testing::Test {
   // The virtual clock, one update (10 ms) at a time. Each returns false once
   // the program has ended or shut down.
   bool RunUpdates(int count);
+  // Drops what the headless platform recorded (frames, call logs); every
+  // update does it.
+  void ForgetPlatformRecords();
   // Runs until the condition holds, at most maxUpdates updates.
   bool RunUntil(const std::function<bool()>& condition, int maxUpdates = 2000);
   // Waits (in real time) for the loading thread, then runs until the game has

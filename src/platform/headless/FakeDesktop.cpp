@@ -190,6 +190,11 @@ std::vector<FakeDesktop::CursorCall> FakeDesktop::CursorLog() const {
   return mCursorLog;
 }
 
+void FakeDesktop::ClearCursorLog() {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mCursorLog.clear();
+}
+
 std::optional<FakeDesktop::MonoCursor> FakeDesktop::CursorImage(CursorId id) const {
   std::lock_guard<std::mutex> lock(mMutex);
   if (id < 1 || static_cast<size_t>(id) > mCursors.size()) return std::nullopt;

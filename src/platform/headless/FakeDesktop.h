@@ -73,6 +73,7 @@ class FakeDesktop : public Desktop {
   std::vector<MessageBoxCall> MessageBoxes() const;
   std::vector<FormRequest> Forms() const;
   std::vector<CursorCall> CursorLog() const;
+  void ClearCursorLog();
   std::optional<MonoCursor> CursorImage(CursorId id) const;
   std::vector<std::string> OpenedUrls() const;
   std::vector<std::string> DebugLines() const;

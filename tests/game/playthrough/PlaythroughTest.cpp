@@ -6,6 +6,7 @@
 // levels, and the last level through the ending to the high score. Prints a
 // table and saves pictures of each level to build/gallery/playthrough/.
 // KILN_PLAYTHROUGH_DRAW=1 draws every frame, as the program in a window does.
+// KILN_PLAYTHROUGH_MEMORY=1 adds a line of memory figures after each level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "game/app/HighScores.h"
 #include "game/app/PlayerProfile.h"
 #include "game/level/LevelState.h"
+#include "support/MemoryFigures.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -117,6 +119,11 @@ class PlaythroughTest : public testsupport::TestPlayer, public ::testing::WithPa
     ASSERT_TRUE(LeaveResultWindow()) << "after level " << level;
     const bool expert = App().CurrentPlayer()->mExpertLevels[static_cast<size_t>(level - 1)] == 1;
     PrintRow(o, expert ? "expert" : "won", TrophiesHeld() - trophiesBefore);
+    if (mMemoryFigures) {
+      const auto figures = testsupport::MeasureMemory(App().RegisteredImages());
+      std::printf("%5d memory: %s\n", level, testsupport::DescribeMemory(figures).c_str());
+      std::fflush(stdout);
+    }
   }
   // The program ended and started again on the same save folder finds the
   // profile and the high scores as they were.
@@ -136,6 +143,7 @@ class PlaythroughTest : public testsupport::TestPlayer, public ::testing::WithPa
   }
 
   double mGameSeconds = 0, mWallSeconds = 0;
+  bool mMemoryFigures = false;
 };
 
 TEST_P(PlaythroughTest, WinsEveryLevelInOrder) {
@@ -145,6 +153,8 @@ TEST_P(PlaythroughTest, WinsEveryLevelInOrder) {
   // Every frame drawn as the program draws it, for the speed figure with drawing on.
   const char* draw = std::getenv("KILN_PLAYTHROUGH_DRAW");
   const bool drawing = draw != nullptr && *draw == '1';
+  const char* memory = std::getenv("KILN_PLAYTHROUGH_MEMORY");
+  mMemoryFigures = memory != nullptr && *memory == '1';
   if (stretch.mFirst == 1) {
     ASSERT_TRUE(StartNewGame("Tester"));
   } else {
