@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(level);
 
   // Each step: a cell, where its neighbour lies (or a far cell), and a wait.
+  // Waits are short so that the tick budget holds many swaps: the cascades
+  // and the money they bring need several in one input.
   int ticks = 0;
   for (size_t i = 8; i + 3 <= size && ticks < 200; i += 3) {
     const int cellIndex = data[i] % (level.mColumns * level.mRows);
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default: break;
     }
     Check(level);
-    for (int wait = data[i + 2] % 16; wait >= 0; --wait, ++ticks) {
+    for (int wait = data[i + 2] % 8; wait >= 0; --wait, ++ticks) {
       ++host.mUpdateCount;
       level.UpdateField();
       Check(level);

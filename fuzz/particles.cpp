@@ -34,6 +34,16 @@ class FuzzParticleHost : public Kiln::ResourceHost {
   }
 };
 
+// Drawing is per particle with nothing carried from one to the next, so a few
+// of each emitter's particles reach the same drawing code as hundreds; the
+// rest only cost time. The cut is made just before drawing, so emission still
+// fills every emitter to its limit.
+constexpr int kDrawnParticles = 32;
+
+void CapParticles(Kiln::ParticleEmitter& emitter) {
+  if (emitter.mNumParticles > kDrawnParticles) emitter.mNumParticles = kDrawnParticles;
+}
+
 // One byte of the input's tail, or a default.
 uint8_t ByteAt(const uint8_t* data, size_t size, size_t index) { return index < size ? data[index] : 0; }
 
@@ -69,9 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     emitter->MoveTo(8 + step, 8 - step);
     if (step % 2 == 0) manager.SpawnEmitter(*emitter, step * 4.0f, 6)->mAdditive = step == 2;
     manager.Update(dt);
-    // Drawing is the slow part (up to a few thousand particles an input): the
-    // emitter once in each mode, the manager, whose copies mix both, once.
+    // Drawing is the slow part: the emitter once in each mode, the manager,
+    // whose copies mix both, once, each with its particles cut to a few.
     if (step >= 4) {
+      CapParticles(*emitter);
+      for (int i = 0; i < manager.mNumEmitters; ++i) CapParticles(*manager.mEmitters[i]);
       emitter->mAdditive = step == 5;
       emitter->Render(&g);
       if (step == 5) manager.Render(&g);

@@ -235,7 +235,7 @@ void LevelState::CheckIdle() {
 
 // --- Effects ---------------------------------------------------------------------
 
-ParticleEmitter* LevelState::SpawnEffect(const std::string& name, float x, float y) {
+ParticleEmitter* LevelState::SpawnEffect(std::string_view name, float x, float y) {
   auto found = mEffectTemplates.find(name);
   if (found == mEffectTemplates.end() || !found->second) return nullptr;
   ParticleEmitter* emitter = mEffects.SpawnEmitter(*found->second, x, y);
@@ -243,7 +243,7 @@ ParticleEmitter* LevelState::SpawnEffect(const std::string& name, float x, float
   return emitter;
 }
 
-std::unique_ptr<ParticleEmitter> LevelState::MakeCellEffect(const std::string& name, float x, float y) const {
+std::unique_ptr<ParticleEmitter> LevelState::MakeCellEffect(std::string_view name, float x, float y) const {
   auto found = mEffectTemplates.find(name);
   if (found == mEffectTemplates.end() || !found->second) return nullptr;
   auto effect = std::make_unique<ParticleEmitter>(*found->second, 20.0f);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/app/DishTypes.h"
@@ -129,9 +130,11 @@ class LevelState : public LevelData {
   bool IsCellUnderTray(const FieldCell& cell) const { return IsCellUnderTray(cell.mColumn, cell.mRow); }
   // Spawns a fired copy of the named effect template into mEffects, drawn
   // additively. Skipped when the template is not loaded or the manager is full.
-  ParticleEmitter* SpawnEffect(const std::string& name, float x, float y);
+  // Names are views: callers pass literals, often several per tick, and a
+  // lookup should not build a string each time.
+  ParticleEmitter* SpawnEffect(std::string_view name, float x, float y);
   // A cell's own copy of the named template, fired at (x, y); null without it.
-  std::unique_ptr<ParticleEmitter> MakeCellEffect(const std::string& name, float x, float y) const;
+  std::unique_ptr<ParticleEmitter> MakeCellEffect(std::string_view name, float x, float y) const;
 
   // ===== Stove: field drawing, dishes on the field, devices ==================
   // Field picture, burners, cells and the fire under cooking dishes.
@@ -486,7 +489,7 @@ class LevelState : public LevelData {
   bool mCarryingCoffee = false;
   // effects: the level's one particle layer and its templates by file name
   ParticleManager mEffects{20.0f};
-  std::map<std::string, std::unique_ptr<ParticleEmitter>> mEffectTemplates;
+  std::map<std::string, std::unique_ptr<ParticleEmitter>, std::less<>> mEffectTemplates;
 
  private:
   void ClearPointers();
