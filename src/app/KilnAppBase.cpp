@@ -121,6 +121,7 @@ KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
   StoreDefaultStrings();
   mDemoFilePrefix = "kilnapp";
   mDemoFileName = mDemoFilePrefix + ".dmo";
+  mDemoReader.OnStop([this](const std::string& why) { DemoPlaybackStopped(why); });
 
   mWidgetManager = new WidgetManager(this);
   mResourceManager = std::make_unique<ResourceManager>(this);

@@ -19,7 +19,8 @@
 //
 // The object is a facade: state with rules of its own lives in parts that own
 // it and are tested alone: the input queue (InputQueue), the fixed-step clock
-// (FrameClock), the demo event writer (DemoEventWriter), the screen-saver
+// (FrameClock), the demo event writer and reader (DemoEventWriter,
+// DemoEventReader), the screen-saver
 // decisions (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the
 // dialog registry (DialogRegistry) and the image registry (ImageRegistry).
 #include <array>
@@ -37,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/DemoEventReader.h"
 #include "app/DemoEventWriter.h"
 #include "app/DemoFile.h"
 #include "app/DialogRegistry.h"
@@ -295,7 +297,7 @@ class KilnAppBase : public ImageHost,
   void RecordDemoDisplayMode();
   // Playback: the recorded display mode and focus, read right after the window is made.
   void StartDemoPlayback();
-  bool ReadDemoEventHeader();
+  bool ReadDemoEventHeader() { return mDemoReader.ReadHeader(); }
   void ProcessDemoEvents();
   // Playback stops (the stream drifted or ended inside an event): the reason is
   // shown, the stream is read no further and the application shuts down.
@@ -572,21 +574,20 @@ class KilnAppBase : public ImageHost,
   bool mUserClosedWindow = false;
   std::string mDemoFilePrefix = "kilnapp";
   std::string mDemoFileName = "kilnapp.dmo";
+  // The event stream: written while recording, read through mDemoReader while playing.
   Buffer mDemoBuffer;
+  DemoEventReader mDemoReader{mDemoBuffer, mUpdateCount};
   int mDemoLength = 0;
   std::atomic<int> mDemoMouseX{0}, mDemoMouseY{0};
-  // Playback: the update of the event read last.
-  int mDemoEventTime = 0;
-  bool mDemoNeedHeader = true;
   std::vector<DemoMarker> mDemoMarkers;
-  // Playback stopped on a broken or drifted stream; nothing more is read from it.
-  bool mDemoFailed = false;
+  // Playback stopped on a broken or drifted stream, and why; nothing more is read from it.
+  const bool& mDemoFailed = mDemoReader.Stopped();
+  const std::string& mDemoError = mDemoReader.StopReason();
   // The exit status of a run whose replay stopped on an error, so that scripts
   // can tell a failed replay from a good one.
   static constexpr int kExitReplayFailed = 3;
   // What the process should end with once Start has returned.
   int ExitCode() const { return mDemoFailed ? kExitReplayFailed : 0; }
-  std::string mDemoError;
   bool mDebugKeysOn = false;
   TunedValues* mTunedValues = &TunedValues::Process();  // not owned
   int mRecordedRefreshRate = 100;
@@ -636,8 +637,6 @@ class KilnAppBase : public ImageHost,
   std::atomic<bool> mCursorThreadRunning{false};
   // Recording: the time of the event written last.
   DemoEventWriter mDemoWriter;
-  bool mDemoEventIsShort = false;
-  int mDemoEventCode = 0;
   bool mDemoLoadingDone = false;
   bool mAllowMaximize = false;
   bool mCtrlDown = false, mAltDown = false;
@@ -672,14 +671,10 @@ class KilnAppBase : public ImageHost,
   std::optional<std::string> mSettingsAppKey;
   // The settings key path for a value name; the name loses its sub-key part.
   std::string SettingsKeyPath(std::string* valueName);
-  // Playback: the next event must be the long event code; false (playback
-  // stopped) when it is not, or when the stream ends first.
-  bool TakeDemoEvent(int code);
-  // Playback: bits left in the stream, and a check that count more are there.
-  int64_t DemoBitsLeft() const;
-  bool DemoHasBits(int64_t count);
   // Playback: the stream is no longer read (window closed, playback stopped).
   bool DemoStreamClosed() const { return mUserClosedWindow || mDemoFailed; }
+  // The reader stopped: the reason is shown and the application shuts down.
+  void DemoPlaybackStopped(const std::string& why);
   void OpenDemoNavigation(Dialog* window);
   // Read by the cursor thread, which must not look at the dialogs.
   std::atomic<bool> mDemoNavigationUp{false};

@@ -195,7 +195,7 @@ bool KilnAppBase::TryUpdate() {
   if (mPlayingDemo) {
     if (DemoNavigationOpen()) return false;
     if (mLoadingThreadCompleted && !mLoadingFinishedCalled && mDemoLoadingDone) handOver();
-    if (mLoadingFinishedCalled != mDemoLoadingDone || mUpdateCount == mDemoEventTime) return false;
+    if (mLoadingFinishedCalled != mDemoLoadingDone || mUpdateCount == mDemoReader.EventTime()) return false;
   } else if (mLoadingThreadCompleted && !mLoadingFinishedCalled) {
     // The hand-over is noted before LoadingFinished runs: the files it reads are
     // recorded after it, in the order a replay meets them.

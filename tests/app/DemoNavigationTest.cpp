@@ -104,9 +104,7 @@ class DemoNavigationWindowsTest : public AppFixture {
     app.WriteDemoLongEvent(Kiln::DEMO_FILLER);
     app.mRecordingDemo = false;
     app.mPlayingDemo = true;
-    app.mDemoBuffer.SeekFront();
-    app.mDemoEventTime = 0;
-    app.mDemoNeedHeader = true;
+    app.mDemoReader.Rewind();
     app.mUpdateCount = 0;
     app.mLoadingThreadStarted = true;
     app.mLoadingThreadCompleted = true;
