@@ -18,11 +18,11 @@
 // KilnAppBaseScreenSaver.cpp (running as a screen saver, the idle pause).
 //
 // The object is a facade: state with rules of its own lives in parts that own
-// it and are tested alone: the input queue (InputQueue), the fixed-step clock
-// (FrameClock), the demo event writer and reader (DemoEventWriter,
-// DemoEventReader), the screen-saver
-// decisions (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the
-// dialog registry (DialogRegistry) and the image registry (ImageRegistry).
+// it and are tested alone: the main window with its input queue (MainWindow,
+// InputQueue), the fixed-step clock (FrameClock), the demo event writer and
+// reader (DemoEventWriter, DemoEventReader), the screen-saver decisions
+// (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the dialog
+// registry (DialogRegistry) and the image registry (ImageRegistry).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -47,6 +47,7 @@
 #include "app/ImageRegistry.h"
 #include "app/InputQueue.h"
 #include "app/KilnAppBaseTexts.h"
+#include "app/MainWindow.h"
 #include "app/ResourceManager.h"
 #include "app/ScreenSaverWatch.h"
 #include "app/TunedValues.h"
@@ -201,7 +202,7 @@ class KilnAppBase : public ImageHost,
   ImageHost* DisplayImageHost() override { return this; }
   platform::DisplayDevice* DisplayDevice() override;
   platform::RenderSystem* RenderSystem() override;
-  bool WindowMinimized() const override { return mMinimized; }
+  bool WindowMinimized() const override { return mMainWindow.Minimized(); }
   bool InSystemPopup() const override { return mInSystemPopup; }
   void PostToMainThread(std::function<void()> task) override;
   bool HasSettingsStore() const override { return !mRegKey.empty(); }
@@ -489,14 +490,13 @@ class KilnAppBase : public ImageHost,
   std::atomic<bool> mShutdown{false};
   bool mExitToTop = false;
   bool mIsWindowed = true;
-  bool mIsPhysWindowed = true;
   bool mWindowedFailed = false;
   bool mFullScreenFailed = false;
   bool mInitialized = false;
   uint32_t mTimeLoaded = 0;
-  std::unique_ptr<platform::Window> mHWnd;  // the main window
+  // The main window, its input queue and its focus.
+  MainWindow mMainWindow;
   bool mIsScreenSaver = false;
-  InputQueue mMessageQueue;
   bool mInSystemPopup = false;
   DDInterface* mDisplay = nullptr;  // owned; made by MakeWindow
   bool mDrawInVideoMemory = false;
@@ -550,12 +550,7 @@ class KilnAppBase : public ImageHost,
     void* mObject;
     void (*mDeleter)(void*);
   };
-  bool mMouseIn = false;
   bool mRunning = false;
-  bool mActive = true;
-  bool mMinimized = false;
-  bool mWindowMinimized = false;
-  bool mHasFocus = true;
   bool mShowFPS = false;
   int mShowFPSMode = 0;
   // Start runs the cursor thread; tests drive CursorThreadStep themselves.
@@ -639,7 +634,6 @@ class KilnAppBase : public ImageHost,
   DemoEventWriter mDemoWriter;
   bool mDemoLoadingDone = false;
   bool mAllowMaximize = false;
-  bool mCtrlDown = false, mAltDown = false;
   bool mSoftVSyncWait = true;
   std::map<std::string, std::u16string> mStringTable;
   std::optional<uint32_t> mLastPresentRetry;
@@ -663,7 +657,6 @@ class KilnAppBase : public ImageHost,
   std::thread mCursorThread;
   std::thread mLoadingThread;
   platform::Lock mImageLockWithoutDisplay;  // the registry's lock until a display exists
-  std::mutex mWindowMutex;                  // the main window against the cursor thread
   bool mScreenSaverLogStarted = false;
   NativePixelFormat mNativeFormat;
   bool mHasNativeFormat = false;

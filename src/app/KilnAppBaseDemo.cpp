@@ -239,7 +239,7 @@ void KilnAppBase::StartDemoPlayback() {
   if (mDemoReader.AtEnd() || !mDemoReader.ReadHeader()) return;
   if (mDemoReader.IsShort() || mDemoReader.Code() != DEMO_ACTIVATE || !mDemoReader.HasBits(1)) return;
   mDemoReader.Consume();
-  mActive = mDemoBuffer.ReadBits(1, false) != 0;
+  mMainWindow.SetActive(mDemoBuffer.ReadBits(1, false) != 0);
   RehupFocus();
 }
 
@@ -260,8 +260,7 @@ void KilnAppBase::ReplayMousePosition() {
 
 void KilnAppBase::ApplyMinimized(bool minimized) {
   if (mShutdown) return;
-  if (minimized != mMinimized) {
-    mMinimized = minimized;
+  if (mMainWindow.SetMinimized(minimized)) {
     if (minimized) {
       if (mMuteOnFocusLoss) Mute(true);
     } else {
@@ -273,11 +272,11 @@ void KilnAppBase::ApplyMinimized(bool minimized) {
 }
 
 void KilnAppBase::ReplayActivated(bool active) {
-  mActive = active;
+  mMainWindow.SetActive(active);
   if (mWindowHidden || mShutdown) return;
   RehupFocus();
-  if (mActive && !mIsWindowed) MarkAllDirty();
-  if (mUrlPending && !mActive) UrlOpened(mPendingUrl);
+  if (active && !mIsWindowed) MarkAllDirty();
+  if (mUrlPending && !active) UrlOpened(mPendingUrl);
 }
 
 void KilnAppBase::ProcessDemoEvents() {
@@ -358,12 +357,12 @@ void KilnAppBase::ProcessDemoEvents() {
       }
       case DEMO_CLOSE: Shutdown(); break;
       case DEMO_MOUSE_ENTER:
-        mMouseIn = true;
+        mMainWindow.SetMouseIn(true);
         ApplyCursor();
         break;
       case DEMO_MOUSE_LEAVE:
         mWidgetManager->MouseExit();
-        mMouseIn = false;
+        mMainWindow.SetMouseIn(false);
         ApplyCursor();
         break;
       case DEMO_LOADING_DONE:

@@ -55,7 +55,7 @@ TEST_F(DemoNavigationTest, KeysSteerTheReplay) {
 TEST_F(DemoNavigationTest, TypedCharactersReachTheControlsNotTheQueue) {
   App().WindowProc(platform::InputEvent::Char('+'));
   EXPECT_DOUBLE_EQ(App().mUpdateMultiplier, 1.5);
-  EXPECT_TRUE(App().mMessageQueue.empty());
+  EXPECT_TRUE(App().mMainWindow.Queue().empty());
 }
 
 TEST_F(DemoNavigationTest, TheSoundToggleRestoresBothVolumesExactly) {
