@@ -121,6 +121,7 @@ KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
   StoreDefaultStrings();
   mDemoFilePrefix = "kilnapp";
   mDemoFileName = mDemoFilePrefix + ".dmo";
+  mDemoReader.OnStop([this](const std::string& why) { DemoPlaybackStopped(why); });
 
   mWidgetManager = new WidgetManager(this);
   mResourceManager = std::make_unique<ResourceManager>(this);
@@ -163,10 +164,7 @@ KilnAppBase::~KilnAppBase() {
   mSoundManager = nullptr;
   mDebugClickSound.reset();
 
-  {
-    std::lock_guard lock(mWindowMutex);
-    mHWnd.reset();
-  }
+  mMainWindow.Destroy();
   if (mPlatform.desktop) mPlatform.desktop->SetInstanceNotifyHandler(nullptr);
   WriteDemoFile();
 
@@ -297,9 +295,9 @@ void KilnAppBase::Start() {
   if (mShutdown) return;
   if (mCursorThreadEnabled) StartCursorThread();
   if (mAutoStartLoadingThread) StartLoadingThread();
-  if (mHWnd) {
-    mHWnd->Show(platform::ShowMode::Show);
-    mHWnd->Raise();
+  if (platform::Window* window = mMainWindow.Handle()) {
+    window->Show(platform::ShowMode::Show);
+    window->Raise();
   }
   const uint32_t t0 = mPlatform.clock->NowMs();
   mRunning = true;
@@ -383,11 +381,10 @@ void KilnAppBase::CursorThreadStep() {
     x = mDemoMouseX;
     y = mDemoMouseY;
   } else {
-    std::lock_guard lock(mWindowMutex);
-    if (!mHWnd) return;
-    platform::Point p = mHWnd->LastPointer();
-    x = p.x;
-    y = p.y;
+    const std::optional<platform::Point> p = mMainWindow.LastPointer();
+    if (!p) return;
+    x = p->x;
+    y = p->y;
   }
   int lastX = mCursorLastX, lastY = mCursorLastY;
   if (mDrawCount > 0) {
@@ -427,8 +424,8 @@ void KilnAppBase::Shutdown() {
   while (mCursorThreadRunning) mPlatform.clock->SleepMs(10);
   if (mCursorThread.joinable()) mCursorThread.join();
   StopAllMusic();
-  if (!mIsPhysWindowed && mDisplay != nullptr && mDisplay->HasDirectDraw()) mDisplay->Device()->RestoreMode();
-  if (mHWnd) mHWnd->Show(platform::ShowMode::Hide);
+  if (!mMainWindow.PhysWindowed() && mDisplay != nullptr && mDisplay->HasDirectDraw()) mDisplay->Device()->RestoreMode();
+  if (platform::Window* window = mMainWindow.Handle()) window->Show(platform::ShowMode::Hide);
   if (mReadFromRegistry) WriteSettings();
   // The JPEG 2000 decoder is let go here.
 }

@@ -18,10 +18,11 @@
 // KilnAppBaseScreenSaver.cpp (running as a screen saver, the idle pause).
 //
 // The object is a facade: state with rules of its own lives in parts that own
-// it and are tested alone: the input queue (InputQueue), the fixed-step clock
-// (FrameClock), the demo event writer (DemoEventWriter), the screen-saver
-// decisions (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the
-// dialog registry (DialogRegistry) and the image registry (ImageRegistry).
+// it and are tested alone: the main window with its input queue (MainWindow,
+// InputQueue), the fixed-step clock (FrameClock), the demo event writer and
+// reader (DemoEventWriter, DemoEventReader), the screen-saver decisions
+// (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the dialog
+// registry (DialogRegistry) and the image registry (ImageRegistry).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -37,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/DemoEventReader.h"
 #include "app/DemoEventWriter.h"
 #include "app/DemoFile.h"
 #include "app/DialogRegistry.h"
@@ -45,6 +47,7 @@
 #include "app/ImageRegistry.h"
 #include "app/InputQueue.h"
 #include "app/KilnAppBaseTexts.h"
+#include "app/MainWindow.h"
 #include "app/ResourceManager.h"
 #include "app/ScreenSaverWatch.h"
 #include "app/TunedValues.h"
@@ -199,7 +202,7 @@ class KilnAppBase : public ImageHost,
   ImageHost* DisplayImageHost() override { return this; }
   platform::DisplayDevice* DisplayDevice() override;
   platform::RenderSystem* RenderSystem() override;
-  bool WindowMinimized() const override { return mMinimized; }
+  bool WindowMinimized() const override { return mMainWindow.Minimized(); }
   bool InSystemPopup() const override { return mInSystemPopup; }
   void PostToMainThread(std::function<void()> task) override;
   bool HasSettingsStore() const override { return !mRegKey.empty(); }
@@ -295,7 +298,7 @@ class KilnAppBase : public ImageHost,
   void RecordDemoDisplayMode();
   // Playback: the recorded display mode and focus, read right after the window is made.
   void StartDemoPlayback();
-  bool ReadDemoEventHeader();
+  bool ReadDemoEventHeader() { return mDemoReader.ReadHeader(); }
   void ProcessDemoEvents();
   // Playback stops (the stream drifted or ended inside an event): the reason is
   // shown, the stream is read no further and the application shuts down.
@@ -487,14 +490,13 @@ class KilnAppBase : public ImageHost,
   std::atomic<bool> mShutdown{false};
   bool mExitToTop = false;
   bool mIsWindowed = true;
-  bool mIsPhysWindowed = true;
   bool mWindowedFailed = false;
   bool mFullScreenFailed = false;
   bool mInitialized = false;
   uint32_t mTimeLoaded = 0;
-  std::unique_ptr<platform::Window> mHWnd;  // the main window
+  // The main window, its input queue and its focus.
+  MainWindow mMainWindow;
   bool mIsScreenSaver = false;
-  InputQueue mMessageQueue;
   bool mInSystemPopup = false;
   DDInterface* mDisplay = nullptr;  // owned; made by MakeWindow
   bool mDrawInVideoMemory = false;
@@ -548,12 +550,7 @@ class KilnAppBase : public ImageHost,
     void* mObject;
     void (*mDeleter)(void*);
   };
-  bool mMouseIn = false;
   bool mRunning = false;
-  bool mActive = true;
-  bool mMinimized = false;
-  bool mWindowMinimized = false;
-  bool mHasFocus = true;
   bool mShowFPS = false;
   int mShowFPSMode = 0;
   // Start runs the cursor thread; tests drive CursorThreadStep themselves.
@@ -572,21 +569,20 @@ class KilnAppBase : public ImageHost,
   bool mUserClosedWindow = false;
   std::string mDemoFilePrefix = "kilnapp";
   std::string mDemoFileName = "kilnapp.dmo";
+  // The event stream: written while recording, read through mDemoReader while playing.
   Buffer mDemoBuffer;
+  DemoEventReader mDemoReader{mDemoBuffer, mUpdateCount};
   int mDemoLength = 0;
   std::atomic<int> mDemoMouseX{0}, mDemoMouseY{0};
-  // Playback: the update of the event read last.
-  int mDemoEventTime = 0;
-  bool mDemoNeedHeader = true;
   std::vector<DemoMarker> mDemoMarkers;
-  // Playback stopped on a broken or drifted stream; nothing more is read from it.
-  bool mDemoFailed = false;
+  // Playback stopped on a broken or drifted stream, and why; nothing more is read from it.
+  const bool& mDemoFailed = mDemoReader.Stopped();
+  const std::string& mDemoError = mDemoReader.StopReason();
   // The exit status of a run whose replay stopped on an error, so that scripts
   // can tell a failed replay from a good one.
   static constexpr int kExitReplayFailed = 3;
   // What the process should end with once Start has returned.
   int ExitCode() const { return mDemoFailed ? kExitReplayFailed : 0; }
-  std::string mDemoError;
   bool mDebugKeysOn = false;
   TunedValues* mTunedValues = &TunedValues::Process();  // not owned
   int mRecordedRefreshRate = 100;
@@ -636,11 +632,8 @@ class KilnAppBase : public ImageHost,
   std::atomic<bool> mCursorThreadRunning{false};
   // Recording: the time of the event written last.
   DemoEventWriter mDemoWriter;
-  bool mDemoEventIsShort = false;
-  int mDemoEventCode = 0;
   bool mDemoLoadingDone = false;
   bool mAllowMaximize = false;
-  bool mCtrlDown = false, mAltDown = false;
   bool mSoftVSyncWait = true;
   std::map<std::string, std::u16string> mStringTable;
   std::optional<uint32_t> mLastPresentRetry;
@@ -664,7 +657,6 @@ class KilnAppBase : public ImageHost,
   std::thread mCursorThread;
   std::thread mLoadingThread;
   platform::Lock mImageLockWithoutDisplay;  // the registry's lock until a display exists
-  std::mutex mWindowMutex;                  // the main window against the cursor thread
   bool mScreenSaverLogStarted = false;
   NativePixelFormat mNativeFormat;
   bool mHasNativeFormat = false;
@@ -672,14 +664,10 @@ class KilnAppBase : public ImageHost,
   std::optional<std::string> mSettingsAppKey;
   // The settings key path for a value name; the name loses its sub-key part.
   std::string SettingsKeyPath(std::string* valueName);
-  // Playback: the next event must be the long event code; false (playback
-  // stopped) when it is not, or when the stream ends first.
-  bool TakeDemoEvent(int code);
-  // Playback: bits left in the stream, and a check that count more are there.
-  int64_t DemoBitsLeft() const;
-  bool DemoHasBits(int64_t count);
   // Playback: the stream is no longer read (window closed, playback stopped).
   bool DemoStreamClosed() const { return mUserClosedWindow || mDemoFailed; }
+  // The reader stopped: the reason is shown and the application shuts down.
+  void DemoPlaybackStopped(const std::string& why);
   void OpenDemoNavigation(Dialog* window);
   // Read by the cursor thread, which must not look at the dialogs.
   std::atomic<bool> mDemoNavigationUp{false};

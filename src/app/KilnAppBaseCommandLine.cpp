@@ -101,13 +101,13 @@ void KilnAppBase::SwitchScreenMode(bool wantWindowed, bool want3D, bool force) {
   Set3DAcceleration(want3D, false);
   mIsWindowed = wantWindowed;
   MakeWindow();
-  if (mHWnd) {
+  if (platform::Window* window = mMainWindow.Handle()) {
     if (mUrlPending) {
       // Switching must not take the focus back from the browser.
-      mHWnd->Show(platform::ShowMode::ShowNoActivate);
+      window->Show(platform::ShowMode::ShowNoActivate);
     } else {
-      mHWnd->Show(platform::ShowMode::ShowNormal);
-      mHWnd->Raise();
+      window->Show(platform::ShowMode::ShowNormal);
+      window->Raise();
     }
   }
   // The sound manager follows the new window here.

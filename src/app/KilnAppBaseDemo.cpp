@@ -32,8 +32,6 @@ std::string FileNamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string EventName(bool isShort, int code) { return StrFormat("%s event %d", isShort ? "short" : "long", code); }
-
 }  // namespace
 
 // ---- the demo file ----------------------------------------------------------------------------
@@ -232,61 +230,22 @@ void KilnAppBase::StartDemoPlayback() {
   // The sound toggle of the playback keys brings back what played before it.
   mSavedMusicVolume = mMusicVolume;
   mSavedSfxVolume = mSfxVolume;
-  if (DemoStreamClosed() || !TakeDemoEvent(DEMO_DISPLAY_MODE) || !DemoHasBits(16)) return;
+  if (DemoStreamClosed() || !mDemoReader.Take(DEMO_DISPLAY_MODE) || !mDemoReader.HasBits(16)) return;
   mIsWindowed = mDemoBuffer.ReadBool();
   mRecordedRefreshRate = mDemoBuffer.ReadByte();
   // The focus the recorded window had when it was made follows (older files
   // hold none: the replay then starts focused, as their windows did). Anything
   // else stays pending for the loop.
-  if (DemoBitsLeft() < kDemoSmallestEventBits || !ReadDemoEventHeader()) return;
-  if (mDemoEventIsShort || mDemoEventCode != DEMO_ACTIVATE || !DemoHasBits(1)) return;
-  mDemoNeedHeader = true;
-  mActive = mDemoBuffer.ReadBits(1, false) != 0;
+  if (mDemoReader.AtEnd() || !mDemoReader.ReadHeader()) return;
+  if (mDemoReader.IsShort() || mDemoReader.Code() != DEMO_ACTIVATE || !mDemoReader.HasBits(1)) return;
+  mDemoReader.Consume();
+  mMainWindow.SetActive(mDemoBuffer.ReadBits(1, false) != 0);
   RehupFocus();
 }
 
-int64_t KilnAppBase::DemoBitsLeft() const {
-  return static_cast<int64_t>(mDemoBuffer.mData.size()) * 8 - mDemoBuffer.mReadBitPos;
-}
+void KilnAppBase::StopDemoPlayback(const std::string& why) { mDemoReader.Stop(why); }
 
-bool KilnAppBase::DemoHasBits(int64_t count) {
-  if (count >= 0 && count <= DemoBitsLeft()) return true;
-  StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the recording ends inside an event.", mUpdateCount));
-  return false;
-}
-
-bool KilnAppBase::ReadDemoEventHeader() {
-  if (mDemoNeedHeader) {
-    mDemoEventTime += static_cast<int>(mDemoBuffer.ReadBits(4, false));
-    mDemoEventIsShort = mDemoBuffer.ReadBits(1, false) != 0;
-    mDemoEventCode = static_cast<int>(mDemoBuffer.ReadBits(mDemoEventIsShort ? 1 : 5, false));
-    mDemoNeedHeader = false;
-  }
-  return mUpdateCount == mDemoEventTime;
-}
-
-bool KilnAppBase::TakeDemoEvent(int code) {
-  if (mDemoNeedHeader && DemoBitsLeft() < kDemoSmallestEventBits) {
-    StopDemoPlayback(StrFormat("Demo playback stopped at update %d: the recording ended where %s was expected.",
-                               mUpdateCount, EventName(false, code).c_str()));
-    return false;
-  }
-  ReadDemoEventHeader();
-  mDemoNeedHeader = true;
-  if (mDemoEventIsShort || mDemoEventCode != code) {
-    StopDemoPlayback(
-        StrFormat("Demo playback stopped at update %d: the replay has drifted from its recording "
-                  "(%s where %s was expected).",
-                  mUpdateCount, EventName(mDemoEventIsShort, mDemoEventCode).c_str(), EventName(false, code).c_str()));
-    return false;
-  }
-  return true;
-}
-
-void KilnAppBase::StopDemoPlayback(const std::string& why) {
-  if (mDemoFailed) return;
-  mDemoFailed = true;
-  mDemoError = why;
+void KilnAppBase::DemoPlaybackStopped(const std::string& why) {
   Trace(why + "\n");
   ShowMessageBox(why, "Demo Playback", MB_OK | MB_ICONERROR);
   Shutdown();
@@ -301,8 +260,7 @@ void KilnAppBase::ReplayMousePosition() {
 
 void KilnAppBase::ApplyMinimized(bool minimized) {
   if (mShutdown) return;
-  if (minimized != mMinimized) {
-    mMinimized = minimized;
+  if (mMainWindow.SetMinimized(minimized)) {
     if (minimized) {
       if (mMuteOnFocusLoss) Mute(true);
     } else {
@@ -314,11 +272,11 @@ void KilnAppBase::ApplyMinimized(bool minimized) {
 }
 
 void KilnAppBase::ReplayActivated(bool active) {
-  mActive = active;
+  mMainWindow.SetActive(active);
   if (mWindowHidden || mShutdown) return;
   RehupFocus();
-  if (mActive && !mIsWindowed) MarkAllDirty();
-  if (mUrlPending && !mActive) UrlOpened(mPendingUrl);
+  if (active && !mIsWindowed) MarkAllDirty();
+  if (mUrlPending && !active) UrlOpened(mPendingUrl);
 }
 
 void KilnAppBase::ProcessDemoEvents() {
@@ -326,25 +284,25 @@ void KilnAppBase::ProcessDemoEvents() {
   if (!mPlayingDemo || DemoNavigationOpen()) return;
   // The recording handed over here; the replay waits for its own loading thread.
   if (mDemoLoadingDone && !mLoadingFinishedCalled) return;
-  while (!mShutdown && !DemoStreamClosed() && mUpdateCount == mDemoEventTime) {
+  while (!mShutdown && !DemoStreamClosed() && mUpdateCount == mDemoReader.EventTime()) {
     // What is left of the last byte is padding: the recording ends here, and the
     // replay waits at its last event.
-    if (mDemoNeedHeader && DemoBitsLeft() < kDemoSmallestEventBits) return;
-    if (!ReadDemoEventHeader()) return;
+    if (mDemoReader.AtEnd()) return;
+    if (!mDemoReader.ReadHeader()) return;
     // An HTTP result waits, header read, for its transfer's next poll.
-    if (!mDemoEventIsShort && mDemoEventCode == DEMO_HTTP_RESULT) return;
-    mDemoNeedHeader = true;
+    if (!mDemoReader.IsShort() && mDemoReader.Code() == DEMO_HTTP_RESULT) return;
+    mDemoReader.Consume();
 
-    if (mDemoEventIsShort) {
-      if (mDemoEventCode == DEMO_MOUSE_STEP) {
-        if (!DemoHasBits(12)) return;
+    if (mDemoReader.IsShort()) {
+      if (mDemoReader.Code() == DEMO_MOUSE_STEP) {
+        if (!mDemoReader.HasBits(12)) return;
         const int dx = static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
         const int dy = static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
         mDemoMouseX = mDemoMouseX + dx;
         mDemoMouseY = mDemoMouseY + dy;
         ReplayMousePosition();
       } else {
-        if (!DemoHasBits(4)) return;
+        if (!mDemoReader.HasBits(4)) return;
         const bool down = mDemoBuffer.ReadBits(1, false) != 0;
         const int clickCode = static_cast<int32_t>(mDemoBuffer.ReadBits(3, true));
         if (clickCode == 0 || clickCode < -2) {
@@ -367,44 +325,44 @@ void KilnAppBase::ProcessDemoEvents() {
       continue;
     }
 
-    switch (mDemoEventCode) {
+    switch (mDemoReader.Code()) {
       case DEMO_MOUSE_POSITION:
-        if (!DemoHasBits(24)) return;
+        if (!mDemoReader.HasBits(24)) return;
         mDemoMouseX = static_cast<int>(mDemoBuffer.ReadBits(12, false));
         mDemoMouseY = static_cast<int>(mDemoBuffer.ReadBits(12, false));
         ReplayMousePosition();
         break;
       case DEMO_ACTIVATE:
-        if (!DemoHasBits(1)) return;
+        if (!mDemoReader.HasBits(1)) return;
         ReplayActivated(mDemoBuffer.ReadBits(1, false) != 0);
         break;
       case DEMO_SIZE:
-        if (!DemoHasBits(8)) return;
+        if (!mDemoReader.HasBits(8)) return;
         ApplyMinimized(mDemoBuffer.ReadBool());
         break;
       case DEMO_KEY_DOWN:
-        if (!DemoHasBits(8)) return;
+        if (!mDemoReader.HasBits(8)) return;
         mWidgetManager->KeyDown(static_cast<int>(mDemoBuffer.ReadBits(8, false)));
         break;
       case DEMO_KEY_UP:
-        if (!DemoHasBits(8)) return;
+        if (!mDemoReader.HasBits(8)) return;
         mWidgetManager->KeyUp(static_cast<int>(mDemoBuffer.ReadBits(8, false)));
         break;
       case DEMO_KEY_CHAR: {
-        if (!DemoHasBits(1)) return;
+        if (!mDemoReader.HasBits(1)) return;
         const int bits = mDemoBuffer.ReadBits(1, false) != 0 ? 16 : 8;
-        if (!DemoHasBits(bits)) return;
+        if (!mDemoReader.HasBits(bits)) return;
         mWidgetManager->KeyChar(static_cast<char>(mDemoBuffer.ReadBits(bits, false) & 0xFF));
         break;
       }
       case DEMO_CLOSE: Shutdown(); break;
       case DEMO_MOUSE_ENTER:
-        mMouseIn = true;
+        mMainWindow.SetMouseIn(true);
         ApplyCursor();
         break;
       case DEMO_MOUSE_LEAVE:
         mWidgetManager->MouseExit();
-        mMouseIn = false;
+        mMainWindow.SetMouseIn(false);
         ApplyCursor();
         break;
       case DEMO_LOADING_DONE:
@@ -413,11 +371,11 @@ void KilnAppBase::ProcessDemoEvents() {
         mDemoLoadingDone = true;
         return;
       case DEMO_MOUSE_WHEEL:
-        if (!DemoHasBits(8)) return;
+        if (!mDemoReader.HasBits(8)) return;
         mWidgetManager->MouseWheel(static_cast<int32_t>(mDemoBuffer.ReadBits(8, true)));
         break;
       case DEMO_DISPLAY_MODE:
-        if (!DemoHasBits(16)) return;
+        if (!mDemoReader.HasBits(16)) return;
         mIsWindowed = mDemoBuffer.ReadBool();
         mRecordedRefreshRate = mDemoBuffer.ReadByte();
         break;
@@ -427,8 +385,8 @@ void KilnAppBase::ProcessDemoEvents() {
         // met here, or a code never written, means the replay has gone astray.
         StopDemoPlayback(
             StrFormat("Demo playback stopped at update %d: the replay has drifted from its "
-                      "recording (%s where input was expected).",
-                      mUpdateCount, EventName(false, mDemoEventCode).c_str()));
+                      "recording (long event %d where input was expected).",
+                      mUpdateCount, mDemoReader.Code()));
         return;
     }
   }
@@ -438,13 +396,7 @@ void KilnAppBase::ProcessDemoEvents() {
 
 void KilnAppBase::SyncDemoBuffer(Buffer& buffer) {
   if (mPlayingDemo) {
-    if (DemoStreamClosed() || !TakeDemoEvent(DEMO_DATA_BLOCK) || !DemoHasBits(32)) return;
-    const int32_t count = mDemoBuffer.ReadInt32();
-    if (!DemoHasBits(static_cast<int64_t>(count) * 8)) return;
-    std::vector<uint8_t> bytes(static_cast<size_t>(count));
-    mDemoBuffer.ReadBytes(bytes.data(), count);
-    buffer.Clear();
-    buffer.SetData(bytes.data(), count);
+    if (!DemoStreamClosed() && mDemoReader.Take(DEMO_DATA_BLOCK)) mDemoReader.ReadBlock(&buffer);
   } else if (mRecordingDemo) {
     WriteDemoLongEvent(DEMO_DATA_BLOCK);
     mDemoBuffer.WriteInt32(buffer.GetDataLen());
@@ -462,16 +414,16 @@ void KilnAppBase::RecordDemoHttpResult(int32_t transferId, int result, const std
 
 bool KilnAppBase::TakeDemoHttpResult(int32_t transferId, int* result, std::string* content) {
   if (!mPlayingDemo || DemoStreamClosed()) return false;
-  if (mDemoNeedHeader && DemoBitsLeft() < kDemoSmallestEventBits) return false;
-  if (!ReadDemoEventHeader() || mDemoEventIsShort || mDemoEventCode != DEMO_HTTP_RESULT) return false;
+  if (mDemoReader.AtEnd()) return false;
+  if (!mDemoReader.ReadHeader() || mDemoReader.IsShort() || mDemoReader.Code() != DEMO_HTTP_RESULT) return false;
   const int afterHeader = mDemoBuffer.mReadBitPos;
-  if (!DemoHasBits(32 + 8 + 16)) return false;
+  if (!mDemoReader.HasBits(32 + 8 + 16)) return false;
   if (mDemoBuffer.ReadInt32() != transferId) {
     // Another transfer's result: it stays pending for that one.
     mDemoBuffer.mReadBitPos = afterHeader;
     return false;
   }
-  mDemoNeedHeader = true;
+  mDemoReader.Consume();
   *result = mDemoBuffer.ReadByte();
   *content = mDemoBuffer.ReadString();
   return true;
@@ -496,16 +448,9 @@ void KilnAppBase::SyncDemoBool(bool& value) {
 
 bool KilnAppBase::ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool outsideDemo) {
   if (mPlayingDemo && !outsideDemo) {
-    if (DemoStreamClosed() || !TakeDemoEvent(DEMO_FILE_READ) || !DemoHasBits(1)) return false;
+    if (DemoStreamClosed() || !mDemoReader.Take(DEMO_FILE_READ) || !mDemoReader.HasBits(1)) return false;
     if (mDemoBuffer.ReadBits(1, false) == 0) return false;
-    if (!DemoHasBits(32)) return false;
-    const int32_t count = mDemoBuffer.ReadInt32();
-    if (!DemoHasBits(static_cast<int64_t>(count) * 8)) return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(count));
-    mDemoBuffer.ReadBytes(bytes.data(), count);
-    buffer->Clear();
-    buffer->SetData(bytes.data(), count);
-    return true;
+    return mDemoReader.ReadBlock(buffer);
   }
   const bool record = mRecordingDemo && !outsideDemo;
   std::vector<uint8_t> bytes;
@@ -546,7 +491,7 @@ bool KilnAppBase::WriteBytesToFile(const std::string& fileName, const uint8_t* b
   if (mPlayingDemo) {
     // Nothing is written by a replay; it answers as the recording did.
     if (DemoStreamClosed()) return true;
-    if (!TakeDemoEvent(DEMO_FILE_WRITE) || !DemoHasBits(1)) return true;
+    if (!mDemoReader.Take(DEMO_FILE_WRITE) || !mDemoReader.HasBits(1)) return true;
     return mDemoBuffer.ReadBits(1, false) != 0;
   }
   const std::string folder = GetFileDirectory(fileName);
@@ -564,7 +509,7 @@ bool KilnAppBase::WriteBytesToFile(const std::string& fileName, const uint8_t* b
 bool KilnAppBase::FileExists(const std::string& fileName) {
   if (mPlayingDemo) {
     if (DemoStreamClosed()) return true;
-    if (!TakeDemoEvent(DEMO_FILE_EXISTS) || !DemoHasBits(1)) return false;
+    if (!mDemoReader.Take(DEMO_FILE_EXISTS) || !mDemoReader.HasBits(1)) return false;
     return mDemoBuffer.ReadBits(1, false) != 0;
   }
   PakFileHandle* file = PakOpen(fileName.c_str(), "rb");

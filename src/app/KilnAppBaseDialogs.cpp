@@ -115,14 +115,14 @@ void KilnAppBase::DialogButtonReleased(int dialogId, int buttonId) {
 
 void KilnAppBase::BeginPopup() {
   // In full screen the system's box would be hidden behind our surfaces.
-  if (!mIsPhysWindowed && mDisplay != nullptr && mDisplay->HasDirectDraw()) {
+  if (!mMainWindow.PhysWindowed() && mDisplay != nullptr && mDisplay->HasDirectDraw()) {
     mDisplay->Device()->FlipToDesktop();
     mInSystemPopup = true;
   }
 }
 
 void KilnAppBase::EndPopup() {
-  if (!mIsPhysWindowed) mInSystemPopup = false;
+  if (!mMainWindow.PhysWindowed()) mInSystemPopup = false;
   // The time the box was up is not caught up, and keys and buttons released
   // while it had the input are released here too.
   ClearUpdateBacklog();

@@ -45,7 +45,7 @@ bool KilnAppBase::PumpOnce(bool* updated) {
     DrainWindowEvents();
     ProcessDemoEvents();
     ProcessQueuedMessage();
-    if (mMessageQueue.empty()) mPumpState = 1;
+    if (mMainWindow.Queue().empty()) mPumpState = 1;
     return true;
   }
   switch (mStepMode) {
@@ -195,7 +195,7 @@ bool KilnAppBase::TryUpdate() {
   if (mPlayingDemo) {
     if (DemoNavigationOpen()) return false;
     if (mLoadingThreadCompleted && !mLoadingFinishedCalled && mDemoLoadingDone) handOver();
-    if (mLoadingFinishedCalled != mDemoLoadingDone || mUpdateCount == mDemoEventTime) return false;
+    if (mLoadingFinishedCalled != mDemoLoadingDone || mUpdateCount == mDemoReader.EventTime()) return false;
   } else if (mLoadingThreadCompleted && !mLoadingFinishedCalled) {
     // The hand-over is noted before LoadingFinished runs: the files it reads are
     // recorded after it, in the order a replay meets them.
@@ -209,7 +209,7 @@ bool KilnAppBase::TryUpdate() {
 void KilnAppBase::DoUpdate() {
   ++mUpdateCount;
   // While minimised the widgets and the game stand still; the count and music fades go on.
-  if (!mMinimized) mWidgetManager->UpdateFrame();
+  if (!mMainWindow.Minimized()) mWidgetManager->UpdateFrame();
   if (mMusicInterface != nullptr) mMusicInterface->Update();
   CleanSharedImages();
 }
@@ -249,7 +249,7 @@ bool KilnAppBase::Redraw() {
   ++mDrawCount;
   mDrawTime += static_cast<int>(mPlatform.clock->NowMs() - now);
 
-  if (mWaitForVSync && mIsPhysWindowed && mSoftVSyncWait && mDisplay != nullptr) {
+  if (mWaitForVSync && mMainWindow.PhysWindowed() && mSoftVSyncWait && mDisplay != nullptr) {
     int32_t since = Since(mPlatform.clock->NowMs(), mLastPresentTime);
     if (since >= 0 && since < mDisplay->mMillisPerFrame) {
       mPlatform.clock->SleepMs(static_cast<uint32_t>(mDisplay->mMillisPerFrame - since));
@@ -288,11 +288,12 @@ void KilnAppBase::Present(int flags) {
   gD3DRenderTargetFailed = false;
   mPresentFailed = true;
   const uint32_t now = mPlatform.clock->NowMs();
-  const bool minimized = mMinimized || (mHWnd && mHWnd->IsMinimized());
+  platform::Window* window = mMainWindow.Handle();
+  const bool minimized = mMainWindow.Minimized() || (window != nullptr && window->IsMinimized());
   const bool retryDue = !mLastPresentRetry || Since(now, *mLastPresentRetry) > 1000;
   // Retried on every present while active, at most once a second while inactive
   // in a window, never while minimised.
-  if (!(mActive || (retryDue && mIsPhysWindowed)) || minimized || mDisplay == nullptr) return;
+  if (!(mMainWindow.Active() || (retryDue && mMainWindow.PhysWindowed())) || minimized || mDisplay == nullptr) return;
   mLastPresentRetry = now;
   mWidgetManager->mScreenImage = nullptr;
 
@@ -308,7 +309,7 @@ void KilnAppBase::Present(int flags) {
   }
   int result = InitDisplay();
   if (result == DDInterface::RESULT_INVALID_COLORDEPTH && mIsWindowed) {
-    if (mActive) {
+    if (mMainWindow.Active()) {
       SetWindowed(false);
       mWindowedFailed = true;
     }

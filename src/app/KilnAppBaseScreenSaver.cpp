@@ -12,7 +12,7 @@ namespace Kiln {
 bool KilnAppBase::ScreenSaverFilter(const platform::InputEvent& e) {
   if (mSaverFilter.mBusyOrClosing) return false;
   if (!mSaverFilter.mInput.Started()) {
-    mSaverFilter.mInput.Start(mHWnd ? mHWnd->LastPointer() : platform::Point{});
+    mSaverFilter.mInput.Start(mMainWindow.LastPointer().value_or(platform::Point{}));
     // Only the older desktop family leaves the password check to the screen saver.
     if (mPlatform.desktop && mPlatform.desktop->Facts().windows9x) {
       mSaverFilter.mVerifier = mPlatform.desktop->LoadScreenSaverVerifier();
@@ -35,25 +35,25 @@ void KilnAppBase::CloseScreenSaver(bool* handled) {
     if (mDisplay != nullptr && mDisplay->HasDirectDraw()) mDisplay->Device()->FlipToDesktop();
     mInSystemPopup = true;
     mSaverFilter.mBusyOrClosing = true;
-    const bool accepted = mSaverFilter.mVerifier(mHWnd.get());
+    const bool accepted = mSaverFilter.mVerifier(mMainWindow.Handle());
     mSaverFilter.mBusyOrClosing = false;
     mInSystemPopup = false;
     ClearUpdateBacklog();
     if (!accepted) {
       // Four fresh moves (or a key or button) before the next attempt.
-      mSaverFilter.mInput.Rearm(mHWnd ? std::optional(mHWnd->LastPointer()) : std::nullopt);
+      mSaverFilter.mInput.Rearm(mMainWindow.LastPointer());
       *handled = false;
       return;
     }
     mSaverFilter.mVerifier = nullptr;
   }
   mSaverFilter.mBusyOrClosing = true;
-  mMessageQueue.Append({mHWnd.get(), platform::InputEvent::Of(platform::EventKind::Close)});
+  mMainWindow.Queue().Append({mMainWindow.Handle(), platform::InputEvent::Of(platform::EventKind::Close)});
   *handled = true;
 }
 
 void KilnAppBase::CheckIdle(uint32_t now) {
-  if (mIsScreenSaver || !mIsPhysWindowed || !mPlatform.desktop) return;
+  if (mIsScreenSaver || !mMainWindow.PhysWindowed() || !mPlatform.desktop) return;
   if (mIdle.Check(now, mPlatform.desktop->Facts(), &mLastUserInput)) MarkAllDirty();
 }
 

@@ -48,7 +48,7 @@ bool KilnAppBase::RegistryWrite(const std::string& valueName, uint32_t type, con
   if (mPlayingDemo && !outsideDemo) {
     // A replay leaves the player's settings alone and answers as the recording did.
     if (DemoStreamClosed()) return true;
-    if (!TakeDemoEvent(DEMO_REGISTRY_WRITE) || !DemoHasBits(1)) return true;
+    if (!mDemoReader.Take(DEMO_REGISTRY_WRITE) || !mDemoReader.HasBits(1)) return true;
     return mDemoBuffer.ReadBits(1, false) != 0;
   }
   std::string name = valueName;
@@ -84,12 +84,12 @@ bool KilnAppBase::RegistryRead(const std::string& valueName, uint32_t* type, uin
   if (mRegKey.empty() || !mPlatform.settings) return false;
   if (mPlayingDemo && !outsideDemo) {
     if (DemoStreamClosed()) return false;
-    if (!TakeDemoEvent(DEMO_REGISTRY_READ) || !DemoHasBits(1)) return false;
+    if (!mDemoReader.Take(DEMO_REGISTRY_READ) || !mDemoReader.HasBits(1)) return false;
     if (mDemoBuffer.ReadBits(1, false) == 0) return false;
-    if (!DemoHasBits(64)) return false;
+    if (!mDemoReader.HasBits(64)) return false;
     const uint32_t recordedType = static_cast<uint32_t>(mDemoBuffer.ReadInt32());
     const uint32_t count = static_cast<uint32_t>(mDemoBuffer.ReadInt32());
-    if (!DemoHasBits(static_cast<int64_t>(count) * 8)) return false;
+    if (!mDemoReader.HasBits(static_cast<int64_t>(count) * 8)) return false;
     // The recorded bytes are always consumed, to stay in step; a value larger
     // than the caller's room fails as it would live.
     if (count > *size) {

@@ -14,9 +14,8 @@ namespace Kiln {
 // ---- the main window -----------------------------------------------------------------------------
 
 void KilnAppBase::MakeWindow() {
-  if (mHWnd) {
-    std::lock_guard lock(mWindowMutex);
-    mHWnd.reset();
+  if (mMainWindow.Handle() != nullptr) {
+    mMainWindow.Destroy();
     mWidgetManager->mScreenImage = nullptr;
   }
 
@@ -27,38 +26,16 @@ void KilnAppBase::MakeWindow() {
   if (!mPlayingDemo && !mIsWindowed) {
     options.fullScreen = true;
     options.shown = true;
-    mIsPhysWindowed = false;
   } else {
-    // Windowed (always while a demo plays): inside the work area with a 4-pixel
-    // margin, or centred across and at the golden section down.
-    platform::Rect work = mPlatform.windows->WorkArea();
-    const int width = mWidth, height = mHeight;
-    int x, y;
-    if (mPreferredX == -1) {
-      x = work.x + (work.width - width) / 2;
-      y = work.y + static_cast<int>(0.382 * (work.height - height));
-    } else {
-      x = mPreferredX;
-      y = mPreferredY;
-      const int right = work.x + work.width, bottom = work.y + work.height;
-      if (x < work.x + 4) x = work.x + 4;
-      if (y < work.y + 4) y = work.y + 4;
-      if (x + width >= right - 4) x = right - 4 - width;
-      if (y + height >= bottom - 4) y = bottom - 4 - height;
-    }
-    options.position = {x, y};
+    // Windowed, always while a demo plays.
+    options.position = MainWindow::WindowedPosition(mPlatform.windows->WorkArea(), options.client, mPreferredX,
+                                                    mPreferredY);
     options.shown = false;
-    mIsPhysWindowed = true;
   }
-  std::unique_ptr<platform::Window> window = mPlatform.windows->Create(options);
-  if (!window) {
+  if (!mMainWindow.Create(*mPlatform.windows, options)) {
     FatalError(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
                mPlatform.windows->LastError());
     ExitWithCode(1);
-  }
-  {
-    std::lock_guard lock(mWindowMutex);
-    mHWnd = std::move(window);
   }
 
   if (mDisplay == nullptr) {
@@ -98,19 +75,18 @@ void KilnAppBase::MakeWindow() {
   // After a fall-back to 2-D the window still needs its focus state and frame
   // timer, so both cases go on here.
 
-  bool was = mActive;
+  bool was = mMainWindow.Active();
   // A replay's focus follows its recording, not the window it happens to get
   // (always a hidden one at first); the recording keeps what its window said.
-  if (!mPlayingDemo) mActive = mHWnd && mHWnd->IsActive();
-  if (mRecordingDemo) RecordDemoActivated(mActive);
-  mWindowMinimized = false;
-  if (mMinimized) {
+  if (!mPlayingDemo) mMainWindow.SetActive(mMainWindow.Handle()->IsActive());
+  if (mRecordingDemo) RecordDemoActivated(mMainWindow.Active());
+  mMainWindow.SetWindowMinimized(false);
+  if (mMainWindow.SetMinimized(false)) {
     if (mMuteOnFocusLoss) Unmute(true);
-    mMinimized = false;
-    was = mActive;
+    was = mMainWindow.Active();
     RehupFocus();
   }
-  if (was != mActive) RehupFocus();
+  if (was != mMainWindow.Active()) RehupFocus();
 
   ReoptimizeAllImages();
   SetScreenImageToDisplay();
@@ -126,7 +102,7 @@ std::string KilnAppBase::DisplayFailureText(int result) {
 int KilnAppBase::InitDisplay() {
   BeforeDisplayReinit();
   FreeAllImageCaches();
-  DisplayInitResult outcome = mDisplay->Init(mHWnd.get(), mIsPhysWindowed, GetDisplayConfig());
+  DisplayInitResult outcome = mDisplay->Init(mMainWindow.Handle(), mMainWindow.PhysWindowed(), GetDisplayConfig());
   ApplyDisplayInitResult(outcome);
   int result = outcome.code;
   // A replay keeps the recorded rate.
@@ -175,16 +151,17 @@ void KilnAppBase::MarkAllDirty() { mWidgetManager->MarkAllDirty(); }
 
 void KilnAppBase::HideWindow() {
   SetMusicVolume(0);
-  if (mHWnd) mHWnd->Show(platform::ShowMode::Hide);
+  if (platform::Window* window = mMainWindow.Handle()) window->Show(platform::ShowMode::Hide);
   mWindowHidden = true;
   ApplyCursor();
 }
 
 void KilnAppBase::RestoreAndActivate(uint32_t wParam, int32_t lParam) {
   (void)lParam;
-  if (wParam != 0 || !mHWnd) return;
-  if (mHWnd->IsMinimized()) mHWnd->Show(platform::ShowMode::Restore);
-  mHWnd->Raise();
+  platform::Window* window = mMainWindow.Handle();
+  if (wParam != 0 || window == nullptr) return;
+  if (window->IsMinimized()) window->Show(platform::ShowMode::Restore);
+  window->Raise();
 }
 
 bool KilnAppBase::IsHandledSysChar(uint32_t character) {
@@ -220,7 +197,7 @@ bool KilnAppBase::IsMeaningful(const platform::InputEvent& event) const {
 
 void KilnAppBase::WindowProc(const platform::InputEvent& event) {
   using platform::EventKind;
-  const QueuedEvent entry{mHWnd.get(), event};
+  const QueuedEvent entry{mMainWindow.Handle(), event};
   if (!IsMeaningful(event)) return;
   if (mIsScreenSaver && ScreenSaverFilter(event)) return;
   switch (event.kind) {
@@ -230,7 +207,7 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
     case EventKind::EndSession: Shutdown(); return;
     case EventKind::InstanceNotice: RestoreAndActivate(0, 0); return;
     case EventKind::ActivateApp:
-      if (!mPlayingDemo) mActive = event.active;
+      if (!mPlayingDemo) mMainWindow.SetActive(event.active);
       break;
     default: break;
   }
@@ -239,9 +216,8 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
   if (mInSystemPopup) return;
   const bool keyDown = event.kind == EventKind::KeyDown;
   if (keyDown || event.kind == EventKind::KeyUp) {
-    if (event.key == VK_CONTROL) mCtrlDown = keyDown;
-    if (event.key == VK_MENU) mAltDown = keyDown;
-    if (keyDown && KeyDownHook(event.key, mCtrlDown, mAltDown)) return;
+    mMainWindow.NoteKey(event);
+    if (keyDown && KeyDownHook(event.key, mMainWindow.CtrlDown(), mMainWindow.AltDown())) return;
   }
   // Live keys during playback are the developer's, and typed characters steer
   // the replay, unless a navigation window is up: then they are its input.
@@ -251,24 +227,25 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
     DemoPlaybackKey(static_cast<char>(event.ch));
     return;
   }
-  mMessageQueue.Push(entry);
-  if (event.kind == EventKind::Size) mWindowMinimized = event.sizeKind == platform::SizeKind::Minimized;
+  mMainWindow.Queue().Push(entry);
+  if (event.kind == EventKind::Size) mMainWindow.SetWindowMinimized(event.sizeKind == platform::SizeKind::Minimized);
   if (event.kind == EventKind::Close) CloseRequested();
 }
 
 bool KilnAppBase::ProcessQueuedMessage() {
   using platform::EventKind;
   QueuedEvent entry;
-  if (!mMessageQueue.Pop(&entry)) return false;
+  if (!mMainWindow.Queue().Pop(&entry)) return false;
   const platform::InputEvent& e = entry.mEvent;
-  const bool forMain = entry.mWindow != nullptr && entry.mWindow == mHWnd.get();
+  platform::Window* window = mMainWindow.Handle();
+  const bool forMain = entry.mWindow != nullptr && entry.mWindow == window;
   if (mRecordingDemo && !mShutdown) RecordDemoInput(e, forMain);
 
   if (!mPlayingDemo || (DemoNavigationOpen() && IsUserInput(e.kind))) {
     switch (e.kind) {
       case EventKind::Move:
-        if (forMain && mIsWindowed && !mHWnd->IsMinimized() && !mHWnd->IsMaximized()) {
-          platform::Point p = mHWnd->NormalPosition();
+        if (forMain && mIsWindowed && !window->IsMinimized() && !window->IsMaximized()) {
+          platform::Point p = window->NormalPosition();
           mPreferredX = p.x;
           mPreferredY = p.y;
         }
@@ -287,9 +264,9 @@ bool KilnAppBase::ProcessQueuedMessage() {
       case EventKind::ActivateApp:
         if (forMain && !mWindowHidden && !mShutdown) {
           RehupFocus();
-          if (mActive && !mIsWindowed) MarkAllDirty();
+          if (mMainWindow.Active() && !mIsWindowed) MarkAllDirty();
           // Losing activation counts as the browser having come up.
-          if (mUrlPending && !mActive) UrlOpened(mPendingUrl);
+          if (mUrlPending && !mMainWindow.Active()) UrlOpened(mPendingUrl);
         }
         break;
       case EventKind::KeyDown:
@@ -333,7 +310,7 @@ bool KilnAppBase::ProcessQueuedMessage() {
     mUserClosedWindow = true;
     Shutdown();
   }
-  return !mMessageQueue.empty();
+  return !mMainWindow.Queue().empty();
 }
 
 void KilnAppBase::HandleMouseEvent(const platform::InputEvent& e) {
@@ -341,13 +318,12 @@ void KilnAppBase::HandleMouseEvent(const platform::InputEvent& e) {
   MapMousePoint(&x, &y);
   mLastUserInput = mLastTimerTick;
   mWidgetManager->MousePosition(x, y);
-  if (!mMouseIn) {
+  if (mMainWindow.SetMouseIn(true)) {
     if (mRecordingDemo) RecordDemoMouseInWindow(true);
-    mMouseIn = true;
     ApplyCursor();
   }
   if (e.kind == platform::EventKind::ButtonDown) {
-    if (mHWnd) mHWnd->SetCapture(true);
+    if (platform::Window* window = mMainWindow.Handle()) window->SetCapture(true);
     mWidgetManager->MouseDown(x, y, e.button);
   } else if (e.kind == platform::EventKind::ButtonUp) {
     const int clickCode = ReleasedClickCode(e.button);
@@ -365,20 +341,20 @@ void KilnAppBase::HandleTimerMessage() {
 
   // A web page being opened: settled once timer messages flow regularly.
   if (mUrlPending && now - mTimerRunStart > 5000) {
-    if (now - mUrlOpenTime > 8000 && !mActive) {
+    if (now - mUrlOpenTime > 8000 && !mMainWindow.Active()) {
       UrlOpened(mPendingUrl);
-    } else if (now - mUrlOpenTime > 12000 && mActive) {
+    } else if (now - mUrlOpenTime > 12000 && mMainWindow.Active()) {
       UrlOpenFailed(mPendingUrl);
     }
   }
 
   // The mouse-in-window watch.
-  if (!mHWnd || mDisplay == nullptr) return;
-  const bool inside = mHWnd->PointerInClient(mDisplay->mDisplayWidth, mDisplay->mDisplayHeight);
-  if (inside == mMouseIn) return;
+  platform::Window* window = mMainWindow.Handle();
+  if (window == nullptr || mDisplay == nullptr) return;
+  const bool inside = window->PointerInClient(mDisplay->mDisplayWidth, mDisplay->mDisplayHeight);
+  if (!mMainWindow.SetMouseIn(inside)) return;
   if (mRecordingDemo) RecordDemoMouseInWindow(inside);
   if (!inside) mWidgetManager->MouseExit();
-  mMouseIn = inside;
   ApplyCursor();
 }
 
@@ -396,14 +372,13 @@ void KilnAppBase::UrlOpenFailed(const std::string& url) {
 void KilnAppBase::MapMousePoint(int* x, int* y) { mWidgetManager->MapMousePoint(x, y); }
 
 void KilnAppBase::ReleaseCapture() {
-  if (mHWnd) mHWnd->SetCapture(false);
+  if (platform::Window* window = mMainWindow.Handle()) window->SetCapture(false);
 }
 
 void KilnAppBase::RehupFocus() {
-  const bool want = mActive && !mMinimized;
-  if (want == mHasFocus) return;
-  mHasFocus = want;
-  if (want) {
+  const MainWindow::FocusChange change = mMainWindow.RehupFocus();
+  if (change == MainWindow::FocusChange::None) return;
+  if (change == MainWindow::FocusChange::Gained) {
     if (mMuteOnFocusLoss) Unmute(true);
     mWidgetManager->AppGotFocus();
     AppGotFocus();
@@ -418,8 +393,7 @@ void KilnAppBase::RehupFocus() {
 
 void KilnAppBase::ClearKeysDown() {
   mWidgetManager->mKeysHeld.fill(false);
-  mCtrlDown = false;
-  mAltDown = false;
+  mMainWindow.ClearModifiers();
 }
 
 // ---- cursors ------------------------------------------------------------------------------------
@@ -446,7 +420,7 @@ void KilnAppBase::ApplyCursor() {
   auto clearImage = [this] {
     if (mDisplay->SetCursorImage(nullptr)) mForceRedraw = true;
   };
-  if (mWindowHidden || !mMouseIn) {
+  if (mWindowHidden || !mMainWindow.MouseIn()) {
     if (desktop) desktop->SetSystemCursor(platform::SysCursor::Arrow);
     clearImage();
     return;
@@ -458,7 +432,8 @@ void KilnAppBase::ApplyCursor() {
     if (desktop) {
       if (mPlayingDemo) {
         // So that the developer sees the input is replayed.
-        bool over = mHWnd && mHWnd->PointerInClient(mWidth, mHeight);
+        platform::Window* window = mMainWindow.Handle();
+        bool over = window != nullptr && window->PointerInClient(mWidth, mHeight);
         desktop->SetSystemCursor(over ? platform::SysCursor::Hand : platform::SysCursor::Arrow);
       } else {
         desktop->SetSystemCursor(platform::SysCursor::Hidden);

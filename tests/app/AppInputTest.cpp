@@ -36,7 +36,7 @@ class AppInputTest : public AppFixture {
   }
   std::vector<EventKind> QueuedKinds() {
     std::vector<EventKind> out;
-    for (const Kiln::QueuedEvent& m : App().mMessageQueue) out.push_back(m.mEvent.kind);
+    for (const Kiln::QueuedEvent& m : App().mMainWindow.Queue()) out.push_back(m.mEvent.kind);
     return out;
   }
 
@@ -47,10 +47,10 @@ class AppInputTest : public AppFixture {
 TEST_F(AppInputTest, TimersCollapseKeysDoNot) {
   Send({InputEvent::Of(EventKind::Timer), InputEvent::Of(EventKind::Timer)});
   EXPECT_EQ(QueuedKinds(), std::vector<EventKind>{EventKind::Timer});
-  App().mMessageQueue.clear();
+  App().mMainWindow.Queue().clear();
   for (int i = 0; i < 10; ++i) Send({InputEvent::KeyDown('K')});
   EXPECT_EQ(QueuedKinds().size(), 10u);
-  App().mMessageQueue.clear();
+  App().mMainWindow.Queue().clear();
   // A timer after another message is queued again.
   Send({InputEvent::Of(EventKind::Timer), InputEvent::KeyDown('K'), InputEvent::Of(EventKind::Timer)});
   EXPECT_EQ(QueuedKinds().size(), 3u);
@@ -213,14 +213,14 @@ TEST_F(AppInputTest, TheWindowIsKeptInsideTheWorkAreaWithAMargin) {
 }
 
 TEST_F(AppInputTest, MinimisingMutesAndLosesFocusRestoringGivesBoth) {
-  ASSERT_TRUE(App().mHasFocus);
+  ASSERT_TRUE(App().mMainWindow.HasFocus());
   const int lost = App().mLostFocus, got = App().mGotFocus;
   Windows().Push(InputEvent::KeyDown('A'));
   Windows().Push(InputEvent::Sized(platform::SizeKind::Minimized));
   DrainMessages();
-  EXPECT_TRUE(App().mMinimized);
-  EXPECT_TRUE(App().mWindowMinimized);
-  EXPECT_FALSE(App().mHasFocus);
+  EXPECT_TRUE(App().mMainWindow.Minimized());
+  EXPECT_TRUE(App().mMainWindow.WindowMinimized());
+  EXPECT_FALSE(App().mMainWindow.HasFocus());
   EXPECT_EQ(App().mLostFocus, lost + 1);
   // Minimised: muted once for minimising and once for the lost focus.
   EXPECT_EQ(App().mMuteCount, 2);
@@ -231,8 +231,8 @@ TEST_F(AppInputTest, MinimisingMutesAndLosesFocusRestoringGivesBoth) {
 
   Windows().Push(InputEvent::Sized(platform::SizeKind::Restored));
   DrainMessages();
-  EXPECT_FALSE(App().mMinimized);
-  EXPECT_TRUE(App().mHasFocus);
+  EXPECT_FALSE(App().mMainWindow.Minimized());
+  EXPECT_TRUE(App().mMainWindow.HasFocus());
   EXPECT_EQ(App().mGotFocus, got + 1);
   EXPECT_EQ(App().mMuteCount, 0);
 }
@@ -240,12 +240,12 @@ TEST_F(AppInputTest, MinimisingMutesAndLosesFocusRestoringGivesBoth) {
 TEST_F(AppInputTest, DeactivationLosesFocusActivationRegainsIt) {
   Windows().Push(InputEvent::Activate(false));
   DrainMessages();
-  EXPECT_FALSE(App().mActive);
-  EXPECT_FALSE(App().mHasFocus);
+  EXPECT_FALSE(App().mMainWindow.Active());
+  EXPECT_FALSE(App().mMainWindow.HasFocus());
   EXPECT_EQ(App().mMuteCount, 1);
   Windows().Push(InputEvent::Activate(true));
   DrainMessages();
-  EXPECT_TRUE(App().mHasFocus);
+  EXPECT_TRUE(App().mMainWindow.HasFocus());
   EXPECT_EQ(App().mMuteCount, 0);
   // Without the mute-on-focus-loss option focus changes leave the sound alone.
   App().mMuteOnFocusLoss = false;
@@ -257,11 +257,11 @@ TEST_F(AppInputTest, DeactivationLosesFocusActivationRegainsIt) {
 TEST_F(AppInputTest, TheMouseLeavingTheWindowIsNoticedByTheTimer) {
   Windows().Push(InputEvent::MouseMove(50, 60));
   DrainMessages();
-  EXPECT_TRUE(App().mMouseIn);
+  EXPECT_TRUE(App().mMainWindow.MouseIn());
   Windows().Current()->SetPointer(700, 60, false);
   Windows().Push(InputEvent::Of(EventKind::Timer));
   DrainMessages();
-  EXPECT_FALSE(App().mMouseIn);
+  EXPECT_FALSE(App().mMainWindow.MouseIn());
   EXPECT_FALSE(mLog.Matching("w MouseLeave").empty());
 }
 

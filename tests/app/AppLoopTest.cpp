@@ -179,7 +179,7 @@ TEST_F(AppLoopTest, DeferredDeletesWaitForThePumpDepthThatQueuedThem) {
 TEST_F(AppLoopTest, WhileMinimisedTheCountRisesAndWidgetsStandStill) {
   Windows().Push(platform::InputEvent::Sized(platform::SizeKind::Minimized));
   RunFor(20);
-  ASSERT_TRUE(App().mMinimized);
+  ASSERT_TRUE(App().mMainWindow.Minimized());
   const int updates = App().mUpdateCount, widgetUpdates = mWidget->mUpdates;
   RunFor(200);
   EXPECT_GE(App().mUpdateCount - updates, 19);
@@ -236,7 +236,7 @@ TEST_F(AppLoopTest, AnInactiveWindowRetriesOnceASecondAndAMinimisedOneNever) {
   RunFor(50);
   Windows().Push(platform::InputEvent::Activate(false));
   RunFor(20);
-  ASSERT_FALSE(App().mActive);
+  ASSERT_FALSE(App().mMainWindow.Active());
   Display().FailStep("CreatePrimary", platform::DDERR_OUTOFMEMORY);
   Display().LoseSurfaces();
   Display().ClearCalls();

@@ -28,7 +28,7 @@ class AppScreenModeTest : public AppFixture {
 TEST_F(AppScreenModeTest, FullScreenIsTheWholeDesktopWithTheLogicalPicture) {
   App().mIsWindowed = false;
   ASSERT_EQ(InitApp(), -1);
-  EXPECT_FALSE(App().mIsPhysWindowed);
+  EXPECT_FALSE(App().mMainWindow.PhysWindowed());
   EXPECT_TRUE(Windows().Current()->IsFullScreen());
   EXPECT_EQ(Windows().Log()[0], "Create fullscreen 640x480 \"KilnApp\"");
   EXPECT_EQ(App().mDisplay->mDisplayWidth, 640);
@@ -87,7 +87,7 @@ TEST_F(AppScreenModeTest, FullScreenRefusedFallsBackToAWindow) {
     app.SetWindowed(false);
     EXPECT_TRUE(app.mFullScreenFailed);
     EXPECT_TRUE(app.mIsWindowed);
-    EXPECT_TRUE(app.mIsPhysWindowed);
+    EXPECT_TRUE(app.mMainWindow.PhysWindowed());
     EXPECT_TRUE(app.mDisplay->mInitialized);
     EXPECT_EQ(app.mWidgetManager->mScreenImage, app.mDisplay->GetDrawImage());
     // Alt+Enter does nothing any more.

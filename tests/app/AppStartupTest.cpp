@@ -64,7 +64,7 @@ TEST_F(AppStartupTest, InitOpensTheWindowCentredAtTheGoldenSection) {
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 50);
   EXPECT_TRUE(App().mInitialized);
-  EXPECT_TRUE(App().mIsPhysWindowed);
+  EXPECT_TRUE(App().mMainWindow.PhysWindowed());
   // The two one-bit cursors, with their hot spots.
   auto hand = Desktop().CursorImage(App().mHandCursor);
   auto dragging = Desktop().CursorImage(App().mDraggingCursor);
@@ -84,7 +84,7 @@ TEST_F(AppStartupTest, ALogicalSizeAsLargeAsTheDesktopStartsFullScreenForTheWhol
   ASSERT_EQ(InitApp(), -1);
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_TRUE(App().mWindowedFailed);
-  EXPECT_FALSE(App().mIsPhysWindowed);
+  EXPECT_FALSE(App().mMainWindow.PhysWindowed());
   App().SetWindowed(true);
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_TRUE(Windows().Current()->IsFullScreen());
@@ -141,7 +141,7 @@ TEST_F(AppStartupTest, DestroyingAfterAFailedInitIsSafe) {
 TEST_F(AppStartupTest, ASecondCopyNotifiesTheFirstAndExitsWithZero) {
   // The first copy holds the name.
   ASSERT_EQ(InitApp(), -1);
-  App().mHWnd->Show(platform::ShowMode::Show);
+  App().mMainWindow.Handle()->Show(platform::ShowMode::Show);
   Windows().Push(platform::InputEvent::Sized(platform::SizeKind::Minimized));
   DrainMessages();
 

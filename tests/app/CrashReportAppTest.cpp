@@ -62,7 +62,7 @@ class CrashReportAppTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(mApp->LoadReport(mDir.File("handoff"), &error)) << error;
     mApp->Init();
-    mApp->mHWnd->Show(platform::ShowMode::Show);
+    mApp->mMainWindow.Handle()->Show(platform::ShowMode::Show);
     mApp->mRunning = true;
     Pump(3);
   }

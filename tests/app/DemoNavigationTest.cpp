@@ -55,7 +55,7 @@ TEST_F(DemoNavigationTest, KeysSteerTheReplay) {
 TEST_F(DemoNavigationTest, TypedCharactersReachTheControlsNotTheQueue) {
   App().WindowProc(platform::InputEvent::Char('+'));
   EXPECT_DOUBLE_EQ(App().mUpdateMultiplier, 1.5);
-  EXPECT_TRUE(App().mMessageQueue.empty());
+  EXPECT_TRUE(App().mMainWindow.Queue().empty());
 }
 
 TEST_F(DemoNavigationTest, TheSoundToggleRestoresBothVolumesExactly) {
@@ -104,9 +104,7 @@ class DemoNavigationWindowsTest : public AppFixture {
     app.WriteDemoLongEvent(Kiln::DEMO_FILLER);
     app.mRecordingDemo = false;
     app.mPlayingDemo = true;
-    app.mDemoBuffer.SeekFront();
-    app.mDemoEventTime = 0;
-    app.mDemoNeedHeader = true;
+    app.mDemoReader.Rewind();
     app.mUpdateCount = 0;
     app.mLoadingThreadStarted = true;
     app.mLoadingThreadCompleted = true;

@@ -260,15 +260,12 @@ class DemoPlaybackTest : public AppFixture {
   }
   void Play() {
     App().mPlayingDemo = true;
-    App().mDemoBuffer.SeekFront();
-    App().mDemoEventTime = 0;
-    App().mDemoNeedHeader = true;
+    App().mDemoReader.Rewind();
     App().mUpdateCount = 0;
   }
   void Record() {
     App().mRecordingDemo = true;
     App().mDemoBuffer.Clear();
-    App().mDemoEventTime = 0;
     App().mUpdateCount = 0;
   }
 };

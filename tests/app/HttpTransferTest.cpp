@@ -177,7 +177,6 @@ class HttpDemoTest : public testsupport::AppFixture {
 TEST_F(HttpDemoTest, ARecordedResultIsReplayedForItsOwnTransferWithoutTheNetwork) {
   App().mRecordingDemo = true;
   App().mDemoBuffer.Clear();
-  App().mDemoEventTime = 0;
   App().mUpdateCount = 0;
   const int firstId = Kiln::gNextTransferId;
   {
@@ -192,9 +191,7 @@ TEST_F(HttpDemoTest, ARecordedResultIsReplayedForItsOwnTransferWithoutTheNetwork
 
   // The replay: the same ids, and nobody listening anywhere.
   App().mPlayingDemo = true;
-  App().mDemoBuffer.SeekFront();
-  App().mDemoEventTime = 0;
-  App().mDemoNeedHeader = true;
+  App().mDemoReader.Rewind();
   HTTPTransfer other;  // a later id than any recorded
   Kiln::gNextTransferId = firstId;
   HTTPTransfer replayed;

@@ -31,7 +31,7 @@ class ScreenSaverModeTest : public AppFixture {
     facts.windows9x = windows9x;
     Desktop().SetFacts(facts);
     Desktop().SetScreenSaverVerifier([this, answers](platform::Window* window) {
-      EXPECT_EQ(window, App().mHWnd.get());
+      EXPECT_EQ(window, App().mMainWindow.Handle());
       EXPECT_TRUE(App().mInSystemPopup);
       const bool answer = mChecks < static_cast<int>(answers.size()) && answers[mChecks];
       ++mChecks;

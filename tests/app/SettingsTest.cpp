@@ -42,9 +42,7 @@ class SettingsTest : public AppFixture {
   void Replay() {
     App().mRecordingDemo = false;
     App().mPlayingDemo = true;
-    App().mDemoBuffer.SeekFront();
-    App().mDemoEventTime = 0;
-    App().mDemoNeedHeader = true;
+    App().mDemoReader.Rewind();
   }
   // The long codes of the events in a stream without payload-bearing input.
   std::vector<int> Codes() {

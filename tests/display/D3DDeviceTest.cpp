@@ -129,9 +129,9 @@ TEST_F(D3DDeviceTest, FailedRenderTargetAndMinimizedWindowDrawNothing) {
   EXPECT_FALSE(mRenderer.PreDraw());
   EXPECT_TRUE(Kiln::gD3DRenderTargetFailed);
   EXPECT_TRUE(Kiln::gLastD3DError.empty());
-  App().mMinimized = true;
+  App().mMainWindow.SetMinimized(true);
   EXPECT_FALSE(mRenderer.PreDraw());
-  App().mMinimized = false;
+  App().mMainWindow.SetMinimized(false);
   EXPECT_TRUE(mRenderer.PreDraw());
   EXPECT_FALSE(Kiln::gD3DRenderTargetFailed);
 }

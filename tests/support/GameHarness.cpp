@@ -206,7 +206,7 @@ bool GameHarness::StartGame() {
     return false;
   }
   mApp->StartLoadingThread();
-  mApp->mHWnd->Show(platform::ShowMode::Show);
+  mApp->mMainWindow.Handle()->Show(platform::ShowMode::Show);
   mApp->mRunning = true;
   mApp->mLastUserInput = mApp->mLastTimerTick = mPlatform->Clock().NowMs();
   return true;
