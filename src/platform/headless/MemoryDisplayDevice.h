@@ -72,6 +72,9 @@ class MemoryDisplayDevice : public MemorySurfaceDevice {
   std::shared_ptr<ScriptHost> mFakeHost;
   MemoryDisplayConfig mConfig;
   std::vector<CapturedFrame> mFrames;
+  // Pixel buffers of cleared frames, for the next captures.
+  static constexpr size_t kSpareBufferLimit = 2;
+  std::vector<std::vector<uint32_t>> mSpareBuffers;
   int mPresentCount = 0;
 };
 
