@@ -343,11 +343,10 @@ void AddRows(const Target& t, const Tint* tint, const NativeSource& native, cons
   }
 }
 
-// One row of BlendRows32, without branches so that it vectorises: an opaque
-// word keeps 1/256 of each destination channel, which is 0 (the word itself);
-// a transparent one leaves the destination, its padding byte included.
-KILN_WIDE_CLONES
-void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+// One stretch of BlendRows32, without branches so that it vectorises: an
+// opaque word keeps 1/256 of each destination channel, which is 0 (the word
+// itself); a transparent one leaves the destination, its padding byte included.
+[[gnu::always_inline]] inline void BlendNativeSpan32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
   for (int j = 0; j < n; ++j) {
     const uint32_t N = s[j], A = N >> 24, k = 256 - A, D = d[j];
     const uint32_t out =
@@ -355,6 +354,29 @@ void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int 
     const uint32_t keep = 0u - static_cast<uint32_t>(A == 0);
     d[j] = (D & keep) | (out & ~keep);
   }
+}
+
+// A row of BlendRows32 in blocks: the art's large wholly opaque or wholly clear
+// areas are copied or passed over without reading the destination, which is
+// what the blend gives them anyway; only mixed blocks are blended.
+KILN_WIDE_CLONES
+void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+  constexpr int kBlock = 16;
+  int j = 0;
+  for (; j + kBlock <= n; j += kBlock) {
+    uint32_t all = 0xFFFFFFFFu, any = 0;
+    for (int k = 0; k < kBlock; ++k) {
+      all &= s[j + k];
+      any |= s[j + k];
+    }
+    if ((any >> 24) == 0) continue;
+    if ((all >> 24) == 0xFF) {
+      for (int k = 0; k < kBlock; ++k) d[j + k] = s[j + k] & 0xFFFFFF;
+    } else {
+      BlendNativeSpan32(d + j, s + j, kBlock);
+    }
+  }
+  BlendNativeSpan32(d + j, s + j, n - j);
 }
 
 // Blends rows of a source of its own native words (no palette, not mirrored,
