@@ -54,6 +54,10 @@ void MemoryDisplayDevice::Present() {
   ++mPresentCount;
   std::shared_ptr<MemorySurface> primary = CurrentPrimary();
   if (!primary || primary->IsLost()) return;
+  if (!mKeepFrames) {
+    primary->TakeDirty();
+    return;
+  }
   Rect visible = VisibleRect();
   CapturedFrame frame;
   frame.size = {visible.width, visible.height};
@@ -128,6 +132,11 @@ void MemoryDisplayDevice::ClearFrames() {
     mSpareBuffers.push_back(std::move(frame.pixels));
   }
   mFrames.clear();
+}
+
+void MemoryDisplayDevice::KeepFrames(bool on) {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mKeepFrames = on;
 }
 
 int MemoryDisplayDevice::PresentCount() const {
