@@ -343,11 +343,10 @@ void AddRows(const Target& t, const Tint* tint, const NativeSource& native, cons
   }
 }
 
-// One row of BlendRows32, without branches so that it vectorises: an opaque
-// word keeps 1/256 of each destination channel, which is 0 (the word itself);
-// a transparent one leaves the destination, its padding byte included.
-KILN_WIDE_CLONES
-void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+// One stretch of BlendRows32, without branches so that it vectorises: an
+// opaque word keeps 1/256 of each destination channel, which is 0 (the word
+// itself); a transparent one leaves the destination, its padding byte included.
+[[gnu::always_inline]] inline void BlendNativeSpan32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
   for (int j = 0; j < n; ++j) {
     const uint32_t N = s[j], A = N >> 24, k = 256 - A, D = d[j];
     const uint32_t out =
@@ -355,6 +354,29 @@ void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int 
     const uint32_t keep = 0u - static_cast<uint32_t>(A == 0);
     d[j] = (D & keep) | (out & ~keep);
   }
+}
+
+// A row of BlendRows32 in blocks: the art's large wholly opaque or wholly clear
+// areas are copied or passed over without reading the destination, which is
+// what the blend gives them anyway; only mixed blocks are blended.
+KILN_WIDE_CLONES
+void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+  constexpr int kBlock = 16;
+  int j = 0;
+  for (; j + kBlock <= n; j += kBlock) {
+    uint32_t all = 0xFFFFFFFFu, any = 0;
+    for (int k = 0; k < kBlock; ++k) {
+      all &= s[j + k];
+      any |= s[j + k];
+    }
+    if ((any >> 24) == 0) continue;
+    if ((all >> 24) == 0xFF) {
+      for (int k = 0; k < kBlock; ++k) d[j + k] = s[j + k] & 0xFFFFFF;
+    } else {
+      BlendNativeSpan32(d + j, s + j, kBlock);
+    }
+  }
+  BlendNativeSpan32(d + j, s + j, n - j);
 }
 
 // Blends rows of a source of its own native words (no palette, not mirrored,
@@ -380,6 +402,77 @@ void BlendRows32(const Target& t, const NativeSource& native, const MemoryImage&
 
 bool CommonLayout32(const Target& t) {
   return t.bits == 32 && t.ch[0].mask == 0xFF0000 && t.ch[1].mask == 0xFF00 && t.ch[2].mask == 0xFF;
+}
+
+// The 16.16 walk of a nearest-sample stretch: where the first sample lies and
+// how far one destination pixel moves it.
+struct StretchSteps {
+  int64_t startX, stepX, startY, stepY;
+  int srcWidth, srcHeight;
+  StretchSteps(const RectD& source, const Rect& dest, const MemoryImage& src)
+      : startX(static_cast<int64_t>(source.mX * 65536)),
+        stepX(static_cast<int64_t>(source.mWidth * 65536 / dest.mWidth)),
+        startY(static_cast<int64_t>(source.mY * 65536)),
+        stepY(static_cast<int64_t>(source.mHeight * 65536 / dest.mHeight)),
+        srcWidth(src.mWidth),
+        srcHeight(src.mHeight) {}
+  // Rounding may carry the last sample just past the source: it takes the edge.
+  int Column(int64_t u) const { return static_cast<int>(std::clamp<int64_t>(u >> 16, 0, srcWidth - 1)); }
+  int Row(int64_t v) const { return static_cast<int>(std::clamp<int64_t>(v >> 16, 0, srcHeight - 1)); }
+};
+
+// A stretch a row at a time where a row kernel exists (added, or blended
+// untinted onto the common 32-bit layout): each row's samples are gathered into a scratch row, which the same
+// kernels as the straight blits then draw. False when the stretch must go
+// pixel by pixel.
+bool StretchRows(const Target& t, const NativeSource& native, const StretchSteps& steps, const Rect& dest,
+                 const Color& color, bool additive, bool mirror) {
+  if (t.bits != 16 && t.bits != 32) return false;
+  const bool white = color == Color::White;
+  if (!additive && !(white && CommonLayout32(t))) return false;
+  const int left = std::max(dest.mX, 0), right = std::min<int64_t>(int64_t{dest.mX} + dest.mWidth, t.width);
+  if (left >= right) return true;
+  const int n = right - left;
+  // The source column of every shown destination column, the same for every row.
+  thread_local std::vector<int> columns;
+  thread_local std::vector<uint32_t> gathered;
+  columns.resize(static_cast<size_t>(n));
+  gathered.resize(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const int dx = left + k;
+    const int64_t j = mirror ? int64_t{dest.mX} + dest.mWidth - 1 - dx : int64_t{dx} - dest.mX;
+    columns[static_cast<size_t>(k)] = steps.Column(steps.startX + j * steps.stepX);
+  }
+  AddRowParams p;
+  const Tint tint(color);
+  for (int i = 0; i < 3; ++i) {
+    p.mask[i] = t.ch[i].mask;
+    p.shift[i] = static_cast<uint32_t>(t.ch[i].shift);
+    p.max[i] = (1u << t.ch[i].width) - 1;
+    p.tint[i] = white ? 256 : tint.t[i];
+  }
+  int64_t v = steps.startY;
+  int gatheredRow = -1;
+  for (int i = 0; i < dest.mHeight; ++i, v += steps.stepY) {
+    const int dy = dest.mY + i;
+    if (dy < 0 || dy >= t.height) continue;
+    const int sy = steps.Row(v);
+    if (sy != gatheredRow) {
+      for (int k = 0; k < n; ++k) gathered[static_cast<size_t>(k)] = native.At(columns[static_cast<size_t>(k)], sy);
+      gatheredRow = sy;
+    }
+    uint8_t* row = t.pixels + static_cast<ptrdiff_t>(dy) * t.pitch;
+    if (!additive) {
+      BlendNativeRow32(reinterpret_cast<uint32_t*>(row) + left, gathered.data(), n);
+    } else if (t.bits == 16) {
+      uint16_t* d = reinterpret_cast<uint16_t*>(row) + left;
+      white ? AddRow<uint16_t, false>(d, gathered.data(), n, p) : AddRow<uint16_t, true>(d, gathered.data(), n, p);
+    } else {
+      uint32_t* d = reinterpret_cast<uint32_t*>(row) + left;
+      white ? AddRow<uint32_t, false>(d, gathered.data(), n, p) : AddRow<uint32_t, true>(d, gathered.data(), n, p);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -522,23 +615,20 @@ void DDImage::StretchOnSurface(Image* image, const Rect& dest, const RectD& sour
   NativeSource native(*src, mInterface->GetNativePixelFormat());
   if (!native.Valid()) return;
   WithSurface([&](const Target& t) {
+    const StretchSteps steps(source, dest, *src);
+    if (StretchRows(t, native, steps, dest, color, additive, mirror)) return;
     const NativeKernel kernel(t, color, additive);
-    const int64_t startX = static_cast<int64_t>(source.mX * 65536),
-                  stepX = static_cast<int64_t>(source.mWidth * 65536 / dest.mWidth);
-    const int64_t stepY = static_cast<int64_t>(source.mHeight * 65536 / dest.mHeight);
-    int64_t v = static_cast<int64_t>(source.mY * 65536);
-    for (int i = 0; i < dest.mHeight; ++i, v += stepY) {
+    int64_t v = steps.startY;
+    for (int i = 0; i < dest.mHeight; ++i, v += steps.stepY) {
       const int dy = dest.mY + i;
-      // Rounding may carry the last sample just past the source: it takes the edge.
-      const int sy = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, src->mHeight - 1));
       if (dy < 0 || dy >= t.height) continue;
-      int64_t u = startX;
-      for (int j = 0; j < dest.mWidth; ++j, u += stepX) {
+      const int sy = steps.Row(v);
+      int64_t u = steps.startX;
+      for (int j = 0; j < dest.mWidth; ++j, u += steps.stepX) {
         const int dx = mirror ? dest.mX + dest.mWidth - 1 - j : dest.mX + j;
         if (dx < 0 || dx >= t.width) continue;
-        const int sx = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, src->mWidth - 1));
         uint32_t d = t.Get(dx, dy);
-        if (kernel.Apply(native.At(sx, sy), d)) t.Put(dx, dy, d);
+        if (kernel.Apply(native.At(steps.Column(u), sy), d)) t.Put(dx, dy, d);
       }
     }
   });

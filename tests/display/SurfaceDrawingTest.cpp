@@ -60,6 +60,7 @@ class SurfaceDrawingTest : public displaytest::SurfaceFixture {
       EXPECT_TRUE(Surface(*image).PaddingIntact());
     }
   }
+  void CheckBlendedBlits(const std::vector<uint32_t>& canvasPixels, Kiln::MemoryImage& source);
 };
 
 TEST_P(SurfaceDrawingTest, OpaqueFillsScaleEachComponentToItsChannel) {
@@ -298,16 +299,29 @@ TEST_P(SurfaceDrawingTest, AdditiveBlitsAddEachChannelThroughTheTables) {
 
 // Every pixel of wide blended blits against the blend arithmetic: the native
 // word over the destination kept at 256 - alpha, rows cut by both edges of the
-// surface and of the source, over opaque, transparent and translucent pixels.
+// surface and of the source, over opaque, transparent and translucent pixels,
+// mixed pixel by pixel or in runs as long as the blocks art has whole.
 TEST_P(SurfaceDrawingTest, BlendedBlitsKeepTheDestinationAtTheSourcesCoverage) {
   std::mt19937 rng(11);
   std::vector<uint32_t> canvasPixels(kW * kH), sourcePixels(kSW * kSH);
   for (uint32_t& p : canvasPixels) p = 0xFF000000u | (rng() & 0xFFFFFF);
-  for (uint32_t& p : sourcePixels) {
-    const uint32_t alphas[] = {0, 255, 1, static_cast<uint32_t>(rng() & 0xFF)};
-    p = (alphas[rng() % 4] << 24) | (rng() & 0xFFFFFF);
+  for (int runs : {0, 1}) {
+    SCOPED_TRACE(runs ? "alpha in runs" : "alpha per pixel");
+    uint32_t alpha = 0;
+    int runLeft = 0;
+    for (uint32_t& p : sourcePixels) {
+      const uint32_t alphas[] = {0, 255, 1, static_cast<uint32_t>(rng() & 0xFF)};
+      if (!runs || runLeft-- <= 0) {
+        alpha = alphas[rng() % 4];
+        runLeft = static_cast<int>(rng() % 24);
+      }
+      p = (alpha << 24) | (rng() & 0xFFFFFF);
+    }
+    CheckBlendedBlits(canvasPixels, *Source(kSW, kSH, sourcePixels));
   }
-  auto source = Source(kSW, kSH, sourcePixels);
+}
+
+void SurfaceDrawingTest::CheckBlendedBlits(const std::vector<uint32_t>& canvasPixels, Kiln::MemoryImage& source) {
   const uint32_t colourBits = Mask(0) | Mask(1) | Mask(2);
   const uint32_t spread = !Is16() ? 0 : Mask(1) == 0x7E0 ? 0x07E0F81Fu : 0x03E07C1Fu;
   auto expected = [&](const WideCase&, uint32_t d, const uint32_t* native) {
@@ -324,7 +338,7 @@ TEST_P(SurfaceDrawingTest, BlendedBlitsKeepTheDestinationAtTheSourcesCoverage) {
       blended += static_cast<uint32_t>((uint64_t{d & Mask(ch)} * (256 - a)) >> 8) & Mask(ch);
     return blended;
   };
-  CheckWideBlits(canvasPixels, *source, Kiln::DRAWMODE_NORMAL,
+  CheckWideBlits(canvasPixels, source, Kiln::DRAWMODE_NORMAL,
                  {
                      {3, 1, Rect(0, 0, kSW, kSH)},
                      {-5, 0, Rect(0, 0, kSW, kSH)},

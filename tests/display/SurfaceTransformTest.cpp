@@ -169,6 +169,53 @@ TEST_P(SurfaceTransformTest, FastStretchRepeatsPixelsAndMirroredStretchRunsBackw
   EXPECT_TRUE(Surface(*image).PaddingIntact());
 }
 
+// Fast stretches of rows wider than the vector steps, grown and shrunk, plain
+// and mirrored, blended and added, tinted and not, over a varied background and
+// cut by the clip and by every edge of the surface.
+TEST_P(SurfaceTransformTest, FastStretchesOfWideRowsMatchTheirFingerprint) {
+  std::vector<uint32_t> background(64 * 24);
+  for (size_t i = 0; i < background.size(); ++i) background[i] = 0xFF000000u | ((i * 0x9E3779B1u) & 0xFFFFFF);
+  auto image = std::make_unique<DDImage>(mDisplay.get());
+  image->SetBits(background.data(), 64, 24);
+  ASSERT_NE(image->GetSurface(), nullptr);
+  auto source = Picture(29, 7);
+  const Color tint(200, 120, 60, 160);
+  const struct {
+    Rect dest, src, clip;
+    Color color;
+    int mode;
+    bool mirror;
+  } stretches[] = {
+      {Rect(2, 1, 58, 14), Rect(0, 0, 29, 7), Rect(0, 0, 64, 24), Color::White, Kiln::DRAWMODE_NORMAL, false},
+      {Rect(-7, 9, 40, 5), Rect(3, 1, 20, 5), Rect(0, 0, 64, 24), Color::White, Kiln::DRAWMODE_ADDITIVE, false},
+      {Rect(30, -2, 45, 30), Rect(0, 0, 29, 7), Rect(0, 0, 64, 24), tint, Kiln::DRAWMODE_ADDITIVE, false},
+      {Rect(5, 16, 17, 4), Rect(0, 0, 29, 7), Rect(0, 0, 64, 24), tint, Kiln::DRAWMODE_NORMAL, false},
+      {Rect(9, 3, 50, 11), Rect(0, 0, 29, 7), Rect(12, 4, 31, 17), Color::White, Kiln::DRAWMODE_NORMAL, true},
+      {Rect(-11, 12, 70, 9), Rect(1, 0, 27, 7), Rect(0, 0, 64, 24), Color::White, Kiln::DRAWMODE_ADDITIVE, true},
+      {Rect(40, 18, 33, 3), Rect(0, 2, 29, 5), Rect(0, 0, 64, 24), tint, Kiln::DRAWMODE_ADDITIVE, true},
+  };
+  for (const auto& s : stretches) {
+    if (s.mirror) {
+      image->StretchBltMirror(source.get(), s.dest, s.src, s.clip, s.color, s.mode, true);
+    } else {
+      image->StretchBlt(source.get(), s.dest, s.src, s.clip, s.color, s.mode, true);
+    }
+  }
+  // A picture of few colours is kept as palette indices.
+  auto indexed = Picture(29, 7);
+  ASSERT_TRUE(indexed->Palettize());
+  image->StretchBlt(indexed.get(), Rect(1, 5, 61, 10), Rect(0, 0, 29, 7), Rect(0, 0, 64, 24), Color::White,
+                    Kiln::DRAWMODE_NORMAL, true);
+  image->StretchBltMirror(indexed.get(), Rect(-3, 0, 50, 20), Rect(0, 0, 29, 7), Rect(0, 0, 64, 24), tint,
+                          Kiln::DRAWMODE_ADDITIVE, true);
+  EXPECT_TRUE(Surface(*image).PaddingIntact());
+  static const std::map<std::string, uint64_t> golden = {
+      {"XRGB8888", 0xe9e34de21bcd3561ull}, {"XBGR8888", 0x69cf0bc7efd62463ull}, {"RGB565", 0x6042c4f3f4acac43ull},
+      {"BGR565", 0xe6b704fa26bc381full},   {"RGB555", 0x800c2f3009067623ull},
+  };
+  RecordOrCheck(golden, Fingerprint(*image));
+}
+
 TEST_P(SurfaceTransformTest, ASlowStretchBlitsTheFilteredCopyHonouringTransparency) {
   auto image = Canvas(8, 2, 0xFF204080);
   auto source = Source(2, 1, {0x00000000, 0xFFFFFFFF});

@@ -210,6 +210,43 @@ TEST_F(MemoryDisplayTest, ClientAreaAwayFromTheCornerIsClippedAndCaptured) {
   EXPECT_EQ(frames[0].RgbAt(63, 47), 0xFF000000u) << "nothing was drawn there";
 }
 
+// A run that draws every frame keeps none unless asked; a picture captured into
+// a cleared frame's buffer is the new one throughout.
+TEST_F(MemoryDisplayTest, PresentsKeepTheirPicturesOnlyWhileAsked) {
+  MemoryDisplayDevice device;
+  auto window = Open(true);
+  ASSERT_EQ(device.SetCooperation(window.get(), true), kOk);
+  ASSERT_EQ(device.SetMode(64, 48, 32), kOk);
+  SurfacePtr primary;
+  ASSERT_EQ(device.CreatePrimary(false, false, &primary), kOk);
+  auto paint = [&](uint32_t rgb) {
+    LockInfo info;
+    ASSERT_EQ(primary->Lock(false, true, &info), kOk);
+    for (int y = 0; y < info.height; ++y) {
+      for (int x = 0; x < info.width; ++x) std::memcpy(info.pixels + y * info.pitch + x * 4, &rgb, 4);
+    }
+    ASSERT_EQ(primary->Unlock(), kOk);
+  };
+  paint(0x102030);
+  device.KeepFrames(false);
+  device.Present();
+  EXPECT_EQ(device.PresentCount(), 1);
+  EXPECT_TRUE(device.Frames().empty());
+  device.KeepFrames(true);
+  device.Present();
+  ASSERT_EQ(device.Frames().size(), 1u);
+  device.ClearFrames();
+  paint(0xA0B0C0);
+  device.Present();
+  const auto frames = device.Frames();
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_EQ(frames[0].pixels.size(), 64u * 48u);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(frames[0].RgbAt(x, y), 0xFFA0B0C0u) << x << "," << y;
+  }
+  EXPECT_EQ(device.PresentCount(), 3);
+}
+
 TEST_F(MemoryDisplayTest, ScriptedFailuresHitTheNamedStepsInTurn) {
   MemoryDisplayConfig config;
   config.failures.push_back({"SetCooperation", DDERR_NOEXCLUSIVEMODE, 0, 1});

@@ -99,6 +99,7 @@ GameHarness::GameHarness() : mHome(std::make_unique<TempDir>()) {
   if (const char* old = std::getenv("XDG_DATA_HOME")) mOldDataHome = old;
   setenv("XDG_DATA_HOME", mHome->Path().string().c_str(), 1);
   mPlatform = std::make_unique<platform::FakePlatform>();
+  mPlatform->Display().KeepFrames(false);  // only PresentFrame's pictures are read
   platform::SetCurrent(mPlatform.get());
   mOldDir = mPlatform->files->CurrentDir();
   Kiln::SetExitHandler([](int code) { throw ExitCalled{code}; });
@@ -120,6 +121,7 @@ bool GameHarness::RestartGame() {
   EndGame();
   mExitCode.reset();
   mPlatform = std::make_unique<platform::FakePlatform>();
+  mPlatform->Display().KeepFrames(false);
   platform::SetCurrent(mPlatform.get());
   return StartGame();
 }
@@ -364,7 +366,9 @@ platform::CapturedFrame GameHarness::PresentFrame() {
   mApp->mNextDrawTime = mPlatform->Clock().NowMs();
   const bool drawing = mApp->mDrawFrames;
   mApp->mDrawFrames = true;
+  mPlatform->Display().KeepFrames(true);
   mApp->Redraw();
+  mPlatform->Display().KeepFrames(false);
   mApp->mDrawFrames = drawing;
   std::vector<platform::CapturedFrame> frames = mPlatform->Display().Frames();
   return frames.empty() ? platform::CapturedFrame{} : frames.back();

@@ -54,12 +54,21 @@ void MemoryDisplayDevice::Present() {
   ++mPresentCount;
   std::shared_ptr<MemorySurface> primary = CurrentPrimary();
   if (!primary || primary->IsLost()) return;
+  if (!mKeepFrames) {
+    primary->TakeDirty();
+    return;
+  }
   Rect visible = VisibleRect();
   CapturedFrame frame;
   frame.size = {visible.width, visible.height};
   frame.format = primary->Format();
-  // Whole rows at a time: tests that draw every frame capture every frame.
+  // Whole rows at a time: tests that draw every frame capture every frame, so
+  // a cleared frame's buffer is filled again rather than a fresh one zeroed.
   const size_t width = static_cast<size_t>(std::max(visible.width, 0));
+  if (!mSpareBuffers.empty()) {
+    frame.pixels = std::move(mSpareBuffers.back());
+    mSpareBuffers.pop_back();
+  }
   frame.pixels.resize(width * static_cast<size_t>(std::max(visible.height, 0)));
   const int bpp = primary->Format().BytesPerPixel() == 2 ? 2 : 4;
   for (int y = 0; y < visible.height; ++y) {
@@ -118,7 +127,16 @@ std::vector<CapturedFrame> MemoryDisplayDevice::Frames() const {
 
 void MemoryDisplayDevice::ClearFrames() {
   std::lock_guard lock(mFakeHost->Mutex());
+  for (CapturedFrame& frame : mFrames) {
+    if (mSpareBuffers.size() >= kSpareBufferLimit) break;
+    mSpareBuffers.push_back(std::move(frame.pixels));
+  }
   mFrames.clear();
+}
+
+void MemoryDisplayDevice::KeepFrames(bool on) {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mKeepFrames = on;
 }
 
 int MemoryDisplayDevice::PresentCount() const {

@@ -54,6 +54,9 @@ class MemoryDisplayDevice : public MemorySurfaceDevice {
   void ClearCalls();
   std::vector<CapturedFrame> Frames() const;
   void ClearFrames();
+  // Off: presents are counted and logged but their pictures not kept, for a
+  // run that draws every frame and looks only at the ones it asks for.
+  void KeepFrames(bool on);
   int PresentCount() const;
   // The current primary, for checks such as MemorySurface::PaddingIntact.
   std::shared_ptr<MemorySurface> Primary() { return CurrentPrimary(); }
@@ -72,6 +75,10 @@ class MemoryDisplayDevice : public MemorySurfaceDevice {
   std::shared_ptr<ScriptHost> mFakeHost;
   MemoryDisplayConfig mConfig;
   std::vector<CapturedFrame> mFrames;
+  bool mKeepFrames = true;
+  // Pixel buffers of cleared frames, for the next captures.
+  static constexpr size_t kSpareBufferLimit = 2;
+  std::vector<std::vector<uint32_t>> mSpareBuffers;
   int mPresentCount = 0;
 };
 
