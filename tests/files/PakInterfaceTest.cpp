@@ -293,9 +293,9 @@ TEST_F(ResourceTest, ReaddingAPackReplacesItAndOpenFilesKeepTheirBytes) {
 }
 
 TEST_F(ResourceTest, ClientFunctionsUseTheProcessFileLayer) {
-  ASSERT_EQ(GetPakInterface(), gPakInterface);
+  ASSERT_EQ(GetPakInterface(), CurrentPakInterface());
   WritePack("main.pak", {{"data\\x.txt", 1, "a\r\nb"}});
-  ASSERT_TRUE(gPakInterface->AddPakFile("main.pak"));
+  ASSERT_TRUE(CurrentPakInterface()->AddPakFile("main.pak"));
   PakFileHandle* h = PakOpen("data/x.txt", "r");
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(PakGetChar(h), 'a');
