@@ -309,6 +309,25 @@ TEST_F(ResourceTest, ClientFunctionsUseTheProcessFileLayer) {
   EXPECT_EQ(PakClose(h), 0);
 }
 
+// Each bundle starts with a file layer of its own: packs added under one (a test,
+// a tool run) are not served under the next.
+TEST_F(ResourceTest, EachBundleHasItsOwnFileLayer) {
+  WritePack("main.pak", {{"only\\packed.txt", 1, "packed"}});
+  PakInterface* first = CurrentPakInterface();
+  ASSERT_TRUE(first->AddPakFile("main.pak"));
+  {
+    platform::FakePlatform other;
+    platform::SetCurrent(&other);
+    EXPECT_NE(CurrentPakInterface(), first);
+    EXPECT_EQ(PakOpen("only/packed.txt", "rb"), nullptr);
+    platform::SetCurrent(&mPlatform);
+  }
+  EXPECT_EQ(CurrentPakInterface(), first);
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::OpenFileSource("only/packed.txt");
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->Size(), 6);
+}
+
 TEST(PakFormat, HeaderAndStreamedDataMatchAWholePack) {
   std::vector<Kiln::PakDirEntry> entries = {{"a", 3, 2, 0}, {"b\\c", 4, 3, 0}};
   std::string header, error;
