@@ -53,7 +53,7 @@ struct Workspace {
     std::string pack, error;
     Kiln::BuildPak(files, &pack, &error);
     std::ofstream(root / "bench.pak", std::ios::binary) << pack;
-    if (!gPakInterface->AddPakFile((root / "bench.pak").string())) std::abort();
+    if (!CurrentPakInterface()->AddPakFile((root / "bench.pak").string())) std::abort();
   }
   ~Workspace() {
     std::error_code ec;

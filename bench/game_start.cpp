@@ -36,8 +36,8 @@ void BM_StartToTitle(benchmark::State& state) {
   for (auto _ : state) {
     platform::FakePlatform fake;
     platform::SetCurrent(&fake);
-    gPakInterface->mPakRecordMap.clear();
-    gPakInterface->mPakCollection.clear();
+    CurrentPakInterface()->mPakRecordMap.clear();
+    CurrentPakInterface()->mPakCollection.clear();
     {
       Kiln::GameApp app(fake);
       app.mCursorThreadEnabled = false;

@@ -1,6 +1,7 @@
 // Hostile descriptor files, with defines and every conversion run on each command.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/Common.h"
 #include "files/DescParser.h"
@@ -9,9 +10,6 @@ namespace {
 
 class FuzzParser : public Kiln::DescParser {
  public:
-  ~FuzzParser() override {
-    for (auto& kv : mDefines) delete kv.second;
-  }
   bool HandleCommand(const Kiln::ListDataElement& params) override {
     using namespace Kiln;
     std::string s;
@@ -19,7 +17,7 @@ class FuzzParser : public Kiln::DescParser {
     std::vector<int> ints;
     std::vector<double> reals;
     for (size_t i = 1; i < params.mElements.size(); ++i) {
-      const DataElement* e = params.mElements[i];
+      const DataElement* e = params.mElements[i].get();
       DataToString(e, &s);
       DataToStringVector(e, &strings);
       DataToIntVector(e, &ints);
@@ -29,20 +27,16 @@ class FuzzParser : public Kiln::DescParser {
       DataElementToString(&list);
     }
     if (params.mElements.size() == 3 && !params.mElements[1]->mIsList && mDefines.size() < 64) {
-      std::string name = StringToUpper(static_cast<const SingleDataElement*>(params.mElements[1])->mString);
-      DataElement* value = nullptr;
+      std::string name = StringToUpper(static_cast<const SingleDataElement*>(params.mElements[1].get())->mString);
+      std::unique_ptr<DataElement> value;
       if (params.mElements[2]->mIsList) {
-        auto* list = new ListDataElement;
-        if (!ResolveList(static_cast<const ListDataElement*>(params.mElements[2]), list)) {
-          delete list;
-          return false;
-        }
-        value = list;
+        auto list = std::make_unique<ListDataElement>();
+        if (!ResolveList(static_cast<const ListDataElement*>(params.mElements[2].get()), list.get())) return false;
+        value = std::move(list);
       } else {
         value = params.mElements[2]->Duplicate();
       }
-      delete mDefines[name];
-      mDefines[name] = value;
+      mDefines[name] = std::move(value);
     }
     return true;
   }

@@ -102,7 +102,7 @@ bool CrashReporter::RunReportProcess(const std::string& text, const std::string&
   handOff.text = text;
   handOff.uploadFile = gUploadFileName;
   handOff.hasUploadFile = gHasUploadFile;
-  if (KilnAppBase* app = gKilnAppBase) {
+  if (KilnAppBase* app = CurrentApp()) {
     handOff.product = app->mProductName;
     handOff.version = app->mProductVersion;
     app->GetCrashReportFields(handOff.fields);

@@ -134,7 +134,7 @@ std::string RegisterText(const platform::CrashRegisters& r) {
 }
 
 void OnCrash(const platform::CrashInfo& info) {
-  if (gKilnAppBase != nullptr) gKilnAppBase->HideWindow();
+  if (KilnAppBase* app = CurrentApp()) app->HideWindow();
   CrashReporter::HandleException(info);
 }
 
@@ -182,7 +182,7 @@ std::string CrashReporter::BuildReport(const platform::CrashInfo& info, std::str
   report += "\r\n";
   if (platform::Desktop* desktop = CurrentDesktop()) report += "OS Ver: " + desktop->OsVersionLine() + "\r\n";
 
-  if (KilnAppBase* app = gKilnAppBase) {
+  if (KilnAppBase* app = CurrentApp()) {
     const std::string appText = app->GetCrashReportText();
     if (!appText.empty()) report += "\r\n" + appText;
     app->CopyToClipboard(report);
@@ -208,7 +208,7 @@ void CrashReporter::WriteReportFile(const std::string& report) {
 }
 
 void CrashReporter::CloseDemo() {
-  KilnAppBase* app = gKilnAppBase;
+  KilnAppBase* app = CurrentApp();
   if (app == nullptr) return;
   if (app->mRecordingDemo) {
     app->WriteDemoLongEvent(DEMO_FILLER);
@@ -380,10 +380,10 @@ void CrashReporter::ShowErrorWindow(const std::string& text, const std::string& 
   form.headline = WideToString(gErrorMessage);
   form.body = text;
   const bool canSend = !gSubmitHost.empty();
-  if (canSend) form.buttons.push_back({"Send Report", gKilnAppBase != nullptr});
+  if (canSend) form.buttons.push_back({"Send Report", CurrentApp() != nullptr});
   form.buttons.push_back({"Close Now", true});
   const platform::FormAnswer answer = desktop->ShowForm(form);
-  if (canSend && answer.button == 0 && gKilnAppBase != nullptr) ShowCommentWindow();
+  if (canSend && answer.button == 0 && CurrentApp() != nullptr) ShowCommentWindow();
   gDone = true;
 }
 
@@ -394,10 +394,10 @@ void CrashReporter::ShowCommentWindow() {
   form.caption = "Error Details";
   form.headline = WideToString(gSubmitMessage);
   form.commentField = true;
-  form.buttons.push_back({"Continue", gKilnAppBase != nullptr});
+  form.buttons.push_back({"Continue", CurrentApp() != nullptr});
   form.buttons.push_back({"Abort", true});
   const platform::FormAnswer answer = desktop->ShowForm(form);
-  if (answer.button != 0 || gKilnAppBase == nullptr) return;
+  if (answer.button != 0 || CurrentApp() == nullptr) return;
   gUserText = answer.comment.substr(0, kMaxUserText);
   UploadWithProgress();
 }
@@ -405,7 +405,7 @@ void CrashReporter::ShowCommentWindow() {
 // ---- sending -------------------------------------------------------------------------------------
 
 std::string CrashReporter::BuildRequest() {
-  KilnAppBase* app = gKilnAppBase;
+  KilnAppBase* app = CurrentApp();
   std::map<std::string, std::string> fields;
   if (app != nullptr) app->GetCrashReportFields(fields);
   std::string body;

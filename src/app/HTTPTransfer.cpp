@@ -84,7 +84,7 @@ void HTTPTransfer::LaunchWorker() {
   JoinWorker();
   mPending = true;
   // A replay takes the result from the recording and never touches the network.
-  if (gKilnAppBase != nullptr && gKilnAppBase->mPlayingDemo) return;
+  if (KilnAppBase* app = CurrentApp(); app != nullptr && app->mPlayingDemo) return;
   // Without a network of its own, the current platform's, asked afresh each time.
   mNetwork = mGivenNetwork;
   if (mNetwork == nullptr && platform::HasCurrent()) mNetwork = platform::Current().network.get();
@@ -144,7 +144,7 @@ void HTTPTransfer::JoinWorker() {
 // ---- the demo stream ---------------------------------------------------------------------------
 
 void HTTPTransfer::SyncResult() {
-  KilnAppBase* app = gKilnAppBase;
+  KilnAppBase* app = CurrentApp();
   if (app == nullptr) return;
   const int result = mResult;
   if (app->mRecordingDemo && result != mRecordedResult) {

@@ -19,7 +19,7 @@
 
 namespace Kiln {
 
-KilnAppBase* gKilnAppBase = nullptr;
+KilnAppBase* CurrentApp() { return platform::HasCurrent() ? platform::Current().Attached<KilnAppBase>() : nullptr; }
 
 namespace {
 
@@ -123,15 +123,15 @@ KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
   mDemoFileName = mDemoFilePrefix + ".dmo";
   mDemoReader.OnStop([this](const std::string& why) { DemoPlaybackStopped(why); });
 
-  mWidgetManager = new WidgetManager(this);
+  mWidgetManager = std::make_unique<WidgetManager>(this);
   mResourceManager = std::make_unique<ResourceManager>(this);
 
-  gKilnAppBase = this;
+  mPlatform.Attach<KilnAppBase>(this);
   if (mPlatform.desktop) {
     mIsTabletPC = mPlatform.desktop->Facts().tabletPC;
     mNotTabletPC = !mIsTabletPC;
   }
-  SetCurrentImageHost(this);
+  SetImageHost(mPlatform, this);
 }
 
 KilnAppBase::~KilnAppBase() {
@@ -146,30 +146,29 @@ KilnAppBase::~KilnAppBase() {
   // renderer.
   DeleteAllDialogs();
 
-  delete mWidgetManager;
-  mWidgetManager = nullptr;
+  // Explicit resets, not declaration order: each part below still uses the ones
+  // after it while it goes. The widgets go before the resources they draw.
+  mWidgetManager.reset();
   // The resources let go of their shared images and sound ids first.
   mResourceManager.reset();
   mSharedImages.reset();
   // Display images go before their display.
   mOverlays = {};
 
-  delete mDisplay;
-  mDisplay = nullptr;
+  mDisplay.reset();
   // Music players before the sound manager; both before the device, which the
   // platform bundle keeps until the application is gone.
-  delete mMusicInterface;
-  mMusicInterface = nullptr;
-  delete mSoundManager;
-  mSoundManager = nullptr;
+  mMusicInterface.reset();
+  mSoundManager.reset();
   mDebugClickSound.reset();
 
   mMainWindow.Destroy();
   if (mPlatform.desktop) mPlatform.desktop->SetInstanceNotifyHandler(nullptr);
   WriteDemoFile();
 
-  if (&CurrentImageHost() == this) SetCurrentImageHost(nullptr);
-  if (gKilnAppBase == this) gKilnAppBase = nullptr;
+  // A later application on the same bundle may have attached itself already.
+  if (mPlatform.Attached<ImageHost>() == this) SetImageHost(mPlatform, nullptr);
+  if (mPlatform.Attached<KilnAppBase>() == this) mPlatform.Attach<KilnAppBase>(nullptr);
 }
 
 std::string KilnAppBase::GetProductVersion(const std::string& path) {
@@ -226,7 +225,7 @@ void KilnAppBase::Init() {
   }
   // The game's data comes from its pack before the loose files; without a pack the
   // loose files serve alone, so the result does not matter.
-  gPakInterface->AddPakFile("main.pak");
+  CurrentPakInterface()->AddPakFile("main.pak");
 
   mNotifyMessage = kInstanceNotifyId;
   if (mPlatform.desktop) {
@@ -270,7 +269,7 @@ void KilnAppBase::Init() {
 
   // Without sound needed the devices get nothing to play on.
   platform::SoundDevice* output = mNoSoundNeeded ? nullptr : mPlatform.sound.get();
-  if (mSoundManager == nullptr) mSoundManager = new DSoundManager(output, mWantFMod);
+  if (mSoundManager == nullptr) mSoundManager = std::make_unique<DSoundManager>(output, mWantFMod);
   SetSfxVolume(mSfxVolume);
   if (mMusicInterface == nullptr) mMusicInterface = CreateMusicPlayer(output);
   SetMusicVolume(mMusicVolume);
@@ -373,7 +372,7 @@ void KilnAppBase::StartCursorThread() {
 }
 
 void KilnAppBase::CursorThreadStep() {
-  DDInterface* display = mDisplay;
+  DDInterface* display = mDisplay.get();
   if (display == nullptr) return;
   int x, y;
   // While a navigation window is up the person steers the live mouse.

@@ -384,11 +384,11 @@ class KilnAppBase : public ImageHost,
   DDImage* CopyImage(Image* image);
   DDImage* CopyImage(Image* image, const Rect& rect);
 
-  SoundManager* GetSoundManager() override { return mSoundManager; }
+  SoundManager* GetSoundManager() override { return mSoundManager.get(); }
   void PlaySample(int soundId);
   void PlaySampleAtPan(int soundId, int pan);
   // The music player for the output device (null: silent).
-  virtual MusicInterface* CreateMusicPlayer(platform::SoundDevice* device);
+  virtual std::unique_ptr<MusicInterface> CreateMusicPlayer(platform::SoundDevice* device);
   void StopAllMusic();
   // The short confirmation click of the debug-key switch.
   void PlayDebugClick();
@@ -483,7 +483,7 @@ class KilnAppBase : public ImageHost,
   bool mOnlyAllowOneCopyToRun = true;
   static constexpr uint32_t kInstanceNotifyId = 0xC000;
   std::array<uint8_t, 512> mAdd8BitMaxTable{};
-  WidgetManager* mWidgetManager = nullptr;  // owned
+  std::unique_ptr<WidgetManager> mWidgetManager;
   // The open dialogs by id and in the order they were opened.
   DialogRegistry mDialogs;
   uint64_t mPrimaryThreadSystemId = 0;  // the same thread as the system numbers it
@@ -498,9 +498,9 @@ class KilnAppBase : public ImageHost,
   MainWindow mMainWindow;
   bool mIsScreenSaver = false;
   bool mInSystemPopup = false;
-  DDInterface* mDisplay = nullptr;  // owned; made by MakeWindow
+  std::unique_ptr<DDInterface> mDisplay;  // made by MakeWindow
   bool mDrawInVideoMemory = false;
-  MusicInterface* mMusicInterface = nullptr;  // owned, when there is one
+  std::unique_ptr<MusicInterface> mMusicInterface;  // when there is one
   bool mReadFromRegistry = false;
   std::string mProductVersion;
   bool mUrlPending = false;
@@ -542,7 +542,7 @@ class KilnAppBase : public ImageHost,
   bool mDemoSingleStep = false;
   std::atomic<uint32_t> mNextDrawTime{0};
   int mStepMode = 0;
-  SoundManager* mSoundManager = nullptr;                    // owned, when there is one
+  std::unique_ptr<SoundManager> mSoundManager;              // when there is one
   std::unique_ptr<platform::SoundBuffer> mDebugClickSound;  // made on first use
   platform::CursorId mHandCursor = 0, mDraggingCursor = 0;
   struct DeferredEntry {
@@ -584,15 +584,17 @@ class KilnAppBase : public ImageHost,
   // What the process should end with once Start has returned.
   int ExitCode() const { return mDemoFailed ? kExitReplayFailed : 0; }
   bool mDebugKeysOn = false;
-  TunedValues* mTunedValues = &TunedValues::Process();  // not owned
+  // Live-tuned values of this run; mTunedValues is the registry in use (a test
+  // may hand it another).
+  TunedValues mTunedRegistry;
+  TunedValues* mTunedValues = &mTunedRegistry;
   int mRecordedRefreshRate = 100;
   bool mWaitForVSync = false;
   bool mAccelerationChanged = false;
-  // Read by the display at each Init (GetDisplayConfig).
-  bool mAutoEnable3D = false;  // switch 3-D on when the test passes without warning
-  bool mTest3D = false;        // run the 3-D capability test at display Init
-  int mMinVidMemory3D = 6;     // MB below which the test refuses 3-D
-  int mRecVidMemory3D = 14;    // MB below which it warns
+  // The display's settings for its next Init: the 3-D test and its limits are
+  // kept here alone; the size, depth and page flip are filled in from the
+  // application's own fields by GetDisplayConfig.
+  DisplayConfig mDisplayConfig;
   Rect mScreenBounds;
   Ratio mAspect{4, 3};
   std::unique_ptr<ResourceManager> mResourceManager;
@@ -690,12 +692,14 @@ class KilnAppBase : public ImageHost,
   void DrawOverlayText(std::unique_ptr<DDImage>& image, int fontIndex, const std::string& text);
 };
 
-// The one application, set by its constructor and cleared by its destructor.
-// Only what is never handed the application reaches it here: the crash
+// The application attached to the current platform bundle: its constructor
+// attaches it to its bundle and its destructor detaches it; null while there is
+// none. Only what is never handed the application reaches it here: the crash
 // reporter (which runs from a fault handler), a fatal error raised on another
-// thread, and HTTP transfers made before or without it. Everything else takes
-// the application, or a host interface of it, as an argument.
-extern KilnAppBase* gKilnAppBase;
+// thread, HTTP transfers made before or without it, and live-tuned values.
+// Everything else takes the application, or a host interface of it, as an
+// argument.
+KilnAppBase* CurrentApp();
 
 // For tests: called by ExitWithCode in place of ending the process. A handler
 // that returns lets the process end all the same.

@@ -151,7 +151,7 @@ void KilnAppBase::DrawOverlayText(std::unique_ptr<DDImage>& image, int fontIndex
   std::unique_ptr<SysFont>& font = mOverlays.mFonts[fontIndex];
   if (!font) font = std::make_unique<SysFont>("Tahoma", 8);
   if (!image) {
-    image = std::make_unique<DDImage>(mDisplay);
+    image = std::make_unique<DDImage>(mDisplay.get());
     image->Create(50, font->GetHeight() + 4);
     image->mIsVolatile = true;
     image->SetImageMode(false, false);
@@ -271,7 +271,7 @@ void KilnAppBase::TakeScreenshot() {
   // surface, so that the draw image keeps its state.
   platform::SurfacePtr surface = std::move(mDisplay->mDrawSurface);
   mDisplay->mDrawSurface = nullptr;
-  auto image = std::make_unique<DDImage>(mDisplay);
+  auto image = std::make_unique<DDImage>(mDisplay.get());
   image->AttachSurface(surface);
   const uint32_t* bits = image->ReadBits();
   std::unique_ptr<ImageLib::Image> picture;

@@ -188,7 +188,7 @@ void KilnAppBase::FatalError(const std::string& text) {
     // errors here): it shows there at its next wait, and this thread goes on.
     Trace(text + "\n");
     mPlatform.mainThreadTasks.Post([text] {
-      if (gKilnAppBase != nullptr) gKilnAppBase->ShowFatalErrorBox(text);
+      if (KilnAppBase* app = CurrentApp()) app->ShowFatalErrorBox(text);
     });
     return;
   }

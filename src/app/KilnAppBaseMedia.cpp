@@ -24,7 +24,7 @@ namespace Kiln {
 
 void KilnAppBase::MakeSharedImageCache() {
   if (mSharedImages || mDisplay == nullptr) return;
-  DDInterface* display = mDisplay;
+  DDInterface* display = mDisplay.get();
   // The table is changed under the display's lock: the loading thread makes and
   // drops images while the main thread draws.
   mSharedImages = std::make_unique<SharedImageCache>(this, &display->mCritSect,
@@ -49,7 +49,7 @@ void KilnAppBase::CleanSharedImages() {
 
 DDImage* KilnAppBase::LoadImageFile(const std::string& path, bool commitBits) {
   if (mDisplay == nullptr) return nullptr;
-  auto image = std::make_unique<DDImage>(mDisplay);
+  auto image = std::make_unique<DDImage>(mDisplay.get());
   // A picture made from an alpha file alone takes the process's compose colour.
   if (!ReadImageFile(image.get(), path, commitBits, ImageLib::gAlphaComposeColor.load())) return nullptr;
   return image.release();
@@ -81,7 +81,7 @@ DDImage* KilnAppBase::CopyImage(Image* image) {
 
 DDImage* KilnAppBase::CopyImage(Image* image, const Rect& rect) {
   if (image == nullptr || mDisplay == nullptr || rect.mWidth < 0 || rect.mHeight < 0) return nullptr;
-  auto copy = std::make_unique<DDImage>(mDisplay);
+  auto copy = std::make_unique<DDImage>(mDisplay.get());
   copy->Create(rect.mWidth, rect.mHeight);
   if (auto* source = dynamic_cast<MemoryImage*>(image)) {
     // Pixels are taken as they are: drawing translucent pixels onto the empty
@@ -111,10 +111,10 @@ void KilnAppBase::PlaySampleAtPan(int soundId, int pan) {
   instance->Play(false, true);
 }
 
-MusicInterface* KilnAppBase::CreateMusicPlayer(platform::SoundDevice* device) {
-  if (mNoSoundNeeded) return new MusicInterface();
-  if (mWantFMod) return new FModMusicInterface(device);
-  return new BassMusicInterface(device);
+std::unique_ptr<MusicInterface> KilnAppBase::CreateMusicPlayer(platform::SoundDevice* device) {
+  if (mNoSoundNeeded) return std::make_unique<MusicInterface>();
+  if (mWantFMod) return std::make_unique<FModMusicInterface>(device);
+  return std::make_unique<BassMusicInterface>(device);
 }
 
 void KilnAppBase::StopAllMusic() {

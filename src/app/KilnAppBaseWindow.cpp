@@ -39,7 +39,7 @@ void KilnAppBase::MakeWindow() {
   }
 
   if (mDisplay == nullptr) {
-    mDisplay = new DDInterface(this);
+    mDisplay = std::make_unique<DDInterface>(this);
     // The stored 3-D choice ("Is3D") is read here once settings are kept.
   }
   int result = InitDisplay();
@@ -120,15 +120,11 @@ int KilnAppBase::InitDisplay() {
 }
 
 DisplayConfig KilnAppBase::GetDisplayConfig() const {
-  DisplayConfig config;
+  DisplayConfig config = mDisplayConfig;
   config.width = mWidth;
   config.height = mHeight;
   config.fullScreenBits = mFullScreenBits;
   config.pageFlip = mPageFlip;
-  config.run3DTest = mTest3D;
-  config.auto3D = mAutoEnable3D;
-  config.min3DVidMemoryMB = mMinVidMemory3D;
-  config.rec3DVidMemoryMB = mRecVidMemory3D;
   return config;
 }
 

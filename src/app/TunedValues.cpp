@@ -1,5 +1,7 @@
 #include "app/TunedValues.h"
 
+#include "app/KilnAppBase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -265,11 +267,6 @@ TuningOutcome ErrorOutcome(std::string message, const char* caption) {
 
 // ---- registry --------------------------------------------------------------------------------------
 
-TunedValues& TunedValues::Process() {
-  static TunedValues values;
-  return values;
-}
-
 void TunedValues::Mark(const std::string& path, int line, int kind) {
   std::lock_guard<std::mutex> lock(mLock);
   mFiles[path].mMarkers.try_emplace(line).first->second.mKind = kind;
@@ -343,18 +340,29 @@ TuningOutcome TunedValues::Reload(platform::FileSystem& files, uint64_t programW
 
 // ---- marked uses in running code --------------------------------------------------------------------
 
+namespace {
+
+// The running application's registry; without an application a marked use is
+// its compiled-in value.
+TunedRecord UseTuned(const char* path, int line, int kind) {
+  KilnAppBase* app = CurrentApp();
+  return app != nullptr ? app->mTunedValues->Use(path, line, kind) : TunedRecord();
+}
+
+}  // namespace
+
 int TunedAt(const char* path, int line, int compiled) {
-  const TunedRecord record = TunedValues::Process().Use(path, line, kTunedInt);
+  const TunedRecord record = UseTuned(path, line, kTunedInt);
   return record.mRead ? record.mInt : compiled;
 }
 
 double TunedAt(const char* path, int line, double compiled) {
-  const TunedRecord record = TunedValues::Process().Use(path, line, kTunedDouble);
+  const TunedRecord record = UseTuned(path, line, kTunedDouble);
   return record.mRead ? record.mDouble : compiled;
 }
 
 std::string TunedAt(const char* path, int line, const char* compiled) {
-  const TunedRecord record = TunedValues::Process().Use(path, line, kTunedString);
+  const TunedRecord record = UseTuned(path, line, kTunedString);
   return record.mRead ? record.mString : std::string(compiled);
 }
 

@@ -38,9 +38,6 @@ enum TunedKind { kTunedInt = 0, kTunedDouble = 1, kTunedString = 2 };
 
 class TunedValues {
  public:
-  // The process's registry, used by KILN_M and by the application.
-  static TunedValues& Process();
-
   // Enters the marked value at the source line; a second entry for the same
   // line is the same value.
   void Mark(const std::string& path, int line, int kind);

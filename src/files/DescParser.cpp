@@ -11,21 +11,14 @@ namespace Kiln {
 
 ListDataElement::ListDataElement(const ListDataElement& other) : DataElement(other) {
   mElements.reserve(other.mElements.size());
-  for (const DataElement* e : other.mElements) mElements.push_back(e->Duplicate());
+  for (const auto& e : other.mElements) mElements.push_back(e->Duplicate());
 }
 
 ListDataElement& ListDataElement::operator=(const ListDataElement& other) {
   if (this == &other) return *this;
-  std::vector<DataElement*> copies;
-  copies.reserve(other.mElements.size());
-  for (const DataElement* e : other.mElements) copies.push_back(e->Duplicate());
-  for (DataElement* e : mElements) delete e;
-  mElements = std::move(copies);
+  ListDataElement copy(other);
+  mElements = std::move(copy.mElements);
   return *this;
-}
-
-ListDataElement::~ListDataElement() {
-  for (DataElement* e : mElements) delete e;
 }
 
 namespace {
@@ -33,8 +26,8 @@ namespace {
 int Depth(const DataElement* value) {
   if (!value->mIsList) return 0;
   int deepest = 0;
-  for (const DataElement* e : static_cast<const ListDataElement*>(value)->mElements)
-    deepest = std::max(deepest, Depth(e));
+  for (const auto& e : static_cast<const ListDataElement*>(value)->mElements)
+    deepest = std::max(deepest, Depth(e.get()));
   return deepest + 1;
 }
 
@@ -44,7 +37,7 @@ int Depth(const DataElement* value) {
 
 DescParser::DescParser() = default;
 
-DescParser::~DescParser() { mDefines.clear(); }
+DescParser::~DescParser() = default;
 
 bool DescParser::Error(const std::string& message) {
   mError = message;
@@ -53,7 +46,7 @@ bool DescParser::Error(const std::string& message) {
 
 DataElement* DescParser::FindDefine(const std::string& name) {
   auto it = mDefines.find(StringToUpper(name));
-  return it == mDefines.end() ? nullptr : it->second;
+  return it == mDefines.end() ? nullptr : it->second.get();
 }
 
 bool DescParser::LoadDescriptor(const std::string& fileName) {
@@ -157,8 +150,9 @@ bool DescParser::ParseToListAt(const std::string& text, ListDataElement* list, b
   bool inSingle = false, inDouble = false, escape = false;
   auto append = [&](char c) {
     if (token == nullptr) {
-      token = new SingleDataElement;
-      list->mElements.push_back(token);
+      auto made = std::make_unique<SingleDataElement>();
+      token = made.get();
+      list->mElements.push_back(std::move(made));
     }
     token->mString.push_back(c);
   };
@@ -195,12 +189,9 @@ bool DescParser::ParseToListAt(const std::string& text, ListDataElement* list, b
     if (c == '(') {
       if (token != nullptr) return Error("Unexpected List Start");
       if (depth >= kMaxListDepth) return Error("Lists Nested Too Deep");
-      auto* sub = new ListDataElement;
-      if (!ParseToListAt(text, sub, true, index, depth + 1)) {
-        delete sub;
-        return false;
-      }
-      list->mElements.push_back(sub);
+      auto sub = std::make_unique<ListDataElement>();
+      if (!ParseToListAt(text, sub.get(), true, index, depth + 1)) return false;
+      list->mElements.push_back(std::move(sub));
       continue;
     }
     if (c == ' ' || c == '\t' || c == '\n' || c == ',') {
@@ -244,19 +235,20 @@ bool DescParser::ResolveList(const ListDataElement* source, ListDataElement* tar
 
 bool DescParser::ResolveListAt(const ListDataElement* source, ListDataElement* target, int depth) {
   if (depth > kMaxListDepth) return Error("Lists Nested Too Deep");
-  for (const DataElement* e : source->mElements) {
+  for (const auto& e : source->mElements) {
     if (e->mIsList) {
-      auto* sub = new ListDataElement;
-      target->mElements.push_back(sub);
-      if (!ResolveListAt(static_cast<const ListDataElement*>(e), sub, depth + 1)) return false;
+      auto sub = std::make_unique<ListDataElement>();
+      ListDataElement* into = sub.get();
+      target->mElements.push_back(std::move(sub));
+      if (!ResolveListAt(static_cast<const ListDataElement*>(e.get()), into, depth + 1)) return false;
       continue;
     }
-    const std::string& text = static_cast<const SingleDataElement*>(e)->mString;
+    const std::string& text = static_cast<const SingleDataElement*>(e.get())->mString;
     if (text.empty()) continue;
     if (text[0] == '\'' || text[0] == '"') {
-      target->mElements.push_back(new SingleDataElement(Unquote(text)));
+      target->mElements.push_back(std::make_unique<SingleDataElement>(Unquote(text)));
     } else if (IsImmediate(text)) {
-      target->mElements.push_back(new SingleDataElement(text));
+      target->mElements.push_back(std::make_unique<SingleDataElement>(text));
     } else if (DataElement* define = FindDefine(text)) {
       // Defines built from defines must not grow without bound either.
       if (depth + Depth(define) > kMaxListDepth) return Error("Lists Nested Too Deep");
@@ -274,7 +266,7 @@ std::string DescParser::DataElementToString(const DataElement* value) {
   const auto& elements = static_cast<const ListDataElement*>(value)->mElements;
   for (size_t i = 0; i < elements.size(); ++i) {
     if (i > 0) out += ", ";
-    out += DataElementToString(elements[i]);
+    out += DataElementToString(elements[i].get());
   }
   return out + ")";
 }
@@ -305,12 +297,12 @@ bool DescParser::DataToStringVector(const DataElement* value, std::vector<std::s
     if (!define->mIsList) return false;
     items = static_cast<const ListDataElement*>(define);
   }
-  for (const DataElement* e : items->mElements) {
+  for (const auto& e : items->mElements) {
     if (e->mIsList) {
       out->clear();
       return false;
     }
-    out->push_back(static_cast<const SingleDataElement*>(e)->mString);
+    out->push_back(static_cast<const SingleDataElement*>(e.get())->mString);
   }
   return true;
 }

@@ -17,7 +17,7 @@ class DataElement {
  public:
   DataElement() = default;
   virtual ~DataElement() = default;
-  virtual DataElement* Duplicate() const = 0;  // a deep copy, owned by the caller
+  virtual std::unique_ptr<DataElement> Duplicate() const = 0;  // a deep copy
 
   bool mIsList = false;
 
@@ -31,7 +31,7 @@ class SingleDataElement : public DataElement {
   SingleDataElement() = default;
   explicit SingleDataElement(const std::string& text) : mString(text) {}
   SingleDataElement(const SingleDataElement&) = default;
-  DataElement* Duplicate() const override { return new SingleDataElement(*this); }
+  std::unique_ptr<DataElement> Duplicate() const override { return std::make_unique<SingleDataElement>(*this); }
 
   std::string mString;  // the token as written, quotes included
 };
@@ -41,13 +41,12 @@ class ListDataElement : public DataElement {
   ListDataElement() { mIsList = true; }
   ListDataElement(const ListDataElement& other);
   ListDataElement& operator=(const ListDataElement& other);
-  ~ListDataElement() override;
-  DataElement* Duplicate() const override { return new ListDataElement(*this); }
+  std::unique_ptr<DataElement> Duplicate() const override { return std::make_unique<ListDataElement>(*this); }
 
-  std::vector<DataElement*> mElements;  // owned
+  std::vector<std::unique_ptr<DataElement>> mElements;
 };
 
-using DataElementMap = std::map<std::string, DataElement*>;
+using DataElementMap = std::map<std::string, std::unique_ptr<DataElement>>;
 
 class DescParser {
  public:
@@ -88,7 +87,7 @@ class DescParser {
   std::string mError;
   int mCurrentLineNum = 0;
   std::string mCurrentLine;
-  DataElementMap mDefines;  // keys upper-case; values are deleted by the derived class
+  DataElementMap mDefines;  // keys upper-case
 
  private:
   bool ParseToListAt(const std::string& text, ListDataElement* list, bool inList, size_t* index, int depth);

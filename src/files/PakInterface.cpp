@@ -10,11 +10,6 @@
 
 namespace {
 
-// The published interface. The system finds it through a named shared-memory slot
-// so that separately built modules share one; this program is one module, so a
-// process-wide pointer does the same.
-PakInterfaceBase* gPakInterfaceSlot = nullptr;
-
 platform::FileSystem* Files() { return platform::HasCurrent() ? platform::Current().files.get() : nullptr; }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
@@ -44,18 +39,11 @@ void FillFindData(const platform::DirEntry& entry, PakFindData* data) {
 
 }  // namespace
 
-PakInterface* gPakInterface = new PakInterface();
-
 // --- construction and packs ---------------------------------------------------------
 
-PakInterface::PakInterface() {
-  // A later instance must not take over from the first.
-  if (gPakInterfaceSlot == nullptr) gPakInterfaceSlot = this;
-}
+PakInterface::PakInterface() = default;
 
-PakInterface::~PakInterface() {
-  if (gPakInterfaceSlot == this) gPakInterfaceSlot = nullptr;
-}
+PakInterface::~PakInterface() = default;
 
 bool PakInterface::AddPakFile(const std::string& fileName) {
   mErrorText.clear();
@@ -302,7 +290,12 @@ bool PakInterface::NextDiskEntry(PakSearch* search, PakFindData* data) {
 
 // --- client functions ------------------------------------------------------------------
 
-PakInterfaceBase* GetPakInterface() { return gPakInterfaceSlot; }
+PakInterface* CurrentPakInterface() {
+  if (!platform::HasCurrent()) return nullptr;
+  return &platform::Current().AttachedOrMade<PakInterface>([] { return std::make_unique<PakInterface>(); });
+}
+
+PakInterfaceBase* GetPakInterface() { return CurrentPakInterface(); }
 
 PakFileHandle* PakOpen(const char* name, const char* mode) {
   if (PakInterfaceBase* pak = GetPakInterface()) return pak->FOpen(name, mode);

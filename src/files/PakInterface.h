@@ -82,7 +82,7 @@ class PakInterfaceBase {
   virtual bool FindClose(PakSearch* search) = 0;
 
  protected:
-  ~PakInterfaceBase() = default;  // the one instance lives as long as the process
+  ~PakInterfaceBase() = default;  // owned as the concrete layer, never through this
 };
 
 class PakInterface : public PakInterfaceBase {
@@ -126,11 +126,13 @@ class PakInterface : public PakInterfaceBase {
   std::string mErrorText;
 };
 
-// The process's file layer. It exists before anything else runs and is never destroyed.
-extern PakInterface* gPakInterface;
+// The current platform bundle's file layer: made at its first use and gone with
+// the bundle, so that each bundle (a test's, a tool's) starts with no packs.
+// Null while no bundle is current.
+PakInterface* CurrentPakInterface();
 
-// Client functions: every reader of data files uses these. They go to the published
-// interface, or straight to the C runtime when none has been published.
+// Client functions: every reader of data files uses these. They go to the current
+// bundle's file layer, or straight to the disk when there is none.
 PakInterfaceBase* GetPakInterface();
 PakFileHandle* PakOpen(const char* name, const char* mode);
 int PakClose(PakFileHandle* handle);

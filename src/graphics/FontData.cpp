@@ -101,8 +101,6 @@ FontData::FontData() {
 }
 
 FontData::~FontData() {
-  for (auto& [name, value] : mDefines) delete value;
-  mDefines.clear();
   // The layers release their image references as the list goes.
 }
 
@@ -230,8 +228,8 @@ int64_t FontData::ResolvedSize(const DataElement* value) {
     return it == mDefineSizes.end() ? 1 : it->second;
   }
   int64_t size = 1;
-  for (const DataElement* e : static_cast<const ListDataElement*>(value)->mElements) {
-    size += ResolvedSize(e);
+  for (const auto& e : static_cast<const ListDataElement*>(value)->mElements) {
+    size += ResolvedSize(e.get());
     if (size > kMaxDefineElements) break;  // far enough to refuse
   }
   return size;
@@ -240,16 +238,15 @@ int64_t FontData::ResolvedSize(const DataElement* value) {
 void FontData::RemoveDefine(const std::string& name) {
   auto it = mDefines.find(name);
   if (it == mDefines.end()) return;
-  delete it->second;
   mDefines.erase(it);
   mDefineElements -= mDefineSizes[name];
   mDefineSizes.erase(name);
 }
 
-void FontData::SetDefine(const std::string& name, DataElement* value) {
+void FontData::SetDefine(const std::string& name, std::unique_ptr<DataElement> value) {
   RemoveDefine(name);
-  mDefines[name] = value;
-  const int64_t size = ResolvedSize(value);
+  const int64_t size = ResolvedSize(value.get());
+  mDefines[name] = std::move(value);
   mDefineSizes[name] = size;
   mDefineElements += size;
 }
@@ -271,7 +268,10 @@ FontLayer* FontData::NewLayer(const std::string& name, const FontLayer* source) 
 }
 
 bool FontData::HandleCommand(const ListDataElement& params) {
-  const auto& e = params.mElements;
+  // The arguments as plain views; the command owns them.
+  std::vector<const DataElement*> e;
+  e.reserve(params.mElements.size());
+  for (const auto& element : params.mElements) e.push_back(element.get());
   const std::string* word = e.empty() ? nullptr : TokenOf(e[0]);
   int command = CMD_COUNT;
   if (word) {
@@ -297,17 +297,17 @@ bool FontData::HandleCommand(const ListDataElement& params) {
       const std::string key = StringToUpper(*name);
       RemoveDefine(key);
       if (mDefineElements + ResolvedSize(e[2]) > kMaxDefineElements) return Error("Arguments Too Large");
-      DataElement* value;
+      std::unique_ptr<DataElement> value;
       if (e[2]->mIsList) {
         auto resolved = std::make_unique<ListDataElement>();
         if (!ResolveList(static_cast<const ListDataElement*>(e[2]), resolved.get())) return false;
-        value = resolved.release();
+        value = std::move(resolved);
       } else {
         const std::string& token = *TokenOf(e[2]);
         DataElement* named = FindDefine(token);
-        value = named ? named->Duplicate() : new SingleDataElement(token);
+        value = named ? named->Duplicate() : std::make_unique<SingleDataElement>(token);
       }
-      SetDefine(key, value);
+      SetDefine(key, std::move(value));
       return true;
     }
 
@@ -320,15 +320,14 @@ bool FontData::HandleCommand(const ListDataElement& params) {
       auto list = std::make_unique<ListDataElement>();
       int64_t x = rect[0];  // wide, so that a long row of wide glyphs cannot overflow
       for (int width : widths) {
-        auto* entry = new ListDataElement;
-        list->mElements.push_back(entry);
-        entry->mElements.push_back(new SingleDataElement(StrFormat("%lld", static_cast<long long>(x))));
-        entry->mElements.push_back(new SingleDataElement(StrFormat("%d", rect[1])));
-        entry->mElements.push_back(new SingleDataElement(StrFormat("%d", width)));
-        entry->mElements.push_back(new SingleDataElement(StrFormat("%d", rect[3])));
+        auto entry = std::make_unique<ListDataElement>();
+        for (const std::string& field : {StrFormat("%lld", static_cast<long long>(x)), StrFormat("%d", rect[1]),
+                                         StrFormat("%d", width), StrFormat("%d", rect[3])})
+          entry->mElements.push_back(std::make_unique<SingleDataElement>(field));
+        list->mElements.push_back(std::move(entry));
         x += width;
       }
-      SetDefine(StringToUpper(*name), list.release());
+      SetDefine(StringToUpper(*name), std::move(list));
       return true;
     }
 
@@ -485,7 +484,7 @@ bool FontData::HandleCommand(const ListDataElement& params) {
       bool bad = false;
       for (size_t i = 0; i < chars.size(); ++i) {
         std::vector<int> v;
-        if (chars[i].size() != 1 || !DataToIntVector(entries.mElements[i], &v) || v.size() != wanted) {
+        if (chars[i].size() != 1 || !DataToIntVector(entries.mElements[i].get(), &v) || v.size() != wanted) {
           bad = true;
           continue;
         }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,7 @@ class FontData : public DescParser {
 
  private:
   void BeginLoad(FontHost* app, const std::string& fileName);
-  void SetDefine(const std::string& name, DataElement* value);
+  void SetDefine(const std::string& name, std::unique_ptr<DataElement> value);
   void RemoveDefine(const std::string& name);
   FontLayer* NewLayer(const std::string& name, const FontLayer* source);
   // The number of values the argument stands for once names are replaced.

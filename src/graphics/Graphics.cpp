@@ -226,7 +226,7 @@ void Graphics::DrawImageTransformHelper(Image* image, const Transform& t, const 
   // A matrix-form transform has no cheap blit that shows it whole: the rotated
   // or stretched blit would drop its scale or its mirror. The matrix blit draws
   // it in software too, so both renderers show the same sprite.
-  if (t.mComplex || (CurrentImageHost().Is3DAccelerated() && mIs3D && subPixel)) {
+  if (t.mComplex || (mIs3D && subPixel && CurrentImageHost().Is3DAccelerated())) {
     DrawImageMatrix(image, t.GetMatrix(), srcRect, x, y);
     return;
   }

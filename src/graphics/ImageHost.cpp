@@ -1,7 +1,8 @@
 #include "graphics/ImageHost.h"
 
-#include <atomic>
 #include <bit>
+
+#include "platform/Platform.h"
 
 namespace Kiln {
 
@@ -22,7 +23,6 @@ class NoDisplayHost final : public ImageHost {
 };
 
 NoDisplayHost gStandaloneHost;
-std::atomic<ImageHost*> gCurrentHost{nullptr};
 
 }  // namespace
 
@@ -46,12 +46,12 @@ const NativePixelFormat& NativePixelFormat::Default() {
 }
 
 ImageHost& CurrentImageHost() {
-  ImageHost* host = gCurrentHost.load(std::memory_order_acquire);
+  ImageHost* host = platform::HasCurrent() ? platform::Current().Attached<ImageHost>() : nullptr;
   return host ? *host : gStandaloneHost;
 }
 
 ImageHost& StandaloneImageHost() { return gStandaloneHost; }
 
-void SetCurrentImageHost(ImageHost* host) { gCurrentHost.store(host, std::memory_order_release); }
+void SetImageHost(platform::Platform& bundle, ImageHost* host) { bundle.Attach<ImageHost>(host); }
 
 }  // namespace Kiln

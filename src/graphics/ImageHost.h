@@ -6,6 +6,10 @@
 // implements it and makes itself the current host; tests use a small fake.
 #include <cstdint>
 
+namespace platform {
+class Platform;
+}
+
 namespace Kiln {
 
 class Image;
@@ -58,13 +62,15 @@ class ImageHost {
   }
 };
 
-// The process-wide host that images made without one register with. Until the
-// application sets itself (and after it clears itself) this is a stand-alone
-// host with no display that keeps no list.
+// The host that images made without one register with: the one attached to the
+// current platform bundle. Until the application attaches itself (and after it
+// detaches), and while no bundle is current, this is a stand-alone host with no
+// display that keeps no list.
 ImageHost& CurrentImageHost();
 // The host of images that belong to no application: it registers nothing and
 // knows no display.
 ImageHost& StandaloneImageHost();
-void SetCurrentImageHost(ImageHost* host);  // null restores the stand-alone host
+// Attaches the host to the bundle; null restores the stand-alone host.
+void SetImageHost(platform::Platform& bundle, ImageHost* host);
 
 }  // namespace Kiln

@@ -1,4 +1,5 @@
 #include "platform/CodePage.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <array>
@@ -51,8 +52,6 @@ constexpr char16_t k1251[128] = {
     0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
-
-std::atomic<CodePage> gCodePage{CodePage::Windows1252};
 
 const char16_t* TableFor(CodePage page) {
   switch (page) {
@@ -143,9 +142,7 @@ std::optional<char32_t> DecodeUtf8(const std::string& text, size_t* pos) {
 
 }  // namespace
 
-void SetCodePage(CodePage page) { gCodePage.store(page); }
-
-CodePage CurrentCodePage() { return gCodePage.load(); }
+CodePage CurrentCodePage() { return HasCurrent() ? Current().codePage : CodePage::Windows1252; }
 
 char32_t ByteToUnicode(uint8_t byte) {
   if (byte < 0x80) return byte;

@@ -9,7 +9,7 @@ namespace platform {
 
 enum class CodePage { Windows1252 = 1252, Windows1250 = 1250, Windows1251 = 1251 };
 
-void SetCodePage(CodePage page);  // process-wide; Windows-1252 by default
+// The current platform bundle's code page; Windows-1252 while none is current.
 CodePage CurrentCodePage();
 
 char32_t ByteToUnicode(uint8_t byte);

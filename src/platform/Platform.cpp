@@ -42,6 +42,8 @@ void MainThreadClock::SleepMs(uint32_t ms) {
 Platform::Platform() = default;
 
 Platform::~Platform() {
+  // The floors above go before the services they stand on (the pack's mappings).
+  DropAttached();
   // Services with threads of their own go first, while the rest still stands;
   // the display watches the window system's windows, so it goes before them; the
   // window system waits on the clock, which goes last. The sound device's mixer
@@ -61,6 +63,23 @@ Clock& Platform::InstallClock(std::unique_ptr<Clock> base) {
   Clock& raw = serving->Base();
   clock = std::move(serving);
   return raw;
+}
+
+size_t Platform::NextSlot() {
+  static std::atomic<size_t> next{0};
+  const size_t slot = next.fetch_add(1);
+  if (slot >= kMaxAttached) {
+    std::fputs("platform::Platform: more attached kinds than slots\n", stderr);
+    std::abort();
+  }
+  return slot;
+}
+
+void Platform::DropAttached() {
+  for (size_t i = 0; i < kMaxAttached; ++i) {
+    if (mOwned[i]) mAttached[i].store(nullptr, std::memory_order_release);
+    mOwned[i].reset();
+  }
 }
 
 MainThreadClock* Platform::ServingClock() { return dynamic_cast<MainThreadClock*>(clock.get()); }

@@ -1,11 +1,16 @@
 #pragma once
 // The bundle of platform services. main() makes the real one and makes it
 // current; tests make fakes. Framework code reaches the system only through it.
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/Desktop.h"
 #include "platform/Display.h"
 #include "platform/FileSystem.h"
@@ -78,17 +83,68 @@ class Platform {
   std::unique_ptr<RenderSystem> render;
   // Still to come, with its own service: JPEG 2000 decoder.
 
+  // The code page of the program's text; set before the bundle is made current.
+  CodePage codePage = CodePage::Windows1252;
+
   // Makes clock a MainThreadClock over base, serving windows on the calling
   // thread's sleeps; returns the base clock (the window system waits on it).
   Clock& InstallClock(std::unique_ptr<Clock> base);
   // Has the installed clock serve the current window system.
   void ServeWindowSystem();
   MainThreadClock* ServingClock();
+
+  // ---- objects of the floors above ----------------------------------------
+  // The few process-wide objects of the floors above (the file layer's pack, the
+  // host of memory images, the application) hang on the bundle rather than on
+  // process-wide pointers of their own, so that Current() stays the only one.
+  // The bundle does not know their types: each floor reaches its own through a
+  // typed function of its own. Reads take no lock: loaders and drawing read them
+  // on every file and image, and the crash path reads the application.
+  template <class T>
+  T* Attached() const {
+    return static_cast<T*>(mAttached[SlotOf<T>()].load(std::memory_order_acquire));
+  }
+  // Not owned; null detaches.
+  template <class T>
+  void Attach(T* object) {
+    mAttached[SlotOf<T>()].store(object, std::memory_order_release);
+  }
+  // The attached object, made with make() by the first caller (on any thread)
+  // and owned by the bundle from then on.
+  template <class T, class Make>
+  T& AttachedOrMade(Make make) {
+    if (T* object = Attached<T>()) return *object;
+    std::lock_guard lock(mAttachLock);
+    if (T* object = Attached<T>()) return *object;
+    std::unique_ptr<T> made = make();
+    T* raw = made.get();
+    mOwned[SlotOf<T>()] = std::shared_ptr<void>(std::move(made));
+    Attach(raw);
+    return *raw;
+  }
+
+ private:
+  static constexpr size_t kMaxAttached = 8;
+  static size_t NextSlot();
+  template <class T>
+  static size_t SlotOf() {
+    static const size_t slot = NextSlot();
+    return slot;
+  }
+  void DropAttached();
+
+  std::array<std::atomic<void*>, kMaxAttached> mAttached{};
+  std::array<std::shared_ptr<void>, kMaxAttached> mOwned;
+  std::mutex mAttachLock;
 };
 
-// The process-wide bundle. Framework code that is not handed one uses this;
-// calling it before main() or a test fixture set one ends the program with a
-// message saying so.
+// The process-wide bundle: the program's one "current" pointer. main() (or a test
+// fixture, a benchmark, a tool) sets it before the framework runs and clears it
+// after; nothing else sets it. Framework code that is not handed a bundle reads
+// it, and so reaches the objects attached to it (the pack, the image host, the
+// application). It must exist because the system services are one per process
+// and code deep in loaders, codecs and the crash path has no owner to ask.
+// Calling Current() while none is set ends the program with a message saying so.
 Platform& Current();
 bool HasCurrent();
 void SetCurrent(Platform* platform);  // null clears

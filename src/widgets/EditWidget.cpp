@@ -158,7 +158,7 @@ void EditWidget::CopySelection() {
   const std::string text = mText.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   if (TextInputHost* host = FindTextInputHost()) {
     host->CopyToClipboard(text);
-  } else if (platform::HasCurrent()) {
+  } else if (platform::HasCurrent() && platform::Current().desktop) {
     platform::Current().desktop->SetClipboardText(text);
   }
 }
@@ -167,7 +167,7 @@ void EditWidget::Paste() {
   std::string clip;
   if (TextInputHost* host = FindTextInputHost()) {
     clip = host->ReadClipboardText();
-  } else if (platform::HasCurrent()) {
+  } else if (platform::HasCurrent() && platform::Current().desktop) {
     clip = platform::Current().desktop->GetClipboardText().value_or(std::string());
   }
   // The first line only, and only what typing would accept.

@@ -280,7 +280,7 @@ TEST_F(AppClockWrapTest, TheLoopKeepsItsPaceAcrossTheCounterWrap) {
 
 TEST_F(AppClockWrapTest, TheCursorThreadMovesTheCursorOnlyBetweenFrames) {
   InitAndRun();
-  Kiln::DDInterface* display = App().mDisplay;
+  Kiln::DDInterface* display = App().mDisplay.get();
   Kiln::MemoryImage cursor;
   std::vector<uint32_t> pixels(4, 0xFFFFFFFF);
   cursor.SetBits(pixels.data(), 2, 2);

@@ -41,7 +41,7 @@ TEST_F(AppStartupTest, ABareApplicationHasTheFrameworkDefaults) {
   EXPECT_EQ(app.GetString("FATAL_ERROR", "FATAL ERROR"), "FATAL ERROR");
   EXPECT_EQ(app.mAdd8BitMaxTable[100], 100);
   EXPECT_EQ(app.mAdd8BitMaxTable[300], 255);
-  EXPECT_EQ(Kiln::gKilnAppBase, &app);
+  EXPECT_EQ(Kiln::CurrentApp(), &app);
   EXPECT_EQ(&Kiln::CurrentImageHost(), &app);
   // The constructor opens no window.
   EXPECT_TRUE(Windows().Log().empty());
@@ -127,15 +127,15 @@ TEST_F(AppStartupTest, InitAddsThePackOfTheWorkingFolderToTheFileLayer) {
   EXPECT_EQ(readAll("properties/data.txt"), "from the pack");
   EXPECT_EQ(readAll("loose.txt"), "loose");
   Platform().files->ChangeDir(before);
-  gPakInterface->mPakRecordMap.clear();
-  gPakInterface->mPakCollection.clear();
+  CurrentPakInterface()->mPakRecordMap.clear();
+  CurrentPakInterface()->mPakCollection.clear();
 }
 
 TEST_F(AppStartupTest, DestroyingAfterAFailedInitIsSafe) {
   Windows().FailNextCreate("no screen");
   EXPECT_EQ(InitApp(), 1);
   mApp.reset();
-  EXPECT_EQ(Kiln::gKilnAppBase, nullptr);
+  EXPECT_EQ(Kiln::CurrentApp(), nullptr);
 }
 
 TEST_F(AppStartupTest, ASecondCopyNotifiesTheFirstAndExitsWithZero) {

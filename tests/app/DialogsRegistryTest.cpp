@@ -28,7 +28,7 @@ class TrackedDialog : public Dialog {
   ~TrackedDialog() override { *mDeleted = true; }
   void Update() override {
     Dialog::Update();
-    if (mCloseAtUpdate > 0 && mUpdateCount >= mCloseAtUpdate) Kiln::gKilnAppBase->KillDialogObject(this);
+    if (mCloseAtUpdate > 0 && mUpdateCount >= mCloseAtUpdate) Kiln::CurrentApp()->KillDialogObject(this);
   }
 
   int mCloseAtUpdate = 0;

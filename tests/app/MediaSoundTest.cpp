@@ -73,18 +73,18 @@ class MediaSoundTest : public AppFixture {
 TEST_F(MediaSoundTest, StartUpMakesTheSoundManagerAndTheStreamingMusicPlayer) {
   ASSERT_NE(App().mSoundManager, nullptr);
   EXPECT_TRUE(App().mSoundManager->Initialized());
-  EXPECT_EQ(static_cast<Kiln::DSoundManager*>(App().mSoundManager)->GetDevice(), &Platform().Sound());
+  EXPECT_EQ(static_cast<Kiln::DSoundManager*>(App().mSoundManager.get())->GetDevice(), &Platform().Sound());
   ASSERT_NE(App().mMusicInterface, nullptr);
   EXPECT_EQ(typeid(*App().mMusicInterface), typeid(Kiln::BassMusicInterface));
-  EXPECT_EQ(App().GetSoundManager(), App().mSoundManager);
+  EXPECT_EQ(App().GetSoundManager(), App().mSoundManager.get());
   // The sample player on request; the silent one without sound, whatever else is asked.
   std::unique_ptr<Kiln::MusicInterface> player;
   App().mWantFMod = true;
-  player.reset(App().CreateMusicPlayer(&Platform().Sound()));
+  player = App().CreateMusicPlayer(&Platform().Sound());
   EXPECT_EQ(typeid(*player), typeid(Kiln::FModMusicInterface));
   player.reset();
   App().mNoSoundNeeded = true;
-  player.reset(App().CreateMusicPlayer(&Platform().Sound()));
+  player = App().CreateMusicPlayer(&Platform().Sound());
   EXPECT_EQ(typeid(*player), typeid(Kiln::MusicInterface));
 }
 
@@ -169,7 +169,7 @@ TEST_F(MediaSoundTest, MuteIsCountedAndKeepsTheVolumes) {
 
 TEST_F(MediaSoundTest, MusicIsSteppedByUpdatesAndFollowsMusicVolumeAndMute) {
   WriteWav("song.wav", 44100 * 4);
-  Kiln::MusicInterface* music = App().mMusicInterface;
+  Kiln::MusicInterface* music = App().mMusicInterface.get();
   ASSERT_TRUE(music->LoadMusic(1, mDir.File("song.wav")));
   auto* player = dynamic_cast<Kiln::BassMusicInterface*>(music);
   ASSERT_NE(player, nullptr);

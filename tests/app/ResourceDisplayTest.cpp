@@ -55,7 +55,7 @@ TEST_F(ResourceDisplayTest, DisplayImagesGetSurfacesAndPalettesAsTheyCan) {
                  "</Resources><Resources id=\"Two\">"
                  "<Image id=\"AGAIN\" path=\"hard.png\"/>"
                  "</Resources></ResourceManifest>");
-  DisplayImageHost host(App().mDisplay);
+  DisplayImageHost host(App().mDisplay.get());
   Kiln::ResourceManager manager(&host);
   ASSERT_TRUE(manager.ParseResourcesFile(mDir.File("resources.xml"))) << manager.GetErrorText();
   ASSERT_TRUE(manager.LoadResources("One")) << manager.GetErrorText();

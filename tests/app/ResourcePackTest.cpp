@@ -62,7 +62,7 @@ class ResourcePackTest : public ResourceLoadingTest {
         "\"" + tool.string() + "\" \"" + mDir.File("data") + "\" \"" + mDir.File("main.pak") + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     fs::remove_all(mDir.Path() / "data");
-    ASSERT_TRUE(gPakInterface->AddPakFile("main.pak")) << gPakInterface->GetErrorText();
+    ASSERT_TRUE(CurrentPakInterface()->AddPakFile("main.pak")) << CurrentPakInterface()->GetErrorText();
   }
 };
 

@@ -204,7 +204,10 @@ TEST_F(TunedValuesTest, AMissingFileAndALongLineAreHandled) {
   EXPECT_EQ(a->mInt, 4);
 }
 
-TEST(TunedMacroTest, AMarkedUseGivesItsCompiledInValueUntilReloaded) {
+// Marked uses read the running application's registry.
+class TunedMacroTest : public testsupport::AppFixture {};
+
+TEST_F(TunedMacroTest, AMarkedUseGivesItsCompiledInValueUntilReloaded) {
   const int line = __LINE__ + 1;
   const int speed = KILN_M(7);
   const double gain = KILN_M(0.5);
@@ -213,7 +216,7 @@ TEST(TunedMacroTest, AMarkedUseGivesItsCompiledInValueUntilReloaded) {
   EXPECT_EQ(gain, 0.5);
   EXPECT_EQ(name, "soup");
   // Reading it made its record live.
-  EXPECT_NE(TunedValues::Process().Redirect(__FILE__, line), nullptr);
+  EXPECT_NE(App().mTunedRegistry.Redirect(__FILE__, line), nullptr);
 }
 
 // ---- Alt+R through the application's key path ------------------------------------------------------
@@ -225,7 +228,7 @@ class TunedValuesKeyTest : public testsupport::AppFixture {
     App().mDebugKeysOn = true;
     App().mTunedValues = &mValues;
   }
-  void TearDown() override { App().mTunedValues = &TunedValues::Process(); }
+  void TearDown() override { App().mTunedValues = &App().mTunedRegistry; }
 
   void PressAltR() {
     Windows().Push(platform::InputEvent::KeyDown(Kiln::VK_MENU));

@@ -236,7 +236,7 @@ TEST_F(SoundFilesTest, SoundsInTheResourcePackLoadAndTheirCacheStaysValid) {
   ASSERT_TRUE(Kiln::BuildPak({{"packsounds\\ding.ogg", 0, std::string(ogg.begin(), ogg.end())}}, &pack, &error))
       << error;
   Write("sounds.pak", Bytes(pack.begin(), pack.end()));
-  ASSERT_TRUE(gPakInterface->AddPakFile(mTemp.File("sounds.pak")));
+  ASSERT_TRUE(CurrentPakInterface()->AddPakFile(mTemp.File("sounds.pak")));
 
   const auto first = LoadAndPlay("packsounds\\ding", 300);
   EXPECT_GT(Peak(first), 1000);

@@ -2,6 +2,8 @@
 // recording render device.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -23,7 +25,7 @@ class D3DDeviceTest : public testsupport::AppFixture {
  protected:
   // The renderer is the display's, so that images leaving the application
   // leave the renderer too.
-  D3DDeviceTest() : mRenderer(*(App().mDisplay = new Kiln::DDInterface(&App()))->mD3DInterface) {
+  D3DDeviceTest() : mRenderer(*(App().mDisplay = std::make_unique<Kiln::DDInterface>(&App()))->mD3DInterface) {
     EXPECT_EQ(Display().CreateSurface(800, 600, true, true, &mTarget), platform::kOk);
     App().mRegKey = "Quillmoor\\Emberdish2";
     Kiln::gLastD3DError.clear();

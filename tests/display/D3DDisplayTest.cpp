@@ -26,8 +26,8 @@ class D3DDisplayTest : public testsupport::AppFixture {
 
   // The application owns its display, so that images leaving it leave the renderer.
   void Reset() {
-    delete App().mDisplay;
-    App().mDisplay = mDisplay = nullptr;
+    App().mDisplay.reset();
+    mDisplay = nullptr;
   }
 
   int Open(bool is3D) {
@@ -35,7 +35,7 @@ class D3DDisplayTest : public testsupport::AppFixture {
     options.title = "test";
     options.client = {App().mWidth, App().mHeight};
     if (!mWindow) mWindow = Windows().Create(options);
-    if (mDisplay == nullptr) App().mDisplay = mDisplay = new Kiln::DDInterface(&App());
+    if (mDisplay == nullptr) mDisplay = (App().mDisplay = std::make_unique<Kiln::DDInterface>(&App())).get();
     mDisplay->mIs3D = is3D;
     return testsupport::InitDisplay(*mDisplay, App(), mWindow.get(), true);
   }
@@ -121,7 +121,7 @@ TEST_F(D3DDisplayTest, CapabilityTestRunsOnlyWhenAskedAndDecidesTheMode) {
 
   // Asked with automatic 3-D: the software renderer fails a scene, 3-D stays off.
   App().mRegKey = "Quillmoor\\Emberdish2";
-  App().mAutoEnable3D = true;
+  App().mDisplayConfig.auto3D = true;
   Reset();
   ASSERT_EQ(Open(false), Kiln::DDInterface::RESULT_OK);
   ASSERT_NE(mDisplay->mD3DTester, nullptr);

@@ -2,6 +2,8 @@
 // clipping, triangles, fills and lines, and the step texts of failures.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ using platform::RecordedDraw;
 
 class D3DDrawTest : public testsupport::AppFixture {
  protected:
-  D3DDrawTest() : mRenderer(*(App().mDisplay = new Kiln::DDInterface(&App()))->mD3DInterface) {
+  D3DDrawTest() : mRenderer(*(App().mDisplay = std::make_unique<Kiln::DDInterface>(&App()))->mD3DInterface) {
     EXPECT_EQ(Display().CreateSurface(800, 600, true, true, &mTarget), platform::kOk);
     Kiln::gLastD3DError.clear();
     EXPECT_TRUE(mRenderer.Setup(&mSystem, mTarget.get(), 800, 600, true, &App()));

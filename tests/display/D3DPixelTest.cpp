@@ -2,6 +2,8 @@
 // same drawing done by the software path.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -20,7 +22,7 @@ class D3DPixelTest : public testsupport::AppFixture {
  protected:
   D3DPixelTest()
       : mSystem(platform::CreateSdlSoftwareRenderSystem()),
-        mRenderer(*(App().mDisplay = new Kiln::DDInterface(&App()))->mD3DInterface) {
+        mRenderer(*(App().mDisplay = std::make_unique<Kiln::DDInterface>(&App()))->mD3DInterface) {
     EXPECT_EQ(Display().CreateSurface(kSize, kSize, true, true, &mTarget), platform::kOk);
     EXPECT_TRUE(mRenderer.Setup(mSystem.get(), mTarget.get(), kSize, kSize, true, &App()));
     mImage = std::make_unique<Kiln::MemoryImage>(&App());

@@ -13,29 +13,21 @@ using namespace Kiln;
 // list value as the font data does.
 class RecordingParser : public DescParser {
  public:
-  ~RecordingParser() override {
-    for (auto& kv : mDefines) delete kv.second;
-  }
-
   bool HandleCommand(const ListDataElement& params) override {
     mCommands.push_back(DataElementToString(&params));
     mLines.push_back(mCurrentLineNum);
-    const std::string word = static_cast<const SingleDataElement*>(params.mElements[0])->mString;
+    const std::string word = static_cast<const SingleDataElement*>(params.mElements[0].get())->mString;
     if (word == "Define" && params.mElements.size() == 3 && !params.mElements[1]->mIsList) {
-      const std::string name = StringToUpper(static_cast<SingleDataElement*>(params.mElements[1])->mString);
-      DataElement* value = nullptr;
+      const std::string name = StringToUpper(static_cast<SingleDataElement*>(params.mElements[1].get())->mString);
+      std::unique_ptr<DataElement> value;
       if (params.mElements[2]->mIsList) {
-        auto* list = new ListDataElement;
-        if (!ResolveList(static_cast<ListDataElement*>(params.mElements[2]), list)) {
-          delete list;
-          return false;
-        }
-        value = list;
+        auto list = std::make_unique<ListDataElement>();
+        if (!ResolveList(static_cast<ListDataElement*>(params.mElements[2].get()), list.get())) return false;
+        value = std::move(list);
       } else {
         value = params.mElements[2]->Duplicate();
       }
-      delete mDefines[name];
-      mDefines[name] = value;
+      mDefines[name] = std::move(value);
     }
     return word != "Fail";
   }
@@ -156,7 +148,7 @@ TEST(DescParser, Conversions) {
   auto parse = [&](const std::string& text) {
     ListDataElement list;
     EXPECT_TRUE(p.ParseToList(text, &list, false, nullptr)) << text;
-    return std::unique_ptr<DataElement>(list.mElements[0]->Duplicate());
+    return list.mElements[0]->Duplicate();
   };
 
   std::string s;
@@ -197,14 +189,14 @@ TEST(DescParser, Conversions) {
   ListDataElement assigned;
   assigned = copy;
   EXPECT_EQ(p.DataElementToString(&assigned), "(7, ('Arial'))");
-  EXPECT_NE(assigned.mElements[1], list.mElements[1]);
+  EXPECT_NE(assigned.mElements[1].get(), list.mElements[1].get());
 }
 
 class DescFileTest : public restest::ResourceTest {};
 
 TEST_F(DescFileTest, LoadsFromThePackFirst) {
   WritePack("main.pak", {{"fonts\\f.txt", 0, "Define A 1;\r\nLayer 'x';\r\n"}});
-  ASSERT_TRUE(gPakInterface->AddPakFile("main.pak"));
+  ASSERT_TRUE(CurrentPakInterface()->AddPakFile("main.pak"));
   mDir.Write("fonts/f.txt", "Disk;");
   RecordingParser p;
   EXPECT_TRUE(p.LoadDescriptor("fonts/F.txt"));

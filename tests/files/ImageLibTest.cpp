@@ -370,7 +370,7 @@ TEST_F(GetImageTest, PicksReadersByExtensionInOrder) {
   // Through the pack as well.
   const std::string png = mDir.Read("images/pic.png");
   WritePack("main.pak", {{"packed\\only.png", 0, png}});
-  ASSERT_TRUE(gPakInterface->AddPakFile("main.pak"));
+  ASSERT_TRUE(CurrentPakInterface()->AddPakFile("main.pak"));
   EXPECT_EQ(First("packed/only"), 0x80FF0000u);
 }
 

@@ -293,9 +293,9 @@ TEST_F(ResourceTest, ReaddingAPackReplacesItAndOpenFilesKeepTheirBytes) {
 }
 
 TEST_F(ResourceTest, ClientFunctionsUseTheProcessFileLayer) {
-  ASSERT_EQ(GetPakInterface(), gPakInterface);
+  ASSERT_EQ(GetPakInterface(), CurrentPakInterface());
   WritePack("main.pak", {{"data\\x.txt", 1, "a\r\nb"}});
-  ASSERT_TRUE(gPakInterface->AddPakFile("main.pak"));
+  ASSERT_TRUE(CurrentPakInterface()->AddPakFile("main.pak"));
   PakFileHandle* h = PakOpen("data/x.txt", "r");
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(PakGetChar(h), 'a');
@@ -307,6 +307,25 @@ TEST_F(ResourceTest, ClientFunctionsUseTheProcessFileLayer) {
   char c;
   EXPECT_EQ(PakRead(&c, 1, 1, h), 0);
   EXPECT_EQ(PakClose(h), 0);
+}
+
+// Each bundle starts with a file layer of its own: packs added under one (a test,
+// a tool run) are not served under the next.
+TEST_F(ResourceTest, EachBundleHasItsOwnFileLayer) {
+  WritePack("main.pak", {{"only\\packed.txt", 1, "packed"}});
+  PakInterface* first = CurrentPakInterface();
+  ASSERT_TRUE(first->AddPakFile("main.pak"));
+  {
+    platform::FakePlatform other;
+    platform::SetCurrent(&other);
+    EXPECT_NE(CurrentPakInterface(), first);
+    EXPECT_EQ(PakOpen("only/packed.txt", "rb"), nullptr);
+    platform::SetCurrent(&mPlatform);
+  }
+  EXPECT_EQ(CurrentPakInterface(), first);
+  std::unique_ptr<Kiln::ByteSource> source = Kiln::OpenFileSource("only/packed.txt");
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->Size(), 6);
 }
 
 TEST(PakFormat, HeaderAndStreamedDataMatchAWholePack) {

@@ -84,7 +84,7 @@ TEST_F(PakToolTest, APackMadeByTheToolOpensListsAndServesEveryFile) {
 
   // Only the pack serves from here on.
   fs::remove_all(mDir.Path() / "data");
-  ASSERT_TRUE(gPakInterface->AddPakFile("main.pak")) << gPakInterface->GetErrorText();
+  ASSERT_TRUE(CurrentPakInterface()->AddPakFile("main.pak")) << CurrentPakInterface()->GetErrorText();
   for (const File& f : mFiles) {
     PakFileHandle* h = PakOpen(f.path.c_str(), "rb");
     ASSERT_NE(h, nullptr) << f.path;
@@ -98,15 +98,15 @@ TEST_F(PakToolTest, APackMadeByTheToolOpensListsAndServesEveryFile) {
     PakClose(h);
     std::string key = Kiln::StringToUpper(f.path);
     std::replace(key.begin(), key.end(), '/', '\\');
-    EXPECT_EQ(gPakInterface->mPakRecordMap.at(key).mFileTime, fileTime) << f.path;
+    EXPECT_EQ(CurrentPakInterface()->mPakRecordMap.at(key).mFileTime, fileTime) << f.path;
   }
 
   PakFindData data;
-  PakSearch* search = gPakInterface->FindFirstFile("effects/*.psi", &data);
+  PakSearch* search = CurrentPakInterface()->FindFirstFile("effects/*.psi", &data);
   ASSERT_NE(search, nullptr);
   std::vector<std::string> found{data.mFileName};
-  while (gPakInterface->FindNextFile(search, &data)) found.push_back(data.mFileName);
-  gPakInterface->FindClose(search);
+  while (CurrentPakInterface()->FindNextFile(search, &data)) found.push_back(data.mFileName);
+  CurrentPakInterface()->FindClose(search);
   EXPECT_EQ(found, (std::vector<std::string>{"glow.psi", "star.psi"}));
 }
 

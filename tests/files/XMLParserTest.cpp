@@ -304,7 +304,7 @@ TEST_F(XMLFileTest, ReadsAlikeFromThePackAndTheDisk) {
   const V expected = {"I xml| version=\"1.0\"", "S r []", "S a [r] {n=x\ny}", "E a [r/a]", "E r [r]"};
   mDir.Write("disk/doc.xml", doc);
   WritePack("main.pak", {{"packed\\doc.xml", 0, doc}});
-  ASSERT_TRUE(gPakInterface->AddPakFile("main.pak"));
+  ASSERT_TRUE(CurrentPakInterface()->AddPakFile("main.pak"));
   for (const char* name : {"disk\\DOC.xml", "packed/doc.xml"}) {
     XMLParser parser;
     ASSERT_TRUE(parser.OpenFile(name)) << name;

@@ -6,15 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
+#include "platform/Platform.h"
 
 namespace {
 
 using platform::CodePage;
 
+// The code page is the current bundle's.
 class CodePageTest : public ::testing::TestWithParam<CodePage> {
  protected:
-  void SetUp() override { platform::SetCodePage(GetParam()); }
-  void TearDown() override { platform::SetCodePage(CodePage::Windows1252); }
+  void SetUp() override {
+    mBundle.codePage = GetParam();
+    platform::SetCurrent(&mBundle);
+  }
+  void TearDown() override { platform::SetCurrent(nullptr); }
+
+  platform::Platform mBundle;
 };
 
 TEST_P(CodePageTest, EveryByteSurvivesARoundTrip) {
@@ -78,12 +85,14 @@ TEST(CodePageConversionTest, KnownCharactersAndBrokenInput) {
   EXPECT_EQ(platform::Utf8ToCodePage("\xE4\xB8\xAD", '_'), "_");
 }
 
-TEST(CodePageConversionTest, ThePageIsProcessWide) {
-  platform::SetCodePage(CodePage::Windows1251);
+TEST(CodePageConversionTest, ThePageIsTheCurrentBundles) {
+  platform::Platform bundle;
+  platform::SetCurrent(&bundle);
+  bundle.codePage = CodePage::Windows1251;
   EXPECT_EQ(platform::CodePageToUtf8("\xCF\xF0\xE8"), "\xD0\x9F\xD1\x80\xD0\xB8");
-  platform::SetCodePage(CodePage::Windows1250);
+  bundle.codePage = CodePage::Windows1250;
   EXPECT_EQ(platform::ByteToUnicode(0xA3), U'\u0141');
-  platform::SetCodePage(CodePage::Windows1252);
+  platform::SetCurrent(nullptr);
   EXPECT_EQ(platform::ByteToUnicode(0xA3), U'\u00A3');
 }
 

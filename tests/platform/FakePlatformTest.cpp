@@ -1,6 +1,8 @@
 // The fake bundle that framework tests run on, and the process-wide current bundle.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/headless/FakePlatform.h"
 #include "support/TempDir.h"
 
@@ -27,6 +29,39 @@ TEST(CurrentPlatformTest, SetAndClear) {
   }
   // A fake that goes away while current does not stay behind as a dangling bundle.
   EXPECT_FALSE(platform::HasCurrent());
+}
+
+// What the floors above hang on a bundle: one of each kind, made once however
+// many ask, and gone with the bundle while the services it may use still stand.
+struct Hung {
+  explicit Hung(platform::Platform& bundle, int* made, bool* hadFiles) : mBundle(bundle), mHadFiles(hadFiles) {
+    ++*made;
+  }
+  ~Hung() { *mHadFiles = mBundle.files != nullptr; }
+  platform::Platform& mBundle;
+  bool* mHadFiles;
+};
+
+TEST(CurrentPlatformTest, AttachedObjectsBelongToTheirBundle) {
+  int made = 0;
+  bool hadFiles = false;
+  int notOwned = 0;
+  {
+    FakePlatform bundle;
+    FakePlatform other;
+    auto make = [&] { return std::make_unique<Hung>(bundle, &made, &hadFiles); };
+    Hung& first = bundle.AttachedOrMade<Hung>(make);
+    EXPECT_EQ(&bundle.AttachedOrMade<Hung>(make), &first);
+    EXPECT_EQ(bundle.Attached<Hung>(), &first);
+    EXPECT_EQ(other.Attached<Hung>(), nullptr);
+    EXPECT_EQ(made, 1);
+
+    bundle.Attach<int>(&notOwned);
+    EXPECT_EQ(bundle.Attached<int>(), &notOwned);
+    bundle.Attach<int>(nullptr);
+    EXPECT_EQ(bundle.Attached<int>(), nullptr);
+  }
+  EXPECT_TRUE(hadFiles);
 }
 
 TEST(FakePlatformTest, PartsAreReachableByType) {

@@ -6,11 +6,22 @@
 
 namespace testsupport {
 
-FakeImageHost::FakeImageHost() : mPrevious(&Kiln::CurrentImageHost()) { Kiln::SetCurrentImageHost(this); }
+FakeImageHost::FakeImageHost() {
+  // The host hangs on the current bundle; a test without one gets an empty bundle
+  // (no services) for the host's lifetime.
+  if (!platform::HasCurrent()) {
+    mOwnBundle = std::make_unique<platform::Platform>();
+    platform::SetCurrent(mOwnBundle.get());
+  }
+  mBundle = &platform::Current();
+  Kiln::SetImageHost(*mBundle, this);
+}
 
 FakeImageHost::~FakeImageHost() {
-  // Only restore what was there when this host was made the current one.
-  if (&Kiln::CurrentImageHost() == this) Kiln::SetCurrentImageHost(nullptr);
+  // Only a bundle still current is still alive; detach only what is still this host.
+  if (!platform::HasCurrent() || &platform::Current() != mBundle) return;
+  if (mBundle->Attached<Kiln::ImageHost>() == this) Kiln::SetImageHost(*mBundle, nullptr);
+  if (mOwnBundle) platform::SetCurrent(nullptr);
 }
 
 void FakeImageHost::AddMemoryImage(Kiln::MemoryImage* image) {

@@ -4,10 +4,12 @@
 // plain 32-bit one unless told otherwise) and records what it was asked. While
 // it lives it is the current host.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "graphics/ImageHost.h"
+#include "platform/Platform.h"
 #include "platform/Threads.h"
 
 namespace testsupport {
@@ -40,7 +42,8 @@ class FakeImageHost : public Kiln::ImageHost {
  private:
   mutable platform::Lock mLock;
   std::set<const Kiln::MemoryImage*> mImages;
-  Kiln::ImageHost* mPrevious = nullptr;
+  std::unique_ptr<platform::Platform> mOwnBundle;
+  platform::Platform* mBundle = nullptr;
 };
 
 }  // namespace testsupport

@@ -28,8 +28,8 @@ class FileLayerTest : public ::testing::Test {
   }
 
   static void ClearFileLayer() {
-    gPakInterface->mPakRecordMap.clear();
-    gPakInterface->mPakCollection.clear();
+    CurrentPakInterface()->mPakRecordMap.clear();
+    CurrentPakInterface()->mPakCollection.clear();
   }
 
   // Writes a file below the working folder under a name with backslashes.

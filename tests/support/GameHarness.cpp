@@ -26,8 +26,8 @@ constexpr int kPumpsPerUpdateLimit = 10000;
 constexpr int kKeyEnter = 13;
 
 void ClearFileLayer() {
-  gPakInterface->mPakRecordMap.clear();
-  gPakInterface->mPakCollection.clear();
+  CurrentPakInterface()->mPakRecordMap.clear();
+  CurrentPakInterface()->mPakCollection.clear();
 }
 
 void WriteText(const fs::path& file, const std::string& text) {
@@ -164,21 +164,21 @@ bool GameHarness::UseCopyOfGeneratedData() {
 
 bool GameHarness::UnpackInto(const fs::path& pack, const fs::path& folder) {
   ClearFileLayer();
-  if (!gPakInterface->AddPakFile(pack.string())) return false;
+  if (!CurrentPakInterface()->AddPakFile(pack.string())) return false;
   std::vector<std::string> names;
-  for (const auto& [key, entry] : gPakInterface->mPakRecordMap) names.push_back(entry.mName);
+  for (const auto& [key, entry] : CurrentPakInterface()->mPakRecordMap) names.push_back(entry.mName);
   bool whole = true;
   for (const std::string& name : names) {
-    PakFileHandle* in = gPakInterface->FOpen(name.c_str(), "rb");
+    PakFileHandle* in = CurrentPakInterface()->FOpen(name.c_str(), "rb");
     if (in == nullptr) {
       whole = false;
       continue;
     }
     std::string bytes;
     char buffer[65536];
-    for (int got; (got = gPakInterface->FRead(buffer, 1, sizeof(buffer), in)) > 0;)
+    for (int got; (got = CurrentPakInterface()->FRead(buffer, 1, sizeof(buffer), in)) > 0;)
       bytes.append(buffer, static_cast<size_t>(got));
-    gPakInterface->FClose(in);
+    CurrentPakInterface()->FClose(in);
     std::string relative = name;
     std::replace(relative.begin(), relative.end(), '\\', '/');
     WriteText(folder / relative, bytes);

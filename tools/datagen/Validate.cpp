@@ -462,11 +462,11 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
   platform::SetCurrent(&platform);
   const std::string oldDir = platform.files->CurrentDir();
   platform.files->ChangeDir(folder);
-  gPakInterface->mPakRecordMap.clear();
-  gPakInterface->mPakCollection.clear();
+  CurrentPakInterface()->mPakRecordMap.clear();
+  CurrentPakInterface()->mPakCollection.clear();
   Problems problems;
-  if (!gPakInterface->AddPakFile(kPackFile))
-    problems.push_back(std::string(kPackFile) + ": " + gPakInterface->GetErrorText());
+  if (!CurrentPakInterface()->AddPakFile(kPackFile))
+    problems.push_back(std::string(kPackFile) + ": " + CurrentPakInterface()->GetErrorText());
 
   CheckNames(packed, problems);
   PictureCheck pictures(problems);
@@ -498,8 +498,8 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
     CheckLevels(hooks, upgrades, dishes, persons, ReadCrossFacts(catalogue), problems);
     CheckWantedTexts(hooks.mHuntFiles, language, problems);
   }
-  gPakInterface->mPakRecordMap.clear();
-  gPakInterface->mPakCollection.clear();
+  CurrentPakInterface()->mPakRecordMap.clear();
+  CurrentPakInterface()->mPakCollection.clear();
   platform.files->ChangeDir(oldDir);
   platform::SetCurrent(nullptr);
   return problems;

@@ -87,7 +87,7 @@ void GameApp::ShowMap(bool toEndingWhenDone) {
   map.SetPlayCaption(scenePending ? GetTextByMarker("Inlay_Skip") : GetText(39));
 
   StartTransition({mMapWnd.get()}, {mTitleWnd.get(), mBoardInterface.get(), mBoard.get()}, mMapWnd.get());
-  FadeOutMusic(mMusicInterface, kMusicFadeSpeed);
+  FadeOutMusic(mMusicInterface.get(), kMusicFadeSpeed);
   if (!scenePending) PlayComposition("Map");
 
   level.mFloatingItems.clear();
@@ -132,7 +132,7 @@ void GameApp::ReturnToTitleWithScore() {
     if (mWidgetManager->HasChild(widget)) mWidgetManager->RemoveChild(widget);
   }
   mWidgetManager->AddChild(mTitleWnd.get());
-  FadeOutMusic(mMusicInterface, kMusicFadeSpeed);
+  FadeOutMusic(mMusicInterface.get(), kMusicFadeSpeed);
   PlayComposition("Title");
   auto* table = new HighscoresWnd(this, kHighScoreRows);
   AddDialog(DIALOG_HIGH_SCORES, table);
@@ -177,7 +177,7 @@ bool GameApp::ConfirmExitToTitle() {
   if (dialog->WaitForResult(true) != kDialogYes) return false;
 
   StartTransition({mTitleWnd.get()}, {mMapWnd.get(), mBoardInterface.get(), mBoard.get()}, mTitleWnd.get());
-  FadeOutMusic(mMusicInterface, kMusicFadeSpeed);
+  FadeOutMusic(mMusicInterface.get(), kMusicFadeSpeed);
   PlayComposition("Title");
   if (mMapWnd->mHelpComics != nullptr) {
     mMapWnd->ShowCloseHelpButton(false);
@@ -314,7 +314,7 @@ void GameApp::SaveHighScores() { mHighScores.Save(*this, mSaveFolder); }
 // ---- music -----------------------------------------------------------------------------------
 
 void GameApp::LoadMusicCatalogue(const std::string& fileName) {
-  mMusic = std::make_unique<MusicCatalogue>(mMusicInterface);
+  mMusic = std::make_unique<MusicCatalogue>(mMusicInterface.get());
   if (!mMusic->Load(fileName)) Note(mMusic->GetErrorText());
 }
 

@@ -151,7 +151,7 @@ void BoardTransition::PlayPendingScene() {
 }
 
 void BoardTransition::SwapScreens() {
-  WidgetManager* manager = mApp->mWidgetManager;
+  WidgetManager* manager = mApp->mWidgetManager.get();
   for (Widget* widget : mRemoveList) {
     if (widget != nullptr && manager->HasChild(widget)) manager->RemoveChild(widget);
   }
@@ -164,7 +164,7 @@ void BoardTransition::SwapScreens() {
 }
 
 void BoardTransition::End() {
-  WidgetManager* manager = mApp->mWidgetManager;
+  WidgetManager* manager = mApp->mWidgetManager.get();
   manager->RemoveChild(this);
   if (mTarget != nullptr) manager->SetFocusWidget(mTarget);
   if (mApp->mBoard != nullptr) mApp->mBoard->mDimLevel = 0;

@@ -64,7 +64,7 @@ int ScrollWindowX() { return 400 - ScrollWindowWidth() / 2; }
 int ScrollWindowY() { return 300 - ScrollTopHeight() / 2 - Height(IMAGE_W_WND_SCROLL_PAPER, 440) / 2; }
 
 void DrawScrollVeil(Graphics* g, GameApp* app, const PaperScroll& scroll, int x, int y) {
-  const bool overTitle = app->mTitleWnd != nullptr && app->mTitleWnd->mParent == app->mWidgetManager;
+  const bool overTitle = app->mTitleWnd != nullptr && app->mTitleWnd->mParent == app->mWidgetManager.get();
   if (overTitle) DrawScreenVeil(g, x, y, scroll.mDimAlpha);
 }
 

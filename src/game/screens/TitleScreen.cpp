@@ -208,7 +208,7 @@ void TitleScreen::Draw(Graphics* g) {
 
 void TitleScreen::ButtonReleased(int id) {
   if (id != kContinueLinkId || mContinueLink == nullptr) return;
-  WidgetManager* manager = mApp->mWidgetManager;
+  WidgetManager* manager = mApp->mWidgetManager.get();
   manager->RemoveChild(this);
   manager->RemoveChild(mContinueLink);
   mApp->DeferredDelete(this);

@@ -31,7 +31,7 @@ class DataSetTest : public testsupport::FileLayerTest {
   void SetUp() override {
     FileLayerTest::SetUp();
     ASSERT_TRUE(mPlatform.files->ChangeDir(KILN_DATA_DIR)) << "build the data target first";
-    ASSERT_TRUE(gPakInterface->AddPakFile("main.pak")) << gPakInterface->GetErrorText();
+    ASSERT_TRUE(CurrentPakInterface()->AddPakFile("main.pak")) << CurrentPakInterface()->GetErrorText();
   }
 
   // Every start element of a file, in order.

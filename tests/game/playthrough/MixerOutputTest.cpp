@@ -40,7 +40,7 @@ class MixerOutputTest : public testsupport::TestPlayer {
     if (peak >= kSilentPeak) ++mLoudBlocks;
   }
 
-  Kiln::DSoundManager& Sounds() { return *dynamic_cast<Kiln::DSoundManager*>(App().mSoundManager); }
+  Kiln::DSoundManager& Sounds() { return *dynamic_cast<Kiln::DSoundManager*>(App().mSoundManager.get()); }
 
   struct Heard {
     int mLoudBlocks = 0;
@@ -73,7 +73,7 @@ TEST_F(MixerOutputTest, EverySoundPlayedIsHeardMusicOnEveryScreenNoClippingNoLon
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   mEachUpdate = [this] { Tap(); };
   ASSERT_TRUE(StartGame());
-  ASSERT_NE(dynamic_cast<Kiln::DSoundManager*>(App().mSoundManager), nullptr);
+  ASSERT_NE(dynamic_cast<Kiln::DSoundManager*>(App().mSoundManager.get()), nullptr);
   Sounds().StartSoundTap();
   ASSERT_TRUE(ClickThroughToTitle("Ann"));
   mMeasuring = true;
