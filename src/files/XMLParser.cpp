@@ -914,78 +914,17 @@ class TagWindow {
 
 }  // namespace
 
-// The tag through the mask window: the same result as the step-wise scan below,
-// or false to leave the tag to it.
-bool XMLParser::ScanStartTagWide(const char* p, StartTag* tag) {
-#ifdef __SSE2__
-  const char* const end = mEnd;
-  if (end - p < 64) return false;
-  TagWindow window(p, end);
+// One start tag's grammar, name then key="value" pairs up to '>' or "/>", over
+// either way of scanning: plain(p, lines, amp) ends a name or key and quote(p,
+// lines, amp) finds a value's closing quote, each null when it cannot tell.
+template <class Plain, class Quote>
+bool XMLParser::ScanTagGrammar(const char* p, const char* end, StartTag* tag, Plain plain, Quote quote) {
   int lines = tag->lines;
   const char* const name = p;
   bool nameAmp = false;
-  p = window.Next<&TagBits::stop, false>(p, &lines, &nameAmp);
+  p = plain(p, &lines, &nameAmp);
   // A '!' may open a comment.
   if (!p || p == name || *name == '!') return false;
-  tag->name = name;
-  tag->nameLength = size_t(p - name);
-  tag->nameAmp = nameAmp;
-  int count = 0;
-  bool anyKeyAmp = false;
-  for (;;) {
-    if (p == end) return false;
-    if (*p == '>') {
-      tag->selfClosing = false;
-      ++p;
-      break;
-    }
-    if (*p == '/') {
-      if (end - p < 2 || p[1] != '>') return false;
-      tag->selfClosing = true;
-      p += 2;
-      break;
-    }
-    if (!IsSpace(static_cast<unsigned char>(*p))) return false;
-    if (*p == ' ' && end - p >= 2 && !IsSpace(static_cast<unsigned char>(p[1])))
-      ++p;
-    else
-      p = SkipSpace(p, end, &lines);
-    if (p == end) return false;
-    if (*p == '>' || *p == '/') continue;
-    // key="value"
-    const char* key = p;
-    bool keyAmp = false, valueAmp = false;
-    p = window.Next<&TagBits::stop, false>(p, &lines, &keyAmp);
-    if (!p || p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == StartTag::kMaxSpans) return false;
-    const char* value = p + 2;
-    const int linesBefore = lines;
-    const char* q = window.Next<&TagBits::quote, true>(value, &lines, &valueAmp);
-    if (!q) return false;
-    tag->spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp, lines != linesBefore};
-    anyKeyAmp |= keyAmp;
-    p = q + 1;
-  }
-  tag->count = count;
-  tag->keyAmp = anyKeyAmp;
-  tag->lines = lines;
-  tag->next = p;
-  return true;
-#else
-  (void)p;
-  (void)tag;
-  return false;
-#endif
-}
-
-// The tag a block scan at a time, up to the end of the buffer.
-bool XMLParser::ScanStartTag(const char* p, StartTag* tag) {
-  const char* const end = mEnd;
-  int lines = tag->lines;
-  const char* const name = p;
-  bool nameAmp = false;
-  p = SkipPlain<true>(p, end, &nameAmp);
-  // A '!' may open a comment.
-  if (p == name || *name == '!') return false;
   tag->name = name;
   tag->nameLength = size_t(p - name);
   tag->nameAmp = nameAmp;
@@ -1015,12 +954,12 @@ bool XMLParser::ScanStartTag(const char* p, StartTag* tag) {
     // key="value"
     const char* key = p;
     bool keyAmp = false, valueAmp = false;
-    p = SkipPlain<true>(p, end, &keyAmp);
-    if (p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == StartTag::kMaxSpans) return false;
+    p = plain(p, &lines, &keyAmp);
+    if (!p || p == key || end - p < 2 || p[0] != '=' || p[1] != '"' || count == StartTag::kMaxSpans) return false;
     const char* value = p + 2;
     const int linesBefore = lines;
-    const char* q = FindQuote(value, end, &lines, &valueAmp);
-    if (q == end) return false;
+    const char* q = quote(value, &lines, &valueAmp);
+    if (!q) return false;
     tag->spans[count++] = {key, size_t(p - key), value, size_t(q - value), keyAmp, valueAmp, lines != linesBefore};
     anyKeyAmp |= keyAmp;
     p = q + 1;
@@ -1030,6 +969,35 @@ bool XMLParser::ScanStartTag(const char* p, StartTag* tag) {
   tag->lines = lines;
   tag->next = p;
   return true;
+}
+
+// The tag through the mask window: the same result as the step-wise scan below,
+// or false to leave the tag to it.
+bool XMLParser::ScanStartTagWide(const char* p, StartTag* tag) {
+#ifdef __SSE2__
+  const char* const end = mEnd;
+  if (end - p < 64) return false;
+  TagWindow window(p, end);
+  return ScanTagGrammar(
+      p, end, tag,
+      [&window](const char* at, int* lines, bool* amp) { return window.Next<&TagBits::stop, false>(at, lines, amp); },
+      [&window](const char* at, int* lines, bool* amp) { return window.Next<&TagBits::quote, true>(at, lines, amp); });
+#else
+  (void)p;
+  (void)tag;
+  return false;
+#endif
+}
+
+// The tag a block scan at a time, up to the end of the buffer.
+bool XMLParser::ScanStartTag(const char* p, StartTag* tag) {
+  const char* const end = mEnd;
+  return ScanTagGrammar(
+      p, end, tag, [end](const char* at, int*, bool* amp) { return SkipPlain<true>(at, end, amp); },
+      [end](const char* at, int* lines, bool* amp) -> const char* {
+        const char* q = FindQuote(at, end, lines, amp);
+        return q == end ? nullptr : q;
+      });
 }
 
 bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {

@@ -101,6 +101,8 @@ class XMLParser {
   struct StartTag;
   bool ScanStartTagWide(const char* p, StartTag* tag);
   bool ScanStartTag(const char* p, StartTag* tag);
+  template <class Plain, class Quote>
+  static bool ScanTagGrammar(const char* p, const char* end, StartTag* tag, Plain plain, Quote quote);
   bool FastEndTag(XMLElement* element, const char* p, int lines);
   bool FastText(XMLElement* element, const char* p, int lines);
   size_t DecodeRaw(char* out);
