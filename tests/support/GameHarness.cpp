@@ -240,9 +240,10 @@ bool GameHarness::RunUpdates(int count) {
 }
 
 void GameHarness::ForgetPlatformRecords() {
-  // Frames are kept only for SaveFrame, and the logs of display, window and
-  // cursor calls only for the tests of those: a game played for an hour would
-  // otherwise hoard megabytes of them, which would read as the game's growth.
+  // The logs of display, window and cursor calls are kept only for the tests of
+  // those (and frames only while PresentFrame asks for them): a game played for
+  // an hour would otherwise hoard megabytes of them, which would read as the
+  // game's growth.
   mPlatform->Display().ClearFrames();
   mPlatform->Display().ClearCalls();
   mPlatform->Windows().ClearLog();
