@@ -51,7 +51,9 @@ TEST(DemoEventReaderTest, EventsFallDueAtTheirUpdateAndTheStreamEndsAtItsPadding
     EXPECT_EQ(s.reader.EventTime(), step.eventTime) << step.update;
     if (!step.due) continue;
     s.reader.Consume();
-    if (s.reader.Code() == Kiln::DEMO_KEY_DOWN) EXPECT_EQ(s.bytes.ReadBits(8, false), 0x41u);
+    if (s.reader.Code() == Kiln::DEMO_KEY_DOWN) {
+      EXPECT_EQ(s.bytes.ReadBits(8, false), 0x41u);
+    }
     if (s.reader.IsShort()) s.bytes.ReadBits(4, false);
   }
   EXPECT_TRUE(s.reader.AtEnd());
