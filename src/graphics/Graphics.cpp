@@ -296,12 +296,16 @@ void Graphics::DrawImageBox(const Rect& destRect, const Rect& srcRect, Image* im
   auto tiles = [](int64_t inner, int step, int64_t base, double visLow, double visHigh, int64_t& first, int64_t& end) {
     end = inner > 0 ? (inner + step - 1) / step : 0;
     first = 0;
-    if (std::isfinite(visLow) && std::isfinite(visHigh)) {
-      first = std::max<int64_t>(first,
-                                static_cast<int64_t>(std::clamp(std::floor((visLow - base) / step) - 1, -1.0, 4e18)));
-      end =
-          std::min<int64_t>(end, static_cast<int64_t>(std::clamp(std::ceil((visHigh - base) / step) + 1, -1.0, 4e18)));
+    // A translation or scale origin that is not a finite number leaves the
+    // visible span unknown; tiling the whole inner span instead could mean
+    // billions of tiles, so such a draw is refused like any degenerate one.
+    if (!std::isfinite(visLow) || !std::isfinite(visHigh)) {
+      end = 0;
+      return;
     }
+    first = std::max<int64_t>(first,
+                              static_cast<int64_t>(std::clamp(std::floor((visLow - base) / step) - 1, -1.0, 4e18)));
+    end = std::min<int64_t>(end, static_cast<int64_t>(std::clamp(std::ceil((visHigh - base) / step) + 1, -1.0, 4e18)));
   };
   // The clip in this context's coordinates (the scale maps them to pixels).
   if (!(mScaleX > 0) || !(mScaleY > 0)) return;

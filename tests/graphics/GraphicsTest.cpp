@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -273,5 +275,21 @@ TEST_F(GraphicsTest, ScaledNinePartBoxRefusesTilesSmallerThanAPixel) {
     // side (both edge pairs and the centre).
     const size_t across = 100 + 3, down = 80 + 3;
     EXPECT_LE(calls.size(), 4 + 2 * across + 2 * down + across * down) << c.scale;
+  }
+}
+
+TEST_F(GraphicsTest, NinePartBoxWithANonFiniteScaleOriginEndsAtOnceAndDrawsNothing) {
+  Image box;
+  box.mWidth = 3;
+  box.mHeight = 3;  // one-pixel middle pieces
+  // An origin that is not a finite number leaves the visible span unknown; the
+  // whole inner span was once walked, billions of one-pixel tiles, each then
+  // refused for its place. Now the walk is refused, and so are the corners.
+  for (float origin : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    Graphics g(&mDest);
+    g.mScaleX = g.mScaleY = 2;
+    g.mScaleOrigX = g.mScaleOrigY = origin;
+    g.DrawImageBox(Rect(0, 0, 2000000000, 2000000000), &box);
+    EXPECT_EQ(Take().size(), 0u) << origin;
   }
 }
