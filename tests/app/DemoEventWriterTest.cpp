@@ -6,21 +6,12 @@
 
 #include "app/DemoEventWriter.h"
 #include "app/DemoStream.h"
+#include "support/BitStrings.h"
 
 namespace {
 
-std::string Bits(const Kiln::Buffer& b) {
-  std::string out;
-  for (int i = 0; i < b.mWrittenBits; ++i) out += (b.mData[i / 8] >> (i % 8)) & 1 ? '1' : '0';
-  return out;
-}
-
-// n bits of v, least significant first.
-std::string Field(uint32_t v, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += (v >> i) & 1 ? '1' : '0';
-  return out;
-}
+using testsupport::Bits;
+using testsupport::Field;
 
 TEST(DemoEventWriterTest, StampsEachEventWithTheUpdatesSinceTheLastAndBridgesLongGaps) {
   const std::string filler = Field(15, 4) + "0" + Field(Kiln::DEMO_FILLER, 5);

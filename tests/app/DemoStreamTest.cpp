@@ -9,6 +9,7 @@
 
 #include "app/DemoStream.h"
 #include "support/AppFixture.h"
+#include "support/BitStrings.h"
 #include "support/RecordingWidget.h"
 #include "support/TempDir.h"
 #include "widgets/WidgetManager.h"
@@ -21,19 +22,8 @@ using testsupport::EventLog;
 using testsupport::RecordingWidget;
 using testsupport::TempDir;
 
-// The written bits in stream order, bit 0 of byte 0 first.
-std::string Bits(const Kiln::Buffer& b) {
-  std::string out;
-  for (int i = 0; i < b.mWrittenBits; ++i) out += (b.mData[i / 8] >> (i % 8)) & 1 ? '1' : '0';
-  return out;
-}
-
-// n bits of v, least significant first.
-std::string Field(uint32_t v, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += (v >> i) & 1 ? '1' : '0';
-  return out;
-}
+using testsupport::Bits;
+using testsupport::Field;
 
 class DemoEncodingTest : public AppFixture {
  protected:
