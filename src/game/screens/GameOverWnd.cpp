@@ -55,18 +55,20 @@ void GameOverWnd::Draw(Graphics* g) {
   const double f = m > 0 ? static_cast<double>(m + mY - 600) / m : 0.0;
   DrawBackdrop(g, *this, static_cast<int>((1 - f) * 128));
   Dialog::Draw(g);
-  DrawAlignedText(g, FONT_BUTTON, mApp->GetText(77), 330, 140, Color::White, 0);
+  const Rect panel = ResultPanel(mWidth, mHeight);
+  const int cx = panel.mX + panel.mWidth / 2;
+  DrawAlignedText(g, FONT_BUTTON, mApp->GetText(77), cx, 140, Color::White, 0);
   g->SetFont(FONT_DEFAULT_BLUE);
   g->SetColor(Color::White);
-  DrawWrappedText(g, Rect(170, 160, 300, 50), mApp->GetText(84), 12, 0);
+  DrawWrappedText(g, PanelTextArea(panel, 160, 50), mApp->GetText(84), -1, 0);
   const LevelState* level = mApp->Level();
   const int goal = level != nullptr ? level->mGoal : 0;
   const int money = level != nullptr ? level->mMoney : 0;
   const std::string& coin = mApp->GetText(61);
-  DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(85), 320, 260, Color::White, 0);
-  DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(86), 320, 300, Color::White, 0);
-  DrawAlignedText(g, FONT_DEFAULT_BLUE, mPurposeText + ": " + coin + std::to_string(goal), 320, 350, Color::White, 0);
-  DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(136) + " " + coin + std::to_string(money), 320, 390, Color::White,
+  DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(85), cx, 260, Color::White, 0);
+  DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(86), cx, 300, Color::White, 0);
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, mPurposeText + ": " + coin + std::to_string(goal), cx, 350, Color::White, 0);
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(136) + " " + coin + std::to_string(money), cx, 390, Color::White,
                   0);
 }
 

@@ -25,6 +25,8 @@ constexpr int kTimeLeftAfterLevel = 1000;
 
 int WindowWidth() { return ImageWidth(IMAGE_W_LEVEL_COMPLETE); }
 int WindowHeight() { return ImageHeight(IMAGE_W_LEVEL_COMPLETE); }
+// Every line is centred on the panel, which sits in the middle of the picture.
+int CentreX() { return WindowWidth() / 2; }
 int TextWidth(const std::string& text) { return FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(text) : 0; }
 
 int CurrentPurse(GameApp* app) {
@@ -53,8 +55,8 @@ LevelCompleteWnd::LevelCompleteWnd(GameApp* app, const LevelResult& result)
   for (int colour : {0, 1, 3, 4}) SetColor(colour, Color::White);
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
   const int w = SmallButtonWidth();
-  mContinueButton = MakeSmallButton(kContinueButtonId, this, app->GetText(83), FONT_DEFAULT_BLUE,
-                                    430 - w / 2 - WindowWidth() / 2, 470, false);
+  mContinueButton =
+      MakeSmallButton(kContinueButtonId, this, app->GetText(83), FONT_DEFAULT_BLUE, CentreX() - w / 2, 470, false);
   mContinueButton->SetColor(2, Color::White);
   AddChild(mContinueButton.get());
 }
@@ -96,7 +98,7 @@ void LevelCompleteWnd::CountUpStep() {
   if (level == nullptr) return;
   auto stars = level->mEffectTemplates.find("effects/level_complete_stars.psi");
   if (stars == level->mEffectTemplates.end() || stars->second == nullptr) return;
-  const int x = 430 - WindowWidth() / 2 + TextWidth(before[signalled->mLine]) / 2;
+  const int x = CentreX() + TextWidth(before[signalled->mLine]) / 2;
   level->mEffects.SpawnEmitter(*stars->second, static_cast<float>(x), static_cast<float>(signalled->mStarY));
 }
 
@@ -164,13 +166,15 @@ void LevelCompleteWnd::Draw(Graphics* g) {
   const double f = H > 0 ? static_cast<double>(H + mY - 600) / H : 0.0;
   DrawBackdrop(g, *this, static_cast<int>(mClosing ? 200 + 55 * f : (1 - f) * 200));
   Dialog::Draw(g);
-  DrawAlignedText(g, FONT_BUTTON_SMALL, mApp->GetText(77), 435 - W / 2, 175, Color::White, 0);
+  DrawAlignedText(g, FONT_BUTTON_SMALL, mApp->GetText(77), CentreX(), 175, Color::White, 0);
   g->SetFont(FONT_DEFAULT_BLUE);
   g->SetColor(Color::White);
+  const Rect panel = ResultPanel(W, H);
   if (mResult.Normal()) {
-    DrawWrappedText(g, Rect(25, 180, 300, 50), mApp->GetText(78), 17, 0);
+    DrawWrappedText(g, PanelTextArea(panel, 180, 50), mApp->GetText(78), -1, 0);
   } else {
-    DrawWrappedText(g, Rect(25, 190, 300, 50), mResult.mLevelType == 1 ? mInlayText : mPixelHuntText, 17, 0);
+    const std::string& text = mResult.mLevelType == 1 ? mInlayText : mPixelHuntText;
+    DrawWrappedText(g, PanelTextArea(panel, 190, 50), text, -1, 0);
   }
   DrawLines(g);
   LevelState* level = mApp->Level();
@@ -182,8 +186,7 @@ void LevelCompleteWnd::Draw(Graphics* g) {
 }
 
 void LevelCompleteWnd::DrawLines(Graphics* g) {
-  const int W = WindowWidth();
-  const int cx = 430 - W / 2;
+  const int cx = CentreX();
   const int coinHeight = IMAGE_COIN_SMALL != nullptr ? IMAGE_COIN_SMALL->GetHeight() : 0;
   // The purse line shows even when it does not count.
   std::vector<ResultLine> lines;
@@ -199,7 +202,7 @@ void LevelCompleteWnd::DrawLines(Graphics* g) {
     DrawAlignedText(g, line == LINE_LOST ? FONT_DEFAULT_BLUE : FONT_DEFAULT, text, cx, y, Color::White, 0);
     if (line < LINE_BONUS || IMAGE_COIN_SMALL == nullptr) continue;
     g->SetColor(Color::White);
-    g->DrawImage(IMAGE_COIN_SMALL, 433 - W / 2 + TextWidth(text) / 2, y + (line == LINE_EXTRA ? 3 : 4) - coinHeight);
+    g->DrawImage(IMAGE_COIN_SMALL, cx + 3 + TextWidth(text) / 2, y + (line == LINE_EXTRA ? 3 : 4) - coinHeight);
   }
 }
 

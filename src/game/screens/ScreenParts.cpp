@@ -13,6 +13,20 @@ namespace Kiln {
 int SmallButtonWidth() { return ImageWidth(IMAGE_SMBUTTON); }
 int SmallButtonHeight() { return ImageHeight(IMAGE_SMBUTTON); }
 
+namespace {
+constexpr int kResultFrame = 34;  // the pictures' 8-pixel margin and 26-pixel frame
+constexpr int kPanelTextMargin = 16;
+}  // namespace
+
+Rect ResultPanel(int windowWidth, int windowHeight) {
+  return Rect(kResultFrame, kResultFrame, std::max(0, windowWidth - 2 * kResultFrame),
+              std::max(0, windowHeight - 2 * kResultFrame));
+}
+
+Rect PanelTextArea(const Rect& panel, int top, int height) {
+  return Rect(panel.mX + kPanelTextMargin, top, std::max(0, panel.mWidth - 2 * kPanelTextMargin), height);
+}
+
 void DressGameDialog(Dialog& dialog) {
   if (FONT_DEFAULT != nullptr) {
     dialog.SetHeaderFont(FONT_DEFAULT);

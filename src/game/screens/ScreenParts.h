@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/screens/ShopDrawing.h"  // ImageWidth, ImageHeight
+#include "graphics/Rect.h"
 #include "widgets/ButtonWidget.h"
 
 namespace Kiln {
@@ -25,6 +26,14 @@ int SmallButtonHeight();
 // The game's windows over the level and the map: lines and header in the
 // default font, buttons in the blue one, white text, redrawn every update.
 void DressGameDialog(Dialog& dialog);
+
+// The inner panel of a level result window's picture, in the window's own
+// coordinates: the picture's outer margin and wooden frame take the same room
+// on every side.
+Rect ResultPanel(int windowWidth, int windowHeight);
+// Where a paragraph wraps inside such a panel: its width less a margin on each
+// side, from top down, height tall.
+Rect PanelTextArea(const Rect& panel, int top, int height);
 
 // Black of that alpha over the whole 800 x 600 screen, from a window at (x, y).
 void DrawBackdrop(Graphics* g, const Widget& window, int alpha);

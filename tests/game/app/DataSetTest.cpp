@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "files/ImageLib.h"
 #include "files/PakFormat.h"
@@ -179,6 +180,96 @@ TEST_F(DataSetTest, RestaurantFrontLabelsStandAboveTheBottomBar) {
     EXPECT_GT(shown, 3 * hidden) << "most of the picture lies under the bar";
     if (foot == 585) {
       EXPECT_LE(image->mWidth, 100);
+    }
+  }
+}
+
+// Tables and chairs as one level lays them out (in the level file or the table
+// layout files it names), the scene behind it, and its table pictures.
+struct DiningLayout {
+  std::string scene;
+  std::map<std::string, std::string> pictures;  // TImage name to file
+  std::vector<std::string> layoutFiles;
+  std::vector<Kiln::XMLElement> seats;  // Table and Chair elements in order
+};
+
+Kiln::Rect Centred(int x, int y, const ImageLib::Image& picture) {
+  return Kiln::Rect(x - picture.mWidth / 2, y - picture.mHeight / 2, picture.mWidth, picture.mHeight);
+}
+
+bool Overlap(const Kiln::Rect& a, const Kiln::Rect& b) {
+  const Kiln::Rect both = a.Intersection(b);
+  return both.mWidth > 0 && both.mHeight > 0;
+}
+
+// The restaurant's name board, a part of the room scene of its own, stays clear
+// of every table and chair of every level (also where the widest stove moves
+// them 15 pixels left) and of the bought decorations hung in the room.
+TEST_F(DataSetTest, RestaurantNameStandsClearOfTablesChairsAndDecorations) {
+  std::vector<DiningLayout> levels;
+  for (const Kiln::XMLElement& e : Elements("levels\\levels.xml")) {
+    auto a = e.mAttributes;
+    if (e.mValue == "Level") levels.push_back({a["BackgroundComics"], {}, {}, {}});
+    if (levels.empty()) continue;
+    if (e.mValue == "TImage") levels.back().pictures[a["Name"]] = a["FileName"];
+    if (e.mValue == "Tables") levels.back().layoutFiles = {a["tables"], a["tablesupgrade"]};
+    if (e.mValue == "Table" || e.mValue == "Chair") levels.back().seats.push_back(e);
+  }
+  ASSERT_EQ(levels.size(), 70u);
+  std::vector<Kiln::Rect> decorations;
+  for (const Kiln::XMLElement& e : Elements("levels\\Upgrades.xml")) {
+    for (const char* script : {"Scrip1", "Scrip2"}) {
+      auto found = e.mAttributes.find(script);
+      if (found == e.mAttributes.end() || found->second.empty()) continue;
+      for (const Kiln::XMLElement& part : Elements(found->second)) {
+        auto a = part.mAttributes;
+        if (part.mValue != "ImagePart") continue;
+        std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(a["Image"]));
+        ASSERT_NE(picture, nullptr) << a["Image"];
+        decorations.emplace_back(std::atoi(a["X"].c_str()), std::atoi(a["Y"].c_str()), picture->mWidth,
+                                 picture->mHeight);
+      }
+    }
+  }
+  ASSERT_FALSE(decorations.empty());
+  constexpr int kWideStoveShift = 15;
+  for (size_t n = 0; n < levels.size(); ++n) {
+    DiningLayout& level = levels[n];
+    SCOPED_TRACE("level " + std::to_string(n + 1));
+    for (const std::string& file : level.layoutFiles) {
+      for (const Kiln::XMLElement& e : Elements(file)) {
+        if (e.mValue == "Table" || e.mValue == "Chair") level.seats.push_back(e);
+      }
+    }
+    if (level.seats.empty()) continue;  // a hidden-object room, not a restaurant
+    std::optional<Kiln::Rect> name;
+    for (const Kiln::XMLElement& part : Elements(level.scene)) {
+      auto a = part.mAttributes;
+      if (part.mValue != "ImagePart" || a["Name"] != "name") continue;
+      std::unique_ptr<ImageLib::Image> board(ImageLib::GetImage(a["Image"]));
+      ASSERT_NE(board, nullptr) << a["Image"];
+      name = Kiln::Rect(std::atoi(a["X"].c_str()), std::atoi(a["Y"].c_str()), board->mWidth, board->mHeight);
+    }
+    ASSERT_TRUE(name.has_value()) << level.scene << " has no name board";
+    for (const Kiln::Rect& decoration : decorations) EXPECT_FALSE(Overlap(*name, decoration));
+    // Each set's pictures in turn: the room shows the bought set or the plain one.
+    for (const auto& [setName, file] : level.pictures) {
+      std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(file));
+      ASSERT_NE(picture, nullptr) << file;
+      const bool chairs = setName.find("chair") != std::string::npos;
+      int tableX = 0, tableY = 0;
+      for (const Kiln::XMLElement& seat : level.seats) {
+        auto a = seat.mAttributes;
+        if (seat.mValue == "Table") {
+          tableX = std::atoi(a["GlobalX"].c_str());
+          tableY = std::atoi(a["GlobalY"].c_str());
+        }
+        if ((seat.mValue == "Chair") != chairs) continue;
+        const int x = tableX + std::atoi(a["dx"].c_str()), y = tableY + std::atoi(a["dy"].c_str());
+        for (int shift : {0, kWideStoveShift}) {
+          EXPECT_FALSE(Overlap(*name, Centred(x - shift, y, *picture))) << file << " at " << x - shift << ", " << y;
+        }
+      }
     }
   }
 }

@@ -26,6 +26,12 @@ constexpr double kExoticW = 96, kExoticH = 150, kExoticScale = 0.74;
 constexpr double kMusicW = 120, kMusicH = 120, kMusicScale = 0.6;
 constexpr double kExoticX = 2, kExoticY = 226 - kExoticH * kExoticScale;
 constexpr double kMusicX = 184, kMusicY = 70;
+// The restaurant's name on a board hung in front of the window: the one stretch
+// of wall that stays clear in every layout. Below it the first table and its
+// guests rise to about y 115 in four-table rooms; right of it the music piece
+// starts at x 184 and the widest stove's wall near x 216; above it the clock.
+// The picture holds the two cords from y 54; the board itself starts at 64.
+constexpr double kNameX = 10, kNameY = 54, kNameW = 166, kNameH = 58, kNameCords = 10;
 
 std::string Loc(int r) { return "loc" + std::to_string(r); }
 
@@ -130,9 +136,6 @@ void DiningRoom(Canvas& k, int r) {
   Window(k, look, 72, 62, 84, 84);
   Window(k, look, 520, 40, 130, 100);
   for (double x : {124.0, 420.0, 680.0}) Lamp(cr, look, x);
-  // The restaurant's name painted on the wainscot, clear of the corner piece.
-  LetteringInBox(cr, look.name, 78, kWallBottom - 62, 172, 50,
-                 {Face::SerifBold, 20, look.accent.Lighter(0.4), kInk, 2, Align::Centre});
   // A long runner rug under the queue of tables.
   RoundedRect(cr, 30, kWallBottom + 20, 210, kScreenH - kWallBottom, 14);
   VerticalGradient(cr, kWallBottom, kScreenH, look.awning.Mix(look.floor, 0.35), look.awning.Mix(look.floor, 0.5));
@@ -140,6 +143,50 @@ void DiningRoom(Canvas& k, int r) {
   Outline(cr, look.accent.Mix(look.floor, 0.3), 6);
   RoundedRect(cr, 44, kWallBottom + 34, 182, kScreenH - kWallBottom, 8);
   Outline(cr, look.stripe.WithAlpha(0.5), 2);
+}
+
+// Where a name breaks onto two lines of about equal length; npos without a space.
+size_t SpaceNearestMiddle(const std::string& text) {
+  size_t best = std::string::npos;
+  const auto off = [&](size_t i) { return std::abs(2 * double(i) - double(text.size())); };
+  for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {
+    if (best == std::string::npos || off(i) < off(best)) best = i;
+  }
+  return best;
+}
+
+// The name board, its cords hanging from nails at the top of the picture. A name
+// too long for one line at full size goes on two, split at the middle space.
+void NameBoard(Canvas& k, int r) {
+  cairo_t* cr = *k;
+  const RestaurantLook& look = Look(r);
+  const double w = k.Width(), h = k.Height(), top = kNameCords;
+  for (double x : {w * 0.15, w * 0.85}) {
+    cairo_move_to(cr, x, 2);
+    cairo_line_to(cr, x, top + 4);
+    SetColour(cr, kInk);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    Ellipse(cr, x, 2, 2, 2);
+    cairo_fill(cr);
+  }
+  RoundedRect(cr, 1, top, w - 2, h - top - 1, 7);
+  VerticalGradient(cr, top, h, look.trim.Lighter(0.15), look.trim.Darker(0.2));
+  cairo_fill_preserve(cr);
+  Outline(cr, kInk, 2);
+  RoundedRect(cr, 5, top + 4, w - 10, h - top - 9, 5);
+  Outline(cr, look.accent.WithAlpha(0.8), 1.5);
+  const TextStyle style{Face::SerifBold, 20, look.accent.Lighter(0.4), kInk, 2, Align::Centre};
+  const double boxX = 8, boxW = w - 16, boxY = top + 3, boxH = h - top - 7;
+  const size_t split = SpaceNearestMiddle(look.name);
+  if (TextWidth(cr, look.name, style) <= boxW - 2 * style.outlineWidth - 4 || split == std::string::npos) {
+    LetteringInBox(cr, look.name, boxX, boxY, boxW, boxH, style);
+    return;
+  }
+  TextStyle small = style;
+  small.size = 17;
+  LetteringInBox(cr, look.name.substr(0, split), boxX, boxY, boxW, boxH / 2, small);
+  LetteringInBox(cr, look.name.substr(split + 1), boxX, boxY + boxH / 2, boxW, boxH / 2, small);
 }
 
 // ---- decorations ----
@@ -467,6 +514,7 @@ void DoorSign(Canvas& k, bool open) {
 void AddRestaurant(Content& c, int r) {
   const std::string dir = "images/rooms/" + Loc(r) + "/";
   const std::string room = c.Art(dir + "dining_room.png", kScreenW, kScreenH, [r](Canvas& k) { DiningRoom(k, r); });
+  const std::string name = c.Art(dir + "name_board.png", int(kNameW), int(kNameH), [r](Canvas& k) { NameBoard(k, r); });
   const auto exoticDraw = [r](Canvas& k) { Exotic(k, r); };
   const auto musicDraw = [r](Canvas& k) { Music(k, r); };
   const std::string exotic =
@@ -492,6 +540,7 @@ void AddRestaurant(Content& c, int r) {
   // The dining room behind the level; bought decorations are pasted on top.
   Script roomScene("Comics", Once());
   roomScene.Add("ImagePart", Img("room", room, 0, 0));
+  roomScene.Add("ImagePart", Img("name", name, kNameX, kNameY));
   c.Scene(RestaurantRoomScene(r), roomScene);
   Script exoticPatch("Patch");
   exoticPatch.Add("ImagePart", Img("decor_exotic", exotic, kExoticX, kExoticY, {{"Paste", "end"}}));
@@ -527,6 +576,7 @@ void AddRestaurant(Content& c, int r) {
   // The decor shop shows the dining room behind a dark veil so the page reads.
   Script decor("Comics", Once());
   decor.Add("ImagePart", Img("room", room, 0, 0));
+  decor.Add("ImagePart", Img("name", name, kNameX, kNameY));
   decor.Add("ImagePart", {{"Name", "veil"},
                           {"Rectangle", "1"},
                           {"X", "0"},
@@ -543,7 +593,13 @@ void AddRestaurant(Content& c, int r) {
 }  // namespace
 
 void PaintStreetFront(Canvas& canvas, int restaurant) { StreetFront(canvas, restaurant); }
-void PaintDiningRoom(Canvas& canvas, int restaurant) { DiningRoom(canvas, restaurant); }
+void PaintDiningRoom(Canvas& canvas, int restaurant) {
+  DiningRoom(canvas, restaurant);
+  Canvas board{int(kNameW), int(kNameH)};
+  NameBoard(board, restaurant);
+  cairo_set_source_surface(*canvas, board.Surface(), kNameX, kNameY);
+  cairo_paint(*canvas);
+}
 
 void AddRooms(Content& c) {
   for (int r = 1; r <= kRestaurants; ++r) AddRestaurant(c, r);

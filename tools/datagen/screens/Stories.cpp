@@ -89,7 +89,7 @@ void AddOpening(Content& c, int r) {
   const std::string p2 = c.Art(dir + "panel2.png", 360, 200, [r](Canvas& k) {
     ComicFrame(k, [&](cairo_t* cr, double w, double h) {
       Backdrop(
-          cr, w, h, [r](Canvas& f) { PaintDiningRoom(f, r); }, 130, 160, 1.1);
+          cr, w, h, [r](Canvas& f) { PaintDiningRoom(f, r); }, 165, 120, 1.1);
       Chef(cr, w / 2 + 40, h + 30, 230, 1, true);
     });
   });

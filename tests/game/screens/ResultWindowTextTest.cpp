@@ -1,0 +1,155 @@
+// The level's result windows on the generated data: every line of text they
+// draw (title, explanation, figures) lands inside the window's inner panel with
+// room to spare, and no two lines run into each other, for every kind of ending
+// and the widest figures a player can reach.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/GameApp.h"
+#include "game/app/ResourceBindings.h"
+#include "game/screens/GameOverWnd.h"
+#include "game/screens/LevelCompleteWnd.h"
+#include "game/screens/ScreenParts.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
+#include "support/GameHarness.h"
+#include "support/Pixels.h"
+
+namespace {
+
+struct PlacedText {
+  Kiln::Rect mBox;  // screen coordinates, ascent to descent
+  std::string mText;
+};
+
+// Measures as the game's font does and records where each string would land.
+class TracingFont : public Kiln::Font {
+ public:
+  TracingFont(Kiln::Font* inner, std::vector<PlacedText>* placed) : Font(*inner), mInner(inner), mPlaced(placed) {}
+  int StringWidth(const std::string& text) override { return mInner->StringWidth(text); }
+  int CharWidth(char c) override { return mInner->CharWidth(c); }
+  int CharWidthKern(char c, char previous) override { return mInner->CharWidthKern(c, previous); }
+  void DrawString(Kiln::Graphics* g, int x, int y, const std::string& text, const Kiln::Color&,
+                  const Kiln::Rect&) override {
+    const int left = x + static_cast<int>(g->mTransX), baseline = y + static_cast<int>(g->mTransY);
+    mPlaced->push_back({Kiln::Rect(left, baseline - GetAscent(), StringWidth(text), GetHeight()), text});
+  }
+  Font* Duplicate() override { return new TracingFont(*this); }
+
+ private:
+  Kiln::Font* mInner;
+  std::vector<PlacedText>* mPlaced;
+};
+
+// The fonts the windows use, swapped for tracing ones while a test runs.
+class FontSwap {
+ public:
+  explicit FontSwap(std::vector<PlacedText>* placed) {
+    for (Kiln::Font** slot : {&Kiln::FONT_BUTTON, &Kiln::FONT_BUTTON_SMALL, &Kiln::FONT_DEFAULT,
+                              &Kiln::FONT_DEFAULT_BLUE, &Kiln::FONT_TEST}) {
+      mSaved.push_back({slot, *slot});
+      mTracers.push_back(std::make_unique<TracingFont>(*slot, placed));
+      *slot = mTracers.back().get();
+    }
+  }
+  ~FontSwap() {
+    for (const auto& [slot, font] : mSaved) *slot = font;
+  }
+
+ private:
+  std::vector<std::pair<Kiln::Font**, Kiln::Font*>> mSaved;
+  std::vector<std::unique_ptr<TracingFont>> mTracers;
+};
+
+constexpr int kMargin = 8;  // the least room between a line and the panel's edge
+
+bool Overlap(const Kiln::Rect& a, const Kiln::Rect& b) {
+  const Kiln::Rect both = a.Intersection(b);
+  return both.mWidth > 0 && both.mHeight > 0;
+}
+
+Kiln::LevelResult Finished(int type, int money) {
+  Kiln::LevelResult r;
+  r.mLevelType = type;
+  r.mMoney = money;
+  r.mServiceMoney = money / 3;
+  r.mGoal = 500;
+  r.mExpertGoal = 800;
+  r.mServedCount = 999;
+  r.mLostCount = 999;
+  r.mBonusCoins = 99999;
+  r.mExtraCoins = 9999;
+  return r;
+}
+
+class ResultWindowTextTest : public testsupport::GameHarness {
+ protected:
+  void SetUp() override {
+    if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+    ASSERT_TRUE(StartGame());
+    ASSERT_TRUE(ClickThroughToTitle("Ann"));
+    App().CurrentPlayer()->mMoney = 9999999;
+  }
+
+  // The window made, placed as the level's end places it, counted to its end
+  // and drawn; the lines it drew.
+  std::vector<PlacedText> Lines(const std::function<Kiln::Dialog*()>& make, Kiln::Rect* panel) {
+    std::vector<PlacedText> placed;
+    FontSwap swap(&placed);
+    std::unique_ptr<Kiln::Dialog> window(make());
+    if (auto* won = dynamic_cast<Kiln::LevelCompleteWnd*>(window.get())) {
+      const int w = Kiln::ImageWidth(Kiln::IMAGE_W_LEVEL_COMPLETE), h = Kiln::ImageHeight(Kiln::IMAGE_W_LEVEL_COMPLETE);
+      window->Resize(400 - w / 2, 0, w, h);
+      Kiln::SkipCountUp(won->mStages, &won->mCount);
+      *panel = Kiln::ResultPanel(w, h);
+    } else {
+      const int w = Kiln::ImageWidth(Kiln::IMAGE_GAME_OVER_WND), h = Kiln::ImageHeight(Kiln::IMAGE_GAME_OVER_WND);
+      window->Resize(400 - w / 2, 0, w, h);
+      *panel = Kiln::ResultPanel(w, h);
+    }
+    panel->mX += window->mX;
+    panel->mY += window->mY;
+    auto canvas = testsupport::MakeImage(800, 600, 0xFF000000);
+    Kiln::Graphics g(canvas.get());
+    g.Translate(window->mX, window->mY);
+    window->Draw(&g);
+    window->RemoveAllChildren(false, false);
+    return placed;
+  }
+};
+
+TEST_F(ResultWindowTextTest, EveryLineSitsInsideThePanelAndClearOfTheOthers) {
+  Kiln::GameApp* app = &App();
+  const struct {
+    const char* name;
+    std::function<Kiln::Dialog*()> make;
+  } cases[] = {
+      {"won", [app] { return new Kiln::LevelCompleteWnd(app, Finished(0, 600)); }},
+      {"expert", [app] { return new Kiln::LevelCompleteWnd(app, Finished(0, 9999999)); }},
+      {"inlay", [app] { return new Kiln::LevelCompleteWnd(app, Finished(1, 0)); }},
+      {"pixel hunt", [app] { return new Kiln::LevelCompleteWnd(app, Finished(2, 0)); }},
+      {"lost", [app] { return new Kiln::GameOverWnd(app); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kiln::Rect panel;
+    const std::vector<PlacedText> lines = Lines(c.make, &panel);
+    ASSERT_GE(lines.size(), 4u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const Kiln::Rect& box = lines[i].mBox;
+      EXPECT_GE(box.mX, panel.mX + kMargin) << lines[i].mText;
+      EXPECT_LE(box.mX + box.mWidth, panel.mX + panel.mWidth - kMargin) << lines[i].mText;
+      EXPECT_GE(box.mY, panel.mY + kMargin) << lines[i].mText;
+      EXPECT_LE(box.mY + box.mHeight, panel.mY + panel.mHeight - kMargin) << lines[i].mText;
+      for (size_t j = i + 1; j < lines.size(); ++j) {
+        EXPECT_FALSE(Overlap(box, lines[j].mBox)) << lines[i].mText << " / " << lines[j].mText;
+      }
+    }
+  }
+}
+
+}  // namespace
