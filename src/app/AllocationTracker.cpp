@@ -38,7 +38,7 @@ void AllocationTracker::WriteReport() {
   // The report may be written after the program has let go of its platform: then
   // it goes to the debug output only, and the time comes from the C runtime.
   bool havePlatform = platform::HasCurrent();
-  std::FILE* file = OpenDiskFile("mem_leaks.txt", "wt");
+  std::FILE* file = havePlatform ? OpenDiskFile("mem_leaks.txt", "wt") : nullptr;
 
   std::string when;
   if (havePlatform && platform::Current().clock) {

@@ -10,8 +10,10 @@
 namespace Kiln {
 
 // Tracks live allocations by address and, when the report switch is on, writes
-// "mem_leaks.txt" to the working folder as it is destroyed. Nothing in the program
-// tracks anything by default; the process-wide instance is gAllocationTracker.
+// the report to the debug output as it is destroyed, and to "mem_leaks.txt" in
+// the working folder while a platform is still current to open the file. Nothing
+// in the program tracks anything by default; the process-wide instance is
+// gAllocationTracker.
 class AllocationTracker {
  public:
   AllocationTracker();

@@ -110,7 +110,7 @@ bool CrashReporter::RunReportProcess(const std::string& text, const std::string&
   const std::string program = platform::ProgramPath();
   if (program.empty() || !SaveHandOff(kHandOffFile, handOff)) return false;
   const bool ran = platform::RunProgramAndWait(program, {std::string("-crashreport=") + kHandOffFile});
-  std::remove(kHandOffFile);
+  DeleteDiskFile(kHandOffFile);
   return ran;
 }
 

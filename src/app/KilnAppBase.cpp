@@ -26,74 +26,6 @@ namespace {
 std::mutex gExitHandlerMutex;
 std::function<void(int)> gExitHandler;
 
-// The two one-bit cursors: 'X' black, 'o' white, '.' the screen shows through.
-constexpr const char* kPointingHand[] = {
-    "",
-    "",
-    "",
-    "..........XX",
-    ".........XooX",
-    ".........XooX",
-    ".........XooX",
-    ".........XooX",
-    ".........XooXXX",
-    ".........XooXooXXX",
-    ".........XooXooXooXX",
-    ".........XooXooXooXoX",
-    "......XX.XooXooXooXoX",
-    ".....XooXXoooooooooooX",
-    ".....XoooXoooooooooooX",
-    "......XooXoooooooooooX",
-    ".......XoXoooooooooooX",
-    ".......XoooooooooooooX",
-    "........XooooooooooooX",
-    "........XoooooooooooX",
-    ".........XooooooooooX",
-    ".........XoooooooooX",
-    "..........XooooooooX",
-    "..........XooooooooX",
-    "..........XXXXXXXXXX",
-};
-
-constexpr const char* kOpenHand[] = {
-    "",
-    "",
-    "",
-    "",
-    "..........XX.XX.XX",
-    ".........XooXooXooX.XX",
-    ".........XooXooXooXXooX",
-    ".........XooXooXooXXooX",
-    ".........XooXooXooXXooX",
-    ".........XooXooXooXXooX",
-    ".........XooooooooooooX",
-    "......XX.XooooooooooooX",
-    ".....XooXXooooooooooooX",
-    ".....XoooXooooooooooooX",
-    "......XooooooooooooooX",
-    ".......XoooooooooooooX",
-    "........XooooooooooooX",
-    ".........XoooooooooooX",
-    ".........XooooooooooX",
-    "..........XoooooooooX",
-    "..........XXXXXXXXXXX",
-};
-
-template <size_t Rows>
-void MakeCursorMasks(const char* const (&art)[Rows], uint8_t andMask[128], uint8_t xorMask[128]) {
-  std::fill(andMask, andMask + 128, 0xFF);
-  std::fill(xorMask, xorMask + 128, 0x00);
-  for (size_t y = 0; y < Rows && y < 32; ++y) {
-    for (size_t x = 0; art[y][x] != '\0' && x < 32; ++x) {
-      char c = art[y][x];
-      if (c == '.') continue;
-      uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
-      andMask[y * 4 + x / 8] &= static_cast<uint8_t>(~bit);
-      if (c == 'o') xorMask[y * 4 + x / 8] |= bit;
-    }
-  }
-}
-
 }  // namespace
 
 void SetExitHandler(std::function<void(int)> handler) {
@@ -140,7 +72,7 @@ KilnAppBase::~KilnAppBase() {
   // the cursor thread on the display and the window.
   WaitForLoadingThread();
   if (mLoadingThread.joinable()) mLoadingThread.join();
-  if (mCursorThread.joinable()) mCursorThread.join();
+  mCursor.JoinThread();
 
   // The hardware-acceleration questions come with the settings and the 3-D
   // renderer.
@@ -249,13 +181,7 @@ void KilnAppBase::Init() {
     }
   }
 
-  if (mPlatform.desktop) {
-    uint8_t andMask[128], xorMask[128];
-    MakeCursorMasks(kPointingHand, andMask, xorMask);
-    mHandCursor = mPlatform.desktop->CreateMonoCursor(andMask, xorMask, 11, 4);
-    MakeCursorMasks(kOpenHand, andMask, xorMask);
-    mDraggingCursor = mPlatform.desktop->CreateMonoCursor(andMask, xorMask, 15, 10);
-  }
+  mCursor.MakeHandCursors();
 
   BeforeDisplayInit();
   mWidgetManager->SetMouseRects(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
@@ -357,51 +283,22 @@ void KilnAppBase::LoadingThreadProc() {
 }
 
 void KilnAppBase::StartCursorThread() {
-  if (mCursorThreadRunning) return;
-  mCursorThreadRunning = true;
-  platform::SetThisThreadPriority(platform::Priority::AboveNormal);
-  mCursorThread = platform::StartThread(
-      [this] {
-        while (!mShutdown) {
-          CursorThreadStep();
-          mPlatform.clock->SleepMs(10);
-        }
-        mCursorThreadRunning = false;
-      },
-      platform::Priority::AboveNormal);
+  mCursor.StartThread(mShutdown, [this] { CursorThreadStep(); });
 }
 
 void KilnAppBase::CursorThreadStep() {
   DDInterface* display = mDisplay.get();
   if (display == nullptr) return;
-  int x, y;
+  platform::Point pointer;
   // While a navigation window is up the person steers the live mouse.
   if (mPlayingDemo && !mDemoNavigationUp.load()) {
-    x = mDemoMouseX;
-    y = mDemoMouseY;
+    pointer = {mDemoMouseX, mDemoMouseY};
   } else {
     const std::optional<platform::Point> p = mMainWindow.LastPointer();
     if (!p) return;
-    x = p->x;
-    y = p->y;
+    pointer = *p;
   }
-  int lastX = mCursorLastX, lastY = mCursorLastY;
-  if (mDrawCount > 0) {
-    lastX = display->mCursorDrawnX;
-    lastY = display->mCursorDrawnY;
-  }
-  if (x == lastX && y == lastY) return;
-  // Signed difference: the millisecond counter wraps after 49.7 days.
-  int32_t sinceDraw = static_cast<int32_t>(mPlatform.clock->NowMs() - mNextDrawTime.load());
-  if (sinceDraw > display->mMillisPerFrame + 5) {
-    display->MoveCursor(x, y);
-    mCursorLastX = x;
-    mCursorLastY = y;
-  } else {
-    // A frame is due soon: it draws the cursor where it is wanted.
-    display->mCursorX = x;
-    display->mCursorY = y;
-  }
+  mCursor.Follow(*display, pointer, mDrawCount > 0, mNextDrawTime.load());
 }
 
 // ---- shutdown -----------------------------------------------------------------------------------
@@ -420,10 +317,10 @@ void KilnAppBase::Shutdown() {
     SetMusicVolume(mSavedMusicVolume);
     SetSfxVolume(mSavedSfxVolume);
   }
-  while (mCursorThreadRunning) mPlatform.clock->SleepMs(10);
-  if (mCursorThread.joinable()) mCursorThread.join();
+  mCursor.WaitForThread();
   StopAllMusic();
-  if (!mMainWindow.PhysWindowed() && mDisplay != nullptr && mDisplay->HasDirectDraw()) mDisplay->Device()->RestoreMode();
+  if (!mMainWindow.PhysWindowed() && mDisplay != nullptr && mDisplay->HasDirectDraw())
+    mDisplay->Device()->RestoreMode();
   if (platform::Window* window = mMainWindow.Handle()) window->Show(platform::ShowMode::Hide);
   if (mReadFromRegistry) WriteSettings();
   // The JPEG 2000 decoder is let go here.
@@ -434,7 +331,7 @@ void KilnAppBase::ExitWithCode(int code) {
   if (mReadFromRegistry) WriteSettings();
   WriteDemoFile();
   mShutdown = true;
-  if (mCursorThread.joinable() && mCursorThread.get_id() != std::this_thread::get_id()) mCursorThread.join();
+  mCursor.JoinThread();
   std::function<void(int)> handler;
   {
     std::lock_guard lock(gExitHandlerMutex);

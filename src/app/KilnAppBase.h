@@ -22,7 +22,8 @@
 // InputQueue), the fixed-step clock (FrameClock), the demo event writer and
 // reader (DemoEventWriter, DemoEventReader), the screen-saver decisions
 // (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the dialog
-// registry (DialogRegistry) and the image registry (ImageRegistry).
+// registry (DialogRegistry), the image registry (ImageRegistry) and the cursor
+// with its thread (AppCursor).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -38,6 +39,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppCursor.h"
 #include "app/DemoEventReader.h"
 #include "app/DemoEventWriter.h"
 #include "app/DemoFile.h"
@@ -74,24 +76,6 @@ class MusicInterface;
 class ResourceManager;
 class SoundManager;
 class WidgetManager;
-
-// Cursor ids of SetCursor.
-enum {
-  CURSOR_ARROW = 0,
-  CURSOR_POINTING_HAND = 1,
-  CURSOR_DRAGGING_HAND = 2,
-  CURSOR_IBEAM = 3,
-  CURSOR_SYSTEM_HAND = 4,
-  CURSOR_SIZEALL = 5,
-  CURSOR_SIZENESW = 6,
-  CURSOR_SIZENS = 7,
-  CURSOR_SIZENWSE = 8,
-  CURSOR_SIZEWE = 9,
-  CURSOR_WAIT = 10,
-  CURSOR_NONE = 11,
-  CURSOR_CUSTOM = 12,
-  NUM_CURSORS = 13
-};
 
 // Message-box kinds and answers, numbered as callers of the framework expect.
 enum : unsigned {
@@ -544,7 +528,8 @@ class KilnAppBase : public ImageHost,
   int mStepMode = 0;
   std::unique_ptr<SoundManager> mSoundManager;              // when there is one
   std::unique_ptr<platform::SoundBuffer> mDebugClickSound;  // made on first use
-  platform::CursorId mHandCursor = 0, mDraggingCursor = 0;
+  // The cursor shown, its images and the thread that moves it.
+  AppCursor mCursor{mPlatform};
   struct DeferredEntry {
     int mDepth;
     void* mObject;
@@ -560,7 +545,6 @@ class KilnAppBase : public ImageHost,
   bool mLoadingFinishedCalled = false;
   bool mYieldWhileLoading = false;
   std::atomic<bool> mShutdownRequested{false};
-  bool mCustomCursorsEnabled = false;
   bool mForceRedraw = false;
   std::atomic<int> mNumLoadingSteps{0};
   std::atomic<int> mLoadingStepsDone{0};
@@ -617,7 +601,6 @@ class KilnAppBase : public ImageHost,
   bool mWindowHidden = false;
   bool mNotTabletPC = true;
   bool mIsTabletPC = false;
-  std::array<Image*, NUM_CURSORS> mCursorImages{};
   bool mShutdownAfterUrl = false;
   uint32_t mTimerRunStart = 0;
   bool mFastForwardMuted = false;
@@ -625,13 +608,11 @@ class KilnAppBase : public ImageHost,
   bool mDrawing = false;
   int mPumpState = 0;
   uint32_t mLastPresentTime = 0;
-  int mCursorId = 0;
   std::list<DeferredEntry> mDeferredDeletes;
   bool mWindowDisabled = false;
   int mDrawTime = 0;
   int mScreenBltTime = 0;
   bool mAutoStartLoadingThread = true;
-  std::atomic<bool> mCursorThreadRunning{false};
   // Recording: the time of the event written last.
   DemoEventWriter mDemoWriter;
   bool mDemoLoadingDone = false;
@@ -656,7 +637,6 @@ class KilnAppBase : public ImageHost,
   void HandleTimerMessage();
   std::string DisplayFailureText(int result);
 
-  std::thread mCursorThread;
   std::thread mLoadingThread;
   platform::Lock mImageLockWithoutDisplay;  // the registry's lock until a display exists
   bool mScreenSaverLogStarted = false;
@@ -677,7 +657,6 @@ class KilnAppBase : public ImageHost,
   // Minimised or restored, live or replayed: mute with it and redraw on the way back.
   void ApplyMinimized(bool minimized);
   void ReplayActivated(bool active);
-  int mCursorLastX = 0, mCursorLastY = 0;
 
   // The screen-saver filter: the password check (empty when none is needed),
   // passing everything while the check runs or the program closes, and what

@@ -180,7 +180,7 @@ void KilnAppBase::WriteSettings() {
   RegistryWriteInteger("ScreenMode", mIsWindowed ? 0 : 1);
   RegistryWriteInteger("PreferredX", mPreferredX);
   RegistryWriteInteger("PreferredY", mPreferredY);
-  RegistryWriteInteger("CustomCursors", mCustomCursorsEnabled ? 1 : 0);
+  RegistryWriteInteger("CustomCursors", mCursor.CustomEnabled() ? 1 : 0);
   RegistryWriteInteger("InProgress", 0);
   RegistryWriteBoolean("WaitForVSync", mWaitForVSync);
 }

@@ -28,8 +28,8 @@ void KilnAppBase::MakeWindow() {
     options.shown = true;
   } else {
     // Windowed, always while a demo plays.
-    options.position = MainWindow::WindowedPosition(mPlatform.windows->WorkArea(), options.client, mPreferredX,
-                                                    mPreferredY);
+    options.position =
+        MainWindow::WindowedPosition(mPlatform.windows->WorkArea(), options.client, mPreferredX, mPreferredY);
     options.shown = false;
   }
   if (!mMainWindow.Create(*mPlatform.windows, options)) {
@@ -395,67 +395,28 @@ void KilnAppBase::ClearKeysDown() {
 // ---- cursors ------------------------------------------------------------------------------------
 
 void KilnAppBase::SetCursor(int cursorId) {
-  mCursorId = cursorId;
+  mCursor.SetId(cursorId);
   ApplyCursor();
 }
 
 void KilnAppBase::SetCursorImage(int cursorId, Image* image) {
-  if (cursorId < 0 || cursorId >= NUM_CURSORS) return;
-  mCursorImages[cursorId] = image;
-  ApplyCursor();
+  if (mCursor.SetImage(cursorId, image)) ApplyCursor();
 }
 
 void KilnAppBase::EnableCustomCursors(bool enabled) {
-  mCustomCursorsEnabled = enabled;
+  mCursor.EnableCustom(enabled);
   ApplyCursor();
 }
 
 void KilnAppBase::ApplyCursor() {
   if (mDisplay == nullptr) return;
-  platform::Desktop* desktop = mPlatform.desktop.get();
-  auto clearImage = [this] {
-    if (mDisplay->SetCursorImage(nullptr)) mForceRedraw = true;
-  };
-  if (mWindowHidden || !mMainWindow.MouseIn()) {
-    if (desktop) desktop->SetSystemCursor(platform::SysCursor::Arrow);
-    clearImage();
-    return;
-  }
-  const int id = mCursorId;
-  if (id >= 0 && id < NUM_CURSORS && mCursorImages[id] != nullptr &&
-      (mPlayingDemo || mCustomCursorsEnabled || id == CURSOR_CUSTOM)) {
-    if (mDisplay->SetCursorImage(mCursorImages[id])) mForceRedraw = true;
-    if (desktop) {
-      if (mPlayingDemo) {
-        // So that the developer sees the input is replayed.
-        platform::Window* window = mMainWindow.Handle();
-        bool over = window != nullptr && window->PointerInClient(mWidth, mHeight);
-        desktop->SetSystemCursor(over ? platform::SysCursor::Hand : platform::SysCursor::Arrow);
-      } else {
-        desktop->SetSystemCursor(platform::SysCursor::Hidden);
-      }
-    }
-    return;
-  }
-  if (desktop) {
-    using platform::SysCursor;
-    switch (id) {
-      case CURSOR_POINTING_HAND: desktop->SetCustomCursor(mHandCursor); break;
-      case CURSOR_DRAGGING_HAND: desktop->SetCustomCursor(mDraggingCursor); break;
-      case CURSOR_IBEAM: desktop->SetSystemCursor(SysCursor::IBeam); break;
-      case CURSOR_SYSTEM_HAND: desktop->SetSystemCursor(SysCursor::Hand); break;
-      case CURSOR_SIZEALL: desktop->SetSystemCursor(SysCursor::SizeAll); break;
-      case CURSOR_SIZENESW: desktop->SetSystemCursor(SysCursor::SizeNESW); break;
-      case CURSOR_SIZENS: desktop->SetSystemCursor(SysCursor::SizeNS); break;
-      case CURSOR_SIZENWSE: desktop->SetSystemCursor(SysCursor::SizeNWSE); break;
-      case CURSOR_SIZEWE: desktop->SetSystemCursor(SysCursor::SizeWE); break;
-      case CURSOR_WAIT: desktop->SetSystemCursor(SysCursor::Wait); break;
-      case CURSOR_NONE:
-      case CURSOR_CUSTOM: desktop->SetSystemCursor(SysCursor::Hidden); break;
-      default: desktop->SetSystemCursor(SysCursor::Arrow); break;
-    }
-  }
-  clearImage();
+  AppCursor::Scene scene;
+  scene.windowHidden = mWindowHidden;
+  scene.mouseIn = mMainWindow.MouseIn();
+  scene.playingDemo = mPlayingDemo;
+  scene.window = mMainWindow.Handle();
+  scene.logicalSize = {mWidth, mHeight};
+  if (mDisplay->SetCursorImage(mCursor.Apply(scene))) mForceRedraw = true;
 }
 
 // ---- clipboard ------------------------------------------------------------------------------------

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "base/Common.h"
 #include "base/Debug.h"
 #include "display/D3DInterface.h"
 #include "display/DisplayHost.h"
+#include "files/FileUtils.h"
 
 namespace Kiln {
 
@@ -205,16 +206,23 @@ void D3DTester::WriteCache() {
 }
 
 int D3DTester::ListMatches(const char* file) {
-  std::ifstream in(mListFolder.empty() ? std::string(file) : mListFolder + "/" + file);
-  if (!in) return -1;
+  std::FILE* in = OpenDiskFile(mListFolder.empty() ? std::string(file) : mListFolder + "/" + file, "r");
+  if (in == nullptr) return -1;
   const std::string description = StringToLower(mDescription);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.size() > 4000) line.resize(4000);
+  // A line is read whole but only its start is kept: a broken list cannot make
+  // the test hold a huge line.
+  constexpr size_t kMaxLine = 4000;
+  int found = 0;
+  for (int c = 0; found == 0 && c != EOF;) {
+    std::string line;
+    while ((c = std::getc(in)) != EOF && c != '\n') {
+      if (line.size() < kMaxLine) line += static_cast<char>(c);
+    }
     line = Trim(line);
-    if (!line.empty() && description.find(StringToLower(line)) != std::string::npos) return 1;
+    if (!line.empty() && description.find(StringToLower(line)) != std::string::npos) found = 1;
   }
-  return 0;
+  std::fclose(in);
+  return found;
 }
 
 bool D3DTester::IsSupportedCard() {

@@ -1,9 +1,11 @@
 #include "files/FileUtils.h"
 
 #include <atomic>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
+#include "base/Debug.h"
 #include "platform/Platform.h"
 
 namespace Kiln {
@@ -31,6 +33,16 @@ platform::FileSystem* Files() {
   return platform::Current().files.get();
 }
 
+// The file system for one operation on a named file. Without one the name is
+// not resolved and its checks are not made, so nothing is touched: the caller
+// sees an ordinary failure (errno ENODEV) and the debug output says why.
+platform::FileSystem* FilesFor(const char* operation, const std::string& fileName) {
+  if (platform::FileSystem* files = Files()) return files;
+  errno = ENODEV;
+  DebugPrintf("Cannot %s %s: no platform file system is current\n", operation, fileName.c_str());
+  return nullptr;
+}
+
 }  // namespace
 
 // --- System version -------------------------------------------------------------
@@ -54,18 +66,18 @@ void SetAppDataFolder(const std::string& folder) {
 // --- Files ------------------------------------------------------------------------
 
 std::FILE* OpenDiskFile(const std::string& fileName, const char* mode) {
-  if (platform::FileSystem* files = Files()) return files->Open(fileName, mode);
-  return std::fopen(fileName.c_str(), mode);
+  if (platform::FileSystem* files = FilesFor("open", fileName)) return files->Open(fileName, mode);
+  return nullptr;
 }
 
 bool RenameDiskFile(const std::string& from, const std::string& to) {
-  if (platform::FileSystem* files = Files()) return files->Rename(from, to);
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  platform::FileSystem* files = FilesFor("rename", from);
+  return files != nullptr && files->Rename(from, to);
 }
 
 bool DeleteDiskFile(const std::string& fileName) {
-  if (platform::FileSystem* files = Files()) return files->Delete(fileName);
-  return std::remove(fileName.c_str()) == 0;
+  platform::FileSystem* files = FilesFor("delete", fileName);
+  return files != nullptr && files->Delete(fileName);
 }
 
 bool AllowEveryoneAccess(const std::string& fileName) {

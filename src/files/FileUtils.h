@@ -26,11 +26,13 @@ void SetAppDataFolder(const std::string& folder);
 // --- Files ------------------------------------------------------------------------
 
 // Every file the framework opens on the disk is opened here, so that the platform
-// resolves its path (separators, letter case, the user's folders). Before a
-// platform is current and after it has gone (tools, the crash and leak reports at
-// the very end) the name is taken as it is. Null when the file cannot be opened.
+// resolves its path (separators, letter case, the user's folders) and makes its
+// checks. Before a platform is current and after it has gone nothing is opened:
+// null with errno ENODEV, and a line on the debug output. Null also when the
+// file cannot be opened.
 std::FILE* OpenDiskFile(const std::string& fileName, const char* mode);
-// The same for replacing and removing a file; true on success.
+// The same for replacing and removing a file; true on success, false (errno
+// ENODEV) without a platform.
 bool RenameDiskFile(const std::string& from, const std::string& to);
 bool DeleteDiskFile(const std::string& fileName);
 

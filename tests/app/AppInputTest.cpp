@@ -272,7 +272,7 @@ TEST_F(AppInputTest, CursorIdsPickSystemCursorsAndCustomImagesTheSoftwareCursor)
   EXPECT_EQ(Desktop().CursorLog().back().system, platform::SysCursor::IBeam);
   App().SetCursor(Kiln::CURSOR_POINTING_HAND);
   EXPECT_TRUE(Desktop().CursorLog().back().custom);
-  EXPECT_EQ(Desktop().CursorLog().back().id, App().mHandCursor);
+  EXPECT_EQ(Desktop().CursorLog().back().id, App().mCursor.HandCursor());
 
   Kiln::MemoryImage arrow;
   arrow.Create(8, 8);

@@ -66,8 +66,8 @@ TEST_F(AppStartupTest, InitOpensTheWindowCentredAtTheGoldenSection) {
   EXPECT_TRUE(App().mInitialized);
   EXPECT_TRUE(App().mMainWindow.PhysWindowed());
   // The two one-bit cursors, with their hot spots.
-  auto hand = Desktop().CursorImage(App().mHandCursor);
-  auto dragging = Desktop().CursorImage(App().mDraggingCursor);
+  auto hand = Desktop().CursorImage(App().mCursor.HandCursor());
+  auto dragging = Desktop().CursorImage(App().mCursor.DraggingCursor());
   ASSERT_TRUE(hand && dragging);
   EXPECT_EQ(hand->hotX, 11);
   EXPECT_EQ(hand->hotY, 4);

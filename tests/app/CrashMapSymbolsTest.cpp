@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CrashReporter.h"
+#include "support/CurrentFileSystem.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,6 +35,8 @@ void FaultWithMap(const std::filesystem::path& folder, const std::string& mapFil
 class CrashMapFaultTest : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+  // The report is written through the platform's file system, with no desktop.
+  testsupport::CurrentFileSystem mFiles;
 };
 
 TEST_F(CrashMapFaultTest, AStaticFunctionIsNamedWithItsSourceLine) {

@@ -13,6 +13,7 @@
 #include "files/ImageLib.h"
 #include "platform/headless/FakePlatform.h"
 #include "support/AppFixture.h"
+#include "support/CurrentFileSystem.h"
 #include "support/GameHarness.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -172,6 +173,7 @@ TEST_F(CrashReportAppTest, AbortStopsASlowUpload) {
 }
 
 TEST(CrashHandOffTest, DamagedFilesAreRefusedWithFileAndLine) {
+  testsupport::CurrentFileSystem files;
   TempDir dir;
   CrashReporter::HandOff in;
   in.text = "two\nlines";

@@ -15,6 +15,7 @@
 #include "app/DemoFile.h"
 #include "app/DemoStream.h"
 #include "support/AppFixture.h"
+#include "support/CurrentFileSystem.h"
 #include "support/FakePlatformFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -73,6 +74,9 @@ class CrashFaultTest : public ::testing::TestWithParam<FaultCase> {
  protected:
   // Forked without a new start, so that the child shares the test's folder.
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+  // The report is written through the platform's file system; with no desktop
+  // the error goes to the terminal.
+  testsupport::CurrentFileSystem mFiles;
 };
 
 TEST_P(CrashFaultTest, AFaultWritesTheReportAndEndsByItsSignal) {

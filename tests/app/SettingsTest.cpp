@@ -84,7 +84,7 @@ TEST_F(SettingsTest, EverySettingIsReadWithItsMapping) {
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_EQ(App().mPreferredX, -1);
   EXPECT_EQ(App().mPreferredY, 40);
-  EXPECT_TRUE(App().mCustomCursorsEnabled);
+  EXPECT_TRUE(App().mCursor.CustomEnabled());
   EXPECT_TRUE(App().mWaitForVSync);
   EXPECT_EQ(GetInt("InProgress"), 1);
 }
@@ -134,7 +134,7 @@ TEST_F(SettingsTest, EverySettingIsWrittenWithItsMapping) {
   App().mIsWindowed = false;
   App().mPreferredX = 12;
   App().mPreferredY = -1;
-  App().mCustomCursorsEnabled = true;
+  App().mCursor.EnableCustom(true);
   App().mWaitForVSync = true;
   App().WriteSettings();
   EXPECT_EQ(GetInt("MusicVolume"), 50);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
+#include "base/Debug.h"
 #include "support/FakePlatformFixture.h"
 #include "support/TempDir.h"
 
@@ -105,6 +107,67 @@ TEST_F(FileUtilsTest, VersionAnswersAndTheAppDataFolder) {
   EXPECT_EQ(GetAppDataFolder(), "data/");
   SetAppDataFolder("");
   EXPECT_EQ(GetAppDataFolder(), "");
+}
+
+// Names as the data writes them: the platform finds the existing file whatever
+// its letter case and separators, and so every open, rename and delete does.
+TEST_F(FileUtilsTest, DiskFilesResolveAsThePlatformResolves) {
+  mTemp.Write("Data/Levels/Dishes.xml", "<dishes/>");
+  const std::string asWritten = Win("DATA\\levels\\dishes.XML");
+  ASSERT_EQ(Platform().files->Resolve(asWritten), (mTemp.Path() / "Data" / "Levels" / "Dishes.xml").string());
+
+  std::FILE* file = OpenDiskFile(asWritten, "rb");
+  ASSERT_NE(file, nullptr);
+  char bytes[16] = {};
+  EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, file), 9u);
+  std::fclose(file);
+  EXPECT_STREQ(bytes, "<dishes/>");
+
+  // A new file goes into the folders that exist, not new ones in another case.
+  file = OpenDiskFile(Win("data\\LEVELS\\new.xml"), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_TRUE(fs::exists(mTemp.Path() / "Data" / "Levels" / "new.xml"));
+
+  EXPECT_TRUE(RenameDiskFile(Win("data\\levels\\NEW.xml"), Win("DATA\\Levels\\renamed.xml")));
+  EXPECT_TRUE(fs::exists(mTemp.Path() / "Data" / "Levels" / "renamed.xml"));
+  EXPECT_FALSE(fs::exists(mTemp.Path() / "Data" / "Levels" / "new.xml"));
+  EXPECT_TRUE(DeleteDiskFile(Win("DATA\\LEVELS\\RENAMED.XML")));
+  EXPECT_FALSE(fs::exists(mTemp.Path() / "Data" / "Levels" / "renamed.xml"));
+  EXPECT_EQ(mTemp.Read("Data/Levels/Dishes.xml"), "<dishes/>");
+}
+
+std::string gDebugText;
+void KeepDebugText(const std::string& text) { gDebugText += text; }
+
+// With no platform current no name is resolved and nothing is checked, so
+// nothing is touched: each call fails as a missing file would, and says why.
+TEST(DiskFilesWithoutPlatform, FailWithoutTouchingTheDisk) {
+  ASSERT_FALSE(platform::HasCurrent());
+  testsupport::TempDir temp;
+  temp.Write("keep.txt", "k");
+  gDebugText.clear();
+  SetDebugOutput(KeepDebugText);
+
+  errno = 0;
+  EXPECT_EQ(OpenDiskFile(temp.File("made.txt"), "wb"), nullptr);
+  EXPECT_EQ(errno, ENODEV);
+  EXPECT_EQ(OpenDiskFile(temp.File("keep.txt"), "rb"), nullptr);
+  errno = 0;
+  EXPECT_FALSE(RenameDiskFile(temp.File("keep.txt"), temp.File("moved.txt")));
+  EXPECT_EQ(errno, ENODEV);
+  errno = 0;
+  EXPECT_FALSE(DeleteDiskFile(temp.File("keep.txt")));
+  EXPECT_EQ(errno, ENODEV);
+  SetDebugOutput(nullptr);
+
+  EXPECT_FALSE(fs::exists(temp.Path() / "made.txt"));
+  EXPECT_FALSE(fs::exists(temp.Path() / "moved.txt"));
+  EXPECT_EQ(temp.Read("keep.txt"), "k");
+  EXPECT_NE(gDebugText.find("open " + temp.File("made.txt")), std::string::npos) << gDebugText;
+  EXPECT_NE(gDebugText.find("rename " + temp.File("keep.txt")), std::string::npos) << gDebugText;
+  EXPECT_NE(gDebugText.find("delete " + temp.File("keep.txt")), std::string::npos) << gDebugText;
+  EXPECT_NE(gDebugText.find("no platform"), std::string::npos) << gDebugText;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "files/ImageLib.h"
 #include "graphics/Graphics.h"
 #include "graphics/Transform.h"
+#include "support/CurrentFileSystem.h"
 #include "support/FakeImageHost.h"
 #include "support/Pixels.h"
 
@@ -117,6 +118,7 @@ TEST_F(TransformDrawTest, SoftwareDrawFacesAndSizesTheSpriteAsTheMatrixDoes) {
 // The cases side by side, enlarged, for a person to look at: the untransformed
 // sprite first. Written below the build folder's gallery, or to KILN_GALLERY_DIR.
 TEST_F(TransformDrawTest, GalleryPicture) {
+  testsupport::CurrentFileSystem files;  // the picture is written through the platform
   const char* chosen = std::getenv("KILN_GALLERY_DIR");
   const std::string folder = chosen != nullptr ? chosen : "../gallery/graphics";
   std::error_code error;

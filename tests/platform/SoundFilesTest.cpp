@@ -7,6 +7,7 @@
 
 #include "files/PakInterface.h"
 #include "platform/SoundFiles.h"
+#include "support/CurrentFileSystem.h"
 #include "support/SoundFixtures.h"
 #include "support/TempDir.h"
 
@@ -163,6 +164,7 @@ TEST(WavReaderTest, StreamsDecodeToSixteenBitFromAnyPosition) {
 }
 
 TEST(WavReaderTest, ReadsAFileOnDiskThroughTheFileLayerWithoutOwningIt) {
+  testsupport::CurrentFileSystem files;
   testsupport::TempDir dir;
   const Bytes file = testsupport::Wav(1, 8000, 8, Bytes(123, 0x90));
   dir.Write("a.wav", std::string(file.begin(), file.end()));

@@ -12,6 +12,7 @@
 #include "game/comics/Comics.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/MemoryImage.h"
+#include "support/FakePlatformFixture.h"
 #include "support/TempDir.h"
 
 namespace gametest {
@@ -76,6 +77,8 @@ class PixelHuntTest : public ::testing::Test {
     return hunt;
   }
 
+  // The level files are read through the platform's file system.
+  testsupport::CurrentFakePlatform mPlatform;
   testsupport::TempDir mDir;
   HuntHost mHost;
 };

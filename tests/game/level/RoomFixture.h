@@ -14,6 +14,7 @@
 #include "game/app/ResourceBindings.h"
 #include "game/level/FieldFixture.h"
 #include "game/level/LevelState.h"
+#include "support/FakePlatformFixture.h"
 #include "support/TempDir.h"
 
 namespace gametest {
@@ -192,6 +193,8 @@ class RoomTest : public ::testing::Test {
     mLevel.mBurners[2][3] = 1;
   }
 
+  // The level files are read through the platform's file system.
+  testsupport::CurrentFakePlatform mPlatform;
   RoomHost mHost;
   Kiln::LevelState mLevel{&mHost};
   testsupport::TempDir mDir;

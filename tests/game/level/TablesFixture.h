@@ -14,6 +14,7 @@
 #include "game/level/Person.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "support/FakePlatformFixture.h"
 #include "support/Pixels.h"
 #include "support/TempDir.h"
 
@@ -103,6 +104,8 @@ class TablesTest : public ::testing::Test {
     return snapped;
   }
 
+  // The level files are read through the platform's file system.
+  testsupport::CurrentFakePlatform mPlatform;
   RecordingLevelHost mHost;
   Kiln::LevelState mLevel{&mHost};
   Kiln::LevelFileProblems mProblems;
