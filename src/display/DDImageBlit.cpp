@@ -156,17 +156,17 @@ uint32_t OverDirect(const Target& t, uint32_t s, uint32_t d) {
 #define KILN_WIDE_CLONES
 #endif
 
-// The filtered colour (sums of colour x weight) over the destination kept at
-// 256 - coverage, in the common 32-bit layout; a pixel no sample covers keeps
-// all of the destination word, its padding byte included.
-// Written without branches so that rows of it vectorise.
-inline uint32_t BlendSums32(uint32_t D, uint32_t sumA, uint32_t r, uint32_t g, uint32_t b) {
-  const uint32_t n = 256 - std::min(sumA, 256u);
-  const uint32_t R = std::min((r + ((D >> 16) & 0xFF) * n) >> 8, 255u);
-  const uint32_t G = std::min((g + ((D >> 8) & 0xFF) * n) >> 8, 255u);
-  const uint32_t B = std::min((b + (D & 0xFF) * n) >> 8, 255u);
-  const uint32_t keep = 0u - static_cast<uint32_t>(sumA == 0);
-  return (D & keep) | ((R << 16 | G << 8 | B) & ~keep);
+// The filtered colour over the destination kept at 256 - coverage, in the
+// common 32-bit layout: rb and g are the samples' red-blue and green bits summed
+// with their weights. The weights of a pixel sum to at most 255, so each
+// channel's sum stays within 255 x 256: red and blue can share one product
+// without reaching each other's bits, and no channel passes 255 after the
+// shift. A pixel no sample covers keeps all of the destination word, its padding
+// byte included. Written without branches so that rows of it vectorise.
+inline uint32_t BlendSums32(uint32_t D, uint32_t sumA, uint32_t rb, uint32_t g) {
+  const uint32_t n = 256 - sumA;
+  const uint32_t out = (((rb + (D & 0xFF00FF) * n) >> 8) & 0xFF00FF) | (((g + (D & 0xFF00) * n) >> 8) & 0xFF00);
+  return sumA == 0 ? D : out;
 }
 
 // A row of an unturned sub-pixel blit whose shares all fall on one sample.
@@ -174,7 +174,7 @@ KILN_WIDE_CLONES
 void BlendOneSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, int n, uint32_t s0) {
   for (int j = 0; j < n; ++j) {
     const uint32_t P = p[j], w = (s0 * (P >> 24)) >> 16;
-    d[j] = BlendSums32(d[j], w, w * ((P >> 16) & 0xFF), w * ((P >> 8) & 0xFF), w * (P & 0xFF));
+    d[j] = BlendSums32(d[j], w, (P & 0xFF00FF) * w, (P & 0xFF00) * w);
   }
 }
 
@@ -187,11 +187,8 @@ void BlendFourSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, co
     const uint32_t P0 = p[j], P1 = p[j + 1], Q0 = q[j], Q1 = q[j + 1];
     const uint32_t w0 = (s0 * (P0 >> 24)) >> 16, w1 = (s1 * (P1 >> 24)) >> 16;
     const uint32_t w2 = (s2 * (Q0 >> 24)) >> 16, w3 = (s3 * (Q1 >> 24)) >> 16;
-    auto channel = [&](int shift) {
-      return w0 * ((P0 >> shift) & 0xFF) + w1 * ((P1 >> shift) & 0xFF) + w2 * ((Q0 >> shift) & 0xFF) +
-             w3 * ((Q1 >> shift) & 0xFF);
-    };
-    d[j] = BlendSums32(d[j], w0 + w1 + w2 + w3, channel(16), channel(8), channel(0));
+    auto sum = [&](uint32_t mask) { return w0 * (P0 & mask) + w1 * (P1 & mask) + w2 * (Q0 & mask) + w3 * (Q1 & mask); };
+    d[j] = BlendSums32(d[j], w0 + w1 + w2 + w3, sum(0xFF00FF), sum(0xFF00));
   }
 }
 
