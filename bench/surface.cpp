@@ -1,8 +1,11 @@
 // Software blits onto display surfaces (the frame the game draws on when no 3-D
 // renderer runs): the same sprite as the memory-image blits, blended and added,
-// onto a 32-bit and a 16-bit surface of a display opened on the fake platform.
+// plain, tinted, mirrored and held as a palette, onto a 32-bit and a 16-bit
+// surface of a display opened on the fake platform; and a frame-sized backdrop
+// drawn at a sub-pixel-capable position, as rooms draw theirs.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -34,7 +37,10 @@ struct SurfaceBench {
   std::unique_ptr<Kiln::DDImage> frame;
   std::unique_ptr<Kiln::MemoryImage> sprite;
 
-  explicit SurfaceBench(const platform::PixelFormat& format) {
+  // How the sprite is drawn.
+  enum class Form { kPlain, kPalette, kMirrored };
+
+  explicit SurfaceBench(const platform::PixelFormat& format, Form form = Form::kPlain) : mForm(form) {
     platform::FakeConfig config;
     config.display.desktopFormat = format;
     fake = std::make_unique<platform::FakePlatform>(config);
@@ -51,7 +57,16 @@ struct SurfaceBench {
     frame = std::make_unique<Kiln::DDImage>(display.get());
     frame->SetBits(pixels.data(), kFrameW, kFrameH);
     sprite = std::make_unique<Kiln::MemoryImage>();
-    sprite->SetBits(benchsprite::SpritePixels(kSprite).data(), kSprite, kSprite, true);
+    std::vector<uint32_t> spritePixels = benchsprite::SpritePixels(kSprite);
+    if (form == Form::kPalette) {
+      // Few enough colours for a palette: two bits a channel and three alphas.
+      for (uint32_t& p : spritePixels) {
+        const uint32_t a = p >> 24;
+        p = a == 0 ? 0 : (a == 255 ? 0xFF000000u : (a & 0x80) << 24 | 0x40000000u) | (p & 0xC0C0C0);
+      }
+    }
+    sprite->SetBits(spritePixels.data(), kSprite, kSprite, true);
+    if (form == Form::kPalette && !sprite->Palettize()) std::abort();
   }
   ~SurfaceBench() {
     sprite.reset();
@@ -71,20 +86,60 @@ struct SurfaceBench {
     }
     int64_t i = 0;
     for (auto _ : state) {
-      g.DrawImage(sprite.get(), int((i * 97) % (kFrameW - kSprite)), int((i * 61) % (kFrameH - kSprite)));
+      const int x = int((i * 97) % (kFrameW - kSprite)), y = int((i * 61) % (kFrameH - kSprite));
+      if (mForm == Form::kMirrored) {
+        g.DrawImageMirror(sprite.get(), x, y);
+      } else {
+        g.DrawImage(sprite.get(), x, y);
+      }
       ++i;
     }
     state.SetItemsProcessed(state.iterations() * kSprite * kSprite);
   }
+
+  // An opaque frame-sized image drawn at a whole position through the
+  // sub-pixel path, the way a room's backdrop is.
+  void RunBackdrop(benchmark::State& state) {
+    Kiln::MemoryImage backdrop;
+    std::vector<uint32_t> pixels(size_t{kFrameW} * kFrameH);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 40503u);
+    backdrop.SetBits(pixels.data(), kFrameW, kFrameH, true);
+    Kiln::Graphics g(frame.get());
+    for (auto _ : state) g.DrawImageF(&backdrop, 0.0f, 0.0f);
+    state.SetItemsProcessed(state.iterations() * kFrameW * kFrameH);
+  }
+
+ private:
+  Form mForm;
 };
 
-void SurfaceBlit(benchmark::State& state, const platform::PixelFormat& format, int drawMode, const Kiln::Color& color) {
-  SurfaceBench bench(format);
+void SurfaceBlit(benchmark::State& state, const platform::PixelFormat& format, int drawMode, const Kiln::Color& color,
+                 SurfaceBench::Form form = SurfaceBench::Form::kPlain) {
+  SurfaceBench bench(format, form);
   bench.Run(state, drawMode, color);
 }
 
 void SurfaceAlpha32(benchmark::State& s) {
   SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_NORMAL, Kiln::Color::White);
+}
+void SurfaceAlphaTinted32(benchmark::State& s) {
+  SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_NORMAL, Kiln::Color(255, 160, 64, 200));
+}
+void SurfaceAlphaPalette32(benchmark::State& s) {
+  SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_NORMAL, Kiln::Color::White,
+              SurfaceBench::Form::kPalette);
+}
+void SurfaceAlphaMirrored32(benchmark::State& s) {
+  SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_NORMAL, Kiln::Color::White,
+              SurfaceBench::Form::kMirrored);
+}
+void SurfaceAdditivePalette32(benchmark::State& s) {
+  SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_ADDITIVE, Kiln::Color::White,
+              SurfaceBench::Form::kPalette);
+}
+void SurfaceBackdrop32(benchmark::State& s) {
+  SurfaceBench bench(platform::PixelFormat::XRGB8888());
+  bench.RunBackdrop(s);
 }
 void SurfaceAdditive32(benchmark::State& s) {
   SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_ADDITIVE, Kiln::Color::White);
@@ -102,7 +157,12 @@ void SurfaceAdditive16(benchmark::State& s) {
 }  // namespace
 
 BENCHMARK(SurfaceAlpha32)->Name("BM_SurfaceBlitAlpha/32");
+BENCHMARK(SurfaceAlphaTinted32)->Name("BM_SurfaceBlitAlpha/32tinted");
+BENCHMARK(SurfaceAlphaPalette32)->Name("BM_SurfaceBlitAlpha/32palette");
+BENCHMARK(SurfaceAlphaMirrored32)->Name("BM_SurfaceBlitAlpha/32mirrored");
 BENCHMARK(SurfaceAdditive32)->Name("BM_SurfaceBlitAdditive/32");
+BENCHMARK(SurfaceAdditivePalette32)->Name("BM_SurfaceBlitAdditive/32palette");
 BENCHMARK(SurfaceAdditiveTinted32)->Name("BM_SurfaceBlitAdditive/32tinted");
 BENCHMARK(SurfaceAlpha16)->Name("BM_SurfaceBlitAlpha/16");
 BENCHMARK(SurfaceAdditive16)->Name("BM_SurfaceBlitAdditive/16");
+BENCHMARK(SurfaceBackdrop32)->Name("BM_SurfaceBlitSubPixelBackdrop/32");

@@ -17,22 +17,24 @@ using surface::Target;
 
 namespace {
 
-// The part of a blit that both the source image and the surface hold: source
-// column i of srcRect lands on destination column x + i (x + width - 1 - i when
-// mirrored). visit(sx, sy, dx, dy) runs for each such pixel.
+// The part of a blit that both the source image and the surface hold, a row at
+// a time: source column i of srcRect lands on destination column x + i
+// (x + width - 1 - i when mirrored). visit(sy, dy, first, n, left) runs for each
+// shown row: source columns [first, first + n) of row sy land on destination row
+// dy from column left, the last of them first when mirrored.
 template <typename Visit>
-void ForEachPixel(const MemoryImage& src, const Target& t, int x, int y, const Rect& srcRect, bool mirror,
-                  Visit visit) {
-  Rect inSource = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
+void ForEachRow(const MemoryImage& src, const Target& t, int x, int y, const Rect& srcRect, bool mirror, Visit visit) {
+  const Rect inSource = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
+  // The first source column whose destination column is 0 or more.
+  const int64_t lowest = mirror ? int64_t{srcRect.mX} + x + srcRect.mWidth - t.width : int64_t{srcRect.mX} - int64_t{x};
+  const int64_t first = std::max<int64_t>(inSource.mX, lowest);
+  const int64_t last = std::min<int64_t>(int64_t{inSource.mX} + inSource.mWidth, lowest + t.width);
+  if (first >= last) return;
+  const int64_t left = mirror ? int64_t{x} + srcRect.mWidth + srcRect.mX - last : int64_t{x} + (first - srcRect.mX);
   for (int sy = inSource.mY; sy < inSource.mY + inSource.mHeight; ++sy) {
     const int64_t dy = int64_t{y} + (sy - srcRect.mY);
     if (dy < 0 || dy >= t.height) continue;
-    for (int sx = inSource.mX; sx < inSource.mX + inSource.mWidth; ++sx) {
-      const int64_t i = sx - srcRect.mX;
-      const int64_t dx = mirror ? int64_t{x} + srcRect.mWidth - 1 - i : int64_t{x} + i;
-      if (dx < 0 || dx >= t.width) continue;
-      visit(sx, sy, static_cast<int>(dx), static_cast<int>(dy));
-    }
+    visit(sy, static_cast<int>(dy), static_cast<int>(first), static_cast<int>(last - first), static_cast<int>(left));
   }
 }
 
@@ -57,6 +59,26 @@ struct NativeSource {
   uint32_t At(int x, int y) const {
     size_t i = static_cast<size_t>(y) * width + x;
     return indices ? words[indices[i]] : words[i];
+  }
+  // Row y's words of columns [first, first + n) in the order they are drawn:
+  // the source's own words where they lie so, else gathered into scratch.
+  const uint32_t* Row(int y, int first, int n, bool mirror, std::vector<uint32_t>& scratch) const {
+    const size_t start = static_cast<size_t>(y) * width + first;
+    if (indices == nullptr && !mirror) return words + start;
+    scratch.resize(static_cast<size_t>(n));
+    uint32_t* out = scratch.data();
+    if (indices != nullptr) {
+      const uint8_t* in = indices + start;
+      if (mirror) {
+        for (int k = 0; k < n; ++k) out[k] = words[in[n - 1 - k]];
+      } else {
+        for (int k = 0; k < n; ++k) out[k] = words[in[k]];
+      }
+    } else {
+      const uint32_t* in = words + start;
+      for (int k = 0; k < n; ++k) out[k] = in[n - 1 - k];
+    }
+    return out;
   }
 };
 
@@ -128,55 +150,23 @@ uint32_t OverDirect(const Target& t, uint32_t s, uint32_t d) {
   return out;
 }
 
-// The native word N added to d through the saturation tables, tinted or not.
-uint32_t AddNative(const Target& t, const Tint* tint, uint32_t N, uint32_t d) {
-  uint32_t s[3];
-  for (int i = 0; i < 3; ++i) {
-    s[i] = t.ch[i].Value(N);
-    if (tint) s[i] = (s[i] * tint->t[i]) >> 8;
-  }
-  return t.AddValues(d, s);
-}
-
-// One native word drawn onto a destination pixel by the blit rules: blended
-// (plain or tinted) in normal mode, added through the tables in additive mode.
-struct NativeKernel {
-  const Target& t;
-  bool additive, white;
-  Tint tint;
-  uint32_t spreadMask;
-  NativeKernel(const Target& target, const Color& color, bool add)
-      : t(target), additive(add), white(color == Color::White), tint(color), spreadMask(target.SpreadMask()) {}
-  // False when the pixel is left as it is.
-  bool Apply(uint32_t N, uint32_t& d) const {
-    if (additive) {
-      if ((N & 0xFFFFFF) == 0) return false;  // black adds nothing
-      d = AddNative(t, white ? nullptr : &tint, N, d);
-      return true;
-    }
-    if ((N >> 24) == 0) return false;
-    d = white ? OverNative(t, N, d, spreadMask) : TintedOverNative(t, tint, N, d, spreadMask);
-    return true;
-  }
-};
-
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define KILN_WIDE_CLONES __attribute__((target_clones("avx2", "default"), optimize("vect-cost-model=dynamic")))
 #else
 #define KILN_WIDE_CLONES
 #endif
 
-// The filtered colour (sums of colour x weight) over the destination kept at
-// 256 - coverage, in the common 32-bit layout; a pixel no sample covers keeps
-// all of the destination word, its padding byte included.
-// Written without branches so that rows of it vectorise.
-inline uint32_t BlendSums32(uint32_t D, uint32_t sumA, uint32_t r, uint32_t g, uint32_t b) {
-  const uint32_t n = 256 - std::min(sumA, 256u);
-  const uint32_t R = std::min((r + ((D >> 16) & 0xFF) * n) >> 8, 255u);
-  const uint32_t G = std::min((g + ((D >> 8) & 0xFF) * n) >> 8, 255u);
-  const uint32_t B = std::min((b + (D & 0xFF) * n) >> 8, 255u);
-  const uint32_t keep = 0u - static_cast<uint32_t>(sumA == 0);
-  return (D & keep) | ((R << 16 | G << 8 | B) & ~keep);
+// The filtered colour over the destination kept at 256 - coverage, in the
+// common 32-bit layout: rb and g are the samples' red-blue and green bits summed
+// with their weights. The weights of a pixel sum to at most 255, so each
+// channel's sum stays within 255 x 256: red and blue can share one product
+// without reaching each other's bits, and no channel passes 255 after the
+// shift. A pixel no sample covers keeps all of the destination word, its padding
+// byte included. Written without branches so that rows of it vectorise.
+inline uint32_t BlendSums32(uint32_t D, uint32_t sumA, uint32_t rb, uint32_t g) {
+  const uint32_t n = 256 - sumA;
+  const uint32_t out = (((rb + (D & 0xFF00FF) * n) >> 8) & 0xFF00FF) | (((g + (D & 0xFF00) * n) >> 8) & 0xFF00);
+  return sumA == 0 ? D : out;
 }
 
 // A row of an unturned sub-pixel blit whose shares all fall on one sample.
@@ -184,7 +174,7 @@ KILN_WIDE_CLONES
 void BlendOneSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, int n, uint32_t s0) {
   for (int j = 0; j < n; ++j) {
     const uint32_t P = p[j], w = (s0 * (P >> 24)) >> 16;
-    d[j] = BlendSums32(d[j], w, w * ((P >> 16) & 0xFF), w * ((P >> 8) & 0xFF), w * (P & 0xFF));
+    d[j] = BlendSums32(d[j], w, (P & 0xFF00FF) * w, (P & 0xFF00) * w);
   }
 }
 
@@ -197,11 +187,8 @@ void BlendFourSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, co
     const uint32_t P0 = p[j], P1 = p[j + 1], Q0 = q[j], Q1 = q[j + 1];
     const uint32_t w0 = (s0 * (P0 >> 24)) >> 16, w1 = (s1 * (P1 >> 24)) >> 16;
     const uint32_t w2 = (s2 * (Q0 >> 24)) >> 16, w3 = (s3 * (Q1 >> 24)) >> 16;
-    auto channel = [&](int shift) {
-      return w0 * ((P0 >> shift) & 0xFF) + w1 * ((P1 >> shift) & 0xFF) + w2 * ((Q0 >> shift) & 0xFF) +
-             w3 * ((Q1 >> shift) & 0xFF);
-    };
-    d[j] = BlendSums32(d[j], w0 + w1 + w2 + w3, channel(16), channel(8), channel(0));
+    auto sum = [&](uint32_t mask) { return w0 * (P0 & mask) + w1 * (P1 & mask) + w2 * (Q0 & mask) + w3 * (Q1 & mask); };
+    d[j] = BlendSums32(d[j], w0 + w1 + w2 + w3, sum(0xFF00FF), sum(0xFF00));
   }
 }
 
@@ -280,10 +267,11 @@ struct RotatedWriter {
   }
 };
 
-// The additive blit a row at a time, for sources of their own native words: the
-// same arithmetic as AddNative with the saturation tables written as min(sum, max),
-// which is what they hold, in a loop without branches that the compiler turns into
-// wide vector code. Black source pixels leave the destination as it is.
+// The additive blit a row at a time: each channel of the native word (scaled by
+// the tint, if any) added to the destination's through the saturation tables,
+// written as min(sum, max), which is what they hold, in a loop without branches
+// that the compiler turns into wide vector code. Black source pixels leave the
+// destination as it is.
 struct AddRowParams {
   uint32_t mask[3], shift[3], max[3], tint[3];
 };
@@ -310,40 +298,7 @@ KILN_WIDE_CLONES void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, 
   }
 }
 
-// Adds rows of a source of its own native words (no palette, not mirrored) onto
-// the surface; the part of srcRect outside either image is left out.
-void AddRows(const Target& t, const Tint* tint, const NativeSource& native, const MemoryImage& src, int x, int y,
-             const Rect& srcRect) {
-  const Rect inSource = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
-  // Source columns whose destination lies on the surface.
-  const int64_t first = std::max<int64_t>(inSource.mX, int64_t{srcRect.mX} - x);
-  const int64_t last = std::min<int64_t>(int64_t{inSource.mX} + inSource.mWidth, int64_t{srcRect.mX} - x + t.width);
-  if (first >= last) return;
-  AddRowParams p;
-  for (int i = 0; i < 3; ++i) {
-    p.mask[i] = t.ch[i].mask;
-    p.shift[i] = static_cast<uint32_t>(t.ch[i].shift);
-    p.max[i] = (1u << t.ch[i].width) - 1;
-    p.tint[i] = tint ? tint->t[i] : 256;
-  }
-  const int n = static_cast<int>(last - first);
-  for (int sy = inSource.mY; sy < inSource.mY + inSource.mHeight; ++sy) {
-    const int64_t dy = int64_t{y} + (sy - srcRect.mY);
-    if (dy < 0 || dy >= t.height) continue;
-    const uint32_t* s = native.words + static_cast<size_t>(sy) * native.width + first;
-    uint8_t* row = t.pixels + static_cast<ptrdiff_t>(dy) * t.pitch;
-    const int64_t dx = int64_t{x} + (first - srcRect.mX);
-    if (t.bits == 16) {
-      uint16_t* d = reinterpret_cast<uint16_t*>(row) + dx;
-      tint ? AddRow<uint16_t, true>(d, s, n, p) : AddRow<uint16_t, false>(d, s, n, p);
-    } else {
-      uint32_t* d = reinterpret_cast<uint32_t*>(row) + dx;
-      tint ? AddRow<uint32_t, true>(d, s, n, p) : AddRow<uint32_t, false>(d, s, n, p);
-    }
-  }
-}
-
-// One stretch of BlendRows32, without branches so that it vectorises: an
+// One stretch of BlendNativeRow32, without branches so that it vectorises: an
 // opaque word keeps 1/256 of each destination channel, which is 0 (the word
 // itself); a transparent one leaves the destination, its padding byte included.
 [[gnu::always_inline]] inline void BlendNativeSpan32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
@@ -356,9 +311,11 @@ void AddRows(const Target& t, const Tint* tint, const NativeSource& native, cons
   }
 }
 
-// A row of BlendRows32 in blocks: the art's large wholly opaque or wholly clear
-// areas are copied or passed over without reading the destination, which is
-// what the blend gives them anyway; only mixed blocks are blended.
+// OverNative for a row onto the common 32-bit layout, red and blue scaled together
+// in one product (neither can reach the other's bits), in blocks: the art's large
+// wholly opaque or wholly clear areas are copied or passed over without reading
+// the destination, which is what the blend gives them anyway; only mixed blocks
+// are blended.
 KILN_WIDE_CLONES
 void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
   constexpr int kBlock = 16;
@@ -379,30 +336,86 @@ void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int 
   BlendNativeSpan32(d + j, s + j, n - j);
 }
 
-// Blends rows of a source of its own native words (no palette, not mirrored,
-// untinted) onto a 32-bit surface of the common layout: OverNative with the
-// channels' places known, red and blue scaled together in one product (neither
-// can reach the other's bits). The part of srcRect outside either image is left out.
-void BlendRows32(const Target& t, const NativeSource& native, const MemoryImage& src, int x, int y,
-                 const Rect& srcRect) {
-  const Rect inSource = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
-  const int64_t first = std::max<int64_t>(inSource.mX, int64_t{srcRect.mX} - x);
-  const int64_t last = std::min<int64_t>(int64_t{inSource.mX} + inSource.mWidth, int64_t{srcRect.mX} - x + t.width);
-  if (first >= last) return;
-  const int n = static_cast<int>(last - first);
-  for (int sy = inSource.mY; sy < inSource.mY + inSource.mHeight; ++sy) {
-    const int64_t dy = int64_t{y} + (sy - srcRect.mY);
-    if (dy < 0 || dy >= t.height) continue;
-    const uint32_t* s = native.words + static_cast<size_t>(sy) * native.width + first;
-    uint32_t* d = reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(dy) * t.pitch) +
-                  (int64_t{x} + (first - srcRect.mX));
-    BlendNativeRow32(d, s, n);
+// TintedOverNative for a row onto the common 32-bit layout, without branches so
+// that it vectorises. Each channel is worked on as a value of its own: the
+// products of a channel in its place would pass 32 bits.
+KILN_WIDE_CLONES
+void TintedBlendRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n, const Tint& tint) {
+  const uint32_t t0 = tint.t[0], t1 = tint.t[1], t2 = tint.t[2], alpha = tint.alpha;
+  // An opaque word under an opaque tint keeps none of the destination; an alpha
+  // of 256 is never met, so no word is opaque under a translucent tint.
+  const uint32_t opaque = alpha == 255 ? 255 : 256;
+  for (int j = 0; j < n; ++j) {
+    const uint32_t N = s[j], D = d[j], A = N >> 24;
+    // (A x alpha) / 255 for products up to 255 x 255, in shifts and adds.
+    const uint32_t product = A * alpha, a2 = (product + 1 + (product >> 8)) >> 8;
+    const uint32_t k = A == opaque ? 0 : 256 - a2;
+    const uint32_t r = ((((D >> 16) & 0xFF) * k + ((N >> 16) & 0xFF) * t0) >> 8) & 0xFF;
+    const uint32_t g = ((((D >> 8) & 0xFF) * k + ((N >> 8) & 0xFF) * t1) >> 8) & 0xFF;
+    const uint32_t b = (((D & 0xFF) * k + (N & 0xFF) * t2) >> 8) & 0xFF;
+    d[j] = A == 0 ? D : (r << 16 | g << 8 | b);
   }
 }
 
 bool CommonLayout32(const Target& t) {
   return t.bits == 32 && t.ch[0].mask == 0xFF0000 && t.ch[1].mask == 0xFF00 && t.ch[2].mask == 0xFF;
 }
+
+// Rows of native words drawn onto the surface by the blit rules: blended (plain
+// or tinted) in normal mode, added through the tables in additive mode. A row
+// goes through a kernel that vectorises where the layout has one, else pixel by
+// pixel.
+class NativeRows {
+ public:
+  NativeRows(const Target& target, const Color& color, bool additive)
+      : mTarget(target),
+        mAdditive(additive),
+        mWhite(color == Color::White),
+        mCommon32(CommonLayout32(target)),
+        mTint(color),
+        mSpreadMask(target.SpreadMask()) {
+    for (int i = 0; i < 3; ++i) {
+      mAdd.mask[i] = target.ch[i].mask;
+      mAdd.shift[i] = static_cast<uint32_t>(target.ch[i].shift);
+      mAdd.max[i] = (1u << target.ch[i].width) - 1;
+      mAdd.tint[i] = mWhite ? 256 : mTint.t[i];
+    }
+  }
+
+  // The n words s onto destination row y from column left.
+  void Draw(int y, int left, const uint32_t* s, int n) const {
+    const Target& t = mTarget;
+    uint8_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
+    if (mAdditive) {
+      if (t.bits == 16) {
+        uint16_t* d = reinterpret_cast<uint16_t*>(row) + left;
+        mWhite ? AddRow<uint16_t, false>(d, s, n, mAdd) : AddRow<uint16_t, true>(d, s, n, mAdd);
+      } else {
+        uint32_t* d = reinterpret_cast<uint32_t*>(row) + left;
+        mWhite ? AddRow<uint32_t, false>(d, s, n, mAdd) : AddRow<uint32_t, true>(d, s, n, mAdd);
+      }
+      return;
+    }
+    if (mCommon32) {
+      uint32_t* d = reinterpret_cast<uint32_t*>(row) + left;
+      mWhite ? BlendNativeRow32(d, s, n) : TintedBlendRow32(d, s, n, mTint);
+      return;
+    }
+    for (int k = 0; k < n; ++k) {
+      const uint32_t N = s[k];
+      if ((N >> 24) == 0) continue;
+      const uint32_t d = t.Get(left + k, y);
+      t.Put(left + k, y, mWhite ? OverNative(t, N, d, mSpreadMask) : TintedOverNative(t, mTint, N, d, mSpreadMask));
+    }
+  }
+
+ private:
+  const Target& mTarget;
+  bool mAdditive, mWhite, mCommon32;
+  Tint mTint;
+  uint32_t mSpreadMask;
+  AddRowParams mAdd;
+};
 
 // The 16.16 walk of a nearest-sample stretch: where the first sample lies and
 // how far one destination pixel moves it.
@@ -421,17 +434,12 @@ struct StretchSteps {
   int Row(int64_t v) const { return static_cast<int>(std::clamp<int64_t>(v >> 16, 0, srcHeight - 1)); }
 };
 
-// A stretch a row at a time where a row kernel exists (added, or blended
-// untinted onto the common 32-bit layout): each row's samples are gathered into a scratch row, which the same
-// kernels as the straight blits then draw. False when the stretch must go
-// pixel by pixel.
-bool StretchRows(const Target& t, const NativeSource& native, const StretchSteps& steps, const Rect& dest,
-                 const Color& color, bool additive, bool mirror) {
-  if (t.bits != 16 && t.bits != 32) return false;
-  const bool white = color == Color::White;
-  if (!additive && !(white && CommonLayout32(t))) return false;
+// A nearest-sample stretch a row at a time: each row's samples are gathered
+// into a scratch row, which NativeRows then draws as it draws straight blits.
+void StretchRows(const Target& t, const NativeSource& native, const StretchSteps& steps, const Rect& dest,
+                 const NativeRows& rows, bool mirror) {
   const int left = std::max(dest.mX, 0), right = std::min<int64_t>(int64_t{dest.mX} + dest.mWidth, t.width);
-  if (left >= right) return true;
+  if (left >= right) return;
   const int n = right - left;
   // The source column of every shown destination column, the same for every row.
   thread_local std::vector<int> columns;
@@ -443,14 +451,6 @@ bool StretchRows(const Target& t, const NativeSource& native, const StretchSteps
     const int64_t j = mirror ? int64_t{dest.mX} + dest.mWidth - 1 - dx : int64_t{dx} - dest.mX;
     columns[static_cast<size_t>(k)] = steps.Column(steps.startX + j * steps.stepX);
   }
-  AddRowParams p;
-  const Tint tint(color);
-  for (int i = 0; i < 3; ++i) {
-    p.mask[i] = t.ch[i].mask;
-    p.shift[i] = static_cast<uint32_t>(t.ch[i].shift);
-    p.max[i] = (1u << t.ch[i].width) - 1;
-    p.tint[i] = white ? 256 : tint.t[i];
-  }
   int64_t v = steps.startY;
   int gatheredRow = -1;
   for (int i = 0; i < dest.mHeight; ++i, v += steps.stepY) {
@@ -461,18 +461,8 @@ bool StretchRows(const Target& t, const NativeSource& native, const StretchSteps
       for (int k = 0; k < n; ++k) gathered[static_cast<size_t>(k)] = native.At(columns[static_cast<size_t>(k)], sy);
       gatheredRow = sy;
     }
-    uint8_t* row = t.pixels + static_cast<ptrdiff_t>(dy) * t.pitch;
-    if (!additive) {
-      BlendNativeRow32(reinterpret_cast<uint32_t*>(row) + left, gathered.data(), n);
-    } else if (t.bits == 16) {
-      uint16_t* d = reinterpret_cast<uint16_t*>(row) + left;
-      white ? AddRow<uint16_t, false>(d, gathered.data(), n, p) : AddRow<uint16_t, true>(d, gathered.data(), n, p);
-    } else {
-      uint32_t* d = reinterpret_cast<uint32_t*>(row) + left;
-      white ? AddRow<uint32_t, false>(d, gathered.data(), n, p) : AddRow<uint32_t, true>(d, gathered.data(), n, p);
-    }
+    rows.Draw(dy, left, gathered.data(), n);
   }
-  return true;
 }
 
 }  // namespace
@@ -496,28 +486,19 @@ void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, con
       // Volatile sources are blended from their own pixels: no cache is built.
       SourceWindow window(src, Rect(0, 0, src->mWidth, src->mHeight));
       if (!window.Valid()) return;
-      ForEachPixel(*src, t, x, y, srcRect, false, [&](int sx, int sy, int dx, int dy) {
-        uint32_t s = window.Row(sy)[sx];
-        if ((s >> 24) == 0) return;
-        t.Put(dx, dy, OverDirect(t, s, t.Get(dx, dy)));
+      ForEachRow(*src, t, x, y, srcRect, false, [&](int sy, int dy, int first, int n, int left) {
+        const uint32_t* s = window.Row(sy) + first;
+        for (int k = 0; k < n; ++k)
+          if ((s[k] >> 24) != 0) t.Put(left + k, dy, OverDirect(t, s[k], t.Get(left + k, dy)));
       });
       return;
     }
     NativeSource native(*src, format);
     if (!native.Valid()) return;
-    if (additive && !mirror && native.indices == nullptr) {
-      const Tint tint(color);
-      AddRows(t, white ? nullptr : &tint, native, *src, x, y, srcRect);
-      return;
-    }
-    if (!additive && !mirror && white && native.indices == nullptr && CommonLayout32(t)) {
-      BlendRows32(t, native, *src, x, y, srcRect);
-      return;
-    }
-    const NativeKernel kernel(t, color, additive);
-    ForEachPixel(*src, t, x, y, srcRect, mirror, [&](int sx, int sy, int dx, int dy) {
-      uint32_t d = t.Get(dx, dy);
-      if (kernel.Apply(native.At(sx, sy), d)) t.Put(dx, dy, d);
+    const NativeRows rows(t, color, additive);
+    thread_local std::vector<uint32_t> scratch;
+    ForEachRow(*src, t, x, y, srcRect, mirror, [&](int sy, int dy, int first, int n, int left) {
+      rows.Draw(dy, left, native.Row(sy, first, n, mirror, scratch), n);
     });
   });
 }
@@ -616,21 +597,7 @@ void DDImage::StretchOnSurface(Image* image, const Rect& dest, const RectD& sour
   if (!native.Valid()) return;
   WithSurface([&](const Target& t) {
     const StretchSteps steps(source, dest, *src);
-    if (StretchRows(t, native, steps, dest, color, additive, mirror)) return;
-    const NativeKernel kernel(t, color, additive);
-    int64_t v = steps.startY;
-    for (int i = 0; i < dest.mHeight; ++i, v += steps.stepY) {
-      const int dy = dest.mY + i;
-      if (dy < 0 || dy >= t.height) continue;
-      const int sy = steps.Row(v);
-      int64_t u = steps.startX;
-      for (int j = 0; j < dest.mWidth; ++j, u += steps.stepX) {
-        const int dx = mirror ? dest.mX + dest.mWidth - 1 - j : dest.mX + j;
-        if (dx < 0 || dx >= t.width) continue;
-        uint32_t d = t.Get(dx, dy);
-        if (kernel.Apply(native.At(steps.Column(u), sy), d)) t.Put(dx, dy, d);
-      }
-    }
+    StretchRows(t, native, steps, dest, NativeRows(t, color, additive), mirror);
   });
 }
 

@@ -31,6 +31,7 @@ class SurfaceDrawingTest : public displaytest::SurfaceFixture {
     int x, y;
     Rect srcRect;
     Color color = Color::White;
+    bool mirror = false;
   };
   // Blits the source onto a fresh copy of the canvas for each case and checks
   // every pixel against expected(case, destination before, source's native
@@ -45,23 +46,90 @@ class SurfaceDrawingTest : public displaytest::SurfaceFixture {
       std::vector<uint32_t> before;
       for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) before.push_back(At(*image, x, y));
-      image->Blt(&source, c.x, c.y, c.srcRect, c.color, drawMode);
+      if (c.mirror) {
+        image->BltMirror(&source, c.x, c.y, c.srcRect, c.color, drawMode);
+      } else {
+        image->Blt(&source, c.x, c.y, c.srcRect, c.color, drawMode);
+      }
       const uint32_t* native = source.mNativeAlphaData.get();
       ASSERT_NE(native, nullptr);
+      // A palettised source's native words are its palette's.
+      const uint8_t* indices = source.HasPalette() ? source.mColorIndices.get() : nullptr;
       for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-          const int sx = c.srcRect.mX + x - c.x, sy = c.srcRect.mY + y - c.y;
-          const bool inRect = sx >= c.srcRect.mX && sx < c.srcRect.mX + c.srcRect.mWidth && sy >= c.srcRect.mY &&
-                              sy < c.srcRect.mY + c.srcRect.mHeight;
+          const int i = c.mirror ? c.x + c.srcRect.mWidth - 1 - x : x - c.x;
+          const int sx = c.srcRect.mX + i, sy = c.srcRect.mY + y - c.y;
+          const bool inRect =
+              i >= 0 && i < c.srcRect.mWidth && sy >= c.srcRect.mY && sy < c.srcRect.mY + c.srcRect.mHeight;
           const bool reached = inRect && sx >= 0 && sy >= 0 && sx < kSW && sy < kSH;
-          const uint32_t want = expected(c, before[y * kW + x], reached ? &native[sy * kSW + sx] : nullptr);
-          ASSERT_EQ(At(*image, x, y), want) << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
+          const int at = sy * kSW + sx;
+          const uint32_t* n = !reached ? nullptr : indices ? &native[indices[at]] : &native[at];
+          const uint32_t want = expected(c, before[y * kW + x], n);
+          ASSERT_EQ(At(*image, x, y), want) << "case at " << c.x << "," << c.y << " width " << c.srcRect.mWidth
+                                            << (c.mirror ? " mirrored" : "") << " pixel " << x << "," << y;
         }
       EXPECT_TRUE(Surface(*image).PaddingIntact());
     }
   }
   void CheckBlendedBlits(const std::vector<uint32_t>& canvasPixels, Kiln::MemoryImage& source);
+
+  // What each blit rule makes of the native word n (nullptr: not reached) over d.
+  uint32_t Added(const Color& color, uint32_t d, const uint32_t* n);
+  uint32_t Blended(uint32_t d, const uint32_t* n);
+  uint32_t TintedBlend32(const Color& color, uint32_t d, const uint32_t* n);
 };
+
+uint32_t SurfaceDrawingTest::Added(const Color& color, uint32_t d, const uint32_t* n) {
+  if (n == nullptr || (*n & 0xFFFFFF) == 0) return d;
+  const std::vector<int>* tables[3] = {&mDisplay->mRedAddTable, &mDisplay->mGreenAddTable, &mDisplay->mBlueAddTable};
+  const bool tinted = color != Color::White;
+  const uint32_t tint[3] = {uint32_t(color.mRed * color.mAlpha / 255), uint32_t(color.mGreen * color.mAlpha / 255),
+                            uint32_t(color.mBlue * color.mAlpha / 255)};
+  uint32_t sum = 0;
+  for (int ch = 0; ch < 3; ++ch) {
+    uint32_t add = Chan(*n, ch);
+    if (tinted) add = (add * tint[ch]) >> 8;
+    const std::vector<int>& table = *tables[ch];
+    const size_t index = Chan(d, ch) + add;
+    const uint32_t v = uint32_t(index < table.size() ? table[index] : table.back());
+    sum |= (v << GetParam().shifts[ch]) & Mask(ch);
+  }
+  return sum;
+}
+
+uint32_t SurfaceDrawingTest::Blended(uint32_t d, const uint32_t* native) {
+  const uint32_t colourBits = Mask(0) | Mask(1) | Mask(2);
+  const uint32_t spread = !Is16() ? 0 : Mask(1) == 0x7E0 ? 0x07E0F81Fu : 0x03E07C1Fu;
+  const uint32_t n = native != nullptr ? *native : 0;
+  const uint32_t a = n >> 24;
+  if (a == 0) return d;
+  if (a == 255) return n & colourBits;
+  if (spread != 0) {
+    const uint32_t kept = ((((d | d << 16) & spread) * ((256 - a) >> 3)) >> 5) & spread;
+    return ((n & colourBits) + ((kept | kept >> 16) & 0xFFFF)) & 0xFFFF;
+  }
+  uint32_t blended = n & colourBits;
+  for (int ch = 0; ch < 3; ++ch) blended += static_cast<uint32_t>((uint64_t{d & Mask(ch)} * (256 - a)) >> 8) & Mask(ch);
+  return blended;
+}
+
+// On 32-bit layouts: each channel of the native word scaled by the tint's
+// (colour x alpha) / 255, over the destination kept at 256 - (alpha x the
+// tint's alpha) / 255; an opaque word under an opaque tint keeps nothing of it.
+uint32_t SurfaceDrawingTest::TintedBlend32(const Color& color, uint32_t d, const uint32_t* native) {
+  const uint32_t n = native != nullptr ? *native : 0;
+  const uint32_t a = n >> 24, tintAlpha = uint32_t(color.mAlpha);
+  if (a == 0) return d;
+  const uint32_t kept = a == 255 && tintAlpha == 255 ? 0 : 256 - a * tintAlpha / 255;
+  const uint32_t tint[3] = {uint32_t(color.mRed) * tintAlpha / 255, uint32_t(color.mGreen) * tintAlpha / 255,
+                            uint32_t(color.mBlue) * tintAlpha / 255};
+  uint32_t out = 0;
+  for (int ch = 0; ch < 3; ++ch) {
+    const uint32_t v = (Chan(d, ch) * kept + Chan(n, ch) * tint[ch]) >> 8;
+    out |= (v & 0xFF) << GetParam().shifts[ch];
+  }
+  return out;
+}
 
 TEST_P(SurfaceDrawingTest, OpaqueFillsScaleEachComponentToItsChannel) {
   auto image = Canvas(8, 8, 0xFF000000);
@@ -269,24 +337,7 @@ TEST_P(SurfaceDrawingTest, AdditiveBlitsAddEachChannelThroughTheTables) {
     p = (alphas[rng() % 4] << 24) | rgb;
   }
   auto source = Source(kSW, kSH, sourcePixels);
-  const std::vector<int>* tables[3] = {&mDisplay->mRedAddTable, &mDisplay->mGreenAddTable, &mDisplay->mBlueAddTable};
-  auto expected = [&](const WideCase& c, uint32_t d, const uint32_t* n) {
-    if (n == nullptr || (*n & 0xFFFFFF) == 0) return d;
-    const bool tinted = c.color != Color::White;
-    const uint32_t tint[3] = {uint32_t(c.color.mRed * c.color.mAlpha / 255),
-                              uint32_t(c.color.mGreen * c.color.mAlpha / 255),
-                              uint32_t(c.color.mBlue * c.color.mAlpha / 255)};
-    uint32_t sum = 0;
-    for (int ch = 0; ch < 3; ++ch) {
-      uint32_t add = Chan(*n, ch);
-      if (tinted) add = (add * tint[ch]) >> 8;
-      const std::vector<int>& table = *tables[ch];
-      const size_t index = Chan(d, ch) + add;
-      const uint32_t v = uint32_t(index < table.size() ? table[index] : table.back());
-      sum |= (v << GetParam().shifts[ch]) & Mask(ch);
-    }
-    return sum;
-  };
+  auto expected = [&](const WideCase& c, uint32_t d, const uint32_t* n) { return Added(c.color, d, n); };
   CheckWideBlits(canvasPixels, *source, Kiln::DRAWMODE_ADDITIVE,
                  {
                      {3, 1, Rect(0, 0, kSW, kSH), Color::White},
@@ -322,22 +373,7 @@ TEST_P(SurfaceDrawingTest, BlendedBlitsKeepTheDestinationAtTheSourcesCoverage) {
 }
 
 void SurfaceDrawingTest::CheckBlendedBlits(const std::vector<uint32_t>& canvasPixels, Kiln::MemoryImage& source) {
-  const uint32_t colourBits = Mask(0) | Mask(1) | Mask(2);
-  const uint32_t spread = !Is16() ? 0 : Mask(1) == 0x7E0 ? 0x07E0F81Fu : 0x03E07C1Fu;
-  auto expected = [&](const WideCase&, uint32_t d, const uint32_t* native) {
-    const uint32_t n = native != nullptr ? *native : 0;
-    const uint32_t a = n >> 24;
-    if (a == 0) return d;
-    if (a == 255) return n & colourBits;
-    if (spread != 0) {
-      const uint32_t kept = ((((d | d << 16) & spread) * ((256 - a) >> 3)) >> 5) & spread;
-      return ((n & colourBits) + ((kept | kept >> 16) & 0xFFFF)) & 0xFFFF;
-    }
-    uint32_t blended = n & colourBits;
-    for (int ch = 0; ch < 3; ++ch)
-      blended += static_cast<uint32_t>((uint64_t{d & Mask(ch)} * (256 - a)) >> 8) & Mask(ch);
-    return blended;
-  };
+  auto expected = [&](const WideCase&, uint32_t d, const uint32_t* native) { return Blended(d, native); };
   CheckWideBlits(canvasPixels, source, Kiln::DRAWMODE_NORMAL,
                  {
                      {3, 1, Rect(0, 0, kSW, kSH)},
@@ -346,6 +382,55 @@ void SurfaceDrawingTest::CheckBlendedBlits(const std::vector<uint32_t>& canvasPi
                      {-3, -1, Rect(-2, 0, kSW + 4, kSH)},
                  },
                  expected);
+}
+
+// Every pixel of wide blits from a source held as pixels and from the same
+// source held as palette indices, straight and mirrored, plain, tinted and
+// added: rows of every length around the vector steps, cut by the surface's
+// and the source's edges, over words of alpha 0, 1, 254 and 255 and tints whose
+// alpha is 0, 1, 255 or between.
+TEST_P(SurfaceDrawingTest, PalettedMirroredAndTintedBlitsFollowThePixelRules) {
+  std::mt19937 rng(23);
+  std::vector<uint32_t> canvasPixels(kW * kH), colours, sourcePixels(kSW * kSH);
+  for (uint32_t& p : canvasPixels) p = 0xFF000000u | (rng() & 0xFFFFFF);
+  for (uint32_t alpha : {0u, 1u, 254u, 255u, 255u, 128u, 37u})
+    for (int k = 0; k < 9; ++k) colours.push_back(alpha << 24 | (rng() & 0xFFFFFF));
+  colours.push_back(0xFF000000);  // opaque black adds nothing
+  for (uint32_t& p : sourcePixels) p = colours[rng() % colours.size()];
+  auto paletted = Source(kSW, kSH, sourcePixels);
+  ASSERT_TRUE(paletted->Palettize());
+  auto plain = Source(kSW, kSH, sourcePixels);
+  const Color tints[] = {Color::White, Color(255, 160, 64, 255), Color(90, 255, 30, 1), Color(200, 40, 255, 0),
+                         Color(128, 128, 128, 200)};
+  for (Kiln::MemoryImage* source : {plain.get(), paletted.get()}) {
+    SCOPED_TRACE(source == paletted.get() ? "palette" : "pixels");
+    for (const Color& tint : tints) {
+      SCOPED_TRACE(testing::Message() << "tint " << tint.mRed << "," << tint.mGreen << "," << tint.mBlue << ","
+                                      << tint.mAlpha);
+      for (int mode : {Kiln::DRAWMODE_NORMAL, Kiln::DRAWMODE_ADDITIVE}) {
+        // Tinted blends onto 16-bit layouts keep their own rounding, checked elsewhere.
+        if (mode == Kiln::DRAWMODE_NORMAL && tint != Color::White && Is16()) continue;
+        auto expected = [&](const WideCase& c, uint32_t d, const uint32_t* n) {
+          if (mode == Kiln::DRAWMODE_ADDITIVE) return Added(c.color, d, n);
+          return c.color == Color::White ? Blended(d, n) : TintedBlend32(c.color, d, n);
+        };
+        CheckWideBlits(canvasPixels, *source, mode,
+                       {
+                           {3, 1, Rect(0, 0, kSW, kSH), tint, false},
+                           {-5, 0, Rect(0, 0, kSW, kSH), tint, true},
+                           {20, 3, Rect(2, 1, 33, 3), tint, true},
+                           {-3, -1, Rect(-2, 0, kSW + 4, kSH), tint, false},
+                           {-3, -1, Rect(-2, 0, kSW + 4, kSH), tint, true},
+                           {44, 0, Rect(5, 0, 1, kSH), tint, true},
+                           {9, 2, Rect(1, 0, 8, 2), tint, false},
+                           {30, 0, Rect(3, 1, 16, 3), tint, true},
+                           {1, 0, Rect(0, 2, 17, 2), tint, true},
+                           {4, 4, Rect(4, 0, 33, 4), tint, false},
+                       },
+                       expected);
+      }
+    }
+  }
 }
 
 TEST_P(SurfaceDrawingTest, MirroredBlitsRunRightToLeft) {

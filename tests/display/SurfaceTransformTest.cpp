@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 
 #include "DisplayFixture.h"
 #include "graphics/Matrix.h"
@@ -93,6 +94,71 @@ TEST_P(SurfaceTransformTest, SubPixelBlitsOfWideRowsMatchTheirFingerprint) {
       {"BGR565", 0x85d3b8d6feda12b9ull},   {"RGB555", 0x8b3b964f2b8b1fbaull},
   };
   RecordOrCheck(golden, Fingerprint(*image));
+}
+
+// Unturned blits at whole positions, every pixel against the one-sample rule:
+// the source pixel's weight w = (65534 x alpha) >> 16 (254 when opaque), each
+// channel (w x colour + (256 - w) x destination) >> 8 with the unused byte
+// cleared, and a pixel of weight 0 keeps its whole word. Rows of every length around the vector steps, cut by
+// the clip and the surface's edges, over alphas 0, 1, 254 and 255 in runs and
+// mixed. The walk draws a whole-position row from the source's second column to
+// its last but one, and every row but the last.
+TEST_P(SurfaceTransformTest, WholePositionBlitsWeighEachPixelByItsAlpha) {
+  if (Format().bits != 32) GTEST_SKIP() << "16-bit layouts round each channel to their own widths";
+  constexpr int kW = 45, kH = 5, kSW = 42, kSH = 3;
+  std::mt19937 rng(5);
+  std::vector<uint32_t> background(kW * kH), pixels(kSW * kSH);
+  for (uint32_t& p : background) p = 0xFF000000u | (rng() & 0xFFFFFF);
+  uint32_t alpha = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t alphas[] = {0, 1, 254, 255, 255, static_cast<uint32_t>(rng() & 0xFF)};
+    if (i < 2 * kSW || rng() % 20 == 0) alpha = alphas[rng() % 6];  // mixed, then runs
+    pixels[i] = alpha << 24 | (rng() & 0xFFFFFF);
+  }
+  auto source = Source(kSW, kSH, pixels);
+  const struct {
+    int x, y, width;
+    Rect clip;
+  } cases[] = {
+      {3, 1, 3, Rect(0, 0, kW, kH)},    {0, 0, kSW, Rect(0, 0, kW, kH)}, {-7, 2, kSW, Rect(0, 0, kW, kH)},
+      {20, 0, kSW, Rect(0, 0, kW, kH)}, {5, 1, 8, Rect(0, 0, kW, kH)},   {9, 0, 9, Rect(0, 0, kW, kH)},
+      {1, 2, 17, Rect(0, 0, kW, kH)},   {2, 1, 18, Rect(0, 0, kW, kH)},  {4, 0, 33, Rect(0, 0, kW, kH)},
+      {0, 1, 41, Rect(6, 0, 30, kH)},   {-3, 0, 34, Rect(0, 1, 40, 3)},
+  };
+  for (const auto& c : cases) {
+    auto image = std::make_unique<DDImage>(mDisplay.get());
+    image->SetBits(background.data(), kW, kH);
+    ASSERT_NE(image->GetSurface(), nullptr);
+    // A mark in every word's unused byte, which only a drawn pixel loses.
+    platform::LockInfo lock;
+    ASSERT_EQ(Surface(*image).Lock(false, false, &lock), platform::kOk);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) reinterpret_cast<uint32_t*>(lock.pixels + y * lock.pitch)[x] |= 0x5A000000u;
+    Surface(*image).Unlock();
+    std::vector<uint32_t> before;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) before.push_back(Surface(*image).PixelAt(x, y));
+    image->BltF(source.get(), static_cast<float>(c.x), static_cast<float>(c.y), Rect(0, 0, c.width, kSH), c.clip,
+                Color::White, Kiln::DRAWMODE_NORMAL);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int sx = x - c.x, sy = y - c.y;
+        const uint32_t d = before[y * kW + x];
+        uint32_t want = d;
+        if (sx >= 1 && sx < c.width - 1 && sy >= 0 && sy < kSH - 1 && c.clip.Contains(x, y)) {
+          const uint32_t p = pixels[sy * kSW + sx], w = (65534u * (p >> 24)) >> 16;
+          if (w != 0) {
+            want = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+              const uint32_t colour = (p >> (16 - 8 * ch)) & 0xFF;
+              want |= ((w * colour + (256 - w) * Chan(d, ch)) >> 8) << GetParam().shifts[ch];
+            }
+          }
+        }
+        ASSERT_EQ(Surface(*image).PixelAt(x, y), want)
+            << "case at " << c.x << "," << c.y << " width " << c.width << " pixel " << x << "," << y;
+      }
+  }
 }
 
 TEST_P(SurfaceTransformTest, RotationStaysInsideTheSurfaceAndMatchesItsFingerprint) {
