@@ -265,3 +265,47 @@ TEST_F(TriangleTest, MatrixGoldens) {
     EXPECT_EQ(HashPixels(*dest), c.hash) << c.angle;
   }
 }
+
+TEST_F(TriangleTest, FillerGoldensOverAwkwardSpans) {
+  // Every filler path a particle can take, on spans that stress the walk:
+  // texel coordinates past both texture edges (clamped), mirrored and steep
+  // mappings, slivers, long rows, and tints at the alpha thresholds.
+  struct Shape {
+    TriVertex quad[4];
+  } shapes[] = {
+      {{V(3.2f, 2.7f, -0.4f, -0.3f), V(57.9f, 9.1f, 1.5f, -0.2f), V(-4.5f, 41.3f, -0.3f, 1.4f),
+        V(49.6f, 50.2f, 1.3f, 1.6f)}},
+      {{V(60.1f, 1.4f, 1, 0), V(2.3f, 3.9f, 0, 0), V(58.7f, 47.5f, 1, 1), V(0.6f, 45.2f, 0, 1)}},      // mirrored
+      {{V(30.5f, -3.0f, 0, 0), V(31.4f, -3.0f, 1, 0), V(29.0f, 60.0f, 0, 1), V(33.9f, 60.0f, 1, 1)}},  // sliver
+      {{V(-100.0f, 20.5f, 0.2f, 0.1f), V(200.0f, 18.25f, 0.8f, 0.15f), V(-100.0f, 30.75f, 0.25f, 0.9f),
+        V(200.0f, 29.5f, 0.7f, 0.95f)}},  // long rows, clipped
+  };
+  struct Case {
+    int format;
+    Color tint;
+    bool linear;
+    uint64_t hash;
+  } cases[] = {
+      {st::kFormat888, Color(255, 200, 90, 180), false, 408471282681601189ull},
+      {st::kFormat888, Color(40, 255, 255, 255), false, 10258722359273161331ull},
+      {st::kFormat888, Color(255, 255, 255, 3), false, 17626570048497639219ull},
+      {st::kFormat888, Color::White, false, 16087930454456395625ull},
+      {st::kFormat888, Color(120, 60, 250, 241), true, 15344187949693040361ull},
+      {st::kFormat8888, Color(255, 200, 90, 180), false, 10428284203401317883ull},
+      {st::kFormat8888, Color::White, false, 5674147662312155674ull},
+      {st::kFormat8888, Color(200, 255, 30, 99), true, 3042935635074750164ull},
+      {st::kFormat565, Color(255, 200, 90, 180), false, 7785665029061644415ull},
+      {st::kFormat555, Color::White, true, 16121641561671710584ull},
+  };
+  auto texture = MakeNoiseImage(13, 11, 7);
+  for (const Case& c : cases) {
+    auto dest = MakeNoiseImage(64, 56, 5);
+    std::vector<uint32_t> pixels = PixelsOf(*dest);
+    if (c.format == st::kFormat888)
+      for (uint32_t& p : pixels) p |= 0xFF000000;
+    for (const Shape& s : shapes)
+      st::Draw(Rect(0, 1, 63, 54), c.tint, s.quad, 4, texture.get(), pixels.data(), 64 * 4, c.format, c.linear, false);
+    dest->SetBits(pixels.data(), 64, 56, true);
+    EXPECT_EQ(HashPixels(*dest), c.hash) << std::hex << c.format << " " << c.tint.ToInt() << " " << c.linear;
+  }
+}
