@@ -309,3 +309,42 @@ TEST_F(TriangleTest, FillerGoldensOverAwkwardSpans) {
     EXPECT_EQ(HashPixels(*dest), c.hash) << std::hex << c.format << " " << c.tint.ToInt() << " " << c.linear;
   }
 }
+
+TEST_F(TriangleTest, OpaqueDestinationBlendMatchesTheFormulaForEveryAlpha) {
+  // Texels of every alpha drawn 1:1 onto a destination without alpha; rows of
+  // 13 mix whole groups of pixels with a leftover one. The destination has a
+  // spare column and row: the clip's last ones are never drawn.
+  constexpr int kW = 13, kH = 20, kStride = kW + 1;
+  testsupport::TestRandom random(9);
+  std::vector<uint32_t> texels(kW * kH), background(kStride * (kH + 1));
+  for (int i = 0; i < kW * kH; ++i) texels[i] = (static_cast<uint32_t>(i % 256) << 24) | (random.Next() & 0xFFFFFF);
+  for (uint32_t& p : background) p = 0xFF000000 | random.Next();
+  auto texture = MakeImage(kW, kH, texels);
+  for (Color tint : {Color::White, Color(255, 255, 254, 255), Color(90, 200, 255, 241), Color(255, 255, 255, 240),
+                     Color(10, 20, 30, 128), Color(255, 255, 255, 1)}) {
+    std::vector<uint32_t> pixels = background;
+    TriVertex quad[4] = {V(0, 0, 0, 0), V(kW, 0, 1, 0), V(0, kH, 0, 1), V(kW, kH, 1, 1)};
+    st::Draw(Rect(0, 0, kStride, kH + 1), tint, quad, 4, texture.get(), pixels.data(), kStride * 4, st::kFormat888,
+             false, false);
+    const bool tinted = tint != Color::White;
+    for (int i = 0; i < kW * kH; ++i) {
+      const int at = i / kW * kStride + i % kW;
+      const uint32_t s = texels[i], d = background[at], sa = s >> 24;
+      auto part = [](uint32_t p, int shift) { return (p >> shift) & 0xFF; };
+      uint32_t expected = d;
+      const uint32_t coverage = sa * static_cast<uint32_t>(tint.mAlpha);
+      const uint32_t a = tinted ? (coverage > 0xEFFF ? 255 : coverage >> 8) : sa;
+      if ((tinted ? sa > 8 : true) && a > 0) {
+        const uint32_t tints[3] = {static_cast<uint32_t>(tint.mBlue), static_cast<uint32_t>(tint.mGreen),
+                                   static_cast<uint32_t>(tint.mRed)};
+        expected = 0xFF000000;
+        for (int c = 0; c < 3; ++c) {
+          uint32_t paint = tinted ? (part(s, 8 * c) * tints[c]) >> 8 : part(s, 8 * c);
+          uint32_t out = a == 255 ? paint : ((paint * a) >> 8) + ((part(d, 8 * c) * (255 - a)) >> 8);
+          expected |= out << (8 * c);
+        }
+      }
+      ASSERT_EQ(pixels[at], expected) << "pixel " << i << " tint " << std::hex << tint.ToInt();
+    }
+  }
+}
