@@ -122,7 +122,7 @@ class ParticleEmitter {
   float mX = 0, mY = 0;
   float mDrawOffsetX = 0, mDrawOffsetY = 0;
   int mNumParticles = 0;
-  Particle mParticles[kMaxParticles];
+  Particle mParticles[kMaxParticles];  // only the first mNumParticles hold particles
   ParticleFileResult mLoadResult = ParticleFileResult::kOk;
 
  private:

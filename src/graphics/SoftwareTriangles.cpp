@@ -57,12 +57,16 @@ inline int64_t MulDiv(int64_t a, int64_t b, int64_t c) {
 
 // ---- texel fetch ----------------------------------------------------------------------------
 
+inline uint32_t Texel(const TextureInfo& t, int64_t index) {
+  return t.pixels != nullptr ? t.pixels[index] : t.palette[t.indices[index]];
+}
+
 // Sample reads clamp to the texture: a coordinate on or past an edge takes the
 // edge texel rather than one from the next row.
 inline uint32_t SampleNearest(const TextureInfo& t, int64_t u, int64_t v) {
   int64_t iu = std::clamp<int64_t>(u >> 16, 0, t.width - 1);
   int64_t iv = std::clamp<int64_t>(v >> 16, 0, t.height - 1);
-  return t.pixels[iv * t.width + iu];
+  return Texel(t, iv * t.width + iu);
 }
 
 // Bilinear, weighted by alpha so that transparent texels lend no colour.
@@ -73,8 +77,8 @@ inline uint32_t SampleBilinear(const TextureInfo& t, int64_t u, int64_t v) {
   uint32_t fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
   int64_t u0 = std::clamp<int64_t>(iu, 0, t.width - 1), u1 = std::clamp<int64_t>(iu + 1, 0, t.width - 1);
   int64_t v0 = std::clamp<int64_t>(iv, 0, t.height - 1), v1 = std::clamp<int64_t>(iv + 1, 0, t.height - 1);
-  const uint32_t p[4] = {t.pixels[v0 * t.width + u0], t.pixels[v0 * t.width + u1], t.pixels[v1 * t.width + u0],
-                         t.pixels[v1 * t.width + u1]};
+  const uint32_t p[4] = {Texel(t, v0 * t.width + u0), Texel(t, v0 * t.width + u1), Texel(t, v1 * t.width + u0),
+                         Texel(t, v1 * t.width + u1)};
   const uint32_t w[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};
   uint32_t sumA = 0, sumR = 0, sumG = 0, sumB = 0;
   for (int i = 0; i < 4; ++i) {
@@ -254,7 +258,13 @@ inline void FetchRun(const TextureInfo& t, int64_t& u, int64_t& v, int64_t du, i
       return from >= 0 && to >= 0 && (from >> 16) < size && (to >> 16) < size;
     };
     if (inside(u, lastU, t.width) && inside(v, lastV, t.height)) {
-      for (int k = 0; k < n; ++k, u += du, v += dv) out[k] = t.pixels[(v >> 16) * t.width + (u >> 16)] | forced;
+      auto walk = [&](auto texel) {
+        for (int k = 0; k < n; ++k, u += du, v += dv) out[k] = texel((v >> 16) * t.width + (u >> 16)) | forced;
+      };
+      if (t.pixels != nullptr)
+        walk([&](int64_t i) { return t.pixels[i]; });
+      else
+        walk([&](int64_t i) { return t.palette[t.indices[i]]; });
       return;
     }
   }
@@ -605,8 +615,11 @@ void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int c
         texture->mHeight > MemoryImage::kMaxSize)
       return;
     texture->CommitBits();
-    const uint32_t* pixels = texture->GetPixelsForReading(scratch);
-    if (pixels == nullptr) return;
+    // A palettised texture is read through its palette: expanding it for every
+    // draw cost more than drawing a small sprite.
+    const bool viaPalette = !texture->mBits && texture->HasPalette();
+    const uint32_t* pixels = viaPalette ? nullptr : texture->GetPixelsForReading(scratch);
+    if (pixels == nullptr && !viaPalette) return;
     flags |= kTextured;
     if (texture->mHasAlpha || texture->mHasTrans || linear) flags |= kBlended;
     int log2Width = 0;
@@ -618,6 +631,10 @@ void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int c
                        texture->mWidth,
                        texture->mWidth * texture->mHeight,
                        texture->mHeight};
+    if (viaPalette) {
+      info.indices = texture->mColorIndices.get();
+      info.palette = texture->mColorTable.get();
+    }
   }
   if (linear) flags |= kLinear;
   if (vertexColor) flags |= kVertexColor;

@@ -297,17 +297,21 @@ TEST_F(TriangleTest, FillerGoldensOverAwkwardSpans) {
       {st::kFormat565, Color(255, 200, 90, 180), false, 7785665029061644415ull},
       {st::kFormat555, Color::White, true, 16121641561671710584ull},
   };
-  auto texture = MakeNoiseImage(13, 11, 7);
-  for (const Case& c : cases) {
-    auto dest = MakeNoiseImage(64, 56, 5);
-    std::vector<uint32_t> pixels = PixelsOf(*dest);
-    if (c.format == st::kFormat888)
-      for (uint32_t& p : pixels) p |= 0xFF000000;
-    for (const Shape& s : shapes)
-      st::Draw(Rect(0, 1, 63, 54), c.tint, s.quad, 4, texture.get(), pixels.data(), 64 * 4, c.format, c.linear, false);
-    dest->SetBits(pixels.data(), 64, 56, true);
-    EXPECT_EQ(HashPixels(*dest), c.hash) << std::hex << c.format << " " << c.tint.ToInt() << " " << c.linear;
-  }
+  // The same texels kept as colours and as palette indices draw alike.
+  auto texture = MakeNoiseImage(13, 11, 7), palettised = MakeNoiseImage(13, 11, 7);
+  ASSERT_TRUE(palettised->Palettize());
+  for (const Case& c : cases)
+    for (MemoryImage* t : {texture.get(), palettised.get()}) {
+      auto dest = MakeNoiseImage(64, 56, 5);
+      std::vector<uint32_t> pixels = PixelsOf(*dest);
+      if (c.format == st::kFormat888)
+        for (uint32_t& p : pixels) p |= 0xFF000000;
+      for (const Shape& s : shapes)
+        st::Draw(Rect(0, 1, 63, 54), c.tint, s.quad, 4, t, pixels.data(), 64 * 4, c.format, c.linear, false);
+      dest->SetBits(pixels.data(), 64, 56, true);
+      EXPECT_EQ(HashPixels(*dest), c.hash)
+          << std::hex << c.format << " " << c.tint.ToInt() << " " << c.linear << " palette " << t->HasPalette();
+    }
 }
 
 TEST_F(TriangleTest, OpaqueDestinationBlendMatchesTheFormulaForEveryAlpha) {
