@@ -250,21 +250,26 @@ inline void ShadeRun(void* row, int64_t x, const uint32_t* texels, int n, const 
 // the last. The walk is linear, so when both ends lie inside the texture every
 // sample does and the clamps can go.
 template <bool Linear, bool Blended>
-inline void FetchRun(const TextureInfo& t, int64_t& u, int64_t& v, int64_t du, int64_t dv, uint32_t* out, int n) {
+inline void FetchRun(const TextureInfo& t, int64_t& uRef, int64_t& vRef, int64_t du, int64_t dv, uint32_t* out, int n) {
   const uint32_t forced = Blended ? 0 : 0xFF000000;
+  // Locals, so that the stores to out cannot make the compiler reload them.
+  int64_t u = uRef, v = vRef;
+  uRef += n * du;
+  vRef += n * dv;
   if constexpr (!Linear) {
     const int64_t lastU = u + (n - 1) * du, lastV = v + (n - 1) * dv;
     auto inside = [](int64_t from, int64_t to, int size) {
       return from >= 0 && to >= 0 && (from >> 16) < size && (to >> 16) < size;
     };
     if (inside(u, lastU, t.width) && inside(v, lastV, t.height)) {
+      const int64_t width = t.width;
       auto walk = [&](auto texel) {
-        for (int k = 0; k < n; ++k, u += du, v += dv) out[k] = texel((v >> 16) * t.width + (u >> 16)) | forced;
+        for (int k = 0; k < n; ++k, u += du, v += dv) out[k] = texel((v >> 16) * width + (u >> 16)) | forced;
       };
       if (t.pixels != nullptr)
-        walk([&](int64_t i) { return t.pixels[i]; });
+        walk([pixels = t.pixels](int64_t i) { return pixels[i]; });
       else
-        walk([&](int64_t i) { return t.palette[t.indices[i]]; });
+        walk([palette = t.palette, indices = t.indices](int64_t i) { return palette[indices[i]]; });
       return;
     }
   }
