@@ -284,6 +284,26 @@ void TrianglesSdl(benchmark::State& state) {
   SDL_FreeSurface(frame);
 }
 
+// Particles: a small sprite scaled and turned under a fading tint, onto a
+// frame without alpha, as the particle systems draw each frame.
+void ParticleQuadsOurs(benchmark::State& state) {
+  auto sprite = MakeImage(SpritePixels(32), 32, 32);
+  auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
+  frame->SetImageMode(false, false);
+  Kiln::Graphics g(frame.get());
+  g.SetColorizeImages(true);
+  g.SetColor(Kiln::Color(255, 220, 160, 170));
+  int64_t i = 0;
+  for (auto _ : state) {
+    Kiln::Matrix3 m;
+    m.Scale(1.7f, 1.7f);
+    m.RotateRad(0.1f * float(i % 63));
+    g.DrawImageMatrix(sprite.get(), m, Kiln::Rect(0, 0, 32, 32), float(PosX(i, 80) + 40), float(PosY(i, 80) + 40));
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations() * 54 * 54);
+}
+
 }  // namespace
 
 BENCHMARK(BlitAlphaOurs)->Name("BM_BlitAlpha/ours");
@@ -299,3 +319,4 @@ BENCHMARK(StretchOurs)->Name("BM_Stretch/ours");
 BENCHMARK(StretchSdl)->Name("BM_Stretch/sdl");
 BENCHMARK(TrianglesOurs)->Name("BM_Triangles/ours");
 BENCHMARK(TrianglesSdl)->Name("BM_Triangles/sdl");
+BENCHMARK(ParticleQuadsOurs)->Name("BM_ParticleQuads/ours");

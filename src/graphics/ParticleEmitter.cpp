@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <iterator>
 
 #include "base/ByteSource.h"
 #include "base/Random.h"
@@ -198,8 +197,9 @@ void ParticleEmitter::Reset(float updatesPerSecond) {
   mEmissionRemainder = 0;
   mPrevX = mPrevY = mX = mY = 0;
   mDrawOffsetX = mDrawOffsetY = 0;
+  // Slots past mNumParticles are never read and Emit writes every field of a
+  // new particle, so the 750 slots are not cleared: emitters are spawned often.
   mNumParticles = 0;
-  std::fill(std::begin(mParticles), std::end(mParticles), Particle{});
 }
 
 ParticleFileResult ParticleEmitter::Load(ByteSource& source, Image* image, bool loadExtraData, ImageLoader* host) {

@@ -20,8 +20,10 @@ class Graphics;
 class Image;
 class ImageLoader;
 
+// Without default values, so that an emitter's particle slots are left
+// uninitialised until emitted: owners initialise theirs ({} for zeros).
 struct ColorF {
-  float mRed = 0, mGreen = 0, mBlue = 0, mAlpha = 0;
+  float mRed, mGreen, mBlue, mAlpha;
 };
 
 // The parameter block. In the file mImage is four meaningless bytes; in memory it
@@ -40,7 +42,7 @@ struct ParticleEmitterParams {
   float mTangentialAccelMin = 0, mTangentialAccelMax = 0;
   float mSizeStart = 0, mSizeEnd = 0, mSizeVar = 0;
   float mSpinStart = 0, mSpinEnd = 0, mSpinVar = 0;
-  ColorF mColorStart, mColorEnd;
+  ColorF mColorStart{}, mColorEnd{};
   float mColorVar = 0, mAlphaVar = 0;
 };
 
@@ -122,7 +124,7 @@ class ParticleEmitter {
   float mX = 0, mY = 0;
   float mDrawOffsetX = 0, mDrawOffsetY = 0;
   int mNumParticles = 0;
-  Particle mParticles[kMaxParticles];
+  Particle mParticles[kMaxParticles];  // only the first mNumParticles hold particles
   ParticleFileResult mLoadResult = ParticleFileResult::kOk;
 
  private:

@@ -39,6 +39,20 @@ inline bool GatherFour(RotatedSample& sample, const uint32_t* p, const uint32_t*
   return true;
 }
 
+// The sums of up to kTurnedRun pixels of a turned row, in lanes: pixel j's
+// sample is (r[j], g[j], b[j], sumA[j]).
+struct TurnedSums {
+  static constexpr int kTurnedRun = 16;
+  uint32_t r[kTurnedRun], g[kTurnedRun], b[kTurnedRun], sumA[kTurnedRun];
+};
+
+// n (at most kTurnedRun) pixels of a turned row from (u, v) in steps (stepU,
+// stepV), every sample and its right and lower neighbours inside src: the
+// four bilinear weights of each, scaled by tintAlpha when it is not negative,
+// and their sums as GatherFour forms them.
+void WeighTurnedRun(const SourceWindow& src, int32_t u, int32_t v, int32_t stepU, int32_t stepV, int n, int tintAlpha,
+                    TurnedSums& out);
+
 // One row of an unturned walk (a sub-pixel blit): the step is one whole texel,
 // so the fractions, and with them the four bilinear shares, hold for the whole
 // row. The sums are the turned walk's to the bit; only the work per pixel is
@@ -88,7 +102,6 @@ void UnturnedRow(const SourceWindow& src, const uint32_t* p, int32_t u, int32_t 
 template <typename Write>
 void WalkRotated(int destWidth, int destHeight, const SourceWindow& src, int W, int H, const RectD& D, double angle,
                  float x, float y, float cx, float cy, int tintAlpha, Write write) {
-  auto A = [](uint32_t p) { return p >> 24; };
   const double c = std::cos(angle), s = std::sin(angle);
   const int64_t C = static_cast<int64_t>(c * 65536), Sn = static_cast<int64_t>(s * 65536);
   const int X0 = static_cast<int>(D.mX);
@@ -143,24 +156,16 @@ void WalkRotated(int destWidth, int destHeight, const SourceWindow& src, int W, 
       UnturnedRow(src, TexelAt(src, u, v), u, v, first, last, X0, Y, tintAlpha, write);
       continue;
     }
-    for (int64_t i = first; i <= last; ++i, u += stepU, v += stepV) {
-      const uint32_t* p = TexelAt(src, u, v);
-      const uint32_t* q = p + src.Stride();
-      uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
-      uint32_t w0 = (((0x10000 - fx) * (0x10000 - fy)) >> 16) * A(p[0]) >> 16;
-      uint32_t w1 = ((fx * (0x10000 - fy)) >> 16) * A(p[1]) >> 16;
-      uint32_t w2 = (((0x10000 - fx) * fy) >> 16) * A(q[0]) >> 16;
-      uint32_t w3 = ((fx * fy) >> 16) * A(q[1]) >> 16;
-      if (tintAlpha >= 0) {
-        const uint32_t ta = static_cast<uint32_t>(tintAlpha);
-        w0 = (ta * w0) >> 8;
-        w1 = (ta * w1) >> 8;
-        w2 = (ta * w2) >> 8;
-        w3 = (ta * w3) >> 8;
-      }
-      RotatedSample sample;
-      if (!GatherFour(sample, p, q, w0, w1, w2, w3)) continue;
-      write(static_cast<int>(X0 + i), Y, sample);
+    // A run of pixels weighed at once, then written one by one.
+    TurnedSums sums;
+    for (int64_t i = first; i <= last; i += TurnedSums::kTurnedRun) {
+      const int n = static_cast<int>(std::min<int64_t>(TurnedSums::kTurnedRun, last - i + 1));
+      WeighTurnedRun(src, u, v, stepU, stepV, n, tintAlpha, sums);
+      u += n * stepU;
+      v += n * stepV;
+      for (int j = 0; j < n; ++j)
+        if (sums.sumA[j] != 0)
+          write(static_cast<int>(X0 + i + j), Y, RotatedSample{sums.r[j], sums.g[j], sums.b[j], sums.sumA[j]});
     }
   }
 }

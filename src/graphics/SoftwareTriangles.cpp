@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -36,21 +38,35 @@ inline int64_t DivFix(int64_t num, int64_t den) {
     num = -num;
     den = -den;
   }
+  constexpr int64_t kLimit = int64_t{1} << 50;
+  // Nearly every step fits 64 bits, where division is several times quicker.
+  constexpr int64_t kShiftable = int64_t{1} << 46;
+  if (num > -kShiftable && num < kShiftable) return std::clamp(FloorDiv(num * 65536, den), -kLimit, kLimit);
   __int128 q = static_cast<__int128>(num) * 65536;
   __int128 r = q / den;
   if (q % den != 0 && q < 0) r -= 1;
-  constexpr int64_t kLimit = int64_t{1} << 50;
   return static_cast<int64_t>(std::clamp<__int128>(r, -kLimit, kLimit));
 }
 
+// a x b / c truncated towards 0, for c != 0; in 64 bits when the product fits.
+inline int64_t MulDiv(int64_t a, int64_t b, int64_t c) {
+  int64_t product;
+  if (!__builtin_mul_overflow(a, b, &product)) return product / c;
+  return static_cast<int64_t>(static_cast<__int128>(a) * b / c);
+}
+
 // ---- texel fetch ----------------------------------------------------------------------------
+
+inline uint32_t Texel(const TextureInfo& t, int64_t index) {
+  return t.pixels != nullptr ? t.pixels[index] : t.palette[t.indices[index]];
+}
 
 // Sample reads clamp to the texture: a coordinate on or past an edge takes the
 // edge texel rather than one from the next row.
 inline uint32_t SampleNearest(const TextureInfo& t, int64_t u, int64_t v) {
   int64_t iu = std::clamp<int64_t>(u >> 16, 0, t.width - 1);
   int64_t iv = std::clamp<int64_t>(v >> 16, 0, t.height - 1);
-  return t.pixels[iv * t.width + iu];
+  return Texel(t, iv * t.width + iu);
 }
 
 // Bilinear, weighted by alpha so that transparent texels lend no colour.
@@ -61,8 +77,8 @@ inline uint32_t SampleBilinear(const TextureInfo& t, int64_t u, int64_t v) {
   uint32_t fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
   int64_t u0 = std::clamp<int64_t>(iu, 0, t.width - 1), u1 = std::clamp<int64_t>(iu + 1, 0, t.width - 1);
   int64_t v0 = std::clamp<int64_t>(iv, 0, t.height - 1), v1 = std::clamp<int64_t>(iv + 1, 0, t.height - 1);
-  const uint32_t p[4] = {t.pixels[v0 * t.width + u0], t.pixels[v0 * t.width + u1], t.pixels[v1 * t.width + u0],
-                         t.pixels[v1 * t.width + u1]};
+  const uint32_t p[4] = {Texel(t, v0 * t.width + u0), Texel(t, v0 * t.width + u1), Texel(t, v1 * t.width + u0),
+                         Texel(t, v1 * t.width + u1)};
   const uint32_t w[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv, fu * fv};
   uint32_t sumA = 0, sumR = 0, sumG = 0, sumB = 0;
   for (int i = 0; i < 4; ++i) {
@@ -122,6 +138,145 @@ inline void WriteBlended(void* row, int64_t x, uint32_t r, uint32_t g, uint32_t 
   }
 }
 
+// A texel's colour and coverage written with the format's blend; a is 1..255.
+template <int Format>
+inline void WritePaint(void* row, int64_t x, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  if (a >= 255)
+    WriteOpaque<Format>(row, x, r, g, b);
+  else
+    WriteBlended<Format>(row, x, r, g, b, a);
+}
+
+// One texel (its alpha already forced opaque for a texture without any) tinted
+// and written. Texels too faint to draw leave the pixel alone.
+template <int Format, bool Tinted>
+inline void ShadePixel(void* row, int64_t x, uint32_t texel, const Tint& tint) {
+  uint32_t sa = texel >> 24, sr = (texel >> 16) & 0xFF, sg = (texel >> 8) & 0xFF, sb = texel & 0xFF;
+  if constexpr (Tinted) {
+    if (sa <= 8) return;
+    uint32_t coverage = sa * static_cast<uint32_t>(tint.a);
+    uint32_t a = coverage > 0xEFFF ? 255 : coverage >> 8;
+    // A faint tint can leave nothing to draw; blending it would divide by 0.
+    if (a == 0) return;
+    WritePaint<Format>(row, x, (sr * static_cast<uint32_t>(tint.r)) >> 8, (sg * static_cast<uint32_t>(tint.g)) >> 8,
+                       (sb * static_cast<uint32_t>(tint.b)) >> 8, a);
+  } else {
+    if (sa == 0) return;
+    WritePaint<Format>(row, x, sr, sg, sb, sa);
+  }
+}
+
+// Four pixels' bytes widened to 16-bit lanes (blue, green, red, alpha each):
+// every product of two bytes fits a lane.
+typedef uint8_t U8x16 __attribute__((vector_size(16)));
+typedef uint16_t U16x16 __attribute__((vector_size(32)));
+
+// The alpha lane of each pixel copied to its four lanes.
+#define KILN_ALPHA_OF_EACH(p) __builtin_shufflevector(p, p, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15)
+
+// ShadePixel<kFormat888> on four pixels at once, each step lane by lane, the
+// per-pixel choices (skip, opaque, blend) taken as masks.
+template <bool Tinted>
+__attribute__((always_inline)) inline U8x16 ShadeFour888(U8x16 texels, U8x16 dest, U8x16 tint) {
+  const U16x16 s = __builtin_convertvector(texels, U16x16), d = __builtin_convertvector(dest, U16x16);
+  const U16x16 sa = KILN_ALPHA_OF_EACH(s), zero = {};
+  U16x16 paint, a, skip;
+  if constexpr (Tinted) {
+    const U16x16 product = s * __builtin_convertvector(tint, U16x16);
+    const U16x16 coverage = KILN_ALPHA_OF_EACH(product);
+    paint = product >> 8;
+    a = (coverage >> 8) | ((U16x16)(coverage > (zero + 0xEFFF)) & (zero + 0xFF));
+    skip = (U16x16)(sa <= (zero + 8)) | (U16x16)(a == zero);
+  } else {
+    paint = s;
+    a = sa;
+    skip = (U16x16)(sa == zero);
+  }
+  const U16x16 blended = ((paint * a) >> 8) + ((d * ((zero + 255) - a)) >> 8);
+  const U16x16 opaque = (U16x16)(a >= (zero + 255));
+  const U16x16 alphaLanes = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+  const U16x16 drawn = (paint & opaque) | (blended & ~opaque) | alphaLanes;
+  return __builtin_convertvector((d & skip) | (drawn & ~skip), U8x16);
+}
+#undef KILN_ALPHA_OF_EACH
+
+template <bool Tinted>
+__attribute__((always_inline)) inline void ShadeRun888Body(uint32_t* d, const uint32_t* texels, int n,
+                                                           const Tint& tint) {
+  static_assert(std::endian::native == std::endian::little, "lanes are read in little-endian byte order");
+  const auto b = static_cast<uint8_t>(tint.b), g = static_cast<uint8_t>(tint.g);
+  const auto r = static_cast<uint8_t>(tint.r), a = static_cast<uint8_t>(tint.a);
+  const U8x16 tintLanes = {b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a};
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    U8x16 sv, dv;
+    std::memcpy(&sv, texels + k, 16);
+    std::memcpy(&dv, d + k, 16);
+    const U8x16 out = ShadeFour888<Tinted>(sv, dv, tintLanes);
+    std::memcpy(d + k, &out, 16);
+  }
+  for (; k < n; ++k) ShadePixel<kFormat888, Tinted>(d, k, texels[k], tint);
+}
+
+// Wider registers, where the processor has them, take a run in fewer steps.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KILN_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KILN_WIDE_CLONES
+#endif
+KILN_WIDE_CLONES void ShadeRun888Tinted(uint32_t* d, const uint32_t* texels, int n, const Tint& tint) {
+  ShadeRun888Body<true>(d, texels, n, tint);
+}
+KILN_WIDE_CLONES void ShadeRun888Untinted(uint32_t* d, const uint32_t* texels, int n, const Tint& tint) {
+  ShadeRun888Body<false>(d, texels, n, tint);
+}
+#undef KILN_WIDE_CLONES
+
+// n fetched texels shaded onto the row from column x on.
+template <int Format, bool Tinted>
+inline void ShadeRun(void* row, int64_t x, const uint32_t* texels, int n, const Tint& tint) {
+  if constexpr (Format == kFormat888) {
+    uint32_t* d = static_cast<uint32_t*>(row) + x;
+    if constexpr (Tinted)
+      ShadeRun888Tinted(d, texels, n, tint);
+    else
+      ShadeRun888Untinted(d, texels, n, tint);
+  } else {
+    for (int k = 0; k < n; ++k) ShadePixel<Format, Tinted>(row, x + k, texels[k], tint);
+  }
+}
+
+// n texels along a span from (u, v) in steps (du, dv); u and v are left past
+// the last. The walk is linear, so when both ends lie inside the texture every
+// sample does and the clamps can go.
+template <bool Linear, bool Blended>
+inline void FetchRun(const TextureInfo& t, int64_t& uRef, int64_t& vRef, int64_t du, int64_t dv, uint32_t* out, int n) {
+  const uint32_t forced = Blended ? 0 : 0xFF000000;
+  // Locals, so that the stores to out cannot make the compiler reload them.
+  int64_t u = uRef, v = vRef;
+  uRef += n * du;
+  vRef += n * dv;
+  if constexpr (!Linear) {
+    const int64_t lastU = u + (n - 1) * du, lastV = v + (n - 1) * dv;
+    auto inside = [](int64_t from, int64_t to, int size) {
+      return from >= 0 && to >= 0 && (from >> 16) < size && (to >> 16) < size;
+    };
+    if (inside(u, lastU, t.width) && inside(v, lastV, t.height)) {
+      const int64_t width = t.width;
+      auto walk = [&](auto texel) {
+        for (int k = 0; k < n; ++k, u += du, v += dv) out[k] = texel((v >> 16) * width + (u >> 16)) | forced;
+      };
+      if (t.pixels != nullptr)
+        walk([pixels = t.pixels](int64_t i) { return pixels[i]; });
+      else
+        walk([palette = t.palette, indices = t.indices](int64_t i) { return palette[indices[i]]; });
+      return;
+    }
+  }
+  for (int k = 0; k < n; ++k, u += du, v += dv)
+    out[k] = (Linear ? SampleBilinear(t, u, v) : SampleNearest(t, u, v)) | forced;
+}
+
 // ---- the filler -----------------------------------------------------------------------------------
 
 // Interpolated attributes: u, v, then alpha, red, green, blue with vertex colours.
@@ -171,6 +326,25 @@ struct EdgeWalk {
   }
 };
 
+// The span [xBegin, xEnd) of a row with vertex colours, pixel by pixel.
+template <int Format, int Flags>
+void FillVertexColorSpan(void* row, int64_t xBegin, int64_t xEnd, Attributes<true> at, const Attributes<true>& step,
+                         const TextureInfo& tex) {
+  for (int64_t x = xBegin; x < xEnd; ++x) {
+    const Attributes<true> here = at;
+    for (int i = 0; i < Attributes<true>::kCount; ++i) at.value[i] += step.value[i];
+    uint32_t texel = (Flags & kLinear) != 0 ? SampleBilinear(tex, here.value[0], here.value[1])
+                                            : SampleNearest(tex, here.value[0], here.value[1]);
+    if constexpr ((Flags & kBlended) == 0) texel |= 0xFF000000;
+    // The interpolated vertex colour modulates the texel.
+    auto channel = [&](int i) { return static_cast<uint32_t>(std::clamp<int64_t>(here.value[i] >> 16, 0, 255)); };
+    uint32_t a = ((texel >> 24) * (channel(2) + 1)) >> 8;
+    if (a == 0) continue;
+    WritePaint<Format>(row, x, (((texel >> 16) & 0xFF) * (channel(3) + 1)) >> 8,
+                       (((texel >> 8) & 0xFF) * (channel(4) + 1)) >> 8, ((texel & 0xFF) * (channel(5) + 1)) >> 8, a);
+  }
+}
+
 template <int Format, int Flags>
 void FillTriangle(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* dest, int pitch,
                   const TextureInfo* texture, const Tint* tint) {
@@ -195,9 +369,7 @@ void FillTriangle(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* de
   // The long edge's x and attributes at the middle vertex's height.
   int64_t longDy = int64_t{bottom->y} - top->y;
   int64_t midDy = int64_t{mid->y} - top->y;
-  auto atMid = [&](int64_t a, int64_t b) {
-    return a + static_cast<int64_t>(static_cast<__int128>(b - a) * midDy / longDy);
-  };
+  auto atMid = [&](int64_t a, int64_t b) { return a + MulDiv(b - a, midDy, longDy); };
   int64_t longXAtMid = atMid(top->x, bottom->x);
   int64_t width = int64_t{mid->x} - longXAtMid;
   if (width == 0) return;
@@ -230,42 +402,18 @@ void FillTriangle(const Vertex* v0, const Vertex* v1, const Vertex* v2, void* de
         Attr at;
         int64_t lead = (xBegin << 16) - longEdge.x;
         for (int i = 0; i < Attr::kCount; ++i) at.value[i] = longEdge.attr.value[i] + MulFix(gradient.value[i], lead);
-
-        for (int64_t x = xBegin; x < xEnd; ++x) {
-          const Attr here = at;
-          for (int i = 0; i < Attr::kCount; ++i) at.value[i] += gradient.value[i];
-          uint32_t texel = kIsLinear ? SampleBilinear(tex, here.value[0], here.value[1])
-                                     : SampleNearest(tex, here.value[0], here.value[1]);
-          if constexpr (!kIsBlended) texel |= 0xFF000000;
-          uint32_t sa = texel >> 24, sr = (texel >> 16) & 0xFF, sg = (texel >> 8) & 0xFF, sb = texel & 0xFF;
-          uint32_t a;
-          if constexpr (kHasVertexColor) {
-            // The interpolated vertex colour modulates the texel.
-            auto channel = [&](int i) {
-              return static_cast<uint32_t>(std::clamp<int64_t>(here.value[i] >> 16, 0, 255));
-            };
-            a = (sa * (channel(2) + 1)) >> 8;
-            sr = (sr * (channel(3) + 1)) >> 8;
-            sg = (sg * (channel(4) + 1)) >> 8;
-            sb = (sb * (channel(5) + 1)) >> 8;
-            if (a == 0) continue;
-          } else if constexpr (kIsTinted) {
-            if (sa <= 8) continue;
-            sr = (sr * static_cast<uint32_t>(tint->r)) >> 8;
-            sg = (sg * static_cast<uint32_t>(tint->g)) >> 8;
-            sb = (sb * static_cast<uint32_t>(tint->b)) >> 8;
-            uint32_t coverage = sa * static_cast<uint32_t>(tint->a);
-            a = coverage > 0xEFFF ? 255 : coverage >> 8;
-            // A faint tint can leave nothing to draw; blending it would divide by 0.
-            if (a == 0) continue;
-          } else {
-            if (sa == 0) continue;
-            a = sa;
+        if constexpr (kHasVertexColor) {
+          FillVertexColorSpan<Format, Flags>(rowPtr, xBegin, xEnd, at, gradient, tex);
+        } else {
+          // Texels fetched a run at a time, then shaded together.
+          constexpr int kRun = 128;
+          uint32_t texels[kRun];
+          for (int64_t x = xBegin; x < xEnd; x += kRun) {
+            const int n = static_cast<int>(std::min<int64_t>(xEnd - x, kRun));
+            FetchRun<kIsLinear, kIsBlended>(tex, at.value[0], at.value[1], gradient.value[0], gradient.value[1], texels,
+                                            n);
+            ShadeRun<Format, kIsTinted>(rowPtr, x, texels, n, *tint);
           }
-          if (a >= 255)
-            WriteOpaque<Format>(rowPtr, x, sr, sg, sb);
-          else
-            WriteBlended<Format>(rowPtr, x, sr, sg, sb, a);
         }
       }
       longEdge.Step(true);
@@ -472,8 +620,11 @@ void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int c
         texture->mHeight > MemoryImage::kMaxSize)
       return;
     texture->CommitBits();
-    const uint32_t* pixels = texture->GetPixelsForReading(scratch);
-    if (pixels == nullptr) return;
+    // A palettised texture is read through its palette: expanding it for every
+    // draw cost more than drawing a small sprite.
+    const bool viaPalette = !texture->mBits && texture->HasPalette();
+    const uint32_t* pixels = viaPalette ? nullptr : texture->GetPixelsForReading(scratch);
+    if (pixels == nullptr && !viaPalette) return;
     flags |= kTextured;
     if (texture->mHasAlpha || texture->mHasTrans || linear) flags |= kBlended;
     int log2Width = 0;
@@ -485,6 +636,10 @@ void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int c
                        texture->mWidth,
                        texture->mWidth * texture->mHeight,
                        texture->mHeight};
+    if (viaPalette) {
+      info.indices = texture->mColorIndices.get();
+      info.palette = texture->mColorTable.get();
+    }
   }
   if (linear) flags |= kLinear;
   if (vertexColor) flags |= kVertexColor;

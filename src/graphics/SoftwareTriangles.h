@@ -42,13 +42,15 @@ struct Vertex {
 };
 
 struct TextureInfo {
-  const uint32_t* pixels;
-  int shift;  // 16 - floor(log2(width))
-  int maxU;   // (width - 1) << 16
-  int maxV;   // (height - 1) << 16
+  const uint32_t* pixels;  // null for a texture read through its palette
+  int shift;               // 16 - floor(log2(width))
+  int maxU;                // (width - 1) << 16
+  int maxV;                // (height - 1) << 16
   int width;
   int size;  // width x height
   int height;
+  const uint8_t* indices = nullptr;   // a palette index per texel, when pixels is null
+  const uint32_t* palette = nullptr;  // 256 entries
 };
 
 struct Tint {

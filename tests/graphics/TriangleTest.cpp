@@ -265,3 +265,90 @@ TEST_F(TriangleTest, MatrixGoldens) {
     EXPECT_EQ(HashPixels(*dest), c.hash) << c.angle;
   }
 }
+
+TEST_F(TriangleTest, FillerGoldensOverAwkwardSpans) {
+  // Every filler path a particle can take, on spans that stress the walk:
+  // texel coordinates past both texture edges (clamped), mirrored and steep
+  // mappings, slivers, long rows, and tints at the alpha thresholds.
+  struct Shape {
+    TriVertex quad[4];
+  } shapes[] = {
+      {{V(3.2f, 2.7f, -0.4f, -0.3f), V(57.9f, 9.1f, 1.5f, -0.2f), V(-4.5f, 41.3f, -0.3f, 1.4f),
+        V(49.6f, 50.2f, 1.3f, 1.6f)}},
+      {{V(60.1f, 1.4f, 1, 0), V(2.3f, 3.9f, 0, 0), V(58.7f, 47.5f, 1, 1), V(0.6f, 45.2f, 0, 1)}},      // mirrored
+      {{V(30.5f, -3.0f, 0, 0), V(31.4f, -3.0f, 1, 0), V(29.0f, 60.0f, 0, 1), V(33.9f, 60.0f, 1, 1)}},  // sliver
+      {{V(-100.0f, 20.5f, 0.2f, 0.1f), V(200.0f, 18.25f, 0.8f, 0.15f), V(-100.0f, 30.75f, 0.25f, 0.9f),
+        V(200.0f, 29.5f, 0.7f, 0.95f)}},  // long rows, clipped
+  };
+  struct Case {
+    int format;
+    Color tint;
+    bool linear;
+    uint64_t hash;
+  } cases[] = {
+      {st::kFormat888, Color(255, 200, 90, 180), false, 408471282681601189ull},
+      {st::kFormat888, Color(40, 255, 255, 255), false, 10258722359273161331ull},
+      {st::kFormat888, Color(255, 255, 255, 3), false, 17626570048497639219ull},
+      {st::kFormat888, Color::White, false, 16087930454456395625ull},
+      {st::kFormat888, Color(120, 60, 250, 241), true, 15344187949693040361ull},
+      {st::kFormat8888, Color(255, 200, 90, 180), false, 10428284203401317883ull},
+      {st::kFormat8888, Color::White, false, 5674147662312155674ull},
+      {st::kFormat8888, Color(200, 255, 30, 99), true, 3042935635074750164ull},
+      {st::kFormat565, Color(255, 200, 90, 180), false, 7785665029061644415ull},
+      {st::kFormat555, Color::White, true, 16121641561671710584ull},
+  };
+  // The same texels kept as colours and as palette indices draw alike.
+  auto texture = MakeNoiseImage(13, 11, 7), palettised = MakeNoiseImage(13, 11, 7);
+  ASSERT_TRUE(palettised->Palettize());
+  for (const Case& c : cases)
+    for (MemoryImage* t : {texture.get(), palettised.get()}) {
+      auto dest = MakeNoiseImage(64, 56, 5);
+      std::vector<uint32_t> pixels = PixelsOf(*dest);
+      if (c.format == st::kFormat888)
+        for (uint32_t& p : pixels) p |= 0xFF000000;
+      for (const Shape& s : shapes)
+        st::Draw(Rect(0, 1, 63, 54), c.tint, s.quad, 4, t, pixels.data(), 64 * 4, c.format, c.linear, false);
+      dest->SetBits(pixels.data(), 64, 56, true);
+      EXPECT_EQ(HashPixels(*dest), c.hash)
+          << std::hex << c.format << " " << c.tint.ToInt() << " " << c.linear << " palette " << t->HasPalette();
+    }
+}
+
+TEST_F(TriangleTest, OpaqueDestinationBlendMatchesTheFormulaForEveryAlpha) {
+  // Texels of every alpha drawn 1:1 onto a destination without alpha; rows of
+  // 13 mix whole groups of pixels with a leftover one. The destination has a
+  // spare column and row: the clip's last ones are never drawn.
+  constexpr int kW = 13, kH = 20, kStride = kW + 1;
+  testsupport::TestRandom random(9);
+  std::vector<uint32_t> texels(kW * kH), background(kStride * (kH + 1));
+  for (int i = 0; i < kW * kH; ++i) texels[i] = (static_cast<uint32_t>(i % 256) << 24) | (random.Next() & 0xFFFFFF);
+  for (uint32_t& p : background) p = 0xFF000000 | random.Next();
+  auto texture = MakeImage(kW, kH, texels);
+  for (Color tint : {Color::White, Color(255, 255, 254, 255), Color(90, 200, 255, 241), Color(255, 255, 255, 240),
+                     Color(10, 20, 30, 128), Color(255, 255, 255, 1)}) {
+    std::vector<uint32_t> pixels = background;
+    TriVertex quad[4] = {V(0, 0, 0, 0), V(kW, 0, 1, 0), V(0, kH, 0, 1), V(kW, kH, 1, 1)};
+    st::Draw(Rect(0, 0, kStride, kH + 1), tint, quad, 4, texture.get(), pixels.data(), kStride * 4, st::kFormat888,
+             false, false);
+    const bool tinted = tint != Color::White;
+    for (int i = 0; i < kW * kH; ++i) {
+      const int at = i / kW * kStride + i % kW;
+      const uint32_t s = texels[i], d = background[at], sa = s >> 24;
+      auto part = [](uint32_t p, int shift) { return (p >> shift) & 0xFF; };
+      uint32_t expected = d;
+      const uint32_t coverage = sa * static_cast<uint32_t>(tint.mAlpha);
+      const uint32_t a = tinted ? (coverage > 0xEFFF ? 255 : coverage >> 8) : sa;
+      if ((tinted ? sa > 8 : true) && a > 0) {
+        const uint32_t tints[3] = {static_cast<uint32_t>(tint.mBlue), static_cast<uint32_t>(tint.mGreen),
+                                   static_cast<uint32_t>(tint.mRed)};
+        expected = 0xFF000000;
+        for (int c = 0; c < 3; ++c) {
+          uint32_t paint = tinted ? (part(s, 8 * c) * tints[c]) >> 8 : part(s, 8 * c);
+          uint32_t out = a == 255 ? paint : ((paint * a) >> 8) + ((part(d, 8 * c) * (255 - a)) >> 8);
+          expected |= out << (8 * c);
+        }
+      }
+      ASSERT_EQ(pixels[at], expected) << "pixel " << i << " tint " << std::hex << tint.ToInt();
+    }
+  }
+}
