@@ -192,6 +192,10 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   // The map's and the pixel hunt's clicks ask the level's tutorial.
   bool CheckHintDone(int x, int y, int click) override;
   int TimeLeft() override;
+  // A pixel-hunt guest's payment and leaving, counted in the level's result.
+  void LaunchCoin(int x, int y, int startX, int startY) override;
+  void AddBonusCoin() override;
+  void AddServed() override;
   void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                        int justify) override;
 

@@ -289,6 +289,19 @@ int GameApp::TimeLeft() {
   return level != nullptr ? level->mTimeLeft : 0;
 }
 
+void GameApp::LaunchCoin(int /*x*/, int /*y*/, int startX, int startY) {
+  if (LevelState* level = Level()) level->LaunchHuntCoin(startX, startY);
+}
+
+// The guest's coin is already in the purse; the level books it for its result.
+void GameApp::AddBonusCoin() {
+  if (LevelState* level = Level()) ++level->mBonusCoins;
+}
+
+void GameApp::AddServed() {
+  if (LevelState* level = Level()) ++level->mServedCount;
+}
+
 void GameApp::DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                               int justify) {
   // Any widget can lay out text; the board is always there once a level runs.

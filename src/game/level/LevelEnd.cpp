@@ -19,6 +19,8 @@ namespace {
 // Time turns into coins ten seconds at a time, one coin per 15 updates.
 constexpr int kCoinSeconds = 10;
 constexpr int kCoinPeriod = 15;
+// Where the pixel hunt shows the purse: its coins fly there.
+constexpr int kHuntPurseX = 330, kHuntPurseY = 20;
 constexpr int kPayoutPeriod = 30;
 constexpr int kCoffeePayout = 50;
 constexpr int kCoffeeMachineLeft = 555;
@@ -171,7 +173,7 @@ void LevelState::CheckPixelHuntEnd() {
   const bool allFound = mPixelHunt->IsComplete();
   if (mTimeLeft > kCoinSeconds && allFound && mApp->UpdateCount() % kCoinPeriod == 0) {
     mTimeLeft -= kCoinSeconds;
-    FlyBonusCoin(741 - Width(IMAGE_COIN1) / 2, 40, 330, 20);
+    FlyBonusCoin(741 - Width(IMAGE_COIN1) / 2, 40, kHuntPurseX, kHuntPurseY);
   } else if (mTimeLeft < kCoinSeconds && allFound) {
     mTimeLeft = 0;
   }
@@ -205,12 +207,20 @@ void LevelState::OpenLevelComplete() {
   mIdleTicks = 0;
 }
 
-void LevelState::FlyBonusCoin(int fromX, int fromY, int toX, int toY) {
+void LevelState::LaunchCoin(int fromX, int fromY, int toX, int toY) {
   FloatingItem* coin = AddFloatingItem(IMAGE_COIN1, 0, 0, 0, 0, 30);
   coin->mAlpha = 255;
   coin->mInFront = true;
   coin->mDelay = 0;
   coin->SetMotion(fromX, fromY, toX, toY, 200, 70);
+}
+
+void LevelState::LaunchHuntCoin(int centreX, int centreY) {
+  LaunchCoin(centreX - Width(IMAGE_COIN1) / 2, centreY - Height(IMAGE_COIN1) / 2, kHuntPurseX, kHuntPurseY);
+}
+
+void LevelState::FlyBonusCoin(int fromX, int fromY, int toX, int toY) {
+  LaunchCoin(fromX, fromY, toX, toY);
   mApp->PlaySample(SOUND_GET_BONUS_COIN);
   ++mBonusCoins;
   ++mExtraCoins;

@@ -320,6 +320,8 @@ class LevelState : public LevelData {
   void SprayHearts(int x, int y);
   void SpawnTrail(int x0, int y0, int x1, int y1, int steps);
   void CollectBonusCoin(FieldCell& cell);
+  // A pixel-hunt guest's coin flying from (centreX, centreY) to the hunt's purse.
+  void LaunchHuntCoin(int centreX, int centreY);
   // Trophies and recipes (TrophyCheck.cpp).
   bool HasNewTrophy() const;
   bool IsRecipeOwned(const std::string& name) const;
@@ -435,6 +437,9 @@ class LevelState : public LevelData {
   void StopInput();
   void CloseLevel();
   void OpenLevelComplete();
+  // A coin picture arcing to (toX, toY); it books nothing.
+  void LaunchCoin(int fromX, int fromY, int toX, int toY);
+  // A coin flying to the purse, then booked among the bonus coins.
   void FlyBonusCoin(int fromX, int fromY, int toX, int toY);
   void ClearChairs();
   void ClearCustomers();

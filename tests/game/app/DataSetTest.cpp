@@ -4,6 +4,7 @@
 // every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -185,12 +186,21 @@ TEST_F(DataSetTest, RestaurantFrontLabelsStandAboveTheBottomBar) {
 }
 
 // Tables and chairs as one level lays them out (in the level file or the table
-// layout files it names), the scene behind it, and its table pictures.
+// layout files it names), the scene behind it, its widest stove and its table
+// pictures.
 struct DiningLayout {
   std::string scene;
+  std::string widestStove;
+  bool wideStove;                               // the stove can grow past eight columns, moving the tables left
   std::map<std::string, std::string> pictures;  // TImage name to file
   std::vector<std::string> layoutFiles;
-  std::vector<Kiln::XMLElement> seats;  // Table and Chair elements in order
+  std::vector<Kiln::XMLElement> seats;  // Table, Chair and HeartPart elements in order
+};
+
+// A picture as placed on the screen.
+struct Placed {
+  std::string file;
+  Kiln::Rect at;
 };
 
 Kiln::Rect Centred(int x, int y, const ImageLib::Image& picture) {
@@ -202,46 +212,107 @@ bool Overlap(const Kiln::Rect& a, const Kiln::Rect& b) {
   return both.mWidth > 0 && both.mHeight > 0;
 }
 
+bool Solid(const ImageLib::Image& image, int x, int y) {
+  return (image.mBits[size_t(y) * size_t(image.mWidth) + size_t(x)] >> 24) >= 128;
+}
+
+// Pixels where both pictures are solid: one placed at `at`, the other over
+// the whole screen from (0, 0).
+int SolidOverlap(const ImageLib::Image& picture, const Kiln::Rect& at, const ImageLib::Image& screen) {
+  int both = 0;
+  for (int y = std::max(0, -at.mY); y < picture.mHeight && at.mY + y < screen.mHeight; ++y) {
+    for (int x = std::max(0, -at.mX); x < picture.mWidth && at.mX + x < screen.mWidth; ++x) {
+      if (Solid(picture, x, y) && Solid(screen, at.mX + x, at.mY + y)) ++both;
+    }
+  }
+  return both;
+}
+
+class DiningRoomTest : public DataSetTest {
+ protected:
+  // The restaurant levels (hidden-object rooms have no tables), their seats
+  // read from the level list and the layout files it names.
+  std::vector<DiningLayout> Restaurants() {
+    std::vector<DiningLayout> levels;
+    for (const Kiln::XMLElement& e : Elements("levels\\levels.xml")) {
+      auto a = e.mAttributes;
+      // A dish-fitting level keeps the narrow stove whatever the player owns.
+      const bool wide = a.count("GameField_2") > 0;
+      if (e.mValue == "Level")
+        levels.push_back({a["BackgroundComics"], wide ? a["GameField_2"] : a["GameField"], wide, {}, {}, {}});
+      if (levels.empty()) continue;
+      if (e.mValue == "TImage") levels.back().pictures[a["Name"]] = a["FileName"];
+      if (e.mValue == "Tables") levels.back().layoutFiles = {a["tables"], a["tablesupgrade"]};
+      if (e.mValue == "Table" || e.mValue == "Chair" || e.mValue == "HeartPart") levels.back().seats.push_back(e);
+    }
+    EXPECT_EQ(levels.size(), 70u);
+    for (DiningLayout& level : levels) {
+      for (const std::string& file : level.layoutFiles) {
+        for (const Kiln::XMLElement& e : Elements(file)) {
+          if (e.mValue == "Table" || e.mValue == "Chair" || e.mValue == "HeartPart") level.seats.push_back(e);
+        }
+      }
+    }
+    std::erase_if(levels, [](const DiningLayout& level) { return level.seats.empty(); });
+    return levels;
+  }
+  // The bought decorations, where their patches paste them into the room.
+  std::vector<Placed> Decorations() {
+    std::vector<Placed> decorations;
+    for (const Kiln::XMLElement& e : Elements("levels\\Upgrades.xml")) {
+      for (const char* script : {"Scrip1", "Scrip2"}) {
+        auto found = e.mAttributes.find(script);
+        if (found == e.mAttributes.end() || found->second.empty()) continue;
+        for (const Kiln::XMLElement& part : Elements(found->second)) {
+          auto a = part.mAttributes;
+          if (part.mValue != "ImagePart") continue;
+          std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(a["Image"]));
+          EXPECT_NE(picture, nullptr) << a["Image"];
+          if (picture == nullptr) continue;
+          decorations.push_back({a["Image"], Kiln::Rect(std::atoi(a["X"].c_str()), std::atoi(a["Y"].c_str()),
+                                                        picture->mWidth, picture->mHeight)});
+        }
+      }
+    }
+    EXPECT_FALSE(decorations.empty());
+    return decorations;
+  }
+  // Each table set's and chair set's pictures where the level puts them at
+  // rest, moved left by `shift`.
+  static std::vector<Placed> Seats(const DiningLayout& level, int shift) {
+    std::vector<Placed> placed;
+    for (const auto& [setName, file] : level.pictures) {
+      std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(file));
+      EXPECT_NE(picture, nullptr) << file;
+      if (picture == nullptr) continue;
+      const bool chairs = setName.find("chair") != std::string::npos;
+      int tableX = 0, tableY = 0;
+      for (const Kiln::XMLElement& seat : level.seats) {
+        auto a = seat.mAttributes;
+        if (seat.mValue == "Table") {
+          tableX = std::atoi(a["GlobalX"].c_str());
+          tableY = std::atoi(a["GlobalY"].c_str());
+          if (!chairs) placed.push_back({file, Centred(tableX - shift, tableY, *picture)});
+        }
+        if (seat.mValue == "Chair" && chairs) {
+          const int x = tableX + std::atoi(a["dx"].c_str()), y = tableY + std::atoi(a["dy"].c_str());
+          placed.push_back({file, Centred(x - shift, y, *picture)});
+        }
+      }
+    }
+    return placed;
+  }
+  // The widest stove moves the tables this far left.
+  static constexpr int kWideStoveShift = 15;
+};
+
 // The restaurant's name board, a part of the room scene of its own, stays clear
 // of every table and chair of every level (also where the widest stove moves
-// them 15 pixels left) and of the bought decorations hung in the room.
-TEST_F(DataSetTest, RestaurantNameStandsClearOfTablesChairsAndDecorations) {
-  std::vector<DiningLayout> levels;
-  for (const Kiln::XMLElement& e : Elements("levels\\levels.xml")) {
-    auto a = e.mAttributes;
-    if (e.mValue == "Level") levels.push_back({a["BackgroundComics"], {}, {}, {}});
-    if (levels.empty()) continue;
-    if (e.mValue == "TImage") levels.back().pictures[a["Name"]] = a["FileName"];
-    if (e.mValue == "Tables") levels.back().layoutFiles = {a["tables"], a["tablesupgrade"]};
-    if (e.mValue == "Table" || e.mValue == "Chair") levels.back().seats.push_back(e);
-  }
-  ASSERT_EQ(levels.size(), 70u);
-  std::vector<Kiln::Rect> decorations;
-  for (const Kiln::XMLElement& e : Elements("levels\\Upgrades.xml")) {
-    for (const char* script : {"Scrip1", "Scrip2"}) {
-      auto found = e.mAttributes.find(script);
-      if (found == e.mAttributes.end() || found->second.empty()) continue;
-      for (const Kiln::XMLElement& part : Elements(found->second)) {
-        auto a = part.mAttributes;
-        if (part.mValue != "ImagePart") continue;
-        std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(a["Image"]));
-        ASSERT_NE(picture, nullptr) << a["Image"];
-        decorations.emplace_back(std::atoi(a["X"].c_str()), std::atoi(a["Y"].c_str()), picture->mWidth,
-                                 picture->mHeight);
-      }
-    }
-  }
-  ASSERT_FALSE(decorations.empty());
-  constexpr int kWideStoveShift = 15;
-  for (size_t n = 0; n < levels.size(); ++n) {
-    DiningLayout& level = levels[n];
-    SCOPED_TRACE("level " + std::to_string(n + 1));
-    for (const std::string& file : level.layoutFiles) {
-      for (const Kiln::XMLElement& e : Elements(file)) {
-        if (e.mValue == "Table" || e.mValue == "Chair") level.seats.push_back(e);
-      }
-    }
-    if (level.seats.empty()) continue;  // a hidden-object room, not a restaurant
+// them left) and of the bought decorations hung in the room.
+TEST_F(DiningRoomTest, RestaurantNameStandsClearOfTablesChairsAndDecorations) {
+  const std::vector<Placed> decorations = Decorations();
+  for (const DiningLayout& level : Restaurants()) {
+    SCOPED_TRACE(level.scene);
     std::optional<Kiln::Rect> name;
     for (const Kiln::XMLElement& part : Elements(level.scene)) {
       auto a = part.mAttributes;
@@ -251,25 +322,53 @@ TEST_F(DataSetTest, RestaurantNameStandsClearOfTablesChairsAndDecorations) {
       name = Kiln::Rect(std::atoi(a["X"].c_str()), std::atoi(a["Y"].c_str()), board->mWidth, board->mHeight);
     }
     ASSERT_TRUE(name.has_value()) << level.scene << " has no name board";
-    for (const Kiln::Rect& decoration : decorations) EXPECT_FALSE(Overlap(*name, decoration));
-    // Each set's pictures in turn: the room shows the bought set or the plain one.
-    for (const auto& [setName, file] : level.pictures) {
-      std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(file));
-      ASSERT_NE(picture, nullptr) << file;
-      const bool chairs = setName.find("chair") != std::string::npos;
-      int tableX = 0, tableY = 0;
-      for (const Kiln::XMLElement& seat : level.seats) {
-        auto a = seat.mAttributes;
-        if (seat.mValue == "Table") {
-          tableX = std::atoi(a["GlobalX"].c_str());
-          tableY = std::atoi(a["GlobalY"].c_str());
-        }
-        if ((seat.mValue == "Chair") != chairs) continue;
-        const int x = tableX + std::atoi(a["dx"].c_str()), y = tableY + std::atoi(a["dy"].c_str());
-        for (int shift : {0, kWideStoveShift}) {
-          EXPECT_FALSE(Overlap(*name, Centred(x - shift, y, *picture))) << file << " at " << x - shift << ", " << y;
-        }
+    for (const Placed& decoration : decorations) EXPECT_FALSE(Overlap(*name, decoration.at)) << decoration.file;
+    for (int shift : {0, kWideStoveShift}) {
+      for (const Placed& seat : Seats(level, shift)) {
+        EXPECT_FALSE(Overlap(*name, seat.at)) << seat.file << " at " << seat.at.mX << ", " << seat.at.mY;
       }
+    }
+  }
+}
+
+// What stands in the dining room stays whole in view: the tables, chairs and
+// decorations clear of the widest stove's wall (drawn over the room), and the
+// tables and the heart rows under them inside the screen.
+TEST_F(DiningRoomTest, FurnitureHeartsAndDecorationsStayInViewBesideTheWidestStove) {
+  const Kiln::Rect screen(0, 0, 800, 600);
+  std::map<std::string, std::string> manifest;
+  for (const Kiln::XMLElement& e : Elements("properties\\resources.xml")) {
+    if (e.mAttributes.count("id") && e.mAttributes.count("path"))
+      manifest[e.mAttributes.at("id")] = e.mAttributes.at("path");
+  }
+  std::unique_ptr<ImageLib::Image> heart(ImageLib::GetImage(manifest["IMAGE_HEART1"]));
+  ASSERT_NE(heart, nullptr);
+  std::map<std::string, std::unique_ptr<ImageLib::Image>> stoves;
+  for (const DiningLayout& level : Restaurants()) {
+    SCOPED_TRACE(level.scene);
+    auto& stove = stoves[level.widestStove];
+    if (stove == nullptr) stove.reset(ImageLib::GetImage("images/gameplay/" + level.widestStove));
+    ASSERT_NE(stove, nullptr) << level.widestStove;
+    for (const Placed& seat : Seats(level, level.wideStove ? kWideStoveShift : 0)) {
+      std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(seat.file));
+      EXPECT_EQ(SolidOverlap(*picture, seat.at, *stove), 0) << seat.file << " at " << seat.at.mX << ", " << seat.at.mY;
+    }
+    for (const Placed& seat : Seats(level, 0)) {
+      EXPECT_EQ(seat.at.Intersection(screen), seat.at) << seat.file << " at " << seat.at.mX << ", " << seat.at.mY;
+    }
+    int lowestTable = 0, lowestHearts = 0;
+    for (const Kiln::XMLElement& e : level.seats) {
+      auto a = e.mAttributes;
+      if (e.mValue == "Table") lowestTable = std::max(lowestTable, std::atoi(a["GlobalY"].c_str()));
+      if (e.mValue == "HeartPart") lowestHearts = std::max(lowestHearts, std::atoi(a["dy"].c_str()));
+    }
+    EXPECT_LE(lowestTable + lowestHearts + heart->mHeight / 2, screen.mHeight) << "the front table's hearts";
+  }
+  // One room patch serves every stove width a player may own.
+  for (const Placed& decoration : Decorations()) {
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(decoration.file));
+    for (const auto& [name, stove] : stoves) {
+      EXPECT_EQ(SolidOverlap(*picture, decoration.at, *stove), 0) << decoration.file << " under " << name;
     }
   }
 }

@@ -83,7 +83,9 @@ constexpr int kTableX = 135, kChairDx = 58, kChairDy = -6;
 // The order bubble floats over the middle of the table, between the two guests.
 constexpr int kBubbleDx = 35, kBubbleDy = 115, kBigBubbleDx = 62, kHeartDy = 44, kNumberDy = 0;
 constexpr int kTableW = 110, kTableH = 70, kChairW = 50, kChairH = 64;
-const std::vector<std::vector<int>> kSlotYs = {{}, {}, {330, 500}, {250, 390, 530}, {205, 320, 435, 550}};
+// Four tables sit closer together: the front one's hearts, kHeartDy below it,
+// must stay above the screen's bottom edge.
+const std::vector<std::vector<int>> kSlotYs = {{}, {}, {330, 500}, {250, 390, 530}, {205, 316, 427, 538}};
 
 void WriteLayout(Output& out, int restaurant, bool upgraded, int tables) {
   Xml x;

@@ -16,21 +16,21 @@ using namespace colours;
 namespace {
 
 constexpr double kWallBottom = 230;  // where the wainscot ends and the floor begins
-// Decorations stand where the dining room's tables leave space: the exotic piece
-// against the left wall, the musical one on the back wall.
 // Tables and their guests fill the left of the floor and the clock the top-left
 // corner, so the decorations go on the back wall: the exotic piece standing in
-// the corner, the musical one hanging right of the window. Both are drawn at a
-// design size and shrunk into the room.
+// the corner, the musical one hanging in the narrow gap between the name board
+// (which ends at x 176) and the widest stove's wall (from x 230), a slim design
+// so the whole piece fits there. Both are drawn at a design size and shrunk
+// into the room.
 constexpr double kExoticW = 96, kExoticH = 150, kExoticScale = 0.74;
-constexpr double kMusicW = 120, kMusicH = 120, kMusicScale = 0.6;
+constexpr double kMusicW = 100, kMusicH = 120, kMusicScale = 0.5;
 constexpr double kExoticX = 2, kExoticY = 226 - kExoticH * kExoticScale;
-constexpr double kMusicX = 184, kMusicY = 70;
+constexpr double kMusicX = 178, kMusicY = 52;
 // The restaurant's name on a board hung in front of the window: the one stretch
 // of wall that stays clear in every layout. Below it the first table and its
-// guests rise to about y 115 in four-table rooms; right of it the music piece
-// starts at x 184 and the widest stove's wall near x 216; above it the clock.
-// The picture holds the two cords from y 54; the board itself starts at 64.
+// guests rise to about y 115 in four-table rooms; right of it the music piece;
+// above it the clock. The picture holds the two cords from y 54; the board
+// itself starts at 64.
 constexpr double kNameX = 10, kNameY = 54, kNameW = 166, kNameH = 58, kNameCords = 10;
 
 std::string Loc(int r) { return "loc" + std::to_string(r); }
