@@ -193,6 +193,10 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   bool CheckHintDone(int x, int y, int click) override;
   int TimeLeft() override;
   // A pixel-hunt guest's payment and leaving, counted in the level's result.
+  // The hunt's sparkles go to the level's effects layer, which the board draws
+  // every frame; the hunt's own call to draw them is therefore left empty.
+  ParticleEmitter* SpawnEffect(const std::string& name, float x, float y) override;
+  bool HasEffect(const std::string& name) override;
   void LaunchCoin(int x, int y, int startX, int startY) override;
   void AddBonusCoin() override;
   void AddServed() override;

@@ -289,6 +289,18 @@ int GameApp::TimeLeft() {
   return level != nullptr ? level->mTimeLeft : 0;
 }
 
+ParticleEmitter* GameApp::SpawnEffect(const std::string& name, float x, float y) {
+  LevelState* level = Level();
+  return level != nullptr ? level->SpawnEffect(name, x, y) : nullptr;
+}
+
+bool GameApp::HasEffect(const std::string& name) {
+  const LevelState* level = Level();
+  if (level == nullptr) return false;
+  const auto found = level->mEffectTemplates.find(name);
+  return found != level->mEffectTemplates.end() && found->second != nullptr;
+}
+
 void GameApp::LaunchCoin(int /*x*/, int /*y*/, int startX, int startY) {
   if (LevelState* level = Level()) level->LaunchHuntCoin(startX, startY);
 }

@@ -1,6 +1,7 @@
 // A pixel hunt on the real game and data (level 12): every guest who leaves
 // with what they wanted is counted in the result window, and the coin each one
-// pays flies to the purse and is booked among the level's coins.
+// pays flies to the purse and is booked among the level's coins; a found object
+// trails stars on its way to the panel.
 #include <gtest/gtest.h>
 
 #include "game/app/GameApp.h"
@@ -43,6 +44,35 @@ TEST_F(PixelHuntGameTest, ServedGuestsAndTheirCoinsReachTheResult) {
   auto* result = dynamic_cast<Kiln::LevelCompleteWnd*>(App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE));
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->mCount.mShown[Kiln::LINE_SERVED], guests);
+}
+
+TEST_F(PixelHuntGameTest, AFoundObjectTrailsStars) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  ASSERT_TRUE(StartPreparedGame("Ann", 12));
+  ASSERT_TRUE(EnterLevelFromMap());
+  Kiln::LevelState& level = Level();
+  ASSERT_EQ(level.mLevelType, Kiln::LEVEL_PIXEL_HUNT);
+  const auto found = [&] {
+    for (const auto& group : level.mPixelHunt->mGroups) {
+      for (const auto& object : group.mObjects) {
+        if (object->mFound) return true;
+      }
+    }
+    return false;
+  };
+  PlayFor(30000, found);
+  ASSERT_TRUE(found());
+  // The flight to the panel starts 50 ticks after the find and lasts 100; the
+  // stars are laid as the object is drawn.
+  DrawEveryFrame(true);
+  bool sparkled = false;
+  for (int i = 0; i < 150 && !sparkled; ++i) {
+    RunUpdates(1);
+    sparkled = level.mEffects.mNumEmitters > 0;
+  }
+  EXPECT_TRUE(sparkled) << "no stars followed the found object";
+  RunUpdates(20);
+  SaveFrame("hunt/found-object-stars");
 }
 
 }  // namespace
