@@ -85,7 +85,7 @@ KilnAppBase::~KilnAppBase() {
   mResourceManager.reset();
   mSharedImages.reset();
   // Display images go before their display.
-  mOverlays = {};
+  mDeveloperAids.ReleaseImages();
 
   mDisplay.reset();
   // Music players before the sound manager; both before the device, which the

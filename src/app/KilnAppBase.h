@@ -13,8 +13,8 @@
 // registry), KilnAppBaseMedia.cpp (shared images, image files, sound effects,
 // music, volumes and mute), KilnAppBaseSettings.cpp (the settings store),
 // KilnAppBaseDemo.cpp (demo files and the event stream), DemoNavigation.cpp
-// (playback controls and their windows), KilnAppBaseDeveloper.cpp (debug keys,
-// overlays, video statistics, screenshots and the image dump),
+// (playback controls and their windows), KilnAppBaseDeveloper.cpp (what the
+// developer aids see of the application),
 // KilnAppBaseScreenSaver.cpp (running as a screen saver, the idle pause).
 //
 // The object is a facade: state with rules of its own lives in parts that own
@@ -22,8 +22,8 @@
 // InputQueue), the fixed-step clock (FrameClock), the demo event writer and
 // reader (DemoEventWriter, DemoEventReader), the screen-saver decisions
 // (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the dialog
-// registry (DialogRegistry), the image registry (ImageRegistry) and the cursor
-// with its thread (AppCursor).
+// registry (DialogRegistry), the image registry (ImageRegistry), the cursor
+// with its thread (AppCursor) and the developer aids (DeveloperAids).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -43,6 +43,7 @@
 #include "app/DemoEventReader.h"
 #include "app/DemoEventWriter.h"
 #include "app/DemoFile.h"
+#include "app/DeveloperAids.h"
 #include "app/DialogRegistry.h"
 #include "app/FrameClock.h"
 #include "app/FrameRateMeter.h"
@@ -50,6 +51,7 @@
 #include "app/InputQueue.h"
 #include "app/KilnAppBaseTexts.h"
 #include "app/MainWindow.h"
+#include "app/MessageBoxKinds.h"
 #include "app/ResourceManager.h"
 #include "app/ScreenSaverWatch.h"
 #include "app/TunedValues.h"
@@ -76,17 +78,6 @@ class MusicInterface;
 class ResourceManager;
 class SoundManager;
 class WidgetManager;
-
-// Message-box kinds and answers, numbered as callers of the framework expect.
-enum : unsigned {
-  MB_OK = 0x0,
-  MB_YESNO = 0x4,
-  MB_RETRYCANCEL = 0x5,
-  MB_ICONERROR = 0x10,
-  MB_ICONQUESTION = 0x20,
-  MB_ICONWARNING = 0x30,
-};
-enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 
 class KilnAppBase : public ImageHost,
                     public WidgetAppHost,
@@ -425,25 +416,14 @@ class KilnAppBase : public ImageHost,
   void UnlockScreenImage(Image* screenImage) override;
 
   // ===== Developer aids (KilnAppBaseDeveloper.cpp) ===================================
-  // The texture data that a 3-D renderer keeps for an image; format 0 when there
-  // is none (1 A8R8G8B8, 2 A4R4G4B4, 4 R5G6B5, 8 Palette8).
-  struct TextureUsage {
-    int mFormat = 0;
-    int64_t mBytes = 0;
-  };
+  // The aids live in mDeveloperAids; these are the entry points a game may replace.
+  using TextureUsage = Kiln::TextureUsage;
   virtual TextureUsage GetTextureUsage(MemoryImage* image);
-  // The developer summary of images, sounds and video memory ("Video Stats").
-  std::string GetVideoStatsText();
-  // Each drawn frame: the corner overlay (frame rate or mouse position) and, while
-  // a demo plays, the time left; refreshed before the widgets are drawn and drawn
-  // over them after.
-  void UpdateDeveloperOverlays();
-  void DrawDeveloperOverlays();
-  // The current frame as the next free "_screenshots/image<N>.png".
-  virtual void TakeScreenshot();
-  // "_dump" made anew: every registered image as a PNG with a thumbnail, and a
-  // page listing them by the memory they hold.
-  virtual void DumpImages();
+  std::string GetVideoStatsText() { return mDeveloperAids.VideoStatsText(); }
+  void UpdateDeveloperOverlays() { mDeveloperAids.UpdateOverlays(); }
+  void DrawDeveloperOverlays() { mDeveloperAids.DrawOverlays(); }
+  virtual void TakeScreenshot() { mDeveloperAids.TakeScreenshot(); }
+  virtual void DumpImages() { mDeveloperAids.DumpImages(); }
 
   // ===== Fields ======================================================================
   platform::Platform& mPlatform;
@@ -504,15 +484,8 @@ class KilnAppBase : public ImageHost,
   // The wall time owed to updates.
   FrameClock mFrameClock;
   uint32_t mLastUserInput = 0;
-  // The developer overlays' images and fonts (0 frame rate, 1 mouse position, 2
-  // demo time), made on first use, and the frame-rate count.
-  struct DeveloperOverlays {
-    std::array<std::unique_ptr<SysFont>, 3> mFonts;
-    std::unique_ptr<DDImage> mCorner, mDemoTime;
-    std::string mCornerText, mDemoTimeText;  // as last drawn
-    FrameRateMeter mFrameRate;
-    std::optional<uint32_t> mLastDemoTimeDraw;
-  } mOverlays;
+  // The debug keys, overlays, screenshots and the image dump.
+  DeveloperAids mDeveloperAids{mPlatform, MakeDeveloperAidsHost()};
   // The idle pause and the system's screen-saver settings.
   IdlePause mIdle;
   int mSleepCount = 0;
@@ -536,8 +509,6 @@ class KilnAppBase : public ImageHost,
     void (*mDeleter)(void*);
   };
   bool mRunning = false;
-  bool mShowFPS = false;
-  int mShowFPSMode = 0;
   // Start runs the cursor thread; tests drive CursorThreadStep themselves.
   bool mCursorThreadEnabled = true;
   std::atomic<bool> mLoadingThreadStarted{false};
@@ -567,7 +538,7 @@ class KilnAppBase : public ImageHost,
   static constexpr int kExitReplayFailed = 3;
   // What the process should end with once Start has returned.
   int ExitCode() const { return mDemoFailed ? kExitReplayFailed : 0; }
-  bool mDebugKeysOn = false;
+  bool& mDebugKeysOn = mDeveloperAids.mKeysOn;
   // Live-tuned values of this run; mTunedValues is the registry in use (a test
   // may hand it another).
   TunedValues mTunedRegistry;
@@ -667,8 +638,9 @@ class KilnAppBase : public ImageHost,
     ScreenSaverInput mInput;
   } mSaverFilter;
   void CloseScreenSaver(bool* handled);
-  // Redraws an overlay image with white text on black; made at the first use.
-  void DrawOverlayText(std::unique_ptr<DDImage>& image, int fontIndex, const std::string& text);
+  // What the developer aids see of the application; it only keeps this.
+  class AidsHost;
+  std::unique_ptr<DeveloperAidsHost> MakeDeveloperAidsHost();
 };
 
 // The application attached to the current platform bundle: its constructor

@@ -241,15 +241,15 @@ TEST_F(DeveloperKeysTest, TheCornerOverlayIsDrawnOntoTheFrameOnlyWhileItIsOn) {
   EXPECT_EQ(off.blue, 50 * 30);
 
   Press(Kiln::VK_F3);
-  EXPECT_TRUE(App().mShowFPS);
+  EXPECT_TRUE(App().mDeveloperAids.ShowOverlay());
   RunFrames();
   Corner on = CornerOfLastFrame();
   EXPECT_GT(on.black, 300);
   EXPECT_GT(on.white, 20);
-  EXPECT_EQ(App().mOverlays.mCornerText.rfind("FPS: ", 0), 0u);
+  EXPECT_EQ(App().mDeveloperAids.CornerText().rfind("FPS: ", 0), 0u);
 
   Press(Kiln::VK_F3);
-  EXPECT_FALSE(App().mShowFPS);
+  EXPECT_FALSE(App().mDeveloperAids.ShowOverlay());
   RunFrames();
   EXPECT_EQ(CornerOfLastFrame().blue, 50 * 30);
 }
@@ -258,7 +258,7 @@ TEST_F(DeveloperKeysTest, WithoutTheDebugSwitchTheKeysReachTheWidgets) {
   App().mDebugKeysOn = false;
   Press(Kiln::VK_F3);
   Press(Kiln::VK_F11);
-  EXPECT_FALSE(App().mShowFPS);
+  EXPECT_FALSE(App().mDeveloperAids.ShowOverlay());
   EXPECT_FALSE(fs::exists(mDir.Path() / "_screenshots"));
   // Ctrl+Alt+D switches them on.
   Press('D', {Kiln::VK_CONTROL, Kiln::VK_MENU});
@@ -278,7 +278,8 @@ TEST_F(DeveloperKeysTest, TheFrameRateReadsZeroAtOnceThenOncePerSecond) {
     Clock().Advance(start + frame * 1000 / 60 - Clock().NowMs());
     App().UpdateDeveloperOverlays();
     // The text is drawn whenever the measurement restarts.
-    if (App().mOverlays.mFrameRate.MeasureStart() == Clock().NowMs()) shown.push_back(App().mOverlays.mCornerText);
+    if (App().mDeveloperAids.FrameRate().MeasureStart() == Clock().NowMs())
+      shown.push_back(App().mDeveloperAids.CornerText());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"FPS: 0", "FPS: 60", "FPS: 60"}));
 }
@@ -289,16 +290,16 @@ TEST_F(DeveloperKeysTest, ShiftF3StepsTheModeAndKeepsTheOverlayOn) {
   std::vector<int> modes;
   for (int i = 0; i < 3; ++i) {
     Press(Kiln::VK_F3, {Kiln::VK_SHIFT});
-    EXPECT_TRUE(App().mShowFPS);
-    modes.push_back(App().mShowFPSMode);
+    EXPECT_TRUE(App().mDeveloperAids.ShowOverlay());
+    modes.push_back(App().mDeveloperAids.OverlayMode());
   }
   EXPECT_EQ(modes, (std::vector<int>{1, 0, 1}));
   App().UpdateDeveloperOverlays();
-  EXPECT_EQ(App().mOverlays.mCornerText, "123,45");
+  EXPECT_EQ(App().mDeveloperAids.CornerText(), "123,45");
 }
 
 TEST_F(DeveloperKeysTest, TheDemoTimeLeftIsRefreshedByTheMultiplier) {
-  App().mShowFPS = true;
+  App().mDeveloperAids.SetShowOverlay(true);
   App().mPlayingDemo = true;
   App().mUpdateMultiplier = 2.0;
   App().mDemoLength = 3725 * 100 + 50;  // 1 h 2 min 5 s and half a second
@@ -307,12 +308,12 @@ TEST_F(DeveloperKeysTest, TheDemoTimeLeftIsRefreshedByTheMultiplier) {
   std::optional<uint32_t> last;
   for (int step = 0; step < 20; ++step) {
     App().UpdateDeveloperOverlays();
-    if (App().mOverlays.mLastDemoTimeDraw != last) ++redraws;
-    last = App().mOverlays.mLastDemoTimeDraw;
+    if (App().mDeveloperAids.LastDemoTimeDraw() != last) ++redraws;
+    last = App().mDeveloperAids.LastDemoTimeDraw();
     Clock().Advance(100);
   }
   App().mPlayingDemo = false;
-  EXPECT_EQ(App().mOverlays.mDemoTimeText, "01:02:05");
+  EXPECT_EQ(App().mDeveloperAids.DemoTimeText(), "01:02:05");
   EXPECT_EQ(redraws, 4);  // at 0, 500, 1000 and 1500 ms
 }
 
