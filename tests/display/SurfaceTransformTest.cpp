@@ -161,6 +161,96 @@ TEST_P(SurfaceTransformTest, WholePositionBlitsWeighEachPixelByItsAlpha) {
   }
 }
 
+// Unturned blits, tinted and not, at whole and fractional positions, every
+// pixel against the per-pixel rule: at sample position (u, v) in 16.16 the four
+// shares come from the fractions f = (frac & 0xFFFE) + 1, each texel's weight is
+// (share x alpha) >> 16, scaled by the tint's alpha as (a x w) >> 8, each
+// channel's weighted sum by (tint + 1) >> 8, and the result blended as
+// min((sum + (256 - coverage) x destination) >> 8, 255). A pixel the walk does
+// not reach, or of coverage 0, keeps its word. Rows around the vector steps, over alphas 0, 1, 254, 255 and others.
+TEST_P(SurfaceTransformTest, FractionalAndTintedBlitsFollowThePerPixelRule) {
+  if (Format().bits != 32) GTEST_SKIP() << "16-bit layouts round each channel to their own widths";
+  constexpr int kW = 48, kH = 6, kSW = 42, kSH = 4;
+  std::mt19937 rng(11);
+  std::vector<uint32_t> background(kW * kH), pixels(kSW * kSH);
+  for (uint32_t& p : background) p = 0xFF000000u | (rng() & 0xFFFFFF);
+  uint32_t alpha = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t alphas[] = {0, 1, 254, 255, 255, static_cast<uint32_t>(rng() & 0xFF)};
+    if (i < kSW || rng() % 12 == 0) alpha = alphas[rng() % 6];
+    pixels[i] = alpha << 24 | (rng() & 0xFFFFFF);
+  }
+  auto source = Source(kSW, kSH, pixels);
+  const Color tint(200, 120, 60, 160), halfWhite(255, 255, 255, 128), opaqueTint(17, 250, 3, 255), black(0, 0, 0, 255),
+      clear(90, 90, 90, 0);
+  const Rect all(0, 0, kW, kH);
+  const struct {
+    float x, y;
+    int width;
+    Color color;
+    Rect clip;
+  } cases[] = {
+      {3.0f, 1.0f, 9, tint, all},          {0.0f, 0.0f, kSW, halfWhite, all},
+      {2.5f, 1.0f, 18, Color::White, all}, {2.0f, 0.25f, 17, Color::White, all},
+      {4.75f, 0.5f, 33, tint, all},        {1.25f, 1.75f, 42, opaqueTint, all},
+      {-6.5f, 0.0f, 42, tint, all},        {20.0f, 2.0f, 42, opaqueTint, all},
+      {5.0f, 1.0f, 8, black, all},         {9.5f, 0.5f, 10, black, all},
+      {3.25f, 0.0f, 40, halfWhite, all},   {0.5f, 1.0f, 3, tint, all},
+      {2.0f, 1.0f, 30, clear, all},        {1.5f, 0.5f, 41, tint, Rect(7, 1, 29, 4)},
+  };
+  for (const auto& c : cases) {
+    auto image = std::make_unique<DDImage>(mDisplay.get());
+    image->SetBits(background.data(), kW, kH);
+    ASSERT_NE(image->GetSurface(), nullptr);
+    platform::LockInfo lock;
+    ASSERT_EQ(Surface(*image).Lock(false, false, &lock), platform::kOk);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) reinterpret_cast<uint32_t*>(lock.pixels + y * lock.pitch)[x] |= 0x5A000000u;
+    Surface(*image).Unlock();
+    std::vector<uint32_t> before;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) before.push_back(Surface(*image).PixelAt(x, y));
+    image->BltF(source.get(), c.x, c.y, Rect(0, 0, c.width, kSH), c.clip, c.color, Kiln::DRAWMODE_NORMAL);
+    const bool tinted = c.color != Color::White;
+    const uint32_t tintAlpha = static_cast<uint32_t>(c.color.mAlpha);
+    const uint32_t tint1[3] = {static_cast<uint32_t>(c.color.mRed) + 1, static_cast<uint32_t>(c.color.mGreen) + 1,
+                               static_cast<uint32_t>(c.color.mBlue) + 1};
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int64_t u = static_cast<int64_t>(65536 * (x - c.x)), v = static_cast<int64_t>(65536 * (y - c.y));
+        const uint32_t d = before[y * kW + x];
+        uint32_t want = d;
+        // The walk's limits along a row: past the first texel and no more than
+        // half a texel into the last pair.
+        const bool inRow = u > 0 && u <= int64_t{c.width} * 65536 - 0x17FFF;
+        if (inRow && v >= 0 && (v >> 16) < kSH - 1 && c.clip.Contains(x, y)) {
+          const int sx = static_cast<int>(u >> 16), sy = static_cast<int>(v >> 16);
+          const uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFE) + 1, fy = (static_cast<uint32_t>(v) & 0xFFFE) + 1;
+          const uint32_t shares[4] = {((0x10000 - fx) * (0x10000 - fy)) >> 16, (fx * (0x10000 - fy)) >> 16,
+                                      ((0x10000 - fx) * fy) >> 16, (fx * fy) >> 16};
+          const uint32_t texels[4] = {pixels[sy * kSW + sx], pixels[sy * kSW + sx + 1], pixels[(sy + 1) * kSW + sx],
+                                      pixels[(sy + 1) * kSW + sx + 1]};
+          uint32_t sumA = 0, sum[3] = {0, 0, 0};
+          for (int k = 0; k < 4; ++k) {
+            uint32_t w = (shares[k] * (texels[k] >> 24)) >> 16;
+            if (tinted) w = (tintAlpha * w) >> 8;
+            sumA += w;
+            for (int ch = 0; ch < 3; ++ch) sum[ch] += w * ((texels[k] >> (16 - 8 * ch)) & 0xFF);
+          }
+          if (sumA != 0) {
+            want = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+              const uint32_t s = tinted ? (sum[ch] * tint1[ch]) >> 8 : sum[ch];
+              want |= std::min((s + (256 - sumA) * Chan(d, ch)) >> 8, 255u) << GetParam().shifts[ch];
+            }
+          }
+        }
+        ASSERT_EQ(Surface(*image).PixelAt(x, y), want)
+            << "case at " << c.x << "," << c.y << " width " << c.width << " pixel " << x << "," << y;
+      }
+  }
+}
+
 TEST_P(SurfaceTransformTest, RotationStaysInsideTheSurfaceAndMatchesItsFingerprint) {
   auto image = Canvas(24, 20, 0xFF102030);
   auto source = Picture(9, 7);
