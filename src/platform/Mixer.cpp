@@ -87,6 +87,31 @@ void Mixer::MixLocked(int16_t* out, int frames) {
   }
 }
 
+template <bool Tapped>
+float Mixer::AddVoice(Voice& voice, const float* __restrict in, float* __restrict acc, int n) {
+  float loudest = 0.0f;
+  auto add = [&](int i, float gainLeft, float gainRight) {
+    const float left = in[i * 2] * gainLeft, right = in[i * 2 + 1] * gainRight;
+    acc[i * 2] += left;
+    acc[i * 2 + 1] += right;
+    if constexpr (Tapped) loudest = std::max({loudest, std::abs(left), std::abs(right)});
+  };
+  int i = 0;
+  for (; i < n && voice.mRampLeft > 0; ++i) {
+    if (--voice.mRampLeft == 0) {
+      voice.mGain = voice.mTarget;
+    } else {
+      voice.mGain.left += voice.mStep.left;
+      voice.mGain.right += voice.mStep.right;
+    }
+    add(i, voice.mGain.left, voice.mGain.right);
+  }
+  // Past the ramp the gain holds, so the rest of the chunk is one plain loop.
+  const float gainLeft = voice.mGain.left, gainRight = voice.mGain.right;
+  for (; i < n; ++i) add(i, gainLeft, gainRight);
+  return loudest;
+}
+
 void Mixer::MixChunk(int16_t* out, int frames) {
   float* acc = mAcc.data();
   float* scratch = mScratch.data();
@@ -97,23 +122,7 @@ void Mixer::MixChunk(int16_t* out, int frames) {
     const int n = voice->Render(scratch, frames);
     // The loudest sample this voice adds, when someone listens for it.
     const bool tapped = mVoiceTap && voice->mTapTag >= 0;
-    float loudest = 0.0f;
-    for (int i = 0; i < n; ++i) {
-      if (voice->mRampLeft > 0) {
-        if (--voice->mRampLeft == 0) {
-          voice->mGain = voice->mTarget;
-        } else {
-          voice->mGain.left += voice->mStep.left;
-          voice->mGain.right += voice->mStep.right;
-        }
-      }
-      acc[i * 2] += scratch[i * 2] * voice->mGain.left;
-      acc[i * 2 + 1] += scratch[i * 2 + 1] * voice->mGain.right;
-      if (tapped) {
-        loudest = std::max(
-            {loudest, std::abs(scratch[i * 2] * voice->mGain.left), std::abs(scratch[i * 2 + 1] * voice->mGain.right)});
-      }
-    }
+    const float loudest = tapped ? AddVoice<true>(*voice, scratch, acc, n) : AddVoice<false>(*voice, scratch, acc, n);
     if (tapped && loudest * std::max(mOutputGain, mOutputGainTarget) >= 1.0f) mVoiceTap(voice->mTapTag);
     if (n > 0) {
       voice->mLastLeft = scratch[(n - 1) * 2] * voice->mGain.left;

@@ -113,6 +113,10 @@ class Mixer {
   };
 
   void MixChunk(int16_t* out, int frames);
+  // Adds n rendered frames of a voice to acc at its gain; returns the loudest
+  // sample added when Tapped (someone listens for the voice), else 0.
+  template <bool Tapped>
+  static float AddVoice(Voice& voice, const float* __restrict in, float* __restrict acc, int n);
 
   std::function<void()> mLock;
   std::function<void()> mUnlock;
