@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/WideClones.h"
 #include "display/D3DInterface.h"
 #include "display/DDImage.h"
 #include "display/SurfacePixels.h"
@@ -150,12 +151,6 @@ uint32_t OverDirect(const Target& t, uint32_t s, uint32_t d) {
   return out;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KILN_WIDE_CLONES __attribute__((target_clones("avx2", "default"), optimize("vect-cost-model=dynamic")))
-#else
-#define KILN_WIDE_CLONES
-#endif
-
 // The filtered colour over the destination kept at 256 - coverage, in the
 // common 32-bit layout: rb and g are the samples' red-blue and green bits summed
 // with their weights. The weights of a pixel sum to at most 255, so each
@@ -170,7 +165,7 @@ inline uint32_t BlendSums32(uint32_t D, uint32_t sumA, uint32_t rb, uint32_t g) 
 }
 
 // A row of an unturned sub-pixel blit whose shares all fall on one sample.
-KILN_WIDE_CLONES
+KILN_WIDE_LOOPS
 void BlendOneSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, int n, uint32_t s0) {
   for (int j = 0; j < n; ++j) {
     const uint32_t P = p[j], w = (s0 * (P >> 24)) >> 16;
@@ -179,7 +174,7 @@ void BlendOneSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, int
 }
 
 // A row of an unturned sub-pixel blit: four samples per pixel, the shares fixed.
-KILN_WIDE_CLONES
+KILN_WIDE_LOOPS
 void BlendFourSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, const uint32_t* __restrict q, int n,
                         const uint32_t s[4]) {
   const uint32_t s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3];
@@ -277,7 +272,7 @@ struct AddRowParams {
 };
 
 template <typename Pixel, bool Tinted>
-KILN_WIDE_CLONES void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, int n, const AddRowParams& p) {
+KILN_WIDE_LOOPS void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, int n, const AddRowParams& p) {
   const uint32_t m0 = p.mask[0], m1 = p.mask[1], m2 = p.mask[2];
   const uint32_t h0 = p.shift[0], h1 = p.shift[1], h2 = p.shift[2];
   const uint32_t x0 = p.max[0], x1 = p.max[1], x2 = p.max[2];
@@ -316,7 +311,7 @@ KILN_WIDE_CLONES void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, 
 // wholly opaque or wholly clear areas are copied or passed over without reading
 // the destination, which is what the blend gives them anyway; only mixed blocks
 // are blended.
-KILN_WIDE_CLONES
+KILN_WIDE_LOOPS
 void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
   constexpr int kBlock = 16;
   int j = 0;
@@ -339,7 +334,7 @@ void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int 
 // TintedOverNative for a row onto the common 32-bit layout, without branches so
 // that it vectorises. Each channel is worked on as a value of its own: the
 // products of a channel in its place would pass 32 bits.
-KILN_WIDE_CLONES
+KILN_WIDE_LOOPS
 void TintedBlendRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n, const Tint& tint) {
   const uint32_t t0 = tint.t[0], t1 = tint.t[1], t2 = tint.t[2], alpha = tint.alpha;
   // An opaque word under an opaque tint keeps none of the destination; an alpha

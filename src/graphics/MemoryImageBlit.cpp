@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #endif
 
+#include "base/WideClones.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/PixelBlend.h"
 #include "graphics/RotatedWalk.h"
@@ -49,9 +50,7 @@ inline U8x16 BlendFourOpaque(U8x16 sb, U8x16 db) {
 // A translucent run onto opaque pixels, four at a time: the same arithmetic as
 // OverOpaque, lane by lane (red and green in one step, blue as two terms).
 // Wider registers, where the processor has them, take twice the lanes.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+KILN_WIDE_CLONES
 void BlendRunOpaque(uint32_t* d, const uint32_t* s, int n) {
   static_assert(std::endian::native == std::endian::little, "lanes are read in little-endian byte order");
   int k = 0;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/WideClones.h"
+
 namespace Kiln {
 
 namespace {
@@ -15,9 +17,7 @@ static_assert(sizeof(U32x16) == sizeof(uint32_t) * TurnedSums::kTurnedRun);
 // The texels are fetched one pixel at a time; the weights and sums, the same
 // arithmetic as the walk's per-pixel form, are taken for the run at once. Wider
 // registers, where the processor has them, take the run in fewer steps.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+KILN_WIDE_CLONES
 void WeighTurnedRun(const SourceWindow& src, int32_t u, int32_t v, int32_t stepU, int32_t stepV, int n, int tintAlpha,
                     TurnedSums& out) {
   constexpr int kRun = TurnedSums::kTurnedRun;

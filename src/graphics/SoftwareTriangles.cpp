@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/WideClones.h"
 #include "graphics/MemoryImage.h"
 
 namespace Kiln::SoftwareTriangles {
@@ -219,18 +220,12 @@ __attribute__((always_inline)) inline void ShadeRun888Body(uint32_t* d, const ui
 }
 
 // Wider registers, where the processor has them, take a run in fewer steps.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KILN_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define KILN_WIDE_CLONES
-#endif
 KILN_WIDE_CLONES void ShadeRun888Tinted(uint32_t* d, const uint32_t* texels, int n, const Tint& tint) {
   ShadeRun888Body<true>(d, texels, n, tint);
 }
 KILN_WIDE_CLONES void ShadeRun888Untinted(uint32_t* d, const uint32_t* texels, int n, const Tint& tint) {
   ShadeRun888Body<false>(d, texels, n, tint);
 }
-#undef KILN_WIDE_CLONES
 
 // n fetched texels shaded onto the row from column x on.
 template <int Format, bool Tinted>

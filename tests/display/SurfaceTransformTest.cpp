@@ -27,6 +27,22 @@ class SurfaceTransformTest : public displaytest::SurfaceFixture {
     return Source(width, height, pixels);
   }
   uint32_t At(DDImage& image, int x, int y) { return Surface(image).PixelAt(x, y) & ColourBits(); }
+  // A surface of the given pixels with a mark in every word's unused byte, which
+  // only a drawn pixel loses; before gets its words as they stand.
+  void MarkedCanvas(const std::vector<uint32_t>& pixels, int width, int height, std::unique_ptr<DDImage>& image,
+                    std::vector<uint32_t>& before) {
+    image = std::make_unique<DDImage>(mDisplay.get());
+    image->SetBits(pixels.data(), width, height);
+    ASSERT_NE(image->GetSurface(), nullptr);
+    platform::LockInfo lock;
+    ASSERT_EQ(Surface(*image).Lock(false, false, &lock), platform::kOk);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) reinterpret_cast<uint32_t*>(lock.pixels + y * lock.pitch)[x] |= 0x5A000000u;
+    Surface(*image).Unlock();
+    before.clear();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) before.push_back(Surface(*image).PixelAt(x, y));
+  }
   uint32_t Packed(uint32_t rgb) const { return platform::PackRgb(Format(), rgb); }
   // Golden fingerprints per format guard against unnoticed change only.
   void RecordOrCheck(const std::map<std::string, uint64_t>& golden, uint64_t value) {
@@ -126,18 +142,9 @@ TEST_P(SurfaceTransformTest, WholePositionBlitsWeighEachPixelByItsAlpha) {
       {0, 1, 41, Rect(6, 0, 30, kH)},   {-3, 0, 34, Rect(0, 1, 40, 3)},
   };
   for (const auto& c : cases) {
-    auto image = std::make_unique<DDImage>(mDisplay.get());
-    image->SetBits(background.data(), kW, kH);
-    ASSERT_NE(image->GetSurface(), nullptr);
-    // A mark in every word's unused byte, which only a drawn pixel loses.
-    platform::LockInfo lock;
-    ASSERT_EQ(Surface(*image).Lock(false, false, &lock), platform::kOk);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) reinterpret_cast<uint32_t*>(lock.pixels + y * lock.pitch)[x] |= 0x5A000000u;
-    Surface(*image).Unlock();
+    std::unique_ptr<DDImage> image;
     std::vector<uint32_t> before;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) before.push_back(Surface(*image).PixelAt(x, y));
+    ASSERT_NO_FATAL_FAILURE(MarkedCanvas(background, kW, kH, image, before));
     image->BltF(source.get(), static_cast<float>(c.x), static_cast<float>(c.y), Rect(0, 0, c.width, kSH), c.clip,
                 Color::White, Kiln::DRAWMODE_NORMAL);
     for (int y = 0; y < kH; ++y)
@@ -199,17 +206,9 @@ TEST_P(SurfaceTransformTest, FractionalAndTintedBlitsFollowThePerPixelRule) {
       {2.0f, 1.0f, 30, clear, all},        {1.5f, 0.5f, 41, tint, Rect(7, 1, 29, 4)},
   };
   for (const auto& c : cases) {
-    auto image = std::make_unique<DDImage>(mDisplay.get());
-    image->SetBits(background.data(), kW, kH);
-    ASSERT_NE(image->GetSurface(), nullptr);
-    platform::LockInfo lock;
-    ASSERT_EQ(Surface(*image).Lock(false, false, &lock), platform::kOk);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) reinterpret_cast<uint32_t*>(lock.pixels + y * lock.pitch)[x] |= 0x5A000000u;
-    Surface(*image).Unlock();
+    std::unique_ptr<DDImage> image;
     std::vector<uint32_t> before;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) before.push_back(Surface(*image).PixelAt(x, y));
+    ASSERT_NO_FATAL_FAILURE(MarkedCanvas(background, kW, kH, image, before));
     image->BltF(source.get(), c.x, c.y, Rect(0, 0, c.width, kSH), c.clip, c.color, Kiln::DRAWMODE_NORMAL);
     const bool tinted = c.color != Color::White;
     const uint32_t tintAlpha = static_cast<uint32_t>(c.color.mAlpha);
