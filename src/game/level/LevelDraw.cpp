@@ -63,7 +63,7 @@ void LevelState::Draw(Graphics* g) {
     if (mAnimationEditor != nullptr) mAnimationEditor->Draw(g);
     return;
   }
-  if (mComics) mComics->Draw(g);
+  DrawRoom(g);
   if (mLevelType >= LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->Draw(g);
     return;
@@ -85,6 +85,30 @@ void LevelState::Draw(Graphics* g) {
   if (afterIntro && mLevelType == LEVEL_INLAY) DrawInlayButton(g);
   if (mHintCell) mHintCell->DrawHintArrows(g);
   if (mCarried && mActiveHint == -1) DrawTray(g, *mCarried);
+}
+
+void LevelState::DrawRoom(Graphics* g) {
+  if (!mComics) return;
+  // Once the stove stands, its picture is drawn whole at the origin, untinted,
+  // later in this frame: its opaque columns replace every pixel under them, so
+  // the room drawn there could never be seen. It is left out there, which
+  // spares the full-screen room most of its cost and changes no pixel.
+  const bool stoveDrawnWhole = mLevelType < LEVEL_PIXEL_HUNT && mBackgroundImage != nullptr &&
+                               mBackgroundImage == mLoadedBackground.get() && mTick > mIntroStartTick &&
+                               mTick >= mIntroEndTick;
+  // The picture covers its columns only in its own rows: every row that can be
+  // drawn must be one of them.
+  const Rect clip = g->mClipRect;
+  const int top = clip.mY - static_cast<int>(g->mTransY), left = clip.mX - static_cast<int>(g->mTransX);
+  if (!mCullRoomUnderStove || !stoveDrawnWhole || mBackgroundOpaqueFrom <= left ||
+      mBackgroundOpaqueFrom >= left + clip.mWidth || top < 0 || top + clip.mHeight > mBackgroundImage->GetHeight()) {
+    mComics->Draw(g);
+    return;
+  }
+  g->PushState();
+  g->ClipRect(left, top, mBackgroundOpaqueFrom - left, clip.mHeight);
+  mComics->Draw(g);
+  g->PopState();
 }
 
 void LevelState::DrawTables(Graphics* g) {

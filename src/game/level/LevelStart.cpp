@@ -1,6 +1,7 @@
 // Level start: turns the level state into the start of the level the current
 // player plays next, and the settling of a freshly built field.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +32,23 @@ constexpr int kIntroFadeIn = 5;
 // many passes starts again from a new random field.
 constexpr int kSettlePassesPerTry = 500;
 constexpr int kSettleTries = 20;
+
+// The first column from which every row of the picture is opaque to its right
+// edge (its width when no column is). A picture whose pixels are not held as
+// plain words is not read: it counts as covering nothing.
+int OpaqueFromColumn(const MemoryImage& picture) {
+  const uint32_t* bits = picture.mBits.get();
+  const int width = picture.mWidth, height = picture.mHeight;
+  if (bits == nullptr || width <= 0 || height <= 0) return INT_MAX;
+  int from = 0;
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = bits + static_cast<size_t>(y) * width;
+    int x = width;
+    while (x > from && (row[x - 1] >> 24) == 0xFF) --x;
+    from = std::max(from, x);
+  }
+  return from;
+}
 
 }  // namespace
 
@@ -92,10 +110,12 @@ void LevelState::LoadFieldPicture() {
     return;
   }
   mBackgroundImage = nullptr;
+  mBackgroundOpaqueFrom = INT_MAX;
   mLoadedBackground = mApp->LoadLevelPicture(kGameplayFolder + name);
   if (mLoadedBackground) {
     mLoadedBackground->mD3DFlags |= kTextureFormatA8R8G8B8;
     mBackgroundImage = mLoadedBackground.get();
+    mBackgroundOpaqueFrom = OpaqueFromColumn(*mLoadedBackground);
   }
 }
 

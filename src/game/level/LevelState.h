@@ -4,6 +4,7 @@
 // the clearing and refilling of cells, and the search for a possible move.
 // One record lives for the whole run and is reused from level to level.
 #include <array>
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -139,6 +140,8 @@ class LevelState : public LevelData {
   // ===== Stove: field drawing, dishes on the field, devices ==================
   // Field picture, burners, cells and the fire under cooking dishes.
   void DrawField(Graphics* g);
+  // The room scene, left out where the stove's picture will cover it this frame.
+  void DrawRoom(Graphics* g);
   // Puts the carried tray on lit free burners; false when it does not fit.
   bool PlaceCarriedTray();
   // The carried tray's shape cells that lie over lit free burners.
@@ -371,6 +374,10 @@ class LevelState : public LevelData {
   int mExtraCoins = 0;
   // mini-game and the field picture the level loaded
   std::unique_ptr<MemoryImage> mLoadedBackground;  // what mBackgroundImage shows
+  // The first column from which the loaded field picture is opaque in every row:
+  // once the stove stands, the room is not drawn there (the picture replaces it).
+  int mBackgroundOpaqueFrom = INT_MAX;
+  bool mCullRoomUnderStove = true;  // off only to compare frames drawn both ways
   // dining room
   Person* mHoveredPerson = nullptr;
   int mArrivalTimer = 500;
