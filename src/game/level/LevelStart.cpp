@@ -120,11 +120,11 @@ void LevelState::LoadFieldPicture() {
 }
 
 void LevelState::ShiftDiningRoomLeft(int dx) {
+  // The hearts are drawn from the table's position: they follow it as they are.
   for (size_t i = 0; i < mTables.size(); ++i) {
     GroupChair& table = *mTables[i];
     table.mSlotX -= dx;
     if (i < mTableSlots.size()) mTableSlots[i].first -= dx;
-    for (TableOffset& heart : table.mHeartOffsets) heart.mDx -= dx;
     // The bubbles hang from the table: they move back so they stay on screen.
     table.mBubbleOffset.mDx += dx;
     table.mBigBubbleOffset.mDx += dx;

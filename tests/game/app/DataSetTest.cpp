@@ -256,13 +256,16 @@ class DiningRoomTest : public DataSetTest {
     std::erase_if(levels, [](const DiningLayout& level) { return level.seats.empty(); });
     return levels;
   }
-  // The bought decorations, where their patches paste them into the room.
-  std::vector<Placed> Decorations() {
+  // The bought decorations, where their patches paste them into the room; with
+  // a room scene, only those of that room (its patches lie beside it).
+  std::vector<Placed> Decorations(const std::string& scene = "") {
+    const std::string room = scene.substr(0, scene.find_last_of('/') + 1);
     std::vector<Placed> decorations;
     for (const Kiln::XMLElement& e : Elements("levels\\Upgrades.xml")) {
       for (const char* script : {"Scrip1", "Scrip2"}) {
         auto found = e.mAttributes.find(script);
         if (found == e.mAttributes.end() || found->second.empty()) continue;
+        if (found->second.compare(0, room.size(), room) != 0) continue;
         for (const Kiln::XMLElement& part : Elements(found->second)) {
           auto a = part.mAttributes;
           if (part.mValue != "ImagePart") continue;
@@ -326,6 +329,25 @@ TEST_F(DiningRoomTest, RestaurantNameStandsClearOfTablesChairsAndDecorations) {
     for (int shift : {0, kWideStoveShift}) {
       for (const Placed& seat : Seats(level, shift)) {
         EXPECT_FALSE(Overlap(*name, seat.at)) << seat.file << " at " << seat.at.mX << ", " << seat.at.mY;
+      }
+    }
+  }
+}
+
+// The room scene, and the decorations pasted into it, are drawn under the
+// furniture: a decoration stands clear of every table and chair of its room's
+// levels, also where the widest stove moves them left, or a chair hides part
+// of it.
+TEST_F(DiningRoomTest, DecorationsStandClearOfTablesAndChairs) {
+  for (const DiningLayout& level : Restaurants()) {
+    SCOPED_TRACE(level.scene);
+    const std::vector<Placed> decorations = Decorations(level.scene);
+    for (int shift : {0, kWideStoveShift}) {
+      for (const Placed& seat : Seats(level, shift)) {
+        for (const Placed& decoration : decorations) {
+          EXPECT_FALSE(Overlap(decoration.at, seat.at))
+              << decoration.file << " behind " << seat.file << " at " << seat.at.mX << ", " << seat.at.mY;
+        }
       }
     }
   }

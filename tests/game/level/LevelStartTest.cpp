@@ -94,7 +94,7 @@ TEST_F(LevelStartTest, FieldPictureFollowsTheFieldWidth) {
   }
 }
 
-TEST_F(LevelStartTest, TenColumnsMoveTheDiningRoomLeftAndItsBubblesBack) {
+TEST_F(LevelStartTest, TenColumnsMoveTheDiningRoomLeftTheHeartsWithItAndItsBubblesBack) {
   auto table = std::make_unique<Kiln::GroupChair>();
   table->mSlotX = 100;
   table->mHeartOffsets[0].mDx = 5;
@@ -107,7 +107,7 @@ TEST_F(LevelStartTest, TenColumnsMoveTheDiningRoomLeftAndItsBubblesBack) {
   const Kiln::GroupChair& t = *mLevel.mTables[0];
   EXPECT_EQ(t.mSlotX, 85);
   EXPECT_EQ(mLevel.mTableSlots[0].first, 85);
-  EXPECT_EQ(t.mHeartOffsets[0].mDx, -10);
+  EXPECT_EQ(t.mHeartOffsets[0].mDx, 5) << "hearts hang from the table and move with it already";
   EXPECT_EQ(t.mBubbleOffset.mDx, 45);
   EXPECT_EQ(t.mBigBubbleOffset.mDx, 55);
 }

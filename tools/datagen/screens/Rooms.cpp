@@ -16,15 +16,17 @@ using namespace colours;
 namespace {
 
 constexpr double kWallBottom = 230;  // where the wainscot ends and the floor begins
-// Tables and their guests fill the left of the floor and the clock the top-left
-// corner, so the decorations go on the back wall: the exotic piece standing in
-// the corner, the musical one hanging in the narrow gap between the name board
-// (which ends at x 176) and the widest stove's wall (from x 230), a slim design
-// so the whole piece fits there. Both are drawn at a design size and shrunk
-// into the room.
+// Tables, their guests and their bubbles fill the left of the room from the
+// name board down to the screen's bottom edge (with four tables, from the left
+// edge to x 218), and the clock the top-left corner. The widest stove's wall
+// stands from x 230 down to its counter, which leaves the floor bare from x 230
+// to 360 below y 460: the exotic piece stands there, in front of the guests.
+// The musical one hangs in the narrow gap between the name board (which ends
+// at x 176) and the widest stove's wall, a slim design so the whole piece fits
+// there. Both are drawn at a design size and shrunk into the room.
 constexpr double kExoticW = 96, kExoticH = 150, kExoticScale = 0.74;
 constexpr double kMusicW = 100, kMusicH = 120, kMusicScale = 0.5;
-constexpr double kExoticX = 2, kExoticY = 226 - kExoticH * kExoticScale;
+constexpr double kExoticX = 258, kExoticY = kScreenH - 4 - kExoticH * kExoticScale;
 constexpr double kMusicX = 178, kMusicY = 52;
 // The restaurant's name on a board hung in front of the window: the one stretch
 // of wall that stays clear in every layout. Below it the first table and its
