@@ -187,6 +187,20 @@ void BlendFourSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, co
   }
 }
 
+// A run of a turned blit onto the common 32-bit layout, untinted and blended:
+// the arithmetic of RotatedWriter for up to a run's pixels, without branches so
+// that it vectorises. A pixel without coverage keeps the destination as it is.
+KILN_WIDE_LOOPS
+void BlendTurnedRun32(uint32_t* __restrict d, const TurnedSums& s, int n) {
+  for (int j = 0; j < n; ++j) {
+    const uint32_t D = d[j], A = s.sumA[j], k = 256 - std::min(A, 256u);
+    const uint32_t r = std::min((s.r[j] + ((D >> 16) & 0xFF) * k) >> 8, 255u);
+    const uint32_t g = std::min((s.g[j] + ((D >> 8) & 0xFF) * k) >> 8, 255u);
+    const uint32_t b = std::min((s.b[j] + (D & 0xFF) * k) >> 8, 255u);
+    d[j] = A == 0 ? D : (r << 16 | g << 8 | b);
+  }
+}
+
 // Writes one pixel of a rotated blit from its weighted sums: the filtered
 // colour (tinted) over the destination kept at 256 - coverage, or added.
 struct RotatedWriter {
@@ -232,6 +246,14 @@ struct RotatedWriter {
     } else {
       BlendFourSampleRow(d, p, p + stride, n, shares);
     }
+    return true;
+  }
+  // A run of a turned walk (see WalkRotated) in the common layout, untinted and
+  // blended: operator() for pixels X to X + n - 1 of row Y. False when the run
+  // must go pixel by pixel.
+  bool Run(int X, int Y, const TurnedSums& sums, int n) const {
+    if (!plain32 || tinted) return false;
+    BlendTurnedRun32(reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(Y) * t.pitch) + X, sums, n);
     return true;
   }
   // Every other layout and the additive mode.

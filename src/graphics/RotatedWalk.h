@@ -163,6 +163,11 @@ void WalkRotated(int destWidth, int destHeight, const SourceWindow& src, int W, 
       WeighTurnedRun(src, u, v, stepU, stepV, n, tintAlpha, sums);
       u += n * stepU;
       v += n * stepV;
+      // A writer that can take the whole run at once (same arithmetic, in a
+      // loop that vectorises) says so by returning true.
+      if constexpr (requires(const TurnedSums& run) { write.Run(0, 0, run, 0); }) {
+        if (write.Run(static_cast<int>(X0 + i), Y, sums, n)) continue;
+      }
       for (int j = 0; j < n; ++j)
         if (sums.sumA[j] != 0)
           write(static_cast<int>(X0 + i + j), Y, RotatedSample{sums.r[j], sums.g[j], sums.b[j], sums.sumA[j]});
