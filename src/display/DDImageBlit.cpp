@@ -187,17 +187,23 @@ void BlendFourSampleRow(uint32_t* __restrict d, const uint32_t* __restrict p, co
   }
 }
 
-// A run of a turned blit onto the common 32-bit layout, untinted and blended:
-// the arithmetic of RotatedWriter for up to a run's pixels, without branches so
-// that it vectorises. A pixel without coverage keeps the destination as it is.
+// A rotated blit's weighted sums (red, green, blue; coverage sumA) over a
+// destination word of the common 32-bit layout: each channel
+// min((sum + (256 - coverage) x destination) >> 8, 255).
+[[gnu::always_inline]] inline uint32_t OverSums32(uint32_t D, uint32_t r, uint32_t g, uint32_t b, uint32_t sumA) {
+  const uint32_t k = 256 - std::min(sumA, 256u);
+  return std::min((r + ((D >> 16) & 0xFF) * k) >> 8, 255u) << 16 |
+         std::min((g + ((D >> 8) & 0xFF) * k) >> 8, 255u) << 8 | std::min((b + (D & 0xFF) * k) >> 8, 255u);
+}
+
+// A run of a turned blit onto the common 32-bit layout, untinted and blended,
+// without branches so that it vectorises. A pixel without coverage keeps the
+// destination as it is.
 KILN_WIDE_LOOPS
 void BlendTurnedRun32(uint32_t* __restrict d, const TurnedSums& s, int n) {
   for (int j = 0; j < n; ++j) {
-    const uint32_t D = d[j], A = s.sumA[j], k = 256 - std::min(A, 256u);
-    const uint32_t r = std::min((s.r[j] + ((D >> 16) & 0xFF) * k) >> 8, 255u);
-    const uint32_t g = std::min((s.g[j] + ((D >> 8) & 0xFF) * k) >> 8, 255u);
-    const uint32_t b = std::min((s.b[j] + (D & 0xFF) * k) >> 8, 255u);
-    d[j] = A == 0 ? D : (r << 16 | g << 8 | b);
+    const uint32_t D = d[j];
+    d[j] = s.sumA[j] == 0 ? D : OverSums32(D, s.r[j], s.g[j], s.b[j], s.sumA[j]);
   }
 }
 
@@ -221,15 +227,10 @@ struct RotatedWriter {
     uint32_t sum[3] = {s.r, s.g, s.b};
     if (tinted)
       for (int i = 0; i < 3; ++i) sum[i] = (sum[i] * tint1[i]) >> 8;
-    const uint32_t n = 256 - std::min(s.sumA, 256u);
     if (plain32) {
       // The common display layout, blended as below with the channels' places known.
       uint32_t* px = reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(Y) * t.pitch) + X;
-      const uint32_t d = *px;
-      const uint32_t r = std::min((sum[0] + ((d >> 16) & 0xFF) * n) >> 8, 255u);
-      const uint32_t g = std::min((sum[1] + ((d >> 8) & 0xFF) * n) >> 8, 255u);
-      const uint32_t b = std::min((sum[2] + (d & 0xFF) * n) >> 8, 255u);
-      *px = r << 16 | g << 8 | b;
+      *px = OverSums32(*px, sum[0], sum[1], sum[2], s.sumA);
       return;
     }
     Other(X, Y, s.sumA, sum);

@@ -26,6 +26,25 @@ class SurfaceTransformTest : public displaytest::SurfaceFixture {
     }
     return Source(width, height, pixels);
   }
+  // count opaque words of random colours.
+  static std::vector<uint32_t> RandomOpaque(std::mt19937& rng, int count) {
+    std::vector<uint32_t> words(static_cast<size_t>(count));
+    for (uint32_t& p : words) p = 0xFF000000u | (rng() & 0xFFFFFF);
+    return words;
+  }
+  // count words of random colours whose alpha (0, 1, 254, 255 or any) changes
+  // at every pixel over the first mixed ones, then in runs ending about one
+  // pixel in runEvery.
+  static std::vector<uint32_t> RandomAlphas(std::mt19937& rng, int count, int mixed, int runEvery) {
+    std::vector<uint32_t> words(static_cast<size_t>(count));
+    uint32_t alpha = 0;
+    for (int i = 0; i < count; ++i) {
+      const uint32_t alphas[] = {0, 1, 254, 255, 255, static_cast<uint32_t>(rng() & 0xFF)};
+      if (i < mixed || rng() % runEvery == 0) alpha = alphas[rng() % 6];
+      words[static_cast<size_t>(i)] = alpha << 24 | (rng() & 0xFFFFFF);
+    }
+    return words;
+  }
   uint32_t At(DDImage& image, int x, int y) { return Surface(image).PixelAt(x, y) & ColourBits(); }
   // A surface of the given pixels with a mark in every word's unused byte, which
   // only a drawn pixel loses; before gets its words as they stand.
@@ -123,14 +142,8 @@ TEST_P(SurfaceTransformTest, WholePositionBlitsWeighEachPixelByItsAlpha) {
   if (Format().bits != 32) GTEST_SKIP() << "16-bit layouts round each channel to their own widths";
   constexpr int kW = 45, kH = 5, kSW = 42, kSH = 3;
   std::mt19937 rng(5);
-  std::vector<uint32_t> background(kW * kH), pixels(kSW * kSH);
-  for (uint32_t& p : background) p = 0xFF000000u | (rng() & 0xFFFFFF);
-  uint32_t alpha = 0;
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint32_t alphas[] = {0, 1, 254, 255, 255, static_cast<uint32_t>(rng() & 0xFF)};
-    if (i < 2 * kSW || rng() % 20 == 0) alpha = alphas[rng() % 6];  // mixed, then runs
-    pixels[i] = alpha << 24 | (rng() & 0xFFFFFF);
-  }
+  const std::vector<uint32_t> background = RandomOpaque(rng, kW * kH);
+  const std::vector<uint32_t> pixels = RandomAlphas(rng, kSW * kSH, 2 * kSW, 20);
   auto source = Source(kSW, kSH, pixels);
   const struct {
     int x, y, width;
@@ -179,14 +192,8 @@ TEST_P(SurfaceTransformTest, FractionalAndTintedBlitsFollowThePerPixelRule) {
   if (Format().bits != 32) GTEST_SKIP() << "16-bit layouts round each channel to their own widths";
   constexpr int kW = 48, kH = 6, kSW = 42, kSH = 4;
   std::mt19937 rng(11);
-  std::vector<uint32_t> background(kW * kH), pixels(kSW * kSH);
-  for (uint32_t& p : background) p = 0xFF000000u | (rng() & 0xFFFFFF);
-  uint32_t alpha = 0;
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint32_t alphas[] = {0, 1, 254, 255, 255, static_cast<uint32_t>(rng() & 0xFF)};
-    if (i < kSW || rng() % 12 == 0) alpha = alphas[rng() % 6];
-    pixels[i] = alpha << 24 | (rng() & 0xFFFFFF);
-  }
+  const std::vector<uint32_t> background = RandomOpaque(rng, kW * kH);
+  const std::vector<uint32_t> pixels = RandomAlphas(rng, kSW * kSH, kSW, 12);
   auto source = Source(kSW, kSH, pixels);
   const Color tint(200, 120, 60, 160), halfWhite(255, 255, 255, 128), opaqueTint(17, 250, 3, 255), black(0, 0, 0, 255),
       clear(90, 90, 90, 0);

@@ -87,20 +87,22 @@ void LevelState::Draw(Graphics* g) {
   if (mCarried && mActiveHint == -1) DrawTray(g, *mCarried);
 }
 
+bool LevelState::StoveDrawnWhole() const {
+  return mLevelType < LEVEL_PIXEL_HUNT && mBackgroundImage != nullptr && mBackgroundImage == mLoadedBackground.get() &&
+         mTick > mIntroStartTick && mTick >= mIntroEndTick;
+}
+
 void LevelState::DrawRoom(Graphics* g) {
   if (!mComics) return;
   // Once the stove stands, its picture is drawn whole at the origin, untinted,
   // later in this frame: its opaque columns replace every pixel under them, so
   // the room drawn there could never be seen. It is left out there, which
   // spares the full-screen room most of its cost and changes no pixel.
-  const bool stoveDrawnWhole = mLevelType < LEVEL_PIXEL_HUNT && mBackgroundImage != nullptr &&
-                               mBackgroundImage == mLoadedBackground.get() && mTick > mIntroStartTick &&
-                               mTick >= mIntroEndTick;
   // The picture covers its columns only in its own rows: every row that can be
   // drawn must be one of them.
   const Rect clip = g->mClipRect;
   const int top = clip.mY - static_cast<int>(g->mTransY), left = clip.mX - static_cast<int>(g->mTransX);
-  if (!mCullRoomUnderStove || !stoveDrawnWhole || mBackgroundOpaqueFrom <= left ||
+  if (!mCullRoomUnderStove || !StoveDrawnWhole() || mBackgroundOpaqueFrom <= left ||
       mBackgroundOpaqueFrom >= left + clip.mWidth || top < 0 || top + clip.mHeight > mBackgroundImage->GetHeight()) {
     mComics->Draw(g);
     return;

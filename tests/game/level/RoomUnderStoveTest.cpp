@@ -1,8 +1,7 @@
 // Once the stove stands, the room is not drawn where the stove's picture covers
 // it wholly. Two games played alike, one drawing the whole room and one leaving
-// out the covered part, must show the same frames pixel for pixel: for the
-// narrowest and the widest stove, and through the stove's slide-in, when
-// nothing may be left out.
+// out the covered part, must show the same frames pixel for pixel, for the
+// narrowest and the widest stove.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,6 +14,7 @@ namespace {
 
 struct Played {
   std::vector<std::vector<uint32_t>> mFrames;
+  int mShotsLeavingOut = 0;  // frames drawn with the stove whole, where the room is cut
   int mOpaqueFrom = 0;
   int mMoney = 0;
 };
@@ -25,7 +25,7 @@ class Session : public testsupport::TestPlayer {
   using TestPlayer::UseGeneratedData;
 
   // Plays level from its start, drawing every frame, and keeps a frame now
-  // and then: during the slide-in and while guests come and the player cooks.
+  // and then.
   Played Play(int levelNumber, bool cull) {
     Played played;
     if (!StartPreparedGame("Ann", levelNumber) || !EnterLevelFromMap()) {
@@ -36,8 +36,11 @@ class Session : public testsupport::TestPlayer {
     level.mCullRoomUnderStove = cull;
     played.mOpaqueFrom = level.mBackgroundOpaqueFrom;
     DrawEveryFrame(true);
+    // Entering the level waits for the stove to stand; frames from then on,
+    // while guests come and the player cooks.
     for (int shot = 0; shot < 8; ++shot) {
       PlayFor(90);
+      if (level.StoveDrawnWhole()) ++played.mShotsLeavingOut;
       played.mFrames.push_back(PresentFrame().pixels);
     }
     played.mMoney = level.mMoney;
@@ -63,6 +66,8 @@ TEST_P(RoomUnderStoveTest, LeavingOutTheCoveredRoomChangesNoPixel) {
   // The stove's picture covers a good part of the screen, so something is left out.
   EXPECT_GT(culled.mOpaqueFrom, 200);
   EXPECT_LT(culled.mOpaqueFrom, 500);
+  // Every frame compared was one where the room is cut.
+  EXPECT_EQ(culled.mShotsLeavingOut, 8);
   // Both games went the same way, so their frames can be compared.
   ASSERT_EQ(whole.mMoney, culled.mMoney);
   ASSERT_EQ(whole.mFrames.size(), culled.mFrames.size());
