@@ -40,7 +40,7 @@ void HighlightCell(Graphics* g, const FieldCell& cell, int alpha) {
 
 void LevelState::DrawField(Graphics* g) {
   if (mTick <= mIntroStartTick) return;
-  if (mTick < mIntroEndTick) {
+  if (!StoveStanding()) {
     const int span = mIntroEndTick - mIntroStartTick;
     const int a = (mTick - mIntroStartTick) * 205 / span + 50;
     const int x = (mIntroStartTick - mTick) * 600 / span + 600;

@@ -87,9 +87,11 @@ void LevelState::Draw(Graphics* g) {
   if (mCarried && mActiveHint == -1) DrawTray(g, *mCarried);
 }
 
+bool LevelState::StoveStanding() const { return mTick > mIntroStartTick && mTick >= mIntroEndTick; }
+
 bool LevelState::StoveDrawnWhole() const {
   return mLevelType < LEVEL_PIXEL_HUNT && mBackgroundImage != nullptr && mBackgroundImage == mLoadedBackground.get() &&
-         mTick > mIntroStartTick && mTick >= mIntroEndTick;
+         StoveStanding();
 }
 
 void LevelState::DrawRoom(Graphics* g) {

@@ -142,6 +142,8 @@ class LevelState : public LevelData {
   void DrawField(Graphics* g);
   // The room scene, left out where the stove's picture will cover it this frame.
   void DrawRoom(Graphics* g);
+  // Whether the stove's slide-in is over: DrawField draws it whole from then on.
+  bool StoveStanding() const;
   // Whether this frame draws the loaded stove picture whole at the origin, untinted.
   bool StoveDrawnWhole() const;
   // Puts the carried tray on lit free burners; false when it does not fit.
