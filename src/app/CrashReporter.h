@@ -31,7 +31,8 @@ class CrashReporter {
   static std::string BuildReport(const platform::CrashInfo& info, std::string* title);
   // The name of an exception code; null when the table has none.
   static const char* ExceptionName(uint32_t code);
-  // "crash.txt" in the working folder, replaced, holding the report and a line end.
+  // "crash.txt" in the working folder, replaced, holding the report and a line end;
+  // written also when no platform is current yet.
   static void WriteReportFile(const std::string& report);
   // Ends a demo recording (written to its file, to be sent) and both demo modes.
   static void CloseDemo();

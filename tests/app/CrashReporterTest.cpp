@@ -102,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.signal == SIGSEGV ? "AccessViolation" : "DivideByZero");
     });
 
+// A fault while the platform is still being made (nothing current yet) is
+// reported in the working folder all the same.
+TEST(CrashNoPlatformTest, AFaultBeforeThePlatformIsCurrentStillWritesTheReport) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ASSERT_FALSE(platform::HasCurrent());
+  TempDir dir;
+  EXPECT_EXIT(FaultIn(dir.Path(), SIGSEGV), ::testing::KilledBySignal(SIGSEGV), "Fatal Error!");
+  const std::string report = ReadFile(dir.File("crash.txt"));
+  EXPECT_EQ(report.rfind("Exception: Access Violation (code 0xc0000005) at address ", 0), 0u) << report;
+  EXPECT_EQ(report.substr(report.size() - 3), "\r\n\n");
+}
+
 class CrashAppTest : public testsupport::AppFixture {
  protected:
   void SetUp() override {
