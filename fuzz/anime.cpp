@@ -17,6 +17,7 @@
 #include "game/level/PersonAnime.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "platform/headless/FakePlatform.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ void CheckRoundTrip(const Kiln::PersonAnime& set) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The set is saved the way the program saves it: through the platform's files.
+  static platform::FakePlatform fake;
+  static const bool installed = (platform::SetCurrent(&fake), true);
+  (void)installed;
   QuietHost host;
   Kiln::LevelState level(&host);
   auto owned = std::make_unique<Kiln::PersonAnime>();

@@ -4,6 +4,7 @@
 
 #include "game/comics/Comics.h"
 #include "graphics/Color.h"
+#include "graphics/Coordinate.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -142,12 +143,15 @@ void ComicsImage::Draw(Graphics* g) {
 
   const float px = static_cast<float>(x) + sx;
   const float py = static_cast<float>(y) + sy;
+  // Scripts may place a node anywhere a float reaches; whole-pixel drawing is held
+  // to a range that cannot overflow.
+  const int ix = CoordinateToInt(px), iy = CoordinateToInt(py);
   if (mIsText) {
-    DrawAlignedText(g, mText, static_cast<int>(px), static_cast<int>(py), mFont, g->GetColor(), mJustify);
+    DrawAlignedText(g, mText, ix, iy, mFont, g->GetColor(), mJustify);
   } else if (mIsWrappedText) {
     if (mFont) {
       g->SetFont(mFont);
-      WrapWidget().DrawWrappedText(g, Rect(static_cast<int>(px), static_cast<int>(py), mWidth, mHeight), mText,
+      WrapWidget().DrawWrappedText(g, Rect(ix, iy, mWidth, mHeight), mText,
                                    mLineSpacing, mJustify);
     }
   } else if (mIsParticle) {
@@ -160,7 +164,7 @@ void ComicsImage::Draw(Graphics* g) {
   } else if (mRectangle) {
     g->SetColor(color);
     g->SetColorizeImages(true);
-    g->FillRect(static_cast<int>(px), static_cast<int>(py), mWidth, mHeight);
+    g->FillRect(ix, iy, mWidth, mHeight);
   } else if (mImage && a > 0) {
     if (scaling) {
       if (mirrored) {
