@@ -203,8 +203,7 @@ void CrashReporter::WriteReportFile(const std::string& report) {
   const std::string text = report + "\n";
   // A fault before the platform is current (while it is being made) has no file
   // system to go through; the plain name then means the working folder too.
-  std::FILE* file =
-      platform::HasCurrent() ? OpenDiskFile("crash.txt", "wb") : std::fopen("crash.txt", "wb");
+  std::FILE* file = platform::HasCurrent() ? OpenDiskFile("crash.txt", "wb") : std::fopen("crash.txt", "wb");
   if (file == nullptr) return;
   std::fwrite(text.data(), 1, text.size(), file);
   std::fclose(file);

@@ -151,8 +151,7 @@ void ComicsImage::Draw(Graphics* g) {
   } else if (mIsWrappedText) {
     if (mFont) {
       g->SetFont(mFont);
-      WrapWidget().DrawWrappedText(g, Rect(ix, iy, mWidth, mHeight), mText,
-                                   mLineSpacing, mJustify);
+      WrapWidget().DrawWrappedText(g, Rect(ix, iy, mWidth, mHeight), mText, mLineSpacing, mJustify);
     }
   } else if (mIsParticle) {
     if (mFireRequest && mParticleManager && mParticleTemplate) {
