@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "FuzzPlatform.h"
 #include "base/ByteSource.h"
 #include "game/level/LevelHost.h"
 #include "game/level/LevelState.h"
@@ -17,7 +18,6 @@
 #include "game/level/PersonAnime.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "platform/headless/FakePlatform.h"
 
 namespace {
 
@@ -62,9 +62,7 @@ void CheckRoundTrip(const Kiln::PersonAnime& set) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The set is saved the way the program saves it: through the platform's files.
-  static platform::FakePlatform fake;
-  static const bool installed = (platform::SetCurrent(&fake), true);
-  (void)installed;
+  fuzzsupport::FuzzPlatform();
   QuietHost host;
   Kiln::LevelState level(&host);
   auto owned = std::make_unique<Kiln::PersonAnime>();

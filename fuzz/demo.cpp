@@ -6,22 +6,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzPlatform.h"
 #include "app/DemoEventReader.h"
 #include "app/DemoFile.h"
 #include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
-#include "platform/headless/FakePlatform.h"
 
 namespace {
 
-platform::FakePlatform& Fake() {
-  static platform::FakePlatform* fake = [] {
-    auto* p = new platform::FakePlatform();
-    platform::SetCurrent(p);
-    return p;
-  }();
-  return *fake;
-}
+platform::FakePlatform& Fake() { return fuzzsupport::FuzzPlatform(); }
 
 // The payload bits of an event with a fixed-size payload; -1 for those whose
 // size the stream tells (blocks, strings) or that are no event of ours.

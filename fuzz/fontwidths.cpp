@@ -8,17 +8,15 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzPlatform.h"
 #include "graphics/FontData.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageFont.h"
 #include "graphics/MemoryImage.h"
-#include "platform/headless/FakePlatform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The font reads its widths file the way the program does: through the platform.
-  static platform::FakePlatform fake;
-  static const bool installed = (platform::SetCurrent(&fake), true);
-  (void)installed;
+  fuzzsupport::FuzzPlatform();
   static const std::string path =
       (std::filesystem::temp_directory_path() / ("kiln-fuzz-widths-" + std::to_string(::getpid()) + ".txt")).string();
   if (std::FILE* file = std::fopen(path.c_str(), "wb")) {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "FuzzPlatform.h"
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
 #include "platform/Platform.h"
-#include "platform/headless/FakePlatform.h"
 #include "platform/posix/PosixFileSystem.h"
 
 namespace {
@@ -49,9 +49,7 @@ const std::filesystem::path& DiskTree() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Disk files are reached the way the program reaches them: through the platform.
-  static platform::FakePlatform fake;
-  static const bool installed = (platform::SetCurrent(&fake), true);
-  (void)installed;
+  fuzzsupport::FuzzPlatform();
   const std::vector<std::string> lines = Lines(data, size);
   const size_t packFiles = std::min<size_t>(lines.size() / 2, 6);
   std::vector<Kiln::PakSourceFile> sources;
