@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 
+#include "DataFolderPlatform.h"
 #include "Frame.h"
 #include "app/ResourceManager.h"
 #include "audio/DSoundManager.h"
@@ -33,7 +34,6 @@
 #include "game/screens/MapData.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SharedImage.h"
-#include "platform/headless/FakePlatform.h"
 #include "platform/headless/NullSoundDevice.h"
 
 namespace datagen {
@@ -458,10 +458,7 @@ void CheckNames(const std::vector<std::string>& packed, Problems& problems) {
 }  // namespace
 
 std::vector<std::string> ValidateDataSet(const std::string& folder, const std::vector<std::string>& packed) {
-  platform::FakePlatform platform;
-  platform::SetCurrent(&platform);
-  const std::string oldDir = platform.files->CurrentDir();
-  platform.files->ChangeDir(folder);
+  DataFolderPlatform files(folder);
   CurrentPakInterface()->mPakRecordMap.clear();
   CurrentPakInterface()->mPakCollection.clear();
   Problems problems;
@@ -500,8 +497,6 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
   }
   CurrentPakInterface()->mPakRecordMap.clear();
   CurrentPakInterface()->mPakCollection.clear();
-  platform.files->ChangeDir(oldDir);
-  platform::SetCurrent(nullptr);
   return problems;
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "../art/Palette.h"
+#include "DataFolderPlatform.h"
 #include "Design.h"
 #include "files/XMLParser.h"
 
@@ -58,10 +59,16 @@ class Picture {
   cairo_surface_t* mSurface;
 };
 
+// A script this run has written, opened with the game's reader; a preview
+// drawn without what it shows would hide the very faults it is for.
+void OpenWritten(Kiln::XMLParser& parser, const std::string& name) {
+  if (!parser.OpenFile(name)) throw std::runtime_error("the previews cannot read " + name);
+}
+
 // The still pictures of a scene at their start places (tracks not run).
 void DrawScene(const Output& out, cairo_t* cr, const std::string& scene) {
   Kiln::XMLParser parser;
-  if (!parser.OpenFile(out.Resolve(scene).string())) return;
+  OpenWritten(parser, scene);
   for (Kiln::XMLElement e; parser.NextElement(&e);) {
     if (e.mType != Kiln::XMLElement::TYPE_START || e.mValue != "ImagePart") continue;
     const std::string image = e.mAttributes["Image"];
@@ -154,20 +161,19 @@ void DrawDevicesAndHud(const Output& out, cairo_t* cr) {
 void DrawHunt(const Output& out, cairo_t* cr, const PixelHuntRoom& room) {
   Kiln::XMLParser rooms, guests;
   std::string roomPicture;
-  if (rooms.OpenFile(out.Resolve(room.scene).string()))
-    for (Kiln::XMLElement e; rooms.NextElement(&e);)
-      if (e.mType == Kiln::XMLElement::TYPE_START && e.mValue == "ImagePart") roomPicture = e.mAttributes["Image"];
+  OpenWritten(rooms, room.scene);
+  for (Kiln::XMLElement e; rooms.NextElement(&e);)
+    if (e.mType == Kiln::XMLElement::TYPE_START && e.mValue == "ImagePart") roomPicture = e.mAttributes["Image"];
   Picture(out, roomPicture).Draw(cr, 0, 0);
   Kiln::XMLParser groups;
   std::string thing;
-  if (groups.OpenFile(out.Resolve(room.groupFile).string()))
-    for (Kiln::XMLElement e; groups.NextElement(&e);) {
-      if (e.mType != Kiln::XMLElement::TYPE_START) continue;
-      if (e.mValue == "PixelObject") thing = e.mAttributes["imgMain"];
-      if (e.mValue == "Image")
-        Picture(out, thing)
-            .DrawCentred(cr, std::atof(e.mAttributes["X"].c_str()), std::atof(e.mAttributes["Y"].c_str()));
-    }
+  OpenWritten(groups, room.groupFile);
+  for (Kiln::XMLElement e; groups.NextElement(&e);) {
+    if (e.mType != Kiln::XMLElement::TYPE_START) continue;
+    if (e.mValue == "PixelObject") thing = e.mAttributes["imgMain"];
+    if (e.mValue == "Image")
+      Picture(out, thing).DrawCentred(cr, std::atof(e.mAttributes["X"].c_str()), std::atof(e.mAttributes["Y"].c_str()));
+  }
   Picture(out, ManifestPath("IMAGE_RIGHT_PANEL")).Draw(cr, 672, 0);
   Picture(out, ManifestPath("IMAGE_TOP_LINE")).Draw(cr, 4, 0);
   Picture(out, ManifestPath("IMAGE_LEFT_LINE")).Draw(cr, 0, 0);
@@ -177,23 +183,24 @@ void DrawHunt(const Output& out, cairo_t* cr, const PixelHuntRoom& room) {
   const int bottoms[] = {116, 276, 437}, wants[] = {161, 320, 481};
   int slot = -1;
   bool firstWant = false;
-  if (guests.OpenFile(out.Resolve(room.personFile).string()))
-    for (Kiln::XMLElement e; guests.NextElement(&e) && slot < 3;) {
-      if (e.mType != Kiln::XMLElement::TYPE_START) continue;
-      if (e.mValue == "Person" && ++slot < 3) {
-        Picture guest(out, e.mAttributes["Image"]);
-        guest.Draw(cr, 736 - guest.W() / 2.0, bottoms[slot] - guest.H());
-        firstWant = true;
-      } else if (e.mValue == "Object" && firstWant && slot < 3) {
-        Picture(out, e.mAttributes["Image"]).DrawCentred(cr, 735, wants[slot]);
-        firstWant = false;
-      }
+  OpenWritten(guests, room.personFile);
+  for (Kiln::XMLElement e; guests.NextElement(&e) && slot < 3;) {
+    if (e.mType != Kiln::XMLElement::TYPE_START) continue;
+    if (e.mValue == "Person" && ++slot < 3) {
+      Picture guest(out, e.mAttributes["Image"]);
+      guest.Draw(cr, 736 - guest.W() / 2.0, bottoms[slot] - guest.H());
+      firstWant = true;
+    } else if (e.mValue == "Object" && firstWant && slot < 3) {
+      Picture(out, e.mAttributes["Image"]).DrawCentred(cr, 735, wants[slot]);
+      firstWant = false;
     }
+  }
 }
 
 }  // namespace
 
 void WriteLevelPreviews(Output& out, const std::string& folder) {
+  const DataFolderPlatform files(out.Root().string());
   for (const PixelHuntRoom& room : PixelHuntRooms()) {
     Canvas c(800, 600);
     DrawHunt(out, c.Cr(), room);

@@ -18,6 +18,7 @@
 #include "game/comics/ComicsPatch.h"
 #include "graphics/Font.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/ParticleEmitter.h"
 
 namespace datagen::screens {
 
@@ -112,6 +113,9 @@ void CheckRules(const Kiln::Comics& scene, const ScriptFile& file) {
       Require(kEffectFiles.count(node->mParticleFile) > 0, path,
               "names an effect the game does not make: " + node->mParticleFile);
       Require(node->mBurstCount > 0 && node->mImage, path, "a firework without bursts or a picture shows nothing");
+      const Kiln::ParticleFileResult read = node->mParticleTemplate->mLoadResult;
+      Require(read == Kiln::ParticleFileResult::kOk, path,
+              "cannot read the effect " + node->mParticleFile + ": " + Kiln::ParticleFileResultText(read));
     }
   }
   const bool worldMap = path == "levels/ComicsMap.xml";

@@ -146,7 +146,9 @@ int RestaurantOfLevel(int level);
 int FirstLevelOf(int restaurant);
 
 // Checks every script with the game's scene readers and the cross-file rules;
-// throws naming the file (and line) of the first fault.
+// throws naming the file (and line) of the first fault. The particle effects
+// the scenes fire are read through the current platform's file layer, so they
+// must have been written (and a platform made current in their folder) first.
 void CheckContent(const Content& c);
 
 }  // namespace datagen::screens

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Content.h"
+#include "DataFolderPlatform.h"
 
 namespace datagen {
 namespace screens {
@@ -71,7 +72,10 @@ std::string WithoutExtension(const std::string& path) {
 
 void GenerateScreenContent(Output& out) {
   auto content = std::make_shared<screens::Content>(screens::BuildContent());
-  screens::CheckContent(*content);
+  {
+    const DataFolderPlatform files(out.Root().string());  // the game area has written the effects
+    screens::CheckContent(*content);
+  }
   for (const auto& script : content->scripts) out.Text(script.path, script.text);
   for (const auto& [path, text] : content->files) out.Text(path, text);
   for (std::size_t i = 0; i < content->pictures.size(); ++i) {

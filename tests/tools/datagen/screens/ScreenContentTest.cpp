@@ -12,6 +12,7 @@
 #include "Datagen.h"
 #include "files/ImageLib.h"
 #include "files/XMLParser.h"
+#include "game/Design.h"
 #include "game/app/ResourceIds.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
@@ -69,6 +70,7 @@ class ScreenContentTest : public testsupport::FileLayerTest {
   static void SetUpTestSuite() {
     sFolder = new testsupport::TempDir;
     datagen::Output out(sFolder->Path());
+    datagen::game::WriteParticles(out);  // the effects the scenes fire, as the game area writes them first
     datagen::GenerateScreenContent(out);
     out.RunQueued(4);
   }
@@ -365,6 +367,11 @@ TEST(ScreenContentCheck, RefusesScriptsTheScreensCannotUse) {
       {"fireworks that never burst", "levels/f.xml",
        scene({{"HGE", "effects/salut1.psi"}, {"Image", "images/trophies/spark.png"}, {"Cycle", "-1"}}),
        "without bursts"},
+      // No platform is current here, as none was in the generator before the
+      // effects were read through one: the effect must be read, not assumed.
+      {"fireworks whose effect cannot be read", "levels/g.xml",
+       scene({{"HGE", "effects/salut1.psi"}, {"Image", "images/trophies/spark.png"}, {"Cycle", "3"}}),
+       "cannot read the effect effects/salut1.psi"},
   };
   for (const Case& c : cases) {
     Content content;
