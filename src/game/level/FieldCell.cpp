@@ -1,7 +1,9 @@
 #include "game/level/FieldCell.h"
 
 #include "base/Random.h"
+#include "game/app/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "graphics/ParticleEmitter.h"
 
 namespace Kiln {
 
@@ -94,7 +96,7 @@ void FieldCell::MoveTo(int steps, float fromX, float fromY, float toX, float toY
 void FieldCell::TryElectrify() {
   if (static_cast<int>(Rand() % 1000) >= mLevel->mLightWeight) return;
   mElectrified = true;
-  mEffect = mLevel->MakeCellEffect("effects/lighting.psi", 0.0f, 0.0f);
+  mEffect = LevelState::MakeCellEffect("effects/lighting.psi", IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
 }
 
 void FieldCell::BecomeSpecial() {
@@ -113,13 +115,13 @@ void FieldCell::TurnIntoBonusCoin() {
   mBonusCoin = true;
   mCoinPhase = 20;
   mCoinTicks = 0;
-  mEffect = mLevel->MakeCellEffect("effects/drink.psi", 5.0f, 0.0f);
+  mEffect = LevelState::MakeCellEffect("effects/drink.psi", IM_BONUS_PARTICLE3, 5.0f, 0.0f);
 }
 
 void FieldCell::TurnIntoBomb() {
   BecomeSpecial();
   mBomb = 2;
-  mEffect = mLevel->MakeCellEffect("effects/bomb_fire.psi", 16.0f, -3.0f);
+  mEffect = LevelState::MakeCellEffect("effects/bomb_fire.psi", IM_BONUS_PARTICLE1, 16.0f, -3.0f);
 }
 
 }  // namespace Kiln

@@ -312,8 +312,14 @@ void LevelState::AppearIceCream(int x, int y) {
 }
 
 void LevelState::ExplodeBomb(FieldCell& bomb) {
+  // The sparks are no template: read for this explosion, spawned at every
+  // cleared cell, and dropped again (the spawned copies live on in the layer).
+  const ParticleEmitter sparks("effects/electro3.psi", IMAGE_AKKUM_LIGHT, 0.0f, false);
+  const auto spark = [&](const FieldCell& at) {
+    if (ParticleEmitter* spawned = mEffects.SpawnEmitter(sparks, at.mX, at.mY)) spawned->mAdditive = true;
+  };
   LightBurner(bomb.mColumn, bomb.mRow);
-  SpawnEffect("effects/electro3.psi", bomb.mX, bomb.mY);
+  spark(bomb);
   const int radius = mCellSize * bomb.mBomb + mCellSize / 2;
   for (FieldColumn& cells : mGridColumns) {
     for (auto& cell : cells) {
@@ -324,7 +330,7 @@ void LevelState::ExplodeBomb(FieldCell& bomb) {
       cell->mDying = true;
       cell->mDyingTicks = kRunDyingTicks;
       LightBurner(cell->mColumn, cell->mRow);
-      SpawnEffect("effects/electro3.psi", cell->mX, cell->mY);
+      spark(*cell);
     }
   }
   mApp->PlaySample(SOUND_BOMB);

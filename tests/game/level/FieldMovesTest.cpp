@@ -1,6 +1,7 @@
 // The possible-move search and its hint on hand-made fields, the rebuild of a
 // field without moves, and whole seeded games replayed.
 #include "game/level/FieldFixture.h"
+#include "graphics/ParticleEmitter.h"
 
 namespace gametest {
 namespace {
@@ -144,6 +145,10 @@ struct GameRecord {
 GameRecord PlayGame(uint32_t seed) {
   RecordingLevelHost host;
   Kiln::LevelState level(&host);
+  // The first emitter of a process seeds the particles' generator from the
+  // game's; the game makes its effect templates before any play, so here too
+  // that draw is made before the seed rather than by a cell's effect in one run.
+  Kiln::InitParticleRandom();
   Kiln::SeedRandom(seed);
   level.BuildField();
   level.SettleField();

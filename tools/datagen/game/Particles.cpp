@@ -64,7 +64,9 @@ const std::vector<Effect> kEffects = {
     {"goal", 80, 0.5f, 0.6f, 1.0f, 0, 2 * kPi, 2, 4, 0.1f, 0.5f, 0.2f, 1, kWhite, kFade},
     {"electro3", 300, 0.4f, 0.2f, 0.5f, 0, 2 * kPi, 3, 7, 0, 0.8f, 0.2f, 0, {0.8f, 0.95f, 1, 1}, {1, 0.6f, 0.2f, 0}},
     {"harts", 30, 0.6f, 0.6f, 1.0f, 0, 0.8f, 1, 2, -0.05f, 0.6f, 0.9f, 0, {1, 0.4f, 0.5f, 1}, {1, 0.6f, 0.7f, 0}},
-    {"lighting", 25, -1, 0.2f, 0.4f, 0, 2 * kPi, 0.5f, 1.5f, 0, 0.4f, 0.1f, 0, {0.8f, 0.95f, 1, 1}, {0.3f, 0.6f, 1, 0}},
+    // Drawn under its product: the sparks must fly out past the picture's edge
+    // (about 20 px from the centre) to show the product carries lightning.
+    {"lighting", 60, -1, 0.3f, 0.4f, 0, 2 * kPi, 5, 7, 0, 1.4f, 0.6f, 0, {0.8f, 0.95f, 1, 1}, {0.3f, 0.6f, 1, 0}},
     {"drink", 12, -1, 0.4f, 0.8f, 0, 2 * kPi, 0.3f, 0.8f, 0, 0.4f, 0.1f, 1, kGoldC, kFade},
     {"bomb_fire", 40, -1, 0.2f, 0.4f, 0, 0.7f, 1, 2, -0.05f, 0.4f, 0.05f, 2, {1, 0.8f, 0.3f, 1}, {1, 0.3f, 0.1f, 0}},
 };

@@ -1,0 +1,61 @@
+// The field's own effects on the generated data. A lightning product, a bonus
+// coin and a bomb each carry an effect read from its own file (no template of
+// the particle layer), and a bomb's explosion throws sparks into the layer.
+// Every one of them must load and show particles: a missing one shows nothing
+// and says nothing.
+#include <gtest/gtest.h>
+
+#include "game/app/GameApp.h"
+#include "game/app/PlayerProfile.h"
+#include "game/level/LevelState.h"
+#include "graphics/ParticleEmitter.h"
+#include "support/TestPlayer.h"
+
+namespace {
+
+using Kiln::FieldCell;
+using Kiln::ParticleFileResult;
+
+class CellEffectsGameTest : public testsupport::TestPlayer {};
+
+void ExpectShowing(const FieldCell& cell, const char* what) {
+  ASSERT_NE(cell.mEffect, nullptr) << what;
+  EXPECT_EQ(cell.mEffect->mLoadResult, ParticleFileResult::kOk) << what;
+  EXPECT_TRUE(cell.mEffect->mAdditive) << what;
+  EXPECT_GT(cell.mEffect->mNumParticles, 0) << what;
+}
+
+TEST_F(CellEffectsGameTest, SpecialCellsShowTheirOwnEffectsAndABombSparks) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  ASSERT_TRUE(StartPreparedGame("Ann", 3));
+  App().CurrentPlayer()->mHintsDisabled = true;  // no hint window stops the level
+  ASSERT_TRUE(EnterLevelFromMap());
+  Kiln::LevelState& level = Level();
+  ASSERT_TRUE(RunUntil([&] { return FieldReady(); }));
+
+  FieldCell& coin = *level.CellAt(1, 1);
+  FieldCell& bomb = *level.CellAt(5, 4);
+  FieldCell& lightning = *level.CellAt(3, 6);
+  coin.TurnIntoBonusCoin();
+  bomb.TurnIntoBomb();
+  level.mLightWeight = 1000;  // the next new product surely carries lightning
+  lightning.TryElectrify();
+  ASSERT_TRUE(lightning.mElectrified);
+  ASSERT_TRUE(RunUpdates(30));
+  ExpectShowing(coin, "bonus coin");
+  ExpectShowing(bomb, "bomb");
+  ExpectShowing(lightning, "lightning");
+  SaveFrame("level/cell-effects");
+
+  const int before = level.mEffects.mNumEmitters;
+  level.ExplodeBomb(bomb);
+  // One burst at the bomb, then one at each of the cells it clears (itself among them).
+  ASSERT_GT(level.mEffects.mNumEmitters, before + 2);
+  ASSERT_TRUE(RunUpdates(10));
+  int sparking = 0;
+  for (int i = before; i < level.mEffects.mNumEmitters; ++i) sparking += level.mEffects.mEmitters[i]->mNumParticles > 0;
+  EXPECT_GT(sparking, 2);
+  SaveFrame("level/bomb-sparks");
+}
+
+}  // namespace
