@@ -7,6 +7,20 @@
 
 namespace Kiln {
 
+namespace {
+
+// A cell's own effect, read from its file (these effects are no templates of
+// the level's particle layer) with its picture, fired at (x, y) near the cell's
+// origin and drawn additively. A file that cannot be read shows nothing.
+std::unique_ptr<ParticleEmitter> MakeCellEffect(const char* file, Image* image, float x, float y) {
+  auto effect = std::make_unique<ParticleEmitter>(file, image, 20.0f, true);
+  effect->FireAt(x, y);
+  effect->mAdditive = true;
+  return effect;
+}
+
+}  // namespace
+
 void FieldCell::Update() {
   if (mDying) {
     // A finished cell waits, frozen, for the field to remove it.
@@ -96,7 +110,7 @@ void FieldCell::MoveTo(int steps, float fromX, float fromY, float toX, float toY
 void FieldCell::TryElectrify() {
   if (static_cast<int>(Rand() % 1000) >= mLevel->mLightWeight) return;
   mElectrified = true;
-  mEffect = LevelState::MakeCellEffect("effects/lighting.psi", IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
+  mEffect = MakeCellEffect("effects/lighting.psi", IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
 }
 
 void FieldCell::BecomeSpecial() {
@@ -115,13 +129,13 @@ void FieldCell::TurnIntoBonusCoin() {
   mBonusCoin = true;
   mCoinPhase = 20;
   mCoinTicks = 0;
-  mEffect = LevelState::MakeCellEffect("effects/drink.psi", IM_BONUS_PARTICLE3, 5.0f, 0.0f);
+  mEffect = MakeCellEffect("effects/drink.psi", IM_BONUS_PARTICLE3, 5.0f, 0.0f);
 }
 
 void FieldCell::TurnIntoBomb() {
   BecomeSpecial();
   mBomb = 2;
-  mEffect = LevelState::MakeCellEffect("effects/bomb_fire.psi", IM_BONUS_PARTICLE1, 16.0f, -3.0f);
+  mEffect = MakeCellEffect("effects/bomb_fire.psi", IM_BONUS_PARTICLE1, 16.0f, -3.0f);
 }
 
 }  // namespace Kiln

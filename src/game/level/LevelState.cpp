@@ -243,11 +243,4 @@ ParticleEmitter* LevelState::SpawnEffect(std::string_view name, float x, float y
   return emitter;
 }
 
-std::unique_ptr<ParticleEmitter> LevelState::MakeCellEffect(const char* file, Image* image, float x, float y) {
-  auto effect = std::make_unique<ParticleEmitter>(file, image, 20.0f, true);
-  effect->FireAt(x, y);
-  effect->mAdditive = true;
-  return effect;
-}
-
 }  // namespace Kiln

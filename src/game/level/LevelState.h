@@ -134,10 +134,6 @@ class LevelState : public LevelData {
   // Names are views: callers pass literals, often several per tick, and a
   // lookup should not build a string each time.
   ParticleEmitter* SpawnEffect(std::string_view name, float x, float y);
-  // A cell's own effect, read from its file (these effects are no templates)
-  // with the given picture and fired at (x, y) near the cell's origin, drawn
-  // additively. A file that cannot be read gives an emitter that shows nothing.
-  static std::unique_ptr<ParticleEmitter> MakeCellEffect(const char* file, Image* image, float x, float y);
 
   // ===== Stove: field drawing, dishes on the field, devices ==================
   // Field picture, burners, cells and the fire under cooking dishes.
