@@ -5,6 +5,8 @@
 // and says nothing.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/app/GameApp.h"
 #include "game/app/PlayerProfile.h"
 #include "game/level/LevelState.h"
@@ -51,9 +53,16 @@ TEST_F(CellEffectsGameTest, SpecialCellsShowTheirOwnEffectsAndABombSparks) {
   level.ExplodeBomb(bomb);
   // One burst at the bomb, then one at each of the cells it clears (itself among them).
   ASSERT_GT(level.mEffects.mNumEmitters, before + 2);
+  // The explosion's own emitters, followed by address: the layer drops finished
+  // emitters and moves the rest, and the field's runs may add others meanwhile.
+  const std::set<const Kiln::ParticleEmitter*> sparks(level.mEffects.mEmitters + before,
+                                                      level.mEffects.mEmitters + level.mEffects.mNumEmitters);
   ASSERT_TRUE(RunUpdates(10));
   int sparking = 0;
-  for (int i = before; i < level.mEffects.mNumEmitters; ++i) sparking += level.mEffects.mEmitters[i]->mNumParticles > 0;
+  for (int i = 0; i < level.mEffects.mNumEmitters; ++i) {
+    const Kiln::ParticleEmitter* emitter = level.mEffects.mEmitters[i];
+    sparking += sparks.count(emitter) != 0 && emitter->mNumParticles > 0;
+  }
   EXPECT_GT(sparking, 2);
   SaveFrame("level/bomb-sparks");
 }
