@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "support/AppFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,7 +19,7 @@ TEST_F(AppFilesTest, AWriteReplacesTheFileAndLeavesNoPartialFileBehind) {
   const std::string bytes = "new";
   EXPECT_TRUE(App().WriteBytesToFile(dir.File("save/a.dat"), reinterpret_cast<const uint8_t*>(bytes.data()), 3));
   EXPECT_EQ(dir.Read("save/a.dat"), "new");
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "save/a.dat.tmp"));
+  EXPECT_EQ(dir.Names("save"), std::vector<std::string>{"a.dat"});
   // Missing folders are made.
   EXPECT_TRUE(App().WriteBytesToFile(dir.File("x/y/b.dat"), reinterpret_cast<const uint8_t*>(bytes.data()), 3));
   EXPECT_EQ(dir.Read("x/y/b.dat"), "new");
@@ -27,18 +28,19 @@ TEST_F(AppFilesTest, AWriteReplacesTheFileAndLeavesNoPartialFileBehind) {
 TEST_F(AppFilesTest, AFailedWriteKeepsTheOldFile) {
   TempDir dir;
   dir.Write("a.dat", "old contents");
-  // The partial file cannot be made where a folder of its name stands.
-  std::filesystem::create_directory(dir.Path() / "a.dat.tmp");
-  const std::string bytes = "new";
-  EXPECT_FALSE(App().WriteBytesToFile(dir.File("a.dat"), reinterpret_cast<const uint8_t*>(bytes.data()), 3));
+  const std::string bytes = "new contents";
+  {
+    // A file-size limit below the new contents: the write cannot complete.
+    testsupport::FileSizeLimit limit(4);
+    EXPECT_FALSE(App().WriteBytesToFile(dir.File("a.dat"), reinterpret_cast<const uint8_t*>(bytes.data()), 12));
+  }
   EXPECT_EQ(dir.Read("a.dat"), "old contents");
-  std::filesystem::remove(dir.Path() / "a.dat.tmp");
   // A target that cannot be replaced (a folder) fails too, and the partial file goes.
   std::filesystem::create_directory(dir.Path() / "folder");
   std::filesystem::create_directory(dir.Path() / "folder/inside");
   EXPECT_FALSE(App().WriteBytesToFile(dir.File("folder"), reinterpret_cast<const uint8_t*>(bytes.data()), 3));
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "folder.tmp"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "folder/inside"));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.dat", "folder"}));
 }
 
 }  // namespace

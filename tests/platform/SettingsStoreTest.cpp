@@ -15,6 +15,7 @@
 #include "platform/headless/MemorySettingsStore.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "support/ConfigHome.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -194,7 +195,7 @@ TEST_F(FileSettingsTest, WritesAReadableFile) {
             "[Test3D]\n"
             "DisplayGUID=binary:00ABFF\n");
   // Nothing but the file is left behind.
-  EXPECT_FALSE(std::filesystem::exists(SettingsPath() + ".tmp"));
+  EXPECT_EQ(dir.Names("config/Quillmoor/Emberdish2"), std::vector<std::string>{"settings.ini"});
 }
 
 TEST_F(FileSettingsTest, FindsAnExistingFolderOfAnotherCase) {
@@ -219,9 +220,9 @@ TEST_F(FileSettingsTest, ACrashBeforeTheRenameLeavesTheOldSettings) {
   EXPECT_EQ(store.Problem(), "");
   EXPECT_EQ(ReadValue(store, kKey, "ScreenMode"), Value::Dword(1));
   EXPECT_EQ(FileText(), before);
-  // The next write replaces the stale temporary file and completes.
+  // The next write completes beside the stale temporary file, which it leaves alone.
   ASSERT_TRUE(store.Write(kKey, "Muted", Value::Dword(0)));
-  EXPECT_FALSE(std::filesystem::exists(SettingsPath() + ".tmp"));
+  EXPECT_EQ(dir.Read("config/Quillmoor/Emberdish2/settings.ini.tmp"), "ScreenMode=dword:000");
   FileSettingsStore again;
   again.SetAppKey(kAppKey);
   EXPECT_EQ(ReadValue(again, kKey, "ScreenMode"), Value::Dword(1));
@@ -300,14 +301,15 @@ TEST_F(FileSettingsTest, AnUnreadableFileIsNeverReplaced) {
   EXPECT_EQ(dir.Read("config/Quillmoor/Emberdish2/settings.ini/keep.txt"), "mine");
 }
 
-TEST_F(FileSettingsTest, AFolderInThePathMakesWritesFailAndChangesNothing) {
+TEST_F(FileSettingsTest, AWriteThatFailsChangesNothing) {
   FileSettingsStore store;
   store.SetAppKey(kAppKey);
   ASSERT_TRUE(store.Write(kKey, "A", Value::Dword(1)));
-  // The temporary file's name taken by a folder: the write cannot happen.
-  std::filesystem::create_directory(SettingsPath() + ".tmp");
-  std::filesystem::create_directory(SettingsPath() + ".tmp/x");
-  EXPECT_FALSE(store.Write(kKey, "B", Value::Dword(2)));
+  {
+    // A file-size limit below the file's size: the write cannot happen.
+    testsupport::FileSizeLimit limit(4);
+    EXPECT_FALSE(store.Write(kKey, "B", Value::Dword(2)));
+  }
   EXPECT_FALSE(ReadValue(store, kKey, "B"));  // memory agrees with the disk
   EXPECT_EQ(FileText(), "A=dword:00000001\n");
 }

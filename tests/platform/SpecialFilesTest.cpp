@@ -1,11 +1,15 @@
 // Outside files that are not plain files, and files replaced while others read
 // them: a named pipe never blocks a reader, a link stays a link, a byte-order
 // mark is not part of a name.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,6 +18,7 @@
 #include "platform/SettingsTable.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/ProcessSignals.h"
 #include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
@@ -75,7 +80,83 @@ TEST_F(SpecialFilesTest, AtomicWritesReplaceTheWholeFileAndLeaveNothingBeside) {
   dir.Write("save/players.dat", "old contents");
   ASSERT_TRUE(files.WriteAtomically(dir.File("save/players.dat"), "new", 3));
   EXPECT_EQ(dir.Read("save/players.dat"), "new");
-  EXPECT_FALSE(std::filesystem::exists(dir.File("save/players.dat.tmp")));
+  EXPECT_EQ(dir.Names("save"), std::vector<std::string>{"players.dat"});
+}
+
+// A write by name never replaces what is not a file: a pipe, a link to a
+// device (as "-demofile=/dev/null" once replaced the device itself), a folder.
+// The node stays as it was, and the refusal names the path.
+TEST_F(SpecialFilesTest, ADurableWriteRefusesAnythingButARegularFile) {
+  namespace fs = std::filesystem;
+  const std::string pipe = Fifo("save/players.dat");
+  const std::string device = dir.File("save/demo.dmo");
+  fs::create_symlink("/dev/null", device);
+  const std::string folder = dir.File("save/folder.dat");
+  fs::create_directories(folder);
+  for (const std::string& target : {pipe, device, folder}) {
+    std::string problem;
+    EXPECT_FALSE(platform::WriteFileDurably(target, "x", 1, &problem)) << target;
+    EXPECT_NE(problem.find(target), std::string::npos) << problem;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(files.WriteAtomically(target, "x", 1)) << target;
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(target), std::string::npos);
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_symlink(device));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_directory(folder));
+  // Nothing was left beside them.
+  EXPECT_EQ(dir.Names("save"), (std::vector<std::string>{"demo.dmo", "folder.dat", "players.dat"}));
+}
+
+// The temporary file has a name of its own, made exclusively: a link planted
+// where a fixed temporary name would be is never written through, and the
+// file keeps its mode (a private settings file stays private).
+TEST_F(SpecialFilesTest, ADurableWriteKeepsTheModeAndNeverWritesThroughAPlantedName) {
+  namespace fs = std::filesystem;
+  dir.Write("settings.ini", "old");
+  ASSERT_EQ(chmod(dir.File("settings.ini").c_str(), 0600), 0);
+  dir.Write("victim.txt", "precious");
+  fs::create_symlink(dir.File("victim.txt"), dir.File("settings.ini.tmp"));
+  ASSERT_TRUE(platform::WriteFileDurably(dir.File("settings.ini"), "new", 3));
+  EXPECT_EQ(dir.Read("settings.ini"), "new");
+  EXPECT_EQ(fs::status(dir.File("settings.ini")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(dir.Read("victim.txt"), "precious");
+  EXPECT_TRUE(fs::is_symlink(dir.File("settings.ini.tmp")));
+}
+
+// Past the file-size limit a write fails and says so; the signal the system
+// sends for it would end the program without a word.
+TEST_F(SpecialFilesTest, AWritePastTheFileSizeLimitFailsWithAMessage) {
+  const std::string target = dir.File("big.dat");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::InstallProcessSignals();
+    const rlimit limit{1024, 1024};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    const std::string bytes(8192, 'x');
+    std::string problem;
+    const bool written = platform::WriteFileDurably(target, bytes.data(), bytes.size(), &problem);
+    _exit(!written && problem.find(target) != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A settings write that fails says why, naming the file's folder.
+TEST_F(SpecialFilesTest, ASettingsWriteThatFailsIsSaid) {
+  ConfigHome home(dir.File("config"));
+  FileSettingsStore store;
+  store.SetAppKey(kAppKey);
+  ASSERT_EQ(store.Problem(), "");
+  dir.Write("config/Quillmoor", "a file where the folder should be");
+  EXPECT_FALSE(store.Write(kKey, "Muted", Value::Dword(1)));
+  EXPECT_NE(store.Problem().find("Quillmoor"), std::string::npos) << store.Problem();
 }
 
 TEST_F(SpecialFilesTest, ASettingsFileThatIsAPipeIsNotReadAndStartUpGoesOn) {

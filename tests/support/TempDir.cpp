@@ -1,4 +1,5 @@
 #include "support/TempDir.h"
+#include <algorithm>
 
 #include <atomic>
 #include <fstream>
@@ -41,6 +42,15 @@ std::string TempDir::Read(const std::string& relative) const {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::vector<std::string> TempDir::Names(const std::string& relative) const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(mPath / relative)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 // it when the object goes away. Tests that touch the disk work only inside one.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -19,6 +20,8 @@ class TempDir {
   // Writes bytes to a file below the folder, making folders along the way.
   void Write(const std::string& relative, const std::string& bytes) const;
   std::string Read(const std::string& relative) const;
+  // The names in a folder below this one, sorted: what a write left behind.
+  std::vector<std::string> Names(const std::string& relative = ".") const;
 
  private:
   std::filesystem::path mPath;

@@ -157,9 +157,15 @@ void FileSettingsStore::Load() {
 }
 
 bool FileSettingsStore::Persist(const SettingsTable& table) {
-  if (!MakeNativeDirectories(mFolder)) return false;
-  const std::string text = table.ToText();
-  return WriteFileDurably(mPath, text.data(), text.size());
+  std::string problem;
+  if (!MakeNativeDirectories(mFolder)) {
+    problem = mFolder + ": the settings folder cannot be made (" + std::strerror(errno) + ")";
+  } else {
+    const std::string text = table.ToText();
+    if (WriteFileDurably(mPath, text.data(), text.size(), &problem)) return true;
+  }
+  mProblem = problem + "; settings are not saved";
+  return false;
 }
 
 bool FileSettingsStore::Write(const std::string& keyPath, const std::string& name, const Value& value) {

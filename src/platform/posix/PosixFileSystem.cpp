@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -401,26 +403,86 @@ bool WriteAllBytes(int fd, const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
-bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t count) {
-  // Through a link to its target: renaming over the link would replace it.
-  std::string target = nativePath;
-  char* real = realpath(nativePath.c_str(), nullptr);
-  if (real != nullptr) {
-    target = real;
-    std::free(real);
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a write to the path lands in: the path itself, or the end of its
+// links. Anything there but a regular file (a device, a pipe, a folder, a
+// socket) is refused: renaming over it would replace it.
+bool FindWriteTarget(const std::string& path, std::string* target, std::optional<mode_t>* mode, std::string* problem) {
+  struct stat st;
+  *target = path;
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;  // a new file
+    *problem = path + ": " + std::strerror(errno);
+    return false;
   }
-  const std::string temp = target + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
-  bool ok = WriteAllBytes(fd, static_cast<const uint8_t*>(bytes), count) && fsync(fd) == 0;
+  if (S_ISLNK(st.st_mode)) {
+    // Written through to the link's target, so the link stays a link.
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) {
+      *problem = path + " is a link to nothing that can be written (" + std::strerror(errno) + ")";
+      return false;
+    }
+    *target = real;
+    std::free(real);
+    if (stat(target->c_str(), &st) != 0) {
+      *problem = path + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *problem = path + " is not a regular file; it was left as it is";
+    return false;
+  }
+  *mode = st.st_mode & 07777;
+  return true;
+}
+
+// A new file beside the target, made exclusively: a name someone planted
+// (a link, another writer's file) is never opened.
+int MakeTempBeside(const std::string& target, mode_t mode, std::string* temp) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *temp = target + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
+    const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t count, std::string* problem) {
+  std::string ignored;
+  if (problem == nullptr) problem = &ignored;
+  std::string target, temp;
+  std::optional<mode_t> kept;
+  if (!FindWriteTarget(nativePath, &target, &kept, problem)) {
+    errno = EINVAL;
+    return false;
+  }
+  const int fd = MakeTempBeside(target, kept.value_or(0644), &temp);
+  if (fd < 0) {
+    *problem = nativePath + " could not be written: " + std::strerror(errno);
+    return false;
+  }
+  // The umask may have taken bits the file had: it keeps the mode it had.
+  bool ok = (!kept || fchmod(fd, *kept) == 0) && WriteAllBytes(fd, static_cast<const uint8_t*>(bytes), count) &&
+            fsync(fd) == 0;
+  const int writeError = errno;
   ok = close(fd) == 0 && ok;
   if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
+    *problem = nativePath + " could not be written: " + std::strerror(ok ? errno : writeError);
     unlink(temp.c_str());
     return false;
   }
-  size_t slash = target.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     fsync(dirFd);
     close(dirFd);
@@ -430,7 +492,12 @@ bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t c
 
 bool PosixFileSystem::WriteAtomically(const std::string& path, const void* bytes, size_t count) {
   std::string resolved = Resolve(path);
-  return !resolved.empty() && WriteFileDurably(resolved, bytes, count);
+  if (resolved.empty()) return false;
+  std::string problem;
+  if (WriteFileDurably(resolved, bytes, count, &problem)) return true;
+  // The caller says what was lost; this says why, naming the file.
+  std::fprintf(stderr, "%s\n", problem.c_str());
+  return false;
 }
 
 std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path) {

@@ -56,8 +56,12 @@ int OpenRegularFile(const std::string& nativePath, int flags, unsigned mode = 06
 // Writes bytes to nativePath through a temporary file beside it that is flushed
 // to the disk and renamed over the target, then makes the rename durable: after
 // a crash or power cut the file is either the old one or the new one. A symbolic
-// link is written through to its target, so the link stays a link.
-bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t count);
+// link is written through to its target, so the link stays a link. A target
+// that is not a regular file (a device, a pipe, a folder, or a link to one) is
+// refused and left alone; the file keeps its mode. The temporary file has a
+// name of its own and is made exclusively. On failure, problem says why,
+// naming the path.
+bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t count, std::string* problem = nullptr);
 
 // Seconds since 1970 to 100 ns units since 1601, and the pair of both.
 FileTime MakeFileTime(int64_t unixSeconds, long nanoseconds);

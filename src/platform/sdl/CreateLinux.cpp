@@ -9,6 +9,8 @@
 namespace platform {
 
 std::unique_ptr<Platform> CreateLinux(const std::string& productVersion, std::string* error) {
+  // Before SDL starts, or it takes SIGTERM and SIGINT for itself.
+  KeepEndSignalsFromSdl();
   auto bundle = std::make_unique<Platform>();
   Clock& base = bundle->InstallClock(std::make_unique<PosixClock>());
   bundle->files = std::make_unique<PosixFileSystem>();

@@ -11,6 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <signal.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -20,6 +24,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/ProcessSignals.h"
 
 namespace platform {
 
@@ -47,6 +52,90 @@ Uint32 IconFlags(MessageIcon icon) {
     case MessageIcon::None: break;
   }
   return SDL_MESSAGEBOX_INFORMATION;
+}
+
+// The box is drawn by a child that SDL forks (or by a helper program it
+// starts), and SDL waits for it without ever looking at signals. So that a
+// request to end ends the box too, a watcher sends the children that appeared
+// while the box was up the same signal; the wait then returns, and the caller
+// goes on to end the program.
+
+std::vector<pid_t> ChildProcesses() {
+  std::vector<pid_t> children;
+  const pid_t self = getpid();
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return children;
+  while (struct dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0') continue;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    std::FILE* stat = std::fopen(path, "re");
+    if (stat == nullptr) continue;
+    char line[512];
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    // "pid (name) state ppid ...": the name may hold anything, so the fields
+    // are read after its last parenthesis.
+    const char* close = read ? std::strrchr(line, ')') : nullptr;
+    char state = 0;
+    long parent = 0;
+    if (close != nullptr && std::sscanf(close + 1, " %c %ld", &state, &parent) == 2 && parent == self) {
+      children.push_back(static_cast<pid_t>(pid));
+    }
+  }
+  closedir(proc);
+  return children;
+}
+
+class BoxWatch {
+ public:
+  BoxWatch() : mBefore(ChildProcesses()) {
+    if (pipe2(mDoneFds, O_CLOEXEC) != 0) return;
+    mThread = std::thread([this] { Watch(); });
+  }
+  ~BoxWatch() {
+    if (mThread.joinable()) {
+      char done = 1;
+      (void)!write(mDoneFds[1], &done, 1);
+      mThread.join();
+    }
+    for (int fd : mDoneFds) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  BoxWatch(const BoxWatch&) = delete;
+  BoxWatch& operator=(const BoxWatch&) = delete;
+
+ private:
+  void Watch() {
+    const int wake = TerminationWakeFd();
+    pollfd fds[2] = {{mDoneFds[0], POLLIN, 0}, {wake, POLLIN, 0}};
+    while (true) {
+      if (poll(fds, wake >= 0 ? 2 : 1, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[0].revents != 0) return;
+      if (fds[1].revents != 0) break;
+    }
+    for (pid_t child : ChildProcesses()) {
+      if (std::find(mBefore.begin(), mBefore.end(), child) == mBefore.end()) kill(child, TerminationSignal());
+    }
+  }
+
+  std::vector<pid_t> mBefore;
+  int mDoneFds[2] = {-1, -1};
+  std::thread mThread;
+};
+
+// SDL_ShowMessageBox, ended early by a request to end the program: false
+// then, or when no box could be shown.
+bool ShowSdlBox(const SDL_MessageBoxData& box, int* pressed) {
+  if (TerminationRequested()) return false;
+  BoxWatch watch;
+  return SDL_ShowMessageBox(&box, pressed) == 0 && !TerminationRequested();
 }
 
 // --- single instance --------------------------------------------------------------------
@@ -143,6 +232,11 @@ bool ProgramOnPath(const char* program) {
 
 }  // namespace
 
+void KeepEndSignalsFromSdl() {
+  InstallProcessSignals();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
 std::string JoinCommandLine(const std::vector<std::string>& args) {
   std::string line;
   for (const std::string& given : args) {
@@ -185,6 +279,7 @@ SdlDesktop::~SdlDesktop() {
 bool SdlDesktop::EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
   if (mVideoFailed) return false;
+  KeepEndSignalsFromSdl();
   // Started on first use, not with the bundle: a run that never touches the
   // clipboard must not need a display.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -225,7 +320,7 @@ int SdlDesktop::ShowMessageBox(const std::string& text, const std::string& capti
   box.numbuttons = count;
   box.buttons = data;
   int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed >= 0) return pressed;
+  if (ShowSdlBox(box, &pressed) && pressed >= 0) return pressed;
   // No display to show it on (or the box was closed without a button).
   std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
   return SafeAnswer(buttons);
@@ -253,7 +348,7 @@ FormAnswer SdlDesktop::ShowForm(const FormRequest& form) {
   box.buttons = data.data();
   int pressed = -1;
   FormAnswer answer;
-  if (SDL_ShowMessageBox(&box, &pressed) == 0) {
+  if (ShowSdlBox(box, &pressed)) {
     answer.button = pressed;
   } else {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

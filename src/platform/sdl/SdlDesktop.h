@@ -19,6 +19,10 @@ namespace platform {
 // back into the same name=value parameters: blanks are protected by quotes.
 std::string JoinCommandLine(const std::vector<std::string>& args);
 
+// Takes SIGTERM, SIGINT and SIGHUP for the program (SDL would turn them into a
+// quit event that nothing hears while a box is up). Called before SDL starts.
+void KeepEndSignalsFromSdl();
+
 class SdlDesktop : public Desktop {
  public:
   // productVersion is reported for the program's own file. Nothing of SDL is

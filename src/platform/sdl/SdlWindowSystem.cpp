@@ -11,6 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Threads.h"
+#include "platform/posix/ProcessSignals.h"
+#include "platform/sdl/SdlDesktop.h"
 
 namespace platform {
 
@@ -239,8 +241,9 @@ SdlWindowSystem::~SdlWindowSystem() {
 
 bool SdlWindowSystem::Start(std::string* error) {
   // Closing the window is the application's decision; SDL_QUIT then only means
-  // that the session ends (SIGTERM, SIGINT, log-out).
+  // that the session ends (log-out).
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  KeepEndSignalsFromSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("Cannot start the video system: ") + SdlErrorText();
     return false;
@@ -340,6 +343,12 @@ void SdlWindowSystem::PostInstanceNotice() {
 void SdlWindowSystem::Pump() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);
+  // SIGTERM and SIGINT are ours, not SDL's (a box must end with them too):
+  // the request reaches the application once, as the end of the session.
+  if (TerminationRequested() && !mEndSessionSent) {
+    mEndSessionSent = true;
+    Add(InputEvent::Of(EventKind::EndSession));
+  }
 }
 
 bool SdlWindowSystem::PollEvent(InputEvent* event) {

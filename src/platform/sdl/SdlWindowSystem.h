@@ -115,6 +115,7 @@ class SdlWindowSystem final : public WindowSystem {
   MainThreadTasks& mTasks;
   bool mStarted = false;
   uint32_t mNoticeEvent = 0;
+  bool mEndSessionSent = false;
   std::deque<Pending> mPending;
   std::deque<SdlWindow*> mWindows;
   std::string mLastError;

@@ -3,8 +3,10 @@
 // its own; then ended the way a desktop session ends it. It must come down
 // cleanly: exit code 0, and in the sanitizer build no leak or undefined-behaviour
 // report (either would change the exit code and write to the error stream).
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -107,6 +110,134 @@ TEST(ProgramRunTest, StartsOnTheDataAndEndsCleanlyWithTheSession) {
   EXPECT_GT(std::stoi(draws[1]), 0) << report;
   EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
   EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
+}
+
+// A virtual X server of the test's own, on a display number it picks itself;
+// not up where the machine has none.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    mPid = fork();
+    if (mPid == 0) {
+      close(fds[0]);
+      const int devNull = open("/dev/null", O_WRONLY);
+      if (devNull >= 0) dup2(devNull, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it accepts clients.
+    pollfd ready{fds[0], POLLIN, 0};
+    char digits[16] = {};
+    if (mPid > 0 && poll(&ready, 1, 20000) > 0 && read(fds[0], digits, sizeof digits - 1) > 0) {
+      mName = ":" + std::to_string(std::atoi(digits));
+    }
+    close(fds[0]);
+  }
+  ~VirtualDisplay() {
+    if (mPid <= 0) return;
+    kill(mPid, SIGTERM);
+    waitpid(mPid, nullptr, 0);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  bool Up() const { return !mName.empty(); }
+  const std::string& Name() const { return mName; }
+
+ private:
+  pid_t mPid = -1;
+  std::string mName;
+};
+
+// The processes whose parent is the given one.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return children;
+  while (dirent* entry = readdir(proc)) {
+    const int pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    char state = 0;
+    int ppid = 0;
+    if (close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
+        ppid == parent) {
+      children.push_back(pid);
+    }
+  }
+  closedir(proc);
+  return children;
+}
+
+// Whether a process is gone (or only waits to be reaped).
+bool Gone(pid_t pid) {
+  const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.compare(close + 1, 3, " Z ") == 0;
+}
+
+// A message box is drawn by a process of its own that waits for a person; a
+// request to end the program must end it and the program, which saves its
+// settings on the way out as it always does. Here the box says that the
+// recording to play is missing.
+TEST(ProgramRunTest, SigtermEndsTheProgramWhileAMessageBoxIsUp) {
+  VirtualDisplay display;
+  if (!display.Up()) GTEST_SKIP() << "no virtual X server (Xvfb) on this machine";
+  testsupport::TempDir home;
+  const std::string errors = home.File("stderr.txt");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, 2) < 0 || chdir(KILN_DATA_DIR) != 0) _exit(126);
+    unshare(CLONE_NEWNET);
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
+    setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    const std::string demo = "-demofile=" + home.File("missing.dmo");
+    execl(KILN_PROGRAM, KILN_PROGRAM, "-play", demo.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  int status = 0;
+  std::vector<pid_t> box;
+  const auto started = Clock::now();
+  while (box.empty() && Clock::now() - started < std::chrono::seconds(60)) {
+    if (waitpid(child, &status, WNOHANG) == child) FAIL() << "ended before its box\n" << ReadAll(errors);
+    box = ChildrenOf(child);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_FALSE(box.empty()) << "no box within a minute\n" << ReadAll(errors);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let it map its window
+  kill(child, SIGTERM);
+  if (WaitFor(child, std::chrono::seconds(30), &status) != 0) {
+    for (pid_t p : box) kill(p, SIGKILL);
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the program did not end within 30 s of SIGTERM with its box up\n" << ReadAll(errors);
+  }
+  const std::string report = ReadAll(errors);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << report;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << report;  // the missing recording's own code
+  EXPECT_NE(report.find("missing.dmo"), std::string::npos) << report;
+  for (pid_t p : box) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!Gone(p) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(Gone(p)) << "the box process " << p << " outlived the program";
+    if (!Gone(p)) kill(p, SIGKILL);
+  }
+  const std::string settings = ReadAll(home.File("config/Quillmoor/Emberdish2/settings.ini"));
+  EXPECT_NE(settings.find("InProgress=dword:00000000"), std::string::npos) << settings;
 }
 
 }  // namespace
