@@ -53,6 +53,19 @@ void ScramblePakBytes(uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) bytes[i] ^= kPakScrambleKey;
 }
 
+std::string PakNameKey(std::string_view name) {
+  std::string key;
+  key.reserve(name.size());
+  for (char c : name) {
+    if (c == '/' || c == '\\') {
+      if (key.empty() || key.back() != '\\') key.push_back('\\');
+    } else {
+      key.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+    }
+  }
+  return key;
+}
+
 bool ReadPakDirectory(const uint8_t* pack, size_t packSize, std::vector<PakDirEntry>* entries, std::string* error) {
   entries->clear();
   if (packSize > kPakMaxSize) {
@@ -117,14 +130,21 @@ bool ReadPakDirectory(const uint8_t* pack, size_t packSize, std::vector<PakDirEn
     entries->clear();
     return false;
   }
-  // Lookups ignore letter case: of two such names one could never be read, and
-  // which one wins would depend on the order of the directory.
+  // Lookups ignore letter case and take '/' for '\\': of two names that differ
+  // only so, one could never be read, and which one wins would depend on the
+  // order of the directory. A name with nothing in it names no file.
   std::map<std::string, const PakDirEntry*> folded;
   for (const PakDirEntry& e : *entries) {
-    auto [it, fresh] = folded.emplace(StringToUpper(e.mName), &e);
+    const std::string key = PakNameKey(e.mName);
+    if (key.empty() || key == "\\") {
+      *error = StrFormat("directory entry %zu has no name", static_cast<size_t>(&e - entries->data()));
+      entries->clear();
+      return false;
+    }
+    auto [it, fresh] = folded.emplace(key, &e);
     if (!fresh) {
-      *error = StrFormat("directory entries %s and %s differ only in letter case", it->second->mName.c_str(),
-                         e.mName.c_str());
+      *error = StrFormat("directory entries %s and %s differ only in letter case or separators",
+                         it->second->mName.c_str(), e.mName.c_str());
       entries->clear();
       return false;
     }

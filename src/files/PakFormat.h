@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kiln {
@@ -30,6 +31,10 @@ struct PakDirEntry {
 
 // XORs bytes with the scramble key (the same call scrambles and descrambles).
 void ScramblePakBytes(uint8_t* bytes, size_t count);
+
+// A name as lookups tell names apart: letter case folded, '/' taken for '\',
+// a run of separators as one. No two entries of a pack may share one.
+std::string PakNameKey(std::string_view name);
 
 // Reads and checks the directory of a whole pack held in memory (still scrambled).
 // Every record must lie inside the file and every file's data must lie inside the

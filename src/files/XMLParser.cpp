@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "platform/CodePage.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-
-#include "platform/CodePage.h"
 
 namespace Kiln {
 
@@ -225,11 +225,15 @@ inline const char* SkipSpace(const char* p, const char* end, int* lines) {
   return p;
 }
 
-// Characters outside the code page become '?': a character is never cut to its low
-// byte, which could turn it into markup or white space.
+// A character of the code page is its byte; any other keeps its low 8 bits.
+// Where those would read as an ASCII byte (U+043C to '<', U+0420 to a blank)
+// the top bit is set as well: no character of the content can become markup
+// or white space.
 inline char Narrow(char32_t c) {
   if (c < 0x80) return char(c);
-  return char(platform::UnicodeToByte(c, '?'));
+  const int byte = platform::UnicodeToByte(c, 0);
+  if (byte != 0) return char(byte);
+  return char((c & 0xFF) | 0x80);
 }
 
 template <typename Str>

@@ -264,6 +264,38 @@ TEST_F(ResourceTest, RefusesBrokenPacksWholeAndTheDiskStillServes) {
   EXPECT_FALSE(pak.AddPakFile("missing.pak"));
 }
 
+// Names that differ only by '/' and '\\': one would hide the other from the
+// game's lookups; and an entry with no name names no file.
+TEST_F(ResourceTest, PackNamesThatALookupCannotTellApartAreRefused) {
+  auto scrambled = [](std::string bytes) {
+    Kiln::ScramblePakBytes(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+    return bytes;
+  };
+  std::string twoSeparators, oneFile, error;
+  ASSERT_TRUE(Kiln::BuildPak({{"d\\a.txt", 1, "back"}, {"D/A.txt", 1, "fore"}}, &twoSeparators, &error));
+  ASSERT_TRUE(Kiln::BuildPak({{"a.txt", 1, ""}}, &oneFile, &error));
+  std::string plain = scrambled(oneFile);
+  plain.erase(8 + 2, 5);  // the name's bytes go, and its length says so
+  plain[8 + 1] = 0;
+  std::string slashOnly;
+  ASSERT_TRUE(Kiln::BuildPak({{"/", 1, "x"}}, &slashOnly, &error));
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"names differing in separators", twoSeparators, "differ only in letter case or separators"},
+      {"an empty name", scrambled(plain), "has no name"},
+      {"a name of one separator", slashOnly, "has no name"},
+  };
+  for (const auto& c : cases) {
+    mDir.Write("bad.pak", c.bytes);
+    PakInterface pak;
+    EXPECT_FALSE(pak.AddPakFile("bad.pak")) << c.what;
+    EXPECT_NE(pak.GetErrorText().find(c.error), std::string::npos) << c.what << ": " << pak.GetErrorText();
+  }
+}
+
 TEST_F(ResourceTest, ReaddingAPackReplacesItAndOpenFilesKeepTheirBytes) {
   WritePack("main.pak", {{"keep.txt", 1, "old keep"}, {"gone.txt", 1, "old gone"}});
   PakInterface pak;

@@ -132,13 +132,18 @@ TEST(XMLParser, ByteOrderMarksKeepTheirCharacters) {
   } cases[] = {
       {bom + "<t>\xC3\xA9</t>", {"S t []", "T \xE9", "E t [t]"}},
       {bom + "<t a=\"\xE2\x82\xAC\">x</t>", {"S t [] {a=\x80}", "T x", "E t [t]"}},
-      // Characters the code page lacks become '?': never their low byte, which for
-      // U+0120 would be a space and for U+4E01 a control character.
-      {bom + "<t>\xC4\xA0|\xE4\xB8\x81</t>", {"S t []", "T ?|?", "E t [t]"}},
-      {bom + "<t>\xF0\x9F\x98\x80</t>", {"S t []", "T ?", "E t [t]"}},
+      // Characters the code page lacks keep their low byte, with the top bit set
+      // where the byte alone would be a space (U+0120), a control character
+      // (U+4E01) or markup (U+043C, U+013F): content never turns into markup.
+      {bom + "<t>\xC4\xA0|\xE4\xB8\x81</t>", {"S t []", "T \xA0|\x81", "E t [t]"}},
+      {bom + "<t>\xD0\xBC\xC4\xBF</t>", {"S t []", "T \xBC\xBF", "E t [t]"}},
+      {bom + "<t>\xF0\x9F\x98\x80</t>", {"S t []", "T \x80", "E t [t]"}},
+      // Element names too: a start tag stays a start tag, with its text.
+      {bom + "<r><\xE3\x82\x86>t</\xE3\x82\x86></r>", {"S r []", "S \x86 [r]", "T t", "E \x86 [r/\x86]", "E r [r]"}},
       {Utf16(u"<t>\u00e9\r\n</t>", false), {"S t []", "T \xE9", "E t [t]"}},
       {Utf16(u"<t a=\"\u00e9\">\r\n<b/>\r\n</t>", true), {"S t [] {a=\xE9}", "S b [t]", "E b [t/b]", "E t [t]"}},
-      {Utf16(u"<t>\U0001F600</t>", false), {"S t []", "T ?", "E t [t]"}},
+      {Utf16(u"<t>\U0001F600</t>", false), {"S t []", "T \x80", "E t [t]"}},
+      {Utf16(u"<r><\u3086>t</\u3086></r>", true), {"S r []", "S \x86 [r]", "T t", "E \x86 [r/\x86]", "E r [r]"}},
       // A broken sequence ends the data: an error inside an element, and for UTF-8
       // also between elements.
       {bom + "<a/>\xFF", {"S a []", "E a [a]", "! Illegal Character"}},
