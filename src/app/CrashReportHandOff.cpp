@@ -22,7 +22,7 @@ void Record(std::string& out, const std::string& name, const std::string& value)
 
 }  // namespace
 
-bool CrashReporter::SaveHandOff(const std::string& path, const HandOff& handOff) {
+std::string CrashReporter::FormatHandOff(const HandOff& handOff) {
   std::string out = kHeader;
   Record(out, "host", handOff.host);
   Record(out, "title", handOff.title);
@@ -32,10 +32,24 @@ bool CrashReporter::SaveHandOff(const std::string& path, const HandOff& handOff)
   Record(out, "upload", handOff.uploadFile);
   Record(out, "hasupload", handOff.hasUploadFile ? "1" : "0");
   for (const auto& [name, value] : handOff.fields) Record(out, "field." + name, value);
-  std::FILE* file = OpenDiskFile(path, "wb");
+  return out;
+}
+
+bool CrashReporter::SaveHandOff(const std::string& path, const HandOff& handOff) {
+  const std::string out = FormatHandOff(handOff);
+  // Made new ("x": never a name that is already there, so never through a
+  // planted link), written whole, then renamed into place: the report process
+  // reads either nothing or all of it.
+  const std::string temp = path + ".new";
+  DeleteDiskFile(temp);
+  std::FILE* file = OpenDiskFile(temp, "wbx");
   if (file == nullptr) return false;
   const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  return std::fclose(file) == 0 && written;
+  if (std::fclose(file) != 0 || !written || !RenameDiskFile(temp, path)) {
+    DeleteDiskFile(temp);
+    return false;
+  }
+  return true;
 }
 
 bool CrashReporter::LoadHandOff(const std::string& path, HandOff* handOff, std::string* error) {
@@ -48,6 +62,11 @@ bool CrashReporter::LoadHandOff(const std::string& path, HandOff* handOff, std::
     *error = path + ": too large";
     return false;
   }
+  return ParseHandOff(text, path, handOff, error);
+}
+
+bool CrashReporter::ParseHandOff(const std::string& text, const std::string& path, HandOff* handOff,
+                                 std::string* error) {
   if (text.compare(0, std::string(kHeader).size(), kHeader) != 0) {
     *error = path + ":1: not a crash report hand-off";
     return false;

@@ -67,6 +67,10 @@ class CrashReporter {
   static bool SaveHandOff(const std::string& path, const HandOff& handOff);
   // False with the file and the line of the first fault when it is damaged.
   static bool LoadHandOff(const std::string& path, HandOff* handOff, std::string* error);
+  // The file's text for a hand-off, and the hand-off in a file's text (name
+  // is the file's, for the messages).
+  static std::string FormatHandOff(const HandOff& handOff);
+  static bool ParseHandOff(const std::string& text, const std::string& name, HandOff* handOff, std::string* error);
   // Hands the report to a new process of this program ("-crashreport=PATH") and
   // waits for it; false when none could be started (the caller then shows the
   // dialog itself).

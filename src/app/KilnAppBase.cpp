@@ -125,10 +125,7 @@ void KilnAppBase::Init() {
 
   // Without a window system and a display there is nothing to show the game on.
   if (!mPlatform.windows || !mPlatform.display) {
-    ShowMessageBox(GetString("APP_REQUIRES_DIRECTX",
-                             "This application requires DirectX to run.  You can get DirectX at "
-                             "https://www.libsdl.org/"),
-                   GetString("YOU_NEED_DIRECTX", "You need DirectX"), MB_OK | MB_ICONERROR);
+    ShowMessageBox(GetString(texts::kAppRequiresDirectX), GetString(texts::kYouNeedDirectX), MB_OK | MB_ICONERROR);
     ExitWithCode(1);
   }
 
@@ -246,6 +243,9 @@ void KilnAppBase::Start() {
   }
   AfterMainLoop();
   WriteSettings();
+  // Written here as well as at teardown, so that a lost recording reaches the
+  // exit code the caller reads next.
+  WriteDemoFile();
 }
 
 std::string KilnAppBase::GetUserDataFolder(bool create) {
@@ -330,6 +330,7 @@ void KilnAppBase::ExitWithCode(int code) {
   // Nothing the player set and nothing being recorded is lost on the way out.
   if (mReadFromRegistry) WriteSettings();
   WriteDemoFile();
+  if (code == 0 && mRecordingLost) code = kExitRecordingLost;
   mShutdown = true;
   mCursor.JoinThread();
   std::function<void(int)> handler;

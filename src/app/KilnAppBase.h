@@ -54,6 +54,7 @@
 #include "app/MessageBoxKinds.h"
 #include "app/ResourceManager.h"
 #include "app/ScreenSaverWatch.h"
+#include "app/StartupNotes.h"
 #include "app/TunedValues.h"
 #include "base/Buffer.h"
 #include "base/Ratio.h"
@@ -293,6 +294,10 @@ class KilnAppBase : public ImageHost,
   // write keeps the old file whole.
   bool WriteBytesToFile(const std::string& fileName, const uint8_t* bytes, int count);
   bool FileExists(const std::string& fileName);
+  // Moves a file that could not be read out of the way of the next save,
+  // never over an earlier one ("NAME.bad", "NAME.bad.1", ...); the name it got,
+  // or "" when it could not be moved. A replay leaves the files alone.
+  std::string KeepFileAside(const std::string& fileName);
   // The user's own data folder (saved games live below it); empty when the
   // system gives none.
   std::string GetUserDataFolder(bool create);
@@ -328,6 +333,10 @@ class KilnAppBase : public ImageHost,
   void ShowResourceError(bool exit = false);
   // The box of a fatal error; main thread only.
   void ShowFatalErrorBox(const std::string& text);
+  // A problem the program plays on through, naming its file: said once on the
+  // debug output and kept; the same problem again is not said again.
+  void NoteProblem(const std::string& text);
+  std::vector<std::string> ProblemNotes() const { return mProblemNotes.List(); }
   virtual void LogScreenSaverError(const std::string& text);
   // Opens an http or https page in the browser; false when it could not be
   // started or the address is of another kind.
@@ -536,8 +545,12 @@ class KilnAppBase : public ImageHost,
   // The exit status of a run whose replay stopped on an error, so that scripts
   // can tell a failed replay from a good one.
   static constexpr int kExitReplayFailed = 3;
+  // The exit status of a run whose recording (-record) could not be written.
+  static constexpr int kExitRecordingLost = 1;
   // What the process should end with once Start has returned.
-  int ExitCode() const { return mDemoFailed ? kExitReplayFailed : 0; }
+  int ExitCode() const { return mDemoFailed ? kExitReplayFailed : mRecordingLost ? kExitRecordingLost : 0; }
+  // The recording could not be written: the run ends with a failure code.
+  bool mRecordingLost = false;
   bool& mDebugKeysOn = mDeveloperAids.mKeysOn;
   // Live-tuned values of this run; mTunedValues is the registry in use (a test
   // may hand it another).
@@ -615,6 +628,8 @@ class KilnAppBase : public ImageHost,
   bool mHasNativeFormat = false;
   // The application key last given to the settings store.
   std::optional<std::string> mSettingsAppKey;
+  bool mSettingsWriteFailureSaid = false;  // a failed settings write is said once
+  StartupNotes mProblemNotes{[this](const std::string& text) { Trace(text + "\n"); }};
   // The settings key path for a value name; the name loses its sub-key part.
   std::string SettingsKeyPath(std::string* valueName);
   // Playback: the stream is no longer read (window closed, playback stopped).

@@ -3,9 +3,11 @@
 // (files, clipboard, data blocks) that pass through it so that a replay never
 // asks the outside world.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -49,9 +51,20 @@ void KilnAppBase::SeedGenerators(uint32_t seed) {
 
 bool KilnAppBase::ReadDemoFile(std::string* error) {
   std::vector<uint8_t> bytes;
+  errno = 0;
   std::FILE* file = mPlatform.files ? mPlatform.files->Open(mDemoFileName, "rb") : nullptr;
   if (file == nullptr) {
-    *error = DemoFileNotFoundText(mDemoFileName);
+    const int reason = errno;
+    // A name that is there but cannot serve is said as what it is, not as missing.
+    if (mPlatform.files == nullptr || !mPlatform.files->Exists(mDemoFileName)) {
+      *error = DemoFileNotFoundText(mDemoFileName);
+    } else if (mPlatform.files->IsDirectory(mDemoFileName) || reason == EISDIR) {
+      *error = "Demo file is a folder, not a file: " + mDemoFileName;
+    } else if (reason == EINVAL) {
+      *error = "Demo file is not a regular file: " + mDemoFileName;
+    } else {
+      *error = "Demo file cannot be read (" + std::string(std::strerror(reason)) + "): " + mDemoFileName;
+    }
     return false;
   }
   // The event stream lives in a Buffer: a file larger than a Buffer can hold is
@@ -90,7 +103,8 @@ void KilnAppBase::WriteDemoFile() {
   // A file that cannot be made costs the recording only, never the run; but the
   // user asked for it, so they hear that it is lost. An earlier file stays whole.
   // This runs at shutdown and after a fault too, so no window is opened for it.
-  if (!mPlatform.files->WriteAtomically(mDemoFileName, bytes.data(), bytes.size())) {
+  mRecordingLost = !mPlatform.files->WriteAtomically(mDemoFileName, bytes.data(), bytes.size());
+  if (mRecordingLost) {
     const std::string text = "The recording could not be written to " + mDemoFileName;
     DebugPrintf("%s\n", text.c_str());
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -504,6 +518,17 @@ bool KilnAppBase::WriteBytesToFile(const std::string& fileName, const uint8_t* b
     mDemoBuffer.WriteBits(written ? 1 : 0, 1);
   }
   return written;
+}
+
+std::string KilnAppBase::KeepFileAside(const std::string& fileName) {
+  if (mPlayingDemo || mPlatform.files == nullptr || !mPlatform.files->Exists(fileName)) return std::string();
+  constexpr int kMaxKept = 100;
+  for (int n = 0; n < kMaxKept; ++n) {
+    const std::string kept = fileName + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
+    if (mPlatform.files->Exists(kept)) continue;
+    return mPlatform.files->Rename(fileName, kept) ? kept : std::string();
+  }
+  return std::string();
 }
 
 bool KilnAppBase::FileExists(const std::string& fileName) {

@@ -206,6 +206,8 @@ void KilnAppBase::ShowFatalErrorBox(const std::string& text) {
   EndPopup();
 }
 
+void KilnAppBase::NoteProblem(const std::string& text) { mProblemNotes.Add(text); }
+
 void KilnAppBase::FatalErrorWide(const std::u16string& text) { FatalError(WideToBoxText(text)); }
 
 bool KilnAppBase::LoadResourceManifest() {

@@ -57,6 +57,12 @@ bool KilnAppBase::RegistryWrite(const std::string& valueName, uint32_t type, con
   value.type = static_cast<platform::ValueType>(type);
   if (size > 0 && data != nullptr) value.bytes.assign(data, data + size);
   const bool written = mPlatform.settings->Write(keyPath, name, value);
+  if (!written && !mSettingsWriteFailureSaid) {
+    // Said once: every later value would fail the same way.
+    mSettingsWriteFailureSaid = true;
+    const std::string problem = mPlatform.settings->Problem();
+    Trace((problem.empty() ? "The settings could not be saved" : problem) + "\n");
+  }
   if (mRecordingDemo && !outsideDemo) {
     WriteDemoLongEvent(DEMO_REGISTRY_WRITE);
     mDemoBuffer.WriteBits(written ? 1 : 0, 1);

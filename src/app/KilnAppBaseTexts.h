@@ -26,10 +26,13 @@ inline constexpr FrameworkText kNewVersionBody{
     "There is an update available for this product.  Would you like to visit the web site to download it?"};
 
 inline constexpr FrameworkText kFatalError{"FATAL_ERROR", "FATAL ERROR"};
-inline constexpr FrameworkText kYouNeedDirectX{"YOU_NEED_DIRECTX", "You need DirectX"};
+// Kept under their old ids, so that a language file that sets them still does;
+// the texts speak of what this system lacks.
+inline constexpr FrameworkText kYouNeedDirectX{"YOU_NEED_DIRECTX", "No display"};
 inline constexpr FrameworkText kAppRequiresDirectX{
     "APP_REQUIRES_DIRECTX",
-    "This application requires DirectX to run.  You can get DirectX at https://www.libsdl.org/"};
+    "This game needs a display to run, and no video driver could be started.  Start it from a desktop "
+    "session, or check that DISPLAY or WAYLAND_DISPLAY names a running display."};
 inline constexpr FrameworkText kPleaseSetColorDepth{"PLEASE_SET_COLOR_DEPTH",
                                                     "Please set your desktop color depth to 16 bit."};
 inline constexpr FrameworkText kFailedInitDirectDraw{"FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: "};

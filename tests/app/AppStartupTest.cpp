@@ -94,7 +94,10 @@ TEST_F(AppStartupTest, NoWindowSystemGivesAClearMessageAndAFailureCode) {
   Platform().windows.reset();
   EXPECT_EQ(InitApp(), 1);
   ASSERT_EQ(Desktop().MessageBoxes().size(), 1u);
-  EXPECT_EQ(Desktop().MessageBoxes()[0].caption, "You need DirectX");
+  EXPECT_EQ(Desktop().MessageBoxes()[0].caption, "No display");
+  // This system has no DirectX to get: the text says what is missing here.
+  EXPECT_EQ(Desktop().MessageBoxes()[0].text.find("DirectX"), std::string::npos);
+  EXPECT_NE(Desktop().MessageBoxes()[0].text.find("video driver"), std::string::npos);
 }
 
 TEST_F(AppStartupTest, AWindowThatCannotBeMadeIsAFatalError) {

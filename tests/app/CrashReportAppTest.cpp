@@ -197,4 +197,24 @@ TEST(CrashHandOffTest, DamagedFilesAreRefusedWithFileAndLine) {
   EXPECT_FALSE(CrashReporter::LoadHandOff(dir.File("missing"), &out, &error));
 }
 
+// Links planted where the hand-off goes (the working folder is anyone's) are
+// replaced, never written through; the file appears whole or not at all.
+TEST(CrashHandOffTest, PlantedLinksAreNeverWrittenThrough) {
+  testsupport::CurrentFileSystem files;
+  TempDir dir;
+  dir.Write("victim", "precious");
+  std::filesystem::create_symlink(dir.File("victim"), dir.File("handoff"));
+  std::filesystem::create_symlink(dir.File("victim"), dir.File("handoff.new"));
+  CrashReporter::HandOff in;
+  in.text = "report";
+  ASSERT_TRUE(CrashReporter::SaveHandOff(dir.File("handoff"), in));
+  EXPECT_EQ(dir.Read("victim"), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.File("handoff")));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"handoff", "victim"}));
+  CrashReporter::HandOff out;
+  std::string error;
+  ASSERT_TRUE(CrashReporter::LoadHandOff(dir.File("handoff"), &out, &error)) << error;
+  EXPECT_EQ(out.text, "report");
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/Common.h"
 #include "files/FileUtils.h"
 #include "support/AppFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -219,26 +220,40 @@ TEST_F(NumberedDemoTest, ExtremeNumbersStayInsideTheRangeOfFiles) {
   EXPECT_EQ(App().mDemoFileName, mDir.File("kilnapp7.dmo"));
 }
 
+// Each is said as what it is, never as missing.
 TEST_F(DemoFileTest, DevicesAndPipesAreNotReadAsRecordings) {
   const std::string pipe = mDir.File("pipe.dmo");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
-    App().mDemoFileName = path;
+  std::filesystem::create_directories(mDir.File("folder.dmo"));
+  const struct {
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {pipe, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {mDir.File("folder.dmo"), "a folder"},
+      {mDir.File("none.dmo"), "not found"},
+  };
+  for (const auto& c : cases) {
+    App().mDemoFileName = c.path;
     std::string error;
-    EXPECT_FALSE(App().ReadDemoFile(&error)) << path;  // returns at once, memory untouched
-    EXPECT_NE(error, "") << path;
+    EXPECT_FALSE(App().ReadDemoFile(&error)) << c.path;  // returns at once, memory untouched
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
   }
 }
 
 TEST_F(DemoFileTest, AFailedWriteKeepsTheEarlierRecording) {
   mDir.Write("run.dmo", "earlier");
-  // The temporary file's name taken by a folder: the write cannot complete.
-  std::filesystem::create_directories(mDir.Path() / "run.dmo.tmp" / "x");
   App().mDemoFileName = mDir.File("run.dmo");
   App().mRecordingDemo = true;
-  App().WriteDemoFile();
+  {
+    // A file-size limit below the recording's size: the write cannot complete.
+    testsupport::FileSizeLimit limit(4);
+    App().WriteDemoFile();
+  }
   EXPECT_EQ(mDir.Read("run.dmo"), "earlier");
-  std::filesystem::remove_all(mDir.Path() / "run.dmo.tmp");
+  EXPECT_EQ(App().ExitCode(), Kiln::KilnAppBase::kExitRecordingLost);
   App().WriteDemoFile();
   EXPECT_NE(mDir.Read("run.dmo"), "earlier");
   App().mRecordingDemo = false;

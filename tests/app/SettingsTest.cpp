@@ -2,6 +2,7 @@
 // sub-keys, an application without a key, and the order of reads and writes
 // through the demo stream.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <functional>
 
@@ -247,6 +248,18 @@ TEST_F(SettingsTest, AFailedWriteIsRecordedAsFailed) {
   Store().SetWritable(true);
   Replay();
   EXPECT_FALSE(App().RegistryWriteInteger("A", 1));
+}
+
+// Settings that cannot be kept (no right to the folder, a full disk) are said,
+// once for the whole run rather than once a value.
+TEST_F(SettingsTest, SettingsThatCannotBeWrittenAreSaidOnce) {
+  Store().SetWritable(false);
+  App().WriteSettings();
+  App().WriteSettings();
+  const std::vector<std::string> lines = Platform().Desktop().DebugLines();
+  const auto said = std::count_if(lines.begin(), lines.end(),
+                                  [](const std::string& line) { return line.find("settings") != std::string::npos; });
+  EXPECT_EQ(said, 1) << ::testing::PrintToString(lines);
 }
 
 TEST_F(SettingsTest, ARecordedValueLargerThanTheRoomIsNotCopied) {

@@ -84,6 +84,12 @@ void WriteFixtureData(const fs::path& folder) {
   std::string texts = "<Language Current=\"en\">\n";
   for (int n = 0; n < 140; ++n) texts += "<String LNG=\"en\">Text " + std::to_string(n) + "</String>\n";
   WriteText(folder / "properties/lng.xml", texts + "</Language>\n");
+  // The files the game will not start without, whole and empty: no dishes, no
+  // guests, no upgrades and no levels beyond what the screens need.
+  for (const char* file : {"levels/Dishes.xml", "levels/Upgrades.xml", "levels/Person_Types.xml", "levels/levels.xml",
+                           "levels/map.xml", "levels/MenuBook.xml"}) {
+    WriteText(folder / file, "<Data/>\n");
+  }
 }
 
 bool HarnessGameApp::Redraw() {

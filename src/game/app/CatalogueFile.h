@@ -26,6 +26,11 @@ struct CatalogueResult {
   std::string mError;  // Refused: the file, the line and what was wrong
 
   bool Loaded() const { return mStatus == CatalogueStatus::Loaded; }
+  // What is wrong, naming the file; "" when it loaded.
+  std::string Problem(const std::string& fileName) const {
+    if (mStatus == CatalogueStatus::Missing) return fileName + ": cannot be opened";
+    return mStatus == CatalogueStatus::Refused ? mError : std::string();
+  }
 };
 
 // Reads one catalogue file element by element. A loader fills its own copy of

@@ -3,8 +3,12 @@
 #include "game/app/GameApp.h"
 
 #include "base/Common.h"
+#include "game/app/DishTypes.h"
 #include "game/app/LanguageTable.h"
+#include "game/app/LevelLookups.h"
+#include "game/app/PersonTypes.h"
 #include "game/app/ResourceBindings.h"
+#include "game/app/UpgradeCatalogue.h"
 #include "game/comics/Comics.h"
 #include "game/level/Board.h"
 #include "game/level/BoardInterface.h"
@@ -12,6 +16,7 @@
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/HintWnd.h"
+#include "game/screens/MapData.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/StoryScreens.h"
 #include "game/screens/TitleScreen.h"
@@ -26,6 +31,30 @@ constexpr const char* kLevelCompleteScene = "levels\\level_complete\\levelcomple
 }  // namespace
 
 GameApp* TheGameApp() { return gGameApp; }
+
+std::vector<std::string> CheckEssentialData(const LanguageTable& texts) {
+  // Without one of these the game would still run, but not as it is meant to
+  // play (a shop without wares, dishes without shapes, a level without guests),
+  // and a recording of it would not replay on whole data.
+  std::vector<std::string> problems;
+  auto add = [&problems](const std::string& problem) {
+    if (!problem.empty()) problems.push_back(problem);
+  };
+  add(texts.GetErrorText());
+  std::vector<DishType> dishes;
+  add(LoadDishTypes(&dishes).Problem(kDishTypesFile));
+  UpgradeCatalogue upgrades;
+  add(LoadUpgrades(&upgrades).Problem(kUpgradesFile));
+  std::vector<PersonTypeEntry> persons;
+  add(LoadPersonTypes(&persons).Problem(kPersonTypesFile));
+  MapFile map;
+  add(LoadMapFile(&map).Problem(kMapFile));
+  MenuBookFile book;
+  add(LoadMenuBookFile(&book).Problem(kMenuBookFile));
+  InlayLevelFlags flags{};
+  for (const std::string& problem : LoadInlayLevelFlags(flags)) add(problem);
+  return problems;
+}
 
 // ---- construction ----------------------------------------------------------------------------
 
@@ -104,11 +133,6 @@ void GameApp::BindOrFail(bool bound) {
   if (!bound) FailStartup();
 }
 
-void GameApp::Note(const std::string& text) {
-  mStartupNotes.push_back(text);
-  if (mPlatform.desktop) mPlatform.desktop->DebugOutput(text + "\n");
-}
-
 void GameApp::Init() {
   // The data is read from the working folder: the program's own folder, unless
   // it was started in a folder that holds the data (or told one by -changedir).
@@ -118,7 +142,14 @@ void GameApp::Init() {
 
   mComics = std::make_unique<Comics>(this);
   mLanguage = std::make_unique<LanguageTable>(kLanguageFileName);
-  if (!mLanguage->GetErrorText().empty()) Note(mLanguage->GetErrorText());
+  const std::vector<std::string> missing = CheckEssentialData(*mLanguage);
+  if (!missing.empty()) {
+    std::string text = "The game cannot start: a file it needs is missing or damaged.";
+    for (const std::string& problem : missing) text += "\n" + problem;
+    mShutdownRequested = true;
+    FatalError(text);
+    ExitWithCode(1);
+  }
 
   if (!LoadResourceManifest()) FailStartup();
   BindOrFail(mResourceManager->LoadResources("Init") && BindInitResources(*mResourceManager));
@@ -143,7 +174,7 @@ void GameApp::Init() {
   mSaveFolder = GetSaveFolder();
   mShiftDown = false;
   mInlayLevel.fill(0);
-  for (const std::string& problem : LoadInlayLevelFlags(mInlayLevel)) Note(problem);
+  LoadInlayLevelFlags(mInlayLevel);  // read whole at start-up: its problems have ended the run
   mTitleScreen->LoadLogos();
 }
 

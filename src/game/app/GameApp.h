@@ -245,10 +245,8 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   std::string mMapComicsFile;
   std::unique_ptr<Comics> mComics;  // the trophy room's scene
   std::array<int, kNumTrophyScripts> mCupScriptApplied{};
-  // Problems of start-up and loading that did not stop the game, for the log.
-  std::vector<std::string> mStartupNotes;
   // Notes a problem the game plays on through (a broken scene, a missing text).
-  void Note(const std::string& text);
+  void Note(const std::string& text) { NoteProblem(text); }
   // Set by the loading thread once every "Game" handle is bound; read on the
   // main thread after the thread has ended.
   std::atomic<bool> mGameResourcesBound{false};
@@ -261,5 +259,10 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
 
 // The one game application, or null.
 GameApp* TheGameApp();
+
+// Reads each file the game cannot play correctly without (the catalogues, the
+// level list, the map, the texts already read); what is wrong with each, naming
+// the file. Empty when all are whole.
+std::vector<std::string> CheckEssentialData(const LanguageTable& texts);
 
 }  // namespace Kiln

@@ -177,6 +177,9 @@ void GameApp::RedrawLoadingScreen() {
 
 MemoryImage* GameApp::LoadImageFile(const std::string& fileName) {
   MemoryImage* image = KilnAppBase::LoadImageFile(fileName, true);
+  // The pictures asked for here are ones the game can do without: it goes on
+  // without a missing or damaged one, and says which.
+  if (image == nullptr && mDisplay != nullptr) Note(fileName + ": the picture cannot be read; it is left out");
   if (image != nullptr) image->mD3DFlags |= 8;  // 32-bit texture format
   return image;
 }

@@ -30,6 +30,10 @@ void LevelData::LoadTableLayout(const std::string& fileName, int eatTime, int ti
     problems.AddForFile(fileName, "Table layout file cannot be opened");
     return;
   }
+  LoadTableLayout(parser, eatTime, tipPercent, problems);
+}
+
+void LevelData::LoadTableLayout(XMLParser& parser, int eatTime, int tipPercent, LevelFileProblems& problems) {
   // The file's slots replace every slot listed so far, the level element's too.
   mTableSlots.clear();
   TableWordReader words({mTables, mTableSlots, mTableNumberDy}, true, tipPercent);

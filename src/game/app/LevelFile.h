@@ -105,6 +105,8 @@ struct LevelData {
   // Reads a table layout file: its tables join the level's, and its hearts and
   // bubble offsets reach every table. A file that cannot be opened changes nothing.
   void LoadTableLayout(const std::string& fileName, int eatTime, int tipPercent, LevelFileProblems& problems);
+  // The same over an opened parser.
+  void LoadTableLayout(XMLParser& parser, int eatTime, int tipPercent, LevelFileProblems& problems);
 
   // level run
   int mLevelType = LEVEL_NORMAL;

@@ -92,9 +92,20 @@ std::string SaveFilePath(const std::string& saveFolder, const std::string& fileN
 }
 
 SaveResult LoadSaveFile(KilnAppBase& app, const std::string& path, const std::function<SaveResult(Buffer&)>& decode) {
-  if (!app.FileExists(path)) return SaveResult::Missing;
+  // The next save would replace a file that is there but cannot be read (no
+  // right to it, larger than a save can be): it goes aside first, so that what
+  // it holds can still be rescued.
+  auto keepAside = [&app, &path] {
+    const std::string kept = app.KeepFileAside(path);
+    if (!kept.empty()) app.NoteProblem(path + ": could not be read; it was kept as " + kept);
+    return !kept.empty();
+  };
+  if (!app.FileExists(path)) return keepAside() ? SaveResult::Unreadable : SaveResult::Missing;
   Buffer bytes;
-  if (!app.ReadBufferFromFile(path, &bytes)) return SaveResult::Unreadable;
+  if (!app.ReadBufferFromFile(path, &bytes)) {
+    keepAside();
+    return SaveResult::Unreadable;
+  }
   const SaveResult result = decode(bytes);
   if (result != SaveResult::Ok) app.WriteBufferToFile(path + ".bad", bytes);
   return result;

@@ -14,7 +14,7 @@
 namespace Kiln {
 
 Board::Board(GameApp* app) : mApp(app), mLevel(std::make_unique<LevelState>(app)) {
-  for (const std::string& problem : mLevel->Init()) app->mStartupNotes.push_back(problem);
+  for (const std::string& problem : mLevel->Init()) app->Note(problem);
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
 }
 

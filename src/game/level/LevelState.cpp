@@ -20,8 +20,7 @@ std::vector<std::string> LevelState::Init() {
   // The record always holds a complete field, even before the first level.
   BuildField();
   auto note = [&problems](const CatalogueResult& result, const char* fileName) {
-    if (result.mStatus == CatalogueStatus::Missing) problems.push_back(std::string(fileName) + ": cannot be opened");
-    if (result.mStatus == CatalogueStatus::Refused) problems.push_back(result.mError);
+    if (!result.Loaded()) problems.push_back(result.Problem(fileName));
   };
   note(Kiln::LoadDishTypes(&mDishTypes), kDishTypesFile);
   mArrivalLock = false;
@@ -95,15 +94,13 @@ std::vector<std::string> LevelState::LoadPersonTypes(const std::string& fileName
   std::vector<std::string> problems;
   std::vector<PersonTypeEntry> entries;
   const CatalogueResult list = Kiln::LoadPersonTypes(&entries, fileName);
-  if (list.mStatus == CatalogueStatus::Missing) problems.push_back(fileName + ": cannot be opened");
-  if (list.mStatus == CatalogueStatus::Refused) problems.push_back(list.mError);
+  if (!list.Loaded()) problems.push_back(list.Problem(fileName));
   auto make = [&problems](const std::string& animeFile) {
     auto anime = std::make_unique<PersonAnime>();
     if (animeFile.empty()) return anime;
     // A set whose file is missing or broken stays empty: its customers draw nothing.
     const CatalogueResult read = anime->Load(animeFile);
-    if (read.mStatus == CatalogueStatus::Missing) problems.push_back(animeFile + ": cannot be opened");
-    if (read.mStatus == CatalogueStatus::Refused) problems.push_back(read.mError);
+    if (!read.Loaded()) problems.push_back(read.Problem(animeFile));
     return anime;
   };
   AddPersonAnimes(std::move(entries), make, &mPersonAnimes, &mPersonTypeFlags);

@@ -95,9 +95,7 @@ bool MapWnd::IsMiniGameLevel(int) const {
 void MapWnd::LoadMap() {
   MapFile file;
   const CatalogueResult result = LoadMapFile(&file);
-  if (!result.Loaded())
-    mLoadProblems.push_back(result.mStatus == CatalogueStatus::Missing ? std::string(kMapFile) + ": cannot be opened"
-                                                                       : result.mError);
+  if (!result.Loaded()) mApp->Note(result.Problem(kMapFile));
   mPoints = std::move(file.mPoints);
   mHelpScenes = std::move(file.mHelpScenes);
   mPictures = std::move(file.mPictures);
@@ -111,9 +109,7 @@ void MapWnd::LoadMap() {
 void MapWnd::LoadMenuBook() {
   MenuBookFile book;
   const CatalogueResult result = LoadMenuBookFile(&book);
-  if (!result.Loaded())
-    mLoadProblems.push_back(
-        result.mStatus == CatalogueStatus::Missing ? std::string(kMenuBookFile) + ": cannot be opened" : result.mError);
+  if (!result.Loaded()) mApp->Note(result.Problem(kMenuBookFile));
   mSigns = book.mSigns;
   mMenuBookRecord = std::move(book.mRecord);
   if (LevelState* level = Level()) ApplyMenuBookToDishTypes(mMenuBook, &level->mDishTypes);

@@ -123,8 +123,6 @@ class MapWnd : public Widget, public ButtonListener {
   SignLayout mSigns;
   MenuBookRestaurant mMenuBookRecord;
   std::vector<MenuBookEntry>& mMenuBook = mMenuBookRecord.mDishes;
-  // Problems met reading the map's files; the map goes on with what it has.
-  std::vector<std::string> mLoadProblems;
 
   // restaurant view
   bool mCoffeeSignHovered = false, mBatterySignHovered = false, mPlateSignHovered = false, mDecorSignHovered = false;

@@ -70,7 +70,7 @@ bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
 TitleWnd::TitleWnd(GameApp* app) : mApp(app) {
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
   mComics = std::make_unique<Comics>(app);
-  if (!mComics->LoadScript(kTitleScene)) app->mStartupNotes.push_back(mComics->GetErrorText());
+  if (!mComics->LoadScript(kTitleScene)) app->Note(mComics->GetErrorText());
 
   const int w = PanWidth();
   const int xs[NUM_SPOTS] = {170, w + 150, 2 * w + 130, 3 * w + 110};

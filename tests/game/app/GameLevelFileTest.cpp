@@ -30,9 +30,10 @@ TEST_F(GameLevelFileTest, EachKindOfLevelReadsWithItsPictures) {
   for (int n : levels) {
     SCOPED_TRACE(n);
     app.CurrentPlayer()->mLevel = n;
-    const size_t notes = app.mStartupNotes.size();
+    const size_t notes = app.ProblemNotes().size();
     app.LoadLevelFile(level);
-    for (size_t i = notes; i < app.mStartupNotes.size(); ++i) ADD_FAILURE() << app.mStartupNotes[i];
+    const std::vector<std::string> after = app.ProblemNotes();
+    for (size_t i = notes; i < after.size(); ++i) ADD_FAILURE() << after[i];
     EXPECT_FALSE(level.mFrozen);
     EXPECT_EQ(level.mLevelType, app.mInlayLevel[static_cast<size_t>(n - 1)]);
     for (Kiln::Image* product : level.mProductImages) EXPECT_NE(product, nullptr);

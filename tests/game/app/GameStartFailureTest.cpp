@@ -75,4 +75,65 @@ TEST_F(GameStartFailureTest, ClosingWhileLoadingBuildsNothing) {
   EXPECT_EQ(App().mBoard, nullptr);
 }
 
+// A file the game cannot play correctly without ends start-up with its name
+// and exit code 1, missing or damaged alike: played on without it, the shops
+// would be empty, dishes shapeless and a recording would not replay.
+TEST_F(GameStartFailureTest, AMissingOrDamagedEssentialFileEndsStartUpWithItsName) {
+  if (!testsupport::HasGeneratedData()) GTEST_SKIP() << "no generated data";
+  const struct {
+    const char* file;
+    bool cut;  // cut in half, else deleted
+  } cases[] = {
+      {"levels/Upgrades.xml", false}, {"levels/Dishes.xml", false},  {"levels/Person_Types.xml", false},
+      {"levels/levels.xml", false},   {"levels/map.xml", false},     {"levels/MenuBook.xml", false},
+      {"properties/lng.xml", false},  {"levels/Upgrades.xml", true}, {"levels/Dishes.xml", true},
+      {"levels/levels.xml", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.cut ? " cut" : " deleted"));
+    const fs::path file = DataDir() / c.file;
+    const std::string whole = Read(file);
+    ASSERT_FALSE(whole.empty());
+    if (c.cut)
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    else
+      fs::remove(file);
+    EXPECT_FALSE(RestartGame());
+    EXPECT_EQ(ExitCode(), 1);
+    EXPECT_NE(LastMessage().find(file.filename().string()), std::string::npos) << LastMessage();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+  }
+  EXPECT_TRUE(RestartGame());
+}
+
+// A problem the game plays on through is said once on the debug output, naming
+// its file, however often the game meets it.
+TEST_F(GameStartFailureTest, AProblemTheGamePlaysOnThroughIsSaidOnceWithItsFile) {
+  if (!testsupport::HasGeneratedData()) GTEST_SKIP() << "no generated data";
+  const fs::path scene = DataDir() / "levels/titlewnd/titlecomics.xml";
+  ASSERT_TRUE(fs::exists(scene));
+  std::ofstream(scene, std::ios::binary | std::ios::trunc) << "<Comics><Scene";
+  ASSERT_TRUE(StartGame());
+  ASSERT_TRUE(ClickThroughToTitle());
+  auto naming = [](const std::vector<std::string>& texts) {
+    std::vector<std::string> found;
+    for (const std::string& text : texts) {
+      if (text.find("titlecomics.xml") != std::string::npos) found.push_back(text);
+    }
+    return found;
+  };
+  const std::vector<std::string> notes = naming(App().ProblemNotes());
+  ASSERT_EQ(notes.size(), 1u) << ::testing::PrintToString(App().ProblemNotes());
+  App().Note(notes[0]);  // met again
+  EXPECT_EQ(naming(App().ProblemNotes()).size(), 1u);
+  EXPECT_EQ(naming(Platform().Desktop().DebugLines()).size(), 1u)
+      << ::testing::PrintToString(Platform().Desktop().DebugLines());
+
+  // A damaged picture the game can do without is left out, and named.
+  std::ofstream(DataDir() / "images/damaged.png", std::ios::binary) << "\x89PNG\r\n\x1a\n broken";
+  EXPECT_EQ(App().LoadImageFile("images/damaged"), nullptr);
+  const std::vector<std::string> after = App().ProblemNotes();
+  EXPECT_NE(after.back().find("images/damaged"), std::string::npos) << after.back();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/SaveFixture.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -268,6 +269,24 @@ TEST_F(PlayersFileTest, MalformedFilesAreRefusedKeptAndCopiedAside) {
   }
 }
 
+// A file that is there but cannot be read (here larger than any save can be)
+// goes aside before the next save could replace it.
+TEST_F(PlayersFileTest, AFileThatCannotBeReadIsMovedAsideBeforeTheNextSave) {
+  const auto size = static_cast<uintmax_t>(Kiln::Buffer::kMaxBytes) + 1;
+  WriteFile("players.dat", "x");
+  std::filesystem::resize_file(mDir.Path() / "players.dat", size);  // sparse: no room taken
+  PlayerRoster roster;
+  EXPECT_EQ(Kiln::LoadPlayers(App(), Folder(), &roster), SaveResult::Unreadable);
+  ASSERT_TRUE(Exists("players.dat.bad"));
+  roster.Add("New");
+  roster.mCurrentPlayer = 0;
+  ASSERT_EQ(Kiln::SavePlayers(App(), Folder(), roster), SaveResult::Ok);
+  EXPECT_EQ(std::filesystem::file_size(mDir.Path() / "players.dat.bad"), size);
+  const std::vector<std::string> notes = App().ProblemNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("players.dat.bad"), std::string::npos) << notes[0];
+}
+
 TEST_F(PlayersFileTest, NoFileMeansNoPlayer) {
   PlayerRoster roster;
   roster.mCurrentPlayer = 3;
@@ -284,13 +303,14 @@ TEST_F(PlayersFileTest, AFailedSaveKeepsTheOldFile) {
   const std::string before = ReadFile("players.dat");
 
   roster.mPlayers[0]->mName = "New";
-  // A folder where the partial file should go makes the write fail.
-  std::filesystem::create_directory(mDir.Path() / "players.dat.tmp");
-  EXPECT_EQ(Kiln::SavePlayers(App(), Folder(), roster), SaveResult::WriteFailed);
+  {
+    // A file-size limit smaller than the file makes the write fail.
+    testsupport::FileSizeLimit limit(16);
+    EXPECT_EQ(Kiln::SavePlayers(App(), Folder(), roster), SaveResult::WriteFailed);
+  }
   EXPECT_EQ(ReadFile("players.dat"), before);
 
   // A name too long for its length field is not cut: nothing is written.
-  std::filesystem::remove(mDir.Path() / "players.dat.tmp");
   roster.mPlayers[0]->mName = std::string(70000, 'n');
   EXPECT_EQ(Kiln::SavePlayers(App(), Folder(), roster), SaveResult::TooLong);
   EXPECT_EQ(ReadFile("players.dat"), before);
