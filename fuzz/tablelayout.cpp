@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/app/LevelFile.h"
-#include "game/app/LevelXml.h"
+#include "game/data/LevelXml.h"
+#include "game/level/LevelFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::LevelData level;

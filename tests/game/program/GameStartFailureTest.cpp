@@ -1,0 +1,139 @@
+// Start-up on broken data: each failure is a message naming what is wrong and
+// a non-zero exit, never a crash and never a game that runs on half its data.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "game/program/GameApp.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameStartFailureTest : public testsupport::GameHarness {
+ protected:
+  void SetUp() override {
+    if (!UseCopyOfGeneratedData()) UseFixtureData();
+  }
+  fs::path Manifest() const { return DataDir() / "properties" / "resources.xml"; }
+  std::string Read(const fs::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Points the manifest entry of the id at another file.
+  void Repath(const std::string& id, const std::string& path) {
+    const std::string text = Read(Manifest());
+    const std::regex entry("(id=\"" + id + "\"[^>]*path=\")[^\"]*\"");
+    const std::string changed = std::regex_replace(text, entry, "$1" + path + "\"");
+    ASSERT_NE(changed, text) << id << " not in the manifest";
+    std::ofstream(Manifest(), std::ios::binary) << changed;
+  }
+  std::string LastMessage() {
+    const auto boxes = Platform().Desktop().MessageBoxes();
+    return boxes.empty() ? std::string() : boxes.back().text;
+  }
+};
+
+TEST_F(GameStartFailureTest, MissingManifestEndsStartUpWithItsName) {
+  fs::remove(Manifest());
+  EXPECT_FALSE(StartGame());
+  EXPECT_EQ(ExitCode(), 1);
+  EXPECT_NE(LastMessage().find("resources.xml"), std::string::npos) << LastMessage();
+}
+
+TEST_F(GameStartFailureTest, MissingInitPictureEndsStartUpWithItsName) {
+  Repath("IMAGE_CUSTOM_HAND", "images/no_such_picture");
+  EXPECT_FALSE(StartGame());
+  EXPECT_EQ(ExitCode(), 1);
+  EXPECT_NE(LastMessage().find("no_such_picture"), std::string::npos) << LastMessage();
+}
+
+TEST_F(GameStartFailureTest, BrokenGameSoundEndsTheRunAfterLoading) {
+  std::ofstream(DataDir() / "broken_sound.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEjunkjunk";
+  Repath("SOUND_CLICK", "broken_sound");
+  ASSERT_TRUE(StartGame());
+  App().WaitForLoadingThread();
+  EXPECT_FALSE(RunUpdates(100));
+  EXPECT_EQ(ExitCode(), 1);
+  EXPECT_NE(LastMessage().find("broken_sound"), std::string::npos) << LastMessage();
+  // The game never came up on half its data.
+  EXPECT_EQ(App().mTitleWnd, nullptr);
+}
+
+TEST_F(GameStartFailureTest, ClosingWhileLoadingBuildsNothing) {
+  ASSERT_TRUE(StartGame());
+  App().mShutdownRequested = true;
+  RunUpdates(10);
+  App().WaitForLoadingThread();
+  EXPECT_FALSE(ExitCode().has_value());
+  EXPECT_EQ(App().mTitleWnd, nullptr);
+  EXPECT_EQ(App().mBoard, nullptr);
+}
+
+// A file the game cannot play correctly without ends start-up with its name
+// and exit code 1, missing or damaged alike: played on without it, the shops
+// would be empty, dishes shapeless and a recording would not replay.
+TEST_F(GameStartFailureTest, AMissingOrDamagedEssentialFileEndsStartUpWithItsName) {
+  if (!testsupport::HasGeneratedData()) GTEST_SKIP() << "no generated data";
+  const struct {
+    const char* file;
+    bool cut;  // cut in half, else deleted
+  } cases[] = {
+      {"levels/Upgrades.xml", false}, {"levels/Dishes.xml", false},  {"levels/Person_Types.xml", false},
+      {"levels/levels.xml", false},   {"levels/map.xml", false},     {"levels/MenuBook.xml", false},
+      {"properties/lng.xml", false},  {"levels/Upgrades.xml", true}, {"levels/Dishes.xml", true},
+      {"levels/levels.xml", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.cut ? " cut" : " deleted"));
+    const fs::path file = DataDir() / c.file;
+    const std::string whole = Read(file);
+    ASSERT_FALSE(whole.empty());
+    if (c.cut)
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    else
+      fs::remove(file);
+    EXPECT_FALSE(RestartGame());
+    EXPECT_EQ(ExitCode(), 1);
+    EXPECT_NE(LastMessage().find(file.filename().string()), std::string::npos) << LastMessage();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+  }
+  EXPECT_TRUE(RestartGame());
+}
+
+// A problem the game plays on through is said once on the debug output, naming
+// its file, however often the game meets it.
+TEST_F(GameStartFailureTest, AProblemTheGamePlaysOnThroughIsSaidOnceWithItsFile) {
+  if (!testsupport::HasGeneratedData()) GTEST_SKIP() << "no generated data";
+  const fs::path scene = DataDir() / "levels/titlewnd/titlecomics.xml";
+  ASSERT_TRUE(fs::exists(scene));
+  std::ofstream(scene, std::ios::binary | std::ios::trunc) << "<Comics><Scene";
+  ASSERT_TRUE(StartGame());
+  ASSERT_TRUE(ClickThroughToTitle());
+  auto naming = [](const std::vector<std::string>& texts) {
+    std::vector<std::string> found;
+    for (const std::string& text : texts) {
+      if (text.find("titlecomics.xml") != std::string::npos) found.push_back(text);
+    }
+    return found;
+  };
+  const std::vector<std::string> notes = naming(App().ProblemNotes());
+  ASSERT_EQ(notes.size(), 1u) << ::testing::PrintToString(App().ProblemNotes());
+  App().Note(notes[0]);  // met again
+  EXPECT_EQ(naming(App().ProblemNotes()).size(), 1u);
+  EXPECT_EQ(naming(Platform().Desktop().DebugLines()).size(), 1u)
+      << ::testing::PrintToString(Platform().Desktop().DebugLines());
+
+  // A damaged picture the game can do without is left out, and named.
+  std::ofstream(DataDir() / "images/damaged.png", std::ios::binary) << "\x89PNG\r\n\x1a\n broken";
+  EXPECT_EQ(App().LoadImageFile("images/damaged"), nullptr);
+  const std::vector<std::string> after = App().ProblemNotes();
+  EXPECT_NE(after.back().find("images/damaged"), std::string::npos) << after.back();
+}
+
+}  // namespace
