@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -55,25 +56,37 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
+// Starts the built program in the data folder as a player starts it, with a
+// home folder of the test's own and its error stream written to errors;
+// environment() sets the rest in the child. -1 when no process could be made.
+pid_t StartProgram(const testsupport::TempDir& home, const std::string& errors,
+                   const std::vector<std::string>& arguments, const std::function<void()>& environment) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || dup2(fd, 2) < 0 || chdir(KILN_DATA_DIR) != 0) _exit(126);
+  // The program lets one copy run per user, known by a socket name that lives
+  // in the network namespace: a namespace of its own keeps a game someone is
+  // playing from turning this copy away. Without the right to make one, the
+  // shared namespace has to do.
+  unshare(CLONE_NEWNET);
+  setenv("HOME", home.Path().c_str(), 1);
+  environment();
+  std::vector<char*> argv{const_cast<char*>(KILN_PROGRAM)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(KILN_PROGRAM, argv.data());
+  _exit(127);
+}
+
 TEST(ProgramRunTest, StartsOnTheDataAndEndsCleanlyWithTheSession) {
   testsupport::TempDir home;
   const std::string errors = home.File("stderr.txt");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, 2) < 0 || chdir(KILN_DATA_DIR) != 0) _exit(126);
-    // The program lets one copy run per user, known by a socket name that lives
-    // in the network namespace: a namespace of its own keeps a game someone is
-    // playing from turning this copy away. Without the right to make one, the
-    // shared namespace has to do.
-    unshare(CLONE_NEWNET);
-    setenv("HOME", home.Path().c_str(), 1);
+  const pid_t child = StartProgram(home, errors, {}, [] {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execl(KILN_PROGRAM, KILN_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  });
+  ASSERT_GE(child, 0);
 
   int status = 0;
   const auto started = Clock::now();
@@ -191,23 +204,15 @@ TEST(ProgramRunTest, SigtermEndsTheProgramWhileAMessageBoxIsUp) {
   if (!display.Up()) GTEST_SKIP() << "no virtual X server (Xvfb) on this machine";
   testsupport::TempDir home;
   const std::string errors = home.File("stderr.txt");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, 2) < 0 || chdir(KILN_DATA_DIR) != 0) _exit(126);
-    unshare(CLONE_NEWNET);
-    setenv("HOME", home.Path().c_str(), 1);
+  const pid_t child = StartProgram(home, errors, {"-play", "-demofile=" + home.File("missing.dmo")}, [&home, &display] {
     setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
     setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
     setenv("DISPLAY", display.Name().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
-    const std::string demo = "-demofile=" + home.File("missing.dmo");
-    execl(KILN_PROGRAM, KILN_PROGRAM, "-play", demo.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  });
+  ASSERT_GE(child, 0);
 
   int status = 0;
   std::vector<pid_t> box;
