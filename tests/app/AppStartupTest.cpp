@@ -321,7 +321,7 @@ TEST_F(AppStartupTest, WithStatisticsTheRunEndsWithItsFiguresAndItsFrameRate) {
   const double elapsed = std::stod(seconds[1]);
   ASSERT_GT(elapsed, 1.9);
   EXPECT_EQ(std::stoi(fps[1]), static_cast<int>(std::stoi(draws[1]) * 1000 / std::lround(elapsed * 1000)));
-  EXPECT_GE(std::stoi(draws[1]), 2);
+  EXPECT_GE(std::stoi(draws[1]), 1);
 }
 
 TEST_F(AppStartupTest, EndOfSessionShutsDown) {

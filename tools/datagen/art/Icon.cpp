@@ -40,7 +40,7 @@ void DrawIcon(Canvas& c) {
   cairo_scale(cr, s / 100.0, s / 100.0);
 
   c.VerticalGradient(4, 96, kTileTop, kTileBottom);
-  c.FillAndOutline([](cairo_t* p) { RoundedRect(p, 4, 4, 92, 92, 20); }, kInk, detailed ? 2.5 : 4);
+  c.FillAndOutline([](cairo_t* p) { RoundedRect(p, 4, 4, 92, 92, 20); }, ui::kInk, detailed ? 2.5 : 4);
 
   // Flames under the pan.
   for (int i = -1; i <= 1; ++i) {
@@ -62,7 +62,7 @@ void DrawIcon(Canvas& c) {
   cairo_line_to(cr, 90, 22);
   cairo_stroke(cr);
   c.VerticalGradient(22, 72, kCopper.Lighter(0.25), kCopperDark);
-  c.FillAndOutline([](cairo_t* p) { Ellipse(p, 44, 50, 34, 22); }, kInk, detailed ? 2.5 : 4);
+  c.FillAndOutline([](cairo_t* p) { Ellipse(p, 44, 50, 34, 22); }, ui::kInk, detailed ? 2.5 : 4);
   // The embers inside, hottest in the middle.
   c.RadialGradient(44, 48, 26, kEmberHot, kEmber);
   Ellipse(cr, 44, 49, 27, 16);
@@ -76,7 +76,12 @@ void DrawIcon(Canvas& c) {
     }
     c.Source(Colour::Hex(0xFFFFFF, 0.45));
     cairo_set_line_width(cr, 2);
-    cairo_arc(cr, 44, 50, 31, M_PI * 1.1, M_PI * 1.45);
+    // Along the rim: the pan is an ellipse, so the arc is drawn squashed.
+    cairo_save(cr);
+    cairo_translate(cr, 44, 50);
+    cairo_scale(cr, 1, 19.0 / 31.0);
+    cairo_arc(cr, 0, 0, 31, M_PI * 1.1, M_PI * 1.45);
+    cairo_restore(cr);
     cairo_stroke(cr);
   }
 }
