@@ -14,13 +14,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 if [ "$mode" = --deb ]; then
   (cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null) || fail "cpack"
   deb=$(ls "$scratch"/package/emberdish_*.deb)
-  dpkg-deb --info "$deb" | grep -q "Section: games" || fail "the package is not in the games section"
-  dpkg-deb --info "$deb" | grep -q "Depends: .*libsdl2" || fail "the package does not depend on SDL"
+  dpkg-deb --info "$deb" | grep "Section: games" >/dev/null || fail "the package is not in the games section"
+  dpkg-deb --info "$deb" | grep "Depends: .*libsdl2" >/dev/null || fail "the package does not depend on SDL"
   # apt can install it: every dependency is a package it knows.
   if command -v apt-get >/dev/null; then
     apt-get install -s -qq "$deb" >"$scratch/apt.txt" 2>&1 || { cat "$scratch/apt.txt"; fail "apt-get install -s"; }
   fi
-  dpkg-deb -c "$deb" | grep -q "./usr/share/applications/com.quillmoor.emberdish2.desktop" ||
+  dpkg-deb -c "$deb" | grep "./usr/share/applications/com.quillmoor.emberdish2.desktop" >/dev/null ||
     fail "the package puts no entry in the desktop's menu"
   dpkg-deb -x "$deb" "$scratch/root"
   prefix="$scratch/root/usr"
@@ -38,7 +38,7 @@ done
 for size in 16 24 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
   [ -s "$icon" ] || fail "no ${size}px icon"
-  file "$icon" | grep -q "${size} x ${size}" || fail "the ${size}px icon has another size"
+  file "$icon" | grep "${size} x ${size}" >/dev/null || fail "the ${size}px icon has another size"
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" >"$scratch/as.txt" ||
@@ -49,7 +49,7 @@ warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/emberdish.6" 2>
 [ -z "$warnings" ] || fail "the manual page: $warnings"
 
 program="$prefix/bin/emberdish"
-"$program" --version | grep -q "^Emberdish 2 " || fail "--version"
+"$program" --version | grep "^Emberdish 2 " >/dev/null || fail "--version"
 
 # Started from an empty folder with a home of its own; a display name of its own
 # keeps a game someone is playing from turning it away.
