@@ -1,7 +1,9 @@
 // Entry point: the real platform, then the application's life.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/CommandLineHelp.h"
 #include "app/CrashReportApp.h"
 #include "app/CrashReporter.h"
 #include "game/program/GameApp.h"
@@ -9,6 +11,8 @@
 
 namespace {
 constexpr const char* kProductVersion = "v. 1.0.8";
+constexpr const char* kProductName = "Emberdish 2";
+constexpr const char* kProgramName = "emberdish";
 constexpr const char* kCrashReportOption = "-crashreport=";
 
 // The report of a faulted copy of the program, handed over through a file.
@@ -20,9 +24,25 @@ std::string CrashReportPath(int argc, char** argv) {
   }
   return std::string();
 }
+// --help and --version are answered before the platform starts: they need no
+// display, and must work where there is none. True when one was answered.
+bool AnswerInformationRequest(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  switch (Kiln::FindInformationRequest(args)) {
+    case Kiln::InformationRequest::Help:
+      std::fputs(Kiln::CommandLineUsage(kProgramName, Kiln::FrameworkCommandLineOptions()).c_str(), stdout);
+      return true;
+    case Kiln::InformationRequest::Version:
+      std::puts(Kiln::VersionLine(kProductName, kProductVersion).c_str());
+      return true;
+    case Kiln::InformationRequest::None: break;
+  }
+  return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnswerInformationRequest(argc, argv)) return 0;
   // Before anything else, so that a fault anywhere is reported.
   Kiln::CrashReporter::Install();
   // A faulted process draws no window: its dialog runs in a new copy of the program.

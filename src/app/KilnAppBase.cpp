@@ -140,6 +140,13 @@ void KilnAppBase::Init() {
     }
   }
 
+  // Decoded sounds are a cache: below the user's cache folder, in a folder named
+  // after the program, never beside the saved games.
+  if (mPlatform.files) {
+    const std::string cache = mPlatform.files->KnownFolderPath(platform::KnownFolder::Cache, false);
+    if (!cache.empty()) SetCacheFolder(cache + "/" + mProgramName + "/");
+  }
+
   if (!mCommandLineParsed) ReadCommandLine();
   if (mIsScreenSaver) mOnlyAllowOneCopyToRun = false;
 
@@ -155,6 +162,7 @@ void KilnAppBase::Init() {
   // The game's data comes from its pack before the loose files; without a pack the
   // loose files serve alone, so the result does not matter.
   CurrentPakInterface()->AddPakFile("main.pak");
+  LoadWindowIcon();
 
   mNotifyMessage = kInstanceNotifyId;
   if (mPlatform.desktop) {
@@ -210,6 +218,8 @@ bool KilnAppBase::FitsWindowed() {
 void KilnAppBase::OnSecondInstance() {
   if (!mOnlyAllowOneCopyToRun) return;
   if (mNotifyMessage != 0 && mPlatform.desktop) mPlatform.desktop->NotifyFirstInstance(mProductName + "Mutex");
+  // Never a silent end: whoever started this copy learns where the game is.
+  Trace(mProductName + " is already running on this display: its window is brought to the front.\n");
   ExitWithCode(0);
 }
 
@@ -231,21 +241,25 @@ void KilnAppBase::Start() {
   mRunning = false;
   WaitForLoadingThread();
 
-  const uint32_t seconds = mPlatform.clock->NowMs() - t0;
-  Trace(StrFormat("Seconds       = %g\r\n", seconds / 1000.0));
-  Trace(StrFormat("Sleep Count   = %d\r\n", mSleepCount));
-  Trace(StrFormat("Update Count  = %d\r\n", mUpdateCount));
-  Trace(StrFormat("Draw Count    = %d\r\n", mDrawCount.load()));
-  Trace(StrFormat("Draw Time     = %d\r\n", mDrawTime));
-  Trace(StrFormat("Screen Blt    = %d\r\n", mScreenBltTime));
-  if (mDrawTime + mScreenBltTime > 0) {
-    Trace(StrFormat("Avg FPS       = %d\r\n", mDrawCount.load() * 1000 / (mDrawTime + mScreenBltTime)));
-  }
+  if (mPrintRunStatistics) TraceRunStatistics(mPlatform.clock->NowMs() - t0);
   AfterMainLoop();
   WriteSettings();
   // Written here as well as at teardown, so that a lost recording reaches the
   // exit code the caller reads next.
   WriteDemoFile();
+}
+
+void KilnAppBase::TraceRunStatistics(uint32_t elapsedMs) {
+  const int draws = mDrawCount.load();
+  Trace(StrFormat("Seconds       = %g\r\n", elapsedMs / 1000.0));
+  Trace(StrFormat("Sleep Count   = %d\r\n", mSleepCount));
+  Trace(StrFormat("Update Count  = %d\r\n", mUpdateCount));
+  Trace(StrFormat("Draw Count    = %d\r\n", draws));
+  Trace(StrFormat("Draw Time     = %d\r\n", mDrawTime));
+  Trace(StrFormat("Screen Blt    = %d\r\n", mScreenBltTime));
+  // Frames drawn per second of the run: dividing by the time spent drawing alone
+  // gave how fast it could draw, many times the rate a player saw.
+  if (elapsedMs > 0) Trace(StrFormat("Avg FPS       = %d\r\n", static_cast<int>(int64_t(draws) * 1000 / elapsedMs)));
 }
 
 std::string KilnAppBase::GetUserDataFolder(bool create) {
@@ -278,7 +292,9 @@ void KilnAppBase::StartLoadingThread() {
 
 void KilnAppBase::LoadingThreadProc() {
   LoadingThreadBody();
-  Trace(StrFormat("Resource Loading Time: %d\r\n", static_cast<int>(mPlatform.clock->NowMs() - mTimeLoaded)));
+  if (mPrintRunStatistics) {
+    Trace(StrFormat("Resource Loading Time: %d\r\n", static_cast<int>(mPlatform.clock->NowMs() - mTimeLoaded)));
+  }
   mLoadingThreadCompleted = true;
 }
 

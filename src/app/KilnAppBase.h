@@ -159,6 +159,11 @@ class KilnAppBase : public ImageHost,
   virtual void ReadCommandLine();
   virtual void ParseCommandLine(const std::string& text);
   virtual void HandleCommandLineParam(const std::string& name, const std::string& value);
+  // Says what is wrong and how the command line goes, then ends with code 2.
+  void RejectCommandLineParam(const std::string& name);
+  // The figures of -stats, at the end of Start.
+  void TraceRunStatistics(uint32_t elapsedMs);
+  void LoadWindowIcon();
   virtual void SwitchScreenMode(bool wantWindowed, bool want3D, bool force);
   virtual void SetWindowed(bool windowed);
   virtual void ReapplyScreenMode();
@@ -441,6 +446,15 @@ class KilnAppBase : public ImageHost,
   std::string mCompanyName;
   std::string mProductName = "Product";
   std::string mTitle = "KilnApp";
+  // The program's file name: the usage text and the cache folder's name.
+  std::string mProgramName = "kilnapp";
+  // A picture of the data set the window shows as its icon (none when empty);
+  // read once the pack is open, before the window is made.
+  std::string mWindowIconFile;
+  struct WindowIcon {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB
+  } mWindowIcon;
   std::string mRegKey;
   std::string mChangeDirTo;
   bool mChangeDirGiven = false;  // named on the command line, not the default
@@ -498,6 +512,8 @@ class KilnAppBase : public ImageHost,
   // The idle pause and the system's screen-saver settings.
   IdlePause mIdle;
   int mSleepCount = 0;
+  // -stats: the run's figures on the debug output at the end (a developer's aid).
+  bool mPrintRunStatistics = false;
   std::atomic<int> mDrawCount{0};
   int mUpdateCount = 0;
   int mPumpDepth = 0;

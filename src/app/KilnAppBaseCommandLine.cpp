@@ -1,7 +1,9 @@
 // The command line and the screen modes.
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
+#include "app/CommandLineHelp.h"
 #include "app/KilnAppBase.h"
 #include "base/Common.h"
 #include "display/D3DTester.h"
@@ -84,10 +86,33 @@ void KilnAppBase::HandleCommandLineParam(const std::string& name, const std::str
   } else if (name == "-changedir") {
     mChangeDirTo = value;
     mChangeDirGiven = true;
+  } else if (name == "-stats") {
+    mPrintRunStatistics = true;
+  } else if (name == "--help" || name == "-h") {
+    std::fputs(CommandLineUsage(mProgramName, FrameworkCommandLineOptions()).c_str(), stdout);
+    std::fflush(stdout);
+    ExitWithCode(0);
+  } else if (name == "--version") {
+    std::puts(VersionLine(mProductName, mProductVersion).c_str());
+    std::fflush(stdout);
+    ExitWithCode(0);
   } else {
-    FatalError(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + name);
-    ExitWithCode(1);
+    RejectCommandLineParam(name);
   }
+}
+
+void KilnAppBase::RejectCommandLineParam(const std::string& name) {
+  const std::string text = GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + name;
+  if (mIsScreenSaver) {
+    FatalError(text);  // a screen saver has its own log and never a box
+  } else {
+    // From a terminal the message and the usage are enough; started from a menu
+    // nobody reads the error stream, so the box says it too.
+    Trace(text + "\n" + CommandLineUsage(mProgramName, FrameworkCommandLineOptions()));
+    const bool terminal = mPlatform.desktop && mPlatform.desktop->Process().errorIsTerminal;
+    if (!terminal) ShowFatalErrorBox(text);
+  }
+  ExitWithCode(2);
 }
 
 // ---- screen modes -------------------------------------------------------------------------------

@@ -217,7 +217,8 @@ bool KilnAppBase::LoadResourceManifest() {
 }
 
 void KilnAppBase::ShowResourceError(bool exit) {
-  FatalError(mResourceManager->GetErrorText());
+  // The manager names files as the data set does; the reader sees this system's paths.
+  FatalError(ForwardSlashes(mResourceManager->GetErrorText()));
   // A game that cannot load its resources has failed: the exit code says so.
   if (exit) ExitWithCode(1);
 }

@@ -5,13 +5,28 @@
 #include <mutex>
 
 #include "app/KilnAppBase.h"
+#include "base/Common.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
+#include "files/ImageLib.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
 
 // ---- the main window -----------------------------------------------------------------------------
+
+void KilnAppBase::LoadWindowIcon() {
+  if (mWindowIconFile.empty()) return;
+  std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(mWindowIconFile, false));
+  if (picture == nullptr || picture->GetBits() == nullptr) {
+    Trace("Window icon not found: " + ForwardSlashes(mWindowIconFile) + "\n");
+    return;
+  }
+  const uint32_t* bits = picture->GetBits();
+  mWindowIcon.width = picture->GetWidth();
+  mWindowIcon.height = picture->GetHeight();
+  mWindowIcon.pixels.assign(bits, bits + size_t(mWindowIcon.width) * size_t(mWindowIcon.height));
+}
 
 void KilnAppBase::MakeWindow() {
   if (mMainWindow.Handle() != nullptr) {
@@ -23,6 +38,8 @@ void KilnAppBase::MakeWindow() {
   options.title = mTitle;
   options.client = {mWidth, mHeight};
   options.allowMaximize = mAllowMaximize;
+  options.iconSize = {mWindowIcon.width, mWindowIcon.height};
+  options.iconPixels = mWindowIcon.pixels;
   if (!mPlayingDemo && !mIsWindowed) {
     options.fullScreen = true;
     options.shown = true;

@@ -63,7 +63,7 @@ bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName) {
   LoadedSound sound;
   std::string cachePath;
   if (IsCacheableName(fileName)) {
-    cachePath = GetAppDataFolder() + "cached\\" + fileName + ".wav";
+    cachePath = GetCacheFolder() + fileName + ".wav";
     if (ReadWaveFile(cachePath, &sound)) {
       InstallSound(id, fileName, &sound);
       return true;

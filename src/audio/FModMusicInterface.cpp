@@ -213,7 +213,7 @@ platform::PcmSample* FModMusicInterface::JoinSamples(platform::PcmSample* intro,
 
 platform::PcmSample* FModMusicInterface::LoadSampleFile(const std::string& name) {
   // Named by the base name only: two songs of one name in different folders share it.
-  const std::string cachePath = GetAppDataFolder() + "cached\\" + GetFileBaseName(name) + ".wav";
+  const std::string cachePath = GetCacheFolder() + GetFileBaseName(name) + ".wav";
   MakeDirectories(GetFileDirectory(cachePath));
 
   if (std::unique_ptr<ByteSource> cached = OpenFileSource(cachePath)) {

@@ -285,4 +285,12 @@ std::string AddTrailingSlash(const std::string& path) {
   return path + '\\';
 }
 
+std::string ForwardSlashes(const std::string& text) {
+  std::string result = text;
+  for (char& c : result) {
+    if (c == '\\') c = '/';
+  }
+  return result;
+}
+
 }  // namespace Kiln

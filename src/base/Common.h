@@ -66,5 +66,8 @@ std::string GetFileDirectory(const std::string& path);
 std::string RemoveTrailingSlash(const std::string& path);
 // Adds a backslash unless the path is empty or ends in a separator.
 std::string AddTrailingSlash(const std::string& path);
+// The text with every backslash a slash: paths as this system writes them, for
+// messages a user reads.
+std::string ForwardSlashes(const std::string& text);
 
 }  // namespace Kiln

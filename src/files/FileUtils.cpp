@@ -63,6 +63,17 @@ void SetAppDataFolder(const std::string& folder) {
   gAppDataFolder = path;
 }
 
+// --- Cache folder ---------------------------------------------------------------
+
+std::string gCacheFolder;
+
+std::string GetCacheFolder() { return gCacheFolder.empty() ? GetAppDataFolder() + "cached\\" : gCacheFolder; }
+
+void SetCacheFolder(const std::string& folder) {
+  gCacheFolder = folder;
+  if (!gCacheFolder.empty() && !IsSeparator(gCacheFolder.back())) gCacheFolder += '/';
+}
+
 // --- Files ------------------------------------------------------------------------
 
 std::FILE* OpenDiskFile(const std::string& fileName, const char* mode) {
@@ -135,6 +146,14 @@ int64_t GetFileWriteTime(const std::string& path) {
   if (!time) return 0;
   constexpr int64_t kTicksAt1970 = 116444736000000000LL;  // 100 ns ticks from 1601 to 1970
   return (static_cast<int64_t>(time->windowsTicks) - kTicksAt1970) / 10000000;
+}
+
+}  // namespace Kiln
+
+namespace Kiln {
+
+std::string GetWorkingFolder() {
+  return platform::HasCurrent() && platform::Current().files ? platform::Current().files->CurrentDir() : std::string();
 }
 
 }  // namespace Kiln

@@ -23,6 +23,14 @@ std::string GetAppDataFolder();
 // Only on systems that have the folder (IsVistaOrLater); otherwise does nothing.
 void SetAppDataFolder(const std::string& folder);
 
+// --- Cache folder ---------------------------------------------------------------
+
+// Where decoded sounds are kept, ending in a separator. Until one is set it is
+// "cached" in the application-data folder. Written once during start-up.
+extern std::string gCacheFolder;
+std::string GetCacheFolder();
+void SetCacheFolder(const std::string& folder);
+
 // --- Files ------------------------------------------------------------------------
 
 // Every file the framework opens on the disk is opened here, so that the platform
@@ -47,5 +55,7 @@ void MakeDirectories(const std::string& path);
 // Last-write time of the first file matching the path (wildcards allowed), in
 // seconds since 1970-01-01 UTC; 0 when nothing matches.
 int64_t GetFileWriteTime(const std::string& path);
+// The working folder as the system names it; empty without a platform.
+std::string GetWorkingFolder();
 
 }  // namespace Kiln

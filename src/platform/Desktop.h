@@ -54,6 +54,7 @@ struct ProcessFacts {
   std::string exePath;
   std::string commandLine;  // the arguments re-quoted into one line, program first
   int pid = 0;
+  bool errorIsTerminal = false;  // the error stream goes to a terminal someone reads
 };
 
 class Desktop {

@@ -35,6 +35,7 @@ class MappedFile {
 enum class KnownFolder {
   CommonAppData,    // where the program keeps caches, screenshots, recordings
   CommonDocuments,  // where saved games live
+  Cache,            // what can be made again (decoded sounds): the user's cache folder
 };
 
 class FileSystem {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -210,6 +211,10 @@ struct WindowOptions {
   bool shown = true;           // false: made hidden, shown later with Show
   Point position;              // windowed: top-left of the client area on the desktop
   Size client;                 // windowed: client size; full screen: the logical picture size
+  // The window's icon for the desktop's task bar and switcher: 0xAARRGGBB
+  // pixels, rows from the top; none when empty.
+  Size iconSize;
+  std::vector<uint32_t> iconPixels;
 };
 
 enum class ShowMode { Show, Hide, Restore, ShowNormal, ShowNoActivate };

@@ -1,6 +1,7 @@
 // The command line: splitting into parameters, the handler table, bad parameters.
 #include <gtest/gtest.h>
 
+#include "app/CommandLineHelp.h"
 #include "base/Common.h"
 #include "files/FileUtils.h"
 #include "platform/sdl/SdlDesktop.h"
@@ -112,21 +113,83 @@ TEST_F(AppCommandLineTest, TheHandlerTableSetsTheModes) {
   EXPECT_EQ(app.mDemoFileName, Kiln::GetAppDataFolder() + "run.dmo");
 }
 
-TEST_F(AppCommandLineTest, AnUnknownParameterIsAFatalErrorWithAFailureCode) {
-  for (const char* name : {"-PLAY", "-bogus", "play"}) {
-    int code = -1;
-    App().mShutdown = false;  // the exit of the case before marked it
-    try {
-      App().HandleCommandLineParam(name, "");
-    } catch (const testsupport::ExitCalled& exit) {
-      code = exit.code;
-    }
-    EXPECT_EQ(code, 1) << name;
+// The code a handled parameter ended the program with; -1 when it did not.
+int ExitCodeOf(TestApp& app, const std::string& name) {
+  app.mShutdown = false;  // the exit of the case before marked it
+  try {
+    app.HandleCommandLineParam(name, "");
+  } catch (const testsupport::ExitCalled& exit) {
+    return exit.code;
+  }
+  return -1;
+}
+
+TEST_F(AppCommandLineTest, AnUnknownParameterSaysSoWithTheUsageAndExitsWithTwo) {
+  for (const char* name : {"-PLAY", "-bogus", "play", "--helpme"}) {
+    // Started from a menu nobody reads the error stream: the box says it too.
+    EXPECT_EQ(ExitCodeOf(App(), name), 2) << name;
+    const std::string message = std::string("Invalid command line parameter: ") + name;
     ASSERT_FALSE(Desktop().MessageBoxes().empty());
-    EXPECT_EQ(Desktop().MessageBoxes().back().text, std::string("Invalid command line parameter: ") + name);
+    EXPECT_EQ(Desktop().MessageBoxes().back().text, message);
     EXPECT_EQ(Desktop().MessageBoxes().back().caption, "FATAL ERROR");
     EXPECT_EQ(Desktop().MessageBoxes().back().icon, platform::MessageIcon::Error);
+    const std::string said = Desktop().DebugText();
+    EXPECT_NE(said.find(message + "\nUsage: kilnapp [OPTION]..."), std::string::npos) << said;
+    EXPECT_NE(said.find("  -record "), std::string::npos) << said;
   }
+  // From a terminal the words are enough.
+  platform::ProcessFacts facts = Desktop().Process();
+  facts.errorIsTerminal = true;
+  Desktop().SetProcess(facts);
+  const size_t boxes = Desktop().MessageBoxes().size();
+  EXPECT_EQ(ExitCodeOf(App(), "-nonsense"), 2);
+  EXPECT_EQ(Desktop().MessageBoxes().size(), boxes);
+  EXPECT_NE(Desktop().DebugText().find("Invalid command line parameter: -nonsense\nUsage:"), std::string::npos);
+}
+
+TEST_F(AppCommandLineTest, HelpAndVersionAnswerOnTheOutputAndExitWithZero) {
+  App().mProductName = "Emberdish 2";
+  App().mProductVersion = "v. 1.0.8";
+  App().mProgramName = "emberdish";
+  const std::pair<const char*, const char*> cases[] = {{"--help", "Usage: emberdish [OPTION]...\n"},
+                                                       {"-h", "Usage: emberdish [OPTION]...\n"},
+                                                       {"--version", "Emberdish 2 1.0.8\n"}};
+  for (const auto& [name, begins] : cases) {
+    testing::internal::CaptureStdout();
+    const int code = ExitCodeOf(App(), name);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0) << name;
+    EXPECT_EQ(out.rfind(begins, 0), 0u) << name << ": " << out;
+  }
+  EXPECT_TRUE(Desktop().MessageBoxes().empty());
+  // Every option the handler takes is in the usage, each on its own line.
+  testing::internal::CaptureStdout();
+  ExitCodeOf(App(), "--help");
+  const std::string usage = testing::internal::GetCapturedStdout();
+  for (const char* option : {"-h, --help", "--version", "-changedir=FOLDER", "-record", "-recnum=N", "-play",
+                             "-playnum=N", "-demofile=FILE", "-screensaver", "-stats", "-crash"}) {
+    EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option << "\n" << usage;
+  }
+}
+
+TEST_F(AppCommandLineTest, HelpAndVersionAreFoundBeforeAnythingStarts) {
+  using Kiln::InformationRequest;
+  const std::pair<std::vector<std::string>, InformationRequest> cases[] = {
+      {{}, InformationRequest::None},
+      {{"-play"}, InformationRequest::None},
+      {{"-record", "--help"}, InformationRequest::Help},
+      {{"-h"}, InformationRequest::Help},
+      {{"--version", "--help"}, InformationRequest::Version},
+      {{"-demofile=--help"}, InformationRequest::None},  // a value, not an option
+      {{"--HELP"}, InformationRequest::None},
+  };
+  for (const auto& [args, request] : cases) EXPECT_EQ(Kiln::FindInformationRequest(args), request);
+}
+
+TEST_F(AppCommandLineTest, StatisticsOnlyOnRequest) {
+  EXPECT_FALSE(App().mPrintRunStatistics);
+  EXPECT_EQ(ExitCodeOf(App(), "-stats"), -1);
+  EXPECT_TRUE(App().mPrintRunStatistics);
 }
 
 using AppCommandLineDeathTest = AppCommandLineTest;
@@ -137,7 +200,7 @@ TEST_F(AppCommandLineTest, ABadParameterEndsStartUpBeforeAnyWindow) {
   platform::ProcessFacts facts = Desktop().Process();
   facts.commandLine = "/opt/game/emberdish -nonsense";
   Desktop().SetProcess(facts);
-  EXPECT_EQ(InitApp(), 1);
+  EXPECT_EQ(InitApp(), 2);
   EXPECT_EQ(Windows().Current(), nullptr);
   EXPECT_EQ(App().mDisplay, nullptr);
 }

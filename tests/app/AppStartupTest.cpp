@@ -4,10 +4,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <optional>
+#include <regex>
 #include <thread>
 
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
+#include "files/FileUtils.h"
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
 #include "support/AppFixture.h"
@@ -90,6 +94,22 @@ TEST_F(AppStartupTest, ALogicalSizeAsLargeAsTheDesktopStartsFullScreenForTheWhol
   EXPECT_TRUE(Windows().Current()->IsFullScreen());
 }
 
+// Decoded sounds are a cache: below the user's cache folder, named after the
+// program, never a second data folder beside the saved games.
+TEST_F(AppStartupTest, SoundsAreCachedBelowTheUsersCacheFolder) {
+  testsupport::TempDir cache;
+  const char* old = std::getenv("XDG_CACHE_HOME");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  const std::string oldFolder = Kiln::gCacheFolder;
+  setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+  App().mProgramName = "emberdish";
+  ASSERT_EQ(InitApp(), -1);
+  EXPECT_EQ(Kiln::GetCacheFolder(), cache.Path().string() + "/emberdish/");
+  EXPECT_EQ(Kiln::GetCacheFolder().find(' '), std::string::npos);
+  saved ? setenv("XDG_CACHE_HOME", saved->c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+  Kiln::gCacheFolder = oldFolder;
+}
+
 TEST_F(AppStartupTest, NoWindowSystemGivesAClearMessageAndAFailureCode) {
   Platform().windows.reset();
   EXPECT_EQ(InitApp(), 1);
@@ -158,6 +178,11 @@ TEST_F(AppStartupTest, ASecondCopyNotifiesTheFirstAndExitsWithZero) {
     code = exit.code;
   }
   EXPECT_EQ(code, 0);
+  // Whoever started it is told, never left with a silent end.
+  const std::vector<std::string> said = otherProcess.Desktop().DebugLines();
+  EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& line) {
+    return line.find(second.mProductName + " is already running") != std::string::npos;
+  })) << testing::PrintToString(said);
   // The notice reaches the first copy through the main thread's tasks: it comes
   // to the front, restored from the minimised state.
   Platform().mainThreadTasks.RunPending();
@@ -276,7 +301,30 @@ TEST_F(AppStartupTest, StartRunsAHundredUpdatesASecondUntilTheWindowCloses) {
   EXPECT_GE(App().mDrawCount, 2);  // nothing changed: a frame a second
   EXPECT_EQ(App().mLoadingFinishedCalls, 1);
   EXPECT_FALSE(App().mRunning);
-  EXPECT_NE(Desktop().DebugText().find("Update Count  = "), std::string::npos);
+  // The run's figures are a developer's aid: a player's run ends without them.
+  EXPECT_EQ(Desktop().DebugText().find("Update Count"), std::string::npos) << Desktop().DebugText();
+  EXPECT_EQ(Desktop().DebugText().find("Resource Loading Time"), std::string::npos) << Desktop().DebugText();
+}
+
+TEST_F(AppStartupTest, WithStatisticsTheRunEndsWithItsFiguresAndItsFrameRate) {
+  ASSERT_EQ(InitApp(), -1);
+  App().mPrintRunStatistics = true;
+  App().mCursorThreadEnabled = false;
+  const uint32_t start = Clock().NowMs();
+  Windows().PushAt(start + 2000, platform::InputEvent::Of(platform::EventKind::Close));
+  App().Start();
+  const std::string said = Desktop().DebugText();
+  std::smatch seconds, draws, fps;
+  ASSERT_TRUE(std::regex_search(said, seconds, std::regex(R"(Seconds       = ([0-9.]+)\r\n)"))) << said;
+  ASSERT_TRUE(std::regex_search(said, draws, std::regex(R"(Draw Count    = (\d+)\r\n)"))) << said;
+  ASSERT_TRUE(std::regex_search(said, fps, std::regex(R"(Avg FPS       = (\d+)\r\n)"))) << said;
+  for (const char* line : {"Sleep Count   = ", "Update Count  = ", "Draw Time     = ", "Screen Blt    = "})
+    EXPECT_NE(said.find(line), std::string::npos) << line;
+  // Frames drawn per second of the run, not per second spent drawing.
+  const double elapsed = std::stod(seconds[1]);
+  ASSERT_GT(elapsed, 1.9);
+  EXPECT_EQ(std::stoi(fps[1]), static_cast<int>(std::stoi(draws[1]) * 1000 / std::lround(elapsed * 1000)));
+  EXPECT_GE(std::stoi(draws[1]), 1);
 }
 
 TEST_F(AppStartupTest, EndOfSessionShutsDown) {

@@ -173,7 +173,7 @@ TEST_F(SettingsTest, AFatalExitWritesTheSettingsAndTheRecording) {
   } catch (const testsupport::ExitCalled& exit) {
     code = exit.code;
   }
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, 2);
   EXPECT_EQ(GetInt("MusicVolume"), 40);
   EXPECT_EQ(GetInt("PreferredX"), 77);
   EXPECT_EQ(GetInt("InProgress"), 0);

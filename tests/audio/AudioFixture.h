@@ -27,10 +27,13 @@ class AudioTest : public testsupport::FakePlatformFixture {
     ASSERT_TRUE(Platform().files->ChangeDir(mTemp.Path().string()));
     mOldAppData = Kiln::gAppDataFolder;
     Kiln::gAppDataFolder.clear();
+    mOldCache = Kiln::gCacheFolder;
+    Kiln::gCacheFolder.clear();  // "cached" below the working folder
   }
   void TearDown() override {
     Platform().files->ChangeDir(mOldDir);
     Kiln::gAppDataFolder = mOldAppData;
+    Kiln::gCacheFolder = mOldCache;
   }
 
   void Write(const std::string& name, const Bytes& bytes) {
@@ -61,6 +64,7 @@ class AudioTest : public testsupport::FakePlatformFixture {
  private:
   std::string mOldDir;
   std::string mOldAppData;
+  std::string mOldCache;
 };
 
 // Mono 16-bit PCM at 44100 Hz holding one value throughout.

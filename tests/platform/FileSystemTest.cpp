@@ -282,4 +282,19 @@ TEST_F(FileSystemTest, KnownFoldersAreTheUsersDataFolder) {
   }
 }
 
+// What can be made again lives in the user's cache folder, apart from the data.
+TEST_F(FileSystemTest, TheCacheFolderIsTheUsersCacheFolder) {
+  EnvironmentVariable data("XDG_DATA_HOME", root + "/xdg/data");
+  {
+    EnvironmentVariable cache("XDG_CACHE_HOME", root + "/xdg/cache/");
+    EXPECT_EQ(fs.KnownFolderPath(platform::KnownFolder::Cache, true), root + "/xdg/cache");
+    EXPECT_TRUE(fs.IsDirectory(root + "/xdg/cache"));
+  }
+  for (const char* unusable : {"", "relative/cache"}) {
+    EnvironmentVariable cache("XDG_CACHE_HOME", unusable);
+    EnvironmentVariable home("HOME", root + "/home");
+    EXPECT_EQ(fs.KnownFolderPath(platform::KnownFolder::Cache, false), root + "/home/.cache") << unusable;
+  }
+}
+
 }  // namespace

@@ -164,6 +164,31 @@ TEST_F(SdlDesktopTest, ASecondCopyIsTurnedAwayAndTellsTheFirst) {
   EXPECT_TRUE(third.AcquireSingleInstance(name));
 }
 
+// One copy per user and display: a second seat of the same user plays too.
+TEST_F(SdlDesktopTest, TheGuardIsPerDisplay) {
+  const std::string name = UniqueName("KilnDisplays");
+  const char* old = std::getenv("DISPLAY");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  const char* oldWayland = std::getenv("WAYLAND_DISPLAY");
+  const std::optional<std::string> savedWayland = oldWayland ? std::optional<std::string>(oldWayland) : std::nullopt;
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("DISPLAY", ":71", 1);
+  SdlDesktop first(tasks, "");
+  ASSERT_TRUE(first.AcquireSingleInstance(name));
+  platform::MainThreadTasks otherTasks;
+  SdlDesktop sameDisplay(otherTasks, "");
+  EXPECT_FALSE(sameDisplay.AcquireSingleInstance(name));
+  setenv("DISPLAY", ":72", 1);
+  SdlDesktop otherDisplay(otherTasks, "");
+  EXPECT_TRUE(otherDisplay.AcquireSingleInstance(name));
+  // Under Wayland its own display name counts, whatever X display is also set.
+  setenv("WAYLAND_DISPLAY", "wayland-71", 1);
+  SdlDesktop wayland(otherTasks, "");
+  EXPECT_TRUE(wayland.AcquireSingleInstance(name));
+  saved ? setenv("DISPLAY", saved->c_str(), 1) : unsetenv("DISPLAY");
+  savedWayland ? setenv("WAYLAND_DISPLAY", savedWayland->c_str(), 1) : unsetenv("WAYLAND_DISPLAY");
+}
+
 TEST_F(SdlDesktopTest, FactsAboutThisProgram) {
   SdlDesktop desktop(tasks, "v. 1.0.8");
   auto process = desktop.Process();

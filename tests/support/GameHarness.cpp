@@ -70,7 +70,11 @@ std::string GeneratedDataMissing() {
   return "no generated data in " + GeneratedDataDir().string() + " (build the `data` target)";
 }
 
-fs::path GalleryDir() { return fs::path(KILN_GALLERY_DIR); }
+// KILN_GALLERY moves it, for a run whose pictures must not meet another's.
+fs::path GalleryDir() {
+  const char* moved = std::getenv("KILN_GALLERY");
+  return fs::path(moved != nullptr && *moved != 0 ? moved : KILN_GALLERY_DIR);
+}
 
 void WriteFixtureData(const fs::path& folder) {
   WriteText(folder / "properties/resources.xml",
@@ -104,6 +108,9 @@ GameHarness::GameHarness() : mHome(std::make_unique<TempDir>()) {
   // Saves go below a fresh folder of this test, never the user's.
   if (const char* old = std::getenv("XDG_DATA_HOME")) mOldDataHome = old;
   setenv("XDG_DATA_HOME", mHome->Path().string().c_str(), 1);
+  // And so does the sound cache.
+  if (const char* old = std::getenv("XDG_CACHE_HOME")) mOldCacheHome = old;
+  setenv("XDG_CACHE_HOME", (mHome->Path() / "cache").string().c_str(), 1);
   mPlatform = std::make_unique<platform::FakePlatform>();
   mPlatform->Display().KeepFrames(false);  // only PresentFrame's pictures are read
   platform::SetCurrent(mPlatform.get());
@@ -140,6 +147,10 @@ GameHarness::~GameHarness() {
     setenv("XDG_DATA_HOME", mOldDataHome->c_str(), 1);
   else
     unsetenv("XDG_DATA_HOME");
+  if (mOldCacheHome)
+    setenv("XDG_CACHE_HOME", mOldCacheHome->c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
 }
 
 // The generated set is "main.pak" (older sets were loose files).

@@ -134,6 +134,7 @@ class GameHarness : public ::testing::Test {
   std::filesystem::path mDataDir;
   std::string mOldDir;
   std::optional<std::string> mOldDataHome;
+  std::optional<std::string> mOldCacheHome;
   std::unique_ptr<platform::FakePlatform> mPlatform;
   std::unique_ptr<HarnessGameApp> mApp;
   std::optional<int> mExitCode;

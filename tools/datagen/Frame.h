@@ -14,6 +14,15 @@ inline const char* kManifestFile = "properties/resources.xml";
 inline const char* kLanguageFile = "properties/lng.xml";
 inline const char* kPackFile = "main.pak";
 inline const char* kContactFolder = "contact";
+// The desktop's icon theme, beside the pack (installed, never packed), and the
+// name the desktop entry knows the icon by.
+inline const char* kIconFolder = "icons";
+inline const char* kIconName = "com.quillmoor.emberdish2";
+
+// The icon for the window, into the data set.
+void QueueWindowIcon(Output& out);
+// The icon at every size of the hicolor theme: folder/hicolor/NxN/apps/name.png.
+void WriteIconTheme(const std::filesystem::path& folder, const std::string& name);
 
 // Writes the manifest of every area's entries; an id given twice is an error.
 void WriteManifest(Output& out, const std::vector<ManifestEntry>& entries);

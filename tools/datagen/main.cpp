@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     datagen::GenerateGameContent(out);
     datagen::GenerateScreenContent(out);
     datagen::GenerateAudio(out);
+    datagen::QueueWindowIcon(out);
     const std::vector<datagen::ManifestEntry> entries = AllEntries();
     if (Report(datagen::MissingManifestIds(entries)) != 0) return 1;
     out.RunQueued(threads);
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> problems = datagen::ValidateDataSet(root.string(), packed);
     std::filesystem::remove_all(root / "cached");  // the sound cache the check's loading left
     if (Report(problems) != 0) return 1;
+    datagen::WriteIconTheme(root / datagen::kIconFolder, datagen::kIconName);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "datagen: " << packed.size() << " files packed into " << (root / datagen::kPackFile).string() << " in "
               << seconds << " s\n";

@@ -3,6 +3,7 @@
 #include "game/program/GameApp.h"
 
 #include "base/Common.h"
+#include "files/FileUtils.h"
 #include "game/comics/Comics.h"
 #include "game/data/DishTypes.h"
 #include "game/data/LanguageTable.h"
@@ -28,6 +29,29 @@ namespace Kiln {
 namespace {
 GameApp* gGameApp = nullptr;
 constexpr const char* kLevelCompleteScene = "levels\\level_complete\\levelcomplete.xml";
+
+#ifndef KILN_INSTALLED_DATA
+#define KILN_INSTALLED_DATA "../share/emberdish"
+#endif
+// Where the data may lie, seen from the program's own folder: beside it, in the
+// build's "data" folder, or in the shared data folder of an installation.
+constexpr const char* kDataFoldersFromProgram[] = {"", "data", KILN_INSTALLED_DATA};
+
+// Asked of the disk alone: the file layer would record the question in a demo.
+bool HasDiskFile(const std::string& path) {
+  std::FILE* file = OpenDiskFile(path, "rb");
+  if (file != nullptr) std::fclose(file);
+  return file != nullptr;
+}
+
+bool HoldsData(const std::string& folder) {
+  return HasDiskFile(folder + "main.pak") || HasDiskFile(folder + "properties/resources.xml");
+}
+
+std::string WithSlash(const std::string& folder) {
+  const std::string path = ForwardSlashes(folder);
+  return path.empty() || path.back() == '/' ? path : path + "/";
+}
 }  // namespace
 
 GameApp* TheGameApp() { return gGameApp; }
@@ -60,6 +84,8 @@ std::vector<std::string> CheckEssentialData(const LanguageTable& texts) {
 
 GameApp::GameApp(platform::Platform& platform) : KilnAppBase(platform) {
   mProductName = "Emberdish 2";
+  mProgramName = "emberdish";
+  mWindowIconFile = "images\\icon.png";
   mCompanyName = "Quillmoor";
   mTitle = mProductName;
   mRegKey = "Quillmoor\\Emberdish2";
@@ -133,12 +159,42 @@ void GameApp::BindOrFail(bool bound) {
   if (!bound) FailStartup();
 }
 
+void GameApp::ChooseDataFolder() {
+  // Started in a folder that holds the data: it is read from there.
+  mDataFoldersTried = {GetWorkingFolder()};
+  if (HoldsData("")) {
+    mChangeDirTo.clear();
+    return;
+  }
+  const std::string program = WithSlash(mChangeDirTo);
+  if (program.empty()) return;
+  for (const char* below : kDataFoldersFromProgram) {
+    const std::string folder = WithSlash(program + below);
+    mDataFoldersTried.push_back(folder);
+    if (HoldsData(folder)) {
+      mChangeDirTo = folder;
+      return;
+    }
+  }
+}
+
+std::string GameApp::DataNotFoundText() const {
+  std::string text = "The game's data (main.pak, or properties/resources.xml) was not found. Looked in:";
+  for (const std::string& folder : mDataFoldersTried) text += "\n  " + folder;
+  return text;
+}
+
 void GameApp::Init() {
-  // The data is read from the working folder: the program's own folder, unless
-  // it was started in a folder that holds the data (or told one by -changedir).
-  if (FileExists("main.pak") || FileExists("properties\\resources.xml")) mChangeDirTo.clear();
+  // The data is read from the working folder when it holds it (or from a folder
+  // named by -changedir); otherwise from where it lies beside the program.
+  ChooseDataFolder();
   KilnAppBase::Init();  // its own fatal failures end the program inside it
   if (mShutdown) return;
+  if (!HoldsData("")) {
+    if (mChangeDirGiven) mDataFoldersTried = {GetWorkingFolder()};
+    FatalError(DataNotFoundText());
+    ExitWithCode(1);
+  }
 
   mComics = std::make_unique<Comics>(this);
   mLanguage = std::make_unique<LanguageTable>(kLanguageFileName);

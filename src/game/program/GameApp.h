@@ -254,6 +254,10 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
  private:
   // Fatal exit of start-up: the resource manager's first error, exit code 1.
   [[noreturn]] void FailStartup();
+  // Points the start-up's change of folder at the first folder that holds the data.
+  void ChooseDataFolder();
+  std::string DataNotFoundText() const;
+  std::vector<std::string> mDataFoldersTried;
   void BindOrFail(bool bound);
 };
 

@@ -602,8 +602,8 @@ bool PosixFileSystem::ChangeDir(const std::string& path) {
 
 std::string PosixFileSystem::KnownFolderPath(KnownFolder folder, bool create) {
   // Both shared folders of the system are the user's own data folder here.
-  (void)folder;
-  std::string path = XdgBaseFolder("XDG_DATA_HOME", ".local/share");
+  std::string path = folder == KnownFolder::Cache ? XdgBaseFolder("XDG_CACHE_HOME", ".cache")
+                                                  : XdgBaseFolder("XDG_DATA_HOME", ".local/share");
   if (path.empty()) return {};
   if (create && !MakeNativeDirectories(path)) return {};
   return path;

@@ -457,7 +457,11 @@ bool SdlDesktop::OpenUrl(const std::string& url) {
 // --- single instance ------------------------------------------------------------------------
 
 std::string SdlDesktop::InstanceSocketName(const std::string& name) {
-  return name + "Mutex." + std::to_string(getuid());
+  // One copy per user and display: the same user may play on two seats.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x11 = std::getenv("DISPLAY");
+  const char* display = wayland != nullptr && *wayland != 0 ? wayland : x11 != nullptr ? x11 : "";
+  return name + "Mutex." + std::to_string(getuid()) + "." + display;
 }
 
 bool SdlDesktop::AcquireSingleInstance(const std::string& name) {
@@ -552,7 +556,9 @@ void SdlDesktop::StopListening() {
 
 DesktopFacts SdlDesktop::Facts() { return DesktopFacts{}; }
 
-ProcessFacts SdlDesktop::Process() { return ProcessFacts{ExePath(), CommandLine(), static_cast<int>(getpid())}; }
+ProcessFacts SdlDesktop::Process() {
+  return ProcessFacts{ExePath(), CommandLine(), static_cast<int>(getpid()), isatty(STDERR_FILENO) == 1};
+}
 
 std::string SdlDesktop::ProductVersion(const std::string& path) {
   std::string exe = ExePath();

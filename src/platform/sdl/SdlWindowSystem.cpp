@@ -260,6 +260,23 @@ std::unique_ptr<WindowSystem> CreateSdlWindowSystem(Clock& clock, MainThreadTask
   return system;
 }
 
+namespace {
+void SetIcon(SDL_Window* window, const WindowOptions& options) {
+  const Size size = options.iconSize;
+  if (size.width <= 0 || size.height <= 0 ||
+      options.iconPixels.size() != static_cast<size_t>(size.width) * static_cast<size_t>(size.height)) {
+    return;
+  }
+  // The surface only borrows the pixels; the window keeps its own copy.
+  void* pixels = const_cast<uint32_t*>(options.iconPixels.data());
+  SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(pixels, size.width, size.height, 32, size.width * 4, 0x00FF0000,
+                                               0x0000FF00, 0x000000FF, 0xFF000000);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+}  // namespace
+
 std::unique_ptr<Window> SdlWindowSystem::Create(const WindowOptions& options) {
   uint32_t flags = options.shown ? 0 : SDL_WINDOW_HIDDEN;
   int x = options.position.x, y = options.position.y;
@@ -283,6 +300,7 @@ std::unique_ptr<Window> SdlWindowSystem::Create(const WindowOptions& options) {
     mLastError = std::string("Cannot create the window: ") + SdlErrorText();
     return nullptr;
   }
+  SetIcon(window, options);
   std::unique_ptr<SdlWindow> result(new SdlWindow(*this, window, options));
   mWindows.push_back(result.get());
   return result;

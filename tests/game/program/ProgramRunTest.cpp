@@ -1,253 +1,238 @@
 // The built program itself, started as a player starts it: the real platform on
-// SDL's dummy video and sound drivers, in the data folder, with a home folder of
-// its own; then ended the way a desktop session ends it. It must come down
-// cleanly: exit code 0, and in the sanitizer build no leak or undefined-behaviour
-// report (either would change the exit code and write to the error stream).
-#include <dirent.h>
+// SDL's dummy video and sound drivers, with a home folder of its own; then ended
+// the way a desktop session ends it. It must come down cleanly: exit code 0, and
+// in the sanitizer build no leak or undefined-behaviour report (either would
+// change the exit code and write to the error stream). Around it, what the
+// program says on its command line and to a second copy of itself.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testsupport::Catches;
+using testsupport::ReadAll;
+using testsupport::WaitFor;
 
-// Whether the process has a handler for the signal: the video system installs
-// the one that turns SIGTERM into the end of the session.
-bool Catches(pid_t pid, int signal) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-  }
-  return false;
-}
+// One start of the program: its folder, arguments and display, and where its
+// two output streams went.
+class ProgramRun {
+ public:
+  ProgramRun(testsupport::TempDir& home, const std::string& tag) : mHome(home), mTag(tag) {}
 
-// Waits for the child up to a deadline; -1 while it still runs.
-int WaitFor(pid_t pid, std::chrono::seconds limit, int* status) {
-  const auto deadline = Clock::now() + limit;
-  while (Clock::now() < deadline) {
-    const pid_t done = waitpid(pid, status, WNOHANG);
-    if (done == pid) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return -1;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Starts the built program in the data folder as a player starts it, with a
-// home folder of the test's own and its error stream written to errors;
-// environment() sets the rest in the child. -1 when no process could be made.
-pid_t StartProgram(const testsupport::TempDir& home, const std::string& errors,
-                   const std::vector<std::string>& arguments, const std::function<void()>& environment) {
-  const pid_t child = fork();
-  if (child != 0) return child;
-  const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || dup2(fd, 2) < 0 || chdir(KILN_DATA_DIR) != 0) _exit(126);
-  // The program lets one copy run per user, known by a socket name that lives
-  // in the network namespace: a namespace of its own keeps a game someone is
-  // playing from turning this copy away. Without the right to make one, the
-  // shared namespace has to do.
-  unshare(CLONE_NEWNET);
-  setenv("HOME", home.Path().c_str(), 1);
-  environment();
-  std::vector<char*> argv{const_cast<char*>(KILN_PROGRAM)};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  execv(KILN_PROGRAM, argv.data());
-  _exit(127);
-}
-
-TEST(ProgramRunTest, StartsOnTheDataAndEndsCleanlyWithTheSession) {
-  testsupport::TempDir home;
-  const std::string errors = home.File("stderr.txt");
-  const pid_t child = StartProgram(home, errors, {}, [] {
+  // The display name is the test's own: the program lets one copy run per user
+  // and display, and a game someone is playing must not turn this one away.
+  void Start(const std::string& folder, std::vector<std::string> args, const std::string& display,
+             const std::string& program = KILN_PROGRAM) {
+    const std::string out = Out(), err = Errors();
+    mPid = fork();
+    ASSERT_GE(mPid, 0);
+    if (mPid != 0) return;
+    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 || chdir(folder.c_str()) != 0) _exit(126);
+    setenv("HOME", mHome.Path().c_str(), 1);
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "WAYLAND_DISPLAY"})
+      unsetenv(variable);
+    display.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-  });
-  ASSERT_GE(child, 0);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
 
-  int status = 0;
-  const auto started = Clock::now();
-  bool exited = false;
-  // Up once SIGTERM is caught and the resources are loaded: the main loop
-  // starts right after (the sanitizer build loads slowly).
-  auto up = [&] {
-    return Catches(child, SIGTERM) && ReadAll(errors).find("Resource Loading Time") != std::string::npos;
-  };
-  while (!up() && Clock::now() - started < std::chrono::seconds(120)) {
-    if (waitpid(child, &status, WNOHANG) == child) {
-      exited = true;
-      break;
+  // Waits until the video system has started (it catches SIGTERM); false when
+  // the program ended first.
+  bool WaitUntilCatching() {
+    const auto started = Clock::now();
+    while (Clock::now() - started < std::chrono::seconds(120)) {
+      if (waitpid(mPid, &mStatus, WNOHANG) == mPid) return false;
+      if (Catches(mPid, SIGTERM)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return false;
   }
-  if (!exited) {
-    // Let it draw for a while, then end the session.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    kill(child, SIGTERM);
-    if (WaitFor(child, std::chrono::seconds(60), &status) != 0) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      FAIL() << "the program did not end within a minute of SIGTERM\n" << ReadAll(errors);
+
+  // Waits until the main loop is about to start (SIGTERM caught, resources
+  // loaded; the sanitizer build loads slowly); false when it ended first.
+  bool WaitUntilUp() {
+    const auto started = Clock::now();
+    while (Clock::now() - started < std::chrono::seconds(120)) {
+      if (waitpid(mPid, &mStatus, WNOHANG) == mPid) return false;
+      if (Catches(mPid, SIGTERM) && ReadAll(Errors()).find("Resource Loading Time") != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return false;
   }
-  const std::string report = ReadAll(errors);
-  EXPECT_FALSE(exited) << "the program ended by itself (another copy running?)\n" << report;
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << report;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << report;
-  // The closing figures show that the main loop ran and drew.
-  std::smatch draws;
-  ASSERT_TRUE(std::regex_search(report, draws, std::regex(R"(Draw Count\s*=\s*(\d+))"))) << report;
-  EXPECT_GT(std::stoi(draws[1]), 0) << report;
+
+  // Ends it as a session ends; the exit status, or a failure when it hangs.
+  int EndWithSession() {
+    kill(mPid, SIGTERM);
+    return Finish(std::chrono::seconds(60));
+  }
+
+  // The status of a run that ends by itself.
+  int Finish(std::chrono::seconds limit = std::chrono::seconds(60)) {
+    if (WaitFor(mPid, limit, &mStatus) != 0) {
+      kill(mPid, SIGKILL);
+      waitpid(mPid, &mStatus, 0);
+      ADD_FAILURE() << mTag << " did not end\n" << ReadAll(Errors());
+      return -1;
+    }
+    EXPECT_TRUE(WIFEXITED(mStatus)) << mTag << " ended by signal " << WTERMSIG(mStatus) << "\n" << ReadAll(Errors());
+    return WIFEXITED(mStatus) ? WEXITSTATUS(mStatus) : -1;
+  }
+
+  std::string Out() const { return mHome.File(mTag + ".out"); }
+  std::string Errors() const { return mHome.File(mTag + ".err"); }
+
+ private:
+  testsupport::TempDir& mHome;
+  std::string mTag;
+  pid_t mPid = -1;
+  int mStatus = 0;
+};
+
+std::string OwnDisplay(const char* what) { return ":kiln-" + std::string(what) + "-" + std::to_string(getpid()); }
+
+void ExpectCleanReport(const std::string& report) {
   EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
   EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
 }
 
-// A virtual X server of the test's own, on a display number it picks itself;
-// not up where the machine has none.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    mPid = fork();
-    if (mPid == 0) {
-      close(fds[0]);
-      const int devNull = open("/dev/null", O_WRONLY);
-      if (devNull >= 0) dup2(devNull, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The server writes its display number once it accepts clients.
-    pollfd ready{fds[0], POLLIN, 0};
-    char digits[16] = {};
-    if (mPid > 0 && poll(&ready, 1, 20000) > 0 && read(fds[0], digits, sizeof digits - 1) > 0) {
-      mName = ":" + std::to_string(std::atoi(digits));
-    }
-    close(fds[0]);
-  }
-  ~VirtualDisplay() {
-    if (mPid <= 0) return;
-    kill(mPid, SIGTERM);
-    waitpid(mPid, nullptr, 0);
-  }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-  bool Up() const { return !mName.empty(); }
-  const std::string& Name() const { return mName; }
-
- private:
-  pid_t mPid = -1;
-  std::string mName;
-};
-
-// The processes whose parent is the given one.
-std::vector<pid_t> ChildrenOf(pid_t parent) {
-  std::vector<pid_t> children;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return children;
-  while (dirent* entry = readdir(proc)) {
-    const int pid = std::atoi(entry->d_name);
-    if (pid <= 0) continue;
-    const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
-    const size_t close = stat.rfind(')');
-    char state = 0;
-    int ppid = 0;
-    if (close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
-        ppid == parent) {
-      children.push_back(pid);
-    }
-  }
-  closedir(proc);
-  return children;
-}
-
-// Whether a process is gone (or only waits to be reaped).
-bool Gone(pid_t pid) {
-  const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
-  const size_t close = stat.rfind(')');
-  return close == std::string::npos || stat.compare(close + 1, 3, " Z ") == 0;
-}
-
-// A message box is drawn by a process of its own that waits for a person; a
-// request to end the program must end it and the program, which saves its
-// settings on the way out as it always does. Here the box says that the
-// recording to play is missing.
-TEST(ProgramRunTest, SigtermEndsTheProgramWhileAMessageBoxIsUp) {
-  VirtualDisplay display;
-  if (!display.Up()) GTEST_SKIP() << "no virtual X server (Xvfb) on this machine";
+// Started in the data folder (as scripts/run starts it) and from any other
+// folder (the repository's root, an empty folder): it finds its data from its
+// own location, and leaves the folder it was started in untouched.
+TEST(ProgramRunTest, StartsFromAnyFolderAndEndsCleanlyWithTheSession) {
   testsupport::TempDir home;
-  const std::string errors = home.File("stderr.txt");
-  const pid_t child = StartProgram(home, errors, {"-play", "-demofile=" + home.File("missing.dmo")}, [&home, &display] {
-    setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
-    setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("WAYLAND_DISPLAY");
-  });
-  ASSERT_GE(child, 0);
+  const std::filesystem::path empty = home.Path() / "empty";
+  std::filesystem::create_directories(empty);
+  const std::string folders[] = {KILN_DATA_DIR, std::filesystem::path(KILN_DATA_DIR).parent_path().parent_path(),
+                                 empty.string()};
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    ProgramRun run(home, "run");
+    run.Start(folder, {"-stats"}, OwnDisplay("run"));
+    const bool up = run.WaitUntilUp();
+    const std::string early = ReadAll(run.Errors());
+    ASSERT_TRUE(up) << "the program ended by itself\n" << early;
+    // Let it draw for a while, then end the session.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+    const std::string report = ReadAll(run.Errors());
+    // The closing figures (asked for with -stats) show that the main loop ran and drew.
+    std::smatch draws;
+    ASSERT_TRUE(std::regex_search(report, draws, std::regex(R"(Draw Count\s*=\s*(\d+))"))) << report;
+    EXPECT_GT(std::stoi(draws[1]), 0) << report;
+    ExpectCleanReport(report);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(empty));
+  // Decoded sounds are kept in the user's cache folder, not beside the saves.
+  EXPECT_TRUE(std::filesystem::exists(home.Path() / ".cache/emberdish"));
+  EXPECT_FALSE(std::filesystem::exists(home.Path() / ".local/share/Quillmoor/Emberdish 2/cached"));
+}
 
-  int status = 0;
-  std::vector<pid_t> box;
-  const auto started = Clock::now();
-  while (box.empty() && Clock::now() - started < std::chrono::seconds(60)) {
-    if (waitpid(child, &status, WNOHANG) == child) {
-      // A display without the fonts a box needs: the text went to the error
-      // stream instead, and there was no box to end.
-      if (ReadAll(errors).find("FATAL ERROR: ") != std::string::npos) GTEST_SKIP() << "no box on this display";
-      FAIL() << "ended before its box\n" << ReadAll(errors);
-    }
-    box = ChildrenOf(child);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// A player's run says nothing on the error stream unless something is wrong.
+TEST(ProgramRunTest, APlayersRunPrintsNoStatistics) {
+  testsupport::TempDir home;
+  ProgramRun run(home, "quiet");
+  run.Start(KILN_DATA_DIR, {}, OwnDisplay("quiet"));
+  ASSERT_TRUE(run.WaitUntilCatching()) << ReadAll(run.Errors());
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // loading ends, frames are drawn
+  EXPECT_EQ(run.EndWithSession(), 0);
+  const std::string report = ReadAll(run.Errors());
+  for (const char* figure : {"Seconds", "Update Count", "Avg FPS", "Resource Loading Time"})
+    EXPECT_EQ(report.find(figure), std::string::npos) << figure << "\n" << report;
+}
+
+TEST(ProgramRunTest, HelpAndVersionNeedNoDisplay) {
+  testsupport::TempDir home;
+  const std::pair<const char*, const char*> cases[] = {{"--help", "Usage: emberdish [OPTION]...\n"},
+                                                       {"-h", "Usage: emberdish [OPTION]...\n"},
+                                                       {"--version", "Emberdish 2 1.0.8\n"}};
+  for (const auto& [option, begins] : cases) {
+    ProgramRun run(home, "info");
+    run.Start(home.Path().string(), {option}, "");
+    EXPECT_EQ(run.Finish(), 0) << option;
+    const std::string out = ReadAll(run.Out());
+    EXPECT_EQ(out.rfind(begins, 0), 0u) << option << ": " << out;
+    EXPECT_EQ(ReadAll(run.Errors()), "") << option;
   }
-  ASSERT_FALSE(box.empty()) << "no box within a minute\n" << ReadAll(errors);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let it map its window
-  kill(child, SIGTERM);
-  if (WaitFor(child, std::chrono::seconds(30), &status) != 0) {
-    for (pid_t p : box) kill(p, SIGKILL);
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    FAIL() << "the program did not end within 30 s of SIGTERM with its box up\n" << ReadAll(errors);
-  }
-  const std::string report = ReadAll(errors);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << report;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << report;  // the missing recording's own code
-  EXPECT_NE(report.find("missing.dmo"), std::string::npos) << report;
-  for (pid_t p : box) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!Gone(p) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(Gone(p)) << "the box process " << p << " outlived the program";
-    if (!Gone(p)) kill(p, SIGKILL);
-  }
-  const std::string settings = ReadAll(home.File("config/Quillmoor/Emberdish2/settings.ini"));
-  EXPECT_NE(settings.find("InProgress=dword:00000000"), std::string::npos) << settings;
+}
+
+TEST(ProgramRunTest, AnUnknownArgumentGivesTheUsageOnTheErrorStreamAndCodeTwo) {
+  testsupport::TempDir home;
+  ProgramRun run(home, "bad");
+  run.Start(KILN_DATA_DIR, {"--frobnicate"}, OwnDisplay("bad"));
+  EXPECT_EQ(run.Finish(), 2);
+  const std::string errors = ReadAll(run.Errors());
+  EXPECT_NE(errors.find("Invalid command line parameter: --frobnicate\nUsage: emberdish [OPTION]..."),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(ReadAll(run.Out()), "");
+}
+
+// Without its data the program says what it missed and where it looked, in this
+// system's paths: the folder it was started in, then the folders beside itself.
+TEST(ProgramRunTest, WithoutItsDataItSaysWhereItLooked) {
+  testsupport::TempDir home;
+  const std::filesystem::path lonely = home.Path() / "bin", program = lonely / "emberdish";
+  std::filesystem::create_directories(lonely);
+  std::filesystem::copy_file(KILN_PROGRAM, program);
+  ProgramRun run(home, "nodata");
+  run.Start(home.Path().string(), {}, OwnDisplay("nodata"), program.string());
+  EXPECT_EQ(run.Finish(), 1);
+  const std::string errors = ReadAll(run.Errors());
+  const std::string where = lonely.string() + "/";
+  EXPECT_NE(errors.find("The game's data (main.pak, or properties/resources.xml) was not found. Looked in:\n  " +
+                        home.Path().string() + "\n  " + where + "\n  " + where + "data/\n  " + where +
+                        "../share/emberdish/\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find('\\'), std::string::npos) << errors;
+}
+
+// A second start on the same display says so and leaves; the first plays on.
+TEST(ProgramRunTest, ASecondCopySaysTheGameIsAlreadyRunning) {
+  testsupport::TempDir home;
+  const std::string display = OwnDisplay("twice");
+  ProgramRun first(home, "first");
+  first.Start(KILN_DATA_DIR, {"-stats"}, display);
+  ASSERT_TRUE(first.WaitUntilUp()) << ReadAll(first.Errors());
+
+  ProgramRun second(home, "second");
+  second.Start(KILN_DATA_DIR, {}, display);
+  EXPECT_EQ(second.Finish(), 0);
+  const std::string said = ReadAll(second.Errors());
+  EXPECT_NE(said.find("Emberdish 2 is already running"), std::string::npos) << said;
+
+  // On another display the same user plays a game of its own.
+  ProgramRun elsewhere(home, "elsewhere");
+  elsewhere.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("elsewhere"));
+  EXPECT_TRUE(elsewhere.WaitUntilUp()) << ReadAll(elsewhere.Errors());
+  EXPECT_EQ(elsewhere.EndWithSession(), 0);
+
+  EXPECT_EQ(first.EndWithSession(), 0) << ReadAll(first.Errors());
+  ExpectCleanReport(ReadAll(first.Errors()));
 }
 
 }  // namespace
