@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "game/app/GameApp.h"
-#include "game/level/Board.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 
 namespace testsupport {
 

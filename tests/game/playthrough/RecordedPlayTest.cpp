@@ -3,7 +3,7 @@
 // last frame at the same update, with no input of its own.
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "support/ReplaySession.h"
 #include "support/TempDir.h"
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "support/ReplaySession.h"
 #include "support/TempDir.h"
 
