@@ -57,8 +57,12 @@ int64_t DemoEventReader::BitsLeft() const {
 
 bool DemoEventReader::HasBits(int64_t count) {
   if (count >= 0 && count <= BitsLeft()) return true;
-  Stop(StrFormat("Demo playback stopped at update %d: the recording ends inside an event.", mUpdate));
+  EndedInsideEvent();
   return false;
+}
+
+void DemoEventReader::EndedInsideEvent() {
+  Stop(StrFormat("Demo playback stopped at update %d: the recording ends inside an event.", mUpdate));
 }
 
 bool DemoEventReader::ReadBlock(Buffer* out) {

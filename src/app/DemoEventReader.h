@@ -46,6 +46,8 @@ class DemoEventReader {
   int64_t BitsLeft() const;
   // True when count more bits are there; the replay stops when they are not.
   bool HasBits(int64_t count);
+  // The stream ended inside the payload of the event read: the replay stops.
+  void EndedInsideEvent();
   // A byte count (32 bits) and that many bytes, into *out; false, and stopped,
   // when the stream is shorter than the count.
   bool ReadBlock(Buffer* out);

@@ -29,6 +29,8 @@ enum : int {
 struct QueuedEvent {
   platform::Window* mWindow = nullptr;
   platform::InputEvent mEvent;
+  // Read from a recording being replayed, not from the window.
+  bool mReplayed = false;
 };
 
 // Keys, typed characters, the wheel and the mouse: what a person does.

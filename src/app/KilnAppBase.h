@@ -630,7 +630,8 @@ class KilnAppBase : public ImageHost,
   void Trace(const std::string& text);
   template <typename Work>
   void WithImageLock(Work work);
-  void HandleMouseEvent(const platform::InputEvent& event);
+  // replayed: from a recording, so no live pointer is captured.
+  void HandleMouseEvent(const platform::InputEvent& event, bool replayed);
   // False for what the window procedure drops unseen: a button event with no
   // known button, a second copy's notice while none is listened for.
   bool IsMeaningful(const platform::InputEvent& event) const;
@@ -658,7 +659,6 @@ class KilnAppBase : public ImageHost,
   void ReplayMousePosition();
   // Minimised or restored, live or replayed: mute with it and redraw on the way back.
   void ApplyMinimized(bool minimized);
-  void ReplayActivated(bool active);
 
   // The screen-saver filter: the password check (empty when none is needed),
   // passing everything while the check runs or the program closes, and what

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/DemoFile.h"
+#include "app/DemoInputCodec.h"
 #include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
 #include "base/Common.h"
@@ -160,65 +161,10 @@ void KilnAppBase::WriteDemoLongEvent(int code) { mDemoWriter.Long(mDemoBuffer, m
 void KilnAppBase::WriteDemoShortEvent(int code) { mDemoWriter.Short(mDemoBuffer, mUpdateCount, code); }
 
 void KilnAppBase::RecordDemoInput(const platform::InputEvent& e, bool forMainWindow) {
-  using platform::EventKind;
-  switch (e.kind) {
-    case EventKind::KeyDown:
-      WriteDemoLongEvent(DEMO_KEY_DOWN);
-      mDemoBuffer.WriteBits(static_cast<uint32_t>(e.key) & 0xFF, 8);
-      return;
-    case EventKind::KeyUp:
-      WriteDemoLongEvent(DEMO_KEY_UP);
-      mDemoBuffer.WriteBits(static_cast<uint32_t>(e.key) & 0xFF, 8);
-      return;
-    case EventKind::Char:
-      WriteDemoLongEvent(DEMO_KEY_CHAR);
-      mDemoBuffer.WriteBits(0, 1);
-      mDemoBuffer.WriteBits(e.ch, 8);
-      return;
-    case EventKind::Size:
-      WriteDemoLongEvent(DEMO_SIZE);
-      mDemoBuffer.WriteBool(e.sizeKind == platform::SizeKind::Minimized);
-      return;
-    case EventKind::Close:
-      if (forMainWindow) WriteDemoLongEvent(DEMO_CLOSE);
-      return;
-    case EventKind::ActivateApp:
-      if (forMainWindow) RecordDemoActivated(e.active);
-      return;
-    case EventKind::Wheel:
-      WriteDemoLongEvent(DEMO_MOUSE_WHEEL);
-      mDemoBuffer.WriteBits(static_cast<uint32_t>(WheelNotches(e.wheelDelta)), 8);
-      return;
-    case EventKind::MouseMove:
-    case EventKind::ButtonDown:
-    case EventKind::ButtonUp: break;
-    default: return;
-  }
-
-  // The position part: a small step relative to the last recorded position, or
-  // the position itself. Positions beyond the 12 bits (a drag captured outside
-  // the window) are clamped, and the replay goes on from the clamped point.
-  const int dx = e.x - mDemoMouseX, dy = e.y - mDemoMouseY;
-  if (std::abs(dx) >= 32 || std::abs(dy) >= 32) {
-    const int cx = std::clamp(e.x, 0, kDemoMaxPosition), cy = std::clamp(e.y, 0, kDemoMaxPosition);
-    WriteDemoLongEvent(DEMO_MOUSE_POSITION);
-    mDemoBuffer.WriteBits(static_cast<uint32_t>(cx), 12);
-    mDemoBuffer.WriteBits(static_cast<uint32_t>(cy), 12);
-    mDemoMouseX = cx;
-    mDemoMouseY = cy;
-  } else if (dx != 0 || dy != 0) {
-    WriteDemoShortEvent(DEMO_MOUSE_STEP);
-    mDemoBuffer.WriteBits(static_cast<uint32_t>(dx), 6);
-    mDemoBuffer.WriteBits(static_cast<uint32_t>(dy), 6);
-    mDemoMouseX = e.x;
-    mDemoMouseY = e.y;
-  }
-  if (e.kind == EventKind::MouseMove) return;  // a move has no button part
-
-  const bool down = e.kind == EventKind::ButtonDown;
-  WriteDemoShortEvent(DEMO_MOUSE_BUTTON);
-  mDemoBuffer.WriteBits(down ? 1 : 0, 1);
-  mDemoBuffer.WriteBits(static_cast<uint32_t>(down ? e.button : ReleasedClickCode(e.button)), 3);
+  DemoPointer pointer{mDemoMouseX, mDemoMouseY};
+  EncodeDemoInput(e, forMainWindow, mUpdateCount, mDemoWriter, mDemoBuffer, pointer);
+  mDemoMouseX = pointer.mX;
+  mDemoMouseY = pointer.mY;
 }
 
 void KilnAppBase::RecordDemoMouseInWindow(bool inside) {
@@ -285,14 +231,6 @@ void KilnAppBase::ApplyMinimized(bool minimized) {
   RehupFocus();
 }
 
-void KilnAppBase::ReplayActivated(bool active) {
-  mMainWindow.SetActive(active);
-  if (mWindowHidden || mShutdown) return;
-  RehupFocus();
-  if (active && !mIsWindowed) MarkAllDirty();
-  if (mUrlPending && !active) UrlOpened(mPendingUrl);
-}
-
 void KilnAppBase::ProcessDemoEvents() {
   // A navigation window holds the replay: recorded clicks must not reach it.
   if (!mPlayingDemo || DemoNavigationOpen()) return;
@@ -307,69 +245,28 @@ void KilnAppBase::ProcessDemoEvents() {
     if (!mDemoReader.IsShort() && mDemoReader.Code() == DEMO_HTTP_RESULT) return;
     mDemoReader.Consume();
 
-    if (mDemoReader.IsShort()) {
-      if (mDemoReader.Code() == DEMO_MOUSE_STEP) {
-        if (!mDemoReader.HasBits(12)) return;
-        const int dx = static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
-        const int dy = static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
-        mDemoMouseX = mDemoMouseX + dx;
-        mDemoMouseY = mDemoMouseY + dy;
-        ReplayMousePosition();
-      } else {
-        if (!mDemoReader.HasBits(4)) return;
-        const bool down = mDemoBuffer.ReadBits(1, false) != 0;
-        const int clickCode = static_cast<int32_t>(mDemoBuffer.ReadBits(3, true));
-        if (clickCode == 0 || clickCode < -2) {
-          StopDemoPlayback(
-              StrFormat("Demo playback stopped at update %d: the recording holds an unknown mouse "
-                        "button %d.",
-                        mUpdateCount, clickCode));
-          return;
-        }
-        // As live, the position goes first: a held button makes it a drag.
-        ReplayMousePosition();
-        int x = mDemoMouseX, y = mDemoMouseY;
-        MapMousePoint(&x, &y);
-        if (down) {
-          mWidgetManager->MouseDown(x, y, clickCode);
-        } else {
-          mWidgetManager->MouseUp(x, y, clickCode);
-        }
-      }
-      continue;
+    platform::InputEvent event;
+    DemoPointer pointer{mDemoMouseX, mDemoMouseY};
+    switch (DecodeDemoInput(mDemoReader.IsShort(), mDemoReader.Code(), mDemoBuffer, pointer, &event)) {
+      case DemoDecode::kInput:
+        mDemoMouseX = pointer.mX;
+        mDemoMouseY = pointer.mY;
+        // The recorded input takes the way live input takes, and is handled
+        // before the next event is read: the answers it asks for follow it in
+        // the stream.
+        mMainWindow.Queue().Append({mMainWindow.Handle(), event, true});
+        while (ProcessQueuedMessage()) {}
+        continue;
+      case DemoDecode::kTruncated: mDemoReader.EndedInsideEvent(); return;
+      case DemoDecode::kBadButton:
+        StopDemoPlayback(
+            StrFormat("Demo playback stopped at update %d: the recording holds an unknown mouse button %d.",
+                      mUpdateCount, event.button));
+        return;
+      case DemoDecode::kNotInput: break;
     }
 
     switch (mDemoReader.Code()) {
-      case DEMO_MOUSE_POSITION:
-        if (!mDemoReader.HasBits(24)) return;
-        mDemoMouseX = static_cast<int>(mDemoBuffer.ReadBits(12, false));
-        mDemoMouseY = static_cast<int>(mDemoBuffer.ReadBits(12, false));
-        ReplayMousePosition();
-        break;
-      case DEMO_ACTIVATE:
-        if (!mDemoReader.HasBits(1)) return;
-        ReplayActivated(mDemoBuffer.ReadBits(1, false) != 0);
-        break;
-      case DEMO_SIZE:
-        if (!mDemoReader.HasBits(8)) return;
-        ApplyMinimized(mDemoBuffer.ReadBool());
-        break;
-      case DEMO_KEY_DOWN:
-        if (!mDemoReader.HasBits(8)) return;
-        mWidgetManager->KeyDown(static_cast<int>(mDemoBuffer.ReadBits(8, false)));
-        break;
-      case DEMO_KEY_UP:
-        if (!mDemoReader.HasBits(8)) return;
-        mWidgetManager->KeyUp(static_cast<int>(mDemoBuffer.ReadBits(8, false)));
-        break;
-      case DEMO_KEY_CHAR: {
-        if (!mDemoReader.HasBits(1)) return;
-        const int bits = mDemoBuffer.ReadBits(1, false) != 0 ? 16 : 8;
-        if (!mDemoReader.HasBits(bits)) return;
-        mWidgetManager->KeyChar(static_cast<char>(mDemoBuffer.ReadBits(bits, false) & 0xFF));
-        break;
-      }
-      case DEMO_CLOSE: Shutdown(); break;
       case DEMO_MOUSE_ENTER:
         mMainWindow.SetMouseIn(true);
         ApplyCursor();
@@ -384,10 +281,6 @@ void KilnAppBase::ProcessDemoEvents() {
         // after this: it must run before any later event of this update is read.
         mDemoLoadingDone = true;
         return;
-      case DEMO_MOUSE_WHEEL:
-        if (!mDemoReader.HasBits(8)) return;
-        mWidgetManager->MouseWheel(static_cast<int32_t>(mDemoBuffer.ReadBits(8, true)));
-        break;
       case DEMO_DISPLAY_MODE:
         if (!mDemoReader.HasBits(16)) return;
         mIsWindowed = mDemoBuffer.ReadBool();

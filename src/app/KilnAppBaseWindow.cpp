@@ -254,7 +254,9 @@ bool KilnAppBase::ProcessQueuedMessage() {
   const bool forMain = entry.mWindow != nullptr && entry.mWindow == window;
   if (mRecordingDemo && !mShutdown) RecordDemoInput(e, forMain);
 
-  if (!mPlayingDemo || (DemoNavigationOpen() && IsUserInput(e.kind))) {
+  // While a demo plays, its recorded input is handled and live input only
+  // reaches an open navigation window.
+  if (entry.mReplayed || !mPlayingDemo || (DemoNavigationOpen() && IsUserInput(e.kind))) {
     switch (e.kind) {
       case EventKind::Move:
         if (forMain && mIsWindowed && !window->IsMinimized() && !window->IsMaximized()) {
@@ -275,6 +277,8 @@ bool KilnAppBase::ProcessQueuedMessage() {
         MarkAllDirty();
         break;
       case EventKind::ActivateApp:
+        // A live activation was noted as it came (WindowProc); a replayed one here.
+        if (entry.mReplayed) mMainWindow.SetActive(e.active);
         if (forMain && !mWindowHidden && !mShutdown) {
           RehupFocus();
           if (mMainWindow.Active() && !mIsWindowed) MarkAllDirty();
@@ -314,19 +318,21 @@ bool KilnAppBase::ProcessQueuedMessage() {
       case EventKind::MouseMove:
       case EventKind::ButtonDown:
       case EventKind::ButtonUp:
-        if (!mWindowHidden) HandleMouseEvent(e);
+        if (!mWindowHidden) HandleMouseEvent(e, entry.mReplayed);
         break;
       default: break;
     }
   }
   if (e.kind == EventKind::Close && forMain) {
-    mUserClosedWindow = true;
+    // A recorded close ends the replay as it ended the recording; a live one
+    // also stops reading the stream.
+    if (!entry.mReplayed) mUserClosedWindow = true;
     Shutdown();
   }
   return !mMainWindow.Queue().empty();
 }
 
-void KilnAppBase::HandleMouseEvent(const platform::InputEvent& e) {
+void KilnAppBase::HandleMouseEvent(const platform::InputEvent& e, bool replayed) {
   int x = e.x, y = e.y;
   MapMousePoint(&x, &y);
   mLastUserInput = mLastTimerTick;
@@ -336,13 +342,13 @@ void KilnAppBase::HandleMouseEvent(const platform::InputEvent& e) {
     ApplyCursor();
   }
   if (e.kind == platform::EventKind::ButtonDown) {
-    if (platform::Window* window = mMainWindow.Handle()) window->SetCapture(true);
+    if (platform::Window* window = mMainWindow.Handle(); window != nullptr && !replayed) window->SetCapture(true);
     mWidgetManager->MouseDown(x, y, e.button);
   } else if (e.kind == platform::EventKind::ButtonUp) {
     const int clickCode = ReleasedClickCode(e.button);
     const int buttonBit = clickCode == platform::kClickLeft ? 1 : clickCode == platform::kClickRight ? 2 : 4;
     // The capture stays while another button is held.
-    if ((mWidgetManager->mHeldButtons & ~buttonBit) == 0) ReleaseCapture();
+    if ((mWidgetManager->mHeldButtons & ~buttonBit) == 0 && !replayed) ReleaseCapture();
     mWidgetManager->MouseUp(x, y, clickCode);
   }
 }

@@ -296,9 +296,12 @@ bool D3DInterface::CheckD3DError(platform::HResult result, const char* step) {
   if (result >= 0) return false;
   gLastD3DError = StrFormat("%s: %s", step, GetDirectXErrorName(result).c_str());
   if (mApp != nullptr) {
+    // A note about this machine's device, kept out of any recording: a replay
+    // on another machine (or this one under other load) fails other calls, or
+    // none, and must not fall out of step over it.
     constexpr uint32_t kTypeString = 1;
     mApp->RegistryWrite("Test3D\\RuntimeError", kTypeString, reinterpret_cast<const uint8_t*>(gLastD3DError.data()),
-                        static_cast<uint32_t>(gLastD3DError.size()));
+                        static_cast<uint32_t>(gLastD3DError.size()), true);
   }
   return true;
 }

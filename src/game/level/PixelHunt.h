@@ -137,7 +137,10 @@ class PixelHunt {
     ~HuntPerson();
 
     void Update();
-    void DrawWanted(int slot, Graphics* g, bool pictures, bool texts);
+    // Where the wanted objects beside the person's slot stand (their flights
+    // go there), and their drawing.
+    void PlaceWanted(bool pictures, bool texts);
+    void DrawWanted(Graphics* g, bool pictures, bool texts);
 
     std::string mName;
     std::unique_ptr<MemoryImage> mImage;
@@ -154,6 +157,10 @@ class PixelHunt {
 
   struct PersonList {
     explicit PersonList(PixelHuntHost* app) : mApp(app) {}
+    // Who stands on the panel and where, with their wanted objects: set after
+    // every update and again as the panel is drawn, so that what a click can
+    // match never depends on how often the screen was drawn.
+    void Place();
     void Draw(Graphics* g);
 
     PixelHuntHost* mApp;

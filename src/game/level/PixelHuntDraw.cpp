@@ -153,48 +153,68 @@ void PixelHunt::Draw(Graphics* g) {
   }
 }
 
+void PixelHunt::PersonList::Place() {
+  for (auto& person : mPersons) {
+    const bool onPanel = person->mSlot >= 0 && person->mSlot < kSlots;
+    if (onPanel) {
+      if (Image* picture = person->mImage.get()) {
+        person->mX = 736 - picture->GetWidth() / 2;
+        person->mY = kPersonBottom[person->mSlot] - picture->GetHeight();
+      }
+    }
+    person->mShown = onPanel;
+  }
+  if (!mContour && !mLanguage) return;
+  for (auto& person : mPersons) person->PlaceWanted(mContour, !mContour);
+}
+
 void PixelHunt::PersonList::Draw(Graphics* g) {
+  Place();
   for (auto& person : mPersons) {
     if (person->mWanted.empty()) {
       // Leaving: fades out over its leave ticks.
       g->SetColor(Color(255, 255, 255, 255 - person->mLeaveTicks * 255 / kLeaveTicks));
       g->SetColorizeImages(true);
     }
-    if (person->mSlot >= 0 && person->mSlot < kSlots) {
-      if (Image* picture = person->mImage.get()) {
-        person->mX = 736 - picture->GetWidth() / 2;
-        person->mY = kPersonBottom[person->mSlot] - picture->GetHeight();
-        g->DrawImage(picture, person->mX, person->mY);
-      }
-      person->mShown = true;
-    } else {
-      person->mShown = false;
+    if (person->mShown) {
+      if (Image* picture = person->mImage.get()) g->DrawImage(picture, person->mX, person->mY);
     }
     g->SetColorizeImages(false);
   }
   if (!mContour && !mLanguage) return;
   for (auto& person : mPersons) {
-    if (person->mSlot >= 0 && person->mSlot < kSlots) person->DrawWanted(person->mSlot, g, mContour, !mContour);
+    if (person->mShown) person->DrawWanted(g, mContour, !mContour);
   }
 }
 
-void PixelHunt::HuntPerson::DrawWanted(int slot, Graphics* g, bool pictures, bool texts) {
-  if (slot < 0 || slot >= kSlots) return;
+void PixelHunt::HuntPerson::PlaceWanted(bool pictures, bool texts) {
+  if (mSlot < 0 || mSlot >= kSlots) return;
+  if (pictures && !mWanted.empty() && mWanted[0]->mPresent && mWanted[0]->mImage) {
+    mWanted[0]->mStartX = 735;
+    mWanted[0]->mStartY = kWantedPictureY[mSlot];
+  }
+  if (!texts) return;
+  for (size_t k = 0; k < mWanted.size() && k < 3; ++k) {
+    PixelObject& wanted = *mWanted[k];
+    if (!wanted.mPresent) continue;
+    wanted.mStartX = 770;
+    wanted.mStartY = kWantedTextY[mSlot] + 25 * static_cast<int>(k) + 15;
+  }
+}
+
+void PixelHunt::HuntPerson::DrawWanted(Graphics* g, bool pictures, bool texts) {
+  if (mSlot < 0 || mSlot >= kSlots) return;
   if (pictures) {
     if (mWanted.empty() || !mWanted[0]->mPresent || !mWanted[0]->mImage) return;
     PixelObject& wanted = *mWanted[0];
-    const int y = kWantedPictureY[slot];
-    wanted.mStartX = 735;
-    wanted.mStartY = y;
+    const int y = kWantedPictureY[mSlot];
     g->DrawImage(wanted.mImage.get(), 735 - wanted.mImage->GetWidth() / 2, y - wanted.mImage->GetHeight() / 2);
   }
   if (!texts) return;
   for (size_t k = 0; k < mWanted.size() && k < 3; ++k) {
     PixelObject& wanted = *mWanted[k];
     if (!wanted.mPresent) continue;
-    const int y = kWantedTextY[slot] + 25 * static_cast<int>(k);
-    wanted.mStartX = 770;
-    wanted.mStartY = y + 15;
+    const int y = kWantedTextY[mSlot] + 25 * static_cast<int>(k);
     g->SetFont(FONT_SIMPLE);
     g->SetColor(Color::White);
     if (mApp) mApp->DrawWrappedText(g, 676, y, 120, 25, wanted.mLanguageText, 12, 0);

@@ -82,13 +82,15 @@ void PixelHunt::Update() {
     if (mApp) mApp->AddServed();
     persons.erase(persons.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  if (!removed || freedSlot == -1) return;
-  for (auto& person : persons) {
-    if (person->mSlot == -1) {
-      person->mSlot = freedSlot;
-      break;
+  if (removed && freedSlot != -1) {
+    for (auto& person : persons) {
+      if (person->mSlot == -1) {
+        person->mSlot = freedSlot;
+        break;
+      }
     }
   }
+  mPersonList->Place();
 }
 
 void PixelHunt::HandOver(PixelObject& object) {

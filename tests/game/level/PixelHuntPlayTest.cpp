@@ -56,6 +56,20 @@ class PixelHuntPlayTest : public PixelHuntTest {
   std::unique_ptr<Kiln::PixelHunt> mHunt;
 };
 
+TEST_F(PixelHuntPlayTest, AClickMatchesWhatTheUpdatesPlacedWithNoFrameDrawn) {
+  // A run that is not drawn (a replay headless, a window under load) plays as
+  // one drawn every update.
+  for (auto& person : mHunt->mPersonList->mPersons) {
+    person->mShown = false;
+    for (auto& wanted : person->mWanted) wanted->mStartX = wanted->mStartY = 0;
+  }
+  Tick(1);
+  mHunt->MouseDown(103, 51, 1);
+  EXPECT_TRUE(Cup().mFound);
+  EXPECT_EQ(Cup().mTargetX, 735);
+  EXPECT_EQ(Cup().mTargetY, 161);
+}
+
 TEST_F(PixelHuntPlayTest, FindingAnObjectPaysThePersonWhoLeavesForTheNextInLine) {
   auto& persons = mHunt->mPersonList->mPersons;
   ASSERT_EQ(persons.size(), 4u);
@@ -176,10 +190,10 @@ TEST_F(PixelHuntPlayTest, HuntEndsOnceEveryPersonHasGone) {
   mHunt->MouseDown(103, 51, 1);
   mHunt->MouseDown(300, 200, 1);
   Tick(300);
-  mHunt->MouseDown(500, 200, 1);  // now d, in b's old slot... once shown
-  EXPECT_FALSE(mHunt->mGroups.back().mObjects.back()->mFound);
-  mHunt->mPersonList->mPersons[0]->mShown = true;
+  // Now d, in b's old slot: shown from the update that seated it, drawn or not.
+  EXPECT_TRUE(mHunt->mPersonList->mPersons[0]->mShown);
   mHunt->MouseDown(500, 200, 1);
+  EXPECT_TRUE(mHunt->mGroups.back().mObjects.back()->mFound);
   Tick(300);
   EXPECT_TRUE(mHunt->IsComplete());
   EXPECT_EQ(mHost.mServed, 4);

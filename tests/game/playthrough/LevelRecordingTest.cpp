@@ -11,44 +11,21 @@
 #include <string>
 
 #include "game/program/GameApp.h"
-#include "support/TestPlayer.h"
+#include "support/ReplaySession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Session : public testsupport::TestPlayer {
+class Session : public testsupport::ReplaySession {
  public:
-  void TestBody() override {}
-  using TestPlayer::App;
-  using TestPlayer::UseGeneratedData;
-
-  // Writes a profile that has won every level before `level` and keeps it.
-  bool Prepare(int level, const fs::path& home) {
-    if (!StartPreparedGame("Tester", level)) return false;
-    RunUpdates(50);
-    Platform().Windows().Push(platform::InputEvent::Of(platform::EventKind::Close));
-    RunUpdates(5);
-    std::error_code error;
-    fs::remove_all(home, error);
-    fs::create_directories(home);
-    fs::copy(SaveDir().parent_path().parent_path(), home, fs::copy_options::recursive, error);
-    return !error;
-  }
-
   bool Record(const fs::path& home, const std::string& demo, int updates) {
-    fs::copy(home, SaveDir().parent_path().parent_path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    platform::ProcessFacts facts;
-    facts.commandLine = "game -record -demofile=" + demo;
-    Platform().Desktop().SetProcess(facts);
-    if (!StartGame() || !ClickThroughToTitle("Tester") || !PlayFromTitle() || !EnterLevelFromMap()) return false;
+    UseHome(home);
+    if (!Begin("-record", demo) || !EnterPreparedLevel("Tester")) return false;
     // The replay is measured from here on.
     std::printf("level entered at update %d\n", App().mUpdateCount);
     PlayFor(updates);
-    Platform().Windows().Push(platform::InputEvent::Of(platform::EventKind::Close));
-    RunUpdates(1);
-    return App().mShutdown;
+    return CloseWindow();
   }
 };
 
@@ -62,7 +39,7 @@ TEST(LevelRecordingTest, RecordsTheTestPlayerOnALevel) {
   {
     Session session;
     if (!session.UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
-    ASSERT_TRUE(session.Prepare(std::atoi(level), out / "home"));
+    ASSERT_TRUE(session.PrepareHome("Tester", std::atoi(level), out / "home"));
   }
   Session session;
   session.UseGeneratedData();

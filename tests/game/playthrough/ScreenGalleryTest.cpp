@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
-#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/Cup.h"
 #include "game/screens/DemoDialog.h"

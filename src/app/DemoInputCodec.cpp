@@ -1,0 +1,148 @@
+#include "app/DemoInputCodec.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/DemoStream.h"
+#include "app/InputQueue.h"
+
+namespace Kiln {
+
+using platform::EventKind;
+using platform::InputEvent;
+
+void EncodeDemoInput(const InputEvent& e, bool forMainWindow, int update, DemoEventWriter& writer, Buffer& stream,
+                     DemoPointer& pointer) {
+  switch (e.kind) {
+    case EventKind::KeyDown:
+    case EventKind::KeyUp:
+      writer.Long(stream, update, e.kind == EventKind::KeyDown ? DEMO_KEY_DOWN : DEMO_KEY_UP);
+      stream.WriteBits(static_cast<uint32_t>(e.key) & 0xFF, 8);
+      return;
+    case EventKind::Char:
+      writer.Long(stream, update, DEMO_KEY_CHAR);
+      stream.WriteBits(0, 1);
+      stream.WriteBits(e.ch, 8);
+      return;
+    case EventKind::Size:
+      writer.Long(stream, update, DEMO_SIZE);
+      stream.WriteBool(e.sizeKind == platform::SizeKind::Minimized);
+      return;
+    case EventKind::Close:
+      if (forMainWindow) writer.Long(stream, update, DEMO_CLOSE);
+      return;
+    case EventKind::ActivateApp:
+      if (!forMainWindow) return;
+      writer.Long(stream, update, DEMO_ACTIVATE);
+      stream.WriteBits(e.active ? 1 : 0, 1);
+      return;
+    case EventKind::Wheel:
+      writer.Long(stream, update, DEMO_MOUSE_WHEEL);
+      stream.WriteBits(static_cast<uint32_t>(WheelNotches(e.wheelDelta)), 8);
+      return;
+    case EventKind::MouseMove:
+    case EventKind::ButtonDown:
+    case EventKind::ButtonUp: break;
+    default: return;
+  }
+
+  // The position part: a small step from the last position, or the position itself.
+  const int dx = e.x - pointer.mX, dy = e.y - pointer.mY;
+  if (std::abs(dx) >= 32 || std::abs(dy) >= 32) {
+    pointer = {std::clamp(e.x, 0, kDemoMaxPosition), std::clamp(e.y, 0, kDemoMaxPosition)};
+    writer.Long(stream, update, DEMO_MOUSE_POSITION);
+    stream.WriteBits(static_cast<uint32_t>(pointer.mX), 12);
+    stream.WriteBits(static_cast<uint32_t>(pointer.mY), 12);
+  } else if (dx != 0 || dy != 0) {
+    writer.Short(stream, update, DEMO_MOUSE_STEP);
+    stream.WriteBits(static_cast<uint32_t>(dx), 6);
+    stream.WriteBits(static_cast<uint32_t>(dy), 6);
+    pointer = {e.x, e.y};
+  }
+  if (e.kind == EventKind::MouseMove) return;  // a move has no button part
+
+  const bool down = e.kind == EventKind::ButtonDown;
+  writer.Short(stream, update, DEMO_MOUSE_BUTTON);
+  stream.WriteBits(down ? 1 : 0, 1);
+  stream.WriteBits(static_cast<uint32_t>(down ? e.button : ReleasedClickCode(e.button)), 3);
+}
+
+namespace {
+
+int64_t BitsLeft(const Buffer& stream) { return static_cast<int64_t>(stream.mData.size()) * 8 - stream.mReadBitPos; }
+
+// The payload bits of an input event; 0 for one without payload, -1 for no input event.
+int PayloadBits(bool isShort, int code) {
+  if (isShort) return code == DEMO_MOUSE_STEP ? 12 : 4;
+  switch (code) {
+    case DEMO_MOUSE_POSITION: return 24;
+    case DEMO_ACTIVATE:
+    case DEMO_KEY_CHAR: return 1;  // the width bit; the character follows
+    case DEMO_SIZE:
+    case DEMO_KEY_DOWN:
+    case DEMO_KEY_UP:
+    case DEMO_MOUSE_WHEEL: return 8;
+    case DEMO_CLOSE: return 0;
+    default: return -1;
+  }
+}
+
+InputEvent Pointed(EventKind kind, const DemoPointer& pointer) {
+  InputEvent e = InputEvent::MouseMove(pointer.mX, pointer.mY);
+  e.kind = kind;
+  return e;
+}
+
+}  // namespace
+
+DemoDecode DecodeDemoInput(bool isShort, int code, Buffer& stream, DemoPointer& pointer, InputEvent* event) {
+  const int bits = PayloadBits(isShort, code);
+  if (bits < 0) return DemoDecode::kNotInput;
+  if (BitsLeft(stream) < bits) return DemoDecode::kTruncated;
+  if (isShort) {
+    if (code == DEMO_MOUSE_STEP) {
+      const int dx = static_cast<int32_t>(stream.ReadBits(6, true));
+      const int dy = static_cast<int32_t>(stream.ReadBits(6, true));
+      pointer = {pointer.mX + dx, pointer.mY + dy};
+      *event = Pointed(EventKind::MouseMove, pointer);
+      return DemoDecode::kInput;
+    }
+    const bool down = stream.ReadBits(1, false) != 0;
+    *event = Pointed(down ? EventKind::ButtonDown : EventKind::ButtonUp, pointer);
+    const int button = static_cast<int32_t>(stream.ReadBits(3, true));
+    event->button = down ? button : ReleasedClickCode(button);
+    return button == 0 || button < platform::kClickRightDouble ? DemoDecode::kBadButton : DemoDecode::kInput;
+  }
+  switch (code) {
+    case DEMO_MOUSE_POSITION: {
+      const int x = static_cast<int>(stream.ReadBits(12, false));
+      pointer = {x, static_cast<int>(stream.ReadBits(12, false))};
+      *event = Pointed(EventKind::MouseMove, pointer);
+      break;
+    }
+    case DEMO_ACTIVATE: *event = InputEvent::Activate(stream.ReadBits(1, false) != 0); break;
+    case DEMO_SIZE:
+      *event = InputEvent::Of(EventKind::Size);
+      event->sizeKind = stream.ReadBool() ? platform::SizeKind::Minimized : platform::SizeKind::Restored;
+      break;
+    case DEMO_KEY_DOWN: *event = InputEvent::KeyDown(static_cast<int>(stream.ReadBits(8, false))); break;
+    case DEMO_KEY_UP: *event = InputEvent::KeyUp(static_cast<int>(stream.ReadBits(8, false))); break;
+    case DEMO_KEY_CHAR: {
+      const int start = stream.mReadBitPos;
+      const int width = stream.ReadBits(1, false) != 0 ? 16 : 8;
+      if (BitsLeft(stream) < width) {
+        stream.mReadBitPos = start;
+        return DemoDecode::kTruncated;
+      }
+      *event = InputEvent::Char(static_cast<uint8_t>(stream.ReadBits(width, false) & 0xFF));
+      break;
+    }
+    case DEMO_MOUSE_WHEEL:
+      *event = InputEvent::Wheel(static_cast<int32_t>(stream.ReadBits(8, true)) * platform::kWheelNotch);
+      break;
+    default: *event = InputEvent::Of(EventKind::Close); break;
+  }
+  return DemoDecode::kInput;
+}
+
+}  // namespace Kiln
