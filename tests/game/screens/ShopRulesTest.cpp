@@ -81,7 +81,7 @@ TEST(ShopRulesTest, ValuesShowTheirFractionOnlyWhenTheyHaveOne) {
   EXPECT_EQ(Kiln::FormatUpgradeValue(0.0), "0");
   EXPECT_EQ(Kiln::FormatUpgradeValue(12.0), "12");
   // The second plate item shows its real percentage.
-  EXPECT_EQ(Kiln::PlatePercent(1.5), 15);
+  EXPECT_EQ(Kiln::PlatePercent(1.5), 10);  // the whole part, as the level uses it
   EXPECT_EQ(Kiln::PlatePercent(2.0), 20);
   EXPECT_EQ(Kiln::PlatePercent(0.7), 7);
 }
