@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "game/app/GameApp.h"
-#include "game/app/LevelTables.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
 #include "game/level/Person.h"
+#include "game/program/GameApp.h"
 #include "game/screens/MapWnd.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleEmitter.h"
