@@ -14,16 +14,14 @@
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/ParticleEmitter.h"
+#include "support/QuietLevelHost.h"
 
 namespace {
 
-class BenchHost : public Kiln::LevelHost {
+class BenchHost : public testsupport::QuietLevelHost {
  public:
-  int UpdateCount() const override { return mUpdateCount; }
-  void PlaySample(int) override {}
+  BenchHost() { mCurrentPlayer = &mPlayer; }
   int ProfileLevel() const override { return mPlayer.mLevel; }
-  Kiln::PlayerProfile* Player() override { return &mPlayer; }
-  int mUpdateCount = 0;
   Kiln::PlayerProfile mPlayer;
 };
 

@@ -12,22 +12,16 @@
 
 #include "FuzzPlatform.h"
 #include "base/ByteSource.h"
-#include "game/level/LevelHost.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "support/QuietLevelHost.h"
 
 namespace {
 
-class QuietHost : public Kiln::LevelHost {
- public:
-  int UpdateCount() const override { return mCount; }
-  void PlaySample(int) override {}
-  int ProfileLevel() const override { return 1; }
-  int mCount = 0;
-};
+using QuietHost = testsupport::QuietLevelHost;
 
 class SolidPictures : public Kiln::LevelImageLoader {
  public:
@@ -98,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     person.mFlipped = (anime & 1) != 0;
     person.mAngry = anime == 2;
     for (int tick = 0; tick < 24; ++tick) {
-      ++host.mCount;
+      ++host.mUpdateCount;
       person.UpdateAnime();
       person.Draw(&g);
     }

@@ -7,17 +7,12 @@
 
 #include "base/Random.h"
 #include "game/level/LevelState.h"
+#include "support/FieldTick.h"
+#include "support/QuietLevelHost.h"
 
 namespace {
 
-class Host : public Kiln::LevelHost {
- public:
-  int UpdateCount() const override { return mUpdateCount; }
-  void PlaySample(int) override {}
-  int ProfileLevel() const override { return mProfileLevel; }
-  int mUpdateCount = 0;
-  int mProfileLevel = 1;
-};
+using Host = testsupport::QuietLevelHost;
 
 bool InField(const Kiln::LevelState& level, const Kiln::FieldCell* cell) {
   return cell == nullptr || level.CellAt(cell->mColumn, cell->mRow) == cell;
@@ -85,13 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(level);
     for (int wait = data[i + 2] % 8; wait >= 0; --wait, ++ticks) {
       ++host.mUpdateCount;
-      level.UpdateField();
+      testsupport::TickField(level);
       Check(level);
     }
   }
   // Let whatever is still moving come to rest; a field at rest stays so.
   for (int tick = 0; tick < 60 && (tick < 2 || !level.IsFieldAtRest()); ++tick) {
-    level.UpdateField();
+    testsupport::TickField(level);
     Check(level);
   }
   return 0;

@@ -48,6 +48,7 @@ constexpr int kTrophyRoomDialog = 1090;
 // once it is down to this many half hearts (groups come in with ten or more).
 constexpr int kCoffeeMachineLeft = 555, kCoffeeMachineTop = 482;
 constexpr int kCoffeeHalfHearts = 9;
+constexpr int kBatteryHint = 15;  // the tutorial's lesson on firing the battery
 // Ticks into a normal level when its picture is taken.
 constexpr int kBusyTicks = 5000;
 }  // namespace
@@ -378,6 +379,11 @@ bool TestPlayer::FireBattery() {
       Kiln::IMAGE_AKKUM == nullptr || level.mCarried != nullptr) {
     return false;
   }
+  // On its first level the battery waits for the tutorial's lesson.
+  const Kiln::PlayerProfile& player = *App().CurrentPlayer();
+  if (player.mLevel == level.mEnableLevels[2] && !player.mHintsDisabled && player.mHintShown[kBatteryHint] != 1) {
+    return false;
+  }
   Click(level.mBatteryX + Kiln::IMAGE_AKKUM->GetWidth() / 2, level.mBatteryY + Kiln::IMAGE_AKKUM->GetHeight() / 2);
   return true;
 }
@@ -395,8 +401,10 @@ void TestPlayer::NormalMove(PlayStats& stats) {
     ++stats.mCoffees;
   } else if (FireBattery()) {
     // counted from the game's own trophy counter
-  } else if (ClickFieldItem()) {
+  } else if (const int coins = Level().mBonusCoins; ClickFieldItem()) {
     ++stats.mItemClicks;
+    // A coin is booked the moment it is clicked.
+    stats.mCoinsClicked += Level().mBonusCoins - coins;
   } else if (auto swap = ChooseSwap()) {
     MakeSwap(*swap);
     ++stats.mSwaps;

@@ -39,7 +39,8 @@ struct PlannedSwap {
 // What one stretch of play did, counted from the game's own state.
 struct PlayStats {
   int mSwaps = 0;
-  int mItemClicks = 0;  // coins, charges, bombs
+  int mItemClicks = 0;    // coins, charges, bombs
+  int mCoinsClicked = 0;  // bonus coins collected by those clicks
   int mTraysPlaced = 0;
   int mObjectsFound = 0;  // pixel-hunt objects clicked
   int mCoffees = 0;       // cups from the coffee machine given to tables

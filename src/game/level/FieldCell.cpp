@@ -9,6 +9,8 @@ namespace Kiln {
 
 namespace {
 
+constexpr int kTrailPeriod = 10;  // updates between the sparks of a flying charge
+
 // A cell's own effect, read from its file (these effects are no templates of
 // the level's particle layer) with its picture, fired at (x, y) near the cell's
 // origin and drawn additively. A file that cannot be read shows nothing.
@@ -45,6 +47,11 @@ void FieldCell::Update() {
     mMoveY += (mTargetY - mMoveY) / static_cast<float>(mMoveSteps);
     mX = mMoveX;
     mY = mMoveY;
+    // A charge on its way to the battery keeps laying sparks ahead of it.
+    if (mCharge && mLevel->mApp->UpdateCount() % kTrailPeriod == 0) {
+      mLevel->SpawnTrail(static_cast<int>(mX), static_cast<int>(mY), static_cast<int>(mTargetX),
+                         static_cast<int>(mTargetY), mMoveSteps);
+    }
   }
 
   const float restY = static_cast<float>(mRestY);

@@ -6,6 +6,7 @@
 #include "game/level/LevelTables.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/level/Person.h"
 
 namespace Kiln {
 
@@ -17,6 +18,9 @@ constexpr int kCoffeeMachineTop = 482;
 // From this profile level on, every charge item makes the next one dearer.
 constexpr int kChargeGrowthLevel = 40;
 constexpr int kChargeGrowth = 5;
+constexpr int kChargeFlightTicks = 30;
+constexpr double kFullMood = 100.0;
+constexpr int kMaxHalfHearts = 10;  // five whole hearts
 
 }  // namespace
 
@@ -122,10 +126,30 @@ void LevelState::UpdateBattery() {
   }
 }
 
-int LevelState::MoodWithCoffee(int mood, double strength) { return std::min(static_cast<int>(mood + strength), 100); }
+void LevelState::GiveCoffee(GroupChair& table) {
+  // The first guest seated, in chair order, drinks it; an empty table wastes it.
+  const std::vector<Person*> seated = table.SeatedCustomers();
+  if (!seated.empty()) {
+    Person& guest = *seated.front();
+    guest.mMoodGoal = static_cast<float>(std::min(static_cast<double>(guest.mMood) + mCoffeeStrength, kFullMood));
+    table.mHalfHearts = std::min(static_cast<int>(2 * mCoffeeStrength + table.mHalfHearts), kMaxHalfHearts);
+  }
+  mCoffeeLevel = 0;
+  mCoffeeReadySounded = false;
+  SprayHearts(static_cast<int>(table.mX), static_cast<int>(table.mY));
+  mApp->PlaySample(SOUND_GIVE_COFFEE);
+}
 
-int LevelState::HalfHeartsWithCoffee(int halfHearts, double strength) {
-  return std::min(static_cast<int>(2 * strength + halfHearts), 10);
+void LevelState::SendChargeToBattery(FieldCell& cell) {
+  const int w = IMAGE_AKKUM != nullptr ? IMAGE_AKKUM->GetWidth() : 0;
+  const int h = IMAGE_AKKUM != nullptr ? IMAGE_AKKUM->GetHeight() : 0;
+  const int toX = mBatteryX + w / 2, toY = mBatteryY + h / 2;
+  cell.mDying = true;
+  cell.mDyingTicks = kChargeFlightTicks;
+  cell.MoveTo(kChargeFlightTicks, cell.mX, cell.mY, static_cast<float>(toX), static_cast<float>(toY));
+  SpawnTrail(static_cast<int>(cell.mX), static_cast<int>(cell.mY), toX, toY, kChargeFlightTicks);
+  ++mBatteryCharge;
+  mApp->PlaySample(SOUND_TAKE_LM);
 }
 
 bool LevelState::ClickCoffeeMachine(int x, int y) {
@@ -144,10 +168,7 @@ bool LevelState::ClickCoffeeMachine(int x, int y) {
   mCarryingCoffee = false;
   // Dropped beside every table: the machine stays full.
   if (mHoveredTable == nullptr) return true;
-  mApp->GiveCoffee(*mHoveredTable, mCoffeeStrength);
-  mCoffeeLevel = 0;
-  mCoffeeReadySounded = false;
-  mApp->PlaySample(SOUND_GIVE_COFFEE);
+  GiveCoffee(*mHoveredTable);
   return true;
 }
 

@@ -25,7 +25,6 @@ constexpr int kPayoutPeriod = 30;
 constexpr int kCoffeePayout = 50;
 constexpr int kCoffeeMachineLeft = 555;
 constexpr int kCoffeeMachineTop = 482;
-constexpr int kChargeFlightTicks = 30;
 
 int Width(const Image* image) { return image ? image->GetWidth() : 0; }
 int Height(const Image* image) { return image ? image->GetHeight() : 0; }
@@ -98,12 +97,13 @@ bool LevelState::GrantEndBonuses() {
 
 bool LevelState::PayBurnerRow(int row) {
   bool paid = false;
-  const float batteryX = static_cast<float>(mBatteryX + Width(IMAGE_AKKUM) / 2);
-  const float batteryY = static_cast<float>(mBatteryY + Height(IMAGE_AKKUM) / 2);
   for (int column = 0; column < mColumns && column < kFieldMaxColumns; ++column) {
     int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
     if (burner > 0) {
-      AddRisingText("+1" + mApp->LevelText(61), FONT_DEFAULT, CellCentreX(column), CellCentreY(row), 150);
+      // The text starts half a cell above the burner's lower edge, counted on
+      // the eight rows of the stove.
+      const int y = mFieldY + mCellSize * (kFieldRows - row) - mCellSize / 2;
+      AddRisingText("+1" + mApp->LevelText(61), FONT_DEFAULT, CellCentreX(column), y, 150);
       burner = 0;
       AddMoney(1);
       paid = true;
@@ -115,13 +115,7 @@ bool LevelState::PayBurnerRow(int row) {
       cell->mDying = true;
       cell->mDyingTicks = 0;
     } else if (cell->mCharge) {
-      cell->mDying = true;
-      cell->mDyingTicks = kChargeFlightTicks;
-      cell->MoveTo(kChargeFlightTicks, cell->mX, cell->mY, batteryX, batteryY);
-      SpawnTrail(static_cast<int>(cell->mX), static_cast<int>(cell->mY), static_cast<int>(batteryX),
-                 static_cast<int>(batteryY), kChargeFlightTicks);
-      ++mBatteryCharge;
-      mApp->PlaySample(SOUND_TAKE_LM);
+      SendChargeToBattery(*cell);
     }
   }
   return paid;

@@ -9,6 +9,7 @@
 #include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
+#include "game/level/Person.h"
 #include "graphics/Image.h"
 
 namespace Kiln {
@@ -21,6 +22,7 @@ using ScreenTarget = LevelHost::ScreenTarget;
 constexpr int kHandCursor = 1;
 constexpr int kArrowCursor = 0;
 constexpr int kFullGlow = 255;
+constexpr float kCoffeeLessonMood = 35.0f;
 constexpr int kMoneyHintWait = 120;
 constexpr int kBatteryHintWait = 55;
 constexpr int kMapSceneWait = 500;
@@ -86,6 +88,10 @@ class HintShower {
       case 29:
         l.mMoneyShown = false;
         l.mMoneyHintTicks = 0;
+        break;
+      case 13:
+        // The guest the coffee lesson is about looks in need of one.
+        if (!l.mCustomers.empty()) l.mCustomers.front()->mMood = kCoffeeLessonMood;
         break;
       case 15: l.mBatteryCharge = l.mBatteryCapacity; break;  // so that it can be fired
       case 16: l.mBatteryHintTicks = 0; break;

@@ -8,7 +8,6 @@
 
 namespace Kiln {
 
-class GroupChair;
 class Image;
 class LevelState;
 struct PlayerProfile;
@@ -23,67 +22,63 @@ class LevelHost {
   virtual void PlaySample(int soundId) = 0;
   // The current player's level number (1 for the first level).
   virtual int ProfileLevel() const = 0;
-  // A coffee taken to a table: its first seated customer drinks it (see
-  // LevelState::MoodWithCoffee and HalfHeartsWithCoffee) and hearts burst there.
-  virtual void GiveCoffee(GroupChair& /*table*/, double /*strength*/) {}
-
   // The pointer over the level, kept by the application for the screens.
-  virtual void SetPointer(int /*x*/, int /*y*/) {}
-  virtual int PointerX() const { return 0; }
-  virtual int PointerY() const { return 0; }
+  virtual void SetPointer(int x, int y) = 0;
+  virtual int PointerX() const = 0;
+  virtual int PointerY() const = 0;
   // The board interface holds the keyboard focus.
-  virtual bool BoardHasFocus() const { return true; }
-  virtual void SetCursor(int /*cursorId*/) {}
+  virtual bool BoardHasFocus() const = 0;
+  virtual void SetCursor(int cursorId) = 0;
   // The current player; null when there is none.
-  virtual PlayerProfile* Player() { return nullptr; }
+  virtual PlayerProfile* Player() = 0;
 
   // ===== Level life: start, tick, end =========================================
   // Language texts by number and by marker name; empty when unknown.
-  virtual std::string LevelText(int /*number*/) const { return {}; }
-  virtual std::string LevelTextByMarker(const std::string& /*marker*/) const { return {}; }
+  virtual std::string LevelText(int number) const = 0;
+  virtual std::string LevelTextByMarker(const std::string& marker) const = 0;
   // Reads the current player's level from the level list into `level` (the
   // loader clears the previous level first) and loads its pictures.
-  virtual void LoadLevelFile(LevelState& /*level*/) {}
+  virtual void LoadLevelFile(LevelState& level) = 0;
   // A picture from the data folder, owned by the caller; null when it cannot be read.
-  virtual std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& /*fileName*/) { return nullptr; }
+  virtual std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& fileName) = 0;
   // The screen change in progress (or the last one) brings in the board.
-  virtual bool EnteringBoard() const { return false; }
+  virtual bool EnteringBoard() const = 0;
   // The map is replaying a level the player has already won.
-  virtual bool MapReplaying() const { return false; }
+  virtual bool MapReplaying() const = 0;
   // The level may greet the player with its intro texts: not while the title
   // has the focus, nor while the map is shown or about to start the level.
-  virtual bool IntroTextsAllowed() const { return true; }
+  virtual bool IntroTextsAllowed() const = 0;
   // The map takes the restaurant of the level being started.
-  virtual void RefreshMapRestaurant() {}
-  virtual void HideHint() {}
+  virtual void RefreshMapRestaurant() = 0;
+  virtual void HideHint() = 0;
   // Music: the level's composition after a fade, the keep-alive of the
   // current track, and silence at the end of a level.
-  virtual void PlayLevelMusic(const std::string& /*composition*/) {}
-  virtual void KeepMusicPlaying() {}
-  virtual void StopAllMusic() {}
+  virtual void PlayLevelMusic(const std::string& composition) = 0;
+  virtual void KeepMusicPlaying() = 0;
+  virtual void StopAllMusic() = 0;
   // Opens the level's modal windows by dialog id: 1050 the mini-game intro,
   // 1016 the level result, 1006 the level failed. The level stands still while
   // one is open.
-  virtual void OpenLevelDialog(int /*dialogId*/) {}
+  virtual void OpenLevelDialog(int dialogId) = 0;
   // Every entry of the map's menu book is owned; an empty book does not count.
-  virtual bool MenuBookAllOwned() const { return false; }
+  virtual bool MenuBookAllOwned() const = 0;
   // ===== Tutorial hints =======================================================
   // What a hint does with the bubble's close button: a hint that waits for an
   // action hides it, a hint that only tells shows it.
   enum class HintClose { kHidden, kShown, kUnchanged };
   // Opens the hint bubble pointing at (x, y) with one of its four placements;
   // the player's profile already records the hint as shown.
-  virtual void ShowHint(int /*x*/, int /*y*/, int /*placement*/, const std::string& /*text*/, HintClose /*close*/) {}
+  virtual void ShowHint(int x, int y, int placement, const std::string& text, HintClose close) = 0;
   // Where the screen change in progress (or the last one) leads.
   enum class ScreenTarget { kOther, kBoard, kMap };
-  virtual ScreenTarget TransitionTarget() const { return ScreenTarget::kOther; }
+  virtual ScreenTarget TransitionTarget() const = 0;
   // A screen change is running now: no hint may appear over it.
-  virtual bool ScreenChanging() const { return false; }
+  virtual bool ScreenChanging() const = 0;
   // The map holds the focus (the pixel hunt's hint waits until it lets go).
-  virtual bool MapHasFocus() const { return false; }
+  virtual bool MapHasFocus() const = 0;
   // The level list's type flag of the level at that index: 0 normal, 1 Inlay,
   // 2 another mini-game; 0 outside the list.
-  virtual int InlayLevelFlag(int /*index*/) const { return 0; }
+  virtual int InlayLevelFlag(int index) const = 0;
   // What the map's shop hints point at and wait for.
   struct MapHintView {
     bool mBookEntryExists = false;  // the menu book's second entry
@@ -94,11 +89,11 @@ class LevelHost {
     int mCoffeeX = 0, mCoffeeY = 0, mBatteryX = 0, mBatteryY = 0;
     bool mHoverDecor = false, mHoverPlate = false, mHoverCoffee = false, mHoverBattery = false;
   };
-  virtual MapHintView MapHints() const { return {}; }
+  virtual MapHintView MapHints() const = 0;
 
   // A floating item of the map's own kinds has arrived (new-recipe show, menu
   // book seen); the level books its own kinds itself.
-  virtual void FloatingItemArrived(int /*kind*/, int /*life*/) {}
+  virtual void FloatingItemArrived(int kind, int life) = 0;
 };
 
 }  // namespace Kiln

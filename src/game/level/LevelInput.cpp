@@ -19,9 +19,9 @@ constexpr int kClickLeft = 1;
 constexpr int kKeySpace = 32;
 constexpr int kBatteryTrophy = 2;
 constexpr int kBombTrophy = 3;
-constexpr int kChargeFlightTicks = 30;
 constexpr int kTakeTrayHint = 2;   // the tutorial hint that teaches taking a tray
 constexpr int kTakeBackHint = 36;  // the Inlay hint that teaches taking a dish back
+constexpr int kBatteryHint = 15;   // the hint that teaches firing the battery
 constexpr int kBatteryEnableIndex = 2;
 
 bool Inside(int x, int y, int left, int top, const Image* image) {
@@ -145,8 +145,12 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     const PlayerProfile* player = mApp->Player();
     const int level = player != nullptr ? player->mLevel : mApp->ProfileLevel();
     const int batteryLevel = mEnableLevels[kBatteryEnableIndex];
+    // On the battery's first level the tutorial's own lesson (hint 15) fires
+    // it first: until then a click on it goes on to the trays and cells.
+    const bool lessonDone =
+        player == nullptr || player->mHintShown[kBatteryHint] == 1 || player->mHintsDisabled || level > batteryLevel;
     if (mLevelType == LEVEL_NORMAL && level >= batteryLevel && mBatteryCharge >= mBatteryCapacity &&
-        Inside(x, y, mBatteryX, mBatteryY, IMAGE_AKKUM) && mCarried == nullptr) {
+        Inside(x, y, mBatteryX, mBatteryY, IMAGE_AKKUM) && lessonDone && mCarried == nullptr) {
       ++mTrophyCounters[kBatteryTrophy];
       mBatteryCharge = 0;
       StartBattery();
@@ -214,6 +218,7 @@ void LevelState::ClickField(int x, int y) {
     c.mDyingTicks = 0;
   };
   if (cell->mBonusCoin) {
+    CollectBonusCoin(*cell);
     dieNow(*cell);
     mHoveredCell = nullptr;
     mApp->PlaySample(SOUND_GET_BONUS_COIN);
@@ -221,14 +226,7 @@ void LevelState::ClickField(int x, int y) {
     dieNow(*cell);
     mCarryingRepair = true;
   } else if (cell->mCharge) {
-    cell->mDying = true;
-    cell->mDyingTicks = kChargeFlightTicks;
-    const int w = IMAGE_AKKUM != nullptr ? IMAGE_AKKUM->GetWidth() : 0;
-    const int h = IMAGE_AKKUM != nullptr ? IMAGE_AKKUM->GetHeight() : 0;
-    cell->MoveTo(kChargeFlightTicks, cell->mX, cell->mY, static_cast<float>(mBatteryX + w / 2),
-                 static_cast<float>(mBatteryY + h / 2));
-    ++mBatteryCharge;
-    mApp->PlaySample(SOUND_TAKE_LM);
+    SendChargeToBattery(*cell);
   } else if (cell->mBomb > 0) {
     ExplodeBomb(*cell);
     cell->mBomb = 0;

@@ -183,15 +183,6 @@ void LevelState::UpdateCells() {
   }
 }
 
-bool LevelState::UpdateField() {
-  if (mLevelType != LEVEL_NORMAL) return true;
-  UpdateCells();
-  ProcessClearedCells();
-  if (!JudgeSwapAndRuns()) return false;
-  CheckIdle();
-  return true;
-}
-
 bool LevelState::JudgeSwapAndRuns() {
   if (SwapInProgress() && mSwapA.mCell->mAtRest && mSwapB.mCell->mAtRest) {
     if (!SwapMakesRun()) {

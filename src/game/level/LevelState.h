@@ -94,10 +94,7 @@ class LevelState : public LevelData {
   int ProductKinds() const { return mTipsCount < 1 ? 1 : mTipsCount; }
 
   // --- Field tick --------------------------------------------------------------
-  // The field's share of one level tick, in the tick's order: cells move,
-  // finished cells go, the swap is judged, runs are searched, the idle check.
-  // False when a swap without a run was sent back (the tick ends there).
-  bool UpdateField();
+  // The field's steps of one level tick (LevelTick.cpp runs them in order).
   void UpdateCells();
   // A swap whose cells have arrived is kept or sent back, and a field that
   // came to rest is searched for runs. False when the swap went back.
@@ -165,9 +162,12 @@ class LevelState : public LevelData {
   void UpdateBattery();
   bool CoffeeMachineEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[1]; }
   bool BatteryEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[2]; }
-  // What a served coffee makes of a customer's mood and a table's half hearts.
-  static int MoodWithCoffee(int mood, double strength);
-  static int HalfHeartsWithCoffee(int halfHearts, double strength);
+  // A coffee served to the table: its first seated guest's mood goal and the
+  // table's hearts rise, hearts burst over it, and the machine starts again.
+  void GiveCoffee(GroupChair& table);
+  // A charge item taken off the field flies to the battery, trailing sparks,
+  // and is counted at once.
+  void SendChargeToBattery(FieldCell& cell);
 
   int mIntroStartTick = 200;
   int mIntroEndTick = 320;

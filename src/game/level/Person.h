@@ -54,6 +54,8 @@ class Person {
   int mTableIndex = -1;  // index into the level's mTables; -1 when not seated
   bool mFlipped = false;
   int mFrameTicks = 0;
+  float mMood = 100.0f;
+  float mMoodGoal = -1.0f;  // raised by a served coffee; -1 until then
 
  private:
   bool EditorMode() const;

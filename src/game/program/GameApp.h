@@ -86,7 +86,7 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   // Modal question; true when the player confirmed and the return has started.
   bool ConfirmExitToTitle();
   void ShowHint(int x, int y, int placement, const std::string& text);
-  void HideHint();
+  void HideHint() override;
   // Modal text question; the confirmed text, or empty.
   std::string AskForText(const std::string& title, const std::string& prompt, const std::string& text);
   bool PlayerNameExists(const std::string& name) const;
@@ -122,7 +122,7 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   void PlayRandomTrack();
   int GetCurrentTrack() const;
   // Once per update of a screen: a finished track makes room for the next.
-  void KeepMusicPlaying();
+  void KeepMusicPlaying() override;
 
   // ===== Dialogs and focus (GameAppDialogs.cpp) =====================================
   Dialog* MakeDialog(int id, bool isModal, const std::string& header, const std::string& lines,
@@ -218,6 +218,8 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   void StopAllMusic() override;
   void OpenLevelDialog(int dialogId) override;
   bool MenuBookAllOwned() const override;
+  void RefreshMapRestaurant() override;
+  void FloatingItemArrived(int kind, int life) override;
 
   // ===== Fields ========================================================================
   TitleScreen* mTitleScreen = nullptr;  // the loading screen while it exists; deleted deferred

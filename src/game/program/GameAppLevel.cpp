@@ -71,4 +71,13 @@ bool GameApp::MenuBookAllOwned() const {
                      [](const MenuBookEntry& entry) { return entry.mOwned; });
 }
 
+void GameApp::RefreshMapRestaurant() {
+  // The map shows the restaurant of the level now being played.
+  if (mMapWnd != nullptr) mMapWnd->UpdatePictures();
+}
+
+void GameApp::FloatingItemArrived(int kind, int /*life*/) {
+  if (mMapWnd != nullptr) mMapWnd->FloatingItemArrived(kind);
+}
+
 }  // namespace Kiln

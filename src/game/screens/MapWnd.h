@@ -65,6 +65,8 @@ class MapWnd : public Widget, public ButtonListener {
   void StartLevelFromScene();
   void ReleaseHelpScene();
   void ReleaseLevelScene();
+  // One of the map's floating items has arrived, in the map's list or the level's.
+  void FloatingItemArrived(int kind);
 
   // ---- replays ----
   // A replay rolls the profile's economy back; its real progress is kept aside

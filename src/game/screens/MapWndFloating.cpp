@@ -26,13 +26,17 @@ void MapWnd::UpdateFloatingItems() {
       ++i;
       continue;
     }
-    // The new-recipe label reaching its dish lifts the dish's question sign.
-    if (item.mKind == FLOATING_NEW_RECIPE) {
-      for (MenuBookEntry& entry : mMenuBook) {
-        if (entry.mNewThisLevel) entry.mNotYetAvailable = false;
-      }
-    }
+    const int kind = item.mKind;
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+    FloatingItemArrived(kind);
+  }
+}
+
+void MapWnd::FloatingItemArrived(int kind) {
+  // The new-recipe label reaching its dish lifts the dish's question sign.
+  if (kind != FLOATING_NEW_RECIPE) return;
+  for (MenuBookEntry& entry : mMenuBook) {
+    if (entry.mNewThisLevel) entry.mNotYetAvailable = false;
   }
 }
 

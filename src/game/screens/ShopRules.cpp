@@ -42,7 +42,8 @@ std::string FormatUpgradeValue(double value) {
   return StrFormat("%d", static_cast<int>(value));
 }
 
-int PlatePercent(double value) { return static_cast<int>(std::lround(value * 10.0)); }
+// The level takes the whole part of the value, so the shop promises no more.
+int PlatePercent(double value) { return static_cast<int>(value) * 10; }
 
 SmileIcon SweetnessIcon(int i, double value) {
   if (i == 5) return value == 4.5 ? SmileIcon::Full : SmileIcon::Empty;

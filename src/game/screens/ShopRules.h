@@ -40,7 +40,7 @@ FadeState ShopFade(int tick, bool closing);
 
 // "2.5" for a value with a fraction, "3" for a whole one.
 std::string FormatUpgradeValue(double value);
-// The second plate item is stored as tenths of a hundred: 1.5 is shown as "15".
+// The second plate item in percent: its whole part times ten (1.5 is shown as "10").
 int PlatePercent(double value);
 
 enum class SmileIcon { Full, Half, Empty };

@@ -1,5 +1,6 @@
 #include "FieldFixture.h"
 #include "game/level/LevelTables.h"
+#include "game/level/Person.h"
 #include "support/Pixels.h"
 
 namespace gametest {
@@ -167,26 +168,20 @@ TEST_F(FieldDevicesTest, CoffeeIsTakenFromTheFullMachineAndServedOrDropped) {
   EXPECT_TRUE(mLevel.ClickCoffeeMachine(100, 100));
   EXPECT_FALSE(mLevel.mCarryingCoffee);
   EXPECT_EQ(mLevel.mCoffeeLevel, 8);
-  EXPECT_TRUE(mHost.mCoffees.empty());
+  EXPECT_EQ(mHost.Count(Kiln::SOUND_GIVE_COFFEE), 0);
 
+  // A table whose chairs are empty: the coffee is spent without effect.
   mLevel.mCoffeeReadySounded = true;
   ASSERT_TRUE(mLevel.ClickCoffeeMachine(600, 500));
   Kiln::GroupChair table;
+  table.mHalfHearts = 3;
   mLevel.mHoveredTable = &table;
   EXPECT_TRUE(mLevel.ClickCoffeeMachine(300, 300));
   mLevel.mHoveredTable = nullptr;
-  ASSERT_EQ(mHost.mCoffees.size(), 1u);
-  EXPECT_EQ(mHost.mCoffees[0].first, &table);
-  EXPECT_EQ(mHost.mCoffees[0].second, 7.5);
+  EXPECT_EQ(table.mHalfHearts, 3);
   EXPECT_EQ(mLevel.mCoffeeLevel, 0);
   EXPECT_FALSE(mLevel.mCoffeeReadySounded);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_GIVE_COFFEE), 1);
-
-  // What the coffee does: mood up to 100, half hearts up to 10, integer parts.
-  EXPECT_EQ(Kiln::LevelState::MoodWithCoffee(50, 7.5), 57);
-  EXPECT_EQ(Kiln::LevelState::MoodWithCoffee(95, 7.5), 100);
-  EXPECT_EQ(Kiln::LevelState::HalfHeartsWithCoffee(3, 2.5), 8);
-  EXPECT_EQ(Kiln::LevelState::HalfHeartsWithCoffee(6, 3), 10);
 
   // Not in other level types, nor below the machine's level.
   mLevel.mCoffeeLevel = 8;
@@ -195,6 +190,38 @@ TEST_F(FieldDevicesTest, CoffeeIsTakenFromTheFullMachineAndServedOrDropped) {
   mLevel.mLevelType = Kiln::LEVEL_NORMAL;
   mHost.mProfileLevel = 2;
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));
+}
+
+// What a served coffee does to the first seated guest and the table: the mood
+// goal and the half hearts rise by the strength (integer parts), capped at 100
+// and 10; the guest on the second chair is left alone.
+TEST_F(FieldDevicesTest, CoffeeRaisesTheFirstSeatedGuestsMoodGoalAndTheTablesHearts) {
+  struct Case {
+    float mMood;
+    int mHalfHearts;
+    double mStrength;
+    float mMoodGoal;
+    int mHalfHeartsAfter;
+  };
+  for (const Case c : {Case{50, 3, 7.5, 57.5f, 10}, Case{50, 3, 2.5, 52.5f, 8}, Case{95, 6, 3, 98, 10},
+                       Case{99, 0, 7.5, 100, 10}, Case{20, 1, 1.2, 21.2f, 3}}) {
+    SCOPED_TRACE(c.mStrength);
+    Kiln::GroupChair table;
+    table.mHalfHearts = c.mHalfHearts;
+    Kiln::Person first(&mLevel, 0), second(&mLevel, 0);
+    first.mMood = c.mMood;
+    for (Kiln::Person* guest : {static_cast<Kiln::Person*>(nullptr), &first, &second}) {
+      auto chair = std::make_unique<Kiln::Chair>();
+      chair->mPerson = guest;
+      chair->mFree = guest == nullptr;
+      table.mChairs.push_back(std::move(chair));
+    }
+    mLevel.mCoffeeStrength = c.mStrength;
+    mLevel.GiveCoffee(table);
+    EXPECT_FLOAT_EQ(first.mMoodGoal, c.mMoodGoal);
+    EXPECT_EQ(second.mMoodGoal, -1.0f);
+    EXPECT_EQ(table.mHalfHearts, c.mHalfHeartsAfter);
+  }
 }
 
 TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
@@ -220,9 +247,8 @@ TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
   mLevel.MouseMove(130, 555);
   EXPECT_EQ(mLevel.mHoveredTable, served);
   mLevel.MouseDown(130, 555, 1);
-  ASSERT_EQ(mHost.mCoffees.size(), 1u);
-  EXPECT_EQ(mHost.mCoffees[0].first, served);
   EXPECT_EQ(mLevel.mCoffeeLevel, 0);
+  EXPECT_EQ(mHost.Count(Kiln::SOUND_GIVE_COFFEE), 1);
   mLevel.mHoveredTable = nullptr;
   mLevel.mTables.clear();
 }

@@ -9,15 +9,15 @@
 #include "base/Random.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "support/FieldTick.h"
+#include "support/QuietLevelHost.h"
 
 namespace gametest {
 
-class RecordingLevelHost : public Kiln::LevelHost {
+class RecordingLevelHost : public testsupport::QuietLevelHost {
  public:
-  int UpdateCount() const override { return mUpdateCount; }
+  RecordingLevelHost() { mProfileLevel = 5; }
   void PlaySample(int soundId) override { mSounds.push_back(soundId); }
-  int ProfileLevel() const override { return mProfileLevel; }
-  void GiveCoffee(Kiln::GroupChair& table, double strength) override { mCoffees.push_back({&table, strength}); }
 
   int Count(int soundId) const {
     int count = 0;
@@ -25,10 +25,7 @@ class RecordingLevelHost : public Kiln::LevelHost {
     return count;
   }
 
-  int mUpdateCount = 0;
-  int mProfileLevel = 5;
   std::vector<int> mSounds;
-  std::vector<std::pair<Kiln::GroupChair*, double>> mCoffees;
 };
 
 class FieldTest : public ::testing::Test {
@@ -112,7 +109,7 @@ class FieldTest : public ::testing::Test {
   void Tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
       ++mHost.mUpdateCount;
-      mLevel.UpdateField();
+      testsupport::TickField(mLevel);
     }
   }
 

@@ -155,7 +155,7 @@ GameRecord PlayGame(uint32_t seed) {
   level.mMoney = level.mMoneyEarned = 0;
   for (int tick = 1; tick <= 4000; ++tick) {
     ++host.mUpdateCount;
-    level.UpdateField();
+    testsupport::TickField(level);
     if (tick % 40 != 0 || level.SwapInProgress() || !level.IsFieldAtRest()) continue;
     const int attempt = tick / 40;
     if (attempt % 3 != 0 && level.FindPossibleMove() && level.mHintCell != nullptr) {

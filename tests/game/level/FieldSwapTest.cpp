@@ -78,7 +78,7 @@ TEST_F(SwapTest, SwapWithoutRunGoesBack) {
   EXPECT_EQ(mLevel.mSelectedCell, a);
   mLevel.mSelectedCell = mLevel.mHoveredCell = nullptr;
 
-  EXPECT_FALSE(mLevel.UpdateField());  // 16: no run, back it goes, the tick ends
+  EXPECT_FALSE(testsupport::TickField(mLevel));  // 16: no run, back it goes, the tick ends
   EXPECT_EQ(&Cell(2, 2), a);
   EXPECT_EQ(&Cell(3, 2), b);
   EXPECT_FALSE(mLevel.SwapInProgress());

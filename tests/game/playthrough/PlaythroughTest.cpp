@@ -82,15 +82,15 @@ const char* TypeName(int type) {
 class PlaythroughTest : public testsupport::TestPlayer, public ::testing::WithParamInterface<Stretch> {
  protected:
   void PrintHeader() {
-    std::printf("%5s %-9s %6s %7s %6s %-6s %8s %8s %6s %6s %6s %6s %5s\n", "level", "type", "goal", "expert", "money",
-                "result", "game s", "wall s", "swaps", "trays", "coffee", "finds", "cups");
+    std::printf("%5s %-9s %6s %7s %6s %-6s %8s %8s %6s %6s %6s %6s %6s %5s\n", "level", "type", "goal", "expert",
+                "money", "result", "game s", "wall s", "swaps", "trays", "coins", "coffee", "finds", "cups");
   }
   void PrintRow(const testsupport::LevelOutcome& o, const char* result, int trophies) {
     // A mini-game's money is the coins it paid.
     const int money = o.mType == Kiln::LEVEL_NORMAL ? o.mMoneyEarned : o.mBonusCoins;
-    std::printf("%5d %-9s %6d %7d %6d %-6s %8.1f %8.2f %6d %6d %6d %6d %5d\n", o.mLevel, TypeName(o.mType), o.mGoal,
+    std::printf("%5d %-9s %6d %7d %6d %-6s %8.1f %8.2f %6d %6d %6d %6d %6d %5d\n", o.mLevel, TypeName(o.mType), o.mGoal,
                 o.mExpertGoal, money, result, o.mGameTicks / 100.0, o.mWallSeconds, o.mPlay.mSwaps,
-                o.mPlay.mTraysPlaced, o.mPlay.mCoffees, o.mPlay.mObjectsFound, trophies);
+                o.mPlay.mTraysPlaced, o.mPlay.mCoinsClicked, o.mPlay.mCoffees, o.mPlay.mObjectsFound, trophies);
     std::fflush(stdout);
   }
   // Plays the level the map shows, to its result and past it; false on a loss.

@@ -80,10 +80,10 @@ TEST(ShopRulesTest, ValuesShowTheirFractionOnlyWhenTheyHaveOne) {
   EXPECT_EQ(Kiln::FormatUpgradeValue(3.0), "3");
   EXPECT_EQ(Kiln::FormatUpgradeValue(0.0), "0");
   EXPECT_EQ(Kiln::FormatUpgradeValue(12.0), "12");
-  // The second plate item shows its real percentage.
-  EXPECT_EQ(Kiln::PlatePercent(1.5), 15);
+  // The second plate item shows what the level gives: the whole part, times ten.
+  EXPECT_EQ(Kiln::PlatePercent(1.5), 10);
   EXPECT_EQ(Kiln::PlatePercent(2.0), 20);
-  EXPECT_EQ(Kiln::PlatePercent(0.7), 7);
+  EXPECT_EQ(Kiln::PlatePercent(0.7), 0);
 }
 
 TEST(ShopRulesTest, SweetnessIconsFillHalfAndEmptyByValue) {

@@ -1,0 +1,54 @@
+#pragma once
+// A level host with no application behind it, for tests, fuzzers and
+// benchmarks that drive a level state on its own: no sounds, no texts, no
+// windows, no player unless one is given. A test overrides what it watches.
+#include <memory>
+#include <string>
+
+#include "game/level/LevelHost.h"
+
+namespace testsupport {
+
+class QuietLevelHost : public Kiln::LevelHost {
+ public:
+  int UpdateCount() const override { return mUpdateCount; }
+  void PlaySample(int) override {}
+  int ProfileLevel() const override { return mProfileLevel; }
+  void SetPointer(int x, int y) override {
+    mPointerX = x;
+    mPointerY = y;
+  }
+  int PointerX() const override { return mPointerX; }
+  int PointerY() const override { return mPointerY; }
+  bool BoardHasFocus() const override { return true; }
+  void SetCursor(int) override {}
+  Kiln::PlayerProfile* Player() override { return mCurrentPlayer; }
+  std::string LevelText(int) const override { return {}; }
+  std::string LevelTextByMarker(const std::string&) const override { return {}; }
+  void LoadLevelFile(Kiln::LevelState&) override {}
+  std::unique_ptr<Kiln::MemoryImage> LoadLevelPicture(const std::string&) override { return nullptr; }
+  bool EnteringBoard() const override { return false; }
+  bool MapReplaying() const override { return false; }
+  bool IntroTextsAllowed() const override { return true; }
+  void RefreshMapRestaurant() override {}
+  void HideHint() override {}
+  void PlayLevelMusic(const std::string&) override {}
+  void KeepMusicPlaying() override {}
+  void StopAllMusic() override {}
+  void OpenLevelDialog(int) override {}
+  bool MenuBookAllOwned() const override { return false; }
+  void ShowHint(int, int, int, const std::string&, HintClose) override {}
+  ScreenTarget TransitionTarget() const override { return ScreenTarget::kOther; }
+  bool ScreenChanging() const override { return false; }
+  bool MapHasFocus() const override { return false; }
+  int InlayLevelFlag(int) const override { return 0; }
+  MapHintView MapHints() const override { return {}; }
+  void FloatingItemArrived(int, int) override {}
+
+  int mUpdateCount = 0;
+  int mProfileLevel = 1;
+  int mPointerX = 0, mPointerY = 0;
+  Kiln::PlayerProfile* mCurrentPlayer = nullptr;  // not owned
+};
+
+}  // namespace testsupport
