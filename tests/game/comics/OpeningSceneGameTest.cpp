@@ -3,7 +3,7 @@
 // where the scene puts it. Pictures go to build/gallery/scenes/.
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/comics/Comics.h"
 #include "game/screens/MapWnd.h"
 #include "graphics/MemoryImage.h"

@@ -5,8 +5,8 @@
 // under it.
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "game/level/PixelHunt.h"
