@@ -71,14 +71,25 @@ class FuzzHost : public Kiln::ComicsHost {
   Kiln::Font* GetFont(const std::string& id) override { return id == "F" ? &mFont : nullptr; }
   int GetSound(const std::string& id) override { return id == "S" ? 3 : -1; }
   Kiln::Font* GetLayoutFont() override { return &mFont; }
-  std::unique_ptr<Kiln::ComicsFigure> CreateFigure(const std::string& name) override {
+  std::unique_ptr<Kiln::ComicsFigure> CreateFigure(const std::string& name, bool) override {
     if (name != "P") return nullptr;
     return std::make_unique<FuzzFigure>();
   }
   std::unique_ptr<Kiln::ComicsEventPatch> LoadEventPatch(Kiln::Comics* scene, const std::string&) override {
     return std::make_unique<FuzzPatch>(scene);
   }
+  // What the game would do is counted: the readers and the clock are under test.
+  void PlaySample(int) override { ++mCalls; }
+  const Kiln::LanguageTable* GetLanguageTable() override { return nullptr; }
+  int GetGameCompleteTotal() override { return 12345; }
+  void ClearLevelEffects() override { ++mCalls; }
+  void RunProcedure(const std::string&) override { ++mCalls; }
+  void DrawProcedural(Kiln::Graphics* g, const std::string& name) override {
+    if (!name.empty()) g->FillRect(0, 0, 3, 3);
+  }
+  void DrawPixelObjects(Kiln::Graphics*, Kiln::ComicsImage*) override { ++mCalls; }
   FuzzFont mFont;
+  int mCalls = 0;
 };
 
 }  // namespace fuzzcomics

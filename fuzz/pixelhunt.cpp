@@ -13,6 +13,15 @@
 
 namespace {
 
+// The scene hands the objects attached to its pictures to the hunt, as the game does.
+class HuntSceneHost : public fuzzcomics::FuzzHost {
+ public:
+  void DrawPixelObjects(Kiln::Graphics* g, Kiln::ComicsImage* node) override {
+    if (mHunt) mHunt->DrawAttached(g, node);
+  }
+  Kiln::PixelHunt* mHunt = nullptr;
+};
+
 class HuntFuzzHost : public Kiln::PixelHuntHost {
  public:
   Kiln::MemoryImage* LoadImageFile(const std::string& fileName) override {
@@ -23,10 +32,29 @@ class HuntFuzzHost : public Kiln::PixelHuntHost {
   Kiln::Comics* Scene() override { return &mScene; }
   Kiln::ComicsHost* SceneHost() override { return &mSceneHost; }
   Kiln::PlayerProfile* CurrentPlayer() override { return &mPlayer; }
+  // The level's side of the play is counted, not carried out.
+  void PlaySample(int) override { ++mCalls; }
+  Kiln::ParticleEmitter* SpawnEffect(const std::string&, float, float) override {
+    ++mCalls;
+    return nullptr;
+  }
+  bool HasEffect(const std::string&) override { return true; }
+  void RenderEffects(Kiln::Graphics*) override { ++mCalls; }
+  bool HintShown() override { return false; }
+  bool CheckHintDone(int, int, int) override { return true; }
+  void LaunchCoin(int, int, int, int) override { ++mCalls; }
+  void AddBonusCoin() override { ++mCalls; }
+  void AddServed() override { ++mCalls; }
+  void SetCursor(int) override {}
+  int TimeLeft() override { return 95; }
+  void DrawWrappedText(Kiln::Graphics* g, int x, int y, int w, int h, const std::string&, int, int) override {
+    g->FillRect(x, y, w, h);
+  }
 
-  Kiln::ComicsHost mSceneHost;
+  HuntSceneHost mSceneHost;
   Kiln::Comics mScene{&mSceneHost};
   Kiln::PlayerProfile mPlayer;
+  int mCalls = 0;
 };
 
 }  // namespace
@@ -49,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::Graphics g(&canvas);
   {
     Kiln::PixelHunt hunt(&host);
+    host.mSceneHost.mHunt = &hunt;
     hunt.Load("persons.xml", Kiln::MakeMemorySource(data, size));
     hunt.LoadGroups("groups.xml", Kiln::MakeMemorySource(data, size));
     // Clicks at points taken from the input, over the scene and the hint button.
@@ -60,11 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       hunt.UpdateCursor(data[i], data[i + 1]);
       for (int tick = 0; tick < 16; ++tick) hunt.Update();
       if (i % 8 == 0) {  // drawing is the slow part: every fourth click
-        for (Kiln::ComicsImage* image : host.mScene.mImages) hunt.DrawAttached(&g, image);
+        host.mScene.Draw(&g);
         hunt.Draw(&g);
       }
     }
     for (int tick = 0; tick < 320; ++tick) hunt.Update();
+    host.mSceneHost.mHunt = nullptr;
   }
   for (Kiln::ComicsImage* image : host.mScene.mImages) {
     if (!image->mPixelObjects.empty()) abort();  // a deleted hunt leaves nothing behind

@@ -23,6 +23,14 @@ uint32_t PixelAt(Kiln::MemoryImage& image, int x, int y) {
   return image.GetBits()[static_cast<size_t>(y) * image.mWidth + x];
 }
 
+bool RgbDiffers(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    const int da = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (da > tolerance || -da > tolerance) return true;
+  }
+  return false;
+}
+
 uint64_t HashPixels(Kiln::MemoryImage& image) {
   uint64_t hash = 1469598103934665603ull;
   for (uint32_t word : PixelsOf(image))

@@ -17,6 +17,9 @@ std::unique_ptr<Kiln::MemoryImage> MakeImage(int width, int height, const std::v
 // A copy of the pixels (width x height words, no guard).
 std::vector<uint32_t> PixelsOf(Kiln::MemoryImage& image);
 uint32_t PixelAt(Kiln::MemoryImage& image, int x, int y);
+// Whether two RGB pixels differ by more than tolerance in any channel: a
+// picture drawn over an opaque one may still move its last bit or two.
+bool RgbDiffers(uint32_t a, uint32_t b, int tolerance);
 // FNV-1a over the pixel words: a short fingerprint for golden images.
 uint64_t HashPixels(Kiln::MemoryImage& image);
 // Positions and values of differing pixels, for failure messages.

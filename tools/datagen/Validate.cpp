@@ -14,6 +14,7 @@
 
 #include "DataFolderPlatform.h"
 #include "Frame.h"
+#include "SceneReadBackHost.h"
 #include "app/ResourceManager.h"
 #include "audio/DSoundManager.h"
 #include "audio/MusicInterface.h"
@@ -81,10 +82,10 @@ class CheckResourceHost : public Kiln::ResourceHost {
 };
 
 // Scenes and patches see the fonts and sounds the manifest loaded.
-class CheckSceneHost : public Kiln::ComicsHost {
+class CheckSceneHost : public SceneReadBackHost {
  public:
-  CheckSceneHost(Kiln::ResourceManager& resources, PictureCheck& pictures)
-      : mResources(resources), mPictures(pictures) {}
+  CheckSceneHost(Kiln::ResourceManager& resources, PictureCheck& pictures, std::vector<std::string> customerTypes)
+      : SceneReadBackHost(std::move(customerTypes)), mResources(resources), mPictures(pictures) {}
   std::string mFile;
 
   Kiln::MemoryImage* LoadImageFile(const std::string& fileName) override {
@@ -121,6 +122,20 @@ class CheckHuntHost : public Kiln::PixelHuntHost {
   }
   Kiln::Comics* Scene() override { return mScene.get(); }
   Kiln::ComicsHost* SceneHost() override { return &mScenes; }
+  // The check only reads the hunt: there is no play to serve.
+  void PlaySample(int) override {}
+  Kiln::PlayerProfile* CurrentPlayer() override { return nullptr; }
+  Kiln::ParticleEmitter* SpawnEffect(const std::string&, float, float) override { return nullptr; }
+  bool HasEffect(const std::string&) override { return false; }
+  void RenderEffects(Kiln::Graphics*) override {}
+  bool HintShown() override { return false; }
+  bool CheckHintDone(int, int, int) override { return true; }
+  void LaunchCoin(int, int, int, int) override {}
+  void AddBonusCoin() override {}
+  void AddServed() override {}
+  void SetCursor(int) override {}
+  int TimeLeft() override { return 0; }
+  void DrawWrappedText(Kiln::Graphics*, int, int, int, int, const std::string&, int, int) override {}
 
  private:
   CheckSceneHost& mScenes;
@@ -205,6 +220,7 @@ class CheckLevelHooks : public Kiln::LevelLoadHooks {
       mProblems.push_back(where + ": scene " + file + " does not exist");
     else if (!scene->LoadScript(file))
       mProblems.push_back(where + ": scene " + file + " does not load");
+    NoteUnknownFigures(file, where);
     return scene;
   }
   void CheckPatch(const std::string& file, const std::string& where, Kiln::Comics* scene) {
@@ -214,6 +230,12 @@ class CheckLevelHooks : public Kiln::LevelLoadHooks {
       mProblems.push_back(where + ": patch " + file + " does not exist");
     else if (!patch.Load(file))
       mProblems.push_back(where + ": patch " + file + " does not load");
+    NoteUnknownFigures(file, where);
+  }
+  void NoteUnknownFigures(const std::string& file, const std::string& where) {
+    for (const std::string& name : mScenes.mUnknownFigures)
+      mProblems.push_back(where + ": " + file + " shows a figure of no customer type: " + name);
+    mScenes.mUnknownFigures.clear();
   }
 
   std::string mScene;
@@ -488,7 +510,9 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
     CheckMapFiles(dishes, pictures, problems);
     CheckAnimationSets(persons, pictures, problems);
 
-    CheckSceneHost scenes(resources, pictures);
+    std::vector<std::string> customerTypes;
+    for (const Kiln::PersonTypeEntry& p : persons) customerTypes.push_back(p.mName);
+    CheckSceneHost scenes(resources, pictures, customerTypes);
     CheckLevelHooks hooks(dishes, persons, upgrades, scenes, pictures, problems);
     CheckDishCycles(dishes, problems);
     CheckUpgrades(upgrades, problems);

@@ -1,7 +1,7 @@
 #pragma once
-// What a scene needs of the game around it. The game application implements this
-// once it exists; until then owners and tests pass their own. Every operation has
-// a harmless default so that a host only overrides what its scenes use.
+// What a scene needs of the game around it. The game application implements
+// every operation; test and tool hosts say what they do instead. There are no
+// defaults: a host that forgets one does not compile.
 #include <memory>
 #include <string>
 
@@ -40,35 +40,35 @@ class ComicsHost {
   virtual ~ComicsHost() = default;
 
   // A new picture owned by the caller; null when the file gives none.
-  virtual MemoryImage* LoadImageFile(const std::string& /*fileName*/) { return nullptr; }
+  virtual MemoryImage* LoadImageFile(const std::string& fileName) = 0;
   // Resources by id; null and -1 when the resource manager does not hold the id.
-  virtual Font* GetFont(const std::string& /*id*/) { return nullptr; }
-  virtual int GetSound(const std::string& /*id*/) { return -1; }
+  virtual Font* GetFont(const std::string& id) = 0;
+  virtual int GetSound(const std::string& id) = 0;
   // The font that lays out the game-complete line; null skips the layout.
-  virtual Font* GetLayoutFont() { return nullptr; }
-  virtual void PlaySample(int /*soundId*/) {}
+  virtual Font* GetLayoutFont() = 0;
+  virtual void PlaySample(int soundId) = 0;
 
   // Null when there is no language table: texts then stay as written.
-  virtual const LanguageTable* GetLanguageTable() { return nullptr; }
+  virtual const LanguageTable* GetLanguageTable() = 0;
   // The game-complete screen's total, which the text "coin" stands for.
-  virtual int GetGameCompleteTotal() { return 0; }
+  virtual int GetGameCompleteTotal() = 0;
 
-  // The customer figure of the running level's customer type of that name,
-  // its pictures loaded, in the idle state; null when no type has the name.
-  virtual std::unique_ptr<ComicsFigure> CreateFigure(const std::string& /*personName*/) { return nullptr; }
+  // The customer figure of the running level's customer type of that name, in
+  // the idle state; null when no type has the name. A scene script loads the
+  // type's pictures (loadPictures); a patch shows those the level has loaded.
+  virtual std::unique_ptr<ComicsFigure> CreateFigure(const std::string& personName, bool loadPictures) = 0;
 
   // A scene was loaded: the running level's own effects are dropped.
-  virtual void ClearLevelEffects() {}
+  virtual void ClearLevelEffects() = 0;
   // The patch script of an event, loaded for the scene; null when none loads.
-  virtual std::unique_ptr<ComicsEventPatch> LoadEventPatch(Comics* /*scene*/, const std::string& /*fileName*/) {
-    return nullptr;
-  }
+  virtual std::unique_ptr<ComicsEventPatch> LoadEventPatch(Comics* scene, const std::string& fileName) = 0;
   // A procedure node reached its time ("Continue", "GameCompleteButton").
-  virtual void RunProcedure(const std::string& /*param*/) {}
+  virtual void RunProcedure(const std::string& param) = 0;
   // Drawings the game makes itself (the map's restaurants and level path).
-  virtual void DrawProcedural(Graphics* /*g*/, const std::string& /*name*/) {}
-  // The pixel hunt's hidden objects attached to a node.
-  virtual void DrawPixelObjects(Graphics* /*g*/, ComicsImage* /*node*/) {}
+  virtual void DrawProcedural(Graphics* g, const std::string& name) = 0;
+  // The pixel hunt's hidden objects attached to a node, drawn just before the
+  // node's own picture so that the picture covers them.
+  virtual void DrawPixelObjects(Graphics* g, ComicsImage* node) = 0;
 };
 
 }  // namespace Kiln

@@ -228,7 +228,7 @@ void ScriptReader::ReadImagePart(ComicsImage* node) {
   node->mAdditive = Attr("AdditiveBlend") == "true";
   node->mNoPause = Has("NoPause");
   if (Has("PersonName") && app) {
-    node->mPerson = app->CreateFigure(Attr("PersonName"));
+    node->mPerson = app->CreateFigure(Attr("PersonName"), true);
   }
   if (Has("SetAnime")) {
     node->mAnimeName = node->mStartAnimeName = Attr("SetAnime");

@@ -133,7 +133,7 @@ void PatchReader::ReadImage() {
   ComicsPatchCommand& command = *mPatch.mCommands.back();
   ComicsHost* app = mPatch.mApp;
   if (Has("Name")) image->mName = Attr("Name");
-  if (Has("PersonName") && app) image->mPerson = app->CreateFigure(Attr("PersonName"));
+  if (Has("PersonName") && app) image->mPerson = app->CreateFigure(Attr("PersonName"), false);
   if (Has("SetAnime")) {
     image->mStartAnimeName = image->mAnimeName = Attr("SetAnime");
     image->SetFigureAnime(image->mAnimeName);

@@ -28,6 +28,7 @@ class ParticleEmitter;
 struct PlayerProfile;
 
 // What the hunt needs of the running level and the application around it.
+// Every operation is the game's to carry out; there are no defaults.
 class PixelHuntHost {
  public:
   virtual ~PixelHuntHost() = default;
@@ -37,29 +38,30 @@ class PixelHuntHost {
   // The level's scene and the host its patches are built for; null when none.
   virtual Comics* Scene() = 0;
   virtual ComicsHost* SceneHost() = 0;
-  virtual void PlaySample(int /*soundId*/) {}
+  virtual void PlaySample(int soundId) = 0;
   // The current player; null when there is none.
-  virtual PlayerProfile* CurrentPlayer() { return nullptr; }
+  virtual PlayerProfile* CurrentPlayer() = 0;
   // A copy of the named effect fired into the level's effects, drawn additively;
   // null when the template is not loaded or the effects are full.
-  virtual ParticleEmitter* SpawnEffect(const std::string& /*name*/, float /*x*/, float /*y*/) { return nullptr; }
-  virtual bool HasEffect(const std::string& /*name*/) { return false; }
-  virtual void RenderEffects(Graphics* /*g*/) {}
+  virtual ParticleEmitter* SpawnEffect(const std::string& name, float x, float y) = 0;
+  virtual bool HasEffect(const std::string& name) = 0;
+  // Draws the level's effects layer (a hint's burst shows over its object).
+  virtual void RenderEffects(Graphics* g) = 0;
   // A tutorial hint is shown; CheckHintDone passes a click to it and tells
   // whether it was closed.
-  virtual bool HintShown() { return false; }
-  virtual bool CheckHintDone(int /*x*/, int /*y*/, int /*click*/) { return true; }
+  virtual bool HintShown() = 0;
+  virtual bool CheckHintDone(int x, int y, int click) = 0;
   // A paying person's coin arcs from (startX, startY) to the money display.
-  virtual void LaunchCoin(int /*x*/, int /*y*/, int /*startX*/, int /*startY*/) {}
+  virtual void LaunchCoin(int x, int y, int startX, int startY) = 0;
   // The level's counters of bonus coins and served persons.
-  virtual void AddBonusCoin() {}
-  virtual void AddServed() {}
-  virtual void SetCursor(int /*cursor*/) {}
+  virtual void AddBonusCoin() = 0;
+  virtual void AddServed() = 0;
+  virtual void SetCursor(int cursor) = 0;
   // Seconds left on the level clock.
-  virtual int TimeLeft() { return 0; }
+  virtual int TimeLeft() = 0;
   // Draws text wrapped into a rectangle (line spacing, justification 0 centred).
-  virtual void DrawWrappedText(Graphics* /*g*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/, const std::string& /*text*/,
-                               int /*lineSpacing*/, int /*justify*/) {}
+  virtual void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
+                               int justify) = 0;
 };
 
 // One picture placement of a hidden object: its centre in screen pixels, its

@@ -180,6 +180,13 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   void DrawProcedural(Graphics* g, const std::string& name) override;
   int GetGameCompleteTotal() override;
   ComicsHost* SceneHost() override { return this; }
+  // A scene's customer figure stands for a customer type of the level.
+  std::unique_ptr<ComicsFigure> CreateFigure(const std::string& personName, bool loadPictures) override;
+  void ClearLevelEffects() override;
+  // An event's patch is the scene's own patch script, applied at every click.
+  std::unique_ptr<ComicsEventPatch> LoadEventPatch(Comics* scene, const std::string& fileName) override;
+  // The hunt's objects attached to a scene picture are drawn by that picture.
+  void DrawPixelObjects(Graphics* g, ComicsImage* node) override;
   void SetCursor(int cursorId) override;
   bool HintShown() override;
   // The level's tutorial (GameAppHosts.cpp).
@@ -192,11 +199,12 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   // The map's and the pixel hunt's clicks ask the level's tutorial.
   bool CheckHintDone(int x, int y, int click) override;
   int TimeLeft() override;
-  // A pixel-hunt guest's payment and leaving, counted in the level's result.
   // The hunt's sparkles go to the level's effects layer, which the board draws
-  // every frame; the hunt's own call to draw them is therefore left empty.
+  // every frame; a hinted object's burst draws that layer once more, under the panel.
   ParticleEmitter* SpawnEffect(const std::string& name, float x, float y) override;
   bool HasEffect(const std::string& name) override;
+  void RenderEffects(Graphics* g) override;
+  // A pixel-hunt guest's payment and leaving, counted in the level's result.
   void LaunchCoin(int x, int y, int startX, int startY) override;
   void AddBonusCoin() override;
   void AddServed() override;

@@ -10,6 +10,8 @@
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
+#include "game/level/Person.h"
+#include "game/level/PersonAnime.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/HintWnd.h"
@@ -208,6 +210,53 @@ Comics* GameApp::Scene() {
 
 void GameApp::SetCursor(int cursorId) { KilnAppBase::SetCursor(cursorId); }
 
+namespace {
+
+// A scene's figure needs its pictures at once, while the scene loads: no
+// loading screen waits for them, so none is advanced or redrawn.
+class SceneFigureLoader : public LevelImageLoader {
+ public:
+  explicit SceneFigureLoader(GameApp& app) : mApp(app) {}
+  Image* LoadLevelImage(const std::string& fileName) override { return mApp.LoadImageFile(fileName); }
+  void LoadingFrameAdvanced() override {}
+  void RedrawLoadingScreen() override {}
+
+ private:
+  GameApp& mApp;
+};
+
+}  // namespace
+
+std::unique_ptr<ComicsFigure> GameApp::CreateFigure(const std::string& personName, bool loadPictures) {
+  LevelState* level = Level();
+  const int type = level != nullptr ? level->FindPersonType(personName) : -1;
+  if (type < 0) return nullptr;
+  if (loadPictures) {
+    level->mPersonAnimes[static_cast<size_t>(type)]->LoadImages(level->mImageQueue);
+    SceneFigureLoader loader(*this);
+    level->mImageQueue.LoadAll(loader);
+  }
+  auto figure = std::make_unique<PersonFigure>(level, type);
+  figure->SetAnime(1);
+  return figure;
+}
+
+void GameApp::ClearLevelEffects() {
+  if (LevelState* level = Level()) level->mEffects.KillAll();
+}
+
+std::unique_ptr<ComicsEventPatch> GameApp::LoadEventPatch(Comics* scene, const std::string& fileName) {
+  // A patch that does not load stays, empty: a click then changes nothing.
+  auto patch = std::make_unique<ComicsPatch>(this, scene);
+  if (!patch->Load(fileName)) Note(patch->GetErrorText());
+  return patch;
+}
+
+void GameApp::DrawPixelObjects(Graphics* g, ComicsImage* node) {
+  LevelState* level = Level();
+  if (level != nullptr && level->mPixelHunt != nullptr) level->mPixelHunt->DrawAttached(g, node);
+}
+
 void GameApp::RunProcedure(const std::string& param) {
   if (param == "Continue" && mMapWnd != nullptr) mMapWnd->StartLevelFromScene();
   if (param == "GameCompleteButton" && mGameCompleteWnd != nullptr) mGameCompleteWnd->ShowButton();
@@ -302,6 +351,10 @@ bool GameApp::HasEffect(const std::string& name) {
   if (level == nullptr) return false;
   const auto found = level->mEffectTemplates.find(name);
   return found != level->mEffectTemplates.end() && found->second != nullptr;
+}
+
+void GameApp::RenderEffects(Graphics* g) {
+  if (LevelState* level = Level()) level->mEffects.Render(g);
 }
 
 void GameApp::LaunchCoin(int /*x*/, int /*y*/, int startX, int startY) {

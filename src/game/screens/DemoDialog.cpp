@@ -160,6 +160,11 @@ void DemoDialog::CheckboxToggled(int id, bool checked) {
       mApp->DoDialog(kMessageId, true, mApp->GetText(32), mApp->GetText(34), mApp->GetText(10), BUTTONS_FOOTER);
     }
   }
+  // Where windowed mode cannot be had, the box says why and is ticked again.
+  if (id == kFullscreenId && !checked && mApp->mWindowedFailed) {
+    mApp->DoDialog(kMessageId, true, mApp->GetText(35), mApp->GetText(36), mApp->GetText(10), BUTTONS_FOOTER);
+    mFullscreenCheckbox->SetChecked(true, true);
+  }
   if (id == kHintsId) {
     if (PlayerProfile* player = mApp->CurrentPlayer()) player->mHintsDisabled = !checked;
   }

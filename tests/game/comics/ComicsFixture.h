@@ -73,8 +73,9 @@ class RecordingHost : public Kiln::ComicsHost {
   void PlaySample(int soundId) override { mPlayed.push_back(soundId); }
   const Kiln::LanguageTable* GetLanguageTable() override { return mTable.get(); }
   int GetGameCompleteTotal() override { return mTotal; }
-  std::unique_ptr<Kiln::ComicsFigure> CreateFigure(const std::string& name) override {
+  std::unique_ptr<Kiln::ComicsFigure> CreateFigure(const std::string& name, bool loadPictures) override {
     if (name != "Waiter") return nullptr;
+    mFigurePictureLoads.push_back(loadPictures);
     return std::make_unique<FakeFigure>(&mFigureStates);
   }
   void ClearLevelEffects() override { ++mEffectClears; }
@@ -84,6 +85,7 @@ class RecordingHost : public Kiln::ComicsHost {
   }
   void RunProcedure(const std::string& param) override { mProcedures.push_back(param); }
   void DrawProcedural(Kiln::Graphics*, const std::string& name) override { mProceduralDraws.push_back(name); }
+  void DrawPixelObjects(Kiln::Graphics*, Kiln::ComicsImage* node) override { mPixelObjectDraws.push_back(node); }
 
   testsupport::StubFont mFont{8, 10, 10};
   std::map<std::string, Kiln::Font*> mFonts;
@@ -94,11 +96,13 @@ class RecordingHost : public Kiln::ComicsHost {
   std::vector<std::string> mLoaded;
   std::vector<int> mPlayed;
   std::vector<int> mFigureStates;
+  std::vector<bool> mFigurePictureLoads;
   int mEffectClears = 0;
   std::vector<std::string> mPatchFiles;
   int mPatchesApplied = 0;
   std::vector<std::string> mProcedures;
   std::vector<std::string> mProceduralDraws;
+  std::vector<Kiln::ComicsImage*> mPixelObjectDraws;
 };
 
 class ComicsTest : public restest::ResourceTest {

@@ -144,7 +144,8 @@ TEST_F(ComicsTest, ReadsEveryElementAndAttributeIntoTheScene) {
   EXPECT_EQ(guest.mStartAnimeName, "eat");
   ASSERT_EQ(guest.mAnimeParts.size(), 1u);
   EXPECT_EQ(guest.mAnimeParts[0].mAnimeName, "angry");
-  EXPECT_EQ(mHost.mFigureStates.front(), 0);  // "eat"
+  EXPECT_EQ(mHost.mFigureStates.front(), 0);                      // "eat"
+  EXPECT_EQ(mHost.mFigurePictureLoads, std::vector<bool>{true});  // a script brings its figure's pictures
 
   Kiln::ComicsImage& box = Node(4);
   EXPECT_TRUE(box.mRectangle);     // the text 0 still makes a rectangle

@@ -79,6 +79,7 @@ TEST_F(PatchTest, ReadsEveryElementAndAttribute) {
   EXPECT_EQ(i.mStartAnimeName, "eat");
   EXPECT_EQ(i.mAnimeName, "eat");
   EXPECT_EQ(mHost.mFigureStates.back(), 0);
+  EXPECT_EQ(mHost.mFigurePictureLoads, std::vector<bool>{false});  // a patch shows what the level loaded
   EXPECT_TRUE(c.mChange);
   EXPECT_FALSE(i.mVisible);
   EXPECT_EQ(i.mBurstInterval, 10);

@@ -122,6 +122,27 @@ TEST_F(PixelHuntDrawTest, HintButtonFillsUpAsItRecharges) {
   EXPECT_TRUE(Near(720, 3, 0x0000FF)) << std::hex << At(720, 3);
 }
 
+// A hinted object: a comet of stars from the hint button to it over 60 ticks,
+// then the level's effects, with the burst over it, drawn with the object.
+TEST_F(PixelHuntDrawTest, AHintedObjectDrawsItsCometThenTheEffects) {
+  Kiln::PixelObject& cup = *mHunt->mGroups[0].mObjects[0];
+  cup.mHinted = true;
+  cup.mHintTicks = 30;
+  Draw();
+  ASSERT_EQ(mHost.mEffects.size(), 1u);
+  EXPECT_EQ(mHost.mEffects[0].mName, "effects/star.psi");
+  // Halfway from the button's middle (730, 9) to the cup (100, 50), truncated.
+  EXPECT_EQ(mHost.mEffects[0].mX, 415.0f);
+  EXPECT_EQ(mHost.mEffects[0].mY, 29.0f);
+  EXPECT_EQ(mHost.mEffectRenders, 0);
+  for (const int tick : {61, 150, 151}) {
+    cup.mHintTicks = tick;
+    Draw();
+  }
+  EXPECT_EQ(mHost.mEffects.size(), 1u);
+  EXPECT_EQ(mHost.mEffectRenders, 2);
+}
+
 TEST_F(PixelHuntDrawTest, FlightMovesTheObjectTowardsItsTarget) {
   Kiln::PixelObject& cup = *mHunt->mGroups[0].mObjects[0];
   cup.mFound = true;

@@ -10,6 +10,7 @@
 #include "base/Random.h"
 #include "game/data/PlayerProfile.h"
 #include "game/comics/Comics.h"
+#include "game/comics/ComicsFixture.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/MemoryImage.h"
 #include "support/FakePlatformFixture.h"
@@ -40,6 +41,18 @@ class HuntHost : public Kiln::PixelHuntHost {
   void AddBonusCoin() override { ++mBonusCoins; }
   void AddServed() override { ++mServed; }
   void SetCursor(int cursor) override { mCursor = cursor; }
+  Kiln::ParticleEmitter* SpawnEffect(const std::string& name, float x, float y) override {
+    mEffects.push_back({name, x, y});
+    return nullptr;
+  }
+  bool HasEffect(const std::string&) override { return false; }
+  void RenderEffects(Kiln::Graphics*) override { ++mEffectRenders; }
+  bool HintShown() override { return false; }
+  bool CheckHintDone(int, int, int) override { return true; }
+  int TimeLeft() override { return mTimeLeft; }
+  void DrawWrappedText(Kiln::Graphics*, int, int, int, int, const std::string& text, int, int) override {
+    mWrappedTexts.push_back(text);
+  }
 
   Kiln::ComicsImage* AddSceneImage(const std::string& name) {
     auto* image = new Kiln::ComicsImage(&mScene);
@@ -48,8 +61,13 @@ class HuntHost : public Kiln::PixelHuntHost {
     return image;
   }
 
+  struct Effect {
+    std::string mName;
+    float mX, mY;
+  };
+
   std::map<std::string, Picture> mPictures;
-  Kiln::ComicsHost mSceneHost;
+  comicstest::RecordingHost mSceneHost;
   Kiln::Comics mScene{&mSceneHost};
   Kiln::PlayerProfile mPlayer;
   std::vector<int> mSounds;
@@ -57,6 +75,10 @@ class HuntHost : public Kiln::PixelHuntHost {
   int mBonusCoins = 0;
   int mServed = 0;
   int mCursor = -1;
+  std::vector<Effect> mEffects;
+  int mEffectRenders = 0;
+  int mTimeLeft = 0;
+  std::vector<std::string> mWrappedTexts;
 };
 
 class PixelHuntTest : public ::testing::Test {

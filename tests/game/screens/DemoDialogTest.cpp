@@ -1,5 +1,6 @@
 // The options on the real game: sliders reach the volumes, the hint box the
-// profile, the 3-D box refuses what the display cannot do, OK saves and closes.
+// profile, the 3-D box refuses what the display cannot do, the full-screen box
+// what the desktop cannot show, OK saves and closes.
 #include "game/screens/DemoDialog.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,34 @@ TEST_F(DemoDialogTest, SlidersBoxesAndOk) {
   App().LoadPlayers();
   ASSERT_NE(App().CurrentPlayer(), nullptr);
   EXPECT_EQ(App().CurrentPlayer()->mHintsDisabled, hintsWereOn);
+}
+
+// A player who asked for a window, on a desktop whose colour depth no window
+// can show: the game runs full screen, and the options will not untick Full
+// screen. They say why and tick it again.
+TEST_F(DemoDialogTest, FullScreenStaysWhereNoWindowCanBeHad) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  Platform().Settings().SetAppKey("Quillmoor\\Emberdish2");
+  Platform().Settings().Write("SOFTWARE\\Quillmoor\\Emberdish2", "ScreenMode", platform::Value::Dword(0));
+  Platform().Display().SetDesktopFormat(platform::PixelFormat::RGB888());
+  Kiln::DemoDialog* options = OpenFromTitle();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(App().mWindowedFailed);
+  ASSERT_TRUE(options->mFullscreenCheckbox->mChecked);
+
+  ClickOn(*options->mFullscreenCheckbox);
+  EXPECT_TRUE(options->mFullscreenCheckbox->mChecked);
+  ASSERT_TRUE(Dialog(Kiln::DemoDialog::kMessageId)) << "no word why";
+  auto* message = App().GetDialog(Kiln::DemoDialog::kMessageId);
+  EXPECT_EQ(message->mHeader, App().GetText(35));
+  EXPECT_EQ(message->mLines, App().GetText(36));
+  SaveFrame("menus/options-full-screen-only");
+  App().KillDialog(Kiln::DemoDialog::kMessageId);
+
+  // OK keeps the game full screen.
+  ClickOn(*options->mOkButton);
+  ASSERT_TRUE(RunUntil([&] { return Options() == nullptr; }, 100));
+  EXPECT_FALSE(App().mIsWindowed);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The hidden-object rooms: one per restaurant. Each room is a scene with one big
-// picture; three guests on the right panel each want two of their three things,
-// hidden around the room. Finding a whole group pins a gold star to the wall.
+// picture and a basket standing in front of it; three guests on the right panel
+// each want two of their three things, hidden around the room, one of them half
+// sunk in the basket. Finding a whole group pins a gold star to the wall.
 //
 // Writes per room: the scene, the person file, the group file, the group patches,
-// the room picture, the guests' portraits and the hidden things.
+// the room and basket pictures, the guests' portraits and the hidden things.
 #include <cmath>
 
 #include "../art/Palette.h"
@@ -249,6 +250,7 @@ const std::vector<Room> kRooms = {
 
 std::string RoomStem(size_t k) { return "levels/ph/room" + std::to_string(k + 1); }
 std::string RoomPicture(size_t k) { return "images/ph/room" + std::to_string(k + 1); }
+std::string BasketPicture(size_t k) { return "images/ph/basket" + std::to_string(k + 1); }
 std::string ThingPicture(const Thing& t) { return "images/ph/" + t.name; }
 std::string WantPicture(const Thing& t) { return "images/ph/want_" + t.name; }
 std::string GuestPicture(const Guest& g) { return "images/ph/guest_" + g.name; }
@@ -262,6 +264,14 @@ std::pair<int, int> Spot(size_t room, size_t k) {
   const int col = int(slot % 4), row = int(slot / 4);
   const int jx = int((room * 37 + k * 53) % 41) - 20, jy = int((room * 29 + k * 17) % 31) - 15;
   return {90 + col * 160 + jx, 150 + row * 165 + jy};
+}
+
+// The thing that sinks into the basket: the room's first one on the bottom row,
+// so that the basket stands on the floor.
+size_t BasketThing(size_t room) {
+  size_t k = 0;
+  while ((k * 5 + room) % 12 < 8) ++k;
+  return k;
 }
 
 // ---- Room pictures --------------------------------------------------------------
@@ -320,6 +330,46 @@ void DrawRoom(const Canvas& c, const Palette& p, size_t room) {
       ui::kInk, 1.5);
 }
 
+// The basket in front of the room: the scene draws one thing of the room just
+// before it, so the thing sinks into the basket up to a third of its height.
+// Its picture covers the whole thing: a click must pass its open top (the hunt
+// looks through it), and its wicker hides the rest.
+constexpr int kBasketW = 100, kBasketH = 100;
+constexpr int kBasketAboveThing = 30;  // the picture's top edge above the thing's centre
+constexpr double kBasketRim = 44;      // the rim's middle in the picture: 14 px under the centre
+
+void DrawBasket(const Canvas& c, const Palette& p) {
+  cairo_t* cr = c.Cr();
+  const double w = c.Width(), h = c.Height(), rim = kBasketRim;
+  auto body = [&](cairo_t* cr2) {
+    cairo_move_to(cr2, 6, rim);
+    cairo_line_to(cr2, w - 6, rim);
+    cairo_curve_to(cr2, w - 10, h - 20, w - 22, h - 4, w / 2, h - 4);
+    cairo_curve_to(cr2, 22, h - 4, 10, h - 20, 6, rim);
+    cairo_close_path(cr2);
+  };
+  c.SoftShadow(body, 2, 3, 4, ui::kShadow);
+  c.VerticalGradient(rim, h, p.wood.Lighter(0.35), p.woodDark);
+  c.FillAndOutline(body, ui::kInk, 2);
+  // Wicker: rows of short strokes that alternate.
+  cairo_save(cr);
+  body(cr);
+  cairo_clip(cr);
+  c.Source(p.woodDark.Darker(0.25));
+  cairo_set_line_width(cr, 2);
+  for (int row = 0; row * 9 + rim + 6 < h; ++row) {
+    const double y = rim + 6 + row * 9;
+    for (double x = (row % 2) * 7; x < w; x += 14) {
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + 7, y + 4);
+    }
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  c.VerticalGradient(rim - 5, rim + 5, p.wood.Lighter(0.5), p.wood);
+  c.FillAndOutline([&](cairo_t* cr2) { RoundedRect(cr2, 2, rim - 5, w - 4, 10, 5); }, ui::kInk, 2);
+}
+
 void DrawStarBadge(const Canvas& c) {
   c.SoftShadow([](cairo_t* cr) { Star(cr, 30, 30, 27, 12, 5); }, 2, 3, 5, ui::kShadow);
   c.RadialGradient(30, 30, 28, ui::kGold.Lighter(0.6), ui::kGold);
@@ -361,6 +411,11 @@ void WritePixelHunts(Output& out) {
       Xml x;
       x.Open("Comics", {{"repeat", "1"}, {"restart", "-1"}, {"reinit", "-1"}});
       x.Leaf("ImagePart", {{"Name", "room"}, {"Image", RoomPicture(k)}, {"X", "0"}, {"Y", "0"}});
+      const auto [tx, ty] = Spot(k, BasketThing(k));
+      x.Leaf("ImagePart", {{"Name", "basket"},
+                           {"Image", BasketPicture(k)},
+                           {"X", Num(tx - kBasketW / 2)},
+                           {"Y", Num(ty - kBasketAboveThing)}});
       x.Close();
       out.Text(RoomStem(k) + ".xml", x.Text());
     }
@@ -377,10 +432,12 @@ void WritePixelHunts(Output& out) {
         const int w = guest.wants[n];
         const Thing& t = kThings[size_t(w)];
         persons.Leaf("Object", {{"Name", t.name}, {"Image", WantPicture(t)}, {"lng", Marker(t)}, {"Weight", "1"}});
-        const auto [x, y] = Spot(k, g * guest.wants.size() + n);
+        const size_t spot = g * guest.wants.size() + n;
+        const auto [x, y] = Spot(k, spot);
+        const std::string cover = spot == BasketThing(k) ? "basket" : "";
         groups.Open("PixelObject", {{"Name", t.name},
-                                    {"NameBeforeDraw", ""},
-                                    {"CheckComicsImage", ""},
+                                    {"NameBeforeDraw", cover},
+                                    {"CheckComicsImage", cover},
                                     {"Weight", "1"},
                                     {"imgMain", ThingPicture(t)}});
         groups.Leaf("Image", {{"X", Num(x)},
@@ -413,6 +470,8 @@ void WritePixelHunts(Output& out) {
     out.Text(RoomStem(k) + "_persons.xml", persons.Text());
     out.Text(RoomStem(k) + "_groups.xml", groups.Text());
     QueuePicture(out, RoomPicture(k), 672, 600, [&p = RestaurantPalette(r), k](Canvas& c) { DrawRoom(c, p, k); });
+    QueuePicture(out, BasketPicture(k), kBasketW, kBasketH,
+                 [&p = RestaurantPalette(r)](Canvas& c) { DrawBasket(c, p); });
   }
   for (const Thing& t : kThings) {
     QueuePicture(out, ThingPicture(t), kThingSize, kThingSize, [&t](Canvas& c) { t.draw(c, t.colour); });

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "../art/Palette.h"
 #include "DataFolderPlatform.h"
@@ -156,24 +158,38 @@ void DrawDevicesAndHud(const Output& out, cairo_t* cr) {
   Picture(out, ManifestPath("IMAGE_CUSTOM_HAND")).DrawCentred(cr, 430, 300);
 }
 
-// A hidden-object room as the hunt shows it: the room, every hidden thing at its
-// place, the right panel with the first three guests and what they want.
+// A hidden-object room as the hunt shows it: the room's pictures, every hidden
+// thing at its place (one attached to a picture just before that picture), the
+// right panel with the first three guests and what they want.
 void DrawHunt(const Output& out, cairo_t* cr, const PixelHuntRoom& room) {
-  Kiln::XMLParser rooms, guests;
-  std::string roomPicture;
-  OpenWritten(rooms, room.scene);
-  for (Kiln::XMLElement e; rooms.NextElement(&e);)
-    if (e.mType == Kiln::XMLElement::TYPE_START && e.mValue == "ImagePart") roomPicture = e.mAttributes["Image"];
-  Picture(out, roomPicture).Draw(cr, 0, 0);
+  struct Thing {
+    std::string picture, before;
+    double x, y;
+  };
+  std::vector<Thing> things;
   Kiln::XMLParser groups;
-  std::string thing;
   OpenWritten(groups, room.groupFile);
   for (Kiln::XMLElement e; groups.NextElement(&e);) {
     if (e.mType != Kiln::XMLElement::TYPE_START) continue;
-    if (e.mValue == "PixelObject") thing = e.mAttributes["imgMain"];
-    if (e.mValue == "Image")
-      Picture(out, thing).DrawCentred(cr, std::atof(e.mAttributes["X"].c_str()), std::atof(e.mAttributes["Y"].c_str()));
+    if (e.mValue == "PixelObject") things.push_back({e.mAttributes["imgMain"], e.mAttributes["NameBeforeDraw"], 0, 0});
+    if (e.mValue == "Image" && !things.empty()) {
+      things.back().x = std::atof(e.mAttributes["X"].c_str());
+      things.back().y = std::atof(e.mAttributes["Y"].c_str());
+    }
   }
+  auto drawThings = [&](const std::string& before) {
+    for (const Thing& t : things)
+      if (t.before == before) Picture(out, t.picture).DrawCentred(cr, t.x, t.y);
+  };
+  Kiln::XMLParser rooms, guests;
+  OpenWritten(rooms, room.scene);
+  for (Kiln::XMLElement e; rooms.NextElement(&e);) {
+    if (e.mType != Kiln::XMLElement::TYPE_START || e.mValue != "ImagePart") continue;
+    if (!e.mAttributes["Name"].empty()) drawThings(e.mAttributes["Name"]);
+    Picture(out, e.mAttributes["Image"])
+        .Draw(cr, std::atof(e.mAttributes["X"].c_str()), std::atof(e.mAttributes["Y"].c_str()));
+  }
+  drawThings("");
   Picture(out, ManifestPath("IMAGE_RIGHT_PANEL")).Draw(cr, 672, 0);
   Picture(out, ManifestPath("IMAGE_TOP_LINE")).Draw(cr, 4, 0);
   Picture(out, ManifestPath("IMAGE_LEFT_LINE")).Draw(cr, 0, 0);

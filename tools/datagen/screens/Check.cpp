@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "../SceneReadBackHost.h"
 #include "Content.h"
 #include "base/ByteSource.h"
 #include "files/XMLParser.h"
@@ -34,9 +35,9 @@ class CheckFont : public Kiln::Font {
   Kiln::Font* Duplicate() override { return new CheckFont(*this); }
 };
 
-class CheckHost : public Kiln::ComicsHost {
+class CheckHost : public SceneReadBackHost {
  public:
-  CheckHost(const Content& content, std::string file) : mFile(std::move(file)) {
+  CheckHost(const Content& content, std::string file) : SceneReadBackHost(CustomerTypeNames()), mFile(std::move(file)) {
 #define KILN_CHECK_ID(kind, id) Bind(#kind, #id);
     KILN_INIT_RESOURCES(KILN_CHECK_ID)
     KILN_TITLE_SCREEN_RESOURCES(KILN_CHECK_ID)
@@ -66,7 +67,9 @@ class CheckHost : public Kiln::ComicsHost {
     if (!mPatches.count(Key(fileName))) Note("names an event patch this area does not write: " + fileName);
     return nullptr;
   }
-  void ThrowNoted() const {
+  void ThrowNoted() {
+    for (const std::string& name : mUnknownFigures) Note("shows a figure of no customer type: " + name);
+    mUnknownFigures.clear();
     if (!mFaults.empty()) throw std::runtime_error(mFile + ": " + mFaults);
   }
 

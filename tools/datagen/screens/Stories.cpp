@@ -74,6 +74,9 @@ struct PanelSpot {
 constexpr PanelSpot kPanels[3] = {{30, 24, 360, 200}, {410, 24, 360, 200}, {30, 306, 740, 210}};
 constexpr int kPanelStart[3] = {0, 180, 360};
 constexpr int kContinueAt = 640;
+// Top-left of the guest's 100 x 130 frame: seated at the left of the dining-room
+// panel, clear of the cook and of the panel's border.
+constexpr struct { double x, y; } kGuestSpot = {425, 88};
 
 void AddOpening(Content& c, int r) {
   const std::string dir = "images/comics/" + std::to_string(r) + "/";
@@ -123,6 +126,20 @@ void AddOpening(Content& c, int r) {
           Wrapped("line" + std::to_string(i + 1), "FONT_DEFAULT", tag + std::to_string(i + 1), bx + 14, by + 10,
                   (last ? 560 : 340) - 28, last ? 44 : 54, 0, -1, {{"Time", std::to_string(t + 40)}}));
   }
+  // The restaurant's first guest takes a seat in the dining-room panel: a live
+  // customer of the game, who waits and blinks, then tucks in once the street
+  // fills up in the last panel.
+  const std::vector<std::string> guests = CustomerTypeNames();
+  const int seated = kPanelStart[1] + 30;
+  s.Add("ImagePart", {{"Name", "guest"},
+                      {"PersonName", guests[size_t(r - 1) % guests.size()]},
+                      {"SetAnime", "idle"},
+                      {"X", Num(kGuestSpot.x)},
+                      {"Y", Num(kGuestSpot.y)},
+                      {"Time", std::to_string(seated)},
+                      {"Transparency", "0"}});
+  s.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, seated, 0), FadeTo(255, seated, 20)});
+  s.Track("Anime", Once(), "AnimePart", {{{"SetAnime", "eat"}, {"Time", std::to_string(kPanelStart[2] + 20)}}});
   s.Add("Procedura", {{"Name", "to_level"}, {"Time", std::to_string(kContinueAt)}, {"Parametr", "Continue"}});
   c.Scene(LevelCutScene(FirstLevelOf(r)), s);
   Script skipPatch("Patch");

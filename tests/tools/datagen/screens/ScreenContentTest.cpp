@@ -10,6 +10,7 @@
 #include <set>
 
 #include "Datagen.h"
+#include "SceneReadBackHost.h"
 #include "files/ImageLib.h"
 #include "files/XMLParser.h"
 #include "game/Design.h"
@@ -27,9 +28,9 @@ namespace {
 using datagen::screens::Content;
 
 // Pictures from the folder, and the fonts and sounds the manifest binds.
-class FolderHost : public Kiln::ComicsHost {
+class FolderHost : public datagen::SceneReadBackHost {
  public:
-  FolderHost() {
+  FolderHost() : SceneReadBackHost(datagen::CustomerTypeNames()) {
 #define SCREEN_TEST_ID(kind, id) Bind(#kind, #id);
     KILN_INIT_RESOURCES(SCREEN_TEST_ID)
     KILN_TITLE_SCREEN_RESOURCES(SCREEN_TEST_ID)
@@ -86,9 +87,10 @@ class ScreenContentTest : public testsupport::FileLayerTest {
   // Loads a scene; every node that shows a picture must have found it.
   void ExpectSceneLoads(Kiln::Comics& scene, const std::string& path) {
     ASSERT_TRUE(scene.LoadScript(path)) << scene.GetErrorText();
+    EXPECT_TRUE(mHost.mUnknownFigures.empty()) << path << " shows " << mHost.mUnknownFigures.front();
     for (const Kiln::ComicsImage* node : scene.mImages) {
       const bool picture = !node->mIsText && !node->mIsWrappedText && !node->mRectangle && !node->mProcedural &&
-                           !node->mIsParticle && node->mProcedureParam.empty();
+                           !node->mIsParticle && node->mProcedureParam.empty() && !node->mPerson;
       if (picture) {
         EXPECT_NE(node->mImage, nullptr) << path << ": node " << node->mName << " has no picture";
       }
