@@ -245,8 +245,9 @@ TEST_F(Acceleration3DTest, DrawingFailureAsksWhetherToKeep3D) {
   mMakeRenderSystem = [system] { return std::unique_ptr<platform::RenderSystem>(system); };
   ASSERT_TRUE(StartGame());
   ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  system->mNext = std::make_unique<platform::RecordingRenderDevice>();  // the capability test took the first
   App().Set3DAcceleration(true, true);
-  ASSERT_TRUE(App().Is3DAccelerated());
+  ASSERT_TRUE(App().Is3DAccelerated()) << App().mDisplay->mErrorString;
   ASSERT_NE(system->mLast, nullptr);
   // Every scene of the frame fails to start.
   for (int i = 0; i < 1000; ++i) system->mLast->FailCall("SetRenderTarget");
