@@ -22,6 +22,7 @@ using benchlevel::BusyLevel;
 void LevelFrameThroughTheDisplay(benchmark::State& state, bool is3D) {
   BusyLevel busy;
   platform::FakePlatform fake;
+  fake.Display().KeepFrames(false);  // presenting, not keeping every frame
   platform::SetCurrent(&fake);
   std::string why;
   if (is3D) fake.render = platform::CreateSdlRenderSystem(&why);
