@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
 #include "graphics/MemoryImage.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "platform/headless/FakePlatform.h"
 #include "support/TempDir.h"
 
