@@ -74,8 +74,7 @@ KilnAppBase::~KilnAppBase() {
   if (mLoadingThread.joinable()) mLoadingThread.join();
   mCursor.JoinThread();
 
-  // The hardware-acceleration questions come with the settings and the 3-D
-  // renderer.
+  AskAboutAcceleration();
   DeleteAllDialogs();
 
   // Explicit resets, not declaration order: each part below still uses the ones

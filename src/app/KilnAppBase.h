@@ -71,6 +71,9 @@
 
 namespace Kiln {
 
+// The settings value that keeps the player's 3-D choice between runs.
+inline constexpr const char* kIs3DValue = "Is3D";
+
 class DDImage;
 class DDInterface;
 class Image;
@@ -444,6 +447,8 @@ class KilnAppBase : public ImageHost,
 
   uint32_t mRandomSeed = 0;
   std::string mCompanyName;
+  // Put, with a blank, in front of the captions of the hardware-acceleration questions.
+  std::string mFullCompanyName;
   std::string mProductName = "Product";
   std::string mTitle = "KilnApp";
   // The program's file name: the usage text and the cache folder's name.
@@ -637,6 +642,10 @@ class KilnAppBase : public ImageHost,
   bool IsMeaningful(const platform::InputEvent& event) const;
   void HandleTimerMessage();
   std::string DisplayFailureText(int result);
+  void ApplyStored3DChoice();
+  // At the end of a run that switched 3-D: asks whether to keep it, and keeps
+  // the answer in "Is3D".
+  void AskAboutAcceleration();
 
   std::thread mLoadingThread;
   platform::Lock mImageLockWithoutDisplay;  // the registry's lock until a display exists

@@ -5,6 +5,7 @@
 
 #include "app/CommandLineHelp.h"
 #include "app/KilnAppBase.h"
+#include "app/KilnAppBaseTexts.h"
 #include "base/Common.h"
 #include "display/D3DTester.h"
 #include "display/DDInterface.h"
@@ -168,6 +169,26 @@ void KilnAppBase::Set3DAcceleration(bool is3D, bool reinit) {
   ReoptimizeAllImages();
   SetScreenImageToDisplay();
   MarkAllDirty();
+}
+
+void KilnAppBase::AskAboutAcceleration() {
+  if (mDisplay == nullptr) return;
+  const std::string caption = mFullCompanyName + " " + GetString(texts::kHardwareAccelConfirmation);
+  constexpr unsigned kQuestion = MB_YESNO | MB_ICONQUESTION;
+  if (mAccelerationChanged) {
+    bool stored = false;
+    // Switched on against the test's advice, with no choice kept yet: the
+    // player confirms it, and a No keeps nothing and asks nothing more.
+    if (!RegistryReadBoolean(kIs3DValue, &stored) && !Is3DAccelerationRecommended() && Is3DAccelerated()) {
+      mDisplay->mIs3D = ShowMessageBox(GetString(texts::kHardwareAccelSwitchedOn), caption, kQuestion) == IDYES;
+      if (!mDisplay->mIs3D) return;
+    }
+    RegistryWriteBoolean(kIs3DValue, mDisplay->mIs3D);
+  }
+  if (gD3DRenderTargetFailed && !mIsScreenSaver &&
+      ShowMessageBox(GetString(texts::kHardwareAccelNotWorking), caption, kQuestion) == IDNO) {
+    RegistryWriteBoolean(kIs3DValue, false);
+  }
 }
 
 bool KilnAppBase::Is3DAccelerated() const { return mDisplay != nullptr && mDisplay->mIs3D; }

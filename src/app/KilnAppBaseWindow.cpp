@@ -6,6 +6,7 @@
 
 #include "app/KilnAppBase.h"
 #include "base/Common.h"
+#include "display/D3DTester.h"
 #include "display/DDImage.h"
 #include "display/DDInterface.h"
 #include "files/ImageLib.h"
@@ -57,10 +58,11 @@ void KilnAppBase::MakeWindow() {
 
   if (mDisplay == nullptr) {
     mDisplay = std::make_unique<DDInterface>(this);
-    // The stored 3-D choice ("Is3D") is read here once settings are kept.
+    ApplyStored3DChoice();
   }
   int result = InitDisplay();
-  // A changed 3-D test result erases the stored choice here.
+  // The stored choice was made on another machine, or before a driver change.
+  if (mDisplay->mD3DTester != nullptr && mDisplay->mD3DTester->mResultsChanged) RegistryEraseValue(kIs3DValue);
 
   if (mIsWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
     if (mFullScreenFailed) {
@@ -109,6 +111,20 @@ void KilnAppBase::MakeWindow() {
   SetScreenImageToDisplay();
   MarkAllDirty();
   mPlatform.windows->StartFrameTimer(static_cast<uint32_t>(std::max(mFrameTime, 1)));
+}
+
+// A choice the player made ("Is3D") settles the 3-D mode: the capability test
+// still runs, so that the options can say whether 3-D is supported, but it no
+// longer switches 3-D on by itself.
+void KilnAppBase::ApplyStored3DChoice() {
+  bool is3D = false;
+  if (!RegistryReadBoolean(kIs3DValue, &is3D)) return;
+  if (mDisplayConfig.auto3D) {
+    mDisplayConfig.auto3D = false;
+    mDisplayConfig.run3DTest = true;
+  }
+  if (is3D) mDisplayConfig.run3DTest = true;
+  mDisplay->mIs3D = is3D;
 }
 
 std::string KilnAppBase::DisplayFailureText(int result) {

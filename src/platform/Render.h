@@ -102,4 +102,12 @@ class RenderSystem {
 // window. (platform/sdl)
 std::unique_ptr<RenderSystem> CreateSdlSoftwareRenderSystem();
 
+// The program's render system: the graphics driver's SDL renderer (through a
+// hidden window of its own) drawing into memory surfaces of 16 or 32 bits.
+// KILN_RENDERER chooses: unset, the first accelerated renderer SDL offers;
+// "none", no render system; "software", SDL's software renderer; any other
+// value, the SDL render driver of that name ("opengl", "opengles2"). Null when
+// none can be made, and why says why. (platform/sdl)
+std::unique_ptr<RenderSystem> CreateSdlRenderSystem(std::string* why = nullptr);
+
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The 3-D renderer's pictures through SDL's software renderer, compared with the
+// The 3-D renderer's pictures through SDL's software renderer and through the
+// program's GL renderer (Mesa's, under a virtual X server), compared with the
 // same drawing done by the software path.
 #include <gtest/gtest.h>
 
@@ -13,18 +14,29 @@
 #include "graphics/MemoryImage.h"
 #include "platform/Render.h"
 #include "support/AppFixture.h"
+#include "support/VirtualXServer.h"
 
 namespace {
 
 constexpr int kSize = 64;
 
-class D3DPixelTest : public testsupport::AppFixture {
+enum class Renderer { Software, Gl };
+
+class D3DPixelTest : public testsupport::AppFixture, public ::testing::WithParamInterface<Renderer> {
  protected:
-  D3DPixelTest()
-      : mSystem(platform::CreateSdlSoftwareRenderSystem()),
-        mRenderer(*(App().mDisplay = std::make_unique<Kiln::DDInterface>(&App()))->mD3DInterface) {
+  void SetUp() override {
+    if (GetParam() == Renderer::Gl) {
+      std::string why;
+      if (!testsupport::StartVirtualXServer(&why)) GTEST_SKIP() << testsupport::NoVirtualXServer(why);
+      mSystem = platform::CreateSdlRenderSystem(&why);
+      ASSERT_NE(mSystem, nullptr) << why;
+    } else {
+      mSystem = platform::CreateSdlSoftwareRenderSystem();
+    }
+    App().mDisplay = std::make_unique<Kiln::DDInterface>(&App());
+    mRenderer = App().mDisplay->mD3DInterface.get();
     EXPECT_EQ(Display().CreateSurface(kSize, kSize, true, true, &mTarget), platform::kOk);
-    EXPECT_TRUE(mRenderer.Setup(mSystem.get(), mTarget.get(), kSize, kSize, true, &App()));
+    ASSERT_TRUE(mRenderer->Setup(mSystem.get(), mTarget.get(), kSize, kSize, true, &App()));
     mImage = std::make_unique<Kiln::MemoryImage>(&App());
     mImage->Create(20, 12);
     uint32_t* bits = mImage->GetBits();
@@ -33,6 +45,10 @@ class D3DPixelTest : public testsupport::AppFixture {
       for (int x = 0; x < 20; ++x)
         bits[y * 20 + x] = (x < 10 ? 0xFF000000u : 0x80000000u) | (x * 12) << 16 | (y * 20) << 8 | 0x40;
     mImage->BitsChanged();
+  }
+  void TearDown() override {
+    mImage.reset();
+    App().mDisplay.reset();  // the renderer's textures before their system
   }
 
   // Draws the scene both ways and counts pixels farther apart than the tolerance.
@@ -43,10 +59,10 @@ class D3DPixelTest : public testsupport::AppFixture {
     soft.Create(kSize, kSize);
     soft.FillRect(Kiln::Rect(0, 0, kSize, kSize), background, Kiln::DRAWMODE_NORMAL);
     draw2D(soft);
-    EXPECT_TRUE(mRenderer.PreDraw());
-    mRenderer.FillRect(Kiln::Rect(0, 0, kSize, kSize), background, Kiln::DRAWMODE_NORMAL);
-    draw3D(mRenderer);
-    mRenderer.EndOpenScene();
+    EXPECT_TRUE(mRenderer->PreDraw());
+    mRenderer->FillRect(Kiln::Rect(0, 0, kSize, kSize), background, Kiln::DRAWMODE_NORMAL);
+    draw3D(*mRenderer);
+    mRenderer->EndOpenScene();
     EXPECT_TRUE(Kiln::gLastD3DError.empty()) << Kiln::gLastD3DError;
 
     platform::LockInfo info;
@@ -74,11 +90,11 @@ class D3DPixelTest : public testsupport::AppFixture {
 
   std::unique_ptr<platform::RenderSystem> mSystem;
   platform::SurfacePtr mTarget;
-  Kiln::D3DInterface& mRenderer;
+  Kiln::D3DInterface* mRenderer = nullptr;
   std::unique_ptr<Kiln::MemoryImage> mImage;
 };
 
-TEST_F(D3DPixelTest, PlainBlitMatchesSoftware) {
+TEST_P(D3DPixelTest, PlainBlitMatchesSoftware) {
   const Kiln::Rect src(0, 0, 20, 12);
   const Kiln::Color white(255, 255, 255);
   EXPECT_EQ(Compare([&](Kiln::D3DInterface& r) { r.Blt(mImage.get(), 7, 9, src, white, Kiln::DRAWMODE_NORMAL); },
@@ -86,7 +102,7 @@ TEST_F(D3DPixelTest, PlainBlitMatchesSoftware) {
             0);
 }
 
-TEST_F(D3DPixelTest, TintedAdditiveBlitMatchesSoftware) {
+TEST_P(D3DPixelTest, TintedAdditiveBlitMatchesSoftware) {
   const Kiln::Rect src(2, 1, 15, 10);
   const Kiln::Color tint(200, 128, 255, 200);
   EXPECT_EQ(Compare([&](Kiln::D3DInterface& r) { r.Blt(mImage.get(), 30, 20, src, tint, Kiln::DRAWMODE_ADDITIVE); },
@@ -94,19 +110,24 @@ TEST_F(D3DPixelTest, TintedAdditiveBlitMatchesSoftware) {
             0);
 }
 
-TEST_F(D3DPixelTest, TranslucentFillMatchesSoftware) {
+TEST_P(D3DPixelTest, TranslucentFillMatchesSoftware) {
   const Kiln::Color fill(250, 10, 120, 100);
   EXPECT_EQ(Compare([&](Kiln::D3DInterface& r) { r.FillRect(Kiln::Rect(5, 6, 17, 9), fill, Kiln::DRAWMODE_NORMAL); },
                     [&](Kiln::MemoryImage& m) { m.FillRect(Kiln::Rect(5, 6, 17, 9), fill, Kiln::DRAWMODE_NORMAL); }),
             0);
 }
 
-TEST_F(D3DPixelTest, MirroredBlitMatchesSoftware) {
+TEST_P(D3DPixelTest, MirroredBlitMatchesSoftware) {
   const Kiln::Rect src(1, 0, 18, 12);
   const Kiln::Color white(255, 255, 255);
   EXPECT_EQ(Compare([&](Kiln::D3DInterface& r) { r.BltMirror(mImage.get(), 11, 5, src, white, Kiln::DRAWMODE_NORMAL); },
                     [&](Kiln::MemoryImage& m) { m.BltMirror(mImage.get(), 11, 5, src, white, Kiln::DRAWMODE_NORMAL); }),
             0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, D3DPixelTest, ::testing::Values(Renderer::Software, Renderer::Gl),
+                         [](const ::testing::TestParamInfo<Renderer>& info) {
+                           return info.param == Renderer::Gl ? "Gl" : "Software";
+                         });
 
 }  // namespace

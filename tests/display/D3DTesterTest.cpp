@@ -1,5 +1,6 @@
-// The 3-D capability test: its scenes on SDL's software renderer, its memory and
-// card checks, its cached result in the settings, and failures at its steps.
+// The 3-D capability test: its scenes on SDL's software renderer and on the
+// program's GL renderer, its memory and card checks, its cached result in the
+// settings, and failures at its steps.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "platform/headless/MemoryDisplayDevice.h"
 #include "platform/headless/RecordingRenderDevice.h"
 #include "support/AppFixture.h"
+#include "support/VirtualXServer.h"
 
 namespace {
 
@@ -60,6 +62,26 @@ TEST_F(D3DTesterTest, SoftwareRendererScenesAndCache) {
   EXPECT_EQ(ReadInt("RecVidMemory"), 14);
   EXPECT_EQ(ReadText("FailureReason"), "Additive blend not supported.");
   EXPECT_EQ(ReadText("Warning"), "");
+}
+
+// Mesa's GL in software blends, adds and clips as the scenes want; the game's
+// list of rasterisers in software makes it a warning, not a failure.
+TEST_F(D3DTesterTest, GlRendererPassesTheScenes) {
+  std::string why;
+  if (!testsupport::StartVirtualXServer(&why)) GTEST_SKIP() << testsupport::NoVirtualXServer(why);
+  auto system = platform::CreateSdlRenderSystem(&why);
+  ASSERT_NE(system, nullptr) << why;
+  mTester.mUseCache = false;
+  mTester.TestD3D(&Display(), system.get(), &App());
+  EXPECT_EQ(mTester.mFailureReason, "");
+  EXPECT_EQ(mTester.mWarning, "");
+  EXPECT_TRUE(Kiln::gTestTexture8888);
+
+  WriteList("vhwb.dat", "softpipe\nllvmpipe\n");
+  mTester.TestD3D(&Display(), system.get(), &App());
+  EXPECT_EQ(mTester.mFailureReason, "");
+  EXPECT_EQ(mTester.mWarning, "Unsupported video card: " + mTester.mDescription);
+  EXPECT_NE(mTester.mDescription.find("pipe"), std::string::npos) << mTester.mDescription;
 }
 
 TEST_F(D3DTesterTest, ReadBackBlockChecks) {

@@ -215,6 +215,7 @@ void GameHarness::UseDataFolder(const fs::path& folder) { mDataDir = folder; }
 fs::path GameHarness::SaveDir() const { return mHome->Path() / "Quillmoor" / "Emberdish2"; }
 
 bool GameHarness::StartGame() {
+  if (mMakeRenderSystem && !mPlatform->render) mPlatform->render = mMakeRenderSystem();
   mApp = std::make_unique<HarnessGameApp>(*mPlatform);
   mApp->mCursorThreadEnabled = false;
   mApp->mChangeDirTo = mDataDir.string();
@@ -395,16 +396,19 @@ platform::CapturedFrame GameHarness::PresentFrame() {
 bool GameHarness::SaveFrame(const std::string& name) {
   const platform::CapturedFrame frame = PresentFrame();
   if (frame.pixels.empty()) return false;
-  ImageLib::Image picture;
-  picture.mWidth = frame.size.width;
-  picture.mHeight = frame.size.height;
-  picture.mBits.reset(new uint32_t[frame.pixels.size()]);
+  std::vector<uint32_t> rgb(frame.pixels.size());
   for (int y = 0; y < frame.size.height; ++y) {
-    for (int x = 0; x < frame.size.width; ++x) {
-      picture.mBits[static_cast<size_t>(y) * static_cast<size_t>(frame.size.width) + static_cast<size_t>(x)] =
-          0xFF000000u | frame.RgbAt(x, y);
-    }
+    for (int x = 0; x < frame.size.width; ++x) rgb[static_cast<size_t>(y) * frame.size.width + x] = frame.RgbAt(x, y);
   }
+  return SavePicture(name, frame.size.width, frame.size.height, rgb);
+}
+
+bool GameHarness::SavePicture(const std::string& name, int width, int height, const std::vector<uint32_t>& rgb) {
+  ImageLib::Image picture;
+  picture.mWidth = width;
+  picture.mHeight = height;
+  picture.mBits.reset(new uint32_t[rgb.size()]);
+  for (size_t i = 0; i < rgb.size(); ++i) picture.mBits[i] = 0xFF000000u | rgb[i];
   const fs::path file = GalleryDir() / (name + ".png");
   fs::create_directories(file.parent_path());
   return ImageLib::WritePNGImage(file.string(), &picture);

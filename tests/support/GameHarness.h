@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/program/GameApp.h"
 #include "platform/headless/FakePlatform.h"
@@ -79,6 +80,12 @@ class GameHarness : public ::testing::Test {
   // Ends the program as a player's quit would and starts it again on the same
   // save folder and data.
   bool RestartGame();
+  // Ends the program as a player's quit would; the platform stays, with what
+  // the program wrote to its settings and asked in message boxes.
+  void QuitGame() { EndGame(); }
+  // Makes the 3-D render system of each platform the game starts on; unset,
+  // the game has none and runs in 2-D.
+  std::function<std::unique_ptr<platform::RenderSystem>()> mMakeRenderSystem;
   // The exit code when the program ended, else none.
   std::optional<int> ExitCode() const { return mExitCode; }
 
@@ -122,6 +129,8 @@ class GameHarness : public ::testing::Test {
 
   // Draws and presents the current frame and writes it to build/gallery/<name>.png.
   bool SaveFrame(const std::string& name);
+  // Writes width x height 0x00RRGGBB pixels to build/gallery/<name>.png.
+  static bool SavePicture(const std::string& name, int width, int height, const std::vector<uint32_t>& rgb);
   platform::CapturedFrame PresentFrame();
 
  private:

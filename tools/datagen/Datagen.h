@@ -62,6 +62,10 @@ std::vector<LanguageText> GameTexts();
 // Mock-ups of the game area's pictures put together, for the contact sheets;
 // runs after every picture is drawn.
 void WriteGamePreviews(Output& out, const std::string& folder);
+// The capability test's list of adapters not to choose by themselves; a loose
+// file beside the pack, written after packing.
+inline constexpr const char* kUnsupportedCardList = "vhwb.dat";
+void WriteCardLists(Output& out);
 // Customer type names of "levels\Person_Types.xml" (scenes name them in PersonName).
 std::vector<std::string> CustomerTypeNames();
 

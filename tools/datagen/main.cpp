@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     datagen::WriteContactSheets(out, datagen::kContactFolder);
     datagen::WriteGamePreviews(out, datagen::kContactFolder);
     const std::vector<std::string> packed = datagen::PackDataSet(out);
+    datagen::WriteCardLists(out);
     const std::vector<std::string> problems = datagen::ValidateDataSet(root.string(), packed);
     std::filesystem::remove_all(root / "cached");  // the sound cache the check's loading left
     if (Report(problems) != 0) return 1;

@@ -93,6 +93,8 @@ GameApp::GameApp(platform::Platform& platform) : KilnAppBase(platform) {
   mHeight = 600;
   mFullScreenBits = 32;
   mIsWindowed = false;  // the settings' ScreenMode overrides it
+  // 3-D comes on by itself where the capability test recommends it.
+  mDisplayConfig.auto3D = true;
   if (mProductVersion.empty()) mProductVersion = "v. 1.0.8";
   mDemoFilePrefix = "emberdish";
   mDemoFileName = mDemoFilePrefix + ".dmo";

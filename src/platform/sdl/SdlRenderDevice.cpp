@@ -1,35 +1,57 @@
-// The render device on SDL's software renderer. The scene is drawn into an
-// ARGB surface of the target's size: a scene starts from the target's pixels
-// and ends by writing them back in the target's own format, so that 2-D drawing
+// The render device on an SDL renderer. The scene is a target texture of the
+// target surface's size: a scene starts by loading the target's pixels into it
+// and ends by reading them back in the target's own format, so that 2-D drawing
 // between scenes and 3-D drawing meet in one picture. Textures keep their texels
-// in the device's format and are converted when first drawn after a change.
-#include <SDL.h>
-#include <dlfcn.h>
-#include <sys/stat.h>
-
+// in the device's format (the image code reads them back) and are converted
+// when first drawn after a change.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
-#include "platform/Render.h"
+#include "platform/sdl/SdlRenderContext.h"
 
 namespace platform {
+
+// ---- the shared renderer ---------------------------------------------------------------------
+
+RendererContext::RendererContext(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool startedVideo)
+    : mRenderer(renderer),
+      mWindow(window),
+      mSurface(surface),
+      mStartedVideo(startedVideo),
+      mOwner(std::this_thread::get_id()) {}
+
+RendererContext::~RendererContext() {
+  Sweep();
+  SDL_DestroyRenderer(mRenderer);  // and every texture still made on it
+  if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
+  if (mSurface != nullptr) SDL_FreeSurface(mSurface);
+  if (mStartedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void RendererContext::Release(SDL_Texture* texture) {
+  if (texture == nullptr) return;
+  if (OnOwnerThread()) {
+    SDL_DestroyTexture(texture);
+    return;
+  }
+  std::lock_guard lock(mLock);
+  mReleased.push_back(texture);
+}
+
+void RendererContext::Sweep() {
+  std::vector<SDL_Texture*> released;
+  {
+    std::lock_guard lock(mLock);
+    released.swap(mReleased);
+  }
+  for (SDL_Texture* texture : released) SDL_DestroyTexture(texture);
+}
 
 namespace {
 
 constexpr HResult kUnsupported = DDERR_UNSUPPORTED;
-
-class SdlPalette : public Palette {
- public:
-  explicit SdlPalette(const uint32_t argb[256]) { std::memcpy(mEntries, argb, sizeof mEntries); }
-  HResult GetEntries(uint32_t out[256]) override {
-    std::memcpy(out, mEntries, sizeof mEntries);
-    return kOk;
-  }
-  uint32_t mEntries[256];
-};
 
 uint32_t ToArgb(uint32_t texel, unsigned code) {
   switch (code) {
@@ -45,15 +67,25 @@ uint32_t ToArgb(uint32_t texel, unsigned code) {
   }
 }
 
+// True for SDL's own software renderer: its triangles sample a texture at a
+// pixel's corner, where a GPU samples at the centre.
+bool SamplesAtCorner(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 class SdlTexture : public Texture {
  public:
-  SdlTexture(SDL_Renderer* renderer, int width, int height, unsigned code)
-      : mWidth(width), mHeight(height), mCode(code), mTexels(static_cast<size_t>(width) * height * TexelBytes(code)) {
-    mTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  SdlTexture(std::shared_ptr<RendererContext> context, int width, int height, unsigned code)
+      : mContext(std::move(context)),
+        mWidth(width),
+        mHeight(height),
+        mCode(code),
+        mTexels(static_cast<size_t>(width) * height * TexelBytes(code)) {
+    mTexture =
+        SDL_CreateTexture(mContext->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   }
-  ~SdlTexture() override {
-    if (mTexture != nullptr) SDL_DestroyTexture(mTexture);
-  }
+  ~SdlTexture() override { mContext->Release(mTexture); }
   HResult Lock(bool readOnly, TexelLock* out) override {
     if (mLocked) return D3DERR_TEXTURE_LOCKED;
     mLocked = true;
@@ -71,9 +103,10 @@ class SdlTexture : public Texture {
   }
   HResult SetPalette(PalettePtr) override { return kUnsupported; }
 
-  // The SDL texture, brought up to date with the texels.
-  SDL_Texture* Current() {
-    if (mDirty && mTexture != nullptr) {
+  // The SDL texture, brought up to date with the texels and the filter.
+  SDL_Texture* Current(bool linear) {
+    if (mTexture == nullptr) return nullptr;
+    if (mDirty) {
       std::vector<uint32_t> argb(static_cast<size_t>(mWidth) * mHeight);
       const int bytes = TexelBytes(mCode);
       for (size_t i = 0; i < argb.size(); ++i) {
@@ -84,33 +117,49 @@ class SdlTexture : public Texture {
       SDL_UpdateTexture(mTexture, nullptr, argb.data(), mWidth * 4);
       mDirty = false;
     }
+    if (linear != mLinear) {
+      // The filter is the texture's own state, set at once: draws of it still
+      // queued must go with the filter they were drawn with.
+      SDL_RenderFlush(mContext->Renderer());
+      SDL_SetTextureScaleMode(mTexture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      mLinear = linear;
+    }
     return mTexture;
   }
 
+  std::shared_ptr<RendererContext> mContext;
   int mWidth, mHeight;
   unsigned mCode;
   std::vector<uint8_t> mTexels;
   SDL_Texture* mTexture = nullptr;
-  bool mLocked = false, mDirty = true;
+  bool mLocked = false, mDirty = true, mLinear = false;
 };
 
 class SdlRenderDevice : public RenderDevice {
  public:
-  SdlRenderDevice(Surface* target, SDL_Surface* scene, SDL_Renderer* renderer)
-      : mTarget(target), mScene(scene), mRenderer(renderer) {}
+  SdlRenderDevice(std::shared_ptr<RendererContext> context, Surface* target, SDL_Texture* scene)
+      : mContext(std::move(context)),
+        mRenderer(mContext->Renderer()),
+        mTarget(target),
+        mScene(scene),
+        mSize(target->GetSize()),
+        mCornerSampling(SamplesAtCorner(mRenderer)),
+        mViewport{0, 0, mSize.width, mSize.height} {}
   ~SdlRenderDevice() override {
-    SDL_DestroyRenderer(mRenderer);
-    SDL_FreeSurface(mScene);
+    if (mContext->mBoundDevice == this) {
+      SDL_SetRenderTarget(mRenderer, nullptr);
+      mContext->mBoundDevice = nullptr;
+    }
+    mContext->Release(mScene);
   }
 
   HResult GetCaps(RenderCaps* out) override {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(mRenderer, &info);
     // A renderer that names no limit takes the largest piece the renderer uses.
-    int maxSize = info.max_texture_width > 0 ? info.max_texture_width : 1024;
     *out = RenderCaps{1,
                       1,
-                      maxSize,
+                      info.max_texture_width > 0 ? info.max_texture_width : 1024,
                       info.max_texture_height > 0 ? info.max_texture_height : 1024,
                       0,
                       false,
@@ -118,42 +167,51 @@ class SdlRenderDevice : public RenderDevice {
     return kOk;
   }
   HResult SetViewport(int x, int y, int width, int height, float, float) override {
-    SDL_Rect r{x, y, width, height};
-    return SDL_RenderSetViewport(mRenderer, &r) == 0 ? kOk : DDERR_INVALIDPARAMS;
+    mViewport = SDL_Rect{x, y, width, height};
+    Bind();
+    return SDL_RenderSetViewport(mRenderer, &mViewport) == 0 ? kOk : DDERR_INVALIDPARAMS;
   }
   HResult Clear(uint32_t argb, float) override {
+    Bind();
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(mRenderer, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24);
     SDL_RenderClear(mRenderer);
-    SDL_RenderFlush(mRenderer);
     return mInScene ? kOk : WriteBack();
   }
   HResult SetRenderTarget(Surface* target) override {
-    return target == mTarget ? kOk : DDERR_INVALIDPARAMS;  // the scene surface follows one target
+    return target == mTarget ? kOk : DDERR_INVALIDPARAMS;  // the scene follows one target
   }
   HResult BeginScene() override {
     if (mInScene) return DDERR_GENERIC;
+    mContext->Sweep();
     LockInfo info;
     if (HResult hr = mTarget->Lock(true, false, &info); hr != kOk) return hr;
-    SDL_LockSurface(mScene);
-    for (int y = 0; y < info.height; ++y) {
-      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mScene->pixels) + y * mScene->pitch);
-      const uint8_t* in = info.pixels + static_cast<size_t>(y) * info.pitch;
-      for (int x = 0; x < info.width; ++x) {
-        uint32_t pixel = 0;
-        std::memcpy(&pixel, in + x * info.format.BytesPerPixel(), info.format.BytesPerPixel());
-        out[x] = UnpackRgb(info.format, pixel);
+    const bool direct = info.format == PixelFormat::XRGB8888();
+    if (!direct) {
+      mStaging.resize(static_cast<size_t>(info.width) * info.height);
+      const int bytes = info.format.BytesPerPixel();
+      for (int y = 0; y < info.height; ++y) {
+        const uint8_t* in = info.pixels + static_cast<size_t>(y) * info.pitch;
+        uint32_t* out = mStaging.data() + static_cast<size_t>(y) * info.width;
+        for (int x = 0; x < info.width; ++x) {
+          uint32_t pixel = 0;
+          std::memcpy(&pixel, in + x * bytes, bytes);
+          out[x] = UnpackRgb(info.format, pixel);
+        }
       }
     }
-    SDL_UnlockSurface(mScene);
+    // The padding byte of a 32-bit target arrives as alpha: no blend reads the
+    // scene's own alpha.
+    const int loaded = direct ? SDL_UpdateTexture(mScene, nullptr, info.pixels, info.pitch)
+                              : SDL_UpdateTexture(mScene, nullptr, mStaging.data(), info.width * 4);
     mTarget->Unlock();
+    if (loaded != 0) return DDERR_SURFACELOST;
     mInScene = true;
     return kOk;
   }
   HResult EndScene() override {
     if (!mInScene) return DDERR_GENERIC;
     mInScene = false;
-    SDL_RenderFlush(mRenderer);
     return WriteBack();
   }
   HResult SetRenderState(RS state, uint32_t value) override {
@@ -168,14 +226,12 @@ class SdlRenderDevice : public RenderDevice {
   }
   HResult CreateTexture(int width, int height, unsigned code, TexturePtr* out) override {
     if (TexelBytes(code) == 0 || code == kTexPal8 || width <= 0 || height <= 0) return D3DERR_TEXTURE_CREATE_FAILED;
-    auto texture = std::make_shared<SdlTexture>(mRenderer, width, height, code);
+    auto texture = std::make_shared<SdlTexture>(mContext, width, height, code);
     if (texture->mTexture == nullptr) return D3DERR_TEXTURE_CREATE_FAILED;
     *out = texture;
     return kOk;
   }
-  HResult CreatePalette(const uint32_t argb[256], PalettePtr* out) override {
-    (void)argb;
-    (void)out;
+  HResult CreatePalette(const uint32_t*, PalettePtr*) override {
     return kUnsupported;  // palette textures are never offered
   }
   HResult SetTexture(Texture* texture) override {
@@ -184,48 +240,12 @@ class SdlRenderDevice : public RenderDevice {
   }
   HResult Draw(Prim prim, const RenderVertex* vertices, int count) override {
     if (vertices == nullptr || count < 2) return DDERR_INVALIDPARAMS;
-    // Pixel centres lie on integers for the caller and on halves for SDL.
-    // SDL's software triangles sample the texture at a pixel's corner, not its
-    // centre: moving the texture half a texel keeps samples off texel borders.
-    const float halfU = mTexture != nullptr ? 0.5f / mTexture->mWidth : 0;
-    const float halfV = mTexture != nullptr ? 0.5f / mTexture->mHeight : 0;
-    auto convert = [halfU, halfV](const RenderVertex& v) {
-      SDL_Vertex out;
-      out.position = SDL_FPoint{v.x + 0.5f, v.y + 0.5f};
-      out.color = SDL_Color{static_cast<Uint8>(v.diffuse >> 16), static_cast<Uint8>(v.diffuse >> 8),
-                            static_cast<Uint8>(v.diffuse), static_cast<Uint8>(v.diffuse >> 24)};
-      out.tex_coord = SDL_FPoint{v.u + halfU, v.v + halfV};
-      return out;
-    };
+    Bind();
     SDL_BlendMode mode = Blend();
-    if (prim == Prim::LineStrip) {
-      SDL_SetRenderDrawBlendMode(mRenderer, mode);
-      for (int i = 0; i + 1 < count; ++i) {
-        const RenderVertex &a = vertices[i], &b = vertices[i + 1];
-        // The caller's short last segment only asks for the end pixel, which
-        // SDL's lines light anyway.
-        if (i > 0 && std::abs(b.x - a.x) < 1 && std::abs(b.y - a.y) < 1) continue;
-        SDL_SetRenderDrawColor(mRenderer, (a.diffuse >> 16) & 0xFF, (a.diffuse >> 8) & 0xFF, a.diffuse & 0xFF,
-                               a.diffuse >> 24);
-        SDL_RenderDrawLineF(mRenderer, a.x, a.y, b.x, b.y);
-      }
-      return kOk;
-    }
-    std::vector<SDL_Vertex> list;
-    if (prim == Prim::TriangleList) {
-      for (int i = 0; i + 2 < count; i += 3)
-        for (int k = 0; k < 3; ++k) list.push_back(convert(vertices[i + k]));
-    } else {
-      for (int i = 2; i < count; ++i) {
-        const bool fan = prim == Prim::TriangleFan;
-        list.push_back(convert(vertices[fan ? 0 : i - 2]));
-        list.push_back(convert(vertices[i - 1]));
-        list.push_back(convert(vertices[i]));
-      }
-    }
-    SDL_Texture* texture = mTexture != nullptr ? mTexture->Current() : nullptr;
+    if (prim == Prim::LineStrip) return DrawLines(vertices, count, mode);
+    std::vector<SDL_Vertex> list = Triangles(prim, vertices, count);
+    SDL_Texture* texture = mTexture != nullptr ? mTexture->Current(mLinear) : nullptr;
     if (texture != nullptr) {
-      SDL_SetTextureScaleMode(texture, mLinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
       // A blend the renderer cannot do draws nothing; the capability test sees it.
       if (SDL_SetTextureBlendMode(texture, mode) != 0) return kOk;
       if (prim == Prim::TriangleStrip && count == 4 && CopyQuad(texture, vertices)) return kOk;
@@ -240,15 +260,73 @@ class SdlRenderDevice : public RenderDevice {
     return kOk;
   }
   HResult ReadPixels(uint32_t* out, int width, int height) override {
-    SDL_RenderFlush(mRenderer);
+    Bind();
     SDL_Rect r{0, 0, width, height};
-    return SDL_RenderReadPixels(mRenderer, &r, SDL_PIXELFORMAT_ARGB8888, out, width * 4) == 0 ? kOk : DDERR_GENERIC;
+    return ReadScene(&r, out, width * 4) ? kOk : DDERR_GENERIC;
   }
 
  private:
+  // The renderer draws into this device's scene, within its viewport.
+  void Bind() {
+    if (mContext->mBoundDevice == this) return;
+    SDL_SetRenderTarget(mRenderer, mScene);
+    SDL_RenderSetViewport(mRenderer, &mViewport);
+    mContext->mBoundDevice = this;
+  }
+
+  // Reads from the scene whatever the viewport: read-back positions are the
+  // target's own.
+  bool ReadScene(const SDL_Rect* rect, uint32_t* out, int pitch) {
+    SDL_RenderSetViewport(mRenderer, nullptr);
+    const bool read = SDL_RenderReadPixels(mRenderer, rect, SDL_PIXELFORMAT_ARGB8888, out, pitch) == 0;
+    SDL_RenderSetViewport(mRenderer, &mViewport);
+    return read;
+  }
+
+  std::vector<SDL_Vertex> Triangles(Prim prim, const RenderVertex* vertices, int count) const {
+    // Pixel centres lie on integers for the caller and on halves for SDL.
+    const float halfU = mCornerSampling && mTexture != nullptr ? 0.5f / mTexture->mWidth : 0;
+    const float halfV = mCornerSampling && mTexture != nullptr ? 0.5f / mTexture->mHeight : 0;
+    auto convert = [halfU, halfV](const RenderVertex& v) {
+      SDL_Vertex out;
+      out.position = SDL_FPoint{v.x + 0.5f, v.y + 0.5f};
+      out.color = SDL_Color{static_cast<Uint8>(v.diffuse >> 16), static_cast<Uint8>(v.diffuse >> 8),
+                            static_cast<Uint8>(v.diffuse), static_cast<Uint8>(v.diffuse >> 24)};
+      out.tex_coord = SDL_FPoint{v.u + halfU, v.v + halfV};
+      return out;
+    };
+    std::vector<SDL_Vertex> list;
+    if (prim == Prim::TriangleList) {
+      for (int i = 0; i + 2 < count; i += 3)
+        for (int k = 0; k < 3; ++k) list.push_back(convert(vertices[i + k]));
+      return list;
+    }
+    for (int i = 2; i < count; ++i) {
+      const bool fan = prim == Prim::TriangleFan;
+      list.push_back(convert(vertices[fan ? 0 : i - 2]));
+      list.push_back(convert(vertices[i - 1]));
+      list.push_back(convert(vertices[i]));
+    }
+    return list;
+  }
+
+  HResult DrawLines(const RenderVertex* vertices, int count, SDL_BlendMode mode) {
+    SDL_SetRenderDrawBlendMode(mRenderer, mode);
+    for (int i = 0; i + 1 < count; ++i) {
+      const RenderVertex &a = vertices[i], &b = vertices[i + 1];
+      // The caller's short last segment only asks for the end pixel, which
+      // SDL's lines light anyway.
+      if (i > 0 && std::abs(b.x - a.x) < 1 && std::abs(b.y - a.y) < 1) continue;
+      SDL_SetRenderDrawColor(mRenderer, (a.diffuse >> 16) & 0xFF, (a.diffuse >> 8) & 0xFF, a.diffuse & 0xFF,
+                             a.diffuse >> 24);
+      SDL_RenderDrawLineF(mRenderer, a.x, a.y, b.x, b.y);
+    }
+    return kOk;
+  }
+
   // An upright textured rectangle of one colour goes through SDL's copy, whose
-  // pixel coverage and texel choice are exact; its triangles cover one column
-  // and row too many.
+  // pixel coverage and texel choice are exact; software triangles cover one
+  // column and row too many.
   bool CopyQuad(SDL_Texture* texture, const RenderVertex* q) {
     const RenderVertex &tl = q[0], &bl = q[1], &tr = q[2], &br = q[3];
     if (tl.x != bl.x || tr.x != br.x || tl.y != tr.y || bl.y != br.y) return false;
@@ -288,74 +366,58 @@ class SdlRenderDevice : public RenderDevice {
                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
   }
 
+  // The scene, in the target's format, into the target.
   HResult WriteBack() {
+    Bind();
+    mStaging.resize(static_cast<size_t>(mSize.width) * mSize.height);
+    SDL_Rect all{0, 0, mSize.width, mSize.height};
+    if (!ReadScene(&all, mStaging.data(), mSize.width * 4)) return DDERR_SURFACELOST;
     LockInfo info;
     if (HResult hr = mTarget->Lock(false, true, &info); hr != kOk) return hr;
-    SDL_LockSurface(mScene);
     const int bytes = info.format.BytesPerPixel();
+    const bool direct = info.format == PixelFormat::XRGB8888();
     for (int y = 0; y < info.height; ++y) {
-      const uint32_t* in =
-          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mScene->pixels) + y * mScene->pitch);
+      const uint32_t* in = mStaging.data() + static_cast<size_t>(y) * mSize.width;
       uint8_t* out = info.pixels + static_cast<size_t>(y) * info.pitch;
+      if (direct) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(out);
+        for (int x = 0; x < info.width; ++x) row[x] = in[x] & 0xFFFFFF;
+        continue;
+      }
       for (int x = 0; x < info.width; ++x) {
         uint32_t pixel = PackRgb(info.format, in[x] & 0xFFFFFF);
         std::memcpy(out + x * bytes, &pixel, bytes);
       }
     }
-    SDL_UnlockSurface(mScene);
     return mTarget->Unlock();
   }
 
-  Surface* mTarget;
-  SDL_Surface* mScene;
+  std::shared_ptr<RendererContext> mContext;
   SDL_Renderer* mRenderer;
+  Surface* mTarget;
+  SDL_Texture* mScene;
+  Size mSize;
+  bool mCornerSampling;
+  SDL_Rect mViewport;
+  std::vector<uint32_t> mStaging;
   SdlTexture* mTexture = nullptr;
   bool mInScene = false, mAlphaBlend = false, mLinear = false;
   uint32_t mSrcBlend = kBlendSrcAlpha, mDestBlend = kBlendInvSrcAlpha;
 };
 
-class SdlSoftwareRenderSystem : public RenderSystem {
- public:
-  HResult CreateDevice(Surface* target, std::unique_ptr<RenderDevice>* out) override {
-    if (target == nullptr || !target->Format().Drawable()) return DDERR_INVALIDPIXELFORMAT;
-    Size size = target->GetSize();
-    SDL_Surface* scene = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (scene == nullptr) return DDERR_OUTOFMEMORY;
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(scene);
-    if (renderer == nullptr) {
-      SDL_FreeSurface(scene);
-      return D3DERR_INITFAILED;
-    }
-    *out = std::make_unique<SdlRenderDevice>(target, scene, renderer);
-    return kOk;
-  }
-
-  HResult Identify(AdapterId* out) override {
-    const char* video = SDL_GetCurrentVideoDriver();
-    std::string driver = video != nullptr ? video : "none";
-    out->description = "SDL software on " + driver;
-    // A stable identity per renderer and video driver: FNV-1a over the description.
-    uint64_t hash = 1469598103934665603ull;
-    for (int round = 0; round < 2; ++round) {
-      for (char c : out->description + (round ? "#" : "")) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-      std::memcpy(out->guid + 8 * round, &hash, 8);
-    }
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&SDL_CreateSoftwareRenderer), &info) != 0 && info.dli_fname != nullptr) {
-      out->driverFile = info.dli_fname;
-      struct stat st {};
-      if (stat(info.dli_fname, &st) == 0) {
-        std::tm tm{};
-        gmtime_r(&st.st_mtime, &tm);
-        out->driverYear = tm.tm_year + 1900;
-      }
-    }
-    return kOk;
-  }
-};
-
 }  // namespace
 
-std::unique_ptr<RenderSystem> CreateSdlSoftwareRenderSystem() { return std::make_unique<SdlSoftwareRenderSystem>(); }
+HResult CreateSdlRenderDevice(const std::shared_ptr<RendererContext>& context, Surface* target,
+                              std::unique_ptr<RenderDevice>* out) {
+  if (target == nullptr || !target->Format().Drawable()) return DDERR_INVALIDPIXELFORMAT;
+  if (!context->OnOwnerThread()) return D3DERR_INITFAILED;
+  context->Sweep();
+  const Size size = target->GetSize();
+  SDL_Texture* scene = SDL_CreateTexture(context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         size.width, size.height);
+  if (scene == nullptr) return DDERR_OUTOFVIDEOMEMORY;
+  *out = std::make_unique<SdlRenderDevice>(context, target, scene);
+  return kOk;
+}
 
 }  // namespace platform
