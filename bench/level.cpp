@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "OwnPlatform.h"
 #include "base/Random.h"
 #include "game/app/PlayerProfile.h"
 #include "game/app/ResourceBindings.h"
@@ -165,6 +166,7 @@ struct BusyLevel {
 };
 
 void BM_LevelTick(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   BusyLevel busy;
   for (auto _ : state) {
     busy.Tick();
@@ -175,6 +177,7 @@ void BM_LevelTick(benchmark::State& state) {
 BENCHMARK(BM_LevelTick);
 
 void BM_LevelFrame(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   BusyLevel busy;
   // The display's draw image: opaque, as every frame starts from the field picture.
   Kiln::MemoryImage frame;
