@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "files/PakInterface.h"
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/screens/TitleScreen.h"
 #include "platform/headless/FakePlatform.h"
 #include "widgets/HyperlinkWidget.h"

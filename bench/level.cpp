@@ -8,8 +8,8 @@
 
 #include "OwnPlatform.h"
 #include "base/Random.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
 #include "graphics/Graphics.h"

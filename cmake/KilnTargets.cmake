@@ -43,6 +43,13 @@ function(kiln_layer name)
   file(MAKE_DIRECTORY ${root})
   set(sources ${ARG_SOURCES})
   foreach(folder IN LISTS ARG_FOLDERS)
+    # A folder may sit below another ("game/level"): its link keeps that path.
+    # A build tree from before the folder was split has a link in its place.
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    if(IS_SYMLINK ${parent})
+      file(REMOVE ${parent})
+    endif()
+    file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
     if(NOT ARG_SOURCES)
       kiln_glob_sources(found src/${folder}/**)

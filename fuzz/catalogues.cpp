@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "base/ByteSource.h"
-#include "game/app/DishTypes.h"
-#include "game/app/LevelPictures.h"
-#include "game/app/PersonTypes.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/UpgradeCatalogue.h"
-#include "game/app/WeightedChoice.h"
+#include "game/data/DishTypes.h"
+#include "game/data/LevelPictures.h"
+#include "game/data/PersonTypes.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/UpgradeCatalogue.h"
+#include "game/data/WeightedChoice.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/app/LevelFile.h"
-#include "game/app/LevelLookups.h"
-#include "game/app/PlayerProfile.h"
+#include "game/level/LevelFile.h"
+#include "game/data/LevelLookups.h"
+#include "game/data/PlayerProfile.h"
 
 namespace {
 

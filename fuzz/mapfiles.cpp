@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/ByteSource.h"
-#include "game/app/DishTypes.h"
+#include "game/data/DishTypes.h"
 #include "game/screens/MapData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,8 +7,8 @@
 
 #include "ComicsFuzzHost.h"
 #include "base/Random.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/PixelHunt.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/app/HighScores.h"
-#include "game/app/PlayersFile.h"
+#include "game/data/HighScores.h"
+#include "game/data/PlayersFile.h"
 
 namespace {
 

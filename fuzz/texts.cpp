@@ -7,8 +7,8 @@
 
 #include "audio/MusicInterface.h"
 #include "files/XMLParser.h"
-#include "game/app/LanguageTable.h"
-#include "game/app/MusicCatalogue.h"
+#include "game/data/LanguageTable.h"
+#include "game/data/MusicCatalogue.h"
 
 namespace {
 

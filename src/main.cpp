@@ -4,7 +4,7 @@
 
 #include "app/CrashReportApp.h"
 #include "app/CrashReporter.h"
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "platform/Platform.h"
 
 namespace {

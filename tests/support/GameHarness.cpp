@@ -6,7 +6,7 @@
 
 #include "files/ImageLib.h"
 #include "files/PakInterface.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/TitleScreen.h"
 #include "game/screens/TitleWnd.h"

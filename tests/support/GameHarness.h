@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "platform/headless/FakePlatform.h"
 #include "support/TempDir.h"
 

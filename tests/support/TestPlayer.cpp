@@ -11,12 +11,12 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "game/app/GameApp.h"
-#include "game/app/LevelTables.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
-#include "game/level/Board.h"
-#include "game/level/BoardInterface.h"
+#include "game/program/GameApp.h"
+#include "game/level/LevelTables.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/level/PixelHunt.h"
 #include "game/screens/BoardTransition.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/GameApp.h"
-#include "game/app/LevelTables.h"
-#include "game/app/ResourceBindings.h"
+#include "game/program/GameApp.h"
+#include "game/level/LevelTables.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "game/level/PixelHunt.h"

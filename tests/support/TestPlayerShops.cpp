@@ -5,10 +5,10 @@
 // lights up and then clicked, and each shop's own buttons do the buying.
 #include <string>
 
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
 #include "game/comics/Comics.h"
-#include "game/level/Board.h"
+#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ShopRules.h"

@@ -7,7 +7,7 @@
 
 #include "Frame.h"
 #include "game/Xml.h"
-#include "game/app/ResourceIds.h"
+#include "game/data/ResourceIds.h"
 
 namespace datagen {
 

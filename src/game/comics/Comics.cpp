@@ -7,7 +7,7 @@
 
 #include "base/Common.h"
 #include "base/Random.h"
-#include "game/app/LanguageTable.h"
+#include "game/data/LanguageTable.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleManager.h"

@@ -6,7 +6,7 @@
 
 #include "base/Common.h"
 #include "files/XMLParser.h"
-#include "game/app/DataFile.h"
+#include "game/data/DataFile.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsReading.h"
 #include "graphics/MemoryImage.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/Common.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/level/PersonAnime.h"
 #include "graphics/Graphics.h"

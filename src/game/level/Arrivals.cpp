@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/Random.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
-#include "game/app/WeightedChoice.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
+#include "game/data/WeightedChoice.h"
 #include "game/level/LevelState.h"
 
 namespace Kiln {

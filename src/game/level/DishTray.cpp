@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "base/Random.h"
-#include "game/app/LevelTables.h"
-#include "game/app/ResourceBindings.h"
+#include "game/level/LevelTables.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"

@@ -1,7 +1,7 @@
 #include "game/level/FieldCell.h"
 
 #include "base/Random.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "graphics/ParticleEmitter.h"
 

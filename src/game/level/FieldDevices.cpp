@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/Random.h"
-#include "game/app/LevelTables.h"
-#include "game/app/ResourceBindings.h"
+#include "game/level/LevelTables.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 
 namespace Kiln {

@@ -2,7 +2,7 @@
 // and the bonus a snug placement earns.
 #include <cmath>
 
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 
 namespace Kiln {

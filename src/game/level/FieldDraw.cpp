@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"

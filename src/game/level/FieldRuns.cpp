@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/Random.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 
 namespace Kiln {

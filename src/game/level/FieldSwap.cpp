@@ -1,6 +1,6 @@
 // The player's move: two neighbouring cells change places, and change back when
 // the exchange made no run.
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 
 namespace Kiln {

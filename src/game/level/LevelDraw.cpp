@@ -8,9 +8,9 @@
 #include <numbers>
 #include <string>
 
-#include "game/app/AlignedText.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"

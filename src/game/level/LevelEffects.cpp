@@ -1,7 +1,7 @@
 // The level's particle layer: the sixteen effect templates every part of the
 // game spawns its effects from. A template is a parameter block read once; it is
 // never drawn itself.
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "graphics/ParticleEmitter.h"
 

@@ -5,8 +5,8 @@
 // burners pay row by row, then the money earned decides between the result and
 // the failed window. Inlay and pixel-hunt levels always complete, their time
 // left turning into bonus coins first.
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
 #include "game/level/PixelHunt.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "base/Random.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleEmitter.h"

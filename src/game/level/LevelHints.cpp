@@ -5,8 +5,8 @@
 // field items, map shops); CheckHintDone; the hover cursor; target finders.
 #include <optional>
 
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "graphics/Image.h"

@@ -3,9 +3,9 @@
 // machine, battery, repair, trays, field items, cells, the Inlay button).
 #include <cmath>
 
-#include "game/app/LevelTables.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/level/LevelTables.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"

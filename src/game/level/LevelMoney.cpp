@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleEmitter.h"

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/DishTypes.h"
-#include "game/app/LevelFile.h"
-#include "game/app/UpgradeCatalogue.h"
+#include "game/data/DishTypes.h"
+#include "game/level/LevelFile.h"
+#include "game/data/UpgradeCatalogue.h"
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"

@@ -1,8 +1,8 @@
 // The bubble over a table: the thinking dots while the group chooses, then the
 // small or big bubble whose slots hold the ordered trays.
-#include "game/app/AlignedText.h"
-#include "game/app/LevelTables.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/level/LevelTables.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/DishTray.h"
 #include "game/level/LevelState.h"
 #include "graphics/Color.h"

@@ -3,8 +3,8 @@
 #include "base/ByteSource.h"
 #include "files/PakInterface.h"
 #include "files/XMLWriter.h"
-#include "game/app/DataFile.h"
-#include "game/app/LevelImageQueue.h"
+#include "game/data/DataFile.h"
+#include "game/data/LevelImageQueue.h"
 #include "graphics/Image.h"
 
 namespace Kiln {

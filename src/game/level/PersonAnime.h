@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/CatalogueFile.h"
-#include "game/app/PersonTypes.h"
+#include "game/data/CatalogueFile.h"
+#include "game/data/PersonTypes.h"
 
 namespace Kiln {
 

@@ -4,8 +4,8 @@
 
 #include "base/ByteSource.h"
 #include "files/PakInterface.h"
-#include "game/app/CatalogueFile.h"
-#include "game/app/WeightedChoice.h"
+#include "game/data/CatalogueFile.h"
+#include "game/data/WeightedChoice.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "graphics/MemoryImage.h"

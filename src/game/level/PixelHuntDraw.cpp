@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "base/Common.h"
-#include "game/app/AlignedText.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/Color.h"

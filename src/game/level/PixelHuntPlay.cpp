@@ -1,8 +1,8 @@
 // The running hunt: ticks, clicks, the hit test and the hint button.
 #include <cmath>
 
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "game/level/PixelHunt.h"

@@ -2,7 +2,7 @@
 // dish, the trays' tick, and the serving of finished trays with the bill and tip.
 #include <algorithm>
 
-#include "game/app/WeightedChoice.h"
+#include "game/data/WeightedChoice.h"
 #include "game/level/LevelState.h"
 
 namespace Kiln {

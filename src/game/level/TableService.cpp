@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/app/LevelTables.h"
-#include "game/app/ResourceBindings.h"
-#include "game/app/WeightedChoice.h"
+#include "game/level/LevelTables.h"
+#include "game/data/ResourceBindings.h"
+#include "game/data/WeightedChoice.h"
 #include "game/level/LevelState.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"

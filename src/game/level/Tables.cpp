@@ -1,6 +1,6 @@
 // Drawing and pointer tests of the dining room's tables and chairs.
-#include "game/app/LevelTables.h"
-#include "game/app/ResourceBindings.h"
+#include "game/level/LevelTables.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
 #include "graphics/Color.h"

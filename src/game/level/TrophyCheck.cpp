@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/app/PlayerProfile.h"
+#include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 
 namespace Kiln {

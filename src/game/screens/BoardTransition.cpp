@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "audio/MusicInterface.h"
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
-#include "game/level/Board.h"
-#include "game/level/BoardInterface.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/MapWnd.h"

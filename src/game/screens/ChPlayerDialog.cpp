@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/ProfileActions.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"

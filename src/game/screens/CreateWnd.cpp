@@ -1,7 +1,7 @@
 #include "game/screens/CreateWnd.h"
 
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
-#include "game/level/Board.h"
+#include "game/screens/Board.h"
 #include "game/level/CupTrophies.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/app/GameApp.h"
-#include "game/app/HighScores.h"
-#include "game/app/ResourceBindings.h"
+#include "game/program/GameApp.h"
+#include "game/data/HighScores.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/screens/ScreenParts.h"
 #include "graphics/Graphics.h"

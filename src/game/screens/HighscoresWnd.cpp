@@ -1,8 +1,8 @@
 #include "game/screens/HighscoresWnd.h"
 
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "game/screens/DialogParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"

@@ -1,7 +1,7 @@
 #include "game/screens/HintWnd.h"
 
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/DishTray.h"
 #include "game/level/LevelState.h"
 #include "game/screens/DialogParts.h"

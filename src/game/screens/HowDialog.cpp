@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/screens/DialogParts.h"
 #include "graphics/Graphics.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "game/app/PlayerProfile.h"
+#include "game/data/PlayerProfile.h"
 
 namespace Kiln {
 

@@ -5,9 +5,9 @@
 
 #include "base/ByteSource.h"
 #include "files/PakInterface.h"
-#include "game/app/DataFile.h"
-#include "game/app/DishTypes.h"
-#include "game/app/UpgradeCatalogue.h"
+#include "game/data/DataFile.h"
+#include "game/data/DishTypes.h"
+#include "game/data/UpgradeCatalogue.h"
 #include "game/screens/ShopRules.h"
 #include "graphics/Image.h"
 

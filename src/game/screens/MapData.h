@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/CatalogueFile.h"
-#include "game/app/PlayerProfile.h"
+#include "game/data/CatalogueFile.h"
+#include "game/data/PlayerProfile.h"
 
 namespace Kiln {
 

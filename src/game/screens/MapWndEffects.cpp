@@ -3,8 +3,8 @@
 // the cursor's sparkle, the restaurant pictures and the level path.
 #include <cmath>
 
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenParts.h"

@@ -2,9 +2,9 @@
 // with the menu book and the player's money, and the four shop signs.
 #include <cmath>
 
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"

@@ -1,9 +1,9 @@
 #include "game/screens/MenuWnd.h"
 
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
-#include "game/level/Board.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
+#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/Cup.h"
 #include "game/screens/DemoDialog.h"

@@ -1,9 +1,9 @@
 #include "game/screens/MiniGameWnd.h"
 
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/LevelFile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/level/LevelFile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/Buffer.h"
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"

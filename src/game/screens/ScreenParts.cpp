@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/Dialog.h"

@@ -1,9 +1,9 @@
 #include "game/screens/ShopDrawing.h"
 
 #include "base/Common.h"
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/Common.h"
-#include "game/app/UpgradeCatalogue.h"
+#include "game/data/UpgradeCatalogue.h"
 
 namespace Kiln {
 

@@ -1,9 +1,9 @@
 #include "game/screens/StoryScreens.h"
 
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
-#include "game/level/Board.h"
-#include "game/level/BoardInterface.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/TitleWnd.h"
 #include "graphics/Graphics.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/LogoImage.h"
+#include "game/data/LogoImage.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/Widget.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/LogoImage.h"
+#include "game/data/LogoImage.h"
 #include "graphics/Rect.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/Widget.h"

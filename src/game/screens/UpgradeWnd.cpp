@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "base/Common.h"
-#include "game/app/AlignedText.h"
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
-#include "game/app/UpgradeCatalogue.h"
-#include "game/level/Board.h"
+#include "game/data/AlignedText.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
+#include "game/data/UpgradeCatalogue.h"
+#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ShopDrawing.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "game/app/LanguageTable.h"
+#include "game/data/LanguageTable.h"
 #include "game/comics/Comics.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"

@@ -3,10 +3,10 @@
 // clicks edit a customer set and write it where the set reader finds it.
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/level/AnimationEditor.h"
-#include "game/level/Board.h"
-#include "game/level/BoardInterface.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/level/PersonAnime.h"
 #include "game/screens/MapWnd.h"

@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "game/app/CatalogueFixture.h"
+#include "game/data/CatalogueFixture.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/FieldFixture.h"
 #include "game/level/LevelState.h"

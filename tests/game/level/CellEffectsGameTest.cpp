@@ -7,8 +7,8 @@
 
 #include <set>
 
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "graphics/ParticleEmitter.h"
 #include "support/TestPlayer.h"

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "game/app/GameApp.h"
-#include "game/app/LevelTables.h"
-#include "game/app/PlayerProfile.h"
+#include "game/program/GameApp.h"
+#include "game/level/LevelTables.h"
+#include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "graphics/Rect.h"
 #include "support/TestPlayer.h"

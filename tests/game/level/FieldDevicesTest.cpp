@@ -1,5 +1,5 @@
 #include "FieldFixture.h"
-#include "game/app/LevelTables.h"
+#include "game/level/LevelTables.h"
 #include "support/Pixels.h"
 
 namespace gametest {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 
 namespace gametest {

@@ -2,7 +2,7 @@
 // reaches, when a press counts as a long one, and the gates every way in obeys.
 #include <gtest/gtest.h>
 
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/FieldFixture.h"
 #include "game/level/LevelState.h"
 #include "graphics/MemoryImage.h"

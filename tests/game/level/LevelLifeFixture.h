@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FieldFixture.h"
-#include "game/app/PlayerProfile.h"
+#include "game/data/PlayerProfile.h"
 #include "graphics/MemoryImage.h"
 
 namespace gametest {

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "base/Random.h"
-#include "game/app/GameApp.h"
-#include "game/level/Board.h"
-#include "game/level/BoardInterface.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"

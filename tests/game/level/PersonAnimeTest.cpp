@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "game/app/CatalogueFixture.h"
+#include "game/data/CatalogueFixture.h"
 #include "game/level/FieldFixture.h"
 #include "game/level/LevelState.h"
 #include "game/level/PersonAnime.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "game/app/PlayerProfile.h"
+#include "game/data/PlayerProfile.h"
 #include "game/comics/Comics.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/MemoryImage.h"

@@ -4,8 +4,8 @@
 // trails stars on its way to the panel.
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "game/level/PixelHunt.h"
 #include "game/screens/LevelCompleteWnd.h"

@@ -1,5 +1,5 @@
 #include "PixelHuntFixture.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/ComicsPatch.h"
 
 namespace gametest {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/FieldFixture.h"
 #include "game/level/LevelState.h"
 #include "support/FakePlatformFixture.h"

@@ -11,9 +11,9 @@
 #include <set>
 
 #include "base/Random.h"
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
-#include "game/level/BoardInterface.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "support/GameHarness.h"

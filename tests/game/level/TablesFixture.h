@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "game/app/LevelXml.h"
-#include "game/app/ResourceBindings.h"
+#include "game/data/LevelXml.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/FieldFixture.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"

@@ -2,7 +2,7 @@
 // plays with the mouse alone. What it did is read back from the game.
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/level/LevelState.h"
 #include "support/TestPlayer.h"
 

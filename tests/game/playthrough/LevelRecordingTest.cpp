@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "support/TestPlayer.h"
 
 namespace {

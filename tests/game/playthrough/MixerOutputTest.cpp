@@ -11,7 +11,7 @@
 
 #include "app/ResourceManager.h"
 #include "audio/DSoundManager.h"
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/screens/TitleWnd.h"
 #include "support/TestPlayer.h"
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/GameApp.h"
-#include "game/app/HighScores.h"
-#include "game/app/PlayerProfile.h"
+#include "game/program/GameApp.h"
+#include "game/data/HighScores.h"
+#include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "support/MemoryFigures.h"
 #include "support/TestPlayer.h"

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "game/app/GameApp.h"
-#include "game/level/Board.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
 #include "support/TempDir.h"
 #include "support/TestPlayer.h"

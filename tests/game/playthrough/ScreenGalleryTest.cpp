@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
-#include "game/level/BoardInterface.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/Cup.h"

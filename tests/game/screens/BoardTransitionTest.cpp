@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/level/Board.h"
-#include "game/level/BoardInterface.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/TitleWnd.h"
 #include "support/GameHarness.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"

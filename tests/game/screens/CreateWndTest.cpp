@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/comics/Comics.h"
 #include "game/screens/DemoDialog.h"
 #include "game/screens/TitleWnd.h"

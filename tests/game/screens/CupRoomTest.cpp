@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/PlayersFile.h"
-#include "game/app/ResourceBindings.h"
-#include "game/app/SaveData.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/PlayersFile.h"
+#include "game/data/ResourceBindings.h"
+#include "game/data/SaveData.h"
 #include "game/comics/Comics.h"
-#include "game/level/Board.h"
+#include "game/screens/Board.h"
 #include "game/level/CupTrophies.h"
 #include "game/level/LevelState.h"
 #include "game/screens/Cup.h"

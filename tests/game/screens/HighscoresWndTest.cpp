@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/screens/TitleWnd.h"
 #include "support/GameHarness.h"
 #include "widgets/ButtonWidget.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
-#include "game/level/BoardInterface.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"

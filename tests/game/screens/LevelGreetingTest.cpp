@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/app/GameApp.h"
-#include "game/level/BoardInterface.h"
+#include "game/program/GameApp.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/FloatingItems.h"
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"

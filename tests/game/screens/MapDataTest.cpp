@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "base/ByteSource.h"
-#include "game/app/DishTypes.h"
-#include "game/app/UpgradeCatalogue.h"
+#include "game/data/DishTypes.h"
+#include "game/data/UpgradeCatalogue.h"
 #include "game/screens/MapData.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/app/GameApp.h"
-#include "game/app/PlayersFile.h"
-#include "game/app/ResourceBindings.h"
-#include "game/level/Board.h"
-#include "game/level/BoardInterface.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayersFile.h"
+#include "game/data/ResourceBindings.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameCompleteWnd.h"

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
-#include "game/app/ResourceBindings.h"
+#include "game/program/GameApp.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
-#include "game/level/Board.h"
-#include "game/level/BoardInterface.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameOverWnd.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/MapWnd.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
-#include "game/level/Board.h"
-#include "game/level/BoardInterface.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/MapWnd.h"

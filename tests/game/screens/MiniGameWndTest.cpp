@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
-#include "game/app/LevelFile.h"
-#include "game/level/BoardInterface.h"
+#include "game/program/GameApp.h"
+#include "game/level/LevelFile.h"
+#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/screens/ContinueGameWnd.h"
 #include "game/screens/MapWnd.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "support/GameHarness.h"
 
 namespace {

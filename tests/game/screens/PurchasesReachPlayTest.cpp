@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <string>
 
-#include "game/app/GameApp.h"
-#include "game/app/LevelTables.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/UpgradeCatalogue.h"
+#include "game/program/GameApp.h"
+#include "game/level/LevelTables.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/UpgradeCatalogue.h"
 #include "game/comics/Comics.h"
-#include "game/level/Board.h"
+#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/ContinueGameWnd.h"
 #include "game/screens/MapWnd.h"

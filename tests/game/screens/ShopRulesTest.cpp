@@ -2,7 +2,7 @@
 // the fade and how values are shown.
 #include <gtest/gtest.h>
 
-#include "game/app/UpgradeCatalogue.h"
+#include "game/data/UpgradeCatalogue.h"
 #include "game/screens/ShopRules.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "base/ByteSource.h"
 #include "files/XMLParser.h"
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/MapWnd.h"

@@ -3,10 +3,10 @@
 // effects' bookkeeping.
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/UpgradeCatalogue.h"
-#include "game/level/Board.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/UpgradeCatalogue.h"
+#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/ShopRules.h"
 #include "game/screens/UpgradeFish.h"

@@ -4,10 +4,10 @@
 
 #include <numeric>
 
-#include "game/app/GameApp.h"
-#include "game/app/PlayerProfile.h"
-#include "game/app/UpgradeCatalogue.h"
-#include "game/level/Board.h"
+#include "game/program/GameApp.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/UpgradeCatalogue.h"
+#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ShopRules.h"

@@ -13,7 +13,7 @@
 #include "Content.h"
 #include "base/ByteSource.h"
 #include "files/XMLParser.h"
-#include "game/app/ResourceIds.h"
+#include "game/data/ResourceIds.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "graphics/Font.h"

@@ -18,7 +18,7 @@
 #include "audio/DSoundManager.h"
 #include "audio/Music.h"
 #include "audio/SoundEffects.h"
-#include "game/app/MusicCatalogue.h"
+#include "game/data/MusicCatalogue.h"
 #include "platform/Mixer.h"
 #include "support/FileLayerFixture.h"
 

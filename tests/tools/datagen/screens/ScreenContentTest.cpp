@@ -13,7 +13,7 @@
 #include "files/ImageLib.h"
 #include "files/XMLParser.h"
 #include "game/Design.h"
-#include "game/app/ResourceIds.h"
+#include "game/data/ResourceIds.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "graphics/Graphics.h"

@@ -1,0 +1,54 @@
+#include "game/data/DataFile.h"
+
+#include "base/Common.h"
+#include "files/XMLParser.h"
+
+namespace Kiln {
+
+const std::string& AttributeText(const XMLElement& element, const char* name) {
+  static const std::string kAbsent;
+  auto it = element.mAttributes.find(name);
+  return it == element.mAttributes.end() ? kAbsent : it->second;
+}
+
+int IntAttribute(const XMLElement& element, const char* name) {
+  int value = 0;
+  StringToInt(AttributeText(element, name), &value);  // a bad text leaves 0
+  return value;
+}
+
+bool ReadIntAttribute(const XMLElement& element, const char* name, int* field) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return false;
+  StringToInt(text, field);
+  return true;
+}
+
+bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return false;
+  StringToDouble(text, field);
+  return true;
+}
+
+bool NextStartElement(XMLParser& parser, XMLElement* element) {
+  while (parser.NextElement(element)) {
+    if (element->mType == XMLElement::TYPE_START) return true;
+  }
+  return false;
+}
+
+bool OpenDataFile(XMLParser& parser, const std::string& fileName, std::string* error) {
+  if (parser.OpenFile(fileName)) return true;
+  *error = fileName + ": cannot be opened";
+  return false;
+}
+
+bool FinishDataFile(const XMLParser& parser, std::string* error) {
+  if (!parser.HasFailed()) return true;
+  *error = StrFormat("%s, line %d: %s", parser.GetFileName().c_str(), parser.GetCurrentLineNum(),
+                     parser.GetErrorText().c_str());
+  return false;
+}
+
+}  // namespace Kiln

@@ -1,0 +1,110 @@
+#include "game/data/SaveData.h"
+
+#include "app/KilnAppBase.h"
+#include "base/Common.h"
+#include "files/FileUtils.h"
+
+namespace Kiln {
+
+const char* SaveResultText(SaveResult result) {
+  switch (result) {
+    case SaveResult::Ok: return "ok";
+    case SaveResult::Missing: return "file missing";
+    case SaveResult::Unreadable: return "file could not be read";
+    case SaveResult::WrongFormat: return "not a save file of this version";
+    case SaveResult::Truncated: return "file ends inside a record";
+    case SaveResult::Corrupt: return "file holds impossible values";
+    case SaveResult::TooLong: return "a text is too long to save";
+    case SaveResult::WriteFailed: return "file could not be written";
+  }
+  return "unknown";
+}
+
+// --- reading ----------------------------------------------------------------------
+
+SaveReader::SaveReader(Buffer& buffer) : mBuffer(buffer) { mBuffer.SeekFront(); }
+
+int SaveReader::Remaining() const { return mBuffer.GetDataLen() - mBuffer.mReadBitPos / 8; }
+
+void SaveReader::Fail(SaveResult why) {
+  if (!Failed()) mResult = why;
+}
+
+bool SaveReader::Need(int bytes) {
+  if (Failed()) return false;
+  if (Remaining() < bytes) Fail(SaveResult::Truncated);
+  return !Failed();
+}
+
+bool SaveReader::Int32(int& value) {
+  if (!Need(4)) return false;
+  value = mBuffer.ReadInt32();
+  return true;
+}
+
+bool SaveReader::Bool(bool& value) {
+  if (!Need(1)) return false;
+  value = mBuffer.ReadBool();
+  return true;
+}
+
+bool SaveReader::String(std::string& text) {
+  if (!Need(2)) return false;
+  const int low = mBuffer.ReadByte();
+  const int length = low | (mBuffer.ReadByte() << 8);
+  if (!Need(length)) return false;
+  text.assign(static_cast<size_t>(length), '\0');
+  mBuffer.ReadBytes(reinterpret_cast<uint8_t*>(text.data()), length);
+  return true;
+}
+
+bool SaveReader::Strings(std::vector<std::string>& list) {
+  int count = 0;
+  if (!Int32(count)) return false;
+  // A count of 0 or less is an empty list, not damage: the rest of the record
+  // still reads. Each string takes at least its two length bytes, which bounds
+  // the count by what is left before anything is made for it.
+  if (count < 0) count = 0;
+  if (count > Remaining() / 2) Fail(SaveResult::Truncated);
+  if (Failed()) return false;
+  list.assign(static_cast<size_t>(count), std::string());
+  for (std::string& text : list) {
+    if (!String(text)) return false;
+  }
+  return true;
+}
+
+// --- writing ----------------------------------------------------------------------
+
+void SaveWriter::String(const std::string& text) {
+  if (!mBuffer.WriteString(text)) mFits = false;
+}
+
+void SaveWriter::Strings(const std::vector<std::string>& list) {
+  Int32(static_cast<int>(list.size()));
+  for (const std::string& text : list) String(text);
+}
+
+// --- files ------------------------------------------------------------------------
+
+std::string SaveFilePath(const std::string& saveFolder, const std::string& fileName) {
+  return AddTrailingSlash(saveFolder) + fileName;
+}
+
+SaveResult LoadSaveFile(KilnAppBase& app, const std::string& path, const std::function<SaveResult(Buffer&)>& decode) {
+  if (!app.FileExists(path)) return SaveResult::Missing;
+  Buffer bytes;
+  if (!app.ReadBufferFromFile(path, &bytes)) return SaveResult::Unreadable;
+  const SaveResult result = decode(bytes);
+  if (result != SaveResult::Ok) app.WriteBufferToFile(path + ".bad", bytes);
+  return result;
+}
+
+SaveResult WriteSaveFile(KilnAppBase& app, const std::string& path, const SaveWriter& data) {
+  if (!data.Fits()) return SaveResult::TooLong;
+  if (!app.WriteBufferToFile(path, data.Data())) return SaveResult::WriteFailed;
+  AllowEveryoneAccess(path);
+  return SaveResult::Ok;
+}
+
+}  // namespace Kiln

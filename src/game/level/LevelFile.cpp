@@ -1,0 +1,395 @@
+#include "game/level/LevelFile.h"
+
+#include <algorithm>
+
+#include "base/Common.h"
+#include "game/data/PlayerProfile.h"
+#include "graphics/Image.h"
+
+namespace Kiln {
+
+// --- the level data ---------------------------------------------------------------------------
+
+LevelData::~LevelData() {
+  for (Image* image : mProductImages) delete image;
+}
+
+void LevelData::Clear() {
+  mDishCounts.clear();
+  mBackgroundComics.clear();
+  mDishWeights.clear();
+  mTables.clear();
+  mGroupWeights.clear();
+  mPersonGroups.clear();
+  mImageQueue.Clear();
+}
+
+void LevelData::LoadTableLayout(const std::string& fileName, int eatTime, int tipPercent, LevelFileProblems& problems) {
+  XMLParser parser;
+  if (!parser.OpenFile(fileName)) {
+    problems.AddForFile(fileName, "Table layout file cannot be opened");
+    return;
+  }
+  // The file's slots replace every slot listed so far, the level element's too.
+  mTableSlots.clear();
+  TableWordReader words({mTables, mTableSlots, mTableNumberDy}, true, tipPercent);
+  XMLElement element;
+  while (NextLevelTag(parser, element)) {
+    if (element.mType == XMLElement::TYPE_START)
+      words.Start(element, eatTime, parser, problems);
+    else if (element.mValue == "Table")
+      words.TableEnded();
+  }
+  problems.AddParserFailure(parser);
+  words.CopyOffsetsToAll();
+}
+
+// --- reading the level file -------------------------------------------------------------------
+
+namespace {
+
+class LevelReader {
+ public:
+  LevelReader(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks, XMLParser& parser)
+      : mLevel(level),
+        mPlayer(player),
+        mHooks(hooks),
+        mParser(parser),
+        mWords({level.mTables, level.mTableSlots, level.mTableNumberDy}, false, TipPercent()) {}
+
+  void Read();
+  void AfterReading();
+  LevelFileProblems mProblems;
+
+ private:
+  int TipPercent() const { return mHooks.DecorTip(mPlayer.mDecor1); }
+  void ApplyLevelAttributes(const XMLElement& element);
+  void EnterRestaurant(int restaurant);
+  void Start(const XMLElement& element);
+  void End(const XMLElement& element);
+  void ReadDish(const XMLElement& element);
+  void ReadGroup(const XMLElement& element);
+  void ReadBoard(const XMLElement& element);
+  void ReadPerson1(const XMLElement& element);
+  void CheckScriptedGroup();
+  void ReadTables(const XMLElement& element);
+  void QueueProductImages();
+
+  LevelData& mLevel;
+  PlayerProfile& mPlayer;
+  LevelLoadHooks& mHooks;
+  XMLParser& mParser;
+  TableWordReader mWords;
+
+  bool mChosen = false;
+  int mEatTime = 0;         // before any Tables element
+  int mBoardsEnded = 0;     // the layout the next Board fills
+  ScriptedGroup mScripted;  // the current scripted group, one record for the load
+  std::vector<std::string> mProducts;
+  bool mPixelHuntMade = false;
+  std::string mPixelHuntGroups;
+  std::string mPixelHuntDescription;
+};
+
+void LevelReader::Read() {
+  // What the previous level built goes; the numbers stay.
+  mLevel.mFrozen = true;
+  mLevel.mScriptedGroups.clear();
+  mLevel.mTableSlots.clear();
+  mLevel.mLevelType = LEVEL_NORMAL;
+  mLevel.Clear();
+  mHooks.ClearLevel();
+
+  XMLElement element;
+  while (NextLevelTag(mParser, element)) {
+    if (element.mType == XMLElement::TYPE_START) {
+      Start(element);
+    } else if (mChosen) {
+      if (element.mValue == "Level") break;
+      End(element);
+    }
+  }
+  mProblems.AddParserFailure(mParser);
+  if (!mChosen) mProblems.AddForFile(mParser.GetFileName(), StrFormat("No Level numbered %d", mPlayer.mLevel));
+}
+
+void LevelReader::Start(const XMLElement& element) {
+  const std::string& name = element.mValue;
+  if (name == "Level") {
+    // Once a level is chosen, a Level nested in it applies its attributes too.
+    if (!mChosen) {
+      if (!HasAttribute(element, "Num") || IntAttribute(element, "Num") != mPlayer.mLevel) return;
+      mChosen = true;
+    }
+    ApplyLevelAttributes(element);
+    return;
+  }
+  if (!mChosen) return;
+  if (mWords.Start(element, mEatTime, mParser, mProblems)) return;
+  if (name == "DishWeights") {
+    const size_t count = static_cast<size_t>(std::max(0, mHooks.DishTypeCount()));
+    mLevel.mDishWeights.assign(count, 0);
+    mLevel.mDishOwned.assign(count, 0);
+    mLevel.mDishCounts.assign(count, 1);
+  } else if (name == "Dish") {
+    ReadDish(element);
+  } else if (name == "Coin") {
+    mLevel.mCoinX = HasAttribute(element, "X") ? IntAttribute(element, "X") : 150;
+    mLevel.mCoinY = HasAttribute(element, "Y") ? IntAttribute(element, "Y") : 10;
+  } else if (name == "Products") {
+    mLevel.mFieldX = HasAttribute(element, "BoardX") ? IntAttribute(element, "BoardX") : 212;
+    mLevel.mFieldX9 = HasAttribute(element, "BoardX9") ? IntAttribute(element, "BoardX9") : 212;
+    mLevel.mFieldX10 = HasAttribute(element, "BoardX10") ? IntAttribute(element, "BoardX10") : 212;
+    mLevel.mFieldY = HasAttribute(element, "BoardY") ? IntAttribute(element, "BoardY") : 25;
+  } else if (name == "Prod") {
+    if (HasAttribute(element, "Name")) mProducts.push_back(AttributeText(element, "Name"));
+  } else if (name == "GroupPersons") {
+    mLevel.mSwitchPlatePercent =
+        HasAttribute(element, "SwitchPlateProcent") ? IntAttribute(element, "SwitchPlateProcent") : -1;
+  } else if (name == "Group") {
+    ReadGroup(element);
+  } else if (name == "Board") {
+    ReadBoard(element);
+  } else if (name == "Person1") {
+    ReadPerson1(element);
+  } else if (name == "PersonType") {
+    mScripted.mPersons.push_back({AttributeText(element, "Type"), AttributeText(element, "Chair") == "flip" ? 1 : 0});
+  } else if (name == "DishType") {
+    if (!HasAttribute(element, "Dish")) return;
+    const int dish = mHooks.FindDishType(AttributeText(element, "Dish"));
+    if (dish < 0) {
+      mProblems.Add(mParser, "DishType names no dish type '" + AttributeText(element, "Dish") + "'");
+      return;
+    }
+    mScripted.mDishes.push_back(dish);
+  } else if (name == "TImage") {
+    if (HasAttribute(element, "Name") && HasAttribute(element, "FileName"))
+      mLevel.mLevelImages.Add(AttributeText(element, "Name"), AttributeText(element, "FileName"));
+  } else if (name == "Tables") {
+    ReadTables(element);
+  } else if (name == "PixelHuntFile") {
+    mHooks.NewPixelHunt();
+    mPixelHuntMade = true;
+    if (HasAttribute(element, "Name")) mPixelHuntGroups = AttributeText(element, "Name");
+    if (HasAttribute(element, "NamePersonFile")) mPixelHuntDescription = AttributeText(element, "NamePersonFile");
+  }
+}
+
+void LevelReader::End(const XMLElement& element) {
+  const std::string& name = element.mValue;
+  if (name == "Person1") {
+    CheckScriptedGroup();
+    mLevel.mScriptedGroups.push_back(mScripted);
+    mScripted.mPersons.clear();
+    mScripted.mDishes.clear();
+  } else if (name == "Board") {
+    ++mBoardsEnded;
+  } else if (name == "Table") {
+    if (mLevel.mLevelType == LEVEL_INLAY) mWords.CopyBubblesToLastTable();
+  }
+}
+
+void LevelReader::ApplyLevelAttributes(const XMLElement& element) {
+  if (HasAttribute(element, "Restoran")) EnterRestaurant(IntAttribute(element, "Restoran"));
+  // A level without its own time gets the default, never what the last attempt
+  // left on the clock.
+  mLevel.mBaseTime = HasAttribute(element, "Time") ? IntAttribute(element, "Time") : 120;
+  mLevel.mTimeTotal = mLevel.mTimeLeft = mLevel.mBaseTime;
+  ReadIntAttribute(element, "Goal", &mLevel.mGoal);
+  ReadIntAttribute(element, "ExpertGoal", &mLevel.mExpertGoal);
+  ReadIntAttribute(element, "LightWeight", &mLevel.mLightWeight);
+  ReadIntAttribute(element, "BreakPlate", &mLevel.mBreakPlate);
+  mLevel.mTipsCount = HasAttribute(element, "TipsCount") ? IntAttribute(element, "TipsCount") : 5;
+  // With fewer than three kinds every new field is full of runs and never settles.
+  if (mLevel.mTipsCount < kMinProductKinds) {
+    mProblems.Add(mParser, StrFormat("TipsCount %d is below %d; the field uses %d", mLevel.mTipsCount, kMinProductKinds,
+                                     kMinProductKinds));
+    mLevel.mTipsCount = kMinProductKinds;
+  }
+  mLevel.mWaitFirstPerson = IntAttribute(element, "WaitFirstPerson");
+  mLevel.mBackgroundComics = AttributeText(element, "BackgroundComics");
+  if (HasAttribute(element, "GameField")) mLevel.mGameField = AttributeText(element, "GameField");
+  if (HasAttribute(element, "GameField_1")) mLevel.mGameField1 = AttributeText(element, "GameField_1");
+  if (HasAttribute(element, "GameField_2")) mLevel.mGameField2 = AttributeText(element, "GameField_2");
+  mLevel.mComposition = HasAttribute(element, "Composition") ? AttributeText(element, "Composition") : "Level_1";
+  const std::string& type = AttributeText(element, "Type");
+  mLevel.mLevelType = LEVEL_NORMAL;
+  if (type == "Inlay") {
+    mLevel.mLevelType = LEVEL_INLAY;
+    mLevel.mTimeButton = HasAttribute(element, "TimeButton") ? IntAttribute(element, "TimeButton") : 300;
+    mLevel.mButtonX = HasAttribute(element, "ButtonX") ? IntAttribute(element, "ButtonX") : 650;
+    mLevel.mButtonY = HasAttribute(element, "ButtonY") ? IntAttribute(element, "ButtonY") : 550;
+  } else if (type == "PixelHunt") {
+    mLevel.mLevelType = LEVEL_PIXEL_HUNT;
+  }
+  mLevel.mComboCountBomb = HasAttribute(element, "ComboCountBomb") ? IntAttribute(element, "ComboCountBomb") : 4;
+}
+
+void LevelReader::EnterRestaurant(int restaurant) {
+  if (restaurant == 0) {
+    mPlayer.mRestaurant = 0;
+    if (mPlayer.mOwnedDishes.empty()) mPlayer.mOwnedDishes.push_back(kStarterDish);
+  } else if (restaurant >= 1 && restaurant < kNumRestaurants) {
+    mPlayer.mRestaurant = restaurant;
+    // Entering a restaurant gives it at least its first table set.
+    const int first = mHooks.FirstTableSetIndex(restaurant);
+    int& tableSet = mPlayer.mTablePairs[static_cast<size_t>(restaurant)].second;
+    if (first >= 0 && tableSet < first) tableSet = first;
+  }
+}
+
+void LevelReader::ReadDish(const XMLElement& element) {
+  if (!HasAttribute(element, "Name")) return;
+  const std::string& name = AttributeText(element, "Name");
+  const int dish = mHooks.FindDishType(name);
+  if (dish < 0) return;
+  const size_t index = static_cast<size_t>(dish);
+  if (index >= mLevel.mDishWeights.size() || index >= mLevel.mDishOwned.size()) {
+    mProblems.Add(mParser, "Dish '" + name + "' before the level's DishWeights ignored");
+    return;
+  }
+  mLevel.mDishWeights[index] = IntAttribute(element, "Weight");
+  mLevel.mDishOwned[index] = mHooks.IsRecipeOwned(name) ? 1 : 0;
+}
+
+void LevelReader::ReadGroup(const XMLElement& element) {
+  PersonGroup group;
+  if (HasAttribute(element, "Person1")) group.mPerson1 = mHooks.FindPersonType(AttributeText(element, "Person1"));
+  if (HasAttribute(element, "Person2")) group.mPerson2 = mHooks.FindPersonType(AttributeText(element, "Person2"));
+  group.mDishCountWeights = {IntAttribute(element, "WeightDish1"), IntAttribute(element, "WeightDish2")};
+  // A group without a weight leaves the two lists out of step, as the data expects.
+  if (HasAttribute(element, "Weight")) mLevel.mGroupWeights.push_back(IntAttribute(element, "Weight"));
+  mLevel.mPersonGroups.push_back(std::move(group));
+}
+
+void LevelReader::ReadBoard(const XMLElement& element) {
+  mLevel.mBoardStage = 0;
+  int columns = HasAttribute(element, "SX") ? IntAttribute(element, "SX") : 8;
+  if (columns < 1 || columns > kFieldMaxColumns) {
+    mProblems.Add(mParser, StrFormat("Board SX %d outside 1 to %d; clamped", columns, kFieldMaxColumns));
+    columns = std::clamp(columns, 1, kFieldMaxColumns);
+  }
+  mLevel.mColumns = columns;
+  if (mBoardsEnded >= kBoardLayouts) {
+    mProblems.Add(mParser, "More than three Board layouts; the extra one is ignored");
+    return;
+  }
+  FieldGrid& layout = mLevel.mBoardLayouts[static_cast<size_t>(mBoardsEnded)];
+  for (int n = 1; n <= kFieldRows; ++n) {
+    const std::string& cells = AttributeText(element, StrFormat("r%d", n).c_str());
+    const size_t row = static_cast<size_t>(kFieldRows - n);  // "r8" is the top row 0
+    const size_t used = std::min<size_t>(cells.size(), kFieldMaxColumns);
+    for (size_t c = 0; c < used; ++c) {
+      mLevel.mBurnerGlow[c][row] = 0;
+      if (cells[c] == '0') {
+        mLevel.mBurners[c][row] = 0;
+        layout[c][row] = 0;
+      } else {
+        layout[c][row] = 1;
+      }
+    }
+  }
+}
+
+void LevelReader::ReadPerson1(const XMLElement& element) {
+  // Time and Table carry over from the load's previous Person1 when absent.
+  if (HasAttribute(element, "Time")) {
+    mScripted.mTime = IntAttribute(element, "Time");
+    mScripted.mWaited = 0;
+  }
+  mScripted.mTimeOrder = IntAttribute(element, "TimeOrder");
+  ReadIntAttribute(element, "Table", &mScripted.mTable);
+  mScripted.mFirstPerson = HasAttribute(element, "FirstPerson");
+  mScripted.mArrived = false;
+}
+
+void LevelReader::CheckScriptedGroup() {
+  // An order bubble has two slots.
+  if (mScripted.mDishes.size() > kMaxScriptedDishes) {
+    mProblems.Add(mParser, StrFormat("Person1 orders %d dishes; only the first %d are kept",
+                                     static_cast<int>(mScripted.mDishes.size()), static_cast<int>(kMaxScriptedDishes)));
+    mScripted.mDishes.resize(kMaxScriptedDishes);
+  }
+  if (mLevel.mLevelType != LEVEL_INLAY) return;
+  // An Inlay stage calls its groups in once: a group that waits longer would
+  // never come, and one that orders later would never order.
+  if (mScripted.mTime != 0 && mScripted.mTime != 1) {
+    mProblems.Add(mParser, StrFormat("Inlay Person1 Time %d must be 0 or 1; 0 is used", mScripted.mTime));
+    mScripted.mTime = 0;
+  }
+  if (mScripted.mTimeOrder != 1) {
+    mProblems.Add(mParser, StrFormat("Inlay Person1 TimeOrder %d must be 1; 1 is used", mScripted.mTimeOrder));
+    mScripted.mTimeOrder = 1;
+  }
+}
+
+void LevelReader::ReadTables(const XMLElement& element) {
+  mLevel.mTimeHeart = HasAttribute(element, "timeHeart") ? IntAttribute(element, "timeHeart") : 500;
+  mEatTime = HasAttribute(element, "timeEat") ? IntAttribute(element, "timeEat") : 100;
+  mLevel.mTimePersonBorn = HasAttribute(element, "timePersonBorn") ? IntAttribute(element, "timePersonBorn") : 200;
+  int tableSet = 0;
+  if (mPlayer.mRestaurant >= 0 && mPlayer.mRestaurant < kNumRestaurants) {
+    tableSet = mPlayer.mTablePairs[static_cast<size_t>(mPlayer.mRestaurant)].second;
+  } else {
+    mProblems.Add(mParser, StrFormat("The player's restaurant %d has no table set", mPlayer.mRestaurant));
+  }
+  // Even table sets (0 to 8) use the plain layout, the others the upgraded one.
+  const bool plain = tableSet >= 0 && tableSet <= 8 && tableSet % 2 == 0;
+  const std::string& file = AttributeText(element, plain ? "tables" : "tablesupgrade");
+  if (!file.empty()) mLevel.LoadTableLayout(file, mEatTime, TipPercent(), mProblems);
+}
+
+// --- after reading ----------------------------------------------------------------------------
+
+void LevelReader::QueueProductImages() {
+  for (Image* image : mLevel.mProductImages) delete image;
+  // Sized before queuing: each request holds the address of its entry.
+  mLevel.mProductImages.assign(mProducts.size(), nullptr);
+  for (size_t i = 0; i < mProducts.size(); ++i) mLevel.mImageQueue.Queue(&mLevel.mProductImages[i], mProducts[i]);
+}
+
+void LevelReader::AfterReading() {
+  const bool entering = mHooks.EnteringBoard();
+  if (!mLevel.mBackgroundComics.empty() && entering) mHooks.StartBackgroundScene(mLevel.mBackgroundComics);
+  if (mLevel.mLevelType == LEVEL_PIXEL_HUNT && entering) {
+    if (mPixelHuntMade)
+      mHooks.LoadPixelHunt(mPixelHuntDescription, mPixelHuntGroups);
+    else
+      mProblems.AddForFile(mParser.GetFileName(), StrFormat("PixelHunt level %d has no PixelHuntFile", mPlayer.mLevel));
+  }
+  if (mLevel.mLevelType == LEVEL_INLAY) mWords.CopyHeartsToAll();
+  // Every product kind in play needs its picture.
+  const int pictures = static_cast<int>(mProducts.size());
+  if (pictures >= kMinProductKinds && mLevel.mTipsCount > pictures) {
+    mProblems.AddForFile(mParser.GetFileName(), StrFormat("TipsCount %d exceeds the level's %d products; %d used",
+                                                          mLevel.mTipsCount, pictures, pictures));
+    mLevel.mTipsCount = pictures;
+  }
+  QueueProductImages();
+  mHooks.QueueDishImages(mLevel.mImageQueue);
+  mHooks.QueueTableImages(mLevel.mImageQueue);
+  mHooks.QueuePersonImages(mLevel.mImageQueue);
+  if (mLevel.mLevelType == LEVEL_NORMAL && entering) {
+    if (mPlayer.mDecor1 == mPlayer.mRestaurant + 1) mHooks.ApplyDecorPatch(mPlayer.mDecor1, 1);
+    if (mPlayer.mDecor2 == mPlayer.mRestaurant + 1) mHooks.ApplyDecorPatch(mPlayer.mDecor2, 2);
+  }
+  mLevel.mImageQueue.LoadAll(mHooks);
+  mLevel.mFrozen = false;
+}
+
+}  // namespace
+
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks, XMLParser& parser) {
+  LevelReader reader(level, player, hooks, parser);
+  reader.Read();
+  reader.AfterReading();
+  return reader.mProblems.List();
+}
+
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks) {
+  XMLParser parser;
+  if (!parser.OpenFile(kLevelFileName)) return {parser.GetErrorText()};
+  return LoadLevel(level, player, hooks, parser);
+}
+
+}  // namespace Kiln

@@ -1,0 +1,173 @@
+#pragma once
+// "levels\levels.xml": one Level element per level with its clock, goals, type,
+// pictures, dishes, customer groups, field layout, tables and mini-game files.
+// LoadLevel reads the Level whose number is the player's level into the part of
+// the level state that the file fills, then builds and loads what the level needs.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/data/LevelImageList.h"
+#include "game/data/LevelImageQueue.h"
+#include "game/level/LevelTables.h"
+#include "game/data/LevelXml.h"
+
+namespace Kiln {
+
+struct PlayerProfile;
+
+constexpr int kFieldMaxColumns = 10;
+constexpr int kFieldRows = 8;
+constexpr int kBoardLayouts = 3;
+// The fewest product kinds a field can be settled with.
+constexpr int kMinProductKinds = 3;
+
+enum LevelType : int { LEVEL_NORMAL = 0, LEVEL_INLAY = 1, LEVEL_PIXEL_HUNT = 2 };
+
+// Two customer types that come together at random.
+struct PersonGroup {
+  int mPerson1 = -1;  // customer type index, -1 when none
+  int mPerson2 = -1;
+  std::vector<int> mDishCountWeights;  // ordering one dish, two dishes
+  bool operator==(const PersonGroup&) const = default;
+};
+
+struct ScriptedPerson {
+  std::string mType;  // customer type name, resolved when the group comes
+  int mFlip = 0;
+  bool operator==(const ScriptedPerson&) const = default;
+};
+
+// Dishes one group may order: an order bubble has two slots.
+constexpr size_t kMaxScriptedDishes = 2;
+
+// A group that comes by script to a given table.
+struct ScriptedGroup {
+  int mTime = 0;  // ticks the table must stay free first
+  int mTimeOrder = 0;
+  int mWaited = 0;
+  int mTable = 0;
+  bool mArrived = false;
+  bool mFirstPerson = false;
+  std::vector<ScriptedPerson> mPersons;
+  std::vector<int> mDishes;  // dish type indexes
+  bool operator==(const ScriptedGroup&) const = default;
+};
+
+using FieldGrid = std::array<std::array<int, kFieldRows>, kFieldMaxColumns>;  // [column][row]
+
+// What the level loader needs of the game around it: the catalogues it looks
+// names up in, and the steps after reading that other parts of the game own.
+class LevelLoadHooks : public LevelImageLoader {
+ public:
+  // Dish types, in catalogue order.
+  virtual int DishTypeCount() const = 0;
+  virtual int FindDishType(const std::string& name) const = 0;  // -1 when none
+  virtual bool IsRecipeOwned(const std::string& name) const = 0;
+  // Customer types: the first whose name matches, -1 when none.
+  virtual int FindPersonType(const std::string& name) const = 0;
+  // The catalogue index of the first table set of the restaurant, -1 when none.
+  virtual int FirstTableSetIndex(int restaurant) const = 0;
+  // The tip percent of a decor entry (0 for an index the catalogue lacks).
+  virtual int DecorTip(int decorIndex) const = 0;
+
+  // The level is being entered or restarted on the board (the screen
+  // transition's target is the board interface): only then are its scene, its
+  // pixel-hunt files and its decor patches loaded.
+  virtual bool EnteringBoard() const = 0;
+  // The rest of the level state's clearing: the scene, the field, customers, trays.
+  virtual void ClearLevel() = 0;
+  // A PixelHuntFile element: a new pixel hunt replaces the one there is.
+  virtual void NewPixelHunt() = 0;
+
+  // After reading, in this order.
+  virtual void StartBackgroundScene(const std::string& sceneFile) = 0;
+  virtual void LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) = 0;
+  virtual void QueueDishImages(LevelImageQueue& queue) = 0;
+  virtual void QueueTableImages(LevelImageQueue& queue) = 0;
+  virtual void QueuePersonImages(LevelImageQueue& queue) = 0;
+  // which: 1 for the first decor slot's patch, 2 for the second.
+  virtual void ApplyDecorPatch(int decorIndex, int which) = 0;
+};
+
+// The part of the level state that the level file fills. Fields without a
+// default in the file keep what the previous level set.
+struct LevelData {
+  LevelData() = default;
+  ~LevelData();
+  LevelData(const LevelData&) = delete;
+  LevelData& operator=(const LevelData&) = delete;
+
+  // Empties what belongs to one level: tables, groups, dish lists, the image
+  // queue and the scene's name. Numbers and the product images stay.
+  void Clear();
+  // Reads a table layout file: its tables join the level's, and its hearts and
+  // bubble offsets reach every table. A file that cannot be opened changes nothing.
+  void LoadTableLayout(const std::string& fileName, int eatTime, int tipPercent, LevelFileProblems& problems);
+
+  // level run
+  int mLevelType = LEVEL_NORMAL;
+  bool mFrozen = false;  // the level is loading
+  // goals, money, clock
+  int mGoal = 500;
+  int mExpertGoal = 800;
+  int mTimeLeft = 120;
+  int mTimeTotal = 120;
+  // The level's own time in seconds: every attempt's clock starts from it.
+  int mBaseTime = 120;
+  // field
+  int mFieldX = 212;
+  int mFieldY = 52;
+  int mFieldX9 = 0;
+  int mFieldX10 = 0;
+  int mColumns = kFieldMaxColumns;
+  int mTipsCount = 5;
+  FieldGrid mBurners{};
+  FieldGrid mBurnerGlow{};
+  std::array<FieldGrid, kBoardLayouts> mBoardLayouts{};
+  int mBoardStage = 0;
+  std::vector<Image*> mProductImages;  // owned; the field's product kinds
+  int mLightWeight = 10;
+  int mBreakPlate = 10;
+  int mComboCountBomb = 0;
+  int mCoinX = 150;
+  int mCoinY = 10;
+  // dining room
+  TableList mTables;
+  std::vector<TableSlot> mTableSlots;
+  int mTableNumberDy = 0;
+  int mTimeHeart = 0;
+  int mTimePersonBorn = 0;
+  std::vector<PersonGroup> mPersonGroups;
+  std::vector<int> mGroupWeights;
+  std::vector<ScriptedGroup> mScriptedGroups;
+  int mWaitFirstPerson = 0;
+  int mSwitchPlatePercent = -1;
+  // dishes, one entry per dish type
+  std::vector<int> mDishWeights;
+  std::vector<int> mDishOwned;
+  std::vector<int> mDishCounts;
+  // scenes and pictures
+  std::string mBackgroundComics;
+  std::string mGameField;
+  std::string mGameField1;
+  std::string mGameField2;
+  std::string mComposition;
+  LevelImageList mLevelImages;
+  LevelImageQueue mImageQueue;
+  // Inlay skip button
+  int mTimeButton = 0;
+  int mButtonX = 0;
+  int mButtonY = 0;
+};
+
+// Reads the player's level from "levels\levels.xml" into the level data and
+// builds what it needs: scene, pixel hunt, decor patches, then every queued
+// picture. Without a readable file nothing changes. Returns the problems met
+// (each naming the file, and the line when known); none stops the load.
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks);
+// The same over an open parser (for data that is not on disk).
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks, XMLParser& parser);
+
+}  // namespace Kiln

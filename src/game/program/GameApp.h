@@ -1,0 +1,265 @@
+#pragma once
+// The game's one application object. It sets the product's identity, runs the
+// game's start-up (texts, resource groups, loading screen, music), loads the big
+// resource group on the loading thread, builds every long-lived screen once the
+// player leaves the loading screen, and owns those screens, the profiles, the
+// high scores and the music until the program ends. It is also the host that the
+// level, the scenes and the pixel hunt reach the rest of the game through.
+//
+// The code follows the object's life: GameApp.cpp (construction, start-up,
+// loading, screen set-up, teardown), GameAppFlow.cpp (screen changes, hints,
+// questions, profiles and saves), GameAppDialogs.cpp (message dialogs, dialog
+// buttons, focus), GameAppHosts.cpp (what the level, scenes and pixel hunt ask).
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/KilnAppBase.h"
+#include "game/data/HighScores.h"
+#include "game/level/LevelFile.h"
+#include "game/data/LevelLookups.h"
+#include "game/data/MusicCatalogue.h"
+#include "game/data/PlayerProfile.h"
+#include "game/comics/ComicsHost.h"
+#include "game/level/LevelHost.h"
+#include "game/level/PixelHunt.h"
+
+namespace Kiln {
+
+class Board;
+class BoardInterface;
+class BoardTransition;
+class Comics;
+class GameCompleteWnd;
+class GameModeWnd;
+class HintWnd;
+class HistoryWnd;
+class LanguageTable;
+class LevelState;
+class MapWnd;
+class TitleScreen;
+class TitleWnd;
+
+// Dialog ids of the game's windows.
+enum GameDialogId : int {
+  DIALOG_OPTIONS = 8,
+  DIALOG_CONFIRM_TITLE = 108,
+  DIALOG_MENU = 1005,          // in-game menu and player list
+  DIALOG_LEVEL_FAILED = 1006,  // also the name entry
+  DIALOG_NAME_ENTRY = 1006,
+  DIALOG_CONTINUE = 1008,
+  DIALOG_HIGH_SCORES = 1009,
+  DIALOG_LEVEL_COMPLETE = 1016,
+  DIALOG_HOW_TO_PLAY = 1025,  // also the equipment shop
+  DIALOG_CREDITS = 1040,
+  DIALOG_MINI_GAME = 1050,
+  DIALOG_REPLAY = 1066,
+  DIALOG_TROPHY_ROOM = 1090,
+  DIALOG_DECOR_SHOP = 1100,
+};
+
+constexpr int kNumTrophyScripts = 11;
+// The folder of the saves below the user's data folder.
+inline constexpr const char* kSaveSubFolder = "Quillmoor\\Emberdish2\\";
+
+class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, public ComicsHost, public PixelHuntHost {
+ public:
+  explicit GameApp(platform::Platform& platform);
+  ~GameApp() override;
+
+  // ===== Start-up chain (GameApp.cpp) ================================================
+  void Init() override;
+  void LoadingThreadBody() override;
+  void LoadingFinished() override;
+  // Run once, by the loading screen's continue link.
+  void CreateScreens();
+  void BeforeShutdown() override;
+
+  // ===== Screen flow (GameAppFlow.cpp) ===============================================
+  // After the last level the map leads on to the ending, unless told not to.
+  void ShowMap(bool toEndingWhenDone = true);
+  void ShowGameComplete();
+  // Title, high-score table and name entry for the finished game's score.
+  void ReturnToTitleWithScore();
+  // Modal question; true when the player confirmed and the return has started.
+  bool ConfirmExitToTitle();
+  void ShowHint(int x, int y, int placement, const std::string& text);
+  void HideHint();
+  // Modal text question; the confirmed text, or empty.
+  std::string AskForText(const std::string& title, const std::string& prompt, const std::string& text);
+  bool PlayerNameExists(const std::string& name) const;
+  // The user's save folder, ending in a separator; empty when there is none
+  // (the saves then go to the working folder).
+  std::string GetSaveFolder();
+  // Starts a screen change through the one transition.
+  void StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target);
+  // The level's scene file that plays on the map before the current level.
+  std::string GetLevelComicsFile();
+
+  // Profiles and saves.
+  PlayerProfile* CurrentPlayer() override { return mRoster.Current(); }
+  const PlayerProfile* CurrentPlayer() const { return mRoster.Current(); }
+  void LoadPlayers();
+  void SavePlayers();
+  // After a purchase: what the player owns now becomes the state a restart
+  // returns to, and is saved at once. A replay's rolled-back economy is not the
+  // player's, so nothing bought during a replay is kept this way.
+  void KeepPurchases();
+  void ApplyCupScripts();
+  void AddDefaultHighScores();
+  void LoadHighScores();
+  void SaveHighScores();
+  std::string GetEnteredText() const { return mEnteredText; }
+  void SetEnteredText(const std::string& text) { mEnteredText = text; }
+  const std::string& GetText(int number) const;
+  std::string GetTextByMarker(const std::string& marker) const;
+
+  // Music.
+  void LoadMusicCatalogue(const std::string& fileName = kMusicCatalogueFileName);
+  void PlayComposition(const std::string& name);
+  void PlayRandomTrack();
+  int GetCurrentTrack() const;
+  // Once per update of a screen: a finished track makes room for the next.
+  void KeepMusicPlaying();
+
+  // ===== Dialogs and focus (GameAppDialogs.cpp) =====================================
+  Dialog* MakeDialog(int id, bool isModal, const std::string& header, const std::string& lines,
+                     const std::string& footer, int buttonMode) override;
+  void ButtonPressed(int id) override;
+  void DialogButtonReleased(int dialogId, int buttonId) override;
+  void FocusBoardInterface();
+  void AppGotFocus() override;
+  void AppLostFocus() override;
+  virtual void SwitchScreenModeAndSync(bool wantWindowed, bool want3D);
+  // The level state of the board; null before the screens exist.
+  LevelState* Level() const;
+
+  // ===== Hosts (GameAppHosts.cpp) =====================================================
+  // LevelHost
+  int UpdateCount() const override { return mUpdateCount; }
+  void PlaySample(int soundId) override;
+  int ProfileLevel() const override;
+  void SetPointer(int x, int y) override;
+  int PointerX() const override { return mMouseX; }
+  int PointerY() const override { return mMouseY; }
+  bool BoardHasFocus() const override;
+  PlayerProfile* Player() override { return mRoster.Current(); }
+  // Reads the current profile's level from the level file into the record,
+  // with this application as the reader's hooks; the level's start calls it.
+  void LoadLevelFile(LevelState& level) override;
+  // LevelLoadHooks: what reading a level asks of the catalogues and the screens
+  int DishTypeCount() const override;
+  int FindDishType(const std::string& name) const override;
+  bool IsRecipeOwned(const std::string& name) const override;
+  int FindPersonType(const std::string& name) const override;
+  int FirstTableSetIndex(int restaurant) const override;
+  int DecorTip(int decorIndex) const override;
+  bool EnteringBoard() const override;
+  void ClearLevel() override;
+  void NewPixelHunt() override;
+  void StartBackgroundScene(const std::string& sceneFile) override;
+  void LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) override;
+  void QueueDishImages(LevelImageQueue& queue) override;
+  void QueueTableImages(LevelImageQueue& queue) override;
+  void QueuePersonImages(LevelImageQueue& queue) override;
+  void ApplyDecorPatch(int decorIndex, int which) override;
+  Image* LoadLevelImage(const std::string& fileName) override;
+  void LoadingFrameAdvanced() override;
+  void RedrawLoadingScreen() override;
+  // ComicsHost and PixelHuntHost
+  using KilnAppBase::LoadImageFile;
+  MemoryImage* LoadImageFile(const std::string& fileName) override;
+  Font* GetFont(const std::string& id) override;
+  int GetSound(const std::string& id) override;
+  Font* GetLayoutFont() override;
+  const LanguageTable* GetLanguageTable() override { return mLanguage.get(); }
+  Comics* Scene() override;
+  void RunProcedure(const std::string& param) override;
+  void DrawProcedural(Graphics* g, const std::string& name) override;
+  int GetGameCompleteTotal() override;
+  ComicsHost* SceneHost() override { return this; }
+  void SetCursor(int cursorId) override;
+  bool HintShown() override;
+  // The level's tutorial (GameAppHosts.cpp).
+  void ShowHint(int x, int y, int placement, const std::string& text, HintClose close) override;
+  ScreenTarget TransitionTarget() const override;
+  bool ScreenChanging() const override;
+  bool MapHasFocus() const override;
+  int InlayLevelFlag(int index) const override;
+  MapHintView MapHints() const override;
+  // The map's and the pixel hunt's clicks ask the level's tutorial.
+  bool CheckHintDone(int x, int y, int click) override;
+  int TimeLeft() override;
+  // A pixel-hunt guest's payment and leaving, counted in the level's result.
+  // The hunt's sparkles go to the level's effects layer, which the board draws
+  // every frame; the hunt's own call to draw them is therefore left empty.
+  ParticleEmitter* SpawnEffect(const std::string& name, float x, float y) override;
+  bool HasEffect(const std::string& name) override;
+  void LaunchCoin(int x, int y, int startX, int startY) override;
+  void AddBonusCoin() override;
+  void AddServed() override;
+  void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
+                       int justify) override;
+
+  // ===== Animation editor (developer keys only; GameAppEditor.cpp) =======================
+  // Ctrl+E over a level opens the in-level animation editor.
+  bool DebugKeyDown(int key) override;
+  bool OpenAnimationEditor();
+
+  // ===== The level's life (GameAppLevel.cpp) ==========================================
+  std::string LevelText(int number) const override;
+  std::string LevelTextByMarker(const std::string& marker) const override;
+  std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& fileName) override;
+  bool MapReplaying() const override;
+  bool IntroTextsAllowed() const override;
+  void PlayLevelMusic(const std::string& composition) override;
+  void StopAllMusic() override;
+  void OpenLevelDialog(int dialogId) override;
+  bool MenuBookAllOwned() const override;
+
+  // ===== Fields ========================================================================
+  TitleScreen* mTitleScreen = nullptr;  // the loading screen while it exists; deleted deferred
+  std::string mEnteredText;
+  bool mPauseOnBoardEntry = false;
+  std::unique_ptr<LanguageTable> mLanguage;
+  std::unique_ptr<Board> mBoard;
+  std::unique_ptr<BoardInterface> mBoardInterface;
+  std::unique_ptr<BoardTransition> mTransition;
+  std::unique_ptr<TitleWnd> mTitleWnd;
+  std::unique_ptr<MapWnd> mMapWnd;
+  std::unique_ptr<HintWnd> mHintWnd;
+  std::unique_ptr<GameModeWnd> mGameModeWnd;
+  std::unique_ptr<HistoryWnd> mHistoryWnd;
+  std::unique_ptr<GameCompleteWnd> mGameCompleteWnd;
+  PlayerRoster mRoster;  // the profiles and the current one
+  HighScoreTable mHighScores;
+  std::unique_ptr<MusicCatalogue> mMusic;
+  bool mGameMode = false;
+  int mMouseX = 0, mMouseY = 0;
+  std::string mSaveFolder;
+  int mShownHint = -1;
+  bool mShiftDown = false;
+  InlayLevelFlags mInlayLevel{};
+  std::string mMapComicsFile;
+  std::unique_ptr<Comics> mComics;  // the trophy room's scene
+  std::array<int, kNumTrophyScripts> mCupScriptApplied{};
+  // Problems of start-up and loading that did not stop the game, for the log.
+  std::vector<std::string> mStartupNotes;
+  // Notes a problem the game plays on through (a broken scene, a missing text).
+  void Note(const std::string& text);
+  // Set by the loading thread once every "Game" handle is bound; read on the
+  // main thread after the thread has ended.
+  std::atomic<bool> mGameResourcesBound{false};
+
+ private:
+  // Fatal exit of start-up: the resource manager's first error, exit code 1.
+  [[noreturn]] void FailStartup();
+  void BindOrFail(bool bound);
+};
+
+// The one game application, or null.
+GameApp* TheGameApp();
+
+}  // namespace Kiln

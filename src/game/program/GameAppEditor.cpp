@@ -1,0 +1,39 @@
+// The in-level animation editor is a developer's tool: it opens only through
+// the developer keys, and only over a level on screen.
+#include "game/program/GameApp.h"
+#include "game/level/AnimationEditor.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
+#include "game/level/LevelState.h"
+#include "graphics/MemoryImage.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+namespace {
+constexpr int kEditorKey = 'E';
+}  // namespace
+
+bool GameApp::DebugKeyDown(int key) {
+  if (key == kEditorKey && mWidgetManager->mKeysHeld[KEYCODE_CONTROL] && OpenAnimationEditor()) return true;
+  return KilnAppBase::DebugKeyDown(key);
+}
+
+bool GameApp::OpenAnimationEditor() {
+  if (mBoard == nullptr || mBoardInterface == nullptr || mBoardInterface->mWidgetManager == nullptr) return false;
+  LevelState& level = *mBoard->mLevel;
+  if (level.mEditorMode == 1 || level.mPersonAnimes.empty()) return false;
+  AnimationEditor::Services services;
+  services.mAsk = [this](const std::string& title, const std::string& label, const std::string& text) {
+    return AskForText(title, label, text);
+  };
+  services.mLoadImage = [this](const std::string& name) { return std::unique_ptr<Image>(LoadImageFile(name)); };
+  services.mFileExists = [this](const std::string& path) { return FileExists(path); };
+  level.mAnimationEditor = std::make_unique<AnimationEditor>(level, std::move(services));
+  level.mAnimationEditor->Open();
+  mBoardInterface->ShowEditorButtons(true);
+  MarkAllDirty();
+  return true;
+}
+
+}  // namespace Kiln

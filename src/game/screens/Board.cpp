@@ -1,0 +1,67 @@
+#include "game/screens/Board.h"
+
+#include "app/PerfTimer.h"
+#include "game/program/GameApp.h"
+#include "game/screens/BoardInterface.h"
+#include "game/level/LevelState.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/MenuWnd.h"
+#include "graphics/Graphics.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/WidgetFlags.h"
+#include "widgets/WidgetManager.h"
+
+namespace Kiln {
+
+Board::Board(GameApp* app) : mApp(app), mLevel(std::make_unique<LevelState>(app)) {
+  for (const std::string& problem : mLevel->Init()) app->mStartupNotes.push_back(problem);
+  mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
+}
+
+Board::~Board() = default;
+
+void Board::Update() {
+  ProfileBegin("Start_Of_Update");
+  Widget::Update();
+  mLevel->Update();
+  ProfileEnd("Start_Of_Update");
+}
+
+void Board::Draw(Graphics* g) {
+  ProfileBegin("Start_Of_Draw");
+  g->ClearClipRect();
+  mLevel->Draw(g);
+  mLevel->DrawFloatingItems(g);
+  ProfileEnd("Start_Of_Draw");
+}
+
+bool Board::PrepareLevel() {
+  mLevel->mEditorMode = 0;
+  if (mApp->mBoardInterface != nullptr) mApp->mBoardInterface->mPauseButton->SetVisible(false);
+  PlayerProfile* player = mApp->CurrentPlayer();
+  const bool replaying = mApp->mMapWnd != nullptr && mApp->mMapWnd->mReplayMode;
+  if (player != nullptr && player->mLevel == 1 && !replaying) {
+    // A fresh start of the game: the economy, not the records, trophies or hints.
+    player->mMoney = 0;
+    player->mReserved = 0;
+    player->mCarriedCharge = 0;
+    player->mUpgradeLevels.fill(0);
+    player->mReservedFlags = {1, 0, 0, 0, 0, 0, 0, 0};
+    player->mTablePairs = StartTablePairs();
+    player->mDecor1 = player->mDecor2 = 0;
+    player->mExpertLevels.fill(0);
+    player->mLastLevelScore = 0;
+  }
+  return true;
+}
+
+void Board::StartLevel() { mLevel->StartLevel(); }
+
+void Board::OpenMenu() {
+  if (mLevel->mActiveHint != -1) return;
+  auto* menu = new MenuWnd(mApp);
+  mApp->AddDialog(DIALOG_MENU, menu);
+  mApp->mWidgetManager->SetFocusWidget(menu);
+}
+
+}  // namespace Kiln

@@ -1,0 +1,106 @@
+// A save cut short by SIGKILL: a child process writes the two save files over
+// and over, and is killed at many points of the write. The next start must read
+// either the old or the new file, never a broken one, and set nothing aside.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "game/data/HighScores.h"
+#include "game/data/PlayersFile.h"
+#include "game/data/SaveFixture.h"
+
+namespace {
+
+using Kiln::SaveResult;
+
+constexpr int kRounds = 40;
+
+// Two versions of each file, told apart by their first name; a few full
+// profiles make the write long enough for a kill to land inside it.
+Kiln::PlayerRoster Roster(const std::string& tag) {
+  Kiln::PlayerRoster roster;
+  for (int i = 0; i < 6; ++i) {
+    Kiln::PlayerProfile& p = roster.Add(tag + std::to_string(i));
+    p.mLevel = 1 + i * 11;
+    p.mMoney = 1000 * i;
+    for (auto& record : p.mLevels) record.mOwnedDishes.assign(3, tag + "-dish");
+    for (auto& record : p.mLevels) record.mOwnedDishCount = 3;
+  }
+  roster.mCurrentPlayer = 0;
+  return roster;
+}
+
+Kiln::HighScoreTable Scores(const std::string& tag) {
+  Kiln::HighScoreTable table;
+  std::array<std::string, Kiln::kHighScoreRows> names;
+  names.fill(tag);
+  table.AddDefaultHighScores(names);
+  return table;
+}
+
+class SaveSurvivesKillTest : public gametest::SaveFolderTest {};
+
+TEST_F(SaveSurvivesKillTest, AKilledSaveLeavesTheOldOrTheNewFile) {
+  const Kiln::PlayerRoster rosters[2] = {Roster("Old"), Roster("New")};
+  const Kiln::HighScoreTable tables[2] = {Scores("Old"), Scores("New")};
+  ASSERT_EQ(Kiln::SavePlayers(App(), Folder(), rosters[0]), SaveResult::Ok);
+  ASSERT_EQ(tables[0].Save(App(), Folder()), SaveResult::Ok);
+
+  std::mt19937 random(23);
+  std::set<std::string> seen;
+  for (int round = 0; round < kRounds; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      const char go = 1;
+      if (write(ready[1], &go, 1) != 1) _exit(2);
+      for (int i = 1;; ++i) {  // the new version first
+        Kiln::SavePlayers(App(), Folder(), rosters[i % 2]);
+        tables[i % 2].Save(App(), Folder());
+        // One byte per pair written.
+        if (write(ready[1], &go, 1) != 1) _exit(2);
+      }
+    }
+    close(ready[1]);
+    char go = 0;
+    ASSERT_EQ(read(ready[0], &go, 1), 1);
+    // Every other round lets a first pair finish, so that kills also fall on
+    // files already replaced once, however slow the machine.
+    if (round % 2 == 1) {
+      ASSERT_EQ(read(ready[0], &go, 1), 1);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+    kill(child, SIGKILL);
+    close(ready[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+    Kiln::PlayerRoster loaded;
+    ASSERT_EQ(Kiln::LoadPlayers(App(), Folder(), &loaded), SaveResult::Ok) << "round " << round;
+    ASSERT_EQ(loaded.mPlayers.size(), 6u);
+    const std::string name = loaded.mPlayers[0]->mName;
+    EXPECT_TRUE(name == "Old0" || name == "New0") << name;
+    seen.insert(name);
+    EXPECT_EQ(loaded.mPlayers[5]->mName.substr(0, 3), name.substr(0, 3)) << "one file, one version";
+
+    Kiln::HighScoreTable scores;
+    ASSERT_EQ(scores.Load(App(), Folder()), SaveResult::Ok) << "round " << round;
+    EXPECT_TRUE(scores.mEntries.front().mName == "Old" || scores.mEntries.front().mName == "New");
+    EXPECT_FALSE(Exists("players.dat.bad"));
+    EXPECT_FALSE(Exists("highscores.dat.bad"));
+  }
+  // The kills fell at different points of the writing, not all before it.
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+}  // namespace
