@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "base/RowPixels.h"
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "support/TestPlayer.h"
 #include "widgets/WidgetManager.h"
 

@@ -93,9 +93,10 @@ TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
       ASSERT_TRUE(onEdge(x, y)) << "inside pixel " << x << "," << y << " differs";
       ++edgeDifferences;
     }
-  // Something was drawn, and the edges differ in a few pixels at most.
+  // Something was drawn (at a corner of the frame, a quarter of the sprite
+  // shows), and the edges differ in a few pixels at most.
   const float side = 16 * c.scale, high = 12 * c.scale;
-  EXPECT_GT(covered, static_cast<int>(side * high / 2));
+  EXPECT_GT(covered, static_cast<int>(side * high / 5));
   EXPECT_LE(edgeDifferences, static_cast<int>(2 * (side + high)) + 4);
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/ResourceBindings.h"
+#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "graphics/Graphics.h"

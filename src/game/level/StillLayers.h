@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/app/LevelFile.h"
+#include "game/level/LevelFile.h"
 #include "graphics/Rect.h"
 
 namespace Kiln {

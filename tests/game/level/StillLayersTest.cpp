@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "game/app/GameApp.h"
+#include "game/program/GameApp.h"
 #include "game/level/LevelState.h"
 #include "support/TestPlayer.h"
 
