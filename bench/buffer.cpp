@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "OwnPlatform.h"
 #include "base/Buffer.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr int kFields = 4096;
 int FieldWidth(int i) { return (i % 7 == 0) ? 32 : 1 + (i * 5) % 12; }
 
 void BM_BufferWriteBits(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   for (auto _ : state) {
     Kiln::Buffer buffer;
     for (int i = 0; i < kFields; ++i) buffer.WriteBits(static_cast<uint32_t>(i * 2654435761u), FieldWidth(i));
@@ -24,6 +26,7 @@ void BM_BufferWriteBits(benchmark::State& state) {
 BENCHMARK(BM_BufferWriteBits);
 
 void BM_BufferReadBits(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   Kiln::Buffer buffer;
   for (int i = 0; i < kFields; ++i) buffer.WriteBits(static_cast<uint32_t>(i * 2654435761u), FieldWidth(i));
   for (auto _ : state) {
@@ -38,6 +41,7 @@ BENCHMARK(BM_BufferReadBits);
 
 // Whole bytes after a 3-bit field: every byte straddles two stored bytes.
 void BM_BufferWriteBytesUnaligned(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   for (auto _ : state) {
     Kiln::Buffer buffer;
     buffer.WriteBits(5, 3);
@@ -49,6 +53,7 @@ void BM_BufferWriteBytesUnaligned(benchmark::State& state) {
 BENCHMARK(BM_BufferWriteBytesUnaligned);
 
 void BM_BufferReadInt32Aligned(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   Kiln::Buffer buffer;
   for (int i = 0; i < kFields; ++i) buffer.WriteInt32(i);
   for (auto _ : state) {

@@ -94,8 +94,11 @@ struct Workspace {
   }
 };
 
+// The workspace is made once; its platform (which holds the pack) is made
+// current again by every benchmark that uses it, whatever ran in between.
 Workspace& Work() {
   static Workspace workspace;
+  platform::SetCurrent(workspace.platform.get());
   return workspace;
 }
 

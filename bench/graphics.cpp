@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "OwnPlatform.h"
 #include "SpritePixels.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
@@ -53,6 +54,7 @@ int PosY(int64_t i, int h) { return int((i * 61) % (kFrameH - h)); }
 // ---- alpha blit -----------------------------------------------------------------------------
 
 void BlitAlphaOurs(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   auto sprite = MakeImage(SpritePixels(256), 256, 256);
   auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
   Kiln::Graphics g(frame.get());
@@ -65,6 +67,7 @@ void BlitAlphaOurs(benchmark::State& state) {
 }
 
 void BlitAlphaSdl(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   std::vector<uint32_t> spritePixels = SpritePixels(256), framePixels = FramePixels();
   SDL_Surface* sprite = MakeSurface(spritePixels, 256, 256);
   SDL_Surface* frame = MakeSurface(framePixels, kFrameW, kFrameH);
@@ -81,6 +84,7 @@ void BlitAlphaSdl(benchmark::State& state) {
 }
 
 void BlitAlphaPixman(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   std::vector<uint32_t> spritePixels = Premultiplied(SpritePixels(256)), framePixels = FramePixels();
   pixman_image_t* sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, 256, 256, spritePixels.data(), 256 * 4);
   pixman_image_t* frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameW, kFrameH, framePixels.data(), kFrameW * 4);
@@ -97,6 +101,7 @@ void BlitAlphaPixman(benchmark::State& state) {
 // ---- additive blit ----------------------------------------------------------------------------
 
 void BlitAdditiveOurs(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   auto sprite = MakeImage(SpritePixels(256), 256, 256);
   auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
   Kiln::Graphics g(frame.get());
@@ -110,6 +115,7 @@ void BlitAdditiveOurs(benchmark::State& state) {
 }
 
 void BlitAdditiveSdl(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   std::vector<uint32_t> spritePixels = SpritePixels(256), framePixels = FramePixels();
   SDL_Surface* sprite = MakeSurface(spritePixels, 256, 256);
   SDL_Surface* frame = MakeSurface(framePixels, kFrameW, kFrameH);
@@ -128,6 +134,7 @@ void BlitAdditiveSdl(benchmark::State& state) {
 // ---- full frame ---------------------------------------------------------------------------------
 
 void FullFrameOurs(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   auto source = MakeImage(FramePixels(), kFrameW, kFrameH);
   auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
   Kiln::Graphics g(frame.get());
@@ -139,6 +146,7 @@ void FullFrameOurs(benchmark::State& state) {
 }
 
 void FullFrameMemcpy(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   std::vector<uint32_t> source = FramePixels(), frame = FramePixels();
   for (auto _ : state) {
     std::memcpy(frame.data(), source.data(), frame.size() * 4);
@@ -152,6 +160,7 @@ void FullFrameMemcpy(benchmark::State& state) {
 constexpr double kAngle = 37 * kPi / 180;
 
 void RotateOurs(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   auto sprite = MakeImage(SpritePixels(128), 128, 128);
   auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
   Kiln::Graphics g(frame.get());
@@ -164,6 +173,7 @@ void RotateOurs(benchmark::State& state) {
 }
 
 void RotatePixman(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   std::vector<uint32_t> spritePixels = Premultiplied(SpritePixels(128)), framePixels = FramePixels();
   pixman_image_t* sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, 128, 128, spritePixels.data(), 128 * 4);
   pixman_image_t* frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameW, kFrameH, framePixels.data(), kFrameW * 4);
@@ -194,6 +204,7 @@ void RotatePixman(benchmark::State& state) {
 constexpr int kStretchW = 400, kStretchH = 300;
 
 void StretchOurs(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   auto sprite = MakeImage(SpritePixels(256), 256, 256);
   auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
   Kiln::Graphics g(frame.get());
@@ -207,6 +218,7 @@ void StretchOurs(benchmark::State& state) {
 }
 
 void StretchSdl(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   std::vector<uint32_t> spritePixels = SpritePixels(256), framePixels = FramePixels();
   SDL_Surface* sprite = MakeSurface(spritePixels, 256, 256);
   SDL_Surface* frame = MakeSurface(framePixels, kFrameW, kFrameH);
@@ -245,6 +257,7 @@ std::vector<Kiln::TriVertex> Mesh(float ox, float oy) {
 }
 
 void TrianglesOurs(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   auto sprite = MakeImage(SpritePixels(256), 256, 256);
   auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
   std::vector<Kiln::TriVertex> mesh = Mesh(0, 0);
@@ -260,6 +273,7 @@ void TrianglesOurs(benchmark::State& state) {
 }
 
 void TrianglesSdl(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   std::vector<uint32_t> spritePixels = SpritePixels(256), framePixels = FramePixels();
   SDL_Surface* sprite = MakeSurface(spritePixels, 256, 256);
   SDL_Surface* frame = MakeSurface(framePixels, kFrameW, kFrameH);
@@ -287,6 +301,7 @@ void TrianglesSdl(benchmark::State& state) {
 // Particles: a small sprite scaled and turned under a fading tint, onto a
 // frame without alpha, as the particle systems draw each frame.
 void ParticleQuadsOurs(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   auto sprite = MakeImage(SpritePixels(32), 32, 32);
   auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
   frame->SetImageMode(false, false);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BusyLevel.h"
+#include "OwnPlatform.h"
 #include "graphics/Graphics.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using benchlevel::BusyLevel;
 
 void BM_LevelTick(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   BusyLevel busy;
   for (auto _ : state) {
     busy.Tick();
@@ -22,6 +24,7 @@ void BM_LevelTick(benchmark::State& state) {
 BENCHMARK(BM_LevelTick);
 
 void BM_LevelFrame(benchmark::State& state) {
+  benchplatform::OwnPlatform own;
   BusyLevel busy;
   // The display's draw image: opaque, as every frame starts from the field picture.
   Kiln::MemoryImage frame;

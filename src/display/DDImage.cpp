@@ -352,6 +352,17 @@ bool DDImage::Create(int width, int height) {
   return true;
 }
 
+std::unique_ptr<MemoryImage> DDImage::MakeOpaqueLike(int width, int height) {
+  // An image on a surface of its own, drawn on as the display's draw image is.
+  platform::SurfacePtr surface;
+  if (mInterface == nullptr || mInterface->CreateSurface(width, height, false, &surface) != platform::kOk)
+    return nullptr;
+  auto image = std::make_unique<DDImage>(mInterface);
+  image->AttachSurface(std::move(surface));
+  image->SetImageMode(false, false);
+  return image;
+}
+
 void DDImage::PurgeBits() {
   if (mSurfaceSupplied) return;
   mPurgeBits = true;
@@ -652,6 +663,23 @@ void DDImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, c
   DrawOnSurface(BoundsOf(left, top, right, bottom, 2).Intersection(clip), [&](MemoryImage& target, int dx, int dy) {
     target.MemoryImage::BltMatrix(image, x + dx, y + dy, matrix, Shift(clip, dx, dy), color, drawMode, srcRect, blend);
   });
+}
+
+void DDImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix,
+                        const Rect& clip, const Color& color, int drawMode) {
+  // The 3-D path and images without a surface take the matrix blit, which knows them.
+  if (UsesD3D() || sprite.image == nullptr || GetSurface() == nullptr) {
+    Image::BltSprite(sprite, x, y, matrix, clip, color, drawMode);
+    return;
+  }
+  sprite.image->mDrawn = true;
+  CommitBits();
+  if (!ModeDraws(drawMode)) return;
+  const float m[4] = {matrix.m[0][0], matrix.m[0][1], matrix.m[1][0], matrix.m[1][1]};
+  if (!RasterOnSurface(clip, [&](void* pixels, int pitch, int format, const Rect& safeClip) {
+        SoftwareTriangles::DrawSprite(sprite, safeClip, color, m, x, y, pixels, pitch, format);
+      }))
+    Image::BltSprite(sprite, x, y, matrix, clip, color, drawMode);
 }
 
 void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,

@@ -39,6 +39,8 @@ class DDImage : public MemoryImage {
                   int drawMode, bool fast) override;
   void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
                  int drawMode, const Rect& srcRect, bool blend) override;
+  void BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix, const Rect& clip,
+                 const Color& color, int drawMode) override;
   void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
                        const Color& color, int drawMode, float tx, float ty, bool blend) override;
   void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
@@ -53,6 +55,7 @@ class DDImage : public MemoryImage {
   void CommitBits() override;
   void DeleteNativeData() override;
   bool Create(int width, int height) override;
+  std::unique_ptr<MemoryImage> MakeOpaqueLike(int width, int height) override;
   uint32_t* GetBits() override;
   bool Palettize() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/RowPixels.h"
 #include "base/WideClones.h"
 #include "display/D3DInterface.h"
 #include "display/DDImage.h"
@@ -224,6 +225,7 @@ struct RotatedWriter {
     plain32 = !additive && t.bits == 32 && t.ch[0].mask == 0xFF0000 && t.ch[1].mask == 0xFF00 && t.ch[2].mask == 0xFF;
   }
   [[gnu::always_inline]] void operator()(int X, int Y, const RotatedSample& s) const {
+    CountRowPixels(1);
     uint32_t sum[3] = {s.r, s.g, s.b};
     if (tinted)
       for (int i = 0; i < 3; ++i) sum[i] = (sum[i] * tint1[i]) >> 8;
@@ -241,6 +243,7 @@ struct RotatedWriter {
   // False when the row must go pixel by pixel.
   bool Row(const uint32_t* p, size_t stride, const uint32_t shares[4], int n, int X, int Y, int tintAlpha) const {
     if (!plain32 || tinted || tintAlpha >= 0) return false;
+    CountRowPixels(n);
     uint32_t* d = reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(Y) * t.pitch) + X;
     if (shares[1] == 0 && shares[2] == 0 && shares[3] == 0) {
       BlendOneSampleRow(d, p, n, shares[0]);
@@ -254,6 +257,7 @@ struct RotatedWriter {
   // must go pixel by pixel.
   bool Run(int X, int Y, const TurnedSums& sums, int n) const {
     if (!plain32 || tinted) return false;
+    CountRowPixels(n);
     BlendTurnedRun32(reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(Y) * t.pitch) + X, sums, n);
     return true;
   }
@@ -402,6 +406,7 @@ class NativeRows {
 
   // The n words s onto destination row y from column left.
   void Draw(int y, int left, const uint32_t* s, int n) const {
+    CountRowPixels(n);
     const Target& t = mTarget;
     uint8_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
     if (mAdditive) {
@@ -536,6 +541,7 @@ void DDImage::SurfaceBlt(DDImage* src, const Rect& dest, const Rect& source) {
   // A locked surface cannot be a blit target: the outer lock is let go and taken again.
   const bool locked = mLockCount > 0;
   if (locked) mSurface->Unlock();
+  CountRowPixels(int64_t{dest.mWidth} * dest.mHeight);
   platform::Rect d{dest.mX, dest.mY, dest.mWidth, dest.mHeight};
   platform::Rect s{source.mX, source.mY, source.mWidth, source.mHeight};
   unsigned flags = platform::kBltWait | (src->mHasTrans ? platform::kBltKeySrc : 0u);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/RowPixels.h"
 #include "display/DDImage.h"
 #include "display/SurfacePixels.h"
 
@@ -67,6 +68,7 @@ struct AddRule {
 template <typename Rule>
 void FillRectWith(const Target& t, const Rect& rect, const Rule& rule) {
   Rect r = rect.Intersection(t.Bounds());
+  CountRowPixels(int64_t{r.mWidth} * std::max(r.mHeight, 0));
   for (int y = r.mY; y < r.mY + r.mHeight; ++y)
     for (int x = r.mX; x < r.mX + r.mWidth; ++x) t.Put(x, y, rule.Apply(t, t.Get(x, y)));
 }
@@ -84,6 +86,7 @@ void FillRectWith(const Target& t, const Rect& rect, const Rule& rule) {
 
 void FillRows32(const Target& t, const Rect& rect, const BlendRule& rule) {
   const Rect r = rect.Intersection(t.Bounds());
+  CountRowPixels(int64_t{r.mWidth} * std::max(r.mHeight, 0));
   for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
     uint32_t* d = reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch) + r.mX;
     if (rule.opaque) {

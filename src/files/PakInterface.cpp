@@ -182,13 +182,29 @@ int PakInterface::FTell(PakFileHandle* handle) {
   return int(handle->mPos);
 }
 
+namespace {
+
+// The stored bytes unmasked into the caller's buffer, 64 bytes a step: a byte
+// at a time, reading a pack ran at a third of the speed of a plain copy.
+void UnmaskCopy(uint8_t* __restrict out, const uint8_t* __restrict in, size_t n) {
+  constexpr uint64_t kWordKey = 0x0101010101010101ull * Kiln::kPakScrambleKey;
+  size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    uint64_t words[8];
+    std::memcpy(words, in + i, sizeof(words));
+    for (uint64_t& word : words) word ^= kWordKey;
+    std::memcpy(out + i, words, sizeof(words));
+  }
+  for (; i < n; ++i) out[i] = in[i] ^ Kiln::kPakScrambleKey;
+}
+
+}  // namespace
+
 int PakInterface::FRead(void* buffer, int elementSize, int count, PakFileHandle* handle) {
   if (elementSize <= 0 || count <= 0) return 0;
   if (!handle->IsPackEntry()) return int(std::fread(buffer, size_t(elementSize), size_t(count), handle->mFile));
   int64_t n = std::min<int64_t>(int64_t(elementSize) * count, handle->mSize - handle->mPos);
-  auto* out = static_cast<uint8_t*>(buffer);
-  const uint8_t* in = handle->mData + handle->mPos;
-  for (int64_t i = 0; i < n; ++i) out[i] = in[i] ^ Kiln::kPakScrambleKey;
+  UnmaskCopy(static_cast<uint8_t*>(buffer), handle->mData + handle->mPos, static_cast<size_t>(n));
   handle->mPos += n;
   return int(n / elementSize);
 }

@@ -210,6 +210,10 @@ void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& 
                         mLinearBlend);
 }
 
+void Graphics::DrawSprite(const SoftwareTriangles::Sprite& sprite, const Matrix3& matrix, float x, float y) {
+  mDestImage->BltSprite(sprite, mTransX + x, mTransY + y, matrix, mClipRect, ImageTint(), mDrawMode);
+}
+
 void Graphics::DrawImageTransform(Image* image, const Transform& transform, float x, float y) {
   if (image == nullptr) return;
   DrawImageTransformHelper(image, transform, Rect(0, 0, image->mWidth, image->mHeight), x, y, false);
@@ -303,8 +307,8 @@ void Graphics::DrawImageBox(const Rect& destRect, const Rect& srcRect, Image* im
       end = 0;
       return;
     }
-    first = std::max<int64_t>(first,
-                              static_cast<int64_t>(std::clamp(std::floor((visLow - base) / step) - 1, -1.0, 4e18)));
+    first =
+        std::max<int64_t>(first, static_cast<int64_t>(std::clamp(std::floor((visLow - base) / step) - 1, -1.0, 4e18)));
     end = std::min<int64_t>(end, static_cast<int64_t>(std::clamp(std::ceil((visHigh - base) / step) + 1, -1.0, 4e18)));
   };
   // The clip in this context's coordinates (the scale maps them to pixels).

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "graphics/MemoryImage.h"
+#include "graphics/SoftwareTriangles.h"
+
 namespace Kiln {
 
 // ---- animation record ---------------------------------------------------------------
@@ -94,6 +97,12 @@ void Image::BltF(Image*, float, float, const Rect&, const Rect&, const Color&, i
 void Image::BltRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double, float, float) {}
 void Image::StretchBlt(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
 void Image::BltMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int, const Rect&, bool) {}
+void Image::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix,
+                      const Rect& clip, const Color& color, int drawMode) {
+  if (sprite.image != nullptr)
+    BltMatrix(sprite.image, x, y, matrix, clip, color, drawMode,
+              Rect(0, 0, sprite.image->GetWidth(), sprite.image->GetHeight()), false);
+}
 void Image::BltTrianglesTex(Image*, const TriVertex (*)[3], int, const Rect&, const Color&, int, float, float, bool) {}
 void Image::BltMirror(Image*, int, int, const Rect&, const Color&, int) {}
 void Image::StretchBltMirror(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}

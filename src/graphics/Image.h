@@ -14,6 +14,10 @@
 
 namespace Kiln {
 
+namespace SoftwareTriangles {
+struct Sprite;
+}
+
 enum { DRAWMODE_NORMAL = 0, DRAWMODE_ADDITIVE = 1 };
 
 struct Point {
@@ -94,6 +98,11 @@ class Image {
                           int drawMode, bool fast);
   virtual void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
                          int drawMode, const Rect& srcRect, bool blend);
+  // A prepared sprite centred on (x, y) under the matrix's turn and scale, as
+  // BltMatrix draws it but for the pixels on its edges; images without a
+  // sprite path of their own draw it through BltMatrix.
+  virtual void BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix,
+                         const Rect& clip, const Color& color, int drawMode);
   virtual void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
                                const Color& color, int drawMode, float tx, float ty, bool blend);
   virtual void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode);

@@ -340,6 +340,7 @@ void MemoryImage::BltImpl(Image* image, int x, int y, const Rect& srcRect, const
     uint32_t tint = color.ToInt();
     bool white = color == Color::White;
     if (drawMode == DRAWMODE_NORMAL) {
+      src->CommitBits();
       bool opaqueDest = white && !mHasAlpha && !mHasTrans && src != this;
       const uint8_t* runs = opaqueDest && !mirror ? src->GetRLAlphaData() : nullptr;
       std::vector<uint8_t> mirroredRuns;
@@ -347,7 +348,11 @@ void MemoryImage::BltImpl(Image* image, int x, int y, const Rect& srcRect, const
         mirroredRuns = AlphaRuns(window, s.mWidth, s.mHeight);
         runs = mirroredRuns.data();
       }
-      if (runs != nullptr) {
+      if (opaqueDest && !mirror && !src->mHasAlpha && !src->mHasTrans && !src->mForcedMode) {
+        // Every source pixel is opaque (its alpha read from its pixels): whole rows are copied.
+        for (int row = 0; row < s.mHeight; ++row)
+          std::memcpy(dst + row * stride, window.Row(row), static_cast<size_t>(s.mWidth) * 4);
+      } else if (runs != nullptr) {
         size_t runStride = mirror ? static_cast<size_t>(s.mWidth) : static_cast<size_t>(src->mWidth);
         const uint8_t* first = mirror ? runs : runs + static_cast<size_t>(s.mY) * src->mWidth + s.mX;
         BltOpaqueDest(dst, stride, window, first, runStride, s.mWidth, s.mHeight);

@@ -294,6 +294,17 @@ void MemoryImage::BltMatrixHelper(Image* image, float x, float y, const Matrix3&
   SoftwareTriangles::Draw(clip, color, quad, 4, src, destBits, pitch, pixelFormat, blend, false);
 }
 
+void MemoryImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix,
+                            const Rect& clip, const Color& color, int /*drawMode*/) {
+  if (sprite.image != nullptr) sprite.image->mDrawn = true;
+  uint32_t* bits = GetBits();
+  if (bits == nullptr) return;
+  const float m[4] = {matrix.m[0][0], matrix.m[0][1], matrix.m[1][0], matrix.m[1][1]};
+  SoftwareTriangles::DrawSprite(sprite, clip.Intersection(Rect(0, 0, mWidth, mHeight)), color, m, x, y, bits,
+                                mWidth * 4, TrianglePixelFormat());
+  BitsChanged();
+}
+
 void MemoryImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
                                   const Color& color, int drawMode, float tx, float ty, bool blend) {
   uint32_t* bits = GetBits();

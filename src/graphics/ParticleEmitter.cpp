@@ -393,6 +393,14 @@ void ParticleEmitter::Emit(float dt) {
 
 // ===== drawing ======================================================================
 
+namespace {
+
+Color ColorOf(const Particle& p) {
+  return Color(Channel(p.mColor.mRed), Channel(p.mColor.mGreen), Channel(p.mColor.mBlue), Channel(p.mColor.mAlpha));
+}
+
+}  // namespace
+
 void ParticleEmitter::Render(Graphics* g) {
   Image* image = mParams.mImage;
   if (image == nullptr || g == nullptr) return;
@@ -403,10 +411,17 @@ void ParticleEmitter::Render(Graphics* g) {
   const Color oldColor = g->GetColor();
   const bool useMask = mMask.size() >= 3;
   const bool is3D = CurrentImageHost().Is3DAccelerated();
+  // Turned particles drawn in software share one reading of their image.
+  SoftwareTriangles::Sprite sprite;
+  const bool sprites = !is3D && !mAdditive && mNumParticles > 0 && PrepareSprite(AsMemoryImage(image), &sprite);
   for (int i = 0; i < mNumParticles; ++i) {
     const Particle& p = mParticles[i];
     if (useMask && !IsInsideMask(CoordinateToInt(p.mX + mDrawOffsetX), CoordinateToInt(p.mY + mDrawOffsetY))) continue;
-    DrawParticle(g, p, is3D);
+    if (sprites) {
+      DrawSprite(g, sprite, p);
+    } else {
+      DrawParticle(g, p, is3D);
+    }
   }
   g->SetColor(oldColor);
   g->SetColorizeImages(false);
@@ -416,8 +431,7 @@ void ParticleEmitter::Render(Graphics* g) {
 void ParticleEmitter::DrawParticle(Graphics* g, const Particle& p, bool is3D) {
   Image* image = mParams.mImage;
   const float px = p.mX + mDrawOffsetX, py = p.mY + mDrawOffsetY;
-  g->SetColor(
-      Color(Channel(p.mColor.mRed), Channel(p.mColor.mGreen), Channel(p.mColor.mBlue), Channel(p.mColor.mAlpha)));
+  g->SetColor(ColorOf(p));
   Transform transform;
   transform.RotateRad(p.mSpin * p.mAge);
   transform.Scale(p.mSize, p.mSize);
@@ -431,6 +445,18 @@ void ParticleEmitter::DrawParticle(Graphics* g, const Particle& p, bool is3D) {
     g->DrawImage(image, CoordinateToInt(px - w * 0.5f), CoordinateToInt(py - h * 0.5f), CoordinateToInt(w),
                  CoordinateToInt(h));
   }
+}
+
+void ParticleEmitter::DrawSprite(Graphics* g, const SoftwareTriangles::Sprite& sprite, const Particle& p) {
+  g->SetColor(ColorOf(p));
+  // The matrix the particle's turn and then its size give, made directly.
+  const float angle = p.mSpin * p.mAge, c = std::cos(angle), s = std::sin(angle);
+  Matrix3 m;
+  m.m[0][0] = p.mSize * c;
+  m.m[0][1] = p.mSize * s;
+  m.m[1][0] = p.mSize * -s;
+  m.m[1][1] = p.mSize * c;
+  g->DrawSprite(sprite, m, p.mX + mDrawOffsetX, p.mY + mDrawOffsetY);
 }
 
 bool ParticleEmitter::IsInsideMask(int x, int y) const {

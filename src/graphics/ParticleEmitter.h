@@ -19,6 +19,9 @@ class ByteSource;
 class Graphics;
 class Image;
 class ImageLoader;
+namespace SoftwareTriangles {
+struct Sprite;
+}
 
 // Without default values, so that an emitter's particle slots are left
 // uninitialised until emitted: owners initialise theirs ({} for zeros).
@@ -133,6 +136,7 @@ class ParticleEmitter {
   void MoveParticles(float dt);
   void Emit(float dt);
   void DrawParticle(Graphics* g, const Particle& p, bool is3D);
+  void DrawSprite(Graphics* g, const SoftwareTriangles::Sprite& sprite, const Particle& p);
   ParticleFileResult ReadRecords(ByteSource& source, ImageLoader* host);
 
   // An image named by the file. Copies share it, so that deleting a template

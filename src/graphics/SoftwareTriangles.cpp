@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/RowPixels.h"
 #include "base/WideClones.h"
 #include "graphics/MemoryImage.h"
 
@@ -230,6 +231,7 @@ KILN_WIDE_CLONES void ShadeRun888Untinted(uint32_t* d, const uint32_t* texels, i
 // n fetched texels shaded onto the row from column x on.
 template <int Format, bool Tinted>
 inline void ShadeRun(void* row, int64_t x, const uint32_t* texels, int n, const Tint& tint) {
+  CountRowPixels(n);
   if constexpr (Format == kFormat888) {
     uint32_t* d = static_cast<uint32_t*>(row) + x;
     if constexpr (Tinted)
@@ -590,6 +592,32 @@ int ToFixed(float value, float scale) {
 
 }  // namespace
 
+bool ReadTexture(MemoryImage* texture, TextureInfo* info, std::vector<uint32_t>& scratch) {
+  if (texture->mWidth <= 0 || texture->mHeight <= 0 || texture->mWidth > MemoryImage::kMaxSize ||
+      texture->mHeight > MemoryImage::kMaxSize)
+    return false;
+  texture->CommitBits();
+  // A palettised texture is read through its palette: expanding it for every
+  // draw cost more than drawing a small sprite.
+  const bool viaPalette = !texture->mBits && texture->HasPalette();
+  const uint32_t* pixels = viaPalette ? nullptr : texture->GetPixelsForReading(scratch);
+  if (pixels == nullptr && !viaPalette) return false;
+  int log2Width = 0;
+  while ((2 << log2Width) <= texture->mWidth) ++log2Width;
+  *info = TextureInfo{pixels,
+                      16 - log2Width,
+                      (texture->mWidth - 1) << 16,
+                      (texture->mHeight - 1) << 16,
+                      texture->mWidth,
+                      texture->mWidth * texture->mHeight,
+                      texture->mHeight};
+  if (viaPalette) {
+    info->indices = texture->mColorIndices.get();
+    info->palette = texture->mColorTable.get();
+  }
+  return true;
+}
+
 void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int count, MemoryImage* texture, void* dest,
           int pitch, int pixelFormat, bool linear, bool vertexColor) {
   if (vertices == nullptr || count < 3 || dest == nullptr) return;
@@ -611,30 +639,9 @@ void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int c
   TextureInfo info{};
   std::vector<uint32_t> scratch;
   if (texture != nullptr) {
-    if (texture->mWidth <= 0 || texture->mHeight <= 0 || texture->mWidth > MemoryImage::kMaxSize ||
-        texture->mHeight > MemoryImage::kMaxSize)
-      return;
-    texture->CommitBits();
-    // A palettised texture is read through its palette: expanding it for every
-    // draw cost more than drawing a small sprite.
-    const bool viaPalette = !texture->mBits && texture->HasPalette();
-    const uint32_t* pixels = viaPalette ? nullptr : texture->GetPixelsForReading(scratch);
-    if (pixels == nullptr && !viaPalette) return;
+    if (!ReadTexture(texture, &info, scratch)) return;
     flags |= kTextured;
     if (texture->mHasAlpha || texture->mHasTrans || linear) flags |= kBlended;
-    int log2Width = 0;
-    while ((2 << log2Width) <= texture->mWidth) ++log2Width;
-    info = TextureInfo{pixels,
-                       16 - log2Width,
-                       (texture->mWidth - 1) << 16,
-                       (texture->mHeight - 1) << 16,
-                       texture->mWidth,
-                       texture->mWidth * texture->mHeight,
-                       texture->mHeight};
-    if (viaPalette) {
-      info.indices = texture->mColorIndices.get();
-      info.palette = texture->mColorTable.get();
-    }
   }
   if (linear) flags |= kLinear;
   if (vertexColor) flags |= kVertexColor;
@@ -672,6 +679,101 @@ void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int c
       Vertex tri[3] = {fixed[0], fixed[i - 1], fixed[i]};
       DispatchFiller(flags, tri, dest, pitch, &info, &tint, pixelFormat);
     }
+  }
+}
+
+// ---- sprites ------------------------------------------------------------------------------------
+
+bool PrepareSprite(MemoryImage* texture, Sprite* out) {
+  out->image = texture;
+  out->valid = texture != nullptr && ReadTexture(texture, &out->info, out->scratch);
+  out->blended = out->valid && (texture->mHasAlpha || texture->mHasTrans);
+  return out->valid;
+}
+
+namespace {
+
+// The columns [begin, end) of a row where lo <= a + b x < hi.
+void SpanWhere(double a, double b, double lo, double hi, double& begin, double& end) {
+  if (std::abs(b) < 1e-12) {
+    if (a < lo || a >= hi) end = begin;
+    return;
+  }
+  const double first = b > 0 ? (lo - a) / b : (hi - a) / b, last = b > 0 ? (hi - a) / b : (lo - a) / b;
+  begin = std::max(begin, b > 0 ? std::ceil(first) : std::floor(first) + 1);
+  end = std::min(end, b > 0 ? std::ceil(last) : std::floor(last) + 1);
+}
+
+template <int Format, bool Tinted, bool Blended>
+void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, const float m[4], float x, float y,
+                    void* dest, int pitch) {
+  const TextureInfo& tex = sprite.info;
+  const double w = tex.width, h = tex.height;
+  const double det = double{m[0]} * m[3] - double{m[1]} * m[2];
+  if (!(std::abs(det) > 1e-12)) return;
+  // Texel coordinates of a pixel: the inverse of the matrix about the sprite's
+  // centre, sampled where the triangles sample, at whole pixel positions.
+  const double ua = m[3] / det, ub = -m[1] / det, va = -m[2] / det, vb = m[0] / det;
+  const double ox = x - 0.5, oy = y - 0.5;
+  // The rows the turned sprite's corners span.
+  double top = 1e18, bottom = -1e18;
+  for (const auto& [cx, cy] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}}) {
+    const double py = m[2] * cx + m[3] * cy + oy;
+    top = std::min(top, py);
+    bottom = std::max(bottom, py);
+  }
+  const int firstRow = static_cast<int>(std::max<double>(std::ceil(top), clip.mY));
+  const int endRow = static_cast<int>(std::min<double>(std::ceil(bottom), clip.mY + clip.mHeight));
+  const int64_t du = std::llround(ua * 65536), dv = std::llround(va * 65536);
+  constexpr int kRun = 128;
+  uint32_t texels[kRun];
+  for (int row = firstRow; row < endRow; ++row) {
+    // u and v along the row: a + b X.
+    const double dy = row - oy;
+    const double uRow = ub * dy - ua * ox + w / 2, vRow = vb * dy - va * ox + h / 2;
+    double begin = clip.mX, end = clip.mX + clip.mWidth;
+    SpanWhere(uRow, ua, 0, w, begin, end);
+    SpanWhere(vRow, va, 0, h, begin, end);
+    if (begin >= end) continue;
+    const int xBegin = static_cast<int>(begin), xEnd = static_cast<int>(end);
+    int64_t u = std::llround((uRow + ua * xBegin) * 65536), v = std::llround((vRow + va * xBegin) * 65536);
+    void* rowPtr = static_cast<uint8_t*>(dest) + static_cast<ptrdiff_t>(row) * pitch;
+    for (int px = xBegin; px < xEnd; px += kRun) {
+      const int n = std::min(xEnd - px, kRun);
+      FetchRun<false, Blended>(tex, u, v, du, dv, texels, n);
+      ShadeRun<Format, Tinted>(rowPtr, px, texels, n, tint);
+    }
+  }
+}
+
+template <int Format>
+void DrawSpriteIn(const Sprite& sprite, const Rect& clip, const Tint& tint, bool tinted, const float m[4], float x,
+                  float y, void* dest, int pitch) {
+  const bool blended = sprite.blended;
+  if (tinted && blended) DrawSpriteRows<Format, true, true>(sprite, clip, tint, m, x, y, dest, pitch);
+  if (tinted && !blended) DrawSpriteRows<Format, true, false>(sprite, clip, tint, m, x, y, dest, pitch);
+  if (!tinted && blended) DrawSpriteRows<Format, false, true>(sprite, clip, tint, m, x, y, dest, pitch);
+  if (!tinted && !blended) DrawSpriteRows<Format, false, false>(sprite, clip, tint, m, x, y, dest, pitch);
+}
+
+}  // namespace
+
+void DrawSprite(const Sprite& sprite, const Rect& clip, const Color& color, const float m[4], float x, float y,
+                void* dest, int pitch, int pixelFormat) {
+  if (!sprite.valid || dest == nullptr || clip.mWidth <= 0 || clip.mHeight <= 0) return;
+  if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e7f || std::abs(y) > 1e7f) return;
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(m[i])) return;
+  const uint32_t packed = color.ToInt();
+  const Tint tint{static_cast<int>(packed >> 24), static_cast<int>((packed >> 16) & 0xFF),
+                  static_cast<int>((packed >> 8) & 0xFF), static_cast<int>(packed & 0xFF)};
+  const bool tinted = color != Color::White;
+  switch (pixelFormat) {
+    case kFormat8888: DrawSpriteIn<kFormat8888>(sprite, clip, tint, tinted, m, x, y, dest, pitch); break;
+    case kFormat888: DrawSpriteIn<kFormat888>(sprite, clip, tint, tinted, m, x, y, dest, pitch); break;
+    case kFormat565: DrawSpriteIn<kFormat565>(sprite, clip, tint, tinted, m, x, y, dest, pitch); break;
+    case kFormat555: DrawSpriteIn<kFormat555>(sprite, clip, tint, tinted, m, x, y, dest, pitch); break;
+    default: break;
   }
 }
 

@@ -6,6 +6,7 @@
 // triangle's left edge or first row is drawn, one on its right edge or last row
 // is not, so triangles that share an edge never draw a pixel twice.
 #include <cstdint>
+#include <vector>
 
 #include "graphics/Color.h"
 #include "graphics/Image.h"
@@ -74,6 +75,28 @@ struct ClipPolygon {
 // inside the destination buffer.
 void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int count, MemoryImage* texture, void* dest,
           int pitch, int pixelFormat, bool linear, bool vertexColor);
+
+// The texture's pixels as the fillers read them; false for a texture too large
+// or without pixels. scratch holds them when the image keeps them otherwise.
+bool ReadTexture(MemoryImage* texture, TextureInfo* info, std::vector<uint32_t>& scratch);
+
+// A sprite read once and drawn many times turned and scaled, as particles are:
+// no triangles are set up for it. Its image must not change while it is used.
+struct Sprite {
+  MemoryImage* image = nullptr;
+  TextureInfo info{};
+  std::vector<uint32_t> scratch;
+  bool valid = false;
+  bool blended = false;
+};
+bool PrepareSprite(MemoryImage* texture, Sprite* out);
+// Draws the sprite centred on (x, y), its texel offsets from the centre taken
+// to (m[0] u + m[1] v, m[2] u + m[3] v): the pixels and colours that the matrix
+// blit's two triangles give it (nearest texel, sampled at whole pixel
+// positions), but for the pixels on its edges, which either rule may take or
+// leave. Each row is a span of texels stepped in 16.16 and shaded a run at a time.
+void DrawSprite(const Sprite& sprite, const Rect& clip, const Color& color, const float m[4], float x, float y,
+                void* dest, int pitch, int pixelFormat);
 
 // Stores a filler for the blended, tinted, textured combination of a format.
 void RegisterFiller(int pixelFormat, Filler filler);

@@ -255,8 +255,15 @@ void SdlDisplayDevice::Present() {
       SDL_UpdateTexture(mTexture, nullptr, first, primary->Pitch());
     }
   }
-  SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(mRenderer);
+  // The picture is copied over the whole output once; only bars around a
+  // letterboxed picture need clearing first.
+  int outputW = 0, outputH = 0, pictureW = 0, pictureH = 0;
+  SDL_GetRendererOutputSize(mRenderer, &outputW, &outputH);
+  SDL_QueryTexture(mTexture, nullptr, nullptr, &pictureW, &pictureH);
+  if (outputW != pictureW || outputH != pictureH) {
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+  }
   SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
   if (mCapture) CaptureOutput();
   SDL_RenderPresent(mRenderer);

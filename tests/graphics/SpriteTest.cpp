@@ -1,0 +1,112 @@
+// Particles in software are drawn as sprites: one reading of the image, then a
+// span of texels per row, with no triangles set up. A sprite must show what the
+// matrix blit's triangles show, texel for texel and in the same colours; only
+// pixels on its edges may fall the other way.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+#include "graphics/SoftwareTriangles.h"
+#include "support/FakeImageHost.h"
+#include "support/Pixels.h"
+
+namespace {
+
+using Kiln::Color;
+using Kiln::Matrix3;
+using Kiln::Rect;
+namespace st = Kiln::SoftwareTriangles;
+
+constexpr int kSize = 96;
+constexpr uint32_t kBackground = 0xFF102030;
+
+struct Case {
+  const char* name;
+  float angle, scale;
+  Color tint;
+  float x, y;
+  bool translucent;  // the texture has a translucent rim and transparent corners
+};
+
+// A texture whose every texel differs, so that a texel taken from the wrong
+// place shows.
+std::unique_ptr<Kiln::MemoryImage> Texture(bool translucent) {
+  std::vector<uint32_t> pixels(16 * 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool rim = x == 0 || y == 0 || x == 15 || y == 11;
+      const bool corner = (x < 2 || x > 13) && (y < 2 || y > 9);
+      const uint32_t alpha = !translucent ? 0xFF : corner ? 0 : rim ? 0x80 : 0xFF;
+      pixels[static_cast<size_t>(y * 16 + x)] = alpha << 24 | uint32_t(x * 16) << 16 | uint32_t(y * 20) << 8 | 0x40;
+    }
+  return testsupport::MakeImage(16, 12, pixels);
+}
+
+Matrix3 Turned(float angle, float scale) {
+  Matrix3 m;
+  m.RotateRad(angle);
+  m.Scale(scale, scale);
+  return m;
+}
+
+class SpriteTest : public ::testing::TestWithParam<Case> {
+ protected:
+  testsupport::FakeImageHost mHost;
+};
+
+TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
+  const Case& c = GetParam();
+  auto texture = Texture(c.translucent);
+  auto viaSprite = testsupport::MakeImage(kSize, kSize, kBackground);
+  auto viaMatrix = testsupport::MakeImage(kSize, kSize, kBackground);
+  viaSprite->SetImageMode(false, false);
+  viaMatrix->SetImageMode(false, false);
+  const Matrix3 m = Turned(c.angle, c.scale);
+  st::Sprite sprite;
+  ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+  const Rect clip(0, 0, kSize, kSize);
+  viaSprite->BltSprite(sprite, c.x, c.y, m, clip, c.tint, Kiln::DRAWMODE_NORMAL);
+  viaMatrix->BltMatrix(texture.get(), c.x, c.y, m, clip, c.tint, Kiln::DRAWMODE_NORMAL, Rect(0, 0, 16, 12), false);
+
+  const std::vector<uint32_t> a = testsupport::PixelsOf(*viaSprite), b = testsupport::PixelsOf(*viaMatrix);
+  // A pixel is on an edge when, in either picture, a neighbour is left as it was.
+  auto onEdge = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= kSize || ny >= kSize) return true;
+        const size_t i = static_cast<size_t>(ny * kSize + nx);
+        if (a[i] == kBackground || b[i] == kBackground) return true;
+      }
+    return false;
+  };
+  int covered = 0, edgeDifferences = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const size_t i = static_cast<size_t>(y * kSize + x);
+      if (b[i] != kBackground) ++covered;
+      if (a[i] == b[i]) continue;
+      ASSERT_TRUE(onEdge(x, y)) << "inside pixel " << x << "," << y << " differs";
+      ++edgeDifferences;
+    }
+  // Something was drawn (at a corner of the frame, a quarter of the sprite
+  // shows), and the edges differ in a few pixels at most.
+  const float side = 16 * c.scale, high = 12 * c.scale;
+  EXPECT_GT(covered, static_cast<int>(side * high / 5));
+  EXPECT_LE(edgeDifferences, static_cast<int>(2 * (side + high)) + 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Particles, SpriteTest,
+                         ::testing::Values(Case{"upright", 0.0f, 1.0f, Color::White, 40, 40, false},
+                                           Case{"turned", 0.7f, 1.0f, Color::White, 40.3f, 39.6f, true},
+                                           Case{"turned_grown_tinted", 2.3f, 2.5f, Color(255, 200, 120, 170), 48, 47,
+                                                true},
+                                           Case{"shrunk", -1.1f, 0.6f, Color(90, 255, 255, 255), 30.5f, 61.2f, true},
+                                           Case{"half_off_the_edge", 0.4f, 1.7f, Color::White, 2, 90, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
