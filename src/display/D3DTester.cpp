@@ -76,7 +76,7 @@ void D3DTester::TestD3D(platform::DisplayDevice* display, platform::RenderSystem
     if (!run && mUseCache && !mWriteCache) {
       std::vector<uint8_t> room(4096);
       uint32_t type = 0, size = static_cast<uint32_t>(room.size());
-      mResultsChanged = !(mRegKey && mApp->RegistryRead("Test3D\\FailureReason", &type, room.data(), &size));
+      mResultsChanged = !(mRegKey && mApp->RegistryRead("Test3D\\FailureReason", &type, room.data(), &size, true));
       mWriteCache = true;
     }
     if (mWriteCache) WriteCache();
@@ -159,7 +159,7 @@ bool D3DTester::ReadCache() {
   auto readDword = [&](const char* name, int* out) {
     uint32_t type = 0, size = 4;
     uint8_t data[4];
-    if (!mApp->RegistryRead(std::string("Test3D\\") + name, &type, data, &size) || type != kTypeDword || size != 4)
+    if (!mApp->RegistryRead(std::string("Test3D\\") + name, &type, data, &size, true) || type != kTypeDword || size != 4)
       return false;
     *out = static_cast<int>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24);
     return true;
@@ -170,14 +170,14 @@ bool D3DTester::ReadCache() {
   if (!readDword("RecVidMemory", &recommended) || recommended != mRecVidMemory) return false;
   uint8_t guid[16];
   uint32_t type = 0, size = sizeof guid;
-  if (!mApp->RegistryRead("Test3D\\DisplayGUID", &type, guid, &size) || size != sizeof guid ||
+  if (!mApp->RegistryRead("Test3D\\DisplayGUID", &type, guid, &size, true) || size != sizeof guid ||
       std::memcmp(guid, mDisplayGUID, sizeof guid) != 0) {
     return false;
   }
   auto readText = [&](const char* name, std::string* out) {
     std::vector<uint8_t> data(4096);
     uint32_t kind = 0, bytes = static_cast<uint32_t>(data.size());
-    if (!mApp->RegistryRead(std::string("Test3D\\") + name, &kind, data.data(), &bytes)) return false;
+    if (!mApp->RegistryRead(std::string("Test3D\\") + name, &kind, data.data(), &bytes, true)) return false;
     // Stored with its terminating zero.
     out->assign(reinterpret_cast<const char*>(data.data()), strnlen(reinterpret_cast<const char*>(data.data()), bytes));
     return true;
@@ -190,7 +190,7 @@ bool D3DTester::ReadCache() {
 void D3DTester::WriteDword(const char* name, int value) {
   uint8_t bytes[4];
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-  mApp->RegistryWrite(std::string("Test3D\\") + name, kTypeDword, bytes, 4);
+  mApp->RegistryWrite(std::string("Test3D\\") + name, kTypeDword, bytes, 4, true);
 }
 
 void D3DTester::WriteCache() {
@@ -198,11 +198,11 @@ void D3DTester::WriteCache() {
   WriteDword("Version", kCacheVersion);
   WriteDword("MinVidMemory", mMinVidMemory);
   WriteDword("RecVidMemory", mRecVidMemory);
-  mApp->RegistryWrite("Test3D\\DisplayGUID", kTypeBinary, mDisplayGUID, sizeof mDisplayGUID);
+  mApp->RegistryWrite("Test3D\\DisplayGUID", kTypeBinary, mDisplayGUID, sizeof mDisplayGUID, true);
   mApp->RegistryWrite("Test3D\\FailureReason", kTypeString, reinterpret_cast<const uint8_t*>(mFailureReason.c_str()),
-                      static_cast<uint32_t>(mFailureReason.size() + 1));
+                      static_cast<uint32_t>(mFailureReason.size() + 1), true);
   mApp->RegistryWrite("Test3D\\Warning", kTypeString, reinterpret_cast<const uint8_t*>(mWarning.c_str()),
-                      static_cast<uint32_t>(mWarning.size() + 1));
+                      static_cast<uint32_t>(mWarning.size() + 1), true);
 }
 
 int D3DTester::ListMatches(const char* file) {

@@ -352,17 +352,6 @@ bool DDImage::Create(int width, int height) {
   return true;
 }
 
-std::unique_ptr<MemoryImage> DDImage::MakeOpaqueLike(int width, int height) {
-  // An image on a surface of its own, drawn on as the display's draw image is.
-  platform::SurfacePtr surface;
-  if (mInterface == nullptr || mInterface->CreateSurface(width, height, false, &surface) != platform::kOk)
-    return nullptr;
-  auto image = std::make_unique<DDImage>(mInterface);
-  image->AttachSurface(std::move(surface));
-  image->SetImageMode(false, false);
-  return image;
-}
-
 void DDImage::PurgeBits() {
   if (mSurfaceSupplied) return;
   mPurgeBits = true;

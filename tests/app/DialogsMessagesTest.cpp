@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ResourceManager.h"
+#include "base/Common.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 
@@ -242,7 +243,8 @@ TEST_F(DialogsMessagesTest, AResourceManifestThatFailsIsAFatalErrorWithItsText) 
   EXPECT_EQ(code, 1);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].text.find("resources.xml"), std::string::npos);
-  EXPECT_EQ(Boxes()[0].text, App().mResourceManager->GetErrorText());
+  // The box names the file the way this system writes paths.
+  EXPECT_EQ(Boxes()[0].text, Kiln::ForwardSlashes(App().mResourceManager->GetErrorText()));
   Platform().files->ChangeDir(before);
 }
 

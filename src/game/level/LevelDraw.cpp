@@ -63,15 +63,12 @@ void LevelState::Draw(Graphics* g) {
     if (mAnimationEditor != nullptr) mAnimationEditor->Draw(g);
     return;
   }
-  // The still layers draw the room, the tables and the stove's still parts
-  // when they can; else each is drawn here.
-  const bool layered = mStillLayers.DrawUnder(g, *this);
-  if (!layered) DrawRoom(g);
+  DrawRoom(g);
   if (mLevelType >= LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->Draw(g);
     return;
   }
-  if (!layered) DrawTables(g);
+  DrawTables(g);
   DrawField(g);
   const bool afterIntro = mTick >= mIntroEndTick;
   if (mLevelType == LEVEL_NORMAL && afterIntro && IMAGE_CALENDAR) g->DrawImageF(IMAGE_CALENDAR, kCalendarX, kCalendarY);

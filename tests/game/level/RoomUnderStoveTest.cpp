@@ -34,7 +34,6 @@ class Session : public testsupport::TestPlayer {
     }
     Kiln::LevelState& level = Level();
     level.mCullRoomUnderStove = cull;
-    level.mUseStillLayers = false;  // the room drawn here, cut or whole
     played.mOpaqueFrom = level.mBackgroundOpaqueFrom;
     DrawEveryFrame(true);
     // Entering the level waits for the stove to stand; frames from then on,

@@ -37,8 +37,10 @@ constexpr const char* kSettingsKey = "SOFTWARE\\Quillmoor\\Emberdish2";
 // sub-pixel positions on the GPU's grid.
 constexpr int kChannelTolerance = 24;
 // Share of pixels that must lie within it (sprites placed at fractions of a
-// pixel may land one pixel apart along their edges).
-constexpr double kWithinShare = 0.98;
+// pixel may land one pixel apart along their edges; software draws turned
+// particles as texel spans, the 3-D path as filtered triangles, so a stove
+// full of sparks differs along thousands of small edges).
+constexpr double kWithinShare = 0.97;
 
 struct FrameDifference {
   int beyond = 0;   // pixels with a channel farther apart than the tolerance
