@@ -5,9 +5,9 @@
 // field items, map shops); CheckHintDone; the hover cursor; target finders.
 #include <optional>
 
+#include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
 #include "graphics/Image.h"
@@ -306,7 +306,10 @@ class HintPlanner {
   std::optional<HintShow> MapShops() const {
     if (mL.mMapComics == nullptr || mL.mMapComics->mTick <= kMapSceneWait || !OnMap()) return std::nullopt;
     const LevelHost::MapHintView map = mL.mApp->MapHints();
-    if (!Shown(30) && map.mBookEntryExists && !map.mBookEntryOwned) {
+    // The tip ends only when the pointer rests on the dish, and the map's
+    // buttons wait for it: a dish that is not on sale yet (a question mark,
+    // no picture) could never end it, so the tip waits for the dish instead.
+    if (!Shown(30) && map.mBookEntryExists && !map.mBookEntryOwned && map.mBookEntryOnSale) {
       return HintShow{30, map.mBookEntryX, map.mBookEntryY + 30, 1, Marker("dish_shop"), HintClose::kHidden};
     }
     if (!Shown(34) && Level() == mL.mEnableLevels[3] + 1) {

@@ -83,6 +83,8 @@ class LevelHost {
   struct MapHintView {
     bool mBookEntryExists = false;  // the menu book's second entry
     bool mBookEntryOwned = false;
+    // The entry is on sale and drawn, so the pointer can rest on it.
+    bool mBookEntryOnSale = false;
     bool mBookEntryHovered = false;
     int mBookEntryX = 0, mBookEntryY = 0;
     int mDecorX = 0, mDecorY = 0, mPlateX = 0, mPlateY = 0;

@@ -1,17 +1,17 @@
 // What the level, the scenes and the pixel hunt ask of the application.
 #include <algorithm>
 
-#include "game/program/GameApp.h"
+#include "game/comics/Comics.h"
+#include "game/comics/ComicsPatch.h"
 #include "game/data/LanguageTable.h"
 #include "game/data/LevelPictures.h"
 #include "game/data/ResourceBindings.h"
-#include "game/comics/Comics.h"
-#include "game/comics/ComicsPatch.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/HintWnd.h"
@@ -312,6 +312,7 @@ LevelHost::MapHintView GameApp::MapHints() const {
     const MenuBookEntry& entry = map.mMenuBook[1];
     view.mBookEntryExists = true;
     view.mBookEntryOwned = entry.mOwned;
+    view.mBookEntryOnSale = entry.mValid && entry.mImage != nullptr;
     view.mBookEntryHovered = entry.mHovered;
     view.mBookEntryX = entry.mX;
     view.mBookEntryY = entry.mY;
