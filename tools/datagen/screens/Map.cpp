@@ -4,6 +4,7 @@
 // enough, drifting clouds, and the two help notes the map shows early on.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Content.h"
 #include "Style.h"
@@ -67,7 +68,9 @@ void Props(cairo_t* cr, int band) {
   const double x0 = band * kBandW;
   for (double gy = 170; gy < 545; gy += 38)
     for (double gx = x0 + 14; gx < x0 + kBandW - 10; gx += 34) {
-      const unsigned hash = unsigned(gx * 73856093) ^ unsigned(gy * 19349663);
+      // Through 64 bits: the products pass the range of unsigned, and a direct
+      // conversion of such a double is undefined.
+      const unsigned hash = unsigned(uint64_t(gx * 73856093)) ^ unsigned(uint64_t(gy * 19349663));
       if (hash % 3 == 0) continue;  // leave gaps so it reads as countryside
       const double x = gx + double(hash % 13) - 6, y = gy + double((hash / 13) % 11) - 5;
       if (!ClearOfRoad(x, y - 8, 22)) continue;
