@@ -94,7 +94,17 @@ XServer& Server() {
 
 }  // namespace
 
-bool StartVirtualXServer(std::string* why) { return Server().Start(why); }
+bool StartVirtualXServer(std::string* why) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The software GL compiles its drawing code at run time and keeps some of
+  // what that code allocates for the life of the process, where no leak report
+  // can name the library: the plain build runs these tests.
+  *why = "not in the sanitizer build (the software GL's compiled code leaks where no suppression can name it)";
+  return false;
+#else
+  return Server().Start(why);
+#endif
+}
 
 std::string NoVirtualXServer(const std::string& why) { return "needs a virtual X server: " + why; }
 

@@ -134,6 +134,12 @@ class BoxWatch {
 // then, or when no box could be shown.
 bool ShowSdlBox(const SDL_MessageBoxData& box, int* pressed) {
   if (TerminationRequested()) return false;
+  // Without a display no box waits for a person, and the watcher thread would
+  // only run beside the helper processes the library may start and fail.
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x == nullptr || *x == 0) && (wayland == nullptr || *wayland == 0))
+    return SDL_ShowMessageBox(&box, pressed) == 0;
   BoxWatch watch;
   return SDL_ShowMessageBox(&box, pressed) == 0 && !TerminationRequested();
 }
