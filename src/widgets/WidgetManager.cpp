@@ -5,9 +5,19 @@
 
 #include "base/Debug.h"
 #include "graphics/Graphics.h"
+#include "platform/Window.h"
 #include "widgets/Widget.h"
 
 namespace Kiln {
+
+// The names of the input vocabulary are the platform's numbers.
+static_assert(CLICK_LEFT == platform::kClickLeft && CLICK_LEFT_DOUBLE == platform::kClickLeftDouble &&
+              CLICK_RIGHT == platform::kClickRight && CLICK_RIGHT_DOUBLE == platform::kClickRightDouble &&
+              CLICK_MIDDLE == platform::kClickMiddle);
+static_assert(KEYCODE_TAB == platform::kKeyTab && KEYCODE_ENTER == platform::kKeyEnter &&
+              KEYCODE_SHIFT == platform::kKeyShift && KEYCODE_CONTROL == platform::kKeyControl &&
+              KEYCODE_ESCAPE == platform::kKeyEscape && KEYCODE_SPACE == platform::kKeySpace &&
+              KEYCODE_INSERT == platform::kKeyInsert && KEYCODE_DELETE == platform::kKeyDelete);
 
 namespace {
 
@@ -165,7 +175,7 @@ bool WidgetManager::MouseDown(int x, int y, int clickCode) {
     localY = y - at.mY;
   }
   mHeldButtons |= mask;
-  mLastPressButton = clickCode < 0 ? -1 : clickCode == 3 ? 2 : 1;
+  mLastPressButton = clickCode < 0 ? -1 : clickCode == CLICK_MIDDLE ? 2 : 1;
   mPressedWidget = widget;
   if (widget != nullptr) {
     if (widget->WantsFocus()) SetFocusWidget(widget);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/Random.h"
-#include "game/level/LevelTables.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
 
 namespace Kiln {
 

@@ -1,15 +1,15 @@
 // What the level, the scenes and the pixel hunt ask of the application.
 #include <algorithm>
 
-#include "game/program/GameApp.h"
+#include "game/comics/Comics.h"
+#include "game/comics/ComicsPatch.h"
 #include "game/data/LanguageTable.h"
 #include "game/data/LevelPictures.h"
 #include "game/data/ResourceBindings.h"
-#include "game/comics/Comics.h"
-#include "game/comics/ComicsPatch.h"
+#include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/HintWnd.h"

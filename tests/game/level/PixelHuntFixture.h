@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "game/data/PlayerProfile.h"
 #include "game/comics/Comics.h"
+#include "game/data/PlayerProfile.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/MemoryImage.h"
 #include "support/FakePlatformFixture.h"

@@ -4,10 +4,10 @@
 // trails stars on its way to the panel.
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "game/level/PixelHunt.h"
+#include "game/program/GameApp.h"
 #include "game/screens/LevelCompleteWnd.h"
 #include "support/TestPlayer.h"
 

@@ -2,8 +2,8 @@
 // plays with the mouse alone. What it did is read back from the game.
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "support/TestPlayer.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "game/program/GameApp.h"
 #include "game/data/HighScores.h"
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "support/MemoryFigures.h"
 #include "support/TestPlayer.h"
 

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
-#include "game/level/LevelState.h"
 #include "support/TempDir.h"
 #include "support/TestPlayer.h"
 
