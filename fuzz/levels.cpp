@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/level/LevelFile.h"
 #include "game/data/LevelLookups.h"
 #include "game/data/PlayerProfile.h"
+#include "game/level/LevelFile.h"
 
 namespace {
 

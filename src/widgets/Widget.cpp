@@ -145,7 +145,7 @@ namespace {
 // Click code to (button, click count): 3 is the middle button, negative codes
 // the right button, the rest the left.
 void DecodeClick(int clickCode, int* button, int* clickCount) {
-  if (clickCode == 3) {
+  if (clickCode == CLICK_MIDDLE) {
     *button = 2;
     *clickCount = 1;
   } else if (clickCode < 0) {

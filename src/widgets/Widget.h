@@ -8,6 +8,7 @@
 
 #include "graphics/Color.h"
 #include "graphics/Rect.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetContainer.h"
 
 namespace Kiln {
@@ -21,13 +22,6 @@ struct Insets {
   int mTop = 0;
   int mRight = 0;
   int mBottom = 0;
-};
-
-// Key codes the widgets themselves look at.
-enum {
-  KEYCODE_TAB = 9,
-  KEYCODE_SHIFT = 16,
-  KEYCODE_CONTROL = 17,
 };
 
 // Cursor ids a widget may ask the application for.

@@ -5,9 +5,21 @@
 
 #include "base/Debug.h"
 #include "graphics/Graphics.h"
+#include "platform/Window.h"
 #include "widgets/Widget.h"
 
 namespace Kiln {
+
+// The names of the input vocabulary are the platform's numbers.
+static_assert(int(CLICK_LEFT) == int(platform::kClickLeft) &&
+              int(CLICK_LEFT_DOUBLE) == int(platform::kClickLeftDouble) &&
+              int(CLICK_RIGHT) == int(platform::kClickRight) &&
+              int(CLICK_RIGHT_DOUBLE) == int(platform::kClickRightDouble) &&
+              int(CLICK_MIDDLE) == int(platform::kClickMiddle));
+static_assert(int(KEYCODE_TAB) == int(platform::kKeyTab) && int(KEYCODE_ENTER) == int(platform::kKeyEnter) &&
+              int(KEYCODE_SHIFT) == int(platform::kKeyShift) && int(KEYCODE_CONTROL) == int(platform::kKeyControl) &&
+              int(KEYCODE_ESCAPE) == int(platform::kKeyEscape) && int(KEYCODE_SPACE) == int(platform::kKeySpace) &&
+              int(KEYCODE_INSERT) == int(platform::kKeyInsert) && int(KEYCODE_DELETE) == int(platform::kKeyDelete));
 
 namespace {
 
@@ -165,7 +177,7 @@ bool WidgetManager::MouseDown(int x, int y, int clickCode) {
     localY = y - at.mY;
   }
   mHeldButtons |= mask;
-  mLastPressButton = clickCode < 0 ? -1 : clickCode == 3 ? 2 : 1;
+  mLastPressButton = clickCode < 0 ? -1 : clickCode == CLICK_MIDDLE ? 2 : 1;
   mPressedWidget = widget;
   if (widget != nullptr) {
     if (widget->WantsFocus()) SetFocusWidget(widget);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/Rect.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetAppHost.h"
 #include "widgets/WidgetContainer.h"
 
@@ -30,7 +31,7 @@ struct ModalLayer {
 };
 
 // Bit of a click code in the button masks: 1 left, 2 right, 4 middle.
-constexpr int ButtonMaskForClickCode(int clickCode) { return clickCode < 0 ? 2 : clickCode == 3 ? 4 : 1; }
+constexpr int ButtonMaskForClickCode(int clickCode) { return clickCode < 0 ? 2 : clickCode == CLICK_MIDDLE ? 4 : 1; }
 
 constexpr int kNumKeyCodes = 255;  // key codes 0-254 are tracked as held
 

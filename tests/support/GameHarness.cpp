@@ -13,6 +13,7 @@
 #include "support/AppFixture.h"
 #include "support/SoundFixtures.h"
 #include "widgets/HyperlinkWidget.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetManager.h"
 
 namespace testsupport {
@@ -23,7 +24,6 @@ namespace {
 // A pump step that neither updates nor sleeps only handles messages; this many
 // in a row without an update means the loop has stopped.
 constexpr int kPumpsPerUpdateLimit = 10000;
-constexpr int kKeyEnter = 13;
 
 void ClearFileLayer() {
   CurrentPakInterface()->mPakRecordMap.clear();
@@ -320,7 +320,7 @@ bool GameHarness::ClickThroughToTitle(const std::string& playerName) {
     if (!WaitForDialog(Kiln::DIALOG_NAME_ENTRY)) return false;
     for (size_t i = 0; i < 20; ++i) Key(8);  // the offered name goes
     Type(playerName);
-    Key(kKeyEnter);
+    Key(Kiln::KEYCODE_ENTER);
     if (!RunUntil([this] { return mApp->mRoster.mCurrentPlayer != -1; }, 50)) return false;
   }
   return RunUpdates(2);

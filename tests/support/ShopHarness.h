@@ -1,10 +1,10 @@
 #pragma once
 // The real game on the generated data, past the title with a fresh profile:
 // where the shop and trophy-room tests start.
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
-#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "support/GameHarness.h"
 
 namespace testsupport {

@@ -11,14 +11,14 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "game/program/GameApp.h"
-#include "game/level/LevelTables.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
+#include "game/level/PixelHunt.h"
+#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
-#include "game/level/PixelHunt.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/ContinueGameWnd.h"
 #include "game/screens/Cup.h"
@@ -30,15 +30,13 @@
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
+#include "widgets/InputCodes.h"
 
 namespace testsupport {
 
 namespace {
 // Updates the player waits between two acts, as a quick human would.
 constexpr int kThinkUpdates = 8;
-constexpr int kEscapeKey = 27;
-constexpr int kEnterKey = 13;
-constexpr int kRightClick = -1;
 // A prepared profile's money per level won, and the score and goal its records show.
 constexpr int kPreparedMoneyPerLevel = 150;
 constexpr int kPreparedScore = 20;
@@ -140,7 +138,7 @@ bool TestPlayer::EnterLevelFromMap() {
   if (level->mLevelType != Kiln::LEVEL_NORMAL) {
     if (!RunUntil(miniGameIntro, 1000)) return false;
     RunUpdates(50);
-    Key(kEnterKey);
+    Key(Kiln::KEYCODE_ENTER);
     if (!RunUntil([&] { return !miniGameIntro(); }, 300)) return false;
     if (!WaitForScreen(app.mBoardInterface.get())) return false;
   }
@@ -348,7 +346,7 @@ void TestPlayer::MoveCarriedTray() {
     MoveMouse(place->first, place->second);
     Click(place->first, place->second);
   } else if (FitsTurned(carried->mDishType)) {
-    Click(static_cast<int>(carried->mX), static_cast<int>(carried->mY), kRightClick);
+    Click(static_cast<int>(carried->mX), static_cast<int>(carried->mY), Kiln::CLICK_RIGHT);
   } else {
     const int x = static_cast<int>(carried->mX), y = static_cast<int>(carried->mY);
     MoveMouse(x, y);
@@ -446,7 +444,7 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
     // a player in a hurry would.
     Kiln::LevelState& level = Level();
     if (level.mActiveHint != -1) {
-      Key(kEscapeKey);
+      Key(Kiln::KEYCODE_ESCAPE);
     } else if (level.mTick >= level.mIntroEndTick) {
       switch (level.mLevelType) {
         case Kiln::LEVEL_INLAY: InlayMove(stats); break;
@@ -580,7 +578,7 @@ void TestPlayer::PressEndingButton(Kiln::GameCompleteWnd* ending) {
   MoveMouse(x, y);
   for (const platform::InputEvent& e :
        {platform::InputEvent::ButtonDown(1, x, y), platform::InputEvent::ButtonUp(1, x, y),
-        platform::InputEvent::KeyDown(kEnterKey), platform::InputEvent::KeyUp(kEnterKey)}) {
+        platform::InputEvent::KeyDown(Kiln::KEYCODE_ENTER), platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER)}) {
     Platform().Windows().Push(e);
   }
 }

@@ -7,20 +7,19 @@
 #include <utility>
 #include <vector>
 
-#include "game/program/GameApp.h"
-#include "game/level/LevelTables.h"
-#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
 #include "game/level/PixelHunt.h"
+#include "game/program/GameApp.h"
 #include "graphics/Image.h"
 #include "support/TestPlayer.h"
+#include "widgets/InputCodes.h"
 
 namespace testsupport {
 
-namespace {
-constexpr int kRightClick = -1;
-}  // namespace
+namespace {}  // namespace
 
 // ---- Inlay ------------------------------------------------------------------------------------
 
@@ -167,7 +166,7 @@ void TestPlayer::InlayMove(PlayStats& stats) {
     if (it == mInlayPlan.end()) return;
     const int x = static_cast<int>(carried->mX), y = static_cast<int>(carried->mY);
     if (carried->mDishType != it->mDishType) {
-      Click(x, y, kRightClick);  // turned on the way
+      Click(x, y, Kiln::CLICK_RIGHT);  // turned on the way
       return;
     }
     const Kiln::DishType* dish = level.DishTypeAt(it->mDishType);

@@ -5,24 +5,24 @@
 // lights up and then clicked, and each shop's own buttons do the buying.
 #include <string>
 
-#include "game/program/GameApp.h"
-#include "game/data/PlayerProfile.h"
 #include "game/comics/Comics.h"
-#include "game/screens/Board.h"
+#include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ShopRules.h"
 #include "game/screens/UpgradeFish.h"
 #include "game/screens/UpgradeWnd.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 
 namespace testsupport {
 
 namespace {
 constexpr int kEquipmentShopDialog = 1025;
 constexpr int kDecorShopDialog = 1100;
-constexpr int kEscapeKey = 27;
 // Updates for a shop to fade in before its buttons take clicks.
 constexpr int kShopFadeUpdates = 40;
 }  // namespace
@@ -115,7 +115,7 @@ int TestPlayer::ShopInRestaurant() {
   Step(kLookUpdates);
   auto putHintAway = [&] {
     for (int i = 0; i < 3 && level.mActiveHint != -1; ++i) {
-      Key(kEscapeKey);
+      Key(Kiln::KEYCODE_ESCAPE);
       Step(5);
     }
   };

@@ -6,9 +6,9 @@
 
 #include "base/Common.h"
 #include "files/XMLParser.h"
-#include "game/data/DataFile.h"
 #include "game/comics/ComicsPatch.h"
 #include "game/comics/ComicsReading.h"
+#include "game/data/DataFile.h"
 #include "graphics/MemoryImage.h"
 
 namespace Kiln {

@@ -8,6 +8,7 @@
 #include "game/level/PersonAnime.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "widgets/InputCodes.h"
 
 namespace Kiln {
 
@@ -158,7 +159,7 @@ void AnimationEditor::UpdateHover(int x, int y) {
 void AnimationEditor::MouseDown(int x, int y, int clickCode) {
   PersonAnime* set = EditedSet();
   if (set == nullptr || mLevel.mEditorMode != 1) return;
-  if (clickCode == kClickLeft) {
+  if (clickCode == CLICK_LEFT) {
     if (mEditorHoverPerson != -1) {
       mEditorAnime = mEditorHoverPerson;
       mEditorStateScroll = 0;
@@ -174,7 +175,7 @@ void AnimationEditor::MouseDown(int x, int y, int clickCode) {
       Save();
     }
     if (mEditorClickedImage != -1) mEditorImage = mEditorClickedImage;
-  } else if (clickCode == kClickDouble) {
+  } else if (clickCode == CLICK_LEFT_DOUBLE) {
     if (mEditorHoverState != -1) {
       AskNumber("Change time", "time",
                 &set->mAnimes[static_cast<size_t>(mEditorAnime)].mStates[static_cast<size_t>(mEditorHoverState)].mTime);
@@ -189,7 +190,7 @@ void AnimationEditor::MouseDown(int x, int y, int clickCode) {
       AskNumber("Person ShiftX", "ShiftX", &set->mShiftX);
       AskNumber("Person ShiftY", "ShiftY", &set->mShiftY);
     }
-  } else if (clickCode == kClickRightDouble && mEditorHoverState != -1) {
+  } else if (clickCode == CLICK_RIGHT_DOUBLE && mEditorHoverState != -1) {
     PersonAnime::State& state =
         set->mAnimes[static_cast<size_t>(mEditorAnime)].mStates[static_cast<size_t>(mEditorHoverState)];
     AskNumber("Change ShiftX", "ShiftX", &state.mShiftX);
@@ -212,14 +213,14 @@ void AnimationEditor::KeyDown(int key) {
   PersonAnime* set = EditedSet();
   if (set == nullptr || mLevel.mEditorMode != 1 || mEditorAnime >= static_cast<int>(set->mAnimes.size())) return;
   std::vector<PersonAnime::State>& states = set->mAnimes[static_cast<size_t>(mEditorAnime)].mStates;
-  if (key == kKeyDelete) {
+  if (key == KEYCODE_DELETE) {
     if (mEditorState < 0 || mEditorState >= static_cast<int>(states.size()) || states.size() < 2) return;
     states.erase(states.begin() + mEditorState);
     mEditorState = -1;
     Save();
     RestartPreviews();
     UpdateHover(mMouseX, mMouseY);
-  } else if (key == kKeyInsert) {
+  } else if (key == KEYCODE_INSERT) {
     if (!Inside(mMouseX, mMouseY, 0, 200, 800, 200)) return;
     const PersonAnime::State fresh;
     if (mEditorState < 0 || mEditorState >= static_cast<int>(states.size())) {
@@ -313,8 +314,8 @@ void AnimationEditor::Button(int id) {
     case 9:
       if (images - kGridSlots - mEditorImageScroll > 0 && mEditorImageScroll >= 0) mEditorImageScroll += kGridColumns;
       break;
-    case 10: KeyDown(kKeyInsert); break;
-    case 11: KeyDown(kKeyDelete); break;
+    case 10: KeyDown(KEYCODE_INSERT); break;
+    case 11: KeyDown(KEYCODE_DELETE); break;
     case 12: AddImage(); break;
     case 13: DeleteImage(); break;
     default: break;

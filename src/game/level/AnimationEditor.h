@@ -30,8 +30,6 @@ class AnimationEditor {
   static constexpr int kGridSlots = 36;
   static constexpr int kStripX = 200, kStripSlots = 10;
   static constexpr int kStateGridY = 200, kImageGridY = 400;
-  static constexpr int kKeyInsert = 45, kKeyDelete = 46;
-  static constexpr int kClickLeft = 1, kClickDouble = 2, kClickRightDouble = -2;
 
   // What the editor needs of the program: the text prompt (an empty answer
   // means cancelled), picture loading by name without extension (null when it

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "base/Random.h"
-#include "game/level/LevelTables.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 

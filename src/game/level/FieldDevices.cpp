@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/Random.h"
-#include "game/level/LevelTables.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
+#include "game/level/LevelTables.h"
 
 namespace Kiln {
 

@@ -8,10 +8,10 @@
 #include <numbers>
 #include <string>
 
+#include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/comics/Comics.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
 #include "game/level/PixelHunt.h"

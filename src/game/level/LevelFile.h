@@ -10,8 +10,8 @@
 
 #include "game/data/LevelImageList.h"
 #include "game/data/LevelImageQueue.h"
-#include "game/level/LevelTables.h"
 #include "game/data/LevelXml.h"
+#include "game/level/LevelTables.h"
 
 namespace Kiln {
 

@@ -11,6 +11,7 @@
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
 #include "graphics/Image.h"
+#include "widgets/InputCodes.h"
 
 namespace Kiln {
 
@@ -27,7 +28,6 @@ constexpr int kMoneyHintWait = 120;
 constexpr int kBatteryHintWait = 55;
 constexpr int kMapSceneWait = 500;
 constexpr int kCoffeeMachineX = 555, kCoffeeMachineY = 482;
-constexpr int kRightClick = -1;
 
 int W(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
 int H(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
@@ -375,7 +375,7 @@ bool LevelState::CheckHintDone(int x, int y, int click) {
              noCoffee && noTray;
       break;
     case 16: done = mHoveredTray != nullptr; break;
-    case 20: done = click == kRightClick; break;
+    case 20: done = click == CLICK_RIGHT; break;
     case 11: done = mHoveredCell != nullptr && mHoveredCell->mBonusCoin; break;
     case 10: done = mHoveredCell != nullptr && mHoveredCell->mBomb > 0; break;
     case 30: done = map.mBookEntryHovered; break;

@@ -3,20 +3,19 @@
 // machine, battery, repair, trays, field items, cells, the Inlay button).
 #include <cmath>
 
-#include "game/level/LevelTables.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
 #include "game/level/Person.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/Image.h"
+#include "widgets/InputCodes.h"
 
 namespace Kiln {
 
 namespace {
-constexpr int kClickLeft = 1;
-constexpr int kKeySpace = 32;
 constexpr int kBatteryTrophy = 2;
 constexpr int kBombTrophy = 3;
 constexpr int kTakeTrayHint = 2;   // the tutorial hint that teaches taking a tray
@@ -136,7 +135,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
   }
   if (mLevelType == LEVEL_NORMAL && mStopped) return;
   if (mTick < mIntroEndTick) return;
-  if (clickCode == kClickLeft) {
+  if (clickCode == CLICK_LEFT) {
     mButtonHeld = true;
     mPressTicks = 0;
     // While the tutorial waits, only the action it asks for goes through.
@@ -287,7 +286,7 @@ void LevelState::TurnCarriedTray(bool next, int x, int y) {
 }
 
 void LevelState::MouseUp(int clickCode) {
-  if (clickCode != kClickLeft) return;
+  if (clickCode != CLICK_LEFT) return;
   // Every release ends the press, so that no count runs on with the button up.
   const bool longPress = mPressTicks >= kLongPressTicks;
   mPressTicks = 0;
@@ -310,7 +309,7 @@ void LevelState::KeyDown(int key) {
     if (mAnimationEditor != nullptr) mAnimationEditor->KeyDown(key);
     return;
   }
-  if (key != kKeySpace || !mApp->BoardHasFocus() || mCarried != nullptr) return;
+  if (key != KEYCODE_SPACE || !mApp->BoardHasFocus() || mCarried != nullptr) return;
   // Space takes the first waiting tray, under the same gates as a click.
   if (mEditorMode == 1 || mTick < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;
   for (auto& tray : mTrays) {

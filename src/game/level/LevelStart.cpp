@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
@@ -52,7 +52,9 @@ int OpaqueFromColumn(const MemoryImage& picture) {
 
 }  // namespace
 
-double LevelState::UpgradeEntryValue(int table, int profileSlot) const {
+double LevelState::UpgradeEntryValue(EquipmentSlot item) const {
+  const int table = kEquipment[item].mTable;
+  const int profileSlot = kEquipment[item].mSlot;
   const PlayerProfile* player = Player();
   if (player == nullptr || table < 0 || table >= kNumUpgradeTables || profileSlot < 0 ||
       profileSlot >= kNumUpgradeSlots) {
@@ -64,10 +66,10 @@ double LevelState::UpgradeEntryValue(int table, int profileSlot) const {
   return entries[static_cast<size_t>(bought)].mValue;
 }
 
-int LevelState::UpgradeValue(int table, int profileSlot) const {
+int LevelState::UpgradeValue(EquipmentSlot item) const {
   // The value comes from a file: one outside an int's range, or not a number,
   // would make the conversion undefined, so it is held to the range (NaN reads 0).
-  const double value = UpgradeEntryValue(table, profileSlot);
+  const double value = UpgradeEntryValue(item);
   if (std::isnan(value)) return 0;
   return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
                                      static_cast<double>(std::numeric_limits<int>::max())));
@@ -84,14 +86,14 @@ int LevelState::RetryTimeBonus() const {
 
 void LevelState::ApplyUpgradeValues() {
   // A field is 8 to 10 columns wide; a catalogue without the entry keeps the width.
-  const int columns = UpgradeValue(kUpgradeFieldWidth, kSlotFieldWidth);
+  const int columns = UpgradeValue(EQUIP_FIELD_WIDTH);
   if (columns >= 8 && columns <= kFieldMaxColumns) mColumns = columns;
   // Cooking divides by (speed + 10) x 10: a value from the file that would make
   // that zero or negative, or overflow it, is held to the nearest safe speed.
-  mCookSpeed = std::clamp(UpgradeValue(kUpgradeCookSpeed, kSlotCookSpeed), kMinCookSpeed, kMaxCookSpeed);
-  mCoffeeStrength = UpgradeEntryValue(kUpgradeCoffeeStrength, kSlotCoffeeStrength);
-  mBatteryChargeReduction = UpgradeEntryValue(kUpgradeBatteryReduction, kSlotBatteryReduction);
-  mBatteryDuration = UpgradeEntryValue(kUpgradeBatteryDuration, kSlotBatteryDuration);
+  mCookSpeed = std::clamp(UpgradeValue(EQUIP_COOK_SPEED), kMinCookSpeed, kMaxCookSpeed);
+  mCoffeeStrength = UpgradeEntryValue(EQUIP_COFFEE_STRENGTH);
+  mBatteryChargeReduction = UpgradeEntryValue(EQUIP_BATTERY_REDUCTION);
+  mBatteryDuration = UpgradeEntryValue(EQUIP_BATTERY_DURATION);
 }
 
 void LevelState::LoadFieldPicture() {
@@ -157,7 +159,7 @@ void LevelState::ResetAttempt() {
   mChargeThreshold = 30;
   mRepairCounter = 0;
   mRepairThreshold = 60;
-  mCoffeeCapacity = UpgradeValue(kUpgradeCoffeeCapacity, kSlotCoffeeCapacity);
+  mCoffeeCapacity = UpgradeValue(EQUIP_COFFEE_CAPACITY);
   mCoffeeLevel = 0;
   mCarryingCoffee = false;
   mCarryingRepair = false;
@@ -267,7 +269,7 @@ void LevelState::StartLevel() {
 void LevelState::SettleField() {
   mBatteryCharge = 0;
   mBatteryCapacity = 40;
-  mCoffeeCapacity = UpgradeValue(kUpgradeCoffeeCapacity, kSlotCoffeeCapacity);
+  mCoffeeCapacity = UpgradeValue(EQUIP_COFFEE_CAPACITY);
   mCoffeeLevel = 0;
   mFieldSettling = true;
   for (int attempt = 0; attempt < kSettleTries; ++attempt) {

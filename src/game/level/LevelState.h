@@ -1,8 +1,18 @@
 #pragma once
-// The model of the level being played. So far it holds the match-three field:
-// its cells and burners, the swap in progress, the run search with its cascade,
-// the clearing and refilling of cells, and the search for a possible move.
-// One record lives for the whole run and is reused from level to level.
+// The model of the level being played: the match-three stove, the dining room
+// and the level's life around them, over the part the level file fills
+// (LevelData). One record lives for the whole run and is reused from level to
+// level; a new attempt resets what one attempt changes.
+//
+// Sections of the class, in order:
+//   field         customer types, field build and tick, swapping, runs, moves,
+//                 money and field effects
+//   stove         field drawing, dishes on the field, devices
+//   life          preparation, what the record owns, input
+//   dining room   arrivals, table service, trays and serving
+//   level life    start, tick, drawing, end, money, floating items, tutorial
+//                 hints, the equipment values, then the run's and the field's
+//                 fields
 #include <array>
 #include <climits>
 #include <map>
@@ -12,11 +22,12 @@
 #include <vector>
 
 #include "game/data/DishTypes.h"
-#include "game/level/LevelFile.h"
+#include "game/data/Equipment.h"
 #include "game/data/UpgradeCatalogue.h"
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
+#include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
@@ -398,18 +409,11 @@ class LevelState : public LevelData {
   bool mHintTrayPending = false;
   // floating items over the level and the map, drawn in list order
   std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
-  // Which upgrade table, looked up at which profile slot, gives what the level uses.
-  static constexpr int kUpgradeFieldWidth = 0, kSlotFieldWidth = 4;
-  static constexpr int kUpgradeCookSpeed = 1, kSlotCookSpeed = 5;
   static constexpr int kMinCookSpeed = -9, kMaxCookSpeed = 1000;
-  static constexpr int kUpgradeCoffeeCapacity = 2, kSlotCoffeeCapacity = 1;
-  static constexpr int kUpgradeCoffeeStrength = 3, kSlotCoffeeStrength = 0;
-  static constexpr int kUpgradeBatteryReduction = 4, kSlotBatteryReduction = 2;
-  static constexpr int kUpgradeBatteryDuration = 5, kSlotBatteryDuration = 3;
-  // The value bought, truncated toward zero as the level uses it; 0 when the
-  // player or the entry is missing.
-  int UpgradeValue(int table, int profileSlot) const;
-  double UpgradeEntryValue(int table, int profileSlot) const;
+  // The value of the equipment item's level bought, truncated toward zero as
+  // the level uses it; 0 when the player or the entry is missing.
+  int UpgradeValue(EquipmentSlot item) const;
+  double UpgradeEntryValue(EquipmentSlot item) const;
 
  private:
   // Level start.

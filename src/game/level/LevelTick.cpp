@@ -3,9 +3,9 @@
 // 320 and only then lets the field, the room and the clock run.
 #include <algorithm>
 
+#include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/comics/Comics.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"

@@ -1,10 +1,10 @@
 // The bubble over a table: the thinking dots while the group chooses, then the
 // small or big bubble whose slots hold the ordered trays.
 #include "game/data/AlignedText.h"
-#include "game/level/LevelTables.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/DishTray.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"

@@ -4,10 +4,10 @@
 
 #include "base/ByteSource.h"
 #include "files/PakInterface.h"
-#include "game/data/CatalogueFile.h"
-#include "game/data/WeightedChoice.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
+#include "game/data/CatalogueFile.h"
+#include "game/data/WeightedChoice.h"
 #include "graphics/MemoryImage.h"
 
 namespace Kiln {

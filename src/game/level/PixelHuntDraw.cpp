@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "base/Common.h"
+#include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/comics/Comics.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"

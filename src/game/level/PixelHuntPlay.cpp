@@ -1,12 +1,13 @@
 // The running hunt: ticks, clicks, the hit test and the hint button.
 #include <cmath>
 
-#include "game/data/PlayerProfile.h"
-#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
+#include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/MemoryImage.h"
+#include "widgets/InputCodes.h"
 
 namespace Kiln {
 
@@ -129,10 +130,10 @@ void PixelHunt::Pay(HuntPerson& person) {
 }
 
 void PixelHunt::MouseDown(int x, int y, int clickCode) {
-  if (clickCode != 1) return;
+  if (clickCode != CLICK_LEFT) return;
   PlayerProfile* player = mApp ? mApp->CurrentPlayer() : nullptr;
   if (player && player->mHintShown[25] != 1 && !player->mHintsDisabled) return;
-  if (mApp && mApp->HintShown() && !mApp->CheckHintDone(x, y, 1)) return;
+  if (mApp && mApp->HintShown() && !mApp->CheckHintDone(x, y, CLICK_LEFT)) return;
   if (mHintReady && !mGroups.empty() && OnHintButton(x, y) && mPersonList) {
     std::vector<const std::string*> names;
     for (size_t p = 0; p < mPersonList->mPersons.size() && p < kSlots; ++p) {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/level/LevelTables.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/WeightedChoice.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
 

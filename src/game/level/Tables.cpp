@@ -1,7 +1,7 @@
 // Drawing and pointer tests of the dining room's tables and chairs.
-#include "game/level/LevelTables.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
 #include "game/level/Person.h"
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/Equipment.h"
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 
@@ -9,10 +10,13 @@ namespace Kiln {
 
 namespace {
 
+bool AtTop(const PlayerProfile& player, EquipmentSlot item) {
+  return player.mUpgradeLevels[static_cast<size_t>(item)] == kEquipment[item].mTop;
+}
+
 bool AllCoffeeUpgrades(const TrophyFacts& f) {
-  // Both coffee-machine tables at their last entry: capacity (slot 1, nine
-  // entries) and strength (slot 0, eight entries).
-  return f.mPlayer != nullptr && f.mPlayer->mUpgradeLevels[1] == 8 && f.mPlayer->mUpgradeLevels[0] == 7;
+  // Both coffee-machine items at the highest level the shop sells.
+  return f.mPlayer != nullptr && AtTop(*f.mPlayer, EQUIP_COFFEE_CAPACITY) && AtTop(*f.mPlayer, EQUIP_COFFEE_STRENGTH);
 }
 
 bool AllLevelsExpert(const TrophyFacts& f) {

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "app/KilnAppBase.h"
+#include "game/comics/ComicsHost.h"
 #include "game/data/HighScores.h"
-#include "game/level/LevelFile.h"
 #include "game/data/LevelLookups.h"
 #include "game/data/MusicCatalogue.h"
 #include "game/data/PlayerProfile.h"
-#include "game/comics/ComicsHost.h"
+#include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
 #include "game/level/PixelHunt.h"
 

@@ -1,9 +1,9 @@
 // Message dialogs, dialog buttons and the application's focus.
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/DemoDialog.h"
 #include "game/screens/DialogParts.h"

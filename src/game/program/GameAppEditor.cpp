@@ -1,10 +1,10 @@
 // The in-level animation editor is a developer's tool: it opens only through
 // the developer keys, and only over a level on screen.
-#include "game/program/GameApp.h"
 #include "game/level/AnimationEditor.h"
+#include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/WidgetManager.h"
 

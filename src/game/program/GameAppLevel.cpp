@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "audio/MusicInterface.h"
-#include "game/program/GameApp.h"
 #include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
-#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/GameOverWnd.h"

@@ -1,9 +1,9 @@
 #include "game/screens/Board.h"
 
 #include "app/PerfTimer.h"
+#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/MenuWnd.h"
 #include "graphics/Graphics.h"

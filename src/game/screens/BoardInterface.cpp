@@ -1,12 +1,13 @@
 #include "game/screens/BoardInterface.h"
 
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/AnimationEditor.h"
-#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetFlags.h"
 #include "widgets/WidgetManager.h"
 
@@ -124,17 +125,17 @@ void BoardInterface::EditorButton(int id) {
 
 void BoardInterface::KeyDown(int keyCode) {
   LevelState& level = Level();
-  if (keyCode == kKeyEscape) {
+  if (keyCode == KEYCODE_ESCAPE) {
     if (mHasFocus) mApp->mBoard->OpenMenu();
     if (level.mActiveHint != -1) mApp->HideHint();
     return;
   }
   level.KeyDown(keyCode);
-  if (keyCode == kKeyShift) mApp->mShiftDown = true;
+  if (keyCode == KEYCODE_SHIFT) mApp->mShiftDown = true;
 }
 
 void BoardInterface::KeyUp(int keyCode) {
-  if (keyCode == kKeyShift) mApp->mShiftDown = false;
+  if (keyCode == KEYCODE_SHIFT) mApp->mShiftDown = false;
 }
 
 // ---- the mouse --------------------------------------------------------------------------------

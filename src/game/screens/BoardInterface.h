@@ -19,8 +19,6 @@ class BoardInterface : public Widget, public ButtonListener {
   static constexpr int kPauseButtonId = 0;
   static constexpr int kFirstEditorButtonId = 4;
   static constexpr int kNumEditorButtons = 12;
-  static constexpr int kKeyEscape = 27;
-  static constexpr int kKeyShift = 16;
 
   explicit BoardInterface(GameApp* app);
   ~BoardInterface() override;

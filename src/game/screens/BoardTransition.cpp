@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "audio/MusicInterface.h"
-#include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
-#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
+#include "game/data/AlignedText.h"
+#include "game/data/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/ProfileActions.h"
@@ -12,6 +12,7 @@
 #include "graphics/Image.h"
 #include "widgets/DialogButton.h"
 #include "widgets/EditWidget.h"
+#include "widgets/InputCodes.h"
 #include "widgets/ListWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -121,9 +122,9 @@ void ChPlayerDialog::Draw(Graphics* g) {
 void ChPlayerDialog::KeyDown(int keyCode) {
   Dialog::KeyDown(keyCode);
   if (!mControlsShown) return;
-  if (keyCode == kKeyEnter) SelectChosen();
+  if (keyCode == KEYCODE_ENTER) SelectChosen();
   // Escape rolls the list up and keeps the profile that was playing.
-  if (keyCode == kKeyEscape && mApp->CurrentPlayer() != nullptr) {
+  if (keyCode == KEYCODE_ESCAPE && mApp->CurrentPlayer() != nullptr) {
     mScroll.StartClosing();
     ShowControls(false);
   }

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
 #include "graphics/Graphics.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 
 namespace Kiln {
 
@@ -70,8 +71,8 @@ void ContinueGameWnd::Draw(Graphics* g) {
 
 void ContinueGameWnd::KeyDown(int keyCode) {
   Dialog::KeyDown(keyCode);
-  if (keyCode == kKeyEscape) mClosing = true;
-  if (keyCode == kKeyEnter && !mClosing) ButtonReleased(kContinueId);
+  if (keyCode == KEYCODE_ESCAPE) mClosing = true;
+  if (keyCode == KEYCODE_ENTER && !mClosing) ButtonReleased(kContinueId);
 }
 
 void ContinueGameWnd::ButtonReleased(int id) {

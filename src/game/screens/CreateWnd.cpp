@@ -1,13 +1,14 @@
 #include "game/screens/CreateWnd.h"
 
-#include "game/program/GameApp.h"
-#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
+#include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 
 namespace Kiln {
 
@@ -67,7 +68,7 @@ void CreateWnd::Draw(Graphics* g) {
 
 void CreateWnd::KeyDown(int keyCode) {
   Dialog::KeyDown(keyCode);
-  if (keyCode == kKeyEscape || keyCode == kKeyEnter) ButtonReleased(kCloseId);
+  if (keyCode == KEYCODE_ESCAPE || keyCode == KEYCODE_ENTER) ButtonReleased(kCloseId);
 }
 
 void CreateWnd::ButtonReleased(int id) {

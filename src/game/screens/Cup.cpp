@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
+#include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/comics/Comics.h"
-#include "game/screens/Board.h"
 #include "game/level/CupTrophies.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ShopDrawing.h"
 #include "graphics/Graphics.h"

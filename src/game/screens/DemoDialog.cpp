@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "game/screens/CreateWnd.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/SliderTesto.h"
@@ -12,6 +12,7 @@
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Checkbox.h"
+#include "widgets/InputCodes.h"
 #include "widgets/Slider.h"
 #include "widgets/WidgetManager.h"
 
@@ -140,7 +141,7 @@ void DemoDialog::DrawLabels(Graphics* g) {
 void DemoDialog::KeyDown(int keyCode) {
   Dialog::KeyDown(keyCode);
   // Enter and Escape both close as OK does: the sliders have already taken effect.
-  if (mControlsShown && (keyCode == kKeyEnter || keyCode == kKeyEscape)) ButtonReleased(kOkId);
+  if (mControlsShown && (keyCode == KEYCODE_ENTER || keyCode == KEYCODE_ESCAPE)) ButtonReleased(kOkId);
 }
 
 void DemoDialog::SliderValueChanged(int id, double value) {

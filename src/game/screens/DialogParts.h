@@ -15,9 +15,6 @@ class Dialog;
 class GameApp;
 class Image;
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-
 int ImageWidth(const Image* image, int fallback);
 int ImageHeight(const Image* image, int fallback);
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "widgets/DialogButton.h"
 #include "widgets/EditWidget.h"
 

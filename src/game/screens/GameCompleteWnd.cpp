@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/program/GameApp.h"
+#include "game/comics/Comics.h"
 #include "game/data/HighScores.h"
 #include "game/data/ResourceBindings.h"
-#include "game/comics/Comics.h"
+#include "game/program/GameApp.h"
 #include "game/screens/ScreenParts.h"
 #include "graphics/Graphics.h"
 #include "widgets/WidgetFlags.h"

@@ -1,12 +1,13 @@
 #include "game/screens/HighscoresWnd.h"
 
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "game/screens/DialogParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 
 namespace Kiln {
 
@@ -95,7 +96,7 @@ void HighscoresWnd::DrawTable(Graphics* g) {
 
 void HighscoresWnd::KeyDown(int keyCode) {
   Dialog::KeyDown(keyCode);
-  if (mControlsShown && (keyCode == kKeyEscape || keyCode == kKeyEnter)) StartClosing();
+  if (mControlsShown && (keyCode == KEYCODE_ESCAPE || keyCode == KEYCODE_ENTER)) StartClosing();
 }
 
 void HighscoresWnd::ButtonReleased(int id) {

@@ -1,14 +1,15 @@
 #include "game/screens/HintWnd.h"
 
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/DishTray.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/DialogParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Checkbox.h"
+#include "widgets/InputCodes.h"
 
 namespace Kiln {
 
@@ -115,7 +116,7 @@ void HintWnd::Draw(Graphics* g) {
 }
 
 void HintWnd::KeyDown(int keyCode) {
-  if (keyCode == kKeyEscape) mApp->HideHint();
+  if (keyCode == KEYCODE_ESCAPE) mApp->HideHint();
 }
 
 void HintWnd::MouseMove(int x, int y) {

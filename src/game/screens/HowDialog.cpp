@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
-#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
+#include "game/data/AlignedText.h"
+#include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "game/screens/DialogParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 
 namespace Kiln {
 
@@ -82,7 +83,7 @@ void HowDialog::Draw(Graphics* g) {
 
 void HowDialog::KeyDown(int keyCode) {
   Dialog::KeyDown(keyCode);
-  if (keyCode == kKeyEscape) ButtonReleased(kCloseId);
+  if (keyCode == KEYCODE_ESCAPE) ButtonReleased(kCloseId);
 }
 
 void HowDialog::TurnPage(int step) {

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
-#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
+#include "game/data/AlignedText.h"
+#include "game/data/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/ReplayWnd.h"
 #include "game/screens/ScreenParts.h"
@@ -20,6 +20,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetFlags.h"
 
 namespace Kiln {
@@ -425,7 +426,7 @@ void MapWnd::MouseDown(int x, int y, int clickCode) {
 void MapWnd::MouseDownWorld(int x, int y, int clickCode) {
   if (mLevelComics != nullptr) mLevelComics->MouseDown();
   if (LevelState* level = Level(); level != nullptr && level->mMapComics != nullptr) level->mMapComics->MouseDown();
-  if (clickCode == 1 && mHoverPoint != -1) {
+  if (clickCode == CLICK_LEFT && mHoverPoint != -1) {
     OpenReplay(mHoverPoint);
     return;
   }

@@ -3,9 +3,9 @@
 // the cursor's sparkle, the restaurant pictures and the level path.
 #include <cmath>
 
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenParts.h"
 #include "graphics/Graphics.h"

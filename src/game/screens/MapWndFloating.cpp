@@ -1,10 +1,10 @@
 // The map's floating items: the expert badges over the fireworks and the
 // new-recipe announcement of the restaurant view. They live in the level state's
 // list, which the map updates and draws while it is shown.
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/FloatingItems.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/MapWnd.h"
 #include "graphics/Image.h"
 

@@ -2,11 +2,11 @@
 // with the menu book and the player's money, and the four shop signs.
 #include <cmath>
 
-#include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
-#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
+#include "game/data/AlignedText.h"
+#include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/UpgradeFish.h"
@@ -14,6 +14,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Transform.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -232,8 +233,8 @@ void MapWnd::MouseMoveRestaurant(int x, int y) {
 }
 
 void MapWnd::MouseDownRestaurant(int x, int y, int clickCode) {
-  if (clickCode != 1) return;
-  if (HintShown() && !mApp->CheckHintDone(x, y, 1)) return;
+  if (clickCode != CLICK_LEFT) return;
+  if (HintShown() && !mApp->CheckHintDone(x, y, CLICK_LEFT)) return;
   const PlayerProfile* player = mApp->CurrentPlayer();
   const int restaurant = player != nullptr ? player->mRestaurant : 0;
   if (mCoffeeSignHovered) {

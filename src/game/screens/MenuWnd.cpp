@@ -1,10 +1,10 @@
 #include "game/screens/MenuWnd.h"
 
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
-#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/Cup.h"
 #include "game/screens/DemoDialog.h"
 #include "game/screens/DialogMotion.h"
@@ -12,6 +12,7 @@
 #include "game/screens/HowDialog.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -82,7 +83,7 @@ void MenuWnd::Draw(Graphics* g) {
 
 void MenuWnd::KeyDown(int keyCode) {
   Dialog::KeyDown(keyCode);
-  if (keyCode == kKeyEscape) mClosing = true;
+  if (keyCode == KEYCODE_ESCAPE) mClosing = true;
 }
 
 void MenuWnd::Restart() {

@@ -1,15 +1,16 @@
 #include "game/screens/MiniGameWnd.h"
 
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
-#include "game/level/LevelFile.h"
 #include "game/data/ResourceBindings.h"
+#include "game/level/LevelFile.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 
 namespace Kiln {
 
@@ -106,7 +107,7 @@ void MiniGameWnd::Draw(Graphics* g) {
 
 void MiniGameWnd::KeyDown(int keyCode) {
   Dialog::KeyDown(keyCode);
-  if (keyCode == kKeyEnter || keyCode == kKeyEscape) ButtonReleased(kStartId);
+  if (keyCode == KEYCODE_ENTER || keyCode == KEYCODE_ESCAPE) ButtonReleased(kStartId);
 }
 
 void MiniGameWnd::ButtonReleased(int id) {

@@ -1,7 +1,7 @@
 #include "game/screens/PaperScroll.h"
 
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/TitleWnd.h"

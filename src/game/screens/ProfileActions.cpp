@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/Buffer.h"
-#include "game/program/GameApp.h"
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/MapWnd.h"
 
 namespace Kiln {

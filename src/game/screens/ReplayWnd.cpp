@@ -1,8 +1,8 @@
 #include "game/screens/ReplayWnd.h"
 
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/MapWnd.h"

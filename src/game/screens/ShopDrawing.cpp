@@ -2,8 +2,8 @@
 
 #include "base/Common.h"
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"

@@ -8,20 +8,26 @@
 
 namespace Kiln {
 
-std::optional<std::array<UpgradeItem, 2>> ShopItems(int kind) {
+namespace {
+std::array<EquipmentItem, 2> Pair(EquipmentSlot first, EquipmentSlot second) {
+  return {kEquipment[first], kEquipment[second]};
+}
+}  // namespace
+
+std::optional<std::array<EquipmentItem, 2>> ShopItems(int kind) {
   switch (kind) {
-    case SHOP_COFFEE: return std::array<UpgradeItem, 2>{{{0, 3, 7}, {1, 2, 8}}};
-    case SHOP_BATTERY: return std::array<UpgradeItem, 2>{{{2, 4, 5}, {3, 5, 5}}};
-    case SHOP_PLATES: return std::array<UpgradeItem, 2>{{{4, 0, 2}, {5, 1, 5}}};
+    case SHOP_COFFEE: return Pair(EQUIP_COFFEE_STRENGTH, EQUIP_COFFEE_CAPACITY);
+    case SHOP_BATTERY: return Pair(EQUIP_BATTERY_REDUCTION, EQUIP_BATTERY_DURATION);
+    case SHOP_PLATES: return Pair(EQUIP_FIELD_WIDTH, EQUIP_COOK_SPEED);
     default: return std::nullopt;
   }
 }
 
-int TopLevel(const UpgradeItem& item, const std::vector<UpgradeEntry>& table) {
+int TopLevel(const EquipmentItem& item, const std::vector<UpgradeEntry>& table) {
   return std::min(item.mTop, static_cast<int>(table.size()) - 1);
 }
 
-const UpgradeEntry* NextLevel(const UpgradeItem& item, int level, const std::vector<UpgradeEntry>& table) {
+const UpgradeEntry* NextLevel(const EquipmentItem& item, int level, const std::vector<UpgradeEntry>& table) {
   if (level < 0 || level >= TopLevel(item, table)) return nullptr;
   return &table[static_cast<size_t>(level + 1)];
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The equipment shop's rules, kept apart from its widgets: which profile slot
-// and level table each item uses, what the next level costs, the fade and how
+// The equipment shop's rules, kept apart from its widgets: which items each
+// shop sells, what the next level costs, the fade and how
 // values are shown.
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "game/data/Equipment.h"
 
 namespace Kiln {
 
@@ -14,19 +16,13 @@ struct UpgradeEntry;
 // The shop kinds the map opens.
 enum ShopKind { SHOP_COFFEE = 3, SHOP_BATTERY = 5, SHOP_PLATES = 6, SHOP_DISH = 8 };
 
-struct UpgradeItem {
-  int mSlot;   // element of the profile's upgrade levels
-  int mTable;  // level table of the catalogue, from 0
-  int mTop;    // highest level the game sells
-};
-
 // The two items of a device shop, or none for other kinds.
-std::optional<std::array<UpgradeItem, 2>> ShopItems(int kind);
+std::optional<std::array<EquipmentItem, 2>> ShopItems(int kind);
 
 // The highest level of an item, never beyond the entries its table really has.
-int TopLevel(const UpgradeItem& item, const std::vector<UpgradeEntry>& table);
+int TopLevel(const EquipmentItem& item, const std::vector<UpgradeEntry>& table);
 // The entry of the next level, or null when the item is at its top.
-const UpgradeEntry* NextLevel(const UpgradeItem& item, int level, const std::vector<UpgradeEntry>& table);
+const UpgradeEntry* NextLevel(const EquipmentItem& item, int level, const std::vector<UpgradeEntry>& table);
 // The entry of the current level, or null when the level is outside the table.
 const UpgradeEntry* CurrentLevel(int level, const std::vector<UpgradeEntry>& table);
 

@@ -1,7 +1,7 @@
 #include "game/screens/StoryScreens.h"
 
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/ScreenParts.h"

@@ -6,11 +6,11 @@
 
 #include "base/Common.h"
 #include "files/XMLParser.h"
+#include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/DataFile.h"
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
-#include "game/comics/Comics.h"
+#include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/ChPlayerDialog.h"
 #include "game/screens/ContinueGameWnd.h"
@@ -27,13 +27,13 @@
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
 #include "widgets/EditWidget.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetFlags.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
 
 namespace {
-constexpr int kClickLeft = 1;
 const Color kPlayersLabel(13, 94, 36);
 const Color kPlayersLabelOver(255, 255, 0);
 const Color kVersionColor(105, 105, 179);
@@ -217,7 +217,7 @@ void TitleWnd::UpdateCursor() {
 
 void TitleWnd::MouseDown(int x, int y, int clickCode) {
   Widget::MouseDown(x, y, clickCode);
-  if (clickCode != kClickLeft) return;
+  if (clickCode != CLICK_LEFT) return;
   if (mPortalHovered) {
     mApp->PlaySample(SOUND_CLICK);
     // Only web addresses go out, to the desktop's browser, never through a shell.

@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "base/Common.h"
+#include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/comics/Comics.h"
-#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ShopDrawing.h"
 #include "game/screens/ShopRules.h"
@@ -21,6 +21,7 @@
 #include "graphics/ParticleManager.h"
 #include "graphics/Transform.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetFlags.h"
 #include "widgets/WidgetManager.h"
 
@@ -29,7 +30,6 @@ namespace Kiln {
 namespace {
 constexpr int kDialogId = 1100;
 constexpr int kEscape = 27;
-constexpr int kLeftButton = 0;  // as the widget layer numbers buttons
 constexpr const char* kSpotEffect = "effects/upgrade_up.psi";
 
 bool InRect(int x, int y, int left, int top, int w, int h) {
@@ -181,7 +181,7 @@ void UpgradeFish::UpdateCursor() { mApp->SetCursor(mTableHover || mDecor1Hover |
 void UpgradeFish::MouseDownButton(int x, int y, int button, int clickCount) {
   Dialog::MouseDownButton(x, y, button, clickCount);
   // Only a plain left click selects: a double click must not buy by accident.
-  if (button != kLeftButton || clickCount != 1 || mClosing) return;
+  if (button != MOUSE_LEFT || clickCount != 1 || mClosing) return;
   auto select = [&](bool table, bool decor1, bool decor2, const std::string& description) {
     mBuyButton->SetVisible(true);
     mTableSelected = table;

@@ -7,12 +7,12 @@
 
 #include "base/Common.h"
 #include "game/data/AlignedText.h"
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ShopDrawing.h"
 #include "game/screens/ShopRules.h"
@@ -122,7 +122,7 @@ void UpgradeWnd::BuyLevel(int button) {
   const auto items = ShopItems(mKind);
   PlayerProfile* player = Player();
   if (!items || player == nullptr) return;
-  const UpgradeItem& item = (*items)[static_cast<size_t>(button)];
+  const EquipmentItem& item = (*items)[static_cast<size_t>(button)];
   const auto* table = Table(item.mTable);
   if (table == nullptr) return;
   int& level = player->mUpgradeLevels[static_cast<size_t>(item.mSlot)];
@@ -285,7 +285,7 @@ int IconCount(int kind, int row) {
 }
 }  // namespace
 
-void UpgradeWnd::DrawItemRow(Graphics* g, int row, const UpgradeItem& item) {
+void UpgradeWnd::DrawItemRow(Graphics* g, int row, const EquipmentItem& item) {
   const PlayerProfile* player = Player();
   const auto* table = Table(item.mTable);
   if (player == nullptr || table == nullptr) return;

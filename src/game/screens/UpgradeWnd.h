@@ -16,7 +16,7 @@ class Graphics;
 struct MenuBookEntry;
 struct PlayerProfile;
 struct UpgradeEntry;
-struct UpgradeItem;
+struct EquipmentItem;
 
 class UpgradeWnd : public Dialog {
  public:
@@ -63,7 +63,7 @@ class UpgradeWnd : public Dialog {
   MenuBookEntry* Entry();
   const std::vector<UpgradeEntry>* Table(int index) const;
   void DrawDevicePage(Graphics* g);
-  void DrawItemRow(Graphics* g, int row, const UpgradeItem& item);
+  void DrawItemRow(Graphics* g, int row, const EquipmentItem& item);
   void DrawDish(Graphics* g);
 };
 

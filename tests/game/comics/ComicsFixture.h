@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "game/data/LanguageTable.h"
 #include "game/comics/Comics.h"
+#include "game/data/LanguageTable.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "support/Pixels.h"

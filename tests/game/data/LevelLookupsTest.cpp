@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/level/LevelFixture.h"
 #include "game/data/LevelLookups.h"
+#include "game/level/LevelFixture.h"
 
 namespace gametest {
 namespace {

@@ -3,12 +3,12 @@
 // clicks edit a customer set and write it where the set reader finds it.
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
 #include "game/level/AnimationEditor.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
 #include "game/level/PersonAnime.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"
 #include "support/GameHarness.h"

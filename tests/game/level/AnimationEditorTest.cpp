@@ -12,6 +12,7 @@
 #include "game/level/LevelState.h"
 #include "game/level/PersonAnime.h"
 #include "graphics/MemoryImage.h"
+#include "widgets/InputCodes.h"
 
 namespace gametest {
 namespace {
@@ -19,6 +20,11 @@ namespace {
 using Kiln::AnimationEditor;
 using Kiln::PersonAnime;
 using State = PersonAnime::State;
+using Kiln::CLICK_LEFT;
+using Kiln::CLICK_LEFT_DOUBLE;
+using Kiln::CLICK_RIGHT_DOUBLE;
+using Kiln::KEYCODE_DELETE;
+using Kiln::KEYCODE_INSERT;
 
 // Five pictures; eat uses 0 and 2, idle 2, 3 and 4, angry 1.
 const char* const kSetFile = R"(<PersonAnime Name="Cook" MoodDownTime="60">
@@ -78,7 +84,7 @@ class AnimationEditorTest : public CatalogueTest {
 
 TEST_F(AnimationEditorTest, DeletingAPictureRenumbersTheStatesInTheSavedFile) {
   HoverImage(2);
-  mEditor->MouseDown(0, 0, AnimationEditor::kClickLeft);
+  mEditor->MouseDown(0, 0, CLICK_LEFT);
   ASSERT_EQ(mEditor->mEditorImage, 2);
   mEditor->DeleteImage();
 
@@ -97,12 +103,12 @@ TEST_F(AnimationEditorTest, DeletingAPictureRenumbersTheStatesInTheSavedFile) {
 TEST_F(AnimationEditorTest, TheOnlyStateOrPictureIsNeverDeleted) {
   // Angry has one state: selecting it and pressing Delete leaves it.
   mEditor->UpdateHover(10, 10);  // the third preview (angry) stands at y 0
-  mEditor->MouseDown(10, 10, AnimationEditor::kClickLeft);
+  mEditor->MouseDown(10, 10, CLICK_LEFT);
   ASSERT_EQ(mEditor->mEditorAnime, 2);
   HoverState(0);
-  mEditor->MouseDown(0, 0, AnimationEditor::kClickLeft);
+  mEditor->MouseDown(0, 0, CLICK_LEFT);
   ASSERT_EQ(mEditor->mEditorState, 0);
-  mEditor->KeyDown(AnimationEditor::kKeyDelete);
+  mEditor->KeyDown(KEYCODE_DELETE);
   EXPECT_EQ(Set().mAnimes[2].mStates.size(), 1u);
 
   // A set of one picture keeps it.
@@ -118,7 +124,7 @@ TEST_F(AnimationEditorTest, TheOnlyStateOrPictureIsNeverDeleted) {
   // With two states, Delete removes the selected one and saves.
   mEditor->mEditorAnime = 0;
   mEditor->mEditorState = 1;
-  mEditor->KeyDown(AnimationEditor::kKeyDelete);
+  mEditor->KeyDown(KEYCODE_DELETE);
   EXPECT_EQ(Images((*Reread()), 0), (std::vector<int>{0}));
 }
 
@@ -131,7 +137,7 @@ TEST_F(AnimationEditorTest, PromptsChangeValuesOnlyWhenTheyReadAsNumbers) {
   HoverState(1);
   for (const Case& c : cases) {
     mAnswers = {c.answer};
-    mEditor->MouseDown(0, 0, AnimationEditor::kClickDouble);
+    mEditor->MouseDown(0, 0, CLICK_LEFT_DOUBLE);
     EXPECT_EQ(Set().mAnimes[0].mStates[1].mTime, c.expected) << c.answer;
     EXPECT_EQ((*Reread()).mAnimes[0].mStates[1].mTime, c.expected) << c.answer;
   }
@@ -139,14 +145,14 @@ TEST_F(AnimationEditorTest, PromptsChangeValuesOnlyWhenTheyReadAsNumbers) {
 
   // A right double click asks for the state's two offsets.
   mAnswers = {"4", "-2"};
-  mEditor->MouseDown(0, 0, AnimationEditor::kClickRightDouble);
+  mEditor->MouseDown(0, 0, CLICK_RIGHT_DOUBLE);
   EXPECT_EQ((*Reread()).mAnimes[0].mStates[1].mShiftX, 4);
   EXPECT_EQ((*Reread()).mAnimes[0].mStates[1].mShiftY, -2);
 }
 
 TEST_F(AnimationEditorTest, InsertOnlyOverTheStateRowsAndPicturesOnlyFromExistingFiles) {
   mEditor->UpdateHover(400, 100);
-  mEditor->KeyDown(AnimationEditor::kKeyInsert);
+  mEditor->KeyDown(KEYCODE_INSERT);
   EXPECT_EQ(Set().mAnimes[0].mStates.size(), 2u);
   mEditor->UpdateHover(400, 300);
   mEditor->Button(10);  // the Insert button sits at y 300
@@ -161,9 +167,9 @@ TEST_F(AnimationEditorTest, InsertOnlyOverTheStateRowsAndPicturesOnlyFromExistin
 
   // Picking a picture for the selected state.
   HoverState(2);
-  mEditor->MouseDown(0, 0, AnimationEditor::kClickLeft);
+  mEditor->MouseDown(0, 0, CLICK_LEFT);
   HoverImage(5);
-  mEditor->MouseDown(0, 0, AnimationEditor::kClickLeft);
+  mEditor->MouseDown(0, 0, CLICK_LEFT);
   EXPECT_EQ(Images((*Reread()), 0), (std::vector<int>{0, 2, 5}));
 }
 
@@ -172,7 +178,7 @@ TEST_F(AnimationEditorTest, NothingIsWrittenOutsideEditorMode) {
   mEditor->mEditorImage = 1;
   mEditor->DeleteImage();
   mEditor->Button(12);
-  mEditor->KeyDown(AnimationEditor::kKeyDelete);
+  mEditor->KeyDown(KEYCODE_DELETE);
   EXPECT_EQ(Set().mImageNames.size(), 5u);
   EXPECT_TRUE(mAsked.empty());
   EXPECT_EQ((*Reread()).mImageNames.size(), 5u);

@@ -7,9 +7,9 @@
 
 #include <set>
 
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "graphics/ParticleEmitter.h"
 #include "support/TestPlayer.h"
 

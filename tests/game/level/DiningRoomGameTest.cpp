@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "game/program/GameApp.h"
-#include "game/level/LevelTables.h"
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
+#include "game/program/GameApp.h"
 #include "graphics/Rect.h"
 #include "support/TestPlayer.h"
 

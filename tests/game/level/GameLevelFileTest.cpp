@@ -2,9 +2,9 @@
 // kind of level reads without a problem and brings its pictures.
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
-#include "game/level/LevelTables.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
+#include "game/program/GameApp.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/level/LevelFile.h"
 #include "game/data/PlayerProfile.h"
+#include "game/level/LevelFile.h"
 #include "graphics/MemoryImage.h"
 #include "support/FakeImageHost.h"
 #include "support/ResourceFixture.h"

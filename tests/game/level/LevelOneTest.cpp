@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "base/Random.h"
+#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"
 #include "support/GameHarness.h"

@@ -133,8 +133,9 @@ TEST_F(LevelStartTest, SettlingGivesUpOnAFieldThatCannotSettle) {
 }
 
 TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduced) {
-  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeBatteryReduction] = {{"", 0, 0.0}, {"", 0, 4.0}};
-  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotBatteryReduction] = 1;
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_BATTERY_REDUCTION].mTable] = {{"", 0, 0.0},
+                                                                                                     {"", 0, 4.0}};
+  mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_BATTERY_REDUCTION].mSlot] = 1;
   mLevel.mEnableLevels = {1, 3, 7, 9};
   struct Case {
     int level;
@@ -153,13 +154,15 @@ TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduc
 }
 
 TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
-  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeFieldWidth] = {
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_FIELD_WIDTH].mTable] = {
       {"", 0, 8.0}, {"", 0, 9.0}, {"", 0, 10.0}};
-  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCookSpeed] = {{"", 0, 0.0}, {"", 0, 3.7}};
-  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCoffeeCapacity] = {{"", 0, 12.0}, {"", 0, 9.5}};
-  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotFieldWidth] = 1;
-  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCookSpeed] = 1;
-  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCoffeeCapacity] = 1;
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mTable] = {{"", 0, 0.0},
+                                                                                              {"", 0, 3.7}};
+  mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mTable] = {{"", 0, 12.0},
+                                                                                                   {"", 0, 9.5}};
+  mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_FIELD_WIDTH].mSlot] = 1;
+  mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mSlot] = 1;
+  mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mSlot] = 1;
   LoadAs(Kiln::LEVEL_NORMAL, 10);
   mLevel.mColumns = 8;
   mLevel.StartLevel();
@@ -167,18 +170,19 @@ TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
   EXPECT_EQ(mLevel.mCookSpeed, 3);
   EXPECT_EQ(mLevel.mCoffeeCapacity, 9);
   // A bought level the table does not have counts as nothing.
-  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCookSpeed] = 7;
-  EXPECT_EQ(mLevel.UpgradeValue(Kiln::LevelState::kUpgradeCookSpeed, Kiln::LevelState::kSlotCookSpeed), 0);
+  mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mSlot] = 7;
+  EXPECT_EQ(mLevel.UpgradeValue(Kiln::EQUIP_COOK_SPEED), 0);
 }
 
 // The cooking clock divides by (speed + 10) x 10; the catalogue is outside data.
 TEST_F(LevelStartTest, CookSpeedFromTheCatalogueIsHeldInItsSafeRange) {
   const std::pair<double, int> cases[] = {{3.7, 3},    {-9.0, -9},    {-10.0, -9},      {-1e9, -9},
                                           {2e9, 1000}, {1e300, 1000}, {std::nan(""), 0}};
-  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCookSpeed] = 1;
+  mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mSlot] = 1;
   LoadAs(Kiln::LEVEL_NORMAL, 8);
   for (const auto& [value, speed] : cases) {
-    mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCookSpeed] = {{"", 0, 0.0}, {"", 0, value}};
+    mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mTable] = {{"", 0, 0.0},
+                                                                                                {"", 0, value}};
     mLevel.StartLevel();
     EXPECT_EQ(mLevel.mCookSpeed, speed) << value;
     EXPECT_GT((mLevel.mCookSpeed + 10) * 10, 0) << value;
@@ -191,10 +195,11 @@ TEST_F(LevelStartTest, CookSpeedFromTheCatalogueIsHeldInItsSafeRange) {
 TEST_F(LevelStartTest, WholeNumberUpgradesBeyondAnIntAreHeldToItsRange) {
   const std::pair<double, int> cases[] = {
       {4.9, 4}, {1e300, std::numeric_limits<int>::max()}, {-1e300, std::numeric_limits<int>::min()}, {std::nan(""), 0}};
-  mHost.mPlayer.mUpgradeLevels[Kiln::LevelState::kSlotCoffeeCapacity] = 1;
+  mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mSlot] = 1;
   LoadAs(Kiln::LEVEL_NORMAL, 8);
   for (const auto& [value, capacity] : cases) {
-    mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::LevelState::kUpgradeCoffeeCapacity] = {{"", 0, 0.0}, {"", 0, value}};
+    mLevel.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mTable] = {{"", 0, 0.0},
+                                                                                                     {"", 0, value}};
     mLevel.StartLevel();
     EXPECT_EQ(mLevel.mCoffeeCapacity, capacity) << value;
   }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "game/data/PlayerProfile.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsFixture.h"
+#include "game/data/PlayerProfile.h"
 #include "game/level/PixelHunt.h"
 #include "graphics/MemoryImage.h"
 #include "support/FakePlatformFixture.h"

@@ -5,11 +5,11 @@
 // under it.
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
 #include "game/level/PixelHunt.h"
+#include "game/program/GameApp.h"
 #include "game/screens/LevelCompleteWnd.h"
 #include "graphics/MemoryImage.h"
 #include "support/Pixels.h"

@@ -1,6 +1,6 @@
 #include "PixelHuntFixture.h"
-#include "game/data/ResourceBindings.h"
 #include "game/comics/ComicsPatch.h"
+#include "game/data/ResourceBindings.h"
 
 namespace gametest {
 namespace {

@@ -11,10 +11,10 @@
 #include <set>
 
 #include "base/Random.h"
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
-#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/BoardInterface.h"
 #include "game/screens/MapWnd.h"
 #include "support/GameHarness.h"
 #include "support/TestPlayer.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "game/program/GameApp.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "support/TestPlayer.h"
 
 namespace {

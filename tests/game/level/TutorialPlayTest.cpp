@@ -3,9 +3,9 @@
 // restart of the program the same player is not taught again.
 #include <gtest/gtest.h>
 
+#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/HintWnd.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"

@@ -23,6 +23,7 @@
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/HyperlinkWidget.h"
+#include "widgets/InputCodes.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ constexpr bool kSanitized = false;
 #endif
 
 constexpr int kEscape = 27;
-constexpr int kEnterKey = 13;
 
 class ScreenGalleryTest : public testsupport::TestPlayer {
  protected:
@@ -178,7 +178,7 @@ TEST_F(ScreenGalleryTest, MiniGames) {
     ASSERT_TRUE(WaitForDialog(Kiln::LevelState::kDialogMiniGame, 1500));
     RunUpdates(40);
     EXPECT_TRUE(Shot(Numbered("minigame-%02d-0-intro", level)));
-    Key(kEnterKey);
+    Key(Kiln::KEYCODE_ENTER);
     ASSERT_TRUE(RunUntil([&] { return !Dialog(Kiln::LevelState::kDialogMiniGame); }, 300));
     PlayFor(1500);
     EXPECT_TRUE(Shot(Numbered("minigame-%02d-1-busy", level)));

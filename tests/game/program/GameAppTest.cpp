@@ -9,9 +9,9 @@
 
 #include "game/comics/Comics.h"
 
+#include "game/level/LevelState.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/HintWnd.h"

@@ -4,10 +4,10 @@
 // each stage to the gallery), else on a small data set of its own.
 #include <gtest/gtest.h>
 
+#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleScreen.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/level/LevelState.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"
 #include "support/GameHarness.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
 #include "game/comics/Comics.h"
+#include "game/program/GameApp.h"
 #include "game/screens/DemoDialog.h"
 #include "game/screens/TitleWnd.h"
 #include "support/GameHarness.h"

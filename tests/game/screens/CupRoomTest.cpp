@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <functional>
 
-#include "game/program/GameApp.h"
+#include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/PlayersFile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/SaveData.h"
-#include "game/comics/Comics.h"
-#include "game/screens/Board.h"
 #include "game/level/CupTrophies.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/Cup.h"
 #include "game/screens/MapData.h"
 #include "game/screens/MapWnd.h"

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
-#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/BoardInterface.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"
 #include "graphics/Image.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
 #include "game/comics/Comics.h"
+#include "game/program/GameApp.h"
 #include "game/screens/TitleWnd.h"
 #include "support/GameHarness.h"
 #include "widgets/ButtonWidget.h"

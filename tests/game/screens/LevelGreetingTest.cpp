@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "game/program/GameApp.h"
-#include "game/screens/BoardInterface.h"
 #include "game/level/FloatingItems.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/MapWnd.h"
 #include "support/TestPlayer.h"

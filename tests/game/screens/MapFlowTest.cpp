@@ -12,12 +12,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/program/GameApp.h"
 #include "game/data/PlayersFile.h"
 #include "game/data/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/GameOverWnd.h"
@@ -28,13 +28,12 @@
 #include "graphics/Image.h"
 #include "support/GameHarness.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetManager.h"
 
 namespace {
 
 using Kiln::LevelResult;
-
-constexpr int kKeyEnter = 13;
 
 LevelResult Won(int money, int bonus, int extra) {
   LevelResult r;
@@ -271,8 +270,8 @@ TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
   const int x = button.mX + button.mWidth / 2, y = button.mY + button.mHeight / 2;
   for (const platform::InputEvent& e :
        {platform::InputEvent::MouseMove(x, y), platform::InputEvent::ButtonDown(1, x, y),
-        platform::InputEvent::ButtonUp(1, x, y), platform::InputEvent::KeyDown(kKeyEnter),
-        platform::InputEvent::KeyUp(kKeyEnter)}) {
+        platform::InputEvent::ButtonUp(1, x, y), platform::InputEvent::KeyDown(Kiln::KEYCODE_ENTER),
+        platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER)}) {
     Platform().Windows().Push(e);
   }
   ASSERT_TRUE(RunUpdates(10));

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
-#include "game/data/ResourceBindings.h"
 #include "game/comics/Comics.h"
+#include "game/data/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/MapWnd.h"

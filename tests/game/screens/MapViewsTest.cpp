@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "game/program/GameApp.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/MapWnd.h"
 #include "support/GameHarness.h"

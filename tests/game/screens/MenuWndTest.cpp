@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
-#include "game/level/LevelState.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
 #include "game/level/LevelFile.h"
-#include "game/screens/BoardInterface.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/BoardInterface.h"
 #include "game/screens/ContinueGameWnd.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"

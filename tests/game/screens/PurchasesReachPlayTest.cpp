@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <string>
 
-#include "game/program/GameApp.h"
-#include "game/level/LevelTables.h"
+#include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/comics/Comics.h"
-#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/ContinueGameWnd.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"

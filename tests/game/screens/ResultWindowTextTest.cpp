@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/program/GameApp.h"
 #include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/LevelCompleteWnd.h"
 #include "game/screens/ScreenParts.h"

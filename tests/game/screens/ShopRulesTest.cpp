@@ -18,7 +18,7 @@ std::vector<Kiln::UpgradeEntry> Table(int entries) {
 TEST(ShopRulesTest, EachDeviceShopSellsTwoItemsFromItsOwnSlotsAndTables) {
   struct Case {
     int kind;
-    Kiln::UpgradeItem first, second;
+    Kiln::EquipmentItem first, second;
   } cases[] = {
       {Kiln::SHOP_COFFEE, {0, 3, 7}, {1, 2, 8}},
       {Kiln::SHOP_BATTERY, {2, 4, 5}, {3, 5, 5}},
@@ -42,7 +42,7 @@ TEST(ShopRulesTest, EachDeviceShopSellsTwoItemsFromItsOwnSlotsAndTables) {
 }
 
 TEST(ShopRulesTest, NextLevelStopsAtTheTopAndAtTheEndOfAShortTable) {
-  const Kiln::UpgradeItem sweetness{0, 3, 7};
+  const Kiln::EquipmentItem sweetness{0, 3, 7};
   const auto full = Table(8);
   ASSERT_NE(Kiln::NextLevel(sweetness, 0, full), nullptr);
   EXPECT_EQ(Kiln::NextLevel(sweetness, 0, full)->mPrice, 100);

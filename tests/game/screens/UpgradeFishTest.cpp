@@ -3,11 +3,11 @@
 // effects' bookkeeping.
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/ShopRules.h"
 #include "game/screens/UpgradeFish.h"
 #include "graphics/Image.h"

@@ -4,11 +4,11 @@
 
 #include <numeric>
 
-#include "game/program/GameApp.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/screens/Board.h"
 #include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ShopRules.h"
 #include "game/screens/UpgradeWnd.h"
