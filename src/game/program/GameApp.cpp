@@ -230,7 +230,6 @@ void GameApp::Init() {
   // the game's pauses under its menus rest on this.
   mWidgetManager->mDefaultBelowModalFlagsRemove |= WIDGETFLAG_UPDATE;
   mSaveFolder = GetSaveFolder();
-  mShiftDown = false;
   mInlayLevel.fill(0);
   LoadInlayLevelFlags(mInlayLevel);  // read whole at start-up: its problems have ended the run
   mTitleScreen->LoadLogos();
@@ -273,7 +272,7 @@ void GameApp::CreateScreens() {
   if (mBoard != nullptr || !mGameResourcesBound) return;  // once, and only on a loaded game
   mTitleScreen = nullptr;                                 // it has handed itself to deferred deletion
   mBoard = std::make_unique<Board>(this);
-  mBoardInterface = std::make_unique<BoardInterface>(this);
+  mBoardInterface = std::make_unique<BoardInterface>(this, *mBoard);
   mResourceManager->DeleteResources("TitleScreen");
   ClearResourceHandles(TitleScreenResourceBindings());
 
@@ -291,10 +290,15 @@ void GameApp::CreateScreens() {
 
   mMapWnd = std::make_unique<MapWnd>(this);
   mMapWnd->Resize(0, 0, mWidth, mHeight);
-  mGameModeWnd = std::make_unique<GameModeWnd>(this);
-  mHistoryWnd = std::make_unique<HistoryWnd>(this);
+  mHistoryWnd = std::make_unique<HistoryWnd>(this, *mBoard);
+  mGameModeWnd = std::make_unique<GameModeWnd>(this, *mHistoryWnd, *mTitleWnd);
   mGameCompleteWnd = std::make_unique<GameCompleteWnd>(this);
   mHintWnd = std::make_unique<HintWnd>(this);
+  // The screens that lead to one another learn of each other once all exist.
+  mBoard->Connect(*mBoardInterface, *mMapWnd);
+  mTransition->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mMapWnd, *mGameCompleteWnd);
+  mTitleWnd->Connect(*mBoardInterface, *mMapWnd);
+  mMapWnd->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mTransition);
 
   LevelState& level = *mBoard->mLevel;
   level.mLevelCompleteComics = std::make_unique<Comics>(this);

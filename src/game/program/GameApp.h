@@ -23,8 +23,8 @@
 #include "game/data/MusicCatalogue.h"
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelFile.h"
-#include "game/level/LevelHost.h"
 #include "game/level/PixelHunt.h"
+#include "game/screens/ScreenHost.h"
 
 namespace Kiln {
 
@@ -42,29 +42,11 @@ class MapWnd;
 class TitleScreen;
 class TitleWnd;
 
-// Dialog ids of the game's windows.
-enum GameDialogId : int {
-  DIALOG_OPTIONS = 8,
-  DIALOG_CONFIRM_TITLE = 108,
-  DIALOG_MENU = 1005,          // in-game menu and player list
-  DIALOG_LEVEL_FAILED = 1006,  // also the name entry
-  DIALOG_NAME_ENTRY = 1006,
-  DIALOG_CONTINUE = 1008,
-  DIALOG_HIGH_SCORES = 1009,
-  DIALOG_LEVEL_COMPLETE = 1016,
-  DIALOG_HOW_TO_PLAY = 1025,  // also the equipment shop
-  DIALOG_CREDITS = 1040,
-  DIALOG_MINI_GAME = 1050,
-  DIALOG_REPLAY = 1066,
-  DIALOG_TROPHY_ROOM = 1090,
-  DIALOG_DECOR_SHOP = 1100,
-};
-
 constexpr int kNumTrophyScripts = 11;
 // The folder of the saves below the user's data folder.
 inline constexpr const char* kSaveSubFolder = "Quillmoor\\Emberdish2\\";
 
-class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, public ComicsHost, public PixelHuntHost {
+class GameApp : public KilnAppBase, public ScreenHost, public LevelLoadHooks, public ComicsHost, public PixelHuntHost {
  public:
   explicit GameApp(platform::Platform& platform);
   ~GameApp() override;
@@ -74,51 +56,59 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   void LoadingThreadBody() override;
   void LoadingFinished() override;
   // Run once, by the loading screen's continue link.
-  void CreateScreens();
+  void CreateScreens() override;
   void BeforeShutdown() override;
 
   // ===== Screen flow (GameAppFlow.cpp) ===============================================
   // After the last level the map leads on to the ending, unless told not to.
-  void ShowMap(bool toEndingWhenDone = true);
+  void ShowMap(bool toEndingWhenDone = true) override;
   void ShowGameComplete();
   // Title, high-score table and name entry for the finished game's score.
-  void ReturnToTitleWithScore();
+  void ReturnToTitleWithScore() override;
   // Modal question; true when the player confirmed and the return has started.
-  bool ConfirmExitToTitle();
+  bool ConfirmExitToTitle() override;
   void ShowHint(int x, int y, int placement, const std::string& text);
   void HideHint() override;
   // Modal text question; the confirmed text, or empty.
   std::string AskForText(const std::string& title, const std::string& prompt, const std::string& text);
-  bool PlayerNameExists(const std::string& name) const;
+  bool PlayerNameExists(const std::string& name) const override;
   // The user's save folder, ending in a separator; empty when there is none
   // (the saves then go to the working folder).
   std::string GetSaveFolder();
   // Starts a screen change through the one transition.
-  void StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target);
+  void StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target) override;
   // The level's scene file that plays on the map before the current level.
-  std::string GetLevelComicsFile();
+  std::string GetLevelComicsFile() override;
+  bool MapScenePending() const override { return !mMapComicsFile.empty(); }
+  bool TitleShown() const override;
 
   // Profiles and saves.
   PlayerProfile* CurrentPlayer() override { return mRoster.Current(); }
   const PlayerProfile* CurrentPlayer() const { return mRoster.Current(); }
   void LoadPlayers();
-  void SavePlayers();
+  PlayerRoster& Roster() override { return mRoster; }
+  const std::string& SaveFolder() const override { return mSaveFolder; }
+  void SavePlayers() override;
   // After a purchase: what the player owns now becomes the state a restart
   // returns to, and is saved at once. A replay's rolled-back economy is not the
   // player's, so nothing bought during a replay is kept this way.
-  void KeepPurchases();
-  void ApplyCupScripts();
-  void AddDefaultHighScores();
+  void KeepPurchases() override;
+  Comics* TrophyScene() override { return mComics.get(); }
+  void ResetTrophyScene() override;
+  void ApplyCupScripts() override;
+  void AddDefaultHighScores() override;
   void LoadHighScores();
-  void SaveHighScores();
+  void SaveHighScores() override;
+  HighScoreTable& HighScores() override { return mHighScores; }
   std::string GetEnteredText() const { return mEnteredText; }
-  void SetEnteredText(const std::string& text) { mEnteredText = text; }
-  const std::string& GetText(int number) const;
-  std::string GetTextByMarker(const std::string& marker) const;
+  void SetEnteredText(const std::string& text) override { mEnteredText = text; }
+  const std::string& GetText(int number) const override;
+  std::string GetTextByMarker(const std::string& marker) const override;
 
   // Music.
   void LoadMusicCatalogue(const std::string& fileName = kMusicCatalogueFileName);
-  void PlayComposition(const std::string& name);
+  void PlayComposition(const std::string& name) override;
+  void FadeOutMusic() override;
   void PlayRandomTrack();
   int GetCurrentTrack() const;
   // Once per update of a screen: a finished track makes room for the next.
@@ -129,12 +119,23 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
                      const std::string& footer, int buttonMode) override;
   void ButtonPressed(int id) override;
   void DialogButtonReleased(int dialogId, int buttonId) override;
-  void FocusBoardInterface();
+  // The framework's dialog registry, as the screens see it.
+  void AddDialog(int id, Dialog* dialog) override { KilnAppBase::AddDialog(id, dialog); }
+  Dialog* GetDialog(int id) override { return KilnAppBase::GetDialog(id); }
+  bool KillDialog(int id) override { return KilnAppBase::KillDialog(id); }
+  bool KillDialogObject(Dialog* dialog) override { return KilnAppBase::KillDialogObject(dialog); }
+  Dialog* DoDialog(int id, bool isModal, const std::string& header, const std::string& lines, const std::string& footer,
+                   int buttonMode) override {
+    return KilnAppBase::DoDialog(id, isModal, header, lines, footer, buttonMode);
+  }
+  WidgetManager& Widgets() override { return *mWidgetManager; }
+  KilnAppBase& Framework() override { return *this; }
+  void FocusBoardInterface() override;
   void AppGotFocus() override;
   void AppLostFocus() override;
   virtual void SwitchScreenModeAndSync(bool wantWindowed, bool want3D);
   // The level state of the board; null before the screens exist.
-  LevelState* Level() const;
+  LevelState* Level() const override;
 
   // ===== Hosts (GameAppHosts.cpp) =====================================================
   // LevelHost
@@ -232,7 +233,6 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   // ===== Fields ========================================================================
   TitleScreen* mTitleScreen = nullptr;  // the loading screen while it exists; deleted deferred
   std::string mEnteredText;
-  bool mPauseOnBoardEntry = false;
   std::unique_ptr<LanguageTable> mLanguage;
   std::unique_ptr<Board> mBoard;
   std::unique_ptr<BoardInterface> mBoardInterface;
@@ -246,17 +246,15 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   PlayerRoster mRoster;  // the profiles and the current one
   HighScoreTable mHighScores;
   std::unique_ptr<MusicCatalogue> mMusic;
-  bool mGameMode = false;
   int mMouseX = 0, mMouseY = 0;
   std::string mSaveFolder;
   int mShownHint = -1;
-  bool mShiftDown = false;
   InlayLevelFlags mInlayLevel{};
   std::string mMapComicsFile;
   std::unique_ptr<Comics> mComics;  // the trophy room's scene
   std::array<int, kNumTrophyScripts> mCupScriptApplied{};
   // Notes a problem the game plays on through (a broken scene, a missing text).
-  void Note(const std::string& text) { NoteProblem(text); }
+  void Note(const std::string& text) override { NoteProblem(text); }
   // Set by the loading thread once every "Game" handle is bound; read on the
   // main thread after the thread has ended.
   std::atomic<bool> mGameResourcesBound{false};

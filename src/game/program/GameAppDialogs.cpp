@@ -63,19 +63,19 @@ void GameApp::AppLostFocus() {
   Widget* focus = mWidgetManager->mFocusWidget;
   if (focus == mBoardInterface.get()) {
     mBoard->OpenMenu();
-    mPauseOnBoardEntry = false;
+    mBoard->mPauseOnEntry = false;
   } else if (focus == mMapWnd.get() && !mMapComicsFile.empty()) {
-    mPauseOnBoardEntry = true;
+    mBoard->mPauseOnEntry = true;
   }
 }
 
 void GameApp::AppGotFocus() {
   KilnAppBase::AppGotFocus();
   Widget* focus = mWidgetManager->mFocusWidget;
-  if (focus == nullptr) return;
+  if (focus == nullptr || mBoard == nullptr) return;
   if (focus == mTitleWnd.get() || focus == mMapWnd.get() || focus == mTransition.get() ||
       focus == mBoardInterface.get()) {
-    mPauseOnBoardEntry = false;
+    mBoard->mPauseOnEntry = false;
   }
 }
 

@@ -34,7 +34,7 @@ constexpr double kMusicFadeSpeed = 0.005;
 constexpr int kLastLevel = 70;
 constexpr int kDialogYes = 1000;
 
-void FadeOutMusic(MusicInterface* music, double speed) {
+void FadeMusic(MusicInterface* music, double speed) {
   if (music != nullptr) music->FadeOutAll(true, speed);
 }
 
@@ -64,6 +64,8 @@ std::string GameApp::GetLevelComicsFile() {
   return Kiln::GetLevelComicsFile(level);
 }
 
+bool GameApp::TitleShown() const { return mTitleWnd != nullptr && mTitleWnd->mParent == mWidgetManager.get(); }
+
 void GameApp::ShowMap(bool toEndingWhenDone) {
   MapWnd& map = *mMapWnd;
   LevelState& level = *Level();
@@ -87,7 +89,7 @@ void GameApp::ShowMap(bool toEndingWhenDone) {
   map.SetPlayCaption(scenePending ? GetTextByMarker("Inlay_Skip") : GetText(39));
 
   StartTransition({mMapWnd.get()}, {mTitleWnd.get(), mBoardInterface.get(), mBoard.get()}, mMapWnd.get());
-  FadeOutMusic(mMusicInterface.get(), kMusicFadeSpeed);
+  FadeMusic(mMusicInterface.get(), kMusicFadeSpeed);
   if (!scenePending) PlayComposition("Map");
 
   level.mFloatingItems.clear();
@@ -132,7 +134,7 @@ void GameApp::ReturnToTitleWithScore() {
     if (mWidgetManager->HasChild(widget)) mWidgetManager->RemoveChild(widget);
   }
   mWidgetManager->AddChild(mTitleWnd.get());
-  FadeOutMusic(mMusicInterface.get(), kMusicFadeSpeed);
+  FadeMusic(mMusicInterface.get(), kMusicFadeSpeed);
   PlayComposition("Title");
   auto* table = new HighscoresWnd(this, kHighScoreRows);
   AddDialog(DIALOG_HIGH_SCORES, table);
@@ -177,7 +179,7 @@ bool GameApp::ConfirmExitToTitle() {
   if (dialog->WaitForResult(true) != kDialogYes) return false;
 
   StartTransition({mTitleWnd.get()}, {mMapWnd.get(), mBoardInterface.get(), mBoard.get()}, mTitleWnd.get());
-  FadeOutMusic(mMusicInterface.get(), kMusicFadeSpeed);
+  FadeMusic(mMusicInterface.get(), kMusicFadeSpeed);
   PlayComposition("Title");
   if (mMapWnd->mHelpComics != nullptr) {
     mMapWnd->ShowCloseHelpButton(false);
@@ -255,6 +257,10 @@ void GameApp::LoadPlayers() {
   }
   if (mRoster.mCurrentPlayer >= static_cast<int>(mRoster.mPlayers.size())) mRoster.mCurrentPlayer = -1;
   mRoster.PrepareCurrentForPlay();
+  ResetTrophyScene();
+}
+
+void GameApp::ResetTrophyScene() {
   mComics = std::make_unique<Comics>(this);
   mComics->LoadScript(kTrophyRoomScene);
   mCupScriptApplied.fill(0);

@@ -42,6 +42,10 @@ void GameApp::PlayLevelMusic(const std::string& composition) {
   PlayComposition(composition);
 }
 
+void GameApp::FadeOutMusic() {
+  if (mMusicInterface != nullptr) mMusicInterface->FadeOutAll(true, 1.0);
+}
+
 void GameApp::StopAllMusic() {
   if (mMusicInterface != nullptr) mMusicInterface->StopAllMusic();
 }
@@ -49,11 +53,11 @@ void GameApp::StopAllMusic() {
 void GameApp::OpenLevelDialog(int dialogId) {
   Dialog* window = nullptr;
   if (dialogId == LevelState::kDialogLevelComplete) {
-    window = new LevelCompleteWnd(this);
+    window = new LevelCompleteWnd(this, *mBoard, *mMapWnd, *mTransition);
     const int w = ImageWidth(IMAGE_W_LEVEL_COMPLETE), h = ImageHeight(IMAGE_W_LEVEL_COMPLETE);
     window->Resize(400 - w / 2, 0, w, h);
   } else if (dialogId == LevelState::kDialogLevelFailed) {
-    window = new GameOverWnd(this);
+    window = new GameOverWnd(this, *mBoard, *mMapWnd);
     const int w = ImageWidth(IMAGE_GAME_OVER_WND), h = ImageHeight(IMAGE_GAME_OVER_WND);
     window->Resize(400 - w / 2, 600 - h / 2, w, h);
   } else {

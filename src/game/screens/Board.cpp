@@ -2,10 +2,10 @@
 
 #include "app/PerfTimer.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/MenuWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Graphics.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetFlags.h"
@@ -13,12 +13,17 @@
 
 namespace Kiln {
 
-Board::Board(GameApp* app) : mApp(app), mLevel(std::make_unique<LevelState>(app)) {
+Board::Board(ScreenHost* app) : mApp(app), mLevel(std::make_unique<LevelState>(app)) {
   for (const std::string& problem : mLevel->Init()) app->Note(problem);
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
 }
 
 Board::~Board() = default;
+
+void Board::Connect(BoardInterface& boardInterface, const MapWnd& map) {
+  mBoardInterface = &boardInterface;
+  mMap = &map;
+}
 
 void Board::Update() {
   ProfileBegin("Start_Of_Update");
@@ -37,9 +42,9 @@ void Board::Draw(Graphics* g) {
 
 bool Board::PrepareLevel() {
   mLevel->mEditorMode = 0;
-  if (mApp->mBoardInterface != nullptr) mApp->mBoardInterface->mPauseButton->SetVisible(false);
+  if (mBoardInterface != nullptr) mBoardInterface->mPauseButton->SetVisible(false);
   PlayerProfile* player = mApp->CurrentPlayer();
-  const bool replaying = mApp->mMapWnd != nullptr && mApp->mMapWnd->mReplayMode;
+  const bool replaying = mMap != nullptr && mMap->mReplayMode;
   if (player != nullptr && player->mLevel == 1 && !replaying) {
     // A fresh start of the game: the economy, not the records, trophies or hints.
     player->mMoney = 0;
@@ -57,11 +62,13 @@ bool Board::PrepareLevel() {
 
 void Board::StartLevel() { mLevel->StartLevel(); }
 
+void Board::EnterFrom(Widget* leaving) { mApp->StartTransition({this, mBoardInterface}, {leaving}, mBoardInterface); }
+
 void Board::OpenMenu() {
   if (mLevel->mActiveHint != -1) return;
-  auto* menu = new MenuWnd(mApp);
+  auto* menu = new MenuWnd(mApp, *this);
   mApp->AddDialog(DIALOG_MENU, menu);
-  mApp->mWidgetManager->SetFocusWidget(menu);
+  mApp->Widgets().SetFocusWidget(menu);
 }
 
 }  // namespace Kiln

@@ -9,12 +9,14 @@
 
 namespace Kiln {
 
-class GameApp;
+class BoardInterface;
 class LevelState;
+class MapWnd;
+class ScreenHost;
 
 class Board : public Widget {
  public:
-  explicit Board(GameApp* app);
+  explicit Board(ScreenHost* app);
   ~Board() override;
 
   void Update() override;
@@ -28,11 +30,23 @@ class Board : public Widget {
   void StartLevel();
   // The in-game menu (dialog 1005); refused while a tutorial hint is shown.
   void OpenMenu();
+  // Starts the screen change that brings in the board and its interface in
+  // place of `leaving`.
+  void EnterFrom(Widget* leaving);
+  // The screens the board looks at, handed over once they all exist.
+  void Connect(BoardInterface& boardInterface, const MapWnd& map);
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<LevelState> mLevel;
   // Darkening of the level under a result window; the transition clears it.
   int mDimLevel = 0;
+  // The player left the program while a scene played on the map: the level
+  // opens paused when the board comes in.
+  bool mPauseOnEntry = false;
+
+ private:
+  BoardInterface* mBoardInterface = nullptr;
+  const MapWnd* mMap = nullptr;
 };
 
 }  // namespace Kiln

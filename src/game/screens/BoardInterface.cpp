@@ -3,8 +3,8 @@
 #include "game/data/ResourceBindings.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/InputCodes.h"
@@ -41,7 +41,7 @@ constexpr int kPauseOffX = 1300;
 constexpr int kPixelHuntPauseX = 698, kPixelHuntPauseY = 557;
 }  // namespace
 
-BoardInterface::BoardInterface(GameApp* app) : mApp(app) {
+BoardInterface::BoardInterface(ScreenHost* app, Board& board) : mApp(app), mBoard(board) {
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
   auto make = [this](int id) {
     auto button = std::make_unique<ButtonWidget>(id, this);
@@ -75,7 +75,7 @@ BoardInterface::BoardInterface(GameApp* app) : mApp(app) {
 
 BoardInterface::~BoardInterface() { RemoveAllChildren(false, false); }
 
-LevelState& BoardInterface::Level() const { return *mApp->mBoard->mLevel; }
+LevelState& BoardInterface::Level() const { return *mBoard.mLevel; }
 
 bool BoardInterface::EditorOn() const { return Level().mEditorMode == 1; }
 
@@ -112,7 +112,7 @@ void BoardInterface::ButtonReleased(int id) {
   mApp->PlaySample(SOUND_CLICK);
   if (id == kPauseButtonId || id == kFirstEditorButtonId + 10) {
     if (id != kPauseButtonId && !EditorOn()) return;
-    if (Level().mActiveHint == -1) mApp->mBoard->OpenMenu();
+    if (Level().mActiveHint == -1) mBoard.OpenMenu();
     return;
   }
   if (EditorOn()) EditorButton(id);
@@ -126,16 +126,16 @@ void BoardInterface::EditorButton(int id) {
 void BoardInterface::KeyDown(int keyCode) {
   LevelState& level = Level();
   if (keyCode == KEYCODE_ESCAPE) {
-    if (mHasFocus) mApp->mBoard->OpenMenu();
+    if (mHasFocus) mBoard.OpenMenu();
     if (level.mActiveHint != -1) mApp->HideHint();
     return;
   }
   level.KeyDown(keyCode);
-  if (keyCode == KEYCODE_SHIFT) mApp->mShiftDown = true;
+  if (keyCode == KEYCODE_SHIFT) mShiftDown = true;
 }
 
 void BoardInterface::KeyUp(int keyCode) {
-  if (keyCode == KEYCODE_SHIFT) mApp->mShiftDown = false;
+  if (keyCode == KEYCODE_SHIFT) mShiftDown = false;
 }
 
 // ---- the mouse --------------------------------------------------------------------------------

@@ -10,8 +10,9 @@
 
 namespace Kiln {
 
+class Board;
 class ButtonWidget;
-class GameApp;
+class ScreenHost;
 class LevelState;
 
 class BoardInterface : public Widget, public ButtonListener {
@@ -20,7 +21,7 @@ class BoardInterface : public Widget, public ButtonListener {
   static constexpr int kFirstEditorButtonId = 4;
   static constexpr int kNumEditorButtons = 12;
 
-  explicit BoardInterface(GameApp* app);
+  BoardInterface(ScreenHost* app, Board& board);
   ~BoardInterface() override;
 
   void Draw(Graphics* g) override;
@@ -39,11 +40,13 @@ class BoardInterface : public Widget, public ButtonListener {
   // right; otherwise it slides in from the right during the level's intro.
   void PlacePauseButton();
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<ButtonWidget> mPauseButton;
   std::array<std::unique_ptr<ButtonWidget>, kNumEditorButtons> mEditorButtons;
+  bool mShiftDown = false;
 
  private:
+  Board& mBoard;
   LevelState& Level() const;
   bool EditorOn() const;
   void EditorButton(int id);

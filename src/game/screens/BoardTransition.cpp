@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "audio/MusicInterface.h"
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/GameCompleteWnd.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/TitleWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/Transform.h"
@@ -23,20 +22,20 @@ namespace Kiln {
 namespace {
 constexpr const char* kGameCompleteScene = "levels\\Comics_game_complete.xml";
 constexpr int kLastLevel = 70;
-
-int PlayerLevel(GameApp& app) {
-  const PlayerProfile* player = app.CurrentPlayer();
-  return player != nullptr ? player->mLevel : 1;
-}
-
-void FadeOutMusicNow(GameApp& app) {
-  if (app.mMusicInterface != nullptr) app.mMusicInterface->FadeOutAll(true, 1.0);
-}
 }  // namespace
 
-BoardTransition::BoardTransition(GameApp* app) : mApp(app) { mFlagsAdd |= WIDGETFLAG_MARK_DIRTY; }
+BoardTransition::BoardTransition(ScreenHost* app) : mApp(app) { mFlagsAdd |= WIDGETFLAG_MARK_DIRTY; }
 
 BoardTransition::~BoardTransition() { Reset(); }
+
+void BoardTransition::Connect(Board& board, BoardInterface& boardInterface, TitleWnd& title, MapWnd& map,
+                              GameCompleteWnd& gameComplete) {
+  mBoard = &board;
+  mBoardInterface = &boardInterface;
+  mTitle = &title;
+  mMap = &map;
+  mGameComplete = &gameComplete;
+}
 
 void BoardTransition::Reset() {
   mTick = 0;
@@ -75,18 +74,18 @@ void BoardTransition::Midpoint() {
 }
 
 void BoardTransition::StartGameComplete() {
-  GameCompleteWnd* window = mApp->mGameCompleteWnd.get();
-  if (mTarget == nullptr || mTarget != window || PlayerLevel(*mApp) <= kLastLevel) return;
+  GameCompleteWnd* window = mGameComplete;
+  if (mTarget == nullptr || mTarget != window || mApp->ProfileLevel() <= kLastLevel) return;
   // A second game end in one run replaces the first ending scene.
-  window->StartScene(std::make_unique<Comics>(mApp));
+  window->StartScene(std::make_unique<Comics>(mApp->SceneHost()));
   window->mComics->LoadScript(kGameCompleteScene);
-  FadeOutMusicNow(*mApp);
+  mApp->FadeOutMusic();
   mApp->PlayComposition(window->mComics->mMusicComposition);
 }
 
 void BoardTransition::EnterBoard() {
-  if (mTarget == nullptr || mTarget != mApp->mBoardInterface.get()) return;
-  MapWnd& map = *mApp->mMapWnd;
+  if (mTarget == nullptr || mTarget != mBoardInterface) return;
+  MapWnd& map = *mMap;
   for (std::unique_ptr<Comics>* scene : {&map.mLevelComics, &map.mHelpComics}) {
     if (*scene == nullptr) continue;
     (*scene)->Clear();
@@ -95,25 +94,25 @@ void BoardTransition::EnterBoard() {
 }
 
 void BoardTransition::StartLevelIfDue() {
-  MapWnd& map = *mApp->mMapWnd;
+  MapWnd& map = *mMap;
   LevelState* level = mApp->Level();
   if (level == nullptr || level->mEditorMode == 1 || map.mShopViewRequested) return;
-  if (mTarget == mApp->mTitleWnd.get()) return;
-  const bool toMap = mTarget != nullptr && mTarget == mApp->mMapWnd.get();
-  const bool toBoard = mTarget != nullptr && mTarget == mApp->mBoardInterface.get();
+  if (mTarget == mTitle) return;
+  const bool toMap = mTarget != nullptr && mTarget == mMap;
+  const bool toBoard = mTarget != nullptr && mTarget == mBoardInterface;
   if (!toMap && !map.mReplayMode && !toBoard) return;
   if (map.mLevelComics != nullptr) return;
-  mApp->mBoard->StartLevel();
+  mBoard->StartLevel();
   if (toMap) LoadHelpScenes();
 }
 
 void BoardTransition::LoadHelpScenes() {
-  MapWnd& map = *mApp->mMapWnd;
-  const int level = PlayerLevel(*mApp);
+  MapWnd& map = *mMap;
+  const int level = mApp->ProfileLevel();
   for (const MapHelpScene& record : map.mHelpScenes) {
     if (record.mLevel != level) continue;
     // Several records for one level: the last one stays, none leaks.
-    map.mHelpComics = std::make_unique<Comics>(mApp);
+    map.mHelpComics = std::make_unique<Comics>(mApp->SceneHost());
     map.mHelpComics->LoadScript(record.mFileName);
     for (const auto& image : map.mHelpComics->mImages) {
       if (image->mName != "WinButton") continue;
@@ -123,14 +122,13 @@ void BoardTransition::LoadHelpScenes() {
 }
 
 void BoardTransition::EnterMap() {
-  MapWnd& map = *mApp->mMapWnd;
-  if (mTarget == nullptr || mTarget != mApp->mMapWnd.get()) return;
+  MapWnd& map = *mMap;
+  if (mTarget == nullptr || mTarget != mMap) return;
   if (map.mReplayMode) {
     if (PlayerProfile* player = mApp->CurrentPlayer()) player->mLevel = map.mReplayLevel;
     map.ShowPlayButton(true);
     const int index = map.mReplayLevel - 1;
-    const bool typed = index >= 0 && index < static_cast<int>(mApp->mInlayLevel.size()) &&
-                       mApp->mInlayLevel[static_cast<size_t>(index)] != 0;
+    const bool typed = mApp->InlayLevelFlag(index) != 0;
     if (!typed) {
       map.mMapView = false;
       map.LoadShopScene();
@@ -143,15 +141,15 @@ void BoardTransition::EnterMap() {
 }
 
 void BoardTransition::PlayPendingScene() {
-  MapWnd& map = *mApp->mMapWnd;
+  MapWnd& map = *mMap;
   if (map.mLevelComics == nullptr) return;
-  FadeOutMusicNow(*mApp);
+  mApp->FadeOutMusic();
   mApp->PlayComposition(map.mLevelComics->mMusicComposition);
   map.ShowPlayButton(true);
 }
 
 void BoardTransition::SwapScreens() {
-  WidgetManager* manager = mApp->mWidgetManager.get();
+  WidgetManager* manager = &mApp->Widgets();
   for (Widget* widget : mRemoveList) {
     if (widget != nullptr && manager->HasChild(widget)) manager->RemoveChild(widget);
   }
@@ -164,12 +162,12 @@ void BoardTransition::SwapScreens() {
 }
 
 void BoardTransition::End() {
-  WidgetManager* manager = mApp->mWidgetManager.get();
+  WidgetManager* manager = &mApp->Widgets();
   manager->RemoveChild(this);
   if (mTarget != nullptr) manager->SetFocusWidget(mTarget);
-  if (mApp->mBoard != nullptr) mApp->mBoard->mDimLevel = 0;
-  if (mApp->mPauseOnBoardEntry && mTarget != nullptr && mTarget == mApp->mBoardInterface.get()) {
-    mApp->mBoard->OpenMenu();
+  if (mBoard != nullptr) mBoard->mDimLevel = 0;
+  if (mBoard != nullptr && mBoard->mPauseOnEntry && mTarget != nullptr && mTarget == mBoardInterface) {
+    mBoard->OpenMenu();
   }
 }
 
@@ -177,9 +175,9 @@ void BoardTransition::End() {
 
 bool BoardTransition::ShowsLoadingPicture() const {
   const LevelState* level = mApp->Level();
-  const MapWnd* map = mApp->mMapWnd.get();
+  const MapWnd* map = mMap;
   if (level != nullptr && level->mEditorMode == 1) return false;
-  if (mTarget != nullptr && mTarget == mApp->mTitleWnd.get()) return false;
+  if (mTarget != nullptr && mTarget == mTitle) return false;
   if (map != nullptr && (map->mShopViewRequested || map->mLevelComics != nullptr)) return false;
   return true;
 }

@@ -10,16 +10,24 @@
 
 namespace Kiln {
 
-class GameApp;
+class Board;
+class BoardInterface;
+class GameCompleteWnd;
+class MapWnd;
+class ScreenHost;
+class TitleWnd;
 
 class BoardTransition : public Widget {
  public:
   static constexpr int kSwapTick = 100;
   static constexpr int kEndTick = 200;
 
-  explicit BoardTransition(GameApp* app);
+  explicit BoardTransition(ScreenHost* app);
   ~BoardTransition() override;
 
+  // The screens a change leads to, handed over once they all exist.
+  void Connect(Board& board, BoardInterface& boardInterface, TitleWnd& title, MapWnd& map,
+               GameCompleteWnd& gameComplete);
   void Reset();
   void Update() override;
   void Draw(Graphics* g) override;
@@ -29,13 +37,19 @@ class BoardTransition : public Widget {
   // The progress strip's cel for a loading frame: the last cel stays once passed.
   static int ProgressCel(int frame, int celCount);
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   int mTick = 0;
   std::vector<Widget*> mAddList;     // not owned
   std::vector<Widget*> mRemoveList;  // not owned
   Widget* mTarget = nullptr;         // kept after the end, until the next Reset
 
  private:
+  Board* mBoard = nullptr;
+  BoardInterface* mBoardInterface = nullptr;
+  TitleWnd* mTitle = nullptr;
+  MapWnd* mMap = nullptr;
+  GameCompleteWnd* mGameComplete = nullptr;
+
   void Midpoint();
   void End();
   void StartGameComplete();

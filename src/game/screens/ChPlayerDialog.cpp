@@ -4,10 +4,11 @@
 
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/ProfileActions.h"
+#include "game/screens/ScreenHost.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/DialogButton.h"
@@ -21,7 +22,7 @@ namespace Kiln {
 namespace {
 
 constexpr auto Height = ImageHeight;
-int TextWidth(GameApp* app, int text) {
+int TextWidth(ScreenHost* app, int text) {
   return FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(app->GetText(text)) : 60;
 }
 
@@ -38,7 +39,7 @@ DialogButton* MakeButton(int id, const std::string& label, ButtonListener* liste
 
 }  // namespace
 
-ChPlayerDialog::ChPlayerDialog(GameApp* app, const std::string& text)
+ChPlayerDialog::ChPlayerDialog(ScreenHost* app, MapWnd* map, const std::string& text)
     : Dialog(nullptr, nullptr, 1005, true, "", text, "", BUTTONS_NONE),
       mApp(app),
       mDeleteButton(MakeButton(kDeleteId, app->GetText(2), this)),
@@ -46,7 +47,8 @@ ChPlayerDialog::ChPlayerDialog(GameApp* app, const std::string& text)
       mSelectButton(MakeButton(kSelectId, app->GetText(0), this)),
       mNewButton(MakeButton(kNewId, app->GetText(3), this)),
       mList(new ListWidget(kListId, FONT_DEFAULT_BLUE, this)),
-      mScroll(ScrollWindowHeight(), ScrollTopHeight(), Height(IMAGE_W_WND_SCROLL_BOTTOM, 60)) {
+      mScroll(ScrollWindowHeight(), ScrollTopHeight(), Height(IMAGE_W_WND_SCROLL_BOTTOM, 60)),
+      mMap(map) {
   mBackgroundInsets = {30, 40, 30, 40};
   mSpaceAfterHeader = 30;
   SetHeaderFont(FONT_BUTTON);
@@ -80,8 +82,8 @@ ChPlayerDialog::~ChPlayerDialog() {
 
 void ChPlayerDialog::FillList() {
   mList->RemoveAll();
-  for (const auto& player : mApp->mRoster.mPlayers) mList->AddLine(player->mName, false);
-  mList->SetSelect(mApp->mRoster.mCurrentPlayer >= 0 ? mApp->mRoster.mCurrentPlayer : 0);
+  for (const auto& player : mApp->Roster().mPlayers) mList->AddLine(player->mName, false);
+  mList->SetSelect(mApp->Roster().mCurrentPlayer >= 0 ? mApp->Roster().mCurrentPlayer : 0);
 }
 
 void ChPlayerDialog::Resize(int x, int y, int width, int height) {
@@ -149,7 +151,7 @@ void ChPlayerDialog::ListItemClicked(int id, int lineIndex, int clickCount) {
 }
 
 void ChPlayerDialog::SelectChosen() {
-  if (mScroll.mClosing || SelectProfile(*mApp, mList->mSelectIdx) != ProfileRefusal::None) return;
+  if (mScroll.mClosing || SelectProfile(*mApp, mMap, mList->mSelectIdx) != ProfileRefusal::None) return;
   mScroll.StartClosing();
   ShowControls(false);
 }
@@ -161,7 +163,7 @@ void ChPlayerDialog::ShowMessage(int header, int lines, Font* headerFont) {
 }
 
 namespace {
-DialogWithEdit* OpenNamePrompt(GameApp* app, int header, const std::string& text,
+DialogWithEdit* OpenNamePrompt(ScreenHost* app, int header, const std::string& text,
                                std::function<void(const std::string&)> onConfirm) {
   auto* prompt = new DialogWithEdit(app, app->GetText(header), app->GetText(7), text);
   ApplyMessageStyle(*prompt);
@@ -171,7 +173,7 @@ DialogWithEdit* OpenNamePrompt(GameApp* app, int header, const std::string& text
     onConfirm(name);
   };
   app->AddDialog(DIALOG_NAME_ENTRY, prompt);
-  app->mWidgetManager->SetFocusWidget(prompt->mEdit);
+  app->Widgets().SetFocusWidget(prompt->mEdit);
   return prompt;
 }
 }  // namespace
@@ -191,7 +193,7 @@ void ChPlayerDialog::Rename(int index, const std::string& name) {
 void ChPlayerDialog::AskDelete() {
   const int index = mList->mSelectIdx;
   if (index < 0 || index >= mList->GetLineCount()) return;
-  if (mApp->mRoster.mPlayers.size() <= 1) {
+  if (mApp->Roster().mPlayers.size() <= 1) {
     auto* message = new Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, kLastProfileMessageId, true, "", mApp->GetText(12),
                                mApp->GetText(10), BUTTONS_FOOTER);
     ApplyMessageStyle(*message);
@@ -205,15 +207,15 @@ void ChPlayerDialog::AskDelete() {
 }
 
 void ChPlayerDialog::Delete(int index) {
-  if (DeleteProfile(*mApp, index) != ProfileRefusal::None) return;
+  if (DeleteProfile(*mApp, mMap, index) != ProfileRefusal::None) return;
   mList->RemoveLine(index);
   const int count = mList->GetLineCount();
-  const int current = mApp->mRoster.mCurrentPlayer;
+  const int current = mApp->Roster().mCurrentPlayer;
   mList->SetSelect(current >= 0 && current < count ? current : count - 1);
 }
 
 void ChPlayerDialog::AskNewName() {
-  if (static_cast<int>(mApp->mRoster.mPlayers.size()) >= kMaxProfiles) {
+  if (static_cast<int>(mApp->Roster().mPlayers.size()) >= kMaxProfiles) {
     ShowMessage(16, 17);
     return;
   }
@@ -221,7 +223,7 @@ void ChPlayerDialog::AskNewName() {
 }
 
 void ChPlayerDialog::AddNew(const std::string& name) {
-  const ProfileRefusal refusal = AddProfile(*mApp, name);
+  const ProfileRefusal refusal = AddProfile(*mApp, mMap, name);
   if (refusal == ProfileRefusal::NameExists) ShowMessage(19, 9, FONT_DEFAULT_BLUE);
   if (refusal == ProfileRefusal::TooManyProfiles) ShowMessage(16, 17);
   if (refusal != ProfileRefusal::None) return;

@@ -12,8 +12,9 @@
 namespace Kiln {
 
 class DialogButton;
-class GameApp;
+class ScreenHost;
 class ListWidget;
+class MapWnd;
 
 class ChPlayerDialog : public Dialog, public ListListener {
  public:
@@ -26,7 +27,8 @@ class ChPlayerDialog : public Dialog, public ListListener {
   static constexpr int kLastProfileMessageId = 111;
   static constexpr int kMessageId = 100;
 
-  ChPlayerDialog(GameApp* app, const std::string& text = "");
+  // The map whose menu book follows the chosen profile; null before there is one.
+  ChPlayerDialog(ScreenHost* app, MapWnd* map, const std::string& text = "");
   ~ChPlayerDialog() override;
 
   void Resize(int x, int y, int width, int height) override;
@@ -46,7 +48,7 @@ class ChPlayerDialog : public Dialog, public ListListener {
   void Delete(int index);
   void AddNew(const std::string& name);
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   DialogButton* mDeleteButton;  // owned, as the three below
   DialogButton* mRenameButton;
   DialogButton* mSelectButton;
@@ -56,6 +58,7 @@ class ChPlayerDialog : public Dialog, public ListListener {
   bool mControlsShown = false;
 
  private:
+  MapWnd* mMap;
   void ShowControls(bool shown);
   void FillList();
   void ShowMessage(int header, int lines, Font* headerFont = nullptr);

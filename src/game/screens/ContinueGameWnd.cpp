@@ -6,9 +6,9 @@
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Graphics.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/InputCodes.h"
@@ -20,7 +20,7 @@ constexpr int kRedrawEveryUpdate = 2;
 int MonitorHeight() { return ImageHeight(IMAGE_MONITOR_SMALL, 420); }
 }  // namespace
 
-ContinueGameWnd::ContinueGameWnd(GameApp* app)
+ContinueGameWnd::ContinueGameWnd(ScreenHost* app)
     : Dialog(IMAGE_MONITOR_SMALL, nullptr, DIALOG_CONTINUE, true, app->GetText(39), app->GetText(37), "", BUTTONS_NONE),
       mApp(app),
       mRestartButton(MakeSmallButton(kRestartId, app->GetText(38), this)),
@@ -88,7 +88,6 @@ void ContinueGameWnd::ButtonReleased(int id) {
     player->mLevel = 1;
     if (LevelState* level = mApp->Level()) level->mActiveHint = -1;
   }
-  if (id == kContinueId) mApp->mGameMode = false;
   mApp->ShowMap();
   SetVisible(false);
   mApp->KillDialog(mId);

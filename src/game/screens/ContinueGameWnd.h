@@ -7,13 +7,13 @@
 namespace Kiln {
 
 class ButtonWidget;
-class GameApp;
+class ScreenHost;
 
 class ContinueGameWnd : public Dialog {
  public:
   enum { kContinueId = 0, kRestartId = 1, kCloseId = 2 };
 
-  explicit ContinueGameWnd(GameApp* app);
+  explicit ContinueGameWnd(ScreenHost* app);
   ~ContinueGameWnd() override;
 
   void Update() override;
@@ -21,7 +21,7 @@ class ContinueGameWnd : public Dialog {
   void KeyDown(int keyCode) override;
   void ButtonReleased(int id) override;
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   ButtonWidget* mRestartButton;  // owned, as the two below
   ButtonWidget* mContinueButton;
   ButtonWidget* mCloseButton;

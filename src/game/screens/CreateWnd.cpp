@@ -1,10 +1,11 @@
 #include "game/screens/CreateWnd.h"
 
+#include "app/AppCursor.h"
 #include "game/comics/Comics.h"
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -18,11 +19,11 @@ constexpr int kRedrawEveryUpdate = 2;
 const Rect kSceneClip(42, 92, 312, 398);
 }  // namespace
 
-CreateWnd::CreateWnd(GameApp* app)
+CreateWnd::CreateWnd(ScreenHost* app)
     : Dialog(IMAGE_W_LEVEL_REPLAY, nullptr, DIALOG_CREDITS, true, "", "", "", BUTTONS_NONE),
       mApp(app),
       mCloseButton(MakeSmallButton(kCloseId, app->GetText(39), this)),
-      mComics(std::make_unique<Comics>(app)) {
+      mComics(std::make_unique<Comics>(app->SceneHost())) {
   mFlagsAdd |= kRedrawEveryUpdate;
   const int w = ImageWidth(IMAGE_W_LEVEL_REPLAY, 400), h = ImageHeight(IMAGE_W_LEVEL_REPLAY, 560);
   mCloseButton->Move(w / 2 - mCloseButton->mWidth / 2, 500);

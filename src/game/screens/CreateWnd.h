@@ -9,14 +9,14 @@ namespace Kiln {
 
 class ButtonWidget;
 class Comics;
-class GameApp;
+class ScreenHost;
 
 class CreateWnd : public Dialog {
  public:
   static constexpr int kCloseId = 4;
   static constexpr const char* kSceneFile = "levels/Developer/developer.xml";
 
-  explicit CreateWnd(GameApp* app);
+  explicit CreateWnd(ScreenHost* app);
   ~CreateWnd() override;
 
   void Update() override;
@@ -28,7 +28,7 @@ class CreateWnd : public Dialog {
   void LoadScene();
   int RestY() const;
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   ButtonWidget* mCloseButton;  // owned
   bool mClosing = false;
   std::unique_ptr<Comics> mComics;

@@ -10,9 +10,9 @@
 #include "game/data/ResourceBindings.h"
 #include "game/level/CupTrophies.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ShopDrawing.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -37,30 +37,29 @@ Point TrophyPanelPlace(double x, double y, int pictureHeight, int w, int h) {
   return Point{static_cast<int>(px), static_cast<int>(py)};
 }
 
-TrophyFacts CurrentTrophyFacts(GameApp* app) {
+TrophyFacts CurrentTrophyFacts(ScreenHost* app) {
   TrophyFacts facts;
-  if (app->mBoard != nullptr && app->mBoard->mLevel != nullptr) {
-    const LevelState& level = *app->mBoard->mLevel;
-    facts.mCounters = level.mTrophyCounters;
-    facts.mExtraCoins = level.mExtraCoins;
-    facts.mServedCount = level.mServedCount;
-    facts.mBoardStage = level.mBoardStage;
+  if (const LevelState* level = app->Level()) {
+    facts.mCounters = level->mTrophyCounters;
+    facts.mExtraCoins = level->mExtraCoins;
+    facts.mServedCount = level->mServedCount;
+    facts.mBoardStage = level->mBoardStage;
   }
   facts.mMenuBookAllOwned = app->MenuBookAllOwned();
   facts.mPlayer = app->CurrentPlayer();
   return facts;
 }
 
-Cup* OpenTrophyRoom(GameApp* app) {
+Cup* OpenTrophyRoom(ScreenHost* app) {
   auto* cup = new Cup(app);
   const int w = ImageWidth(IMAGE_MONITOR), h = ImageHeight(IMAGE_MONITOR);
   cup->Resize(400 - w / 2, 300 - h / 2, w, h);
   app->AddDialog(kDialogId, cup);
-  app->mWidgetManager->SetFocusWidget(cup);
+  app->Widgets().SetFocusWidget(cup);
   return cup;
 }
 
-Cup::Cup(GameApp* app) : Dialog(IMAGE_MONITOR, nullptr, kDialogId, true, "", "", "", 0), mApp(app) {
+Cup::Cup(ScreenHost* app) : Dialog(IMAGE_MONITOR, nullptr, kDialogId, true, "", "", "", 0), mApp(app) {
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
   mCloseButton = std::make_unique<ButtonWidget>(kCloseId, this);
   mCloseButton->Resize(400 - ImageWidth(IMAGE_SMBUTTON) / 2, 550, ImageWidth(IMAGE_SMBUTTON),
@@ -80,7 +79,7 @@ Cup::~Cup() { RemoveAllChildren(false, false); }
 
 void Cup::Update() {
   Dialog::Update();
-  if (mApp->mComics != nullptr) mApp->mComics->Update();
+  if (mApp->TrophyScene() != nullptr) mApp->TrophyScene()->Update();
   if (mTrophyComics != nullptr) {
     mTrophyComics->Update();
   } else {
@@ -90,7 +89,7 @@ void Cup::Update() {
 }
 
 void Cup::PlayTrophyScene(int index) {
-  mTrophyComics = std::make_unique<Comics>(mApp);
+  mTrophyComics = std::make_unique<Comics>(mApp->SceneHost());
   mTrophyComics->LoadScript(CupSceneFile(index));
 }
 
@@ -108,11 +107,11 @@ void Cup::MouseMove(int x, int y) {
   mTrophyHover.fill(false);
   mContourHover.fill(false);
   const PlayerProfile* player = mApp->CurrentPlayer();
-  if (mTrophyComics != nullptr || player == nullptr || mApp->mComics == nullptr) {
+  if (mTrophyComics != nullptr || player == nullptr || mApp->TrophyScene() == nullptr) {
     mApp->SetCursor(0);
     return;
   }
-  const auto& nodes = mApp->mComics->mImages;
+  const auto& nodes = mApp->TrophyScene()->mImages;
   auto won = [&](int i) { return player->mTrophies[static_cast<size_t>(i)] == 1; };
   auto scan = [&](auto matches) {
     for (size_t n = 0; n < nodes.size(); ++n) {
@@ -170,15 +169,15 @@ void Cup::ButtonReleased(int id) {
 
 void Cup::Draw(Graphics* g) {
   Dialog::Draw(g);
-  if (mApp->mComics != nullptr) mApp->mComics->Draw(g);
+  if (mApp->TrophyScene() != nullptr) mApp->TrophyScene()->Draw(g);
   DrawTrophyInfo(g);
   if (mTrophyComics != nullptr) mTrophyComics->Draw(g);
 }
 
 void Cup::DrawTrophyInfo(Graphics* g) {
   if (std::none_of(mContourHover.begin(), mContourHover.end(), [](bool b) { return b; })) return;
-  if (mApp->mComics == nullptr || IMAGE_W_CUP_WND == nullptr) return;
-  const auto& nodes = mApp->mComics->mImages;
+  if (mApp->TrophyScene() == nullptr || IMAGE_W_CUP_WND == nullptr) return;
+  const auto& nodes = mApp->TrophyScene()->mImages;
   if (mContourImage < 0 || mContourImage >= static_cast<int>(nodes.size())) return;
   const ComicsImage& node = *nodes[static_cast<size_t>(mContourImage)];
   const int w = ImageWidth(IMAGE_W_CUP_WND), h = ImageHeight(IMAGE_W_CUP_WND);

@@ -12,7 +12,7 @@ namespace Kiln {
 
 class ButtonWidget;
 class Comics;
-class GameApp;
+class ScreenHost;
 class Graphics;
 struct Point;
 struct TrophyFacts;
@@ -21,18 +21,18 @@ struct TrophyFacts;
 // pictureHeight goes, for a panel of width w and height h.
 Point TrophyPanelPlace(double x, double y, int pictureHeight, int w, int h);
 // What the conditions read, from the application's level, profile and map.
-TrophyFacts CurrentTrophyFacts(GameApp* app);
+TrophyFacts CurrentTrophyFacts(ScreenHost* app);
 
 class Cup;
 // Opens the room as every opener does: the monitor's size centred on the
 // screen, registered as its dialog and given the keyboard.
-Cup* OpenTrophyRoom(GameApp* app);
+Cup* OpenTrophyRoom(ScreenHost* app);
 
 class Cup : public Dialog {
  public:
   static constexpr int kCloseId = 4;
 
-  explicit Cup(GameApp* app);
+  explicit Cup(ScreenHost* app);
   ~Cup() override;
 
   void Update() override;
@@ -44,7 +44,7 @@ class Cup : public Dialog {
   void UpdateCursor();
   void DrawTrophyInfo(Graphics* g);
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<ButtonWidget> mCloseButton;
   std::array<bool, 11> mTrophyHover{};
   std::array<bool, 11> mContourHover{};

@@ -2,12 +2,14 @@
 
 #include <initializer_list>
 
+#include "app/KilnAppBase.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
 #include "game/screens/CreateWnd.h"
 #include "game/screens/DialogParts.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/SliderTesto.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -23,7 +25,7 @@ constexpr auto Width = ImageWidth;
 constexpr auto Height = ImageHeight;
 }  // namespace
 
-DemoDialog::DemoDialog(GameApp* app)
+DemoDialog::DemoDialog(ScreenHost* app)
     : Dialog(nullptr, IMAGE_SMBUTTON, DIALOG_OPTIONS, true, "", "", "", BUTTONS_NONE),
       mApp(app),
       mMusicSlider(new SliderTesto(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, kMusicSliderId, this)),
@@ -41,11 +43,11 @@ DemoDialog::DemoDialog(GameApp* app)
   SetButtonFont(FONT_DEFAULT);
   SetColor(0, Color::White);
   SetColor(1, Color::White);
-  mMusicSlider->SetValue(app->GetMusicVolume());
-  mSfxSlider->SetValue(app->GetSfxVolume());
+  mMusicSlider->SetValue(app->Framework().GetMusicVolume());
+  mSfxSlider->SetValue(app->Framework().GetSfxVolume());
   // The boxes show what is, not what was last asked for.
-  m3DCheckbox->SetChecked(app->Is3DAccelerated(), false);
-  mFullscreenCheckbox->SetChecked(!app->mIsWindowed, false);
+  m3DCheckbox->SetChecked(app->Framework().Is3DAccelerated(), false);
+  mFullscreenCheckbox->SetChecked(!app->Framework().mIsWindowed, false);
   const PlayerProfile* player = app->CurrentPlayer();
   mHintsCheckbox->SetChecked(player != nullptr && !player->mHintsDisabled, false);
   for (Widget* child :
@@ -145,24 +147,24 @@ void DemoDialog::KeyDown(int keyCode) {
 }
 
 void DemoDialog::SliderValueChanged(int id, double value) {
-  if (id == kMusicSliderId) mApp->SetMusicVolume(value);
+  if (id == kMusicSliderId) mApp->Framework().SetMusicVolume(value);
   if (id != kSfxSliderId) return;
-  mApp->SetSfxVolume(value);
+  mApp->Framework().SetSfxVolume(value);
   // A sample of the new volume, once: on a click on the track or at the end of a drag.
   if (!mSfxSlider->mDragging) mApp->PlaySample(SOUND_CLICK);
 }
 
 void DemoDialog::CheckboxToggled(int id, bool checked) {
   if (id == k3DId && checked) {
-    if (!mApp->Is3DAccelerationSupported()) {
+    if (!mApp->Framework().Is3DAccelerationSupported()) {
       m3DCheckbox->SetChecked(false, false);
       mApp->DoDialog(kMessageId, true, mApp->GetText(31), mApp->GetText(33), mApp->GetText(10), BUTTONS_FOOTER);
-    } else if (!mApp->Is3DAccelerationRecommended()) {
+    } else if (!mApp->Framework().Is3DAccelerationRecommended()) {
       mApp->DoDialog(kMessageId, true, mApp->GetText(32), mApp->GetText(34), mApp->GetText(10), BUTTONS_FOOTER);
     }
   }
   // Where windowed mode cannot be had, the box says why and is ticked again.
-  if (id == kFullscreenId && !checked && mApp->mWindowedFailed) {
+  if (id == kFullscreenId && !checked && mApp->Framework().mWindowedFailed) {
     mApp->DoDialog(kMessageId, true, mApp->GetText(35), mApp->GetText(36), mApp->GetText(10), BUTTONS_FOOTER);
     mFullscreenCheckbox->SetChecked(true, true);
   }
@@ -177,13 +179,13 @@ void DemoDialog::ButtonReleased(int id) {
   mApp->PlaySample(SOUND_CLICK);
   if (id == kOkId) {
     StartClosing();
-    mApp->SwitchScreenMode(!mFullscreenCheckbox->mChecked, m3DCheckbox->mChecked, false);
+    mApp->Framework().SwitchScreenMode(!mFullscreenCheckbox->mChecked, m3DCheckbox->mChecked, false);
     mApp->SavePlayers();
     mApp->FocusBoardInterface();
   } else if (id == kCreditsId) {
     auto* credits = new CreateWnd(mApp);
     mApp->AddDialog(DIALOG_CREDITS, credits);
-    mApp->mWidgetManager->SetFocusWidget(credits);
+    mApp->Widgets().SetFocusWidget(credits);
   }
 }
 

@@ -11,7 +11,7 @@ namespace Kiln {
 
 class ButtonWidget;
 class Checkbox;
-class GameApp;
+class ScreenHost;
 class Slider;
 
 class DemoDialog : public Dialog, public SliderListener, public CheckboxListener {
@@ -20,7 +20,7 @@ class DemoDialog : public Dialog, public SliderListener, public CheckboxListener
   enum { kOkId = 0, kCreditsId = 1 };
   static constexpr int kMessageId = 7;
 
-  explicit DemoDialog(GameApp* app);
+  explicit DemoDialog(ScreenHost* app);
   ~DemoDialog() override;
 
   void Resize(int x, int y, int width, int height) override;
@@ -33,7 +33,7 @@ class DemoDialog : public Dialog, public SliderListener, public CheckboxListener
 
   void StartClosing();
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   Slider* mMusicSlider;  // owned, as all below
   Slider* mSfxSlider;
   Checkbox* m3DCheckbox;

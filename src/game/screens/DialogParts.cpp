@@ -1,7 +1,7 @@
 #include "game/screens/DialogParts.h"
 
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Checkbox.h"
@@ -16,7 +16,7 @@ namespace {
 // so the callback may open the next window.
 class Question : public Dialog {
  public:
-  Question(GameApp* app, int id, const std::string& header, const std::string& lines,
+  Question(ScreenHost* app, int id, const std::string& header, const std::string& lines,
            std::function<void(bool)> onAnswer)
       : Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, id, true, header, lines, "", BUTTONS_YES_NO),
         mApp(app),
@@ -29,7 +29,7 @@ class Question : public Dialog {
     mApp->KillDialog(mId);
     if (onAnswer) onAnswer(id == ID_YES);
   }
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::function<void(bool)> mOnAnswer;
 };
 
@@ -75,7 +75,7 @@ void ApplyMessageStyle(Dialog& dialog) {
   PlaceOnSmallMonitor(dialog);
 }
 
-Dialog* AskYesNo(GameApp* app, int id, const std::string& header, const std::string& lines,
+Dialog* AskYesNo(ScreenHost* app, int id, const std::string& header, const std::string& lines,
                  std::function<void(bool)> onAnswer) {
   auto* question = new Question(app, id, header, lines, std::move(onAnswer));
   ApplyMessageStyle(*question);

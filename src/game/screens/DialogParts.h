@@ -12,7 +12,7 @@ class ButtonWidget;
 class Checkbox;
 class CheckboxListener;
 class Dialog;
-class GameApp;
+class ScreenHost;
 class Image;
 
 int ImageWidth(const Image* image, int fallback);
@@ -30,7 +30,7 @@ void ApplyMessageStyle(Dialog& dialog);
 // A yes/no question in the message look, its buttons labelled yes and no,
 // added under id over whatever is open. It closes itself and then hands the
 // answer to onAnswer. Returns the question so the caller may adjust its look.
-Dialog* AskYesNo(GameApp* app, int id, const std::string& header, const std::string& lines,
+Dialog* AskYesNo(ScreenHost* app, int id, const std::string& header, const std::string& lines,
                  std::function<void(bool)> onAnswer);
 
 }  // namespace Kiln

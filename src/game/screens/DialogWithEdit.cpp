@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
+#include "game/screens/ScreenHost.h"
 #include "widgets/DialogButton.h"
+#include "widgets/DialogListener.h"
 #include "widgets/EditWidget.h"
 
 namespace Kiln {
@@ -16,7 +17,7 @@ constexpr int kButtonSecond = 1001;
 constexpr int kEditHeight = 26;
 }  // namespace
 
-DialogWithEdit::DialogWithEdit(GameApp* app, const std::string& header, const std::string& prompt,
+DialogWithEdit::DialogWithEdit(ScreenHost* app, const std::string& header, const std::string& prompt,
                                const std::string& text)
     : Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, DIALOG_NAME_ENTRY, true, header, prompt, "", 2),
       mApp(app),

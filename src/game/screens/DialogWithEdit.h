@@ -12,7 +12,7 @@
 namespace Kiln {
 
 class EditWidget;
-class GameApp;
+class ScreenHost;
 
 // Whether a name prompt takes the character.
 bool IsNameCharAllowed(char c);
@@ -22,7 +22,7 @@ class DialogWithEdit : public Dialog, public EditListener {
   static constexpr int kConfirmed = 1;
   static constexpr int kEditId = 0;
 
-  DialogWithEdit(GameApp* app, const std::string& header, const std::string& prompt, const std::string& text);
+  DialogWithEdit(ScreenHost* app, const std::string& header, const std::string& prompt, const std::string& text);
   ~DialogWithEdit() override;
 
   void Resize(int x, int y, int width, int height) override;
@@ -32,7 +32,7 @@ class DialogWithEdit : public Dialog, public EditListener {
 
   // Called once with the confirmed text, after it was stored and the result set.
   std::function<void(const std::string&)> mOnConfirm;
-  GameApp* mApp;
+  ScreenHost* mApp;
   EditWidget* mEdit;  // owned
   // Names refuse signs that cannot stand in a file name (IsNameCharAllowed).
   bool mFilterOn = true;

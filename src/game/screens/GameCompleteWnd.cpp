@@ -5,7 +5,7 @@
 #include "game/comics/Comics.h"
 #include "game/data/HighScores.h"
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
 #include "graphics/Graphics.h"
 #include "widgets/WidgetFlags.h"
@@ -13,7 +13,7 @@
 
 namespace Kiln {
 
-GameCompleteWnd::GameCompleteWnd(GameApp* app) : mApp(app) {
+GameCompleteWnd::GameCompleteWnd(ScreenHost* app) : mApp(app) {
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
   Resize(0, 0, 800, 600);
   mButton = MakeSmallButton(kButtonId, this, app->GetText(39), FONT_DEFAULT, 400 - SmallButtonWidth() / 2, 550, false);
@@ -47,7 +47,7 @@ void GameCompleteWnd::Draw(Graphics* g) {
 void GameCompleteWnd::ButtonReleased(int id) {
   mApp->PlaySample(SOUND_CLICK);
   if (id != kButtonId) return;
-  mApp->mWidgetManager->RemoveChild(this);
+  mApp->Widgets().RemoveChild(this);
   mApp->ReturnToTitleWithScore();
   mButton->SetVisible(false);
   PlayerProfile* player = mApp->CurrentPlayer();
@@ -55,7 +55,7 @@ void GameCompleteWnd::ButtonReleased(int id) {
   // The last level stands open again, with the economy saved after the one before.
   player->mLevels[kNumLevels - 1].mScore = 0;
   player->mLevel = kNumLevels;
-  mApp->mRoster.RestoreProgressAtLevel(kNumLevels - 1);
+  mApp->Roster().RestoreProgressAtLevel(kNumLevels - 1);
   mApp->SavePlayers();
 }
 

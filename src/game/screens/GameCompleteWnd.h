@@ -12,13 +12,13 @@ namespace Kiln {
 
 class ButtonWidget;
 class Comics;
-class GameApp;
+class ScreenHost;
 
 class GameCompleteWnd : public Widget, public ButtonListener {
  public:
   static constexpr int kButtonId = 0;
 
-  explicit GameCompleteWnd(GameApp* app);
+  explicit GameCompleteWnd(ScreenHost* app);
   ~GameCompleteWnd() override;
 
   void Update() override;
@@ -32,7 +32,7 @@ class GameCompleteWnd : public Widget, public ButtonListener {
   // The sum of the scores of the levels before the profile's level.
   static int TotalScore(const struct PlayerProfile& player);
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   int mTotalScore = 0;
   std::unique_ptr<Comics> mComics;
   std::unique_ptr<ButtonWidget> mButton;

@@ -4,9 +4,9 @@
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -19,11 +19,14 @@ constexpr int kTimeLeftAfterLevel = 1000;
 int MonitorHeight() { return ImageHeight(IMAGE_MONITOR); }
 }  // namespace
 
-GameOverWnd::GameOverWnd(GameApp* app)
-    : Dialog(IMAGE_GAME_OVER_WND, nullptr, DIALOG_LEVEL_FAILED, true, "", "", "", BUTTONS_NONE), mApp(app) {
+GameOverWnd::GameOverWnd(ScreenHost* app, Board& board, MapWnd& map)
+    : Dialog(IMAGE_GAME_OVER_WND, nullptr, DIALOG_LEVEL_FAILED, true, "", "", "", BUTTONS_NONE),
+      mApp(app),
+      mBoard(board),
+      mMap(map) {
   mPurposeText = app->GetTextByMarker("Level_Purpose");
   DressGameDialog(*this);
-  if (app->mMusicInterface != nullptr) app->mMusicInterface->FadeOutAll(true, 1.0);
+  app->FadeOutMusic();
   const int x = 320 - SmallButtonWidth() / 2;
   mRetryButton = MakeSmallButton(kRetryButtonId, this, app->GetText(48), FONT_DEFAULT_BLUE, x, 430, false);
   AddChild(mRetryButton.get());
@@ -78,17 +81,17 @@ void GameOverWnd::ButtonReleased(int id) {
   if (id == kRetryButtonId) {
     mApp->KillDialogObject(this);
     mApp->FocusBoardInterface();
-    mApp->mBoard->PrepareLevel();
-    mApp->mBoard->StartLevel();
+    mBoard.PrepareLevel();
+    mBoard.StartLevel();
     return;
   }
   if (id != kMapButtonId) return;
-  PlayerRoster& roster = mApp->mRoster;
+  PlayerRoster& roster = mApp->Roster();
   if (PlayerProfile* player = roster.Current()) {
     player->mLevel = roster.GetFirstUnfinishedLevel();
     roster.RestoreProgressAtLevel(player->mLevel - 1);
   }
-  MapWnd& map = *mApp->mMapWnd;
+  MapWnd& map = mMap;
   const bool replay = map.mReplayMode;
   if (replay) map.EndReplay();
   // A failed replay after the last level goes back to the map, not the ending.

@@ -9,8 +9,10 @@
 
 namespace Kiln {
 
+class Board;
 class ButtonWidget;
-class GameApp;
+class MapWnd;
+class ScreenHost;
 
 class GameOverWnd : public Dialog {
  public:
@@ -18,7 +20,8 @@ class GameOverWnd : public Dialog {
   static constexpr int kMapButtonId = 1;
   static constexpr int kSlideStep = 12;
 
-  explicit GameOverWnd(GameApp* app);
+  // The board a retry starts again, the map the other button returns to.
+  GameOverWnd(ScreenHost* app, Board& board, MapWnd& map);
   ~GameOverWnd() override;
 
   void Update() override;
@@ -31,9 +34,13 @@ class GameOverWnd : public Dialog {
   static int SlideStep(int y);
 
   std::string mPurposeText;
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<ButtonWidget> mRetryButton;
   std::unique_ptr<ButtonWidget> mMapButton;
+
+ private:
+  Board& mBoard;
+  MapWnd& mMap;
 };
 
 }  // namespace Kiln

@@ -2,8 +2,8 @@
 
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
 #include "game/screens/DialogParts.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -29,7 +29,7 @@ ButtonWidget* MakeScrollButton(int id, const std::string& label, int y, ButtonLi
 
 }  // namespace
 
-HighscoresWnd::HighscoresWnd(GameApp* app, int highlightRow)
+HighscoresWnd::HighscoresWnd(ScreenHost* app, int highlightRow)
     : Dialog(nullptr, nullptr, DIALOG_HIGH_SCORES, true, "", "", "", BUTTONS_NONE),
       mApp(app),
       mCloseButton(MakeScrollButton(kCloseId, app->GetText(39), 460, this)),
@@ -82,7 +82,7 @@ void HighscoresWnd::Draw(Graphics* g) {
 
 void HighscoresWnd::DrawTable(Graphics* g) {
   const int coinWidth = ImageWidth(IMAGE_COIN_SMALL, 16);
-  const auto& entries = mApp->mHighScores.mEntries;
+  const auto& entries = mApp->HighScores().mEntries;
   for (int i = 0; i < kHighScoreRows && i < static_cast<int>(entries.size()); ++i) {
     const int y = kFirstRowY + kRowStep * i;
     const Color& colour = i == mHighlightRow ? kHighlight : Color::White;
@@ -115,7 +115,7 @@ void HighscoresWnd::AskReset() {
 
 void HighscoresWnd::Reset(bool confirmed) {
   if (!confirmed) return;
-  mApp->mHighScores.mEntries.clear();
+  mApp->HighScores().mEntries.clear();
   mApp->AddDefaultHighScores();
   mApp->SaveHighScores();
 }

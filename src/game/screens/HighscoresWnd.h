@@ -8,7 +8,7 @@
 namespace Kiln {
 
 class ButtonWidget;
-class GameApp;
+class ScreenHost;
 
 class HighscoresWnd : public Dialog {
  public:
@@ -17,7 +17,7 @@ class HighscoresWnd : public Dialog {
   static constexpr int kResetQuestionId = 108;
 
   // highlightRow: the row drawn in yellow, -1 for none.
-  HighscoresWnd(GameApp* app, int highlightRow = -1);
+  HighscoresWnd(ScreenHost* app, int highlightRow = -1);
   ~HighscoresWnd() override;
 
   void Update() override;
@@ -30,7 +30,7 @@ class HighscoresWnd : public Dialog {
   // The answer: yes clears the table, refills it with the defaults and saves it.
   void Reset(bool confirmed);
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   ButtonWidget* mCloseButton;  // owned
   ButtonWidget* mResetButton;  // owned
   int mHighlightRow;

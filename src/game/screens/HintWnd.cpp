@@ -1,10 +1,12 @@
 #include "game/screens/HintWnd.h"
 
+#include "app/AppCursor.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/DishTray.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/DialogParts.h"
+#include "game/screens/ScreenHost.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -25,7 +27,7 @@ int BubbleHeight() { return Height(IMAGE_W_HINT, 240); }
 
 }  // namespace
 
-HintWnd::HintWnd(GameApp* app)
+HintWnd::HintWnd(ScreenHost* app)
     : mApp(app),
       mCloseButton(new ButtonWidget(kCloseId, this)),
       mShowHintsCheckbox(MakeHalfCheckbox(kShowHintsId, this)) {

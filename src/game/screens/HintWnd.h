@@ -14,7 +14,7 @@ namespace Kiln {
 
 class ButtonWidget;
 class Checkbox;
-class GameApp;
+class ScreenHost;
 
 class HintWnd : public Widget, public ButtonListener, public CheckboxListener {
  public:
@@ -25,7 +25,7 @@ class HintWnd : public Widget, public ButtonListener, public CheckboxListener {
   // right pointing down or up.
   enum { kLeftDown = 0, kLeftUp = 1, kRightDown = 2, kRightUp = 3 };
 
-  explicit HintWnd(GameApp* app);
+  explicit HintWnd(ScreenHost* app);
   ~HintWnd() override;
 
   // Moves the bubble so that its arrow points at (x, y) and restarts the fade.
@@ -50,7 +50,7 @@ class HintWnd : public Widget, public ButtonListener, public CheckboxListener {
   };
   Arrow CurrentArrow() const;
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::string mText;
   int mPlacement = 0;
   Rect mTextRect;

@@ -5,8 +5,9 @@
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
 #include "game/screens/DialogParts.h"
+#include "game/screens/ScreenHost.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -29,7 +30,7 @@ void SetUsable(ButtonWidget* button, bool usable) {
 }
 }  // namespace
 
-HowDialog::HowDialog(GameApp* app)
+HowDialog::HowDialog(ScreenHost* app)
     : Dialog(IMAGE_MONITOR, nullptr, DIALOG_HOW_TO_PLAY, true, "", "", "", BUTTONS_NONE),
       mCloseButton(MakeSmallButton(kCloseId, app->GetText(50), this)),
       mApp(app),
@@ -48,7 +49,7 @@ HowDialog::HowDialog(GameApp* app)
   mPrevButton->Move(kPageLineRight - lineWidth - kLineGap - mPrevButton->mWidth, 500);
   for (ButtonWidget* button : {mCloseButton, mNextButton, mPrevButton}) AddChild(button);
   for (int page = 1; page <= kPageCount; ++page) {
-    mPages[page - 1] = std::make_unique<Comics>(app);
+    mPages[page - 1] = std::make_unique<Comics>(app->SceneHost());
     if (!mPages[page - 1]->LoadScript(PageFile(page))) app->Note(mPages[page - 1]->GetErrorText());
   }
   const int w = ImageWidth(IMAGE_MONITOR, 800), h = ImageHeight(IMAGE_MONITOR, 600);

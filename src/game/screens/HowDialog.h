@@ -12,7 +12,7 @@ namespace Kiln {
 
 class ButtonWidget;
 class Comics;
-class GameApp;
+class ScreenHost;
 
 class HowDialog : public Dialog {
  public:
@@ -21,7 +21,7 @@ class HowDialog : public Dialog {
   static constexpr int kPrevId = 2;
   static constexpr int kPageCount = 6;
 
-  explicit HowDialog(GameApp* app);
+  explicit HowDialog(ScreenHost* app);
   ~HowDialog() override;
 
   void Update() override;
@@ -35,7 +35,7 @@ class HowDialog : public Dialog {
   static std::string PageFile(int page);
 
   ButtonWidget* mCloseButton;  // owned, as the two below
-  GameApp* mApp;
+  ScreenHost* mApp;
   int mPage = 1;
   int mPageCount = kPageCount;
   ButtonWidget* mNextButton;

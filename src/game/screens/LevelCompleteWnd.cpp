@@ -5,12 +5,13 @@
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/Cup.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/WidgetFlags.h"
@@ -29,22 +30,27 @@ int WindowHeight() { return ImageHeight(IMAGE_W_LEVEL_COMPLETE); }
 int CentreX() { return WindowWidth() / 2; }
 int TextWidth(const std::string& text) { return FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(text) : 0; }
 
-int CurrentPurse(GameApp* app) {
+int CurrentPurse(ScreenHost* app) {
   const PlayerProfile* player = app->CurrentPlayer();
   return player != nullptr ? player->mMoney : 0;
 }
 }  // namespace
 
-LevelCompleteWnd::LevelCompleteWnd(GameApp* app) : LevelCompleteWnd(app, ReadLevelResult(*app->Level())) {}
+LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, BoardTransition& transition)
+    : LevelCompleteWnd(app, board, map, transition, ReadLevelResult(*board.mLevel)) {}
 
-LevelCompleteWnd::LevelCompleteWnd(GameApp* app, const LevelResult& result)
+LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, BoardTransition& transition,
+                                   const LevelResult& result)
     : Dialog(IMAGE_W_LEVEL_COMPLETE, nullptr, DIALOG_LEVEL_COMPLETE, true, "", "", "", BUTTONS_NONE),
       mApp(app),
-      mResult(result) {
+      mResult(result),
+      mBoard(board),
+      mMap(map),
+      mTransition(transition) {
   mInlayText = app->GetTextByMarker("marker_Inlay_level_complete");
   mPixelHuntText = app->GetTextByMarker("marker_PH_level_complete");
   mBonusCoinText = app->GetTextByMarker("bonus_coin");
-  if (app->mMusicInterface != nullptr) app->mMusicInterface->FadeOutAll(true, 1.0);
+  app->FadeOutMusic();
   const int purse = CurrentPurse(app);
   mStages = ResultStages(mResult, purse);
   mCount.mShown[LINE_PURSE] = PurseStart(mResult, purse);
@@ -78,7 +84,7 @@ void LevelCompleteWnd::Update() {
     return;
   }
   if (mFadeTick < kWaitTicks) {
-    if (mApp->mBoard != nullptr && mApp->mBoard->mDimLevel < kDimMax) mApp->mBoard->mDimLevel += kDimStep;
+    if (mBoard.mDimLevel < kDimMax) mBoard.mDimLevel += kDimStep;
     return;
   }
   CountUpStep();
@@ -114,17 +120,17 @@ void LevelCompleteWnd::ButtonReleased(int id) {
 
 void LevelCompleteWnd::Finish() {
   mFinished = true;
-  MapWnd& map = *mApp->mMapWnd;
+  MapWnd& map = mMap;
   const bool replay = map.mReplayMode;
-  if (SettleLevel(&mApp->mRoster, mResult, replay)) mApp->SavePlayers();
+  if (SettleLevel(&mApp->Roster(), mResult, replay)) mApp->SavePlayers();
   if (replay) map.EndReplay();
   LevelState* level = mApp->Level();
-  if (mApp->mBoard != nullptr) mApp->mBoard->mDimLevel = 0;
+  mBoard.mDimLevel = 0;
   if (level != nullptr) level->mTimeLeft = kTimeLeftAfterLevel;
   // A replay, even after the last level, returns to the map.
   mApp->ShowMap(!replay);
   if (level != nullptr && level->HasNewTrophy()) OpenTrophyRoom(mApp);
-  mApp->mTransition->mTick = kTransitionShortcutTick;
+  mTransition.mTick = kTransitionShortcutTick;
   mApp->KillDialogObject(this);
   if (level != nullptr) {
     if (level->mLevelCompleteComics != nullptr) {

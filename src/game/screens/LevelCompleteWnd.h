@@ -13,8 +13,11 @@
 
 namespace Kiln {
 
+class Board;
+class BoardTransition;
 class ButtonWidget;
-class GameApp;
+class MapWnd;
+class ScreenHost;
 
 class LevelCompleteWnd : public Dialog {
  public:
@@ -22,9 +25,10 @@ class LevelCompleteWnd : public Dialog {
   // Updates before the count starts, and between the continue button and the end.
   static constexpr int kWaitTicks = 20;
 
-  explicit LevelCompleteWnd(GameApp* app);
+  // The board it dims, the map it returns to and the change it hurries along.
+  LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, BoardTransition& transition);
   // For tests and tools: the figures given, not read from the level.
-  LevelCompleteWnd(GameApp* app, const LevelResult& result);
+  LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, BoardTransition& transition, const LevelResult& result);
   ~LevelCompleteWnd() override;
 
   void Update() override;
@@ -33,7 +37,7 @@ class LevelCompleteWnd : public Dialog {
   void ButtonReleased(int id) override;
   void CountUpStep();
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<ButtonWidget> mContinueButton;
   int mStep = 0;
   bool mClosing = false;
@@ -47,6 +51,9 @@ class LevelCompleteWnd : public Dialog {
   bool mFinished = false;
 
  private:
+  Board& mBoard;
+  MapWnd& mMap;
+  BoardTransition& mTransition;
   void Finish();
   std::string LineText(ResultLine line) const;
   int LineY(ResultLine line) const;

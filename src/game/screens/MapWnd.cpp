@@ -6,17 +6,19 @@
 
 #include <algorithm>
 
+#include "app/AppCursor.h"
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/ReplayWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/TitleWnd.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -41,7 +43,7 @@ std::string Number(int value) { return std::to_string(value); }
 
 // ---- life ------------------------------------------------------------------------------
 
-MapWnd::MapWnd(GameApp* app) : mApp(app) {
+MapWnd::MapWnd(ScreenHost* app) : mApp(app) {
   mInlayTitle = app->GetTextByMarker("Minigame_Inlay");
   mPixelHuntTitle = app->GetTextByMarker("Minigame_PixelHunt");
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
@@ -65,9 +67,18 @@ MapWnd::MapWnd(GameApp* app) : mApp(app) {
   mCloseHelpButton->SetVisible(false);
   LoadMap();
   LoadMenuBook();
-  mWorldComics = std::make_unique<Comics>(mApp);
+  mWorldComics = std::make_unique<Comics>(mApp->SceneHost());
   mWorldComics->LoadScript(kWorldScene);
 }
+
+void MapWnd::Connect(Board& board, BoardInterface& boardInterface, TitleWnd& title, const BoardTransition& transition) {
+  mBoard = &board;
+  mBoardInterface = &boardInterface;
+  mTitle = &title;
+  mTransition = &transition;
+}
+
+bool MapWnd::SceneWaitsForFade() const { return mReplayMode && mTransition->mTick < 150; }
 
 MapWnd::~MapWnd() {
   RemoveAllChildren(false, false);
@@ -119,7 +130,7 @@ void MapWnd::LoadMenuBook() {
 int MapWnd::ShownLevel() const { return mReplayMode && mReplayLevel != -1 ? mReplayLevel : PlayerLevel(); }
 
 void MapWnd::ScrollToLevel() {
-  if (!mApp->mMapComicsFile.empty()) {
+  if (mApp->MapScenePending()) {
     mTitleButton->SetVisible(false);
     mPlayButton->mLabel = mApp->GetText(39);
     return;
@@ -167,7 +178,7 @@ void MapWnd::LoadShopScene() {
   LevelState* level = Level();
   const PlayerProfile* player = mApp->CurrentPlayer();
   if (level == nullptr || player == nullptr) return;
-  level->mMapComics = std::make_unique<Comics>(mApp);
+  level->mMapComics = std::make_unique<Comics>(mApp->SceneHost());
   level->mMapComics->LoadScript("levels/ComicsRes" + Number(player->mRestaurant + 1) + "_Shop.xml");
   mProductAlpha = mProductTicks = 0;
 }
@@ -215,10 +226,9 @@ void MapWnd::EndReplay() {
 void MapWnd::Update() {
   Widget::Update();
   if (mLeavingForBoard) return;
-  if (!mApp->mMapComicsFile.empty()) {
+  if (mApp->MapScenePending()) {
     // A replayed level's scene waits for the fade before it starts.
-    const bool waiting = mReplayMode && mApp->mTransition->mTick < 150;
-    if (mLevelComics != nullptr && !waiting) mLevelComics->Update();
+    if (mLevelComics != nullptr && !SceneWaitsForFade()) mLevelComics->Update();
     return;
   }
   mApp->KeepMusicPlaying();
@@ -251,7 +261,7 @@ void MapWnd::UpdateWorldView() {
 void MapWnd::UpdatePlayBlink() {
   ButtonWidget& play = *mPlayButton;
   if (play.mIsOver || play.mDisabled) return;
-  Font* wanted = mApp->mUpdateCount % 100 < 50 ? FONT_DEFAULT : FONT_DEFAULT_BLUE;
+  Font* wanted = mApp->UpdateCount() % 100 < 50 ? FONT_DEFAULT : FONT_DEFAULT_BLUE;
   if (wanted == nullptr) return;
   // The button keeps its own copy of a font; only a change makes a new one.
   const bool blue = wanted == FONT_DEFAULT_BLUE;
@@ -265,11 +275,10 @@ void MapWnd::UpdatePlayBlink() {
 void MapWnd::Draw(Graphics* g) {
   g->SetColor(Color::Black);
   g->FillRect(0, 0, mWidth, mHeight);
-  const bool scenePending = !mApp->mMapComicsFile.empty();
+  const bool scenePending = mApp->MapScenePending();
   const bool atEnd = PlayerLevel() > kNumLevels;
   if (scenePending || (atEnd && mEndArmed)) {
-    const bool waiting = mReplayMode && mApp->mTransition->mTick < 150;
-    if (mLevelComics != nullptr && !waiting) mLevelComics->Draw(g);
+    if (mLevelComics != nullptr && !SceneWaitsForFade()) mLevelComics->Draw(g);
     return;
   }
   if (mMapView) {
@@ -335,7 +344,7 @@ void MapWnd::DrawHoverBox(Graphics* g) {
   const int y = at.mY;
   const PlayerLevelRecord& record = player->mLevels[static_cast<size_t>(h - 1)];
   DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(76) + " " + Number(h), cx, y + 25, white, 0);
-  const int kind = mApp->mInlayLevel[static_cast<size_t>(h - 1)];
+  const int kind = mApp->InlayLevelFlag(h - 1);
   if (kind == 1) {
     DrawAlignedText(g, FONT_DEFAULT, mInlayTitle, cx, y + 85, white, 0);
   } else if (kind != 0) {
@@ -379,8 +388,7 @@ void MapWnd::MouseMove(int x, int y) {
 }
 
 void MapWnd::MouseMoveWorld(int x, int y) {
-  mApp->mMouseX = x;
-  mApp->mMouseY = y;
+  mApp->SetPointer(x, y);
   auto setHover = [this](int level) {
     if (level != mHoverPoint) mHoverTicks = 0;
     mHoverPoint = level;
@@ -396,7 +404,7 @@ void MapWnd::MouseMoveWorld(int x, int y) {
       }
     }
   }
-  if (!mApp->mMapComicsFile.empty()) return;
+  if (mApp->MapScenePending()) return;
   setHover(FindHoveredLevel(mPoints, PlayerLevel() - 1, x, y, ImageWidth(IMAGE_MAP_POINT_EXPERT),
                             ImageHeight(IMAGE_MAP_POINT_EXPERT)));
   UpdateCursor(x, y);
@@ -432,7 +440,7 @@ void MapWnd::MouseDownWorld(int x, int y, int clickCode) {
   }
   const int playerLevel = PlayerLevel();
   // Only levels with a point can be clicked; past the last one there is none.
-  if (playerLevel > static_cast<int>(mPoints.size()) || !mApp->mMapComicsFile.empty()) return;
+  if (playerLevel > static_cast<int>(mPoints.size()) || mApp->MapScenePending()) return;
   if (!InCentredBox(PointOfLevel(mPoints, playerLevel), ImageWidth(IMAGE_MAP_POINT_EXPERT),
                     ImageHeight(IMAGE_MAP_POINT_EXPERT), x, y)) {
     return;
@@ -442,7 +450,7 @@ void MapWnd::MouseDownWorld(int x, int y, int clickCode) {
   if (playerLevel == 1 || mLevelScenePending) return;
   ReleaseHelpScene();
   if (IsMiniGameLevel(playerLevel)) {
-    mApp->mBoard->PrepareLevel();
+    mBoard->PrepareLevel();
     LeaveForBoard();
   } else {
     RequestShopView();
@@ -452,7 +460,7 @@ void MapWnd::MouseDownWorld(int x, int y, int clickCode) {
 void MapWnd::OpenReplay(int level) {
   mReplayLevel = level;
   mApp->SetCursor(CURSOR_ARROW);
-  auto* dialog = new ReplayWnd(mApp);
+  auto* dialog = new ReplayWnd(mApp, *this, *mBoard);
   const int w = ImageWidth(IMAGE_W_LEVEL_REPLAY), h = ImageHeight(IMAGE_W_LEVEL_REPLAY);
   dialog->Resize(400 - w / 2, kReplayDialogTop, w, h);
   mApp->AddDialog(DIALOG_REPLAY, dialog);
@@ -494,8 +502,8 @@ void MapWnd::PressPlay() {
       return;
     }
   }
-  mApp->mBoard->PrepareLevel();
-  if (!mApp->mMapComicsFile.empty()) mMapView = false;
+  mBoard->PrepareLevel();
+  if (mApp->MapScenePending()) mMapView = false;
   LeaveForBoard();
 }
 
@@ -510,7 +518,7 @@ void MapWnd::PressPlayAtEnd() {
 void MapWnd::RequestShopView() {
   mShopViewRequested = true;
   ClearFloatingItems();
-  mApp->StartTransition({this}, {mApp->mTitleWnd.get(), mApp->mBoardInterface.get(), mApp->mBoard.get()}, this);
+  mApp->StartTransition({this}, {mTitle, mBoardInterface, mBoard}, this);
   // The dishes on offer are drawn as soon as the restaurant shows.
   ResolveMenuBook();
 }
@@ -522,16 +530,16 @@ void MapWnd::LeaveForBoard() {
   mLeavingForBoard = true;
   mShopViewRequested = false;
   ReleaseHelpScene();
-  mApp->StartTransition({mApp->mBoard.get(), mApp->mBoardInterface.get()}, {this}, mApp->mBoardInterface.get());
+  mBoard->EnterFrom(this);
 }
 
 void MapWnd::StartLevelFromScene() {
-  mApp->mBoard->PrepareLevel();
+  mBoard->PrepareLevel();
   mDecorPreview = false;
   UpdateTablePreview();
   mLeavingForBoard = true;
   mShopViewRequested = false;
-  mApp->StartTransition({mApp->mBoard.get(), mApp->mBoardInterface.get()}, {this}, mApp->mBoardInterface.get());
+  mBoard->EnterFrom(this);
 }
 
 }  // namespace Kiln

@@ -20,9 +20,13 @@
 
 namespace Kiln {
 
+class Board;
+class BoardInterface;
+class BoardTransition;
 class ButtonWidget;
 class Comics;
-class GameApp;
+class ScreenHost;
+class TitleWnd;
 class Image;
 class LevelState;
 
@@ -35,8 +39,10 @@ class MapWnd : public Widget, public ButtonListener {
   static constexpr int kHoverShowTicks = 50;
   static constexpr int kHoverOpaqueTicks = 100;
 
-  explicit MapWnd(GameApp* app);
+  explicit MapWnd(ScreenHost* app);
   ~MapWnd() override;
+  // The screens the map leads to and waits on, handed over once they all exist.
+  void Connect(Board& board, BoardInterface& boardInterface, TitleWnd& title, const BoardTransition& transition);
 
   // ---- widget ----
   void Update() override;
@@ -90,7 +96,7 @@ class MapWnd : public Widget, public ButtonListener {
   static bool FireworksSpot(const std::vector<MapPicture>& pictures, int level, MapPoint* spot);
 
   // ---- fields ----
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<ButtonWidget> mPlayButton;
   std::unique_ptr<ButtonWidget> mTitleButton;
   std::unique_ptr<ButtonWidget> mCloseHelpButton;
@@ -133,6 +139,12 @@ class MapWnd : public Widget, public ButtonListener {
 
  private:
   friend class MapWndTestAccess;
+  Board* mBoard = nullptr;
+  BoardInterface* mBoardInterface = nullptr;
+  TitleWnd* mTitle = nullptr;
+  const BoardTransition* mTransition = nullptr;
+  // A replayed level's scene waits for the change of screen to fade in.
+  bool SceneWaitsForFade() const;
   LevelState* Level() const;
   int PlayerLevel() const;
   bool HintShown() const;

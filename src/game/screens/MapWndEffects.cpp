@@ -5,8 +5,8 @@
 
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -102,7 +102,7 @@ void MapWnd::DrawProcedural(Graphics* g, const std::string& name) {
 
 void MapWnd::DrawRestaurantPictures(Graphics* g, int restaurant) {
   const int level = PlayerLevel();
-  const int u = mApp->mUpdateCount;
+  const int u = mApp->UpdateCount();
   for (const MapPicture& picture : mPictures) {
     Image* image = picture.mImage.get();
     if (image == nullptr) continue;
@@ -136,7 +136,7 @@ void MapWnd::DrawRestaurantPictures(Graphics* g, int restaurant) {
 void MapWnd::DrawPath(Graphics* g) {
   const PlayerProfile* player = mApp->CurrentPlayer();
   const int level = PlayerLevel();
-  const int u = mApp->mUpdateCount;
+  const int u = mApp->UpdateCount();
   const int count = std::min(static_cast<int>(mPoints.size()), kNumLevels);
   auto expert = [player](int i) { return player != nullptr && player->mExpertLevels[static_cast<size_t>(i)] == 1; };
   g->SetColorizeImages(true);
@@ -156,7 +156,7 @@ void MapWnd::DrawPath(Graphics* g) {
     Image* large = i < level ? (expert(i) ? IMAGE_MAP_POINT_EXPERT : IMAGE_MAP_POINT_COMPLETE) : IMAGE_MAP_POINT;
     Image* small =
         i < level ? (expert(i) ? IMAGE_MAP_POINT_EXPERT_MINI : IMAGE_MAP_POINT_COMPLETE_MINI) : IMAGE_MAP_POINT_MINI;
-    Image* drawn = mApp->mInlayLevel[static_cast<size_t>(i)] != 0 ? small : large;
+    Image* drawn = mApp->InlayLevelFlag(i) != 0 ? small : large;
     if (drawn == nullptr || large == nullptr) continue;
     g->DrawImageF(drawn, static_cast<float>(p.mX - large->GetWidth() / 2),
                   static_cast<float>(p.mY - large->GetHeight() / 2) + bob);

@@ -4,8 +4,8 @@
 #include "game/data/ResourceBindings.h"
 #include "game/level/FloatingItems.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Image.h"
 
 namespace Kiln {

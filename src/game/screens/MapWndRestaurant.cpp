@@ -2,15 +2,17 @@
 // with the menu book and the player's money, and the four shop signs.
 #include <cmath>
 
+#include "app/AppCursor.h"
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/UpgradeFish.h"
 #include "game/screens/UpgradeWnd.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Transform.h"
@@ -203,8 +205,7 @@ void MapWnd::DrawProductPanel(Graphics* g) {
 // ---- input ---------------------------------------------------------------------------------
 
 void MapWnd::MouseMoveRestaurant(int x, int y) {
-  mApp->mMouseX = x;
-  mApp->mMouseY = y;
+  mApp->SetPointer(x, y);
   const LevelState* level = Level();
   const int hint = level != nullptr ? level->mActiveHint : -1;
   const int playerLevel = PlayerLevel();
@@ -259,7 +260,7 @@ void MapWnd::MouseDownRestaurant(int x, int y, int clickCode) {
 
 void MapWnd::OpenEquipmentShop(int kind, int, int dish) {
   mApp->SetCursor(CURSOR_ARROW);
-  OpenUpgradeWnd(mApp, kind, dish);
+  OpenUpgradeWnd(mApp, *this, kind, dish);
 }
 
 void MapWnd::OpenDecorShop() {

@@ -1,15 +1,16 @@
 #include "game/screens/MenuWnd.h"
 
+#include "app/AppCursor.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/Cup.h"
 #include "game/screens/DemoDialog.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/HowDialog.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/InputCodes.h"
@@ -31,10 +32,10 @@ ButtonWidget* MakeMenuButton(int id, const std::string& label, int dialogWidth, 
 
 }  // namespace
 
-MenuWnd::MenuWnd(GameApp* app)
-    : Dialog(IMAGE_W_LEVEL_REPLAY, nullptr, DIALOG_MENU, true, "", "", "", BUTTONS_NONE), mApp(app) {
-  // The menu is the pause: the application no longer waits to show it.
-  app->mPauseOnBoardEntry = false;
+MenuWnd::MenuWnd(ScreenHost* app, Board& board)
+    : Dialog(IMAGE_W_LEVEL_REPLAY, nullptr, DIALOG_MENU, true, "", "", "", BUTTONS_NONE), mApp(app), mBoard(board) {
+  // The menu is the pause: the board no longer waits to show it.
+  board.mPauseOnEntry = false;
   mFlagsAdd |= kRedrawEveryUpdate;
   const int w = Width(IMAGE_W_LEVEL_REPLAY, 400), h = Height(IMAGE_W_LEVEL_REPLAY, 560);
   mResumeButton = MakeMenuButton(kResumeId, app->GetText(39), w, 160, this);
@@ -88,14 +89,13 @@ void MenuWnd::KeyDown(int keyCode) {
 
 void MenuWnd::Restart() {
   mApp->KillDialogObject(this);
-  if (mApp->mBoard == nullptr) return;
   LevelState* level = mApp->Level();
   if (level != nullptr && !level->mStopped) {
     // The attempt is abandoned: the economy goes back to where the level began.
-    if (PlayerProfile* player = mApp->CurrentPlayer()) mApp->mRoster.RestoreProgressAtLevel(player->mLevel - 1);
-    mApp->mBoard->PrepareLevel();
+    if (PlayerProfile* player = mApp->CurrentPlayer()) mApp->Roster().RestoreProgressAtLevel(player->mLevel - 1);
+    mBoard.PrepareLevel();
   }
-  mApp->mBoard->StartLevel();
+  mBoard.StartLevel();
   mApp->FocusBoardInterface();
 }
 

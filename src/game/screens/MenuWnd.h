@@ -6,14 +6,16 @@
 
 namespace Kiln {
 
+class Board;
 class ButtonWidget;
-class GameApp;
+class ScreenHost;
 
 class MenuWnd : public Dialog {
  public:
   enum ButtonId { kExitId = 0, kHowToPlayId = 1, kOptionsId = 2, kRestartId = 3, kResumeId = 4, kTrophyId = 5 };
 
-  explicit MenuWnd(GameApp* app);
+  // The board it pauses and restarts.
+  MenuWnd(ScreenHost* app, Board& board);
   ~MenuWnd() override;
 
   void Update() override;
@@ -21,7 +23,7 @@ class MenuWnd : public Dialog {
   void KeyDown(int keyCode) override;
   void ButtonReleased(int id) override;
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   ButtonWidget* mExitButton;  // owned, as the five below
   ButtonWidget* mHowToPlayButton;
   ButtonWidget* mOptionsButton;
@@ -31,6 +33,7 @@ class MenuWnd : public Dialog {
   bool mClosing = false;
 
  private:
+  Board& mBoard;
   void Restart();
   int RestY() const;
 };

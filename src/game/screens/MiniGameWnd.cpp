@@ -4,9 +4,9 @@
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -19,7 +19,7 @@ constexpr int kRedrawEveryUpdate = 2;
 const std::string kNoText;
 }  // namespace
 
-MiniGameWnd::MiniGameWnd(GameApp* app)
+MiniGameWnd::MiniGameWnd(ScreenHost* app)
     : Dialog(nullptr, nullptr, LevelState::kDialogMiniGame, true, "", "", "", BUTTONS_NONE), mApp(app) {
   mBackgroundImage = LevelType() == LEVEL_INLAY ? IMAGE_INLAY_WND : IMAGE_COMPLETE_WND;
   mPixelHuntTitle = app->GetTextByMarker("PH_title");

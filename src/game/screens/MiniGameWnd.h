@@ -8,7 +8,7 @@
 namespace Kiln {
 
 class ButtonWidget;
-class GameApp;
+class ScreenHost;
 
 class MiniGameWnd : public Dialog {
  public:
@@ -18,7 +18,7 @@ class MiniGameWnd : public Dialog {
   // The pixel hunt of this level has its own words.
   static constexpr int kOwnTextsLevel = 63;
 
-  explicit MiniGameWnd(GameApp* app);
+  explicit MiniGameWnd(ScreenHost* app);
   ~MiniGameWnd() override;
 
   void Update() override;
@@ -32,7 +32,7 @@ class MiniGameWnd : public Dialog {
   const std::string& Label() const;
   int VeilAlpha() const;
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   ButtonWidget* mStartButton;  // owned
   bool mClosing = false;
   std::string mPixelHuntTitle, mPixelHuntLabel;

@@ -1,9 +1,9 @@
 #include "game/screens/PaperScroll.h"
 
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/TitleWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -63,9 +63,8 @@ int ScrollWindowHeight() {
 int ScrollWindowX() { return 400 - ScrollWindowWidth() / 2; }
 int ScrollWindowY() { return 300 - ScrollTopHeight() / 2 - Height(IMAGE_W_WND_SCROLL_PAPER, 440) / 2; }
 
-void DrawScrollVeil(Graphics* g, GameApp* app, const PaperScroll& scroll, int x, int y) {
-  const bool overTitle = app->mTitleWnd != nullptr && app->mTitleWnd->mParent == app->mWidgetManager.get();
-  if (overTitle) DrawScreenVeil(g, x, y, scroll.mDimAlpha);
+void DrawScrollVeil(Graphics* g, ScreenHost* app, const PaperScroll& scroll, int x, int y) {
+  if (app->TitleShown()) DrawScreenVeil(g, x, y, scroll.mDimAlpha);
 }
 
 void DrawScrollPictures(Graphics* g, const PaperScroll& scroll) {
@@ -88,7 +87,7 @@ void DrawScrollPictures(Graphics* g, const PaperScroll& scroll) {
   g->SetColorizeImages(false);
 }
 
-bool StepScrollWindow(GameApp* app, Dialog& window, PaperScroll& scroll) {
+bool StepScrollWindow(ScreenHost* app, Dialog& window, PaperScroll& scroll) {
   app->KeepMusicPlaying();
   const bool finished = scroll.Step();
   window.MarkDirty();

@@ -5,7 +5,7 @@
 namespace Kiln {
 
 class Dialog;
-class GameApp;
+class ScreenHost;
 class Graphics;
 
 class PaperScroll {
@@ -43,12 +43,12 @@ int ScrollTopHeight();
 
 // The veil over the title menu (none over a level: the menu there has its own),
 // then the paper between the rollers and the rollers, all at the scroll's alphas.
-void DrawScrollVeil(Graphics* g, GameApp* app, const PaperScroll& scroll, int x, int y);
+void DrawScrollVeil(Graphics* g, ScreenHost* app, const PaperScroll& scroll, int x, int y);
 void DrawScrollPictures(Graphics* g, const PaperScroll& scroll);
 
 // What every scroll window does on its update after the dialog's own: keeps the
 // music going and steps the scroll; once rolled up the window is closed. True
 // on the update the scroll has unrolled, when the window shows its controls.
-bool StepScrollWindow(GameApp* app, Dialog& window, PaperScroll& scroll);
+bool StepScrollWindow(ScreenHost* app, Dialog& window, PaperScroll& scroll);
 
 }  // namespace Kiln

@@ -2,28 +2,25 @@
 
 #include <algorithm>
 
+#include "app/KilnAppBase.h"
 #include "base/Buffer.h"
-#include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 
 namespace Kiln {
 
 namespace {
 
-bool ValidIndex(const GameApp& app, int index) {
-  return index >= 0 && index < static_cast<int>(app.mRoster.mPlayers.size());
+bool ValidIndex(ScreenHost& app, int index) {
+  return index >= 0 && index < static_cast<int>(app.Roster().mPlayers.size());
 }
 
 // The trophy room shows the current profile's trophies: its scene is rebuilt
 // and the trophy scripts applied afresh, and the counters of trophies in
 // progress start from nothing.
-void ResetTrophyState(GameApp& app) {
-  app.mComics = std::make_unique<Comics>(&app);
-  app.mComics->LoadScript("levels\\Cup\\Cup_All.xml");
-  app.mCupScriptApplied.fill(0);
-  app.ApplyCupScripts();
+void ResetTrophyState(ScreenHost& app) {
+  app.ResetTrophyScene();
   if (LevelState* level = app.Level()) {
     level->mTrophyCounters.fill(0);
     level->mServedCount = 0;
@@ -34,7 +31,7 @@ void ResetTrophyState(GameApp& app) {
 
 // Copies the file to its new name and erases the old one only once the copy is
 // written, so a failed write loses nothing.
-void MoveSaveFile(GameApp& app, const std::string& from, const std::string& to) {
+void MoveSaveFile(KilnAppBase& app, const std::string& from, const std::string& to) {
   if (!app.FileExists(from)) return;
   Buffer bytes;
   if (!app.ReadBufferFromFile(from, &bytes)) return;
@@ -58,53 +55,53 @@ std::string ProfileSaveFile(const std::string& folder, const std::string& name, 
   return folder + "saves/" + SafeFileName(name) + std::to_string(slot) + ".sav";
 }
 
-ProfileRefusal AddProfile(GameApp& app, const std::string& name) {
+ProfileRefusal AddProfile(ScreenHost& app, MapWnd* map, const std::string& name) {
   if (name.empty()) return ProfileRefusal::EmptyName;
-  if (static_cast<int>(app.mRoster.mPlayers.size()) >= kMaxProfiles) return ProfileRefusal::TooManyProfiles;
+  if (static_cast<int>(app.Roster().mPlayers.size()) >= kMaxProfiles) return ProfileRefusal::TooManyProfiles;
   if (app.PlayerNameExists(name)) return ProfileRefusal::NameExists;
-  app.mRoster.Add(name);
-  return SelectProfile(app, static_cast<int>(app.mRoster.mPlayers.size()) - 1);
+  app.Roster().Add(name);
+  return SelectProfile(app, map, static_cast<int>(app.Roster().mPlayers.size()) - 1);
 }
 
-ProfileRefusal SelectProfile(GameApp& app, int index) {
+ProfileRefusal SelectProfile(ScreenHost& app, MapWnd* map, int index) {
   if (!ValidIndex(app, index)) return ProfileRefusal::NoSuchProfile;
-  if (app.mMapWnd != nullptr) {
-    for (MenuBookEntry& entry : app.mMapWnd->mMenuBook) entry.mOwned = false;
+  if (map != nullptr) {
+    for (MenuBookEntry& entry : map->mMenuBook) entry.mOwned = false;
   }
-  app.mRoster.mCurrentPlayer = index;
-  app.mRoster.PrepareCurrentForPlay();
+  app.Roster().mCurrentPlayer = index;
+  app.Roster().PrepareCurrentForPlay();
   ResetTrophyState(app);
   app.SavePlayers();
   return ProfileRefusal::None;
 }
 
-ProfileRefusal RenameProfile(GameApp& app, int index, const std::string& newName) {
+ProfileRefusal RenameProfile(ScreenHost& app, int index, const std::string& newName) {
   if (!ValidIndex(app, index)) return ProfileRefusal::NoSuchProfile;
   if (newName.empty()) return ProfileRefusal::EmptyName;
   if (app.PlayerNameExists(newName)) return ProfileRefusal::NameExists;
-  PlayerProfile& player = *app.mRoster.mPlayers[static_cast<size_t>(index)];
+  PlayerProfile& player = *app.Roster().mPlayers[static_cast<size_t>(index)];
   for (int slot = 1; slot <= kNumProfileSaveSlots; ++slot) {
-    MoveSaveFile(app, ProfileSaveFile(app.mSaveFolder, player.mName, slot),
-                 ProfileSaveFile(app.mSaveFolder, newName, slot));
+    MoveSaveFile(app.Framework(), ProfileSaveFile(app.SaveFolder(), player.mName, slot),
+                 ProfileSaveFile(app.SaveFolder(), newName, slot));
   }
   player.mName = newName;
   app.SavePlayers();
   return ProfileRefusal::None;
 }
 
-ProfileRefusal DeleteProfile(GameApp& app, int index) {
+ProfileRefusal DeleteProfile(ScreenHost& app, MapWnd* map, int index) {
   if (!ValidIndex(app, index)) return ProfileRefusal::NoSuchProfile;
-  auto& players = app.mRoster.mPlayers;
+  auto& players = app.Roster().mPlayers;
   if (players.size() <= 1) return ProfileRefusal::LastProfile;
   for (int slot = 1; slot <= kNumProfileSaveSlots; ++slot) {
-    const std::string file = ProfileSaveFile(app.mSaveFolder, players[static_cast<size_t>(index)]->mName, slot);
-    if (app.FileExists(file)) app.EraseFile(file);
+    const std::string file = ProfileSaveFile(app.SaveFolder(), players[static_cast<size_t>(index)]->mName, slot);
+    if (app.Framework().FileExists(file)) app.Framework().EraseFile(file);
   }
   players.erase(players.begin() + index);
-  int& current = app.mRoster.mCurrentPlayer;
+  int& current = app.Roster().mCurrentPlayer;
   if (current == index) {
     // The deleted profile was playing: the one now in its place takes over.
-    return SelectProfile(app, std::min(index, static_cast<int>(players.size()) - 1));
+    return SelectProfile(app, map, std::min(index, static_cast<int>(players.size()) - 1));
   }
   if (current > index) --current;
   app.SavePlayers();

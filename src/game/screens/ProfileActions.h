@@ -7,7 +7,8 @@
 
 namespace Kiln {
 
-class GameApp;
+class MapWnd;
+class ScreenHost;
 
 enum class ProfileRefusal {
   None,
@@ -30,14 +31,15 @@ std::string SafeFileName(const std::string& name);
 std::string ProfileSaveFile(const std::string& folder, const std::string& name, int slot);
 
 // Appends the profile and makes it the current one.
-ProfileRefusal AddProfile(GameApp& app, const std::string& name);
-// Makes the profile current: its progress, trophy-room scene and trophy counters.
-ProfileRefusal SelectProfile(GameApp& app, int index);
+ProfileRefusal AddProfile(ScreenHost& app, MapWnd* map, const std::string& name);
+// Makes the profile current: its progress, trophy-room scene and trophy counters;
+// the map's menu book (when there is a map) is read again for it.
+ProfileRefusal SelectProfile(ScreenHost& app, MapWnd* map, int index);
 // Moves the per-player files to the new name (each old file is erased only once
 // its copy is written) and renames the profile.
-ProfileRefusal RenameProfile(GameApp& app, int index, const std::string& newName);
+ProfileRefusal RenameProfile(ScreenHost& app, int index, const std::string& newName);
 // Erases the per-player files and the profile. When it was the current one, the
 // profile now at its place (or the last) becomes current.
-ProfileRefusal DeleteProfile(GameApp& app, int index);
+ProfileRefusal DeleteProfile(ScreenHost& app, MapWnd* map, int index);
 
 }  // namespace Kiln

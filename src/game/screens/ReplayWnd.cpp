@@ -2,11 +2,12 @@
 
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/WidgetFlags.h"
@@ -18,8 +19,11 @@ int WindowWidth() { return ImageWidth(IMAGE_W_LEVEL_REPLAY); }
 int WindowHeight() { return ImageHeight(IMAGE_W_LEVEL_REPLAY); }
 }  // namespace
 
-ReplayWnd::ReplayWnd(GameApp* app)
-    : Dialog(IMAGE_W_LEVEL_REPLAY, nullptr, DIALOG_REPLAY, true, "", "", "", BUTTONS_NONE), mApp(app) {
+ReplayWnd::ReplayWnd(ScreenHost* app, MapWnd& map, Board& board)
+    : Dialog(IMAGE_W_LEVEL_REPLAY, nullptr, DIALOG_REPLAY, true, "", "", "", BUTTONS_NONE),
+      mApp(app),
+      mMap(map),
+      mBoard(board) {
   mInlayText = app->GetTextByMarker("Minigame_Inlay");
   mPixelHuntText = app->GetTextByMarker("Minigame_PixelHunt");
   DressGameDialog(*this);
@@ -36,7 +40,7 @@ ReplayWnd::~ReplayWnd() { RemoveAllChildren(false, false); }
 
 int ReplayWnd::LevelKind() const {
   if (mLevel < 1 || mLevel > kNumLevels) return 0;
-  return mApp->mInlayLevel[static_cast<size_t>(mLevel - 1)];
+  return mApp->InlayLevelFlag(mLevel - 1);
 }
 
 int ReplayWnd::BackdropAlpha(int y, int h) {
@@ -101,15 +105,15 @@ void ReplayWnd::ButtonReleased(int id) {
 }
 
 void ReplayWnd::PlayAgain() {
-  MapWnd& map = *mApp->mMapWnd;
+  MapWnd& map = mMap;
   // The real progress is put aside before the economy rolls back.
   map.BeginReplay(mLevel);
-  mApp->mRoster.RestoreProgressAtLevel(mLevel - 1);
+  mApp->Roster().RestoreProgressAtLevel(mLevel - 1);
   if (LevelKind() == 0) {
     for (MenuBookEntry& entry : map.mMenuBook) entry.mOwned = false;
     map.ReleaseHelpScene();
     mApp->ShowMap();
-    const bool scene = !mApp->mMapComicsFile.empty();
+    const bool scene = mApp->MapScenePending();
     if (scene) map.ShowPlayButton(false);
     map.mShopViewRequested = true;
     map.mDecorPreview = false;
@@ -117,7 +121,7 @@ void ReplayWnd::PlayAgain() {
     map.SetPlayCaption(scene ? mApp->GetTextByMarker("Inlay_Skip") : mApp->GetText(53));
   } else {
     if (PlayerProfile* player = mApp->CurrentPlayer()) player->mLevel = mLevel;
-    mApp->mBoard->PrepareLevel();
+    mBoard.PrepareLevel();
     const std::string scene = mApp->GetLevelComicsFile();
     if (!scene.empty()) {
       mApp->ShowMap();
@@ -129,9 +133,9 @@ void ReplayWnd::PlayAgain() {
     map.mShopViewRequested = false;
     map.ShowCloseHelpButton(false);
     if (scene.empty()) {
-      mApp->StartTransition({mApp->mBoard.get(), mApp->mBoardInterface.get()}, {&map}, mApp->mBoardInterface.get());
+      mBoard.EnterFrom(&map);
     }
-    if (mApp->mMapComicsFile.empty()) {
+    if (!mApp->MapScenePending()) {
       map.SetPlayCaption(mApp->GetText(53));
     } else {
       map.SetPlayCaption(mApp->GetTextByMarker("Inlay_Skip"));

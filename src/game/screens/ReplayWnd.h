@@ -9,8 +9,10 @@
 
 namespace Kiln {
 
+class Board;
 class ButtonWidget;
-class GameApp;
+class MapWnd;
+class ScreenHost;
 
 class ReplayWnd : public Dialog {
  public:
@@ -18,7 +20,8 @@ class ReplayWnd : public Dialog {
   static constexpr int kCloseButtonId = 1;
   static constexpr int kSlideStep = 12;
 
-  explicit ReplayWnd(GameApp* app);
+  // The map it replays a level from, and the board that plays it.
+  ReplayWnd(ScreenHost* app, MapWnd& map, Board& board);
   ~ReplayWnd() override;
 
   void Update() override;
@@ -31,12 +34,14 @@ class ReplayWnd : public Dialog {
   int mLevel = 1;
   std::string mInlayText;
   std::string mPixelHuntText;
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<ButtonWidget> mPlayButton;
   std::unique_ptr<ButtonWidget> mCloseButton;
   bool mClosing = false;
 
  private:
+  MapWnd& mMap;
+  Board& mBoard;
   int LevelKind() const;
   void PlayAgain();
 };

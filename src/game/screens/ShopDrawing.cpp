@@ -3,12 +3,13 @@
 #include "base/Common.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/Dialog.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -47,9 +48,9 @@ std::unique_ptr<ButtonWidget> MakeShopButton(int id, ButtonListener* listener, c
   return button;
 }
 
-void ShowShop(GameApp* app, int dialogId, Dialog* shop) {
+void ShowShop(ScreenHost* app, int dialogId, Dialog* shop) {
   app->AddDialog(dialogId, shop);
-  app->mWidgetManager->SetFocusWidget(shop);
+  app->Widgets().SetFocusWidget(shop);
   const int w = ImageWidth(IMAGE_MONITOR);
   shop->Resize(400 - w / 2, 0, w, ImageHeight(IMAGE_MONITOR));
   app->PlaySample(SOUND_CLICK);

@@ -11,7 +11,7 @@ class ButtonListener;
 class ButtonWidget;
 class Color;
 class Dialog;
-class GameApp;
+class ScreenHost;
 class Font;
 class Graphics;
 class Image;
@@ -36,6 +36,6 @@ std::unique_ptr<ButtonWidget> MakeShopButton(int id, ButtonListener* listener, c
                                              bool canDisable);
 // Registers a shop over the map, at the top of the screen with the monitor's
 // size, gives it the keyboard and plays the click.
-void ShowShop(GameApp* app, int dialogId, Dialog* shop);
+void ShowShop(ScreenHost* app, int dialogId, Dialog* shop);
 
 }  // namespace Kiln

@@ -1,9 +1,9 @@
 #include "game/screens/StoryScreens.h"
 
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/TitleWnd.h"
 #include "graphics/Graphics.h"
@@ -15,7 +15,8 @@ namespace Kiln {
 
 // ---- game mode ----------------------------------------------------------------------------
 
-GameModeWnd::GameModeWnd(GameApp* app) : mApp(app) {
+GameModeWnd::GameModeWnd(ScreenHost* app, HistoryWnd& history, TitleWnd& title)
+    : mApp(app), mHistory(history), mTitle(title) {
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
   const Layout rest = LayoutAt(kSlideTicks);
   for (int i = 0; i < 2; ++i) {
@@ -60,20 +61,19 @@ void GameModeWnd::Draw(Graphics* g) {
 
 void GameModeWnd::ButtonReleased(int) {
   mApp->PlaySample(SOUND_CLICK);
-  mApp->mWidgetManager->RemoveChild(this);
+  mApp->Widgets().RemoveChild(this);
   if (PlayerProfile* player = mApp->CurrentPlayer()) {
     player->mMoney = 0;
     player->mLevel = 1;
   }
   mApp->SavePlayers();
-  mApp->mGameMode = false;
-  mApp->mHistoryWnd->ReleasePicture();
-  mApp->StartTransition({mApp->mHistoryWnd.get()}, {mApp->mTitleWnd.get()}, mApp->mHistoryWnd.get());
+  mHistory.ReleasePicture();
+  mApp->StartTransition({&mHistory}, {&mTitle}, &mHistory);
 }
 
 // ---- story ----------------------------------------------------------------------------------
 
-HistoryWnd::HistoryWnd(GameApp* app) : mApp(app) {
+HistoryWnd::HistoryWnd(ScreenHost* app, Board& board) : mApp(app), mBoard(board) {
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
   mButton = MakeSmallButton(0, this, app->GetText(39), FONT_DEFAULT, 500, 530, false);
   mButton->mDownImage = IMAGE_SMBUTTON_OVER;
@@ -88,7 +88,7 @@ void HistoryWnd::Update() {
   Widget::Update();
   mApp->KeepMusicPlaying();
   // The button calls for attention until the pointer finds it.
-  if (!mButton->mIsOver) mButton->mButtonImage = mApp->mUpdateCount % 100 > 49 ? IMAGE_SMBUTTON_OVER : IMAGE_SMBUTTON;
+  if (!mButton->mIsOver) mButton->mButtonImage = mApp->UpdateCount() % 100 > 49 ? IMAGE_SMBUTTON_OVER : IMAGE_SMBUTTON;
 }
 
 void HistoryWnd::Draw(Graphics* g) {
@@ -97,8 +97,8 @@ void HistoryWnd::Draw(Graphics* g) {
 
 void HistoryWnd::ButtonReleased(int) {
   mApp->PlaySample(SOUND_CLICK);
-  mApp->mBoard->PrepareLevel();
-  mApp->StartTransition({mApp->mBoard.get(), mApp->mBoardInterface.get()}, {this}, mApp->mBoardInterface.get());
+  mBoard.PrepareLevel();
+  mBoard.EnterFrom(this);
 }
 
 }  // namespace Kiln

@@ -12,15 +12,19 @@
 
 namespace Kiln {
 
+class Board;
 class ButtonWidget;
-class GameApp;
+class HistoryWnd;
+class ScreenHost;
+class TitleWnd;
 class Image;
 
 class GameModeWnd : public Widget, public ButtonListener {
  public:
   static constexpr int kSlideTicks = 100;
 
-  explicit GameModeWnd(GameApp* app);
+  // The story it leads to, over the title it leaves.
+  GameModeWnd(ScreenHost* app, HistoryWnd& history, TitleWnd& title);
   ~GameModeWnd() override;
 
   void Update() override;
@@ -34,15 +38,20 @@ class GameModeWnd : public Widget, public ButtonListener {
   };
   static Layout LayoutAt(int t);
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<ButtonWidget> mButtons[2];
   int mTick = 0;
   std::array<MapPoint, 2> mDecorations{};
+
+ private:
+  HistoryWnd& mHistory;
+  TitleWnd& mTitle;
 };
 
 class HistoryWnd : public Widget, public ButtonListener {
  public:
-  explicit HistoryWnd(GameApp* app);
+  // The board it leads to.
+  HistoryWnd(ScreenHost* app, Board& board);
   ~HistoryWnd() override;
 
   void Update() override;
@@ -50,9 +59,12 @@ class HistoryWnd : public Widget, public ButtonListener {
   void ButtonReleased(int id) override;
   void ReleasePicture();
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<ButtonWidget> mButton;
   std::unique_ptr<Image> mPicture;
+
+ private:
+  Board& mBoard;
 };
 
 }  // namespace Kiln

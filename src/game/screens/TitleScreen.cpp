@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/KilnAppBase.h"
 #include "audio/MusicInterface.h"
 #include "base/Common.h"
 #include "files/XMLParser.h"
 #include "game/data/DataFile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -84,7 +85,7 @@ bool ReadLogoFile(const std::string& fileName, LogoFile* file) {
   return ReadLogoFile(parser, file);
 }
 
-std::unique_ptr<LogoImage> MakeLogo(const LogoEntry& entry, GameApp& app) {
+std::unique_ptr<LogoImage> MakeLogo(const LogoEntry& entry, ResourceHost& app) {
   auto logo = std::make_unique<LogoImage>(entry.mName, app);
   logo->mX = entry.mX;
   logo->mY = entry.mY;
@@ -100,7 +101,7 @@ void LogoStep::Draw(Graphics* g) const {
 
 // ---- the screen ------------------------------------------------------------------------------
 
-TitleScreen::TitleScreen(GameApp* app) : mApp(app) {}
+TitleScreen::TitleScreen(ScreenHost* app) : mApp(app) {}
 
 TitleScreen::~TitleScreen() { delete mContinueLink; }
 
@@ -126,10 +127,10 @@ void TitleScreen::LoadLogos(const std::string& fileName) {
     auto step = std::make_unique<LogoStep>();
     step->mTime = entry.mTime;
     step->mBackColor = entry.mBackColor;
-    for (const LogoEntry& logo : entry.mLogos) step->mLogos.push_back(MakeLogo(logo, *mApp));
+    for (const LogoEntry& logo : entry.mLogos) step->mLogos.push_back(MakeLogo(logo, mApp->Framework()));
     mLogoSteps.push_back(std::move(step));
   }
-  for (const LogoEntry& logo : file.mLoadingLogos) mLoadingLogos.push_back(MakeLogo(logo, *mApp));
+  for (const LogoEntry& logo : file.mLoadingLogos) mLoadingLogos.push_back(MakeLogo(logo, mApp->Framework()));
 }
 
 void TitleScreen::LoadingComplete() {
@@ -150,7 +151,7 @@ void TitleScreen::AddedToManager(WidgetManager* manager) {
   Font* font = FONT_DEFAULT;
   const int width = font != nullptr ? font->StringWidth(mContinueLink->mLabel) : 0;
   const int height = font != nullptr ? font->GetHeight() + 4 : 20;
-  mContinueLink->Resize(mApp->mWidth / 2 - width / 2, kLinkY, width, height);
+  mContinueLink->Resize(mApp->Framework().mWidth / 2 - width / 2, kLinkY, width, height);
   mContinueLink->ShowHandCursor(true);
   manager->AddChild(mContinueLink);
 }
@@ -201,18 +202,18 @@ void TitleScreen::Draw(Graphics* g) {
     const int cels = std::min(kProgressCels, columns * std::max(1, bar->mNumRows));
     g->SetColor(Color::White);
     g->DrawImageCel(bar, 400 - bar->GetWidth() / (2 * columns), 600 - bar->GetHeight(),
-                    ProgressCel(mApp->GetLoadingProgress(), cels));
+                    ProgressCel(mApp->Framework().GetLoadingProgress(), cels));
   }
   for (const auto& logo : mLoadingLogos) logo->Draw(g);
 }
 
 void TitleScreen::ButtonReleased(int id) {
   if (id != kContinueLinkId || mContinueLink == nullptr) return;
-  WidgetManager* manager = mApp->mWidgetManager.get();
+  WidgetManager* manager = &mApp->Widgets();
   manager->RemoveChild(this);
   manager->RemoveChild(mContinueLink);
-  mApp->DeferredDelete(this);
-  mApp->DeferredDelete(mContinueLink);
+  mApp->Framework().DeferredDelete(this);
+  mApp->Framework().DeferredDelete(mContinueLink);
   mContinueLink = nullptr;
   mApp->PlaySample(SOUND_CLICK);
   mApp->CreateScreens();

@@ -13,7 +13,8 @@
 
 namespace Kiln {
 
-class GameApp;
+class ResourceHost;
+class ScreenHost;
 class HyperlinkWidget;
 class XMLParser;
 
@@ -61,13 +62,13 @@ struct LogoStep {
   void Draw(Graphics* g) const;
 };
 
-std::unique_ptr<LogoImage> MakeLogo(const LogoEntry& entry, GameApp& app);
+std::unique_ptr<LogoImage> MakeLogo(const LogoEntry& entry, ResourceHost& app);
 
 class TitleScreen : public Widget, public ButtonListener {
  public:
   static constexpr int kContinueLinkId = 1;
 
-  explicit TitleScreen(GameApp* app);
+  explicit TitleScreen(ScreenHost* app);
   ~TitleScreen() override;
 
   void CreateContinueLink();
@@ -84,7 +85,7 @@ class TitleScreen : public Widget, public ButtonListener {
   // strip's cels.
   static int ProgressCel(double progress, int celCount);
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   HyperlinkWidget* mContinueLink = nullptr;  // owned until the click hands it on
   bool mShowingLogos = false;
   bool mLoadingVisible = false;

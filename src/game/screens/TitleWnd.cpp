@@ -4,13 +4,14 @@
 
 #include <cmath>
 
+#include "app/AppCursor.h"
+#include "app/KilnAppBase.h"
 #include "base/Common.h"
 #include "files/XMLParser.h"
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/DataFile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/ChPlayerDialog.h"
 #include "game/screens/ContinueGameWnd.h"
@@ -20,6 +21,7 @@
 #include "game/screens/DialogWithEdit.h"
 #include "game/screens/HighscoresWnd.h"
 #include "game/screens/HowDialog.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/TitleScreen.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -67,9 +69,9 @@ bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
 
 // ---- construction --------------------------------------------------------------------------
 
-TitleWnd::TitleWnd(GameApp* app) : mApp(app) {
+TitleWnd::TitleWnd(ScreenHost* app) : mApp(app) {
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
-  mComics = std::make_unique<Comics>(app);
+  mComics = std::make_unique<Comics>(app->SceneHost());
   if (!mComics->LoadScript(kTitleScene)) app->Note(mComics->GetErrorText());
 
   const int w = PanWidth();
@@ -81,7 +83,7 @@ TitleWnd::TitleWnd(GameApp* app) : mApp(app) {
     spot.mX = spot.mLabelX = xs[i];
     spot.mY = ys[i];
     spot.mLabel = app->GetText(texts[i]);
-    spot.mSwingStart = app->mUpdateCount - kSwingTicks;
+    spot.mSwingStart = app->UpdateCount() - kSwingTicks;
   }
   mCupX = 0;
   mCupY = 338;
@@ -111,7 +113,7 @@ int TitleWnd::PanHeight() const { return Height(IMAGE_SKOVORODA, 150); }
 void TitleWnd::LoadLogos() {
   LogoFile file;
   if (!ReadLogoFile(kLogoFileName, &file)) return;
-  for (const LogoEntry& entry : file.mTitleLogos) mLogos.push_back(MakeLogo(entry, *mApp));
+  for (const LogoEntry& entry : file.mTitleLogos) mLogos.push_back(MakeLogo(entry, mApp->Framework()));
 }
 
 void TitleWnd::LoadPortalButton(const std::string& fileName) {
@@ -121,8 +123,8 @@ void TitleWnd::LoadPortalButton(const std::string& fileName) {
   ReadPortalSettings(parser, &settings);
   mPortalUrl = settings.mUrl;
   mPortalRect = settings.mRect;
-  if (!settings.mOnImage.empty()) mPortalOnImage.reset(mApp->LoadImageFile(settings.mOnImage, true));
-  if (!settings.mOffImage.empty()) mPortalOffImage.reset(mApp->LoadImageFile(settings.mOffImage, true));
+  if (!settings.mOnImage.empty()) mPortalOnImage.reset(mApp->Framework().LoadImageFile(settings.mOnImage, true));
+  if (!settings.mOffImage.empty()) mPortalOffImage.reset(mApp->Framework().LoadImageFile(settings.mOffImage, true));
 }
 
 // ---- per update ------------------------------------------------------------------------------
@@ -139,7 +141,7 @@ void TitleWnd::Update() {
   mComics->Update();
   mApp->KeepMusicPlaying();
   for (TitleSpot& spot : mSpots) {
-    const int elapsed = mApp->mUpdateCount - spot.mSwingStart;
+    const int elapsed = mApp->UpdateCount() - spot.mSwingStart;
     spot.mAngle = SwingAngle(elapsed);
     if (elapsed > kSwingTicks) {
       spot.mSwinging = false;
@@ -148,7 +150,12 @@ void TitleWnd::Update() {
       spot.mLabelX = static_cast<int>(spot.mAngle * static_cast<float>(PanHeight() - 10) + static_cast<float>(spot.mX));
     }
   }
-  if (mApp->mRoster.mCurrentPlayer == -1) AskFirstName();
+  if (mApp->Roster().mCurrentPlayer == -1) AskFirstName();
+}
+
+void TitleWnd::Connect(BoardInterface& boardInterface, MapWnd& map) {
+  mBoardInterface = &boardInterface;
+  mMap = &map;
 }
 
 void TitleWnd::AskFirstName() {
@@ -166,18 +173,15 @@ void TitleWnd::AskFirstName() {
   dialog->mOnConfirm = [this](const std::string& name) { NameEntered(name); };
   mNameDialog = dialog;
   mApp->AddDialog(DIALOG_NAME_ENTRY, dialog);
-  mApp->mWidgetManager->SetFocusWidget(dialog->mEdit);
+  mApp->Widgets().SetFocusWidget(dialog->mEdit);
 }
 
 void TitleWnd::NameEntered(const std::string& name) {
   mApp->KillDialog(DIALOG_NAME_ENTRY);
   mNameDialog = nullptr;
-  mApp->mRoster.Add(name);
-  mApp->mRoster.mCurrentPlayer = static_cast<int>(mApp->mRoster.mPlayers.size()) - 1;
-  mApp->mComics = std::make_unique<Comics>(mApp);
-  mApp->mComics->LoadScript("levels\\Cup\\Cup_All.xml");
-  mApp->mCupScriptApplied.fill(0);
-  mApp->ApplyCupScripts();
+  mApp->Roster().Add(name);
+  mApp->Roster().mCurrentPlayer = static_cast<int>(mApp->Roster().mPlayers.size()) - 1;
+  mApp->ResetTrophyScene();
   mApp->SavePlayers();
 }
 
@@ -199,7 +203,7 @@ void TitleWnd::MouseMove(int x, int y) {
     const bool now = i == hovered;
     if (now && !spot.mHovered && !spot.mSwinging) {
       spot.mSwinging = true;
-      spot.mSwingStart = mApp->mUpdateCount;
+      spot.mSwingStart = mApp->UpdateCount();
     }
     spot.mHovered = now;
   }
@@ -221,12 +225,12 @@ void TitleWnd::MouseDown(int x, int y, int clickCode) {
   if (mPortalHovered) {
     mApp->PlaySample(SOUND_CLICK);
     // Only web addresses go out, to the desktop's browser, never through a shell.
-    mApp->OpenUrl(mPortalUrl, false);
+    mApp->Framework().OpenUrl(mPortalUrl, false);
   }
   switch (SpotAt(x, y)) {
     case SPOT_QUIT:
-      mApp->Shutdown();
-      mApp->BeforeShutdown();
+      mApp->Framework().Shutdown();
+      mApp->Framework().BeforeShutdown();
       mApp->PlaySample(SOUND_CLICK);
       return;
     case SPOT_PLAY: Play(); break;
@@ -241,8 +245,7 @@ void TitleWnd::MouseDown(int x, int y, int clickCode) {
 void TitleWnd::Play() {
   mApp->PlaySample(SOUND_CLICK);
   mApp->SetCursor(CURSOR_ARROW);
-  mApp->mGameMode = false;
-  if (mApp->mBoardInterface != nullptr) mApp->mBoardInterface->ShowEditorButtons(false);
+  if (mBoardInterface != nullptr) mBoardInterface->ShowEditorButtons(false);
   PlayerProfile* player = mApp->CurrentPlayer();
   if (player == nullptr) return;  // the name question is open
   if (player->mLevel > 1 && player->mLevel < 71) {
@@ -283,9 +286,9 @@ void TitleWnd::OpenTrophyRoom() {
 void TitleWnd::ButtonReleased(int id) {
   mApp->PlaySample(SOUND_CLICK);
   if (id != kPlayersButtonId) return;
-  auto* list = new ChPlayerDialog(mApp);
+  auto* list = new ChPlayerDialog(mApp, mMap);
   mApp->AddDialog(DIALOG_MENU, list);
-  mApp->mWidgetManager->SetFocusWidget(list);
+  mApp->Widgets().SetFocusWidget(list);
 }
 
 // ---- drawing -----------------------------------------------------------------------------------
@@ -310,7 +313,7 @@ void TitleWnd::Draw(Graphics* g) {
     DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(20) + ", " + player->mName, 400 + Width(IMAGE_SMBUTTON, 0) / 2, 120,
                     Color::White, 0);
   }
-  DrawAlignedText(g, FONT_SIMPLE, mApp->mProductVersion, 796, 13, kVersionColor, 1);
+  DrawAlignedText(g, FONT_SIMPLE, mApp->Framework().mProductVersion, 796, 13, kVersionColor, 1);
   g->SetFont(mHowHovered ? FONT_DEFAULT : FONT_DEFAULT_BLUE);
   g->SetColor(Color::White);
   DrawWrappedText(g, mHowRect, mApp->GetText(41), 18, 0);

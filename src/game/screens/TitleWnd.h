@@ -16,10 +16,12 @@
 
 namespace Kiln {
 
+class BoardInterface;
 class ButtonWidget;
 class Comics;
+class MapWnd;
 class DialogWithEdit;
-class GameApp;
+class ScreenHost;
 class Image;
 class XMLParser;
 
@@ -51,8 +53,10 @@ class TitleWnd : public Widget, public ButtonListener {
   static constexpr int kPlayersButtonId = 6;
   static constexpr int kSwingTicks = 200;
 
-  explicit TitleWnd(GameApp* app);
+  explicit TitleWnd(ScreenHost* app);
   ~TitleWnd() override;
+  // The screens the title leads to, handed over once they all exist.
+  void Connect(BoardInterface& boardInterface, MapWnd& map);
 
   void Update() override;
   void Draw(Graphics* g) override;
@@ -69,7 +73,7 @@ class TitleWnd : public Widget, public ButtonListener {
   // A damped swing: its angle e updates after the start, 0 once it has ended.
   static float SwingAngle(int elapsed);
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::array<TitleSpot, NUM_SPOTS> mSpots;
   std::unique_ptr<Comics> mComics;
   std::unique_ptr<ButtonWidget> mPlayersButton;
@@ -86,6 +90,8 @@ class TitleWnd : public Widget, public ButtonListener {
   DialogWithEdit* mNameDialog = nullptr;
 
  private:
+  BoardInterface* mBoardInterface = nullptr;
+  MapWnd* mMap = nullptr;
   void AskFirstName();
   void NameEntered(const std::string& name);
   void Play();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/KilnAppBase.h"
 #include "base/Common.h"
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
@@ -11,9 +12,9 @@
 #include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ShopDrawing.h"
 #include "game/screens/ShopRules.h"
 #include "graphics/Graphics.h"
@@ -58,7 +59,7 @@ void SpotEffect::ForgetIfDropped(const ParticleManager& manager) {
 
 // ---- construction -----------------------------------------------------------------------
 
-UpgradeFish::UpgradeFish(GameApp* app) : Dialog(nullptr, nullptr, kDialogId, true, "", "", "", 0), mApp(app) {
+UpgradeFish::UpgradeFish(ScreenHost* app) : Dialog(nullptr, nullptr, kDialogId, true, "", "", "", 0), mApp(app) {
   app->SetCursor(0);
   mDecor2Title = app->GetTextByMarker("Art_decor");
   mTableTitle = app->GetTextByMarker("Table_decor");
@@ -81,14 +82,16 @@ UpgradeFish::UpgradeFish(GameApp* app) : Dialog(nullptr, nullptr, kDialogId, tru
   const std::string tables = "images/tables/location" + n + "/";
   const std::string upgraded = r == 0 ? tables + "upgrade2/" : tables + "upgrade1/";
   const std::string set = r == 0 ? "2" : "1";
-  auto load = [app](const std::string& path) { return std::unique_ptr<Image>(app->LoadImageFile(path, true)); };
+  auto load = [app](const std::string& path) {
+    return std::unique_ptr<Image>(app->Framework().LoadImageFile(path, true));
+  };
   mTableImage = load(tables + "table1");
   mUpgradedTableImage = load(upgraded + "table" + set);
   mChairImage = load(tables + "chair1");
   mUpgradedChairImage = load(upgraded + "chair" + set);
   mDecor1Icon = load("images/Decor/_shop_icons/loc" + n + "/exotic");
   mDecor2Icon = load("images/Decor/_shop_icons/loc" + n + "/music");
-  mComics = std::make_unique<Comics>(app);
+  mComics = std::make_unique<Comics>(app->SceneHost());
   mComics->LoadScript("levels\\Decor\\loc" + n + "\\decor_wnd.xml");
   mComics->mStartTime = 350;
   mComics->Restart();
@@ -121,7 +124,7 @@ UpgradeFish::~UpgradeFish() { RemoveAllChildren(false, false); }
 
 PlayerProfile* UpgradeFish::Player() { return mApp->CurrentPlayer(); }
 
-LevelState* UpgradeFish::Level() { return mApp->mBoard != nullptr ? mApp->mBoard->mLevel.get() : nullptr; }
+LevelState* UpgradeFish::Level() { return mApp->Level(); }
 
 int UpgradeFish::Restaurant() {
   const PlayerProfile* player = Player();
@@ -429,7 +432,7 @@ void UpgradeFish::DrawInfo(Graphics* g) {
   DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(60), player->mMoney, 400, h / 2 + 445, white);
 }
 
-UpgradeFish* OpenUpgradeFish(GameApp* app) {
+UpgradeFish* OpenUpgradeFish(ScreenHost* app) {
   auto* shop = new UpgradeFish(app);
   ShowShop(app, kDialogId, shop);
   return shop;

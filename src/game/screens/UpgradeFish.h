@@ -12,7 +12,7 @@ namespace Kiln {
 
 class ButtonWidget;
 class Comics;
-class GameApp;
+class ScreenHost;
 class Graphics;
 class Image;
 class LevelState;
@@ -41,7 +41,7 @@ class UpgradeFish : public Dialog {
   static constexpr int kBuyId = 0;
   static constexpr int kCloseId = 5;
 
-  explicit UpgradeFish(GameApp* app);
+  explicit UpgradeFish(ScreenHost* app);
   ~UpgradeFish() override;
 
   void Update() override;
@@ -56,7 +56,7 @@ class UpgradeFish : public Dialog {
   // The table set on offer here, or null.
   const TableUpgrade* TableOfferHere();
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<ButtonWidget> mBuyButton;
   std::unique_ptr<ButtonWidget> mCloseButton;
   std::string mTableTitle, mDecor1Title, mDecor2Title, mTipText, mHeartText;
@@ -87,6 +87,6 @@ class UpgradeFish : public Dialog {
 };
 
 // Opens the decor shop over the map, as its decor sign does.
-UpgradeFish* OpenUpgradeFish(GameApp* app);
+UpgradeFish* OpenUpgradeFish(ScreenHost* app);
 
 }  // namespace Kiln

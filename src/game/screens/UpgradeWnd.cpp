@@ -11,9 +11,9 @@
 #include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
 #include "game/level/LevelState.h"
-#include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/ShopDrawing.h"
 #include "game/screens/ShopRules.h"
 #include "graphics/Font.h"
@@ -36,12 +36,13 @@ constexpr int kDishPictureTop = 45;
 
 // ---- construction and state -------------------------------------------------------------
 
-UpgradeWnd::UpgradeWnd(GameApp* app, int kind, int restaurant, int entryIndex)
+UpgradeWnd::UpgradeWnd(ScreenHost* app, MapWnd& map, int kind, int restaurant, int entryIndex)
     : Dialog(IMAGE_MONITOR, nullptr, kDialogId, true, "", "", "", 0),
       mApp(app),
       mKind(kind),
       mRestaurant(restaurant),
-      mEntryIndex(entryIndex) {
+      mEntryIndex(entryIndex),
+      mMap(map) {
   app->SetCursor(0);
   mPlateUpgrade1Description = app->GetTextByMarker("Plate_Upgrade1_description");
   mPlateUpgrade2Text = app->GetTextByMarker("Plate_Upgrade2");
@@ -68,15 +69,15 @@ UpgradeWnd::~UpgradeWnd() { RemoveAllChildren(false, false); }
 PlayerProfile* UpgradeWnd::Player() { return mApp->CurrentPlayer(); }
 
 MenuBookEntry* UpgradeWnd::Entry() {
-  if (mApp->mMapWnd == nullptr) return nullptr;
-  auto& book = mApp->mMapWnd->mMenuBook;
+  auto& book = mMap.mMenuBook;
   if (mEntryIndex < 0 || mEntryIndex >= static_cast<int>(book.size())) return nullptr;
   return &book[static_cast<size_t>(mEntryIndex)];
 }
 
 const std::vector<UpgradeEntry>* UpgradeWnd::Table(int index) const {
-  if (mApp->mBoard == nullptr || mApp->mBoard->mLevel == nullptr) return nullptr;
-  return &mApp->mBoard->mLevel->mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
+  const LevelState* level = mApp->Level();
+  if (level == nullptr) return nullptr;
+  return &level->mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
 }
 
 void UpgradeWnd::Update() {
@@ -438,7 +439,7 @@ void UpgradeWnd::DrawDish(Graphics* g) {
                   x0 + pw + 40 + nameWidth / 2, imageY + ph / 2 + 30, white, 0);
 
   // The dish's shape on a stove grid.
-  const LevelState* level = mApp->mBoard != nullptr ? mApp->mBoard->mLevel.get() : nullptr;
+  const LevelState* level = mApp->Level();
   if (const DishType* dish = DishOf(level, entry->mName)) {
     const int cell = level->mCellSize;
     const int sx = std::clamp(dish->mSizeX, 1, kDishShapeSize), sy = std::clamp(dish->mSizeY, 1, kDishShapeSize);
@@ -469,9 +470,7 @@ void UpgradeWnd::DrawDish(Graphics* g) {
   g->PushState();
   g->SetFont(FONT_SIMPLE);
   g->SetColor(green);
-  if (mApp->mMapWnd != nullptr) {
-    mApp->mMapWnd->DrawWrappedText(g, Rect(X - 150, column.mTop + 10, 300, 300), entry->mDescription, 12, 0);
-  }
+  mMap.DrawWrappedText(g, Rect(X - 150, column.mTop + 10, 300, 300), entry->mDescription, 12, 0);
   g->PopState();
   if (!entry->mOwned) {
     DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT_BLUE, mDishCostText, entry->mPrice, X, column.mPriceY, white);
@@ -483,10 +482,10 @@ void UpgradeWnd::DrawDish(Graphics* g) {
 
 namespace Kiln {
 
-UpgradeWnd* OpenUpgradeWnd(GameApp* app, int kind, int entryIndex) {
+UpgradeWnd* OpenUpgradeWnd(ScreenHost* app, MapWnd& map, int kind, int entryIndex) {
   const PlayerProfile* player = app->CurrentPlayer();
   const int restaurant = kind == SHOP_DISH && player != nullptr ? player->mRestaurant : -1;
-  auto* shop = new UpgradeWnd(app, kind, restaurant, entryIndex);
+  auto* shop = new UpgradeWnd(app, map, kind, restaurant, entryIndex);
   ShowShop(app, kDialogId, shop);
   return shop;
 }

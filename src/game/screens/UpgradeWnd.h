@@ -11,7 +11,8 @@
 namespace Kiln {
 
 class ButtonWidget;
-class GameApp;
+class MapWnd;
+class ScreenHost;
 class Graphics;
 struct MenuBookEntry;
 struct PlayerProfile;
@@ -24,7 +25,8 @@ class UpgradeWnd : public Dialog {
   static constexpr int kBuy2Id = 1;
   static constexpr int kCloseId = 4;
 
-  UpgradeWnd(GameApp* app, int kind, int restaurant, int entryIndex);
+  // The map whose menu book it sells from.
+  UpgradeWnd(ScreenHost* app, MapWnd& map, int kind, int restaurant, int entryIndex);
   ~UpgradeWnd() override;
 
   void Update() override;
@@ -33,7 +35,7 @@ class UpgradeWnd : public Dialog {
   void ButtonReleased(int id) override;
   void RefreshButtons();
 
-  GameApp* mApp;
+  ScreenHost* mApp;
   std::unique_ptr<ButtonWidget> mBuyButton1;
   std::unique_ptr<ButtonWidget> mBuyButton2;
   std::unique_ptr<ButtonWidget> mCloseButton;
@@ -54,6 +56,7 @@ class UpgradeWnd : public Dialog {
   std::string mDishMenuPriceText;
 
  private:
+  MapWnd& mMap;
   void StartClosing();
   void BuyLevel(int button);
   void BuyDish();
@@ -72,5 +75,5 @@ class UpgradeWnd : public Dialog {
 namespace Kiln {
 // Opens the equipment shop over the map, as its signs and menu book do: kind 8
 // sells menu-book entry entryIndex, the others take -1.
-UpgradeWnd* OpenUpgradeWnd(GameApp* app, int kind, int entryIndex);
+UpgradeWnd* OpenUpgradeWnd(ScreenHost* app, MapWnd& map, int kind, int entryIndex);
 }  // namespace Kiln

@@ -158,7 +158,7 @@ TEST_F(ScreenGalleryTest, ShopsOfTheRestaurantFront) {
     const char* name;
   } kinds[] = {{3, "shop-1-coffee"}, {5, "shop-2-battery"}, {6, "shop-3-plates"}, {8, "shop-4-dish"}};
   for (const auto& kind : kinds) {
-    Kiln::OpenUpgradeWnd(&App(), kind.kind, kind.kind == 8 ? 1 : -1);
+    Kiln::OpenUpgradeWnd(&App(), *App().mMapWnd, kind.kind, kind.kind == 8 ? 1 : -1);
     Look(Kiln::DIALOG_HOW_TO_PLAY, kind.name);
   }
   Kiln::OpenUpgradeFish(&App());

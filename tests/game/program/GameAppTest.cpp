@@ -102,9 +102,9 @@ TEST_F(GameAppTest, ShiftIsTrackedAndEditorButtonsStayHiddenAndInert) {
   EnterBoard();
   Kiln::BoardInterface& board = *App().mBoardInterface;
   board.KeyDown(16);
-  EXPECT_TRUE(App().mShiftDown);
+  EXPECT_TRUE(board.mShiftDown);
   board.KeyUp(16);
-  EXPECT_FALSE(App().mShiftDown);
+  EXPECT_FALSE(board.mShiftDown);
   for (const auto& button : board.mEditorButtons) EXPECT_FALSE(button->mVisible);
   board.ButtonReleased(14);  // the editor's menu button, outside the editor
   EXPECT_FALSE(Dialog(Kiln::DIALOG_MENU));

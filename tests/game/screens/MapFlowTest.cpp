@@ -91,14 +91,14 @@ class MapFlowTest : public maptest::MapHarness {
   }
   // As the level's end opens it.
   Kiln::LevelCompleteWnd* OpenResult(const LevelResult& result) {
-    auto* window = new Kiln::LevelCompleteWnd(&App(), result);
+    auto* window = new Kiln::LevelCompleteWnd(&App(), *App().mBoard, *App().mMapWnd, *App().mTransition, result);
     const int w = Kiln::IMAGE_W_LEVEL_COMPLETE->GetWidth(), h = Kiln::IMAGE_W_LEVEL_COMPLETE->GetHeight();
     window->Resize(400 - w / 2, 0, w, h);
     App().AddDialog(Kiln::DIALOG_LEVEL_COMPLETE, window);
     return window;
   }
   Kiln::GameOverWnd* OpenFailed() {
-    auto* window = new Kiln::GameOverWnd(&App());
+    auto* window = new Kiln::GameOverWnd(&App(), *App().mBoard, *App().mMapWnd);
     const int w = Kiln::IMAGE_GAME_OVER_WND->GetWidth(), h = Kiln::IMAGE_GAME_OVER_WND->GetHeight();
     window->Resize(400 - w / 2, 600 - h / 2, w, h);
     App().AddDialog(Kiln::DIALOG_LEVEL_FAILED, window);

@@ -140,7 +140,7 @@ TEST_F(MapRoutingTest, ReplayOfAMiniGameLevelGoesStraightToTheBoard) {
   MapAt(10);
   // Level 4 becomes a mini-game level without a scene of its own.
   app().mInlayLevel[3] = 1;
-  auto* replay = new Kiln::ReplayWnd(&app());
+  auto* replay = new Kiln::ReplayWnd(&app(), *app().mMapWnd, *app().mBoard);
   app().AddDialog(Kiln::DIALOG_REPLAY, replay);
   replay->mLevel = 4;
   map().mReplayLevel = 4;
@@ -153,7 +153,7 @@ TEST_F(MapRoutingTest, ReplayOfAMiniGameLevelGoesStraightToTheBoard) {
   EXPECT_TRUE(map().mLeavingForBoard);
 
   // Closed instead, the dialog slides out and is gone below the screen.
-  auto* closed = new Kiln::ReplayWnd(&app());
+  auto* closed = new Kiln::ReplayWnd(&app(), *app().mMapWnd, *app().mBoard);
   app().AddDialog(Kiln::DIALOG_REPLAY, closed);
   closed->Resize(closed->mX, 300 - closed->mHeight / 2, closed->mWidth, closed->mHeight);
   closed->ButtonReleased(Kiln::ReplayWnd::kCloseButtonId);
@@ -161,7 +161,7 @@ TEST_F(MapRoutingTest, ReplayOfAMiniGameLevelGoesStraightToTheBoard) {
 }
 
 TEST_F(MapRoutingTest, FailedWindowSlidesToItsRest) {
-  auto* failed = new Kiln::GameOverWnd(&app());
+  auto* failed = new Kiln::GameOverWnd(&app(), *app().mBoard, *app().mMapWnd);
   const int rest = Kiln::GameOverWnd::RestY();
   EXPECT_EQ(Kiln::GameOverWnd::SlideStep(rest + 30), rest + 18);
   EXPECT_EQ(Kiln::GameOverWnd::SlideStep(rest + 5), rest);  // the last step is clamped

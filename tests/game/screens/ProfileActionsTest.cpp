@@ -19,6 +19,7 @@ using Kiln::ProfileRefusal;
 class ProfileActionsTest : public testsupport::GameHarness {
  protected:
   // A started game with the given profiles, the first one playing.
+  Kiln::MapWnd* Map() { return App().mMapWnd.get(); }
   void StartWith(std::initializer_list<const char*> names) {
     UseFixtureData();
     ASSERT_TRUE(StartGame());
@@ -93,7 +94,7 @@ TEST_F(ProfileActionsTest, DeleteKeepsTheRightProfilePlaying) {
     SCOPED_TRACE(testing::Message() << "current " << c.current << " deleted " << c.deleted);
     SetRoster({"Ann", "Bo", "Cy"});
     App().mRoster.mCurrentPlayer = c.current;
-    EXPECT_EQ(Kiln::DeleteProfile(App(), c.deleted), ProfileRefusal::None);
+    EXPECT_EQ(Kiln::DeleteProfile(App(), Map(), c.deleted), ProfileRefusal::None);
     EXPECT_EQ(App().mRoster.mCurrentPlayer, c.wantCurrent);
     ASSERT_NE(App().CurrentPlayer(), nullptr);
     EXPECT_EQ(App().CurrentPlayer()->mName, c.wantPlaying);
@@ -106,7 +107,7 @@ TEST_F(ProfileActionsTest, DeleteErasesTheProfilesFilesOnly) {
   WriteSave("Ann", 1, "a1");
   WriteSave("Ann", 2, "a2");
   WriteSave("Bo", 1, "b1");
-  EXPECT_EQ(Kiln::DeleteProfile(App(), 0), ProfileRefusal::None);
+  EXPECT_EQ(Kiln::DeleteProfile(App(), Map(), 0), ProfileRefusal::None);
   EXPECT_FALSE(fs::exists(SaveFile("Ann", 1)));
   EXPECT_FALSE(fs::exists(SaveFile("Ann", 2)));
   EXPECT_EQ(ReadFile(SaveFile("Bo", 1)), "b1");
@@ -116,22 +117,22 @@ TEST_F(ProfileActionsTest, DeleteErasesTheProfilesFilesOnly) {
 TEST_F(ProfileActionsTest, RefusalsChangeNothing) {
   StartWith({"Ann"});
   WriteSave("Ann", 1, "a1");
-  EXPECT_EQ(Kiln::DeleteProfile(App(), 0), ProfileRefusal::LastProfile);
-  EXPECT_EQ(Kiln::DeleteProfile(App(), 3), ProfileRefusal::NoSuchProfile);
-  EXPECT_EQ(Kiln::DeleteProfile(App(), -1), ProfileRefusal::NoSuchProfile);
-  EXPECT_EQ(Kiln::AddProfile(App(), "Ann"), ProfileRefusal::NameExists);
-  EXPECT_EQ(Kiln::AddProfile(App(), ""), ProfileRefusal::EmptyName);
+  EXPECT_EQ(Kiln::DeleteProfile(App(), Map(), 0), ProfileRefusal::LastProfile);
+  EXPECT_EQ(Kiln::DeleteProfile(App(), Map(), 3), ProfileRefusal::NoSuchProfile);
+  EXPECT_EQ(Kiln::DeleteProfile(App(), Map(), -1), ProfileRefusal::NoSuchProfile);
+  EXPECT_EQ(Kiln::AddProfile(App(), Map(), "Ann"), ProfileRefusal::NameExists);
+  EXPECT_EQ(Kiln::AddProfile(App(), Map(), ""), ProfileRefusal::EmptyName);
   EXPECT_EQ(Kiln::RenameProfile(App(), 0, "Ann"), ProfileRefusal::NameExists);
   EXPECT_EQ(Kiln::RenameProfile(App(), 1, "Bo"), ProfileRefusal::NoSuchProfile);
-  EXPECT_EQ(Kiln::SelectProfile(App(), 1), ProfileRefusal::NoSuchProfile);
+  EXPECT_EQ(Kiln::SelectProfile(App(), Map(), 1), ProfileRefusal::NoSuchProfile);
   EXPECT_EQ(Names(), std::vector<std::string>{"Ann"});
   EXPECT_EQ(App().mRoster.mCurrentPlayer, 0);
   EXPECT_EQ(ReadFile(SaveFile("Ann", 1)), "a1");
 
   for (int i = 1; i < Kiln::kMaxProfiles; ++i) {
-    ASSERT_EQ(Kiln::AddProfile(App(), "P" + std::to_string(i)), ProfileRefusal::None);
+    ASSERT_EQ(Kiln::AddProfile(App(), Map(), "P" + std::to_string(i)), ProfileRefusal::None);
   }
-  EXPECT_EQ(Kiln::AddProfile(App(), "Thirteen"), ProfileRefusal::TooManyProfiles);
+  EXPECT_EQ(Kiln::AddProfile(App(), Map(), "Thirteen"), ProfileRefusal::TooManyProfiles);
   EXPECT_EQ(Names().size(), static_cast<size_t>(Kiln::kMaxProfiles));
 }
 
@@ -149,11 +150,11 @@ TEST_F(ProfileActionsTest, ANewProfilePlaysAndKeepsItsOwnProgress) {
   StartWith({"Ann"});
   App().CurrentPlayer()->mLevels[0].mScore = 500;  // Ann has won level 1
   App().SavePlayers();
-  EXPECT_EQ(Kiln::AddProfile(App(), "Bo"), ProfileRefusal::None);
+  EXPECT_EQ(Kiln::AddProfile(App(), Map(), "Bo"), ProfileRefusal::None);
   ASSERT_NE(App().CurrentPlayer(), nullptr);
   EXPECT_EQ(App().CurrentPlayer()->mName, "Bo");
   EXPECT_EQ(App().CurrentPlayer()->mLevel, 1);
-  EXPECT_EQ(Kiln::SelectProfile(App(), 0), ProfileRefusal::None);
+  EXPECT_EQ(Kiln::SelectProfile(App(), Map(), 0), ProfileRefusal::None);
   EXPECT_EQ(App().CurrentPlayer()->mLevel, 2);
 
   // After a restart both are there, Ann still playing with her progress.

@@ -128,11 +128,23 @@ TEST_F(ResultWindowTextTest, EveryLineSitsInsideThePanelAndClearOfTheOthers) {
     const char* name;
     std::function<Kiln::Dialog*()> make;
   } cases[] = {
-      {"won", [app] { return new Kiln::LevelCompleteWnd(app, Finished(0, 600)); }},
-      {"expert", [app] { return new Kiln::LevelCompleteWnd(app, Finished(0, 9999999)); }},
-      {"inlay", [app] { return new Kiln::LevelCompleteWnd(app, Finished(1, 0)); }},
-      {"pixel hunt", [app] { return new Kiln::LevelCompleteWnd(app, Finished(2, 0)); }},
-      {"lost", [app] { return new Kiln::GameOverWnd(app); }},
+      {"won",
+       [app] {
+         return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, Finished(0, 600));
+       }},
+      {"expert",
+       [app] {
+         return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, Finished(0, 9999999));
+       }},
+      {"inlay",
+       [app] {
+         return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, Finished(1, 0));
+       }},
+      {"pixel hunt",
+       [app] {
+         return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, Finished(2, 0));
+       }},
+      {"lost", [app] { return new Kiln::GameOverWnd(app, *app->mBoard, *app->mMapWnd); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,7 +29,7 @@ class UpgradeWndTest : public testsupport::ShopHarness {
   }
   // Opens the shop and lets it fade in fully.
   Kiln::UpgradeWnd* Open(int kind, int entry = -1) {
-    Kiln::OpenUpgradeWnd(&App(), kind, entry);
+    Kiln::OpenUpgradeWnd(&App(), *App().mMapWnd, kind, entry);
     RunUpdates(25);
     return Shop();
   }

@@ -1,0 +1,123 @@
+#pragma once
+// What the screens need of the application around them: texts and sounds, the
+// players and their saves, the high scores, dialogs, screen changes, music and
+// the trophy room's scene. The game's application object implements it. The
+// screens reach one another through what the application hands them when it
+// builds them, never through this host.
+//
+// A screen plays a level, so the host is also the level's host.
+#include <string>
+#include <vector>
+
+#include "game/data/HighScores.h"
+#include "game/data/PlayerProfile.h"
+#include "game/level/LevelHost.h"
+
+namespace Kiln {
+
+class ComicsHost;
+class Comics;
+class Dialog;
+class KilnAppBase;
+class LevelState;
+class MemoryImage;
+class Widget;
+class WidgetManager;
+
+// Dialog ids of the game's windows.
+enum GameDialogId : int {
+  DIALOG_OPTIONS = 8,
+  DIALOG_CONFIRM_TITLE = 108,
+  DIALOG_MENU = 1005,          // in-game menu and player list
+  DIALOG_LEVEL_FAILED = 1006,  // also the name entry
+  DIALOG_NAME_ENTRY = 1006,
+  DIALOG_CONTINUE = 1008,
+  DIALOG_HIGH_SCORES = 1009,
+  DIALOG_LEVEL_COMPLETE = 1016,
+  DIALOG_HOW_TO_PLAY = 1025,  // also the equipment shop
+  DIALOG_CREDITS = 1040,
+  DIALOG_MINI_GAME = 1050,
+  DIALOG_REPLAY = 1066,
+  DIALOG_TROPHY_ROOM = 1090,
+  DIALOG_DECOR_SHOP = 1100,
+};
+
+class ScreenHost : public LevelHost {
+ public:
+  // ===== Texts, pictures and notes ==============================================
+  // The language text by number, or by marker name (the marker itself when unknown).
+  virtual const std::string& GetText(int number) const = 0;
+  virtual std::string GetTextByMarker(const std::string& marker) const = 0;
+  // A picture from the data folder, owned by the caller; null when it cannot be read.
+  virtual MemoryImage* LoadImageFile(const std::string& fileName) = 0;
+  // What a screen's scenes play through.
+  virtual ComicsHost* SceneHost() = 0;
+  // A problem the game plays on through (a broken scene, a missing text).
+  virtual void Note(const std::string& text) = 0;
+
+  // ===== Players, saves and high scores =========================================
+  // The current player; null when there is none.
+  virtual PlayerProfile* CurrentPlayer() = 0;
+  virtual PlayerRoster& Roster() = 0;
+  virtual bool PlayerNameExists(const std::string& name) const = 0;
+  // The folder of "players.dat" and the players' own save files.
+  virtual const std::string& SaveFolder() const = 0;
+  virtual void SavePlayers() = 0;
+  // After a purchase: what the player owns now is what a restart returns to.
+  virtual void KeepPurchases() = 0;
+  virtual HighScoreTable& HighScores() = 0;
+  virtual void SaveHighScores() = 0;
+  virtual void AddDefaultHighScores() = 0;
+  // The name the player typed in the last name entry.
+  virtual void SetEnteredText(const std::string& text) = 0;
+  // The level of the board; null before the screens exist.
+  virtual LevelState* Level() const = 0;
+
+  // ===== The trophy room's scene ================================================
+  virtual Comics* TrophyScene() = 0;
+  // The scene rebuilt for the current player: every trophy script applied afresh.
+  virtual void ResetTrophyScene() = 0;
+  // Applies the scripts of trophies won since the scene was last shown.
+  virtual void ApplyCupScripts() = 0;
+
+  // ===== Dialogs and focus ======================================================
+  virtual void AddDialog(int id, Dialog* dialog) = 0;
+  virtual Dialog* GetDialog(int id) = 0;
+  virtual bool KillDialog(int id) = 0;
+  virtual bool KillDialogObject(Dialog* dialog) = 0;
+  // A message window with the framework's look.
+  virtual Dialog* DoDialog(int id, bool isModal, const std::string& header, const std::string& lines,
+                           const std::string& footer, int buttonMode) = 0;
+  // Modal question; true when the player confirmed and the return has started.
+  virtual bool ConfirmExitToTitle() = 0;
+  // Gives the keyboard back to the level.
+  virtual void FocusBoardInterface() = 0;
+  // The map's and the pixel hunt's clicks ask the level's tutorial.
+  virtual bool CheckHintDone(int x, int y, int click) = 0;
+  virtual WidgetManager& Widgets() = 0;
+  // The framework's application: files, options, the window and its mode.
+  virtual KilnAppBase& Framework() = 0;
+
+  // ===== Screen changes =========================================================
+  // Starts a screen change through the one transition.
+  virtual void StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target) = 0;
+  // After the last level the map leads on to the ending, unless told not to.
+  virtual void ShowMap(bool toEndingWhenDone = true) = 0;
+  // Title, high-score table and name entry for the finished game's score.
+  virtual void ReturnToTitleWithScore() = 0;
+  // A level's scene is waiting to play on the map before the level starts.
+  virtual bool MapScenePending() const = 0;
+  // The level's scene file that plays on the map before the current level.
+  virtual std::string GetLevelComicsFile() = 0;
+  // The title screen is up (a window over it dims the title).
+  virtual bool TitleShown() const = 0;
+  // Builds the long-lived screens once the loading screen lets go.
+  virtual void CreateScreens() = 0;
+
+  // ===== Music ==================================================================
+  virtual void PlayComposition(const std::string& name) = 0;
+  // Fades every playing track out quickly, ahead of a result or a screen change.
+  virtual void FadeOutMusic() = 0;
+};
+
+}  // namespace Kiln
