@@ -80,6 +80,18 @@ TEST_F(GameAppTest, ModalMenuStopsTheLevelAndClosingItLetsItRun) {
   EXPECT_GT(Level().mTick, tick);
 }
 
+TEST_F(GameAppTest, LeavingTheProgramDuringAMapScenePausesTheLevelItLeadsTo) {
+  App().ShowMap();
+  ASSERT_TRUE(WaitForScreen(App().mMapWnd.get()));
+  App().mMapComicsFile = "scene.xml";  // a level's scene plays on the map
+  App().AppLostFocus();
+  EXPECT_TRUE(App().mBoard->mPauseOnEntry);
+  App().mMapComicsFile.clear();
+  EnterBoard();
+  EXPECT_TRUE(Dialog(Kiln::DIALOG_MENU)) << "the level comes in paused";
+  EXPECT_FALSE(App().mBoard->mPauseOnEntry);
+}
+
 TEST_F(GameAppTest, EscapeClosesAShownHintInsteadOfOpeningTheMenu) {
   EnterBoard();
   Level().mActiveHint = 3;

@@ -124,26 +124,17 @@ class ResultWindowTextTest : public testsupport::GameHarness {
 
 TEST_F(ResultWindowTextTest, EveryLineSitsInsideThePanelAndClearOfTheOthers) {
   Kiln::GameApp* app = &App();
+  auto won = [app](int kind, int money) {
+    return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, Finished(kind, money));
+  };
   const struct {
     const char* name;
     std::function<Kiln::Dialog*()> make;
   } cases[] = {
-      {"won",
-       [app] {
-         return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, Finished(0, 600));
-       }},
-      {"expert",
-       [app] {
-         return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, Finished(0, 9999999));
-       }},
-      {"inlay",
-       [app] {
-         return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, Finished(1, 0));
-       }},
-      {"pixel hunt",
-       [app] {
-         return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, Finished(2, 0));
-       }},
+      {"won", [won] { return won(0, 600); }},
+      {"expert", [won] { return won(0, 9999999); }},
+      {"inlay", [won] { return won(1, 0); }},
+      {"pixel hunt", [won] { return won(2, 0); }},
       {"lost", [app] { return new Kiln::GameOverWnd(app, *app->mBoard, *app->mMapWnd); }},
   };
   for (const auto& c : cases) {
