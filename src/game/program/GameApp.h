@@ -4,7 +4,8 @@
 // resource group on the loading thread, builds every long-lived screen once the
 // player leaves the loading screen, and owns those screens, the profiles, the
 // high scores and the music until the program ends. It is also the host that the
-// level, the scenes and the pixel hunt reach the rest of the game through.
+// screens, the level, the scenes and the pixel hunt reach the rest of the game
+// through, and it hands each screen the other screens it leads to.
 //
 // The code follows the object's life: GameApp.cpp (construction, start-up,
 // loading, screen set-up, teardown), GameAppFlow.cpp (screen changes, hints,
