@@ -85,6 +85,8 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   void ReturnToTitleWithScore();
   // Modal question; true when the player confirmed and the return has started.
   bool ConfirmExitToTitle();
+  // The question it asks, made but not yet shown.
+  Dialog* MakeExitQuestion();
   void ShowHint(int x, int y, int placement, const std::string& text);
   void HideHint() override;
   // Modal text question; the confirmed text, or empty.

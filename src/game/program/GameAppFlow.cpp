@@ -154,7 +154,7 @@ void GameApp::ReturnToTitleWithScore() {
   SaveHighScores();
 }
 
-bool GameApp::ConfirmExitToTitle() {
+Dialog* GameApp::MakeExitQuestion() {
   auto* dialog = new Dialog(IMAGE_MONITOR_SMALL, nullptr, DIALOG_CONFIRM_TITLE, true, "", GetText(44), "", 1);
   dialog->mBackgroundInsets = {55, 50, 50, 100};
   CentreOnMonitor(*dialog);
@@ -173,6 +173,11 @@ bool GameApp::ConfirmExitToTitle() {
   };
   dress(dialog->mButton1, 14, 380 - w);
   dress(dialog->mButton2, 15, 420);
+  return dialog;
+}
+
+bool GameApp::ConfirmExitToTitle() {
+  Dialog* dialog = MakeExitQuestion();
   AddDialog(DIALOG_CONFIRM_TITLE, dialog);
   if (dialog->WaitForResult(true) != kDialogYes) return false;
 

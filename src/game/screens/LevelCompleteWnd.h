@@ -41,6 +41,8 @@ class LevelCompleteWnd : public Dialog {
   std::string mBonusCoinText;
   std::string mInlayText;
   std::string mPixelHuntText;
+  std::string mSomeLostText;  // a normal level won with tables lost
+  std::string mFoundText;     // the hunt's first line
   LevelResult mResult;
   std::vector<ResultStage> mStages;
   CountUpState mCount;
@@ -49,6 +51,7 @@ class LevelCompleteWnd : public Dialog {
  private:
   void Finish();
   std::string LineText(ResultLine line) const;
+  const std::string& Explanation() const;
   int LineY(ResultLine line) const;
   void DrawLines(Graphics* g);
 };
