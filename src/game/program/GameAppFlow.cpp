@@ -169,7 +169,9 @@ Dialog* GameApp::MakeExitQuestion() {
     button->mButtonImage = IMAGE_SMBUTTON;
     button->mOverImage = IMAGE_SMBUTTON_OVER;
     button->mDownImage = IMAGE_SMBUTTON_DOWN;
-    button->Resize(x, 350, w, h);
+    // Buttons are the dialog's siblings: placed in screen coordinates, a little
+    // below the board's middle, under the question.
+    button->Resize(x, dialog->mY + dialog->mHeight / 2 + 10, w, h);
   };
   dress(dialog->mButton1, 14, 380 - w);
   dress(dialog->mButton2, 15, 420);

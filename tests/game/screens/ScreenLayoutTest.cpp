@@ -96,6 +96,29 @@ std::vector<std::string> LayoutFaults(const std::vector<Box>& group, const std::
   return faults;
 }
 
+// The tallest run of rows inside the box that are one colour from side to side
+// (within a little shading): a band of the window with nothing in it.
+int TallestEmptyBand(const platform::CapturedFrame& frame, const Kiln::Rect& box) {
+  constexpr int kTolerance = 14;
+  int tallest = 0, run = 0;
+  for (int y = std::max(0, box.mY); y < std::min(frame.size.height, box.mY + box.mHeight); ++y) {
+    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+    for (int x = std::max(0, box.mX); x < std::min(frame.size.width, box.mX + box.mWidth); ++x) {
+      const uint32_t p = frame.RgbAt(x, y);
+      for (int c = 0; c < 3; ++c) {
+        const int v = static_cast<int>((p >> (16 - 8 * c)) & 0xFF);
+        low[c] = std::min(low[c], v);
+        high[c] = std::max(high[c], v);
+      }
+    }
+    const bool empty =
+        high[0] - low[0] <= kTolerance && high[1] - low[1] <= kTolerance && high[2] - low[2] <= kTolerance;
+    run = empty ? run + 1 : 0;
+    tallest = std::max(tallest, run);
+  }
+  return tallest;
+}
+
 class ScreenLayoutTest : public testsupport::TestPlayer {
  protected:
   // Checks the widgets on screen now (dialogs over the screens included) and
@@ -104,13 +127,14 @@ class ScreenLayoutTest : public testsupport::TestPlayer {
             const std::vector<IntendedOverlap>& intended = {}) {
     std::vector<std::vector<Box>> groups;
     CollectGroups(*App().mWidgetManager, 0, 0, &groups);
-    // The top level holds whole screens and dialogs, which do lie over each other.
-    groups.erase(std::remove_if(groups.begin(), groups.end(),
-                                [&](const std::vector<Box>& g) {
-                                  return std::any_of(g.begin(), g.end(),
-                                                     [](const Box& b) { return b.mRect.mWidth == kScreenW; });
-                                }),
-                 groups.end());
+    // The top level holds whole screens, the dialogs over them and the dialogs'
+    // own buttons over those: there only the screen's edges count.
+    ASSERT_FALSE(groups.empty());
+    std::vector<Box> top = groups.back();
+    groups.pop_back();
+    for (const Box& box : top) {
+      if (!Inside(box.mRect)) ADD_FAILURE() << name << ": " << Describe(box) << " leaves the screen";
+    }
     if (!drawn.empty()) groups.push_back(drawn);
     for (const auto& group : groups) {
       for (const std::string& fault : LayoutFaults(group, intended)) ADD_FAILURE() << name << ": " << fault;
@@ -150,6 +174,18 @@ class ScreenLayoutTest : public testsupport::TestPlayer {
       }
     }
     EXPECT_TRUE(SavePicture("tour/contact-sheet", w, h, sheet));
+  }
+
+  // A dialog whose board holds a few lines and buttons has no tall empty band
+  // between them (the board's wooden frame left aside).
+  void ExpectNoEmptyBand(const std::string& name, int dialogId) {
+    const Kiln::Dialog* dialog = App().GetDialog(dialogId);
+    ASSERT_NE(dialog, nullptr) << name;
+    constexpr int kFrame = 40, kLargestBand = 90;
+    MoveMouse(kScreenW - 1, kScreenH - 1);  // the pointer off the board
+    const Kiln::Rect board(dialog->mX + kFrame, dialog->mY + kFrame, dialog->mWidth - 2 * kFrame,
+                           dialog->mHeight - 2 * kFrame);
+    EXPECT_LE(TallestEmptyBand(PresentFrame(), board), kLargestBand) << name;
   }
 
   void CloseDialog(int id) {
@@ -192,6 +228,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScree
   Click(loading->mContinueLink->mX + 5, loading->mContinueLink->mY + 5);
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_NAME_ENTRY));
   ASSERT_TRUE(RunUpdates(60));
+  ExpectNoEmptyBand("new player", Kiln::DIALOG_NAME_ENTRY);
   Stop("new-player");
   ASSERT_TRUE(ClickThroughToTitle("Ann"));
   ASSERT_TRUE(WaitForScreen(app.mTitleWnd.get()));
@@ -247,6 +284,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScree
   Stop("in-game-menu");
   app.AddDialog(Kiln::DIALOG_CONFIRM_TITLE, app.MakeExitQuestion());
   ASSERT_TRUE(RunUpdates(30));
+  ExpectNoEmptyBand("exit question", Kiln::DIALOG_CONFIRM_TITLE);
   Stop("exit-question");
   CloseDialog(Kiln::DIALOG_CONFIRM_TITLE);
   CloseDialog(Kiln::DIALOG_MENU);
@@ -259,6 +297,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScree
   Click(playPan.mX + 20, playPan.mY + 20);
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_CONTINUE));
   ASSERT_TRUE(RunUpdates(120));
+  ExpectNoEmptyBand("continue", Kiln::DIALOG_CONTINUE);
   Stop("continue");
 
   WriteContactSheet();
