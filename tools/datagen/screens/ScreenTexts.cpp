@@ -133,6 +133,8 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"marker_PH_level_complete", "You found everything. Sharp eyes!"},
     {"marker_level_complete_some_lost", "Goal reached! Some guests left hungry, but the day paid off."},
     {"marker_PH_found", "Things found:"},
+    // The stove.
+    {"marker_table_lost", "Left hungry!"},
     {"Level_Purpose", "Goal"},
     // Mini-game intro.
     {"PH_title", "Find the hidden things"},
