@@ -172,7 +172,8 @@ void LevelState::DrawHud(Graphics* g) {
   const auto colour = [alpha](const Color& c) { return Color(c.mRed, c.mGreen, c.mBlue, alpha); };
   if (mLevelType == LEVEL_NORMAL) {
     DrawAlignedText(g, FONT_SIMPLE, GoalText(mMoneyEarned >= mGoal), kHudCentreX, kGoalLineY, colour(kGoalGreen), 0);
-    DrawAlignedText(g, FONT_DEFAULT_BLUE, std::to_string(mMoney) + mApp->LevelText(61), kHudCentreX, kMoneyLineY,
+    // Money reads "$27" here as on every other line of the game.
+    DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->LevelText(61) + std::to_string(mMoney), kHudCentreX, kMoneyLineY,
                     colour(Color::White), 0);
   }
   const PlayerProfile* player = Player();

@@ -1,6 +1,7 @@
 // The level's money with its two goal announcements, and the floating texts and
 // pictures with which the field answers runs, cascades and placed dishes.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "game/data/ResourceBindings.h"
@@ -51,7 +52,30 @@ void LevelState::AnnounceGoal(Image* image, int sound) {
   mApp->PlaySample(sound);
 }
 
-void LevelState::ShowCascadeTexts(int x, int y, int extraRuns) {
+// A busy stove chains cascades faster than their words rise away: a new pair
+// that would land on one still showing goes above it (below, near the top).
+int LevelState::FreeCascadeTextY(int x, int y) const {
+  const std::string& combo = mApp->LevelText(55);
+  const auto taken = [&](int atY) {
+    for (const auto& item : mFloatingItems) {
+      if (item->mDead || item->mText != combo) continue;
+      if (std::abs(item->mX - static_cast<float>(x)) < kCascadeTextWidth &&
+          std::abs(item->mY - static_cast<float>(atY)) < kCascadePairHeight) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int step = 0; step < kCascadeStackLimit; ++step) {
+    for (int candidate : {y - step * kCascadePairHeight, y + step * kCascadePairHeight}) {
+      if (candidate >= kCascadePairHeight && !taken(candidate)) return candidate;
+    }
+  }
+  return y;
+}
+
+void LevelState::ShowCascadeTexts(int x, int requestedY, int extraRuns) {
+  const int y = FreeCascadeTextY(x, requestedY);
   const auto text = [&](const std::string& line, int atY) {
     FloatingItem* item =
         AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(atY), 0, -1, kCascadeTextLife);
@@ -63,6 +87,14 @@ void LevelState::ShowCascadeTexts(int x, int y, int extraRuns) {
   };
   text(mApp->LevelText(55), y);
   text(mApp->LevelText(61) + std::to_string(extraRuns), y + 25);
+}
+
+void LevelState::ShowTableLost(int x, int y) {
+  FloatingItem* item = AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(y), 0, -1, kCascadeTextLife);
+  item->SetText(mApp->LevelTextByMarker("marker_table_lost"), FONT_BUTTON_SMALL, kLostTableRed);
+  item->mAlpha = 0;
+  item->mInFront = true;
+  item->mRiseLeft = 40;
 }
 
 FloatingItem* LevelState::ShowPulsePicture(Image* image, int x, int y) {

@@ -344,6 +344,12 @@ class LevelState : public LevelData {
   // Money and field effects (LevelMoney.cpp): what the level shows itself.
   void AnnounceGoal(Image* image, int sound);
   void ShowCascadeTexts(int x, int y, int extraRuns);
+  // Red words rising over a table whose guests left before they were served.
+  void ShowTableLost(int x, int y);
+  static inline const Color kLostTableRed{255, 96, 72, 255};
+  // Where a new pair of cascade words stands clear of those still showing.
+  int FreeCascadeTextY(int x, int y) const;
+  static constexpr int kCascadeTextWidth = 120, kCascadePairHeight = 50, kCascadeStackLimit = 6;
   // A picture that pulses in place: the placement and cooking-combo badges.
   FloatingItem* ShowPulsePicture(Image* image, int x, int y);
   FloatingItem* AddFloatingItem(Image* image, float x, float y, float velX, float velY, int life);

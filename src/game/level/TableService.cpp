@@ -19,6 +19,7 @@ constexpr float kQueueStep = 5.0f;  // pixels per tick
 constexpr float kSnap = 5.0f;       // a table this close to its place snaps there
 constexpr int kCookingBonus = 2;    // half hearts for a dish back while the group cheers
 constexpr int kAngryLeaveTicks = 50;
+constexpr int kLostTextRise = 20;
 constexpr int kBillTextText = 61;  // language text before each amount
 constexpr int kMaxOrderSize = 2;   // the bubbles have two slots
 constexpr int kBillTextLife = 150;
@@ -161,7 +162,13 @@ void GroupChair::LoseMood(LevelState& level) {
 }
 
 void GroupChair::LeaveAngry(LevelState& level) {
-  if (mOpenDishes != 0) ++level.mLostCount;
+  if (mOpenDishes != 0) {
+    ++level.mLostCount;
+    // The lost table says so over its hearts: guests walking off alone were
+    // easy to miss on a busy stove.
+    const TableOffset& middle = mHeartOffsets[kTableHearts / 2];
+    level.ShowTableLost(static_cast<int>(mX) + middle.mDx, static_cast<int>(mY) + middle.mDy - kLostTextRise);
+  }
   for (Person* person : SeatedCustomers()) {
     person->mLeaving = true;
     person->mLeaveTicks = kAngryLeaveTicks;

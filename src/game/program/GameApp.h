@@ -68,6 +68,8 @@ class GameApp : public KilnAppBase, public ScreenHost, public LevelLoadHooks, pu
   void ReturnToTitleWithScore() override;
   // Modal question; true when the player confirmed and the return has started.
   bool ConfirmExitToTitle() override;
+  // The question it asks, made but not yet shown.
+  Dialog* MakeExitQuestion();
   void ShowHint(int x, int y, int placement, const std::string& text);
   void HideHint() override;
   // Modal text question; the confirmed text, or empty.

@@ -156,7 +156,7 @@ void GameApp::ReturnToTitleWithScore() {
   SaveHighScores();
 }
 
-bool GameApp::ConfirmExitToTitle() {
+Dialog* GameApp::MakeExitQuestion() {
   auto* dialog = new Dialog(IMAGE_MONITOR_SMALL, nullptr, DIALOG_CONFIRM_TITLE, true, "", GetText(44), "", 1);
   dialog->mBackgroundInsets = {55, 50, 50, 100};
   CentreOnMonitor(*dialog);
@@ -171,10 +171,17 @@ bool GameApp::ConfirmExitToTitle() {
     button->mButtonImage = IMAGE_SMBUTTON;
     button->mOverImage = IMAGE_SMBUTTON_OVER;
     button->mDownImage = IMAGE_SMBUTTON_DOWN;
-    button->Resize(x, 350, w, h);
+    // Buttons are the dialog's siblings: placed in screen coordinates, a little
+    // below the board's middle, under the question.
+    button->Resize(x, dialog->mY + dialog->mHeight / 2 + 10, w, h);
   };
   dress(dialog->mButton1, 14, 380 - w);
   dress(dialog->mButton2, 15, 420);
+  return dialog;
+}
+
+bool GameApp::ConfirmExitToTitle() {
+  Dialog* dialog = MakeExitQuestion();
   AddDialog(DIALOG_CONFIRM_TITLE, dialog);
   if (dialog->WaitForResult(true) != kDialogYes) return false;
 

@@ -37,7 +37,8 @@ DialogWithEdit::~DialogWithEdit() {
 void DialogWithEdit::Resize(int x, int y, int width, int height) {
   Dialog::Resize(x, y, width, height);
   const int left = mBackgroundInsets.mLeft + 10;
-  mEdit->Resize(left, height / 2 - kEditHeight / 2 + 10, width - 2 * left, kEditHeight);
+  // Just above the middle: under the prompt, clear of the buttons along the bottom.
+  mEdit->Resize(left, height / 2 - kEditHeight / 2 - 6, width - 2 * left, kEditHeight);
 }
 
 void DialogWithEdit::Confirm() {

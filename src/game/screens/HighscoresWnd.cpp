@@ -1,9 +1,12 @@
 #include "game/screens/HighscoresWnd.h"
 
+#include <algorithm>
+
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
@@ -80,14 +83,22 @@ void HighscoresWnd::Draw(Graphics* g) {
   DrawTable(g);
 }
 
+// The names start after the widest rank and a space: "10." is wider than the
+// thirty pixels the ranks were given, and ran into the name.
+int HighscoresWnd::NameColumnX() {
+  const int widest = FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(std::to_string(kHighScoreRows) + ". ") : 0;
+  return std::max(kNameX, kRankX + widest);
+}
+
 void HighscoresWnd::DrawTable(Graphics* g) {
   const int coinWidth = ImageWidth(IMAGE_COIN_SMALL, 16);
   const auto& entries = mApp->HighScores().mEntries;
+  const int nameX = NameColumnX();
   for (int i = 0; i < kHighScoreRows && i < static_cast<int>(entries.size()); ++i) {
     const int y = kFirstRowY + kRowStep * i;
     const Color& colour = i == mHighlightRow ? kHighlight : Color::White;
-    DrawAlignedText(g, FONT_DEFAULT, std::to_string(i + 1) + ".", 200, y, colour, -1);
-    DrawAlignedText(g, FONT_DEFAULT, entries[i].mName, 230, y, colour, -1);
+    DrawAlignedText(g, FONT_DEFAULT, std::to_string(i + 1) + ".", kRankX, y, colour, -1);
+    DrawAlignedText(g, FONT_DEFAULT, entries[i].mName, nameX, y, colour, -1);
     // The score stays white on the highlighted row too: the yellow marks the player.
     DrawAlignedText(g, FONT_DEFAULT, std::to_string(entries[i].mScore), 435 - coinWidth, y, Color::White, 1);
     if (IMAGE_COIN_SMALL != nullptr) g->DrawImage(IMAGE_COIN_SMALL, 420, y - IMAGE_COIN_SMALL->GetHeight() + 4);

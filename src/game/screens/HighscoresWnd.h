@@ -29,6 +29,9 @@ class HighscoresWnd : public Dialog {
   void AskReset();
   // The answer: yes clears the table, refills it with the defaults and saves it.
   void Reset(bool confirmed);
+  // Left edge of the names, clear of the widest rank.
+  static int NameColumnX();
+  static constexpr int kRankX = 200, kNameX = 230;
 
   ScreenHost* mApp;
   ButtonWidget* mCloseButton;  // owned

@@ -50,6 +50,8 @@ LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, B
   mInlayText = app->GetTextByMarker("marker_Inlay_level_complete");
   mPixelHuntText = app->GetTextByMarker("marker_PH_level_complete");
   mBonusCoinText = app->GetTextByMarker("bonus_coin");
+  mSomeLostText = app->GetTextByMarker("marker_level_complete_some_lost");
+  mFoundText = app->GetTextByMarker("marker_PH_found");
   app->FadeOutMusic();
   const int purse = CurrentPurse(app);
   mStages = ResultStages(mResult, purse);
@@ -143,11 +145,17 @@ void LevelCompleteWnd::Finish() {
 
 // ---- drawing ---------------------------------------------------------------------------------
 
+// The praise for every guest fed would contradict a lost line below it.
+const std::string& LevelCompleteWnd::Explanation() const {
+  return mResult.mLostCount > 0 ? mSomeLostText : mApp->GetText(78);
+}
+
 std::string LevelCompleteWnd::LineText(ResultLine line) const {
   const std::string n = std::to_string(mCount.mShown[line]);
   const std::string& coin = mApp->GetText(61);
   switch (line) {
-    case LINE_SERVED: return mApp->GetText(79) + " " + n;
+    // A hunt has no tables: its first line counts the things found.
+    case LINE_SERVED: return (mResult.mLevelType == 2 ? mFoundText : mApp->GetText(79)) + " " + n;
     case LINE_LOST: return mApp->GetText(80) + " " + n;
     case LINE_TIPS: return mApp->GetText(137) + " " + coin + n;
     case LINE_SERVICE: return mApp->GetText(114) + " " + coin + n;
@@ -177,7 +185,7 @@ void LevelCompleteWnd::Draw(Graphics* g) {
   g->SetColor(Color::White);
   const Rect panel = ResultPanel(W, H);
   if (mResult.Normal()) {
-    DrawWrappedText(g, PanelTextArea(panel, 180, 50), mApp->GetText(78), -1, 0);
+    DrawWrappedText(g, PanelTextArea(panel, 180, 50), Explanation(), -1, 0);
   } else {
     const std::string& text = mResult.mLevelType == 1 ? mInlayText : mPixelHuntText;
     DrawWrappedText(g, PanelTextArea(panel, 190, 50), text, -1, 0);

@@ -45,6 +45,8 @@ class LevelCompleteWnd : public Dialog {
   std::string mBonusCoinText;
   std::string mInlayText;
   std::string mPixelHuntText;
+  std::string mSomeLostText;  // a normal level won with tables lost
+  std::string mFoundText;     // the hunt's first line
   LevelResult mResult;
   std::vector<ResultStage> mStages;
   CountUpState mCount;
@@ -56,6 +58,7 @@ class LevelCompleteWnd : public Dialog {
   BoardTransition& mTransition;
   void Finish();
   std::string LineText(ResultLine line) const;
+  const std::string& Explanation() const;
   int LineY(ResultLine line) const;
   void DrawLines(Graphics* g);
 };

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "LevelLifeFixture.h"
 #include "graphics/ParticleEmitter.h"
 
@@ -23,6 +25,28 @@ class LevelFeedbackTest : public LevelLifeTest {
     while (mLevel.mEffects.SpawnEmitter(model, 0, 0) != nullptr) {}
   }
 };
+
+// Cascades chained on one spot stack their words instead of printing them over
+// one another; a pair elsewhere keeps its own spot.
+TEST_F(LevelFeedbackTest, CascadeWordsOnOneSpotStandClearOfEachOther) {
+  for (int extra = 1; extra <= 3; ++extra) mLevel.ShowCascadeTexts(300, 300, extra);
+  mLevel.ShowCascadeTexts(600, 300, 1);
+  std::vector<float> nearby;
+  float far = 0;
+  for (const auto& item : mLevel.mFloatingItems) {
+    if (item->mText != "T55") continue;
+    if (item->mX == 600)
+      far = item->mY;
+    else
+      nearby.push_back(item->mY);
+  }
+  ASSERT_EQ(nearby.size(), 3u);
+  std::sort(nearby.begin(), nearby.end());
+  for (size_t i = 1; i < nearby.size(); ++i) {
+    EXPECT_GE(nearby[i] - nearby[i - 1], Kiln::LevelState::kCascadePairHeight);
+  }
+  EXPECT_EQ(far, 300);
+}
 
 TEST_F(LevelFeedbackTest, TrailCountFollowsDistanceAndStepsLeft) {
   struct Case {

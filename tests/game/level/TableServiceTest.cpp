@@ -46,8 +46,12 @@ TEST_F(ServiceTest, HeartsFallOnTheirTimelineAndAnOrderingGroupLeavesCountedLost
   // A heart falls each time a whole one empties: at 8, 6, 4 and 2.
   EXPECT_EQ(FallingHearts().size(), 4u);
   EXPECT_EQ(FallingHearts()[0]->mX, 100 + 40 - 0);  // from the fifth heart's place (no picture bound)
+  EXPECT_TRUE(BillTexts().empty());
   EXPECT_EQ(TicksUntilHearts(0), 501);
   EXPECT_EQ(mLevel.mLostCount, 1);
+  // The lost table says so, in red over its hearts.
+  ASSERT_EQ(BillTexts().size(), 1u);
+  EXPECT_EQ(BillTexts()[0]->mTextColor.mRed, Kiln::LevelState::kLostTableRed.mRed);
   EXPECT_TRUE(Guest().mLeaving);
   EXPECT_EQ(Guest().mLeaveTicks, 50);
   EXPECT_EQ(Table(0).mOpenDishes, -1);  // the thrown-away tray took it below zero

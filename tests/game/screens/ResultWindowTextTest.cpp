@@ -155,4 +155,39 @@ TEST_F(ResultWindowTextTest, EveryLineSitsInsideThePanelAndClearOfTheOthers) {
   }
 }
 
+// The words match the day: praise for every guest fed only when none was
+// lost, and a hunt counts what it found, not tables.
+TEST_F(ResultWindowTextTest, TheWordsSayWhatTheDayWas) {
+  Kiln::GameApp* app = &App();
+  const std::string allFed = app->GetText(78), tables = app->GetText(79);
+  const std::string someLost = app->GetTextByMarker("marker_level_complete_some_lost");
+  const std::string found = app->GetTextByMarker("marker_PH_found");
+  auto day = [](int type, int lost) {
+    Kiln::LevelResult r = Finished(type, 600);
+    r.mServedCount = 5;
+    r.mLostCount = lost;
+    return r;
+  };
+  const struct {
+    const char* name;
+    Kiln::LevelResult result;
+    std::vector<std::string> shown, notShown;
+  } cases[] = {
+      {"every table served", day(0, 0), {allFed, tables + " 5"}, {someLost}},
+      {"tables lost", day(0, 3), {someLost}, {allFed}},
+      {"pixel hunt", day(2, 0), {found + " 5"}, {tables}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kiln::Rect panel;
+    std::string drawn;
+    for (const PlacedText& line : Lines([&] { return new Kiln::LevelCompleteWnd(app, c.result); }, &panel)) {
+      drawn += line.mText + " ";
+    }
+    for (const std::string& text : c.shown) EXPECT_NE(drawn.find(text), std::string::npos) << text << " in " << drawn;
+    for (const std::string& text : c.notShown)
+      EXPECT_EQ(drawn.find(text), std::string::npos) << text << " in " << drawn;
+  }
+}
+
 }  // namespace

@@ -525,10 +525,10 @@ void WriteMenuBook(Output& out) {
   constexpr int kPriceRow1 = kTop - 70, kPriceRow2 = kTop + kPitchY - 85;
   Xml x;
   x.Open("MenuBook");
-  x.Leaf("CM", {{"x", "120"}, {"y", "480"}, {"textX", "250"}});
-  x.Leaf("LM", {{"x", "300"}, {"y", "480"}, {"textX", "350"}});
-  x.Leaf("Decor", {{"x", "500"}, {"y", "480"}, {"textX", "450"}});
-  x.Leaf("Plate", {{"x", "680"}, {"y", "480"}, {"textX", "550"}});
+  x.Leaf("CM", {{"x", "120"}, {"y", "480"}, {"textX", "120"}});
+  x.Leaf("LM", {{"x", "300"}, {"y", "480"}, {"textX", "300"}});
+  x.Leaf("Decor", {{"x", "500"}, {"y", "480"}, {"textX", "500"}});
+  x.Leaf("Plate", {{"x", "680"}, {"y", "480"}, {"textX", "680"}});
   x.Open("RestoranType", {{"Name", "Menu"},
                           {"CostDish1", Num(kPriceRow1)},
                           {"CostDish2", Num(kPriceRow2)},

@@ -35,7 +35,9 @@ void AddButtonsAndWindows(Content& c) {
   Ui(c, "IMAGE_SMBUTTON100_OVER", "button_small_over", 100, 30, [](Canvas& k) { ButtonFace(k, 1, kMint); });
 
   Ui(c, "IMAGE_MONITOR", "board_large", kScreenW, kScreenH, [](Canvas& k) { WoodWindow(k, 0, 30); });
-  Ui(c, "IMAGE_MONITOR_SMALL", "board_small", 600, 420, [](Canvas& k) { WoodWindow(k, 8, 24); });
+  // The small board holds a question of a line or two and its buttons: a taller
+  // one left wide empty bands between them.
+  Ui(c, "IMAGE_MONITOR_SMALL", "board_small", 600, 260, [](Canvas& k) { WoodWindow(k, 8, 24); });
   Ui(c, "IMAGE_W_LEVEL_REPLAY", "board_tall", 420, 560, [](Canvas& k) { WoodWindow(k, 8, 24); });
   Ui(c, "IMAGE_W_LEVEL_COMPLETE", "level_complete", 430, 600, [](Canvas& k) {
     WoodWindow(k, 8, 26);

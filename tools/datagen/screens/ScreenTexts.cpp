@@ -1,7 +1,8 @@
 // Words of the screens: the numbered texts the dialogs and windows show, the
 // markers of shops, trophies and mini-games, and every marker the scenes of this
-// area name. Plain ASCII English. A text the screens follow straight with a
-// number ends in its own space ("Money: "); one they follow with a space does not.
+// area name. Plain ASCII English. Money is written "$N" throughout; a text the
+// screens follow straight with a number ends in the sign ("Money: $"), since
+// the table keeps no trailing space; one they follow with a space does not.
 #include "../Datagen.h"
 
 namespace datagen {
@@ -63,7 +64,7 @@ const LanguageText kNumbered[] = {
     {57, "", "Coffee sweetness"},
     {58, "", "Coffee speed"},
     {59, "", "Buy"},
-    {60, "", "Money: "},
+    {60, "", "Money: $"},
     {61, "", "$"},
     {62, "", "Sweetness:"},
     {63, "", "Cups:"},
@@ -130,6 +131,10 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"bonus_coin", "Bonus coins"},
     {"marker_Inlay_level_complete", "You filled the whole stove. Splendid!"},
     {"marker_PH_level_complete", "You found everything. Sharp eyes!"},
+    {"marker_level_complete_some_lost", "Goal reached! Some guests left hungry, but the day paid off."},
+    {"marker_PH_found", "Things found:"},
+    // The stove.
+    {"marker_table_lost", "Left hungry!"},
     {"Level_Purpose", "Goal"},
     // Mini-game intro.
     {"PH_title", "Find the hidden things"},
@@ -192,7 +197,7 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"akkum_shop", "Upgrade the battery so it charges faster and lasts longer."},
     // Scenes of this area.
     {"Game_Complete2", "Your total:"},
-    {"Help_map_levels", "This is your map. Each point is a day of work. Click Play to cook the next one!"},
+    {"Help_map_levels", "This is your map. Each point is a day of work. Click Continue to cook the next one!"},
     {"Help_map_replay", "Finished days can be played again: hold the mouse over a point and click it."},
     {"Story_1_1", "A little diner by the road. Rosie says it is yours now!"},
     {"Story_1_2", "A real kitchen! Let's cook something wonderful."},
@@ -219,8 +224,8 @@ const std::pair<const char*, const char*> kMarkers[] = {
      "cooked, the guest eats and pays."},
     {"How_title_3", "Coffee"},
     {"How_text_3",
-     "The coffee machine fills up as you play. Drag a ready cup to a waiting table: the guests cheer up and wait "
-     "longer."},
+     "Every match fills the coffee machine. When it is ready, click it, then click a table: the guests cheer up "
+     "and wait longer. A machine still full when the day ends pays $50."},
     {"How_title_4", "The battery"},
     {"How_text_4",
      "Collect lightning charges on the stove. A full battery lights every burner for a while: cook fast!"},

@@ -296,7 +296,9 @@ void Illustration(Canvas& k, int page) {
       for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 5; ++col) {
           int shape = (row * 3 + col * 2) % 4;
-          if (row == 1 && col < 3) shape = 1;
+          // Exactly three stars in the framed row: the pattern alone would put
+          // a fourth one beside them.
+          if (row == 1) shape = col < 3 ? 1 : (col == 3 ? 2 : shape);
           Tile(cr, 50 + col * 52, 30 + row * 52, 52, colours[shape], shape);
         }
       RoundedRect(cr, 48, 80, 160, 56, 8);

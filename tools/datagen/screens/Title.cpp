@@ -11,13 +11,19 @@ using namespace colours;
 
 namespace {
 
-constexpr int kPanW = 160, kPanH = 250;
+// The quit pan (the lowest) must end above the "how to play" slate, which the
+// title's hot area for it starts at y 455: 225 + kPanH <= 455.
+constexpr int kPanW = 160, kPanH = 228;
 // Pan hooks: the title hangs its four pans at these top-left corners.
 constexpr double kPanX[4] = {170, kPanW + 150, 2 * kPanW + 130, 3 * kPanW + 110};
 constexpr double kPanY[4] = {165, 185, 205, 225};
-constexpr double kShelfX = 0, kShelfY = 338, kShelfW = 200, kShelfH = 262;
+// The shelf and its label end well above the screen's bottom edge, and the
+// shelf's hot area stops where the play pan's starts (x 170).
+constexpr double kShelfX = 0, kShelfY = 338, kShelfW = 168, kShelfH = 238;
+constexpr double kShelfRowY[2] = {105, 200}, kShelfLabelY = 226;
 
 const std::string kGameName = "Emberdish 2";
+constexpr double kPotTop = 504;
 
 // The game's name in tall honey letters with a tomato outline.
 void GameTitle(cairo_t* cr, double cx, double baseline, double size) {
@@ -60,11 +66,11 @@ void KitchenWall(cairo_t* cr, double w, double h) {
 void TrophyShelf(Canvas& k, double x, double y, bool glowing) {
   cairo_t* cr = *k;
   if (glowing) {
-    RadialGlow(cr, x + 100, y + 150, 150, Hex(0xFFF2A8, 0.8), Hex(0xFFE070, 0));
+    RadialGlow(cr, x + kShelfW / 2, y + 130, 140, Hex(0xFFF2A8, 0.8), Hex(0xFFE070, 0));
     cairo_rectangle(cr, x, y, kShelfW, kShelfH);
     cairo_fill(cr);
   }
-  for (double sy : {y + 120.0, y + 235.0}) {
+  for (double sy : {y + kShelfRowY[0], y + kShelfRowY[1]}) {
     RoundedRect(cr, x + 8, sy, kShelfW - 16, 14, 3);
     VerticalGradient(cr, sy, sy + 14, kWoodLight, kWoodDark);
     cairo_fill_preserve(cr);
@@ -72,9 +78,10 @@ void TrophyShelf(Canvas& k, double x, double y, bool glowing) {
   }
   const Rgb metals[] = {Hex(0xE8B83A), Hex(0xC0C6D0), Hex(0xC9814A)};
   const Rgb gems[] = {kTomato, Hex(0x4FA8E0), kLeaf};
-  for (int i = 0; i < 3; ++i) TrophyCup(cr, x + 40 + i * 60, y + 120, i == 1 ? 92 : 74, metals[i], gems[i]);
-  for (int i = 0; i < 2; ++i) TrophyCup(cr, x + 65 + i * 70, y + 235, 80, metals[2 - i], gems[i + 1]);
-  Lettering(cr, "Trophies", x + 100, y + 258, {Face::SansBold, 17, glowing ? kHoney : kCream, kInk, 2, Align::Centre});
+  for (int i = 0; i < 3; ++i) TrophyCup(cr, x + 32 + i * 52, y + kShelfRowY[0], i == 1 ? 88 : 70, metals[i], gems[i]);
+  for (int i = 0; i < 2; ++i) TrophyCup(cr, x + 56 + i * 58, y + kShelfRowY[1], 70, metals[2 - i], gems[i + 1]);
+  Lettering(cr, "Trophies", x + kShelfW / 2, y + kShelfLabelY,
+            {Face::SansBold, 17, glowing ? kHoney : kCream, kInk, 2, Align::Centre});
 }
 
 void TitleBackground(Canvas& k) {
@@ -103,19 +110,19 @@ void TitleBackground(Canvas& k) {
   }
   TrophyShelf(k, kShelfX, kShelfY, false);
   // A little slate hung under the rail: the "how to play" words sit on it.
-  const double slateX = 588, slateY = 446, slateW = 134, slateH = 56;
+  const double slateX = 588, slateY = 452, slateW = 134, slateH = 52;
   cairo_move_to(cr, slateX + 20, slateY);
   cairo_line_to(cr, slateX + slateW / 2, slateY - 18);
   cairo_line_to(cr, slateX + slateW - 20, slateY);
   Outline(cr, kInk, 2);
   ShadedBox(k, slateX, slateY, slateW, slateH, 8, kBoardTop, kBoardBottom, 4, 3, 0.4);
   InkedStroke(cr, kWoodLight, 4, 7, kWoodDark);
-  // The stock pot whose steam the scene animates.
-  RoundedRect(cr, 250, 520, 120, 80, 10);
-  VerticalGradient(cr, 520, 600, Hex(0xC9D1DA), Hex(0x6E7A88));
+  // The stock pot whose steam the scene animates, standing whole on the tiles.
+  RoundedRect(cr, 250, kPotTop, 120, 72, 10);
+  VerticalGradient(cr, kPotTop, kPotTop + 72, Hex(0xC9D1DA), Hex(0x6E7A88));
   cairo_fill_preserve(cr);
   Outline(cr, kInk, 3);
-  Ellipse(cr, 310, 520, 66, 10);
+  Ellipse(cr, 310, kPotTop, 66, 10);
   FillStroke(cr, Hex(0x9AA5B2), kInk, 3);
 }
 
@@ -131,7 +138,7 @@ void SteamPuff(Canvas& k) {
 void Pan(Canvas& k) {
   cairo_t* cr = *k;
   // Pans hang kPanW - 20 apart: the radius leaves a finger's width between them.
-  const double cx = kPanW / 2.0, cy = 170, r = 64;
+  const double cx = kPanW / 2.0, cy = 158, r = 64;
   // Handle from the hook hole down to the pan.
   RoundedRect(cr, cx - 11, 2, 22, 100, 10);
   VerticalGradient(cr, 0, 100, kWoodLight, kWoodDark);
@@ -266,9 +273,10 @@ void AddTitleScene(Content& c) {
   for (int i = 0; i < 3; ++i) {
     const double x = 275 + i * 18;
     const int start = i * 50;
-    s.Add("ImagePart", Img("steam" + std::to_string(i), puff, x, 490, {{"Transparency", "0"}}));
+    s.Add("ImagePart", Img("steam" + std::to_string(i), puff, x, kPotTop - 30, {{"Transparency", "0"}}));
     s.Track("Move", Loop(kPeriod), "MovePart",
-            {MoveTo(x, 490, start, 0), MoveTo(x + 14, 380, start, 200), MoveTo(x, 490, start + 200, 0)});
+            {MoveTo(x, kPotTop - 30, start, 0), MoveTo(x + 14, kPotTop - 140, start, 200),
+             MoveTo(x, kPotTop - 30, start + 200, 0)});
     s.Track("Transparency", Loop(kPeriod), "TransparencyPart",
             {FadeTo(0, start, 0), FadeTo(200, start, 60), FadeTo(0, start + 60, 140)});
     s.Track("Scale", Loop(kPeriod), "ScalePart", {ScaleTo(0.6, start, 0), ScaleTo(1.6, start, 200)});

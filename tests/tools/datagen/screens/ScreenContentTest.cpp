@@ -136,9 +136,11 @@ TEST_F(ScreenContentTest, GeneratedSetReadsBackAsTheGameReadsIt) {
   for (const char* state : {"IMAGE_SMBUTTON_OVER", "IMAGE_SMBUTTON_DOWN", "IMAGE_SMBUTTON_DISABLED"})
     EXPECT_EQ(sizes[state], sizes["IMAGE_SMBUTTON"]) << state;
   EXPECT_EQ(sizes["IMAGE_INLAY_WND"].first, sizes["IMAGE_COMPLETE_WND"].first);
-  // The exit question puts its buttons at (380 - w, 350) and (420, 350) inside the small board.
+  // The exit question puts its buttons at x 380 - w and 420, 10 pixels below the
+  // small board's middle: both within the board, above its 24-pixel frame.
   EXPECT_GE(sizes["IMAGE_MONITOR_SMALL"].first, 420 + sizes["IMAGE_SMBUTTON"].first);
-  EXPECT_GE(sizes["IMAGE_MONITOR_SMALL"].second, 350 + sizes["IMAGE_SMBUTTON"].second);
+  EXPECT_LE(sizes["IMAGE_MONITOR_SMALL"].second / 2 + 10 + sizes["IMAGE_SMBUTTON"].second,
+            sizes["IMAGE_MONITOR_SMALL"].second - 24);
   // The title's four pans fit the screen with their fixed overlap.
   EXPECT_LE(4 * sizes["IMAGE_SKOVORODA"].first + 110, 800);
 

@@ -1,0 +1,306 @@
+// A tour of every screen and dialog a new player meets, on the real game:
+// each stop is laid out inside the 800 x 600 screen with no two siblings on
+// top of one another (save the overlaps the design wants, listed here), and
+// is saved to the gallery, with a contact sheet of all of them at the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "game/data/ResourceBindings.h"
+#include "game/program/GameApp.h"
+#include "game/screens/BoardInterface.h"
+#include "game/screens/ContinueGameWnd.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/TitleScreen.h"
+#include "game/screens/TitleWnd.h"
+#include "graphics/Image.h"
+#include "support/TestPlayer.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/Dialog.h"
+#include "widgets/HyperlinkWidget.h"
+#include "widgets/WidgetManager.h"
+
+namespace {
+
+constexpr int kScreenW = 800, kScreenH = 600;
+
+struct Box {
+  std::string mName;
+  Kiln::Rect mRect;
+};
+
+bool Overlap(const Kiln::Rect& a, const Kiln::Rect& b) {
+  return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
+}
+
+bool Inside(const Kiln::Rect& r) {
+  return r.mX >= 0 && r.mY >= 0 && r.mX + r.mWidth <= kScreenW && r.mY + r.mHeight <= kScreenH;
+}
+
+std::string Describe(const Box& box) {
+  std::ostringstream out;
+  out << box.mName << " (" << box.mRect.mX << ", " << box.mRect.mY << ", " << box.mRect.mWidth << " x "
+      << box.mRect.mHeight << ")";
+  return out.str();
+}
+
+std::string WidgetName(const Kiln::Widget& widget) {
+  std::string name = typeid(widget).name();
+  if (const auto* button = dynamic_cast<const Kiln::ButtonWidget*>(&widget)) {
+    name = "button " + std::to_string(button->mId) + " \"" + button->mLabel + "\"";
+  }
+  return name;
+}
+
+// Every visible child of the container, in screen coordinates; the children's
+// children are checked as their own group.
+void CollectGroups(const Kiln::WidgetContainer& container, int left, int top, std::vector<std::vector<Box>>* groups) {
+  std::vector<Box> group;
+  for (const Kiln::Widget* child : container.mChildren) {
+    if (!child->mVisible || child->mWidth <= 0 || child->mHeight <= 0) continue;
+    const int x = left + child->mX, y = top + child->mY;
+    group.push_back({WidgetName(*child), Kiln::Rect(x, y, child->mWidth, child->mHeight)});
+    CollectGroups(*child, x, y, groups);
+  }
+  if (!group.empty()) groups->push_back(group);
+}
+
+// A pair of siblings the design lays over each other, by the start of their names.
+struct IntendedOverlap {
+  const char* mA;
+  const char* mB;
+};
+
+bool Intended(const Box& a, const Box& b, const std::vector<IntendedOverlap>& intended) {
+  auto starts = [](const Box& box, const char* prefix) { return box.mName.rfind(prefix, 0) == 0; };
+  return std::any_of(intended.begin(), intended.end(), [&](const IntendedOverlap& o) {
+    return (starts(a, o.mA) && starts(b, o.mB)) || (starts(a, o.mB) && starts(b, o.mA));
+  });
+}
+
+// Faults of one group: boxes leaving the screen, siblings overlapping.
+std::vector<std::string> LayoutFaults(const std::vector<Box>& group, const std::vector<IntendedOverlap>& intended) {
+  std::vector<std::string> faults;
+  for (size_t i = 0; i < group.size(); ++i) {
+    if (!Inside(group[i].mRect)) faults.push_back(Describe(group[i]) + " leaves the screen");
+    for (size_t j = i + 1; j < group.size(); ++j) {
+      if (Overlap(group[i].mRect, group[j].mRect) && !Intended(group[i], group[j], intended)) {
+        faults.push_back(Describe(group[i]) + " overlaps " + Describe(group[j]));
+      }
+    }
+  }
+  return faults;
+}
+
+// The tallest run of rows inside the box that are one colour from side to side
+// (within a little shading): a band of the window with nothing in it.
+int TallestEmptyBand(const platform::CapturedFrame& frame, const Kiln::Rect& box) {
+  constexpr int kTolerance = 14;
+  int tallest = 0, run = 0;
+  for (int y = std::max(0, box.mY); y < std::min(frame.size.height, box.mY + box.mHeight); ++y) {
+    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+    for (int x = std::max(0, box.mX); x < std::min(frame.size.width, box.mX + box.mWidth); ++x) {
+      const uint32_t p = frame.RgbAt(x, y);
+      for (int c = 0; c < 3; ++c) {
+        const int v = static_cast<int>((p >> (16 - 8 * c)) & 0xFF);
+        low[c] = std::min(low[c], v);
+        high[c] = std::max(high[c], v);
+      }
+    }
+    const bool empty =
+        high[0] - low[0] <= kTolerance && high[1] - low[1] <= kTolerance && high[2] - low[2] <= kTolerance;
+    run = empty ? run + 1 : 0;
+    tallest = std::max(tallest, run);
+  }
+  return tallest;
+}
+
+class ScreenLayoutTest : public testsupport::TestPlayer {
+ protected:
+  // Checks the widgets on screen now (dialogs over the screens included) and
+  // the screen's own drawn areas, then saves the frame under the stop's name.
+  void Stop(const std::string& name, const std::vector<Box>& drawn = {},
+            const std::vector<IntendedOverlap>& intended = {}) {
+    std::vector<std::vector<Box>> groups;
+    CollectGroups(*App().mWidgetManager, 0, 0, &groups);
+    // The top level holds whole screens, the dialogs over them and the dialogs'
+    // own buttons over those: there only the screen's edges count.
+    ASSERT_FALSE(groups.empty());
+    std::vector<Box> top = groups.back();
+    groups.pop_back();
+    for (const Box& box : top) {
+      if (!Inside(box.mRect)) ADD_FAILURE() << name << ": " << Describe(box) << " leaves the screen";
+    }
+    if (!drawn.empty()) groups.push_back(drawn);
+    for (const auto& group : groups) {
+      for (const std::string& fault : LayoutFaults(group, intended)) ADD_FAILURE() << name << ": " << fault;
+    }
+    EXPECT_TRUE(SaveFrame("tour/" + name));
+    mShots.push_back(name);
+    const platform::CapturedFrame frame = PresentFrame();
+    mSheet.push_back(frame);
+  }
+
+  // One picture of every stop, four to a row, a quarter of their size.
+  void WriteContactSheet() {
+    constexpr int kColumns = 4, kThumbW = kScreenW / 4, kThumbH = kScreenH / 4, kGap = 4;
+    const int rows = static_cast<int>((mSheet.size() + kColumns - 1) / kColumns);
+    const int w = kColumns * (kThumbW + kGap) + kGap, h = rows * (kThumbH + kGap) + kGap;
+    std::vector<uint32_t> sheet(static_cast<size_t>(w) * h, 0x303030);
+    for (size_t n = 0; n < mSheet.size(); ++n) {
+      const platform::CapturedFrame& frame = mSheet[n];
+      if (frame.pixels.empty()) continue;
+      const int left = kGap + static_cast<int>(n % kColumns) * (kThumbW + kGap);
+      const int top = kGap + static_cast<int>(n / kColumns) * (kThumbH + kGap);
+      for (int y = 0; y < kThumbH; ++y) {
+        for (int x = 0; x < kThumbW; ++x) {
+          // The mean of each 4 x 4 block.
+          uint32_t r = 0, g = 0, b = 0;
+          for (int dy = 0; dy < 4; ++dy) {
+            for (int dx = 0; dx < 4; ++dx) {
+              const uint32_t p =
+                  frame.RgbAt(std::min(x * 4 + dx, frame.size.width - 1), std::min(y * 4 + dy, frame.size.height - 1));
+              r += (p >> 16) & 0xFF;
+              g += (p >> 8) & 0xFF;
+              b += p & 0xFF;
+            }
+          }
+          sheet[static_cast<size_t>(top + y) * w + left + x] = ((r / 16) << 16) | ((g / 16) << 8) | (b / 16);
+        }
+      }
+    }
+    EXPECT_TRUE(SavePicture("tour/contact-sheet", w, h, sheet));
+  }
+
+  // A dialog whose board holds a few lines and buttons has no tall empty band
+  // between them (the board's wooden frame left aside).
+  void ExpectNoEmptyBand(const std::string& name, int dialogId) {
+    const Kiln::Dialog* dialog = App().GetDialog(dialogId);
+    ASSERT_NE(dialog, nullptr) << name;
+    constexpr int kFrame = 40, kLargestBand = 90;
+    MoveMouse(kScreenW - 1, kScreenH - 1);  // the pointer off the board
+    const Kiln::Rect board(dialog->mX + kFrame, dialog->mY + kFrame, dialog->mWidth - 2 * kFrame,
+                           dialog->mHeight - 2 * kFrame);
+    EXPECT_LE(TallestEmptyBand(PresentFrame(), board), kLargestBand) << name;
+  }
+
+  void CloseDialog(int id) {
+    App().KillDialog(id);
+    ASSERT_TRUE(RunUpdates(5));
+  }
+
+  std::vector<std::string> mShots;
+  std::vector<platform::CapturedFrame> mSheet;
+};
+
+// The pans of the title hang side by side, each overlapping its neighbour's
+// edge; where they do the first one takes the pointer.
+const std::vector<IntendedOverlap> kTitleOverlaps = {
+    {"pan Play", "pan Options"}, {"pan Options", "pan High scores"}, {"pan High scores", "pan Quit"}};
+
+std::vector<Box> TitleAreas(Kiln::TitleWnd& title) {
+  std::vector<Box> areas;
+  const Kiln::Image* pan = Kiln::IMAGE_SKOVORODA;
+  const int panW = pan != nullptr ? pan->GetWidth() : 1, panH = pan != nullptr ? pan->GetHeight() : 1;
+  for (const Kiln::TitleSpot& spot : title.mSpots) {
+    areas.push_back({"pan " + spot.mLabel, Kiln::Rect(spot.mX, spot.mY, panW, panH)});
+  }
+  areas.push_back({"how to play", title.mHowRect});
+  const Kiln::Image* cup = Kiln::IMAGE_CUP_TITLE;
+  areas.push_back({"trophy room", Kiln::Rect(title.mCupX, title.mCupY, cup != nullptr ? cup->GetWidth() : 1,
+                                             cup != nullptr ? cup->GetHeight() : 1)});
+  return areas;
+}
+
+TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScreen) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  ASSERT_TRUE(StartGame());
+  Kiln::GameApp& app = App();
+  ASSERT_TRUE(WaitForLoading());
+  Kiln::TitleScreen* loading = app.mTitleScreen;
+  ASSERT_NE(loading, nullptr);
+  ASSERT_TRUE(RunUntil([loading] { return loading->mContinueLink->mVisible; }, 3000));
+  Stop("loading");
+  Click(loading->mContinueLink->mX + 5, loading->mContinueLink->mY + 5);
+  ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_NAME_ENTRY));
+  ASSERT_TRUE(RunUpdates(60));
+  ExpectNoEmptyBand("new player", Kiln::DIALOG_NAME_ENTRY);
+  Stop("new-player");
+  ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  ASSERT_TRUE(WaitForScreen(app.mTitleWnd.get()));
+  Kiln::TitleWnd& title = *app.mTitleWnd;
+  app.CurrentPlayer()->mHintShown.fill(1);  // the tutorial's bubbles are not this tour's
+  Stop("title", TitleAreas(title), kTitleOverlaps);
+
+  // The title's windows, each opened by its own pan or area and closed again.
+  const struct {
+    const char* name;
+    int dialog;
+    int x, y;
+  } windows[] = {
+      {"options", Kiln::DIALOG_OPTIONS, title.mSpots[1].mX + 80, title.mSpots[1].mY + 150},
+      {"high-scores", Kiln::DIALOG_HIGH_SCORES, title.mSpots[2].mX + 80, title.mSpots[2].mY + 150},
+      {"how-to-play", Kiln::DIALOG_HOW_TO_PLAY, title.mHowRect.mX + 10, title.mHowRect.mY + 10},
+      {"trophy-room", Kiln::DIALOG_TROPHY_ROOM, title.mCupX + 100, title.mCupY + 100},
+      {"player-list", Kiln::DIALOG_MENU, title.mPlayersButton->mX + 10, title.mPlayersButton->mY + 10},
+  };
+  for (const auto& w : windows) {
+    MoveMouse(w.x, w.y);
+    Click(w.x, w.y);
+    ASSERT_TRUE(WaitForDialog(w.dialog)) << w.name;
+    ASSERT_TRUE(RunUpdates(150));
+    Stop(w.name);
+    CloseDialog(w.dialog);
+  }
+
+  ASSERT_TRUE(PlayFromTitle());
+  ASSERT_TRUE(RunUpdates(300));
+  Stop("map");
+  ASSERT_TRUE(EnterLevelFromMap());
+  const testsupport::LevelOutcome day = PlayLevelToEnd(60000, "tour/level-busy");
+  ASSERT_TRUE(day.mEnded);
+  ASSERT_TRUE(RunUpdates(60));
+  ASSERT_TRUE(SettleResultWindow());
+  Stop("level-result");
+  ASSERT_TRUE(LeaveResultWindow());
+  ASSERT_TRUE(RunUpdates(300));
+  Stop("map-level-2");
+
+  // The restaurant view on the way into level 2, with its signs still to come.
+  const Kiln::ButtonWidget& play = *app.mMapWnd->mPlayButton;
+  Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
+  ASSERT_TRUE(RunUpdates(500));
+  Stop("restaurant");
+  Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
+  ASSERT_TRUE(WaitForScreen(app.mBoardInterface.get(), 3000));
+  ASSERT_TRUE(RunUpdates(400));
+  app.HideHint();
+  Key(27);
+  ASSERT_TRUE(RunUpdates(100));
+  Stop("in-game-menu");
+  app.AddDialog(Kiln::DIALOG_CONFIRM_TITLE, app.MakeExitQuestion());
+  ASSERT_TRUE(RunUpdates(30));
+  ExpectNoEmptyBand("exit question", Kiln::DIALOG_CONFIRM_TITLE);
+  Stop("exit-question");
+  CloseDialog(Kiln::DIALOG_CONFIRM_TITLE);
+  CloseDialog(Kiln::DIALOG_MENU);
+
+  // Back at the title, a player past level 1 is asked how to go on.
+  ASSERT_TRUE(RestartGame());
+  ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  ASSERT_TRUE(WaitForScreen(App().mTitleWnd.get()));
+  const Kiln::TitleSpot& playPan = App().mTitleWnd->mSpots[0];
+  Click(playPan.mX + 20, playPan.mY + 20);
+  ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_CONTINUE));
+  ASSERT_TRUE(RunUpdates(120));
+  ExpectNoEmptyBand("continue", Kiln::DIALOG_CONTINUE);
+  Stop("continue");
+
+  WriteContactSheet();
+}
+
+}  // namespace
