@@ -12,9 +12,11 @@
 #include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/TitleScreen.h"
 #include "graphics/Image.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/HyperlinkWidget.h"
 
 namespace {
 
@@ -78,6 +80,86 @@ TEST_F(ArtReadsTest, ExpertBurstNeverBlowsOutTheField) {
     EXPECT_LT(WhiteShareOfField(frame), calm + 0.03) << "update " << at;
     SaveFrame("art/expert-burst-" + std::to_string(at));
   }
+}
+
+// A lit burner shows beside the product on it: the corners of its cell, which
+// no round product covers, glow warm where a cold burner's stay grey.
+TEST_F(ArtReadsTest, LitBurnersShowBesideTheirProducts) {
+  ASSERT_TRUE(StartLevel(15));
+  PlayFor(2500);
+  SaveFrame("art/burners-busy");
+  const platform::CapturedFrame frame = PresentFrame();
+  Kiln::LevelState& level = Level();
+  // The mean of red minus blue over the four 5 x 5 corners of a cell.
+  const auto warmth = [&](int column, int row) {
+    const int left = level.mFieldX + level.mCellSize * column;
+    const int top = level.mFieldY + level.mCellSize * (level.mRows - row - 1);
+    int sum = 0, count = 0;
+    for (const int cx : {2, level.mCellSize - 7})
+      for (const int cy : {2, level.mCellSize - 7})
+        for (int y = top + cy; y < top + cy + 5; ++y)
+          for (int x = left + cx; x < left + cx + 5; ++x) {
+            const uint32_t rgb = frame.RgbAt(x, y);
+            sum += static_cast<int>((rgb >> 16) & 0xFF) - static_cast<int>(rgb & 0xFF);
+            ++count;
+          }
+    return sum / count;
+  };
+  int lit = 0, cold = 0, litWarmth = 0, coldWarmth = 0;
+  for (int c = 0; c < level.mColumns; ++c) {
+    for (int r = 0; r < level.mRows; ++r) {
+      if (level.mBurners[c][r] == 1 && level.mBurnerGlow[c][r] >= 255) {
+        litWarmth += warmth(c, r);
+        ++lit;
+      } else if (level.mBurners[c][r] == 0 && level.mBurnerGlow[c][r] == 0) {
+        coldWarmth += warmth(c, r);
+        ++cold;
+      }
+    }
+  }
+  ASSERT_GT(lit, 0) << "the player lit no burner";
+  ASSERT_GT(cold, 0);
+  EXPECT_GT(litWarmth / lit - coldWarmth / cold, 80);
+}
+
+// The covered plate that stands in for a dish on its way sits inside the small
+// bubble of a one-dish order, at its centre, for every table of every layout.
+TEST_F(ArtReadsTest, CoveredPlateSitsInTheOneDishBubble) {
+  for (const int levelNumber : {3, 15, 29}) {
+    if (levelNumber == 3) {
+      ASSERT_TRUE(StartLevel(levelNumber));
+    } else {
+      PrepareProfileAt(levelNumber, 3000);
+      App().ShowMap();
+      ASSERT_TRUE(RunUntil([&] { return OnScreen(&Map()); }, 800));
+      ASSERT_TRUE(RunUpdates(250));
+      ClickWidget(*Map().mPlayButton);
+      ASSERT_TRUE(RunUntil([&] { return !OnScreen(App().mTransition.get()) && App().mBoard != nullptr; }, 800));
+      RunUntil([&] { return Level().mTick >= 10; }, 1500);
+    }
+    const Kiln::LevelState& level = Level();
+    ASSERT_FALSE(level.mTables.empty()) << levelNumber;
+    for (const auto& table : level.mTables) {
+      const int left = static_cast<int>(table->mX) - table->mBubbleOffset.mDx;
+      const int centre = left + Kiln::IMAGE_CLOUDLET_NORMAL->GetWidth() / 2;
+      EXPECT_NEAR(table->BubbleSlotX(1), centre, 2) << "level " << levelNumber;
+    }
+    if (levelNumber == 3) PlayFor(1500), SaveFrame("art/order-bubbles");
+  }
+}
+
+// The name field reads like the rest of the dialog's lettering.
+TEST_F(ArtReadsTest, NameFieldLooksLikeTheOtherTexts) {
+  ASSERT_TRUE(StartGame());
+  ASSERT_TRUE(WaitForLoading());
+  Kiln::TitleScreen* loading = App().mTitleScreen;
+  ASSERT_TRUE(RunUntil([loading] { return loading->mContinueLink->mVisible; }, 3000));
+  ClickWidget(*loading->mContinueLink);
+  ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_NAME_ENTRY));
+  for (int i = 0; i < 20; ++i) Key(8);
+  Type("Rosalind 42");
+  RunUpdates(30);
+  EXPECT_TRUE(SaveFrame("art/name-entry"));
 }
 
 }  // namespace
