@@ -20,16 +20,10 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 class ArtReadsTest : public testsupport::TestPlayer {
  protected:
   void SetUp() override {
-    if (kSanitized) GTEST_SKIP() << "long runs of the real game belong to the plain build";
+    if (testsupport::kSanitizedBuild) GTEST_SKIP() << "long runs of the real game belong to the plain build";
     if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   }
   Kiln::MapWnd& Map() { return *App().mMapWnd; }
