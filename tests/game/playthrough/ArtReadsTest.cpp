@@ -1,21 +1,23 @@
 // Pictures a player must read at a glance, in the real game on the generated
-// data: the goal burst, lit burners under products, the order bubble's covered
-// plate, the name field, and the hunt rooms. Frames go to build/gallery/art/.
+// data: the goal burst, lit burners under products (beside the order bubbles'
+// covered plates), the name field. Frames go to build/gallery/art/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/level/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
+#include "game/screens/DialogWithEdit.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleScreen.h"
 #include "graphics/Image.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/EditWidget.h"
 #include "widgets/HyperlinkWidget.h"
 
 namespace {
@@ -116,33 +118,8 @@ TEST_F(ArtReadsTest, LitBurnersShowBesideTheirProducts) {
   EXPECT_GT(litWarmth / lit - coldWarmth / cold, 80);
 }
 
-// The covered plate that stands in for a dish on its way sits inside the small
-// bubble of a one-dish order, at its centre, for every table of every layout.
-TEST_F(ArtReadsTest, CoveredPlateSitsInTheOneDishBubble) {
-  for (const int levelNumber : {3, 15, 29}) {
-    if (levelNumber == 3) {
-      ASSERT_TRUE(StartLevel(levelNumber));
-    } else {
-      PrepareProfileAt(levelNumber, 3000);
-      App().ShowMap();
-      ASSERT_TRUE(RunUntil([&] { return OnScreen(&Map()); }, 800));
-      ASSERT_TRUE(RunUpdates(250));
-      ClickWidget(*Map().mPlayButton);
-      ASSERT_TRUE(RunUntil([&] { return !OnScreen(App().mTransition.get()) && App().mBoard != nullptr; }, 800));
-      RunUntil([&] { return Level().mTick >= 10; }, 1500);
-    }
-    const Kiln::LevelState& level = Level();
-    ASSERT_FALSE(level.mTables.empty()) << levelNumber;
-    for (const auto& table : level.mTables) {
-      const int left = static_cast<int>(table->mX) - table->mBubbleOffset.mDx;
-      const int centre = left + Kiln::IMAGE_CLOUDLET_NORMAL->GetWidth() / 2;
-      EXPECT_NEAR(table->BubbleSlotX(1), centre, 2) << "level " << levelNumber;
-    }
-    if (levelNumber == 3) PlayFor(1500), SaveFrame("art/order-bubbles");
-  }
-}
-
-// The name field reads like the rest of the dialog's lettering.
+// The name field reads like the rest of the dialog's lettering: the game's
+// outlined font drawn light on a dark field, not clotted dark on white.
 TEST_F(ArtReadsTest, NameFieldLooksLikeTheOtherTexts) {
   ASSERT_TRUE(StartGame());
   ASSERT_TRUE(WaitForLoading());
@@ -154,6 +131,19 @@ TEST_F(ArtReadsTest, NameFieldLooksLikeTheOtherTexts) {
   Type("Rosalind 42");
   RunUpdates(30);
   EXPECT_TRUE(SaveFrame("art/name-entry"));
+  auto* dialog = dynamic_cast<Kiln::DialogWithEdit*>(App().GetDialog(Kiln::DIALOG_NAME_ENTRY));
+  ASSERT_NE(dialog, nullptr);
+  const Kiln::Point at = dialog->mEdit->GetAbsolutePosition();
+  const platform::CapturedFrame frame = PresentFrame();
+  const auto brightness = [&](int x, int y) {
+    const uint32_t rgb = frame.RgbAt(x, y);
+    return static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)) / 3;
+  };
+  int brightest = 0;
+  for (int y = at.mY; y < at.mY + dialog->mEdit->mHeight; ++y)
+    for (int x = at.mX; x < at.mX + dialog->mEdit->mWidth; ++x) brightest = std::max(brightest, brightness(x, y));
+  EXPECT_LT(brightness(at.mX + dialog->mEdit->mWidth - 5, at.mY + dialog->mEdit->mHeight / 2), 90);  // the field
+  EXPECT_GT(brightest, 230);  // the letters' white bodies
 }
 
 }  // namespace

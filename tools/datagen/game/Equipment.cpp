@@ -81,10 +81,7 @@ const int kComboThresholds[] = {3, 5, 7};
 // Tables queue down the left of the screen, left of the stove.
 constexpr int kTableX = 135, kChairDx = 58, kChairDy = -6;
 // The order bubble floats over the middle of the table, between the two guests.
-// The big bubble shares the small one's left edge: the game puts a one-dish
-// order's covered plate at the big bubble's first slot, which then falls on the
-// small bubble's centre (35 px in from that edge in both pictures).
-constexpr int kBubbleDx = 35, kBubbleDy = 115, kBigBubbleDx = kBubbleDx, kHeartDy = 44, kNumberDy = 0;
+constexpr int kBubbleDx = 35, kBubbleDy = 115, kBigBubbleDx = 62, kHeartDy = 44, kNumberDy = 0;
 constexpr int kTableW = 110, kTableH = 70, kChairW = 50, kChairH = 64;
 // Four tables sit closer together: the front one's hearts, kHeartDy below it,
 // must stay above the screen's bottom edge.

@@ -355,8 +355,8 @@ void WriteInlayLevel(Xml& x, int n, int which) {
   x.Open("Table", {{"GlobalX", "135"}, {"GlobalY", "400"}, {"GlobalX1", "-135"}, {"GlobalY1", "400"}});
   x.Leaf("Chair", {{"dx", "-95"}, {"dy", "-6"}, {"flip", "true"}});
   x.Leaf("Chair", {{"dx", "95"}, {"dy", "-6"}});
-  x.Leaf("CloudletNormal", {{"dx", Num(Dining().bubbleDx)}, {"dy", "115"}});
-  x.Leaf("CloudletBig", {{"dx", Num(Dining().bigBubbleDx)}, {"dy", "115"}});
+  x.Leaf("CloudletNormal", {{"dx", "35"}, {"dy", "115"}});
+  x.Leaf("CloudletBig", {{"dx", "62"}, {"dy", "115"}});
   x.Close();
   for (int h = 0; h < 5; ++h) x.Leaf("HeartPart", {{"dx", Num(-36 + 18 * h)}, {"dy", "44"}});
   x.Open("Persons");

@@ -263,7 +263,8 @@ std::string Marker(const Thing& t) { return "ph_" + t.name; }
 // and shrunk, and behind the pieces that stand in front of the room (a curtain,
 // an armchair, crates, the basket), which the scene draws over the thing and
 // through whose open parts it must be clicked. The k-th thing of a room takes
-// place (5 k + room) mod 12, so no two share one and the rooms differ.
+// place 5 (k + room) mod 12: no two share one, each thing hides elsewhere in
+// each room, and the nine places of rooms 1 to 5 all take in the basket (4).
 constexpr int kRoomW = 672, kRoomH = 600;
 constexpr double kFloorY = 432;
 
@@ -281,24 +282,24 @@ struct Place {
   double scale;
   const Cover* cover;
 };
-constexpr int kBasketPlace = 9;
+constexpr int kBasketPlace = 4;
 const Place kPlaces[12] = {
     {525, 112, 0.0, 0.8, nullptr},      // top shelf, between the jars
     {604, 232, 0.12, 0.85, nullptr},    // lower shelf, leaning on the books
     {418, 150, -0.15, 0.9, &kCurtain},  // behind the curtain's edge
     {300, 176, 0.06, 0.7, nullptr},     // on the window sill
-    {176, 266, -0.1, 0.8, nullptr},     // on the dresser, by the vase
+    {330, 500, 0.0, 1.0, nullptr},      // in the basket (placed by the basket)
     {262, 452, 0.3, 0.85, nullptr},     // on the floor by the dresser
     {480, 336, 0.22, 0.9, &kArmchair},  // behind the armchair's back
     {548, 418, -0.25, 0.75, nullptr},   // on the armchair's seat
     {176, 545, 0.15, 0.9, &kCrates},    // behind the crates
-    {330, 500, 0.0, 1.0, nullptr},      // in the basket (placed by the basket)
+    {176, 266, -0.1, 0.8, nullptr},     // on the dresser, by the vase
     {372, 562, 0.45, 0.8, nullptr},     // on the rug, turned over
     {112, 214, -0.2, 0.75, nullptr},    // hung on the coat hook
 };
 
 bool Mirrored(size_t room) { return room % 2 == 1; }
-size_t PlaceOf(size_t room, size_t k) { return (k * 5 + room) % 12; }
+size_t PlaceOf(size_t room, size_t k) { return (k + room) * 5 % 12; }
 
 Place PlaceIn(size_t room, size_t place) {
   Place p = kPlaces[place];
