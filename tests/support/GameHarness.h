@@ -28,6 +28,14 @@
 
 namespace testsupport {
 
+// The sanitizer builds run the game many times slower: long runs of the real
+// game and the gallery pictures belong to the plain build.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 // The generated data folder (build/data); it may not exist yet.
 std::filesystem::path GeneratedDataDir();
 bool HasGeneratedData();

@@ -200,8 +200,9 @@ void DishTray::Draw(Graphics* g, const LevelState& level) const {
   if ((mOnField || mCarried || mFlightSteps > 0) && b->mImagePlate && table != nullptr) {
     const int i = PositionIn(table->mOrder, this);
     if (i >= 0) {
-      const int sx = table->BubbleSlotX(i + 1);
-      const int sy = table->BubbleSlotY(static_cast<int>(table->mOrder.size()));
+      // In the bubble as drawn: a big bubble's slot would put a lone dish's
+      // plate half outside the small one.
+      const auto [sx, sy] = table->OrderSlot(i, static_cast<int>(table->mOrder.size()));
       if (IMAGE_TRAY_DISH_COOKING) {
         g->DrawImage(IMAGE_TRAY_DISH_COOKING, sx - Width(IMAGE_TRAY_DISH) / 2, sy - Height(IMAGE_TRAY_DISH) / 2);
       }

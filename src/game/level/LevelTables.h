@@ -140,6 +140,9 @@ class GroupChair : public Table {
   void DrawOrderBubble(Graphics* g, const LevelState& level) const;
   // Places the order's trays in their bubble slots (orders of one or two).
   void LayoutOrder();
+  // Where tray i of an order of `trays` shows in the bubble drawn now: the small
+  // bubble's centre while one dish is open, else the slots below.
+  std::pair<int, int> OrderSlot(int i, int trays) const;
   // k 1 and 2: the left and right slot of the big bubble; any other k itself.
   int BubbleSlotX(int k) const;
   // k 1: centre height of the small bubble, 2: of the big one; any other k itself.
@@ -164,6 +167,7 @@ class GroupChair : public Table {
 
  private:
   bool HitsBand(int px, int py, const LevelState& level) const;
+  std::pair<float, float> SmallBubbleCentre() const;
   // Parts of the service tick; the queue steps return true when the table
   // moved (or may move) this tick, which skips the mood.
   bool MovePaidTable(LevelState& level);

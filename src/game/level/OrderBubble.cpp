@@ -45,16 +45,25 @@ int GroupChair::BubbleSlotY(int k) const {
   return k;
 }
 
+std::pair<float, float> GroupChair::SmallBubbleCentre() const {
+  return {static_cast<float>(Width(IMAGE_CLOUDLET_NORMAL) / 2) + (mX - static_cast<float>(mBubbleOffset.mDx)),
+          static_cast<float>(Height(IMAGE_CLOUDLET_NORMAL) / 2) + (mY - static_cast<float>(mBubbleOffset.mDy))};
+}
+
+std::pair<int, int> GroupChair::OrderSlot(int i, int trays) const {
+  if (mOpenDishes != 1) return {BubbleSlotX(i + 1), BubbleSlotY(trays)};
+  const auto [x, y] = SmallBubbleCentre();
+  return {static_cast<int>(x), static_cast<int>(y)};
+}
+
 void GroupChair::LayoutOrder() {
   auto place = [](DishTray& tray, float x, float y) {
     tray.mX = tray.mHomeX = x;
     tray.mY = tray.mHomeY = y;
   };
   if (mOpenDishes == 1 && !mOrder.empty()) {
-    // The exact centre of the small bubble.
-    place(*mOrder.back(),
-          static_cast<float>(Width(IMAGE_CLOUDLET_NORMAL) / 2) + (mX - static_cast<float>(mBubbleOffset.mDx)),
-          static_cast<float>(Height(IMAGE_CLOUDLET_NORMAL) / 2) + (mY - static_cast<float>(mBubbleOffset.mDy)));
+    const auto [x, y] = SmallBubbleCentre();  // the exact centre of the small bubble
+    place(*mOrder.back(), x, y);
   } else if (mOpenDishes == 2) {
     // Side by side at the big bubble's centre height (its slots need two trays).
     const int row = BubbleSlotY(static_cast<int>(mOrder.size()));

@@ -24,6 +24,13 @@ DialogWithEdit::DialogWithEdit(ScreenHost* app, const std::string& header, const
       mEdit(new EditWidget(kEditId, this)) {
   mBackgroundInsets = {30, 30, 30, 50};
   mEdit->SetFont(FONT_DEFAULT);
+  // The game's fonts carry a dark outline and shadow and are made to be drawn
+  // light: tinted black they clot. White on the dialog's dark slate, as elsewhere.
+  mEdit->SetColor(EditWidget::COLOR_BKG, Color(22, 48, 47));
+  mEdit->SetColor(EditWidget::COLOR_OUTLINE, Color(229, 181, 70));
+  mEdit->SetColor(EditWidget::COLOR_TEXT, Color(255, 255, 255));
+  mEdit->SetColor(EditWidget::COLOR_HILITE, Color(229, 181, 70));
+  mEdit->SetColor(EditWidget::COLOR_HILITE_TEXT, Color(22, 48, 47));
   mEdit->mMaxChars = kNameLength;
   mEdit->SetText(text, false);
   AddChild(mEdit);

@@ -35,8 +35,9 @@ uint32_t Snap(uint32_t pixel) {
   return snapped;
 }
 
-// The soup's tray of table 0, whose bubble slot 1 is at (74, 320); the field's
-// cells are 10 pixels.
+// The soup's tray of table 0, a one-dish order: its small bubble's centre is at
+// (90, 320), the big bubble's first slot at (74, 320); the field's cells are 10
+// pixels.
 class DishTrayDrawTest : public RoomTest {
  protected:
   void SetUp() override {
@@ -88,7 +89,7 @@ TEST_F(DishTrayDrawTest, WaitingInItsBubble) {
   Draw();
   EXPECT_EQ(At(90, 320), Snap(kIconRed));
   EXPECT_EQ(At(81, 320), Snap(kTrayGrey));
-  EXPECT_EQ(At(74 - 9, 320), Snap(kBlack));  // no placeholder while it is home
+  EXPECT_EQ(At(74, 320), Snap(kBlack));  // no placeholder while it is home
 }
 
 TEST_F(DishTrayDrawTest, OnTheFieldWithItsClockAndAPlaceholderAtHome) {
@@ -104,8 +105,10 @@ TEST_F(DishTrayDrawTest, OnTheFieldWithItsClockAndAPlaceholderAtHome) {
     Draw();
     EXPECT_EQ(At(298, 301), Snap(kDishGreen));
     EXPECT_EQ(At(305, 295), Snap(c.mCel)) << c.mClock;  // centred at (305, 295)
-    EXPECT_EQ(At(74 - 9, 320), Snap(kCookingDark));
-    EXPECT_EQ(At(74, 320), Snap(kPlateWhite));
+    // In the small bubble it stands in, not at the big one's slot.
+    EXPECT_EQ(At(90 - 9, 320), Snap(kCookingDark));
+    EXPECT_EQ(At(90, 320), Snap(kPlateWhite));
+    EXPECT_EQ(At(74 - 9, 320), Snap(kBlack));
   }
   mLevel.mLevelType = Kiln::LEVEL_INLAY;  // Inlay dishes cook without a dial
   Draw();
@@ -123,7 +126,7 @@ TEST_F(DishTrayDrawTest, CarriedShowsWhereItsShapeFits) {
   tray.ClearCells();
   Draw();
   EXPECT_EQ(At(196, 196), Snap(kOffYellow));
-  EXPECT_EQ(At(74, 320), Snap(kPlateWhite));  // its place in the bubble stays marked
+  EXPECT_EQ(At(90, 320), Snap(kPlateWhite));  // its place in the bubble stays marked
 }
 
 TEST_F(DishTrayDrawTest, CookedDishFlyingHomeShowsOnlyItsPlaceholder) {
@@ -132,7 +135,7 @@ TEST_F(DishTrayDrawTest, CookedDishFlyingHomeShowsOnlyItsPlaceholder) {
   tray.FlyTo(300, 300, 74, 320, 1000);
   Draw();
   EXPECT_EQ(At(300, 300), Snap(kBlack));
-  EXPECT_EQ(At(74, 320), Snap(kPlateWhite));
+  EXPECT_EQ(At(90, 320), Snap(kPlateWhite));
 }
 
 TEST_F(DishTrayDrawTest, PointerTestInTheBubbleAndOnTheField) {

@@ -27,18 +27,12 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 constexpr int kEscape = 27;
 
 class ScreenGalleryTest : public testsupport::TestPlayer {
  protected:
   void SetUp() override {
-    if (kSanitized) GTEST_SKIP() << "gallery pictures are made by the plain build";
+    if (testsupport::kSanitizedBuild) GTEST_SKIP() << "gallery pictures are made by the plain build";
     if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   }
   bool Shot(const std::string& name) { return SaveFrame("polish/" + name); }

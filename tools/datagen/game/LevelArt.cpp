@@ -245,9 +245,14 @@ void DrawStove(const Canvas& c, const Palette& p, int columns) {
 }
 
 // ---- Field pieces -------------------------------------------------------------
+// A lit burner must read beside the product that covers most of its cell: the
+// whole plate turns ember-red and a flame ring runs round the cell's edge, with
+// a bright tongue in each corner, where no round product reaches.
 void DrawBurner(const Canvas& c, int glow) {  // 0 cold, 1 lit, 2 lit and inviting
   cairo_t* cr = c.Cr();
-  c.VerticalGradient(0, 49, Colour::Hex(0x3A3A40), Colour::Hex(0x222226));
+  const Colour plateTop = glow == 0 ? Colour::Hex(0x3A3A40) : Colour::Hex(0x6A2A12);
+  const Colour plateBottom = glow == 0 ? Colour::Hex(0x222226) : Colour::Hex(0x30100A);
+  c.VerticalGradient(0, 49, plateTop, plateBottom);
   RoundedRect(cr, 1, 1, 47, 47, 5);
   cairo_fill(cr);
   const Colour ring = glow == 0 ? Colour::Hex(0x6A6A72) : glow == 1 ? Colour::Hex(0xFF6A1A) : Colour::Hex(0xFFC21A);
@@ -265,6 +270,22 @@ void DrawBurner(const Canvas& c, int glow) {  // 0 cold, 1 lit, 2 lit and inviti
   c.Source(ring.Lighter(0.4));
   Ellipse(cr, 24.5, 24.5, 3, 3);
   cairo_fill(cr);
+  if (!glow) return;
+  const Colour flame = glow == 1 ? Colour::Hex(0xFFB02E) : Colour::Hex(0xFFE45C);
+  for (double x : {5.0, 44.0})
+    for (double y : {5.0, 44.0}) {
+      c.RadialGradient(x, y, 11, Colour::Hex(0xFFF3B0, 0.95), flame.WithAlpha(0));
+      Ellipse(cr, x, y, 11, 11);
+      cairo_fill(cr);
+    }
+  c.Source(ring);
+  cairo_set_line_width(cr, 4);
+  RoundedRect(cr, 3, 3, 43, 43, 6);
+  cairo_stroke(cr);
+  c.Source(flame.Lighter(0.3));
+  cairo_set_line_width(cr, 1.5);
+  RoundedRect(cr, 3, 3, 43, 43, 6);
+  cairo_stroke(cr);
 }
 
 void DrawFire(const Canvas& c) {

@@ -61,7 +61,12 @@ const std::vector<Effect> kEffects = {
     {"map_cursor", 30, 0.5f, 0.4f, 0.8f, 0, 2 * kPi, 0.5f, 1.5f, 0, 0.5f, 0.1f, 1, {1, 1, 0.8f, 1}, kFade},
     {"upgrade_up", 40, 0.8f, 0.6f, 1.0f, 0, 0.5f, 1.5f, 3, -0.05f, 0.6f, 0.3f, 0, {0.5f, 1, 0.5f, 1}, {1, 1, 1, 0}},
     {"level_complete_stars", 100, 0.3f, 0.6f, 1.0f, 0, 2 * kPi, 2, 5, 0.15f, 0.8f, 0.2f, 3, kGoldC, {1, 1, 1, 0}},
-    {"goal", 80, 0.5f, 0.6f, 1.0f, 0, 2 * kPi, 2, 4, 0.1f, 0.5f, 0.2f, 1, kWhite, kFade},
+    // Each particle is a small copy of the goal banner, drawn additively: a few
+    // faint ones that fly apart at once, or their sum at the centre blows out to
+    // white over the banner's own lettering (and a tip may hold any frame).
+    // The level steps its effects 20 times a second: 10-16 px a step spreads them
+    // over the field within a quarter of a second.
+    {"goal", 40, 0.2f, 0.5f, 0.8f, 0, 2 * kPi, 10, 16, 0, 0.5f, 0.2f, 0, {1, 1, 1, 0.5f}, {1, 0.9f, 0.6f, 0}},
     {"electro3", 300, 0.4f, 0.2f, 0.5f, 0, 2 * kPi, 3, 7, 0, 0.8f, 0.2f, 0, {0.8f, 0.95f, 1, 1}, {1, 0.6f, 0.2f, 0}},
     {"harts", 30, 0.6f, 0.6f, 1.0f, 0, 0.8f, 1, 2, -0.05f, 0.6f, 0.9f, 0, {1, 0.4f, 0.5f, 1}, {1, 0.6f, 0.7f, 0}},
     // Drawn under its product: the sparks must fly out past the picture's edge

@@ -93,7 +93,8 @@ void AddOpening(Content& c, int r) {
     ComicFrame(k, [&](cairo_t* cr, double w, double h) {
       Backdrop(
           cr, w, h, [r](Canvas& f) { PaintDiningRoom(f, r); }, 165, 120, 1.1);
-      Chef(cr, w / 2 + 40, h + 30, 230, 1, true);
+      // The whole figure, hat included, stands inside the frame.
+      Chef(cr, w / 2 + 60, h + 20, 190, 1, true);
     });
   });
   const std::string p3 = c.Art(dir + "panel3.png", 740, 210, [r](Canvas& k) {
