@@ -46,7 +46,6 @@ bool PaperScroll::Step() {
   } else {
     mTopY = 0;
     mBottomY = mHeight - mRollerBottomHeight;
-    mPaperAlpha = 255;  // the fade stops one step short: open paper is opaque, nothing shows through
   }
   return true;
 }

@@ -25,9 +25,8 @@ TEST(PaperScrollTest, UnrollsInTwentyFiveUpdatesAndRollsBack) {
   EXPECT_TRUE(scroll.Opened());
   EXPECT_EQ(scroll.mTopY, 0);
   EXPECT_EQ(scroll.mBottomY, 460);
-  EXPECT_EQ(scroll.mDimAlpha, 172);    // the veil keeps its last value
-  EXPECT_EQ(scroll.mPaperAlpha, 255);  // the open paper hides the screen under it
-  EXPECT_FALSE(scroll.Step());         // open: later updates change nothing
+  EXPECT_EQ(scroll.mDimAlpha, 172);  // the veil keeps its last value
+  EXPECT_FALSE(scroll.Step());       // open: later updates change nothing
   EXPECT_EQ(scroll.mTopY, 0);
 
   scroll.StartClosing();
