@@ -352,6 +352,19 @@ bool DDImage::Create(int width, int height) {
   return true;
 }
 
+std::unique_ptr<MemoryImage> DDImage::MakeOpaqueLike(int width, int height) {
+  // An image on a surface of its own, drawn on as the display's draw image is.
+  // A frame the 3-D renderer draws would blend what is copied from such an
+  // image otherwise than it draws itself: none is made for it.
+  platform::SurfacePtr surface;
+  if (mInterface == nullptr || UsesD3D() || mInterface->CreateSurface(width, height, false, &surface) != platform::kOk)
+    return nullptr;
+  auto image = std::make_unique<DDImage>(mInterface);
+  image->AttachSurface(std::move(surface));
+  image->SetImageMode(false, false);
+  return image;
+}
+
 void DDImage::PurgeBits() {
   if (mSurfaceSupplied) return;
   mPurgeBits = true;

@@ -55,6 +55,7 @@ class DDImage : public MemoryImage {
   void CommitBits() override;
   void DeleteNativeData() override;
   bool Create(int width, int height) override;
+  std::unique_ptr<MemoryImage> MakeOpaqueLike(int width, int height) override;
   uint32_t* GetBits() override;
   bool Palettize() override;
 

@@ -268,6 +268,13 @@ void MemoryImage::CommitBits() {
   mBitsChanged = false;
 }
 
+std::unique_ptr<MemoryImage> MemoryImage::MakeOpaqueLike(int width, int height) {
+  auto image = std::make_unique<MemoryImage>(mApp);
+  if (!image->Create(width, height)) return nullptr;
+  image->SetImageMode(false, false);
+  return image;
+}
+
 void MemoryImage::SetImageMode(bool hasTrans, bool hasAlpha) {
   mForcedMode = true;
   mHasTrans = hasTrans;

@@ -26,6 +26,12 @@ class MemoryImage : public Image {
   MemoryImage& operator=(const MemoryImage&) = delete;
   ~MemoryImage() override;
 
+  // A new opaque image of the given size that draws as this one does (a
+  // display image gets a surface of the same display): a picture drawn into it
+  // and copied here shows the same pixels as one drawn here. Null when it
+  // cannot be made.
+  virtual std::unique_ptr<MemoryImage> MakeOpaqueLike(int width, int height);
+
   // ---- drawing (fills and lines) ----
   void FillRect(const Rect& rect, const Color& color, int drawMode) override;
   void ClearRect(const Rect& rect) override;

@@ -12,6 +12,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,10 @@ class Comics {
   void Clear();
   void Update();
   void Draw(Graphics* g);
+  // When no node moves, fades, plays, spawns or draws through a host, the
+  // scene draws the same picture while this stays the same: a fingerprint of
+  // everything its nodes draw from. None while anything is under way.
+  std::optional<uint64_t> StillFingerprint() const;
   void MouseDown();
   void Restart();
   std::string ResolveText(std::string text);

@@ -62,6 +62,32 @@ void Comics::Draw(Graphics* g) {
   for (size_t i = 0; i < mImages.size(); ++i) mImages[i]->Draw(g);
 }
 
+std::optional<uint64_t> Comics::StillFingerprint() const {
+  uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](const auto& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (size_t i = 0; i < sizeof(value); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  };
+  mix(mShiftX);
+  mix(mShiftY);
+  for (const auto& owned : mImages) {
+    const ComicsImage& n = *owned;
+    const bool busy = std::any_of(std::begin(n.mTrackActive), std::end(n.mTrackActive), [](int t) { return t != 0; });
+    if (busy || n.mPerson || n.mIsParticle || n.mFireRequest || n.mSoundId != -1 || !n.mPixelObjects.empty() ||
+        n.mProcedural || !n.mProceduralName.empty() || !n.mProcedureParam.empty()) {
+      return std::nullopt;
+    }
+    for (const auto& value : {n.mX, n.mY, n.mScale, n.mAngle, n.mPivotX, n.mPivotY}) mix(value);
+    for (const int value : {n.mAlpha, n.mRed, n.mGreen, n.mBlue, n.mWidth, n.mHeight, n.mJustify, n.mLineSpacing})
+      mix(value);
+    for (const bool value : {n.mVisible, n.mClock < n.mTime, n.mIsText, n.mIsWrappedText, n.mRectangle}) mix(value);
+    mix(n.mImage);
+    mix(n.mFont);
+    for (const char c : n.mText) mix(c);
+  }
+  return hash;
+}
+
 void ComicsImage::Draw(Graphics* g) {
   if (!mProcedureParam.empty()) return;
   ComicsHost* app = mOwner->mApp;

@@ -55,28 +55,12 @@ void LevelState::DrawField(Graphics* g) {
     g->SetColor(Color(0, 0, 0, a));
     return;
   }
-  DrawAt(g, mBackgroundImage, 0, 0);
+  if (!mStillLayer.Active()) DrawStovePicture(g);
   DrawAt(g, IMAGE_COIN_SMALL, mCoinX - Width(IMAGE_COIN_SMALL) / 2, mCoinY - Height(IMAGE_COIN_SMALL) / 2);
   g->SetColor(Color(0, 0, 0));
-
   for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < mRows && r < kFieldRows; ++r) {
-      const int x = mFieldX + mCellSize * c;
-      const int y = mFieldY + mCellSize * (mRows - r - 1);
-      const int s = mBurners[c][r];
-      const int glow = mBurnerGlow[c][r];
-      Image* lit = mCarried != nullptr && s == 1 ? IMAGE_BURNER_ONON : IMAGE_BURNER_ON;
-      if (s == 0) {
-        DrawAt(g, IMAGE_BURNER_OFF, x, y);
-        if (glow > 0) DrawGlowing(g, lit, x, y, glow);
-      } else if (s == 1) {
-        if (glow >= 255) {
-          DrawAt(g, lit, x, y);
-        } else {
-          DrawAt(g, IMAGE_BURNER_OFF, x, y);
-          DrawGlowing(g, lit, x, y, glow);
-        }
-      }
+      if (!mStillLayer.HoldsBurner(c, r)) DrawBurner(g, c, r);
     }
   }
 
@@ -106,6 +90,26 @@ void LevelState::DrawField(Graphics* g) {
     }
   }
   g->ClearClipRect();
+}
+
+void LevelState::DrawStovePicture(Graphics* g) { DrawAt(g, mBackgroundImage, 0, 0); }
+
+void LevelState::DrawBurner(Graphics* g, int column, int row) {
+  const int x = BurnerX(column), y = BurnerY(row);
+  const int s = mBurners[column][row];
+  const int glow = mBurnerGlow[column][row];
+  Image* lit = mCarried != nullptr && s == 1 ? IMAGE_BURNER_ONON : IMAGE_BURNER_ON;
+  if (s == 0) {
+    DrawAt(g, IMAGE_BURNER_OFF, x, y);
+    if (glow > 0) DrawGlowing(g, lit, x, y, glow);
+  } else if (s == 1) {
+    if (glow >= 255) {
+      DrawAt(g, lit, x, y);
+    } else {
+      DrawAt(g, IMAGE_BURNER_OFF, x, y);
+      DrawGlowing(g, lit, x, y, glow);
+    }
+  }
 }
 
 void FieldCell::Draw(Graphics* g) {

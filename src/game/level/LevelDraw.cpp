@@ -63,12 +63,15 @@ void LevelState::Draw(Graphics* g) {
     if (mAnimationEditor != nullptr) mAnimationEditor->Draw(g);
     return;
   }
-  DrawRoom(g);
+  // The still layer draws the room, the tables and the stove's still parts
+  // when it can; else each is drawn here.
+  const bool layered = mStillLayer.DrawUnder(g, *this);
+  if (!layered) DrawRoom(g);
   if (mLevelType >= LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->Draw(g);
     return;
   }
-  DrawTables(g);
+  if (!layered) DrawTables(g);
   DrawField(g);
   const bool afterIntro = mTick >= mIntroEndTick;
   if (mLevelType == LEVEL_NORMAL && afterIntro && IMAGE_CALENDAR) g->DrawImageF(IMAGE_CALENDAR, kCalendarX, kCalendarY);

@@ -31,6 +31,7 @@
 #include "game/level/LevelHost.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
+#include "game/level/StillLayer.h"
 #include "game/level/TrophyCheck.h"
 #include "graphics/ParticleManager.h"
 
@@ -152,6 +153,15 @@ class LevelState : public LevelData {
   bool StoveStanding() const;
   // Whether this frame draws the loaded stove picture whole at the origin, untinted.
   bool StoveDrawnWhole() const;
+  // The stove's picture, as a standing stove draws it.
+  void DrawStovePicture(Graphics* g);
+  // One burner as the standing stove draws it; still when it shows only the cold burner.
+  void DrawBurner(Graphics* g, int column, int row);
+  bool BurnerStill(int column, int row) const { return mBurners[column][row] == 0 && mBurnerGlow[column][row] <= 0; }
+  int BurnerX(int column) const { return mFieldX + mCellSize * column; }
+  int BurnerY(int row) const { return mFieldY + mCellSize * (mRows - row - 1); }
+  // The room, the stove and its cold burners, drawn once and copied each frame.
+  StillLayer mStillLayer;
   // Puts the carried tray on lit free burners; false when it does not fit.
   bool PlaceCarriedTray();
   // The carried tray's shape cells that lie over lit free burners.

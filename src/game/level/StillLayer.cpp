@@ -1,0 +1,167 @@
+// The still layer behind a level: made, checked against what it shows, and
+// copied into each frame around the tables.
+#include "game/level/StillLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/comics/Comics.h"
+#include "game/data/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+
+namespace Kiln {
+
+namespace {
+
+Rect RectOf(const Image* image, int x, int y) {
+  return Rect(x, y, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0);
+}
+
+bool Empty(const Rect& r) { return r.mWidth <= 0 || r.mHeight <= 0; }
+
+}  // namespace
+
+StillLayer::StillLayer() = default;
+StillLayer::~StillLayer() = default;
+
+bool StillLayer::MakeKey(const Graphics& g, LevelState& level, MemoryImage& target, Key* key) const {
+  // The layer is drawn at the frame's origin, one pixel for one.
+  if (g.mTransX != 0 || g.mTransY != 0 || g.mScaleX != 1 || g.mScaleY != 1) return false;
+  const std::optional<uint64_t> room = level.mComics->StillFingerprint();
+  if (!room) return false;
+  key->mTarget = &target;
+  key->mTargetW = target.mWidth;
+  key->mTargetH = target.mHeight;
+  key->mClip = g.mClipRect;
+  key->mStove = level.mBackgroundImage;
+  key->mRoom = *room;
+  key->mCoin = IMAGE_COIN_SMALL;
+  key->mCoinX = level.mCoinX;
+  key->mCoinY = level.mCoinY;
+  key->mBurner = IMAGE_BURNER_OFF;
+  key->mField[0] = level.mFieldX, key->mField[1] = level.mFieldY, key->mField[2] = level.mCellSize;
+  key->mField[3] = level.mColumns, key->mField[4] = level.mRows;
+  for (int c = 0; c < level.mColumns && c < kFieldMaxColumns; ++c)
+    for (int r = 0; r < level.mRows && r < kFieldRows; ++r) key->mBurners[Slot(c, r)] = level.BurnerStill(c, r);
+  return true;
+}
+
+bool StillLayer::ReadStove(Image* stove) {
+  if (mShapeOf == stove) return mShapeW > 0;
+  mShapeOf = stove;
+  mShapeW = mShapeH = 0;
+  // The loaded picture keeps its pixels in memory; one that does not is not read back for this.
+  auto* picture = dynamic_cast<MemoryImage*>(stove);
+  const uint32_t* bits = picture ? picture->mBits.get() : nullptr;
+  if (bits == nullptr || picture->mWidth <= 0 || picture->mHeight <= 0) return false;
+  const int w = picture->mWidth, h = picture->mHeight;
+  mShowsFrom = w;
+  mOpaqueFrom = 0;
+  mRuns.clear();
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = bits + static_cast<size_t>(y) * w;
+    int opaque = w;
+    while (opaque > 0 && (row[opaque - 1] >> 24) == 0xFF) --opaque;
+    int shows = 0;
+    while (shows < opaque && (row[shows] >> 24) == 0) ++shows;
+    mShowsFrom = std::min(mShowsFrom, shows);
+    mOpaqueFrom = std::max(mOpaqueFrom, opaque);
+    if (mRuns.empty() || mRuns.back().mOpaqueFrom != opaque) mRuns.push_back({y, y, opaque});
+    mRuns.back().mBottom = y + 1;
+  }
+  mShapeW = w, mShapeH = h;
+  return true;
+}
+
+bool StillLayer::OnOpaque(const Rect& rect) const {
+  for (const Run& run : mRuns) {
+    const bool meets = run.mTop < rect.mY + rect.mHeight && rect.mY < run.mBottom;
+    if (meets && rect.mX < run.mOpaqueFrom) return false;
+  }
+  return rect.mY >= 0 && rect.mY + rect.mHeight <= mShapeH;
+}
+
+bool StillLayer::Build(const Graphics& g, LevelState& level, MemoryImage& target) {
+  ++mBuilds;
+  if (!ReadStove(level.mBackgroundImage)) return false;
+  // The stove's picture must cover the whole frame: the tables show only
+  // left of where it turns opaque on each row.
+  if (mShapeW < target.mWidth || mShapeH < target.mHeight || mOpaqueFrom >= target.mWidth) return false;
+  // The cold burners go wholly onto the opaque part, where the layer stands
+  // for the frame whatever the tables drew under it. The purse's coin is drawn
+  // over the stove every frame, so it must not lie over one of them.
+  const Rect coin = RectOf(IMAGE_COIN_SMALL, level.mCoinX - RectOf(IMAGE_COIN_SMALL, 0, 0).mWidth / 2,
+                           level.mCoinY - RectOf(IMAGE_COIN_SMALL, 0, 0).mHeight / 2);
+  for (int c = 0; c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < kFieldRows; ++r) {
+      if (!mKey.mBurners[Slot(c, r)]) continue;
+      const Rect burner = RectOf(IMAGE_BURNER_OFF, level.BurnerX(c), level.BurnerY(r));
+      if (!Empty(burner) && (!OnOpaque(burner) || !Empty(coin.Intersection(burner)))) return false;
+    }
+  }
+
+  const int stripW = mOpaqueFrom - mShowsFrom;
+  if (!mLayer || mLayer->mWidth != target.mWidth || mLayer->mHeight != target.mHeight)
+    mLayer = target.MakeOpaqueLike(target.mWidth, target.mHeight);
+  if (stripW > 0 && (!mStrip || mStrip->mWidth != stripW || mStrip->mHeight != target.mHeight))
+    mStrip = target.MakeOpaqueLike(stripW, target.mHeight);
+  if (!mLayer || (stripW > 0 && !mStrip)) return false;
+
+  // Drawn with the frame's state as it stands where the room is drawn.
+  Graphics onLayer(g);
+  onLayer.mDestImage = mLayer.get();
+  onLayer.PushState();
+  level.mComics->Draw(&onLayer);
+  onLayer.PopState();
+  if (stripW > 0)
+    mStrip->Blt(mLayer.get(), 0, 0, Rect(mShowsFrom, 0, stripW, target.mHeight), Color::White, DRAWMODE_NORMAL);
+  level.DrawStovePicture(&onLayer);
+  for (int c = 0; c < level.mColumns && c < kFieldMaxColumns; ++c)
+    for (int r = 0; r < level.mRows && r < kFieldRows; ++r)
+      if (mKey.mBurners[Slot(c, r)]) level.DrawBurner(&onLayer, c, r);
+  return true;
+}
+
+void StillLayer::CopyOut(MemoryImage& target, const Rect& area, bool strip) const {
+  const Rect shown = area.Intersection(mKey.mClip).Intersection(Rect(0, 0, target.mWidth, target.mHeight));
+  if (Empty(shown)) return;
+  const Rect source = strip ? Rect(shown.mX - mShowsFrom, shown.mY, shown.mWidth, shown.mHeight) : shown;
+  target.Blt(strip ? mStrip.get() : mLayer.get(), shown.mX, shown.mY, source, Color::White, DRAWMODE_NORMAL);
+}
+
+bool StillLayer::DrawUnder(Graphics* g, LevelState& level) {
+  mActive = false;
+  if (!mEnabled || !level.StoveDrawnWhole() || !level.mComics) return false;
+  auto* target = dynamic_cast<MemoryImage*>(g->mDestImage);
+  if (target == nullptr) return false;
+  Key key;
+  if (!MakeKey(*g, level, *target, &key)) return false;
+  // A key the layer could not be made for is not tried again until it changes.
+  if (!mTried || !(key == mKey)) {
+    mKey = key;
+    mTried = true;
+    mBuilt = Build(*g, level, *target);
+  }
+  if (!mBuilt) return false;
+  const int h = target->mHeight;
+  CopyOut(*target, Rect(0, 0, mShowsFrom, h), false);
+  CopyOut(*target, Rect(mShowsFrom, 0, mOpaqueFrom - mShowsFrom, h), true);
+  level.DrawTables(g);
+  // The stove's soft edge over the room and the tables, as the whole picture
+  // would blend it there; then the stove where it is opaque, with its burners.
+  if (mOpaqueFrom > mShowsFrom) {
+    g->PushState();
+    g->ClipRect(mShowsFrom, 0, mOpaqueFrom - mShowsFrom, h);
+    g->DrawImage(level.mBackgroundImage, 0, 0);
+    g->PopState();
+  }
+  for (const Run& run : mRuns)
+    CopyOut(*target, Rect(run.mOpaqueFrom, run.mTop, target->mWidth - run.mOpaqueFrom, run.mBottom - run.mTop), false);
+  mActive = true;
+  ++mHits;
+  return true;
+}
+
+}  // namespace Kiln

@@ -1,0 +1,94 @@
+#pragma once
+// What stands still behind a level once its stove stands: the dining room, the
+// stove's picture and the cold burners, drawn once into an
+// opaque image like the frame's own (a display surface in the running game)
+// and copied into each frame. The tables stand between the room and the stove,
+// and their guests move, so they are still drawn every frame: the frame copies
+// the layer, draws the tables, blends the stove's soft left edge over them from
+// a strip of the room kept beside the layer, and copies the layer again where
+// the stove is opaque. Every pixel is the one drawing it all would give.
+//
+// The layer is drawn again whenever anything it shows changes (the room moving
+// or changing, a burner lit or out, the stove or the frame changed).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/level/LevelFile.h"
+#include "graphics/Rect.h"
+
+namespace Kiln {
+
+class Graphics;
+class Image;
+class LevelState;
+class MemoryImage;
+
+class StillLayer {
+ public:
+  StillLayer();
+  ~StillLayer();
+  StillLayer(const StillLayer&) = delete;
+  StillLayer& operator=(const StillLayer&) = delete;
+
+  // Draws the room, the tables and the still parts of the stove for this
+  // frame; false (nothing drawn) when the level cannot be drawn so this
+  // frame, and the caller draws them itself.
+  bool DrawUnder(Graphics* g, LevelState& level);
+  // Whether this frame's stove picture and cold burners came from the layer.
+  bool Active() const { return mActive; }
+  bool HoldsBurner(int column, int row) const { return mActive && mKey.mBurners[Slot(column, row)]; }
+
+  // How often the layer was drawn, and how many frames were copied from it.
+  int Builds() const { return mBuilds; }
+  int Hits() const { return mHits; }
+  // Off until the copied frames match the ones drawn whole: about a hundred
+  // pixels near the top-left corner still differ by one step of one channel.
+  bool mEnabled = false;
+
+ private:
+  // Everything the layer shows depends on.
+  struct Key {
+    const void* mTarget = nullptr;
+    int mTargetW = 0, mTargetH = 0;
+    Rect mClip;
+    const void* mStove = nullptr;
+    uint64_t mRoom = 0;
+    const void* mCoin = nullptr;
+    int mCoinX = 0, mCoinY = 0;  // the coin is drawn every frame, but never over a burner held here
+    const void* mBurner = nullptr;
+    int mField[5] = {};
+    std::array<bool, kFieldMaxColumns * kFieldRows> mBurners{};
+    bool operator==(const Key&) const = default;
+  };
+  static size_t Slot(int column, int row) { return static_cast<size_t>(column * kFieldRows + row); }
+
+  bool MakeKey(const Graphics& g, LevelState& level, MemoryImage& target, Key* key) const;
+  // Reads where the stove's picture starts to show and where it is opaque on every row.
+  bool ReadStove(Image* stove);
+  // Whether rect lies wholly where the stove's picture is opaque.
+  bool OnOpaque(const Rect& rect) const;
+  bool Build(const Graphics& g, LevelState& level, MemoryImage& target);
+  // Copies area of the layer (or of the room's strip) into the frame, within the clip.
+  void CopyOut(MemoryImage& target, const Rect& area, bool strip) const;
+
+  Key mKey;
+  bool mTried = false, mBuilt = false;
+  bool mActive = false;
+  int mBuilds = 0, mHits = 0;
+  std::unique_ptr<MemoryImage> mLayer;  // the room, the stove and the cold burners
+  std::unique_ptr<MemoryImage> mStrip;  // the room alone under the stove's soft edge
+  // The stove picture's shape: transparent left of mShowsFrom on every row,
+  // opaque from mOpaqueFrom on every row, and rows that turn opaque at the
+  // same column grouped into runs.
+  struct Run {
+    int mTop = 0, mBottom = 0, mOpaqueFrom = 0;
+  };
+  const Image* mShapeOf = nullptr;
+  int mShapeW = 0, mShapeH = 0;
+  int mShowsFrom = 0, mOpaqueFrom = 0;
+  std::vector<Run> mRuns;
+};
+
+}  // namespace Kiln
