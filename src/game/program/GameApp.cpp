@@ -28,7 +28,6 @@ namespace Kiln {
 
 namespace {
 GameApp* gGameApp = nullptr;
-constexpr const char* kLevelCompleteScene = "levels\\level_complete\\levelcomplete.xml";
 
 #ifndef KILN_INSTALLED_DATA
 #define KILN_INSTALLED_DATA "../share/emberdish"
@@ -272,6 +271,7 @@ void GameApp::LoadingFinished() {
 void GameApp::CreateScreens() {
   if (mBoard != nullptr || !mGameResourcesBound) return;  // once, and only on a loaded game
   mTitleScreen = nullptr;                                 // it has handed itself to deferred deletion
+  for (const std::string& problem : mCatalogues.Load()) Note(problem);
   mBoard = std::make_unique<Board>(this);
   mBoardInterface = std::make_unique<BoardInterface>(this);
   mResourceManager->DeleteResources("TitleScreen");
@@ -295,12 +295,6 @@ void GameApp::CreateScreens() {
   mHistoryWnd = std::make_unique<HistoryWnd>(this);
   mGameCompleteWnd = std::make_unique<GameCompleteWnd>(this);
   mHintWnd = std::make_unique<HintWnd>(this);
-
-  LevelState& level = *mBoard->mLevel;
-  level.mLevelCompleteComics = std::make_unique<Comics>(this);
-  if (!level.mLevelCompleteComics->LoadScript(kLevelCompleteScene)) {
-    Note(level.mLevelCompleteComics->GetErrorText());
-  }
 }
 
 void GameApp::BeforeShutdown() {

@@ -25,6 +25,7 @@
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
 #include "game/level/PixelHunt.h"
+#include "game/level/RunCatalogues.h"
 
 namespace Kiln {
 
@@ -64,7 +65,7 @@ constexpr int kNumTrophyScripts = 11;
 // The folder of the saves below the user's data folder.
 inline constexpr const char* kSaveSubFolder = "Quillmoor\\Emberdish2\\";
 
-class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, public ComicsHost, public PixelHuntHost {
+class GameApp : public KilnAppBase, public LevelHost, public ComicsHost, public PixelHuntHost {
  public:
   explicit GameApp(platform::Platform& platform);
   ~GameApp() override;
@@ -146,25 +147,9 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   int PointerY() const override { return mMouseY; }
   bool BoardHasFocus() const override;
   PlayerProfile* Player() override { return mRoster.Current(); }
-  // Reads the current profile's level from the level file into the record,
-  // with this application as the reader's hooks; the level's start calls it.
-  void LoadLevelFile(LevelState& level) override;
-  // LevelLoadHooks: what reading a level asks of the catalogues and the screens
-  int DishTypeCount() const override;
-  int FindDishType(const std::string& name) const override;
-  bool IsRecipeOwned(const std::string& name) const override;
-  int FindPersonType(const std::string& name) const override;
-  int FirstTableSetIndex(int restaurant) const override;
-  int DecorTip(int decorIndex) const override;
+  // What reading a level asks of the screens, and its pictures' loading pass.
   bool EnteringBoard() const override;
-  void ClearLevel() override;
-  void NewPixelHunt() override;
-  void StartBackgroundScene(const std::string& sceneFile) override;
-  void LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) override;
-  void QueueDishImages(LevelImageQueue& queue) override;
-  void QueueTableImages(LevelImageQueue& queue) override;
-  void QueuePersonImages(LevelImageQueue& queue) override;
-  void ApplyDecorPatch(int decorIndex, int which) override;
+  PixelHuntHost* HuntHost() override { return this; }
   Image* LoadLevelImage(const std::string& fileName) override;
   void LoadingFrameAdvanced() override;
   void RedrawLoadingScreen() override;
@@ -227,6 +212,7 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   void OpenLevelDialog(int dialogId) override;
   bool MenuBookAllOwned() const override;
   void RefreshMapRestaurant() override;
+  void DropMapScene() override;
   void FloatingItemArrived(int kind, int life) override;
 
   // ===== Fields ========================================================================
@@ -234,6 +220,8 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   std::string mEnteredText;
   bool mPauseOnBoardEntry = false;
   std::unique_ptr<LanguageTable> mLanguage;
+  // Read once as the screens are built, and lent to the level.
+  RunCatalogues mCatalogues;
   std::unique_ptr<Board> mBoard;
   std::unique_ptr<BoardInterface> mBoardInterface;
   std::unique_ptr<BoardTransition> mTransition;
@@ -256,7 +244,7 @@ class GameApp : public KilnAppBase, public LevelHost, public LevelLoadHooks, pub
   std::unique_ptr<Comics> mComics;  // the trophy room's scene
   std::array<int, kNumTrophyScripts> mCupScriptApplied{};
   // Notes a problem the game plays on through (a broken scene, a missing text).
-  void Note(const std::string& text) { NoteProblem(text); }
+  void Note(const std::string& text) override { NoteProblem(text); }
   // Set by the loading thread once every "Game" handle is bound; read on the
   // main thread after the thread has ended.
   std::atomic<bool> mGameResourcesBound{false};

@@ -13,8 +13,8 @@
 
 namespace Kiln {
 
-Board::Board(GameApp* app) : mApp(app), mLevel(std::make_unique<LevelState>(app)) {
-  for (const std::string& problem : mLevel->Init()) app->Note(problem);
+Board::Board(GameApp* app) : mApp(app), mLevel(std::make_unique<LevelState>(app, app->mCatalogues)) {
+  mLevel->Init();
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
 }
 

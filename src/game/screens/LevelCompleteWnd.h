@@ -14,6 +14,7 @@
 namespace Kiln {
 
 class ButtonWidget;
+class Comics;
 class GameApp;
 
 class LevelCompleteWnd : public Dialog {
@@ -45,6 +46,7 @@ class LevelCompleteWnd : public Dialog {
   std::vector<ResultStage> mStages;
   CountUpState mCount;
   bool mFinished = false;
+  std::unique_ptr<Comics> mLevelCompleteComics;  // the expert badge
 
  private:
   void Finish();
