@@ -2,9 +2,10 @@
 // The game's one application object. It sets the product's identity, runs the
 // game's start-up (texts, resource groups, loading screen, music), loads the big
 // resource group on the loading thread, builds every long-lived screen once the
-// player leaves the loading screen, and owns those screens, the profiles, the
-// high scores and the music until the program ends. It is also the host that the
-// level, the scenes and the pixel hunt reach the rest of the game through.
+// player leaves the loading screen, and owns those screens, the catalogues it
+// lends the level, the profiles, the high scores and the music until the
+// program ends. It is also the host that the level, the scenes and the pixel
+// hunt reach the rest of the game through.
 //
 // The code follows the object's life: GameApp.cpp (construction, start-up,
 // loading, screen set-up, teardown), GameAppFlow.cpp (screen changes, hints,
