@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckRoundTrip(set);
 
   Kiln::LevelImageQueue queue;
-  level.QueuePersonImages(queue);
+  for (const auto& anime : catalogues.mPersonAnimes) anime->LoadImages(queue);
   SolidPictures pictures;
   queue.LoadAll(pictures);
   Kiln::MemoryImage canvas;
