@@ -154,7 +154,8 @@ struct BusyLevel {
   }
 
   BenchHost host;
-  Kiln::LevelState level{&host};
+  Kiln::RunCatalogues catalogues;
+  Kiln::LevelState level{&host, catalogues};
   std::vector<std::unique_ptr<Kiln::MemoryImage>> pictures;
   std::unique_ptr<Kiln::MemoryImage> clock, background, tablePicture, chairPicture, spark;
   std::unique_ptr<Kiln::ParticleEmitter> sparkTemplate;

@@ -58,10 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The set is saved the way the program saves it: through the platform's files.
   fuzzsupport::FuzzPlatform();
   QuietHost host;
-  Kiln::LevelState level(&host);
+  Kiln::RunCatalogues catalogues;
+  Kiln::LevelState level(&host, catalogues);
   auto owned = std::make_unique<Kiln::PersonAnime>();
   Kiln::PersonAnime& set = *owned;
-  level.mPersonAnimes.push_back(std::move(owned));
+  level.mCatalogues.mPersonAnimes.push_back(std::move(owned));
   set.mName = "kept";
   set.mImageNames = {"kept.png"};
   set.mAnimes = {{"eat", {{0, 1, 0, 0}}}};
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckRoundTrip(set);
 
   Kiln::LevelImageQueue queue;
-  level.QueuePersonImages(queue);
+  for (const auto& anime : catalogues.mPersonAnimes) anime->LoadImages(queue);
   SolidPictures pictures;
   queue.LoadAll(pictures);
   Kiln::MemoryImage canvas;

@@ -44,7 +44,8 @@ void Check(const Kiln::LevelState& level) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;
   Host host;
-  Kiln::LevelState level(&host);
+  Kiln::RunCatalogues catalogues;
+  Kiln::LevelState level(&host, catalogues);
   Kiln::SeedRandom(static_cast<uint32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24));
   level.mColumns = 1 + data[4] % Kiln::kFieldMaxColumns;
   level.mTipsCount = 3 + data[5] % 5;

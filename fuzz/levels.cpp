@@ -9,26 +9,18 @@
 #include "game/data/LevelLookups.h"
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelFile.h"
+#include "game/level/RunCatalogues.h"
 
 namespace {
 
 class Hooks : public Kiln::LevelLoadHooks {
  public:
-  int DishTypeCount() const override { return 3; }
-  int FindDishType(const std::string& name) const override { return name.size() < 3 ? int(name.size()) : -1; }
-  bool IsRecipeOwned(const std::string& name) const override { return name.size() == 1; }
-  int FindPersonType(const std::string& name) const override { return name == "A" ? 0 : -1; }
-  int FirstTableSetIndex(int restaurant) const override { return restaurant * 2; }
-  int DecorTip(int decorIndex) const override { return decorIndex; }
   bool EnteringBoard() const override { return true; }
   void ClearLevel() override {}
   void NewPixelHunt() override {}
   void StartBackgroundScene(const std::string&) override {}
   void LoadPixelHunt(const std::string&, const std::string&) override {}
-  void QueueDishImages(Kiln::LevelImageQueue&) override {}
-  void QueueTableImages(Kiln::LevelImageQueue& queue) override { queue.AddToCount(2); }
-  void QueuePersonImages(Kiln::LevelImageQueue&) override {}
-  void ApplyDecorPatch(int, int) override {}
+  void ApplyDecorPatch(const std::string&) override {}
   // No pictures are decoded: every request gets null, which the pass must take.
   Kiln::Image* LoadLevelImage(const std::string&) override { return nullptr; }
   void LoadingFrameAdvanced() override { ++mFrames; }
@@ -50,17 +42,37 @@ void Check(const Kiln::LevelData& level) {
   }
 }
 
+// Three dishes with pictures, one customer type, two table sets a restaurant
+// and decor entries whose tip is their index.
+Kiln::RunCatalogues MakeCatalogues() {
+  Kiln::RunCatalogues catalogues;
+  for (const char* name : {"A", "B", "C"}) {
+    catalogues.mDishTypes.emplace_back();
+    catalogues.mDishTypes.back().mName = name;
+    catalogues.mDishTypes.back().mImageMainName = name;
+  }
+  catalogues.mPersonAnimes.push_back(std::make_unique<Kiln::PersonAnime>());
+  catalogues.mPersonAnimes.back()->mName = "A";
+  auto& tables = catalogues.mUpgradeCatalogue.mTableUpgrades;
+  for (int i = 0; i < 2 * Kiln::kNumRestaurants; ++i) tables.push_back({"t", "c", i / 2, i, 0});
+  auto& decor = catalogues.mUpgradeCatalogue.mDecorUpgrades;
+  for (int i = 0; i <= Kiln::kNumRestaurants; ++i) decor.push_back({i, 0, 0, i, 0.0, "", "", nullptr, nullptr});
+  return catalogues;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Kiln::RunCatalogues catalogues = MakeCatalogues();
   Kiln::LevelData level;
   Kiln::PlayerProfile player;
+  player.mOwnedDishes = {"A"};
   Hooks hooks;
   for (int number : {1, 2, 0x10}) {
     player.mLevel = number;
     Kiln::XMLParser parser;
     if (!parser.OpenSource("fuzz.xml", Kiln::MakeMemorySource(data, size))) return 0;
-    Kiln::LoadLevel(level, player, hooks, parser);
+    Kiln::LoadLevel(level, player, catalogues, hooks, parser);
     Check(level);
     if (player.mRestaurant < 0 || player.mRestaurant >= Kiln::kNumRestaurants) std::abort();
   }

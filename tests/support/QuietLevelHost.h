@@ -1,9 +1,11 @@
 #pragma once
 // A level host with no application behind it, for tests, fuzzers and
 // benchmarks that drive a level state on its own: no sounds, no texts, no
-// windows, no player unless one is given. A test overrides what it watches.
+// windows, no pictures, no scenes, no player unless one is given. A test
+// overrides what it watches.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/level/LevelHost.h"
 
@@ -25,12 +27,18 @@ class QuietLevelHost : public Kiln::LevelHost {
   Kiln::PlayerProfile* Player() override { return mCurrentPlayer; }
   std::string LevelText(int) const override { return {}; }
   std::string LevelTextByMarker(const std::string&) const override { return {}; }
-  void LoadLevelFile(Kiln::LevelState&) override {}
+  void Note(const std::string& problem) override { mNotes.push_back(problem); }
+  Kiln::ComicsHost* SceneHost() override { return nullptr; }
+  Kiln::PixelHuntHost* HuntHost() override { return nullptr; }
+  Kiln::Image* LoadLevelImage(const std::string&) override { return nullptr; }
+  void LoadingFrameAdvanced() override {}
+  void RedrawLoadingScreen() override {}
   std::unique_ptr<Kiln::MemoryImage> LoadLevelPicture(const std::string&) override { return nullptr; }
   bool EnteringBoard() const override { return false; }
   bool MapReplaying() const override { return false; }
   bool IntroTextsAllowed() const override { return true; }
   void RefreshMapRestaurant() override {}
+  void DropMapScene() override {}
   void HideHint() override {}
   void PlayLevelMusic(const std::string&) override {}
   void KeepMusicPlaying() override {}
@@ -49,6 +57,7 @@ class QuietLevelHost : public Kiln::LevelHost {
   int mProfileLevel = 1;
   int mPointerX = 0, mPointerY = 0;
   Kiln::PlayerProfile* mCurrentPlayer = nullptr;  // not owned
+  std::vector<std::string> mNotes;                // the problems the level noted
 };
 
 }  // namespace testsupport

@@ -108,7 +108,7 @@ int TestPlayer::ShopInRestaurant() {
   Kiln::LevelState& level = Level();
   // The restaurant's scene brings up the menu book first.
   auto menuBookShown = [&] {
-    const Kiln::Comics* scene = level.mMapComics.get();
+    const Kiln::Comics* scene = map.mMapComics.get();
     return scene != nullptr && scene->mVarName == "ShowProduct" && scene->mVarValue == 1;
   };
   RunUntil(menuBookShown, 600);

@@ -32,6 +32,7 @@
 #include "game/level/LevelFile.h"
 #include "game/level/PersonAnime.h"
 #include "game/level/PixelHunt.h"
+#include "game/level/RunCatalogues.h"
 #include "game/screens/MapData.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SharedImage.h"
@@ -158,43 +159,14 @@ bool FileExists(const std::string& name) {
   return true;
 }
 
-// The level loader's view of the catalogues; it starts scenes and hunts, which
-// are read back at once.
+// What the level loader hands on: it starts scenes and hunts, which are read
+// back at once, and its pictures are checked instead of drawn.
 class CheckLevelHooks : public Kiln::LevelLoadHooks {
  public:
-  CheckLevelHooks(const std::vector<Kiln::DishType>& dishes, const std::vector<Kiln::PersonTypeEntry>& persons,
-                  const Kiln::UpgradeCatalogue& upgrades, CheckSceneHost& scenes, PictureCheck& pictures,
-                  Problems& problems)
-      : mDishes(dishes),
-        mPersons(persons),
-        mUpgrades(upgrades),
-        mScenes(scenes),
-        mPictures(pictures),
-        mProblems(problems) {}
+  CheckLevelHooks(CheckSceneHost& scenes, PictureCheck& pictures, Problems& problems)
+      : mScenes(scenes), mPictures(pictures), mProblems(problems) {}
   std::string mWhere;
 
-  int DishTypeCount() const override { return int(mDishes.size()); }
-  int FindDishType(const std::string& name) const override {
-    for (size_t i = 0; i < mDishes.size(); ++i)
-      if (mDishes[i].mName == name) return int(i);
-    return -1;
-  }
-  bool IsRecipeOwned(const std::string&) const override { return true; }
-  int FindPersonType(const std::string& name) const override {
-    for (size_t i = 0; i < mPersons.size(); ++i)
-      if (mPersons[i].mName == name) return int(i);
-    return -1;
-  }
-  int FirstTableSetIndex(int restaurant) const override {
-    for (const auto& t : mUpgrades.mTableUpgrades)
-      if (t.mRestaurant == restaurant) return t.mIndex;
-    return -1;
-  }
-  int DecorTip(int decorIndex) const override {
-    return decorIndex >= 0 && decorIndex < int(mUpgrades.mDecorUpgrades.size())
-               ? mUpgrades.mDecorUpgrades[size_t(decorIndex)].mTip
-               : 0;
-  }
   bool EnteringBoard() const override { return true; }
   void ClearLevel() override {}
   void NewPixelHunt() override {}
@@ -203,10 +175,7 @@ class CheckLevelHooks : public Kiln::LevelLoadHooks {
     if (!sceneFile.empty()) CheckScene(sceneFile, mWhere);
   }
   void LoadPixelHunt(const std::string& description, const std::string& groups) override;
-  void QueueDishImages(Kiln::LevelImageQueue&) override {}
-  void QueueTableImages(Kiln::LevelImageQueue&) override {}
-  void QueuePersonImages(Kiln::LevelImageQueue&) override {}
-  void ApplyDecorPatch(int, int) override {}
+  void ApplyDecorPatch(const std::string&) override {}
   Kiln::Image* LoadLevelImage(const std::string& fileName) override {
     return mPictures.Check(fileName, mWhere) ? new Kiln::MemoryImage() : nullptr;
   }
@@ -242,9 +211,6 @@ class CheckLevelHooks : public Kiln::LevelLoadHooks {
   std::vector<std::string> mHuntFiles;
 
  private:
-  const std::vector<Kiln::DishType>& mDishes;
-  const std::vector<Kiln::PersonTypeEntry>& mPersons;
-  const Kiln::UpgradeCatalogue& mUpgrades;
   CheckSceneHost& mScenes;
   PictureCheck& mPictures;
   Problems& mProblems;
@@ -407,15 +373,19 @@ void CheckLevelAgainstOtherFiles(const Kiln::LevelData& level, const std::vector
     problems.push_back(where + ": music composition " + level.mComposition + " is not in music/music.xml");
 }
 
-void CheckLevels(CheckLevelHooks& hooks, const Kiln::UpgradeCatalogue& upgrades,
-                 const std::vector<Kiln::DishType>& dishes, const std::vector<Kiln::PersonTypeEntry>& persons,
-                 const CrossFacts& facts, Problems& problems) {
+void CheckLevels(CheckLevelHooks& hooks, Kiln::RunCatalogues& catalogues,
+                 const std::vector<Kiln::PersonTypeEntry>& persons, const CrossFacts& facts, Problems& problems) {
+  const Kiln::UpgradeCatalogue& upgrades = catalogues.mUpgradeCatalogue;
+  const std::vector<Kiln::DishType>& dishes = catalogues.mDishTypes;
   Kiln::LevelData level;
   for (int n = 1; n <= 70; ++n) {
+    // A player who owns every recipe: every dish a level lists is served.
     Kiln::PlayerProfile player;
     player.mLevel = n;
+    for (const Kiln::DishType& d : dishes) player.mOwnedDishes.push_back(d.mName);
     hooks.mWhere = "levels/levels.xml level " + std::to_string(n);
-    for (const std::string& p : Kiln::LoadLevel(level, player, hooks)) problems.push_back(hooks.mWhere + ": " + p);
+    for (const std::string& p : Kiln::LoadLevel(level, player, catalogues, hooks))
+      problems.push_back(hooks.mWhere + ": " + p);
     CheckLevelAgainstOtherFiles(level, dishes, facts, hooks.mWhere, problems);
     CheckLevelGuests(level, persons, hooks.mWhere, problems);
     // The map scene before the level.
@@ -500,9 +470,10 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
     Kiln::MusicCatalogue catalogue(&music);
     CheckMusicCatalogue(catalogue, music, problems);
 
-    std::vector<Kiln::DishType> dishes;
+    Kiln::RunCatalogues catalogues;
+    std::vector<Kiln::DishType>& dishes = catalogues.mDishTypes;
     std::vector<Kiln::PersonTypeEntry> persons;
-    Kiln::UpgradeCatalogue upgrades;
+    Kiln::UpgradeCatalogue& upgrades = catalogues.mUpgradeCatalogue;
     CheckCatalogue(Kiln::LoadDishTypes(&dishes), "levels/Dishes.xml", problems);
     CheckCatalogue(Kiln::LoadPersonTypes(&persons), "levels/Person_Types.xml", problems);
     CheckCatalogue(Kiln::LoadUpgrades(&upgrades), "levels/Upgrades.xml", problems);
@@ -513,10 +484,16 @@ std::vector<std::string> ValidateDataSet(const std::string& folder, const std::v
     std::vector<std::string> customerTypes;
     for (const Kiln::PersonTypeEntry& p : persons) customerTypes.push_back(p.mName);
     CheckSceneHost scenes(resources, pictures, customerTypes);
-    CheckLevelHooks hooks(dishes, persons, upgrades, scenes, pictures, problems);
+    // The level loader looks customer types up by the names the list gives;
+    // their animation sets are checked on their own above.
+    for (const Kiln::PersonTypeEntry& p : persons) {
+      catalogues.mPersonAnimes.push_back(std::make_unique<Kiln::PersonAnime>());
+      catalogues.mPersonAnimes.back()->mName = p.mName;
+    }
+    CheckLevelHooks hooks(scenes, pictures, problems);
     CheckDishCycles(dishes, problems);
     CheckUpgrades(upgrades, problems);
-    CheckLevels(hooks, upgrades, dishes, persons, ReadCrossFacts(catalogue), problems);
+    CheckLevels(hooks, catalogues, persons, ReadCrossFacts(catalogue), problems);
     CheckWantedTexts(hooks.mHuntFiles, language, problems);
   }
   CurrentPakInterface()->mPakRecordMap.clear();

@@ -46,10 +46,10 @@ AnimationEditor::~AnimationEditor() = default;
 
 PersonAnime* AnimationEditor::EditedSet() const {
   if (mEditorSet < 0 || mEditorSet >= SetCount()) return nullptr;
-  return mLevel.mPersonAnimes[static_cast<size_t>(mEditorSet)].get();
+  return mLevel.mCatalogues.mPersonAnimes[static_cast<size_t>(mEditorSet)].get();
 }
 
-int AnimationEditor::SetCount() const { return static_cast<int>(mLevel.mPersonAnimes.size()); }
+int AnimationEditor::SetCount() const { return static_cast<int>(mLevel.mCatalogues.mPersonAnimes.size()); }
 
 int AnimationEditor::StateCount() const {
   const PersonAnime* set = EditedSet();
@@ -79,7 +79,7 @@ void AnimationEditor::Open() {
   mEditorState = mEditorImage = mEditorHoverPerson = mEditorHoverImage = mEditorHoverState = mEditorHoverSet = -1;
   mEditorClickedImage = -1;
   mEditorFirstSet = mEditorStateScroll = mEditorImageScroll = 0;
-  for (auto& set : mLevel.mPersonAnimes) {
+  for (auto& set : mLevel.mCatalogues.mPersonAnimes) {
     if (set->mImagesLoaded && set->mImages.size() == set->mImageNames.size()) continue;
     set->UnloadImages();
     for (const std::string& name : set->mImageNames) {
@@ -354,7 +354,7 @@ void AnimationEditor::Draw(Graphics* g) {
       g->SetColor(kHover);
       g->DrawRect(x, 0, kSlot, kSlot);
     }
-    Image* first = ImageAt(*mLevel.mPersonAnimes[static_cast<size_t>(j)], 0);
+    Image* first = ImageAt(*mLevel.mCatalogues.mPersonAnimes[static_cast<size_t>(j)], 0);
     if (first != nullptr) g->DrawImage(first, x, 0, SlotWidth(first), kSlot);
   }
 

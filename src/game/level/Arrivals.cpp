@@ -75,7 +75,7 @@ int LevelState::ArrivalHalfHearts() const {
   // The decor's mood; a player without a decor entry (no catalogue) gets the
   // full five hearts rather than none.
   const PlayerProfile* player = mApp->Player();
-  const auto& decor = mUpgradeCatalogue.mDecorUpgrades;
+  const auto& decor = mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
   const int index = player ? player->mDecor2 : 0;
   if (index < 0 || index >= static_cast<int>(decor.size())) return kFullHalfHearts;
   return std::max(0, static_cast<int>(2.0 * decor[static_cast<size_t>(index)].mHeart));
@@ -161,7 +161,7 @@ bool LevelState::SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table
       chair = FirstFreeChair(table);
     }
     if (chair == nullptr) continue;
-    const int type = FindPersonType(person.mType);
+    const int type = mCatalogues.FindPersonType(person.mType);
     AddCustomer(type < 0 ? 0 : type, *chair, tableIndex);
     ++seated;
   }

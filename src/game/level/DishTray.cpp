@@ -118,7 +118,7 @@ void DishTray::UpdateFlight(LevelState& level) {
   const int update = level.mApp->UpdateCount();
   const bool due = level.mLevelType == LEVEL_NORMAL || (level.mLevelType == LEVEL_INLAY && update % 4 == 0) ||
                    (level.mLevelType == LEVEL_PIXEL_HUNT && update % 3 == 0);
-  if (!due || level.mEffectTemplates.count("effects/star.psi") == 0) return;
+  if (!due || level.mCatalogues.EffectTemplate("effects/star.psi") == nullptr) return;
   const int r1 = RandBelowInt(40);
   const int r2 = RandBelowInt(40);
   level.SpawnEffect("effects/star.psi", mX + static_cast<float>(r2 - 20), mY + static_cast<float>(r1 - 10));

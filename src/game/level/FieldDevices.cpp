@@ -5,8 +5,8 @@
 #include "base/Random.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/level/Person.h"
 #include "game/level/LevelTables.h"
+#include "game/level/Person.h"
 
 namespace Kiln {
 
@@ -116,7 +116,7 @@ void LevelState::UpdateBattery() {
     StopBattery();
     return;
   }
-  if (mApp->UpdateCount() % kBatterySparkPeriod == 0 && mEffectTemplates.count("effects/electro1.psi") != 0) {
+  if (mApp->UpdateCount() % kBatterySparkPeriod == 0 && mCatalogues.EffectTemplate("effects/electro1.psi") != nullptr) {
     const auto spark = [this](int x, int y) {
       SpawnEffect("effects/electro_small.psi", static_cast<float>(x), static_cast<float>(y));
     };

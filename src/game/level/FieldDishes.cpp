@@ -46,8 +46,8 @@ bool LevelState::PlaceCarriedTray() {
   DishTray* tray = mCarried;
   if (tray == nullptr) return false;
   tray->ClearCells();
-  if (tray->mDishType < 0 || tray->mDishType >= static_cast<int>(mDishTypes.size())) return false;
-  const DishType& d = mDishTypes[static_cast<size_t>(tray->mDishType)];
+  if (tray->mDishType < 0 || tray->mDishType >= static_cast<int>(mCatalogues.mDishTypes.size())) return false;
+  const DishType& d = mCatalogues.mDishTypes[static_cast<size_t>(tray->mDishType)];
   const ShapeOrigin o = OriginOf(*this, d, tray->mFieldX, tray->mFieldY);
   for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x) {
     for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
@@ -125,8 +125,8 @@ bool LevelState::PlaceCarriedTray() {
 }
 
 int LevelState::ScorePlacement(const DishTray& tray) const {
-  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(mDishTypes.size())) return 0;
-  const DishType& d = mDishTypes[static_cast<size_t>(tray.mDishType)];
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(mCatalogues.mDishTypes.size())) return 0;
+  const DishType& d = mCatalogues.mDishTypes[static_cast<size_t>(tray.mDishType)];
   const int rows = mRows, columns = mColumns;
   std::vector<int> o(static_cast<size_t>(rows * columns), 0), m(o.size(), 0);
   const auto inside = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < columns; };
@@ -199,8 +199,8 @@ void LevelState::PreviewCarriedTray() {
   DishTray* tray = mCarried;
   if (tray == nullptr) return;
   tray->ClearCells();
-  if (tray->mDishType < 0 || tray->mDishType >= static_cast<int>(mDishTypes.size())) return;
-  const DishType& d = mDishTypes[static_cast<size_t>(tray->mDishType)];
+  if (tray->mDishType < 0 || tray->mDishType >= static_cast<int>(mCatalogues.mDishTypes.size())) return;
+  const DishType& d = mCatalogues.mDishTypes[static_cast<size_t>(tray->mDishType)];
   const ShapeOrigin o = OriginOf(*this, d, tray->mFieldX, tray->mFieldY);
   for (int x = 0; x < d.mSizeX; ++x) {
     for (int y = 0; y < d.mSizeY; ++y) {

@@ -44,8 +44,7 @@ void LevelState::SpawnTrail(int x0, int y0, int x1, int y1, int steps) {
   if (d < kShortTrail && steps < kLateTrailSteps) return;
   const int n = static_cast<int>(d / kTrailSpacing);
   if (n == 0) return;
-  auto found = mEffectTemplates.find(kTrailEffect);
-  if (found == mEffectTemplates.end() || !found->second) return;
+  if (mCatalogues.EffectTemplate(kTrailEffect) == nullptr) return;
   const int dx = std::abs(x1 - x0);
   const int dy = std::abs(y1 - y0);
   // A trail that falls far swings wider.
@@ -56,8 +55,7 @@ void LevelState::SpawnTrail(int x0, int y0, int x1, int y1, int steps) {
     const float a = static_cast<float>(6 * i * 3.1415927 / n);
     const float s = std::sin(a);
     const int px = static_cast<int>(s * amplitude + static_cast<float>(gx));
-    ParticleEmitter* spawned = mEffects.SpawnEmitter(*found->second, static_cast<float>(px), static_cast<float>(gy));
-    if (spawned != nullptr) spawned->mAdditive = true;
+    SpawnEffect(kTrailEffect, static_cast<float>(px), static_cast<float>(gy));
   }
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/Common.h"
+#include "game/data/LevelPictures.h"
 #include "game/data/PlayerProfile.h"
+#include "game/level/RunCatalogues.h"
 #include "graphics/Image.h"
 
 namespace Kiln {
@@ -22,6 +24,20 @@ void LevelData::Clear() {
   mGroupWeights.clear();
   mPersonGroups.clear();
   mImageQueue.Clear();
+  // The tables that showed them are gone.
+  mTablePictures.clear();
+}
+
+void LevelData::ShowTablePictures() {
+  for (size_t i = 0; i < mTables.size() && i < mTablePictures.size(); ++i) {
+    GroupChair& table = *mTables[i];
+    const TablePictures& pictures = mTablePictures[i];
+    table.mImage = pictures.mTable.get();
+    table.mPlateImage = pictures.mPlate.get();
+    for (size_t c = 0; c < table.mChairs.size() && c < pictures.mChairs.size(); ++c) {
+      table.mChairs[c]->mImage = pictures.mChairs[c].get();
+    }
+  }
 }
 
 void LevelData::LoadTableLayout(const std::string& fileName, int eatTime, int tipPercent, LevelFileProblems& problems) {
@@ -54,9 +70,11 @@ namespace {
 
 class LevelReader {
  public:
-  LevelReader(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks, XMLParser& parser)
+  LevelReader(LevelData& level, PlayerProfile& player, RunCatalogues& catalogues, LevelLoadHooks& hooks,
+              XMLParser& parser)
       : mLevel(level),
         mPlayer(player),
+        mCatalogues(catalogues),
         mHooks(hooks),
         mParser(parser),
         mWords({level.mTables, level.mTableSlots, level.mTableNumberDy}, false, TipPercent()) {}
@@ -66,7 +84,8 @@ class LevelReader {
   LevelFileProblems mProblems;
 
  private:
-  int TipPercent() const { return mHooks.DecorTip(mPlayer.mDecor1); }
+  int TipPercent() const { return mCatalogues.DecorTip(mPlayer.mDecor1); }
+  bool IsRecipeOwned(const std::string& name) const;
   void ApplyLevelAttributes(const XMLElement& element);
   void EnterRestaurant(int restaurant);
   void Start(const XMLElement& element);
@@ -78,9 +97,13 @@ class LevelReader {
   void CheckScriptedGroup();
   void ReadTables(const XMLElement& element);
   void QueueProductImages();
+  void QueueTableImages();
+  void QueuePersonImages();
+  void ApplyDecorPatch(int decorIndex, int which);
 
   LevelData& mLevel;
   PlayerProfile& mPlayer;
+  RunCatalogues& mCatalogues;
   LevelLoadHooks& mHooks;
   XMLParser& mParser;
   TableWordReader mWords;
@@ -131,7 +154,7 @@ void LevelReader::Start(const XMLElement& element) {
   if (!mChosen) return;
   if (mWords.Start(element, mEatTime, mParser, mProblems)) return;
   if (name == "DishWeights") {
-    const size_t count = static_cast<size_t>(std::max(0, mHooks.DishTypeCount()));
+    const size_t count = static_cast<size_t>(std::max(0, static_cast<int>(mCatalogues.mDishTypes.size())));
     mLevel.mDishWeights.assign(count, 0);
     mLevel.mDishOwned.assign(count, 0);
     mLevel.mDishCounts.assign(count, 1);
@@ -160,7 +183,7 @@ void LevelReader::Start(const XMLElement& element) {
     mScripted.mPersons.push_back({AttributeText(element, "Type"), AttributeText(element, "Chair") == "flip" ? 1 : 0});
   } else if (name == "DishType") {
     if (!HasAttribute(element, "Dish")) return;
-    const int dish = mHooks.FindDishType(AttributeText(element, "Dish"));
+    const int dish = mCatalogues.FindDishType(AttributeText(element, "Dish"));
     if (dish < 0) {
       mProblems.Add(mParser, "DishType names no dish type '" + AttributeText(element, "Dish") + "'");
       return;
@@ -236,7 +259,7 @@ void LevelReader::EnterRestaurant(int restaurant) {
   } else if (restaurant >= 1 && restaurant < kNumRestaurants) {
     mPlayer.mRestaurant = restaurant;
     // Entering a restaurant gives it at least its first table set.
-    const int first = mHooks.FirstTableSetIndex(restaurant);
+    const int first = mCatalogues.FirstTableSetIndex(restaurant);
     int& tableSet = mPlayer.mTablePairs[static_cast<size_t>(restaurant)].second;
     if (first >= 0 && tableSet < first) tableSet = first;
   }
@@ -245,7 +268,7 @@ void LevelReader::EnterRestaurant(int restaurant) {
 void LevelReader::ReadDish(const XMLElement& element) {
   if (!HasAttribute(element, "Name")) return;
   const std::string& name = AttributeText(element, "Name");
-  const int dish = mHooks.FindDishType(name);
+  const int dish = mCatalogues.FindDishType(name);
   if (dish < 0) return;
   const size_t index = static_cast<size_t>(dish);
   if (index >= mLevel.mDishWeights.size() || index >= mLevel.mDishOwned.size()) {
@@ -253,13 +276,13 @@ void LevelReader::ReadDish(const XMLElement& element) {
     return;
   }
   mLevel.mDishWeights[index] = IntAttribute(element, "Weight");
-  mLevel.mDishOwned[index] = mHooks.IsRecipeOwned(name) ? 1 : 0;
+  mLevel.mDishOwned[index] = IsRecipeOwned(name) ? 1 : 0;
 }
 
 void LevelReader::ReadGroup(const XMLElement& element) {
   PersonGroup group;
-  if (HasAttribute(element, "Person1")) group.mPerson1 = mHooks.FindPersonType(AttributeText(element, "Person1"));
-  if (HasAttribute(element, "Person2")) group.mPerson2 = mHooks.FindPersonType(AttributeText(element, "Person2"));
+  if (HasAttribute(element, "Person1")) group.mPerson1 = mCatalogues.FindPersonType(AttributeText(element, "Person1"));
+  if (HasAttribute(element, "Person2")) group.mPerson2 = mCatalogues.FindPersonType(AttributeText(element, "Person2"));
   group.mDishCountWeights = {IntAttribute(element, "WeightDish1"), IntAttribute(element, "WeightDish2")};
   // A group without a weight leaves the two lists out of step, as the data expects.
   if (HasAttribute(element, "Weight")) mLevel.mGroupWeights.push_back(IntAttribute(element, "Weight"));
@@ -352,6 +375,44 @@ void LevelReader::QueueProductImages() {
   for (size_t i = 0; i < mProducts.size(); ++i) mLevel.mImageQueue.Queue(&mLevel.mProductImages[i], mProducts[i]);
 }
 
+bool LevelReader::IsRecipeOwned(const std::string& name) const {
+  const auto& owned = mPlayer.mOwnedDishes;
+  return std::find(owned.begin(), owned.end(), name) != owned.end();
+}
+
+void LevelReader::QueueTableImages() {
+  // The level data keeps the pictures; the tables are pointed at them once
+  // loaded, so that no table owns, or leaks, what it shows.
+  mLevel.mTablePictures.clear();
+  mLevel.mTablePictures.resize(mLevel.mTables.size());
+  std::vector<TablePictureSlots> slots;
+  for (size_t i = 0; i < mLevel.mTables.size(); ++i) {
+    LevelData::TablePictures& pictures = mLevel.mTablePictures[i];
+    pictures.mChairs.resize(mLevel.mTables[i]->mChairs.size());
+    TablePictureSlots slot{&pictures.mTable, &pictures.mPlate, {}};
+    for (auto& chair : pictures.mChairs) slot.mChairImages.push_back(&chair);
+    slots.push_back(std::move(slot));
+  }
+  const LevelImageList& images = mLevel.mLevelImages;
+  const LevelImageLookup findFile = [&images](const std::string& name) -> const std::string* {
+    const LevelImageEntry* entry = images.FindByName(name);
+    return entry != nullptr ? &entry->mFileName : nullptr;
+  };
+  Kiln::QueueTableImages(slots, mLevel.mLevelType, mCatalogues.mUpgradeCatalogue.mTableUpgrades, mPlayer, findFile,
+                         mLevel.mImageQueue);
+}
+
+void LevelReader::QueuePersonImages() {
+  for (const std::unique_ptr<PersonAnime>& anime : mCatalogues.mPersonAnimes) anime->LoadImages(mLevel.mImageQueue);
+}
+
+void LevelReader::ApplyDecorPatch(int decorIndex, int which) {
+  const auto& decor = mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
+  if (decorIndex < 0 || decorIndex >= static_cast<int>(decor.size())) return;
+  const DecorUpgrade& entry = decor[static_cast<size_t>(decorIndex)];
+  mHooks.ApplyDecorPatch(which == 1 ? entry.mScript1 : entry.mScript2);
+}
+
 void LevelReader::AfterReading() {
   const bool entering = mHooks.EnteringBoard();
   if (!mLevel.mBackgroundComics.empty() && entering) mHooks.StartBackgroundScene(mLevel.mBackgroundComics);
@@ -370,12 +431,12 @@ void LevelReader::AfterReading() {
     mLevel.mTipsCount = pictures;
   }
   QueueProductImages();
-  mHooks.QueueDishImages(mLevel.mImageQueue);
-  mHooks.QueueTableImages(mLevel.mImageQueue);
-  mHooks.QueuePersonImages(mLevel.mImageQueue);
+  Kiln::QueueDishImages(mCatalogues.mDishTypes, mLevel.mDishWeights, mLevel.mDishOwned, mLevel.mImageQueue);
+  QueueTableImages();
+  QueuePersonImages();
   if (mLevel.mLevelType == LEVEL_NORMAL && entering) {
-    if (mPlayer.mDecor1 == mPlayer.mRestaurant + 1) mHooks.ApplyDecorPatch(mPlayer.mDecor1, 1);
-    if (mPlayer.mDecor2 == mPlayer.mRestaurant + 1) mHooks.ApplyDecorPatch(mPlayer.mDecor2, 2);
+    if (mPlayer.mDecor1 == mPlayer.mRestaurant + 1) ApplyDecorPatch(mPlayer.mDecor1, 1);
+    if (mPlayer.mDecor2 == mPlayer.mRestaurant + 1) ApplyDecorPatch(mPlayer.mDecor2, 2);
   }
   mLevel.mImageQueue.LoadAll(mHooks);
   mLevel.mFrozen = false;
@@ -383,17 +444,19 @@ void LevelReader::AfterReading() {
 
 }  // namespace
 
-std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks, XMLParser& parser) {
-  LevelReader reader(level, player, hooks, parser);
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, RunCatalogues& catalogues,
+                                   LevelLoadHooks& hooks, XMLParser& parser) {
+  LevelReader reader(level, player, catalogues, hooks, parser);
   reader.Read();
   reader.AfterReading();
   return reader.mProblems.List();
 }
 
-std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks) {
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, RunCatalogues& catalogues,
+                                   LevelLoadHooks& hooks) {
   XMLParser parser;
   if (!parser.OpenFile(kLevelFileName)) return {parser.GetErrorText()};
-  return LoadLevel(level, player, hooks, parser);
+  return LoadLevel(level, player, catalogues, hooks, parser);
 }
 
 }  // namespace Kiln

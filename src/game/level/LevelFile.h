@@ -16,6 +16,7 @@
 namespace Kiln {
 
 struct PlayerProfile;
+struct RunCatalogues;
 
 constexpr int kFieldMaxColumns = 10;
 constexpr int kFieldRows = 8;
@@ -57,21 +58,10 @@ struct ScriptedGroup {
 
 using FieldGrid = std::array<std::array<int, kFieldRows>, kFieldMaxColumns>;  // [column][row]
 
-// What the level loader needs of the game around it: the catalogues it looks
-// names up in, and the steps after reading that other parts of the game own.
+// What the level loader hands to the game around it: the steps after reading
+// that other parts of the game own, and the loading pass of the pictures.
 class LevelLoadHooks : public LevelImageLoader {
  public:
-  // Dish types, in catalogue order.
-  virtual int DishTypeCount() const = 0;
-  virtual int FindDishType(const std::string& name) const = 0;  // -1 when none
-  virtual bool IsRecipeOwned(const std::string& name) const = 0;
-  // Customer types: the first whose name matches, -1 when none.
-  virtual int FindPersonType(const std::string& name) const = 0;
-  // The catalogue index of the first table set of the restaurant, -1 when none.
-  virtual int FirstTableSetIndex(int restaurant) const = 0;
-  // The tip percent of a decor entry (0 for an index the catalogue lacks).
-  virtual int DecorTip(int decorIndex) const = 0;
-
   // The level is being entered or restarted on the board (the screen
   // transition's target is the board interface): only then are its scene, its
   // pixel-hunt files and its decor patches loaded.
@@ -84,11 +74,8 @@ class LevelLoadHooks : public LevelImageLoader {
   // After reading, in this order.
   virtual void StartBackgroundScene(const std::string& sceneFile) = 0;
   virtual void LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) = 0;
-  virtual void QueueDishImages(LevelImageQueue& queue) = 0;
-  virtual void QueueTableImages(LevelImageQueue& queue) = 0;
-  virtual void QueuePersonImages(LevelImageQueue& queue) = 0;
-  // which: 1 for the first decor slot's patch, 2 for the second.
-  virtual void ApplyDecorPatch(int decorIndex, int which) = 0;
+  // A decor item's patch script, applied to the level's scene.
+  virtual void ApplyDecorPatch(const std::string& script) = 0;
 };
 
 // The part of the level state that the level file fills. Fields without a
@@ -99,9 +86,11 @@ struct LevelData {
   LevelData(const LevelData&) = delete;
   LevelData& operator=(const LevelData&) = delete;
 
-  // Empties what belongs to one level: tables, groups, dish lists, the image
-  // queue and the scene's name. Numbers and the product images stay.
+  // Empties what belongs to one level: tables and their pictures, groups, dish
+  // lists, the image queue and the scene's name. Numbers and the product images stay.
   void Clear();
+  // Points every table and chair at its loaded picture.
+  void ShowTablePictures();
   // Reads a table layout file: its tables join the level's, and its hearts and
   // bubble offsets reach every table. A file that cannot be opened changes nothing.
   void LoadTableLayout(const std::string& fileName, int eatTime, int tipPercent, LevelFileProblems& problems);
@@ -137,6 +126,13 @@ struct LevelData {
   int mCoinY = 10;
   // dining room
   TableList mTables;
+  // The pictures of the level's tables, plates and chairs, which the tables
+  // show but do not own: per table its picture, its plate and one per chair.
+  struct TablePictures {
+    std::unique_ptr<Image> mTable, mPlate;
+    std::vector<std::unique_ptr<Image>> mChairs;
+  };
+  std::vector<TablePictures> mTablePictures;
   std::vector<TableSlot> mTableSlots;
   int mTableNumberDy = 0;
   int mTimeHeart = 0;
@@ -164,12 +160,16 @@ struct LevelData {
   int mButtonY = 0;
 };
 
-// Reads the player's level from "levels\levels.xml" into the level data and
-// builds what it needs: scene, pixel hunt, decor patches, then every queued
-// picture. Without a readable file nothing changes. Returns the problems met
-// (each naming the file, and the line when known); none stops the load.
-std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks);
+// Reads the player's level from "levels\levels.xml" into the level data, with
+// names looked up in the run's catalogues, and builds what it needs: scene,
+// pixel hunt, decor patches, then every queued picture (the dish and customer
+// pictures into the catalogues' records, the tables' into the level data).
+// Without a readable file nothing changes. Returns the problems met (each
+// naming the file, and the line when known); none stops the load.
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, RunCatalogues& catalogues,
+                                   LevelLoadHooks& hooks);
 // The same over an open parser (for data that is not on disk).
-std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, LevelLoadHooks& hooks, XMLParser& parser);
+std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, RunCatalogues& catalogues,
+                                   LevelLoadHooks& hooks, XMLParser& parser);
 
 }  // namespace Kiln

@@ -5,7 +5,6 @@
 // field items, map shops); CheckHintDone; the hover cursor; target finders.
 #include <optional>
 
-#include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
@@ -304,8 +303,8 @@ class HintPlanner {
   }
 
   std::optional<HintShow> MapShops() const {
-    if (mL.mMapComics == nullptr || mL.mMapComics->mTick <= kMapSceneWait || !OnMap()) return std::nullopt;
     const LevelHost::MapHintView map = mL.mApp->MapHints();
+    if (map.mShopSceneTick <= kMapSceneWait || !OnMap()) return std::nullopt;
     // The tip ends only when the pointer rests on the dish, and the map's
     // buttons wait for it: a dish that is not on sale yet (a question mark,
     // no picture) could never end it, so the tip waits for the dish instead.

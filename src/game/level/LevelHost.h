@@ -1,21 +1,22 @@
 #pragma once
 // What the level needs of the application around it. The game's application
-// object implements this; tests and tools supply their own.
+// object implements this; tests and tools supply their own. The level's pictures
+// load through it, while the screen shows the loading pass.
 #include <memory>
 #include <string>
 
+#include "game/data/LevelImageQueue.h"
 #include "graphics/MemoryImage.h"
 
 namespace Kiln {
 
+class ComicsHost;
 class Image;
-class LevelState;
+class PixelHuntHost;
 struct PlayerProfile;
 
-class LevelHost {
+class LevelHost : public LevelImageLoader {
  public:
-  virtual ~LevelHost() = default;
-
   // The application's update count: periodic effects are timed on it.
   virtual int UpdateCount() const = 0;
   // Plays a sound effect once (a SOUND_ handle).
@@ -36,9 +37,12 @@ class LevelHost {
   // Language texts by number and by marker name; empty when unknown.
   virtual std::string LevelText(int number) const = 0;
   virtual std::string LevelTextByMarker(const std::string& marker) const = 0;
-  // Reads the current player's level from the level list into `level` (the
-  // loader clears the previous level first) and loads its pictures.
-  virtual void LoadLevelFile(LevelState& level) = 0;
+  // A problem the level plays on through (a broken level file or scene).
+  virtual void Note(const std::string& problem) = 0;
+  // What the level's scene and its pixel hunt are built over; null where
+  // neither can be built (the level then has none).
+  virtual ComicsHost* SceneHost() = 0;
+  virtual PixelHuntHost* HuntHost() = 0;
   // A picture from the data folder, owned by the caller; null when it cannot be read.
   virtual std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& fileName) = 0;
   // The screen change in progress (or the last one) brings in the board.
@@ -48,8 +52,10 @@ class LevelHost {
   // The level may greet the player with its intro texts: not while the title
   // has the focus, nor while the map is shown or about to start the level.
   virtual bool IntroTextsAllowed() const = 0;
-  // The map takes the restaurant of the level being started.
+  // The map takes the restaurant of the level being started, and lets its shop
+  // scene go.
   virtual void RefreshMapRestaurant() = 0;
+  virtual void DropMapScene() = 0;
   virtual void HideHint() = 0;
   // Music: the level's composition after a fade, the keep-alive of the
   // current track, and silence at the end of a level.
@@ -90,6 +96,8 @@ class LevelHost {
     int mDecorX = 0, mDecorY = 0, mPlateX = 0, mPlateY = 0;
     int mCoffeeX = 0, mCoffeeY = 0, mBatteryX = 0, mBatteryY = 0;
     bool mHoverDecor = false, mHoverPlate = false, mHoverCoffee = false, mHoverBattery = false;
+    // The ticks the map's shop scene has played; -1 while it has none.
+    int mShopSceneTick = -1;
   };
   virtual MapHintView MapHints() const = 0;
 

@@ -264,8 +264,8 @@ void LevelState::DropCarriedTray() {
 }
 
 void LevelState::SendTrayHome(DishTray& tray) {
-  if (tray.mDishType >= 0 && tray.mDishType < static_cast<int>(mDishTypes.size())) {
-    const int mainDish = mDishTypes[static_cast<size_t>(tray.mDishType)].mMainDish;
+  if (tray.mDishType >= 0 && tray.mDishType < static_cast<int>(mCatalogues.mDishTypes.size())) {
+    const int mainDish = mCatalogues.mDishTypes[static_cast<size_t>(tray.mDishType)].mMainDish;
     if (mainDish >= 0) tray.mDishType = mainDish;
   }
   tray.FlyTo(tray.mFieldX, tray.mFieldY, tray.mHomeX, tray.mHomeY, 1500.0f);
@@ -278,8 +278,8 @@ void LevelState::SendTrayHome(DishTray& tray) {
 
 void LevelState::TurnCarriedTray(bool next, int x, int y) {
   DishTray& tray = *mCarried;
-  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(mDishTypes.size())) return;
-  const DishType& type = mDishTypes[static_cast<size_t>(tray.mDishType)];
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(mCatalogues.mDishTypes.size())) return;
+  const DishType& type = mCatalogues.mDishTypes[static_cast<size_t>(tray.mDishType)];
   const int turned = next ? type.mNextRot : type.mPrevRot;
   if (turned >= 0) tray.mDishType = turned;
   MouseMove(x, y);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
@@ -60,7 +59,7 @@ double LevelState::UpgradeEntryValue(EquipmentSlot item) const {
       profileSlot >= kNumUpgradeSlots) {
     return 0.0;
   }
-  const auto& entries = mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(table)];
+  const auto& entries = mCatalogues.mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(table)];
   const int bought = player->mUpgradeLevels[static_cast<size_t>(profileSlot)];
   if (bought < 0 || bought >= static_cast<int>(entries.size())) return 0.0;
   return entries[static_cast<size_t>(bought)].mValue;
@@ -141,36 +140,13 @@ void LevelState::PutTablesAtIntroStart() {
 }
 
 void LevelState::ResetAttempt() {
-  mServedCount = mLostCount = 0;
-  mMoneyEarned = mMoney = 0;
-  mBonusCoins = mExtraCoins = 0;
-
-  PlayerProfile* player = Player();
+  static_cast<LevelAttempt&>(*this) = LevelAttempt{};
   const int reduction = static_cast<int>(mBatteryChargeReduction);
+  const PlayerProfile* player = Player();
   mBatteryCharge = std::max(10 - reduction, player ? player->mCarriedCharge : 0);
-  mBatteryCapacity = 10;
   // The level that introduces the battery starts with it full.
   if (mApp->ProfileLevel() == mEnableLevels[2]) mBatteryCharge = mBatteryCapacity;
-
-  mHintTrayPending = false;
-  mBatteryRunning = false;
-  mBatteryTimer = 0;
-  mChargeCounter = 0;
-  mChargeThreshold = 30;
-  mRepairCounter = 0;
-  mRepairThreshold = 60;
   mCoffeeCapacity = UpgradeValue(EQUIP_COFFEE_CAPACITY);
-  mCoffeeLevel = 0;
-  mCarryingCoffee = false;
-  mCarryingRepair = false;
-  mRunsInCascade = 0;
-  mIdleTicks = 0;
-  mActiveHint = -1;
-  mHoverRefreshPending = false;
-  mPendingCoin = false;
-  mCoffeeReadySounded = false;
-  mStopped = false;
-  mServiceMoney = 0;
 }
 
 void LevelState::ShowIntroTexts() {
@@ -211,20 +187,12 @@ void LevelState::DropCellsIn() {
 
 void LevelState::StartLevel() {
   mLevelImages.Clear();
-  mMoneyShown = false;
-  mTick = 0;
-  mTimeUpTick = -1;
-  mResultOpened = false;
-  mLevelFailed = false;
-  mArrivalLock = false;
-  mFieldHintsOn = true;
   mTableNumberDy = 0;
-  mTrophyCounters = {};
-  mMapComics.reset();
+  mApp->DropMapScene();
   mApp->HideHint();
   ApplyUpgradeValues();
 
-  mApp->LoadLevelFile(*this);
+  LoadLevelFile();
   LoadFieldPicture();
   PutTablesAtIntroStart();
 
@@ -240,6 +208,7 @@ void LevelState::StartLevel() {
     mInlayTicks = 0;
     mInlaySkipped = false;
   }
+  // The attempt starts once the field has settled: the settling's runs pay nothing.
   ResetAttempt();
   if (mApp->ProfileLevel() == 1 && mLevelType == LEVEL_NORMAL) ApplyTutorialLayout();
 

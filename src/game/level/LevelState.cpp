@@ -2,6 +2,7 @@
 
 #include "base/Random.h"
 #include "game/comics/Comics.h"
+#include "game/comics/ComicsPatch.h"
 #include "game/level/AnimationEditor.h"
 #include "game/level/Person.h"
 #include "game/level/PixelHunt.h"
@@ -11,34 +12,15 @@ namespace Kiln {
 
 // --- Construction and clearing ---------------------------------------------------
 
-LevelState::LevelState(LevelHost* host) : mApp(host) {}
+LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues) : mApp(host), mCatalogues(catalogues) {}
 
 LevelState::~LevelState() { Clear(); }
 
-std::vector<std::string> LevelState::Init() {
-  std::vector<std::string> problems = LoadPersonTypes();
+void LevelState::Init() {
   // The record always holds a complete field, even before the first level.
   BuildField();
-  auto note = [&problems](const CatalogueResult& result, const char* fileName) {
-    if (!result.Loaded()) problems.push_back(result.Problem(fileName));
-  };
-  note(Kiln::LoadDishTypes(&mDishTypes), kDishTypesFile);
-  mArrivalLock = false;
-  mLevelFailed = false;
-  mBatteryX = 661;
-  mBatteryY = 511;
-  mCoinX = 150;
-  mCoinY = 10;
-  note(Kiln::LoadUpgrades(&mUpgradeCatalogue), kUpgradesFile);
-  mEnableLevels = mUpgradeCatalogue.mEnableLevels;
-  mComboThresholds = mUpgradeCatalogue.mComboThresholds;
-  LoadEffectTemplates();
-  mBackgroundImage = nullptr;
-  mLevelImages.Clear();
-  ClearPointers();
-  mCarried = nullptr;
-  mHoveredTable = nullptr;
-  return problems;
+  mEnableLevels = mCatalogues.mUpgradeCatalogue.mEnableLevels;
+  mComboThresholds = mCatalogues.mUpgradeCatalogue.mComboThresholds;
 }
 
 void LevelState::ClearPointers() {
@@ -71,51 +53,59 @@ void LevelState::Clear() {
   mHoveredPerson = nullptr;
   mArrivalTimer = 500;
   LevelData::Clear();
-  // The tables that showed them are gone.
-  mTablePictures.clear();
   ClearField();
 }
 
-void LevelState::ShowTablePictures() {
-  for (size_t i = 0; i < mTables.size() && i < mTablePictures.size(); ++i) {
-    GroupChair& table = *mTables[i];
-    const TablePictures& pictures = mTablePictures[i];
-    table.mImage = pictures.mTable.get();
-    table.mPlateImage = pictures.mPlate.get();
-    for (size_t c = 0; c < table.mChairs.size() && c < pictures.mChairs.size(); ++c) {
-      table.mChairs[c]->mImage = pictures.mChairs[c].get();
-    }
+// --- Reading the level file ------------------------------------------------------
+
+namespace {
+
+// The reader's steps that build the level's own scene and hunt; the pictures
+// and the screen the loading pass draws on belong to the application.
+class LevelFileHooks : public LevelLoadHooks {
+ public:
+  explicit LevelFileHooks(LevelState& level) : mLevel(level), mApp(*level.mApp) {}
+
+  bool EnteringBoard() const override { return mApp.EnteringBoard(); }
+  void ClearLevel() override { mLevel.Clear(); }
+  void NewPixelHunt() override {
+    if (PixelHuntHost* host = mApp.HuntHost()) mLevel.mPixelHunt = std::make_unique<PixelHunt>(host);
   }
-}
-
-// --- Customer types ----------------------------------------------------------------
-
-std::vector<std::string> LevelState::LoadPersonTypes(const std::string& fileName) {
-  std::vector<std::string> problems;
-  std::vector<PersonTypeEntry> entries;
-  const CatalogueResult list = Kiln::LoadPersonTypes(&entries, fileName);
-  if (!list.Loaded()) problems.push_back(list.Problem(fileName));
-  auto make = [&problems](const std::string& animeFile) {
-    auto anime = std::make_unique<PersonAnime>();
-    if (animeFile.empty()) return anime;
-    // A set whose file is missing or broken stays empty: its customers draw nothing.
-    const CatalogueResult read = anime->Load(animeFile);
-    if (!read.Loaded()) problems.push_back(read.Problem(animeFile));
-    return anime;
-  };
-  AddPersonAnimes(std::move(entries), make, &mPersonAnimes, &mPersonTypeFlags);
-  return problems;
-}
-
-int LevelState::FindPersonType(const std::string& name) const {
-  for (size_t i = 0; i < mPersonAnimes.size(); ++i) {
-    if (mPersonAnimes[i]->mName == name) return static_cast<int>(i);
+  void StartBackgroundScene(const std::string& sceneFile) override {
+    ComicsHost* host = mApp.SceneHost();
+    if (host == nullptr) return;
+    mLevel.mComics = std::make_unique<Comics>(host);
+    if (!mLevel.mComics->LoadScript(sceneFile)) mApp.Note(mLevel.mComics->GetErrorText());
   }
-  return -1;
-}
+  void LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) override {
+    if (mLevel.mPixelHunt == nullptr) NewPixelHunt();
+    if (mLevel.mPixelHunt == nullptr) return;
+    mLevel.mPixelHunt->Load(descriptionFile);
+    mLevel.mPixelHunt->LoadGroups(groupFile);
+  }
+  void ApplyDecorPatch(const std::string& script) override {
+    ComicsHost* host = mApp.SceneHost();
+    if (host == nullptr || mLevel.mComics == nullptr) return;
+    ComicsPatch patch(host, mLevel.mComics.get());
+    if (patch.Load(script)) patch.Apply();
+  }
+  Image* LoadLevelImage(const std::string& fileName) override { return mApp.LoadLevelImage(fileName); }
+  void LoadingFrameAdvanced() override { mApp.LoadingFrameAdvanced(); }
+  void RedrawLoadingScreen() override { mApp.RedrawLoadingScreen(); }
 
-void LevelState::QueuePersonImages(LevelImageQueue& queue) {
-  for (const std::unique_ptr<PersonAnime>& anime : mPersonAnimes) anime->LoadImages(queue);
+ private:
+  LevelState& mLevel;
+  LevelHost& mApp;
+};
+
+}  // namespace
+
+void LevelState::LoadLevelFile() {
+  PlayerProfile* player = Player();
+  if (player == nullptr) return;
+  LevelFileHooks hooks(*this);
+  for (const std::string& problem : LoadLevel(*this, *player, mCatalogues, hooks)) mApp->Note(problem);
+  ShowTablePictures();
 }
 
 // --- Field build -----------------------------------------------------------------
@@ -224,9 +214,9 @@ void LevelState::CheckIdle() {
 // --- Effects ---------------------------------------------------------------------
 
 ParticleEmitter* LevelState::SpawnEffect(std::string_view name, float x, float y) {
-  auto found = mEffectTemplates.find(name);
-  if (found == mEffectTemplates.end() || !found->second) return nullptr;
-  ParticleEmitter* emitter = mEffects.SpawnEmitter(*found->second, x, y);
+  const ParticleEmitter* model = mCatalogues.EffectTemplate(name);
+  if (model == nullptr) return nullptr;
+  ParticleEmitter* emitter = mEffects.SpawnEmitter(*model, x, y);
   if (emitter != nullptr) emitter->mAdditive = true;
   return emitter;
 }

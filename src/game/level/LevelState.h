@@ -1,29 +1,32 @@
 #pragma once
 // The model of the level being played: the match-three stove, the dining room
-// and the level's life around them, over the part the level file fills
-// (LevelData). One record lives for the whole run and is reused from level to
-// level; a new attempt resets what one attempt changes.
+// and the level's life around them. Its state is grouped by how long it lives:
+//   LevelData     what the level file gives (LevelFile.h)
+//   LevelAttempt  what one attempt changes; a new attempt assigns a fresh one
+//   LevelRun      what lives across the levels of the run
+//   LevelState    what one level builds: the field, the room, its scene and
+//                 pictures, and the pointers into them
+// The run-wide catalogues (dish types, equipment, customer types, effect
+// templates) belong to the application, which lends them to the level.
 //
 // Sections of the class, in order:
-//   field         customer types, field build and tick, swapping, runs, moves,
-//                 money and field effects
+//   life          construction, clearing, reading the level file
+//   field         field build and tick, swapping, runs, moves, money and
+//                 field effects
 //   stove         field drawing, dishes on the field, devices
-//   life          preparation, what the record owns, input
+//   input         the pointer and keys over the level
 //   dining room   arrivals, table service, trays and serving
 //   level life    start, tick, drawing, end, money, floating items, tutorial
-//                 hints, the equipment values, then the run's and the field's
-//                 fields
+//                 hints, the equipment values
+//   fields        the level's own state
 #include <array>
 #include <climits>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "game/data/DishTypes.h"
 #include "game/data/Equipment.h"
-#include "game/data/UpgradeCatalogue.h"
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
@@ -32,6 +35,7 @@
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
 #include "game/level/StillLayer.h"
+#include "game/level/RunCatalogues.h"
 #include "game/level/TrophyCheck.h"
 #include "graphics/ParticleManager.h"
 
@@ -64,32 +68,106 @@ enum TrophyCounter {
   TROPHY_COUNT_BOMBS = 3,        // bombs exploded, by clicks and by runs
 };
 
-class LevelState : public LevelData {
+// What one attempt at a level changes, each with the value every attempt
+// starts from. The level's start assigns a fresh one once the new field has
+// settled (the settling's own runs pay nothing), then sets the values the
+// player's equipment gives.
+struct LevelAttempt {
+  // clock and result
+  int mTick = 0;
+  int mTimeUpTick = -1;        // update count of the time-up sound; -1 before it
+  bool mResultOpened = false;  // a result window has opened for this attempt
+  bool mLevelFailed = false;
+  bool mStopped = false;  // the level takes no more input: it has ended
+  // money
+  int mMoney = 0;
+  int mMoneyEarned = 0;
+  int mBonusCoins = 0;
+  int mExtraCoins = 0;
+  int mServiceMoney = 0;
+  bool mMoneyShown = false;
+  // dining room
+  int mServedCount = 0;
+  int mLostCount = 0;
+  bool mArrivalLock = false;
+  // field
+  int mRunsInCascade = 0;
+  int mIdleTicks = 0;
+  bool mPendingCoin = false;
+  bool mFieldHintsOn = true;
+  // devices: the battery's capacity and charge and the coffee machine's
+  // capacity come from the equipment at the start
+  int mBatteryCharge = 0;
+  int mBatteryCapacity = 10;
+  bool mBatteryRunning = false;
+  int mBatteryTimer = 0;
+  int mChargeCounter = 0, mChargeThreshold = 30;
+  int mRepairCounter = 0, mRepairThreshold = 60;
+  int mCoffeeLevel = 0;
+  int mCoffeeCapacity = 0;
+  bool mCoffeeReadySounded = false;
+  bool mCarryingCoffee = false;
+  bool mCarryingRepair = false;
+  // hints and pointer
+  int mActiveHint = -1;  // tutorial hint on screen
+  bool mHintTrayPending = false;
+  bool mHoverRefreshPending = false;
+  // trophies, indexed by TrophyCounter
+  std::array<int, 4> mTrophyCounters{};
+};
+
+// What lives across the levels of the run: set once with the board, or
+// carried from one level to the next.
+struct LevelRun {
+  // field geometry and the intro's timing
+  int mRows = kFieldRows;
+  int mCellSize = 49;
+  int mIntroStartTick = 200;
+  int mIntroEndTick = 320;
+  int mBatteryX = 661, mBatteryY = 511;
+  // the equipment catalogue's numbers the level reads on every tick
+  std::array<int, kNumEnableLevels> mEnableLevels{};
+  std::array<int, kNumComboThresholds> mComboThresholds{};
+  // Failed attempts at the level being played; a won level starts again from 0.
+  int mRetryCount = 0;
+  // Tutorial counters that live as long as the record, across levels and retries.
+  int mMoneyHintTicks = 0;
+  int mBatteryHintTicks = 0;
+  int mCoffeeHintTable = 0;
+  bool mSkipReadySoundPlayed = false;  // once per run
+  int mRepairArrowOffset = 1;
+  int mRepairArrowStep = 1;
+  bool mCullRoomUnderStove = true;  // off only to compare frames drawn both ways
+  int mEditorMode = 0;              // 1 while the animation editor runs
+  // The one particle layer of the level and the screens over it.
+  ParticleManager mEffects{20.0f};
+};
+
+class LevelState : public LevelData, public LevelAttempt, public LevelRun {
  public:
   // Ticks a run cell takes to clear, and a lightning victim.
   static constexpr int kRunDyingTicks = 51;
   static constexpr int kLightningDyingTicks = 25;
   static constexpr int kSwapTicks = 15;
 
-  explicit LevelState(LevelHost* host);
+  // ===== Life: construction, clearing, the level file ========================
+  // The catalogues are lent for the record's whole life.
+  LevelState(LevelHost* host, RunCatalogues& catalogues);
   LevelState(const LevelState&) = delete;
   LevelState& operator=(const LevelState&) = delete;
   ~LevelState();
 
+  // The one-time preparation with the board: a first field and the catalogue's
+  // numbers the level keeps at hand.
+  void Init();
   // Empties what belongs to one level, the field included.
   void Clear();
   void ClearField();
+  // Reads the player's level from the level list (the reader clears the
+  // previous level first) and loads its pictures; nothing without a player.
+  void LoadLevelFile();
 
-  // --- Customer types ----------------------------------------------------------
-  // Reads the customer-type list and appends one animation set per type, each
-  // read from its own file, then one flag (0) per set. Returns the problems met,
-  // each naming its file (and line when known); none stops the others.
-  std::vector<std::string> LoadPersonTypes(const std::string& fileName = kPersonTypesFile);
-  // The first type of that name; -1 when none.
-  int FindPersonType(const std::string& name) const;
-  // Queues the pictures of every set not queued yet.
-  void QueuePersonImages(LevelImageQueue& queue);
-
+  // ===== Field ===============================================================
   // --- Field build -------------------------------------------------------------
   // A random product on every cell, every burner cold, no swap.
   void BuildField();
@@ -190,54 +268,9 @@ class LevelState : public LevelData {
   // and is counted at once.
   void SendChargeToBattery(FieldCell& cell);
 
-  int mIntroStartTick = 200;
-  int mIntroEndTick = 320;
-  Image* mBackgroundImage = nullptr;  // the field picture; not owned
-  int mActiveHint = -1;               // tutorial hint on screen
-  std::vector<DishType> mDishTypes;
-  std::vector<std::unique_ptr<DishTray>> mTrays;
-  DishTray* mCarried = nullptr;
-  std::array<int, 3> mComboThresholds{};
-  int mCookSpeed = 0;
-  bool mBatteryRunning = false;
-  int mBatteryTimer = 0;
-  int mBatteryX = 0, mBatteryY = 0;
-  int mChargeCounter = 0, mChargeThreshold = 30;
-  int mRepairCounter = 0, mRepairThreshold = 60;
-  bool mCoffeeReadySounded = false;
-  std::array<int, 4> mEnableLevels{};
-  // The player's upgrade values for this level, set at level start.
-  double mBatteryDuration = 0;
-  double mBatteryChargeReduction = 0;
-  double mCoffeeStrength = 0;
-  // ===== end of stove block ==================================================
-
-  // ===== Life of the record: preparation, ownership, input ==================
-  // The one-time preparation with the board: catalogues, a first field, device
-  // positions. Returns the problems met (missing or broken catalogue files);
-  // none stops the others.
-  std::vector<std::string> Init();
-  // Everything the record owns beyond one level is released by the destructor.
-  UpgradeCatalogue mUpgradeCatalogue;
-  std::unique_ptr<Comics> mComics;               // the level's own scene
-  std::unique_ptr<Comics> mMapComics;            // the restaurant's shop scene on the map
-  std::unique_ptr<Comics> mLevelCompleteComics;  // made by the application with the screens
-  std::unique_ptr<PixelHunt> mPixelHunt;         // the hidden-object search of a pixel-hunt level
-  // The pictures of the level's tables, plates and chairs, which the tables
-  // show but do not own: per table its picture, its plate and one per chair.
-  struct TablePictures {
-    std::unique_ptr<Image> mTable, mPlate;
-    std::vector<std::unique_ptr<Image>> mChairs;
-  };
-  std::vector<TablePictures> mTablePictures;
-  // Points every table and chair at its loaded picture.
-  void ShowTablePictures();
-  bool mArrivalLock = false;
-  bool mLevelFailed = false;
-
-  // Input over the level, in screen coordinates (LevelInput.cpp). Click codes
-  // are the widget manager's: 1 left, 2 left double, -1 right, -2 right double,
-  // 3 middle.
+  // ===== Input over the level, in screen coordinates (LevelInput.cpp) =======
+  // Click codes are the widget manager's: 1 left, 2 left double, -1 right,
+  // -2 right double, 3 middle.
   static constexpr int kLongPressTicks = 30;
   bool MouseMove(int x, int y);
   bool MouseDrag(int x, int y);
@@ -247,11 +280,6 @@ class LevelState : public LevelData {
   void KeyDown(int key);
   // The field column and row under a point; column -1 outside the field.
   void UpdatePointerCell(int x, int y);
-  int mPointerColumn = -1, mPointerRow = 0;
-  bool mCarryingRepair = false;
-  int mPressTicks = 0;
-  bool mButtonHeld = false;
-  DishTray* mHoveredTray = nullptr;
 
  private:
   // Takes the tray under the pointer onto it when it may be taken.
@@ -262,8 +290,6 @@ class LevelState : public LevelData {
   void TurnCarriedTray(bool next, int x, int y);
 
  public:
-  // ===== end of life block ===================================================
-
   // ===== Dining room: arrivals, table service, trays and serving ============
   // Removes the customers and trays, and every pointer at them.
   void ClearRoom();
@@ -291,7 +317,6 @@ class LevelState : public LevelData {
   // Every tray's tick, in list order.
   void UpdateTrays();
   GroupChair* FindTableOfTray(const DishTray* tray) const;
-  int FindDishType(const std::string& name) const;
   // Serves and removes the finished trays; the last dish of an order pays.
   void ServeFinishedTrays();
 
@@ -302,17 +327,6 @@ class LevelState : public LevelData {
   int MainDishOf(int dishType) const;
   // Dishes of that main dish in play, plus one; never below one.
   int DishesInPlay(int dishType) const;
-
-  std::vector<std::unique_ptr<Person>> mCustomers;
-  bool mFieldHintsOn = true;
-  bool mTablesCycling = false;
-  bool mMoneyShown = false;
-  bool mInlayStageOver = false;
-  int mInlayCoins = 0;
-  int mLostCount = 0;
-  int mServedCount = 0;
-  int mServiceMoney = 0;
-  // ===== end of dining room block ============================================
 
   // ===== Level life: start, tick, drawing, end, money, floating items ========
   // The modal windows the level opens, by dialog id.
@@ -340,8 +354,6 @@ class LevelState : public LevelData {
   void CheckLevelEnd();
   bool GrantEndBonuses();
   void RemoveLeavingCustomers();
-  // Level effects (LevelEffects.cpp): the sixteen templates of the particle layer.
-  void LoadEffectTemplates();
   // Feedback (LevelFeedback.cpp).
   void SprayHearts(int x, int y);
   void SpawnTrail(int x0, int y0, int x1, int y1, int steps);
@@ -384,47 +396,9 @@ class LevelState : public LevelData {
   FieldCell* FindCoinCell() const;
   FieldCell* FindBombCell() const;
   FieldCell* FindLightningCell() const;
-  // Counters that live as long as the record, across levels and retries.
-  int mMoneyHintTicks = 0;
-  int mBatteryHintTicks = 0;
-  int mCoffeeHintTable = 0;
-  // The tray put down in an Inlay level, which the take-it-back hint points at.
-  DishTray* mHintTray = nullptr;
-  int mHintTrayX = 0, mHintTrayY = 0;
   // The pointer's hover, looked at again after the field moved under it.
   void RefreshHover();
 
-  // level run
-  int mRetryCount = 0;
-  int mTimeUpTick = -1;        // update count of the time-up sound; -1 before it
-  bool mResultOpened = false;  // a result window has opened for this attempt
-  // money of the attempt
-  int mBonusCoins = 0;
-  int mExtraCoins = 0;
-  // mini-game and the field picture the level loaded
-  std::unique_ptr<MemoryImage> mLoadedBackground;  // what mBackgroundImage shows
-  // The first column from which the loaded field picture is opaque in every row:
-  // once the stove stands, the room is not drawn there (the picture replaces it).
-  int mBackgroundOpaqueFrom = INT_MAX;
-  bool mCullRoomUnderStove = true;  // off only to compare frames drawn both ways
-  // dining room
-  Person* mHoveredPerson = nullptr;
-  int mArrivalTimer = 500;
-  // Inlay levels
-  int mInlayTicks = 0;
-  bool mInlayReady = false;
-  bool mInlaySkipped = false;
-  std::string mInlaySkipLabel;
-  bool mSkipReadySoundPlayed = false;  // once per run
-  // pointer and press
-  bool mHoverRefreshPending = false;
-  int mRepairArrowOffset = 1;
-  int mRepairArrowStep = 1;
-  // hints
-  int mHintDelay = 0;
-  bool mHintTrayPending = false;
-  // floating items over the level and the map, drawn in list order
-  std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
   static constexpr int kMinCookSpeed = -9, kMaxCookSpeed = 1000;
   // The value of the equipment item's level bought, truncated toward zero as
   // the level uses it; 0 when the player or the entry is missing.
@@ -473,59 +447,7 @@ class LevelState : public LevelData {
   void ClearChairs();
   void ClearCustomers();
   bool PayBurnerRow(int row);
-
- public:
-  // ===== end of level life block =============================================
-
-  LevelHost* mApp;
-
-  // level run
-  int mTick = 0;
-  bool mStopped = false;
-  // money
-  int mMoney = 0;
-  int mMoneyEarned = 0;
-  // field geometry
-  int mRows = kFieldRows;
-  int mCellSize = 49;
-  // field content
-  std::vector<FieldColumn> mGridColumns;
-  // field interaction
-  FieldCell* mHoveredCell = nullptr;
-  FieldCell* mSelectedCell = nullptr;
-  FieldCell* mHintCell = nullptr;
-  SwapEnd mSwapA;  // the cell clicked second
-  SwapEnd mSwapB;  // the cell selected first
-  bool mCheckRuns = false;
-  bool mFieldSettling = false;
-  int mIdleTicks = 0;
-  int mRunsInCascade = 0;
-  int mPendingBombRuns = 0;
-  int mPendingBombX = 0, mPendingBombY = 0;
-  bool mPendingCoin = false;
-  int mPendingCoinX = 0, mPendingCoinY = 0;
-  // devices
-  int mCoffeeLevel = 0;
-  int mCoffeeCapacity = 0;
-  int mBatteryCharge = 0;
-  int mBatteryCapacity = 0;
-  // hints
-  bool mSideLightningHint = false;
-  int mSideLightningX = 0, mSideLightningY = 0;
-  // trophies, indexed by TrophyCounter
-  std::array<int, 4> mTrophyCounters{};
-  // customers
-  std::vector<std::unique_ptr<PersonAnime>> mPersonAnimes;  // indexed by a person's type
-  std::vector<int> mPersonTypeFlags;
-  int mEditorMode = 0;                                // 1 while the animation editor runs
-  std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens
-  GroupChair* mHoveredTable = nullptr;
-  bool mCarryingCoffee = false;
-  // effects: the level's one particle layer and its templates by file name
-  ParticleManager mEffects{20.0f};
-  std::map<std::string, std::unique_ptr<ParticleEmitter>, std::less<>> mEffectTemplates;
-
- private:
+  // Field and room helpers.
   void ClearPointers();
   void AddDishInPlay(int dishType, int change);
   Person& AddCustomer(int type, Chair& chair, int tableIndex);
@@ -546,6 +468,68 @@ class LevelState : public LevelData {
   };
   void CountForDevices(const FieldCell& cell, DeviceItemsDue& due);
   void PlaceDeviceItems(const DeviceItemsDue& due);
+
+ public:
+  // ===== Fields: what the level builds =======================================
+  LevelHost* mApp;
+  RunCatalogues& mCatalogues;  // lent by the application
+
+  // field
+  std::vector<FieldColumn> mGridColumns;
+  FieldCell* mHoveredCell = nullptr;
+  FieldCell* mSelectedCell = nullptr;
+  FieldCell* mHintCell = nullptr;
+  SwapEnd mSwapA;  // the cell clicked second
+  SwapEnd mSwapB;  // the cell selected first
+  bool mCheckRuns = false;
+  bool mFieldSettling = false;
+  int mPendingBombRuns = 0;
+  int mPendingBombX = 0, mPendingBombY = 0;
+  int mPendingCoinX = 0, mPendingCoinY = 0;
+  bool mSideLightningHint = false;
+  int mSideLightningX = 0, mSideLightningY = 0;
+  // the field picture the level loaded
+  Image* mBackgroundImage = nullptr;               // the field picture; not owned
+  std::unique_ptr<MemoryImage> mLoadedBackground;  // what mBackgroundImage shows
+  // The first column from which the loaded field picture is opaque in every row:
+  // once the stove stands, the room is not drawn there (the picture replaces it).
+  int mBackgroundOpaqueFrom = INT_MAX;
+  // the player's equipment values for this level, set at its start
+  int mCookSpeed = 0;
+  double mBatteryDuration = 0;
+  double mBatteryChargeReduction = 0;
+  double mCoffeeStrength = 0;
+  // the level's scene and its hidden-object search
+  std::unique_ptr<Comics> mComics;
+  std::unique_ptr<PixelHunt> mPixelHunt;
+  // dining room
+  std::vector<std::unique_ptr<Person>> mCustomers;
+  std::vector<std::unique_ptr<DishTray>> mTrays;
+  DishTray* mCarried = nullptr;
+  int mArrivalTimer = 500;
+  bool mTablesCycling = false;
+  // Inlay levels
+  bool mInlayStageOver = false;
+  int mInlayCoins = 0;
+  int mInlayTicks = 0;
+  bool mInlayReady = false;
+  bool mInlaySkipped = false;
+  std::string mInlaySkipLabel;
+  // hints
+  int mHintDelay = 0;
+  // The tray put down in an Inlay level, which the take-it-back hint points at.
+  DishTray* mHintTray = nullptr;
+  int mHintTrayX = 0, mHintTrayY = 0;
+  // pointer and press
+  int mPointerColumn = -1, mPointerRow = 0;
+  int mPressTicks = 0;
+  bool mButtonHeld = false;
+  DishTray* mHoveredTray = nullptr;
+  Person* mHoveredPerson = nullptr;
+  GroupChair* mHoveredTable = nullptr;
+  // floating items over the level and the map, drawn in list order
+  std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
+  std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens
 };
 
 }  // namespace Kiln

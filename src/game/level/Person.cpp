@@ -20,8 +20,9 @@ int AngerTintAlpha(int ticks) {
 }
 
 PersonAnime* Person::Anime() const {
-  if (mLevel == nullptr || mType < 0 || mType >= static_cast<int>(mLevel->mPersonAnimes.size())) return nullptr;
-  return mLevel->mPersonAnimes[static_cast<size_t>(mType)].get();
+  if (mLevel == nullptr || mType < 0 || mType >= static_cast<int>(mLevel->mCatalogues.mPersonAnimes.size()))
+    return nullptr;
+  return mLevel->mCatalogues.mPersonAnimes[static_cast<size_t>(mType)].get();
 }
 
 Image* Person::FrameImage() const {

@@ -42,7 +42,7 @@ class Person {
   Image* FrameImage() const;
 
   LevelState* mLevel;  // not owned
-  int mType;           // index into the level's mPersonAnimes
+  int mType;           // index into the catalogues' mPersonAnimes
   bool mAngry = false;
   int mX = 100;
   int mY = 0;

@@ -15,8 +15,8 @@ GroupChair* LevelState::TableAt(int index) const {
 }
 
 const DishType* LevelState::DishTypeAt(int index) const {
-  if (index < 0 || index >= static_cast<int>(mDishTypes.size())) return nullptr;
-  return &mDishTypes[static_cast<size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(mCatalogues.mDishTypes.size())) return nullptr;
+  return &mCatalogues.mDishTypes[static_cast<size_t>(index)];
 }
 
 int LevelState::MainDishOf(int dishType) const {
@@ -43,13 +43,6 @@ GroupChair* LevelState::FindTableOfTray(const DishTray* tray) const {
     if (std::find(table->mOrder.begin(), table->mOrder.end(), tray) != table->mOrder.end()) return table.get();
   }
   return nullptr;
-}
-
-int LevelState::FindDishType(const std::string& name) const {
-  for (size_t i = 0; i < mDishTypes.size(); ++i) {
-    if (mDishTypes[i].mName == name) return static_cast<int>(i);
-  }
-  return -1;
 }
 
 // --- Orders ----------------------------------------------------------------------

@@ -28,7 +28,6 @@ namespace Kiln {
 
 namespace {
 GameApp* gGameApp = nullptr;
-constexpr const char* kLevelCompleteScene = "levels\\level_complete\\levelcomplete.xml";
 
 #ifndef KILN_INSTALLED_DATA
 #define KILN_INSTALLED_DATA "../share/emberdish"
@@ -271,6 +270,7 @@ void GameApp::LoadingFinished() {
 void GameApp::CreateScreens() {
   if (mBoard != nullptr || !mGameResourcesBound) return;  // once, and only on a loaded game
   mTitleScreen = nullptr;                                 // it has handed itself to deferred deletion
+  for (const std::string& problem : mCatalogues.Load()) Note(problem);
   mBoard = std::make_unique<Board>(this);
   mBoardInterface = std::make_unique<BoardInterface>(this, *mBoard);
   mResourceManager->DeleteResources("TitleScreen");
@@ -300,11 +300,6 @@ void GameApp::CreateScreens() {
   mTitleWnd->Connect(*mBoardInterface, *mMapWnd);
   mMapWnd->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mTransition);
 
-  LevelState& level = *mBoard->mLevel;
-  level.mLevelCompleteComics = std::make_unique<Comics>(this);
-  if (!level.mLevelCompleteComics->LoadScript(kLevelCompleteScene)) {
-    Note(level.mLevelCompleteComics->GetErrorText());
-  }
 }
 
 void GameApp::BeforeShutdown() {

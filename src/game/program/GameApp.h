@@ -2,10 +2,11 @@
 // The game's one application object. It sets the product's identity, runs the
 // game's start-up (texts, resource groups, loading screen, music), loads the big
 // resource group on the loading thread, builds every long-lived screen once the
-// player leaves the loading screen, and owns those screens, the profiles, the
-// high scores and the music until the program ends. It is also the host that the
-// screens, the level, the scenes and the pixel hunt reach the rest of the game
-// through, and it hands each screen the other screens it leads to.
+// player leaves the loading screen, and owns those screens, the catalogues it
+// lends the level, the profiles, the high scores and the music until the
+// program ends. It is also the host that the screens, the level, the scenes
+// and the pixel hunt reach the rest of the game through, and it hands each
+// screen the other screens it leads to.
 //
 // The code follows the object's life: GameApp.cpp (construction, start-up,
 // loading, screen set-up, teardown), GameAppFlow.cpp (screen changes, hints,
@@ -26,6 +27,7 @@
 #include "game/level/LevelFile.h"
 #include "game/level/PixelHunt.h"
 #include "game/screens/ScreenHost.h"
+#include "game/level/RunCatalogues.h"
 
 namespace Kiln {
 
@@ -47,7 +49,7 @@ constexpr int kNumTrophyScripts = 11;
 // The folder of the saves below the user's data folder.
 inline constexpr const char* kSaveSubFolder = "Quillmoor\\Emberdish2\\";
 
-class GameApp : public KilnAppBase, public ScreenHost, public LevelLoadHooks, public ComicsHost, public PixelHuntHost {
+class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public PixelHuntHost {
  public:
   explicit GameApp(platform::Platform& platform);
   ~GameApp() override;
@@ -150,25 +152,9 @@ class GameApp : public KilnAppBase, public ScreenHost, public LevelLoadHooks, pu
   int PointerY() const override { return mMouseY; }
   bool BoardHasFocus() const override;
   PlayerProfile* Player() override { return mRoster.Current(); }
-  // Reads the current profile's level from the level file into the record,
-  // with this application as the reader's hooks; the level's start calls it.
-  void LoadLevelFile(LevelState& level) override;
-  // LevelLoadHooks: what reading a level asks of the catalogues and the screens
-  int DishTypeCount() const override;
-  int FindDishType(const std::string& name) const override;
-  bool IsRecipeOwned(const std::string& name) const override;
-  int FindPersonType(const std::string& name) const override;
-  int FirstTableSetIndex(int restaurant) const override;
-  int DecorTip(int decorIndex) const override;
+  // What reading a level asks of the screens, and its pictures' loading pass.
   bool EnteringBoard() const override;
-  void ClearLevel() override;
-  void NewPixelHunt() override;
-  void StartBackgroundScene(const std::string& sceneFile) override;
-  void LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) override;
-  void QueueDishImages(LevelImageQueue& queue) override;
-  void QueueTableImages(LevelImageQueue& queue) override;
-  void QueuePersonImages(LevelImageQueue& queue) override;
-  void ApplyDecorPatch(int decorIndex, int which) override;
+  PixelHuntHost* HuntHost() override { return this; }
   Image* LoadLevelImage(const std::string& fileName) override;
   void LoadingFrameAdvanced() override;
   void RedrawLoadingScreen() override;
@@ -184,6 +170,7 @@ class GameApp : public KilnAppBase, public ScreenHost, public LevelLoadHooks, pu
   void DrawProcedural(Graphics* g, const std::string& name) override;
   int GetGameCompleteTotal() override;
   ComicsHost* SceneHost() override { return this; }
+  RunCatalogues& Catalogues() override { return mCatalogues; }
   // A scene's customer figure stands for a customer type of the level.
   std::unique_ptr<ComicsFigure> CreateFigure(const std::string& personName, bool loadPictures) override;
   void ClearLevelEffects() override;
@@ -231,12 +218,15 @@ class GameApp : public KilnAppBase, public ScreenHost, public LevelLoadHooks, pu
   void OpenLevelDialog(int dialogId) override;
   bool MenuBookAllOwned() const override;
   void RefreshMapRestaurant() override;
+  void DropMapScene() override;
   void FloatingItemArrived(int kind, int life) override;
 
   // ===== Fields ========================================================================
   TitleScreen* mTitleScreen = nullptr;  // the loading screen while it exists; deleted deferred
   std::string mEnteredText;
   std::unique_ptr<LanguageTable> mLanguage;
+  // Read once as the screens are built, and lent to the level.
+  RunCatalogues mCatalogues;
   std::unique_ptr<Board> mBoard;
   std::unique_ptr<BoardInterface> mBoardInterface;
   std::unique_ptr<BoardTransition> mTransition;

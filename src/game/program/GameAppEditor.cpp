@@ -22,7 +22,7 @@ bool GameApp::DebugKeyDown(int key) {
 bool GameApp::OpenAnimationEditor() {
   if (mBoard == nullptr || mBoardInterface == nullptr || mBoardInterface->mWidgetManager == nullptr) return false;
   LevelState& level = *mBoard->mLevel;
-  if (level.mEditorMode == 1 || level.mPersonAnimes.empty()) return false;
+  if (level.mEditorMode == 1 || level.mCatalogues.mPersonAnimes.empty()) return false;
   AnimationEditor::Services services;
   services.mAsk = [this](const std::string& title, const std::string& label, const std::string& text) {
     return AskForText(title, label, text);

@@ -4,7 +4,6 @@
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
 #include "game/data/LanguageTable.h"
-#include "game/data/LevelPictures.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/level/Person.h"
@@ -43,125 +42,9 @@ bool GameApp::BoardHasFocus() const {
 
 // ---- reading a level ------------------------------------------------------------------------
 
-void GameApp::LoadLevelFile(LevelState& level) {
-  PlayerProfile* player = CurrentPlayer();
-  if (player == nullptr) return;
-  for (const std::string& problem : LoadLevel(level, *player, *this)) Note(problem);
-  level.ShowTablePictures();
-}
-
-int GameApp::DishTypeCount() const {
-  const LevelState* level = Level();
-  return level != nullptr ? static_cast<int>(level->mDishTypes.size()) : 0;
-}
-
-int GameApp::FindDishType(const std::string& name) const {
-  const LevelState* level = Level();
-  if (level == nullptr) return -1;
-  const auto& types = level->mDishTypes;
-  const auto found = std::find_if(types.begin(), types.end(), [&name](const DishType& t) { return t.mName == name; });
-  return found == types.end() ? -1 : static_cast<int>(found - types.begin());
-}
-
-bool GameApp::IsRecipeOwned(const std::string& name) const {
-  const PlayerProfile* player = CurrentPlayer();
-  return player != nullptr &&
-         std::find(player->mOwnedDishes.begin(), player->mOwnedDishes.end(), name) != player->mOwnedDishes.end();
-}
-
-int GameApp::FindPersonType(const std::string& name) const {
-  const LevelState* level = Level();
-  return level != nullptr ? level->FindPersonType(name) : -1;
-}
-
-int GameApp::FirstTableSetIndex(int restaurant) const {
-  const LevelState* level = Level();
-  if (level == nullptr) return -1;
-  const auto& sets = level->mUpgradeCatalogue.mTableUpgrades;
-  for (size_t i = 0; i < sets.size(); ++i) {
-    if (sets[i].mRestaurant == restaurant) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int GameApp::DecorTip(int decorIndex) const {
-  const LevelState* level = Level();
-  if (level == nullptr) return 0;
-  const auto& decor = level->mUpgradeCatalogue.mDecorUpgrades;
-  return decorIndex >= 0 && decorIndex < static_cast<int>(decor.size()) ? decor[static_cast<size_t>(decorIndex)].mTip
-                                                                        : 0;
-}
-
 bool GameApp::EnteringBoard() const {
   return mTransition != nullptr && mTransition->mTarget != nullptr &&
          mTransition->mTarget == static_cast<const Widget*>(mBoardInterface.get());
-}
-
-void GameApp::ClearLevel() {
-  if (LevelState* level = Level()) level->Clear();
-}
-
-void GameApp::NewPixelHunt() {
-  if (LevelState* level = Level()) level->mPixelHunt = std::make_unique<PixelHunt>(this);
-}
-
-void GameApp::StartBackgroundScene(const std::string& sceneFile) {
-  LevelState* level = Level();
-  if (level == nullptr) return;
-  level->mComics = std::make_unique<Comics>(this);
-  if (!level->mComics->LoadScript(sceneFile)) Note(level->mComics->GetErrorText());
-}
-
-void GameApp::LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) {
-  LevelState* level = Level();
-  if (level == nullptr) return;
-  if (level->mPixelHunt == nullptr) level->mPixelHunt = std::make_unique<PixelHunt>(this);
-  level->mPixelHunt->Load(descriptionFile);
-  level->mPixelHunt->LoadGroups(groupFile);
-}
-
-void GameApp::QueueDishImages(LevelImageQueue& queue) {
-  if (LevelState* level = Level())
-    Kiln::QueueDishImages(level->mDishTypes, level->mDishWeights, level->mDishOwned, queue);
-}
-
-void GameApp::QueueTableImages(LevelImageQueue& queue) {
-  LevelState* level = Level();
-  const PlayerProfile* player = CurrentPlayer();
-  if (level == nullptr || player == nullptr) return;
-  // The record keeps the pictures; the tables are pointed at them once loaded
-  // (LoadLevelFile), so that no table owns, or leaks, what it shows.
-  level->mTablePictures.clear();
-  level->mTablePictures.resize(level->mTables.size());
-  std::vector<TablePictureSlots> slots;
-  for (size_t i = 0; i < level->mTables.size(); ++i) {
-    LevelState::TablePictures& pictures = level->mTablePictures[i];
-    pictures.mChairs.resize(level->mTables[i]->mChairs.size());
-    TablePictureSlots slot{&pictures.mTable, &pictures.mPlate, {}};
-    for (auto& chair : pictures.mChairs) slot.mChairImages.push_back(&chair);
-    slots.push_back(std::move(slot));
-  }
-  const LevelImageList& images = level->mLevelImages;
-  const LevelImageLookup findFile = [&images](const std::string& name) -> const std::string* {
-    const LevelImageEntry* entry = images.FindByName(name);
-    return entry != nullptr ? &entry->mFileName : nullptr;
-  };
-  Kiln::QueueTableImages(slots, level->mLevelType, level->mUpgradeCatalogue.mTableUpgrades, *player, findFile, queue);
-}
-
-void GameApp::QueuePersonImages(LevelImageQueue& queue) {
-  if (LevelState* level = Level()) level->QueuePersonImages(queue);
-}
-
-void GameApp::ApplyDecorPatch(int decorIndex, int which) {
-  LevelState* level = Level();
-  if (level == nullptr || level->mComics == nullptr) return;
-  auto& decor = level->mUpgradeCatalogue.mDecorUpgrades;
-  if (decorIndex < 0 || decorIndex >= static_cast<int>(decor.size())) return;
-  const std::string& script =
-      which == 1 ? decor[static_cast<size_t>(decorIndex)].mScript1 : decor[static_cast<size_t>(decorIndex)].mScript2;
-  ComicsPatch patch(this, level->mComics.get());
-  if (patch.Load(script)) patch.Apply();
 }
 
 Image* GameApp::LoadLevelImage(const std::string& fileName) { return LoadImageFile(fileName); }
@@ -229,10 +112,10 @@ class SceneFigureLoader : public LevelImageLoader {
 
 std::unique_ptr<ComicsFigure> GameApp::CreateFigure(const std::string& personName, bool loadPictures) {
   LevelState* level = Level();
-  const int type = level != nullptr ? level->FindPersonType(personName) : -1;
+  const int type = level != nullptr ? mCatalogues.FindPersonType(personName) : -1;
   if (type < 0) return nullptr;
   if (loadPictures) {
-    level->mPersonAnimes[static_cast<size_t>(type)]->LoadImages(level->mImageQueue);
+    mCatalogues.mPersonAnimes[static_cast<size_t>(type)]->LoadImages(level->mImageQueue);
     SceneFigureLoader loader(*this);
     level->mImageQueue.LoadAll(loader);
   }
@@ -329,6 +212,7 @@ LevelHost::MapHintView GameApp::MapHints() const {
   view.mCoffeeY = map.mSigns.mCoffee.mY;
   view.mBatteryX = map.mSigns.mBattery.mX;
   view.mBatteryY = map.mSigns.mBattery.mY;
+  if (map.mMapComics != nullptr) view.mShopSceneTick = map.mMapComics->mTick;
   return view;
 }
 
@@ -347,12 +231,7 @@ ParticleEmitter* GameApp::SpawnEffect(const std::string& name, float x, float y)
   return level != nullptr ? level->SpawnEffect(name, x, y) : nullptr;
 }
 
-bool GameApp::HasEffect(const std::string& name) {
-  const LevelState* level = Level();
-  if (level == nullptr) return false;
-  const auto found = level->mEffectTemplates.find(name);
-  return found != level->mEffectTemplates.end() && found->second != nullptr;
-}
+bool GameApp::HasEffect(const std::string& name) { return mCatalogues.EffectTemplate(name) != nullptr; }
 
 void GameApp::RenderEffects(Graphics* g) {
   if (LevelState* level = Level()) level->mEffects.Render(g);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/MusicInterface.h"
+#include "game/comics/Comics.h"
 #include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
@@ -78,6 +79,10 @@ bool GameApp::MenuBookAllOwned() const {
 void GameApp::RefreshMapRestaurant() {
   // The map shows the restaurant of the level now being played.
   if (mMapWnd != nullptr) mMapWnd->UpdatePictures();
+}
+
+void GameApp::DropMapScene() {
+  if (mMapWnd != nullptr) mMapWnd->mMapComics.reset();
 }
 
 void GameApp::FloatingItemArrived(int kind, int /*life*/) {

@@ -13,8 +13,8 @@
 
 namespace Kiln {
 
-Board::Board(ScreenHost* app) : mApp(app), mLevel(std::make_unique<LevelState>(app)) {
-  for (const std::string& problem : mLevel->Init()) app->Note(problem);
+Board::Board(ScreenHost* app) : mApp(app), mLevel(std::make_unique<LevelState>(app, app->Catalogues())) {
+  mLevel->Init();
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
 }
 

@@ -23,6 +23,7 @@ namespace {
 constexpr int kDimStep = 5, kDimMax = 180;
 constexpr int kTransitionShortcutTick = 98;
 constexpr int kTimeLeftAfterLevel = 1000;
+constexpr const char* kLevelCompleteScene = "levels\\level_complete\\levelcomplete.xml";
 
 int WindowWidth() { return ImageWidth(IMAGE_W_LEVEL_COMPLETE); }
 int WindowHeight() { return ImageHeight(IMAGE_W_LEVEL_COMPLETE); }
@@ -57,6 +58,9 @@ LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, B
   mStages = ResultStages(mResult, purse);
   mCount.mShown[LINE_PURSE] = PurseStart(mResult, purse);
   if (LevelState* level = app->Level()) level->mEffects.KillAll();
+  // The expert badge plays over the window; a scene that cannot be read stays empty.
+  mLevelCompleteComics = std::make_unique<Comics>(app->SceneHost());
+  if (!mLevelCompleteComics->LoadScript(kLevelCompleteScene)) app->Note(mLevelCompleteComics->GetErrorText());
   if (FONT_TEST != nullptr) SetHeaderFont(FONT_TEST);
   if (FONT_DEFAULT != nullptr) SetLinesFont(FONT_DEFAULT);
   if (FONT_BUTTON != nullptr) SetButtonFont(FONT_BUTTON);
@@ -78,7 +82,7 @@ void LevelCompleteWnd::Update() {
   LevelState* level = mApp->Level();
   if (level != nullptr) {
     level->mEffects.Update(0.01f);
-    if (level->mLevelCompleteComics != nullptr) level->mLevelCompleteComics->Update();
+    mLevelCompleteComics->Update();
   }
   ++mFadeTick;
   if (mClosing) {
@@ -104,10 +108,10 @@ void LevelCompleteWnd::CountUpStep() {
   mApp->PlaySample(SOUND_LEVEL_COMPLETE_COUNT);
   LevelState* level = mApp->Level();
   if (level == nullptr) return;
-  auto stars = level->mEffectTemplates.find("effects/level_complete_stars.psi");
-  if (stars == level->mEffectTemplates.end() || stars->second == nullptr) return;
+  const ParticleEmitter* stars = level->mCatalogues.EffectTemplate("effects/level_complete_stars.psi");
+  if (stars == nullptr) return;
   const int x = CentreX() + TextWidth(before[signalled->mLine]) / 2;
-  level->mEffects.SpawnEmitter(*stars->second, static_cast<float>(x), static_cast<float>(signalled->mStarY));
+  level->mEffects.SpawnEmitter(*stars, static_cast<float>(x), static_cast<float>(signalled->mStarY));
 }
 
 void LevelCompleteWnd::MouseDown(int, int, int) { SkipCountUp(mStages, &mCount); }
@@ -134,13 +138,7 @@ void LevelCompleteWnd::Finish() {
   if (level != nullptr && level->HasNewTrophy()) OpenTrophyRoom(mApp);
   mTransition.mTick = kTransitionShortcutTick;
   mApp->KillDialogObject(this);
-  if (level != nullptr) {
-    if (level->mLevelCompleteComics != nullptr) {
-      level->mLevelCompleteComics->mStartTime = 0;
-      level->mLevelCompleteComics->Restart();
-    }
-    level->mActiveHint = -1;
-  }
+  if (level != nullptr) level->mActiveHint = -1;
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
@@ -193,8 +191,8 @@ void LevelCompleteWnd::Draw(Graphics* g) {
   DrawLines(g);
   LevelState* level = mApp->Level();
   if (level == nullptr) return;
-  if ((mResult.Expert() || mResult.PerfectMiniGame()) && level->mLevelCompleteComics != nullptr) {
-    level->mLevelCompleteComics->Draw(g);
+  if (mResult.Expert() || mResult.PerfectMiniGame()) {
+    mLevelCompleteComics->Draw(g);
   }
   level->mEffects.Render(g);
 }

@@ -16,6 +16,7 @@ namespace Kiln {
 class Board;
 class BoardTransition;
 class ButtonWidget;
+class Comics;
 class MapWnd;
 class ScreenHost;
 
@@ -51,6 +52,7 @@ class LevelCompleteWnd : public Dialog {
   std::vector<ResultStage> mStages;
   CountUpState mCount;
   bool mFinished = false;
+  std::unique_ptr<Comics> mLevelCompleteComics;  // the expert badge
 
  private:
   Board& mBoard;

@@ -124,7 +124,7 @@ void MapWnd::LoadMenuBook() {
   if (!result.Loaded()) mApp->Note(result.Problem(kMenuBookFile));
   mSigns = book.mSigns;
   mMenuBookRecord = std::move(book.mRecord);
-  if (LevelState* level = Level()) ApplyMenuBookToDishTypes(mMenuBook, &level->mDishTypes);
+  if (LevelState* level = Level()) ApplyMenuBookToDishTypes(mMenuBook, &level->mCatalogues.mDishTypes);
 }
 
 int MapWnd::ShownLevel() const { return mReplayMode && mReplayLevel != -1 ? mReplayLevel : PlayerLevel(); }
@@ -156,7 +156,7 @@ void MapWnd::ResolveMenuBook() {
     entry.mTitle = mApp->GetTextByMarker(entry.mName + "_name");
     entry.mDescription = mApp->GetTextByMarker(entry.mName + "_description");
     if (!entry.mValid || playerLevel < entry.mLevelDish || entry.mImage != nullptr || level == nullptr) continue;
-    for (const DishType& type : level->mDishTypes) {
+    for (const DishType& type : level->mCatalogues.mDishTypes) {
       if (type.mName != entry.mName || type.mImageMainName.empty()) continue;
       // The map keeps its own copy: the level frees its dish pictures between levels.
       std::unique_ptr<Image>& picture = mDishPictures[type.mImageMainName];
@@ -170,16 +170,15 @@ void MapWnd::ResolveMenuBook() {
 void MapWnd::UpdateTablePreview() {
   LevelState* level = Level();
   if (level == nullptr) return;
-  Kiln::UpdateTablePreview(mApp->CurrentPlayer(), level->mUpgradeCatalogue.mTableUpgrades, mDecorPreview,
+  Kiln::UpdateTablePreview(mApp->CurrentPlayer(), level->mCatalogues.mUpgradeCatalogue.mTableUpgrades, mDecorPreview,
                            &mDecorPreviewApplied);
 }
 
 void MapWnd::LoadShopScene() {
-  LevelState* level = Level();
   const PlayerProfile* player = mApp->CurrentPlayer();
-  if (level == nullptr || player == nullptr) return;
-  level->mMapComics = std::make_unique<Comics>(mApp->SceneHost());
-  level->mMapComics->LoadScript("levels/ComicsRes" + Number(player->mRestaurant + 1) + "_Shop.xml");
+  if (player == nullptr) return;
+  mMapComics = std::make_unique<Comics>(mApp->SceneHost());
+  mMapComics->LoadScript("levels/ComicsRes" + Number(player->mRestaurant + 1) + "_Shop.xml");
   mProductAlpha = mProductTicks = 0;
 }
 
@@ -433,7 +432,7 @@ void MapWnd::MouseDown(int x, int y, int clickCode) {
 
 void MapWnd::MouseDownWorld(int x, int y, int clickCode) {
   if (mLevelComics != nullptr) mLevelComics->MouseDown();
-  if (LevelState* level = Level(); level != nullptr && level->mMapComics != nullptr) level->mMapComics->MouseDown();
+  if (mMapComics != nullptr) mMapComics->MouseDown();
   if (clickCode == CLICK_LEFT && mHoverPoint != -1) {
     OpenReplay(mHoverPoint);
     return;

@@ -110,6 +110,7 @@ class MapWnd : public Widget, public ButtonListener {
   std::unique_ptr<Comics> mWorldComics;
   std::unique_ptr<Comics> mLevelComics;
   std::unique_ptr<Comics> mHelpComics;
+  std::unique_ptr<Comics> mMapComics;  // the restaurant's shop scene
   int mHoverPoint = -1;
   int mHoverTicks = 0;
   int mViewTicks = 0;

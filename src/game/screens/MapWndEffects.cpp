@@ -30,9 +30,9 @@ int RandomBelow(int n) { return n > 0 ? std::rand() % n : 0; }
 void MapWnd::SpawnEffect(const std::string& name, int x, int y, bool additive) {
   LevelState* level = Level();
   if (level == nullptr) return;
-  auto found = level->mEffectTemplates.find(name);
-  if (found == level->mEffectTemplates.end() || found->second == nullptr) return;
-  ParticleEmitter* emitter = level->mEffects.SpawnEmitter(*found->second, static_cast<float>(x), static_cast<float>(y));
+  const ParticleEmitter* model = level->mCatalogues.EffectTemplate(name);
+  if (model == nullptr) return;
+  ParticleEmitter* emitter = level->mEffects.SpawnEmitter(*model, static_cast<float>(x), static_cast<float>(y));
   if (emitter != nullptr) emitter->mAdditive = additive;
 }
 

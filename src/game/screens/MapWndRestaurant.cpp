@@ -84,8 +84,7 @@ std::vector<MapWnd::Sign> MapWnd::Signs() {
 bool MapWnd::SignAvailable(int threshold) const { return PlayerLevel() > threshold; }
 
 bool MapWnd::ProductPanelShown() const {
-  const LevelState* level = Level();
-  const Comics* scene = level != nullptr ? level->mMapComics.get() : nullptr;
+  const Comics* scene = mMapComics.get();
   return scene != nullptr && scene->mVarName == "ShowProduct" && scene->mVarValue == 1;
 }
 
@@ -95,7 +94,7 @@ void MapWnd::UpdateRestaurantView() {
   LevelState* level = Level();
   if (level == nullptr) return;
   level->UpdateHints();
-  if (level->mMapComics != nullptr) level->mMapComics->Update();
+  if (mMapComics != nullptr) mMapComics->Update();
   if (!ProductPanelShown()) return;
   ++mProductTicks;
   if (mProductTicks < kProductFadeTicks)
@@ -120,8 +119,7 @@ void MapWnd::AnnounceNewDishes() {
 // ---- drawing -------------------------------------------------------------------------------
 
 void MapWnd::DrawRestaurantView(Graphics* g) {
-  LevelState* level = Level();
-  if (level != nullptr && level->mMapComics != nullptr) level->mMapComics->Draw(g);
+  if (mMapComics != nullptr) mMapComics->Draw(g);
   if (ProductPanelShown()) {
     const Color tint(255, 255, 255, mProductAlpha);
     const Color yellow(kYellow.mRed, kYellow.mGreen, kYellow.mBlue, mProductAlpha);

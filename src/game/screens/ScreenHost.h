@@ -12,6 +12,7 @@
 #include "game/data/HighScores.h"
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelHost.h"
+#include "game/level/RunCatalogues.h"
 
 namespace Kiln {
 
@@ -50,10 +51,8 @@ class ScreenHost : public LevelHost {
   virtual std::string GetTextByMarker(const std::string& marker) const = 0;
   // A picture from the data folder, owned by the caller; null when it cannot be read.
   virtual MemoryImage* LoadImageFile(const std::string& fileName) = 0;
-  // What a screen's scenes play through.
-  virtual ComicsHost* SceneHost() = 0;
-  // A problem the game plays on through (a broken scene, a missing text).
-  virtual void Note(const std::string& text) = 0;
+  // The run's catalogues (dishes, equipment, customers, effects), loaded once.
+  virtual RunCatalogues& Catalogues() = 0;
 
   // ===== Players, saves and high scores =========================================
   // The current player; null when there is none.

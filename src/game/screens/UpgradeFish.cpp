@@ -68,8 +68,7 @@ UpgradeFish::UpgradeFish(ScreenHost* app) : Dialog(nullptr, nullptr, kDialogId, 
   mHeartText = app->GetTextByMarker("Heart_Decor");
   if (LevelState* level = Level()) {
     level->mEffects.KillAll();
-    auto found = level->mEffectTemplates.find(kSpotEffect);
-    const ParticleEmitter* model = found != level->mEffectTemplates.end() ? found->second.get() : nullptr;
+    const ParticleEmitter* model = level->mCatalogues.EffectTemplate(kSpotEffect);
     mTableEffect.Spawn(level->mEffects, model, 100, 200);
     mDecor1Effect.Spawn(level->mEffects, model, 700, 200);
     mDecor2Effect.Spawn(level->mEffects, model, 700, 450);
@@ -100,8 +99,9 @@ UpgradeFish::UpgradeFish(ScreenHost* app) : Dialog(nullptr, nullptr, kDialogId, 
 
   const PlayerProfile* player = Player();
   const LevelState* level = Level();
-  if (player != nullptr && level != nullptr && DecorCatalogueComplete(level->mUpgradeCatalogue.mDecorUpgrades, r)) {
-    const auto& decor = level->mUpgradeCatalogue.mDecorUpgrades;
+  if (player != nullptr && level != nullptr &&
+      DecorCatalogueComplete(level->mCatalogues.mUpgradeCatalogue.mDecorUpgrades, r)) {
+    const auto& decor = level->mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
     mDecor1Price = DecorPrice(decor, 1, player->mDecor1, r);
     mDecor2Price = DecorPrice(decor, 2, player->mDecor2, r);
     mDecor1Available = DecorOnSale(player->mDecor1, r);
@@ -136,7 +136,7 @@ const TableUpgrade* UpgradeFish::TableOfferHere() {
   const LevelState* level = Level();
   if (player == nullptr || level == nullptr) return nullptr;
   const TablePair& pair = player->mTablePairs[static_cast<size_t>(Restaurant())];
-  return TableOffer(level->mUpgradeCatalogue.mTableUpgrades, pair.first, pair.second);
+  return TableOffer(level->mCatalogues.mUpgradeCatalogue.mTableUpgrades, pair.first, pair.second);
 }
 
 // ---- per update and input -----------------------------------------------------------------
@@ -254,7 +254,7 @@ void UpgradeFish::RefreshDecor(int which, bool selected) {
   const int price = which == 1 ? mDecor1Price : mDecor2Price;
   bool& available = which == 1 ? mDecor1Available : mDecor2Available;
   SpotEffect& effect = which == 1 ? mDecor1Effect : mDecor2Effect;
-  const auto& decor = level->mUpgradeCatalogue.mDecorUpgrades;
+  const auto& decor = level->mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
   const bool complete = DecorCatalogueComplete(decor, r);
   if (selected) {
     if (complete && DecorOnSale(d, r) && player->mMoney >= price) {
@@ -388,7 +388,7 @@ void UpgradeFish::DrawInfo(Graphics* g) {
   g->PopState();
 
   const int r = Restaurant();
-  const auto& decor = level->mUpgradeCatalogue.mDecorUpgrades;
+  const auto& decor = level->mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
   const int priceY = 410 - h / 2;
   auto entry = [&](int k) -> const DecorUpgrade* {
     return k >= 0 && k < static_cast<int>(decor.size()) ? &decor[static_cast<size_t>(k)] : nullptr;

@@ -75,9 +75,7 @@ MenuBookEntry* UpgradeWnd::Entry() {
 }
 
 const std::vector<UpgradeEntry>* UpgradeWnd::Table(int index) const {
-  const LevelState* level = mApp->Level();
-  if (level == nullptr) return nullptr;
-  return &level->mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
+  return &mApp->Catalogues().mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
 }
 
 void UpgradeWnd::Update() {
@@ -371,11 +369,11 @@ void UpgradeWnd::DrawItemRow(Graphics* g, int row, const EquipmentItem& item) {
 
 namespace {
 const DishType* DishOf(const LevelState* level, const std::string& name) {
-  if (level == nullptr || level->mDishTypes.empty()) return nullptr;
-  for (const DishType& dish : level->mDishTypes) {
+  if (level == nullptr || level->mCatalogues.mDishTypes.empty()) return nullptr;
+  for (const DishType& dish : level->mCatalogues.mDishTypes) {
     if (dish.mName == name) return &dish;
   }
-  return &level->mDishTypes.front();
+  return &level->mCatalogues.mDishTypes.front();
 }
 }  // namespace
 

@@ -127,21 +127,29 @@ TEST_F(LevelImageQueueTest, OwningAndPlainTargetsShareOnePass) {
   delete plain;
 }
 
-// The whole load: product pictures and the hooks' requests share one pass, and
-// the level is frozen until it ends.
+// The whole load: product pictures, the served dish's pictures in its catalogue
+// record and the tables' counted steps share one pass, and the level is frozen
+// until it ends.
 TEST_F(LevelTest, LevelLoadFreezesUntilEveryQueuedPictureIsLoaded) {
-  WriteLevels(R"(<Level Num="1"><Prod Name="p0"/><Prod Name="p1"/><Prod Name="p2"/></Level>)");
-  mHooks.mDishImages.assign(4, nullptr);
-  mHooks.mTableCount = 6;                                    // counted, not queued
+  WriteLevels(R"(<Level Num="1"><Prod Name="p0"/><Prod Name="p1"/><Prod Name="p2"/>
+    <DishWeights/><Dish Name="Roast" Weight="1"/>
+    <Table><Chair/><Chair/></Table><Table><Chair/><Chair/></Table></Level>)");
+  Kiln::DishType& roast = mCatalogues.mDishTypes[1];
+  roast.mImageMainName = "dish0";
+  roast.mImagePlateName = "dish1";
+  roast.mImageIconName = "dish2";
+  roast.mImageOffName = "dish3";
   mLevel.mProductImages.push_back(new Kiln::MemoryImage());  // the previous level's: replaced
   Load(1);
   EXPECT_FALSE(mLevel.mFrozen);
   EXPECT_THAT(mHooks.mLoaded, ElementsAre("p0", "p1", "p2", "dish0", "dish1", "dish2", "dish3"));
-  // 13 counted: step 2, advances before requests 0, 2, 4 and 6.
+  // 13 counted (7 pictures, a step for each table and chair without one): step 2,
+  // advances before requests 0, 2, 4 and 6.
   EXPECT_THAT(mHooks.mFrames, ElementsAre(0u, 2u, 4u, 6u));
   ASSERT_EQ(mLevel.mProductImages.size(), 3u);
   for (Kiln::Image* image : mLevel.mProductImages) EXPECT_NE(image, nullptr);
-  for (Kiln::Image* image : mHooks.mDishImages) EXPECT_NE(image, nullptr);
+  for (const auto* picture : {&roast.mImageMain, &roast.mImagePlate, &roast.mImageIcon, &roast.mImageOff})
+    EXPECT_NE(*picture, nullptr);
 }
 
 }  // namespace

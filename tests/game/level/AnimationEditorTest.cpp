@@ -42,7 +42,7 @@ class AnimationEditorTest : public CatalogueTest {
     auto set = std::make_unique<PersonAnime>();
     const Kiln::CatalogueResult loaded = set->Load("cook.xml");
     ASSERT_TRUE(loaded.Loaded()) << loaded.mError;
-    mLevel.mPersonAnimes.push_back(std::move(set));
+    mLevel.mCatalogues.mPersonAnimes.push_back(std::move(set));
     AnimationEditor::Services services;
     services.mAsk = [this](const std::string& title, const std::string&, const std::string& text) {
       mAsked.push_back(title + ":" + text);
@@ -60,7 +60,7 @@ class AnimationEditorTest : public CatalogueTest {
     mEditor = std::make_unique<AnimationEditor>(mLevel, std::move(services));
     mEditor->Open();
   }
-  PersonAnime& Set() { return *mLevel.mPersonAnimes[0]; }
+  PersonAnime& Set() { return *mLevel.mCatalogues.mPersonAnimes[0]; }
   std::unique_ptr<PersonAnime> Reread() {
     auto again = std::make_unique<PersonAnime>();
     EXPECT_TRUE(again->Load("cook.xml").Loaded());
@@ -76,7 +76,8 @@ class AnimationEditorTest : public CatalogueTest {
   void HoverImage(int slot) { mEditor->UpdateHover(150 + slot * 50 + 10, 410); }
 
   RecordingLevelHost mHost;
-  Kiln::LevelState mLevel{&mHost};
+  Kiln::RunCatalogues mCatalogues;
+  Kiln::LevelState mLevel{&mHost, mCatalogues};
   std::unique_ptr<AnimationEditor> mEditor;
   std::deque<std::string> mAnswers;
   std::vector<std::string> mAsked;

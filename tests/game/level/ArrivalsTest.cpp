@@ -51,7 +51,7 @@ TEST_F(RoomTest, RandomGroupSizeAndOrderSize) {
 TEST_F(RoomTest, RandomPairSitsInEitherOrder) {
   auto second = std::make_unique<Kiln::PersonAnime>();
   second->mName = "Kid";
-  mLevel.mPersonAnimes.push_back(std::move(second));
+  mLevel.mCatalogues.mPersonAnimes.push_back(std::move(second));
   mLevel.mPersonGroups = {{0, 1, {1, 0}}};
   mLevel.mGroupWeights = {1};
   bool seen[2] = {false, false};

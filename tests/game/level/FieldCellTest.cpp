@@ -94,7 +94,7 @@ TEST_F(FieldTest, SeededFieldIsCompleteSettledAndRepeatable) {
   EXPECT_EQ(mLevel.mBatteryCapacity, 40);
 
   const std::vector<int> first = Products();
-  Kiln::LevelState again(&mHost);
+  Kiln::LevelState again(&mHost, mCatalogues);
   Kiln::SeedRandom(99);
   again.BuildField();
   again.SettleField();

@@ -153,7 +153,8 @@ class FieldTest : public ::testing::Test {
   }
 
   RecordingLevelHost mHost;
-  Kiln::LevelState mLevel{&mHost};
+  Kiln::RunCatalogues mCatalogues;
+  Kiln::LevelState mLevel{&mHost, mCatalogues};
 };
 
 // A quiet field six columns wide where no burner breaks and no lightning comes

@@ -144,7 +144,8 @@ struct GameRecord {
 
 GameRecord PlayGame(uint32_t seed) {
   RecordingLevelHost host;
-  Kiln::LevelState level(&host);
+  Kiln::RunCatalogues catalogues;
+  Kiln::LevelState level(&host, catalogues);
   // The first emitter of a process seeds the particles' generator from the
   // game's; the game makes its effect templates before any play, so here too
   // that draw is made before the seed rather than by a cell's effect in one run.

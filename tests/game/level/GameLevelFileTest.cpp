@@ -1,5 +1,5 @@
-// The application as the level reader's host, on the generated data: every
-// kind of level reads without a problem and brings its pictures.
+// The level reading its file through the real application, on the generated
+// data: every kind of level reads without a problem and brings its pictures.
 #include <gtest/gtest.h>
 
 #include "game/level/LevelState.h"
@@ -31,7 +31,7 @@ TEST_F(GameLevelFileTest, EachKindOfLevelReadsWithItsPictures) {
     SCOPED_TRACE(n);
     app.CurrentPlayer()->mLevel = n;
     const size_t notes = app.ProblemNotes().size();
-    app.LoadLevelFile(level);
+    level.LoadLevelFile();
     const std::vector<std::string> after = app.ProblemNotes();
     for (size_t i = notes; i < after.size(); ++i) ADD_FAILURE() << after[i];
     EXPECT_FALSE(level.mFrozen);

@@ -10,7 +10,7 @@ class LevelFeedbackTest : public LevelLifeTest {
  protected:
   void SetUp() override {
     LevelLifeTest::SetUp();
-    mLevel.mEffectTemplates["effects/electro5.psi"] =
+    mLevel.mCatalogues.mEffectTemplates["effects/electro5.psi"] =
         std::make_unique<Kiln::ParticleEmitter>("effects/none.psi", nullptr, 20.0f, false);
   }
   std::vector<std::pair<float, float>> Spawned() const {

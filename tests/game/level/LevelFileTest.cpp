@@ -138,8 +138,9 @@ TEST_F(LevelFileTest, LevelAttributesReachTheLevelAndThePlayer) {
 
 TEST_F(LevelFileTest, ChildElementsBuildTheLevelsRecords) {
   const std::vector<std::string> problems = Load(1);
-  // Dishes: Roast (owned) and Soup (not owned) listed; the unknown and the nameless one ignored.
-  EXPECT_THAT(mLevel.mDishWeights, ElementsAre(2, 5, 0));
+  // Dishes: Roast (owned) and Soup (not owned) listed; the unknown and the
+  // nameless one ignored. A dish whose recipe the player lacks is never ordered.
+  EXPECT_THAT(mLevel.mDishWeights, ElementsAre(0, 5, 0));
   EXPECT_THAT(mLevel.mDishOwned, ElementsAre(0, 1, 0));
   EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 1, 1));
   EXPECT_EQ(mLevel.mCoinX, 160);
@@ -333,12 +334,11 @@ TEST_F(LevelFileTest, AfterReadingStepsRunInOrder) {
   mPlayer.mDecor1 = 1;
   mPlayer.mDecor2 = 1;
   Load(1);  // Restoran 0: decor 1 is restaurant 0's own
-  EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "scene scenes/bg1.txt", "queue dishes", "queue tables",
-                                         "queue persons", "decor 1 1", "decor 1 2"));
+  EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "scene scenes/bg1.txt", "decor 1 1", "decor 1 2"));
   mHooks.mCalls.clear();
   mHooks.mEntering = false;  // the level read while the map is the target
   Load(1);
-  EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "queue dishes", "queue tables", "queue persons"));
+  EXPECT_THAT(mHooks.mCalls, ElementsAre("clear"));
 }
 
 TEST_F(LevelFileTest, PixelHuntLevelLoadsItsFilesOnlyWhenEnteringTheBoard) {
@@ -346,13 +346,11 @@ TEST_F(LevelFileTest, PixelHuntLevelLoadsItsFilesOnlyWhenEnteringTheBoard) {
   EXPECT_EQ(mLevel.mLevelType, Kiln::LEVEL_PIXEL_HUNT);
   // The second PixelHuntFile replaces the first hunt; the names given last count.
   EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "new pixel hunt", "new pixel hunt", "scene scenes/hunt.txt",
-                                         "pixel hunt hunt/people.xml hunt/groups2.xml", "queue dishes", "queue tables",
-                                         "queue persons"));
+                                         "pixel hunt hunt/people.xml hunt/groups2.xml"));
   mHooks.mCalls.clear();
   mHooks.mEntering = false;
   Load(4);
-  EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "new pixel hunt", "new pixel hunt", "queue dishes", "queue tables",
-                                         "queue persons"));
+  EXPECT_THAT(mHooks.mCalls, ElementsAre("clear", "new pixel hunt", "new pixel hunt"));
 }
 
 TEST_F(LevelFileTest, AbsentAttributesKeepOrDefault) {

@@ -72,7 +72,8 @@ class LevelHintsTest : public ::testing::Test {
   bool Shown(int n) const { return mHost.mPlayer.mHintShown[static_cast<size_t>(n)] == 1; }
 
   HintHost mHost;
-  Kiln::LevelState mLevel{&mHost};
+  Kiln::RunCatalogues mCatalogues;
+  Kiln::LevelState mLevel{&mHost, mCatalogues};
 };
 
 TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {

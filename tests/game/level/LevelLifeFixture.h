@@ -84,7 +84,8 @@ class LevelLifeTest : public ::testing::Test {
       &Kiln::SOUND_EXPERT_GOAL,    &Kiln::SOUND_MAIN_GOAL,  &Kiln::SOUND_MOVE,           &Kiln::SOUND_MATCH};
 
   LevelLifeHost mHost;
-  Kiln::LevelState mLevel{&mHost};
+  Kiln::RunCatalogues mCatalogues;
+  Kiln::LevelState mLevel{&mHost, mCatalogues};
 };
 
 }  // namespace gametest

@@ -194,31 +194,31 @@ TEST_F(PersonAnimeTest, CustomerTypesMakeTheLevelsSets) {
   WriteNamedFile("levels\\anime\\cook.xml", R"(<PersonAnime Name="Cook">
   <Images><Image src="c.png"/></Images><Anime name="eat"><State img="0" time="2"/></Anime></PersonAnime>)");
   WriteNamedFile("levels\\anime\\broken.xml", "<PersonAnime Name=\"Broken\">\n<Images>\n");
-  RecordingLevelHost host;
-  Kiln::LevelState level(&host);
-  const std::vector<std::string> problems = level.LoadPersonTypes();
-  ASSERT_EQ(level.mPersonAnimes.size(), 5u);
-  EXPECT_EQ(level.mPersonTypeFlags, (std::vector<int>{0, 0, 0, 0, 0}));
-  EXPECT_EQ(level.mPersonAnimes[0]->mName, "Cook");
-  EXPECT_EQ(level.mPersonAnimes[0]->mShiftGroups, (Kiln::ShiftGroups{{{5, -4}}}));
-  EXPECT_EQ(level.mPersonAnimes[0]->mAnimes.size(), 1u);
-  EXPECT_EQ(level.mPersonAnimes[1]->mName, "Chef");
-  EXPECT_EQ(level.mPersonAnimes[1]->mImageNames, (std::vector<std::string>{"c.png"}));
-  EXPECT_EQ(level.mPersonAnimes[2]->mName, "Gone");
-  EXPECT_TRUE(level.mPersonAnimes[3]->mAnimes.empty()) << "a broken set file leaves an empty set";
-  EXPECT_EQ(level.mPersonAnimes[4]->mName, "Blank");
+  Kiln::RunCatalogues catalogues;
+  const std::vector<std::string> problems = catalogues.LoadPersonTypes();
+  ASSERT_EQ(catalogues.mPersonAnimes.size(), 5u);
+  EXPECT_EQ(catalogues.mPersonTypeFlags, (std::vector<int>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(catalogues.mPersonAnimes[0]->mName, "Cook");
+  EXPECT_EQ(catalogues.mPersonAnimes[0]->mShiftGroups, (Kiln::ShiftGroups{{{5, -4}}}));
+  EXPECT_EQ(catalogues.mPersonAnimes[0]->mAnimes.size(), 1u);
+  EXPECT_EQ(catalogues.mPersonAnimes[1]->mName, "Chef");
+  EXPECT_EQ(catalogues.mPersonAnimes[1]->mImageNames, (std::vector<std::string>{"c.png"}));
+  EXPECT_EQ(catalogues.mPersonAnimes[2]->mName, "Gone");
+  EXPECT_TRUE(catalogues.mPersonAnimes[3]->mAnimes.empty()) << "a broken set file leaves an empty set";
+  EXPECT_EQ(catalogues.mPersonAnimes[4]->mName, "Blank");
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0], "levels\\anime\\gone.xml: cannot be opened");
   EXPECT_EQ(problems[1].rfind("levels\\anime\\broken.xml, line 3: ", 0), 0u) << problems[1];
-  EXPECT_EQ(level.FindPersonType("Chef"), 1);
-  EXPECT_EQ(level.FindPersonType("Nobody"), -1);
+  EXPECT_EQ(catalogues.FindPersonType("Chef"), 1);
+  EXPECT_EQ(catalogues.FindPersonType("Nobody"), -1);
 
   Kiln::LevelImageQueue queue;
-  level.QueuePersonImages(queue);
-  level.QueuePersonImages(queue);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& anime : catalogues.mPersonAnimes) anime->LoadImages(queue);
+  }
   EXPECT_EQ(queue.mQueuedImageCount, 2) << "each set's pictures are queued once";
 
-  Kiln::LevelState noList(&host);
+  Kiln::RunCatalogues noList;
   EXPECT_EQ(noList.LoadPersonTypes("levels\\none.xml"),
             (std::vector<std::string>{"levels\\none.xml: cannot be opened"}));
   EXPECT_TRUE(noList.mPersonAnimes.empty());

@@ -28,9 +28,9 @@ class PersonTest : public ::testing::Test {
     // eat: two frames of 5 and 3 ticks; idle: 2 and 0 ticks; angry: one of 4.
     set->mAnimes = {
         {"eat", {{0, 5, 0, 0}, {1, 3, 0, 0}}}, {"idle", {{1, 2, 0, 0}, {0, 0, 0, 0}}}, {"angry", {{0, 4, 0, 0}}}};
-    mLevel.mPersonAnimes.push_back(std::move(set));
+    mLevel.mCatalogues.mPersonAnimes.push_back(std::move(set));
   }
-  PersonAnime& Set() { return *mLevel.mPersonAnimes[0]; }
+  PersonAnime& Set() { return *mLevel.mCatalogues.mPersonAnimes[0]; }
   // Animation and frame after each of `ticks` ticks.
   std::vector<std::pair<int, int>> Play(Person& person, int ticks) {
     std::vector<std::pair<int, int>> shown;
@@ -42,7 +42,8 @@ class PersonTest : public ::testing::Test {
   }
 
   RecordingLevelHost mHost;
-  Kiln::LevelState mLevel{&mHost};
+  Kiln::RunCatalogues mCatalogues;
+  Kiln::LevelState mLevel{&mHost, mCatalogues};
 };
 
 TEST_F(PersonTest, FramesAtKeyTicksAndTheFallBackToIdle) {

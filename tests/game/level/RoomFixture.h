@@ -76,7 +76,7 @@ class RoomTest : public ::testing::Test {
     // Cheer of two 30-tick frames, a one-frame idle loop, a one-frame anger.
     set->mAnimes = {{"eat", {{0, 30, 0, 0}, {0, 30, 0, 0}}}, {"idle", {{0, 1, 0, 0}}}, {"angry", {{0, 1, 0, 0}}}};
     set->mShiftGroups = {{{3, 4}, {5, 6}}, {{7, 8}, {9, 10}}};
-    mLevel.mPersonAnimes.push_back(std::move(set));
+    mLevel.mCatalogues.mPersonAnimes.push_back(std::move(set));
 
     mLevel.mPersonGroups = {{0, -1, {1, 0}}, {0, 0, {0, 1}}};
     mLevel.mGroupWeights = {1, 0};
@@ -112,8 +112,8 @@ class RoomTest : public ::testing::Test {
     }
     d.mPrice = price;
     d.mCookTime = 100;
-    d.mMainDish = main == -1 ? static_cast<int>(mLevel.mDishTypes.size()) : main;
-    mLevel.mDishTypes.push_back(std::move(d));
+    d.mMainDish = main == -1 ? static_cast<int>(mLevel.mCatalogues.mDishTypes.size()) : main;
+    mLevel.mCatalogues.mDishTypes.push_back(std::move(d));
   }
 
   Kiln::GroupChair& Table(int i) { return *mLevel.mTables[static_cast<size_t>(i)]; }
@@ -196,7 +196,8 @@ class RoomTest : public ::testing::Test {
   // The level files are read through the platform's file system.
   testsupport::CurrentFakePlatform mPlatform;
   RoomHost mHost;
-  Kiln::LevelState mLevel{&mHost};
+  Kiln::RunCatalogues mCatalogues;
+  Kiln::LevelState mLevel{&mHost, mCatalogues};
   testsupport::TempDir mDir;
 };
 

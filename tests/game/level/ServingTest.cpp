@@ -179,7 +179,7 @@ TEST_F(RoomTest, CookingClockDrawsEvenWithoutAStartValue) {
   auto clock = testsupport::MakeImage(40, 10, 0xFFFFFFFF);
   clock->mNumCols = 4;
   Kiln::IMAGE_CLOCK_SMALL = clock.get();
-  mLevel.mDishTypes[kSoup].mCookTime = 0;  // no start value: nothing may divide by it
+  mLevel.mCatalogues.mDishTypes[kSoup].mCookTime = 0;  // no start value: nothing may divide by it
   Kiln::DishTray tray;
   tray.mDishType = kSoup;
   tray.mOnField = true;
@@ -188,8 +188,8 @@ TEST_F(RoomTest, CookingClockDrawsEvenWithoutAStartValue) {
   Kiln::Graphics g(&canvas);
   tray.Draw(&g, mLevel);
   Kiln::IMAGE_CLOCK_SMALL = nullptr;
-  EXPECT_EQ(mLevel.FindDishType("Roast"), kRoast);
-  EXPECT_EQ(mLevel.FindDishType("roast"), -1);
+  EXPECT_EQ(mCatalogues.FindDishType("Roast"), kRoast);
+  EXPECT_EQ(mCatalogues.FindDishType("roast"), -1);
 }
 
 }  // namespace

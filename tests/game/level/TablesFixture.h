@@ -70,7 +70,7 @@ class TablesTest : public ::testing::Test {
     set->mImageNames = {"guest.png"};
     set->mAnimes = {{"idle", {{0, 0, 0, 0}}}};
     set->mImages = {testsupport::MakeImage(10, 10, 0xFF000000 | kCustomerGreen).release()};
-    mLevel.mPersonAnimes.push_back(std::move(set));
+    mLevel.mCatalogues.mPersonAnimes.push_back(std::move(set));
 
     mCanvas.Create(400, 400);
     ClearCanvas();
@@ -107,7 +107,8 @@ class TablesTest : public ::testing::Test {
   // The level files are read through the platform's file system.
   testsupport::CurrentFakePlatform mPlatform;
   RecordingLevelHost mHost;
-  Kiln::LevelState mLevel{&mHost};
+  Kiln::RunCatalogues mCatalogues;
+  Kiln::LevelState mLevel{&mHost, mCatalogues};
   Kiln::LevelFileProblems mProblems;
   testsupport::TempDir mDir;
   Kiln::Person mGuest{&mLevel, 0};

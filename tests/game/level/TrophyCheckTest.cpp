@@ -26,7 +26,8 @@ TEST_F(TrophyCheckTest, EachConditionEarnsItsTrophyOnlyWhileNotHeld) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    Kiln::LevelState level(&mHost);
+    Kiln::RunCatalogues catalogues;
+    Kiln::LevelState level(&mHost, catalogues);
     mHost.mPlayer = Kiln::PlayerProfile();
     mHost.mMenuBookOwned = false;
     EXPECT_FALSE(level.HasNewTrophy());

@@ -77,7 +77,7 @@ class PurchasesReachPlayTest : public testsupport::TestPlayer {
     return false;
   }
   bool ProductPanelShown() {
-    const Kiln::Comics* scene = Level().mMapComics.get();
+    const Kiln::Comics* scene = App().mMapWnd->mMapComics.get();
     return scene != nullptr && scene->mVarName == "ShowProduct" && scene->mVarValue == 1;
   }
 
@@ -190,11 +190,11 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   ASSERT_TRUE(WalkToRestaurant());
   ASSERT_TRUE(EnterLevelFromMap());
   Kiln::LevelState& level = Level();
-  const int dishIndex = level.FindDishType(dish);
+  const int dishIndex = App().mCatalogues.FindDishType(dish);
   ASSERT_GE(dishIndex, 0);
   ASSERT_LT(static_cast<size_t>(dishIndex), level.mDishWeights.size());
   EXPECT_GT(level.mDishWeights[static_cast<size_t>(dishIndex)], 0) << dish << " is ordered";
-  const auto& catalogue = level.mUpgradeCatalogue;
+  const auto& catalogue = level.mCatalogues.mUpgradeCatalogue;
   const Kiln::DecorUpgrade& bistro = catalogue.mDecorUpgrades[kRestaurant + 1];
   ASSERT_FALSE(level.mTables.empty()) << "the level has its dining room";
   for (const auto& table : level.mTables) EXPECT_EQ(table->mTipPercent, bistro.mTip);

@@ -181,7 +181,9 @@ TEST_F(ResultWindowTextTest, TheWordsSayWhatTheDayWas) {
     SCOPED_TRACE(c.name);
     Kiln::Rect panel;
     std::string drawn;
-    for (const PlacedText& line : Lines([&] { return new Kiln::LevelCompleteWnd(app, c.result); }, &panel)) {
+    for (const PlacedText& line : Lines(
+             [&] { return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, c.result); },
+             &panel)) {
       drawn += line.mText + " ";
     }
     for (const std::string& text : c.shown) EXPECT_NE(drawn.find(text), std::string::npos) << text << " in " << drawn;

@@ -38,7 +38,9 @@ class UpgradeFishTest : public testsupport::ShopHarness {
     const Kiln::ButtonWidget& b = *Shop()->mBuyButton;
     ClickAt(b.mX + b.mWidth / 2, b.mY + b.mHeight / 2);
   }
-  const std::vector<Kiln::DecorUpgrade>& DecorCatalogue() { return Level().mUpgradeCatalogue.mDecorUpgrades; }
+  const std::vector<Kiln::DecorUpgrade>& DecorCatalogue() {
+    return Level().mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
+  }
 };
 
 TEST_F(UpgradeFishTest, BuysTheTableSetAndBothDecorsOfARestaurant) {

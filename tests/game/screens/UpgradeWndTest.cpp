@@ -20,7 +20,7 @@ namespace {
 class UpgradeWndTest : public testsupport::ShopHarness {
  protected:
   const std::vector<Kiln::UpgradeEntry>& Table(int index) {
-    return App().mBoard->mLevel->mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
+    return App().mBoard->mLevel->mCatalogues.mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
   }
   Kiln::UpgradeWnd* Shop() { return dynamic_cast<Kiln::UpgradeWnd*>(App().GetDialog(1025)); }
   void ClickButton(const Kiln::ButtonWidget& button) {
@@ -128,7 +128,7 @@ TEST_F(UpgradeWndTest, EscapeFadesOutAndARepeatedEscapeRestartsTheCount) {
 }
 
 TEST_F(UpgradeWndTest, DishPageSellsARecipeOnceAndRefusingClosesWithoutPaying) {
-  const auto& dishes = App().mBoard->mLevel->mDishTypes;
+  const auto& dishes = App().mBoard->mLevel->mCatalogues.mDishTypes;
   ASSERT_GE(dishes.size(), 2u);
   App().mMapWnd->mMenuBook.clear();  // the map has read the data's menu book; this page uses its own
   AddDish(dishes[1].mName, 300,

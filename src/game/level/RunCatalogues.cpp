@@ -1,0 +1,106 @@
+#include "game/level/RunCatalogues.h"
+
+#include <algorithm>
+
+#include "game/data/ResourceBindings.h"
+
+namespace Kiln {
+
+namespace {
+
+struct TemplateFile {
+  const char* mFile;
+  Image** mPicture;
+};
+
+// In order of creation. The fireworks are listed twice: the map fires two at
+// once from the same file, and the catalogue keeps one template per file.
+const TemplateFile kTemplates[] = {
+    {"effects/star.psi", &IM_BONUS_PARTICLE1},
+    {"effects/PH_hint.psi", &IM_BONUS_PARTICLE1},
+    {"effects/electro5.psi", &IMAGE_AKKUM_LIGHT},
+    {"effects/fog.psi", &IM_BONUS_PARTICLE2},
+    {"effects/fog1.psi", &IM_BONUS_PARTICLE2},
+    {"effects/collaps.psi", &IM_BONUS_PARTICLE3},
+    {"effects/collaps2.psi", &IMAGE_AKKUM_LIGHT},
+    {"effects/drink_appear.psi", &IMAGE_STAR_FULL},
+    {"effects/electro1.psi", &IMAGE_AKKUM_LIGHT},
+    {"effects/electro_small.psi", &IMAGE_AKKUM_LIGHT},
+    {"effects/salut1.psi", &IMAGE_STAR_FULL},
+    {"effects/salut1.psi", &IMAGE_STAR_FULL},
+    {"effects/map_build.psi", &IM_BONUS_INSTR},
+    {"effects/map_cursor.psi", &IM_BONUS_PARTICLE1},
+    {"effects/upgrade_up.psi", &IM_BONUS_UPGRADE_ARROWS},
+    {"effects/level_complete_stars.psi", &IM_BONUS_PARTICLE1},
+};
+
+}  // namespace
+
+std::vector<std::string> RunCatalogues::Load() {
+  std::vector<std::string> problems = LoadPersonTypes();
+  auto note = [&problems](const CatalogueResult& result, const char* fileName) {
+    if (!result.Loaded()) problems.push_back(result.Problem(fileName));
+  };
+  note(Kiln::LoadDishTypes(&mDishTypes), kDishTypesFile);
+  note(Kiln::LoadUpgrades(&mUpgradeCatalogue), kUpgradesFile);
+  LoadEffectTemplates();
+  return problems;
+}
+
+std::vector<std::string> RunCatalogues::LoadPersonTypes(const std::string& fileName) {
+  std::vector<std::string> problems;
+  std::vector<PersonTypeEntry> entries;
+  const CatalogueResult list = Kiln::LoadPersonTypes(&entries, fileName);
+  if (!list.Loaded()) problems.push_back(list.Problem(fileName));
+  auto make = [&problems](const std::string& animeFile) {
+    auto anime = std::make_unique<PersonAnime>();
+    if (animeFile.empty()) return anime;
+    // A set whose file is missing or broken stays empty: its customers draw nothing.
+    const CatalogueResult read = anime->Load(animeFile);
+    if (!read.Loaded()) problems.push_back(read.Problem(animeFile));
+    return anime;
+  };
+  AddPersonAnimes(std::move(entries), make, &mPersonAnimes, &mPersonTypeFlags);
+  return problems;
+}
+
+void RunCatalogues::LoadEffectTemplates() {
+  for (const TemplateFile& t : kTemplates) {
+    if (mEffectTemplates.count(t.mFile) != 0) continue;
+    mEffectTemplates[t.mFile] = std::make_unique<ParticleEmitter>(t.mFile, *t.mPicture, 20.0f, true);
+  }
+}
+
+int RunCatalogues::FindDishType(const std::string& name) const {
+  const auto found =
+      std::find_if(mDishTypes.begin(), mDishTypes.end(), [&name](const DishType& t) { return t.mName == name; });
+  return found == mDishTypes.end() ? -1 : static_cast<int>(found - mDishTypes.begin());
+}
+
+int RunCatalogues::FindPersonType(const std::string& name) const {
+  for (size_t i = 0; i < mPersonAnimes.size(); ++i) {
+    if (mPersonAnimes[i]->mName == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int RunCatalogues::FirstTableSetIndex(int restaurant) const {
+  const auto& sets = mUpgradeCatalogue.mTableUpgrades;
+  for (size_t i = 0; i < sets.size(); ++i) {
+    if (sets[i].mRestaurant == restaurant) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int RunCatalogues::DecorTip(int decorIndex) const {
+  const auto& decor = mUpgradeCatalogue.mDecorUpgrades;
+  if (decorIndex < 0 || decorIndex >= static_cast<int>(decor.size())) return 0;
+  return decor[static_cast<size_t>(decorIndex)].mTip;
+}
+
+const ParticleEmitter* RunCatalogues::EffectTemplate(std::string_view fileName) const {
+  const auto found = mEffectTemplates.find(fileName);
+  return found == mEffectTemplates.end() ? nullptr : found->second.get();
+}
+
+}  // namespace Kiln

@@ -1,0 +1,48 @@
+#pragma once
+// What the game reads once per run and every level looks names up in: the dish
+// types, the equipment catalogue, the customer types with their animation sets,
+// and the particle templates every effect is spawned from. The application owns
+// one and lends it to the level; the records cache the pictures a level loads
+// for them, so the loan is not read-only.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/data/DishTypes.h"
+#include "game/data/PersonTypes.h"
+#include "game/data/UpgradeCatalogue.h"
+#include "game/level/PersonAnime.h"
+#include "graphics/ParticleEmitter.h"
+
+namespace Kiln {
+
+struct RunCatalogues {
+  // Reads every catalogue in the order the game has always read them. Returns
+  // the problems met, each naming its file; none stops the others.
+  std::vector<std::string> Load();
+  // Reads the customer-type list and appends one animation set per type, each
+  // read from its own file, then one flag (0) per set.
+  std::vector<std::string> LoadPersonTypes(const std::string& fileName = kPersonTypesFile);
+  // The templates not read yet; a file that cannot be read keeps the defaults.
+  void LoadEffectTemplates();
+
+  // The first entry of that name; -1 when none.
+  int FindDishType(const std::string& name) const;
+  int FindPersonType(const std::string& name) const;
+  // The catalogue index of the restaurant's first table set; -1 when none.
+  int FirstTableSetIndex(int restaurant) const;
+  // The tip percent of a decor entry; 0 for an index the catalogue lacks.
+  int DecorTip(int decorIndex) const;
+  // The template of that file; null when it is not loaded.
+  const ParticleEmitter* EffectTemplate(std::string_view fileName) const;
+
+  std::vector<DishType> mDishTypes;  // index = identity
+  UpgradeCatalogue mUpgradeCatalogue;
+  std::vector<std::unique_ptr<PersonAnime>> mPersonAnimes;  // indexed by a person's type
+  std::vector<int> mPersonTypeFlags;
+  std::map<std::string, std::unique_ptr<ParticleEmitter>, std::less<>> mEffectTemplates;
+};
+
+}  // namespace Kiln
