@@ -19,8 +19,9 @@
 //
 // The object is a facade: state with rules of its own lives in parts that own
 // it and are tested alone: the main window with its input queue (MainWindow,
-// InputQueue), the fixed-step clock (FrameClock), the demo event writer and
-// reader (DemoEventWriter, DemoEventReader), the screen-saver decisions
+// InputQueue), the fixed-step clock (FrameClock), the demo state with its
+// stream, reader and writer (DemoSession), the volumes and mutes
+// (SoundLevels), the screen-saver decisions
 // (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the dialog
 // registry (DialogRegistry), the image registry (ImageRegistry), the cursor
 // with its thread (AppCursor) and the developer aids (DeveloperAids).
@@ -43,6 +44,7 @@
 #include "app/DemoEventReader.h"
 #include "app/DemoEventWriter.h"
 #include "app/DemoFile.h"
+#include "app/DemoSession.h"
 #include "app/DeveloperAids.h"
 #include "app/DialogRegistry.h"
 #include "app/FrameClock.h"
@@ -54,6 +56,7 @@
 #include "app/MessageBoxKinds.h"
 #include "app/ResourceManager.h"
 #include "app/ScreenSaverWatch.h"
+#include "app/SoundLevels.h"
 #include "app/StartupNotes.h"
 #include "app/TunedValues.h"
 #include "base/Buffer.h"
@@ -124,6 +127,8 @@ class KilnAppBase : public ImageHost,
   void DeferredDeleteWith(void* object, void (*deleter)(void*));
   void ProcessDeferredDeletes();
   void ClearUpdateBacklog();
+  // Milliseconds per update.
+  int FrameTime() const { return mFrameTime; }
   void UpdateLag();
 
   // ===== Main window and input queue (KilnAppBaseWindow.cpp) ========================
@@ -190,7 +195,7 @@ class KilnAppBase : public ImageHost,
   bool InSystemPopup() const override { return mInSystemPopup; }
   void PostToMainThread(std::function<void()> task) override;
   bool HasSettingsStore() const override { return !mRegKey.empty(); }
-  bool ReplayingDemo() const override { return mPlayingDemo; }
+  bool ReplayingDemo() const override { return mDemo.mPlayingDemo; }
 
   // ===== Start-up and shutdown (KilnAppBase.cpp) ====================================
   virtual void Init();
@@ -270,32 +275,13 @@ class KilnAppBase : public ImageHost,
   int FindHighestDemoNumber(const std::string& prefix, int keepCount, bool deleteOldest);
   // "-recnum" and "-playnum": the numbered file to record or play.
   void ChooseNumberedDemo(bool recording, const std::string& value);
-  // Recording: a new event's header at this update (fillers first for a long gap).
-  void WriteDemoLongEvent(int code);
-  void WriteDemoShortEvent(int code);
-  // Recording: one queued input event as its stream events (nothing for those
-  // not recorded); a close or focus change counts only for the main window.
-  void RecordDemoInput(const platform::InputEvent& event, bool forMainWindow = true);
-  void RecordDemoMouseInWindow(bool inside);
-  void RecordDemoLoadingDone();
-  void RecordDemoActivated(bool active);
-  void RecordDemoDisplayMode();
   // Playback: the recorded display mode and focus, read right after the window is made.
   void StartDemoPlayback();
-  bool ReadDemoEventHeader() { return mDemoReader.ReadHeader(); }
+  // Playback: the events due at this update; input goes the way live input goes.
   void ProcessDemoEvents();
-  // Playback stops (the stream drifted or ended inside an event): the reason is
-  // shown, the stream is read no further and the application shuts down.
-  void StopDemoPlayback(const std::string& why);
-  // The outside answers of a run: live and appended while recording, taken from
-  // the stream while playing.
-  void SyncDemoBuffer(Buffer& buffer);
-  void SyncDemoString(std::string& text) override;
-  void SyncDemoBool(bool& value) override;
-  // HTTP results: recorded when they change; during playback a result is taken
-  // only when it is due now and belongs to the asking transfer, else it waits.
-  void RecordDemoHttpResult(int32_t transferId, int result, const std::string& content);
-  bool TakeDemoHttpResult(int32_t transferId, int* result, std::string* content);
+  // The outside answers of a run pass through the demo stream (DemoSession).
+  void SyncDemoString(std::string& text) override { mDemo.SyncString(text); }
+  void SyncDemoBool(bool& value) override { mDemo.SyncBool(value); }
   bool ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool outsideDemo = false);
   bool WriteBufferToFile(const std::string& fileName, const Buffer& buffer);
   // Writes a new file and then puts it in place of the old one, so that a failed
@@ -387,16 +373,20 @@ class KilnAppBase : public ImageHost,
   // With the display: the shared images become display images under its lock.
   void MakeSharedImageCache();
 
-  virtual double GetMusicVolume() { return mMusicVolume; }
-  virtual double GetSfxVolume() { return mSfxVolume; }
+  virtual double GetMusicVolume() { return mLevels.Music(); }
+  virtual double GetSfxVolume() { return mLevels.Sfx(); }
   virtual void SetMusicVolume(double volume);
   virtual void SetSfxVolume(double volume);
   // The process's own output gain, never the user's system mixer.
   virtual double GetMasterVolume();
   virtual void SetMasterVolume(double volume);
-  virtual bool IsMuted() { return mMuteCount > 0; }
+  virtual bool IsMuted() { return mLevels.Muted(); }
+  // Focus loss and minimising mute unless switched off.
+  void SetMuteOnFocusLoss(bool mute) { mLevels.SetMuteOnFocusLoss(mute); }
   virtual void Mute(bool autoMute);
   virtual void Unmute(bool autoMute);
+  // Gives the devices the volumes, as muted or not.
+  void ApplyVolumes();
 
   // Dialogs by id: at most one open dialog per id; a button of dialog id reaches
   // ButtonPressed and ButtonReleased as 2000 + id (first) or 3000 + id (second).
@@ -466,8 +456,6 @@ class KilnAppBase : public ImageHost,
   int mPreferredX = -1, mPreferredY = -1;
   int mWidth = 640, mHeight = 480;
   int mFullScreenBits = 16;
-  double mMusicVolume = 0.85, mSfxVolume = 0.85;
-  double mSavedMusicVolume = 0.0, mSavedSfxVolume = 0.0;
   bool mNoSoundNeeded = false;
   bool mWantFMod = false;
   bool mCommandLineParsed = false;
@@ -499,9 +487,6 @@ class KilnAppBase : public ImageHost,
   std::string mPendingUrl;
   uint32_t mUrlOpenTime = 0;
   uint32_t mLastTimerTick = 0;
-  int mMuteCount = 0;
-  int mAutoMuteCount = 0;
-  bool mMuteOnFocusLoss = true;
   // The registered images with the order they came in.
   ImageRegistry mMemoryImageSet;
   // The shared images by file name and variant, with their clean-up flag; made
@@ -524,9 +509,6 @@ class KilnAppBase : public ImageHost,
   int mPumpDepth = 0;
   double mUpdateMultiplier = 1.0;
   bool mPaused = false;
-  int mDemoSeekTarget = 0;
-  bool mDemoRunToEnd = false;
-  bool mDemoSingleStep = false;
   std::atomic<uint32_t> mNextDrawTime{0};
   int mStepMode = 0;
   std::unique_ptr<SoundManager> mSoundManager;              // when there is one
@@ -549,29 +531,20 @@ class KilnAppBase : public ImageHost,
   bool mForceRedraw = false;
   std::atomic<int> mNumLoadingSteps{0};
   std::atomic<int> mLoadingStepsDone{0};
-  bool mRecordingDemo = false;
-  std::atomic<bool> mPlayingDemo{false};
-  bool mUserClosedWindow = false;
-  std::string mDemoFilePrefix = "kilnapp";
-  std::string mDemoFileName = "kilnapp.dmo";
-  // The event stream: written while recording, read through mDemoReader while playing.
-  Buffer mDemoBuffer;
-  DemoEventReader mDemoReader{mDemoBuffer, mUpdateCount};
-  int mDemoLength = 0;
-  std::atomic<int> mDemoMouseX{0}, mDemoMouseY{0};
-  std::vector<DemoMarker> mDemoMarkers;
-  // Playback stopped on a broken or drifted stream, and why; nothing more is read from it.
-  const bool& mDemoFailed = mDemoReader.Stopped();
-  const std::string& mDemoError = mDemoReader.StopReason();
+  // Recording and playback: the mode, the demo file, the event stream.
+  DemoSession mDemo{mUpdateCount};
+  DemoSession& Demo() { return mDemo; }
+  const DemoSession& Demo() const { return mDemo; }
+  // The volumes and the mutes in force.
+  SoundLevels mLevels;
+  const SoundLevels& Levels() const { return mLevels; }
   // The exit status of a run whose replay stopped on an error, so that scripts
   // can tell a failed replay from a good one.
   static constexpr int kExitReplayFailed = 3;
   // The exit status of a run whose recording (-record) could not be written.
   static constexpr int kExitRecordingLost = 1;
   // What the process should end with once Start has returned.
-  int ExitCode() const { return mDemoFailed ? kExitReplayFailed : mRecordingLost ? kExitRecordingLost : 0; }
-  // The recording could not be written: the run ends with a failure code.
-  bool mRecordingLost = false;
+  int ExitCode() const { return mDemo.Failed() ? kExitReplayFailed : mDemo.RecordingLost() ? kExitRecordingLost : 0; }
   bool& mDebugKeysOn = mDeveloperAids.mKeysOn;
   // Live-tuned values of this run; mTunedValues is the registry in use (a test
   // may hand it another).
@@ -608,7 +581,6 @@ class KilnAppBase : public ImageHost,
   bool mIsTabletPC = false;
   bool mShutdownAfterUrl = false;
   uint32_t mTimerRunStart = 0;
-  bool mFastForwardMuted = false;
   int mUpdatesSinceDraw = 0;
   bool mDrawing = false;
   int mPumpState = 0;
@@ -618,15 +590,10 @@ class KilnAppBase : public ImageHost,
   int mDrawTime = 0;
   int mScreenBltTime = 0;
   bool mAutoStartLoadingThread = true;
-  // Recording: the time of the event written last.
-  DemoEventWriter mDemoWriter;
-  bool mDemoLoadingDone = false;
   bool mAllowMaximize = false;
   bool mSoftVSyncWait = true;
   std::map<std::string, std::u16string> mStringTable;
   std::optional<uint32_t> mLastPresentRetry;
-  // Start of the last demo fast-forward redraw interval.
-  std::optional<uint32_t> mFastForwardRedrawTime;
   void MarkAllDirty();
   void SetScreenImageToDisplay();
 
@@ -658,13 +625,9 @@ class KilnAppBase : public ImageHost,
   StartupNotes mProblemNotes{[this](const std::string& text) { Trace(text + "\n"); }};
   // The settings key path for a value name; the name loses its sub-key part.
   std::string SettingsKeyPath(std::string* valueName);
-  // Playback: the stream is no longer read (window closed, playback stopped).
-  bool DemoStreamClosed() const { return mUserClosedWindow || mDemoFailed; }
   // The reader stopped: the reason is shown and the application shuts down.
   void DemoPlaybackStopped(const std::string& why);
   void OpenDemoNavigation(Dialog* window);
-  // Read by the cursor thread, which must not look at the dialogs.
-  std::atomic<bool> mDemoNavigationUp{false};
   void ReplayMousePosition();
   // Minimised or restored, live or replayed: mute with it and redraw on the way back.
   void ApplyMinimized(bool minimized);

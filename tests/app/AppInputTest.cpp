@@ -159,7 +159,7 @@ TEST_F(AppInputTest, AltF4ClosesTheWindowThroughAClose) {
   Windows().Push(InputEvent::Of(EventKind::Close));
   DrainMessages();
   EXPECT_TRUE(App().mShutdown);
-  EXPECT_TRUE(App().mUserClosedWindow);
+  EXPECT_TRUE(App().Demo().mUserClosedWindow);
 }
 
 TEST_F(AppInputTest, MovesOfANormalWindowAreRememberedOthersAreNot) {
@@ -223,7 +223,7 @@ TEST_F(AppInputTest, MinimisingMutesAndLosesFocusRestoringGivesBoth) {
   EXPECT_FALSE(App().mMainWindow.HasFocus());
   EXPECT_EQ(App().mLostFocus, lost + 1);
   // Minimised: muted once for minimising and once for the lost focus.
-  EXPECT_EQ(App().mMuteCount, 2);
+  EXPECT_EQ(App().Levels().MuteCount(), 2);
   EXPECT_TRUE(App().IsMuted());
   EXPECT_DOUBLE_EQ(App().GetMusicVolume(), 0.85);  // the volume is kept
   // The manager released the held key with the focus.
@@ -234,7 +234,7 @@ TEST_F(AppInputTest, MinimisingMutesAndLosesFocusRestoringGivesBoth) {
   EXPECT_FALSE(App().mMainWindow.Minimized());
   EXPECT_TRUE(App().mMainWindow.HasFocus());
   EXPECT_EQ(App().mGotFocus, got + 1);
-  EXPECT_EQ(App().mMuteCount, 0);
+  EXPECT_EQ(App().Levels().MuteCount(), 0);
 }
 
 TEST_F(AppInputTest, DeactivationLosesFocusActivationRegainsIt) {
@@ -242,16 +242,16 @@ TEST_F(AppInputTest, DeactivationLosesFocusActivationRegainsIt) {
   DrainMessages();
   EXPECT_FALSE(App().mMainWindow.Active());
   EXPECT_FALSE(App().mMainWindow.HasFocus());
-  EXPECT_EQ(App().mMuteCount, 1);
+  EXPECT_EQ(App().Levels().MuteCount(), 1);
   Windows().Push(InputEvent::Activate(true));
   DrainMessages();
   EXPECT_TRUE(App().mMainWindow.HasFocus());
-  EXPECT_EQ(App().mMuteCount, 0);
+  EXPECT_EQ(App().Levels().MuteCount(), 0);
   // Without the mute-on-focus-loss option focus changes leave the sound alone.
-  App().mMuteOnFocusLoss = false;
+  App().SetMuteOnFocusLoss(false);
   Windows().Push(InputEvent::Activate(false));
   DrainMessages();
-  EXPECT_EQ(App().mMuteCount, 0);
+  EXPECT_EQ(App().Levels().MuteCount(), 0);
 }
 
 TEST_F(AppInputTest, TheMouseLeavingTheWindowIsNoticedByTheTimer) {

@@ -33,12 +33,12 @@ TEST_F(AppStartupTest, ABareApplicationHasTheFrameworkDefaults) {
   EXPECT_EQ(app.mProductName, "Product");
   EXPECT_EQ(app.mFrameTime, 10);
   EXPECT_DOUBLE_EQ(app.mUpdateMultiplier, 1.0);
-  EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
-  EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.85);
+  EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.85);
+  EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.85);
   EXPECT_EQ(app.mPreferredX, -1);
   EXPECT_TRUE(app.mIsWindowed);
   EXPECT_EQ(app.mFullScreenBits, 16);
-  EXPECT_EQ(app.mDemoFileName, "kilnapp.dmo");
+  EXPECT_EQ(app.Demo().mDemoFileName, "kilnapp.dmo");
   EXPECT_TRUE(app.mRegKey.empty());
   EXPECT_EQ(app.mAspect, Kiln::Ratio(4, 3));
   EXPECT_EQ(app.GetString("DIALOG_BUTTON_OK"), "OK");
@@ -293,7 +293,7 @@ TEST_F(AppStartupTest, StartRunsAHundredUpdatesASecondUntilTheWindowCloses) {
   const uint32_t start = Clock().NowMs();
   Windows().PushAt(start + 3000, platform::InputEvent::Of(platform::EventKind::Close));
   App().Start();
-  EXPECT_TRUE(App().mUserClosedWindow);
+  EXPECT_TRUE(App().Demo().mUserClosedWindow);
   EXPECT_EQ(App().mCloseRequests, 1);
   // Three seconds at 100 updates a second (the first step waits for its lag).
   EXPECT_GE(App().mUpdateCount, 298);

@@ -300,9 +300,9 @@ TEST_F(DeveloperKeysTest, ShiftF3StepsTheModeAndKeepsTheOverlayOn) {
 
 TEST_F(DeveloperKeysTest, TheDemoTimeLeftIsRefreshedByTheMultiplier) {
   App().mDeveloperAids.SetShowOverlay(true);
-  App().mPlayingDemo = true;
+  App().Demo().mPlayingDemo = true;
   App().mUpdateMultiplier = 2.0;
-  App().mDemoLength = 3725 * 100 + 50;  // 1 h 2 min 5 s and half a second
+  App().Demo().mDemoLength = 3725 * 100 + 50;  // 1 h 2 min 5 s and half a second
   App().mUpdateCount = 0;
   int redraws = 0;
   std::optional<uint32_t> last;
@@ -312,7 +312,7 @@ TEST_F(DeveloperKeysTest, TheDemoTimeLeftIsRefreshedByTheMultiplier) {
     last = App().mDeveloperAids.LastDemoTimeDraw();
     Clock().Advance(100);
   }
-  App().mPlayingDemo = false;
+  App().Demo().mPlayingDemo = false;
   EXPECT_EQ(App().mDeveloperAids.DemoTimeText(), "01:02:05");
   EXPECT_EQ(redraws, 4);  // at 0, 500, 1000 and 1500 ms
 }
