@@ -432,86 +432,179 @@ class KilnAppBase : public ImageHost,
   virtual void TakeScreenshot() { mDeveloperAids.TakeScreenshot(); }
   virtual void DumpImages() { mDeveloperAids.DumpImages(); }
 
-  // ===== Fields ======================================================================
-  platform::Platform& mPlatform;
+  // ===== Parts ======================================================================
+  // The parts own their state and rules; the application reaches them here.
+  MainWindow& Window() { return mMainWindow; }
+  const MainWindow& Window() const { return mMainWindow; }
+  AppCursor& Cursor() { return mCursor; }
+  DialogRegistry& Dialogs() { return mDialogs; }
+  DeveloperAids& Aids() { return mDeveloperAids; }
+  const FrameClock& Frames() const { return mFrameClock; }
+  IdlePause& Idle() { return mIdle; }
+  const ImageRegistry& Images() const { return mMemoryImageSet; }
+  SharedImageCache* SharedImages() { return mSharedImages.get(); }
+  DemoSession& Demo() { return mDemo; }
+  const DemoSession& Demo() const { return mDemo; }
+  const SoundLevels& Levels() const { return mLevels; }
+  // The live-tuned values in use: the application's own unless a test handed
+  // it others (null: its own again).
+  TunedValues& Tuned() { return *mTunedValues; }
+  void UseTunedValues(TunedValues* values) { mTunedValues = values != nullptr ? values : &mTunedRegistry; }
 
+  // What the run's own checks found, for tests and the statistics.
+  bool WindowedFailed() const { return mWindowedFailed; }
+  bool PresentFailed() const { return mPresentFailed; }
+  bool AccelerationChanged() const { return mAccelerationChanged; }
+  bool ExitingToTop() const { return mExitToTop; }
+  bool SettingsRead() const { return mReadFromRegistry; }
+  bool DrawsInVideoMemory() const { return mDrawInVideoMemory; }
+  const Rect& ScreenBounds() const { return mScreenBounds; }
+  int SleepCount() const { return mSleepCount; }
+  int StepMode() const { return mStepMode; }
+  int RecordedRefreshRate() const { return mRecordedRefreshRate; }
+  bool HasDebugClickSound() const { return mDebugClickSound != nullptr; }
+  const std::string& PendingUrl() const { return mPendingUrl; }
+  uint32_t UrlOpenTime() const { return mUrlOpenTime; }
+
+  // The exit status of a run whose replay stopped on an error, so that scripts
+  // can tell a failed replay from a good one.
+  static constexpr int kExitReplayFailed = 3;
+  // The exit status of a run whose recording (-record) could not be written.
+  static constexpr int kExitRecordingLost = 1;
+  // What the process should end with once Start has returned.
+  int ExitCode() const { return mDemo.Failed() ? kExitReplayFailed : mDemo.RecordingLost() ? kExitRecordingLost : 0; }
+  static constexpr uint32_t kInstanceNotifyId = 0xC000;
+
+  // ===== Fields ======================================================================
+  // Read by the display, the widgets, the crash reporter and the game.
+  platform::Platform& mPlatform;
+  std::string mProductName = "Product";
+  std::string mTitle = "KilnApp";
+  std::string mRegKey;
+  int mWidth = 640, mHeight = 480;
+  int mFullScreenBits = 16;
+  std::array<uint8_t, 512> mAdd8BitMaxTable{};
+  std::unique_ptr<WidgetManager> mWidgetManager;
+  std::atomic<bool> mShutdown{false};
+  bool mIsWindowed = true;
+  bool mInitialized = false;
+  uint32_t mTimeLoaded = 0;
+  bool mInSystemPopup = false;
+  std::unique_ptr<DDInterface> mDisplay;            // made by MakeWindow
+  std::unique_ptr<MusicInterface> mMusicInterface;  // when there is one
+  std::string mProductVersion;
+  int mUpdateCount = 0;
+  std::unique_ptr<SoundManager> mSoundManager;  // when there is one
+  std::atomic<bool> mShutdownRequested{false};
+  std::atomic<int> mNumLoadingSteps{0};
+  std::atomic<int> mLoadingStepsDone{0};
+  Ratio mAspect{4, 3};
+  std::unique_ptr<ResourceManager> mResourceManager;
+  bool mPageFlip = true;             // full screen presents by flipping, with the cursor
+  bool mRefreshRateClamped = false;  // the monitor's rate was outside 60-100 Hz
+
+  // Set before Init by the command line, a derived application or a test
+  // harness; read back by the harnesses as the run goes.
   uint32_t mRandomSeed = 0;
+  // The program's file name: the usage text and the cache folder's name.
+  std::string mProgramName = "kilnapp";
+  std::string mChangeDirTo;
+  int mPreferredX = -1, mPreferredY = -1;
+  bool mNoSoundNeeded = false;
+  bool mWantFMod = false;
+  bool mCommandLineParsed = false;
+  bool mOnlyAllowOneCopyToRun = true;
+  bool mIsScreenSaver = false;
+  bool mFullScreenFailed = false;
+  bool mUrlPending = false;
+  int mFrameTime = 10;
+  uint32_t mLastUserInput = 0;
+  uint32_t mLastTimerTick = 0;
+  // -stats: the run's figures on the debug output at the end (a developer's aid).
+  bool mPrintRunStatistics = false;
+  std::atomic<int> mDrawCount{0};
+  int mPumpDepth = 0;
+  double mUpdateMultiplier = 1.0;
+  bool mPaused = false;
+  std::atomic<uint32_t> mNextDrawTime{0};
+  bool mRunning = false;
+  // Start runs the cursor thread; tests drive CursorThreadStep themselves.
+  bool mCursorThreadEnabled = true;
+  std::atomic<bool> mLoadingThreadStarted{false};
+  std::atomic<bool> mLoadingThreadCompleted{false};
+  bool mLoadingFinishedCalled = false;
+  bool mYieldWhileLoading = false;
+  bool mForceRedraw = false;
+  bool mWaitForVSync = false;
+  // The display's settings for its next Init: the 3-D test and its limits are
+  // kept here alone; the size, depth and page flip are filled in from the
+  // application's own fields by GetDisplayConfig.
+  DisplayConfig mDisplayConfig;
+  // Time of the last once-a-second check of the redraw.
+  std::optional<uint32_t> mLastSecondCheck;
+
+ protected:
+  // What a derived application sets from its constructor.
   std::string mCompanyName;
   // Put, with a blank, in front of the captions of the hardware-acceleration questions.
   std::string mFullCompanyName;
-  std::string mProductName = "Product";
-  std::string mTitle = "KilnApp";
-  // The program's file name: the usage text and the cache folder's name.
-  std::string mProgramName = "kilnapp";
   // A picture of the data set the window shows as its icon (none when empty);
   // read once the pack is open, before the window is made.
   std::string mWindowIconFile;
+  bool mChangeDirGiven = false;  // named on the command line, not the default
+  // An update ran since the last draw; a Redraw of its own clears it.
+  bool mHasPendingDraw = true;
+
+  void MarkAllDirty();
+  void SetScreenImageToDisplay();
+
+ private:
+  void ReleaseCapture();
+  void Trace(const std::string& text);
+  template <typename Work>
+  void WithImageLock(Work work);
+  // replayed: from a recording, so no live pointer is captured.
+  void HandleMouseEvent(const platform::InputEvent& event, bool replayed);
+  // False for what the window procedure drops unseen: a button event with no
+  // known button, a second copy's notice while none is listened for.
+  bool IsMeaningful(const platform::InputEvent& event) const;
+  void HandleTimerMessage();
+  std::string DisplayFailureText(int result);
+  void ApplyStored3DChoice();
+  // At the end of a run that switched 3-D: asks whether to keep it, and keeps
+  // the answer in "Is3D".
+  void AskAboutAcceleration();
+
+  // ===== Private state ================================================================
   struct WindowIcon {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // 0xAARRGGBB
   } mWindowIcon;
-  std::string mRegKey;
-  std::string mChangeDirTo;
-  bool mChangeDirGiven = false;  // named on the command line, not the default
-  int mPreferredX = -1, mPreferredY = -1;
-  int mWidth = 640, mHeight = 480;
-  int mFullScreenBits = 16;
-  bool mNoSoundNeeded = false;
-  bool mWantFMod = false;
-  bool mCommandLineParsed = false;
   bool mHoldsInstance = false;  // this copy holds the single-instance name
-  bool mOnlyAllowOneCopyToRun = true;
-  static constexpr uint32_t kInstanceNotifyId = 0xC000;
-  std::array<uint8_t, 512> mAdd8BitMaxTable{};
-  std::unique_ptr<WidgetManager> mWidgetManager;
   // The open dialogs by id and in the order they were opened.
   DialogRegistry mDialogs;
   uint64_t mPrimaryThreadSystemId = 0;  // the same thread as the system numbers it
-  std::atomic<bool> mShutdown{false};
   bool mExitToTop = false;
-  bool mIsWindowed = true;
   bool mWindowedFailed = false;
-  bool mFullScreenFailed = false;
-  bool mInitialized = false;
-  uint32_t mTimeLoaded = 0;
   // The main window, its input queue and its focus.
   MainWindow mMainWindow;
-  bool mIsScreenSaver = false;
-  bool mInSystemPopup = false;
-  std::unique_ptr<DDInterface> mDisplay;  // made by MakeWindow
   bool mDrawInVideoMemory = false;
-  std::unique_ptr<MusicInterface> mMusicInterface;  // when there is one
   bool mReadFromRegistry = false;
-  std::string mProductVersion;
-  bool mUrlPending = false;
   std::string mPendingUrl;
   uint32_t mUrlOpenTime = 0;
-  uint32_t mLastTimerTick = 0;
   // The registered images with the order they came in.
   ImageRegistry mMemoryImageSet;
   // The shared images by file name and variant, with their clean-up flag; made
   // with the display, whose lock it holds.
   std::unique_ptr<SharedImageCache> mSharedImages;
-  int mFrameTime = 10;
-  bool mHasPendingDraw = true;
   // The wall time owed to updates.
   FrameClock mFrameClock;
-  uint32_t mLastUserInput = 0;
   // The debug keys, overlays, screenshots and the image dump.
   DeveloperAids mDeveloperAids{mPlatform, MakeDeveloperAidsHost()};
   // The idle pause and the system's screen-saver settings.
   IdlePause mIdle;
   int mSleepCount = 0;
-  // -stats: the run's figures on the debug output at the end (a developer's aid).
-  bool mPrintRunStatistics = false;
-  std::atomic<int> mDrawCount{0};
-  int mUpdateCount = 0;
-  int mPumpDepth = 0;
-  double mUpdateMultiplier = 1.0;
-  bool mPaused = false;
-  std::atomic<uint32_t> mNextDrawTime{0};
   int mStepMode = 0;
-  std::unique_ptr<SoundManager> mSoundManager;              // when there is one
   std::unique_ptr<platform::SoundBuffer> mDebugClickSound;  // made on first use
   // The cursor shown, its images and the thread that moves it.
   AppCursor mCursor{mPlatform};
@@ -520,59 +613,18 @@ class KilnAppBase : public ImageHost,
     void* mObject;
     void (*mDeleter)(void*);
   };
-  bool mRunning = false;
-  // Start runs the cursor thread; tests drive CursorThreadStep themselves.
-  bool mCursorThreadEnabled = true;
-  std::atomic<bool> mLoadingThreadStarted{false};
-  std::atomic<bool> mLoadingThreadCompleted{false};
-  bool mLoadingFinishedCalled = false;
-  bool mYieldWhileLoading = false;
-  std::atomic<bool> mShutdownRequested{false};
-  bool mForceRedraw = false;
-  std::atomic<int> mNumLoadingSteps{0};
-  std::atomic<int> mLoadingStepsDone{0};
   // Recording and playback: the mode, the demo file, the event stream.
   DemoSession mDemo{mUpdateCount};
-  DemoSession& Demo() { return mDemo; }
-  const DemoSession& Demo() const { return mDemo; }
   // The volumes and the mutes in force.
   SoundLevels mLevels;
-  const SoundLevels& Levels() const { return mLevels; }
-  // The exit status of a run whose replay stopped on an error, so that scripts
-  // can tell a failed replay from a good one.
-  static constexpr int kExitReplayFailed = 3;
-  // The exit status of a run whose recording (-record) could not be written.
-  static constexpr int kExitRecordingLost = 1;
-  // What the process should end with once Start has returned.
-  int ExitCode() const { return mDemo.Failed() ? kExitReplayFailed : mDemo.RecordingLost() ? kExitRecordingLost : 0; }
-  bool& mDebugKeysOn = mDeveloperAids.mKeysOn;
-  // Live-tuned values of this run; mTunedValues is the registry in use (a test
-  // may hand it another).
+  // Live-tuned values of this run; mTunedValues is the registry in use.
   TunedValues mTunedRegistry;
   TunedValues* mTunedValues = &mTunedRegistry;
   int mRecordedRefreshRate = 100;
-  bool mWaitForVSync = false;
   bool mAccelerationChanged = false;
-  // The display's settings for its next Init: the 3-D test and its limits are
-  // kept here alone; the size, depth and page flip are filled in from the
-  // application's own fields by GetDisplayConfig.
-  DisplayConfig mDisplayConfig;
   Rect mScreenBounds;
-  Ratio mAspect{4, 3};
-  std::unique_ptr<ResourceManager> mResourceManager;
-
-  // Read by the display.
-  bool mPageFlip = true;             // full screen presents by flipping, with the cursor
-  bool mRefreshRateClamped = false;  // the monitor's rate was outside 60-100 Hz
-
   // The last present failed; the display is re-made when it may be.
   bool mPresentFailed = false;
-  // Time of the last once-a-second check of the redraw.
-  std::optional<uint32_t> mLastSecondCheck;
-
- protected:
-  // State the application keeps for itself and the game may set from its
-  // constructor (tuning knobs, its own bookkeeping).
   // Non-zero once a second copy's notice is listened for: the id it signals by.
   uint32_t mNotifyMessage = 0;
   std::thread::id mPrimaryThreadId;
@@ -594,26 +646,6 @@ class KilnAppBase : public ImageHost,
   bool mSoftVSyncWait = true;
   std::map<std::string, std::u16string> mStringTable;
   std::optional<uint32_t> mLastPresentRetry;
-  void MarkAllDirty();
-  void SetScreenImageToDisplay();
-
- private:
-  void ReleaseCapture();
-  void Trace(const std::string& text);
-  template <typename Work>
-  void WithImageLock(Work work);
-  // replayed: from a recording, so no live pointer is captured.
-  void HandleMouseEvent(const platform::InputEvent& event, bool replayed);
-  // False for what the window procedure drops unseen: a button event with no
-  // known button, a second copy's notice while none is listened for.
-  bool IsMeaningful(const platform::InputEvent& event) const;
-  void HandleTimerMessage();
-  std::string DisplayFailureText(int result);
-  void ApplyStored3DChoice();
-  // At the end of a run that switched 3-D: asks whether to keep it, and keeps
-  // the answer in "Is3D".
-  void AskAboutAcceleration();
-
   std::thread mLoadingThread;
   platform::Lock mImageLockWithoutDisplay;  // the registry's lock until a display exists
   bool mScreenSaverLogStarted = false;

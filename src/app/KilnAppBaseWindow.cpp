@@ -314,10 +314,10 @@ bool KilnAppBase::ProcessQueuedMessage() {
           break;
         }
         if (e.key == 'D' && mWidgetManager->mKeysHeld[VK_CONTROL] && mWidgetManager->mKeysHeld[VK_MENU]) {
-          mDebugKeysOn = !mDebugKeysOn;
+          mDeveloperAids.mKeysOn = !mDeveloperAids.mKeysOn;
           PlayDebugClick();
         }
-        if (mDebugKeysOn && DebugKeyDown(e.key)) break;
+        if (mDeveloperAids.mKeysOn && DebugKeyDown(e.key)) break;
         mWidgetManager->KeyDown(e.key);
         break;
       case EventKind::KeyUp:

@@ -55,7 +55,7 @@ TEST_F(DemoNavigationTest, KeysSteerTheReplay) {
 TEST_F(DemoNavigationTest, TypedCharactersReachTheControlsNotTheQueue) {
   App().WindowProc(platform::InputEvent::Char('+'));
   EXPECT_DOUBLE_EQ(App().mUpdateMultiplier, 1.5);
-  EXPECT_TRUE(App().mMainWindow.Queue().empty());
+  EXPECT_TRUE(App().Window().Queue().empty());
 }
 
 TEST_F(DemoNavigationTest, TheSoundToggleRestoresBothVolumesExactly) {
@@ -66,7 +66,7 @@ TEST_F(DemoNavigationTest, TheSoundToggleRestoresBothVolumesExactly) {
   App().Demo().mDemoBuffer.WriteBool(true);
   App().Demo().mDemoBuffer.WriteByte(60);
   App().StartDemoPlayback();
-  EXPECT_EQ(App().mRecordedRefreshRate, 60);
+  EXPECT_EQ(App().RecordedRefreshRate(), 60);
   EXPECT_DOUBLE_EQ(App().Levels().SavedMusic(), 0.6);
   App().DemoPlaybackKey('s');
   EXPECT_EQ(App().GetMusicVolume(), 0.0);

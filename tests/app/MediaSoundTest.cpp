@@ -228,7 +228,7 @@ TEST_F(MediaSoundTest, TheDebugKeySwitchClicks) {
   App().mWidgetManager->mKeysHeld[Kiln::VK_MENU] = true;
   Windows().Push(platform::InputEvent::KeyDown('D'));
   DrainMessages();
-  EXPECT_TRUE(App().mDebugKeysOn);
+  EXPECT_TRUE(App().Aids().mKeysOn);
   const std::vector<int16_t> click = testsupport::ChannelOf(Pull(2205), 0);
   EXPECT_GT(testsupport::Peak(click), 1000);
   // Short: over after 40 ms.

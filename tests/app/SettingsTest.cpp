@@ -78,14 +78,14 @@ TEST_F(SettingsTest, EverySettingIsReadWithItsMapping) {
   Put("InProgress", Value::Dword(1));
   App().mPreferredX = 10;
   App().ReadSettings();
-  EXPECT_TRUE(App().mReadFromRegistry);
+  EXPECT_TRUE(App().SettingsRead());
   EXPECT_DOUBLE_EQ(App().GetMusicVolume(), 0.85);
   EXPECT_DOUBLE_EQ(App().GetSfxVolume(), 0.5);
   EXPECT_EQ(App().Levels().MuteCount(), 2);
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_EQ(App().mPreferredX, -1);
   EXPECT_EQ(App().mPreferredY, 40);
-  EXPECT_TRUE(App().mCursor.CustomEnabled());
+  EXPECT_TRUE(App().Cursor().CustomEnabled());
   EXPECT_TRUE(App().mWaitForVSync);
   EXPECT_EQ(GetInt("InProgress"), 1);
 }
@@ -135,7 +135,7 @@ TEST_F(SettingsTest, EverySettingIsWrittenWithItsMapping) {
   App().mIsWindowed = false;
   App().mPreferredX = 12;
   App().mPreferredY = -1;
-  App().mCursor.EnableCustom(true);
+  App().Cursor().EnableCustom(true);
   App().mWaitForVSync = true;
   App().WriteSettings();
   EXPECT_EQ(GetInt("MusicVolume"), 50);

@@ -145,9 +145,9 @@ TEST_F(D3DDeviceTest, FailedRenderTargetAndMinimizedWindowDrawNothing) {
   EXPECT_FALSE(mRenderer.PreDraw());
   EXPECT_TRUE(Kiln::gD3DRenderTargetFailed);
   EXPECT_TRUE(Kiln::gLastD3DError.empty());
-  App().mMainWindow.SetMinimized(true);
+  App().Window().SetMinimized(true);
   EXPECT_FALSE(mRenderer.PreDraw());
-  App().mMainWindow.SetMinimized(false);
+  App().Window().SetMinimized(false);
   EXPECT_TRUE(mRenderer.PreDraw());
   EXPECT_FALSE(Kiln::gD3DRenderTargetFailed);
 }

@@ -96,7 +96,7 @@ GameApp::GameApp(platform::Platform& platform) : KilnAppBase(platform) {
   // 3-D comes on by itself where the capability test recommends it.
   mDisplayConfig.auto3D = true;
   if (mProductVersion.empty()) mProductVersion = "v. 1.0.8";
-  mDemo.SetFilePrefix("emberdish");
+  Demo().SetFilePrefix("emberdish");
   gGameApp = this;
 }
 
