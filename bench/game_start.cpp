@@ -44,7 +44,7 @@ void BM_StartToTitle(benchmark::State& state) {
       app.mChangeDirTo = data.string();
       app.Init();
       app.StartLoadingThread();
-      app.mMainWindow.Handle()->Show(platform::ShowMode::Show);
+      app.Window().Handle()->Show(platform::ShowMode::Show);
       app.mRunning = true;
       PumpUntil(app, [&] { return app.mLoadingFinishedCalled; });
       Kiln::TitleScreen* loading = app.mTitleScreen;

@@ -26,11 +26,11 @@ class CommandLineApp : public Kiln::KilnAppBase {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static platform::FakePlatform fake;
   static CommandLineApp app(fake);
-  app.mDemoFileName.clear();
+  app.Demo().mDemoFileName.clear();
   app.ParseCommandLine(std::string(reinterpret_cast<const char*>(data), size));
-  if (app.mPlayingDemo && app.mRecordingDemo) __builtin_trap();
+  if (app.Demo().mPlayingDemo && app.Demo().mRecordingDemo) __builtin_trap();
   // The app outlives the run: left recording, it would write its demo file into
   // the working folder (the checkout) on exit.
-  app.mRecordingDemo = app.mPlayingDemo = false;
+  app.Demo().mRecordingDemo = app.Demo().mPlayingDemo = false;
   return 0;
 }

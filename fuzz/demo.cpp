@@ -91,8 +91,8 @@ void Walk(const std::vector<uint8_t>& bytes) {
 void Replay(const std::vector<uint8_t>& stream) {
   Kiln::KilnAppBase app(Fake());
   app.mRegKey = "Fuzz";
-  app.mPlayingDemo = true;
-  app.mDemoBuffer.SetData(stream.data(), static_cast<int>(stream.size()));
+  app.Demo().mPlayingDemo = true;
+  app.Demo().mDemoBuffer.SetData(stream.data(), static_cast<int>(stream.size()));
   app.StartDemoPlayback();
   for (int i = 0; i < 3000 && !app.mShutdown; ++i) {
     app.ProcessDemoEvents();
@@ -118,10 +118,10 @@ void Replay(const std::vector<uint8_t>& stream) {
       }
       default: break;
     }
-    if (!app.TryUpdate() && app.mDemoReader.AtEnd()) break;
-    if (app.mDemoBuffer.mReadBitPos > static_cast<int>(app.mDemoBuffer.mData.size()) * 8) std::abort();
+    if (!app.TryUpdate() && app.Demo().Reader().AtEnd()) break;
+    if (app.Demo().mDemoBuffer.mReadBitPos > static_cast<int>(app.Demo().mDemoBuffer.mData.size()) * 8) std::abort();
   }
-  if (app.mDemoFailed && app.mDemoError.empty()) std::abort();
+  if (app.Demo().Failed() && app.Demo().Error().empty()) std::abort();
 }
 
 }  // namespace

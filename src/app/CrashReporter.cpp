@@ -212,19 +212,19 @@ void CrashReporter::WriteReportFile(const std::string& report) {
 void CrashReporter::CloseDemo() {
   KilnAppBase* app = CurrentApp();
   if (app == nullptr) return;
-  if (app->mRecordingDemo) {
-    app->WriteDemoLongEvent(DEMO_FILLER);
+  DemoSession& demo = app->Demo();
+  if (demo.mRecordingDemo) {
+    demo.Long(DEMO_FILLER);
     app->WriteDemoFile();
-    gUploadFileName = app->mDemoFileName;
+    gUploadFileName = demo.mDemoFileName;
   }
-  gHasUploadFile = app->mRecordingDemo;
+  gHasUploadFile = demo.mRecordingDemo;
   const std::string extra = app->GetExtraInfoText();
   if (!extra.empty()) {
     gUploadFileName = extra;
     gHasUploadFile = true;
   }
-  app->mRecordingDemo = false;
-  app->mPlayingDemo = false;
+  demo.Leave();
 }
 
 void CrashReporter::HandleException(const platform::CrashInfo& info) {

@@ -49,7 +49,8 @@ int DemoJumpTarget(const std::string& text, int demoLength, int frameTime) {
 }
 
 int KilnAppBase::DemoUpdateBeforeEnd(int milliseconds) const {
-  return mFrameTime > 0 ? mDemoLength - milliseconds / mFrameTime : mDemoLength;
+  const int length = mDemo.mDemoLength;
+  return mFrameTime > 0 ? length - milliseconds / mFrameTime : length;
 }
 
 void KilnAppBase::DemoPlaybackKey(char key) {
@@ -64,38 +65,25 @@ void KilnAppBase::DemoPlaybackKey(char key) {
       ClearUpdateBacklog();
       break;
     case 'N':
-    case 'n':
-      mDemoSeekTarget = mUpdateCount + 1;
-      mDemoSingleStep = true;
-      break;
+    case 'n': mDemo.StepOnce(); break;
     case 'M':
-    case 'm': mDemoRunToEnd = true; break;
+    case 'm': mDemo.mDemoRunToEnd = true; break;
     case 'L':
     case 'l': ShowDemoMarkerList(); break;
     case 'J':
     case 'j': ShowDemoJumpToTime(); break;
     case 'S':
     case 's':
-      if (GetMusicVolume() != 0) {
-        mSavedMusicVolume = GetMusicVolume();
-        SetMusicVolume(0);
-      } else {
-        SetMusicVolume(mSavedMusicVolume);
-      }
-      if (GetSfxVolume() != 0) {
-        mSavedSfxVolume = GetSfxVolume();
-        SetSfxVolume(0);
-      } else {
-        SetSfxVolume(mSavedSfxVolume);
-      }
+      mLevels.ToggleSilence();
+      ApplyVolumes();
       break;
-    case '0': mDemoSeekTarget = mDemoLength; break;
-    case '4': mDemoSeekTarget = DemoUpdateBeforeEnd(120000); break;
-    case '5': mDemoSeekTarget = DemoUpdateBeforeEnd(90000); break;
-    case '6': mDemoSeekTarget = DemoUpdateBeforeEnd(60000); break;
-    case '7': mDemoSeekTarget = DemoUpdateBeforeEnd(30000); break;
-    case '8': mDemoSeekTarget = DemoUpdateBeforeEnd(10000); break;
-    case '9': mDemoSeekTarget = DemoUpdateBeforeEnd(5000); break;
+    case '0': mDemo.mDemoSeekTarget = mDemo.mDemoLength; break;
+    case '4': mDemo.mDemoSeekTarget = DemoUpdateBeforeEnd(120000); break;
+    case '5': mDemo.mDemoSeekTarget = DemoUpdateBeforeEnd(90000); break;
+    case '6': mDemo.mDemoSeekTarget = DemoUpdateBeforeEnd(60000); break;
+    case '7': mDemo.mDemoSeekTarget = DemoUpdateBeforeEnd(30000); break;
+    case '8': mDemo.mDemoSeekTarget = DemoUpdateBeforeEnd(10000); break;
+    case '9': mDemo.mDemoSeekTarget = DemoUpdateBeforeEnd(5000); break;
     default: break;
   }
 }
@@ -154,9 +142,9 @@ DemoMarkerListWindow::DemoMarkerListWindow(KilnAppBase* app)
   mList->SetColor(ListWidget::COLOR_BKG, Color(255, 255, 255));
   mList->SetColor(ListWidget::COLOR_TEXT, Color(0, 0, 0));
   // Only markers still ahead: the replay cannot go back.
-  for (const auto& [name, update] : app->mDemoMarkers) {
+  for (const auto& [name, update] : app->Demo().mDemoMarkers) {
     if (update <= app->mUpdateCount) continue;
-    mList->AddLine(FormatDemoMarker(name, update, app->mDemoLength, app->mFrameTime), false);
+    mList->AddLine(FormatDemoMarker(name, update, app->Demo().mDemoLength, app->FrameTime()), false);
     mUpdates.push_back(update);
   }
   AddChild(mList);
@@ -185,7 +173,7 @@ void DemoMarkerListWindow::ListItemClicked(int id, int lineIndex, int clickCount
   if (clickCount != 2) return;
   const int update = mUpdates[static_cast<size_t>(lineIndex)];
   if (update <= mApp->mUpdateCount) return;
-  mApp->mDemoSeekTarget = update;
+  mApp->Demo().mDemoSeekTarget = update;
   Close();
 }
 
@@ -262,7 +250,7 @@ void DemoJumpToTimeWindow::Confirm() {
   const std::string stored = text + '\0';
   mApp->RegistryWrite(kDemoJumpTimeValue, static_cast<uint32_t>(platform::ValueType::String),
                       reinterpret_cast<const uint8_t*>(stored.data()), static_cast<uint32_t>(stored.size()), true);
-  mApp->mDemoSeekTarget = DemoJumpTarget(text, mApp->mDemoLength, mApp->mFrameTime);
+  mApp->Demo().mDemoSeekTarget = DemoJumpTarget(text, mApp->Demo().mDemoLength, mApp->FrameTime());
   Close();
 }
 
@@ -279,17 +267,17 @@ void KilnAppBase::OpenDemoNavigation(Dialog* window) {
   }
   AddDialog(window->mId, window);
   mWidgetManager->SetFocusWidget(window);
-  mDemoNavigationUp = true;
+  mDemo.SetNavigationUp(true);
 }
 
 void KilnAppBase::CloseDemoNavigation(int dialogId) {
   if (!KillDialog(dialogId)) return;
-  mDemoNavigationUp = false;
+  mDemo.SetNavigationUp(false);
   // The time the window was up is not caught up, and the widgets see the
   // replayed mouse again instead of the live one.
   ClearUpdateBacklog();
   MarkAllDirty();  // what the window covered is drawn again
-  if (mPlayingDemo && mWidgetManager != nullptr) ReplayMousePosition();
+  if (mDemo.mPlayingDemo && mWidgetManager != nullptr) ReplayMousePosition();
 }
 
 bool KilnAppBase::DemoNavigationOpen() const {

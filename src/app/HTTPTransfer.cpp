@@ -84,7 +84,7 @@ void HTTPTransfer::LaunchWorker() {
   JoinWorker();
   mPending = true;
   // A replay takes the result from the recording and never touches the network.
-  if (KilnAppBase* app = CurrentApp(); app != nullptr && app->mPlayingDemo) return;
+  if (KilnAppBase* app = CurrentApp(); app != nullptr && app->Demo().mPlayingDemo) return;
   // Without a network of its own, the current platform's, asked afresh each time.
   mNetwork = mGivenNetwork;
   if (mNetwork == nullptr && platform::HasCurrent()) mNetwork = platform::Current().network.get();
@@ -147,13 +147,14 @@ void HTTPTransfer::SyncResult() {
   KilnAppBase* app = CurrentApp();
   if (app == nullptr) return;
   const int result = mResult;
-  if (app->mRecordingDemo && result != mRecordedResult) {
-    app->RecordDemoHttpResult(mTransferId, result, result == RESULT_NOT_COMPLETED ? std::string() : mContent);
+  DemoSession& demo = app->Demo();
+  if (demo.mRecordingDemo && result != mRecordedResult) {
+    demo.RecordHttpResult(mTransferId, result, result == RESULT_NOT_COMPLETED ? std::string() : mContent);
     mRecordedResult = result;
-  } else if (app->mPlayingDemo) {
+  } else if (demo.mPlayingDemo) {
     int recorded = 0;
     std::string content;
-    if (app->TakeDemoHttpResult(mTransferId, &recorded, &content)) {
+    if (demo.TakeHttpResult(mTransferId, &recorded, &content)) {
       mContent = content;
       mResult = recorded;
       mRecordedResult = recorded;

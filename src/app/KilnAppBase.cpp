@@ -51,9 +51,7 @@ KilnAppBase::KilnAppBase(platform::Platform& platform) : mPlatform(platform) {
   mNextDrawTime = now;
 
   StoreDefaultStrings();
-  mDemoFilePrefix = "kilnapp";
-  mDemoFileName = mDemoFilePrefix + ".dmo";
-  mDemoReader.OnStop([this](const std::string& why) { DemoPlaybackStopped(why); });
+  mDemo.Reader().OnStop([this](const std::string& why) { DemoPlaybackStopped(why); });
 
   mWidgetManager = std::make_unique<WidgetManager>(this);
   mResourceManager = std::make_unique<ResourceManager>(this);
@@ -135,7 +133,7 @@ void KilnAppBase::Init() {
     std::string common = mPlatform.files->KnownFolderPath(platform::KnownFolder::CommonAppData, false);
     if (!common.empty()) {
       SetAppDataFolder(RemoveTrailingSlash(common) + "\\" + mCompanyName + "\\" + mProductName + "\\");
-      mDemoFileName = MakeDemoPathAbsolute(mDemoFileName);
+      mDemo.mDemoFileName = MakeDemoPathAbsolute(mDemo.mDemoFileName);
     }
   }
 
@@ -176,10 +174,10 @@ void KilnAppBase::Init() {
 
   mRandomSeed = mPlatform.clock->NowMs();
   SeedGenerators(mRandomSeed);
-  if (mPlayingDemo) {
+  if (mDemo.mPlayingDemo) {
     std::string error;
     if (!ReadDemoFile(&error)) {
-      mPlayingDemo = false;
+      mDemo.mPlayingDemo = false;
       FatalError(error);
       ExitWithCode(1);
     }
@@ -195,14 +193,14 @@ void KilnAppBase::Init() {
   }
   MakeWindow();
   MakeSharedImageCache();
-  if (mPlayingDemo) StartDemoPlayback();
+  if (mDemo.mPlayingDemo) StartDemoPlayback();
 
   // Without sound needed the devices get nothing to play on.
   platform::SoundDevice* output = mNoSoundNeeded ? nullptr : mPlatform.sound.get();
   if (mSoundManager == nullptr) mSoundManager = std::make_unique<DSoundManager>(output, mWantFMod);
-  SetSfxVolume(mSfxVolume);
+  SetSfxVolume(mLevels.Sfx());
   if (mMusicInterface == nullptr) mMusicInterface = CreateMusicPlayer(output);
-  SetMusicVolume(mMusicVolume);
+  SetMusicVolume(mLevels.Music());
   if (mIsScreenSaver) SetCursor(CURSOR_NONE);
 
   AfterInit();
@@ -306,8 +304,9 @@ void KilnAppBase::CursorThreadStep() {
   if (display == nullptr) return;
   platform::Point pointer;
   // While a navigation window is up the person steers the live mouse.
-  if (mPlayingDemo && !mDemoNavigationUp.load()) {
-    pointer = {mDemoMouseX, mDemoMouseY};
+  if (mDemo.mPlayingDemo && !mDemo.NavigationUp()) {
+    const DemoPointer replayed = mDemo.Pointer();
+    pointer = {replayed.mX, replayed.mY};
   } else {
     const std::optional<platform::Point> p = mMainWindow.LastPointer();
     if (!p) return;
@@ -328,9 +327,9 @@ void KilnAppBase::Shutdown() {
   mExitToTop = true;
   mShutdown = true;
   BeforeShutdown();
-  if (mPlayingDemo) {
-    SetMusicVolume(mSavedMusicVolume);
-    SetSfxVolume(mSavedSfxVolume);
+  if (mDemo.mPlayingDemo) {
+    SetMusicVolume(mLevels.SavedMusic());
+    SetSfxVolume(mLevels.SavedSfx());
   }
   mCursor.WaitForThread();
   StopAllMusic();
@@ -345,7 +344,7 @@ void KilnAppBase::ExitWithCode(int code) {
   // Nothing the player set and nothing being recorded is lost on the way out.
   if (mReadFromRegistry) WriteSettings();
   WriteDemoFile();
-  if (code == 0 && mRecordingLost) code = kExitRecordingLost;
+  if (code == 0 && mDemo.RecordingLost()) code = kExitRecordingLost;
   mShutdown = true;
   mCursor.JoinThread();
   std::function<void(int)> handler;

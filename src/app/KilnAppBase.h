@@ -19,8 +19,9 @@
 //
 // The object is a facade: state with rules of its own lives in parts that own
 // it and are tested alone: the main window with its input queue (MainWindow,
-// InputQueue), the fixed-step clock (FrameClock), the demo event writer and
-// reader (DemoEventWriter, DemoEventReader), the screen-saver decisions
+// InputQueue), the fixed-step clock (FrameClock), the demo state with its
+// stream, reader and writer (DemoSession), the volumes and mutes
+// (SoundLevels), the screen-saver decisions
 // (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the dialog
 // registry (DialogRegistry), the image registry (ImageRegistry), the cursor
 // with its thread (AppCursor) and the developer aids (DeveloperAids).
@@ -43,6 +44,7 @@
 #include "app/DemoEventReader.h"
 #include "app/DemoEventWriter.h"
 #include "app/DemoFile.h"
+#include "app/DemoSession.h"
 #include "app/DeveloperAids.h"
 #include "app/DialogRegistry.h"
 #include "app/FrameClock.h"
@@ -54,6 +56,7 @@
 #include "app/MessageBoxKinds.h"
 #include "app/ResourceManager.h"
 #include "app/ScreenSaverWatch.h"
+#include "app/SoundLevels.h"
 #include "app/StartupNotes.h"
 #include "app/TunedValues.h"
 #include "base/Buffer.h"
@@ -124,6 +127,8 @@ class KilnAppBase : public ImageHost,
   void DeferredDeleteWith(void* object, void (*deleter)(void*));
   void ProcessDeferredDeletes();
   void ClearUpdateBacklog();
+  // Milliseconds per update.
+  int FrameTime() const { return mFrameTime; }
   void UpdateLag();
 
   // ===== Main window and input queue (KilnAppBaseWindow.cpp) ========================
@@ -190,7 +195,7 @@ class KilnAppBase : public ImageHost,
   bool InSystemPopup() const override { return mInSystemPopup; }
   void PostToMainThread(std::function<void()> task) override;
   bool HasSettingsStore() const override { return !mRegKey.empty(); }
-  bool ReplayingDemo() const override { return mPlayingDemo; }
+  bool ReplayingDemo() const override { return mDemo.mPlayingDemo; }
 
   // ===== Start-up and shutdown (KilnAppBase.cpp) ====================================
   virtual void Init();
@@ -270,32 +275,13 @@ class KilnAppBase : public ImageHost,
   int FindHighestDemoNumber(const std::string& prefix, int keepCount, bool deleteOldest);
   // "-recnum" and "-playnum": the numbered file to record or play.
   void ChooseNumberedDemo(bool recording, const std::string& value);
-  // Recording: a new event's header at this update (fillers first for a long gap).
-  void WriteDemoLongEvent(int code);
-  void WriteDemoShortEvent(int code);
-  // Recording: one queued input event as its stream events (nothing for those
-  // not recorded); a close or focus change counts only for the main window.
-  void RecordDemoInput(const platform::InputEvent& event, bool forMainWindow = true);
-  void RecordDemoMouseInWindow(bool inside);
-  void RecordDemoLoadingDone();
-  void RecordDemoActivated(bool active);
-  void RecordDemoDisplayMode();
   // Playback: the recorded display mode and focus, read right after the window is made.
   void StartDemoPlayback();
-  bool ReadDemoEventHeader() { return mDemoReader.ReadHeader(); }
+  // Playback: the events due at this update; input goes the way live input goes.
   void ProcessDemoEvents();
-  // Playback stops (the stream drifted or ended inside an event): the reason is
-  // shown, the stream is read no further and the application shuts down.
-  void StopDemoPlayback(const std::string& why);
-  // The outside answers of a run: live and appended while recording, taken from
-  // the stream while playing.
-  void SyncDemoBuffer(Buffer& buffer);
-  void SyncDemoString(std::string& text) override;
-  void SyncDemoBool(bool& value) override;
-  // HTTP results: recorded when they change; during playback a result is taken
-  // only when it is due now and belongs to the asking transfer, else it waits.
-  void RecordDemoHttpResult(int32_t transferId, int result, const std::string& content);
-  bool TakeDemoHttpResult(int32_t transferId, int* result, std::string* content);
+  // The outside answers of a run pass through the demo stream (DemoSession).
+  void SyncDemoString(std::string& text) override { mDemo.SyncString(text); }
+  void SyncDemoBool(bool& value) override { mDemo.SyncBool(value); }
   bool ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool outsideDemo = false);
   bool WriteBufferToFile(const std::string& fileName, const Buffer& buffer);
   // Writes a new file and then puts it in place of the old one, so that a failed
@@ -387,16 +373,20 @@ class KilnAppBase : public ImageHost,
   // With the display: the shared images become display images under its lock.
   void MakeSharedImageCache();
 
-  virtual double GetMusicVolume() { return mMusicVolume; }
-  virtual double GetSfxVolume() { return mSfxVolume; }
+  virtual double GetMusicVolume() { return mLevels.Music(); }
+  virtual double GetSfxVolume() { return mLevels.Sfx(); }
   virtual void SetMusicVolume(double volume);
   virtual void SetSfxVolume(double volume);
   // The process's own output gain, never the user's system mixer.
   virtual double GetMasterVolume();
   virtual void SetMasterVolume(double volume);
-  virtual bool IsMuted() { return mMuteCount > 0; }
+  virtual bool IsMuted() { return mLevels.Muted(); }
+  // Focus loss and minimising mute unless switched off.
+  void SetMuteOnFocusLoss(bool mute) { mLevels.SetMuteOnFocusLoss(mute); }
   virtual void Mute(bool autoMute);
   virtual void Unmute(bool autoMute);
+  // Gives the devices the volumes, as muted or not.
+  void ApplyVolumes();
 
   // Dialogs by id: at most one open dialog per id; a button of dialog id reaches
   // ButtonPressed and ButtonReleased as 2000 + id (first) or 3000 + id (second).
@@ -442,102 +432,101 @@ class KilnAppBase : public ImageHost,
   virtual void TakeScreenshot() { mDeveloperAids.TakeScreenshot(); }
   virtual void DumpImages() { mDeveloperAids.DumpImages(); }
 
-  // ===== Fields ======================================================================
-  platform::Platform& mPlatform;
+  // ===== Parts ======================================================================
+  // The parts own their state and rules; the application reaches them here.
+  MainWindow& Window() { return mMainWindow; }
+  const MainWindow& Window() const { return mMainWindow; }
+  AppCursor& Cursor() { return mCursor; }
+  DialogRegistry& Dialogs() { return mDialogs; }
+  DeveloperAids& Aids() { return mDeveloperAids; }
+  const FrameClock& Frames() const { return mFrameClock; }
+  IdlePause& Idle() { return mIdle; }
+  const ImageRegistry& Images() const { return mMemoryImageSet; }
+  SharedImageCache* SharedImages() { return mSharedImages.get(); }
+  DemoSession& Demo() { return mDemo; }
+  const DemoSession& Demo() const { return mDemo; }
+  const SoundLevels& Levels() const { return mLevels; }
+  // The live-tuned values in use: the application's own unless a test handed
+  // it others (null: its own again).
+  TunedValues& Tuned() { return *mTunedValues; }
+  void UseTunedValues(TunedValues* values) { mTunedValues = values != nullptr ? values : &mTunedRegistry; }
 
-  uint32_t mRandomSeed = 0;
-  std::string mCompanyName;
-  // Put, with a blank, in front of the captions of the hardware-acceleration questions.
-  std::string mFullCompanyName;
+  // What the run's own checks found, for tests and the statistics.
+  bool WindowedFailed() const { return mWindowedFailed; }
+  bool PresentFailed() const { return mPresentFailed; }
+  bool AccelerationChanged() const { return mAccelerationChanged; }
+  bool ExitingToTop() const { return mExitToTop; }
+  bool SettingsRead() const { return mReadFromRegistry; }
+  bool DrawsInVideoMemory() const { return mDrawInVideoMemory; }
+  const Rect& ScreenBounds() const { return mScreenBounds; }
+  int SleepCount() const { return mSleepCount; }
+  int StepMode() const { return mStepMode; }
+  int RecordedRefreshRate() const { return mRecordedRefreshRate; }
+  bool HasDebugClickSound() const { return mDebugClickSound != nullptr; }
+  const std::string& PendingUrl() const { return mPendingUrl; }
+  uint32_t UrlOpenTime() const { return mUrlOpenTime; }
+
+  // The exit status of a run whose replay stopped on an error, so that scripts
+  // can tell a failed replay from a good one.
+  static constexpr int kExitReplayFailed = 3;
+  // The exit status of a run whose recording (-record) could not be written.
+  static constexpr int kExitRecordingLost = 1;
+  // What the process should end with once Start has returned.
+  int ExitCode() const { return mDemo.Failed() ? kExitReplayFailed : mDemo.RecordingLost() ? kExitRecordingLost : 0; }
+  static constexpr uint32_t kInstanceNotifyId = 0xC000;
+
+  // ===== Fields ======================================================================
+  // Read by the display, the widgets, the crash reporter and the game.
+  platform::Platform& mPlatform;
   std::string mProductName = "Product";
   std::string mTitle = "KilnApp";
-  // The program's file name: the usage text and the cache folder's name.
-  std::string mProgramName = "kilnapp";
-  // A picture of the data set the window shows as its icon (none when empty);
-  // read once the pack is open, before the window is made.
-  std::string mWindowIconFile;
-  struct WindowIcon {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0xAARRGGBB
-  } mWindowIcon;
   std::string mRegKey;
-  std::string mChangeDirTo;
-  bool mChangeDirGiven = false;  // named on the command line, not the default
-  int mPreferredX = -1, mPreferredY = -1;
   int mWidth = 640, mHeight = 480;
   int mFullScreenBits = 16;
-  double mMusicVolume = 0.85, mSfxVolume = 0.85;
-  double mSavedMusicVolume = 0.0, mSavedSfxVolume = 0.0;
+  std::array<uint8_t, 512> mAdd8BitMaxTable{};
+  std::unique_ptr<WidgetManager> mWidgetManager;
+  std::atomic<bool> mShutdown{false};
+  bool mIsWindowed = true;
+  bool mInitialized = false;
+  uint32_t mTimeLoaded = 0;
+  bool mInSystemPopup = false;
+  std::unique_ptr<DDInterface> mDisplay;            // made by MakeWindow
+  std::unique_ptr<MusicInterface> mMusicInterface;  // when there is one
+  std::string mProductVersion;
+  int mUpdateCount = 0;
+  std::unique_ptr<SoundManager> mSoundManager;  // when there is one
+  std::atomic<bool> mShutdownRequested{false};
+  std::atomic<int> mNumLoadingSteps{0};
+  std::atomic<int> mLoadingStepsDone{0};
+  Ratio mAspect{4, 3};
+  std::unique_ptr<ResourceManager> mResourceManager;
+  bool mPageFlip = true;             // full screen presents by flipping, with the cursor
+  bool mRefreshRateClamped = false;  // the monitor's rate was outside 60-100 Hz
+
+  // Set before Init by the command line, a derived application or a test
+  // harness; read back by the harnesses as the run goes.
+  uint32_t mRandomSeed = 0;
+  // The program's file name: the usage text and the cache folder's name.
+  std::string mProgramName = "kilnapp";
+  std::string mChangeDirTo;
+  int mPreferredX = -1, mPreferredY = -1;
   bool mNoSoundNeeded = false;
   bool mWantFMod = false;
   bool mCommandLineParsed = false;
-  bool mHoldsInstance = false;  // this copy holds the single-instance name
   bool mOnlyAllowOneCopyToRun = true;
-  static constexpr uint32_t kInstanceNotifyId = 0xC000;
-  std::array<uint8_t, 512> mAdd8BitMaxTable{};
-  std::unique_ptr<WidgetManager> mWidgetManager;
-  // The open dialogs by id and in the order they were opened.
-  DialogRegistry mDialogs;
-  uint64_t mPrimaryThreadSystemId = 0;  // the same thread as the system numbers it
-  std::atomic<bool> mShutdown{false};
-  bool mExitToTop = false;
-  bool mIsWindowed = true;
-  bool mWindowedFailed = false;
-  bool mFullScreenFailed = false;
-  bool mInitialized = false;
-  uint32_t mTimeLoaded = 0;
-  // The main window, its input queue and its focus.
-  MainWindow mMainWindow;
   bool mIsScreenSaver = false;
-  bool mInSystemPopup = false;
-  std::unique_ptr<DDInterface> mDisplay;  // made by MakeWindow
-  bool mDrawInVideoMemory = false;
-  std::unique_ptr<MusicInterface> mMusicInterface;  // when there is one
-  bool mReadFromRegistry = false;
-  std::string mProductVersion;
+  bool mFullScreenFailed = false;
   bool mUrlPending = false;
-  std::string mPendingUrl;
-  uint32_t mUrlOpenTime = 0;
-  uint32_t mLastTimerTick = 0;
-  int mMuteCount = 0;
-  int mAutoMuteCount = 0;
-  bool mMuteOnFocusLoss = true;
-  // The registered images with the order they came in.
-  ImageRegistry mMemoryImageSet;
-  // The shared images by file name and variant, with their clean-up flag; made
-  // with the display, whose lock it holds.
-  std::unique_ptr<SharedImageCache> mSharedImages;
   int mFrameTime = 10;
-  bool mHasPendingDraw = true;
-  // The wall time owed to updates.
-  FrameClock mFrameClock;
   uint32_t mLastUserInput = 0;
-  // The debug keys, overlays, screenshots and the image dump.
-  DeveloperAids mDeveloperAids{mPlatform, MakeDeveloperAidsHost()};
-  // The idle pause and the system's screen-saver settings.
-  IdlePause mIdle;
-  int mSleepCount = 0;
+  uint32_t mLastTimerTick = 0;
   // -stats: the run's figures on the debug output at the end (a developer's aid).
   bool mPrintRunStatistics = false;
   std::atomic<int> mDrawCount{0};
-  int mUpdateCount = 0;
   int mPumpDepth = 0;
   double mUpdateMultiplier = 1.0;
   bool mPaused = false;
-  int mDemoSeekTarget = 0;
-  bool mDemoRunToEnd = false;
-  bool mDemoSingleStep = false;
   std::atomic<uint32_t> mNextDrawTime{0};
-  int mStepMode = 0;
-  std::unique_ptr<SoundManager> mSoundManager;              // when there is one
-  std::unique_ptr<platform::SoundBuffer> mDebugClickSound;  // made on first use
-  // The cursor shown, its images and the thread that moves it.
-  AppCursor mCursor{mPlatform};
-  struct DeferredEntry {
-    int mDepth;
-    void* mObject;
-    void (*mDeleter)(void*);
-  };
   bool mRunning = false;
   // Start runs the cursor thread; tests drive CursorThreadStep themselves.
   bool mCursorThreadEnabled = true;
@@ -545,88 +534,27 @@ class KilnAppBase : public ImageHost,
   std::atomic<bool> mLoadingThreadCompleted{false};
   bool mLoadingFinishedCalled = false;
   bool mYieldWhileLoading = false;
-  std::atomic<bool> mShutdownRequested{false};
   bool mForceRedraw = false;
-  std::atomic<int> mNumLoadingSteps{0};
-  std::atomic<int> mLoadingStepsDone{0};
-  bool mRecordingDemo = false;
-  std::atomic<bool> mPlayingDemo{false};
-  bool mUserClosedWindow = false;
-  std::string mDemoFilePrefix = "kilnapp";
-  std::string mDemoFileName = "kilnapp.dmo";
-  // The event stream: written while recording, read through mDemoReader while playing.
-  Buffer mDemoBuffer;
-  DemoEventReader mDemoReader{mDemoBuffer, mUpdateCount};
-  int mDemoLength = 0;
-  std::atomic<int> mDemoMouseX{0}, mDemoMouseY{0};
-  std::vector<DemoMarker> mDemoMarkers;
-  // Playback stopped on a broken or drifted stream, and why; nothing more is read from it.
-  const bool& mDemoFailed = mDemoReader.Stopped();
-  const std::string& mDemoError = mDemoReader.StopReason();
-  // The exit status of a run whose replay stopped on an error, so that scripts
-  // can tell a failed replay from a good one.
-  static constexpr int kExitReplayFailed = 3;
-  // The exit status of a run whose recording (-record) could not be written.
-  static constexpr int kExitRecordingLost = 1;
-  // What the process should end with once Start has returned.
-  int ExitCode() const { return mDemoFailed ? kExitReplayFailed : mRecordingLost ? kExitRecordingLost : 0; }
-  // The recording could not be written: the run ends with a failure code.
-  bool mRecordingLost = false;
-  bool& mDebugKeysOn = mDeveloperAids.mKeysOn;
-  // Live-tuned values of this run; mTunedValues is the registry in use (a test
-  // may hand it another).
-  TunedValues mTunedRegistry;
-  TunedValues* mTunedValues = &mTunedRegistry;
-  int mRecordedRefreshRate = 100;
   bool mWaitForVSync = false;
-  bool mAccelerationChanged = false;
   // The display's settings for its next Init: the 3-D test and its limits are
   // kept here alone; the size, depth and page flip are filled in from the
   // application's own fields by GetDisplayConfig.
   DisplayConfig mDisplayConfig;
-  Rect mScreenBounds;
-  Ratio mAspect{4, 3};
-  std::unique_ptr<ResourceManager> mResourceManager;
-
-  // Read by the display.
-  bool mPageFlip = true;             // full screen presents by flipping, with the cursor
-  bool mRefreshRateClamped = false;  // the monitor's rate was outside 60-100 Hz
-
-  // The last present failed; the display is re-made when it may be.
-  bool mPresentFailed = false;
   // Time of the last once-a-second check of the redraw.
   std::optional<uint32_t> mLastSecondCheck;
 
  protected:
-  // State the application keeps for itself and the game may set from its
-  // constructor (tuning knobs, its own bookkeeping).
-  // Non-zero once a second copy's notice is listened for: the id it signals by.
-  uint32_t mNotifyMessage = 0;
-  std::thread::id mPrimaryThreadId;
-  bool mWindowHidden = false;
-  bool mNotTabletPC = true;
-  bool mIsTabletPC = false;
-  bool mShutdownAfterUrl = false;
-  uint32_t mTimerRunStart = 0;
-  bool mFastForwardMuted = false;
-  int mUpdatesSinceDraw = 0;
-  bool mDrawing = false;
-  int mPumpState = 0;
-  uint32_t mLastPresentTime = 0;
-  std::list<DeferredEntry> mDeferredDeletes;
-  bool mWindowDisabled = false;
-  int mDrawTime = 0;
-  int mScreenBltTime = 0;
-  bool mAutoStartLoadingThread = true;
-  // Recording: the time of the event written last.
-  DemoEventWriter mDemoWriter;
-  bool mDemoLoadingDone = false;
-  bool mAllowMaximize = false;
-  bool mSoftVSyncWait = true;
-  std::map<std::string, std::u16string> mStringTable;
-  std::optional<uint32_t> mLastPresentRetry;
-  // Start of the last demo fast-forward redraw interval.
-  std::optional<uint32_t> mFastForwardRedrawTime;
+  // What a derived application sets from its constructor.
+  std::string mCompanyName;
+  // Put, with a blank, in front of the captions of the hardware-acceleration questions.
+  std::string mFullCompanyName;
+  // A picture of the data set the window shows as its icon (none when empty);
+  // read once the pack is open, before the window is made.
+  std::string mWindowIconFile;
+  bool mChangeDirGiven = false;  // named on the command line, not the default
+  // An update ran since the last draw; a Redraw of its own clears it.
+  bool mHasPendingDraw = true;
+
   void MarkAllDirty();
   void SetScreenImageToDisplay();
 
@@ -647,6 +575,77 @@ class KilnAppBase : public ImageHost,
   // the answer in "Is3D".
   void AskAboutAcceleration();
 
+  // ===== Private state ================================================================
+  struct WindowIcon {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB
+  } mWindowIcon;
+  bool mHoldsInstance = false;  // this copy holds the single-instance name
+  // The open dialogs by id and in the order they were opened.
+  DialogRegistry mDialogs;
+  uint64_t mPrimaryThreadSystemId = 0;  // the same thread as the system numbers it
+  bool mExitToTop = false;
+  bool mWindowedFailed = false;
+  // The main window, its input queue and its focus.
+  MainWindow mMainWindow;
+  bool mDrawInVideoMemory = false;
+  bool mReadFromRegistry = false;
+  std::string mPendingUrl;
+  uint32_t mUrlOpenTime = 0;
+  // The registered images with the order they came in.
+  ImageRegistry mMemoryImageSet;
+  // The shared images by file name and variant, with their clean-up flag; made
+  // with the display, whose lock it holds.
+  std::unique_ptr<SharedImageCache> mSharedImages;
+  // The wall time owed to updates.
+  FrameClock mFrameClock;
+  // The debug keys, overlays, screenshots and the image dump.
+  DeveloperAids mDeveloperAids{mPlatform, MakeDeveloperAidsHost()};
+  // The idle pause and the system's screen-saver settings.
+  IdlePause mIdle;
+  int mSleepCount = 0;
+  int mStepMode = 0;
+  std::unique_ptr<platform::SoundBuffer> mDebugClickSound;  // made on first use
+  // The cursor shown, its images and the thread that moves it.
+  AppCursor mCursor{mPlatform};
+  struct DeferredEntry {
+    int mDepth;
+    void* mObject;
+    void (*mDeleter)(void*);
+  };
+  // Recording and playback: the mode, the demo file, the event stream.
+  DemoSession mDemo{mUpdateCount};
+  // The volumes and the mutes in force.
+  SoundLevels mLevels;
+  // Live-tuned values of this run; mTunedValues is the registry in use.
+  TunedValues mTunedRegistry;
+  TunedValues* mTunedValues = &mTunedRegistry;
+  int mRecordedRefreshRate = 100;
+  bool mAccelerationChanged = false;
+  Rect mScreenBounds;
+  // The last present failed; the display is re-made when it may be.
+  bool mPresentFailed = false;
+  // Non-zero once a second copy's notice is listened for: the id it signals by.
+  uint32_t mNotifyMessage = 0;
+  std::thread::id mPrimaryThreadId;
+  bool mWindowHidden = false;
+  bool mNotTabletPC = true;
+  bool mIsTabletPC = false;
+  bool mShutdownAfterUrl = false;
+  uint32_t mTimerRunStart = 0;
+  int mUpdatesSinceDraw = 0;
+  bool mDrawing = false;
+  int mPumpState = 0;
+  uint32_t mLastPresentTime = 0;
+  std::list<DeferredEntry> mDeferredDeletes;
+  bool mWindowDisabled = false;
+  int mDrawTime = 0;
+  int mScreenBltTime = 0;
+  bool mAutoStartLoadingThread = true;
+  bool mAllowMaximize = false;
+  bool mSoftVSyncWait = true;
+  std::map<std::string, std::u16string> mStringTable;
+  std::optional<uint32_t> mLastPresentRetry;
   std::thread mLoadingThread;
   platform::Lock mImageLockWithoutDisplay;  // the registry's lock until a display exists
   bool mScreenSaverLogStarted = false;
@@ -658,13 +657,9 @@ class KilnAppBase : public ImageHost,
   StartupNotes mProblemNotes{[this](const std::string& text) { Trace(text + "\n"); }};
   // The settings key path for a value name; the name loses its sub-key part.
   std::string SettingsKeyPath(std::string* valueName);
-  // Playback: the stream is no longer read (window closed, playback stopped).
-  bool DemoStreamClosed() const { return mUserClosedWindow || mDemoFailed; }
   // The reader stopped: the reason is shown and the application shuts down.
   void DemoPlaybackStopped(const std::string& why);
   void OpenDemoNavigation(Dialog* window);
-  // Read by the cursor thread, which must not look at the dialogs.
-  std::atomic<bool> mDemoNavigationUp{false};
   void ReplayMousePosition();
   // Minimised or restored, live or replayed: mute with it and redraw on the way back.
   void ApplyMinimized(bool minimized);

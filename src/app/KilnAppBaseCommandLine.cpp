@@ -68,17 +68,15 @@ std::string KilnAppBase::MakeDemoPathAbsolute(const std::string& path) {
 
 void KilnAppBase::HandleCommandLineParam(const std::string& name, const std::string& value) {
   if (name == "-play") {
-    mPlayingDemo = true;
-    mRecordingDemo = false;
+    mDemo.Play();
   } else if (name == "-record") {
-    mRecordingDemo = true;
-    mPlayingDemo = false;
+    mDemo.Record();
   } else if (name == "-recnum") {
     ChooseNumberedDemo(true, value);
   } else if (name == "-playnum") {
     ChooseNumberedDemo(false, value);
   } else if (name == "-demofile") {
-    mDemoFileName = MakeDemoPathAbsolute(value);
+    mDemo.mDemoFileName = MakeDemoPathAbsolute(value);
   } else if (name == "-crash") {
     // A real fault, so that it takes the same road as any crash.
     std::raise(SIGSEGV);

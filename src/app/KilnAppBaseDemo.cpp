@@ -53,18 +53,19 @@ void KilnAppBase::SeedGenerators(uint32_t seed) {
 bool KilnAppBase::ReadDemoFile(std::string* error) {
   std::vector<uint8_t> bytes;
   errno = 0;
-  std::FILE* file = mPlatform.files ? mPlatform.files->Open(mDemoFileName, "rb") : nullptr;
+  const std::string& fileName = mDemo.mDemoFileName;
+  std::FILE* file = mPlatform.files ? mPlatform.files->Open(fileName, "rb") : nullptr;
   if (file == nullptr) {
     const int reason = errno;
     // A name that is there but cannot serve is said as what it is, not as missing.
-    if (mPlatform.files == nullptr || !mPlatform.files->Exists(mDemoFileName)) {
-      *error = DemoFileNotFoundText(mDemoFileName);
-    } else if (mPlatform.files->IsDirectory(mDemoFileName) || reason == EISDIR) {
-      *error = "Demo file is a folder, not a file: " + mDemoFileName;
+    if (mPlatform.files == nullptr || !mPlatform.files->Exists(fileName)) {
+      *error = DemoFileNotFoundText(fileName);
+    } else if (mPlatform.files->IsDirectory(fileName) || reason == EISDIR) {
+      *error = "Demo file is a folder, not a file: " + fileName;
     } else if (reason == EINVAL) {
-      *error = "Demo file is not a regular file: " + mDemoFileName;
+      *error = "Demo file is not a regular file: " + fileName;
     } else {
-      *error = "Demo file cannot be read (" + std::string(std::strerror(reason)) + "): " + mDemoFileName;
+      *error = "Demo file cannot be read (" + std::string(std::strerror(reason)) + "): " + fileName;
     }
     return false;
   }
@@ -89,24 +90,20 @@ bool KilnAppBase::ReadDemoFile(std::string* error) {
 
   mRandomSeed = contents.mRandomSeed;
   SeedGenerators(mRandomSeed);
-  mDemoMarkers.insert(mDemoMarkers.end(), contents.mMarkers.begin(), contents.mMarkers.end());
-  mDemoLength = contents.mLength;
-  mDemoBuffer.Clear();
-  mDemoBuffer.SetData(contents.mStream.data(), static_cast<int>(contents.mStream.size()));
-  mDemoBuffer.SeekFront();
+  mDemo.Load(contents);
   return true;
 }
 
 void KilnAppBase::WriteDemoFile() {
-  if (!mRecordingDemo || !mPlatform.files) return;
-  const std::vector<uint8_t> bytes = BuildDemoFile(mRandomSeed, mProductVersion, mDemoMarkers, mUpdateCount,
-                                                   mDemoBuffer.GetData(), mDemoBuffer.GetDataLen());
+  if (!mDemo.mRecordingDemo || !mPlatform.files) return;
+  const std::vector<uint8_t> bytes = mDemo.FileBytes(mRandomSeed, mProductVersion, mUpdateCount);
   // A file that cannot be made costs the recording only, never the run; but the
   // user asked for it, so they hear that it is lost. An earlier file stays whole.
   // This runs at shutdown and after a fault too, so no window is opened for it.
-  mRecordingLost = !mPlatform.files->WriteAtomically(mDemoFileName, bytes.data(), bytes.size());
-  if (mRecordingLost) {
-    const std::string text = "The recording could not be written to " + mDemoFileName;
+  const std::string& fileName = mDemo.mDemoFileName;
+  mDemo.SetRecordingLost(!mPlatform.files->WriteAtomically(fileName, bytes.data(), bytes.size()));
+  if (mDemo.RecordingLost()) {
+    const std::string text = "The recording could not be written to " + fileName;
     DebugPrintf("%s\n", text.c_str());
     std::fprintf(stderr, "%s\n", text.c_str());
   }
@@ -137,73 +134,38 @@ void KilnAppBase::ChooseNumberedDemo(bool recording, const std::string& value) {
   const int n = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
   // Numbered files are looked for where they are recorded, so that "-playnum"
   // finds what "-recnum" wrote.
-  const std::string prefix = MakeDemoPathAbsolute(mDemoFilePrefix);
+  const std::string prefix = MakeDemoPathAbsolute(mDemo.mDemoFilePrefix);
   if (recording) {
     const int keep = n > 0 ? n : 5;
     const int last = FindHighestDemoNumber(prefix, keep, true);
-    mDemoFileName = prefix + std::to_string(last + 1) + ".dmo";
-    mRecordingDemo = true;
-    mPlayingDemo = false;
+    mDemo.mDemoFileName = prefix + std::to_string(last + 1) + ".dmo";
+    mDemo.Record();
   } else {
     // strtol saturates and the cast wraps: count from the widest type.
     const int back = static_cast<int>(std::clamp<long long>(static_cast<long long>(n) - 1, 0, INT_MAX));
     const int last = FindHighestDemoNumber(prefix, back, false);
-    mDemoFileName = prefix + std::to_string(last - back) + ".dmo";
-    mPlayingDemo = true;
-    mRecordingDemo = false;
+    mDemo.mDemoFileName = prefix + std::to_string(last - back) + ".dmo";
+    mDemo.Play();
   }
-}
-
-// ---- recording --------------------------------------------------------------------------------
-
-void KilnAppBase::WriteDemoLongEvent(int code) { mDemoWriter.Long(mDemoBuffer, mUpdateCount, code); }
-
-void KilnAppBase::WriteDemoShortEvent(int code) { mDemoWriter.Short(mDemoBuffer, mUpdateCount, code); }
-
-void KilnAppBase::RecordDemoInput(const platform::InputEvent& e, bool forMainWindow) {
-  DemoPointer pointer{mDemoMouseX, mDemoMouseY};
-  EncodeDemoInput(e, forMainWindow, mUpdateCount, mDemoWriter, mDemoBuffer, pointer);
-  mDemoMouseX = pointer.mX;
-  mDemoMouseY = pointer.mY;
-}
-
-void KilnAppBase::RecordDemoMouseInWindow(bool inside) {
-  WriteDemoLongEvent(inside ? DEMO_MOUSE_ENTER : DEMO_MOUSE_LEAVE);
-}
-
-void KilnAppBase::RecordDemoLoadingDone() { WriteDemoLongEvent(DEMO_LOADING_DONE); }
-
-void KilnAppBase::RecordDemoActivated(bool active) {
-  WriteDemoLongEvent(DEMO_ACTIVATE);
-  mDemoBuffer.WriteBits(active ? 1 : 0, 1);
-}
-
-void KilnAppBase::RecordDemoDisplayMode() {
-  WriteDemoLongEvent(DEMO_DISPLAY_MODE);
-  mDemoBuffer.WriteBool(mIsWindowed);
-  mDemoBuffer.WriteByte(static_cast<uint8_t>(std::clamp(mRecordedRefreshRate, 0, 255)));
 }
 
 // ---- playback ---------------------------------------------------------------------------------
 
 void KilnAppBase::StartDemoPlayback() {
   // The sound toggle of the playback keys brings back what played before it.
-  mSavedMusicVolume = mMusicVolume;
-  mSavedSfxVolume = mSfxVolume;
-  if (DemoStreamClosed() || !mDemoReader.Take(DEMO_DISPLAY_MODE) || !mDemoReader.HasBits(16)) return;
-  mIsWindowed = mDemoBuffer.ReadBool();
-  mRecordedRefreshRate = mDemoBuffer.ReadByte();
+  mLevels.RememberVolumes();
+  DemoEventReader& reader = mDemo.Reader();
+  if (mDemo.StreamClosed() || !reader.Take(DEMO_DISPLAY_MODE)) return;
+  if (!mDemo.ReadDisplayMode(&mIsWindowed, &mRecordedRefreshRate)) return;
   // The focus the recorded window had when it was made follows (older files
   // hold none: the replay then starts focused, as their windows did). Anything
   // else stays pending for the loop.
-  if (mDemoReader.AtEnd() || !mDemoReader.ReadHeader()) return;
-  if (mDemoReader.IsShort() || mDemoReader.Code() != DEMO_ACTIVATE || !mDemoReader.HasBits(1)) return;
-  mDemoReader.Consume();
-  mMainWindow.SetActive(mDemoBuffer.ReadBits(1, false) != 0);
+  if (reader.AtEnd() || !reader.ReadHeader()) return;
+  if (reader.IsShort() || reader.Code() != DEMO_ACTIVATE || !reader.HasBits(1)) return;
+  reader.Consume();
+  mMainWindow.SetActive(mDemo.mDemoBuffer.ReadBits(1, false) != 0);
   RehupFocus();
 }
-
-void KilnAppBase::StopDemoPlayback(const std::string& why) { mDemoReader.Stop(why); }
 
 void KilnAppBase::DemoPlaybackStopped(const std::string& why) {
   Trace(why + "\n");
@@ -212,7 +174,8 @@ void KilnAppBase::DemoPlaybackStopped(const std::string& why) {
 }
 
 void KilnAppBase::ReplayMousePosition() {
-  int x = mDemoMouseX, y = mDemoMouseY;
+  const DemoPointer pointer = mDemo.Pointer();
+  int x = pointer.mX, y = pointer.mY;
   // Recorded in window coordinates; mapped as the live run's were.
   MapMousePoint(&x, &y);
   mWidgetManager->MousePosition(x, y);
@@ -222,9 +185,9 @@ void KilnAppBase::ApplyMinimized(bool minimized) {
   if (mShutdown) return;
   if (mMainWindow.SetMinimized(minimized)) {
     if (minimized) {
-      if (mMuteOnFocusLoss) Mute(true);
+      if (mLevels.MuteOnFocusLoss()) Mute(true);
     } else {
-      if (mMuteOnFocusLoss) Unmute(true);
+      if (mLevels.MuteOnFocusLoss()) Unmute(true);
       MarkAllDirty();
     }
   }
@@ -233,40 +196,37 @@ void KilnAppBase::ApplyMinimized(bool minimized) {
 
 void KilnAppBase::ProcessDemoEvents() {
   // A navigation window holds the replay: recorded clicks must not reach it.
-  if (!mPlayingDemo || DemoNavigationOpen()) return;
+  if (!mDemo.mPlayingDemo || DemoNavigationOpen()) return;
   // The recording handed over here; the replay waits for its own loading thread.
-  if (mDemoLoadingDone && !mLoadingFinishedCalled) return;
-  while (!mShutdown && !DemoStreamClosed() && mUpdateCount == mDemoReader.EventTime()) {
+  if (mDemo.LoadingDone() && !mLoadingFinishedCalled) return;
+  DemoEventReader& reader = mDemo.Reader();
+  while (!mShutdown && !mDemo.StreamClosed() && mUpdateCount == reader.EventTime()) {
     // What is left of the last byte is padding: the recording ends here, and the
     // replay waits at its last event.
-    if (mDemoReader.AtEnd()) return;
-    if (!mDemoReader.ReadHeader()) return;
+    if (reader.AtEnd()) return;
+    if (!reader.ReadHeader()) return;
     // An HTTP result waits, header read, for its transfer's next poll.
-    if (!mDemoReader.IsShort() && mDemoReader.Code() == DEMO_HTTP_RESULT) return;
-    mDemoReader.Consume();
+    if (!reader.IsShort() && reader.Code() == DEMO_HTTP_RESULT) return;
+    reader.Consume();
 
     platform::InputEvent event;
-    DemoPointer pointer{mDemoMouseX, mDemoMouseY};
-    switch (DecodeDemoInput(mDemoReader.IsShort(), mDemoReader.Code(), mDemoBuffer, pointer, &event)) {
+    switch (mDemo.DecodeInput(&event)) {
       case DemoDecode::kInput:
-        mDemoMouseX = pointer.mX;
-        mDemoMouseY = pointer.mY;
         // The recorded input takes the way live input takes, and is handled
         // before the next event is read: the answers it asks for follow it in
         // the stream.
         mMainWindow.Queue().Append({mMainWindow.Handle(), event, true});
         while (ProcessQueuedMessage()) {}
         continue;
-      case DemoDecode::kTruncated: mDemoReader.EndedInsideEvent(); return;
+      case DemoDecode::kTruncated: reader.EndedInsideEvent(); return;
       case DemoDecode::kBadButton:
-        StopDemoPlayback(
-            StrFormat("Demo playback stopped at update %d: the recording holds an unknown mouse button %d.",
-                      mUpdateCount, event.button));
+        reader.Stop(StrFormat("Demo playback stopped at update %d: the recording holds an unknown mouse button %d.",
+                              mUpdateCount, event.button));
         return;
       case DemoDecode::kNotInput: break;
     }
 
-    switch (mDemoReader.Code()) {
+    switch (reader.Code()) {
       case DEMO_MOUSE_ENTER:
         mMainWindow.SetMouseIn(true);
         ApplyCursor();
@@ -279,21 +239,19 @@ void KilnAppBase::ProcessDemoEvents() {
       case DEMO_LOADING_DONE:
         // The hand-over comes next, and the files it reads were recorded right
         // after this: it must run before any later event of this update is read.
-        mDemoLoadingDone = true;
+        mDemo.SetLoadingDone();
         return;
       case DEMO_DISPLAY_MODE:
-        if (!mDemoReader.HasBits(16)) return;
-        mIsWindowed = mDemoBuffer.ReadBool();
-        mRecordedRefreshRate = mDemoBuffer.ReadByte();
+        if (!mDemo.ReadDisplayMode(&mIsWindowed, &mRecordedRefreshRate)) return;
         break;
       case DEMO_FILLER: break;
       default:
         // The answers of outside queries are taken by the code that asks; one
         // met here, or a code never written, means the replay has gone astray.
-        StopDemoPlayback(
+        reader.Stop(
             StrFormat("Demo playback stopped at update %d: the replay has drifted from its "
                       "recording (long event %d where input was expected).",
-                      mUpdateCount, mDemoReader.Code()));
+                      mUpdateCount, reader.Code()));
         return;
     }
   }
@@ -301,65 +259,11 @@ void KilnAppBase::ProcessDemoEvents() {
 
 // ---- outside answers through the stream --------------------------------------------------------
 
-void KilnAppBase::SyncDemoBuffer(Buffer& buffer) {
-  if (mPlayingDemo) {
-    if (!DemoStreamClosed() && mDemoReader.Take(DEMO_DATA_BLOCK)) mDemoReader.ReadBlock(&buffer);
-  } else if (mRecordingDemo) {
-    WriteDemoLongEvent(DEMO_DATA_BLOCK);
-    mDemoBuffer.WriteInt32(buffer.GetDataLen());
-    if (buffer.GetDataLen() > 0) mDemoBuffer.WriteBytes(buffer.GetData(), buffer.GetDataLen());
-  }
-}
-
-void KilnAppBase::RecordDemoHttpResult(int32_t transferId, int result, const std::string& content) {
-  if (!mRecordingDemo) return;
-  WriteDemoLongEvent(DEMO_HTTP_RESULT);
-  mDemoBuffer.WriteInt32(transferId);
-  mDemoBuffer.WriteByte(static_cast<uint8_t>(result));
-  mDemoBuffer.WriteString(content);
-}
-
-bool KilnAppBase::TakeDemoHttpResult(int32_t transferId, int* result, std::string* content) {
-  if (!mPlayingDemo || DemoStreamClosed()) return false;
-  if (mDemoReader.AtEnd()) return false;
-  if (!mDemoReader.ReadHeader() || mDemoReader.IsShort() || mDemoReader.Code() != DEMO_HTTP_RESULT) return false;
-  const int afterHeader = mDemoBuffer.mReadBitPos;
-  if (!mDemoReader.HasBits(32 + 8 + 16)) return false;
-  if (mDemoBuffer.ReadInt32() != transferId) {
-    // Another transfer's result: it stays pending for that one.
-    mDemoBuffer.mReadBitPos = afterHeader;
-    return false;
-  }
-  mDemoReader.Consume();
-  *result = mDemoBuffer.ReadByte();
-  *content = mDemoBuffer.ReadString();
-  return true;
-}
-
-void KilnAppBase::SyncDemoString(std::string& text) {
-  // Outside a demo the text is left as it is (a long one is not cut).
-  if (!mPlayingDemo && !mRecordingDemo) return;
-  Buffer buffer;
-  buffer.WriteString(text);
-  SyncDemoBuffer(buffer);
-  text = buffer.ReadString();
-}
-
-void KilnAppBase::SyncDemoBool(bool& value) {
-  if (!mPlayingDemo && !mRecordingDemo) return;
-  Buffer buffer;
-  buffer.WriteBool(value);
-  SyncDemoBuffer(buffer);
-  value = buffer.ReadBool();
-}
-
 bool KilnAppBase::ReadBufferFromFile(const std::string& fileName, Buffer* buffer, bool outsideDemo) {
-  if (mPlayingDemo && !outsideDemo) {
-    if (DemoStreamClosed() || !mDemoReader.Take(DEMO_FILE_READ) || !mDemoReader.HasBits(1)) return false;
-    if (mDemoBuffer.ReadBits(1, false) == 0) return false;
-    return mDemoReader.ReadBlock(buffer);
+  if (mDemo.mPlayingDemo && !outsideDemo) {
+    return mDemo.TakeAnswer(DEMO_FILE_READ).value_or(false) && mDemo.Reader().ReadBlock(buffer);
   }
-  const bool record = mRecordingDemo && !outsideDemo;
+  const bool record = mDemo.mRecordingDemo && !outsideDemo;
   std::vector<uint8_t> bytes;
   bool found = false;
   if (PakFileHandle* file = PakOpen(fileName.c_str(), "rb")) {
@@ -372,21 +276,13 @@ bool KilnAppBase::ReadBufferFromFile(const std::string& fileName, Buffer* buffer
     }
     PakClose(file);
   }
-  if (!found) {
-    if (record) {
-      WriteDemoLongEvent(DEMO_FILE_READ);
-      mDemoBuffer.WriteBits(0, 1);
-    }
-    return false;
+  if (record) {
+    mDemo.RecordAnswer(DEMO_FILE_READ, found);
+    if (found) mDemo.WriteBlock(bytes.data(), static_cast<int>(bytes.size()));
   }
+  if (!found) return false;
   buffer->Clear();
   buffer->SetData(bytes.data(), static_cast<int>(bytes.size()));
-  if (record) {
-    WriteDemoLongEvent(DEMO_FILE_READ);
-    mDemoBuffer.WriteBits(1, 1);
-    mDemoBuffer.WriteInt32(static_cast<int32_t>(bytes.size()));
-    mDemoBuffer.WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
-  }
   return true;
 }
 
@@ -395,26 +291,19 @@ bool KilnAppBase::WriteBufferToFile(const std::string& fileName, const Buffer& b
 }
 
 bool KilnAppBase::WriteBytesToFile(const std::string& fileName, const uint8_t* bytes, int count) {
-  if (mPlayingDemo) {
-    // Nothing is written by a replay; it answers as the recording did.
-    if (DemoStreamClosed()) return true;
-    if (!mDemoReader.Take(DEMO_FILE_WRITE) || !mDemoReader.HasBits(1)) return true;
-    return mDemoBuffer.ReadBits(1, false) != 0;
-  }
+  // Nothing is written by a replay; it answers as the recording did.
+  if (mDemo.mPlayingDemo) return mDemo.TakeAnswer(DEMO_FILE_WRITE).value_or(true);
   const std::string folder = GetFileDirectory(fileName);
   if (!folder.empty()) MakeDirectories(folder);
   // A write that fails half way, or a crash, leaves the old file as it was.
   const bool written = mPlatform.files != nullptr &&
                        mPlatform.files->WriteAtomically(fileName, bytes, static_cast<size_t>(std::max(count, 0)));
-  if (mRecordingDemo) {
-    WriteDemoLongEvent(DEMO_FILE_WRITE);
-    mDemoBuffer.WriteBits(written ? 1 : 0, 1);
-  }
+  if (mDemo.mRecordingDemo) mDemo.RecordAnswer(DEMO_FILE_WRITE, written);
   return written;
 }
 
 std::string KilnAppBase::KeepFileAside(const std::string& fileName) {
-  if (mPlayingDemo || mPlatform.files == nullptr || !mPlatform.files->Exists(fileName)) return std::string();
+  if (mDemo.mPlayingDemo || mPlatform.files == nullptr || !mPlatform.files->Exists(fileName)) return std::string();
   constexpr int kMaxKept = 100;
   for (int n = 0; n < kMaxKept; ++n) {
     const std::string kept = fileName + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
@@ -425,24 +314,20 @@ std::string KilnAppBase::KeepFileAside(const std::string& fileName) {
 }
 
 bool KilnAppBase::FileExists(const std::string& fileName) {
-  if (mPlayingDemo) {
-    if (DemoStreamClosed()) return true;
-    if (!mDemoReader.Take(DEMO_FILE_EXISTS) || !mDemoReader.HasBits(1)) return false;
-    return mDemoBuffer.ReadBits(1, false) != 0;
+  if (mDemo.mPlayingDemo) {
+    // A closed stream answers yes; a missing answer, no.
+    return mDemo.StreamClosed() || mDemo.TakeAnswer(DEMO_FILE_EXISTS).value_or(false);
   }
   PakFileHandle* file = PakOpen(fileName.c_str(), "rb");
   const bool opened = file != nullptr;
-  if (mRecordingDemo) {
-    WriteDemoLongEvent(DEMO_FILE_EXISTS);
-    mDemoBuffer.WriteBits(opened ? 1 : 0, 1);
-  }
+  if (mDemo.mRecordingDemo) mDemo.RecordAnswer(DEMO_FILE_EXISTS, opened);
   if (opened) PakClose(file);
   return opened;
 }
 
 bool KilnAppBase::EraseFile(const std::string& fileName) {
   // A replay deletes nothing.
-  if (mPlayingDemo) return true;
+  if (mDemo.mPlayingDemo) return true;
   return mPlatform.files != nullptr && mPlatform.files->Delete(fileName);
 }
 

@@ -26,9 +26,9 @@ class KilnAppBase::AidsHost : public DeveloperAidsHost {
   int ScreenHeight() const override { return mApp.mHeight; }
   DDInterface* Display() const override { return mApp.mDisplay.get(); }
   Image* ScreenImage() const override { return mApp.mWidgetManager->mScreenImage; }
-  bool PlayingDemo() const override { return mApp.mPlayingDemo; }
+  bool PlayingDemo() const override { return mApp.Demo().mPlayingDemo; }
   int DemoMillisecondsLeft() const override {
-    return std::max(mApp.mDemoLength - mApp.mUpdateCount, 0) * mApp.mFrameTime;
+    return std::max(mApp.Demo().mDemoLength - mApp.mUpdateCount, 0) * mApp.FrameTime();
   }
   double UpdateMultiplier() const override { return mApp.mUpdateMultiplier; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
 #include "audio/MusicInterface.h"
 #include "display/DDImage.h"
@@ -77,15 +78,12 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
   const double step = mFrameTime / mUpdateMultiplier;
 
   // Demo fast-forward: updates as fast as possible, a frame once a second.
-  auto seeking = [this] {
-    return mPlayingDemo && !DemoNavigationOpen() && (mUpdateCount < mDemoSeekTarget || mDemoRunToEnd);
-  };
+  auto seeking = [this] { return mDemo.FastForwarding() && !DemoNavigationOpen(); };
   if (seeking()) {
-    if (!mFastForwardMuted && !mDemoSingleStep) {
-      mFastForwardMuted = true;
-      Mute(true);
-    }
-    if (!mFastForwardRedrawTime) mFastForwardRedrawTime = mPlatform.clock->NowMs();
+    // A single step is heard as the run plays.
+    if (!mDemo.mDemoSingleStep && mLevels.SetFastForwardMuted(true)) Mute(true);
+    std::optional<uint32_t>& redrawTime = mDemo.FastForwardRedrawTime();
+    if (!redrawTime) redrawTime = mPlatform.clock->NowMs();
     while (seeking()) {
       ClearUpdateBacklog();
       ProcessDemoEvents();
@@ -98,18 +96,14 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
       }
       if (mUpdateCount == before) return true;
       uint32_t now = mPlatform.clock->NowMs();
-      if (Since(now, *mFastForwardRedrawTime) >= 1000 || mDemoSingleStep) {
-        mDemoSingleStep = false;
-        mFastForwardRedrawTime = now;
+      if (mDemo.TakeSingleStep() || Since(now, *redrawTime) >= 1000) {
+        redrawTime = now;
         Redraw();
         return true;
       }
     }
-    if (mFastForwardMuted) {
-      mFastForwardMuted = false;
-      // The sound manager stops every sound here.
-      Unmute(true);
-    }
+    // The sound manager stops every sound here.
+    if (mLevels.SetFastForwardMuted(false)) Unmute(true);
   }
 
   if (!mPaused && mUpdateMultiplier > 0) {
@@ -147,7 +141,7 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
           // Paused for the system's screen saver: no backlog builds up, so the
           // loop sleeps between its checks instead of spinning on held updates.
           ClearUpdateBacklog();
-        } else if (mPlayingDemo && allowSleep) {
+        } else if (mDemo.mPlayingDemo && allowSleep) {
           // A replay holding its updates (a recorded event or the loading thread
           // is awaited) waits a step instead of spinning.
           mPumpState = 3;
@@ -192,14 +186,14 @@ bool KilnAppBase::TryUpdate() {
     if (mLoadingThread.joinable()) mLoadingThread.join();
     LoadingFinished();
   };
-  if (mPlayingDemo) {
+  if (mDemo.mPlayingDemo) {
     if (DemoNavigationOpen()) return false;
-    if (mLoadingThreadCompleted && !mLoadingFinishedCalled && mDemoLoadingDone) handOver();
-    if (mLoadingFinishedCalled != mDemoLoadingDone || mUpdateCount == mDemoReader.EventTime()) return false;
+    if (mLoadingThreadCompleted && !mLoadingFinishedCalled && mDemo.LoadingDone()) handOver();
+    if (mLoadingFinishedCalled != mDemo.LoadingDone() || mUpdateCount == mDemo.Reader().EventTime()) return false;
   } else if (mLoadingThreadCompleted && !mLoadingFinishedCalled) {
     // The hand-over is noted before LoadingFinished runs: the files it reads are
     // recorded after it, in the order a replay meets them.
-    if (mRecordingDemo) RecordDemoLoadingDone();
+    if (mDemo.mRecordingDemo) mDemo.Long(DEMO_LOADING_DONE);
     handOver();
   }
   DoUpdate();

@@ -161,7 +161,7 @@ void KilnAppBase::PlayDebugClick() {
     mDebugClickSound = std::move(buffer);
   }
   // An effect like any other: it follows the effects volume and the mute.
-  mDebugClickSound->SetVolume(VolumeToAttenuation(IsMuted() ? 0.0 : mSfxVolume));
+  mDebugClickSound->SetVolume(VolumeToAttenuation(IsMuted() ? 0.0 : mLevels.Sfx()));
   mDebugClickSound->Stop();
   mDebugClickSound->SetPosition(0);
   mDebugClickSound->Play(false);
@@ -171,12 +171,12 @@ void KilnAppBase::PlayDebugClick() {
 
 // Muting keeps the stored volumes: only the devices get 0.
 void KilnAppBase::SetMusicVolume(double volume) {
-  mMusicVolume = volume;
+  mLevels.SetMusic(volume);
   if (mMusicInterface != nullptr) mMusicInterface->SetVolume(IsMuted() ? 0.0 : volume);
 }
 
 void KilnAppBase::SetSfxVolume(double volume) {
-  mSfxVolume = volume;
+  mLevels.SetSfx(volume);
   if (mSoundManager != nullptr) mSoundManager->SetVolume(IsMuted() ? 0.0 : volume);
 }
 
@@ -185,23 +185,23 @@ double KilnAppBase::GetMasterVolume() { return mSoundManager != nullptr ? mSound
 void KilnAppBase::SetMasterVolume(double volume) {
   // The stored effects volume follows the master, as callers of the framework
   // expect; the devices' effects volume is left as it was.
-  mSfxVolume = volume;
+  mLevels.SetSfx(volume);
   if (mSoundManager != nullptr) mSoundManager->SetMasterVolume(volume);
 }
 
+// The devices are given the volumes again, as muted or not.
+void KilnAppBase::ApplyVolumes() {
+  SetMusicVolume(mLevels.Music());
+  SetSfxVolume(mLevels.Sfx());
+}
+
 void KilnAppBase::Mute(bool autoMute) {
-  ++mMuteCount;
-  if (autoMute) ++mAutoMuteCount;
-  SetMusicVolume(mMusicVolume);
-  SetSfxVolume(mSfxVolume);
+  mLevels.Mute(autoMute);
+  ApplyVolumes();
 }
 
 void KilnAppBase::Unmute(bool autoMute) {
-  if (mMuteCount <= 0) return;
-  --mMuteCount;
-  if (autoMute && mAutoMuteCount > 0) --mAutoMuteCount;
-  SetMusicVolume(mMusicVolume);
-  SetSfxVolume(mSfxVolume);
+  if (mLevels.Unmute(autoMute)) ApplyVolumes();
 }
 
 }  // namespace Kiln

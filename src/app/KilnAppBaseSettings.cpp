@@ -45,12 +45,8 @@ std::string KilnAppBase::SettingsKeyPath(std::string* valueName) {
 bool KilnAppBase::RegistryWrite(const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size,
                                 bool outsideDemo) {
   if (mRegKey.empty() || !mPlatform.settings) return false;
-  if (mPlayingDemo && !outsideDemo) {
-    // A replay leaves the player's settings alone and answers as the recording did.
-    if (DemoStreamClosed()) return true;
-    if (!mDemoReader.Take(DEMO_REGISTRY_WRITE) || !mDemoReader.HasBits(1)) return true;
-    return mDemoBuffer.ReadBits(1, false) != 0;
-  }
+  // A replay leaves the player's settings alone and answers as the recording did.
+  if (mDemo.mPlayingDemo && !outsideDemo) return mDemo.TakeAnswer(DEMO_REGISTRY_WRITE).value_or(true);
   std::string name = valueName;
   const std::string keyPath = SettingsKeyPath(&name);
   platform::Value value;
@@ -63,10 +59,7 @@ bool KilnAppBase::RegistryWrite(const std::string& valueName, uint32_t type, con
     const std::string problem = mPlatform.settings->Problem();
     Trace((problem.empty() ? "The settings could not be saved" : problem) + "\n");
   }
-  if (mRecordingDemo && !outsideDemo) {
-    WriteDemoLongEvent(DEMO_REGISTRY_WRITE);
-    mDemoBuffer.WriteBits(written ? 1 : 0, 1);
-  }
+  if (mDemo.mRecordingDemo && !outsideDemo) mDemo.RecordAnswer(DEMO_REGISTRY_WRITE, written);
   return written;
 }
 
@@ -88,21 +81,21 @@ bool KilnAppBase::RegistryWriteBoolean(const std::string& valueName, bool value)
 bool KilnAppBase::RegistryRead(const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size,
                                bool outsideDemo) {
   if (mRegKey.empty() || !mPlatform.settings) return false;
-  if (mPlayingDemo && !outsideDemo) {
-    if (DemoStreamClosed()) return false;
-    if (!mDemoReader.Take(DEMO_REGISTRY_READ) || !mDemoReader.HasBits(1)) return false;
-    if (mDemoBuffer.ReadBits(1, false) == 0) return false;
-    if (!mDemoReader.HasBits(64)) return false;
-    const uint32_t recordedType = static_cast<uint32_t>(mDemoBuffer.ReadInt32());
-    const uint32_t count = static_cast<uint32_t>(mDemoBuffer.ReadInt32());
-    if (!mDemoReader.HasBits(static_cast<int64_t>(count) * 8)) return false;
+  if (mDemo.mPlayingDemo && !outsideDemo) {
+    if (!mDemo.TakeAnswer(DEMO_REGISTRY_READ).value_or(false)) return false;
+    DemoEventReader& reader = mDemo.Reader();
+    Buffer& stream = mDemo.mDemoBuffer;
+    if (!reader.HasBits(64)) return false;
+    const uint32_t recordedType = static_cast<uint32_t>(stream.ReadInt32());
+    const uint32_t count = static_cast<uint32_t>(stream.ReadInt32());
+    if (!reader.HasBits(static_cast<int64_t>(count) * 8)) return false;
     // The recorded bytes are always consumed, to stay in step; a value larger
     // than the caller's room fails as it would live.
     if (count > *size) {
-      mDemoBuffer.mReadBitPos += static_cast<int>(count) * 8;
+      stream.mReadBitPos += static_cast<int>(count) * 8;
       return false;
     }
-    mDemoBuffer.ReadBytes(data, static_cast<int>(count));
+    stream.ReadBytes(data, static_cast<int>(count));
     *type = recordedType;
     *size = count;
     return true;
@@ -116,13 +109,11 @@ bool KilnAppBase::RegistryRead(const std::string& valueName, uint32_t* type, uin
     *size = static_cast<uint32_t>(value.bytes.size());
     if (!value.bytes.empty()) std::memcpy(data, value.bytes.data(), value.bytes.size());
   }
-  if (mRecordingDemo && !outsideDemo) {
-    WriteDemoLongEvent(DEMO_REGISTRY_READ);
-    mDemoBuffer.WriteBits(found ? 1 : 0, 1);
+  if (mDemo.mRecordingDemo && !outsideDemo) {
+    mDemo.RecordAnswer(DEMO_REGISTRY_READ, found);
     if (found) {
-      mDemoBuffer.WriteInt32(static_cast<int32_t>(*type));
-      mDemoBuffer.WriteInt32(static_cast<int32_t>(*size));
-      mDemoBuffer.WriteBytes(data, static_cast<int>(*size));
+      mDemo.mDemoBuffer.WriteInt32(static_cast<int32_t>(*type));
+      mDemo.WriteBlock(data, static_cast<int>(*size));
     }
   }
   return found;
@@ -162,9 +153,9 @@ void KilnAppBase::ReadSettings() {
   // The file is the user's to edit: every value is held to the range the program
   // itself would write, so a typo cannot deafen the player or lose the window.
   constexpr int32_t kMaxWindowOffset = 32767;
-  if (RegistryReadInteger("MusicVolume", &value)) mMusicVolume = std::clamp(value, 0, 100) / 100.0;
-  if (RegistryReadInteger("SfxVolume", &value)) mSfxVolume = std::clamp(value, 0, 100) / 100.0;
-  if (RegistryReadInteger("Muted", &value)) mMuteCount = std::max(value, 0);
+  if (RegistryReadInteger("MusicVolume", &value)) mLevels.SetMusic(std::clamp(value, 0, 100) / 100.0);
+  if (RegistryReadInteger("SfxVolume", &value)) mLevels.SetSfx(std::clamp(value, 0, 100) / 100.0);
+  if (RegistryReadInteger("Muted", &value)) mLevels.RestorePlayerMutes(value);
   if (RegistryReadInteger("ScreenMode", &value)) mIsWindowed = value == 0;
   if (RegistryReadInteger("PreferredX", &value)) mPreferredX = std::clamp(value, -kMaxWindowOffset, kMaxWindowOffset);
   if (RegistryReadInteger("PreferredY", &value)) mPreferredY = std::clamp(value, -kMaxWindowOffset, kMaxWindowOffset);
@@ -180,9 +171,9 @@ void KilnAppBase::ReadSettings() {
 
 void KilnAppBase::WriteSettings() {
   if (mRegKey.empty()) return;
-  RegistryWriteInteger("MusicVolume", VolumeToPercent(mMusicVolume));
-  RegistryWriteInteger("SfxVolume", VolumeToPercent(mSfxVolume));
-  RegistryWriteInteger("Muted", mMuteCount - mAutoMuteCount > 0 ? 1 : 0);
+  RegistryWriteInteger("MusicVolume", VolumeToPercent(mLevels.Music()));
+  RegistryWriteInteger("SfxVolume", VolumeToPercent(mLevels.Sfx()));
+  RegistryWriteInteger("Muted", mLevels.PlayerMuted() ? 1 : 0);
   RegistryWriteInteger("ScreenMode", mIsWindowed ? 0 : 1);
   RegistryWriteInteger("PreferredX", mPreferredX);
   RegistryWriteInteger("PreferredY", mPreferredY);

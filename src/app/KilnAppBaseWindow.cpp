@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "app/DemoStream.h"
 #include "app/KilnAppBase.h"
 #include "base/Common.h"
 #include "display/D3DTester.h"
@@ -41,7 +42,7 @@ void KilnAppBase::MakeWindow() {
   options.allowMaximize = mAllowMaximize;
   options.iconSize = {mWindowIcon.width, mWindowIcon.height};
   options.iconPixels = mWindowIcon.pixels;
-  if (!mPlayingDemo && !mIsWindowed) {
+  if (!mDemo.mPlayingDemo && !mIsWindowed) {
     options.fullScreen = true;
     options.shown = true;
   } else {
@@ -97,11 +98,11 @@ void KilnAppBase::MakeWindow() {
   bool was = mMainWindow.Active();
   // A replay's focus follows its recording, not the window it happens to get
   // (always a hidden one at first); the recording keeps what its window said.
-  if (!mPlayingDemo) mMainWindow.SetActive(mMainWindow.Handle()->IsActive());
-  if (mRecordingDemo) RecordDemoActivated(mMainWindow.Active());
+  if (!mDemo.mPlayingDemo) mMainWindow.SetActive(mMainWindow.Handle()->IsActive());
+  if (mDemo.mRecordingDemo) mDemo.RecordAnswer(DEMO_ACTIVATE, mMainWindow.Active());
   mMainWindow.SetWindowMinimized(false);
   if (mMainWindow.SetMinimized(false)) {
-    if (mMuteOnFocusLoss) Unmute(true);
+    if (mLevels.MuteOnFocusLoss()) Unmute(true);
     was = mMainWindow.Active();
     RehupFocus();
   }
@@ -139,8 +140,8 @@ int KilnAppBase::InitDisplay() {
   ApplyDisplayInitResult(outcome);
   int result = outcome.code;
   // A replay keeps the recorded rate.
-  if (!mPlayingDemo) mRecordedRefreshRate = mDisplay->mRefreshRate;
-  if (mRecordingDemo) RecordDemoDisplayMode();
+  if (!mDemo.mPlayingDemo) mRecordedRefreshRate = mDisplay->mRefreshRate;
+  if (mDemo.mRecordingDemo) mDemo.RecordDisplayMode(mIsWindowed, mRecordedRefreshRate);
   if (result == DDInterface::RESULT_OK) {
     mScreenBounds =
         Rect((mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight);
@@ -236,7 +237,7 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
     case EventKind::EndSession: Shutdown(); return;
     case EventKind::InstanceNotice: RestoreAndActivate(0, 0); return;
     case EventKind::ActivateApp:
-      if (!mPlayingDemo) mMainWindow.SetActive(event.active);
+      if (!mDemo.mPlayingDemo) mMainWindow.SetActive(event.active);
       break;
     default: break;
   }
@@ -250,7 +251,7 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
   }
   // Live keys during playback are the developer's, and typed characters steer
   // the replay, unless a navigation window is up: then they are its input.
-  const bool steering = mPlayingDemo && !DemoNavigationOpen();
+  const bool steering = mDemo.mPlayingDemo && !DemoNavigationOpen();
   if (steering && keyDown && !event.sys) DebugKeyDown(event.key);
   if (steering && event.kind == EventKind::Char) {
     DemoPlaybackKey(static_cast<char>(event.ch));
@@ -268,11 +269,11 @@ bool KilnAppBase::ProcessQueuedMessage() {
   const platform::InputEvent& e = entry.mEvent;
   platform::Window* window = mMainWindow.Handle();
   const bool forMain = entry.mWindow != nullptr && entry.mWindow == window;
-  if (mRecordingDemo && !mShutdown) RecordDemoInput(e, forMain);
+  if (mDemo.mRecordingDemo && !mShutdown) mDemo.RecordInput(e, forMain);
 
   // While a demo plays, its recorded input is handled and live input only
   // reaches an open navigation window.
-  if (entry.mReplayed || !mPlayingDemo || (DemoNavigationOpen() && IsUserInput(e.kind))) {
+  if (entry.mReplayed || !mDemo.mPlayingDemo || (DemoNavigationOpen() && IsUserInput(e.kind))) {
     switch (e.kind) {
       case EventKind::Move:
         if (forMain && mIsWindowed && !window->IsMinimized() && !window->IsMaximized()) {
@@ -313,10 +314,10 @@ bool KilnAppBase::ProcessQueuedMessage() {
           break;
         }
         if (e.key == 'D' && mWidgetManager->mKeysHeld[VK_CONTROL] && mWidgetManager->mKeysHeld[VK_MENU]) {
-          mDebugKeysOn = !mDebugKeysOn;
+          mDeveloperAids.mKeysOn = !mDeveloperAids.mKeysOn;
           PlayDebugClick();
         }
-        if (mDebugKeysOn && DebugKeyDown(e.key)) break;
+        if (mDeveloperAids.mKeysOn && DebugKeyDown(e.key)) break;
         mWidgetManager->KeyDown(e.key);
         break;
       case EventKind::KeyUp:
@@ -342,7 +343,7 @@ bool KilnAppBase::ProcessQueuedMessage() {
   if (e.kind == EventKind::Close && forMain) {
     // A recorded close ends the replay as it ended the recording; a live one
     // also stops reading the stream.
-    if (!entry.mReplayed) mUserClosedWindow = true;
+    if (!entry.mReplayed) mDemo.mUserClosedWindow = true;
     Shutdown();
   }
   return !mMainWindow.Queue().empty();
@@ -354,7 +355,7 @@ void KilnAppBase::HandleMouseEvent(const platform::InputEvent& e, bool replayed)
   mLastUserInput = mLastTimerTick;
   mWidgetManager->MousePosition(x, y);
   if (mMainWindow.SetMouseIn(true)) {
-    if (mRecordingDemo) RecordDemoMouseInWindow(true);
+    if (mDemo.mRecordingDemo) mDemo.Long(DEMO_MOUSE_ENTER);
     ApplyCursor();
   }
   if (e.kind == platform::EventKind::ButtonDown) {
@@ -388,7 +389,7 @@ void KilnAppBase::HandleTimerMessage() {
   if (window == nullptr || mDisplay == nullptr) return;
   const bool inside = window->PointerInClient(mDisplay->mDisplayWidth, mDisplay->mDisplayHeight);
   if (!mMainWindow.SetMouseIn(inside)) return;
-  if (mRecordingDemo) RecordDemoMouseInWindow(inside);
+  if (mDemo.mRecordingDemo) mDemo.Long(inside ? DEMO_MOUSE_ENTER : DEMO_MOUSE_LEAVE);
   if (!inside) mWidgetManager->MouseExit();
   ApplyCursor();
 }
@@ -414,11 +415,11 @@ void KilnAppBase::RehupFocus() {
   const MainWindow::FocusChange change = mMainWindow.RehupFocus();
   if (change == MainWindow::FocusChange::None) return;
   if (change == MainWindow::FocusChange::Gained) {
-    if (mMuteOnFocusLoss) Unmute(true);
+    if (mLevels.MuteOnFocusLoss()) Unmute(true);
     mWidgetManager->AppGotFocus();
     AppGotFocus();
   } else {
-    if (mMuteOnFocusLoss) Mute(true);
+    if (mLevels.MuteOnFocusLoss()) Mute(true);
     mWidgetManager->AppLostFocus();
     AppLostFocus();
     ReleaseCapture();
@@ -452,7 +453,7 @@ void KilnAppBase::ApplyCursor() {
   AppCursor::Scene scene;
   scene.windowHidden = mWindowHidden;
   scene.mouseIn = mMainWindow.MouseIn();
-  scene.playingDemo = mPlayingDemo;
+  scene.playingDemo = mDemo.mPlayingDemo;
   scene.window = mMainWindow.Handle();
   scene.logicalSize = {mWidth, mHeight};
   if (mDisplay->SetCursorImage(mCursor.Apply(scene))) mForceRedraw = true;
@@ -461,18 +462,18 @@ void KilnAppBase::ApplyCursor() {
 // ---- clipboard ------------------------------------------------------------------------------------
 
 void KilnAppBase::CopyToClipboard(const std::string& text) {
-  if ((mPlayingDemo && !DemoNavigationOpen()) || !mPlatform.desktop) return;
+  if ((mDemo.mPlayingDemo && !DemoNavigationOpen()) || !mPlatform.desktop) return;
   mPlatform.desktop->SetClipboardText(text);
 }
 
 std::string KilnAppBase::ReadClipboardText() {
   std::string text;
   // A navigation window's edit box pastes from the live clipboard, outside the replay.
-  const bool live = !mPlayingDemo || DemoNavigationOpen();
+  const bool live = !mDemo.mPlayingDemo || DemoNavigationOpen();
   if (live && mPlatform.desktop) text = mPlatform.desktop->GetClipboardText().value_or(std::string());
-  if (mPlayingDemo && live) return text;
+  if (mDemo.mPlayingDemo && live) return text;
   // A replay sees the recorded clipboard.
-  SyncDemoString(text);
+  mDemo.SyncString(text);
   return text;
 }
 

@@ -346,7 +346,7 @@ namespace {
 // its compiled-in value.
 TunedRecord UseTuned(const char* path, int line, int kind) {
   KilnAppBase* app = CurrentApp();
-  return app != nullptr ? app->mTunedValues->Use(path, line, kind) : TunedRecord();
+  return app != nullptr ? app->Tuned().Use(path, line, kind) : TunedRecord();
 }
 
 }  // namespace

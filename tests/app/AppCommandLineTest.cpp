@@ -93,24 +93,24 @@ TEST_F(AppCommandLineTest, ArgumentsWithBlanksSurviveTheRoundTrip) {
 TEST_F(AppCommandLineTest, TheHandlerTableSetsTheModes) {
   TestApp& app = App();
   app.HandleCommandLineParam("-record", "");
-  EXPECT_TRUE(app.mRecordingDemo);
+  EXPECT_TRUE(app.Demo().mRecordingDemo);
   app.HandleCommandLineParam("-play", "");
-  EXPECT_TRUE(app.mPlayingDemo);
-  EXPECT_FALSE(app.mRecordingDemo);
+  EXPECT_TRUE(app.Demo().mPlayingDemo);
+  EXPECT_FALSE(app.Demo().mRecordingDemo);
   app.HandleCommandLineParam("-recnum", "");
-  EXPECT_TRUE(app.mRecordingDemo);
-  EXPECT_FALSE(app.mPlayingDemo);
+  EXPECT_TRUE(app.Demo().mRecordingDemo);
+  EXPECT_FALSE(app.Demo().mPlayingDemo);
   app.HandleCommandLineParam("-playnum", "2");
-  EXPECT_TRUE(app.mPlayingDemo);
-  EXPECT_FALSE(app.mRecordingDemo);
+  EXPECT_TRUE(app.Demo().mPlayingDemo);
+  EXPECT_FALSE(app.Demo().mRecordingDemo);
   app.HandleCommandLineParam("-screensaver", "");
   EXPECT_TRUE(app.mIsScreenSaver);
   app.HandleCommandLineParam("-changedir", "/tmp/x");
   EXPECT_EQ(app.mChangeDirTo, "/tmp/x");
   app.HandleCommandLineParam("-demofile", "/tmp/run.dmo");
-  EXPECT_EQ(app.mDemoFileName, "/tmp/run.dmo");
+  EXPECT_EQ(app.Demo().mDemoFileName, "/tmp/run.dmo");
   app.HandleCommandLineParam("-demofile", "run.dmo");
-  EXPECT_EQ(app.mDemoFileName, Kiln::GetAppDataFolder() + "run.dmo");
+  EXPECT_EQ(app.Demo().mDemoFileName, Kiln::GetAppDataFolder() + "run.dmo");
 }
 
 // The code a handled parameter ended the program with; -1 when it did not.

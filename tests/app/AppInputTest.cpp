@@ -36,7 +36,7 @@ class AppInputTest : public AppFixture {
   }
   std::vector<EventKind> QueuedKinds() {
     std::vector<EventKind> out;
-    for (const Kiln::QueuedEvent& m : App().mMainWindow.Queue()) out.push_back(m.mEvent.kind);
+    for (const Kiln::QueuedEvent& m : App().Window().Queue()) out.push_back(m.mEvent.kind);
     return out;
   }
 
@@ -47,10 +47,10 @@ class AppInputTest : public AppFixture {
 TEST_F(AppInputTest, TimersCollapseKeysDoNot) {
   Send({InputEvent::Of(EventKind::Timer), InputEvent::Of(EventKind::Timer)});
   EXPECT_EQ(QueuedKinds(), std::vector<EventKind>{EventKind::Timer});
-  App().mMainWindow.Queue().clear();
+  App().Window().Queue().clear();
   for (int i = 0; i < 10; ++i) Send({InputEvent::KeyDown('K')});
   EXPECT_EQ(QueuedKinds().size(), 10u);
-  App().mMainWindow.Queue().clear();
+  App().Window().Queue().clear();
   // A timer after another message is queued again.
   Send({InputEvent::Of(EventKind::Timer), InputEvent::KeyDown('K'), InputEvent::Of(EventKind::Timer)});
   EXPECT_EQ(QueuedKinds().size(), 3u);
@@ -159,7 +159,7 @@ TEST_F(AppInputTest, AltF4ClosesTheWindowThroughAClose) {
   Windows().Push(InputEvent::Of(EventKind::Close));
   DrainMessages();
   EXPECT_TRUE(App().mShutdown);
-  EXPECT_TRUE(App().mUserClosedWindow);
+  EXPECT_TRUE(App().Demo().mUserClosedWindow);
 }
 
 TEST_F(AppInputTest, MovesOfANormalWindowAreRememberedOthersAreNot) {
@@ -213,17 +213,17 @@ TEST_F(AppInputTest, TheWindowIsKeptInsideTheWorkAreaWithAMargin) {
 }
 
 TEST_F(AppInputTest, MinimisingMutesAndLosesFocusRestoringGivesBoth) {
-  ASSERT_TRUE(App().mMainWindow.HasFocus());
+  ASSERT_TRUE(App().Window().HasFocus());
   const int lost = App().mLostFocus, got = App().mGotFocus;
   Windows().Push(InputEvent::KeyDown('A'));
   Windows().Push(InputEvent::Sized(platform::SizeKind::Minimized));
   DrainMessages();
-  EXPECT_TRUE(App().mMainWindow.Minimized());
-  EXPECT_TRUE(App().mMainWindow.WindowMinimized());
-  EXPECT_FALSE(App().mMainWindow.HasFocus());
+  EXPECT_TRUE(App().Window().Minimized());
+  EXPECT_TRUE(App().Window().WindowMinimized());
+  EXPECT_FALSE(App().Window().HasFocus());
   EXPECT_EQ(App().mLostFocus, lost + 1);
   // Minimised: muted once for minimising and once for the lost focus.
-  EXPECT_EQ(App().mMuteCount, 2);
+  EXPECT_EQ(App().Levels().MuteCount(), 2);
   EXPECT_TRUE(App().IsMuted());
   EXPECT_DOUBLE_EQ(App().GetMusicVolume(), 0.85);  // the volume is kept
   // The manager released the held key with the focus.
@@ -231,37 +231,37 @@ TEST_F(AppInputTest, MinimisingMutesAndLosesFocusRestoringGivesBoth) {
 
   Windows().Push(InputEvent::Sized(platform::SizeKind::Restored));
   DrainMessages();
-  EXPECT_FALSE(App().mMainWindow.Minimized());
-  EXPECT_TRUE(App().mMainWindow.HasFocus());
+  EXPECT_FALSE(App().Window().Minimized());
+  EXPECT_TRUE(App().Window().HasFocus());
   EXPECT_EQ(App().mGotFocus, got + 1);
-  EXPECT_EQ(App().mMuteCount, 0);
+  EXPECT_EQ(App().Levels().MuteCount(), 0);
 }
 
 TEST_F(AppInputTest, DeactivationLosesFocusActivationRegainsIt) {
   Windows().Push(InputEvent::Activate(false));
   DrainMessages();
-  EXPECT_FALSE(App().mMainWindow.Active());
-  EXPECT_FALSE(App().mMainWindow.HasFocus());
-  EXPECT_EQ(App().mMuteCount, 1);
+  EXPECT_FALSE(App().Window().Active());
+  EXPECT_FALSE(App().Window().HasFocus());
+  EXPECT_EQ(App().Levels().MuteCount(), 1);
   Windows().Push(InputEvent::Activate(true));
   DrainMessages();
-  EXPECT_TRUE(App().mMainWindow.HasFocus());
-  EXPECT_EQ(App().mMuteCount, 0);
+  EXPECT_TRUE(App().Window().HasFocus());
+  EXPECT_EQ(App().Levels().MuteCount(), 0);
   // Without the mute-on-focus-loss option focus changes leave the sound alone.
-  App().mMuteOnFocusLoss = false;
+  App().SetMuteOnFocusLoss(false);
   Windows().Push(InputEvent::Activate(false));
   DrainMessages();
-  EXPECT_EQ(App().mMuteCount, 0);
+  EXPECT_EQ(App().Levels().MuteCount(), 0);
 }
 
 TEST_F(AppInputTest, TheMouseLeavingTheWindowIsNoticedByTheTimer) {
   Windows().Push(InputEvent::MouseMove(50, 60));
   DrainMessages();
-  EXPECT_TRUE(App().mMainWindow.MouseIn());
+  EXPECT_TRUE(App().Window().MouseIn());
   Windows().Current()->SetPointer(700, 60, false);
   Windows().Push(InputEvent::Of(EventKind::Timer));
   DrainMessages();
-  EXPECT_FALSE(App().mMainWindow.MouseIn());
+  EXPECT_FALSE(App().Window().MouseIn());
   EXPECT_FALSE(mLog.Matching("w MouseLeave").empty());
 }
 
@@ -272,7 +272,7 @@ TEST_F(AppInputTest, CursorIdsPickSystemCursorsAndCustomImagesTheSoftwareCursor)
   EXPECT_EQ(Desktop().CursorLog().back().system, platform::SysCursor::IBeam);
   App().SetCursor(Kiln::CURSOR_POINTING_HAND);
   EXPECT_TRUE(Desktop().CursorLog().back().custom);
-  EXPECT_EQ(Desktop().CursorLog().back().id, App().mCursor.HandCursor());
+  EXPECT_EQ(Desktop().CursorLog().back().id, App().Cursor().HandCursor());
 
   Kiln::MemoryImage arrow;
   arrow.Create(8, 8);

@@ -30,8 +30,8 @@ class AppLoopTest : public AppFixture {
   // Pumps until the next sleep of the loop; returns the updates and draws in order ("U", "D").
   std::string PumpUntilSleep() {
     std::string trace;
-    const int sleeps = App().mSleepCount;
-    for (int guard = 0; guard < 10000 && App().mSleepCount == sleeps; ++guard) {
+    const int sleeps = App().SleepCount();
+    for (int guard = 0; guard < 10000 && App().SleepCount() == sleeps; ++guard) {
       int updates = App().mUpdateCount, draws = App().mDrawCount;
       App().PumpOnce();
       if (App().mUpdateCount != updates) trace += "U";
@@ -179,7 +179,7 @@ TEST_F(AppLoopTest, DeferredDeletesWaitForThePumpDepthThatQueuedThem) {
 TEST_F(AppLoopTest, WhileMinimisedTheCountRisesAndWidgetsStandStill) {
   Windows().Push(platform::InputEvent::Sized(platform::SizeKind::Minimized));
   RunFor(20);
-  ASSERT_TRUE(App().mMainWindow.Minimized());
+  ASSERT_TRUE(App().Window().Minimized());
   const int updates = App().mUpdateCount, widgetUpdates = mWidget->mUpdates;
   RunFor(200);
   EXPECT_GE(App().mUpdateCount - updates, 19);
@@ -193,7 +193,7 @@ TEST_F(AppLoopTest, ALostDisplayIsMadeAgainAndTheFramesComeBack) {
   Kiln::DDImage* before = App().mDisplay->GetDrawImage();
   Display().LoseSurfaces();
   RunFor(100);
-  EXPECT_FALSE(App().mPresentFailed);
+  EXPECT_FALSE(App().PresentFailed());
   EXPECT_TRUE(App().mDisplay->mInitialized);
   EXPECT_NE(App().mDisplay->GetDrawImage(), before);
   EXPECT_EQ(App().mWidgetManager->mScreenImage, App().mDisplay->GetDrawImage());
@@ -211,12 +211,12 @@ TEST_F(AppLoopTest, AFailedPresentWhoseReinitFailsDrawsNothingAndRetriesLater) {
   RunFor(20);  // the frame whose present failed
   const int draws = mWidget->mDraws;
   RunFor(200);
-  EXPECT_TRUE(App().mPresentFailed);
+  EXPECT_TRUE(App().PresentFailed());
   EXPECT_EQ(App().mWidgetManager->mScreenImage, nullptr);
   EXPECT_EQ(mWidget->mDraws, draws);  // no screen image: nothing is drawn into a null one
   Display().ClearFailures();
   RunFor(100);
-  EXPECT_FALSE(App().mPresentFailed);
+  EXPECT_FALSE(App().PresentFailed());
   EXPECT_NE(App().mWidgetManager->mScreenImage, nullptr);
 }
 
@@ -226,7 +226,7 @@ TEST_F(AppLoopTest, AWindowOnADesktopThatChangedDepthGoesFullScreen) {
   Display().LoseSurfaces();
   mWidget->mOnUpdate = [this] { mWidget->MarkDirty(); };
   RunFor(100);
-  EXPECT_TRUE(App().mWindowedFailed);
+  EXPECT_TRUE(App().WindowedFailed());
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_TRUE(App().mDisplay->mInitialized);
   EXPECT_TRUE(Windows().Current()->IsFullScreen());
@@ -236,7 +236,7 @@ TEST_F(AppLoopTest, AnInactiveWindowRetriesOnceASecondAndAMinimisedOneNever) {
   RunFor(50);
   Windows().Push(platform::InputEvent::Activate(false));
   RunFor(20);
-  ASSERT_FALSE(App().mMainWindow.Active());
+  ASSERT_FALSE(App().Window().Active());
   Display().FailStep("CreatePrimary", platform::DDERR_OUTOFMEMORY);
   Display().LoseSurfaces();
   Display().ClearCalls();

@@ -28,7 +28,7 @@ class AppScreenModeTest : public AppFixture {
 TEST_F(AppScreenModeTest, FullScreenIsTheWholeDesktopWithTheLogicalPicture) {
   App().mIsWindowed = false;
   ASSERT_EQ(InitApp(), -1);
-  EXPECT_FALSE(App().mMainWindow.PhysWindowed());
+  EXPECT_FALSE(App().Window().PhysWindowed());
   EXPECT_TRUE(Windows().Current()->IsFullScreen());
   EXPECT_EQ(Windows().Log()[0], "Create fullscreen 640x480 \"KilnApp\"");
   EXPECT_EQ(App().mDisplay->mDisplayWidth, 640);
@@ -45,7 +45,7 @@ class AppColorDepthTest : public AppScreenModeTest {
 
 TEST_F(AppColorDepthTest, AWindowOnAnUnusableDesktopDepthFallsBackToFullScreen) {
   ASSERT_EQ(InitApp(), -1);
-  EXPECT_TRUE(App().mWindowedFailed);
+  EXPECT_TRUE(App().WindowedFailed());
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_TRUE(App().mDisplay->mInitialized);
   EXPECT_EQ(App().mDisplay->mRGBBits, 16);  // the full-screen mode asked for 16 bits
@@ -66,7 +66,7 @@ TEST_F(AppColorDepthTest, AWindowOfTheWrongDepthThenFullScreenRefusedEndsTheRun)
   // With both modes failed there is nothing left to show the game on.
   Display().FailStep("SetMode", platform::DDERR_INVALIDMODE);
   EXPECT_EQ(InitApp(), 1);
-  EXPECT_TRUE(App().mWindowedFailed);
+  EXPECT_TRUE(App().WindowedFailed());
   EXPECT_TRUE(App().mFullScreenFailed);
   EXPECT_EQ(LastBox(),
             "Failed to initialize DirectDraw: RESULT_DISPCHANGE_FAIL "
@@ -87,7 +87,7 @@ TEST_F(AppScreenModeTest, FullScreenRefusedFallsBackToAWindow) {
     app.SetWindowed(false);
     EXPECT_TRUE(app.mFullScreenFailed);
     EXPECT_TRUE(app.mIsWindowed);
-    EXPECT_TRUE(app.mMainWindow.PhysWindowed());
+    EXPECT_TRUE(app.Window().PhysWindowed());
     EXPECT_TRUE(app.mDisplay->mInitialized);
     EXPECT_EQ(app.mWidgetManager->mScreenImage, app.mDisplay->GetDrawImage());
     // Alt+Enter does nothing any more.
@@ -114,7 +114,7 @@ TEST_F(AppScreenModeTest, AnyOtherDisplayFailureIsFatalWithItsName) {
 TEST_F(AppScreenModeTest, AskingFor3DFallsBackTo2D) {
   ASSERT_EQ(InitApp(), -1);
   App().Set3DAcceleration(true, true);
-  EXPECT_TRUE(App().mAccelerationChanged);
+  EXPECT_TRUE(App().AccelerationChanged());
   EXPECT_FALSE(App().Is3DAccelerated());
   EXPECT_TRUE(App().mDisplay->mInitialized);
   EXPECT_FALSE(App().Is3DAccelerationSupported());
@@ -153,7 +153,7 @@ TEST_F(AppScreenModeTest, WhileAPageIsOpeningTheSwitchDoesNotTakeTheFocus) {
 TEST_F(AppScreenModeTest, DrawingInVideoMemoryRemakesTheDrawImage) {
   ASSERT_EQ(InitApp(), -1);
   App().SetDrawInVideoMemory(true);
-  EXPECT_TRUE(App().mDrawInVideoMemory);
+  EXPECT_TRUE(App().DrawsInVideoMemory());
   EXPECT_TRUE(App().mDisplay->mDrawSurface->InVideoMemory());
   EXPECT_EQ(App().mDisplay->GetDrawImage()->mSurface, App().mDisplay->mDrawSurface);
   EXPECT_EQ(App().mWidgetManager->mScreenImage, App().mDisplay->GetDrawImage());

@@ -184,7 +184,7 @@ class SdlInput {
 
 TEST_F(AppSdlTest, SyntheticSdlEventsClickAndTypeIntoAScreenOfControls) {
   ScriptedApp& app = *mApp;
-  auto* window = dynamic_cast<platform::SdlWindow*>(app.mMainWindow.Handle());
+  auto* window = dynamic_cast<platform::SdlWindow*>(app.Window().Handle());
   ASSERT_NE(window, nullptr);
   SdlInput input(window->Id());
 

@@ -33,12 +33,12 @@ TEST_F(AppStartupTest, ABareApplicationHasTheFrameworkDefaults) {
   EXPECT_EQ(app.mProductName, "Product");
   EXPECT_EQ(app.mFrameTime, 10);
   EXPECT_DOUBLE_EQ(app.mUpdateMultiplier, 1.0);
-  EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
-  EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.85);
+  EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.85);
+  EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.85);
   EXPECT_EQ(app.mPreferredX, -1);
   EXPECT_TRUE(app.mIsWindowed);
   EXPECT_EQ(app.mFullScreenBits, 16);
-  EXPECT_EQ(app.mDemoFileName, "kilnapp.dmo");
+  EXPECT_EQ(app.Demo().mDemoFileName, "kilnapp.dmo");
   EXPECT_TRUE(app.mRegKey.empty());
   EXPECT_EQ(app.mAspect, Kiln::Ratio(4, 3));
   EXPECT_EQ(app.GetString("DIALOG_BUTTON_OK"), "OK");
@@ -61,17 +61,17 @@ TEST_F(AppStartupTest, InitOpensTheWindowCentredAtTheGoldenSection) {
   ASSERT_NE(App().mDisplay, nullptr);
   EXPECT_TRUE(App().mDisplay->mInitialized);
   EXPECT_EQ(App().mWidgetManager->mScreenImage, App().mDisplay->GetDrawImage());
-  EXPECT_EQ(App().mScreenBounds, Kiln::Rect(0, 0, 640, 480));
+  EXPECT_EQ(App().ScreenBounds(), Kiln::Rect(0, 0, 640, 480));
   // The client area maps one to one onto the logical screen.
   int x = 100, y = 50;
   App().MapMousePoint(&x, &y);
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 50);
   EXPECT_TRUE(App().mInitialized);
-  EXPECT_TRUE(App().mMainWindow.PhysWindowed());
+  EXPECT_TRUE(App().Window().PhysWindowed());
   // The two one-bit cursors, with their hot spots.
-  auto hand = Desktop().CursorImage(App().mCursor.HandCursor());
-  auto dragging = Desktop().CursorImage(App().mCursor.DraggingCursor());
+  auto hand = Desktop().CursorImage(App().Cursor().HandCursor());
+  auto dragging = Desktop().CursorImage(App().Cursor().DraggingCursor());
   ASSERT_TRUE(hand && dragging);
   EXPECT_EQ(hand->hotX, 11);
   EXPECT_EQ(hand->hotY, 4);
@@ -87,8 +87,8 @@ TEST_F(AppStartupTest, ALogicalSizeAsLargeAsTheDesktopStartsFullScreenForTheWhol
   App().mHeight = 1017;  // the fake desktop's full-screen client limit
   ASSERT_EQ(InitApp(), -1);
   EXPECT_FALSE(App().mIsWindowed);
-  EXPECT_TRUE(App().mWindowedFailed);
-  EXPECT_FALSE(App().mMainWindow.PhysWindowed());
+  EXPECT_TRUE(App().WindowedFailed());
+  EXPECT_FALSE(App().Window().PhysWindowed());
   App().SetWindowed(true);
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_TRUE(Windows().Current()->IsFullScreen());
@@ -164,7 +164,7 @@ TEST_F(AppStartupTest, DestroyingAfterAFailedInitIsSafe) {
 TEST_F(AppStartupTest, ASecondCopyNotifiesTheFirstAndExitsWithZero) {
   // The first copy holds the name.
   ASSERT_EQ(InitApp(), -1);
-  App().mMainWindow.Handle()->Show(platform::ShowMode::Show);
+  App().Window().Handle()->Show(platform::ShowMode::Show);
   Windows().Push(platform::InputEvent::Sized(platform::SizeKind::Minimized));
   DrainMessages();
 
@@ -266,7 +266,7 @@ TEST_F(AppStartupTest, ShutdownDoesItsWorkOnce) {
   App().Shutdown();
   EXPECT_EQ(App().mBeforeShutdown, 1);
   EXPECT_TRUE(App().mShutdown);
-  EXPECT_TRUE(App().mExitToTop);
+  EXPECT_TRUE(App().ExitingToTop());
   EXPECT_FALSE(App().PumpOnce());
   EXPECT_FALSE(Windows().Current()->Visible());
 }
@@ -293,7 +293,7 @@ TEST_F(AppStartupTest, StartRunsAHundredUpdatesASecondUntilTheWindowCloses) {
   const uint32_t start = Clock().NowMs();
   Windows().PushAt(start + 3000, platform::InputEvent::Of(platform::EventKind::Close));
   App().Start();
-  EXPECT_TRUE(App().mUserClosedWindow);
+  EXPECT_TRUE(App().Demo().mUserClosedWindow);
   EXPECT_EQ(App().mCloseRequests, 1);
   // Three seconds at 100 updates a second (the first step waits for its lag).
   EXPECT_GE(App().mUpdateCount, 298);

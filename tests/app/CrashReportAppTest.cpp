@@ -63,7 +63,7 @@ class CrashReportAppTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(mApp->LoadReport(mDir.File("handoff"), &error)) << error;
     mApp->Init();
-    mApp->mMainWindow.Handle()->Show(platform::ShowMode::Show);
+    mApp->Window().Handle()->Show(platform::ShowMode::Show);
     mApp->mRunning = true;
     Pump(3);
   }

@@ -122,7 +122,7 @@ class CrashAppTest : public testsupport::AppFixture {
   }
   void TearDown() override {
     ResetReporter();
-    App().mRecordingDemo = false;
+    App().Demo().mRecordingDemo = false;
   }
 };
 
@@ -130,8 +130,8 @@ TEST_F(CrashAppTest, AFaultWhileRecordingLeavesTheDemoWholeAndTheApplicationInTh
   TempDir dir;
   App().mProductName = "Emberdish";
   App().mProductVersion = "v. 9";
-  App().mDemoFileName = dir.File("run.dmo");
-  App().mRecordingDemo = true;
+  App().Demo().mDemoFileName = dir.File("run.dmo");
+  App().Demo().mRecordingDemo = true;
   App().mUpdateCount = 40;
   EXPECT_EXIT(FaultIn(dir.Path(), SIGSEGV), ::testing::KilledBySignal(SIGSEGV), "");
   const std::string report = ReadFile(dir.File("crash.txt"));

@@ -109,7 +109,7 @@ TEST_F(DemoEndToEndTest, TheReplayPresentsTheRecordedFrames) {
   mApp.reset();
   Clock().Advance(12345);  // another start time: another live seed
   const std::map<int, uint64_t> replayed = RunApp("-play");
-  EXPECT_FALSE(App().mDemoFailed) << App().mDemoError;
+  EXPECT_FALSE(App().Demo().Failed()) << App().Demo().Error();
   ASSERT_GT(recorded.size(), 50u);
   int compared = 0, distinct = 0;
   uint64_t last = 0;

@@ -55,25 +55,25 @@ class DemoFileTest : public AppFixture {
 };
 
 TEST_F(DemoFileTest, AWrittenFileReadsBackWithItsMarkers) {
-  App().mDemoFileName = mDir.File("run.dmo");
-  App().mRecordingDemo = true;
+  App().Demo().mDemoFileName = mDir.File("run.dmo");
+  App().Demo().mRecordingDemo = true;
   App().mRandomSeed = 0xDEADBEEF;
-  App().mDemoMarkers = {{"level start", 120}, {"boss", 4000}};
+  App().Demo().mDemoMarkers = {{"level start", 120}, {"boss", 4000}};
   App().mUpdateCount = 5000;
-  App().mDemoBuffer.WriteBits(0x15, 5);
-  App().mDemoBuffer.WriteByte(0xA7);
+  App().Demo().mDemoBuffer.WriteBits(0x15, 5);
+  App().Demo().mDemoBuffer.WriteByte(0xA7);
   App().WriteDemoFile();
 
   TestApp reader(Platform());
   reader.mProductVersion = "v. 1.0.8";
-  reader.mDemoFileName = App().mDemoFileName;
+  reader.Demo().mDemoFileName = App().Demo().mDemoFileName;
   std::string error;
   ASSERT_TRUE(reader.ReadDemoFile(&error)) << error;
   EXPECT_EQ(reader.mRandomSeed, 0xDEADBEEFu);
-  EXPECT_EQ(reader.mDemoLength, 5000);
-  EXPECT_EQ(reader.mDemoMarkers, App().mDemoMarkers);
-  EXPECT_EQ(reader.mDemoBuffer.mData, App().mDemoBuffer.mData);
-  EXPECT_EQ(reader.mDemoBuffer.mReadBitPos, 0);
+  EXPECT_EQ(reader.Demo().mDemoLength, 5000);
+  EXPECT_EQ(reader.Demo().mDemoMarkers, App().Demo().mDemoMarkers);
+  EXPECT_EQ(reader.Demo().mDemoBuffer.mData, App().Demo().mDemoBuffer.mData);
+  EXPECT_EQ(reader.Demo().mDemoBuffer.mReadBitPos, 0);
 }
 
 TEST_F(DemoFileTest, AFreshRecordingHasTheseBytes) {
@@ -130,7 +130,7 @@ TEST_F(DemoFileTest, BrokenFilesAreRefusedWithTheirMessage) {
     mDir.Write("broken.dmo", Bytes(c.file));
     TestApp reader(Platform());
     reader.mProductVersion = "v. 1.0.8";
-    reader.mDemoFileName = mDir.File("broken.dmo");
+    reader.Demo().mDemoFileName = mDir.File("broken.dmo");
     std::string error;
     EXPECT_FALSE(reader.ReadDemoFile(&error)) << c.what;
     EXPECT_EQ(error, c.message) << c.what;
@@ -139,16 +139,16 @@ TEST_F(DemoFileTest, BrokenFilesAreRefusedWithTheirMessage) {
 
 TEST_F(DemoFileTest, VersionOneFilesHaveNoMarkerBlock) {
   mDir.Write("old.dmo", Bytes(Cat({Head(0x42BEEF78, 1, "v. 1.0.8"), Le32(300), {0xAB, 0xCD}})));
-  App().mDemoFileName = mDir.File("old.dmo");
+  App().Demo().mDemoFileName = mDir.File("old.dmo");
   std::string error;
   ASSERT_TRUE(App().ReadDemoFile(&error)) << error;
-  EXPECT_EQ(App().mDemoLength, 300);
-  EXPECT_TRUE(App().mDemoMarkers.empty());
-  EXPECT_EQ(App().mDemoBuffer.mData, (std::vector<uint8_t>{0xAB, 0xCD}));
+  EXPECT_EQ(App().Demo().mDemoLength, 300);
+  EXPECT_TRUE(App().Demo().mDemoMarkers.empty());
+  EXPECT_EQ(App().Demo().mDemoBuffer.mData, (std::vector<uint8_t>{0xAB, 0xCD}));
 }
 
 TEST_F(DemoFileTest, AMissingFileIsNamed) {
-  App().mDemoFileName = mDir.File("none.dmo");
+  App().Demo().mDemoFileName = mDir.File("none.dmo");
   std::string error;
   EXPECT_FALSE(App().ReadDemoFile(&error));
   EXPECT_EQ(error, "Demo file not found: " + mDir.File("none.dmo"));
@@ -190,19 +190,19 @@ TEST_F(NumberedDemoTest, TheHighestNumberIsFoundAndTheOldestDeleted) {
 
 TEST_F(NumberedDemoTest, RecnumAndPlaynumAgreeOnTheFolder) {
   App().ParseCommandLine("-recnum=3");
-  EXPECT_EQ(App().mDemoFileName, mDir.File("kilnapp8.dmo"));
-  EXPECT_TRUE(App().mRecordingDemo);
+  EXPECT_EQ(App().Demo().mDemoFileName, mDir.File("kilnapp8.dmo"));
+  EXPECT_TRUE(App().Demo().mRecordingDemo);
   EXPECT_FALSE(std::filesystem::exists(mDir.File("kilnapp3.dmo")));
 
   App().ParseCommandLine("-playnum=1");
-  EXPECT_EQ(App().mDemoFileName, mDir.File("kilnapp7.dmo"));
-  EXPECT_TRUE(App().mPlayingDemo);
-  EXPECT_FALSE(App().mRecordingDemo);
+  EXPECT_EQ(App().Demo().mDemoFileName, mDir.File("kilnapp7.dmo"));
+  EXPECT_TRUE(App().Demo().mPlayingDemo);
+  EXPECT_FALSE(App().Demo().mRecordingDemo);
   App().ParseCommandLine("-playnum=2");
-  EXPECT_EQ(App().mDemoFileName, mDir.File("kilnapp6.dmo"));
+  EXPECT_EQ(App().Demo().mDemoFileName, mDir.File("kilnapp6.dmo"));
   // No value: keep count 5, next number.
   App().ParseCommandLine("-recnum");
-  EXPECT_EQ(App().mDemoFileName, mDir.File("kilnapp8.dmo"));
+  EXPECT_EQ(App().Demo().mDemoFileName, mDir.File("kilnapp8.dmo"));
 }
 
 }  // namespace
@@ -213,11 +213,11 @@ TEST_F(NumberedDemoTest, ExtremeNumbersStayInsideTheRangeOfFiles) {
   // Counting back from the lowest int used to overflow.
   for (const char* arg : {"-playnum=-2147483648", "-playnum=0", "-playnum=99999999999"}) {
     App().ParseCommandLine(arg);
-    EXPECT_TRUE(App().mPlayingDemo) << arg;
-    EXPECT_EQ(App().mDemoFileName.rfind(mDir.File("kilnapp"), 0), 0u) << arg;
+    EXPECT_TRUE(App().Demo().mPlayingDemo) << arg;
+    EXPECT_EQ(App().Demo().mDemoFileName.rfind(mDir.File("kilnapp"), 0), 0u) << arg;
   }
   App().ParseCommandLine("-playnum=-2147483648");
-  EXPECT_EQ(App().mDemoFileName, mDir.File("kilnapp7.dmo"));
+  EXPECT_EQ(App().Demo().mDemoFileName, mDir.File("kilnapp7.dmo"));
 }
 
 // Each is said as what it is, never as missing.
@@ -235,7 +235,7 @@ TEST_F(DemoFileTest, DevicesAndPipesAreNotReadAsRecordings) {
       {mDir.File("none.dmo"), "not found"},
   };
   for (const auto& c : cases) {
-    App().mDemoFileName = c.path;
+    App().Demo().mDemoFileName = c.path;
     std::string error;
     EXPECT_FALSE(App().ReadDemoFile(&error)) << c.path;  // returns at once, memory untouched
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
@@ -245,8 +245,8 @@ TEST_F(DemoFileTest, DevicesAndPipesAreNotReadAsRecordings) {
 
 TEST_F(DemoFileTest, AFailedWriteKeepsTheEarlierRecording) {
   mDir.Write("run.dmo", "earlier");
-  App().mDemoFileName = mDir.File("run.dmo");
-  App().mRecordingDemo = true;
+  App().Demo().mDemoFileName = mDir.File("run.dmo");
+  App().Demo().mRecordingDemo = true;
   {
     // A file-size limit below the recording's size: the write cannot complete.
     testsupport::FileSizeLimit limit(4);
@@ -256,7 +256,7 @@ TEST_F(DemoFileTest, AFailedWriteKeepsTheEarlierRecording) {
   EXPECT_EQ(App().ExitCode(), Kiln::KilnAppBase::kExitRecordingLost);
   App().WriteDemoFile();
   EXPECT_NE(mDir.Read("run.dmo"), "earlier");
-  App().mRecordingDemo = false;
+  App().Demo().mRecordingDemo = false;
 }
 
 }  // namespace

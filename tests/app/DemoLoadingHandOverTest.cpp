@@ -64,7 +64,7 @@ TEST_F(DemoLoadingHandOverTest, FilesReadAtTheHandOverReplayInPlace) {
   std::filesystem::remove(mDir.Path() / "save.dat");  // the replay answers from the recording
 
   RunApp("-play", 150);
-  EXPECT_FALSE(App().mDemoFailed) << App().mDemoError;
+  EXPECT_FALSE(App().Demo().Failed()) << App().Demo().Error();
   EXPECT_TRUE(mHandOver->mFound);
   EXPECT_EQ(App().mUpdateCount, recordedUpdates);
 }

@@ -20,8 +20,8 @@ class DemoNavigationTest : public AppFixture {
  protected:
   void SetUp() override {
     InitAndRun();
-    App().mPlayingDemo = true;
-    App().mDemoLength = 30000;
+    App().Demo().mPlayingDemo = true;
+    App().Demo().mDemoLength = 30000;
   }
 };
 
@@ -37,8 +37,8 @@ TEST_F(DemoNavigationTest, KeysSteerTheReplay) {
   EXPECT_FALSE(app.mPaused);
   app.mUpdateCount = 77;
   app.DemoPlaybackKey('n');
-  EXPECT_EQ(app.mDemoSeekTarget, 78);
-  EXPECT_TRUE(app.mDemoSingleStep);
+  EXPECT_EQ(app.Demo().mDemoSeekTarget, 78);
+  EXPECT_TRUE(app.Demo().mDemoSingleStep);
   struct Case {
     char key;
     int target;
@@ -46,28 +46,28 @@ TEST_F(DemoNavigationTest, KeysSteerTheReplay) {
   for (Case c : {Case{'0', 30000}, Case{'4', 18000}, Case{'5', 21000}, Case{'6', 24000}, Case{'7', 27000},
                  Case{'8', 29000}, Case{'9', 29500}}) {
     app.DemoPlaybackKey(c.key);
-    EXPECT_EQ(app.mDemoSeekTarget, c.target) << c.key;
+    EXPECT_EQ(app.Demo().mDemoSeekTarget, c.target) << c.key;
   }
   app.DemoPlaybackKey('M');
-  EXPECT_TRUE(app.mDemoRunToEnd);
+  EXPECT_TRUE(app.Demo().mDemoRunToEnd);
 }
 
 TEST_F(DemoNavigationTest, TypedCharactersReachTheControlsNotTheQueue) {
   App().WindowProc(platform::InputEvent::Char('+'));
   EXPECT_DOUBLE_EQ(App().mUpdateMultiplier, 1.5);
-  EXPECT_TRUE(App().mMainWindow.Queue().empty());
+  EXPECT_TRUE(App().Window().Queue().empty());
 }
 
 TEST_F(DemoNavigationTest, TheSoundToggleRestoresBothVolumesExactly) {
   App().SetMusicVolume(0.6);
   App().SetSfxVolume(0.35);
   // Playback starts with the recorded display mode and remembers the volumes.
-  App().WriteDemoLongEvent(23);
-  App().mDemoBuffer.WriteBool(true);
-  App().mDemoBuffer.WriteByte(60);
+  App().Demo().Long(23);
+  App().Demo().mDemoBuffer.WriteBool(true);
+  App().Demo().mDemoBuffer.WriteByte(60);
   App().StartDemoPlayback();
-  EXPECT_EQ(App().mRecordedRefreshRate, 60);
-  EXPECT_DOUBLE_EQ(App().mSavedMusicVolume, 0.6);
+  EXPECT_EQ(App().RecordedRefreshRate(), 60);
+  EXPECT_DOUBLE_EQ(App().Levels().SavedMusic(), 0.6);
   App().DemoPlaybackKey('s');
   EXPECT_EQ(App().GetMusicVolume(), 0.0);
   EXPECT_EQ(App().GetSfxVolume(), 0.0);
@@ -98,22 +98,22 @@ class DemoNavigationWindowsTest : public AppFixture {
     auto& app = App();
     app.mRegKey = "Quillmoor\\Emberdish2";
     Platform().Settings().SetAppKey("Quillmoor\\Emberdish2");
-    app.mRecordingDemo = true;
-    app.RecordDemoLoadingDone();
+    app.Demo().mRecordingDemo = true;
+    app.Demo().Long(Kiln::DEMO_LOADING_DONE);
     app.mUpdateCount = 400;
-    app.WriteDemoLongEvent(Kiln::DEMO_FILLER);
-    app.mRecordingDemo = false;
-    app.mPlayingDemo = true;
-    app.mDemoReader.Rewind();
+    app.Demo().Long(Kiln::DEMO_FILLER);
+    app.Demo().mRecordingDemo = false;
+    app.Demo().mPlayingDemo = true;
+    app.Demo().Reader().Rewind();
     app.mUpdateCount = 0;
     app.mLoadingThreadStarted = true;
     app.mLoadingThreadCompleted = true;
-    app.mDemoLength = 400;
-    app.mDemoMarkers = {{"start", 1}, {"boss", 200}, {"end", 380}};
+    app.Demo().mDemoLength = 400;
+    app.Demo().mDemoMarkers = {{"start", 1}, {"boss", 200}, {"end", 380}};
     RunFor(500);
     ASSERT_GT(app.mUpdateCount, 20);
   }
-  void TearDown() override { App().mPlayingDemo = false; }
+  void TearDown() override { App().Demo().mPlayingDemo = false; }
   void Live(const InputEvent& e) {
     App().WindowProc(e);
     RunFor(30);
@@ -138,13 +138,13 @@ TEST_F(DemoNavigationWindowsTest, TheMarkerListHoldsTheReplayAndSeeksToADoubleCl
 
   // The replay holds: no update, no event taken; typed characters are the window's.
   const int held = app.mUpdateCount;
-  const int readAt = app.mDemoBuffer.mReadBitPos;
+  const int readAt = app.Demo().mDemoBuffer.mReadBitPos;
   Live(InputEvent::Char('0'));
   Live(InputEvent::Char('l'));
   RunFor(500);
   EXPECT_EQ(app.mUpdateCount, held);
-  EXPECT_EQ(app.mDemoBuffer.mReadBitPos, readAt);
-  EXPECT_EQ(app.mDemoSeekTarget, 0);
+  EXPECT_EQ(app.Demo().mDemoBuffer.mReadBitPos, readAt);
+  EXPECT_EQ(app.Demo().mDemoSeekTarget, 0);
   EXPECT_EQ(app.GetDialogCount(), 1);
 
   // A double click on "end" with the live mouse.
@@ -156,16 +156,16 @@ TEST_F(DemoNavigationWindowsTest, TheMarkerListHoldsTheReplayAndSeeksToADoubleCl
   ASSERT_EQ(list->mHiliteIdx, 1);
   Live(InputEvent::ButtonDown(1, x, y));
   Live(InputEvent::ButtonUp(1, x, y));
-  EXPECT_EQ(app.mDemoSeekTarget, 0);  // one click only selects
+  EXPECT_EQ(app.Demo().mDemoSeekTarget, 0);  // one click only selects
   EXPECT_EQ(list->mSelectIdx, 1);
   Live(InputEvent::ButtonDown(2, x, y));
   Live(InputEvent::ButtonUp(1, x, y));
-  EXPECT_EQ(app.mDemoSeekTarget, 380);
+  EXPECT_EQ(app.Demo().mDemoSeekTarget, 380);
   EXPECT_EQ(app.GetDialog(Kiln::DIALOG_DEMO_MARKER_LIST), nullptr);
   // Fast-forward to the marker, and the replay goes on.
   RunFor(100);
   EXPECT_GE(app.mUpdateCount, 380);
-  EXPECT_FALSE(app.mDemoFailed);
+  EXPECT_FALSE(app.Demo().Failed());
 }
 
 TEST_F(DemoNavigationWindowsTest, JumpToTimeRemembersTheTextOutsideTheReplayAndSeeks) {
@@ -173,7 +173,7 @@ TEST_F(DemoNavigationWindowsTest, JumpToTimeRemembersTheTextOutsideTheReplayAndS
   const std::string last("0:01\0", 5);
   Platform().Settings().Write("SOFTWARE\\Quillmoor\\Emberdish2", Kiln::kDemoJumpTimeValue,
                               platform::Value::String(last, false));
-  const int readAt = app.mDemoBuffer.mReadBitPos;
+  const int readAt = app.Demo().mDemoBuffer.mReadBitPos;
   Live(InputEvent::Char('j'));
   auto* window = dynamic_cast<Kiln::DemoJumpToTimeWindow*>(app.GetDialog(Kiln::DIALOG_DEMO_JUMP_TO_TIME));
   ASSERT_NE(window, nullptr);
@@ -185,12 +185,12 @@ TEST_F(DemoNavigationWindowsTest, JumpToTimeRemembersTheTextOutsideTheReplayAndS
   // second the entry stands for.
   Live(InputEvent::Char('2'));
   EXPECT_EQ(window->mEdit->mText, "2");
-  EXPECT_EQ(app.mDemoBuffer.mReadBitPos, readAt);  // the setting was not taken from the replay
+  EXPECT_EQ(app.Demo().mDemoBuffer.mReadBitPos, readAt);  // the setting was not taken from the replay
   Live(InputEvent::KeyDown(13));
-  EXPECT_EQ(app.mDemoSeekTarget, 100);
+  EXPECT_EQ(app.Demo().mDemoSeekTarget, 100);
   EXPECT_EQ(StoredJumpTime(), std::string("2\0", 2));
   EXPECT_EQ(app.GetDialog(Kiln::DIALOG_DEMO_JUMP_TO_TIME), nullptr);
-  EXPECT_FALSE(app.mDemoFailed);
+  EXPECT_FALSE(app.Demo().Failed());
 
   // Escape, and the Cancel button, change nothing.
   Live(InputEvent::Char('J'));
@@ -207,7 +207,7 @@ TEST_F(DemoNavigationWindowsTest, JumpToTimeRemembersTheTextOutsideTheReplayAndS
   Live(InputEvent::ButtonDown(1, cancel.mX + 5, cancel.mY + 5));
   Live(InputEvent::ButtonUp(1, cancel.mX + 5, cancel.mY + 5));
   EXPECT_EQ(app.GetDialog(Kiln::DIALOG_DEMO_JUMP_TO_TIME), nullptr);
-  EXPECT_EQ(app.mDemoSeekTarget, 100);
+  EXPECT_EQ(app.Demo().mDemoSeekTarget, 100);
   EXPECT_EQ(StoredJumpTime(), std::string("2\0", 2));
 }
 

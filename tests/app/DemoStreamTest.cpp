@@ -28,15 +28,14 @@ using testsupport::Field;
 class DemoEncodingTest : public AppFixture {
  protected:
   // Nothing recorded here is meant for a file.
-  void TearDown() override { App().mRecordingDemo = false; }
+  void TearDown() override { App().Demo().mRecordingDemo = false; }
   void SetUp() override {
-    App().mRecordingDemo = true;
-    App().mDemoMouseX = 100;
-    App().mDemoMouseY = 100;
+    App().Demo().mRecordingDemo = true;
+    App().Demo().SetPointer({100, 100});
   }
   std::string Take() {
-    std::string bits = Bits(App().mDemoBuffer);
-    App().mDemoBuffer.Clear();
+    std::string bits = Bits(App().Demo().mDemoBuffer);
+    App().Demo().mDemoBuffer.Clear();
     return bits;
   }
 };
@@ -44,34 +43,34 @@ class DemoEncodingTest : public AppFixture {
 TEST_F(DemoEncodingTest, EachEventHasItsBits) {
   auto& app = App();
   app.mUpdateCount = 1;
-  app.RecordDemoInput(InputEvent::MouseMove(103, 98));
+  app.Demo().RecordInput(InputEvent::MouseMove(103, 98), true);
   EXPECT_EQ(Take(),
             "1000"
             "1"
             "0" +
                 Field(3, 6) + Field(62, 6));
 
-  app.RecordDemoInput(InputEvent::MouseMove(143, 98));
+  app.Demo().RecordInput(InputEvent::MouseMove(143, 98), true);
   EXPECT_EQ(Take(),
             "0000"
             "0" +
                 Field(0, 5) + Field(143, 12) + Field(98, 12));
 
-  app.RecordDemoInput(InputEvent::ButtonDown(platform::kClickLeft, 143, 98));
+  app.Demo().RecordInput(InputEvent::ButtonDown(platform::kClickLeft, 143, 98), true);
   EXPECT_EQ(Take(),
             "0000"
             "1"
             "1"
             "1" +
                 Field(1, 3));
-  app.RecordDemoInput(InputEvent::ButtonUp(platform::kClickRight, 143, 98));
+  app.Demo().RecordInput(InputEvent::ButtonUp(platform::kClickRight, 143, 98), true);
   EXPECT_EQ(Take(),
             "0000"
             "1"
             "1"
             "0" +
                 Field(static_cast<uint32_t>(-1), 3));
-  app.RecordDemoInput(InputEvent::ButtonDown(platform::kClickRightDouble, 143, 98));
+  app.Demo().RecordInput(InputEvent::ButtonDown(platform::kClickRightDouble, 143, 98), true);
   EXPECT_EQ(Take(),
             "0000"
             "1"
@@ -81,44 +80,44 @@ TEST_F(DemoEncodingTest, EachEventHasItsBits) {
 
   // 40 quiet updates: two fillers of 15, then the key with the remaining 10.
   app.mUpdateCount = 41;
-  app.RecordDemoInput(InputEvent::KeyDown('A'));
+  app.Demo().RecordInput(InputEvent::KeyDown('A'), true);
   const std::string filler =
       "1111"
       "0" +
       Field(31, 5);
   EXPECT_EQ(Take(), filler + filler + Field(10, 4) + "0" + Field(3, 5) + Field('A', 8));
 
-  app.RecordDemoInput(InputEvent::Char(0xE9));
+  app.Demo().RecordInput(InputEvent::Char(0xE9), true);
   EXPECT_EQ(Take(),
             "0000"
             "0" +
                 Field(5, 5) + "0" + Field(0xE9, 8));
-  app.RecordDemoInput(InputEvent::Wheel(-240));
+  app.Demo().RecordInput(InputEvent::Wheel(-240), true);
   EXPECT_EQ(Take(),
             "0000"
             "0" +
                 Field(21, 5) + Field(static_cast<uint32_t>(-2), 8));
-  app.RecordDemoInput(InputEvent::Sized(platform::SizeKind::Minimized));
+  app.Demo().RecordInput(InputEvent::Sized(platform::SizeKind::Minimized), true);
   EXPECT_EQ(Take(),
             "0000"
             "0" +
                 Field(2, 5) + Field(1, 8));
   // Events that are not input write nothing.
-  app.RecordDemoInput(InputEvent::Of(platform::EventKind::Timer));
-  app.RecordDemoInput(InputEvent::Moved(0, 0));
+  app.Demo().RecordInput(InputEvent::Of(platform::EventKind::Timer), true);
+  app.Demo().RecordInput(InputEvent::Moved(0, 0), true);
   EXPECT_EQ(Take(), "");
 }
 
 TEST_F(DemoEncodingTest, PositionsOutsideTwelveBitsAreClamped) {
-  App().RecordDemoInput(InputEvent::MouseMove(-50, 5000));
+  App().Demo().RecordInput(InputEvent::MouseMove(-50, 5000), true);
   EXPECT_EQ(Take(),
             "0000"
             "0" +
                 Field(0, 5) + Field(0, 12) + Field(4095, 12));
-  EXPECT_EQ(App().mDemoMouseX, 0);
-  EXPECT_EQ(App().mDemoMouseY, 4095);
+  EXPECT_EQ(App().Demo().Pointer().mX, 0);
+  EXPECT_EQ(App().Demo().Pointer().mY, 4095);
   // Steps go on from the clamped point, so the replay follows them.
-  App().RecordDemoInput(InputEvent::MouseMove(-3, 4090));
+  App().Demo().RecordInput(InputEvent::MouseMove(-3, 4090), true);
   EXPECT_EQ(Take(),
             "0000"
             "1"
@@ -217,7 +216,7 @@ TEST_F(DemoReplayTest, AReplayMakesTheSameCallsAtTheSameUpdatesWithoutTouchingTh
   const int settingsWrites = Platform().Settings().WriteCount();
 
   Run replayed = RunApp("-play");
-  EXPECT_FALSE(App().mDemoFailed) << App().mDemoError;
+  EXPECT_FALSE(App().Demo().Failed()) << App().Demo().Error();
   EXPECT_TRUE(App().mShutdown);  // the recorded close
   EXPECT_EQ(replayed.log, recorded.log);
   EXPECT_EQ(replayed.updates, recorded.updates);
@@ -243,19 +242,19 @@ TEST_F(DemoReplayTest, LiveInputDuringPlaybackIsIgnored) {
 class DemoPlaybackTest : public AppFixture {
  protected:
   // Nothing recorded here is meant for a file.
-  void TearDown() override { App().mRecordingDemo = false; }
+  void TearDown() override { App().Demo().mRecordingDemo = false; }
   void SetUp() override {
     InitAndRun();
     DrainMessages();
   }
   void Play() {
-    App().mPlayingDemo = true;
-    App().mDemoReader.Rewind();
+    App().Demo().mPlayingDemo = true;
+    App().Demo().Reader().Rewind();
     App().mUpdateCount = 0;
   }
   void Record() {
-    App().mRecordingDemo = true;
-    App().mDemoBuffer.Clear();
+    App().Demo().mRecordingDemo = true;
+    App().Demo().mDemoBuffer.Clear();
     App().mUpdateCount = 0;
   }
 };
@@ -265,8 +264,8 @@ TEST_F(DemoPlaybackTest, AfterTheUserClosesTheWindowTheAnswersAreFixed) {
   std::string recorded = "x";
   App().SyncDemoString(recorded);
   Play();
-  App().mRecordingDemo = false;
-  App().mUserClosedWindow = true;
+  App().Demo().mRecordingDemo = false;
+  App().Demo().mUserClosedWindow = true;
   Kiln::Buffer b;
   b.WriteByte(5);
   std::string text = "kept";
@@ -278,13 +277,13 @@ TEST_F(DemoPlaybackTest, AfterTheUserClosesTheWindowTheAnswersAreFixed) {
   EXPECT_TRUE(App().FileExists("nowhere"));
   EXPECT_FALSE(App().ReadBufferFromFile("nowhere", &b));
   EXPECT_TRUE(App().WriteBytesToFile("nowhere/x", nullptr, 0));
-  App().SyncDemoBuffer(b);
+  App().Demo().SyncBuffer(b);
   App().SyncDemoString(text);
   App().SyncDemoBool(flag);
   EXPECT_EQ(b.GetDataLen(), 1);
   EXPECT_EQ(text, "kept");
   EXPECT_TRUE(flag);
-  EXPECT_EQ(App().mDemoBuffer.mReadBitPos, 0);
+  EXPECT_EQ(App().Demo().mDemoBuffer.mReadBitPos, 0);
 }
 
 TEST_F(DemoPlaybackTest, AReadOutsideTheDemoNeitherWritesNorTakesAnEvent) {
@@ -293,28 +292,28 @@ TEST_F(DemoPlaybackTest, AReadOutsideTheDemoNeitherWritesNorTakesAnEvent) {
   Record();
   Kiln::Buffer b;
   EXPECT_TRUE(App().ReadBufferFromFile(dir.File("f"), &b, true));
-  EXPECT_EQ(App().mDemoBuffer.GetDataLen(), 0);
+  EXPECT_EQ(App().Demo().mDemoBuffer.GetDataLen(), 0);
   Play();
-  App().mRecordingDemo = false;
+  App().Demo().mRecordingDemo = false;
   EXPECT_TRUE(App().ReadBufferFromFile(dir.File("f"), &b, true));
   EXPECT_EQ(std::string(b.mData.begin(), b.mData.end()), "bytes");
-  EXPECT_EQ(App().mDemoBuffer.mReadBitPos, 0);
-  EXPECT_FALSE(App().mDemoFailed);
+  EXPECT_EQ(App().Demo().mDemoBuffer.mReadBitPos, 0);
+  EXPECT_FALSE(App().Demo().Failed());
 }
 
 TEST_F(DemoPlaybackTest, ADriftedReplayStopsWithAClearError) {
   Record();
   App().mRegKey = "K";
   App().RegistryWriteInteger("A", 1);
-  App().mRecordingDemo = false;
+  App().Demo().mRecordingDemo = false;
   Play();
   bool flag = false;
   App().SyncDemoBool(flag);  // the recording has a settings write here
-  EXPECT_TRUE(App().mDemoFailed);
+  EXPECT_TRUE(App().Demo().Failed());
   EXPECT_TRUE(App().mShutdown);
-  EXPECT_NE(App().mDemoError.find("drifted"), std::string::npos) << App().mDemoError;
+  EXPECT_NE(App().Demo().Error().find("drifted"), std::string::npos) << App().Demo().Error();
   ASSERT_FALSE(Desktop().MessageBoxes().empty());
-  EXPECT_EQ(Desktop().MessageBoxes().back().text, App().mDemoError);
+  EXPECT_EQ(Desktop().MessageBoxes().back().text, App().Demo().Error());
   // Scripts see the failure in the exit status.
   EXPECT_EQ(App().ExitCode(), Kiln::KilnAppBase::kExitReplayFailed);
   EXPECT_NE(App().ExitCode(), 0);
@@ -324,14 +323,14 @@ TEST_F(DemoPlaybackTest, AStreamCutInsideAnEventEndsPlaybackInsteadOfStalling) {
   Record();
   std::string text(40, 'x');
   App().SyncDemoString(text);
-  App().mRecordingDemo = false;
-  App().mDemoBuffer.mData.resize(10);  // the count says more than is left
-  App().mDemoBuffer.mWrittenBits = 80;
+  App().Demo().mRecordingDemo = false;
+  App().Demo().mDemoBuffer.mData.resize(10);  // the count says more than is left
+  App().Demo().mDemoBuffer.mWrittenBits = 80;
   Play();
   std::string replayed = "live";
   App().SyncDemoString(replayed);
-  EXPECT_TRUE(App().mDemoFailed);
-  EXPECT_NE(App().mDemoError.find("ends inside an event"), std::string::npos) << App().mDemoError;
+  EXPECT_TRUE(App().Demo().Failed());
+  EXPECT_NE(App().Demo().Error().find("ends inside an event"), std::string::npos) << App().Demo().Error();
   EXPECT_TRUE(App().mShutdown);
 }
 
@@ -339,10 +338,10 @@ TEST_F(DemoPlaybackTest, UpdatesWaitForTheRecordedEndOfLoading) {
   // Recorded: loading finished at update 5, then the run went on to update 20.
   Record();
   App().mUpdateCount = 5;
-  App().RecordDemoLoadingDone();
+  App().Demo().Long(Kiln::DEMO_LOADING_DONE);
   App().mUpdateCount = 20;
-  App().WriteDemoLongEvent(Kiln::DEMO_FILLER);
-  App().mRecordingDemo = false;
+  App().Demo().Long(Kiln::DEMO_FILLER);
+  App().Demo().mRecordingDemo = false;
   Play();
   App().mLoadingThreadStarted = true;  // the live loading thread is slower
   RunFor(500);
@@ -353,7 +352,7 @@ TEST_F(DemoPlaybackTest, UpdatesWaitForTheRecordedEndOfLoading) {
   EXPECT_EQ(App().mLoadingFinishedCalls, 1);
   // The recording ends at 20: the replay waits there.
   EXPECT_EQ(App().mUpdateCount, 20);
-  EXPECT_FALSE(App().mDemoFailed);
+  EXPECT_FALSE(App().Demo().Failed());
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ class DeveloperKeysTest : public DeveloperAidsTest {
   void SetUp() override {
     DeveloperAidsTest::SetUp();
     mWidget->mFill = Kiln::Color(0, 0, 255);
-    App().mDebugKeysOn = true;
+    App().Aids().mKeysOn = true;
   }
 
   // A key pressed with modifiers held, as the player presses it.
@@ -241,28 +241,28 @@ TEST_F(DeveloperKeysTest, TheCornerOverlayIsDrawnOntoTheFrameOnlyWhileItIsOn) {
   EXPECT_EQ(off.blue, 50 * 30);
 
   Press(Kiln::VK_F3);
-  EXPECT_TRUE(App().mDeveloperAids.ShowOverlay());
+  EXPECT_TRUE(App().Aids().ShowOverlay());
   RunFrames();
   Corner on = CornerOfLastFrame();
   EXPECT_GT(on.black, 300);
   EXPECT_GT(on.white, 20);
-  EXPECT_EQ(App().mDeveloperAids.CornerText().rfind("FPS: ", 0), 0u);
+  EXPECT_EQ(App().Aids().CornerText().rfind("FPS: ", 0), 0u);
 
   Press(Kiln::VK_F3);
-  EXPECT_FALSE(App().mDeveloperAids.ShowOverlay());
+  EXPECT_FALSE(App().Aids().ShowOverlay());
   RunFrames();
   EXPECT_EQ(CornerOfLastFrame().blue, 50 * 30);
 }
 
 TEST_F(DeveloperKeysTest, WithoutTheDebugSwitchTheKeysReachTheWidgets) {
-  App().mDebugKeysOn = false;
+  App().Aids().mKeysOn = false;
   Press(Kiln::VK_F3);
   Press(Kiln::VK_F11);
-  EXPECT_FALSE(App().mDeveloperAids.ShowOverlay());
+  EXPECT_FALSE(App().Aids().ShowOverlay());
   EXPECT_FALSE(fs::exists(mDir.Path() / "_screenshots"));
   // Ctrl+Alt+D switches them on.
   Press('D', {Kiln::VK_CONTROL, Kiln::VK_MENU});
-  EXPECT_TRUE(App().mDebugKeysOn);
+  EXPECT_TRUE(App().Aids().mKeysOn);
   Press(Kiln::VK_F11);
   EXPECT_TRUE(fs::exists(mDir.Path() / "_screenshots" / "image1.png"));
   Press(Kiln::VK_F11, {Kiln::VK_SHIFT});
@@ -278,8 +278,8 @@ TEST_F(DeveloperKeysTest, TheFrameRateReadsZeroAtOnceThenOncePerSecond) {
     Clock().Advance(start + frame * 1000 / 60 - Clock().NowMs());
     App().UpdateDeveloperOverlays();
     // The text is drawn whenever the measurement restarts.
-    if (App().mDeveloperAids.FrameRate().MeasureStart() == Clock().NowMs())
-      shown.push_back(App().mDeveloperAids.CornerText());
+    if (App().Aids().FrameRate().MeasureStart() == Clock().NowMs())
+      shown.push_back(App().Aids().CornerText());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"FPS: 0", "FPS: 60", "FPS: 60"}));
 }
@@ -290,30 +290,30 @@ TEST_F(DeveloperKeysTest, ShiftF3StepsTheModeAndKeepsTheOverlayOn) {
   std::vector<int> modes;
   for (int i = 0; i < 3; ++i) {
     Press(Kiln::VK_F3, {Kiln::VK_SHIFT});
-    EXPECT_TRUE(App().mDeveloperAids.ShowOverlay());
-    modes.push_back(App().mDeveloperAids.OverlayMode());
+    EXPECT_TRUE(App().Aids().ShowOverlay());
+    modes.push_back(App().Aids().OverlayMode());
   }
   EXPECT_EQ(modes, (std::vector<int>{1, 0, 1}));
   App().UpdateDeveloperOverlays();
-  EXPECT_EQ(App().mDeveloperAids.CornerText(), "123,45");
+  EXPECT_EQ(App().Aids().CornerText(), "123,45");
 }
 
 TEST_F(DeveloperKeysTest, TheDemoTimeLeftIsRefreshedByTheMultiplier) {
-  App().mDeveloperAids.SetShowOverlay(true);
-  App().mPlayingDemo = true;
+  App().Aids().SetShowOverlay(true);
+  App().Demo().mPlayingDemo = true;
   App().mUpdateMultiplier = 2.0;
-  App().mDemoLength = 3725 * 100 + 50;  // 1 h 2 min 5 s and half a second
+  App().Demo().mDemoLength = 3725 * 100 + 50;  // 1 h 2 min 5 s and half a second
   App().mUpdateCount = 0;
   int redraws = 0;
   std::optional<uint32_t> last;
   for (int step = 0; step < 20; ++step) {
     App().UpdateDeveloperOverlays();
-    if (App().mDeveloperAids.LastDemoTimeDraw() != last) ++redraws;
-    last = App().mDeveloperAids.LastDemoTimeDraw();
+    if (App().Aids().LastDemoTimeDraw() != last) ++redraws;
+    last = App().Aids().LastDemoTimeDraw();
     Clock().Advance(100);
   }
-  App().mPlayingDemo = false;
-  EXPECT_EQ(App().mDeveloperAids.DemoTimeText(), "01:02:05");
+  App().Demo().mPlayingDemo = false;
+  EXPECT_EQ(App().Aids().DemoTimeText(), "01:02:05");
   EXPECT_EQ(redraws, 4);  // at 0, 500, 1000 and 1500 ms
 }
 
@@ -325,12 +325,12 @@ TEST_F(DeveloperKeysTest, F10KeysSetTheSpeedAndTheSingleStep) {
   EXPECT_EQ(App().mUpdateMultiplier, 1.0);
 
   Press(Kiln::VK_F10);
-  EXPECT_EQ(App().mStepMode, 1);
+  EXPECT_EQ(App().StepMode(), 1);
   const int before = App().mUpdateCount;
   RunFor(200);
   EXPECT_EQ(App().mUpdateCount, before + 1);  // one step, then paused
   Press(Kiln::VK_F10, {Kiln::VK_SHIFT});
-  EXPECT_EQ(App().mStepMode, 0);
+  EXPECT_EQ(App().StepMode(), 0);
   RunFor(200);
   EXPECT_GT(App().mUpdateCount, before + 10);
 }
@@ -360,7 +360,7 @@ TEST_F(DeveloperKeysTest, F8ShowsTheVideoStatistics) {
 
 TEST_F(DeveloperKeysTest, RWithoutAltDoesNothing) {
   Press('R');
-  EXPECT_EQ(App().mDebugClickSound, nullptr);
+  EXPECT_FALSE(App().HasDebugClickSound());
   EXPECT_TRUE(Desktop().MessageBoxes().empty());
 }
 

@@ -64,9 +64,9 @@ TEST_F(DialogsMessagesTest, TheTimeABoxWasUpIsNotCaughtUp) {
   App().UpdateLag();
   Clock().Advance(150);
   App().UpdateLag();
-  ASSERT_EQ(App().mFrameClock.LagMs(), 150.0);
+  ASSERT_EQ(App().Frames().LagMs(), 150.0);
   App().ShowMessageBox("Paused", "Box", Kiln::MB_OK);
-  EXPECT_EQ(App().mFrameClock.LagMs(), 0.0);
+  EXPECT_EQ(App().Frames().LagMs(), 0.0);
   EXPECT_FALSE(App().mInSystemPopup);
 }
 
@@ -180,14 +180,14 @@ TEST_F(DialogsMessagesTest, ARepeatedRequestWhileOneIsPendingOpensNothing) {
   Clock().Advance(500);
   EXPECT_TRUE(App().OpenUrl("https://example.invalid/a"));
   EXPECT_TRUE(App().mUrlPending);
-  EXPECT_EQ(App().mPendingUrl, "https://example.invalid/a");
-  EXPECT_EQ(App().mUrlOpenTime, 1500u);
+  EXPECT_EQ(App().PendingUrl(), "https://example.invalid/a");
+  EXPECT_EQ(App().UrlOpenTime(), 1500u);
   EXPECT_TRUE(App().OpenUrl("https://example.invalid/a"));
   EXPECT_EQ(Desktop().OpenedUrls().size(), 1u);
   // Another page is a new request; a rejected address leaves the pending one alone.
   EXPECT_TRUE(App().OpenUrl("https://example.invalid/b"));
   EXPECT_FALSE(App().OpenUrl("file:///x"));
-  EXPECT_EQ(App().mPendingUrl, "https://example.invalid/b");
+  EXPECT_EQ(App().PendingUrl(), "https://example.invalid/b");
   // Once settled, the same page opens again.
   App().UrlOpened("https://example.invalid/b");
   EXPECT_TRUE(App().OpenUrl("https://example.invalid/b"));

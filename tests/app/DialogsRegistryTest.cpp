@@ -94,7 +94,7 @@ TEST_F(DialogsRegistryTest, DoDialogReplacesAnOpenDialogAndDeletesItAtTheNextTim
   });
   EXPECT_EQ(App().GetDialog(1005), fresh);
   EXPECT_EQ(App().GetDialogCount(), 1);
-  EXPECT_EQ(App().mDialogs.InOrder(), (std::list<Dialog*>{fresh}));
+  EXPECT_EQ(App().Dialogs().InOrder(), (std::list<Dialog*>{fresh}));
   EXPECT_TRUE(Attached(fresh));
   EXPECT_FALSE(Attached(old));
   EXPECT_EQ(old->mResult, Dialog::kClosedResult);
@@ -198,7 +198,7 @@ TEST_F(DialogsRegistryTest, AddingTheOpenDialogAgainKeepsIt) {
   EXPECT_EQ(App().GetDialog(12), dialog);
   EXPECT_TRUE(Attached(dialog));
   EXPECT_EQ(Manager().mModalStack.size(), 1u);
-  EXPECT_EQ(App().mDialogs.InOrder().size(), 1u);
+  EXPECT_EQ(App().Dialogs().InOrder().size(), 1u);
 }
 
 TEST_F(DialogsRegistryTest, KillingByObjectLeavesANewerDialogOfTheSameId) {

@@ -169,14 +169,14 @@ TEST(HttpTransferTest, TheServerTextGivesSchemeHostPortAndPath) {
 class HttpDemoTest : public testsupport::AppFixture {
  protected:
   void TearDown() override {
-    App().mRecordingDemo = false;
-    App().mPlayingDemo = false;
+    App().Demo().mRecordingDemo = false;
+    App().Demo().mPlayingDemo = false;
   }
 };
 
 TEST_F(HttpDemoTest, ARecordedResultIsReplayedForItsOwnTransferWithoutTheNetwork) {
-  App().mRecordingDemo = true;
-  App().mDemoBuffer.Clear();
+  App().Demo().mRecordingDemo = true;
+  App().Demo().mDemoBuffer.Clear();
   App().mUpdateCount = 0;
   const int firstId = Kiln::gNextTransferId;
   {
@@ -186,12 +186,12 @@ TEST_F(HttpDemoTest, ARecordedResultIsReplayedForItsOwnTransferWithoutTheNetwork
     transfer.WaitUntilDone();
     EXPECT_EQ(transfer.QueryResult(), HTTPTransfer::RESULT_DONE);
   }
-  App().mRecordingDemo = false;
-  ASSERT_GT(App().mDemoBuffer.GetDataLen(), 0);
+  App().Demo().mRecordingDemo = false;
+  ASSERT_GT(App().Demo().mDemoBuffer.GetDataLen(), 0);
 
   // The replay: the same ids, and nobody listening anywhere.
-  App().mPlayingDemo = true;
-  App().mDemoReader.Rewind();
+  App().Demo().mPlayingDemo = true;
+  App().Demo().Reader().Rewind();
   HTTPTransfer other;  // a later id than any recorded
   Kiln::gNextTransferId = firstId;
   HTTPTransfer replayed;
@@ -202,7 +202,7 @@ TEST_F(HttpDemoTest, ARecordedResultIsReplayedForItsOwnTransferWithoutTheNetwork
   replayed.WaitUntilDone();
   EXPECT_EQ(replayed.QueryResult(), HTTPTransfer::RESULT_DONE);
   EXPECT_EQ(replayed.GetContent(), "done");
-  EXPECT_FALSE(App().mDemoFailed);
+  EXPECT_FALSE(App().Demo().Failed());
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ class MediaImagesTest : public AppFixture {
     const uint32_t* bits = image->GetBits();
     return std::vector<uint32_t>(bits, bits + size_t(image->GetWidth()) * image->GetHeight());
   }
-  size_t Records() { return App().mSharedImages->GetCount(); }
-  bool Registered(Kiln::MemoryImage* image) { return App().mMemoryImageSet.count(image) != 0; }
+  size_t Records() { return App().SharedImages()->GetCount(); }
+  bool Registered(Kiln::MemoryImage* image) { return App().Images().count(image) != 0; }
   // Runs the loop until at least one update (and so one clean-up) has happened.
   void RunOneUpdate() {
     const int before = App().mUpdateCount;
@@ -110,9 +110,9 @@ TEST_F(MediaImagesTest, TheLastReleaseFreesTheImageAtTheNextCleanUpOnly) {
   ASSERT_TRUE(aImage && bImage);
 
   a.Release();
-  EXPECT_FALSE(App().mSharedImages->mCleanSharedImages);  // a2 still holds it
+  EXPECT_FALSE(App().SharedImages()->mCleanSharedImages);  // a2 still holds it
   a2.Release();
-  EXPECT_TRUE(App().mSharedImages->mCleanSharedImages);
+  EXPECT_TRUE(App().SharedImages()->mCleanSharedImages);
   // Not on the spot: whoever drew with it this frame may still be drawing.
   EXPECT_EQ(Records(), 2u);
   EXPECT_TRUE(Registered(aImage));
@@ -122,7 +122,7 @@ TEST_F(MediaImagesTest, TheLastReleaseFreesTheImageAtTheNextCleanUpOnly) {
   EXPECT_FALSE(Registered(aImage));
   EXPECT_TRUE(Registered(bImage));
   EXPECT_EQ(b.GetMemoryImage(), bImage);
-  EXPECT_FALSE(App().mSharedImages->mCleanSharedImages);
+  EXPECT_FALSE(App().SharedImages()->mCleanSharedImages);
 
   // A reference taken before the clean-up revives the record with its image.
   b.Release();

@@ -152,7 +152,7 @@ TEST_F(MediaSoundTest, MuteIsCountedAndKeepsTheVolumes) {
   App().Unmute(true);
   EXPECT_TRUE(App().IsMuted());  // one mute still stands
   EXPECT_EQ(PlayAndMeasure(), 0);
-  EXPECT_EQ(App().mAutoMuteCount, 0);
+  EXPECT_EQ(App().Levels().AutoMuteCount(), 0);
 
   App().Unmute(false);
   EXPECT_FALSE(App().IsMuted());
@@ -161,8 +161,8 @@ TEST_F(MediaSoundTest, MuteIsCountedAndKeepsTheVolumes) {
   // Unmuting at a count of 0 does nothing: the next mute silences again.
   App().Unmute(false);
   App().Unmute(true);
-  EXPECT_EQ(App().mMuteCount, 0);
-  EXPECT_EQ(App().mAutoMuteCount, 0);
+  EXPECT_EQ(App().Levels().MuteCount(), 0);
+  EXPECT_EQ(App().Levels().AutoMuteCount(), 0);
   App().Mute(false);
   EXPECT_EQ(PlayAndMeasure(), 0);
 }
@@ -228,7 +228,7 @@ TEST_F(MediaSoundTest, TheDebugKeySwitchClicks) {
   App().mWidgetManager->mKeysHeld[Kiln::VK_MENU] = true;
   Windows().Push(platform::InputEvent::KeyDown('D'));
   DrainMessages();
-  EXPECT_TRUE(App().mDebugKeysOn);
+  EXPECT_TRUE(App().Aids().mKeysOn);
   const std::vector<int16_t> click = testsupport::ChannelOf(Pull(2205), 0);
   EXPECT_GT(testsupport::Peak(click), 1000);
   // Short: over after 40 ms.

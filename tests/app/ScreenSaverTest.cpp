@@ -31,7 +31,7 @@ class ScreenSaverModeTest : public AppFixture {
     facts.windows9x = windows9x;
     Desktop().SetFacts(facts);
     Desktop().SetScreenSaverVerifier([this, answers](platform::Window* window) {
-      EXPECT_EQ(window, App().mMainWindow.Handle());
+      EXPECT_EQ(window, App().Window().Handle());
       EXPECT_TRUE(App().mInSystemPopup);
       const bool answer = mChecks < static_cast<int>(answers.size()) && answers[mChecks];
       ++mChecks;
@@ -169,12 +169,12 @@ TEST_F(IdlePauseTest, ShortTimeoutsGiveOneSecondAndNoSaverOrScreenSaverModeNoPau
     SCOPED_TRACE(c.timeoutSec);
     SetSaver(c.enabled, c.timeoutSec);
     App().mIsScreenSaver = c.screenSaverMode;
-    App().mIdle = {};
+    App().Idle() = {};
     App().mLastSecondCheck.reset();
     App().mLastUserInput = Clock().NowMs();
     RunFor(1900);
     EXPECT_EQ(App().IsScreenSaverRunning(), c.pausedWithin1900);
-    App().mIdle = {};
+    App().Idle() = {};
   }
 }
 

@@ -22,7 +22,7 @@ constexpr const char* kKey = "SOFTWARE\\Quillmoor\\Emberdish2";
 class SettingsTest : public AppFixture {
  protected:
   // Nothing recorded here is meant for a file.
-  void TearDown() override { App().mRecordingDemo = false; }
+  void TearDown() override { App().Demo().mRecordingDemo = false; }
   void SetUp() override {
     App().mRegKey = "Quillmoor\\Emberdish2";
     Store().SetAppKey("Quillmoor\\Emberdish2");
@@ -41,14 +41,14 @@ class SettingsTest : public AppFixture {
   }
   // From recording to playing the same stream from its start.
   void Replay() {
-    App().mRecordingDemo = false;
-    App().mPlayingDemo = true;
-    App().mDemoReader.Rewind();
+    App().Demo().mRecordingDemo = false;
+    App().Demo().mPlayingDemo = true;
+    App().Demo().Reader().Rewind();
   }
   // The long codes of the events in a stream without payload-bearing input.
   std::vector<int> Codes() {
     std::vector<int> codes;
-    Kiln::Buffer b = App().mDemoBuffer;
+    Kiln::Buffer b = App().Demo().mDemoBuffer;
     b.SeekFront();
     while (static_cast<int64_t>(b.mData.size()) * 8 - b.mReadBitPos >= 10) {
       b.ReadBits(4, false);
@@ -78,14 +78,14 @@ TEST_F(SettingsTest, EverySettingIsReadWithItsMapping) {
   Put("InProgress", Value::Dword(1));
   App().mPreferredX = 10;
   App().ReadSettings();
-  EXPECT_TRUE(App().mReadFromRegistry);
-  EXPECT_DOUBLE_EQ(App().mMusicVolume, 0.85);
-  EXPECT_DOUBLE_EQ(App().mSfxVolume, 0.5);
-  EXPECT_EQ(App().mMuteCount, 2);
+  EXPECT_TRUE(App().SettingsRead());
+  EXPECT_DOUBLE_EQ(App().GetMusicVolume(), 0.85);
+  EXPECT_DOUBLE_EQ(App().GetSfxVolume(), 0.5);
+  EXPECT_EQ(App().Levels().MuteCount(), 2);
   EXPECT_FALSE(App().mIsWindowed);
   EXPECT_EQ(App().mPreferredX, -1);
   EXPECT_EQ(App().mPreferredY, 40);
-  EXPECT_TRUE(App().mCursor.CustomEnabled());
+  EXPECT_TRUE(App().Cursor().CustomEnabled());
   EXPECT_TRUE(App().mWaitForVSync);
   EXPECT_EQ(GetInt("InProgress"), 1);
 }
@@ -97,11 +97,11 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeAreHeldToIt) {
     std::function<double()> read;
     double expected;
   } cases[] = {
-      {"MusicVolume", 21000000, [&] { return App().mMusicVolume; }, 1.0},
-      {"SfxVolume", static_cast<uint32_t>(-5), [&] { return App().mSfxVolume; }, 0.0},
+      {"MusicVolume", 21000000, [&] { return App().GetMusicVolume(); }, 1.0},
+      {"SfxVolume", static_cast<uint32_t>(-5), [&] { return App().GetSfxVolume(); }, 0.0},
       {"PreferredX", 0x80000000u, [&] { return App().mPreferredX; }, -32767},
       {"PreferredY", 0x7FFFFFFFu, [&] { return App().mPreferredY; }, 32767},
-      {"Muted", static_cast<uint32_t>(-3), [&] { return App().mMuteCount; }, 0},
+      {"Muted", static_cast<uint32_t>(-3), [&] { return App().Levels().MuteCount(); }, 0},
   };
   for (const auto& c : cases) {
     Put(c.name, Value::Dword(c.stored));
@@ -114,8 +114,8 @@ TEST_F(SettingsTest, AbsentOrMistypedValuesKeepTheDefaults) {
   Put("MusicVolume", Value::String("85", true));
   Put("ScreenMode", Value::Dword(0));
   App().ReadSettings();
-  EXPECT_DOUBLE_EQ(App().mMusicVolume, 0.85);
-  EXPECT_DOUBLE_EQ(App().mSfxVolume, 0.85);
+  EXPECT_DOUBLE_EQ(App().GetMusicVolume(), 0.85);
+  EXPECT_DOUBLE_EQ(App().GetSfxVolume(), 0.85);
   EXPECT_TRUE(App().mIsWindowed);
   EXPECT_EQ(App().mPreferredX, -1);
   EXPECT_FALSE(App().mWaitForVSync);
@@ -128,14 +128,14 @@ TEST_F(SettingsTest, ScreenSaversDoNotMarkARunInProgress) {
 }
 
 TEST_F(SettingsTest, EverySettingIsWrittenWithItsMapping) {
-  App().mMusicVolume = 0.5;
-  App().mSfxVolume = 0.29;  // read back as 29, never creeping down to 28
-  App().mMuteCount = 2;
-  App().mAutoMuteCount = 1;
+  App().SetMusicVolume(0.5);
+  App().SetSfxVolume(0.29);  // read back as 29, never creeping down to 28
+  App().Mute(false);         // the player's own mute is kept; the focus loss's is not
+  App().Mute(true);
   App().mIsWindowed = false;
   App().mPreferredX = 12;
   App().mPreferredY = -1;
-  App().mCursor.EnableCustom(true);
+  App().Cursor().EnableCustom(true);
   App().mWaitForVSync = true;
   App().WriteSettings();
   EXPECT_EQ(GetInt("MusicVolume"), 50);
@@ -161,12 +161,12 @@ TEST_F(SettingsTest, EverySettingIsWrittenWithItsMapping) {
 TEST_F(SettingsTest, AFatalExitWritesTheSettingsAndTheRecording) {
   testsupport::TempDir dir;
   App().ReadSettings();
-  App().mMusicVolume = 0.4;
+  App().SetMusicVolume(0.4);
   App().mPreferredX = 77;
-  App().mDemoFileName = dir.File("fatal.dmo");
-  App().mRecordingDemo = true;
+  App().Demo().mDemoFileName = dir.File("fatal.dmo");
+  App().Demo().mRecordingDemo = true;
   App().mUpdateCount = 300;
-  App().mDemoBuffer.WriteByte(0x5A);
+  App().Demo().mDemoBuffer.WriteByte(0x5A);
   int code = -1;
   try {
     App().HandleCommandLineParam("-nonsense", "");
@@ -180,11 +180,11 @@ TEST_F(SettingsTest, AFatalExitWritesTheSettingsAndTheRecording) {
 
   testsupport::TestApp reader(Platform());
   reader.mProductVersion = App().mProductVersion;
-  reader.mDemoFileName = App().mDemoFileName;
+  reader.Demo().mDemoFileName = App().Demo().mDemoFileName;
   std::string error;
   ASSERT_TRUE(reader.ReadDemoFile(&error)) << error;
-  EXPECT_EQ(reader.mDemoLength, 300);
-  EXPECT_EQ(reader.mDemoBuffer.mData, App().mDemoBuffer.mData);
+  EXPECT_EQ(reader.Demo().mDemoLength, 300);
+  EXPECT_EQ(reader.Demo().mDemoBuffer.mData, App().Demo().mDemoBuffer.mData);
 }
 
 TEST_F(SettingsTest, ValueNamesSplitAtTheLastBackslash) {
@@ -206,7 +206,7 @@ TEST_F(SettingsTest, ValueNamesSplitAtTheLastBackslash) {
 
 TEST_F(SettingsTest, TheKeyTextReplacesTheKeyAndNoKeyMeansNoAccess) {
   App().SetString("RegistryKey", u"");
-  App().mRecordingDemo = true;
+  App().Demo().mRecordingDemo = true;
   const int writes = Store().WriteCount();
   App().ReadSettings();
   App().WriteSettings();
@@ -214,12 +214,12 @@ TEST_F(SettingsTest, TheKeyTextReplacesTheKeyAndNoKeyMeansNoAccess) {
   EXPECT_FALSE(App().RegistryWriteInteger("A", 1));
   EXPECT_FALSE(App().RegistryReadInteger("A", &x));
   EXPECT_EQ(Store().WriteCount(), writes);
-  EXPECT_EQ(App().mDemoBuffer.GetDataLen(), 0);
+  EXPECT_EQ(App().Demo().mDemoBuffer.GetDataLen(), 0);
 }
 
 TEST_F(SettingsTest, ReadsAndWritesAreRecordedInOrderAndReplayedWithoutTheStore) {
   Put("MusicVolume", Value::Dword(40));
-  App().mRecordingDemo = true;
+  App().Demo().mRecordingDemo = true;
   int32_t v = 0;
   EXPECT_TRUE(App().RegistryReadInteger("MusicVolume", &v));
   EXPECT_FALSE(App().RegistryReadInteger("SfxVolume", &v));
@@ -234,15 +234,15 @@ TEST_F(SettingsTest, ReadsAndWritesAreRecordedInOrderAndReplayedWithoutTheStore)
   EXPECT_TRUE(App().RegistryReadInteger("MusicVolume", &v));
   EXPECT_EQ(v, 40);
   EXPECT_FALSE(App().RegistryReadInteger("SfxVolume", &v));  // not found stays not found
-  App().mMusicVolume = 0.1;
+  App().SetMusicVolume(0.1);
   App().WriteSettings();
   EXPECT_EQ(Store().WriteCount(), writes);
   EXPECT_EQ(GetInt("MusicVolume"), 90);
-  EXPECT_FALSE(App().mDemoFailed);
+  EXPECT_FALSE(App().Demo().Failed());
 }
 
 TEST_F(SettingsTest, AFailedWriteIsRecordedAsFailed) {
-  App().mRecordingDemo = true;
+  App().Demo().mRecordingDemo = true;
   Store().SetWritable(false);
   EXPECT_FALSE(App().RegistryWriteInteger("A", 1));
   Store().SetWritable(true);
@@ -263,7 +263,7 @@ TEST_F(SettingsTest, SettingsThatCannotBeWrittenAreSaidOnce) {
 }
 
 TEST_F(SettingsTest, ARecordedValueLargerThanTheRoomIsNotCopied) {
-  App().mRecordingDemo = true;
+  App().Demo().mRecordingDemo = true;
   EXPECT_TRUE(App().RegistryWriteString("Name", "twelve bytes"));
   uint8_t room[64];
   uint32_t type = 0, size = sizeof(room);
@@ -277,24 +277,24 @@ TEST_F(SettingsTest, ARecordedValueLargerThanTheRoomIsNotCopied) {
   EXPECT_EQ(small[0], 1);
   // Still in step with the recording.
   EXPECT_TRUE(App().RegistryWriteInteger("After", 1));
-  EXPECT_FALSE(App().mDemoFailed);
+  EXPECT_FALSE(App().Demo().Failed());
 }
 
 TEST_F(SettingsTest, AfterTheWindowIsClosedDuringPlaybackTheAnswersAreFixed) {
   Replay();
-  App().mUserClosedWindow = true;
+  App().Demo().mUserClosedWindow = true;
   int32_t v;
   EXPECT_TRUE(App().RegistryWriteInteger("A", 1));
   EXPECT_FALSE(App().RegistryReadInteger("A", &v));
   EXPECT_FALSE(GetInt("A"));
-  EXPECT_EQ(App().mDemoBuffer.mReadBitPos, 0);
+  EXPECT_EQ(App().Demo().mDemoBuffer.mReadBitPos, 0);
 }
 
 TEST_F(SettingsTest, NotesAboutThisMachineStayOutsideTheStream) {
   // A failing 3-D call on the recording machine: stored, not recorded.
-  App().mRecordingDemo = true;
+  App().Demo().mRecordingDemo = true;
   EXPECT_TRUE(App().RegistryWriteString("Test3D\\RuntimeError", "lost device", true));
-  EXPECT_EQ(App().mDemoBuffer.GetDataLen(), 0);
+  EXPECT_EQ(App().Demo().mDemoBuffer.GetDataLen(), 0);
   App().RegistryWriteInteger("After", 1);
   // On the replaying machine the note is live in both directions, and the
   // recorded write after it is still the next event.
@@ -304,9 +304,9 @@ TEST_F(SettingsTest, NotesAboutThisMachineStayOutsideTheStream) {
   uint32_t type = 0, size = sizeof(room);
   ASSERT_TRUE(App().RegistryRead("Test3D\\RuntimeError", &type, room, &size, true));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(room), size), "no device");
-  EXPECT_EQ(App().mDemoBuffer.mReadBitPos, 0);
+  EXPECT_EQ(App().Demo().mDemoBuffer.mReadBitPos, 0);
   EXPECT_TRUE(App().RegistryWriteInteger("After", 1));
-  EXPECT_FALSE(App().mDemoFailed);
+  EXPECT_FALSE(App().Demo().Failed());
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST_F(TunedMacroTest, AMarkedUseGivesItsCompiledInValueUntilReloaded) {
   EXPECT_EQ(gain, 0.5);
   EXPECT_EQ(name, "soup");
   // Reading it made its record live.
-  EXPECT_NE(App().mTunedRegistry.Redirect(__FILE__, line), nullptr);
+  EXPECT_NE(App().Tuned().Redirect(__FILE__, line), nullptr);
 }
 
 // ---- Alt+R through the application's key path ------------------------------------------------------
@@ -225,10 +225,10 @@ class TunedValuesKeyTest : public testsupport::AppFixture {
  protected:
   void SetUp() override {
     InitAndRun();
-    App().mDebugKeysOn = true;
-    App().mTunedValues = &mValues;
+    App().Aids().mKeysOn = true;
+    App().UseTunedValues(&mValues);
   }
-  void TearDown() override { App().mTunedValues = &App().mTunedRegistry; }
+  void TearDown() override { App().UseTunedValues(nullptr); }
 
   void PressAltR() {
     Windows().Push(platform::InputEvent::KeyDown(Kiln::VK_MENU));
@@ -247,7 +247,7 @@ TEST_F(TunedValuesKeyTest, AltRReloadsAndClicksOnSuccess) {
   PressAltR();
   EXPECT_EQ(a->mInt, 42);
   EXPECT_TRUE(Desktop().MessageBoxes().empty());
-  EXPECT_NE(App().mDebugClickSound, nullptr);
+  EXPECT_TRUE(App().HasDebugClickSound());
   EXPECT_TRUE(App().mWidgetManager->mKeysHeld[Kiln::VK_MENU]);
 }
 
@@ -258,7 +258,7 @@ TEST_F(TunedValuesKeyTest, AltRShowsTheWarningOrErrorAndForgetsHeldKeys) {
   EXPECT_EQ(box.caption, "MODVAL WARNING!");
   EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
   EXPECT_EQ(box.text, "WARNING: No file changes detected.  Files parsed: \r\n  none");
-  EXPECT_EQ(App().mDebugClickSound, nullptr);
+  EXPECT_FALSE(App().HasDebugClickSound());
   // The box swallowed the release of Alt.
   EXPECT_FALSE(App().mWidgetManager->mKeysHeld[Kiln::VK_MENU]);
 
@@ -273,7 +273,7 @@ TEST_F(TunedValuesKeyTest, AltRShowsTheWarningOrErrorAndForgetsHeldKeys) {
   EXPECT_EQ(box.icon, platform::MessageIcon::Error);
   EXPECT_EQ(box.text, "ERROR in " + source.Path() + " on line 2.  Parsing Error.");
   EXPECT_FALSE(a->mRead);
-  EXPECT_EQ(App().mDebugClickSound, nullptr);
+  EXPECT_FALSE(App().HasDebugClickSound());
 }
 
 }  // namespace

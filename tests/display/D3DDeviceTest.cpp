@@ -109,15 +109,15 @@ TEST_F(D3DDeviceTest, SetupFailuresGiveTheirStepTexts) {
 TEST_F(D3DDeviceTest, AFailingCallDuringAReplayIsNotedOutsideTheRecording) {
   // The recording knows nothing of this machine's device: a replay whose 3-D
   // calls fail where the recorded run's did not goes on as recorded.
-  App().mPlayingDemo = true;
+  App().Demo().mPlayingDemo = true;
   mSystem.mCreateResult = platform::D3DERR_INITFAILED;
   EXPECT_FALSE(mRenderer.Setup(&mSystem, mTarget.get(), 800, 600, true, &App()));
-  EXPECT_FALSE(App().mDemoFailed) << App().mDemoError;
+  EXPECT_FALSE(App().Demo().Failed()) << App().Demo().Error();
   uint32_t type = 0, size = 512;
   uint8_t data[512];
   ASSERT_TRUE(App().RegistryRead("Test3D\\RuntimeError", &type, data, &size, true));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), Kiln::gLastD3DError);
-  App().mPlayingDemo = false;
+  App().Demo().mPlayingDemo = false;
 }
 
 TEST_F(D3DDeviceTest, SceneStatesInOrderAndOnlyOnce) {
@@ -145,9 +145,9 @@ TEST_F(D3DDeviceTest, FailedRenderTargetAndMinimizedWindowDrawNothing) {
   EXPECT_FALSE(mRenderer.PreDraw());
   EXPECT_TRUE(Kiln::gD3DRenderTargetFailed);
   EXPECT_TRUE(Kiln::gLastD3DError.empty());
-  App().mMainWindow.SetMinimized(true);
+  App().Window().SetMinimized(true);
   EXPECT_FALSE(mRenderer.PreDraw());
-  App().mMainWindow.SetMinimized(false);
+  App().Window().SetMinimized(false);
   EXPECT_TRUE(mRenderer.PreDraw());
   EXPECT_FALSE(Kiln::gD3DRenderTargetFailed);
 }

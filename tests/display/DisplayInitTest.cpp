@@ -47,7 +47,7 @@ TEST_P(DisplayInitTest, WindowedInitPublishesTheFormat) {
   ASSERT_NE(d.mOldCursorAreaImage, nullptr);
   EXPECT_EQ(d.mOldCursorAreaImage->mWidth, 64);
   // The images the display made run through the application's registry.
-  EXPECT_EQ(App().mMemoryImageSet.count(d.GetDrawImage()), 1u);
+  EXPECT_EQ(App().Images().count(d.GetDrawImage()), 1u);
 }
 
 TEST_P(DisplayInitTest, FullScreenInitHasAFlipChainInTheModeFormat) {

@@ -27,7 +27,7 @@ int AppFixture::InitApp() {
 
 void AppFixture::InitAndRun() {
   ASSERT_EQ(InitApp(), -1);
-  mApp->mMainWindow.Handle()->Show(platform::ShowMode::Show);
+  mApp->Window().Handle()->Show(platform::ShowMode::Show);
   mApp->mRunning = true;
   mApp->mLastUserInput = mApp->mLastTimerTick = Clock().NowMs();
 }

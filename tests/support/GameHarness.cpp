@@ -226,7 +226,7 @@ bool GameHarness::StartGame() {
     return false;
   }
   mApp->StartLoadingThread();
-  mApp->mMainWindow.Handle()->Show(platform::ShowMode::Show);
+  mApp->Window().Handle()->Show(platform::ShowMode::Show);
   mApp->mRunning = true;
   mApp->mLastUserInput = mApp->mLastTimerTick = mPlatform->Clock().NowMs();
   return true;

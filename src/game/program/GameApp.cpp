@@ -95,8 +95,7 @@ GameApp::GameApp(platform::Platform& platform) : KilnAppBase(platform) {
   // 3-D comes on by itself where the capability test recommends it.
   mDisplayConfig.auto3D = true;
   if (mProductVersion.empty()) mProductVersion = "v. 1.0.8";
-  mDemoFilePrefix = "emberdish";
-  mDemoFileName = mDemoFilePrefix + ".dmo";
+  Demo().SetFilePrefix("emberdish");
   gGameApp = this;
 }
 

@@ -164,7 +164,7 @@ void DemoDialog::CheckboxToggled(int id, bool checked) {
     }
   }
   // Where windowed mode cannot be had, the box says why and is ticked again.
-  if (id == kFullscreenId && !checked && mApp->Framework().mWindowedFailed) {
+  if (id == kFullscreenId && !checked && mApp->Framework().WindowedFailed()) {
     mApp->DoDialog(kMessageId, true, mApp->GetText(35), mApp->GetText(36), mApp->GetText(10), BUTTONS_FOOTER);
     mFullscreenCheckbox->SetChecked(true, true);
   }

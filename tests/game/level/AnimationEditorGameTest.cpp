@@ -54,7 +54,7 @@ TEST_F(AnimationEditorGameTest, DeveloperKeysOpenTheEditorOverALevelAndItsEditsA
   ReleaseKey(kAlt);
   ReleaseKey(kCtrl);
   ASSERT_TRUE(RunUpdates(2));
-  ASSERT_TRUE(app.mDebugKeysOn);
+  ASSERT_TRUE(app.Aids().mKeysOn);
   CtrlKey('E');
   ASSERT_EQ(level.mEditorMode, 1);
   ASSERT_NE(level.mAnimationEditor, nullptr);

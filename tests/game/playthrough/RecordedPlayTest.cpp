@@ -32,7 +32,7 @@ TEST(RecordedPlayTest, APlayedBackLevelEndsAsRecorded) {
     session.UseGeneratedData();
     ASSERT_TRUE(session.Begin("-play", file));
     replayed = session.Replay(recorded.mUpdate);
-    EXPECT_FALSE(session.App().mDemoFailed) << session.App().mDemoError;
+    EXPECT_FALSE(session.App().Demo().Failed()) << session.App().Demo().Error();
   }
   EXPECT_EQ(replayed, recorded);
 }

@@ -55,8 +55,8 @@ TEST(ReplaySoakTest, AWholeLevelReplaysAsRecorded) {
     replay.UseHome(home);
     ASSERT_TRUE(replay.Begin("-play", file));
     replayed = replay.Replay(recorded.mUpdate);
-    failed = replay.App().mDemoFailed;
-    why = replay.App().mDemoError;
+    failed = replay.App().Demo().Failed();
+    why = replay.App().Demo().Error();
   }
   const bool same = !failed && replayed == recorded;
   std::printf("level %2d  recorded: money %6d, end tick %6d, frame %016" PRIx64

@@ -29,7 +29,7 @@ class LevelArtLifetimeTest : public testsupport::TestPlayer {
     }
     return held;
   }
-  size_t SharedRecords() { return App().mSharedImages ? App().mSharedImages->GetCount() : 0; }
+  size_t SharedRecords() { return App().SharedImages() ? App().SharedImages()->GetCount() : 0; }
 };
 
 TEST_F(LevelArtLifetimeTest, MovingToTheNextRestaurantLetsGoOfTheLastOnesArt) {

@@ -87,7 +87,7 @@ TEST_F(DemoDialogTest, FullScreenStaysWhereNoWindowCanBeHad) {
   Platform().Display().SetDesktopFormat(platform::PixelFormat::RGB888());
   Kiln::DemoDialog* options = OpenFromTitle();
   ASSERT_NE(options, nullptr);
-  ASSERT_TRUE(App().mWindowedFailed);
+  ASSERT_TRUE(App().WindowedFailed());
   ASSERT_TRUE(options->mFullscreenCheckbox->mChecked);
 
   ClickOn(*options->mFullscreenCheckbox);
