@@ -2,6 +2,7 @@
 // game spawns its effects from. A template is a parameter block read once; it is
 // never drawn itself.
 #include "game/data/ResourceBindings.h"
+#include "game/level/FieldCell.h"
 #include "game/level/LevelState.h"
 #include "graphics/ParticleEmitter.h"
 
@@ -37,12 +38,21 @@ const TemplateFile kTemplates[] = {
 
 }  // namespace
 
-void LevelState::LoadEffectTemplates() {
+void LevelState::LoadEffectTemplates(std::vector<std::string>* problems) {
   for (const TemplateFile& t : kTemplates) {
     if (mEffectTemplates.count(t.mFile) != 0) continue;
-    // A file that cannot be read leaves the template with the defaults.
-    mEffectTemplates[t.mFile] = std::make_unique<ParticleEmitter>(t.mFile, *t.mPicture, 20.0f, true);
+    // A file that cannot be read leaves the template with the defaults (or the
+    // records before the damage); the game plays on and says which.
+    auto emitter = std::make_unique<ParticleEmitter>(t.mFile, *t.mPicture, 20.0f, true);
+    if (emitter->mLoadResult != ParticleFileResult::kOk)
+      problems->push_back(std::string(t.mFile) + ": " + ParticleFileResultText(emitter->mLoadResult));
+    mEffectTemplates[t.mFile] = std::move(emitter);
   }
+  // An electrified cell reads its own effect when it is struck, deep in play:
+  // the file is checked here, once, so that a damaged one is said at the start.
+  const ParticleEmitter lightning(kElectrifiedEffect, nullptr, 20.0f, true);
+  if (lightning.mLoadResult != ParticleFileResult::kOk)
+    problems->push_back(std::string(kElectrifiedEffect) + ": " + ParticleFileResultText(lightning.mLoadResult));
 }
 
 }  // namespace Kiln

@@ -32,7 +32,7 @@ std::vector<std::string> LevelState::Init() {
   note(Kiln::LoadUpgrades(&mUpgradeCatalogue), kUpgradesFile);
   mEnableLevels = mUpgradeCatalogue.mEnableLevels;
   mComboThresholds = mUpgradeCatalogue.mComboThresholds;
-  LoadEffectTemplates();
+  LoadEffectTemplates(&problems);
   mBackgroundImage = nullptr;
   mLevelImages.Clear();
   ClearPointers();

@@ -331,7 +331,7 @@ class LevelState : public LevelData {
   bool GrantEndBonuses();
   void RemoveLeavingCustomers();
   // Level effects (LevelEffects.cpp): the sixteen templates of the particle layer.
-  void LoadEffectTemplates();
+  void LoadEffectTemplates(std::vector<std::string>* problems);
   // Feedback (LevelFeedback.cpp).
   void SprayHearts(int x, int y);
   void SpawnTrail(int x0, int y0, int x1, int y1, int steps);
