@@ -88,6 +88,7 @@ class FuzzHost : public Kiln::ComicsHost {
     if (!name.empty()) g->FillRect(0, 0, 3, 3);
   }
   void DrawPixelObjects(Kiln::Graphics*, Kiln::ComicsImage*) override { ++mCalls; }
+  void ReportProblem(const std::string&) override { ++mCalls; }
   FuzzFont mFont;
   int mCalls = 0;
 };

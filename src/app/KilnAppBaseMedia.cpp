@@ -51,7 +51,12 @@ DDImage* KilnAppBase::LoadImageFile(const std::string& path, bool commitBits) {
   if (mDisplay == nullptr) return nullptr;
   auto image = std::make_unique<DDImage>(mDisplay.get());
   // A picture made from an alpha file alone takes the process's compose colour.
-  if (!ReadImageFile(image.get(), path, commitBits, ImageLib::gAlphaComposeColor.load())) return nullptr;
+  if (!ReadImageFile(image.get(), path, commitBits, ImageLib::gAlphaComposeColor.load())) {
+    // A picture that is there and cannot be read is damaged: whoever asked goes
+    // on without it, and the player's report names it.
+    if (ImageLib::ImageFilePresent(path)) NoteProblem(path + ": the picture cannot be read; it is left out");
+    return nullptr;
+  }
   return image.release();
 }
 

@@ -58,36 +58,54 @@ Image* NewImage(int64_t width, int64_t height, int64_t sourceBytes, int64_t pixe
 
 // --- choosing a reader -------------------------------------------------------------------------
 
-Image* GetImage(const std::string& fileName, bool lookForAlphaImage) {
-  const size_t dot = fileName.rfind('.');
-  const size_t backslash = fileName.rfind('\\');
-  const size_t slash = fileName.rfind('/');
-  size_t separator = std::string::npos;
-  if (backslash != std::string::npos) separator = backslash;
-  if (slash != std::string::npos && (separator == std::string::npos || slash > separator)) separator = slash;
+namespace {
 
+struct Reader {
+  const char* ext;
+  Image* (*read)(const std::string&);
+};
+constexpr Reader kReaders[] = {
+    {".tga", ReadTGAImage}, {".jpg", ReadJPEGImage},     {".png", ReadPNGImage},
+    {".gif", ReadGIFImage}, {".j2k", ReadJPEG2000Image}, {".jp2", ReadJPEG2000Image},
+};
+
+// The files a picture's name may stand for, in the order they are tried: the
+// name itself when it has a known extension, else the name with each one.
+// Calls visit(file, reader) until it returns true.
+template <typename Visit>
+void ForEachCandidate(const std::string& fileName, Visit visit) {
+  const size_t dot = fileName.rfind('.');
+  const size_t separator = fileName.find_last_of("/\\");
   std::string base = fileName, ext;
   if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
     base = fileName.substr(0, dot);
     ext = fileName.substr(dot);
   }
-
-  struct Reader {
-    const char* ext;
-    Image* (*read)(const std::string&);
-  };
-  static const Reader kReaders[] = {
-      {".tga", ReadTGAImage}, {".jpg", ReadJPEGImage},     {".png", ReadPNGImage},
-      {".gif", ReadGIFImage}, {".j2k", ReadJPEG2000Image}, {".jp2", ReadJPEG2000Image},
-  };
-  Image* image = nullptr;
   for (const Reader& r : kReaders) {
     if (!ext.empty() && !EqualNoCase(ext, r.ext)) continue;
-    image = r.read(base + r.ext);
-    if (image) break;
+    if (visit(base + r.ext, r)) return;
   }
+}
+
+}  // namespace
+
+Image* GetImage(const std::string& fileName, bool lookForAlphaImage) {
+  Image* image = nullptr;
+  ForEachCandidate(fileName, [&image](const std::string& file, const Reader& r) {
+    image = r.read(file);
+    return image != nullptr;
+  });
   if (!lookForAlphaImage) return image;
   return ApplyAlphaFile(std::unique_ptr<Image>(image), fileName, gAlphaComposeColor.load()).release();
+}
+
+bool ImageFilePresent(const std::string& fileName) {
+  bool present = false;
+  ForEachCandidate(fileName, [&present](const std::string& file, const Reader&) {
+    present = Kiln::OpenFileSource(file) != nullptr;
+    return present;
+  });
+  return present;
 }
 
 std::unique_ptr<Image> ApplyAlphaFile(std::unique_ptr<Image> picture, const std::string& path, uint32_t alphaColor) {

@@ -42,6 +42,9 @@ extern std::atomic<uint32_t> gAlphaComposeColor;
 
 // The caller owns what these return; null when the file is missing or unreadable.
 Image* GetImage(const std::string& fileName, bool lookForAlphaImage = true);
+// Whether a file the name stands for is there (in the pack or on disk): a
+// picture that is there and still cannot be read is damaged, not missing.
+bool ImageFilePresent(const std::string& fileName);
 // The one alpha-file rule. The alpha file of a picture is "_" before the file name
 // in its own folder, else "_" before the whole path; its blue channel becomes the
 // picture's alpha when the sizes match. Without a picture the alpha file alone

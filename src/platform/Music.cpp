@@ -8,6 +8,7 @@
 #include <new>
 #include <ostream>
 #include <streambuf>
+#include <string>
 
 #include "platform/ByteCursor.h"
 #include "platform/Mixer.h"
@@ -22,20 +23,93 @@ constexpr int kMaxAmplify = 400;
 
 int ClampVolume(int volume) { return std::clamp(volume, 0, 100); }
 
-// The module library reports load problems to a log stream; nobody reads ours.
-class DiscardingBuf : public std::streambuf {
+// The module library reports what it had to mend while loading (a file cut
+// short, a pattern out of range) to a log stream; the first line is kept.
+class FirstLineBuf : public std::streambuf {
+ public:
+  const std::string& Line() const { return mLine; }
+
  protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  int overflow(int c) override {
+    if (c != traits_type::eof()) Take(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    for (std::streamsize i = 0; i < n; ++i) Take(text[i]);
+    return n;
+  }
+
+ private:
+  void Take(char c) {
+    if (c == '\n')
+      mLineDone = !mLine.empty();
+    else if (!mLineDone && mLine.size() < 200)
+      mLine.push_back(c);
+  }
+  std::string mLine;
+  bool mLineDone = false;
 };
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return at + 4 <= b.size()
+             ? uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24
+             : 0;
+}
+uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
+  return at + 2 <= b.size() ? uint16_t(b[at] | b[at + 1] << 8) : 0;
+}
+
+// Whether an extended module holds every pattern, instrument and sample its
+// headers announce. The library plays a file cut short as silence or a
+// shorter tune without a word, so its length is checked here. Other kinds of
+// module, and what this walk cannot follow, are left to the library.
+bool ModuleCutShort(const std::vector<uint8_t>& b) {
+  static constexpr char kId[] = "Extended Module: ";
+  if (b.size() < 80 || std::memcmp(b.data(), kId, sizeof kId - 1) != 0) return false;
+  uint64_t at = 60 + uint64_t(Le32(b, 60));
+  const int patterns = Le16(b, 70);
+  const int instruments = Le16(b, 72);
+  for (int i = 0; i < patterns; ++i) {
+    if (at + 9 > b.size()) return true;
+    at += uint64_t(Le32(b, at)) + Le16(b, at + 7);
+  }
+  for (int i = 0; i < instruments; ++i) {
+    if (at + 29 > b.size()) return true;
+    const uint64_t size = Le32(b, at);
+    const int samples = Le16(b, at + 27);
+    if (samples == 0) {
+      at += size;
+      continue;
+    }
+    if (at + 33 > b.size()) return true;
+    const uint64_t sampleHeader = Le32(b, at + 29);
+    at += size;
+    uint64_t data = 0;
+    for (int s = 0; s < samples; ++s) {
+      if (at + 4 > b.size()) return true;
+      data += Le32(b, at);
+      at += sampleHeader;
+    }
+    at += data;
+  }
+  return at > b.size();
+}
 
 class ModuleStream : public PcmStream {
  public:
   bool Open(const std::vector<uint8_t>& bytes, std::string* error) {
+    if (ModuleCutShort(bytes)) return Refuse(error, "module: the file is cut short");
     try {
       mModule = std::make_unique<openmpt::module>(bytes, mLog);
     } catch (const std::exception& e) {
       return Refuse(error, std::string("module: ") + e.what());
+    }
+    // A module the library had to mend plays differently from the one written:
+    // it is damaged, and refused like one it could not read.
+    mLog.flush();
+    if (!mLogBuf.Line().empty()) {
+      mModule.reset();
+      return Refuse(error, "module: " + mLogBuf.Line());
     }
     mModule->set_repeat_count(0);
     return true;
@@ -65,7 +139,7 @@ class ModuleStream : public PcmStream {
   }
 
  private:
-  DiscardingBuf mLogBuf;
+  FirstLineBuf mLogBuf;
   std::ostream mLog{&mLogBuf};
   std::unique_ptr<openmpt::module> mModule;
 };

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/ByteCursor.h"
 #include "platform/SoundFiles.h"
@@ -27,6 +29,11 @@ class OggDecoder : public PcmStream {
 
   bool Open(std::string* error) {
     if (!mIn.Valid()) return Refuse(error, "Ogg: the file cannot tell its size or seek");
+    // The decoder plays a file cut short as a shorter sound without a word; a
+    // whole stream ends on a complete page marked as its last.
+    if (!EndsOnLastPage())
+      return Refuse(error, "Ogg: the file is cut short (it does not end on the stream's last page)");
+    if (!mIn.Seek(0)) return Refuse(error, "Ogg: the file cannot seek");
     // No close callback: the byte source is closed by whoever owns it.
     const ov_callbacks callbacks{&ReadCallback, &SeekCallback, nullptr, &TellCallback};
     const int result = ov_open_callbacks(this, &mFile, nullptr, 0, callbacks);
@@ -46,6 +53,26 @@ class OggDecoder : public PcmStream {
   }
 
   int64_t TotalFrames() { return ov_pcm_total(&mFile, -1); }
+
+  // Whether the file's last bytes are a whole page with the end-of-stream flag:
+  // the last "OggS" whose header, lacing and body reach exactly the file's end.
+  bool EndsOnLastPage() {
+    constexpr int64_t kMaxPage = 27 + 255 + 255 * 255;
+    const int64_t size = mIn.Size();
+    const int64_t start = std::max<int64_t>(0, size - kMaxPage);
+    std::vector<uint8_t> tail(static_cast<size_t>(size - start));
+    if (!mIn.Seek(start) || !mIn.ReadExact(tail.data(), static_cast<int64_t>(tail.size()))) return false;
+    for (size_t at = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; at-- > 0;) {
+      if (std::memcmp(&tail[at], "OggS", 4) != 0) continue;
+      const size_t segments = tail[at + 26];
+      if (at + 27 + segments > tail.size()) continue;
+      size_t body = 0;
+      for (size_t i = 0; i < segments; ++i) body += tail[at + 27 + i];
+      if (at + 27 + segments + body != tail.size()) continue;
+      return (tail[at + 5] & 0x04) != 0;
+    }
+    return false;
+  }
 
   PcmFormat Format() const override { return mFormat; }
 

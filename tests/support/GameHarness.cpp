@@ -132,11 +132,15 @@ void GameHarness::EndGame() {
 
 bool GameHarness::RestartGame() {
   EndGame();
+  RenewPlatform();
+  return StartGame();
+}
+
+void GameHarness::RenewPlatform() {
   mExitCode.reset();
   mPlatform = std::make_unique<platform::FakePlatform>();
   mPlatform->Display().KeepFrames(false);
   platform::SetCurrent(mPlatform.get());
-  return StartGame();
 }
 
 GameHarness::~GameHarness() {

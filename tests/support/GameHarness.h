@@ -91,6 +91,9 @@ class GameHarness : public ::testing::Test {
   // Ends the program as a player's quit would; the platform stays, with what
   // the program wrote to its settings and asked in message boxes.
   void QuitGame() { EndGame(); }
+  // After QuitGame: a fresh platform (nothing recorded, no exit code) for the
+  // next StartGame, as a new run of the program gets.
+  void RenewPlatform();
   // Makes the 3-D render system of each platform the game starts on; unset,
   // the game has none and runs in 2-D.
   std::function<std::unique_ptr<platform::RenderSystem>()> mMakeRenderSystem;

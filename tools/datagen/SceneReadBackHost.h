@@ -34,6 +34,9 @@ class SceneReadBackHost : public Kiln::ComicsHost {
   void RunProcedure(const std::string&) override {}
   void DrawProcedural(Kiln::Graphics*, const std::string&) override {}
   void DrawPixelObjects(Kiln::Graphics*, Kiln::ComicsImage*) override {}
+  // The generator's own check reads each scene through the loader and fails on
+  // its error; a report here adds nothing to that.
+  void ReportProblem(const std::string&) override {}
 
   // PersonName texts read so far that name no customer type.
   std::vector<std::string> mUnknownFigures;

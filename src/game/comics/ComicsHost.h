@@ -69,6 +69,9 @@ class ComicsHost {
   // The pixel hunt's hidden objects attached to a node, drawn just before the
   // node's own picture so that the picture covers them.
   virtual void DrawPixelObjects(Graphics* g, ComicsImage* node) = 0;
+  // A scene file that could not be read whole, with its file and why: the
+  // scene plays on without what was lost, and the player's report names it.
+  virtual void ReportProblem(const std::string& text) = 0;
 };
 
 }  // namespace Kiln

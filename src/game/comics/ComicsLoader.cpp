@@ -364,8 +364,9 @@ void ScriptReader::ReadPart(const std::string& name, ComicsImage* node) {
 
 bool Comics::LoadScript(std::string fileName) {
   XMLParser parser;
-  if (!OpenDataFile(parser, fileName, &mError)) return false;
-  return LoadScript(parser);
+  const bool loaded = OpenDataFile(parser, fileName, &mError) && LoadScript(parser);
+  if (!loaded && mApp != nullptr) mApp->ReportProblem(mError);
+  return loaded;
 }
 
 bool Comics::LoadScript(XMLParser& parser) {

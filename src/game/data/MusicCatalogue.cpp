@@ -29,7 +29,8 @@ bool MusicCatalogue::Read(XMLParser& parser) {
       if (file.empty() || mCompositions.empty()) continue;
       const int songId = mNextSongId++;
       mCompositions.back().mTracks.push_back(songId);
-      if (mMusic != nullptr) mMusic->LoadMusic(songId, file);
+      if (mMusic != nullptr && !mMusic->LoadMusic(songId, file))
+        mTrackProblems.push_back(file + ": the music cannot be read; it is left out");
     }
   }
   return FinishDataFile(parser, &mError);

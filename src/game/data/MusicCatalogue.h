@@ -53,6 +53,9 @@ class MusicCatalogue {
   void KeepPlaying();
 
   const std::string& GetErrorText() const { return mError; }
+  // The tracks the player could not load (missing or damaged), each with its
+  // file: their compositions play on with what is left, or in silence.
+  const std::vector<std::string>& TrackProblems() const { return mTrackProblems; }
 
   std::vector<MusicComposition> mCompositions;
   int mCurrentComposition = -1;
@@ -65,6 +68,7 @@ class MusicCatalogue {
   RandomSource mRandom;
   int mNextSongId = 0;
   std::string mError;
+  std::vector<std::string> mTrackProblems;
 };
 
 }  // namespace Kiln

@@ -117,7 +117,7 @@ void FieldCell::MoveTo(int steps, float fromX, float fromY, float toX, float toY
 void FieldCell::TryElectrify() {
   if (static_cast<int>(Rand() % 1000) >= mLevel->mLightWeight) return;
   mElectrified = true;
-  mEffect = MakeCellEffect("effects/lighting.psi", IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
+  mEffect = MakeCellEffect(kElectrifiedEffect, IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
 }
 
 void FieldCell::BecomeSpecial() {

@@ -8,6 +8,9 @@
 
 namespace Kiln {
 
+// The effect an electrified cell shows; the level checks its file at the start.
+inline constexpr const char* kElectrifiedEffect = "effects/lighting.psi";
+
 class Graphics;
 class LevelState;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/ResourceBindings.h"
+#include "game/level/FieldCell.h"
 
 namespace Kiln {
 
@@ -43,7 +44,7 @@ std::vector<std::string> RunCatalogues::Load() {
   };
   note(Kiln::LoadDishTypes(&mDishTypes), kDishTypesFile);
   note(Kiln::LoadUpgrades(&mUpgradeCatalogue), kUpgradesFile);
-  LoadEffectTemplates();
+  LoadEffectTemplates(&problems);
   return problems;
 }
 
@@ -64,11 +65,22 @@ std::vector<std::string> RunCatalogues::LoadPersonTypes(const std::string& fileN
   return problems;
 }
 
-void RunCatalogues::LoadEffectTemplates() {
+void RunCatalogues::LoadEffectTemplates(std::vector<std::string>* problems) {
+  const auto check = [problems](const char* file, const ParticleEmitter& emitter) {
+    if (emitter.mLoadResult != ParticleFileResult::kOk)
+      problems->push_back(std::string(file) + ": " + ParticleFileResultText(emitter.mLoadResult));
+  };
   for (const TemplateFile& t : kTemplates) {
     if (mEffectTemplates.count(t.mFile) != 0) continue;
-    mEffectTemplates[t.mFile] = std::make_unique<ParticleEmitter>(t.mFile, *t.mPicture, 20.0f, true);
+    // A file that cannot be read leaves the template with the defaults (or the
+    // records before the damage); the game plays on and says which.
+    auto emitter = std::make_unique<ParticleEmitter>(t.mFile, *t.mPicture, 20.0f, true);
+    check(t.mFile, *emitter);
+    mEffectTemplates[t.mFile] = std::move(emitter);
   }
+  // An electrified cell reads its own effect when it is struck, deep in play:
+  // the file is checked here, once, so that a damaged one is said at the start.
+  check(kElectrifiedEffect, ParticleEmitter(kElectrifiedEffect, nullptr, 20.0f, true));
 }
 
 int RunCatalogues::FindDishType(const std::string& name) const {

@@ -26,7 +26,7 @@ struct RunCatalogues {
   // read from its own file, then one flag (0) per set.
   std::vector<std::string> LoadPersonTypes(const std::string& fileName = kPersonTypesFile);
   // The templates not read yet; a file that cannot be read keeps the defaults.
-  void LoadEffectTemplates();
+  void LoadEffectTemplates(std::vector<std::string>* problems);
 
   // The first entry of that name; -1 when none.
   int FindDishType(const std::string& name) const;

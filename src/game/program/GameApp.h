@@ -178,6 +178,7 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
   std::unique_ptr<ComicsEventPatch> LoadEventPatch(Comics* scene, const std::string& fileName) override;
   // The hunt's objects attached to a scene picture are drawn by that picture.
   void DrawPixelObjects(Graphics* g, ComicsImage* node) override;
+  void ReportProblem(const std::string& text) override { Note(text); }
   void SetCursor(int cursorId) override;
   bool HintShown() override;
   // The level's tutorial (GameAppHosts.cpp).

@@ -329,6 +329,7 @@ void GameApp::SaveHighScores() { mHighScores.Save(*this, mSaveFolder); }
 void GameApp::LoadMusicCatalogue(const std::string& fileName) {
   mMusic = std::make_unique<MusicCatalogue>(mMusicInterface.get());
   if (!mMusic->Load(fileName)) Note(mMusic->GetErrorText());
+  for (const std::string& problem : mMusic->TrackProblems()) Note(problem);
 }
 
 void GameApp::PlayComposition(const std::string& name) {

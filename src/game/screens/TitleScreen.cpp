@@ -76,13 +76,14 @@ bool ReadLogoFile(XMLParser& parser, LogoFile* file) {
       add(file->mTitleLogos);
     }
   }
-  return true;
+  return !parser.HasFailed();
 }
 
-bool ReadLogoFile(const std::string& fileName, LogoFile* file) {
+bool ReadLogoFile(const std::string& fileName, LogoFile* file, std::string* error) {
   XMLParser parser;
-  if (!parser.OpenFile(fileName)) return false;
-  return ReadLogoFile(parser, file);
+  if (!OpenDataFile(parser, fileName, error)) return false;
+  ReadLogoFile(parser, file);
+  return FinishDataFile(parser, error);
 }
 
 std::unique_ptr<LogoImage> MakeLogo(const LogoEntry& entry, ResourceHost& app) {
@@ -118,7 +119,10 @@ void TitleScreen::CreateContinueLink() {
 
 void TitleScreen::LoadLogos(const std::string& fileName) {
   LogoFile file;
-  if (!ReadLogoFile(fileName, &file)) {
+  std::string error;
+  if (!ReadLogoFile(fileName, &file, &error)) {
+    // Without a whole sequence the game goes straight to its loading screen.
+    mApp->Note(error);
     mLoadingVisible = true;
     MarkDirty();
     return;

@@ -49,7 +49,9 @@ inline constexpr size_t kMaxLogosPerList = 16;
 
 // Reads the file; false when it cannot be opened. A file that breaks part way
 // keeps what came before the break.
-bool ReadLogoFile(const std::string& fileName, LogoFile* file);
+// False, with the file and the reason in error, when the file is missing or
+// breaks part way; what was read before the break is in file.
+bool ReadLogoFile(const std::string& fileName, LogoFile* file, std::string* error);
 bool ReadLogoFile(XMLParser& parser, LogoFile* file);
 // "r,g,b": each component the text between commas; missing ones are 0.
 std::array<int, 3> ParseBackColor(const std::string& text);

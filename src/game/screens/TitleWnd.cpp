@@ -112,7 +112,11 @@ int TitleWnd::PanHeight() const { return Height(IMAGE_SKOVORODA, 150); }
 
 void TitleWnd::LoadLogos() {
   LogoFile file;
-  if (!ReadLogoFile(kLogoFileName, &file)) return;
+  std::string error;
+  if (!ReadLogoFile(kLogoFileName, &file, &error)) {
+    mApp->Note(error);
+    return;
+  }
   for (const LogoEntry& entry : file.mTitleLogos) mLogos.push_back(MakeLogo(entry, mApp->Framework()));
 }
 

@@ -86,6 +86,7 @@ class RecordingHost : public Kiln::ComicsHost {
   void RunProcedure(const std::string& param) override { mProcedures.push_back(param); }
   void DrawProcedural(Kiln::Graphics*, const std::string& name) override { mProceduralDraws.push_back(name); }
   void DrawPixelObjects(Kiln::Graphics*, Kiln::ComicsImage* node) override { mPixelObjectDraws.push_back(node); }
+  void ReportProblem(const std::string& text) override { mProblems.push_back(text); }
 
   testsupport::StubFont mFont{8, 10, 10};
   std::map<std::string, Kiln::Font*> mFonts;
@@ -103,6 +104,7 @@ class RecordingHost : public Kiln::ComicsHost {
   std::vector<std::string> mProcedures;
   std::vector<std::string> mProceduralDraws;
   std::vector<Kiln::ComicsImage*> mPixelObjectDraws;
+  std::vector<std::string> mProblems;
 };
 
 class ComicsTest : public restest::ResourceTest {
