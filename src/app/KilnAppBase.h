@@ -25,6 +25,16 @@
 // (ScreenSaverWatch), the frame-rate figure (FrameRateMeter), the dialog
 // registry (DialogRegistry), the image registry (ImageRegistry), the cursor
 // with its thread (AppCursor) and the developer aids (DeveloperAids).
+//
+// Sections, in order:
+//   Button and dialog listener operations; Main loop and timing (KilnAppBaseLoop.cpp);
+//   Main window and input queue (KilnAppBaseWindow.cpp);
+//   Command line and screen modes (KilnAppBaseCommandLine.cpp);
+//   Start-up and shutdown (KilnAppBase.cpp); Settings store (KilnAppBaseSettings.cpp);
+//   Demo recording and playback (KilnAppBaseDemo.cpp); Demo navigation (DemoNavigation.cpp);
+//   Texts, dialogs, popups and web pages (KilnAppBaseDialogs.cpp);
+//   Screen saver (KilnAppBaseScreenSaver.cpp); Media (KilnAppBaseMedia.cpp);
+//   Developer aids (KilnAppBaseDeveloper.cpp); Parts; Fields; Private state.
 #include <array>
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,7 @@
 // The 3-D renderer: device, scene states, error reporting and image textures.
+//
+// Sections, in order:
+//   image textures; the renderer.
 #include "display/D3DInterface.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // Surface images: the two forms of the pixels and the choice of path per drawing call.
+//
+// Sections, in order:
+//   life; the surface; the pixel store; drawing.
 #include "display/DDImage.h"
 
 #include <algorithm>

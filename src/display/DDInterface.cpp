@@ -1,4 +1,7 @@
 // The display: making the surfaces, presenting frames, the software cursor.
+//
+// Sections, in order:
+//   pixel format helpers; life; making the surfaces; presenting; the software cursor.
 #include "display/DDInterface.h"
 
 #include <algorithm>

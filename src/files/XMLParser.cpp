@@ -1,3 +1,7 @@
+// The XML reader: elements one at a time from a file, the pack or any byte source.
+//
+// Sections, in order:
+//   elements; opening; character input; elements; the common shapes, straight from the block.
 #include "files/XMLParser.h"
 #include "files/PakInterface.h"
 

@@ -1,3 +1,7 @@
+// Font descriptors read into layers of glyphs, and text drawn through them.
+//
+// Sections, in order:
+//   life; loading; errors; argument kinds; commands.
 #include "graphics/FontData.h"
 #include "files/FileUtils.h"
 

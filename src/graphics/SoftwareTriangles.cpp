@@ -1,3 +1,8 @@
+// Textured triangles filled in software, one filler per pixel format.
+//
+// Sections, in order:
+//   fixed-point helpers; texel fetch; pixel writes; the filler; the filler table;
+//   public entry points; sprites.
 #include "graphics/SoftwareTriangles.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // The music engine over the mixer, and the two libraries the music players call.
+//
+// Sections, in order:
+//   samples; engine: construction; engine: playing handles; engine: samples;
+//   the streaming player's library; the sample player's library.
 #include "platform/Music.h"
 
 #include <libopenmpt/libopenmpt.hpp>

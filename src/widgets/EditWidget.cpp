@@ -1,3 +1,8 @@
+// The one-line text field: editing, selection, the caret and drawing.
+//
+// Sections, in order:
+//   construction and set-up; the editing engine; selection and positions;
+//   per-tick work and drawing; focus and keys; mouse.
 #include "widgets/EditWidget.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The file system over POSIX calls: Windows-style names resolved without regard to case.
+//
+// Sections, in order:
+//   directory listings for the resolver; text-mode reads; mapping; helpers; PosixFileSystem.
 #include "platform/posix/PosixFileSystem.h"
 
 #include <dirent.h>

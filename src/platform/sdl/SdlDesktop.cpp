@@ -1,3 +1,8 @@
+// The desktop over SDL: message boxes, the single-instance lock and what the process asks of its system.
+//
+// Sections, in order:
+//   message boxes; single instance; process facts; construction; message boxes; clipboard; cursors;
+//   links; single instance; facts.
 #include "platform/sdl/SdlDesktop.h"
 
 #include <SDL.h>
