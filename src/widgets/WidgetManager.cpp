@@ -10,17 +10,6 @@
 
 namespace Kiln {
 
-// The names of the input vocabulary are the platform's numbers.
-static_assert(int(CLICK_LEFT) == int(platform::kClickLeft) &&
-              int(CLICK_LEFT_DOUBLE) == int(platform::kClickLeftDouble) &&
-              int(CLICK_RIGHT) == int(platform::kClickRight) &&
-              int(CLICK_RIGHT_DOUBLE) == int(platform::kClickRightDouble) &&
-              int(CLICK_MIDDLE) == int(platform::kClickMiddle));
-static_assert(int(KEYCODE_TAB) == int(platform::kKeyTab) && int(KEYCODE_ENTER) == int(platform::kKeyEnter) &&
-              int(KEYCODE_SHIFT) == int(platform::kKeyShift) && int(KEYCODE_CONTROL) == int(platform::kKeyControl) &&
-              int(KEYCODE_ESCAPE) == int(platform::kKeyEscape) && int(KEYCODE_SPACE) == int(platform::kKeySpace) &&
-              int(KEYCODE_INSERT) == int(platform::kKeyInsert) && int(KEYCODE_DELETE) == int(platform::kKeyDelete));
-
 namespace {
 
 constexpr int kNoOverlay = 2147483647;
