@@ -75,7 +75,7 @@ class LevelFileHooks : public LevelLoadHooks {
     ComicsHost* host = mApp.SceneHost();
     if (host == nullptr) return;
     mLevel.mComics = std::make_unique<Comics>(host);
-    if (!mLevel.mComics->LoadScript(sceneFile)) mApp.Note(mLevel.mComics->GetErrorText());
+    mLevel.mComics->LoadScript(sceneFile);
   }
   void LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) override {
     if (mLevel.mPixelHunt == nullptr) NewPixelHunt();

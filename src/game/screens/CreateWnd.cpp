@@ -38,7 +38,7 @@ CreateWnd::~CreateWnd() {
 }
 
 void CreateWnd::LoadScene() {
-  if (!mComics->LoadScript(kSceneFile)) mApp->Note(mComics->GetErrorText());
+  mComics->LoadScript(kSceneFile);
 }
 
 int CreateWnd::RestY() const { return 300 - mHeight / 2; }

@@ -50,7 +50,7 @@ HowDialog::HowDialog(ScreenHost* app)
   for (ButtonWidget* button : {mCloseButton, mNextButton, mPrevButton}) AddChild(button);
   for (int page = 1; page <= kPageCount; ++page) {
     mPages[page - 1] = std::make_unique<Comics>(app->SceneHost());
-    if (!mPages[page - 1]->LoadScript(PageFile(page))) app->Note(mPages[page - 1]->GetErrorText());
+    mPages[page - 1]->LoadScript(PageFile(page));
   }
   const int w = ImageWidth(IMAGE_MONITOR, 800), h = ImageHeight(IMAGE_MONITOR, 600);
   Resize(400 - w / 2, 600 - h, w, h);

@@ -60,7 +60,7 @@ LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, B
   if (LevelState* level = app->Level()) level->mEffects.KillAll();
   // The expert badge plays over the window; a scene that cannot be read stays empty.
   mLevelCompleteComics = std::make_unique<Comics>(app->SceneHost());
-  if (!mLevelCompleteComics->LoadScript(kLevelCompleteScene)) app->Note(mLevelCompleteComics->GetErrorText());
+  mLevelCompleteComics->LoadScript(kLevelCompleteScene);
   if (FONT_TEST != nullptr) SetHeaderFont(FONT_TEST);
   if (FONT_DEFAULT != nullptr) SetLinesFont(FONT_DEFAULT);
   if (FONT_BUTTON != nullptr) SetButtonFont(FONT_BUTTON);

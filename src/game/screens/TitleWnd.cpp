@@ -72,7 +72,7 @@ bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
 TitleWnd::TitleWnd(ScreenHost* app) : mApp(app) {
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
   mComics = std::make_unique<Comics>(app->SceneHost());
-  if (!mComics->LoadScript(kTitleScene)) app->Note(mComics->GetErrorText());
+  mComics->LoadScript(kTitleScene);
 
   const int w = PanWidth();
   const int xs[NUM_SPOTS] = {170, w + 150, 2 * w + 130, 3 * w + 110};
