@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "FakeDisplay.h"
 #include "OwnPlatform.h"
 #include "SpritePixels.h"
 #include "graphics/Graphics.h"
@@ -133,13 +134,23 @@ void BlitAdditiveSdl(benchmark::State& state) {
 
 // ---- full frame ---------------------------------------------------------------------------------
 
+// The game's copy of an opaque layer (its still room, a backdrop) onto the
+// frame it draws on: an image made like the frame, drawn whole onto the
+// display's draw image.
 void FullFrameOurs(benchmark::State& state) {
-  benchplatform::OwnPlatform own;
-  auto source = MakeImage(FramePixels(), kFrameW, kFrameH);
-  auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
-  Kiln::Graphics g(frame.get());
+  benchdisplay::FakeDisplay screen(platform::PixelFormat::XRGB8888());
+  Kiln::DDImage* frame = screen.display->GetDrawImage();
+  std::unique_ptr<Kiln::MemoryImage> layer =
+      frame != nullptr ? frame->MakeOpaqueLike(kFrameW, kFrameH) : std::unique_ptr<Kiln::MemoryImage>();
+  if (layer == nullptr || frame->mWidth != kFrameW || frame->mHeight != kFrameH) {
+    state.SkipWithError("no frame-sized display");
+    return;
+  }
+  auto picture = MakeImage(FramePixels(), kFrameW, kFrameH);
+  Kiln::Graphics(layer.get()).DrawImage(picture.get(), 0, 0);
+  Kiln::Graphics g(frame);
   for (auto _ : state) {
-    g.DrawImage(source.get(), 0, 0);
+    g.DrawImage(layer.get(), 0, 0);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kFrameW * kFrameH * 4);

@@ -9,52 +9,28 @@
 #include <memory>
 #include <vector>
 
+#include "FakeDisplay.h"
 #include "SpritePixels.h"
-#include "app/KilnAppBase.h"
-#include "display/DDImage.h"
-#include "display/DDInterface.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "platform/headless/FakePlatform.h"
 
 namespace {
 
 constexpr int kFrameW = 800, kFrameH = 600, kSprite = 256;
 
-class BenchApp : public Kiln::KilnAppBase {
- public:
-  using Kiln::KilnAppBase::KilnAppBase;
-  void LoadingThreadBody() override {}
-};
-
-// A display on the fake platform whose desktop has the given format, and a
-// frame-sized surface image on it.
+// A frame-sized surface image on a display of the given desktop format.
 struct SurfaceBench {
-  std::unique_ptr<platform::FakePlatform> fake;
-  std::unique_ptr<BenchApp> app;
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<Kiln::DDInterface> display;
+  benchdisplay::FakeDisplay screen;  // first made, last gone: the images need it
   std::unique_ptr<Kiln::DDImage> frame;
   std::unique_ptr<Kiln::MemoryImage> sprite;
 
   // How the sprite is drawn.
   enum class Form { kPlain, kPalette, kMirrored };
 
-  explicit SurfaceBench(const platform::PixelFormat& format, Form form = Form::kPlain) : mForm(form) {
-    platform::FakeConfig config;
-    config.display.desktopFormat = format;
-    fake = std::make_unique<platform::FakePlatform>(config);
-    platform::SetCurrent(fake.get());
-    app = std::make_unique<BenchApp>(*fake);
-    platform::WindowOptions options;
-    options.title = "bench";
-    options.client = {app->mWidth, app->mHeight};
-    window = fake->Windows().Create(options);
-    display = std::make_unique<Kiln::DDInterface>(app.get());
-    app->ApplyDisplayInitResult(display->Init(window.get(), true, app->GetDisplayConfig()));
+  explicit SurfaceBench(const platform::PixelFormat& format, Form form = Form::kPlain) : screen(format), mForm(form) {
     std::vector<uint32_t> pixels(size_t{kFrameW} * kFrameH);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
-    frame = std::make_unique<Kiln::DDImage>(display.get());
+    frame = std::make_unique<Kiln::DDImage>(screen.display.get());
     frame->SetBits(pixels.data(), kFrameW, kFrameH);
     sprite = std::make_unique<Kiln::MemoryImage>();
     std::vector<uint32_t> spritePixels = benchsprite::SpritePixels(kSprite);
@@ -68,15 +44,6 @@ struct SurfaceBench {
     sprite->SetBits(spritePixels.data(), kSprite, kSprite, true);
     if (form == Form::kPalette && !sprite->Palettize()) std::abort();
   }
-  ~SurfaceBench() {
-    sprite.reset();
-    frame.reset();
-    display.reset();
-    window.reset();
-    app.reset();
-    platform::SetCurrent(nullptr);
-  }
-
   void Run(benchmark::State& state, int drawMode, const Kiln::Color& color) {
     Kiln::Graphics g(frame.get());
     g.SetDrawMode(drawMode);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/Common.h"
+#include "base/WideClones.h"
 #include "files/PakFormat.h"
 #include "platform/Platform.h"
 
@@ -184,16 +185,25 @@ int PakInterface::FTell(PakFileHandle* handle) {
 
 namespace {
 
-// The stored bytes unmasked into the caller's buffer, 64 bytes a step: a byte
-// at a time, reading a pack ran at a third of the speed of a plain copy.
+// Thirty-two stored bytes as one value, so that one instruction unmasks them
+// where the processor has registers that wide.
+typedef uint8_t Bytes32 __attribute__((vector_size(32)));
+
+// The stored bytes unmasked straight from the mapped pack into the caller's
+// buffer, 64 bytes a step: the one pass a read makes over them. A byte at a
+// time, reading a pack ran at a third of the speed of a plain copy.
+KILN_WIDE_CLONES
 void UnmaskCopy(uint8_t* __restrict out, const uint8_t* __restrict in, size_t n) {
-  constexpr uint64_t kWordKey = 0x0101010101010101ull * Kiln::kPakScrambleKey;
+  const Bytes32 key = Bytes32{} + Kiln::kPakScrambleKey;
   size_t i = 0;
   for (; i + 64 <= n; i += 64) {
-    uint64_t words[8];
-    std::memcpy(words, in + i, sizeof(words));
-    for (uint64_t& word : words) word ^= kWordKey;
-    std::memcpy(out + i, words, sizeof(words));
+    Bytes32 low, high;
+    std::memcpy(&low, in + i, sizeof(low));
+    std::memcpy(&high, in + i + 32, sizeof(high));
+    low ^= key;
+    high ^= key;
+    std::memcpy(out + i, &low, sizeof(low));
+    std::memcpy(out + i + 32, &high, sizeof(high));
   }
   for (; i < n; ++i) out[i] = in[i] ^ Kiln::kPakScrambleKey;
 }

@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #endif
 
+#include "base/RowCopy.h"
 #include "base/WideClones.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/PixelBlend.h"
@@ -350,8 +351,8 @@ void MemoryImage::BltImpl(Image* image, int x, int y, const Rect& srcRect, const
       }
       if (opaqueDest && !mirror && !src->mHasAlpha && !src->mHasTrans && !src->mForcedMode) {
         // Every source pixel is opaque (its alpha read from its pixels): whole rows are copied.
-        for (int row = 0; row < s.mHeight; ++row)
-          std::memcpy(dst + row * stride, window.Row(row), static_cast<size_t>(s.mWidth) * 4);
+        CopyRows(reinterpret_cast<uint8_t*>(dst), stride * 4, reinterpret_cast<const uint8_t*>(window.Row(0)),
+                 window.Stride() * 4, static_cast<size_t>(s.mWidth) * 4, s.mHeight);
       } else if (runs != nullptr) {
         size_t runStride = mirror ? static_cast<size_t>(s.mWidth) : static_cast<size_t>(src->mWidth);
         const uint8_t* first = mirror ? runs : runs + static_cast<size_t>(s.mY) * src->mWidth + s.mX;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/RowCopy.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -225,6 +226,18 @@ HResult MemorySurface::Blt(const Rect* dstRect, Surface* srcSurface, const Rect*
   const uint32_t keyMask = bpp == 2 ? 0xFFFFu : (mFormat.r | mFormat.g | mFormat.b);
   const uint32_t key = keyed ? (*src->mKey & keyMask) : 0;
   const bool sameSize = s.width == d.width && s.height == d.height;
+  if (sameSize && !keyed) {
+    // Unscaled and unkeyed, every shown pixel is its source's: whole rows are
+    // copied. Opaque layers reach the frame this way every frame, so no column
+    // table or division is paid for them.
+    const size_t rowBytes = static_cast<size_t>(area.width) * bpp;
+    const uint8_t* in =
+        base + static_cast<size_t>(sy0 + area.y - d.y) * pitch + static_cast<size_t>(sx0 + area.x - d.x) * bpp;
+    Kiln::CopyRows(MutableRow(area.y) + static_cast<size_t>(area.x) * bpp, static_cast<size_t>(mPitch), in,
+                   static_cast<size_t>(pitch), rowBytes, area.height);
+    NoteWrite();
+    return kOk;
+  }
   const bool blendRows = (flags & kBltArithStretchY) && s.height != d.height && !keyed;
 
   // Nearest source column of each destination column, sampled at pixel centres;
@@ -254,11 +267,6 @@ HResult MemorySurface::Blt(const Rect* dstRect, Surface* srcSurface, const Rect*
     }
     int sy = static_cast<int>(((2 * dy + 1) * s.height) / (2 * int64_t{d.height}));
     const uint8_t* in = base + static_cast<size_t>(sy0 + sy) * pitch;
-    if (sameSize && !keyed) {
-      std::memcpy(out + static_cast<size_t>(area.x) * bpp, in + static_cast<size_t>(column[0]) * bpp,
-                  static_cast<size_t>(area.width) * bpp);
-      continue;
-    }
     for (int i = 0; i < area.width; ++i) {
       uint32_t p = ReadPixel(in, column[i], bpp);
       if (keyed && (p & keyMask) == key) continue;

@@ -2,6 +2,8 @@
 // surface in each display format and checked against the blend arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "DisplayFixture.h"
@@ -475,6 +477,64 @@ TEST_P(SurfaceDrawingTest, AKeyedSurfaceSourceInWhiteIsASurfaceBlit) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "Blt"), calls.end());
   EXPECT_EQ(At(*image, 1, 0), 0u);  // the key pixel was skipped
   EXPECT_EQ(At(*image, 2, 0), F().r | F().g | F().b);
+}
+
+TEST_P(SurfaceDrawingTest, AnOpaqueLayerIsCopiedWordForWordWhereverItIsCut) {
+  // A layer made like the frame (as the game's still room is) reaches the
+  // frame as a surface copy: every word it shows is the layer's own, the
+  // unused byte of a 32-bit word included, and its colour is what blending
+  // the same opaque pixels from memory gives.
+  std::unique_ptr<Kiln::MemoryImage> made = Canvas(kW, kH, 0xFF000000)->MakeOpaqueLike(kSW, kSH);
+  auto* layer = dynamic_cast<DDImage*>(made.get());
+  ASSERT_NE(layer, nullptr);
+  std::vector<uint32_t> rgb, words;
+  std::mt19937 random(17);
+  const uint32_t unused = F().bits == 32 ? ~ColourBits() & 0xA5A5A5A5u : 0;
+  platform::LockInfo info;
+  ASSERT_EQ(Surface(*layer).Lock(false, true, &info), platform::kOk);
+  for (int y = 0; y < kSH; ++y)
+    for (int x = 0; x < kSW; ++x) {
+      rgb.push_back(0xFF000000u | (random() & 0xFFFFFF));
+      words.push_back(platform::PackRgb(F(), rgb.back()) | unused);
+      uint8_t* at = info.pixels + static_cast<size_t>(y) * info.pitch + static_cast<size_t>(x) * (F().bits / 8);
+      std::memcpy(at, &words.back(), F().bits / 8);
+    }
+  ASSERT_EQ(Surface(*layer).Unlock(), platform::kOk);
+  auto blended = Source(kSW, kSH, rgb);
+
+  std::vector<uint32_t> canvasPixels;
+  for (int i = 0; i < kW * kH; ++i) canvasPixels.push_back(0xFF000000u | (random() & 0xFFFFFF));
+  const WideCase cases[] = {{0, 0, Rect(0, 0, kSW, kSH)},
+                            {-5, -1, Rect(0, 0, kSW, kSH)},
+                            {20, 3, Rect(0, 0, kSW, kSH)},
+                            {4, 1, Rect(6, 1, 20, 2)},
+                            {-3, 2, Rect(2, 0, 30, kSH)}};
+  for (const WideCase& c : cases) {
+    auto copied = std::make_unique<DDImage>(mDisplay.get());
+    auto drawn = std::make_unique<DDImage>(mDisplay.get());
+    for (DDImage* image : {copied.get(), drawn.get()}) {
+      image->SetBits(canvasPixels.data(), kW, kH);
+      ASSERT_NE(image->GetSurface(), nullptr);
+    }
+    std::vector<uint32_t> before;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) before.push_back(At(*copied, x, y));
+    Display().ClearCalls();
+    copied->Blt(layer, c.x, c.y, c.srcRect, Color::White, Kiln::DRAWMODE_NORMAL);
+    std::vector<std::string> calls = Display().Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Blt"), calls.end()) << "a surface copy";
+    drawn->Blt(blended.get(), c.x, c.y, c.srcRect, Color::White, Kiln::DRAWMODE_NORMAL);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int sx = c.srcRect.mX + x - c.x, sy = c.srcRect.mY + y - c.y;
+        const bool reached = sx >= c.srcRect.mX && sy >= c.srcRect.mY && sx < c.srcRect.mX + c.srcRect.mWidth &&
+                             sy < c.srcRect.mY + c.srcRect.mHeight;
+        const uint32_t want = reached ? words[sy * kSW + sx] : before[y * kW + x];
+        ASSERT_EQ(At(*copied, x, y), want) << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
+        ASSERT_EQ(At(*copied, x, y) & ColourBits(), At(*drawn, x, y) & ColourBits()) << x << "," << y;
+      }
+    EXPECT_TRUE(Surface(*copied).PaddingIntact());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SurfaceDrawingTest, ::testing::ValuesIn(displaytest::kFormats),

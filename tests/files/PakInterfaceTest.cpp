@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -193,6 +194,25 @@ TEST_F(PakTest, SeeksClampAndReadsStopAtTheEnd) {
   EXPECT_EQ(std::string(buf, 10), mFiles[0].mData.substr(99990));
   EXPECT_EQ(mPak.FRead(buf, 0, 3, h), 0);
   EXPECT_EQ(mPak.FRead(buf, 4, -1, h), 0);
+  mPak.FClose(h);
+}
+
+TEST_F(PakTest, ReadsOfAnyLengthFromAnyOffsetUnmaskJustTheirBytes) {
+  // Bytes are unmasked many at a step: lengths and offsets on both sides of a
+  // step, and reads cut by the end of the file, must give every byte and write
+  // none past the last.
+  const std::string& data = mFiles[0].mData;
+  PakFileHandle* h = mPak.FOpen("images\\Foo.png", "rb");
+  ASSERT_NE(h, nullptr);
+  for (int start : {0, 1, 31, 63, 64, 99937})
+    for (int length : {1, 31, 32, 63, 64, 65, 127, 128, 129, 1000}) {
+      std::string buf(size_t(length) + 64, '\xEE');
+      mPak.FSeek(h, start, SEEK_SET);
+      const int n = std::min(length, int(data.size()) - start);
+      ASSERT_EQ(mPak.FRead(buf.data(), 1, length, h), n) << start << "+" << length;
+      EXPECT_EQ(buf.substr(0, size_t(n)), data.substr(size_t(start), size_t(n))) << start << "+" << length;
+      EXPECT_EQ(buf.find_first_not_of('\xEE', size_t(n)), std::string::npos) << start << "+" << length;
+    }
   mPak.FClose(h);
 }
 

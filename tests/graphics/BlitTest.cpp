@@ -292,6 +292,52 @@ TEST_F(BlitTest, DrawingContextClipsAtEveryEdge) {
   }
 }
 
+TEST_F(BlitTest, OpaqueSourcesAreCopiedAsTheRunsWouldDrawThem) {
+  // Opaque by its pixels, a source is copied row by row (one block when both
+  // images are as wide as the copy); declared opaque, the same pixels go
+  // through the runs. Cut by every edge, from a part of the source, both must
+  // give the same words.
+  std::vector<uint32_t> pixels;
+  testsupport::TestRandom random(31);
+  for (int i = 0; i < 19 * 7; ++i) pixels.push_back(0xFF000000u | (random.Next() & 0xFFFFFF));
+  auto opaque = MakeImage(19, 7, pixels);
+  auto declared = MakeImage(19, 7, pixels);
+  declared->SetImageMode(false, false);
+  struct Case {
+    int destWidth, x, y;
+    Rect src;
+  };
+  const Case cases[] = {
+      {19, 0, 0, Rect(0, 0, 19, 7)},   {19, 0, 2, Rect(0, 1, 19, 6)},  {25, 3, 1, Rect(0, 0, 19, 7)},
+      {25, -4, -2, Rect(0, 0, 19, 7)}, {25, 12, 4, Rect(0, 0, 19, 7)}, {25, 2, 3, Rect(5, 2, 9, 3)},
+      {12, -3, 0, Rect(1, 0, 17, 7)},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> before;
+    for (int i = 0; i < c.destWidth * 9; ++i) before.push_back(0xFF000000u | (random.Next() & 0xFFFFFF));
+    std::vector<uint32_t> expected = before;
+    for (int y = 0; y < c.src.mHeight; ++y)
+      for (int x = 0; x < c.src.mWidth; ++x) {
+        const int dx = c.x + x, dy = c.y + y;
+        if (dx >= 0 && dy >= 0 && dx < c.destWidth && dy < 9)
+          expected[dy * c.destWidth + dx] = pixels[(c.src.mY + y) * 19 + c.src.mX + x];
+      }
+    auto copied = MakeImage(c.destWidth, 9, before), drawn = MakeImage(c.destWidth, 9, before);
+    copied->Blt(opaque.get(), c.x, c.y, c.src, Color::White, Kiln::DRAWMODE_NORMAL);
+    drawn->Blt(declared.get(), c.x, c.y, c.src, Color::White, Kiln::DRAWMODE_NORMAL);
+    EXPECT_EQ(PixelsOf(*copied), expected) << c.x << "," << c.y << "\n"
+                                           << DiffPixels(expected, PixelsOf(*copied), c.destWidth);
+    EXPECT_EQ(PixelsOf(*drawn), expected) << c.x << "," << c.y;
+  }
+  // Declared opaque is not known opaque: a clear pixel of such a source still
+  // leaves the destination as it was.
+  auto holed = MakeImage(2, 1, std::vector<uint32_t>{0xFF102030u, 0x00405060u});
+  holed->SetImageMode(false, false);
+  auto dest = MakeImage(2, 1, 0xFF777777u);
+  dest->Blt(holed.get(), 0, 0, Rect(0, 0, 2, 1), Color::White, Kiln::DRAWMODE_NORMAL);
+  EXPECT_EQ(PixelsOf(*dest), (std::vector<uint32_t>{0xFF102030u, 0xFF777777u}));
+}
+
 TEST_F(BlitTest, CelGridsOfOnePixelImages) {
   auto strip = MakeImage(3, 1, std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
   strip->mNumCols = 3;

@@ -278,6 +278,8 @@ TEST_P(DisplayDeviceTest, RectanglesOutsideFailUnlessAClipperClipsThem) {
   SurfacePtr primary = WindowedPrimary();
   Rect over{60, 44, 8, 8};
   ASSERT_EQ(primary->Blt(&over, src.get(), nullptr, kBltWait), kOk);
+  Rect under{-3, -2, 8, 8};  // cut on the left and at the top: the source is cut as much
+  ASSERT_EQ(primary->Blt(&under, src.get(), nullptr, kBltWait), kOk);
   Rect away{-100, -100, 8, 8};
   EXPECT_EQ(primary->Blt(&away, src.get(), nullptr, kBltWait), kOk);
   device->Present();
@@ -288,6 +290,8 @@ TEST_P(DisplayDeviceTest, RectanglesOutsideFailUnlessAClipperClipsThem) {
   ASSERT_EQ(f.size.height, 48);
   EXPECT_EQ(Shown(f, 60, 44), Pixel(0, 0));
   EXPECT_EQ(Shown(f, 63, 47), Pixel(3, 3));
+  EXPECT_EQ(Shown(f, 0, 0), Pixel(3, 2));
+  EXPECT_EQ(Shown(f, 4, 5), Pixel(7, 7));
 }
 
 TEST_P(DisplayDeviceTest, BlitWithinOneSurfaceReadsBeforeItWrites) {
