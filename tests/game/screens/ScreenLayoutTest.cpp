@@ -25,6 +25,7 @@
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
+#include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -258,14 +259,25 @@ class ScreenLayoutTest : public testsupport::TestPlayer {
       }
       return false;
     };
+    // The dialog's own buttons and the pair its base lays out, which stand on
+    // the screen beside it.
+    std::vector<std::pair<const Kiln::ButtonWidget*, Kiln::Rect>> buttons;
     for (const Kiln::Widget* child : dialog->mChildren) {
       const auto* button = dynamic_cast<const Kiln::ButtonWidget*>(child);
-      if (button == nullptr || !button->mVisible) continue;
+      if (button != nullptr)
+        buttons.push_back({button, Kiln::Rect(button->mX, button->mY, button->mWidth, button->mHeight)});
+    }
+    for (const Kiln::ButtonWidget* button : {dialog->mButton1, dialog->mButton2}) {
+      if (button == nullptr) continue;
+      buttons.push_back(
+          {button, Kiln::Rect(button->mX - dialog->mX, button->mY - dialog->mY, button->mWidth, button->mHeight)});
+    }
+    for (const auto& [button, r] : buttons) {
+      if (!button->mVisible) continue;
       int faults = 0;
-      for (int y = button->mY - kMargin; y < button->mY + button->mHeight + kMargin; ++y) {
-        for (int x = button->mX - kMargin; x < button->mX + button->mWidth + kMargin; ++x) {
-          const bool ring =
-              x < button->mX || x >= button->mX + button->mWidth || y < button->mY || y >= button->mY + button->mHeight;
+      for (int y = r.mY - kMargin; y < r.mY + r.mHeight + kMargin; ++y) {
+        for (int x = r.mX - kMargin; x < r.mX + r.mWidth + kMargin; ++x) {
+          const bool ring = x < r.mX || x >= r.mX + r.mWidth || y < r.mY || y >= r.mY + r.mHeight;
           if (!ring) continue;
           if (x < 0 || y < 0 || x >= w || y >= h || farFromMiddle(at(x, y))) ++faults;
         }
