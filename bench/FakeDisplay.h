@@ -28,6 +28,8 @@ struct FakeDisplay {
     platform::FakeConfig config;
     config.display.desktopFormat = format;
     fake = std::make_unique<platform::FakePlatform>(config);
+    // As in the program, no step of drawing is logged.
+    fake->Display().KeepCalls(false);
     platform::SetCurrent(fake.get());
     app = std::make_unique<BenchApp>(*fake);
     app->mWidth = 800;
