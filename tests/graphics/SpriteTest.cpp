@@ -63,7 +63,9 @@ class SpriteTest : public ::testing::TestWithParam<Case> {
 TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
   const Case& c = GetParam();
   auto texture = Texture(c.translucent);
-  if (c.palettised) ASSERT_TRUE(texture->Palettize());
+  if (c.palettised) {
+    ASSERT_TRUE(texture->Palettize());
+  }
   auto viaSprite = testsupport::MakeImage(kSize, kSize, kBackground);
   auto viaMatrix = testsupport::MakeImage(kSize, kSize, kBackground);
   viaSprite->SetImageMode(false, false);
