@@ -739,8 +739,8 @@ inline int CeilColumn(double v) {
 // in. Held past the largest texture first, so that the conversion is defined.
 inline uint32_t SpriteFix32(double t) {
   constexpr double kFar = 32767.0;
-  return static_cast<uint32_t>(static_cast<int64_t>((std::clamp(t, -kFar, kFar) + kFar) * 65536.0 + 0.5) -
-                               (int64_t{32767} << 16));
+  const double held = std::max(-kFar, std::min(t, kFar));  // without branches
+  return static_cast<uint32_t>(static_cast<int64_t>((held + kFar) * 65536.0 + 0.5) - (int64_t{32767} << 16));
 }
 
 // The texel under each pixel of a span, held inside the texture: the span's
@@ -868,43 +868,75 @@ struct PreShadedTexels {
   uint32_t lastU, lastV;   // the frame's right column and bottom row
 };
 
-// The framed texel indices of eight pixels of a walk from pixel k on.
-__attribute__((always_inline)) inline void FramedEight(const SpanWalk& walk, const PreShadedTexels& t, int k,
-                                                       int32_t index[8]) {
-  typedef int32_t I32x8 __attribute__((vector_size(32)));
-  const U32x8 lanes = U32x8{0, 1, 2, 3, 4, 5, 6, 7} + static_cast<uint32_t>(k);
-  // Negative positions turn huge, and are held to the frame with the rest.
-  U32x8 iu = (U32x8)(((I32x8)(walk.u + lanes * walk.du) >> 16) + 1);
-  U32x8 iv = (U32x8)(((I32x8)(walk.v + lanes * walk.dv) >> 16) + 1);
-  const U32x8 pastU = (U32x8)(iu > t.lastU), pastV = (U32x8)(iv > t.lastV);
-  iu = (iu & ~pastU) | (t.lastU & pastU);
-  iv = (iv & ~pastV) | (t.lastV & pastV);
-  const U32x8 i = (iv << t.shift) + iu;
-  std::memcpy(index, &i, 32);
-}
+// Eight pixels' positions along a span, stepped together; their framed texel
+// indices.
+struct FramedWalk {
+  U32x8 u, v;
+  uint32_t du, dv;  // eight pixels' steps
+
+  explicit FramedWalk(const SpanWalk& walk) : du(walk.du * 8), dv(walk.dv * 8) {
+    const U32x8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+    u = walk.u + lanes * walk.du;
+    v = walk.v + lanes * walk.dv;
+  }
+  // Held: positions may lie anywhere, and are held to the frame; else the
+  // span is known to stay within it.
+  template <bool Held>
+  __attribute__((always_inline)) void Indices(const PreShadedTexels& t, int32_t index[8]) const {
+    typedef int32_t I32x8 __attribute__((vector_size(32)));
+    // Negative positions turn huge, and are held to the frame with the rest.
+    U32x8 iu = (U32x8)(((I32x8)u >> 16) + 1), iv = (U32x8)(((I32x8)v >> 16) + 1);
+    if constexpr (Held) {
+      const U32x8 pastU = (U32x8)(iu > t.lastU), pastV = (U32x8)(iv > t.lastV);
+      iu = (iu & ~pastU) | (t.lastU & pastU);
+      iv = (iv & ~pastV) | (t.lastV & pastV);
+    }
+    const U32x8 i = (iv << t.shift) + iu;
+    std::memcpy(index, &i, 32);
+  }
+  void Step() {
+    u += du;
+    v += dv;
+  }
+};
 
 // Both come by reference: a copy would be read back in wider pieces than it
-// was written in, which stalls. Eight pixels a step; a span that is not a
-// whole number of steps has its last eight shaded first, from the pixels as
-// they were, and stored last over what the steps before wrote.
-KILN_WIDE_CLONES void PreShadedRow888(uint32_t* d, int n, const PreShadedTexels& t, const SpanWalk& walk) {
+// was written in, which stalls. Eight pixels a step; the pixels left after the
+// last whole step go through a copy.
+template <bool Held>
+__attribute__((always_inline)) inline void PreShadedRowBody(uint32_t* d, int n, const PreShadedTexels& t,
+                                                            const SpanWalk& walk) {
   int32_t index[8];
-  if (n < 8) {
-    uint32_t rest[8] = {};
-    for (int j = 0; j < n; ++j) rest[j] = d[j];
-    FramedEight(walk, t, 0, index);
-    OverPreShadedEight(t.texels, index, rest, rest);
-    for (int j = 0; j < n; ++j) d[j] = rest[j];
-    return;
-  }
-  uint32_t last[8];
-  FramedEight(walk, t, n - 8, index);
-  OverPreShadedEight(t.texels, index, d + n - 8, last);
-  for (int k = 0; k + 8 < n; k += 8) {
-    FramedEight(walk, t, k, index);
+  FramedWalk eight(walk);
+  int k = 0;
+  for (; k + 8 <= n; k += 8, eight.Step()) {
+    eight.Indices<Held>(t, index);
     OverPreShadedEight(t.texels, index, d + k, d + k);
   }
-  std::memcpy(d + n - 8, last, 32);
+  if (k == n) return;
+  uint32_t rest[8] = {};
+  for (int j = 0; k + j < n; ++j) rest[j] = d[k + j];
+  eight.Indices<true>(t, index);  // lanes past the span may leave the frame
+  OverPreShadedEight(t.texels, index, rest, rest);
+  for (int j = 0; k + j < n; ++j) d[k + j] = rest[j];
+}
+
+// Whether every pixel of a span samples the texture or the frame around it:
+// the walk is linear, so its two ends tell.
+bool WithinFrame(const SpanWalk& walk, int n, const PreShadedTexels& t) {
+  auto within = [n](uint32_t from, uint32_t step, uint32_t last) {
+    const int64_t first = static_cast<int32_t>(from), end = first + int64_t{static_cast<int32_t>(step)} * (n - 1);
+    auto inFrame = [last](int64_t p) { return p >= -65536 && p < int64_t{last} << 16; };
+    return inFrame(first) && inFrame(end);
+  };
+  return within(walk.u, walk.du, t.lastU) && within(walk.v, walk.dv, t.lastV);
+}
+
+KILN_WIDE_CLONES void PreShadedRow888(uint32_t* d, int n, const PreShadedTexels& t, const SpanWalk& walk) {
+  if (WithinFrame(walk, n, t))
+    PreShadedRowBody<false>(d, n, t, walk);
+  else
+    PreShadedRowBody<true>(d, n, t, walk);
 }
 
 // Texture sizes worth shading ahead: particles' sprites are small.
