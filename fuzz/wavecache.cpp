@@ -30,7 +30,6 @@ const std::filesystem::path& Folder() {
     const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
     std::filesystem::path made = base / ("fuzz-wavecache-" + std::to_string(getpid()));
     std::filesystem::create_directories(made / "cached");
-    std::filesystem::current_path(made);
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(Folder(), ignored);
@@ -45,12 +44,19 @@ const std::filesystem::path& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::FuzzPlatform();
   const std::filesystem::path& folder = Folder();
+  // The sound is named relative to the working folder, as the game names its
+  // sounds; the fuzzer reads its own inputs by relative paths between calls, so
+  // the working folder is lent to the sound only for the call.
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
   Kiln::SetAppDataFolder("");
+  Kiln::SetCacheFolder("");
   WriteFile(folder / "cached" / "s.wav", data, size);
   WriteFile(folder / "s.wav", data, size);
   static platform::NullSoundDevice device;
   Kiln::DSoundManager manager(&device, false);
   manager.LoadSound(1, "s");
   manager.ReleaseSound(1);
+  std::filesystem::current_path(home);
   return 0;
 }

@@ -112,7 +112,8 @@ class DemoSession {
   // The run is recorded or played back (the crash reporter reads these too).
   bool mRecordingDemo = false;
   std::atomic<bool> mPlayingDemo{false};
-  // The player closed the window during playback: the stream is read no further.
+  // The player closed the window, or the session ended, during playback: the
+  // stream is read no further.
   bool mUserClosedWindow = false;
   std::string mDemoFilePrefix = "kilnapp";
   std::string mDemoFileName = "kilnapp.dmo";

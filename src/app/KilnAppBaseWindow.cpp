@@ -234,7 +234,12 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
     case EventKind::Paint:
       if (mInitialized && !mWindowHidden && mRunning) Present(0);
       return;
-    case EventKind::EndSession: Shutdown(); return;
+    case EventKind::EndSession:
+      // The session's end is never part of a recording: a replay stops reading
+      // its stream, so the writes of the way out are not taken for a drift.
+      mDemo.mUserClosedWindow = true;
+      Shutdown();
+      return;
     case EventKind::InstanceNotice: RestoreAndActivate(0, 0); return;
     case EventKind::ActivateApp:
       if (!mDemo.mPlayingDemo) mMainWindow.SetActive(event.active);

@@ -441,6 +441,7 @@ bool XMLParser::OpenSource(const std::string& name, std::unique_ptr<ByteSource> 
   mFileName = name;
   mSection.clear();
   mDepth = 0;
+  mReadStartTag = false;
   mLineNum = 1;
   mHasFailed = false;
   mErrorText.clear();
@@ -1032,6 +1033,7 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
   if (!mSection.empty()) mSection.push_back('/');
   mSection.append(name, nameLength);
   ++mDepth;
+  mReadStartTag = true;
   mPendingEnd = tag.selfClosing;
   mPendingName = nameLength;
   mPendingNameAmp = tag.nameAmp;
@@ -1221,6 +1223,7 @@ bool XMLParser::ReadElement(XMLElement* element) {
           if (!mSection.empty()) mSection.push_back('/');
           mSection += name;
           ++mDepth;
+          mReadStartTag = true;
           break;
         }
         if (type == E::TYPE_START && name.empty() && (c == '/' || c == '?')) {

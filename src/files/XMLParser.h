@@ -61,6 +61,9 @@ class XMLParser {
   std::string GetErrorText() const { return mErrorText; }
   int GetCurrentLineNum() const { return mLineNum; }
   std::string GetFileName() const { return mFileName; }
+  // Whether a start tag has been read: data cut short right after its
+  // declaration ends without a failure, but holds no document.
+  bool HasReadStartTag() const { return mReadStartTag; }
 
   // Deeper nesting than this is refused: each element carries its whole path.
   static constexpr int kMaxDepth = 256;
@@ -122,6 +125,7 @@ class XMLParser {
   std::string mBufferedText;  // pushed-back characters; the last is taken first
   std::string mSection;
   int mDepth = 0;
+  bool mReadStartTag = false;
   Encoding mEncoding = Encoding::Bytes;
   bool mFirstChar = true;        // the byte-order mark is still to be handled
   bool mByteSwap = false;        // UTF-16 data is big-endian

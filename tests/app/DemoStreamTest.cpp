@@ -239,6 +239,20 @@ TEST_F(DemoReplayTest, LiveInputDuringPlaybackIsIgnored) {
   }
 }
 
+// A session ended from outside (SIGTERM, log-out) while a replay runs is not
+// in the recording: the replay stops reading its stream without calling the
+// way out's writes a drift, and the player's settings stay as they were.
+TEST_F(DemoReplayTest, TheSessionEndingDuringPlaybackIsNoDrift) {
+  RunApp("-record");
+  mApp.reset();
+  const int settingsWrites = Platform().Settings().WriteCount();
+  Windows().PushAt(Clock().NowMs() + 300, InputEvent::Of(platform::EventKind::EndSession));
+  RunApp("-play");
+  EXPECT_TRUE(App().mShutdown);
+  EXPECT_FALSE(App().Demo().Failed()) << App().Demo().Error();
+  EXPECT_EQ(Platform().Settings().WriteCount(), settingsWrites + 1);
+}
+
 class DemoPlaybackTest : public AppFixture {
  protected:
   // Nothing recorded here is meant for a file.

@@ -45,6 +45,10 @@ bool OpenDataFile(XMLParser& parser, const std::string& fileName, std::string* e
 }
 
 bool FinishDataFile(const XMLParser& parser, std::string* error) {
+  if (!parser.HasFailed() && !parser.HasReadStartTag()) {
+    *error = parser.GetFileName() + ": holds no elements (the file is empty or cut short)";
+    return false;
+  }
   if (!parser.HasFailed()) return true;
   *error = StrFormat("%s, line %d: %s", parser.GetFileName().c_str(), parser.GetCurrentLineNum(),
                      parser.GetErrorText().c_str());

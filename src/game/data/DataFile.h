@@ -27,7 +27,8 @@ bool NextStartElement(XMLParser& parser, XMLElement* element);
 // in *error, when it cannot.
 bool OpenDataFile(XMLParser& parser, const std::string& fileName, std::string* error);
 // After the last element: false when the file broke part way, with the file, the
-// line the parser had reached and what it found there in *error.
+// line the parser had reached and what it found there in *error; false too for
+// a file that held no element at all (cut short after its declaration).
 bool FinishDataFile(const XMLParser& parser, std::string* error);
 
 }  // namespace Kiln

@@ -107,13 +107,17 @@ void LevelState::DrawRoom(Graphics* g) {
   // drawn must be one of them.
   const Rect clip = g->mClipRect;
   const int top = clip.mY - static_cast<int>(g->mTransY), left = clip.mX - static_cast<int>(g->mTransX);
-  if (!mCullRoomUnderStove || !StoveDrawnWhole() || mBackgroundOpaqueFrom <= left ||
-      mBackgroundOpaqueFrom >= left + clip.mWidth || top < 0 || top + clip.mHeight > mBackgroundImage->GetHeight()) {
-    mComics->Draw(g);
-    return;
-  }
+  const bool cull = mCullRoomUnderStove && StoveDrawnWhole() && mBackgroundOpaqueFrom > left &&
+                    mBackgroundOpaqueFrom < left + clip.mWidth && top >= 0 &&
+                    top + clip.mHeight <= mBackgroundImage->GetHeight();
   g->PushState();
-  g->ClipRect(left, top, mBackgroundOpaqueFrom - left, clip.mHeight);
+  if (cull) g->ClipRect(left, top, mBackgroundOpaqueFrom - left, clip.mHeight);
+  // The room goes onto black, not onto what the last frame left: a picture
+  // placed between pixels keeps a 256th of what lies under it even where it is
+  // opaque, and its edges let more through. Drawn on a known ground, the room
+  // is the same in every frame, and the same as the still layer's copy of it.
+  g->SetColor(Color::Black);
+  g->FillRect(left, top, clip.mWidth, clip.mHeight);
   mComics->Draw(g);
   g->PopState();
 }

@@ -112,9 +112,7 @@ bool StillLayer::Build(const Graphics& g, LevelState& level, MemoryImage& target
   // Drawn with the frame's state as it stands where the room is drawn.
   Graphics onLayer(g);
   onLayer.mDestImage = mLayer.get();
-  onLayer.PushState();
-  level.mComics->Draw(&onLayer);
-  onLayer.PopState();
+  level.DrawRoom(&onLayer);
   if (stripW > 0)
     mStrip->Blt(mLayer.get(), 0, 0, Rect(mShowsFrom, 0, stripW, target.mHeight), Color::White, DRAWMODE_NORMAL);
   level.DrawStovePicture(&onLayer);

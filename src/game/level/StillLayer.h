@@ -43,9 +43,8 @@ class StillLayer {
   // How often the layer was drawn, and how many frames were copied from it.
   int Builds() const { return mBuilds; }
   int Hits() const { return mHits; }
-  // Off until the copied frames match the ones drawn whole: about a hundred
-  // pixels near the top-left corner still differ by one step of one channel.
-  bool mEnabled = false;
+  // Off only to compare frames drawn both ways.
+  bool mEnabled = true;
 
  private:
   // Everything the layer shows depends on.

@@ -147,4 +147,12 @@ TEST_F(LanguageTableTest, ABrokenFileKeepsWhatCameBeforeAndSaysWhere) {
   EXPECT_EQ(error.rfind("properties/lng.xml, line 4: End 'Strong'", 0), 0u) << error;
 }
 
+// Cut right after its declaration the file ends without a broken tag, but it
+// holds no texts: that is a damaged file, not an empty language.
+TEST_F(LanguageTableTest, AFileCutAfterItsDeclarationIsBroken) {
+  WriteLanguageFile("<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n");
+  LanguageTable table(Kiln::kLanguageFileName);
+  EXPECT_EQ(table.GetErrorText(), "properties/lng.xml: holds no elements (the file is empty or cut short)");
+}
+
 }  // namespace

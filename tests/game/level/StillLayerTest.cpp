@@ -54,8 +54,7 @@ class Session : public testsupport::TestPlayer {
 
 class StillLayerTest : public ::testing::TestWithParam<int> {};
 
-// Off while the layer is off in the game: the frames still differ.
-TEST_P(StillLayerTest, DISABLED_CopiedLayersShowTheFramesDrawnWhole) {
+TEST_P(StillLayerTest, CopiedLayersShowTheFramesDrawnWhole) {
   Played whole, layered;
   {
     Session session;
