@@ -1019,8 +1019,9 @@ void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, co
   const double clipLeft = clip.mX, clipRight = clip.mX + clip.mWidth;
   for (int row = firstRow; row < endRow; ++row) {
     const double uRow = uAxis.RowStart(row), vRow = vAxis.RowStart(row);
-    // The pixels whose sample lies on the texture: those on its very edge may
-    // fall either way, and the walk holds them to the edge texel.
+    // The pixels whose sample lies on the texture. Those on its very edge may
+    // fall either way: a pre-shaded walk finds the frame there and leaves them,
+    // any other takes the edge texel.
     double lo = clipLeft, hi = clipRight;
     if (!uAxis.Narrow(uRow, lo, hi) || !vAxis.Narrow(vRow, lo, hi)) continue;
     const int begin = CeilColumn(std::min(lo, clipRight)), end = CeilColumn(std::max(hi, clipLeft));
