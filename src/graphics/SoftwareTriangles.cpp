@@ -914,11 +914,15 @@ __attribute__((always_inline)) inline void PreShadedRowBody(uint32_t* d, int n, 
     OverPreShadedEight(t.texels, index, d + k, d + k);
   }
   if (k == n) return;
-  uint32_t rest[8] = {};
-  for (int j = 0; k + j < n; ++j) rest[j] = d[k + j];
+  // Whole eight-lane loops, so that the copies stay in registers instead of
+  // becoming calls to copy memory.
+  const int left = n - k;
+  uint32_t rest[8];
+  for (int j = 0; j < 8; ++j) rest[j] = j < left ? d[k + j] : 0;
   eight.Indices<true>(t, index);  // lanes past the span may leave the frame
   OverPreShadedEight(t.texels, index, rest, rest);
-  for (int j = 0; k + j < n; ++j) d[k + j] = rest[j];
+  for (int j = 0; j < 8; ++j)
+    if (j < left) d[k + j] = rest[j];
 }
 
 // Whether every pixel of a span samples the texture or the frame around it:
