@@ -282,6 +282,17 @@ TEST_F(MemoryDisplayTest, ScriptedFailuresHitTheNamedStepsInTurn) {
   device.Present();
   std::vector<std::string> expected = {"FlipToDesktop", "Present"};
   EXPECT_EQ(device.Calls(), expected);
+
+  // Without the log, a failure scripted later still hits its step in turn.
+  device.ClearFailures();
+  device.KeepCalls(false);
+  EXPECT_EQ(c->Blt(nullptr, a.get(), nullptr, kBltWait), kOk);
+  device.FailStep("Blt", DDERR_SURFACELOST, 1, 1);
+  EXPECT_EQ(c->Blt(nullptr, a.get(), nullptr, kBltWait), kOk);
+  EXPECT_EQ(c->Blt(nullptr, a.get(), nullptr, kBltWait), DDERR_SURFACELOST);
+  EXPECT_EQ(c->Blt(nullptr, a.get(), nullptr, kBltWait), kOk);
+  device.Present();
+  EXPECT_EQ(device.Calls(), expected);
 }
 
 TEST_F(MemoryDisplayTest, SurfacesOfDifferentFormatsDoNotBlit) {

@@ -113,6 +113,7 @@ GameHarness::GameHarness() : mHome(std::make_unique<TempDir>()) {
   setenv("XDG_CACHE_HOME", (mHome->Path() / "cache").string().c_str(), 1);
   mPlatform = std::make_unique<platform::FakePlatform>();
   mPlatform->Display().KeepFrames(false);  // only PresentFrame's pictures are read
+  mPlatform->Display().KeepCalls(false);   // nor is the device's log of steps
   platform::SetCurrent(mPlatform.get());
   mOldDir = mPlatform->files->CurrentDir();
   Kiln::SetExitHandler([](int code) { throw ExitCalled{code}; });
@@ -140,6 +141,7 @@ void GameHarness::RenewPlatform() {
   mExitCode.reset();
   mPlatform = std::make_unique<platform::FakePlatform>();
   mPlatform->Display().KeepFrames(false);
+  mPlatform->Display().KeepCalls(false);
   platform::SetCurrent(mPlatform.get());
 }
 

@@ -259,8 +259,11 @@ void LevelState::DropCarriedTray() {
     mCarried = nullptr;
     return;
   }
-  // A tray neither placed nor found in an order goes home all the same.
+  // A tray neither placed nor found in an order goes home all the same. Its
+  // flight home is over in a blink, so the clink of the tray going back into
+  // its bubble tells the player the dish was not lost.
   SendTrayHome(*tray);
+  mApp->PlaySample(SOUND_TAKE_TOBREL);
 }
 
 void LevelState::SendTrayHome(DishTray& tray) {

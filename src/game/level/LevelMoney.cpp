@@ -52,16 +52,32 @@ void LevelState::AnnounceGoal(Image* image, int sound) {
   mApp->PlaySample(sound);
 }
 
+// A cascade pair rises from where it appears to where it rests, so a pair
+// claims the whole stretch its words sweep, not just the spot it starts on: a
+// new pair placed below one at rest would otherwise rise into it.
+int LevelState::CascadeRise(int y) { return std::min(y - 60, 60); }
+
 // A busy stove chains cascades faster than their words rise away: a new pair
-// that would land on one still showing goes above it (below, near the top).
+// whose stretch comes near one still showing goes above it (below, near the
+// top). The badges of placed dishes pulse where they stand and are kept clear
+// of too.
 int LevelState::FreeCascadeTextY(int x, int y) const {
   const std::string& combo = mApp->LevelText(55);
   const auto taken = [&](int atY) {
+    const float top = static_cast<float>(atY - CascadeRise(atY)), bottom = static_cast<float>(atY);
+    const float left = static_cast<float>(x - kCascadeTextWidth / 2);
     for (const auto& item : mFloatingItems) {
-      if (item->mDead || item->mText != combo) continue;
-      if (std::abs(item->mX - static_cast<float>(x)) < kCascadeTextWidth &&
-          std::abs(item->mY - static_cast<float>(atY)) < kCascadePairHeight) {
-        return true;
+      if (item->mDead) continue;
+      if (item->mText == combo) {
+        if (std::abs(item->mX - static_cast<float>(x)) >= kCascadeTextWidth) continue;
+        const float itemTop = item->mY - static_cast<float>(std::max(item->mRiseLeft, 0));
+        if (itemTop - bottom < kCascadePairHeight && top - item->mY < kCascadePairHeight) return true;
+      } else if (item->mPulse && item->mImage != nullptr) {
+        const float w = static_cast<float>(item->mImage->GetWidth()), h = static_cast<float>(item->mImage->GetHeight());
+        const bool across = item->mX < left + kCascadeTextWidth && left < item->mX + w;
+        // The pair's words reach half a pair above its top and a pair below its bottom.
+        const bool along = item->mY < bottom + kCascadePairHeight && top - kCascadePairHeight / 2 < item->mY + h;
+        if (across && along) return true;
       }
     }
     return false;
@@ -83,7 +99,7 @@ void LevelState::ShowCascadeTexts(int x, int requestedY, int extraRuns) {
     item->mDelay = kCascadeTextDelay;
     item->mAlpha = 0;
     item->mInFront = true;
-    item->mRiseLeft = std::min(y - 60, 60);
+    item->mRiseLeft = CascadeRise(y);
   };
   text(mApp->LevelText(55), y);
   text(mApp->LevelText(61) + std::to_string(extraRuns), y + 25);

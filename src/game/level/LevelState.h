@@ -34,8 +34,8 @@
 #include "game/level/LevelHost.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
-#include "game/level/StillLayer.h"
 #include "game/level/RunCatalogues.h"
+#include "game/level/StillLayer.h"
 #include "game/level/TrophyCheck.h"
 #include "graphics/ParticleManager.h"
 
@@ -369,8 +369,10 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   // Red words rising over a table whose guests left before they were served.
   void ShowTableLost(int x, int y);
   static inline const Color kLostTableRed{255, 96, 72, 255};
-  // Where a new pair of cascade words stands clear of those still showing.
+  // Where a new pair of cascade words stands clear of those still showing,
+  // and how far a pair starting at y rises.
   int FreeCascadeTextY(int x, int y) const;
+  static int CascadeRise(int y);
   static constexpr int kCascadeTextWidth = 120, kCascadePairHeight = 50, kCascadeStackLimit = 6;
   // A picture that pulses in place: the placement and cooking-combo badges.
   FloatingItem* ShowPulsePicture(Image* image, int x, int y);

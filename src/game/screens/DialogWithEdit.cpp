@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/data/ResourceBindings.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
 #include "widgets/DialogButton.h"
 #include "widgets/DialogListener.h"
@@ -15,6 +16,8 @@ constexpr int kNameLength = 12;
 constexpr int kButtonOk = 1000;
 constexpr int kButtonSecond = 1001;
 constexpr int kEditHeight = 26;
+constexpr int kButtonGap = 30;   // from the middle to each button
+constexpr int kButtonsUp = 100;  // from the bottom edge to the buttons' top
 }  // namespace
 
 DialogWithEdit::DialogWithEdit(ScreenHost* app, const std::string& header, const std::string& prompt,
@@ -46,6 +49,12 @@ void DialogWithEdit::Resize(int x, int y, int width, int height) {
   const int left = mBackgroundInsets.mLeft + 10;
   // Just above the middle: under the prompt, clear of the buttons along the bottom.
   mEdit->Resize(left, height / 2 - kEditHeight / 2 - 6, width - 2 * left, kEditHeight);
+  // Two plain buttons either side of the middle, rather than the base dialog's
+  // pair stretched from inset to inset, which ran into the board's frame. The
+  // buttons belong to the widget manager: their places are on the screen.
+  const int bw = ImageWidth(IMAGE_SMBUTTON, 150), bh = ImageHeight(IMAGE_SMBUTTON, 40);
+  if (mButton1 != nullptr) mButton1->Resize(x + width / 2 - bw - kButtonGap, y + height - kButtonsUp, bw, bh);
+  if (mButton2 != nullptr) mButton2->Resize(x + width / 2 + kButtonGap, y + height - kButtonsUp, bw, bh);
 }
 
 void DialogWithEdit::Confirm() {

@@ -2,6 +2,7 @@
 #include "platform/headless/MemoryDisplayDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -11,8 +12,11 @@ namespace platform {
 class MemoryDisplayDevice::ScriptHost : public SurfaceHost {
  public:
   HResult StepResult(const char* step) override {
+    // A run that keeps no log and scripts no failure asks nothing of the host:
+    // every lock, unlock and blit of a drawn frame passes here.
+    if (mQuiet.load(std::memory_order_relaxed)) return kOk;
     std::lock_guard lock(Mutex());
-    mCalls.emplace_back(step);
+    if (mKeepCalls) mCalls.emplace_back(step);
     int call = ++mCounts[step];
     for (const StepFailure& f : mFailures) {
       if (f.step != step || call <= f.skip) continue;
@@ -21,9 +25,14 @@ class MemoryDisplayDevice::ScriptHost : public SurfaceHost {
     return kOk;
   }
 
+  // With the lock held, after the log or the script changed.
+  void Recheck() { mQuiet.store(!mKeepCalls && mFailures.empty(), std::memory_order_relaxed); }
+
   std::vector<std::string> mCalls;
+  bool mKeepCalls = true;
   std::vector<StepFailure> mFailures;
   std::map<std::string, int, std::less<>> mCounts;
+  std::atomic<bool> mQuiet{false};
 };
 
 MemoryDisplayDevice::MemoryDisplayDevice(MemoryDisplayConfig config)
@@ -34,6 +43,7 @@ MemoryDisplayDevice::MemoryDisplayDevice(std::shared_ptr<ScriptHost> host, Memor
       mFakeHost(std::move(host)),
       mConfig(std::move(config)) {
   mFakeHost->mFailures = mConfig.failures;
+  mFakeHost->Recheck();
 }
 
 MemoryDisplayDevice::~MemoryDisplayDevice() = default;
@@ -45,12 +55,12 @@ DesktopInfo MemoryDisplayDevice::Desktop() {
 
 void MemoryDisplayDevice::FlipToDesktop() {
   std::lock_guard lock(mFakeHost->Mutex());
-  mFakeHost->mCalls.emplace_back("FlipToDesktop");
+  if (mFakeHost->mKeepCalls) mFakeHost->mCalls.emplace_back("FlipToDesktop");
 }
 
 void MemoryDisplayDevice::Present() {
   std::lock_guard lock(mFakeHost->Mutex());
-  mFakeHost->mCalls.emplace_back("Present");
+  if (mFakeHost->mKeepCalls) mFakeHost->mCalls.emplace_back("Present");
   ++mPresentCount;
   std::shared_ptr<MemorySurface> primary = CurrentPrimary();
   if (!primary || primary->IsLost()) return;
@@ -92,12 +102,14 @@ void MemoryDisplayDevice::FailStep(const std::string& step, HResult code, int sk
   std::lock_guard lock(mFakeHost->Mutex());
   mFakeHost->mFailures.push_back({step, code, skip, times});
   mFakeHost->mCounts.erase(step);  // count this step's calls from now on
+  mFakeHost->Recheck();
 }
 
 void MemoryDisplayDevice::ClearFailures() {
   std::lock_guard lock(mFakeHost->Mutex());
   mFakeHost->mFailures.clear();
   mFakeHost->mCounts.clear();
+  mFakeHost->Recheck();
 }
 
 void MemoryDisplayDevice::SetDesktopFormat(const PixelFormat& format) {
@@ -113,6 +125,12 @@ void MemoryDisplayDevice::SetRefreshHz(int hz) {
 std::vector<std::string> MemoryDisplayDevice::Calls() const {
   std::lock_guard lock(mFakeHost->Mutex());
   return mFakeHost->mCalls;
+}
+
+void MemoryDisplayDevice::KeepCalls(bool on) {
+  std::lock_guard lock(mFakeHost->Mutex());
+  mFakeHost->mKeepCalls = on;
+  mFakeHost->Recheck();
 }
 
 void MemoryDisplayDevice::ClearCalls() {

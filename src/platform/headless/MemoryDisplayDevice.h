@@ -52,6 +52,9 @@ class MemoryDisplayDevice : public MemorySurfaceDevice {
   // Every step asked for, in order ("CreatePrimary", "Blt", "Flip", "Present" ...).
   std::vector<std::string> Calls() const;
   void ClearCalls();
+  // Off: steps are neither logged nor counted while no failure is scripted,
+  // for long runs that never read the log.
+  void KeepCalls(bool on);
   std::vector<CapturedFrame> Frames() const;
   void ClearFrames();
   // Off: presents are counted and logged but their pictures not kept, for a

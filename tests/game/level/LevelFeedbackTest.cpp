@@ -2,6 +2,7 @@
 
 #include "LevelLifeFixture.h"
 #include "graphics/ParticleEmitter.h"
+#include "support/Pixels.h"
 
 namespace gametest {
 namespace {
@@ -46,6 +47,56 @@ TEST_F(LevelFeedbackTest, CascadeWordsOnOneSpotStandClearOfEachOther) {
     EXPECT_GE(nearby[i] - nearby[i - 1], Kiln::LevelState::kCascadePairHeight);
   }
   EXPECT_EQ(far, 300);
+}
+
+// The words of cascades chained on one spot never meet at any moment of their
+// lives: a pair that appears below one at rest does not rise into it, whether
+// the first pair is still waiting, rising or resting when the next one comes.
+TEST_F(LevelFeedbackTest, CascadeWordsNeverMeetWhileTheyRise) {
+  const auto step = [&] {
+    for (size_t i = 0; i < mLevel.mFloatingItems.size();) {
+      mLevel.mFloatingItems[i]->Update();
+      if (mLevel.mFloatingItems[i]->mDead)
+        mLevel.mFloatingItems.erase(mLevel.mFloatingItems.begin() + static_cast<std::ptrdiff_t>(i));
+      else
+        ++i;
+    }
+  };
+  for (int gap : {0, 30, 60, 90, 120}) {
+    SCOPED_TRACE(testing::Message() << "second pair after " << gap << " ticks");
+    mLevel.mFloatingItems.clear();
+    mLevel.ShowCascadeTexts(300, 300, 1);
+    for (int t = 0; t < gap; ++t) step();
+    mLevel.ShowCascadeTexts(300, 300, 2);
+    mLevel.ShowCascadeTexts(300, 300, 3);
+    int closest = 1000;
+    while (!mLevel.mFloatingItems.empty()) {
+      std::vector<float> shown;
+      for (const auto& item : mLevel.mFloatingItems) {
+        if (item->mText == "T55" && item->mDelay == 0) shown.push_back(item->mY);
+      }
+      for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+          closest = std::min(closest, static_cast<int>(std::abs(shown[i] - shown[j])));
+        }
+      }
+      step();
+    }
+    EXPECT_GE(closest, Kiln::LevelState::kCascadePairHeight);
+  }
+}
+
+// A dish's badge pulsing on the spot keeps a cascade's words off it.
+TEST_F(LevelFeedbackTest, CascadeWordsStandClearOfAPlacedDishsBadge) {
+  auto badge = testsupport::MakeImage(160, 60, 0xFFFFFFFF);
+  mLevel.ShowPulsePicture(badge.get(), 220, 250);
+  mLevel.ShowCascadeTexts(300, 300, 1);
+  const auto& words = *mLevel.mFloatingItems[1];
+  ASSERT_EQ(words.mText, "T55");
+  const float top = words.mY - static_cast<float>(words.mRiseLeft);
+  const bool clear = top - Kiln::LevelState::kCascadePairHeight / 2 >= 250 + 60 ||
+                     words.mY + Kiln::LevelState::kCascadePairHeight <= 250;
+  EXPECT_TRUE(clear) << "words from " << words.mY << " up to " << top;
 }
 
 TEST_F(LevelFeedbackTest, TrailCountFollowsDistanceAndStepsLeft) {

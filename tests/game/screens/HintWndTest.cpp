@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/level/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleWnd.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "support/GameHarness.h"
 #include "widgets/ButtonWidget.h"
@@ -137,6 +143,44 @@ TEST_F(HintWndTest, PointerMovesOverTheBubbleReachTheLevel) {
   hint.MouseMove(20, 20);
   // The level saw the point in screen coordinates and worked out its cell.
   EXPECT_NE(level.mPointerColumn, -7);
+}
+
+// Every tutorial text, wrapped as the bubble draws it, ends above the bubble's
+// button: a longer text would run under it or out of the bubble.
+TEST_F(HintWndTest, EveryTutorialTextFitsItsBubble) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  ASSERT_TRUE(StartLevel());
+  HintWnd& hint = *App().mHintWnd;
+  std::vector<std::string> texts;
+  for (int n : {87, 88, 89, 90, 91, 93, 94, 95, 97, 98, 99, 107, 108, 109, 111, 112, 119, 120}) {
+    texts.push_back(App().GetText(n));
+  }
+  for (const char* marker : {"Money", "SideMolnia", "hint_inlay_take_tobrel", "dish_shop", "decor_shop", "plate_shop",
+                             "coffee_shop", "akkum_shop"}) {
+    texts.push_back(App().GetTextByMarker(marker));
+  }
+  ASSERT_NE(Kiln::FONT_DEFAULT_BLUE, nullptr);
+  Kiln::Graphics measure(nullptr);
+  measure.SetFont(Kiln::FONT_DEFAULT_BLUE);
+  const int spacing = Kiln::FONT_DEFAULT_BLUE->GetLineSpacing();
+  for (const std::string& text : texts) {
+    App().ShowHint(300, 400, HintWnd::kLeftDown, text);
+    const Kiln::Rect& box = hint.mTextRect;
+    const int bottom = box.mY + measure.GetWordWrappedHeight(box.mWidth, text, spacing);
+    EXPECT_FALSE(text.empty());
+    EXPECT_LE(bottom, box.mY + box.mHeight) << text;
+    EXPECT_LE(bottom, hint.mCloseButton->mY) << text;
+    App().HideHint();
+  }
+  // The payment's hint over the first table, beside its number plate, to look at.
+  Kiln::LevelState& level = *App().Level();
+  ASSERT_TRUE(RunUntil([&] { return !level.mTables.empty() && !level.mTables.front()->AllChairsFree(); }, 3000));
+  const Kiln::GroupChair& first = *level.mTables.front();
+  App().ShowHint(static_cast<int>(first.mX), static_cast<int>(first.mY) - 90, HintWnd::kLeftDown,
+                 App().GetTextByMarker("Money"));
+  hint.mShowHintsCheckbox->SetVisible(false);  // as every tutorial hint has it
+  ASSERT_TRUE(RunUpdates(HintWnd::kFadeTicks));
+  SaveFrame("hints/29-payment-and-table-number");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -13,14 +14,18 @@
 #include "game/data/ResourceBindings.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
+#include "game/screens/ChPlayerDialog.h"
 #include "game/screens/ContinueGameWnd.h"
+#include "game/screens/HighscoresWnd.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleScreen.h"
 #include "game/screens/TitleWnd.h"
 #include "graphics/Image.h"
+#include "graphics/MemoryImage.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
+#include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -119,6 +124,50 @@ int TallestEmptyBand(const platform::CapturedFrame& frame, const Kiln::Rect& box
   return tallest;
 }
 
+// The opaque part of a picture drawn with its top-left corner at (x, y): where
+// a roller, say, really shows inside its picture's box.
+Kiln::Rect OpaqueBox(Kiln::Image* image, int x, int y) {
+  auto* pixels = dynamic_cast<Kiln::MemoryImage*>(image);
+  if (pixels == nullptr) return Kiln::Rect(x, y, 0, 0);
+  std::vector<uint32_t> scratch;
+  const uint32_t* p = pixels->GetPixelsForReading(scratch);
+  const int w = image->GetWidth(), h = image->GetHeight();
+  int left = w, top = h, right = -1, bottom = -1;
+  for (int row = 0; p != nullptr && row < h; ++row) {
+    for (int col = 0; col < w; ++col) {
+      if ((p[static_cast<size_t>(row) * w + col] >> 24) < 64) continue;
+      left = std::min(left, col);
+      right = std::max(right, col);
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+    }
+  }
+  if (right < 0) return Kiln::Rect(x, y, 0, 0);
+  return Kiln::Rect(x + left, y + top, right - left + 1, bottom - top + 1);
+}
+
+// The visible children of a window, in screen coordinates.
+std::vector<Box> ChildBoxes(const Kiln::Widget& window) {
+  std::vector<Box> boxes;
+  for (const Kiln::Widget* child : window.mChildren) {
+    if (!child->mVisible || child->mWidth <= 0 || child->mHeight <= 0) continue;
+    boxes.push_back(
+        {WidgetName(*child), Kiln::Rect(window.mX + child->mX, window.mY + child->mY, child->mWidth, child->mHeight)});
+  }
+  return boxes;
+}
+
+// A paper-scroll window's controls with its two rollers as drawn: a control
+// lying on a roller is a fault like two overlapping buttons.
+std::vector<Box> ScrollWindowBoxes(const Kiln::Widget& window, const Kiln::PaperScroll& scroll) {
+  std::vector<Box> boxes = ChildBoxes(window);
+  boxes.push_back({"top roller", OpaqueBox(Kiln::IMAGE_W_WND_SCROLL_TOP, window.mX, window.mY + scroll.mTopY)});
+  Kiln::Image* bottom = Kiln::IMAGE_W_WND_SCROLL_BOTTOM;
+  const int bottomX = (window.mWidth - (bottom != nullptr ? bottom->GetWidth() : 0)) / 2;
+  boxes.push_back({"bottom roller", OpaqueBox(bottom, window.mX + bottomX, window.mY + scroll.mBottomY)});
+  return boxes;
+}
+
 class ScreenLayoutTest : public testsupport::TestPlayer {
  protected:
   // Checks the widgets on screen now (dialogs over the screens included) and
@@ -188,6 +237,56 @@ class ScreenLayoutTest : public testsupport::TestPlayer {
     EXPECT_LE(TallestEmptyBand(PresentFrame(), board), kLargestBand) << name;
   }
 
+  // Around each button of a dialog lies a margin of the board's inside: the
+  // board picture there matches the middle of the board (within its shading),
+  // so no frame edge runs along or under a button.
+  void ExpectButtonsClearOfFrame(const std::string& name, int dialogId) {
+    const Kiln::Dialog* dialog = App().GetDialog(dialogId);
+    ASSERT_NE(dialog, nullptr) << name;
+    auto* board = dynamic_cast<Kiln::MemoryImage*>(dialog->mBackgroundImage);
+    ASSERT_NE(board, nullptr) << name;
+    std::vector<uint32_t> scratch;
+    const uint32_t* p = board->GetPixelsForReading(scratch);
+    ASSERT_NE(p, nullptr) << name;
+    const int w = board->GetWidth(), h = board->GetHeight();
+    const auto at = [&](int x, int y) { return p[static_cast<size_t>(y) * w + x]; };
+    const uint32_t middle = at(w / 2, h / 2);
+    constexpr int kMargin = 6, kTolerance = 40;
+    const auto farFromMiddle = [&](uint32_t pixel) {
+      for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((pixel >> shift) & 0xFF), b = static_cast<int>((middle >> shift) & 0xFF);
+        if (std::abs(a - b) > kTolerance) return true;
+      }
+      return false;
+    };
+    // The dialog's own buttons and the pair its base lays out, which stand on
+    // the screen beside it.
+    std::vector<std::pair<const Kiln::ButtonWidget*, Kiln::Rect>> buttons;
+    for (const Kiln::Widget* child : dialog->mChildren) {
+      const auto* button = dynamic_cast<const Kiln::ButtonWidget*>(child);
+      if (button != nullptr)
+        buttons.push_back({button, Kiln::Rect(button->mX, button->mY, button->mWidth, button->mHeight)});
+    }
+    for (const Kiln::ButtonWidget* button : {dialog->mButton1, dialog->mButton2}) {
+      if (button == nullptr) continue;
+      buttons.push_back(
+          {button, Kiln::Rect(button->mX - dialog->mX, button->mY - dialog->mY, button->mWidth, button->mHeight)});
+    }
+    for (const auto& [button, r] : buttons) {
+      if (!button->mVisible) continue;
+      int faults = 0;
+      for (int y = r.mY - kMargin; y < r.mY + r.mHeight + kMargin; ++y) {
+        for (int x = r.mX - kMargin; x < r.mX + r.mWidth + kMargin; ++x) {
+          const bool ring = x < r.mX || x >= r.mX + r.mWidth || y < r.mY || y >= r.mY + r.mHeight;
+          if (!ring) continue;
+          if (x < 0 || y < 0 || x >= w || y >= h || farFromMiddle(at(x, y))) ++faults;
+        }
+      }
+      EXPECT_EQ(faults, 0) << name << ": " << WidgetName(*button) << " lies within " << kMargin
+                           << " pixels of the board's frame";
+    }
+  }
+
   void CloseDialog(int id) {
     App().KillDialog(id);
     ASSERT_TRUE(RunUpdates(5));
@@ -229,6 +328,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScree
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_NAME_ENTRY));
   ASSERT_TRUE(RunUpdates(60));
   ExpectNoEmptyBand("new player", Kiln::DIALOG_NAME_ENTRY);
+  ExpectButtonsClearOfFrame("new player", Kiln::DIALOG_NAME_ENTRY);
   Stop("new-player");
   ASSERT_TRUE(ClickThroughToTitle("Ann"));
   ASSERT_TRUE(WaitForScreen(app.mTitleWnd.get()));
@@ -253,7 +353,14 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScree
     Click(w.x, w.y);
     ASSERT_TRUE(WaitForDialog(w.dialog)) << w.name;
     ASSERT_TRUE(RunUpdates(150));
-    Stop(w.name);
+    std::vector<Box> drawn;
+    if (const auto* scores = dynamic_cast<const Kiln::HighscoresWnd*>(app.GetDialog(w.dialog))) {
+      drawn = ScrollWindowBoxes(*scores, scores->mScroll);
+    }
+    if (const auto* players = dynamic_cast<const Kiln::ChPlayerDialog*>(app.GetDialog(w.dialog))) {
+      drawn = ScrollWindowBoxes(*players, players->mScroll);
+    }
+    Stop(w.name, drawn);
     CloseDialog(w.dialog);
   }
 
@@ -285,6 +392,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScree
   app.AddDialog(Kiln::DIALOG_CONFIRM_TITLE, app.MakeExitQuestion());
   ASSERT_TRUE(RunUpdates(30));
   ExpectNoEmptyBand("exit question", Kiln::DIALOG_CONFIRM_TITLE);
+  ExpectButtonsClearOfFrame("exit question", Kiln::DIALOG_CONFIRM_TITLE);
   Stop("exit-question");
   CloseDialog(Kiln::DIALOG_CONFIRM_TITLE);
   CloseDialog(Kiln::DIALOG_MENU);
@@ -298,6 +406,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScree
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_CONTINUE));
   ASSERT_TRUE(RunUpdates(120));
   ExpectNoEmptyBand("continue", Kiln::DIALOG_CONTINUE);
+  ExpectButtonsClearOfFrame("continue", Kiln::DIALOG_CONTINUE);
   Stop("continue");
 
   WriteContactSheet();

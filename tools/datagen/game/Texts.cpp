@@ -50,7 +50,10 @@ std::vector<LanguageText> InterfaceTexts() {
       {131, "", "Bob"},
       {134, "", "Save"},
       {0, "Inlay_Skip", "Skip"},
-      {0, "Money", "Guests pay when they get everything they ordered. Happy guests tip more!"},
+      // Said over the first table, beside its number plate: what the number counts.
+      {0, "Money",
+       "Guests pay once they have all they ordered; happy guests tip more. A paid table comes back with the next "
+       "number."},
       {0, "SideMolnia", "Four in a row makes a lightning vegetable."},
       {0, "hint_inlay_take_tobrel", "Take a dish from the bubble and fit it onto the lit burners."},
       {0, "dish_shop", "New recipes are for sale here. Guests pay more for new dishes!"},

@@ -36,8 +36,10 @@ void AddButtonsAndWindows(Content& c) {
 
   Ui(c, "IMAGE_MONITOR", "board_large", kScreenW, kScreenH, [](Canvas& k) { WoodWindow(k, 0, 30); });
   // The small board holds a question of a line or two and its buttons: a taller
-  // one left wide empty bands between them.
-  Ui(c, "IMAGE_MONITOR_SMALL", "board_small", 600, 260, [](Canvas& k) { WoodWindow(k, 8, 24); });
+  // one left wide empty bands between them. The continue question's last button
+  // stands 20 pixels above the board's bottom edge, so the sill is slim.
+  Ui(c, "IMAGE_MONITOR_SMALL", "board_small", 600, 260,
+     [](Canvas& k) { WoodWindow(k, 8, 24, kBoardTop, kBoardBottom, 10); });
   Ui(c, "IMAGE_W_LEVEL_REPLAY", "board_tall", 420, 560, [](Canvas& k) { WoodWindow(k, 8, 24); });
   Ui(c, "IMAGE_W_LEVEL_COMPLETE", "level_complete", 430, 600, [](Canvas& k) {
     WoodWindow(k, 8, 26);
@@ -97,12 +99,14 @@ void AddButtonsAndWindows(Content& c) {
 
 // ---- scroll and controls ----
 
-void Roller(Canvas& k) {
+// A paper roller across the picture: the paper wound round a rod (the band,
+// `band` tall) with round knobs at its ends, centred on the height `centre`.
+void Roller(Canvas& k, double centre, double band) {
   cairo_t* cr = *k;
-  const double w = k.Width(), h = k.Height(), y = h / 2 - 18, rh = 36;
+  const double w = k.Width(), y = centre - band / 2, knob = band * 0.6;
   // Paper wound round the roller, shaded as a cylinder.
-  RoundedRect(cr, 30, y - 4, w - 60, rh + 8, 12);
-  cairo_pattern_t* roll = cairo_pattern_create_linear(0, y - 4, 0, y + rh + 4);
+  RoundedRect(cr, 30, y - 4, w - 60, band + 8, 12);
+  cairo_pattern_t* roll = cairo_pattern_create_linear(0, y - 4, 0, y + band + 4);
   cairo_pattern_add_color_stop_rgb(roll, 0, 0.66, 0.47, 0.26);
   cairo_pattern_add_color_stop_rgb(roll, 0.35, 0.95, 0.83, 0.6);
   cairo_pattern_add_color_stop_rgb(roll, 1, 0.55, 0.36, 0.18);
@@ -112,30 +116,37 @@ void Roller(Canvas& k) {
   Outline(cr, kInk, 2);
   // Wooden rod ends with round knobs.
   for (double x : {14.0, w - 14}) {
-    Ellipse(cr, x, h / 2, 14, 22);
-    RadialGlow(cr, x - 4, h / 2 - 8, 28, kWoodLight.Lighter(0.3), kWoodDark);
+    Ellipse(cr, x, centre, 14, knob);
+    RadialGlow(cr, x - 4, centre - 8, 28, kWoodLight.Lighter(0.3), kWoodDark);
     cairo_fill_preserve(cr);
     SetColour(cr, kInk);
     cairo_stroke(cr);
   }
-  cairo_rectangle(cr, 26, h / 2 - 6, 8, 12);
-  cairo_rectangle(cr, w - 34, h / 2 - 6, 8, 12);
+  cairo_rectangle(cr, 26, centre - 6, 8, 12);
+  cairo_rectangle(cr, w - 34, centre - 6, 8, 12);
   SetColour(cr, kWoodDark);
   cairo_fill(cr);
 }
 
 void AddScrollAndControls(Content& c) {
-  Ui(c, "IMAGE_W_WND_SCROLL_TOP", "scroll_top", 640, 80, Roller);
-  Ui(c, "IMAGE_W_WND_SCROLL_BOTTOM", "scroll_bottom", 620, 80, Roller);
-  Ui(c, "IMAGE_W_WND_SCROLL_PAPER", "scroll_paper", 600, 460, [](Canvas& k) {
+  // The scroll windows place their controls from the top (a table's last
+  // button at 460 to 500) and from the bottom (a row of buttons 90 to 50 above
+  // it): the paper is tall enough for the first, and the lower roller, slim and
+  // in a short picture, clears the second. The paper shows down to half the
+  // difference of the two pictures' heights below the lower one's top, so the
+  // upper picture is the taller by enough to run the paper in under the roller.
+  Ui(c, "IMAGE_W_WND_SCROLL_TOP", "scroll_top", 640, 120, [](Canvas& k) { Roller(k, k.Height() / 2.0, 36); });
+  Ui(c, "IMAGE_W_WND_SCROLL_BOTTOM", "scroll_bottom", 620, 48, [](Canvas& k) { Roller(k, k.Height() - 19.0, 28); });
+  Ui(c, "IMAGE_W_WND_SCROLL_PAPER", "scroll_paper", 600, 470, [](Canvas& k) {
     cairo_t* cr = *k;
+    const double h = k.Height();
     // Aged parchment: warm in the middle, browner towards the edges, with a
     // thin gold rule inside; dark enough for the white lettering on it.
-    cairo_rectangle(cr, 4, 0, 592, 460);
-    RadialGlow(cr, 300, 230, 360, Hex(0xC3915A), Hex(0x8A5A2C));
+    cairo_rectangle(cr, 4, 0, 592, h);
+    RadialGlow(cr, 300, h / 2, 360, Hex(0xC3915A), Hex(0x8A5A2C));
     cairo_fill(cr);
     for (double x : {4.0, 590.0}) {
-      cairo_rectangle(cr, x, 0, 6, 460);
+      cairo_rectangle(cr, x, 0, 6, h);
       SetColour(cr, Hex(0x5E3A1C, 0.6));
       cairo_fill(cr);
     }
@@ -147,7 +158,7 @@ void AddScrollAndControls(Content& c) {
     }
     SetColour(cr, Hex(0x5E3A1C, 0.18));
     cairo_stroke(cr);
-    cairo_rectangle(cr, 26, -2, 548, 464);
+    cairo_rectangle(cr, 26, -2, 548, h + 4);
     Outline(cr, Hex(0xE8C27A, 0.55), 2);
   });
   Ui(c, "IMAGE_CHECKBOX", "checkbox", 60, 30, [](Canvas& k) {

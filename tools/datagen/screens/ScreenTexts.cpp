@@ -221,7 +221,8 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"How_title_2", "Cook and serve"},
     {"How_text_2",
      "Take the dish a guest ordered from the bubble over the table and place it on lit burners. When it is "
-     "cooked, the guest eats and pays."},
+     "cooked, the guest eats and pays. Tables are numbered in the order they come in: a paid table rolls away "
+     "and comes back with the next number."},
     {"How_title_3", "Coffee"},
     {"How_text_3",
      "Every match fills the coffee machine. When it is ready, click it, then click a table: the guests cheer up "

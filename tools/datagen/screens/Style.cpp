@@ -34,11 +34,14 @@ const RestaurantLook& Look(int restaurant) {
   return looks[std::min(std::max(restaurant, 1), kRestaurants) - 1];
 }
 
-void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTop, const Rgb& insideBottom) {
+void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTop, const Rgb& insideBottom,
+                double sill) {
   cairo_t* cr = *canvas;
-  const double w = canvas.Width() - 2 * margin, h = canvas.Height() - 2 * margin;
+  // A slim sill keeps a third of itself for the shadow and the rest for wood.
+  const double bottomMargin = sill > 0 ? sill / 3 : margin, bottomFrame = sill > 0 ? sill - bottomMargin : frame;
+  const double w = canvas.Width() - 2 * margin, h = canvas.Height() - margin - bottomMargin;
   Panel(canvas, margin, margin, w, h,
-        {kWoodLight, kWood, kWoodDark, kWoodLight.Lighter(0.3), 22, 3, margin > 0 ? margin : 0});
+        {kWoodLight, kWood, kWoodDark, kWoodLight.Lighter(0.3), 22, 3, margin > 0 ? bottomMargin : 0});
   // Grain: faint darker streaks along the frame.
   cairo_save(cr);
   RoundedRect(cr, margin, margin, w, h, 22);
@@ -52,12 +55,14 @@ void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTo
   SetColour(cr, kWoodDark.WithAlpha(0.12));
   cairo_stroke(cr);
   cairo_restore(cr);
-  const double x0 = margin + frame, y0 = margin + frame, iw = w - 2 * frame, ih = h - 2 * frame;
+  const double x0 = margin + frame, y0 = margin + frame, iw = w - 2 * frame, ih = h - frame - bottomFrame;
   ShadedBox(canvas, x0, y0, iw, ih, 12, insideTop, insideBottom, 5, 2, 0.5);
   Outline(cr, kWoodDark, 2);
-  // Brass studs in the corners of the frame.
+  // Brass studs in the corners of the frame; a slim sill has no room for its two.
+  std::vector<double> rows = {margin + frame / 2};
+  if (bottomFrame >= frame) rows.push_back(margin + h - frame / 2);
   for (double sx : {margin + frame / 2, margin + w - frame / 2})
-    for (double sy : {margin + frame / 2, margin + h - frame / 2}) {
+    for (double sy : rows) {
       Ellipse(cr, sx, sy, frame * 0.22, frame * 0.22);
       RadialGlow(cr, sx - 1, sy - 1, frame * 0.3, Hex(0xFFF0B0), Hex(0xB07A20));
       cairo_fill(cr);

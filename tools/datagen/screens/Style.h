@@ -41,8 +41,10 @@ const RestaurantLook& Look(int restaurant);  // 1..5
 // picture). Its inside is a menu chalkboard by default, dark enough for the
 // white and yellow lettering the dialogs draw on it.
 inline const Rgb kBoardTop = Hex(0x2F6260), kBoardBottom = Hex(0x1C3E3D);
+// A sill, when given, is all the wood under the inside (shadow included): a
+// window whose lowest buttons stand near its bottom edge needs a slim one.
 void WoodWindow(Canvas& canvas, double margin, double frame, const Rgb& insideTop = kBoardTop,
-                const Rgb& insideBottom = kBoardBottom);
+                const Rgb& insideBottom = kBoardBottom, double sill = 0);
 // The glossy button face; state 0 normal, 1 hover, 2 pressed, 3 disabled.
 void ButtonFace(Canvas& canvas, int state, const Rgb& base);
 // A cream paper note with a folded corner.
