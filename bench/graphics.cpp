@@ -13,8 +13,10 @@
 #include "FakeDisplay.h"
 #include "OwnPlatform.h"
 #include "SpritePixels.h"
+#include "base/RowPixels.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/ParticleEmitter.h"
 
 namespace {
 
@@ -309,25 +311,37 @@ void TrianglesSdl(benchmark::State& state) {
   SDL_FreeSurface(frame);
 }
 
-// Particles: a small sprite scaled and turned under a fading tint, onto a
-// frame without alpha, as the particle systems draw each frame.
+// Particles: one emitter's worth of a small sprite, scaled and turned under a
+// fading tint, blended onto a frame without alpha, drawn by the emitter itself
+// so that the benchmark takes the path the game's particles take. Items are the
+// pixels the particles' rows really cover.
+constexpr int kParticles = 120;
+constexpr float kParticleSize = 1.7f;
+
 void ParticleQuadsOurs(benchmark::State& state) {
   benchplatform::OwnPlatform own;
   auto sprite = MakeImage(SpritePixels(32), 32, 32);
   auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
   frame->SetImageMode(false, false);
   Kiln::Graphics g(frame.get());
-  g.SetColorizeImages(true);
-  g.SetColor(Kiln::Color(255, 220, 160, 170));
-  int64_t i = 0;
-  for (auto _ : state) {
-    Kiln::Matrix3 m;
-    m.Scale(1.7f, 1.7f);
-    m.RotateRad(0.1f * float(i % 63));
-    g.DrawImageMatrix(sprite.get(), m, Kiln::Rect(0, 0, 32, 32), float(PosX(i, 80) + 40), float(PosY(i, 80) + 40));
-    ++i;
+  // Without a file the block stays empty; the particles are laid out here.
+  auto emitter = std::make_unique<Kiln::ParticleEmitter>(nullptr, nullptr, 100.0f, false);
+  emitter->mParams.mImage = sprite.get();
+  emitter->mNumParticles = kParticles;
+  for (int i = 0; i < kParticles; ++i) {
+    Kiln::Particle& p = emitter->mParticles[i];
+    p = Kiln::Particle{};
+    p.mX = float(PosX(i, 80) + 40) + 0.3f;
+    p.mY = float(PosY(i, 80) + 40) + 0.6f;
+    p.mSize = kParticleSize;
+    p.mSpin = 1.0f;
+    p.mAge = 0.1f * float(i % 63);
+    const float fade = 1.0f - 0.6f * float(i) / kParticles;
+    p.mColor = Kiln::ColorF{1.0f, 0.86f, 0.63f, 0.67f * fade};
   }
-  state.SetItemsProcessed(state.iterations() * 54 * 54);
+  const uint64_t before = Kiln::gRowPixels;
+  for (auto _ : state) emitter->Render(&g);
+  state.SetItemsProcessed(static_cast<int64_t>(Kiln::gRowPixels - before));
 }
 
 }  // namespace

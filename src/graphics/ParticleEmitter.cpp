@@ -186,6 +186,7 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& model, float updatesPerS
 ParticleEmitter::~ParticleEmitter() = default;
 
 void ParticleEmitter::Reset(float updatesPerSecond) {
+  if (!mSprite) mSprite = std::make_unique<SoftwareTriangles::Sprite>();
   mParams = ParticleEmitterParams();
   mMask.clear();
   mPath.clear();
@@ -412,13 +413,12 @@ void ParticleEmitter::Render(Graphics* g) {
   const bool useMask = mMask.size() >= 3;
   const bool is3D = CurrentImageHost().Is3DAccelerated();
   // Turned particles drawn in software share one reading of their image.
-  SoftwareTriangles::Sprite sprite;
-  const bool sprites = !is3D && !mAdditive && mNumParticles > 0 && PrepareSprite(AsMemoryImage(image), &sprite);
+  const bool sprites = !is3D && !mAdditive && mNumParticles > 0 && PrepareSprite(AsMemoryImage(image), mSprite.get());
   for (int i = 0; i < mNumParticles; ++i) {
     const Particle& p = mParticles[i];
     if (useMask && !IsInsideMask(CoordinateToInt(p.mX + mDrawOffsetX), CoordinateToInt(p.mY + mDrawOffsetY))) continue;
     if (sprites) {
-      DrawSprite(g, sprite, p);
+      DrawSprite(g, *mSprite, p);
     } else {
       DrawParticle(g, p, is3D);
     }

@@ -81,20 +81,33 @@ void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int c
 bool ReadTexture(MemoryImage* texture, TextureInfo* info, std::vector<uint32_t>& scratch);
 
 // A sprite read once and drawn many times turned and scaled, as particles are:
-// no triangles are set up for it. Its image must not change while it is used.
+// no triangles are set up for it. Its image must not change while it is used,
+// and one thread at a time draws it (drawing fills its cache).
 struct Sprite {
   MemoryImage* image = nullptr;
   TextureInfo info{};
   std::vector<uint32_t> scratch;
   bool valid = false;
   bool blended = false;
+  // The texels shaded for the last tint drawn with, when the sprite is drawn
+  // larger than its texture: a cache, filled while drawing.
+  struct Shaded {
+    std::vector<uint32_t> texels;
+    std::vector<uint32_t> expanded;  // a palettised texture's colours
+    uint32_t tint = 0;
+    bool tinted = false;
+    bool valid = false;
+  };
+  mutable Shaded shaded;
 };
 bool PrepareSprite(MemoryImage* texture, Sprite* out);
 // Draws the sprite centred on (x, y), its texel offsets from the centre taken
 // to (m[0] u + m[1] v, m[2] u + m[3] v): the pixels and colours that the matrix
 // blit's two triangles give it (nearest texel, sampled at whole pixel
 // positions), but for the pixels on its edges, which either rule may take or
-// leave. Each row is a span of texels stepped in 16.16 and shaded a run at a time.
+// leave. Each row is a span of texels stepped in 16.16, shaded a vector at a time;
+// a sprite drawn larger than its texture has its texels shaded once for each
+// colour, so that a pixel costs a fetch and a blend.
 void DrawSprite(const Sprite& sprite, const Rect& clip, const Color& color, const float m[4], float x, float y,
                 void* dest, int pitch, int pixelFormat);
 

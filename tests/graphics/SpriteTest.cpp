@@ -30,6 +30,8 @@ struct Case {
   Color tint;
   float x, y;
   bool translucent;  // the texture has a translucent rim and transparent corners
+  bool mirrored = false;
+  bool palettised = false;  // the texture is read through a palette
 };
 
 // A texture whose every texel differs, so that a texel taken from the wrong
@@ -46,10 +48,10 @@ std::unique_ptr<Kiln::MemoryImage> Texture(bool translucent) {
   return testsupport::MakeImage(16, 12, pixels);
 }
 
-Matrix3 Turned(float angle, float scale) {
+Matrix3 Turned(float angle, float scale, bool mirrored) {
   Matrix3 m;
   m.RotateRad(angle);
-  m.Scale(scale, scale);
+  m.Scale(mirrored ? -scale : scale, scale);
   return m;
 }
 
@@ -61,13 +63,17 @@ class SpriteTest : public ::testing::TestWithParam<Case> {
 TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
   const Case& c = GetParam();
   auto texture = Texture(c.translucent);
+  if (c.palettised) {
+    ASSERT_TRUE(texture->Palettize());
+  }
   auto viaSprite = testsupport::MakeImage(kSize, kSize, kBackground);
   auto viaMatrix = testsupport::MakeImage(kSize, kSize, kBackground);
   viaSprite->SetImageMode(false, false);
   viaMatrix->SetImageMode(false, false);
-  const Matrix3 m = Turned(c.angle, c.scale);
+  const Matrix3 m = Turned(c.angle, c.scale, c.mirrored);
   st::Sprite sprite;
   ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+  ASSERT_EQ(sprite.info.pixels == nullptr, c.palettised);
   const Rect clip(0, 0, kSize, kSize);
   viaSprite->BltSprite(sprite, c.x, c.y, m, clip, c.tint, Kiln::DRAWMODE_NORMAL);
   viaMatrix->BltMatrix(texture.get(), c.x, c.y, m, clip, c.tint, Kiln::DRAWMODE_NORMAL, Rect(0, 0, 16, 12), false);
@@ -84,13 +90,23 @@ TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
       }
     return false;
   };
+  // A pixel whose exact sample lies a hair from a texel's border may take
+  // either texel: the triangles' fixed-point walk rounds differently.
+  auto onTexelBorder = [&](int x, int y) {
+    const double m00 = m.m[0][0], m01 = m.m[0][1], m10 = m.m[1][0], m11 = m.m[1][1];
+    const double det = m00 * m11 - m01 * m10, dx = x - (c.x - 0.5), dy = y - (c.y - 0.5);
+    const double u = (m11 * dx - m01 * dy) / det + 8, v = (m00 * dy - m10 * dx) / det + 6;
+    auto hair = [](double t) { return std::abs(t - std::round(t)) < 1e-3; };
+    return hair(u) || hair(v);
+  };
   int covered = 0, edgeDifferences = 0;
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       const size_t i = static_cast<size_t>(y * kSize + x);
       if (b[i] != kBackground) ++covered;
       if (a[i] == b[i]) continue;
-      ASSERT_TRUE(onEdge(x, y)) << "inside pixel " << x << "," << y << " differs";
+      ASSERT_TRUE(onEdge(x, y) || onTexelBorder(x, y))
+          << "inside pixel " << x << "," << y << " differs: " << std::hex << a[i] << " " << b[i];
       ++edgeDifferences;
     }
   // Something was drawn (at a corner of the frame, a quarter of the sprite
@@ -100,13 +116,19 @@ TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
   EXPECT_LE(edgeDifferences, static_cast<int>(2 * (side + high)) + 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Particles, SpriteTest,
-                         ::testing::Values(Case{"upright", 0.0f, 1.0f, Color::White, 40, 40, false},
-                                           Case{"turned", 0.7f, 1.0f, Color::White, 40.3f, 39.6f, true},
-                                           Case{"turned_grown_tinted", 2.3f, 2.5f, Color(255, 200, 120, 170), 48, 47,
-                                                true},
-                                           Case{"shrunk", -1.1f, 0.6f, Color(90, 255, 255, 255), 30.5f, 61.2f, true},
-                                           Case{"half_off_the_edge", 0.4f, 1.7f, Color::White, 2, 90, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Particles, SpriteTest,
+    ::testing::Values(Case{"upright", 0.0f, 1.0f, Color::White, 40, 40, false},
+                      Case{"turned", 0.7f, 1.0f, Color::White, 40.3f, 39.6f, true},
+                      Case{"turned_grown_tinted", 2.3f, 2.5f, Color(255, 200, 120, 170), 48, 47, true},
+                      Case{"shrunk", -1.1f, 0.6f, Color(90, 255, 255, 255), 30.5f, 61.2f, true},
+                      Case{"half_off_the_edge", 0.4f, 1.7f, Color::White, 2, 90, true},
+                      Case{"off_the_right_and_bottom", 2.0f, 3.1f, Color(255, 255, 255, 120), 93.5f, 90.2f, true},
+                      Case{"mirrored", 0.9f, 1.9f, Color(200, 255, 90, 200), 47, 44, true, true},
+                      Case{"mirrored_opaque", -0.3f, 2.2f, Color::White, 46, 50, false, true},
+                      Case{"tiny", 1.3f, 0.3f, Color(255, 255, 255, 250), 20.2f, 70.7f, true},
+                      Case{"palettised_grown", 0.5f, 2.0f, Color(255, 180, 255, 200), 45, 48, true, false, true},
+                      Case{"palettised_shrunk", 0.5f, 0.7f, Color::White, 45, 48, true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
