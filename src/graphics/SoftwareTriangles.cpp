@@ -787,7 +787,8 @@ __attribute__((always_inline)) inline void SpriteRow888Body(uint32_t* d, int n, 
 }
 
 template <bool Tinted, bool Blended>
-KILN_WIDE_CLONES void SpriteRow888(uint32_t* d, int n, const TextureInfo& t, const SpanWalk& walk, const Tint& tint) {
+KILN_WIDE_CLONES_TEMPLATE void SpriteRow888(uint32_t* d, int n, const TextureInfo& t, const SpanWalk& walk,
+                                            const Tint& tint) {
   if (t.pixels != nullptr)
     SpriteRow888Body<Tinted, Blended>(d, n, walk, tint, [pixels = t.pixels](int32_t i) { return pixels[i]; });
   else
@@ -833,7 +834,7 @@ __attribute__((always_inline)) inline void PreShadeEight(const uint32_t* in, uin
 }
 
 template <bool Tinted, bool Blended>
-KILN_WIDE_CLONES void PreShadeTexels(const uint32_t* texels, uint32_t* out, int n, const Tint& tint) {
+KILN_WIDE_CLONES_TEMPLATE void PreShadeTexels(const uint32_t* texels, uint32_t* out, int n, const Tint& tint) {
   const uint32_t forced = Blended ? 0 : 0xFF000000;
   int i = 0;
   for (; i + 8 <= n; i += 8) PreShadeEight<Tinted>(texels + i, out + i, forced, tint);
