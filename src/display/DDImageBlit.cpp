@@ -403,6 +403,17 @@ KILN_WIDE_CLONES_TEMPLATE void AddStretchedRow32(uint32_t* __restrict d, const u
   return (D & keep) | (out & ~keep);
 }
 
+// Untinted rows whose words are read as they are drawn, one clone per way of
+// reading them.
+template <typename Word>
+KILN_WIDE_CLONES_TEMPLATE void BlendWordsRow32(uint32_t* __restrict d, int n, Word word) {
+  EightAtATime(d, n, word, BlendEight32);
+}
+template <typename Word>
+KILN_WIDE_CLONES_TEMPLATE void AddWordsRow32(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
+  AddRow32Body<false>(d, n, p, word);
+}
+
 // BlendNativeRow32 over the whole row without branches: the art's rows are
 // short, and the blend of an opaque or a clear word gives what copying it or
 // passing it over would.
@@ -468,6 +479,29 @@ class NativeRows {
     mWhite ? AddStretchedRow32<false>(d, s, columns, n, mAdd) : AddStretchedRow32<true>(d, s, columns, n, mAdd);
   }
 
+  // Draw for columns [first, first + n) of source row sy, the last first when
+  // mirrored. On the common 32-bit layout, plain, a palette's or a mirrored
+  // row's words are read as they are drawn rather than gathered first.
+  void DrawRow(int y, int left, const NativeSource& native, int sy, int first, int n, bool mirror,
+               std::vector<uint32_t>& scratch) const {
+    const bool direct = mCommon32 && mWhite && (native.indices != nullptr || mirror);
+    if (!direct) {
+      Draw(y, left, native.Row(sy, first, n, mirror, scratch), n);
+      return;
+    }
+    CountRowPixels(n);
+    uint32_t* d = reinterpret_cast<uint32_t*>(mTarget.pixels + static_cast<ptrdiff_t>(y) * mTarget.pitch) + left;
+    const size_t start = static_cast<size_t>(sy) * native.width + first;
+    const uint32_t* words = native.words;
+    const uint8_t* indices = native.indices;
+    if (indices != nullptr && mirror)
+      DrawWords(d, n, [words, in = indices + start, n](int k) { return words[in[n - 1 - k]]; });
+    else if (indices != nullptr)
+      DrawWords(d, n, [words, in = indices + start](int k) { return words[in[k]]; });
+    else
+      DrawWords(d, n, [in = words + start, n](int k) { return in[n - 1 - k]; });
+  }
+
   // The n words s onto destination row y from column left.
   void Draw(int y, int left, const uint32_t* s, int n) const {
     CountRowPixels(n);
@@ -500,6 +534,15 @@ class NativeRows {
   }
 
  private:
+  // Untinted words onto the common 32-bit layout by the mode's rule.
+  template <typename Word>
+  void DrawWords(uint32_t* d, int n, Word word) const {
+    if (mAdditive)
+      AddWordsRow32(d, n, mAdd, word);
+    else
+      BlendWordsRow32(d, n, word);
+  }
+
   const Target& mTarget;
   bool mAdditive, mWhite, mCommon32;
   Tint mTint;
@@ -594,7 +637,7 @@ void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, con
     const NativeRows rows(t, color, additive);
     thread_local std::vector<uint32_t> scratch;
     ForEachRow(*src, t, x, y, srcRect, mirror, [&](int sy, int dy, int first, int n, int left) {
-      rows.Draw(dy, left, native.Row(sy, first, n, mirror, scratch), n);
+      rows.DrawRow(dy, left, native, sy, first, n, mirror, scratch);
     });
   });
 }
