@@ -385,11 +385,11 @@ KILN_WIDE_CLONES_TEMPLATE void AddRow32(uint32_t* __restrict d, const uint32_t* 
   AddRow32Body<Tinted>(d, n, p, [s](int k) { return s[k]; });
 }
 
-// AddRow32 of a stretched row: lane k takes source word columns[k] of row.
-template <bool Tinted>
-KILN_WIDE_CLONES_TEMPLATE void AddStretchedRow32(uint32_t* __restrict d, const uint32_t* __restrict row,
-                                                 const int* __restrict columns, int n, const AddRowParams& p) {
-  AddRow32Body<Tinted>(d, n, p, [row, columns](int k) { return row[columns[k]]; });
+// AddRow32 of a stretched row under a tint: lane k takes source word
+// columns[k] of row.
+KILN_WIDE_CLONES void AddStretchedRow32(uint32_t* __restrict d, const uint32_t* __restrict row,
+                                        const int* __restrict columns, int n, const AddRowParams& p) {
+  AddRow32Body<true>(d, n, p, [row, columns](int k) { return row[columns[k]]; });
 }
 
 // OverNative for eight words onto the common 32-bit layout, red and blue
@@ -469,14 +469,17 @@ class NativeRows {
     }
   }
 
-  // Whether AddStretched can draw this target's rows.
-  bool AddsStretched() const { return mAdditive && mCommon32; }
-  // Draw for a stretched row on the common 32-bit layout, added: word
-  // columns[k] of source row s lands on column left + k, read as it is added.
-  void AddStretched(int y, int left, const uint32_t* s, const int* columns, int n) const {
+  // Whether DrawStretched can draw this target's rows.
+  bool DrawsStretched() const { return mCommon32 && (mAdditive || mWhite); }
+  // Draw for a stretched row on the common 32-bit layout, added or untinted:
+  // word columns[k] of source row s lands on column left + k, read as it is drawn.
+  void DrawStretched(int y, int left, const uint32_t* s, const int* columns, int n) const {
     CountRowPixels(n);
     uint32_t* d = reinterpret_cast<uint32_t*>(mTarget.pixels + static_cast<ptrdiff_t>(y) * mTarget.pitch) + left;
-    mWhite ? AddStretchedRow32<false>(d, s, columns, n, mAdd) : AddStretchedRow32<true>(d, s, columns, n, mAdd);
+    if (mAdditive && !mWhite)
+      AddStretchedRow32(d, s, columns, n, mAdd);
+    else
+      DrawWords(d, n, [s, columns](int k) { return s[columns[k]]; });
   }
 
   // Draw for columns [first, first + n) of source row sy, the last first when
@@ -584,8 +587,8 @@ void StretchRows(const Target& t, const NativeSource& native, const StretchSteps
     const int64_t j = mirror ? int64_t{dest.mX} + dest.mWidth - 1 - dx : int64_t{dx} - dest.mX;
     columns[static_cast<size_t>(k)] = steps.Column(steps.startX + j * steps.stepX);
   }
-  // Added onto the common layout, the samples are read as they are added.
-  const bool direct = native.indices == nullptr && rows.AddsStretched();
+  // On the common layout, the samples are read as they are drawn.
+  const bool direct = native.indices == nullptr && rows.DrawsStretched();
   int64_t v = steps.startY;
   int gatheredRow = -1;
   for (int i = 0; i < dest.mHeight; ++i, v += steps.stepY) {
@@ -593,7 +596,7 @@ void StretchRows(const Target& t, const NativeSource& native, const StretchSteps
     if (dy < 0 || dy >= t.height) continue;
     const int sy = steps.Row(v);
     if (direct) {
-      rows.AddStretched(dy, left, native.words + static_cast<size_t>(sy) * native.width, columns.data(), n);
+      rows.DrawStretched(dy, left, native.words + static_cast<size_t>(sy) * native.width, columns.data(), n);
       continue;
     }
     if (sy != gatheredRow) {
