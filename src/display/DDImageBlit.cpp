@@ -345,33 +345,42 @@ template <bool Tinted>
 }
 
 // A row of n pixels eight at a time in vector registers: out = op(N, D) for
-// the source words N = word(j + lane) and the destination D. The source words
-// are read straight into a register: a row gathered into memory a word at a
-// time and read back eight at a time would stall on every read. The pixels
-// after the last whole step go through whole eight-lane copies, so that they
-// stay in registers; lanes past the row take a source of 0, which op must
-// leave alone (they are not written either way).
+// the source words N = word(j + lane) and the destination D, each pixel on its
+// own. The source words are read straight into a register: a row gathered into
+// memory a word at a time and read back eight at a time would stall on every
+// read. A row of eight or more ends with a step over its last eight pixels,
+// worked out from the destination as it was before the steps it overlaps
+// wrote theirs, so that it writes what they did. A shorter row goes through
+// whole eight-lane copies, so that they stay in registers; lanes past it take
+// a source of 0, which op must leave alone (they are not written either way).
+template <typename Word>
+[[gnu::always_inline]] inline U32x8 EightWords(Word word, int j) {
+  return U32x8{word(j), word(j + 1), word(j + 2), word(j + 3), word(j + 4), word(j + 5), word(j + 6), word(j + 7)};
+}
+
 template <typename Word, typename Op>
 [[gnu::always_inline]] inline void EightAtATime(uint32_t* __restrict d, int n, Word word, Op op) {
-  int j = 0;
-  for (; j + 8 <= n; j += 8) {
-    const U32x8 N = {word(j),     word(j + 1), word(j + 2), word(j + 3),
-                     word(j + 4), word(j + 5), word(j + 6), word(j + 7)};
-    U32x8 D;
-    std::memcpy(&D, d + j, 32);
-    const U32x8 out = op(N, D);
-    std::memcpy(d + j, &out, 32);
+  U32x8 D;
+  if (n >= 8) {
+    std::memcpy(&D, d + n - 8, 32);
+    const U32x8 last = op(EightWords(word, n - 8), D);
+    for (int j = 0; j + 8 < n; j += 8) {
+      std::memcpy(&D, d + j, 32);
+      const U32x8 out = op(EightWords(word, j), D);
+      std::memcpy(d + j, &out, 32);
+    }
+    std::memcpy(d + n - 8, &last, 32);
+    return;
   }
-  if (j == n) return;
-  const int left = n - j;
-  U32x8 N = {}, D = {};
+  U32x8 N = {};
+  D = U32x8{};
   for (int k = 0; k < 8; ++k) {
-    N[k] = k < left ? word(j + k) : 0;
-    D[k] = k < left ? d[j + k] : 0;
+    N[k] = k < n ? word(k) : 0;
+    D[k] = k < n ? d[k] : 0;
   }
   const U32x8 out = op(N, D);
   for (int k = 0; k < 8; ++k)
-    if (k < left) d[j + k] = out[k];
+    if (k < n) d[k] = out[k];
 }
 
 template <bool Tinted, typename Word>
@@ -407,7 +416,7 @@ KILN_WIDE_CLONES void AddStretchedRow32(uint32_t* __restrict d, const uint32_t* 
 // reading them.
 template <typename Word>
 KILN_WIDE_CLONES_TEMPLATE void BlendWordsRow32(uint32_t* __restrict d, int n, Word word) {
-  EightAtATime(d, n, word, BlendEight32);
+  EightAtATime(d, n, word, [](U32x8 N, U32x8 D) { return BlendEight32(N, D); });
 }
 template <typename Word>
 KILN_WIDE_CLONES_TEMPLATE void AddWordsRow32(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
@@ -420,7 +429,7 @@ KILN_WIDE_CLONES_TEMPLATE void AddWordsRow32(uint32_t* __restrict d, int n, cons
 KILN_WIDE_CLONES
 void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
   EightAtATime(
-      d, n, [s](int k) { return s[k]; }, BlendEight32);
+      d, n, [s](int k) { return s[k]; }, [](U32x8 N, U32x8 D) { return BlendEight32(N, D); });
 }
 
 // TintedOverNative for a row onto the common 32-bit layout, without branches so
