@@ -344,6 +344,41 @@ void ParticleQuadsOurs(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(Kiln::gRowPixels - before));
 }
 
+// The mix a busy level draws: particles mostly smaller than their 32x32
+// texture (sizes 0.4 to 1.2), each at its own point of its fade, so no two
+// share a colour; drawn onto the display's draw image as the game draws them.
+constexpr int kGameParticles = 134;
+
+void ParticleQuadsOursSmall(benchmark::State& state) {
+  benchdisplay::FakeDisplay screen(platform::PixelFormat::XRGB8888());
+  Kiln::DDImage* frame = screen.display->GetDrawImage();
+  if (frame == nullptr || frame->mWidth != kFrameW || frame->mHeight != kFrameH) {
+    state.SkipWithError("no frame-sized display");
+    return;
+  }
+  auto sprite = MakeImage(SpritePixels(32), 32, 32);
+  auto picture = MakeImage(FramePixels(), kFrameW, kFrameH);
+  Kiln::Graphics g(frame);
+  g.DrawImage(picture.get(), 0, 0);
+  auto emitter = std::make_unique<Kiln::ParticleEmitter>(nullptr, nullptr, 100.0f, false);
+  emitter->mParams.mImage = sprite.get();
+  emitter->mNumParticles = kGameParticles;
+  for (int i = 0; i < kGameParticles; ++i) {
+    Kiln::Particle& p = emitter->mParticles[i];
+    p = Kiln::Particle{};
+    p.mX = float(PosX(i, 80) + 40) + 0.3f;
+    p.mY = float(PosY(i, 80) + 40) + 0.6f;
+    p.mSize = 0.4f + 0.8f * float((i * 37) % kGameParticles) / kGameParticles;
+    p.mSpin = 1.0f;
+    p.mAge = 0.1f * float(i % 63);
+    const float fade = 1.0f - 0.8f * float(i) / kGameParticles;
+    p.mColor = Kiln::ColorF{1.0f, 0.9f - 0.3f * fade, 0.5f, fade};
+  }
+  const uint64_t before = Kiln::gRowPixels;
+  for (auto _ : state) emitter->Render(&g);
+  state.SetItemsProcessed(static_cast<int64_t>(Kiln::gRowPixels - before));
+}
+
 }  // namespace
 
 BENCHMARK(BlitAlphaOurs)->Name("BM_BlitAlpha/ours");
@@ -360,3 +395,4 @@ BENCHMARK(StretchSdl)->Name("BM_Stretch/sdl");
 BENCHMARK(TrianglesOurs)->Name("BM_Triangles/ours");
 BENCHMARK(TrianglesSdl)->Name("BM_Triangles/sdl");
 BENCHMARK(ParticleQuadsOurs)->Name("BM_ParticleQuads/ours");
+BENCHMARK(ParticleQuadsOursSmall)->Name("BM_ParticleQuads/ours_small");
