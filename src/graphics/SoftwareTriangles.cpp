@@ -751,27 +751,34 @@ template <bool Tinted>
 __attribute__((always_inline)) inline void ShadeEight(U32x8& texel, const Tint& tint) {
   const U32x8 zero = {};
   const U32x8 sa = texel >> 24;
-  U32x8 a = sa, pr = (texel >> 16) & 0xFF, pg = (texel >> 8) & 0xFF, pb = texel & 0xFF;
+  // Products of two bytes are taken in 16-bit lanes, two channels a lane pair:
+  // blue with red, green with alpha.
+  U32x8 rb = texel & 0xFF00FF, g = (texel >> 8) & 0xFF, a = sa;
   U32x8 skip = (U32x8)(sa == zero);
   if constexpr (Tinted) {
-    const U32x8 coverage = sa * static_cast<uint32_t>(tint.a);
+    const U32x8 tintRB = zero + static_cast<uint32_t>(tint.r << 16 | tint.b);
+    const U32x8 tintGA = zero + static_cast<uint32_t>(tint.a << 16 | tint.g);
+    rb = (U32x8)(((U16x16)rb * (U16x16)tintRB) >> 8);
+    const U32x8 product = (U32x8)((U16x16)((texel >> 8) & 0xFF00FF) * (U16x16)tintGA);
+    const U32x8 coverage = product >> 16;
+    g = (product & 0xFFFF) >> 8;
     a = (coverage >> 8) | ((U32x8)(coverage > 0xEFFF) & 0xFF);
     skip = (U32x8)(sa <= 8) | (U32x8)(a == zero);
-    pr = (pr * static_cast<uint32_t>(tint.r)) >> 8;
-    pg = (pg * static_cast<uint32_t>(tint.g)) >> 8;
-    pb = (pb * static_cast<uint32_t>(tint.b)) >> 8;
   }
   // An opaque texel is written as it is: a share of 256 keeps every bit.
-  const U32x8 share = a - (U32x8)(a == 255);
-  const U32x8 shaded = (255 - a) << 24 | ((pr * share) >> 8) << 16 | ((pg * share) >> 8) << 8 | ((pb * share) >> 8);
+  const U32x8 share = a - (U32x8)(a == 255), shares = share | share << 16;
+  const U32x8 paintRB = (U32x8)(((U16x16)rb * (U16x16)shares) >> 8);
+  const U32x8 paintG = (U32x8)((U16x16)g * (U16x16)shares) & 0xFF00;
+  const U32x8 shaded = (255 - a) << 24 | paintRB | paintG;
   texel = (skip & (kLeaveAlone << 24)) | (~skip & shaded);
 }
 
 // Pre-shaded texels over eight opaque 32-bit destination pixels: the kept
-// share of each channel pair taken with one multiply.
+// share of the channels taken in 16-bit lanes.
 __attribute__((always_inline)) inline void OverEight(const U32x8& p, U32x8& dest) {
-  const U32x8 keep = p >> 24;
-  const U32x8 rb = (((dest & 0xFF00FF) * keep) >> 8) & 0xFF00FF, g = (((dest & 0xFF00) * keep) >> 8) & 0xFF00;
+  const U32x8 keep = p >> 24, keeps = keep | keep << 16;
+  const U32x8 rb = (U32x8)(((U16x16)(dest & 0xFF00FF) * (U16x16)keeps) >> 8);
+  const U32x8 g = (U32x8)((U16x16)((dest >> 8) & 0xFF) * (U16x16)keeps) & 0xFF00;
   const U32x8 leave = (U32x8)(keep == kLeaveAlone);
   dest = (dest & leave) | (~leave & (0xFF000000 | ((p & 0xFFFFFF) + rb + g)));
 }
@@ -927,10 +934,11 @@ __attribute__((always_inline)) inline void DrawEight(const FramedTexels& t, cons
   OverEight(p, dest);
 }
 
-// Every row of a sprite over a 32-bit RGB buffer, eight pixels a step. A span
-// whose length is not a whole number of steps ends with a step back that
-// points the pixels already drawn at the frame; a span shorter than a step
-// goes through a copy.
+// Every row of a sprite over a 32-bit RGB buffer, eight pixels a step. The
+// pixels after the last whole step take one more step whose other lanes point
+// at the frame, so that those are written back as they were: it lies inside
+// the clip, from the first pixel left on where the clip reaches that far, else
+// ending with the span. Only a clip narrower than a step needs a copy.
 template <bool Tinted, bool PreShaded>
 KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const FramedTexels& texels, const Tint& tinted,
                                              uint32_t du, uint32_t dv) {
@@ -940,6 +948,7 @@ KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const Frame
   const FramedTexels t = texels;
   const Tint tint = tinted;
   const double ua = r.uAxis.b, va = r.vAxis.b;
+  const int clipLeft = static_cast<int>(r.clipLeft), clipRight = static_cast<int>(r.clipRight);
   const U32x8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
   const U32x8 laneU = lanes * du, laneV = lanes * dv, none = {};
   const uint32_t du8 = du * 8, dv8 = dv * 8;
@@ -952,16 +961,6 @@ KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const Frame
     pixels += n;
     uint32_t* d = reinterpret_cast<uint32_t*>(r.dest + static_cast<ptrdiff_t>(row) * r.pitch) + begin;
     U32x8 u = SpriteFix32(uRow + ua * begin) + laneU, v = SpriteFix32(vRow + va * begin) + laneV;
-    if (n < 8) {
-      uint32_t rest[8];
-      for (int j = 0; j < 8; ++j) rest[j] = j < n ? d[j] : 0;
-      U32x8 dest;
-      std::memcpy(&dest, rest, 32);
-      DrawEight<Tinted, PreShaded>(t, u, v, dest, tint, none);
-      for (int j = 0; j < 8; ++j)
-        if (j < n) d[j] = dest[j];
-      continue;
-    }
     int k = 0;
     for (; k + 8 <= n; k += 8, u += du8, v += dv8) {
       U32x8 dest;
@@ -970,12 +969,26 @@ KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const Frame
       std::memcpy(d + k, &dest, 32);
     }
     if (k == n) continue;
-    const uint32_t back = static_cast<uint32_t>(8 - (n - k));
+    int from = k;
+    if (begin + k + 8 > clipRight) from = n - 8;
+    if (begin + from < clipLeft) {
+      uint32_t rest[8];
+      for (int j = 0; j < 8; ++j) rest[j] = k + j < n ? d[k + j] : 0;
+      U32x8 dest;
+      std::memcpy(&dest, rest, 32);
+      DrawEight<Tinted, PreShaded>(t, u, v, dest, tint, none);
+      for (int j = 0; j < 8; ++j)
+        if (k + j < n) d[k + j] = dest[j];
+      continue;
+    }
+    // Lanes [first, first + n - k) are the pixels left.
+    const uint32_t first = static_cast<uint32_t>(k - from), last = first + static_cast<uint32_t>(n - k);
+    const U32x8 uFrom = u - first * du, vFrom = v - first * dv;
+    const U32x8 alone = (U32x8)(lanes < first) | (U32x8)(lanes >= last);
     U32x8 dest;
-    std::memcpy(&dest, d + n - 8, 32);
-    const U32x8 uBack = u - back * du, vBack = v - back * dv, drawn = (U32x8)(lanes < back);
-    DrawEight<Tinted, PreShaded>(t, uBack, vBack, dest, tint, drawn);
-    std::memcpy(d + n - 8, &dest, 32);
+    std::memcpy(&dest, d + from, 32);
+    DrawEight<Tinted, PreShaded>(t, uFrom, vFrom, dest, tint, alone);
+    std::memcpy(d + from, &dest, 32);
   }
   CountRowPixels(pixels);
 }
