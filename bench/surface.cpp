@@ -11,12 +11,16 @@
 
 #include "FakeDisplay.h"
 #include "SpritePixels.h"
+#include "base/RowPixels.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/ParticleEmitter.h"
 
 namespace {
 
 constexpr int kFrameW = 800, kFrameH = 600, kSprite = 256;
+
+constexpr int kAdditiveParticles = 350, kAdditiveSprite = 24;
 
 // A frame-sized surface image on a display of the given desktop format.
 struct SurfaceBench {
@@ -76,6 +80,32 @@ struct SurfaceBench {
     state.SetItemsProcessed(state.iterations() * kFrameW * kFrameH);
   }
 
+  // An additive emitter's particles as a busy level shows them: a few hundred
+  // small glows, each stretched to its size under its own fading tint. Items
+  // are the pixels the rows really cover.
+  void RunAdditiveParticles(benchmark::State& state) {
+    auto glow = std::make_unique<Kiln::MemoryImage>();
+    glow->SetBits(benchsprite::SpritePixels(kAdditiveSprite).data(), kAdditiveSprite, kAdditiveSprite, true);
+    Kiln::Graphics g(frame.get());
+    g.SetFastStretch(true);  // as the widgets draw in software
+    auto emitter = std::make_unique<Kiln::ParticleEmitter>(nullptr, nullptr, 100.0f, false);
+    emitter->mParams.mImage = glow.get();
+    emitter->mAdditive = true;
+    emitter->mNumParticles = kAdditiveParticles;
+    for (int i = 0; i < kAdditiveParticles; ++i) {
+      Kiln::Particle& p = emitter->mParticles[i];
+      p = Kiln::Particle{};
+      p.mX = float((i * 97) % (kFrameW - 40) + 20) + 0.3f;
+      p.mY = float((i * 61) % (kFrameH - 40) + 20) + 0.6f;
+      p.mSize = 0.3f + 0.5f * float(i % 11) / 10.0f;
+      const float fade = 1.0f - 0.7f * float(i) / kAdditiveParticles;
+      p.mColor = Kiln::ColorF{1.0f, 0.8f * fade, 0.4f * fade, fade};
+    }
+    const uint64_t before = Kiln::gRowPixels;
+    for (auto _ : state) emitter->Render(&g);
+    state.SetItemsProcessed(static_cast<int64_t>(Kiln::gRowPixels - before));
+  }
+
  private:
   Form mForm;
 };
@@ -114,6 +144,10 @@ void SurfaceAdditive32(benchmark::State& s) {
 void SurfaceAdditiveTinted32(benchmark::State& s) {
   SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_ADDITIVE, Kiln::Color(255, 160, 64, 200));
 }
+void SurfaceAdditiveParticles32(benchmark::State& s) {
+  SurfaceBench bench(platform::PixelFormat::XRGB8888());
+  bench.RunAdditiveParticles(s);
+}
 void SurfaceAlpha16(benchmark::State& s) {
   SurfaceBlit(s, platform::PixelFormat::RGB565(), Kiln::DRAWMODE_NORMAL, Kiln::Color::White);
 }
@@ -130,6 +164,7 @@ BENCHMARK(SurfaceAlphaMirrored32)->Name("BM_SurfaceBlitAlpha/32mirrored");
 BENCHMARK(SurfaceAdditive32)->Name("BM_SurfaceBlitAdditive/32");
 BENCHMARK(SurfaceAdditivePalette32)->Name("BM_SurfaceBlitAdditive/32palette");
 BENCHMARK(SurfaceAdditiveTinted32)->Name("BM_SurfaceBlitAdditive/32tinted");
+BENCHMARK(SurfaceAdditiveParticles32)->Name("BM_SurfaceAdditiveParticles/32");
 BENCHMARK(SurfaceAlpha16)->Name("BM_SurfaceBlitAlpha/16");
 BENCHMARK(SurfaceAdditive16)->Name("BM_SurfaceBlitAdditive/16");
 BENCHMARK(SurfaceBackdrop32)->Name("BM_SurfaceBlitSubPixelBackdrop/32");

@@ -1,6 +1,7 @@
 // Surface images: blits of a memory image onto the locked surface, straight or
 // mirrored, blended or added, plain or tinted.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "base/RowPixels.h"
@@ -320,6 +321,70 @@ KILN_WIDE_LOOPS void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, i
   }
 }
 
+// AddRow for the common 32-bit layout, eight pixels a step in vector registers:
+// the rows additive particles draw are short, and the compiler's own vector
+// loop would leave most of each to its scalar remainder. The same sums, and the
+// padding byte cleared wherever a pixel is added, as AddRow writes it.
+typedef uint32_t U32x8 __attribute__((vector_size(32)));
+
+template <bool Tinted>
+[[gnu::always_inline]] inline U32x8 AddEight32(U32x8 N, U32x8 D, const AddRowParams& p) {
+  U32x8 a0 = (N >> 16) & 0xFF, a1 = (N >> 8) & 0xFF, a2 = N & 0xFF;
+  if constexpr (Tinted) {
+    a0 = (a0 * p.tint[0]) >> 8;
+    a1 = (a1 * p.tint[1]) >> 8;
+    a2 = (a2 * p.tint[2]) >> 8;
+  }
+  const U32x8 max = {255, 255, 255, 255, 255, 255, 255, 255};
+  U32x8 v0 = ((D >> 16) & 0xFF) + a0, v1 = ((D >> 8) & 0xFF) + a1, v2 = (D & 0xFF) + a2;
+  v0 = v0 > max ? max : v0;
+  v1 = v1 > max ? max : v1;
+  v2 = v2 > max ? max : v2;
+  const U32x8 black = (U32x8)((N & 0xFFFFFF) == 0);
+  return (D & black) | (~black & (v0 << 16 | v1 << 8 | v2));
+}
+
+// The eight source words from lane 0 of a step are word(j + lane), read
+// straight into a register: a row gathered into memory a word at a time and
+// read back eight at a time would stall on every read.
+template <bool Tinted, typename Word>
+[[gnu::always_inline]] inline void AddRow32Body(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const U32x8 N = {word(j),     word(j + 1), word(j + 2), word(j + 3),
+                     word(j + 4), word(j + 5), word(j + 6), word(j + 7)};
+    U32x8 D;
+    std::memcpy(&D, d + j, 32);
+    const U32x8 out = AddEight32<Tinted>(N, D, p);
+    std::memcpy(d + j, &out, 32);
+  }
+  if (j == n) return;
+  // Whole eight-lane copies, so that they stay in registers; the lanes past
+  // the row add black, which leaves them.
+  const int left = n - j;
+  U32x8 N = {}, D = {};
+  for (int k = 0; k < 8; ++k) {
+    N[k] = k < left ? word(j + k) : 0;
+    D[k] = k < left ? d[j + k] : 0;
+  }
+  const U32x8 out = AddEight32<Tinted>(N, D, p);
+  for (int k = 0; k < 8; ++k)
+    if (k < left) d[j + k] = out[k];
+}
+
+template <bool Tinted>
+KILN_WIDE_CLONES_TEMPLATE void AddRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n,
+                                        const AddRowParams& p) {
+  AddRow32Body<Tinted>(d, n, p, [s](int k) { return s[k]; });
+}
+
+// AddRow32 of a stretched row: lane k takes source word columns[k] of row.
+template <bool Tinted>
+KILN_WIDE_CLONES_TEMPLATE void AddStretchedRow32(uint32_t* __restrict d, const uint32_t* __restrict row,
+                                                 const int* __restrict columns, int n, const AddRowParams& p) {
+  AddRow32Body<Tinted>(d, n, p, [row, columns](int k) { return row[columns[k]]; });
+}
+
 // One stretch of BlendNativeRow32, without branches so that it vectorises: an
 // opaque word keeps 1/256 of each destination channel, which is 0 (the word
 // itself); a transparent one leaves the destination, its padding byte included.
@@ -404,6 +469,16 @@ class NativeRows {
     }
   }
 
+  // Whether AddStretched can draw this target's rows.
+  bool AddsStretched() const { return mAdditive && mCommon32; }
+  // Draw for a stretched row on the common 32-bit layout, added: word
+  // columns[k] of source row s lands on column left + k, read as it is added.
+  void AddStretched(int y, int left, const uint32_t* s, const int* columns, int n) const {
+    CountRowPixels(n);
+    uint32_t* d = reinterpret_cast<uint32_t*>(mTarget.pixels + static_cast<ptrdiff_t>(y) * mTarget.pitch) + left;
+    mWhite ? AddStretchedRow32<false>(d, s, columns, n, mAdd) : AddStretchedRow32<true>(d, s, columns, n, mAdd);
+  }
+
   // The n words s onto destination row y from column left.
   void Draw(int y, int left, const uint32_t* s, int n) const {
     CountRowPixels(n);
@@ -413,6 +488,9 @@ class NativeRows {
       if (t.bits == 16) {
         uint16_t* d = reinterpret_cast<uint16_t*>(row) + left;
         mWhite ? AddRow<uint16_t, false>(d, s, n, mAdd) : AddRow<uint16_t, true>(d, s, n, mAdd);
+      } else if (mCommon32) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(row) + left;
+        mWhite ? AddRow32<false>(d, s, n, mAdd) : AddRow32<true>(d, s, n, mAdd);
       } else {
         uint32_t* d = reinterpret_cast<uint32_t*>(row) + left;
         mWhite ? AddRow<uint32_t, false>(d, s, n, mAdd) : AddRow<uint32_t, true>(d, s, n, mAdd);
@@ -474,12 +552,18 @@ void StretchRows(const Target& t, const NativeSource& native, const StretchSteps
     const int64_t j = mirror ? int64_t{dest.mX} + dest.mWidth - 1 - dx : int64_t{dx} - dest.mX;
     columns[static_cast<size_t>(k)] = steps.Column(steps.startX + j * steps.stepX);
   }
+  // Added onto the common layout, the samples are read as they are added.
+  const bool direct = native.indices == nullptr && rows.AddsStretched();
   int64_t v = steps.startY;
   int gatheredRow = -1;
   for (int i = 0; i < dest.mHeight; ++i, v += steps.stepY) {
     const int dy = dest.mY + i;
     if (dy < 0 || dy >= t.height) continue;
     const int sy = steps.Row(v);
+    if (direct) {
+      rows.AddStretched(dy, left, native.words + static_cast<size_t>(sy) * native.width, columns.data(), n);
+      continue;
+    }
     if (sy != gatheredRow) {
       for (int k = 0; k < n; ++k) gathered[static_cast<size_t>(k)] = native.At(columns[static_cast<size_t>(k)], sy);
       gatheredRow = sy;

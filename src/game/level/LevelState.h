@@ -233,12 +233,19 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   bool StoveDrawnWhole() const;
   // The stove's picture, as a standing stove draws it.
   void DrawStovePicture(Graphics* g);
-  // One burner as the standing stove draws it; still when it shows only the cold burner.
+  // One burner as the standing stove draws it.
   void DrawBurner(Graphics* g, int column, int row);
-  bool BurnerStill(int column, int row) const { return mBurners[column][row] == 0 && mBurnerGlow[column][row] <= 0; }
+  // How a burner looks while it stands still: 0 while it glows up or down, 1
+  // cold, 2 lit, 3 lit under a carried tray's light.
+  int BurnerStill(int column, int row) const {
+    const int s = mBurners[column][row], glow = mBurnerGlow[column][row];
+    if (s == 0) return glow <= 0 ? 1 : 0;
+    if (s == 1 && glow >= 255) return mCarried != nullptr ? 3 : 2;
+    return 0;
+  }
   int BurnerX(int column) const { return mFieldX + mCellSize * column; }
   int BurnerY(int row) const { return mFieldY + mCellSize * (mRows - row - 1); }
-  // The room, the stove and its cold burners, drawn once and copied each frame.
+  // The room, the stove and its still burners, drawn once and copied each frame.
   StillLayer mStillLayer;
   // Puts the carried tray on lit free burners; false when it does not fit.
   bool PlaceCarriedTray();

@@ -21,6 +21,15 @@ Rect RectOf(const Image* image, int x, int y) {
 
 bool Empty(const Rect& r) { return r.mWidth <= 0 || r.mHeight <= 0; }
 
+// The smallest rectangle holding both; either may be empty.
+Rect Bounding(const Rect& a, const Rect& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  const int left = std::min(a.mX, b.mX), top = std::min(a.mY, b.mY);
+  return Rect(left, top, std::max(a.mX + a.mWidth, b.mX + b.mWidth) - left,
+              std::max(a.mY + a.mHeight, b.mY + b.mHeight) - top);
+}
+
 }  // namespace
 
 StillLayer::StillLayer() = default;
@@ -40,11 +49,12 @@ bool StillLayer::MakeKey(const Graphics& g, LevelState& level, MemoryImage& targ
   key->mCoin = IMAGE_COIN_SMALL;
   key->mCoinX = level.mCoinX;
   key->mCoinY = level.mCoinY;
-  key->mBurner = IMAGE_BURNER_OFF;
+  key->mBurner[0] = IMAGE_BURNER_OFF, key->mBurner[1] = IMAGE_BURNER_ON, key->mBurner[2] = IMAGE_BURNER_ONON;
   key->mField[0] = level.mFieldX, key->mField[1] = level.mFieldY, key->mField[2] = level.mCellSize;
   key->mField[3] = level.mColumns, key->mField[4] = level.mRows;
   for (int c = 0; c < level.mColumns && c < kFieldMaxColumns; ++c)
-    for (int r = 0; r < level.mRows && r < kFieldRows; ++r) key->mBurners[Slot(c, r)] = level.BurnerStill(c, r);
+    for (int r = 0; r < level.mRows && r < kFieldRows; ++r)
+      key->mBurners[Slot(c, r)] = static_cast<uint8_t>(level.BurnerStill(c, r));
   return true;
 }
 
@@ -83,24 +93,58 @@ bool StillLayer::OnOpaque(const Rect& rect) const {
   return rect.mY >= 0 && rect.mY + rect.mHeight <= mShapeH;
 }
 
+Rect StillLayer::BurnerRect(const LevelState& level, int column, int row, int state) const {
+  Image* const looks[] = {nullptr, IMAGE_BURNER_OFF, IMAGE_BURNER_ON, IMAGE_BURNER_ONON};
+  return RectOf(looks[state], level.BurnerX(column), level.BurnerY(row));
+}
+
+bool StillLayer::MayHold(const LevelState& level, int column, int row, int state) const {
+  if (state == 0) return true;
+  const Rect burner = BurnerRect(level, column, row, state);
+  const Rect coin = RectOf(IMAGE_COIN_SMALL, level.mCoinX - RectOf(IMAGE_COIN_SMALL, 0, 0).mWidth / 2,
+                           level.mCoinY - RectOf(IMAGE_COIN_SMALL, 0, 0).mHeight / 2);
+  return Empty(burner) || (OnOpaque(burner) && Empty(coin.Intersection(burner)));
+}
+
+bool StillLayer::RedrawBurners(const Graphics& g, LevelState& level, const Key& was) {
+  Key same = was;
+  same.mBurners = mKey.mBurners;
+  if (!(same == mKey)) return false;
+  for (int c = 0; c < kFieldMaxColumns; ++c)
+    for (int r = 0; r < kFieldRows; ++r)
+      if (!MayHold(level, c, r, mKey.mBurners[Slot(c, r)])) return false;
+  // Every burner held, before or now, lies where the stove is opaque: the
+  // stove drawn again over its place gives the pixels the whole layer had
+  // there before the burner, whatever lay under.
+  ++mBurnerRedraws;
+  Graphics onLayer(g);
+  onLayer.mDestImage = mLayer.get();
+  for (int c = 0; c < level.mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < level.mRows && r < kFieldRows; ++r) {
+      const uint8_t before = was.mBurners[Slot(c, r)], now = mKey.mBurners[Slot(c, r)];
+      if (before == now) continue;
+      onLayer.PushState();
+      onLayer.ClipRect(Bounding(BurnerRect(level, c, r, before), BurnerRect(level, c, r, now)));
+      level.DrawStovePicture(&onLayer);
+      if (now != 0) level.DrawBurner(&onLayer, c, r);
+      onLayer.PopState();
+    }
+  }
+  return true;
+}
+
 bool StillLayer::Build(const Graphics& g, LevelState& level, MemoryImage& target) {
   ++mBuilds;
   if (!ReadStove(level.mBackgroundImage)) return false;
   // The stove's picture must cover the whole frame: the tables show only
   // left of where it turns opaque on each row.
   if (mShapeW < target.mWidth || mShapeH < target.mHeight || mOpaqueFrom >= target.mWidth) return false;
-  // The cold burners go wholly onto the opaque part, where the layer stands
+  // The burners held go wholly onto the opaque part, where the layer stands
   // for the frame whatever the tables drew under it. The purse's coin is drawn
   // over the stove every frame, so it must not lie over one of them.
-  const Rect coin = RectOf(IMAGE_COIN_SMALL, level.mCoinX - RectOf(IMAGE_COIN_SMALL, 0, 0).mWidth / 2,
-                           level.mCoinY - RectOf(IMAGE_COIN_SMALL, 0, 0).mHeight / 2);
-  for (int c = 0; c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < kFieldRows; ++r) {
-      if (!mKey.mBurners[Slot(c, r)]) continue;
-      const Rect burner = RectOf(IMAGE_BURNER_OFF, level.BurnerX(c), level.BurnerY(r));
-      if (!Empty(burner) && (!OnOpaque(burner) || !Empty(coin.Intersection(burner)))) return false;
-    }
-  }
+  for (int c = 0; c < kFieldMaxColumns; ++c)
+    for (int r = 0; r < kFieldRows; ++r)
+      if (!MayHold(level, c, r, mKey.mBurners[Slot(c, r)])) return false;
 
   const int stripW = mOpaqueFrom - mShowsFrom;
   if (!mLayer || mLayer->mWidth != target.mWidth || mLayer->mHeight != target.mHeight)
@@ -138,9 +182,12 @@ bool StillLayer::DrawUnder(Graphics* g, LevelState& level) {
   if (!MakeKey(*g, level, *target, &key)) return false;
   // A key the layer could not be made for is not tried again until it changes.
   if (!mTried || !(key == mKey)) {
+    const Key was = mKey;
+    const bool built = mTried && mBuilt;
     mKey = key;
     mTried = true;
-    mBuilt = Build(*g, level, *target);
+    // A burner lighting or going out is drawn again alone.
+    mBuilt = (built && RedrawBurners(*g, level, was)) || Build(*g, level, *target);
   }
   if (!mBuilt) return false;
   const int h = target->mHeight;

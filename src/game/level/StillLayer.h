@@ -1,6 +1,6 @@
 #pragma once
 // What stands still behind a level once its stove stands: the dining room, the
-// stove's picture and the cold burners, drawn once into an
+// stove's picture and the burners that stand still, cold or lit, drawn once into an
 // opaque image like the frame's own (a display surface in the running game)
 // and copied into each frame. The tables stand between the room and the stove,
 // and their guests move, so they are still drawn every frame: the frame copies
@@ -9,7 +9,8 @@
 // the stove is opaque. Every pixel is the one drawing it all would give.
 //
 // The layer is drawn again whenever anything it shows changes (the room moving
-// or changing, a burner lit or out, the stove or the frame changed).
+// or changing, a burner lighting or going out, a tray taken up or put down,
+// which changes how lit burners look, the stove or the frame changed).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -36,12 +37,14 @@ class StillLayer {
   // frame; false (nothing drawn) when the level cannot be drawn so this
   // frame, and the caller draws them itself.
   bool DrawUnder(Graphics* g, LevelState& level);
-  // Whether this frame's stove picture and cold burners came from the layer.
+  // Whether this frame's stove picture and still burners came from the layer.
   bool Active() const { return mActive; }
-  bool HoldsBurner(int column, int row) const { return mActive && mKey.mBurners[Slot(column, row)]; }
+  bool HoldsBurner(int column, int row) const { return mActive && mKey.mBurners[Slot(column, row)] != 0; }
 
-  // How often the layer was drawn, and how many frames were copied from it.
+  // How often the layer was drawn whole, how often only its burners changed,
+  // and how many frames were copied from it.
   int Builds() const { return mBuilds; }
+  int BurnerRedraws() const { return mBurnerRedraws; }
   int Hits() const { return mHits; }
   // Off only to compare frames drawn both ways.
   bool mEnabled = true;
@@ -56,9 +59,9 @@ class StillLayer {
     uint64_t mRoom = 0;
     const void* mCoin = nullptr;
     int mCoinX = 0, mCoinY = 0;  // the coin is drawn every frame, but never over a burner held here
-    const void* mBurner = nullptr;
+    const void* mBurner[3] = {};
     int mField[5] = {};
-    std::array<bool, kFieldMaxColumns * kFieldRows> mBurners{};
+    std::array<uint8_t, kFieldMaxColumns * kFieldRows> mBurners{};  // how each burner held stands
     bool operator==(const Key&) const = default;
   };
   static size_t Slot(int column, int row) { return static_cast<size_t>(column * kFieldRows + row); }
@@ -69,14 +72,22 @@ class StillLayer {
   // Whether rect lies wholly where the stove's picture is opaque.
   bool OnOpaque(const Rect& rect) const;
   bool Build(const Graphics& g, LevelState& level, MemoryImage& target);
+  // The rectangle a burner held in the given state covers.
+  Rect BurnerRect(const LevelState& level, int column, int row, int state) const;
+  // Whether a burner held in that state may stand in the layer.
+  bool MayHold(const LevelState& level, int column, int row, int state) const;
+  // When only burners changed since the layer was drawn from `was`: draws the
+  // changed ones again over the stove and returns true; else false, and the
+  // layer must be drawn whole.
+  bool RedrawBurners(const Graphics& g, LevelState& level, const Key& was);
   // Copies area of the layer (or of the room's strip) into the frame, within the clip.
   void CopyOut(MemoryImage& target, const Rect& area, bool strip) const;
 
   Key mKey;
   bool mTried = false, mBuilt = false;
   bool mActive = false;
-  int mBuilds = 0, mHits = 0;
-  std::unique_ptr<MemoryImage> mLayer;  // the room, the stove and the cold burners
+  int mBuilds = 0, mBurnerRedraws = 0, mHits = 0;
+  std::unique_ptr<MemoryImage> mLayer;  // the room, the stove and the still burners
   std::unique_ptr<MemoryImage> mStrip;  // the room alone under the stove's soft edge
   // The stove picture's shape: transparent left of mShowsFrom on every row,
   // opaque from mOpaqueFrom on every row, and rows that turn opaque at the

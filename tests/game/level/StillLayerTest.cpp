@@ -1,8 +1,9 @@
-// The room, the stove and its cold burners are drawn once and copied into each
-// frame. Two games played alike on the display's own surfaces, one drawing
-// everything every frame and one copying the still layer, must show the same
-// frames byte for byte and earn the same money; and the copying game must
-// really copy, drawing its layer again only now and then.
+// The room, the stove and its burners that stand still, cold or lit, are drawn
+// once and copied into each frame. Two games played alike on the display's own
+// surfaces, one drawing everything every frame and one copying the still layer,
+// must show the same frames byte for byte and earn the same money; and the
+// copying game must really copy, drawing only the burners that light or go out
+// again, and its whole layer seldom.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@ struct Played {
   std::vector<std::vector<uint32_t>> mFrames;
   int mLayeredFrames = 0;  // kept frames whose still parts came from the layers
   int mBuilds = 0;
+  int mBurnerRedraws = 0;
   int mHits = 0;   // frames drawn from the layer
   int mDrawn = 0;  // frames drawn while playing
   int mMoney = 0;
@@ -46,6 +48,7 @@ class Session : public testsupport::TestPlayer {
     }
     played.mDrawn = App().mDrawCount - drawsBefore;
     played.mBuilds = level.mStillLayer.Builds();
+    played.mBurnerRedraws = level.mStillLayer.BurnerRedraws();
     played.mHits = level.mStillLayer.Hits();
     played.mMoney = level.mMoney;
     return played;
@@ -71,9 +74,10 @@ TEST_P(StillLayerTest, CopiedLayersShowTheFramesDrawnWhole) {
   ASSERT_EQ(whole.mMoney, layered.mMoney);
   EXPECT_EQ(whole.mLayeredFrames, 0);
   EXPECT_EQ(layered.mLayeredFrames, 10);
-  // Burners light and go out as the player cooks: the layers follow, but far
-  // fewer times than frames are drawn.
-  EXPECT_GT(layered.mBuilds, 1);
+  // Burners light and go out as the player cooks: the layer follows them one
+  // burner at a time, and is drawn whole far fewer times than frames are.
+  EXPECT_GE(layered.mBuilds, 1);
+  EXPECT_GT(layered.mBurnerRedraws, 1);
   EXPECT_LT(layered.mBuilds * 3, layered.mDrawn);
   EXPECT_EQ(whole.mHits, 0);
   EXPECT_GT(layered.mHits * 10, layered.mDrawn * 9);
