@@ -31,13 +31,14 @@ struct SurfaceBench {
   // How the sprite is drawn.
   enum class Form { kPlain, kPalette, kMirrored };
 
-  explicit SurfaceBench(const platform::PixelFormat& format, Form form = Form::kPlain) : screen(format), mForm(form) {
+  explicit SurfaceBench(const platform::PixelFormat& format, Form form = Form::kPlain, int size = kSprite)
+      : screen(format), mForm(form), mSize(size) {
     std::vector<uint32_t> pixels(size_t{kFrameW} * kFrameH);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
     frame = std::make_unique<Kiln::DDImage>(screen.display.get());
     frame->SetBits(pixels.data(), kFrameW, kFrameH);
     sprite = std::make_unique<Kiln::MemoryImage>();
-    std::vector<uint32_t> spritePixels = benchsprite::SpritePixels(kSprite);
+    std::vector<uint32_t> spritePixels = benchsprite::SpritePixels(size);
     if (form == Form::kPalette) {
       // Few enough colours for a palette: two bits a channel and three alphas.
       for (uint32_t& p : spritePixels) {
@@ -45,7 +46,7 @@ struct SurfaceBench {
         p = a == 0 ? 0 : (a == 255 ? 0xFF000000u : (a & 0x80) << 24 | 0x40000000u) | (p & 0xC0C0C0);
       }
     }
-    sprite->SetBits(spritePixels.data(), kSprite, kSprite, true);
+    sprite->SetBits(spritePixels.data(), size, size, true);
     if (form == Form::kPalette && !sprite->Palettize()) std::abort();
   }
   void Run(benchmark::State& state, int drawMode, const Kiln::Color& color) {
@@ -57,7 +58,7 @@ struct SurfaceBench {
     }
     int64_t i = 0;
     for (auto _ : state) {
-      const int x = int((i * 97) % (kFrameW - kSprite)), y = int((i * 61) % (kFrameH - kSprite));
+      const int x = int((i * 97) % (kFrameW - mSize)), y = int((i * 61) % (kFrameH - mSize));
       if (mForm == Form::kMirrored) {
         g.DrawImageMirror(sprite.get(), x, y);
       } else {
@@ -65,7 +66,7 @@ struct SurfaceBench {
       }
       ++i;
     }
-    state.SetItemsProcessed(state.iterations() * kSprite * kSprite);
+    state.SetItemsProcessed(state.iterations() * mSize * mSize);
   }
 
   // An opaque frame-sized image drawn at a whole position through the
@@ -108,6 +109,7 @@ struct SurfaceBench {
 
  private:
   Form mForm;
+  int mSize;
 };
 
 void SurfaceBlit(benchmark::State& state, const platform::PixelFormat& format, int drawMode, const Kiln::Color& color,
@@ -118,6 +120,11 @@ void SurfaceBlit(benchmark::State& state, const platform::PixelFormat& format, i
 
 void SurfaceAlpha32(benchmark::State& s) {
   SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_NORMAL, Kiln::Color::White);
+}
+// A picture of a field cell's size: rows this short are most of a level's blits.
+void SurfaceAlphaSmall32(benchmark::State& s) {
+  SurfaceBench bench(platform::PixelFormat::XRGB8888(), SurfaceBench::Form::kPlain, 46);
+  bench.Run(s, Kiln::DRAWMODE_NORMAL, Kiln::Color::White);
 }
 void SurfaceAlphaTinted32(benchmark::State& s) {
   SurfaceBlit(s, platform::PixelFormat::XRGB8888(), Kiln::DRAWMODE_NORMAL, Kiln::Color(255, 160, 64, 200));
@@ -158,6 +165,7 @@ void SurfaceAdditive16(benchmark::State& s) {
 }  // namespace
 
 BENCHMARK(SurfaceAlpha32)->Name("BM_SurfaceBlitAlpha/32");
+BENCHMARK(SurfaceAlphaSmall32)->Name("BM_SurfaceBlitAlpha/32small");
 BENCHMARK(SurfaceAlphaTinted32)->Name("BM_SurfaceBlitAlpha/32tinted");
 BENCHMARK(SurfaceAlphaPalette32)->Name("BM_SurfaceBlitAlpha/32palette");
 BENCHMARK(SurfaceAlphaMirrored32)->Name("BM_SurfaceBlitAlpha/32mirrored");

@@ -344,32 +344,39 @@ template <bool Tinted>
   return (D & black) | (~black & (v0 << 16 | v1 << 8 | v2));
 }
 
-// The eight source words from lane 0 of a step are word(j + lane), read
-// straight into a register: a row gathered into memory a word at a time and
-// read back eight at a time would stall on every read.
-template <bool Tinted, typename Word>
-[[gnu::always_inline]] inline void AddRow32Body(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
+// A row of n pixels eight at a time in vector registers: out = op(N, D) for
+// the source words N = word(j + lane) and the destination D. The source words
+// are read straight into a register: a row gathered into memory a word at a
+// time and read back eight at a time would stall on every read. The pixels
+// after the last whole step go through whole eight-lane copies, so that they
+// stay in registers; lanes past the row take a source of 0, which op must
+// leave alone (they are not written either way).
+template <typename Word, typename Op>
+[[gnu::always_inline]] inline void EightAtATime(uint32_t* __restrict d, int n, Word word, Op op) {
   int j = 0;
   for (; j + 8 <= n; j += 8) {
     const U32x8 N = {word(j),     word(j + 1), word(j + 2), word(j + 3),
                      word(j + 4), word(j + 5), word(j + 6), word(j + 7)};
     U32x8 D;
     std::memcpy(&D, d + j, 32);
-    const U32x8 out = AddEight32<Tinted>(N, D, p);
+    const U32x8 out = op(N, D);
     std::memcpy(d + j, &out, 32);
   }
   if (j == n) return;
-  // Whole eight-lane copies, so that they stay in registers; the lanes past
-  // the row add black, which leaves them.
   const int left = n - j;
   U32x8 N = {}, D = {};
   for (int k = 0; k < 8; ++k) {
     N[k] = k < left ? word(j + k) : 0;
     D[k] = k < left ? d[j + k] : 0;
   }
-  const U32x8 out = AddEight32<Tinted>(N, D, p);
+  const U32x8 out = op(N, D);
   for (int k = 0; k < 8; ++k)
     if (k < left) d[j + k] = out[k];
+}
+
+template <bool Tinted, typename Word>
+[[gnu::always_inline]] inline void AddRow32Body(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
+  EightAtATime(d, n, word, [&p](U32x8 N, U32x8 D) { return AddEight32<Tinted>(N, D, p); });
 }
 
 template <bool Tinted>
@@ -378,49 +385,42 @@ KILN_WIDE_CLONES_TEMPLATE void AddRow32(uint32_t* __restrict d, const uint32_t* 
   AddRow32Body<Tinted>(d, n, p, [s](int k) { return s[k]; });
 }
 
-// AddRow32 of a stretched row: lane k takes source word columns[k] of row.
-template <bool Tinted>
-KILN_WIDE_CLONES_TEMPLATE void AddStretchedRow32(uint32_t* __restrict d, const uint32_t* __restrict row,
-                                                 const int* __restrict columns, int n, const AddRowParams& p) {
-  AddRow32Body<Tinted>(d, n, p, [row, columns](int k) { return row[columns[k]]; });
+// AddRow32 of a stretched row under a tint: lane k takes source word
+// columns[k] of row.
+KILN_WIDE_CLONES void AddStretchedRow32(uint32_t* __restrict d, const uint32_t* __restrict row,
+                                        const int* __restrict columns, int n, const AddRowParams& p) {
+  AddRow32Body<true>(d, n, p, [row, columns](int k) { return row[columns[k]]; });
 }
 
-// One stretch of BlendNativeRow32, without branches so that it vectorises: an
+// OverNative for eight words onto the common 32-bit layout, red and blue
+// scaled together in one product (neither can reach the other's bits). An
 // opaque word keeps 1/256 of each destination channel, which is 0 (the word
 // itself); a transparent one leaves the destination, its padding byte included.
-[[gnu::always_inline]] inline void BlendNativeSpan32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
-  for (int j = 0; j < n; ++j) {
-    const uint32_t N = s[j], A = N >> 24, k = 256 - A, D = d[j];
-    const uint32_t out =
-        (N & 0xFFFFFF) + ((((D & 0xFF00FF) * k) >> 8) & 0xFF00FF) + ((((D & 0xFF00) * k) >> 8) & 0xFF00);
-    const uint32_t keep = 0u - static_cast<uint32_t>(A == 0);
-    d[j] = (D & keep) | (out & ~keep);
-  }
+[[gnu::always_inline]] inline U32x8 BlendEight32(U32x8 N, U32x8 D) {
+  const U32x8 A = N >> 24, k = 256 - A;
+  const U32x8 out = (N & 0xFFFFFF) + ((((D & 0xFF00FF) * k) >> 8) & 0xFF00FF) + ((((D & 0xFF00) * k) >> 8) & 0xFF00);
+  const U32x8 keep = (U32x8)(A == 0);
+  return (D & keep) | (out & ~keep);
 }
 
-// OverNative for a row onto the common 32-bit layout, red and blue scaled together
-// in one product (neither can reach the other's bits), in blocks: the art's large
-// wholly opaque or wholly clear areas are copied or passed over without reading
-// the destination, which is what the blend gives them anyway; only mixed blocks
-// are blended.
-KILN_WIDE_LOOPS
+// Untinted rows whose words are read as they are drawn, one clone per way of
+// reading them.
+template <typename Word>
+KILN_WIDE_CLONES_TEMPLATE void BlendWordsRow32(uint32_t* __restrict d, int n, Word word) {
+  EightAtATime(d, n, word, BlendEight32);
+}
+template <typename Word>
+KILN_WIDE_CLONES_TEMPLATE void AddWordsRow32(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
+  AddRow32Body<false>(d, n, p, word);
+}
+
+// BlendNativeRow32 over the whole row without branches: the art's rows are
+// short, and the blend of an opaque or a clear word gives what copying it or
+// passing it over would.
+KILN_WIDE_CLONES
 void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
-  constexpr int kBlock = 16;
-  int j = 0;
-  for (; j + kBlock <= n; j += kBlock) {
-    uint32_t all = 0xFFFFFFFFu, any = 0;
-    for (int k = 0; k < kBlock; ++k) {
-      all &= s[j + k];
-      any |= s[j + k];
-    }
-    if ((any >> 24) == 0) continue;
-    if ((all >> 24) == 0xFF) {
-      for (int k = 0; k < kBlock; ++k) d[j + k] = s[j + k] & 0xFFFFFF;
-    } else {
-      BlendNativeSpan32(d + j, s + j, kBlock);
-    }
-  }
-  BlendNativeSpan32(d + j, s + j, n - j);
+  EightAtATime(
+      d, n, [s](int k) { return s[k]; }, BlendEight32);
 }
 
 // TintedOverNative for a row onto the common 32-bit layout, without branches so
@@ -469,14 +469,40 @@ class NativeRows {
     }
   }
 
-  // Whether AddStretched can draw this target's rows.
-  bool AddsStretched() const { return mAdditive && mCommon32; }
-  // Draw for a stretched row on the common 32-bit layout, added: word
-  // columns[k] of source row s lands on column left + k, read as it is added.
-  void AddStretched(int y, int left, const uint32_t* s, const int* columns, int n) const {
+  // Whether DrawStretched can draw this target's rows.
+  bool DrawsStretched() const { return mCommon32 && (mAdditive || mWhite); }
+  // Draw for a stretched row on the common 32-bit layout, added or untinted:
+  // word columns[k] of source row s lands on column left + k, read as it is drawn.
+  void DrawStretched(int y, int left, const uint32_t* s, const int* columns, int n) const {
     CountRowPixels(n);
     uint32_t* d = reinterpret_cast<uint32_t*>(mTarget.pixels + static_cast<ptrdiff_t>(y) * mTarget.pitch) + left;
-    mWhite ? AddStretchedRow32<false>(d, s, columns, n, mAdd) : AddStretchedRow32<true>(d, s, columns, n, mAdd);
+    if (mAdditive && !mWhite)
+      AddStretchedRow32(d, s, columns, n, mAdd);
+    else
+      DrawWords(d, n, [s, columns](int k) { return s[columns[k]]; });
+  }
+
+  // Draw for columns [first, first + n) of source row sy, the last first when
+  // mirrored. On the common 32-bit layout, plain, a palette's or a mirrored
+  // row's words are read as they are drawn rather than gathered first.
+  void DrawRow(int y, int left, const NativeSource& native, int sy, int first, int n, bool mirror,
+               std::vector<uint32_t>& scratch) const {
+    const bool direct = mCommon32 && mWhite && (native.indices != nullptr || mirror);
+    if (!direct) {
+      Draw(y, left, native.Row(sy, first, n, mirror, scratch), n);
+      return;
+    }
+    CountRowPixels(n);
+    uint32_t* d = reinterpret_cast<uint32_t*>(mTarget.pixels + static_cast<ptrdiff_t>(y) * mTarget.pitch) + left;
+    const size_t start = static_cast<size_t>(sy) * native.width + first;
+    const uint32_t* words = native.words;
+    const uint8_t* indices = native.indices;
+    if (indices != nullptr && mirror)
+      DrawWords(d, n, [words, in = indices + start, n](int k) { return words[in[n - 1 - k]]; });
+    else if (indices != nullptr)
+      DrawWords(d, n, [words, in = indices + start](int k) { return words[in[k]]; });
+    else
+      DrawWords(d, n, [in = words + start, n](int k) { return in[n - 1 - k]; });
   }
 
   // The n words s onto destination row y from column left.
@@ -511,6 +537,15 @@ class NativeRows {
   }
 
  private:
+  // Untinted words onto the common 32-bit layout by the mode's rule.
+  template <typename Word>
+  void DrawWords(uint32_t* d, int n, Word word) const {
+    if (mAdditive)
+      AddWordsRow32(d, n, mAdd, word);
+    else
+      BlendWordsRow32(d, n, word);
+  }
+
   const Target& mTarget;
   bool mAdditive, mWhite, mCommon32;
   Tint mTint;
@@ -552,8 +587,8 @@ void StretchRows(const Target& t, const NativeSource& native, const StretchSteps
     const int64_t j = mirror ? int64_t{dest.mX} + dest.mWidth - 1 - dx : int64_t{dx} - dest.mX;
     columns[static_cast<size_t>(k)] = steps.Column(steps.startX + j * steps.stepX);
   }
-  // Added onto the common layout, the samples are read as they are added.
-  const bool direct = native.indices == nullptr && rows.AddsStretched();
+  // On the common layout, the samples are read as they are drawn.
+  const bool direct = native.indices == nullptr && rows.DrawsStretched();
   int64_t v = steps.startY;
   int gatheredRow = -1;
   for (int i = 0; i < dest.mHeight; ++i, v += steps.stepY) {
@@ -561,7 +596,7 @@ void StretchRows(const Target& t, const NativeSource& native, const StretchSteps
     if (dy < 0 || dy >= t.height) continue;
     const int sy = steps.Row(v);
     if (direct) {
-      rows.AddStretched(dy, left, native.words + static_cast<size_t>(sy) * native.width, columns.data(), n);
+      rows.DrawStretched(dy, left, native.words + static_cast<size_t>(sy) * native.width, columns.data(), n);
       continue;
     }
     if (sy != gatheredRow) {
@@ -605,7 +640,7 @@ void DDImage::BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, con
     const NativeRows rows(t, color, additive);
     thread_local std::vector<uint32_t> scratch;
     ForEachRow(*src, t, x, y, srcRect, mirror, [&](int sy, int dy, int first, int n, int left) {
-      rows.Draw(dy, left, native.Row(sy, first, n, mirror, scratch), n);
+      rows.DrawRow(dy, left, native, sy, first, n, mirror, scratch);
     });
   });
 }
