@@ -124,6 +124,28 @@ TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
   EXPECT_LE(edgeDifferences, static_cast<int>(2 * (side + high)) + 4);
 }
 
+// Upright, at a size whose samples all fall inside texels, no pixel may take
+// either texel: the two pictures agree to the pixel, rims and transparent
+// corners included, drawn a texel a pixel and grown.
+TEST_F(SpriteTest, UprightAtTexelCentresMatchesTheMatrixBlitEverywhere) {
+  auto texture = Texture(true);
+  st::Sprite sprite;
+  ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+  const Rect clip(0, 0, kSize, kSize);
+  for (const float scale : {1.0f, 2.0f})
+    for (const Color& tint : {Color::White, Color(255, 190, 120, 200)}) {
+      auto viaSprite = testsupport::MakeImage(kSize, kSize, kBackground);
+      auto viaMatrix = testsupport::MakeImage(kSize, kSize, kBackground);
+      viaSprite->SetImageMode(false, false);
+      viaMatrix->SetImageMode(false, false);
+      const Matrix3 m = Turned(0.0f, scale, false);
+      viaSprite->BltSprite(sprite, 40.25f, 40.25f, m, clip, tint, Kiln::DRAWMODE_NORMAL);
+      viaMatrix->BltMatrix(texture.get(), 40.25f, 40.25f, m, clip, tint, Kiln::DRAWMODE_NORMAL, Rect(0, 0, 16, 12),
+                           false);
+      EXPECT_EQ(testsupport::PixelsOf(*viaSprite), testsupport::PixelsOf(*viaMatrix)) << "scale " << scale;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Particles, SpriteTest,
     ::testing::Values(Case{"upright", 0.0f, 1.0f, Color::White, 40, 40, false},
