@@ -312,11 +312,36 @@ void TrianglesSdl(benchmark::State& state) {
 }
 
 // Particles: one emitter's worth of a small sprite, scaled and turned under a
-// fading tint, blended onto a frame without alpha, drawn by the emitter itself
-// so that the benchmark takes the path the game's particles take. Items are the
-// pixels the particles' rows really cover.
+// fading tint, drawn by the emitter itself so that the benchmark takes the path
+// the game's particles take. Items are the pixels the particles' rows really
+// cover. Each particle's size and colour come from its number.
+template <typename Size, typename Tint>
+std::unique_ptr<Kiln::ParticleEmitter> LaidOutEmitter(Kiln::Image* sprite, int count, Size size, Tint tint) {
+  // Without a file the block stays empty; the particles are laid out here.
+  auto emitter = std::make_unique<Kiln::ParticleEmitter>(nullptr, nullptr, 100.0f, false);
+  emitter->mParams.mImage = sprite;
+  emitter->mNumParticles = count;
+  for (int i = 0; i < count; ++i) {
+    Kiln::Particle& p = emitter->mParticles[i];
+    p = Kiln::Particle{};
+    p.mX = float(PosX(i, 80) + 40) + 0.3f;
+    p.mY = float(PosY(i, 80) + 40) + 0.6f;
+    p.mSize = size(i);
+    p.mSpin = 1.0f;
+    p.mAge = 0.1f * float(i % 63);
+    p.mColor = tint(i);
+  }
+  return emitter;
+}
+
+void RenderParticles(benchmark::State& state, Kiln::ParticleEmitter& emitter, Kiln::Graphics& g) {
+  const uint64_t before = Kiln::gRowPixels;
+  for (auto _ : state) emitter.Render(&g);
+  state.SetItemsProcessed(static_cast<int64_t>(Kiln::gRowPixels - before));
+}
+
+// Larger than their texture, onto a frame without alpha.
 constexpr int kParticles = 120;
-constexpr float kParticleSize = 1.7f;
 
 void ParticleQuadsOurs(benchmark::State& state) {
   benchplatform::OwnPlatform own;
@@ -324,24 +349,38 @@ void ParticleQuadsOurs(benchmark::State& state) {
   auto frame = MakeImage(FramePixels(), kFrameW, kFrameH);
   frame->SetImageMode(false, false);
   Kiln::Graphics g(frame.get());
-  // Without a file the block stays empty; the particles are laid out here.
-  auto emitter = std::make_unique<Kiln::ParticleEmitter>(nullptr, nullptr, 100.0f, false);
-  emitter->mParams.mImage = sprite.get();
-  emitter->mNumParticles = kParticles;
-  for (int i = 0; i < kParticles; ++i) {
-    Kiln::Particle& p = emitter->mParticles[i];
-    p = Kiln::Particle{};
-    p.mX = float(PosX(i, 80) + 40) + 0.3f;
-    p.mY = float(PosY(i, 80) + 40) + 0.6f;
-    p.mSize = kParticleSize;
-    p.mSpin = 1.0f;
-    p.mAge = 0.1f * float(i % 63);
-    const float fade = 1.0f - 0.6f * float(i) / kParticles;
-    p.mColor = Kiln::ColorF{1.0f, 0.86f, 0.63f, 0.67f * fade};
+  auto emitter = LaidOutEmitter(
+      sprite.get(), kParticles, [](int) { return 1.7f; },
+      [](int i) {
+        return Kiln::ColorF{1.0f, 0.86f, 0.63f, 0.67f * (1.0f - 0.6f * float(i) / kParticles)};
+      });
+  RenderParticles(state, *emitter, g);
+}
+
+// The mix a busy level draws: particles mostly smaller than their 32x32
+// texture (sizes 0.4 to 1.2), each at its own point of its fade, so no two
+// share a colour; drawn onto the display's draw image as the game draws them.
+constexpr int kGameParticles = 134;
+
+void ParticleQuadsOursSmall(benchmark::State& state) {
+  benchdisplay::FakeDisplay screen(platform::PixelFormat::XRGB8888());
+  Kiln::DDImage* frame = screen.display->GetDrawImage();
+  if (frame == nullptr || frame->mWidth != kFrameW || frame->mHeight != kFrameH) {
+    state.SkipWithError("no frame-sized display");
+    return;
   }
-  const uint64_t before = Kiln::gRowPixels;
-  for (auto _ : state) emitter->Render(&g);
-  state.SetItemsProcessed(static_cast<int64_t>(Kiln::gRowPixels - before));
+  auto sprite = MakeImage(SpritePixels(32), 32, 32);
+  auto picture = MakeImage(FramePixels(), kFrameW, kFrameH);
+  Kiln::Graphics g(frame);
+  g.DrawImage(picture.get(), 0, 0);
+  auto emitter = LaidOutEmitter(
+      sprite.get(), kGameParticles,
+      [](int i) { return 0.4f + 0.8f * float((i * 37) % kGameParticles) / kGameParticles; },
+      [](int i) {
+        const float fade = 1.0f - 0.8f * float(i) / kGameParticles;
+        return Kiln::ColorF{1.0f, 0.9f - 0.3f * fade, 0.5f, fade};
+      });
+  RenderParticles(state, *emitter, g);
 }
 
 }  // namespace
@@ -360,3 +399,4 @@ BENCHMARK(StretchSdl)->Name("BM_Stretch/sdl");
 BENCHMARK(TrianglesOurs)->Name("BM_Triangles/ours");
 BENCHMARK(TrianglesSdl)->Name("BM_Triangles/sdl");
 BENCHMARK(ParticleQuadsOurs)->Name("BM_ParticleQuads/ours");
+BENCHMARK(ParticleQuadsOursSmall)->Name("BM_ParticleQuads/ours_small");

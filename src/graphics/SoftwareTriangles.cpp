@@ -694,7 +694,7 @@ bool PrepareSprite(MemoryImage* texture, Sprite* out) {
   out->valid = texture != nullptr && ReadTexture(texture, &out->info, out->scratch);
   out->blended = out->valid && (texture->mHasAlpha || texture->mHasTrans);
   out->shaded.valid = false;
-  out->shaded.expanded.clear();
+  out->framed.clear();
   return out->valid;
 }
 
@@ -705,6 +705,166 @@ inline int FloorWithin(double v, int lo, int hi) {
   const double held = std::clamp(v, static_cast<double>(lo), static_cast<double>(hi));
   // Truncation floors a positive value; the offset keeps it positive.
   return static_cast<int>(held - lo + 1.0) + lo - 1;
+}
+
+// A texel coordinate or step in 16.16, rounded, as the 32 bits a span walks
+// in. Held past the largest texture first, so that the conversion is defined.
+inline uint32_t SpriteFix32(double t) {
+  constexpr double kFar = 32767.0;
+  const double held = std::max(-kFar, std::min(t, kFar));  // without branches
+  return static_cast<uint32_t>(static_cast<int64_t>((held + kFar) * 65536.0 + 0.5) - (int64_t{32767} << 16));
+}
+
+// The texel under each pixel of a span, held inside the texture: the span's
+// ends come from floating point, and a hair outside must not read past it.
+struct SpanWalk {
+  int32_t width, lastU, lastV;
+  uint32_t u, v, du, dv;  // 16.16, wrapping rather than overflowing
+  int32_t At(int k) const {
+    const int32_t iu = std::clamp(static_cast<int32_t>(u + static_cast<uint32_t>(k) * du) >> 16, 0, lastU);
+    const int32_t iv = std::clamp(static_cast<int32_t>(v + static_cast<uint32_t>(k) * dv) >> 16, 0, lastV);
+    return iv * width + iu;
+  }
+};
+
+// ---- framed sprites in 32 bits ----
+// The 32-bit RGB buffer the game draws on takes sprites eight pixels a step.
+// Texels lie in rows of a power of two, framed by a texel that leaves the pixel
+// alone: a sample just off the texture, or anywhere past it, is held to the
+// frame, so no pixel outside the texture is drawn and no read leaves the frame.
+// A texel is either raw (shaded as each pixel is drawn) or pre-shaded: the
+// texel's tinted colour times its coverage in the low bytes, and in the top
+// byte the share of the destination kept (255 - coverage; 0 when opaque), or
+// kLeaveAlone for a texel that draws nothing. A pre-shaded pixel then costs a
+// fetch and one multiply per channel pair; shading eight raw texels in
+// registers gives the same bytes.
+constexpr uint32_t kLeaveAlone = 0xFF;
+
+typedef uint32_t U32x8 __attribute__((vector_size(32)));
+typedef int32_t I32x8 __attribute__((vector_size(32)));
+
+// Eight texels shaded for the tint as ShadePixel shades them, the per-texel
+// choices taken as masks. A texel of the frame (0) draws nothing. Vectors
+// come by reference throughout: the baseline build has no registers to pass
+// them in.
+template <bool Tinted>
+__attribute__((always_inline)) inline void ShadeEight(U32x8& texel, const Tint& tint) {
+  const U32x8 zero = {};
+  const U32x8 sa = texel >> 24;
+  // Products of two bytes are taken in 16-bit lanes, two channels a lane pair:
+  // blue with red, green with alpha.
+  U32x8 rb = texel & 0xFF00FF, g = (texel >> 8) & 0xFF, a = sa;
+  U32x8 skip = (U32x8)(sa == zero);
+  if constexpr (Tinted) {
+    const U32x8 tintRB = zero + static_cast<uint32_t>(tint.r << 16 | tint.b);
+    const U32x8 tintGA = zero + static_cast<uint32_t>(tint.a << 16 | tint.g);
+    rb = (U32x8)(((U16x16)rb * (U16x16)tintRB) >> 8);
+    const U32x8 product = (U32x8)((U16x16)((texel >> 8) & 0xFF00FF) * (U16x16)tintGA);
+    const U32x8 coverage = product >> 16;
+    g = (product & 0xFFFF) >> 8;
+    a = (coverage >> 8) | ((U32x8)(coverage > 0xEFFF) & 0xFF);
+    skip = (U32x8)(sa <= 8) | (U32x8)(a == zero);
+  }
+  // An opaque texel is written as it is: a share of 256 keeps every bit.
+  const U32x8 share = a - (U32x8)(a == 255), shares = share | share << 16;
+  const U32x8 paintRB = (U32x8)(((U16x16)rb * (U16x16)shares) >> 8);
+  const U32x8 paintG = (U32x8)((U16x16)g * (U16x16)shares) & 0xFF00;
+  const U32x8 shaded = (255 - a) << 24 | paintRB | paintG;
+  texel = (skip & (kLeaveAlone << 24)) | (~skip & shaded);
+}
+
+// Pre-shaded texels over eight opaque 32-bit destination pixels: the kept
+// share of the channels taken in 16-bit lanes.
+__attribute__((always_inline)) inline void OverEight(const U32x8& p, U32x8& dest) {
+  const U32x8 keep = p >> 24, keeps = keep | keep << 16;
+  const U32x8 rb = (U32x8)(((U16x16)(dest & 0xFF00FF) * (U16x16)keeps) >> 8);
+  const U32x8 g = (U32x8)((U16x16)((dest >> 8) & 0xFF) * (U16x16)keeps) & 0xFF00;
+  const U32x8 leave = (U32x8)(keep == kLeaveAlone);
+  dest = (dest & leave) | (~leave & (0xFF000000 | ((p & 0xFFFFFF) + rb + g)));
+}
+
+struct FramedTexels {
+  const uint32_t* texels;  // the frame's top-left corner
+  int shift;               // log2 of the row length
+  uint32_t lastU, lastV;   // the frame's right column and bottom row
+};
+
+FramedTexels Framing(const TextureInfo& t) {
+  return {nullptr, static_cast<int>(std::bit_width(static_cast<unsigned>(t.width + 1))),
+          static_cast<uint32_t>(t.width + 1), static_cast<uint32_t>(t.height + 1)};
+}
+
+// Texture sizes worth framing: particles' sprites are small, and a larger
+// texture is drawn a pixel at a time.
+constexpr int kMaxFramed = 128 * 128;
+
+// The sprite's raw texels in their frame, laid out on first use.
+const uint32_t* FramedRaw(const Sprite& sprite, const FramedTexels& f) {
+  const TextureInfo& t = sprite.info;
+  if (sprite.framed.empty()) {
+    const size_t pitch = size_t{1} << f.shift;
+    sprite.framed.assign(pitch * static_cast<size_t>(t.height + 2), 0);
+    const uint32_t forced = sprite.blended ? 0 : 0xFF000000;
+    for (int y = 0; y < t.height; ++y) {
+      uint32_t* out = sprite.framed.data() + (y + 1) * pitch + 1;
+      const size_t from = static_cast<size_t>(y) * t.width;
+      for (int x = 0; x < t.width; ++x)
+        out[x] = (t.pixels != nullptr ? t.pixels[from + x] : t.palette[t.indices[from + x]]) | forced;
+    }
+  }
+  return sprite.framed.data();
+}
+
+// Each row's framed texels shaded for the tint; the frame is left as it is.
+template <bool Tinted>
+KILN_WIDE_CLONES_TEMPLATE void PreShadeFramed(const uint32_t* raw, uint32_t* out, int width, int height, int shift,
+                                              const Tint& tint) {
+  for (int y = 1; y <= height; ++y) {
+    const uint32_t* in = raw + (static_cast<size_t>(y) << shift) + 1;
+    uint32_t* to = out + (static_cast<size_t>(y) << shift) + 1;
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+      U32x8 texel;
+      std::memcpy(&texel, in + i, 32);
+      ShadeEight<Tinted>(texel, tint);
+      std::memcpy(to + i, &texel, 32);
+    }
+    if (i == width) continue;
+    // A whole step is read past the row's last texels (the frame's bottom row
+    // lies below the last); only the texels are written.
+    U32x8 texel;
+    std::memcpy(&texel, in + i, 32);
+    ShadeEight<Tinted>(texel, tint);
+    std::memcpy(to + i, &texel, static_cast<size_t>(width - i) * 4);
+  }
+}
+
+uint32_t TintKey(const Tint& tint) {
+  return static_cast<uint32_t>(tint.a) << 24 | static_cast<uint32_t>(tint.r) << 16 |
+         static_cast<uint32_t>(tint.g) << 8 | static_cast<uint32_t>(tint.b);
+}
+
+// Whether the sprite's cache holds its texels shaded for this tint.
+bool ShadedFor(const Sprite& sprite, const Tint& tint, bool tinted) {
+  const Sprite::Shaded& cache = sprite.shaded;
+  return cache.valid && cache.tint == TintKey(tint) && cache.tinted == tinted;
+}
+
+// The sprite's framed texels shaded for the tint, through its cache.
+const uint32_t* PreShade(const Sprite& sprite, const uint32_t* raw, const FramedTexels& f, const Tint& tint,
+                         bool tinted) {
+  Sprite::Shaded& cache = sprite.shaded;
+  if (ShadedFor(sprite, tint, tinted)) return cache.texels.data();
+  const TextureInfo& t = sprite.info;
+  if (cache.texels.size() != sprite.framed.size()) cache.texels.assign(sprite.framed.size(), kLeaveAlone << 24);
+  if (tinted)
+    PreShadeFramed<true>(raw, cache.texels.data(), t.width, t.height, f.shift, tint);
+  else
+    PreShadeFramed<false>(raw, cache.texels.data(), t.width, t.height, f.shift, tint);
+  cache.valid = true;
+  cache.tint = TintKey(tint);
+  cache.tinted = tinted;
+  return cache.texels.data();
 }
 
 // One texture coordinate of a sprite's pixels: t = a + b x at column x of row
@@ -729,269 +889,121 @@ struct SpriteAxis {
   }
 };
 
+struct SpriteRows {
+  uint8_t* dest;
+  int pitch;
+  int firstRow, endRow;
+  double clipLeft, clipRight;
+  SpriteAxis uAxis, vAxis;
+};
+
 // ceil(v) for v in [0, 32768].
 inline int CeilColumn(double v) {
   constexpr double kAbove = 65536.0;
   return static_cast<int>(kAbove) - static_cast<int>(kAbove - v);
 }
 
-// A texel coordinate or step in 16.16, rounded, as the 32 bits a span walks
-// in. Held past the largest texture first, so that the conversion is defined.
-inline uint32_t SpriteFix32(double t) {
-  constexpr double kFar = 32767.0;
-  const double held = std::max(-kFar, std::min(t, kFar));  // without branches
-  return static_cast<uint32_t>(static_cast<int64_t>((held + kFar) * 65536.0 + 0.5) - (int64_t{32767} << 16));
+// The columns [begin, end) of a row whose sample lies on the texture. Those
+// on its very edge may fall either way: the framed walk finds the frame there
+// and leaves them.
+__attribute__((always_inline)) inline bool RowSpan(const SpriteRows& r, int row, double& uRow, double& vRow, int& begin,
+                                                   int& end) {
+  uRow = r.uAxis.RowStart(row);
+  vRow = r.vAxis.RowStart(row);
+  double lo = r.clipLeft, hi = r.clipRight;
+  if (!r.uAxis.Narrow(uRow, lo, hi) || !r.vAxis.Narrow(vRow, lo, hi)) return false;
+  begin = CeilColumn(std::min(lo, r.clipRight));
+  end = CeilColumn(std::max(hi, r.clipLeft));
+  return end > begin;
 }
 
-// The texel under each pixel of a span, held inside the texture: the span's
-// ends come from floating point, and a hair outside must not read past it.
-struct SpanWalk {
-  int32_t width, lastU, lastV;
-  uint32_t u, v, du, dv;  // 16.16, wrapping rather than overflowing
-  int32_t At(int k) const {
-    const int32_t iu = std::clamp(static_cast<int32_t>(u + static_cast<uint32_t>(k) * du) >> 16, 0, lastU);
-    const int32_t iv = std::clamp(static_cast<int32_t>(v + static_cast<uint32_t>(k) * dv) >> 16, 0, lastV);
-    return iv * width + iu;
-  }
-};
-
-// The texels of n pixels of a span shaded onto d. Four pixels a step: their
-// texels are read straight into a vector and shaded together, with no stop in
-// memory between.
-template <bool Tinted, bool Blended, typename Texel>
-__attribute__((always_inline)) inline void SpriteRow888Body(uint32_t* d, int n, const SpanWalk& walk, const Tint& tint,
-                                                            Texel texel) {
-  typedef uint32_t U32x4 __attribute__((vector_size(16)));
-  const uint32_t forced = Blended ? 0 : 0xFF000000;
-  const auto b = static_cast<uint8_t>(tint.b), g = static_cast<uint8_t>(tint.g);
-  const auto r = static_cast<uint8_t>(tint.r), a = static_cast<uint8_t>(tint.a);
-  const U8x16 tintLanes = {b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a};
-  auto at = [&](int k) { return texel(walk.At(k)) | forced; };
-  int k = 0;
-  for (; k + 4 <= n; k += 4) {
-    const U32x4 s = {at(k), at(k + 1), at(k + 2), at(k + 3)};
-    U8x16 dest;
-    std::memcpy(&dest, d + k, 16);
-    const U8x16 out = ShadeFour888<Tinted>((U8x16)s, dest, tintLanes);
-    std::memcpy(d + k, &out, 16);
-  }
-  if (k == n) return;
-  // The last one to three pixels the same way, through a copy of their destination.
-  U32x4 s = {}, rest = {};
-  for (int j = 0; k + j < n; ++j) {
-    s[j] = at(k + j);
-    rest[j] = d[k + j];
-  }
-  const U8x16 out = ShadeFour888<Tinted>((U8x16)s, (U8x16)rest, tintLanes);
-  std::memcpy(d + k, &out, static_cast<size_t>(n - k) * 4);
+// Eight pixels of a span: their framed texels, shaded unless they come so,
+// over the destination.
+template <bool Tinted, bool PreShaded>
+__attribute__((always_inline)) inline void DrawEight(const FramedTexels& t, const U32x8& u, const U32x8& v, U32x8& dest,
+                                                     const Tint& tint, const U32x8& leaveMask) {
+  // Negative positions turn huge, and are held to the frame with the rest.
+  U32x8 iu = (U32x8)(((I32x8)u >> 16) + 1), iv = (U32x8)(((I32x8)v >> 16) + 1);
+  iu = iu < t.lastU ? iu : t.lastU;
+  iv = iv < t.lastV ? iv : t.lastV;
+  U32x8 index = (iv << t.shift) + iu;
+  index &= ~leaveMask;  // the frame's corner
+  const uint32_t* x = t.texels;
+  U32x8 p = {x[index[0]], x[index[1]], x[index[2]], x[index[3]], x[index[4]], x[index[5]], x[index[6]], x[index[7]]};
+  if constexpr (!PreShaded) ShadeEight<Tinted>(p, tint);
+  OverEight(p, dest);
 }
 
-template <bool Tinted, bool Blended>
-KILN_WIDE_CLONES_TEMPLATE void SpriteRow888(uint32_t* d, int n, const TextureInfo& t, const SpanWalk& walk,
-                                            const Tint& tint) {
-  if (t.pixels != nullptr)
-    SpriteRow888Body<Tinted, Blended>(d, n, walk, tint, [pixels = t.pixels](int32_t i) { return pixels[i]; });
-  else
-    SpriteRow888Body<Tinted, Blended>(
-        d, n, walk, tint, [palette = t.palette, indices = t.indices](int32_t i) { return palette[indices[i]]; });
-}
-
-// ---- pre-shaded sprites ----
-// A sprite drawn larger than its texture shades each texel once per tint
-// instead of once per pixel: the texel's tinted colour times its coverage in
-// the low bytes, and in the top byte the share of the destination kept
-// (255 - coverage; 0 when opaque), or kLeaveAlone for a texel that draws
-// nothing. A pixel then costs one multiply per channel pair.
-constexpr uint32_t kLeaveAlone = 0xFF;
-
-typedef uint32_t U32x8 __attribute__((vector_size(32)));
-
-// Eight texels shaded for the tint as ShadePixel shades them, the per-texel
-// choices taken as masks; forced is the alpha of a texture without any.
-template <bool Tinted>
-__attribute__((always_inline)) inline void PreShadeEight(const uint32_t* in, uint32_t* out, uint32_t forced,
-                                                         const Tint& tint) {
-  U32x8 texel;
-  std::memcpy(&texel, in, 32);
-  texel |= forced;
-  const U32x8 zero = {};
-  const U32x8 sa = texel >> 24;
-  U32x8 a = sa, pr = (texel >> 16) & 0xFF, pg = (texel >> 8) & 0xFF, pb = texel & 0xFF;
-  U32x8 skip = (U32x8)(sa == zero);
-  if constexpr (Tinted) {
-    const U32x8 coverage = sa * static_cast<uint32_t>(tint.a);
-    a = (coverage >> 8) | ((U32x8)(coverage > 0xEFFF) & 0xFF);
-    skip = (U32x8)(sa <= 8) | (U32x8)(a == zero);
-    pr = (pr * static_cast<uint32_t>(tint.r)) >> 8;
-    pg = (pg * static_cast<uint32_t>(tint.g)) >> 8;
-    pb = (pb * static_cast<uint32_t>(tint.b)) >> 8;
-  }
-  // An opaque texel is written as it is: a share of 256 keeps every bit.
-  const U32x8 share = a - (U32x8)(a == 255);
-  const U32x8 shaded = (255 - a) << 24 | ((pr * share) >> 8) << 16 | ((pg * share) >> 8) << 8 | ((pb * share) >> 8);
-  const U32x8 result = (skip & (kLeaveAlone << 24)) | (~skip & shaded);
-  std::memcpy(out, &result, 32);
-}
-
-template <bool Tinted, bool Blended>
-KILN_WIDE_CLONES_TEMPLATE void PreShadeTexels(const uint32_t* texels, uint32_t* out, int n, const Tint& tint) {
-  const uint32_t forced = Blended ? 0 : 0xFF000000;
-  int i = 0;
-  for (; i + 8 <= n; i += 8) PreShadeEight<Tinted>(texels + i, out + i, forced, tint);
-  if (i == n) return;
-  uint32_t in[8] = {}, shaded[8];
-  std::memcpy(in, texels + i, static_cast<size_t>(n - i) * 4);
-  PreShadeEight<Tinted>(in, shaded, forced, tint);
-  std::memcpy(out + i, shaded, static_cast<size_t>(n - i) * 4);
-}
-
-// Pre-shaded texels over eight opaque 32-bit destination pixels: the kept
-// share of each channel pair taken with one multiply.
-__attribute__((always_inline)) inline void OverPreShadedEight(const uint32_t* shaded, const int32_t index[8],
-                                                              const uint32_t* d, uint32_t* out) {
-  const U32x8 p = {shaded[index[0]], shaded[index[1]], shaded[index[2]], shaded[index[3]],
-                   shaded[index[4]], shaded[index[5]], shaded[index[6]], shaded[index[7]]};
-  U32x8 dest;
-  std::memcpy(&dest, d, 32);
-  const U32x8 keep = p >> 24;
-  const U32x8 rb = (((dest & 0xFF00FF) * keep) >> 8) & 0xFF00FF, g = (((dest & 0xFF00) * keep) >> 8) & 0xFF00;
-  const U32x8 leave = (U32x8)(keep == kLeaveAlone);
-  const U32x8 result = (dest & leave) | (~leave & (0xFF000000 | ((p & 0xFFFFFF) + rb + g)));
-  std::memcpy(out, &result, 32);
-}
-
-// Pre-shaded texels lie in rows of a power of two, framed by a texel that
-// leaves the pixel alone: a sample just off the texture, or anywhere past it,
-// is held to the frame, and no pixel outside the texture is drawn.
-struct PreShadedTexels {
-  const uint32_t* texels;  // the frame's top-left corner
-  int shift;               // log2 of the row length
-  uint32_t lastU, lastV;   // the frame's right column and bottom row
-};
-
-// Eight pixels' positions along a span, stepped together; their framed texel
-// indices.
-struct FramedWalk {
-  U32x8 u, v;
-  uint32_t du, dv;  // eight pixels' steps
-
-  explicit FramedWalk(const SpanWalk& walk) : du(walk.du * 8), dv(walk.dv * 8) {
-    const U32x8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
-    u = walk.u + lanes * walk.du;
-    v = walk.v + lanes * walk.dv;
-  }
-  // Held: positions may lie anywhere, and are held to the frame; else the
-  // span is known to stay within it.
-  template <bool Held>
-  __attribute__((always_inline)) void Indices(const PreShadedTexels& t, int32_t index[8]) const {
-    typedef int32_t I32x8 __attribute__((vector_size(32)));
-    // Negative positions turn huge, and are held to the frame with the rest.
-    U32x8 iu = (U32x8)(((I32x8)u >> 16) + 1), iv = (U32x8)(((I32x8)v >> 16) + 1);
-    if constexpr (Held) {
-      const U32x8 pastU = (U32x8)(iu > t.lastU), pastV = (U32x8)(iv > t.lastV);
-      iu = (iu & ~pastU) | (t.lastU & pastU);
-      iv = (iv & ~pastV) | (t.lastV & pastV);
+// Every row of a sprite over a 32-bit RGB buffer, eight pixels a step. The
+// pixels after the last whole step take one more step whose other lanes point
+// at the frame, so that those are written back as they were: it lies inside
+// the clip, from the first pixel left on where the clip reaches that far, else
+// ending with the span. Only a clip narrower than a step needs a copy.
+template <bool Tinted, bool PreShaded>
+KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const FramedTexels& texels, const Tint& tinted,
+                                             uint32_t du, uint32_t dv) {
+  // Local copies: the pixels written might otherwise alias them, and they
+  // would be read again at every step.
+  const SpriteRows r = rows;
+  const FramedTexels t = texels;
+  const Tint tint = tinted;
+  const double ua = r.uAxis.b, va = r.vAxis.b;
+  const int clipLeft = static_cast<int>(r.clipLeft), clipRight = static_cast<int>(r.clipRight);
+  const U32x8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+  const U32x8 laneU = lanes * du, laneV = lanes * dv, none = {};
+  const uint32_t du8 = du * 8, dv8 = dv * 8;
+  int64_t pixels = 0;
+  for (int row = r.firstRow; row < r.endRow; ++row) {
+    double uRow, vRow;
+    int begin, end;
+    if (!RowSpan(r, row, uRow, vRow, begin, end)) continue;
+    const int n = end - begin;
+    pixels += n;
+    uint32_t* d = reinterpret_cast<uint32_t*>(r.dest + static_cast<ptrdiff_t>(row) * r.pitch) + begin;
+    U32x8 u = SpriteFix32(uRow + ua * begin) + laneU, v = SpriteFix32(vRow + va * begin) + laneV;
+    int k = 0;
+    for (; k + 8 <= n; k += 8, u += du8, v += dv8) {
+      U32x8 dest;
+      std::memcpy(&dest, d + k, 32);
+      DrawEight<Tinted, PreShaded>(t, u, v, dest, tint, none);
+      std::memcpy(d + k, &dest, 32);
     }
-    const U32x8 i = (iv << t.shift) + iu;
-    std::memcpy(index, &i, 32);
+    if (k == n) continue;
+    int from = k;
+    if (begin + k + 8 > clipRight) from = n - 8;
+    if (begin + from < clipLeft) {
+      uint32_t rest[8];
+      for (int j = 0; j < 8; ++j) rest[j] = k + j < n ? d[k + j] : 0;
+      U32x8 dest;
+      std::memcpy(&dest, rest, 32);
+      DrawEight<Tinted, PreShaded>(t, u, v, dest, tint, none);
+      for (int j = 0; j < 8; ++j)
+        if (k + j < n) d[k + j] = dest[j];
+      continue;
+    }
+    // Lanes [first, first + n - k) are the pixels left.
+    const uint32_t first = static_cast<uint32_t>(k - from), last = first + static_cast<uint32_t>(n - k);
+    const U32x8 uFrom = u - first * du, vFrom = v - first * dv;
+    const U32x8 alone = (U32x8)(lanes < first) | (U32x8)(lanes >= last);
+    U32x8 dest;
+    std::memcpy(&dest, d + from, 32);
+    DrawEight<Tinted, PreShaded>(t, uFrom, vFrom, dest, tint, alone);
+    std::memcpy(d + from, &dest, 32);
   }
-  void Step() {
-    u += du;
-    v += dv;
-  }
-};
-
-// Both come by reference: a copy would be read back in wider pieces than it
-// was written in, which stalls. Eight pixels a step; the pixels left after the
-// last whole step go through a copy.
-template <bool Held>
-__attribute__((always_inline)) inline void PreShadedRowBody(uint32_t* d, int n, const PreShadedTexels& t,
-                                                            const SpanWalk& walk) {
-  int32_t index[8];
-  FramedWalk eight(walk);
-  int k = 0;
-  for (; k + 8 <= n; k += 8, eight.Step()) {
-    eight.Indices<Held>(t, index);
-    OverPreShadedEight(t.texels, index, d + k, d + k);
-  }
-  if (k == n) return;
-  // Whole eight-lane loops, so that the copies stay in registers instead of
-  // becoming calls to copy memory.
-  const int left = n - k;
-  uint32_t rest[8];
-  for (int j = 0; j < 8; ++j) rest[j] = j < left ? d[k + j] : 0;
-  eight.Indices<true>(t, index);  // lanes past the span may leave the frame
-  OverPreShadedEight(t.texels, index, rest, rest);
-  for (int j = 0; j < 8; ++j)
-    if (j < left) d[k + j] = rest[j];
+  CountRowPixels(pixels);
 }
 
-// Whether every pixel of a span samples the texture or the frame around it:
-// the walk is linear, so its two ends tell.
-bool WithinFrame(const SpanWalk& walk, int n, const PreShadedTexels& t) {
-  auto within = [n](uint32_t from, uint32_t step, uint32_t last) {
-    const int64_t first = static_cast<int32_t>(from), end = first + int64_t{static_cast<int32_t>(step)} * (n - 1);
-    auto inFrame = [last](int64_t p) { return p >= -65536 && p < int64_t{last} << 16; };
-    return inFrame(first) && inFrame(end);
-  };
-  return within(walk.u, walk.du, t.lastU) && within(walk.v, walk.dv, t.lastV);
-}
-
-KILN_WIDE_CLONES void PreShadedRow888(uint32_t* d, int n, const PreShadedTexels& t, const SpanWalk& walk) {
-  if (WithinFrame(walk, n, t))
-    PreShadedRowBody<false>(d, n, t, walk);
-  else
-    PreShadedRowBody<true>(d, n, t, walk);
-}
-
-// Texture sizes worth shading ahead: particles' sprites are small.
-constexpr int kMaxPreShaded = 128 * 128;
-
-// The sprite's texels shaded for tint into its cache (kept while the tint
-// holds); false when the texture is too large to be worth it.
-bool PreShade(const Sprite& sprite, const Tint& tint, bool tinted, PreShadedTexels* out) {
-  const TextureInfo& t = sprite.info;
-  if (t.size > kMaxPreShaded) return false;
-  const int shift = std::bit_width(static_cast<unsigned>(t.width + 1));
-  const size_t pitch = size_t{1} << shift;
-  *out = {nullptr, shift, static_cast<uint32_t>(t.width + 1), static_cast<uint32_t>(t.height + 1)};
-  const uint32_t key = static_cast<uint32_t>(tint.a) << 24 | static_cast<uint32_t>(tint.r) << 16 |
-                       static_cast<uint32_t>(tint.g) << 8 | static_cast<uint32_t>(tint.b);
-  Sprite::Shaded& cache = sprite.shaded;
-  if (!cache.valid) {
-    cache.texels.assign(pitch * static_cast<size_t>(t.height + 2), kLeaveAlone << 24);
-    if (t.pixels == nullptr)
-      for (int i = 0; i < t.size; ++i) cache.expanded.push_back(t.palette[t.indices[i]]);
-  } else if (cache.tint == key && cache.tinted == tinted) {
-    out->texels = cache.texels.data();
-    return true;
-  }
-  const uint32_t* texels = t.pixels != nullptr ? t.pixels : cache.expanded.data();
-  auto shadeRows = [&](auto shadeRow) {
-    for (int y = 0; y < t.height; ++y)
-      shadeRow(texels + static_cast<size_t>(y) * t.width, cache.texels.data() + (y + 1) * pitch + 1, t.width, tint);
-  };
-  if (tinted && sprite.blended) shadeRows(PreShadeTexels<true, true>);
-  if (tinted && !sprite.blended) shadeRows(PreShadeTexels<true, false>);
-  if (!tinted && sprite.blended) shadeRows(PreShadeTexels<false, true>);
-  if (!tinted && !sprite.blended) shadeRows(PreShadeTexels<false, false>);
-  cache.valid = true;
-  cache.tint = key;
-  cache.tinted = tinted;
-  out->texels = cache.texels.data();
-  return true;
-}
-
-// A span of n pixels of a sprite's row from column x, in any format.
+// A span of n pixels of a sprite's row from column x, a pixel at a time.
 template <int Format, bool Tinted, bool Blended>
 inline void SpriteRow(void* row, int x, int n, const TextureInfo& t, const SpanWalk& walk, const Tint& tint) {
-  if constexpr (Format == kFormat888) {
-    SpriteRow888<Tinted, Blended>(static_cast<uint32_t*>(row) + x, n, t, walk, tint);
-  } else {
-    const uint32_t forced = Blended ? 0 : 0xFF000000;
-    for (int k = 0; k < n; ++k) ShadePixel<Format, Tinted>(row, x + k, Texel(t, walk.At(k)) | forced, tint);
-  }
+  const uint32_t forced = Blended ? 0 : 0xFF000000;
+  for (int k = 0; k < n; ++k) ShadePixel<Format, Tinted>(row, x + k, Texel(t, walk.At(k)) | forced, tint);
 }
+
+// Pre-shading shades every texel once; drawing raw texels shades each pixel
+// instead, at about the same cost a texel: the sprite is pre-shaded when it
+// covers more pixels than its texture has texels (its determinant is the ratio).
+constexpr double kPreShadeAbove = 1.0;
 
 template <int Format, bool Tinted, bool Blended>
 void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, const float m[4], float x, float y,
@@ -1005,41 +1017,44 @@ void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, co
   const double ua = m[3] / det, ub = -m[1] / det, va = -m[2] / det, vb = m[0] / det;
   const double ox = x - 0.5, oy = y - 0.5;
   // The rows the turned sprite's corners span.
-  double top = 1e18, bottom = -1e18;
-  for (const auto& [cx, cy] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}}) {
-    const double py = m[2] * cx + m[3] * cy + oy;
-    top = std::min(top, py);
-    bottom = std::max(bottom, py);
-  }
+  const double halfRows = (std::abs(double{m[2]}) * w + std::abs(double{m[3]}) * h) / 2;
+  const double top = oy - halfRows, bottom = oy + halfRows;
   const int firstRow = std::max(-FloorWithin(-top, -clip.mY - clip.mHeight, -clip.mY), clip.mY);
   const int endRow = std::min(-FloorWithin(-bottom, -clip.mY - clip.mHeight, -clip.mY), clip.mY + clip.mHeight);
-  SpanWalk walk{tex.width, tex.width - 1, tex.height - 1, 0, 0, SpriteFix32(ua), SpriteFix32(va)};
+  if (firstRow >= endRow) return;
   // u and v of pixel (x, y): a + b x, a linear in y.
-  const SpriteAxis uAxis(w / 2 - ub * oy - ua * ox, ub, ua, w), vAxis(h / 2 - vb * oy - va * ox, vb, va, h);
-  // Larger than its texture, a sprite is cheaper shaded a texel at a time.
-  PreShadedTexels shaded{};
-  bool preShaded = false;
-  if constexpr (Format == kFormat888)
-    if (std::abs(det) >= 1) preShaded = PreShade(sprite, tint, Tinted, &shaded);
-  const double clipLeft = clip.mX, clipRight = clip.mX + clip.mWidth;
+  const SpriteRows rows{static_cast<uint8_t*>(dest),
+                        pitch,
+                        firstRow,
+                        endRow,
+                        static_cast<double>(clip.mX),
+                        static_cast<double>(clip.mX + clip.mWidth),
+                        SpriteAxis(w / 2 - ub * oy - ua * ox, ub, ua, w),
+                        SpriteAxis(h / 2 - vb * oy - va * ox, vb, va, h)};
+  if constexpr (Format == kFormat888) {
+    if (tex.size <= kMaxFramed) {
+      FramedTexels framed = Framing(tex);
+      const uint32_t* raw = FramedRaw(sprite, framed);
+      const bool preShade = ShadedFor(sprite, tint, Tinted) || std::abs(det) > kPreShadeAbove;
+      framed.texels = preShade ? PreShade(sprite, raw, framed, tint, Tinted) : raw;
+      const uint32_t du = SpriteFix32(ua), dv = SpriteFix32(va);
+      if (preShade)
+        FramedRows888<Tinted, true>(rows, framed, tint, du, dv);
+      else
+        FramedRows888<Tinted, false>(rows, framed, tint, du, dv);
+      return;
+    }
+  }
+  SpanWalk walk{tex.width, tex.width - 1, tex.height - 1, 0, 0, SpriteFix32(ua), SpriteFix32(va)};
   for (int row = firstRow; row < endRow; ++row) {
-    const double uRow = uAxis.RowStart(row), vRow = vAxis.RowStart(row);
-    // The pixels whose sample lies on the texture. Those on its very edge may
-    // fall either way: a pre-shaded walk finds the frame there and leaves them,
-    // any other takes the edge texel.
-    double lo = clipLeft, hi = clipRight;
-    if (!uAxis.Narrow(uRow, lo, hi) || !vAxis.Narrow(vRow, lo, hi)) continue;
-    const int begin = CeilColumn(std::min(lo, clipRight)), end = CeilColumn(std::max(hi, clipLeft));
-    const int n = end - begin;
-    if (n <= 0) continue;
-    CountRowPixels(n);
+    double uRow, vRow;
+    int begin, end;
+    if (!RowSpan(rows, row, uRow, vRow, begin, end)) continue;
+    CountRowPixels(end - begin);
     walk.u = SpriteFix32(uRow + ua * begin);
     walk.v = SpriteFix32(vRow + va * begin);
-    void* rowPtr = static_cast<uint8_t*>(dest) + static_cast<ptrdiff_t>(row) * pitch;
-    if (preShaded)
-      PreShadedRow888(static_cast<uint32_t*>(rowPtr) + begin, n, shaded, walk);
-    else
-      SpriteRow<Format, Tinted, Blended>(rowPtr, begin, n, tex, walk, tint);
+    SpriteRow<Format, Tinted, Blended>(rows.dest + static_cast<ptrdiff_t>(row) * pitch, begin, end - begin, tex, walk,
+                                       tint);
   }
 }
 

@@ -89,11 +89,14 @@ struct Sprite {
   std::vector<uint32_t> scratch;
   bool valid = false;
   bool blended = false;
-  // The texels shaded for the last tint drawn with, when the sprite is drawn
-  // larger than its texture: a cache, filled while drawing.
+  // The texels in rows of a power of two inside a frame of texels that draw
+  // nothing (an opaque texture's alpha forced, a palette looked up), as 32-bit
+  // drawing reads them: filled on first use after PrepareSprite.
+  mutable std::vector<uint32_t> framed;
+  // The framed texels shaded for the last tint drawn with: a cache, filled
+  // while drawing sprites large enough to be worth it.
   struct Shaded {
     std::vector<uint32_t> texels;
-    std::vector<uint32_t> expanded;  // a palettised texture's colours
     uint32_t tint = 0;
     bool tinted = false;
     bool valid = false;
@@ -105,9 +108,10 @@ bool PrepareSprite(MemoryImage* texture, Sprite* out);
 // to (m[0] u + m[1] v, m[2] u + m[3] v): the pixels and colours that the matrix
 // blit's two triangles give it (nearest texel, sampled at whole pixel
 // positions), but for the pixels on its edges, which either rule may take or
-// leave. Each row is a span of texels stepped in 16.16, shaded a vector at a time;
-// a sprite drawn larger than its texture has its texels shaded once for each
-// colour, so that a pixel costs a fetch and a blend.
+// leave. Each row is a span of texels stepped in 16.16, eight pixels a step;
+// a sprite that covers more pixels than its texture has texels has them shaded
+// once for each colour, so that a pixel costs a fetch and a blend. In 32-bit
+// RGB, pixels of the clip beside a span may be read and written back unchanged.
 void DrawSprite(const Sprite& sprite, const Rect& clip, const Color& color, const float m[4], float x, float y,
                 void* dest, int pitch, int pixelFormat);
 

@@ -32,6 +32,9 @@ struct Case {
   bool translucent;  // the texture has a translucent rim and transparent corners
   bool mirrored = false;
   bool palettised = false;  // the texture is read through a palette
+  // Drawn large with the same tint first, so that the sprite's texels are
+  // already shaded for it when it is drawn at this case's size.
+  bool primed = false;
 };
 
 // A texture whose every texel differs, so that a texel taken from the wrong
@@ -75,6 +78,11 @@ TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
   ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
   ASSERT_EQ(sprite.info.pixels == nullptr, c.palettised);
   const Rect clip(0, 0, kSize, kSize);
+  if (c.primed) {
+    auto scratch = testsupport::MakeImage(kSize, kSize, kBackground);
+    scratch->SetImageMode(false, false);
+    scratch->BltSprite(sprite, 48, 48, Turned(c.angle, 3.0f, c.mirrored), clip, c.tint, Kiln::DRAWMODE_NORMAL);
+  }
   viaSprite->BltSprite(sprite, c.x, c.y, m, clip, c.tint, Kiln::DRAWMODE_NORMAL);
   viaMatrix->BltMatrix(texture.get(), c.x, c.y, m, clip, c.tint, Kiln::DRAWMODE_NORMAL, Rect(0, 0, 16, 12), false);
 
@@ -116,6 +124,28 @@ TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
   EXPECT_LE(edgeDifferences, static_cast<int>(2 * (side + high)) + 4);
 }
 
+// Upright, at a size whose samples all fall inside texels, no pixel may take
+// either texel: the two pictures agree to the pixel, rims and transparent
+// corners included, drawn a texel a pixel and grown.
+TEST_F(SpriteTest, UprightAtTexelCentresMatchesTheMatrixBlitEverywhere) {
+  auto texture = Texture(true);
+  st::Sprite sprite;
+  ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+  const Rect clip(0, 0, kSize, kSize);
+  for (const float scale : {1.0f, 2.0f})
+    for (const Color& tint : {Color::White, Color(255, 190, 120, 200)}) {
+      auto viaSprite = testsupport::MakeImage(kSize, kSize, kBackground);
+      auto viaMatrix = testsupport::MakeImage(kSize, kSize, kBackground);
+      viaSprite->SetImageMode(false, false);
+      viaMatrix->SetImageMode(false, false);
+      const Matrix3 m = Turned(0.0f, scale, false);
+      viaSprite->BltSprite(sprite, 40.25f, 40.25f, m, clip, tint, Kiln::DRAWMODE_NORMAL);
+      viaMatrix->BltMatrix(texture.get(), 40.25f, 40.25f, m, clip, tint, Kiln::DRAWMODE_NORMAL, Rect(0, 0, 16, 12),
+                           false);
+      EXPECT_EQ(testsupport::PixelsOf(*viaSprite), testsupport::PixelsOf(*viaMatrix)) << "scale " << scale;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Particles, SpriteTest,
     ::testing::Values(Case{"upright", 0.0f, 1.0f, Color::White, 40, 40, false},
@@ -128,7 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"mirrored_opaque", -0.3f, 2.2f, Color::White, 46, 50, false, true},
                       Case{"tiny", 1.3f, 0.3f, Color(255, 255, 255, 250), 20.2f, 70.7f, true},
                       Case{"palettised_grown", 0.5f, 2.0f, Color(255, 180, 255, 200), 45, 48, true, false, true},
-                      Case{"palettised_shrunk", 0.5f, 0.7f, Color::White, 45, 48, true, false, true}),
+                      Case{"palettised_shrunk", 0.5f, 0.7f, Color::White, 45, 48, true, false, true},
+                      Case{"shrunk_off_the_top_left", 0.8f, 0.8f, Color(255, 230, 160, 140), 1.5f, 2.2f, true},
+                      Case{"primed_shrunk_off_the_left", -0.6f, 0.7f, Color(180, 255, 200, 210), 0.6f, 50.3f, true,
+                           false, false, true},
+                      Case{"primed_untinted_shrunk_opaque", 1.9f, 0.5f, Color::White, 60.4f, 94.1f, false, true, false,
+                           true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
