@@ -432,13 +432,14 @@ void ParticleEmitter::DrawParticle(Graphics* g, const Particle& p, bool is3D) {
   Image* image = mParams.mImage;
   const float px = p.mX + mDrawOffsetX, py = p.mY + mDrawOffsetY;
   g->SetColor(ColorOf(p));
-  Transform transform;
-  transform.RotateRad(p.mSpin * p.mAge);
-  transform.Scale(p.mSize, p.mSize);
-  if (is3D) {
-    g->DrawImageTransformF(image, transform, px, py);
-  } else if (!mAdditive) {
-    g->DrawImageTransform(image, transform, px, py);
+  if (is3D || !mAdditive) {
+    Transform transform;
+    transform.RotateRad(p.mSpin * p.mAge);
+    transform.Scale(p.mSize, p.mSize);
+    if (is3D)
+      g->DrawImageTransformF(image, transform, px, py);
+    else
+      g->DrawImageTransform(image, transform, px, py);
   } else {
     // Additive particles in software are stretched to their size, not rotated.
     const float w = image->mWidth * p.mSize, h = image->mHeight * p.mSize;
