@@ -40,12 +40,7 @@ int OpaqueFromColumn(const MemoryImage& picture) {
   const int width = picture.mWidth, height = picture.mHeight;
   if (bits == nullptr || width <= 0 || height <= 0) return INT_MAX;
   int from = 0;
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* row = bits + static_cast<size_t>(y) * width;
-    int x = width;
-    while (x > from && (row[x - 1] >> 24) == 0xFF) --x;
-    from = std::max(from, x);
-  }
+  for (int y = 0; y < height; ++y) from = OpaqueTail(bits + static_cast<size_t>(y) * width, width, from);
   return from;
 }
 

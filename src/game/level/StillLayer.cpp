@@ -32,6 +32,12 @@ Rect Bounding(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+int OpaqueTail(const uint32_t* row, int width, int floor) {
+  int x = width;
+  while (x > floor && (row[x - 1] >> 24) == 0xFF) --x;
+  return x;
+}
+
 StillLayer::StillLayer() = default;
 StillLayer::~StillLayer() = default;
 
@@ -72,8 +78,7 @@ bool StillLayer::ReadStove(Image* stove) {
   mRuns.clear();
   for (int y = 0; y < h; ++y) {
     const uint32_t* row = bits + static_cast<size_t>(y) * w;
-    int opaque = w;
-    while (opaque > 0 && (row[opaque - 1] >> 24) == 0xFF) --opaque;
+    const int opaque = OpaqueTail(row, w, 0);
     int shows = 0;
     while (shows < opaque && (row[shows] >> 24) == 0) ++shows;
     mShowsFrom = std::min(mShowsFrom, shows);

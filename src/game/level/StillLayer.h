@@ -26,6 +26,11 @@ class Image;
 class LevelState;
 class MemoryImage;
 
+// The first column of a picture's row from which it is opaque to its end,
+// looking no further left than column floor (which it returns when the row is
+// opaque from there).
+int OpaqueTail(const uint32_t* row, int width, int floor);
+
 class StillLayer {
  public:
   StillLayer();
