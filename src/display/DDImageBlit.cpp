@@ -328,7 +328,7 @@ KILN_WIDE_LOOPS void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, i
 typedef uint32_t U32x8 __attribute__((vector_size(32)));
 
 template <bool Tinted>
-[[gnu::always_inline]] inline U32x8 AddEight32(U32x8 N, U32x8 D, const AddRowParams& p) {
+[[gnu::always_inline]] inline void AddEight32(const U32x8& N, U32x8& D, const AddRowParams& p) {
   U32x8 a0 = (N >> 16) & 0xFF, a1 = (N >> 8) & 0xFF, a2 = N & 0xFF;
   if constexpr (Tinted) {
     a0 = (a0 * p.tint[0]) >> 8;
@@ -341,51 +341,57 @@ template <bool Tinted>
   v1 = v1 > max ? max : v1;
   v2 = v2 > max ? max : v2;
   const U32x8 black = (U32x8)((N & 0xFFFFFF) == 0);
-  return (D & black) | (~black & (v0 << 16 | v1 << 8 | v2));
+  D = (D & black) | (~black & (v0 << 16 | v1 << 8 | v2));
 }
 
-// A row of n pixels eight at a time in vector registers: out = op(N, D) for
-// the source words N = word(j + lane) and the destination D, each pixel on its
-// own. The source words are read straight into a register: a row gathered into
-// memory a word at a time and read back eight at a time would stall on every
-// read. A row of eight or more ends with a step over its last eight pixels,
-// worked out from the destination as it was before the steps it overlaps
-// wrote theirs, so that it writes what they did. A shorter row goes through
-// whole eight-lane copies, so that they stay in registers; lanes past it take
-// a source of 0, which op must leave alone (they are not written either way).
+// A row of n pixels eight at a time in vector registers: op(N, D) turns the
+// destination D into what the source words N = word(j + lane) make of it, each
+// pixel on its own. Vectors go to op by reference: where it is not inlined
+// (an unoptimised build), the baseline has no registers to pass them in, and
+// a clone built for wider ones would pass them where op does not look. The
+// source words are read straight into a register: a row gathered into memory
+// a word at a time and read back eight at a time would stall on every read. A
+// row of eight or more ends with a step over its last eight pixels, worked out
+// from the destination as it was before the steps it overlaps wrote theirs,
+// so that it writes what they did. A shorter row goes through whole eight-lane
+// copies, so that they stay in registers; lanes past it take a source of 0,
+// which op must leave alone (they are not written either way).
 template <typename Word>
-[[gnu::always_inline]] inline U32x8 EightWords(Word word, int j) {
-  return U32x8{word(j), word(j + 1), word(j + 2), word(j + 3), word(j + 4), word(j + 5), word(j + 6), word(j + 7)};
+[[gnu::always_inline]] inline void EightWords(Word word, int j, U32x8& N) {
+  N = U32x8{word(j), word(j + 1), word(j + 2), word(j + 3), word(j + 4), word(j + 5), word(j + 6), word(j + 7)};
 }
 
 template <typename Word, typename Op>
 [[gnu::always_inline]] inline void EightAtATime(uint32_t* __restrict d, int n, Word word, Op op) {
-  U32x8 D;
+  U32x8 N, D;
   if (n >= 8) {
-    std::memcpy(&D, d + n - 8, 32);
-    const U32x8 last = op(EightWords(word, n - 8), D);
+    U32x8 last;
+    std::memcpy(&last, d + n - 8, 32);
+    EightWords(word, n - 8, N);
+    op(N, last);
     for (int j = 0; j + 8 < n; j += 8) {
       std::memcpy(&D, d + j, 32);
-      const U32x8 out = op(EightWords(word, j), D);
-      std::memcpy(d + j, &out, 32);
+      EightWords(word, j, N);
+      op(N, D);
+      std::memcpy(d + j, &D, 32);
     }
     std::memcpy(d + n - 8, &last, 32);
     return;
   }
-  U32x8 N = {};
+  N = U32x8{};
   D = U32x8{};
   for (int k = 0; k < 8; ++k) {
     N[k] = k < n ? word(k) : 0;
     D[k] = k < n ? d[k] : 0;
   }
-  const U32x8 out = op(N, D);
+  op(N, D);
   for (int k = 0; k < 8; ++k)
-    if (k < n) d[k] = out[k];
+    if (k < n) d[k] = D[k];
 }
 
 template <bool Tinted, typename Word>
 [[gnu::always_inline]] inline void AddRow32Body(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
-  EightAtATime(d, n, word, [&p](U32x8 N, U32x8 D) { return AddEight32<Tinted>(N, D, p); });
+  EightAtATime(d, n, word, [&p](const U32x8& N, U32x8& D) { AddEight32<Tinted>(N, D, p); });
 }
 
 template <bool Tinted>
@@ -405,18 +411,18 @@ KILN_WIDE_CLONES void AddStretchedRow32(uint32_t* __restrict d, const uint32_t* 
 // scaled together in one product (neither can reach the other's bits). An
 // opaque word keeps 1/256 of each destination channel, which is 0 (the word
 // itself); a transparent one leaves the destination, its padding byte included.
-[[gnu::always_inline]] inline U32x8 BlendEight32(U32x8 N, U32x8 D) {
+[[gnu::always_inline]] inline void BlendEight32(const U32x8& N, U32x8& D) {
   const U32x8 A = N >> 24, k = 256 - A;
   const U32x8 out = (N & 0xFFFFFF) + ((((D & 0xFF00FF) * k) >> 8) & 0xFF00FF) + ((((D & 0xFF00) * k) >> 8) & 0xFF00);
   const U32x8 keep = (U32x8)(A == 0);
-  return (D & keep) | (out & ~keep);
+  D = (D & keep) | (out & ~keep);
 }
 
 // Untinted rows whose words are read as they are drawn, one clone per way of
 // reading them.
 template <typename Word>
 KILN_WIDE_CLONES_TEMPLATE void BlendWordsRow32(uint32_t* __restrict d, int n, Word word) {
-  EightAtATime(d, n, word, [](U32x8 N, U32x8 D) { return BlendEight32(N, D); });
+  EightAtATime(d, n, word, [](const U32x8& N, U32x8& D) { BlendEight32(N, D); });
 }
 template <typename Word>
 KILN_WIDE_CLONES_TEMPLATE void AddWordsRow32(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
@@ -429,7 +435,7 @@ KILN_WIDE_CLONES_TEMPLATE void AddWordsRow32(uint32_t* __restrict d, int n, cons
 KILN_WIDE_CLONES
 void BlendNativeRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
   EightAtATime(
-      d, n, [s](int k) { return s[k]; }, [](U32x8 N, U32x8 D) { return BlendEight32(N, D); });
+      d, n, [s](int k) { return s[k]; }, [](const U32x8& N, U32x8& D) { BlendEight32(N, D); });
 }
 
 // TintedOverNative for a row onto the common 32-bit layout, without branches so
