@@ -321,10 +321,11 @@ KILN_WIDE_LOOPS void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, i
   }
 }
 
-// AddRow for the common 32-bit layout, eight pixels a step in vector registers:
-// the rows additive particles draw are short, and the compiler's own vector
-// loop would leave most of each to its scalar remainder. The same sums, and the
-// padding byte cleared wherever a pixel is added, as AddRow writes it.
+// AddRow's sums for eight words on the common 32-bit layout, and the padding
+// byte cleared wherever a pixel is added, as AddRow writes it. Rows go eight
+// pixels a step in vector registers: the rows additive particles draw are
+// short, and the compiler's own vector loop would leave most of each to its
+// scalar remainder.
 typedef uint32_t U32x8 __attribute__((vector_size(32)));
 
 template <bool Tinted>
@@ -389,24 +390,6 @@ template <typename Word, typename Op>
     if (k < n) d[k] = D[k];
 }
 
-template <bool Tinted, typename Word>
-[[gnu::always_inline]] inline void AddRow32Body(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
-  EightAtATime(d, n, word, [&p](const U32x8& N, U32x8& D) { AddEight32<Tinted>(N, D, p); });
-}
-
-template <bool Tinted>
-KILN_WIDE_CLONES_TEMPLATE void AddRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n,
-                                        const AddRowParams& p) {
-  AddRow32Body<Tinted>(d, n, p, [s](int k) { return s[k]; });
-}
-
-// AddRow32 of a stretched row under a tint: lane k takes source word
-// columns[k] of row.
-KILN_WIDE_CLONES void AddStretchedRow32(uint32_t* __restrict d, const uint32_t* __restrict row,
-                                        const int* __restrict columns, int n, const AddRowParams& p) {
-  AddRow32Body<true>(d, n, p, [row, columns](int k) { return row[columns[k]]; });
-}
-
 // OverNative for eight words onto the common 32-bit layout, red and blue
 // scaled together in one product (neither can reach the other's bits). An
 // opaque word keeps 1/256 of each destination channel, which is 0 (the word
@@ -418,15 +401,15 @@ KILN_WIDE_CLONES void AddStretchedRow32(uint32_t* __restrict d, const uint32_t* 
   D = (D & keep) | (out & ~keep);
 }
 
-// Untinted rows whose words are read as they are drawn, one clone per way of
-// reading them.
+// Rows whose words are read as they are drawn, one clone per way of reading
+// them: blended untinted, or added.
 template <typename Word>
 KILN_WIDE_CLONES_TEMPLATE void BlendWordsRow32(uint32_t* __restrict d, int n, Word word) {
   EightAtATime(d, n, word, [](const U32x8& N, U32x8& D) { BlendEight32(N, D); });
 }
-template <typename Word>
+template <bool Tinted, typename Word>
 KILN_WIDE_CLONES_TEMPLATE void AddWordsRow32(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
-  AddRow32Body<false>(d, n, p, word);
+  EightAtATime(d, n, word, [&p](const U32x8& N, U32x8& D) { AddEight32<Tinted>(N, D, p); });
 }
 
 // BlendNativeRow32 over the whole row without branches: the art's rows are
@@ -484,31 +467,27 @@ class NativeRows {
     }
   }
 
-  // Whether DrawStretched can draw this target's rows.
-  bool DrawsStretched() const { return mCommon32 && (mAdditive || mWhite); }
-  // Draw for a stretched row on the common 32-bit layout, added or untinted:
-  // word columns[k] of source row s lands on column left + k, read as it is drawn.
+  // Whether the rows' words can be read as they are drawn: on the common
+  // 32-bit layout, added, or blended untinted.
+  bool ReadsAsDrawn() const { return mCommon32 && (mAdditive || mWhite); }
+  // Draw for a stretched row, when ReadsAsDrawn: word columns[k] of source
+  // row s lands on column left + k.
   void DrawStretched(int y, int left, const uint32_t* s, const int* columns, int n) const {
     CountRowPixels(n);
-    uint32_t* d = reinterpret_cast<uint32_t*>(mTarget.pixels + static_cast<ptrdiff_t>(y) * mTarget.pitch) + left;
-    if (mAdditive && !mWhite)
-      AddStretchedRow32(d, s, columns, n, mAdd);
-    else
-      DrawWords(d, n, [s, columns](int k) { return s[columns[k]]; });
+    DrawWords(Row32(y, left), n, [s, columns](int k) { return s[columns[k]]; });
   }
 
   // Draw for columns [first, first + n) of source row sy, the last first when
-  // mirrored. On the common 32-bit layout, plain, a palette's or a mirrored
-  // row's words are read as they are drawn rather than gathered first.
+  // mirrored. A palette's or a mirrored row's words are read as they are
+  // drawn rather than gathered first, where the layout allows.
   void DrawRow(int y, int left, const NativeSource& native, int sy, int first, int n, bool mirror,
                std::vector<uint32_t>& scratch) const {
-    const bool direct = mCommon32 && mWhite && (native.indices != nullptr || mirror);
-    if (!direct) {
+    if (!ReadsAsDrawn() || (native.indices == nullptr && !mirror)) {
       Draw(y, left, native.Row(sy, first, n, mirror, scratch), n);
       return;
     }
     CountRowPixels(n);
-    uint32_t* d = reinterpret_cast<uint32_t*>(mTarget.pixels + static_cast<ptrdiff_t>(y) * mTarget.pitch) + left;
+    uint32_t* d = Row32(y, left);
     const size_t start = static_cast<size_t>(sy) * native.width + first;
     const uint32_t* words = native.words;
     const uint8_t* indices = native.indices;
@@ -530,8 +509,7 @@ class NativeRows {
         uint16_t* d = reinterpret_cast<uint16_t*>(row) + left;
         mWhite ? AddRow<uint16_t, false>(d, s, n, mAdd) : AddRow<uint16_t, true>(d, s, n, mAdd);
       } else if (mCommon32) {
-        uint32_t* d = reinterpret_cast<uint32_t*>(row) + left;
-        mWhite ? AddRow32<false>(d, s, n, mAdd) : AddRow32<true>(d, s, n, mAdd);
+        DrawWords(reinterpret_cast<uint32_t*>(row) + left, n, [s](int k) { return s[k]; });
       } else {
         uint32_t* d = reinterpret_cast<uint32_t*>(row) + left;
         mWhite ? AddRow<uint32_t, false>(d, s, n, mAdd) : AddRow<uint32_t, true>(d, s, n, mAdd);
@@ -552,13 +530,18 @@ class NativeRows {
   }
 
  private:
-  // Untinted words onto the common 32-bit layout by the mode's rule.
+  uint32_t* Row32(int y, int left) const {
+    return reinterpret_cast<uint32_t*>(mTarget.pixels + static_cast<ptrdiff_t>(y) * mTarget.pitch) + left;
+  }
+  // Words onto the common 32-bit layout by the mode's rule, when ReadsAsDrawn.
   template <typename Word>
   void DrawWords(uint32_t* d, int n, Word word) const {
-    if (mAdditive)
-      AddWordsRow32(d, n, mAdd, word);
-    else
+    if (!mAdditive)
       BlendWordsRow32(d, n, word);
+    else if (mWhite)
+      AddWordsRow32<false>(d, n, mAdd, word);
+    else
+      AddWordsRow32<true>(d, n, mAdd, word);
   }
 
   const Target& mTarget;
@@ -603,7 +586,7 @@ void StretchRows(const Target& t, const NativeSource& native, const StretchSteps
     columns[static_cast<size_t>(k)] = steps.Column(steps.startX + j * steps.stepX);
   }
   // On the common layout, the samples are read as they are drawn.
-  const bool direct = native.indices == nullptr && rows.DrawsStretched();
+  const bool direct = native.indices == nullptr && rows.ReadsAsDrawn();
   int64_t v = steps.startY;
   int gatheredRow = -1;
   for (int i = 0; i < dest.mHeight; ++i, v += steps.stepY) {

@@ -36,6 +36,9 @@ void HighlightCell(Graphics* g, const FieldCell& cell, int alpha) {
   g->FillRect(static_cast<int>(cell.mX - 24), static_cast<int>(cell.mY - 24), 48, 48);
 }
 
+// A lit burner shows brighter while a tray is carried.
+Image* LitBurner(bool carrying, int state) { return carrying && state == 1 ? IMAGE_BURNER_ONON : IMAGE_BURNER_ON; }
+
 }  // namespace
 
 void LevelState::DrawField(Graphics* g) {
@@ -94,11 +97,18 @@ void LevelState::DrawField(Graphics* g) {
 
 void LevelState::DrawStovePicture(Graphics* g) { DrawAt(g, mBackgroundImage, 0, 0); }
 
+Image* LevelState::StillBurner(int column, int row) const {
+  const int s = mBurners[column][row], glow = mBurnerGlow[column][row];
+  if (s == 0 && glow <= 0) return IMAGE_BURNER_OFF;
+  if (s == 1 && glow >= 255) return LitBurner(mCarried != nullptr, s);
+  return nullptr;
+}
+
 void LevelState::DrawBurner(Graphics* g, int column, int row) {
   const int x = BurnerX(column), y = BurnerY(row);
   const int s = mBurners[column][row];
   const int glow = mBurnerGlow[column][row];
-  Image* lit = mCarried != nullptr && s == 1 ? IMAGE_BURNER_ONON : IMAGE_BURNER_ON;
+  Image* lit = LitBurner(mCarried != nullptr, s);
   if (s == 0) {
     DrawAt(g, IMAGE_BURNER_OFF, x, y);
     if (glow > 0) DrawGlowing(g, lit, x, y, glow);

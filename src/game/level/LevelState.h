@@ -235,14 +235,9 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   void DrawStovePicture(Graphics* g);
   // One burner as the standing stove draws it.
   void DrawBurner(Graphics* g, int column, int row);
-  // How a burner looks while it stands still: 0 while it glows up or down, 1
-  // cold, 2 lit, 3 lit under a carried tray's light.
-  int BurnerStill(int column, int row) const {
-    const int s = mBurners[column][row], glow = mBurnerGlow[column][row];
-    if (s == 0) return glow <= 0 ? 1 : 0;
-    if (s == 1 && glow >= 255) return mCarried != nullptr ? 3 : 2;
-    return 0;
-  }
+  // The picture a burner shows while it stands still, cold or lit, as
+  // DrawBurner draws it; null while it glows up or down.
+  Image* StillBurner(int column, int row) const;
   int BurnerX(int column) const { return mFieldX + mCellSize * column; }
   int BurnerY(int row) const { return mFieldY + mCellSize * (mRows - row - 1); }
   // The room, the stove and its still burners, drawn once and copied each frame.

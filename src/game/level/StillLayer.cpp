@@ -55,12 +55,10 @@ bool StillLayer::MakeKey(const Graphics& g, LevelState& level, MemoryImage& targ
   key->mCoin = IMAGE_COIN_SMALL;
   key->mCoinX = level.mCoinX;
   key->mCoinY = level.mCoinY;
-  key->mBurner[0] = IMAGE_BURNER_OFF, key->mBurner[1] = IMAGE_BURNER_ON, key->mBurner[2] = IMAGE_BURNER_ONON;
   key->mField[0] = level.mFieldX, key->mField[1] = level.mFieldY, key->mField[2] = level.mCellSize;
   key->mField[3] = level.mColumns, key->mField[4] = level.mRows;
   for (int c = 0; c < level.mColumns && c < kFieldMaxColumns; ++c)
-    for (int r = 0; r < level.mRows && r < kFieldRows; ++r)
-      key->mBurners[Slot(c, r)] = static_cast<uint8_t>(level.BurnerStill(c, r));
+    for (int r = 0; r < level.mRows && r < kFieldRows; ++r) key->mBurners[Slot(c, r)] = level.StillBurner(c, r);
   return true;
 }
 
@@ -98,14 +96,8 @@ bool StillLayer::OnOpaque(const Rect& rect) const {
   return rect.mY >= 0 && rect.mY + rect.mHeight <= mShapeH;
 }
 
-Rect StillLayer::BurnerRect(const LevelState& level, int column, int row, int state) const {
-  Image* const looks[] = {nullptr, IMAGE_BURNER_OFF, IMAGE_BURNER_ON, IMAGE_BURNER_ONON};
-  return RectOf(looks[state], level.BurnerX(column), level.BurnerY(row));
-}
-
-bool StillLayer::MayHold(const LevelState& level, int column, int row, int state) const {
-  if (state == 0) return true;
-  const Rect burner = BurnerRect(level, column, row, state);
+bool StillLayer::MayHold(const LevelState& level, int column, int row, const Image* picture) const {
+  const Rect burner = RectOf(picture, level.BurnerX(column), level.BurnerY(row));
   const Rect coin = RectOf(IMAGE_COIN_SMALL, level.mCoinX - RectOf(IMAGE_COIN_SMALL, 0, 0).mWidth / 2,
                            level.mCoinY - RectOf(IMAGE_COIN_SMALL, 0, 0).mHeight / 2);
   return Empty(burner) || (OnOpaque(burner) && Empty(coin.Intersection(burner)));
@@ -126,12 +118,13 @@ bool StillLayer::RedrawBurners(const Graphics& g, LevelState& level, const Key& 
   onLayer.mDestImage = mLayer.get();
   for (int c = 0; c < level.mColumns && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < level.mRows && r < kFieldRows; ++r) {
-      const uint8_t before = was.mBurners[Slot(c, r)], now = mKey.mBurners[Slot(c, r)];
+      const Image *before = was.mBurners[Slot(c, r)], *now = mKey.mBurners[Slot(c, r)];
       if (before == now) continue;
+      const int x = level.BurnerX(c), y = level.BurnerY(r);
       onLayer.PushState();
-      onLayer.ClipRect(Bounding(BurnerRect(level, c, r, before), BurnerRect(level, c, r, now)));
+      onLayer.ClipRect(Bounding(RectOf(before, x, y), RectOf(now, x, y)));
       level.DrawStovePicture(&onLayer);
-      if (now != 0) level.DrawBurner(&onLayer, c, r);
+      if (now != nullptr) level.DrawBurner(&onLayer, c, r);
       onLayer.PopState();
     }
   }

@@ -44,7 +44,7 @@ class StillLayer {
   bool DrawUnder(Graphics* g, LevelState& level);
   // Whether this frame's stove picture and still burners came from the layer.
   bool Active() const { return mActive; }
-  bool HoldsBurner(int column, int row) const { return mActive && mKey.mBurners[Slot(column, row)] != 0; }
+  bool HoldsBurner(int column, int row) const { return mActive && mKey.mBurners[Slot(column, row)] != nullptr; }
 
   // How often the layer was drawn whole, how often only its burners changed,
   // and how many frames were copied from it.
@@ -64,9 +64,8 @@ class StillLayer {
     uint64_t mRoom = 0;
     const void* mCoin = nullptr;
     int mCoinX = 0, mCoinY = 0;  // the coin is drawn every frame, but never over a burner held here
-    const void* mBurner[3] = {};
     int mField[5] = {};
-    std::array<uint8_t, kFieldMaxColumns * kFieldRows> mBurners{};  // how each burner held stands
+    std::array<const Image*, kFieldMaxColumns * kFieldRows> mBurners{};  // the picture of each burner held
     bool operator==(const Key&) const = default;
   };
   static size_t Slot(int column, int row) { return static_cast<size_t>(column * kFieldRows + row); }
@@ -77,10 +76,8 @@ class StillLayer {
   // Whether rect lies wholly where the stove's picture is opaque.
   bool OnOpaque(const Rect& rect) const;
   bool Build(const Graphics& g, LevelState& level, MemoryImage& target);
-  // The rectangle a burner held in the given state covers.
-  Rect BurnerRect(const LevelState& level, int column, int row, int state) const;
-  // Whether a burner held in that state may stand in the layer.
-  bool MayHold(const LevelState& level, int column, int row, int state) const;
+  // Whether a burner showing that picture (none: not held) may stand in the layer.
+  bool MayHold(const LevelState& level, int column, int row, const Image* burner) const;
   // When only burners changed since the layer was drawn from `was`: draws the
   // changed ones again over the stove and returns true; else false, and the
   // layer must be drawn whole.
