@@ -870,21 +870,30 @@ const uint32_t* PreShade(const Sprite& sprite, const uint32_t* raw, const Framed
 // One texture coordinate of a sprite's pixels: t = a + b x at column x of row
 // y, where a = a0 + a1 y.
 struct SpriteAxis {
-  double a0, a1, b, inv, size;
+  double a0, a1, b, size;
+  // The columns where 0 <= t < size lie between lo0 + shift y and hi0 +
+  // shift y: both ends move down the rows alike, found in a step each.
+  double lo0 = 0, hi0 = 0, shift = 0;
   bool flat;  // b is too small to move t along a row
 
   SpriteAxis(double a0In, double a1In, double bIn, double sizeIn)
-      : a0(a0In), a1(a1In), b(bIn), inv(0), size(sizeIn), flat(std::abs(bIn) < 1e-12) {
-    if (!flat) inv = 1 / b;
+      : a0(a0In), a1(a1In), b(bIn), size(sizeIn), flat(std::abs(bIn) < 1e-12) {
+    if (flat) return;
+    // t = 0 at column -a / b, t = size at (size - a) / b.
+    const double inv = 1 / b;
+    const double zero0 = -a0 * inv, size0 = zero0 + size * inv;
+    lo0 = std::min(zero0, size0);
+    hi0 = std::max(zero0, size0);
+    shift = -a1 * inv;
   }
   double RowStart(int row) const { return a0 + a1 * row; }
   // Narrows the columns [lo, hi) to those where 0 <= t < size, given a for
   // the row; false when none of the row is.
-  bool Narrow(double a, double& lo, double& hi) const {
+  bool Narrow(int row, double a, double& lo, double& hi) const {
     if (flat) return a >= 0 && a < size;
-    const double atZero = -a * inv, atSize = atZero + size * inv;
-    lo = std::max(lo, std::min(atZero, atSize));
-    hi = std::min(hi, std::max(atZero, atSize));
+    const double moved = shift * row;
+    lo = std::max(lo, lo0 + moved);
+    hi = std::min(hi, hi0 + moved);
     return true;
   }
 };
@@ -911,7 +920,7 @@ __attribute__((always_inline)) inline bool RowSpan(const SpriteRows& r, int row,
   uRow = r.uAxis.RowStart(row);
   vRow = r.vAxis.RowStart(row);
   double lo = r.clipLeft, hi = r.clipRight;
-  if (!r.uAxis.Narrow(uRow, lo, hi) || !r.vAxis.Narrow(vRow, lo, hi)) return false;
+  if (!r.uAxis.Narrow(row, uRow, lo, hi) || !r.vAxis.Narrow(row, vRow, lo, hi)) return false;
   begin = CeilColumn(std::min(lo, r.clipRight));
   end = CeilColumn(std::max(hi, r.clipLeft));
   return end > begin;
@@ -928,8 +937,14 @@ __attribute__((always_inline)) inline void DrawEight(const FramedTexels& t, cons
   iv = iv < t.lastV ? iv : t.lastV;
   U32x8 index = (iv << t.shift) + iu;
   index &= ~leaveMask;  // the frame's corner
+  // The indices taken out two at a time: moving a lane to a general register
+  // costs as much as the load it feeds.
+  typedef uint64_t U64x4 __attribute__((vector_size(32)));
+  const U64x4 pairs = (U64x4)index;
+  const uint64_t i01 = pairs[0], i23 = pairs[1], i45 = pairs[2], i67 = pairs[3];
   const uint32_t* x = t.texels;
-  U32x8 p = {x[index[0]], x[index[1]], x[index[2]], x[index[3]], x[index[4]], x[index[5]], x[index[6]], x[index[7]]};
+  U32x8 p = {x[static_cast<uint32_t>(i01)], x[i01 >> 32], x[static_cast<uint32_t>(i23)], x[i23 >> 32],
+             x[static_cast<uint32_t>(i45)], x[i45 >> 32], x[static_cast<uint32_t>(i67)], x[i67 >> 32]};
   if constexpr (!PreShaded) ShadeEight<Tinted>(p, tint);
   OverEight(p, dest);
 }
