@@ -740,46 +740,59 @@ struct SpanWalk {
 // registers gives the same bytes.
 constexpr uint32_t kLeaveAlone = 0xFF;
 
-typedef uint32_t U32x8 __attribute__((vector_size(32)));
-typedef int32_t I32x8 __attribute__((vector_size(32)));
+// The vectors of a step of N pixels: a 32-bit lane a pixel, seen also as
+// twice as many 16-bit lanes or half as many 64-bit ones.
+template <int N>
+struct Lanes {
+  typedef uint32_t U32 __attribute__((vector_size(4 * N)));
+  typedef int32_t I32 __attribute__((vector_size(4 * N)));
+  typedef uint16_t U16 __attribute__((vector_size(4 * N)));
+  typedef uint64_t U64 __attribute__((vector_size(4 * N)));
+};
+using U32x8 = Lanes<8>::U32;
 
-// Eight texels shaded for the tint as ShadePixel shades them, the per-texel
+// N texels shaded for the tint as ShadePixel shades them, the per-texel
 // choices taken as masks. A texel of the frame (0) draws nothing. Vectors
 // come by reference throughout: the baseline build has no registers to pass
 // them in.
-template <bool Tinted>
-__attribute__((always_inline)) inline void ShadeEight(U32x8& texel, const Tint& tint) {
-  const U32x8 zero = {};
-  const U32x8 sa = texel >> 24;
+template <int N, bool Tinted>
+__attribute__((always_inline)) inline void ShadeLanes(typename Lanes<N>::U32& texel, const Tint& tint) {
+  using U32 = typename Lanes<N>::U32;
+  using U16 = typename Lanes<N>::U16;
+  const U32 zero = {};
+  const U32 sa = texel >> 24;
   // Products of two bytes are taken in 16-bit lanes, two channels a lane pair:
   // blue with red, green with alpha.
-  U32x8 rb = texel & 0xFF00FF, g = (texel >> 8) & 0xFF, a = sa;
-  U32x8 skip = (U32x8)(sa == zero);
+  U32 rb = texel & 0xFF00FF, g = (texel >> 8) & 0xFF, a = sa;
+  U32 skip = (U32)(sa == zero);
   if constexpr (Tinted) {
-    const U32x8 tintRB = zero + static_cast<uint32_t>(tint.r << 16 | tint.b);
-    const U32x8 tintGA = zero + static_cast<uint32_t>(tint.a << 16 | tint.g);
-    rb = (U32x8)(((U16x16)rb * (U16x16)tintRB) >> 8);
-    const U32x8 product = (U32x8)((U16x16)((texel >> 8) & 0xFF00FF) * (U16x16)tintGA);
-    const U32x8 coverage = product >> 16;
+    const U32 tintRB = zero + static_cast<uint32_t>(tint.r << 16 | tint.b);
+    const U32 tintGA = zero + static_cast<uint32_t>(tint.a << 16 | tint.g);
+    rb = (U32)(((U16)rb * (U16)tintRB) >> 8);
+    const U32 product = (U32)((U16)((texel >> 8) & 0xFF00FF) * (U16)tintGA);
+    const U32 coverage = product >> 16;
     g = (product & 0xFFFF) >> 8;
-    a = (coverage >> 8) | ((U32x8)(coverage > 0xEFFF) & 0xFF);
-    skip = (U32x8)(sa <= 8) | (U32x8)(a == zero);
+    a = (coverage >> 8) | ((U32)(coverage > 0xEFFF) & 0xFF);
+    skip = (U32)(sa <= 8) | (U32)(a == zero);
   }
   // An opaque texel is written as it is: a share of 256 keeps every bit.
-  const U32x8 share = a - (U32x8)(a == 255), shares = share | share << 16;
-  const U32x8 paintRB = (U32x8)(((U16x16)rb * (U16x16)shares) >> 8);
-  const U32x8 paintG = (U32x8)((U16x16)g * (U16x16)shares) & 0xFF00;
-  const U32x8 shaded = (255 - a) << 24 | paintRB | paintG;
+  const U32 share = a - (U32)(a == 255), shares = share | share << 16;
+  const U32 paintRB = (U32)(((U16)rb * (U16)shares) >> 8);
+  const U32 paintG = (U32)((U16)g * (U16)shares) & 0xFF00;
+  const U32 shaded = (255 - a) << 24 | paintRB | paintG;
   texel = (skip & (kLeaveAlone << 24)) | (~skip & shaded);
 }
 
-// Pre-shaded texels over eight opaque 32-bit destination pixels: the kept
-// share of the channels taken in 16-bit lanes.
-__attribute__((always_inline)) inline void OverEight(const U32x8& p, U32x8& dest) {
-  const U32x8 keep = p >> 24, keeps = keep | keep << 16;
-  const U32x8 rb = (U32x8)(((U16x16)(dest & 0xFF00FF) * (U16x16)keeps) >> 8);
-  const U32x8 g = (U32x8)((U16x16)((dest >> 8) & 0xFF) * (U16x16)keeps) & 0xFF00;
-  const U32x8 leave = (U32x8)(keep == kLeaveAlone);
+// Pre-shaded texels over opaque 32-bit destination pixels: the kept share of
+// the channels taken in 16-bit lanes.
+template <int N>
+__attribute__((always_inline)) inline void OverLanes(const typename Lanes<N>::U32& p, typename Lanes<N>::U32& dest) {
+  using U32 = typename Lanes<N>::U32;
+  using U16 = typename Lanes<N>::U16;
+  const U32 keep = p >> 24, keeps = keep | keep << 16;
+  const U32 rb = (U32)(((U16)(dest & 0xFF00FF) * (U16)keeps) >> 8);
+  const U32 g = (U32)((U16)((dest >> 8) & 0xFF) * (U16)keeps) & 0xFF00;
+  const U32 leave = (U32)(keep == kLeaveAlone);
   dest = (dest & leave) | (~leave & (0xFF000000 | ((p & 0xFFFFFF) + rb + g)));
 }
 
@@ -798,12 +811,15 @@ FramedTexels Framing(const TextureInfo& t) {
 // texture is drawn a pixel at a time.
 constexpr int kMaxFramed = 128 * 128;
 
+// Past the frame, room for the widest step that starts on its last texel.
+constexpr size_t kStepSlack = 16;
+
 // The sprite's raw texels in their frame, laid out on first use.
 const uint32_t* FramedRaw(const Sprite& sprite, const FramedTexels& f) {
   const TextureInfo& t = sprite.info;
   if (sprite.framed.empty()) {
     const size_t pitch = size_t{1} << f.shift;
-    sprite.framed.assign(pitch * static_cast<size_t>(t.height + 2), 0);
+    sprite.framed.assign(pitch * static_cast<size_t>(t.height + 2) + kStepSlack, 0);
     const uint32_t forced = sprite.blended ? 0 : 0xFF000000;
     for (int y = 0; y < t.height; ++y) {
       uint32_t* out = sprite.framed.data() + (y + 1) * pitch + 1;
@@ -815,28 +831,54 @@ const uint32_t* FramedRaw(const Sprite& sprite, const FramedTexels& f) {
   return sprite.framed.data();
 }
 
-// Each row's framed texels shaded for the tint; the frame is left as it is.
-template <bool Tinted>
-KILN_WIDE_CLONES_TEMPLATE void PreShadeFramed(const uint32_t* raw, uint32_t* out, int width, int height, int shift,
-                                              const Tint& tint) {
+// Each row's framed texels shaded for the tint, N a step; the frame is left
+// as it is.
+template <int N, bool Tinted>
+__attribute__((always_inline)) inline void PreShadeBody(const uint32_t* raw, uint32_t* out, int width, int height,
+                                                        int shift, const Tint& tint) {
+  using U32 = typename Lanes<N>::U32;
   for (int y = 1; y <= height; ++y) {
     const uint32_t* in = raw + (static_cast<size_t>(y) << shift) + 1;
     uint32_t* to = out + (static_cast<size_t>(y) << shift) + 1;
     int i = 0;
-    for (; i + 8 <= width; i += 8) {
-      U32x8 texel;
-      std::memcpy(&texel, in + i, 32);
-      ShadeEight<Tinted>(texel, tint);
-      std::memcpy(to + i, &texel, 32);
+    for (; i + N <= width; i += N) {
+      U32 texel;
+      std::memcpy(&texel, in + i, sizeof texel);
+      ShadeLanes<N, Tinted>(texel, tint);
+      std::memcpy(to + i, &texel, sizeof texel);
     }
     if (i == width) continue;
-    // A whole step is read past the row's last texels (the frame's bottom row
-    // lies below the last); only the texels are written.
-    U32x8 texel;
-    std::memcpy(&texel, in + i, 32);
-    ShadeEight<Tinted>(texel, tint);
+    // A whole step is read past the row's last texels (into the frame, and
+    // past it the slack the frame leaves); only the texels are written.
+    U32 texel;
+    std::memcpy(&texel, in + i, sizeof texel);
+    ShadeLanes<N, Tinted>(texel, tint);
     std::memcpy(to + i, &texel, static_cast<size_t>(width - i) * 4);
   }
+}
+
+template <bool Tinted>
+KILN_WIDE_CLONES_TEMPLATE void PreShadeFramed(const uint32_t* raw, uint32_t* out, int width, int height, int shift,
+                                              const Tint& tint) {
+  PreShadeBody<8, Tinted>(raw, out, width, height, shift, tint);
+}
+
+#if KILN_HAS_WIDEST
+template <bool Tinted>
+KILN_WIDEST_TARGET void PreShadeFramedWidest(const uint32_t* raw, uint32_t* out, int width, int height, int shift,
+                                             const Tint& tint) {
+  PreShadeBody<16, Tinted>(raw, out, width, height, shift, tint);
+}
+#endif
+
+bool gWidestSteps = ProcessorHasWidest();
+
+template <bool Tinted>
+void PreShadeTexels(const uint32_t* raw, uint32_t* out, int width, int height, int shift, const Tint& tint) {
+#if KILN_HAS_WIDEST
+  if (gWidestSteps) return PreShadeFramedWidest<Tinted>(raw, out, width, height, shift, tint);
+#endif
+  PreShadeFramed<Tinted>(raw, out, width, height, shift, tint);
 }
 
 uint32_t TintKey(const Tint& tint) {
@@ -858,9 +900,9 @@ const uint32_t* PreShade(const Sprite& sprite, const uint32_t* raw, const Framed
   const TextureInfo& t = sprite.info;
   if (cache.texels.size() != sprite.framed.size()) cache.texels.assign(sprite.framed.size(), kLeaveAlone << 24);
   if (tinted)
-    PreShadeFramed<true>(raw, cache.texels.data(), t.width, t.height, f.shift, tint);
+    PreShadeTexels<true>(raw, cache.texels.data(), t.width, t.height, f.shift, tint);
   else
-    PreShadeFramed<false>(raw, cache.texels.data(), t.width, t.height, f.shift, tint);
+    PreShadeTexels<false>(raw, cache.texels.data(), t.width, t.height, f.shift, tint);
   cache.valid = true;
   cache.tint = TintKey(tint);
   cache.tinted = tinted;
@@ -926,37 +968,44 @@ __attribute__((always_inline)) inline bool RowSpan(const SpriteRows& r, int row,
   return end > begin;
 }
 
-// Eight pixels of a span: their framed texels, shaded unless they come so,
-// over the destination.
-template <bool Tinted, bool PreShaded>
-__attribute__((always_inline)) inline void DrawEight(const FramedTexels& t, const U32x8& u, const U32x8& v, U32x8& dest,
-                                                     const Tint& tint, const U32x8& leaveMask) {
+// N pixels of a span: their framed texels, shaded unless they come so, over
+// the destination.
+template <int N, bool Tinted, bool PreShaded>
+__attribute__((always_inline)) inline void DrawLanes(const FramedTexels& t, const typename Lanes<N>::U32& u,
+                                                     const typename Lanes<N>::U32& v, typename Lanes<N>::U32& dest,
+                                                     const Tint& tint, const typename Lanes<N>::U32& leaveMask) {
+  using U32 = typename Lanes<N>::U32;
+  using I32 = typename Lanes<N>::I32;
   // Negative positions turn huge, and are held to the frame with the rest.
-  U32x8 iu = (U32x8)(((I32x8)u >> 16) + 1), iv = (U32x8)(((I32x8)v >> 16) + 1);
+  U32 iu = (U32)(((I32)u >> 16) + 1), iv = (U32)(((I32)v >> 16) + 1);
   iu = iu < t.lastU ? iu : t.lastU;
   iv = iv < t.lastV ? iv : t.lastV;
-  U32x8 index = (iv << t.shift) + iu;
+  U32 index = (iv << t.shift) + iu;
   index &= ~leaveMask;  // the frame's corner
   // The indices taken out two at a time: moving a lane to a general register
   // costs as much as the load it feeds.
-  typedef uint64_t U64x4 __attribute__((vector_size(32)));
-  const U64x4 pairs = (U64x4)index;
-  const uint64_t i01 = pairs[0], i23 = pairs[1], i45 = pairs[2], i67 = pairs[3];
+  const typename Lanes<N>::U64 pairs = (typename Lanes<N>::U64)index;
   const uint32_t* x = t.texels;
-  U32x8 p = {x[static_cast<uint32_t>(i01)], x[i01 >> 32], x[static_cast<uint32_t>(i23)], x[i23 >> 32],
-             x[static_cast<uint32_t>(i45)], x[i45 >> 32], x[static_cast<uint32_t>(i67)], x[i67 >> 32]};
-  if constexpr (!PreShaded) ShadeEight<Tinted>(p, tint);
-  OverEight(p, dest);
+  U32 p;
+  for (int j = 0; j < N / 2; ++j) {
+    const uint64_t pair = pairs[j];
+    p[2 * j] = x[static_cast<uint32_t>(pair)];
+    p[2 * j + 1] = x[pair >> 32];
+  }
+  if constexpr (!PreShaded) ShadeLanes<N, Tinted>(p, tint);
+  OverLanes<N>(p, dest);
 }
 
-// Every row of a sprite over a 32-bit RGB buffer, eight pixels a step. The
-// pixels after the last whole step take one more step whose other lanes point
-// at the frame, so that those are written back as they were: it lies inside
-// the clip, from the first pixel left on where the clip reaches that far, else
-// ending with the span. Only a clip narrower than a step needs a copy.
-template <bool Tinted, bool PreShaded>
-KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const FramedTexels& texels, const Tint& tinted,
-                                             uint32_t du, uint32_t dv) {
+// Every row of a sprite over a 32-bit RGB buffer, Wide pixels a step while
+// they last, then eight. The pixels after the last whole step take one more
+// step whose other lanes point at the frame, so that those are written back as
+// they were: it lies inside the clip, from the first pixel left on where the
+// clip reaches that far, else ending with the span. Only a clip narrower than
+// a step needs a copy.
+template <int Wide, bool Tinted, bool PreShaded>
+__attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& rows, const FramedTexels& texels,
+                                                             const Tint& tinted, uint32_t du, uint32_t dv) {
+  using UWide = typename Lanes<Wide>::U32;
   // Local copies: the pixels written might otherwise alias them, and they
   // would be read again at every step.
   const SpriteRows r = rows;
@@ -965,7 +1014,10 @@ KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const Frame
   const double ua = r.uAxis.b, va = r.vAxis.b;
   const int clipLeft = static_cast<int>(r.clipLeft), clipRight = static_cast<int>(r.clipRight);
   const U32x8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
-  const U32x8 laneU = lanes * du, laneV = lanes * dv, none = {};
+  UWide wideLanes;
+  for (int j = 0; j < Wide; ++j) wideLanes[j] = static_cast<uint32_t>(j);
+  const UWide laneU = wideLanes * du, laneV = wideLanes * dv, noneWide = {};
+  const U32x8 none = {};
   const uint32_t du8 = du * 8, dv8 = dv * 8;
   int64_t pixels = 0;
   for (int row = r.firstRow; row < r.endRow; ++row) {
@@ -975,12 +1027,22 @@ KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const Frame
     const int n = end - begin;
     pixels += n;
     uint32_t* d = reinterpret_cast<uint32_t*>(r.dest + static_cast<ptrdiff_t>(row) * r.pitch) + begin;
-    U32x8 u = SpriteFix32(uRow + ua * begin) + laneU, v = SpriteFix32(vRow + va * begin) + laneV;
+    UWide uw = SpriteFix32(uRow + ua * begin) + laneU, vw = SpriteFix32(vRow + va * begin) + laneV;
     int k = 0;
+    if constexpr (Wide > 8) {
+      for (; k + Wide <= n; k += Wide, uw += du * Wide, vw += dv * Wide) {
+        UWide dest;
+        std::memcpy(&dest, d + k, sizeof dest);
+        DrawLanes<Wide, Tinted, PreShaded>(t, uw, vw, dest, tint, noneWide);
+        std::memcpy(d + k, &dest, sizeof dest);
+      }
+    }
+    U32x8 u = __builtin_shufflevector(uw, uw, 0, 1, 2, 3, 4, 5, 6, 7);
+    U32x8 v = __builtin_shufflevector(vw, vw, 0, 1, 2, 3, 4, 5, 6, 7);
     for (; k + 8 <= n; k += 8, u += du8, v += dv8) {
       U32x8 dest;
       std::memcpy(&dest, d + k, 32);
-      DrawEight<Tinted, PreShaded>(t, u, v, dest, tint, none);
+      DrawLanes<8, Tinted, PreShaded>(t, u, v, dest, tint, none);
       std::memcpy(d + k, &dest, 32);
     }
     if (k == n) continue;
@@ -991,7 +1053,7 @@ KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const Frame
       for (int j = 0; j < 8; ++j) rest[j] = k + j < n ? d[k + j] : 0;
       U32x8 dest;
       std::memcpy(&dest, rest, 32);
-      DrawEight<Tinted, PreShaded>(t, u, v, dest, tint, none);
+      DrawLanes<8, Tinted, PreShaded>(t, u, v, dest, tint, none);
       for (int j = 0; j < 8; ++j)
         if (k + j < n) d[k + j] = dest[j];
       continue;
@@ -1002,10 +1064,33 @@ KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const Frame
     const U32x8 alone = (U32x8)(lanes < first) | (U32x8)(lanes >= last);
     U32x8 dest;
     std::memcpy(&dest, d + from, 32);
-    DrawEight<Tinted, PreShaded>(t, uFrom, vFrom, dest, tint, alone);
+    DrawLanes<8, Tinted, PreShaded>(t, uFrom, vFrom, dest, tint, alone);
     std::memcpy(d + from, &dest, 32);
   }
   CountRowPixels(pixels);
+}
+
+template <bool Tinted, bool PreShaded>
+KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const FramedTexels& texels, const Tint& tint,
+                                             uint32_t du, uint32_t dv) {
+  FramedRows888Body<8, Tinted, PreShaded>(rows, texels, tint, du, dv);
+}
+
+#if KILN_HAS_WIDEST
+// Sixteen pixels a step, for processors with 512-bit registers.
+template <bool Tinted, bool PreShaded>
+KILN_WIDEST_TARGET void FramedRows888Widest(const SpriteRows& rows, const FramedTexels& texels, const Tint& tint,
+                                            uint32_t du, uint32_t dv) {
+  FramedRows888Body<16, Tinted, PreShaded>(rows, texels, tint, du, dv);
+}
+#endif
+
+template <bool Tinted, bool PreShaded>
+void DrawFramedRows888(const SpriteRows& rows, const FramedTexels& texels, const Tint& tint, uint32_t du, uint32_t dv) {
+#if KILN_HAS_WIDEST
+  if (gWidestSteps) return FramedRows888Widest<Tinted, PreShaded>(rows, texels, tint, du, dv);
+#endif
+  FramedRows888<Tinted, PreShaded>(rows, texels, tint, du, dv);
 }
 
 // A span of n pixels of a sprite's row from column x, a pixel at a time.
@@ -1054,9 +1139,9 @@ void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, co
       framed.texels = preShade ? PreShade(sprite, raw, framed, tint, Tinted) : raw;
       const uint32_t du = SpriteFix32(ua), dv = SpriteFix32(va);
       if (preShade)
-        FramedRows888<Tinted, true>(rows, framed, tint, du, dv);
+        DrawFramedRows888<Tinted, true>(rows, framed, tint, du, dv);
       else
-        FramedRows888<Tinted, false>(rows, framed, tint, du, dv);
+        DrawFramedRows888<Tinted, false>(rows, framed, tint, du, dv);
       return;
     }
   }
@@ -1084,6 +1169,11 @@ void DrawSpriteIn(const Sprite& sprite, const Rect& clip, const Tint& tint, bool
 }
 
 }  // namespace
+
+bool WidestSpriteSteps(bool wanted) {
+  gWidestSteps = wanted && ProcessorHasWidest();
+  return gWidestSteps;
+}
 
 void DrawSprite(const Sprite& sprite, const Rect& clip, const Color& color, const float m[4], float x, float y,
                 void* dest, int pitch, int pixelFormat) {

@@ -115,6 +115,11 @@ bool PrepareSprite(MemoryImage* texture, Sprite* out);
 void DrawSprite(const Sprite& sprite, const Rect& clip, const Color& color, const float m[4], float x, float y,
                 void* dest, int pitch, int pixelFormat);
 
+// Whether 32-bit sprites take sixteen pixels a step, as they do where the
+// processor has 512-bit registers; wanted false keeps the eight-pixel steps
+// every processor runs. Returns the choice now in force.
+bool WidestSpriteSteps(bool wanted);
+
 // Stores a filler for the blended, tinted, textured combination of a format.
 void RegisterFiller(int pixelFormat, Filler filler);
 // The filler now at a table index (null when empty).

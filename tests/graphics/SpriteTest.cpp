@@ -124,6 +124,35 @@ TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
   EXPECT_LE(edgeDifferences, static_cast<int>(2 * (side + high)) + 4);
 }
 
+// Processors with 512-bit registers take sixteen pixels a step; they must
+// draw the bytes of the eight-pixel steps every processor takes.
+TEST_P(SpriteTest, SixteenPixelStepsDrawTheBytesOfEight) {
+  if (!st::WidestSpriteSteps(true)) GTEST_SKIP() << "this processor takes eight pixels a step only";
+  struct Restore {
+    ~Restore() { st::WidestSpriteSteps(true); }
+  } restore;
+  const Case& c = GetParam();
+  auto texture = Texture(c.translucent);
+  if (c.palettised) {
+    ASSERT_TRUE(texture->Palettize());
+  }
+  const Rect clip(0, 0, kSize, kSize);
+  const Matrix3 m = Turned(c.angle, c.scale, c.mirrored);
+  std::vector<uint32_t> drawn[2];
+  for (const bool widest : {true, false}) {
+    st::WidestSpriteSteps(widest);
+    st::Sprite sprite;
+    ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+    auto image = testsupport::MakeImage(kSize, kSize, kBackground);
+    image->SetImageMode(false, false);
+    if (c.primed)
+      image->BltSprite(sprite, 48, 48, Turned(c.angle, 3.0f, c.mirrored), clip, c.tint, Kiln::DRAWMODE_NORMAL);
+    image->BltSprite(sprite, c.x, c.y, m, clip, c.tint, Kiln::DRAWMODE_NORMAL);
+    drawn[widest ? 0 : 1] = testsupport::PixelsOf(*image);
+  }
+  EXPECT_EQ(drawn[0], drawn[1]);
+}
+
 // Upright, at a size whose samples all fall inside texels, no pixel may take
 // either texel: the two pictures agree to the pixel, rims and transparent
 // corners included, drawn a texel a pixel and grown.
@@ -143,6 +172,31 @@ TEST_F(SpriteTest, UprightAtTexelCentresMatchesTheMatrixBlitEverywhere) {
       viaMatrix->BltMatrix(texture.get(), 40.25f, 40.25f, m, clip, tint, Kiln::DRAWMODE_NORMAL, Rect(0, 0, 16, 12),
                            false);
       EXPECT_EQ(testsupport::PixelsOf(*viaSprite), testsupport::PixelsOf(*viaMatrix)) << "scale " << scale;
+    }
+}
+
+// Textures a texel or two wide are framed in the shortest rows; drawn large
+// and tinted, their texels are shaded ahead in whole steps, which must stay
+// inside the frame.
+TEST_F(SpriteTest, TexturesATexelOrTwoWideMatchTheMatrixBlit) {
+  const Rect clip(0, 0, kSize, kSize);
+  for (const int width : {1, 2, 3})
+    for (const int height : {1, 2}) {
+      std::vector<uint32_t> pixels;
+      for (int i = 0; i < width * height; ++i) pixels.push_back(0xC0000000u | uint32_t(i * 40 + 30) << 16 | 0x5070);
+      auto texture = testsupport::MakeImage(width, height, pixels);
+      st::Sprite sprite;
+      ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+      auto viaSprite = testsupport::MakeImage(kSize, kSize, kBackground);
+      auto viaMatrix = testsupport::MakeImage(kSize, kSize, kBackground);
+      viaSprite->SetImageMode(false, false);
+      viaMatrix->SetImageMode(false, false);
+      const Matrix3 m = Turned(0.0f, 8.0f, false);
+      const Color tint(255, 190, 120, 200);
+      viaSprite->BltSprite(sprite, 40.25f, 40.25f, m, clip, tint, Kiln::DRAWMODE_NORMAL);
+      viaMatrix->BltMatrix(texture.get(), 40.25f, 40.25f, m, clip, tint, Kiln::DRAWMODE_NORMAL,
+                           Rect(0, 0, width, height), false);
+      EXPECT_EQ(testsupport::PixelsOf(*viaSprite), testsupport::PixelsOf(*viaMatrix)) << width << "x" << height;
     }
 }
 
