@@ -968,6 +968,28 @@ __attribute__((always_inline)) inline bool RowSpan(const SpriteRows& r, int row,
   return end > begin;
 }
 
+// The texels at N indices, taken out of their vector two at a time. Sixteen
+// are fetched as two eights: the compiler builds a vector of eight from its
+// halves, but one of sixteen a lane at a time.
+template <int N>
+__attribute__((always_inline)) inline void FetchLanes(const uint32_t* x, const typename Lanes<N>::U64& pairs,
+                                                      typename Lanes<N>::U32& out) {
+  if constexpr (N == 16) {
+    const Lanes<8>::U64 low = __builtin_shufflevector(pairs, pairs, 0, 1, 2, 3);
+    const Lanes<8>::U64 high = __builtin_shufflevector(pairs, pairs, 4, 5, 6, 7);
+    U32x8 a, b;
+    FetchLanes<8>(x, low, a);
+    FetchLanes<8>(x, high, b);
+    out = __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  } else {
+    for (int j = 0; j < N / 2; ++j) {
+      const uint64_t pair = pairs[j];
+      out[2 * j] = x[static_cast<uint32_t>(pair)];
+      out[2 * j + 1] = x[pair >> 32];
+    }
+  }
+}
+
 // N pixels of a span: their framed texels, shaded unless they come so, over
 // the destination.
 template <int N, bool Tinted, bool PreShaded>
@@ -985,13 +1007,8 @@ __attribute__((always_inline)) inline void DrawLanes(const FramedTexels& t, cons
   // The indices taken out two at a time: moving a lane to a general register
   // costs as much as the load it feeds.
   const typename Lanes<N>::U64 pairs = (typename Lanes<N>::U64)index;
-  const uint32_t* x = t.texels;
   U32 p;
-  for (int j = 0; j < N / 2; ++j) {
-    const uint64_t pair = pairs[j];
-    p[2 * j] = x[static_cast<uint32_t>(pair)];
-    p[2 * j + 1] = x[pair >> 32];
-  }
+  FetchLanes<N>(t.texels, pairs, p);
   if constexpr (!PreShaded) ShadeLanes<N, Tinted>(p, tint);
   OverLanes<N>(p, dest);
 }
