@@ -1118,9 +1118,11 @@ inline void SpriteRow(void* row, int x, int n, const TextureInfo& t, const SpanW
 }
 
 // Pre-shading shades every texel once; drawing raw texels shades each pixel
-// instead, at about the same cost a texel: the sprite is pre-shaded when it
-// covers more pixels than its texture has texels (its determinant is the ratio).
-constexpr double kPreShadeAbove = 1.0;
+// instead. A texel shaded ahead costs about half a pixel shaded as drawn, the
+// texture's rows taken in whole steps and a sprite's rows each ending in a
+// part-filled one: the sprite is pre-shaded when it covers more than half as
+// many pixels as its texture has texels (its determinant is the ratio).
+constexpr double kPreShadeAbove = 0.5;
 
 template <int Format, bool Tinted, bool Blended>
 void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, const float m[4], float x, float y,

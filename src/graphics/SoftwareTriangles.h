@@ -109,8 +109,9 @@ bool PrepareSprite(MemoryImage* texture, Sprite* out);
 // blit's two triangles give it (nearest texel, sampled at whole pixel
 // positions), but for the pixels on its edges, which either rule may take or
 // leave. Each row is a span of texels stepped in 16.16, eight pixels a step;
-// a sprite that covers more pixels than its texture has texels has them shaded
-// once for each colour, so that a pixel costs a fetch and a blend. In 32-bit
+// a sprite that covers more than half as many pixels as its texture has texels
+// has them shaded once for each colour, so that a pixel costs a fetch and a
+// blend. In 32-bit
 // RGB, pixels of the clip beside a span may be read and written back unchanged.
 void DrawSprite(const Sprite& sprite, const Rect& clip, const Color& color, const float m[4], float x, float y,
                 void* dest, int pitch, int pixelFormat);

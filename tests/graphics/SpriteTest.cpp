@@ -155,13 +155,14 @@ TEST_P(SpriteTest, SixteenPixelStepsDrawTheBytesOfEight) {
 
 // Upright, at a size whose samples all fall inside texels, no pixel may take
 // either texel: the two pictures agree to the pixel, rims and transparent
-// corners included, drawn a texel a pixel and grown.
+// corners included, drawn shrunk (shaded pixel by pixel), a texel a pixel and
+// grown (shaded ahead).
 TEST_F(SpriteTest, UprightAtTexelCentresMatchesTheMatrixBlitEverywhere) {
   auto texture = Texture(true);
   st::Sprite sprite;
   ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
   const Rect clip(0, 0, kSize, kSize);
-  for (const float scale : {1.0f, 2.0f})
+  for (const float scale : {0.5f, 1.0f, 2.0f})
     for (const Color& tint : {Color::White, Color(255, 190, 120, 200)}) {
       auto viaSprite = testsupport::MakeImage(kSize, kSize, kBackground);
       auto viaMatrix = testsupport::MakeImage(kSize, kSize, kBackground);
