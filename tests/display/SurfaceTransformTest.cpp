@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <utility>
 
 #include "DisplayFixture.h"
 #include "graphics/Graphics.h"
@@ -66,6 +67,18 @@ class SurfaceTransformTest : public displaytest::SurfaceFixture {
       for (int x = 0; x < width; ++x) before.push_back(Surface(*image).PixelAt(x, y));
   }
   uint32_t Packed(uint32_t rgb) const { return platform::PackRgb(Format(), rgb); }
+  // How many words of image differ from other's (of the same size), and how
+  // many from before (image's words before drawing, rows top to bottom).
+  std::pair<int, int> Differences(DDImage& image, DDImage& other, const std::vector<uint32_t>& before) {
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < image.mHeight; ++y)
+      for (int x = 0; x < image.mWidth; ++x) {
+        const uint32_t word = Surface(image).PixelAt(x, y);
+        differing += word != Surface(other).PixelAt(x, y);
+        drawn += word != before[static_cast<size_t>(y) * image.mWidth + x];
+      }
+    return {differing, drawn};
+  }
   // Golden fingerprints per format guard against unnoticed change only.
   void RecordOrCheck(const std::map<std::string, uint64_t>& golden, uint64_t value) {
     auto it = golden.find(GetParam().name);
@@ -436,13 +449,7 @@ TEST_P(SurfaceTransformTest, CopiesDrawnTogetherMatchEachDrawnAlone) {
       g2.SetColor(copy.mColor);
       g2.DrawImage(c.source, copy.mDest.mX, copy.mDest.mY, copy.mDest.mWidth, copy.mDest.mHeight);
     }
-    int differing = 0, drawn = 0;
-    for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 64; ++x) {
-        const uint32_t word = Surface(*together).PixelAt(x, y);
-        differing += word != Surface(*alone).PixelAt(x, y);
-        drawn += word != before[static_cast<size_t>(y) * 64 + x];
-      }
+    const auto [differing, drawn] = Differences(*together, *alone, before);
     EXPECT_EQ(differing, 0) << "mode " << c.mode << " colourised " << c.colourised << " copies " << c.copies->size()
                             << " palette " << (c.source == indexed.get());
     EXPECT_GT(drawn, 0);
@@ -488,13 +495,7 @@ TEST_P(SurfaceTransformTest, AnEmittersAddedGlowsMatchEachDrawnAlone) {
     one->mParticles[0] = many->mParticles[i];
     one->Render(&g2);
   }
-  int differing = 0, drawn = 0;
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 96; ++x) {
-      const uint32_t word = Surface(*together).PixelAt(x, y);
-      differing += word != Surface(*alone).PixelAt(x, y);
-      drawn += word != before[static_cast<size_t>(y) * 96 + x];
-    }
+  const auto [differing, drawn] = Differences(*together, *alone, before);
   EXPECT_EQ(differing, 0);
   EXPECT_GT(drawn, 0);
 }
