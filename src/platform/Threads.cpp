@@ -45,8 +45,18 @@ uint64_t ThisThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
 // --- MainThreadTasks -------------------------------------------------------------
 
 void MainThreadTasks::Post(std::function<void()> task) {
+  std::function<void()> waker;
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTasks.push_back(std::move(task));
+    waker = mWaker;
+  }
+  if (waker) waker();
+}
+
+void MainThreadTasks::SetWaker(std::function<void()> waker) {
   std::lock_guard<std::mutex> lock(mMutex);
-  mTasks.push_back(std::move(task));
+  mWaker = std::move(waker);
 }
 
 int MainThreadTasks::RunPending() {

@@ -32,10 +32,14 @@ class MainThreadTasks {
   // Runs what was posted before the call; returns how many ran.
   int RunPending();
   bool HasPending() const;
+  // Called, on the posting thread, after each post: a main thread that blocks
+  // while it waits is woken by it. Empty for none.
+  void SetWaker(std::function<void()> waker);
 
  private:
   mutable std::mutex mMutex;
   std::vector<std::function<void()>> mTasks;
+  std::function<void()> mWaker;
 };
 
 }  // namespace platform

@@ -21,7 +21,9 @@
 namespace platform {
 namespace {
 
-enum class Backend { Memory, Sdl };
+// Sdl copies into the window's memory (SDL's renderer would draw in software
+// here); SdlRenderer presents through that renderer, as a hardware one is used.
+enum class Backend { Memory, Sdl, SdlRenderer };
 
 const PixelFormat kFormats[] = {PixelFormat::XRGB8888(), PixelFormat::XBGR8888(), PixelFormat::RGB565(),
                                 PixelFormat::BGR565(), PixelFormat::RGB555()};
@@ -48,6 +50,7 @@ class DisplayDeviceTest : public ::testing::TestWithParam<std::tuple<Backend, Pi
       windows = std::move(sdl);
       SdlDisplayOptions options;
       options.forcedFormat = format;
+      options.rendererAlways = std::get<0>(GetParam()) == Backend::SdlRenderer;
       auto display = std::make_unique<SdlDisplayDevice>(options);
       ASSERT_TRUE(display->Start(&error)) << error;
       display->SetCaptureFrames(true);
@@ -494,12 +497,15 @@ TEST_P(DisplayDeviceTest, VideoMemoryShrinksWithVideoSurfaces) {
 }
 
 std::string ParamName(const ::testing::TestParamInfo<std::tuple<Backend, PixelFormat>>& info) {
-  return std::string(std::get<0>(info.param) == Backend::Memory ? "Memory" : "Sdl") + "_" +
-         FormatName(std::get<1>(info.param));
+  const Backend backend = std::get<0>(info.param);
+  return std::string(backend == Backend::Memory ? "Memory"
+                     : backend == Backend::Sdl  ? "Sdl"
+                                                : "SdlRenderer") +
+         "_" + FormatName(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DisplayDeviceTest,
-                         ::testing::Combine(::testing::Values(Backend::Memory, Backend::Sdl),
+                         ::testing::Combine(::testing::Values(Backend::Memory, Backend::Sdl, Backend::SdlRenderer),
                                             ::testing::ValuesIn(kFormats)),
                          ParamName);
 

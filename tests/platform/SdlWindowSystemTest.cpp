@@ -4,12 +4,16 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/CodePage.h"
 #include "platform/Threads.h"
 #include "platform/headless/VirtualClock.h"
+#include "platform/posix/PosixClock.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
 namespace platform {
@@ -403,6 +407,30 @@ TEST_F(SdlWindowSystemTest, SleepServesTasksAndEndsForEventsOrTheTimer) {
   ASSERT_EQ(events.size(), 2u) << "input first, then one timer however late";
   EXPECT_EQ(events[0].kind, EventKind::Paint);
   EXPECT_EQ(events[1].kind, EventKind::Timer);
+}
+
+// On the system's clock the wait blocks on SDL's queue: a task posted from
+// another thread pushes a wake that ends the block, runs there, and is no
+// event of the application's; the wait still lasts as long as asked.
+TEST_F(SdlWindowSystemTest, ABlockingWaitIsWokenByPostedTasks) {
+  PosixClock real;
+  MainThreadTasks own;
+  SdlWindowSystem blocking(real, own, true);
+  std::string error;
+  ASSERT_TRUE(blocking.Start(&error)) << error;
+  InputEvent e;
+  while (blocking.PollEvent(&e)) {}  // what earlier tests left (a termination signal is heard once)
+  std::atomic<bool> ran{false};
+  const uint32_t start = real.NowMs();
+  std::thread poster([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    own.Post([&] { ran = true; });
+  });
+  blocking.WaitEvents(150);
+  poster.join();
+  EXPECT_TRUE(ran);
+  EXPECT_GE(real.NowMs() - start, 150u);
+  EXPECT_FALSE(blocking.PollEvent(&e)) << "the wake itself says nothing";
 }
 
 TEST_F(SdlWindowSystemTest, DesktopFactsAreNeverEmpty) {

@@ -55,16 +55,36 @@ bool DrawsThroughSoftwareGl(SDL_Renderer* renderer) {
   return false;
 }
 
-// The window's renderer. A GL in software gives way to SDL's own software
-// renderer, which writes the picture straight into the window's shared memory;
-// its window surface must then be a plain one, not a texture of that same GL.
-SDL_Renderer* MakeRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr || !DrawsThroughSoftwareGl(renderer)) return renderer;
+bool DrawsInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+  return (info.flags & SDL_RENDERER_SOFTWARE) != 0 || DrawsThroughSoftwareGl(renderer);
+}
+
+// The window's renderer when one draws in hardware; null when none does. The
+// picture is then copied straight into the window's own memory, once: SDL's
+// renderer in software would copy it into a texture and the texture into that
+// same memory.
+SDL_Renderer* HardwareRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer == nullptr || !DrawsInSoftware(renderer)) return renderer;
   SDL_DestroyRenderer(renderer);
+  // The window's memory must then be plain memory, not a texture of that GL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, 0);
+  return nullptr;
+}
+
+// Where a picture of the given size is shown on an output: one to one when the
+// sizes agree, else scaled to fit and centred, bars on the long sides.
+SDL_Rect FitInto(int pictureW, int pictureH, int outputW, int outputH) {
+  if (pictureW == outputW && pictureH == outputH) return {0, 0, outputW, outputH};
+  const double scaleW = double(outputW) / pictureW, scaleH = double(outputH) / pictureH;
+  if (scaleW <= scaleH) {
+    const int h = static_cast<int>(pictureH * scaleW);
+    return {0, (outputH - h) / 2, outputW, h};
+  }
+  const int w = static_cast<int>(pictureW * scaleH);
+  return {(outputW - w) / 2, 0, w, outputH};
 }
 
 }  // namespace
@@ -165,17 +185,30 @@ void SdlDisplayDevice::DropRenderer() {
   if (mRenderer) SDL_DestroyRenderer(mRenderer);
   mTexture = nullptr;
   mRenderer = nullptr;
+  mToWindowMemory = false;
+  mShown = nullptr;
 }
 
 HResult SdlDisplayDevice::PrimaryMade(MemorySurface& primary, const Rect& visible) {
   if (mBound == nullptr) return DDERR_NOHWND;
-  if (mRenderer == nullptr) {
+  if (mRenderer == nullptr && !mToWindowMemory) {
     // No vertical sync: the application paces its own frames.
-    mRenderer = MakeRenderer(mBound->Handle());
-    if (mRenderer == nullptr) {
+    mRenderer =
+        mOptions.rendererAlways ? SDL_CreateRenderer(mBound->Handle(), -1, 0) : HardwareRenderer(mBound->Handle());
+    mToWindowMemory = mRenderer == nullptr && !mOptions.rendererAlways;
+    if (mRenderer == nullptr && !mToWindowMemory) {
       std::fprintf(stderr, "Cannot make a renderer for the window: %s\n", SdlErrorText());
       return DDERR_GENERIC;
     }
+  }
+  if (mToWindowMemory) {
+    if (SDL_GetWindowSurface(mBound->Handle()) == nullptr) {
+      std::fprintf(stderr, "Cannot reach the window's pixels: %s\n", SdlErrorText());
+      return DDERR_GENERIC;
+    }
+    mShown = nullptr;  // the next present draws the whole output
+    primary.MarkDirty();
+    return kOk;
   }
   if (mTexture) SDL_DestroyTexture(mTexture);
   mTexture = SDL_CreateTexture(mRenderer, SdlFormatOf(primary.Format()), SDL_TEXTUREACCESS_STREAMING, visible.width,
@@ -245,6 +278,10 @@ int SdlDisplayDevice::RefreshHz() {
 // Presenting
 
 void SdlDisplayDevice::Present() {
+  if (mToWindowMemory) {
+    PresentToWindowMemory();
+    return;
+  }
   {
     std::lock_guard lock(Host().Mutex());
     std::shared_ptr<MemorySurface> primary = CurrentPrimary();
@@ -267,6 +304,58 @@ void SdlDisplayDevice::Present() {
   SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr);
   if (mCapture) CaptureOutput();
   SDL_RenderPresent(mRenderer);
+}
+
+// The picture goes into the window's memory, converted or scaled there when it
+// must be, and the window shows that memory. A window made anew (resized, full
+// screen) has new memory, which is drawn whole, bars included.
+void SdlDisplayDevice::PresentToWindowMemory() {
+  if (mBound == nullptr) return;
+  SDL_Window* window = mBound->Handle();
+  SDL_Surface* output = SDL_GetWindowSurface(window);
+  if (output == nullptr) return;
+  {
+    std::lock_guard lock(Host().Mutex());
+    std::shared_ptr<MemorySurface> primary = CurrentPrimary();
+    if (!primary || primary->IsLost()) return;
+    const bool fresh = output != mShown || output->w != mShownSize.width || output->h != mShownSize.height;
+    if (primary->TakeDirty() || fresh) {
+      const Rect v = VisibleRect();
+      const PixelFormat& format = primary->Format();
+      const uint8_t* first = primary->Row(v.y) + static_cast<size_t>(v.x) * format.BytesPerPixel();
+      SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(first), v.width, v.height,
+                                                                format.bits, primary->Pitch(), SdlFormatOf(format));
+      if (picture == nullptr) return;
+      const SDL_Rect place = FitInto(v.width, v.height, output->w, output->h);
+      if (place.w != output->w || place.h != output->h) {
+        if (fresh) SDL_FillRect(output, nullptr, SDL_MapRGB(output->format, 0, 0, 0));
+        SDL_Rect to = place;
+        SDL_BlitScaled(picture, nullptr, output, &to);
+      } else if (output->format->format == picture->format->format && !SDL_MUSTLOCK(output)) {
+        const size_t bytes = static_cast<size_t>(v.width) * format.BytesPerPixel();
+        for (int y = 0; y < v.height; ++y) {
+          std::memcpy(static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(y) * output->pitch,
+                      first + static_cast<size_t>(y) * primary->Pitch(), bytes);
+        }
+      } else {
+        SDL_BlitSurface(picture, nullptr, output, nullptr);
+      }
+      SDL_FreeSurface(picture);
+      mShown = output;
+      mShownSize = {output->w, output->h};
+    }
+  }
+  if (mCapture) {
+    CapturedFrame frame;
+    frame.size = {output->w, output->h};
+    frame.format = PixelFormat::XRGB8888();
+    frame.pixels.resize(static_cast<size_t>(output->w) * output->h);
+    if (SDL_ConvertPixels(output->w, output->h, output->format->format, output->pixels, output->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), output->w * 4) == 0) {
+      mFrames.push_back(std::move(frame));
+    }
+  }
+  SDL_UpdateWindowSurface(window);
 }
 
 void SdlDisplayDevice::CaptureOutput() {

@@ -12,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -21,6 +22,9 @@ std::optional<PixelFormat> ParseDisplayFormat(const std::string& text);
 struct SdlDisplayOptions {
   std::optional<PixelFormat> forcedFormat;  // the desktop's format as the program sees it
   uint64_t videoMemoryBytes = uint64_t{256} << 20;
+  // For tests: present through SDL's renderer even when it draws in software
+  // (the program copies into the window's memory then).
+  bool rendererAlways = false;
 
   // KILN_DISPLAY_FORMAT and KILN_VIDEO_MEMORY_MB; a value that cannot be used is
   // described in warning and ignored.
@@ -55,6 +59,7 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   void Unbind();
   void DropRenderer();
   void CaptureOutput();
+  void PresentToWindowMemory();
   static int OnEvent(void* self, SDL_Event* event);
 
   DesktopInfo ReadDesktop();
@@ -65,6 +70,10 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   SdlWindow* mBound = nullptr;
   SDL_Renderer* mRenderer = nullptr;
   SDL_Texture* mTexture = nullptr;
+  // No renderer draws in hardware: the picture is copied into the window's memory.
+  bool mToWindowMemory = false;
+  const SDL_Surface* mShown = nullptr;  // the window memory last drawn whole, and its size
+  Size mShownSize;
   bool mCapture = false;
   std::vector<CapturedFrame> mFrames;
 };

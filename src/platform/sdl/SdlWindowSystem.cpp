@@ -233,10 +233,13 @@ void SdlWindow::SetPointer(int x, int y) { mPointer.Store({x, y}); }
 // ---------------------------------------------------------------------------
 // SdlWindowSystem: start, windows, desktop facts
 
-SdlWindowSystem::SdlWindowSystem(Clock& clock, MainThreadTasks& tasks) : mClock(clock), mTasks(tasks) {}
+SdlWindowSystem::SdlWindowSystem(Clock& clock, MainThreadTasks& tasks, bool systemClock)
+    : mClock(clock), mTasks(tasks), mSystemClock(systemClock) {}
 
 SdlWindowSystem::~SdlWindowSystem() {
-  if (mStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!mStarted) return;
+  mTasks.SetWaker(nullptr);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlWindowSystem::Start(std::string* error) {
@@ -249,13 +252,23 @@ bool SdlWindowSystem::Start(std::string* error) {
     return false;
   }
   mStarted = true;
-  mNoticeEvent = SDL_RegisterEvents(1);
+  mNoticeEvent = SDL_RegisterEvents(2);
+  if (mNoticeEvent == static_cast<uint32_t>(-1)) mNoticeEvent = 0;
+  if (mNoticeEvent != 0) {
+    mWakeEvent = mNoticeEvent + 1;
+    // SDL's queue is safe from any thread, and a push ends a blocking wait.
+    mTasks.SetWaker([type = mWakeEvent] {
+      SDL_Event e{};
+      e.type = type;
+      SDL_PushEvent(&e);
+    });
+  }
   SDL_StartTextInput();
   return true;
 }
 
 std::unique_ptr<WindowSystem> CreateSdlWindowSystem(Clock& clock, MainThreadTasks& tasks, std::string* error) {
-  auto system = std::make_unique<SdlWindowSystem>(clock, tasks);
+  auto system = std::make_unique<SdlWindowSystem>(clock, tasks, true);
   if (!system->Start(error)) return nullptr;
   return system;
 }
@@ -390,17 +403,28 @@ bool SdlWindowSystem::PollEvent(InputEvent* event) {
 
 void SdlWindowSystem::WaitEvents(uint32_t ms) {
   const uint32_t start = mClock.NowMs();
+  // A blocking wait that ended without an event leaves nothing to pump: each
+  // look into SDL's queue asks the display server too.
+  bool look = true;
   for (;;) {
     mTasks.RunPending();
-    Pump();
+    if (look) Pump();
     uint32_t now = mClock.NowMs();
     uint32_t elapsed = now - start;
     bool waiting = std::any_of(mPending.begin(), mPending.end(), [](const Pending& p) { return p.pointerOver == 0; });
     if (waiting || TimerDue(now) || elapsed >= ms) return;
-    // Short slices keep the cursor thread's present requests prompt.
-    uint32_t slice = std::min(ms - elapsed, kWaitSliceMs);
-    if (mTimerPeriod != 0) slice = std::min(slice, mTimerPeriod - (now - mTimerLast));
-    mClock.SleepMs(slice);
+    uint32_t rest = ms - elapsed;
+    if (mTimerPeriod != 0) rest = std::min(rest, mTimerPeriod - (now - mTimerLast));
+    if (!mSystemClock || mWakeEvent == 0) {
+      // Short slices keep the cursor thread's present requests prompt.
+      mClock.SleepMs(std::min(rest, kWaitSliceMs));
+      continue;
+    }
+    // A task posted since the look above has pushed its wake already.
+    if (mTasks.HasPending()) continue;
+    SDL_Event e;
+    look = SDL_WaitEventTimeout(&e, static_cast<int>(std::min(rest, kLongestBlockMs))) != 0;
+    if (look) Translate(e);
   }
 }
 
@@ -432,6 +456,7 @@ void SdlWindowSystem::Apply(const Pending& pending) {
 }
 
 void SdlWindowSystem::Translate(const SDL_Event& e) {
+  if (e.type == mWakeEvent && mWakeEvent != 0) return;
   if (e.type == mNoticeEvent && mNoticeEvent != 0) {
     Add(InputEvent::Of(EventKind::InstanceNotice));
     return;

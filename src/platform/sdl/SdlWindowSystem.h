@@ -73,7 +73,10 @@ class SdlWindow final : public Window {
 
 class SdlWindowSystem final : public WindowSystem {
  public:
-  SdlWindowSystem(Clock& clock, MainThreadTasks& tasks);
+  // With the system's own clock (systemClock) a wait blocks on SDL's queue, and
+  // an event or a posted task ends it; with any other clock (a test's) it
+  // sleeps on that clock in slices, looking at the queue between them.
+  SdlWindowSystem(Clock& clock, MainThreadTasks& tasks, bool systemClock = false);
   ~SdlWindowSystem() override;
   // Starts SDL's video; false with the reason when it cannot.
   bool Start(std::string* error);
@@ -90,6 +93,9 @@ class SdlWindowSystem final : public WindowSystem {
 
   // How long one slice of WaitEvents sleeps between looks at the tasks and events.
   static constexpr uint32_t kWaitSliceMs = 2;
+  // The longest a blocking wait goes without a look: a termination signal
+  // cannot wake it, and is heard within this.
+  static constexpr uint32_t kLongestBlockMs = 20;
 
  private:
   friend class SdlWindow;
@@ -113,8 +119,10 @@ class SdlWindowSystem final : public WindowSystem {
 
   Clock& mClock;
   MainThreadTasks& mTasks;
+  const bool mSystemClock;
   bool mStarted = false;
   uint32_t mNoticeEvent = 0;
+  uint32_t mWakeEvent = 0;  // pushed when a task is posted; says nothing itself
   bool mEndSessionSent = false;
   std::deque<Pending> mPending;
   std::deque<SdlWindow*> mWindows;
