@@ -542,14 +542,8 @@ class NativeRows {
   // Whether the rows' words can be read as they are drawn: on the common
   // 32-bit layout, added, or blended untinted.
   bool ReadsAsDrawn() const { return mCommon32 && (mAdditive || mWhite); }
-  // Draw for a stretched row, when ReadsAsDrawn: word columns[k] of source
-  // row s lands on column left + k.
-  void DrawStretched(int y, int left, const uint32_t* s, const int* columns, int n) const {
-    CountRowPixels(n);
-    DrawWords(Row32(y, left), n, [s, columns](int k) { return s[columns[k]]; });
-  }
-  // DrawStretched for the walk's rows top to bottom - 1, the destination's
-  // columns from left, in one call.
+  // The stretch's rows top to bottom - 1, when ReadsAsDrawn: word
+  // walk.columns[k] of each row's source row lands on column left + k.
   void DrawStretchedRows(const StretchWalk& walk, int top, int bottom, int left) const {
     CountRowPixels(int64_t{walk.n} * (bottom - top));
     uint32_t* d = Row32(top, left);
@@ -637,13 +631,15 @@ class NativeRows {
   AddRowParams mAdd;
 };
 
-// A nearest-sample stretch a row at a time: each row's samples are gathered
-// into a scratch row, which NativeRows then draws as it draws straight blits.
-// The rows' scratch, kept from stretch to stretch.
+// A stretch's scratch, kept from stretch to stretch.
 struct StretchScratch {
   std::vector<int> columns;
   std::vector<uint32_t> gathered;
 };
+
+// A nearest-sample stretch a row at a time: on the common layout the samples
+// are read as they are drawn, else each row's are gathered into a scratch row,
+// which NativeRows then draws as it draws straight blits.
 
 void StretchRows(const Target& t, const NativeSource& native, const StretchSteps& steps, const Rect& dest,
                  const NativeRows& rows, bool mirror, StretchScratch& scratch) {
