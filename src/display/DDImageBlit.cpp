@@ -368,23 +368,24 @@ struct AddEight32 {
 
 // A row of n pixels eight at a time in vector registers: op(N, D) turns the
 // destination D into what the source words N = word(j + lane) make of it, each
-// pixel on its own. Vectors go to op by reference: where it is not inlined
-// (an unoptimised build), the baseline has no registers to pass them in, and
-// a clone built for wider ones would pass them where op does not look. The
-// source words are read straight into a register: a row gathered into memory
-// a word at a time and read back eight at a time would stall on every read. A
-// row of eight or more ends with a step over its last eight pixels, worked out
-// from the destination as it was before the steps it overlaps wrote theirs,
-// so that it writes what they did. A shorter row goes through whole eight-lane
-// copies, so that they stay in registers; lanes past it take a source of 0,
-// which op must leave alone (they are not written either way).
+// pixel on its own. Vectors, and an op holding them, go by reference: where
+// it is not inlined (an unoptimised build), the baseline has no registers to
+// pass them in, and a clone built for wider ones would pass them where op
+// does not look. The source words are read straight into a register: a row
+// gathered into memory a word at a time and read back eight at a time would
+// stall on every read. A row of eight or more ends with a step over its last
+// eight pixels, worked out from the destination as it was before the steps it
+// overlaps wrote theirs, so that it writes what they did. A shorter row goes
+// through whole eight-lane copies, so that they stay in registers; lanes past
+// it take a source of 0, which op must leave alone (they are not written
+// either way).
 template <typename Word>
 [[gnu::always_inline]] inline void EightWords(Word word, int j, U32x8& N) {
   N = U32x8{word(j), word(j + 1), word(j + 2), word(j + 3), word(j + 4), word(j + 5), word(j + 6), word(j + 7)};
 }
 
 template <typename Word, typename Op>
-[[gnu::always_inline]] inline void EightAtATime(uint32_t* __restrict d, int n, Word word, Op op) {
+[[gnu::always_inline]] inline void EightAtATime(uint32_t* __restrict d, int n, Word word, const Op& op) {
   U32x8 N, D;
   if (n >= 8) {
     U32x8 last;
