@@ -392,12 +392,16 @@ TEST_F(SdlWindowSystemTest, SleepServesTasksAndEndsForEventsOrTheTimer) {
 
   PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
   system->WaitEvents(30);
-  EXPECT_EQ(clock.NowMs(), 1030u) << "an event was waiting";
+  EXPECT_EQ(clock.NowMs(), 1030u) << "an event came";
+  system->WaitEvents(30);
+  EXPECT_EQ(clock.NowMs(), 1060u) << "one that waited already does not end the wait";
   Drain();
 
   system->StartFrameTimer(10);
   system->WaitEvents(100);
-  EXPECT_EQ(clock.NowMs(), 1040u);
+  EXPECT_EQ(clock.NowMs(), 1070u);
+  system->WaitEvents(5);
+  EXPECT_EQ(clock.NowMs(), 1075u) << "nor does a timer due already";
   auto events = Drain();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, EventKind::Timer);

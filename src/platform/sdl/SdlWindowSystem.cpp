@@ -383,7 +383,16 @@ void SdlWindowSystem::Pump() {
 }
 
 bool SdlWindowSystem::PollEvent(InputEvent* event) {
-  if (mPending.empty()) Pump();
+  // On the system's clock one look a millisecond is enough: the main loop
+  // drains the queue several times between two updates, and every look asks
+  // the display server.
+  if (mPending.empty()) {
+    const uint32_t now = mClock.NowMs();
+    if (!mSystemClock || !mPumpedAt || *mPumpedAt != now) {
+      mPumpedAt = now;
+      Pump();
+    }
+  }
   while (!mPending.empty()) {
     Pending next = mPending.front();
     mPending.pop_front();
@@ -403,6 +412,14 @@ bool SdlWindowSystem::PollEvent(InputEvent* event) {
 
 void SdlWindowSystem::WaitEvents(uint32_t ms) {
   const uint32_t start = mClock.NowMs();
+  auto waitingEvents = [this] {
+    return std::count_if(mPending.begin(), mPending.end(), [](const Pending& p) { return p.pointerOver == 0; });
+  };
+  // Only what comes during the wait ends it: an event already waiting, or a
+  // timer already due, was there when the caller chose to wait, and ending at
+  // once for it would only have the caller wait again, and again.
+  const auto waitingBefore = waitingEvents();
+  const bool timerWasDue = TimerDue(start);
   // A blocking wait that ended without an event leaves nothing to pump: each
   // look into SDL's queue asks the display server too.
   bool look = true;
@@ -411,10 +428,9 @@ void SdlWindowSystem::WaitEvents(uint32_t ms) {
     if (look) Pump();
     uint32_t now = mClock.NowMs();
     uint32_t elapsed = now - start;
-    bool waiting = std::any_of(mPending.begin(), mPending.end(), [](const Pending& p) { return p.pointerOver == 0; });
-    if (waiting || TimerDue(now) || elapsed >= ms) return;
+    if (waitingEvents() > waitingBefore || (!timerWasDue && TimerDue(now)) || elapsed >= ms) return;
     uint32_t rest = ms - elapsed;
-    if (mTimerPeriod != 0) rest = std::min(rest, mTimerPeriod - (now - mTimerLast));
+    if (mTimerPeriod != 0 && !timerWasDue) rest = std::min(rest, mTimerPeriod - (now - mTimerLast));
     if (!mSystemClock || mWakeEvent == 0) {
       // Short slices keep the cursor thread's present requests prompt.
       mClock.SleepMs(std::min(rest, kWaitSliceMs));

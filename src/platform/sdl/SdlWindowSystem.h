@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/Window.h"
@@ -131,6 +132,7 @@ class SdlWindowSystem final : public WindowSystem {
   float mWheelRest = 0;      // part of a notch not yet reported
   uint32_t mTimerPeriod = 0;
   uint32_t mTimerLast = 0;
+  std::optional<uint32_t> mPumpedAt;  // when PollEvent last looked into SDL's queue
 };
 
 }  // namespace platform
