@@ -37,6 +37,8 @@ class DDImage : public MemoryImage {
                   int drawMode, double angle, float centerX, float centerY) override;
   void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
                   int drawMode, bool fast) override;
+  void StretchBltCopies(Image* image, const StretchedCopy* copies, int count, const Rect& clip, int drawMode,
+                        bool fast) override;
   void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
                  int drawMode, const Rect& srcRect, bool blend) override;
   void BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix, const Rect& clip,
@@ -133,10 +135,12 @@ class DDImage : public MemoryImage {
   bool RasterOnSurface(const Rect& clip, Draw draw);
   void RotateOnSurface(MemoryImage* src, float x, float y, const Rect& srcRect, const RectD& area, const Color& color,
                        bool additive, double angle, float centerX, float centerY);
-  // Nearest-neighbour stretch of a memory image's native words; mirrored
-  // writes each row from the right.
-  void StretchOnSurface(Image* image, const Rect& dest, const RectD& source, const Color& color, bool additive,
-                        bool mirror);
+  // Nearest-neighbour stretches of a memory image's native words, the surface
+  // locked and the source read once for all of them: stretches(draw) calls
+  // draw(dest, source, color) for each; pixels is about how many they cover.
+  // Mirrored writes each row from the right.
+  template <typename Stretches>
+  void StretchOnSurface(Image* image, int64_t pixels, bool additive, bool mirror, Stretches stretches);
   // A DirectDraw blit between two surfaces, stretching when the sizes differ.
   void SurfaceBlt(DDImage* src, const Rect& dest, const Rect& source);
   void DispatchLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode, bool antiAliased);

@@ -46,7 +46,7 @@ void ForEachRow(const MemoryImage& src, const Target& t, int x, int y, const Rec
 struct NativeSource {
   const uint32_t* words = nullptr;
   const uint8_t* indices = nullptr;
-  int width = 0;
+  int width = 0, height = 0;
   NativeSource(MemoryImage& src, const NativePixelFormat& format) {
     // A cache made for another layout (before the application learnt the
     // display's) is made again from the pixels for this one.
@@ -57,8 +57,18 @@ struct NativeSource {
     words = src.GetNativeAlphaData(format);
     if (src.HasPalette()) indices = src.mColorIndices.get();
     width = src.mWidth;
+    height = src.mHeight;
   }
   bool Valid() const { return words != nullptr; }
+  // A palette's words laid out as its pixels in store, for drawing that reads
+  // every pixel more than once: then each read is one load, not two.
+  void Expand(std::vector<uint32_t>& store) {
+    if (indices == nullptr) return;
+    store.resize(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < store.size(); ++i) store[i] = words[indices[i]];
+    words = store.data();
+    indices = nullptr;
+  }
   uint32_t At(int x, int y) const {
     size_t i = static_cast<size_t>(y) * width + x;
     return indices ? words[indices[i]] : words[i];
@@ -325,45 +335,57 @@ KILN_WIDE_LOOPS void AddRow(Pixel* __restrict d, const uint32_t* __restrict s, i
 // byte cleared wherever a pixel is added, as AddRow writes it. Rows go eight
 // pixels a step in vector registers: the rows additive particles draw are
 // short, and the compiler's own vector loop would leave most of each to its
-// scalar remainder.
+// scalar remainder. Each channel is a byte of its own: the tint scales them in
+// 16-bit halves (a channel times at most 256 stays within 16 bits), and
+// min(d, 255 - a) + a is the byte's sum held at 255.
 typedef uint32_t U32x8 __attribute__((vector_size(32)));
+typedef uint16_t U16x16 __attribute__((vector_size(32)));
+typedef uint8_t U8x32 __attribute__((vector_size(32)));
 
+// Made where the row loop runs, so that the tint's vectors are made once for
+// the loop and stay in registers.
 template <bool Tinted>
-[[gnu::always_inline]] inline void AddEight32(const U32x8& N, U32x8& D, const AddRowParams& p) {
-  U32x8 a0 = (N >> 16) & 0xFF, a1 = (N >> 8) & 0xFF, a2 = N & 0xFF;
-  if constexpr (Tinted) {
-    a0 = (a0 * p.tint[0]) >> 8;
-    a1 = (a1 * p.tint[1]) >> 8;
-    a2 = (a2 * p.tint[2]) >> 8;
+struct AddEight32 {
+  U16x16 rb, g;  // blue and red tints in the even and odd halves; green's in the even
+  explicit AddEight32(const AddRowParams& p) {
+    const uint16_t t0 = static_cast<uint16_t>(p.tint[0]), t1 = static_cast<uint16_t>(p.tint[1]),
+                   t2 = static_cast<uint16_t>(p.tint[2]);
+    rb = U16x16{t2, t0, t2, t0, t2, t0, t2, t0, t2, t0, t2, t0, t2, t0, t2, t0};
+    g = U16x16{t1, 0, t1, 0, t1, 0, t1, 0, t1, 0, t1, 0, t1, 0, t1, 0};  // the alpha scaled by 0
   }
-  const U32x8 max = {255, 255, 255, 255, 255, 255, 255, 255};
-  U32x8 v0 = ((D >> 16) & 0xFF) + a0, v1 = ((D >> 8) & 0xFF) + a1, v2 = (D & 0xFF) + a2;
-  v0 = v0 > max ? max : v0;
-  v1 = v1 > max ? max : v1;
-  v2 = v2 > max ? max : v2;
-  const U32x8 black = (U32x8)((N & 0xFFFFFF) == 0);
-  D = (D & black) | (~black & (v0 << 16 | v1 << 8 | v2));
-}
+  [[gnu::always_inline]] void operator()(const U32x8& N, U32x8& D) const {
+    U32x8 a = N & 0xFFFFFF;
+    if constexpr (Tinted) {
+      const U16x16 lo = ((U16x16)(N & 0xFF00FF) * rb) >> 8, hi = ((U16x16)((N >> 8) & 0xFF00FF) * g) >> 8;
+      a = (U32x8)lo | (U32x8)hi << 8;
+    }
+    const U8x32 d8 = (U8x32)D, a8 = (U8x32)a, room = ~a8;
+    const U32x8 sum = (U32x8)((d8 < room ? d8 : room) + a8) & 0xFFFFFF;
+    const U32x8 black = (U32x8)((N & 0xFFFFFF) == 0);
+    D = (D & black) | (~black & sum);
+  }
+};
 
 // A row of n pixels eight at a time in vector registers: op(N, D) turns the
 // destination D into what the source words N = word(j + lane) make of it, each
-// pixel on its own. Vectors go to op by reference: where it is not inlined
-// (an unoptimised build), the baseline has no registers to pass them in, and
-// a clone built for wider ones would pass them where op does not look. The
-// source words are read straight into a register: a row gathered into memory
-// a word at a time and read back eight at a time would stall on every read. A
-// row of eight or more ends with a step over its last eight pixels, worked out
-// from the destination as it was before the steps it overlaps wrote theirs,
-// so that it writes what they did. A shorter row goes through whole eight-lane
-// copies, so that they stay in registers; lanes past it take a source of 0,
-// which op must leave alone (they are not written either way).
+// pixel on its own. Vectors, and an op holding them, go by reference: where
+// it is not inlined (an unoptimised build), the baseline has no registers to
+// pass them in, and a clone built for wider ones would pass them where op
+// does not look. The source words are read straight into a register: a row
+// gathered into memory a word at a time and read back eight at a time would
+// stall on every read. A row of eight or more ends with a step over its last
+// eight pixels, worked out from the destination as it was before the steps it
+// overlaps wrote theirs, so that it writes what they did. A shorter row goes
+// through whole eight-lane copies, so that they stay in registers; lanes past
+// it take a source of 0, which op must leave alone (they are not written
+// either way).
 template <typename Word>
 [[gnu::always_inline]] inline void EightWords(Word word, int j, U32x8& N) {
   N = U32x8{word(j), word(j + 1), word(j + 2), word(j + 3), word(j + 4), word(j + 5), word(j + 6), word(j + 7)};
 }
 
 template <typename Word, typename Op>
-[[gnu::always_inline]] inline void EightAtATime(uint32_t* __restrict d, int n, Word word, Op op) {
+[[gnu::always_inline]] inline void EightAtATime(uint32_t* __restrict d, int n, Word word, const Op& op) {
   U32x8 N, D;
   if (n >= 8) {
     U32x8 last;
@@ -409,7 +431,7 @@ KILN_WIDE_CLONES_TEMPLATE void BlendWordsRow32(uint32_t* __restrict d, int n, Wo
 }
 template <bool Tinted, typename Word>
 KILN_WIDE_CLONES_TEMPLATE void AddWordsRow32(uint32_t* __restrict d, int n, const AddRowParams& p, Word word) {
-  EightAtATime(d, n, word, [&p](const U32x8& N, U32x8& D) { AddEight32<Tinted>(N, D, p); });
+  EightAtATime(d, n, word, AddEight32<Tinted>(p));
 }
 
 // BlendNativeRow32 over the whole row without branches: the art's rows are
@@ -442,6 +464,51 @@ void TintedBlendRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int 
   }
 }
 
+// The 16.16 walk of a nearest-sample stretch: where the first sample lies and
+// how far one destination pixel moves it.
+struct StretchSteps {
+  int64_t startX, stepX, startY, stepY;
+  int srcWidth, srcHeight;
+  StretchSteps(const RectD& source, const Rect& dest, const MemoryImage& src)
+      : startX(static_cast<int64_t>(source.mX * 65536)),
+        stepX(static_cast<int64_t>(source.mWidth * 65536 / dest.mWidth)),
+        startY(static_cast<int64_t>(source.mY * 65536)),
+        stepY(static_cast<int64_t>(source.mHeight * 65536 / dest.mHeight)),
+        srcWidth(src.mWidth),
+        srcHeight(src.mHeight) {}
+  // Rounding may carry the last sample just past the source: it takes the edge.
+  int Column(int64_t u) const { return static_cast<int>(std::clamp<int64_t>(u >> 16, 0, srcWidth - 1)); }
+  int Row(int64_t v) const { return static_cast<int>(std::clamp<int64_t>(v >> 16, 0, srcHeight - 1)); }
+};
+
+// The source side of a stretch's shown rows: the n source columns every row
+// reads, and the walk down the source's rows from the first shown one (v).
+struct StretchWalk {
+  const StretchSteps& steps;
+  const uint32_t* words;  // the source's words, width a row
+  int width;
+  const int* columns;
+  int n;
+  int64_t v;
+};
+
+// A stretch's rows onto the common 32-bit layout, the samples read as they are
+// drawn by the op that makeOp() gives (see EightAtATime): one call for all the
+// rows of a small copy, whose set-up would otherwise weigh as much as its
+// pixels. The op is made here, so that what it holds stays in registers.
+template <typename MakeOp>
+KILN_WIDE_CLONES_TEMPLATE void StretchedRows32(uint32_t* d, ptrdiff_t pitch, int rows, const StretchWalk& walk,
+                                               MakeOp makeOp) {
+  const auto op = makeOp();
+  const int* columns = walk.columns;
+  int64_t v = walk.v;
+  for (int r = 0; r < rows; ++r, v += walk.steps.stepY, d += pitch) {
+    const uint32_t* s = walk.words + static_cast<size_t>(walk.steps.Row(v)) * walk.width;
+    EightAtATime(
+        d, walk.n, [s, columns](int k) { return s[columns[k]]; }, op);
+  }
+}
+
 bool CommonLayout32(const Target& t) {
   return t.bits == 32 && t.ch[0].mask == 0xFF0000 && t.ch[1].mask == 0xFF00 && t.ch[2].mask == 0xFF;
 }
@@ -455,7 +522,6 @@ class NativeRows {
   NativeRows(const Target& target, const Color& color, bool additive)
       : mTarget(target),
         mAdditive(additive),
-        mWhite(color == Color::White),
         mCommon32(CommonLayout32(target)),
         mTint(color),
         mSpreadMask(target.SpreadMask()) {
@@ -463,18 +529,33 @@ class NativeRows {
       mAdd.mask[i] = target.ch[i].mask;
       mAdd.shift[i] = static_cast<uint32_t>(target.ch[i].shift);
       mAdd.max[i] = (1u << target.ch[i].width) - 1;
-      mAdd.tint[i] = mWhite ? 256 : mTint.t[i];
     }
+    SetColor(color);
+  }
+  // The colour the rows are drawn under from now on: what differs between
+  // copies of one picture.
+  void SetColor(const Color& color) {
+    mWhite = color == Color::White;
+    mTint = Tint(color);
+    for (int i = 0; i < 3; ++i) mAdd.tint[i] = mWhite ? 256 : mTint.t[i];
   }
 
   // Whether the rows' words can be read as they are drawn: on the common
   // 32-bit layout, added, or blended untinted.
   bool ReadsAsDrawn() const { return mCommon32 && (mAdditive || mWhite); }
-  // Draw for a stretched row, when ReadsAsDrawn: word columns[k] of source
-  // row s lands on column left + k.
-  void DrawStretched(int y, int left, const uint32_t* s, const int* columns, int n) const {
-    CountRowPixels(n);
-    DrawWords(Row32(y, left), n, [s, columns](int k) { return s[columns[k]]; });
+  // The stretch's rows top to bottom - 1, when ReadsAsDrawn: word
+  // walk.columns[k] of each row's source row lands on column left + k.
+  void DrawStretchedRows(const StretchWalk& walk, int top, int bottom, int left) const {
+    CountRowPixels(int64_t{walk.n} * (bottom - top));
+    uint32_t* d = Row32(top, left);
+    const ptrdiff_t pitch = mTarget.pitch / 4;
+    if (!mAdditive)
+      StretchedRows32(d, pitch, bottom - top, walk,
+                      [] { return [](const U32x8& N, U32x8& D) { BlendEight32(N, D); }; });
+    else if (mWhite)
+      StretchedRows32(d, pitch, bottom - top, walk, [this] { return AddEight32<false>(mAdd); });
+    else
+      StretchedRows32(d, pitch, bottom - top, walk, [this] { return AddEight32<true>(mAdd); });
   }
 
   // Draw for columns [first, first + n) of source row sy, the last first when
@@ -551,52 +632,42 @@ class NativeRows {
   AddRowParams mAdd;
 };
 
-// The 16.16 walk of a nearest-sample stretch: where the first sample lies and
-// how far one destination pixel moves it.
-struct StretchSteps {
-  int64_t startX, stepX, startY, stepY;
-  int srcWidth, srcHeight;
-  StretchSteps(const RectD& source, const Rect& dest, const MemoryImage& src)
-      : startX(static_cast<int64_t>(source.mX * 65536)),
-        stepX(static_cast<int64_t>(source.mWidth * 65536 / dest.mWidth)),
-        startY(static_cast<int64_t>(source.mY * 65536)),
-        stepY(static_cast<int64_t>(source.mHeight * 65536 / dest.mHeight)),
-        srcWidth(src.mWidth),
-        srcHeight(src.mHeight) {}
-  // Rounding may carry the last sample just past the source: it takes the edge.
-  int Column(int64_t u) const { return static_cast<int>(std::clamp<int64_t>(u >> 16, 0, srcWidth - 1)); }
-  int Row(int64_t v) const { return static_cast<int>(std::clamp<int64_t>(v >> 16, 0, srcHeight - 1)); }
+// A stretch's scratch, kept from stretch to stretch.
+struct StretchScratch {
+  std::vector<int> columns;
+  std::vector<uint32_t> gathered;
 };
 
-// A nearest-sample stretch a row at a time: each row's samples are gathered
-// into a scratch row, which NativeRows then draws as it draws straight blits.
+// A nearest-sample stretch a row at a time: on the common layout the samples
+// are read as they are drawn, else each row's are gathered into a scratch row,
+// which NativeRows then draws as it draws straight blits.
+
 void StretchRows(const Target& t, const NativeSource& native, const StretchSteps& steps, const Rect& dest,
-                 const NativeRows& rows, bool mirror) {
+                 const NativeRows& rows, bool mirror, StretchScratch& scratch) {
   const int left = std::max(dest.mX, 0), right = std::min<int64_t>(int64_t{dest.mX} + dest.mWidth, t.width);
-  if (left >= right) return;
+  const int top = std::max(dest.mY, 0), bottom = std::min<int64_t>(int64_t{dest.mY} + dest.mHeight, t.height);
+  if (left >= right || top >= bottom) return;
   const int n = right - left;
-  // The source column of every shown destination column, the same for every row.
-  thread_local std::vector<int> columns;
-  thread_local std::vector<uint32_t> gathered;
+  // The source column of every shown destination column, the same for every
+  // row: the walk goes right from the first shown one, or left when mirrored.
+  std::vector<int>& columns = scratch.columns;
   columns.resize(static_cast<size_t>(n));
-  gathered.resize(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) {
-    const int dx = left + k;
-    const int64_t j = mirror ? int64_t{dest.mX} + dest.mWidth - 1 - dx : int64_t{dx} - dest.mX;
-    columns[static_cast<size_t>(k)] = steps.Column(steps.startX + j * steps.stepX);
-  }
+  const int64_t j = mirror ? int64_t{dest.mX} + dest.mWidth - 1 - left : int64_t{left} - dest.mX;
+  const int64_t stepU = mirror ? -steps.stepX : steps.stepX;
+  int64_t u = steps.startX + j * steps.stepX;
+  for (int k = 0; k < n; ++k, u += stepU) columns[static_cast<size_t>(k)] = steps.Column(u);
+  // The walk down the source from the first shown row.
+  int64_t v = steps.startY + int64_t{top - dest.mY} * steps.stepY;
   // On the common layout, the samples are read as they are drawn.
-  const bool direct = native.indices == nullptr && rows.ReadsAsDrawn();
-  int64_t v = steps.startY;
+  if (native.indices == nullptr && rows.ReadsAsDrawn()) {
+    rows.DrawStretchedRows(StretchWalk{steps, native.words, native.width, columns.data(), n, v}, top, bottom, left);
+    return;
+  }
+  std::vector<uint32_t>& gathered = scratch.gathered;
+  gathered.resize(static_cast<size_t>(n));
   int gatheredRow = -1;
-  for (int i = 0; i < dest.mHeight; ++i, v += steps.stepY) {
-    const int dy = dest.mY + i;
-    if (dy < 0 || dy >= t.height) continue;
+  for (int dy = top; dy < bottom; ++dy, v += steps.stepY) {
     const int sy = steps.Row(v);
-    if (direct) {
-      rows.DrawStretched(dy, left, native.words + static_cast<size_t>(sy) * native.width, columns.data(), n);
-      continue;
-    }
     if (sy != gatheredRow) {
       for (int k = 0; k < n; ++k) gathered[static_cast<size_t>(k)] = native.At(columns[static_cast<size_t>(k)], sy);
       gatheredRow = sy;
@@ -729,16 +800,24 @@ void DDImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, co
       [&] { MemoryImage::BltRotated(image, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY); });
 }
 
-void DDImage::StretchOnSurface(Image* image, const Rect& dest, const RectD& source, const Color& color, bool additive,
-                               bool mirror) {
+template <typename Stretches>
+void DDImage::StretchOnSurface(Image* image, int64_t pixels, bool additive, bool mirror, Stretches stretches) {
   MemoryImage* src = AsMemoryImage(image);
-  if (src == nullptr || dest.mWidth <= 0 || dest.mHeight <= 0 || src->mWidth <= 0 || src->mHeight <= 0) return;
+  if (src == nullptr || src->mWidth <= 0 || src->mHeight <= 0) return;
   src->CommitBits();
   NativeSource native(*src, mInterface->GetNativePixelFormat());
   if (!native.Valid()) return;
   WithSurface([&](const Target& t) {
-    const StretchSteps steps(source, dest, *src);
-    StretchRows(t, native, steps, dest, NativeRows(t, color, additive), mirror);
+    NativeRows rows(t, Color::White, additive);
+    // A palette read at least as often as it has pixels is worth laying out once.
+    thread_local std::vector<uint32_t> expanded;
+    if (rows.ReadsAsDrawn() && pixels >= int64_t{src->mWidth} * src->mHeight) native.Expand(expanded);
+    thread_local StretchScratch scratch;
+    stretches([&](const Rect& dest, const RectD& source, const Color& color) {
+      if (dest.mWidth <= 0 || dest.mHeight <= 0) return;
+      rows.SetColor(color);
+      StretchRows(t, native, StretchSteps(source, dest, *src), dest, rows, mirror, scratch);
+    });
   });
 }
 
@@ -778,8 +857,48 @@ void DDImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect
     DiscardMemoryData();
     return;
   }
-  SurfaceDraw([&] { StretchOnSurface(image, dest, source, color, drawMode == DRAWMODE_ADDITIVE, false); },
-              [&] { MemoryImage::StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast); });
+  SurfaceDraw(
+      [&] {
+        StretchOnSurface(image, int64_t{dest.mWidth} * dest.mHeight, drawMode == DRAWMODE_ADDITIVE, false,
+                         [&](auto draw) { draw(dest, source, color); });
+      },
+      [&] { MemoryImage::StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast); });
+}
+
+void DDImage::StretchBltCopies(Image* image, const StretchedCopy* copies, int count, const Rect& clip, int drawMode,
+                               bool fast) {
+  // Set up once here: the nearest-sample stretch of a memory image onto this
+  // surface. The rest (filtered stretches, the renderer, copies of surfaces
+  // that could go as surface blits, an image onto itself) goes copy by copy.
+  MemoryImage* src = AsMemoryImage(image);
+  if (count <= 0) return;
+  if (!fast || src == nullptr || src == this || UsesD3D() ||
+      (drawMode == DRAWMODE_NORMAL && dynamic_cast<DDImage*>(image) != nullptr)) {
+    MemoryImage::StretchBltCopies(image, copies, count, clip, drawMode, fast);
+    return;
+  }
+  image->mDrawn = true;
+  CommitBits();
+  if (!ModeDraws(drawMode)) return;
+  const Rect bounds = clip.Intersection(Rect(0, 0, mWidth, mHeight)), whole(0, 0, image->mWidth, image->mHeight);
+  // Drawing starts at the first copy that shows, as it would copy by copy.
+  int first = 0;
+  Rect dest;
+  RectD source;
+  while (first < count && !StretchBltClipHelper(whole, bounds, copies[first].mDest, dest, source)) ++first;
+  if (first == count) return;
+  if (GetSurface() == nullptr) {
+    MemoryImage::StretchBltCopies(image, copies + first, count - first, clip, drawMode, fast);
+    return;
+  }
+  int64_t pixels = 0;
+  for (int i = first; i < count; ++i)
+    pixels += int64_t{std::max(copies[i].mDest.mWidth, 0)} * std::max(copies[i].mDest.mHeight, 0);
+  StretchOnSurface(image, pixels, drawMode == DRAWMODE_ADDITIVE, false, [&](auto draw) {
+    for (int i = first; i < count; ++i)
+      if (StretchBltClipHelper(whole, bounds, copies[i].mDest, dest, source)) draw(dest, source, copies[i].mColor);
+  });
+  DiscardMemoryData();
 }
 
 void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
@@ -797,8 +916,12 @@ void DDImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& s
   if (!StretchBltMirrorClipHelper(srcRect, clip.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, dest, source))
     return;
   // Always the nearest-neighbour walk, whatever the fast flag.
-  SurfaceDraw([&] { StretchOnSurface(image, dest, source, color, drawMode == DRAWMODE_ADDITIVE, true); },
-              [&] { MemoryImage::StretchBltMirror(image, destRect, srcRect, clip, color, drawMode, fast); });
+  SurfaceDraw(
+      [&] {
+        StretchOnSurface(image, int64_t{dest.mWidth} * dest.mHeight, drawMode == DRAWMODE_ADDITIVE, true,
+                         [&](auto draw) { draw(dest, source, color); });
+      },
+      [&] { MemoryImage::StretchBltMirror(image, destRect, srcRect, clip, color, drawMode, fast); });
 }
 
 }  // namespace Kiln

@@ -139,6 +139,23 @@ void Graphics::DrawImage(Image* image, int x, int y, int width, int height) {
                          Rect(0, 0, image->mWidth, image->mHeight), mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
+void Graphics::DrawImageCopies(Image* image, const StretchedCopy* copies, int count) {
+  if (image == nullptr || count <= 0) return;
+  // Copies are handed on in groups moved by the translation; a group on the
+  // stack keeps drawing free of allocation.
+  constexpr int kGroup = 128;
+  StretchedCopy moved[kGroup];
+  for (int first = 0; first < count; first += kGroup) {
+    const int n = std::min(kGroup, count - first);
+    for (int i = 0; i < n; ++i) {
+      const StretchedCopy& c = copies[first + i];
+      moved[i].mDest = Rect(TranslateX(c.mDest.mX), TranslateY(c.mDest.mY), c.mDest.mWidth, c.mDest.mHeight);
+      moved[i].mColor = mColorizeImages ? c.mColor : Color::White;
+    }
+    mDestImage->StretchBltCopies(image, moved, n, mClipRect, mDrawMode, mFastStretch);
+  }
+}
+
 void Graphics::DrawImage(Image* image, const Rect& destRect, const Rect& srcRect) {
   if (image == nullptr) return;
   mDestImage->StretchBlt(image,

@@ -93,6 +93,9 @@ class Graphics : public GraphicsState {
   void DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX, float centerY,
                          const Rect* srcRect = nullptr);
   void DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect, float x, float y);
+  // DrawImage(image, x, y, width, height) for each copy's rectangle in turn,
+  // under the copy's colour when images are colourised.
+  void DrawImageCopies(Image* image, const StretchedCopy* copies, int count);
   // A prepared sprite centred on (x, y), turned and scaled by the matrix.
   void DrawSprite(const SoftwareTriangles::Sprite& sprite, const Matrix3& matrix, float x, float y);
   void DrawImageTransform(Image* image, const Transform& transform, float x, float y);

@@ -96,6 +96,12 @@ void Image::Blt(Image*, int, int, const Rect&, const Color&, int) {}
 void Image::BltF(Image*, float, float, const Rect&, const Rect&, const Color&, int) {}
 void Image::BltRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double, float, float) {}
 void Image::StretchBlt(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
+void Image::StretchBltCopies(Image* image, const StretchedCopy* copies, int count, const Rect& clip, int drawMode,
+                             bool fast) {
+  if (image == nullptr) return;
+  const Rect whole(0, 0, image->mWidth, image->mHeight);
+  for (int i = 0; i < count; ++i) StretchBlt(image, copies[i].mDest, whole, clip, copies[i].mColor, drawMode, fast);
+}
 void Image::BltMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int, const Rect&, bool) {}
 void Image::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix,
                       const Rect& clip, const Color& color, int drawMode) {

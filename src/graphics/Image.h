@@ -42,6 +42,12 @@ struct TriVertex {
   uint32_t color = 0;
 };
 
+// One place a whole image is stretched to, and the colour it is drawn under.
+struct StretchedCopy {
+  Rect mDest;
+  Color mColor;
+};
+
 class AnimInfo {
  public:
   enum { AnimType_None = 0, AnimType_Once = 1, AnimType_PingPong = 2, AnimType_Loop = 3 };
@@ -96,6 +102,11 @@ class Image {
                           int drawMode, double angle, float centerX, float centerY);
   virtual void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
                           int drawMode, bool fast);
+  // The whole image stretched onto each copy's rectangle in turn, as StretchBlt
+  // draws it: many small copies of one picture (glows) are worth setting up
+  // once for all of them, which images with a path of their own do.
+  virtual void StretchBltCopies(Image* image, const StretchedCopy* copies, int count, const Rect& clip, int drawMode,
+                                bool fast);
   virtual void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
                          int drawMode, const Rect& srcRect, bool blend);
   // A prepared sprite centred on (x, y) under the matrix's turn and scale, as

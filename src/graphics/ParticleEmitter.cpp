@@ -414,15 +414,27 @@ void ParticleEmitter::Render(Graphics* g) {
   const bool is3D = CurrentImageHost().Is3DAccelerated();
   // Turned particles drawn in software share one reading of their image.
   const bool sprites = !is3D && !mAdditive && mNumParticles > 0 && PrepareSprite(AsMemoryImage(image), mSprite.get());
+  // Added particles in software are whole copies of one image, drawn together.
+  const bool copies = !is3D && mAdditive;
+  constexpr int kGroup = 128;
+  StretchedCopy group[kGroup];
+  int grouped = 0;
   for (int i = 0; i < mNumParticles; ++i) {
     const Particle& p = mParticles[i];
     if (useMask && !IsInsideMask(CoordinateToInt(p.mX + mDrawOffsetX), CoordinateToInt(p.mY + mDrawOffsetY))) continue;
-    if (sprites) {
+    if (copies) {
+      group[grouped++] = AddedCopy(p);
+      if (grouped == kGroup) {
+        g->DrawImageCopies(image, group, grouped);
+        grouped = 0;
+      }
+    } else if (sprites) {
       DrawSprite(g, *mSprite, p);
     } else {
       DrawParticle(g, p, is3D);
     }
   }
+  g->DrawImageCopies(image, group, grouped);
   g->SetColor(oldColor);
   g->SetColorizeImages(false);
   if (oldMode != mode) g->SetDrawMode(oldMode);
@@ -432,20 +444,23 @@ void ParticleEmitter::DrawParticle(Graphics* g, const Particle& p, bool is3D) {
   Image* image = mParams.mImage;
   const float px = p.mX + mDrawOffsetX, py = p.mY + mDrawOffsetY;
   g->SetColor(ColorOf(p));
-  if (is3D || !mAdditive) {
-    Transform transform;
-    transform.RotateRad(p.mSpin * p.mAge);
-    transform.Scale(p.mSize, p.mSize);
-    if (is3D)
-      g->DrawImageTransformF(image, transform, px, py);
-    else
-      g->DrawImageTransform(image, transform, px, py);
-  } else {
-    // Additive particles in software are stretched to their size, not rotated.
-    const float w = image->mWidth * p.mSize, h = image->mHeight * p.mSize;
-    g->DrawImage(image, CoordinateToInt(px - w * 0.5f), CoordinateToInt(py - h * 0.5f), CoordinateToInt(w),
-                 CoordinateToInt(h));
-  }
+  Transform transform;
+  transform.RotateRad(p.mSpin * p.mAge);
+  transform.Scale(p.mSize, p.mSize);
+  if (is3D)
+    g->DrawImageTransformF(image, transform, px, py);
+  else
+    g->DrawImageTransform(image, transform, px, py);
+}
+
+StretchedCopy ParticleEmitter::AddedCopy(const Particle& p) const {
+  // Additive particles in software are stretched to their size, not rotated.
+  const Image* image = mParams.mImage;
+  const float px = p.mX + mDrawOffsetX, py = p.mY + mDrawOffsetY;
+  const float w = image->mWidth * p.mSize, h = image->mHeight * p.mSize;
+  return StretchedCopy{
+      Rect(CoordinateToInt(px - w * 0.5f), CoordinateToInt(py - h * 0.5f), CoordinateToInt(w), CoordinateToInt(h)),
+      ColorOf(p)};
 }
 
 void ParticleEmitter::DrawSprite(Graphics* g, const SoftwareTriangles::Sprite& sprite, const Particle& p) {

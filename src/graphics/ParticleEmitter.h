@@ -18,6 +18,7 @@ namespace Kiln {
 class ByteSource;
 class Graphics;
 class Image;
+struct StretchedCopy;
 class ImageLoader;
 namespace SoftwareTriangles {
 struct Sprite;
@@ -136,6 +137,8 @@ class ParticleEmitter {
   void MoveParticles(float dt);
   void Emit(float dt);
   void DrawParticle(Graphics* g, const Particle& p, bool is3D);
+  // Where and under what colour an added particle is drawn in software.
+  StretchedCopy AddedCopy(const Particle& p) const;
   void DrawSprite(Graphics* g, const SoftwareTriangles::Sprite& sprite, const Particle& p);
   ParticleFileResult ReadRecords(ByteSource& source, ImageLoader* host);
 

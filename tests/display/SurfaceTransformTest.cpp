@@ -5,9 +5,12 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <utility>
 
 #include "DisplayFixture.h"
+#include "graphics/Graphics.h"
 #include "graphics/Matrix.h"
+#include "graphics/ParticleEmitter.h"
 
 namespace {
 
@@ -46,8 +49,9 @@ class SurfaceTransformTest : public displaytest::SurfaceFixture {
     return words;
   }
   uint32_t At(DDImage& image, int x, int y) { return Surface(image).PixelAt(x, y) & ColourBits(); }
-  // A surface of the given pixels with a mark in every word's unused byte, which
-  // only a drawn pixel loses; before gets its words as they stand.
+  // A surface of the given pixels with a mark in every word's unused byte (a
+  // 32-bit word's: 16-bit words have none to spare), which only a drawn pixel
+  // loses; before gets its words as they stand.
   void MarkedCanvas(const std::vector<uint32_t>& pixels, int width, int height, std::unique_ptr<DDImage>& image,
                     std::vector<uint32_t>& before) {
     image = std::make_unique<DDImage>(mDisplay.get());
@@ -55,7 +59,7 @@ class SurfaceTransformTest : public displaytest::SurfaceFixture {
     ASSERT_NE(image->GetSurface(), nullptr);
     platform::LockInfo lock;
     ASSERT_EQ(Surface(*image).Lock(false, false, &lock), platform::kOk);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height && lock.format.bits == 32; ++y)
       for (int x = 0; x < width; ++x) reinterpret_cast<uint32_t*>(lock.pixels + y * lock.pitch)[x] |= 0x5A000000u;
     Surface(*image).Unlock();
     before.clear();
@@ -63,6 +67,18 @@ class SurfaceTransformTest : public displaytest::SurfaceFixture {
       for (int x = 0; x < width; ++x) before.push_back(Surface(*image).PixelAt(x, y));
   }
   uint32_t Packed(uint32_t rgb) const { return platform::PackRgb(Format(), rgb); }
+  // How many words of image differ from other's (of the same size), and how
+  // many from before (image's words before drawing, rows top to bottom).
+  std::pair<int, int> Differences(DDImage& image, DDImage& other, const std::vector<uint32_t>& before) {
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < image.mHeight; ++y)
+      for (int x = 0; x < image.mWidth; ++x) {
+        const uint32_t word = Surface(image).PixelAt(x, y);
+        differing += word != Surface(other).PixelAt(x, y);
+        drawn += word != before[static_cast<size_t>(y) * image.mWidth + x];
+      }
+    return {differing, drawn};
+  }
   // Golden fingerprints per format guard against unnoticed change only.
   void RecordOrCheck(const std::map<std::string, uint64_t>& golden, uint64_t value) {
     auto it = golden.find(GetParam().name);
@@ -376,6 +392,112 @@ TEST_P(SurfaceTransformTest, FastStretchesOfWideRowsMatchTheirFingerprint) {
       {"BGR565", 0xe6b704fa26bc381full},   {"RGB555", 0x800c2f3009067623ull},
   };
   RecordOrCheck(golden, Fingerprint(*image));
+}
+
+// Copies of one picture drawn together, as added glows are, give the very
+// words that drawing each alone gives: grown and shrunk, rows shorter and
+// longer than a vector step, cut by the clip and by every edge, some not shown
+// at all (the first of them among those), tinted and not, added and blended,
+// from pixels and from a palette (laid out once when the copies read it often
+// enough, read through it when they do not), under a fractional translation.
+TEST_P(SurfaceTransformTest, CopiesDrawnTogetherMatchEachDrawnAlone) {
+  std::vector<uint32_t> background(64 * 40);
+  for (size_t i = 0; i < background.size(); ++i) background[i] = 0xFF000000u | ((i * 0x9E3779B1u) & 0xFFFFFF);
+  auto plain = Picture(24, 24);
+  // Few enough colours for a palette.
+  std::vector<uint32_t> fewColours(24 * 24);
+  for (int i = 0; i < 24 * 24; ++i) fewColours[i] = (i % 7 == 0 ? 0u : 0xFF000000u) | ((i * 0x2F1B37u) & 0xC0C0C0);
+  auto indexed = Source(24, 24, fewColours);
+  ASSERT_TRUE(indexed->Palettize());
+  const Color tints[] = {Color::White, Color(255, 200, 80, 255), Color(40, 255, 0, 128), Color(0, 0, 0, 255)};
+  std::vector<Kiln::StretchedCopy> many = {{Rect(-40, 5, 20, 20), Color::White}, {Rect(10, 10, 0, 5), Color::White}};
+  for (int w = 1; w <= 20; ++w) many.push_back({Rect((w * 13) % 60 - 3, (w * 7) % 38 - 2, w, 25 - w), tints[w % 4]});
+  many.push_back({Rect(-5, -6, 70, 50), tints[1]});  // grown past every edge
+  many.push_back({Rect(60, 36, 9, 9), tints[2]});
+  const std::vector<Kiln::StretchedCopy> few = {{Rect(3, 4, 5, 6), tints[1]}, {Rect(50, 1, 7, 3), tints[2]}};
+  const struct {
+    Kiln::MemoryImage* source;
+    const std::vector<Kiln::StretchedCopy>* copies;
+    int mode;
+    bool colourised, fast;
+  } cases[] = {
+      {plain.get(), &many, Kiln::DRAWMODE_ADDITIVE, true, true},
+      {plain.get(), &many, Kiln::DRAWMODE_ADDITIVE, false, true},
+      {plain.get(), &many, Kiln::DRAWMODE_NORMAL, true, true},
+      {plain.get(), &many, Kiln::DRAWMODE_NORMAL, false, true},
+      {indexed.get(), &many, Kiln::DRAWMODE_ADDITIVE, true, true},
+      {indexed.get(), &many, Kiln::DRAWMODE_NORMAL, false, true},
+      {indexed.get(), &few, Kiln::DRAWMODE_ADDITIVE, true, true},
+      {plain.get(), &few, Kiln::DRAWMODE_ADDITIVE, true, false},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<DDImage> together, alone;
+    std::vector<uint32_t> before;
+    MarkedCanvas(background, 64, 40, together, before);
+    MarkedCanvas(background, 64, 40, alone, before);
+    Kiln::Graphics g1(together.get()), g2(alone.get());
+    for (Kiln::Graphics* g : {&g1, &g2}) {
+      g->mTransX = 1.5f;
+      g->mTransY = -0.5f;
+      g->SetClipRect(-1, 1, 61, 37);
+      g->SetDrawMode(c.mode);
+      g->SetColorizeImages(c.colourised);
+      g->SetFastStretch(c.fast);
+    }
+    g1.DrawImageCopies(c.source, c.copies->data(), static_cast<int>(c.copies->size()));
+    for (const Kiln::StretchedCopy& copy : *c.copies) {
+      g2.SetColor(copy.mColor);
+      g2.DrawImage(c.source, copy.mDest.mX, copy.mDest.mY, copy.mDest.mWidth, copy.mDest.mHeight);
+    }
+    const auto [differing, drawn] = Differences(*together, *alone, before);
+    EXPECT_EQ(differing, 0) << "mode " << c.mode << " colourised " << c.colourised << " copies " << c.copies->size()
+                            << " palette " << (c.source == indexed.get());
+    EXPECT_GT(drawn, 0);
+    EXPECT_TRUE(Surface(*together).PaddingIntact());
+  }
+}
+
+// An emitter draws its added glows together, in groups: a few hundred of them
+// (more than a group), some hidden by the mask, come out as each drawn by an
+// emitter of its own, every one under its own fading colour.
+TEST_P(SurfaceTransformTest, AnEmittersAddedGlowsMatchEachDrawnAlone) {
+  std::vector<uint32_t> background(96 * 64);
+  for (size_t i = 0; i < background.size(); ++i) background[i] = 0xFF000000u | ((i * 0x2545F491u) & 0x7F7F7F);
+  auto glow = Picture(12, 12);
+  auto many = std::make_unique<Kiln::ParticleEmitter>(nullptr, nullptr, 100.0f, false);
+  auto one = std::make_unique<Kiln::ParticleEmitter>(nullptr, nullptr, 100.0f, false);
+  for (Kiln::ParticleEmitter* e : {many.get(), one.get()}) {
+    e->mParams.mImage = glow.get();
+    e->mAdditive = true;
+    e->mMask = {{0, 0}, {90, 0}, {90, 50}, {0, 64}};
+    e->mDrawOffsetX = 2.25f;
+  }
+  many->mNumParticles = 300;
+  for (int i = 0; i < many->mNumParticles; ++i) {
+    Kiln::Particle& p = many->mParticles[i];
+    p = Kiln::Particle{};
+    p.mX = float((i * 37) % 100) - 4.5f;
+    p.mY = float((i * 23) % 70) - 3.25f;
+    p.mSize = 0.25f + float(i % 9) * 0.2f;
+    const float fade = 1.0f - 0.8f * float(i) / 300;
+    p.mColor = Kiln::ColorF{1.0f, 0.7f * fade, 0.3f * fade, fade};
+  }
+  std::unique_ptr<DDImage> together, alone;
+  std::vector<uint32_t> before;
+  MarkedCanvas(background, 96, 64, together, before);
+  MarkedCanvas(background, 96, 64, alone, before);
+  Kiln::Graphics g1(together.get()), g2(alone.get());
+  g1.SetFastStretch(true);
+  g2.SetFastStretch(true);
+  many->Render(&g1);
+  one->mNumParticles = 1;
+  for (int i = 0; i < many->mNumParticles; ++i) {
+    one->mParticles[0] = many->mParticles[i];
+    one->Render(&g2);
+  }
+  const auto [differing, drawn] = Differences(*together, *alone, before);
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(drawn, 0);
 }
 
 TEST_P(SurfaceTransformTest, ASlowStretchBlitsTheFilteredCopyHonouringTransparency) {
