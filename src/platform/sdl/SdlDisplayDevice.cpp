@@ -1,5 +1,8 @@
-// The SDL display: memory surfaces presented through one streaming texture.
+// The SDL display: memory surfaces presented through a streaming texture, or
+// straight into the window's memory when no renderer draws in hardware.
 #include "platform/sdl/SdlDisplayDevice.h"
+
+#include "base/RowCopy.h"
 
 #include <SDL.h>
 
@@ -332,11 +335,9 @@ void SdlDisplayDevice::PresentToWindowMemory() {
         SDL_Rect to = place;
         SDL_BlitScaled(picture, nullptr, output, &to);
       } else if (output->format->format == picture->format->format && !SDL_MUSTLOCK(output)) {
-        const size_t bytes = static_cast<size_t>(v.width) * format.BytesPerPixel();
-        for (int y = 0; y < v.height; ++y) {
-          std::memcpy(static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(y) * output->pitch,
-                      first + static_cast<size_t>(y) * primary->Pitch(), bytes);
-        }
+        Kiln::CopyRows(static_cast<uint8_t*>(output->pixels), static_cast<size_t>(output->pitch), first,
+                       static_cast<size_t>(primary->Pitch()), static_cast<size_t>(v.width) * format.BytesPerPixel(),
+                       v.height);
       } else {
         SDL_BlitSurface(picture, nullptr, output, nullptr);
       }
