@@ -1,8 +1,9 @@
 // The game's own drawing: a busy level from the generated data, played by the
-// test player to a fixed tick, then its frame drawn again and again through
-// the display's surfaces as the program draws it (the widgets into the draw
-// surface, then presented). The pixels handed to the row routines per frame
-// are counted, overdraw included.
+// test player to a fixed tick, then played on between frames (a move and eight
+// updates: more change a frame than the loop's two at 60 frames a second), each
+// frame drawn through the display's surfaces as the program draws it (only what
+// changed, or, for comparison, everything) and presented. Only the frames are timed. The pixels handed to
+// the row routines per frame are counted, overdraw included.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -27,19 +28,22 @@ class FramePlayer : public testsupport::TestPlayer {
     return true;
   }
 
-  // One frame as the loop draws it, out of the loop's pacing.
-  void DrawFrame() {
+  // One frame as the loop draws it, out of the loop's pacing; drawn whole, or
+  // only where it changed.
+  void DrawFrame(bool whole) {
     Kiln::GameApp& app = App();
-    app.mWidgetManager->MarkAllDirty();
+    if (whole) app.mWidgetManager->MarkAllDirty();
     app.mNextDrawTime = Platform().Clock().NowMs();
     DrawEveryFrame(true);
     app.Redraw();
+    DrawEveryFrame(false);
   }
+  void Play(int updates) { PlayFor(updates); }
 };
 
-// The frame with the room, the stove and its cold burners copied from the
-// still layer (as the game draws it) or, for comparison, drawn every time.
-void DrawnFrame(benchmark::State& state, bool stillLayer) {
+// The frame drawn where it changed, from the still layer (as the game draws
+// it), or, for comparison, drawn whole with or without the layer.
+void DrawnFrame(benchmark::State& state, bool stillLayer, bool changesOnly) {
   const int level = static_cast<int>(state.range(0));
   // The test player's own play: ten seconds into the level, guests seated and
   // dishes cooking.
@@ -50,19 +54,33 @@ void DrawnFrame(benchmark::State& state, bool stillLayer) {
     return;
   }
   player->Level().mStillLayer.mEnabled = stillLayer;
-  player->DrawFrame();
-  const uint64_t before = Kiln::gRowPixels;
-  for (auto _ : state) player->DrawFrame();
+  player->DrawFrame(true);
+  uint64_t pixels = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    player->Play(2);
+    const uint64_t before = Kiln::gRowPixels;
+    state.ResumeTiming();
+    player->DrawFrame(!changesOnly);
+    pixels += Kiln::gRowPixels - before;
+  }
   const double frames = static_cast<double>(state.iterations());
-  state.counters["pixels/frame"] = static_cast<double>(Kiln::gRowPixels - before) / frames;
+  state.counters["pixels/frame"] = static_cast<double>(pixels) / frames;
   state.counters["screens/frame"] = state.counters["pixels/frame"] / (800.0 * 600.0);
   if (stillLayer && !player->Level().mStillLayer.Active()) state.SkipWithError("the still layer was not used");
 }
 
-void GameFrame(benchmark::State& state) { DrawnFrame(state, true); }
-void GameFrameWithoutLayer(benchmark::State& state) { DrawnFrame(state, false); }
+void GameFrame(benchmark::State& state) { DrawnFrame(state, true, true); }
+void GameFrameWhole(benchmark::State& state) { DrawnFrame(state, true, false); }
+void GameFrameWithoutLayer(benchmark::State& state) { DrawnFrame(state, false, false); }
 
 }  // namespace
 
-BENCHMARK(GameFrame)->Name("BM_GameFrame")->Arg(56)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GameFrameWithoutLayer)->Name("BM_GameFrameWithoutLayer")->Arg(56)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames: the level must not end while they are played.
+BENCHMARK(GameFrame)->Name("BM_GameFrame")->Arg(56)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFrameWhole)->Name("BM_GameFrameWhole")->Arg(56)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFrameWithoutLayer)
+    ->Name("BM_GameFrameWithoutLayer")
+    ->Arg(56)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);

@@ -190,15 +190,16 @@ void DeveloperAids::UpdateOverlays() {
   DrawOverlayText(mDemoTime, 2, mDemoTimeText);
 }
 
-void DeveloperAids::DrawOverlays() {
+bool DeveloperAids::DrawOverlays() {
   Image* screen = mHost.ScreenImage();
-  if (!mShowOverlay || screen == nullptr || !mCorner) return;
+  if (!mShowOverlay || screen == nullptr || !mCorner) return false;
   Graphics g(screen);
   const int width = mHost.ScreenWidth(), height = mHost.ScreenHeight();
   g.DrawImage(mCorner.get(), width - mCorner->mWidth - 10, height - mCorner->mHeight - 10);
   if (mHost.PlayingDemo() && mDemoTime) {
     g.DrawImage(mDemoTime.get(), width - mDemoTime->mWidth - 10, height - mCorner->mHeight - mDemoTime->mHeight - 15);
   }
+  return true;
 }
 
 void DeveloperAids::ReleaseImages() {

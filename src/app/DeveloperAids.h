@@ -95,7 +95,8 @@ class DeveloperAids {
   // Each drawn frame: the overlay images are refreshed before the widgets draw
   // and drawn over them after.
   void UpdateOverlays();
-  void DrawOverlays();
+  // True when it drew on the screen.
+  bool DrawOverlays();
   // The overlay texts as last drawn.
   const std::string& CornerText() const { return mCornerText; }
   const std::string& DemoTimeText() const { return mDemoTimeText; }

@@ -438,7 +438,7 @@ class KilnAppBase : public ImageHost,
   virtual TextureUsage GetTextureUsage(MemoryImage* image);
   std::string GetVideoStatsText() { return mDeveloperAids.VideoStatsText(); }
   void UpdateDeveloperOverlays() { mDeveloperAids.UpdateOverlays(); }
-  void DrawDeveloperOverlays() { mDeveloperAids.DrawOverlays(); }
+  bool DrawDeveloperOverlays() { return mDeveloperAids.DrawOverlays(); }
   virtual void TakeScreenshot() { mDeveloperAids.TakeScreenshot(); }
   virtual void DumpImages() { mDeveloperAids.DumpImages(); }
 
@@ -633,6 +633,10 @@ class KilnAppBase : public ImageHost,
   int mRecordedRefreshRate = 100;
   bool mAccelerationChanged = false;
   Rect mScreenBounds;
+  // What frames drawn since the last present changed, and what the present
+  // about to be made is to show (none: all).
+  Rect mUnshownArea;
+  std::optional<Rect> mPresentArea;
   // The last present failed; the display is re-made when it may be.
   bool mPresentFailed = false;
   // Non-zero once a second copy's notice is listened for: the id it signals by.

@@ -232,10 +232,22 @@ bool KilnAppBase::Redraw() {
   mDrawing = true;
   UpdateDeveloperOverlays();
   bool drew = mWidgetManager->DrawScreen();
-  if (drew) DrawDeveloperOverlays();
+  if (drew) {
+    Rect changed = mWidgetManager->ChangedArea();
+    if (DrawDeveloperOverlays()) {
+      // Drawn over the widgets' frame, they leave it to be drawn whole next time.
+      mWidgetManager->ScreenDrawnElsewhere();
+      changed = Rect(0, 0, mScreenBounds.mWidth, mScreenBounds.mHeight);
+    }
+    // A frame drawn but not presented leaves its changes to the next present.
+    mUnshownArea = Bounding(mUnshownArea, changed);
+  }
   mDrawing = false;
 
-  bool due = drew || Since(now, mLastPresentTime) >= 1000 || mForceRedraw;
+  // A cursor drawn in software is shown afresh with every frame, changed or not
+  // (a present of only the frame's changes shows little more than it).
+  const bool softCursor = mDisplay != nullptr && mDisplay->SoftwareCursorShown();
+  bool due = drew || softCursor || Since(now, mLastPresentTime) >= 1000 || mForceRedraw;
   if (!due || Since(now, mNextDrawTime.load()) < 0) {
     mHasPendingDraw = false;
     return false;
@@ -251,6 +263,7 @@ bool KilnAppBase::Redraw() {
   }
   const uint32_t presentStart = mPlatform.clock->NowMs();
   mLastPresentTime = presentStart;
+  mPresentArea = mUnshownArea;
   Present(0);
   UpdateLag();
   const uint32_t end = mPlatform.clock->NowMs();
@@ -274,7 +287,13 @@ bool KilnAppBase::Redraw() {
 void KilnAppBase::Present(int flags) {
   (void)flags;
   if (mDrawing || mShutdown || IsScreenSaverRunning()) return;
-  if (mDisplay != nullptr && mDisplay->Redraw(nullptr)) {
+  // A frame's present shows again only what changed since the last one, while
+  // the display keeps the rest; any other present shows it all.
+  std::optional<Rect> area;
+  area.swap(mPresentArea);
+  if (mPresentFailed) area.reset();
+  if (mDisplay != nullptr && mDisplay->Redraw(area ? &*area : nullptr)) {
+    mUnshownArea = Rect();
     mPresentFailed = false;
     mLastPresentRetry.reset();
     return;

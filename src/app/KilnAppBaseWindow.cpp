@@ -175,6 +175,8 @@ void KilnAppBase::PostToMainThread(std::function<void()> task) { mPlatform.mainT
 
 void KilnAppBase::SetScreenImageToDisplay() {
   mWidgetManager->mScreenImage = mDisplay != nullptr ? mDisplay->GetDrawImage() : nullptr;
+  // A display made again holds none of the last frame, wherever its image lies.
+  mWidgetManager->ScreenDrawnElsewhere();
 }
 
 void KilnAppBase::MarkAllDirty() { mWidgetManager->MarkAllDirty(); }

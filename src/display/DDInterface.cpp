@@ -24,7 +24,6 @@ bool gD3DRenderTargetFailed = false;
 namespace {
 
 platform::Rect ToPlatform(const Rect& r) { return {r.mX, r.mY, r.mWidth, r.mHeight}; }
-bool IsEmpty(const Rect& r) { return r.mWidth <= 0 || r.mHeight <= 0; }
 Rect Moved(const Rect& r, int dx, int dy) { return Rect(r.mX + dx, r.mY + dy, r.mWidth, r.mHeight); }
 
 platform::HResult BltRect(platform::Surface* to, const Rect& dst, platform::Surface* from, const Rect& src,
@@ -387,7 +386,15 @@ bool DDInterface::Redraw(const Rect* changedArea) {
   }
 
   Rect src(0, 0, mWidth, mHeight), dst = mPresentationRect;
-  if (changedArea != nullptr && !mAspectCorrected) src = dst = *changedArea;
+  // A page flip shows a buffer two frames old: it always takes the whole frame.
+  const bool flips = !mIsWindowed && mConfig.pageFlip && !(mApp != nullptr && mApp->InSystemPopup());
+  if (changedArea != nullptr && !mAspectCorrected && !flips) {
+    // The cursor's old and new places are shown again with the frame, so that
+    // no cursor (or an old picture of it) is left where the frame did not change.
+    Rect area = Bounding(*changedArea, CursorRect(mCursorDrawnX, mCursorDrawnY));
+    area = Bounding(area, CursorRect(mCursorX.load(), mCursorY.load()));
+    src = dst = area.Intersection(src);
+  }
   platform::Point origin = mDevice->ClientOriginOnPrimary(mHWnd);
   dst = Moved(dst, origin.x, origin.y);
 
@@ -408,7 +415,7 @@ bool DDInterface::Redraw(const Rect* changedArea) {
       RestoreCursorArea(mDrawSurface.get());
       mCursorShown = true;
     }
-  } else if (mConfig.pageFlip && !(mApp != nullptr && mApp->InSystemPopup())) {
+  } else if (flips) {
     step = "Redraw FullScreen Flip";
     hr = BltRect(mSecondarySurface.get(), dst, mDrawSurface.get(), src);
     mCursorDrawnX = mCursorX.load();
@@ -454,7 +461,7 @@ bool DDInterface::SaveUnder(platform::Surface* area, const Rect& clientRect, con
     // Part of the rectangle lies off the surface: save what is on it.
     platform::Size size = from->GetSize();
     Rect clipped = screen.Intersection(Rect(0, 0, size.width, size.height));
-    if (IsEmpty(clipped)) return false;
+    if (IsEmptyRect(clipped)) return false;
     inArea =
         Rect(inArea.mX + clipped.mX - screen.mX, inArea.mY + clipped.mY - screen.mY, clipped.mWidth, clipped.mHeight);
     screen = clipped;
@@ -481,7 +488,7 @@ void DDInterface::DrawCursorTo(platform::Surface* surface, bool onScreen) {
   Rect client = cursor.Intersection(mPresentationRect);
   Rect inArea, screen;
   mCursorShown =
-      !IsEmpty(client) && SaveUnder(mOldCursorArea.get(), client, cursor, surface, onScreen, &inArea, &screen);
+      !IsEmptyRect(client) && SaveUnder(mOldCursorArea.get(), client, cursor, surface, onScreen, &inArea, &screen);
   // Without a saved background the cursor could not be taken off again.
   if (!mCursorShown) return;
   const int offsetX = (mCursorAreaWidth - mCursorImage->mWidth) / 2;
@@ -500,7 +507,7 @@ void DDInterface::RestoreCursorArea(platform::Surface* surface) {
   Rect cursor = CursorRect(mCursorDrawnX, mCursorDrawnY);
   Rect client = cursor.Intersection(Rect(0, 0, mWidth, mHeight));
   Rect inArea(client.mX - cursor.mX, client.mY - cursor.mY, client.mWidth, client.mHeight);
-  if (!IsEmpty(client)) BltRect(surface, client, mOldCursorArea.get(), inArea);
+  if (!IsEmptyRect(client)) BltRect(surface, client, mOldCursorArea.get(), inArea);
   mCursorShown = false;
 }
 
@@ -539,24 +546,24 @@ void DDInterface::MoveCursorTo(platform::Surface* surface, int x, int y) {
   // The screen under the new place, which may still show the old cursor.
   Rect newArea, newScreen;
   bool saved =
-      !IsEmpty(newClient) && SaveUnder(mNewCursorArea.get(), newClient, newCursor, surface, true, &newArea, &newScreen);
+      !IsEmptyRect(newClient) && SaveUnder(mNewCursorArea.get(), newClient, newCursor, surface, true, &newArea, &newScreen);
 
   // Where the two places overlap, the old area holds the true background: it goes
   // into the new area, and the old area gets the cursor at its new place.
   const int moveX = x - drawnX, moveY = y - drawnY;
   Rect overlap = whole.Intersection(Rect(moveX, moveY, mCursorAreaWidth, mCursorAreaHeight));
-  if (!IsEmpty(overlap)) {
+  if (!IsEmptyRect(overlap)) {
     BltRect(mNewCursorArea.get(), Moved(overlap, -moveX, -moveY), mOldCursorArea.get(), overlap);
     DrawCursorImage(mOldCursorAreaImage.get(), offsetX + moveX, offsetY + moveY, whole);
   }
 
   // Erase the old cursor; where the places overlap this already shows the new one.
-  if (!IsEmpty(oldClient)) {
+  if (!IsEmptyRect(oldClient)) {
     Rect oldArea(oldClient.mX - oldCursor.mX, oldClient.mY - oldCursor.mY, oldClient.mWidth, oldClient.mHeight);
     Rect oldScreen = ScreenRect(oldClient, true);
     platform::Size size = surface->GetSize();
     Rect onSurface = oldScreen.Intersection(Rect(0, 0, size.width, size.height));
-    if (!IsEmpty(onSurface)) {
+    if (!IsEmptyRect(onSurface)) {
       BltRect(surface, onSurface, mOldCursorArea.get(),
               Rect(oldArea.mX + onSurface.mX - oldScreen.mX, oldArea.mY + onSurface.mY - oldScreen.mY, onSurface.mWidth,
                    onSurface.mHeight));

@@ -69,6 +69,8 @@ class DDInterface : public NativeDisplay {
   // Presents the drawn frame (and the software cursor); false when nothing is
   // initialised or the final blit or flip failed. Main thread only.
   bool Redraw(const Rect* changedArea = nullptr);
+  // Whether the display draws a cursor picture over the frame.
+  bool SoftwareCursorShown() const { return mCursorImage != nullptr; }
   DDImage* GetDrawImage() { return mDrawImage.get(); }
   // Re-makes the draw image in video memory or on the ordinary draw surface.
   void SetDrawInVideoMemory(bool inVideoMemory);

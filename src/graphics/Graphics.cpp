@@ -78,7 +78,7 @@ void Graphics::ClipRect(int x, int y, int width, int height) {
 void Graphics::FillRect(int x, int y, int width, int height) {
   if (mColor.mAlpha == 0) return;
   Rect r = Rect(TranslateX(x), TranslateY(y), width, height).Intersection(mClipRect);
-  mDestImage->FillRect(r, mColor, mDrawMode);
+  Drawn()->FillRect(r, mColor, mDrawMode);
 }
 
 void Graphics::DrawRect(int x, int y, int width, int height) {
@@ -87,7 +87,7 @@ void Graphics::DrawRect(int x, int y, int width, int height) {
   height = HoldSize(height);
   Rect outline(TranslateX(x), TranslateY(y), width + 1, height + 1);
   if (outline.Intersection(mClipRect) == outline) {
-    mDestImage->DrawRect(Rect(outline.mX, outline.mY, width, height), mColor, mDrawMode);
+    Drawn()->DrawRect(Rect(outline.mX, outline.mY, width, height), mColor, mDrawMode);
     return;
   }
   FillRect(x, y, width + 1, 1);
@@ -104,7 +104,7 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
   double fx1 = double(x1) + mTransX, fy1 = double(y1) + mTransY;
   double fx2 = double(x2) + mTransX, fy2 = double(y2) + mTransY;
   if (!ClipLine(fx1, fy1, fx2, fy2)) return;
-  mDestImage->DrawLine(fx1, fy1, fx2, fy2, mColor, mDrawMode);
+  Drawn()->DrawLine(fx1, fy1, fx2, fy2, mColor, mDrawMode);
 }
 
 // ---- images ----------------------------------------------------------------------------------------------
@@ -120,7 +120,7 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect) {
   if (mScaleX == 1 && mScaleY == 1) {
     Rect c = Rect(tx, ty, srcRect.mWidth, srcRect.mHeight).Intersection(mClipRect);
     if (c.mWidth < 1 || c.mHeight < 1) return;
-    mDestImage->Blt(image, c.mX, c.mY, Rect(srcRect.mX + c.mX - tx, srcRect.mY + c.mY - ty, c.mWidth, c.mHeight),
+    Drawn()->Blt(image, c.mX, c.mY, Rect(srcRect.mX + c.mX - tx, srcRect.mY + c.mY - ty, c.mWidth, c.mHeight),
                     ImageTint(), mDrawMode);
     return;
   }
@@ -129,13 +129,13 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect) {
   float left = std::floor((tx - mScaleOrigX) * mScaleX) + mScaleOrigX;
   float top = std::floor((ty - mScaleOrigY) * mScaleY) + mScaleOrigY;
   if (!Finite(width) || !Finite(height) || !Finite(left) || !Finite(top)) return;
-  mDestImage->StretchBlt(image, Rect(ToInt(left), ToInt(top), ToInt(width), ToInt(height)), srcRect, mClipRect,
+  Drawn()->StretchBlt(image, Rect(ToInt(left), ToInt(top), ToInt(width), ToInt(height)), srcRect, mClipRect,
                          ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImage(Image* image, int x, int y, int width, int height) {
   if (image == nullptr) return;
-  mDestImage->StretchBlt(image, Rect(TranslateX(x), TranslateY(y), width, height),
+  Drawn()->StretchBlt(image, Rect(TranslateX(x), TranslateY(y), width, height),
                          Rect(0, 0, image->mWidth, image->mHeight), mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
@@ -152,13 +152,13 @@ void Graphics::DrawImageCopies(Image* image, const StretchedCopy* copies, int co
       moved[i].mDest = Rect(TranslateX(c.mDest.mX), TranslateY(c.mDest.mY), c.mDest.mWidth, c.mDest.mHeight);
       moved[i].mColor = mColorizeImages ? c.mColor : Color::White;
     }
-    mDestImage->StretchBltCopies(image, moved, n, mClipRect, mDrawMode, mFastStretch);
+    Drawn()->StretchBltCopies(image, moved, n, mClipRect, mDrawMode, mFastStretch);
   }
 }
 
 void Graphics::DrawImage(Image* image, const Rect& destRect, const Rect& srcRect) {
   if (image == nullptr) return;
-  mDestImage->StretchBlt(image,
+  Drawn()->StretchBlt(image,
                          Rect(TranslateX(destRect.mX), TranslateY(destRect.mY), destRect.mWidth, destRect.mHeight),
                          srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
@@ -174,7 +174,7 @@ void Graphics::DrawImageMirror(Image* image, int x, int y, const Rect& srcRect) 
   Rect c = Rect(tx, ty, srcRect.mWidth, srcRect.mHeight).Intersection(mClipRect);
   if (c.mWidth < 1 || c.mHeight < 1) return;
   // Clipping the destination's left removes the source's right.
-  mDestImage->BltMirror(
+  Drawn()->BltMirror(
       image, c.mX, c.mY,
       Rect(srcRect.mX + srcRect.mWidth - (c.mX - tx) - c.mWidth, srcRect.mY + c.mY - ty, c.mWidth, c.mHeight),
       ImageTint(), mDrawMode);
@@ -186,7 +186,7 @@ void Graphics::DrawImageMirror(Image* image, const Rect& destRect, const Rect& s
     DrawImage(image, destRect, srcRect);
     return;
   }
-  mDestImage->StretchBltMirror(
+  Drawn()->StretchBltMirror(
       image, Rect(TranslateX(destRect.mX), TranslateY(destRect.mY), destRect.mWidth, destRect.mHeight), srcRect,
       mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
@@ -198,7 +198,7 @@ void Graphics::DrawImageF(Image* image, float x, float y) {
 
 void Graphics::DrawImageF(Image* image, float x, float y, const Rect& srcRect) {
   if (image == nullptr) return;
-  mDestImage->BltF(image, mTransX + x, mTransY + y, srcRect, mClipRect, ImageTint(), mDrawMode);
+  Drawn()->BltF(image, mTransX + x, mTransY + y, srcRect, mClipRect, ImageTint(), mDrawMode);
 }
 
 void Graphics::DrawImageRotated(Image* image, int x, int y, double angle) {
@@ -217,18 +217,18 @@ void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, f
                                  const Rect* srcRect) {
   if (image == nullptr) return;
   Rect whole(0, 0, image->mWidth, image->mHeight);
-  mDestImage->BltRotated(image, mTransX + x, mTransY + y, srcRect ? *srcRect : whole, mClipRect, ImageTint(), mDrawMode,
+  Drawn()->BltRotated(image, mTransX + x, mTransY + y, srcRect ? *srcRect : whole, mClipRect, ImageTint(), mDrawMode,
                          angle, centerX, centerY);
 }
 
 void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect, float x, float y) {
   if (image == nullptr) return;
-  mDestImage->BltMatrix(image, mTransX + x, mTransY + y, matrix, mClipRect, ImageTint(), mDrawMode, srcRect,
+  Drawn()->BltMatrix(image, mTransX + x, mTransY + y, matrix, mClipRect, ImageTint(), mDrawMode, srcRect,
                         mLinearBlend);
 }
 
 void Graphics::DrawSprite(const SoftwareTriangles::Sprite& sprite, const Matrix3& matrix, float x, float y) {
-  mDestImage->BltSprite(sprite, mTransX + x, mTransY + y, matrix, mClipRect, ImageTint(), mDrawMode);
+  Drawn()->BltSprite(sprite, mTransX + x, mTransY + y, matrix, mClipRect, ImageTint(), mDrawMode);
 }
 
 void Graphics::DrawImageTransform(Image* image, const Transform& transform, float x, float y) {

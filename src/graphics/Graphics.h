@@ -120,6 +120,11 @@ class Graphics : public GraphicsState {
 
  private:
   void InitForImage(Image* destImage);
+  // The destination, marked as changed by the draw about to be made on it.
+  Image* Drawn() {
+    mDestImage->ContentChanged();
+    return mDestImage;
+  }
   int TranslateX(int x) const;
   int TranslateY(int y) const;
   const Color& ImageTint() const { return mColorizeImages ? mColor : Color::White; }

@@ -1,6 +1,7 @@
 #include "graphics/Image.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "graphics/MemoryImage.h"
 #include "graphics/SoftwareTriangles.h"
@@ -54,6 +55,12 @@ Image::Image(const Image& other)
       mAnimInfo(other.mAnimInfo ? new AnimInfo(*other.mAnimInfo) : nullptr) {}
 
 Image::~Image() { delete mAnimInfo; }
+
+uint64_t Image::NextContentId() {
+  // Images are loaded on other threads too.
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Rect Image::GetCelRect(int cel) const {
   int cols = std::max(mNumCols, 1);

@@ -120,6 +120,13 @@ class Image {
   virtual void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                 const Color& color, int drawMode, bool fast);
 
+  // Marks the picture as changed: whoever remembers what was drawn from it
+  // (a frame that draws again only what changed) sees a new content id.
+  void ContentChanged() { mContentId = NextContentId(); }
+  // Unique among all images ever made in the process and renewed on every
+  // change, so that an image made where another one was gets another id.
+  uint64_t ContentId() const { return mContentId; }
+
   bool mDrawn = false;  // set whenever the image is the source of a memory-image blit
   std::string mFilePath;
   int mWidth = 0;
@@ -127,6 +134,10 @@ class Image {
   int mNumRows = 1;
   int mNumCols = 1;
   AnimInfo* mAnimInfo = nullptr;  // owned
+
+ private:
+  static uint64_t NextContentId();
+  uint64_t mContentId = NextContentId();
 };
 
 }  // namespace Kiln

@@ -238,6 +238,7 @@ void MemoryImage::Clear() {
 
 void MemoryImage::BitsChanged() {
   ++mBitsChangedCount;
+  ContentChanged();
   mBitsChanged = true;
   mNativeAlphaData.reset();
   mRLAlphaData.reset();

@@ -42,6 +42,20 @@ class Rect {
   int mHeight;
 };
 
+inline bool IsEmptyRect(const Rect& r) { return r.mWidth <= 0 || r.mHeight <= 0; }
+
+// The smallest rectangle holding both; an empty one adds nothing.
+inline Rect Bounding(const Rect& a, const Rect& b) {
+  if (IsEmptyRect(a)) return b;
+  if (IsEmptyRect(b)) return a;
+  const int64_t left = std::min(a.mX, b.mX), top = std::min(a.mY, b.mY);
+  const int64_t right = std::max(int64_t{a.mX} + a.mWidth, int64_t{b.mX} + b.mWidth);
+  const int64_t bottom = std::max(int64_t{a.mY} + a.mHeight, int64_t{b.mY} + b.mHeight);
+  constexpr int64_t kMax = std::numeric_limits<int>::max();
+  return Rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::min(right - left, kMax)),
+              static_cast<int>(std::min(bottom - top, kMax)));
+}
+
 class RectD {
  public:
   RectD() : mX(0), mY(0), mWidth(0), mHeight(0) {}

@@ -386,45 +386,69 @@ bool WidgetManager::UpdateFrameSmooth(float fraction) {
   return mDirty;
 }
 
+void WidgetManager::MarkAllDirty() {
+  WidgetContainer::MarkAllDirty();
+  mDamage.Invalidate();
+}
+
 bool WidgetManager::DrawScreen() {
   if (mScreenImage == nullptr) {
     // Before the display exists or after it was lost: nothing to draw into.
     if (mScreenDrawFailures++ == 0) DebugPrintf("DrawScreen: no screen image, nothing drawn\n");
     return false;
   }
-  WidgetFlagSet flags = GetFlagSet();
+  const WidgetFlagSet flags = GetFlagSet();
   const bool anyDirty =
       std::any_of(mChildren.begin(), mChildren.end(), [](const Widget* widget) { return widget->mDirty; });
+  const Rect whole(0, 0, mScreenImage->mWidth, mScreenImage->mHeight);
+  mChangedArea = Rect();
+  const bool locked = mApp != nullptr && mApp->LockScreenImage(mScreenImage);
+  bool drew = false;
+  const bool changesOnly = anyDirty && mDrawChangesOnly && !(mApp != nullptr && mApp->Is3DAccelerated());
+  if (changesOnly) {
+    if (mDamageScreen != mScreenImage) mDamage.Invalidate();
+    mDamageScreen = mScreenImage;
+    // First every draw of the frame is noted, then drawn where it changed.
+    mDamage.Begin(mScreenImage->mWidth, mScreenImage->mHeight);
+    DamageImage note(DamageImage::Pass::kNote, mDamage, *mScreenImage);
+    DrawWidgets(&note, flags, false);
+    mDamage.Finish();
+    DamageImage draw(DamageImage::Pass::kDraw, mDamage, *mScreenImage);
+    DrawWidgets(&draw, flags, true);
+    mChangedArea = mDamage.Bounds();
+    drew = !mDamage.Rects().empty();
+  } else {
+    // Drawn some other way, the screen no longer holds what the damage knows.
+    if (anyDirty) mDamage.Invalidate();
+    DrawWidgets(mScreenImage, flags, true);
+    drew = anyDirty && std::any_of(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mVisible; });
+    if (drew) mChangedArea = whole;
+  }
+  mDirty = false;
+  if (locked) mApp->UnlockScreenImage(mScreenImage);
+  return drew;
+}
+
+void WidgetManager::DrawWidgets(Image* image, WidgetFlagSet flags, bool lastPass) {
   mLowestOverlayPriority = kNoOverlay;
   mPendingOverlays.clear();
-
-  Graphics g(mScreenImage);
+  Graphics g(image);
   mDrawingGraphics = &g;
-  const bool locked = mApp != nullptr && mApp->LockScreenImage(mScreenImage);
-
-  bool drew = false;
-  if (anyDirty) {
-    Graphics screen(g);
-    screen.Translate(-mMouseToRect.mX, -mMouseToRect.mY);
-    const bool is3D = mApp != nullptr && mApp->Is3DAccelerated();
-    for (Widget* widget : mChildren) {
-      if (widget == mModalBaseWidget) flags.mIsAboveModal = true;
-      if (!widget->mDirty || !widget->mVisible) continue;
-      Graphics widgetGraphics(screen);
-      widgetGraphics.SetFastStretch(!is3D);
-      widgetGraphics.SetLinearBlend(is3D);
-      widgetGraphics.Translate(widget->mX, widget->mY);
-      widget->DrawAll(flags, &widgetGraphics);
-      drew = true;
-      widget->mDirty = false;
-    }
+  Graphics screen(g);
+  screen.Translate(-mMouseToRect.mX, -mMouseToRect.mY);
+  const bool is3D = mApp != nullptr && mApp->Is3DAccelerated();
+  for (Widget* widget : mChildren) {
+    if (widget == mModalBaseWidget) flags.mIsAboveModal = true;
+    if (!widget->mDirty || !widget->mVisible) continue;
+    Graphics widgetGraphics(screen);
+    widgetGraphics.SetFastStretch(!is3D);
+    widgetGraphics.SetLinearBlend(is3D);
+    widgetGraphics.Translate(widget->mX, widget->mY);
+    widget->DrawAll(flags, &widgetGraphics);
+    if (lastPass) widget->mDirty = false;
   }
   FlushOverlays(kNoOverlay);
-  mDirty = false;
-
-  if (locked) mApp->UnlockScreenImage(mScreenImage);
   mDrawingGraphics = nullptr;
-  return drew;
 }
 
 void WidgetManager::DeferOverlay(Widget* widget, int priority) {

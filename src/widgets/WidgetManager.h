@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/FrameDamage.h"
 #include "graphics/Rect.h"
 #include "widgets/InputCodes.h"
 #include "widgets/WidgetAppHost.h"
@@ -44,6 +45,8 @@ class WidgetManager : public WidgetContainer {
 
   // ---- overrides of the container ----
   void ForgetWidget(Widget* widget) override;
+  // Every widget drawn again, and the whole screen with them.
+  void MarkAllDirty() override;
   void SetFocusWidget(Widget* widget) override;
 
   // ---- set-up ----
@@ -77,8 +80,14 @@ class WidgetManager : public WidgetContainer {
   bool UpdateFrame();
   bool UpdateFrameSmooth(float fraction);
   // Draws the dirty top-level widgets into mScreenImage; false when nothing was
-  // drawn (also without a screen image).
+  // drawn (also without a screen image). With mDrawChangesOnly, only the parts
+  // of the screen whose drawing differs from the last frame's are drawn again.
   bool DrawScreen();
+  // Where the last DrawScreen changed the screen (the whole screen unless only
+  // changes were drawn).
+  const Rect& ChangedArea() const { return mChangedArea; }
+  // Someone else drew on the screen image: the next frame is drawn whole.
+  void ScreenDrawnElsewhere() { mDamage.Invalidate(); }
   // Asks for the widget's DrawOverlayAtPriority later in this frame, above
   // every widget whose draw priority is at most `priority`. Call from Draw.
   void DeferOverlay(Widget* widget, int priority);
@@ -92,6 +101,10 @@ class WidgetManager : public WidgetContainer {
   Graphics* mDrawingGraphics = nullptr;
   WidgetAppHost* mApp = nullptr;
   Image* mScreenImage = nullptr;  // not owned; set by the application
+  // Draw again only what changed. Each dirty widget is then drawn twice a
+  // frame (once to see what it draws, once to draw it), so its Draw must
+  // change nothing; the application turns it on for widgets that keep to that.
+  bool mDrawChangesOnly = false;
   std::vector<std::pair<Widget*, int>> mPendingOverlays;
   int mLowestOverlayPriority = 2147483647;
   bool mAppHasFocus = true;
@@ -118,6 +131,13 @@ class WidgetManager : public WidgetContainer {
   int mScreenDrawFailures = 0;  // DrawScreen calls refused for want of a screen image
 
  private:
+  // Draws the dirty widgets and their overlays on image; the last pass of a
+  // frame marks them clean.
+  void DrawWidgets(Image* image, WidgetFlagSet flags, bool lastPass);
+
+  FrameDamage mDamage;
+  const Image* mDamageScreen = nullptr;  // the screen image the damage was noted on
+  Rect mChangedArea;
   WidgetFlagSet GetFlagSet() const;
   void EnterWidget(Widget* widget);
   void LeaveWidget(Widget* widget);

@@ -8,6 +8,7 @@
 #include "game/comics/Comics.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "graphics/FrameDamage.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 
@@ -17,17 +18,6 @@ namespace {
 
 Rect RectOf(const Image* image, int x, int y) {
   return Rect(x, y, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0);
-}
-
-bool Empty(const Rect& r) { return r.mWidth <= 0 || r.mHeight <= 0; }
-
-// The smallest rectangle holding both; either may be empty.
-Rect Bounding(const Rect& a, const Rect& b) {
-  if (Empty(a)) return b;
-  if (Empty(b)) return a;
-  const int left = std::min(a.mX, b.mX), top = std::min(a.mY, b.mY);
-  return Rect(left, top, std::max(a.mX + a.mWidth, b.mX + b.mWidth) - left,
-              std::max(a.mY + a.mHeight, b.mY + b.mHeight) - top);
 }
 
 }  // namespace
@@ -100,7 +90,7 @@ bool StillLayer::MayHold(const LevelState& level, int column, int row, const Ima
   const Rect burner = RectOf(picture, level.BurnerX(column), level.BurnerY(row));
   const Rect coin = RectOf(IMAGE_COIN_SMALL, level.mCoinX - RectOf(IMAGE_COIN_SMALL, 0, 0).mWidth / 2,
                            level.mCoinY - RectOf(IMAGE_COIN_SMALL, 0, 0).mHeight / 2);
-  return Empty(burner) || (OnOpaque(burner) && Empty(coin.Intersection(burner)));
+  return IsEmptyRect(burner) || (OnOpaque(burner) && IsEmptyRect(coin.Intersection(burner)));
 }
 
 bool StillLayer::RedrawBurners(const Graphics& g, LevelState& level, const Key& was) {
@@ -155,8 +145,10 @@ bool StillLayer::Build(const Graphics& g, LevelState& level, MemoryImage& target
   Graphics onLayer(g);
   onLayer.mDestImage = mLayer.get();
   level.DrawRoom(&onLayer);
-  if (stripW > 0)
+  if (stripW > 0) {
     mStrip->Blt(mLayer.get(), 0, 0, Rect(mShowsFrom, 0, stripW, target.mHeight), Color::White, DRAWMODE_NORMAL);
+    mStrip->ContentChanged();
+  }
   level.DrawStovePicture(&onLayer);
   for (int c = 0; c < level.mColumns && c < kFieldMaxColumns; ++c)
     for (int r = 0; r < level.mRows && r < kFieldRows; ++r)
@@ -164,9 +156,9 @@ bool StillLayer::Build(const Graphics& g, LevelState& level, MemoryImage& target
   return true;
 }
 
-void StillLayer::CopyOut(MemoryImage& target, const Rect& area, bool strip) const {
+void StillLayer::CopyOut(Image& target, const Rect& area, bool strip) const {
   const Rect shown = area.Intersection(mKey.mClip).Intersection(Rect(0, 0, target.mWidth, target.mHeight));
-  if (Empty(shown)) return;
+  if (IsEmptyRect(shown)) return;
   const Rect source = strip ? Rect(shown.mX - mShowsFrom, shown.mY, shown.mWidth, shown.mHeight) : shown;
   target.Blt(strip ? mStrip.get() : mLayer.get(), shown.mX, shown.mY, source, Color::White, DRAWMODE_NORMAL);
 }
@@ -174,7 +166,9 @@ void StillLayer::CopyOut(MemoryImage& target, const Rect& area, bool strip) cons
 bool StillLayer::DrawUnder(Graphics* g, LevelState& level) {
   mActive = false;
   if (!mEnabled || !level.StoveDrawnWhole() || !level.mComics) return false;
-  auto* target = dynamic_cast<MemoryImage*>(g->mDestImage);
+  // The frame itself, even while it is drawn through a stand-in that draws
+  // only what changed; the layer's copies go through the stand-in.
+  auto* target = dynamic_cast<MemoryImage*>(FinalImage(g->mDestImage));
   if (target == nullptr) return false;
   Key key;
   if (!MakeKey(*g, level, *target, &key)) return false;
@@ -189,8 +183,9 @@ bool StillLayer::DrawUnder(Graphics* g, LevelState& level) {
   }
   if (!mBuilt) return false;
   const int h = target->mHeight;
-  CopyOut(*target, Rect(0, 0, mShowsFrom, h), false);
-  CopyOut(*target, Rect(mShowsFrom, 0, mOpaqueFrom - mShowsFrom, h), true);
+  Image& frame = *g->mDestImage;
+  CopyOut(frame, Rect(0, 0, mShowsFrom, h), false);
+  CopyOut(frame, Rect(mShowsFrom, 0, mOpaqueFrom - mShowsFrom, h), true);
   level.DrawTables(g);
   // The stove's soft edge over the room and the tables, as the whole picture
   // would blend it there; then the stove where it is opaque, with its burners.
@@ -201,7 +196,7 @@ bool StillLayer::DrawUnder(Graphics* g, LevelState& level) {
     g->PopState();
   }
   for (const Run& run : mRuns)
-    CopyOut(*target, Rect(run.mOpaqueFrom, run.mTop, target->mWidth - run.mOpaqueFrom, run.mBottom - run.mTop), false);
+    CopyOut(frame, Rect(run.mOpaqueFrom, run.mTop, target->mWidth - run.mOpaqueFrom, run.mBottom - run.mTop), false);
   mActive = true;
   ++mHits;
   return true;

@@ -83,7 +83,7 @@ class StillLayer {
   // layer must be drawn whole.
   bool RedrawBurners(const Graphics& g, LevelState& level, const Key& was);
   // Copies area of the layer (or of the room's strip) into the frame, within the clip.
-  void CopyOut(MemoryImage& target, const Rect& area, bool strip) const;
+  void CopyOut(Image& target, const Rect& area, bool strip) const;
 
   Key mKey;
   bool mTried = false, mBuilt = false;

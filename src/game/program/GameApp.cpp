@@ -227,6 +227,9 @@ void GameApp::Init() {
   // Widgets under a modal dialog are drawn but neither updated nor given input:
   // the game's pauses under its menus rest on this.
   mWidgetManager->mDefaultBelowModalFlagsRemove |= WIDGETFLAG_UPDATE;
+  // Most of a frame stands still from one to the next: only what changed is
+  // drawn again and shown.
+  mWidgetManager->mDrawChangesOnly = true;
   mSaveFolder = GetSaveFolder();
   mInlayLevel.fill(0);
   LoadInlayLevelFlags(mInlayLevel);  // read whole at start-up: its problems have ended the run

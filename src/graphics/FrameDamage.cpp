@@ -1,0 +1,478 @@
+#include "graphics/FrameDamage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "graphics/MemoryImage.h"
+#include "graphics/SoftwareTriangles.h"
+
+namespace Kiln {
+
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 31);
+}
+
+// The whole pixels a shape between (minX, minY) and (maxX, maxY) may touch,
+// with a margin for the pixels its edges reach, within clip. A shape at no
+// finite place may touch any pixel of the clip.
+Rect AreaAround(double minX, double minY, double maxX, double maxY, int margin, const Rect& clip) {
+  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return clip;
+  const double limit = 1 << 30;
+  const double left = std::clamp(std::floor(minX) - margin, -limit, limit);
+  const double top = std::clamp(std::floor(minY) - margin, -limit, limit);
+  const double right = std::clamp(std::ceil(maxX) + margin + 1, -limit, limit);
+  const double bottom = std::clamp(std::ceil(maxY) + margin + 1, -limit, limit);
+  if (right <= left || bottom <= top) return Rect();
+  return Rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+              static_cast<int>(bottom - top))
+      .Intersection(clip);
+}
+
+struct Bounds {
+  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  void Add(double x, double y) {
+    // A NaN corner leaves the bounds unknown: they become the whole clip.
+    if (std::isnan(x) || std::isnan(y)) x = y = INFINITY;
+    minX = std::min(minX, x);
+    minY = std::min(minY, y);
+    maxX = std::max(maxX, x);
+    maxY = std::max(maxY, y);
+  }
+  Rect Area(int margin, const Rect& clip) const { return AreaAround(minX, minY, maxX, maxY, margin, clip); }
+};
+
+// The corners of a w x h rectangle centred on the origin, transformed by the
+// 2 x 2 part of m and moved by (x, y).
+Bounds CentredCorners(float w, float h, float m00, float m01, float m10, float m11, double x, double y) {
+  Bounds b;
+  const float hw = w / 2, hh = h / 2;
+  for (float cx : {-hw, hw})
+    for (float cy : {-hh, hh}) b.Add(x + m00 * cx + m01 * cy, y + m10 * cx + m11 * cy);
+  return b;
+}
+
+enum Op : uint64_t {
+  kPolyFill = 1,
+  kFillRect,
+  kDrawRect,
+  kClearRect,
+  kDrawLine,
+  kDrawLineAA,
+  kFillScanLines,
+  kFillCoverage,
+  kBlt,
+  kBltF,
+  kBltRotated,
+  kStretchBlt,
+  kStretchCopy,
+  kBltMatrix,
+  kBltSprite,
+  kTriangles,
+  kBltMirror,
+  kStretchMirror,
+};
+
+}  // namespace
+
+// ---- the tiles ------------------------------------------------------------------------------------
+
+void FrameDamage::Begin(int width, int height) {
+  if (width != mWidth || height != mHeight) {
+    mWidth = std::max(width, 0);
+    mHeight = std::max(height, 0);
+    mColumns = (mWidth + kTile - 1) / kTile;
+    mRows = (mHeight + kTile - 1) / kTile;
+    const size_t tiles = static_cast<size_t>(mColumns) * mRows;
+    mHashes.assign(tiles, 0);
+    mLast.assign(tiles, 0);
+    mDirty.assign(tiles, 0);
+    mRectOf.assign(tiles, -1);
+    mValid = false;
+  }
+  std::fill(mHashes.begin(), mHashes.end(), 0);
+  mUncut.clear();
+  mRects.clear();
+  mBounds = Rect();
+}
+
+bool FrameDamage::TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const {
+  const Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (IsEmptyRect(a)) return false;
+  *c0 = a.mX / kTile;
+  *r0 = a.mY / kTile;
+  *c1 = (a.mX + a.mWidth - 1) / kTile + 1;
+  *r1 = (a.mY + a.mHeight - 1) / kTile + 1;
+  return true;
+}
+
+void FrameDamage::Note(const Rect& area, uint64_t hash, bool cut) {
+  int c0, r0, c1, r1;
+  if (!TileSpan(area, &c0, &r0, &c1, &r1)) return;
+  // The area's place is part of what a tile's pixels depend on.
+  const uint64_t h = Mix(Mix(hash, (uint64_t(uint32_t(area.mX)) << 32) | uint32_t(area.mY)),
+                         (uint64_t(uint32_t(area.mWidth)) << 32) | uint32_t(area.mHeight));
+  for (int r = r0; r < r1; ++r)
+    for (int c = c0; c < c1; ++c) {
+      uint64_t& tile = mHashes[static_cast<size_t>(r) * mColumns + c];
+      tile = Mix(tile, h);
+    }
+  if (!cut) mUncut.push_back(area);
+}
+
+void FrameDamage::Finish() {
+  const size_t tiles = mHashes.size();
+  for (size_t t = 0; t < tiles; ++t) mDirty[t] = !mValid || mHashes[t] != mLast[t];
+  mHashes.swap(mLast);
+  mValid = true;
+  // A draw that is never cut is drawn whole wherever it is drawn: all its
+  // tiles, and so the tiles of uncut draws overlapping them, are drawn again.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Rect& area : mUncut) {
+      int c0, r0, c1, r1;
+      if (!TileSpan(area, &c0, &r0, &c1, &r1)) continue;
+      bool any = false, all = true;
+      for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) {
+          const bool dirty = mDirty[static_cast<size_t>(r) * mColumns + c] != 0;
+          any |= dirty;
+          all &= dirty;
+        }
+      if (!any || all) continue;
+      for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) mDirty[static_cast<size_t>(r) * mColumns + c] = 1;
+      grew = true;
+    }
+  }
+  // Runs of changed tiles along each row of tiles; a run with the same ends as
+  // one just above extends that one's rectangle down.
+  std::fill(mRectOf.begin(), mRectOf.end(), -1);
+  mRects.clear();
+  int left = mWidth, top = mHeight, right = 0, bottom = 0;
+  std::vector<int> openAt(static_cast<size_t>(mColumns) + 1, -1);
+  for (int r = 0; r < mRows; ++r) {
+    std::vector<int> nowOpen(static_cast<size_t>(mColumns) + 1, -1);
+    for (int c = 0; c < mColumns;) {
+      if (!mDirty[static_cast<size_t>(r) * mColumns + c]) {
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < mColumns && mDirty[static_cast<size_t>(r) * mColumns + end]) ++end;
+      const int x = c * kTile, w = std::min(end * kTile, mWidth) - x;
+      const int y = r * kTile, h = std::min((r + 1) * kTile, mHeight) - y;
+      int index = openAt[static_cast<size_t>(c)];
+      if (index >= 0 && mRects[index].mX == x && mRects[index].mWidth == w) {
+        mRects[index].mHeight += h;
+      } else {
+        index = static_cast<int>(mRects.size());
+        mRects.emplace_back(x, y, w, h);
+      }
+      nowOpen[static_cast<size_t>(c)] = index;
+      for (int t = c; t < end; ++t) mRectOf[static_cast<size_t>(r) * mColumns + t] = index;
+      left = std::min(left, x);
+      right = std::max(right, x + w);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + h);
+      c = end;
+    }
+    openAt.swap(nowOpen);
+  }
+  mBounds = mRects.empty() ? Rect() : Rect(left, top, right - left, bottom - top);
+  mSeen.assign(mRects.size(), 0);
+  mStamp = 0;
+}
+
+bool FrameDamage::Whole() const {
+  return mRects.size() == 1 && mRects[0].mWidth == mWidth && mRects[0].mHeight == mHeight;
+}
+
+// ---- the screen's stand-in --------------------------------------------------------------------------
+
+// What a draw's pixels depend on besides what lies under them.
+class DamageImage::Hash {
+ public:
+  explicit Hash(Op op) : mValue(Mix(0, op)) {}
+  Hash& Add(uint64_t v) {
+    mValue = Mix(mValue, v);
+    return *this;
+  }
+  Hash& Add(int v) { return Add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
+  Hash& Add(bool v) { return Add(static_cast<uint64_t>(v)); }
+  Hash& Add(float v) { return Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+  Hash& Add(double v) { return Add(std::bit_cast<uint64_t>(v)); }
+  Hash& Add(const Rect& r) { return Add(r.mX).Add(r.mY).Add(r.mWidth).Add(r.mHeight); }
+  Hash& Add(const Color& c) { return Add(static_cast<uint64_t>(c.ToInt())); }
+  // An image by its content: another picture, or the same one changed, is
+  // another draw.
+  Hash& Add(const Image* image) { return Add(image != nullptr ? image->ContentId() : 0); }
+  uint64_t Value() const { return mValue; }
+
+ private:
+  uint64_t mValue;
+};
+
+DamageImage::DamageImage(Pass pass, FrameDamage& damage, Image& screen)
+    : mPass(pass), mDamage(damage), mScreen(screen) {
+  mWidth = screen.mWidth;
+  mHeight = screen.mHeight;
+}
+
+Image* FinalImage(Image* img) {
+  auto* damage = dynamic_cast<DamageImage*>(img);
+  return damage != nullptr ? &damage->Screen() : img;
+}
+
+bool DamageImage::Uncut(const Rect& area, const Hash& hash) {
+  if (mPass == Pass::kNote) {
+    mDamage.Note(area, hash.Value(), false);
+    return false;
+  }
+  bool meets = false;
+  mDamage.ForRectsMeeting(area, [&](int) { meets = true; });
+  return meets;
+}
+
+template <class Draw>
+void DamageImage::Cut(const Rect& area, const Rect& clip, const Hash& hash, Draw&& draw) {
+  if (mPass == Pass::kNote) {
+    mDamage.Note(area, hash.Value(), true);
+    return;
+  }
+  const auto& rects = mDamage.Rects();
+  mDamage.ForRectsMeeting(area, [&](int rect) {
+    const Rect within = clip.Intersection(rects[rect]);
+    if (!IsEmptyRect(within)) draw(within);
+  });
+}
+
+bool DamageImage::PolyFill(const Point* points, int count, const Rect& clip, const Color& color, int drawMode,
+                           int offsetX, int offsetY) {
+  if (points == nullptr || count <= 0) return false;
+  Bounds b;
+  Hash hash(kPolyFill);
+  hash.Add(clip).Add(color).Add(drawMode).Add(offsetX).Add(offsetY);
+  for (int i = 0; i < count; ++i) {
+    b.Add(double(points[i].mX) + offsetX, double(points[i].mY) + offsetY);
+    hash.Add(points[i].mX).Add(points[i].mY);
+  }
+  if (!Uncut(b.Area(1, clip), hash)) return true;
+  return mScreen.PolyFill(points, count, clip, color, drawMode, offsetX, offsetY);
+}
+
+void DamageImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
+  Cut(rect, rect, Hash(kFillRect).Add(color).Add(drawMode),
+      [&](const Rect& within) { mScreen.FillRect(within, color, drawMode); });
+}
+
+void DamageImage::DrawRect(const Rect& rect, const Color& color, int drawMode) {
+  const Rect area(rect.mX, rect.mY, rect.mWidth + 1, rect.mHeight + 1);
+  if (Uncut(area, Hash(kDrawRect).Add(rect).Add(color).Add(drawMode))) mScreen.DrawRect(rect, color, drawMode);
+}
+
+void DamageImage::ClearRect(const Rect& rect) {
+  Cut(rect, rect, Hash(kClearRect), [&](const Rect& within) { mScreen.ClearRect(within); });
+}
+
+void DamageImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  Bounds b;
+  b.Add(x1, y1);
+  b.Add(x2, y2);
+  const Rect whole(0, 0, mWidth, mHeight);
+  if (Uncut(b.Area(1, whole), Hash(kDrawLine).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(drawMode)))
+    mScreen.DrawLine(x1, y1, x2, y2, color, drawMode);
+}
+
+void DamageImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+  Bounds b;
+  b.Add(x1, y1);
+  b.Add(x2, y2);
+  const Rect whole(0, 0, mWidth, mHeight);
+  if (Uncut(b.Area(2, whole), Hash(kDrawLineAA).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(drawMode)))
+    mScreen.DrawLineAA(x1, y1, x2, y2, color, drawMode);
+}
+
+namespace {
+
+Rect SpansArea(const Span* spans, int count, uint64_t* hash) {
+  int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+  for (int i = 0; i < count; ++i) {
+    const Span& s = spans[i];
+    *hash = Mix(Mix(Mix(*hash, uint32_t(s.mY)), uint32_t(s.mX)), uint32_t(s.mWidth));
+    if (s.mWidth <= 0) continue;
+    left = std::min(left, s.mX);
+    right = std::max<int64_t>(right, std::min<int64_t>(int64_t{s.mX} + s.mWidth, INT32_MAX));
+    top = std::min(top, s.mY);
+    bottom = std::max(bottom, s.mY == INT32_MAX ? s.mY : s.mY + 1);
+  }
+  if (right <= left || bottom <= top) return Rect();
+  return Rect(left, top, static_cast<int>(std::min<int64_t>(int64_t{right} - left, INT32_MAX)),
+              static_cast<int>(std::min<int64_t>(int64_t{bottom} - top, INT32_MAX)));
+}
+
+}  // namespace
+
+void DamageImage::FillScanLines(const Span* spans, int count, const Color& color, int drawMode) {
+  if (spans == nullptr || count <= 0) return;
+  Hash hash(kFillScanLines);
+  hash.Add(color).Add(drawMode);
+  uint64_t spansHash = 0;
+  const Rect area = SpansArea(spans, count, &spansHash);
+  if (Uncut(area, hash.Add(spansHash))) mScreen.FillScanLines(spans, count, color, drawMode);
+}
+
+void DamageImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                                            const uint8_t* coverage, int coverX, int coverY, int coverWidth,
+                                            int coverHeight) {
+  if (spans == nullptr || count <= 0) return;
+  Hash hash(kFillCoverage);
+  hash.Add(color).Add(drawMode).Add(coverX).Add(coverY).Add(coverWidth).Add(coverHeight);
+  // The coverage's values, not only where they lie, shape the pixels.
+  if (coverage != nullptr && coverWidth > 0 && coverHeight > 0) {
+    const size_t n = static_cast<size_t>(coverWidth) * static_cast<size_t>(coverHeight);
+    uint64_t values = 0;
+    for (size_t i = 0; i < n; ++i) values = values * 0x100000001B3ull + coverage[i];
+    hash.Add(values);
+  }
+  uint64_t spansHash = 0;
+  const Rect area = SpansArea(spans, count, &spansHash);
+  if (Uncut(area, hash.Add(spansHash)))
+    mScreen.FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth,
+                                      coverHeight);
+}
+
+void DamageImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  if (image != nullptr) image->mDrawn = true;
+  const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
+  Cut(area, area, Hash(kBlt).Add(image).Add(srcRect).Add(color).Add(drawMode), [&](const Rect& within) {
+    mScreen.Blt(image, within.mX, within.mY,
+                Rect(srcRect.mX + within.mX - x, srcRect.mY + within.mY - y, within.mWidth, within.mHeight), color,
+                drawMode);
+  });
+}
+
+void DamageImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  if (image != nullptr) image->mDrawn = true;
+  const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
+  // Cutting the destination's left removes the source's right.
+  Cut(area, area, Hash(kBltMirror).Add(image).Add(srcRect).Add(color).Add(drawMode), [&](const Rect& within) {
+    mScreen.BltMirror(image, within.mX, within.mY,
+                      Rect(srcRect.mX + srcRect.mWidth - (within.mX - x) - within.mWidth, srcRect.mY + within.mY - y,
+                           within.mWidth, within.mHeight),
+                      color, drawMode);
+  });
+}
+
+void DamageImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                       int drawMode) {
+  if (image != nullptr) image->mDrawn = true;
+  const Rect area = AreaAround(x, y, double(x) + srcRect.mWidth, double(y) + srcRect.mHeight, 1, clip);
+  if (Uncut(area, Hash(kBltF).Add(image).Add(x).Add(y).Add(srcRect).Add(clip).Add(color).Add(drawMode)))
+    mScreen.BltF(image, x, y, srcRect, clip, color, drawMode);
+}
+
+void DamageImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                             int drawMode, double angle, float centerX, float centerY) {
+  if (image != nullptr) image->mDrawn = true;
+  const double c = std::cos(angle), s = std::sin(angle);
+  Bounds b;
+  for (double cx : {0.0, double(srcRect.mWidth)})
+    for (double cy : {0.0, double(srcRect.mHeight)}) {
+      const double dx = cx - centerX, dy = cy - centerY;
+      b.Add(x + centerX + dx * c + dy * s, y + centerY + dy * c - dx * s);
+    }
+  Hash hash(kBltRotated);
+  hash.Add(image).Add(x).Add(y).Add(srcRect).Add(clip).Add(color).Add(drawMode).Add(angle).Add(centerX).Add(centerY);
+  Cut(b.Area(2, clip), clip, hash, [&](const Rect& within) {
+    mScreen.BltRotated(image, x, y, srcRect, within, color, drawMode, angle, centerX, centerY);
+  });
+}
+
+// A stretch cut by a smaller clip may start its steps elsewhere: stretches
+// are never cut.
+void DamageImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                             const Color& color, int drawMode, bool fast) {
+  if (image != nullptr) image->mDrawn = true;
+  Hash hash(kStretchBlt);
+  hash.Add(image).Add(destRect).Add(srcRect).Add(clip).Add(color).Add(drawMode).Add(fast);
+  if (Uncut(destRect.Intersection(clip), hash)) mScreen.StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast);
+}
+
+void DamageImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                   const Color& color, int drawMode, bool fast) {
+  if (image != nullptr) image->mDrawn = true;
+  Hash hash(kStretchMirror);
+  hash.Add(image).Add(destRect).Add(srcRect).Add(clip).Add(color).Add(drawMode).Add(fast);
+  if (Uncut(destRect.Intersection(clip), hash))
+    mScreen.StretchBltMirror(image, destRect, srcRect, clip, color, drawMode, fast);
+}
+
+void DamageImage::StretchBltCopies(Image* image, const StretchedCopy* copies, int count, const Rect& clip,
+                                   int drawMode, bool fast) {
+  if (image == nullptr || copies == nullptr || count <= 0) return;
+  image->mDrawn = true;
+  // A stretched copy cut by a smaller clip may start its steps elsewhere: each
+  // copy is a draw of its own, never cut, drawn whole where any of it changed.
+  if (mPass == Pass::kNote) {
+    for (int i = 0; i < count; ++i) {
+      Hash hash(kStretchCopy);
+      hash.Add(image).Add(copies[i].mDest).Add(copies[i].mColor).Add(clip).Add(drawMode).Add(fast);
+      mDamage.Note(copies[i].mDest.Intersection(clip), hash.Value(), false);
+    }
+    return;
+  }
+  mCopies.clear();
+  for (int i = 0; i < count; ++i)
+    if (Uncut(copies[i].mDest.Intersection(clip), Hash(kStretchCopy))) mCopies.push_back(copies[i]);
+  if (!mCopies.empty()) mScreen.StretchBltCopies(image, mCopies.data(), static_cast<int>(mCopies.size()), clip, drawMode, fast);
+}
+
+void DamageImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
+                            const Color& color, int drawMode, const Rect& srcRect, bool blend) {
+  if (image != nullptr) image->mDrawn = true;
+  const Bounds b = CentredCorners(static_cast<float>(srcRect.mWidth), static_cast<float>(srcRect.mHeight),
+                                  matrix.m[0][0], matrix.m[0][1], matrix.m[1][0], matrix.m[1][1],
+                                  double(matrix.m[0][2]) + x - 0.5, double(matrix.m[1][2]) + y - 0.5);
+  Hash hash(kBltMatrix);
+  hash.Add(image).Add(x).Add(y).Add(clip).Add(color).Add(drawMode).Add(srcRect).Add(blend);
+  for (const auto& row : matrix.m)
+    for (float v : row) hash.Add(v);
+  if (Uncut(b.Area(2, clip), hash)) mScreen.BltMatrix(image, x, y, matrix, clip, color, drawMode, srcRect, blend);
+}
+
+void DamageImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix,
+                            const Rect& clip, const Color& color, int drawMode) {
+  if (sprite.image != nullptr) sprite.image->mDrawn = true;
+  const float w = sprite.image != nullptr ? static_cast<float>(sprite.image->mWidth) : 0;
+  const float h = sprite.image != nullptr ? static_cast<float>(sprite.image->mHeight) : 0;
+  const Bounds b = CentredCorners(w, h, matrix.m[0][0], matrix.m[0][1], matrix.m[1][0], matrix.m[1][1], x, y);
+  Hash hash(kBltSprite);
+  hash.Add(static_cast<const Image*>(sprite.image)).Add(sprite.valid).Add(sprite.blended);
+  hash.Add(x).Add(y).Add(clip).Add(color).Add(drawMode);
+  for (const auto& row : matrix.m)
+    for (float v : row) hash.Add(v);
+  if (Uncut(b.Area(2, clip), hash)) mScreen.BltSprite(sprite, x, y, matrix, clip, color, drawMode);
+}
+
+void DamageImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
+                                  const Color& color, int drawMode, float tx, float ty, bool blend) {
+  if (texture != nullptr) texture->mDrawn = true;
+  if (vertices == nullptr || numTriangles <= 0) return;
+  Bounds b;
+  Hash hash(kTriangles);
+  hash.Add(texture).Add(clip).Add(color).Add(drawMode).Add(tx).Add(ty).Add(blend);
+  for (int i = 0; i < numTriangles; ++i)
+    for (const TriVertex& v : vertices[i]) {
+      b.Add(double(v.x) + tx, double(v.y) + ty);
+      hash.Add(v.x).Add(v.y).Add(v.u).Add(v.v).Add(static_cast<uint64_t>(v.color));
+    }
+  if (Uncut(b.Area(2, clip), hash))
+    mScreen.BltTrianglesTex(texture, vertices, numTriangles, clip, color, drawMode, tx, ty, blend);
+}
+
+}  // namespace Kiln

@@ -1,0 +1,134 @@
+#pragma once
+// Drawing a frame again only where it changed. The frame is drawn twice
+// through a DamageImage standing for the screen: first noting each draw (where
+// it lands and everything it depends on) into the tiles it touches, then, once
+// the tiles whose draws differ from the last frame's are known, drawing again
+// only inside them. Every other pixel keeps what the last frame drew there,
+// which is what drawing it again would give: its draws are the same, and the
+// frame begins with an opaque ground under all of them.
+//
+// A draw whose pixels could differ when cut by a smaller clip (lines, outlines,
+// polygons, spans, stretches, pictures placed between pixels, turned or drawn
+// through a matrix) is never cut: when any of its tiles must be drawn again,
+// all of them are. Whole-pixel blits, turned blits and fills are cut.
+#include <cstdint>
+#include <vector>
+
+#include "graphics/Image.h"
+
+namespace Kiln {
+
+class FrameDamage {
+ public:
+  static constexpr int kTile = 16;
+
+  // Starts noting a frame of width x height; a size other than the last
+  // frame's has the whole frame drawn.
+  void Begin(int width, int height);
+  // A draw touching area (clipped to the frame), whose pixels are a function of
+  // hash and what lay under them. A draw that is not cut must be drawn whole.
+  void Note(const Rect& area, uint64_t hash, bool cut);
+  // Ends the noting: the areas to draw again, as few disjoint rectangles.
+  void Finish();
+  // The next frame is drawn whole (the screen was drawn on by anyone else).
+  void Invalidate() { mValid = false; }
+
+  const std::vector<Rect>& Rects() const { return mRects; }
+  // The smallest rectangle around every area drawn again (empty: none).
+  Rect Bounds() const { return mBounds; }
+  bool Whole() const;
+  // Calls visit(index) once for each rectangle that area meets.
+  template <class Visit>
+  void ForRectsMeeting(const Rect& area, Visit&& visit);
+
+ private:
+  bool TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const;
+
+  int mWidth = 0, mHeight = 0, mColumns = 0, mRows = 0;
+  bool mValid = false;
+  std::vector<uint64_t> mHashes, mLast;
+  std::vector<uint8_t> mDirty;
+  std::vector<Rect> mUncut;  // areas of draws that are never cut
+  std::vector<Rect> mRects;
+  std::vector<int> mRectOf;  // per tile: the rectangle it lies in, or -1
+  std::vector<uint32_t> mSeen;
+  uint32_t mStamp = 0;
+  Rect mBounds;
+};
+
+template <class Visit>
+void FrameDamage::ForRectsMeeting(const Rect& area, Visit&& visit) {
+  int c0, r0, c1, r1;
+  if (mRects.empty() || !TileSpan(area, &c0, &r0, &c1, &r1)) return;
+  if (++mStamp == 0) {
+    std::fill(mSeen.begin(), mSeen.end(), 0u);
+    mStamp = 1;
+  }
+  for (int r = r0; r < r1; ++r)
+    for (int c = c0; c < c1; ++c) {
+      const int rect = mRectOf[static_cast<size_t>(r) * mColumns + c];
+      if (rect < 0 || mSeen[rect] == mStamp) continue;
+      mSeen[rect] = mStamp;
+      if (!IsEmptyRect(area.Intersection(mRects[rect]))) visit(rect);
+    }
+}
+
+// An image standing for the screen while a frame is drawn in two passes: in
+// the first it notes every draw made on it and draws nothing; in the second it
+// draws each on the screen within the areas the damage found changed.
+class DamageImage : public Image {
+ public:
+  enum class Pass { kNote, kDraw };
+  DamageImage(Pass pass, FrameDamage& damage, Image& screen);
+
+  Image& Screen() const { return mScreen; }
+
+  bool PolyFill(const Point* points, int count, const Rect& clip, const Color& color, int drawMode, int offsetX,
+                int offsetY) override;
+  void FillRect(const Rect& rect, const Color& color, int drawMode) override;
+  void DrawRect(const Rect& rect, const Color& color, int drawMode) override;
+  void ClearRect(const Rect& rect) override;
+  void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+  void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+  void FillScanLines(const Span* spans, int count, const Color& color, int drawMode) override;
+  void FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                                 const uint8_t* coverage, int coverX, int coverY, int coverWidth,
+                                 int coverHeight) override;
+  void Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+            int drawMode) override;
+  void BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                  int drawMode, double angle, float centerX, float centerY) override;
+  void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                  int drawMode, bool fast) override;
+  void StretchBltCopies(Image* image, const StretchedCopy* copies, int count, const Rect& clip, int drawMode,
+                        bool fast) override;
+  void BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                 int drawMode, const Rect& srcRect, bool blend) override;
+  void BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix, const Rect& clip,
+                 const Color& color, int drawMode) override;
+  void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
+                       const Color& color, int drawMode, float tx, float ty, bool blend) override;
+  void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                        int drawMode, bool fast) override;
+
+ private:
+  class Hash;
+  // Notes a draw (first pass) or tells whether it is to be drawn (second).
+  bool Uncut(const Rect& area, const Hash& hash);
+  // Draws draw(clip) once for each changed rectangle that area meets, with
+  // clip cut to it (second pass), or notes the draw (first).
+  template <class Draw>
+  void Cut(const Rect& area, const Rect& clip, const Hash& hash, Draw&& draw);
+
+  Pass mPass;
+  FrameDamage& mDamage;
+  Image& mScreen;
+  std::vector<StretchedCopy> mCopies;
+};
+
+// The image drawing on img ends on: the screen of a damage image, else img.
+Image* FinalImage(Image* img);
+
+}  // namespace Kiln
