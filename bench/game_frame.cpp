@@ -77,10 +77,10 @@ void GameFrameWithoutLayer(benchmark::State& state) { DrawnFrame(state, false, f
 }  // namespace
 
 // A fixed number of frames: the level must not end while they are played.
-BENCHMARK(GameFrame)->Name("BM_GameFrame")->Arg(56)->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GameFrameWhole)->Name("BM_GameFrameWhole")->Arg(56)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFrame)->Name("BM_GameFrame")->Arg(56)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFrameWhole)->Name("BM_GameFrameWhole")->Arg(56)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GameFrameWithoutLayer)
     ->Name("BM_GameFrameWithoutLayer")
     ->Arg(56)
-    ->Iterations(3000)
+    ->Iterations(1000)
     ->Unit(benchmark::kMicrosecond);

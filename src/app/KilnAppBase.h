@@ -635,8 +635,8 @@ class KilnAppBase : public ImageHost,
   Rect mScreenBounds;
   // What frames drawn since the last present changed, and what the present
   // about to be made is to show (none: all).
-  Rect mUnshownArea;
-  std::optional<Rect> mPresentArea;
+  std::vector<Rect> mUnshownAreas;
+  std::optional<std::vector<Rect>> mPresentAreas;
   // The last present failed; the display is re-made when it may be.
   bool mPresentFailed = false;
   // Non-zero once a second copy's notice is listened for: the id it signals by.

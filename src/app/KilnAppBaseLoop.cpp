@@ -233,14 +233,21 @@ bool KilnAppBase::Redraw() {
   UpdateDeveloperOverlays();
   bool drew = mWidgetManager->DrawScreen();
   if (drew) {
-    Rect changed = mWidgetManager->ChangedArea();
+    const std::vector<Rect>& changed = mWidgetManager->ChangedAreas();
+    // A frame drawn but not presented leaves its changes to the next present;
+    // past a few dozen rectangles they are shown as one.
+    constexpr size_t kMostAreas = 48;
+    mUnshownAreas.insert(mUnshownAreas.end(), changed.begin(), changed.end());
     if (DrawDeveloperOverlays()) {
       // Drawn over the widgets' frame, they leave it to be drawn whole next time.
       mWidgetManager->ScreenDrawnElsewhere();
-      changed = Rect(0, 0, mScreenBounds.mWidth, mScreenBounds.mHeight);
+      mUnshownAreas.push_back(Rect(0, 0, mScreenBounds.mWidth, mScreenBounds.mHeight));
     }
-    // A frame drawn but not presented leaves its changes to the next present.
-    mUnshownArea = Bounding(mUnshownArea, changed);
+    if (mUnshownAreas.size() > kMostAreas) {
+      Rect bounds;
+      for (const Rect& area : mUnshownAreas) bounds = Bounding(bounds, area);
+      mUnshownAreas.assign(1, bounds);
+    }
   }
   mDrawing = false;
 
@@ -263,7 +270,7 @@ bool KilnAppBase::Redraw() {
   }
   const uint32_t presentStart = mPlatform.clock->NowMs();
   mLastPresentTime = presentStart;
-  mPresentArea = mUnshownArea;
+  mPresentAreas = mUnshownAreas;
   Present(0);
   UpdateLag();
   const uint32_t end = mPlatform.clock->NowMs();
@@ -289,11 +296,11 @@ void KilnAppBase::Present(int flags) {
   if (mDrawing || mShutdown || IsScreenSaverRunning()) return;
   // A frame's present shows again only what changed since the last one, while
   // the display keeps the rest; any other present shows it all.
-  std::optional<Rect> area;
-  area.swap(mPresentArea);
-  if (mPresentFailed) area.reset();
-  if (mDisplay != nullptr && mDisplay->Redraw(area ? &*area : nullptr)) {
-    mUnshownArea = Rect();
+  std::optional<std::vector<Rect>> areas;
+  areas.swap(mPresentAreas);
+  if (mPresentFailed) areas.reset();
+  if (mDisplay != nullptr && mDisplay->Redraw(areas ? &*areas : nullptr)) {
+    mUnshownAreas.clear();
     mPresentFailed = false;
     mLastPresentRetry.reset();
     return;

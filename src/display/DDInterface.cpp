@@ -371,7 +371,7 @@ void DDInterface::Cleanup() {
 
 // ---- presenting ---------------------------------------------------------------------------------
 
-bool DDInterface::Redraw(const Rect* changedArea) {
+bool DDInterface::Redraw(const std::vector<Rect>* changedAreas) {
   std::lock_guard lock(mCritSect);
   if (!mInitialized) return false;
   mInRedraw = true;
@@ -385,18 +385,31 @@ bool DDInterface::Redraw(const Rect* changedArea) {
     mD3DInterface->EndOpenScene();
   }
 
-  Rect src(0, 0, mWidth, mHeight), dst = mPresentationRect;
+  // Each part of the frame to show: from the draw surface to the screen.
+  const Rect whole(0, 0, mWidth, mHeight);
+  const platform::Point origin = mDevice->ClientOriginOnPrimary(mHWnd);
+  std::vector<std::pair<Rect, Rect>> parts;
   // A page flip shows a buffer two frames old: it always takes the whole frame.
   const bool flips = !mIsWindowed && mConfig.pageFlip && !(mApp != nullptr && mApp->InSystemPopup());
-  if (changedArea != nullptr && !mAspectCorrected && !flips) {
+  if (changedAreas != nullptr && !mAspectCorrected && !flips) {
     // The cursor's old and new places are shown again with the frame, so that
     // no cursor (or an old picture of it) is left where the frame did not change.
-    Rect area = Bounding(*changedArea, CursorRect(mCursorDrawnX, mCursorDrawnY));
-    area = Bounding(area, CursorRect(mCursorX.load(), mCursorY.load()));
-    src = dst = area.Intersection(src);
+    std::vector<Rect> areas = *changedAreas;
+    areas.push_back(CursorRect(mCursorDrawnX, mCursorDrawnY));
+    areas.push_back(CursorRect(mCursorX.load(), mCursorY.load()));
+    for (const Rect& area : areas) {
+      const Rect shown = area.Intersection(whole);
+      if (!IsEmptyRect(shown)) parts.emplace_back(shown, Moved(shown, origin.x, origin.y));
+    }
+  } else {
+    parts.emplace_back(whole, Moved(mPresentationRect, origin.x, origin.y));
   }
-  platform::Point origin = mDevice->ClientOriginOnPrimary(mHWnd);
-  dst = Moved(dst, origin.x, origin.y);
+  auto show = [&](platform::Surface* to) {
+    platform::HResult result = platform::kOk;
+    for (const auto& [src, dst] : parts)
+      if (platform::HResult hr = BltRect(to, dst, mDrawSurface.get(), src); hr != platform::kOk) result = hr;
+    return result;
+  };
 
   // Waits until all drawing into the draw surface has finished.
   platform::LockInfo info;
@@ -409,7 +422,7 @@ bool DDInterface::Redraw(const Rect* changedArea) {
     mCursorDrawnX = mCursorX.load();
     mCursorDrawnY = mCursorY.load();
     DrawCursorTo(mDrawSurface.get(), false);
-    hr = BltRect(mPrimarySurface.get(), dst, mDrawSurface.get(), src);
+    hr = show(mPrimarySurface.get());
     if (mCursorShown) {
       // The draw surface is clean again while the cursor stays on the screen.
       RestoreCursorArea(mDrawSurface.get());
@@ -417,14 +430,14 @@ bool DDInterface::Redraw(const Rect* changedArea) {
     }
   } else if (flips) {
     step = "Redraw FullScreen Flip";
-    hr = BltRect(mSecondarySurface.get(), dst, mDrawSurface.get(), src);
+    hr = show(mSecondarySurface.get());
     mCursorDrawnX = mCursorX.load();
     mCursorDrawnY = mCursorY.load();
     DrawCursorTo(mSecondarySurface.get(), true);
     if (hr == platform::kOk) hr = mPrimarySurface->Flip();
   } else {
     step = "Redraw FullScreen Blt";
-    hr = BltRect(mPrimarySurface.get(), dst, mDrawSurface.get(), src);
+    hr = show(mPrimarySurface.get());
     // The frame covered the cursor: there is none on the screen to restore.
     mCursorShown = false;
   }

@@ -67,8 +67,9 @@ class DDInterface : public NativeDisplay {
   DisplayInitResult Init(platform::Window* window, bool windowed, const DisplayConfig& config);
   void Cleanup();
   // Presents the drawn frame (and the software cursor); false when nothing is
-  // initialised or the final blit or flip failed. Main thread only.
-  bool Redraw(const Rect* changedArea = nullptr);
+  // initialised or the final blit or flip failed. With changedAreas, only they
+  // are shown again (where the screen keeps the last frame). Main thread only.
+  bool Redraw(const std::vector<Rect>* changedAreas = nullptr);
   // Whether the display draws a cursor picture over the frame.
   bool SoftwareCursorShown() const { return mCursorImage != nullptr; }
   DDImage* GetDrawImage() { return mDrawImage.get(); }

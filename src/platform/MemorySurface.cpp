@@ -120,8 +120,27 @@ bool MemorySurface::PaddingIntact() const {
   return true;
 }
 
-void MemorySurface::NoteWrite() {
-  if (mRole == SurfaceRole::Primary) MarkDirty();
+void MemorySurface::NoteWrite(const Rect& area) {
+  if (mRole != SurfaceRole::Primary) return;
+  std::lock_guard lock(mHost->Mutex());
+  if (Empty(mDirtyArea)) {
+    mDirtyArea = area;
+  } else if (!Empty(area)) {
+    const int left = std::min(mDirtyArea.x, area.x), top = std::min(mDirtyArea.y, area.y);
+    const int right = std::max(mDirtyArea.x + mDirtyArea.width, area.x + area.width);
+    const int bottom = std::max(mDirtyArea.y + mDirtyArea.height, area.y + area.height);
+    mDirtyArea = {left, top, right - left, bottom - top};
+  }
+  mDirty.store(true, std::memory_order_release);
+}
+
+void MemorySurface::NoteWrite() { NoteWrite({0, 0, mSize.width, mSize.height}); }
+
+Rect MemorySurface::TakeDirtyArea() {
+  std::lock_guard lock(mHost->Mutex());
+  const Rect area = mDirty.exchange(false, std::memory_order_acq_rel) ? mDirtyArea : Rect{};
+  mDirtyArea = {};
+  return area;
 }
 
 // ---------------------------------------------------------------------------
@@ -167,7 +186,7 @@ HResult MemorySurface::Flip() {
   if (IsLost() || mBack->IsLost()) return DDERR_SURFACELOST;
   if (mLocked || mBack->mLocked) return DDERR_SURFACEBUSY;
   std::swap(mPixels, mBack->mPixels);
-  MarkDirty();
+  NoteWrite();
   return kOk;
 }
 
@@ -235,7 +254,7 @@ HResult MemorySurface::Blt(const Rect* dstRect, Surface* srcSurface, const Rect*
         base + static_cast<size_t>(sy0 + area.y - d.y) * pitch + static_cast<size_t>(sx0 + area.x - d.x) * bpp;
     Kiln::CopyRows(MutableRow(area.y) + static_cast<size_t>(area.x) * bpp, static_cast<size_t>(mPitch), in,
                    static_cast<size_t>(pitch), rowBytes, area.height);
-    NoteWrite();
+    NoteWrite(area);
     return kOk;
   }
   const bool blendRows = (flags & kBltArithStretchY) && s.height != d.height && !keyed;
@@ -273,7 +292,7 @@ HResult MemorySurface::Blt(const Rect* dstRect, Surface* srcSurface, const Rect*
       WritePixel(out, area.x + i, bpp, p);
     }
   }
-  NoteWrite();
+  NoteWrite(area);
   return kOk;
 }
 

@@ -77,8 +77,11 @@ class MemorySurface final : public Surface {
   void SetClip(const Rect& clip) { mClip = clip; }
   bool HasClipper() const { return mClip.has_value(); }
   // True once after the primary's shown pixels changed.
-  bool TakeDirty() { return mDirty.exchange(false, std::memory_order_acq_rel); }
-  void MarkDirty() { mDirty.store(true, std::memory_order_release); }
+  bool TakeDirty() { return !Empty(TakeDirtyArea()); }
+  // Where the primary's shown pixels changed since last asked (empty: nowhere).
+  Rect TakeDirtyArea();
+  // The whole primary is to be shown again.
+  void MarkDirty() { NoteWrite(); }
   bool PaddingIntact() const;
 
  private:
@@ -86,6 +89,8 @@ class MemorySurface final : public Surface {
                 bool videoMemory);
   uint8_t* MutableRow(int y) { return mPixels.data() + static_cast<size_t>(y) * mPitch; }
   void NoteWrite();
+  void NoteWrite(const Rect& area);
+  static bool Empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
 
   std::shared_ptr<SurfaceHost> mHost;
   Size mSize;
@@ -101,6 +106,7 @@ class MemorySurface final : public Surface {
   std::optional<Rect> mClip;
   std::shared_ptr<MemorySurface> mBack;
   std::atomic<bool> mDirty{false};
+  Rect mDirtyArea{};  // under the host's mutex
 };
 
 // The display logic of both backends: cooperation, the screen mode, the primary

@@ -386,6 +386,12 @@ bool WidgetManager::UpdateFrameSmooth(float fraction) {
   return mDirty;
 }
 
+Rect WidgetManager::ChangedArea() const {
+  Rect bounds;
+  for (const Rect& area : mChangedAreas) bounds = Bounding(bounds, area);
+  return bounds;
+}
+
 void WidgetManager::MarkAllDirty() {
   WidgetContainer::MarkAllDirty();
   mDamage.Invalidate();
@@ -401,7 +407,7 @@ bool WidgetManager::DrawScreen() {
   const bool anyDirty =
       std::any_of(mChildren.begin(), mChildren.end(), [](const Widget* widget) { return widget->mDirty; });
   const Rect whole(0, 0, mScreenImage->mWidth, mScreenImage->mHeight);
-  mChangedArea = Rect();
+  mChangedAreas.clear();
   const bool locked = mApp != nullptr && mApp->LockScreenImage(mScreenImage);
   bool drew = false;
   const bool changesOnly = anyDirty && mDrawChangesOnly && !(mApp != nullptr && mApp->Is3DAccelerated());
@@ -415,14 +421,14 @@ bool WidgetManager::DrawScreen() {
     mDamage.Finish();
     DamageImage draw(DamageImage::Pass::kDraw, mDamage, *mScreenImage);
     DrawWidgets(&draw, flags, true);
-    mChangedArea = mDamage.Bounds();
+    mChangedAreas = mDamage.Rects();
     drew = !mDamage.Rects().empty();
   } else {
     // Drawn some other way, the screen no longer holds what the damage knows.
     if (anyDirty) mDamage.Invalidate();
     DrawWidgets(mScreenImage, flags, true);
     drew = anyDirty && std::any_of(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mVisible; });
-    if (drew) mChangedArea = whole;
+    if (drew) mChangedAreas.push_back(whole);
   }
   mDirty = false;
   if (locked) mApp->UnlockScreenImage(mScreenImage);

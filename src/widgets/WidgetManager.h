@@ -83,9 +83,10 @@ class WidgetManager : public WidgetContainer {
   // drawn (also without a screen image). With mDrawChangesOnly, only the parts
   // of the screen whose drawing differs from the last frame's are drawn again.
   bool DrawScreen();
-  // Where the last DrawScreen changed the screen (the whole screen unless only
-  // changes were drawn).
-  const Rect& ChangedArea() const { return mChangedArea; }
+  // Where the last DrawScreen changed the screen, as disjoint rectangles (the
+  // whole screen unless only changes were drawn), and the bounds of them all.
+  const std::vector<Rect>& ChangedAreas() const { return mChangedAreas; }
+  Rect ChangedArea() const;
   // Someone else drew on the screen image: the next frame is drawn whole.
   void ScreenDrawnElsewhere() { mDamage.Invalidate(); }
   // Asks for the widget's DrawOverlayAtPriority later in this frame, above
@@ -137,7 +138,7 @@ class WidgetManager : public WidgetContainer {
 
   FrameDamage mDamage;
   const Image* mDamageScreen = nullptr;  // the screen image the damage was noted on
-  Rect mChangedArea;
+  std::vector<Rect> mChangedAreas;
   WidgetFlagSet GetFlagSet() const;
   void EnterWidget(Widget* widget);
   void LeaveWidget(Widget* widget);

@@ -317,12 +317,16 @@ void SdlDisplayDevice::PresentToWindowMemory() {
   SDL_Window* window = mBound->Handle();
   SDL_Surface* output = SDL_GetWindowSurface(window);
   if (output == nullptr) return;
+  // The part of the window whose pixels changed (all of it unless only a part
+  // of a picture shown one to one changed).
+  SDL_Rect changed{0, 0, output->w, output->h};
   {
     std::lock_guard lock(Host().Mutex());
     std::shared_ptr<MemorySurface> primary = CurrentPrimary();
     if (!primary || primary->IsLost()) return;
     const bool fresh = output != mShown || output->w != mShownSize.width || output->h != mShownSize.height;
-    if (primary->TakeDirty() || fresh) {
+    const Rect dirty = primary->TakeDirtyArea();
+    if (dirty.width > 0 || fresh) {
       const Rect v = VisibleRect();
       const PixelFormat& format = primary->Format();
       const uint8_t* first = primary->Row(v.y) + static_cast<size_t>(v.x) * format.BytesPerPixel();
@@ -335,9 +339,20 @@ void SdlDisplayDevice::PresentToWindowMemory() {
         SDL_Rect to = place;
         SDL_BlitScaled(picture, nullptr, output, &to);
       } else if (output->format->format == picture->format->format && !SDL_MUSTLOCK(output)) {
-        Kiln::CopyRows(static_cast<uint8_t*>(output->pixels), static_cast<size_t>(output->pitch), first,
-                       static_cast<size_t>(primary->Pitch()), static_cast<size_t>(v.width) * format.BytesPerPixel(),
-                       v.height);
+        // Only the rows and columns that changed are copied and shown again.
+        if (!fresh) {
+          const int left = std::max(dirty.x, v.x), top = std::max(dirty.y, v.y);
+          const int right = std::min(dirty.x + dirty.width, v.x + v.width);
+          const int bottom = std::min(dirty.y + dirty.height, v.y + v.height);
+          changed = {left - v.x, top - v.y, std::max(right - left, 0), std::max(bottom - top, 0)};
+        }
+        const size_t bpp = static_cast<size_t>(format.BytesPerPixel());
+        if (changed.w > 0 && changed.h > 0)
+          Kiln::CopyRows(static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(changed.y) * output->pitch +
+                             static_cast<size_t>(changed.x) * bpp,
+                         static_cast<size_t>(output->pitch),
+                         first + static_cast<size_t>(changed.y) * primary->Pitch() + static_cast<size_t>(changed.x) * bpp,
+                         static_cast<size_t>(primary->Pitch()), static_cast<size_t>(changed.w) * bpp, changed.h);
       } else {
         SDL_BlitSurface(picture, nullptr, output, nullptr);
       }
@@ -356,7 +371,11 @@ void SdlDisplayDevice::PresentToWindowMemory() {
       mFrames.push_back(std::move(frame));
     }
   }
-  SDL_UpdateWindowSurface(window);
+  // A present with nothing new (the window uncovered) shows the whole window.
+  if (changed.w > 0 && changed.h > 0)
+    SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+  else
+    SDL_UpdateWindowSurface(window);
 }
 
 void SdlDisplayDevice::CaptureOutput() {

@@ -1,0 +1,126 @@
+// Drawing a frame again only where it changed: which tiles are drawn again,
+// and that a scene drawn that way, frame after frame, is the scene drawn whole.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "graphics/FrameDamage.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+#include "support/FakeImageHost.h"
+#include "support/Pixels.h"
+
+using Kiln::Color;
+using Kiln::DamageImage;
+using Kiln::FrameDamage;
+using Kiln::Rect;
+
+namespace {
+
+constexpr int kTile = FrameDamage::kTile;
+
+// The tiles the rectangles cover, each once; false when two overlap.
+bool CoveredTiles(const std::vector<Rect>& rects, int columns, int rows, std::vector<int>* covered) {
+  covered->assign(static_cast<size_t>(columns) * rows, 0);
+  for (const Rect& r : rects)
+    for (int y = r.mY / kTile; y < (r.mY + r.mHeight + kTile - 1) / kTile; ++y)
+      for (int x = r.mX / kTile; x < (r.mX + r.mWidth + kTile - 1) / kTile; ++x)
+        if ((*covered)[static_cast<size_t>(y) * columns + x]++ != 0) return false;
+  return true;
+}
+
+TEST(FrameDamageTest, OnlyTheTilesWhoseDrawsChangedAreDrawnAgain) {
+  FrameDamage damage;
+  const int columns = 10, rows = 4;  // a 160 x 64 frame
+  auto frame = [&](const std::vector<std::pair<Rect, uint64_t>>& draws, const std::vector<Rect>& uncut = {}) {
+    damage.Begin(columns * kTile, rows * kTile);
+    for (const auto& [area, hash] : draws) damage.Note(area, hash, true);
+    for (const Rect& area : uncut) damage.Note(area, 99, false);
+    damage.Finish();
+    std::vector<int> covered;
+    EXPECT_TRUE(CoveredTiles(damage.Rects(), columns, rows, &covered)) << "rectangles overlap";
+    return covered;
+  };
+  const Rect ground(0, 0, columns * kTile, rows * kTile);
+  // The first frame is drawn whole, as is one of another size.
+  frame({{ground, 1}, {Rect(20, 20, 10, 10), 2}});
+  EXPECT_TRUE(damage.Whole());
+  // The same draws again: nothing to draw.
+  frame({{ground, 1}, {Rect(20, 20, 10, 10), 2}});
+  EXPECT_TRUE(damage.Rects().empty());
+  EXPECT_EQ(damage.Bounds().mWidth, 0);
+  // A draw moved: the tiles it left and the tiles it reached, nothing else.
+  std::vector<int> moved = frame({{ground, 1}, {Rect(100, 40, 10, 10), 2}});
+  std::vector<int> expected(static_cast<size_t>(columns) * rows, 0);
+  for (int t : {1 * columns + 1, 2 * columns + 6, 3 * columns + 6}) expected[static_cast<size_t>(t)] = 1;
+  EXPECT_EQ(moved, expected);
+  EXPECT_EQ(damage.Bounds().mX, 16);
+  EXPECT_EQ(damage.Bounds().mWidth, 112 - 16);
+  // A draw that is never cut, across four tiles, one of which changed for
+  // another draw: all four are drawn again.
+  frame({{ground, 1}, {Rect(100, 40, 10, 10), 2}}, {Rect(0, 0, 4 * kTile, 8)});
+  std::vector<int> widened = frame({{ground, 1}, {Rect(100, 40, 10, 10), 2}, {Rect(2, 2, 3, 3), 5}},
+                                   {Rect(0, 0, 4 * kTile, 8)});
+  expected.assign(expected.size(), 0);
+  for (int t : {0, 1, 2, 3}) expected[static_cast<size_t>(t)] = 1;
+  EXPECT_EQ(widened, expected);
+  // Invalidated, the next frame is drawn whole whatever it draws.
+  damage.Invalidate();
+  frame({{ground, 1}, {Rect(100, 40, 10, 10), 2}, {Rect(2, 2, 3, 3), 5}}, {Rect(0, 0, 4 * kTile, 8)});
+  EXPECT_TRUE(damage.Whole());
+}
+
+class DamageImageTest : public ::testing::Test {
+ protected:
+  testsupport::FakeImageHost mHost;
+};
+
+// A scene of moving and still draws of every kind the frame cuts or keeps
+// whole, on an opaque ground.
+void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::MemoryImage& sprite) {
+  g.SetColor(Color(30, 40, 50));
+  g.FillRect(0, 0, 200, 120);
+  g.DrawImage(&noise, 10, 10);                                       // still
+  g.DrawImage(&sprite, 20 + frame * 3, 30, Rect(2, 1, 20, 18));      // moving, part of its source
+  g.DrawImageMirror(&sprite, 150, 70 - frame);                       // mirrored, moving
+  g.DrawImageRotatedF(&sprite, 90, 40, frame * 0.2, 12, 10);         // turning
+  g.DrawImageF(&sprite, 40.5f + frame * 0.25f, 80.25f);              // between pixels
+  g.DrawImage(&sprite, Rect(120, 10, 30 + frame, 25), Rect(0, 0, 24, 20));  // stretched
+  g.SetColor(Color(255, 200, 0, 90));
+  g.FillRect(60, 60 + (frame / 3) * 4, 50, 12);                      // blended, now and then moving
+  g.DrawLine(5, 100, 60 + frame, 115);
+}
+
+TEST_F(DamageImageTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
+  auto noise = testsupport::MakeNoiseImage(60, 40, 7);
+  auto sprite = testsupport::MakeNoiseImage(24, 20, 11);
+  auto whole = testsupport::MakeImage(200, 120, 0u);
+  auto parts = testsupport::MakeImage(200, 120, 0u);
+  FrameDamage damage;
+  int partial = 0;
+  for (int frame = 0; frame < 24; ++frame) {
+    {
+      Kiln::Graphics g(whole.get());
+      DrawScene(g, frame, *noise, *sprite);
+    }
+    damage.Begin(200, 120);
+    {
+      DamageImage note(DamageImage::Pass::kNote, damage, *parts);
+      Kiln::Graphics g(&note);
+      DrawScene(g, frame, *noise, *sprite);
+    }
+    damage.Finish();
+    {
+      DamageImage draw(DamageImage::Pass::kDraw, damage, *parts);
+      Kiln::Graphics g(&draw);
+      DrawScene(g, frame, *noise, *sprite);
+    }
+    if (!damage.Whole()) ++partial;
+    ASSERT_EQ(testsupport::DiffPixels(testsupport::PixelsOf(*whole), testsupport::PixelsOf(*parts), 200, 120), "")
+        << "frame " << frame;
+  }
+  EXPECT_GT(partial, 20);
+}
+
+}  // namespace
