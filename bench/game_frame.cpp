@@ -1,11 +1,14 @@
 // The game's own drawing: a busy level from the generated data, played by the
-// test player to a fixed tick, then played on between frames (a move and eight
-// updates: more change a frame than the loop's two at 60 frames a second), each
-// frame drawn through the display's surfaces as the program draws it (only what
-// changed, or, for comparison, everything) and presented. Only the frames are timed. The pixels handed to
-// the row routines per frame are counted, overdraw included.
+// test player to a fixed tick and then on, with a frame drawn every two updates
+// as the loop draws them at 60 frames a second, through the display's surfaces
+// as the program draws it (only what changed, or, for comparison, everything)
+// and presented. Only the frames are timed: an iteration plays eight updates
+// (one move of the player) and takes the mean time of its four frames. The
+// pixels handed to the row routines per frame are counted, overdraw included.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "base/RowPixels.h"
@@ -38,7 +41,22 @@ class FramePlayer : public testsupport::TestPlayer {
     app.Redraw();
     DrawEveryFrame(false);
   }
-  void Play(int updates) { PlayFor(updates); }
+  // Plays a move (eight updates), drawing a frame after every second update;
+  // returns the seconds spent drawing and adds the frames drawn.
+  double PlayDrawing(bool whole, int* frames) {
+    double seconds = 0;
+    int updates = 0;
+    mEachUpdate = [&] {
+      if (++updates % 2 != 0) return;
+      const auto start = std::chrono::steady_clock::now();
+      DrawFrame(whole);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ++*frames;
+    };
+    PlayFor(8);
+    mEachUpdate = nullptr;
+    return seconds;
+  }
 };
 
 // The frame drawn where it changed, from the still layer (as the game draws
@@ -56,16 +74,17 @@ void DrawnFrame(benchmark::State& state, bool stillLayer, bool changesOnly) {
   player->Level().mStillLayer.mEnabled = stillLayer;
   player->DrawFrame(true);
   uint64_t pixels = 0;
+  int frames = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    player->Play(2);
+    // Drawing is the only thing that adds to the count.
     const uint64_t before = Kiln::gRowPixels;
-    state.ResumeTiming();
-    player->DrawFrame(!changesOnly);
+    int drawn = 0;
+    const double seconds = player->PlayDrawing(!changesOnly, &drawn);
     pixels += Kiln::gRowPixels - before;
+    frames += drawn;
+    state.SetIterationTime(drawn > 0 ? seconds / drawn : 0);
   }
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["pixels/frame"] = static_cast<double>(pixels) / frames;
+  state.counters["pixels/frame"] = static_cast<double>(pixels) / std::max(frames, 1);
   state.counters["screens/frame"] = state.counters["pixels/frame"] / (800.0 * 600.0);
   if (stillLayer && !player->Level().mStillLayer.Active()) state.SkipWithError("the still layer was not used");
 }
@@ -76,11 +95,17 @@ void GameFrameWithoutLayer(benchmark::State& state) { DrawnFrame(state, false, f
 
 }  // namespace
 
-// A fixed number of frames: the level must not end while they are played.
-BENCHMARK(GameFrame)->Name("BM_GameFrame")->Arg(56)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GameFrameWhole)->Name("BM_GameFrameWhole")->Arg(56)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+// A fixed stretch of play (80 s of the level): it must not end meanwhile.
+BENCHMARK(GameFrame)->Name("BM_GameFrame")->Arg(56)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFrameWhole)
+    ->Name("BM_GameFrameWhole")
+    ->Arg(56)
+    ->Iterations(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(GameFrameWithoutLayer)
     ->Name("BM_GameFrameWithoutLayer")
     ->Arg(56)
     ->Iterations(1000)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

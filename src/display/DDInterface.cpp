@@ -558,8 +558,8 @@ void DDInterface::MoveCursorTo(platform::Surface* surface, int x, int y) {
 
   // The screen under the new place, which may still show the old cursor.
   Rect newArea, newScreen;
-  bool saved =
-      !IsEmptyRect(newClient) && SaveUnder(mNewCursorArea.get(), newClient, newCursor, surface, true, &newArea, &newScreen);
+  bool saved = !IsEmptyRect(newClient) &&
+               SaveUnder(mNewCursorArea.get(), newClient, newCursor, surface, true, &newArea, &newScreen);
 
   // Where the two places overlap, the old area holds the true background: it goes
   // into the new area, and the old area gets the cursor at its new place.

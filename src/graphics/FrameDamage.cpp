@@ -131,11 +131,13 @@ void FrameDamage::Finish() {
   mValid = true;
   // A draw that is never cut is drawn whole wherever it is drawn: all its
   // tiles, and so the tiles of uncut draws overlapping them, are drawn again.
+  // A draw all of whose tiles are to be drawn needs no second look.
+  mSettled.assign(mUncut.size(), 0);
   for (bool grew = true; grew;) {
     grew = false;
-    for (const Rect& area : mUncut) {
+    for (size_t i = 0; i < mUncut.size(); ++i) {
       int c0, r0, c1, r1;
-      if (!TileSpan(area, &c0, &r0, &c1, &r1)) continue;
+      if (mSettled[i] || !TileSpan(mUncut[i], &c0, &r0, &c1, &r1)) continue;
       bool any = false, all = true;
       for (int r = r0; r < r1; ++r)
         for (int c = c0; c < c1; ++c) {
@@ -143,7 +145,9 @@ void FrameDamage::Finish() {
           any |= dirty;
           all &= dirty;
         }
-      if (!any || all) continue;
+      if (!any) continue;
+      mSettled[i] = 1;
+      if (all) continue;
       for (int r = r0; r < r1; ++r)
         for (int c = c0; c < c1; ++c) mDirty[static_cast<size_t>(r) * mColumns + c] = 1;
       grew = true;
@@ -154,9 +158,10 @@ void FrameDamage::Finish() {
   std::fill(mRectOf.begin(), mRectOf.end(), -1);
   mRects.clear();
   int left = mWidth, top = mHeight, right = 0, bottom = 0;
-  std::vector<int> openAt(static_cast<size_t>(mColumns) + 1, -1);
+  mOpenAt.assign(static_cast<size_t>(mColumns) + 1, -1);
+  mNowOpen.resize(mOpenAt.size());
   for (int r = 0; r < mRows; ++r) {
-    std::vector<int> nowOpen(static_cast<size_t>(mColumns) + 1, -1);
+    std::fill(mNowOpen.begin(), mNowOpen.end(), -1);
     for (int c = 0; c < mColumns;) {
       if (!mDirty[static_cast<size_t>(r) * mColumns + c]) {
         ++c;
@@ -166,14 +171,14 @@ void FrameDamage::Finish() {
       while (end < mColumns && mDirty[static_cast<size_t>(r) * mColumns + end]) ++end;
       const int x = c * kTile, w = std::min(end * kTile, mWidth) - x;
       const int y = r * kTile, h = std::min((r + 1) * kTile, mHeight) - y;
-      int index = openAt[static_cast<size_t>(c)];
+      int index = mOpenAt[static_cast<size_t>(c)];
       if (index >= 0 && mRects[index].mX == x && mRects[index].mWidth == w) {
         mRects[index].mHeight += h;
       } else {
         index = static_cast<int>(mRects.size());
         mRects.emplace_back(x, y, w, h);
       }
-      nowOpen[static_cast<size_t>(c)] = index;
+      mNowOpen[static_cast<size_t>(c)] = index;
       for (int t = c; t < end; ++t) mRectOf[static_cast<size_t>(r) * mColumns + t] = index;
       left = std::min(left, x);
       right = std::max(right, x + w);
@@ -181,7 +186,7 @@ void FrameDamage::Finish() {
       bottom = std::max(bottom, y + h);
       c = end;
     }
-    openAt.swap(nowOpen);
+    mOpenAt.swap(mNowOpen);
   }
   mBounds = mRects.empty() ? Rect() : Rect(left, top, right - left, bottom - top);
   mSeen.assign(mRects.size(), 0);
@@ -197,9 +202,10 @@ bool FrameDamage::Whole() const {
 // What a draw's pixels depend on besides what lies under them.
 class DamageImage::Hash {
  public:
-  explicit Hash(Op op) : mValue(Mix(0, op)) {}
+  // Only the first pass needs the hash: in the second it adds nothing.
+  Hash(Op op, bool on) : mValue(Mix(0, op)), mOn(on) {}
   Hash& Add(uint64_t v) {
-    mValue = Mix(mValue, v);
+    if (mOn) mValue = Mix(mValue, v);
     return *this;
   }
   Hash& Add(int v) { return Add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
@@ -215,6 +221,7 @@ class DamageImage::Hash {
 
  private:
   uint64_t mValue;
+  bool mOn;
 };
 
 DamageImage::DamageImage(Pass pass, FrameDamage& damage, Image& screen)
@@ -229,7 +236,7 @@ Image* FinalImage(Image* img) {
 }
 
 bool DamageImage::Uncut(const Rect& area, const Hash& hash) {
-  if (mPass == Pass::kNote) {
+  if (Noting()) {
     mDamage.Note(area, hash.Value(), false);
     return false;
   }
@@ -240,7 +247,7 @@ bool DamageImage::Uncut(const Rect& area, const Hash& hash) {
 
 template <class Draw>
 void DamageImage::Cut(const Rect& area, const Rect& clip, const Hash& hash, Draw&& draw) {
-  if (mPass == Pass::kNote) {
+  if (Noting()) {
     mDamage.Note(area, hash.Value(), true);
     return;
   }
@@ -255,7 +262,7 @@ bool DamageImage::PolyFill(const Point* points, int count, const Rect& clip, con
                            int offsetX, int offsetY) {
   if (points == nullptr || count <= 0) return false;
   Bounds b;
-  Hash hash(kPolyFill);
+  Hash hash(kPolyFill, Noting());
   hash.Add(clip).Add(color).Add(drawMode).Add(offsetX).Add(offsetY);
   for (int i = 0; i < count; ++i) {
     b.Add(double(points[i].mX) + offsetX, double(points[i].mY) + offsetY);
@@ -266,17 +273,18 @@ bool DamageImage::PolyFill(const Point* points, int count, const Rect& clip, con
 }
 
 void DamageImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
-  Cut(rect, rect, Hash(kFillRect).Add(color).Add(drawMode),
+  Cut(rect, rect, Hash(kFillRect, Noting()).Add(color).Add(drawMode),
       [&](const Rect& within) { mScreen.FillRect(within, color, drawMode); });
 }
 
 void DamageImage::DrawRect(const Rect& rect, const Color& color, int drawMode) {
   const Rect area(rect.mX, rect.mY, rect.mWidth + 1, rect.mHeight + 1);
-  if (Uncut(area, Hash(kDrawRect).Add(rect).Add(color).Add(drawMode))) mScreen.DrawRect(rect, color, drawMode);
+  if (Uncut(area, Hash(kDrawRect, Noting()).Add(rect).Add(color).Add(drawMode)))
+    mScreen.DrawRect(rect, color, drawMode);
 }
 
 void DamageImage::ClearRect(const Rect& rect) {
-  Cut(rect, rect, Hash(kClearRect), [&](const Rect& within) { mScreen.ClearRect(within); });
+  Cut(rect, rect, Hash(kClearRect, Noting()), [&](const Rect& within) { mScreen.ClearRect(within); });
 }
 
 void DamageImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
@@ -284,7 +292,7 @@ void DamageImage::DrawLine(double x1, double y1, double x2, double y2, const Col
   b.Add(x1, y1);
   b.Add(x2, y2);
   const Rect whole(0, 0, mWidth, mHeight);
-  if (Uncut(b.Area(1, whole), Hash(kDrawLine).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(drawMode)))
+  if (Uncut(b.Area(1, whole), Hash(kDrawLine, Noting()).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(drawMode)))
     mScreen.DrawLine(x1, y1, x2, y2, color, drawMode);
 }
 
@@ -293,7 +301,7 @@ void DamageImage::DrawLineAA(double x1, double y1, double x2, double y2, const C
   b.Add(x1, y1);
   b.Add(x2, y2);
   const Rect whole(0, 0, mWidth, mHeight);
-  if (Uncut(b.Area(2, whole), Hash(kDrawLineAA).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(drawMode)))
+  if (Uncut(b.Area(2, whole), Hash(kDrawLineAA, Noting()).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(drawMode)))
     mScreen.DrawLineAA(x1, y1, x2, y2, color, drawMode);
 }
 
@@ -319,7 +327,7 @@ Rect SpansArea(const Span* spans, int count, uint64_t* hash) {
 
 void DamageImage::FillScanLines(const Span* spans, int count, const Color& color, int drawMode) {
   if (spans == nullptr || count <= 0) return;
-  Hash hash(kFillScanLines);
+  Hash hash(kFillScanLines, Noting());
   hash.Add(color).Add(drawMode);
   uint64_t spansHash = 0;
   const Rect area = SpansArea(spans, count, &spansHash);
@@ -330,7 +338,7 @@ void DamageImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
                                             const uint8_t* coverage, int coverX, int coverY, int coverWidth,
                                             int coverHeight) {
   if (spans == nullptr || count <= 0) return;
-  Hash hash(kFillCoverage);
+  Hash hash(kFillCoverage, Noting());
   hash.Add(color).Add(drawMode).Add(coverX).Add(coverY).Add(coverWidth).Add(coverHeight);
   // The coverage's values, not only where they lie, shape the pixels.
   if (coverage != nullptr && coverWidth > 0 && coverHeight > 0) {
@@ -342,14 +350,13 @@ void DamageImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
   uint64_t spansHash = 0;
   const Rect area = SpansArea(spans, count, &spansHash);
   if (Uncut(area, hash.Add(spansHash)))
-    mScreen.FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth,
-                                      coverHeight);
+    mScreen.FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth, coverHeight);
 }
 
 void DamageImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   if (image != nullptr) image->mDrawn = true;
   const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
-  Cut(area, area, Hash(kBlt).Add(image).Add(srcRect).Add(color).Add(drawMode), [&](const Rect& within) {
+  Cut(area, area, Hash(kBlt, Noting()).Add(image).Add(srcRect).Add(color).Add(drawMode), [&](const Rect& within) {
     mScreen.Blt(image, within.mX, within.mY,
                 Rect(srcRect.mX + within.mX - x, srcRect.mY + within.mY - y, within.mWidth, within.mHeight), color,
                 drawMode);
@@ -360,7 +367,7 @@ void DamageImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, con
   if (image != nullptr) image->mDrawn = true;
   const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
   // Cutting the destination's left removes the source's right.
-  Cut(area, area, Hash(kBltMirror).Add(image).Add(srcRect).Add(color).Add(drawMode), [&](const Rect& within) {
+  Cut(area, area, Hash(kBltMirror, Noting()).Add(image).Add(srcRect).Add(color).Add(drawMode), [&](const Rect& within) {
     mScreen.BltMirror(image, within.mX, within.mY,
                       Rect(srcRect.mX + srcRect.mWidth - (within.mX - x) - within.mWidth, srcRect.mY + within.mY - y,
                            within.mWidth, within.mHeight),
@@ -372,7 +379,7 @@ void DamageImage::BltF(Image* image, float x, float y, const Rect& srcRect, cons
                        int drawMode) {
   if (image != nullptr) image->mDrawn = true;
   const Rect area = AreaAround(x, y, double(x) + srcRect.mWidth, double(y) + srcRect.mHeight, 1, clip);
-  if (Uncut(area, Hash(kBltF).Add(image).Add(x).Add(y).Add(srcRect).Add(clip).Add(color).Add(drawMode)))
+  if (Uncut(area, Hash(kBltF, Noting()).Add(image).Add(x).Add(y).Add(srcRect).Add(clip).Add(color).Add(drawMode)))
     mScreen.BltF(image, x, y, srcRect, clip, color, drawMode);
 }
 
@@ -386,7 +393,7 @@ void DamageImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
       const double dx = cx - centerX, dy = cy - centerY;
       b.Add(x + centerX + dx * c + dy * s, y + centerY + dy * c - dx * s);
     }
-  Hash hash(kBltRotated);
+  Hash hash(kBltRotated, Noting());
   hash.Add(image).Add(x).Add(y).Add(srcRect).Add(clip).Add(color).Add(drawMode).Add(angle).Add(centerX).Add(centerY);
   Cut(b.Area(2, clip), clip, hash, [&](const Rect& within) {
     mScreen.BltRotated(image, x, y, srcRect, within, color, drawMode, angle, centerX, centerY);
@@ -398,29 +405,30 @@ void DamageImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
 void DamageImage::StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                              const Color& color, int drawMode, bool fast) {
   if (image != nullptr) image->mDrawn = true;
-  Hash hash(kStretchBlt);
+  Hash hash(kStretchBlt, Noting());
   hash.Add(image).Add(destRect).Add(srcRect).Add(clip).Add(color).Add(drawMode).Add(fast);
-  if (Uncut(destRect.Intersection(clip), hash)) mScreen.StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast);
+  if (Uncut(destRect.Intersection(clip), hash))
+    mScreen.StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast);
 }
 
 void DamageImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                    const Color& color, int drawMode, bool fast) {
   if (image != nullptr) image->mDrawn = true;
-  Hash hash(kStretchMirror);
+  Hash hash(kStretchMirror, Noting());
   hash.Add(image).Add(destRect).Add(srcRect).Add(clip).Add(color).Add(drawMode).Add(fast);
   if (Uncut(destRect.Intersection(clip), hash))
     mScreen.StretchBltMirror(image, destRect, srcRect, clip, color, drawMode, fast);
 }
 
-void DamageImage::StretchBltCopies(Image* image, const StretchedCopy* copies, int count, const Rect& clip,
-                                   int drawMode, bool fast) {
+void DamageImage::StretchBltCopies(Image* image, const StretchedCopy* copies, int count, const Rect& clip, int drawMode,
+                                   bool fast) {
   if (image == nullptr || copies == nullptr || count <= 0) return;
   image->mDrawn = true;
   // A stretched copy cut by a smaller clip may start its steps elsewhere: each
   // copy is a draw of its own, never cut, drawn whole where any of it changed.
-  if (mPass == Pass::kNote) {
+  if (Noting()) {
     for (int i = 0; i < count; ++i) {
-      Hash hash(kStretchCopy);
+      Hash hash(kStretchCopy, Noting());
       hash.Add(image).Add(copies[i].mDest).Add(copies[i].mColor).Add(clip).Add(drawMode).Add(fast);
       mDamage.Note(copies[i].mDest.Intersection(clip), hash.Value(), false);
     }
@@ -428,17 +436,18 @@ void DamageImage::StretchBltCopies(Image* image, const StretchedCopy* copies, in
   }
   mCopies.clear();
   for (int i = 0; i < count; ++i)
-    if (Uncut(copies[i].mDest.Intersection(clip), Hash(kStretchCopy))) mCopies.push_back(copies[i]);
-  if (!mCopies.empty()) mScreen.StretchBltCopies(image, mCopies.data(), static_cast<int>(mCopies.size()), clip, drawMode, fast);
+    if (Uncut(copies[i].mDest.Intersection(clip), Hash(kStretchCopy, Noting()))) mCopies.push_back(copies[i]);
+  if (!mCopies.empty())
+    mScreen.StretchBltCopies(image, mCopies.data(), static_cast<int>(mCopies.size()), clip, drawMode, fast);
 }
 
-void DamageImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
-                            const Color& color, int drawMode, const Rect& srcRect, bool blend) {
+void DamageImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                            int drawMode, const Rect& srcRect, bool blend) {
   if (image != nullptr) image->mDrawn = true;
   const Bounds b = CentredCorners(static_cast<float>(srcRect.mWidth), static_cast<float>(srcRect.mHeight),
                                   matrix.m[0][0], matrix.m[0][1], matrix.m[1][0], matrix.m[1][1],
                                   double(matrix.m[0][2]) + x - 0.5, double(matrix.m[1][2]) + y - 0.5);
-  Hash hash(kBltMatrix);
+  Hash hash(kBltMatrix, Noting());
   hash.Add(image).Add(x).Add(y).Add(clip).Add(color).Add(drawMode).Add(srcRect).Add(blend);
   for (const auto& row : matrix.m)
     for (float v : row) hash.Add(v);
@@ -451,7 +460,7 @@ void DamageImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, fl
   const float w = sprite.image != nullptr ? static_cast<float>(sprite.image->mWidth) : 0;
   const float h = sprite.image != nullptr ? static_cast<float>(sprite.image->mHeight) : 0;
   const Bounds b = CentredCorners(w, h, matrix.m[0][0], matrix.m[0][1], matrix.m[1][0], matrix.m[1][1], x, y);
-  Hash hash(kBltSprite);
+  Hash hash(kBltSprite, Noting());
   hash.Add(static_cast<const Image*>(sprite.image)).Add(sprite.valid).Add(sprite.blended);
   hash.Add(x).Add(y).Add(clip).Add(color).Add(drawMode);
   for (const auto& row : matrix.m)
@@ -464,7 +473,7 @@ void DamageImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3]
   if (texture != nullptr) texture->mDrawn = true;
   if (vertices == nullptr || numTriangles <= 0) return;
   Bounds b;
-  Hash hash(kTriangles);
+  Hash hash(kTriangles, Noting());
   hash.Add(texture).Add(clip).Add(color).Add(drawMode).Add(tx).Add(ty).Add(blend);
   for (int i = 0; i < numTriangles; ++i)
     for (const TriVertex& v : vertices[i]) {

@@ -49,6 +49,8 @@ class FrameDamage {
   std::vector<uint64_t> mHashes, mLast;
   std::vector<uint8_t> mDirty;
   std::vector<Rect> mUncut;  // areas of draws that are never cut
+  std::vector<uint8_t> mSettled;
+  std::vector<int> mOpenAt, mNowOpen;  // the rectangle of each run starting at a column, above and in this row
   std::vector<Rect> mRects;
   std::vector<int> mRectOf;  // per tile: the rectangle it lies in, or -1
   std::vector<uint32_t> mSeen;
@@ -115,6 +117,7 @@ class DamageImage : public Image {
 
  private:
   class Hash;
+  bool Noting() const { return mPass == Pass::kNote; }
   // Notes a draw (first pass) or tells whether it is to be drawn (second).
   bool Uncut(const Rect& area, const Hash& hash);
   // Draws draw(clip) once for each changed rectangle that area meets, with

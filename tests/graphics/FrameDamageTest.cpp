@@ -60,8 +60,8 @@ TEST(FrameDamageTest, OnlyTheTilesWhoseDrawsChangedAreDrawnAgain) {
   // A draw that is never cut, across four tiles, one of which changed for
   // another draw: all four are drawn again.
   frame({{ground, 1}, {Rect(100, 40, 10, 10), 2}}, {Rect(0, 0, 4 * kTile, 8)});
-  std::vector<int> widened = frame({{ground, 1}, {Rect(100, 40, 10, 10), 2}, {Rect(2, 2, 3, 3), 5}},
-                                   {Rect(0, 0, 4 * kTile, 8)});
+  std::vector<int> widened =
+      frame({{ground, 1}, {Rect(100, 40, 10, 10), 2}, {Rect(2, 2, 3, 3), 5}}, {Rect(0, 0, 4 * kTile, 8)});
   expected.assign(expected.size(), 0);
   for (int t : {0, 1, 2, 3}) expected[static_cast<size_t>(t)] = 1;
   EXPECT_EQ(widened, expected);
@@ -81,14 +81,14 @@ class DamageImageTest : public ::testing::Test {
 void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::MemoryImage& sprite) {
   g.SetColor(Color(30, 40, 50));
   g.FillRect(0, 0, 200, 120);
-  g.DrawImage(&noise, 10, 10);                                       // still
-  g.DrawImage(&sprite, 20 + frame * 3, 30, Rect(2, 1, 20, 18));      // moving, part of its source
-  g.DrawImageMirror(&sprite, 150, 70 - frame);                       // mirrored, moving
-  g.DrawImageRotatedF(&sprite, 90, 40, frame * 0.2, 12, 10);         // turning
-  g.DrawImageF(&sprite, 40.5f + frame * 0.25f, 80.25f);              // between pixels
+  g.DrawImage(&noise, 10, 10);                                              // still
+  g.DrawImage(&sprite, 20 + frame * 3, 30, Rect(2, 1, 20, 18));             // moving, part of its source
+  g.DrawImageMirror(&sprite, 150, 70 - frame);                              // mirrored, moving
+  g.DrawImageRotatedF(&sprite, 90, 40, frame * 0.2, 12, 10);                // turning
+  g.DrawImageF(&sprite, 40.5f + frame * 0.25f, 80.25f);                     // between pixels
   g.DrawImage(&sprite, Rect(120, 10, 30 + frame, 25), Rect(0, 0, 24, 20));  // stretched
   g.SetColor(Color(255, 200, 0, 90));
-  g.FillRect(60, 60 + (frame / 3) * 4, 50, 12);                      // blended, now and then moving
+  g.FillRect(60, 60 + (frame / 3) * 4, 50, 12);  // blended, now and then moving
   g.DrawLine(5, 100, 60 + frame, 115);
 }
 

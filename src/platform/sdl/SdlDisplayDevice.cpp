@@ -348,11 +348,12 @@ void SdlDisplayDevice::PresentToWindowMemory() {
         }
         const size_t bpp = static_cast<size_t>(format.BytesPerPixel());
         if (changed.w > 0 && changed.h > 0)
-          Kiln::CopyRows(static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(changed.y) * output->pitch +
-                             static_cast<size_t>(changed.x) * bpp,
-                         static_cast<size_t>(output->pitch),
-                         first + static_cast<size_t>(changed.y) * primary->Pitch() + static_cast<size_t>(changed.x) * bpp,
-                         static_cast<size_t>(primary->Pitch()), static_cast<size_t>(changed.w) * bpp, changed.h);
+          Kiln::CopyRows(
+              static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(changed.y) * output->pitch +
+                  static_cast<size_t>(changed.x) * bpp,
+              static_cast<size_t>(output->pitch),
+              first + static_cast<size_t>(changed.y) * primary->Pitch() + static_cast<size_t>(changed.x) * bpp,
+              static_cast<size_t>(primary->Pitch()), static_cast<size_t>(changed.w) * bpp, changed.h);
       } else {
         SDL_BlitSurface(picture, nullptr, output, nullptr);
       }
