@@ -426,8 +426,8 @@ bool WidgetManager::DrawScreen() {
   } else {
     // Drawn some other way, the screen no longer holds what the damage knows.
     if (anyDirty) mDamage.Invalidate();
+    drew = std::any_of(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty && w->mVisible; });
     DrawWidgets(mScreenImage, flags, true);
-    drew = anyDirty && std::any_of(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mVisible; });
     if (drew) mChangedAreas.push_back(whole);
   }
   mDirty = false;

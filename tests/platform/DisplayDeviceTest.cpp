@@ -399,6 +399,37 @@ TEST_P(DisplayDeviceTest, FullScreenFlipShowsTheBackBufferScaledOntoTheDesktop) 
   }
 }
 
+// A picture of the desktop's own shape is scaled to fill it, like any other;
+// after that, a present shows what changed and keeps the rest.
+TEST_P(DisplayDeviceTest, FullScreenPictureOfTheDesktopsShapeFillsItAndKeepsWhatDidNotChange) {
+  OpenWindow(true, {32, 24});
+  ASSERT_EQ(device->SetCooperation(window.get(), true), kOk);
+  ASSERT_EQ(device->SetMode(32, 24, format.bits), kOk);
+  SurfacePtr primary;
+  ASSERT_EQ(device->CreatePrimary(false, false, &primary), kOk);
+  SurfacePtr frame = Offscreen(32, 24), patch = Offscreen(4, 4);
+  Fill(*frame, [&](int x, int y) { return Pixel(x, y); });
+  Fill(*patch, [&](int, int) { return Pixel(0, 0, 9); });
+  ASSERT_EQ(primary->Blt(nullptr, frame.get(), nullptr, kBltWait), kOk);
+  device->Present();
+  Rect place{8, 8, 4, 4};
+  ASSERT_EQ(primary->Blt(&place, patch.get(), nullptr, kBltWait), kOk);
+  device->Present();
+  auto frames = Frames();
+  ASSERT_EQ(frames.size(), 2u);
+  for (const CapturedFrame& f : frames) {
+    const double scale = double(f.size.width) / 32;
+    ASSERT_EQ(f.size.height, int(24 * scale + 0.5)) << "a 4:3 desktop";
+    auto at = [&](int x, int y) { return Shown(f, int((x + 0.5) * scale), int((y + 0.5) * scale)); };
+    EXPECT_EQ(at(31, 23), Pixel(31, 23));
+    EXPECT_EQ(at(20, 4), Pixel(20, 4));
+  }
+  const CapturedFrame& last = frames[1];
+  const double scale = double(last.size.width) / 32;
+  EXPECT_EQ(Shown(last, int(9.5 * scale), int(9.5 * scale)), Pixel(0, 0, 9));
+  EXPECT_EQ(Shown(last, int(2.5 * scale), int(20.5 * scale)), Pixel(2, 20));
+}
+
 TEST_P(DisplayDeviceTest, LostSurfacesFailUntilThePrimaryIsMadeAgain) {
   SurfacePtr primary = WindowedPrimary();
   SurfacePtr system = Offscreen(8, 8, false);

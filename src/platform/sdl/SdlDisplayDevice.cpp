@@ -334,7 +334,8 @@ void SdlDisplayDevice::PresentToWindowMemory() {
                                                                 format.bits, primary->Pitch(), SdlFormatOf(format));
       if (picture == nullptr) return;
       const SDL_Rect place = FitInto(v.width, v.height, output->w, output->h);
-      if (place.w != output->w || place.h != output->h) {
+      // Any other size is scaled, even one the picture fills exactly (4:3 on 4:3).
+      if (v.width != output->w || v.height != output->h) {
         if (fresh) SDL_FillRect(output, nullptr, SDL_MapRGB(output->format, 0, 0, 0));
         SDL_Rect to = place;
         SDL_BlitScaled(picture, nullptr, output, &to);
