@@ -77,7 +77,10 @@ class MemorySurface final : public Surface {
   void SetClip(const Rect& clip) { mClip = clip; }
   bool HasClipper() const { return mClip.has_value(); }
   // True once after the primary's shown pixels changed.
-  bool TakeDirty() { return !Empty(TakeDirtyArea()); }
+  bool TakeDirty() {
+    const Rect area = TakeDirtyArea();
+    return area.width > 0 && area.height > 0;
+  }
   // Where the primary's shown pixels changed since last asked (empty: nowhere).
   Rect TakeDirtyArea();
   // The whole primary is to be shown again.
@@ -90,7 +93,6 @@ class MemorySurface final : public Surface {
   uint8_t* MutableRow(int y) { return mPixels.data() + static_cast<size_t>(y) * mPitch; }
   void NoteWrite();
   void NoteWrite(const Rect& area);
-  static bool Empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
 
   std::shared_ptr<SurfaceHost> mHost;
   Size mSize;
