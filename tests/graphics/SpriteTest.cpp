@@ -203,22 +203,24 @@ TEST_F(SpriteTest, TexturesATexelOrTwoWideMatchTheMatrixBlit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Particles, SpriteTest,
-    ::testing::Values(Case{"upright", 0.0f, 1.0f, Color::White, 40, 40, false},
-                      Case{"turned", 0.7f, 1.0f, Color::White, 40.3f, 39.6f, true},
-                      Case{"turned_grown_tinted", 2.3f, 2.5f, Color(255, 200, 120, 170), 48, 47, true},
-                      Case{"shrunk", -1.1f, 0.6f, Color(90, 255, 255, 255), 30.5f, 61.2f, true},
-                      Case{"half_off_the_edge", 0.4f, 1.7f, Color::White, 2, 90, true},
-                      Case{"off_the_right_and_bottom", 2.0f, 3.1f, Color(255, 255, 255, 120), 93.5f, 90.2f, true},
-                      Case{"mirrored", 0.9f, 1.9f, Color(200, 255, 90, 200), 47, 44, true, true},
-                      Case{"mirrored_opaque", -0.3f, 2.2f, Color::White, 46, 50, false, true},
-                      Case{"tiny", 1.3f, 0.3f, Color(255, 255, 255, 250), 20.2f, 70.7f, true},
-                      Case{"palettised_grown", 0.5f, 2.0f, Color(255, 180, 255, 200), 45, 48, true, false, true},
-                      Case{"palettised_shrunk", 0.5f, 0.7f, Color::White, 45, 48, true, false, true},
-                      Case{"shrunk_off_the_top_left", 0.8f, 0.8f, Color(255, 230, 160, 140), 1.5f, 2.2f, true},
-                      Case{"primed_shrunk_off_the_left", -0.6f, 0.7f, Color(180, 255, 200, 210), 0.6f, 50.3f, true,
-                           false, false, true},
-                      Case{"primed_untinted_shrunk_opaque", 1.9f, 0.5f, Color::White, 60.4f, 94.1f, false, true, false,
-                           true}),
+    ::testing::Values(
+        Case{"upright", 0.0f, 1.0f, Color::White, 40, 40, false},
+        Case{"turned", 0.7f, 1.0f, Color::White, 40.3f, 39.6f, true},
+        Case{"turned_grown_tinted", 2.3f, 2.5f, Color(255, 200, 120, 170), 48, 47, true},
+        // Its first row's samples lie on the texture's top border.
+        Case{"upright_first_row_on_the_border", 0.0f, 1.125f, Color(255, 200, 120, 170), 33.5f, 61.25f, true},
+        Case{"shrunk", -1.1f, 0.6f, Color(90, 255, 255, 255), 30.5f, 61.2f, true},
+        Case{"half_off_the_edge", 0.4f, 1.7f, Color::White, 2, 90, true},
+        Case{"off_the_right_and_bottom", 2.0f, 3.1f, Color(255, 255, 255, 120), 93.5f, 90.2f, true},
+        Case{"mirrored", 0.9f, 1.9f, Color(200, 255, 90, 200), 47, 44, true, true},
+        Case{"mirrored_opaque", -0.3f, 2.2f, Color::White, 46, 50, false, true},
+        Case{"tiny", 1.3f, 0.3f, Color(255, 255, 255, 250), 20.2f, 70.7f, true},
+        Case{"palettised_grown", 0.5f, 2.0f, Color(255, 180, 255, 200), 45, 48, true, false, true},
+        Case{"palettised_shrunk", 0.5f, 0.7f, Color::White, 45, 48, true, false, true},
+        Case{"shrunk_off_the_top_left", 0.8f, 0.8f, Color(255, 230, 160, 140), 1.5f, 2.2f, true},
+        Case{"primed_shrunk_off_the_left", -0.6f, 0.7f, Color(180, 255, 200, 210), 0.6f, 50.3f, true, false, false,
+             true},
+        Case{"primed_untinted_shrunk_opaque", 1.9f, 0.5f, Color::White, 60.4f, 94.1f, false, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
