@@ -201,6 +201,71 @@ TEST_F(SpriteTest, TexturesATexelOrTwoWideMatchTheMatrixBlit) {
     }
 }
 
+// Every colour channel of every texel turned over, its alpha kept.
+void Recolour(Kiln::MemoryImage& image) {
+  uint32_t* bits = image.GetBits();
+  for (int i = 0; i < image.mWidth * image.mHeight; ++i) bits[i] ^= 0x00FFFFFF;
+  image.BitsChanged();
+}
+
+// A sprite prepared again keeps its framed and shaded texels only while they
+// are still its image's: any change to what it reads is drawn as a sprite
+// prepared anew draws it.
+TEST_F(SpriteTest, PreparedAgainItDrawsItsImageAsItIsNow) {
+  struct Change {
+    const char* name;
+    bool palettised;
+    void (*apply)(std::unique_ptr<Kiln::MemoryImage>& texture);
+    bool kept;
+  };
+  const Change changes[] = {
+      {"unchanged", false, [](std::unique_ptr<Kiln::MemoryImage>&) {}, true},
+      {"pixels", false, [](std::unique_ptr<Kiln::MemoryImage>& t) { Recolour(*t); }, false},
+      {"another_image", false,
+       [](std::unique_ptr<Kiln::MemoryImage>& t) {
+         auto other = Texture(true);
+         Recolour(*other);
+         t = std::move(other);
+       },
+       false},
+      {"palette", true,
+       [](std::unique_ptr<Kiln::MemoryImage>& t) {
+         for (int i = 0; i < 256; ++i) t->mColorTable[i] ^= 0x00FFFFFF;
+         t->BitsChanged();
+       },
+       false},
+      // Its alpha is then forced, with no change of pixels.
+      {"made_opaque", false, [](std::unique_ptr<Kiln::MemoryImage>& t) { t->SetImageMode(false, false); }, false},
+  };
+  const Rect clip(0, 0, kSize, kSize);
+  const Color tint(255, 200, 120, 170);
+  const Matrix3 m = Turned(0.4f, 3.0f, false);
+  auto draw = [&](const st::Sprite& sprite) {
+    auto image = testsupport::MakeImage(kSize, kSize, kBackground);
+    image->SetImageMode(false, false);
+    image->BltSprite(sprite, 48, 48, m, clip, tint, Kiln::DRAWMODE_NORMAL);
+    return testsupport::PixelsOf(*image);
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    auto texture = Texture(true);
+    if (change.palettised) {
+      ASSERT_TRUE(texture->Palettize());
+    }
+    st::Sprite sprite;
+    ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+    const std::vector<uint32_t> before = draw(sprite);
+    change.apply(texture);
+    ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+    EXPECT_EQ(!sprite.framed.empty() && sprite.shaded.valid, change.kept);
+    st::Sprite fresh;
+    ASSERT_TRUE(st::PrepareSprite(texture.get(), &fresh));
+    const std::vector<uint32_t> expected = draw(fresh);
+    EXPECT_EQ(expected == before, change.kept);
+    EXPECT_EQ(draw(sprite), expected);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Particles, SpriteTest,
     ::testing::Values(
