@@ -110,7 +110,8 @@ struct BusyLevel {
     }
 
     spark = Picture(8, 8, 0xFFFFA0);
-    sparkTemplate = std::make_unique<Kiln::ParticleEmitter>("effects/none.psi", spark.get(), 20.0f, false);
+    // Without a file the block stays empty; it is filled here.
+    sparkTemplate = std::make_unique<Kiln::ParticleEmitter>(nullptr, spark.get(), 20.0f, false);
     Kiln::ParticleEmitterParams& p = sparkTemplate->mParams;
     p.mImage = spark.get();
     p.mEmission = 40;

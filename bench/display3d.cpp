@@ -20,10 +20,12 @@ namespace {
 using benchlevel::BusyLevel;
 
 void LevelFrameThroughTheDisplay(benchmark::State& state, bool is3D) {
-  BusyLevel busy;
+  // Current before the level is built, so that whatever the level reads finds
+  // this platform's file system.
   platform::FakePlatform fake;
   fake.Display().KeepFrames(false);  // presenting, not keeping every frame
   platform::SetCurrent(&fake);
+  BusyLevel busy;
   std::string why;
   if (is3D) fake.render = platform::CreateSdlRenderSystem(&why);
   if (is3D && !fake.render) {
