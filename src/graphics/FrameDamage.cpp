@@ -464,10 +464,15 @@ void DamageImage::StretchBltCopies(Image* image, const StretchedCopy* copies, in
     draw(mTarget);
     return;
   }
+  // What all the copies share is hashed once; the damage adds each one's place.
+  Hash shared(kStretchCopy, true);
+  shared.Add(image).Add(clip).Add(drawMode).Add(fast);
   for (int i = 0; i < count; ++i) {
-    Hash hash(kStretchCopy, Noting());
-    hash.Add(image).Add(copies[i].mDest).Add(copies[i].mColor).Add(clip).Add(drawMode).Add(fast);
-    mDamage.Note(copies[i].mDest.Intersection(clip), hash.Value(), false);
+    const Rect& dest = copies[i].mDest;
+    const uint64_t hash = Mix(Mix(Mix(shared.Value(), uint64_t(uint32_t(dest.mX)) << 32 | uint32_t(dest.mY)),
+                                  uint64_t(uint32_t(dest.mWidth)) << 32 | uint32_t(dest.mHeight)),
+                              copies[i].mColor.ToInt());
+    mDamage.Note(dest.Intersection(clip), hash, false);
   }
   if (mRecord != nullptr) mRecord->Add(image, nullptr, draw);
 }
