@@ -194,6 +194,17 @@ void FrameDamage::Finish() {
   mStamp = 0;
 }
 
+bool FrameDamage::Meets(const Rect& area) const {
+  int c0, r0, c1, r1;
+  if (mRects.empty() || !TileSpan(area, &c0, &r0, &c1, &r1)) return false;
+  // The rectangles cover whole tiles (but at the frame's edge, where the area
+  // ends too): a tile of the area in one means the area meets it.
+  for (int r = r0; r < r1; ++r)
+    for (int c = c0; c < c1; ++c)
+      if (mRectOf[static_cast<size_t>(r) * mColumns + c] >= 0) return true;
+  return false;
+}
+
 bool FrameDamage::Whole() const {
   return mRects.size() == 1 && mRects[0].mWidth == mWidth && mRects[0].mHeight == mHeight;
 }

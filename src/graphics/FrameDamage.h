@@ -49,6 +49,8 @@ class FrameDamage {
   // Calls visit(index) once for each rectangle that area meets.
   template <class Visit>
   void ForRectsMeeting(const Rect& area, Visit&& visit);
+  // Whether area meets any of the rectangles.
+  bool Meets(const Rect& area) const;
 
  private:
   bool TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const;
@@ -91,11 +93,7 @@ struct DamageTarget {
   std::vector<StretchedCopy>& copies;  // scratch for the copies that meet them
 
   // Whether area meets any changed area: a draw never cut is drawn whole then.
-  bool Meets(const Rect& area) {
-    bool meets = false;
-    damage.ForRectsMeeting(area, [&](int) { meets = true; });
-    return meets;
-  }
+  bool Meets(const Rect& area) const { return damage.Meets(area); }
   // Calls draw(within) for each changed area that area meets, within being
   // clip cut to it.
   template <class Draw>
