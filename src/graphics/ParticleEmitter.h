@@ -145,8 +145,9 @@ class ParticleEmitter {
   // An image named by the file. Copies share it, so that deleting a template
   // does not take the picture from emitters spawned from it.
   std::shared_ptr<Image> mOwnedImage;
-  // The image as turned particles read it, made for each render; kept here so
-  // that its buffers last from frame to frame instead of being made anew.
+  // The image as turned particles read it, prepared for each render; kept here
+  // so that its framed texels last from frame to frame while the image is
+  // unchanged, instead of being made anew.
   std::unique_ptr<SoftwareTriangles::Sprite> mSprite;
 };
 

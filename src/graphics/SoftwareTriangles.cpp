@@ -690,11 +690,19 @@ void Draw(const Rect& clip, const Color& color, const TriVertex* vertices, int c
 // ---- sprites ------------------------------------------------------------------------------------
 
 bool PrepareSprite(MemoryImage* texture, Sprite* out) {
+  const bool wasBlended = out->blended;
   out->image = texture;
   out->valid = texture != nullptr && ReadTexture(texture, &out->info, out->scratch);
   out->blended = out->valid && (texture->mHasAlpha || texture->mHasTrans);
-  out->shaded.valid = false;
-  out->framed.clear();
+  // A particle's image is prepared every frame and hardly ever changes: its
+  // framed and shaded texels are kept while they still copy its pixels. A
+  // forced alpha changes them too, though no pixel changes.
+  const uint64_t content = out->valid ? texture->ContentId() : 0;
+  if (content == 0 || content != out->framedContent || out->blended != wasBlended) {
+    out->shaded.valid = false;
+    out->framed.clear();
+  }
+  out->framedContent = content;
   return out->valid;
 }
 

@@ -92,8 +92,10 @@ struct Sprite {
   bool blended = false;
   // The texels in rows of a power of two inside a frame of texels that draw
   // nothing (an opaque texture's alpha forced, a palette looked up), as 32-bit
-  // drawing reads them: filled on first use after PrepareSprite.
+  // drawing reads them: filled on first use, and kept by PrepareSprite while
+  // the image's content (its ContentId) and alpha stay the same.
   mutable std::vector<uint32_t> framed;
+  uint64_t framedContent = 0;  // the image content they were read from; 0 for none
   // The framed texels shaded for the last tint drawn with: a cache, filled
   // while drawing sprites large enough to be worth it.
   struct Shaded {

@@ -3,6 +3,7 @@
 // image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -499,6 +500,22 @@ TEST_F(ParticleDrawTest, AMaskOfThreePointsHidesParticlesOutsideIt) {
   e.mMask = {{0, 0}, {128, 0}, {0, 128}};  // around it
   e.Render(&g2);
   EXPECT_TRUE(Red(testsupport::PixelAt(*clean, mPx, mPy)));
+}
+
+TEST_F(ParticleDrawTest, ParticlesShowTheirImagesPixelsAsTheyAreWhenDrawn) {
+  const std::string file = Write("e.psi", Effect(8, 0.2f, 100, 0));
+  ParticleEmitter e(file.c_str(), mSprite.get(), 0, false);
+  FireOne(e);
+  mDest->SetImageMode(false, false);  // opaque, as the display's draw image is
+  Kiln::Graphics g(mDest.get());
+  e.Render(&g);
+  ASSERT_TRUE(Red(testsupport::PixelAt(*mDest, mPx, mPy)));
+  // Cyan has no red: under the red tint it turns black.
+  uint32_t* bits = mSprite->GetBits();
+  std::fill(bits, bits + 16, 0xFF00FFFFu);
+  mSprite->BitsChanged();
+  e.Render(&g);
+  EXPECT_EQ(testsupport::PixelAt(*mDest, mPx, mPy), 0xFF000000u);
 }
 
 }  // namespace

@@ -201,24 +201,91 @@ TEST_F(SpriteTest, TexturesATexelOrTwoWideMatchTheMatrixBlit) {
     }
 }
 
+// Every colour channel of every texel turned over, its alpha kept.
+void Recolour(Kiln::MemoryImage& image) {
+  uint32_t* bits = image.GetBits();
+  for (int i = 0; i < image.mWidth * image.mHeight; ++i) bits[i] ^= 0x00FFFFFF;
+  image.BitsChanged();
+}
+
+// A sprite prepared again keeps its framed and shaded texels only while they
+// are still its image's: any change to what it reads is drawn as a sprite
+// prepared anew draws it.
+TEST_F(SpriteTest, PreparedAgainItDrawsItsImageAsItIsNow) {
+  struct Change {
+    const char* name;
+    bool palettised;
+    void (*apply)(std::unique_ptr<Kiln::MemoryImage>& texture);
+    bool kept;
+  };
+  const Change changes[] = {
+      {"unchanged", false, [](std::unique_ptr<Kiln::MemoryImage>&) {}, true},
+      {"pixels", false, [](std::unique_ptr<Kiln::MemoryImage>& t) { Recolour(*t); }, false},
+      {"another_image", false,
+       [](std::unique_ptr<Kiln::MemoryImage>& t) {
+         auto other = Texture(true);
+         Recolour(*other);
+         t = std::move(other);
+       },
+       false},
+      {"palette", true,
+       [](std::unique_ptr<Kiln::MemoryImage>& t) {
+         for (int i = 0; i < 256; ++i) t->mColorTable[i] ^= 0x00FFFFFF;
+         t->BitsChanged();
+       },
+       false},
+      // Its alpha is then forced, with no change of pixels.
+      {"made_opaque", false, [](std::unique_ptr<Kiln::MemoryImage>& t) { t->SetImageMode(false, false); }, false},
+  };
+  const Rect clip(0, 0, kSize, kSize);
+  const Color tint(255, 200, 120, 170);
+  const Matrix3 m = Turned(0.4f, 3.0f, false);
+  auto draw = [&](const st::Sprite& sprite) {
+    auto image = testsupport::MakeImage(kSize, kSize, kBackground);
+    image->SetImageMode(false, false);
+    image->BltSprite(sprite, 48, 48, m, clip, tint, Kiln::DRAWMODE_NORMAL);
+    return testsupport::PixelsOf(*image);
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    auto texture = Texture(true);
+    if (change.palettised) {
+      ASSERT_TRUE(texture->Palettize());
+    }
+    st::Sprite sprite;
+    ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+    const std::vector<uint32_t> before = draw(sprite);
+    change.apply(texture);
+    ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+    EXPECT_EQ(!sprite.framed.empty() && sprite.shaded.valid, change.kept);
+    st::Sprite fresh;
+    ASSERT_TRUE(st::PrepareSprite(texture.get(), &fresh));
+    const std::vector<uint32_t> expected = draw(fresh);
+    EXPECT_EQ(expected == before, change.kept);
+    EXPECT_EQ(draw(sprite), expected);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Particles, SpriteTest,
-    ::testing::Values(Case{"upright", 0.0f, 1.0f, Color::White, 40, 40, false},
-                      Case{"turned", 0.7f, 1.0f, Color::White, 40.3f, 39.6f, true},
-                      Case{"turned_grown_tinted", 2.3f, 2.5f, Color(255, 200, 120, 170), 48, 47, true},
-                      Case{"shrunk", -1.1f, 0.6f, Color(90, 255, 255, 255), 30.5f, 61.2f, true},
-                      Case{"half_off_the_edge", 0.4f, 1.7f, Color::White, 2, 90, true},
-                      Case{"off_the_right_and_bottom", 2.0f, 3.1f, Color(255, 255, 255, 120), 93.5f, 90.2f, true},
-                      Case{"mirrored", 0.9f, 1.9f, Color(200, 255, 90, 200), 47, 44, true, true},
-                      Case{"mirrored_opaque", -0.3f, 2.2f, Color::White, 46, 50, false, true},
-                      Case{"tiny", 1.3f, 0.3f, Color(255, 255, 255, 250), 20.2f, 70.7f, true},
-                      Case{"palettised_grown", 0.5f, 2.0f, Color(255, 180, 255, 200), 45, 48, true, false, true},
-                      Case{"palettised_shrunk", 0.5f, 0.7f, Color::White, 45, 48, true, false, true},
-                      Case{"shrunk_off_the_top_left", 0.8f, 0.8f, Color(255, 230, 160, 140), 1.5f, 2.2f, true},
-                      Case{"primed_shrunk_off_the_left", -0.6f, 0.7f, Color(180, 255, 200, 210), 0.6f, 50.3f, true,
-                           false, false, true},
-                      Case{"primed_untinted_shrunk_opaque", 1.9f, 0.5f, Color::White, 60.4f, 94.1f, false, true, false,
-                           true}),
+    ::testing::Values(
+        Case{"upright", 0.0f, 1.0f, Color::White, 40, 40, false},
+        Case{"turned", 0.7f, 1.0f, Color::White, 40.3f, 39.6f, true},
+        Case{"turned_grown_tinted", 2.3f, 2.5f, Color(255, 200, 120, 170), 48, 47, true},
+        // Its first row's samples lie on the texture's top border.
+        Case{"upright_first_row_on_the_border", 0.0f, 1.125f, Color(255, 200, 120, 170), 33.5f, 61.25f, true},
+        Case{"shrunk", -1.1f, 0.6f, Color(90, 255, 255, 255), 30.5f, 61.2f, true},
+        Case{"half_off_the_edge", 0.4f, 1.7f, Color::White, 2, 90, true},
+        Case{"off_the_right_and_bottom", 2.0f, 3.1f, Color(255, 255, 255, 120), 93.5f, 90.2f, true},
+        Case{"mirrored", 0.9f, 1.9f, Color(200, 255, 90, 200), 47, 44, true, true},
+        Case{"mirrored_opaque", -0.3f, 2.2f, Color::White, 46, 50, false, true},
+        Case{"tiny", 1.3f, 0.3f, Color(255, 255, 255, 250), 20.2f, 70.7f, true},
+        Case{"palettised_grown", 0.5f, 2.0f, Color(255, 180, 255, 200), 45, 48, true, false, true},
+        Case{"palettised_shrunk", 0.5f, 0.7f, Color::White, 45, 48, true, false, true},
+        Case{"shrunk_off_the_top_left", 0.8f, 0.8f, Color(255, 230, 160, 140), 1.5f, 2.2f, true},
+        Case{"primed_shrunk_off_the_left", -0.6f, 0.7f, Color(180, 255, 200, 210), 0.6f, 50.3f, true, false, false,
+             true},
+        Case{"primed_untinted_shrunk_opaque", 1.9f, 0.5f, Color::White, 60.4f, 94.1f, false, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
