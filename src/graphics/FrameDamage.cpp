@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "graphics/DrawSource.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SoftwareTriangles.h"
 
@@ -193,6 +194,17 @@ void FrameDamage::Finish() {
   mStamp = 0;
 }
 
+bool FrameDamage::Meets(const Rect& area) const {
+  int c0, r0, c1, r1;
+  if (mRects.empty() || !TileSpan(area, &c0, &r0, &c1, &r1)) return false;
+  // The rectangles cover whole tiles (but at the frame's edge, where the area
+  // ends too): a tile of the area in one means the area meets it.
+  for (int r = r0; r < r1; ++r)
+    for (int c = c0; c < c1; ++c)
+      if (mRectOf[static_cast<size_t>(r) * mColumns + c] >= 0) return true;
+  return false;
+}
+
 bool FrameDamage::Whole() const {
   return mRects.size() == 1 && mRects[0].mWidth == mWidth && mRects[0].mHeight == mHeight;
 }
@@ -224,8 +236,8 @@ class DamageImage::Hash {
   bool mOn;
 };
 
-DamageImage::DamageImage(Pass pass, FrameDamage& damage, Image& screen)
-    : mPass(pass), mDamage(damage), mScreen(screen) {
+DamageImage::DamageImage(Pass pass, FrameDamage& damage, Image& screen, DrawRecord* record)
+    : mPass(pass), mDamage(damage), mScreen(screen), mRecord(pass == Pass::kNote ? record : nullptr) {
   mWidth = screen.mWidth;
   mHeight = screen.mHeight;
 }
@@ -235,27 +247,14 @@ Image* FinalImage(Image* img) {
   return damage != nullptr ? &damage->Screen() : img;
 }
 
-bool DamageImage::Uncut(const Rect& area, const Hash& hash) {
-  if (Noting()) {
-    mDamage.Note(area, hash.Value(), false);
-    return false;
-  }
-  bool meets = false;
-  mDamage.ForRectsMeeting(area, [&](int) { meets = true; });
-  return meets;
-}
-
 template <class Draw>
-void DamageImage::Cut(const Rect& area, const Rect& clip, const Hash& hash, Draw&& draw) {
-  if (Noting()) {
-    mDamage.Note(area, hash.Value(), true);
+void DamageImage::Route(const Rect& area, const Hash& hash, bool cut, const Image* source, Draw&& draw) {
+  if (!Noting()) {
+    draw(mTarget);
     return;
   }
-  const auto& rects = mDamage.Rects();
-  mDamage.ForRectsMeeting(area, [&](int rect) {
-    const Rect within = clip.Intersection(rects[rect]);
-    if (!IsEmptyRect(within)) draw(within);
-  });
+  mDamage.Note(area, hash.Value(), cut);
+  if (mRecord != nullptr) mRecord->Add(source, nullptr, std::forward<Draw>(draw));
 }
 
 bool DamageImage::PolyFill(const Point* points, int count, const Rect& clip, const Color& color, int drawMode,
@@ -268,41 +267,55 @@ bool DamageImage::PolyFill(const Point* points, int count, const Rect& clip, con
     b.Add(double(points[i].mX) + offsetX, double(points[i].mY) + offsetY);
     hash.Add(points[i].mX).Add(points[i].mY);
   }
-  if (!Uncut(b.Area(1, clip), hash)) return true;
-  return mScreen.PolyFill(points, count, clip, color, drawMode, offsetX, offsetY);
+  const Rect area = b.Area(1, clip);
+  // Drawn now, the screen's answer is the caller's.
+  if (!Noting())
+    return !mTarget.Meets(area) || mScreen.PolyFill(points, count, clip, color, drawMode, offsetX, offsetY);
+  const Point* kept = Keep(points, count);
+  Route(area, hash, false, nullptr, [=](DamageTarget& t) {
+    if (t.Meets(area)) t.screen.PolyFill(kept, count, clip, color, drawMode, offsetX, offsetY);
+  });
+  return true;
 }
 
 void DamageImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
-  Cut(rect, rect, Hash(kFillRect, Noting()).Add(color).Add(drawMode),
-      [&](const Rect& within) { mScreen.FillRect(within, color, drawMode); });
+  Route(rect, Hash(kFillRect, Noting()).Add(color).Add(drawMode), true, nullptr, [=](DamageTarget& t) {
+    t.Within(rect, rect, [&](const Rect& within) { t.screen.FillRect(within, color, drawMode); });
+  });
 }
 
 void DamageImage::DrawRect(const Rect& rect, const Color& color, int drawMode) {
   const Rect area(rect.mX, rect.mY, rect.mWidth + 1, rect.mHeight + 1);
-  if (Uncut(area, Hash(kDrawRect, Noting()).Add(rect).Add(color).Add(drawMode)))
-    mScreen.DrawRect(rect, color, drawMode);
+  Route(area, Hash(kDrawRect, Noting()).Add(rect).Add(color).Add(drawMode), false, nullptr, [=](DamageTarget& t) {
+    if (t.Meets(area)) t.screen.DrawRect(rect, color, drawMode);
+  });
 }
 
 void DamageImage::ClearRect(const Rect& rect) {
-  Cut(rect, rect, Hash(kClearRect, Noting()), [&](const Rect& within) { mScreen.ClearRect(within); });
+  Route(rect, Hash(kClearRect, Noting()), true, nullptr,
+        [=](DamageTarget& t) { t.Within(rect, rect, [&](const Rect& within) { t.screen.ClearRect(within); }); });
 }
 
 void DamageImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
   Bounds b;
   b.Add(x1, y1);
   b.Add(x2, y2);
-  const Rect whole(0, 0, mWidth, mHeight);
-  if (Uncut(b.Area(1, whole), Hash(kDrawLine, Noting()).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(drawMode)))
-    mScreen.DrawLine(x1, y1, x2, y2, color, drawMode);
+  const Rect area = b.Area(1, Rect(0, 0, mWidth, mHeight));
+  Route(area, Hash(kDrawLine, Noting()).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(drawMode), false, nullptr,
+        [=](DamageTarget& t) {
+          if (t.Meets(area)) t.screen.DrawLine(x1, y1, x2, y2, color, drawMode);
+        });
 }
 
 void DamageImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
   Bounds b;
   b.Add(x1, y1);
   b.Add(x2, y2);
-  const Rect whole(0, 0, mWidth, mHeight);
-  if (Uncut(b.Area(2, whole), Hash(kDrawLineAA, Noting()).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(drawMode)))
-    mScreen.DrawLineAA(x1, y1, x2, y2, color, drawMode);
+  const Rect area = b.Area(2, Rect(0, 0, mWidth, mHeight));
+  Route(area, Hash(kDrawLineAA, Noting()).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(drawMode), false, nullptr,
+        [=](DamageTarget& t) {
+          if (t.Meets(area)) t.screen.DrawLineAA(x1, y1, x2, y2, color, drawMode);
+        });
 }
 
 namespace {
@@ -331,7 +344,10 @@ void DamageImage::FillScanLines(const Span* spans, int count, const Color& color
   hash.Add(color).Add(drawMode);
   uint64_t spansHash = 0;
   const Rect area = SpansArea(spans, count, &spansHash);
-  if (Uncut(area, hash.Add(spansHash))) mScreen.FillScanLines(spans, count, color, drawMode);
+  const Span* kept = Keep(spans, count);
+  Route(area, hash.Add(spansHash), false, nullptr, [=](DamageTarget& t) {
+    if (t.Meets(area)) t.screen.FillScanLines(kept, count, color, drawMode);
+  });
 }
 
 void DamageImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
@@ -341,25 +357,33 @@ void DamageImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
   Hash hash(kFillCoverage, Noting());
   hash.Add(color).Add(drawMode).Add(coverX).Add(coverY).Add(coverWidth).Add(coverHeight);
   // The coverage's values, not only where they lie, shape the pixels.
+  size_t values = 0;
   if (coverage != nullptr && coverWidth > 0 && coverHeight > 0) {
-    const size_t n = static_cast<size_t>(coverWidth) * static_cast<size_t>(coverHeight);
-    uint64_t values = 0;
-    for (size_t i = 0; i < n; ++i) values = values * 0x100000001B3ull + coverage[i];
-    hash.Add(values);
+    values = static_cast<size_t>(coverWidth) * static_cast<size_t>(coverHeight);
+    uint64_t sum = 0;
+    for (size_t i = 0; i < values; ++i) sum = sum * 0x100000001B3ull + coverage[i];
+    hash.Add(sum);
   }
   uint64_t spansHash = 0;
   const Rect area = SpansArea(spans, count, &spansHash);
-  if (Uncut(area, hash.Add(spansHash)))
-    mScreen.FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth, coverHeight);
+  const Span* keptSpans = Keep(spans, count);
+  const uint8_t* keptCoverage = Noting() && mRecord != nullptr ? mRecord->Keep(coverage, values) : coverage;
+  Route(area, hash.Add(spansHash), false, nullptr, [=](DamageTarget& t) {
+    if (t.Meets(area))
+      t.screen.FillScanLinesWithCoverage(keptSpans, count, color, drawMode, keptCoverage, coverX, coverY, coverWidth,
+                                         coverHeight);
+  });
 }
 
 void DamageImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   if (image != nullptr) image->mDrawn = true;
   const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
-  Cut(area, area, Hash(kBlt, Noting()).Add(image).Add(srcRect).Add(color).Add(drawMode), [&](const Rect& within) {
-    mScreen.Blt(image, within.mX, within.mY,
-                Rect(srcRect.mX + within.mX - x, srcRect.mY + within.mY - y, within.mWidth, within.mHeight), color,
-                drawMode);
+  Route(area, Hash(kBlt, Noting()).Add(image).Add(srcRect).Add(color).Add(drawMode), true, image, [=](DamageTarget& t) {
+    t.Within(area, area, [&](const Rect& within) {
+      t.screen.Blt(image, within.mX, within.mY,
+                   Rect(srcRect.mX + within.mX - x, srcRect.mY + within.mY - y, within.mWidth, within.mHeight), color,
+                   drawMode);
+    });
   });
 }
 
@@ -367,20 +391,25 @@ void DamageImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, con
   if (image != nullptr) image->mDrawn = true;
   const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
   // Cutting the destination's left removes the source's right.
-  Cut(area, area, Hash(kBltMirror, Noting()).Add(image).Add(srcRect).Add(color).Add(drawMode), [&](const Rect& within) {
-    mScreen.BltMirror(image, within.mX, within.mY,
-                      Rect(srcRect.mX + srcRect.mWidth - (within.mX - x) - within.mWidth, srcRect.mY + within.mY - y,
-                           within.mWidth, within.mHeight),
-                      color, drawMode);
-  });
+  Route(area, Hash(kBltMirror, Noting()).Add(image).Add(srcRect).Add(color).Add(drawMode), true, image,
+        [=](DamageTarget& t) {
+          t.Within(area, area, [&](const Rect& within) {
+            t.screen.BltMirror(image, within.mX, within.mY,
+                               Rect(srcRect.mX + srcRect.mWidth - (within.mX - x) - within.mWidth,
+                                    srcRect.mY + within.mY - y, within.mWidth, within.mHeight),
+                               color, drawMode);
+          });
+        });
 }
 
 void DamageImage::BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                        int drawMode) {
   if (image != nullptr) image->mDrawn = true;
   const Rect area = AreaAround(x, y, double(x) + srcRect.mWidth, double(y) + srcRect.mHeight, 1, clip);
-  if (Uncut(area, Hash(kBltF, Noting()).Add(image).Add(x).Add(y).Add(srcRect).Add(clip).Add(color).Add(drawMode)))
-    mScreen.BltF(image, x, y, srcRect, clip, color, drawMode);
+  Route(area, Hash(kBltF, Noting()).Add(image).Add(x).Add(y).Add(srcRect).Add(clip).Add(color).Add(drawMode), false,
+        image, [=](DamageTarget& t) {
+          if (t.Meets(area)) t.screen.BltF(image, x, y, srcRect, clip, color, drawMode);
+        });
 }
 
 void DamageImage::BltRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
@@ -395,8 +424,11 @@ void DamageImage::BltRotated(Image* image, float x, float y, const Rect& srcRect
     }
   Hash hash(kBltRotated, Noting());
   hash.Add(image).Add(x).Add(y).Add(srcRect).Add(clip).Add(color).Add(drawMode).Add(angle).Add(centerX).Add(centerY);
-  Cut(b.Area(2, clip), clip, hash, [&](const Rect& within) {
-    mScreen.BltRotated(image, x, y, srcRect, within, color, drawMode, angle, centerX, centerY);
+  const Rect area = b.Area(2, clip);
+  Route(area, hash, true, image, [=](DamageTarget& t) {
+    t.Within(area, clip, [&](const Rect& within) {
+      t.screen.BltRotated(image, x, y, srcRect, within, color, drawMode, angle, centerX, centerY);
+    });
   });
 }
 
@@ -407,8 +439,10 @@ void DamageImage::StretchBlt(Image* image, const Rect& destRect, const Rect& src
   if (image != nullptr) image->mDrawn = true;
   Hash hash(kStretchBlt, Noting());
   hash.Add(image).Add(destRect).Add(srcRect).Add(clip).Add(color).Add(drawMode).Add(fast);
-  if (Uncut(destRect.Intersection(clip), hash))
-    mScreen.StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast);
+  const Rect area = destRect.Intersection(clip);
+  Route(area, hash, false, image, [=](DamageTarget& t) {
+    if (t.Meets(area)) t.screen.StretchBlt(image, destRect, srcRect, clip, color, drawMode, fast);
+  });
 }
 
 void DamageImage::StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
@@ -416,8 +450,10 @@ void DamageImage::StretchBltMirror(Image* image, const Rect& destRect, const Rec
   if (image != nullptr) image->mDrawn = true;
   Hash hash(kStretchMirror, Noting());
   hash.Add(image).Add(destRect).Add(srcRect).Add(clip).Add(color).Add(drawMode).Add(fast);
-  if (Uncut(destRect.Intersection(clip), hash))
-    mScreen.StretchBltMirror(image, destRect, srcRect, clip, color, drawMode, fast);
+  const Rect area = destRect.Intersection(clip);
+  Route(area, hash, false, image, [=](DamageTarget& t) {
+    if (t.Meets(area)) t.screen.StretchBltMirror(image, destRect, srcRect, clip, color, drawMode, fast);
+  });
 }
 
 void DamageImage::StretchBltCopies(Image* image, const StretchedCopy* copies, int count, const Rect& clip, int drawMode,
@@ -425,20 +461,31 @@ void DamageImage::StretchBltCopies(Image* image, const StretchedCopy* copies, in
   if (image == nullptr || copies == nullptr || count <= 0) return;
   image->mDrawn = true;
   // A stretched copy cut by a smaller clip may start its steps elsewhere: each
-  // copy is a draw of its own, never cut, drawn whole where any of it changed.
-  if (Noting()) {
-    for (int i = 0; i < count; ++i) {
-      Hash hash(kStretchCopy, Noting());
-      hash.Add(image).Add(copies[i].mDest).Add(copies[i].mColor).Add(clip).Add(drawMode).Add(fast);
-      mDamage.Note(copies[i].mDest.Intersection(clip), hash.Value(), false);
-    }
+  // copy is a draw of its own, never cut, drawn whole where any of it changed;
+  // those that are go to the screen together.
+  const StretchedCopy* kept = Keep(copies, count);
+  auto draw = [=](DamageTarget& t) {
+    t.copies.clear();
+    for (int i = 0; i < count; ++i)
+      if (t.Meets(kept[i].mDest.Intersection(clip))) t.copies.push_back(kept[i]);
+    if (!t.copies.empty())
+      t.screen.StretchBltCopies(image, t.copies.data(), static_cast<int>(t.copies.size()), clip, drawMode, fast);
+  };
+  if (!Noting()) {
+    draw(mTarget);
     return;
   }
-  mCopies.clear();
-  for (int i = 0; i < count; ++i)
-    if (Uncut(copies[i].mDest.Intersection(clip), Hash(kStretchCopy, Noting()))) mCopies.push_back(copies[i]);
-  if (!mCopies.empty())
-    mScreen.StretchBltCopies(image, mCopies.data(), static_cast<int>(mCopies.size()), clip, drawMode, fast);
+  // What all the copies share is hashed once; the damage adds each one's place.
+  Hash shared(kStretchCopy, true);
+  shared.Add(image).Add(clip).Add(drawMode).Add(fast);
+  for (int i = 0; i < count; ++i) {
+    const Rect& dest = copies[i].mDest;
+    const uint64_t hash = Mix(Mix(Mix(shared.Value(), uint64_t(uint32_t(dest.mX)) << 32 | uint32_t(dest.mY)),
+                                  uint64_t(uint32_t(dest.mWidth)) << 32 | uint32_t(dest.mHeight)),
+                              copies[i].mColor.ToInt());
+    mDamage.Note(dest.Intersection(clip), hash, false);
+  }
+  if (mRecord != nullptr) mRecord->Add(image, nullptr, draw);
 }
 
 void DamageImage::BltMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
@@ -451,7 +498,10 @@ void DamageImage::BltMatrix(Image* image, float x, float y, const Matrix3& matri
   hash.Add(image).Add(x).Add(y).Add(clip).Add(color).Add(drawMode).Add(srcRect).Add(blend);
   for (const auto& row : matrix.m)
     for (float v : row) hash.Add(v);
-  if (Uncut(b.Area(2, clip), hash)) mScreen.BltMatrix(image, x, y, matrix, clip, color, drawMode, srcRect, blend);
+  const Rect area = b.Area(2, clip);
+  Route(area, hash, false, image, [=](DamageTarget& t) {
+    if (t.Meets(area)) t.screen.BltMatrix(image, x, y, matrix, clip, color, drawMode, srcRect, blend);
+  });
 }
 
 void DamageImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix,
@@ -465,7 +515,18 @@ void DamageImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, fl
   hash.Add(x).Add(y).Add(clip).Add(color).Add(drawMode);
   for (const auto& row : matrix.m)
     for (float v : row) hash.Add(v);
-  if (Uncut(b.Area(2, clip), hash)) mScreen.BltSprite(sprite, x, y, matrix, clip, color, drawMode);
+  const Rect area = b.Area(2, clip);
+  const SoftwareTriangles::Sprite* drawn = &sprite;
+  auto draw = [=](DamageTarget& t) {
+    if (t.Meets(area)) t.screen.BltSprite(*drawn, x, y, matrix, clip, color, drawMode);
+  };
+  if (!Noting()) {
+    draw(mTarget);
+    return;
+  }
+  mDamage.Note(area, hash.Value(), false);
+  // Replayed only while the sprite still reads the same picture.
+  if (mRecord != nullptr) mRecord->Add(sprite.image, drawn, draw);
 }
 
 void DamageImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
@@ -480,8 +541,53 @@ void DamageImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3]
       b.Add(double(v.x) + tx, double(v.y) + ty);
       hash.Add(v.x).Add(v.y).Add(v.u).Add(v.v).Add(static_cast<uint64_t>(v.color));
     }
-  if (Uncut(b.Area(2, clip), hash))
-    mScreen.BltTrianglesTex(texture, vertices, numTriangles, clip, color, drawMode, tx, ty, blend);
+  const Rect area = b.Area(2, clip);
+  using Triangle = TriVertex[3];
+  const Triangle* kept = Keep(vertices, numTriangles);
+  Route(area, hash, false, texture, [=](DamageTarget& t) {
+    if (t.Meets(area)) t.screen.BltTrianglesTex(texture, kept, numTriangles, clip, color, drawMode, tx, ty, blend);
+  });
+}
+
+// ---- the record ---------------------------------------------------------------------------------
+
+void DrawRecord::Begin() {
+  mEntries.clear();
+  mBlock = 0;
+  mUsed = 0;
+  mGoneAtBegin = DrawSourcesGone();
+}
+
+void* DrawRecord::Allocate(size_t size, size_t align) {
+  constexpr size_t kBlockSize = 64 * 1024;
+  for (;;) {
+    if (mBlock < mBlocks.size()) {
+      const size_t at = (mUsed + align - 1) / align * align;
+      if (at + size <= mBlocks[mBlock].size) {
+        mUsed = at + size;
+        return mBlocks[mBlock].bytes.get() + at;
+      }
+      ++mBlock;
+      mUsed = 0;
+      continue;
+    }
+    const size_t blockSize = std::max(kBlockSize, size);
+    mBlocks.push_back(Block{std::make_unique<std::byte[]>(blockSize), blockSize});
+  }
+}
+
+bool DrawRecord::Replayable() const {
+  if (DrawSourcesGone() != mGoneAtBegin) return false;
+  for (const Entry& e : mEntries) {
+    if (e.source != nullptr && e.source->ContentId() != e.content) return false;
+    if (e.sprite != nullptr && e.sprite->image != e.source) return false;
+  }
+  return true;
+}
+
+void DrawRecord::Replay(FrameDamage& damage, Image& screen) {
+  DamageTarget target{damage, screen, mCopies};
+  for (const Entry& e : mEntries) e.run(e.draw, target);
 }
 
 }  // namespace Kiln

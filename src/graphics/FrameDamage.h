@@ -11,7 +11,16 @@
 // polygons, spans, stretches, pictures placed between pixels, turned or drawn
 // through a matrix) is never cut: when any of its tiles must be drawn again,
 // all of them are. Whole-pixel blits, turned blits and fills are cut.
+//
+// The first pass also records each draw, so that the second can replay the
+// record instead of running the frame's drawing code again; a record that
+// could draw from something changed or gone since is not replayed.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "graphics/Image.h"
@@ -40,6 +49,8 @@ class FrameDamage {
   // Calls visit(index) once for each rectangle that area meets.
   template <class Visit>
   void ForRectsMeeting(const Rect& area, Visit&& visit);
+  // Whether area meets any of the rectangles.
+  bool Meets(const Rect& area) const;
 
  private:
   bool TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const;
@@ -75,13 +86,94 @@ void FrameDamage::ForRectsMeeting(const Rect& area, Visit&& visit) {
     }
 }
 
+// Where a frame's second pass draws: the screen, within the changed areas.
+struct DamageTarget {
+  FrameDamage& damage;
+  Image& screen;
+  std::vector<StretchedCopy>& copies;  // scratch for the copies that meet them
+
+  // Whether area meets any changed area: a draw never cut is drawn whole then.
+  bool Meets(const Rect& area) const { return damage.Meets(area); }
+  // Calls draw(within) for each changed area that area meets, within being
+  // clip cut to it.
+  template <class Draw>
+  void Within(const Rect& area, const Rect& clip, Draw&& draw) {
+    const auto& rects = damage.Rects();
+    damage.ForRectsMeeting(area, [&](int rect) {
+      const Rect within = clip.Intersection(rects[rect]);
+      if (!IsEmptyRect(within)) draw(within);
+    });
+  }
+};
+
+// A frame's draws as the first pass made them, each a small function of the
+// target kept in blocks reused from frame to frame, with what it draws from.
+class DrawRecord {
+ public:
+  // Starts a frame's record.
+  void Begin();
+  // Keeps draw (whose captures are plain values) to be made on a target later.
+  // source is the image it draws from, sprite the sprite, if any.
+  template <class Draw>
+  void Add(const Image* source, const SoftwareTriangles::Sprite* sprite, Draw&& draw);
+  // A copy of count items the caller passed for the draw only, kept with it.
+  template <class T>
+  const T* Keep(const T* items, size_t count);
+  // Whether replaying gives what the frame's code would draw now: nothing
+  // drawn from has gone or changed since it was recorded.
+  bool Replayable() const;
+  // Makes the recorded draws on screen within the damage's changed areas.
+  void Replay(FrameDamage& damage, Image& screen);
+
+ private:
+  struct Entry {
+    void (*run)(const void* draw, DamageTarget& target);
+    const void* draw;
+    const Image* source;
+    uint64_t content;
+    const SoftwareTriangles::Sprite* sprite;
+  };
+  struct Block {
+    std::unique_ptr<std::byte[]> bytes;
+    size_t size;
+  };
+  void* Allocate(size_t size, size_t align);
+
+  std::vector<Entry> mEntries;
+  std::vector<Block> mBlocks;
+  size_t mBlock = 0, mUsed = 0;
+  uint64_t mGoneAtBegin = 0;
+  std::vector<StretchedCopy> mCopies;
+};
+
+template <class Draw>
+void DrawRecord::Add(const Image* source, const SoftwareTriangles::Sprite* sprite, Draw&& draw) {
+  using D = std::decay_t<Draw>;
+  // Blocks are reused without running destructors.
+  static_assert(std::is_trivially_destructible_v<D> && alignof(D) <= alignof(std::max_align_t));
+  void* at = Allocate(sizeof(D), alignof(D));
+  new (at) D(std::forward<Draw>(draw));
+  mEntries.push_back(Entry{[](const void* d, DamageTarget& target) { (*static_cast<const D*>(d))(target); }, at, source,
+                           source != nullptr ? source->ContentId() : 0, sprite});
+}
+
+template <class T>
+const T* DrawRecord::Keep(const T* items, size_t count) {
+  static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(std::max_align_t));
+  if (items == nullptr || count == 0) return items;
+  void* kept = Allocate(sizeof(T) * count, alignof(T));
+  std::memcpy(kept, items, sizeof(T) * count);
+  return static_cast<const T*>(kept);
+}
+
 // An image standing for the screen while a frame is drawn in two passes: in
 // the first it notes every draw made on it and draws nothing; in the second it
 // draws each on the screen within the areas the damage found changed.
 class DamageImage : public Image {
  public:
   enum class Pass { kNote, kDraw };
-  DamageImage(Pass pass, FrameDamage& damage, Image& screen);
+  // With a record, the first pass also records every draw into it.
+  DamageImage(Pass pass, FrameDamage& damage, Image& screen, DrawRecord* record = nullptr);
 
   Image& Screen() const { return mScreen; }
 
@@ -118,17 +210,23 @@ class DamageImage : public Image {
  private:
   class Hash;
   bool Noting() const { return mPass == Pass::kNote; }
-  // Notes a draw (first pass) or tells whether it is to be drawn (second).
-  bool Uncut(const Rect& area, const Hash& hash);
-  // Draws draw(clip) once for each changed rectangle that area meets, with
-  // clip cut to it (second pass), or notes the draw (first).
+  // Notes a draw touching area and records draw(target) (first pass), or
+  // makes it now (second). A draw that is cut draws within the changed areas
+  // (DamageTarget::Within), one that is not draws whole where it meets them.
   template <class Draw>
-  void Cut(const Rect& area, const Rect& clip, const Hash& hash, Draw&& draw);
+  void Route(const Rect& area, const Hash& hash, bool cut, const Image* source, Draw&& draw);
+  // Items passed for a draw only: kept in the record when there is one.
+  template <class T>
+  const T* Keep(const T* items, int count) {
+    return Noting() && mRecord != nullptr ? mRecord->Keep(items, static_cast<size_t>(count)) : items;
+  }
 
   Pass mPass;
   FrameDamage& mDamage;
   Image& mScreen;
+  DrawRecord* mRecord;
   std::vector<StretchedCopy> mCopies;
+  DamageTarget mTarget{mDamage, mScreen, mCopies};
 };
 
 // The image drawing on img ends on: the screen of a damage image, else img.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "graphics/DrawSource.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SoftwareTriangles.h"
 
@@ -54,12 +55,31 @@ Image::Image(const Image& other)
       mNumCols(other.mNumCols),
       mAnimInfo(other.mAnimInfo ? new AnimInfo(*other.mAnimInfo) : nullptr) {}
 
-Image::~Image() { delete mAnimInfo; }
+Image::~Image() {
+  delete mAnimInfo;
+  // Only an image drawn from can be in a record of draws.
+  if (mDrawn) NoteDrawSourceGone();
+}
+
+namespace {
+// Images go on other threads too.
+std::atomic<uint64_t> gDrawSourcesGone{0};
+}  // namespace
+
+uint64_t DrawSourcesGone() { return gDrawSourcesGone.load(std::memory_order_acquire); }
+void NoteDrawSourceGone() { gDrawSourcesGone.fetch_add(1, std::memory_order_acq_rel); }
 
 uint64_t Image::NextContentId() {
-  // Images are loaded on other threads too.
-  static std::atomic<uint64_t> next{1};
-  return next.fetch_add(1, std::memory_order_relaxed);
+  // Images are loaded and drawn on other threads too. Every draw renews its
+  // image's id, so each thread takes ids from the shared count in blocks.
+  constexpr uint64_t kBlock = 1 << 16;
+  static std::atomic<uint64_t> blocks{1};
+  thread_local uint64_t next = 0, end = 0;
+  if (next == end) {
+    next = blocks.fetch_add(kBlock, std::memory_order_relaxed);
+    end = next + kBlock;
+  }
+  return next++;
 }
 
 Rect Image::GetCelRect(int cel) const {

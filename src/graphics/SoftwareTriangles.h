@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/Color.h"
+#include "graphics/DrawSource.h"
 #include "graphics/Image.h"
 #include "graphics/Rect.h"
 
@@ -104,6 +105,7 @@ struct Sprite {
     bool valid = false;
   };
   mutable Shaded shaded;
+  DrawSourceLife life;
 };
 bool PrepareSprite(MemoryImage* texture, Sprite* out);
 // Draws the sprite centred on (x, y), its texel offsets from the centre taken

@@ -416,18 +416,25 @@ bool WidgetManager::DrawScreen() {
     mDamageScreen = mScreenImage;
     // First every draw of the frame is noted, then drawn where it changed.
     mDamage.Begin(mScreenImage->mWidth, mScreenImage->mHeight);
-    DamageImage note(DamageImage::Pass::kNote, mDamage, *mScreenImage);
-    DrawWidgets(&note, flags, false);
+    mRecord.Begin();
+    DamageImage note(DamageImage::Pass::kNote, mDamage, *mScreenImage, &mRecord);
+    DrawWidgets(&note, flags);
     mDamage.Finish();
-    DamageImage draw(DamageImage::Pass::kDraw, mDamage, *mScreenImage);
-    DrawWidgets(&draw, flags, true);
+    if (mRecord.Replayable()) {
+      mRecord.Replay(mDamage, *mScreenImage);
+    } else {
+      // The widgets drawn are drawn again, as they stand now.
+      for (Widget* widget : mDrawnWidgets) widget->mDirty = true;
+      DamageImage draw(DamageImage::Pass::kDraw, mDamage, *mScreenImage);
+      DrawWidgets(&draw, flags);
+    }
     mChangedAreas = mDamage.Rects();
     drew = !mDamage.Rects().empty();
   } else {
     // Drawn some other way, the screen no longer holds what the damage knows.
     if (anyDirty) mDamage.Invalidate();
     drew = std::any_of(mChildren.begin(), mChildren.end(), [](const Widget* w) { return w->mDirty && w->mVisible; });
-    DrawWidgets(mScreenImage, flags, true);
+    DrawWidgets(mScreenImage, flags);
     if (drew) mChangedAreas.push_back(whole);
   }
   mDirty = false;
@@ -435,7 +442,8 @@ bool WidgetManager::DrawScreen() {
   return drew;
 }
 
-void WidgetManager::DrawWidgets(Image* image, WidgetFlagSet flags, bool lastPass) {
+void WidgetManager::DrawWidgets(Image* image, WidgetFlagSet flags) {
+  mDrawnWidgets.clear();
   mLowestOverlayPriority = kNoOverlay;
   mPendingOverlays.clear();
   Graphics g(image);
@@ -451,7 +459,8 @@ void WidgetManager::DrawWidgets(Image* image, WidgetFlagSet flags, bool lastPass
     widgetGraphics.SetLinearBlend(is3D);
     widgetGraphics.Translate(widget->mX, widget->mY);
     widget->DrawAll(flags, &widgetGraphics);
-    if (lastPass) widget->mDirty = false;
+    widget->mDirty = false;
+    mDrawnWidgets.push_back(widget);
   }
   FlushOverlays(kNoOverlay);
   mDrawingGraphics = nullptr;

@@ -102,9 +102,11 @@ class WidgetManager : public WidgetContainer {
   Graphics* mDrawingGraphics = nullptr;
   WidgetAppHost* mApp = nullptr;
   Image* mScreenImage = nullptr;  // not owned; set by the application
-  // Draw again only what changed. Each dirty widget is then drawn twice a
-  // frame (once to see what it draws, once to draw it), so its Draw must
-  // change nothing; the application turns it on for widgets that keep to that.
+  // Draw again only what changed. Each dirty widget's drawing is then seen
+  // whole before any of it is made, and made only where the frame changed:
+  // replayed from a record, or, when something it drew from changed or went
+  // while it was seen, drawn a second time. Its Draw must therefore draw the
+  // same when called twice; the application turns it on for widgets that do.
   bool mDrawChangesOnly = false;
   std::vector<std::pair<Widget*, int>> mPendingOverlays;
   int mLowestOverlayPriority = 2147483647;
@@ -132,11 +134,13 @@ class WidgetManager : public WidgetContainer {
   int mScreenDrawFailures = 0;  // DrawScreen calls refused for want of a screen image
 
  private:
-  // Draws the dirty widgets and their overlays on image; the last pass of a
-  // frame marks them clean.
-  void DrawWidgets(Image* image, WidgetFlagSet flags, bool lastPass);
+  // Draws the dirty widgets and their overlays on image and marks them clean,
+  // keeping those it drew in mDrawnWidgets.
+  void DrawWidgets(Image* image, WidgetFlagSet flags);
 
   FrameDamage mDamage;
+  DrawRecord mRecord;
+  std::vector<Widget*> mDrawnWidgets;
   const Image* mDamageScreen = nullptr;  // the screen image the damage was noted on
   std::vector<Rect> mChangedAreas;
   WidgetFlagSet GetFlagSet() const;

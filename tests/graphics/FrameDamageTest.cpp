@@ -92,35 +92,70 @@ void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::Mem
   g.DrawLine(5, 100, 60 + frame, 115);
 }
 
+// The second pass either draws the scene again or replays what the first
+// recorded of it.
 TEST_F(DamageImageTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
   auto noise = testsupport::MakeNoiseImage(60, 40, 7);
   auto sprite = testsupport::MakeNoiseImage(24, 20, 11);
-  auto whole = testsupport::MakeImage(200, 120, 0u);
-  auto parts = testsupport::MakeImage(200, 120, 0u);
-  FrameDamage damage;
-  int partial = 0;
-  for (int frame = 0; frame < 24; ++frame) {
-    {
-      Kiln::Graphics g(whole.get());
-      DrawScene(g, frame, *noise, *sprite);
+  for (const bool replayed : {false, true}) {
+    auto whole = testsupport::MakeImage(200, 120, 0u);
+    auto parts = testsupport::MakeImage(200, 120, 0u);
+    FrameDamage damage;
+    Kiln::DrawRecord record;
+    int partial = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+      {
+        Kiln::Graphics g(whole.get());
+        DrawScene(g, frame, *noise, *sprite);
+      }
+      damage.Begin(200, 120);
+      record.Begin();
+      {
+        DamageImage note(DamageImage::Pass::kNote, damage, *parts, replayed ? &record : nullptr);
+        Kiln::Graphics g(&note);
+        DrawScene(g, frame, *noise, *sprite);
+      }
+      damage.Finish();
+      if (replayed) {
+        ASSERT_TRUE(record.Replayable());
+        record.Replay(damage, *parts);
+      } else {
+        DamageImage draw(DamageImage::Pass::kDraw, damage, *parts);
+        Kiln::Graphics g(&draw);
+        DrawScene(g, frame, *noise, *sprite);
+      }
+      if (!damage.Whole()) ++partial;
+      ASSERT_EQ(testsupport::DiffPixels(testsupport::PixelsOf(*whole), testsupport::PixelsOf(*parts), 200, 120), "")
+          << "frame " << frame << (replayed ? ", replayed" : "");
     }
-    damage.Begin(200, 120);
-    {
-      DamageImage note(DamageImage::Pass::kNote, damage, *parts);
-      Kiln::Graphics g(&note);
-      DrawScene(g, frame, *noise, *sprite);
-    }
-    damage.Finish();
-    {
-      DamageImage draw(DamageImage::Pass::kDraw, damage, *parts);
-      Kiln::Graphics g(&draw);
-      DrawScene(g, frame, *noise, *sprite);
-    }
-    if (!damage.Whole()) ++partial;
-    ASSERT_EQ(testsupport::DiffPixels(testsupport::PixelsOf(*whole), testsupport::PixelsOf(*parts), 200, 120), "")
-        << "frame " << frame;
+    EXPECT_GT(partial, 20);
   }
-  EXPECT_GT(partial, 20);
+}
+
+// A record is replayed only while everything it draws from stands as it
+// stood: a picture changed or any image gone since makes it unfit.
+TEST_F(DamageImageTest, ARecordIsUnfitOnceAPictureItDrawsFromChangedOrAnImageWent) {
+  auto picture = testsupport::MakeNoiseImage(10, 10, 3);
+  auto screen = testsupport::MakeImage(64, 64, 0u);
+  FrameDamage damage;
+  Kiln::DrawRecord record;
+  auto seen = [&](auto&& between) {
+    damage.Begin(64, 64);
+    record.Begin();
+    DamageImage note(DamageImage::Pass::kNote, damage, *screen, &record);
+    Kiln::Graphics(&note).DrawImage(picture.get(), 5, 5);
+    between();
+    return record.Replayable();
+  };
+  EXPECT_TRUE(seen([] {}));
+  EXPECT_FALSE(seen([&] { picture->ContentChanged(); }));
+  // An image made and let go without being drawn from is no source.
+  EXPECT_TRUE(seen([] { testsupport::MakeImage(1, 1, 0u).reset(); }));
+  EXPECT_FALSE(seen([&] {
+    auto drawnFrom = testsupport::MakeImage(1, 1, 0u);
+    Kiln::Graphics(screen.get()).DrawImage(drawnFrom.get(), 0, 0);
+  }));
+  EXPECT_TRUE(seen([] {}));
 }
 
 }  // namespace

@@ -501,4 +501,44 @@ TEST_F(DrawScreenTest, AnOverlayIsDrawnAtItsWidgetsPlaceOnScreen) {
   mRight->RemoveChild(&marker);
 }
 
+// Drawing only what changed, a frame's draws are seen whole first and then
+// made from that record. A widget that draws a picture, changes it and draws
+// it again within one Draw must still show both pictures: such a frame is
+// drawn a second time, as is one in which a picture it drew from went.
+TEST_F(DrawScreenTest, DrawnOnlyWhereChangedAPictureChangedWithinTheFrameShowsAsItWasWhenDrawn) {
+  mManager.mDrawChangesOnly = true;
+  auto scratch = testsupport::MakeImage(8, 8, 0xFFFF0000);
+  bool reuse = false, dropOne = false;
+  mLeft->mOnDraw = [&](Kiln::Graphics* g) {
+    Kiln::Graphics on(scratch.get());
+    on.SetColor(Color(255, 0, 0));
+    on.FillRect(0, 0, 8, 8);
+    g->DrawImage(scratch.get(), 0, 0);
+    if (reuse) {
+      on.SetColor(Color(0, 0, 255));
+      on.FillRect(0, 0, 8, 8);
+      g->DrawImage(scratch.get(), 20, 0);
+    }
+    if (dropOne) g->DrawImage(testsupport::MakeImage(2, 2, 0xFFFFFFFF).get(), 30, 30);
+  };
+  auto frame = [&](bool reused, bool dropped) {
+    reuse = reused;
+    dropOne = dropped;
+    mLog.Clear();
+    mManager.MarkAllDirty();
+    EXPECT_TRUE(mManager.DrawScreen());
+    return mLog.Matching("left Draw").size();
+  };
+  // Seen once and replayed.
+  EXPECT_EQ(frame(false, false), 1u);
+  EXPECT_EQ(At(12, 12), 0xFFFF0000u);
+  EXPECT_EQ(At(32, 12), 0xFFFF0000u);  // the left widget's own fill
+  EXPECT_EQ(frame(true, false), 2u);
+  EXPECT_EQ(At(12, 12), 0xFFFF0000u);
+  EXPECT_EQ(At(32, 12), 0xFF0000FFu);
+  EXPECT_EQ(frame(false, true), 2u);
+  EXPECT_EQ(At(32, 12), 0xFFFF0000u);
+  EXPECT_FALSE(mLeft->mDirty);
+}
+
 }  // namespace
