@@ -1,5 +1,5 @@
 #pragma once
-// Drawing a frame again only where it changed. The frame is drawn twice
+// Drawing a frame again only where it changed. The frame goes in two passes
 // through a DamageImage standing for the screen: first noting each draw (where
 // it lands and everything it depends on) into the tiles it touches, then, once
 // the tiles whose draws differ from the last frame's are known, drawing again
