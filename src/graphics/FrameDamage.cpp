@@ -248,13 +248,14 @@ Image* FinalImage(Image* img) {
 }
 
 template <class Draw>
-void DamageImage::Route(const Rect& area, const Hash& hash, bool cut, const Image* source, Draw&& draw) {
+void DamageImage::Route(const Rect& area, const Hash& hash, bool cut, const Image* source, Draw&& draw,
+                        const SoftwareTriangles::Sprite* sprite) {
   if (!Noting()) {
     draw(mTarget);
     return;
   }
   mDamage.Note(area, hash.Value(), cut);
-  if (mRecord != nullptr) mRecord->Add(source, nullptr, std::forward<Draw>(draw));
+  if (mRecord != nullptr) mRecord->Add(source, sprite, std::forward<Draw>(draw));
 }
 
 bool DamageImage::PolyFill(const Point* points, int count, const Rect& clip, const Color& color, int drawMode,
@@ -271,7 +272,7 @@ bool DamageImage::PolyFill(const Point* points, int count, const Rect& clip, con
   // Drawn now, the screen's answer is the caller's.
   if (!Noting())
     return !mTarget.Meets(area) || mScreen.PolyFill(points, count, clip, color, drawMode, offsetX, offsetY);
-  const Point* kept = Keep(points, count);
+  const Point* kept = Keep(points, static_cast<size_t>(count));
   Route(area, hash, false, nullptr, [=](DamageTarget& t) {
     if (t.Meets(area)) t.screen.PolyFill(kept, count, clip, color, drawMode, offsetX, offsetY);
   });
@@ -344,7 +345,7 @@ void DamageImage::FillScanLines(const Span* spans, int count, const Color& color
   hash.Add(color).Add(drawMode);
   uint64_t spansHash = 0;
   const Rect area = SpansArea(spans, count, &spansHash);
-  const Span* kept = Keep(spans, count);
+  const Span* kept = Keep(spans, static_cast<size_t>(count));
   Route(area, hash.Add(spansHash), false, nullptr, [=](DamageTarget& t) {
     if (t.Meets(area)) t.screen.FillScanLines(kept, count, color, drawMode);
   });
@@ -366,8 +367,8 @@ void DamageImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
   }
   uint64_t spansHash = 0;
   const Rect area = SpansArea(spans, count, &spansHash);
-  const Span* keptSpans = Keep(spans, count);
-  const uint8_t* keptCoverage = Noting() && mRecord != nullptr ? mRecord->Keep(coverage, values) : coverage;
+  const Span* keptSpans = Keep(spans, static_cast<size_t>(count));
+  const uint8_t* keptCoverage = Keep(coverage, values);
   Route(area, hash.Add(spansHash), false, nullptr, [=](DamageTarget& t) {
     if (t.Meets(area))
       t.screen.FillScanLinesWithCoverage(keptSpans, count, color, drawMode, keptCoverage, coverX, coverY, coverWidth,
@@ -463,7 +464,7 @@ void DamageImage::StretchBltCopies(Image* image, const StretchedCopy* copies, in
   // A stretched copy cut by a smaller clip may start its steps elsewhere: each
   // copy is a draw of its own, never cut, drawn whole where any of it changed;
   // those that are go to the screen together.
-  const StretchedCopy* kept = Keep(copies, count);
+  const StretchedCopy* kept = Keep(copies, static_cast<size_t>(count));
   auto draw = [=](DamageTarget& t) {
     t.copies.clear();
     for (int i = 0; i < count; ++i)
@@ -517,16 +518,13 @@ void DamageImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, fl
     for (float v : row) hash.Add(v);
   const Rect area = b.Area(2, clip);
   const SoftwareTriangles::Sprite* drawn = &sprite;
-  auto draw = [=](DamageTarget& t) {
-    if (t.Meets(area)) t.screen.BltSprite(*drawn, x, y, matrix, clip, color, drawMode);
-  };
-  if (!Noting()) {
-    draw(mTarget);
-    return;
-  }
-  mDamage.Note(area, hash.Value(), false);
   // Replayed only while the sprite still reads the same picture.
-  if (mRecord != nullptr) mRecord->Add(sprite.image, drawn, draw);
+  Route(
+      area, hash, false, sprite.image,
+      [=](DamageTarget& t) {
+        if (t.Meets(area)) t.screen.BltSprite(*drawn, x, y, matrix, clip, color, drawMode);
+      },
+      drawn);
 }
 
 void DamageImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
@@ -543,7 +541,7 @@ void DamageImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3]
     }
   const Rect area = b.Area(2, clip);
   using Triangle = TriVertex[3];
-  const Triangle* kept = Keep(vertices, numTriangles);
+  const Triangle* kept = Keep(vertices, static_cast<size_t>(numTriangles));
   Route(area, hash, false, texture, [=](DamageTarget& t) {
     if (t.Meets(area)) t.screen.BltTrianglesTex(texture, kept, numTriangles, clip, color, drawMode, tx, ty, blend);
   });

@@ -213,12 +213,14 @@ class DamageImage : public Image {
   // Notes a draw touching area and records draw(target) (first pass), or
   // makes it now (second). A draw that is cut draws within the changed areas
   // (DamageTarget::Within), one that is not draws whole where it meets them.
+  // A sprite's draw is replayed only while the sprite reads source.
   template <class Draw>
-  void Route(const Rect& area, const Hash& hash, bool cut, const Image* source, Draw&& draw);
+  void Route(const Rect& area, const Hash& hash, bool cut, const Image* source, Draw&& draw,
+             const SoftwareTriangles::Sprite* sprite = nullptr);
   // Items passed for a draw only: kept in the record when there is one.
   template <class T>
-  const T* Keep(const T* items, int count) {
-    return Noting() && mRecord != nullptr ? mRecord->Keep(items, static_cast<size_t>(count)) : items;
+  const T* Keep(const T* items, size_t count) {
+    return Noting() && mRecord != nullptr ? mRecord->Keep(items, count) : items;
   }
 
   Pass mPass;
