@@ -92,23 +92,43 @@ void FrameDamage::Begin(int width, int height) {
     mHashes.assign(tiles, 0);
     mLast.assign(tiles, 0);
     mDirty.assign(tiles, 0);
-    mRectOf.assign(tiles, -1);
+    mGroundHashes.assign(tiles, 0);
+    mGroundLast.assign(tiles, 0);
+    mGroundDirty.assign(tiles, 0);
     mValid = false;
   }
   std::fill(mHashes.begin(), mHashes.end(), 0);
   mUncut.clear();
-  mRects.clear();
-  mBounds = Rect();
+  mGrounded = false;
+  mGroundAskedLast = mGroundAsked;
+  mGroundAsked = false;
+  mAreas.Clear();
+  mGroundAreas.Clear();
 }
 
-bool FrameDamage::TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const {
-  const Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
+namespace {
+
+// The tiles [c0, c1) x [r0, r1) the part of area within a frame of width x
+// height touches; false when none.
+bool TilesOf(const Rect& area, int width, int height, int* c0, int* r0, int* c1, int* r1) {
+  constexpr int kTile = FrameDamage::kTile;
+  const Rect a = area.Intersection(Rect(0, 0, width, height));
   if (IsEmptyRect(a)) return false;
   *c0 = a.mX / kTile;
   *r0 = a.mY / kTile;
   *c1 = (a.mX + a.mWidth - 1) / kTile + 1;
   *r1 = (a.mY + a.mHeight - 1) / kTile + 1;
   return true;
+}
+
+}  // namespace
+
+bool FrameDamage::TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const {
+  return TilesOf(area, mWidth, mHeight, c0, r0, c1, r1);
+}
+
+bool DamageAreas::TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const {
+  return TilesOf(area, mWidth, mHeight, c0, r0, c1, r1);
 }
 
 void FrameDamage::Note(const Rect& area, uint64_t hash, bool cut) {
@@ -125,53 +145,94 @@ void FrameDamage::Note(const Rect& area, uint64_t hash, bool cut) {
   if (!cut) mUncut.push_back(area);
 }
 
-void FrameDamage::Finish() {
-  const size_t tiles = mHashes.size();
-  for (size_t t = 0; t < tiles; ++t) mDirty[t] = !mValid || mHashes[t] != mLast[t];
-  mHashes.swap(mLast);
-  mValid = true;
+void FrameDamage::EndGround() {
+  if (mGrounded) return;
+  mGrounded = true;
+  mGroundHashes = mHashes;
+  mGroundUncut = mUncut.size();
+}
+
+void FrameDamage::Spread(std::vector<uint8_t>& dirty, size_t first, size_t last) {
   // A draw that is never cut is drawn whole wherever it is drawn: all its
   // tiles, and so the tiles of uncut draws overlapping them, are drawn again.
   // A draw all of whose tiles are to be drawn needs no second look.
-  mSettled.assign(mUncut.size(), 0);
+  mSettled.assign(last - first, 0);
   for (bool grew = true; grew;) {
     grew = false;
-    for (size_t i = 0; i < mUncut.size(); ++i) {
+    for (size_t i = first; i < last; ++i) {
       int c0, r0, c1, r1;
-      if (mSettled[i] || !TileSpan(mUncut[i], &c0, &r0, &c1, &r1)) continue;
+      if (mSettled[i - first] || !TileSpan(mUncut[i], &c0, &r0, &c1, &r1)) continue;
       bool any = false, all = true;
       for (int r = r0; r < r1; ++r)
         for (int c = c0; c < c1; ++c) {
-          const bool dirty = mDirty[static_cast<size_t>(r) * mColumns + c] != 0;
-          any |= dirty;
-          all &= dirty;
+          const bool d = dirty[static_cast<size_t>(r) * mColumns + c] != 0;
+          any |= d;
+          all &= d;
         }
       if (!any) continue;
-      mSettled[i] = 1;
+      mSettled[i - first] = 1;
       if (all) continue;
       for (int r = r0; r < r1; ++r)
-        for (int c = c0; c < c1; ++c) mDirty[static_cast<size_t>(r) * mColumns + c] = 1;
+        for (int c = c0; c < c1; ++c) dirty[static_cast<size_t>(r) * mColumns + c] = 1;
       grew = true;
     }
   }
+}
+
+void FrameDamage::Finish() {
+  const size_t tiles = mHashes.size();
+  size_t firstUncut = 0;
+  if (mGrounded) {
+    // The ground is drawn again where its own draws changed. The screen is
+    // drawn again wherever any draw changed (its tiles' hashes hold the
+    // ground's draws too); the ground it copies is right everywhere, so only
+    // the later uncut draws spread there.
+    const bool groundValid = mValid && mGroundValid;
+    for (size_t t = 0; t < tiles; ++t) mGroundDirty[t] = !groundValid || mGroundHashes[t] != mGroundLast[t];
+    mGroundHashes.swap(mGroundLast);
+    mGroundValid = true;
+    Spread(mGroundDirty, 0, mGroundUncut);
+    mGroundAreas.Build(mGroundDirty, mColumns, mRows, mWidth, mHeight);
+    firstUncut = mGroundUncut;
+  } else {
+    // The ground image is not kept up while frames have none.
+    mGroundValid = false;
+  }
+  for (size_t t = 0; t < tiles; ++t) mDirty[t] = !mValid || mHashes[t] != mLast[t];
+  mHashes.swap(mLast);
+  mValid = true;
+  Spread(mDirty, firstUncut, mUncut.size());
+  mAreas.Build(mDirty, mColumns, mRows, mWidth, mHeight);
+}
+
+void DamageAreas::Clear() {
+  mRects.clear();
+  mBounds = Rect();
+}
+
+void DamageAreas::Build(const std::vector<uint8_t>& dirty, int columns, int rows, int width, int height) {
+  constexpr int kTile = FrameDamage::kTile;
+  mWidth = width;
+  mHeight = height;
+  mColumns = columns;
   // Runs of changed tiles along each row of tiles; a run with the same ends as
   // one just above extends that one's rectangle down.
-  std::fill(mRectOf.begin(), mRectOf.end(), -1);
+  mRectOf.assign(dirty.size(), -1);
   mRects.clear();
-  int left = mWidth, top = mHeight, right = 0, bottom = 0;
-  mOpenAt.assign(static_cast<size_t>(mColumns) + 1, -1);
+  int left = width, top = height, right = 0, bottom = 0;
+  mOpenAt.assign(static_cast<size_t>(columns) + 1, -1);
   mNowOpen.resize(mOpenAt.size());
-  for (int r = 0; r < mRows; ++r) {
+  for (int r = 0; r < rows; ++r) {
     std::fill(mNowOpen.begin(), mNowOpen.end(), -1);
-    for (int c = 0; c < mColumns;) {
-      if (!mDirty[static_cast<size_t>(r) * mColumns + c]) {
+    for (int c = 0; c < columns;) {
+      if (!dirty[static_cast<size_t>(r) * columns + c]) {
         ++c;
         continue;
       }
       int end = c;
-      while (end < mColumns && mDirty[static_cast<size_t>(r) * mColumns + end]) ++end;
-      const int x = c * kTile, w = std::min(end * kTile, mWidth) - x;
-      const int y = r * kTile, h = std::min((r + 1) * kTile, mHeight) - y;
+      while (end < columns && dirty[static_cast<size_t>(r) * columns + end]) ++end;
+      const int x = c * kTile, w = std::min(end * kTile, width) - x;
+      const int y = r * kTile, h = std::min((r + 1) * kTile, height) - y;
       int index = mOpenAt[static_cast<size_t>(c)];
       if (index >= 0 && mRects[index].mX == x && mRects[index].mWidth == w) {
         mRects[index].mHeight += h;
@@ -180,7 +241,7 @@ void FrameDamage::Finish() {
         mRects.emplace_back(x, y, w, h);
       }
       mNowOpen[static_cast<size_t>(c)] = index;
-      for (int t = c; t < end; ++t) mRectOf[static_cast<size_t>(r) * mColumns + t] = index;
+      for (int t = c; t < end; ++t) mRectOf[static_cast<size_t>(r) * columns + t] = index;
       left = std::min(left, x);
       right = std::max(right, x + w);
       top = std::min(top, y);
@@ -194,7 +255,7 @@ void FrameDamage::Finish() {
   mStamp = 0;
 }
 
-bool FrameDamage::Meets(const Rect& area) const {
+bool DamageAreas::Meets(const Rect& area) const {
   int c0, r0, c1, r1;
   if (mRects.empty() || !TileSpan(area, &c0, &r0, &c1, &r1)) return false;
   // The rectangles cover whole tiles (but at the frame's edge, where the area
@@ -206,7 +267,12 @@ bool FrameDamage::Meets(const Rect& area) const {
 }
 
 bool FrameDamage::Whole() const {
-  return mRects.size() == 1 && mRects[0].mWidth == mWidth && mRects[0].mHeight == mHeight;
+  const auto& rects = mAreas.Rects();
+  return rects.size() == 1 && rects[0].mWidth == mWidth && rects[0].mHeight == mHeight;
+}
+
+void CopyGround(Image& ground, Image& screen, const DamageAreas& areas) {
+  for (const Rect& r : areas.Rects()) screen.Blt(&ground, r.mX, r.mY, r, Color::White, DRAWMODE_NORMAL);
 }
 
 // ---- the screen's stand-in --------------------------------------------------------------------------
@@ -236,10 +302,31 @@ class DamageImage::Hash {
   bool mOn;
 };
 
-DamageImage::DamageImage(Pass pass, FrameDamage& damage, Image& screen, DrawRecord* record)
-    : mPass(pass), mDamage(damage), mScreen(screen), mRecord(pass == Pass::kNote ? record : nullptr) {
+DamageImage::DamageImage(Pass pass, FrameDamage& damage, Image& screen, DrawRecord* record, Image* ground)
+    : mPass(pass), mDamage(damage), mScreen(screen), mRecord(pass == Pass::kNote ? record : nullptr), mGround(ground) {
   mWidth = screen.mWidth;
   mHeight = screen.mHeight;
+  // The second pass draws the ground first, on its own image.
+  mOnGround = !Noting() && mGround != nullptr && mDamage.Grounded();
+  if (mOnGround) mTarget = &mGroundTarget;
+}
+
+void DamageImage::EndGround() {
+  if (Noting()) mDamage.AskGround();
+  if (mGround == nullptr) return;
+  if (Noting()) {
+    mDamage.EndGround();
+    if (mRecord != nullptr) mRecord->EndGround();
+    return;
+  }
+  FinishDrawing();
+}
+
+void DamageImage::FinishDrawing() {
+  if (!mOnGround) return;
+  mOnGround = false;
+  CopyGround(*mGround, mScreen, mDamage.Areas());
+  mTarget = &mScreenTarget;
 }
 
 Image* FinalImage(Image* img) {
@@ -251,7 +338,7 @@ template <class Draw>
 void DamageImage::Route(const Rect& area, const Hash& hash, bool cut, const Image* source, Draw&& draw,
                         const SoftwareTriangles::Sprite* sprite) {
   if (!Noting()) {
-    draw(mTarget);
+    draw(*mTarget);
     return;
   }
   mDamage.Note(area, hash.Value(), cut);
@@ -271,7 +358,7 @@ bool DamageImage::PolyFill(const Point* points, int count, const Rect& clip, con
   const Rect area = b.Area(1, clip);
   // Drawn now, the screen's answer is the caller's.
   if (!Noting())
-    return !mTarget.Meets(area) || mScreen.PolyFill(points, count, clip, color, drawMode, offsetX, offsetY);
+    return !mTarget->Meets(area) || mTarget->screen.PolyFill(points, count, clip, color, drawMode, offsetX, offsetY);
   const Point* kept = Keep(points, static_cast<size_t>(count));
   Route(area, hash, false, nullptr, [=](DamageTarget& t) {
     if (t.Meets(area)) t.screen.PolyFill(kept, count, clip, color, drawMode, offsetX, offsetY);
@@ -473,7 +560,7 @@ void DamageImage::StretchBltCopies(Image* image, const StretchedCopy* copies, in
       t.screen.StretchBltCopies(image, t.copies.data(), static_cast<int>(t.copies.size()), clip, drawMode, fast);
   };
   if (!Noting()) {
-    draw(mTarget);
+    draw(*mTarget);
     return;
   }
   // What all the copies share is hashed once; the damage adds each one's place.
@@ -551,6 +638,7 @@ void DamageImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3]
 
 void DrawRecord::Begin() {
   mEntries.clear();
+  mGroundEnd = 0;
   mBlock = 0;
   mUsed = 0;
   mGoneAtBegin = DrawSourcesGone();
@@ -583,9 +671,15 @@ bool DrawRecord::Replayable() const {
   return true;
 }
 
-void DrawRecord::Replay(FrameDamage& damage, Image& screen) {
-  DamageTarget target{damage, screen, mCopies};
-  for (const Entry& e : mEntries) e.run(e.draw, target);
+void DrawRecord::Replay(FrameDamage& damage, Image& screen, Image* ground) {
+  size_t first = 0;
+  if (ground != nullptr && damage.Grounded()) {
+    DamageTarget onGround{damage.GroundAreas(), *ground, mCopies};
+    for (; first < mGroundEnd && first < mEntries.size(); ++first) mEntries[first].run(mEntries[first].draw, onGround);
+    CopyGround(*ground, screen, damage.Areas());
+  }
+  DamageTarget target{damage.Areas(), screen, mCopies};
+  for (size_t i = first; i < mEntries.size(); ++i) mEntries[i].run(mEntries[i].draw, target);
 }
 
 }  // namespace Kiln

@@ -15,18 +15,54 @@
 // The first pass also records each draw, so that the second can replay the
 // record instead of running the frame's drawing code again; a record that
 // could draw from something changed or gone since is not replayed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "graphics/Image.h"
 
 namespace Kiln {
 
+// Where a frame is drawn again: disjoint rectangles of whole tiles (cut at
+// the frame's edge).
+class DamageAreas {
+ public:
+  const std::vector<Rect>& Rects() const { return mRects; }
+  // The smallest rectangle around every area drawn again (empty: none).
+  Rect Bounds() const { return mBounds; }
+  // Calls visit(index) once for each rectangle that area meets.
+  template <class Visit>
+  void ForRectsMeeting(const Rect& area, Visit&& visit);
+  // Whether area meets any of the rectangles.
+  bool Meets(const Rect& area) const;
+  void Clear();
+
+ private:
+  friend class FrameDamage;
+  // The rectangles of the tiles marked in dirty (columns x rows of kTile).
+  void Build(const std::vector<uint8_t>& dirty, int columns, int rows, int width, int height);
+  bool TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const;
+
+  int mWidth = 0, mHeight = 0, mColumns = 0;
+  std::vector<Rect> mRects;
+  std::vector<int> mRectOf;            // per tile: the rectangle it lies in, or -1
+  std::vector<int> mOpenAt, mNowOpen;  // the rectangle of each run starting at a column, above and in this row
+  std::vector<uint32_t> mSeen;
+  uint32_t mStamp = 0;
+  Rect mBounds;
+};
+
+// A frame may also keep its ground apart: the draws before those that move
+// every frame (a level's particles), which mostly stand still. Its pixels are
+// then kept in an image of their own, drawn again only where the ground
+// changed; the screen takes a copy of the ground wherever anything changed and
+// has only the moving draws made over it again.
 class FrameDamage {
  public:
   static constexpr int kTile = 16;
@@ -37,23 +73,40 @@ class FrameDamage {
   // A draw touching area (clipped to the frame), whose pixels are a function of
   // hash and what lay under them. A draw that is not cut must be drawn whole.
   void Note(const Rect& area, uint64_t hash, bool cut);
+  // The draws noted so far are the frame's ground (the first call of a frame
+  // counts).
+  void EndGround();
+  // A frame's drawing ended its ground, whether or not it could be kept
+  // apart: the next frame then has an image for it.
+  void AskGround() { mGroundAsked = true; }
+  bool GroundAskedLast() const { return mGroundAskedLast; }
   // Ends the noting: the areas to draw again, as few disjoint rectangles.
   void Finish();
   // The next frame is drawn whole (the screen was drawn on by anyone else).
   void Invalidate() { mValid = false; }
+  // The next frame's ground is drawn whole (its image is new).
+  void InvalidateGround() { mGroundValid = false; }
 
-  const std::vector<Rect>& Rects() const { return mRects; }
-  // The smallest rectangle around every area drawn again (empty: none).
-  Rect Bounds() const { return mBounds; }
+  // Where the screen is drawn again.
+  DamageAreas& Areas() { return mAreas; }
+  // Where the ground is drawn again, when this frame has one.
+  DamageAreas& GroundAreas() { return mGroundAreas; }
+  bool Grounded() const { return mGrounded; }
+
+  const std::vector<Rect>& Rects() const { return mAreas.Rects(); }
+  Rect Bounds() const { return mAreas.Bounds(); }
   bool Whole() const;
-  // Calls visit(index) once for each rectangle that area meets.
   template <class Visit>
-  void ForRectsMeeting(const Rect& area, Visit&& visit);
-  // Whether area meets any of the rectangles.
-  bool Meets(const Rect& area) const;
+  void ForRectsMeeting(const Rect& area, Visit&& visit) {
+    mAreas.ForRectsMeeting(area, std::forward<Visit>(visit));
+  }
+  bool Meets(const Rect& area) const { return mAreas.Meets(area); }
 
  private:
   bool TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const;
+  // Marks in dirty every tile of each uncut draw in [first, last) that meets
+  // a dirty tile, until none grows.
+  void Spread(std::vector<uint8_t>& dirty, size_t first, size_t last);
 
   int mWidth = 0, mHeight = 0, mColumns = 0, mRows = 0;
   bool mValid = false;
@@ -61,16 +114,19 @@ class FrameDamage {
   std::vector<uint8_t> mDirty;
   std::vector<Rect> mUncut;  // areas of draws that are never cut
   std::vector<uint8_t> mSettled;
-  std::vector<int> mOpenAt, mNowOpen;  // the rectangle of each run starting at a column, above and in this row
-  std::vector<Rect> mRects;
-  std::vector<int> mRectOf;  // per tile: the rectangle it lies in, or -1
-  std::vector<uint32_t> mSeen;
-  uint32_t mStamp = 0;
-  Rect mBounds;
+  DamageAreas mAreas;
+  // The ground's tiles as they stood when it ended, and in the last frame
+  // that had one.
+  bool mGrounded = false, mGroundValid = false;
+  bool mGroundAsked = false, mGroundAskedLast = false;
+  size_t mGroundUncut = 0;  // the uncut draws of the ground
+  std::vector<uint64_t> mGroundHashes, mGroundLast;
+  std::vector<uint8_t> mGroundDirty;
+  DamageAreas mGroundAreas;
 };
 
 template <class Visit>
-void FrameDamage::ForRectsMeeting(const Rect& area, Visit&& visit) {
+void DamageAreas::ForRectsMeeting(const Rect& area, Visit&& visit) {
   int c0, r0, c1, r1;
   if (mRects.empty() || !TileSpan(area, &c0, &r0, &c1, &r1)) return;
   if (++mStamp == 0) {
@@ -86,9 +142,10 @@ void FrameDamage::ForRectsMeeting(const Rect& area, Visit&& visit) {
     }
 }
 
-// Where a frame's second pass draws: the screen, within the changed areas.
+// Where a frame's second pass draws: an image (the screen or the ground),
+// within its changed areas.
 struct DamageTarget {
-  FrameDamage& damage;
+  DamageAreas& damage;
   Image& screen;
   std::vector<StretchedCopy>& copies;  // scratch for the copies that meet them
 
@@ -106,6 +163,9 @@ struct DamageTarget {
   }
 };
 
+// Copies the ground onto the screen within the screen's changed areas.
+void CopyGround(Image& ground, Image& screen, const DamageAreas& areas);
+
 // A frame's draws as the first pass made them, each a small function of the
 // target kept in blocks reused from frame to frame, with what it draws from.
 class DrawRecord {
@@ -119,11 +179,14 @@ class DrawRecord {
   // A copy of count items the caller passed for the draw only, kept with it.
   template <class T>
   const T* Keep(const T* items, size_t count);
+  // The draws recorded so far are the frame's ground.
+  void EndGround() { mGroundEnd = mEntries.size(); }
   // Whether replaying gives what the frame's code would draw now: nothing
   // drawn from has gone or changed since it was recorded.
   bool Replayable() const;
-  // Makes the recorded draws on screen within the damage's changed areas.
-  void Replay(FrameDamage& damage, Image& screen);
+  // Makes the recorded draws on screen within the damage's changed areas;
+  // when the frame has a ground, those of the ground on ground within its own.
+  void Replay(FrameDamage& damage, Image& screen, Image* ground = nullptr);
 
  private:
   struct Entry {
@@ -142,6 +205,7 @@ class DrawRecord {
   std::vector<Entry> mEntries;
   std::vector<Block> mBlocks;
   size_t mBlock = 0, mUsed = 0;
+  size_t mGroundEnd = 0;
   uint64_t mGoneAtBegin = 0;
   std::vector<StretchedCopy> mCopies;
 };
@@ -172,10 +236,18 @@ const T* DrawRecord::Keep(const T* items, size_t count) {
 class DamageImage : public Image {
  public:
   enum class Pass { kNote, kDraw };
-  // With a record, the first pass also records every draw into it.
-  DamageImage(Pass pass, FrameDamage& damage, Image& screen, DrawRecord* record = nullptr);
+  // With a record, the first pass also records every draw into it. With a
+  // ground (an opaque image like the screen, which must be opaque too), the
+  // draws before EndGround are the frame's ground, drawn on it in the second
+  // pass.
+  DamageImage(Pass pass, FrameDamage& damage, Image& screen, DrawRecord* record = nullptr, Image* ground = nullptr);
 
   Image& Screen() const { return mScreen; }
+
+  void EndGround() override;
+  // Ends the second pass: a frame whose ground did not end in it (its code
+  // drew less than the first pass saw) still shows its ground.
+  void FinishDrawing();
 
   bool PolyFill(const Point* points, int count, const Rect& clip, const Color& color, int drawMode, int offsetX,
                 int offsetY) override;
@@ -227,8 +299,12 @@ class DamageImage : public Image {
   FrameDamage& mDamage;
   Image& mScreen;
   DrawRecord* mRecord;
+  Image* mGround;
+  bool mOnGround = false;  // the second pass draws on the ground for now
   std::vector<StretchedCopy> mCopies;
-  DamageTarget mTarget{mDamage, mScreen, mCopies};
+  DamageTarget mScreenTarget{mDamage.Areas(), mScreen, mCopies};
+  DamageTarget mGroundTarget{mDamage.GroundAreas(), mGround != nullptr ? *mGround : mScreen, mCopies};
+  DamageTarget* mTarget = &mScreenTarget;
 };
 
 // The image drawing on img ends on: the screen of a damage image, else img.

@@ -121,7 +121,7 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect) {
     Rect c = Rect(tx, ty, srcRect.mWidth, srcRect.mHeight).Intersection(mClipRect);
     if (c.mWidth < 1 || c.mHeight < 1) return;
     Drawn()->Blt(image, c.mX, c.mY, Rect(srcRect.mX + c.mX - tx, srcRect.mY + c.mY - ty, c.mWidth, c.mHeight),
-                    ImageTint(), mDrawMode);
+                 ImageTint(), mDrawMode);
     return;
   }
   float width = std::ceil(srcRect.mWidth * mScaleX);
@@ -130,13 +130,13 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect) {
   float top = std::floor((ty - mScaleOrigY) * mScaleY) + mScaleOrigY;
   if (!Finite(width) || !Finite(height) || !Finite(left) || !Finite(top)) return;
   Drawn()->StretchBlt(image, Rect(ToInt(left), ToInt(top), ToInt(width), ToInt(height)), srcRect, mClipRect,
-                         ImageTint(), mDrawMode, mFastStretch);
+                      ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImage(Image* image, int x, int y, int width, int height) {
   if (image == nullptr) return;
   Drawn()->StretchBlt(image, Rect(TranslateX(x), TranslateY(y), width, height),
-                         Rect(0, 0, image->mWidth, image->mHeight), mClipRect, ImageTint(), mDrawMode, mFastStretch);
+                      Rect(0, 0, image->mWidth, image->mHeight), mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImageCopies(Image* image, const StretchedCopy* copies, int count) {
@@ -158,9 +158,8 @@ void Graphics::DrawImageCopies(Image* image, const StretchedCopy* copies, int co
 
 void Graphics::DrawImage(Image* image, const Rect& destRect, const Rect& srcRect) {
   if (image == nullptr) return;
-  Drawn()->StretchBlt(image,
-                         Rect(TranslateX(destRect.mX), TranslateY(destRect.mY), destRect.mWidth, destRect.mHeight),
-                         srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
+  Drawn()->StretchBlt(image, Rect(TranslateX(destRect.mX), TranslateY(destRect.mY), destRect.mWidth, destRect.mHeight),
+                      srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImageMirror(Image* image, int x, int y) {
@@ -186,9 +185,9 @@ void Graphics::DrawImageMirror(Image* image, const Rect& destRect, const Rect& s
     DrawImage(image, destRect, srcRect);
     return;
   }
-  Drawn()->StretchBltMirror(
-      image, Rect(TranslateX(destRect.mX), TranslateY(destRect.mY), destRect.mWidth, destRect.mHeight), srcRect,
-      mClipRect, ImageTint(), mDrawMode, mFastStretch);
+  Drawn()->StretchBltMirror(image,
+                            Rect(TranslateX(destRect.mX), TranslateY(destRect.mY), destRect.mWidth, destRect.mHeight),
+                            srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImageF(Image* image, float x, float y) {
@@ -218,18 +217,19 @@ void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, f
   if (image == nullptr) return;
   Rect whole(0, 0, image->mWidth, image->mHeight);
   Drawn()->BltRotated(image, mTransX + x, mTransY + y, srcRect ? *srcRect : whole, mClipRect, ImageTint(), mDrawMode,
-                         angle, centerX, centerY);
+                      angle, centerX, centerY);
 }
 
 void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect, float x, float y) {
   if (image == nullptr) return;
-  Drawn()->BltMatrix(image, mTransX + x, mTransY + y, matrix, mClipRect, ImageTint(), mDrawMode, srcRect,
-                        mLinearBlend);
+  Drawn()->BltMatrix(image, mTransX + x, mTransY + y, matrix, mClipRect, ImageTint(), mDrawMode, srcRect, mLinearBlend);
 }
 
 void Graphics::DrawSprite(const SoftwareTriangles::Sprite& sprite, const Matrix3& matrix, float x, float y) {
   Drawn()->BltSprite(sprite, mTransX + x, mTransY + y, matrix, mClipRect, ImageTint(), mDrawMode);
 }
+
+void Graphics::EndGround() { Drawn()->EndGround(); }
 
 void Graphics::DrawImageTransform(Image* image, const Transform& transform, float x, float y) {
   if (image == nullptr) return;

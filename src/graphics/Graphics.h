@@ -98,6 +98,9 @@ class Graphics : public GraphicsState {
   void DrawImageCopies(Image* image, const StretchedCopy* copies, int count);
   // A prepared sprite centred on (x, y), turned and scaled by the matrix.
   void DrawSprite(const SoftwareTriangles::Sprite& sprite, const Matrix3& matrix, float x, float y);
+  // What was drawn so far is the frame's ground: what follows (particles)
+  // moves every frame. See Image::EndGround.
+  void EndGround();
   void DrawImageTransform(Image* image, const Transform& transform, float x, float y);
   void DrawImageTransformF(Image* image, const Transform& transform, float x, float y);
   void DrawImageCel(Image* image, int x, int y, int cel);

@@ -119,6 +119,10 @@ class Image {
   virtual void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
   virtual void StretchBltMirror(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                 const Color& color, int drawMode, bool fast);
+  // The draws made so far are the frame's ground, under draws that move every
+  // frame. Drawn on directly, an image has nothing to keep apart; a screen
+  // drawn again only where it changed keeps the ground in an image of its own.
+  virtual void EndGround() {}
 
   // Marks the picture as changed: whoever remembers what was drawn from it
   // (a frame that draws again only what changed) sees a new content id.

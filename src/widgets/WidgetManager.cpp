@@ -395,6 +395,23 @@ Rect WidgetManager::ChangedArea() const {
 void WidgetManager::MarkAllDirty() {
   WidgetContainer::MarkAllDirty();
   mDamage.Invalidate();
+  // The display may have changed under the same screen image: the ground is
+  // made again, like it.
+  mGround.reset();
+}
+
+MemoryImage* WidgetManager::Ground() {
+  auto* screen = dynamic_cast<MemoryImage*>(mScreenImage);
+  // The ground is copied onto the screen as it is only where the screen is
+  // declared opaque: onto pixels with alpha, a copy blends.
+  if (screen == nullptr || !screen->mForcedMode || screen->mHasAlpha || screen->mHasTrans) return nullptr;
+  if (mGround == nullptr || mGroundOf != screen || mGround->mWidth != screen->mWidth ||
+      mGround->mHeight != screen->mHeight) {
+    mGround = screen->MakeOpaqueLike(screen->mWidth, screen->mHeight);
+    mGroundOf = screen;
+    mDamage.InvalidateGround();
+  }
+  return mGround.get();
 }
 
 bool WidgetManager::DrawScreen() {
@@ -417,16 +434,22 @@ bool WidgetManager::DrawScreen() {
     // First every draw of the frame is noted, then drawn where it changed.
     mDamage.Begin(mScreenImage->mWidth, mScreenImage->mHeight);
     mRecord.Begin();
-    DamageImage note(DamageImage::Pass::kNote, mDamage, *mScreenImage, &mRecord);
+    // A ground image while the frames have a ground; none (and its memory
+    // given back) while they have not.
+    if (!mDamage.GroundAskedLast()) mGround.reset();
+    MemoryImage* ground = mDamage.GroundAskedLast() ? Ground() : nullptr;
+    DamageImage note(DamageImage::Pass::kNote, mDamage, *mScreenImage, &mRecord, ground);
     DrawWidgets(&note, flags);
     mDamage.Finish();
+    if (mDamage.Grounded()) ++mGroundedFrames;
     if (mRecord.Replayable()) {
-      mRecord.Replay(mDamage, *mScreenImage);
+      mRecord.Replay(mDamage, *mScreenImage, ground);
     } else {
       // The widgets drawn are drawn again, as they stand now.
       for (Widget* widget : mDrawnWidgets) widget->mDirty = true;
-      DamageImage draw(DamageImage::Pass::kDraw, mDamage, *mScreenImage);
+      DamageImage draw(DamageImage::Pass::kDraw, mDamage, *mScreenImage, nullptr, ground);
       DrawWidgets(&draw, flags);
+      draw.FinishDrawing();
     }
     mChangedAreas = mDamage.Rects();
     drew = !mDamage.Rects().empty();

@@ -7,10 +7,12 @@
 // and draws the dirty top-level widgets and the deferred overlays.
 #include <array>
 #include <list>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "graphics/FrameDamage.h"
+#include "graphics/MemoryImage.h"
 #include "graphics/Rect.h"
 #include "widgets/InputCodes.h"
 #include "widgets/WidgetAppHost.h"
@@ -89,6 +91,8 @@ class WidgetManager : public WidgetContainer {
   Rect ChangedArea() const;
   // Someone else drew on the screen image: the next frame is drawn whole.
   void ScreenDrawnElsewhere() { mDamage.Invalidate(); }
+  // How many frames drawn only where they changed kept their ground apart.
+  int GroundedFrames() const { return mGroundedFrames; }
   // Asks for the widget's DrawOverlayAtPriority later in this frame, above
   // every widget whose draw priority is at most `priority`. Call from Draw.
   void DeferOverlay(Widget* widget, int priority);
@@ -138,8 +142,15 @@ class WidgetManager : public WidgetContainer {
   // keeping those it drew in mDrawnWidgets.
   void DrawWidgets(Image* image, WidgetFlagSet flags);
 
+  // The ground image for mScreenImage, made when first needed; null when the
+  // screen cannot have one (not a memory image declared opaque).
+  MemoryImage* Ground();
+
   FrameDamage mDamage;
   DrawRecord mRecord;
+  std::unique_ptr<MemoryImage> mGround;
+  const Image* mGroundOf = nullptr;  // the screen image the ground was made like
+  int mGroundedFrames = 0;
   std::vector<Widget*> mDrawnWidgets;
   const Image* mDamageScreen = nullptr;  // the screen image the damage was noted on
   std::vector<Rect> mChangedAreas;

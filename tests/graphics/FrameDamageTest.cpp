@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "graphics/FrameDamage.h"
@@ -77,13 +78,17 @@ class DamageImageTest : public ::testing::Test {
 };
 
 // A scene of moving and still draws of every kind the frame cuts or keeps
-// whole, on an opaque ground.
-void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::MemoryImage& sprite) {
+// whole, on an opaque ground. With grounded, its first part is the frame's
+// ground.
+void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::MemoryImage& sprite,
+               bool grounded = false) {
   g.SetColor(Color(30, 40, 50));
   g.FillRect(0, 0, 200, 120);
-  g.DrawImage(&noise, 10, 10);                                              // still
-  g.DrawImage(&sprite, 20 + frame * 3, 30, Rect(2, 1, 20, 18));             // moving, part of its source
-  g.DrawImageMirror(&sprite, 150, 70 - frame);                              // mirrored, moving
+  g.DrawImage(&noise, 10, 10);                                   // still
+  g.DrawImage(&sprite, 20 + frame * 3, 30, Rect(2, 1, 20, 18));  // moving, part of its source
+  g.DrawImageMirror(&sprite, 150, 70 - frame);                   // mirrored, moving
+  g.DrawImageF(&sprite, 140.5f, 30.25f + (frame / 6) * 2);       // between pixels, now and then moving
+  if (grounded) g.EndGround();
   g.DrawImageRotatedF(&sprite, 90, 40, frame * 0.2, 12, 10);                // turning
   g.DrawImageF(&sprite, 40.5f + frame * 0.25f, 80.25f);                     // between pixels
   g.DrawImage(&sprite, Rect(120, 10, 30 + frame, 25), Rect(0, 0, 24, 20));  // stretched
@@ -93,43 +98,61 @@ void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::Mem
 }
 
 // The second pass either draws the scene again or replays what the first
-// recorded of it.
+// recorded of it; with a ground kept apart or without.
 TEST_F(DamageImageTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
   auto noise = testsupport::MakeNoiseImage(60, 40, 7);
   auto sprite = testsupport::MakeNoiseImage(24, 20, 11);
-  for (const bool replayed : {false, true}) {
-    auto whole = testsupport::MakeImage(200, 120, 0u);
-    auto parts = testsupport::MakeImage(200, 120, 0u);
-    FrameDamage damage;
-    Kiln::DrawRecord record;
-    int partial = 0;
-    for (int frame = 0; frame < 24; ++frame) {
-      {
-        Kiln::Graphics g(whole.get());
-        DrawScene(g, frame, *noise, *sprite);
+  for (const bool replayed : {false, true})
+    for (const bool kept : {false, true}) {
+      const std::string how = std::string(replayed ? "replayed" : "drawn again") + (kept ? ", ground kept" : "");
+      auto whole = testsupport::MakeImage(200, 120, 0u);
+      auto parts = testsupport::MakeImage(200, 120, 0u);
+      // Opaque, as a screen is.
+      whole->SetImageMode(false, false);
+      parts->SetImageMode(false, false);
+      auto ground = kept ? parts->MakeOpaqueLike(200, 120) : nullptr;
+      FrameDamage damage;
+      Kiln::DrawRecord record;
+      int partial = 0, groundSmaller = 0;
+      for (int frame = 0; frame < 24; ++frame) {
+        // A few frames end no ground: the next that does draws its ground whole.
+        const bool grounded = kept && (frame < 10 || frame >= 12);
+        {
+          Kiln::Graphics g(whole.get());
+          DrawScene(g, frame, *noise, *sprite, grounded);
+        }
+        damage.Begin(200, 120);
+        record.Begin();
+        {
+          DamageImage note(DamageImage::Pass::kNote, damage, *parts, replayed ? &record : nullptr, ground.get());
+          Kiln::Graphics g(&note);
+          DrawScene(g, frame, *noise, *sprite, grounded);
+        }
+        damage.Finish();
+        ASSERT_EQ(damage.Grounded(), grounded) << how;
+        if (replayed) {
+          ASSERT_TRUE(record.Replayable());
+          record.Replay(damage, *parts, ground.get());
+        } else {
+          DamageImage draw(DamageImage::Pass::kDraw, damage, *parts, nullptr, ground.get());
+          Kiln::Graphics g(&draw);
+          DrawScene(g, frame, *noise, *sprite, grounded);
+          draw.FinishDrawing();
+        }
+        if (!damage.Whole()) ++partial;
+        auto area = [](const std::vector<Rect>& rects) {
+          int64_t sum = 0;
+          for (const Rect& r : rects) sum += int64_t{r.mWidth} * r.mHeight;
+          return sum;
+        };
+        if (grounded && area(damage.GroundAreas().Rects()) < area(damage.Rects())) ++groundSmaller;
+        ASSERT_EQ(testsupport::DiffPixels(testsupport::PixelsOf(*whole), testsupport::PixelsOf(*parts), 200, 120), "")
+            << "frame " << frame << ", " << how;
       }
-      damage.Begin(200, 120);
-      record.Begin();
-      {
-        DamageImage note(DamageImage::Pass::kNote, damage, *parts, replayed ? &record : nullptr);
-        Kiln::Graphics g(&note);
-        DrawScene(g, frame, *noise, *sprite);
-      }
-      damage.Finish();
-      if (replayed) {
-        ASSERT_TRUE(record.Replayable());
-        record.Replay(damage, *parts);
-      } else {
-        DamageImage draw(DamageImage::Pass::kDraw, damage, *parts);
-        Kiln::Graphics g(&draw);
-        DrawScene(g, frame, *noise, *sprite);
-      }
-      if (!damage.Whole()) ++partial;
-      ASSERT_EQ(testsupport::DiffPixels(testsupport::PixelsOf(*whole), testsupport::PixelsOf(*parts), 200, 120), "")
-          << "frame " << frame << (replayed ? ", replayed" : "");
+      EXPECT_GT(partial, 20) << how;
+      // The ground stands still more than the frame does.
+      if (kept) EXPECT_GT(groundSmaller, 15) << how;
     }
-    EXPECT_GT(partial, 20);
-  }
 }
 
 // A record is replayed only while everything it draws from stands as it

@@ -36,6 +36,9 @@ void Board::Draw(Graphics* g) {
   ProfileBegin("Start_Of_Draw");
   g->ClearClipRect();
   mLevel->Draw(g);
+  // Floating items and particles move in every frame; under them the level
+  // mostly stands still.
+  g->EndGround();
   mLevel->DrawFloatingItems(g);
   ProfileEnd("Start_Of_Draw");
 }

@@ -62,6 +62,7 @@ TEST_P(ChangedAreasTest, FramesShownInPartsAreTheFramesDrawnWhole) {
   int partial = 0, compared = 0;
   const int64_t screen = int64_t{App().mWidth} * App().mHeight;
   int64_t changedPixels = 0;
+  const int groundedBefore = widgets.GroundedFrames();
   for (int shot = 0; shot < 120; ++shot) {
     // Steps of a few updates: the intro, cooking, guests coming and going.
     const platform::CapturedFrame shown = PlayAndShow(shot % 3 + 2);
@@ -92,6 +93,8 @@ TEST_P(ChangedAreasTest, FramesShownInPartsAreTheFramesDrawnWhole) {
   // than all of it.
   EXPECT_GT(partial * 2, compared);
   EXPECT_LT(changedPixels, screen * compared * 3 / 4);
+  // The level under its particles was kept apart in most frames shown.
+  EXPECT_GT(widgets.GroundedFrames() - groundedBefore, compared / 2);
 }
 
 // The eight-column stove, a pixel hunt, the busy ten-column stove, and the
