@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -346,8 +347,12 @@ void RenderParticles(benchmark::State& state, Kiln::ParticleEmitter& emitter, Ki
   emitter.Render(&g);
   const uint64_t covered = Kiln::gRowPixels - before;
   Kiln::SoftwareTriangles::TrimSpriteRows(true);
+  const uint64_t start = Kiln::gRowPixels;
   for (auto _ : state) emitter.Render(&g);
+  const double drawn = static_cast<double>(Kiln::gRowPixels - start);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * covered));
+  // The share of those pixels the rows draw.
+  state.counters["drawn"] = drawn / static_cast<double>(std::max<uint64_t>(1, state.iterations() * covered));
 }
 
 // Larger than their texture, onto a frame without alpha.

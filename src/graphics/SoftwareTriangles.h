@@ -122,7 +122,8 @@ bool PrepareSprite(MemoryImage* texture, Sprite* out);
 // to (m[0] u + m[1] v, m[2] u + m[3] v): the pixels and colours that the matrix
 // blit's two triangles give it (nearest texel, sampled at whole pixel
 // positions), but for the pixels on its edges, which either rule may take or
-// leave. Each row is a span of texels stepped in 16.16, eight pixels a step;
+// leave. Each row is a span of texels stepped in 16.16, eight pixels a step,
+// trimmed to the texels that can draw (the pixels it leaves out draw nothing);
 // a sprite that covers more than half as many pixels as its texture has texels
 // has them shaded once for each colour, so that a pixel costs a fetch and a
 // blend. In 32-bit
