@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/ParticleEmitter.h"
+#include "graphics/SoftwareTriangles.h"
 
 namespace {
 
@@ -313,8 +315,8 @@ void TrianglesSdl(benchmark::State& state) {
 
 // Particles: one emitter's worth of a small sprite, scaled and turned under a
 // fading tint, drawn by the emitter itself so that the benchmark takes the path
-// the game's particles take. Items are the pixels the particles' rows really
-// cover. Each particle's size and colour come from its number.
+// the game's particles take. Each particle's size and colour come from its
+// number.
 template <typename Size, typename Tint>
 std::unique_ptr<Kiln::ParticleEmitter> LaidOutEmitter(Kiln::Image* sprite, int count, Size size, Tint tint) {
   // Without a file the block stays empty; the particles are laid out here.
@@ -334,10 +336,23 @@ std::unique_ptr<Kiln::ParticleEmitter> LaidOutEmitter(Kiln::Image* sprite, int c
   return emitter;
 }
 
+// Items are the pixels the particles' quads cover, their textures'
+// transparent margins included, as BM_BlitAlpha/ours counts its sprite's
+// transparent corners: counted once on rows drawn across the whole texture, so
+// that the figure stays comparable with earlier runs however much of each row
+// the drawing skips.
 void RenderParticles(benchmark::State& state, Kiln::ParticleEmitter& emitter, Kiln::Graphics& g) {
+  Kiln::SoftwareTriangles::TrimSpriteRows(false);
   const uint64_t before = Kiln::gRowPixels;
+  emitter.Render(&g);
+  const uint64_t covered = Kiln::gRowPixels - before;
+  Kiln::SoftwareTriangles::TrimSpriteRows(true);
+  const uint64_t start = Kiln::gRowPixels;
   for (auto _ : state) emitter.Render(&g);
-  state.SetItemsProcessed(static_cast<int64_t>(Kiln::gRowPixels - before));
+  const double drawn = static_cast<double>(Kiln::gRowPixels - start);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * covered));
+  // The share of those pixels the rows draw.
+  state.counters["drawn"] = drawn / static_cast<double>(std::max<uint64_t>(1, state.iterations() * covered));
 }
 
 // Larger than their texture, onto a frame without alpha.

@@ -701,6 +701,7 @@ bool PrepareSprite(MemoryImage* texture, Sprite* out) {
   if (content == 0 || content != out->framedContent || out->blended != wasBlended) {
     out->shaded.valid = false;
     out->framed.clear();
+    out->hull.known = false;
   }
   out->framedContent = content;
   return out->valid;
@@ -734,6 +735,54 @@ struct SpanWalk {
     return iv * width + iu;
   }
 };
+
+// ---- the hull of the texels that draw ----
+// A row is trimmed to the columns near a texel that can draw. The bounds of
+// u, v, u + v and u - v make an octagon about those texels: a particle's soft
+// disc or heart leaves a sixth to two fifths of its square outside it.
+
+bool gTrimRows = true;
+
+// How far the hull reaches past the texels it holds. A row's ends come from
+// floating point and its walk from steps rounded to 16.16, which drift by at
+// most a quarter texel over the widest clip (twice that in u + v): a texel
+// keeps every pixel that samples a texel that draws.
+constexpr int kHullMargin = 1;
+
+// The sprite's hull, found once for its texels. Empty when no texel draws.
+const Sprite::Hull& HullOf(const Sprite& sprite) {
+  Sprite::Hull& hull = sprite.hull;
+  if (hull.known) return hull;
+  const TextureInfo& t = sprite.info;
+  int lo[4] = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, hi[4] = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  auto take = [&](int x, int y) {
+    const int at[4] = {x, y, x + y, x - y};
+    for (int k = 0; k < 4; ++k) {
+      lo[k] = std::min(lo[k], at[k]);
+      hi[k] = std::max(hi[k], at[k]);
+    }
+  };
+  if (!sprite.blended) {
+    // Every texel draws: the corners bound them all.
+    for (const int y : {0, t.height - 1})
+      for (const int x : {0, t.width - 1}) take(x, y);
+  } else {
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x)
+        if (Texel(t, static_cast<int64_t>(y) * t.width + x) >> 24 != 0) take(x, y);
+  }
+  hull = Sprite::Hull{};
+  hull.known = true;
+  if (lo[0] > hi[0]) return hull;
+  // Texel (x, y) covers u in [x, x + 1), v in [y, y + 1), u + v in
+  // [x + y, x + y + 2) and u - v in (x - y - 1, x - y + 1).
+  constexpr int kBelow[4] = {0, 0, 0, 1}, kAbove[4] = {1, 1, 2, 1};
+  for (int k = 0; k < 4; ++k) {
+    hull.lo[k] = lo[k] - kBelow[k] - kHullMargin;
+    hull.hi[k] = hi[k] + kAbove[k] + kHullMargin;
+  }
+  return hull;
+}
 
 // ---- framed sprites in 32 bits ----
 // The 32-bit RGB buffer the game draws on takes sprites eight pixels a step.
@@ -917,30 +966,31 @@ const uint32_t* PreShade(const Sprite& sprite, const uint32_t* raw, const Framed
   return cache.texels.data();
 }
 
-// One texture coordinate of a sprite's pixels: t = a + b x at column x of row
-// y, where a = a0 + a1 y.
+// A coordinate of a sprite's pixels (a texture coordinate, or the sum or
+// difference of the two): t = a + b x at column x of row y, where
+// a = a0 + a1 y, and the range [from, to) it must lie in.
 struct SpriteAxis {
-  double a0, a1, b, size;
-  // The columns where 0 <= t < size lie between lo0 + shift y and hi0 +
+  double a0, a1, b, from, to;
+  // The columns where from <= t < to lie between lo0 + shift y and hi0 +
   // shift y: both ends move down the rows alike, found in a step each.
   double lo0 = 0, hi0 = 0, shift = 0;
   bool flat;  // b is too small to move t along a row
 
-  SpriteAxis(double a0In, double a1In, double bIn, double sizeIn)
-      : a0(a0In), a1(a1In), b(bIn), size(sizeIn), flat(std::abs(bIn) < 1e-12) {
+  SpriteAxis(double a0In, double a1In, double bIn, double fromIn, double toIn)
+      : a0(a0In), a1(a1In), b(bIn), from(fromIn), to(toIn), flat(std::abs(bIn) < 1e-12) {
     if (flat) return;
-    // t = 0 at column -a / b, t = size at (size - a) / b.
+    // t = 0 at column -a / b, t = from at (from - a) / b.
     const double inv = 1 / b;
-    const double zero0 = -a0 * inv, size0 = zero0 + size * inv;
-    lo0 = std::min(zero0, size0);
-    hi0 = std::max(zero0, size0);
+    const double zero0 = -a0 * inv, from0 = zero0 + from * inv, to0 = zero0 + to * inv;
+    lo0 = std::min(from0, to0);
+    hi0 = std::max(from0, to0);
     shift = -a1 * inv;
   }
   double RowStart(int row) const { return a0 + a1 * row; }
-  // Narrows the columns [lo, hi) to those where 0 <= t < size, given a for
+  // Narrows the columns [lo, hi) to those where from <= t < to, given a for
   // the row; false when none of the row is.
   bool Narrow(int row, double a, double& lo, double& hi) const {
-    if (flat) return a >= 0 && a < size;
+    if (flat) return a >= from && a < to;
     const double moved = shift * row;
     lo = std::max(lo, lo0 + moved);
     hi = std::min(hi, hi0 + moved);
@@ -954,7 +1004,20 @@ struct SpriteRows {
   int firstRow, endRow;
   double clipLeft, clipRight;
   SpriteAxis uAxis, vAxis;
+  // The sprite's hull in u, v, u + v and u - v, when rows are trimmed to it.
+  std::array<SpriteAxis, 4> hull;
+  bool trim;
 };
+
+// The four axes of a sprite's hull, given those of u and v over the whole
+// texture: u + v and u - v are as linear in the column and row as u and v.
+std::array<SpriteAxis, 4> HullAxes(const SpriteAxis& u, const SpriteAxis& v, const Sprite::Hull& hull) {
+  const double* lo = hull.lo;
+  const double* hi = hull.hi;
+  return {SpriteAxis(u.a0, u.a1, u.b, lo[0], hi[0]), SpriteAxis(v.a0, v.a1, v.b, lo[1], hi[1]),
+          SpriteAxis(u.a0 + v.a0, u.a1 + v.a1, u.b + v.b, lo[2], hi[2]),
+          SpriteAxis(u.a0 - v.a0, u.a1 - v.a1, u.b - v.b, lo[3], hi[3])};
+}
 
 // ceil(v) for v in [0, 32768].
 inline int CeilColumn(double v) {
@@ -962,18 +1025,31 @@ inline int CeilColumn(double v) {
   return static_cast<int>(kAbove) - static_cast<int>(kAbove - v);
 }
 
-// The columns [begin, end) of a row whose sample lies on the texture. Those
-// on its very edge may fall either way: the framed walk finds the frame there
-// and leaves them.
-__attribute__((always_inline)) inline bool RowSpan(const SpriteRows& r, int row, double& uRow, double& vRow, int& begin,
-                                                   int& end) {
+// The columns [begin, end) of a row whose sample lies on the texture, and
+// when rows are trimmed, inside its hull; start is where the row would begin
+// untrimmed. Those on the texture's very edge may fall either way: the framed
+// walk finds the frame there and leaves them.
+__attribute__((always_inline)) inline bool RowSpan(const SpriteRows& r, int row, double& uRow, double& vRow, int& start,
+                                                   int& begin, int& end) {
   uRow = r.uAxis.RowStart(row);
   vRow = r.vAxis.RowStart(row);
   double lo = r.clipLeft, hi = r.clipRight;
   if (!r.uAxis.Narrow(row, uRow, lo, hi) || !r.vAxis.Narrow(row, vRow, lo, hi)) return false;
+  start = CeilColumn(std::min(lo, r.clipRight));
+  if (r.trim)
+    for (const SpriteAxis& axis : r.hull)
+      if (!axis.Narrow(row, axis.RowStart(row), lo, hi)) return false;
   begin = CeilColumn(std::min(lo, r.clipRight));
   end = CeilColumn(std::max(hi, r.clipLeft));
   return end > begin;
+}
+
+// A span's texel coordinate at its first column in 16.16. It is rounded at the
+// row's untrimmed start and stepped from there in whole 16.16 steps, as the
+// untrimmed walk steps: a new rounding at the trimmed start could take another
+// texel for a pixel on a texel's border.
+inline uint32_t FixedAt(double rowStart, double step, int start, int begin, uint32_t fixedStep) {
+  return SpriteFix32(rowStart + step * start) + static_cast<uint32_t>(begin - start) * fixedStep;
 }
 
 // The texels at N indices, taken out of their vector two at a time. Sixteen
@@ -1047,12 +1123,12 @@ __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& r
   int64_t pixels = 0;
   for (int row = r.firstRow; row < r.endRow; ++row) {
     double uRow, vRow;
-    int begin, end;
-    if (!RowSpan(r, row, uRow, vRow, begin, end)) continue;
+    int start, begin, end;
+    if (!RowSpan(r, row, uRow, vRow, start, begin, end)) continue;
     const int n = end - begin;
     pixels += n;
     uint32_t* d = reinterpret_cast<uint32_t*>(r.dest + static_cast<ptrdiff_t>(row) * r.pitch) + begin;
-    UWide uw = SpriteFix32(uRow + ua * begin) + laneU, vw = SpriteFix32(vRow + va * begin) + laneV;
+    UWide uw = FixedAt(uRow, ua, start, begin, du) + laneU, vw = FixedAt(vRow, va, start, begin, dv) + laneV;
     int k = 0;
     if constexpr (Wide > 8) {
       for (; k + Wide <= n; k += Wide, uw += du * Wide, vw += dv * Wide) {
@@ -1150,14 +1226,18 @@ void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, co
   const int endRow = std::min(-FloorWithin(-bottom, -clip.mY - clip.mHeight, -clip.mY), clip.mY + clip.mHeight);
   if (firstRow >= endRow) return;
   // u and v of pixel (x, y): a + b x, a linear in y.
+  const SpriteAxis uAxis(w / 2 - ub * oy - ua * ox, ub, ua, 0, w), vAxis(h / 2 - vb * oy - va * ox, vb, va, 0, h);
+  const bool trim = gTrimRows;
   const SpriteRows rows{static_cast<uint8_t*>(dest),
                         pitch,
                         firstRow,
                         endRow,
                         static_cast<double>(clip.mX),
                         static_cast<double>(clip.mX + clip.mWidth),
-                        SpriteAxis(w / 2 - ub * oy - ua * ox, ub, ua, w),
-                        SpriteAxis(h / 2 - vb * oy - va * ox, vb, va, h)};
+                        uAxis,
+                        vAxis,
+                        HullAxes(uAxis, vAxis, trim ? HullOf(sprite) : Sprite::Hull{}),
+                        trim};
   if constexpr (Format == kFormat888) {
     if (tex.size <= kMaxFramed) {
       FramedTexels framed = Framing(tex);
@@ -1175,11 +1255,11 @@ void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, co
   SpanWalk walk{tex.width, tex.width - 1, tex.height - 1, 0, 0, SpriteFix32(ua), SpriteFix32(va)};
   for (int row = firstRow; row < endRow; ++row) {
     double uRow, vRow;
-    int begin, end;
-    if (!RowSpan(rows, row, uRow, vRow, begin, end)) continue;
+    int start, begin, end;
+    if (!RowSpan(rows, row, uRow, vRow, start, begin, end)) continue;
     CountRowPixels(end - begin);
-    walk.u = SpriteFix32(uRow + ua * begin);
-    walk.v = SpriteFix32(vRow + va * begin);
+    walk.u = FixedAt(uRow, ua, start, begin, walk.du);
+    walk.v = FixedAt(vRow, va, start, begin, walk.dv);
     SpriteRow<Format, Tinted, Blended>(rows.dest + static_cast<ptrdiff_t>(row) * pitch, begin, end - begin, tex, walk,
                                        tint);
   }
@@ -1200,6 +1280,11 @@ void DrawSpriteIn(const Sprite& sprite, const Rect& clip, const Tint& tint, bool
 bool WidestSpriteSteps(bool wanted) {
   gWidestSteps = wanted && ProcessorHasWidest();
   return gWidestSteps;
+}
+
+bool TrimSpriteRows(bool wanted) {
+  gTrimRows = wanted;
+  return gTrimRows;
 }
 
 void DrawSprite(const Sprite& sprite, const Rect& clip, const Color& color, const float m[4], float x, float y,

@@ -105,6 +105,16 @@ struct Sprite {
     bool valid = false;
   };
   mutable Shaded shaded;
+  // Where its drawing texels lie: the bounds of u, v, u + v and u - v over
+  // the texels that can draw (alpha above 0; every texel of an opaque sprite),
+  // widened by a texel against rounding. Rows are trimmed to it, so that the
+  // transparent margins of a particle's texture cost nothing. Found on first
+  // use and kept with the framed texels.
+  struct Hull {
+    double lo[4] = {}, hi[4] = {};  // [lo, hi) in u, v, u + v and u - v
+    bool known = false;
+  };
+  mutable Hull hull;
   DrawSourceLife life;
 };
 bool PrepareSprite(MemoryImage* texture, Sprite* out);
@@ -112,7 +122,8 @@ bool PrepareSprite(MemoryImage* texture, Sprite* out);
 // to (m[0] u + m[1] v, m[2] u + m[3] v): the pixels and colours that the matrix
 // blit's two triangles give it (nearest texel, sampled at whole pixel
 // positions), but for the pixels on its edges, which either rule may take or
-// leave. Each row is a span of texels stepped in 16.16, eight pixels a step;
+// leave. Each row is a span of texels stepped in 16.16, eight pixels a step,
+// trimmed to the texels that can draw (the pixels it leaves out draw nothing);
 // a sprite that covers more than half as many pixels as its texture has texels
 // has them shaded once for each colour, so that a pixel costs a fetch and a
 // blend. In 32-bit
@@ -124,6 +135,11 @@ void DrawSprite(const Sprite& sprite, const Rect& clip, const Color& color, cons
 // processor has 512-bit registers; wanted false keeps the eight-pixel steps
 // every processor runs. Returns the choice now in force.
 bool WidestSpriteSteps(bool wanted);
+
+// Whether sprites' rows are trimmed to the texels that can draw (the default);
+// wanted false draws each row across the whole texture, the same pixels at a
+// higher cost. Returns the choice now in force.
+bool TrimSpriteRows(bool wanted);
 
 // Stores a filler for the blended, tinted, textured combination of a format.
 void RegisterFiller(int pixelFormat, Filler filler);

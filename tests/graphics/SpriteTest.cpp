@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RowPixels.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SoftwareTriangles.h"
@@ -263,6 +264,198 @@ TEST_F(SpriteTest, PreparedAgainItDrawsItsImageAsItIsNow) {
     const std::vector<uint32_t> expected = draw(fresh);
     EXPECT_EQ(expected == before, change.kept);
     EXPECT_EQ(draw(sprite), expected);
+  }
+}
+
+// ---- rows trimmed to the texels that draw ----
+
+// A texel whose colour differs from its neighbours', at the given alpha.
+uint32_t Texel(int x, int y, uint32_t alpha) {
+  return alpha << 24 | uint32_t((x * 7 + 20) & 0xFF) << 16 | uint32_t((y * 7 + 10) & 0xFF) << 8 |
+         uint32_t(((x ^ y) * 5) & 0xFF);
+}
+
+struct ShapedTexture {
+  const char* name;
+  int width, height;
+  // The alpha of each texel; its colour comes from its place.
+  uint32_t (*alpha)(int x, int y);
+  bool palettised = false;
+  bool trims = true;  // rows lose pixels when trimmed
+};
+
+// A heart with a soft edge, a cleft at the top and a transparent notch inside.
+uint32_t HeartAlpha(int x, int y) {
+  const double px = (x + 0.5 - 16) / 13, py = (16 - (y + 0.5)) / 13 + 0.25;
+  const double f = std::pow(px * px + py * py - 1, 3) - px * px * py * py * py;
+  if (f > 0 || std::hypot(x - 16, y - 18) < 2.5) return 0;
+  return f > -0.05 ? 0x50 : 0xFF;
+}
+
+// A soft disc, with corners of alpha 0.
+uint32_t DiscAlpha(int x, int y) {
+  const double r = std::hypot(x + 0.5 - 16, y + 0.5 - 16);
+  return r >= 16 ? 0 : r > 12 ? static_cast<uint32_t>(255 * (16 - r) / 4) : 0xFF;
+}
+
+// Opaque columns at the right, past a wide transparent margin.
+uint32_t RightStripeAlpha(int x, int) { return x >= 22 ? 0xFF : 0; }
+
+// One opaque texel, well off the centre.
+uint32_t LoneTexelAlpha(int x, int y) { return x == 23 && y == 6 ? 0xFF : 0; }
+
+// A small disc and, far from it, texels too faint for a tint to draw but
+// drawn untinted: they belong to the hull all the same.
+uint32_t FaintSpecksAlpha(int x, int y) {
+  if ((x == 1 && y == 29) || (x == 30 && y == 3)) return 3;
+  return std::hypot(x - 12, y - 14) < 5 ? 0xE0 : 0;
+}
+
+// A blob in a texture too large to be framed: drawn a pixel at a time.
+uint32_t LargeBlobAlpha(int x, int y) { return std::hypot(x - 100, y - 40) < 14 ? 0xC0 : 0; }
+
+uint32_t OpaqueAlpha(int, int) { return 0xFF; }
+
+struct Destination {
+  int format;
+  int bytes;    // a pixel's size
+  bool widest;  // sixteen pixels a step (32-bit RGB only)
+};
+
+// A draw of the sprite: its place, turn, size, tint and clip.
+struct SpriteDraw {
+  float m[4];
+  float x, y;
+  Color tint;
+  Rect clip;
+};
+
+constexpr int kTrimSize = 128;
+
+// Draws from every kind of particle's life: any turn, mirrored or not, sizes
+// 0.3 to 3, sub-pixel places up to half off the buffer, tinted or not, and
+// clips down to a few pixels wide. The first draws are large, near a quarter
+// turn and whole: many pixels lie far into their rows, where a walk that
+// rounds its start anew would have drifted to another texel on some.
+std::vector<SpriteDraw> SpriteDraws(uint32_t seed, int count) {
+  constexpr int kLarge = 24;
+  testsupport::TestRandom random(seed);
+  auto unit = [&] { return static_cast<float>(random.Next() % 100000) / 100000.0f; };
+  std::vector<SpriteDraw> draws;
+  for (int i = 0; i < count; ++i) {
+    SpriteDraw d{};
+    const bool large = i < kLarge;
+    const float angle = large ? 1.5707963f * static_cast<float>(i % 4) + 0.2f * (unit() - 0.5f) : 6.2831853f * unit();
+    const float scale = large ? 2.4f + 0.6f * unit() : 0.3f * std::pow(10.0f, unit());
+    const float mirror = random.Below(4) == 0 ? -1.0f : 1.0f;
+    d.m[0] = mirror * scale * std::cos(angle);
+    d.m[1] = -scale * std::sin(angle);
+    d.m[2] = mirror * scale * std::sin(angle);
+    d.m[3] = scale * std::cos(angle);
+    d.x = large ? 48 + 32 * unit() : -20 + (kTrimSize + 40) * unit();
+    d.y = large ? 48 + 32 * unit() : -20 + (kTrimSize + 40) * unit();
+    d.tint = random.Below(3) == 0
+                 ? Color::White
+                 : Color(100 + random.Below(156), 100 + random.Below(156), 100 + random.Below(156), random.Below(256));
+    d.clip = Rect(0, 0, kTrimSize, kTrimSize);
+    if (!large && random.Below(3) == 0) {
+      const int left = random.Below(kTrimSize - 1), top = random.Below(kTrimSize - 1);
+      const int width = random.Below(2) == 0 ? 1 + random.Below(7) : 1 + random.Below(kTrimSize - left);
+      d.clip = Rect(left, top, std::min(width, kTrimSize - left), 1 + random.Below(kTrimSize - top));
+    }
+    draws.push_back(d);
+  }
+  return draws;
+}
+
+// A sprite drawn onto a patterned buffer, the same way twice: with rows
+// trimmed and across the whole texture, each with a sprite of its own (its
+// caches then fill alike). Counts the pixels each hands to the rows.
+class TrimmedAndWhole {
+ public:
+  TrimmedAndWhole(Kiln::MemoryImage& texture, const Destination& dest)
+      : mDest(dest), mBackground(static_cast<size_t>(kTrimSize) * kTrimSize * dest.bytes) {
+    for (size_t i = 0; i < mBackground.size(); ++i) mBackground[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    for (st::Sprite& sprite : mSprites) EXPECT_TRUE(st::PrepareSprite(&texture, &sprite));
+  }
+  // Draws it both ways; whether any pixel changed.
+  bool Draw(const SpriteDraw& d) {
+    for (const bool trim : {true, false}) {
+      st::TrimSpriteRows(trim);
+      std::vector<uint8_t>& picture = mPictures[trim ? 0 : 1];
+      picture = mBackground;
+      const uint64_t before = Kiln::gRowPixels;
+      st::DrawSprite(mSprites[trim ? 0 : 1], d.clip, d.tint, d.m, d.x, d.y, picture.data(), kTrimSize * mDest.bytes,
+                     mDest.format);
+      mRowPixels[trim ? 0 : 1] += Kiln::gRowPixels - before;
+    }
+    return mPictures[1] != mBackground;
+  }
+  const std::vector<uint8_t>& Trimmed() const { return mPictures[0]; }
+  const std::vector<uint8_t>& Whole() const { return mPictures[1]; }
+  uint64_t TrimmedRowPixels() const { return mRowPixels[0]; }
+  uint64_t WholeRowPixels() const { return mRowPixels[1]; }
+
+ private:
+  Destination mDest;
+  std::vector<uint8_t> mBackground;
+  st::Sprite mSprites[2];
+  std::vector<uint8_t> mPictures[2];
+  uint64_t mRowPixels[2] = {};
+};
+
+// Rows trimmed to the octagon about the texels that draw leave out only
+// pixels that draw nothing, and every pixel they keep samples the texel it
+// sampled across the whole row: the bytes are those of the untrimmed rows,
+// in every format, in eight- and sixteen-pixel steps, shaded ahead or as drawn.
+TEST(SpriteRowsTest, TrimmedToTheTexelsThatDrawTheyDrawTheSameBytes) {
+  struct Restore {
+    ~Restore() {
+      st::TrimSpriteRows(true);
+      st::WidestSpriteSteps(true);
+    }
+  } restore;
+  const ShapedTexture textures[] = {
+      {"heart", 32, 32, HeartAlpha},
+      {"heart_palettised", 32, 32, HeartAlpha, true},
+      {"disc", 32, 32, DiscAlpha},
+      {"lone_texel", 32, 32, LoneTexelAlpha},
+      {"right_stripe", 32, 32, RightStripeAlpha},
+      {"faint_specks", 32, 32, FaintSpecksAlpha},
+      {"large_blob", 160, 72, LargeBlobAlpha},
+      {"opaque", 24, 20, OpaqueAlpha, false, false},
+  };
+  const Destination destinations[] = {
+      {st::kFormat888, 4, false}, {st::kFormat888, 4, true}, {st::kFormat8888, 4, false}, {st::kFormat565, 2, false}};
+  const std::vector<SpriteDraw> draws = SpriteDraws(77, 150);
+  for (const ShapedTexture& shape : textures) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < shape.height; ++y)
+      for (int x = 0; x < shape.width; ++x) {
+        // A palette holds the colours of blocks of texels.
+        const int cx = shape.palettised ? x & ~3 : x, cy = shape.palettised ? y & ~3 : y;
+        pixels.push_back(Texel(cx, cy, shape.alpha(x, y)));
+      }
+    auto texture = testsupport::MakeImage(shape.width, shape.height, pixels);
+    if (shape.palettised) {
+      ASSERT_TRUE(texture->Palettize());
+    }
+    for (const Destination& dest : destinations) {
+      SCOPED_TRACE(std::string(shape.name) + " format " + std::to_string(dest.format) +
+                   (dest.widest ? " sixteen a step" : ""));
+      if (st::WidestSpriteSteps(dest.widest) != dest.widest) continue;
+      TrimmedAndWhole both(*texture, dest);
+      size_t showing = 0;
+      for (size_t i = 0; i < draws.size(); ++i) {
+        if (both.Draw(draws[i])) ++showing;
+        ASSERT_EQ(both.Trimmed(), both.Whole()) << "draw " << i;
+      }
+      EXPECT_GT(showing, draws.size() / 6);
+      if (shape.trims)
+        EXPECT_LT(both.TrimmedRowPixels(), both.WholeRowPixels());
+      else
+        EXPECT_EQ(both.TrimmedRowPixels(), both.WholeRowPixels());
+    }
   }
 }
 
