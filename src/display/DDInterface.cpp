@@ -365,6 +365,7 @@ void DDInterface::Cleanup() {
   mSecondarySurface.reset();
   mPrimarySurface.reset();
   mCursorShown = false;
+  mKnownFlips = 0;
   if (mDD && mDevice != nullptr) mDevice->SetCooperation(nullptr, false);
   mDD = false;
 }
@@ -389,14 +390,30 @@ bool DDInterface::Redraw(const std::vector<Rect>* changedAreas) {
   const Rect whole(0, 0, mWidth, mHeight);
   const platform::Point origin = mDevice->ClientOriginOnPrimary(mHWnd);
   std::vector<std::pair<Rect, Rect>> parts;
-  // A page flip shows a buffer two frames old: it always takes the whole frame.
   const bool flips = !mIsWindowed && mConfig.pageFlip && !(mApp != nullptr && mApp->InSystemPopup());
-  if (changedAreas != nullptr && !mAspectCorrected && !flips) {
-    // The cursor's old and new places are shown again with the frame, so that
-    // no cursor (or an old picture of it) is left where the frame did not change.
-    std::vector<Rect> areas = *changedAreas;
+  if (!flips) mKnownFlips = 0;
+  // The cursor's old and new places are shown again with the frame, so that
+  // no cursor (or an old picture of it) is left where the frame did not change.
+  std::vector<Rect> areas;
+  if (changedAreas != nullptr) {
+    areas = *changedAreas;
     areas.push_back(CursorRect(mCursorDrawnX, mCursorDrawnY));
     areas.push_back(CursorRect(mCursorX.load(), mCursorY.load()));
+  } else {
+    areas.push_back(whole);
+  }
+  // A page flip's back buffer shows the frame two presents old (and the
+  // cursor where it was last drawn on it, among the last present's places):
+  // it takes this present's changes and the last one's, or the whole frame
+  // until both buffers hold a frame.
+  bool partial = changedAreas != nullptr && !mAspectCorrected;
+  if (flips) {
+    partial = partial && mKnownFlips >= 2;
+    const std::vector<Rect> these = areas;
+    areas.insert(areas.end(), mLastFlipAreas.begin(), mLastFlipAreas.end());
+    mLastFlipAreas = these;
+  }
+  if (partial) {
     for (const Rect& area : areas) {
       const Rect shown = area.Intersection(whole);
       if (!IsEmptyRect(shown)) parts.emplace_back(shown, Moved(shown, origin.x, origin.y));
@@ -435,6 +452,7 @@ bool DDInterface::Redraw(const std::vector<Rect>* changedAreas) {
     mCursorDrawnY = mCursorY.load();
     DrawCursorTo(mSecondarySurface.get(), true);
     if (hr == platform::kOk) hr = mPrimarySurface->Flip();
+    mKnownFlips = hr == platform::kOk ? std::min(mKnownFlips + 1, 2) : 0;
   } else {
     step = "Redraw FullScreen Blt";
     hr = show(mPrimarySurface.get());

@@ -125,6 +125,11 @@ class DDInterface : public NativeDisplay {
   std::atomic<int> mCursorDrawnX{0}, mCursorDrawnY{0};  // read by the cursor thread
   Image* mCursorImage = nullptr;
   bool mCursorShown = false;
+  // A flip chain's back buffer holds the frame shown two presents ago: once
+  // both buffers hold known frames (two flips in a row), a present copies
+  // only what changed in this frame or the last, and the cursor's places.
+  int mKnownFlips = 0;
+  std::vector<Rect> mLastFlipAreas;
   platform::SurfacePtr mOldCursorArea, mNewCursorArea;
   std::unique_ptr<DDImage> mOldCursorAreaImage;
   std::unique_ptr<DDImage> mNewCursorAreaImage;

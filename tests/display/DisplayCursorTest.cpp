@@ -146,6 +146,41 @@ TEST_P(DisplayCursorTest, SettingTheSameImageChangesNothing) {
   EXPECT_EQ(Differences(Screen(), mClean), 0);
 }
 
+// A flip chain's back buffer holds the frame shown two presents ago. Frames
+// presented in parts, with the cursor moved between them (drawn on the shown
+// buffer) and at them, show what presenting them whole would.
+TEST_P(DisplayCursorTest, FramesShownInPartsOnAFlipChainShowTheWholeFrame) {
+  constexpr uint32_t kPrimaries[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+  Prepare(false);
+  ASSERT_TRUE(mDisplay->mConfig.pageFlip);
+  mDisplay->mCursorX = 100;
+  mDisplay->mCursorY = 100;
+  ASSERT_TRUE(mDisplay->SetCursorImage(&mCursor));
+  // One frame was shown whole: the next is too, for the back buffer holds none.
+  for (int frame = 0; frame < 10; ++frame) {
+    // Each frame changes one rectangle, which the next leaves as it is.
+    const Kiln::Rect changed(20 + frame * 53, 40 + frame * 31, 40, 24);
+    // Whole channels, which every format shows as they are.
+    const uint32_t rgb = kPrimaries[frame % 6];
+    Kiln::Graphics g(mDisplay->GetDrawImage());
+    g.SetColor(
+        Kiln::Color(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)));
+    g.FillRect(changed);
+    for (int y = changed.mY; y < changed.mY + changed.mHeight; ++y)
+      for (int x = changed.mX; x < changed.mX + changed.mWidth; ++x)
+        mClean.pixels[y * 640 + x] = platform::PackRgb(mClean.format, FilledShown(rgb) & 0xFFFFFF);
+    mDisplay->MoveCursor(200 + frame * 9, 150 + frame * 13);
+    const int x = 90 + frame * 41, y = 300 - frame * 17;
+    mDisplay->mCursorX = x;
+    mDisplay->mCursorY = y;
+    const std::vector<Kiln::Rect> areas{changed};
+    ASSERT_TRUE(mDisplay->Redraw(&areas));
+    EXPECT_EQ(Differences(Screen(), WithCursorAt(x, y)), 0) << "frame " << frame;
+  }
+  // The later frames were shown in parts.
+  EXPECT_EQ(mDisplay->mKnownFlips, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DisplayCursorTest, ::testing::ValuesIn(displaytest::kFormats),
                          displaytest::FormatName);
 
