@@ -315,6 +315,8 @@ void DamageImage::EndGround() {
   if (Noting()) mDamage.AskGround();
   if (mGround == nullptr) return;
   if (Noting()) {
+    // The first end of a frame's ground counts, for the damage and the record alike.
+    if (mDamage.Grounded()) return;
     mDamage.EndGround();
     if (mRecord != nullptr) mRecord->EndGround();
     return;

@@ -96,11 +96,6 @@ class FrameDamage {
   const std::vector<Rect>& Rects() const { return mAreas.Rects(); }
   Rect Bounds() const { return mAreas.Bounds(); }
   bool Whole() const;
-  template <class Visit>
-  void ForRectsMeeting(const Rect& area, Visit&& visit) {
-    mAreas.ForRectsMeeting(area, std::forward<Visit>(visit));
-  }
-  bool Meets(const Rect& area) const { return mAreas.Meets(area); }
 
  private:
   bool TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const;

@@ -90,6 +90,7 @@ void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::Mem
   g.DrawImageF(&sprite, 140.5f, 30.25f + (frame / 6) * 2);       // between pixels, now and then moving
   if (grounded) g.EndGround();
   g.DrawImageRotatedF(&sprite, 90, 40, frame * 0.2, 12, 10);                // turning
+  if (grounded) g.EndGround();                                              // only the first end counts
   g.DrawImageF(&sprite, 40.5f + frame * 0.25f, 80.25f);                     // between pixels
   g.DrawImage(&sprite, Rect(120, 10, 30 + frame, 25), Rect(0, 0, 24, 20));  // stretched
   g.SetColor(Color(255, 200, 0, 90));
