@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "base/Common.h"
 #include "display/D3DInterface.h"
@@ -409,9 +410,8 @@ bool DDInterface::Redraw(const std::vector<Rect>* changedAreas) {
   bool partial = changedAreas != nullptr && !mAspectCorrected;
   if (flips) {
     partial = partial && mKnownFlips >= 2;
-    const std::vector<Rect> these = areas;
-    areas.insert(areas.end(), mLastFlipAreas.begin(), mLastFlipAreas.end());
-    mLastFlipAreas = these;
+    const std::vector<Rect> last = std::exchange(mLastFlipAreas, areas);
+    areas.insert(areas.end(), last.begin(), last.end());
   }
   if (partial) {
     for (const Rect& area : areas) {

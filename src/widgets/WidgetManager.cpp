@@ -405,10 +405,9 @@ MemoryImage* WidgetManager::Ground() {
   // The ground is copied onto the screen as it is only where the screen is
   // declared opaque: onto pixels with alpha, a copy blends.
   if (screen == nullptr || !screen->mForcedMode || screen->mHasAlpha || screen->mHasTrans) return nullptr;
-  if (mGround == nullptr || mGroundOf != screen || mGround->mWidth != screen->mWidth ||
-      mGround->mHeight != screen->mHeight) {
+  // Made like the screen the damage is noted on: another screen drops it.
+  if (mGround == nullptr || mGround->mWidth != screen->mWidth || mGround->mHeight != screen->mHeight) {
     mGround = screen->MakeOpaqueLike(screen->mWidth, screen->mHeight);
-    mGroundOf = screen;
     mDamage.InvalidateGround();
   }
   return mGround.get();
@@ -429,15 +428,21 @@ bool WidgetManager::DrawScreen() {
   bool drew = false;
   const bool changesOnly = anyDirty && mDrawChangesOnly && !(mApp != nullptr && mApp->Is3DAccelerated());
   if (changesOnly) {
-    if (mDamageScreen != mScreenImage) mDamage.Invalidate();
+    if (mDamageScreen != mScreenImage) {
+      mDamage.Invalidate();
+      mGround.reset();
+    }
     mDamageScreen = mScreenImage;
     // First every draw of the frame is noted, then drawn where it changed.
     mDamage.Begin(mScreenImage->mWidth, mScreenImage->mHeight);
     mRecord.Begin();
     // A ground image while the frames have a ground; none (and its memory
     // given back) while they have not.
-    if (!mDamage.GroundAskedLast()) mGround.reset();
-    MemoryImage* ground = mDamage.GroundAskedLast() ? Ground() : nullptr;
+    MemoryImage* ground = nullptr;
+    if (mDamage.GroundAskedLast())
+      ground = Ground();
+    else
+      mGround.reset();
     DamageImage note(DamageImage::Pass::kNote, mDamage, *mScreenImage, &mRecord, ground);
     DrawWidgets(&note, flags);
     mDamage.Finish();

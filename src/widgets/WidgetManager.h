@@ -148,8 +148,7 @@ class WidgetManager : public WidgetContainer {
 
   FrameDamage mDamage;
   DrawRecord mRecord;
-  std::unique_ptr<MemoryImage> mGround;
-  const Image* mGroundOf = nullptr;  // the screen image the ground was made like
+  std::unique_ptr<MemoryImage> mGround;  // made like mDamageScreen
   int mGroundedFrames = 0;
   std::vector<Widget*> mDrawnWidgets;
   const Image* mDamageScreen = nullptr;  // the screen image the damage was noted on
