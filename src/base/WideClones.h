@@ -23,12 +23,15 @@
 #define KILN_WIDE_LOOPS
 #endif
 
-// Code written for 512-bit registers is built for them alone, beside a
-// portable version, and chosen at run time with ProcessorHasWidest.
+// Code written for 512-bit registers, or for the gathers AVX2 brings, is
+// built for them alone, beside a portable version, and chosen at run time with
+// ProcessorHasWidest or ProcessorHasWide.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define KILN_HAS_WIDEST 1
+#define KILN_WIDE_TARGET __attribute__((target("avx2")))
 #define KILN_WIDEST_TARGET __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
 namespace Kiln {
+inline bool ProcessorHasWide() { return __builtin_cpu_supports("avx2"); }
 inline bool ProcessorHasWidest() {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
@@ -37,6 +40,7 @@ inline bool ProcessorHasWidest() {
 #else
 #define KILN_HAS_WIDEST 0
 namespace Kiln {
+inline bool ProcessorHasWide() { return false; }
 inline bool ProcessorHasWidest() { return false; }
 }  // namespace Kiln
 #endif

@@ -17,6 +17,10 @@
 #include "base/WideClones.h"
 #include "graphics/MemoryImage.h"
 
+#if KILN_HAS_WIDEST
+#include <immintrin.h>
+#endif
+
 namespace Kiln::SoftwareTriangles {
 
 namespace {
@@ -929,6 +933,7 @@ KILN_WIDEST_TARGET void PreShadeFramedWidest(const uint32_t* raw, uint32_t* out,
 #endif
 
 bool gWidestSteps = ProcessorHasWidest();
+bool gGathered = ProcessorHasWide();
 
 template <bool Tinted>
 void PreShadeTexels(const uint32_t* raw, uint32_t* out, int width, int height, int shift, const Tint& tint) {
@@ -1074,9 +1079,43 @@ __attribute__((always_inline)) inline void FetchLanes(const uint32_t* x, const t
   }
 }
 
+#if KILN_HAS_WIDEST
+// The texels at eight or sixteen indices in one instruction, for processors
+// that gather: several times the rate of taking them out a pair at a time. Only
+// the functions built for those processors take these in.
+KILN_WIDE_TARGET inline void GatherLanes(const uint32_t* x, const U32x8& index, U32x8& out) {
+  const __m256i all = _mm256_set1_epi32(-1);
+  out = (U32x8)_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(x), (__m256i)index,
+                                            all, 4);
+}
+KILN_WIDEST_TARGET inline void GatherLanes(const uint32_t* x, const Lanes<16>::U32& index, Lanes<16>::U32& out) {
+  out = (Lanes<16>::U32)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), static_cast<__mmask16>(0xFFFF),
+                                                     (__m512i)index, x, 4);
+}
+
+// The first n of a step's pixels (n below the step's width), read and
+// written alone: the rest of the step's lanes touch no memory. Processors that
+// gather have these too.
+KILN_WIDE_TARGET inline __m256i FirstLanes8(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+KILN_WIDE_TARGET inline void LoadFirst(const uint32_t* d, int n, U32x8& out) {
+  out = (U32x8)_mm256_maskload_epi32(reinterpret_cast<const int*>(d), FirstLanes8(n));
+}
+KILN_WIDE_TARGET inline void StoreFirst(uint32_t* d, int n, const U32x8& in) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(d), FirstLanes8(n), (__m256i)in);
+}
+KILN_WIDEST_TARGET inline void LoadFirst(const uint32_t* d, int n, Lanes<16>::U32& out) {
+  out = (Lanes<16>::U32)_mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << n) - 1), d);
+}
+KILN_WIDEST_TARGET inline void StoreFirst(uint32_t* d, int n, const Lanes<16>::U32& in) {
+  _mm512_mask_storeu_epi32(d, static_cast<__mmask16>((1u << n) - 1), (__m512i)in);
+}
+#endif
+
 // N pixels of a span: their framed texels, shaded unless they come so, over
 // the destination.
-template <int N, bool Tinted, bool PreShaded>
+template <int N, bool Tinted, bool PreShaded, bool Gathered>
 __attribute__((always_inline)) inline void DrawLanes(const FramedTexels& t, const typename Lanes<N>::U32& u,
                                                      const typename Lanes<N>::U32& v, typename Lanes<N>::U32& dest,
                                                      const Tint& tint, const typename Lanes<N>::U32& leaveMask) {
@@ -1088,11 +1127,16 @@ __attribute__((always_inline)) inline void DrawLanes(const FramedTexels& t, cons
   iv = iv < t.lastV ? iv : t.lastV;
   U32 index = (iv << t.shift) + iu;
   index &= ~leaveMask;  // the frame's corner
-  // The indices taken out two at a time: moving a lane to a general register
-  // costs as much as the load it feeds.
-  const typename Lanes<N>::U64 pairs = (typename Lanes<N>::U64)index;
   U32 p;
-  FetchLanes<N>(t.texels, pairs, p);
+#if KILN_HAS_WIDEST
+  if constexpr (Gathered) GatherLanes(t.texels, index, p);
+  else
+#endif
+  {
+    // The indices taken out two at a time: moving a lane to a general
+    // register costs as much as the load it feeds.
+    FetchLanes<N>(t.texels, (typename Lanes<N>::U64)index, p);
+  }
   if constexpr (!PreShaded) ShadeLanes<N, Tinted>(p, tint);
   OverLanes<N>(p, dest);
 }
@@ -1102,8 +1146,9 @@ __attribute__((always_inline)) inline void DrawLanes(const FramedTexels& t, cons
 // step whose other lanes point at the frame, so that those are written back as
 // they were: it lies inside the clip, from the first pixel left on where the
 // clip reaches that far, else ending with the span. Only a clip narrower than
-// a step needs a copy.
-template <int Wide, bool Tinted, bool PreShaded>
+// a step needs a copy. Processors that gather read and write the pixels left
+// alone instead, in one step of the full width.
+template <int Wide, bool Tinted, bool PreShaded, bool Gathered>
 __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& rows, const FramedTexels& texels,
                                                              const Tint& tinted, uint32_t du, uint32_t dv) {
   using UWide = typename Lanes<Wide>::U32;
@@ -1134,16 +1179,37 @@ __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& r
       for (; k + Wide <= n; k += Wide, uw += du * Wide, vw += dv * Wide) {
         UWide dest;
         std::memcpy(&dest, d + k, sizeof dest);
-        DrawLanes<Wide, Tinted, PreShaded>(t, uw, vw, dest, tint, noneWide);
+        DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, noneWide);
         std::memcpy(d + k, &dest, sizeof dest);
       }
     }
+#if KILN_HAS_WIDEST
+    if constexpr (Gathered) {
+      // Those left, fewer than a step, in one step whose other lanes are
+      // neither read nor written.
+      if constexpr (Wide == 8)
+        for (; k + 8 <= n; k += 8, uw += du8, vw += dv8) {
+          UWide dest;
+          std::memcpy(&dest, d + k, sizeof dest);
+          DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, noneWide);
+          std::memcpy(d + k, &dest, sizeof dest);
+        }
+      if (k == n) continue;
+      const int left = n - k;
+      UWide dest;
+      LoadFirst(d + k, left, dest);
+      const UWide unused = (UWide)(wideLanes >= static_cast<uint32_t>(left));
+      DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, unused);
+      StoreFirst(d + k, left, dest);
+      continue;
+    }
+#endif
     U32x8 u = __builtin_shufflevector(uw, uw, 0, 1, 2, 3, 4, 5, 6, 7);
     U32x8 v = __builtin_shufflevector(vw, vw, 0, 1, 2, 3, 4, 5, 6, 7);
     for (; k + 8 <= n; k += 8, u += du8, v += dv8) {
       U32x8 dest;
       std::memcpy(&dest, d + k, 32);
-      DrawLanes<8, Tinted, PreShaded>(t, u, v, dest, tint, none);
+      DrawLanes<8, Tinted, PreShaded, Gathered>(t, u, v, dest, tint, none);
       std::memcpy(d + k, &dest, 32);
     }
     if (k == n) continue;
@@ -1154,7 +1220,7 @@ __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& r
       for (int j = 0; j < 8; ++j) rest[j] = k + j < n ? d[k + j] : 0;
       U32x8 dest;
       std::memcpy(&dest, rest, 32);
-      DrawLanes<8, Tinted, PreShaded>(t, u, v, dest, tint, none);
+      DrawLanes<8, Tinted, PreShaded, Gathered>(t, u, v, dest, tint, none);
       for (int j = 0; j < 8; ++j)
         if (k + j < n) d[k + j] = dest[j];
       continue;
@@ -1165,31 +1231,44 @@ __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& r
     const U32x8 alone = (U32x8)(lanes < first) | (U32x8)(lanes >= last);
     U32x8 dest;
     std::memcpy(&dest, d + from, 32);
-    DrawLanes<8, Tinted, PreShaded>(t, uFrom, vFrom, dest, tint, alone);
+    DrawLanes<8, Tinted, PreShaded, Gathered>(t, uFrom, vFrom, dest, tint, alone);
     std::memcpy(d + from, &dest, 32);
   }
   CountRowPixels(pixels);
 }
 
+// Eight pixels a step, their texels taken out a pair at a time: every
+// processor runs it.
 template <bool Tinted, bool PreShaded>
-KILN_WIDE_CLONES_TEMPLATE void FramedRows888(const SpriteRows& rows, const FramedTexels& texels, const Tint& tint,
-                                             uint32_t du, uint32_t dv) {
-  FramedRows888Body<8, Tinted, PreShaded>(rows, texels, tint, du, dv);
+void FramedRows888(const SpriteRows& rows, const FramedTexels& texels, const Tint& tint, uint32_t du, uint32_t dv) {
+  FramedRows888Body<8, Tinted, PreShaded, false>(rows, texels, tint, du, dv);
 }
 
 #if KILN_HAS_WIDEST
-// Sixteen pixels a step, for processors with 512-bit registers.
+// Eight pixels a step, gathered. Flattened, so that the gathers, built for
+// this processor alone, are taken in with the rest.
 template <bool Tinted, bool PreShaded>
-KILN_WIDEST_TARGET void FramedRows888Widest(const SpriteRows& rows, const FramedTexels& texels, const Tint& tint,
-                                            uint32_t du, uint32_t dv) {
-  FramedRows888Body<16, Tinted, PreShaded>(rows, texels, tint, du, dv);
+KILN_WIDE_TARGET __attribute__((flatten)) void FramedRows888Gathered(const SpriteRows& rows,
+                                                                     const FramedTexels& texels, const Tint& tint,
+                                                                     uint32_t du, uint32_t dv) {
+  FramedRows888Body<8, Tinted, PreShaded, true>(rows, texels, tint, du, dv);
+}
+
+// Sixteen pixels a step, for processors with 512-bit registers.
+template <bool Tinted, bool PreShaded, bool Gathered>
+KILN_WIDEST_TARGET __attribute__((flatten)) void FramedRows888Widest(const SpriteRows& rows,
+                                                                     const FramedTexels& texels, const Tint& tint,
+                                                                     uint32_t du, uint32_t dv) {
+  FramedRows888Body<16, Tinted, PreShaded, Gathered>(rows, texels, tint, du, dv);
 }
 #endif
 
 template <bool Tinted, bool PreShaded>
 void DrawFramedRows888(const SpriteRows& rows, const FramedTexels& texels, const Tint& tint, uint32_t du, uint32_t dv) {
 #if KILN_HAS_WIDEST
-  if (gWidestSteps) return FramedRows888Widest<Tinted, PreShaded>(rows, texels, tint, du, dv);
+  if (gWidestSteps && gGathered) return FramedRows888Widest<Tinted, PreShaded, true>(rows, texels, tint, du, dv);
+  if (gWidestSteps) return FramedRows888Widest<Tinted, PreShaded, false>(rows, texels, tint, du, dv);
+  if (gGathered) return FramedRows888Gathered<Tinted, PreShaded>(rows, texels, tint, du, dv);
 #endif
   FramedRows888<Tinted, PreShaded>(rows, texels, tint, du, dv);
 }
@@ -1280,6 +1359,11 @@ void DrawSpriteIn(const Sprite& sprite, const Rect& clip, const Tint& tint, bool
 bool WidestSpriteSteps(bool wanted) {
   gWidestSteps = wanted && ProcessorHasWidest();
   return gWidestSteps;
+}
+
+bool GatheredTexels(bool wanted) {
+  gGathered = wanted && ProcessorHasWide();
+  return gGathered;
 }
 
 bool TrimSpriteRows(bool wanted) {

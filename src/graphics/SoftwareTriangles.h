@@ -136,6 +136,11 @@ void DrawSprite(const Sprite& sprite, const Rect& clip, const Color& color, cons
 // every processor runs. Returns the choice now in force.
 bool WidestSpriteSteps(bool wanted);
 
+// Whether 32-bit sprites' texels are fetched by the processor's gather, where
+// it has one (the default); wanted false takes them a pair at a time, as every
+// processor can. Returns the choice now in force.
+bool GatheredTexels(bool wanted);
+
 // Whether sprites' rows are trimmed to the texels that can draw (the default);
 // wanted false draws each row across the whole texture, the same pixels at a
 // higher cost. Returns the choice now in force.

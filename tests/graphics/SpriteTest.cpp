@@ -125,12 +125,15 @@ TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
   EXPECT_LE(edgeDifferences, static_cast<int>(2 * (side + high)) + 4);
 }
 
-// Processors with 512-bit registers take sixteen pixels a step; they must
-// draw the bytes of the eight-pixel steps every processor takes.
-TEST_P(SpriteTest, SixteenPixelStepsDrawTheBytesOfEight) {
-  if (!st::WidestSpriteSteps(true)) GTEST_SKIP() << "this processor takes eight pixels a step only";
+// Processors with 512-bit registers take sixteen pixels a step, and those
+// that gather fetch texels in one instruction; each must draw the bytes of the
+// eight-pixel steps, texels taken a pair at a time, that every processor takes.
+TEST_P(SpriteTest, EveryStepWidthAndFetchDrawsTheSameBytes) {
   struct Restore {
-    ~Restore() { st::WidestSpriteSteps(true); }
+    ~Restore() {
+      st::WidestSpriteSteps(true);
+      st::GatheredTexels(true);
+    }
   } restore;
   const Case& c = GetParam();
   auto texture = Texture(c.translucent);
@@ -139,19 +142,23 @@ TEST_P(SpriteTest, SixteenPixelStepsDrawTheBytesOfEight) {
   }
   const Rect clip(0, 0, kSize, kSize);
   const Matrix3 m = Turned(c.angle, c.scale, c.mirrored);
-  std::vector<uint32_t> drawn[2];
-  for (const bool widest : {true, false}) {
-    st::WidestSpriteSteps(widest);
-    st::Sprite sprite;
-    ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
-    auto image = testsupport::MakeImage(kSize, kSize, kBackground);
-    image->SetImageMode(false, false);
-    if (c.primed)
-      image->BltSprite(sprite, 48, 48, Turned(c.angle, 3.0f, c.mirrored), clip, c.tint, Kiln::DRAWMODE_NORMAL);
-    image->BltSprite(sprite, c.x, c.y, m, clip, c.tint, Kiln::DRAWMODE_NORMAL);
-    drawn[widest ? 0 : 1] = testsupport::PixelsOf(*image);
-  }
-  EXPECT_EQ(drawn[0], drawn[1]);
+  std::vector<uint32_t> baseline;
+  for (const bool widest : {false, true})
+    for (const bool gathered : {false, true}) {
+      if (st::WidestSpriteSteps(widest) != widest || st::GatheredTexels(gathered) != gathered) continue;
+      st::Sprite sprite;
+      ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+      auto image = testsupport::MakeImage(kSize, kSize, kBackground);
+      image->SetImageMode(false, false);
+      if (c.primed)
+        image->BltSprite(sprite, 48, 48, Turned(c.angle, 3.0f, c.mirrored), clip, c.tint, Kiln::DRAWMODE_NORMAL);
+      image->BltSprite(sprite, c.x, c.y, m, clip, c.tint, Kiln::DRAWMODE_NORMAL);
+      if (!widest && !gathered)
+        baseline = testsupport::PixelsOf(*image);
+      else
+        EXPECT_EQ(testsupport::PixelsOf(*image), baseline) << (widest ? "sixteen" : "eight") << " a step, "
+                                                           << (gathered ? "gathered" : "a pair at a time");
+    }
 }
 
 // Upright, at a size whose samples all fall inside texels, no pixel may take
