@@ -120,27 +120,43 @@ bool MemorySurface::PaddingIntact() const {
   return true;
 }
 
+// Places beyond this many are joined into one: a present copies each place
+// apart, and many small ones cost more in calls than their pixels.
+constexpr size_t kMostDirtyAreas = 64;
+
 void MemorySurface::NoteWrite(const Rect& area) {
-  if (mRole != SurfaceRole::Primary) return;
+  if (mRole != SurfaceRole::Primary || Empty(area)) return;
   std::lock_guard lock(mHost->Mutex());
-  if (Empty(mDirtyArea)) {
-    mDirtyArea = area;
-  } else if (!Empty(area)) {
-    const int left = std::min(mDirtyArea.x, area.x), top = std::min(mDirtyArea.y, area.y);
-    const int right = std::max(mDirtyArea.x + mDirtyArea.width, area.x + area.width);
-    const int bottom = std::max(mDirtyArea.y + mDirtyArea.height, area.y + area.height);
-    mDirtyArea = {left, top, right - left, bottom - top};
+  const auto holds = [](const Rect& outer, const Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+           outer.y + outer.height >= inner.y + inner.height;
+  };
+  if (std::none_of(mDirtyAreas.begin(), mDirtyAreas.end(), [&](const Rect& r) { return holds(r, area); })) {
+    std::erase_if(mDirtyAreas, [&](const Rect& r) { return holds(area, r); });
+    if (mDirtyAreas.size() < kMostDirtyAreas) {
+      mDirtyAreas.push_back(area);
+    } else {
+      int left = area.x, top = area.y, right = area.x + area.width, bottom = area.y + area.height;
+      for (const Rect& r : mDirtyAreas) {
+        left = std::min(left, r.x);
+        top = std::min(top, r.y);
+        right = std::max(right, r.x + r.width);
+        bottom = std::max(bottom, r.y + r.height);
+      }
+      mDirtyAreas.assign(1, Rect{left, top, right - left, bottom - top});
+    }
   }
   mDirty.store(true, std::memory_order_release);
 }
 
 void MemorySurface::NoteWrite() { NoteWrite({0, 0, mSize.width, mSize.height}); }
 
-Rect MemorySurface::TakeDirtyArea() {
+std::vector<Rect> MemorySurface::TakeDirtyAreas() {
   std::lock_guard lock(mHost->Mutex());
-  const Rect area = mDirty.exchange(false, std::memory_order_acq_rel) ? mDirtyArea : Rect{};
-  mDirtyArea = {};
-  return area;
+  std::vector<Rect> areas;
+  if (mDirty.exchange(false, std::memory_order_acq_rel)) areas.swap(mDirtyAreas);
+  mDirtyAreas.clear();
+  return areas;
 }
 
 // ---------------------------------------------------------------------------

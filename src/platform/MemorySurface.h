@@ -77,12 +77,11 @@ class MemorySurface final : public Surface {
   void SetClip(const Rect& clip) { mClip = clip; }
   bool HasClipper() const { return mClip.has_value(); }
   // True once after the primary's shown pixels changed.
-  bool TakeDirty() {
-    const Rect area = TakeDirtyArea();
-    return area.width > 0 && area.height > 0;
-  }
-  // Where the primary's shown pixels changed since last asked (empty: nowhere).
-  Rect TakeDirtyArea();
+  bool TakeDirty() { return !TakeDirtyAreas().empty(); }
+  // Where the primary's shown pixels changed since last asked (none: nowhere),
+  // as the places written, which may overlap. Past a few dozen places they
+  // are taken together as the one rectangle about them all.
+  std::vector<Rect> TakeDirtyAreas();
   // The whole primary is to be shown again.
   void MarkDirty() { NoteWrite(); }
   bool PaddingIntact() const;
@@ -108,7 +107,7 @@ class MemorySurface final : public Surface {
   std::optional<Rect> mClip;
   std::shared_ptr<MemorySurface> mBack;
   std::atomic<bool> mDirty{false};
-  Rect mDirtyArea{};  // under the host's mutex
+  std::vector<Rect> mDirtyAreas;  // under the host's mutex
 };
 
 // The display logic of both backends: cooperation, the screen mode, the primary

@@ -359,6 +359,48 @@ TEST_P(DisplayDeviceTest, WindowedPresentShowsTheClientArea) {
   EXPECT_EQ(second->Flip(), DDERR_NOTFLIPPABLE);
 }
 
+// Each present shows every place written since the last, however many and
+// however far apart, and keeps the window's picture everywhere else.
+TEST_P(DisplayDeviceTest, WindowedPresentsShowEveryPlaceWrittenAndKeepTheRest) {
+  SurfacePtr primary = WindowedPrimary();
+  ASSERT_TRUE(primary);
+  const Point origin = device->ClientOriginOnPrimary(window.get());
+  SurfacePtr frame = Offscreen(64, 48), patch = Offscreen(3, 2);
+  Fill(*frame, [&](int x, int y) { return Pixel(x, y); });
+  Rect client{origin.x, origin.y, 64, 48};
+  ASSERT_EQ(primary->Blt(&client, frame.get(), nullptr, kBltWait), kOk);
+  device->Present();
+  std::vector<uint32_t> expected;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) expected.push_back(Pixel(x, y));
+  // Two places in opposite corners, then more places than are kept apart.
+  const std::vector<std::vector<Point>> presents = {
+      {{0, 0}, {61, 46}},
+      [] {
+        std::vector<Point> many;
+        for (int i = 0; i < 90; ++i) many.push_back({(i * 13) % 61, (i * 7) % 46});
+        return many;
+      }()};
+  for (size_t n = 0; n < presents.size(); ++n) {
+    Fill(*patch, [&](int, int) { return Pixel(0, 0, static_cast<int>(n) + 5); });
+    for (const Point& at : presents[n]) {
+      Rect place{origin.x + at.x, origin.y + at.y, 3, 2};
+      ASSERT_EQ(primary->Blt(&place, patch.get(), nullptr, kBltWait), kOk);
+      for (int y = at.y; y < at.y + 2; ++y)
+        for (int x = at.x; x < at.x + 3; ++x) expected[static_cast<size_t>(y) * 64 + x] = Pixel(0, 0, int(n) + 5);
+    }
+    device->Present();
+  }
+  auto frames = Frames();
+  ASSERT_EQ(frames.size(), presents.size() + 1);
+  EXPECT_EQ(Shown(frames[1], 30, 20), Pixel(30, 20)) << "between the places";
+  EXPECT_EQ(Shown(frames[1], 62, 47), Pixel(0, 0, 5)) << "the far corner's place";
+  const CapturedFrame& last = frames.back();
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(Shown(last, x, y), expected[static_cast<size_t>(y) * 64 + x]) << x << "," << y;
+}
+
 TEST_P(DisplayDeviceTest, FullScreenFlipShowsTheBackBufferScaledOntoTheDesktop) {
   OpenWindow(true, {40, 24});
   ASSERT_EQ(device->SetCooperation(window.get(), true), kOk);

@@ -317,16 +317,16 @@ void SdlDisplayDevice::PresentToWindowMemory() {
   SDL_Window* window = mBound->Handle();
   SDL_Surface* output = SDL_GetWindowSurface(window);
   if (output == nullptr) return;
-  // The part of the window whose pixels changed (all of it unless only a part
+  // The parts of the window whose pixels changed (all of it unless only parts
   // of a picture shown one to one changed).
-  SDL_Rect changed{0, 0, output->w, output->h};
+  std::vector<SDL_Rect> changed;
   {
     std::lock_guard lock(Host().Mutex());
     std::shared_ptr<MemorySurface> primary = CurrentPrimary();
     if (!primary || primary->IsLost()) return;
     const bool fresh = output != mShown || output->w != mShownSize.width || output->h != mShownSize.height;
-    const Rect dirty = primary->TakeDirtyArea();
-    if (dirty.width > 0 || fresh) {
+    const std::vector<Rect> dirty = primary->TakeDirtyAreas();
+    if (!dirty.empty() || fresh) {
       const Rect v = VisibleRect();
       const PixelFormat& format = primary->Format();
       const uint8_t* first = primary->Row(v.y) + static_cast<size_t>(v.x) * format.BytesPerPixel();
@@ -340,21 +340,27 @@ void SdlDisplayDevice::PresentToWindowMemory() {
         SDL_Rect to = place;
         SDL_BlitScaled(picture, nullptr, output, &to);
       } else if (output->format->format == picture->format->format && !SDL_MUSTLOCK(output)) {
-        // Only the rows and columns that changed are copied and shown again.
-        if (!fresh) {
-          const int left = std::max(dirty.x, v.x), top = std::max(dirty.y, v.y);
-          const int right = std::min(dirty.x + dirty.width, v.x + v.width);
-          const int bottom = std::min(dirty.y + dirty.height, v.y + v.height);
-          changed = {left - v.x, top - v.y, std::max(right - left, 0), std::max(bottom - top, 0)};
+        // Only the places that changed are copied and shown again, each apart:
+        // the rectangle about them all can be most of the window when only a
+        // few small places far apart changed.
+        if (fresh) {
+          changed.push_back({0, 0, output->w, output->h});
+        } else {
+          for (const Rect& area : dirty) {
+            const int left = std::max(area.x, v.x), top = std::max(area.y, v.y);
+            const int right = std::min(area.x + area.width, v.x + v.width);
+            const int bottom = std::min(area.y + area.height, v.y + v.height);
+            if (right > left && bottom > top) changed.push_back({left - v.x, top - v.y, right - left, bottom - top});
+          }
         }
         const size_t bpp = static_cast<size_t>(format.BytesPerPixel());
-        if (changed.w > 0 && changed.h > 0)
+        for (const SDL_Rect& part : changed)
           Kiln::CopyRows(
-              static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(changed.y) * output->pitch +
-                  static_cast<size_t>(changed.x) * bpp,
+              static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(part.y) * output->pitch +
+                  static_cast<size_t>(part.x) * bpp,
               static_cast<size_t>(output->pitch),
-              first + static_cast<size_t>(changed.y) * primary->Pitch() + static_cast<size_t>(changed.x) * bpp,
-              static_cast<size_t>(primary->Pitch()), static_cast<size_t>(changed.w) * bpp, changed.h);
+              first + static_cast<size_t>(part.y) * primary->Pitch() + static_cast<size_t>(part.x) * bpp,
+              static_cast<size_t>(primary->Pitch()), static_cast<size_t>(part.w) * bpp, part.h);
       } else {
         SDL_BlitSurface(picture, nullptr, output, nullptr);
       }
@@ -373,9 +379,10 @@ void SdlDisplayDevice::PresentToWindowMemory() {
       mFrames.push_back(std::move(frame));
     }
   }
-  // A present with nothing new (the window uncovered) shows the whole window.
-  if (changed.w > 0 && changed.h > 0)
-    SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+  // A present with nothing new (the window uncovered), or one drawn scaled or
+  // converted, shows the whole window.
+  if (!changed.empty())
+    SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
   else
     SDL_UpdateWindowSurface(window);
 }
