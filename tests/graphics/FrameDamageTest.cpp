@@ -152,7 +152,9 @@ TEST_F(DamageImageTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
       }
       EXPECT_GT(partial, 20) << how;
       // The ground stands still more than the frame does.
-      if (kept) EXPECT_GT(groundSmaller, 15) << how;
+      if (kept) {
+        EXPECT_GT(groundSmaller, 15) << how;
+      }
     }
 }
 

@@ -87,7 +87,7 @@ class XServer {
   std::string mError;
 };
 
-XServer& Server() {
+[[maybe_unused]] XServer& Server() {
   static XServer server;
   return server;
 }
