@@ -1085,12 +1085,12 @@ __attribute__((always_inline)) inline void FetchLanes(const uint32_t* x, const t
 // the functions built for those processors take these in.
 KILN_WIDE_TARGET inline void GatherLanes(const uint32_t* x, const U32x8& index, U32x8& out) {
   const __m256i all = _mm256_set1_epi32(-1);
-  out = (U32x8)_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(x), (__m256i)index,
-                                            all, 4);
+  out = (U32x8)_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(x), (__m256i)index, all,
+                                           4);
 }
 KILN_WIDEST_TARGET inline void GatherLanes(const uint32_t* x, const Lanes<16>::U32& index, Lanes<16>::U32& out) {
   out = (Lanes<16>::U32)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), static_cast<__mmask16>(0xFFFF),
-                                                     (__m512i)index, x, 4);
+                                                    (__m512i)index, x, 4);
 }
 
 // The first n of a step's pixels (n below the step's width), read and
@@ -1128,11 +1128,11 @@ __attribute__((always_inline)) inline void DrawLanes(const FramedTexels& t, cons
   U32 index = (iv << t.shift) + iu;
   index &= ~leaveMask;  // the frame's corner
   U32 p;
+  if constexpr (Gathered) {
 #if KILN_HAS_WIDEST
-  if constexpr (Gathered) GatherLanes(t.texels, index, p);
-  else
+    GatherLanes(t.texels, index, p);
 #endif
-  {
+  } else {
     // The indices taken out two at a time: moving a lane to a general
     // register costs as much as the load it feeds.
     FetchLanes<N>(t.texels, (typename Lanes<N>::U64)index, p);
@@ -1166,73 +1166,89 @@ __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& r
   const U32x8 none = {};
   const uint32_t du8 = du * 8, dv8 = dv * 8;
   int64_t pixels = 0;
-  for (int row = r.firstRow; row < r.endRow; ++row) {
-    double uRow, vRow;
-    int start, begin, end;
-    if (!RowSpan(r, row, uRow, vRow, start, begin, end)) continue;
-    const int n = end - begin;
-    pixels += n;
-    uint32_t* d = reinterpret_cast<uint32_t*>(r.dest + static_cast<ptrdiff_t>(row) * r.pitch) + begin;
-    UWide uw = FixedAt(uRow, ua, start, begin, du) + laneU, vw = FixedAt(vRow, va, start, begin, dv) + laneV;
-    int k = 0;
-    if constexpr (Wide > 8) {
-      for (; k + Wide <= n; k += Wide, uw += du * Wide, vw += dv * Wide) {
-        UWide dest;
-        std::memcpy(&dest, d + k, sizeof dest);
-        DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, noneWide);
-        std::memcpy(d + k, &dest, sizeof dest);
-      }
+  // Rows are planned a batch ahead of their pixels: a row's span is a chain
+  // of dependent steps, which the processor overlaps from row to row only
+  // while no pixels stand between them.
+  constexpr int kBatch = 64;
+  struct Planned {
+    int row, begin, n;
+    uint32_t u, v;
+  };
+  Planned plan[kBatch];
+  for (int batch = r.firstRow; batch < r.endRow; batch += kBatch) {
+    int planned = 0;
+    for (int row = batch; row < std::min(batch + kBatch, r.endRow); ++row) {
+      double uRow, vRow;
+      int start, begin, end;
+      if (!RowSpan(r, row, uRow, vRow, start, begin, end)) continue;
+      plan[planned++] = {row, begin, end - begin, FixedAt(uRow, ua, start, begin, du),
+                         FixedAt(vRow, va, start, begin, dv)};
     }
-#if KILN_HAS_WIDEST
-    if constexpr (Gathered) {
-      // Those left, fewer than a step, in one step whose other lanes are
-      // neither read nor written.
-      if constexpr (Wide == 8)
-        for (; k + 8 <= n; k += 8, uw += du8, vw += dv8) {
+    for (int i = 0; i < planned; ++i) {
+      const int begin = plan[i].begin, n = plan[i].n;
+      pixels += n;
+      uint32_t* d = reinterpret_cast<uint32_t*>(r.dest + static_cast<ptrdiff_t>(plan[i].row) * r.pitch) + begin;
+      UWide uw = plan[i].u + laneU, vw = plan[i].v + laneV;
+      int k = 0;
+      if constexpr (Wide > 8) {
+        for (; k + Wide <= n; k += Wide, uw += du * Wide, vw += dv * Wide) {
           UWide dest;
           std::memcpy(&dest, d + k, sizeof dest);
           DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, noneWide);
           std::memcpy(d + k, &dest, sizeof dest);
         }
-      if (k == n) continue;
-      const int left = n - k;
-      UWide dest;
-      LoadFirst(d + k, left, dest);
-      const UWide unused = (UWide)(wideLanes >= static_cast<uint32_t>(left));
-      DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, unused);
-      StoreFirst(d + k, left, dest);
-      continue;
-    }
+      }
+#if KILN_HAS_WIDEST
+      if constexpr (Gathered) {
+        // Those left, fewer than a step, in one step whose other lanes are
+        // neither read nor written.
+        if constexpr (Wide == 8)
+          for (; k + 8 <= n; k += 8, uw += du8, vw += dv8) {
+            UWide dest;
+            std::memcpy(&dest, d + k, sizeof dest);
+            DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, noneWide);
+            std::memcpy(d + k, &dest, sizeof dest);
+          }
+        if (k == n) continue;
+        const int left = n - k;
+        UWide dest;
+        LoadFirst(d + k, left, dest);
+        const UWide unused = (UWide)(wideLanes >= static_cast<uint32_t>(left));
+        DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, unused);
+        StoreFirst(d + k, left, dest);
+        continue;
+      }
 #endif
-    U32x8 u = __builtin_shufflevector(uw, uw, 0, 1, 2, 3, 4, 5, 6, 7);
-    U32x8 v = __builtin_shufflevector(vw, vw, 0, 1, 2, 3, 4, 5, 6, 7);
-    for (; k + 8 <= n; k += 8, u += du8, v += dv8) {
+      U32x8 u = __builtin_shufflevector(uw, uw, 0, 1, 2, 3, 4, 5, 6, 7);
+      U32x8 v = __builtin_shufflevector(vw, vw, 0, 1, 2, 3, 4, 5, 6, 7);
+      for (; k + 8 <= n; k += 8, u += du8, v += dv8) {
+        U32x8 dest;
+        std::memcpy(&dest, d + k, 32);
+        DrawLanes<8, Tinted, PreShaded, Gathered>(t, u, v, dest, tint, none);
+        std::memcpy(d + k, &dest, 32);
+      }
+      if (k == n) continue;
+      int from = k;
+      if (begin + k + 8 > clipRight) from = n - 8;
+      if (begin + from < clipLeft) {
+        uint32_t rest[8];
+        for (int j = 0; j < 8; ++j) rest[j] = k + j < n ? d[k + j] : 0;
+        U32x8 dest;
+        std::memcpy(&dest, rest, 32);
+        DrawLanes<8, Tinted, PreShaded, Gathered>(t, u, v, dest, tint, none);
+        for (int j = 0; j < 8; ++j)
+          if (k + j < n) d[k + j] = dest[j];
+        continue;
+      }
+      // Lanes [first, first + n - k) are the pixels left.
+      const uint32_t first = static_cast<uint32_t>(k - from), last = first + static_cast<uint32_t>(n - k);
+      const U32x8 uFrom = u - first * du, vFrom = v - first * dv;
+      const U32x8 alone = (U32x8)(lanes < first) | (U32x8)(lanes >= last);
       U32x8 dest;
-      std::memcpy(&dest, d + k, 32);
-      DrawLanes<8, Tinted, PreShaded, Gathered>(t, u, v, dest, tint, none);
-      std::memcpy(d + k, &dest, 32);
+      std::memcpy(&dest, d + from, 32);
+      DrawLanes<8, Tinted, PreShaded, Gathered>(t, uFrom, vFrom, dest, tint, alone);
+      std::memcpy(d + from, &dest, 32);
     }
-    if (k == n) continue;
-    int from = k;
-    if (begin + k + 8 > clipRight) from = n - 8;
-    if (begin + from < clipLeft) {
-      uint32_t rest[8];
-      for (int j = 0; j < 8; ++j) rest[j] = k + j < n ? d[k + j] : 0;
-      U32x8 dest;
-      std::memcpy(&dest, rest, 32);
-      DrawLanes<8, Tinted, PreShaded, Gathered>(t, u, v, dest, tint, none);
-      for (int j = 0; j < 8; ++j)
-        if (k + j < n) d[k + j] = dest[j];
-      continue;
-    }
-    // Lanes [first, first + n - k) are the pixels left.
-    const uint32_t first = static_cast<uint32_t>(k - from), last = first + static_cast<uint32_t>(n - k);
-    const U32x8 uFrom = u - first * du, vFrom = v - first * dv;
-    const U32x8 alone = (U32x8)(lanes < first) | (U32x8)(lanes >= last);
-    U32x8 dest;
-    std::memcpy(&dest, d + from, 32);
-    DrawLanes<8, Tinted, PreShaded, Gathered>(t, uFrom, vFrom, dest, tint, alone);
-    std::memcpy(d + from, &dest, 32);
   }
   CountRowPixels(pixels);
 }
@@ -1248,17 +1264,15 @@ void FramedRows888(const SpriteRows& rows, const FramedTexels& texels, const Tin
 // Eight pixels a step, gathered. Flattened, so that the gathers, built for
 // this processor alone, are taken in with the rest.
 template <bool Tinted, bool PreShaded>
-KILN_WIDE_TARGET __attribute__((flatten)) void FramedRows888Gathered(const SpriteRows& rows,
-                                                                     const FramedTexels& texels, const Tint& tint,
-                                                                     uint32_t du, uint32_t dv) {
+KILN_WIDE_TARGET __attribute__((flatten)) void FramedRows888Gathered(const SpriteRows& rows, const FramedTexels& texels,
+                                                                     const Tint& tint, uint32_t du, uint32_t dv) {
   FramedRows888Body<8, Tinted, PreShaded, true>(rows, texels, tint, du, dv);
 }
 
 // Sixteen pixels a step, for processors with 512-bit registers.
 template <bool Tinted, bool PreShaded, bool Gathered>
-KILN_WIDEST_TARGET __attribute__((flatten)) void FramedRows888Widest(const SpriteRows& rows,
-                                                                     const FramedTexels& texels, const Tint& tint,
-                                                                     uint32_t du, uint32_t dv) {
+KILN_WIDEST_TARGET __attribute__((flatten)) void FramedRows888Widest(const SpriteRows& rows, const FramedTexels& texels,
+                                                                     const Tint& tint, uint32_t du, uint32_t dv) {
   FramedRows888Body<16, Tinted, PreShaded, Gathered>(rows, texels, tint, du, dv);
 }
 #endif
