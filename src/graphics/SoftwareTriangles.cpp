@@ -1141,6 +1141,30 @@ __attribute__((always_inline)) inline void DrawLanes(const FramedTexels& t, cons
   OverLanes<N>(p, dest);
 }
 
+// A sprite's row planned ahead of its pixels: its span's first column and
+// length, and the texel coordinates there in 16.16. Rows are planned a batch
+// ahead: a row's span is a chain of dependent steps, which the processor
+// overlaps from row to row only while no pixels stand between them.
+struct PlannedRow {
+  int row, begin, n;
+  uint32_t u, v;
+};
+constexpr int kPlannedRows = 64;
+
+// Plans rows [from, to), at most kPlannedRows of them; how many have a span.
+__attribute__((always_inline)) inline int PlanRows(const SpriteRows& r, int from, int to, uint32_t du, uint32_t dv,
+                                                   PlannedRow* plan) {
+  int planned = 0;
+  for (int row = from; row < to; ++row) {
+    double uRow, vRow;
+    int start, begin, end;
+    if (!RowSpan(r, row, uRow, vRow, start, begin, end)) continue;
+    plan[planned++] = {row, begin, end - begin, FixedAt(uRow, r.uAxis.b, start, begin, du),
+                       FixedAt(vRow, r.vAxis.b, start, begin, dv)};
+  }
+  return planned;
+}
+
 // Every row of a sprite over a 32-bit RGB buffer, Wide pixels a step while
 // they last, then eight. The pixels after the last whole step take one more
 // step whose other lanes point at the frame, so that those are written back as
@@ -1157,7 +1181,6 @@ __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& r
   const SpriteRows r = rows;
   const FramedTexels t = texels;
   const Tint tint = tinted;
-  const double ua = r.uAxis.b, va = r.vAxis.b;
   const int clipLeft = static_cast<int>(r.clipLeft), clipRight = static_cast<int>(r.clipRight);
   const U32x8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
   UWide wideLanes;
@@ -1166,31 +1189,16 @@ __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& r
   const U32x8 none = {};
   const uint32_t du8 = du * 8, dv8 = dv * 8;
   int64_t pixels = 0;
-  // Rows are planned a batch ahead of their pixels: a row's span is a chain
-  // of dependent steps, which the processor overlaps from row to row only
-  // while no pixels stand between them.
-  constexpr int kBatch = 64;
-  struct Planned {
-    int row, begin, n;
-    uint32_t u, v;
-  };
-  Planned plan[kBatch];
-  for (int batch = r.firstRow; batch < r.endRow; batch += kBatch) {
-    int planned = 0;
-    for (int row = batch; row < std::min(batch + kBatch, r.endRow); ++row) {
-      double uRow, vRow;
-      int start, begin, end;
-      if (!RowSpan(r, row, uRow, vRow, start, begin, end)) continue;
-      plan[planned++] = {row, begin, end - begin, FixedAt(uRow, ua, start, begin, du),
-                         FixedAt(vRow, va, start, begin, dv)};
-    }
+  PlannedRow plan[kPlannedRows];
+  for (int batch = r.firstRow; batch < r.endRow; batch += kPlannedRows) {
+    const int planned = PlanRows(r, batch, std::min(batch + kPlannedRows, r.endRow), du, dv, plan);
     for (int i = 0; i < planned; ++i) {
       const int begin = plan[i].begin, n = plan[i].n;
       pixels += n;
       uint32_t* d = reinterpret_cast<uint32_t*>(r.dest + static_cast<ptrdiff_t>(plan[i].row) * r.pitch) + begin;
       UWide uw = plan[i].u + laneU, vw = plan[i].v + laneV;
       int k = 0;
-      if constexpr (Wide > 8) {
+      if constexpr (Wide > 8 || Gathered) {
         for (; k + Wide <= n; k += Wide, uw += du * Wide, vw += dv * Wide) {
           UWide dest;
           std::memcpy(&dest, d + k, sizeof dest);
@@ -1202,13 +1210,6 @@ __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& r
       if constexpr (Gathered) {
         // Those left, fewer than a step, in one step whose other lanes are
         // neither read nor written.
-        if constexpr (Wide == 8)
-          for (; k + 8 <= n; k += 8, uw += du8, vw += dv8) {
-            UWide dest;
-            std::memcpy(&dest, d + k, sizeof dest);
-            DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, noneWide);
-            std::memcpy(d + k, &dest, sizeof dest);
-          }
         if (k == n) continue;
         const int left = n - k;
         UWide dest;

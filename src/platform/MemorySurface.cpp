@@ -41,6 +41,12 @@ bool Inside(const Rect& r, Size s) {
 
 bool Empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
 
+// Whether outer covers every pixel of inner.
+bool Holds(const Rect& outer, const Rect& inner) {
+  return outer.x <= inner.x && outer.y <= inner.y && int64_t{outer.x} + outer.width >= int64_t{inner.x} + inner.width &&
+         int64_t{outer.y} + outer.height >= int64_t{inner.y} + inner.height;
+}
+
 // Linear mix of two pixels, channel by channel; weight is 0..65536 towards b.
 uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight, const PixelFormat& f) {
   uint32_t out = a & ~(f.r | f.g | f.b);
@@ -127,12 +133,8 @@ constexpr size_t kMostDirtyAreas = 64;
 void MemorySurface::NoteWrite(const Rect& area) {
   if (mRole != SurfaceRole::Primary || Empty(area)) return;
   std::lock_guard lock(mHost->Mutex());
-  const auto holds = [](const Rect& outer, const Rect& inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
-           outer.y + outer.height >= inner.y + inner.height;
-  };
-  if (std::none_of(mDirtyAreas.begin(), mDirtyAreas.end(), [&](const Rect& r) { return holds(r, area); })) {
-    std::erase_if(mDirtyAreas, [&](const Rect& r) { return holds(area, r); });
+  if (std::none_of(mDirtyAreas.begin(), mDirtyAreas.end(), [&](const Rect& r) { return Holds(r, area); })) {
+    std::erase_if(mDirtyAreas, [&](const Rect& r) { return Holds(area, r); });
     if (mDirtyAreas.size() < kMostDirtyAreas) {
       mDirtyAreas.push_back(area);
     } else {

@@ -25,6 +25,16 @@ namespace st = Kiln::SoftwareTriangles;
 constexpr int kSize = 96;
 constexpr uint32_t kBackground = 0xFF102030;
 
+// Puts the sprite path's choices back as the program makes them when a test
+// that turned some off ends.
+struct RestoreSpriteChoices {
+  ~RestoreSpriteChoices() {
+    st::WidestSpriteSteps(true);
+    st::GatheredTexels(true);
+    st::TrimSpriteRows(true);
+  }
+};
+
 struct Case {
   const char* name;
   float angle, scale;
@@ -129,12 +139,7 @@ TEST_P(SpriteTest, ShowsWhatTheMatrixBlitShowsButForItsEdges) {
 // that gather fetch texels in one instruction; each must draw the bytes of the
 // eight-pixel steps, texels taken a pair at a time, that every processor takes.
 TEST_P(SpriteTest, EveryStepWidthAndFetchDrawsTheSameBytes) {
-  struct Restore {
-    ~Restore() {
-      st::WidestSpriteSteps(true);
-      st::GatheredTexels(true);
-    }
-  } restore;
+  const RestoreSpriteChoices restore;
   const Case& c = GetParam();
   auto texture = Texture(c.translucent);
   if (c.palettised) {
@@ -416,12 +421,7 @@ class TrimmedAndWhole {
 // sampled across the whole row: the bytes are those of the untrimmed rows,
 // in every format, in eight- and sixteen-pixel steps, shaded ahead or as drawn.
 TEST(SpriteRowsTest, TrimmedToTheTexelsThatDrawTheyDrawTheSameBytes) {
-  struct Restore {
-    ~Restore() {
-      st::TrimSpriteRows(true);
-      st::WidestSpriteSteps(true);
-    }
-  } restore;
+  const RestoreSpriteChoices restore;
   const ShapedTexture textures[] = {
       {"heart", 32, 32, HeartAlpha},
       {"heart_palettised", 32, 32, HeartAlpha, true},

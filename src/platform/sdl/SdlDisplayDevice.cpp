@@ -347,20 +347,18 @@ void SdlDisplayDevice::PresentToWindowMemory() {
           changed.push_back({0, 0, output->w, output->h});
         } else {
           for (const Rect& area : dirty) {
-            const int left = std::max(area.x, v.x), top = std::max(area.y, v.y);
-            const int right = std::min(area.x + area.width, v.x + v.width);
-            const int bottom = std::min(area.y + area.height, v.y + v.height);
-            if (right > left && bottom > top) changed.push_back({left - v.x, top - v.y, right - left, bottom - top});
+            const Rect shown = IntersectRects(area, v);
+            if (shown.width > 0 && shown.height > 0)
+              changed.push_back({shown.x - v.x, shown.y - v.y, shown.width, shown.height});
           }
         }
         const size_t bpp = static_cast<size_t>(format.BytesPerPixel());
         for (const SDL_Rect& part : changed)
-          Kiln::CopyRows(
-              static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(part.y) * output->pitch +
-                  static_cast<size_t>(part.x) * bpp,
-              static_cast<size_t>(output->pitch),
-              first + static_cast<size_t>(part.y) * primary->Pitch() + static_cast<size_t>(part.x) * bpp,
-              static_cast<size_t>(primary->Pitch()), static_cast<size_t>(part.w) * bpp, part.h);
+          Kiln::CopyRows(static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(part.y) * output->pitch +
+                             static_cast<size_t>(part.x) * bpp,
+                         static_cast<size_t>(output->pitch),
+                         first + static_cast<size_t>(part.y) * primary->Pitch() + static_cast<size_t>(part.x) * bpp,
+                         static_cast<size_t>(primary->Pitch()), static_cast<size_t>(part.w) * bpp, part.h);
       } else {
         SDL_BlitSurface(picture, nullptr, output, nullptr);
       }
