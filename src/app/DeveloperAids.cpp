@@ -271,7 +271,9 @@ void DeveloperAids::TakeScreenshot() {
   }
 
   // The frame is read through an image of its own while the display lends it the
-  // surface, so that the draw image keeps its state.
+  // surface, so that the draw image keeps its state; without the cursor, which
+  // may lie on it where it is the picture shown.
+  display->BeginDrawing();
   platform::SurfacePtr surface = std::move(display->mDrawSurface);
   display->mDrawSurface = nullptr;
   auto image = std::make_unique<DDImage>(display);
@@ -281,6 +283,7 @@ void DeveloperAids::TakeScreenshot() {
   if (bits != nullptr) picture = PictureOf(image->mWidth, image->mHeight, bits);
   image->ReleaseSurface();
   display->mDrawSurface = std::move(surface);
+  display->EndDrawing();
 
   if (picture) {
     ImageLib::WritePNGImage(folder + StrFormat("image%d.png", highest + 1), picture.get());

@@ -231,6 +231,7 @@ bool KilnAppBase::Redraw() {
   }
   mDrawing = true;
   UpdateDeveloperOverlays();
+  if (mDisplay != nullptr) mDisplay->BeginDrawing();
   bool drew = mWidgetManager->DrawScreen();
   if (drew) {
     const std::vector<Rect>& changed = mWidgetManager->ChangedAreas();
@@ -249,6 +250,7 @@ bool KilnAppBase::Redraw() {
       mUnshownAreas.assign(1, bounds);
     }
   }
+  if (mDisplay != nullptr) mDisplay->EndDrawing();
   mDrawing = false;
 
   // A cursor drawn in software is shown afresh with every frame, changed or not

@@ -200,9 +200,11 @@ int DDInterface::InitSurfaces(platform::Window* window, bool windowed, DisplayIn
     hr = CreatePrimary(false, &mPrimarySurface);
     if (hr == platform::DDERR_INVALIDPIXELFORMAT) return RESULT_INVALID_COLORDEPTH;
     if (CheckDXError(hr, "CreateSurface Windowed Primary")) return RESULT_SURFACE_FAIL;
-    hr = CreateSurface(mWidth, mHeight, drawInVideo, &mDrawSurface);
-    if (hr != platform::kOk && drawInVideo && !mIs3D) hr = CreateSurface(mWidth, mHeight, false, &mDrawSurface);
-    if (CheckDXError(hr, "CreateSurface Windowed DrawSurface")) return RESULT_SURFACE_FAIL;
+    if (!ShowDrawSurface()) {
+      hr = CreateSurface(mWidth, mHeight, drawInVideo, &mDrawSurface);
+      if (hr != platform::kOk && drawInVideo && !mIs3D) hr = CreateSurface(mWidth, mHeight, false, &mDrawSurface);
+      if (CheckDXError(hr, "CreateSurface Windowed DrawSurface")) return RESULT_SURFACE_FAIL;
+    }
     if (CheckDXError(mDevice->AttachClipper(mPrimarySurface.get(), window), "CreateClipper Windowed")) {
       return RESULT_FAIL;
     }
@@ -223,19 +225,31 @@ int DDInterface::InitSurfaces(platform::Window* window, bool windowed, DisplayIn
     if (CheckDXError(mDevice->SetMode(mDisplayWidth, mDisplayHeight, mFullscreenBits), "SetDisplayMode FullScreen")) {
       return RESULT_DISPCHANGE_FAIL;
     }
-    if (CheckDXError(CreatePrimary(true, &mPrimarySurface), "CreateSurface FullScreen Primary")) {
-      return RESULT_SURFACE_FAIL;
+    // Where the device shows the draw surface itself, full screen presents as
+    // a window does, without a flip chain: flipping would only add a copy.
+    bool shown = false;
+    if (!mIs3D && !mAspectCorrected) {
+      if (CheckDXError(CreatePrimary(false, &mPrimarySurface), "CreateSurface FullScreen Primary")) {
+        return RESULT_SURFACE_FAIL;
+      }
+      shown = ShowDrawSurface();
+      if (!shown) mPrimarySurface.reset();
     }
-    if (CheckDXError(mDevice->BackBuffer(mPrimarySurface.get(), &mSecondarySurface), "GetAttachedSurface")) {
-      return RESULT_SURFACE_FAIL;
+    if (!shown) {
+      if (CheckDXError(CreatePrimary(true, &mPrimarySurface), "CreateSurface FullScreen Primary")) {
+        return RESULT_SURFACE_FAIL;
+      }
+      if (CheckDXError(mDevice->BackBuffer(mPrimarySurface.get(), &mSecondarySurface), "GetAttachedSurface")) {
+        return RESULT_SURFACE_FAIL;
+      }
+      if (mAspectCorrected) {
+        ClearSurface(mPrimarySurface.get());
+        ClearSurface(mSecondarySurface.get());
+      }
+      hr = CreateSurface(mWidth, mHeight, drawInVideo, &mDrawSurface);
+      if (hr != platform::kOk && drawInVideo && !mIs3D) hr = CreateSurface(mWidth, mHeight, false, &mDrawSurface);
+      if (CheckDXError(hr, "CreateSurface FullScreen DrawSurface")) return RESULT_SURFACE_FAIL;
     }
-    if (mAspectCorrected) {
-      ClearSurface(mPrimarySurface.get());
-      ClearSurface(mSecondarySurface.get());
-    }
-    hr = CreateSurface(mWidth, mHeight, drawInVideo, &mDrawSurface);
-    if (hr != platform::kOk && drawInVideo && !mIs3D) hr = CreateSurface(mWidth, mHeight, false, &mDrawSurface);
-    if (CheckDXError(hr, "CreateSurface FullScreen DrawSurface")) return RESULT_SURFACE_FAIL;
     if (CheckDXError(mDevice->AttachClipper(mPrimarySurface.get(), window), "CreateClipper FullScreen")) {
       return RESULT_FAIL;
     }
@@ -271,6 +285,17 @@ int DDInterface::InitSurfaces(platform::Window* window, bool windowed, DisplayIn
     return RESULT_3D_FAIL;
   }
   return RESULT_OK;
+}
+
+bool DDInterface::ShowDrawSurface() {
+  // Drawn in 3-D, the frame is a render target of its own.
+  if (mIs3D || !mPrimarySurface) return false;
+  platform::SurfacePtr surface;
+  if (mDevice->CreateShownSurface(mPrimarySurface.get(), mWidth, mHeight, &surface) != platform::kOk) return false;
+  if (!(surface->Format() == mPrimarySurface->Format()) || !surface->Format().Drawable()) return false;
+  mDrawSurface = std::move(surface);
+  mShowsDrawSurface = true;
+  return true;
 }
 
 bool DDInterface::Run3DTest(platform::Window* window) {
@@ -343,7 +368,8 @@ void DDInterface::ClearSurface(platform::Surface* surface) {
 void DDInterface::SetDrawInVideoMemory(bool inVideoMemory) {
   std::lock_guard lock(mCritSect);
   mDrawInVideoMemory = inVideoMemory;
-  if (!mInitialized) return;
+  // A draw surface that is the shown picture already lies in video memory.
+  if (!mInitialized || mShowsDrawSurface) return;
   platform::SurfacePtr surface;
   if (CreateSurface(mWidth, mHeight, inVideoMemory, &surface) != platform::kOk) {
     mDrawInVideoMemory = false;
@@ -367,6 +393,8 @@ void DDInterface::Cleanup() {
   mPrimarySurface.reset();
   mCursorShown = false;
   mKnownFlips = 0;
+  mShowsDrawSurface = false;
+  mCursorLifted = false;
   if (mDD && mDevice != nullptr) mDevice->SetCooperation(nullptr, false);
   mDD = false;
 }
@@ -391,7 +419,8 @@ bool DDInterface::Redraw(const std::vector<Rect>* changedAreas) {
   const Rect whole(0, 0, mWidth, mHeight);
   const platform::Point origin = mDevice->ClientOriginOnPrimary(mHWnd);
   std::vector<std::pair<Rect, Rect>> parts;
-  const bool flips = !mIsWindowed && mConfig.pageFlip && !(mApp != nullptr && mApp->InSystemPopup());
+  const bool flips =
+      !mShowsDrawSurface && !mIsWindowed && mConfig.pageFlip && !(mApp != nullptr && mApp->InSystemPopup());
   if (!flips) mKnownFlips = 0;
   // The cursor's old and new places are shown again with the frame, so that
   // no cursor (or an old picture of it) is left where the frame did not change.
@@ -434,7 +463,16 @@ bool DDInterface::Redraw(const std::vector<Rect>* changedAreas) {
 
   platform::HResult hr;
   const char* step;
-  if (mIsWindowed) {
+  if (mShowsDrawSurface) {
+    step = mIsWindowed ? "Redraw Windowed" : "Redraw FullScreen Blt";
+    // The frame is the picture shown: the cursor goes onto it and stays there
+    // until the next frame is drawn.
+    RestoreCursorArea(mDrawSurface.get());
+    mCursorDrawnX = mCursorX.load();
+    mCursorDrawnY = mCursorY.load();
+    DrawCursorTo(mDrawSurface.get(), false);
+    hr = show(mPrimarySurface.get());
+  } else if (mIsWindowed) {
     step = "Redraw Windowed";
     mCursorDrawnX = mCursorX.load();
     mCursorDrawnY = mCursorY.load();
@@ -542,6 +580,23 @@ void DDInterface::RestoreCursorArea(platform::Surface* surface) {
   mCursorShown = false;
 }
 
+void DDInterface::BeginDrawing() {
+  std::lock_guard lock(mCritSect);
+  mInRedraw = true;
+  if (!mInitialized || !mShowsDrawSurface || !mCursorShown) return;
+  // The frame is drawn over what the last one left, without the cursor.
+  RestoreCursorArea(mDrawSurface.get());
+  mCursorLifted = true;
+}
+
+void DDInterface::EndDrawing() {
+  std::lock_guard lock(mCritSect);
+  // Until the frame is presented the picture shows the cursor where it was.
+  if (mCursorLifted && mInitialized && !mCursorShown) DrawCursorTo(mDrawSurface.get(), false);
+  mCursorLifted = false;
+  mInRedraw = false;
+}
+
 void DDInterface::MoveCursor(int x, int y) {
   mCursorX = x;
   mCursorY = y;
@@ -549,7 +604,8 @@ void DDInterface::MoveCursor(int x, int y) {
   if (mInRedraw) return;
   {
     std::lock_guard lock(mCritSect);
-    if (!mInitialized) return;
+    // Asked again under the lock: a frame may have begun since.
+    if (!mInitialized || mInRedraw) return;
     if (mCursorShown) {
       MoveCursorTo(mPrimarySurface.get(), x, y);
     } else {

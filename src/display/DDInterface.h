@@ -70,6 +70,11 @@ class DDInterface : public NativeDisplay {
   // initialised or the final blit or flip failed. With changedAreas, only they
   // are shown again (where the screen keeps the last frame). Main thread only.
   bool Redraw(const std::vector<Rect>* changedAreas = nullptr);
+  // Around the drawing of a frame (and any reading of the draw surface): the
+  // cursor is taken off the draw surface where that is the picture shown, and
+  // the cursor thread leaves the picture alone until EndDrawing puts it back.
+  void BeginDrawing();
+  void EndDrawing();
   // Whether the display draws a cursor picture over the frame.
   bool SoftwareCursorShown() const { return mCursorImage != nullptr; }
   DDImage* GetDrawImage() { return mDrawImage.get(); }
@@ -135,10 +140,16 @@ class DDInterface : public NativeDisplay {
   std::unique_ptr<DDImage> mNewCursorAreaImage;
   std::string mErrorString;
   bool mDrawInVideoMemory = false;
+  // The draw surface is the primary's own picture: a present copies nothing,
+  // and the cursor is drawn on the frame itself between presents.
+  bool mShowsDrawSurface = false;
+  bool mCursorLifted = false;  // taken off for a frame's drawing
 
  private:
   int InitSurfaces(platform::Window* window, bool windowed, DisplayInitResult* outcome);
   platform::HResult CreatePrimary(bool flipChain, platform::SurfacePtr* out);
+  // Makes the draw surface the primary's own picture where the device can.
+  bool ShowDrawSurface();
   void StoreFormat(const platform::PixelFormat& format);
   void ClearSurface(platform::Surface* surface);
   bool Run3DTest(platform::Window* window);

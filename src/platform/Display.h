@@ -149,6 +149,12 @@ class DisplayDevice {
   virtual HResult CreateSurface(int width, int height, bool videoMemory, bool for3D, SurfacePtr* out) = 0;
   // Blits into the primary are clipped to the window's client area.
   virtual HResult AttachClipper(Surface* primary, Window* window) = 0;
+  // A surface of width x height to draw on whose pixels are the primary's own,
+  // so that showing what was drawn copies nothing: a blit from it onto the
+  // primary at the same place only marks that place to be shown. It is lost
+  // with the primary. DDERR_UNSUPPORTED when the primary is not shown whole at
+  // that size, or swaps its pixels with a back buffer.
+  virtual HResult CreateShownSurface(Surface* primary, int width, int height, SurfacePtr* out) = 0;
 
   virtual HResult MonitorHz(int* hz) = 0;
   virtual Point ClientOriginOnPrimary(Window* window) = 0;

@@ -97,20 +97,38 @@ MemorySurface::MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, Pixel
       mRole(role),
       mVideoMemory(videoMemory),
       mLossAtMaking(mHost->LossCount()) {
-  mPixels.assign(static_cast<size_t>(mPitch) * mSize.height, 0);
+  mPixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(mPitch) * mSize.height, uint8_t{0});
   size_t used = static_cast<size_t>(mSize.width) * mFormat.BytesPerPixel();
   for (int y = 0; y < mSize.height; ++y) {
     std::memset(MutableRow(y) + used, kPadByte, mPitch - used);
   }
-  if (mVideoMemory) mHost->AddVideoBytes(mPixels.size());
+  if (mVideoMemory) mHost->AddVideoBytes(mPixels->size());
 }
 
 MemorySurface::~MemorySurface() {
-  if (mVideoMemory) mHost->RemoveVideoBytes(mPixels.size());
+  if (mVideoMemory) mHost->RemoveVideoBytes(mPixels->size());
 }
 
 bool MemorySurface::IsLost() const {
-  return (mVideoMemory || mRole != SurfaceRole::OffScreen) && mHost->LossCount() != mLossAtMaking;
+  return (mVideoMemory || mShowsPrimary || mRole != SurfaceRole::OffScreen) && mHost->LossCount() != mLossAtMaking;
+}
+
+HResult MemorySurface::MakeShownSurface(std::shared_ptr<MemorySurface>* out) {
+  std::lock_guard lock(mHost->Mutex());
+  if (out == nullptr) return DDERR_INVALIDPARAMS;
+  if (mRole != SurfaceRole::Primary || mBack) return DDERR_UNSUPPORTED;
+  if (IsLost()) return DDERR_SURFACELOST;
+  std::shared_ptr<MemorySurface> shown;
+  try {
+    shown.reset(new MemorySurface(mHost, mSize, mFormat, mPitch, SurfaceRole::OffScreen, false));
+  } catch (const std::bad_alloc&) {
+    return DDERR_OUTOFMEMORY;
+  }
+  shown->mPixels = mPixels;
+  shown->mShowsPrimary = true;
+  shown->mLossAtMaking = mLossAtMaking;
+  *out = std::move(shown);
+  return kOk;
 }
 
 uint32_t MemorySurface::PixelAt(int x, int y) const { return ReadPixel(Row(y), x, mFormat.BytesPerPixel()); }
@@ -173,7 +191,7 @@ HResult MemorySurface::Lock(bool readOnly, bool writeOnly, LockInfo* info) {
   if (mLocked) return DDERR_SURFACEBUSY;
   mLocked = true;
   mLockWrites = !readOnly;
-  info->pixels = mPixels.data();
+  info->pixels = mPixels->data();
   info->pitch = mPitch;
   info->width = mSize.width;
   info->height = mSize.height;
@@ -247,10 +265,16 @@ HResult MemorySurface::Blt(const Rect* dstRect, Surface* srcSurface, const Rect*
   const int bpp = mFormat.BytesPerPixel();
   // A blit within one surface reads from a copy, so overlapping rectangles work.
   std::vector<uint8_t> copy;
-  const uint8_t* base = src->mPixels.data();
+  const uint8_t* base = src->mPixels->data();
   int pitch = src->mPitch;
   int sx0 = s.x, sy0 = s.y;
-  if (src == this) {
+  if (src->mPixels == mPixels && !keyed && s.x == d.x && s.y == d.y && s.width == d.width && s.height == d.height) {
+    // The source is this surface's own picture, in place: the pixels are there
+    // already, and only the place is shown again.
+    NoteWrite(area);
+    return kOk;
+  }
+  if (src->mPixels == mPixels) {
     pitch = s.width * bpp;
     copy.resize(static_cast<size_t>(pitch) * s.height);
     for (int y = 0; y < s.height; ++y) {
@@ -504,6 +528,26 @@ HResult MemorySurfaceDevice::AttachClipper(Surface* primary, Window* window) {
     clip = IntersectRects({origin.x, origin.y, client.width, client.height}, clip);
   }
   p->SetClip(clip);
+  return kOk;
+}
+
+HResult MemorySurfaceDevice::CreateShownSurface(Surface* primary, int width, int height, SurfacePtr* out) {
+  std::lock_guard lock(mHost->Mutex());
+  if (HResult hr = mHost->StepResult("CreateShownSurface"); hr != kOk) return hr;
+  if (primary == nullptr || out == nullptr || width <= 0 || height <= 0) return DDERR_INVALIDPARAMS;
+  auto* p = dynamic_cast<MemorySurface*>(primary);
+  if (p == nullptr || &p->Host() != mHost.get()) return DDERR_INVALIDOBJECT;
+  if (p != CurrentPrimary().get()) return DDERR_INVALIDOBJECT;
+  // Only a picture shown whole and one to one: a window on a larger desktop
+  // shows a part of its primary, and a flip chain swaps its memory.
+  const Size size = p->GetSize();
+  if (size.width != width || size.height != height || mVisible.x != 0 || mVisible.y != 0 ||
+      mVisible.width != width || mVisible.height != height) {
+    return DDERR_UNSUPPORTED;
+  }
+  std::shared_ptr<MemorySurface> shown;
+  if (HResult hr = p->MakeShownSurface(&shown); hr != kOk) return hr;
+  *out = std::move(shown);
   return kOk;
 }
 

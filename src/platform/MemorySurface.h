@@ -68,7 +68,7 @@ class MemorySurface final : public Surface {
   SurfaceRole Role() const { return mRole; }
   SurfaceHost& Host() { return *mHost; }
   int Pitch() const { return mPitch; }
-  const uint8_t* Row(int y) const { return mPixels.data() + static_cast<size_t>(y) * mPitch; }
+  const uint8_t* Row(int y) const { return mPixels->data() + static_cast<size_t>(y) * mPitch; }
   uint32_t PixelAt(int x, int y) const;
   bool IsLost() const;
   bool IsLocked() const { return mLocked; }
@@ -85,11 +85,14 @@ class MemorySurface final : public Surface {
   // The whole primary is to be shown again.
   void MarkDirty() { NoteWrite(); }
   bool PaddingIntact() const;
+  // An off-screen surface whose pixels are this primary's own: what is drawn
+  // on it is what the primary shows. It is lost with the primary.
+  HResult MakeShownSurface(std::shared_ptr<MemorySurface>* out);
 
  private:
   MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitch, SurfaceRole role,
                 bool videoMemory);
-  uint8_t* MutableRow(int y) { return mPixels.data() + static_cast<size_t>(y) * mPitch; }
+  uint8_t* MutableRow(int y) { return mPixels->data() + static_cast<size_t>(y) * mPitch; }
   void NoteWrite();
   void NoteWrite(const Rect& area);
 
@@ -100,7 +103,10 @@ class MemorySurface final : public Surface {
   SurfaceRole mRole = SurfaceRole::OffScreen;
   bool mVideoMemory = false;
   uint32_t mLossAtMaking = 0;
-  std::vector<uint8_t> mPixels;
+  // Shared by a primary and the surface drawn as its picture; a flip swaps
+  // the primary's with its back buffer's.
+  std::shared_ptr<std::vector<uint8_t>> mPixels;
+  bool mShowsPrimary = false;  // the pixels are a primary's
   bool mLocked = false;
   bool mLockWrites = false;
   std::optional<uint32_t> mKey;
@@ -122,6 +128,7 @@ class MemorySurfaceDevice : public DisplayDevice {
   HResult BackBuffer(Surface* primary, SurfacePtr* out) override;
   HResult CreateSurface(int width, int height, bool videoMemory, bool for3D, SurfacePtr* out) override;
   HResult AttachClipper(Surface* primary, Window* window) override;
+  HResult CreateShownSurface(Surface* primary, int width, int height, SurfacePtr* out) override;
   HResult MonitorHz(int* hz) override;
   Point ClientOriginOnPrimary(Window* window) override;
   void FlipToDesktop() override {}

@@ -39,8 +39,9 @@ class DisplayCursorTest : public DisplayFixture {
   }
 
   // What the screen should show: the clean frame with the cursor centred on (x, y).
-  platform::CapturedFrame WithCursorAt(int x, int y) const {
-    platform::CapturedFrame expected = mClean;
+  platform::CapturedFrame WithCursorAt(int x, int y) const { return WithCursorAt(x, y, mClean); }
+  platform::CapturedFrame WithCursorAt(int x, int y, const platform::CapturedFrame& clean) const {
+    platform::CapturedFrame expected = clean;
     const uint32_t* bits = mCursor.mBits.get();
     for (int cy = 0; cy < kCursorSize; ++cy) {
       for (int cx = 0; cx < kCursorSize; ++cx) {
@@ -146,39 +147,62 @@ TEST_P(DisplayCursorTest, SettingTheSameImageChangesNothing) {
   EXPECT_EQ(Differences(Screen(), mClean), 0);
 }
 
-// A flip chain's back buffer holds the frame shown two presents ago. Frames
-// presented in parts, with the cursor moved between them (drawn on the shown
-// buffer) and at them, show what presenting them whole would.
-TEST_P(DisplayCursorTest, FramesShownInPartsOnAFlipChainShowTheWholeFrame) {
+// Frames presented in parts, with the cursor moved between them (drawn on the
+// shown picture) and at them, show what presenting them whole would: from a
+// draw surface that is the picture itself, and on a flip chain, whose back
+// buffer holds the frame shown two presents ago.
+TEST_P(DisplayCursorTest, FramesShownInPartsShowTheWholeFrame) {
   constexpr uint32_t kPrimaries[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
-  Prepare(false);
-  ASSERT_TRUE(mDisplay->mConfig.pageFlip);
-  mDisplay->mCursorX = 100;
-  mDisplay->mCursorY = 100;
-  ASSERT_TRUE(mDisplay->SetCursorImage(&mCursor));
-  // One frame was shown whole: the next is too, for the back buffer holds none.
-  for (int frame = 0; frame < 10; ++frame) {
-    // Each frame changes one rectangle, which the next leaves as it is.
-    const Kiln::Rect changed(20 + frame * 53, 40 + frame * 31, 40, 24);
-    // Whole channels, which every format shows as they are.
-    const uint32_t rgb = kPrimaries[frame % 6];
-    Kiln::Graphics g(mDisplay->GetDrawImage());
-    g.SetColor(
-        Kiln::Color(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)));
-    g.FillRect(changed);
-    for (int y = changed.mY; y < changed.mY + changed.mHeight; ++y)
-      for (int x = changed.mX; x < changed.mX + changed.mWidth; ++x)
-        mClean.pixels[y * 640 + x] = platform::PackRgb(mClean.format, FilledShown(rgb) & 0xFFFFFF);
-    mDisplay->MoveCursor(200 + frame * 9, 150 + frame * 13);
-    const int x = 90 + frame * 41, y = 300 - frame * 17;
-    mDisplay->mCursorX = x;
-    mDisplay->mCursorY = y;
-    const std::vector<Kiln::Rect> areas{changed};
-    ASSERT_TRUE(mDisplay->Redraw(&areas));
-    EXPECT_EQ(Differences(Screen(), WithCursorAt(x, y)), 0) << "frame " << frame;
+  for (const bool flips : {false, true}) {
+    SCOPED_TRACE(flips ? "flip chain" : "draw surface shown");
+    Display().ClearFailures();
+    if (flips) Display().FailStep("CreateShownSurface", platform::DDERR_UNSUPPORTED);
+    Prepare(false);
+    ASSERT_TRUE(mDisplay->mConfig.pageFlip);
+    ASSERT_EQ(mDisplay->mShowsDrawSurface, !flips);
+    mDisplay->mCursorX = 100;
+    mDisplay->mCursorY = 100;
+    ASSERT_TRUE(mDisplay->SetCursorImage(&mCursor));
+    ASSERT_TRUE(mDisplay->Redraw());
+    // One frame was shown whole: on a flip chain the next is too, for the back
+    // buffer holds none.
+    for (int frame = 0; frame < 10; ++frame) {
+      // Each frame changes one rectangle, which the next leaves as it is, and
+      // one that the cursor stands on, which the frame draws over.
+      const Kiln::Rect changed(20 + frame * 53, 40 + frame * 31, 40, 24);
+      const Kiln::Rect underCursor(mDisplay->mCursorDrawnX - 4, mDisplay->mCursorDrawnY - 4, 8, 8);
+      // Whole channels, which every format shows as they are.
+      const uint32_t rgb = kPrimaries[frame % 6];
+      const platform::CapturedFrame before = mClean;
+      mDisplay->BeginDrawing();
+      Kiln::Graphics g(mDisplay->GetDrawImage());
+      g.SetColor(Kiln::Color(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+                             static_cast<int>(rgb & 0xFF)));
+      for (const Kiln::Rect& area : {changed, underCursor}) {
+        g.FillRect(area);
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+          for (int x = area.mX; x < area.mX + area.mWidth; ++x)
+            mClean.pixels[y * 640 + x] = platform::PackRgb(mClean.format, FilledShown(rgb) & 0xFFFFFF);
+      }
+      // The cursor thread waits while a frame is drawn.
+      mDisplay->MoveCursor(600, 20);
+      mDisplay->EndDrawing();
+      // Moved before the frame is presented, the cursor is on the picture shown:
+      // the frame itself where the draw surface is that picture, the last one
+      // on a flip chain.
+      mDisplay->MoveCursor(200 + frame * 9, 150 + frame * 13);
+      EXPECT_EQ(Differences(Screen(), WithCursorAt(200 + frame * 9, 150 + frame * 13, flips ? before : mClean)), 0)
+          << "frame " << frame;
+      const int x = 90 + frame * 41, y = 300 - frame * 17;
+      mDisplay->mCursorX = x;
+      mDisplay->mCursorY = y;
+      const std::vector<Kiln::Rect> areas{changed, underCursor};
+      ASSERT_TRUE(mDisplay->Redraw(&areas));
+      EXPECT_EQ(Differences(Screen(), WithCursorAt(x, y)), 0) << "frame " << frame;
+    }
+    // The later frames were shown in parts.
+    if (flips) EXPECT_EQ(mDisplay->mKnownFlips, 2);
   }
-  // The later frames were shown in parts.
-  EXPECT_EQ(mDisplay->mKnownFlips, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DisplayCursorTest, ::testing::ValuesIn(displaytest::kFormats),

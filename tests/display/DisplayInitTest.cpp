@@ -50,9 +50,19 @@ TEST_P(DisplayInitTest, WindowedInitPublishesTheFormat) {
   EXPECT_EQ(App().Images().count(d.GetDrawImage()), 1u);
 }
 
-TEST_P(DisplayInitTest, FullScreenInitHasAFlipChainInTheModeFormat) {
+// Full screen draws in the primary's own memory where the device allows it,
+// and on a flip chain where it does not.
+TEST_P(DisplayInitTest, FullScreenInitShowsTheDrawSurfaceOrHasAFlipChain) {
+  ASSERT_EQ(Open(false), DDInterface::RESULT_OK);
+  EXPECT_TRUE(mDisplay->mShowsDrawSurface);
+  EXPECT_EQ(mDisplay->mSecondarySurface, nullptr);
+  mDisplay.reset();
+  mWindow.reset();
+
+  Display().FailStep("CreateShownSurface", platform::DDERR_UNSUPPORTED);
   ASSERT_EQ(Open(false), DDInterface::RESULT_OK);
   EXPECT_FALSE(mDisplay->mIsWindowed);
+  EXPECT_FALSE(mDisplay->mShowsDrawSurface);
   EXPECT_NE(mDisplay->mSecondarySurface, nullptr);
   EXPECT_EQ(mDisplay->mRGBBits, Format().bits);
   // A 32-bit mode is the usual XRGB order whatever the desktop's.
@@ -138,6 +148,8 @@ TEST_F(DisplayResultTest, EachFailingStepHasItsCodeAndText) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.skip));
     Display().ClearFailures();
+    // Full screen's steps on a flip chain: a device that cannot show the draw surface.
+    if (!c.windowed) Display().FailStep("CreateShownSurface", platform::DDERR_UNSUPPORTED);
     Display().FailStep(c.step, platform::DDERR_INVALIDOBJECT, c.skip, 1);
     EXPECT_EQ(Open(c.windowed), c.result);
     EXPECT_EQ(mDisplay->mErrorString, c.error);

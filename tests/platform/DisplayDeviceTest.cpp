@@ -472,6 +472,58 @@ TEST_P(DisplayDeviceTest, FullScreenPictureOfTheDesktopsShapeFillsItAndKeepsWhat
   EXPECT_EQ(Shown(last, int(2.5 * scale), int(20.5 * scale)), Pixel(2, 20));
 }
 
+// A surface drawn as the primary's own picture: a blit of it onto the primary
+// in place shows what was drawn. Refused for a flip chain, which swaps its
+// pixels, and for any other size; lost with the primary.
+TEST_P(DisplayDeviceTest, AShownSurfaceIsThePrimarysOwnPicture) {
+  OpenWindow(true, {40, 24});
+  ASSERT_EQ(device->SetCooperation(window.get(), true), kOk);
+  ASSERT_EQ(device->SetMode(40, 24, format.bits), kOk);
+  SurfacePtr flipping, shown;
+  ASSERT_EQ(device->CreatePrimary(true, false, &flipping), kOk);
+  EXPECT_EQ(device->CreateShownSurface(flipping.get(), 40, 24, &shown), DDERR_UNSUPPORTED);
+  flipping.reset();
+  window.reset();
+
+  // The SDL window's primary is its client area; the test device's is the
+  // desktop, of which the window shows a part, so it has full screen show it.
+  SurfacePtr primary;
+  Size size{64, 48};
+  if (memoryDevice) {
+    OpenWindow(true, {40, 24});
+    ASSERT_EQ(device->SetCooperation(window.get(), true), kOk);
+    ASSERT_EQ(device->CreatePrimary(false, false, &primary), kOk);
+    size = {40, 24};
+  } else {
+    primary = WindowedPrimary();
+  }
+  ASSERT_TRUE(primary);
+  EXPECT_EQ(device->CreateShownSurface(primary.get(), size.width - 1, size.height, &shown), DDERR_UNSUPPORTED);
+  ASSERT_EQ(device->CreateShownSurface(primary.get(), size.width, size.height, &shown), kOk);
+  Fill(*shown, [&](int x, int y) { return Pixel(x, y); });
+  EXPECT_EQ(Read(*primary, size.width - 1, size.height - 1), Pixel(size.width - 1, size.height - 1));
+  const Rect whole{0, 0, size.width, size.height};
+  ASSERT_EQ(primary->Blt(&whole, shown.get(), &whole, kBltWait), kOk);
+  device->Present();
+  Fill(*shown, [&](int x, int y) { return Pixel(x, y, 3); });
+  const Rect place{5, 4, 9, 7};
+  ASSERT_EQ(primary->Blt(&place, shown.get(), &place, kBltWait), kOk);
+  device->Present();
+  auto frames = Frames();
+  ASSERT_EQ(frames.size(), 2u);
+  const CapturedFrame& f = frames.back();
+  ASSERT_EQ(f.size.width, size.width);
+  EXPECT_EQ(Shown(f, 5, 4), Pixel(5, 4, 3));
+  EXPECT_EQ(Shown(f, 13, 10), Pixel(13, 10, 3));
+  EXPECT_TRUE(PaddingIntact(primary));
+
+  LoseDevice();
+  if (sdlDevice) device->Present();  // the reset arrives with the events
+  EXPECT_EQ(primary->Blt(&place, shown.get(), &place, kBltWait), DDERR_SURFACELOST);
+  LockInfo info;
+  EXPECT_EQ(shown->Lock(false, false, &info), DDERR_SURFACELOST);
+}
+
 TEST_P(DisplayDeviceTest, LostSurfacesFailUntilThePrimaryIsMadeAgain) {
   SurfacePtr primary = WindowedPrimary();
   SurfacePtr system = Offscreen(8, 8, false);
