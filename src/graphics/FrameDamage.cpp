@@ -142,7 +142,7 @@ void FrameDamage::Note(const Rect& area, uint64_t hash, bool cut) {
       uint64_t& tile = mHashes[static_cast<size_t>(r) * mColumns + c];
       tile = Mix(tile, h);
     }
-  if (!cut) mUncut.push_back(area);
+  if (!cut) mUncut.push_back({c0, r0, c1, r1});
 }
 
 void FrameDamage::EndGround() {
@@ -160,8 +160,8 @@ void FrameDamage::Spread(std::vector<uint8_t>& dirty, size_t first, size_t last)
   for (bool grew = true; grew;) {
     grew = false;
     for (size_t i = first; i < last; ++i) {
-      int c0, r0, c1, r1;
-      if (mSettled[i - first] || !TileSpan(mUncut[i], &c0, &r0, &c1, &r1)) continue;
+      if (mSettled[i - first]) continue;
+      const auto [c0, r0, c1, r1] = mUncut[i];
       bool any = false, all = true;
       for (int r = r0; r < r1; ++r)
         for (int c = c0; c < c1; ++c) {

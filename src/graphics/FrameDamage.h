@@ -107,7 +107,12 @@ class FrameDamage {
   bool mValid = false;
   std::vector<uint64_t> mHashes, mLast;
   std::vector<uint8_t> mDirty;
-  std::vector<Rect> mUncut;  // areas of draws that are never cut
+  // The tiles [c0, c1) x [r0, r1) of each draw that is never cut, found once
+  // when it is noted: the spreading looks at them again on every pass.
+  struct TileRange {
+    int c0, r0, c1, r1;
+  };
+  std::vector<TileRange> mUncut;
   std::vector<uint8_t> mSettled;
   DamageAreas mAreas;
   // The ground's tiles as they stood when it ended, and in the last frame
