@@ -186,21 +186,29 @@ TEST_F(AppLoopTest, WhileMinimisedTheCountRisesAndWidgetsStandStill) {
   EXPECT_EQ(mWidget->mUpdates, widgetUpdates);
 }
 
+// In a window the frame is drawn apart from the shown picture; in full screen
+// it is drawn in the picture's own memory, which is lost with it.
 TEST_F(AppLoopTest, ALostDisplayIsMadeAgainAndTheFramesComeBack) {
   mWidget->mFill = Kiln::Color(0, 0, 255);
   mWidget->mOnUpdate = [this] { mWidget->MarkDirty(); };
-  RunFor(50);
-  Kiln::DDImage* before = App().mDisplay->GetDrawImage();
-  Display().LoseSurfaces();
-  RunFor(100);
-  EXPECT_FALSE(App().PresentFailed());
-  EXPECT_TRUE(App().mDisplay->mInitialized);
-  EXPECT_NE(App().mDisplay->GetDrawImage(), before);
-  EXPECT_EQ(App().mWidgetManager->mScreenImage, App().mDisplay->GetDrawImage());
-  Display().ClearFrames();
-  RunFor(50);
-  ASSERT_FALSE(Display().Frames().empty());
-  EXPECT_EQ(Display().Frames().back().RgbAt(10, 10), 0xFF0000FFu);
+  for (const bool windowed : {true, false}) {
+    SCOPED_TRACE(windowed ? "windowed" : "full screen");
+    if (!windowed) App().SwitchScreenMode(false, false, true);
+    RunFor(50);
+    ASSERT_EQ(App().mDisplay->mShowsDrawSurface, !windowed);
+    Kiln::DDImage* before = App().mDisplay->GetDrawImage();
+    Display().LoseSurfaces();
+    RunFor(100);
+    EXPECT_FALSE(App().PresentFailed());
+    EXPECT_TRUE(App().mDisplay->mInitialized);
+    EXPECT_NE(App().mDisplay->GetDrawImage(), before);
+    EXPECT_EQ(App().mWidgetManager->mScreenImage, App().mDisplay->GetDrawImage());
+    Display().ClearFrames();
+    RunFor(50);
+    ASSERT_FALSE(Display().Frames().empty());
+    // Full screen's mode may keep fewer bits a channel.
+    EXPECT_EQ(Display().Frames().back().RgbAt(10, 10) & 0xF8F8F8u, 0x0000F8u);
+  }
 }
 
 TEST_F(AppLoopTest, AFailedPresentWhoseReinitFailsDrawsNothingAndRetriesLater) {
