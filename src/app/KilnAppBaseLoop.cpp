@@ -250,14 +250,14 @@ bool KilnAppBase::Redraw() {
       mUnshownAreas.assign(1, bounds);
     }
   }
-  if (mDisplay != nullptr) mDisplay->EndDrawing();
-  mDrawing = false;
-
   // A cursor drawn in software is shown afresh with every frame, changed or not
   // (a present of only the frame's changes shows little more than it).
   const bool softCursor = mDisplay != nullptr && mDisplay->SoftwareCursorShown();
-  bool due = drew || softCursor || Since(now, mLastPresentTime) >= 1000 || mForceRedraw;
-  if (!due || Since(now, mNextDrawTime.load()) < 0) {
+  const bool due = (drew || softCursor || Since(now, mLastPresentTime) >= 1000 || mForceRedraw) &&
+                   Since(now, mNextDrawTime.load()) >= 0;
+  if (mDisplay != nullptr) mDisplay->EndDrawing(due);
+  mDrawing = false;
+  if (!due) {
     mHasPendingDraw = false;
     return false;
   }

@@ -589,10 +589,10 @@ void DDInterface::BeginDrawing() {
   mCursorLifted = true;
 }
 
-void DDInterface::EndDrawing() {
+void DDInterface::EndDrawing(bool presentFollows) {
   std::lock_guard lock(mCritSect);
-  // Until the frame is presented the picture shows the cursor where it was.
-  if (mCursorLifted && mInitialized && !mCursorShown) DrawCursorTo(mDrawSurface.get(), false);
+  // Until a frame is presented the picture shows the cursor where it was.
+  if (mCursorLifted && !presentFollows && mInitialized && !mCursorShown) DrawCursorTo(mDrawSurface.get(), false);
   mCursorLifted = false;
   mInRedraw = false;
 }

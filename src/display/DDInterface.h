@@ -72,9 +72,10 @@ class DDInterface : public NativeDisplay {
   bool Redraw(const std::vector<Rect>* changedAreas = nullptr);
   // Around the drawing of a frame (and any reading of the draw surface): the
   // cursor is taken off the draw surface where that is the picture shown, and
-  // the cursor thread leaves the picture alone until EndDrawing puts it back.
+  // the cursor thread leaves the picture alone until EndDrawing. EndDrawing
+  // puts the cursor back, unless the frame is presented next, which draws it.
   void BeginDrawing();
-  void EndDrawing();
+  void EndDrawing(bool presentFollows = false);
   // Whether the display draws a cursor picture over the frame.
   bool SoftwareCursorShown() const { return mCursorImage != nullptr; }
   DDImage* GetDrawImage() { return mDrawImage.get(); }

@@ -184,9 +184,10 @@ TEST_P(DisplayCursorTest, FramesShownInPartsShowTheWholeFrame) {
           for (int x = area.mX; x < area.mX + area.mWidth; ++x)
             mClean.pixels[y * 640 + x] = platform::PackRgb(mClean.format, FilledShown(rgb) & 0xFFFFFF);
       }
-      // The cursor thread waits while a frame is drawn.
+      // The cursor thread waits while a frame is drawn. Every other frame is
+      // said to be presented next, which leaves the cursor off until then.
       mDisplay->MoveCursor(600, 20);
-      mDisplay->EndDrawing();
+      mDisplay->EndDrawing(frame % 2 == 1);
       // Moved before the frame is presented, the cursor is on the picture shown:
       // the frame itself where the draw surface is that picture, the last one
       // on a flip chain.
