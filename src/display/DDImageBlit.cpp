@@ -487,10 +487,17 @@ struct StretchWalk {
   const StretchSteps& steps;
   const uint32_t* words;  // the source's words, width a row
   int width;
-  const int* columns;
+  const int* columns;  // n of them, and up to eight in all (see kShortRowColumns)
   int n;
   int64_t v;
+  // A row shorter than eight pixels is followed on the surface's row by the
+  // rest of eight: those pixels can be read and written back as they were.
+  bool roomForEight;
 };
+
+// A short row's columns are padded to this many with a column of the row, so
+// that its texels can be read eight at a time.
+constexpr int kShortRowColumns = 8;
 
 // A stretch's rows onto the common 32-bit layout, the samples read as they are
 // drawn by the op that makeOp() gives (see EightAtATime): one call for all the
@@ -502,6 +509,22 @@ KILN_WIDE_CLONES_TEMPLATE void StretchedRows32(uint32_t* d, ptrdiff_t pitch, int
   const auto op = makeOp();
   const int* columns = walk.columns;
   int64_t v = walk.v;
+  if (walk.n < 8 && walk.roomForEight) {
+    // One step a row: the lanes past the row take a source of 0, which the op
+    // leaves alone, and its pixels are written back as they were read.
+    U32x8 keep;
+    for (int k = 0; k < 8; ++k) keep[k] = k < walk.n ? ~0u : 0u;
+    for (int r = 0; r < rows; ++r, v += walk.steps.stepY, d += pitch) {
+      const uint32_t* s = walk.words + static_cast<size_t>(walk.steps.Row(v)) * walk.width;
+      U32x8 N, D;
+      EightWords([s, columns](int k) { return s[columns[k]]; }, 0, N);
+      N &= keep;
+      std::memcpy(&D, d, 32);
+      op(N, D);
+      std::memcpy(d, &D, 32);
+    }
+    return;
+  }
   for (int r = 0; r < rows; ++r, v += walk.steps.stepY, d += pitch) {
     const uint32_t* s = walk.words + static_cast<size_t>(walk.steps.Row(v)) * walk.width;
     EightAtATime(
@@ -651,16 +674,19 @@ void StretchRows(const Target& t, const NativeSource& native, const StretchSteps
   // The source column of every shown destination column, the same for every
   // row: the walk goes right from the first shown one, or left when mirrored.
   std::vector<int>& columns = scratch.columns;
-  columns.resize(static_cast<size_t>(n));
+  columns.resize(static_cast<size_t>(std::max(n, kShortRowColumns)));
   const int64_t j = mirror ? int64_t{dest.mX} + dest.mWidth - 1 - left : int64_t{left} - dest.mX;
   const int64_t stepU = mirror ? -steps.stepX : steps.stepX;
   int64_t u = steps.startX + j * steps.stepX;
   for (int k = 0; k < n; ++k, u += stepU) columns[static_cast<size_t>(k)] = steps.Column(u);
+  std::fill(columns.begin() + n, columns.end(), columns[0]);
   // The walk down the source from the first shown row.
   int64_t v = steps.startY + int64_t{top - dest.mY} * steps.stepY;
   // On the common layout, the samples are read as they are drawn.
   if (native.indices == nullptr && rows.ReadsAsDrawn()) {
-    rows.DrawStretchedRows(StretchWalk{steps, native.words, native.width, columns.data(), n, v}, top, bottom, left);
+    rows.DrawStretchedRows(
+        StretchWalk{steps, native.words, native.width, columns.data(), n, v, left + kShortRowColumns <= t.width}, top,
+        bottom, left);
     return;
   }
   std::vector<uint32_t>& gathered = scratch.gathered;

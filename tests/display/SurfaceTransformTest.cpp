@@ -457,6 +457,50 @@ TEST_P(SurfaceTransformTest, CopiesDrawnTogetherMatchEachDrawnAlone) {
   }
 }
 
+// A stretched row shorter than a vector step is drawn in one step where the
+// surface's row goes on past it, reading and writing back the pixels after it,
+// and a pixel at a time at the surface's right edge: both give the same words,
+// and the pixels after the row keep theirs. Each row of the background is of
+// one colour, so that a copy meets the same pixels at either place.
+TEST_P(SurfaceTransformTest, ShortStretchedRowsMatchThoseAtTheRightEdge) {
+  constexpr int kW = 40, kH = 12, kTop = 3;
+  std::vector<uint32_t> background(kW * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) background[static_cast<size_t>(y) * kW + x] = 0xFF000000u | (0x3A17C5u * (y + 1));
+  auto glow = Picture(16, 16);
+  for (const int mode : {Kiln::DRAWMODE_ADDITIVE, Kiln::DRAWMODE_NORMAL})
+    for (const Color& tint : {Color::White, Color(255, 160, 40, 200)})
+      for (int w = 1; w < 8; ++w) {
+        SCOPED_TRACE("mode " + std::to_string(mode) + " width " + std::to_string(w));
+        std::unique_ptr<DDImage> inside, atEdge;
+        std::vector<uint32_t> before;
+        MarkedCanvas(background, kW, kH, inside, before);
+        MarkedCanvas(background, kW, kH, atEdge, before);
+        const int left = 9, edge = kW - w;
+        for (auto [image, x] : {std::pair{inside.get(), left}, std::pair{atEdge.get(), edge}}) {
+          Kiln::Graphics g(image);
+          g.SetDrawMode(mode);
+          g.SetColorizeImages(tint != Color::White);
+          g.SetFastStretch(true);
+          const Kiln::StretchedCopy copy{Rect(x, kTop, w, 7), tint};
+          g.DrawImageCopies(glow.get(), &copy, 1);
+        }
+        int drawn = 0;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const uint32_t word = Surface(*inside).PixelAt(x, y);
+            if (x >= left && x < left + w && y >= kTop && y < kTop + 7) {
+              ASSERT_EQ(word, Surface(*atEdge).PixelAt(edge + x - left, y)) << x << "," << y;
+              drawn += word != before[static_cast<size_t>(y) * kW + x];
+            } else {
+              ASSERT_EQ(word, before[static_cast<size_t>(y) * kW + x]) << "outside the copy at " << x << "," << y;
+            }
+          }
+        EXPECT_GT(drawn, 0);
+        EXPECT_TRUE(Surface(*inside).PaddingIntact());
+      }
+}
+
 // An emitter draws its added glows together, in groups: a few hundred of them
 // (more than a group), some hidden by the mask, come out as each drawn by an
 // emitter of its own, every one under its own fading colour.
