@@ -66,6 +66,15 @@ TEST(FrameDamageTest, OnlyTheTilesWhoseDrawsChangedAreDrawnAgain) {
   expected.assign(expected.size(), 0);
   for (int t : {0, 1, 2, 3}) expected[static_cast<size_t>(t)] = 1;
   EXPECT_EQ(widened, expected);
+  // A chain of uncut draws, each overlapping the next, noted in the order that
+  // makes a change at its far end reach its near end last: all of it.
+  const std::vector<Rect> chain = {Rect(0, 0, 2 * kTile, 8), Rect(kTile, 0, 2 * kTile, 8),
+                                   Rect(2 * kTile, 0, 2 * kTile, 8)};
+  frame({{ground, 1}}, chain);
+  std::vector<int> chained = frame({{ground, 1}, {Rect(3 * kTile + 2, 2, 3, 3), 7}}, chain);
+  expected.assign(expected.size(), 0);
+  for (int t : {0, 1, 2, 3}) expected[static_cast<size_t>(t)] = 1;
+  EXPECT_EQ(chained, expected);
   // Invalidated, the next frame is drawn whole whatever it draws.
   damage.Invalidate();
   frame({{ground, 1}, {Rect(100, 40, 10, 10), 2}, {Rect(2, 2, 3, 3), 5}}, {Rect(0, 0, 4 * kTile, 8)});
