@@ -13,6 +13,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/WideClones.h"
+#if KILN_HAS_WIDEST
+#include <immintrin.h>
+#endif
+
 namespace Kiln {
 
 namespace {
@@ -863,7 +868,28 @@ struct TagBits {
   uint64_t stop = 0, quote = 0, amp = 0, feed = 0;
 };
 
+#if KILN_HAS_WIDEST
+// The same masks from one 64-byte register, with a compare giving each mask
+// at once, on processors that have them.
+KILN_WIDEST_TARGET TagBits ScanTagBitsWidest(const char* p) {
+  const __m512i v = _mm512_loadu_si512(p);
+  TagBits bits;
+  bits.quote = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"'));
+  bits.amp = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('&'));
+  bits.feed = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+  // Bytes below 33, '"', '/', and '<', '=', '>' and '?' (the four from 60 on).
+  bits.stop = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(33)) | bits.quote |
+              _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('/')) |
+              _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(60)), _mm512_set1_epi8(3));
+  return bits;
+}
+bool gWidestTagScan = ProcessorHasWidest();
+#endif
+
 inline TagBits ScanTagBits(const char* p) {
+#if KILN_HAS_WIDEST
+  if (gWidestTagScan) return ScanTagBitsWidest(p);
+#endif
   TagBits bits;
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
@@ -978,6 +1004,17 @@ bool XMLParser::ScanTagGrammar(const char* p, const char* end, StartTag* tag, Pl
   tag->lines = lines;
   tag->next = p;
   return true;
+}
+
+bool XMLParser::WidestTagScan(bool on) {
+#if KILN_HAS_WIDEST && defined(__SSE2__)
+  const bool before = gWidestTagScan;
+  gWidestTagScan = on && ProcessorHasWidest();
+  return before;
+#else
+  (void)on;
+  return false;
+#endif
 }
 
 // The tag through the mask window: the same result as the step-wise scan below,

@@ -68,6 +68,11 @@ class XMLParser {
   // Deeper nesting than this is refused: each element carries its whole path.
   static constexpr int kMaxDepth = 256;
 
+  // Whether tags are scanned with 512-bit registers where the processor has
+  // them (the default), for tests that compare the two scans; returns the
+  // setting before.
+  static bool WidestTagScan(bool on);
+
  protected:
   void Fail(const std::string& text);
   void AddAttribute(XMLElement* element, const std::string& name, const std::string& value);

@@ -226,6 +226,39 @@ TEST(XMLParser, ResultsDoNotDependOnWhereABlockEnds) {
   EXPECT_EQ(Parse(doc), expected);
 }
 
+// Tags scanned sixty-four bytes at a time in one register read as they do in
+// four: names, keys and values of every length across the window's edges, with
+// tabs, line feeds, ampersands, slashes, question marks, the bytes just around
+// the ones that stop a scan, and bytes above 127.
+TEST(XMLParser, TheWidestTagScanReadsAsTheNarrowOne) {
+  std::string doc = "<root>\n";
+  const std::string pieces[] = {"a", "bc", "d e", "f\tg", "h\ni", "j&amp;k", "l/m", "n?o", "p!q", ";:@[",
+                                "\x7f\x80\xff", "!\x1f ", "r=s", "t>u", "v<w"};
+  for (int i = 0; i < 300; ++i) {
+    const std::string& value = pieces[i % 15];
+    const std::string name = "e" + std::string(static_cast<size_t>(i % 37), 'n');
+    doc += "<" + name;
+    for (int k = 0; k <= i % 4; ++k)
+      doc += (k % 2 ? "\t" : " ") + std::string("k") + std::to_string(k) + std::string(static_cast<size_t>(i % 23), 'x') +
+             "=\"" + std::string(static_cast<size_t>((i * 7) % 29), 'v') + (k == 0 ? value : "") + "\"";
+    doc += i % 3 == 0 ? "/>" : i % 3 == 1 ? " >t</" + name + ">" : ">\n</" + name + ">";
+    doc += i % 5 == 0 ? "\r\n" : "";
+  }
+  doc += "</root>";
+  const bool before = XMLParser::WidestTagScan(true);
+  XMLParser wide;
+  ASSERT_TRUE(wide.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
+  const V widest = ParseAll(wide);
+  XMLParser::WidestTagScan(false);
+  XMLParser narrow;
+  ASSERT_TRUE(narrow.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
+  const V narrowest = ParseAll(narrow);
+  XMLParser::WidestTagScan(before);
+  EXPECT_EQ(widest, narrowest);
+  EXPECT_EQ(wide.GetCurrentLineNum(), narrow.GetCurrentLineNum());
+  EXPECT_GT(narrowest.size(), 600u);
+}
+
 TEST(XMLParser, LineEndsSplitByTheReadBlockStillPair) {
   // The reader takes 64 KB at a time: put the CR of a pair last in one read, in a
   // value, an instruction and quoted text, and a lone CR last before the file ends.
