@@ -89,14 +89,17 @@ HResult MemorySurface::Make(std::shared_ptr<SurfaceHost> host, Size size, PixelF
 }
 
 MemorySurface::MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitch,
-                             SurfaceRole role, bool videoMemory)
+                             SurfaceRole role, bool videoMemory, std::shared_ptr<std::vector<uint8_t>> pixels)
     : mHost(std::move(host)),
       mSize(size),
       mFormat(format),
       mPitch(pitch),
       mRole(role),
       mVideoMemory(videoMemory),
-      mLossAtMaking(mHost->LossCount()) {
+      mLossAtMaking(mHost->LossCount()),
+      mPixels(std::move(pixels)),
+      mShowsPrimary(mPixels != nullptr) {
+  if (mShowsPrimary) return;
   mPixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(mPitch) * mSize.height, uint8_t{0});
   size_t used = static_cast<size_t>(mSize.width) * mFormat.BytesPerPixel();
   for (int y = 0; y < mSize.height; ++y) {
@@ -118,14 +121,8 @@ HResult MemorySurface::MakeShownSurface(std::shared_ptr<MemorySurface>* out) {
   if (out == nullptr) return DDERR_INVALIDPARAMS;
   if (mRole != SurfaceRole::Primary || mBack) return DDERR_UNSUPPORTED;
   if (IsLost()) return DDERR_SURFACELOST;
-  std::shared_ptr<MemorySurface> shown;
-  try {
-    shown.reset(new MemorySurface(mHost, mSize, mFormat, mPitch, SurfaceRole::OffScreen, false));
-  } catch (const std::bad_alloc&) {
-    return DDERR_OUTOFMEMORY;
-  }
-  shown->mPixels = mPixels;
-  shown->mShowsPrimary = true;
+  std::shared_ptr<MemorySurface> shown(
+      new MemorySurface(mHost, mSize, mFormat, mPitch, SurfaceRole::OffScreen, false, mPixels));
   shown->mLossAtMaking = mLossAtMaking;
   *out = std::move(shown);
   return kOk;

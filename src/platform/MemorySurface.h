@@ -90,8 +90,9 @@ class MemorySurface final : public Surface {
   HResult MakeShownSurface(std::shared_ptr<MemorySurface>* out);
 
  private:
+  // With pixels, the surface draws on those (a primary's, already padded).
   MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitch, SurfaceRole role,
-                bool videoMemory);
+                bool videoMemory, std::shared_ptr<std::vector<uint8_t>> pixels = nullptr);
   uint8_t* MutableRow(int y) { return mPixels->data() + static_cast<size_t>(y) * mPitch; }
   void NoteWrite();
   void NoteWrite(const Rect& area);

@@ -202,7 +202,9 @@ TEST_P(DisplayCursorTest, FramesShownInPartsShowTheWholeFrame) {
       EXPECT_EQ(Differences(Screen(), WithCursorAt(x, y)), 0) << "frame " << frame;
     }
     // The later frames were shown in parts.
-    if (flips) EXPECT_EQ(mDisplay->mKnownFlips, 2);
+    if (flips) {
+      EXPECT_EQ(mDisplay->mKnownFlips, 2);
+    }
   }
 }
 

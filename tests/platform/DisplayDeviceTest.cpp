@@ -85,6 +85,17 @@ class DisplayDeviceTest : public ::testing::TestWithParam<std::tuple<Backend, Pi
     return primary;
   }
 
+  // A full-screen primary in a mode of the given size, as the display sets
+  // it up, with a back buffer when flipChain.
+  SurfacePtr FullScreenPrimary(Size mode, bool flipChain) {
+    OpenWindow(true, mode);
+    EXPECT_EQ(device->SetCooperation(window.get(), true), kOk);
+    EXPECT_EQ(device->SetMode(mode.width, mode.height, format.bits), kOk);
+    SurfacePtr primary;
+    EXPECT_EQ(device->CreatePrimary(flipChain, false, &primary), kOk);
+    return primary;
+  }
+
   SurfacePtr Offscreen(int w, int h, bool videoMemory = false) {
     SurfacePtr s;
     EXPECT_EQ(device->CreateSurface(w, h, videoMemory, false, &s), kOk);
@@ -402,11 +413,8 @@ TEST_P(DisplayDeviceTest, WindowedPresentsShowEveryPlaceWrittenAndKeepTheRest) {
 }
 
 TEST_P(DisplayDeviceTest, FullScreenFlipShowsTheBackBufferScaledOntoTheDesktop) {
-  OpenWindow(true, {40, 24});
-  ASSERT_EQ(device->SetCooperation(window.get(), true), kOk);
-  ASSERT_EQ(device->SetMode(40, 24, format.bits), kOk);
-  SurfacePtr primary, back;
-  ASSERT_EQ(device->CreatePrimary(true, false, &primary), kOk);
+  SurfacePtr primary = FullScreenPrimary({40, 24}, true), back;
+  ASSERT_TRUE(primary);
   EXPECT_EQ(primary->GetSize().width, 40);
   EXPECT_EQ(primary->Format(), format);
   ASSERT_EQ(device->BackBuffer(primary.get(), &back), kOk);
@@ -444,11 +452,8 @@ TEST_P(DisplayDeviceTest, FullScreenFlipShowsTheBackBufferScaledOntoTheDesktop) 
 // A picture of the desktop's own shape is scaled to fill it, like any other;
 // after that, a present shows what changed and keeps the rest.
 TEST_P(DisplayDeviceTest, FullScreenPictureOfTheDesktopsShapeFillsItAndKeepsWhatDidNotChange) {
-  OpenWindow(true, {32, 24});
-  ASSERT_EQ(device->SetCooperation(window.get(), true), kOk);
-  ASSERT_EQ(device->SetMode(32, 24, format.bits), kOk);
-  SurfacePtr primary;
-  ASSERT_EQ(device->CreatePrimary(false, false, &primary), kOk);
+  SurfacePtr primary = FullScreenPrimary({32, 24}, false);
+  ASSERT_TRUE(primary);
   SurfacePtr frame = Offscreen(32, 24), patch = Offscreen(4, 4);
   Fill(*frame, [&](int x, int y) { return Pixel(x, y); });
   Fill(*patch, [&](int, int) { return Pixel(0, 0, 9); });
@@ -476,27 +481,16 @@ TEST_P(DisplayDeviceTest, FullScreenPictureOfTheDesktopsShapeFillsItAndKeepsWhat
 // in place shows what was drawn. Refused for a flip chain, which swaps its
 // pixels, and for any other size; lost with the primary.
 TEST_P(DisplayDeviceTest, AShownSurfaceIsThePrimarysOwnPicture) {
-  OpenWindow(true, {40, 24});
-  ASSERT_EQ(device->SetCooperation(window.get(), true), kOk);
-  ASSERT_EQ(device->SetMode(40, 24, format.bits), kOk);
-  SurfacePtr flipping, shown;
-  ASSERT_EQ(device->CreatePrimary(true, false, &flipping), kOk);
+  SurfacePtr flipping = FullScreenPrimary({40, 24}, true), shown;
+  ASSERT_TRUE(flipping);
   EXPECT_EQ(device->CreateShownSurface(flipping.get(), 40, 24, &shown), DDERR_UNSUPPORTED);
   flipping.reset();
   window.reset();
 
   // The SDL window's primary is its client area; the test device's is the
   // desktop, of which the window shows a part, so it has full screen show it.
-  SurfacePtr primary;
-  Size size{64, 48};
-  if (memoryDevice) {
-    OpenWindow(true, {40, 24});
-    ASSERT_EQ(device->SetCooperation(window.get(), true), kOk);
-    ASSERT_EQ(device->CreatePrimary(false, false, &primary), kOk);
-    size = {40, 24};
-  } else {
-    primary = WindowedPrimary();
-  }
+  const Size size = memoryDevice ? Size{40, 24} : Size{64, 48};
+  SurfacePtr primary = memoryDevice ? FullScreenPrimary(size, false) : WindowedPrimary();
   ASSERT_TRUE(primary);
   EXPECT_EQ(device->CreateShownSurface(primary.get(), size.width - 1, size.height, &shown), DDERR_UNSUPPORTED);
   ASSERT_EQ(device->CreateShownSurface(primary.get(), size.width, size.height, &shown), kOk);
