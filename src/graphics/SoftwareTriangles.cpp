@@ -816,8 +816,19 @@ using U32x8 = Lanes<8>::U32;
 // choices taken as masks. A texel of the frame (0) draws nothing. Vectors
 // come by reference throughout: the baseline build has no registers to pass
 // them in.
+#if KILN_HAS_WIDEST
+template <bool Tinted>
+KILN_WIDEST_TARGET inline void ShadeLanesWidest(Lanes<16>::U32& texels, const Tint& tint);
+#endif
+
 template <int N, bool Tinted>
 __attribute__((always_inline)) inline void ShadeLanes(typename Lanes<N>::U32& texel, const Tint& tint) {
+#if KILN_HAS_WIDEST
+  if constexpr (N == 16) {
+    ShadeLanesWidest<Tinted>(texel, tint);
+    return;
+  }
+#endif
   using U32 = typename Lanes<N>::U32;
   using U16 = typename Lanes<N>::U16;
   const U32 zero = {};
@@ -843,6 +854,46 @@ __attribute__((always_inline)) inline void ShadeLanes(typename Lanes<N>::U32& te
   const U32 shaded = (255 - a) << 24 | paintRB | paintG;
   texel = (skip & (kLeaveAlone << 24)) | (~skip & shaded);
 }
+
+#if KILN_HAS_WIDEST
+// ShadeLanes on sixteen texels, its per-texel choices taken as masks and its
+// byte moves as shuffles: the same bytes in fewer steps.
+template <bool Tinted>
+KILN_WIDEST_TARGET inline void ShadeLanesWidest(Lanes<16>::U32& texels, const Tint& tint) {
+  const __m512i t = (__m512i)texels;
+  // Bytes 1 and 3 of each texel to its 16-bit lanes; byte 1 to the low lane.
+  const __m512i oddBytes = _mm512_set4_epi32(0x800F800D, 0x800B8009, 0x80078005, 0x80038001);
+  const __m512i secondByte = _mm512_set4_epi32(0x8080800D, 0x80808009, 0x80808005, 0x80808001);
+  const __m512i lowBytes = _mm512_set1_epi32(0xFF00FF);
+  __m512i rb, g, a;
+  __mmask16 skip;
+  if constexpr (Tinted) {
+    const __m512i tintRB = _mm512_set1_epi32(tint.r << 16 | tint.b), tintGA = _mm512_set1_epi32(tint.a << 16 | tint.g);
+    rb = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(t, lowBytes), tintRB), 8);
+    // Green times the tint's in the low lane, the coverage in the high one.
+    const __m512i product = _mm512_mullo_epi16(_mm512_shuffle_epi8(t, oddBytes), tintGA);
+    g = _mm512_shuffle_epi8(product, secondByte);
+    const __mmask16 full = _mm512_cmpgt_epu32_mask(product, _mm512_set1_epi32(static_cast<int>(0xEFFFFFFF)));
+    a = _mm512_mask_mov_epi32((__m512i)((Lanes<16>::U32)product >> 24), full, _mm512_set1_epi32(255));
+    skip = _mm512_cmple_epu32_mask(t, _mm512_set1_epi32(0x08FFFFFF));
+  } else {
+    rb = _mm512_and_si512(t, lowBytes);
+    g = _mm512_shuffle_epi8(t, secondByte);
+    a = (__m512i)(texels >> 24);
+    skip = 0;
+  }
+  // No coverage needs no mask: it shades to the texel that leaves a pixel
+  // alone. An opaque texel is written as it is: a share of 256 keeps every bit.
+  const __m512i share =
+      _mm512_mask_add_epi32(a, _mm512_cmpeq_epi32_mask(a, _mm512_set1_epi32(255)), a, _mm512_set1_epi32(1));
+  const __m512i shares = (__m512i)((Lanes<16>::U32)share | (Lanes<16>::U32)share << 16);
+  const __m512i paintRB = _mm512_srli_epi16(_mm512_mullo_epi16(rb, shares), 8);
+  const __m512i paintG = _mm512_and_si512(_mm512_mullo_epi16(g, shares), _mm512_set1_epi32(0xFF00));
+  const __m512i kept = (__m512i)((255 - (Lanes<16>::U32)a) << 24);
+  const __m512i shaded = _mm512_ternarylogic_epi32(kept, paintRB, paintG, 0xFE);
+  texels = (Lanes<16>::U32)_mm512_mask_mov_epi32(shaded, skip, _mm512_set1_epi32(static_cast<int>(kLeaveAlone << 24)));
+}
+#endif
 
 // Pre-shaded texels over opaque 32-bit destination pixels: the kept share of
 // the channels taken in 16-bit lanes.
@@ -926,8 +977,8 @@ KILN_WIDE_CLONES_TEMPLATE void PreShadeFramed(const uint32_t* raw, uint32_t* out
 
 #if KILN_HAS_WIDEST
 template <bool Tinted>
-KILN_WIDEST_TARGET void PreShadeFramedWidest(const uint32_t* raw, uint32_t* out, int width, int height, int shift,
-                                             const Tint& tint) {
+KILN_WIDEST_TARGET __attribute__((flatten)) void PreShadeFramedWidest(const uint32_t* raw, uint32_t* out, int width,
+                                                                      int height, int shift, const Tint& tint) {
   PreShadeBody<16, Tinted>(raw, out, width, height, shift, tint);
 }
 #endif
@@ -1113,8 +1164,27 @@ KILN_WIDEST_TARGET inline void StoreFirst(uint32_t* d, int n, const Lanes<16>::U
 }
 #endif
 
+#if KILN_HAS_WIDEST
+// OverLanes on sixteen pixels, its per-lane choice a mask: each pre-shaded
+// texel's kept share copied to both 16-bit lanes of its pixel by a byte
+// shuffle, and the pixels left alone merged by the mask rather than selected.
+// The sum's top byte is the kept share plus any carry; the opaque byte written
+// over it makes it the bytes OverLanes writes.
+KILN_WIDEST_TARGET inline void OverLanesWidest(const Lanes<16>::U32& texel, Lanes<16>::U32& pixel) {
+  const __m512i p = (__m512i)texel, d = (__m512i)pixel;
+  const __m512i keeps = _mm512_shuffle_epi8(p, _mm512_set4_epi32(0x800F800F, 0x800B800B, 0x80078007, 0x80038003));
+  const __m512i g = _mm512_shuffle_epi8(d, _mm512_set4_epi32(0x8080800D, 0x80808009, 0x80808005, 0x80808001));
+  const __mmask16 drawn = _mm512_cmplt_epu32_mask(p, _mm512_set1_epi32(static_cast<int>(kLeaveAlone << 24)));
+  const __m512i rb = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, _mm512_set1_epi32(0xFF00FF)), keeps), 8);
+  const __m512i gKept = _mm512_and_si512(_mm512_mullo_epi16(g, keeps), _mm512_set1_epi32(0xFF00));
+  const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(p, rb), gKept);
+  pixel = (Lanes<16>::U32)_mm512_mask_or_epi32(d, drawn, sum, _mm512_set1_epi32(static_cast<int>(0xFF000000)));
+}
+#endif
+
 // N pixels of a span: their framed texels, shaded unless they come so, over
-// the destination.
+// the destination. u and v are in 16.16 and a texel ahead, as the frame's
+// texels are: texel 0 is the frame's left column and top row.
 template <int N, bool Tinted, bool PreShaded, bool Gathered>
 __attribute__((always_inline)) inline void DrawLanes(const FramedTexels& t, const typename Lanes<N>::U32& u,
                                                      const typename Lanes<N>::U32& v, typename Lanes<N>::U32& dest,
@@ -1122,7 +1192,7 @@ __attribute__((always_inline)) inline void DrawLanes(const FramedTexels& t, cons
   using U32 = typename Lanes<N>::U32;
   using I32 = typename Lanes<N>::I32;
   // Negative positions turn huge, and are held to the frame with the rest.
-  U32 iu = (U32)(((I32)u >> 16) + 1), iv = (U32)(((I32)v >> 16) + 1);
+  U32 iu = (U32)((I32)u >> 16), iv = (U32)((I32)v >> 16);
   iu = iu < t.lastU ? iu : t.lastU;
   iv = iv < t.lastV ? iv : t.lastV;
   U32 index = (iv << t.shift) + iu;
@@ -1138,32 +1208,109 @@ __attribute__((always_inline)) inline void DrawLanes(const FramedTexels& t, cons
     FetchLanes<N>(t.texels, (typename Lanes<N>::U64)index, p);
   }
   if constexpr (!PreShaded) ShadeLanes<N, Tinted>(p, tint);
+#if KILN_HAS_WIDEST
+  if constexpr (N == 16) {
+    OverLanesWidest(p, dest);
+    return;
+  }
+#endif
   OverLanes<N>(p, dest);
 }
 
-// A sprite's row planned ahead of its pixels: its span's first column and
+// A sprite's rows planned ahead of their pixels: each span's first column and
 // length, and the texel coordinates there in 16.16. Rows are planned a batch
 // ahead: a row's span is a chain of dependent steps, which the processor
-// overlaps from row to row only while no pixels stand between them.
-struct PlannedRow {
-  int row, begin, n;
-  uint32_t u, v;
-};
+// overlaps from row to row only while no pixels stand between them. A row
+// without a span has a length of 0.
 constexpr int kPlannedRows = 64;
+struct PlannedRows {
+  int count;  // rows planned, from the batch's first
+  alignas(64) int begin[kPlannedRows];
+  alignas(64) int n[kPlannedRows];
+  alignas(64) uint32_t u[kPlannedRows];
+  alignas(64) uint32_t v[kPlannedRows];
+};
 
-// Plans rows [from, to), at most kPlannedRows of them; how many have a span.
-__attribute__((always_inline)) inline int PlanRows(const SpriteRows& r, int from, int to, uint32_t du, uint32_t dv,
-                                                   PlannedRow* plan) {
-  int planned = 0;
-  for (int row = from; row < to; ++row) {
+// Plans rows [from, to), at most kPlannedRows of them, a row at a time.
+__attribute__((always_inline)) inline void PlanRows(const SpriteRows& r, int from, int to, uint32_t du, uint32_t dv,
+                                                    PlannedRows& plan) {
+  plan.count = to - from;
+  for (int i = 0; i < plan.count; ++i) {
     double uRow, vRow;
     int start, begin, end;
-    if (!RowSpan(r, row, uRow, vRow, start, begin, end)) continue;
-    plan[planned++] = {row, begin, end - begin, FixedAt(uRow, r.uAxis.b, start, begin, du),
-                       FixedAt(vRow, r.vAxis.b, start, begin, dv)};
+    plan.n[i] = 0;
+    if (!RowSpan(r, from + i, uRow, vRow, start, begin, end)) continue;
+    plan.begin[i] = begin;
+    plan.n[i] = end - begin;
+    plan.u[i] = FixedAt(uRow, r.uAxis.b, start, begin, du);
+    plan.v[i] = FixedAt(vRow, r.vAxis.b, start, begin, dv);
   }
-  return planned;
 }
+
+#if KILN_HAS_WIDEST
+// The same plan eight rows a step, for processors with 512-bit registers: the
+// same operations in the same order on each lane, so the same spans.
+typedef double F64x8 __attribute__((vector_size(64)));
+typedef int64_t I64x8 __attribute__((vector_size(64)));
+typedef int32_t I32x8 __attribute__((vector_size(32)));
+
+// SpriteAxis::Narrow for eight rows; ok is cleared in the rows none of it is.
+KILN_WIDEST_TARGET inline void NarrowRows(const SpriteAxis& axis, const F64x8& row, F64x8& lo, F64x8& hi, I64x8& ok) {
+  if (axis.flat) {
+    const F64x8 a = axis.a0 + axis.a1 * row;
+    ok &= (a >= axis.from) & (a < axis.to);
+    return;
+  }
+  const F64x8 moved = axis.shift * row;
+  const F64x8 l = axis.lo0 + moved, h = axis.hi0 + moved;
+  lo = lo < l ? l : lo;
+  hi = h < hi ? h : hi;
+}
+
+KILN_WIDEST_TARGET inline I32x8 CeilColumns(const F64x8& v) {
+  constexpr double kAbove = 65536.0;
+  return static_cast<int>(kAbove) - __builtin_convertvector(kAbove - v, I32x8);
+}
+
+KILN_WIDEST_TARGET inline U32x8 SpriteFix32Rows(const F64x8& t) {
+  constexpr double kFar = 32767.0;
+  const F64x8 low = kFar < t ? kFar + F64x8{} : t;
+  const F64x8 held = -kFar < low ? low : -kFar + F64x8{};
+  const I64x8 fixed = __builtin_convertvector((held + kFar) * 65536.0 + 0.5, I64x8) - (int64_t{32767} << 16);
+  return __builtin_convertvector(fixed, U32x8);
+}
+
+KILN_WIDEST_TARGET inline void PlanRowsWidest(const SpriteRows& r, int from, int to, uint32_t du, uint32_t dv,
+                                              PlannedRows& plan) {
+  plan.count = to - from;
+  const I32x8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+  const F64x8 clipLeft = r.clipLeft + F64x8{}, clipRight = r.clipRight + F64x8{};
+  for (int i = 0; i < plan.count; i += 8) {
+    const I32x8 rows = from + i + lanes;
+    const F64x8 row = __builtin_convertvector(rows, F64x8);
+    const F64x8 uRow = r.uAxis.a0 + r.uAxis.a1 * row, vRow = r.vAxis.a0 + r.vAxis.a1 * row;
+    F64x8 lo = clipLeft, hi = clipRight;
+    I64x8 ok = __builtin_convertvector(rows < to, I64x8);
+    NarrowRows(r.uAxis, row, lo, hi, ok);
+    NarrowRows(r.vAxis, row, lo, hi, ok);
+    const I32x8 start = CeilColumns(clipRight < lo ? clipRight : lo);
+    if (r.trim)
+      for (const SpriteAxis& axis : r.hull) NarrowRows(axis, row, lo, hi, ok);
+    const I32x8 begin = CeilColumns(clipRight < lo ? clipRight : lo);
+    const I32x8 end = CeilColumns(clipLeft > hi ? clipLeft : hi);
+    const I32x8 spans = __builtin_convertvector(ok, I32x8) & (end > begin);
+    const F64x8 startAt = __builtin_convertvector(start, F64x8);
+    const U32x8 skipped = (U32x8)(begin - start);
+    const U32x8 u = SpriteFix32Rows(uRow + r.uAxis.b * startAt) + skipped * du;
+    const U32x8 v = SpriteFix32Rows(vRow + r.vAxis.b * startAt) + skipped * dv;
+    std::memcpy(plan.begin + i, &begin, sizeof begin);
+    const I32x8 n = (end - begin) & spans;
+    std::memcpy(plan.n + i, &n, sizeof n);
+    std::memcpy(plan.u + i, &u, sizeof u);
+    std::memcpy(plan.v + i, &v, sizeof v);
+  }
+}
+#endif
 
 // Every row of a sprite over a 32-bit RGB buffer, Wide pixels a step while
 // they last, then eight. The pixels after the last whole step take one more
@@ -1185,23 +1332,35 @@ __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& r
   const U32x8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
   UWide wideLanes;
   for (int j = 0; j < Wide; ++j) wideLanes[j] = static_cast<uint32_t>(j);
-  const UWide laneU = wideLanes * du, laneV = wideLanes * dv, noneWide = {};
+  // A texel ahead: the walk's coordinates are the frame's.
+  constexpr uint32_t kAhead = 1u << 16;
+  const UWide laneU = wideLanes * du + kAhead, laneV = wideLanes * dv + kAhead, noneWide = {};
   const U32x8 none = {};
   const uint32_t du8 = du * 8, dv8 = dv * 8;
   int64_t pixels = 0;
-  PlannedRow plan[kPlannedRows];
+  PlannedRows plan;
   for (int batch = r.firstRow; batch < r.endRow; batch += kPlannedRows) {
-    const int planned = PlanRows(r, batch, std::min(batch + kPlannedRows, r.endRow), du, dv, plan);
-    for (int i = 0; i < planned; ++i) {
-      const int begin = plan[i].begin, n = plan[i].n;
+    const int to = std::min(batch + kPlannedRows, r.endRow);
+#if KILN_HAS_WIDEST
+    if constexpr (Wide > 8)
+      PlanRowsWidest(r, batch, to, du, dv, plan);
+    else
+#endif
+      PlanRows(r, batch, to, du, dv, plan);
+    for (int i = 0; i < plan.count; ++i) {
+      const int begin = plan.begin[i], n = plan.n[i];
+      if (n == 0) continue;
       pixels += n;
-      uint32_t* d = reinterpret_cast<uint32_t*>(r.dest + static_cast<ptrdiff_t>(plan[i].row) * r.pitch) + begin;
-      UWide uw = plan[i].u + laneU, vw = plan[i].v + laneV;
+      uint32_t* d = reinterpret_cast<uint32_t*>(r.dest + static_cast<ptrdiff_t>(batch + i) * r.pitch) + begin;
+      UWide uw = plan.u[i] + laneU, vw = plan.v[i] + laneV;
       int k = 0;
       if constexpr (Wide > 8 || Gathered) {
         for (; k + Wide <= n; k += Wide, uw += du * Wide, vw += dv * Wide) {
           UWide dest;
           std::memcpy(&dest, d + k, sizeof dest);
+          // Held in a register: the compiler would read the pixels again at
+          // each use, and a step's pixels mostly straddle two cache lines.
+          asm("" : "+v"(dest));
           DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, noneWide);
           std::memcpy(d + k, &dest, sizeof dest);
         }

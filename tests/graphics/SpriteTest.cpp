@@ -161,8 +161,44 @@ TEST_P(SpriteTest, EveryStepWidthAndFetchDrawsTheSameBytes) {
       if (!widest && !gathered)
         baseline = testsupport::PixelsOf(*image);
       else
-        EXPECT_EQ(testsupport::PixelsOf(*image), baseline) << (widest ? "sixteen" : "eight") << " a step, "
-                                                           << (gathered ? "gathered" : "a pair at a time");
+        EXPECT_EQ(testsupport::PixelsOf(*image), baseline)
+            << (widest ? "sixteen" : "eight") << " a step, " << (gathered ? "gathered" : "a pair at a time");
+    }
+}
+
+// Shading's edges lie at a texel's alpha of 8 and at a tint's coverage just
+// under 255: every alpha, shaded ahead (drawn a texel a pixel) and as drawn
+// (shrunk), under tints about those edges, must give the same bytes in every
+// step width.
+TEST_F(SpriteTest, EveryAlphaShadesAlikeInEveryStepWidth) {
+  const RestoreSpriteChoices restore;
+  std::vector<uint32_t> pixels(256);
+  for (uint32_t i = 0; i < 256; ++i)
+    pixels[i] = i << 24 | (i * 37 + 11) % 256 << 16 | (i * 91 + 5) % 256 << 8 | (255 - i);
+  auto texture = testsupport::MakeImage(16, 16, pixels);
+  const Rect clip(0, 0, kSize, kSize);
+  const Color tints[] = {Color::White,
+                         Color(255, 255, 255, 241),
+                         Color(255, 255, 255, 240),
+                         Color(200, 90, 255, 242),
+                         Color(30, 255, 160, 128),
+                         Color(255, 255, 255, 1)};
+  for (const Color& tint : tints)
+    for (const float scale : {1.0f, 0.6f}) {
+      std::vector<uint32_t> baseline;
+      for (const bool widest : {false, true}) {
+        if (st::WidestSpriteSteps(widest) != widest) continue;
+        st::GatheredTexels(widest);
+        st::Sprite sprite;
+        ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+        auto image = testsupport::MakeImage(kSize, kSize, kBackground);
+        image->SetImageMode(false, false);
+        image->BltSprite(sprite, 40, 40, Turned(0.0f, scale, false), clip, tint, Kiln::DRAWMODE_NORMAL);
+        if (!widest)
+          baseline = testsupport::PixelsOf(*image);
+        else
+          EXPECT_EQ(testsupport::PixelsOf(*image), baseline) << "tint alpha " << tint.mAlpha << ", scale " << scale;
+      }
     }
 }
 
