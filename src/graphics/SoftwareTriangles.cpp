@@ -1458,8 +1458,10 @@ inline void SpriteRow(void* row, int x, int n, const TextureInfo& t, const SpanW
 // instead. A texel shaded ahead costs about half a pixel shaded as drawn, the
 // texture's rows taken in whole steps and a sprite's rows each ending in a
 // part-filled one: the sprite is pre-shaded when it covers more than half as
-// many pixels as its texture has texels (its determinant is the ratio).
-constexpr double kPreShadeAbove = 0.5;
+// many pixels as its texture has texels (its determinant is the ratio). With
+// 512-bit registers a pixel's shading costs as little as a texel's, and only a
+// sprite covering more pixels than its texels is pre-shaded.
+constexpr double kPreShadeAbove = 0.5, kPreShadeAboveWidest = 1.0;
 
 template <int Format, bool Tinted, bool Blended>
 void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, const float m[4], float x, float y,
@@ -1495,7 +1497,7 @@ void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, co
     if (tex.size <= kMaxFramed) {
       FramedTexels framed = Framing(tex);
       const uint32_t* raw = FramedRaw(sprite, framed);
-      const bool preShade = ShadedFor(sprite, tint, Tinted) || std::abs(det) > kPreShadeAbove;
+      const bool preShade = ShadedFor(sprite, tint, Tinted) || std::abs(det) > (gWidestSteps ? kPreShadeAboveWidest : kPreShadeAbove);
       framed.texels = preShade ? PreShade(sprite, raw, framed, tint, Tinted) : raw;
       const uint32_t du = SpriteFix32(ua), dv = SpriteFix32(va);
       if (preShade)

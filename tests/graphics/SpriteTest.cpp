@@ -167,9 +167,8 @@ TEST_P(SpriteTest, EveryStepWidthAndFetchDrawsTheSameBytes) {
 }
 
 // Shading's edges lie at a texel's alpha of 8 and at a tint's coverage just
-// under 255: every alpha, shaded ahead (drawn a texel a pixel) and as drawn
-// (shrunk), under tints about those edges, must give the same bytes in every
-// step width.
+// under 255: every alpha, shaded ahead (grown) and as drawn (shrunk), under
+// tints about those edges, must give the same bytes in every step width.
 TEST_F(SpriteTest, EveryAlphaShadesAlikeInEveryStepWidth) {
   const RestoreSpriteChoices restore;
   std::vector<uint32_t> pixels(256);
@@ -184,7 +183,7 @@ TEST_F(SpriteTest, EveryAlphaShadesAlikeInEveryStepWidth) {
                          Color(30, 255, 160, 128),
                          Color(255, 255, 255, 1)};
   for (const Color& tint : tints)
-    for (const float scale : {1.0f, 0.6f}) {
+    for (const float scale : {1.5f, 1.0f, 0.6f}) {
       std::vector<uint32_t> baseline;
       for (const bool widest : {false, true}) {
         if (st::WidestSpriteSteps(widest) != widest) continue;
