@@ -1497,7 +1497,8 @@ void DrawSpriteRows(const Sprite& sprite, const Rect& clip, const Tint& tint, co
     if (tex.size <= kMaxFramed) {
       FramedTexels framed = Framing(tex);
       const uint32_t* raw = FramedRaw(sprite, framed);
-      const bool preShade = ShadedFor(sprite, tint, Tinted) || std::abs(det) > (gWidestSteps ? kPreShadeAboveWidest : kPreShadeAbove);
+      const bool preShade =
+          ShadedFor(sprite, tint, Tinted) || std::abs(det) > (gWidestSteps ? kPreShadeAboveWidest : kPreShadeAbove);
       framed.texels = preShade ? PreShade(sprite, raw, framed, tint, Tinted) : raw;
       const uint32_t du = SpriteFix32(ua), dv = SpriteFix32(va);
       if (preShade)
