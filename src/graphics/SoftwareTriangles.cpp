@@ -1358,9 +1358,13 @@ __attribute__((always_inline)) inline void FramedRows888Body(const SpriteRows& r
         for (; k + Wide <= n; k += Wide, uw += du * Wide, vw += dv * Wide) {
           UWide dest;
           std::memcpy(&dest, d + k, sizeof dest);
+#if !defined(__clang__)
           // Held in a register: the compiler would read the pixels again at
           // each use, and a step's pixels mostly straddle two cache lines.
+          // Clang checks the register against the function's own target,
+          // which lacks the 512-bit ones, before the step is inlined.
           asm("" : "+v"(dest));
+#endif
           DrawLanes<Wide, Tinted, PreShaded, Gathered>(t, uw, vw, dest, tint, noneWide);
           std::memcpy(d + k, &dest, sizeof dest);
         }
