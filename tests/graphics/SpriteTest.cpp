@@ -501,6 +501,41 @@ TEST(SpriteRowsTest, TrimmedToTheTexelsThatDrawTheyDrawTheSameBytes) {
   }
 }
 
+// Processors with 512-bit registers plan a sprite's rows eight at a time and
+// draw them sixteen pixels a step; every draw of a particle's life, shaded
+// ahead or as drawn, must give the bytes of the row-by-row plan and the
+// eight-pixel steps that every processor takes.
+TEST(SpriteRowsTest, EveryDrawGivesTheSameBytesInEveryStepWidth) {
+  const RestoreSpriteChoices restore;
+  if (!st::WidestSpriteSteps(true)) GTEST_SKIP() << "the processor has no 512-bit registers";
+  const ShapedTexture textures[] = {{"heart", 32, 32, HeartAlpha}, {"large_blob", 160, 72, LargeBlobAlpha}};
+  const std::vector<SpriteDraw> draws = SpriteDraws(91, 300);
+  std::vector<uint8_t> background(static_cast<size_t>(kTrimSize) * kTrimSize * 4);
+  for (size_t i = 0; i < background.size(); ++i) background[i] = static_cast<uint8_t>(i * 2654435761u >> 11);
+  for (const ShapedTexture& shape : textures) {
+    SCOPED_TRACE(shape.name);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < shape.height; ++y)
+      for (int x = 0; x < shape.width; ++x) pixels.push_back(Texel(x, y, shape.alpha(x, y)));
+    auto texture = testsupport::MakeImage(shape.width, shape.height, pixels);
+    st::Sprite sprites[2];
+    for (st::Sprite& sprite : sprites) ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+    for (size_t i = 0; i < draws.size(); ++i) {
+      const SpriteDraw& d = draws[i];
+      std::vector<uint8_t> pictures[2];
+      for (const bool widest : {false, true}) {
+        st::WidestSpriteSteps(widest);
+        st::GatheredTexels(widest);
+        std::vector<uint8_t>& picture = pictures[widest ? 1 : 0];
+        picture = background;
+        st::DrawSprite(sprites[widest ? 1 : 0], d.clip, d.tint, d.m, d.x, d.y, picture.data(), kTrimSize * 4,
+                       st::kFormat888);
+      }
+      ASSERT_EQ(pictures[1], pictures[0]) << "draw " << i;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Particles, SpriteTest,
     ::testing::Values(
