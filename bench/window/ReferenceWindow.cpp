@@ -1,9 +1,8 @@
 // The yardstick for the game's load in a window: a plain SDL program that
 // shows one fixed 800 x 600 picture, presenting it 60 times a second the
 // simplest way (a streaming texture updated and copied each frame), until it
-// is closed or the given seconds have passed, at the given place on the
-// screen (centred when none is given). scripts/window-load measures it beside
-// the game. Usage: kiln_reference_window [SECONDS [X Y]]
+// is closed or the given seconds have passed. scripts/window-load measures it
+// beside the game. Usage: kiln_reference_window [SECONDS]
 #include <SDL.h>
 
 #include <cstdint>
@@ -18,9 +17,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kiln_reference_window: %s\n", SDL_GetError());
     return 1;
   }
-  const int x = argc > 3 ? std::atoi(argv[2]) : SDL_WINDOWPOS_CENTERED;
-  const int y = argc > 3 ? std::atoi(argv[3]) : SDL_WINDOWPOS_CENTERED;
-  SDL_Window* window = SDL_CreateWindow("reference", x, y, kW, kH, 0);
+  SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH) : nullptr;
