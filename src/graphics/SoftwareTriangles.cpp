@@ -812,15 +812,55 @@ struct Lanes {
 };
 using U32x8 = Lanes<8>::U32;
 
+#if KILN_HAS_WIDEST
+// Byte shuffles of sixteen pixels: each pixel's second byte (green) moved to
+// its first, the rest cleared, as a mask and shift would.
+KILN_WIDEST_TARGET inline __m512i SecondBytes(const __m512i& pixels) {
+  return _mm512_shuffle_epi8(pixels, _mm512_set4_epi32(0x8080800D, 0x80808009, 0x80808005, 0x80808001));
+}
+
+// ShadeLanes on sixteen texels, its per-texel choices taken as masks and its
+// byte moves as shuffles: the same bytes in fewer steps.
+template <bool Tinted>
+KILN_WIDEST_TARGET inline void ShadeLanesWidest(Lanes<16>::U32& texels, const Tint& tint) {
+  const __m512i t = (__m512i)texels;
+  // Bytes 1 and 3 of each texel to its 16-bit lanes; byte 1 to the low lane.
+  const __m512i oddBytes = _mm512_set4_epi32(0x800F800D, 0x800B8009, 0x80078005, 0x80038001);
+  const __m512i lowBytes = _mm512_set1_epi32(0xFF00FF);
+  __m512i rb, g, a;
+  __mmask16 skip;
+  if constexpr (Tinted) {
+    const __m512i tintRB = _mm512_set1_epi32(tint.r << 16 | tint.b), tintGA = _mm512_set1_epi32(tint.a << 16 | tint.g);
+    rb = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(t, lowBytes), tintRB), 8);
+    // Green times the tint's in the low lane, the coverage in the high one.
+    const __m512i product = _mm512_mullo_epi16(_mm512_shuffle_epi8(t, oddBytes), tintGA);
+    g = SecondBytes(product);
+    const __mmask16 full = _mm512_cmpgt_epu32_mask(product, _mm512_set1_epi32(static_cast<int>(0xEFFFFFFF)));
+    a = _mm512_mask_mov_epi32((__m512i)((Lanes<16>::U32)product >> 24), full, _mm512_set1_epi32(255));
+    skip = _mm512_cmple_epu32_mask(t, _mm512_set1_epi32(0x08FFFFFF));
+  } else {
+    rb = _mm512_and_si512(t, lowBytes);
+    g = SecondBytes(t);
+    a = (__m512i)(texels >> 24);
+    skip = 0;
+  }
+  // No coverage needs no mask: it shades to the texel that leaves a pixel
+  // alone. An opaque texel is written as it is: a share of 256 keeps every bit.
+  const __m512i share =
+      _mm512_mask_add_epi32(a, _mm512_cmpeq_epi32_mask(a, _mm512_set1_epi32(255)), a, _mm512_set1_epi32(1));
+  const __m512i shares = (__m512i)((Lanes<16>::U32)share | (Lanes<16>::U32)share << 16);
+  const __m512i paintRB = _mm512_srli_epi16(_mm512_mullo_epi16(rb, shares), 8);
+  const __m512i paintG = _mm512_and_si512(_mm512_mullo_epi16(g, shares), _mm512_set1_epi32(0xFF00));
+  const __m512i kept = (__m512i)((255 - (Lanes<16>::U32)a) << 24);
+  const __m512i shaded = _mm512_ternarylogic_epi32(kept, paintRB, paintG, 0xFE);
+  texels = (Lanes<16>::U32)_mm512_mask_mov_epi32(shaded, skip, _mm512_set1_epi32(static_cast<int>(kLeaveAlone << 24)));
+}
+#endif
+
 // N texels shaded for the tint as ShadePixel shades them, the per-texel
 // choices taken as masks. A texel of the frame (0) draws nothing. Vectors
 // come by reference throughout: the baseline build has no registers to pass
 // them in.
-#if KILN_HAS_WIDEST
-template <bool Tinted>
-KILN_WIDEST_TARGET inline void ShadeLanesWidest(Lanes<16>::U32& texels, const Tint& tint);
-#endif
-
 template <int N, bool Tinted>
 __attribute__((always_inline)) inline void ShadeLanes(typename Lanes<N>::U32& texel, const Tint& tint) {
 #if KILN_HAS_WIDEST
@@ -854,46 +894,6 @@ __attribute__((always_inline)) inline void ShadeLanes(typename Lanes<N>::U32& te
   const U32 shaded = (255 - a) << 24 | paintRB | paintG;
   texel = (skip & (kLeaveAlone << 24)) | (~skip & shaded);
 }
-
-#if KILN_HAS_WIDEST
-// ShadeLanes on sixteen texels, its per-texel choices taken as masks and its
-// byte moves as shuffles: the same bytes in fewer steps.
-template <bool Tinted>
-KILN_WIDEST_TARGET inline void ShadeLanesWidest(Lanes<16>::U32& texels, const Tint& tint) {
-  const __m512i t = (__m512i)texels;
-  // Bytes 1 and 3 of each texel to its 16-bit lanes; byte 1 to the low lane.
-  const __m512i oddBytes = _mm512_set4_epi32(0x800F800D, 0x800B8009, 0x80078005, 0x80038001);
-  const __m512i secondByte = _mm512_set4_epi32(0x8080800D, 0x80808009, 0x80808005, 0x80808001);
-  const __m512i lowBytes = _mm512_set1_epi32(0xFF00FF);
-  __m512i rb, g, a;
-  __mmask16 skip;
-  if constexpr (Tinted) {
-    const __m512i tintRB = _mm512_set1_epi32(tint.r << 16 | tint.b), tintGA = _mm512_set1_epi32(tint.a << 16 | tint.g);
-    rb = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(t, lowBytes), tintRB), 8);
-    // Green times the tint's in the low lane, the coverage in the high one.
-    const __m512i product = _mm512_mullo_epi16(_mm512_shuffle_epi8(t, oddBytes), tintGA);
-    g = _mm512_shuffle_epi8(product, secondByte);
-    const __mmask16 full = _mm512_cmpgt_epu32_mask(product, _mm512_set1_epi32(static_cast<int>(0xEFFFFFFF)));
-    a = _mm512_mask_mov_epi32((__m512i)((Lanes<16>::U32)product >> 24), full, _mm512_set1_epi32(255));
-    skip = _mm512_cmple_epu32_mask(t, _mm512_set1_epi32(0x08FFFFFF));
-  } else {
-    rb = _mm512_and_si512(t, lowBytes);
-    g = _mm512_shuffle_epi8(t, secondByte);
-    a = (__m512i)(texels >> 24);
-    skip = 0;
-  }
-  // No coverage needs no mask: it shades to the texel that leaves a pixel
-  // alone. An opaque texel is written as it is: a share of 256 keeps every bit.
-  const __m512i share =
-      _mm512_mask_add_epi32(a, _mm512_cmpeq_epi32_mask(a, _mm512_set1_epi32(255)), a, _mm512_set1_epi32(1));
-  const __m512i shares = (__m512i)((Lanes<16>::U32)share | (Lanes<16>::U32)share << 16);
-  const __m512i paintRB = _mm512_srli_epi16(_mm512_mullo_epi16(rb, shares), 8);
-  const __m512i paintG = _mm512_and_si512(_mm512_mullo_epi16(g, shares), _mm512_set1_epi32(0xFF00));
-  const __m512i kept = (__m512i)((255 - (Lanes<16>::U32)a) << 24);
-  const __m512i shaded = _mm512_ternarylogic_epi32(kept, paintRB, paintG, 0xFE);
-  texels = (Lanes<16>::U32)_mm512_mask_mov_epi32(shaded, skip, _mm512_set1_epi32(static_cast<int>(kLeaveAlone << 24)));
-}
-#endif
 
 // Pre-shaded texels over opaque 32-bit destination pixels: the kept share of
 // the channels taken in 16-bit lanes.
@@ -1173,7 +1173,7 @@ KILN_WIDEST_TARGET inline void StoreFirst(uint32_t* d, int n, const Lanes<16>::U
 KILN_WIDEST_TARGET inline void OverLanesWidest(const Lanes<16>::U32& texel, Lanes<16>::U32& pixel) {
   const __m512i p = (__m512i)texel, d = (__m512i)pixel;
   const __m512i keeps = _mm512_shuffle_epi8(p, _mm512_set4_epi32(0x800F800F, 0x800B800B, 0x80078007, 0x80038003));
-  const __m512i g = _mm512_shuffle_epi8(d, _mm512_set4_epi32(0x8080800D, 0x80808009, 0x80808005, 0x80808001));
+  const __m512i g = SecondBytes(d);
   const __mmask16 drawn = _mm512_cmplt_epu32_mask(p, _mm512_set1_epi32(static_cast<int>(kLeaveAlone << 24)));
   const __m512i rb = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, _mm512_set1_epi32(0xFF00FF)), keeps), 8);
   const __m512i gKept = _mm512_and_si512(_mm512_mullo_epi16(g, keeps), _mm512_set1_epi32(0xFF00));

@@ -265,13 +265,14 @@ HResult MemorySurface::Blt(const Rect* dstRect, Surface* srcSurface, const Rect*
   const uint8_t* base = src->mPixels->data();
   int pitch = src->mPitch;
   int sx0 = s.x, sy0 = s.y;
-  if (src->mPixels == mPixels && !keyed && s.x == d.x && s.y == d.y && s.width == d.width && s.height == d.height) {
+  const bool samePixels = src->mPixels == mPixels;
+  if (samePixels && !keyed && s.x == d.x && s.y == d.y && s.width == d.width && s.height == d.height) {
     // The source is this surface's own picture, in place: the pixels are there
     // already, and only the place is shown again.
     NoteWrite(area);
     return kOk;
   }
-  if (src->mPixels == mPixels) {
+  if (samePixels) {
     pitch = s.width * bpp;
     copy.resize(static_cast<size_t>(pitch) * s.height);
     for (int y = 0; y < s.height; ++y) {
@@ -538,8 +539,8 @@ HResult MemorySurfaceDevice::CreateShownSurface(Surface* primary, int width, int
   // Only a picture shown whole and one to one: a window on a larger desktop
   // shows a part of its primary, and a flip chain swaps its memory.
   const Size size = p->GetSize();
-  if (size.width != width || size.height != height || mVisible.x != 0 || mVisible.y != 0 ||
-      mVisible.width != width || mVisible.height != height) {
+  if (size.width != width || size.height != height || mVisible.x != 0 || mVisible.y != 0 || mVisible.width != width ||
+      mVisible.height != height) {
     return DDERR_UNSUPPORTED;
   }
   std::shared_ptr<MemorySurface> shown;
