@@ -88,8 +88,23 @@ HResult MemorySurface::Make(std::shared_ptr<SurfaceHost> host, Size size, PixelF
   return kOk;
 }
 
+HResult MemorySurface::MakeOver(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, uint8_t* pixels,
+                                int pitch, SurfaceRole role, bool videoMemory, std::shared_ptr<MemorySurface>* out) {
+  if (!host || !out || pixels == nullptr) return DDERR_INVALIDPARAMS;
+  if (!format.Drawable()) return DDERR_INVALIDPIXELFORMAT;
+  if (size.width <= 0 || size.height <= 0 || size.width > kMaxSide || size.height > kMaxSide) {
+    return DDERR_INVALIDPARAMS;
+  }
+  if (pitch < size.width * format.BytesPerPixel()) return DDERR_INVALIDPARAMS;
+  auto lent = std::make_shared<Pixels>();
+  lent->lent = pixels;
+  lent->lentSize = static_cast<size_t>(pitch) * size.height;
+  out->reset(new MemorySurface(std::move(host), size, format, pitch, role, videoMemory, std::move(lent)));
+  return kOk;
+}
+
 MemorySurface::MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitch,
-                             SurfaceRole role, bool videoMemory, std::shared_ptr<std::vector<uint8_t>> pixels)
+                             SurfaceRole role, bool videoMemory, std::shared_ptr<Pixels> pixels, bool showsPrimary)
     : mHost(std::move(host)),
       mSize(size),
       mFormat(format),
@@ -98,9 +113,13 @@ MemorySurface::MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, Pixel
       mVideoMemory(videoMemory),
       mLossAtMaking(mHost->LossCount()),
       mPixels(std::move(pixels)),
-      mShowsPrimary(mPixels != nullptr) {
-  if (mShowsPrimary) return;
-  mPixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(mPitch) * mSize.height, uint8_t{0});
+      mShowsPrimary(showsPrimary) {
+  if (mPixels != nullptr) {
+    if (mVideoMemory) mHost->AddVideoBytes(mPixels->size());
+    return;
+  }
+  mPixels = std::make_shared<Pixels>();
+  mPixels->own.assign(static_cast<size_t>(mPitch) * mSize.height, uint8_t{0});
   size_t used = static_cast<size_t>(mSize.width) * mFormat.BytesPerPixel();
   for (int y = 0; y < mSize.height; ++y) {
     std::memset(MutableRow(y) + used, kPadByte, mPitch - used);
@@ -122,7 +141,7 @@ HResult MemorySurface::MakeShownSurface(std::shared_ptr<MemorySurface>* out) {
   if (mRole != SurfaceRole::Primary || mBack) return DDERR_UNSUPPORTED;
   if (IsLost()) return DDERR_SURFACELOST;
   std::shared_ptr<MemorySurface> shown(
-      new MemorySurface(mHost, mSize, mFormat, mPitch, SurfaceRole::OffScreen, false, mPixels));
+      new MemorySurface(mHost, mSize, mFormat, mPitch, SurfaceRole::OffScreen, false, mPixels, true));
   shown->mLossAtMaking = mLossAtMaking;
   *out = std::move(shown);
   return kOk;
@@ -131,6 +150,7 @@ HResult MemorySurface::MakeShownSurface(std::shared_ptr<MemorySurface>* out) {
 uint32_t MemorySurface::PixelAt(int x, int y) const { return ReadPixel(Row(y), x, mFormat.BytesPerPixel()); }
 
 bool MemorySurface::PaddingIntact() const {
+  if (mPixels->lent != nullptr) return true;
   size_t used = static_cast<size_t>(mSize.width) * mFormat.BytesPerPixel();
   for (int y = 0; y < mSize.height; ++y) {
     const uint8_t* row = Row(y);
@@ -459,7 +479,10 @@ HResult MemorySurfaceDevice::CreatePrimary(bool flipChain, bool for3D, SurfacePt
   }
 
   std::shared_ptr<MemorySurface> primary, back;
-  if (HResult hr = MemorySurface::Make(mHost, size, format, mPitchPadding, SurfaceRole::Primary, true, &primary);
+  const std::optional<OutputMemory> lent = flipChain ? std::nullopt : LendOutput(size, format);
+  if (HResult hr = lent ? MemorySurface::MakeOver(mHost, size, format, lent->pixels, lent->pitch,
+                                                  SurfaceRole::Primary, true, &primary)
+                        : MemorySurface::Make(mHost, size, format, mPitchPadding, SurfaceRole::Primary, true, &primary);
       hr != kOk) {
     return hr;
   }

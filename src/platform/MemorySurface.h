@@ -52,6 +52,11 @@ class MemorySurface final : public Surface {
 
   static HResult Make(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitchPadding,
                       SurfaceRole role, bool videoMemory, std::shared_ptr<MemorySurface>* out);
+  // A surface drawing on memory its device lends (the output's own, shown as
+  // it stands), rows pitch bytes apart. The device keeps the memory alive
+  // until it has lost every surface drawn on it.
+  static HResult MakeOver(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, uint8_t* pixels,
+                          int pitch, SurfaceRole role, bool videoMemory, std::shared_ptr<MemorySurface>* out);
   ~MemorySurface() override;
 
   Size GetSize() const override { return mSize; }
@@ -84,15 +89,28 @@ class MemorySurface final : public Surface {
   std::vector<Rect> TakeDirtyAreas();
   // The whole primary is to be shown again.
   void MarkDirty() { NoteWrite(); }
+  // Whether every row's padding still holds kPadByte (lent memory's padding
+  // is not the surface's own and is not asked).
   bool PaddingIntact() const;
+  bool DrawsOnLentPixels() const { return mPixels->lent != nullptr; }
   // An off-screen surface whose pixels are this primary's own: what is drawn
   // on it is what the primary shows. It is lost with the primary.
   HResult MakeShownSurface(std::shared_ptr<MemorySurface>* out);
 
  private:
-  // With pixels, the surface draws on those (a primary's, already padded).
+  // A surface's pixels: its own, or memory lent by its device.
+  struct Pixels {
+    std::vector<uint8_t> own;
+    uint8_t* lent = nullptr;
+    size_t lentSize = 0;
+    uint8_t* data() { return lent != nullptr ? lent : own.data(); }
+    const uint8_t* data() const { return lent != nullptr ? lent : own.data(); }
+    size_t size() const { return lent != nullptr ? lentSize : own.size(); }
+  };
+  // With pixels, the surface draws on those (a primary's, already padded, or
+  // lent); showsPrimary says they are a primary's.
   MemorySurface(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitch, SurfaceRole role,
-                bool videoMemory, std::shared_ptr<std::vector<uint8_t>> pixels = nullptr);
+                bool videoMemory, std::shared_ptr<Pixels> pixels = nullptr, bool showsPrimary = false);
   uint8_t* MutableRow(int y) { return mPixels->data() + static_cast<size_t>(y) * mPitch; }
   void NoteWrite();
   void NoteWrite(const Rect& area);
@@ -106,7 +124,7 @@ class MemorySurface final : public Surface {
   uint32_t mLossAtMaking = 0;
   // Shared by a primary and the surface drawn as its picture; a flip swaps
   // the primary's with its back buffer's.
-  std::shared_ptr<std::vector<uint8_t>> mPixels;
+  std::shared_ptr<Pixels> mPixels;
   bool mShowsPrimary = false;  // the pixels are a primary's
   bool mLocked = false;
   bool mLockWrites = false;
@@ -155,6 +173,19 @@ class MemorySurfaceDevice : public DisplayDevice {
   virtual HResult WindowBound(Window* window) {
     (void)window;
     return kOk;
+  }
+  // Memory the output shows as it stands, on which a primary of this size and
+  // format (with no back buffer) may draw, so that presenting it copies
+  // nothing: none unless the backend has such memory. The backend keeps it
+  // alive until it has lost every surface drawn on it.
+  struct OutputMemory {
+    uint8_t* pixels;
+    int pitch;
+  };
+  virtual std::optional<OutputMemory> LendOutput(const Size& size, const PixelFormat& format) {
+    (void)size;
+    (void)format;
+    return std::nullopt;
   }
   // The primary was made; visible is the part of it that is shown.
   virtual HResult PrimaryMade(MemorySurface& primary, const Rect& visible) {

@@ -551,6 +551,47 @@ TEST_P(DisplayDeviceTest, LostSurfacesFailUntilThePrimaryIsMadeAgain) {
   EXPECT_EQ(Shown(frames[0], 7, 7), Pixel(7, 7));
 }
 
+// In the window's own format a windowed primary draws where the window shows
+// it (a present copies nothing). A change of the window's size takes that
+// memory back before SDL frees it: what drew on it is lost, and the primary
+// made again shows at the new size.
+TEST_P(DisplayDeviceTest, APrimaryOnTheWindowsMemoryIsLostWhenTheWindowChangesSize) {
+  SurfacePtr primary = WindowedPrimary();
+  const bool lent = std::dynamic_pointer_cast<MemorySurface>(primary)->DrawsOnLentPixels();
+  // SDL's dummy window memory is 32-bit XRGB.
+  EXPECT_EQ(lent, std::get<0>(GetParam()) == Backend::Sdl && format == PixelFormat::XRGB8888());
+  if (!lent) return;
+  SurfacePtr shown;
+  ASSERT_EQ(device->CreateShownSurface(primary.get(), 64, 48, &shown), kOk);
+  Fill(*shown, [&](int x, int y) { return Pixel(x, y); });
+  device->Present();
+  auto frames = Frames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(Shown(frames[0], 63, 47), Pixel(63, 47));
+
+  SDL_SetWindowSize(SdlWindow::FromLive(window.get())->Handle(), 80, 60);
+  EXPECT_TRUE(device->Lost());
+  SurfacePtr frame = Offscreen(8, 8);
+  Fill(*frame, [&](int x, int y) { return Pixel(x, y, 3); });
+  Rect r{0, 0, 8, 8};
+  EXPECT_EQ(primary->Blt(&r, frame.get(), nullptr, kBltWait), DDERR_SURFACELOST);
+  LockInfo info;
+  EXPECT_EQ(shown->Lock(false, false, &info), DDERR_SURFACELOST);
+  device->Present();
+  EXPECT_TRUE(Frames().empty()) << "nothing is shown from lost surfaces";
+
+  shown.reset();
+  primary.reset();
+  ASSERT_EQ(device->CreatePrimary(false, false, &primary), kOk);
+  EXPECT_EQ(primary->GetSize().width, 80);
+  ASSERT_EQ(primary->Blt(&r, frame.get(), nullptr, kBltWait), kOk);
+  device->Present();
+  frames = Frames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].size.width, 80);
+  EXPECT_EQ(Shown(frames[0], 7, 7), Pixel(7, 7, 3));
+}
+
 TEST_P(DisplayDeviceTest, DeviceOutlivesItsWindowAndServesTheNextOne) {
   SurfacePtr primary = WindowedPrimary();
   SurfacePtr frame = Offscreen(8, 8);

@@ -1,5 +1,6 @@
-// The SDL display: memory surfaces presented through a streaming texture, or
-// straight into the window's memory when no renderer draws in hardware.
+// The SDL display: memory surfaces presented through a streaming texture, or,
+// when no renderer draws in hardware, through the window's memory: a primary
+// of the window's size and format draws in it, any other is copied there.
 #include "platform/sdl/SdlDisplayDevice.h"
 
 #include "base/RowCopy.h"
@@ -147,10 +148,28 @@ bool SdlDisplayDevice::Start(std::string* error) {
 }
 
 // A reset of the graphics device loses the textures: the application makes its
-// surfaces again, as it would after any lost surface.
+// surfaces again, as it would after any lost surface. A window whose size
+// changed gets new memory from SDL when next asked for it: the memory lent to
+// the primary is taken back first.
 int SdlDisplayDevice::OnEvent(void* self, SDL_Event* event) {
-  if (event->type == SDL_RENDER_DEVICE_RESET) static_cast<SdlDisplayDevice*>(self)->LoseSurfaces();
+  auto* device = static_cast<SdlDisplayDevice*>(self);
+  if (event->type == SDL_RENDER_DEVICE_RESET) device->LoseSurfaces();
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    std::lock_guard lock(device->Host().Mutex());
+    if (device->mLent != nullptr && device->mBound != nullptr &&
+        SDL_GetWindowID(device->mBound->Handle()) == event->window.windowID) {
+      device->TakeBackWindowMemory();
+    }
+  }
   return 0;
+}
+
+void SdlDisplayDevice::TakeBackWindowMemory() {
+  std::lock_guard lock(Host().Mutex());
+  if (mLent == nullptr) return;
+  mLent = nullptr;
+  mShown = nullptr;
+  LoseSurfaces();
 }
 
 // ---------------------------------------------------------------------------
@@ -178,6 +197,8 @@ void SdlDisplayDevice::WindowGoing(SdlWindow& window) {
 
 void SdlDisplayDevice::Unbind() {
   std::lock_guard lock(Host().Mutex());
+  // The window's memory goes with the window.
+  TakeBackWindowMemory();
   DropRenderer();
   if (mBound) mBound->SetWatcher(nullptr);
   mBound = nullptr;
@@ -192,7 +213,7 @@ void SdlDisplayDevice::DropRenderer() {
   mShown = nullptr;
 }
 
-HResult SdlDisplayDevice::PrimaryMade(MemorySurface& primary, const Rect& visible) {
+HResult SdlDisplayDevice::ChooseOutput() {
   if (mBound == nullptr) return DDERR_NOHWND;
   if (mRenderer == nullptr && !mToWindowMemory) {
     // No vertical sync: the application paces its own frames.
@@ -204,6 +225,28 @@ HResult SdlDisplayDevice::PrimaryMade(MemorySurface& primary, const Rect& visibl
       return DDERR_GENERIC;
     }
   }
+  return kOk;
+}
+
+// The window's memory, when the primary has its size and format: the picture
+// is then drawn where the window shows it. Called with the host's mutex held.
+std::optional<MemorySurfaceDevice::OutputMemory> SdlDisplayDevice::LendOutput(const Size& size,
+                                                                            const PixelFormat& format) {
+  if (ChooseOutput() != kOk || !mToWindowMemory) return std::nullopt;
+  // While memory is lent the window keeps its size (a change takes the memory
+  // back first), so asking SDL again frees nothing.
+  SDL_Surface* output = SDL_GetWindowSurface(mBound->Handle());
+  const bool fits = output != nullptr && output->pixels != nullptr && !SDL_MUSTLOCK(output) &&
+                    output->w == size.width && output->h == size.height &&
+                    output->format->format == SdlFormatOf(format);
+  if (!fits || output != mLent) TakeBackWindowMemory();
+  if (!fits) return std::nullopt;
+  mLent = output;
+  return OutputMemory{static_cast<uint8_t*>(output->pixels), output->pitch};
+}
+
+HResult SdlDisplayDevice::PrimaryMade(MemorySurface& primary, const Rect& visible) {
+  if (HResult hr = ChooseOutput(); hr != kOk) return hr;
   if (mToWindowMemory) {
     if (SDL_GetWindowSurface(mBound->Handle()) == nullptr) {
       std::fprintf(stderr, "Cannot reach the window's pixels: %s\n", SdlErrorText());
@@ -314,6 +357,13 @@ void SdlDisplayDevice::Present() {
 // screen) has new memory, which is drawn whole, bars included.
 void SdlDisplayDevice::PresentToWindowMemory() {
   if (mBound == nullptr) return;
+  {
+    std::lock_guard lock(Host().Mutex());
+    if (mLent != nullptr) {
+      PresentLentWindowMemory();
+      return;
+    }
+  }
   SDL_Window* window = mBound->Handle();
   SDL_Surface* output = SDL_GetWindowSurface(window);
   if (output == nullptr) return;
@@ -367,22 +417,51 @@ void SdlDisplayDevice::PresentToWindowMemory() {
       mShownSize = {output->w, output->h};
     }
   }
-  if (mCapture) {
-    CapturedFrame frame;
-    frame.size = {output->w, output->h};
-    frame.format = PixelFormat::XRGB8888();
-    frame.pixels.resize(static_cast<size_t>(output->w) * output->h);
-    if (SDL_ConvertPixels(output->w, output->h, output->format->format, output->pixels, output->pitch,
-                          SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), output->w * 4) == 0) {
-      mFrames.push_back(std::move(frame));
-    }
-  }
+  if (mCapture) CaptureWindowMemory(output);
   // A present with nothing new (the window uncovered), or one drawn scaled or
   // converted, shows the whole window.
   if (!changed.empty())
     SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
   else
     SDL_UpdateWindowSurface(window);
+}
+
+// The primary draws on the window's memory: only the places written are shown
+// again, and nothing is copied. The host's mutex is held throughout, so that
+// the cursor thread draws on the memory only while the window server does not
+// read it.
+void SdlDisplayDevice::PresentLentWindowMemory() {
+  std::shared_ptr<MemorySurface> primary = CurrentPrimary();
+  if (!primary || primary->IsLost() || !primary->DrawsOnLentPixels()) return;
+  std::vector<SDL_Rect> changed;
+  const bool fresh = mShown != mLent;
+  if (!fresh) {
+    for (const Rect& area : primary->TakeDirtyAreas()) {
+      const Rect shown = IntersectRects(area, {0, 0, mLent->w, mLent->h});
+      if (shown.width > 0 && shown.height > 0) changed.push_back({shown.x, shown.y, shown.width, shown.height});
+    }
+  } else {
+    primary->TakeDirtyAreas();
+  }
+  mShown = mLent;
+  if (mCapture) CaptureWindowMemory(mLent);
+  SDL_Window* window = mBound->Handle();
+  const int shown = changed.empty() ? SDL_UpdateWindowSurface(window)
+                                    : SDL_UpdateWindowSurfaceRects(window, changed.data(),
+                                                                   static_cast<int>(changed.size()));
+  // Refused, the memory is no longer the window's to show.
+  if (shown != 0) TakeBackWindowMemory();
+}
+
+void SdlDisplayDevice::CaptureWindowMemory(const SDL_Surface* output) {
+  CapturedFrame frame;
+  frame.size = {output->w, output->h};
+  frame.format = PixelFormat::XRGB8888();
+  frame.pixels.resize(static_cast<size_t>(output->w) * output->h);
+  if (SDL_ConvertPixels(output->w, output->h, output->format->format, output->pixels, output->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), output->w * 4) == 0) {
+    mFrames.push_back(std::move(frame));
+  }
 }
 
 void SdlDisplayDevice::CaptureOutput() {

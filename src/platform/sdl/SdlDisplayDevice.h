@@ -52,6 +52,7 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   Point WindowedOrigin(Window* window) override;
   int RefreshHz() override;
   HResult WindowBound(Window* window) override;
+  std::optional<OutputMemory> LendOutput(const Size& size, const PixelFormat& format) override;
   HResult PrimaryMade(MemorySurface& primary, const Rect& visible) override;
 
  private:
@@ -59,7 +60,14 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   void Unbind();
   void DropRenderer();
   void CaptureOutput();
+  // A renderer drawing in hardware, else the window's memory.
+  HResult ChooseOutput();
   void PresentToWindowMemory();
+  void PresentLentWindowMemory();
+  void CaptureWindowMemory(const SDL_Surface* output);
+  // The window's memory is no longer the one lent: every surface drawn on it
+  // is lost before SDL may free it.
+  void TakeBackWindowMemory();
   static int OnEvent(void* self, SDL_Event* event);
 
   DesktopInfo ReadDesktop();
@@ -70,10 +78,14 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   SdlWindow* mBound = nullptr;
   SDL_Renderer* mRenderer = nullptr;
   SDL_Texture* mTexture = nullptr;
-  // No renderer draws in hardware: the picture is copied into the window's memory.
+  // No renderer draws in hardware: the picture goes through the window's memory.
   bool mToWindowMemory = false;
   const SDL_Surface* mShown = nullptr;  // the window memory last drawn whole, and its size
   Size mShownSize;
+  // The window memory the primary draws on, when it does (under the host's
+  // mutex). SDL frees it only in SDL_GetWindowSurface after the window's size
+  // changed, or with the window: neither happens while it is lent.
+  SDL_Surface* mLent = nullptr;
   bool mCapture = false;
   std::vector<CapturedFrame> mFrames;
 };
