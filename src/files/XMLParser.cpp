@@ -328,7 +328,10 @@ inline const char* FindByte(const char* p, const char* end, char c) {
   return p;
 }
 
-void DecodeInPlace(std::string* s) {
+// The functions every element goes through are marked hot: the linker keeps
+// them together, apart from the rest of the program, so that their speed does
+// not shift by a few per cent whenever unrelated code before them changes size.
+[[gnu::hot]] void DecodeInPlace(std::string* s) {
   char* const data = s->data();
   const char* const end = data + s->size();
   const char* r = FindByte(data, end, '&');
@@ -650,7 +653,7 @@ void XMLParser::TakeRun(std::string* target, bool inQuote, const bool* plain) {
   mCur = p;
 }
 
-void XMLParser::ResetElement(XMLElement* element) {
+[[gnu::hot]] void XMLParser::ResetElement(XMLElement* element) {
   element->mType = XMLElement::TYPE_NONE;
   Assign(&element->mSection, mSection.data(), mSection.size());
   // The name or text is left for the reader that fills it: the quick one copies over
@@ -794,7 +797,7 @@ struct XMLParser::AttributeSpan {
 // Takes over a kept map whose names are those of the spans, in order, and fills in
 // the values. The caller keeps names holding a '&' from here, as they are stored
 // decoded.
-bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int count) {
+[[gnu::hot]] bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int count) {
   for (int slot = 0; slot < kShapes; ++slot) {
     Shape& shape = mShapes[slot];
     if (shape.count != count) continue;
@@ -821,7 +824,7 @@ bool XMLParser::TakeShape(XMLElement* element, const AttributeSpan* spans, int c
   return false;
 }
 
-bool XMLParser::TryFastElement(XMLElement* element) {
+[[gnu::hot]] bool XMLParser::TryFastElement(XMLElement* element) {
   if (mPendingEnd) {
     // The end of a self-closing tag read here: its name ends the path, as names
     // read here hold no '/'.
@@ -871,7 +874,7 @@ struct TagBits {
 #if KILN_HAS_WIDEST
 // The same masks from one 64-byte register, with a compare giving each mask
 // at once, on processors that have them.
-KILN_WIDEST_TARGET TagBits ScanTagBitsWidest(const char* p) {
+[[gnu::hot]] KILN_WIDEST_TARGET TagBits ScanTagBitsWidest(const char* p) {
   const __m512i v = _mm512_loadu_si512(p);
   TagBits bits;
   bits.quote = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"'));
@@ -1019,7 +1022,7 @@ bool XMLParser::WidestTagScan(bool on) {
 
 // The tag through the mask window: the same result as the step-wise scan below,
 // or false to leave the tag to it.
-bool XMLParser::ScanStartTagWide(const char* p, StartTag* tag) {
+[[gnu::hot]] bool XMLParser::ScanStartTagWide(const char* p, StartTag* tag) {
 #ifdef __SSE2__
   const char* const end = mEnd;
   if (end - p < 64) return false;
@@ -1046,7 +1049,7 @@ bool XMLParser::ScanStartTag(const char* p, StartTag* tag) {
       });
 }
 
-bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
+[[gnu::hot]] bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
   StartTag tag;
   tag.lines = lines;
   if (!ScanStartTagWide(p, &tag) && !ScanStartTag(p, &tag)) return false;
@@ -1079,7 +1082,7 @@ bool XMLParser::FastStartTag(XMLElement* element, const char* p, int lines) {
   return true;
 }
 
-bool XMLParser::FastEndTag(XMLElement* element, const char* p, int lines) {
+[[gnu::hot]] bool XMLParser::FastEndTag(XMLElement* element, const char* p, int lines) {
   const char* const end = mEnd;
   const char* const name = p;
   bool nameAmp = false;
@@ -1103,7 +1106,7 @@ bool XMLParser::FastEndTag(XMLElement* element, const char* p, int lines) {
   return true;
 }
 
-bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
+[[gnu::hot]] bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
   // Runs of white space become one space; white space before the '<' goes.
   const char* const end = mEnd;
   std::string& text = element->mValue;
@@ -1135,7 +1138,7 @@ bool XMLParser::FastText(XMLElement* element, const char* p, int lines) {
   return false;
 }
 
-bool XMLParser::NextElement(XMLElement* element) {
+[[gnu::hot]] bool XMLParser::NextElement(XMLElement* element) {
   if (!mFile || mHasFailed) return false;
   ResetElement(element);
   if (TryFastElement(element)) return true;
