@@ -149,6 +149,23 @@ HResult MemorySurface::MakeShownSurface(std::shared_ptr<MemorySurface>* out) {
 
 uint32_t MemorySurface::PixelAt(int x, int y) const { return ReadPixel(Row(y), x, mFormat.BytesPerPixel()); }
 
+bool MemorySurface::KeepOwnPixels() {
+  std::lock_guard lock(mHost->Mutex());
+  Pixels& p = *mPixels;
+  if (p.lent == nullptr) return true;
+  if (p.locks > 0) return false;
+  try {
+    p.own.assign(p.lent, p.lent + p.lentSize);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  p.lent = nullptr;
+  p.lentSize = 0;
+  const size_t used = static_cast<size_t>(mSize.width) * mFormat.BytesPerPixel();
+  for (int y = 0; y < mSize.height; ++y) std::memset(MutableRow(y) + used, kPadByte, mPitch - used);
+  return true;
+}
+
 bool MemorySurface::PaddingIntact() const {
   if (mPixels->lent != nullptr) return true;
   size_t used = static_cast<size_t>(mSize.width) * mFormat.BytesPerPixel();
@@ -207,6 +224,7 @@ HResult MemorySurface::Lock(bool readOnly, bool writeOnly, LockInfo* info) {
   if (IsLost()) return DDERR_SURFACELOST;
   if (mLocked) return DDERR_SURFACEBUSY;
   mLocked = true;
+  ++mPixels->locks;
   mLockWrites = !readOnly;
   info->pixels = mPixels->data();
   info->pitch = mPitch;
@@ -221,6 +239,7 @@ HResult MemorySurface::Unlock() {
   if (HResult hr = mHost->StepResult("Unlock"); hr != kOk) return hr;
   if (!mLocked) return DDERR_NOTLOCKED;
   mLocked = false;
+  --mPixels->locks;
   if (mLockWrites) NoteWrite();
   return kOk;
 }

@@ -93,6 +93,10 @@ class MemorySurface final : public Surface {
   // is not the surface's own and is not asked).
   bool PaddingIntact() const;
   bool DrawsOnLentPixels() const { return mPixels->lent != nullptr; }
+  // Moves pixels the device lent into memory of the surface's own, for every
+  // surface drawing on them, keeping the picture: false (nothing moved) while
+  // any of those surfaces is locked, or without the memory.
+  bool KeepOwnPixels();
   // An off-screen surface whose pixels are this primary's own: what is drawn
   // on it is what the primary shows. It is lost with the primary.
   HResult MakeShownSurface(std::shared_ptr<MemorySurface>* out);
@@ -103,6 +107,7 @@ class MemorySurface final : public Surface {
     std::vector<uint8_t> own;
     uint8_t* lent = nullptr;
     size_t lentSize = 0;
+    int locks = 0;  // of the surfaces drawing on these pixels
     uint8_t* data() { return lent != nullptr ? lent : own.data(); }
     const uint8_t* data() const { return lent != nullptr ? lent : own.data(); }
     size_t size() const { return lent != nullptr ? lentSize : own.size(); }

@@ -553,9 +553,10 @@ TEST_P(DisplayDeviceTest, LostSurfacesFailUntilThePrimaryIsMadeAgain) {
 
 // In the window's own format a windowed primary draws where the window shows
 // it (a present copies nothing). A change of the window's size takes that
-// memory back before SDL frees it: what drew on it is lost, and the primary
-// made again shows at the new size.
-TEST_P(DisplayDeviceTest, APrimaryOnTheWindowsMemoryIsLostWhenTheWindowChangesSize) {
+// memory back before SDL frees it: the primary keeps its picture in memory of
+// its own and is shown scaled, or, locked just then, is lost with every
+// surface on that memory.
+TEST_P(DisplayDeviceTest, APrimaryOnTheWindowsMemoryLetsItGoWhenTheWindowChangesSize) {
   SurfacePtr primary = WindowedPrimary();
   const bool lent = std::dynamic_pointer_cast<MemorySurface>(primary)->DrawsOnLentPixels();
   // SDL's dummy window memory is 32-bit XRGB.
@@ -569,27 +570,34 @@ TEST_P(DisplayDeviceTest, APrimaryOnTheWindowsMemoryIsLostWhenTheWindowChangesSi
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(Shown(frames[0], 63, 47), Pixel(63, 47));
 
-  SDL_SetWindowSize(SdlWindow::FromLive(window.get())->Handle(), 80, 60);
-  EXPECT_TRUE(device->Lost());
-  SurfacePtr frame = Offscreen(8, 8);
-  Fill(*frame, [&](int x, int y) { return Pixel(x, y, 3); });
-  Rect r{0, 0, 8, 8};
-  EXPECT_EQ(primary->Blt(&r, frame.get(), nullptr, kBltWait), DDERR_SURFACELOST);
-  LockInfo info;
-  EXPECT_EQ(shown->Lock(false, false, &info), DDERR_SURFACELOST);
-  device->Present();
-  EXPECT_TRUE(Frames().empty()) << "nothing is shown from lost surfaces";
-
-  shown.reset();
-  primary.reset();
-  ASSERT_EQ(device->CreatePrimary(false, false, &primary), kOk);
-  EXPECT_EQ(primary->GetSize().width, 80);
-  ASSERT_EQ(primary->Blt(&r, frame.get(), nullptr, kBltWait), kOk);
+  SDL_Window* handle = SdlWindow::FromLive(window.get())->Handle();
+  SDL_SetWindowSize(handle, 128, 96);
+  EXPECT_FALSE(device->Lost());
+  EXPECT_FALSE(std::dynamic_pointer_cast<MemorySurface>(primary)->DrawsOnLentPixels());
+  EXPECT_EQ(Read(*shown, 63, 47), Pixel(63, 47)) << "the picture moved with the pixels";
+  Fill(*shown, [&](int x, int y) { return Pixel(x / 2, y / 2, 3); });
   device->Present();
   frames = Frames();
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].size.width, 80);
-  EXPECT_EQ(Shown(frames[0], 7, 7), Pixel(7, 7, 3));
+  EXPECT_EQ(frames[0].size.width, 128);
+  EXPECT_EQ(Shown(frames[0], 101, 77), Pixel(25, 19, 3)) << "shown twice the size";
+
+  // Made again at the new size, the primary draws on the new memory; a change
+  // of size while a surface on it is locked loses them all.
+  shown.reset();
+  primary.reset();
+  ASSERT_EQ(device->CreatePrimary(false, false, &primary), kOk);
+  ASSERT_TRUE(std::dynamic_pointer_cast<MemorySurface>(primary)->DrawsOnLentPixels());
+  LockInfo info;
+  ASSERT_EQ(primary->Lock(false, false, &info), kOk);
+  SDL_SetWindowSize(handle, 80, 60);
+  EXPECT_TRUE(device->Lost());
+  EXPECT_EQ(primary->Unlock(), kOk);
+  Rect r{0, 0, 8, 8};
+  SurfacePtr frame = Offscreen(8, 8);
+  EXPECT_EQ(primary->Blt(&r, frame.get(), nullptr, kBltWait), DDERR_SURFACELOST);
+  device->Present();
+  EXPECT_TRUE(Frames().empty()) << "nothing is shown from lost surfaces";
 }
 
 TEST_P(DisplayDeviceTest, DeviceOutlivesItsWindowAndServesTheNextOne) {

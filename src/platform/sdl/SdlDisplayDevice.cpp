@@ -169,7 +169,11 @@ void SdlDisplayDevice::TakeBackWindowMemory() {
   if (mLent == nullptr) return;
   mLent = nullptr;
   mShown = nullptr;
-  LoseSurfaces();
+  // The primary keeps its picture in memory of its own, shown by copying from
+  // now on (scaled, in a window of another size). Should it be gone or locked
+  // just now, every surface is lost instead, the ones on that memory with it.
+  std::shared_ptr<MemorySurface> primary = CurrentPrimary();
+  if (!primary || !primary->DrawsOnLentPixels() || !primary->KeepOwnPixels()) LoseSurfaces();
 }
 
 // ---------------------------------------------------------------------------

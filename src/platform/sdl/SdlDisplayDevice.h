@@ -65,8 +65,8 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   void PresentToWindowMemory();
   void PresentLentWindowMemory();
   void CaptureWindowMemory(const SDL_Surface* output);
-  // The window's memory is no longer the one lent: every surface drawn on it
-  // is lost before SDL may free it.
+  // The window's memory is no longer to be drawn on: the primary moves its
+  // picture out of it (or the surfaces are lost) before SDL may free it.
   void TakeBackWindowMemory();
   static int OnEvent(void* self, SDL_Event* event);
 
