@@ -73,12 +73,22 @@ Rect IntersectRects(const Rect& a, const Rect& b) {
 // ---------------------------------------------------------------------------
 // Making and releasing
 
+namespace {
+
+// What any surface asks of its size and format.
+HResult CheckShape(Size size, PixelFormat format) {
+  if (!format.Drawable()) return DDERR_INVALIDPIXELFORMAT;
+  if (size.width <= 0 || size.height <= 0) return DDERR_INVALIDPARAMS;
+  if (size.width > MemorySurface::kMaxSide || size.height > MemorySurface::kMaxSide) return DDERR_TOOBIGSIZE;
+  return kOk;
+}
+
+}  // namespace
+
 HResult MemorySurface::Make(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, int pitchPadding,
                             SurfaceRole role, bool videoMemory, std::shared_ptr<MemorySurface>* out) {
   if (!host || !out || pitchPadding < 0 || pitchPadding > 4096) return DDERR_INVALIDPARAMS;
-  if (!format.Drawable()) return DDERR_INVALIDPIXELFORMAT;
-  if (size.width <= 0 || size.height <= 0) return DDERR_INVALIDPARAMS;
-  if (size.width > kMaxSide || size.height > kMaxSide) return DDERR_TOOBIGSIZE;
+  if (HResult hr = CheckShape(size, format); hr != kOk) return hr;
   int pitch = RowBytes(size.width, format.BytesPerPixel(), pitchPadding);
   try {
     out->reset(new MemorySurface(std::move(host), size, format, pitch, role, videoMemory));
@@ -91,15 +101,16 @@ HResult MemorySurface::Make(std::shared_ptr<SurfaceHost> host, Size size, PixelF
 HResult MemorySurface::MakeOver(std::shared_ptr<SurfaceHost> host, Size size, PixelFormat format, uint8_t* pixels,
                                 int pitch, SurfaceRole role, bool videoMemory, std::shared_ptr<MemorySurface>* out) {
   if (!host || !out || pixels == nullptr) return DDERR_INVALIDPARAMS;
-  if (!format.Drawable()) return DDERR_INVALIDPIXELFORMAT;
-  if (size.width <= 0 || size.height <= 0 || size.width > kMaxSide || size.height > kMaxSide) {
-    return DDERR_INVALIDPARAMS;
-  }
+  if (HResult hr = CheckShape(size, format); hr != kOk) return hr;
   if (pitch < size.width * format.BytesPerPixel()) return DDERR_INVALIDPARAMS;
-  auto lent = std::make_shared<Pixels>();
-  lent->lent = pixels;
-  lent->lentSize = static_cast<size_t>(pitch) * size.height;
-  out->reset(new MemorySurface(std::move(host), size, format, pitch, role, videoMemory, std::move(lent)));
+  try {
+    auto lent = std::make_shared<Pixels>();
+    lent->lent = pixels;
+    lent->lentSize = static_cast<size_t>(pitch) * size.height;
+    out->reset(new MemorySurface(std::move(host), size, format, pitch, role, videoMemory, std::move(lent)));
+  } catch (const std::bad_alloc&) {
+    return DDERR_OUTOFMEMORY;
+  }
   return kOk;
 }
 
@@ -140,8 +151,12 @@ HResult MemorySurface::MakeShownSurface(std::shared_ptr<MemorySurface>* out) {
   if (out == nullptr) return DDERR_INVALIDPARAMS;
   if (mRole != SurfaceRole::Primary || mBack) return DDERR_UNSUPPORTED;
   if (IsLost()) return DDERR_SURFACELOST;
-  std::shared_ptr<MemorySurface> shown(
-      new MemorySurface(mHost, mSize, mFormat, mPitch, SurfaceRole::OffScreen, false, mPixels, true));
+  std::shared_ptr<MemorySurface> shown;
+  try {
+    shown.reset(new MemorySurface(mHost, mSize, mFormat, mPitch, SurfaceRole::OffScreen, false, mPixels, true));
+  } catch (const std::bad_alloc&) {
+    return DDERR_OUTOFMEMORY;
+  }
   shown->mLossAtMaking = mLossAtMaking;
   *out = std::move(shown);
   return kOk;

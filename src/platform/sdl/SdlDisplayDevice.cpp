@@ -78,6 +78,26 @@ SDL_Renderer* HardwareRenderer(SDL_Window* window) {
   return nullptr;
 }
 
+// The places of the window that dirty (places on the primary) shows, visible
+// being the part of the primary the window shows one to one.
+std::vector<SDL_Rect> ShownPlaces(const std::vector<Rect>& dirty, const Rect& visible) {
+  std::vector<SDL_Rect> places;
+  for (const Rect& area : dirty) {
+    const Rect shown = IntersectRects(area, visible);
+    if (shown.width > 0 && shown.height > 0)
+      places.push_back({shown.x - visible.x, shown.y - visible.y, shown.width, shown.height});
+  }
+  return places;
+}
+
+// Has the window show those places of its memory; with none (a present with
+// nothing new, the window uncovered, or one drawn scaled or converted) the
+// whole window. False when SDL refuses.
+bool ShowWindowMemory(SDL_Window* window, const std::vector<SDL_Rect>& places) {
+  return (places.empty() ? SDL_UpdateWindowSurface(window)
+                         : SDL_UpdateWindowSurfaceRects(window, places.data(), static_cast<int>(places.size()))) == 0;
+}
+
 // Where a picture of the given size is shown on an output: one to one when the
 // sizes agree, else scaled to fit and centred, bars on the long sides.
 SDL_Rect FitInto(int pictureW, int pictureH, int outputW, int outputH) {
@@ -397,15 +417,7 @@ void SdlDisplayDevice::PresentToWindowMemory() {
         // Only the places that changed are copied and shown again, each apart:
         // the rectangle about them all can be most of the window when only a
         // few small places far apart changed.
-        if (fresh) {
-          changed.push_back({0, 0, output->w, output->h});
-        } else {
-          for (const Rect& area : dirty) {
-            const Rect shown = IntersectRects(area, v);
-            if (shown.width > 0 && shown.height > 0)
-              changed.push_back({shown.x - v.x, shown.y - v.y, shown.width, shown.height});
-          }
-        }
+        changed = fresh ? std::vector<SDL_Rect>{{0, 0, output->w, output->h}} : ShownPlaces(dirty, v);
         const size_t bpp = static_cast<size_t>(format.BytesPerPixel());
         for (const SDL_Rect& part : changed)
           Kiln::CopyRows(static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(part.y) * output->pitch +
@@ -422,12 +434,7 @@ void SdlDisplayDevice::PresentToWindowMemory() {
     }
   }
   if (mCapture) CaptureWindowMemory(output);
-  // A present with nothing new (the window uncovered), or one drawn scaled or
-  // converted, shows the whole window.
-  if (!changed.empty())
-    SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
-  else
-    SDL_UpdateWindowSurface(window);
+  ShowWindowMemory(window, changed);
 }
 
 // The primary draws on the window's memory: only the places written are shown
@@ -437,24 +444,14 @@ void SdlDisplayDevice::PresentToWindowMemory() {
 void SdlDisplayDevice::PresentLentWindowMemory() {
   std::shared_ptr<MemorySurface> primary = CurrentPrimary();
   if (!primary || primary->IsLost() || !primary->DrawsOnLentPixels()) return;
-  std::vector<SDL_Rect> changed;
-  const bool fresh = mShown != mLent;
-  if (!fresh) {
-    for (const Rect& area : primary->TakeDirtyAreas()) {
-      const Rect shown = IntersectRects(area, {0, 0, mLent->w, mLent->h});
-      if (shown.width > 0 && shown.height > 0) changed.push_back({shown.x, shown.y, shown.width, shown.height});
-    }
-  } else {
-    primary->TakeDirtyAreas();
-  }
+  const std::vector<Rect> dirty = primary->TakeDirtyAreas();
+  // Memory lent afresh is shown whole (no places).
+  const std::vector<SDL_Rect> changed =
+      mShown == mLent ? ShownPlaces(dirty, {0, 0, mLent->w, mLent->h}) : std::vector<SDL_Rect>{};
   mShown = mLent;
   if (mCapture) CaptureWindowMemory(mLent);
-  SDL_Window* window = mBound->Handle();
-  const int shown = changed.empty() ? SDL_UpdateWindowSurface(window)
-                                    : SDL_UpdateWindowSurfaceRects(window, changed.data(),
-                                                                   static_cast<int>(changed.size()));
   // Refused, the memory is no longer the window's to show.
-  if (shown != 0) TakeBackWindowMemory();
+  if (!ShowWindowMemory(mBound->Handle(), changed)) TakeBackWindowMemory();
 }
 
 void SdlDisplayDevice::CaptureWindowMemory(const SDL_Surface* output) {
