@@ -450,11 +450,14 @@ TEST_P(DisplayDeviceTest, FullScreenFlipShowsTheBackBufferScaledOntoTheDesktop) 
 }
 
 // A picture of the desktop's own shape is scaled to fill it, like any other;
-// after that, a present shows what changed and keeps the rest.
+// after that, a present shows what changed and keeps the rest. The scale is
+// not whole (28 pixels across 1024), so that a place scaled alone shows a seam
+// unless its window pixels show what scaling the whole picture would.
 TEST_P(DisplayDeviceTest, FullScreenPictureOfTheDesktopsShapeFillsItAndKeepsWhatDidNotChange) {
-  SurfacePtr primary = FullScreenPrimary({32, 24}, false);
+  constexpr int kWidth = 28, kHeight = 21;
+  SurfacePtr primary = FullScreenPrimary({kWidth, kHeight}, false);
   ASSERT_TRUE(primary);
-  SurfacePtr frame = Offscreen(32, 24), patch = Offscreen(4, 4);
+  SurfacePtr frame = Offscreen(kWidth, kHeight), patch = Offscreen(4, 4);
   Fill(*frame, [&](int x, int y) { return Pixel(x, y); });
   Fill(*patch, [&](int, int) { return Pixel(0, 0, 9); });
   ASSERT_EQ(primary->Blt(nullptr, frame.get(), nullptr, kBltWait), kOk);
@@ -464,17 +467,18 @@ TEST_P(DisplayDeviceTest, FullScreenPictureOfTheDesktopsShapeFillsItAndKeepsWhat
   device->Present();
   auto frames = Frames();
   ASSERT_EQ(frames.size(), 2u);
-  for (const CapturedFrame& f : frames) {
-    const double scale = double(f.size.width) / 32;
-    ASSERT_EQ(f.size.height, int(24 * scale + 0.5)) << "a 4:3 desktop";
-    auto at = [&](int x, int y) { return Shown(f, int((x + 0.5) * scale), int((y + 0.5) * scale)); };
-    EXPECT_EQ(at(31, 23), Pixel(31, 23));
-    EXPECT_EQ(at(20, 4), Pixel(20, 4));
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const CapturedFrame& f = frames[i];
+    ASSERT_EQ(f.size.height * kWidth, f.size.width * kHeight) << "a 4:3 desktop";
+    // Every pixel of the window shows the picture's pixel under its centre.
+    for (int y = 0; y < f.size.height; ++y) {
+      for (int x = 0; x < f.size.width; ++x) {
+        const int px = (2 * x + 1) * kWidth / (2 * f.size.width), py = (2 * y + 1) * kHeight / (2 * f.size.height);
+        const bool patched = i == 1 && px >= 8 && px < 12 && py >= 8 && py < 12;
+        ASSERT_EQ(Shown(f, x, y), patched ? Pixel(0, 0, 9) : Pixel(px, py)) << "frame " << i << " at " << x << "," << y;
+      }
+    }
   }
-  const CapturedFrame& last = frames[1];
-  const double scale = double(last.size.width) / 32;
-  EXPECT_EQ(Shown(last, int(9.5 * scale), int(9.5 * scale)), Pixel(0, 0, 9));
-  EXPECT_EQ(Shown(last, int(2.5 * scale), int(20.5 * scale)), Pixel(2, 20));
 }
 
 // A surface drawn as the primary's own picture: a blit of it onto the primary

@@ -111,7 +111,48 @@ SDL_Rect FitInto(int pictureW, int pictureH, int outputW, int outputH) {
   return {(outputW - w) / 2, 0, w, outputH};
 }
 
+// Scales the part of the picture at area (on the picture) into the window's
+// memory at place exactly as scaling the whole picture draws it there, so that
+// parts scaled apart join without a seam; gives the part of the window drawn.
+template <class Pixel, class Axis>
+SDL_Rect ScalePart(const uint8_t* picture, size_t picturePitch, SDL_Surface* output, const SDL_Rect& place,
+                   const SDL_Rect& area, const Axis& across, const Axis& down) {
+  const int x0 = across.first[area.x], x1 = across.first[area.x + area.w];
+  const int y0 = down.first[area.y], y1 = down.first[area.y + area.h];
+  auto row = [&](int y) {
+    return reinterpret_cast<Pixel*>(static_cast<uint8_t*>(output->pixels) +
+                                    static_cast<size_t>(place.y + y) * output->pitch) +
+           place.x;
+  };
+  for (int y = y0; y < y1; ++y) {
+    Pixel* to = row(y);
+    // Scaled up, rows of the window show the same row of the picture.
+    if (y > y0 && down.source[y] == down.source[y - 1]) {
+      std::memcpy(to + x0, row(y - 1) + x0, static_cast<size_t>(x1 - x0) * sizeof(Pixel));
+      continue;
+    }
+    const Pixel* from = reinterpret_cast<const Pixel*>(picture + static_cast<size_t>(down.source[y]) * picturePitch);
+    for (int x = x0; x < x1; ++x) to[x] = from[across.source[x]];
+  }
+  return {place.x + x0, place.y + y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
+
+void SdlDisplayDevice::ScaleAxis::Set(int pictureSize, int windowSize) {
+  if (pictureSize == picture && windowSize == window) return;
+  picture = pictureSize;
+  window = windowSize;
+  source.resize(static_cast<size_t>(window));
+  for (int w = 0; w < window; ++w)
+    source[w] = static_cast<int>((2 * int64_t{w} + 1) * picture / (2 * int64_t{window}));
+  first.resize(static_cast<size_t>(picture) + 1);
+  int w = 0;
+  for (int p = 0; p <= picture; ++p) {
+    while (w < window && source[w] < p) ++w;
+    first[p] = w;
+  }
+}
 
 std::optional<PixelFormat> ParseDisplayFormat(const std::string& text) {
   if (text == "565") return PixelFormat::RGB565();
@@ -391,8 +432,7 @@ void SdlDisplayDevice::PresentToWindowMemory() {
   SDL_Window* window = mBound->Handle();
   SDL_Surface* output = SDL_GetWindowSurface(window);
   if (output == nullptr) return;
-  // The parts of the window whose pixels changed (all of it unless only parts
-  // of a picture shown one to one changed).
+  // The parts of the window whose pixels changed (none named: all of it).
   std::vector<SDL_Rect> changed;
   {
     std::lock_guard lock(Host().Mutex());
@@ -408,23 +448,38 @@ void SdlDisplayDevice::PresentToWindowMemory() {
                                                                 format.bits, primary->Pitch(), SdlFormatOf(format));
       if (picture == nullptr) return;
       const SDL_Rect place = FitInto(v.width, v.height, output->w, output->h);
+      const bool scaled = v.width != output->w || v.height != output->h;
+      const bool sameFormat = output->format->format == picture->format->format && !SDL_MUSTLOCK(output);
+      const int bpp = format.BytesPerPixel();
+      if (fresh && scaled) SDL_FillRect(output, nullptr, SDL_MapRGB(output->format, 0, 0, 0));
       // Any other size is scaled, even one the picture fills exactly (4:3 on 4:3).
-      if (v.width != output->w || v.height != output->h) {
-        if (fresh) SDL_FillRect(output, nullptr, SDL_MapRGB(output->format, 0, 0, 0));
+      if (scaled && sameFormat && (bpp == 4 || bpp == 2)) {
+        // Only the places that changed are scaled and shown again.
+        mAcross.Set(v.width, place.w);
+        mDown.Set(v.height, place.h);
+        const std::vector<SDL_Rect> parts =
+            fresh ? std::vector<SDL_Rect>{{0, 0, v.width, v.height}} : ShownPlaces(dirty, v);
+        for (const SDL_Rect& part : parts) {
+          const SDL_Rect drawn =
+              bpp == 4 ? ScalePart<uint32_t>(first, primary->Pitch(), output, place, part, mAcross, mDown)
+                       : ScalePart<uint16_t>(first, primary->Pitch(), output, place, part, mAcross, mDown);
+          if (!fresh && drawn.w > 0 && drawn.h > 0) changed.push_back(drawn);
+        }
+      } else if (scaled) {
         SDL_Rect to = place;
         SDL_BlitScaled(picture, nullptr, output, &to);
-      } else if (output->format->format == picture->format->format && !SDL_MUSTLOCK(output)) {
+      } else if (sameFormat) {
         // Only the places that changed are copied and shown again, each apart:
         // the rectangle about them all can be most of the window when only a
         // few small places far apart changed.
         changed = fresh ? std::vector<SDL_Rect>{{0, 0, output->w, output->h}} : ShownPlaces(dirty, v);
-        const size_t bpp = static_cast<size_t>(format.BytesPerPixel());
+        const size_t bytes = static_cast<size_t>(bpp);
         for (const SDL_Rect& part : changed)
           Kiln::CopyRows(static_cast<uint8_t*>(output->pixels) + static_cast<size_t>(part.y) * output->pitch +
-                             static_cast<size_t>(part.x) * bpp,
+                             static_cast<size_t>(part.x) * bytes,
                          static_cast<size_t>(output->pitch),
-                         first + static_cast<size_t>(part.y) * primary->Pitch() + static_cast<size_t>(part.x) * bpp,
-                         static_cast<size_t>(primary->Pitch()), static_cast<size_t>(part.w) * bpp, part.h);
+                         first + static_cast<size_t>(part.y) * primary->Pitch() + static_cast<size_t>(part.x) * bytes,
+                         static_cast<size_t>(primary->Pitch()), static_cast<size_t>(part.w) * bytes, part.h);
       } else {
         SDL_BlitSurface(picture, nullptr, output, nullptr);
       }

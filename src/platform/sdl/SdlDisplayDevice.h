@@ -86,6 +86,15 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   // mutex). SDL frees it only in SDL_GetWindowSurface after the window's size
   // changed, or with the window: neither happens while it is lent.
   SDL_Surface* mLent = nullptr;
+  // Which pixel of the picture each pixel of the window shows when the picture
+  // is scaled: along one side, the one under the window pixel's centre.
+  struct ScaleAxis {
+    int picture = 0, window = 0;
+    std::vector<int> source;  // per window pixel, the picture's pixel
+    std::vector<int> first;   // per picture pixel and one past: the first window pixel showing it or one after
+    void Set(int pictureSize, int windowSize);
+  };
+  ScaleAxis mAcross, mDown;
   bool mCapture = false;
   std::vector<CapturedFrame> mFrames;
 };
