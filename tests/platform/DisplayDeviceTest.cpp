@@ -385,13 +385,12 @@ TEST_P(DisplayDeviceTest, WindowedPresentsShowEveryPlaceWrittenAndKeepTheRest) {
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x) expected.push_back(Pixel(x, y));
   // Two places in opposite corners, then more places than are kept apart.
-  const std::vector<std::vector<Point>> presents = {
-      {{0, 0}, {61, 46}},
-      [] {
-        std::vector<Point> many;
-        for (int i = 0; i < 90; ++i) many.push_back({(i * 13) % 61, (i * 7) % 46});
-        return many;
-      }()};
+  const std::vector<std::vector<Point>> presents = {{{0, 0}, {61, 46}}, [] {
+                                                      std::vector<Point> many;
+                                                      for (int i = 0; i < 90; ++i)
+                                                        many.push_back({(i * 13) % 61, (i * 7) % 46});
+                                                      return many;
+                                                    }()};
   for (size_t n = 0; n < presents.size(); ++n) {
     Fill(*patch, [&](int, int) { return Pixel(0, 0, static_cast<int>(n) + 5); });
     for (const Point& at : presents[n]) {
@@ -479,6 +478,25 @@ TEST_P(DisplayDeviceTest, FullScreenPictureOfTheDesktopsShapeFillsItAndKeepsWhat
       }
     }
   }
+  // The pointer over a pixel of the window is on the picture's pixel it shows,
+  // whoever scales the picture.
+  if (memoryDevice) return;
+  const CapturedFrame& f = frames[1];
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SdlWindow::FromLive(window.get())->Id();
+  motion.motion.x = int((20 + 0.5) * f.size.width / kWidth);
+  motion.motion.y = int((12 + 0.5) * f.size.height / kHeight);
+  ASSERT_EQ(SDL_PushEvent(&motion), 1);
+  InputEvent e;
+  bool moved = false;
+  while (windows->PollEvent(&e)) {
+    if (e.kind != EventKind::MouseMove) continue;
+    moved = true;
+    EXPECT_EQ(e.x, 20);
+    EXPECT_EQ(e.y, 12);
+  }
+  EXPECT_TRUE(moved);
 }
 
 // A surface drawn as the primary's own picture: a blit of it onto the primary

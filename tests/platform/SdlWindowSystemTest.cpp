@@ -1,5 +1,6 @@
 // The SDL window system under SDL's dummy video driver: SDL events pushed into
-// its queue come out as the application's events.
+// its queue come out as the application's events. The wait on an X server's
+// socket runs under a virtual X server.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,11 +11,13 @@
 #include <cstdlib>
 #include <thread>
 
+#include "X11Pointer.h"
 #include "platform/CodePage.h"
 #include "platform/Threads.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "support/VirtualXServer.h"
 
 namespace platform {
 namespace {
@@ -435,6 +438,47 @@ TEST_F(SdlWindowSystemTest, ABlockingWaitIsWokenByPostedTasks) {
   EXPECT_TRUE(ran);
   EXPECT_GE(real.NowMs() - start, 150u);
   EXPECT_FALSE(blocking.PollEvent(&e)) << "the wake itself says nothing";
+}
+
+// Over an X server the wait is on the server's socket, and SDL is asked for
+// its events only when something came: with nothing coming a wait lasts as
+// long as asked; an event the server sends meanwhile ends it and is delivered.
+TEST(SdlWindowSystemOnAServerTest, AWaitOnTheServersSocketEndsWhenAnEventComes) {
+  std::string why;
+  if (!testsupport::StartVirtualXServer(&why)) GTEST_SKIP() << testsupport::NoVirtualXServer(why);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  PosixClock real;
+  MainThreadTasks tasks;
+  SdlWindowSystem system(real, tasks, true);
+  ASSERT_TRUE(system.Start(&why)) << why;
+  WindowOptions options;
+  options.title = "KilnApp";
+  options.position = {0, 0};
+  options.client = {320, 240};
+  std::unique_ptr<Window> window = system.Create(options);
+  ASSERT_NE(window, nullptr) << system.LastError();
+  const unsigned long xWindow = X11WindowOf(static_cast<SdlWindow*>(window.get())->Handle());
+  ASSERT_NE(xWindow, 0u) << "shown through X11";
+  InputEvent e;
+  // The window is mapped, exposed and focused first.
+  for (int i = 0; i < 10; ++i) {
+    system.WaitEvents(20);
+    while (system.PollEvent(&e)) {}
+  }
+
+  uint32_t start = real.NowMs();
+  system.WaitEvents(60);
+  EXPECT_GE(real.NowMs() - start, 60u);
+
+  std::thread mover = MovePointerLater(xWindow, 100, 80, std::chrono::milliseconds(30));
+  start = real.NowMs();
+  system.WaitEvents(3000);
+  const uint32_t waited = real.NowMs() - start;
+  mover.join();
+  EXPECT_LT(waited, 2000u) << "the server's event ended the wait";
+  bool moved = false;
+  while (system.PollEvent(&e)) moved |= e.kind == EventKind::MouseMove && e.x == 100 && e.y == 80;
+  EXPECT_TRUE(moved);
 }
 
 TEST_F(SdlWindowSystemTest, DesktopFactsAreNeverEmpty) {

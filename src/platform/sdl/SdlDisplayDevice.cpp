@@ -144,8 +144,7 @@ void SdlDisplayDevice::ScaleAxis::Set(int pictureSize, int windowSize) {
   picture = pictureSize;
   window = windowSize;
   source.resize(static_cast<size_t>(window));
-  for (int w = 0; w < window; ++w)
-    source[w] = static_cast<int>((2 * int64_t{w} + 1) * picture / (2 * int64_t{window}));
+  for (int w = 0; w < window; ++w) source[w] = SdlWindow::ScaledPicture::PixelUnder(w, window, picture);
   first.resize(static_cast<size_t>(picture) + 1);
   int w = 0;
   for (int p = 0; p <= picture; ++p) {
@@ -296,7 +295,7 @@ HResult SdlDisplayDevice::ChooseOutput() {
 // The window's memory, when the primary has its size and format: the picture
 // is then drawn where the window shows it. Called with the host's mutex held.
 std::optional<MemorySurfaceDevice::OutputMemory> SdlDisplayDevice::LendOutput(const Size& size,
-                                                                            const PixelFormat& format) {
+                                                                              const PixelFormat& format) {
   if (ChooseOutput() != kOk || !mToWindowMemory) return std::nullopt;
   // While memory is lent the window keeps its size (a change takes the memory
   // back first), so asking SDL again frees nothing.
@@ -449,6 +448,11 @@ void SdlDisplayDevice::PresentToWindowMemory() {
       if (picture == nullptr) return;
       const SDL_Rect place = FitInto(v.width, v.height, output->w, output->h);
       const bool scaled = v.width != output->w || v.height != output->h;
+      // SDL gives pointer positions on the window; the application expects
+      // them on its picture, as a renderer's logical size gives them.
+      mBound->ShowsPictureScaled(
+          scaled ? std::optional<SdlWindow::ScaledPicture>({{v.width, v.height}, {place.x, place.y, place.w, place.h}})
+                 : std::nullopt);
       const bool sameFormat = output->format->format == picture->format->format && !SDL_MUSTLOCK(output);
       const int bpp = format.BytesPerPixel();
       if (fresh && scaled) SDL_FillRect(output, nullptr, SDL_MapRGB(output->format, 0, 0, 0));
@@ -499,6 +503,7 @@ void SdlDisplayDevice::PresentToWindowMemory() {
 void SdlDisplayDevice::PresentLentWindowMemory() {
   std::shared_ptr<MemorySurface> primary = CurrentPrimary();
   if (!primary || primary->IsLost() || !primary->DrawsOnLentPixels()) return;
+  mBound->ShowsPictureScaled(std::nullopt);
   const std::vector<Rect> dirty = primary->TakeDirtyAreas();
   // Memory lent afresh is shown whole (no places).
   const std::vector<SDL_Rect> changed =

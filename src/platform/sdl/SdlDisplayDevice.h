@@ -87,7 +87,8 @@ class SdlDisplayDevice final : public MemorySurfaceDevice, private SdlWindowWatc
   // changed, or with the window: neither happens while it is lent.
   SDL_Surface* mLent = nullptr;
   // Which pixel of the picture each pixel of the window shows when the picture
-  // is scaled: along one side, the one under the window pixel's centre.
+  // is scaled: along one side, the one under the window pixel's centre
+  // (SdlWindow::ScaledPicture::PixelUnder), kept for the last sizes.
   struct ScaleAxis {
     int picture = 0, window = 0;
     std::vector<int> source;  // per window pixel, the picture's pixel

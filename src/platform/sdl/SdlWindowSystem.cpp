@@ -2,6 +2,9 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -230,11 +233,47 @@ Point SdlWindow::LastPointer() { return mPointer.Load(); }
 
 void SdlWindow::SetPointer(int x, int y) { mPointer.Store({x, y}); }
 
+int SdlWindow::ScaledPicture::PixelUnder(int offset, int placeSize, int pictureSize) {
+  const int64_t twice = (2 * int64_t{offset} + 1) * pictureSize, over = 2 * int64_t{placeSize};
+  return static_cast<int>(twice >= 0 ? twice / over : -((-twice + over - 1) / over));
+}
+
+Point SdlWindow::OnPicture(int x, int y) const {
+  if (!mScaled || mScaled->place.width <= 0 || mScaled->place.height <= 0) return {x, y};
+  // The pixel the display shows there, as it scales the picture.
+  const ScaledPicture& s = *mScaled;
+  return {ScaledPicture::PixelUnder(x - s.place.x, s.place.width, s.picture.width),
+          ScaledPicture::PixelUnder(y - s.place.y, s.place.height, s.picture.height)};
+}
+
 // ---------------------------------------------------------------------------
 // SdlWindowSystem: start, windows, desktop facts
 
 SdlWindowSystem::SdlWindowSystem(Clock& clock, MainThreadTasks& tasks, bool systemClock)
     : mClock(clock), mTasks(tasks), mSystemClock(systemClock) {}
+
+struct SdlWindowSystem::WakePipe {
+  int read = -1, write = -1;
+  WakePipe() {
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    read = ends[0];
+    write = ends[1];
+  }
+  ~WakePipe() {
+    for (int fd : {read, write})
+      if (fd >= 0) close(fd);
+  }
+  void Wake() const {
+    const char byte = 1;
+    // A full pipe has a wake waiting already.
+    [[maybe_unused]] const ssize_t written = ::write(write, &byte, 1);
+  }
+  void Drain() const {
+    char bytes[64];
+    while (::read(read, bytes, sizeof bytes) > 0) {}
+  }
+};
 
 SdlWindowSystem::~SdlWindowSystem() {
   if (!mStarted) return;
@@ -256,11 +295,15 @@ bool SdlWindowSystem::Start(std::string* error) {
   if (mNoticeEvent == static_cast<uint32_t>(-1)) mNoticeEvent = 0;
   if (mNoticeEvent != 0) {
     mWakeEvent = mNoticeEvent + 1;
-    // SDL's queue is safe from any thread, and a push ends a blocking wait.
-    mTasks.SetWaker([type = mWakeEvent] {
+    auto wake = std::make_shared<WakePipe>();
+    if (wake->read >= 0) mWake = wake;
+    // SDL's queue is safe from any thread, and a push ends a blocking wait on
+    // it; a wait on the X server's socket watches the pipe instead.
+    mTasks.SetWaker([type = mWakeEvent, wake = mWake] {
       SDL_Event e{};
       e.type = type;
       SDL_PushEvent(&e);
+      if (wake) wake->Wake();
     });
   }
   SDL_StartTextInput();
@@ -314,6 +357,8 @@ std::unique_ptr<Window> SdlWindowSystem::Create(const WindowOptions& options) {
     return nullptr;
   }
   SetIcon(window, options);
+  // The server's connection lasts as long as SDL's video does.
+  if (!mX11 && mSystemClock && mWake) mX11 = X11ConnectionOf(window);
   std::unique_ptr<SdlWindow> result(new SdlWindow(*this, window, options));
   mWindows.push_back(result.get());
   return result;
@@ -369,11 +414,32 @@ void SdlWindowSystem::PostInstanceNotice() {
   SDL_Event e{};
   e.type = mNoticeEvent;
   SDL_PushEvent(&e);  // SDL's queue is safe from any thread
+  if (mWake) mWake->Wake();
+}
+
+bool SdlWindowSystem::NothingArrived() {
+  if (!mX11 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || X11HeldEvents(*mX11) > 0) return false;
+  pollfd server{mX11->fd, POLLIN, 0};
+  return poll(&server, 1, 0) == 0;
+}
+
+bool SdlWindowSystem::WaitForServer(uint32_t ms) {
+  if (!NothingArrived()) return true;
+  pollfd watched[2] = {{mX11->fd, POLLIN, 0}, {mWake->read, POLLIN, 0}};
+  const int ready = poll(watched, 2, static_cast<int>(ms));
+  if (ready > 0 && (watched[1].revents & POLLIN) != 0) mWake->Drain();
+  return ready > 0;
 }
 
 void SdlWindowSystem::Pump() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) Translate(e);
+  // Each look into SDL's queue asks the X server for news, a dozen reads of
+  // its socket; while nothing has arrived, one look in a while is enough.
+  const uint32_t now = mClock.NowMs();
+  if (!NothingArrived() || !mAskedAt || now - *mAskedAt >= kQuietLookMs) {
+    mAskedAt = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+  }
   // SIGTERM and SIGINT are ours, not SDL's (a box must end with them too):
   // the request reaches the application once, as the end of the session.
   if (TerminationRequested() && !mEndSessionSent) {
@@ -438,6 +504,10 @@ void SdlWindowSystem::WaitEvents(uint32_t ms) {
     }
     // A task posted since the look above has pushed its wake already.
     if (mTasks.HasPending()) continue;
+    if (mX11) {
+      look = WaitForServer(std::min(rest, kLongestBlockMs));
+      continue;
+    }
     SDL_Event e;
     look = SDL_WaitEventTimeout(&e, static_cast<int>(std::min(rest, kLongestBlockMs))) != 0;
     if (look) Translate(e);
@@ -500,7 +570,8 @@ void SdlWindowSystem::Translate(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       SdlWindow* w = Find(e.motion.windowID);
       if (w == nullptr) return;
-      Add(InputEvent::MouseMove(e.motion.x, e.motion.y), w->Id());
+      const Point p = w->OnPicture(e.motion.x, e.motion.y);
+      Add(InputEvent::MouseMove(p.x, p.y), w->Id());
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -518,9 +589,8 @@ void SdlWindowSystem::Translate(const SDL_Event& e) {
         case SDL_BUTTON_MIDDLE: click = kClickMiddle; break;
         default: return;
       }
-      Add(down ? InputEvent::ButtonDown(click, e.button.x, e.button.y)
-               : InputEvent::ButtonUp(click, e.button.x, e.button.y),
-          w->Id());
+      const Point p = w->OnPicture(e.button.x, e.button.y);
+      Add(down ? InputEvent::ButtonDown(click, p.x, p.y) : InputEvent::ButtonUp(click, p.x, p.y), w->Id());
       return;
     }
     case SDL_MOUSEWHEEL: {

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/Window.h"
+#include "platform/sdl/SdlX11Connection.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -45,6 +47,19 @@ class SdlWindow final : public Window {
   bool PointerInClient(int width, int height) override;
   Point LastPointer() override;
 
+  // Where the display shows its picture scaled in this window (full screen,
+  // or a window of another size, without a renderer to scale it): from then
+  // on pointer positions are given on the picture, as they are when the
+  // picture is one to one. None: one to one again.
+  struct ScaledPicture {
+    Size picture;
+    Rect place;  // in the window
+    // Along one side: the picture's pixel under the middle of the window pixel
+    // `offset` pixels into the place (rounded down beyond its start too).
+    static int PixelUnder(int offset, int placeSize, int pictureSize);
+  };
+  void ShowsPictureScaled(const std::optional<ScaledPicture>& scaled) { mScaled = scaled; }
+
   SDL_Window* Handle() const { return mWindow; }
   uint32_t Id() const { return mId; }
   void SetWatcher(SdlWindowWatcher* watcher) { mWatcher = watcher; }
@@ -56,6 +71,8 @@ class SdlWindow final : public Window {
   friend class SdlWindowSystem;
   SdlWindow(SdlWindowSystem& system, SDL_Window* window, const WindowOptions& options);
   void SetPointer(int x, int y);
+  // A point of the window on the picture: the picture's pixel it shows.
+  Point OnPicture(int x, int y) const;
 
   SdlWindowSystem& mSystem;
   SDL_Window* mWindow = nullptr;
@@ -70,6 +87,7 @@ class SdlWindow final : public Window {
   bool mPointerInside = false;
   Point mNormalPosition;
   AtomicPoint mPointer;
+  std::optional<ScaledPicture> mScaled;
 };
 
 class SdlWindowSystem final : public WindowSystem {
@@ -97,6 +115,10 @@ class SdlWindowSystem final : public WindowSystem {
   // The longest a blocking wait goes without a look: a termination signal
   // cannot wake it, and is heard within this.
   static constexpr uint32_t kLongestBlockMs = 20;
+  // Over X11, SDL is asked for its events only when something arrived, and
+  // otherwise once in this long, for its own timed chores (a focus change it
+  // holds back, the screen saver kept off).
+  static constexpr uint32_t kQuietLookMs = 50;
 
  private:
   friend class SdlWindow;
@@ -110,6 +132,11 @@ class SdlWindowSystem final : public WindowSystem {
   };
 
   void Pump();  // SDL's queue into mPending, translated
+  // Over X11: whether SDL has nothing new to give, with nothing in its queue,
+  // nothing held by Xlib and nothing to read from the server.
+  bool NothingArrived();
+  // Over X11: waits up to ms for the server or a posted task; whether either came.
+  bool WaitForServer(uint32_t ms);
   void Add(const InputEvent& event, uint32_t windowId = 0) { mPending.push_back({event, windowId, 0}); }
   void Apply(const Pending& pending);
   void Translate(const SDL_Event& event);
@@ -133,6 +160,12 @@ class SdlWindowSystem final : public WindowSystem {
   uint32_t mTimerPeriod = 0;
   uint32_t mTimerLast = 0;
   std::optional<uint32_t> mPumpedAt;  // when PollEvent last looked into SDL's queue
+  std::optional<uint32_t> mAskedAt;   // when SDL was last asked for its events
+  std::optional<X11Connection> mX11;  // found with the first window
+  // A posted task's wake, for a wait on the server's socket. Shared with the
+  // waker, which another thread may still be calling as this system goes.
+  struct WakePipe;
+  std::shared_ptr<WakePipe> mWake;
 };
 
 }  // namespace platform
