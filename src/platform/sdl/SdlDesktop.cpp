@@ -143,7 +143,8 @@ bool ShowSdlBox(const SDL_MessageBoxData& box, int* pressed) {
   // only run beside the helper processes the library may start and fail.
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((x == nullptr || *x == 0) && (wayland == nullptr || *wayland == 0)) return SDL_ShowMessageBox(&box, pressed) == 0;
+  if ((x == nullptr || *x == 0) && (wayland == nullptr || *wayland == 0))
+    return SDL_ShowMessageBox(&box, pressed) == 0;
   BoxWatch watch;
   return SDL_ShowMessageBox(&box, pressed) == 0 && !TerminationRequested();
 }
