@@ -385,12 +385,13 @@ TEST_P(DisplayDeviceTest, WindowedPresentsShowEveryPlaceWrittenAndKeepTheRest) {
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x) expected.push_back(Pixel(x, y));
   // Two places in opposite corners, then more places than are kept apart.
-  const std::vector<std::vector<Point>> presents = {{{0, 0}, {61, 46}}, [] {
-                                                      std::vector<Point> many;
-                                                      for (int i = 0; i < 90; ++i)
-                                                        many.push_back({(i * 13) % 61, (i * 7) % 46});
-                                                      return many;
-                                                    }()};
+  const std::vector<std::vector<Point>> presents = {
+      {{0, 0}, {61, 46}},
+      [] {
+        std::vector<Point> many;
+        for (int i = 0; i < 90; ++i) many.push_back({(i * 13) % 61, (i * 7) % 46});
+        return many;
+      }()};
   for (size_t n = 0; n < presents.size(); ++n) {
     Fill(*patch, [&](int, int) { return Pixel(0, 0, static_cast<int>(n) + 5); });
     for (const Point& at : presents[n]) {
