@@ -5,11 +5,13 @@
 // and presented. Only the frames are timed: an iteration plays eight updates
 // (one move of the player) and takes the mean time of its four frames. The
 // pixels handed to the row routines per frame are counted, overdraw included.
+// A variant rests after each frame as the loop does in a window.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "base/RowPixels.h"
 #include "game/level/LevelState.h"
@@ -42,8 +44,9 @@ class FramePlayer : public testsupport::TestPlayer {
     DrawEveryFrame(false);
   }
   // Plays a move (eight updates), drawing a frame after every second update;
-  // returns the seconds spent drawing and adds the frames drawn.
-  double PlayDrawing(bool whole, int* frames) {
+  // returns the seconds spent drawing and adds the frames drawn. With a rest,
+  // the thread sleeps that long after each frame, untimed.
+  double PlayDrawing(bool whole, int* frames, std::chrono::milliseconds rest = {}) {
     double seconds = 0;
     int updates = 0;
     mEachUpdate = [&] {
@@ -52,6 +55,7 @@ class FramePlayer : public testsupport::TestPlayer {
       DrawFrame(whole);
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       ++*frames;
+      if (rest.count() > 0) std::this_thread::sleep_for(rest);
     };
     PlayFor(8);
     mEachUpdate = nullptr;
@@ -61,7 +65,8 @@ class FramePlayer : public testsupport::TestPlayer {
 
 // The frame drawn where it changed, from the still layer (as the game draws
 // it), or, for comparison, drawn whole with or without the layer.
-void DrawnFrame(benchmark::State& state, bool stillLayer, bool changesOnly) {
+void DrawnFrame(benchmark::State& state, bool stillLayer, bool changesOnly,
+                std::chrono::milliseconds rest = {}) {
   const int level = static_cast<int>(state.range(0));
   // The test player's own play: ten seconds into the level, guests seated and
   // dishes cooking.
@@ -79,7 +84,7 @@ void DrawnFrame(benchmark::State& state, bool stillLayer, bool changesOnly) {
     // Drawing is the only thing that adds to the count.
     const uint64_t before = Kiln::gRowPixels;
     int drawn = 0;
-    const double seconds = player->PlayDrawing(!changesOnly, &drawn);
+    const double seconds = player->PlayDrawing(!changesOnly, &drawn, rest);
     pixels += Kiln::gRowPixels - before;
     frames += drawn;
     state.SetIterationTime(drawn > 0 ? seconds / drawn : 0);
@@ -90,6 +95,9 @@ void DrawnFrame(benchmark::State& state, bool stillLayer, bool changesOnly) {
 }
 
 void GameFrame(benchmark::State& state) { DrawnFrame(state, true, true); }
+// In a window the loop sleeps most of the 20 ms between two frames, and the
+// frame starts on caches that other work has had meanwhile.
+void GameFrameAfterRest(benchmark::State& state) { DrawnFrame(state, true, true, std::chrono::milliseconds(18)); }
 void GameFrameWhole(benchmark::State& state) { DrawnFrame(state, true, false); }
 void GameFrameWithoutLayer(benchmark::State& state) { DrawnFrame(state, false, false); }
 
@@ -97,6 +105,13 @@ void GameFrameWithoutLayer(benchmark::State& state) { DrawnFrame(state, false, f
 
 // A fixed stretch of play (80 s of the level): it must not end meanwhile.
 BENCHMARK(GameFrame)->Name("BM_GameFrame")->Arg(56)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The first quarter of the same stretch: the rests make it last about 20 s.
+BENCHMARK(GameFrameAfterRest)
+    ->Name("BM_GameFrameAfterRest")
+    ->Arg(56)
+    ->Iterations(250)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(GameFrameWhole)
     ->Name("BM_GameFrameWhole")
     ->Arg(56)
