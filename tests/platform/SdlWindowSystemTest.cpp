@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "X11Pointer.h"
@@ -442,7 +443,8 @@ TEST_F(SdlWindowSystemTest, ABlockingWaitIsWokenByPostedTasks) {
 
 // Over an X server the wait is on the server's socket, and SDL is asked for
 // its events only when something came: with nothing coming a wait lasts as
-// long as asked; an event the server sends meanwhile ends it and is delivered.
+// long as asked, asleep; an event the server sends meanwhile ends it and is
+// delivered.
 TEST(SdlWindowSystemOnAServerTest, AWaitOnTheServersSocketEndsWhenAnEventComes) {
   std::string why;
   if (!testsupport::StartVirtualXServer(&why)) GTEST_SKIP() << testsupport::NoVirtualXServer(why);
@@ -466,9 +468,17 @@ TEST(SdlWindowSystemOnAServerTest, AWaitOnTheServersSocketEndsWhenAnEventComes) 
     while (system.PollEvent(&e)) {}
   }
 
+  // The wait sleeps: a loop asking again and again would spend it all.
   uint32_t start = real.NowMs();
-  system.WaitEvents(60);
-  EXPECT_GE(real.NowMs() - start, 60u);
+  const auto spent = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  };
+  const auto cpuBefore = spent();
+  system.WaitEvents(200);
+  EXPECT_GE(real.NowMs() - start, 200u);
+  EXPECT_LT(spent() - cpuBefore, std::chrono::milliseconds(100)) << "the wait spun";
 
   std::thread mover = MovePointerLater(xWindow, 100, 80, std::chrono::milliseconds(30));
   start = real.NowMs();

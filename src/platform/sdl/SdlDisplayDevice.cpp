@@ -443,9 +443,6 @@ void SdlDisplayDevice::PresentToWindowMemory() {
       const Rect v = VisibleRect();
       const PixelFormat& format = primary->Format();
       const uint8_t* first = primary->Row(v.y) + static_cast<size_t>(v.x) * format.BytesPerPixel();
-      SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(first), v.width, v.height,
-                                                                format.bits, primary->Pitch(), SdlFormatOf(format));
-      if (picture == nullptr) return;
       const SDL_Rect place = FitInto(v.width, v.height, output->w, output->h);
       const bool scaled = v.width != output->w || v.height != output->h;
       // SDL gives pointer positions on the window; the application expects
@@ -453,7 +450,7 @@ void SdlDisplayDevice::PresentToWindowMemory() {
       mBound->ShowsPictureScaled(
           scaled ? std::optional<SdlWindow::ScaledPicture>({{v.width, v.height}, {place.x, place.y, place.w, place.h}})
                  : std::nullopt);
-      const bool sameFormat = output->format->format == picture->format->format && !SDL_MUSTLOCK(output);
+      const bool sameFormat = output->format->format == SdlFormatOf(format) && !SDL_MUSTLOCK(output);
       const int bpp = format.BytesPerPixel();
       if (fresh && scaled) SDL_FillRect(output, nullptr, SDL_MapRGB(output->format, 0, 0, 0));
       // Any other size is scaled, even one the picture fills exactly (4:3 on 4:3).
@@ -469,10 +466,7 @@ void SdlDisplayDevice::PresentToWindowMemory() {
                        : ScalePart<uint16_t>(first, primary->Pitch(), output, place, part, mAcross, mDown);
           if (!fresh && drawn.w > 0 && drawn.h > 0) changed.push_back(drawn);
         }
-      } else if (scaled) {
-        SDL_Rect to = place;
-        SDL_BlitScaled(picture, nullptr, output, &to);
-      } else if (sameFormat) {
+      } else if (!scaled && sameFormat) {
         // Only the places that changed are copied and shown again, each apart:
         // the rectangle about them all can be most of the window when only a
         // few small places far apart changed.
@@ -485,9 +479,18 @@ void SdlDisplayDevice::PresentToWindowMemory() {
                          first + static_cast<size_t>(part.y) * primary->Pitch() + static_cast<size_t>(part.x) * bytes,
                          static_cast<size_t>(primary->Pitch()), static_cast<size_t>(part.w) * bytes, part.h);
       } else {
-        SDL_BlitSurface(picture, nullptr, output, nullptr);
+        // SDL scales or converts the whole picture.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(first), v.width, v.height,
+                                                                  format.bits, primary->Pitch(), SdlFormatOf(format));
+        if (picture == nullptr) return;
+        SDL_Rect to = place;
+        if (scaled) {
+          SDL_BlitScaled(picture, nullptr, output, &to);
+        } else {
+          SDL_BlitSurface(picture, nullptr, output, nullptr);
+        }
+        SDL_FreeSurface(picture);
       }
-      SDL_FreeSurface(picture);
       mShown = output;
       mShownSize = {output->w, output->h};
     }
