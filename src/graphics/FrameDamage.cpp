@@ -145,6 +145,22 @@ void FrameDamage::Note(const Rect& area, uint64_t hash, bool cut) {
   if (!cut) mUncut.push_back({c0, r0, c1, r1});
 }
 
+void FrameDamage::NotePlacedChanges(const Rect& area, const Image& source, int dx, int dy) {
+  const Rect& b = source.ChangedBounds();
+  if (IsEmptyRect(Rect(b.mX + dx, b.mY + dy, b.mWidth, b.mHeight).Intersection(area))) return;
+  for (const Image::PlacedChange& change : source.ChangesSinceBase()) {
+    const Rect& p = change.mPlace;
+    int c0, r0, c1, r1;
+    if (!TileSpan(Rect(p.mX + dx, p.mY + dy, p.mWidth, p.mHeight).Intersection(area), &c0, &r0, &c1, &r1)) continue;
+    const uint64_t h = Mix(change.mId, 0x5043);
+    for (int r = r0; r < r1; ++r)
+      for (int c = c0; c < c1; ++c) {
+        uint64_t& tile = mHashes[static_cast<size_t>(r) * mColumns + c];
+        tile = Mix(tile, h);
+      }
+  }
+}
+
 void FrameDamage::EndGround() {
   if (mGrounded) return;
   mGrounded = true;
@@ -295,6 +311,8 @@ class DamageImage::Hash {
   // An image by its content: another picture, or the same one changed, is
   // another draw.
   Hash& Add(const Image* image) { return Add(image != nullptr ? image->ContentId() : 0); }
+  // An image by its base, for a draw whose tiles also note its placed changes.
+  Hash& AddBase(const Image* image) { return Add(image != nullptr ? image->BaseId() : 0); }
   uint64_t Value() const { return mValue; }
 
  private:
@@ -468,13 +486,17 @@ void DamageImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
 void DamageImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   if (image != nullptr) image->mDrawn = true;
   const Rect area(x, y, srcRect.mWidth, srcRect.mHeight);
-  Route(area, Hash(kBlt, Noting()).Add(image).Add(srcRect).Add(color).Add(drawMode), true, image, [=](DamageTarget& t) {
-    t.Within(area, area, [&](const Rect& within) {
-      t.screen.Blt(image, within.mX, within.mY,
-                   Rect(srcRect.mX + within.mX - x, srcRect.mY + within.mY - y, within.mWidth, within.mHeight), color,
-                   drawMode);
-    });
-  });
+  // A picture changed in places (a layer with a part drawn again) has only
+  // the tiles over those places drawn again.
+  Route(area, Hash(kBlt, Noting()).AddBase(image).Add(srcRect).Add(color).Add(drawMode), true, image,
+        [=](DamageTarget& t) {
+          t.Within(area, area, [&](const Rect& within) {
+            t.screen.Blt(image, within.mX, within.mY,
+                         Rect(srcRect.mX + within.mX - x, srcRect.mY + within.mY - y, within.mWidth, within.mHeight),
+                         color, drawMode);
+          });
+        });
+  if (Noting() && image != nullptr) mDamage.NotePlacedChanges(area, *image, x - srcRect.mX, y - srcRect.mY);
 }
 
 void DamageImage::BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {

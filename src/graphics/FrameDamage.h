@@ -73,6 +73,11 @@ class FrameDamage {
   // A draw touching area (clipped to the frame), whose pixels are a function of
   // hash and what lay under them. A draw that is not cut must be drawn whole.
   void Note(const Rect& area, uint64_t hash, bool cut);
+  // The tiles of a draw's area that meet a placed change of its source (see
+  // Image::ChangesSinceBase) depend on that change too; the source's pixel
+  // (sx, sy) lands on (sx + dx, sy + dy). The draw itself was noted with the
+  // source's base.
+  void NotePlacedChanges(const Rect& area, const Image& source, int dx, int dy);
   // The draws noted so far are the frame's ground (the first call of a frame
   // counts).
   void EndGround();

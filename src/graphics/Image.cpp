@@ -82,6 +82,34 @@ uint64_t Image::NextContentId() {
   return next++;
 }
 
+Image::PlacedChangeScope::PlacedChangeScope(Image& image, const Rect& place)
+    : mImage(image), mPlace(place), mContentId(image.mContentId), mBaseId(image.mBaseId), mChanges(image.mChanges) {}
+
+Image::PlacedChangeScope::~PlacedChangeScope() {
+  // Nothing drawn, nothing changed.
+  if (mImage.mContentId == mContentId) return;
+  // An earlier change wholly under this one no longer shows anywhere: what
+  // it drew is drawn over, and a place drawn again and again stays one change.
+  const Rect& p = mPlace;
+  std::erase_if(mChanges, [&p](const PlacedChange& c) {
+    return p.mX <= c.mPlace.mX && p.mY <= c.mPlace.mY &&
+           int64_t{c.mPlace.mX} + c.mPlace.mWidth <= int64_t{p.mX} + p.mWidth &&
+           int64_t{c.mPlace.mY} + c.mPlace.mHeight <= int64_t{p.mY} + p.mHeight;
+  });
+  if (mChanges.size() >= kMostPlacedChanges || IsEmptyRect(mPlace)) {
+    mImage.mBaseId = mImage.mContentId;
+    mImage.mChanges.clear();
+    mImage.mChangedBounds = Rect();
+    return;
+  }
+  mChanges.push_back({mImage.mContentId, mPlace});
+  Rect bounds;
+  for (const PlacedChange& c : mChanges) bounds = Bounding(bounds, c.mPlace);
+  mImage.mBaseId = mBaseId;
+  mImage.mChanges = std::move(mChanges);
+  mImage.mChangedBounds = bounds;
+}
+
 Rect Image::GetCelRect(int cel) const {
   int cols = std::max(mNumCols, 1);
   int w = GetCelWidth();

@@ -126,10 +126,50 @@ class Image {
 
   // Marks the picture as changed: whoever remembers what was drawn from it
   // (a frame that draws again only what changed) sees a new content id.
-  void ContentChanged() { mContentId = NextContentId(); }
+  void ContentChanged() {
+    mContentId = NextContentId();
+    mBaseId = mContentId;
+    mChanges.clear();
+    mChangedBounds = Rect();
+  }
   // Unique among all images ever made in the process and renewed on every
   // change, so that an image made where another one was gets another id.
   uint64_t ContentId() const { return mContentId; }
+
+  // A change known to lie within a place of the picture, with the content id
+  // it gave the picture.
+  struct PlacedChange {
+    uint64_t mId;
+    Rect mPlace;
+  };
+  // The picture as a base and the placed changes made on it since: each of
+  // its pixels is what the base had there, or what the last change over it
+  // made, so a pixel stays the same while its base and the changes over it
+  // do. A change of unknown place makes the whole picture the base again.
+  uint64_t BaseId() const { return mBaseId; }
+  const std::vector<PlacedChange>& ChangesSinceBase() const { return mChanges; }
+  // The smallest rectangle around the places of those changes.
+  const Rect& ChangedBounds() const { return mChangedBounds; }
+  // While it lasts, the draws on image change it only within place (in the
+  // picture's own pixels, which the draws must be clipped to): when it ends,
+  // they count as one placed change on the base the picture had before.
+  class PlacedChangeScope {
+   public:
+    PlacedChangeScope(Image& image, const Rect& place);
+    ~PlacedChangeScope();
+    PlacedChangeScope(const PlacedChangeScope&) = delete;
+    PlacedChangeScope& operator=(const PlacedChangeScope&) = delete;
+
+   private:
+    Image& mImage;
+    Rect mPlace;
+    uint64_t mContentId, mBaseId;
+    std::vector<PlacedChange> mChanges;
+  };
+  // Past this many placed changes the picture takes its content as a base
+  // again. A picture drawn again and again in the same few places keeps one
+  // change a place, so this only bounds pictures changed all over.
+  static constexpr size_t kMostPlacedChanges = 96;
 
   bool mDrawn = false;  // set whenever the image is the source of a memory-image blit
   std::string mFilePath;
@@ -142,6 +182,9 @@ class Image {
  private:
   static uint64_t NextContentId();
   uint64_t mContentId = NextContentId();
+  uint64_t mBaseId = mContentId;
+  std::vector<PlacedChange> mChanges;
+  Rect mChangedBounds;
 };
 
 }  // namespace Kiln

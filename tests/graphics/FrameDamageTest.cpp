@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,88 @@ TEST_F(DamageImageTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
         EXPECT_GT(groundSmaller, 15) << how;
       }
     }
+}
+
+// A layer copied into every frame, drawn on again only in a place, has only
+// the tiles over that place drawn again; drawn on anywhere else, or once too
+// often in places, it is drawn again whole.
+TEST_F(DamageImageTest, ALayerChangedInAPlaceHasOnlyThatPlaceDrawnAgain) {
+  auto layer = testsupport::MakeNoiseImage(120, 80, 5);
+  auto whole = testsupport::MakeImage(160, 96, 0u);
+  auto parts = testsupport::MakeImage(160, 96, 0u);
+  whole->SetImageMode(false, false);
+  parts->SetImageMode(false, false);
+  FrameDamage damage;
+  Kiln::DrawRecord record;
+  // The layer's tiles on the frame: it lies at (16, 8), its part from (8, 0) shown.
+  const Rect onFrame(16, 8, 112, 80);
+  auto frame = [&] {
+    auto scene = [&](Kiln::Graphics& g) {
+      g.SetColor(Color(30, 40, 50));
+      g.FillRect(0, 0, 160, 96);
+      g.DrawImage(layer.get(), 16, 8, Rect(8, 0, 112, 80));
+    };
+    {
+      Kiln::Graphics g(whole.get());
+      scene(g);
+    }
+    damage.Begin(160, 96);
+    record.Begin();
+    {
+      DamageImage note(DamageImage::Pass::kNote, damage, *parts, &record);
+      Kiln::Graphics g(&note);
+      scene(g);
+    }
+    damage.Finish();
+    EXPECT_TRUE(record.Replayable());
+    record.Replay(damage, *parts);
+    EXPECT_EQ(testsupport::DiffPixels(testsupport::PixelsOf(*whole), testsupport::PixelsOf(*parts), 160, 96), "");
+    return damage.Rects();
+  };
+  // Draws on the layer within place, as a placed change or not.
+  auto change = [&](const Rect& place, bool placed, uint32_t color) {
+    std::optional<Kiln::Image::PlacedChangeScope> scope;
+    if (placed) scope.emplace(*layer, place);
+    Kiln::Graphics g(layer.get());
+    g.ClipRect(place);
+    g.SetColor(Color(color));
+    g.FillRect(0, 0, 120, 80);
+  };
+  frame();
+  ASSERT_TRUE(frame().empty());
+  // The place (40, 20, 6, 6) lies at (48, 28) on the frame: rows 1 and 2 of
+  // the tiles' column 3.
+  change(Rect(40, 20, 6, 6), true, 0xFF102030);
+  EXPECT_EQ(frame(), std::vector<Rect>{Rect(48, 16, 16, 32)});
+  EXPECT_TRUE(frame().empty());
+  // A place the frame does not show: nothing to draw.
+  change(Rect(0, 0, 6, 6), true, 0xFF405060);
+  EXPECT_TRUE(frame().empty());
+  // Changed again in an earlier place, among others since: the earlier
+  // change there is drawn over and no longer kept.
+  change(Rect(40, 20, 6, 6), true, 0xFF708090);
+  EXPECT_EQ(frame(), std::vector<Rect>{Rect(48, 16, 16, 32)});
+  EXPECT_EQ(layer->ChangesSinceBase().size(), 2u);
+  // Drawn on without a place: every tile the layer shows on.
+  change(Rect(90, 60, 4, 4), false, 0xFFA0B0C0);
+  EXPECT_EQ(frame(), std::vector<Rect>{Rect(16, 0, 112, 96)});
+  EXPECT_TRUE(layer->ChangesSinceBase().empty());
+  // The placed changes a layer keeps, and the one past them that makes it
+  // whole again.
+  const int most = static_cast<int>(Kiln::Image::kMostPlacedChanges);
+  for (int i = 0; i < most; ++i) change(Rect(i, 70, 1, 1), true, 0xFF000000 | static_cast<uint32_t>(i));
+  EXPECT_EQ(layer->ChangesSinceBase().size(), Kiln::Image::kMostPlacedChanges);
+  // Shown from the layer's column 8 on, the frame's tiles from (16, 64).
+  EXPECT_EQ(frame(), std::vector<Rect>{Rect(16, 64, (most + 8 + 15) / 16 * 16 - 16, 16)});
+  change(Rect(most, 70, 1, 1), true, 0xFFFFFFFF);
+  EXPECT_TRUE(layer->ChangesSinceBase().empty());
+  EXPECT_EQ(layer->BaseId(), layer->ContentId());
+  EXPECT_EQ(frame(), std::vector<Rect>{Rect(16, 0, 112, 96)});
+  // A placed change that draws nothing changes nothing.
+  const uint64_t id = layer->ContentId();
+  { Kiln::Image::PlacedChangeScope nothing(*layer, Rect(1, 1, 2, 2)); }
+  EXPECT_EQ(layer->ContentId(), id);
+  EXPECT_TRUE(frame().empty());
 }
 
 // A record is replayed only while everything it draws from stands as it

@@ -113,8 +113,12 @@ bool StillLayer::RedrawBurners(const Graphics& g, LevelState& level, const Key& 
       const int x = level.BurnerX(c), y = level.BurnerY(r);
       onLayer.PushState();
       onLayer.ClipRect(Bounding(RectOf(before, x, y), RectOf(now, x, y)));
-      level.DrawStovePicture(&onLayer);
-      if (now != nullptr) level.DrawBurner(&onLayer, c, r);
+      {
+        // Frames copying the layer draw again only the burner's place.
+        Image::PlacedChangeScope placed(*mLayer, onLayer.mClipRect);
+        level.DrawStovePicture(&onLayer);
+        if (now != nullptr) level.DrawBurner(&onLayer, c, r);
+      }
       onLayer.PopState();
     }
   }

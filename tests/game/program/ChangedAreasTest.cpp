@@ -26,7 +26,9 @@ class ChangedAreasTest : public testsupport::TestPlayer, public ::testing::WithP
   platform::CapturedFrame PlayAndShow(int updates) {
     PlayFor(updates);
     App().mNextDrawTime = Platform().Clock().NowMs();
+    const int burnerRedraws = Level().mStillLayer.BurnerRedraws();
     App().Redraw();
+    mBurnerShown = Level().mStillLayer.BurnerRedraws() != burnerRedraws;
     Platform().Display().ClearFrames();
     Platform().Display().KeepFrames(true);
     Platform().Display().Present();
@@ -35,6 +37,7 @@ class ChangedAreasTest : public testsupport::TestPlayer, public ::testing::WithP
     Platform().Display().ClearFrames();
     return frames.empty() ? platform::CapturedFrame{} : frames.back();
   }
+  bool mBurnerShown = false;  // the frame shown drew a burner lit or gone out on the still layer
 };
 
 std::string FirstDifference(const platform::CapturedFrame& shown, const platform::CapturedFrame& whole) {
@@ -59,7 +62,7 @@ TEST_P(ChangedAreasTest, FramesShownInPartsAreTheFramesDrawnWhole) {
   DrawEveryFrame(true);
   Kiln::WidgetManager& widgets = *App().mWidgetManager;
   ASSERT_TRUE(widgets.mDrawChangesOnly);
-  int partial = 0, compared = 0;
+  int partial = 0, compared = 0, burnerFrames = 0, burnerPartial = 0;
   const int64_t screen = int64_t{App().mWidth} * App().mHeight;
   int64_t changedPixels = 0;
   const int groundedBefore = widgets.GroundedFrames();
@@ -70,6 +73,12 @@ TEST_P(ChangedAreasTest, FramesShownInPartsAreTheFramesDrawnWhole) {
     const Kiln::Rect changed = widgets.ChangedArea();
     changedPixels += int64_t{changed.mWidth} * changed.mHeight;
     if (int64_t{changed.mWidth} * changed.mHeight < screen) ++partial;
+    if (mBurnerShown) {
+      int64_t drawn = 0;
+      for (const Kiln::Rect& area : widgets.ChangedAreas()) drawn += int64_t{area.mWidth} * area.mHeight;
+      ++burnerFrames;
+      if (drawn < screen / 2) ++burnerPartial;
+    }
     const platform::CapturedFrame whole = PresentFrame();
     ASSERT_FALSE(whole.pixels.empty());
     ++compared;
@@ -93,6 +102,12 @@ TEST_P(ChangedAreasTest, FramesShownInPartsAreTheFramesDrawnWhole) {
   // than all of it.
   EXPECT_GT(partial * 2, compared);
   EXPECT_LT(changedPixels, screen * compared * 3 / 4);
+  // A burner lit or gone out is drawn again in its place, not the whole
+  // still layer around it (the pixel hunt has no stove).
+  if (GetParam() != 54) {
+    EXPECT_GT(burnerFrames, 3);
+  }
+  EXPECT_EQ(burnerPartial, burnerFrames);
   // The level under its particles was kept apart in most frames shown.
   EXPECT_GT(widgets.GroundedFrames() - groundedBefore, compared / 2);
 }
