@@ -146,7 +146,7 @@ void FrameDamage::Note(const Rect& area, uint64_t hash, bool cut) {
 }
 
 void FrameDamage::NotePlacedChanges(const Rect& area, const Image& source, int dx, int dy) {
-  const Rect& b = source.ChangedBounds();
+  const Rect b = source.ChangedBounds();
   if (IsEmptyRect(Rect(b.mX + dx, b.mY + dy, b.mWidth, b.mHeight).Intersection(area))) return;
   for (const Image::PlacedChange& change : source.ChangesSinceBase()) {
     const Rect& p = change.mPlace;

@@ -83,7 +83,11 @@ uint64_t Image::NextContentId() {
 }
 
 Image::PlacedChangeScope::PlacedChangeScope(Image& image, const Rect& place)
-    : mImage(image), mPlace(place), mContentId(image.mContentId), mBaseId(image.mBaseId), mChanges(image.mChanges) {}
+    : mImage(image),
+      mPlace(place),
+      mContentId(image.mContentId),
+      mBaseId(image.mBaseId),
+      mChanges(image.ChangesSinceBase()) {}
 
 Image::PlacedChangeScope::~PlacedChangeScope() {
   // Nothing drawn, nothing changed.
@@ -98,16 +102,20 @@ Image::PlacedChangeScope::~PlacedChangeScope() {
   });
   if (mChanges.size() >= kMostPlacedChanges || IsEmptyRect(mPlace)) {
     mImage.mBaseId = mImage.mContentId;
-    mImage.mChanges.clear();
-    mImage.mChangedBounds = Rect();
+    mImage.mPlaced.reset();
     return;
   }
   mChanges.push_back({mImage.mContentId, mPlace});
-  Rect bounds;
-  for (const PlacedChange& c : mChanges) bounds = Bounding(bounds, c.mPlace);
+  auto placed = std::make_unique<PlacedChanges>();
+  for (const PlacedChange& c : mChanges) placed->mBounds = Bounding(placed->mBounds, c.mPlace);
+  placed->mList = std::move(mChanges);
   mImage.mBaseId = mBaseId;
-  mImage.mChanges = std::move(mChanges);
-  mImage.mChangedBounds = bounds;
+  mImage.mPlaced = std::move(placed);
+}
+
+const std::vector<Image::PlacedChange>& Image::ChangesSinceBase() const {
+  static const std::vector<PlacedChange> kNone;
+  return mPlaced ? mPlaced->mList : kNone;
 }
 
 Rect Image::GetCelRect(int cel) const {

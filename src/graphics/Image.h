@@ -129,8 +129,7 @@ class Image {
   void ContentChanged() {
     mContentId = NextContentId();
     mBaseId = mContentId;
-    mChanges.clear();
-    mChangedBounds = Rect();
+    mPlaced.reset();
   }
   // Unique among all images ever made in the process and renewed on every
   // change, so that an image made where another one was gets another id.
@@ -147,9 +146,9 @@ class Image {
   // made, so a pixel stays the same while its base and the changes over it
   // do. A change of unknown place makes the whole picture the base again.
   uint64_t BaseId() const { return mBaseId; }
-  const std::vector<PlacedChange>& ChangesSinceBase() const { return mChanges; }
+  const std::vector<PlacedChange>& ChangesSinceBase() const;
   // The smallest rectangle around the places of those changes.
-  const Rect& ChangedBounds() const { return mChangedBounds; }
+  Rect ChangedBounds() const { return mPlaced ? mPlaced->mBounds : Rect(); }
   // While it lasts, the draws on image change it only within place (in the
   // picture's own pixels, which the draws must be clipped to): when it ends,
   // they count as one placed change on the base the picture had before.
@@ -164,7 +163,7 @@ class Image {
     Image& mImage;
     Rect mPlace;
     uint64_t mContentId, mBaseId;
-    std::vector<PlacedChange> mChanges;
+    std::vector<PlacedChange> mChanges;  // those made before
   };
   // Past this many placed changes the picture takes its content as a base
   // again. A picture drawn again and again in the same few places keeps one
@@ -183,8 +182,12 @@ class Image {
   static uint64_t NextContentId();
   uint64_t mContentId = NextContentId();
   uint64_t mBaseId = mContentId;
-  std::vector<PlacedChange> mChanges;
-  Rect mChangedBounds;
+  // Only a picture changed in places since its base has them: most never are.
+  struct PlacedChanges {
+    std::vector<PlacedChange> mList;
+    Rect mBounds;
+  };
+  std::unique_ptr<PlacedChanges> mPlaced;
 };
 
 }  // namespace Kiln
