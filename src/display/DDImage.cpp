@@ -687,6 +687,15 @@ void DDImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float 
     Image::BltSprite(sprite, x, y, matrix, clip, color, drawMode);
 }
 
+bool DDImage::DrawsSpritesCut() {
+  // The formats the sprite rows draw in; the others, and the 3-D path, take
+  // the matrix blit's triangles.
+  if (UsesD3D() || GetSurface() == nullptr) return false;
+  const platform::PixelFormat f = mSurface->Format();
+  return f == platform::PixelFormat::XRGB8888() || f == platform::PixelFormat::RGB565() ||
+         f == platform::PixelFormat::RGB555();
+}
+
 void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
                               const Color& color, int drawMode, float tx, float ty, bool blend) {
   if (texture != nullptr) texture->mDrawn = true;

@@ -629,11 +629,19 @@ void DamageImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, fl
     for (float v : row) hash.Add(v);
   const Rect area = b.Area(2, clip);
   const SoftwareTriangles::Sprite* drawn = &sprite;
+  // Where the frame's images draw a sprite in parts as it is drawn whole, it
+  // is cut like a blit: drawn only where the frame changed, and not spreading
+  // the change to the rest of it.
+  const bool cut = mScreen.DrawsSpritesCut() && (mGround == nullptr || mGround->DrawsSpritesCut());
   // Replayed only while the sprite still reads the same picture.
   Route(
-      area, hash, false, sprite.image,
+      area, hash, cut, sprite.image,
       [=](DamageTarget& t) {
-        if (t.Meets(area)) t.screen.BltSprite(*drawn, x, y, matrix, clip, color, drawMode);
+        if (cut)
+          t.Within(area, clip,
+                   [&](const Rect& within) { t.screen.BltSprite(*drawn, x, y, matrix, within, color, drawMode); });
+        else if (t.Meets(area))
+          t.screen.BltSprite(*drawn, x, y, matrix, clip, color, drawMode);
       },
       drawn);
 }

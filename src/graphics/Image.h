@@ -123,6 +123,10 @@ class Image {
   // frame. Drawn on directly, an image has nothing to keep apart; a screen
   // drawn again only where it changed keeps the ground in an image of its own.
   virtual void EndGround() {}
+  // Whether a sprite drawn here in parts, under clips that cut it, gives the
+  // pixels it gives drawn whole: a frame drawn again only where it changed then
+  // draws a sprite only there.
+  virtual bool DrawsSpritesCut() { return false; }
 
   // Marks the picture as changed: whoever remembers what was drawn from it
   // (a frame that draws again only what changed) sees a new content id.

@@ -53,6 +53,7 @@ class MemoryImage : public Image {
                  int drawMode, const Rect& srcRect, bool blend) override;
   void BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float y, const Matrix3& matrix, const Rect& clip,
                  const Color& color, int drawMode) override;
+  bool DrawsSpritesCut() override { return true; }
   void BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,
                        const Color& color, int drawMode, float tx, float ty, bool blend) override;
   void BltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;

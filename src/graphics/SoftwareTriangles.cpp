@@ -1083,15 +1083,17 @@ inline int CeilColumn(double v) {
 
 // The columns [begin, end) of a row whose sample lies on the texture, and
 // when rows are trimmed, inside its hull; start is where the row would begin
-// untrimmed. Those on the texture's very edge may fall either way: the framed
-// walk finds the frame there and leaves them.
+// untrimmed and unclipped (but for the buffer's left edge), so that a sprite
+// drawn in parts under smaller clips walks its texels as the whole draw does. Those on the texture's very edge may fall
+// either way: the framed walk finds the frame there and leaves them.
 __attribute__((always_inline)) inline bool RowSpan(const SpriteRows& r, int row, double& uRow, double& vRow, int& start,
                                                    int& begin, int& end) {
   uRow = r.uAxis.RowStart(row);
   vRow = r.vAxis.RowStart(row);
-  double lo = r.clipLeft, hi = r.clipRight;
+  double lo = 0, hi = r.clipRight;
   if (!r.uAxis.Narrow(row, uRow, lo, hi) || !r.vAxis.Narrow(row, vRow, lo, hi)) return false;
   start = CeilColumn(std::min(lo, r.clipRight));
+  lo = std::max(lo, r.clipLeft);
   if (r.trim)
     for (const SpriteAxis& axis : r.hull)
       if (!axis.Narrow(row, axis.RowStart(row), lo, hi)) return false;
@@ -1289,11 +1291,12 @@ KILN_WIDEST_TARGET inline void PlanRowsWidest(const SpriteRows& r, int from, int
     const I32x8 rows = from + i + lanes;
     const F64x8 row = __builtin_convertvector(rows, F64x8);
     const F64x8 uRow = r.uAxis.a0 + r.uAxis.a1 * row, vRow = r.vAxis.a0 + r.vAxis.a1 * row;
-    F64x8 lo = clipLeft, hi = clipRight;
+    F64x8 lo = F64x8{}, hi = clipRight;
     I64x8 ok = __builtin_convertvector(rows < to, I64x8);
     NarrowRows(r.uAxis, row, lo, hi, ok);
     NarrowRows(r.vAxis, row, lo, hi, ok);
     const I32x8 start = CeilColumns(clipRight < lo ? clipRight : lo);
+    lo = lo < clipLeft ? clipLeft : lo;
     if (r.trim)
       for (const SpriteAxis& axis : r.hull) NarrowRows(axis, row, lo, hi, ok);
     const I32x8 begin = CeilColumns(clipRight < lo ? clipRight : lo);

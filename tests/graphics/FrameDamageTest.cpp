@@ -10,6 +10,7 @@
 #include "graphics/FrameDamage.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/SoftwareTriangles.h"
 #include "support/FakeImageHost.h"
 #include "support/Pixels.h"
 
@@ -90,8 +91,8 @@ class DamageImageTest : public ::testing::Test {
 // A scene of moving and still draws of every kind the frame cuts or keeps
 // whole, on an opaque ground. With grounded, its first part is the frame's
 // ground.
-void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::MemoryImage& sprite,
-               bool grounded = false) {
+void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::MemoryImage& sprite, bool grounded = false,
+               const Kiln::SoftwareTriangles::Sprite* particle = nullptr) {
   g.SetColor(Color(30, 40, 50));
   g.FillRect(0, 0, 200, 120);
   g.DrawImage(&noise, 10, 10);                                   // still
@@ -106,6 +107,17 @@ void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::Mem
   g.SetColor(Color(255, 200, 0, 90));
   g.FillRect(60, 60 + (frame / 3) * 4, 50, 12);  // blended, now and then moving
   g.DrawLine(5, 100, 60 + frame, 115);
+  if (particle != nullptr) {
+    // Turned and grown as particles are: one flying and turning, one still
+    // under the blended fill that now and then moves over it.
+    Kiln::Matrix3 turning, still;
+    turning.RotateRad(frame * 0.15f);
+    turning.Scale(1.6f, 1.6f);
+    still.RotateRad(0.5f);
+    still.Scale(2.2f, 2.2f);
+    g.DrawSprite(*particle, turning, 30.3f + frame * 5.7f, 50.6f + frame * 1.3f);
+    g.DrawSprite(*particle, still, 85.5f, 70.25f);
+  }
 }
 
 // The second pass either draws the scene again or replays what the first
@@ -113,6 +125,8 @@ void DrawScene(Kiln::Graphics& g, int frame, Kiln::MemoryImage& noise, Kiln::Mem
 TEST_F(DamageImageTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
   auto noise = testsupport::MakeNoiseImage(60, 40, 7);
   auto sprite = testsupport::MakeNoiseImage(24, 20, 11);
+  Kiln::SoftwareTriangles::Sprite particle;
+  ASSERT_TRUE(Kiln::SoftwareTriangles::PrepareSprite(sprite.get(), &particle));
   for (const bool replayed : {false, true})
     for (const bool kept : {false, true}) {
       const std::string how = std::string(replayed ? "replayed" : "drawn again") + (kept ? ", ground kept" : "");
@@ -130,14 +144,14 @@ TEST_F(DamageImageTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
         const bool grounded = kept && (frame < 10 || frame >= 12);
         {
           Kiln::Graphics g(whole.get());
-          DrawScene(g, frame, *noise, *sprite, grounded);
+          DrawScene(g, frame, *noise, *sprite, grounded, &particle);
         }
         damage.Begin(200, 120);
         record.Begin();
         {
           DamageImage note(DamageImage::Pass::kNote, damage, *parts, replayed ? &record : nullptr, ground.get());
           Kiln::Graphics g(&note);
-          DrawScene(g, frame, *noise, *sprite, grounded);
+          DrawScene(g, frame, *noise, *sprite, grounded, &particle);
         }
         damage.Finish();
         ASSERT_EQ(damage.Grounded(), grounded) << how;
@@ -147,7 +161,7 @@ TEST_F(DamageImageTest, AFrameDrawnOnlyWhereItChangedIsTheFrameDrawnWhole) {
         } else {
           DamageImage draw(DamageImage::Pass::kDraw, damage, *parts, nullptr, ground.get());
           Kiln::Graphics g(&draw);
-          DrawScene(g, frame, *noise, *sprite, grounded);
+          DrawScene(g, frame, *noise, *sprite, grounded, &particle);
           draw.FinishDrawing();
         }
         if (!damage.Whole()) ++partial;

@@ -536,6 +536,47 @@ TEST(SpriteRowsTest, EveryDrawGivesTheSameBytesInEveryStepWidth) {
   }
 }
 
+// A frame drawn again only where it changed draws a sprite in parts, each
+// under the clip of one changed place. Each pixel must take the texel and
+// shade it takes when the sprite is drawn whole: the parts' bytes are the
+// whole draw's, in every format and step width.
+TEST(SpriteRowsTest, DrawnInPartsUnderSmallerClipsItDrawsTheBytesOfTheWholeDraw) {
+  const RestoreSpriteChoices restore;
+  const ShapedTexture textures[] = {{"heart", 32, 32, HeartAlpha}, {"large_blob", 160, 72, LargeBlobAlpha}};
+  const Destination destinations[] = {
+      {st::kFormat888, 4, false}, {st::kFormat888, 4, true}, {st::kFormat8888, 4, false}, {st::kFormat565, 2, false}};
+  const std::vector<SpriteDraw> draws = SpriteDraws(53, 200);
+  constexpr int kPart = 16;
+  for (const ShapedTexture& shape : textures) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < shape.height; ++y)
+      for (int x = 0; x < shape.width; ++x) pixels.push_back(Texel(x, y, shape.alpha(x, y)));
+    auto texture = testsupport::MakeImage(shape.width, shape.height, pixels);
+    for (const Destination& dest : destinations) {
+      SCOPED_TRACE(std::string(shape.name) + " format " + std::to_string(dest.format) +
+                   (dest.widest ? " sixteen a step" : ""));
+      if (st::WidestSpriteSteps(dest.widest) != dest.widest) continue;
+      st::Sprite sprite;
+      ASSERT_TRUE(st::PrepareSprite(texture.get(), &sprite));
+      std::vector<uint8_t> background(static_cast<size_t>(kTrimSize) * kTrimSize * dest.bytes);
+      for (size_t i = 0; i < background.size(); ++i) background[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+      const int pitch = kTrimSize * dest.bytes;
+      for (size_t i = 0; i < draws.size(); ++i) {
+        const SpriteDraw& d = draws[i];
+        std::vector<uint8_t> whole = background, parts = background;
+        st::DrawSprite(sprite, d.clip, d.tint, d.m, d.x, d.y, whole.data(), pitch, dest.format);
+        for (int top = 0; top < kTrimSize; top += kPart)
+          for (int left = 0; left < kTrimSize; left += kPart) {
+            const Rect part = d.clip.Intersection(Rect(left, top, kPart, kPart));
+            if (part.mWidth > 0 && part.mHeight > 0)
+              st::DrawSprite(sprite, part, d.tint, d.m, d.x, d.y, parts.data(), pitch, dest.format);
+          }
+        ASSERT_EQ(parts, whole) << "draw " << i;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Particles, SpriteTest,
     ::testing::Values(
