@@ -459,15 +459,24 @@ void DDImage::DrawOnSurface(Rect area, Op op) {
   DiscardMemoryData();
 }
 
+namespace {
+
+// The software rasteriser's format for a surface's pixels; 0 for those it does
+// not draw in.
+int RasterFormatOf(const platform::PixelFormat& f) {
+  if (f == platform::PixelFormat::XRGB8888()) return SoftwareTriangles::kFormat888;
+  if (f == platform::PixelFormat::RGB565()) return SoftwareTriangles::kFormat565;
+  if (f == platform::PixelFormat::RGB555()) return SoftwareTriangles::kFormat555;
+  return 0;
+}
+
+}  // namespace
+
 template <typename Draw>
 bool DDImage::RasterOnSurface(const Rect& clip, Draw draw) {
   if (!Lock()) return true;  // nothing drawn
   const platform::LockInfo& d = mSurfaceDesc;
-  const platform::PixelFormat& f = d.format;
-  int format = 0;
-  if (f == platform::PixelFormat::XRGB8888()) format = SoftwareTriangles::kFormat888;
-  if (f == platform::PixelFormat::RGB565()) format = SoftwareTriangles::kFormat565;
-  if (f == platform::PixelFormat::RGB555()) format = SoftwareTriangles::kFormat555;
+  const int format = RasterFormatOf(d.format);
   if (format != 0 && d.pixels != nullptr) {
     const Rect safeClip = clip.Intersection(Rect(0, 0, std::min(mWidth, d.width), std::min(mHeight, d.height)));
     if (safeClip.mWidth > 0 && safeClip.mHeight > 0) draw(d.pixels, d.pitch, format, safeClip);
@@ -690,10 +699,7 @@ void DDImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, float 
 bool DDImage::DrawsSpritesCut() {
   // The formats the sprite rows draw in; the others, and the 3-D path, take
   // the matrix blit's triangles.
-  if (UsesD3D() || GetSurface() == nullptr) return false;
-  const platform::PixelFormat f = mSurface->Format();
-  return f == platform::PixelFormat::XRGB8888() || f == platform::PixelFormat::RGB565() ||
-         f == platform::PixelFormat::RGB555();
+  return !UsesD3D() && GetSurface() != nullptr && RasterFormatOf(mSurface->Format()) != 0;
 }
 
 void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*vertices)[3], int numTriangles, const Rect& clip,

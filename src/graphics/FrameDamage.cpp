@@ -137,11 +137,7 @@ void FrameDamage::Note(const Rect& area, uint64_t hash, bool cut) {
   // The area's place is part of what a tile's pixels depend on.
   const uint64_t h = Mix(Mix(hash, (uint64_t(uint32_t(area.mX)) << 32) | uint32_t(area.mY)),
                          (uint64_t(uint32_t(area.mWidth)) << 32) | uint32_t(area.mHeight));
-  for (int r = r0; r < r1; ++r)
-    for (int c = c0; c < c1; ++c) {
-      uint64_t& tile = mHashes[static_cast<size_t>(r) * mColumns + c];
-      tile = Mix(tile, h);
-    }
+  MixIntoTiles(c0, r0, c1, r1, h);
   if (!cut) mUncut.push_back({c0, r0, c1, r1});
 }
 
@@ -151,14 +147,17 @@ void FrameDamage::NotePlacedChanges(const Rect& area, const Image& source, int d
   for (const Image::PlacedChange& change : source.ChangesSinceBase()) {
     const Rect& p = change.mPlace;
     int c0, r0, c1, r1;
-    if (!TileSpan(Rect(p.mX + dx, p.mY + dy, p.mWidth, p.mHeight).Intersection(area), &c0, &r0, &c1, &r1)) continue;
-    const uint64_t h = Mix(change.mId, 0x5043);
-    for (int r = r0; r < r1; ++r)
-      for (int c = c0; c < c1; ++c) {
-        uint64_t& tile = mHashes[static_cast<size_t>(r) * mColumns + c];
-        tile = Mix(tile, h);
-      }
+    if (TileSpan(Rect(p.mX + dx, p.mY + dy, p.mWidth, p.mHeight).Intersection(area), &c0, &r0, &c1, &r1))
+      MixIntoTiles(c0, r0, c1, r1, Mix(change.mId, 0x5043));
   }
+}
+
+void FrameDamage::MixIntoTiles(int c0, int r0, int c1, int r1, uint64_t h) {
+  for (int r = r0; r < r1; ++r)
+    for (int c = c0; c < c1; ++c) {
+      uint64_t& tile = mHashes[static_cast<size_t>(r) * mColumns + c];
+      tile = Mix(tile, h);
+    }
 }
 
 void FrameDamage::EndGround() {
@@ -321,7 +320,12 @@ class DamageImage::Hash {
 };
 
 DamageImage::DamageImage(Pass pass, FrameDamage& damage, Image& screen, DrawRecord* record, Image* ground)
-    : mPass(pass), mDamage(damage), mScreen(screen), mRecord(pass == Pass::kNote ? record : nullptr), mGround(ground) {
+    : mPass(pass),
+      mDamage(damage),
+      mScreen(screen),
+      mRecord(pass == Pass::kNote ? record : nullptr),
+      mGround(ground),
+      mCutsSprites(screen.DrawsSpritesCut() && (ground == nullptr || ground->DrawsSpritesCut())) {
   mWidth = screen.mWidth;
   mHeight = screen.mHeight;
   // The second pass draws the ground first, on its own image.
@@ -629,10 +633,7 @@ void DamageImage::BltSprite(const SoftwareTriangles::Sprite& sprite, float x, fl
     for (float v : row) hash.Add(v);
   const Rect area = b.Area(2, clip);
   const SoftwareTriangles::Sprite* drawn = &sprite;
-  // Where the frame's images draw a sprite in parts as it is drawn whole, it
-  // is cut like a blit: drawn only where the frame changed, and not spreading
-  // the change to the rest of it.
-  const bool cut = mScreen.DrawsSpritesCut() && (mGround == nullptr || mGround->DrawsSpritesCut());
+  const bool cut = mCutsSprites;
   // Replayed only while the sprite still reads the same picture.
   Route(
       area, hash, cut, sprite.image,

@@ -104,6 +104,8 @@ class FrameDamage {
 
  private:
   bool TileSpan(const Rect& area, int* c0, int* r0, int* c1, int* r1) const;
+  // Mixes h into the hashes of the tiles [c0, c1) x [r0, r1).
+  void MixIntoTiles(int c0, int r0, int c1, int r1, uint64_t h);
   // Marks in dirty every tile of each uncut draw in [first, last) that meets
   // a dirty tile, until none grows.
   void Spread(std::vector<uint8_t>& dirty, size_t first, size_t last);
@@ -305,6 +307,10 @@ class DamageImage : public Image {
   Image& mScreen;
   DrawRecord* mRecord;
   Image* mGround;
+  // Where the frame's images draw a sprite in parts as it is drawn whole, it
+  // is cut like a blit: drawn only where the frame changed, and not spreading
+  // the change to the rest of it.
+  bool mCutsSprites;
   bool mOnGround = false;  // the second pass draws on the ground for now
   std::vector<StretchedCopy> mCopies;
   DamageTarget mScreenTarget{mDamage.Areas(), mScreen, mCopies};

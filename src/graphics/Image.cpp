@@ -94,12 +94,7 @@ Image::PlacedChangeScope::~PlacedChangeScope() {
   if (mImage.mContentId == mContentId) return;
   // An earlier change wholly under this one no longer shows anywhere: what
   // it drew is drawn over, and a place drawn again and again stays one change.
-  const Rect& p = mPlace;
-  std::erase_if(mChanges, [&p](const PlacedChange& c) {
-    return p.mX <= c.mPlace.mX && p.mY <= c.mPlace.mY &&
-           int64_t{c.mPlace.mX} + c.mPlace.mWidth <= int64_t{p.mX} + p.mWidth &&
-           int64_t{c.mPlace.mY} + c.mPlace.mHeight <= int64_t{p.mY} + p.mHeight;
-  });
+  std::erase_if(mChanges, [this](const PlacedChange& c) { return mPlace.Intersection(c.mPlace) == c.mPlace; });
   if (mChanges.size() >= kMostPlacedChanges || IsEmptyRect(mPlace)) {
     mImage.mBaseId = mImage.mContentId;
     mImage.mPlaced.reset();
