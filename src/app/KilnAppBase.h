@@ -123,6 +123,9 @@ class KilnAppBase : public ImageHost,
   virtual bool TimedStep(bool allowSleep);
   virtual void DoUpdate();
   virtual bool TryUpdate();
+  // How many whole steps beyond the rest of this one the loop may sleep
+  // through: those whose updates run before the next frame can be drawn.
+  int StepsBeforeNextFrame(uint32_t now, double rest, double step) const;
   virtual void UpdateSmooth(float fraction) { (void)fraction; }
   virtual void MainLoop();
   bool PumpOnce(bool* updated = nullptr) override;

@@ -118,7 +118,14 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
       if (mHasPendingDraw) {
         Redraw();
       } else {
-        int ms = static_cast<int>(step - mFrameClock.LagMs());
+        // Updates no frame shows before the next one is due run together just
+        // before it: a wake of their own would cost the machine a wake and a
+        // start on cold caches, and show nothing sooner.
+        const double rest = step - mFrameClock.LagMs();
+        const double wait = rest + StepsBeforeNextFrame(now, rest, step) * step;
+        // The rest of one step is truncated; a wait through more steps ends
+        // past the last of them, so that they are all due when it ends.
+        int ms = wait > rest ? static_cast<int>(std::ceil(wait)) : static_cast<int>(rest);
         if (ms > 0) {
           if (!allowSleep) return false;
           ++mSleepCount;
@@ -175,6 +182,16 @@ bool KilnAppBase::TimedStep(bool allowSleep) {
   }
   ProcessDeferredDeletes();
   return true;
+}
+
+int KilnAppBase::StepsBeforeNextFrame(uint32_t now, double rest, double step) const {
+  // Only between frames of a level or screen drawn at the display's pace: not
+  // while loading, seeking through a replay or without a display.
+  if (!mLoadingFinishedCalled || mDisplay == nullptr || mDemo.FastForwarding() || step <= 0) return 0;
+  const int untilFrame = std::min(Since(mNextDrawTime.load(), now), mDisplay->mMillisPerFrame);
+  int steps = 0;
+  while (rest + steps * step < untilFrame) ++steps;
+  return steps;
 }
 
 bool KilnAppBase::TryUpdate() {

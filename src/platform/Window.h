@@ -263,9 +263,10 @@ class WindowSystem {
   // first; a due frame timer gives one Timer event once nothing else waits.
   virtual bool PollEvent(InputEvent* event) = 0;
   // The main thread's sleep: waits up to ms on the clock, returning early when an
-  // event arrives or the frame timer falls due while it waits (it may also
-  // return at once for one that waited already). Work posted to the main-thread
-  // tasks runs while it waits.
+  // event arrives while it waits (it may also return at once for one that
+  // waited already). Work posted to the main-thread tasks runs while it waits.
+  // The frame timer does not end it: its Timer event is there for the first
+  // look after the wait, and a wake of its own would change nothing sooner.
   virtual void WaitEvents(uint32_t ms) = 0;
   // A Timer event each time periodMs has passed on the clock (one waiting at most);
   // 0 stops it. Restarting counts the period from now.

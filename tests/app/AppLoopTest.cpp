@@ -125,19 +125,26 @@ TEST_F(AppLoopTest, AnUpdatedWidgetIsDrawnAndPresented) {
 }
 
 // Updates come every 10 ms; frames no sooner than the display shows them.
+// The loop wakes once a frame: the updates no frame shows in between run
+// together just before the next one.
 TEST_F(AppLoopTest, AWidgetChangedEveryUpdateIsDrawnOncePerDisplayRefresh) {
   mWidget->mOnUpdate = [this] { mWidget->MarkDirty(); };
   const struct {
     int millisPerFrame;
     int draws;  // in one second
-  } cases[] = {{16, 50}, {10, 100}};
+    const char* betweenSleeps;
+  } cases[] = {{16, 50, "UUD"}, {10, 100, "UD"}, {25, 33, "UUUD"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.millisPerFrame);
     App().mDisplay->mMillisPerFrame = c.millisPerFrame;
+    RunFor(100);
     PumpUntilSleep();
-    const int updates = App().mUpdateCount, draws = mWidget->mDraws;
+    const int updates = App().mUpdateCount, draws = mWidget->mDraws, sleeps = App().SleepCount();
     RunFor(1000);
-    EXPECT_NEAR(App().mUpdateCount - updates, 100, 1) << c.millisPerFrame;
-    EXPECT_NEAR(mWidget->mDraws - draws, c.draws, 2) << c.millisPerFrame;
+    EXPECT_NEAR(App().mUpdateCount - updates, 100, 3);  // up to three steps slept through at either end
+    EXPECT_NEAR(mWidget->mDraws - draws, c.draws, 2);
+    EXPECT_NEAR(App().SleepCount() - sleeps, c.draws, 2);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(PumpUntilSleep(), c.betweenSleeps);
   }
   // A change made on a skipped update still reaches the screen with the next frame.
   App().mDisplay->mMillisPerFrame = 16;
@@ -147,6 +154,11 @@ TEST_F(AppLoopTest, AWidgetChangedEveryUpdateIsDrawnOncePerDisplayRefresh) {
   std::vector<platform::CapturedFrame> frames = Display().Frames();
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(frames.back().RgbAt(320, 240), 0xFF0AC814u);
+  // With nothing to draw the loop wakes for every update again.
+  mWidget->mOnUpdate = nullptr;
+  RunFor(100);
+  PumpUntilSleep();
+  EXPECT_EQ(PumpUntilSleep(), "U");
 }
 
 struct Tracked {

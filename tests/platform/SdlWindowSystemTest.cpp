@@ -387,7 +387,7 @@ TEST_F(SdlWindowSystemTest, TerminationSignalEndsTheSession) {
   EXPECT_EQ(events[0].kind, EventKind::EndSession);
 }
 
-TEST_F(SdlWindowSystemTest, SleepServesTasksAndEndsForEventsOrTheTimer) {
+TEST_F(SdlWindowSystemTest, SleepServesTasksAndEndsForEventsNotTheTimer) {
   int ran = 0;
   std::thread([&] { tasks.Post([&] { ++ran; }); }).join();
   system->WaitEvents(30);
@@ -403,9 +403,7 @@ TEST_F(SdlWindowSystemTest, SleepServesTasksAndEndsForEventsOrTheTimer) {
 
   system->StartFrameTimer(10);
   system->WaitEvents(100);
-  EXPECT_EQ(clock.NowMs(), 1070u);
-  system->WaitEvents(5);
-  EXPECT_EQ(clock.NowMs(), 1075u) << "nor does a timer due already";
+  EXPECT_EQ(clock.NowMs(), 1160u) << "the timer falling due does not end it";
   auto events = Drain();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, EventKind::Timer);

@@ -78,8 +78,9 @@ TEST_F(FakeWindowSystemTest, FrameTimerGivesOneTimerOncePerPeriodAfterOtherInput
   clock.Advance(1);
   EXPECT_EQ(Drain().size(), 1u);
 
+  // The timer does not end a sleep: its one event waits for the look after it.
   system.WaitEvents(50);
-  EXPECT_EQ(clock.NowMs(), 5075u);  // woken by the timer
+  EXPECT_EQ(clock.NowMs(), 5115u);
   EXPECT_EQ(Drain().size(), 1u);
 
   system.StartFrameTimer(0);

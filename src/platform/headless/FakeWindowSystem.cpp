@@ -166,7 +166,7 @@ void FakeWindowSystem::WaitEvents(uint32_t ms) {
   for (;;) {
     uint32_t now = mClock.NowMs();
     uint32_t elapsed = now - start;
-    if (ReadyEvent(now) || TimerDue(now) || elapsed >= ms) return;
+    if (ReadyEvent(now) || elapsed >= ms) return;
     uint32_t wake = ms - elapsed;
     {
       std::lock_guard lock(mMutex);
@@ -177,7 +177,6 @@ void FakeWindowSystem::WaitEvents(uint32_t ms) {
         }
       }
     }
-    if (mTimerPeriod != 0) wake = std::min(wake, mTimerPeriod - (now - mTimerLast));
     mClock.SleepMs(wake);
     mTasks.RunPending();
   }

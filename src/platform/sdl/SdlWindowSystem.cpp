@@ -481,11 +481,10 @@ void SdlWindowSystem::WaitEvents(uint32_t ms) {
   auto waitingEvents = [this] {
     return std::count_if(mPending.begin(), mPending.end(), [](const Pending& p) { return p.pointerOver == 0; });
   };
-  // Only what comes during the wait ends it: an event already waiting, or a
-  // timer already due, was there when the caller chose to wait, and ending at
-  // once for it would only have the caller wait again, and again.
+  // Only what comes during the wait ends it: an event already waiting was
+  // there when the caller chose to wait, and ending at once for it would only
+  // have the caller wait again, and again.
   const auto waitingBefore = waitingEvents();
-  const bool timerWasDue = TimerDue(start);
   // A blocking wait that ended without an event leaves nothing to pump: each
   // look into SDL's queue asks the display server too.
   bool look = true;
@@ -494,9 +493,8 @@ void SdlWindowSystem::WaitEvents(uint32_t ms) {
     if (look) Pump();
     uint32_t now = mClock.NowMs();
     uint32_t elapsed = now - start;
-    if (waitingEvents() > waitingBefore || (!timerWasDue && TimerDue(now)) || elapsed >= ms) return;
-    uint32_t rest = ms - elapsed;
-    if (mTimerPeriod != 0 && !timerWasDue) rest = std::min(rest, mTimerPeriod - (now - mTimerLast));
+    if (waitingEvents() > waitingBefore || elapsed >= ms) return;
+    const uint32_t rest = ms - elapsed;
     if (!mSystemClock || mWakeEvent == 0) {
       // Short slices keep the cursor thread's present requests prompt.
       mClock.SleepMs(std::min(rest, kWaitSliceMs));
