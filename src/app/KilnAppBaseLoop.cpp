@@ -188,6 +188,8 @@ int KilnAppBase::StepsBeforeNextFrame(uint32_t now, double rest, double step) co
   // Only between frames of a level or screen drawn at the display's pace: not
   // while loading, seeking through a replay or without a display.
   if (!mLoadingFinishedCalled || mDisplay == nullptr || mDemo.FastForwarding() || step <= 0) return 0;
+  // An update due already is never slept through.
+  if (rest <= 0) return 0;
   const int untilFrame = std::min(Since(mNextDrawTime.load(), now), mDisplay->mMillisPerFrame);
   int steps = 0;
   while (rest + steps * step < untilFrame) ++steps;

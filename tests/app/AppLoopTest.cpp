@@ -161,6 +161,34 @@ TEST_F(AppLoopTest, AWidgetChangedEveryUpdateIsDrawnOncePerDisplayRefresh) {
   EXPECT_EQ(PumpUntilSleep(), "U");
 }
 
+// How far the loop sleeps past the rest of a step: up to the update after
+// which the next frame may be drawn, and no further than one refresh.
+TEST_F(AppLoopTest, TheLoopSleepsThroughTheStepsBeforeTheNextFrameOnly) {
+  App().mDisplay->mMillisPerFrame = 16;
+  const uint32_t now = Clock().NowMs();
+  const struct {
+    double rest;
+    int frameDueIn;  // ms from now
+    int steps;
+  } cases[] = {
+      {10, 15, 1},   // the frame is due after the second update
+      {9.5, 15, 1},  // a step partly gone
+      {10, 10, 0},   // due with the next update
+      {10, 40, 1},   // looked at no further than one refresh ahead
+      {10, -5, 0},   // no frame since it was due: every update wakes
+      {0, 15, 0},    // an update due already is never slept through
+      {-2, 15, 0},
+  };
+  for (const auto& c : cases) {
+    App().mNextDrawTime = now + static_cast<uint32_t>(c.frameDueIn);
+    EXPECT_EQ(App().StepsBeforeNextFrame(now, c.rest, 10), c.steps) << c.rest << " " << c.frameDueIn;
+  }
+  App().mNextDrawTime = now + 15;
+  App().mLoadingFinishedCalled = false;
+  EXPECT_EQ(App().StepsBeforeNextFrame(now, 10, 10), 0) << "while loading";
+  App().mLoadingFinishedCalled = true;
+}
+
 struct Tracked {
   explicit Tracked(std::vector<std::string>* deleted, std::string name) : mDeleted(deleted), mName(std::move(name)) {}
   ~Tracked() { mDeleted->push_back(mName); }
