@@ -148,6 +148,7 @@ void FrameDamage::NotePlacedChanges(const Rect& area, const Image& source, int d
     const Rect& p = change.mPlace;
     int c0, r0, c1, r1;
     if (TileSpan(Rect(p.mX + dx, p.mY + dy, p.mWidth, p.mHeight).Intersection(area), &c0, &r0, &c1, &r1))
+      // Tagged, so that a change's id never stands for a base with the same id.
       MixIntoTiles(c0, r0, c1, r1, Mix(change.mId, 0x5043));
   }
 }

@@ -1084,8 +1084,9 @@ inline int CeilColumn(double v) {
 // The columns [begin, end) of a row whose sample lies on the texture, and
 // when rows are trimmed, inside its hull; start is where the row would begin
 // untrimmed and unclipped (but for the buffer's left edge), so that a sprite
-// drawn in parts under smaller clips walks its texels as the whole draw does. Those on the texture's very edge may fall
-// either way: the framed walk finds the frame there and leaves them.
+// drawn in parts under smaller clips walks its texels as the whole draw does.
+// Those on the texture's very edge may fall either way: the framed walk finds
+// the frame there and leaves them.
 __attribute__((always_inline)) inline bool RowSpan(const SpriteRows& r, int row, double& uRow, double& vRow, int& start,
                                                    int& begin, int& end) {
   uRow = r.uAxis.RowStart(row);
