@@ -12,9 +12,14 @@ namespace {
 // Frames mixed per pass; keeps the scratch buffers small and in cache.
 constexpr int kChunkFrames = 256;
 
+// A mixed sample as a 16-bit one: held to full scale (NaN to its foot), then
+// rounded to the nearest whole number, ties to even. Adding and taking away
+// 1.5 x 2^23 rounds any float of magnitude below 2^22 so, and it does not call
+// the library, so the whole chunk is converted a register at a time.
 inline int16_t Saturate(float v) {
-  const long s = std::lrintf(v);
-  return static_cast<int16_t>(std::clamp<long>(s, -32768, 32767));
+  constexpr float kRound = 12582912.0f;
+  const float held = v > -32768.0f ? (v < 32767.0f ? v : 32767.0f) : -32768.0f;
+  return static_cast<int16_t>(static_cast<int>((held + kRound) - kRound));
 }
 
 }  // namespace

@@ -354,6 +354,16 @@ TEST(SoundDeviceTest, ThirtyTwoVoicesSumAndClipAtFullScale) {
   EXPECT_EQ(out[2], -32768);
 }
 
+TEST(SoundDeviceTest, ScaledSamplesRoundToTheNearestWholeNumberTiesToEven) {
+  NullSoundDevice device;
+  device.SetSystemVolume(0.5);
+  Pull(device, 256);  // the gain glides over one mixing pass
+  // Halved: 0.5, 1.5, 2.5, -1.5, -2.5, 16383.5, -16384.
+  auto buffer = MakeBuffer(device, PcmFormat{1, 44100, 16}, testsupport::Pcm16Bytes({1, 3, 5, -3, -5, 32767, -32768}));
+  ASSERT_EQ(buffer->Play(false), kOk);
+  EXPECT_EQ(ChannelOf(Pull(device, 7), 0), (std::vector<int16_t>{0, 2, 2, -2, -2, 16384, -16384}));
+}
+
 TEST(SoundDeviceTest, SystemVolumeIsAnOutputGainOfThisProcess) {
   NullSoundDevice device;
   EXPECT_DOUBLE_EQ(device.SystemVolume(), 1.0);
