@@ -12,10 +12,10 @@ namespace {
 // Frames mixed per pass; keeps the scratch buffers small and in cache.
 constexpr int kChunkFrames = 256;
 
-// A mixed sample as a 16-bit one: held to full scale (NaN to its foot), then
-// rounded to the nearest whole number, ties to even. Adding and taking away
-// 1.5 x 2^23 rounds any float of magnitude below 2^22 so, and it does not call
-// the library, so the whole chunk is converted a register at a time.
+// A mixed sample as a 16-bit one: held to full scale (a NaN to the lowest
+// value), then rounded to the nearest whole number, ties to even. Adding and
+// taking away 1.5 x 2^23 rounds any float below 2^22 in size that way, without
+// the library call per sample that rounding through the library costs.
 inline int16_t Saturate(float v) {
   constexpr float kRound = 12582912.0f;
   const float held = v > -32768.0f ? (v < 32767.0f ? v : 32767.0f) : -32768.0f;
