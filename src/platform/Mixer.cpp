@@ -135,8 +135,11 @@ void Mixer::MixChunk(int16_t* out, int frames) {
     }
     if (n < frames) {
       // Ended: out of the list before the voice hears about it, so OnEnded may
-      // rewind or restart freely.
+      // rewind or restart freely. Its fade follows its last frame, not the
+      // chunk's first, which the voice played itself.
+      const size_t tails = mTails.size();
       Stop(voice);
+      if (mTails.size() > tails) mTails.back().from = n;
       voice->OnEnded();
       continue;  // the list shrank at v
     }
@@ -145,8 +148,10 @@ void Mixer::MixChunk(int16_t* out, int frames) {
 
   for (size_t t = 0; t < mTails.size();) {
     Tail& tail = mTails[t];
-    const int n = std::min(frames, tail.framesLeft);
-    for (int i = 0; i < n; ++i) {
+    const int from = tail.from;
+    tail.from = 0;
+    const int n = std::min(frames - from, tail.framesLeft);
+    for (int i = from; i < from + n; ++i) {
       --tail.framesLeft;
       const float k = static_cast<float>(tail.framesLeft) / kRampFrames;
       acc[i * 2] += tail.left * k;

@@ -110,6 +110,7 @@ class Mixer {
   struct Tail {
     float left, right;
     int framesLeft;
+    int from = 0;  // the first frame of the next chunk it fades over
   };
 
   void MixChunk(int16_t* out, int frames);

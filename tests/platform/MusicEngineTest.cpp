@@ -69,6 +69,23 @@ TEST_F(MusicEngineTest, StreamsOfEveryKindPlayResampledToTheMixer) {
   }
 }
 
+TEST_F(MusicEngineTest, StreamsAtTheMixersRateGiveEveryFrameInTurnThenFadeFromTheirLast) {
+  // Pulls of odd sizes, across many refills of the voice's staging buffer; the
+  // stream ends inside a pull.
+  const uint32_t h = mEngine.OpenStream(Kiln::MakeMemorySource(CountingWav(12000)));
+  ASSERT_TRUE(mEngine.Play(h, false));
+  std::vector<int16_t> out;
+  for (int pulled = 0; pulled < 12000 + 2 * kRampFrames; pulled += 777) {
+    const auto part = ChannelOf(Pull(mDevice, 777), 0);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  for (int i = 0; i < 12000; ++i) ASSERT_EQ(out[i], Count(i)) << "frame " << i;
+  EXPECT_EQ(mEngine.State(h), MusicEngine::kStopped);
+  // Past its end the last frame fades out, without a click.
+  for (int i = 12000; i < 12000 + kRampFrames; ++i) ASSERT_LT(out[i], out[i - 1]) << "frame " << i;
+  EXPECT_EQ(out[12000 + kRampFrames], 0);
+}
+
 TEST_F(MusicEngineTest, StopKeepsThePositionPauseReportsPausedRestartRewinds) {
   const uint32_t h = mEngine.OpenStream(Kiln::MakeMemorySource(CountingWav(20000)));
   ASSERT_NE(h, 0u);
