@@ -116,6 +116,10 @@ class ModuleStream : public PcmStream {
       return Refuse(error, "module: " + mLogBuf.Line());
     }
     mModule->set_repeat_count(0);
+    // Cubic interpolation: the library's default eight-tap filter costs the
+    // sound thread a third more while the game plays, for a difference that
+    // lies 35-38 dB below the game's music.
+    mModule->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 4);
     return true;
   }
 
@@ -163,6 +167,29 @@ class TrackVoice : public Voice {
     constexpr float kFracScale = 1.0f / 4294967296.0f;
     const int last = mChannels - 1;
     int i = 0;
+    // A source at the mixer's own rate (every module) has each frame taken
+    // as it is: the weights of the next frame would all be 0.
+    if (mStep == 1ull << 32) {
+      while (i < frames) {
+        uint64_t index = mPosition >> 32;
+        if (index >= static_cast<uint64_t>(mHave)) {
+          if (mEnded) break;
+          Refill();
+          index = mPosition >> 32;
+          if (index >= static_cast<uint64_t>(mHave)) break;
+        }
+        const int run = std::min(frames - i, mHave - static_cast<int>(index));
+        const int16_t* a = &mBuffer[index * mChannels];
+        for (int k = 0; k < run; ++k, a += mChannels) {
+          out[(i + k) * 2] = a[0];
+          out[(i + k) * 2 + 1] = a[last];
+        }
+        i += run;
+        mPosition += static_cast<uint64_t>(run) << 32;
+      }
+      if (i > 0) mAtStart = false;
+      return i;
+    }
     for (; i < frames; ++i) {
       uint64_t index = mPosition >> 32;
       if (index + 1 >= static_cast<uint64_t>(mHave) && !mEnded) {
