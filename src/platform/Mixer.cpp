@@ -62,12 +62,14 @@ void Mixer::Start(Voice* voice, bool fadeIn) {
   mActive.push_back(voice);
 }
 
-void Mixer::Stop(Voice* voice) {
+void Mixer::Stop(Voice* voice) { Retire(voice, 0); }
+
+void Mixer::Retire(Voice* voice, int from) {
   if (!voice->mActive) return;
   voice->mActive = false;
   mActive.erase(std::find(mActive.begin(), mActive.end(), voice));
   if (voice->mLastLeft != 0.0f || voice->mLastRight != 0.0f) {
-    mTails.push_back(Tail{voice->mLastLeft, voice->mLastRight, kRampFrames});
+    mTails.push_back(Tail{voice->mLastLeft, voice->mLastRight, kRampFrames, from});
   }
 }
 
@@ -137,9 +139,7 @@ void Mixer::MixChunk(int16_t* out, int frames) {
       // Ended: out of the list before the voice hears about it, so OnEnded may
       // rewind or restart freely. Its fade follows its last frame, not the
       // chunk's first, which the voice played itself.
-      const size_t tails = mTails.size();
-      Stop(voice);
-      if (mTails.size() > tails) mTails.back().from = n;
+      Retire(voice, n);
       voice->OnEnded();
       continue;  // the list shrank at v
     }

@@ -113,6 +113,9 @@ class Mixer {
     int from = 0;  // the first frame of the next chunk it fades over
   };
 
+  // Takes an active voice out of the mix; its fade starts at frame `from` of
+  // the next chunk mixed (the one it ended in, when it ended while mixing).
+  void Retire(Voice* voice, int from);
   void MixChunk(int16_t* out, int frames);
   // Adds n rendered frames of a voice to acc at its gain; returns the loudest
   // sample added when Tapped (someone listens for the voice), else 0.
