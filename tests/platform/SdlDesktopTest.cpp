@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/Platform.h"
@@ -84,6 +85,14 @@ TEST_F(SdlDesktopTest, CursorsNeverFailEvenWithoutAWindow) {
   desktop.SetCustomCursor(id);
   desktop.SetSystemCursor(platform::SysCursor::IBeam);
   desktop.SetCustomCursor(99);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  // A cursor set again after it was hidden is shown, though it is the one set.
+  for (int i = 0; i < 2; ++i) {
+    desktop.SetSystemCursor(platform::SysCursor::IBeam);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    desktop.SetSystemCursor(platform::SysCursor::Hidden);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  }
 }
 
 TEST_F(SdlDesktopTest, CursorMasksKeepTheirLooks) {

@@ -143,8 +143,7 @@ bool ShowSdlBox(const SDL_MessageBoxData& box, int* pressed) {
   // only run beside the helper processes the library may start and fail.
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((x == nullptr || *x == 0) && (wayland == nullptr || *wayland == 0))
-    return SDL_ShowMessageBox(&box, pressed) == 0;
+  if ((x == nullptr || *x == 0) && (wayland == nullptr || *wayland == 0)) return SDL_ShowMessageBox(&box, pressed) == 0;
   BoxWatch watch;
   return SDL_ShowMessageBox(&box, pressed) == 0 && !TerminationRequested();
 }
@@ -404,6 +403,14 @@ CursorId SdlDesktop::CreateMonoCursor(const uint8_t andMask[128], const uint8_t 
   return static_cast<CursorId>(mCustomCursors.size());
 }
 
+void SdlDesktop::Show(SDL_Cursor* cursor) {
+  // The application sets its cursor on every mouse move; setting the one
+  // shown already would still send it to the window system each time.
+  if (cursor != nullptr && SDL_GetCursor() == cursor && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) return;
+  if (cursor != nullptr) SDL_SetCursor(cursor);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
 void SdlDesktop::SetSystemCursor(SysCursor cursor) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   if (cursor == SysCursor::Hidden) {
@@ -427,8 +434,7 @@ void SdlDesktop::SetSystemCursor(SysCursor cursor) {
     }
     sdlCursor = SDL_CreateSystemCursor(id);
   }
-  if (sdlCursor != nullptr) SDL_SetCursor(sdlCursor);
-  SDL_ShowCursor(SDL_ENABLE);
+  Show(sdlCursor);
 }
 
 void SdlDesktop::SetCustomCursor(CursorId cursor) {
@@ -441,8 +447,7 @@ void SdlDesktop::SetCustomCursor(CursorId cursor) {
   if (custom.cursor == nullptr) {
     custom.cursor = SDL_CreateCursor(custom.data.data(), custom.mask.data(), 32, 32, custom.hotX, custom.hotY);
   }
-  if (custom.cursor != nullptr) SDL_SetCursor(custom.cursor);
-  SDL_ShowCursor(SDL_ENABLE);
+  Show(custom.cursor);
 }
 
 // --- links -----------------------------------------------------------------------------------

@@ -74,6 +74,8 @@ class SdlDesktop : public Desktop {
   };
 
   bool EnsureVideo();
+  // Shows cursor (null: the one set), unless it is shown already.
+  void Show(SDL_Cursor* cursor);
   void ListenLoop();
   void StopListening();
 
