@@ -23,6 +23,8 @@ namespace Kiln {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
+// Bytes after the text block that a copy may read along with it, never used.
+constexpr size_t kSlack = 16;
 
 // Characters that are ordinary wherever they stand outside quotes in a tag, or in
 // text: they take no other path than being appended.
@@ -207,6 +209,26 @@ inline void Assign(std::string* target, const char* from, size_t n) {
     to[n / 2] = from[n / 2];
     to[n - 1] = from[n - 1];
   }
+  target->erase(n);
+}
+
+// A copy out of the text block, whose slack lets sixteen bytes be read from any
+// position in it. Values are mostly shorter, and their lengths vary from one to
+// the next: one register moved whole into the string's buffer costs no branch on
+// the length, where the word copies above often take the wrong one. The buffer
+// holds capacity() + 1 characters, at least sixteen with the standard library's
+// short strings; the bytes past n are cut off at once.
+inline void AssignFromBlock(std::string* target, const char* from, size_t n) {
+  if (n > 15) {
+    Assign(target, from, n);
+    return;
+  }
+  while (target->size() < n) target->push_back(0);
+#ifdef __SSE2__
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target->data()), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+#else
+  std::memcpy(target->data(), from, 16);
+#endif
   target->erase(n);
 }
 
@@ -465,7 +487,7 @@ bool XMLParser::OpenSource(const std::string& name, std::unique_ptr<ByteSource> 
   mRawPos = mRawEnd = 0;
   mSourceEnded = mDecodeStopped = mReadError = mTextEnded = false;
   // Never read before it is written: left uninitialised.
-  if (!mText) mText.reset(new char[kChunk + 8]);
+  if (!mText) mText.reset(new char[kChunk + kSlack]);
   mCur = mEnd = mText.get();
   return true;
 }
@@ -716,16 +738,20 @@ void XMLParser::TakeRun(std::string* target, bool inQuote, const bool* plain) {
   mSpareOrder.splice(mSpareOrder.end(), order);
 }
 
-bool XMLParser::Shape::Holds(const XMLElement::AttributeMap& attributes,
-                             const std::list<XMLElement::AttributeMap::iterator>& order) const {
+[[gnu::hot]] bool XMLParser::Shape::Holds(const XMLElement::AttributeMap& attributes,
+                                          const std::list<XMLElement::AttributeMap::iterator>& order) const {
   const size_t n = size_t(lentCount);
-  if (attributes.size() != n || order.size() != n) return false;
+  if (n == 0 || attributes.size() != n || order.size() != n) return false;
   size_t i = 0;
   for (const auto& entry : order)
     if (entry != byOrder[i++]) return false;
-  i = 0;
-  for (auto it = attributes.begin(); it != attributes.end(); ++it)
-    if (it != byKey[i++]) return false;
+  // The map in key order: its first and last entries are at hand without a walk
+  // (the step from the last to the end climbs the whole tree), and each step
+  // between starts from an entry already found in the map. With as many entries
+  // as were lent, those found and the last make up the map.
+  if (attributes.begin() != byKey[0] || std::prev(attributes.end()) != byKey[n - 1]) return false;
+  for (i = 1; i + 1 < n; ++i)
+    if (std::next(byKey[i - 1]) != byKey[i]) return false;
   return true;
 }
 
@@ -811,7 +837,7 @@ struct XMLParser::AttributeSpan {
     element->mAttributeOrder.splice(element->mAttributeOrder.end(), shape.order);
     for (i = 0; i < count; ++i) {
       std::string& value = shape.byOrder[i]->second;
-      Assign(&value, spans[i].value, spans[i].valueLength);
+      AssignFromBlock(&value, spans[i].value, spans[i].valueLength);
       if (spans[i].valueFeed) DropPairedCR(&value);
       if (spans[i].valueAmp) DecodeInPlace(&value);
     }
@@ -948,6 +974,31 @@ class TagWindow {
   const char* mEnd;
   TagBits mBits;
 };
+
+#ifdef __SIZEOF_INT128__
+#define KILN_TAG_SHAPE_SCAN 1
+// The masks of 128 bytes, a bit per byte.
+using Mask128 = unsigned __int128;
+
+inline Mask128 Join(uint64_t low, uint64_t high) { return Mask128(high) << 64 | low; }
+// The lowest set bit of a mask that has one.
+inline int LowestBit(Mask128 m) {
+  const uint64_t low = uint64_t(m);
+  return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(uint64_t(m >> 64));
+}
+inline Mask128 BitsUnder(int n) { return (Mask128(1) << n) - 1; }  // n < 128
+// Each bit the parity of the bits at and below it: over quotes, set from an
+// opening quote up to the byte before its closing one.
+inline uint64_t PrefixParity(uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+#endif
 #endif
 
 }  // namespace
@@ -1009,6 +1060,85 @@ bool XMLParser::ScanTagGrammar(const char* p, const char* end, StartTag* tag, Pl
   return true;
 }
 
+#ifdef KILN_TAG_SHAPE_SCAN
+// Start tags mostly have one shape: the name, key="value" pairs each after a single
+// space, and '>' or "/>" straight after the last value. Such a tag is read here from
+// the masks of 128 bytes: the values are the spans between pairs of quotes, and one
+// compare of masks shows that no stop outside them was passed over, in place of a
+// search for the end of each name, key and value. The result is the grammar's; any
+// other shape, or a tag longer than the masks, is left to it (false).
+template <class Bits>
+bool XMLParser::ScanTagShape(const char* p, const Bits& low, const Bits& high, StartTag* tag) {
+  const Mask128 stops = Join(low.stop, high.stop);
+  if (stops == 0) return false;
+  const int nameEnd = LowestBit(stops);
+  // A '!' may open a comment.
+  if (nameEnd == 0 || *p == '!') return false;
+  const Mask128 quoteBits = Join(low.quote, high.quote);
+  Mask128 quotes = quoteBits;
+  int count = 0, end = nameEnd;
+  if (p[nameEnd] == ' ') {
+    int space = nameEnd;
+    for (;;) {
+      if (quotes == 0) return false;
+      const int open = LowestBit(quotes);
+      quotes &= quotes - 1;
+      if (quotes == 0) return false;
+      const int close = LowestBit(quotes);
+      quotes &= quotes - 1;
+      // A key of one byte or more, then '='; room for "/>" after the value.
+      if (open - space < 3 || p[open - 1] != '=' || close > 125 || count == StartTag::kMaxSpans) return false;
+      tag->spans[count++] = {
+          p + space + 1, size_t(open - space - 2), p + open + 1, size_t(close - open - 1), false, false, false};
+      end = close + 1;
+      if (p[end] != ' ') break;
+      space = end;
+    }
+  }
+  // Up to the end, the stops outside the values must be the space before each key
+  // and the '=' after it, as the bytes read above have shown them: the byte after
+  // each closing quote but the last, the byte before each opening one, and the
+  // byte after the name.
+  const Mask128 before = BitsUnder(end);
+  const uint64_t insideLow = PrefixParity(low.quote);
+  const Mask128 inside = Join(insideLow, PrefixParity(high.quote) ^ (0 - (insideLow >> 63)));
+  const Mask128 opening = quoteBits & inside, closing = quoteBits & ~inside;
+  const Mask128 expected = (closing << 1 | opening >> 1 | Mask128(1) << nameEnd) & before;
+  if ((stops & ~(inside | quoteBits) & before) != expected) return false;
+  if (p[end] == '>') {
+    tag->selfClosing = false;
+    tag->next = p + end + 1;
+  } else if (p[end] == '/' && p[end + 1] == '>') {
+    tag->selfClosing = true;
+    tag->next = p + end + 2;
+  } else {
+    return false;
+  }
+  // Line feeds can only be inside values: anywhere else they are stops.
+  const Mask128 amps = Join(low.amp, high.amp) & before, feeds = Join(low.feed, high.feed) & before;
+  bool keyAmp = false;
+  if ((amps | feeds) != 0) {
+    for (int i = 0; i < count; ++i) {
+      AttributeSpan& span = tag->spans[i];
+      const int key = int(span.key - p), value = int(span.value - p);
+      const Mask128 keyBits = BitsUnder(key + int(span.keyLength)) & ~BitsUnder(key);
+      const Mask128 valueBits = BitsUnder(value + int(span.valueLength)) & ~BitsUnder(value);
+      span.keyAmp = (amps & keyBits) != 0;
+      span.valueAmp = (amps & valueBits) != 0;
+      span.valueFeed = (feeds & valueBits) != 0;
+      keyAmp |= span.keyAmp;
+    }
+    tag->lines += CountBits(uint64_t(feeds)) + CountBits(uint64_t(feeds >> 64));
+  }
+  tag->name = p;
+  tag->nameLength = size_t(nameEnd);
+  tag->nameAmp = (amps & BitsUnder(nameEnd)) != 0;
+  tag->keyAmp = keyAmp;
+  tag->count = count;
+  return true;
+}
+#endif
+
 bool XMLParser::WidestTagScan(bool on) {
 #if KILN_HAS_WIDEST && defined(__SSE2__)
   const bool before = gWidestTagScan;
@@ -1025,6 +1155,9 @@ bool XMLParser::WidestTagScan(bool on) {
 [[gnu::hot]] bool XMLParser::ScanStartTagWide(const char* p, StartTag* tag) {
 #ifdef __SSE2__
   const char* const end = mEnd;
+#ifdef KILN_TAG_SHAPE_SCAN
+  if (end - p >= 128 && ScanTagShape(p, ScanTagBits(p), ScanTagBits(p + 64), tag)) return true;
+#endif
   if (end - p < 64) return false;
   TagWindow window(p, end);
   return ScanTagGrammar(

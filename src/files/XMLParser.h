@@ -111,6 +111,8 @@ class XMLParser {
   bool ScanStartTag(const char* p, StartTag* tag);
   template <class Plain, class Quote>
   static bool ScanTagGrammar(const char* p, const char* end, StartTag* tag, Plain plain, Quote quote);
+  template <class Bits>
+  static bool ScanTagShape(const char* p, const Bits& low, const Bits& high, StartTag* tag);
   bool FastEndTag(XMLElement* element, const char* p, int lines);
   bool FastText(XMLElement* element, const char* p, int lines);
   size_t DecodeRaw(char* out);

@@ -259,6 +259,60 @@ TEST(XMLParser, TheWidestTagScanReadsAsTheNarrowOne) {
   EXPECT_GT(narrowest.size(), 600u);
 }
 
+// Every element of a document with the line it ends on, then "! error".
+V ParseWithLines(const std::string& doc) {
+  XMLParser parser;
+  EXPECT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
+  V out;
+  XMLElement e;
+  while (parser.NextElement(&e)) out.push_back(Describe(e) + " @" + std::to_string(parser.GetCurrentLineNum()));
+  if (parser.HasFailed()) out.push_back("! " + parser.GetErrorText());
+  return out;
+}
+
+// A start tag with 128 bytes after it may be read whole from bit masks, when it
+// has the usual shape. Tags of that shape and of shapes one step away from it,
+// with names that put their quotes and their end on either side of the 64th and
+// the 128th byte, read the same with that room after them as at the very end of
+// the data, where the tag is read a step at a time.
+TEST(XMLParser, TagsReadAlikeWithAndWithoutRoomAfterThem) {
+  const std::string rests[] = {
+      ">", "/>", " b=\"1\">", " b=\"1\"/>", " Kind=\"Person11\" Arrive=\"8765\" Patience=\"99\" Group=\"3\"/>",
+      // White space other than one space before each key.
+      " b=\"1\" >", " b=\"1\" />", "  b=\"1\">", "\tb=\"1\">", "\nb=\"1\">", " b=\"1\"\r\n c=\"2\">", " >",
+      // Keys, '=' and quotes out of place.
+      " b=\"1\"c=\"2\">", " b= \"1\">", " b =\"1\">", " =\"1\">", " b\"=\"1\">", " b=\"1\"\"/>", " b=1>", " b=\"1\"/ >",
+      " b=\"1\"/x>", " b=\"1\"?>", " b=\"1", "/b>", "?>",
+      // Values holding what ends a key, line ends and entities.
+      " b=\"\" c=\"x=y\" d=\"a>b\" e=\"x/\" f=\"<\">", " b=\"1\r\n2\n\" c=\"&lt;&amp;\"/>", " a&amp;b=\"1\" c=\"2\">",
+      " b=\"a b\" b=\"c\"/>"};
+  const std::string names[] = {"a", "x&amp;y", "!a"};
+  for (const bool widest : {true, false}) {
+    const bool before = XMLParser::WidestTagScan(widest);
+    for (const std::string& rest : rests)
+      for (const std::string& head : names)
+        for (size_t length : {0,  20,  40,  45,  50,  55,  58,  60,  61,  62,  63,  64, 70,
+                              90, 100, 110, 115, 118, 120, 121, 122, 123, 124, 125, 126}) {
+          const std::string tag = "<" + head + std::string(length, 'n') + rest;
+          const V atEnd = ParseWithLines("<r>\n" + tag);
+          V withRoom = ParseWithLines("<r>\n" + tag + std::string(130, ' '));
+          EXPECT_EQ(withRoom, atEnd) << tag << (widest ? " (widest scan)" : "");
+        }
+    XMLParser::WidestTagScan(before);
+  }
+  // Values copied from the last bytes of a read block, into strings that last
+  // held longer and shorter ones.
+  constexpr size_t kBlock = 64 * 1024;
+  for (const char* last : {"", "1", "12345678901234", "123456789012345", "1234567890123456"}) {
+    std::string doc = "<r><c k=\"1234\" j=\"\"/>";
+    const std::string tail = std::string("<c k=\"") + last + "\" j=\"x\"/>";
+    doc += std::string(kBlock - doc.size() - tail.size(), ' ') + tail + "</r>";
+    EXPECT_EQ(Parse(doc), (V{"S r []", "S c [r] {k=1234,j=}", "E c [r/c]", std::string("S c [r] {k=") + last + ",j=x}",
+                             "E c [r/c]", "E r [r]"}))
+        << last;
+  }
+}
+
 TEST(XMLParser, LineEndsSplitByTheReadBlockStillPair) {
   // The reader takes 64 KB at a time: put the CR of a pair last in one read, in a
   // value, an instruction and quoted text, and a lone CR last before the file ends.
@@ -333,6 +387,20 @@ TEST(XMLParser, ReusedElementsMayHaveBeenChangedByTheCaller) {
   EXPECT_FALSE(parser.HasFailed());
   EXPECT_EQ(seen, (V{"S a [] {z=1,y=2}", "E a [a]", "S a [] {z=3,y=4}", "E a [a]", "S a [] {z=5,y=6}", "E a [a]",
                      "S a [] {z=7,y=8}", "E a [a]", "S a [] {z=9,y=10}", "E a [a]", "S a [] {z=11,y=12}", "E a [a]"}));
+
+  // Once the reader keeps the map of this shape, the entry between its first and
+  // its last swapped for one that sorts there.
+  doc = "<a x=\"1\" y=\"2\" z=\"3\"/><a x=\"4\" y=\"5\" z=\"6\"/><a x=\"7\" y=\"8\" z=\"9\"/>";
+  ASSERT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
+  seen.clear();
+  for (int i = 0; parser.NextElement(&e); ++i) {
+    seen.push_back(Describe(e));
+    if (i != 2) continue;
+    e.mAttributes.erase("y");
+    e.mAttributes["yy"] = "swapped";
+  }
+  EXPECT_EQ(seen, (V{"S a [] {x=1,y=2,z=3}", "E a [a]", "S a [] {x=4,y=5,z=6}", "E a [a]", "S a [] {x=7,y=8,z=9}",
+                     "E a [a]"}));
 }
 
 class XMLFileTest : public restest::ResourceTest {};
