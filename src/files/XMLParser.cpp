@@ -223,7 +223,7 @@ inline void AssignFromBlock(std::string* target, const char* from, size_t n) {
     Assign(target, from, n);
     return;
   }
-  while (target->size() < n) target->push_back(0);
+  if (target->size() < n) target->resize(n);
 #ifdef __SSE2__
   _mm_storeu_si128(reinterpret_cast<__m128i*>(target->data()), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
 #else

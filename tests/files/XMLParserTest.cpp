@@ -33,19 +33,21 @@ std::string Describe(const XMLElement& e) {
   return s;
 }
 
-// Every element the parser returns, then "! error" when it failed.
-std::vector<std::string> ParseAll(XMLParser& parser) {
+// Every element the parser returns (each with the line it ends on, when asked),
+// then "! error" when it failed.
+std::vector<std::string> ParseAll(XMLParser& parser, bool withLines = false) {
   std::vector<std::string> out;
   XMLElement e;
-  while (parser.NextElement(&e)) out.push_back(Describe(e));
+  while (parser.NextElement(&e))
+    out.push_back(Describe(e) + (withLines ? " @" + std::to_string(parser.GetCurrentLineNum()) : ""));
   if (parser.HasFailed()) out.push_back("! " + parser.GetErrorText());
   return out;
 }
 
-std::vector<std::string> Parse(const std::string& doc) {
+std::vector<std::string> Parse(const std::string& doc, bool withLines = false) {
   XMLParser parser;
   EXPECT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
-  return ParseAll(parser);
+  return ParseAll(parser, withLines);
 }
 
 using V = std::vector<std::string>;
@@ -259,17 +261,6 @@ TEST(XMLParser, TheWidestTagScanReadsAsTheNarrowOne) {
   EXPECT_GT(narrowest.size(), 600u);
 }
 
-// Every element of a document with the line it ends on, then "! error".
-V ParseWithLines(const std::string& doc) {
-  XMLParser parser;
-  EXPECT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(doc.data(), doc.size())));
-  V out;
-  XMLElement e;
-  while (parser.NextElement(&e)) out.push_back(Describe(e) + " @" + std::to_string(parser.GetCurrentLineNum()));
-  if (parser.HasFailed()) out.push_back("! " + parser.GetErrorText());
-  return out;
-}
-
 // A start tag with 128 bytes after it may be read whole from bit masks, when it
 // has the usual shape. Tags of that shape and of shapes one step away from it,
 // with names that put their quotes and their end on either side of the 64th and
@@ -294,8 +285,8 @@ TEST(XMLParser, TagsReadAlikeWithAndWithoutRoomAfterThem) {
         for (size_t length : {0,  20,  40,  45,  50,  55,  58,  60,  61,  62,  63,  64, 70,
                               90, 100, 110, 115, 118, 120, 121, 122, 123, 124, 125, 126}) {
           const std::string tag = "<" + head + std::string(length, 'n') + rest;
-          const V atEnd = ParseWithLines("<r>\n" + tag);
-          V withRoom = ParseWithLines("<r>\n" + tag + std::string(130, ' '));
+          const V atEnd = Parse("<r>\n" + tag, true);
+          V withRoom = Parse("<r>\n" + tag + std::string(130, ' '), true);
           EXPECT_EQ(withRoom, atEnd) << tag << (widest ? " (widest scan)" : "");
         }
     XMLParser::WidestTagScan(before);
