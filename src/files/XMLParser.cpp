@@ -212,23 +212,20 @@ inline void Assign(std::string* target, const char* from, size_t n) {
   target->erase(n);
 }
 
-// A copy out of the text block, whose slack lets sixteen bytes be read from any
-// position in it. Values are mostly shorter, and their lengths vary from one to
-// the next: one register moved whole into the string's buffer costs no branch on
-// the length, where the word copies above often take the wrong one. The buffer
-// holds capacity() + 1 characters, at least sixteen with the standard library's
-// short strings; the bytes past n are cut off at once.
+// A copy out of the text block, whose slack lets a short value's bytes be read
+// from any position in it. Values are mostly short, and their lengths vary from
+// one to the next: a fixed-size copy costs no branch on the length, where the
+// word copies above often take the wrong one. The string is first made that long
+// (inside the standard library's short-string buffer, so without allocating), so
+// that the copy writes only its own characters; those past n are cut off at once.
+constexpr size_t kShortValue = 15;
 inline void AssignFromBlock(std::string* target, const char* from, size_t n) {
-  if (n > 15) {
+  if (n > kShortValue) {
     Assign(target, from, n);
     return;
   }
-  if (target->size() < n) target->resize(n);
-#ifdef __SSE2__
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(target->data()), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
-#else
-  std::memcpy(target->data(), from, 16);
-#endif
+  if (target->size() < kShortValue) target->resize(kShortValue);
+  std::memcpy(target->data(), from, kShortValue);
   target->erase(n);
 }
 
