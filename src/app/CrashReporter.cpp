@@ -347,10 +347,23 @@ void CrashReporter::RewriteWithMap(std::string& report, const MapTables& tables)
   }
 }
 
+std::string CrashReporter::FindMapFile(const std::string& programPath) {
+  const size_t slash = programPath.find_last_of('/');
+  const std::string folder = programPath.substr(0, slash == std::string::npos ? 0 : slash + 1);
+  const std::string name = programPath.substr(folder.size());
+  for (const std::string& path : {programPath + ".map", folder + "../lib/" + name + "/" + name + ".map"}) {
+    if (std::FILE* file = OpenDiskFile(path, "rb")) {
+      std::fclose(file);
+      return path;
+    }
+  }
+  return {};
+}
+
 void CrashReporter::AddMapSymbols(std::string& report) {
-  const std::string path = gMapFileName.empty() ? platform::ProgramPath() + ".map" : gMapFileName;
+  const std::string path = gMapFileName.empty() ? FindMapFile(platform::ProgramPath()) : gMapFileName;
   std::string text;
-  if (!ReadCappedFile(path, static_cast<size_t>(kMaxMapFileBytes), &text)) return;
+  if (path.empty() || !ReadCappedFile(path, static_cast<size_t>(kMaxMapFileBytes), &text)) return;
   RewriteWithMap(report, ReadMapText(text));
 }
 

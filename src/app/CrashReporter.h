@@ -52,8 +52,12 @@ class CrashReporter {
   // Rewrites each "SSSS:OOOOOOOO" of the report that falls in a known function
   // as the function's name, the offset into it and, when known, its source line.
   static void RewriteWithMap(std::string& report, const MapTables& tables);
-  // The same with the program's map file ("<program>.map" beside it, or
-  // gMapFileName when set); without one the report stays as it is.
+  // The program's map file: "<program>.map" beside it (a build), else
+  // "../lib/<program>/<program>.map" from its folder (an installation, which
+  // keeps the map with the program's own files); empty when neither is there.
+  static std::string FindMapFile(const std::string& programPath);
+  // The same with the program's map file (gMapFileName when set); without one
+  // the report stays as it is.
   static void AddMapSymbols(std::string& report);
 
   // ---- the crash-report process ----

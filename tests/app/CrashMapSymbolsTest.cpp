@@ -80,6 +80,22 @@ TEST_F(CrashMapFaultTest, AddressesInSharedLibrariesAreNeverLookedUpInTheProgram
   EXPECT_NE(report.find("RaiseWithMap"), std::string::npos) << report;
 }
 
+// A build keeps the map beside the program; an installation keeps it in
+// lib/<program>/ beside the program's folder (bin/ or games/).
+TEST_F(CrashMapFaultTest, TheMapIsFoundBesideTheProgramElseInItsInstalledLibFolder) {
+  TempDir dir;
+  const std::string program = dir.File("games/emberdish");
+  dir.Write("games/emberdish", "program");
+  dir.Write("lib/other/other.map", "another program's map");
+  EXPECT_EQ(CrashReporter::FindMapFile(program), "");
+  dir.Write("lib/emberdish/emberdish.map", "installed");
+  const std::string installed = CrashReporter::FindMapFile(program);
+  ASSERT_FALSE(installed.empty());
+  EXPECT_TRUE(std::filesystem::equivalent(installed, dir.File("lib/emberdish/emberdish.map"))) << installed;
+  dir.Write("games/emberdish.map", "built");
+  EXPECT_EQ(CrashReporter::FindMapFile(program), dir.File("games/emberdish.map"));
+}
+
 TEST(CrashParseHexTest, AcceptsOnlyHexadecimalDigits) {
   struct Case {
     const char* text;
