@@ -470,6 +470,11 @@ void MapWnd::OpenReplay(int level) {
 
 // ---- buttons -----------------------------------------------------------------------------------
 
+void MapWnd::KeyDown(int keyCode) {
+  // The map's buttons wait for a shown tip; Escape puts it away, as on the board.
+  if (keyCode == KEYCODE_ESCAPE && HintShown()) mApp->HideHint();
+}
+
 void MapWnd::ButtonReleased(int id) {
   // A tutorial hint holds the screen: not even the click sound.
   if (HintShown()) return;
