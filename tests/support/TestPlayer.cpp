@@ -128,6 +128,7 @@ bool TestPlayer::EnterLevelFromMap() {
     Click(map.mX + play.mX + play.mWidth / 2, map.mY + play.mY + play.mHeight / 2);
     onBoard = RunUntil([&] { return boardReady() || (!map.mMapView && !OnScreen(app.mTransition.get())); }, 600) &&
               boardReady();
+    if (!onBoard && !map.mMapView && mAtRestaurant) mAtRestaurant();
     if (!onBoard && mShopping && !map.mMapView) mPurchases += ShopInRestaurant();
   }
   if (!onBoard) {

@@ -87,6 +87,9 @@ class TestPlayer : public GameHarness {
   // mShopping on, the player shops in the restaurant view on the way.
   bool EnterLevelFromMap();
   bool mShopping = false;
+  // Called each time the way into a level stops in the map's restaurant view,
+  // before any shopping there.
+  std::function<void()> mAtRestaurant;
   // Purchases made by the shopping so far.
   int mPurchases = 0;
 
