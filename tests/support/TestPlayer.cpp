@@ -445,7 +445,8 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
     // a player in a hurry would.
     Kiln::LevelState& level = Level();
     if (level.mActiveHint != -1) {
-      Key(Kiln::KEYCODE_ESCAPE);
+      if (mTipReadingUpdates > 0) Step(mTipReadingUpdates);
+      if (level.mActiveHint != -1) Key(Kiln::KEYCODE_ESCAPE);
     } else if (level.mTick >= level.mIntroEndTick) {
       switch (level.mLevelType) {
         case Kiln::LEVEL_INLAY: InlayMove(stats); break;

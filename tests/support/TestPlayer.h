@@ -185,6 +185,9 @@ class TestPlayer : public GameHarness {
   bool Step(int updates);
   // Called after every update the player runs (a sound tap, a statistics probe).
   std::function<void()> mEachUpdate;
+  // Updates the player spends reading a tutorial tip in a level before putting
+  // it away; none by default.
+  int mTipReadingUpdates = 0;
 
  private:
   // The stove's moves in a normal level, the Inlay dishes, the hunt's clicks.

@@ -18,7 +18,9 @@
 
 #include "MapTips.h"
 #include "game/comics/Comics.h"
+#include "game/data/DishTypes.h"
 #include "game/data/ResourceBindings.h"
+#include "game/level/DishTray.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
@@ -482,6 +484,24 @@ class TipTargetRule : public ScreenLayoutTest {
     SaveFrame(Name("menu-book", level));
   }
 
+  // In a level: each tip, once faded in, is saved; a tip over a carried dish
+  // leaves the dish in sight.
+  void LookAtLevelTip() {
+    const Kiln::LevelState* level = App().Level();
+    if (level == nullptr || level->mActiveHint == -1 || !OnScreen(App().mBoardInterface.get()) ||
+        App().mHintWnd->mFadeTick != Kiln::HintWnd::kFadeTicks) {
+      return;
+    }
+    SaveFrame(Name("tip", App().ProfileLevel(), level->mActiveHint));
+    const Kiln::DishTray* carried = level->mCarried;
+    const Kiln::DishType* type = carried != nullptr ? level->DishTypeAt(carried->mDishType) : nullptr;
+    if (type == nullptr) return;
+    EXPECT_GT(testsupport::DrawnShareCentred(PresentFrame(), type->mImageMain.get(), static_cast<int>(carried->mFieldX),
+                                             static_cast<int>(carried->mFieldY)),
+              maptips::kMostlyShown)
+        << "level " << App().ProfileLevel() << ": tip " << level->mActiveHint << " hides the carried dish";
+  }
+
   std::map<int, int> mFirstSeen;  // tip -> the level it first came at
   std::vector<int> mVisits;       // the levels whose way in passed the restaurant view
 };
@@ -494,6 +514,9 @@ TEST_F(TipTargetRule, EveryTipOfTheMapAndMenuBookPointsAtWhatItDrawsOverTheFirst
   ASSERT_TRUE(StartNewGame("Ann"));
   mShopping = true;
   mAtRestaurant = [this] { CheckRestaurantTips(); };
+  // The level's own tips are read long enough to be seen whole.
+  mTipReadingUpdates = Kiln::HintWnd::kFadeTicks + 2;
+  mEachUpdate = [this] { LookAtLevelTip(); };
   for (int level = 1; level <= kLastLevel; ++level) {
     ASSERT_EQ(App().ProfileLevel(), level);
     ASSERT_TRUE(EnterLevelFromMap()) << "level " << level << ": the map let no one in";
