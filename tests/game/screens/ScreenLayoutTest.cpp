@@ -4,7 +4,10 @@
 // is saved to the gallery, with a contact sheet of all of them at the end.
 // Then the rule that no screen ever waits on something it does not draw: every
 // tip of the map's restaurant view over the first ten levels points at its
-// drawn subject, and a click there ends it.
+// drawn subject, and a click there ends it; every tip and shop met on the way
+// is saved to the gallery (tips/).
+//
+// Sections: boxes and their faults; the tour's fixture; the tour; the tip rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +33,7 @@
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleScreen.h"
 #include "game/screens/TitleWnd.h"
+#include "game/screens/UpgradeWnd.h"
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
 #include "support/TestPlayer.h"
@@ -484,6 +488,16 @@ class TipTargetRule : public ScreenLayoutTest {
     SaveFrame(Name("menu-book", level));
   }
 
+  // A shop the test player opens on its visit, once faded in, is saved.
+  void LookAtShop() {
+    const bool open = Dialog(maptips::kEquipmentShopDialog) || Dialog(maptips::kDecorShopDialog);
+    mShopUpdates = open ? mShopUpdates + 1 : 0;
+    if (mShopUpdates != kShopFadeUpdates) return;
+    const auto* shop = dynamic_cast<const Kiln::UpgradeWnd*>(App().GetDialog(maptips::kEquipmentShopDialog));
+    const std::string kind = shop != nullptr ? std::to_string(shop->mKind) : "decor";
+    SaveFrame(Name(("shop-" + kind).c_str(), App().ProfileLevel()));
+  }
+
   // In a level: each tip, once faded in, is saved; a tip over a carried dish
   // leaves the dish in sight.
   void LookAtLevelTip() {
@@ -502,6 +516,8 @@ class TipTargetRule : public ScreenLayoutTest {
         << "level " << App().ProfileLevel() << ": tip " << level->mActiveHint << " hides the carried dish";
   }
 
+  static constexpr int kShopFadeUpdates = 40;
+  int mShopUpdates = 0;
   std::map<int, int> mFirstSeen;  // tip -> the level it first came at
   std::vector<int> mVisits;       // the levels whose way in passed the restaurant view
 };
@@ -516,7 +532,10 @@ TEST_F(TipTargetRule, EveryTipOfTheMapAndMenuBookPointsAtWhatItDrawsOverTheFirst
   mAtRestaurant = [this] { CheckRestaurantTips(); };
   // The level's own tips are read long enough to be seen whole.
   mTipReadingUpdates = Kiln::HintWnd::kFadeTicks + 2;
-  mEachUpdate = [this] { LookAtLevelTip(); };
+  mEachUpdate = [this] {
+    LookAtLevelTip();
+    LookAtShop();
+  };
   for (int level = 1; level <= kLastLevel; ++level) {
     ASSERT_EQ(App().ProfileLevel(), level);
     ASSERT_TRUE(EnterLevelFromMap()) << "level " << level << ": the map let no one in";
