@@ -128,6 +128,7 @@ bool TestPlayer::EnterLevelFromMap() {
     Click(map.mX + play.mX + play.mWidth / 2, map.mY + play.mY + play.mHeight / 2);
     onBoard = RunUntil([&] { return boardReady() || (!map.mMapView && !OnScreen(app.mTransition.get())); }, 600) &&
               boardReady();
+    if (!onBoard && !map.mMapView && mAtRestaurant) mAtRestaurant();
     if (!onBoard && mShopping && !map.mMapView) mPurchases += ShopInRestaurant();
   }
   if (!onBoard) {
@@ -444,7 +445,8 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
     // a player in a hurry would.
     Kiln::LevelState& level = Level();
     if (level.mActiveHint != -1) {
-      Key(Kiln::KEYCODE_ESCAPE);
+      if (mTipReadingUpdates > 0) Step(mTipReadingUpdates);
+      if (level.mActiveHint != -1) Key(Kiln::KEYCODE_ESCAPE);
     } else if (level.mTick >= level.mIntroEndTick) {
       switch (level.mLevelType) {
         case Kiln::LEVEL_INLAY: InlayMove(stats); break;

@@ -87,6 +87,9 @@ class TestPlayer : public GameHarness {
   // mShopping on, the player shops in the restaurant view on the way.
   bool EnterLevelFromMap();
   bool mShopping = false;
+  // Called each time the way into a level stops in the map's restaurant view,
+  // before any shopping there.
+  std::function<void()> mAtRestaurant;
   // Purchases made by the shopping so far.
   int mPurchases = 0;
 
@@ -182,6 +185,9 @@ class TestPlayer : public GameHarness {
   bool Step(int updates);
   // Called after every update the player runs (a sound tap, a statistics probe).
   std::function<void()> mEachUpdate;
+  // Updates the player spends reading a tutorial tip in a level before putting
+  // it away; none by default.
+  int mTipReadingUpdates = 0;
 
  private:
   // The stove's moves in a normal level, the Inlay dishes, the hunt's clicks.

@@ -306,11 +306,14 @@ class HintPlanner {
     const LevelHost::MapHintView map = mL.mApp->MapHints();
     if (map.mShopSceneTick <= kMapSceneWait || !OnMap()) return std::nullopt;
     // The tip ends only when the pointer rests on the dish, and the map's
-    // buttons wait for it: a dish that is not on sale yet (a question mark,
-    // no picture) could never end it, so the tip waits for the dish instead.
+    // buttons wait for it: a dish not drawn yet (still to come, or new and
+    // still behind its question sign) could never end it, so the tip waits
+    // for the dish instead.
     if (!Shown(30) && map.mBookEntryExists && !map.mBookEntryOwned && map.mBookEntryOnSale) {
       return HintShow{30, map.mBookEntryX, map.mBookEntryY + 30, 1, Marker("dish_shop"), HintClose::kHidden};
     }
+    // The signs' tips wait for the signs to be drawn, as the dish's tip does.
+    if (!map.mSignsShown) return std::nullopt;
     if (!Shown(34) && Level() == mL.mEnableLevels[3] + 1) {
       return HintShow{34, map.mDecorX, map.mDecorY, 2, Marker("decor_shop"), HintClose::kHidden};
     }

@@ -96,6 +96,8 @@ class LevelHost : public LevelImageLoader {
     int mDecorX = 0, mDecorY = 0, mPlateX = 0, mPlateY = 0;
     int mCoffeeX = 0, mCoffeeY = 0, mBatteryX = 0, mBatteryY = 0;
     bool mHoverDecor = false, mHoverPlate = false, mHoverCoffee = false, mHoverBattery = false;
+    // The shop signs are drawn (they come up with the menu book).
+    bool mSignsShown = false;
     // The ticks the map's shop scene has played; -1 while it has none.
     int mShopSceneTick = -1;
   };

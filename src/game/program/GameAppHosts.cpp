@@ -195,7 +195,7 @@ LevelHost::MapHintView GameApp::MapHints() const {
     const MenuBookEntry& entry = map.mMenuBook[1];
     view.mBookEntryExists = true;
     view.mBookEntryOwned = entry.mOwned;
-    view.mBookEntryOnSale = entry.mValid && entry.mImage != nullptr;
+    view.mBookEntryOnSale = map.DishShown(entry);
     view.mBookEntryHovered = entry.mHovered;
     view.mBookEntryX = entry.mX;
     view.mBookEntryY = entry.mY;
@@ -213,6 +213,7 @@ LevelHost::MapHintView GameApp::MapHints() const {
   view.mBatteryX = map.mSigns.mBattery.mX;
   view.mBatteryY = map.mSigns.mBattery.mY;
   if (map.mMapComics != nullptr) view.mShopSceneTick = map.mMapComics->mTick;
+  view.mSignsShown = map.ProductPanelShown();
   return view;
 }
 

@@ -111,9 +111,11 @@ void HintWnd::Draw(Graphics* g) {
     g->DrawString(mApp->GetText(30), mShowHintsCheckbox->mX + mShowHintsCheckbox->mWidth + 5,
                   mShowHintsCheckbox->mY + 22);
   }
-  // What the player carries stays above the bubble.
+  // What the player carries stays above the bubble. The carried things know
+  // their place on the screen; this window draws from its own corner.
   if (LevelState* level = mApp->Level()) {
-    if (level->mCarried != nullptr) level->mCarried->DrawShape(g, *level, -mX, -mY);
+    if (level->mCarried != nullptr) level->mCarried->DrawShape(g, *level, mX, mY);
+    if (level->mCarryingCoffee) level->DrawCarriedCup(g, mX, mY);
   }
 }
 

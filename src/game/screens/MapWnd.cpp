@@ -1,7 +1,7 @@
 // The world map: construction and teardown, the data of the visit, the world
 // view's update, drawing, hover and clicks, and the buttons.
 //
-// Sections: life, data and visit, replays, update, drawing, input, buttons.
+// Sections: life, data and visit, replays, update, drawing, input, keys and buttons.
 #include "game/screens/MapWnd.h"
 
 #include <algorithm>
@@ -468,7 +468,12 @@ void MapWnd::OpenReplay(int level) {
   mHoverTicks = 0;
 }
 
-// ---- buttons -----------------------------------------------------------------------------------
+// ---- keys and buttons ----------------------------------------------------------------------------
+
+void MapWnd::KeyDown(int keyCode) {
+  // The map's buttons wait for a shown tip; Escape puts it away, as on the board.
+  if (keyCode == KEYCODE_ESCAPE && HintShown()) mApp->HideHint();
+}
 
 void MapWnd::ButtonReleased(int id) {
   // A tutorial hint holds the screen: not even the click sound.

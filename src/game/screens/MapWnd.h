@@ -49,6 +49,7 @@ class MapWnd : public Widget, public ButtonListener {
   void Draw(Graphics* g) override;
   void MouseMove(int x, int y) override;
   void MouseDown(int x, int y, int clickCode) override;
+  void KeyDown(int keyCode) override;
   void ButtonReleased(int id) override;
 
   // ---- data and the visit (MapWnd.cpp) ----
@@ -61,6 +62,14 @@ class MapWnd : public Widget, public ButtonListener {
   void LoadShopScene();
   // The player's level, or the replayed one while a replay is on the map.
   int ShownLevel() const;
+
+  // ---- what the restaurant view shows (MapWndRestaurant.cpp) ----
+  // The product panel, with the menu book and the signs, is up.
+  bool ProductPanelShown() const;
+  // The dish's picture is drawn in the product panel, so it can be pointed at
+  // and hovered: on sale or sold, and, when new at this level, once its
+  // announcement has reached it.
+  bool DishShown(const MenuBookEntry& entry) const;
 
   // ---- what the application and the transition set ----
   void SetPlayCaption(const std::string& caption);
@@ -181,7 +190,6 @@ class MapWnd : public Widget, public ButtonListener {
   struct Sign;
   std::vector<Sign> Signs();
   bool SignAvailable(int threshold) const;
-  bool ProductPanelShown() const;
   void UpdateRestaurantView();
   void AnnounceNewDishes();
   void DrawRestaurantView(Graphics* g);

@@ -88,6 +88,14 @@ bool MapWnd::ProductPanelShown() const {
   return scene != nullptr && scene->mVarName == "ShowProduct" && scene->mVarValue == 1;
 }
 
+bool MapWnd::DishShown(const MenuBookEntry& entry) const {
+  // A dish new at this level stands behind its question sign until the
+  // new-recipe label lifts the sign; from then on it shows like any other, so
+  // that the player sees what was announced and what the tip points at.
+  const bool held = entry.mNewThisLevel && entry.mNotYetAvailable;
+  return ProductPanelShown() && entry.mValid && entry.mImage != nullptr && PlayerLevel() >= entry.mLevelDish && !held;
+}
+
 // ---- update --------------------------------------------------------------------------------
 
 void MapWnd::UpdateRestaurantView() {
@@ -172,7 +180,7 @@ void MapWnd::DrawProductPanel(Graphics* g) {
   const Color yellow(kYellow.mRed, kYellow.mGreen, kYellow.mBlue, mProductAlpha);
   const int coinWidth = ImageWidth(IMAGE_COIN_SMALL), coinHeight = ImageHeight(IMAGE_COIN_SMALL);
   for (const MenuBookEntry& entry : mMenuBook) {
-    if (entry.mValid && level >= entry.mLevelDish && !entry.mNewThisLevel) {
+    if (DishShown(entry)) {
       const bool pulsing = entry.mHovered && !entry.mOwned && mHoverTicks < kPulseTicks;
       g->SetColor(tint);
       DrawCentred(g, entry.mImage, entry.mX, entry.mY, pulsing ? Pulse(mHoverTicks, 0.2f) : 1.0f);
@@ -211,8 +219,9 @@ void MapWnd::MouseMoveRestaurant(int x, int y) {
   for (Sign& sign : signs) *sign.mHovered = false;
   for (MenuBookEntry& entry : mMenuBook) {
     const bool wasHovered = entry.mHovered;
-    const bool hoverable = hint == -1 ? ProductPanelShown() && playerLevel >= entry.mLevelDish
-                                      : hint == kHintDish && &entry == (mMenuBook.size() > 1 ? &mMenuBook[1] : nullptr);
+    // Only a dish the player can see can be pointed at.
+    const bool hoverable =
+        DishShown(entry) && (hint == -1 || (hint == kHintDish && mMenuBook.size() > 1 && &entry == &mMenuBook[1]));
     entry.mHovered = hoverable && InCentredImage(entry.mImage, entry.mX, entry.mY, x, y);
     if (entry.mHovered && !wasHovered && !entry.mOwned) mHoverTicks = 0;
   }

@@ -1,16 +1,20 @@
-// The map's dish-shop tip on a new profile, in the real game. While a tip
-// shows, the map's buttons wait for it, and this tip ends only when the
-// pointer rests on the dish it points at: it must never point at a dish that
-// cannot be hovered, or the screen is held for good.
+// The restaurant view's shop tips on a new profile, in the real game. While a
+// tip shows, the map's buttons wait for it, and a tip ends only when its
+// subject is clicked: it must never point at a dish or sign that is not drawn,
+// and it says what to do. Escape puts a tip away, as on the board.
 #include <gtest/gtest.h>
 
 #include "MapFixture.h"
+#include "MapTips.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/HintWnd.h"
 #include "game/screens/MapWnd.h"
+#include "game/screens/ShopRules.h"
+#include "game/screens/UpgradeWnd.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetManager.h"
 
 namespace {
@@ -31,21 +35,52 @@ class MapShopHintTest : public maptest::MapHarness {
     Click(parent.mX + button.mX + button.mWidth / 2, parent.mY + button.mY + button.mHeight / 2);
   }
   // A new profile that has won the levels before `level` opens the
-  // restaurant's menu book and lets its scene run.
-  void OpenMenuBookAt(int level) {
+  // restaurant's menu book and lets its scene run until the tip shows (or
+  // the time it takes has passed).
+  void OpenMenuBookAt(int level, int tip = kDishShopHint) {
     Kiln::PlayerProfile& player = *App().CurrentPlayer();
     for (int n = 1; n < level; ++n) App().mRoster.StoreLevelResult(n, 100, {50, 80, 60});
     player.mLevel = level;
     App().mRoster.RestoreProgressAtLevel(level - 1);
+    player.mMoney = 1000;  // enough for any recipe
     App().ShowMap();
     ASSERT_TRUE(WaitForScreen(&Map()));
     ClickButton(Map(), *Map().mPlayButton);
     ASSERT_TRUE(WaitForScreen(&Map()));
     ASSERT_FALSE(Map().mMapView);
-    RunUntil([&] { return App().Level()->mActiveHint == kDishShopHint; }, kTipWait);
+    RunUntil([&] { return App().Level()->mActiveHint == tip; }, kTipWait);
   }
-  bool TipShows() {
-    return App().Level()->mActiveHint == kDishShopHint && App().mWidgetManager->HasChild(App().mHintWnd.get());
+  bool TipShows(int tip = kDishShopHint) {
+    return App().Level()->mActiveHint == tip && App().mWidgetManager->HasChild(App().mHintWnd.get());
+  }
+  // The tip faded in, the pointer away from what it points at: its subject
+  // is drawn where the arrow points.
+  void ExpectSubjectDrawn(int tip, const std::string& shot) {
+    RunUpdates(Kiln::HintWnd::kFadeTicks);
+    MoveMouse(400, 590);
+    RunUpdates(2);
+    SaveFrame(shot);
+    EXPECT_EQ(maptips::TargetFault(App(), tip, PresentFrame()), "");
+  }
+  // Pointing at the tip's subject and clicking: the tip goes and the shop opens.
+  void TakeTheWayOut(int tip) {
+    const auto target = maptips::TargetOf(App(), tip);
+    ASSERT_TRUE(target.has_value());
+    MoveMouse(target->mX, target->mY);
+    RunUpdates(2);
+    EXPECT_TRUE(TipShows(tip)) << "pointing at the subject is not yet the click the tip asks for";
+    Click(target->mX, target->mY);
+    RunUpdates(2);
+    EXPECT_FALSE(TipShows(tip));
+    EXPECT_TRUE(WaitForDialog(target->mShopDialog)) << "the click did not open the shop";
+  }
+  Kiln::UpgradeWnd* Shop() { return dynamic_cast<Kiln::UpgradeWnd*>(App().GetDialog(maptips::kEquipmentShopDialog)); }
+  void PressShopButton(Kiln::ButtonWidget& button) {
+    const Kiln::Point at = button.GetAbsolutePosition();
+    MoveMouse(at.mX + button.mWidth / 2, at.mY + button.mHeight / 2);
+    RunUpdates(2);
+    Click(at.mX + button.mWidth / 2, at.mY + button.mHeight / 2);
+    RunUntil([&] { return Shop() == nullptr; }, 300);
   }
   void ExpectPlayAnswers() {
     ClickButton(Map(), *Map().mPlayButton);
@@ -71,6 +106,77 @@ TEST_F(MapShopHintTest, TheTipOnADishOnSaleEndsWhenThePointerRestsOnIt) {
   RunUpdates(2);
   EXPECT_FALSE(TipShows());
   // The click on the dish went on to open its shop.
+}
+
+// The dish new at this level comes with its announcement: once the label has
+// lifted the question sign, the dish is drawn under the tip that points at it,
+// a click on it opens its recipe, and bought, it stays in the book.
+TEST_F(MapShopHintTest, TheNewDishIsDrawnUnderItsTipAndStaysAfterItIsBought) {
+  const int level = Map().mMenuBook[1].mLevelDish;
+  OpenMenuBookAt(level);
+  ASSERT_TRUE(TipShows());
+  const Kiln::MenuBookEntry& dish = Map().mMenuBook[1];
+  ASSERT_TRUE(dish.mNewThisLevel) << "the second dish was meant to be new at level " << level;
+  EXPECT_FALSE(dish.mNotYetAvailable) << "the tip came before the announcement lifted the question sign";
+  ExpectSubjectDrawn(kDishShopHint, "tips/menu-book-new-dish");
+  ASSERT_NO_FATAL_FAILURE(TakeTheWayOut(kDishShopHint));
+  ASSERT_NE(Shop(), nullptr);
+  RunUpdates(60);  // the shop fades in
+  SaveFrame("tips/menu-book-new-dish-recipe");
+  PressShopButton(*Shop()->mBuyButton1);
+  ASSERT_EQ(Shop(), nullptr);
+  ASSERT_TRUE(dish.mOwned) << "the recipe was not sold";
+  MoveMouse(400, 590);
+  RunUpdates(5);
+  SaveFrame("tips/menu-book-new-dish-bought");
+  // The sold sign lies over the lower part of the picture.
+  EXPECT_GT(testsupport::DrawnShareCentred(PresentFrame(), dish.mImage, Map().mX + dish.mX, Map().mY + dish.mY), 0.3)
+      << "the bought dish is not drawn";
+  ExpectPlayAnswers();
+}
+
+TEST_F(MapShopHintTest, EscapePutsTheTipAwayAndTheMapAnswersAgain) {
+  OpenMenuBookAt(Map().mMenuBook[1].mLevelDish);
+  ASSERT_TRUE(TipShows());
+  Key(Kiln::KEYCODE_ESCAPE);
+  RunUpdates(2);
+  EXPECT_FALSE(TipShows());
+  ExpectPlayAnswers();
+}
+
+// The signs' tips wait for a click on their sign, and say so; the sign is
+// drawn where the tip points, and the click opens its shop.
+TEST_F(MapShopHintTest, EachSignTipSaysToClickItsDrawnSignWhichOpensTheShop) {
+  const struct {
+    int mTip;
+    size_t mEnableSlot;  // the sign's own threshold: the tip comes one level after it
+    const char* mShot;
+  } signs[] = {{maptips::kPlateTip, 0, "plate"}, {maptips::kDecorTip, 3, "decor"}};
+  for (const auto& sign : signs) {
+    SCOPED_TRACE(sign.mShot);
+    App().CurrentPlayer()->mHintShown[kDishShopHint] = 1;  // the dish's tip is another test's
+    OpenMenuBookAt(App().Level()->mEnableLevels[sign.mEnableSlot] + 1, sign.mTip);
+    ASSERT_TRUE(TipShows(sign.mTip));
+    EXPECT_NE(App().mHintWnd->mText.find("Click"), std::string::npos) << App().mHintWnd->mText;
+    ExpectSubjectDrawn(sign.mTip, std::string("tips/") + sign.mShot + "-shop-tip");
+    // Play waits for the tip, as the map's buttons do.
+    ClickButton(Map(), *Map().mPlayButton);
+    RunUpdates(5);
+    EXPECT_TRUE(TipShows(sign.mTip));
+    ASSERT_NO_FATAL_FAILURE(TakeTheWayOut(sign.mTip));
+    if (sign.mTip == maptips::kPlateTip) {
+      ASSERT_NE(Shop(), nullptr);
+      EXPECT_EQ(Shop()->mKind, Kiln::SHOP_PLATES);
+    }
+    RunUpdates(40);
+    SaveFrame(std::string("tips/") + sign.mShot + "-shop");
+    App().KillDialog(maptips::TargetOf(App(), sign.mTip)->mShopDialog);
+    RunUpdates(5);
+    ExpectPlayAnswers();
+    // The next sign from the title again, as after a new start of the program.
+    ASSERT_TRUE(RestartGame());
+    ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  }
 }
 
 }  // namespace

@@ -2,16 +2,29 @@
 // each stop is laid out inside the 800 x 600 screen with no two siblings on
 // top of one another (save the overlaps the design wants, listed here), and
 // is saved to the gallery, with a contact sheet of all of them at the end.
+// Then the rule that no screen ever waits on something it does not draw: every
+// tip of the map's restaurant view over the first ten levels points at its
+// drawn subject, and a click there ends it; every tip and shop met on the way
+// is saved to the gallery (tips/).
+//
+// Sections: boxes and their faults; the tour's fixture; the tour; the tip rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "MapTips.h"
+#include "game/comics/Comics.h"
+#include "game/data/DishTypes.h"
 #include "game/data/ResourceBindings.h"
+#include "game/level/DishTray.h"
+#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/ChPlayerDialog.h"
@@ -20,6 +33,7 @@
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleScreen.h"
 #include "game/screens/TitleWnd.h"
+#include "game/screens/UpgradeWnd.h"
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
 #include "support/TestPlayer.h"
@@ -27,6 +41,7 @@
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
+#include "widgets/InputCodes.h"
 #include "widgets/WidgetManager.h"
 
 namespace {
@@ -410,6 +425,140 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScree
   Stop("continue");
 
   WriteContactSheet();
+}
+
+// ---- no screen waits on a target it does not draw ----------------------------------------------
+
+class TipTargetRule : public ScreenLayoutTest {
+ protected:
+  static std::string Name(const char* what, int level, int tip = -1) {
+    char name[64];
+    if (tip < 0) {
+      std::snprintf(name, sizeof name, "tips/level-%02d-%s", level, what);
+    } else {
+      std::snprintf(name, sizeof name, "tips/level-%02d-%s-%d", level, what, tip);
+    }
+    return name;
+  }
+  int ActiveTip() { return App().Level() != nullptr ? App().Level()->mActiveHint : -1; }
+
+  // In the restaurant view: the menu book is looked at, then every tip that
+  // comes is checked and left by its own way out, the shop it opens used as
+  // the test player uses it.
+  void CheckRestaurantTips() {
+    Kiln::MapWnd& map = *App().mMapWnd;
+    const int level = App().ProfileLevel();
+    mVisits.push_back(level);
+    auto sceneTick = [&] { return map.mMapComics != nullptr ? map.mMapComics->mTick : 0; };
+    // The tips come once the scene has run a while; the menu book comes with it.
+    constexpr int kTipsDue = 700;
+    auto menuBookShown = [&] {
+      const Kiln::Comics* scene = map.mMapComics.get();
+      return scene != nullptr && scene->mVarName == "ShowProduct" && scene->mVarValue == 1;
+    };
+    RunUntil([&] { return ActiveTip() != -1 || (menuBookShown() && sceneTick() > kTipsDue); }, 1500);
+    for (int guard = 0; guard < 6 && ActiveTip() != -1; ++guard) {
+      const int tip = ActiveTip();
+      mFirstSeen.emplace(tip, level);
+      RunUpdates(Kiln::HintWnd::kFadeTicks);
+      MoveMouse(400, 590);  // off everything the view can light up
+      RunUpdates(2);
+      SaveFrame(Name("tip", level, tip));
+      EXPECT_EQ(maptips::TargetFault(App(), tip, PresentFrame()), "") << "level " << level;
+      const auto target = maptips::TargetOf(App(), tip);
+      if (!target) {
+        Key(Kiln::KEYCODE_ESCAPE);  // so that the run goes on past the fault
+      } else {
+        MoveMouse(target->mX, target->mY);
+        RunUpdates(2);
+        Click(target->mX, target->mY);
+        RunUpdates(2);
+        EXPECT_NE(ActiveTip(), tip) << "level " << level << ": a click on " << target->mName << " did not end its tip";
+        if (ActiveTip() == tip) Key(Kiln::KEYCODE_ESCAPE);
+        if (WaitForDialog(target->mShopDialog, 100)) {
+          RunUpdates(40);
+          SaveFrame(Name("shop-from-tip", level, tip));
+          target->mShopDialog == maptips::kDecorShopDialog ? BuyInDecorShop() : BuyInEquipmentShop();
+        } else {
+          ADD_FAILURE() << "level " << level << ": a click on " << target->mName << " opened no shop";
+        }
+      }
+      RunUntil([&] { return ActiveTip() != -1; }, 150);
+    }
+    SaveFrame(Name("menu-book", level));
+  }
+
+  // A shop the test player opens on its visit, once faded in, is saved.
+  void LookAtShop() {
+    const bool open = Dialog(maptips::kEquipmentShopDialog) || Dialog(maptips::kDecorShopDialog);
+    mShopUpdates = open ? mShopUpdates + 1 : 0;
+    if (mShopUpdates != kShopFadeUpdates) return;
+    const auto* shop = dynamic_cast<const Kiln::UpgradeWnd*>(App().GetDialog(maptips::kEquipmentShopDialog));
+    const std::string kind = shop != nullptr ? std::to_string(shop->mKind) : "decor";
+    SaveFrame(Name(("shop-" + kind).c_str(), App().ProfileLevel()));
+  }
+
+  // In a level: each tip, once faded in, is saved; a tip over a carried dish
+  // leaves the dish in sight.
+  void LookAtLevelTip() {
+    const Kiln::LevelState* level = App().Level();
+    if (level == nullptr || level->mActiveHint == -1 || !OnScreen(App().mBoardInterface.get()) ||
+        App().mHintWnd->mFadeTick != Kiln::HintWnd::kFadeTicks) {
+      return;
+    }
+    SaveFrame(Name("tip", App().ProfileLevel(), level->mActiveHint));
+    const Kiln::DishTray* carried = level->mCarried;
+    const Kiln::DishType* type = carried != nullptr ? level->DishTypeAt(carried->mDishType) : nullptr;
+    if (type == nullptr) return;
+    EXPECT_GT(testsupport::DrawnShareCentred(PresentFrame(), type->mImageMain.get(), static_cast<int>(carried->mFieldX),
+                                             static_cast<int>(carried->mFieldY)),
+              maptips::kMostlyShown)
+        << "level " << App().ProfileLevel() << ": tip " << level->mActiveHint << " hides the carried dish";
+  }
+
+  static constexpr int kShopFadeUpdates = 40;
+  int mShopUpdates = 0;
+  std::map<int, int> mFirstSeen;  // tip -> the level it first came at
+  std::vector<int> mVisits;       // the levels whose way in passed the restaurant view
+};
+
+TEST_F(TipTargetRule, EveryTipOfTheMapAndMenuBookPointsAtWhatItDrawsOverTheFirstTenLevels) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  // Ten levels are the plain build's work; the sanitizers' runs would take an hour.
+  if (testsupport::kSanitizedBuild) GTEST_SKIP() << "ten levels of play are left to the plain build";
+  constexpr int kLastLevel = 10;
+  ASSERT_TRUE(StartNewGame("Ann"));
+  mShopping = true;
+  mAtRestaurant = [this] { CheckRestaurantTips(); };
+  // The level's own tips are read long enough to be seen whole.
+  mTipReadingUpdates = Kiln::HintWnd::kFadeTicks + 2;
+  mEachUpdate = [this] {
+    LookAtLevelTip();
+    LookAtShop();
+  };
+  for (int level = 1; level <= kLastLevel; ++level) {
+    ASSERT_EQ(App().ProfileLevel(), level);
+    ASSERT_TRUE(EnterLevelFromMap()) << "level " << level << ": the map let no one in";
+    const testsupport::LevelOutcome day = PlayLevelToEnd(60000, level <= 5 ? Name("busy", level) : "");
+    ASSERT_TRUE(day.mWon) << "level " << level;
+    ASSERT_TRUE(SettleResultWindow());
+    ASSERT_TRUE(LeaveResultWindow());
+  }
+  // Each tip came at the first visit its rule allows, and no other tip came.
+  const Kiln::LevelState& level = *App().Level();
+  auto firstVisitFrom = [&](int from) {
+    for (int visit : mVisits) {
+      if (visit >= from) return visit;
+    }
+    return 0;
+  };
+  auto visitAt = [&](int at) { return std::count(mVisits.begin(), mVisits.end(), at) > 0 ? at : 0; };
+  std::map<int, int> due;
+  if (const int at = firstVisitFrom(App().mMapWnd->mMenuBook[1].mLevelDish)) due[maptips::kDishTip] = at;
+  if (const int at = visitAt(level.mEnableLevels[3] + 1)) due[maptips::kDecorTip] = at;
+  if (const int at = visitAt(level.mEnableLevels[0] + 1)) due[maptips::kPlateTip] = at;
+  EXPECT_FALSE(due.empty()) << "no map tip falls in the first ten levels";
+  EXPECT_EQ(mFirstSeen, due);
 }
 
 }  // namespace

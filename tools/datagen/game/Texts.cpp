@@ -56,9 +56,10 @@ std::vector<LanguageText> InterfaceTexts() {
        "number."},
       {0, "SideMolnia", "Four in a row makes a lightning vegetable."},
       {0, "hint_inlay_take_tobrel", "Take a dish from the bubble and fit it onto the lit burners."},
-      {0, "dish_shop", "New recipes are for sale here. Guests pay more for new dishes!"},
-      {0, "decor_shop", "Make your restaurant prettier: guests stay longer and tip more."},
-      {0, "plate_shop", "A bigger stove gives you more room to cook."},
+      // The shop tips end only when their shop is clicked: each says so.
+      {0, "dish_shop", "A new recipe is for sale! Click the new dish to buy it: guests pay more for new dishes."},
+      {0, "decor_shop", "Make your restaurant prettier: guests stay longer and tip more. Click Decor."},
+      {0, "plate_shop", "A bigger stove gives you more room to cook. Click Plates to buy one."},
       {0, "coffee_shop", "Upgrade the coffee machine to cheer your guests up faster."},
       {0, "akkum_shop", "Upgrade the battery to keep the burners lit longer."},
   };

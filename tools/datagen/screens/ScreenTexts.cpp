@@ -189,12 +189,6 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"Marker_cup_bomb_text", "Explode 15 bombs in one level."},
     {"Marker_cup_inlay", "Perfect fit"},
     {"Marker_cup_inlay_text", "Finish every stage of a stove-filling level."},
-    // Tips on the map.
-    {"dish_shop", "A new recipe is ready! Click it to buy it for your menu."},
-    {"decor_shop", "The decor shop is open. Make your restaurant prettier for bigger tips!"},
-    {"plate_shop", "You can now buy a bigger stove. More room for more dishes!"},
-    {"coffee_shop", "Upgrade your coffee machine to make guests even happier."},
-    {"akkum_shop", "Upgrade the battery so it charges faster and lasts longer."},
     // Scenes of this area.
     {"Game_Complete2", "Your total:"},
     {"Help_map_levels", "This is your map. Each point is a day of work. Click Continue to cook the next one!"},

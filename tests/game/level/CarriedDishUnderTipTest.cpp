@@ -1,0 +1,93 @@
+// The dish on the pointer stays in sight while a tutorial tip about it is up:
+// the tip that teaches putting the first dish on lit burners and the one that
+// teaches turning a dish. The level stands still under a tip and does not draw
+// the carried dish itself; the tip's bubble draws it above itself, where the
+// pointer holds it. Played on the real game, through the mouse.
+#include <gtest/gtest.h>
+
+#include "game/data/DishTypes.h"
+#include "game/level/DishTray.h"
+#include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/HintWnd.h"
+#include "game/screens/MapWnd.h"
+#include "support/DrawnPicture.h"
+#include "support/TestPlayer.h"
+#include "widgets/InputCodes.h"
+#include "widgets/WidgetManager.h"
+
+namespace {
+
+constexpr int kTakeTheDishTip = 2, kPutItOnBurnersTip = 3, kTurnTip = 20;
+// The map's shop tips, which these tests are not about.
+constexpr int kFirstMapTip = 30, kLastMapTip = 35;
+
+class CarriedDishUnderTipTest : public testsupport::TestPlayer {
+ protected:
+  bool TipShows(int tip) { return Level().mActiveHint == tip && App().mWidgetManager->HasChild(App().mHintWnd.get()); }
+  // The tip faded in; the carried dish's picture shows where the pointer holds it.
+  void ExpectCarriedDishDrawn(const std::string& shot) {
+    ASSERT_TRUE(RunUpdates(Kiln::HintWnd::kFadeTicks));
+    const Kiln::DishTray* carried = Level().mCarried;
+    ASSERT_NE(carried, nullptr);
+    const Kiln::DishType* type = Level().DishTypeAt(carried->mDishType);
+    ASSERT_NE(type, nullptr);
+    SaveFrame(shot);
+    EXPECT_GT(testsupport::DrawnShareCentred(PresentFrame(), type->mImageMain.get(), static_cast<int>(carried->mFieldX),
+                                             static_cast<int>(carried->mFieldY)),
+              0.6)
+        << "the carried dish is not drawn while the tip is up";
+  }
+};
+
+TEST_F(CarriedDishUnderTipTest, TheFirstDishShowsWhileTheTipTeachesPuttingItOnLitBurners) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  ASSERT_TRUE(StartNewGame("Ann"));
+  ASSERT_TRUE(EnterLevelFromMap());
+  // The move lessons are put away; the tip on the first dish that arrives is followed.
+  PlayFor(20000, [&] { return Level().mActiveHint == kTakeTheDishTip; });
+  ASSERT_TRUE(TipShows(kTakeTheDishTip));
+  const Kiln::DishTray& tray = *Level().mTrays.front();
+  const int x = static_cast<int>(tray.mX), y = static_cast<int>(tray.mY);
+  MoveMouse(x, y);
+  ASSERT_TRUE(RunUpdates(2));
+  Click(x, y);
+  ASSERT_TRUE(RunUntil([&] { return TipShows(kPutItOnBurnersTip); }, 100)) << "the dish was not taken";
+  ExpectCarriedDishDrawn("tips/level-01-put-the-dish-on-lit-burners");
+
+  // The way out the tip names: the dish put down on the lit burners.
+  const auto place = FindPlace(Level().mCarried->mDishType);
+  ASSERT_TRUE(place.has_value()) << "the lit burners do not fit the dish";
+  MoveMouse(place->first, place->second);
+  ASSERT_TRUE(RunUpdates(2));
+  Click(place->first, place->second);
+  ASSERT_TRUE(RunUpdates(2));
+  EXPECT_FALSE(TipShows(kPutItOnBurnersTip));
+  EXPECT_EQ(Level().mCarried, nullptr);
+  EXPECT_TRUE(tray.mOnField);
+}
+
+TEST_F(CarriedDishUnderTipTest, ADishThatTurnsShowsWhileTheTipTeachesTurningIt) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  // Level 4 orders the recipes offered before it: the second, which turns, is
+  // bought; the map's tips are not this test's.
+  ASSERT_TRUE(StartPreparedGame("Ann", 4));
+  Kiln::PlayerProfile& player = *App().CurrentPlayer();
+  player.mOwnedDishes.push_back(App().mMapWnd->mMenuBook[1].mName);
+  for (int tip = kFirstMapTip; tip <= kLastMapTip; ++tip) player.mHintShown[static_cast<size_t>(tip)] = 1;
+  ASSERT_TRUE(EnterLevelFromMap());
+  PlayFor(30000, [&] { return TipShows(kTurnTip); });
+  ASSERT_TRUE(TipShows(kTurnTip)) << "no dish that turns was carried";
+  ExpectCarriedDishDrawn("tips/level-04-turn-a-dish");
+
+  // The way out the tip names: a right click turns the dish.
+  const int before = Level().mCarried->mDishType;
+  const int x = static_cast<int>(Level().mCarried->mFieldX), y = static_cast<int>(Level().mCarried->mFieldY);
+  Click(x, y, Kiln::CLICK_RIGHT);
+  ASSERT_TRUE(RunUpdates(2));
+  EXPECT_FALSE(TipShows(kTurnTip));
+  ASSERT_NE(Level().mCarried, nullptr);
+  EXPECT_NE(Level().mCarried->mDishType, before) << "the dish did not turn";
+}
+
+}  // namespace
