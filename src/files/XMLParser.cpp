@@ -18,6 +18,14 @@
 #include <immintrin.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KILN_CHECKED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KILN_CHECKED_BUILD 1
+#endif
+#endif
+
 namespace Kiln {
 
 namespace {
@@ -618,7 +626,17 @@ size_t XMLParser::DecodeRaw(char* out) {
   return size_t(o - out);
 }
 
+// A quick reader that misjudged a tag's end would leave the cursor past the data,
+// where a step-wise read would never meet the end again: the reading stops there.
+bool XMLParser::Overran() {
+  if (mCur <= mEnd) return false;
+  Fail("Read Past the End of the Data");
+  mTextEnded = true;
+  return true;
+}
+
 bool XMLParser::Refill() {
+  if (Overran()) return false;
   // Line ends are left as they are here: a CR is white space wherever the quick readers
   // look, and the pairs that matter (in values and in what the reader below takes) drop
   // their CR there.
@@ -636,6 +654,12 @@ bool XMLParser::Refill() {
     }
     mCur = out;
     mEnd = out + produced;
+#ifdef KILN_CHECKED_BUILD
+    // The bytes after the data are never part of it: in sanitized builds (the
+    // fuzz targets, the checked tests) they read as markup, so that a scan which
+    // strays there reads otherwise than one given the same data in other blocks.
+    std::memset(out + produced, '>', kSlack);
+#endif
     if (produced > 0) return true;
     if (ended) mTextEnded = true;
   }
@@ -1105,7 +1129,9 @@ bool XMLParser::ScanTagShape(const char* p, const Bits& low, const Bits& high, S
   if (p[end] == '>') {
     tag->selfClosing = false;
     tag->next = p + end + 1;
-  } else if (p[end] == '/' && p[end + 1] == '>') {
+  } else if (p[end] == '/' && end + 1 < 128 && p[end + 1] == '>') {
+    // The '>' must be among the bytes the masks were made from: after a name
+    // that fills them, the next byte may lie past the data.
     tag->selfClosing = true;
     tag->next = p + end + 2;
   } else {
@@ -1270,6 +1296,7 @@ bool XMLParser::ScanStartTag(const char* p, StartTag* tag) {
 
 [[gnu::hot]] bool XMLParser::NextElement(XMLElement* element) {
   if (!mFile || mHasFailed) return false;
+  if (Overran()) return false;
   ResetElement(element);
   if (TryFastElement(element)) return true;
   return ReadElement(element);
@@ -1290,6 +1317,7 @@ bool XMLParser::ReadElement(XMLElement* element) {
     while (!complete) {
       int ci = TakeChar();
       if (ci < 0) {
+        if (mHasFailed) return false;
         // A file cut short after a complete tag is as broken as one cut inside it:
         // what its open elements were to hold is lost.
         if (element->mType != E::TYPE_NONE)

@@ -86,7 +86,7 @@ class XMLParser {
       mBufferedText.pop_back();
       return c;
     }
-    if (mCur == mEnd && !Refill()) return -1;
+    if (mCur >= mEnd && !Refill()) return -1;
     unsigned char c = static_cast<unsigned char>(*mCur++);
     if (c == '\n') ++mLineNum;
     if (c == '\r') return TakeAfterCR();
@@ -94,13 +94,14 @@ class XMLParser {
   }
   // A CR LF pair is taken as its LF; a lone CR stays.
   int TakeAfterCR() {
-    if (mCur == mEnd && !Refill()) return '\r';
+    if (mCur >= mEnd && !Refill()) return '\r';
     if (*mCur != '\n') return '\r';
     ++mCur;
     ++mLineNum;
     return '\n';
   }
   bool Refill();
+  bool Overran();
   void TakeRun(std::string* target, bool inQuote, const bool* plain);
   void SkipSpaces();
   bool ReadElement(XMLElement* element);

@@ -29,10 +29,15 @@ class OggDecoder : public PcmStream {
 
   bool Open(std::string* error) {
     if (!mIn.Valid()) return Refuse(error, "Ogg: the file cannot tell its size or seek");
-    // The decoder plays a file cut short as a shorter sound without a word; a
-    // whole stream ends on a complete page marked as its last.
-    if (!EndsOnLastPage())
-      return Refuse(error, "Ogg: the file is cut short (it does not end on the stream's last page)");
+    // The decoder plays a file cut short inside a page as a shorter sound without
+    // a word. A stream whose last page lacks the end-of-stream flag, or which other
+    // bytes follow (a tag, padding), decodes whole and is played.
+    const Ending ending = WalkPages();
+    if (ending.cutInPage) {
+      return Refuse(error, "Ogg: the file is cut short inside a page (" +
+                               std::string(ending.endFlag ? "" : "no end-of-stream page, ") +
+                               std::to_string(ending.after) + " bytes after the stream's end)");
+    }
     if (!mIn.Seek(0)) return Refuse(error, "Ogg: the file cannot seek");
     // No close callback: the byte source is closed by whoever owns it.
     const ov_callbacks callbacks{&ReadCallback, &SeekCallback, nullptr, &TellCallback};
@@ -54,24 +59,58 @@ class OggDecoder : public PcmStream {
 
   int64_t TotalFrames() { return ov_pcm_total(&mFile, -1); }
 
-  // Whether the file's last bytes are a whole page with the end-of-stream flag:
-  // the last "OggS" whose header, lacing and body reach exactly the file's end.
-  bool EndsOnLastPage() {
-    constexpr int64_t kMaxPage = 27 + 255 + 255 * 255;
+  // How the file ends, from a walk over its pages from the first: where the last
+  // whole page ends, whether it is marked as the stream's last, and whether the
+  // bytes after it are the start of a page that the file cuts off. Bytes that are
+  // no page are passed over up to the next page, if any.
+  struct Ending {
+    bool cutInPage = false;
+    bool endFlag = false;
+    int64_t after = 0;  // bytes after the last whole page
+  };
+  Ending WalkPages() {
+    Ending ending;
     const int64_t size = mIn.Size();
-    const int64_t start = std::max<int64_t>(0, size - kMaxPage);
-    std::vector<uint8_t> tail(static_cast<size_t>(size - start));
-    if (!mIn.Seek(start) || !mIn.ReadExact(tail.data(), static_cast<int64_t>(tail.size()))) return false;
-    for (size_t at = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; at-- > 0;) {
-      if (std::memcmp(&tail[at], "OggS", 4) != 0) continue;
-      const size_t segments = tail[at + 26];
-      if (at + 27 + segments > tail.size()) continue;
-      size_t body = 0;
-      for (size_t i = 0; i < segments; ++i) body += tail[at + 27 + i];
-      if (at + 27 + segments + body != tail.size()) continue;
-      return (tail[at + 5] & 0x04) != 0;
+    int64_t at = 0, wholeEnd = 0;
+    uint8_t page[27 + 255];
+    while (at < size) {
+      const int64_t left = size - at;
+      const int64_t head = std::min<int64_t>(left, 27);
+      if (!mIn.Seek(at) || !mIn.ReadExact(page, head)) break;
+      if (std::memcmp(page, "OggS", static_cast<size_t>(std::min<int64_t>(head, 4))) != 0) {
+        at = FindPage(at + 1);
+        continue;
+      }
+      const int segments = head == 27 ? page[26] : 0;
+      if (head < 27 || left < 27 + segments || !mIn.ReadExact(page + 27, segments)) {
+        ending.cutInPage = true;
+        break;
+      }
+      int64_t length = 27 + segments;
+      for (int i = 0; i < segments; ++i) length += page[27 + i];
+      if (length > left) {
+        ending.cutInPage = true;
+        break;
+      }
+      ending.endFlag = (page[5] & 0x04) != 0;
+      at += length;
+      wholeEnd = at;
     }
-    return false;
+    ending.after = size - wholeEnd;
+    return ending;
+  }
+
+  // The next "OggS" at or after `from`, or the file's size.
+  int64_t FindPage(int64_t from) {
+    std::vector<uint8_t> block(64 * 1024);
+    while (mIn.Seek(from)) {
+      const int64_t got = mIn.ReadSome(block.data(), static_cast<int64_t>(block.size()));
+      if (got < 4) break;
+      for (int64_t i = 0; i + 4 <= got; ++i)
+        if (std::memcmp(&block[static_cast<size_t>(i)], "OggS", 4) == 0) return from + i;
+      from += got - 3;
+    }
+    return mIn.Size();
   }
 
   PcmFormat Format() const override { return mFormat; }

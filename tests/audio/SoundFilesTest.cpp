@@ -1,6 +1,7 @@
 // Loading sound effects from WAV, Ogg and AU files, and the WAV cache of decoded
 // sounds: written with its "dep " and "xor " chunks, preferred on the next load,
 // stale once the source changes, never made for WAV sources or absolute names.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -179,6 +180,30 @@ TEST_F(SoundFilesTest, OggIsDecodedAndCachedWithDepAndXorChunks) {
   for (size_t i = 0; i < pcm.size(); ++i) {
     ASSERT_EQ(cache[at + i], pcm[i] ^ 0x6D) << "byte " << i;
   }
+}
+
+// A stream that a title tag follows and whose last page lacks the end-of-stream
+// flag plays as it is and is cached; one cut inside a page is not read, and the
+// next kind of file of the name is loaded instead.
+TEST_F(SoundFilesTest, OggFollowedByATagPlaysAndOneCutShortGivesWayToTheNextKind) {
+  Bytes tagged = testsupport::WithoutOggEndFlag(testsupport::EncodeOggSine(44100, 1, 8820, 441));
+  Bytes tag = {'T', 'A', 'G'};
+  tag.resize(128, ' ');
+  tagged.insert(tagged.end(), tag.begin(), tag.end());
+  Write("tagged.ogg", tagged);
+  const Bytes pcm = DecodedOgg("tagged.ogg");
+  EXPECT_EQ(pcm.size(), 8820u * 2);
+  EXPECT_EQ(LoadAndPlay("tagged", 400), Samples(pcm, 400));
+  EXPECT_TRUE(Exists("cached/tagged.wav"));
+
+  const Bytes whole = testsupport::EncodeOggSine(44100, 1, 8820, 441);
+  Write("cut.ogg", Bytes(whole.begin(), whole.end() - 10));
+  Write("cut.au", testsupport::Au(2, 44100, 1, Bytes{0x40, 0xC0, 0x00, 0x00}));
+  EXPECT_EQ(LoadAndPlay("cut", 3), (std::vector<int16_t>{0x40 * 256, -0x40 * 256, 0}));
+  // The cache made is the AU file's.
+  const Bytes cache = Read("cached/cut.wav");
+  const std::string source = "cut.au";
+  EXPECT_NE(std::search(cache.begin(), cache.end(), source.begin(), source.end()), cache.end());
 }
 
 TEST_F(SoundFilesTest, CachedCopyIsPreferredUntilTheSourceIsTouched) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "base/Common.h"
@@ -127,6 +128,67 @@ TEST_F(PakToolTest, RefusesWhatItCannotPackOrList) {
   const std::string refused = RunTool("-l \"" + mDir.File("not.pak") + "\"", &status);
   EXPECT_NE(status, 0);
   EXPECT_NE(refused.find("magic"), std::string::npos) << refused;
+}
+
+// A link to a file goes in under its own name with the file's bytes, as the file
+// layer opens it from the disk, wherever it leads; a link to a folder or to
+// nothing is refused by name. Two files that the pack could not tell apart are
+// refused with the reason.
+TEST_F(PakToolTest, LinksGoInUnderTheirOwnNames) {
+  mDir.Write("data/a.txt", "sibling");
+  mDir.Write("data/sub/b.txt", "below");
+  mDir.Write("outside/o.txt", "outside");
+  const fs::path data = mDir.Path() / "data";
+  fs::create_symlink("a.txt", data / "sib");
+  fs::create_symlink("../../outside/o.txt", data / "sub" / "up");
+  fs::create_symlink(mDir.Path() / "outside" / "o.txt", data / "abs");
+  int status = 0;
+  // The folder given with a trailing separator names the files alike.
+  const std::string made = RunTool("\"" + mDir.File("data") + "/\" \"" + mDir.File("main.pak") + "\"", &status);
+  ASSERT_EQ(status, 0) << made;
+  const std::string listing = RunTool("-l \"" + mDir.File("main.pak") + "\"", &status);
+  EXPECT_EQ(listing.find(".."), std::string::npos) << listing;
+  EXPECT_NE(listing.find("\n5 files"), std::string::npos) << listing;
+  fs::remove_all(data);
+  ASSERT_TRUE(CurrentPakInterface()->AddPakFile("main.pak")) << CurrentPakInterface()->GetErrorText();
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{{"a.txt", "sibling"},
+                                                                                    {"sib", "sibling"},
+                                                                                    {"sub/b.txt", "below"},
+                                                                                    {"sub/up", "outside"},
+                                                                                    {"abs", "outside"}}) {
+    PakFileHandle* h = PakOpen(name.c_str(), "rb");
+    ASSERT_NE(h, nullptr) << name;
+    EXPECT_TRUE(h->IsPackEntry()) << name;
+    char buf[64];
+    const int n = PakRead(buf, 1, sizeof buf, h);
+    EXPECT_EQ(std::string(buf, size_t(std::max(n, 0))), bytes) << name;
+    PakClose(h);
+  }
+
+  const struct {
+    std::string name;
+    std::function<void(const fs::path&)> make;
+    std::string message;
+  } refused[] = {
+      {"folder link", [](const fs::path& d) { fs::create_directory_symlink("sub", d / "linked"); },
+       "pakmake: linked is a link to a folder, which is not packed"},
+      {"dangling link", [](const fs::path& d) { fs::create_symlink("gone.txt", d / "sub" / "lost"); },
+       "pakmake: sub/lost is a link to nothing"},
+      {"backslash", [this](const fs::path&) { mDir.Write("data/sub\\b.txt", "x"); },
+       "pakmake: sub/b.txt and sub\\b.txt would both be stored as sub\\b.txt (a backslash in a name reads as a "
+       "folder separator)"},
+      {"letter case", [this](const fs::path&) { mDir.Write("data/SUB/b.txt", "x"); },
+       "pakmake: SUB/b.txt and sub/b.txt differ only in letter case"},
+  };
+  for (const auto& c : refused) {
+    fs::remove_all(data);
+    mDir.Write("data/sub/b.txt", "below");
+    c.make(data);
+    const std::string out = RunTool("\"" + mDir.File("data") + "\" \"" + mDir.File("other.pak") + "\"", &status);
+    EXPECT_NE(status, 0) << c.name;
+    EXPECT_EQ(out, c.message + "\n") << c.name;
+    EXPECT_FALSE(fs::exists(mDir.File("other.pak"))) << c.name;
+  }
 }
 
 TEST_F(PakToolTest, ListingsShowControlCharactersEscaped) {

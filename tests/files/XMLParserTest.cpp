@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "support/PiecedSource.h"
 #include "support/ResourceFixture.h"
 
 namespace {
@@ -234,15 +237,16 @@ TEST(XMLParser, ResultsDoNotDependOnWhereABlockEnds) {
 // the ones that stop a scan, and bytes above 127.
 TEST(XMLParser, TheWidestTagScanReadsAsTheNarrowOne) {
   std::string doc = "<root>\n";
-  const std::string pieces[] = {"a", "bc", "d e", "f\tg", "h\ni", "j&amp;k", "l/m", "n?o", "p!q", ";:@[",
-                                "\x7f\x80\xff", "!\x1f ", "r=s", "t>u", "v<w"};
+  const std::string pieces[] = {"a",   "bc",   "d e",          "f\tg",   "h\ni", "j&amp;k", "l/m", "n?o",
+                                "p!q", ";:@[", "\x7f\x80\xff", "!\x1f ", "r=s",  "t>u",     "v<w"};
   for (int i = 0; i < 300; ++i) {
     const std::string& value = pieces[i % 15];
     const std::string name = "e" + std::string(static_cast<size_t>(i % 37), 'n');
     doc += "<" + name;
     for (int k = 0; k <= i % 4; ++k)
-      doc += (k % 2 ? "\t" : " ") + std::string("k") + std::to_string(k) + std::string(static_cast<size_t>(i % 23), 'x') +
-             "=\"" + std::string(static_cast<size_t>((i * 7) % 29), 'v') + (k == 0 ? value : "") + "\"";
+      doc += (k % 2 ? "\t" : " ") + std::string("k") + std::to_string(k) +
+             std::string(static_cast<size_t>(i % 23), 'x') + "=\"" +
+             std::string(static_cast<size_t>((i * 7) % 29), 'v') + (k == 0 ? value : "") + "\"";
     doc += i % 3 == 0 ? "/>" : i % 3 == 1 ? " >t</" + name + ">" : ">\n</" + name + ">";
     doc += i % 5 == 0 ? "\r\n" : "";
   }
@@ -302,6 +306,86 @@ TEST(XMLParser, TagsReadAlikeWithAndWithoutRoomAfterThem) {
                              "E c [r/c]", "E r [r]"}))
         << last;
   }
+}
+
+// A tag that ends at or just after the end of a read block, at every length that puts
+// its end on either side of the 64th and the 128th byte of the block's quick scans,
+// reads as it does from a source that hands out a few bytes at a time. The block
+// before is longer and full of '>', so that a scan reading past its block's data
+// would meet one. The same text is written in the code page, in UTF-8 and in
+// UTF-16: each reads alike.
+TEST(XMLParser, TagsAtTheEndOfAReadBlockReadAsInSmallPieces) {
+  enum class Encoding { Bytes, UTF8, UTF16 };
+  // The bytes of a code-page text in an encoding, and where each of its characters
+  // begins among them.
+  auto encode = [](const std::string& text, Encoding encoding, std::vector<size_t>* at) {
+    std::string out = encoding == Encoding::UTF8 ? "\xEF\xBB\xBF" : encoding == Encoding::UTF16 ? "\xFF\xFE" : "";
+    at->clear();
+    for (char c : text) {
+      at->push_back(out.size());
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (encoding == Encoding::Bytes)
+        out += c;
+      else if (encoding == Encoding::UTF16)
+        out += std::string{c, '\0'};
+      else if (u < 0x80)
+        out += c;
+      else
+        out += std::string{char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))};
+    }
+    at->push_back(out.size());
+    return out;
+  };
+  auto read = [](const std::string& bytes, std::set<size_t> cuts) {
+    XMLParser parser;
+    EXPECT_TRUE(parser.OpenSource("doc", std::make_unique<testsupport::PiecedSource>(bytes, std::move(cuts))));
+    return ParseAll(parser, true);
+  };
+  // The first block ends after the comment; the step-wise reader that takes the
+  // element after a block's start leaves the tag to the quick ones.
+  const std::string comment = "<r><!-- " + std::string(1000, '>') + " -->";
+  const std::string lead = comment + "<x/>";
+  const std::string rests[] = {">", "/>", " a=\"v\">", " a=\"v\"/>", " a=\"v\" bb=\"\xE9\"/>", " a=\"v\" />"};
+  std::vector<size_t> lengths = {1, 62, 63, 64, 65, 66};
+  for (size_t n = 118; n <= 132; ++n) lengths.push_back(n);
+  for (const std::string& rest : rests)
+    for (size_t length : lengths) {
+      // A name with a character outside ASCII, which UTF-8 writes in two bytes.
+      const std::string name = "\xE9" + std::string(length - 1, 'n');
+      const std::string tag = "<" + name + rest;
+      const bool selfClosing = rest.back() == '>' && rest[rest.size() - 2] == '/';
+      const std::string whole = lead + tag + (selfClosing ? "" : "t</" + name + ">") + "</r>";
+      for (size_t end = 100; end <= tag.size() + 2; ++end)
+        for (const bool cutShort : {false, true}) {
+          // The file goes on after the block, or ends with it.
+          const std::string text = cutShort ? whole.substr(0, lead.size() + std::min(end, tag.size())) : whole;
+          V first;
+          for (const Encoding encoding : {Encoding::Bytes, Encoding::UTF8, Encoding::UTF16}) {
+            std::vector<size_t> at;
+            const std::string bytes = encode(text, encoding, &at);
+            const size_t blockEnd = at[std::min(lead.size() + end, text.size())];
+            const V inBlocks = read(bytes, {at[comment.size()], blockEnd});
+            EXPECT_EQ(inBlocks, read(bytes, testsupport::PiecedSource::Every(7, bytes.size())))
+                << tag << " block end " << end << (cutShort ? " at the end of the file" : "") << " encoding "
+                << int(encoding);
+            if (encoding == Encoding::Bytes)
+              first = inBlocks;
+            else
+              EXPECT_EQ(inBlocks, first) << tag << " block end " << end << " encoding " << int(encoding);
+          }
+        }
+    }
+  // The tag that once read a byte past its block: a name of 127 bytes then "/", at
+  // the end of the block, with the '>' in the next.
+  const std::string name(127, 'n');
+  const std::string doc = lead + "<" + name + "/></r>";
+  const V opened = {"S r [] @1", "S x [r] @1", "E x [r/x] @1"};
+  V expected = opened;
+  expected.insert(expected.end(), {"S " + name + " [r] @1", "E " + name + " [r/" + name + "] @1", "E r [r] @1"});
+  EXPECT_EQ(read(doc, {comment.size(), lead.size() + 129}), expected);
+  expected = opened;
+  expected.push_back("! Unexpected End of File");
+  EXPECT_EQ(read(doc.substr(0, lead.size() + 129), {comment.size()}), expected);
 }
 
 TEST(XMLParser, LineEndsSplitByTheReadBlockStillPair) {

@@ -2,6 +2,7 @@
 // encoded here, MPEG audio frames built bit by bit; and a table of broken files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -287,6 +288,101 @@ TEST(OggDecoderTest, StreamsSeekToTheFrame) {
   std::vector<int16_t> part(200 * 2);
   ASSERT_EQ(stream->Read(part.data(), 200), 200);
   for (size_t i = 0; i < part.size(); ++i) ASSERT_EQ(part[i], all[12345 * 2 + i]) << i;
+}
+
+// Where the last page of a stream starts, and the frames the pages before it end on.
+struct LastPage {
+  size_t at;
+  int64_t framesBefore;
+};
+LastPage FindLastPage(const Bytes& file) {
+  const std::string capture = "OggS";
+  auto before = [&](size_t end) {
+    return size_t(
+        std::search(file.rbegin() + static_cast<long>(file.size() - end), file.rend(), capture.rbegin(), capture.rend())
+            .base() -
+        file.begin() - 4);
+  };
+  const size_t last = before(file.size()), previous = before(last);
+  int64_t granule = 0;
+  for (int i = 7; i >= 0; --i) granule = granule * 256 + file[previous + 6 + size_t(i)];
+  return {last, granule};
+}
+
+// A stream whose last page lacks the end-of-stream flag, or which a tag or other
+// bytes follow, decodes to as many frames as the stream alone. Without the flag
+// the decoder cannot tell that the last block ends the sound, and finishes it
+// otherwise: the frames of the pages before the last are the same.
+TEST(OggDecoderTest, WholeStreamsPlayWhateverFollowsThem) {
+  const Bytes file = testsupport::EncodeOggSine(22050, 1, 4 * 22050, 441.0);
+  std::unique_ptr<Kiln::ByteSource> alone = Kiln::MakeMemorySource(file);
+  const auto expected = DecodeOgg(*alone);
+  ASSERT_TRUE(expected);
+  const Bytes noEnd = testsupport::WithoutOggEndFlag(file);
+  ASSERT_NE(noEnd, file);
+  const size_t sameBytes = size_t(FindLastPage(file).framesBefore) * 2;
+  ASSERT_GT(sameBytes, expected->bytes.size() / 2);
+  Bytes tag = {'T', 'A', 'G'};  // a 128-byte title tag as other players write it
+  tag.resize(128, ' ');
+  Bytes junk(3000);
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i * 37 + 11);
+  auto join = [](Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool endFlag;
+  } cases[] = {
+      {"no end flag", noEnd, false},
+      {"a tag after", join(file, tag), true},
+      {"junk after", join(file, junk), true},
+      {"zeros after", join(file, Bytes(100, 0)), true},
+      {"no end flag and a tag after", join(noEnd, tag), false},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(c.bytes);
+    std::string error;
+    const auto pcm = DecodeOgg(*source, &error);
+    ASSERT_TRUE(pcm) << c.name << ": " << error;
+    ASSERT_EQ(pcm->bytes.size(), expected->bytes.size()) << c.name;
+    const size_t same = c.endFlag ? pcm->bytes.size() : sameBytes;
+    EXPECT_TRUE(std::equal(pcm->bytes.begin(), pcm->bytes.begin() + static_cast<long>(same), expected->bytes.begin()))
+        << c.name;
+    EXPECT_TRUE(OpenOggStream(Kiln::MakeMemorySource(c.bytes), &error)) << c.name << ": " << error;
+  }
+}
+
+// A file cut inside a page is refused, saying what is missing.
+TEST(OggDecoderTest, StreamsCutInsideAPageAreRefused) {
+  const Bytes file = testsupport::EncodeOggSine(22050, 1, 22050, 441.0);
+  const size_t lastPage = FindLastPage(file).at;
+  Bytes partial = file;
+  partial.push_back('O');
+  partial.push_back('g');
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::string error;
+  } cases[] = {
+      {"one byte short", Bytes(file.begin(), file.end() - 1),
+       "Ogg: the file is cut short inside a page (no end-of-stream page, " +
+           std::to_string(file.size() - 1 - lastPage) + " bytes after the stream's end)"},
+      {"in its page header", Bytes(file.begin(), file.begin() + static_cast<long>(lastPage) + 20),
+       "Ogg: the file is cut short inside a page (no end-of-stream page, 20 bytes after the stream's end)"},
+      {"a page begun after the end", partial,
+       "Ogg: the file is cut short inside a page (2 bytes after the stream's end)"},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<Kiln::ByteSource> source = Kiln::MakeMemorySource(c.bytes);
+    std::string error;
+    EXPECT_FALSE(DecodeOgg(*source, &error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+    error.clear();
+    EXPECT_FALSE(OpenOggStream(Kiln::MakeMemorySource(c.bytes), &error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
 }
 
 TEST(OggDecoderTest, DamagedStreamsAreRefused) {

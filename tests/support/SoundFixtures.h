@@ -38,6 +38,9 @@ Bytes Au(uint32_t encoding, uint32_t rate, uint32_t channels, const Bytes& data)
 // --- Ogg Vorbis --------------------------------------------------------------------------------
 // A sine encoded with the reference encoder (quality 0.4).
 Bytes EncodeOggSine(int rate, int channels, int frames, double hz);
+// The stream with its last page no longer marked as the stream's end (its checksum
+// made again).
+Bytes WithoutOggEndFlag(Bytes file);
 
 // --- MPEG audio ---------------------------------------------------------------------------------
 // `frames` MPEG-1 Layer I frames, mono, 48000 Hz, 384 kbit/s (384 bytes, 384 samples

@@ -43,8 +43,21 @@ std::string FileTimeText(uint64_t fileTime) {
 
 struct Source {
   fs::path path;
+  std::string shown;  // the path below the folder as on the disk, '/' separated
   Kiln::PakDirEntry entry;
 };
+
+// Why two files cannot both go in: the pack's names ignore letter case and take
+// a backslash for a folder separator, as the file layer's lookups do.
+std::string Clash(const Source& one, const Source& other) {
+  // Named in one order whatever order the folder listed them in.
+  const Source& a = one.shown < other.shown ? one : other;
+  const Source& b = one.shown < other.shown ? other : one;
+  if (Kiln::StringToUpper(a.shown) == Kiln::StringToUpper(b.shown))
+    return a.shown + " and " + b.shown + " differ only in letter case";
+  return a.shown + " and " + b.shown + " would both be stored as " + b.entry.mName +
+         " (a backslash in a name reads as a folder separator)";
+}
 
 int MakePack(const fs::path& folder, const fs::path& packPath) {
   std::error_code ec;
@@ -53,14 +66,31 @@ int MakePack(const fs::path& folder, const fs::path& packPath) {
     return 1;
   }
   const fs::path packAbsolute = fs::weakly_canonical(packPath, ec);
+  // Names are taken from the paths as listed, never from where links lead: the
+  // file layer opens a link to a file by the link's name, with the file's bytes.
+  fs::path base = folder.lexically_normal();
+  if (!base.has_filename() && base.has_relative_path()) base = base.parent_path();
   std::vector<Source> sources;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+  for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
+    const std::string shown = it->path().lexically_relative(base).generic_string();
+    if (it->is_symlink(ec)) {
+      // What a linked folder holds would be missing from the pack without a word.
+      if (it->is_directory(ec)) {
+        std::cerr << "pakmake: " << shown << " is a link to a folder, which is not packed\n";
+        return 1;
+      }
+      if (!it->exists(ec)) {
+        std::cerr << "pakmake: " << shown << " is a link to nothing\n";
+        return 1;
+      }
+    }
     if (!it->is_regular_file(ec)) continue;
     if (fs::weakly_canonical(it->path(), ec) == packAbsolute) continue;  // not the pack itself
     Source s;
     s.path = it->path();
-    std::string name = fs::relative(it->path(), folder).generic_string();
+    s.shown = shown;
+    std::string name = shown;
     std::replace(name.begin(), name.end(), '/', '\\');
     s.entry.mName = name;
     const uintmax_t size = it->file_size(ec);
@@ -81,8 +111,7 @@ int MakePack(const fs::path& folder, const fs::path& packPath) {
   });
   for (size_t i = 1; i < sources.size(); ++i) {
     if (Kiln::StringToUpper(sources[i].entry.mName) == Kiln::StringToUpper(sources[i - 1].entry.mName)) {
-      std::cerr << "pakmake: " << sources[i].entry.mName << " and " << sources[i - 1].entry.mName
-                << " differ only in letter case\n";
+      std::cerr << "pakmake: " << Clash(sources[i - 1], sources[i]) << "\n";
       return 1;
     }
   }
