@@ -235,7 +235,7 @@ void KilnAppBase::HoldExclusiveFolder() {
       // On another display, or another name of this one: two copies writing one
       // folder would each overwrite what the other saved.
       HandOver(mProductName + " is already running with its saves in " + mPlatform.files->Resolve(folder) +
-               " (on another display): only one copy at a time may use them.\n");
+               ": only one copy at a time may use them.\n");
       return;
   }
 }
