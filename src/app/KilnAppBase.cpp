@@ -171,6 +171,7 @@ void KilnAppBase::Init() {
       OnSecondInstance();
     }
   }
+  HoldExclusiveFolder();
 
   mRandomSeed = mPlatform.clock->NowMs();
   SeedGenerators(mRandomSeed);
@@ -214,9 +215,35 @@ bool KilnAppBase::FitsWindowed() {
 
 void KilnAppBase::OnSecondInstance() {
   if (!mOnlyAllowOneCopyToRun) return;
+  HandOver(mProductName + " is already running on this display: its window is brought to the front.\n");
+}
+
+void KilnAppBase::HoldExclusiveFolder() {
+  // A screen saver runs beside the game, as it runs beside a copy on this display.
+  if (!mOnlyAllowOneCopyToRun || mPlatform.files == nullptr) return;
+  const std::string folder = ExclusiveFolder();
+  if (folder.empty()) return;
+  switch (mPlatform.files->LockFolder(folder, &mFolderLock)) {
+    case platform::FolderLockResult::Held:
+      // No other copy writes here now: a temporary file of a writer that is gone
+      // was left by a write cut short, and its target holds what was saved.
+      mPlatform.files->RemoveLeftoverTemps(folder);
+      return;
+    case platform::FolderLockResult::Unguarded:
+      return;  // a folder that takes no locks must not keep the game from starting
+    case platform::FolderLockResult::HeldElsewhere:
+      // On another display, or another name of this one: two copies writing one
+      // folder would each overwrite what the other saved.
+      HandOver(mProductName + " is already running with its saves in " + mPlatform.files->Resolve(folder) +
+               ": only one copy at a time may use them.\n");
+      return;
+  }
+}
+
+void KilnAppBase::HandOver(const std::string& said) {
   if (mNotifyMessage != 0 && mPlatform.desktop) mPlatform.desktop->NotifyFirstInstance(mProductName + "Mutex");
   // Never a silent end: whoever started this copy learns where the game is.
-  Trace(mProductName + " is already running on this display: its window is brought to the front.\n");
+  Trace(said);
   ExitWithCode(0);
 }
 

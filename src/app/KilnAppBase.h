@@ -215,6 +215,10 @@ class KilnAppBase : public ImageHost,
   virtual void Start();
   virtual void Shutdown();
   virtual void OnSecondInstance();
+  // The folder this copy must be the only one to write in (the saved games):
+  // none by default. A second copy using it says so and leaves, as a second
+  // copy on the same display does.
+  virtual std::string ExclusiveFolder() { return {}; }
   virtual double GetLoadingProgress();
   void WaitForLoadingThread();
   void StartLoadingThread();
@@ -584,6 +588,12 @@ class KilnAppBase : public ImageHost,
   void HandleTimerMessage();
   std::string DisplayFailureText(int result);
   void ApplyStored3DChoice();
+  // Takes ExclusiveFolder for this copy and clears what cut-short writes left
+  // in it; leaves through HandOver when another copy has it.
+  void HoldExclusiveFolder();
+  // The end of a second copy: the first is asked to come to the front, and
+  // whoever started this one reads what was said.
+  void HandOver(const std::string& said);
   // At the end of a run that switched 3-D: asks whether to keep it, and keeps
   // the answer in "Is3D".
   void AskAboutAcceleration();
@@ -593,7 +603,8 @@ class KilnAppBase : public ImageHost,
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // 0xAARRGGBB
   } mWindowIcon;
-  bool mHoldsInstance = false;  // this copy holds the single-instance name
+  bool mHoldsInstance = false;                        // this copy holds the single-instance name
+  std::unique_ptr<platform::FolderLock> mFolderLock;  // held while this copy owns ExclusiveFolder
   // The open dialogs by id and in the order they were opened.
   DialogRegistry mDialogs;
   uint64_t mPrimaryThreadSystemId = 0;  // the same thread as the system numbers it

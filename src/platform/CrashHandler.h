@@ -51,7 +51,9 @@ void AddCrashStackForThisThread();
 // False when the address lies in no loaded module.
 bool LocateCode(uintptr_t address, CodeLocation* location);
 // Starts the program with the arguments as a new process and waits for it to
-// end, however it ends; false only when it could not be started.
+// end, however it ends; false only when it could not be started. A request to
+// end this process (a SIGTERM, say) is passed on to the new one, which is also
+// asked to end when this process ends in any other way.
 bool RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);
 // The running program's own file; empty when the system does not say.
 std::string ProgramPath();

@@ -32,6 +32,19 @@ class MappedFile {
   virtual size_t Size() const = 0;
 };
 
+// A folder held by this process alone: let go when destroyed, and by the system
+// when the process ends, however it ends.
+class FolderLock {
+ public:
+  virtual ~FolderLock() = default;
+};
+
+enum class FolderLockResult {
+  Held,           // this process holds the folder now
+  HeldElsewhere,  // another process holds it
+  Unguarded,      // the folder cannot be locked (a file system without locks, say): nothing is held
+};
+
 enum class KnownFolder {
   CommonAppData,    // where the program keeps caches, screenshots, recordings
   CommonDocuments,  // where saved games live
@@ -75,6 +88,14 @@ class FileSystem {
   // The folder for a well-known purpose, without trailing separator; "" when it
   // cannot be had. With create, the folder is made when missing.
   virtual std::string KnownFolderPath(KnownFolder folder, bool create) = 0;
+
+  // Makes the folder when missing and holds it for this process through a lock
+  // file in it; *lock keeps the hold when the answer is Held.
+  virtual FolderLockResult LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock) = 0;
+  // Removes from the folder the temporary files of WriteAtomically whose writer
+  // was cut short (killed, or crashed) and is no longer running; the target
+  // files are never touched. Gives how many were removed.
+  virtual int RemoveLeftoverTemps(const std::string& folder) = 0;
 };
 
 }  // namespace platform

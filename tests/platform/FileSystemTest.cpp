@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -295,6 +296,22 @@ TEST_F(FileSystemTest, TheCacheFolderIsTheUsersCacheFolder) {
     EnvironmentVariable home("HOME", root + "/home");
     EXPECT_EQ(fs.KnownFolderPath(platform::KnownFolder::Cache, false), root + "/home/.cache") << unusable;
   }
+}
+
+// One holder at a time, in this process as in another; the hold ends with its
+// lock. A folder where no lock file can be made guards nothing, and says so.
+TEST_F(FileSystemTest, AFolderIsHeldByOneLockAtATime) {
+  PosixFileSystem fs;
+  const std::string saves = root + "/new\\saves\\";
+  std::unique_ptr<platform::FolderLock> first, second;
+  ASSERT_EQ(fs.LockFolder(saves, &first), platform::FolderLockResult::Held);
+  EXPECT_TRUE(fs.IsDirectory(saves));
+  EXPECT_EQ(fs.LockFolder(saves, &second), platform::FolderLockResult::HeldElsewhere);
+  EXPECT_EQ(second, nullptr);
+  first.reset();
+  EXPECT_EQ(fs.LockFolder(saves, &second), platform::FolderLockResult::Held);
+  EXPECT_EQ(fs.LockFolder(root + "/plain.txt", &first), platform::FolderLockResult::Unguarded);
+  EXPECT_EQ(first, nullptr);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelFile.h"
 #include "game/level/PixelHunt.h"
-#include "game/screens/ScreenHost.h"
 #include "game/level/RunCatalogues.h"
+#include "game/screens/ScreenHost.h"
 
 namespace Kiln {
 
@@ -80,6 +80,7 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
   // The user's save folder, ending in a separator; empty when there is none
   // (the saves then go to the working folder).
   std::string GetSaveFolder();
+  std::string ExclusiveFolder() override { return GetSaveFolder(); }
   // Starts a screen change through the one transition.
   void StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target) override;
   // The level's scene file that plays on the map before the current level.

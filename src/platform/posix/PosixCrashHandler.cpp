@@ -4,7 +4,9 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <ucontext.h>
@@ -15,6 +17,7 @@
 #include <cstring>
 
 #include "platform/CrashHandler.h"
+#include "platform/posix/ProcessSignals.h"
 
 namespace platform {
 
@@ -188,12 +191,43 @@ std::string DemangleSymbol(const std::string& name) {
   return result;
 }
 
+namespace {
+
+constexpr int kWaitPollMs = 50;
+constexpr int kEndGraceMs = 10000;  // how long a program asked to end may take before it is killed
+
+// Waits for the child; a request to end this process, before or during the
+// wait, is passed on to it, and a child that has not ended a while after that
+// is killed. False when the child cannot be waited for.
+bool WaitPassingOnEnd(pid_t child, int* status) {
+  const int wake = TerminationWakeFd();
+  bool passedOn = false;
+  int sinceMs = 0;
+  while (true) {
+    const pid_t done = waitpid(child, status, WNOHANG);
+    if (done == child) return true;
+    if (done < 0 && errno != EINTR) return false;
+    if (!passedOn && TerminationRequested()) {
+      kill(child, TerminationSignal());
+      passedOn = true;
+    } else if (passedOn && (sinceMs += kWaitPollMs) >= kEndGraceMs) {
+      kill(child, SIGKILL);
+    }
+    // Until the request has been passed on, its pipe wakes the wait at once.
+    pollfd request{wake, POLLIN, 0};
+    poll(&request, !passedOn && wake >= 0 ? 1 : 0, kWaitPollMs);
+  }
+}
+
+}  // namespace
+
 bool RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
   constexpr int kExecFailed = 127;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
@@ -206,13 +240,15 @@ bool RunProgramAndWait(const std::string& program, const std::vector<std::string
       sigaddset(&unblock, sig);
     }
     sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    // It serves this process alone: when this one ends, however it ends (even
+    // killed outright), the new one is asked to end too.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(kExecFailed);
     execv(program.c_str(), argv.data());
     _exit(kExecFailed);
   }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
+  if (!WaitPassingOnEnd(child, &status)) return false;
   // Only a program that never started counts as a failure: one that ran and was
   // closed or killed has had its say.
   return !(WIFEXITED(status) && WEXITSTATUS(status) == kExecFailed);

@@ -1,12 +1,15 @@
 // The file system over POSIX calls: Windows-style names resolved without regard to case.
 //
 // Sections, in order:
-//   directory listings for the resolver; text-mode reads; mapping; helpers; PosixFileSystem.
+//   directory listings for the resolver; text-mode reads; mapping; helpers; PosixFileSystem; folder locks and
+//   the temporary files of cut-short writes.
 #include "platform/posix/PosixFileSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -447,12 +450,44 @@ bool FindWriteTarget(const std::string& path, std::string* target, std::optional
   return true;
 }
 
+// The temporary files of writes: "NAME.tmp<pid>.<n>", named after the writing
+// process so that what a dead writer left can be told from a live one's.
+constexpr const char kTempMark[] = ".tmp";
+
+std::string TempName(const std::string& target, pid_t pid, unsigned n) {
+  return target + kTempMark + std::to_string(pid) + "." + std::to_string(n);
+}
+
+bool AllDigits(const std::string& text, size_t from, size_t to) {
+  if (from >= to) return false;
+  for (size_t i = from; i < to; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+// The writer's pid of a name made by TempName, or 0 for any other name.
+pid_t TempWriter(const std::string& name) {
+  const size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos || mark == 0) return 0;
+  const size_t digits = mark + sizeof kTempMark - 1;
+  const size_t dot = name.find('.', digits);
+  if (dot == std::string::npos || !AllDigits(name, digits, dot) || !AllDigits(name, dot + 1, name.size()) ||
+      dot - digits > 9) {
+    return 0;
+  }
+  return static_cast<pid_t>(std::atol(name.substr(digits, dot - digits).c_str()));
+}
+
+// A process that may not be signalled (another user's) is running too.
+bool ProcessRunning(pid_t pid) { return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM; }
+
 // A new file beside the target, made exclusively: a name someone planted
 // (a link, another writer's file) is never opened.
 int MakeTempBeside(const std::string& target, mode_t mode, std::string* temp) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temp = target + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
+    *temp = TempName(target, getpid(), counter++);
     const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -611,6 +646,59 @@ std::string PosixFileSystem::KnownFolderPath(KnownFolder folder, bool create) {
   if (path.empty()) return {};
   if (create && !MakeNativeDirectories(path)) return {};
   return path;
+}
+
+namespace {
+
+class FlockedFile final : public FolderLock {
+ public:
+  explicit FlockedFile(int fd) : mFd(fd) {}
+  ~FlockedFile() override { close(mFd); }
+  FlockedFile(const FlockedFile&) = delete;
+  FlockedFile& operator=(const FlockedFile&) = delete;
+
+ private:
+  int mFd;
+};
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+FolderLockResult PosixFileSystem::LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock) {
+  const std::string native = WithoutTrailingSlashes(Resolve(folder));
+  if (native.empty() || !MakeNativeDirectories(native)) return FolderLockResult::Unguarded;
+  // The lock is the open file's, so it ends with the process however it ends;
+  // the file itself stays, as removing it would let two holders in.
+  const int fd = OpenRegularFile(native + "/" + kFolderLockName, O_RDWR | O_CREAT | O_NOFOLLOW);
+  if (fd < 0) return FolderLockResult::Unguarded;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool taken = errno == EWOULDBLOCK;
+    close(fd);
+    return taken ? FolderLockResult::HeldElsewhere : FolderLockResult::Unguarded;
+  }
+  *lock = std::make_unique<FlockedFile>(fd);
+  return FolderLockResult::Held;
+}
+
+int PosixFileSystem::RemoveLeftoverTemps(const std::string& folder) {
+  const std::string native = WithoutTrailingSlashes(Resolve(folder));
+  DIR* dir = native.empty() ? nullptr : opendir(native.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    const pid_t writer = TempWriter(name);
+    if (writer <= 0 || ProcessRunning(writer)) continue;
+    const std::string path = native + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
 }
 
 }  // namespace platform

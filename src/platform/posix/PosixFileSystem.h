@@ -24,6 +24,8 @@ class PosixFileSystem : public FileSystem {
   std::string CurrentDir() override;
   bool ChangeDir(const std::string& path) override;
   std::string KnownFolderPath(KnownFolder folder, bool create) override;
+  FolderLockResult LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock) override;
+  int RemoveLeftoverTemps(const std::string& folder) override;
 };
 
 // --- helpers shared with the other POSIX services ------------------------------------
@@ -62,6 +64,9 @@ int OpenRegularFile(const std::string& nativePath, int flags, unsigned mode = 06
 // name of its own and is made exclusively. On failure, problem says why,
 // naming the path.
 bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t count, std::string* problem = nullptr);
+
+// The name of the lock file that LockFolder makes in a folder.
+inline constexpr const char* kFolderLockName = ".lock";
 
 // Seconds since 1970 to 100 ns units since 1601, and the pair of both.
 FileTime MakeFileTime(int64_t unixSeconds, long nanoseconds);

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <thread>
@@ -14,6 +16,9 @@
 #include "game/data/HighScores.h"
 #include "game/data/PlayersFile.h"
 #include "game/data/SaveFixture.h"
+#include "platform/Platform.h"
+#include "support/ChildProcess.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -101,6 +106,72 @@ TEST_F(SaveSurvivesKillTest, AKilledSaveLeavesTheOldOrTheNewFile) {
   }
   // The kills fell at different points of the writing, not all before it.
   EXPECT_EQ(seen.size(), 2u);
+}
+
+// A save killed half-way leaves its temporary file beside the target. The next
+// start of the game removes those whose writer is gone, and nothing else.
+class LeftoverTempsTest : public testsupport::GameHarness {};
+
+std::vector<std::string> TempNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(LeftoverTempsTest, AStartRemovesTheTempFilesOfKilledSaves) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  const std::filesystem::path saves = SaveDir();
+  std::filesystem::create_directories(saves);
+  const std::string profiles = "profiles as they were";
+  std::ofstream(saves / "players.dat", std::ios::binary) << profiles;
+
+  // A writer killed while its temporary file is there, until one is left.
+  const std::string bulk = (saves / "bulk.dat").string();
+  const std::vector<char> bytes(32 << 20, 'x');
+  std::vector<std::string> left;
+  pid_t dead = 0;
+  for (int round = 0; round < 50 && left.empty(); ++round) {
+    dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) {
+      while (true) platform::Current().files->WriteAtomically(bulk, bytes.data(), bytes.size());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (TempNames(saves).empty() && std::chrono::steady_clock::now() < deadline) {}
+    kill(dead, SIGKILL);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    left = TempNames(saves);
+  }
+  ASSERT_FALSE(left.empty()) << "no kill landed inside a write";
+
+  // Names that only look like one, a link, and the file of a writer still running stay.
+  const pid_t running = fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    pause();
+    _exit(0);
+  }
+  const std::string deadTag = std::to_string(dead);
+  const std::vector<std::string> kept = {"players.dat.tmp",
+                                         "players.dat.tmp" + deadTag,
+                                         "players.dat.tmp" + deadTag + ".x",
+                                         ".tmp" + deadTag + ".0",
+                                         "players.dat.tmp" + std::to_string(running) + ".0",
+                                         "notes.txt"};
+  for (const std::string& name : kept) std::ofstream(saves / name) << "kept";
+  std::filesystem::create_symlink("players.dat", saves / ("link.tmp" + deadTag + ".0"));
+
+  const bool started = StartGame();
+  kill(running, SIGKILL);
+  waitpid(running, nullptr, 0);
+  ASSERT_TRUE(started);
+  for (const std::string& name : left) EXPECT_FALSE(std::filesystem::exists(saves / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(saves / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_symlink(saves / ("link.tmp" + deadTag + ".0")));
+  EXPECT_EQ(testsupport::ReadAll((saves / "players.dat").string()), profiles);
 }
 
 }  // namespace

@@ -51,6 +51,11 @@ class ReadLog final : public platform::FileSystem {
   std::string KnownFolderPath(platform::KnownFolder folder, bool create) override {
     return mInner->KnownFolderPath(folder, create);
   }
+  platform::FolderLockResult LockFolder(const std::string& folder,
+                                        std::unique_ptr<platform::FolderLock>* lock) override {
+    return mInner->LockFolder(folder, lock);
+  }
+  int RemoveLeftoverTemps(const std::string& folder) override { return mInner->RemoveLeftoverTemps(folder); }
 
  private:
   std::unique_ptr<platform::FileSystem> mInner;

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/data/PlayersFile.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -225,14 +226,54 @@ TEST(ProgramRunTest, ASecondCopySaysTheGameIsAlreadyRunning) {
   const std::string said = ReadAll(second.Errors());
   EXPECT_NE(said.find("Emberdish 2 is already running"), std::string::npos) << said;
 
-  // On another display the same user plays a game of its own.
-  ProgramRun elsewhere(home, "elsewhere");
+  // On another display, with saves of its own, another game runs beside it.
+  testsupport::TempDir otherHome;
+  ProgramRun elsewhere(otherHome, "elsewhere");
   elsewhere.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("elsewhere"));
   EXPECT_TRUE(elsewhere.WaitUntilUp()) << ReadAll(elsewhere.Errors());
   EXPECT_EQ(elsewhere.EndWithSession(), 0);
 
   EXPECT_EQ(first.EndWithSession(), 0) << ReadAll(first.Errors());
   ExpectCleanReport(ReadAll(first.Errors()));
+}
+
+// Two copies writing one save folder would each overwrite the other's profiles:
+// whatever display a second copy is started on (another one, or another name of
+// the first one's), it says so and leaves, and the first one's profile stays.
+TEST(ProgramRunTest, ASecondCopyOnTheSameSavesLeavesWhateverItsDisplay) {
+  testsupport::TempDir home;
+  const std::filesystem::path saves = home.Path() / ".local/share/Quillmoor/Emberdish2";
+  std::filesystem::create_directories(saves);
+  Kiln::PlayerRoster roster;
+  roster.Add("Mirela");
+  roster.mCurrentPlayer = 0;
+  const Kiln::SaveWriter writer = Kiln::EncodePlayers(roster);
+  const Kiln::Buffer& bytes = writer.Data();
+  std::ofstream(saves / "players.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetDataLen());
+
+  const std::string display = OwnDisplay("saves");
+  ProgramRun first(home, "first");
+  first.Start(KILN_DATA_DIR, {"-stats"}, display);
+  ASSERT_TRUE(first.WaitUntilUp()) << ReadAll(first.Errors());
+  for (const std::string& other : {OwnDisplay("other"), display + ".0"}) {
+    SCOPED_TRACE(other);
+    ProgramRun second(home, "second");
+    second.Start(KILN_DATA_DIR, {}, other);
+    EXPECT_EQ(second.Finish(std::chrono::seconds(30)), 0);
+    const std::string said = ReadAll(second.Errors());
+    EXPECT_NE(said.find("Emberdish 2 is already running with its saves in " + saves.string()), std::string::npos)
+        << said;
+  }
+  EXPECT_EQ(first.EndWithSession(), 0) << ReadAll(first.Errors());
+
+  Kiln::Buffer kept;
+  const std::string file = ReadAll((saves / "players.dat").string());
+  kept.SetData(reinterpret_cast<const uint8_t*>(file.data()), static_cast<int>(file.size()));
+  Kiln::PlayerRoster loaded;
+  ASSERT_EQ(Kiln::DecodePlayers(kept, &loaded), Kiln::SaveResult::Ok);
+  ASSERT_EQ(loaded.mPlayers.size(), 1u);
+  EXPECT_EQ(loaded.mPlayers[0]->mName, "Mirela");
 }
 
 }  // namespace

@@ -173,4 +173,51 @@ TEST(ProgramSignalTest, SigtermEndsTheProgramWhileAMessageBoxIsUp) {
   EXPECT_NE(settings.find("InProgress=dword:00000000"), std::string::npos) << settings;
 }
 
+// A faulted copy shows its report from a second process of the program and
+// waits for it. A request to end either of the two ends both: the report
+// closes, and the faulted copy goes on to end by its own fault.
+TEST(ProgramSignalTest, SigtermToEitherEndsAFaultedCopyAndItsReport) {
+  for (const bool toReport : {false, true}) {
+    SCOPED_TRACE(toReport ? "SIGTERM to the report" : "SIGTERM to the faulted copy");
+    testsupport::TempDir home;
+    const std::string errors = home.File("stderr.txt");
+    const pid_t faulted = StartProgram(home, errors, {"-crash"}, [&home] {
+      setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
+      setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The report files are written in the working folder: the test's own.
+      if (chdir(home.Path().c_str()) != 0) _exit(126);
+    });
+    ASSERT_GE(faulted, 0);
+
+    // The report is up once its process takes requests to end.
+    pid_t report = -1;
+    int status = 0;
+    const auto started = Clock::now();
+    while (report < 0 && Clock::now() - started < std::chrono::seconds(60)) {
+      ASSERT_NE(waitpid(faulted, &status, WNOHANG), faulted) << "ended before its report\n" << ReadAll(errors);
+      for (pid_t child : ChildrenOf(faulted)) {
+        if (testsupport::Catches(child, SIGTERM)) report = child;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(report, 0) << "no report process within a minute\n" << ReadAll(errors);
+
+    kill(toReport ? report : faulted, SIGTERM);
+    if (WaitFor(faulted, std::chrono::seconds(20), &status) != 0) {
+      kill(report, SIGKILL);
+      kill(faulted, SIGKILL);
+      waitpid(faulted, &status, 0);
+      FAIL() << "the faulted copy did not end within 20 s of SIGTERM\n" << ReadAll(errors);
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status) << "\n" << ReadAll(errors);
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!Gone(report) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(Gone(report)) << "the report process " << report << " outlived the faulted copy";
+    if (!Gone(report)) kill(report, SIGKILL);
+  }
+}
+
 }  // namespace
