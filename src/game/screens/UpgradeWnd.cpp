@@ -206,6 +206,9 @@ void UpgradeWnd::Draw(Graphics* g) {
   g->SetColor(Color(255, 255, 255, mAlpha));
   g->SetColorizeImages(true);
   Dialog::Draw(g);
+  // The dialog leaves its text colour set; with colourising on, the pictures
+  // would take that tint instead of only the fade.
+  g->SetColor(Color(255, 255, 255, mAlpha));
   if (mKind == SHOP_DISH) {
     DrawDish(g);
   } else {
@@ -419,7 +422,6 @@ void UpgradeWnd::DrawDish(Graphics* g) {
   const MenuBookEntry* entry = Entry();
   const PlayerProfile* player = Player();
   if (entry == nullptr || player == nullptr) return;
-  g->SetColor(Color(255, 255, 255, mAlpha));
   const int m = ImageWidth(IMAGE_MONITOR);
   const Color white(255, 255, 255, mAlpha), green = ShopNoteColor(mAlpha);
   const Color burner(255, 255, 255, mPercent);
