@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "graphics/Font.h"
@@ -33,6 +34,10 @@ int CascadeTextWidth(const std::string& text) {
 }
 
 }  // namespace
+
+std::string LevelState::Money(int amount, bool gain) const {
+  return MoneyText(mApp->LevelText(kCurrencyText), amount, gain);
+}
 
 void LevelState::AddMoney(int amount) {
   const int old = mMoney;
@@ -126,7 +131,7 @@ std::optional<int> LevelState::FreeCascadeTextY(int x, int y) const {
 }
 
 void LevelState::ShowCascadeTexts(int x, int requestedY, int extraRuns) {
-  const std::string cry = mApp->LevelText(55), money = mApp->LevelText(61) + std::to_string(extraRuns);
+  const std::string cry = mApp->LevelText(55), money = Money(extraRuns);
   const CascadeBand band = CascadeWordsBand(std::max(CascadeTextWidth(cry), CascadeTextWidth(money)));
   x = std::clamp(x, band.mLeft, band.mRight);
   // Where the run's column of the stove is full of words, the pair moves

@@ -369,6 +369,8 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   // Money and field effects (LevelMoney.cpp): what the level shows itself.
   void AnnounceGoal(Image* image, int sound);
   void ShowCascadeTexts(int x, int y, int extraRuns);
+  // An amount of money as the game writes it ("$45", a gain "+$1").
+  std::string Money(int amount, bool gain = false) const;
   // Red words rising over a table whose guests left before they were served.
   void ShowTableLost(int x, int y);
   static inline const Color kLostTableRed{255, 96, 72, 255};

@@ -89,6 +89,12 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
     for (const auto& item : Level().mFloatingItems) {
       if (item->mDead || item->mDelay > 0 || item->mAlpha == 0 || !CascadeWords(*item)) continue;
       ++mCascadeWordsSeen;
+      // One picture of a cascade's words in full view, a run at the stove's foot if there is one.
+      const bool low = item->mY > static_cast<float>(Stove().mY + Stove().mHeight - 2 * Level().mCellSize);
+      if (item->mAlpha == 255 && (low || !mComboSaved)) {
+        if (low && !mLowComboSaved) mLowComboSaved = mComboSaved = SaveFrame("layout/combo");
+        if (!mComboSaved) mComboSaved = SaveFrame("layout/combo");
+      }
       const Box words{"cascade words \"" + item->mText + "\"", TextBox(*item)};
       if (!Inside(words.mRect, Stove())) {
         Fault(std::to_string(reinterpret_cast<uintptr_t>(item.get())),
@@ -104,6 +110,7 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
   std::set<std::string> mFaults;
   std::set<int> mTipsSeen;
   int mCascadeWordsSeen = 0;
+  bool mComboSaved = false, mLowComboSaved = false;
 };
 
 // A new player's first level with the tutorial on, played to its end: every
