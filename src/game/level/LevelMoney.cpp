@@ -1,6 +1,7 @@
 // The level's money with its two goal announcements, and the floating texts and
 // pictures with which the field answers runs, cascades and placed dishes.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -182,6 +183,12 @@ FloatingItem* LevelState::AddFloatingItem(Image* image, float x, float y, float 
 }
 
 FloatingItem* LevelState::AddRisingText(const std::string& text, Font* font, int x, int y, int life) {
+  // A text rising from the stove's top row would end above the screen's edge:
+  // it starts low enough for its letters to stay on the screen to the end.
+  if (font != nullptr) {
+    const int rise = static_cast<int>(std::ceil(kRisingSpeed * static_cast<float>(life)));
+    y = std::max(y, rise + font->GetHeight() / 2 + font->GetAscent());
+  }
   FloatingItem* item = AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(y), 0, -kRisingSpeed, life);
   item->SetText(text, font, Color::White);
   item->mAlpha = 0;

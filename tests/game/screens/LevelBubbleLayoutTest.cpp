@@ -87,7 +87,13 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
       }
     }
     for (const auto& item : Level().mFloatingItems) {
-      if (item->mDead || item->mDelay > 0 || item->mAlpha == 0 || !CascadeWords(*item)) continue;
+      if (item->mDead || item->mDelay > 0 || item->mAlpha == 0 || !item->mHasText || item->mFont == nullptr) continue;
+      const Box text{"text \"" + item->mText + "\"", TextBox(*item)};
+      if (!Inside(text.mRect)) {
+        Fault(std::to_string(reinterpret_cast<uintptr_t>(item.get())) + "screen",
+              Describe(text) + " leaves the screen");
+      }
+      if (!CascadeWords(*item)) continue;
       ++mCascadeWordsSeen;
       // One picture of a cascade's words in full view, a run at the stove's foot if there is one.
       const bool low = item->mY > static_cast<float>(Stove().mY + Stove().mHeight - 2 * Level().mCellSize);
