@@ -143,4 +143,26 @@ TEST_F(LevelBubbleLayoutTest, EveryTipOfTheFirstLevelLiesInsideTheScreen) {
   EXPECT_GT(mCascadeWordsSeen, 0);
 }
 
+// The levels after it, played in a row with the tutorial on: the tips of the
+// dish turned, the field's coins, bombs and lightning, the coffee machine and
+// the battery, the mini-games, each where it first comes up.
+TEST_F(LevelBubbleLayoutTest, EveryTipOfTheNextLevelsLiesInsideTheScreen) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  if (testsupport::kSanitizedBuild) GTEST_SKIP() << "nine whole levels belong to the plain build";
+  constexpr int kFirst = 2, kLast = 10;
+  ASSERT_TRUE(StartPreparedGame("Ann", kFirst));
+  App().CurrentPlayer()->mHintsDisabled = false;
+  for (int level = kFirst; level <= kLast; ++level) {
+    ASSERT_TRUE(EnterLevelFromMap()) << "level " << level;
+    mEachUpdate = [this] { Watch(); };
+    const testsupport::LevelOutcome day = PlayLevelToEnd(60000);
+    mEachUpdate = nullptr;
+    ASSERT_TRUE(day.mWon) << "level " << level;
+    ASSERT_TRUE(LeaveResultWindow()) << "after level " << level;
+  }
+  std::string seen;
+  for (int tip : mTipsSeen) seen += " " + std::to_string(tip);
+  EXPECT_GE(mTipsSeen.size(), 5u) << "the levels taught less than they should:" << seen;
+}
+
 }  // namespace
