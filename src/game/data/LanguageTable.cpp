@@ -54,4 +54,8 @@ std::string LanguageTable::GetTextByMarker(const std::string& marker) const {
   return marker;
 }
 
+std::string MoneyText(const std::string& currencySign, int amount, bool gain) {
+  return (gain ? "+" : "") + currencySign + std::to_string(amount);
+}
+
 }  // namespace Kiln

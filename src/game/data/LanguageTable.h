@@ -9,6 +9,12 @@ namespace Kiln {
 
 class XMLParser;
 
+// The language text of the currency sign.
+inline constexpr int kCurrencyText = 61;
+// Money as every screen writes it: the currency sign, then the amount ("$45");
+// a gain has its plus in front ("+$1"). A label goes before it with a blank.
+std::string MoneyText(const std::string& currencySign, int amount, bool gain = false);
+
 inline constexpr const char* kLanguageFileName = "properties/lng.xml";
 // Windows take texts by number up to one below this and count on them existing.
 constexpr int kMinLanguageTexts = 250;

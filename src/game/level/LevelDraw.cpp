@@ -179,13 +179,11 @@ void LevelState::DrawHud(Graphics* g) {
   const auto colour = [alpha](const Color& c) { return Color(c.mRed, c.mGreen, c.mBlue, alpha); };
   if (mLevelType == LEVEL_NORMAL) {
     DrawAlignedText(g, FONT_SIMPLE, GoalText(mMoneyEarned >= mGoal), kHudCentreX, kGoalLineY, colour(kGoalGreen), 0);
-    // Money reads "$27" here as on every other line of the game.
-    DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->LevelText(61) + std::to_string(mMoney), kHudCentreX, kMoneyLineY,
-                    colour(Color::White), 0);
+    DrawAlignedText(g, FONT_DEFAULT_BLUE, Money(mMoney), kHudCentreX, kMoneyLineY, colour(Color::White), 0);
   }
   const PlayerProfile* player = Player();
   const int purse = player ? player->mMoney : 0;
-  DrawAlignedText(g, FONT_DEFAULT_BLUE, std::to_string(purse), mCoinX + Width(IMAGE_COIN_SMALL) / 2 + 4, mCoinY + 6,
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, Money(purse), mCoinX + Width(IMAGE_COIN_SMALL) / 2 + 4, mCoinY + 6,
                   colour(Color::White), -1);
   DrawAlignedText(g, FONT_DEFAULT, mApp->LevelText(76) + " " + std::to_string(mApp->ProfileLevel()),
                   Width(IMAGE_CLOCK) / 20 + 5, 15, colour(Color::White), -1);

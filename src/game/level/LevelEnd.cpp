@@ -88,7 +88,7 @@ bool LevelState::GrantEndBonuses() {
   if (CoffeeMachineEnabled() && mCoffeeCapacity > 0 && mCoffeeLevel >= mCoffeeCapacity) {
     mCoffeeLevel = 0;
     mApp->PlaySample(SOUND_GET_MONEY);
-    AddRisingText("+50" + mApp->LevelText(61), FONT_BUTTON, kCoffeeMachineLeft + Width(IMAGE_COFE_MAC) / 2,
+    AddRisingText(Money(kCoffeePayout, true), FONT_BUTTON, kCoffeeMachineLeft + Width(IMAGE_COFE_MAC) / 2,
                   kCoffeeMachineTop + Height(IMAGE_COFE_MAC) / 2, 200);
     AddMoney(kCoffeePayout);
   }
@@ -103,7 +103,7 @@ bool LevelState::PayBurnerRow(int row) {
       // The text starts half a cell above the burner's lower edge, counted on
       // the eight rows of the stove.
       const int y = mFieldY + mCellSize * (kFieldRows - row) - mCellSize / 2;
-      AddRisingText("+1" + mApp->LevelText(61), FONT_DEFAULT, CellCentreX(column), y, 150);
+      AddRisingText(Money(1, true), FONT_DEFAULT, CellCentreX(column), y, 150);
       burner = 0;
       AddMoney(1);
       paid = true;

@@ -1,11 +1,15 @@
 // The level's money with its two goal announcements, and the floating texts and
 // pictures with which the field answers runs, cascades and placed dishes.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleEmitter.h"
 
@@ -21,7 +25,20 @@ constexpr int kPulseLife = 200;
 constexpr float kRisingSpeed = 0.2f;
 constexpr int kRisingFadeIn = 10;
 
+// The cry's line and the money line 25 pixels under it, each drawn with its
+// base line half the font's height above its point.
+constexpr int kCascadeLineGap = 25;
+int CascadeFontHeight() { return FONT_BUTTON_SMALL != nullptr ? FONT_BUTTON_SMALL->GetHeight() : 0; }
+int CascadeFontAscent() { return FONT_BUTTON_SMALL != nullptr ? FONT_BUTTON_SMALL->GetAscent() : 0; }
+int CascadeTextWidth(const std::string& text) {
+  return FONT_BUTTON_SMALL != nullptr ? FONT_BUTTON_SMALL->StringWidth(text) : 0;
+}
+
 }  // namespace
+
+std::string LevelState::Money(int amount, bool gain) const {
+  return MoneyText(mApp->LevelText(kCurrencyText), amount, gain);
+}
 
 void LevelState::AddMoney(int amount) {
   const int old = mMoney;
@@ -52,17 +69,40 @@ void LevelState::AnnounceGoal(Image* image, int sound) {
   mApp->PlaySample(sound);
 }
 
+LevelState::CascadeBand LevelState::CascadeWordsBand(int wordsWidth) const {
+  const int height = CascadeFontHeight(), above = height / 2 + CascadeFontAscent();
+  const int below = kCascadeLineGap + height - above;
+  const int stoveRight = mFieldX + mColumns * mCellSize, stoveBottom = mFieldY + mRows * mCellSize;
+  CascadeBand band{mFieldX + wordsWidth / 2,
+                   stoveRight - (wordsWidth + 1) / 2,
+                   mFieldY + above,
+                   stoveBottom - below,
+                   mFieldY,
+                   above};
+  // A stove too small for the words keeps them on its middle.
+  if (band.mLeft > band.mRight) band.mLeft = band.mRight = (mFieldX + stoveRight) / 2;
+  if (band.mTop > band.mBottom) band.mTop = band.mBottom = (mFieldY + stoveBottom) / 2;
+  return band;
+}
+
 // A cascade pair rises from where it appears to where it rests, so a pair
 // claims the whole stretch its words sweep, not just the spot it starts on: a
-// new pair placed below one at rest would otherwise rise into it.
-int LevelState::CascadeRise(int y) { return std::min(y - 60, 60); }
+// new pair placed below one at rest would otherwise rise into it. Near the
+// stove's top the words rise only as far as the stove reaches.
+int LevelState::CascadeRise(int y) const {
+  const int room = y - CascadeWordsBand(0).mAbove - mFieldY;
+  return std::max(0, std::min({y - 60, 60, room}));
+}
 
 // A busy stove chains cascades faster than their words rise away: a new pair
 // whose stretch comes near one still showing goes above it (below, near the
-// top). The badges of placed dishes pulse where they stand and are kept clear
-// of too.
-int LevelState::FreeCascadeTextY(int x, int y) const {
+// top), as long as it stays on the stove; none when the stove's height there
+// is taken. The badges of placed dishes pulse
+// where they stand and are kept clear of too.
+std::optional<int> LevelState::FreeCascadeTextY(int x, int y) const {
   const std::string& combo = mApp->LevelText(55);
+  const CascadeBand band = CascadeWordsBand(0);
+  y = std::clamp(y, band.mTop, band.mBottom);
   const auto taken = [&](int atY) {
     const float top = static_cast<float>(atY - CascadeRise(atY)), bottom = static_cast<float>(atY);
     const float left = static_cast<float>(x - kCascadeTextWidth / 2);
@@ -82,16 +122,32 @@ int LevelState::FreeCascadeTextY(int x, int y) const {
     }
     return false;
   };
-  for (int step = 0; step < kCascadeStackLimit; ++step) {
-    for (int candidate : {y - step * kCascadePairHeight, y + step * kCascadePairHeight}) {
-      if (candidate >= kCascadePairHeight && !taken(candidate)) return candidate;
+  // The nearest free spot on the stove, above before below at each distance.
+  for (int distance = 0; distance <= band.mBottom - band.mTop; distance += kCascadeSearchStep) {
+    for (int candidate : {y - distance, y + distance}) {
+      if (candidate >= band.mTop && candidate <= band.mBottom && !taken(candidate)) return candidate;
     }
   }
-  return y;
+  return std::nullopt;
 }
 
 void LevelState::ShowCascadeTexts(int x, int requestedY, int extraRuns) {
-  const int y = FreeCascadeTextY(x, requestedY);
+  const std::string cry = mApp->LevelText(55), money = Money(extraRuns);
+  const CascadeBand band = CascadeWordsBand(std::max(CascadeTextWidth(cry), CascadeTextWidth(money)));
+  x = std::clamp(x, band.mLeft, band.mRight);
+  // Where the run's column of the stove is full of words, the pair moves
+  // aside, to the nearest column of words that has room. A stove full of words
+  // everywhere shows no more of them until some have gone (the cascade still pays).
+  std::optional<int> free = FreeCascadeTextY(x, requestedY);
+  for (int away = kCascadeTextWidth; !free && away <= band.mRight - band.mLeft; away += kCascadeTextWidth) {
+    for (int aside : {x - away, x + away}) {
+      if (aside < band.mLeft || aside > band.mRight || free) continue;
+      free = FreeCascadeTextY(aside, requestedY);
+      if (free) x = aside;
+    }
+  }
+  if (!free) return;
+  const int y = *free;
   const auto text = [&](const std::string& line, int atY) {
     FloatingItem* item =
         AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(atY), 0, -1, kCascadeTextLife);
@@ -101,8 +157,8 @@ void LevelState::ShowCascadeTexts(int x, int requestedY, int extraRuns) {
     item->mInFront = true;
     item->mRiseLeft = CascadeRise(y);
   };
-  text(mApp->LevelText(55), y);
-  text(mApp->LevelText(61) + std::to_string(extraRuns), y + 25);
+  text(cry, y);
+  text(money, y + kCascadeLineGap);
 }
 
 void LevelState::ShowTableLost(int x, int y) {
@@ -127,6 +183,12 @@ FloatingItem* LevelState::AddFloatingItem(Image* image, float x, float y, float 
 }
 
 FloatingItem* LevelState::AddRisingText(const std::string& text, Font* font, int x, int y, int life) {
+  // A text rising from the stove's top row would end above the screen's edge:
+  // it starts low enough for its letters to stay on the screen to the end.
+  if (font != nullptr) {
+    const int rise = static_cast<int>(std::ceil(kRisingSpeed * static_cast<float>(life)));
+    y = std::max(y, rise + font->GetHeight() / 2 + font->GetAscent());
+  }
   FloatingItem* item = AddFloatingItem(nullptr, static_cast<float>(x), static_cast<float>(y), 0, -kRisingSpeed, life);
   item->SetText(text, font, Color::White);
   item->mAlpha = 0;

@@ -166,7 +166,7 @@ void LevelState::ShowIntroTexts() {
 }
 
 std::string LevelState::GoalText(bool expert) const {
-  return mApp->LevelText(expert ? 75 : 74) + " " + mApp->LevelText(61) + std::to_string(expert ? mExpertGoal : mGoal);
+  return mApp->LevelText(expert ? 75 : 74) + " " + Money(expert ? mExpertGoal : mGoal);
 }
 
 void LevelState::DropCellsIn() {

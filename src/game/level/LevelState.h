@@ -22,6 +22,7 @@
 #include <array>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -368,14 +369,25 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   // Money and field effects (LevelMoney.cpp): what the level shows itself.
   void AnnounceGoal(Image* image, int sound);
   void ShowCascadeTexts(int x, int y, int extraRuns);
+  // An amount of money as the game writes it ("$45", a gain "+$1").
+  std::string Money(int amount, bool gain = false) const;
   // Red words rising over a table whose guests left before they were served.
   void ShowTableLost(int x, int y);
   static inline const Color kLostTableRed{255, 96, 72, 255};
   // Where a new pair of cascade words stands clear of those still showing,
   // and how far a pair starting at y rises.
-  int FreeCascadeTextY(int x, int y) const;
-  static int CascadeRise(int y);
-  static constexpr int kCascadeTextWidth = 120, kCascadePairHeight = 50, kCascadeStackLimit = 6;
+  std::optional<int> FreeCascadeTextY(int x, int y) const;
+  int CascadeRise(int y) const;
+  // The pair's words stay on the stove: the points at which their letters lie
+  // inside it from where they appear to where they rest.
+  struct CascadeBand {
+    int mLeft, mRight;  // of the text point
+    int mTop, mBottom;  // of the text point before the rise
+    int mStoveTop;      // the cry's letters rise no higher
+    int mAbove;         // how far the cry's letters reach above its point
+  };
+  CascadeBand CascadeWordsBand(int wordsWidth) const;
+  static constexpr int kCascadeTextWidth = 120, kCascadePairHeight = 50, kCascadeSearchStep = 5;
   // A picture that pulses in place: the placement and cooking-combo badges.
   FloatingItem* ShowPulsePicture(Image* image, int x, int y);
   FloatingItem* AddFloatingItem(Image* image, float x, float y, float velX, float velY, int life);

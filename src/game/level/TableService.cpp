@@ -2,7 +2,6 @@
 // cheer for a cooked dish, ordering, paying and leaving; and the table queue
 // through which paid tables go round to the back.
 #include <algorithm>
-#include <cstdio>
 
 #include "game/data/ResourceBindings.h"
 #include "game/data/WeightedChoice.h"
@@ -20,8 +19,7 @@ constexpr float kSnap = 5.0f;       // a table this close to its place snaps the
 constexpr int kCookingBonus = 2;    // half hearts for a dish back while the group cheers
 constexpr int kAngryLeaveTicks = 50;
 constexpr int kLostTextRise = 20;
-constexpr int kBillTextText = 61;  // language text before each amount
-constexpr int kMaxOrderSize = 2;   // the bubbles have two slots
+constexpr int kMaxOrderSize = 2;  // the bubbles have two slots
 constexpr int kBillTextLife = 150;
 constexpr int kFallingHeartLife = 100;
 
@@ -90,14 +88,8 @@ void GroupChair::ShowBill(LevelState& level) {
   // table that eats in no time).
   if (!mCycling || mPayTimer != std::max(1, mTimeEat / 2)) return;
   level.mMoneyShown = true;
-  const std::string money = level.mApp->LevelText(kBillTextText);
-  char amount[16];
-  std::snprintf(amount, sizeof amount, "%d", mBill);
-  std::string text = money + amount;
-  if (mTip != 0) {
-    std::snprintf(amount, sizeof amount, "%d", mTip);
-    text += " + " + money + amount;
-  }
+  std::string text = level.Money(mBill);
+  if (mTip != 0) text += " + " + level.Money(mTip);
   FloatingItem* bill = level.AddFloatingItem(nullptr, mX, mY + 5.0f, 0, -1, kBillTextLife);
   bill->SetText(text, FONT_DEFAULT_BLUE, Color(255, 255, 255));
   bill->mAlpha = 0;  // it fades in

@@ -86,6 +86,7 @@ GameApp::GameApp(platform::Platform& platform) : KilnAppBase(platform) {
   mProgramName = "emberdish";
   mWindowIconFile = "images\\icon.png";
   mCompanyName = "Quillmoor";
+  mFullCompanyName = mCompanyName;  // heads the captions of the questions asked at exit
   mTitle = mProductName;
   mRegKey = "Quillmoor\\Emberdish2";
   mWidth = 800;
@@ -301,7 +302,6 @@ void GameApp::CreateScreens() {
   mTransition->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mMapWnd, *mGameCompleteWnd);
   mTitleWnd->Connect(*mBoardInterface, *mMapWnd);
   mMapWnd->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mTransition);
-
 }
 
 void GameApp::BeforeShutdown() {

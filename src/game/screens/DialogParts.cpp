@@ -1,5 +1,6 @@
 #include "game/screens/DialogParts.h"
 
+#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/screens/ScreenHost.h"
 #include "graphics/Image.h"
@@ -34,6 +35,8 @@ class Question : public Dialog {
 };
 
 }  // namespace
+
+std::string Money(const ScreenHost* app, int amount) { return MoneyText(app->GetText(kCurrencyText), amount); }
 
 int ImageWidth(const Image* image, int fallback) { return image != nullptr ? image->GetWidth() : fallback; }
 int ImageHeight(const Image* image, int fallback) { return image != nullptr ? image->GetHeight() : fallback; }

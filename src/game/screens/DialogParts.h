@@ -15,6 +15,10 @@ class Dialog;
 class ScreenHost;
 class Image;
 
+// An amount of money as every window writes it ("$45"); a label goes before
+// it with a blank.
+std::string Money(const ScreenHost* app, int amount);
+
 int ImageWidth(const Image* image, int fallback);
 int ImageHeight(const Image* image, int fallback);
 

@@ -5,6 +5,7 @@
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/screens/Board.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
@@ -67,12 +68,10 @@ void GameOverWnd::Draw(Graphics* g) {
   const LevelState* level = mApp->Level();
   const int goal = level != nullptr ? level->mGoal : 0;
   const int money = level != nullptr ? level->mMoney : 0;
-  const std::string& coin = mApp->GetText(61);
   DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(85), cx, 260, Color::White, 0);
   DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(86), cx, 300, Color::White, 0);
-  DrawAlignedText(g, FONT_DEFAULT_BLUE, mPurposeText + ": " + coin + std::to_string(goal), cx, 350, Color::White, 0);
-  DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(136) + " " + coin + std::to_string(money), cx, 390, Color::White,
-                  0);
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, mPurposeText + ": " + Money(mApp, goal), cx, 350, Color::White, 0);
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(136) + " " + Money(mApp, money), cx, 390, Color::White, 0);
 }
 
 void GameOverWnd::ButtonReleased(int id) {

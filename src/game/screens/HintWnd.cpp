@@ -1,5 +1,7 @@
 #include "game/screens/HintWnd.h"
 
+#include <algorithm>
+
 #include "app/AppCursor.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/DishTray.h"
@@ -60,6 +62,10 @@ void HintWnd::Place(int placement, int x, int y) {
   if (placement == kLeftDown || placement == kLeftUp) {
     // Near the right edge the bubble stops at the edge and the arrow moves right instead.
     mArrowX = w + x - 43 > kScreenWidth ? w + x - kScreenWidth : 43;
+    // Near the left edge likewise, the arrow moving left: the bubble of a tip
+    // pointing at the clock in the corner would be cut off by the edge.
+    const int pointOffset = placement == kLeftDown ? 10 : 1;
+    if (x - mArrowX - pointOffset < 0) mArrowX = std::max(0, x - pointOffset);
   }
   switch (placement) {
     case kLeftDown: Move(x - mArrowX - 10, y - 235); break;

@@ -8,6 +8,7 @@
 #include "game/screens/Board.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/Cup.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
@@ -150,17 +151,16 @@ const std::string& LevelCompleteWnd::Explanation() const {
 
 std::string LevelCompleteWnd::LineText(ResultLine line) const {
   const std::string n = std::to_string(mCount.mShown[line]);
-  const std::string& coin = mApp->GetText(61);
   switch (line) {
     // A hunt has no tables: its first line counts the things found.
     case LINE_SERVED: return (mResult.mLevelType == 2 ? mFoundText : mApp->GetText(79)) + " " + n;
     case LINE_LOST: return mApp->GetText(80) + " " + n;
-    case LINE_TIPS: return mApp->GetText(137) + " " + coin + n;
-    case LINE_SERVICE: return mApp->GetText(114) + " " + coin + n;
-    case LINE_MONEY: return mApp->GetText(136) + " " + coin + n;
+    case LINE_TIPS: return mApp->GetText(137) + " " + Money(mApp, mCount.mShown[line]);
+    case LINE_SERVICE: return mApp->GetText(114) + " " + Money(mApp, mCount.mShown[line]);
+    case LINE_MONEY: return mApp->GetText(136) + " " + Money(mApp, mCount.mShown[line]);
     case LINE_BONUS: return mApp->GetText(81) + " " + n;
     case LINE_EXTRA: return mBonusCoinText + ": " + n;
-    case LINE_PURSE: return mApp->GetText(82) + " " + n;
+    case LINE_PURSE: return mApp->GetText(82) + " " + Money(mApp, mCount.mShown[line]);
     case LINE_COUNT: break;
   }
   return {};

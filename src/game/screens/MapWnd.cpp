@@ -14,6 +14,7 @@
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/ReplayWnd.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
@@ -349,10 +350,9 @@ void MapWnd::DrawHoverBox(Graphics* g) {
   } else if (kind != 0) {
     DrawAlignedText(g, FONT_DEFAULT, mPixelHuntTitle, cx, y + 85, white, 0);
   } else {
-    const std::string& coin = mApp->GetText(61);
-    DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(74) + " " + coin + Number(record.mGoal), cx, y + 55, white, 0);
-    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(75) + " " + coin + Number(record.mExpertGoal), cx, y + 85, white, 0);
-    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(52) + ": " + coin + Number(record.mEndMoney), cx, y + 115, white, 0);
+    DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(74) + " " + Money(mApp, record.mGoal), cx, y + 55, white, 0);
+    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(75) + " " + Money(mApp, record.mExpertGoal), cx, y + 85, white, 0);
+    DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(52) + ": " + Money(mApp, record.mEndMoney), cx, y + 115, white, 0);
   }
   const std::string score = mApp->GetText(81) + Number(record.mScore);
   const int textWidth = FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(score) : 0;

@@ -4,6 +4,7 @@
 #include "game/data/ResourceBindings.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
@@ -76,14 +77,13 @@ void ReplayWnd::Draw(Graphics* g) {
   DrawAlignedText(g, FONT_DEFAULT, score, x, 166, Color::White, -1);
   g->SetColor(Color::White);
   if (IMAGE_COIN_SMALL != nullptr) g->DrawImage(IMAGE_COIN_SMALL, x + t + 5, 145);
-  const std::string& coin = mApp->GetText(61);
   switch (LevelKind()) {
     case 0:
-      DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(74) + " " + coin + std::to_string(record.mGoal), w / 2, 200,
+      DrawAlignedText(g, FONT_DEFAULT_BLUE, mApp->GetText(74) + " " + Money(mApp, record.mGoal), w / 2, 200,
                       Color::White, 0);
-      DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(75) + " " + coin + std::to_string(record.mExpertGoal), w / 2, 240,
+      DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(75) + " " + Money(mApp, record.mExpertGoal), w / 2, 240,
                       Color::White, 0);
-      DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(52) + ": " + coin + std::to_string(record.mEndMoney), w / 2, 280,
+      DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(52) + ": " + Money(mApp, record.mEndMoney), w / 2, 280,
                       Color::White, 0);
       break;
     default:

@@ -3,6 +3,7 @@
 #include "base/Common.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
@@ -21,14 +22,14 @@ int FontHeight(Font* font) { return font != nullptr ? font->GetHeight() : 0; }
 
 Color ShopNoteColor(int alpha) { return Color(140, 230, 120, alpha); }
 
-void DrawPriceGroup(Graphics* g, Font* measureFont, Font* drawFont, const std::string& label, int number, int x, int y,
-                    const Color& color) {
-  const std::string value = StrFormat("%d", number);
-  const int labelWidth = TextWidth(measureFont, label);
-  const int groupWidth = TextWidth(measureFont, label + value);
+void DrawPriceGroup(Graphics* g, const ScreenHost* app, Font* measureFont, Font* drawFont, const std::string& label,
+                    int amount, int x, int y, const Color& color) {
+  const std::string value = Money(app, amount);
+  const int labelWidth = TextWidth(measureFont, label + " ");
+  const int groupWidth = TextWidth(measureFont, label + " " + value);
   const int left = x - (groupWidth + ImageWidth(IMAGE_COIN_SMALL)) / 2;
   DrawAlignedText(g, drawFont, label, left, y, color, -1);
-  DrawAlignedText(g, drawFont, value, left + labelWidth + 2, y, color, -1);
+  DrawAlignedText(g, drawFont, value, left + labelWidth, y, color, -1);
   if (IMAGE_COIN_SMALL != nullptr)
     g->DrawImage(IMAGE_COIN_SMALL, left + groupWidth + 9, y - ImageHeight(IMAGE_COIN_SMALL) + 4);
 }

@@ -12,6 +12,7 @@
 #include "game/data/UpgradeCatalogue.h"
 #include "game/level/LevelState.h"
 #include "game/screens/Board.h"
+#include "game/screens/DialogParts.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ShopDrawing.h"
@@ -206,6 +207,9 @@ void UpgradeWnd::Draw(Graphics* g) {
   g->SetColor(Color(255, 255, 255, mAlpha));
   g->SetColorizeImages(true);
   Dialog::Draw(g);
+  // The dialog leaves its text colour set; with colourising on, the pictures
+  // would take that tint instead of only the fade.
+  g->SetColor(Color(255, 255, 255, mAlpha));
   if (mKind == SHOP_DISH) {
     DrawDish(g);
   } else {
@@ -247,11 +251,11 @@ void UpgradeWnd::DrawDevicePage(Graphics* g) {
   const int money = player != nullptr ? player->mMoney : 0;
   const int left = kButtonX - ImageWidth(IMAGE_SMBUTTON) / 2;
   Font* measure = mKind == SHOP_COFFEE ? FONT_DEFAULT : FONT_DEFAULT_BLUE;
-  const std::string moneyText = StrFormat("%d", money);
-  DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(60), left, 142, yellow, -1);
-  DrawAlignedText(g, FONT_DEFAULT, moneyText, left + TextWidth(measure, mApp->GetText(60)) + 2, 142, yellow, -1);
+  const std::string label = mApp->GetText(60) + " ", moneyText = Money(mApp, money);
+  DrawAlignedText(g, FONT_DEFAULT, label, left, 142, yellow, -1);
+  DrawAlignedText(g, FONT_DEFAULT, moneyText, left + TextWidth(measure, label), 142, yellow, -1);
   if (IMAGE_COIN_SMALL != nullptr) {
-    g->DrawImage(IMAGE_COIN_SMALL, left + TextWidth(measure, mApp->GetText(60) + moneyText) + 6,
+    g->DrawImage(IMAGE_COIN_SMALL, left + TextWidth(measure, label + moneyText) + 6,
                  146 - ImageHeight(IMAGE_COIN_SMALL));
   }
   const int h1 = mKind == SHOP_COFFEE ? ImageHeight(IMAGE_SMILE_ON) : ImageHeight(IMAGE_LIGHT_ON);
@@ -352,7 +356,8 @@ void UpgradeWnd::DrawItemRow(Graphics* g, int row, const EquipmentItem& item) {
 
   // What the next level costs and gives, beside the buy button.
   const int priceY = row == 0 ? hS / 2 + line / 2 + 175 : valueY;
-  DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT_BLUE, mApp->GetText(64), next->mPrice, kButtonX, priceY, white);
+  DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT_BLUE, mApp->GetText(64), next->mPrice, kButtonX, priceY,
+                 white);
   // Under the price rather than above the row line, where it would run into
   // the money and vanish against the row.
   const int nextY = priceY + FontHeight(FONT_SIMPLE) + 6;
@@ -419,7 +424,6 @@ void UpgradeWnd::DrawDish(Graphics* g) {
   const MenuBookEntry* entry = Entry();
   const PlayerProfile* player = Player();
   if (entry == nullptr || player == nullptr) return;
-  g->SetColor(Color(255, 255, 255, mAlpha));
   const int m = ImageWidth(IMAGE_MONITOR);
   const Color white(255, 255, 255, mAlpha), green = ShopNoteColor(mAlpha);
   const Color burner(255, 255, 255, mPercent);
@@ -433,7 +437,7 @@ void UpgradeWnd::DrawDish(Graphics* g) {
   const int imageY = std::max(mDishImageY, kDishPictureTop + ph / 2);
   if (picture != nullptr) g->DrawImage(picture, x0, imageY - ph / 2);
   DrawAlignedText(g, FONT_BUTTON_SMALL, entry->mTitle, x0 + pw + 40, imageY + ph / 2, white, -1);
-  DrawAlignedText(g, FONT_DEFAULT, mDishMenuPriceText + " " + mApp->GetText(61) + StrFormat("%d", entry->mCostBaks),
+  DrawAlignedText(g, FONT_DEFAULT, mDishMenuPriceText + " " + Money(mApp, entry->mCostBaks),
                   x0 + pw + 40 + nameWidth / 2, imageY + ph / 2 + 30, white, 0);
 
   // The dish's shape on a stove grid.
@@ -471,9 +475,10 @@ void UpgradeWnd::DrawDish(Graphics* g) {
   mMap.DrawWrappedText(g, Rect(X - 150, column.mTop + 10, 300, 300), entry->mDescription, 12, 0);
   g->PopState();
   if (!entry->mOwned) {
-    DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT_BLUE, mDishCostText, entry->mPrice, X, column.mPriceY, white);
+    DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT_BLUE, mDishCostText, entry->mPrice, X, column.mPriceY,
+                   white);
   }
-  DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(60), player->mMoney, X, column.mMoneyY, white);
+  DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(60), player->mMoney, X, column.mMoneyY, white);
 }
 
 }  // namespace Kiln

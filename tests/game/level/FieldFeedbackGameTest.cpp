@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/data/LanguageTable.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
@@ -195,7 +196,7 @@ TEST_F(FieldFeedbackGameTest, EndPayoutTextsStartHalfACellAboveTheirBurnersLower
   level.mMoneyEarned = level.mMoney = level.mGoal;
   level.mBurners[2][5] = 1;
   level.mTimeLeft = 0;
-  const std::string plusOne = "+1" + App().LevelText(61);
+  const std::string plusOne = Kiln::MoneyText(App().LevelText(Kiln::kCurrencyText), 1, true);
   const Kiln::FloatingItem* text = nullptr;
   ASSERT_TRUE(RunUntil(
       [&] {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "LevelLifeFixture.h"
 #include "graphics/ParticleEmitter.h"
@@ -21,6 +22,12 @@ class LevelFeedbackTest : public LevelLifeTest {
     }
     return points;
   }
+  // Words stay on the stove: one tall enough for three pairs stacked on a spot
+  // at 300, whichever way they go.
+  void TallStove() {
+    mLevel.mFieldY = 0;
+    mLevel.mCellSize = 75;
+  }
   void FillManager() {
     const Kiln::ParticleEmitter model("effects/none.psi", nullptr, 20.0f, false);
     while (mLevel.mEffects.SpawnEmitter(model, 0, 0) != nullptr) {}
@@ -30,6 +37,7 @@ class LevelFeedbackTest : public LevelLifeTest {
 // Cascades chained on one spot stack their words instead of printing them over
 // one another; a pair elsewhere keeps its own spot.
 TEST_F(LevelFeedbackTest, CascadeWordsOnOneSpotStandClearOfEachOther) {
+  TallStove();
   for (int extra = 1; extra <= 3; ++extra) mLevel.ShowCascadeTexts(300, 300, extra);
   mLevel.ShowCascadeTexts(600, 300, 1);
   std::vector<float> nearby;
@@ -53,6 +61,7 @@ TEST_F(LevelFeedbackTest, CascadeWordsOnOneSpotStandClearOfEachOther) {
 // lives: a pair that appears below one at rest does not rise into it, whether
 // the first pair is still waiting, rising or resting when the next one comes.
 TEST_F(LevelFeedbackTest, CascadeWordsNeverMeetWhileTheyRise) {
+  TallStove();
   const auto step = [&] {
     for (size_t i = 0; i < mLevel.mFloatingItems.size();) {
       mLevel.mFloatingItems[i]->Update();
@@ -84,6 +93,40 @@ TEST_F(LevelFeedbackTest, CascadeWordsNeverMeetWhileTheyRise) {
     }
     EXPECT_GE(closest, Kiln::LevelState::kCascadePairHeight);
   }
+}
+
+// Words asked for at the stove's edges or past them stand on the stove: the
+// cry and the money line under it, from where they appear to where they rest;
+// where the run's column of the stove is full they move aside, and a stove
+// full of words shows no more.
+TEST_F(LevelFeedbackTest, CascadeWordsStayOnTheStove) {
+  const int left = mLevel.mFieldX, top = mLevel.mFieldY;
+  const int right = left + mLevel.mColumns * mLevel.mCellSize, bottom = top + mLevel.mRows * mLevel.mCellSize;
+  const struct {
+    const char* name;
+    int x, y;
+  } asked[] = {{"left of it", left - 80, 300},
+               {"right of it", right + 80, 200},
+               {"under it", 400, bottom + 60},
+               {"above it", 500, top - 40},
+               {"in a corner", right, bottom}};
+  for (const auto& a : asked) {
+    mLevel.mFloatingItems.clear();
+    mLevel.ShowCascadeTexts(a.x, a.y, 1);
+    ASSERT_EQ(mLevel.mFloatingItems.size(), 2u) << a.name;
+    for (const auto& item : mLevel.mFloatingItems) {
+      const float highest = item->mY - static_cast<float>(std::max(item->mRiseLeft, 0));
+      EXPECT_TRUE(item->mX >= left && item->mX <= right) << a.name << ": x " << item->mX;
+      EXPECT_TRUE(highest >= top && item->mY <= bottom) << a.name << ": from " << item->mY << " up to " << highest;
+    }
+  }
+  // Pairs on one spot until the stove has no room left for another.
+  mLevel.mFloatingItems.clear();
+  std::set<float> columns;
+  for (int pair = 0; pair < 100; ++pair) mLevel.ShowCascadeTexts(400, 300, 1);
+  for (const auto& item : mLevel.mFloatingItems) columns.insert(item->mX);
+  EXPECT_GT(columns.size(), 1u) << "a full column sends the words aside";
+  EXPECT_LT(mLevel.mFloatingItems.size(), 200u) << "a full stove shows no more";
 }
 
 // A dish's badge pulsing on the spot keeps a cascade's words off it.

@@ -91,10 +91,12 @@ class Acceleration3DTest : public testsupport::TestPlayer {
     RunUntil([&] { return Options() == nullptr; }, 100);
   }
 
+  // The questions asked at exit, under a caption that names the maker.
   std::vector<platform::FakeDesktop::MessageBoxCall> Questions() {
     std::vector<platform::FakeDesktop::MessageBoxCall> asked;
     for (const auto& box : Platform().Desktop().MessageBoxes())
-      if (box.caption == " " + std::string(Kiln::texts::kHardwareAccelConfirmation.mDefault)) asked.push_back(box);
+      if (box.caption == "Quillmoor " + std::string(Kiln::texts::kHardwareAccelConfirmation.mDefault))
+        asked.push_back(box);
     return asked;
   }
 

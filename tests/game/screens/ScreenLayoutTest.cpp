@@ -36,6 +36,7 @@
 #include "game/screens/UpgradeWnd.h"
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
+#include "support/LayoutBoxes.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
@@ -46,27 +47,13 @@
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
-
-struct Box {
-  std::string mName;
-  Kiln::Rect mRect;
-};
-
-bool Overlap(const Kiln::Rect& a, const Kiln::Rect& b) {
-  return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
-}
-
-bool Inside(const Kiln::Rect& r) {
-  return r.mX >= 0 && r.mY >= 0 && r.mX + r.mWidth <= kScreenW && r.mY + r.mHeight <= kScreenH;
-}
-
-std::string Describe(const Box& box) {
-  std::ostringstream out;
-  out << box.mName << " (" << box.mRect.mX << ", " << box.mRect.mY << ", " << box.mRect.mWidth << " x "
-      << box.mRect.mHeight << ")";
-  return out.str();
-}
+using testsupport::Box;
+using testsupport::Describe;
+using testsupport::Inside;
+using testsupport::kScreenH;
+using testsupport::kScreenW;
+using testsupport::OpaqueBox;
+using testsupport::Overlap;
 
 std::string WidgetName(const Kiln::Widget& widget) {
   std::string name = typeid(widget).name();
@@ -137,28 +124,6 @@ int TallestEmptyBand(const platform::CapturedFrame& frame, const Kiln::Rect& box
     tallest = std::max(tallest, run);
   }
   return tallest;
-}
-
-// The opaque part of a picture drawn with its top-left corner at (x, y): where
-// a roller, say, really shows inside its picture's box.
-Kiln::Rect OpaqueBox(Kiln::Image* image, int x, int y) {
-  auto* pixels = dynamic_cast<Kiln::MemoryImage*>(image);
-  if (pixels == nullptr) return Kiln::Rect(x, y, 0, 0);
-  std::vector<uint32_t> scratch;
-  const uint32_t* p = pixels->GetPixelsForReading(scratch);
-  const int w = image->GetWidth(), h = image->GetHeight();
-  int left = w, top = h, right = -1, bottom = -1;
-  for (int row = 0; p != nullptr && row < h; ++row) {
-    for (int col = 0; col < w; ++col) {
-      if ((p[static_cast<size_t>(row) * w + col] >> 24) < 64) continue;
-      left = std::min(left, col);
-      right = std::max(right, col);
-      top = std::min(top, row);
-      bottom = std::max(bottom, row);
-    }
-  }
-  if (right < 0) return Kiln::Rect(x, y, 0, 0);
-  return Kiln::Rect(x + left, y + top, right - left + 1, bottom - top + 1);
 }
 
 // The visible children of a window, in screen coordinates.

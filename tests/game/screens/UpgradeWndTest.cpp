@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "game/data/PlayerProfile.h"
+#include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
@@ -12,6 +13,9 @@
 #include "game/screens/MapWnd.h"
 #include "game/screens/ShopRules.h"
 #include "game/screens/UpgradeWnd.h"
+#include "graphics/Image.h"
+#include "graphics/MemoryImage.h"
+#include "support/Pixels.h"
 #include "support/ShopHarness.h"
 #include "widgets/ButtonWidget.h"
 
@@ -42,6 +46,23 @@ class UpgradeWndTest : public testsupport::ShopHarness {
     entry.mPrice = price;
     entry.mCostBaks = 12;
     App().mMapWnd->mMenuBook.push_back(entry);
+  }
+  // How many of the picture's opaque pixels show on the frame in another
+  // colour than their own, the picture drawn with its corner at (x, y) of the
+  // shop; rows from `bottom` of the shop down are left out (what lies over it).
+  int RecolouredPixels(Kiln::Image* picture, int x, int y, int bottom = 600) {
+    auto* pixels = dynamic_cast<Kiln::MemoryImage*>(picture);
+    if (pixels == nullptr) return -1;
+    const platform::CapturedFrame frame = PresentFrame();
+    int recoloured = 0;
+    for (int row = 0; row < picture->GetHeight() && y + row < bottom; ++row) {
+      for (int col = 0; col < picture->GetWidth(); ++col) {
+        const uint32_t own = testsupport::PixelAt(*pixels, col, row);
+        if ((own >> 24) != 0xFF) continue;
+        recoloured += testsupport::RgbDiffers(own, frame.RgbAt(Shop()->mX + x + col, Shop()->mY + y + row), 8);
+      }
+    }
+    return recoloured;
   }
 };
 
@@ -84,6 +105,27 @@ TEST_F(UpgradeWndTest, BuysEveryLevelOfEachDeviceAndKeepsThemAfterARestart) {
   ASSERT_TRUE(ClickThroughToTitle("Ann"));
   EXPECT_EQ(Player().mUpgradeLevels, bought.mUpgradeLevels);
   EXPECT_EQ(Player().mMoney, bought.mMoney);
+}
+
+// The pages show their pictures in the pictures' own colours: the plates white
+// as on the shop's sign, not in the colour of the window's text.
+TEST_F(UpgradeWndTest, PagesDrawTheirPicturesInTheirOwnColours) {
+  Player().mMoney = 1000;
+  Open(Kiln::SHOP_PLATES);
+  ASSERT_NE(Shop(), nullptr);
+  MoveMouse(0, 0);  // no button lit under the pointer
+  // The row line lies over the picture's foot.
+  EXPECT_EQ(RecolouredPixels(Kiln::IMAGE_PLATE, 75, 55, 155), 0) << "the shop's plates";
+  const int line = Kiln::IMAGE_LINE_BLUE->GetHeight();
+  EXPECT_EQ(RecolouredPixels(Kiln::IMAGE_PLATE1_ON, 55, line / 2 - Kiln::IMAGE_PLATE1_ON->GetHeight() / 2 + 155), 0)
+      << "the first plate icon";
+  ASSERT_TRUE(SaveFrame("layout/plate-shop"));
+  ClickButton(*Shop()->mCloseButton);
+  ASSERT_TRUE(RunUpdates(20));
+  Open(Kiln::SHOP_COFFEE);
+  ASSERT_NE(Shop(), nullptr);
+  EXPECT_EQ(RecolouredPixels(Kiln::IMAGE_COFE_MAC, 65, 40), 0) << "the coffee machine";
+  ASSERT_TRUE(SaveFrame("layout/shop-coffee"));
 }
 
 TEST_F(UpgradeWndTest, TooLittleMoneyDisablesAndTheFirstPurchaseReevaluatesBoth) {

@@ -31,9 +31,10 @@ constexpr double kMusicX = 178, kMusicY = 52;
 // The restaurant's name on a board hung in front of the window: the one stretch
 // of wall that stays clear in every layout. Below it the first table and its
 // guests rise to about y 115 in four-table rooms; right of it the music piece;
-// above it the clock. The picture holds the two cords from y 54; the board
-// itself starts at 64.
-constexpr double kNameX = 10, kNameY = 54, kNameW = 166, kNameH = 58, kNameCords = 10;
+// above it the clock, whose time-up tip opens just under y 97, so the board
+// ends above that. The picture holds the two cords from y 44, hung behind the
+// clock; the board itself starts at 54.
+constexpr double kNameX = 10, kNameY = 44, kNameW = 166, kNameH = 52, kNameCords = 10;
 
 std::string Loc(int r) { return "loc" + std::to_string(r); }
 

@@ -1,8 +1,8 @@
 // Words of the screens: the numbered texts the dialogs and windows show, the
 // markers of shops, trophies and mini-games, and every marker the scenes of this
-// area name. Plain ASCII English. Money is written "$N" throughout; a text the
-// screens follow straight with a number ends in the sign ("Money: $"), since
-// the table keeps no trailing space; one they follow with a space does not.
+// area name. Plain ASCII English. Money is written "$N" throughout, the game
+// putting the sign (text 61) before the amount and a blank between a label and
+// the money; the labels themselves end in their colon.
 #include "../Datagen.h"
 
 namespace datagen {
@@ -64,7 +64,7 @@ const LanguageText kNumbered[] = {
     {57, "", "Coffee sweetness"},
     {58, "", "Coffee speed"},
     {59, "", "Buy"},
-    {60, "", "Money: $"},
+    {60, "", "Money:"},
     {61, "", "$"},
     {62, "", "Sweetness:"},
     {63, "", "Cups:"},
@@ -147,7 +147,7 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"Plate_Upgrade1_description", "Stove:"},
     {"Plate_Upgrade2", "Cooking speed"},
     {"Plate_Upgrade2_description", "Faster cooking:"},
-    {"Dish_Cost", "Recipe price: "},
+    {"Dish_Cost", "Recipe price:"},
     {"Dish_MenuPrice", "Menu price:"},
     // Decor shop.
     {"Table_decor", "New tables"},

@@ -1,0 +1,178 @@
+// Money reads one way wherever the player meets it: the currency sign, then
+// the amount ("$45"), a gain with its plus in front ("+$1"), and a blank
+// between a label and what it labels. Checked on what the real game draws: the
+// restaurant view's menu and purse, the equipment and decor shops, the
+// level's lines and the texts rising over the stove and the tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/comics/Comics.h"
+#include "game/data/LanguageTable.h"
+#include "game/data/PlayerProfile.h"
+#include "game/level/LevelState.h"
+#include "game/program/GameApp.h"
+#include "game/screens/BoardInterface.h"
+#include "game/screens/MapWnd.h"
+#include "game/screens/ShopRules.h"
+#include "game/screens/UpgradeFish.h"
+#include "game/screens/UpgradeWnd.h"
+#include "support/TestPlayer.h"
+#include "support/TracingFont.h"
+#include "widgets/ButtonWidget.h"
+
+namespace {
+
+using testsupport::PlacedText;
+
+// What is wrong with how a line writes money or a label; empty when nothing.
+std::string MoneyFault(const std::string& line, const std::string& sign) {
+  const auto digit = [&](size_t at) { return at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])); };
+  for (size_t at = line.find(sign); at != std::string::npos; at = line.find(sign, at + sign.size())) {
+    if (!digit(at + sign.size())) return "a currency sign with no amount after it";
+    if (at > 0 && digit(at - 1)) return "an amount run into the sign";
+  }
+  for (size_t at = line.find(':'); at != std::string::npos; at = line.find(':', at + 1)) {
+    const bool afterWord = at > 0 && std::isalpha(static_cast<unsigned char>(line[at - 1]));
+    if (afterWord && (digit(at + 1) || line.compare(at + 1, sign.size(), sign) == 0)) {
+      return "no blank between the label and the money";
+    }
+  }
+  return {};
+}
+
+// The strings drawn on one base line, left to right, joined as they read: a
+// blank where a gap is left between two of them, none where they touch.
+std::vector<std::string> Lines(std::vector<PlacedText> placed) {
+  constexpr int kTouching = 3;  // pixels: less than any blank of the game's fonts
+  std::sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) {
+    const int baseA = a.mBox.mY + a.mBox.mHeight, baseB = b.mBox.mY + b.mBox.mHeight;
+    return baseA != baseB ? baseA < baseB : a.mBox.mX < b.mBox.mX;
+  });
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const bool sameLine =
+        i > 0 && placed[i].mBox.mY + placed[i].mBox.mHeight == placed[i - 1].mBox.mY + placed[i - 1].mBox.mHeight;
+    const int gap = i > 0 ? placed[i].mBox.mX - (placed[i - 1].mBox.mX + placed[i - 1].mBox.mWidth) : 0;
+    if (sameLine && gap >= 0 && gap < 200) {
+      lines.back() += (gap < kTouching ? "" : " ") + placed[i].mText;
+    } else {
+      lines.push_back(placed[i].mText);
+    }
+  }
+  return lines;
+}
+
+class MoneyTextTest : public testsupport::TestPlayer {
+ protected:
+  const std::string& Sign() { return App().GetText(Kiln::kCurrencyText); }
+
+  // Draws the screen as it stands and checks every line on it; saves it when named.
+  void CheckScreen(const std::string& where, const std::string& shot = "") {
+    std::vector<PlacedText> placed;
+    {
+      testsupport::FontSwap swap(&placed);
+      PresentFrame();
+    }
+    ASSERT_FALSE(placed.empty()) << where;
+    for (const std::string& line : Lines(placed)) Check(where, line);
+    if (!shot.empty()) {
+      EXPECT_TRUE(SaveFrame("layout/" + shot));
+    }
+  }
+  void Check(const std::string& where, const std::string& line) {
+    const std::string fault = MoneyFault(line, Sign());
+    if (!fault.empty() && mFaults.insert(where + line).second)
+      ADD_FAILURE() << where << ": \"" << line << "\": " << fault;
+  }
+  // The texts rising over the level now.
+  void CheckFloatingTexts() {
+    for (const auto& item : Level().mFloatingItems) {
+      if (!item->mHasText || item->mDead) continue;
+      Check("rising text", item->mText);
+      mRisingSeen.insert(item->mText);
+    }
+  }
+  std::set<std::string> mFaults, mRisingSeen;
+};
+
+TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  constexpr int kLevel = 4;  // past the first recipes offered, with money to spend
+  ASSERT_TRUE(StartPreparedGame("Ann", kLevel));
+  Kiln::GameApp& app = App();
+  Kiln::MapWnd& map = *app.mMapWnd;
+
+  // The restaurant view on the way into the level: the menu's prices and the purse.
+  const Kiln::ButtonWidget& play = *map.mPlayButton;
+  Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
+  // The menu shows once the scene's product flag is up.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return map.mMapComics != nullptr && map.mMapComics->mVarName == "ShowProduct" && map.mMapComics->mVarValue == 1;
+      },
+      1000));
+  ASSERT_TRUE(RunUpdates(150));
+  CheckScreen("restaurant view", "restaurant-prices");
+
+  // The shops over it, each faded in.
+  const auto entry = std::find_if(map.mMenuBook.begin(), map.mMenuBook.end(),
+                                  [](const Kiln::MenuBookEntry& e) { return e.mValid && !e.mOwned && e.mPrice > 0; });
+  ASSERT_NE(entry, map.mMenuBook.end());
+  const struct {
+    const char* name;
+    int kind;
+    int entry;
+    const char* shot;
+  } shops[] = {
+      {"recipe page", Kiln::SHOP_DISH, static_cast<int>(entry - map.mMenuBook.begin()), "recipe-price"},
+      {"plates page", Kiln::SHOP_PLATES, -1, ""},
+      {"coffee page", Kiln::SHOP_COFFEE, -1, ""},
+  };
+  for (const auto& shop : shops) {
+    Kiln::UpgradeWnd* window = Kiln::OpenUpgradeWnd(&app, map, shop.kind, shop.entry);
+    ASSERT_NE(window, nullptr) << shop.name;
+    ASSERT_TRUE(RunUpdates(25));
+    MoveMouse(0, 0);
+    CheckScreen(shop.name, shop.shot);
+    window->KeyDown(27);
+    ASSERT_TRUE(RunUpdates(30));
+  }
+  ASSERT_NE(Kiln::OpenUpgradeFish(&app), nullptr);
+  ASSERT_TRUE(RunUpdates(40));
+  CheckScreen("decor shop");
+  app.GetDialog(Kiln::DIALOG_DECOR_SHOP)->KeyDown(27);
+  ASSERT_TRUE(RunUpdates(40));
+
+  // The level: its goal and money lines, the bills over the tables, the
+  // cascades' money and, at closing time, a dollar from every lit burner.
+  Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
+  ASSERT_TRUE(WaitForScreen(app.mBoardInterface.get(), 3000));
+  app.CurrentPlayer()->mHintsDisabled = true;
+  bool levelChecked = false, closingSaved = false;
+  const std::string payout = Kiln::MoneyText(Sign(), 1, true);
+  mEachUpdate = [&] {
+    CheckFloatingTexts();
+    if (!levelChecked && Level().mTick >= Level().mIntroEndTick + 200) {
+      levelChecked = true;
+      CheckScreen("level");
+    }
+    if (!closingSaved && Level().mTimeLeft <= 0 &&
+        std::any_of(Level().mFloatingItems.begin(), Level().mFloatingItems.end(), [](const auto& item) {
+          return item->mHasText && item->mFont == Kiln::FONT_DEFAULT && item->mAlpha > 200;
+        })) {
+      closingSaved = SaveFrame("layout/closing-payout");
+    }
+  };
+  const testsupport::LevelOutcome day = PlayLevelToEnd(60000);
+  mEachUpdate = nullptr;
+  ASSERT_TRUE(day.mEnded);
+  EXPECT_TRUE(levelChecked);
+  EXPECT_TRUE(mRisingSeen.count(payout)) << "no burner paid its dollar at closing time";
+}
+
+}  // namespace
