@@ -101,6 +101,10 @@ void KilnAppBase::WriteDemoFile() {
   // user asked for it, so they hear that it is lost. An earlier file stays whole.
   // This runs at shutdown and after a fault too, so no window is opened for it.
   const std::string& fileName = mDemo.mDemoFileName;
+  // Recordings go below the application's data folder, which a fresh home has
+  // not made yet: its folders are made as a saved game's are.
+  const std::string folder = GetFileDirectory(fileName);
+  if (!folder.empty()) MakeDirectories(folder);
   mDemo.SetRecordingLost(!mPlatform.files->WriteAtomically(fileName, bytes.data(), bytes.size()));
   if (mDemo.RecordingLost()) {
     const std::string text = "The recording could not be written to " + fileName;

@@ -164,6 +164,31 @@ TEST(ProgramRunTest, APlayersRunPrintsNoStatistics) {
     EXPECT_EQ(report.find(figure), std::string::npos) << figure << "\n" << report;
 }
 
+// Recordings go below the application's data folder, which a fresh home does
+// not have yet.
+TEST(ProgramRunTest, RecordingsOnAFreshHomeAreWritten) {
+  namespace fs = std::filesystem;
+  struct Case {
+    std::vector<std::string> mArgs;
+    const char* mFile;  // below the data folder
+  };
+  // -stats says when it is up.
+  const Case cases[] = {{{"-stats", "-record"}, "emberdish.dmo"},
+                        {{"-stats", "-record", "-recnum=3"}, "emberdish1.dmo"},
+                        {{"-stats", "-record", "-demofile=recordings/level.dmo"}, "recordings/level.dmo"}};
+  testsupport::TempDir home;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mFile);
+    fs::remove_all(home.Path() / ".local");
+    ProgramRun record(home, "record");
+    record.Start(KILN_DATA_DIR, c.mArgs, OwnDisplay("record"));
+    ASSERT_TRUE(record.WaitUntilUp()) << ReadAll(record.Errors());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(record.EndWithSession(), 0) << ReadAll(record.Errors());
+    EXPECT_TRUE(fs::is_regular_file(home.Path() / ".local/share/Quillmoor/Emberdish 2" / c.mFile));
+  }
+}
+
 TEST(ProgramRunTest, HelpAndVersionNeedNoDisplay) {
   testsupport::TempDir home;
   const std::pair<const char*, const char*> cases[] = {{"--help", "Usage: emberdish [OPTION]...\n"},
