@@ -29,6 +29,10 @@ namespace {
 
 bool SameLetters(const std::string& a, const std::string& b) { return StringToLower(a) == StringToLower(b); }
 
+// The long events that carry the answer of an outside query, which the code
+// asking takes from the stream.
+bool IsOutsideAnswer(int code) { return code >= DEMO_REGISTRY_READ && code <= DEMO_DATA_BLOCK; }
+
 // "name" -> the file's name without its folder.
 std::string FileNamePart(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
@@ -211,6 +215,13 @@ void KilnAppBase::ProcessDemoEvents() {
     if (!reader.ReadHeader()) return;
     // An HTTP result waits, header read, for its transfer's next poll.
     if (!reader.IsShort() && reader.Code() == DEMO_HTTP_RESULT) return;
+    // The recorded run ended at its last update without a close in the stream
+    // (its session ended): the answers there are those of its way out. The
+    // replay ends there too, and its own way out takes them, header read.
+    if (mUpdateCount == mDemo.mDemoLength && !reader.IsShort() && IsOutsideAnswer(reader.Code())) {
+      Shutdown();
+      return;
+    }
     reader.Consume();
 
     platform::InputEvent event;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -165,8 +166,9 @@ TEST(ProgramRunTest, APlayersRunPrintsNoStatistics) {
 }
 
 // Recordings go below the application's data folder, which a fresh home does
-// not have yet.
-TEST(ProgramRunTest, RecordingsOnAFreshHomeAreWritten) {
+// not have yet. One ended by the session plays back to its end by itself and
+// says so with code 0; one that drifts from the run stops with code 3.
+TEST(ProgramRunTest, RecordingsOnAFreshHomeAreWrittenAndPlayBackToTheirEnd) {
   namespace fs = std::filesystem;
   struct Case {
     std::vector<std::string> mArgs;
@@ -187,6 +189,30 @@ TEST(ProgramRunTest, RecordingsOnAFreshHomeAreWritten) {
     EXPECT_EQ(record.EndWithSession(), 0) << ReadAll(record.Errors());
     EXPECT_TRUE(fs::is_regular_file(home.Path() / ".local/share/Quillmoor/Emberdish 2" / c.mFile));
   }
+  const fs::path recording = home.Path() / ".local/share/Quillmoor/Emberdish 2/recordings/level.dmo";
+  ASSERT_TRUE(fs::is_regular_file(recording));
+
+  ProgramRun play(home, "play");
+  play.Start(KILN_DATA_DIR, {"-play", "-demofile=recordings/level.dmo"}, OwnDisplay("play"));
+  EXPECT_EQ(play.Finish(std::chrono::seconds(120)), 0) << ReadAll(play.Errors());
+  EXPECT_EQ(ReadAll(play.Errors()).find("Demo playback stopped"), std::string::npos) << ReadAll(play.Errors());
+
+  // The first event's code changed: the run asks for one answer and meets another.
+  std::string bytes = ReadAll(recording.string());
+  ASSERT_GT(bytes.size(), 16u);
+  const size_t textLength = static_cast<uint8_t>(bytes[12]) | static_cast<uint8_t>(bytes[13]) << 8;
+  size_t stream = 14 + textLength;
+  ASSERT_GT(bytes.size(), stream + 4);
+  int32_t markers = 0;
+  std::memcpy(&markers, bytes.data() + stream, 4);
+  stream += 4 + static_cast<size_t>(markers) + 4;
+  ASSERT_GT(bytes.size(), stream);
+  bytes[stream] = static_cast<char>(bytes[stream] ^ 0x20);  // the code's lowest bit
+  std::ofstream(home.File("drifted.dmo"), std::ios::binary) << bytes;
+  ProgramRun drifted(home, "drifted");
+  drifted.Start(KILN_DATA_DIR, {"-play", "-demofile=" + home.File("drifted.dmo")}, OwnDisplay("drifted"));
+  EXPECT_EQ(drifted.Finish(std::chrono::seconds(120)), 3) << ReadAll(drifted.Errors());
+  EXPECT_NE(ReadAll(drifted.Errors()).find("has drifted"), std::string::npos) << ReadAll(drifted.Errors());
 }
 
 TEST(ProgramRunTest, HelpAndVersionNeedNoDisplay) {
