@@ -1,8 +1,9 @@
 // The demo stream's input codec on arbitrary bytes: each event's header is
 // taken from the input, its payload decoded from what follows. Decoding must
 // never read past the stream, must leave the stream where it was when it
-// refuses, and what it decodes must write back to the very bits it was read
-// from, and read back to the same event.
+// refuses, and what it decodes, written back, must read back as the event the
+// recording program would have handled for it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -16,6 +17,16 @@ namespace {
 bool SameEvent(const platform::InputEvent& a, const platform::InputEvent& b) {
   return a.kind == b.kind && a.key == b.key && a.ch == b.ch && a.x == b.x && a.y == b.y && a.button == b.button &&
          a.wheelDelta == b.wheelDelta && a.sizeKind == b.sizeKind && a.active == b.active;
+}
+
+// The event with its point inside the stream's positions, as a recording takes it.
+platform::InputEvent Pinned(platform::InputEvent e) {
+  using platform::EventKind;
+  if (e.kind == EventKind::MouseMove || e.kind == EventKind::ButtonDown || e.kind == EventKind::ButtonUp) {
+    e.x = std::clamp(e.x, 0, Kiln::kDemoMaxPosition);
+    e.y = std::clamp(e.y, 0, Kiln::kDemoMaxPosition);
+  }
+  return e;
 }
 
 }  // namespace
@@ -39,12 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     if (result != Kiln::DemoDecode::kInput) continue;
-    // Written again from the same pointer: a step may come back as a position
-    // (a step's sum can leave the 12 bits), so the check is the event read back.
+    // Written again from the same pointer, it is handled as the recording
+    // program would handle it: a mouse event's point pinned inside the
+    // stream's positions (a step may have left them). A step no recording
+    // writes (-32) comes back as a position; the check is the event read back.
     Kiln::Buffer again;
     Kiln::DemoEventWriter writer;
     Kiln::DemoPointer rewrite = before;
-    Kiln::EncodeDemoInput(event, true, 0, writer, again, rewrite);
+    const platform::InputEvent handled = Kiln::EncodeDemoInput(event, true, 0, writer, again, rewrite);
+    if (!SameEvent(handled, Pinned(event))) std::abort();
     Kiln::DemoPointer reread = before;
     platform::InputEvent back;
     int events = 0;
@@ -55,9 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (Kiln::DecodeDemoInput(s, c, again, reread, &back) != Kiln::DemoDecode::kInput) std::abort();
       ++events;
     }
-    // A position step of nothing writes no event; anything else comes back as it was read.
-    const bool stillMove = event.kind == platform::EventKind::MouseMove && event.x == before.mX && event.y == before.mY;
-    if (events == 0 ? !stillMove : !SameEvent(back, event)) std::abort();
+    // A move to where the pointer stands writes no event; anything else reads back as it was handled.
+    const bool stillMove =
+        handled.kind == platform::EventKind::MouseMove && handled.x == before.mX && handled.y == before.mY;
+    if (events == 0 ? !stillMove : !SameEvent(back, handled)) std::abort();
     if (rewrite.mX != reread.mX || rewrite.mY != reread.mY) std::abort();
   }
   return 0;

@@ -11,60 +11,66 @@ namespace Kiln {
 using platform::EventKind;
 using platform::InputEvent;
 
-void EncodeDemoInput(const InputEvent& e, bool forMainWindow, int update, DemoEventWriter& writer, Buffer& stream,
-                     DemoPointer& pointer) {
+InputEvent EncodeDemoInput(const InputEvent& e, bool forMainWindow, int update, DemoEventWriter& writer, Buffer& stream,
+                           DemoPointer& pointer) {
   switch (e.kind) {
     case EventKind::KeyDown:
     case EventKind::KeyUp:
       writer.Long(stream, update, e.kind == EventKind::KeyDown ? DEMO_KEY_DOWN : DEMO_KEY_UP);
       stream.WriteBits(static_cast<uint32_t>(e.key) & 0xFF, 8);
-      return;
+      return e;
     case EventKind::Char:
       writer.Long(stream, update, DEMO_KEY_CHAR);
       stream.WriteBits(0, 1);
       stream.WriteBits(e.ch, 8);
-      return;
+      return e;
     case EventKind::Size:
       writer.Long(stream, update, DEMO_SIZE);
       stream.WriteBool(e.sizeKind == platform::SizeKind::Minimized);
-      return;
+      return e;
     case EventKind::Close:
       if (forMainWindow) writer.Long(stream, update, DEMO_CLOSE);
-      return;
+      return e;
     case EventKind::ActivateApp:
-      if (!forMainWindow) return;
+      if (!forMainWindow) return e;
       writer.Long(stream, update, DEMO_ACTIVATE);
       stream.WriteBits(e.active ? 1 : 0, 1);
-      return;
+      return e;
     case EventKind::Wheel:
       writer.Long(stream, update, DEMO_MOUSE_WHEEL);
       stream.WriteBits(static_cast<uint32_t>(WheelNotches(e.wheelDelta)), 8);
-      return;
+      return e;
     case EventKind::MouseMove:
     case EventKind::ButtonDown:
     case EventKind::ButtonUp: break;
-    default: return;
+    default: return e;
   }
 
-  // The position part: a small step from the last position, or the position itself.
-  const int dx = e.x - pointer.mX, dy = e.y - pointer.mY;
+  // The position part: a small step from the last position, or the position
+  // itself. Positions are read back unsigned in 12 bits, so the point is pinned
+  // inside them first: a step to a point a position could not hold would make
+  // the pointer depend on how the player got there.
+  InputEvent recorded = e;
+  recorded.x = std::clamp(e.x, 0, kDemoMaxPosition);
+  recorded.y = std::clamp(e.y, 0, kDemoMaxPosition);
+  const int dx = recorded.x - pointer.mX, dy = recorded.y - pointer.mY;
   if (std::abs(dx) >= 32 || std::abs(dy) >= 32) {
-    pointer = {std::clamp(e.x, 0, kDemoMaxPosition), std::clamp(e.y, 0, kDemoMaxPosition)};
     writer.Long(stream, update, DEMO_MOUSE_POSITION);
-    stream.WriteBits(static_cast<uint32_t>(pointer.mX), 12);
-    stream.WriteBits(static_cast<uint32_t>(pointer.mY), 12);
+    stream.WriteBits(static_cast<uint32_t>(recorded.x), 12);
+    stream.WriteBits(static_cast<uint32_t>(recorded.y), 12);
   } else if (dx != 0 || dy != 0) {
     writer.Short(stream, update, DEMO_MOUSE_STEP);
     stream.WriteBits(static_cast<uint32_t>(dx), 6);
     stream.WriteBits(static_cast<uint32_t>(dy), 6);
-    pointer = {e.x, e.y};
   }
-  if (e.kind == EventKind::MouseMove) return;  // a move has no button part
+  pointer = {recorded.x, recorded.y};
+  if (e.kind == EventKind::MouseMove) return recorded;  // a move has no button part
 
   const bool down = e.kind == EventKind::ButtonDown;
   writer.Short(stream, update, DEMO_MOUSE_BUTTON);
   stream.WriteBits(down ? 1 : 0, 1);
   stream.WriteBits(static_cast<uint32_t>(down ? e.button : ReleasedClickCode(e.button)), 3);
+  return recorded;
 }
 
 namespace {

@@ -27,10 +27,11 @@ std::vector<uint8_t> DemoSession::FileBytes(uint32_t randomSeed, const std::stri
 
 // ---- recording ----------------------------------------------------------------------------------
 
-void DemoSession::RecordInput(const platform::InputEvent& event, bool forMainWindow) {
+platform::InputEvent DemoSession::RecordInput(const platform::InputEvent& event, bool forMainWindow) {
   DemoPointer pointer = Pointer();
-  EncodeDemoInput(event, forMainWindow, mUpdate, mWriter, mDemoBuffer, pointer);
+  const platform::InputEvent recorded = EncodeDemoInput(event, forMainWindow, mUpdate, mWriter, mDemoBuffer, pointer);
   SetPointer(pointer);
+  return recorded;
 }
 
 void DemoSession::RecordAnswer(int code, bool yes) {

@@ -50,8 +50,9 @@ class DemoSession {
   // ---- recording ----
   void Long(int code) { mWriter.Long(mDemoBuffer, mUpdate, code); }
   void Short(int code) { mWriter.Short(mDemoBuffer, mUpdate, code); }
-  // One input event as its stream events (nothing for those not recorded).
-  void RecordInput(const platform::InputEvent& event, bool forMainWindow);
+  // One input event as its stream events (nothing for those not recorded);
+  // returns the event as the replay will read it (see EncodeDemoInput).
+  platform::InputEvent RecordInput(const platform::InputEvent& event, bool forMainWindow);
   // A long event whose payload is one bit: a yes or no answer.
   void RecordAnswer(int code, bool yes);
   void RecordDisplayMode(bool windowed, int refreshRate);

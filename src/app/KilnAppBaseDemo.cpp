@@ -29,6 +29,10 @@ namespace {
 
 bool SameLetters(const std::string& a, const std::string& b) { return StringToLower(a) == StringToLower(b); }
 
+// The long events that carry the answer of an outside query, which the code
+// asking takes from the stream.
+bool IsOutsideAnswer(int code) { return code >= DEMO_REGISTRY_READ && code <= DEMO_DATA_BLOCK; }
+
 // "name" -> the file's name without its folder.
 std::string FileNamePart(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
@@ -101,6 +105,10 @@ void KilnAppBase::WriteDemoFile() {
   // user asked for it, so they hear that it is lost. An earlier file stays whole.
   // This runs at shutdown and after a fault too, so no window is opened for it.
   const std::string& fileName = mDemo.mDemoFileName;
+  // Recordings go below the application's data folder, which a fresh home has
+  // not made yet: its folders are made as a saved game's are.
+  const std::string folder = GetFileDirectory(fileName);
+  if (!folder.empty()) MakeDirectories(folder);
   mDemo.SetRecordingLost(!mPlatform.files->WriteAtomically(fileName, bytes.data(), bytes.size()));
   if (mDemo.RecordingLost()) {
     const std::string text = "The recording could not be written to " + fileName;
@@ -207,6 +215,13 @@ void KilnAppBase::ProcessDemoEvents() {
     if (!reader.ReadHeader()) return;
     // An HTTP result waits, header read, for its transfer's next poll.
     if (!reader.IsShort() && reader.Code() == DEMO_HTTP_RESULT) return;
+    // The recorded run ended at its last update without a close in the stream
+    // (its session ended): the answers there are those of its way out. The
+    // replay ends there too, and its own way out takes them, header read.
+    if (mUpdateCount == mDemo.mDemoLength && !reader.IsShort() && IsOutsideAnswer(reader.Code())) {
+      Shutdown();
+      return;
+    }
     reader.Consume();
 
     platform::InputEvent event;

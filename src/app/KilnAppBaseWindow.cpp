@@ -273,10 +273,11 @@ bool KilnAppBase::ProcessQueuedMessage() {
   using platform::EventKind;
   QueuedEvent entry;
   if (!mMainWindow.Queue().Pop(&entry)) return false;
-  const platform::InputEvent& e = entry.mEvent;
   platform::Window* window = mMainWindow.Handle();
   const bool forMain = entry.mWindow != nullptr && entry.mWindow == window;
-  if (mDemo.mRecordingDemo && !mShutdown) mDemo.RecordInput(e, forMain);
+  // A recorded run handles each event as its replay will read it.
+  if (mDemo.mRecordingDemo && !mShutdown) entry.mEvent = mDemo.RecordInput(entry.mEvent, forMain);
+  const platform::InputEvent& e = entry.mEvent;
 
   // While a demo plays, its recorded input is handled and live input only
   // reaches an open navigation window.

@@ -111,6 +111,48 @@ TEST(DemoInputCodecTest, ButtonsAtANewPlaceMoveThereFirstAndStepsFollowClampedPo
   EXPECT_EQ(got[4].y, 4088);
 }
 
+// A pointer captured outside the window goes below 0; the stream's positions
+// are unsigned, so every mouse event there is pinned to the edge, in a jump or
+// in a step alike, and the program handles the pinned point the replay reads.
+TEST(DemoInputCodecTest, PointsPastTheEdgesArePinnedAndHandledAsTheReplayReadsThem) {
+  struct Step {
+    InputEvent mEvent;
+    int mX, mY;  // where it is handled and replayed
+  };
+  const std::vector<Step> steps = {
+      {InputEvent::MouseMove(20, 300), 20, 300},
+      {InputEvent::MouseMove(-60, 300), 0, 300},  // a jump out
+      {InputEvent::MouseMove(-50, 305), 0, 305},  // a step out there
+      {InputEvent::MouseMove(-3, 290), 0, 290},
+      {InputEvent::MouseMove(4, 280), 4, 280},
+      {InputEvent::ButtonDown(platform::kClickLeft, -20, 290), 0, 290},
+      {InputEvent::MouseMove(5000, -10), 4095, 0},
+      {InputEvent::MouseMove(4100, 10), 4095, 10},
+      {InputEvent::ButtonUp(platform::kClickLeft, 4090, 12), 4090, 12},
+  };
+  Kiln::Buffer stream;
+  Kiln::DemoEventWriter writer;
+  DemoPointer written, read;
+  int update = 0;
+  Kiln::DemoEventReader reader(stream, update);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.mX);
+    const InputEvent handled = Kiln::EncodeDemoInput(step.mEvent, true, ++update, writer, stream, written);
+    EXPECT_EQ(handled.kind, step.mEvent.kind);
+    EXPECT_EQ(handled.x, step.mX);
+    EXPECT_EQ(handled.y, step.mY);
+    // What this event wrote reads back to the same place (a move of nothing writes nothing).
+    while (!reader.AtEnd()) {
+      reader.ReadHeader();
+      reader.Consume();
+      InputEvent e;
+      ASSERT_EQ(Kiln::DecodeDemoInput(reader.IsShort(), reader.Code(), stream, read, &e), DemoDecode::kInput);
+    }
+    EXPECT_EQ(read.mX, step.mX);
+    EXPECT_EQ(read.mY, step.mY);
+  }
+}
+
 TEST(DemoInputCodecTest, WhatIsNoInputOrNotForTheMainWindowWritesNothing) {
   Kiln::Buffer stream;
   Kiln::DemoEventWriter writer;

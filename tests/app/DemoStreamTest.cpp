@@ -116,13 +116,15 @@ TEST_F(DemoEncodingTest, PositionsOutsideTwelveBitsAreClamped) {
                 Field(0, 5) + Field(0, 12) + Field(4095, 12));
   EXPECT_EQ(App().Demo().Pointer().mX, 0);
   EXPECT_EQ(App().Demo().Pointer().mY, 4095);
-  // Steps go on from the clamped point, so the replay follows them.
-  App().Demo().RecordInput(InputEvent::MouseMove(-3, 4090), true);
+  // Steps go on from the clamped point and stay inside it, so the replay follows them.
+  const InputEvent handled = App().Demo().RecordInput(InputEvent::MouseMove(-3, 4090), true);
   EXPECT_EQ(Take(),
             "0000"
             "1"
             "0" +
-                Field(static_cast<uint32_t>(-3), 6) + Field(static_cast<uint32_t>(-5), 6));
+                Field(0, 6) + Field(static_cast<uint32_t>(-5), 6));
+  EXPECT_EQ(handled.x, 0);
+  EXPECT_EQ(handled.y, 4090);
 }
 
 // A run under the virtual clock: input and outside queries recorded, then the

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -163,6 +164,56 @@ TEST(ProgramRunTest, APlayersRunPrintsNoStatistics) {
   const std::string report = ReadAll(run.Errors());
   for (const char* figure : {"Seconds", "Update Count", "Avg FPS", "Resource Loading Time"})
     EXPECT_EQ(report.find(figure), std::string::npos) << figure << "\n" << report;
+}
+
+// Recordings go below the application's data folder, which a fresh home does
+// not have yet. One ended by the session plays back to its end by itself and
+// says so with code 0; one that drifts from the run stops with code 3.
+TEST(ProgramRunTest, RecordingsOnAFreshHomeAreWrittenAndPlayBackToTheirEnd) {
+  namespace fs = std::filesystem;
+  struct Case {
+    std::vector<std::string> mArgs;
+    const char* mFile;  // below the data folder
+  };
+  // -stats says when it is up.
+  const Case cases[] = {{{"-stats", "-record"}, "emberdish.dmo"},
+                        {{"-stats", "-record", "-recnum=3"}, "emberdish1.dmo"},
+                        {{"-stats", "-record", "-demofile=recordings/level.dmo"}, "recordings/level.dmo"}};
+  testsupport::TempDir home;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mFile);
+    fs::remove_all(home.Path() / ".local");
+    ProgramRun record(home, "record");
+    record.Start(KILN_DATA_DIR, c.mArgs, OwnDisplay("record"));
+    ASSERT_TRUE(record.WaitUntilUp()) << ReadAll(record.Errors());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(record.EndWithSession(), 0) << ReadAll(record.Errors());
+    EXPECT_TRUE(fs::is_regular_file(home.Path() / ".local/share/Quillmoor/Emberdish 2" / c.mFile));
+  }
+  const fs::path recording = home.Path() / ".local/share/Quillmoor/Emberdish 2/recordings/level.dmo";
+  ASSERT_TRUE(fs::is_regular_file(recording));
+
+  ProgramRun play(home, "play");
+  play.Start(KILN_DATA_DIR, {"-play", "-demofile=recordings/level.dmo"}, OwnDisplay("play"));
+  EXPECT_EQ(play.Finish(std::chrono::seconds(120)), 0) << ReadAll(play.Errors());
+  EXPECT_EQ(ReadAll(play.Errors()).find("Demo playback stopped"), std::string::npos) << ReadAll(play.Errors());
+
+  // The first event's code changed: the run asks for one answer and meets another.
+  std::string bytes = ReadAll(recording.string());
+  ASSERT_GT(bytes.size(), 16u);
+  const size_t textLength = static_cast<uint8_t>(bytes[12]) | static_cast<uint8_t>(bytes[13]) << 8;
+  size_t stream = 14 + textLength;
+  ASSERT_GT(bytes.size(), stream + 4);
+  int32_t markers = 0;
+  std::memcpy(&markers, bytes.data() + stream, 4);
+  stream += 4 + static_cast<size_t>(markers) + 4;
+  ASSERT_GT(bytes.size(), stream);
+  bytes[stream] = static_cast<char>(bytes[stream] ^ 0x20);  // the code's lowest bit
+  std::ofstream(home.File("drifted.dmo"), std::ios::binary) << bytes;
+  ProgramRun drifted(home, "drifted");
+  drifted.Start(KILN_DATA_DIR, {"-play", "-demofile=" + home.File("drifted.dmo")}, OwnDisplay("drifted"));
+  EXPECT_EQ(drifted.Finish(std::chrono::seconds(120)), 3) << ReadAll(drifted.Errors());
+  EXPECT_NE(ReadAll(drifted.Errors()).find("has drifted"), std::string::npos) << ReadAll(drifted.Errors());
 }
 
 TEST(ProgramRunTest, HelpAndVersionNeedNoDisplay) {
