@@ -5,6 +5,7 @@
 
 #include "app/DemoStream.h"
 #include "app/InputQueue.h"
+#include "platform/CodePage.h"
 
 namespace Kiln {
 
@@ -23,6 +24,12 @@ void EncodeDemoInput(const InputEvent& e, bool forMainWindow, int update, DemoEv
       writer.Long(stream, update, DEMO_KEY_CHAR);
       stream.WriteBits(0, 1);
       stream.WriteBits(e.ch, 8);
+      return;
+    case EventKind::CharRefused:
+      // A wide character: replayed, it is refused again as the code page lacks it.
+      writer.Long(stream, update, DEMO_KEY_CHAR);
+      stream.WriteBits(1, 1);
+      stream.WriteBits(e.key >= 0 && e.key <= 0xFFFF ? static_cast<uint32_t>(e.key) : 0xFFFD, 16);
       return;
     case EventKind::Size:
       writer.Long(stream, update, DEMO_SIZE);
@@ -134,7 +141,14 @@ DemoDecode DecodeDemoInput(bool isShort, int code, Buffer& stream, DemoPointer& 
         stream.mReadBitPos = start;
         return DemoDecode::kTruncated;
       }
-      *event = InputEvent::Char(static_cast<uint8_t>(stream.ReadBits(width, false) & 0xFF));
+      const auto value = static_cast<uint32_t>(stream.ReadBits(width, false));
+      if (width == 8) {
+        *event = InputEvent::Char(static_cast<uint8_t>(value));
+      } else {
+        // A wide character is a code point: the code page's byte, when it has one.
+        const std::optional<uint8_t> byte = platform::FindCodePageByte(value);
+        *event = byte ? InputEvent::Char(*byte) : InputEvent::Refused(value);
+      }
       break;
     }
     case DEMO_MOUSE_WHEEL:
