@@ -2,14 +2,30 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "app/DemoStream.h"
 #include "app/InputQueue.h"
+#include "platform/CodePage.h"
 
 namespace Kiln {
 
 using platform::EventKind;
 using platform::InputEvent;
+
+namespace {
+
+// What a replay hands the program for a recorded wide character: the code
+// page's byte when it has one, else the character refused again.
+InputEvent WideCharEvent(uint32_t value) {
+  const std::optional<uint8_t> byte = platform::FindCodePageByte(value);
+  return byte ? InputEvent::Char(*byte) : InputEvent::Refused(value);
+}
+
+// A recorded wheel turn is a whole number of notches in a signed byte.
+InputEvent WheelEvent(int8_t notches) { return InputEvent::Wheel(int32_t{notches} * platform::kWheelNotch); }
+
+}  // namespace
 
 InputEvent EncodeDemoInput(const InputEvent& e, bool forMainWindow, int update, DemoEventWriter& writer, Buffer& stream,
                            DemoPointer& pointer) {
@@ -24,6 +40,14 @@ InputEvent EncodeDemoInput(const InputEvent& e, bool forMainWindow, int update, 
       stream.WriteBits(0, 1);
       stream.WriteBits(e.ch, 8);
       return e;
+    case EventKind::CharRefused: {
+      // A wide character: replayed, it is refused again as the code page lacks it.
+      const uint32_t value = e.key >= 0 && e.key <= 0xFFFF ? static_cast<uint32_t>(e.key) : 0xFFFD;
+      writer.Long(stream, update, DEMO_KEY_CHAR);
+      stream.WriteBits(1, 1);
+      stream.WriteBits(value, 16);
+      return WideCharEvent(value);
+    }
     case EventKind::Size:
       writer.Long(stream, update, DEMO_SIZE);
       stream.WriteBool(e.sizeKind == platform::SizeKind::Minimized);
@@ -39,7 +63,7 @@ InputEvent EncodeDemoInput(const InputEvent& e, bool forMainWindow, int update, 
     case EventKind::Wheel:
       writer.Long(stream, update, DEMO_MOUSE_WHEEL);
       stream.WriteBits(static_cast<uint32_t>(WheelNotches(e.wheelDelta)), 8);
-      return e;
+      return WheelEvent(WheelNotches(e.wheelDelta));
     case EventKind::MouseMove:
     case EventKind::ButtonDown:
     case EventKind::ButtonUp: break;
@@ -140,12 +164,16 @@ DemoDecode DecodeDemoInput(bool isShort, int code, Buffer& stream, DemoPointer& 
         stream.mReadBitPos = start;
         return DemoDecode::kTruncated;
       }
-      *event = InputEvent::Char(static_cast<uint8_t>(stream.ReadBits(width, false) & 0xFF));
+      const auto value = static_cast<uint32_t>(stream.ReadBits(width, false));
+      if (width == 8) {
+        *event = InputEvent::Char(static_cast<uint8_t>(value));
+      } else {
+        // A wide character is a code point: the code page's byte, when it has one.
+        *event = WideCharEvent(value);
+      }
       break;
     }
-    case DEMO_MOUSE_WHEEL:
-      *event = InputEvent::Wheel(static_cast<int32_t>(stream.ReadBits(8, true)) * platform::kWheelNotch);
-      break;
+    case DEMO_MOUSE_WHEEL: *event = WheelEvent(static_cast<int8_t>(stream.ReadBits(8, true))); break;
     default: *event = InputEvent::Of(EventKind::Close); break;
   }
   return DemoDecode::kInput;

@@ -11,6 +11,7 @@ bool IsUserInput(EventKind kind) {
     case EventKind::KeyDown:
     case EventKind::KeyUp:
     case EventKind::Char:
+    case EventKind::CharRefused:
     case EventKind::MouseMove:
     case EventKind::ButtonDown:
     case EventKind::ButtonUp:

@@ -264,6 +264,7 @@ void KilnAppBase::WindowProc(const platform::InputEvent& event) {
     DemoPlaybackKey(static_cast<char>(event.ch));
     return;
   }
+  if (steering && event.kind == EventKind::CharRefused) return;
   mMainWindow.Queue().Push(entry);
   if (event.kind == EventKind::Size) mMainWindow.SetWindowMinimized(event.sizeKind == platform::SizeKind::Minimized);
   if (event.kind == EventKind::Close) CloseRequested();
@@ -335,6 +336,10 @@ bool KilnAppBase::ProcessQueuedMessage() {
       case EventKind::Char:
         mLastUserInput = mLastTimerTick;
         mWidgetManager->KeyChar(static_cast<char>(e.ch));
+        break;
+      case EventKind::CharRefused:
+        mLastUserInput = mLastTimerTick;
+        mWidgetManager->KeyCharRefused(static_cast<char32_t>(e.key));
         break;
       case EventKind::Timer:
         if (!mWindowHidden && mRunning) HandleTimerMessage();

@@ -150,13 +150,15 @@ char32_t ByteToUnicode(uint8_t byte) {
   return cp != 0 ? cp : byte;
 }
 
-uint8_t UnicodeToByte(char32_t codePoint, uint8_t fallback) {
+std::optional<uint8_t> FindCodePageByte(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<uint8_t>(codePoint);
   const ReverseTable& reverse = ReverseFor(CurrentCodePage());
   auto it = std::lower_bound(reverse.begin(), reverse.end(), std::make_pair(codePoint, uint8_t{0}));
   if (it != reverse.end() && it->first == codePoint) return it->second;
-  return fallback;
+  return std::nullopt;
 }
+
+uint8_t UnicodeToByte(char32_t codePoint, uint8_t fallback) { return FindCodePageByte(codePoint).value_or(fallback); }
 
 std::string CodePageToUtf8(const std::string& bytes) {
   std::string out;
@@ -173,6 +175,13 @@ std::string Utf8ToCodePage(const std::string& utf8, uint8_t fallback) {
     auto cp = DecodeUtf8(utf8, &pos);
     out.push_back(static_cast<char>(cp ? UnicodeToByte(*cp, fallback) : fallback));
   }
+  return out;
+}
+
+std::vector<char32_t> Utf8ToCodePoints(const std::string& utf8) {
+  std::vector<char32_t> out;
+  size_t pos = 0;
+  while (pos < utf8.size()) out.push_back(DecodeUtf8(utf8, &pos).value_or(0xFFFD));
   return out;
 }
 

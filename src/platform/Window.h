@@ -112,6 +112,7 @@ enum class EventKind : uint8_t {
   KeyDown,         // key, sys; auto-repeat gives further downs
   KeyUp,           // key, sys
   Char,            // ch: one byte in the code page (control characters too)
+  CharRefused,     // key: a typed character (code point) the code page cannot hold
   MouseMove,       // x, y
   ButtonDown,      // button (click code), x, y
   ButtonUp,        // button (1, -1 or 3), x, y
@@ -199,7 +200,17 @@ struct InputEvent {
     e.y = y;
     return e;
   }
+  static InputEvent Refused(char32_t codePoint) {
+    auto e = Of(EventKind::CharRefused);
+    e.key = static_cast<int>(codePoint);
+    return e;
+  }
 };
+
+// Typed text (UTF-8, as the desktop delivers it) as the events the application
+// takes: a Char per character the code page holds, a CharRefused per one it
+// cannot. Control characters come with their keys instead and are left out.
+std::vector<InputEvent> TextInputEvents(const std::string& utf8);
 
 // ---------------------------------------------------------------------------
 // The main window

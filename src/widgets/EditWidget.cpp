@@ -405,6 +405,7 @@ void EditWidget::MarkDirty() {
 
 void EditWidget::Update() {
   Widget::Update();
+  if (mRefusalTicks > 0 && --mRefusalTicks == 0) MarkDirty();
   if (!mHasFocus) return;
   if (++mBlinkCounter > mBlinkDelay) {
     MarkDirty();
@@ -415,7 +416,9 @@ void EditWidget::Update() {
 
 void EditWidget::Draw(Graphics* g) {
   EnsureFont();
-  g->SetColor(GetColor(COLOR_BKG));
+  // A refused character flashes the whole field in the selection's colours.
+  const bool flash = mRefusalTicks > 0;
+  g->SetColor(GetColor(flash ? COLOR_HILITE : COLOR_BKG));
   g->FillRect(0, 0, mWidth, mHeight);
 
   const std::string& shown = GetDisplayString();
@@ -431,7 +434,7 @@ void EditWidget::Draw(Graphics* g) {
     Graphics text(*g);
     text.SetFont(mFont.get());
     text.ClipRect(kTextInset, 0, right, mHeight);
-    text.SetColor(GetColor(COLOR_TEXT));
+    text.SetColor(GetColor(flash ? COLOR_HILITE_TEXT : COLOR_TEXT));
     text.DrawString(visible, kTextInset, baseline);
   }
   {
@@ -480,6 +483,12 @@ void EditWidget::LostFocus() {
 }
 
 void EditWidget::KeyChar(char c) { ProcessKey(0, c); }
+
+void EditWidget::KeyCharRefused(char32_t codePoint) {
+  (void)codePoint;
+  mRefusalTicks = kRefusalFlashTicks;
+  MarkDirty();
+}
 
 void EditWidget::KeyDown(int keyCode) {
   // Letter keys type through KeyChar (Ctrl with a letter arrives there as a

@@ -51,6 +51,8 @@ class EditWidget : public Widget {
   void GotFocus() override;
   void LostFocus() override;
   void KeyChar(char c) override;
+  // The field flashes inverted for a moment: the character cannot be held.
+  void KeyCharRefused(char32_t codePoint) override;
   void KeyDown(int keyCode) override;
   void MouseEnter() override;
   void MouseLeave() override;
@@ -82,6 +84,9 @@ class EditWidget : public Widget {
   int mUndoCursorPos = 0;
   int mUndoAnchorPos = 0;
   int mLastEditPos = 0;
+  int mRefusalTicks = 0;  // updates the refusal flash still shows
+
+  static constexpr int kRefusalFlashTicks = 30;
 
  private:
   void EnsureFont();

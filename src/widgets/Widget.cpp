@@ -122,6 +122,9 @@ void Widget::LostFocus() { mHasFocus = false; }
 
 void Widget::KeyChar(char c) { (void)c; }
 
+// Nothing to refuse where nothing is typed.
+void Widget::KeyCharRefused(char32_t codePoint) { (void)codePoint; }
+
 void Widget::KeyDown(int keyCode) {
   if (keyCode != KEYCODE_TAB || mWidgetManager == nullptr) return;
   Widget* next = mWidgetManager->IsKeyHeld(KEYCODE_SHIFT) ? mTabPrev : mTabNext;

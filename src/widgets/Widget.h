@@ -63,6 +63,9 @@ class Widget : public WidgetContainer {
 
   // ---- input ----
   virtual void KeyChar(char c);
+  // A character was typed that the code page cannot hold; a widget that takes
+  // text shows that it refused it.
+  virtual void KeyCharRefused(char32_t codePoint);
   virtual void KeyDown(int keyCode);
   virtual void KeyUp(int keyCode);
   virtual void MouseEnter();

@@ -239,6 +239,12 @@ bool WidgetManager::KeyChar(char c) {
   return true;
 }
 
+bool WidgetManager::KeyCharRefused(char32_t codePoint) {
+  mLastInputUpdateCount = mUpdateCount;
+  if (mFocusWidget != nullptr) mFocusWidget->KeyCharRefused(codePoint);
+  return true;
+}
+
 void WidgetManager::AppGotFocus() {
   if (mAppHasFocus) return;
   mAppHasFocus = true;

@@ -68,6 +68,7 @@ class WidgetManager : public WidgetContainer {
   bool KeyDown(int keyCode);
   bool KeyUp(int keyCode);
   bool KeyChar(char c);
+  bool KeyCharRefused(char32_t codePoint);
   void AppGotFocus();
   void AppLostFocus();
   void ReleasePressedWidget();

@@ -68,6 +68,8 @@ TEST(DemoInputCodecTest, EveryInputEventReadsBackAsWritten) {
       {"key down", InputEvent::KeyDown(0x1B), InputEvent::KeyDown(0x1B)},
       {"key up", InputEvent::KeyUp(0xA0), InputEvent::KeyUp(0xA0)},
       {"character", InputEvent::Char(0xE9), InputEvent::Char(0xE9)},
+      {"refused character", InputEvent::Refused(0x4E00), InputEvent::Refused(0x4E00)},
+      {"refused beyond 16 bits", InputEvent::Refused(0x1F600), InputEvent::Refused(0xFFFD)},
       {"wheel away", InputEvent::Wheel(3 * platform::kWheelNotch), InputEvent::Wheel(3 * platform::kWheelNotch)},
       {"wheel towards", InputEvent::Wheel(-128 * platform::kWheelNotch),
        InputEvent::Wheel(-128 * platform::kWheelNotch)},

@@ -233,7 +233,9 @@ TEST_F(SdlWindowSystemTest, TypedTextArrivesAsCodePageBytes) {
   EXPECT_EQ(events[0].ch, 'a');
   EXPECT_EQ(events[1].ch, 0xE9);
   EXPECT_EQ(events[2].ch, UnicodeToByte(0x20AC));
-  EXPECT_EQ(events[3].ch, '?');
+  // Refused, not typed as something else: the application shows the refusal.
+  EXPECT_EQ(events[3].kind, EventKind::CharRefused);
+  EXPECT_EQ(events[3].key, 0x4E00);
 
   // Left Alt with a letter is a system key: no character reaches the application.
   PushKey(true, SDLK_x, KMOD_LALT);

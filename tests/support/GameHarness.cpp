@@ -382,6 +382,10 @@ void GameHarness::Type(const std::string& text) {
   for (char c : text) Push(platform::InputEvent::Char(static_cast<uint8_t>(c)));
 }
 
+void GameHarness::TypeText(const std::string& utf8) {
+  for (const platform::InputEvent& event : platform::TextInputEvents(utf8)) Push(event);
+}
+
 // ---- frames --------------------------------------------------------------------------------------
 
 platform::CapturedFrame GameHarness::PresentFrame() {

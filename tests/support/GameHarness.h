@@ -130,6 +130,9 @@ class GameHarness : public ::testing::Test {
   void HoldKey(int keyCode);
   void ReleaseKey(int keyCode);
   void Type(const std::string& text);
+  // Text as the desktop delivers it (UTF-8), through the window system's own
+  // conversion to the code page.
+  void TypeText(const std::string& utf8);
 
   Kiln::GameApp& App() { return *mApp; }
   // Draws every frame the loop would draw, as the program does.

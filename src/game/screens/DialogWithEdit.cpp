@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/Common.h"
 #include "game/data/ResourceBindings.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
@@ -58,13 +59,15 @@ void DialogWithEdit::Resize(int x, int y, int width, int height) {
 }
 
 void DialogWithEdit::Confirm() {
-  if (mEdit->mText.empty()) return;  // OK on an empty text does nothing
-  mApp->SetEnteredText(mEdit->mText);
+  // A name keeps no blanks at its ends: "Ann " is Ann, and a name of blanks is none.
+  const std::string text = mFilterOn ? Trim(mEdit->mText) : mEdit->mText;
+  if (text.empty()) return;  // OK on an empty text does nothing
+  mApp->SetEnteredText(text);
   mResult = kConfirmed;
   // Taken out first: the answer may close, and so delete, this dialog.
   auto onConfirm = std::move(mOnConfirm);
   mOnConfirm = nullptr;
-  if (onConfirm) onConfirm(mEdit->mText);
+  if (onConfirm) onConfirm(text);
 }
 
 void DialogWithEdit::ButtonReleased(int id) {

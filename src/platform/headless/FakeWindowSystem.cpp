@@ -196,6 +196,10 @@ void FakeWindowSystem::PostInstanceNotice() {
 
 void FakeWindowSystem::Push(const InputEvent& event) { PushAt(mClock.NowMs(), event); }
 
+void FakeWindowSystem::PushText(const std::string& utf8) {
+  for (const InputEvent& event : TextInputEvents(utf8)) Push(event);
+}
+
 void FakeWindowSystem::PushAt(uint32_t atMs, const InputEvent& event) {
   std::lock_guard lock(mMutex);
   // Keep the script in time order; events of one time stay in the order given.

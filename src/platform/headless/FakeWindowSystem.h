@@ -86,6 +86,9 @@ class FakeWindowSystem : public WindowSystem {
 
   // --- test controls
   void Push(const InputEvent& event);
+  // Typed text as the desktop delivers it (UTF-8), made into events as the
+  // real window system makes them.
+  void PushText(const std::string& utf8);
   // Becomes available once the clock reads atMs (or later).
   void PushAt(uint32_t atMs, const InputEvent& event);
   // The next Create fails with this reason.

@@ -560,9 +560,7 @@ void SdlWindowSystem::Translate(const SDL_Event& e) {
       // Left Alt with a letter is a system key, whose character the application
       // never sees; Right Alt may be AltGr, which types characters.
       if ((mLastKeyMod & KMOD_LALT) && !(mLastKeyMod & KMOD_CTRL)) return;
-      for (unsigned char byte : Utf8ToCodePage(e.text.text)) {
-        if (byte >= 32) Add(InputEvent::Char(byte), e.text.windowID);
-      }
+      for (const InputEvent& typed : TextInputEvents(e.text.text)) Add(typed, e.text.windowID);
       return;
     }
     case SDL_MOUSEMOTION: {

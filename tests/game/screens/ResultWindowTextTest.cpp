@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/data/ResourceBindings.h"
+#include "game/level/FieldCell.h"
+#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/LevelCompleteWnd.h"
@@ -18,6 +20,7 @@
 #include "graphics/Graphics.h"
 #include "support/GameHarness.h"
 #include "support/Pixels.h"
+#include "support/TestPlayer.h"
 #include "support/TracingFont.h"
 
 namespace {
@@ -115,6 +118,19 @@ TEST_F(ResultWindowTextTest, EveryLineSitsInsideThePanelAndClearOfTheOthers) {
   }
 }
 
+// The texts a live window draws.
+std::vector<std::string> DrawnTexts(Kiln::Widget& window) {
+  std::vector<PlacedText> placed;
+  FontSwap swap(&placed);
+  auto canvas = testsupport::MakeImage(800, 600, 0xFF000000);
+  Kiln::Graphics g(canvas.get());
+  g.Translate(window.mX, window.mY);
+  window.Draw(&g);
+  std::vector<std::string> texts;
+  for (const PlacedText& line : placed) texts.push_back(line.mText);
+  return texts;
+}
+
 // The words match the day: praise for every guest fed only when none was
 // lost, and a hunt counts what it found, not tables.
 TEST_F(ResultWindowTextTest, TheWordsSayWhatTheDayWas) {
@@ -149,6 +165,51 @@ TEST_F(ResultWindowTextTest, TheWordsSayWhatTheDayWas) {
     for (const std::string& text : c.shown) EXPECT_NE(drawn.find(text), std::string::npos) << text << " in " << drawn;
     for (const std::string& text : c.notShown)
       EXPECT_EQ(drawn.find(text), std::string::npos) << text << " in " << drawn;
+  }
+}
+
+// A bonus coin clicked on the stove is one of the level's bonus coins, and the
+// result says so: the line that counts the bonus coins shows it, and no line
+// that names bonus coins shows a count without it.
+class BonusCoinResultTest : public testsupport::TestPlayer {};
+
+TEST_F(BonusCoinResultTest, TheResultCountsACoinClickedOnTheStove) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  if (testsupport::kSanitizedBuild) GTEST_SKIP() << "a whole level is played";
+  ASSERT_TRUE(StartNewGame("Ann"));
+  ASSERT_TRUE(EnterLevelFromMap());
+  PlayFor(3000, [this] { return FieldReady(); });  // past the first tips
+  ASSERT_TRUE(FieldReady());
+  // A coin where a run would have left one.
+  Kiln::FieldCell* coin = nullptr;
+  for (int c = 0; c < static_cast<int>(Level().mGridColumns.size()) && coin == nullptr; ++c) {
+    Kiln::FieldCell* cell = Level().CellAt(c, 0);
+    if (cell != nullptr && cell->mAtRest && !Level().IsCellUnderTray(*cell)) coin = cell;
+  }
+  ASSERT_NE(coin, nullptr);
+  coin->TurnIntoBonusCoin();
+  ASSERT_TRUE(ClickFieldItem());
+  ASSERT_TRUE(Step(2));
+  ASSERT_EQ(Level().mBonusCoins, 1) << "the click books the coin";
+
+  const testsupport::LevelOutcome outcome = PlayLevelToEnd();
+  ASSERT_TRUE(outcome.mWon);
+  ASSERT_TRUE(SettleResultWindow());
+  ASSERT_TRUE(SaveFrame("play/result-bonus-coin"));
+  const int endBonus = Level().mMoney >= Level().mExpertGoal ? 20 : 10;
+  const int bonus = Level().mBonusCoins;
+  EXPECT_EQ(bonus, 1 + outcome.mPlay.mCoinsClicked + endBonus);
+
+  Kiln::Dialog* window = App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE);
+  ASSERT_NE(window, nullptr);
+  const std::vector<std::string> texts = DrawnTexts(*window);
+  std::string all;
+  for (const std::string& text : texts) all += text + " | ";
+  EXPECT_NE(all.find(App().GetText(81) + " " + std::to_string(bonus)), std::string::npos) << all;
+  for (std::string text : texts) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text.find("bonus") == std::string::npos) continue;
+    EXPECT_NE(text.find(std::to_string(bonus)), std::string::npos) << "\"" << text << "\" in " << all;
   }
 }
 

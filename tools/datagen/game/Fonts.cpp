@@ -1,7 +1,9 @@
 // The image fonts: glyphs rendered with FreeType from the system's DejaVu and
 // Liberation faces, each with a dark outline, a soft drop shadow and a light
 // top-to-bottom gradient baked in, laid out in one strip per font, and a
-// descriptor that maps the printable ASCII characters onto the strip.
+// descriptor that maps the printable characters of the game's code page (ASCII
+// and the letters and signs of its upper half, so that a name like "Jürgen" can
+// be typed and shown) onto the strip.
 //
 // Glyph bodies are white or near-white so that the colour a caller draws a text
 // in tints them; the outline stays dark whatever the tint.
@@ -15,6 +17,7 @@
 
 #include "../art/Pictures.h"
 #include "Design.h"
+#include "platform/CodePage.h"
 
 namespace datagen::game {
 
@@ -49,12 +52,25 @@ const std::vector<FontDesign> kFonts = {
      kOutlineInk, 1, 1},
 };
 
-constexpr int kFirstChar = 32, kLastChar = 126;
-
 struct Glyph {
+  std::uint8_t byte = 0;  // the character in the code page
   int left = 0, top = 0, width = 0, rows = 0, advance = 0;
   std::vector<std::uint8_t> coverage;
 };
+
+// The code page's printable bytes: ASCII from the blank, and the upper half
+// apart from its control characters, the soft hyphen and the bytes it leaves
+// undefined (which stand for themselves).
+std::vector<std::uint8_t> PrintableBytes() {
+  std::vector<std::uint8_t> bytes;
+  for (int b = 32; b <= 255; ++b) {
+    const char32_t cp = platform::ByteToUnicode(std::uint8_t(b));
+    if (b == 127 || (b >= 0x80 && b < 0xA0 && cp == char32_t(b))) continue;
+    if (cp == 0xAD) continue;
+    bytes.push_back(std::uint8_t(b));
+  }
+  return bytes;
+}
 
 struct FtLibrary {
   FT_Library lib = nullptr;
@@ -74,11 +90,15 @@ std::vector<Glyph> RenderGlyphs(const FontDesign& f, int* ascent, int* descent) 
   *ascent = int(face->size->metrics.ascender >> 6);
   *descent = int(-(face->size->metrics.descender >> 6));
   std::vector<Glyph> glyphs;
-  for (int ch = kFirstChar; ch <= kLastChar; ++ch) {
+  for (const std::uint8_t byte : PrintableBytes()) {
+    const char32_t ch = platform::ByteToUnicode(byte);
+    // A face without the character leaves it out: the font then refuses it.
+    if (ch >= 0x80 && FT_Get_Char_Index(face, FT_ULong(ch)) == 0) continue;
     if (FT_Load_Char(face, FT_ULong(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT))
       throw std::runtime_error("cannot render character " + std::to_string(ch) + " of " + path);
     const FT_GlyphSlot slot = face->glyph;
     Glyph g;
+    g.byte = byte;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.width = int(slot->bitmap.width);
@@ -177,7 +197,7 @@ void MakeFont(Output& out, const FontDesign& f) {
 
   std::string chars, widths, advances;
   for (size_t k = 0; k < glyphs.size(); ++k) {
-    chars += (k ? " " : "") + QuotedChar(kFirstChar + int(k));
+    chars += (k ? " " : "") + QuotedChar(glyphs[k].byte);
     widths += (k ? " " : "") + std::to_string(cells[k].width);
     advances += (k ? " " : "") + std::to_string(glyphs[k].advance + (f.outlineWidth ? 1 : 0));
   }

@@ -83,7 +83,9 @@ const LanguageText kNumbered[] = {
     {78, "", "Well done! Your guests went home happy and full."},
     {79, "", "Tables served:"},
     {80, "", "Tables lost:"},
-    {81, "", "Score:"},
+    // The result's count of the level's bonus coins (those clicked on the stove and
+    // the level's end bonus), and a level's best on the map and in the replay.
+    {81, "", "Coins:"},
     {82, "", "Purse:"},
     {83, "", "Continue"},
     {84, "", "Oh no! The day is over and the goal was not reached."},
@@ -128,7 +130,9 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"Create", "Credits"},
     {"Marker_trophy_room", "Trophy room"},
     // Result windows.
-    {"bonus_coin", "Bonus coins"},
+    // The coins added at the level's end (expert money, time left), not the
+    // bonus coins the player clicked: those count on the line above.
+    {"bonus_coin", "Extra coins"},
     {"marker_Inlay_level_complete", "You filled the whole stove. Splendid!"},
     {"marker_PH_level_complete", "You found everything. Sharp eyes!"},
     {"marker_level_complete_some_lost", "Goal reached! Some guests left hungry, but the day paid off."},
