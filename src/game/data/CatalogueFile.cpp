@@ -38,6 +38,36 @@ std::string CatalogueReader::Where() const {
   return StrFormat("%s, line %d", mFileName.c_str(), mParser.GetCurrentLineNum());
 }
 
+bool CatalogueReader::ReadInt(const XMLElement& element, const char* name, int* field) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return false;
+  const std::string problem = DataIntProblem(text);
+  if (!problem.empty()) {
+    Refuse(StrFormat("%s=\"%s\" %s", name, text.c_str(), problem.c_str()));
+    return false;
+  }
+  StringToInt(text, field);
+  return true;
+}
+
+bool CatalogueReader::ReadDouble(const XMLElement& element, const char* name, double* field) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return false;
+  const std::string problem = DataDoubleProblem(text);
+  if (!problem.empty()) {
+    Refuse(StrFormat("%s=\"%s\" %s", name, text.c_str(), problem.c_str()));
+    return false;
+  }
+  StringToDouble(text, field);
+  return true;
+}
+
+int CatalogueReader::Int(const XMLElement& element, const char* name) {
+  int value = 0;
+  ReadInt(element, name, &value);
+  return value;
+}
+
 CatalogueResult CatalogueReader::Result() const {
   if (!mOpened) return {CatalogueStatus::Missing, ""};
   if (!mError.empty()) return {CatalogueStatus::Refused, mError};
