@@ -38,27 +38,27 @@ std::string CatalogueReader::Where() const {
   return StrFormat("%s, line %d", mFileName.c_str(), mParser.GetCurrentLineNum());
 }
 
-bool CatalogueReader::ReadInt(const XMLElement& element, const char* name, int* field) {
+const std::string* CatalogueReader::NumberText(const XMLElement& element, const char* name,
+                                               std::string (*problemOf)(const std::string&)) {
   const std::string& text = AttributeText(element, name);
-  if (text.empty()) return false;
-  const std::string problem = DataIntProblem(text);
-  if (!problem.empty()) {
-    Refuse(StrFormat("%s=\"%s\" %s", name, text.c_str(), problem.c_str()));
-    return false;
-  }
-  StringToInt(text, field);
+  if (text.empty()) return nullptr;
+  const std::string problem = problemOf(text);
+  if (problem.empty()) return &text;
+  Refuse(StrFormat("%s=\"%s\" %s", name, text.c_str(), problem.c_str()));
+  return nullptr;
+}
+
+bool CatalogueReader::ReadInt(const XMLElement& element, const char* name, int* field) {
+  const std::string* text = NumberText(element, name, DataIntProblem);
+  if (text == nullptr) return false;
+  StringToInt(*text, field);
   return true;
 }
 
 bool CatalogueReader::ReadDouble(const XMLElement& element, const char* name, double* field) {
-  const std::string& text = AttributeText(element, name);
-  if (text.empty()) return false;
-  const std::string problem = DataDoubleProblem(text);
-  if (!problem.empty()) {
-    Refuse(StrFormat("%s=\"%s\" %s", name, text.c_str(), problem.c_str()));
-    return false;
-  }
-  StringToDouble(text, field);
+  const std::string* text = NumberText(element, name, DataDoubleProblem);
+  if (text == nullptr) return false;
+  StringToDouble(*text, field);
   return true;
 }
 

@@ -61,6 +61,11 @@ class CatalogueReader {
   int Int(const XMLElement& element, const char* name);
 
  private:
+  // The attribute's text when it is present and problemOf finds nothing wrong
+  // with it; null when absent, or refused.
+  const std::string* NumberText(const XMLElement& element, const char* name,
+                                std::string (*problemOf)(const std::string&));
+
   std::string mFileName;
   XMLParser mParser;
   bool mOpened = false;
