@@ -63,42 +63,6 @@ uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
   return at + 2 <= b.size() ? uint16_t(b[at] | b[at + 1] << 8) : 0;
 }
 
-// Whether an extended module holds every pattern, instrument and sample its
-// headers announce. The library plays a file cut short as silence or a
-// shorter tune without a word, so its length is checked here. Other kinds of
-// module, and what this walk cannot follow, are left to the library.
-bool ModuleCutShort(const std::vector<uint8_t>& b) {
-  static constexpr char kId[] = "Extended Module: ";
-  if (b.size() < 80 || std::memcmp(b.data(), kId, sizeof kId - 1) != 0) return false;
-  uint64_t at = 60 + uint64_t(Le32(b, 60));
-  const int patterns = Le16(b, 70);
-  const int instruments = Le16(b, 72);
-  for (int i = 0; i < patterns; ++i) {
-    if (at + 9 > b.size()) return true;
-    at += uint64_t(Le32(b, at)) + Le16(b, at + 7);
-  }
-  for (int i = 0; i < instruments; ++i) {
-    if (at + 29 > b.size()) return true;
-    const uint64_t size = Le32(b, at);
-    const int samples = Le16(b, at + 27);
-    if (samples == 0) {
-      at += size;
-      continue;
-    }
-    if (at + 33 > b.size()) return true;
-    const uint64_t sampleHeader = Le32(b, at + 29);
-    at += size;
-    uint64_t data = 0;
-    for (int s = 0; s < samples; ++s) {
-      if (at + 4 > b.size()) return true;
-      data += Le32(b, at);
-      at += sampleHeader;
-    }
-    at += data;
-  }
-  return at > b.size();
-}
-
 class ModuleStream : public PcmStream {
  public:
   bool Open(const std::vector<uint8_t>& bytes, std::string* error) {
@@ -280,6 +244,55 @@ class TrackVoice : public Voice {
 };
 
 }  // namespace
+
+// Whether an extended module holds every pattern, instrument and sample its
+// headers announce. The library plays a file cut short as silence or a
+// shorter tune without a word, so its length is checked here. Other kinds of
+// module, and what this walk cannot follow (a record that does not move the
+// walk on), are left to the library. The walk ends as soon as it passes the
+// end of the file, so its length follows the file's, not the counts' claims.
+bool ModuleCutShort(const std::vector<uint8_t>& b, uint64_t* recordsWalked) {
+  uint64_t walked = 0;
+  if (recordsWalked == nullptr) recordsWalked = &walked;
+  *recordsWalked = 0;
+  static constexpr char kId[] = "Extended Module: ";
+  if (b.size() < 80 || std::memcmp(b.data(), kId, sizeof kId - 1) != 0) return false;
+  const uint64_t end = b.size();
+  uint64_t at = 60 + uint64_t(Le32(b, 60));
+  const int patterns = Le16(b, 70);
+  const int instruments = Le16(b, 72);
+  for (int i = 0; i < patterns; ++i) {
+    ++*recordsWalked;
+    if (at + 9 > end) return true;
+    const uint64_t header = Le32(b, at);
+    if (header == 0) return false;
+    at += header + Le16(b, at + 7);
+  }
+  for (int i = 0; i < instruments; ++i) {
+    ++*recordsWalked;
+    if (at + 29 > end) return true;
+    const uint64_t size = Le32(b, at);
+    if (size == 0) return false;
+    const int samples = Le16(b, at + 27);
+    if (samples == 0) {
+      at += size;
+      continue;
+    }
+    if (at + 33 > end) return true;
+    const uint64_t sampleHeader = Le32(b, at + 29);
+    at += size;
+    uint64_t data = 0;
+    for (int s = 0; s < samples; ++s) {
+      ++*recordsWalked;
+      if (at + 4 > end) return true;
+      if (sampleHeader == 0) return false;
+      data += Le32(b, at);
+      at += sampleHeader;
+    }
+    at += data;
+  }
+  return at > end;
+}
 
 struct MusicEngine::Track {
   std::unique_ptr<TrackVoice> voice;

@@ -128,6 +128,12 @@ class MusicEngine {
 
 std::unique_ptr<MusicEngine> CreateMusicEngine(SoundDevice& device);
 
+// Whether an extended module's headers announce more patterns, instruments or
+// samples than the file holds (other kinds of module: false). recordsWalked,
+// when given, counts the records the check stepped over, which a file can make
+// no larger than its own length whatever counts its headers claim.
+bool ModuleCutShort(const std::vector<uint8_t>& bytes, uint64_t* recordsWalked = nullptr);
+
 // --- the library the streaming player calls ------------------------------------------------
 // Handles are the engine's. Flags, options and positions are the numbers the player
 // passes; results are true/false (handles: 0 on failure).

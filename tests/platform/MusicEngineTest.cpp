@@ -197,6 +197,63 @@ TEST_F(MusicEngineTest, FilesAreClosedOnceTheyAreRead) {
 
 // --- modules -----------------------------------------------------------------------------------
 
+// An extended module's header, 80 bytes, announcing patterns and instruments,
+// followed by the records given; the header's own length field puts the first
+// record right after it.
+Bytes ExtendedModule(int patterns, int instruments, const Bytes& records) {
+  Bytes out(80, 0);
+  std::memcpy(out.data(), "Extended Module: ", 17);
+  out[60] = 20;  // the rest of the header: 20 bytes
+  out[70] = static_cast<uint8_t>(patterns);
+  out[71] = static_cast<uint8_t>(patterns >> 8);
+  out[72] = static_cast<uint8_t>(instruments);
+  out[73] = static_cast<uint8_t>(instruments >> 8);
+  out.insert(out.end(), records.begin(), records.end());
+  return out;
+}
+
+// An instrument record of the given size with samples whose headers are
+// sampleHeader bytes long; padded to 41 bytes.
+Bytes Instrument(uint8_t size, uint16_t samples, uint8_t sampleHeader) {
+  Bytes record(41, 0);
+  record[0] = size;
+  record[27] = static_cast<uint8_t>(samples);
+  record[28] = static_cast<uint8_t>(samples >> 8);
+  record[29] = sampleHeader;
+  return record;
+}
+
+TEST(ModuleCutShortTest, TheWalkIsNoLongerThanTheFileWhateverItsCountsClaim) {
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool cutShort;
+  };
+  const Case cases[] = {
+      {"samples whose headers take no room", ExtendedModule(0, 65535, Instrument(33, 65535, 0)), false},
+      {"instruments that take no room", ExtendedModule(0, 65535, Instrument(0, 65535, 0)), false},
+      {"no room left for the samples' headers", ExtendedModule(0, 65535, Instrument(41, 65535, 0)), true},
+      {"patterns whose headers take no room", ExtendedModule(65535, 0, Bytes(41, 0)), false},
+      {"more instruments than the file holds", ExtendedModule(0, 65535, Instrument(41, 0, 0)), true},
+      {"more samples than the file holds", ExtendedModule(0, 1, Instrument(33, 65535, 1)), true},
+      {"sample data past the end",
+       ExtendedModule(0, 1,
+                      [] {
+                        Bytes record = Instrument(33, 1, 8);
+                        record[33] = 0xFF;  // the sample's length
+                        return record;
+                      }()),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.file.size(), 121u);
+    uint64_t walked = 0;
+    EXPECT_EQ(ModuleCutShort(c.file, &walked), c.cutShort);
+    EXPECT_LE(walked, c.file.size());
+  }
+}
+
 TEST_F(MusicEngineTest, ModulesPlayJumpToAnOrderAndLoopOrEnd) {
   std::string error;
   const uint32_t h = mEngine.OpenModule(Kiln::MakeMemorySource(testsupport::TinyModule({0, 1})), &error);

@@ -25,6 +25,7 @@ class Graphics;
 class Image;
 class MemoryImage;
 class ParticleEmitter;
+class ComicsPictures;
 class ParticleManager;
 class XMLParser;
 struct PixelObject;
@@ -162,9 +163,11 @@ class ComicsImage : public ComicsTrackLists {
   double mX = 0, mY = 0;
   std::string mXText, mYText;
   double mStartX = 0, mStartY = 0;
-  Image* mImage = nullptr;                   // the picture drawn (owned only through mOwnedImage)
-  std::unique_ptr<MemoryImage> mOwnedImage;  // picture from the node's own Image file
-  std::vector<PixelObject*> mPixelObjects;   // the pixel hunt's, not owned
+  Image* mImage = nullptr;  // the picture drawn (kept alive only through mOwnedImage)
+  // The picture of the node's own Image file, one for every node of the scene
+  // that shows the same file.
+  std::shared_ptr<MemoryImage> mOwnedImage;
+  std::vector<PixelObject*> mPixelObjects;  // the pixel hunt's, not owned
   bool mRectangle = false;
   bool mIsText = false;
   bool mIsWrappedText = false;
@@ -238,7 +241,9 @@ class Comics {
   // Replaces the nodes by the script's and appends its records, then prepares the
   // scene. A file that cannot be opened changes nothing. False on any fault, with
   // the file (and line where known) in GetErrorText; a file that breaks part way
-  // keeps what came before and is still prepared.
+  // keeps what came before and is still prepared. A file that asks for more than
+  // a scene may hold (kMaxComicsElements, kMaxComicsPictureBytes) is refused:
+  // the scene keeps nothing of it.
   bool LoadScript(std::string fileName);
   // The same over an opened parser.
   bool LoadScript(XMLParser& parser);
@@ -256,7 +261,9 @@ class Comics {
   std::string ResolveText(std::string text);
   int EvalValue(std::string text);
   void UpdateVariables();
-  void FinishLoad();
+  // Prepares what a load read; the load's pictures come from pictures, which
+  // throws ComicsFileTooLarge once they pass their budget.
+  void FinishLoad(ComicsPictures& pictures);
 
   // First node of that name; null when none.
   ComicsImage* FindImage(const std::string& name) const;

@@ -22,10 +22,28 @@ int ComicsPlainInt(const std::string& text) {
   return value;
 }
 
-MemoryImage* LoadComicsPicture(ComicsHost* app, const std::string& fileName) {
-  MemoryImage* picture = app ? app->LoadImageFile(fileName) : nullptr;
-  if (picture) picture->mD3DFlags |= kTextureFlag32;
-  return picture;
+MemoryImage* ComicsPictures::Load(const std::string& fileName) {
+  std::unique_ptr<MemoryImage> picture(mApp ? mApp->LoadImageFile(fileName) : nullptr);
+  if (!picture) return nullptr;
+  picture->mD3DFlags |= kTextureFlag32;
+  mBytes += size_t{4} * static_cast<size_t>(picture->GetWidth()) * static_cast<size_t>(picture->GetHeight());
+  if (mBytes > kMaxComicsPictureBytes) {
+    throw ComicsFileTooLarge{StrFormat(": its pictures take more than %d MB", int(kMaxComicsPictureBytes >> 20))};
+  }
+  return picture.release();
+}
+
+std::shared_ptr<MemoryImage> ComicsPictures::Shared(const std::string& fileName) {
+  auto [found, isNew] = mByName.try_emplace(fileName);
+  if (isNew) found->second.reset(Load(fileName));
+  return found->second;
+}
+
+MemoryImage* ComicsPictures::Owned(const std::string& fileName) { return Load(fileName); }
+
+void CountComicsElement(int* count, int lineNumber) {
+  if (++*count <= kMaxComicsElements) return;
+  throw ComicsFileTooLarge{StrFormat(", line %d: more than %d elements", lineNumber, kMaxComicsElements)};
 }
 
 Font* ComicsFontThrow(ComicsHost* app, const std::string& id) {
@@ -57,7 +75,8 @@ int PlainInt(const std::string& text) { return ComicsPlainInt(text); }
 
 class ScriptReader {
  public:
-  ScriptReader(Comics& scene, XMLParser& parser) : mScene(scene), mParser(parser), mScratch(&scene) {
+  ScriptReader(Comics& scene, XMLParser& parser, ComicsPictures& pictures)
+      : mScene(scene), mParser(parser), mPictures(pictures), mScratch(&scene) {
     // Parts before any track element of their kind play once and never jump back.
     for (ComicsTiming* timing : Timings()) {
       timing->mRepeat = scene.mRepeat;
@@ -69,6 +88,7 @@ class ScriptReader {
   void Read() {
     XMLElement element;
     while (NextStartElement(mParser, &element)) {
+      CountComicsElement(&mElements, mParser.GetCurrentLineNum());
       mElement = &element;
       Act(element.mValue);
     }
@@ -119,6 +139,8 @@ class ScriptReader {
 
   Comics& mScene;
   XMLParser& mParser;
+  ComicsPictures& mPictures;
+  int mElements = 0;
   const XMLElement* mElement = nullptr;
   ComicsImage mScratch;  // evaluates load-time values; never part of the scene
   ComicsMovePart mMove;
@@ -189,7 +211,7 @@ void ScriptReader::ReadScene(const std::string& name) {
     part.mValueText = Attr("Value");
     if (Has("Value")) mVarImageValue = s.EvalValue(part.mValueText);
     part.mValue = mVarImageValue;
-    if (Has("ValueImg")) part.mValueImage = LoadComicsPicture(s.mApp, Attr("ValueImg"));
+    if (Has("ValueImg")) part.mValueImage = mPictures.Owned(Attr("ValueImg"));
     part.mTimeUpdate = Has("TimeUpdate") && !part.mValueImage ? EvalInt("TimeUpdate") : -1;
     s.mVarImageParts.push_back(part);
   } else if (name == "Event") {
@@ -374,12 +396,28 @@ bool Comics::LoadScript(XMLParser& parser) {
   mShiftX = mShiftY = 0;
   mStartTime = 0;
   Clear();
-  ScriptReader reader(*this, parser);
-  // On a missing resource the nodes read so far stay; the scene is not prepared.
-  if (!ReadComicsElements(parser, &mError, [&reader] { reader.Read(); })) return false;
-  const bool complete = FinishDataFile(parser, &mError);
-  FinishLoad();
-  return complete;
+  const size_t changeVars = mChangeVars.size(), varImageParts = mVarImageParts.size(), events = mEvents.size(),
+               shiftParts = mShiftParts.size(), pauseParts = mPauseParts.size();
+  ComicsPictures pictures(mApp);
+  ScriptReader reader(*this, parser, pictures);
+  try {
+    // On a missing resource the nodes read so far stay; the scene is not prepared.
+    if (!ReadComicsElements(parser, &mError, [&reader] { reader.Read(); })) return false;
+    const bool complete = FinishDataFile(parser, &mError);
+    FinishLoad(pictures);
+    return complete;
+  } catch (const ComicsFileTooLarge& tooLarge) {
+    // Refused whole: nothing the file added stays, its pictures least of all.
+    mError = parser.GetFileName() + tooLarge.mText + "; the scene is left out";
+    Clear();
+    for (size_t i = varImageParts; i < mVarImageParts.size(); ++i) delete mVarImageParts[i].mValueImage;
+    mVarImageParts.resize(varImageParts);
+    mChangeVars.resize(changeVars);
+    mEvents.resize(events);
+    mShiftParts.resize(shiftParts);
+    mPauseParts.resize(pauseParts);
+    return false;
+  }
 }
 
 }  // namespace Kiln

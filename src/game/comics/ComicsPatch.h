@@ -44,7 +44,9 @@ class ComicsPatch : public ComicsEventPatch {
 
   // Appends the script's commands and variables to what earlier loads left. A file
   // that cannot be opened changes nothing. False on any fault, with the file (and
-  // line where known) in GetErrorText; what was read before a fault stays.
+  // line where known) in GetErrorText; what was read before a fault stays, except
+  // from a file past the bounds of kMaxComicsElements and kMaxComicsPictureBytes,
+  // which adds nothing.
   bool Load(const std::string& fileName);
   bool Load(XMLParser& parser);
   const std::string& GetErrorText() const { return mError; }

@@ -59,7 +59,11 @@ void PlaceAllParts(ComicsTrackLists& target, int clock, const ComicsTrackLists& 
 
 // The attributes a changing command gives; -1 (or nothing) means not given.
 void CopyChanges(ComicsImage& target, const ComicsImage& source) {
-  if (source.mImage) target.mImage = source.mImage;
+  if (source.mImage) {
+    // The target keeps the command's picture alive after the patch is gone.
+    target.mImage = source.mImage;
+    target.mOwnedImage = source.mOwnedImage;
+  }
   if (source.mRed >= 1) target.mRed = source.mRed;
   if (source.mGreen >= 1) target.mGreen = source.mGreen;
   if (source.mBlue >= 1) target.mBlue = source.mBlue;

@@ -19,7 +19,7 @@ int PlainInt(const std::string& text) { return ComicsPlainInt(text); }
 
 class PatchReader {
  public:
-  PatchReader(ComicsPatch& patch, XMLParser& parser) : mPatch(patch), mParser(parser) {
+  PatchReader(ComicsPatch& patch, XMLParser& parser) : mPatch(patch), mParser(parser), mPictures(patch.mApp) {
     // Parts before any track element of their kind take the scene's defaults.
     const Comics& scene = *patch.mComics;
     for (ComicsTiming* timing : Timings()) {
@@ -35,6 +35,7 @@ class PatchReader {
   void Read() {
     XMLElement element;
     while (NextStartElement(mParser, &element)) {
+      CountComicsElement(&mElements, mParser.GetCurrentLineNum());
       mElement = &element;
       Act(element.mValue);
     }
@@ -82,6 +83,8 @@ class PatchReader {
   ComicsSoundPart mSound;
   ComicsAnimePart mAnime;
   int mVariableValue = 0;  // a variable without Value repeats the previous one's
+  ComicsPictures mPictures;
+  int mElements = 0;
 };
 
 void PatchReader::Act(const std::string& name) {
@@ -122,7 +125,7 @@ void PatchReader::ReadVariable() {
     mVariableValue = EvalInt("Value");
   }
   part.mValue = mVariableValue;
-  if (Has("ValueImg")) part.mValueImage = LoadComicsPicture(mPatch.mApp, Attr("ValueImg"));
+  if (Has("ValueImg")) part.mValueImage = mPictures.Owned(Attr("ValueImg"));
   part.mTimeUpdate = Has("TimeUpdate") && !part.mValueImage ? PlainInt(Attr("TimeUpdate")) : -1;
   mPatch.mVarImageParts.push_back(part);
 }
@@ -155,7 +158,7 @@ void PatchReader::ReadImage() {
   }
   image->mImageFile = file;
   if (!file.empty()) {
-    image->mOwnedImage.reset(LoadComicsPicture(app, file));
+    image->mOwnedImage = mPictures.Shared(file);
     image->mImage = image->mOwnedImage.get();
   }
   image->mRectangle = Has("Rectangle");
@@ -299,8 +302,20 @@ bool ComicsPatch::Load(const std::string& fileName) {
 
 bool ComicsPatch::Load(XMLParser& parser) {
   mError.clear();
+  const size_t commands = mCommands.size(), variables = mVarImageParts.size();
   PatchReader reader(*this, parser);
-  if (!ReadComicsElements(parser, &mError, [&reader] { reader.Read(); })) {
+  bool read = false;
+  try {
+    read = ReadComicsElements(parser, &mError, [&reader] { reader.Read(); });
+  } catch (const ComicsFileTooLarge& tooLarge) {
+    // Refused whole: the patch keeps nothing of the file.
+    mError = parser.GetFileName() + tooLarge.mText + "; the patch is left out";
+    mCommands.resize(commands);
+    for (size_t i = variables; i < mVarImageParts.size(); ++i) delete mVarImageParts[i].mValueImage;
+    mVarImageParts.resize(variables);
+    return false;
+  }
+  if (!read) {
     mError = reader.mWarnings + mError;
     return false;
   }

@@ -38,7 +38,7 @@ void Comics::LayOutCoinLine(ComicsImage* node) {
   if (coin) coin->mX = totalWidth + node->mX + 4;
 }
 
-void Comics::FinishLoad() {
+void Comics::FinishLoad(ComicsPictures& pictures) {
   if (mApp) mApp->ClearLevelEffects();
   for (size_t i = 0; i < mImages.size(); ++i) {
     ComicsImage* node = mImages[i];
@@ -57,7 +57,7 @@ void Comics::FinishLoad() {
       }
     }
     if (!node->mRectangle && !node->mImageFile.empty() && mApp) {
-      node->mOwnedImage.reset(LoadComicsPicture(mApp, node->mImageFile));
+      node->mOwnedImage = pictures.Shared(node->mImageFile);
       node->mImage = node->mOwnedImage.get();
     }
     if (node->mIsText || node->mIsWrappedText) {

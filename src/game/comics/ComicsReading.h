@@ -1,6 +1,9 @@
 #pragma once
 // What the scene script reader and the patch script reader share.
+#include <cstddef>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace Kiln {
@@ -13,9 +16,41 @@ class XMLParser;
 // A plain integer attribute (decimal or hexadecimal); anything else is 0.
 int ComicsPlainInt(const std::string& text);
 
-// A picture file loaded for a scene, marked as a 32-bit texture; null when the
-// host gives none. The caller owns it.
-MemoryImage* LoadComicsPicture(ComicsHost* app, const std::string& fileName);
+// What one scene or patch file may ask for. The game's own scenes use a few
+// dozen elements and a few megabytes of pictures; a file past either bound is
+// refused, so that a damaged or hostile one cannot take all memory.
+inline constexpr int kMaxComicsElements = 4096;
+inline constexpr size_t kMaxComicsPictureBytes = size_t{64} << 20;
+
+// A file past those bounds; reading stops at once. mText says which bound, as
+// it follows the file's name (", line 12: ..." or ": ...").
+struct ComicsFileTooLarge {
+  std::string mText;
+};
+
+// The pictures one file asks for, marked as 32-bit textures. Each picture file
+// is decoded once and shared by every node that shows it; what the file's
+// pictures take together is counted against kMaxComicsPictureBytes.
+class ComicsPictures {
+ public:
+  explicit ComicsPictures(ComicsHost* app) : mApp(app) {}
+  // The file's picture, shared; null when the host gives none. Throws
+  // ComicsFileTooLarge when it is new and passes the budget.
+  std::shared_ptr<MemoryImage> Shared(const std::string& fileName);
+  // A picture of the caller's own (a named value's, which its holder frees);
+  // null when the host gives none. Throws as Shared does.
+  MemoryImage* Owned(const std::string& fileName);
+
+ private:
+  MemoryImage* Load(const std::string& fileName);
+
+  ComicsHost* mApp;
+  std::map<std::string, std::shared_ptr<MemoryImage>> mByName;
+  size_t mBytes = 0;
+};
+
+// Counts the elements of one file; throws ComicsFileTooLarge past the bound.
+void CountComicsElement(int* count, int lineNumber);
 
 // A resource id the host does not hold; reading stops at it.
 struct ComicsResourceMissing {

@@ -38,6 +38,36 @@ std::string CatalogueReader::Where() const {
   return StrFormat("%s, line %d", mFileName.c_str(), mParser.GetCurrentLineNum());
 }
 
+const std::string* CatalogueReader::NumberText(const XMLElement& element, const char* name,
+                                               std::string (*problemOf)(const std::string&)) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return nullptr;
+  const std::string problem = problemOf(text);
+  if (problem.empty()) return &text;
+  Refuse(StrFormat("%s=\"%s\" %s", name, text.c_str(), problem.c_str()));
+  return nullptr;
+}
+
+bool CatalogueReader::ReadInt(const XMLElement& element, const char* name, int* field) {
+  const std::string* text = NumberText(element, name, DataIntProblem);
+  if (text == nullptr) return false;
+  StringToInt(*text, field);
+  return true;
+}
+
+bool CatalogueReader::ReadDouble(const XMLElement& element, const char* name, double* field) {
+  const std::string* text = NumberText(element, name, DataDoubleProblem);
+  if (text == nullptr) return false;
+  StringToDouble(*text, field);
+  return true;
+}
+
+int CatalogueReader::Int(const XMLElement& element, const char* name) {
+  int value = 0;
+  ReadInt(element, name, &value);
+  return value;
+}
+
 CatalogueResult CatalogueReader::Result() const {
   if (!mOpened) return {CatalogueStatus::Missing, ""};
   if (!mError.empty()) return {CatalogueStatus::Refused, mError};

@@ -2,8 +2,9 @@
 // What the game's catalogue files (dishes, customer types, upgrades) share: how a
 // reading ended, a reader that follows the open elements so that a file cut short
 // is noticed, and attribute reading by the data files' rules (an absent attribute
-// is an empty one; a number is taken only when its text is not empty, and text
-// that is not a number reads as 0).
+// is an empty one; a number is taken only when its text is not empty). A number
+// attribute whose text is no number, or a number past an int's range, is damage:
+// the file is refused, naming the attribute and its text.
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,20 @@ class CatalogueReader {
   // the reading.
   std::string Where() const;
 
+  // The attribute's number into *field when the attribute is present: true. A
+  // text that is no number, or one out of range, refuses the file and leaves
+  // *field as it was: false.
+  bool ReadInt(const XMLElement& element, const char* name, int* field);
+  bool ReadDouble(const XMLElement& element, const char* name, double* field);
+  // The attribute's number; 0 when absent or refused.
+  int Int(const XMLElement& element, const char* name);
+
  private:
+  // The attribute's text when it is present and problemOf finds nothing wrong
+  // with it; null when absent, or refused.
+  const std::string* NumberText(const XMLElement& element, const char* name,
+                                std::string (*problemOf)(const std::string&));
+
   std::string mFileName;
   XMLParser mParser;
   bool mOpened = false;

@@ -22,8 +22,8 @@ CatalogueResult ReadPersonTypes(const std::string& fileName, std::unique_ptr<Byt
       // not used); a Shift before any Person has no type to go to.
       if (!read.empty() && !AttributeText(element, "restoran").empty()) read.back().mShiftGroups.emplace_back();
     } else if (name == "Upgrade") {
-      ReadIntAttribute(element, "dx", &working.first);
-      ReadIntAttribute(element, "dy", &working.second);
+      reader.ReadInt(element, "dx", &working.first);
+      reader.ReadInt(element, "dy", &working.second);
       if (!read.empty() && !read.back().mShiftGroups.empty()) read.back().mShiftGroups.back().push_back(working);
     }
   }

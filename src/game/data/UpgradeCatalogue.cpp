@@ -51,14 +51,14 @@ CatalogueResult ReadUpgrades(const std::string& fileName, std::unique_ptr<ByteSo
       ++device;
       param = 0;
       const int slot = EnableLevelSlot(device);
-      if (slot >= 0) ReadIntAttribute(element, "EnableLevel", &read.mEnableLevels[slot]);
+      if (slot >= 0) reader.ReadInt(element, "EnableLevel", &read.mEnableLevels[slot]);
     } else if (name == "Param") {
       ++param;
       entry = 0;
     } else if (name == "Upgrade") {
       upgrade.mName = AttributeText(element, "Name");
-      ReadIntAttribute(element, "Price", &upgrade.mPrice);
-      ReadDoubleAttribute(element, "IntValue", &upgrade.mValue);
+      reader.ReadInt(element, "Price", &upgrade.mPrice);
+      reader.ReadDouble(element, "IntValue", &upgrade.mValue);
       // Only devices 1 to 3 with params 1 and 2 have tables, of fixed sizes; other
       // entries still take their place in the count and are dropped.
       if (device >= 1 && device <= 3 && param >= 1 && param <= 2) {
@@ -69,14 +69,14 @@ CatalogueResult ReadUpgrades(const std::string& fileName, std::unique_ptr<ByteSo
     } else if (name == "Table") {
       table.mName = AttributeText(element, "Name");
       table.mNameChair = AttributeText(element, "NameChair");
-      ReadIntAttribute(element, "Restoran", &table.mRestaurant);
-      ReadIntAttribute(element, "Price", &table.mPrice);
+      reader.ReadInt(element, "Restoran", &table.mRestaurant);
+      reader.ReadInt(element, "Price", &table.mPrice);
     } else if (name == "UpgradeDecor") {
-      ReadIntAttribute(element, "Restoran", &decor.mRestaurant);
-      ReadIntAttribute(element, "Tip", &decor.mTip);
-      ReadIntAttribute(element, "Price1", &decor.mPrice1);
-      ReadIntAttribute(element, "Price2", &decor.mPrice2);
-      ReadDoubleAttribute(element, "Heart", &decor.mHeart);
+      reader.ReadInt(element, "Restoran", &decor.mRestaurant);
+      reader.ReadInt(element, "Tip", &decor.mTip);
+      reader.ReadInt(element, "Price1", &decor.mPrice1);
+      reader.ReadInt(element, "Price2", &decor.mPrice2);
+      reader.ReadDouble(element, "Heart", &decor.mHeart);
       decor.mScript1 = AttributeText(element, "Scrip1");
       decor.mScript2 = AttributeText(element, "Scrip2");
       read.mDecorUpgrades.push_back(decor);
@@ -84,7 +84,7 @@ CatalogueResult ReadUpgrades(const std::string& fileName, std::unique_ptr<ByteSo
       // Thresholds after the third have no place and are left out.
       if (combo < kNumComboThresholds) {
         int value = 0;
-        ReadIntAttribute(element, "value", &value);
+        reader.ReadInt(element, "value", &value);
         read.mComboThresholds[combo++] = value;
       }
     }

@@ -11,11 +11,11 @@ namespace {
 
 constexpr int kTrailPeriod = 10;  // updates between the sparks of a flying charge
 
-// A cell's own effect, read from its file (these effects are no templates of
+// A cell's own effect, read as from its file (these effects are no templates of
 // the level's particle layer) with its picture, fired at (x, y) near the cell's
 // origin and drawn additively. A file that cannot be read shows nothing.
-std::unique_ptr<ParticleEmitter> MakeCellEffect(const char* file, Image* image, float x, float y) {
-  auto effect = std::make_unique<ParticleEmitter>(file, image, 20.0f, true);
+std::unique_ptr<ParticleEmitter> MakeCellEffect(LevelState& level, const char* file, Image* image, float x, float y) {
+  auto effect = level.mCatalogues.MakeCellEffect(file, image);
   effect->FireAt(x, y);
   effect->mAdditive = true;
   return effect;
@@ -54,6 +54,15 @@ void FieldCell::Update() {
     }
   }
 
+  StepFall();
+  if (mEffect) {
+    mEffect->Update(0.01f);
+    mEffect->mDrawOffsetX = mX;
+    mEffect->mDrawOffsetY = mY;
+  }
+}
+
+void FieldCell::StepFall() {
   const float restY = static_cast<float>(mRestY);
   if (!IsMoving() && mY < restY) {
     mFallSpeed += mGravity;
@@ -76,12 +85,14 @@ void FieldCell::Update() {
   } else {
     mAtRest = false;
   }
+}
 
-  if (mEffect) {
-    mEffect->Update(0.01f);
-    mEffect->mDrawOffsetX = mX;
-    mEffect->mDrawOffsetY = mY;
+int FieldCell::FallToRest(int maxTicks) {
+  for (int tick = 1; tick <= maxTicks; ++tick) {
+    StepFall();
+    if (mAtRest) return tick;
   }
+  return maxTicks;
 }
 
 bool FieldCell::HitTest(int x, int y) {
@@ -117,7 +128,7 @@ void FieldCell::MoveTo(int steps, float fromX, float fromY, float toX, float toY
 void FieldCell::TryElectrify() {
   if (static_cast<int>(Rand() % 1000) >= mLevel->mLightWeight) return;
   mElectrified = true;
-  mEffect = MakeCellEffect(kElectrifiedEffect, IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
+  mEffect = MakeCellEffect(*mLevel, kElectrifiedEffect, IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
 }
 
 void FieldCell::BecomeSpecial() {
@@ -136,13 +147,13 @@ void FieldCell::TurnIntoBonusCoin() {
   mBonusCoin = true;
   mCoinPhase = 20;
   mCoinTicks = 0;
-  mEffect = MakeCellEffect("effects/drink.psi", IM_BONUS_PARTICLE3, 5.0f, 0.0f);
+  mEffect = MakeCellEffect(*mLevel, "effects/drink.psi", IM_BONUS_PARTICLE3, 5.0f, 0.0f);
 }
 
 void FieldCell::TurnIntoBomb() {
   BecomeSpecial();
   mBomb = 2;
-  mEffect = MakeCellEffect("effects/bomb_fire.psi", IM_BONUS_PARTICLE1, 16.0f, -3.0f);
+  mEffect = MakeCellEffect(*mLevel, "effects/bomb_fire.psi", IM_BONUS_PARTICLE1, 16.0f, -3.0f);
 }
 
 }  // namespace Kiln

@@ -21,6 +21,10 @@ struct FieldCell {
 
   // One tick: countdown, straight move, fall, rest, effect.
   void Update();
+  // For a cell that neither dies nor moves straight: the fall and rest of up to
+  // maxTicks ticks of Update, without the effect. The ticks until it rests (at
+  // least 1), or maxTicks. Once at rest it stays so, however many ticks follow.
+  int FallToRest(int maxTicks);
   // Whether (x, y) lies in the cell's 50 x 50 box; never while dying or moving.
   bool HitTest(int x, int y);
   void PlaceAt(float x, float y);
@@ -68,6 +72,8 @@ struct FieldCell {
   std::unique_ptr<ParticleEmitter> mEffect;  // follows the cell
 
  private:
+  // The fall and rest of one tick of Update.
+  void StepFall();
   // No longer a product, a lightning carrier nor any other special item.
   void BecomeSpecial();
 };

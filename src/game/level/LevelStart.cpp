@@ -32,6 +32,34 @@ constexpr int kIntroFadeIn = 5;
 constexpr int kSettlePassesPerTry = 500;
 constexpr int kSettleTries = 20;
 
+// A settle's passes in which cells only fall, run at once: each cell falls on its
+// own until it rests, then the cells' effects take as many updates, in the same
+// order as pass by pass; neither reads the other, so the field ends as after
+// those passes one by one. The passes run: at least 1, at most maxPasses, and
+// no more than it takes the last cell to rest. 0, running none, when a cell
+// dies or moves straight: those passes are run one by one.
+int FallTogether(std::vector<FieldColumn>& columns, int maxPasses) {
+  std::vector<FieldCell*> withEffects;
+  for (const FieldColumn& cells : columns) {
+    for (const auto& cell : cells) {
+      if (cell->mDying || cell->IsMoving() || cell->mMoveDelay > 0) return 0;
+      if (cell->mEffect) withEffects.push_back(cell.get());
+    }
+  }
+  int passes = 1;
+  for (FieldColumn& cells : columns) {
+    for (auto& cell : cells) passes = std::max(passes, cell->FallToRest(maxPasses));
+  }
+  for (int pass = 0; pass < passes; ++pass) {
+    for (FieldCell* cell : withEffects) cell->mEffect->Update(0.01f);
+  }
+  for (FieldCell* cell : withEffects) {
+    cell->mEffect->mDrawOffsetX = cell->mX;
+    cell->mEffect->mDrawOffsetY = cell->mY;
+  }
+  return passes;
+}
+
 // The first column from which every row of the picture is opaque to its right
 // edge (its width when no column is). A picture whose pixels are not held as
 // plain words is not read: it counts as covering nothing.
@@ -239,10 +267,21 @@ void LevelState::SettleField() {
   for (int attempt = 0; attempt < kSettleTries; ++attempt) {
     if (attempt > 0) BuildField();
     bool settled = false;
+    // While settling, only the cells of the runs that the previous pass found are
+    // taken out: a fresh field has none, and in the many passes in which cells
+    // only fall, the step would look at every cell and change nothing.
+    bool runsFound = false;
     for (int pass = 0; pass < kSettlePassesPerTry && !settled; ++pass) {
-      UpdateCells();
-      ProcessClearedCells();
-      settled = IsFieldAtRest() && !FindRuns();
+      const int fallen = FallTogether(mGridColumns, kSettlePassesPerTry - pass);
+      if (fallen > 0) {
+        pass += fallen - 1;
+      } else {
+        UpdateCells();
+      }
+      if (runsFound) ProcessClearedCells();
+      const bool atRest = IsFieldAtRest();
+      runsFound = atRest && FindRuns();
+      settled = atRest && !runsFound;
     }
     if (settled) break;
   }

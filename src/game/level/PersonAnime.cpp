@@ -30,9 +30,9 @@ CatalogueResult PersonAnime::Read(const std::string& fileName, std::unique_ptr<B
     const std::string& tag = element.mValue;
     if (tag == "PersonAnime") {
       if (HasAttribute(element, "Name")) name = AttributeText(element, "Name");
-      ReadIntAttribute(element, "MoodDownTime", &moodDownTime);
-      shiftY = IntAttribute(element, "ShiftY");
-      shiftX = IntAttribute(element, "ShiftX");
+      reader.ReadInt(element, "MoodDownTime", &moodDownTime);
+      shiftY = reader.Int(element, "ShiftY");
+      shiftX = reader.Int(element, "ShiftX");
     } else if (tag == "Image") {
       if (element.mSection == "PersonAnime/Images" && HasAttribute(element, "src")) {
         imageNames.push_back(AttributeText(element, "src"));
@@ -41,10 +41,10 @@ CatalogueResult PersonAnime::Read(const std::string& fileName, std::unique_ptr<B
       // An Anime without a name opens nothing: its frames go to the one before.
       if (HasAttribute(element, "name")) animes.push_back({AttributeText(element, "name"), {}});
     } else if (tag == "State") {
-      ReadIntAttribute(element, "img", &working.mImage);
-      ReadIntAttribute(element, "time", &working.mTime);
-      working.mShiftX = IntAttribute(element, "ShiftX");
-      working.mShiftY = IntAttribute(element, "ShiftY");
+      reader.ReadInt(element, "img", &working.mImage);
+      reader.ReadInt(element, "time", &working.mTime);
+      working.mShiftX = reader.Int(element, "ShiftX");
+      working.mShiftY = reader.Int(element, "ShiftY");
       // A frame before the file's first animation has nowhere to go; the
       // animations the set already held are not the file's to extend.
       if (animes.size() > firstNewAnime) animes.back().mStates.push_back(working);

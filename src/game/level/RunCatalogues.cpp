@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ByteSource.h"
+#include "files/PakInterface.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/FieldCell.h"
 
@@ -81,6 +83,24 @@ void RunCatalogues::LoadEffectTemplates(std::vector<std::string>* problems) {
   // An electrified cell reads its own effect when it is struck, deep in play:
   // the file is checked here, once, so that a damaged one is said at the start.
   check(kElectrifiedEffect, ParticleEmitter(kElectrifiedEffect, nullptr, 20.0f, true));
+}
+
+std::unique_ptr<ParticleEmitter> RunCatalogues::MakeCellEffect(const char* fileName, Image* image) {
+  constexpr int64_t kMaxEffectFileBytes = 1 << 20;
+  auto found = mCellEffectFiles.find(std::string_view(fileName));
+  if (found == mCellEffectFiles.end()) {
+    std::optional<std::vector<uint8_t>> bytes;
+    if (std::unique_ptr<ByteSource> file = OpenFileSource(fileName)) bytes = ReadAllBytes(*file, kMaxEffectFileBytes);
+    found = mCellEffectFiles.emplace(fileName, std::move(bytes)).first;
+  }
+  // No file name: the emitter starts as the file constructor's would before it
+  // opens the file, and says it could not open one until the bytes are read.
+  auto effect = std::make_unique<ParticleEmitter>(nullptr, image, 20.0f, true);
+  if (const auto& bytes = found->second) {
+    std::unique_ptr<ByteSource> source = MakeMemorySource(bytes->data(), bytes->size());
+    effect->Load(*source, image, true, nullptr);
+  }
+  return effect;
 }
 
 int RunCatalogues::FindDishType(const std::string& name) const {

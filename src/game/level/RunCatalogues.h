@@ -4,8 +4,10 @@
 // and the particle templates every effect is spawned from. The application owns
 // one and lends it to the level; the records cache the pictures a level loads
 // for them, so the loan is not read-only.
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +39,19 @@ struct RunCatalogues {
   int DecorTip(int decorIndex) const;
   // The template of that file; null when it is not loaded.
   const ParticleEmitter* EffectTemplate(std::string_view fileName) const;
+  // A cell's own effect, stopped: the emitter the file constructor would read
+  // from the file (records included), read from the file's bytes as they were
+  // the first time a cell asked. The field makes cells by the dozen as it
+  // refills, and opening and parsing the file for each was most of their cost.
+  std::unique_ptr<ParticleEmitter> MakeCellEffect(const char* fileName, Image* image);
 
   std::vector<DishType> mDishTypes;  // index = identity
   UpgradeCatalogue mUpgradeCatalogue;
   std::vector<std::unique_ptr<PersonAnime>> mPersonAnimes;  // indexed by a person's type
   std::vector<int> mPersonTypeFlags;
   std::map<std::string, std::unique_ptr<ParticleEmitter>, std::less<>> mEffectTemplates;
+  // The cell effects' files, by name; none for a file that cannot be read.
+  std::map<std::string, std::optional<std::vector<uint8_t>>, std::less<>> mCellEffectFiles;
 };
 
 }  // namespace Kiln

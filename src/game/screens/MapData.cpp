@@ -27,20 +27,20 @@ CatalogueResult ReadMapFile(const std::string& fileName, std::unique_ptr<ByteSou
       const int level = ++pointsSeen;
       if (level > kMapPointCount) continue;
       MapPoint point;
-      ReadIntAttribute(element, "x", &point.mX);
-      ReadIntAttribute(element, "y", &point.mY);
+      reader.ReadInt(element, "x", &point.mX);
+      reader.ReadInt(element, "y", &point.mY);
       read.mPoints.push_back(point);
       const std::string& help = AttributeText(element, "mShowComicsHelp");
       if (!help.empty()) read.mHelpScenes.push_back({help, level});
     } else if (name == "PizzeriaPicure") {
       MapPicture picture;
       picture.mImageName = AttributeText(element, "Image");
-      ReadIntAttribute(element, "x", &picture.mX);
-      ReadIntAttribute(element, "y", &picture.mY);
-      ReadIntAttribute(element, "Level", &picture.mLevel);
-      ReadIntAttribute(element, "Pizzeria", &picture.mPizzeria);
-      ReadIntAttribute(element, "xSin", &picture.mXSin);
-      ReadIntAttribute(element, "ySin", &picture.mYSin);
+      reader.ReadInt(element, "x", &picture.mX);
+      reader.ReadInt(element, "y", &picture.mY);
+      reader.ReadInt(element, "Level", &picture.mLevel);
+      reader.ReadInt(element, "Pizzeria", &picture.mPizzeria);
+      reader.ReadInt(element, "xSin", &picture.mXSin);
+      reader.ReadInt(element, "ySin", &picture.mYSin);
       read.mPictures.push_back(std::move(picture));
     }
     // PizzeriaPoint is part of the format but places nothing.
@@ -58,25 +58,25 @@ CatalogueResult LoadMapFile(MapFile* map, const std::string& fileName) {
 
 namespace {
 
-void ReadSign(const XMLElement& element, MapPoint* centre, int* textX, int defaultTextX) {
-  ReadIntAttribute(element, "x", &centre->mX);
-  ReadIntAttribute(element, "y", &centre->mY);
+void ReadSign(CatalogueReader& reader, const XMLElement& element, MapPoint* centre, int* textX, int defaultTextX) {
+  reader.ReadInt(element, "x", &centre->mX);
+  reader.ReadInt(element, "y", &centre->mY);
   *textX = defaultTextX;
-  ReadIntAttribute(element, "textX", textX);
+  reader.ReadInt(element, "textX", textX);
 }
 
-void ReadDish(const XMLElement& element, MenuBookEntry* dish) {
+void ReadDish(CatalogueReader& reader, const XMLElement& element, MenuBookEntry* dish) {
   // A number the element leaves out repeats the dish before it.
   dish->mValid = true;
   dish->mName = AttributeText(element, "Name");
-  ReadIntAttribute(element, "x", &dish->mX);
-  ReadIntAttribute(element, "y", &dish->mY);
-  ReadIntAttribute(element, "Price", &dish->mPrice);
-  ReadIntAttribute(element, "CostBaks", &dish->mCostBaks);
-  ReadIntAttribute(element, "CookTime", &dish->mCookTime);
-  ReadIntAttribute(element, "LevelDish", &dish->mLevelDish);
-  ReadIntAttribute(element, "LevelQuestion", &dish->mLevelQuestion);
-  ReadIntAttribute(element, "CostDishY", &dish->mPriceRow);
+  reader.ReadInt(element, "x", &dish->mX);
+  reader.ReadInt(element, "y", &dish->mY);
+  reader.ReadInt(element, "Price", &dish->mPrice);
+  reader.ReadInt(element, "CostBaks", &dish->mCostBaks);
+  reader.ReadInt(element, "CookTime", &dish->mCookTime);
+  reader.ReadInt(element, "LevelDish", &dish->mLevelDish);
+  reader.ReadInt(element, "LevelQuestion", &dish->mLevelQuestion);
+  reader.ReadInt(element, "CostDishY", &dish->mPriceRow);
   dish->mImage = nullptr;
   dish->mHovered = false;
   dish->mOwned = false;
@@ -100,21 +100,21 @@ CatalogueResult ReadMenuBookFile(const std::string& fileName, std::unique_ptr<By
     }
     if (element.mType != XMLElement::TYPE_START) continue;
     if (name == "CM") {
-      ReadSign(element, &signs.mCoffee, &signs.mCoffeeTextX, 250);
+      ReadSign(reader, element, &signs.mCoffee, &signs.mCoffeeTextX, 250);
     } else if (name == "LM") {
-      ReadSign(element, &signs.mBattery, &signs.mBatteryTextX, 350);
+      ReadSign(reader, element, &signs.mBattery, &signs.mBatteryTextX, 350);
     } else if (name == "Decor") {
-      ReadSign(element, &signs.mDecor, &signs.mDecorTextX, 450);
+      ReadSign(reader, element, &signs.mDecor, &signs.mDecorTextX, 450);
     } else if (name == "Plate") {
-      ReadSign(element, &signs.mPlate, &signs.mPlateTextX, 550);
+      ReadSign(reader, element, &signs.mPlate, &signs.mPlateTextX, 550);
     } else if (name == "RestoranType") {
       record.mName = AttributeText(element, "Name");
       record.mPriceRowY = {150, 300, 150};
-      ReadIntAttribute(element, "CostDish1", &record.mPriceRowY[0]);
-      ReadIntAttribute(element, "CostDish2", &record.mPriceRowY[1]);
-      ReadIntAttribute(element, "CostDish3", &record.mPriceRowY[2]);
+      reader.ReadInt(element, "CostDish1", &record.mPriceRowY[0]);
+      reader.ReadInt(element, "CostDish2", &record.mPriceRowY[1]);
+      reader.ReadInt(element, "CostDish3", &record.mPriceRowY[2]);
     } else if (name == "Dish") {
-      ReadDish(element, &dish);
+      ReadDish(reader, element, &dish);
       record.mDishes.push_back(dish);
     }
   }

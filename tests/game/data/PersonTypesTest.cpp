@@ -30,7 +30,7 @@ TEST_F(PersonTypesTest, EveryElementAndAttribute) {
   <Person FileName="levels\anime\granny.xml" Name="Granny">
     <Upgrade dx="9" dy="9"/>
     <Shift restoran="0"><Upgrade dx="-5"/><Upgrade dx="3" dy="0x10"/></Shift>
-    <Shift restoran="1"><Upgrade dy=""/><Upgrade dx="x" dy="7"/></Shift>
+    <Shift restoran="1"><Upgrade dy=""/><Upgrade dx="0" dy="7"/></Shift>
     <Shift restoran=""><Upgrade dx="1" dy="1"/></Shift>
     <Shift><Upgrade/></Shift>
   </Person>
@@ -90,6 +90,11 @@ TEST_F(PersonTypesTest, MissingAndBrokenFilesChangeNothing) {
       {"cut short", "<Types>\n<Person Name=\"A\">\n<Shift restoran=\"0\">", 3},
       {"unclosed attribute", "<Types>\n<Person Name=\"A/>\n</Types>\n", 4},
       {"illegal UTF-8", "\xEF\xBB\xBF<Types>\n<Person Name=\"\xC3\x28\"/>\n</Types>\n", 2},
+      {"a shift that is no number",
+       "<Types>\n<Person Name=\"A\">\n<Shift restoran=\"0\"><Upgrade dx=\"x\"/></Shift>\n</Person></Types>\n", 3},
+      {"a shift past an int",
+       "<Types>\n<Person Name=\"A\">\n<Shift restoran=\"0\"><Upgrade dy=\"-2147483649\"/></Shift>\n</Person></Types>\n",
+       3},
   };
   for (const RefusedCase& c : cases) {
     ExpectRefused(Load(c.text), Kiln::kPersonTypesFile, c);

@@ -113,7 +113,7 @@ TEST_F(UpgradeCatalogueTest, ExtraEntriesAreDroppedAndEmptyValuesRead) {
   std::string xml = "<Upgrades><Device><Param>";
   for (int i = 0; i < 5; ++i)
     xml += "<Upgrade Name=\"u" + std::to_string(i) + "\" Price=\"" + std::to_string(i) + "\"/>";
-  xml += "</Param></Device><Combo value=\"\"/><Combo value=\"x\"/><Combo value=\"0x20\"/>";
+  xml += "</Param></Device><Combo value=\"\"/><Combo value=\"0\"/><Combo value=\"0x20\"/>";
   xml += "<Upgrade Name=\"outside\"/><Device EnableLevel=\"\"/></Upgrades>";
   ASSERT_TRUE(Load(xml).Loaded());
   const auto& table0 = mCatalogue.mUpgradeLevels[0];
@@ -135,6 +135,10 @@ TEST_F(UpgradeCatalogueTest, MissingAndBrokenFilesChangeNothing) {
       {"cut short after good data", "<Upgrades>\n<Combo value=\"5\"/>\n<Table Name=\"t\">\n<Device>", 4},
       {"two roots' ends", "<Upgrades>\n</Upgrades>\n</Upgrades>\n", 3},
       {"stray less-than", "<Upgrades>\n<Combo value=\"5\"/>\n<<Device/>\n</Upgrades>\n", 3},
+      {"a price that is no number",
+       "<Upgrades>\n<Device><Param>\n<Upgrade Price=\"12a\"/>\n</Param></Device></Upgrades>\n", 3},
+      {"a price past an int", "<Upgrades>\n<Table Price=\"99999999999999999999\"/>\n</Upgrades>\n", 2},
+      {"a value past an int", "<Upgrades>\n<UpgradeDecor Heart=\"3000000000.5\"/>\n</Upgrades>\n", 2},
   };
   for (const RefusedCase& c : cases) {
     ExpectRefused(Load(c.text), Kiln::kUpgradesFile, c);

@@ -1,6 +1,7 @@
 // One cell's tick (straight moves, falls, countdown), its hit box, and the
 // fields the level builds from a seeded start.
 #include "game/level/FieldFixture.h"
+#include "graphics/ParticleEmitter.h"
 
 namespace gametest {
 namespace {
@@ -103,6 +104,65 @@ TEST_F(FieldTest, SeededFieldIsCompleteSettledAndRepeatable) {
     for (const auto& cell : column) second.push_back(cell->mProduct);
   }
   EXPECT_EQ(first, second);
+}
+
+// Settling runs the passes in which cells only fall all at once: the field, the
+// effects and both random sequences end as after the passes one by one, for a
+// field that settles and for one with too few kinds ever to settle.
+TEST_F(FieldTest, SettlingEndsAsThePassesOneByOneEnd) {
+  struct Outcome {
+    std::vector<float> cells;  // product, x, y, rest, fall speed of each cell
+    uint32_t random = 0, particleRandom = 0;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto outcome = [](Kiln::LevelState& level) {
+    Outcome o;
+    for (const auto& column : level.mGridColumns) {
+      for (const auto& cell : column) {
+        o.cells.insert(o.cells.end(), {float(cell->mProduct), cell->mX, cell->mY, float(cell->mAtRest),
+                                       cell->mFallSpeed, float(cell->mEffect != nullptr)});
+      }
+    }
+    o.random = Kiln::Rand();
+    o.particleRandom = Kiln::gParticleRandomSeed;
+    return o;
+  };
+  // The first effect of a run would seed the particles' sequence from Rand.
+  const bool wasSeeded = Kiln::gParticleRandomSeeded;
+  Kiln::gParticleRandomSeeded = true;
+  for (int kinds : {5, 3, 1}) {
+    for (uint32_t seed : {7u, 99u}) {
+      SCOPED_TRACE(testing::Message() << kinds << " kinds, seed " << seed);
+      Kiln::LevelState byPasses(&mHost, mCatalogues), together(&mHost, mCatalogues);
+      for (Kiln::LevelState* level : {&byPasses, &together}) {
+        level->mTipsCount = kinds;
+        level->mLightWeight = 300;  // effects on many cells
+      }
+      Kiln::SeedRandom(seed);
+      Kiln::SeedParticleRandom();
+      byPasses.BuildField();
+      byPasses.mFieldSettling = true;
+      bool settled = false;
+      for (int attempt = 0; attempt < 20 && !settled; ++attempt) {
+        if (attempt > 0) byPasses.BuildField();
+        for (int pass = 0; pass < 500 && !settled; ++pass) {
+          byPasses.UpdateCells();
+          byPasses.ProcessClearedCells();
+          settled = byPasses.IsFieldAtRest() && !byPasses.FindRuns();
+        }
+      }
+      byPasses.mFieldSettling = false;
+      if (kinds == 1) EXPECT_FALSE(settled);
+      const Outcome expected = outcome(byPasses);
+
+      Kiln::SeedRandom(seed);
+      Kiln::SeedParticleRandom();
+      together.BuildField();
+      together.SettleField();
+      EXPECT_TRUE(outcome(together) == expected);
+    }
+  }
+  Kiln::gParticleRandomSeeded = wasSeeded;
 }
 
 TEST_F(FieldTest, FirstLevelLayoutFillsEightColumnsAndKeepsTheRest) {

@@ -53,7 +53,7 @@ TEST_F(PersonAnimeTest, ReadsNamesPicturesAnimationsAndFrames) {
   <Anime>
     <State img="0"/>
   </Anime>
-  <Anime name="idle"><State img="x" time="4"/></Anime>
+  <Anime name="idle"><State img="0" time="4"/></Anime>
   <Anime name=""/>
   <Anime name="angry"/>
 </PersonAnime>)")
@@ -67,7 +67,7 @@ TEST_F(PersonAnimeTest, ReadsNamesPicturesAnimationsAndFrames) {
   EXPECT_EQ(mSet.mImageNames, (std::vector<std::string>{"anime/cook_0.png", "anime/cook_1.png"}));
   ASSERT_EQ(mSet.mAnimes.size(), 3u);
   // A State repeats img and time of the one before when it leaves them out; the
-  // unnamed Anime's frame joins "eat"; text that is not a number reads 0.
+  // unnamed Anime's frame joins "eat".
   EXPECT_EQ(mSet.mAnimes[0].mName, "eat");
   EXPECT_EQ(mSet.mAnimes[0].mStates, (std::vector<State>{{1, 5, 3, 0}, {1, 16, 0, -2}, {0, 16, 0, 0}}));
   EXPECT_EQ(mSet.mAnimes[1].mName, "idle");
@@ -102,6 +102,10 @@ TEST_F(PersonAnimeTest, MissingAndBrokenFilesLoseNothing) {
       {"broken tag",
        "<PersonAnime Name=\"New\">\n<Anime name=\"x\">\n<State img=\"1\" time=\"2\"\n</Anime></PersonAnime>", 4},
       {"mismatched end", "<PersonAnime>\n<Images>\n</Anime>\n</PersonAnime>", 3},
+      {"a frame time past an int",
+       "<PersonAnime>\n<Anime name=\"eat\">\n<State img=\"0\" time=\"99999999999999999999\"/>\n</Anime></PersonAnime>",
+       3},
+      {"a shift that is no number", "<PersonAnime ShiftX=\"1O\">\n</PersonAnime>", 1},
   };
   for (const RefusedCase& c : cases) {
     WriteNamedFile("bad.xml", c.text);

@@ -106,6 +106,54 @@ TEST_F(GameStartFailureTest, AMissingOrDamagedEssentialFileEndsStartUpWithItsNam
   EXPECT_TRUE(RestartGame());
 }
 
+// A number the game cannot take, a damaged digit or one past an int's range, is
+// damage like a file cut short: an essential file ends start-up, naming the file
+// and the text; a customer's animation file is left out and said.
+TEST_F(GameStartFailureTest, ANumberTheGameCannotTakeIsNamedWithItsFile) {
+  if (!testsupport::HasGeneratedData()) GTEST_SKIP() << "no generated data";
+  const struct {
+    const char* file;
+    const char* attribute;  // its first occurrence is damaged
+    const char* damaged;
+    bool essential;
+  } cases[] = {
+      {"levels/map.xml", "y", "5O9", true},
+      {"levels/map.xml", "x", "99999999999999999999", true},
+      {"levels/Upgrades.xml", "Price", "99999999999999999999", true},
+      {"levels/Upgrades.xml", "IntValue", "1e5", true},
+      {"levels/Person_Types.xml", "dy", "-4294967295", true},
+      {"levels/MenuBook.xml", "Price", "0x100000000", true},
+      {"levels/persons/Granny.xml", "time", "99999999999999999999", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.attribute + "=" + c.damaged);
+    const fs::path file = DataDir() / c.file;
+    const std::string whole = Read(file);
+    const std::string key = std::string(" ") + c.attribute + "=\"";
+    const size_t at = whole.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t valueEnd = whole.find('"', at + key.size());
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << whole.substr(0, at + key.size()) << c.damaged << whole.substr(valueEnd);
+    const std::string named = std::string(c.attribute) + "=\"" + c.damaged + "\"";
+    if (c.essential) {
+      EXPECT_FALSE(RestartGame());
+      EXPECT_EQ(ExitCode(), 1);
+      EXPECT_NE(LastMessage().find(file.filename().string()), std::string::npos) << LastMessage();
+      EXPECT_NE(LastMessage().find(named), std::string::npos) << LastMessage();
+    } else {
+      ASSERT_TRUE(RestartGame());
+      ASSERT_TRUE(ClickThroughToTitle());
+      std::string notes;
+      for (const std::string& note : App().ProblemNotes()) notes += note + "\n";
+      EXPECT_NE(notes.find(file.filename().string() + ", line"), std::string::npos) << notes;
+      EXPECT_NE(notes.find(named), std::string::npos) << notes;
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+  }
+  EXPECT_TRUE(RestartGame());
+}
+
 // A problem the game plays on through is said once on the debug output, naming
 // its file, however often the game meets it.
 TEST_F(GameStartFailureTest, AProblemTheGamePlaysOnThroughIsSaidOnceWithItsFile) {
