@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "platform/CodePage.h"
 #include "platform/posix/PosixFileSystem.h"
@@ -98,7 +99,17 @@ class BoxWatch {
  public:
   BoxWatch() : mBefore(ChildProcesses()) {
     if (pipe2(mDoneFds, O_CLOEXEC) != 0) return;
-    mThread = std::thread([this] { Watch(); });
+    // The box's child is forked as soon as this returns: the watcher must be
+    // past its own start by then, or the child may inherit a lock the new
+    // thread held in the allocator (a checked build's allocator has no fork
+    // handlers) and hang in its first allocation, with the program waiting on it.
+    std::promise<void> started;
+    std::future<void> running = started.get_future();
+    mThread = std::thread([this, &started] {
+      started.set_value();
+      Watch();
+    });
+    running.wait();
   }
   ~BoxWatch() {
     if (mThread.joinable()) {
