@@ -354,7 +354,7 @@ void MapWnd::DrawHoverBox(Graphics* g) {
     DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(75) + " " + Money(mApp, record.mExpertGoal), cx, y + 85, white, 0);
     DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(52) + ": " + Money(mApp, record.mEndMoney), cx, y + 115, white, 0);
   }
-  const std::string score = mApp->GetText(81) + Number(record.mScore);
+  const std::string score = mApp->GetText(81) + " " + Number(record.mScore);
   const int textWidth = FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(score) : 0;
   const int x0 = cx - (textWidth + ImageWidth(IMAGE_COIN_SMALL) + 5) / 2;
   DrawAlignedText(g, FONT_DEFAULT, score, x0, y + 150, white, -1);

@@ -1,7 +1,7 @@
 // Money reads one way wherever the player meets it: the currency sign, then
 // the amount ("$45"), a gain with its plus in front ("+$1"), and a blank
 // between a label and what it labels. Checked on what the real game draws: the
-// restaurant view's menu and purse, the equipment and decor shops, the
+// world map's box over a level played, the restaurant view's menu and purse, the equipment and decor shops, the
 // level's lines and the texts rising over the stove and the tables.
 #include <gtest/gtest.h>
 
@@ -106,6 +106,13 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
   ASSERT_TRUE(StartPreparedGame("Ann", kLevel));
   Kiln::GameApp& app = App();
   Kiln::MapWnd& map = *app.mMapWnd;
+
+  // The world map's box over a level already played: its goals, its money and its score.
+  const Kiln::MapPoint first = Kiln::PointOfLevel(map.mPoints, 1);
+  MoveMouse(first.mX, first.mY);
+  ASSERT_TRUE(RunUntil([&] { return map.mHoverPoint == 1 && map.mHoverTicks > Kiln::MapWnd::kHoverOpaqueTicks; }, 300));
+  CheckScreen("map's level box", "map-level-box");
+  MoveMouse(0, 0);
 
   // The restaurant view on the way into the level: the menu's prices and the purse.
   const Kiln::ButtonWidget& play = *map.mPlayButton;
