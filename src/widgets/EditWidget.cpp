@@ -484,8 +484,7 @@ void EditWidget::LostFocus() {
 
 void EditWidget::KeyChar(char c) { ProcessKey(0, c); }
 
-void EditWidget::KeyCharRefused(char32_t codePoint) {
-  (void)codePoint;
+void EditWidget::KeyCharRefused(char32_t /*codePoint*/) {
   mRefusalTicks = kRefusalFlashTicks;
   MarkDirty();
 }

@@ -150,17 +150,18 @@ const std::string& LevelCompleteWnd::Explanation() const {
 }
 
 std::string LevelCompleteWnd::LineText(ResultLine line) const {
-  const std::string n = std::to_string(mCount.mShown[line]);
+  const int shown = mCount.mShown[line];
+  const std::string n = std::to_string(shown);
   switch (line) {
     // A hunt has no tables: its first line counts the things found.
     case LINE_SERVED: return (mResult.mLevelType == 2 ? mFoundText : mApp->GetText(79)) + " " + n;
     case LINE_LOST: return mApp->GetText(80) + " " + n;
-    case LINE_TIPS: return mApp->GetText(137) + " " + Money(mApp, mCount.mShown[line]);
-    case LINE_SERVICE: return mApp->GetText(114) + " " + Money(mApp, mCount.mShown[line]);
-    case LINE_MONEY: return mApp->GetText(136) + " " + Money(mApp, mCount.mShown[line]);
+    case LINE_TIPS: return mApp->GetText(137) + " " + Money(mApp, shown);
+    case LINE_SERVICE: return mApp->GetText(114) + " " + Money(mApp, shown);
+    case LINE_MONEY: return mApp->GetText(136) + " " + Money(mApp, shown);
     case LINE_BONUS: return mApp->GetText(81) + " " + n;
     case LINE_EXTRA: return mBonusCoinText + ": " + n;
-    case LINE_PURSE: return mApp->GetText(82) + " " + Money(mApp, mCount.mShown[line]);
+    case LINE_PURSE: return mApp->GetText(82) + " " + Money(mApp, shown);
     case LINE_COUNT: break;
   }
   return {};
