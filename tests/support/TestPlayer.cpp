@@ -394,7 +394,7 @@ void TestPlayer::NormalMove(PlayStats& stats) {
     MoveCarriedTray();
   } else if (!FieldReady()) {
     return;
-  } else if (PlaceWaitingTray()) {
+  } else if (mTakeDishes && PlaceWaitingTray()) {
     ++stats.mTraysPlaced;
   } else if (GiveCoffee()) {
     ++stats.mCoffees;
@@ -446,7 +446,10 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
     Kiln::LevelState& level = Level();
     if (level.mActiveHint != -1) {
       if (mTipReadingUpdates > 0) Step(mTipReadingUpdates);
-      if (level.mActiveHint != -1) Key(Kiln::KEYCODE_ESCAPE);
+      const int tip = level.mActiveHint;
+      if (mFollowTip && tip != -1) mFollowTip();
+      // A tip that came up while the last one was being done is the next one's.
+      if (level.mActiveHint != -1 && (!mFollowTip || level.mActiveHint == tip)) Key(Kiln::KEYCODE_ESCAPE);
     } else if (level.mTick >= level.mIntroEndTick) {
       switch (level.mLevelType) {
         case Kiln::LEVEL_INLAY: InlayMove(stats); break;

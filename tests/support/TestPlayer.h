@@ -188,6 +188,11 @@ class TestPlayer : public GameHarness {
   // Updates the player spends reading a tutorial tip in a level before putting
   // it away; none by default.
   int mTipReadingUpdates = 0;
+  // Off, the player leaves the guests' dishes in their bubbles.
+  bool mTakeDishes = true;
+  // Called for a tutorial tip in a level once it has been read, to do what it
+  // asks; a tip still up afterwards is put away with Escape.
+  std::function<void()> mFollowTip;
 
  private:
   // The stove's moves in a normal level, the Inlay dishes, the hunt's clicks.

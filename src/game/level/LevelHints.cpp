@@ -393,6 +393,25 @@ bool LevelState::CheckHintDone(int x, int y, int click) {
   return true;
 }
 
+// While a dish is carried the hover stands still and every click goes to the
+// dish: the cells, the coffee machine, the battery, a table and a placed dish
+// that these hints wait on could never be clicked, and the click on the tray
+// that the first dish's hint asks for would send the carried dish home.
+bool LevelState::HintNeedsEmptyHands() const {
+  switch (mActiveHint) {
+    case 0:
+    case 1:
+    case 2:
+    case 10:
+    case 11:
+    case 13:
+    case 14:
+    case 15:
+    case 36: return true;
+    default: return false;
+  }
+}
+
 // ---- the pointer shape ----------------------------------------------------------------------------
 
 void LevelState::UpdateHintHover(int x, int y) {

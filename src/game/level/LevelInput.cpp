@@ -21,6 +21,7 @@ constexpr int kBombTrophy = 3;
 constexpr int kTakeTrayHint = 2;   // the tutorial hint that teaches taking a tray
 constexpr int kTakeBackHint = 36;  // the Inlay hint that teaches taking a dish back
 constexpr int kBatteryHint = 15;   // the hint that teaches firing the battery
+constexpr int kTurnHint = 20;      // the hint that teaches turning a dish
 constexpr int kBatteryEnableIndex = 2;
 
 bool Inside(int x, int y, int left, int top, const Image* image) {
@@ -305,6 +306,8 @@ void LevelState::MouseUp(int clickCode) {
 void LevelState::MouseWheel(int delta) {
   if (mCarried == nullptr || (delta != 1 && delta != -1)) return;
   TurnCarriedTray(delta == 1, static_cast<int>(mCarried->mX), static_cast<int>(mCarried->mY));
+  // The turning tip names the wheel as well as the right button.
+  if (mActiveHint == kTurnHint) mApp->HideHint();
 }
 
 void LevelState::KeyDown(int key) {
@@ -313,8 +316,10 @@ void LevelState::KeyDown(int key) {
     return;
   }
   if (key != KEYCODE_SPACE || !mApp->BoardHasFocus() || mCarried != nullptr) return;
-  // Space takes the first waiting tray, under the same gates as a click.
+  // Space takes the first waiting tray, under the same gates as a click; a
+  // tip that waits for a click a carried dish would block keeps it waiting.
   if (mEditorMode == 1 || mTick < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;
+  if (HintNeedsEmptyHands()) return;
   for (auto& tray : mTrays) {
     if (tray->mOnField || tray->mCooked || tray->IsMoving()) continue;
     mCarried = tray.get();

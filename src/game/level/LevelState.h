@@ -406,6 +406,9 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   // Whether a click at (x, y) does what the shown hint asks; the hint is then
   // hidden. Click codes as for MouseDown.
   bool CheckHintDone(int x, int y, int click);
+  // Whether the shown hint waits for an action that a dish on the pointer
+  // would make impossible.
+  bool HintNeedsEmptyHands() const;
   // The pointer shape over the level: the hand where a click does something.
   void UpdateHintHover(int x, int y);
   // The first cell, column by column from the bottom, with that item; null when none.

@@ -129,8 +129,10 @@ void LevelCompleteWnd::Finish() {
   mFinished = true;
   MapWnd& map = mMap;
   const bool replay = map.mReplayMode;
-  if (SettleLevel(&mApp->Roster(), mResult, replay)) mApp->SavePlayers();
+  const bool save = SettleLevel(&mApp->Roster(), mResult, replay);
+  // The settlement has restored the real progress: the file gets it as it is now.
   if (replay) map.EndReplay();
+  if (save) mApp->SavePlayers();
   LevelState* level = mApp->Level();
   mBoard.mDimLevel = 0;
   if (level != nullptr) level->mTimeLeft = kTimeLeftAfterLevel;

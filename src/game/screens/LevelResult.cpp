@@ -149,6 +149,15 @@ void RaiseSnapshot(PlayerLevelRecord* record, const PlayerProfile& player) {
   }
 }
 
+// The economy of `economy` with the level's result (score, goals, money made) of `result`.
+PlayerLevelRecord WithResultOf(PlayerLevelRecord economy, const PlayerLevelRecord& result) {
+  economy.mScore = result.mScore;
+  economy.mGoal = result.mGoal;
+  economy.mExpertGoal = result.mExpertGoal;
+  economy.mEndMoney = result.mEndMoney;
+  return economy;
+}
+
 bool SettleReplay(PlayerRoster* roster, const LevelResult& result) {
   PlayerProfile* player = roster->Current();
   const int level = player->mLevel;
@@ -168,12 +177,19 @@ bool SettleReplay(PlayerRoster* roster, const LevelResult& result) {
     player->mMoney += kMiniGameGain;
   }
   const int lastFinished = roster->GetFirstUnfinishedLevel() - 1;
-  if (lastFinished >= 1) player->mLevels[static_cast<size_t>(lastFinished - 1)].mMoney += reward - oldScore;
+  PlayerLevelRecord* last = lastFinished >= 1 ? &player->mLevels[static_cast<size_t>(lastFinished - 1)] : nullptr;
+  if (last != nullptr) last->mMoney += reward - oldScore;
+  // The last finished level's record holds the player's real progress, which
+  // the end of the replay restores. When that level is the one replayed, its
+  // new result is stored without the rolled-back economy the replay ran on,
+  // which would take the place of everything earned and bought since.
+  const PlayerLevelRecord real = last != nullptr ? *last : PlayerLevelRecord{};
   player->mLastLevelScore = reward;
   player->mCarriedCharge = result.mBatteryCharge;
   roster->StoreLevelResult(level, reward, OutcomeOf(result));
-  const int last = roster->GetFirstUnfinishedLevel() - 1;
-  if (last >= 1) RaiseSnapshot(&player->mLevels[static_cast<size_t>(last - 1)], *player);
+  if (last == nullptr) return true;
+  if (level == lastFinished) *last = WithResultOf(real, *last);
+  RaiseSnapshot(last, *player);
   return true;
 }
 

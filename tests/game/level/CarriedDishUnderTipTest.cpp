@@ -2,11 +2,17 @@
 // the tip that teaches putting the first dish on lit burners and the one that
 // teaches turning a dish. The level stands still under a tip and does not draw
 // the carried dish itself; the tip's bubble draws it above itself, where the
-// pointer holds it. Played on the real game, through the mouse.
+// pointer holds it. A tip that waits for a click on the stove takes no dish,
+// by Space or by the mouse, so that its click can still be made. Played on the
+// real game, through the mouse and the keyboard.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 #include "game/data/DishTypes.h"
 #include "game/level/DishTray.h"
+#include "game/level/FieldCell.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/HintWnd.h"
@@ -19,6 +25,7 @@
 namespace {
 
 constexpr int kTakeTheDishTip = 2, kPutItOnBurnersTip = 3, kTurnTip = 20;
+constexpr int kBombTip = 10, kCoinTip = 11;
 // The map's shop tips, which these tests are not about.
 constexpr int kFirstMapTip = 30, kLastMapTip = 35;
 
@@ -88,6 +95,65 @@ TEST_F(CarriedDishUnderTipTest, ADishThatTurnsShowsWhileTheTipTeachesTurningIt) 
   EXPECT_FALSE(TipShows(kTurnTip));
   ASSERT_NE(Level().mCarried, nullptr);
   EXPECT_NE(Level().mCarried->mDishType, before) << "the dish did not turn";
+}
+
+// Levels 3 and 4 bring the tips on the stove's bomb and bonus coin. While each
+// is up, Space and a click on a waiting dish leave the dish where it is; the
+// click the tip asks for then ends it.
+TEST_F(CarriedDishUnderTipTest, TheBombAndCoinTipsTakeNoDishAndEndOnTheirClick) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  ASSERT_TRUE(StartPreparedGame("Ann", 3));
+  Kiln::PlayerProfile& player = *App().CurrentPlayer();
+  for (int tip = kFirstMapTip; tip <= kLastMapTip; ++tip) player.mHintShown[static_cast<size_t>(tip)] = 1;
+  // The guests' dishes wait in their bubbles, so that one is there to take.
+  mTakeDishes = false;
+  std::set<int> done;
+  for (int level = 3; level <= 4 && done.size() < 2; ++level) {
+    ASSERT_TRUE(EnterLevelFromMap()) << "level " << level;
+    auto fieldTip = [&] { return TipShows(kBombTip) || TipShows(kCoinTip); };
+    auto ended = [&] { return Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED); };
+    while (!ended() && done.size() < 2) {
+      PlayFor(30000, [&] { return fieldTip() || ended(); });
+      if (!fieldTip()) break;
+      const int tip = Level().mActiveHint;
+      const Kiln::FieldCell* item = tip == kBombTip ? Level().FindBombCell() : Level().FindCoinCell();
+      ASSERT_NE(item, nullptr);
+      const int x = static_cast<int>(item->mX), y = static_cast<int>(item->mY);
+      // A dish waits in its bubble: neither Space nor its click takes it.
+      const Kiln::DishTray* waiting = nullptr;
+      for (const auto& tray : Level().mTrays) {
+        if (waiting == nullptr && !tray->mOnField && !tray->mCooked && !tray->IsMoving()) waiting = tray.get();
+      }
+      Key(Kiln::KEYCODE_SPACE);
+      ASSERT_TRUE(RunUpdates(2));
+      EXPECT_EQ(Level().mCarried, nullptr) << "Space took a dish under tip " << tip;
+      ASSERT_NE(waiting, nullptr) << "no dish waits under tip " << tip;
+      {
+        MoveMouse(static_cast<int>(waiting->mX), static_cast<int>(waiting->mY));
+        ASSERT_TRUE(RunUpdates(2));
+        Click(static_cast<int>(waiting->mX), static_cast<int>(waiting->mY));
+        ASSERT_TRUE(RunUpdates(2));
+        EXPECT_EQ(Level().mCarried, nullptr) << "a click took a dish under tip " << tip;
+      }
+      ASSERT_TRUE(TipShows(tip));
+      if (done.empty()) SaveFrame("tips/level-0" + std::to_string(level) + "-space-under-tip-" + std::to_string(tip));
+      MoveMouse(x, y);
+      ASSERT_TRUE(RunUpdates(2));
+      Click(x, y);
+      ASSERT_TRUE(RunUpdates(2));
+      EXPECT_FALSE(TipShows(tip)) << "tip " << tip << " did not end on its click";
+      if (TipShows(tip)) Key(Kiln::KEYCODE_ESCAPE);
+      done.insert(tip);
+    }
+    if (done.size() < 2) {
+      mTakeDishes = true;
+      PlayLevelToEnd();
+      ASSERT_TRUE(Dialog(Kiln::DIALOG_LEVEL_COMPLETE)) << "level " << level << " was lost";
+      ASSERT_TRUE(LeaveResultWindow());
+      mTakeDishes = false;
+    }
+  }
+  EXPECT_EQ(done, (std::set<int>{kBombTip, kCoinTip}));
 }
 
 }  // namespace

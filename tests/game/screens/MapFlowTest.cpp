@@ -250,6 +250,64 @@ TEST_F(MapFlowTest, AFinishedLevelIsReplayedAndOnlyABetterResultCounts) {
   EXPECT_EQ(SavedBytes(), before);
 }
 
+// A player at level 5 with 450 coins buys a recipe and an upgrade for 30, then
+// replays a finished level from the map and beats its score of 10 by 15: the
+// purse, the recipes and the equipment are the real ones plus the improvement,
+// in the game and in the file, whether the replayed level is the last one won
+// or an earlier one. During the replay the purse is the one of back then.
+class ReplaySettlementTest : public MapFlowTest {
+ protected:
+  void ReplayAndBeat(int level) {
+    Start();
+    ShowMapAt(5);
+    Player().mMoney = 450;
+    App().KeepPurchases();
+    const std::string dish = Map().mMenuBook.size() > 1 ? Map().mMenuBook[1].mName : "BoughtDish";
+    Player().mMoney -= 30;  // as the shops pay for what they sell
+    Player().mOwnedDishes.push_back(dish);
+    Player().mUpgradeLevels[0] += 1;
+    App().KeepPurchases();
+    const Kiln::PlayerProfile real = Player();
+
+    const Kiln::MapPoint point = Kiln::PointOfLevel(Map().mPoints, level);
+    MoveMouse(point.mX, point.mY);
+    ASSERT_TRUE(RunUpdates(110));
+    ASSERT_EQ(Map().mHoverPoint, level);
+    Click(point.mX, point.mY);
+    auto* replay = static_cast<Kiln::ReplayWnd*>(App().GetDialog(Kiln::DIALOG_REPLAY));
+    ASSERT_NE(replay, nullptr);
+    ASSERT_TRUE(RunUpdates(60));
+    ClickButton(*replay, *replay->mPlayButton);
+    ASSERT_TRUE(Map().mReplayMode);
+    EXPECT_EQ(Player().mMoney, (level - 1) * 10) << "the replay plays with the purse of back then";
+    ASSERT_TRUE(WaitForScreen(&Map()));
+    ASSERT_TRUE(RunUpdates(120));
+    ClickButton(Map(), *Map().mPlayButton);
+    ASSERT_TRUE(WaitForScreen(App().mBoardInterface.get()));
+    Continue(OpenResult(Won(900, 22, 3)));  // an expert result worth 25
+
+    EXPECT_FALSE(Map().mReplayMode);
+    EXPECT_EQ(Player().mLevel, 5);
+    EXPECT_EQ(Player().mLevels[static_cast<size_t>(level - 1)].mScore, 25);
+    EXPECT_EQ(Player().mExpertLevels[static_cast<size_t>(level - 1)], 1);
+    ExpectRealProgressPlus(real, 15, "after the replay");
+    EXPECT_EQ(SavedPlayer().mMoney, real.mMoney + 15) << "in the file";
+    ASSERT_TRUE(RestartGame());
+    ASSERT_TRUE(ClickThroughToTitle("Ann"));
+    ExpectRealProgressPlus(real, 15, "after a restart");
+  }
+  void ExpectRealProgressPlus(const Kiln::PlayerProfile& real, int improvement, const std::string& when) {
+    EXPECT_EQ(Player().mMoney, real.mMoney + improvement) << when;
+    EXPECT_EQ(Player().mOwnedDishes, real.mOwnedDishes) << when;
+    EXPECT_EQ(Player().mUpgradeLevels, real.mUpgradeLevels) << when;
+    EXPECT_EQ(Player().mTablePairs, real.mTablePairs) << when;
+  }
+};
+
+TEST_F(ReplaySettlementTest, TheLastLevelWonReplayedKeepsTheRealProgressAndAddsTheImprovement) { ReplayAndBeat(4); }
+
+TEST_F(ReplaySettlementTest, AnEarlierLevelReplayedKeepsTheRealProgressAndAddsTheImprovement) { ReplayAndBeat(2); }
+
 TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
   Start();
   ShowMapAt(70);

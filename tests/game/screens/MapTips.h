@@ -4,9 +4,11 @@
 // clicking it, so that thing must be drawn where the tip's arrow points.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/data/ResourceBindings.h"
 #include "game/program/GameApp.h"
@@ -51,6 +53,30 @@ inline std::optional<Target> TargetOf(Kiln::GameApp& app, int tip) {
     case kPlateTip: return sign("the plate sign", Kiln::IMAGE_PLATE, map.mSigns.mPlate, kEquipmentShopDialog);
     default: return std::nullopt;
   }
+}
+
+// The words a tip must hold (in any case) to say what its one way out is: the
+// click on its subject.
+inline std::vector<std::string> WordsOf(int tip) {
+  switch (tip) {
+    case kDishTip: return {"click", "dish"};
+    case kCoffeeTip: return {"click", "coffee"};
+    case kBatteryTip: return {"click", "battery"};
+    case kDecorTip: return {"click", "decor"};
+    case kPlateTip: return {"click", "plates"};
+    default: return {};
+  }
+}
+
+// What the tip's words lack of WordsOf; empty when nothing.
+inline std::string WordsFault(int tip, const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string& word : WordsOf(tip)) {
+    if (lower.find(word) == std::string::npos)
+      return "tip " + std::to_string(tip) + " \"" + text + "\" does not say \"" + word + "\"";
+  }
+  return "";
 }
 
 // The point the bubble's arrow stands for, from where the bubble was placed.

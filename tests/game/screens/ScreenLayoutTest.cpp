@@ -430,6 +430,7 @@ class TipTargetRule : public ScreenLayoutTest {
       RunUpdates(2);
       SaveFrame(Name("tip", level, tip));
       EXPECT_EQ(maptips::TargetFault(App(), tip, PresentFrame()), "") << "level " << level;
+      EXPECT_EQ(maptips::WordsFault(tip, App().mHintWnd->mText), "") << "level " << level;
       const auto target = maptips::TargetOf(App(), tip);
       if (!target) {
         Key(Kiln::KEYCODE_ESCAPE);  // so that the run goes on past the fault

@@ -55,7 +55,8 @@ std::vector<LanguageText> InterfaceTexts() {
        "Guests pay once they have all they ordered; happy guests tip more. A paid table comes back with the next "
        "number."},
       {0, "SideMolnia", "Four in a row makes a lightning vegetable."},
-      {0, "hint_inlay_take_tobrel", "Take a dish from the bubble and fit it onto the lit burners."},
+      // Shown at the first dish put down; it waits for a click on that dish.
+      {0, "hint_inlay_take_tobrel", "Click the dish you placed to take it back off the stove."},
       // The shop tips end only when their shop is clicked: each says so.
       {0, "dish_shop", "A new recipe is for sale! Click the new dish to buy it: guests pay more for new dishes."},
       {0, "decor_shop", "Make your restaurant prettier: guests stay longer and tip more. Click Decor."},
