@@ -568,7 +568,9 @@ void DDImage::DispatchLine(double x1, double y1, double x2, double y2, const Col
 void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
                                         const uint8_t* coverage, int coverX, int coverY, int coverWidth,
                                         int coverHeight) {
-  if (UsesD3D() || spans == nullptr || count <= 0 || coverage == nullptr || coverWidth <= 0 || coverHeight <= 0) return;
+  if (spans == nullptr || count <= 0 || coverage == nullptr || coverWidth <= 0 || coverHeight <= 0) return;
+  if (UsesD3D())
+    return FillSpansThroughImage(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth, coverHeight);
   if (!ModeDraws(drawMode)) return;
   // Spans have no memory path: an image with transparency draws on its surface too.
   SurfaceDraw(
@@ -579,11 +581,65 @@ void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Colo
       });
 }
 
+// An untinted, normally blended image that is already a surface and has no
+// translucent pixel is a plain copy (keyed when it has transparent ones): on the
+// 3-D frame buffer it goes from surface to surface, with no texture to make or
+// quad to draw. Not while the renderer holds the frame in an open scene: the
+// scene is written over the surface when it ends, and ending it for one copy
+// would cost more than the quad.
+DDImage* DDImage::PlainCopySource(Image* image, const Color& color, int drawMode) const {
+  auto* source = dynamic_cast<DDImage*>(image);
+  if (source == nullptr || !source->mSurface || source->mHasAlpha || drawMode != DRAWMODE_NORMAL ||
+      color != Color::White)
+    return nullptr;
+  const D3DInterface* renderer = mInterface->mD3DInterface.get();
+  return renderer != nullptr && renderer->mSceneBegun ? nullptr : source;
+}
+
+// The renderer has no coverage spans: they are drawn into a scratch image of
+// their box, which is then blitted at the box's corner like any image.
+void DDImage::FillSpansThroughImage(const Span* spans, int count, const Color& color, int drawMode,
+                                    const uint8_t* coverage, int coverX, int coverY, int coverWidth, int coverHeight) {
+  int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+  for (int i = 0; i < count; ++i) {
+    if (spans[i].mWidth <= 0) continue;
+    left = std::min<int64_t>(left, spans[i].mX);
+    right = std::max<int64_t>(right, int64_t{spans[i].mX} + spans[i].mWidth - 1);
+    top = std::min<int64_t>(top, spans[i].mY);
+    bottom = std::max<int64_t>(bottom, spans[i].mY);
+  }
+  // Only the part on this image can show.
+  left = std::max<int64_t>(left, 0);
+  top = std::max<int64_t>(top, 0);
+  right = std::min<int64_t>(right, int64_t{mWidth} - 1);
+  bottom = std::min<int64_t>(bottom, int64_t{mHeight} - 1);
+  if (left > right || top > bottom) return;
+  const int boxX = static_cast<int>(left), boxY = static_cast<int>(top);
+  const int boxWidth = static_cast<int>(right - left + 1), boxHeight = static_cast<int>(bottom - top + 1);
+
+  std::vector<Span> moved(spans, spans + count);
+  for (Span& span : moved) {
+    span.mX -= boxX;
+    span.mY -= boxY;
+  }
+  // Registered with the application, so that the renderer lets go of its
+  // texture when it is deleted.
+  MemoryImage scratch(mApp);
+  scratch.Create(boxWidth, boxHeight);
+  if (scratch.GetBits() == nullptr) return;
+  scratch.MemoryImage::FillScanLinesWithCoverage(moved.data(), count, color, drawMode, coverage, coverX - boxX,
+                                                 coverY - boxY, coverWidth, coverHeight);
+  Blt(&scratch, boxX, boxY, Rect(0, 0, boxWidth, boxHeight), Color::White, drawMode);
+}
+
 void DDImage::Blt(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
   if (image != nullptr) image->mDrawn = true;
   if (UsesD3D()) {
-    if (auto* memory = dynamic_cast<MemoryImage*>(image))
+    if (auto* surfaceSource = PlainCopySource(image, color, drawMode)) {
+      BltSurfaceToSurface(surfaceSource, x, y, srcRect);
+    } else if (auto* memory = dynamic_cast<MemoryImage*>(image)) {
       mInterface->mD3DInterface->Blt(memory, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode);
+    }
     return;
   }
   CommitBits();

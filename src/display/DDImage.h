@@ -126,6 +126,12 @@ class DDImage : public MemoryImage {
   void WithSurface(Draw draw);
   void FillSpansOnSurface(const Span* spans, int count, const Color& color, int drawMode, const uint8_t* coverage,
                           int coverX, int coverY, int coverWidth, int coverHeight);
+  // The source of a blit onto the 3-D frame buffer that is a plain surface copy; null for one the renderer draws.
+  DDImage* PlainCopySource(Image* image, const Color& color, int drawMode) const;
+  // The 3-D frame buffer's spans: drawn into a scratch image of their box, which
+  // is blitted at the box's corner.
+  void FillSpansThroughImage(const Span* spans, int count, const Color& color, int drawMode, const uint8_t* coverage,
+                             int coverX, int coverY, int coverWidth, int coverHeight);
   void BlitOnSurface(Image* image, int x, int y, const Rect& srcRect, const Color& color, bool additive, bool mirror);
   // A DirectDraw blit between two surfaces, cut to both, with the source's colour key.
   void BltSurfaceToSurface(DDImage* src, int x, int y, const Rect& srcRect);

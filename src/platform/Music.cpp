@@ -243,6 +243,18 @@ class TrackVoice : public Voice {
   bool mAtStart = true;
 };
 
+// The bytes a sample of an extended module takes in the file, from its header
+// at `at`: its length, or, for an 8-bit sample whose reserved byte marks it as
+// packed to 4 bits, a 16-byte table of steps and half a byte a sample.
+uint64_t StoredSampleBytes(const std::vector<uint8_t>& b, uint64_t at, uint64_t headerBytes) {
+  constexpr uint64_t kTypeAt = 14, kReservedAt = 17;
+  constexpr uint8_t kSixteenBit = 0x10, kPacked = 0xAD;
+  const uint64_t length = Le32(b, at);
+  if (headerBytes <= kReservedAt || at + kReservedAt >= b.size()) return length;
+  if (b[at + kReservedAt] != kPacked || (b[at + kTypeAt] & kSixteenBit) != 0) return length;
+  return 16 + (length + 1) / 2;
+}
+
 }  // namespace
 
 // Whether an extended module holds every pattern, instrument and sample its
@@ -286,7 +298,7 @@ bool ModuleCutShort(const std::vector<uint8_t>& b, uint64_t* recordsWalked) {
       ++*recordsWalked;
       if (at + 4 > end) return true;
       if (sampleHeader == 0) return false;
-      data += Le32(b, at);
+      data += StoredSampleBytes(b, at, sampleHeader);
       at += sampleHeader;
     }
     at += data;

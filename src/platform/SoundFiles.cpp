@@ -88,8 +88,11 @@ struct WavLayout {
   uint8_t key = 0;
 };
 
-// Walks the chunks up to "data" and leaves the cursor at its first byte. The walk
-// only ever moves forward by at least a chunk header, so it ends on any input.
+// Walks the chunks up to "data" and leaves the cursor at its first byte. A
+// "data" chunk met before any "fmt " is noted and the walk goes on to the
+// format, which describes it wherever it lies; without one the defaults stand.
+// The walk only ever moves forward by at least a chunk header, so it ends on
+// any input.
 bool ScanWav(ByteCursor& in, std::string* error, const WavChunkVisitor& visitor, WavLayout* layout) {
   if (!in.Valid()) return Refuse(error, "WAV: the file cannot tell its size or seek");
   uint8_t head[12];
@@ -99,6 +102,14 @@ bool ScanWav(ByteCursor& in, std::string* error, const WavChunkVisitor& visitor,
 
   PcmFormat format{1, 22050, 16};
   uint8_t key = 0;
+  bool formatSeen = false;
+  std::optional<WavLayout> data;  // a "data" chunk that came before the format
+  const auto found = [&](WavLayout at) {
+    at.format = format;
+    at.key = key;
+    *layout = at;
+    return in.Seek(at.dataOffset) || Refuse(error, "WAV: read error at offset " + std::to_string(at.dataOffset));
+  };
   int64_t position = 12;
   while (in.Size() - position >= 8) {
     uint8_t header[8];
@@ -124,20 +135,25 @@ bool ScanWav(ByteCursor& in, std::string* error, const WavChunkVisitor& visitor,
       if (!format.IsPlayable()) {
         return Refuse(error, "WAV: unsupported PCM format (" + FormatText(format) + ")");
       }
+      formatSeen = true;
+      if (data) return found(*data);
     } else if (std::memcmp(header, "xor ", 4) == 0) {
       if (chunkSize >= 1 && !in.ReadExact(&key, 1)) {
         return Refuse(error, "WAV: " + where + " is cut off");
       }
     } else if (std::memcmp(header, "data", 4) == 0) {
-      if (chunkSize > left) {
+      if (data) {
+        // Only the first "data" chunk is the sound.
+      } else if (chunkSize > left) {
         return Refuse(error, "WAV: " + where + " claims " + std::to_string(chunkSize) + " bytes, the file has " +
                                  std::to_string(left) + " left");
-      }
-      if (chunkSize > kMaxPcmBytes) {
+      } else if (chunkSize > kMaxPcmBytes) {
         return Refuse(error, "WAV: " + where + " is larger than a sound may be");
+      } else if (formatSeen) {
+        return found(WavLayout{format, body, chunkSize, key});
+      } else {
+        data = WavLayout{format, body, chunkSize, key};
       }
-      *layout = WavLayout{format, body, chunkSize, key};
-      return true;
     } else if (visitor && chunkSize <= kMaxVisitedChunk && chunkSize <= left) {
       std::vector<uint8_t> bytes(chunkSize);
       if (!in.ReadExact(bytes.data(), chunkSize)) {
@@ -160,6 +176,7 @@ bool ScanWav(ByteCursor& in, std::string* error, const WavChunkVisitor& visitor,
     }
     position = next;
   }
+  if (data) return found(*data);
   return Refuse(error, "WAV: no 'data' chunk");
 }
 

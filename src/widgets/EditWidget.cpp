@@ -155,12 +155,14 @@ void EditWidget::DeleteSelection() {
 }
 
 void EditWidget::CopySelection() {
-  // A password never leaves the field.
-  if (!HasSelection() || mPasswordChar != 0) return;
-  const int length = static_cast<int>(mText.size());
+  if (!HasSelection()) return;
+  // What is copied is what the field shows: a masked field copies its mask, so
+  // a password never leaves the field.
+  const std::string& shown = GetDisplayString();
+  const int length = static_cast<int>(shown.size());
   const int start = std::clamp(std::min(mCursorPos, mAnchorPos), 0, length);
   const int end = std::clamp(std::max(mCursorPos, mAnchorPos), 0, length);
-  const std::string text = mText.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+  const std::string text = shown.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
   if (TextInputHost* host = FindTextInputHost()) {
     host->CopyToClipboard(text);
   } else if (platform::HasCurrent() && platform::Current().desktop) {
@@ -204,7 +206,7 @@ void EditWidget::ProcessKey(int keyCode, char c) {
     CopySelection();
     clearSelection = false;
   } else if (c == CHAR_CUT) {
-    if (HasSelection() && mPasswordChar == 0) {
+    if (HasSelection()) {
       CopySelection();
       DeleteSelection();
       recordedChange = true;

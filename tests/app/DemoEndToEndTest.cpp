@@ -42,17 +42,26 @@ class FrameApp : public testsupport::TestApp {
   std::map<int, uint64_t> mFrames;
 };
 
-class DemoEndToEndTest : public AppFixture {
+// A fresh application for each run, recording ("-record") or playing ("-play") the demo file.
+class DemoRunTest : public AppFixture {
  protected:
-  std::map<int, uint64_t> RunApp(const std::string& mode) {
+  void NewRun(std::unique_ptr<testsupport::TestApp> app, const std::string& mode, const std::string& demoFile) {
     mApp.reset();
-    auto app = std::make_unique<FrameApp>(*mPlatform);
-    FrameApp* frames = app.get();
     mApp = std::move(app);
     mApp->mCursorThreadEnabled = false;
     platform::ProcessFacts facts;
-    facts.commandLine = "game " + mode + " -demofile=" + mDir.File("e2e.dmo");
+    facts.commandLine = "game " + mode + " -demofile=" + mDir.File(demoFile);
     Desktop().SetProcess(facts);
+  }
+  testsupport::TempDir mDir;
+};
+
+class DemoEndToEndTest : public DemoRunTest {
+ protected:
+  std::map<int, uint64_t> RunApp(const std::string& mode) {
+    auto app = std::make_unique<FrameApp>(*mPlatform);
+    FrameApp* frames = app.get();
+    NewRun(std::move(app), mode, "e2e.dmo");
 
     // A widget whose picture follows the mouse, the keys and the random numbers.
     EventLog log;
@@ -100,7 +109,6 @@ class DemoEndToEndTest : public AppFixture {
     App().mWidgetManager->RemoveChild(&board);
     return frames->mFrames;
   }
-  testsupport::TempDir mDir;
 };
 
 TEST_F(DemoEndToEndTest, TheReplayPresentsTheRecordedFrames) {
@@ -127,6 +135,76 @@ TEST_F(DemoEndToEndTest, TheReplayPresentsTheRecordedFrames) {
   // The replay ends where the recording was closed (it may skip the frame drawn
   // between the last update and the close).
   EXPECT_EQ(App().mUpdateCount, recordedUpdates);
+}
+
+// Each shape of mouse input, recorded from the window and replayed: the widget
+// under it gets the same calls, one by one, in both runs.
+class DemoMouseShapesTest : public DemoRunTest {
+ protected:
+  std::vector<std::string> Run(const std::string& mode, const std::vector<InputEvent>& input) {
+    NewRun(std::make_unique<testsupport::TestApp>(*mPlatform), mode, "shape.dmo");
+    EventLog log;
+    RecordingWidget board("board", &log, 0, 0, 640, 480);
+    board.mWantsFocus = true;
+    InitAndRun();
+    App().mWidgetManager->AddChild(&board);
+    App().mWidgetManager->SetFocusWidget(&board);
+    if (mode == "-record") {
+      const uint32_t t = Clock().NowMs();
+      for (size_t i = 0; i < input.size(); ++i) Windows().PushAt(t + 40 + 30 * static_cast<uint32_t>(i), input[i]);
+      Windows().PushAt(t + 60 + 30 * static_cast<uint32_t>(input.size()), InputEvent::Of(platform::EventKind::Close));
+    }
+    RunFor(1500);
+    App().mWidgetManager->RemoveChild(&board);
+    return log.Matching("board Mouse");
+  }
+};
+
+TEST_F(DemoMouseShapesTest, TheReplayCallsTheWidgetAsTheRecordedRunDid) {
+  using E = InputEvent;
+  const auto wheel = [](int notches, int x, int y) {
+    E e = E::Wheel(notches * platform::kWheelNotch);
+    e.x = x;
+    e.y = y;
+    return e;
+  };
+  struct Shape {
+    const char* name;
+    std::vector<InputEvent> input;
+  };
+  const Shape shapes[] = {
+      {"release at a new point", {E::MouseMove(10, 10), E::ButtonDown(1, 10, 10), E::ButtonUp(1, 60, 10)}},
+      {"release far away", {E::MouseMove(10, 10), E::ButtonDown(1, 10, 10), E::ButtonUp(1, 300, 200)}},
+      {"press at a new point", {E::MouseMove(10, 10), E::ButtonDown(1, 30, 12), E::ButtonUp(1, 30, 12)}},
+      {"double click at a new point",
+       {E::ButtonDown(1, 10, 10), E::ButtonUp(1, 10, 10), E::ButtonDown(2, 14, 11), E::ButtonUp(1, 14, 11)}},
+      {"second button pressed at a new point while one is held",
+       {E::ButtonDown(1, 10, 10), E::ButtonDown(-1, 40, 10), E::ButtonUp(-1, 45, 10), E::ButtonUp(1, 50, 10)}},
+      {"middle button at new points", {E::ButtonDown(3, 100, 100), E::ButtonUp(3, 90, 120)}},
+      {"release after a move to its point", {E::ButtonDown(1, 10, 10), E::MouseMove(60, 10), E::ButtonUp(1, 60, 10)}},
+      {"a move that stays put while held",
+       {E::ButtonDown(1, 10, 10), E::MouseMove(20, 10), E::MouseMove(20, 10), E::ButtonUp(1, 20, 10)}},
+      {"a drag captured outside the window",
+       {E::ButtonDown(1, 5, 5), E::MouseMove(-20, 5), E::MouseMove(-40, 5), E::ButtonUp(1, -50, 5)}},
+      {"wheel turns at new points", {E::MouseMove(10, 10), wheel(2, 200, 100), wheel(-1, 220, 90)}},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const std::vector<std::string> recorded = Run("-record", shape.input);
+    const std::vector<std::string> replayed = Run("-play", shape.input);
+    EXPECT_FALSE(App().Demo().Failed()) << App().Demo().Error();
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(replayed, recorded);
+  }
+  // The release at a new point drags the widget there once, then releases it.
+  std::vector<std::string> live = Run("-record", shapes[0].input);
+  std::erase_if(live, [](const std::string& call) {
+    return call.starts_with("board MouseDownButton") || call.starts_with("board MouseUpButton") ||
+           (!call.starts_with("board MouseDown") && !call.starts_with("board MouseDrag") &&
+            !call.starts_with("board MouseUp"));
+  });
+  EXPECT_EQ(live,
+            (std::vector<std::string>{"board MouseDown 10,10,1", "board MouseDrag 60,10", "board MouseUp 60,10,1"}));
 }
 
 }  // namespace

@@ -254,6 +254,38 @@ TEST(ModuleCutShortTest, TheWalkIsNoLongerThanTheFileWhateverItsCountsClaim) {
   }
 }
 
+TEST_F(MusicEngineTest, AModuleWithAPackedSampleIsWholeAndPlaysAsItsPlainTwin) {
+  const Bytes packed = testsupport::TinyExtendedModule(true);
+  const Bytes plain = testsupport::TinyExtendedModule(false);
+  ASSERT_EQ(packed.size() + 63 - (16 + 32), plain.size());
+  std::vector<int16_t> played[2];
+  int i = 0;
+  for (const Bytes* file : {&packed, &plain}) {
+    EXPECT_FALSE(ModuleCutShort(*file));
+    std::string error;
+    const uint32_t h = mEngine.OpenModule(Kiln::MakeMemorySource(*file), &error);
+    ASSERT_NE(h, 0u) << error;
+    ASSERT_TRUE(mEngine.Play(h, true));
+    played[i++] = Pull(mDevice, 4410);
+    mEngine.Free(h);
+  }
+  EXPECT_GT(Peak(played[0]), 1000);
+  // The same samples, mixed; the library's dither moves the last bit or two.
+  ASSERT_EQ(played[0].size(), played[1].size());
+  int farApart = 0;
+  for (size_t s = 0; s < played[0].size(); ++s) farApart += std::abs(played[0][s] - played[1][s]) > 4 ? 1 : 0;
+  EXPECT_EQ(farApart, 0);
+
+  // Cut inside the packed samples: refused, as a plain module cut there is.
+  for (const Bytes& whole : {packed, plain}) {
+    const Bytes cut(whole.begin(), whole.end() - 5);
+    EXPECT_TRUE(ModuleCutShort(cut));
+    std::string error;
+    EXPECT_EQ(mEngine.OpenModule(Kiln::MakeMemorySource(cut), &error), 0u);
+    EXPECT_NE(error.find("cut short"), std::string::npos) << error;
+  }
+}
+
 TEST_F(MusicEngineTest, ModulesPlayJumpToAnOrderAndLoopOrEnd) {
   std::string error;
   const uint32_t h = mEngine.OpenModule(Kiln::MakeMemorySource(testsupport::TinyModule({0, 1})), &error);

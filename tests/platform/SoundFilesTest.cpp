@@ -100,6 +100,44 @@ TEST(WavReaderTest, WalksChunksTheWayCacheFilesAndOtherToolsWriteThem) {
   EXPECT_EQ(read->format, (PcmFormat{1, 22050, 16}));
 }
 
+TEST(WavReaderTest, ADataChunkBeforeItsFormatIsReadInThatFormat) {
+  for (int bits : {8, 16}) {
+    for (int channels : {1, 2}) {
+      for (int rate : {11025, 22050, 44100}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(channels) + " channels, " +
+                     std::to_string(rate) + " Hz");
+        Bytes pcm;
+        for (int i = 0; i < 77 * channels * bits / 8; ++i) pcm.push_back(static_cast<uint8_t>(i * 5 + 3));
+        // Data first; a chunk of no interest between it and the format.
+        const Bytes file = testsupport::RiffWave(
+            {{"data", pcm}, {"LIST", Bytes(5, 'x')}, {"fmt ", testsupport::FmtBody(1, channels, rate, bits)}});
+        std::string error;
+        const auto read = Wav(file, &error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(read->format, (PcmFormat{channels, rate, bits}));
+        EXPECT_EQ(read->bytes, pcm);
+
+        auto stream = OpenWavStream(Kiln::MakeMemorySource(file), &error);
+        ASSERT_TRUE(stream) << error;
+        EXPECT_EQ(stream->Format(), (PcmFormat{channels, rate, 16}));
+        int16_t first[2] = {};
+        ASSERT_EQ(stream->Read(first, 1), 1);
+        EXPECT_EQ(first[0], bits == 8 ? (pcm[0] - 128) * 256 : static_cast<int16_t>(pcm[0] | pcm[1] << 8));
+      }
+    }
+  }
+  // The first "data" chunk is the sound; a format found after it that cannot
+  // be played refuses the file, as it would before it.
+  const Bytes a(20, 0x11), b(30, 0x22);
+  auto read = Wav(testsupport::RiffWave({{"data", a}, {"data", b}, {"fmt ", testsupport::FmtBody(1, 2, 8000, 8)}}));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->bytes, a);
+  EXPECT_EQ(read->format, (PcmFormat{2, 8000, 8}));
+  std::string error;
+  EXPECT_FALSE(Wav(testsupport::RiffWave({{"data", a}, {"fmt ", testsupport::FmtBody(3, 1, 22050, 32)}}), &error));
+  EXPECT_NE(error.find("format tag 3"), std::string::npos) << error;
+}
+
 TEST(WavReaderTest, BrokenFilesAreRefusedWithAReason) {
   const Bytes pcm(40, 0);
   const Bytes good = testsupport::Wav(1, 22050, 16, pcm);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace testsupport {
@@ -176,6 +177,65 @@ Bytes TinyModule(const std::vector<int>& orders) {
   out.insert(out.end(), silent.begin(), silent.end());
   out.insert(out.end(), sounding.begin(), sounding.end());
   for (int i = 0; i < kSampleBytes; ++i) out.push_back(i < kSampleBytes / 2 ? 0x60 : 0xA0);
+  return out;
+}
+
+Bytes TinyExtendedModule(bool packed, int frames) {
+  Bytes out(17 + 20, 0);
+  std::memcpy(out.data(), "Extended Module: ", 17);
+  out.push_back(0x1A);
+  out.resize(out.size() + 20, 0);  // tracker name
+  Put16(out, 0x0104);
+  Put32(out, 276);                  // the rest of the header, from here
+  Put16(out, 1);                    // song length
+  Put16(out, 0);                    // restart
+  Put16(out, 2);                    // channels
+  Put16(out, 1);                    // patterns
+  Put16(out, 1);                    // instruments
+  Put16(out, 1);                    // linear frequencies
+  Put16(out, 6);                    // ticks per row
+  Put16(out, 125);                  // beats per minute
+  out.resize(out.size() + 256, 0);  // the order table: pattern 0
+
+  // 16 rows: the note (C-4, instrument 1) on the first, the rest empty.
+  Bytes rows{0x83, 49, 1};
+  rows.resize(rows.size() + 16 * 2 - 1, 0x80);
+  Put32(out, 9);
+  out.push_back(0);  // packing
+  Put16(out, 16);
+  Put16(out, static_cast<uint32_t>(rows.size()));
+  out.insert(out.end(), rows.begin(), rows.end());
+
+  Bytes instrument;
+  Put32(instrument, 263);
+  instrument.resize(instrument.size() + 22 + 1, 0);  // name, type
+  Put16(instrument, 1);                              // samples
+  Put32(instrument, 40);                             // sample header size
+  instrument.resize(263, 0);                         // keymap, envelopes, vibrato, fade-out
+  out.insert(out.end(), instrument.begin(), instrument.end());
+
+  Bytes sample;
+  Put32(sample, static_cast<uint32_t>(frames));
+  Put32(sample, 0);  // loop start
+  Put32(sample, 0);  // loop length
+  sample.insert(sample.end(), {64, 0, 0, 128, 0, static_cast<uint8_t>(packed ? 0xAD : 0)});
+  sample.resize(40, 0);  // name
+  out.insert(out.end(), sample.begin(), sample.end());
+
+  // A square wave of 16 samples at +48 and 16 at -48: steps of 0, +48 (the
+  // first), -96 and +96. Plain samples store each step as a byte; packed ones
+  // store the step's index into the table, low half of a byte first.
+  const int8_t table[16] = {0, 48, -96, 96};
+  std::vector<uint8_t> steps;
+  for (int i = 0; i < frames; ++i) steps.push_back(i == 0 ? 1 : i % 32 == 0 ? 3 : i % 32 == 16 ? 2 : 0);
+  if (!packed) {
+    for (uint8_t step : steps) out.push_back(static_cast<uint8_t>(table[step]));
+    return out;
+  }
+  for (int8_t step : table) out.push_back(static_cast<uint8_t>(step));
+  for (size_t i = 0; i < steps.size(); i += 2) {
+    out.push_back(static_cast<uint8_t>(steps[i] | (i + 1 < steps.size() ? steps[i + 1] << 4 : 0)));
+  }
   return out;
 }
 

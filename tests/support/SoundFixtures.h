@@ -53,6 +53,11 @@ Bytes MpegLayer1Tone(int frames);
 // one tick per row and breaks after its second row (40 ms). orders lists the
 // patterns to play.
 Bytes TinyModule(const std::vector<int>& orders);
+// An extended module of one pattern that sounds its one instrument's one 8-bit
+// sample of `frames` samples (a square wave, not looping) on its first row.
+// With `packed` the sample is stored as 4-bit steps through a table of 16 (the
+// header's reserved byte 0xAD); both forms decode to the same samples.
+Bytes TinyExtendedModule(bool packed, int frames = 63);
 
 // --- looking at output ------------------------------------------------------------------------
 // One channel (0 left, 1 right) of interleaved stereo.

@@ -258,7 +258,7 @@ TEST_F(EditTest, PasteTakesTheFirstLineAndOnlyWhatTypingAccepts) {
   EXPECT_EQ(mEdit.mText, "Z>");
 }
 
-TEST_F(EditTest, APasswordFieldShowsMasksAndKeepsItsTextOffTheClipboard) {
+TEST_F(EditTest, APasswordFieldShowsMasksAndCopiesAndCutsOnlyTheMask) {
   mEdit.mPasswordChar = '*';
   Type("secret");
   mFont.mDrawn.clear();
@@ -267,12 +267,25 @@ TEST_F(EditTest, APasswordFieldShowsMasksAndKeepsItsTextOffTheClipboard) {
   ASSERT_FALSE(drawn->mDrawn.empty());
   EXPECT_EQ(drawn->mDrawn[0].mText, "******");
 
+  // The selected part of what the field shows goes to the clipboard.
   Desktop().SetClipboardText("kept");
-  Key(kHome, true);
+  Key(kLeft, true);
+  Key(kLeft, true);
   CtrlLetter('C');
-  CtrlLetter('X');
-  EXPECT_EQ(Clipboard(), std::optional<std::string>("kept"));
+  EXPECT_EQ(Clipboard(), std::optional<std::string>("**"));
   EXPECT_EQ(mEdit.mText, "secret");
+  EXPECT_EQ(Selection(), "6-4");
+  Desktop().SetClipboardText("kept");
+  CtrlLetter('X');  // copied likewise, then the selection is gone
+  EXPECT_EQ(Clipboard(), std::optional<std::string>("**"));
+  EXPECT_EQ(mEdit.mText, "secr");
+  EXPECT_EQ(Selection(), "caret 4");
+  CtrlLetter('Z');
+  EXPECT_EQ(mEdit.mText, "secret");
+  Key(kHome);
+  CtrlLetter('C');  // nothing selected: nothing copied
+  EXPECT_EQ(Clipboard(), std::optional<std::string>("**"));
+  Desktop().SetClipboardText("kept");
   CtrlLetter('V');  // pasting into it is fine
   EXPECT_EQ(mEdit.mText, "keptsecret");
 }
