@@ -582,10 +582,6 @@ class KilnAppBase : public ImageHost,
   void WithImageLock(Work work);
   // replayed: from a recording, so no live pointer is captured.
   void HandleMouseEvent(const platform::InputEvent& event, bool replayed);
-  // The last mouse point handed on, in window coordinates: of live input [0]
-  // and of replayed input [1] apart, as a navigation window takes live input
-  // while a recording plays. Both start where the stream's pointer starts.
-  platform::Point mHandledPointer[2];
   // False for what the window procedure drops unseen: a button event with no
   // known button, a second copy's notice while none is listened for.
   bool IsMeaningful(const platform::InputEvent& event) const;

@@ -366,17 +366,7 @@ void KilnAppBase::HandleMouseEvent(const platform::InputEvent& e, bool replayed)
   int x = e.x, y = e.y;
   MapMousePoint(&x, &y);
   mLastUserInput = mLastTimerTick;
-  // The stream holds a mouse event as a position part, written only when the
-  // point moved, and a button part; a replay hands on each part as it comes.
-  // Live input takes the same way, so that a replay calls the widgets as the
-  // recorded run did: a press or release at a new point is one move and the
-  // button, and an event at an unchanged point (a second move there, a
-  // release after a move) moves nothing, where a held button would otherwise
-  // drag the widget once more at the same point.
-  platform::Point& last = mHandledPointer[replayed ? 1 : 0];
-  const bool moved = e.x != last.x || e.y != last.y;
-  last = {e.x, e.y};
-  if (moved) mWidgetManager->MousePosition(x, y);
+  mWidgetManager->MousePosition(x, y);
   if (mMainWindow.SetMouseIn(true)) {
     if (mDemo.mRecordingDemo) mDemo.Long(DEMO_MOUSE_ENTER);
     ApplyCursor();
