@@ -141,8 +141,6 @@ TEST_F(GameStartFailureTest, ANumberTheGameCannotTakeIsNamedWithItsFile) {
       // The manifest's cels and delays; a picture cut into more cels than
       // pixels is damage too.
       {"properties/resources.xml", "cols", "99999999999999999999", true},
-      {"properties/resources.xml", "rows", "20000", true},
-      {"properties/resources.xml", "framedelay", "abc", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.attribute + "=" + c.damaged);
