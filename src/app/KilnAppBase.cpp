@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <set>
+#include <vector>
 
 #include "audio/DSoundManager.h"
 #include "audio/MusicInterface.h"
@@ -172,6 +174,7 @@ void KilnAppBase::Init() {
     }
   }
   HoldExclusiveFolder();
+  MarkRunInProgress();
 
   mRandomSeed = mPlatform.clock->NowMs();
   SeedGenerators(mRandomSeed);
@@ -223,14 +226,15 @@ void KilnAppBase::HoldExclusiveFolder() {
   if (!mOnlyAllowOneCopyToRun || mPlatform.files == nullptr) return;
   const std::string folder = ExclusiveFolder();
   if (folder.empty()) return;
-  switch (mPlatform.files->LockFolder(folder, &mFolderLock)) {
-    case platform::FolderLockResult::Held:
-      // No other copy writes here now: a temporary file of a writer that is gone
-      // was left by a write cut short, and its target holds what was saved.
-      mPlatform.files->RemoveLeftoverTemps(folder);
-      return;
+  std::string why;
+  switch (mPlatform.files->LockFolder(folder, &mFolderLock, &why)) {
+    case platform::FolderLockResult::Held: RemoveLeftoverTemps(); return;
     case platform::FolderLockResult::Unguarded:
-      return;  // a folder that takes no locks must not keep the game from starting
+      // A folder that takes no locks must not keep the game from starting; but
+      // whoever starts it learns that a second copy would not be stopped.
+      Trace(mProductName + " runs without guarding its saves against a second copy: " + why + ".\n");
+      RemoveLeftoverTemps();
+      return;
     case platform::FolderLockResult::HeldElsewhere:
       // On another display, or another name of this one: two copies writing one
       // folder would each overwrite what the other saved.
@@ -240,7 +244,25 @@ void KilnAppBase::HoldExclusiveFolder() {
   }
 }
 
+// A temporary file of a writer that is gone was left by a write cut short, and
+// its target holds what was saved: every folder this program writes in is
+// cleared of them alike. Live writers' files, links and look-alikes stay.
+void KilnAppBase::RemoveLeftoverTemps() {
+  std::vector<std::string> folders{ExclusiveFolder(), GetCacheFolder(), GetAppDataFolder(),
+                                   GetFileDirectory(mDemo.mDemoFileName)};
+  if (mPlatform.settings) folders.push_back(mPlatform.settings->Folder());
+  std::set<std::string> cleared;
+  for (const std::string& folder : folders) {
+    const std::string native = folder.empty() ? folder : mPlatform.files->Resolve(folder);
+    if (!native.empty() && cleared.insert(RemoveTrailingSlash(native)).second) {
+      mPlatform.files->RemoveLeftoverTemps(native);
+    }
+  }
+}
+
 void KilnAppBase::HandOver(const std::string& said) {
+  // A copy that will not run leaves the settings, saves and recordings alone.
+  mTurnedAway = true;
   if (mNotifyMessage != 0 && mPlatform.desktop) mPlatform.desktop->NotifyFirstInstance(mProductName + "Mutex");
   // Never a silent end: whoever started this copy learns where the game is.
   Trace(said);
@@ -266,6 +288,10 @@ void KilnAppBase::Start() {
   WaitForLoadingThread();
 
   if (mPrintRunStatistics) TraceRunStatistics(mPlatform.clock->NowMs() - t0);
+  EndRun();
+}
+
+void KilnAppBase::EndRun() {
   AfterMainLoop();
   WriteSettings();
   // Written here as well as at teardown, so that a lost recording reaches the

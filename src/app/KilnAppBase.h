@@ -213,6 +213,10 @@ class KilnAppBase : public ImageHost,
   // ===== Start-up and shutdown (KilnAppBase.cpp) ====================================
   virtual void Init();
   virtual void Start();
+  // What a run does once its loop has ended: the application's own end, the
+  // settings and the recording written. Start ends with it; a host that runs
+  // the loop itself calls it, so that its recording ends as the program's does.
+  void EndRun();
   virtual void Shutdown();
   virtual void OnSecondInstance();
   // The folder this copy must be the only one to write in (the saved games):
@@ -309,6 +313,10 @@ class KilnAppBase : public ImageHost,
   // never over an earlier one ("NAME.bad", "NAME.bad.1", ...); the name it got,
   // or "" when it could not be moved. A replay leaves the files alone.
   std::string KeepFileAside(const std::string& fileName);
+  // The first of "NAME.bad", "NAME.bad.1", ... that is free, so that what is
+  // kept aside never replaces an earlier one; "" when all the kept names are
+  // taken (a bounded number).
+  std::string FreeAsideName(const std::string& fileName);
   // The user's own data folder (saved games live below it); empty when the
   // system gives none.
   std::string GetUserDataFolder(bool create);
@@ -589,8 +597,12 @@ class KilnAppBase : public ImageHost,
   std::string DisplayFailureText(int result);
   void ApplyStored3DChoice();
   // Takes ExclusiveFolder for this copy and clears what cut-short writes left
-  // in it; leaves through HandOver when another copy has it.
+  // in every folder the program writes in; leaves through HandOver when another
+  // copy has it, and says so once when the folder cannot be guarded.
   void HoldExclusiveFolder();
+  void RemoveLeftoverTemps();
+  // The run is under way: marked in the settings once this copy knows it runs.
+  void MarkRunInProgress();
   // The end of a second copy: the first is asked to come to the front, and
   // whoever started this one reads what was said.
   void HandOver(const std::string& said);
@@ -604,6 +616,8 @@ class KilnAppBase : public ImageHost,
     std::vector<uint32_t> pixels;  // 0xAARRGGBB
   } mWindowIcon;
   bool mHoldsInstance = false;                        // this copy holds the single-instance name
+  bool mTurnedAway = false;                           // another copy runs: this one writes nothing
+  bool mRecordingLossSaid = false;                    // a recording that could not be written is said once
   std::unique_ptr<platform::FolderLock> mFolderLock;  // held while this copy owns ExclusiveFolder
   // The open dialogs by id and in the order they were opened.
   DialogRegistry mDialogs;

@@ -61,15 +61,17 @@ bool KilnAppBase::ReadDemoFile(std::string* error) {
   std::FILE* file = mPlatform.files ? mPlatform.files->Open(fileName, "rb") : nullptr;
   if (file == nullptr) {
     const int reason = errno;
+    // Named as the system names it, not as the data's folders are written.
+    const std::string shown = mPlatform.files ? mPlatform.files->Resolve(fileName) : fileName;
     // A name that is there but cannot serve is said as what it is, not as missing.
     if (mPlatform.files == nullptr || !mPlatform.files->Exists(fileName)) {
-      *error = DemoFileNotFoundText(fileName);
+      *error = DemoFileNotFoundText(shown);
     } else if (mPlatform.files->IsDirectory(fileName) || reason == EISDIR) {
-      *error = "Demo file is a folder, not a file: " + fileName;
+      *error = "Demo file is a folder, not a file: " + shown;
     } else if (reason == EINVAL) {
-      *error = "Demo file is not a regular file: " + fileName;
+      *error = "Demo file is not a regular file: " + shown;
     } else {
-      *error = "Demo file cannot be read (" + std::string(std::strerror(reason)) + "): " + fileName;
+      *error = "Demo file cannot be read (" + std::string(std::strerror(reason)) + "): " + shown;
     }
     return false;
   }
@@ -99,7 +101,7 @@ bool KilnAppBase::ReadDemoFile(std::string* error) {
 }
 
 void KilnAppBase::WriteDemoFile() {
-  if (!mDemo.mRecordingDemo || !mPlatform.files) return;
+  if (!mDemo.mRecordingDemo || !mPlatform.files || mTurnedAway) return;
   const std::vector<uint8_t> bytes = mDemo.FileBytes(mRandomSeed, mProductVersion, mUpdateCount);
   // A file that cannot be made costs the recording only, never the run; but the
   // user asked for it, so they hear that it is lost. An earlier file stays whole.
@@ -109,11 +111,12 @@ void KilnAppBase::WriteDemoFile() {
   // not made yet: its folders are made as a saved game's are.
   const std::string folder = GetFileDirectory(fileName);
   if (!folder.empty()) MakeDirectories(folder);
-  mDemo.SetRecordingLost(!mPlatform.files->WriteAtomically(fileName, bytes.data(), bytes.size()));
-  if (mDemo.RecordingLost()) {
-    const std::string text = "The recording could not be written to " + fileName;
-    DebugPrintf("%s\n", text.c_str());
-    std::fprintf(stderr, "%s\n", text.c_str());
+  std::string problem;
+  mDemo.SetRecordingLost(!mPlatform.files->WriteAtomically(fileName, bytes.data(), bytes.size(), &problem));
+  // Said once, however many of the run's ends try again.
+  if (mDemo.RecordingLost() && !mRecordingLossSaid) {
+    mRecordingLossSaid = true;
+    std::fprintf(stderr, "The recording is lost: %s\n", problem.c_str());
   }
 }
 
@@ -317,15 +320,20 @@ bool KilnAppBase::WriteBytesToFile(const std::string& fileName, const uint8_t* b
   return written;
 }
 
-std::string KilnAppBase::KeepFileAside(const std::string& fileName) {
-  if (mDemo.mPlayingDemo || mPlatform.files == nullptr || !mPlatform.files->Exists(fileName)) return std::string();
+std::string KilnAppBase::FreeAsideName(const std::string& fileName) {
+  if (mPlatform.files == nullptr) return std::string();
   constexpr int kMaxKept = 100;
   for (int n = 0; n < kMaxKept; ++n) {
     const std::string kept = fileName + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
-    if (mPlatform.files->Exists(kept)) continue;
-    return mPlatform.files->Rename(fileName, kept) ? kept : std::string();
+    if (!mPlatform.files->Exists(kept)) return kept;
   }
   return std::string();
+}
+
+std::string KilnAppBase::KeepFileAside(const std::string& fileName) {
+  if (mDemo.mPlayingDemo || mPlatform.files == nullptr || !mPlatform.files->Exists(fileName)) return std::string();
+  const std::string kept = FreeAsideName(fileName);
+  return !kept.empty() && mPlatform.files->Rename(fileName, kept) ? kept : std::string();
 }
 
 bool KilnAppBase::FileExists(const std::string& fileName) {

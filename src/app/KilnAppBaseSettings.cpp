@@ -44,7 +44,7 @@ std::string KilnAppBase::SettingsKeyPath(std::string* valueName) {
 
 bool KilnAppBase::RegistryWrite(const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size,
                                 bool outsideDemo) {
-  if (mRegKey.empty() || !mPlatform.settings) return false;
+  if (mRegKey.empty() || !mPlatform.settings || mTurnedAway) return false;
   // A replay leaves the player's settings alone and answers as the recording did.
   if (mDemo.mPlayingDemo && !outsideDemo) return mDemo.TakeAnswer(DEMO_REGISTRY_WRITE).value_or(true);
   std::string name = valueName;
@@ -165,8 +165,13 @@ void KilnAppBase::ReadSettings() {
   // A settings file that could not be read was put aside; the defaults stand.
   const std::string problem = mPlatform.settings->Problem();
   if (!problem.empty()) Trace(problem + "\n");
+}
 
-  if (!mIsScreenSaver) RegistryWriteInteger("InProgress", 1);
+void KilnAppBase::MarkRunInProgress() {
+  // Before the demo stream starts: a replay reads its file only after this.
+  if (!mReadFromRegistry || mIsScreenSaver) return;
+  const uint8_t running[4] = {1, 0, 0, 0};
+  RegistryWrite("InProgress", kTypeDword, running, 4, true);
 }
 
 void KilnAppBase::WriteSettings() {

@@ -8,6 +8,7 @@
 
 #include "app/ResourceManager.h"
 #include "base/Common.h"
+#include "files/DataNumbers.h"
 #include "files/XMLParser.h"
 
 namespace Kiln {
@@ -21,27 +22,50 @@ const std::string* FindAttribute(const XMLElement* element, const char* name) {
 
 bool HasAttribute(const XMLElement* element, const char* name) { return FindAttribute(element, name) != nullptr; }
 
-int AtoI(const std::string& text) { return std::atoi(text.c_str()); }
+// A number attribute: "" when it is absent (or empty) or a number, which then
+// goes to *value; else what is wrong, naming the attribute and its text.
+std::string ReadNumber(const XMLElement* element, const char* name, int* value) {
+  const std::string* text = FindAttribute(element, name);
+  if (text == nullptr || text->empty()) return {};
+  const std::string problem = DataIntProblem(*text);
+  if (!problem.empty()) return StrFormat("%s=\"%s\" %s", name, text->c_str(), problem.c_str());
+  StringToInt(*text, value);
+  return {};
+}
 
-// The text at the start and after each ',' as atoi reads it: an empty item is 0
-// and an empty value is a list of one 0.
-std::vector<int> IntList(const std::string& text) {
-  std::vector<int> values;
+// A list of numbers split at each ','; an empty item is 0 and an empty value a
+// list of one 0. What is wrong with an item is said as ReadNumber says it.
+std::string ReadNumberList(const XMLElement* element, const char* name, std::vector<int>* values) {
+  const std::string* text = FindAttribute(element, name);
+  if (text == nullptr) return {};
+  values->clear();
   size_t start = 0;
   while (true) {
-    values.push_back(std::atoi(text.c_str() + start));
-    const size_t comma = text.find(',', start);
-    if (comma == std::string::npos) break;
+    const size_t comma = text->find(',', start);
+    const std::string item = Trim(text->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    int value = 0;
+    if (!item.empty()) {
+      const std::string problem = DataIntProblem(item);
+      if (!problem.empty())
+        return StrFormat("%s=\"%s\": \"%s\" %s", name, text->c_str(), item.c_str(), problem.c_str());
+      StringToInt(item, &value);
+    }
+    values->push_back(value);
+    if (comma == std::string::npos) return {};
     start = comma + 1;
   }
-  return values;
 }
 
 // Cel rows and columns. Nothing below 1 makes sense (images divide by them
-// later), and no image has more cels across than pixels.
-int CelCount(const std::string* text) {
-  if (text == nullptr) return 1;
-  return std::clamp(AtoI(*text), 1, MemoryImage::kMaxSize);
+// later), and no image has more cels across than pixels: more is damage.
+std::string ReadCelCount(const XMLElement* element, const char* name, int* count) {
+  int value = 1;
+  std::string problem = ReadNumber(element, name, &value);
+  if (problem.empty() && value > MemoryImage::kMaxSize) {
+    problem = StrFormat("%s=\"%d\" is out of range (at most %d)", name, value, MemoryImage::kMaxSize);
+  }
+  *count = std::max(value, 1);
+  return problem;
 }
 
 }  // namespace
@@ -199,8 +223,10 @@ bool ResourceManager::ParseImageResource(XMLElement* element) {
   }
   if (const std::string* v = FindAttribute(element, "variant")) res->mVariant = *v;
   if (const std::string* v = FindAttribute(element, "alphagrid")) res->mAlphaGridImage = mDefaultPath + *v;
-  res->mRows = CelCount(FindAttribute(element, "rows"));
-  res->mCols = CelCount(FindAttribute(element, "cols"));
+  for (const auto& [name, count] : {std::pair{"rows", &res->mRows}, std::pair{"cols", &res->mCols}}) {
+    const std::string problem = ReadCelCount(element, name, count);
+    if (!problem.empty()) return Fail(problem);
+  }
 
   int animType = AnimInfo::AnimType_None;
   if (const std::string* v = FindAttribute(element, "anim")) {
@@ -220,12 +246,14 @@ bool ResourceManager::ParseImageResource(XMLElement* element) {
   res->mAnimInfo.mAnimType = animType;
   if (animType != AnimInfo::AnimType_None) {
     AnimInfo& anim = res->mAnimInfo;
-    if (const std::string* v = FindAttribute(element, "framedelay")) anim.mFrameDelay = AtoI(*v);
-    const std::string* begin = FindAttribute(element, "begindelay");
-    const std::string* end = FindAttribute(element, "enddelay");
-    if (const std::string* v = FindAttribute(element, "perframedelay")) anim.mPerFrameDelay = IntList(*v);
-    if (const std::string* v = FindAttribute(element, "framemap")) anim.mFrameMap = IntList(*v);
-    anim.Compute(std::max(res->mRows, res->mCols), begin ? AtoI(*begin) : 0, end ? AtoI(*end) : 0);
+    int begin = 0, end = 0;
+    for (const std::string& problem :
+         {ReadNumber(element, "framedelay", &anim.mFrameDelay), ReadNumber(element, "begindelay", &begin),
+          ReadNumber(element, "enddelay", &end), ReadNumberList(element, "perframedelay", &anim.mPerFrameDelay),
+          ReadNumberList(element, "framemap", &anim.mFrameMap)}) {
+      if (!problem.empty()) return Fail(problem);
+    }
+    anim.Compute(std::max(res->mRows, res->mCols), begin, end);
   }
   return true;
 }
@@ -236,15 +264,13 @@ bool ResourceManager::ParseSoundResource(XMLElement* element) {
   if (!ParseCommonResource(element, res, mSoundMap)) return false;
   owned.release();
 
-  if (const std::string* v = FindAttribute(element, "volume")) {
-    double volume = 0;
-    if (std::sscanf(v->c_str(), "%lf", &volume) == 1) res->mVolume = volume;
+  if (const std::string* v = FindAttribute(element, "volume"); v != nullptr && !v->empty()) {
+    const std::string problem = DataDoubleProblem(*v);
+    if (!problem.empty()) return Fail(StrFormat("volume=\"%s\" %s", v->c_str(), problem.c_str()));
+    StringToDouble(*v, &res->mVolume);
   }
-  if (const std::string* v = FindAttribute(element, "pan")) {
-    int pan = 0;
-    if (std::sscanf(v->c_str(), "%d", &pan) == 1) res->mPan = pan;
-  }
-  return true;
+  const std::string problem = ReadNumber(element, "pan", &res->mPan);
+  return problem.empty() || Fail(problem);
 }
 
 bool ResourceManager::ParseFontResource(XMLElement* element) {
@@ -260,7 +286,8 @@ bool ResourceManager::ParseFontResource(XMLElement* element) {
     res->mPath = res->mPath.substr(5);
     const std::string* size = FindAttribute(element, "size");
     if (size == nullptr) return Fail("SysFont needs point size");
-    res->mSize = AtoI(*size);
+    const std::string problem = ReadNumber(element, "size", &res->mSize);
+    if (!problem.empty()) return Fail(problem);
     if (res->mSize < 1) return Fail("SysFont needs point size");
     res->mBold = HasAttribute(element, "bold");
     res->mItalic = HasAttribute(element, "italic");

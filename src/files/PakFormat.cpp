@@ -143,8 +143,10 @@ bool ReadPakDirectory(const uint8_t* pack, size_t packSize, std::vector<PakDirEn
     }
     auto [it, fresh] = folded.emplace(key, &e);
     if (!fresh) {
-      *error = StrFormat("directory entries %s and %s differ only in letter case or separators",
-                         it->second->mName.c_str(), e.mName.c_str());
+      *error = it->second->mName == e.mName
+                   ? StrFormat("directory entry %s is there twice", e.mName.c_str())
+                   : StrFormat("directory entries %s and %s differ only in letter case or separators",
+                               it->second->mName.c_str(), e.mName.c_str());
       entries->clear();
       return false;
     }

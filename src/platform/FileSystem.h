@@ -72,8 +72,11 @@ class FileSystem {
   // Replaces target atomically when both lie on one file system.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
   // Replaces the whole file in one step: a reader (or the next start after a
-  // crash) sees either the old contents or the new, never a mixture.
-  virtual bool WriteAtomically(const std::string& path, const void* bytes, size_t count) = 0;
+  // crash) sees either the old contents or the new, never a mixture. On failure
+  // the reason, naming the file, goes to *problem when given, else to the error
+  // output.
+  virtual bool WriteAtomically(const std::string& path, const void* bytes, size_t count,
+                               std::string* problem = nullptr) = 0;
 
   // Entries matching a pattern whose last component may hold '*' and '?'
   // ("*.*" is every entry, as on Windows; "demo*.dmo"; "images/*.png").
@@ -90,8 +93,10 @@ class FileSystem {
   virtual std::string KnownFolderPath(KnownFolder folder, bool create) = 0;
 
   // Makes the folder when missing and holds it for this process through a lock
-  // file in it; *lock keeps the hold when the answer is Held.
-  virtual FolderLockResult LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock) = 0;
+  // file in it; *lock keeps the hold when the answer is Held. When the answer
+  // is Unguarded, *why says what kept the folder from being locked.
+  virtual FolderLockResult LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock,
+                                      std::string* why) = 0;
   // Removes from the folder the temporary files of WriteAtomically whose writer
   // was cut short (killed, or crashed) and is no longer running; the target
   // files are never touched. Gives how many were removed.

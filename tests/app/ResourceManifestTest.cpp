@@ -224,6 +224,24 @@ TEST_F(ResourceManifestTest, ErrorsNameLineAndFile) {
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" b=\"1\"></Sound>",
        "End 'Sound' Doesn't Match Start 'Image' on Line 2" + in},
       {"<ResourceManifest>\n<Resources id=\"x\">\n<Image path=\"a\" <", "Unexpected '<' on Line 3" + in},
+      // A number that is no number is named with its attribute and text.
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" cols=\"99999999999999999999\"/>",
+       "cols=\"99999999999999999999\" is out of range on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" rows=\"x\"/>",
+       "rows=\"x\" is not a number on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" cols=\"99999999\"/>",
+       "cols=\"99999999\" is out of range (at most " + std::to_string(Kiln::MemoryImage::kMaxSize) + ") on Line 2" +
+           in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" anim=\"once\" framemap=\"2,x,5\"/>",
+       "framemap=\"2,x,5\": \"x\" is not a number on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" anim=\"once\" framedelay=\"3s\"/>",
+       "framedelay=\"3s\" is not a number on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Sound path=\"s\" volume=\"1e-1 loud\"/>",
+       "volume=\"1e-1 loud\" is not a number on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Sound path=\"s\" pan=\"12abc\"/>",
+       "pan=\"12abc\" is not a number on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Font path=\"!sys:Arial\" size=\"-2147483649\"/>",
+       "size=\"-2147483649\" is out of range on Line 2" + in},
   };
   for (const Case& c : cases) {
     ResourceManager manager(&mHost);
@@ -273,15 +291,13 @@ TEST_F(ResourceManifestTest, AnimationTypesIgnoreCase) {
 TEST_F(ResourceManifestTest, CelCountsBelowOneCountAsOne) {
   ASSERT_TRUE(Parse(R"(<ResourceManifest><Resources id="x">
 <Image id="A" path="a.png" rows="0" cols="-4" anim="loop"/>
-<Image id="B" path="b.png" rows="x" cols="99999999"/>
-<Image id="C" path="c.png" rows="3"/>
+<Image id="C" path="c.png" rows="3" cols=""/>
 </Resources></ResourceManifest>)"));
   EXPECT_EQ(Image("A")->mRows, 1);
   EXPECT_EQ(Image("A")->mCols, 1);
   EXPECT_EQ(Image("A")->mAnimInfo.mNumCels, 1);
-  EXPECT_EQ(Image("B")->mRows, 1);
-  EXPECT_EQ(Image("B")->mCols, Kiln::MemoryImage::kMaxSize);  // never more cels than pixels
   EXPECT_EQ(Image("C")->mRows, 3);
+  EXPECT_EQ(Image("C")->mCols, 1);
 }
 
 TEST_F(ResourceManifestTest, PurgeFlagsFollowTheDisplayMode) {
@@ -299,18 +315,18 @@ TEST_F(ResourceManifestTest, PurgeFlagsFollowTheDisplayMode) {
   EXPECT_FALSE(static_cast<ResourceManager::ImageRes*>(accelerated.mImageMap["D2"])->mPurgeBits);
 }
 
-TEST_F(ResourceManifestTest, NumbersReadAsTheCRuntimeReadsThem) {
+TEST_F(ResourceManifestTest, NumbersAndTheirLists) {
   ASSERT_TRUE(Parse(R"(<ResourceManifest><Resources id="x">
-<Image id="A" path="a.png" alphacolor="0x00ff00" anim="once" perframedelay="" framemap="2,x,5"/>
+<Image id="A" path="a.png" alphacolor="0x00ff00" anim="once" perframedelay="" framemap="2, ,5"/>
 <Image id="B" path="b.png" alphacolor="zz"/>
-<Sound id="S" path="s.wav" volume="1e-1 loud" pan="12abc"/>
-<Sound id="T" path="t.wav" volume="?" pan=""/>
+<Sound id="S" path="s.wav" volume="0.1" pan="-12"/>
+<Sound id="T" path="t.wav" volume="" pan=""/>
 </Resources></ResourceManifest>)"));
   EXPECT_EQ(Image("A")->mAlphaColor, 0x00FF00u);
   EXPECT_EQ(Image("B")->mAlphaColor, 0xFFFFFFu);
   EXPECT_EQ(Image("A")->mAnimInfo.mFrameMap, (std::vector<int>{2, 0, 5}));
   EXPECT_DOUBLE_EQ(Sound("S")->mVolume, 0.1);
-  EXPECT_EQ(Sound("S")->mPan, 12);
+  EXPECT_EQ(Sound("S")->mPan, -12);
   EXPECT_DOUBLE_EQ(Sound("T")->mVolume, -1.0);
   EXPECT_EQ(Sound("T")->mPan, 0);
 }

@@ -291,8 +291,9 @@ TEST_F(ResourceTest, PackNamesThatALookupCannotTellApartAreRefused) {
     Kiln::ScramblePakBytes(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
     return bytes;
   };
-  std::string twoSeparators, oneFile, error;
+  std::string twoSeparators, twice, oneFile, error;
   ASSERT_TRUE(Kiln::BuildPak({{"d\\a.txt", 1, "back"}, {"D/A.txt", 1, "fore"}}, &twoSeparators, &error));
+  ASSERT_TRUE(Kiln::BuildPak({{"d\\a.txt", 1, "one"}, {"d\\a.txt", 1, "two"}}, &twice, &error)) << error;
   ASSERT_TRUE(Kiln::BuildPak({{"a.txt", 1, ""}}, &oneFile, &error));
   std::string plain = scrambled(oneFile);
   plain.erase(8 + 2, 5);  // the name's bytes go, and its length says so
@@ -305,6 +306,8 @@ TEST_F(ResourceTest, PackNamesThatALookupCannotTellApartAreRefused) {
     const char* error;
   } cases[] = {
       {"names differing in separators", twoSeparators, "differ only in letter case or separators"},
+      // The same name twice is said as what it is.
+      {"one name twice", twice, "directory entry d\\a.txt is there twice"},
       {"an empty name", scrambled(plain), "has no name"},
       {"a name of one separator", slashOnly, "has no name"},
   };

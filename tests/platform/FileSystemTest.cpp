@@ -1,10 +1,13 @@
 // The POSIX file system: Windows-style names, text mode, listings, mapping, times.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -304,14 +307,59 @@ TEST_F(FileSystemTest, AFolderIsHeldByOneLockAtATime) {
   PosixFileSystem fs;
   const std::string saves = root + "/new\\saves\\";
   std::unique_ptr<platform::FolderLock> first, second;
-  ASSERT_EQ(fs.LockFolder(saves, &first), platform::FolderLockResult::Held);
+  std::string why;
+  ASSERT_EQ(fs.LockFolder(saves, &first, &why), platform::FolderLockResult::Held);
   EXPECT_TRUE(fs.IsDirectory(saves));
-  EXPECT_EQ(fs.LockFolder(saves, &second), platform::FolderLockResult::HeldElsewhere);
+  EXPECT_EQ(fs.LockFolder(saves, &second, &why), platform::FolderLockResult::HeldElsewhere);
   EXPECT_EQ(second, nullptr);
   first.reset();
-  EXPECT_EQ(fs.LockFolder(saves, &second), platform::FolderLockResult::Held);
-  EXPECT_EQ(fs.LockFolder(root + "/plain.txt", &first), platform::FolderLockResult::Unguarded);
-  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(fs.LockFolder(saves, &second, &why), platform::FolderLockResult::Held);
+  EXPECT_EQ(why, "");
+  // Each unguarded folder says why, naming what the system calls it.
+  std::filesystem::create_directories(root + "/dirlock/.lock");
+  std::filesystem::create_directories(root + "/linklock");
+  std::filesystem::create_symlink(root + "/plain.txt", root + "/linklock/.lock");
+  const std::pair<std::string, std::string> unguarded[] = {
+      {root + "/plain.txt", root + "/plain.txt cannot be made (Not a directory)"},
+      {root + "/dirlock", root + "/dirlock/.lock is a folder, not a file"},
+      {root + "/linklock", root + "/linklock/.lock is not a regular file"}};
+  for (const auto& [folder, said] : unguarded) {
+    why.clear();
+    EXPECT_EQ(fs.LockFolder(folder, &first, &why), platform::FolderLockResult::Unguarded) << folder;
+    EXPECT_EQ(why, said);
+    EXPECT_EQ(first, nullptr);
+  }
+}
+
+// A folder that may not be made is said as refused, not as missing: the first
+// refusal along the path is the reason, whatever the folders below it say.
+// Root may make folders anywhere, so it tries as nobody.
+TEST_F(FileSystemTest, AFolderThatMayNotBeMadeSaysTheRealReason) {
+  const std::string closed = root + "/closed";
+  ASSERT_EQ(mkdir(closed.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    errno = 0;
+    const bool made = platform::MakeNativeDirectories(closed + "/Quillmoor/Game");
+    const int said = errno;
+    _exit(write(pipeFds[1], &said, sizeof said) == sizeof said && !made ? 0 : 1);
+  }
+  close(pipeFds[1]);
+  int said = 0;
+  EXPECT_EQ(read(pipeFds[0], &said, sizeof said), static_cast<ssize_t>(sizeof said));
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(said, EACCES) << std::strerror(said);
+  errno = 0;
+  EXPECT_FALSE(platform::MakeNativeDirectories(root + "/plain.txt/below"));
+  EXPECT_EQ(errno, ENOTDIR);
 }
 
 }  // namespace

@@ -198,6 +198,25 @@ TEST_F(FileSettingsTest, WritesAReadableFile) {
   EXPECT_EQ(dir.Names("config/Quillmoor/Emberdish2"), std::vector<std::string>{"settings.ini"});
 }
 
+// Each rewrite could be cut short: a value written as it already is leaves the
+// file untouched, while a changed one is on the disk at once.
+TEST_F(FileSettingsTest, OnlyAChangeRewritesTheFile) {
+  FileSettingsStore store;
+  store.SetAppKey(kAppKey);
+  EXPECT_EQ(store.Folder(), Folder());
+  ASSERT_TRUE(store.Write(kKey, "MusicVolume", Value::Dword(42)));
+  struct stat before {};
+  ASSERT_EQ(stat(SettingsPath().c_str(), &before), 0);
+  ASSERT_TRUE(store.Write(kKey, "MusicVolume", Value::Dword(42)));
+  struct stat after {};
+  ASSERT_EQ(stat(SettingsPath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  ASSERT_TRUE(store.Write(kKey, "MusicVolume", Value::Dword(43)));
+  EXPECT_EQ(FileText(), "MusicVolume=dword:0000002B\n");
+  ASSERT_TRUE(store.Write(kKey, "Muted", Value::Dword(0)));
+  EXPECT_EQ(FileText(), "MusicVolume=dword:0000002B\nMuted=dword:00000000\n");
+}
+
 TEST_F(FileSettingsTest, FindsAnExistingFolderOfAnotherCase) {
   dir.Write("config/quillmoor/EMBERDISH2/settings.ini", "Muted=dword:00000001\n");
   FileSettingsStore store;

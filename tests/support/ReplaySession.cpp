@@ -64,6 +64,9 @@ bool ReplaySession::CloseWindow() {
   const int update = App().mUpdateCount;
   Platform().Windows().Push(platform::InputEvent::Of(platform::EventKind::Close));
   RunUpdates(1);
+  // The run ends as the program's own does once its loop is left, so that the
+  // program plays the recording back to its end.
+  App().EndRun();
   return App().mShutdown && App().mUpdateCount == update;
 }
 

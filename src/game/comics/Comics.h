@@ -262,7 +262,7 @@ class Comics {
   int EvalValue(std::string text);
   void UpdateVariables();
   // Prepares what a load read; the load's pictures come from pictures, which
-  // throws ComicsFileTooLarge once they pass their budget.
+  // throws ComicsFileRefused once they pass their budget.
   void FinishLoad(ComicsPictures& pictures);
 
   // First node of that name; null when none.

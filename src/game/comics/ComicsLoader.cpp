@@ -28,7 +28,7 @@ MemoryImage* ComicsPictures::Load(const std::string& fileName) {
   picture->mD3DFlags |= kTextureFlag32;
   mBytes += size_t{4} * static_cast<size_t>(picture->GetWidth()) * static_cast<size_t>(picture->GetHeight());
   if (mBytes > kMaxComicsPictureBytes) {
-    throw ComicsFileTooLarge{StrFormat(": its pictures take more than %d MB", int(kMaxComicsPictureBytes >> 20))};
+    throw ComicsFileRefused{StrFormat(": its pictures take more than %d MB", int(kMaxComicsPictureBytes >> 20))};
   }
   return picture.release();
 }
@@ -43,7 +43,15 @@ MemoryImage* ComicsPictures::Owned(const std::string& fileName) { return Load(fi
 
 void CountComicsElement(int* count, int lineNumber) {
   if (++*count <= kMaxComicsElements) return;
-  throw ComicsFileTooLarge{StrFormat(", line %d: more than %d elements", lineNumber, kMaxComicsElements)};
+  throw ComicsFileRefused{StrFormat(", line %d: more than %d elements", lineNumber, kMaxComicsElements)};
+}
+
+void CheckComicsNumber(const XMLElement& element, const char* name, int lineNumber, bool whole) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty() || text[0] == '%') return;
+  const std::string problem = whole ? DataIntProblem(text) : DataDoubleProblem(text);
+  if (problem.empty()) return;
+  throw ComicsFileRefused{StrFormat(", line %d: %s=\"%s\" %s", lineNumber, name, text.c_str(), problem.c_str())};
 }
 
 Font* ComicsFontThrow(ComicsHost* app, const std::string& id) {
@@ -71,8 +79,6 @@ bool ReadComicsElements(XMLParser& parser, std::string* error, const std::functi
 
 namespace {
 
-int PlainInt(const std::string& text) { return ComicsPlainInt(text); }
-
 class ScriptReader {
  public:
   ScriptReader(Comics& scene, XMLParser& parser, ComicsPictures& pictures)
@@ -99,7 +105,16 @@ class ScriptReader {
 
   const std::string& Attr(const char* name) const { return AttributeText(*mElement, name); }
   bool Has(const char* name) const { return !Attr(name).empty(); }
-  double Eval(const char* name) { return mScratch.EvalValue(Attr(name)); }
+  void Check(const char* name, bool whole) { CheckComicsNumber(*mElement, name, mParser.GetCurrentLineNum(), whole); }
+  double Eval(const char* name) {
+    Check(name, false);
+    return mScratch.EvalValue(Attr(name));
+  }
+  // A plain whole number, never an expression.
+  int PlainInt(const char* name) {
+    Check(name, true);
+    return ComicsPlainInt(Attr(name));
+  }
   int EvalInt(const char* name) { return TruncateToInt(Eval(name)); }
   ComicsImage* LastNode() const { return mScene.mImages.empty() ? nullptr : mScene.mImages.back(); }
 
@@ -165,7 +180,7 @@ void ScriptReader::Act(const std::string& name) {
       node->mProceduralName = Attr("Value");
     } else if (name == "Procedura") {
       node->mName = Attr("Name");
-      if (Has("Time")) node->mProcedureTime = PlainInt(Attr("Time"));
+      if (Has("Time")) node->mProcedureTime = PlainInt("Time");
       node->mProcedureParam = Attr("Parametr");
     } else {
       ReadImagePart(node);
@@ -209,6 +224,7 @@ void ScriptReader::ReadScene(const std::string& name) {
     ComicsVarImagePart part;
     part.mName = Attr("Name");
     part.mValueText = Attr("Value");
+    Check("Value", false);
     if (Has("Value")) mVarImageValue = s.EvalValue(part.mValueText);
     part.mValue = mVarImageValue;
     if (Has("ValueImg")) part.mValueImage = mPictures.Owned(Attr("ValueImg"));
@@ -274,8 +290,8 @@ void ScriptReader::ReadImagePart(ComicsImage* node) {
     node->mFont = ComicsFontThrow(app, Attr("Font"));
   }
   node->mText = Attr("Text");
-  if (Has("LineSpacing")) node->mLineSpacing = PlainInt(Attr("LineSpacing"));
-  if (Has("just")) node->mJustify = PlainInt(Attr("just"));
+  if (Has("LineSpacing")) node->mLineSpacing = PlainInt("LineSpacing");
+  if (Has("just")) node->mJustify = PlainInt("just");
   if (Has("Sound")) node->mSoundId = Sound("Sound");
   if (Has("X")) {
     node->mXText = Attr("X");
@@ -406,9 +422,9 @@ bool Comics::LoadScript(XMLParser& parser) {
     const bool complete = FinishDataFile(parser, &mError);
     FinishLoad(pictures);
     return complete;
-  } catch (const ComicsFileTooLarge& tooLarge) {
+  } catch (const ComicsFileRefused& refused) {
     // Refused whole: nothing the file added stays, its pictures least of all.
-    mError = parser.GetFileName() + tooLarge.mText + "; the scene is left out";
+    mError = parser.GetFileName() + refused.mText + "; the scene is left out";
     Clear();
     for (size_t i = varImageParts; i < mVarImageParts.size(); ++i) delete mVarImageParts[i].mValueImage;
     mVarImageParts.resize(varImageParts);

@@ -15,8 +15,6 @@ namespace Kiln {
 
 namespace {
 
-int PlainInt(const std::string& text) { return ComicsPlainInt(text); }
-
 class PatchReader {
  public:
   PatchReader(ComicsPatch& patch, XMLParser& parser) : mPatch(patch), mParser(parser), mPictures(patch.mApp) {
@@ -46,7 +44,18 @@ class PatchReader {
 
   const std::string& Attr(const char* name) const { return AttributeText(*mElement, name); }
   bool Has(const char* name) const { return !Attr(name).empty(); }
-  double Eval(const char* name) const { return mPatch.EvalValue(Attr(name)); }
+  void Check(const char* name, bool whole) const {
+    CheckComicsNumber(*mElement, name, mParser.GetCurrentLineNum(), whole);
+  }
+  double Eval(const char* name) const {
+    Check(name, false);
+    return mPatch.EvalValue(Attr(name));
+  }
+  // A plain whole number, never an expression.
+  int PlainInt(const char* name) const {
+    Check(name, true);
+    return ComicsPlainInt(Attr(name));
+  }
   int EvalInt(const char* name) const { return TruncateToInt(Eval(name)); }
 
   // A value attribute of a part: when given, its text and value; when absent,
@@ -89,7 +98,7 @@ class PatchReader {
 
 void PatchReader::Act(const std::string& name) {
   if (name == "SetTime") {
-    if (Has("Time")) mPatch.mStartTime = PlainInt(Attr("Time"));
+    if (Has("Time")) mPatch.mStartTime = PlainInt("Time");
   } else if (name == "VarImagePart") {
     ReadVariable();
   } else if (name == "ImagePart" || name == "ChangParamImage") {
@@ -126,7 +135,7 @@ void PatchReader::ReadVariable() {
   }
   part.mValue = mVariableValue;
   if (Has("ValueImg")) part.mValueImage = mPictures.Owned(Attr("ValueImg"));
-  part.mTimeUpdate = Has("TimeUpdate") && !part.mValueImage ? PlainInt(Attr("TimeUpdate")) : -1;
+  part.mTimeUpdate = Has("TimeUpdate") && !part.mValueImage ? PlainInt("TimeUpdate") : -1;
   mPatch.mVarImageParts.push_back(part);
 }
 
@@ -173,8 +182,8 @@ void PatchReader::ReadImage() {
   }
   if (Has("Font")) image->mFont = ComicsFontThrow(app, Attr("Font"));
   if (Has("Text")) image->mText = Attr("Text");
-  if (Has("LineSpacing")) image->mLineSpacing = PlainInt(Attr("LineSpacing"));
-  if (Has("just")) image->mJustify = PlainInt(Attr("just"));
+  if (Has("LineSpacing")) image->mLineSpacing = PlainInt("LineSpacing");
+  if (Has("just")) image->mJustify = PlainInt("just");
   image->mSoundId = Has("Sound") ? Sound("Sound") : -1;
   // Absent: -1, which a changing command does not copy; the start stays.
   image->mX = -1.0;
@@ -205,7 +214,7 @@ void PatchReader::ReadImage() {
       (!paste.empty() && paste[0] == '%')) {
     command.mPaste = paste;
   } else if (!paste.empty()) {
-    command.mPasteIndex = PlainInt(paste);
+    command.mPasteIndex = PlainInt("Paste");
   }
   command.mDelete = Has("Delete");
   command.mReplace = Has("Replace");
@@ -215,7 +224,7 @@ void PatchReader::ReadTrack(ComicsTiming& timing, bool evaluated) {
   const Comics& scene = *mPatch.mComics;
   auto read = [&](const char* name, int sceneValue) {
     if (!Has(name)) return sceneValue;
-    return evaluated ? EvalInt(name) : PlainInt(Attr(name));
+    return evaluated ? EvalInt(name) : PlainInt(name);
   };
   timing.mRepeatText = Attr("repeat");
   timing.mRestartText = Attr("restart");
@@ -233,10 +242,10 @@ void PatchReader::ReadPlacement(ComicsTiming& timing) {
     timing.mPaste = paste;
   } else if (!paste.empty()) {
     timing.mPaste.clear();
-    timing.mPasteIndex = PlainInt(paste);
+    timing.mPasteIndex = PlainInt("Paste");
   }
-  timing.mDeleteIndex = Has("Delete") ? PlainInt(Attr("Delete")) : -1;
-  timing.mReplaceIndex = Has("Replace") ? PlainInt(Attr("Replace")) : -1;
+  timing.mDeleteIndex = Has("Delete") ? PlainInt("Delete") : -1;
+  timing.mReplaceIndex = Has("Replace") ? PlainInt("Replace") : -1;
 }
 
 void PatchReader::ReadPart(const std::string& name, ComicsPatchCommand& command) {
@@ -307,9 +316,9 @@ bool ComicsPatch::Load(XMLParser& parser) {
   bool read = false;
   try {
     read = ReadComicsElements(parser, &mError, [&reader] { reader.Read(); });
-  } catch (const ComicsFileTooLarge& tooLarge) {
+  } catch (const ComicsFileRefused& refused) {
     // Refused whole: the patch keeps nothing of the file.
-    mError = parser.GetFileName() + tooLarge.mText + "; the patch is left out";
+    mError = parser.GetFileName() + refused.mText + "; the patch is left out";
     mCommands.resize(commands);
     for (size_t i = variables; i < mVarImageParts.size(); ++i) delete mVarImageParts[i].mValueImage;
     mVarImageParts.resize(variables);

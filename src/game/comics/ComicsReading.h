@@ -11,6 +11,7 @@ namespace Kiln {
 class ComicsHost;
 class Font;
 class MemoryImage;
+class XMLElement;
 class XMLParser;
 
 // A plain integer attribute (decimal or hexadecimal); anything else is 0.
@@ -22,9 +23,10 @@ int ComicsPlainInt(const std::string& text);
 inline constexpr int kMaxComicsElements = 4096;
 inline constexpr size_t kMaxComicsPictureBytes = size_t{64} << 20;
 
-// A file past those bounds; reading stops at once. mText says which bound, as
-// it follows the file's name (", line 12: ..." or ": ...").
-struct ComicsFileTooLarge {
+// A file past those bounds, or one whose numbers are no numbers; reading stops
+// at once and the scene is left out. mText says why, as it follows the file's
+// name (", line 12: ..." or ": ...").
+struct ComicsFileRefused {
   std::string mText;
 };
 
@@ -35,7 +37,7 @@ class ComicsPictures {
  public:
   explicit ComicsPictures(ComicsHost* app) : mApp(app) {}
   // The file's picture, shared; null when the host gives none. Throws
-  // ComicsFileTooLarge when it is new and passes the budget.
+  // ComicsFileRefused when it is new and passes the budget.
   std::shared_ptr<MemoryImage> Shared(const std::string& fileName);
   // A picture of the caller's own (a named value's, which its holder frees);
   // null when the host gives none. Throws as Shared does.
@@ -49,8 +51,13 @@ class ComicsPictures {
   size_t mBytes = 0;
 };
 
-// Counts the elements of one file; throws ComicsFileTooLarge past the bound.
+// Counts the elements of one file; throws ComicsFileRefused past the bound.
 void CountComicsElement(int* count, int lineNumber);
+
+// A number attribute of a scene file: its text, when it is not an expression
+// ("%..."), must be a number within an int's range (a whole one when whole is
+// set). Throws ComicsFileRefused naming the line, the attribute and its text.
+void CheckComicsNumber(const XMLElement& element, const char* name, int lineNumber, bool whole);
 
 // A resource id the host does not hold; reading stops at it.
 struct ComicsResourceMissing {

@@ -1,8 +1,5 @@
 #include "game/data/DataFile.h"
 
-#include <climits>
-#include <cmath>
-
 #include "base/Common.h"
 #include "files/XMLParser.h"
 
@@ -32,28 +29,6 @@ bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* fi
   if (text.empty()) return false;
   StringToDouble(text, field);
   return true;
-}
-
-std::string DataIntProblem(const std::string& text) {
-  int value = 0;
-  if (!StringToInt(text, &value)) return "is not a number";
-  // The reader wraps a long number at 32 bits: the digits decide the range.
-  const bool negative = text[0] == '-';
-  size_t at = negative ? 1 : 0;
-  const bool hex = text.size() > at + 1 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X');
-  if (hex) at += 2;
-  while (at < text.size() && text[at] == '0') ++at;
-  const std::string digits = text.substr(at);
-  if (hex) return digits.size() > 8 ? "is out of range" : "";
-  if (digits.size() > 10) return "is out of range";
-  const long long magnitude = digits.empty() ? 0 : std::stoll(digits);
-  return magnitude > (negative ? -static_cast<long long>(INT_MIN) : INT_MAX) ? "is out of range" : "";
-}
-
-std::string DataDoubleProblem(const std::string& text) {
-  double value = 0;
-  if (!StringToDouble(text, &value)) return "is not a number";
-  return std::fabs(value) > INT_MAX ? "is out of range" : "";
 }
 
 bool NextStartElement(XMLParser& parser, XMLElement* element) {

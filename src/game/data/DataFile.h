@@ -2,6 +2,8 @@
 // Small aids for reading the game's XML data files.
 #include <string>
 
+#include "files/DataNumbers.h"  // the number check every data reader shares
+
 namespace Kiln {
 
 class XMLElement;
@@ -18,13 +20,6 @@ int IntAttribute(const XMLElement& element, const char* name);
 // number); true when it did.
 bool ReadIntAttribute(const XMLElement& element, const char* name, int* field);
 bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field);
-
-// Why a number attribute's text is no number the game can take ("is not a
-// number", "is out of range"); "" when it is one. Whole numbers are decimal
-// within an int's range, or "0x" hexadecimal of at most 32 bits; fractions are
-// decimal within the same range.
-std::string DataIntProblem(const std::string& text);
-std::string DataDoubleProblem(const std::string& text);
 
 // The next start element, skipping end and text elements; false at the end of
 // the file or where it breaks.

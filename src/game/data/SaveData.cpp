@@ -107,7 +107,11 @@ SaveResult LoadSaveFile(KilnAppBase& app, const std::string& path, const std::fu
     return SaveResult::Unreadable;
   }
   const SaveResult result = decode(bytes);
-  if (result != SaveResult::Ok) app.WriteBufferToFile(path + ".bad", bytes);
+  if (result != SaveResult::Ok) {
+    // Each damaged copy is kept beside the earlier ones, up to a bound.
+    const std::string kept = app.FreeAsideName(path);
+    if (!kept.empty()) app.WriteBufferToFile(kept, bytes);
+  }
   return result;
 }
 

@@ -87,8 +87,9 @@ std::string SaveFilePath(const std::string& saveFolder, const std::string& fileN
 // and lets every user of the machine rewrite it. TooLong writes nothing.
 SaveResult WriteSaveFile(KilnAppBase& app, const std::string& path, const SaveWriter& data);
 // Reads the whole file and hands it to decode. A file that decode refuses is
-// copied to path + ".bad" before any later save can replace it, so that a
-// player's data is never lost to a load that could not read it.
+// copied to path + ".bad" (".bad.1", ... when that is taken) before any later
+// save can replace it, so that a player's data is never lost to a load that
+// could not read it.
 SaveResult LoadSaveFile(KilnAppBase& app, const std::string& path, const std::function<SaveResult(Buffer&)>& decode);
 
 }  // namespace Kiln

@@ -173,7 +173,10 @@ bool FileSettingsStore::Write(const std::string& keyPath, const std::string& nam
   auto key = KeyBelowApp(mAppKey, keyPath);
   if (!key || !mWritable) return false;
   SettingsTable next = mTable;
-  if (!next.Set(*key, name, value) || !Persist(next)) return false;
+  if (!next.Set(*key, name, value)) return false;
+  // Each rewrite is a chance to be cut short: the same text is not written again.
+  if (next.ToText() == mTable.ToText()) return true;
+  if (!Persist(next)) return false;
   mTable = std::move(next);
   return true;
 }
@@ -195,6 +198,11 @@ void FileSettingsStore::Erase(const std::string& keyPath, const std::string& nam
 std::string FileSettingsStore::Problem() const {
   std::lock_guard<std::recursive_mutex> lock(mLock);
   return mProblem;
+}
+
+std::string FileSettingsStore::Folder() const {
+  std::lock_guard<std::recursive_mutex> lock(mLock);
+  return mFolder;
 }
 
 std::string FileSettingsStore::FilePath() const {

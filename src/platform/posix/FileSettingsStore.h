@@ -18,12 +18,14 @@ class FileSettingsStore : public SettingsStore {
   void SetAppKey(const std::string& appKey) override;
   // Each change rewrites the whole file: a temporary file beside it is written,
   // flushed to disk and renamed over it, so a crash leaves the old or the new file.
+  // A write that leaves every value as it is does not touch the file.
   // A write that fails (no room, no right to the folder) names the file in
   // Problem().
   bool Write(const std::string& keyPath, const std::string& name, const Value& value) override;
   bool Read(const std::string& keyPath, const std::string& name, size_t room, Value* out) override;
   void Erase(const std::string& keyPath, const std::string& name) override;
   std::string Problem() const override;
+  std::string Folder() const override;
 
   std::string FilePath() const;  // "" until a usable application key is set
 

@@ -327,13 +327,23 @@ std::string XdgBaseFolder(const char* variable, const char* fallbackBelowHome) {
 }
 
 bool MakeNativeDirectories(const std::string& path) {
-  if (path.empty()) return false;
-  for (size_t i = 1; i < path.size(); ++i) {
-    if (path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
   }
-  mkdir(path.c_str(), 0755);
+  // The first refusal is the cause: every folder below it then fails as missing.
+  int firstError = 0;
+  const auto make = [&firstError](const std::string& folder) {
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST && firstError == 0) firstError = errno;
+  };
+  for (size_t i = 1; i < path.size(); ++i) {
+    if (path[i] == '/' && path[i - 1] != '/') make(path.substr(0, i));
+  }
+  make(path);
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  errno = firstError != 0 ? firstError : ENOTDIR;
+  return false;
 }
 
 FileTime MakeFileTime(int64_t unixSeconds, long nanoseconds) {
@@ -529,13 +539,20 @@ bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t c
   return true;
 }
 
-bool PosixFileSystem::WriteAtomically(const std::string& path, const void* bytes, size_t count) {
+bool PosixFileSystem::WriteAtomically(const std::string& path, const void* bytes, size_t count, std::string* problem) {
   std::string resolved = Resolve(path);
-  if (resolved.empty()) return false;
-  std::string problem;
-  if (WriteFileDurably(resolved, bytes, count, &problem)) return true;
+  std::string said;
+  if (resolved.empty()) {
+    said = path + " could not be written: no such path";
+  } else if (WriteFileDurably(resolved, bytes, count, &said)) {
+    return true;
+  }
   // The caller says what was lost; this says why, naming the file.
-  std::fprintf(stderr, "%s\n", problem.c_str());
+  if (problem != nullptr) {
+    *problem = said;
+  } else {
+    std::fprintf(stderr, "%s\n", said.c_str());
+  }
   return false;
 }
 
@@ -668,17 +685,30 @@ std::string WithoutTrailingSlashes(std::string path) {
 
 }  // namespace
 
-FolderLockResult PosixFileSystem::LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock) {
+FolderLockResult PosixFileSystem::LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock,
+                                             std::string* why) {
   const std::string native = WithoutTrailingSlashes(Resolve(folder));
-  if (native.empty() || !MakeNativeDirectories(native)) return FolderLockResult::Unguarded;
+  if (native.empty() || !MakeNativeDirectories(native)) {
+    *why =
+        (native.empty() ? folder : native) + " cannot be made (" + std::strerror(native.empty() ? ENOENT : errno) + ")";
+    return FolderLockResult::Unguarded;
+  }
   // The lock is the open file's, so it ends with the process however it ends;
   // the file itself stays, as removing it would let two holders in.
-  const int fd = OpenRegularFile(native + "/" + kFolderLockName, O_RDWR | O_CREAT | O_NOFOLLOW);
-  if (fd < 0) return FolderLockResult::Unguarded;
+  const std::string lockPath = native + "/" + kFolderLockName;
+  const int fd = OpenRegularFile(lockPath, O_RDWR | O_CREAT | O_NOFOLLOW);
+  if (fd < 0) {
+    *why = errno == EISDIR                     ? lockPath + " is a folder, not a file"
+           : errno == EINVAL || errno == ELOOP ? lockPath + " is not a regular file"
+                                               : lockPath + " cannot be opened (" + std::strerror(errno) + ")";
+    return FolderLockResult::Unguarded;
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool taken = errno == EWOULDBLOCK;
+    const int error = errno;
     close(fd);
-    return taken ? FolderLockResult::HeldElsewhere : FolderLockResult::Unguarded;
+    if (error == EWOULDBLOCK) return FolderLockResult::HeldElsewhere;
+    *why = lockPath + " cannot be locked (" + std::strerror(error) + ")";
+    return FolderLockResult::Unguarded;
   }
   *lock = std::make_unique<FlockedFile>(fd);
   return FolderLockResult::Held;

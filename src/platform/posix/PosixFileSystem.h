@@ -18,13 +18,14 @@ class PosixFileSystem : public FileSystem {
   bool MakeDir(const std::string& path) override;
   bool RemoveDir(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to) override;
-  bool WriteAtomically(const std::string& path, const void* bytes, size_t count) override;
+  bool WriteAtomically(const std::string& path, const void* bytes, size_t count,
+                       std::string* problem = nullptr) override;
   std::vector<DirEntry> List(const std::string& pattern) override;
   std::optional<FileTime> LastWrite(const std::string& path) override;
   std::string CurrentDir() override;
   bool ChangeDir(const std::string& path) override;
   std::string KnownFolderPath(KnownFolder folder, bool create) override;
-  FolderLockResult LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock) override;
+  FolderLockResult LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock, std::string* why) override;
   int RemoveLeftoverTemps(const std::string& folder) override;
 };
 
@@ -47,7 +48,9 @@ bool MatchWildcard(const std::string& pattern, const std::string& name);
 std::string XdgBaseFolder(const char* variable, const char* fallbackBelowHome);
 
 // Makes every folder along a native path; true when the whole path is a folder
-// at the end.
+// at the end. On failure errno says why the first folder that could not be made
+// was refused (EACCES for a parent without the right, not the ENOENT of the
+// folders below it).
 bool MakeNativeDirectories(const std::string& path);
 
 // open(2) that never blocks on a FIFO or device and refuses anything but a regular

@@ -111,8 +111,9 @@ TEST_F(ComicsDrawTest, TurnedPictureRotatesAboutItsPivot) {
 // A script may shift its nodes past any int: texts, wrapped texts and rectangles
 // are then simply off the picture (the sanitizer build faults on a conversion
 // that overflows).
+// A shift beyond any int is damage: the scene is refused and draws nothing.
 TEST_F(ComicsDrawTest, NodesShiftedBeyondAnyIntDrawNothing) {
-  ASSERT_TRUE(Load(R"(<Comics><GlobalShift X="55555555551" Y="-55555555551"/>
+  EXPECT_FALSE(Load(R"(<Comics><GlobalShift X="55555555551" Y="-55555555551"/>
       <ImagePart Rectangle="yes" R="255" G="0" B="0" X="2" Y="3" Width="4" Height="2"/>
       <ImagePart Type="T" Font="FONT_PLAIN" Text="ab" X="10" Y="38" just="0"/>
       <ImagePart Type="W" Font="FONT_PLAIN" Text="a b c" Width="20" Height="20"/>

@@ -41,8 +41,8 @@ class ReadLog final : public platform::FileSystem {
   bool MakeDir(const std::string& path) override { return mInner->MakeDir(path); }
   bool RemoveDir(const std::string& path) override { return mInner->RemoveDir(path); }
   bool Rename(const std::string& from, const std::string& to) override { return mInner->Rename(from, to); }
-  bool WriteAtomically(const std::string& path, const void* bytes, size_t count) override {
-    return mInner->WriteAtomically(path, bytes, count);
+  bool WriteAtomically(const std::string& path, const void* bytes, size_t count, std::string* problem) override {
+    return mInner->WriteAtomically(path, bytes, count, problem);
   }
   std::vector<platform::DirEntry> List(const std::string& pattern) override { return mInner->List(pattern); }
   std::optional<platform::FileTime> LastWrite(const std::string& path) override { return mInner->LastWrite(path); }
@@ -51,9 +51,9 @@ class ReadLog final : public platform::FileSystem {
   std::string KnownFolderPath(platform::KnownFolder folder, bool create) override {
     return mInner->KnownFolderPath(folder, create);
   }
-  platform::FolderLockResult LockFolder(const std::string& folder,
-                                        std::unique_ptr<platform::FolderLock>* lock) override {
-    return mInner->LockFolder(folder, lock);
+  platform::FolderLockResult LockFolder(const std::string& folder, std::unique_ptr<platform::FolderLock>* lock,
+                                        std::string* why) override {
+    return mInner->LockFolder(folder, lock, why);
   }
   int RemoveLeftoverTemps(const std::string& folder) override { return mInner->RemoveLeftoverTemps(folder); }
 

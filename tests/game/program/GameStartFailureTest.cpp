@@ -2,10 +2,12 @@
 // a non-zero exit, never a crash and never a game that runs on half its data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "game/comics/Comics.h"
 #include "game/program/GameApp.h"
 #include "support/GameHarness.h"
 
@@ -32,6 +34,18 @@ class GameStartFailureTest : public testsupport::GameHarness {
     const std::string changed = std::regex_replace(text, entry, "$1" + path + "\"");
     ASSERT_NE(changed, text) << id << " not in the manifest";
     std::ofstream(Manifest(), std::ios::binary) << changed;
+  }
+  // Writes the damaged text in place of the first value of the attribute; the
+  // line it is on, or 0 when the file has no such attribute.
+  int Damage(const fs::path& file, const char* attribute, const std::string& damaged) const {
+    const std::string whole = Read(file);
+    const std::string key = std::string(" ") + attribute + "=\"";
+    const size_t at = whole.find(key);
+    if (at == std::string::npos) return 0;
+    const size_t valueEnd = whole.find('"', at + key.size());
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << whole.substr(0, at + key.size()) << damaged << whole.substr(valueEnd);
+    return static_cast<int>(std::count(whole.begin(), whole.begin() + static_cast<long>(at), '\n')) + 1;
   }
   std::string LastMessage() {
     const auto boxes = Platform().Desktop().MessageBoxes();
@@ -124,17 +138,16 @@ TEST_F(GameStartFailureTest, ANumberTheGameCannotTakeIsNamedWithItsFile) {
       {"levels/Person_Types.xml", "dy", "-4294967295", true},
       {"levels/MenuBook.xml", "Price", "0x100000000", true},
       {"levels/persons/Granny.xml", "time", "99999999999999999999", false},
+      // The manifest's cels and delays; a picture cut into more cels than
+      // pixels is damage too.
+      {"properties/resources.xml", "cols", "99999999999999999999", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.attribute + "=" + c.damaged);
     const fs::path file = DataDir() / c.file;
     const std::string whole = Read(file);
-    const std::string key = std::string(" ") + c.attribute + "=\"";
-    const size_t at = whole.find(key);
-    ASSERT_NE(at, std::string::npos);
-    const size_t valueEnd = whole.find('"', at + key.size());
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        << whole.substr(0, at + key.size()) << c.damaged << whole.substr(valueEnd);
+    const int line = Damage(file, c.attribute, c.damaged);
+    ASSERT_GT(line, 0);
     const std::string named = std::string(c.attribute) + "=\"" + c.damaged + "\"";
     if (c.essential) {
       EXPECT_FALSE(RestartGame());
@@ -182,6 +195,42 @@ TEST_F(GameStartFailureTest, AProblemTheGamePlaysOnThroughIsSaidOnceWithItsFile)
   EXPECT_EQ(App().LoadImageFile("images/damaged"), nullptr);
   const std::vector<std::string> after = App().ProblemNotes();
   EXPECT_NE(after.back().find("images/damaged"), std::string::npos) << after.back();
+}
+
+// A scene's number the game cannot take leaves that scene out, named with its
+// file, line, attribute and text; the game plays on without it.
+TEST_F(GameStartFailureTest, AScenesNumberTheGameCannotTakeLeavesTheSceneOut) {
+  if (!testsupport::HasGeneratedData()) GTEST_SKIP() << "no generated data";
+  const struct {
+    const char* file;
+    const char* attribute;  // its first occurrence is damaged
+    const char* damaged;
+  } cases[] = {
+      {"levels/Comics/opening1.xml", "Y", "abc"},
+      {"levels/Comics/opening1_skip.xml", "Time", "-2147483649"},
+      {"levels/titlewnd/titlecomics.xml", "MoveTime", "-2147483649"},
+      {"levels/Cup/Cup_All.xml", "Y", "../../../../etc/passwd"},
+  };
+  ASSERT_TRUE(StartGame());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.attribute + "=" + c.damaged);
+    const fs::path file = DataDir() / c.file;
+    const std::string whole = Read(file);
+    const int line = Damage(file, c.attribute, c.damaged);
+    ASSERT_GT(line, 0);
+
+    Kiln::Comics scene(App().SceneHost());
+    EXPECT_FALSE(scene.LoadScript(c.file));
+    EXPECT_TRUE(scene.mImages.empty());
+    const std::string said = App().ProblemNotes().empty() ? std::string() : App().ProblemNotes().back();
+    EXPECT_NE(said.find(fs::path(c.file).filename().string() + ", line " + std::to_string(line) + ": " + c.attribute +
+                        "=\"" + c.damaged + "\""),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the scene is left out"), std::string::npos) << said;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    EXPECT_TRUE(scene.LoadScript(c.file)) << scene.GetErrorText();
+  }
 }
 
 }  // namespace

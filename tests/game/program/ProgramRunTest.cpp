@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 
 #include "game/data/PlayersFile.h"
 #include "support/ChildProcess.h"
+#include "support/ReplaySession.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -325,6 +327,152 @@ TEST(ProgramRunTest, ASecondCopyOnTheSameSavesLeavesWhateverItsDisplay) {
   ASSERT_EQ(Kiln::DecodePlayers(kept, &loaded), Kiln::SaveResult::Ok);
   ASSERT_EQ(loaded.mPlayers.size(), 1u);
   EXPECT_EQ(loaded.mPlayers[0]->mName, "Mirela");
+}
+
+// The folders a run of the program writes in, below its home.
+struct WrittenFolders {
+  explicit WrittenFolders(const std::filesystem::path& home)
+      : mSettings(home / ".config/Quillmoor/Emberdish2"),
+        mSaves(home / ".local/share/Quillmoor/Emberdish2"),
+        mData(home / ".local/share/Quillmoor/Emberdish 2"),
+        mCache(home / ".cache/emberdish") {}
+  std::filesystem::path mSettings, mSaves, mData, mCache;
+};
+
+std::string Lines(const std::string& text, const std::string& holding) {
+  std::istringstream in(text);
+  std::string line, found;
+  while (std::getline(in, line)) {
+    if (line.find(holding) != std::string::npos) found += line + "\n";
+  }
+  return found;
+}
+
+// A write killed half-way leaves its temporary file in whichever folder it
+// wrote: a start removes the dead writers' ones from every folder the program
+// writes in, and leaves live writers' files, look-alikes and links.
+TEST(ProgramRunTest, AStartClearsDeadWritersTempFilesFromEveryFolderItWrites) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir home;
+  const WrittenFolders folders(home.Path());
+  const pid_t dead = fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) _exit(0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  const std::string deadTag = std::to_string(dead), liveTag = std::to_string(getpid());
+  std::vector<fs::path> gone, kept;
+  for (const fs::path& folder : {folders.mSettings, folders.mSaves, folders.mData, folders.mCache}) {
+    fs::create_directories(folder);
+    gone.push_back(folder / ("settings.ini.tmp" + deadTag + ".0"));
+    gone.push_back(folder / ("settings.ini.tmp999999.7"));
+    kept.push_back(folder / ("settings.ini.tmp" + liveTag + ".0"));
+    kept.push_back(folder / ("settings.ini.tmp" + deadTag + ".x"));
+    kept.push_back(folder / ("notes.tmp" + deadTag));
+  }
+  for (const fs::path& file : gone) std::ofstream(file) << "cut short";
+  for (const fs::path& file : kept) std::ofstream(file) << "kept";
+  const fs::path link = folders.mSettings / ("link.tmp" + deadTag + ".0");
+  fs::create_symlink("notes.txt", link);
+
+  ProgramRun run(home, "run");
+  run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("temps"));
+  ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
+  EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+  for (const fs::path& file : gone) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_regular_file(folders.mSettings / "settings.ini"));
+}
+
+// A copy turned away because another holds the saves leaves everything as it
+// found it: no settings written, no recording.
+TEST(ProgramRunTest, ACopyTurnedAwayByTheSavesLockWritesNothing) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir home;
+  const WrittenFolders folders(home.Path());
+  fs::create_directories(folders.mSaves);
+  const int held = open((folders.mSaves / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  ProgramRun second(home, "second");
+  second.Start(KILN_DATA_DIR, {"-record"}, OwnDisplay("away"));
+  EXPECT_EQ(second.Finish(std::chrono::seconds(60)), 0);
+  close(held);
+  const std::string said = ReadAll(second.Errors());
+  EXPECT_NE(said.find("Emberdish 2 is already running with its saves in " + folders.mSaves.string()), std::string::npos)
+      << said;
+  EXPECT_FALSE(fs::exists(folders.mSettings / "settings.ini"));
+  EXPECT_FALSE(fs::exists(folders.mData / "emberdish.dmo"));
+}
+
+// A saves folder whose lock file cannot be a lock runs the game unguarded, and
+// says so once, with the reason.
+TEST(ProgramRunTest, AnUnguardedSavesFolderIsSaidOnce) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir home;
+  const WrittenFolders folders(home.Path());
+  fs::create_directories(folders.mSaves / ".lock");
+  ProgramRun run(home, "run");
+  run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("unguarded"));
+  ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
+  EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+  EXPECT_EQ(Lines(ReadAll(run.Errors()), "guard"),
+            "Emberdish 2 runs without guarding its saves against a second copy: " + folders.mSaves.string() +
+                "/.lock is a folder, not a file.\n");
+}
+
+// Each damaged profiles file is kept beside the ones kept before it.
+TEST(ProgramRunTest, EachDamagedProfilesFileIsKept) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir home;
+  const WrittenFolders folders(home.Path());
+  fs::create_directories(folders.mSaves);
+  const std::string damage[] = {"first damage", "second damage, longer"};
+  for (const std::string& bytes : damage) {
+    SCOPED_TRACE(bytes);
+    std::ofstream(folders.mSaves / "players.dat", std::ios::binary) << bytes;
+    ProgramRun run(home, "run");
+    run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("damaged"));
+    ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
+    EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+  }
+  EXPECT_EQ(ReadAll((folders.mSaves / "players.dat.bad").string()), damage[0]);
+  EXPECT_EQ(ReadAll((folders.mSaves / "players.dat.bad.1").string()), damage[1]);
+}
+
+// A recording that cannot be written is said once, with the reason and the path
+// as the system writes it.
+TEST(ProgramRunTest, ALostRecordingIsSaidOnceWithItsReason) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir home;
+  const WrittenFolders folders(home.Path());
+  fs::create_directories(folders.mData);
+  std::ofstream(folders.mData / "recordings") << "a file where the folder would go";
+  ProgramRun run(home, "record");
+  run.Start(KILN_DATA_DIR, {"-stats", "-record", "-demofile=recordings\\level.dmo"}, OwnDisplay("lost"));
+  ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
+  EXPECT_EQ(run.EndWithSession(), 1) << ReadAll(run.Errors());
+  EXPECT_EQ(Lines(ReadAll(run.Errors()), "level.dmo"),
+            "The recording is lost: " + (folders.mData / "recordings/level.dmo").string() + ": Not a directory\n");
+}
+
+// What the test harness records, the program plays back to its end.
+TEST(ProgramRunTest, ARecordingMadeThroughTheTestHarnessPlaysBackToItsEnd) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir home;
+  const fs::path file = home.Path() / "harness.dmo";
+  {
+    testsupport::ReplaySession record;
+    if (!record.UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+    ASSERT_TRUE(record.Begin("-record", file.string()));
+    record.RunUpdates(300);
+    ASSERT_TRUE(record.CloseWindow());
+  }
+  ASSERT_TRUE(fs::is_regular_file(file));
+  ProgramRun play(home, "play");
+  play.Start(KILN_DATA_DIR, {"-play", "-demofile=" + file.string()}, OwnDisplay("harness"));
+  EXPECT_EQ(play.Finish(std::chrono::seconds(120)), 0) << ReadAll(play.Errors());
+  EXPECT_EQ(ReadAll(play.Errors()).find("Demo playback stopped"), std::string::npos) << ReadAll(play.Errors());
 }
 
 }  // namespace
