@@ -144,6 +144,19 @@ TEST_F(ResultWindowTextTest, TheExpertSealRestsInsideThePanel) {
   EXPECT_LE(cx + half, panel.mX + panel.mWidth);
   EXPECT_GE(cy - half, panel.mY);
   EXPECT_LE(cy + half, panel.mY + panel.mHeight);
+
+  // A picture of it, for the eye.
+  window->Resize(400 - w / 2, 0, w, h);
+  Kiln::SkipCountUp(window->mStages, &window->mCount);
+  auto canvas = testsupport::MakeImage(800, 600, 0xFF000000);
+  {
+    Kiln::Graphics g(canvas.get());
+    g.Translate(window->mX, window->mY);
+    window->Draw(&g);
+  }
+  std::vector<uint32_t> scratch;
+  const uint32_t* pixels = canvas->GetPixelsForReading(scratch);
+  EXPECT_TRUE(SavePicture("layout/expert-seal", 800, 600, std::vector<uint32_t>(pixels, pixels + 800 * 600)));
   window->RemoveAllChildren(false, false);
 }
 
