@@ -27,8 +27,8 @@ constexpr int kRampFrames = 64;
 // voices above it is turned down as a whole rather than cut off.
 constexpr float kLimiterCeiling = 30900.0f;
 // Per frame, the share of the way back to full gain the limiter recovers
-// (about 50 ms to come most of the way back), and how near full gain counts as there.
-constexpr float kLimiterRelease = 1.0f / 2205.0f;
+// (about 10 ms to come most of the way back), and how near full gain counts as there.
+constexpr float kLimiterRelease = 1.0f / 441.0f;
 constexpr float kLimiterSnap = 1.0e-4f;
 
 // PCM bytes shared by a buffer and its duplicates, or held by a music sample.

@@ -397,7 +397,7 @@ TEST(SoundDeviceTest, VoicesSumExactlyWhileTheyFitAndAreTurnedDownNeverCutOrWrap
     ASSERT_NEAR(out[i * 2 + 1 - big], sum[i * 2 + 1 - big] * gain, 2.0) << "frame " << i;
     // The gain comes back up gently: a cut-off would jump up and down with the waveform.
     if (lastGain > 0) {
-      ASSERT_LE(gain, lastGain + (1.0 - lastGain) / 2205 + 3e-4) << "frame " << i;
+      ASSERT_LE(gain, lastGain + (1.0 - lastGain) * kLimiterRelease + 3e-4) << "frame " << i;
     }
     lastGain = gain;
   }
