@@ -166,20 +166,26 @@ void Mixer::MixChunk(int16_t* out, int frames) {
   }
 
   // The output gain follows its target across one chunk, so the master slider does
-  // not click either.
+  // not click either. Then the limiter: many loud voices at once sum past the
+  // 16-bit range, and a cut there would flatten the peaks into a harsh buzz.
+  // Instead the whole frame (both channels alike) is turned down just enough to
+  // stay under the ceiling the moment it would pass it, and the gain eases back
+  // afterwards. Only the level changes, never the waveform's shape.
   const float from = mOutputGain;
   const float to = mOutputGainTarget;
-  if (from == to) {
-    for (int i = 0; i < frames * 2; ++i) out[i] = Saturate(acc[i] * to);
-  } else {
-    const float step = (to - from) / static_cast<float>(frames);
-    for (int i = 0; i < frames; ++i) {
-      const float g = from + step * static_cast<float>(i + 1);
-      out[i * 2] = Saturate(acc[i * 2] * g);
-      out[i * 2 + 1] = Saturate(acc[i * 2 + 1] * g);
-    }
-    mOutputGain = to;
+  const float step = (to - from) / static_cast<float>(frames);
+  float limit = mLimiterGain;
+  for (int i = 0; i < frames; ++i) {
+    const float g = from == to ? to : from + step * static_cast<float>(i + 1);
+    const float left = acc[i * 2] * g, right = acc[i * 2 + 1] * g;
+    if (limit < 1.0f) limit = limit > 1.0f - kLimiterSnap ? 1.0f : limit + (1.0f - limit) * kLimiterRelease;
+    const float peak = std::max(std::abs(left), std::abs(right));
+    if (peak * limit > kLimiterCeiling) limit = kLimiterCeiling / peak;
+    out[i * 2] = Saturate(left * limit);
+    out[i * 2 + 1] = Saturate(right * limit);
   }
+  mLimiterGain = limit;
+  mOutputGain = to;
 }
 
 void Mixer::FailNext(SoundCall call, HResult code, int times) { mFaults.push_back(Fault{call, code, times}); }

@@ -23,6 +23,14 @@ constexpr int kMusicTapTag = 0x40000000;
 // long enough to hide the step, short enough to follow a slider at once.
 constexpr int kRampFrames = 64;
 
+// The loudest sample the mix puts out (-0.5 dB below full scale): a sum of
+// voices above it is turned down as a whole rather than cut off.
+constexpr float kLimiterCeiling = 30900.0f;
+// Per frame, the share of the way back to full gain the limiter recovers
+// (about 10 ms to come most of the way back), and how near full gain counts as there.
+constexpr float kLimiterRelease = 1.0f / 441.0f;
+constexpr float kLimiterSnap = 1.0e-4f;
+
 // PCM bytes shared by a buffer and its duplicates, or held by a music sample.
 struct PcmStore {
   PcmFormat format;
@@ -98,7 +106,8 @@ class Mixer {
   float OutputGain() const { return mOutputGainTarget; }
   void SetOutputGain(float gain) { mOutputGainTarget = gain; }
 
-  // Adds frames of every active voice into out (interleaved stereo, saturated).
+  // Adds frames of every active voice into out (interleaved stereo), the sum
+  // kept under kLimiterCeiling by turning it down, never by cutting it off.
   void MixLocked(int16_t* out, int frames);
   int ActiveVoices() const { return static_cast<int>(mActive.size()); }
 
@@ -132,6 +141,7 @@ class Mixer {
   std::vector<float> mScratch;
   float mOutputGain = 1.0f;
   float mOutputGainTarget = 1.0f;
+  float mLimiterGain = 1.0f;  // 1 while the sum fits under the ceiling
   struct Fault {
     SoundCall call;
     HResult code;

@@ -8,6 +8,7 @@
 
 #include "AudioFixture.h"
 #include "audio/FModLibrary.h"
+#include "platform/Mixer.h"
 
 using namespace audiotest;
 using Kiln::DSoundManager;
@@ -186,8 +187,8 @@ TEST_F(SoundManagerTest, FinishedOneShotsFreeTheirChannels) {
   }
   EXPECT_FALSE(mManager->GetSoundInstance(4));  // all still sounding
   const auto out = Pull(400);
-  EXPECT_EQ(out[2 * 50], 32767);  // 32 at once saturate
-  EXPECT_EQ(out[2 * 300], 0);     // and all have ended
+  EXPECT_EQ(out[2 * 50], static_cast<int>(platform::kLimiterCeiling));  // 32 at once are turned down
+  EXPECT_EQ(out[2 * 300], 0);                                           // and all have ended
   EXPECT_TRUE(mManager->GetSoundInstance(4));
 }
 

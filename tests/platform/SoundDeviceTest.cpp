@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <vector>
 
 #include "platform/Mixer.h"
@@ -112,10 +113,13 @@ TEST(SoundDeviceTest, FrequencyResamplesRelativeToTheBuffersOwnRate) {
 
 TEST(SoundDeviceTest, EightBitMonoIsCentredAndSpreadToBothChannels) {
   NullSoundDevice device;
+  // Halved on the way out, so that the full-scale ends stay clear of the limiter.
+  device.SetSystemVolume(0.5);
+  Pull(device, 256);
   auto buffer = MakeBuffer(device, PcmFormat{1, 44100, 8}, {0x80, 0xC0, 0x40, 0x00, 0xFF});
   ASSERT_EQ(buffer->Play(false), kOk);
   const auto out = Pull(device, 5);
-  const int expected[] = {0, 16384, -16384, -32768, 32512};
+  const int expected[] = {0, 8192, -8192, -16384, 16256};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(out[i * 2], expected[i]);
     EXPECT_EQ(out[i * 2 + 1], expected[i]);
@@ -339,19 +343,72 @@ TEST(SoundDeviceTest, OutOfRangeControlsAndFormatsAreRefused) {
   EXPECT_EQ(device.SetCooperation(true), kOk);
 }
 
-TEST(SoundDeviceTest, ThirtyTwoVoicesSumAndClipAtFullScale) {
+TEST(SoundDeviceTest, VoicesSumExactlyWhileTheyFitAndAreTurnedDownNeverCutOrWrappedBeyond) {
   NullSoundDevice device;
-  std::vector<std::unique_ptr<SoundBuffer>> buffers;
+  // Quiet enough together: the sum comes out exactly.
+  std::vector<std::unique_ptr<SoundBuffer>> quiet;
   for (int i = 0; i < 32; ++i) {
-    std::vector<int16_t> samples = {1000, 2000, -2000};
-    buffers.push_back(MakeBuffer(device, PcmFormat{1, 44100, 16}, testsupport::Pcm16Bytes(samples)));
-    ASSERT_EQ(buffers.back()->Play(false), kOk);
+    quiet.push_back(MakeBuffer(device, PcmFormat{1, 44100, 16}, testsupport::Pcm16Bytes({900, -900})));
+    ASSERT_EQ(quiet.back()->Play(false), kOk);
   }
   EXPECT_EQ(device.ActiveVoices(), 32);
-  const auto out = ChannelOf(Pull(device, 3), 0);
-  EXPECT_EQ(out[0], 32000);  // exact while it fits
-  EXPECT_EQ(out[1], 32767);  // saturates, never wraps
-  EXPECT_EQ(out[2], -32768);
+  EXPECT_EQ(ChannelOf(Pull(device, 2), 0), (std::vector<int16_t>{28800, -28800}));
+  Pull(device, 256);  // their fade-out tails die away
+
+  // The loudest the mixer can be asked for: 32 voices at full volume, each a
+  // full-scale tone of its own pitch, the right channel the opposite phase.
+  constexpr int kVoices = 32, kFrames = 4410;
+  std::vector<double> sum(kFrames * 2, 0.0);
+  std::vector<std::unique_ptr<SoundBuffer>> loud;
+  for (int k = 0; k < kVoices; ++k) {
+    std::vector<int16_t> samples;
+    for (int i = 0; i < kFrames; ++i) {
+      const auto left =
+          static_cast<int16_t>(std::lround(32767 * std::sin(2 * std::numbers::pi * (110 + 37 * k) * i / 44100 + k)));
+      const auto right = static_cast<int16_t>(-left);
+      samples.insert(samples.end(), {left, right});
+      sum[i * 2] += left;
+      sum[i * 2 + 1] += right;
+    }
+    loud.push_back(MakeBuffer(device, PcmFormat{2, 44100, 16}, testsupport::Pcm16Bytes(samples)));
+    ASSERT_EQ(loud.back()->Play(false), kOk);
+  }
+  const auto out = Pull(device, kFrames);
+  int peak = 0;
+  double lastGain = -1.0;
+  for (int i = 0; i < kFrames; ++i) {
+    for (int c = 0; c < 2; ++c) {
+      const int o = out[i * 2 + c];
+      peak = std::max(peak, std::abs(o));
+      // Nothing wraps: a sum far from zero keeps its sign.
+      if (std::abs(sum[i * 2 + c]) > 1000) {
+        ASSERT_EQ(o > 0, sum[i * 2 + c] > 0) << "frame " << i;
+      }
+    }
+    // Every frame is the sum times one gain, the same for both channels, no
+    // more than 1; measured on the louder channel where rounding hardly shows.
+    const int big = std::abs(sum[i * 2]) >= std::abs(sum[i * 2 + 1]) ? 0 : 1;
+    if (std::abs(sum[i * 2 + big]) < 8000) {
+      lastGain = -1.0;
+      continue;
+    }
+    const double gain = out[i * 2 + big] / sum[i * 2 + big];
+    ASSERT_LE(gain, 1.0 + 1e-3) << "frame " << i;
+    ASSERT_NEAR(out[i * 2 + 1 - big], sum[i * 2 + 1 - big] * gain, 2.0) << "frame " << i;
+    // The gain comes back up gently: a cut-off would jump up and down with the waveform.
+    if (lastGain > 0) {
+      ASSERT_LE(gain, lastGain + (1.0 - lastGain) * kLimiterRelease + 3e-4) << "frame " << i;
+    }
+    lastGain = gain;
+  }
+  EXPECT_LE(peak, static_cast<int>(kLimiterCeiling) + 1);
+  EXPECT_GT(peak, 30000);  // turned down only as far as it must
+
+  // Once the loud voices have ended, the gain comes back: a quiet sound plays exact.
+  Pull(device, 44100 / 2);
+  auto after = MakeBuffer(device, PcmFormat{1, 44100, 16}, testsupport::Pcm16Bytes({20000, -20000}));
+  ASSERT_EQ(after->Play(false), kOk);
+  EXPECT_EQ(ChannelOf(Pull(device, 2), 0), (std::vector<int16_t>{20000, -20000}));
 }
 
 TEST(SoundDeviceTest, ScaledSamplesRoundToTheNearestWholeNumberTiesToEven) {

@@ -58,4 +58,6 @@ std::string MoneyText(const std::string& currencySign, int amount, bool gain) {
   return (gain ? "+" : "") + currencySign + std::to_string(amount);
 }
 
+std::string CoinText(int amount) { return std::to_string(amount); }
+
 }  // namespace Kiln

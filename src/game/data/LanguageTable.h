@@ -11,9 +11,14 @@ class XMLParser;
 
 // The language text of the currency sign.
 inline constexpr int kCurrencyText = 61;
-// Money as every screen writes it: the currency sign, then the amount ("$45");
-// a gain has its plus in front ("+$1"). A label goes before it with a blank.
+// The game has two currencies, each written one way everywhere. The day's
+// takings (goals, bills, tips, a dish's menu price) are money: the currency
+// sign, then the amount ("$45"); a gain has its plus in front ("+$1"). A label
+// goes before it with a blank.
 std::string MoneyText(const std::string& currencySign, int amount, bool gain = false);
+// The purse (what the player keeps between days, shop prices, coins won) is
+// counted in coins: the bare count, drawn beside the coin picture ("95").
+std::string CoinText(int amount);
 
 inline constexpr const char* kLanguageFileName = "properties/lng.xml";
 // Windows take texts by number up to one below this and count on them existing.

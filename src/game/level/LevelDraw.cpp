@@ -10,6 +10,7 @@
 
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
+#include "game/data/LanguageTable.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/AnimationEditor.h"
@@ -183,7 +184,7 @@ void LevelState::DrawHud(Graphics* g) {
   }
   const PlayerProfile* player = Player();
   const int purse = player ? player->mMoney : 0;
-  DrawAlignedText(g, FONT_DEFAULT_BLUE, Money(purse), mCoinX + Width(IMAGE_COIN_SMALL) / 2 + 4, mCoinY + 6,
+  DrawAlignedText(g, FONT_DEFAULT_BLUE, CoinText(purse), mCoinX + Width(IMAGE_COIN_SMALL) / 2 + 4, mCoinY + 6,
                   colour(Color::White), -1);
   DrawAlignedText(g, FONT_DEFAULT, mApp->LevelText(76) + " " + std::to_string(mApp->ProfileLevel()),
                   Width(IMAGE_CLOCK) / 20 + 5, 15, colour(Color::White), -1);

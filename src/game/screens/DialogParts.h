@@ -15,8 +15,8 @@ class Dialog;
 class ScreenHost;
 class Image;
 
-// An amount of money as every window writes it ("$45"); a label goes before
-// it with a blank.
+// An amount of money (the day's takings) as every window writes it ("$45"); a
+// label goes before it with a blank. Coins are written with CoinText.
 std::string Money(const ScreenHost* app, int amount);
 
 int ImageWidth(const Image* image, int fallback);

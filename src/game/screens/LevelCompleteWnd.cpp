@@ -3,6 +3,7 @@
 #include "audio/MusicInterface.h"
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
+#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/screens/Board.h"
@@ -161,9 +162,9 @@ std::string LevelCompleteWnd::LineText(ResultLine line) const {
     case LINE_TIPS: return mApp->GetText(137) + " " + Money(mApp, shown);
     case LINE_SERVICE: return mApp->GetText(114) + " " + Money(mApp, shown);
     case LINE_MONEY: return mApp->GetText(136) + " " + Money(mApp, shown);
-    case LINE_BONUS: return mApp->GetText(81) + " " + n;
-    case LINE_EXTRA: return mBonusCoinText + ": " + n;
-    case LINE_PURSE: return mApp->GetText(82) + " " + Money(mApp, shown);
+    case LINE_BONUS: return mApp->GetText(81) + " " + CoinText(shown);
+    case LINE_EXTRA: return mBonusCoinText + ": " + CoinText(shown);
+    case LINE_PURSE: return mApp->GetText(82) + " " + CoinText(shown);
     case LINE_COUNT: break;
   }
   return {};

@@ -5,6 +5,7 @@
 #include "app/AppCursor.h"
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
+#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/screens/DialogParts.h"
@@ -138,7 +139,7 @@ void MapWnd::DrawRestaurantView(Graphics* g) {
     DrawProductPanel(g);
     const PlayerProfile* player = mApp->CurrentPlayer();
     const std::string label = mApp->GetText(60) + " ";
-    const std::string money = Money(mApp, player != nullptr ? player->mMoney : 0);
+    const std::string money = CoinText(player != nullptr ? player->mMoney : 0);
     const int labelWidth = FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(label) : 0;
     const int bothWidth = FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(label + money) : 0;
     DrawAlignedText(g, FONT_DEFAULT, label, 10, 62, yellow, -1);
@@ -192,7 +193,7 @@ void MapWnd::DrawProductPanel(Graphics* g) {
       } else {
         const int row = std::clamp(entry.mPriceRow, 1, 3);
         const int y = mMenuBookRecord.mPriceRowY[static_cast<size_t>(row - 1)];
-        const std::string price = Money(mApp, entry.mPrice);
+        const std::string price = CoinText(entry.mPrice);
         const int w = (FONT_DEFAULT != nullptr ? FONT_DEFAULT->StringWidth(price) : 0) + coinWidth;
         DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(64), entry.mX, y, yellow, 0);
         DrawAlignedText(g, FONT_DEFAULT, price, entry.mX - w / 2, y + 22, yellow, -1);

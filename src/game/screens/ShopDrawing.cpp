@@ -2,6 +2,7 @@
 
 #include "base/Common.h"
 #include "game/data/AlignedText.h"
+#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
@@ -24,7 +25,7 @@ Color ShopNoteColor(int alpha) { return Color(140, 230, 120, alpha); }
 
 void DrawPriceGroup(Graphics* g, const ScreenHost* app, Font* measureFont, Font* drawFont, const std::string& label,
                     int amount, int x, int y, const Color& color) {
-  const std::string value = Money(app, amount);
+  const std::string value = CoinText(amount);
   const int labelWidth = TextWidth(measureFont, label + " ");
   const int groupWidth = TextWidth(measureFont, label + " " + value);
   const int left = x - (groupWidth + ImageWidth(IMAGE_COIN_SMALL)) / 2;

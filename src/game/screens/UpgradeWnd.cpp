@@ -7,6 +7,7 @@
 
 #include "base/Common.h"
 #include "game/data/AlignedText.h"
+#include "game/data/LanguageTable.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
@@ -251,7 +252,7 @@ void UpgradeWnd::DrawDevicePage(Graphics* g) {
   const int money = player != nullptr ? player->mMoney : 0;
   const int left = kButtonX - ImageWidth(IMAGE_SMBUTTON) / 2;
   Font* measure = mKind == SHOP_COFFEE ? FONT_DEFAULT : FONT_DEFAULT_BLUE;
-  const std::string label = mApp->GetText(60) + " ", moneyText = Money(mApp, money);
+  const std::string label = mApp->GetText(60) + " ", moneyText = CoinText(money);
   DrawAlignedText(g, FONT_DEFAULT, label, left, 142, yellow, -1);
   DrawAlignedText(g, FONT_DEFAULT, moneyText, left + TextWidth(measure, label), 142, yellow, -1);
   if (IMAGE_COIN_SMALL != nullptr) {

@@ -1,7 +1,9 @@
 // The game's sound without speakers: the mixer's output is pulled after every
 // update (as the sound card would, 441 frames per 10 ms) through the title, the
 // map and a stretch of level 1 played by the test player, and measured; the
-// mixer's tap says which sound ids and which music reached that output.
+// mixer's tap says which sound ids and which music reached that output. The
+// loudest the game can be (every sound at once over the music, every volume at
+// full) must not clip either.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,6 +36,7 @@ class MixerOutputTest : public testsupport::TestPlayer {
       const int a = std::abs(static_cast<int>(s));
       if (a >= 32767) ++mClipped;
       if (a > peak) peak = a;
+      if (a > mPeak) mPeak = a;
     }
     mSilentRun = peak < kSilentPeak ? mSilentRun + 1 : 0;
     if (mMeasuring && mSilentRun > mLongestSilentRun) mLongestSilentRun = mSilentRun;
@@ -63,6 +66,7 @@ class MixerOutputTest : public testsupport::TestPlayer {
   }
 
   int mClipped = 0;
+  int mPeak = 0;
   int mSilentRun = 0;
   int mLongestSilentRun = 0;
   int mLoudBlocks = 0;
@@ -110,6 +114,32 @@ TEST_F(MixerOutputTest, EverySoundPlayedIsHeardMusicOnEveryScreenNoClippingNoLon
   RecordProperty("loud_blocks", mLoudBlocks);
   EXPECT_EQ(mClipped, 0) << "samples at full scale";
   EXPECT_LE(mLongestSilentRun, kLongestSilence) << "updates of silence in a row";
+}
+
+TEST_F(MixerOutputTest, EverySoundAtOnceOverTheMusicAtFullVolumeStaysUnderFullScale) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  mEachUpdate = [this] { Tap(); };
+  ASSERT_TRUE(StartGame());
+  ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  ASSERT_TRUE(WalkToMap("Ann"));
+  ASSERT_TRUE(EnterLevelFromMap());
+  Kiln::GameApp& app = App();
+  app.SetMasterVolume(1.0);
+  app.SetMusicVolume(1.0);
+  app.SetSfxVolume(1.0);
+  Step(100);  // the level's music under way at full volume
+  mClipped = 0;
+  mPeak = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& [name, res] : app.mResourceManager->mSoundMap) {
+      app.PlaySample(static_cast<const Kiln::ResourceManager::SoundRes*>(res)->mSoundId);
+    }
+    Step(20);
+  }
+  Step(200);
+  RecordProperty("peak", mPeak);
+  EXPECT_EQ(mClipped, 0) << "samples at full scale; peak " << mPeak;
+  EXPECT_GT(mPeak, 20000) << "the loudest moment is not loud";
 }
 
 }  // namespace

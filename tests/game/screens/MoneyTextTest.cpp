@@ -1,12 +1,16 @@
 // Money reads one way wherever the player meets it: the currency sign, then
 // the amount ("$45"), a gain with its plus in front ("+$1"), and a blank
-// between a label and what it labels. Checked on what the real game draws: the
-// world map's box over a level played, the restaurant view's menu and purse, the equipment and decor shops, the
-// level's lines and the texts rising over the stove and the tables.
+// between a label and what it labels. Coins (the purse, shop prices, coins won)
+// are a bare count beside the coin picture, never written as money, and their
+// labels are words of their own. Checked on what the real game draws: the
+// world map's box over a level played, the restaurant view's menu and purse,
+// the equipment and decor shops, the level's lines, the texts rising over the
+// stove and the tables, and the day's result.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,25 +71,70 @@ std::vector<std::string> Lines(std::vector<PlacedText> placed) {
   return lines;
 }
 
+// Screens that show no takings: every amount on them is in coins.
+enum class Takings { None, Shown };
+
 class MoneyTextTest : public testsupport::TestPlayer {
  protected:
   const std::string& Sign() { return App().GetText(Kiln::kCurrencyText); }
 
+  // The labels of coin amounts and of money amounts, as the game words them.
+  std::vector<std::string> CoinLabels() {
+    Kiln::GameApp& app = App();
+    return {app.GetText(60),
+            app.GetText(64),
+            app.GetText(81),
+            app.GetText(82),
+            app.GetTextByMarker("bonus_coin") + ":",
+            app.GetTextByMarker("Dish_Cost")};
+  }
+  std::vector<std::string> MoneyLabels() {
+    Kiln::GameApp& app = App();
+    return {app.GetText(52) + ":",
+            app.GetText(74),
+            app.GetText(75),
+            app.GetText(114),
+            app.GetText(136),
+            app.GetText(137),
+            app.GetTextByMarker("Dish_MenuPrice")};
+  }
+
   // Draws the screen as it stands and checks every line on it; saves it when named.
-  void CheckScreen(const std::string& where, const std::string& shot = "") {
+  std::vector<PlacedText> CheckScreen(const std::string& where, Takings takings, const std::string& shot = "") {
     std::vector<PlacedText> placed;
     {
       testsupport::FontSwap swap(&placed);
       PresentFrame();
     }
-    ASSERT_FALSE(placed.empty()) << where;
-    for (const std::string& line : Lines(placed)) Check(where, line);
+    EXPECT_FALSE(placed.empty()) << where;
+    for (const std::string& line : Lines(placed)) {
+      Check(where, line);
+      CheckCurrency(where, line, takings);
+    }
     if (!shot.empty()) {
       EXPECT_TRUE(SaveFrame("layout/" + shot));
     }
+    return placed;
   }
   void Check(const std::string& where, const std::string& line) {
     const std::string fault = MoneyFault(line, Sign());
+    if (!fault.empty() && mFaults.insert(where + line).second)
+      ADD_FAILURE() << where << ": \"" << line << "\": " << fault;
+  }
+  // A coin amount never carries the currency sign, a labelled money amount
+  // always does, and a screen without takings shows no sign at all.
+  void CheckCurrency(const std::string& where, const std::string& line, Takings takings) {
+    const auto labelled = [&](const std::string& label) { return line.rfind(label + " ", 0) == 0; };
+    const std::vector<std::string> coins = CoinLabels(), money = MoneyLabels();
+    std::string fault;
+    const bool hasSign = line.find(Sign()) != std::string::npos;
+    if (std::any_of(coins.begin(), coins.end(), labelled) && hasSign) {
+      fault = "coins written as money";
+    } else if (std::any_of(money.begin(), money.end(), labelled) && !hasSign) {
+      fault = "money written without its sign";
+    } else if (takings == Takings::None && hasSign) {
+      fault = "money on a screen that shows only coins";
+    }
     if (!fault.empty() && mFaults.insert(where + line).second)
       ADD_FAILURE() << where << ": \"" << line << "\": " << fault;
   }
@@ -111,7 +160,12 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
   const Kiln::MapPoint first = Kiln::PointOfLevel(map.mPoints, 1);
   MoveMouse(first.mX, first.mY);
   ASSERT_TRUE(RunUntil([&] { return map.mHoverPoint == 1 && map.mHoverTicks > Kiln::MapWnd::kHoverOpaqueTicks; }, 300));
-  CheckScreen("map's level box", "map-level-box");
+  // No label names both a coin amount and a money amount.
+  for (const std::string& coins : CoinLabels()) {
+    for (const std::string& money : MoneyLabels()) EXPECT_NE(coins, money) << "one label for coins and for money";
+  }
+
+  CheckScreen("map's level box", Takings::Shown, "map-level-box");
   MoveMouse(0, 0);
 
   // The restaurant view on the way into the level: the menu's prices and the purse.
@@ -124,7 +178,7 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
       },
       1000));
   ASSERT_TRUE(RunUpdates(150));
-  CheckScreen("restaurant view", "restaurant-prices");
+  CheckScreen("restaurant view", Takings::None, "restaurant-prices");
 
   // The shops over it, each faded in.
   const auto entry = std::find_if(map.mMenuBook.begin(), map.mMenuBook.end(),
@@ -135,23 +189,24 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
     int kind;
     int entry;
     const char* shot;
+    Takings takings;  // the recipe's menu price is what guests pay for it
   } shops[] = {
-      {"recipe page", Kiln::SHOP_DISH, static_cast<int>(entry - map.mMenuBook.begin()), "recipe-price"},
-      {"plates page", Kiln::SHOP_PLATES, -1, ""},
-      {"coffee page", Kiln::SHOP_COFFEE, -1, ""},
+      {"recipe page", Kiln::SHOP_DISH, static_cast<int>(entry - map.mMenuBook.begin()), "recipe-price", Takings::Shown},
+      {"plates page", Kiln::SHOP_PLATES, -1, "plates-price", Takings::None},
+      {"coffee page", Kiln::SHOP_COFFEE, -1, "", Takings::None},
   };
   for (const auto& shop : shops) {
     Kiln::UpgradeWnd* window = Kiln::OpenUpgradeWnd(&app, map, shop.kind, shop.entry);
     ASSERT_NE(window, nullptr) << shop.name;
     ASSERT_TRUE(RunUpdates(25));
     MoveMouse(0, 0);
-    CheckScreen(shop.name, shop.shot);
+    CheckScreen(shop.name, shop.takings, shop.shot);
     window->KeyDown(27);
     ASSERT_TRUE(RunUpdates(30));
   }
   ASSERT_NE(Kiln::OpenUpgradeFish(&app), nullptr);
   ASSERT_TRUE(RunUpdates(40));
-  CheckScreen("decor shop");
+  CheckScreen("decor shop", Takings::None);
   app.GetDialog(Kiln::DIALOG_DECOR_SHOP)->KeyDown(27);
   ASSERT_TRUE(RunUpdates(40));
 
@@ -166,7 +221,14 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
     CheckFloatingTexts();
     if (!levelChecked && Level().mTick >= Level().mIntroEndTick + 200) {
       levelChecked = true;
-      CheckScreen("level");
+      // The purse beside the coin counter is a bare count of coins.
+      const auto placed = CheckScreen("level", Takings::Shown);
+      const std::string purse = Kiln::CoinText(App().CurrentPlayer()->mMoney);
+      const auto atCoin = std::find_if(placed.begin(), placed.end(), [&](const PlacedText& text) {
+        return std::abs(text.mBox.mX - Level().mCoinX) < 40 && std::abs(text.mBox.mY - Level().mCoinY) < 30;
+      });
+      ASSERT_NE(atCoin, placed.end()) << "no purse beside the coin counter";
+      EXPECT_EQ(atCoin->mText, purse) << "the purse beside the coin counter";
     }
     if (!closingSaved && Level().mTimeLeft <= 0 &&
         std::any_of(Level().mFloatingItems.begin(), Level().mFloatingItems.end(), [](const auto& item) {
@@ -180,6 +242,14 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
   ASSERT_TRUE(day.mEnded);
   EXPECT_TRUE(levelChecked);
   EXPECT_TRUE(mRisingSeen.count(payout)) << "no burner paid its dollar at closing time";
+
+  // The day's result, counted up: its takings in money, its coins and the purse in coins.
+  ASSERT_TRUE(RunUpdates(600));
+  const auto result = CheckScreen("result", Takings::Shown, "result-lines");
+  const std::string purseLabel = app.GetText(82) + " ";
+  EXPECT_TRUE(std::any_of(result.begin(), result.end(), [&](const PlacedText& t) {
+    return t.mText.rfind(purseLabel, 0) == 0 && std::isdigit(static_cast<unsigned char>(t.mText[purseLabel.size()]));
+  })) << "no purse line on the result";
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 // and the widest figures a player can reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/comics/Comics.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/FieldCell.h"
 #include "game/level/LevelState.h"
@@ -116,6 +118,46 @@ TEST_F(ResultWindowTextTest, EveryLineSitsInsideThePanelAndClearOfTheOthers) {
       }
     }
   }
+}
+
+// The expert seal, once it has stamped down and rocks in place, stays inside
+// the panel's frame.
+TEST_F(ResultWindowTextTest, TheExpertSealRestsInsideThePanel) {
+  Kiln::GameApp* app = &App();
+  auto window = std::make_unique<Kiln::LevelCompleteWnd>(app, *app->mBoard, *app->mMapWnd, *app->mTransition,
+                                                         Finished(0, 9999999));
+  ASSERT_TRUE(window->mResult.Expert());
+  Kiln::Comics& scene = *window->mLevelCompleteComics;
+  for (int tick = 0; tick < 400; ++tick) scene.Update();
+  const auto seal = std::find_if(scene.mImages.begin(), scene.mImages.end(),
+                                 [](const Kiln::ComicsImage* node) { return node->mName == "expert"; });
+  ASSERT_NE(seal, scene.mImages.end());
+  const Kiln::ComicsImage& node = **seal;
+  ASSERT_NE(node.mImage, nullptr);
+  const int w = Kiln::ImageWidth(Kiln::IMAGE_W_LEVEL_COMPLETE), h = Kiln::ImageHeight(Kiln::IMAGE_W_LEVEL_COMPLETE);
+  const Kiln::Rect panel = Kiln::ResultPanel(w, h);
+  // Scaled about its middle; its corners reach no further however it turns.
+  const double half = std::max(node.mImage->GetWidth(), node.mImage->GetHeight()) * node.mScale / 2;
+  const double cx = node.mX + node.mImage->GetWidth() / 2.0, cy = node.mY + node.mImage->GetHeight() / 2.0;
+  EXPECT_NEAR(node.mScale, 1.0, 0.05);
+  EXPECT_GE(cx - half, panel.mX);
+  EXPECT_LE(cx + half, panel.mX + panel.mWidth);
+  EXPECT_GE(cy - half, panel.mY);
+  EXPECT_LE(cy + half, panel.mY + panel.mHeight);
+
+  // A picture of it, for the eye.
+  window->Resize(400 - w / 2, 0, w, h);
+  Kiln::SkipCountUp(window->mStages, &window->mCount);
+  auto canvas = testsupport::MakeImage(800, 600, 0xFF000000);
+  {
+    Kiln::Graphics g(canvas.get());
+    g.Translate(window->mX, window->mY);
+    window->Draw(&g);
+  }
+  std::vector<uint32_t> scratch;
+  const uint32_t* pixels = canvas->GetPixelsForReading(scratch);
+  EXPECT_TRUE(SavePicture("layout/expert-seal", 800, 600, std::vector<uint32_t>(pixels, pixels + 800 * 600)));
+  window->RemoveAllChildren(false, false);
 }
 
 // The texts a live window draws.

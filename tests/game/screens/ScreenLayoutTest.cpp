@@ -267,6 +267,41 @@ class ScreenLayoutTest : public testsupport::TestPlayer {
     }
   }
 
+  // Around each button of a window lies plain ground on the screen as drawn
+  // (for windows whose scene covers their board): the ring just outside the
+  // button keeps within a little shading, so no frame edge runs under it.
+  void ExpectButtonsOnPlainGround(const std::string& name, int dialogId) {
+    const Kiln::Dialog* dialog = App().GetDialog(dialogId);
+    ASSERT_NE(dialog, nullptr) << name;
+    MoveMouse(kScreenW - 1, kScreenH - 1);  // the pointer off the buttons
+    const platform::CapturedFrame frame = PresentFrame();
+    constexpr int kMargin = 6, kTolerance = 40;
+    for (const Kiln::Widget* child : dialog->mChildren) {
+      const auto* button = dynamic_cast<const Kiln::ButtonWidget*>(child);
+      if (button == nullptr || !button->mVisible) continue;
+      const Kiln::Rect r(dialog->mX + button->mX, dialog->mY + button->mY, button->mWidth, button->mHeight);
+      int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+      for (int y = r.mY - kMargin; y < r.mY + r.mHeight + kMargin; ++y) {
+        for (int x = r.mX - kMargin; x < r.mX + r.mWidth + kMargin; ++x) {
+          const bool ring = x < r.mX || x >= r.mX + r.mWidth || y < r.mY || y >= r.mY + r.mHeight;
+          if (!ring) continue;
+          ASSERT_TRUE(x >= 0 && y >= 0 && x < frame.size.width && y < frame.size.height)
+              << name << ": " << WidgetName(*button) << " at the screen's edge";
+          const uint32_t p = frame.RgbAt(x, y);
+          for (int c = 0; c < 3; ++c) {
+            const int v = static_cast<int>((p >> (16 - 8 * c)) & 0xFF);
+            low[c] = std::min(low[c], v);
+            high[c] = std::max(high[c], v);
+          }
+        }
+      }
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_LE(high[c] - low[c], kTolerance)
+            << name << ": an edge runs within " << kMargin << " pixels of " << WidgetName(*button);
+      }
+    }
+  }
+
   void CloseDialog(int id) {
     App().KillDialog(id);
     ASSERT_TRUE(RunUpdates(5));
@@ -340,6 +375,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScree
     if (const auto* players = dynamic_cast<const Kiln::ChPlayerDialog*>(app.GetDialog(w.dialog))) {
       drawn = ScrollWindowBoxes(*players, players->mScroll);
     }
+    if (w.dialog == Kiln::DIALOG_TROPHY_ROOM) ExpectButtonsOnPlainGround(w.name, w.dialog);
     Stop(w.name, drawn);
     CloseDialog(w.dialog);
   }

@@ -223,9 +223,7 @@ void WriteNormalLevel(Xml& x, int n) {
                      {"BackgroundComics", RestaurantRoomScene(p.r + 1)}});
   WriteFieldPictures(a, p.r);
   x.Open("Level", a);
-  auto dishes = p.dishes;
-  if (n == 2) dishes.push_back({"HotDog", 2});  // a taste of a dish that turns
-  WriteDishList(x, dishes);
+  WriteDishList(x, p.dishes);
   WriteProducts(x);
   x.Open("GroupPersons", {{"SwitchPlateProcent", p.r >= 2 ? "60" : "-1"}});
   for (const GroupPlan& g : kGroups[size_t(p.r)]) {
@@ -244,10 +242,6 @@ void WriteNormalLevel(Xml& x, int n) {
   if (n == 1) {  // the tutorial's first guest orders the pizza the hints walk through
     x.Open("Persons");
     WriteScriptedGroup(x, 0, 150, 0, {"Trucker"}, {"TobrelMain"}, true);
-    x.Close();
-  } else if (n == 2) {
-    x.Open("Persons");
-    WriteScriptedGroup(x, 600, 200, 1, {"Kid"}, {"HotDog"});
     x.Close();
   }
   x.Close();

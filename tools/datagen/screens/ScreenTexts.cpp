@@ -64,7 +64,7 @@ const LanguageText kNumbered[] = {
     {57, "", "Coffee sweetness"},
     {58, "", "Coffee speed"},
     {59, "", "Buy"},
-    {60, "", "Money:"},
+    {60, "", "Purse:"},  // the coins the player keeps between days, beside the coin picture
     {61, "", "$"},
     {62, "", "Sweetness:"},
     {63, "", "Cups:"},
@@ -85,7 +85,7 @@ const LanguageText kNumbered[] = {
     {80, "", "Tables lost:"},
     // The result's count of the level's bonus coins (those clicked on the stove and
     // the level's end bonus), and a level's best on the map and in the replay.
-    {81, "", "Coins:"},
+    {81, "", "Coins won:"},  // every coin of the day: the day's prize, coins clicked and extra coins
     {82, "", "Purse:"},
     {83, "", "Continue"},
     {84, "", "Oh no! The day is over and the goal was not reached."},
@@ -146,7 +146,12 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"PH_title63", "A very special search"},
     {"PH_lable63", "The guests left their belongings all over the room. Find them all and return them!"},
     {"Inlay_title", "Fill the stove"},
-    {"Inlay_lable", "Place the dishes on the lit burners so that they fit together. Fill every burner to win."},
+    // The intro's window is a fixed size with its button far below the text: the
+    // words say all a first stove needs.
+    {"Inlay_lable",
+     "Each table's dishes wait in a bubble. Take a dish, turn it with the right mouse button or the wheel, and "
+     "place it on the lit burners so that the dishes fit together. Fill every lit burner to serve the table. "
+     "Stuck? Skip moves on once it is ready."},
     // Equipment shop.
     {"Plate_Upgrade1_description", "Stove:"},
     {"Plate_Upgrade2", "Cooking speed"},

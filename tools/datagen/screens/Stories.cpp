@@ -224,11 +224,16 @@ void ExpertSeal(Canvas& k) {
                  {Face::SansBold, 20, kWhite, kInk, 1.5, Align::Centre});
 }
 
+// The seal is stamped on the window's top right corner, over the laurel's last
+// star but inside the wooden frame (26 pixels wide, 8 in from the edge of the
+// 430-pixel window), turning as it rocks within its own circle.
+constexpr int kSealX = 276, kSealY = 36;
+
 void AddExpertBadge(Content& c) {
   const std::string seal = c.Art("images/comics/expert_seal.png", 120, 120, ExpertSeal);
   Script s("Comics", Once());
   s.Add("ImagePart",
-        Img("expert", seal, 300, 30, {{"Scale", "3"}, {"Transparency", "0"}, {"Sound", "SOUND_EXPERT_GOAL"}}));
+        Img("expert", seal, kSealX, kSealY, {{"Scale", "3"}, {"Transparency", "0"}, {"Sound", "SOUND_EXPERT_GOAL"}}));
   s.Track("Scale", Once(), "ScalePart", {ScaleTo(3, 0, 0), ScaleTo(0.9, 0, 30), ScaleTo(1, 30, 10)});
   s.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, 0, 0), FadeTo(255, 0, 20)});
   s.Track("Degree", Loop(160), "DegreePart",

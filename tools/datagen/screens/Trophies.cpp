@@ -227,6 +227,24 @@ Script TrophyScene(const Trophy& t, const std::string& cup, const std::string& r
   return s;
 }
 
+// The room's foot: a broad sill of the frame's wood across the whole board, on
+// which the close button stands clear of every edge (the board's own frame is
+// thinner than the button is tall).
+constexpr double kSillY = 536, kSillH = 64;
+
+void Sill(Canvas& k) {
+  cairo_t* cr = *k;
+  cairo_rectangle(cr, 0, 0, k.Width(), k.Height());
+  VerticalGradient(cr, 0, k.Height(), kWood, kWood.Darker(0.15));
+  cairo_fill(cr);
+  cairo_rectangle(cr, 0, 0, k.Width(), 3);
+  SetColour(cr, kWoodDark);
+  cairo_fill(cr);
+  cairo_rectangle(cr, 0, 3, k.Width(), 2);
+  SetColour(cr, kWoodLight);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 void AddTrophies(Content& c) {
@@ -235,6 +253,8 @@ void AddTrophies(Content& c) {
   const std::string spark = c.Art("images/trophies/spark.png", 32, 32, Spark);
   Script all("Comics", Once());
   all.Add("ImagePart", Img("room", room, kRoomX, kRoomY));
+  const std::string sill = c.Art("images/trophies/sill.png", 800, int(kSillH), Sill);
+  all.Add("ImagePart", Img("sill", sill, 0, kSillY));
   for (int i = 0; i < kTrophyCount; ++i) {
     const Trophy& t = kTrophies[i];
     const std::string cup =
