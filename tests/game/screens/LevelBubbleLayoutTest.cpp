@@ -90,8 +90,11 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
       const Box tip = HintBox();
       mTipsSeen.insert(Level().mActiveHint);
       if (!Inside(tip.mRect)) Fault(tip.mName, Describe(tip) + " leaves the screen");
+      // The turning tip points at the dish in the player's hand and goes where
+      // the hand goes, over the dining room's board too; the others stand still.
+      constexpr int kTurnTip = 20;
       const std::optional<Box> board = NameBoard();
-      if (board && testsupport::Overlap(tip.mRect, board->mRect)) {
+      if (board && Level().mActiveHint != kTurnTip && testsupport::Overlap(tip.mRect, board->mRect)) {
         Fault(tip.mName + " on the board", Describe(tip) + " covers " + Describe(*board));
       }
     }
