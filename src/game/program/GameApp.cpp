@@ -11,7 +11,6 @@
 #include "game/data/PersonTypes.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/level/LevelState.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
@@ -310,5 +309,7 @@ void GameApp::BeforeShutdown() {
 }
 
 LevelState* GameApp::Level() const { return mBoard != nullptr ? mBoard->mLevel.get() : nullptr; }
+
+LevelDoor* GameApp::Door() const { return mBoard != nullptr ? &mBoard->mDoor : nullptr; }
 
 }  // namespace Kiln

@@ -140,8 +140,11 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
   void AppGotFocus() override;
   void AppLostFocus() override;
   virtual void SwitchScreenModeAndSync(bool wantWindowed, bool want3D);
-  // The level state of the board; null before the screens exist.
-  LevelState* Level() const override;
+  // The door to the board's level; null before the screens exist.
+  LevelDoor* Door() const override;
+  // The board's level itself, for tests and tools that look inside it; null
+  // before the screens exist.
+  LevelState* Level() const;
 
   // ===== Hosts (GameAppHosts.cpp) =====================================================
   // LevelHost

@@ -6,7 +6,6 @@
 #include "game/comics/Comics.h"
 #include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardTransition.h"
@@ -53,11 +52,11 @@ void GameApp::StopAllMusic() {
 
 void GameApp::OpenLevelDialog(int dialogId) {
   Dialog* window = nullptr;
-  if (dialogId == LevelState::kDialogLevelComplete) {
+  if (dialogId == DIALOG_LEVEL_COMPLETE) {
     window = new LevelCompleteWnd(this, *mBoard, *mMapWnd, *mTransition);
     const int w = ImageWidth(IMAGE_W_LEVEL_COMPLETE), h = ImageHeight(IMAGE_W_LEVEL_COMPLETE);
     window->Resize(400 - w / 2, 0, w, h);
-  } else if (dialogId == LevelState::kDialogLevelFailed) {
+  } else if (dialogId == DIALOG_LEVEL_FAILED) {
     window = new GameOverWnd(this, *mBoard, *mMapWnd);
     const int w = ImageWidth(IMAGE_GAME_OVER_WND), h = ImageHeight(IMAGE_GAME_OVER_WND);
     window->Resize(400 - w / 2, 600 - h / 2, w, h);

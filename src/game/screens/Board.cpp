@@ -13,7 +13,8 @@
 
 namespace Kiln {
 
-Board::Board(ScreenHost* app) : mApp(app), mLevel(std::make_unique<LevelState>(app, app->Catalogues())) {
+Board::Board(ScreenHost* app)
+    : mApp(app), mLevel(std::make_unique<LevelState>(app, app->Catalogues())), mDoor(*mLevel) {
   mLevel->Init();
   mFlagsAdd |= WIDGETFLAG_MARK_DIRTY;
 }
@@ -44,7 +45,7 @@ void Board::Draw(Graphics* g) {
 }
 
 bool Board::PrepareLevel() {
-  mLevel->mEditorMode = 0;
+  mDoor.EditorOff();
   if (mBoardInterface != nullptr) mBoardInterface->mPauseButton->SetVisible(false);
   PlayerProfile* player = mApp->CurrentPlayer();
   const bool replaying = mMap != nullptr && mMap->mReplayMode;
@@ -68,7 +69,7 @@ void Board::StartLevel() { mLevel->StartLevel(); }
 void Board::EnterFrom(Widget* leaving) { mApp->StartTransition({this, mBoardInterface}, {leaving}, mBoardInterface); }
 
 void Board::OpenMenu() {
-  if (mLevel->mActiveHint != -1) return;
+  if (mDoor.View().mActiveHint != -1) return;
   auto* menu = new MenuWnd(mApp, *this);
   mApp->AddDialog(DIALOG_MENU, menu);
   mApp->Widgets().SetFocusWidget(menu);

@@ -5,6 +5,7 @@
 // state; the board interface lies on top and takes the input.
 #include <memory>
 
+#include "game/level/LevelDoor.h"
 #include "widgets/Widget.h"
 
 namespace Kiln {
@@ -38,6 +39,8 @@ class Board : public Widget {
 
   ScreenHost* mApp;
   std::unique_ptr<LevelState> mLevel;
+  // What the screens above see of the level and change in it.
+  LevelDoor mDoor;
   // Darkening of the level under a result window; the transition clears it.
   int mDimLevel = 0;
   // The player left the program while a scene played on the map: the level

@@ -4,7 +4,7 @@
 
 #include "app/KilnAppBase.h"
 #include "base/Buffer.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
 
@@ -21,12 +21,7 @@ bool ValidIndex(ScreenHost& app, int index) {
 // progress start from nothing.
 void ResetTrophyState(ScreenHost& app) {
   app.ResetTrophyScene();
-  if (LevelState* level = app.Level()) {
-    level->mTrophyCounters.fill(0);
-    level->mServedCount = 0;
-    level->mInlayCoins = 0;
-    level->mInlayStageOver = false;
-  }
+  if (LevelDoor* level = app.Door()) level->ResetTrophyProgress();
 }
 
 // Copies the file to its new name and erases the old one only once the copy is

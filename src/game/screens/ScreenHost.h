@@ -20,7 +20,7 @@ class ComicsHost;
 class Comics;
 class Dialog;
 class KilnAppBase;
-class LevelState;
+class LevelDoor;
 class MemoryImage;
 class Widget;
 class WidgetManager;
@@ -69,8 +69,8 @@ class ScreenHost : public LevelHost {
   virtual void AddDefaultHighScores() = 0;
   // The name the player typed in the last name entry.
   virtual void SetEnteredText(const std::string& text) = 0;
-  // The level of the board; null before the screens exist.
-  virtual LevelState* Level() const = 0;
+  // The door to the board's level; null before the screens exist.
+  virtual LevelDoor* Door() const = 0;
 
   // ===== The trophy room's scene ================================================
   virtual Comics* TrophyScene() = 0;
