@@ -13,6 +13,11 @@ namespace {
 constexpr int kTimeLeftAfterResult = 1000;
 }  // namespace
 
+LevelDoor::LevelDoor(LevelState& level, std::function<ScreenFacts()> screens)
+    : mLevel(level), mScreens(std::move(screens)) {}
+
+void LevelDoor::HandScreens() const { mLevel.mScreens = mScreens(); }
+
 LevelView LevelDoor::View() const {
   const LevelState& l = mLevel;
   LevelView v;
@@ -95,7 +100,10 @@ void LevelDoor::MouseUp(int clickCode) { mLevel.MouseUp(clickCode); }
 
 void LevelDoor::MouseWheel(int delta) { mLevel.MouseWheel(delta); }
 
-void LevelDoor::KeyDown(int key) { mLevel.KeyDown(key); }
+void LevelDoor::KeyDown(int key) {
+  HandScreens();
+  mLevel.KeyDown(key);
+}
 
 void LevelDoor::UpdateHintHover(int x, int y) { mLevel.UpdateHintHover(x, y); }
 
@@ -106,11 +114,17 @@ void LevelDoor::DrawCarried(Graphics* g, int offsetX, int offsetY) {
 
 // ---- tutorial and trophies -----------------------------------------------------------------
 
-bool LevelDoor::UpdateHints() { return mLevel.UpdateHints(); }
+bool LevelDoor::UpdateHints() {
+  HandScreens();
+  return mLevel.UpdateHints();
+}
 
 bool LevelDoor::CheckHintDone(int x, int y, int click) { return mLevel.CheckHintDone(x, y, click); }
 
-bool LevelDoor::HasNewTrophy() const { return mLevel.HasNewTrophy(); }
+bool LevelDoor::HasNewTrophy() const {
+  HandScreens();
+  return mLevel.HasNewTrophy();
+}
 
 // ---- shared layers -------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "game/level/AnimationEditor.h"
 #include "game/level/FloatingItems.h"
 #include "game/level/LevelFile.h"
+#include "game/level/LevelHost.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
@@ -61,7 +62,9 @@ struct LevelView {
 
 class LevelDoor {
  public:
-  explicit LevelDoor(LevelState& level) : mLevel(level) {}
+  // `screens` tells what the level needs to know about the screens now; the
+  // commands that reach such a rule hand it in first.
+  LevelDoor(LevelState& level, std::function<ScreenFacts()> screens);
   LevelDoor(const LevelDoor&) = delete;
   LevelDoor& operator=(const LevelDoor&) = delete;
 
@@ -125,7 +128,11 @@ class LevelDoor {
   std::unique_ptr<ComicsFigure> CreateFigure(int personType, bool loadPictures, LevelImageLoader& loader);
 
  private:
+  // Hands the level the screens as they stand now.
+  void HandScreens() const;
+
   LevelState& mLevel;
+  std::function<ScreenFacts()> mScreens;
 };
 
 }  // namespace Kiln

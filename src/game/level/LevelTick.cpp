@@ -32,7 +32,7 @@ void LevelState::Update() {
   ++mTick;
   if (mTick == kMiniGameTick && (mLevelType == LEVEL_INLAY || mLevelType == LEVEL_PIXEL_HUNT)) {
     mApp->SetCursor(0);
-    mApp->OpenLevelDialog(kDialogMiniGame);
+    mOutbox.push_back(LevelEvent::kMiniGameIntro);
   }
   SlideTablesIn();
   if (mEditorMode == 1) {

@@ -154,10 +154,8 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
   void SetPointer(int x, int y) override;
   int PointerX() const override { return mMouseX; }
   int PointerY() const override { return mMouseY; }
-  bool BoardHasFocus() const override;
   PlayerProfile* Player() override { return mRoster.Current(); }
-  // What reading a level asks of the screens, and its pictures' loading pass.
-  bool EnteringBoard() const override;
+  // The level's pictures' loading pass.
   PixelHuntHost* HuntHost() override { return this; }
   Image* LoadLevelImage(const std::string& fileName) override;
   void LoadingFrameAdvanced() override;
@@ -187,9 +185,6 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
   bool HintShown() override;
   // The level's tutorial (GameAppHosts.cpp).
   void ShowHint(int x, int y, int placement, const std::string& text, HintClose close) override;
-  ScreenTarget TransitionTarget() const override;
-  bool ScreenChanging() const override;
-  bool MapHasFocus() const override;
   int InlayLevelFlag(int index) const override;
   MapHintView MapHints() const override;
   // The map's and the pixel hunt's clicks ask the level's tutorial.
@@ -216,14 +211,9 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
   std::string LevelText(int number) const override;
   std::string LevelTextByMarker(const std::string& marker) const override;
   std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& fileName) override;
-  bool MapReplaying() const override;
-  bool IntroTextsAllowed() const override;
+  ScreenFacts LevelScreenFacts() const override;
   void PlayLevelMusic(const std::string& composition) override;
   void StopAllMusic() override;
-  void OpenLevelDialog(int dialogId) override;
-  bool MenuBookAllOwned() const override;
-  void RefreshMapRestaurant() override;
-  void DropMapScene() override;
   void FloatingItemArrived(int kind, int life) override;
 
   // ===== Fields ========================================================================

@@ -36,16 +36,7 @@ void GameApp::SetPointer(int x, int y) {
   mMouseY = y;
 }
 
-bool GameApp::BoardHasFocus() const {
-  return mBoardInterface != nullptr && mWidgetManager->mFocusWidget == mBoardInterface.get();
-}
-
 // ---- reading a level ------------------------------------------------------------------------
-
-bool GameApp::EnteringBoard() const {
-  return mTransition != nullptr && mTransition->mTarget != nullptr &&
-         mTransition->mTarget == static_cast<const Widget*>(mBoardInterface.get());
-}
 
 Image* GameApp::LoadLevelImage(const std::string& fileName) { return LoadImageFile(fileName); }
 
@@ -159,20 +150,6 @@ void GameApp::ShowHint(int x, int y, int placement, const std::string& text, Hin
   mHintWnd->mCloseButton->SetVisible(close == HintClose::kShown);
   // Without a close button a click on the bubble must not end the hint.
   if (close == HintClose::kHidden) mHintWnd->mCloseArmed = false;
-}
-
-LevelHost::ScreenTarget GameApp::TransitionTarget() const {
-  const Widget* target = mTransition != nullptr ? mTransition->mTarget : nullptr;
-  if (target == nullptr) return ScreenTarget::kOther;
-  if (target == static_cast<const Widget*>(mBoardInterface.get())) return ScreenTarget::kBoard;
-  if (target == static_cast<const Widget*>(mMapWnd.get())) return ScreenTarget::kMap;
-  return ScreenTarget::kOther;
-}
-
-bool GameApp::ScreenChanging() const { return mTransition != nullptr && mWidgetManager->HasChild(mTransition.get()); }
-
-bool GameApp::MapHasFocus() const {
-  return mMapWnd != nullptr && mWidgetManager->mFocusWidget == static_cast<Widget*>(mMapWnd.get());
 }
 
 int GameApp::InlayLevelFlag(int index) const {

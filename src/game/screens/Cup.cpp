@@ -46,7 +46,7 @@ TrophyFacts CurrentTrophyFacts(ScreenHost* app) {
     facts.mServedCount = level.mServedCount;
     facts.mBoardStage = level.mBoardStage;
   }
-  facts.mMenuBookAllOwned = app->MenuBookAllOwned();
+  facts.mMenuBookAllOwned = app->LevelScreenFacts().mMenuBookAllOwned;
   facts.mPlayer = app->CurrentPlayer();
   return facts;
 }

@@ -71,6 +71,9 @@ class ScreenHost : public LevelHost {
   virtual void SetEnteredText(const std::string& text) = 0;
   // The door to the board's level; null before the screens exist.
   virtual LevelDoor* Door() const = 0;
+  // What the level needs to know about the screens as they stand now; the
+  // board hands it in with every update, start and command.
+  virtual ScreenFacts LevelScreenFacts() const = 0;
 
   // ===== The trophy room's scene ================================================
   virtual Comics* TrophyScene() = 0;
