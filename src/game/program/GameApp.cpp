@@ -303,6 +303,11 @@ void GameApp::CreateScreens() {
   mMapWnd->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mTransition);
 }
 
+void GameApp::Quit() {
+  Shutdown();
+  BeforeShutdown();
+}
+
 void GameApp::BeforeShutdown() {
   if (mBoard != nullptr) mWidgetManager->RemoveChild(mBoard.get());
   if (mBoardInterface != nullptr) mWidgetManager->RemoveChild(mBoardInterface.get());

@@ -49,7 +49,12 @@ constexpr int kNumTrophyScripts = 11;
 // The folder of the saves below the user's data folder.
 inline constexpr const char* kSaveSubFolder = "Quillmoor\\Emberdish2\\";
 
-class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public PixelHuntHost {
+class GameApp : public KilnAppBase,
+                public ScreenHost,
+                public ScreenSettings,
+                public SaveFiles,
+                public ComicsHost,
+                public PixelHuntHost {
  public:
   explicit GameApp(platform::Platform& platform);
   ~GameApp() override;
@@ -135,7 +140,32 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
     return KilnAppBase::DoDialog(id, isModal, header, lines, footer, buttonMode);
   }
   WidgetManager& Widgets() override { return *mWidgetManager; }
-  KilnAppBase& Framework() override { return *this; }
+  // The small parts of the framework the screens use.
+  ScreenSettings& Settings() override { return *this; }
+  SaveFiles& Files() override { return *this; }
+  ResourceHost& Pictures() override { return static_cast<KilnAppBase&>(*this); }
+  const std::string& ProductVersion() const override { return mProductVersion; }
+  int ScreenWidth() const override { return mWidth; }
+  double LoadingProgress() override { return GetLoadingProgress(); }
+  void DeleteAfterUpdate(Widget* widget) override { DeferredDelete(widget); }
+  void OpenWebPage(const std::string& url) override { OpenUrl(url, false); }
+  void Quit() override;
+  double MusicVolume() override { return GetMusicVolume(); }
+  double SfxVolume() override { return GetSfxVolume(); }
+  void ChangeMusicVolume(double volume) override { SetMusicVolume(volume); }
+  void ChangeSfxVolume(double volume) override { SetSfxVolume(volume); }
+  bool Windowed() const override { return mIsWindowed; }
+  bool WindowedRefused() const override { return WindowedFailed(); }
+  bool Drawing3D() const override { return Is3DAccelerated(); }
+  bool Drawing3DSupported() override { return Is3DAccelerationSupported(); }
+  bool Drawing3DRecommended() override { return Is3DAccelerationRecommended(); }
+  void ChangeScreenMode(bool windowed, bool want3D) override { SwitchScreenMode(windowed, want3D, false); }
+  bool SaveFileExists(const std::string& fileName) override { return FileExists(fileName); }
+  bool ReadSaveFile(const std::string& fileName, Buffer* bytes) override { return ReadBufferFromFile(fileName, bytes); }
+  bool WriteSaveFile(const std::string& fileName, const Buffer& bytes) override {
+    return WriteBufferToFile(fileName, bytes);
+  }
+  bool EraseSaveFile(const std::string& fileName) override { return EraseFile(fileName); }
   void FocusBoardInterface() override;
   void AppGotFocus() override;
   void AppLostFocus() override;

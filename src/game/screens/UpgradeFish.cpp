@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/KilnAppBase.h"
+#include "app/ResourceManager.h"
 #include "base/Common.h"
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
@@ -82,7 +82,7 @@ UpgradeFish::UpgradeFish(ScreenHost* app) : Dialog(nullptr, nullptr, kDialogId, 
   const std::string upgraded = r == 0 ? tables + "upgrade2/" : tables + "upgrade1/";
   const std::string set = r == 0 ? "2" : "1";
   auto load = [app](const std::string& path) {
-    return std::unique_ptr<Image>(app->Framework().LoadImageFile(path, true));
+    return std::unique_ptr<Image>(app->Pictures().LoadImageFile(path, true));
   };
   mTableImage = load(tables + "table1");
   mUpgradedTableImage = load(upgraded + "table" + set);
