@@ -22,7 +22,6 @@ class QuietLevelHost : public Kiln::LevelHost {
   }
   int PointerX() const override { return mPointerX; }
   int PointerY() const override { return mPointerY; }
-  bool BoardHasFocus() const override { return true; }
   void SetCursor(int) override {}
   Kiln::PlayerProfile* Player() override { return mCurrentPlayer; }
   std::string LevelText(int) const override { return {}; }
@@ -34,21 +33,11 @@ class QuietLevelHost : public Kiln::LevelHost {
   void LoadingFrameAdvanced() override {}
   void RedrawLoadingScreen() override {}
   std::unique_ptr<Kiln::MemoryImage> LoadLevelPicture(const std::string&) override { return nullptr; }
-  bool EnteringBoard() const override { return false; }
-  bool MapReplaying() const override { return false; }
-  bool IntroTextsAllowed() const override { return true; }
-  void RefreshMapRestaurant() override {}
-  void DropMapScene() override {}
   void HideHint() override {}
   void PlayLevelMusic(const std::string&) override {}
   void KeepMusicPlaying() override {}
   void StopAllMusic() override {}
-  void OpenLevelDialog(int) override {}
-  bool MenuBookAllOwned() const override { return false; }
   void ShowHint(int, int, int, const std::string&, HintClose) override {}
-  ScreenTarget TransitionTarget() const override { return ScreenTarget::kOther; }
-  bool ScreenChanging() const override { return false; }
-  bool MapHasFocus() const override { return false; }
   int InlayLevelFlag(int) const override { return 0; }
   MapHintView MapHints() const override { return {}; }
   void FloatingItemArrived(int, int) override {}

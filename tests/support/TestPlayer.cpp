@@ -117,7 +117,7 @@ bool TestPlayer::EnterLevelFromMap() {
   // Play there starts the level.
   // A mini-game (Inlay, pixel hunt) opens its intro window as it comes in:
   // read, then started with Enter, as its start button would.
-  auto miniGameIntro = [this] { return Dialog(Kiln::LevelState::kDialogMiniGame); };
+  auto miniGameIntro = [this] { return Dialog(Kiln::DIALOG_MINI_GAME); };
   auto boardReady = [&] {
     return miniGameIntro() || (OnScreen(app.mBoardInterface.get()) && !OnScreen(app.mTransition.get()));
   };

@@ -263,4 +263,19 @@ void FloatingItem::DrawPlain(Graphics* g) {
   }
 }
 
+void StepFloatingItems(FloatingItemList& items, const std::function<void(int kind, int life)>& arrived) {
+  for (size_t i = 0; i < items.size();) {
+    FloatingItem& item = *items[i];
+    item.Update();
+    if (!item.mDead) {
+      ++i;
+      continue;
+    }
+    const int kind = item.mKind;
+    const int life = item.mLife;
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+    arrived(kind, life);
+  }
+}
+
 }  // namespace Kiln

@@ -6,7 +6,10 @@
 // cels of its picture, may leave a particle trail and has an effect on arrival.
 // The owner updates it once per tick, draws it once per frame and deletes it
 // once it is dead.
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/Color.h"
 
@@ -106,5 +109,11 @@ class FloatingItem {
   void DrawWobble(Graphics* g);
   void DrawPlain(Graphics* g);
 };
+
+// One tick of a list of items, in list order: a dead item leaves the list and
+// `arrived` hears its kind and life. Arrival effects may append new items, so
+// the walk is by index.
+using FloatingItemList = std::vector<std::unique_ptr<FloatingItem>>;
+void StepFloatingItems(FloatingItemList& items, const std::function<void(int kind, int life)>& arrived);
 
 }  // namespace Kiln

@@ -63,11 +63,11 @@ void LevelState::CheckNormalEnd() {
   // is up while the burners pay.
   StopInput();
   if (!GrantEndBonuses()) return;
-  if (!mLevelFailed && !mApp->MapReplaying()) ++mRetryCount;
+  if (!mLevelFailed && !mScreens.mMapReplaying) ++mRetryCount;
   mLevelFailed = true;
   mApp->StopAllMusic();
   mResultOpened = true;
-  mApp->OpenLevelDialog(kDialogLevelFailed);
+  mOutbox.push_back(LevelEvent::kFailed);
   mApp->PlaySample(SOUND_LEVEL_FAILED);
 }
 
@@ -190,12 +190,12 @@ void LevelState::StopInput() {
 
 void LevelState::CloseLevel() {
   StopInput();
-  if (!mApp->MapReplaying()) mRetryCount = 0;
+  if (!mScreens.mMapReplaying) mRetryCount = 0;
 }
 
 void LevelState::OpenLevelComplete() {
   mResultOpened = true;
-  mApp->OpenLevelDialog(kDialogLevelComplete);
+  mOutbox.push_back(LevelEvent::kWon);
   mApp->StopAllMusic();
   mApp->PlaySample(SOUND_LEVEL_COMPLETE);
   mIdleTicks = 0;

@@ -17,7 +17,6 @@ namespace Kiln {
 namespace {
 
 using HintClose = LevelHost::HintClose;
-using ScreenTarget = LevelHost::ScreenTarget;
 
 constexpr int kHandCursor = 1;
 constexpr int kArrowCursor = 0;
@@ -111,7 +110,7 @@ namespace {
 class HintPlanner {
  public:
   HintPlanner(LevelState& level, const PlayerProfile& player)
-      : mL(level), mP(player), mTarget(level.mApp->TransitionTarget()) {}
+      : mL(level), mP(player), mTarget(level.mScreens.mTransitionTarget) {}
 
   // The hint due now, if any; `postpone` ends the whole decision for this call.
   std::optional<HintShow> Next(bool& postpone) {
@@ -163,7 +162,7 @@ class HintPlanner {
   std::optional<HintShow> PixelHunt() const {
     if (mL.mLevelType != LEVEL_PIXEL_HUNT || Shown(25)) return std::nullopt;
     // On the map the countdown runs on below zero; the hint waits for the map to let go.
-    if (--mL.mHintDelay < 1 && !mL.mApp->MapHasFocus()) {
+    if (--mL.mHintDelay < 1 && !mL.mScreens.mMapHasFocus) {
       return HintShow{25, 711, 50, 3, Text(120), HintClose::kHidden};
     }
     return std::nullopt;
@@ -334,7 +333,7 @@ class HintPlanner {
 
 bool LevelState::UpdateHints() {
   PlayerProfile* player = Player();
-  if (player == nullptr || player->mHintsDisabled || mApp->ScreenChanging()) return false;
+  if (player == nullptr || player->mHintsDisabled || mScreens.mScreenChanging) return false;
   bool postpone = false;
   const std::optional<HintShow> hint = HintPlanner(*this, *player).Next(postpone);
   if (!hint) return false;

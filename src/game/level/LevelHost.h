@@ -2,6 +2,10 @@
 // What the level needs of the application around it. The game's application
 // object implements this; tests and tools supply their own. The level's pictures
 // load through it, while the screen shows the loading pass.
+//
+// The host answers no question about the screens: the board hands the level
+// what it needs to know of them (ScreenFacts) with each call, and takes what
+// the level did that concerns them (LevelEvent) from its outbox afterwards.
 #include <memory>
 #include <string>
 
@@ -15,6 +19,42 @@ class Image;
 class PixelHuntHost;
 struct PlayerProfile;
 
+// Where the screen change in progress (or the last one) leads.
+enum class ScreenTarget { kOther, kBoard, kMap };
+
+// What the level needs to know about the screens above it, as they stand when
+// the board hands the level an update, a start or a command. The defaults are
+// a level alone: it holds the keyboard and nothing else is on screen.
+struct ScreenFacts {
+  ScreenTarget mTransitionTarget = ScreenTarget::kOther;
+  // A screen change is running now: no hint may appear over it.
+  bool mScreenChanging = false;
+  // The board interface holds the keyboard focus.
+  bool mBoardHasFocus = true;
+  // The map holds the focus (the pixel hunt's hint waits until it lets go).
+  bool mMapHasFocus = false;
+  bool mTitleHasFocus = false;
+  // The map is replaying a level the player has already won.
+  bool mMapReplaying = false;
+  // Every entry of the map's menu book is owned; an empty book does not count.
+  bool mMenuBookAllOwned = false;
+
+  // The level is being entered or restarted on the board.
+  bool EnteringBoard() const { return mTransitionTarget == ScreenTarget::kBoard; }
+  // The level may greet the player with its intro texts: not while the title
+  // has the focus, nor while the map is shown or about to start the level.
+  bool IntroTextsAllowed() const { return !mTitleHasFocus && mTransitionTarget != ScreenTarget::kMap; }
+};
+
+// What the level did that the screens act on, left in its outbox in order.
+enum class LevelEvent {
+  kMiniGameIntro,      // an Inlay or pixel-hunt level's intro window is due
+  kWon,                // the level ended with its goal reached
+  kFailed,             // the level ended short of its goal
+  kRestaurantChanged,  // the map shows the restaurant of the level now started
+  kMapSceneDone,       // the map's shop scene may go
+};
+
 class LevelHost : public LevelImageLoader {
  public:
   // The application's update count: periodic effects are timed on it.
@@ -27,8 +67,6 @@ class LevelHost : public LevelImageLoader {
   virtual void SetPointer(int x, int y) = 0;
   virtual int PointerX() const = 0;
   virtual int PointerY() const = 0;
-  // The board interface holds the keyboard focus.
-  virtual bool BoardHasFocus() const = 0;
   virtual void SetCursor(int cursorId) = 0;
   // The current player; null when there is none.
   virtual PlayerProfile* Player() = 0;
@@ -45,29 +83,12 @@ class LevelHost : public LevelImageLoader {
   virtual PixelHuntHost* HuntHost() = 0;
   // A picture from the data folder, owned by the caller; null when it cannot be read.
   virtual std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& fileName) = 0;
-  // The screen change in progress (or the last one) brings in the board.
-  virtual bool EnteringBoard() const = 0;
-  // The map is replaying a level the player has already won.
-  virtual bool MapReplaying() const = 0;
-  // The level may greet the player with its intro texts: not while the title
-  // has the focus, nor while the map is shown or about to start the level.
-  virtual bool IntroTextsAllowed() const = 0;
-  // The map takes the restaurant of the level being started, and lets its shop
-  // scene go.
-  virtual void RefreshMapRestaurant() = 0;
-  virtual void DropMapScene() = 0;
   virtual void HideHint() = 0;
   // Music: the level's composition after a fade, the keep-alive of the
   // current track, and silence at the end of a level.
   virtual void PlayLevelMusic(const std::string& composition) = 0;
   virtual void KeepMusicPlaying() = 0;
   virtual void StopAllMusic() = 0;
-  // Opens the level's modal windows by dialog id: 1050 the mini-game intro,
-  // 1016 the level result, 1006 the level failed. The level stands still while
-  // one is open.
-  virtual void OpenLevelDialog(int dialogId) = 0;
-  // Every entry of the map's menu book is owned; an empty book does not count.
-  virtual bool MenuBookAllOwned() const = 0;
   // ===== Tutorial hints =======================================================
   // What a hint does with the bubble's close button: a hint that waits for an
   // action hides it, a hint that only tells shows it.
@@ -75,13 +96,6 @@ class LevelHost : public LevelImageLoader {
   // Opens the hint bubble pointing at (x, y) with one of its four placements;
   // the player's profile already records the hint as shown.
   virtual void ShowHint(int x, int y, int placement, const std::string& text, HintClose close) = 0;
-  // Where the screen change in progress (or the last one) leads.
-  enum class ScreenTarget { kOther, kBoard, kMap };
-  virtual ScreenTarget TransitionTarget() const = 0;
-  // A screen change is running now: no hint may appear over it.
-  virtual bool ScreenChanging() const = 0;
-  // The map holds the focus (the pixel hunt's hint waits until it lets go).
-  virtual bool MapHasFocus() const = 0;
   // The level list's type flag of the level at that index: 0 normal, 1 Inlay,
   // 2 another mini-game; 0 outside the list.
   virtual int InlayLevelFlag(int index) const = 0;

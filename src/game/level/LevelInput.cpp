@@ -315,7 +315,7 @@ void LevelState::KeyDown(int key) {
     if (mAnimationEditor != nullptr) mAnimationEditor->KeyDown(key);
     return;
   }
-  if (key != KEYCODE_SPACE || !mApp->BoardHasFocus() || mCarried != nullptr) return;
+  if (key != KEYCODE_SPACE || !mScreens.mBoardHasFocus || mCarried != nullptr) return;
   // Space takes the first waiting tray, under the same gates as a click; a
   // tip that waits for a click a carried dish would block keeps it waiting.
   if (mEditorMode == 1 || mTick < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;

@@ -98,7 +98,7 @@ int LevelState::UpgradeValue(EquipmentSlot item) const {
 }
 
 int LevelState::RetryTimeBonus() const {
-  if (mApp->MapReplaying()) return 0;
+  if (mScreens.mMapReplaying) return 0;
   const PlayerProfile* player = Player();
   const int restaurant = player ? std::clamp(player->mRestaurant, 0, 2) : 0;
   return std::min(kRetryBonusSeconds * mRetryCount, kRetryCaps[restaurant]);
@@ -211,7 +211,7 @@ void LevelState::DropCellsIn() {
 void LevelState::StartLevel() {
   mLevelImages.Clear();
   mTableNumberDy = 0;
-  mApp->DropMapScene();
+  mOutbox.push_back(LevelEvent::kMapSceneDone);
   mApp->HideHint();
   ApplyUpgradeValues();
 
@@ -237,15 +237,15 @@ void LevelState::StartLevel() {
 
   mFloatingItems.clear();
   mEffects.KillAll();
-  if (mApp->EnteringBoard()) mApp->PlayLevelMusic(mComposition);
-  mApp->RefreshMapRestaurant();
+  if (mScreens.EnteringBoard()) mApp->PlayLevelMusic(mComposition);
+  mOutbox.push_back(LevelEvent::kRestaurantChanged);
 
   // Every attempt starts from the level's own time, never from what the last
   // attempt left on the clock.
   mTimeLeft = mBaseTime + RetryTimeBonus();
   mTimeTotal = mTimeLeft;
 
-  if (mLevelType == LEVEL_NORMAL && mApp->IntroTextsAllowed()) ShowIntroTexts();
+  if (mLevelType == LEVEL_NORMAL && mScreens.IntroTextsAllowed()) ShowIntroTexts();
   if (mLevelType == LEVEL_NORMAL) {
     mWaitFirstPerson += 300;
     mHintDelay = 320;

@@ -66,7 +66,7 @@ class LevelFileHooks : public LevelLoadHooks {
  public:
   explicit LevelFileHooks(LevelState& level) : mLevel(level), mApp(*level.mApp) {}
 
-  bool EnteringBoard() const override { return mApp.EnteringBoard(); }
+  bool EnteringBoard() const override { return mLevel.mScreens.EnteringBoard(); }
   void ClearLevel() override { mLevel.Clear(); }
   void NewPixelHunt() override {
     if (PixelHuntHost* host = mApp.HuntHost()) mLevel.mPixelHunt = std::make_unique<PixelHunt>(host);

@@ -332,10 +332,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   int DishesInPlay(int dishType) const;
 
   // ===== Level life: start, tick, drawing, end, money, floating items ========
-  // The modal windows the level opens, by dialog id.
-  static constexpr int kDialogMiniGame = 1050;
-  static constexpr int kDialogLevelComplete = 1016;
-  static constexpr int kDialogLevelFailed = 1006;
   // Level start (LevelStart.cpp): the player's next level, loaded, its field
   // built and settled, the attempt's counters reset, music and intro texts.
   void StartLevel();
@@ -549,6 +545,14 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   // floating items over the level and the map, drawn in list order
   std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
   std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens
+
+  // ===== The screens: handed in by the board, and its outbox =================
+  // The screens as the board last handed them in with an update, a start or a
+  // command.
+  ScreenFacts mScreens;
+  // What the level did that the screens act on, in order; the board takes it
+  // after each update and start.
+  std::vector<LevelEvent> mOutbox;
 };
 
 }  // namespace Kiln

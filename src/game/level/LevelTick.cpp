@@ -32,7 +32,7 @@ void LevelState::Update() {
   ++mTick;
   if (mTick == kMiniGameTick && (mLevelType == LEVEL_INLAY || mLevelType == LEVEL_PIXEL_HUNT)) {
     mApp->SetCursor(0);
-    mApp->OpenLevelDialog(kDialogMiniGame);
+    mOutbox.push_back(LevelEvent::kMiniGameIntro);
   }
   SlideTablesIn();
   if (mEditorMode == 1) {
@@ -104,19 +104,7 @@ void LevelState::SlideTablesIn() {
 }
 
 void LevelState::UpdateFloatingItems() {
-  // Arrival effects may append new items; the walk is by index for that reason.
-  for (size_t i = 0; i < mFloatingItems.size();) {
-    FloatingItem& item = *mFloatingItems[i];
-    item.Update();
-    if (!item.mDead) {
-      ++i;
-      continue;
-    }
-    const int kind = item.mKind;
-    const int life = item.mLife;
-    mFloatingItems.erase(mFloatingItems.begin() + static_cast<std::ptrdiff_t>(i));
-    OnFloatingArrive(kind, life);
-  }
+  StepFloatingItems(mFloatingItems, [this](int kind, int life) { OnFloatingArrive(kind, life); });
 }
 
 void LevelState::OnFloatingArrive(int kind, int life) {

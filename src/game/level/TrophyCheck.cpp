@@ -57,7 +57,7 @@ bool LevelState::HasNewTrophy() const {
   facts.mExtraCoins = mExtraCoins;
   facts.mServedCount = mServedCount;
   facts.mBoardStage = mBoardStage;
-  facts.mMenuBookAllOwned = mApp->MenuBookAllOwned();
+  facts.mMenuBookAllOwned = mScreens.mMenuBookAllOwned;
   facts.mPlayer = mApp->Player();
   return FirstNewTrophy(facts) >= 0;
 }

@@ -11,7 +11,6 @@
 #include "game/data/PersonTypes.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/level/LevelState.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
@@ -298,10 +297,15 @@ void GameApp::CreateScreens() {
   mGameCompleteWnd = std::make_unique<GameCompleteWnd>(this);
   mHintWnd = std::make_unique<HintWnd>(this);
   // The screens that lead to one another learn of each other once all exist.
-  mBoard->Connect(*mBoardInterface, *mMapWnd);
+  mBoard->Connect(*mBoardInterface, *mMapWnd, *mTransition);
   mTransition->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mMapWnd, *mGameCompleteWnd);
   mTitleWnd->Connect(*mBoardInterface, *mMapWnd);
   mMapWnd->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mTransition);
+}
+
+void GameApp::Quit() {
+  Shutdown();
+  BeforeShutdown();
 }
 
 void GameApp::BeforeShutdown() {
@@ -310,5 +314,7 @@ void GameApp::BeforeShutdown() {
 }
 
 LevelState* GameApp::Level() const { return mBoard != nullptr ? mBoard->mLevel.get() : nullptr; }
+
+LevelDoor* GameApp::Door() const { return mBoard != nullptr ? &mBoard->mDoor : nullptr; }
 
 }  // namespace Kiln

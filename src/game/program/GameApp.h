@@ -49,7 +49,12 @@ constexpr int kNumTrophyScripts = 11;
 // The folder of the saves below the user's data folder.
 inline constexpr const char* kSaveSubFolder = "Quillmoor\\Emberdish2\\";
 
-class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public PixelHuntHost {
+class GameApp : public KilnAppBase,
+                public ScreenHost,
+                public ScreenSettings,
+                public SaveFiles,
+                public ComicsHost,
+                public PixelHuntHost {
  public:
   explicit GameApp(platform::Platform& platform);
   ~GameApp() override;
@@ -135,13 +140,41 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
     return KilnAppBase::DoDialog(id, isModal, header, lines, footer, buttonMode);
   }
   WidgetManager& Widgets() override { return *mWidgetManager; }
-  KilnAppBase& Framework() override { return *this; }
+  // The small parts of the framework the screens use.
+  ScreenSettings& Settings() override { return *this; }
+  SaveFiles& Files() override { return *this; }
+  ResourceHost& Pictures() override { return static_cast<KilnAppBase&>(*this); }
+  const std::string& ProductVersion() const override { return mProductVersion; }
+  int ScreenWidth() const override { return mWidth; }
+  double LoadingProgress() override { return GetLoadingProgress(); }
+  void DeleteAfterUpdate(Widget* widget) override { DeferredDelete(widget); }
+  void OpenWebPage(const std::string& url) override { OpenUrl(url, false); }
+  void Quit() override;
+  double MusicVolume() override { return GetMusicVolume(); }
+  double SfxVolume() override { return GetSfxVolume(); }
+  void ChangeMusicVolume(double volume) override { SetMusicVolume(volume); }
+  void ChangeSfxVolume(double volume) override { SetSfxVolume(volume); }
+  bool Windowed() const override { return mIsWindowed; }
+  bool WindowedRefused() const override { return WindowedFailed(); }
+  bool Drawing3D() const override { return Is3DAccelerated(); }
+  bool Drawing3DSupported() override { return Is3DAccelerationSupported(); }
+  bool Drawing3DRecommended() override { return Is3DAccelerationRecommended(); }
+  void ChangeScreenMode(bool windowed, bool want3D) override { SwitchScreenMode(windowed, want3D, false); }
+  bool SaveFileExists(const std::string& fileName) override { return FileExists(fileName); }
+  bool ReadSaveFile(const std::string& fileName, Buffer* bytes) override { return ReadBufferFromFile(fileName, bytes); }
+  bool WriteSaveFile(const std::string& fileName, const Buffer& bytes) override {
+    return WriteBufferToFile(fileName, bytes);
+  }
+  bool EraseSaveFile(const std::string& fileName) override { return EraseFile(fileName); }
   void FocusBoardInterface() override;
   void AppGotFocus() override;
   void AppLostFocus() override;
   virtual void SwitchScreenModeAndSync(bool wantWindowed, bool want3D);
-  // The level state of the board; null before the screens exist.
-  LevelState* Level() const override;
+  // The door to the board's level; null before the screens exist.
+  LevelDoor* Door() const override;
+  // The board's level itself, for tests and tools that look inside it; null
+  // before the screens exist.
+  LevelState* Level() const;
 
   // ===== Hosts (GameAppHosts.cpp) =====================================================
   // LevelHost
@@ -151,10 +184,8 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
   void SetPointer(int x, int y) override;
   int PointerX() const override { return mMouseX; }
   int PointerY() const override { return mMouseY; }
-  bool BoardHasFocus() const override;
   PlayerProfile* Player() override { return mRoster.Current(); }
-  // What reading a level asks of the screens, and its pictures' loading pass.
-  bool EnteringBoard() const override;
+  // The level's pictures' loading pass.
   PixelHuntHost* HuntHost() override { return this; }
   Image* LoadLevelImage(const std::string& fileName) override;
   void LoadingFrameAdvanced() override;
@@ -184,9 +215,6 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
   bool HintShown() override;
   // The level's tutorial (GameAppHosts.cpp).
   void ShowHint(int x, int y, int placement, const std::string& text, HintClose close) override;
-  ScreenTarget TransitionTarget() const override;
-  bool ScreenChanging() const override;
-  bool MapHasFocus() const override;
   int InlayLevelFlag(int index) const override;
   MapHintView MapHints() const override;
   // The map's and the pixel hunt's clicks ask the level's tutorial.
@@ -213,14 +241,9 @@ class GameApp : public KilnAppBase, public ScreenHost, public ComicsHost, public
   std::string LevelText(int number) const override;
   std::string LevelTextByMarker(const std::string& marker) const override;
   std::unique_ptr<MemoryImage> LoadLevelPicture(const std::string& fileName) override;
-  bool MapReplaying() const override;
-  bool IntroTextsAllowed() const override;
+  ScreenFacts LevelScreenFacts() const override;
   void PlayLevelMusic(const std::string& composition) override;
   void StopAllMusic() override;
-  void OpenLevelDialog(int dialogId) override;
-  bool MenuBookAllOwned() const override;
-  void RefreshMapRestaurant() override;
-  void DropMapScene() override;
   void FloatingItemArrived(int kind, int life) override;
 
   // ===== Fields ========================================================================

@@ -1,6 +1,5 @@
 // Message dialogs, dialog buttons and the application's focus.
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"

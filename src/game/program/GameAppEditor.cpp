@@ -1,7 +1,6 @@
 // The in-level animation editor is a developer's tool: it opens only through
 // the developer keys, and only over a level on screen.
-#include "game/level/AnimationEditor.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
@@ -21,16 +20,13 @@ bool GameApp::DebugKeyDown(int key) {
 
 bool GameApp::OpenAnimationEditor() {
   if (mBoard == nullptr || mBoardInterface == nullptr || mBoardInterface->mWidgetManager == nullptr) return false;
-  LevelState& level = *mBoard->mLevel;
-  if (level.mEditorMode == 1 || level.mCatalogues.mPersonAnimes.empty()) return false;
   AnimationEditor::Services services;
   services.mAsk = [this](const std::string& title, const std::string& label, const std::string& text) {
     return AskForText(title, label, text);
   };
   services.mLoadImage = [this](const std::string& name) { return std::unique_ptr<Image>(LoadImageFile(name)); };
   services.mFileExists = [this](const std::string& path) { return FileExists(path); };
-  level.mAnimationEditor = std::make_unique<AnimationEditor>(level, std::move(services));
-  level.mAnimationEditor->Open();
+  if (!mBoard->mDoor.OpenEditor(std::move(services))) return false;
   mBoardInterface->ShowEditorButtons(true);
   MarkAllDirty();
   return true;

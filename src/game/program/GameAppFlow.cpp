@@ -9,7 +9,7 @@
 #include "game/data/PlayersFile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/CupTrophies.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
@@ -68,7 +68,7 @@ bool GameApp::TitleShown() const { return mTitleWnd != nullptr && mTitleWnd->mPa
 
 void GameApp::ShowMap(bool toEndingWhenDone) {
   MapWnd& map = *mMapWnd;
-  LevelState& level = *Level();
+  LevelDoor& level = *Door();
   PlayerProfile* player = CurrentPlayer();
   mMapComicsFile = GetLevelComicsFile();
 
@@ -82,7 +82,7 @@ void GameApp::ShowMap(bool toEndingWhenDone) {
   map.mCursorGliding = true;
   map.mLeavingForBoard = false;
   map.UpdatePictures();
-  level.mActiveHint = -1;
+  level.ForgetHint();
 
   const int playerLevel = player != nullptr ? player->mLevel : 1;
   const bool scenePending = !mMapComicsFile.empty();
@@ -92,8 +92,8 @@ void GameApp::ShowMap(bool toEndingWhenDone) {
   FadeMusic(mMusicInterface.get(), kMusicFadeSpeed);
   if (!scenePending) PlayComposition("Map");
 
-  level.mFloatingItems.clear();
-  level.mEffects.KillAll();
+  level.ClearFloatingItems();
+  level.Effects().KillAll();
 
   if (scenePending) {
     map.mLevelScenePending = true;
@@ -105,7 +105,7 @@ void GameApp::ShowMap(bool toEndingWhenDone) {
   // Recomputed for every profile, so no flag of another player's map stays.
   SetDishFlags(&map.mMenuBook, map.ShownLevel());
   map.ResolveMenuBook();
-  level.mStopped = true;
+  level.StopInput();
   // A replay, also one after the last level, comes back to the map.
   if (playerLevel > kLastLevel && toEndingWhenDone && !map.mReplayMode) {
     ShowGameComplete();
@@ -218,7 +218,7 @@ void GameApp::HideHint() {
     mWidgetManager->RemoveChild(mHintWnd.get());
   }
   mShownHint = -1;
-  if (LevelState* level = Level()) level->mActiveHint = -1;
+  if (LevelDoor* level = Door()) level->ForgetHint();
 }
 
 std::string GameApp::AskForText(const std::string& title, const std::string& prompt, const std::string& text) {

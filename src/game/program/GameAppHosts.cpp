@@ -5,7 +5,7 @@
 #include "game/comics/ComicsPatch.h"
 #include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
 #include "game/program/GameApp.h"
@@ -36,16 +36,7 @@ void GameApp::SetPointer(int x, int y) {
   mMouseY = y;
 }
 
-bool GameApp::BoardHasFocus() const {
-  return mBoardInterface != nullptr && mWidgetManager->mFocusWidget == mBoardInterface.get();
-}
-
 // ---- reading a level ------------------------------------------------------------------------
-
-bool GameApp::EnteringBoard() const {
-  return mTransition != nullptr && mTransition->mTarget != nullptr &&
-         mTransition->mTarget == static_cast<const Widget*>(mBoardInterface.get());
-}
 
 Image* GameApp::LoadLevelImage(const std::string& fileName) { return LoadImageFile(fileName); }
 
@@ -87,8 +78,8 @@ int GameApp::GetSound(const std::string& id) {
 Font* GameApp::GetLayoutFont() { return FONT_DEFAULT; }
 
 Comics* GameApp::Scene() {
-  LevelState* level = Level();
-  return level != nullptr ? level->mComics.get() : nullptr;
+  LevelDoor* level = Door();
+  return level != nullptr ? level->Scene() : nullptr;
 }
 
 void GameApp::SetCursor(int cursorId) { KilnAppBase::SetCursor(cursorId); }
@@ -111,21 +102,15 @@ class SceneFigureLoader : public LevelImageLoader {
 }  // namespace
 
 std::unique_ptr<ComicsFigure> GameApp::CreateFigure(const std::string& personName, bool loadPictures) {
-  LevelState* level = Level();
+  LevelDoor* level = Door();
   const int type = level != nullptr ? mCatalogues.FindPersonType(personName) : -1;
   if (type < 0) return nullptr;
-  if (loadPictures) {
-    mCatalogues.mPersonAnimes[static_cast<size_t>(type)]->LoadImages(level->mImageQueue);
-    SceneFigureLoader loader(*this);
-    level->mImageQueue.LoadAll(loader);
-  }
-  auto figure = std::make_unique<PersonFigure>(level, type);
-  figure->SetAnime(1);
-  return figure;
+  SceneFigureLoader loader(*this);
+  return level->CreateFigure(type, loadPictures, loader);
 }
 
 void GameApp::ClearLevelEffects() {
-  if (LevelState* level = Level()) level->mEffects.KillAll();
+  if (LevelDoor* level = Door()) level->Effects().KillAll();
 }
 
 std::unique_ptr<ComicsEventPatch> GameApp::LoadEventPatch(Comics* scene, const std::string& fileName) {
@@ -136,8 +121,7 @@ std::unique_ptr<ComicsEventPatch> GameApp::LoadEventPatch(Comics* scene, const s
 }
 
 void GameApp::DrawPixelObjects(Graphics* g, ComicsImage* node) {
-  LevelState* level = Level();
-  if (level != nullptr && level->mPixelHunt != nullptr) level->mPixelHunt->DrawAttached(g, node);
+  if (LevelDoor* level = Door()) level->DrawHuntObjects(g, node);
 }
 
 void GameApp::RunProcedure(const std::string& param) {
@@ -152,8 +136,8 @@ void GameApp::DrawProcedural(Graphics* g, const std::string& name) {
 int GameApp::GetGameCompleteTotal() { return mGameCompleteWnd != nullptr ? mGameCompleteWnd->mTotalScore : 0; }
 
 bool GameApp::HintShown() {
-  const LevelState* level = Level();
-  return level != nullptr && level->mActiveHint != -1;
+  const LevelDoor* level = Door();
+  return level != nullptr && level->View().mActiveHint != -1;
 }
 
 void GameApp::ShowHint(int x, int y, int placement, const std::string& text, HintClose close) {
@@ -166,20 +150,6 @@ void GameApp::ShowHint(int x, int y, int placement, const std::string& text, Hin
   mHintWnd->mCloseButton->SetVisible(close == HintClose::kShown);
   // Without a close button a click on the bubble must not end the hint.
   if (close == HintClose::kHidden) mHintWnd->mCloseArmed = false;
-}
-
-LevelHost::ScreenTarget GameApp::TransitionTarget() const {
-  const Widget* target = mTransition != nullptr ? mTransition->mTarget : nullptr;
-  if (target == nullptr) return ScreenTarget::kOther;
-  if (target == static_cast<const Widget*>(mBoardInterface.get())) return ScreenTarget::kBoard;
-  if (target == static_cast<const Widget*>(mMapWnd.get())) return ScreenTarget::kMap;
-  return ScreenTarget::kOther;
-}
-
-bool GameApp::ScreenChanging() const { return mTransition != nullptr && mWidgetManager->HasChild(mTransition.get()); }
-
-bool GameApp::MapHasFocus() const {
-  return mMapWnd != nullptr && mWidgetManager->mFocusWidget == static_cast<Widget*>(mMapWnd.get());
 }
 
 int GameApp::InlayLevelFlag(int index) const {
@@ -218,37 +188,37 @@ LevelHost::MapHintView GameApp::MapHints() const {
 }
 
 bool GameApp::CheckHintDone(int x, int y, int click) {
-  LevelState* level = Level();
+  LevelDoor* level = Door();
   return level == nullptr || level->CheckHintDone(x, y, click);
 }
 
 int GameApp::TimeLeft() {
-  const LevelState* level = Level();
-  return level != nullptr ? level->mTimeLeft : 0;
+  const LevelDoor* level = Door();
+  return level != nullptr ? level->View().mTimeLeft : 0;
 }
 
 ParticleEmitter* GameApp::SpawnEffect(const std::string& name, float x, float y) {
-  LevelState* level = Level();
+  LevelDoor* level = Door();
   return level != nullptr ? level->SpawnEffect(name, x, y) : nullptr;
 }
 
 bool GameApp::HasEffect(const std::string& name) { return mCatalogues.EffectTemplate(name) != nullptr; }
 
 void GameApp::RenderEffects(Graphics* g) {
-  if (LevelState* level = Level()) level->mEffects.Render(g);
+  if (LevelDoor* level = Door()) level->Effects().Render(g);
 }
 
 void GameApp::LaunchCoin(int /*x*/, int /*y*/, int startX, int startY) {
-  if (LevelState* level = Level()) level->LaunchHuntCoin(startX, startY);
+  if (LevelDoor* level = Door()) level->LaunchHuntCoin(startX, startY);
 }
 
 // The guest's coin is already in the purse; the level books it for its result.
 void GameApp::AddBonusCoin() {
-  if (LevelState* level = Level()) ++level->mBonusCoins;
+  if (LevelDoor* level = Door()) level->AddBonusCoin();
 }
 
 void GameApp::AddServed() {
-  if (LevelState* level = Level()) ++level->mServedCount;
+  if (LevelDoor* level = Door()) level->AddServed();
 }
 
 void GameApp::DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,

@@ -1,21 +1,14 @@
 // What the level asks of the application over its life: texts, its field
-// picture, the map's state, music, and the windows that open at its end.
+// picture and music; and what the board tells it of the screens.
 #include <algorithm>
 
 #include "audio/MusicInterface.h"
 #include "game/comics/Comics.h"
 #include "game/data/LanguageTable.h"
-#include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
+#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/DialogParts.h"
-#include "game/screens/GameOverWnd.h"
-#include "game/screens/LevelCompleteWnd.h"
 #include "game/screens/MapWnd.h"
-#include "game/screens/MiniGameWnd.h"
-#include "game/screens/ScreenParts.h"
 #include "game/screens/TitleWnd.h"
 #include "widgets/WidgetManager.h"
 
@@ -29,13 +22,26 @@ std::unique_ptr<MemoryImage> GameApp::LoadLevelPicture(const std::string& fileNa
   return std::unique_ptr<MemoryImage>(KilnAppBase::LoadImageFile(fileName, true));
 }
 
-bool GameApp::MapReplaying() const { return mMapWnd != nullptr && mMapWnd->mReplayMode; }
-
-bool GameApp::IntroTextsAllowed() const {
-  if (mTitleWnd != nullptr && mWidgetManager->mFocusWidget == mTitleWnd.get()) return false;
+ScreenFacts GameApp::LevelScreenFacts() const {
+  ScreenFacts facts;
+  const Widget* focus = mWidgetManager->mFocusWidget;
+  const Widget* target = mTransition != nullptr ? mTransition->mTarget : nullptr;
   // A level prepared while the map comes in waits there unseen; it is greeted
   // when it starts on the board, from whichever view of the map it is entered.
-  return mTransition == nullptr || mMapWnd == nullptr || mTransition->mTarget != mMapWnd.get();
+  if (target != nullptr && target == static_cast<const Widget*>(mBoardInterface.get()))
+    facts.mTransitionTarget = ScreenTarget::kBoard;
+  else if (target != nullptr && target == static_cast<const Widget*>(mMapWnd.get()))
+    facts.mTransitionTarget = ScreenTarget::kMap;
+  facts.mScreenChanging = mTransition != nullptr && mWidgetManager->HasChild(mTransition.get());
+  facts.mBoardHasFocus = mBoardInterface != nullptr && focus == mBoardInterface.get();
+  facts.mMapHasFocus = mMapWnd != nullptr && focus == static_cast<const Widget*>(mMapWnd.get());
+  facts.mTitleHasFocus = mTitleWnd != nullptr && focus == mTitleWnd.get();
+  facts.mMapReplaying = mMapWnd != nullptr && mMapWnd->mReplayMode;
+  // An empty book (no menu data) must not hand out the all-recipes trophy.
+  facts.mMenuBookAllOwned = mMapWnd != nullptr && !mMapWnd->mMenuBook.empty() &&
+                            std::all_of(mMapWnd->mMenuBook.begin(), mMapWnd->mMenuBook.end(),
+                                        [](const MenuBookEntry& entry) { return entry.mOwned; });
+  return facts;
 }
 
 void GameApp::PlayLevelMusic(const std::string& composition) {
@@ -49,40 +55,6 @@ void GameApp::FadeOutMusic() {
 
 void GameApp::StopAllMusic() {
   if (mMusicInterface != nullptr) mMusicInterface->StopAllMusic();
-}
-
-void GameApp::OpenLevelDialog(int dialogId) {
-  Dialog* window = nullptr;
-  if (dialogId == LevelState::kDialogLevelComplete) {
-    window = new LevelCompleteWnd(this, *mBoard, *mMapWnd, *mTransition);
-    const int w = ImageWidth(IMAGE_W_LEVEL_COMPLETE), h = ImageHeight(IMAGE_W_LEVEL_COMPLETE);
-    window->Resize(400 - w / 2, 0, w, h);
-  } else if (dialogId == LevelState::kDialogLevelFailed) {
-    window = new GameOverWnd(this, *mBoard, *mMapWnd);
-    const int w = ImageWidth(IMAGE_GAME_OVER_WND), h = ImageHeight(IMAGE_GAME_OVER_WND);
-    window->Resize(400 - w / 2, 600 - h / 2, w, h);
-  } else {
-    SetCursor(CURSOR_ARROW);
-    window = new MiniGameWnd(this);  // places itself by its frame
-  }
-  AddDialog(dialogId, window);
-  mWidgetManager->SetFocusWidget(window);
-}
-
-bool GameApp::MenuBookAllOwned() const {
-  // An empty book (no menu data) must not hand out the all-recipes trophy.
-  if (mMapWnd == nullptr || mMapWnd->mMenuBook.empty()) return false;
-  return std::all_of(mMapWnd->mMenuBook.begin(), mMapWnd->mMenuBook.end(),
-                     [](const MenuBookEntry& entry) { return entry.mOwned; });
-}
-
-void GameApp::RefreshMapRestaurant() {
-  // The map shows the restaurant of the level now being played.
-  if (mMapWnd != nullptr) mMapWnd->UpdatePictures();
-}
-
-void GameApp::DropMapScene() {
-  if (mMapWnd != nullptr) mMapWnd->mMapComics.reset();
 }
 
 void GameApp::FloatingItemArrived(int kind, int /*life*/) {

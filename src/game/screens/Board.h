@@ -2,14 +2,20 @@
 // The widget on which a level is played. One board lives for the whole run; it
 // owns the one level state, hands it every update and draw, readies the profile
 // before a level starts and opens the in-game menu. The rules live in the level
-// state; the board interface lies on top and takes the input.
+// state; the board interface lies on top and takes the input. With every update
+// and start the board hands the level what it needs to know of the screens,
+// and afterwards acts on what the level left in its outbox: the result and
+// mini-game windows, the map's restaurant and its shop scene.
 #include <memory>
 
+#include "game/level/LevelDoor.h"
 #include "widgets/Widget.h"
 
 namespace Kiln {
 
 class BoardInterface;
+class BoardTransition;
+class Dialog;
 class LevelState;
 class MapWnd;
 class ScreenHost;
@@ -34,10 +40,14 @@ class Board : public Widget {
   // place of `leaving`.
   void EnterFrom(Widget* leaving);
   // The screens the board looks at, handed over once they all exist.
-  void Connect(BoardInterface& boardInterface, const MapWnd& map);
+  void Connect(BoardInterface& boardInterface, MapWnd& map, BoardTransition& transition);
+  // What the screens do about one thing the level did.
+  void ActOn(LevelEvent event);
 
   ScreenHost* mApp;
   std::unique_ptr<LevelState> mLevel;
+  // What the screens above see of the level and change in it.
+  LevelDoor mDoor;
   // Darkening of the level under a result window; the transition clears it.
   int mDimLevel = 0;
   // The player left the program while a scene played on the map: the level
@@ -45,8 +55,13 @@ class Board : public Widget {
   bool mPauseOnEntry = false;
 
  private:
+  // Acts on the level's outbox, in the order the level filled it.
+  void TakeOutbox();
+  void OpenWindow(int dialogId, Dialog* window);
+
   BoardInterface* mBoardInterface = nullptr;
-  const MapWnd* mMap = nullptr;
+  MapWnd* mMap = nullptr;
+  BoardTransition* mTransition = nullptr;
 };
 
 }  // namespace Kiln

@@ -1,8 +1,6 @@
 #include "game/screens/BoardInterface.h"
 
 #include "game/data/ResourceBindings.h"
-#include "game/level/AnimationEditor.h"
-#include "game/level/LevelState.h"
 #include "game/screens/Board.h"
 #include "game/screens/ScreenHost.h"
 #include "graphics/Image.h"
@@ -75,9 +73,9 @@ BoardInterface::BoardInterface(ScreenHost* app, Board& board) : mApp(app), mBoar
 
 BoardInterface::~BoardInterface() { RemoveAllChildren(false, false); }
 
-LevelState& BoardInterface::Level() const { return *mBoard.mLevel; }
+LevelDoor& BoardInterface::Door() const { return mBoard.mDoor; }
 
-bool BoardInterface::EditorOn() const { return Level().mEditorMode == 1; }
+bool BoardInterface::EditorOn() const { return Door().View().mEditorOn; }
 
 void BoardInterface::ShowEditorButtons(bool show) {
   for (auto& button : mEditorButtons) button->SetVisible(show);
@@ -86,7 +84,7 @@ void BoardInterface::ShowEditorButtons(bool show) {
 // ---- drawing ---------------------------------------------------------------------------------
 
 void BoardInterface::PlacePauseButton() {
-  const LevelState& level = Level();
+  const LevelView level = Door().View();
   ButtonWidget& pause = *mPauseButton;
   const int t = level.mTick, s = level.mIntroStartTick, e = level.mIntroEndTick;
   if (level.mLevelType == LEVEL_PIXEL_HUNT) {
@@ -112,7 +110,7 @@ void BoardInterface::ButtonReleased(int id) {
   mApp->PlaySample(SOUND_CLICK);
   if (id == kPauseButtonId || id == kFirstEditorButtonId + 10) {
     if (id != kPauseButtonId && !EditorOn()) return;
-    if (Level().mActiveHint == -1) mBoard.OpenMenu();
+    if (Door().View().mActiveHint == -1) mBoard.OpenMenu();
     return;
   }
   if (EditorOn()) EditorButton(id);
@@ -120,14 +118,14 @@ void BoardInterface::ButtonReleased(int id) {
 
 void BoardInterface::EditorButton(int id) {
   // Until the editor is open its buttons do nothing.
-  if (Level().mAnimationEditor != nullptr) Level().mAnimationEditor->Button(id);
+  Door().EditorButton(id);
 }
 
 void BoardInterface::KeyDown(int keyCode) {
-  LevelState& level = Level();
+  LevelDoor& level = Door();
   if (keyCode == KEYCODE_ESCAPE) {
     if (mHasFocus) mBoard.OpenMenu();
-    if (level.mActiveHint != -1) mApp->HideHint();
+    if (level.View().mActiveHint != -1) mApp->HideHint();
     return;
   }
   level.KeyDown(keyCode);
@@ -141,22 +139,22 @@ void BoardInterface::KeyUp(int keyCode) {
 // ---- the mouse --------------------------------------------------------------------------------
 
 void BoardInterface::MouseMove(int x, int y) {
-  Level().MouseMove(x, y);
-  Level().UpdateHintHover(x, y);
+  Door().MouseMove(x, y);
+  Door().UpdateHintHover(x, y);
 }
 
 void BoardInterface::MouseDown(int x, int y, int clickCode) {
   Widget::MouseDown(x, y, clickCode);
-  Level().MouseDown(x, y, clickCode);
+  Door().MouseDown(x, y, clickCode);
 }
 
 void BoardInterface::MouseUp(int x, int y, int clickCode) {
   Widget::MouseUp(x, y, clickCode);
-  Level().MouseUp(clickCode);
+  Door().MouseUp(clickCode);
 }
 
-void BoardInterface::MouseDrag(int x, int y) { Level().MouseDrag(x, y); }
+void BoardInterface::MouseDrag(int x, int y) { Door().MouseDrag(x, y); }
 
-void BoardInterface::MouseWheel(int delta) { Level().MouseWheel(delta); }
+void BoardInterface::MouseWheel(int delta) { Door().MouseWheel(delta); }
 
 }  // namespace Kiln

@@ -13,7 +13,7 @@ namespace Kiln {
 class Board;
 class ButtonWidget;
 class ScreenHost;
-class LevelState;
+class LevelDoor;
 
 class BoardInterface : public Widget, public ButtonListener {
  public:
@@ -47,7 +47,7 @@ class BoardInterface : public Widget, public ButtonListener {
 
  private:
   Board& mBoard;
-  LevelState& Level() const;
+  LevelDoor& Door() const;
   bool EditorOn() const;
   void EditorButton(int id);
 };

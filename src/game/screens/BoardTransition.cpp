@@ -5,7 +5,7 @@
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/GameCompleteWnd.h"
@@ -95,8 +95,8 @@ void BoardTransition::EnterBoard() {
 
 void BoardTransition::StartLevelIfDue() {
   MapWnd& map = *mMap;
-  LevelState* level = mApp->Level();
-  if (level == nullptr || level->mEditorMode == 1 || map.mShopViewRequested) return;
+  LevelDoor* level = mApp->Door();
+  if (level == nullptr || level->View().mEditorOn || map.mShopViewRequested) return;
   if (mTarget == mTitle) return;
   const bool toMap = mTarget != nullptr && mTarget == mMap;
   const bool toBoard = mTarget != nullptr && mTarget == mBoardInterface;
@@ -174,9 +174,9 @@ void BoardTransition::End() {
 // ---- drawing ---------------------------------------------------------------------------------
 
 bool BoardTransition::ShowsLoadingPicture() const {
-  const LevelState* level = mApp->Level();
+  const LevelDoor* level = mApp->Door();
   const MapWnd* map = mMap;
-  if (level != nullptr && level->mEditorMode == 1) return false;
+  if (level != nullptr && level->View().mEditorOn) return false;
   if (mTarget != nullptr && mTarget == mTitle) return false;
   if (map != nullptr && (map->mShopViewRequested || map->mLevelComics != nullptr)) return false;
   return true;
@@ -187,8 +187,8 @@ void BoardTransition::Draw(Graphics* g) {
   g->SetColorizeImages(false);
   g->FillRect(0, 0, 800, 600);
   if (ShowsLoadingPicture()) DrawLoadingPicture(g);
-  const LevelState* level = mApp->Level();
-  if (level != nullptr && level->mFrozen) DrawLoadingBar(g);
+  const LevelDoor* level = mApp->Door();
+  if (level != nullptr && level->View().mFrozen) DrawLoadingBar(g);
 }
 
 void BoardTransition::DrawLoadingPicture(Graphics* g) {
@@ -218,10 +218,10 @@ void BoardTransition::DrawLoadingPicture(Graphics* g) {
 void BoardTransition::DrawLoadingBar(Graphics* g) {
   Image* bar = IMAGE_PROGRESS_BAR;
   if (bar == nullptr) return;
-  const LevelState& level = *mApp->Level();
+  const LevelView level = mApp->Door()->View();
   g->SetColor(Color::White);
   const int columns = std::max(1, bar->mNumCols);
-  const int cel = ProgressCel(level.mImageQueue.mLoadingFrame, columns * std::max(1, bar->mNumRows));
+  const int cel = ProgressCel(level.mLoadingFrame, columns * std::max(1, bar->mNumRows));
   g->DrawImageCel(bar, 400 - bar->GetWidth() / (2 * columns), 300 - bar->GetHeight() / 2, cel);
   DrawLoadingText(g);
 }

@@ -5,7 +5,7 @@
 
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
@@ -86,7 +86,7 @@ void ContinueGameWnd::ButtonReleased(int id) {
   }
   if (id == kRestartId) {
     player->mLevel = 1;
-    if (LevelState* level = mApp->Level()) level->mActiveHint = -1;
+    if (LevelDoor* level = mApp->Door()) level->ForgetHint();
   }
   mApp->ShowMap();
   SetVisible(false);

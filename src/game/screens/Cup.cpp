@@ -9,7 +9,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/CupTrophies.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
@@ -39,13 +39,14 @@ Point TrophyPanelPlace(double x, double y, int pictureHeight, int w, int h) {
 
 TrophyFacts CurrentTrophyFacts(ScreenHost* app) {
   TrophyFacts facts;
-  if (const LevelState* level = app->Level()) {
-    facts.mCounters = level->mTrophyCounters;
-    facts.mExtraCoins = level->mExtraCoins;
-    facts.mServedCount = level->mServedCount;
-    facts.mBoardStage = level->mBoardStage;
+  if (const LevelDoor* door = app->Door()) {
+    const LevelView level = door->View();
+    facts.mCounters = level.mTrophyCounters;
+    facts.mExtraCoins = level.mExtraCoins;
+    facts.mServedCount = level.mServedCount;
+    facts.mBoardStage = level.mBoardStage;
   }
-  facts.mMenuBookAllOwned = app->MenuBookAllOwned();
+  facts.mMenuBookAllOwned = app->LevelScreenFacts().mMenuBookAllOwned;
   facts.mPlayer = app->CurrentPlayer();
   return facts;
 }

@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "app/KilnAppBase.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/screens/CreateWnd.h"
@@ -43,11 +42,11 @@ DemoDialog::DemoDialog(ScreenHost* app)
   SetButtonFont(FONT_DEFAULT);
   SetColor(0, Color::White);
   SetColor(1, Color::White);
-  mMusicSlider->SetValue(app->Framework().GetMusicVolume());
-  mSfxSlider->SetValue(app->Framework().GetSfxVolume());
+  mMusicSlider->SetValue(app->Settings().MusicVolume());
+  mSfxSlider->SetValue(app->Settings().SfxVolume());
   // The boxes show what is, not what was last asked for.
-  m3DCheckbox->SetChecked(app->Framework().Is3DAccelerated(), false);
-  mFullscreenCheckbox->SetChecked(!app->Framework().mIsWindowed, false);
+  m3DCheckbox->SetChecked(app->Settings().Drawing3D(), false);
+  mFullscreenCheckbox->SetChecked(!app->Settings().Windowed(), false);
   const PlayerProfile* player = app->CurrentPlayer();
   mHintsCheckbox->SetChecked(player != nullptr && !player->mHintsDisabled, false);
   for (Widget* child :
@@ -147,24 +146,24 @@ void DemoDialog::KeyDown(int keyCode) {
 }
 
 void DemoDialog::SliderValueChanged(int id, double value) {
-  if (id == kMusicSliderId) mApp->Framework().SetMusicVolume(value);
+  if (id == kMusicSliderId) mApp->Settings().ChangeMusicVolume(value);
   if (id != kSfxSliderId) return;
-  mApp->Framework().SetSfxVolume(value);
+  mApp->Settings().ChangeSfxVolume(value);
   // A sample of the new volume, once: on a click on the track or at the end of a drag.
   if (!mSfxSlider->mDragging) mApp->PlaySample(SOUND_CLICK);
 }
 
 void DemoDialog::CheckboxToggled(int id, bool checked) {
   if (id == k3DId && checked) {
-    if (!mApp->Framework().Is3DAccelerationSupported()) {
+    if (!mApp->Settings().Drawing3DSupported()) {
       m3DCheckbox->SetChecked(false, false);
       mApp->DoDialog(kMessageId, true, mApp->GetText(31), mApp->GetText(33), mApp->GetText(10), BUTTONS_FOOTER);
-    } else if (!mApp->Framework().Is3DAccelerationRecommended()) {
+    } else if (!mApp->Settings().Drawing3DRecommended()) {
       mApp->DoDialog(kMessageId, true, mApp->GetText(32), mApp->GetText(34), mApp->GetText(10), BUTTONS_FOOTER);
     }
   }
   // Where windowed mode cannot be had, the box says why and is ticked again.
-  if (id == kFullscreenId && !checked && mApp->Framework().WindowedFailed()) {
+  if (id == kFullscreenId && !checked && mApp->Settings().WindowedRefused()) {
     mApp->DoDialog(kMessageId, true, mApp->GetText(35), mApp->GetText(36), mApp->GetText(10), BUTTONS_FOOTER);
     mFullscreenCheckbox->SetChecked(true, true);
   }
@@ -179,7 +178,7 @@ void DemoDialog::ButtonReleased(int id) {
   mApp->PlaySample(SOUND_CLICK);
   if (id == kOkId) {
     StartClosing();
-    mApp->Framework().SwitchScreenMode(!mFullscreenCheckbox->mChecked, m3DCheckbox->mChecked, false);
+    mApp->Settings().ChangeScreenMode(!mFullscreenCheckbox->mChecked, m3DCheckbox->mChecked);
     mApp->SavePlayers();
     mApp->FocusBoardInterface();
   } else if (id == kCreditsId) {

@@ -3,7 +3,7 @@
 #include "audio/MusicInterface.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/Board.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/MapWnd.h"
@@ -16,7 +16,6 @@
 namespace Kiln {
 
 namespace {
-constexpr int kTimeLeftAfterLevel = 1000;
 int MonitorHeight() { return ImageHeight(IMAGE_MONITOR); }
 }  // namespace
 
@@ -65,9 +64,9 @@ void GameOverWnd::Draw(Graphics* g) {
   g->SetFont(FONT_DEFAULT_BLUE);
   g->SetColor(Color::White);
   DrawWrappedText(g, PanelTextArea(panel, 160, 50), mApp->GetText(84), -1, 0);
-  const LevelState* level = mApp->Level();
-  const int goal = level != nullptr ? level->mGoal : 0;
-  const int money = level != nullptr ? level->mMoney : 0;
+  const LevelDoor* level = mApp->Door();
+  const int goal = level != nullptr ? level->View().mGoal : 0;
+  const int money = level != nullptr ? level->View().mMoney : 0;
   DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(85), cx, 260, Color::White, 0);
   DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(86), cx, 300, Color::White, 0);
   DrawAlignedText(g, FONT_DEFAULT_BLUE, mPurposeText + ": " + Money(mApp, goal), cx, 350, Color::White, 0);
@@ -95,7 +94,7 @@ void GameOverWnd::ButtonReleased(int id) {
   if (replay) map.EndReplay();
   // A failed replay after the last level goes back to the map, not the ending.
   mApp->ShowMap(!replay);
-  if (LevelState* level = mApp->Level()) level->mTimeLeft = kTimeLeftAfterLevel;
+  if (LevelDoor* level = mApp->Door()) level->CloseResult();
   mApp->KillDialogObject(this);
 }
 

@@ -5,7 +5,7 @@
 #include "app/AppCursor.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/DishTray.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
 #include "graphics/Font.h"
@@ -119,10 +119,7 @@ void HintWnd::Draw(Graphics* g) {
   }
   // What the player carries stays above the bubble. The carried things know
   // their place on the screen; this window draws from its own corner.
-  if (LevelState* level = mApp->Level()) {
-    if (level->mCarried != nullptr) level->mCarried->DrawShape(g, *level, mX, mY);
-    if (level->mCarryingCoffee) level->DrawCarriedCup(g, mX, mY);
-  }
+  if (LevelDoor* level = mApp->Door()) level->DrawCarried(g, mX, mY);
 }
 
 void HintWnd::KeyDown(int keyCode) {
@@ -130,7 +127,7 @@ void HintWnd::KeyDown(int keyCode) {
 }
 
 void HintWnd::MouseMove(int x, int y) {
-  if (LevelState* level = mApp->Level()) level->MouseMove(x + mX, y + mY);
+  if (LevelDoor* level = mApp->Door()) level->MouseMove(x + mX, y + mY);
   if (!mCloseButton->mVisible) return;
   mCloseArmed = true;
   mApp->SetCursor(CURSOR_POINTING_HAND);
@@ -138,13 +135,13 @@ void HintWnd::MouseMove(int x, int y) {
 }
 
 void HintWnd::MouseDrag(int x, int y) {
-  if (LevelState* level = mApp->Level()) level->MouseDrag(x + mX, y + mY);
+  if (LevelDoor* level = mApp->Door()) level->MouseDrag(x + mX, y + mY);
 }
 
 void HintWnd::MouseDown(int x, int y, int clickCode) {
   Widget::MouseDown(x, y, clickCode);
-  LevelState* level = mApp->Level();
-  if (level != nullptr && level->mCarried != nullptr) {
+  LevelDoor* level = mApp->Door();
+  if (level != nullptr && level->View().mCarryingTray) {
     level->MouseDown(x + mX, y + mY, clickCode);
     level->MouseMove(x + mX, y + mY);
   }

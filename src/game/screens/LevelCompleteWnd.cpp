@@ -5,7 +5,7 @@
 #include "game/data/AlignedText.h"
 #include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/Cup.h"
@@ -24,7 +24,6 @@ namespace Kiln {
 namespace {
 constexpr int kDimStep = 5, kDimMax = 180;
 constexpr int kTransitionShortcutTick = 98;
-constexpr int kTimeLeftAfterLevel = 1000;
 constexpr const char* kLevelCompleteScene = "levels\\level_complete\\levelcomplete.xml";
 
 int WindowWidth() { return ImageWidth(IMAGE_W_LEVEL_COMPLETE); }
@@ -40,7 +39,7 @@ int CurrentPurse(ScreenHost* app) {
 }  // namespace
 
 LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, BoardTransition& transition)
-    : LevelCompleteWnd(app, board, map, transition, ReadLevelResult(*board.mLevel)) {}
+    : LevelCompleteWnd(app, board, map, transition, ReadLevelResult(board.mDoor.View())) {}
 
 LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, BoardTransition& transition,
                                    const LevelResult& result)
@@ -59,7 +58,7 @@ LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, B
   const int purse = CurrentPurse(app);
   mStages = ResultStages(mResult, purse);
   mCount.mShown[LINE_PURSE] = PurseStart(mResult, purse);
-  if (LevelState* level = app->Level()) level->mEffects.KillAll();
+  if (LevelDoor* level = app->Door()) level->Effects().KillAll();
   // The expert badge plays over the window; a scene that cannot be read stays empty.
   mLevelCompleteComics = std::make_unique<Comics>(app->SceneHost());
   mLevelCompleteComics->LoadScript(kLevelCompleteScene);
@@ -81,9 +80,9 @@ LevelCompleteWnd::~LevelCompleteWnd() { RemoveAllChildren(false, false); }
 
 void LevelCompleteWnd::Update() {
   Dialog::Update();
-  LevelState* level = mApp->Level();
+  LevelDoor* level = mApp->Door();
   if (level != nullptr) {
-    level->mEffects.Update(0.01f);
+    level->Effects().Update(0.01f);
     mLevelCompleteComics->Update();
   }
   ++mFadeTick;
@@ -108,12 +107,12 @@ void LevelCompleteWnd::CountUpStep() {
   mStep = mCount.mStep;
   if (signalled == nullptr) return;
   mApp->PlaySample(SOUND_LEVEL_COMPLETE_COUNT);
-  LevelState* level = mApp->Level();
+  LevelDoor* level = mApp->Door();
   if (level == nullptr) return;
-  const ParticleEmitter* stars = level->mCatalogues.EffectTemplate("effects/level_complete_stars.psi");
+  const ParticleEmitter* stars = mApp->Catalogues().EffectTemplate("effects/level_complete_stars.psi");
   if (stars == nullptr) return;
   const int x = CentreX() + TextWidth(before[signalled->mLine]) / 2;
-  level->mEffects.SpawnEmitter(*stars, static_cast<float>(x), static_cast<float>(signalled->mStarY));
+  level->Effects().SpawnEmitter(*stars, static_cast<float>(x), static_cast<float>(signalled->mStarY));
 }
 
 void LevelCompleteWnd::MouseDown(int, int, int) { SkipCountUp(mStages, &mCount); }
@@ -134,15 +133,15 @@ void LevelCompleteWnd::Finish() {
   // The settlement has restored the real progress: the file gets it as it is now.
   if (replay) map.EndReplay();
   if (save) mApp->SavePlayers();
-  LevelState* level = mApp->Level();
+  LevelDoor* level = mApp->Door();
   mBoard.mDimLevel = 0;
-  if (level != nullptr) level->mTimeLeft = kTimeLeftAfterLevel;
+  if (level != nullptr) level->CloseResult();
   // A replay, even after the last level, returns to the map.
   mApp->ShowMap(!replay);
   if (level != nullptr && level->HasNewTrophy()) OpenTrophyRoom(mApp);
   mTransition.mTick = kTransitionShortcutTick;
   mApp->KillDialogObject(this);
-  if (level != nullptr) level->mActiveHint = -1;
+  if (level != nullptr) level->ForgetHint();
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
@@ -193,12 +192,12 @@ void LevelCompleteWnd::Draw(Graphics* g) {
     DrawWrappedText(g, PanelTextArea(panel, 190, 50), text, -1, 0);
   }
   DrawLines(g);
-  LevelState* level = mApp->Level();
+  LevelDoor* level = mApp->Door();
   if (level == nullptr) return;
   if (mResult.Expert() || mResult.PerfectMiniGame()) {
     mLevelCompleteComics->Draw(g);
   }
-  level->mEffects.Render(g);
+  level->Effects().Render(g);
 }
 
 void LevelCompleteWnd::DrawLines(Graphics* g) {

@@ -10,7 +10,7 @@
 
 namespace Kiln {
 
-class LevelState;
+struct LevelView;
 
 // The figures of a finished level that the result window reads.
 struct LevelResult {
@@ -34,7 +34,7 @@ struct LevelResult {
   bool PerfectMiniGame() const;
 };
 
-LevelResult ReadLevelResult(const LevelState& level);
+LevelResult ReadLevelResult(const LevelView& level);
 
 // ---- count-up ------------------------------------------------------------------------------
 enum ResultLine {

@@ -1,11 +1,10 @@
 // The figures of the level just ended, as the result window reads them.
-#include "game/level/LevelState.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/LevelResult.h"
 
 namespace Kiln {
 
-LevelResult ReadLevelResult(const LevelState& level) {
+LevelResult ReadLevelResult(const LevelView& level) {
   LevelResult r;
   r.mLevelType = level.mLevelType;
   r.mMoney = level.mMoney;
@@ -18,7 +17,7 @@ LevelResult ReadLevelResult(const LevelState& level) {
   r.mExtraCoins = level.mExtraCoins;
   r.mInlayStage = level.mBoardStage;
   r.mBatteryCharge = level.mBatteryCharge;
-  r.mObjectsLeft = level.mPixelHunt != nullptr && !level.mPixelHunt->IsComplete();
+  r.mObjectsLeft = level.mObjectsLeft;
   return r;
 }
 

@@ -10,7 +10,7 @@
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
@@ -86,7 +86,7 @@ MapWnd::~MapWnd() {
   // Every scene the map owns goes with it (unique_ptr members), the level scene too.
 }
 
-LevelState* MapWnd::Level() const { return mApp->Level(); }
+LevelDoor* MapWnd::Door() const { return mApp->Door(); }
 
 int MapWnd::PlayerLevel() const {
   const PlayerProfile* player = mApp->CurrentPlayer();
@@ -94,13 +94,13 @@ int MapWnd::PlayerLevel() const {
 }
 
 bool MapWnd::HintShown() const {
-  const LevelState* level = Level();
-  return level != nullptr && level->mActiveHint != -1;
+  const LevelDoor* level = Door();
+  return level != nullptr && level->View().mActiveHint != -1;
 }
 
 bool MapWnd::IsMiniGameLevel(int) const {
-  const LevelState* level = Level();
-  return level != nullptr && level->mLevelType != LEVEL_NORMAL;
+  const LevelDoor* level = Door();
+  return level != nullptr && level->View().mLevelType != LEVEL_NORMAL;
 }
 
 // ---- data and visit ---------------------------------------------------------------------
@@ -125,7 +125,7 @@ void MapWnd::LoadMenuBook() {
   if (!result.Loaded()) mApp->Note(result.Problem(kMenuBookFile));
   mSigns = book.mSigns;
   mMenuBookRecord = std::move(book.mRecord);
-  if (LevelState* level = Level()) ApplyMenuBookToDishTypes(mMenuBook, &level->mCatalogues.mDishTypes);
+  if (Door() != nullptr) ApplyMenuBookToDishTypes(mMenuBook, &mApp->Catalogues().mDishTypes);
 }
 
 int MapWnd::ShownLevel() const { return mReplayMode && mReplayLevel != -1 ? mReplayLevel : PlayerLevel(); }
@@ -151,13 +151,13 @@ void MapWnd::ScrollToLevel() {
 void MapWnd::UpdatePictures() { UpdateShownPictures(&mPictures, PlayerLevel()); }
 
 void MapWnd::ResolveMenuBook() {
-  LevelState* level = Level();
+  const bool levelExists = Door() != nullptr;
   const int playerLevel = PlayerLevel();
   for (MenuBookEntry& entry : mMenuBook) {
     entry.mTitle = mApp->GetTextByMarker(entry.mName + "_name");
     entry.mDescription = mApp->GetTextByMarker(entry.mName + "_description");
-    if (!entry.mValid || playerLevel < entry.mLevelDish || entry.mImage != nullptr || level == nullptr) continue;
-    for (const DishType& type : level->mCatalogues.mDishTypes) {
+    if (!entry.mValid || playerLevel < entry.mLevelDish || entry.mImage != nullptr || !levelExists) continue;
+    for (const DishType& type : mApp->Catalogues().mDishTypes) {
       if (type.mName != entry.mName || type.mImageMainName.empty()) continue;
       // The map keeps its own copy: the level frees its dish pictures between levels.
       std::unique_ptr<Image>& picture = mDishPictures[type.mImageMainName];
@@ -169,9 +169,8 @@ void MapWnd::ResolveMenuBook() {
 }
 
 void MapWnd::UpdateTablePreview() {
-  LevelState* level = Level();
-  if (level == nullptr) return;
-  Kiln::UpdateTablePreview(mApp->CurrentPlayer(), level->mCatalogues.mUpgradeCatalogue.mTableUpgrades, mDecorPreview,
+  if (Door() == nullptr) return;
+  Kiln::UpdateTablePreview(mApp->CurrentPlayer(), mApp->Catalogues().mUpgradeCatalogue.mTableUpgrades, mDecorPreview,
                            &mDecorPreviewApplied);
 }
 
@@ -255,7 +254,7 @@ void MapWnd::UpdateWorldView() {
   if (mWorldComics != nullptr) mWorldComics->Update();
   if (mHoverPoint != -1) ++mHoverTicks;
   if (mHelpComics != nullptr) mHelpComics->Update();
-  if (LevelState* level = Level()) level->mEffects.Update(0.01f);
+  if (LevelDoor* level = Door()) level->Effects().Update(0.01f);
 }
 
 void MapWnd::UpdatePlayBlink() {

@@ -28,7 +28,7 @@ class Comics;
 class ScreenHost;
 class TitleWnd;
 class Image;
-class LevelState;
+class LevelDoor;
 
 class MapWnd : public Widget, public ButtonListener {
  public:
@@ -155,7 +155,7 @@ class MapWnd : public Widget, public ButtonListener {
   const BoardTransition* mTransition = nullptr;
   // A replayed level's scene waits for the change of screen to fade in.
   bool SceneWaitsForFade() const;
-  LevelState* Level() const;
+  LevelDoor* Door() const;
   int PlayerLevel() const;
   bool HintShown() const;
   bool IsMiniGameLevel(int level) const;

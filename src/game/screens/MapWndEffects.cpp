@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
@@ -28,11 +28,11 @@ int RandomBelow(int n) { return n > 0 ? std::rand() % n : 0; }
 }  // namespace
 
 void MapWnd::SpawnEffect(const std::string& name, int x, int y, bool additive) {
-  LevelState* level = Level();
+  LevelDoor* level = Door();
   if (level == nullptr) return;
-  const ParticleEmitter* model = level->mCatalogues.EffectTemplate(name);
+  const ParticleEmitter* model = mApp->Catalogues().EffectTemplate(name);
   if (model == nullptr) return;
-  ParticleEmitter* emitter = level->mEffects.SpawnEmitter(*model, static_cast<float>(x), static_cast<float>(y));
+  ParticleEmitter* emitter = level->Effects().SpawnEmitter(*model, static_cast<float>(x), static_cast<float>(y));
   if (emitter != nullptr) emitter->mAdditive = additive;
 }
 
@@ -163,7 +163,7 @@ void MapWnd::DrawPath(Graphics* g) {
   }
   DrawFloatingItems(g, false);
   DrawFloatingItems(g, true);
-  if (LevelState* state = Level()) state->mEffects.Render(g);
+  if (LevelDoor* level = Door()) level->Effects().Render(g);
   if (Image* cursor = IMAGE_MAP_POINT_CURRENT) {
     g->DrawImage(cursor, static_cast<int>(mCursorX) - cursor->GetWidth() / 2,
                  static_cast<int>(mCursorY) - cursor->GetHeight() / 2);

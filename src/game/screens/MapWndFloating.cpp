@@ -3,7 +3,7 @@
 // list, which the map updates and draws while it is shown.
 #include "game/data/ResourceBindings.h"
 #include "game/level/FloatingItems.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
 #include "graphics/Image.h"
@@ -16,20 +16,7 @@ constexpr int kExpertBadgeAlpha = 125;
 }  // namespace
 
 void MapWnd::UpdateFloatingItems() {
-  LevelState* level = Level();
-  if (level == nullptr) return;
-  auto& items = level->mFloatingItems;
-  for (size_t i = 0; i < items.size();) {
-    FloatingItem& item = *items[i];
-    item.Update();
-    if (!item.mDead) {
-      ++i;
-      continue;
-    }
-    const int kind = item.mKind;
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-    FloatingItemArrived(kind);
-  }
+  if (LevelDoor* level = Door()) level->StepFloatingItems([this](int kind) { FloatingItemArrived(kind); });
 }
 
 void MapWnd::FloatingItemArrived(int kind) {
@@ -41,31 +28,26 @@ void MapWnd::FloatingItemArrived(int kind) {
 }
 
 void MapWnd::ClearFloatingItems() {
-  if (LevelState* level = Level()) level->mFloatingItems.clear();
+  if (LevelDoor* level = Door()) level->ClearFloatingItems();
 }
 
 void MapWnd::DrawFloatingItems(Graphics* g, bool inFront) {
-  LevelState* level = Level();
-  if (level == nullptr) return;
-  for (const auto& item : level->mFloatingItems) {
-    if (item->mInFront == inFront) item->Draw(g);
-  }
+  if (LevelDoor* level = Door()) level->DrawFloatingItems(g, inFront);
 }
 
 void MapWnd::AddExpertBadge(int x, int y) {
-  LevelState* level = Level();
+  LevelDoor* level = Door();
   if (level == nullptr || IMAGE_MAP_EXPERT == nullptr) return;
-  auto item = std::make_unique<FloatingItem>(level, IMAGE_MAP_EXPERT, static_cast<float>(x), static_cast<float>(y),
-                                             0.0f, 0.0f, kExpertBadgeLife);
+  FloatingItem* item = level->AddFloatingItem(IMAGE_MAP_EXPERT, static_cast<float>(x), static_cast<float>(y), 0.0f,
+                                              0.0f, kExpertBadgeLife);
   item->mDelay = 0;
   item->mAlpha = kExpertBadgeAlpha;
   item->mInFront = true;
   item->mWobble = true;
-  level->mFloatingItems.push_back(std::move(item));
 }
 
 void MapWnd::AnnounceDish(const MenuBookEntry& dish) {
-  LevelState* level = Level();
+  LevelDoor* level = Door();
   Image* label = IMAGE_TEXT_NEW_RECEIPE;
   const bool right = dish.mX >= 400;
   Image* arrow = right ? IMAGE_ARROW_NEW_RECEIPE_RIGHT : IMAGE_ARROW_NEW_RECEIPE_LEFT;
@@ -77,14 +59,13 @@ void MapWnd::AnnounceDish(const MenuBookEntry& dish) {
   // beyond the right edge; both reach the dish together.
   const int steps = std::max(1, right ? (x - wT / 2) / 4 : (810 - x - wT / 2) / 4);
   auto fly = [&](Image* image, int startX, int startY, int endX, int endY, int kind) {
-    auto item = std::make_unique<FloatingItem>(level, image, static_cast<float>(startX), static_cast<float>(startY),
-                                               0.2f, -0.5f, steps);
+    FloatingItem* item =
+        level->AddFloatingItem(image, static_cast<float>(startX), static_cast<float>(startY), 0.2f, -0.5f, steps);
     item->SetMotion(startX, startY, endX, endY, 0, steps);
     item->mDelay = 0;
     item->mAlpha = 255;
     item->mFadeOutStep = 0;
     item->mKind = kind;
-    level->mFloatingItems.push_back(std::move(item));
   };
   if (right) {
     fly(label, -10 - wT - wA, y - hT / 2, x - wT / 2, y - hT / 2, FLOATING_NEW_RECIPE);

@@ -7,7 +7,7 @@
 #include "game/data/AlignedText.h"
 #include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
@@ -69,8 +69,8 @@ struct MapWnd::Sign {
 };
 
 std::vector<MapWnd::Sign> MapWnd::Signs() {
-  const LevelState* level = Level();
-  auto threshold = [level](size_t slot) { return level != nullptr ? level->mEnableLevels[slot] : 0; };
+  const LevelDoor* level = Door();
+  auto threshold = [level](size_t slot) { return level != nullptr ? level->View().mEnableLevels[slot] : 0; };
   return {
       {&mDecorSignHovered, &mSigns.mDecor, mSigns.mDecorTextX, threshold(3), kHintDecor, IMAGE_DECOR,
        IMAGE_DECOR_DISABLE, IMAGE_TEXT_RESTORAN},
@@ -101,7 +101,7 @@ bool MapWnd::DishShown(const MenuBookEntry& entry) const {
 // ---- update --------------------------------------------------------------------------------
 
 void MapWnd::UpdateRestaurantView() {
-  LevelState* level = Level();
+  LevelDoor* level = Door();
   if (level == nullptr) return;
   level->UpdateHints();
   if (mMapComics != nullptr) mMapComics->Update();
@@ -214,8 +214,8 @@ void MapWnd::DrawProductPanel(Graphics* g) {
 
 void MapWnd::MouseMoveRestaurant(int x, int y) {
   mApp->SetPointer(x, y);
-  const LevelState* level = Level();
-  const int hint = level != nullptr ? level->mActiveHint : -1;
+  const LevelDoor* level = Door();
+  const int hint = level != nullptr ? level->View().mActiveHint : -1;
   const int playerLevel = PlayerLevel();
   std::vector<Sign> signs = Signs();
   for (Sign& sign : signs) *sign.mHovered = false;

@@ -3,7 +3,7 @@
 #include "app/AppCursor.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/Board.h"
 #include "game/screens/Cup.h"
 #include "game/screens/DemoDialog.h"
@@ -69,8 +69,8 @@ void MenuWnd::Update() {
   mY = SlideStep(mY, RestY(), mClosing, &gone);
   MarkDirty();
   if (!gone) return;
-  LevelState* level = mApp->Level();
-  if (level != nullptr && level->mCarryingCoffee) mApp->SetCursor(CURSOR_POINTING_HAND);
+  const LevelDoor* level = mApp->Door();
+  if (level != nullptr && level->View().mCarryingCoffee) mApp->SetCursor(CURSOR_POINTING_HAND);
   SetVisible(false);
   mApp->KillDialogObject(this);
   mApp->FocusBoardInterface();
@@ -89,8 +89,8 @@ void MenuWnd::KeyDown(int keyCode) {
 
 void MenuWnd::Restart() {
   mApp->KillDialogObject(this);
-  LevelState* level = mApp->Level();
-  if (level != nullptr && !level->mStopped) {
+  const LevelDoor* level = mApp->Door();
+  if (level != nullptr && !level->View().mStopped) {
     // The attempt is abandoned: the economy goes back to where the level began.
     if (PlayerProfile* player = mApp->CurrentPlayer()) mApp->Roster().RestoreProgressAtLevel(player->mLevel - 1);
     mBoard.PrepareLevel();

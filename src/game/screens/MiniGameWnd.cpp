@@ -2,8 +2,8 @@
 
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
+#include "game/level/LevelDoor.h"
 #include "game/level/LevelFile.h"
-#include "game/level/LevelState.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
@@ -20,7 +20,7 @@ const std::string kNoText;
 }  // namespace
 
 MiniGameWnd::MiniGameWnd(ScreenHost* app)
-    : Dialog(nullptr, nullptr, LevelState::kDialogMiniGame, true, "", "", "", BUTTONS_NONE), mApp(app) {
+    : Dialog(nullptr, nullptr, DIALOG_MINI_GAME, true, "", "", "", BUTTONS_NONE), mApp(app) {
   mBackgroundImage = LevelType() == LEVEL_INLAY ? IMAGE_INLAY_WND : IMAGE_COMPLETE_WND;
   mPixelHuntTitle = app->GetTextByMarker("PH_title");
   mPixelHuntLabel = app->GetTextByMarker("PH_lable");
@@ -44,8 +44,8 @@ MiniGameWnd::~MiniGameWnd() {
 }
 
 int MiniGameWnd::LevelType() const {
-  const LevelState* level = mApp->Level();
-  return level != nullptr ? level->mLevelType : LEVEL_NORMAL;
+  const LevelDoor* level = mApp->Door();
+  return level != nullptr ? level->View().mLevelType : LEVEL_NORMAL;
 }
 
 bool MiniGameWnd::OwnTextsLevel() const {
@@ -117,8 +117,7 @@ void MiniGameWnd::ButtonReleased(int id) {
   mClosing = true;
   mFadeTick = 0;
   // A pixel hunt's own intro would only repeat what the window just said.
-  LevelState* level = mApp->Level();
-  if (level != nullptr && level->mLevelType == LEVEL_PIXEL_HUNT) level->mTick = level->mIntroEndTick;
+  if (LevelDoor* level = mApp->Door()) level->SkipIntro();
 }
 
 }  // namespace Kiln

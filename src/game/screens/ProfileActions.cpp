@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "app/KilnAppBase.h"
 #include "base/Buffer.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
 
@@ -21,22 +20,17 @@ bool ValidIndex(ScreenHost& app, int index) {
 // progress start from nothing.
 void ResetTrophyState(ScreenHost& app) {
   app.ResetTrophyScene();
-  if (LevelState* level = app.Level()) {
-    level->mTrophyCounters.fill(0);
-    level->mServedCount = 0;
-    level->mInlayCoins = 0;
-    level->mInlayStageOver = false;
-  }
+  if (LevelDoor* level = app.Door()) level->ResetTrophyProgress();
 }
 
 // Copies the file to its new name and erases the old one only once the copy is
 // written, so a failed write loses nothing.
-void MoveSaveFile(KilnAppBase& app, const std::string& from, const std::string& to) {
-  if (!app.FileExists(from)) return;
+void MoveSaveFile(SaveFiles& files, const std::string& from, const std::string& to) {
+  if (!files.SaveFileExists(from)) return;
   Buffer bytes;
-  if (!app.ReadBufferFromFile(from, &bytes)) return;
-  if (!app.WriteBufferToFile(to, bytes)) return;
-  app.EraseFile(from);
+  if (!files.ReadSaveFile(from, &bytes)) return;
+  if (!files.WriteSaveFile(to, bytes)) return;
+  files.EraseSaveFile(from);
 }
 
 }  // namespace
@@ -81,7 +75,7 @@ ProfileRefusal RenameProfile(ScreenHost& app, int index, const std::string& newN
   if (app.PlayerNameExists(newName)) return ProfileRefusal::NameExists;
   PlayerProfile& player = *app.Roster().mPlayers[static_cast<size_t>(index)];
   for (int slot = 1; slot <= kNumProfileSaveSlots; ++slot) {
-    MoveSaveFile(app.Framework(), ProfileSaveFile(app.SaveFolder(), player.mName, slot),
+    MoveSaveFile(app.Files(), ProfileSaveFile(app.SaveFolder(), player.mName, slot),
                  ProfileSaveFile(app.SaveFolder(), newName, slot));
   }
   player.mName = newName;
@@ -95,7 +89,7 @@ ProfileRefusal DeleteProfile(ScreenHost& app, MapWnd* map, int index) {
   if (players.size() <= 1) return ProfileRefusal::LastProfile;
   for (int slot = 1; slot <= kNumProfileSaveSlots; ++slot) {
     const std::string file = ProfileSaveFile(app.SaveFolder(), players[static_cast<size_t>(index)]->mName, slot);
-    if (app.Framework().FileExists(file)) app.Framework().EraseFile(file);
+    if (app.Files().SaveFileExists(file)) app.Files().EraseSaveFile(file);
   }
   players.erase(players.begin() + index);
   int& current = app.Roster().mCurrentPlayer;

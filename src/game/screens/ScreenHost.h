@@ -5,9 +5,14 @@
 // screens reach one another through what the application hands them when it
 // builds them, never through this host.
 //
-// A screen plays a level, so the host is also the level's host.
+// A screen plays a level, so the host is also the level's host. It hands out
+// no whole object: the level is reached through its door, and the framework
+// through the few small parts the screens use (the settings, the save files,
+// picture loading).
 #include <string>
 #include <vector>
+
+#include "base/Buffer.h"
 
 #include "game/data/HighScores.h"
 #include "game/data/PlayerProfile.h"
@@ -19,8 +24,8 @@ namespace Kiln {
 class ComicsHost;
 class Comics;
 class Dialog;
-class KilnAppBase;
-class LevelState;
+class ResourceHost;
+class LevelDoor;
 class MemoryImage;
 class Widget;
 class WidgetManager;
@@ -41,6 +46,38 @@ enum GameDialogId : int {
   DIALOG_REPLAY = 1066,
   DIALOG_TROPHY_ROOM = 1090,
   DIALOG_DECOR_SHOP = 1100,
+};
+
+// The player's sound and screen settings, as the options window shows and
+// changes them.
+class ScreenSettings {
+ public:
+  virtual double MusicVolume() = 0;
+  virtual double SfxVolume() = 0;
+  virtual void ChangeMusicVolume(double volume) = 0;
+  virtual void ChangeSfxVolume(double volume) = 0;
+  virtual bool Windowed() const = 0;
+  // The last switch to a window failed: the screen stays full.
+  virtual bool WindowedRefused() const = 0;
+  virtual bool Drawing3D() const = 0;
+  virtual bool Drawing3DSupported() = 0;
+  virtual bool Drawing3DRecommended() = 0;
+  virtual void ChangeScreenMode(bool windowed, bool want3D) = 0;
+
+ protected:
+  ~ScreenSettings() = default;
+};
+
+// The files of the players' saves, through the framework's file layer.
+class SaveFiles {
+ public:
+  virtual bool SaveFileExists(const std::string& fileName) = 0;
+  virtual bool ReadSaveFile(const std::string& fileName, Buffer* bytes) = 0;
+  virtual bool WriteSaveFile(const std::string& fileName, const Buffer& bytes) = 0;
+  virtual bool EraseSaveFile(const std::string& fileName) = 0;
+
+ protected:
+  ~SaveFiles() = default;
 };
 
 class ScreenHost : public LevelHost {
@@ -69,8 +106,11 @@ class ScreenHost : public LevelHost {
   virtual void AddDefaultHighScores() = 0;
   // The name the player typed in the last name entry.
   virtual void SetEnteredText(const std::string& text) = 0;
-  // The level of the board; null before the screens exist.
-  virtual LevelState* Level() const = 0;
+  // The door to the board's level; null before the screens exist.
+  virtual LevelDoor* Door() const = 0;
+  // What the level needs to know about the screens as they stand now; the
+  // board hands it in with every update, start and command.
+  virtual ScreenFacts LevelScreenFacts() const = 0;
 
   // ===== The trophy room's scene ================================================
   virtual Comics* TrophyScene() = 0;
@@ -94,8 +134,22 @@ class ScreenHost : public LevelHost {
   // The map's and the pixel hunt's clicks ask the level's tutorial.
   virtual bool CheckHintDone(int x, int y, int click) = 0;
   virtual WidgetManager& Widgets() = 0;
-  // The framework's application: files, options, the window and its mode.
-  virtual KilnAppBase& Framework() = 0;
+  virtual ScreenSettings& Settings() = 0;
+  virtual SaveFiles& Files() = 0;
+
+  // ===== The framework's window and life, for the title and loading screens ====
+  // Pictures and logos as display pictures, without the game's notes.
+  virtual ResourceHost& Pictures() = 0;
+  virtual const std::string& ProductVersion() const = 0;
+  virtual int ScreenWidth() const = 0;
+  // The loading thread's progress, 0 to 1.
+  virtual double LoadingProgress() = 0;
+  // Deletes the widget once the update that asks has unwound.
+  virtual void DeleteAfterUpdate(Widget* widget) = 0;
+  // Opens the page in the system's browser; the program goes on.
+  virtual void OpenWebPage(const std::string& url) = 0;
+  // Ends the program from the title's exit button.
+  virtual void Quit() = 0;
 
   // ===== Screen changes =========================================================
   // Starts a screen change through the one transition.

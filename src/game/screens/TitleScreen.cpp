@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/KilnAppBase.h"
+#include "app/ResourceManager.h"
 #include "audio/MusicInterface.h"
 #include "base/Common.h"
 #include "files/XMLParser.h"
@@ -131,10 +131,10 @@ void TitleScreen::LoadLogos(const std::string& fileName) {
     auto step = std::make_unique<LogoStep>();
     step->mTime = entry.mTime;
     step->mBackColor = entry.mBackColor;
-    for (const LogoEntry& logo : entry.mLogos) step->mLogos.push_back(MakeLogo(logo, mApp->Framework()));
+    for (const LogoEntry& logo : entry.mLogos) step->mLogos.push_back(MakeLogo(logo, mApp->Pictures()));
     mLogoSteps.push_back(std::move(step));
   }
-  for (const LogoEntry& logo : file.mLoadingLogos) mLoadingLogos.push_back(MakeLogo(logo, mApp->Framework()));
+  for (const LogoEntry& logo : file.mLoadingLogos) mLoadingLogos.push_back(MakeLogo(logo, mApp->Pictures()));
 }
 
 void TitleScreen::LoadingComplete() {
@@ -155,7 +155,7 @@ void TitleScreen::AddedToManager(WidgetManager* manager) {
   Font* font = FONT_DEFAULT;
   const int width = font != nullptr ? font->StringWidth(mContinueLink->mLabel) : 0;
   const int height = font != nullptr ? font->GetHeight() + 4 : 20;
-  mContinueLink->Resize(mApp->Framework().mWidth / 2 - width / 2, kLinkY, width, height);
+  mContinueLink->Resize(mApp->ScreenWidth() / 2 - width / 2, kLinkY, width, height);
   mContinueLink->ShowHandCursor(true);
   manager->AddChild(mContinueLink);
 }
@@ -206,7 +206,7 @@ void TitleScreen::Draw(Graphics* g) {
     const int cels = std::min(kProgressCels, columns * std::max(1, bar->mNumRows));
     g->SetColor(Color::White);
     g->DrawImageCel(bar, 400 - bar->GetWidth() / (2 * columns), 600 - bar->GetHeight(),
-                    ProgressCel(mApp->Framework().GetLoadingProgress(), cels));
+                    ProgressCel(mApp->LoadingProgress(), cels));
   }
   for (const auto& logo : mLoadingLogos) logo->Draw(g);
 }
@@ -216,8 +216,8 @@ void TitleScreen::ButtonReleased(int id) {
   WidgetManager* manager = &mApp->Widgets();
   manager->RemoveChild(this);
   manager->RemoveChild(mContinueLink);
-  mApp->Framework().DeferredDelete(this);
-  mApp->Framework().DeferredDelete(mContinueLink);
+  mApp->DeleteAfterUpdate(this);
+  mApp->DeleteAfterUpdate(mContinueLink);
   mContinueLink = nullptr;
   mApp->PlaySample(SOUND_CLICK);
   mApp->CreateScreens();

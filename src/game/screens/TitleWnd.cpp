@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/AppCursor.h"
-#include "app/KilnAppBase.h"
+#include "app/ResourceManager.h"
 #include "base/Common.h"
 #include "files/XMLParser.h"
 #include "game/comics/Comics.h"
@@ -117,7 +117,7 @@ void TitleWnd::LoadLogos() {
     mApp->Note(error);
     return;
   }
-  for (const LogoEntry& entry : file.mTitleLogos) mLogos.push_back(MakeLogo(entry, mApp->Framework()));
+  for (const LogoEntry& entry : file.mTitleLogos) mLogos.push_back(MakeLogo(entry, mApp->Pictures()));
 }
 
 void TitleWnd::LoadPortalButton(const std::string& fileName) {
@@ -127,8 +127,8 @@ void TitleWnd::LoadPortalButton(const std::string& fileName) {
   ReadPortalSettings(parser, &settings);
   mPortalUrl = settings.mUrl;
   mPortalRect = settings.mRect;
-  if (!settings.mOnImage.empty()) mPortalOnImage.reset(mApp->Framework().LoadImageFile(settings.mOnImage, true));
-  if (!settings.mOffImage.empty()) mPortalOffImage.reset(mApp->Framework().LoadImageFile(settings.mOffImage, true));
+  if (!settings.mOnImage.empty()) mPortalOnImage.reset(mApp->Pictures().LoadImageFile(settings.mOnImage, true));
+  if (!settings.mOffImage.empty()) mPortalOffImage.reset(mApp->Pictures().LoadImageFile(settings.mOffImage, true));
 }
 
 // ---- per update ------------------------------------------------------------------------------
@@ -229,12 +229,11 @@ void TitleWnd::MouseDown(int x, int y, int clickCode) {
   if (mPortalHovered) {
     mApp->PlaySample(SOUND_CLICK);
     // Only web addresses go out, to the desktop's browser, never through a shell.
-    mApp->Framework().OpenUrl(mPortalUrl, false);
+    mApp->OpenWebPage(mPortalUrl);
   }
   switch (SpotAt(x, y)) {
     case SPOT_QUIT:
-      mApp->Framework().Shutdown();
-      mApp->Framework().BeforeShutdown();
+      mApp->Quit();
       mApp->PlaySample(SOUND_CLICK);
       return;
     case SPOT_PLAY: Play(); break;
@@ -317,7 +316,7 @@ void TitleWnd::Draw(Graphics* g) {
     DrawAlignedText(g, FONT_DEFAULT, mApp->GetText(20) + ", " + player->mName, 400 + Width(IMAGE_SMBUTTON, 0) / 2, 120,
                     Color::White, 0);
   }
-  DrawAlignedText(g, FONT_SIMPLE, mApp->Framework().mProductVersion, 796, 13, kVersionColor, 1);
+  DrawAlignedText(g, FONT_SIMPLE, mApp->ProductVersion(), 796, 13, kVersionColor, 1);
   g->SetFont(mHowHovered ? FONT_DEFAULT : FONT_DEFAULT_BLUE);
   g->SetColor(Color::White);
   DrawWrappedText(g, mHowRect, mApp->GetText(41), 18, 0);

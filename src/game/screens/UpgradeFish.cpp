@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "app/KilnAppBase.h"
+#include "app/ResourceManager.h"
 #include "base/Common.h"
 #include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
@@ -66,12 +66,12 @@ UpgradeFish::UpgradeFish(ScreenHost* app) : Dialog(nullptr, nullptr, kDialogId, 
   mDecor1Title = app->GetTextByMarker("Exotic_decor");
   mTipText = app->GetTextByMarker("Tip_Decor");
   mHeartText = app->GetTextByMarker("Heart_Decor");
-  if (LevelState* level = Level()) {
-    level->mEffects.KillAll();
-    const ParticleEmitter* model = level->mCatalogues.EffectTemplate(kSpotEffect);
-    mTableEffect.Spawn(level->mEffects, model, 100, 200);
-    mDecor1Effect.Spawn(level->mEffects, model, 700, 200);
-    mDecor2Effect.Spawn(level->mEffects, model, 700, 450);
+  if (LevelDoor* level = Door()) {
+    level->Effects().KillAll();
+    const ParticleEmitter* model = mApp->Catalogues().EffectTemplate(kSpotEffect);
+    mTableEffect.Spawn(level->Effects(), model, 100, 200);
+    mDecor1Effect.Spawn(level->Effects(), model, 700, 200);
+    mDecor2Effect.Spawn(level->Effects(), model, 700, 450);
   }
   mDescription = app->GetTextByMarker("Main_Descrabe_decor");
   mTableDescription = app->GetTextByMarker("Descrabe_decor_table");
@@ -82,7 +82,7 @@ UpgradeFish::UpgradeFish(ScreenHost* app) : Dialog(nullptr, nullptr, kDialogId, 
   const std::string upgraded = r == 0 ? tables + "upgrade2/" : tables + "upgrade1/";
   const std::string set = r == 0 ? "2" : "1";
   auto load = [app](const std::string& path) {
-    return std::unique_ptr<Image>(app->Framework().LoadImageFile(path, true));
+    return std::unique_ptr<Image>(app->Pictures().LoadImageFile(path, true));
   };
   mTableImage = load(tables + "table1");
   mUpgradedTableImage = load(upgraded + "table" + set);
@@ -98,10 +98,10 @@ UpgradeFish::UpgradeFish(ScreenHost* app) : Dialog(nullptr, nullptr, kDialogId, 
   mDecor2Description = app->GetTextByMarker("Descrabe_music_" + n);
 
   const PlayerProfile* player = Player();
-  const LevelState* level = Level();
+  const LevelDoor* level = Door();
   if (player != nullptr && level != nullptr &&
-      DecorCatalogueComplete(level->mCatalogues.mUpgradeCatalogue.mDecorUpgrades, r)) {
-    const auto& decor = level->mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
+      DecorCatalogueComplete(mApp->Catalogues().mUpgradeCatalogue.mDecorUpgrades, r)) {
+    const auto& decor = mApp->Catalogues().mUpgradeCatalogue.mDecorUpgrades;
     mDecor1Price = DecorPrice(decor, 1, player->mDecor1, r);
     mDecor2Price = DecorPrice(decor, 2, player->mDecor2, r);
     mDecor1Available = DecorOnSale(player->mDecor1, r);
@@ -124,7 +124,7 @@ UpgradeFish::~UpgradeFish() { RemoveAllChildren(false, false); }
 
 PlayerProfile* UpgradeFish::Player() { return mApp->CurrentPlayer(); }
 
-LevelState* UpgradeFish::Level() { return mApp->Level(); }
+LevelDoor* UpgradeFish::Door() { return mApp->Door(); }
 
 int UpgradeFish::Restaurant() {
   const PlayerProfile* player = Player();
@@ -133,19 +133,20 @@ int UpgradeFish::Restaurant() {
 
 const TableUpgrade* UpgradeFish::TableOfferHere() {
   const PlayerProfile* player = Player();
-  const LevelState* level = Level();
+  const LevelDoor* level = Door();
   if (player == nullptr || level == nullptr) return nullptr;
   const TablePair& pair = player->mTablePairs[static_cast<size_t>(Restaurant())];
-  return TableOffer(level->mCatalogues.mUpgradeCatalogue.mTableUpgrades, pair.first, pair.second);
+  return TableOffer(mApp->Catalogues().mUpgradeCatalogue.mTableUpgrades, pair.first, pair.second);
 }
 
 // ---- per update and input -----------------------------------------------------------------
 
 void UpgradeFish::Update() {
   Dialog::Update();
-  if (LevelState* level = Level()) {
-    level->mEffects.Update(0.01f);
-    for (SpotEffect* effect : {&mTableEffect, &mDecor1Effect, &mDecor2Effect}) effect->ForgetIfDropped(level->mEffects);
+  if (LevelDoor* level = Door()) {
+    level->Effects().Update(0.01f);
+    for (SpotEffect* effect : {&mTableEffect, &mDecor1Effect, &mDecor2Effect})
+      effect->ForgetIfDropped(level->Effects());
   }
   if (mComics != nullptr) mComics->Update();
   mApp->KeepMusicPlaying();
@@ -248,13 +249,13 @@ void UpgradeFish::BuyDecor(int which) {
 
 void UpgradeFish::RefreshDecor(int which, bool selected) {
   const PlayerProfile* player = Player();
-  LevelState* level = Level();
+  LevelDoor* level = Door();
   const int r = Restaurant();
   const int d = which == 1 ? player->mDecor1 : player->mDecor2;
   const int price = which == 1 ? mDecor1Price : mDecor2Price;
   bool& available = which == 1 ? mDecor1Available : mDecor2Available;
   SpotEffect& effect = which == 1 ? mDecor1Effect : mDecor2Effect;
-  const auto& decor = level->mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
+  const auto& decor = mApp->Catalogues().mUpgradeCatalogue.mDecorUpgrades;
   const bool complete = DecorCatalogueComplete(decor, r);
   if (selected) {
     if (complete && DecorOnSale(d, r) && player->mMoney >= price) {
@@ -264,19 +265,19 @@ void UpgradeFish::RefreshDecor(int which, bool selected) {
       mBuyButton->SetDisabled(true);
       if (d == kDecorTopLevel) mBuyButton->SetVisible(false);
       if (!complete || d == kDecorTopLevel || d > r) available = false;
-      effect.Kill(level->mEffects);
+      effect.Kill(level->Effects());
     }
   }
   const int nextPrice =
       complete && d < kDecorTopLevel && d + 1 < static_cast<int>(decor.size())
           ? (which == 1 ? decor[static_cast<size_t>(d + 1)].mPrice1 : decor[static_cast<size_t>(d + 1)].mPrice2)
           : 0;
-  if (!complete || d == kDecorTopLevel || player->mMoney < nextPrice || d > r) effect.Kill(level->mEffects);
+  if (!complete || d == kDecorTopLevel || player->mMoney < nextPrice || d > r) effect.Kill(level->Effects());
 }
 
 void UpgradeFish::RefreshButton() {
   const PlayerProfile* player = Player();
-  LevelState* level = Level();
+  LevelDoor* level = Door();
   if (player == nullptr || level == nullptr) {
     mBuyButton->SetVisible(false);
     return;
@@ -291,7 +292,7 @@ void UpgradeFish::RefreshButton() {
   }
   RefreshDecor(2, mDecor2Selected);
   RefreshDecor(1, mDecor1Selected);
-  if (offer == nullptr) mTableEffect.Kill(level->mEffects);
+  if (offer == nullptr) mTableEffect.Kill(level->Effects());
 }
 
 // ---- drawing ----------------------------------------------------------------------------
@@ -306,7 +307,7 @@ void UpgradeFish::Draw(Graphics* g) {
   g->SetColor(Color(255, 255, 255, mAlpha));
   g->SetColorizeImages(true);
   DrawPage(g);
-  if (LevelState* level = Level()) level->mEffects.Render(g);
+  if (LevelDoor* level = Door()) level->Effects().Render(g);
   g->SetColorizeImages(false);
 }
 
@@ -368,7 +369,7 @@ void UpgradeFish::DrawDecorIcon(Graphics* g, int which) {
 
 void UpgradeFish::DrawInfo(Graphics* g) {
   const PlayerProfile* player = Player();
-  const LevelState* level = Level();
+  const LevelDoor* level = Door();
   if (player == nullptr || level == nullptr) return;
   const Color white(255, 255, 255, mAlpha), green = ShopNoteColor(mAlpha);
   const int w = ImageWidth(IMAGE_DECOR_SMALL_WND);
@@ -388,7 +389,7 @@ void UpgradeFish::DrawInfo(Graphics* g) {
   g->PopState();
 
   const int r = Restaurant();
-  const auto& decor = level->mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
+  const auto& decor = mApp->Catalogues().mUpgradeCatalogue.mDecorUpgrades;
   const int priceY = 410 - h / 2;
   auto entry = [&](int k) -> const DecorUpgrade* {
     return k >= 0 && k < static_cast<int>(decor.size()) ? &decor[static_cast<size_t>(k)] : nullptr;

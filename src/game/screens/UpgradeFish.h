@@ -15,7 +15,7 @@ class Comics;
 class ScreenHost;
 class Graphics;
 class Image;
-class LevelState;
+class LevelDoor;
 class ParticleEmitter;
 class ParticleManager;
 struct PlayerProfile;
@@ -74,7 +74,7 @@ class UpgradeFish : public Dialog {
 
  private:
   PlayerProfile* Player();
-  LevelState* Level();
+  LevelDoor* Door();
   int Restaurant();
   void StartClosing();
   void BuyTable();

@@ -11,7 +11,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/Board.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/MapWnd.h"
@@ -374,12 +374,12 @@ void UpgradeWnd::DrawItemRow(Graphics* g, int row, const EquipmentItem& item) {
 }
 
 namespace {
-const DishType* DishOf(const LevelState* level, const std::string& name) {
-  if (level == nullptr || level->mCatalogues.mDishTypes.empty()) return nullptr;
-  for (const DishType& dish : level->mCatalogues.mDishTypes) {
+const DishType* DishOf(const std::vector<DishType>& dishes, const std::string& name) {
+  if (dishes.empty()) return nullptr;
+  for (const DishType& dish : dishes) {
     if (dish.mName == name) return &dish;
   }
-  return &level->mCatalogues.mDishTypes.front();
+  return &dishes.front();
 }
 }  // namespace
 
@@ -442,9 +442,9 @@ void UpgradeWnd::DrawDish(Graphics* g) {
                   x0 + pw + 40 + nameWidth / 2, imageY + ph / 2 + 30, white, 0);
 
   // The dish's shape on a stove grid.
-  const LevelState* level = mApp->Level();
-  if (const DishType* dish = DishOf(level, entry->mName)) {
-    const int cell = level->mCellSize;
+  const LevelDoor* level = mApp->Door();
+  if (const DishType* dish = level != nullptr ? DishOf(mApp->Catalogues().mDishTypes, entry->mName) : nullptr) {
+    const int cell = level->View().mCellSize;
     const int sx = std::clamp(dish->mSizeX, 1, kDishShapeSize), sy = std::clamp(dish->mSizeY, 1, kDishShapeSize);
     Image* image = dish->mImageMain.get();
     const int gx = m / 4 - sx * cell / 2, gy = mCenterY - sy * cell / 2;

@@ -14,6 +14,7 @@
 #include "game/level/LevelTables.h"
 #include "game/level/Person.h"
 #include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/MapWnd.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleEmitter.h"
@@ -222,7 +223,7 @@ TEST_F(FieldFeedbackGameTest, StartingALevelShowsItsRestaurantOnTheMap) {
     picture.mShown = false;
   }
   ASSERT_NE(std::count(shown.begin(), shown.end(), true), 0);
-  Level().StartLevel();
+  App().mBoard->StartLevel();  // as the transition starts it: the board acts on what the level left
   for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(map.mPictures[i].mShown, shown[i]) << "picture " << i;
 }
 

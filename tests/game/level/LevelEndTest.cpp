@@ -18,6 +18,7 @@ class LevelEndTest : public LevelLifeTest {
     for (int u = from; u <= to; ++u) {
       mHost.mUpdateCount = u;
       mLevel.CheckLevelEnd();
+      TakeOutbox();
       // Payout texts rise and fade like every floating item.
       for (auto& item : mLevel.mFloatingItems) item->Update();
       std::erase_if(mLevel.mFloatingItems, [](const auto& item) { return item->mDead; });
@@ -41,7 +42,7 @@ TEST_F(LevelEndTest, LitBurnersPayARowPerThirtyUpdatesFromTheTop) {
   // The window waits until the last "+1" has faded.
   EXPECT_TRUE(mHost.mDialogs.empty());
   CheckAt(61, 300);
-  EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::LevelState::kDialogLevelComplete});
+  EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::DIALOG_LEVEL_COMPLETE});
 }
 
 TEST_F(LevelEndTest, BonusCoinsByGoal) {
@@ -53,9 +54,9 @@ TEST_F(LevelEndTest, BonusCoinsByGoal) {
     int dialog;
   };
   const Case cases[] = {
-      {15, 15, 10, 0, Kiln::LevelState::kDialogLevelComplete},      // goal, not expert
-      {1250, 1250, 20, 4, Kiln::LevelState::kDialogLevelComplete},  // expert 800: 450 over
-      {5, 5, 0, 0, Kiln::LevelState::kDialogLevelFailed},
+      {15, 15, 10, 0, Kiln::DIALOG_LEVEL_COMPLETE},      // goal, not expert
+      {1250, 1250, 20, 4, Kiln::DIALOG_LEVEL_COMPLETE},  // expert 800: 450 over
+      {5, 5, 0, 0, Kiln::DIALOG_LEVEL_FAILED},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.earned);
@@ -111,7 +112,7 @@ TEST_F(LevelEndTest, RetryCountRisesOncePerFailedAttemptAndNeverOnReplay) {
   mHost.mDialogs.clear();
   mLevel.mResultOpened = false;
   mLevel.mLevelFailed = false;
-  mHost.mReplaying = true;
+  mLevel.mScreens.mMapReplaying = true;
   CheckAt(210, 210);
   EXPECT_EQ(mLevel.mRetryCount, 2);
   // A win on a replay keeps it too; a win otherwise clears it.
@@ -120,7 +121,7 @@ TEST_F(LevelEndTest, RetryCountRisesOncePerFailedAttemptAndNeverOnReplay) {
   mLevel.mMoneyEarned = mLevel.mMoney = 15;
   CheckAt(240, 240);
   EXPECT_EQ(mLevel.mRetryCount, 2);
-  mHost.mReplaying = false;
+  mLevel.mScreens.mMapReplaying = false;
   mHost.mDialogs.clear();
   mLevel.mResultOpened = false;
   CheckAt(270, 270);
@@ -153,7 +154,7 @@ TEST_F(LevelEndTest, InlayTimeTurnsIntoCoinsTenSecondsAtATime) {
   EXPECT_EQ(mLevel.mExtraCoins, 3);
   EXPECT_EQ(mLevel.mBonusCoins, 13);
   EXPECT_EQ(mHost.mPlayer.mMoney, 3);
-  EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::LevelState::kDialogLevelComplete});
+  EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::DIALOG_LEVEL_COMPLETE});
 }
 
 TEST_F(LevelEndTest, InlaySkipCompletesWithFiveCoins) {
@@ -165,7 +166,7 @@ TEST_F(LevelEndTest, InlaySkipCompletesWithFiveCoins) {
   EXPECT_EQ(mLevel.mBonusCoins, 5);
   EXPECT_FALSE(mLevel.mInlaySkipped);
   EXPECT_TRUE(mLevel.mCustomers.empty());
-  EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::LevelState::kDialogLevelComplete});
+  EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::DIALOG_LEVEL_COMPLETE});
 }
 
 class LeavingTest : public LevelEndTest {

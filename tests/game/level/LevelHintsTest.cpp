@@ -12,7 +12,7 @@ namespace gametest {
 namespace {
 
 using Close = Kiln::LevelHost::HintClose;
-using Target = Kiln::LevelHost::ScreenTarget;
+using Target = Kiln::ScreenTarget;
 
 class HintHost : public LevelLifeHost {
  public:
@@ -25,9 +25,6 @@ class HintHost : public LevelLifeHost {
     mShown.push_back({x, y, placement, text, close});
   }
   void HideHint() override { ++mHides; }
-  Target TransitionTarget() const override { return mTarget; }
-  bool ScreenChanging() const override { return mChanging; }
-  bool MapHasFocus() const override { return mMapFocus; }
   int InlayLevelFlag(int index) const override {
     mInlayReads.push_back(index);
     return index == 4 ? 1 : 0;  // the fifth level is an Inlay level
@@ -35,9 +32,6 @@ class HintHost : public LevelLifeHost {
 
   std::vector<Shown> mShown;
   int mHides = 0;
-  Target mTarget = Target::kBoard;
-  bool mChanging = false;
-  bool mMapFocus = false;
   mutable std::vector<int> mInlayReads;
 };
 
@@ -46,6 +40,7 @@ class LevelHintsTest : public ::testing::Test {
   void SetUp() override {
     Kiln::SOUND_HINT_APPEAR = 9;
     mHost.mPlayer.mLevel = 1;
+    mLevel.mScreens.mTransitionTarget = Target::kBoard;
     mLevel.mColumns = 8;
     mLevel.BuildField();
     mLevel.UpdateCells();
@@ -122,13 +117,13 @@ TEST_F(LevelHintsTest, NothingIsShownWithHintsOffOverAScreenChangeOrOffTheBoard)
   mHost.mPlayer.mHintsDisabled = true;
   EXPECT_EQ(Next(), -1);
   mHost.mPlayer.mHintsDisabled = false;
-  mHost.mChanging = true;
+  mLevel.mScreens.mScreenChanging = true;
   EXPECT_EQ(Next(), -1);
-  mHost.mChanging = false;
-  mHost.mTarget = Target::kMap;
+  mLevel.mScreens.mScreenChanging = false;
+  mLevel.mScreens.mTransitionTarget = Target::kMap;
   EXPECT_EQ(Next(), -1);
   EXPECT_TRUE(mHost.mShown.empty());
-  mHost.mTarget = Target::kBoard;
+  mLevel.mScreens.mTransitionTarget = Target::kBoard;
   EXPECT_EQ(Next(), 0);
 }
 
@@ -188,10 +183,10 @@ TEST_F(LevelHintsTest, PixelHuntHintWaitsForTheCountdownAndForTheMapToLetGo) {
   mHost.mPlayer.mLevel = 10;
   mLevel.mLevelType = Kiln::LEVEL_PIXEL_HUNT;
   mLevel.mHintDelay = 3;
-  mHost.mMapFocus = true;
+  mLevel.mScreens.mMapHasFocus = true;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Next(), -1);
   EXPECT_LT(mLevel.mHintDelay, 0);
-  mHost.mMapFocus = false;
+  mLevel.mScreens.mMapHasFocus = false;
   EXPECT_EQ(Next(), 25);
 }
 

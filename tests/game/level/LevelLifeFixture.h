@@ -1,13 +1,15 @@
 #pragma once
 // A level state whose host plays the application's part in a level's life: the
-// player's profile, numbered texts, the result windows (recorded, and modal as
-// in the game: the tick driver stops once one is open), the map's replay flag
-// and the music calls.
+// player's profile, numbered texts and the music calls; the fixture plays the
+// board's: the screens it hands in (the board is being entered) and the result
+// windows it opens from the outbox (recorded, and modal as in the game: the
+// tick driver stops once one is open).
 #include <string>
 #include <vector>
 
 #include "FieldFixture.h"
 #include "game/data/PlayerProfile.h"
+#include "game/screens/ScreenHost.h"
 #include "graphics/MemoryImage.h"
 
 namespace gametest {
@@ -17,13 +19,8 @@ class LevelLifeHost : public RecordingLevelHost {
   Kiln::PlayerProfile* Player() override { return &mPlayer; }
   int ProfileLevel() const override { return mPlayer.mLevel; }
   std::string LevelText(int number) const override { return "T" + std::to_string(number); }
-  void OpenLevelDialog(int dialogId) override { mDialogs.push_back(dialogId); }
-  bool MapReplaying() const override { return mReplaying; }
-  bool MenuBookAllOwned() const override { return mMenuBookOwned; }
   void StopAllMusic() override { ++mMusicStops; }
   void SetCursor(int cursor) override { mCursor = cursor; }
-  bool IntroTextsAllowed() const override { return mIntroAllowed; }
-  bool EnteringBoard() const override { return mEntering; }
   void PlayLevelMusic(const std::string& composition) override { mCompositions.push_back(composition); }
   std::unique_ptr<Kiln::MemoryImage> LoadLevelPicture(const std::string& fileName) override {
     mPictureNames.push_back(fileName);
@@ -33,13 +30,9 @@ class LevelLifeHost : public RecordingLevelHost {
   }
 
   Kiln::PlayerProfile mPlayer;
-  std::vector<int> mDialogs;
-  bool mReplaying = false;
-  bool mMenuBookOwned = false;
+  std::vector<int> mDialogs;  // the windows the board opened, by dialog id
   int mMusicStops = 0;
   int mCursor = -1;
-  bool mIntroAllowed = true;
-  bool mEntering = true;
   std::vector<std::string> mCompositions;
   std::vector<std::string> mPictureNames;
 };
@@ -50,6 +43,7 @@ class LevelLifeTest : public ::testing::Test {
     for (size_t i = 0; i < kSounds.size(); ++i) *kSounds[i] = static_cast<int>(i) + 1;
     Kiln::SeedRandom(77);
     mHost.mPlayer.mLevel = 5;
+    mLevel.mScreens.mTransitionTarget = Kiln::ScreenTarget::kBoard;
   }
   void TearDown() override {
     for (int* sound : kSounds) *sound = 0;
@@ -61,7 +55,18 @@ class LevelLifeTest : public ::testing::Test {
     for (int i = 0; i < count && mHost.mDialogs.empty(); ++i) {
       ++mHost.mUpdateCount;
       mLevel.Update();
+      TakeOutbox();
     }
+  }
+
+  // The windows the board opens for what the level left in its outbox.
+  void TakeOutbox() {
+    for (Kiln::LevelEvent event : mLevel.mOutbox) {
+      if (event == Kiln::LevelEvent::kWon) mHost.mDialogs.push_back(Kiln::DIALOG_LEVEL_COMPLETE);
+      if (event == Kiln::LevelEvent::kFailed) mHost.mDialogs.push_back(Kiln::DIALOG_LEVEL_FAILED);
+      if (event == Kiln::LevelEvent::kMiniGameIntro) mHost.mDialogs.push_back(Kiln::DIALOG_MINI_GAME);
+    }
+    mLevel.mOutbox.clear();
   }
 
   // A quiet field of 8 columns with every burner cold, past the intro.

@@ -190,8 +190,7 @@ class LevelOneRun : public testsupport::GameHarness {
     bool midShot = false;
     const bool ended = RunUntil(
         [&] {
-          if (Dialog(Kiln::LevelState::kDialogLevelComplete) || Dialog(Kiln::LevelState::kDialogLevelFailed))
-            return true;
+          if (Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED)) return true;
           if (level.mTick % 20 == 0) Move();
           if (!midShot && level.mMoneyEarned >= level.mGoal / 2) {
             midShot = true;
@@ -204,7 +203,7 @@ class LevelOneRun : public testsupport::GameHarness {
     outcome.mMoney = level.mMoney;
     outcome.mMoneyEarned = level.mMoneyEarned;
     outcome.mEndUpdate = level.mTick;
-    EXPECT_TRUE(Dialog(Kiln::LevelState::kDialogLevelComplete));
+    EXPECT_TRUE(Dialog(Kiln::DIALOG_LEVEL_COMPLETE));
     EXPECT_GE(level.mMoneyEarned, level.mExpertGoal);  // the first level ends only past it
     EXPECT_EQ(level.mTimeLeft, 0);
     EXPECT_TRUE(level.mStopped);

@@ -49,9 +49,9 @@ TEST_F(LevelStartTest, RetryBonusGrowsByTwentyUpToTheRestaurantsCap) {
       SCOPED_TRACE(testing::Message() << "restaurant " << restaurant << " retries " << retries);
       mHost.mPlayer.mRestaurant = restaurant;
       mLevel.mRetryCount = retries;
-      mHost.mReplaying = false;
+      mLevel.mScreens.mMapReplaying = false;
       EXPECT_EQ(mLevel.RetryTimeBonus(), std::min(20 * retries, caps[restaurant]));
-      mHost.mReplaying = true;
+      mLevel.mScreens.mMapReplaying = true;
       EXPECT_EQ(mLevel.RetryTimeBonus(), 0);
     }
   }
@@ -214,7 +214,7 @@ TEST_F(LevelStartTest, IntroTextsGreetOnlyNormalLevelsEnteredFromTheMap) {
   for (const Case& c : {Case{Kiln::LEVEL_NORMAL, true, 4}, Case{Kiln::LEVEL_NORMAL, false, 0},
                         Case{Kiln::LEVEL_INLAY, true, 0}, Case{Kiln::LEVEL_PIXEL_HUNT, true, 0}}) {
     SCOPED_TRACE(c.type * 10 + c.allowed);
-    mHost.mIntroAllowed = c.allowed;
+    mLevel.mScreens.mTitleHasFocus = !c.allowed;
     LoadAs(c.type, 8);
     mLevel.StartLevel();
     ASSERT_EQ(mLevel.mFloatingItems.size(), c.items);

@@ -63,13 +63,14 @@ TEST_F(LevelTickTest, MiniGameWindowOpensOnceAtTickSeventy) {
       const size_t before = mHost.mDialogs.size();
       ++mHost.mUpdateCount;
       mLevel.Update();
+      TakeOutbox();
       if (mHost.mDialogs.size() > before) openedAt.push_back(mLevel.mTick);
     }
     if (type == Kiln::LEVEL_NORMAL) {
       EXPECT_TRUE(openedAt.empty());
     } else {
       EXPECT_EQ(openedAt, std::vector<int>{70});
-      EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::LevelState::kDialogMiniGame});
+      EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::DIALOG_MINI_GAME});
     }
   }
 }

@@ -52,7 +52,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
     }
     // A mini-game's intro window opens over the board as it comes in.
     if (app.mInlayLevel[static_cast<size_t>(level - 1)] != 0) {
-      return RunUntil([&] { return Dialog(LevelState::kDialogMiniGame); }, 1000);
+      return RunUntil([&] { return Dialog(Kiln::DIALOG_MINI_GAME); }, 1000);
     }
     return WaitForScreen(app.mBoardInterface.get());
   }
@@ -173,7 +173,7 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
   int lostWhileOpen = 0;
   const bool ended = RunUntil(
       [&] {
-        if (Dialog(LevelState::kDialogLevelComplete) || Dialog(LevelState::kDialogLevelFailed)) return true;
+        if (Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED)) return true;
         CheckPayments();
         WatchOrders();
         if (level.mTimeLeft > 0) lostWhileOpen = level.mLostCount;
@@ -209,10 +209,10 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   LevelState& level = Level();
   ASSERT_EQ(level.mLevelType, Kiln::LEVEL_INLAY);
   // The level waits behind its intro window until the player closes it.
-  ASSERT_TRUE(Dialog(LevelState::kDialogMiniGame));
+  ASSERT_TRUE(Dialog(Kiln::DIALOG_MINI_GAME));
   // Enter presses the intro's start button, as a click on it does.
   Key(13);
-  ASSERT_TRUE(RunUntil([&] { return !Dialog(LevelState::kDialogMiniGame); }, 200));
+  ASSERT_TRUE(RunUntil([&] { return !Dialog(Kiln::DIALOG_MINI_GAME); }, 200));
 
   const int moneyBefore = App().CurrentPlayer()->mMoney;
   std::vector<int> dishesPerStage;  // dishes ordered at each stage's start
@@ -220,7 +220,7 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   bool shot = false;
   const bool ended = RunUntil(
       [&] {
-        if (Dialog(LevelState::kDialogLevelComplete)) return true;
+        if (Dialog(Kiln::DIALOG_LEVEL_COMPLETE)) return true;
         if (level.mBoardStage != stage && level.mBoardStage <= 3 && !level.mTrays.empty()) {
           stage = level.mBoardStage;
           dishesPerStage.push_back(static_cast<int>(level.mTrays.size()));

@@ -17,7 +17,7 @@ TEST_F(TrophyCheckTest, EachConditionEarnsItsTrophyOnlyWhileNotHeld) {
       {1, "Cup_30_coin_bonus", [](auto& l, auto&, auto&) { l.mExtraCoins = 30; }},
       {2, "Cup_service_30", [](auto& l, auto&, auto&) { l.mServedCount = 40; }},
       {3, "Cup_3_incredibely", [](auto& l, auto&, auto&) { l.mTrophyCounters[Kiln::kTrophyIncredible] = 3; }},
-      {4, "Cup_buy_all_recepte", [](auto&, auto&, auto& h) { h.mMenuBookOwned = true; }},
+      {4, "Cup_buy_all_recepte", [](auto& l, auto&, auto&) { l.mScreens.mMenuBookAllOwned = true; }},
       {5, "Cup_all_coffe", [](auto&, auto& p, auto&) { p.mUpgradeLevels[1] = 8, p.mUpgradeLevels[0] = 7; }},
       {6, "Cup_3_akkum_in_game", [](auto& l, auto&, auto&) { l.mTrophyCounters[Kiln::kTrophyBatteryUses] = 3; }},
       {7, "Cup_all_levels_expert", [](auto&, auto& p, auto&) { p.mExpertLevels.fill(1); }},
@@ -29,7 +29,6 @@ TEST_F(TrophyCheckTest, EachConditionEarnsItsTrophyOnlyWhileNotHeld) {
     Kiln::RunCatalogues catalogues;
     Kiln::LevelState level(&mHost, catalogues);
     mHost.mPlayer = Kiln::PlayerProfile();
-    mHost.mMenuBookOwned = false;
     EXPECT_FALSE(level.HasNewTrophy());
     c.meet(level, mHost.mPlayer, mHost);
     EXPECT_TRUE(level.HasNewTrophy());

@@ -169,11 +169,11 @@ TEST_F(ScreenGalleryTest, MiniGames) {
     }
     ASSERT_TRUE(SettleOnMap());
     ClickWidget(*Map().mPlayButton);
-    ASSERT_TRUE(WaitForDialog(Kiln::LevelState::kDialogMiniGame, 1500));
+    ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_MINI_GAME, 1500));
     RunUpdates(40);
     EXPECT_TRUE(Shot(Numbered("minigame-%02d-0-intro", level)));
     Key(Kiln::KEYCODE_ENTER);
-    ASSERT_TRUE(RunUntil([&] { return !Dialog(Kiln::LevelState::kDialogMiniGame); }, 300));
+    ASSERT_TRUE(RunUntil([&] { return !Dialog(Kiln::DIALOG_MINI_GAME); }, 300));
     PlayFor(1500);
     EXPECT_TRUE(Shot(Numbered("minigame-%02d-1-busy", level)));
     PlayLevelToEnd(60000);

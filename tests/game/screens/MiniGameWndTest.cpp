@@ -8,6 +8,7 @@
 #include "game/level/LevelFile.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
+#include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/ContinueGameWnd.h"
 #include "game/screens/MapWnd.h"
@@ -19,9 +20,7 @@ namespace {
 
 class MiniGameWndTest : public testsupport::GameHarness {
  protected:
-  Kiln::MiniGameWnd* Intro() {
-    return dynamic_cast<Kiln::MiniGameWnd*>(App().GetDialog(Kiln::LevelState::kDialogMiniGame));
-  }
+  Kiln::MiniGameWnd* Intro() { return dynamic_cast<Kiln::MiniGameWnd*>(App().GetDialog(Kiln::DIALOG_MINI_GAME)); }
   // From the title to the level the profile stands at, until its intro opens.
   Kiln::MiniGameWnd* PlayLevel(int levelNumber) {
     EXPECT_TRUE(StartGame() && ClickThroughToTitle("Ann") && WaitForScreen(App().mTitleWnd.get()));
@@ -38,7 +37,7 @@ class MiniGameWndTest : public testsupport::GameHarness {
     EXPECT_TRUE(WaitForScreen(App().mMapWnd.get()));
     const Kiln::ButtonWidget& start = *App().mMapWnd->mPlayButton;
     Click(start.mX + start.mWidth / 2, start.mY + start.mHeight / 2);
-    EXPECT_TRUE(WaitForDialog(Kiln::LevelState::kDialogMiniGame, 300));
+    EXPECT_TRUE(WaitForDialog(Kiln::DIALOG_MINI_GAME, 300));
     return Intro();
   }
 };
@@ -98,7 +97,7 @@ TEST_F(MiniGameWndTest, InlayShowsItsWordsAndAPressDuringTheFadeInFadesOutFromTi
   EXPECT_EQ(App().Level()->mTick, levelTick);
   ASSERT_TRUE(RunUntil([&] { return Intro() == nullptr; }, 20));
 
-  App().OpenLevelDialog(Kiln::LevelState::kDialogMiniGame);
+  App().mBoard->ActOn(Kiln::LevelEvent::kMiniGameIntro);
   ASSERT_TRUE(RunUntil([&] { return Intro() != nullptr && Intro()->mTextAlpha == 255; }, 30));
   SaveFrame("menus2/minigame-inlay");
 }

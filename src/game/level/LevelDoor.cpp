@@ -1,0 +1,171 @@
+#include "game/level/LevelDoor.h"
+
+#include "game/comics/Comics.h"
+#include "game/level/LevelState.h"
+#include "game/level/Person.h"
+#include "game/level/PersonAnime.h"
+#include "game/level/PixelHunt.h"
+
+namespace Kiln {
+
+namespace {
+// Far from the clock's end: no result window can open behind the one closing.
+constexpr int kTimeLeftAfterResult = 1000;
+}  // namespace
+
+LevelDoor::LevelDoor(LevelState& level, std::function<ScreenFacts()> screens)
+    : mLevel(level), mScreens(std::move(screens)) {}
+
+void LevelDoor::HandScreens() const { mLevel.mScreens = mScreens(); }
+
+LevelView LevelDoor::View() const {
+  const LevelState& l = mLevel;
+  LevelView v;
+  v.mLevelType = l.mLevelType;
+  v.mGoal = l.mGoal;
+  v.mExpertGoal = l.mExpertGoal;
+  v.mBoardStage = l.mBoardStage;
+  v.mFrozen = l.mFrozen;
+  v.mLoadingFrame = l.mImageQueue.mLoadingFrame;
+  v.mTick = l.mTick;
+  v.mIntroStartTick = l.mIntroStartTick;
+  v.mIntroEndTick = l.mIntroEndTick;
+  v.mTimeLeft = l.mTimeLeft;
+  v.mMoney = l.mMoney;
+  v.mServiceMoney = l.mServiceMoney;
+  v.mBonusCoins = l.mBonusCoins;
+  v.mExtraCoins = l.mExtraCoins;
+  v.mServedCount = l.mServedCount;
+  v.mLostCount = l.mLostCount;
+  v.mBatteryCharge = l.mBatteryCharge;
+  v.mObjectsLeft = l.mPixelHunt != nullptr && !l.mPixelHunt->IsComplete();
+  v.mStopped = l.mStopped;
+  v.mTrophyCounters = l.mTrophyCounters;
+  v.mCarryingCoffee = l.mCarryingCoffee;
+  v.mCarryingTray = l.mCarried != nullptr;
+  v.mActiveHint = l.mActiveHint;
+  v.mEditorOn = l.mEditorMode == 1;
+  v.mCellSize = l.mCellSize;
+  v.mEnableLevels = l.mEnableLevels;
+  return v;
+}
+
+// ---- commands ------------------------------------------------------------------------------
+
+void LevelDoor::CloseResult() { mLevel.mTimeLeft = kTimeLeftAfterResult; }
+
+void LevelDoor::ResetTrophyProgress() {
+  mLevel.mTrophyCounters.fill(0);
+  mLevel.mServedCount = 0;
+  mLevel.mInlayCoins = 0;
+  mLevel.mInlayStageOver = false;
+}
+
+void LevelDoor::SkipIntro() {
+  if (mLevel.mLevelType == LEVEL_PIXEL_HUNT) mLevel.mTick = mLevel.mIntroEndTick;
+}
+
+void LevelDoor::StopInput() { mLevel.mStopped = true; }
+
+void LevelDoor::ForgetHint() { mLevel.mActiveHint = -1; }
+
+void LevelDoor::EditorOff() { mLevel.mEditorMode = 0; }
+
+bool LevelDoor::OpenEditor(AnimationEditor::Services services) {
+  if (mLevel.mEditorMode == 1 || mLevel.mCatalogues.mPersonAnimes.empty()) return false;
+  mLevel.mAnimationEditor = std::make_unique<AnimationEditor>(mLevel, std::move(services));
+  mLevel.mAnimationEditor->Open();
+  return true;
+}
+
+void LevelDoor::EditorButton(int id) {
+  if (mLevel.mAnimationEditor != nullptr) mLevel.mAnimationEditor->Button(id);
+}
+
+void LevelDoor::AddBonusCoin() { ++mLevel.mBonusCoins; }
+
+void LevelDoor::AddServed() { ++mLevel.mServedCount; }
+
+void LevelDoor::LaunchHuntCoin(int centreX, int centreY) { mLevel.LaunchHuntCoin(centreX, centreY); }
+
+// ---- the player's hand ---------------------------------------------------------------------
+
+bool LevelDoor::MouseMove(int x, int y) { return mLevel.MouseMove(x, y); }
+
+bool LevelDoor::MouseDrag(int x, int y) { return mLevel.MouseDrag(x, y); }
+
+void LevelDoor::MouseDown(int x, int y, int clickCode) { mLevel.MouseDown(x, y, clickCode); }
+
+void LevelDoor::MouseUp(int clickCode) { mLevel.MouseUp(clickCode); }
+
+void LevelDoor::MouseWheel(int delta) { mLevel.MouseWheel(delta); }
+
+void LevelDoor::KeyDown(int key) {
+  HandScreens();
+  mLevel.KeyDown(key);
+}
+
+void LevelDoor::UpdateHintHover(int x, int y) { mLevel.UpdateHintHover(x, y); }
+
+void LevelDoor::DrawCarried(Graphics* g, int offsetX, int offsetY) {
+  if (mLevel.mCarried != nullptr) mLevel.mCarried->DrawShape(g, mLevel, offsetX, offsetY);
+  if (mLevel.mCarryingCoffee) mLevel.DrawCarriedCup(g, offsetX, offsetY);
+}
+
+// ---- tutorial and trophies -----------------------------------------------------------------
+
+bool LevelDoor::UpdateHints() {
+  HandScreens();
+  return mLevel.UpdateHints();
+}
+
+bool LevelDoor::CheckHintDone(int x, int y, int click) { return mLevel.CheckHintDone(x, y, click); }
+
+bool LevelDoor::HasNewTrophy() const {
+  HandScreens();
+  return mLevel.HasNewTrophy();
+}
+
+// ---- shared layers -------------------------------------------------------------------------
+
+ParticleManager& LevelDoor::Effects() { return mLevel.mEffects; }
+
+ParticleEmitter* LevelDoor::SpawnEffect(const std::string& name, float x, float y) {
+  return mLevel.SpawnEffect(name, x, y);
+}
+
+FloatingItem* LevelDoor::AddFloatingItem(Image* image, float x, float y, float velX, float velY, int life) {
+  return mLevel.AddFloatingItem(image, x, y, velX, velY, life);
+}
+
+void LevelDoor::ClearFloatingItems() { mLevel.mFloatingItems.clear(); }
+
+void LevelDoor::StepFloatingItems(const std::function<void(int kind)>& arrived) {
+  Kiln::StepFloatingItems(mLevel.mFloatingItems, [&arrived](int kind, int /*life*/) { arrived(kind); });
+}
+
+void LevelDoor::DrawFloatingItems(Graphics* g, bool inFront) {
+  for (const auto& item : mLevel.mFloatingItems) {
+    if (item->mInFront == inFront) item->Draw(g);
+  }
+}
+
+// ---- scene and pixel hunt ------------------------------------------------------------------
+
+Comics* LevelDoor::Scene() { return mLevel.mComics.get(); }
+
+void LevelDoor::DrawHuntObjects(Graphics* g, ComicsImage* node) {
+  if (mLevel.mPixelHunt != nullptr) mLevel.mPixelHunt->DrawAttached(g, node);
+}
+
+std::unique_ptr<ComicsFigure> LevelDoor::CreateFigure(int personType, bool loadPictures, LevelImageLoader& loader) {
+  if (loadPictures) {
+    mLevel.mCatalogues.mPersonAnimes[static_cast<size_t>(personType)]->LoadImages(mLevel.mImageQueue);
+    mLevel.mImageQueue.LoadAll(loader);
+  }
+  auto figure = std::make_unique<PersonFigure>(&mLevel, personType);
+  figure->SetAnime(1);
+  return figure;
+}
+
+}  // namespace Kiln
