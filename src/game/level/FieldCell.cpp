@@ -2,7 +2,9 @@
 
 #include "base/Random.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelHost.h"
+#include "game/level/RunCatalogues.h"
+#include "game/level/Stove.h"
 #include "graphics/ParticleEmitter.h"
 
 namespace Kiln {
@@ -14,8 +16,8 @@ constexpr int kTrailPeriod = 10;  // updates between the sparks of a flying char
 // A cell's own effect, read as from its file (these effects are no templates of
 // the level's particle layer) with its picture, fired at (x, y) near the cell's
 // origin and drawn additively. A file that cannot be read shows nothing.
-std::unique_ptr<ParticleEmitter> MakeCellEffect(LevelState& level, const char* file, Image* image, float x, float y) {
-  auto effect = level.mCatalogues.MakeCellEffect(file, image);
+std::unique_ptr<ParticleEmitter> MakeCellEffect(const Stove& stove, const char* file, Image* image, float x, float y) {
+  auto effect = stove.mContext.mCatalogues.MakeCellEffect(file, image);
   effect->FireAt(x, y);
   effect->mAdditive = true;
   return effect;
@@ -48,9 +50,9 @@ void FieldCell::Update() {
     mX = mMoveX;
     mY = mMoveY;
     // A charge on its way to the battery keeps laying sparks ahead of it.
-    if (mCharge && mLevel->mApp->UpdateCount() % kTrailPeriod == 0) {
-      mLevel->SpawnTrail(static_cast<int>(mX), static_cast<int>(mY), static_cast<int>(mTargetX),
-                         static_cast<int>(mTargetY), mMoveSteps);
+    if (mCharge && mStove->mContext.mApp->UpdateCount() % kTrailPeriod == 0) {
+      mStove->mContext.SpawnTrail(static_cast<int>(mX), static_cast<int>(mY), static_cast<int>(mTargetX),
+                                  static_cast<int>(mTargetY), mMoveSteps);
     }
   }
 
@@ -80,7 +82,7 @@ void FieldCell::StepFall() {
     if (!mAtRest) {
       mAtRest = true;
       mFallSpeed = 0;
-      mLevel->mCheckRuns = true;
+      mStove->mCheckRuns = true;
     }
   } else {
     mAtRest = false;
@@ -126,9 +128,9 @@ void FieldCell::MoveTo(int steps, float fromX, float fromY, float toX, float toY
 }
 
 void FieldCell::TryElectrify() {
-  if (static_cast<int>(Rand() % 1000) >= mLevel->mLightWeight) return;
+  if (static_cast<int>(Rand() % 1000) >= mStove->mData.mLightWeight) return;
   mElectrified = true;
-  mEffect = MakeCellEffect(*mLevel, kElectrifiedEffect, IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
+  mEffect = MakeCellEffect(*mStove, kElectrifiedEffect, IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
 }
 
 void FieldCell::BecomeSpecial() {
@@ -147,13 +149,13 @@ void FieldCell::TurnIntoBonusCoin() {
   mBonusCoin = true;
   mCoinPhase = 20;
   mCoinTicks = 0;
-  mEffect = MakeCellEffect(*mLevel, "effects/drink.psi", IM_BONUS_PARTICLE3, 5.0f, 0.0f);
+  mEffect = MakeCellEffect(*mStove, "effects/drink.psi", IM_BONUS_PARTICLE3, 5.0f, 0.0f);
 }
 
 void FieldCell::TurnIntoBomb() {
   BecomeSpecial();
   mBomb = 2;
-  mEffect = MakeCellEffect(*mLevel, "effects/bomb_fire.psi", IM_BONUS_PARTICLE1, 16.0f, -3.0f);
+  mEffect = MakeCellEffect(*mStove, "effects/bomb_fire.psi", IM_BONUS_PARTICLE1, 16.0f, -3.0f);
 }
 
 }  // namespace Kiln

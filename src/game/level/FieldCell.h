@@ -12,10 +12,10 @@ namespace Kiln {
 inline constexpr const char* kElectrifiedEffect = "effects/lighting.psi";
 
 class Graphics;
-class LevelState;
+class Stove;
 
 struct FieldCell {
-  explicit FieldCell(LevelState* level) : mLevel(level) {}
+  explicit FieldCell(Stove* stove) : mStove(stove) {}
   FieldCell(const FieldCell&) = delete;
   FieldCell& operator=(const FieldCell&) = delete;
 
@@ -29,8 +29,9 @@ struct FieldCell {
   bool HitTest(int x, int y);
   void PlaceAt(float x, float y);
   void MoveTo(int steps, float fromX, float fromY, float toX, float toY);
-  // The cell's picture with its highlight, effect and selection frame.
-  void Draw(Graphics* g);
+  // The cell's picture with its highlight, effect and selection frame;
+  // activeHint is the tutorial hint on screen, -1 for none.
+  void Draw(Graphics* g, int activeHint);
   // The two swinging arrows of a suggested move.
   void DrawHintArrows(Graphics* g);
 
@@ -47,7 +48,7 @@ struct FieldCell {
   float mMoveX = 0, mMoveY = 0;
   int mMoveSteps = 0;
   int mMoveDelay = 0;
-  LevelState* mLevel;
+  Stove* mStove;  // the stove the cell stands on
   float mX = 0, mY = 0;
   bool mInRun = false;
   bool mDying = false;

@@ -24,56 +24,31 @@ constexpr int kMaxHalfHearts = 10;  // five whole hearts
 
 }  // namespace
 
-void LevelState::CountForDevices(const FieldCell& cell, DeviceItemsDue& due) {
-  if (BatteryEnabled() && mBatteryCharge < mBatteryCapacity && cell.mRunLength >= 3) {
-    if (++mChargeCounter > mChargeThreshold) {
-      mChargeCounter = 0;
-      due.mCharge = true;
-      if (mApp->ProfileLevel() > kChargeGrowthLevel) mChargeThreshold += kChargeGrowth;
+DeviceItemsDue LevelState::CountForDevices(const ClearedCells& cleared) {
+  DeviceItemsDue due;
+  for (const int runLength : cleared.mRunLengths) {
+    if (BatteryEnabled() && mBatteryCharge < mBatteryCapacity && runLength >= 3) {
+      if (++mChargeCounter > mChargeThreshold) {
+        mChargeCounter = 0;
+        due.mCharge = true;
+        if (mApp->ProfileLevel() > kChargeGrowthLevel) mChargeThreshold += kChargeGrowth;
+      }
+    }
+    if (CoffeeMachineEnabled() && runLength >= 3) {
+      if (++mCoffeeLevel > mCoffeeCapacity) {
+        if (!mCoffeeReadySounded) mApp->PlaySample(SOUND_COFFEE_READY);
+        mCoffeeReadySounded = true;
+        mCoffeeLevel = mCoffeeCapacity;
+      }
+    }
+    // Without a broken burner the counter keeps growing, so the first break
+    // after a long quiet spell may bring a repair item at once.
+    if (++mRepairCounter > mRepairThreshold && cleared.mBrokenBurner) {
+      due.mRepair = true;
+      mRepairCounter = 0;
     }
   }
-  if (CoffeeMachineEnabled() && cell.mRunLength >= 3) {
-    if (++mCoffeeLevel > mCoffeeCapacity) {
-      if (!mCoffeeReadySounded) mApp->PlaySample(SOUND_COFFEE_READY);
-      mCoffeeReadySounded = true;
-      mCoffeeLevel = mCoffeeCapacity;
-    }
-  }
-  // Without a broken burner the counter keeps growing, so the first break
-  // after a long quiet spell may bring a repair item at once.
-  if (++mRepairCounter > mRepairThreshold && HasBrokenBurner()) {
-    due.mRepair = true;
-    mRepairCounter = 0;
-  }
-}
-
-void LevelState::PlaceDeviceItems(const DeviceItemsDue& due) {
-  if (mColumns < 1 || mRows < 1) return;
-  const auto pick = [this]() -> FieldCell* {
-    const int column = static_cast<int>(Rand() % static_cast<uint32_t>(mColumns));
-    const int row = static_cast<int>(Rand() % static_cast<uint32_t>(mRows));
-    FieldCell* cell = CellAt(column, row);
-    if (cell == nullptr) return nullptr;
-    cell->mCharge = cell->mRepair = cell->mElectrified = cell->mBonusCoin = false;
-    cell->mBomb = 0;
-    cell->mProduct = -1;
-    return cell;
-  };
-  if (due.mCharge) {
-    if (FieldCell* cell = pick()) cell->mCharge = true;
-  }
-  if (due.mRepair) {
-    if (FieldCell* cell = pick()) cell->mRepair = true;
-  }
-}
-
-bool LevelState::HasBrokenBurner() const {
-  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < mRows && r < kFieldRows; ++r) {
-      if (mBurners[c][r] == -1) return true;
-    }
-  }
-  return false;
+  return due;
 }
 
 void LevelState::StartBattery() {

@@ -27,57 +27,69 @@ struct ShapeOrigin {
 };
 }  // namespace
 
-static ShapeOrigin OriginOf(const LevelState& level, const DishType& d, float tx, float ty) {
-  return {static_cast<int>(tx - static_cast<float>(d.mSizeX * level.mCellSize / 2)),
-          static_cast<int>(ty - static_cast<float>(d.mSizeY * level.mCellSize / 2))};
+static ShapeOrigin OriginOf(const Stove& level, const DishType& d, float tx, float ty) {
+  return {static_cast<int>(tx - static_cast<float>(d.mSizeX * level.mRun.mCellSize / 2)),
+          static_cast<int>(ty - static_cast<float>(d.mSizeY * level.mRun.mCellSize / 2))};
 }
 
-static bool FieldCellUnder(const LevelState& level, ShapeOrigin o, int x, int y, int& column, int& row) {
-  const int px = o.left + x * level.mCellSize + level.mCellSize / 2;
-  const int py = o.top + y * level.mCellSize + level.mCellSize / 2;
-  if (px < level.mFieldX || px >= level.mFieldX + level.mCellSize * level.mColumns) return false;
-  if (py < level.mFieldY || py >= level.mFieldY + level.mCellSize * level.mRows) return false;
-  column = (px - level.mFieldX) / level.mCellSize;
-  row = level.mRows - (py - level.mFieldY) / level.mCellSize - 1;
+static bool FieldCellUnder(const Stove& stove, ShapeOrigin o, int x, int y, int& column, int& row) {
+  const int size = stove.mRun.mCellSize, rows = stove.mRun.mRows;
+  const int fieldX = stove.mData.mFieldX, fieldY = stove.mData.mFieldY;
+  const int px = o.left + x * size + size / 2;
+  const int py = o.top + y * size + size / 2;
+  if (px < fieldX || px >= fieldX + size * stove.mData.mColumns) return false;
+  if (py < fieldY || py >= fieldY + size * rows) return false;
+  column = (px - fieldX) / size;
+  row = rows - (py - fieldY) / size - 1;
   return column < kFieldMaxColumns && row >= 0 && row < kFieldRows;
+}
+
+std::optional<TrayFit> Stove::FitTray(DishTray& tray) const {
+  tray.ClearCells();
+  const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return std::nullopt;
+  const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
+  const ShapeOrigin o = OriginOf(*this, d, tray.mFieldX, tray.mFieldY);
+  for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x) {
+    for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
+      if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
+      int column = 0, row = 0;
+      if (!FieldCellUnder(*this, o, x, y, column, row) || mBurnerGrid[column][row] < 1) {
+        tray.ClearCells();
+        return std::nullopt;
+      }
+      tray.mCells.emplace_back(column, row);
+    }
+  }
+  int count = 1;
+  for (const auto& other : mTrays) {
+    if (other.get() == &tray || !other->mOnField) continue;
+    ++count;
+    for (const auto& cell : other->mCells) {
+      if (tray.CoversCell(cell.first, cell.second)) {
+        tray.ClearCells();
+        return std::nullopt;
+      }
+    }
+  }
+
+  const int size = mRun.mCellSize, rows = mRun.mRows, fieldX = mData.mFieldX, fieldY = mData.mFieldY;
+  const int column0 = FloorDiv(size / 2 + o.left - fieldX, size);
+  const int row0 = rows - FloorDiv(o.top + size / 2 - fieldY, size) - 1;
+  const int tx = size * column0 + size * d.mSizeX / 2 + fieldX;
+  const int ty = size * (rows - row0 - 1) + size * d.mSizeY / 2 + fieldY;
+  tray.SetPosition(static_cast<float>(tx), static_cast<float>(ty));
+  tray.mOnField = true;
+  return TrayFit{tx, ty, count};
 }
 
 bool LevelState::PlaceCarriedTray() {
   DishTray* tray = mCarried;
   if (tray == nullptr) return false;
-  tray->ClearCells();
-  if (tray->mDishType < 0 || tray->mDishType >= static_cast<int>(mCatalogues.mDishTypes.size())) return false;
+  const std::optional<TrayFit> fit = FitTray(*tray);
+  if (!fit) return false;
+  const int tx = fit->mX, ty = fit->mY, count = fit->mTraysOnStove;
   const DishType& d = mCatalogues.mDishTypes[static_cast<size_t>(tray->mDishType)];
-  const ShapeOrigin o = OriginOf(*this, d, tray->mFieldX, tray->mFieldY);
-  for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x) {
-    for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
-      if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
-      int column = 0, row = 0;
-      if (!FieldCellUnder(*this, o, x, y, column, row) || mBurners[column][row] < 1) {
-        tray->ClearCells();
-        return false;
-      }
-      tray->mCells.emplace_back(column, row);
-    }
-  }
-  int count = 1;
-  for (const auto& other : mTrays) {
-    if (other.get() == tray || !other->mOnField) continue;
-    ++count;
-    for (const auto& cell : other->mCells) {
-      if (tray->CoversCell(cell.first, cell.second)) {
-        tray->ClearCells();
-        return false;
-      }
-    }
-  }
-
-  const int column0 = FloorDiv(mCellSize / 2 + o.left - mFieldX, mCellSize);
-  const int row0 = mRows - FloorDiv(o.top + mCellSize / 2 - mFieldY, mCellSize) - 1;
-  const int tx = mCellSize * column0 + mCellSize * d.mSizeX / 2 + mFieldX;
-  const int ty = mCellSize * (mRows - row0 - 1) + mCellSize * d.mSizeY / 2 + mFieldY;
-  tray->SetPosition(static_cast<float>(tx), static_cast<float>(ty));
-  tray->mOnField = true;
   tray->mCookClock = d.mCookTime * 100 / ((mCookSpeed + 10) * 10);
   tray->mCooked = false;
 
@@ -124,10 +136,12 @@ bool LevelState::PlaceCarriedTray() {
   return true;
 }
 
-int LevelState::ScorePlacement(const DishTray& tray) const {
-  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(mCatalogues.mDishTypes.size())) return 0;
-  const DishType& d = mCatalogues.mDishTypes[static_cast<size_t>(tray.mDishType)];
-  const int rows = mRows, columns = mColumns;
+int Stove::ScorePlacement(const DishTray& tray) const {
+  const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return 0;
+  const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
+  const std::array<int, kNumComboThresholds>& thresholds = mRun.mComboThresholds;
+  const int rows = mRun.mRows, columns = mData.mColumns;
   std::vector<int> o(static_cast<size_t>(rows * columns), 0), m(o.size(), 0);
   const auto inside = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < columns; };
   const auto at = [&](std::vector<int>& grid, int r, int c) -> int& {
@@ -190,27 +204,30 @@ int LevelState::ScorePlacement(const DishTray& tray) const {
   int n = 0;
   for (int v : m) n += v;
   for (int i = 2; i >= 0; --i) {
-    if (mComboThresholds[static_cast<size_t>(i)] < n) return mComboThresholds[static_cast<size_t>(i)];
+    if (thresholds[static_cast<size_t>(i)] < n) return thresholds[static_cast<size_t>(i)];
   }
   return 0;
 }
 
-void LevelState::PreviewCarriedTray() {
-  DishTray* tray = mCarried;
-  if (tray == nullptr) return;
-  tray->ClearCells();
-  if (tray->mDishType < 0 || tray->mDishType >= static_cast<int>(mCatalogues.mDishTypes.size())) return;
-  const DishType& d = mCatalogues.mDishTypes[static_cast<size_t>(tray->mDishType)];
-  const ShapeOrigin o = OriginOf(*this, d, tray->mFieldX, tray->mFieldY);
+void Stove::PreviewTray(DishTray& tray) const {
+  tray.ClearCells();
+  const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return;
+  const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
+  const ShapeOrigin o = OriginOf(*this, d, tray.mFieldX, tray.mFieldY);
   for (int x = 0; x < d.mSizeX; ++x) {
     for (int y = 0; y < d.mSizeY; ++y) {
       int column = 0, row = 0;
-      if (FieldCellUnder(*this, o, x, y, column, row) && CellAt(column, row) != nullptr && mBurners[column][row] > 0 &&
-          !IsCellUnderTray(column, row)) {
-        tray->mCells.emplace_back(x, y);
+      if (FieldCellUnder(*this, o, x, y, column, row) && CellAt(column, row) != nullptr &&
+          mBurnerGrid[column][row] > 0 && !IsCellUnderTray(column, row)) {
+        tray.mCells.emplace_back(x, y);
       }
     }
   }
+}
+
+void LevelState::PreviewCarriedTray() {
+  if (mCarried != nullptr) PreviewTray(*mCarried);
 }
 
 }  // namespace Kiln

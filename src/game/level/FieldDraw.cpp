@@ -4,7 +4,10 @@
 #include <numbers>
 
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelHost.h"
+#include "game/level/LevelRun.h"
+#include "game/level/StillLayer.h"
+#include "game/level/Stove.h"
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"
 
@@ -41,33 +44,37 @@ Image* LitBurner(bool carrying, int state) { return carrying && state == 1 ? IMA
 
 }  // namespace
 
-void LevelState::DrawField(Graphics* g) {
-  if (mTick <= mIntroStartTick) return;
-  if (!StoveStanding()) {
-    const int span = mIntroEndTick - mIntroStartTick;
-    const int a = (mTick - mIntroStartTick) * 205 / span + 50;
-    const int x = (mIntroStartTick - mTick) * 600 / span + 600;
+void Stove::DrawStove(Graphics* g, const StoveFrame& frame) {
+  const int start = mRun.mIntroStartTick, tick = frame.mTick;
+  if (tick <= start) return;
+  if (!frame.mStanding) {
+    const int span = mRun.mIntroEndTick - start;
+    const int a = (tick - start) * 205 / span + 50;
+    const int x = (start - tick) * 600 / span + 600;
     g->SetColor(Color(255, 255, 255, a));
     g->SetColorizeImages(true);
     if (mBackgroundImage) g->DrawImageF(mBackgroundImage, static_cast<float>(x), 0.0f);
     if (IMAGE_COIN_SMALL) {
-      g->DrawImageF(IMAGE_COIN_SMALL, static_cast<float>(mCoinX + x - Width(IMAGE_COIN_SMALL) / 2),
-                    static_cast<float>(mCoinY - Height(IMAGE_COIN_SMALL) / 2));
+      g->DrawImageF(IMAGE_COIN_SMALL, static_cast<float>(mData.mCoinX + x - Width(IMAGE_COIN_SMALL) / 2),
+                    static_cast<float>(mData.mCoinY - Height(IMAGE_COIN_SMALL) / 2));
     }
     g->SetColorizeImages(false);
     g->SetColor(Color(0, 0, 0, a));
     return;
   }
-  if (!mStillLayer.Active()) DrawStovePicture(g);
-  DrawAt(g, IMAGE_COIN_SMALL, mCoinX - Width(IMAGE_COIN_SMALL) / 2, mCoinY - Height(IMAGE_COIN_SMALL) / 2);
+  const StillLayer* still = frame.mStill;
+  if (still == nullptr || !still->Active()) DrawStovePicture(g);
+  DrawAt(g, IMAGE_COIN_SMALL, mData.mCoinX - Width(IMAGE_COIN_SMALL) / 2, mData.mCoinY - Height(IMAGE_COIN_SMALL) / 2);
   g->SetColor(Color(0, 0, 0));
-  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < mRows && r < kFieldRows; ++r) {
-      if (!mStillLayer.HoldsBurner(c, r)) DrawBurner(g, c, r);
+  for (int c = 0; c < mData.mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
+      if (still == nullptr || !still->HoldsBurner(c, r)) DrawBurner(g, c, r, frame.mCarrying);
     }
   }
 
-  const auto clipToField = [&] { g->SetClipRect(mFieldX, mFieldY, mColumns * mCellSize, mRows * mCellSize); };
+  const auto clipToField = [&] {
+    g->SetClipRect(mData.mFieldX, mData.mFieldY, mData.mColumns * mRun.mCellSize, mRun.mRows * mRun.mCellSize);
+  };
   clipToField();
   for (FieldColumn& cells : mGridColumns) {
     for (auto& owned : cells) {
@@ -75,40 +82,41 @@ void LevelState::DrawField(Graphics* g) {
       bool drawn = true;
       if (IsCellUnderTray(cell)) {
         drawn = !cell.mAtRest;
-        if (drawn) cell.Draw(g);
-        DrawAt(g, IMAGE_KOMFORKA_FIRE, mFieldX + mCellSize * cell.mColumn,
-               mFieldY + mCellSize * (mRows - cell.mRow - 1));
+        if (drawn) cell.Draw(g, frame.mActiveHint);
+        DrawAt(g, IMAGE_KOMFORKA_FIRE, mData.mFieldX + mRun.mCellSize * cell.mColumn,
+               mData.mFieldY + mRun.mCellSize * (mRun.mRows - cell.mRow - 1));
       } else {
-        cell.Draw(g);
+        cell.Draw(g, frame.mActiveHint);
       }
       if (drawn && cell.mBomb > 0) clipToField();
     }
   }
-  if (mLevelType == LEVEL_INLAY) {
+  if (mData.mLevelType == LEVEL_INLAY) {
     for (int c = 0; c < 8; ++c) {
       for (int r = 0; r < 8; ++r) {
         if (IsCellUnderTray(c, r))
-          DrawAt(g, IMAGE_KOMFORKA_FIRE, mFieldX + mCellSize * c, mFieldY + mCellSize * (mRows - r - 1));
+          DrawAt(g, IMAGE_KOMFORKA_FIRE, mData.mFieldX + mRun.mCellSize * c,
+                 mData.mFieldY + mRun.mCellSize * (mRun.mRows - r - 1));
       }
     }
   }
   g->ClearClipRect();
 }
 
-void LevelState::DrawStovePicture(Graphics* g) { DrawAt(g, mBackgroundImage, 0, 0); }
+void Stove::DrawStovePicture(Graphics* g) { DrawAt(g, mBackgroundImage, 0, 0); }
 
-Image* LevelState::StillBurner(int column, int row) const {
-  const int s = mBurners[column][row], glow = mBurnerGlow[column][row];
+Image* Stove::StillBurner(int column, int row, bool carrying) const {
+  const int s = mBurnerGrid[column][row], glow = mGlowGrid[column][row];
   if (s == 0 && glow <= 0) return IMAGE_BURNER_OFF;
-  if (s == 1 && glow >= 255) return LitBurner(mCarried != nullptr, s);
+  if (s == 1 && glow >= 255) return LitBurner(carrying, s);
   return nullptr;
 }
 
-void LevelState::DrawBurner(Graphics* g, int column, int row) {
+void Stove::DrawBurner(Graphics* g, int column, int row, bool carrying) {
   const int x = BurnerX(column), y = BurnerY(row);
-  const int s = mBurners[column][row];
-  const int glow = mBurnerGlow[column][row];
-  Image* lit = LitBurner(mCarried != nullptr, s);
+  const int s = mBurnerGrid[column][row];
+  const int glow = mGlowGrid[column][row];
+  Image* lit = LitBurner(carrying, s);
   if (s == 0) {
     DrawAt(g, IMAGE_BURNER_OFF, x, y);
     if (glow > 0) DrawGlowing(g, lit, x, y, glow);
@@ -122,10 +130,9 @@ void LevelState::DrawBurner(Graphics* g, int column, int row) {
   }
 }
 
-void FieldCell::Draw(Graphics* g) {
+void FieldCell::Draw(Graphics* g, int hint) {
   if (mDying && mDyingTicks < 1) return;
-  const int hint = mLevel->mActiveHint;
-  const int t = mLevel->mApp->UpdateCount();
+  const int t = mStove->mContext.mApp->UpdateCount();
   if (mHovered && mAtRest && hint == -1) {
     HighlightCell(g, *this, 30);
   } else if (t % 100 < 50 && ((hint == 0 && mColumn == 4 && mRow == 3) || (hint == 1 && mColumn == 4 && mRow == 4))) {
@@ -160,16 +167,16 @@ void FieldCell::Draw(Graphics* g) {
       y += static_cast<float>(0.5 * std::cos(t * std::numbers::pi / 7));
     }
     DrawCentred(g, IMAGE_BOMB, x, y);
-  } else if (!mRepair && mProduct >= 0 && mProduct < static_cast<int>(mLevel->mProductImages.size())) {
-    DrawCentred(g, mLevel->mProductImages[static_cast<size_t>(mProduct)], mX, mY);
+  } else if (!mRepair && mProduct >= 0 && mProduct < static_cast<int>(mStove->mData.mProductImages.size())) {
+    DrawCentred(g, mStove->mData.mProductImages[static_cast<size_t>(mProduct)], mX, mY);
   }
   g->SetColorizeImages(false);
-  if ((mBonusCoin || mBomb > 0) && mEffect && !mLevel->mFieldSettling) mEffect->Render(g);
-  if (mLevel->mSelectedCell == this) DrawCentred(g, IMAGE_SELECT, mX, mY);
+  if ((mBonusCoin || mBomb > 0) && mEffect && !mStove->mFieldSettling) mEffect->Render(g);
+  if (mStove->mSelectedCell == this) DrawCentred(g, IMAGE_SELECT, mX, mY);
 }
 
 void FieldCell::DrawHintArrows(Graphics* g) {
-  const int t = mLevel->mApp->UpdateCount();
+  const int t = mStove->mContext.mApp->UpdateCount();
   const float s = static_cast<float>(3 * std::sin(t * std::numbers::pi / 50));
   if (mHintDY == 0 && (mHintDX == -1 || mHintDX == 1)) {
     const float wL = static_cast<float>(Width(IMAGE_ARROW_LEFT)), hL = static_cast<float>(Height(IMAGE_ARROW_LEFT));

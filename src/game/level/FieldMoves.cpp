@@ -1,6 +1,7 @@
 // The search for a swap that would make a run: it places the move hint, and a
 // field without any such swap is replaced.
-#include "game/level/LevelState.h"
+#include "game/level/LevelRun.h"
+#include "game/level/Stove.h"
 
 namespace Kiln {
 
@@ -8,7 +9,7 @@ namespace {
 
 // The cells from (column, row) on in one direction that carry the product,
 // stopping at the first other cell or the field's edge.
-int CountLine(const LevelState& level, int product, int column, int row, int stepColumn, int stepRow) {
+int CountLine(const Stove& level, int product, int column, int row, int stepColumn, int stepRow) {
   int count = 0;
   for (const FieldCell* cell = level.CellAt(column, row);
        cell != nullptr && cell->mProduct == product && !cell->IsInert();
@@ -20,11 +21,11 @@ int CountLine(const LevelState& level, int product, int column, int row, int ste
 
 }  // namespace
 
-bool LevelState::FindPossibleMove() {
+bool Stove::FindPossibleMove() {
   bool blocked = false;
   const int columns = static_cast<int>(mGridColumns.size());
   for (int i = 0; i < columns; ++i) {
-    for (int j = 0; j < mRows; ++j) {
+    for (int j = 0; j < mRun.mRows; ++j) {
       const FieldCell* anchor = CellAt(i, j);
       if (anchor == nullptr || anchor->mCharge || anchor->mRepair) continue;
       const int p = anchor->mProduct;
@@ -35,7 +36,7 @@ bool LevelState::FindPossibleMove() {
       };
       // The eight lines, in the order of the search: down, up, left, right;
       // for each the straight line beyond the target, then the line across it.
-      const bool down = j > 0, up = j + 1 < mRows, left = i > 0, right = i + 1 < columns;
+      const bool down = j > 0, up = j + 1 < mRun.mRows, left = i > 0, right = i + 1 < columns;
       const Move moves[] = {
           {down, i, j - 1, down ? CountLine(*this, p, i, j - 2, 0, -1) : 0},
           {down, i, j - 1,
@@ -65,17 +66,11 @@ bool LevelState::FindPossibleMove() {
   return blocked;
 }
 
-void LevelState::SetMoveHint(int targetColumn, int row, int column, int targetRow) {
+void Stove::SetMoveHint(int targetColumn, int row, int column, int targetRow) {
   mHintCell = CellAt(column, row);
   if (mHintCell == nullptr) return;
   mHintCell->mHintDX = targetColumn - column;
   mHintCell->mHintDY = row - targetRow;
-}
-
-void LevelState::RebuildField() {
-  if (mLevelType != LEVEL_NORMAL) return;
-  BuildField();
-  SettleField();
 }
 
 }  // namespace Kiln

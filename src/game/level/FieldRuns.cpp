@@ -5,7 +5,9 @@
 
 #include "base/Random.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelHost.h"
+#include "game/level/LevelRun.h"
+#include "game/level/Stove.h"
 
 namespace Kiln {
 
@@ -13,7 +15,7 @@ namespace {
 
 // Cells already dying from something other than this search's runs start none.
 bool MayStartRun(const FieldCell& cell) {
-  return !cell.IsInert() && !(cell.mDying && cell.mDyingTicks != LevelState::kRunDyingTicks);
+  return !cell.IsInert() && !(cell.mDying && cell.mDyingTicks != Stove::kRunDyingTicks);
 }
 
 bool IsFinished(const FieldCell& cell) { return cell.mDying && cell.mDyingTicks == 0; }
@@ -22,22 +24,21 @@ bool IsFinished(const FieldCell& cell) { return cell.mDying && cell.mDyingTicks 
 
 // --- Run search ------------------------------------------------------------------
 
-void LevelState::LightOrBreakBurner(int column, int row) {
-  int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
-  if (static_cast<int>(Rand() % 1000) < mBreakPlate) {
+void Stove::LightOrBreakBurner(int column, int row) {
+  int& burner = mBurnerGrid[static_cast<size_t>(column)][static_cast<size_t>(row)];
+  if (static_cast<int>(Rand() % 1000) < mData.mBreakPlate) {
     burner = -1;
   } else if (burner != -1) {
     burner = 1;
   }
 }
 
-void LevelState::LightBurner(int column, int row) {
-  int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
+void Stove::LightBurner(int column, int row) {
+  int& burner = mBurnerGrid[static_cast<size_t>(column)][static_cast<size_t>(row)];
   if (burner != -1) burner = 1;
 }
 
-void LevelState::TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX,
-                         int& fiveY) {
+void Stove::TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX, int& fiveY) {
   FieldCell* first = nullptr;
   for (int i = 0; i < length; ++i) {
     const int c = vertical ? column : column + i;
@@ -50,7 +51,7 @@ void LevelState::TakeRun(int column, int row, int length, bool vertical, int& te
     } else {
       cell.mDyingTicks = kRunDyingTicks;
       cell.mRunLength = std::max(cell.mRunLength, length);
-      if (!IsCellUnderTray(cell)) SpawnEffect("effects/collaps.psi", cell.mX, cell.mY);
+      if (!IsCellUnderTray(cell)) mContext.SpawnEffect("effects/collaps.psi", cell.mX, cell.mY);
       if (cell.mRunLength == 4 && i == 0) {
         cell.mLightningDir = vertical ? -1 : 1;
         mSideLightningHint = true;
@@ -61,7 +62,7 @@ void LevelState::TakeRun(int column, int row, int length, bool vertical, int& te
     LightOrBreakBurner(c, r);
   }
   ++mRunsInCascade;
-  const int half = (length - 1) * mCellSize / 2;
+  const int half = (length - 1) * mRun.mCellSize / 2;
   if (vertical) {
     textX = static_cast<int>(first->mX);
     textY = static_cast<int>(first->mY - static_cast<float>(half) + 20);
@@ -75,7 +76,7 @@ void LevelState::TakeRun(int column, int row, int length, bool vertical, int& te
   }
 }
 
-bool LevelState::FindRuns() {
+bool Stove::SearchRuns(std::optional<CascadeWords>& words) {
   if (mPendingCoin) AppearIceCream(mPendingCoinX, mPendingCoinY);
   int textX = 0, textY = 0;
   int fiveX = -1, fiveY = -1;
@@ -104,7 +105,7 @@ bool LevelState::FindRuns() {
 
   // Horizontal pass: dying cells are walked through, so a row crossing a column
   // run just found is found too, and a long row again from each later cell.
-  for (int r = 0; r < mRows; ++r) {
+  for (int r = 0; r < mRun.mRows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const FieldCell* start = CellAt(c, r);
       if (start == nullptr || !MayStartRun(*start)) continue;
@@ -129,8 +130,8 @@ bool LevelState::FindRuns() {
 
   if (found) {
     if (mRunsInCascade > 1 && !mFieldSettling) {
-      ShowCascadeTexts(textX, textY, mRunsInCascade - 1);
-      if (mRunsInCascade >= mComboCountBomb) {
+      words = CascadeWords{textX, textY, mRunsInCascade - 1};
+      if (mRunsInCascade >= mData.mComboCountBomb) {
         mPendingBombRuns = mRunsInCascade;
         mPendingBombX = textX;
         mPendingBombY = textY;
@@ -138,7 +139,7 @@ bool LevelState::FindRuns() {
         mPendingBombRuns = 0;
       }
     }
-    if (fiveX != -1 && !mFieldSettling && mApp->ProfileLevel() >= 3) {
+    if (fiveX != -1 && !mFieldSettling && mContext.mApp->ProfileLevel() >= 3) {
       mPendingCoin = true;
       mPendingCoinX = fiveX;
       mPendingCoinY = fiveY;
@@ -146,8 +147,8 @@ bool LevelState::FindRuns() {
     return true;
   }
 
-  if (mRunsInCascade > 1) AddMoney(mRunsInCascade - 1);
-  if (mPendingBombRuns > mComboCountBomb && mApp->ProfileLevel() > 2) {
+  if (mRunsInCascade > 1) mContext.Pay(mRunsInCascade - 1);
+  if (mPendingBombRuns > mData.mComboCountBomb && mContext.mApp->ProfileLevel() > 2) {
     AppearBomb(mPendingBombX, mPendingBombY);
     mPendingBombRuns = 0;
   }
@@ -157,7 +158,7 @@ bool LevelState::FindRuns() {
 
 // --- Clearing --------------------------------------------------------------------
 
-void LevelState::ProcessClearedCells() {
+ClearedCells Stove::ClearFinishedCells() {
   if (!mFieldSettling) {
     bool lightning = false;
     for (size_t c = 0; c < mGridColumns.size(); ++c) {
@@ -173,10 +174,10 @@ void LevelState::ProcessClearedCells() {
         if (cell.mBomb > 0) {
           ExplodeBomb(cell);
           cell.mBomb = 0;
-          ++mTrophyCounters[TROPHY_COUNT_BOMBS];
+          ++mContext.mTrophies[TROPHY_COUNT_BOMBS];
         }
-        if (cell.mRunLength == 4 && !IsCellUnderTray(cell) && mApp->ProfileLevel() >= 2) {
-          SpawnEffect("effects/collaps2.psi", cell.mX, cell.mY);
+        if (cell.mRunLength == 4 && !IsCellUnderTray(cell) && mContext.mApp->ProfileLevel() >= 2) {
+          mContext.SpawnEffect("effects/collaps2.psi", cell.mX, cell.mY);
           if (cell.mLightningDir != 0) {
             StrikeLightning(cell.mColumn, cell.mRow, cell.mLightningDir);
             cell.mLightningDir = 0;
@@ -186,15 +187,16 @@ void LevelState::ProcessClearedCells() {
         cell.mInRun = false;
       }
     }
-    if (lightning) mApp->PlaySample(SOUND_LIGHTING);
+    if (lightning) mContext.mApp->PlaySample(SOUND_LIGHTING);
   }
 
-  if (mSwapA.mCell != nullptr || mSwapB.mCell != nullptr) return;
+  ClearedCells cleared;
+  if (mSwapA.mCell != nullptr || mSwapB.mCell != nullptr) return cleared;
 
   bool removed = false;
   int longestRun = 0;
   bool matched = false;
-  DeviceItemsDue due;
+  const bool broken = !mFieldSettling && HasBrokenBurner();
   for (FieldColumn& cells : mGridColumns) {
     for (size_t r = 0; r < cells.size();) {
       FieldCell* cell = cells[r].get();
@@ -210,63 +212,89 @@ void LevelState::ProcessClearedCells() {
         matched = true;
         longestRun = std::max(longestRun, cell->mRunLength);
       }
-      if (!mFieldSettling) CountForDevices(*cell, due);
+      if (!mFieldSettling) {
+        cleared.mRunLengths.push_back(cell->mRunLength);
+        cleared.mBrokenBurner = broken;
+      }
       cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(r));
       removed = true;
     }
   }
   if (removed) RefillColumns();
-  PlaceDeviceItems(due);
 
   if (matched) {
-    if (longestRun == 3 || mApp->ProfileLevel() <= 1) {
-      mApp->PlaySample(SOUND_MATCH);
+    if (longestRun == 3 || mContext.mApp->ProfileLevel() <= 1) {
+      mContext.mApp->PlaySample(SOUND_MATCH);
     } else if (longestRun >= 5) {
-      mApp->PlaySample(SOUND_MATCH5);
+      mContext.mApp->PlaySample(SOUND_MATCH5);
     }
+  }
+  return cleared;
+}
+
+void Stove::PlaceDeviceItems(const DeviceItemsDue& due) {
+  if (mData.mColumns < 1 || mRun.mRows < 1) return;
+  const auto pick = [this]() -> FieldCell* {
+    const int column = static_cast<int>(Rand() % static_cast<uint32_t>(mData.mColumns));
+    const int row = static_cast<int>(Rand() % static_cast<uint32_t>(mRun.mRows));
+    FieldCell* cell = CellAt(column, row);
+    if (cell == nullptr) return nullptr;
+    cell->mCharge = cell->mRepair = cell->mElectrified = cell->mBonusCoin = false;
+    cell->mBomb = 0;
+    cell->mProduct = -1;
+    return cell;
+  };
+  if (due.mCharge) {
+    if (FieldCell* cell = pick()) cell->mCharge = true;
+  }
+  if (due.mRepair) {
+    if (FieldCell* cell = pick()) cell->mRepair = true;
   }
 }
 
-void LevelState::RefillColumns() {
+void Stove::RefillColumns() {
   for (size_t c = 0; c < mGridColumns.size(); ++c) {
     FieldColumn& cells = mGridColumns[c];
-    const int missing = mRows - static_cast<int>(cells.size());
+    const int missing = mRun.mRows - static_cast<int>(cells.size());
     for (int k = 1; k <= missing; ++k) {
       auto cell = std::make_unique<FieldCell>(this);
       cell->TryElectrify();
       cell->mProduct = static_cast<int>(Rand() % static_cast<uint32_t>(ProductKinds()));
       cell->PlaceAt(static_cast<float>(CellCentreX(static_cast<int>(c))),
-                    static_cast<float>(mFieldY - mCellSize * k + mCellSize / 2));
+                    static_cast<float>(mData.mFieldY - mRun.mCellSize * k + mRun.mCellSize / 2));
       cells.push_back(std::move(cell));
     }
   }
   RenumberCells();
 }
 
-void LevelState::StrikeLightning(int column, int row, int direction) {
+void Stove::StrikeLightning(int column, int row, int direction) {
   const int columns = static_cast<int>(mGridColumns.size());
   const auto spread = [] { return 0.1f * static_cast<float>(2 - static_cast<int>(Rand() % 5)); };
-  const auto size = static_cast<float>(mCellSize);
+  const auto size = static_cast<float>(mRun.mCellSize);
   if (direction >= 0) {
     for (int i = 0; i < columns; ++i) {
       for (float part : {0.25f, 0.75f}) {
-        const float y = static_cast<float>(mFieldY) + size * (static_cast<float>(mRows - row - 1) + 0.5f + spread());
-        SpawnEffect("effects/electro1.psi", static_cast<float>(mFieldX) + size * (static_cast<float>(i) + part), y);
+        const float y =
+            static_cast<float>(mData.mFieldY) + size * (static_cast<float>(mRun.mRows - row - 1) + 0.5f + spread());
+        mContext.SpawnEffect("effects/electro1.psi",
+                             static_cast<float>(mData.mFieldX) + size * (static_cast<float>(i) + part), y);
       }
-      if (mBurners[static_cast<size_t>(i)][static_cast<size_t>(row)] == 0) {
-        mBurners[static_cast<size_t>(i)][static_cast<size_t>(row)] = 1;
+      if (mBurnerGrid[static_cast<size_t>(i)][static_cast<size_t>(row)] == 0) {
+        mBurnerGrid[static_cast<size_t>(i)][static_cast<size_t>(row)] = 1;
       }
     }
   }
   if (direction <= 0) {
-    for (int i = 0; i < mRows; ++i) {
-      if (mBurners[static_cast<size_t>(column)][static_cast<size_t>(i)] == 0) {
-        mBurners[static_cast<size_t>(column)][static_cast<size_t>(i)] = 1;
+    for (int i = 0; i < mRun.mRows; ++i) {
+      if (mBurnerGrid[static_cast<size_t>(column)][static_cast<size_t>(i)] == 0) {
+        mBurnerGrid[static_cast<size_t>(column)][static_cast<size_t>(i)] = 1;
       }
       for (float part : {0.25f, 0.75f}) {
-        const float x = static_cast<float>(mFieldX) + size * (static_cast<float>(column) + 0.5f + spread());
-        SpawnEffect("effects/electro1.psi", x,
-                    static_cast<float>(mFieldY) + size * (static_cast<float>(mRows - i - 1) + part));
+        const float x = static_cast<float>(mData.mFieldX) + size * (static_cast<float>(column) + 0.5f + spread());
+        mContext.SpawnEffect(
+            "effects/electro1.psi", x,
+            static_cast<float>(mData.mFieldY) + size * (static_cast<float>(mRun.mRows - i - 1) + part));
       }
     }
   }
@@ -283,44 +311,44 @@ void LevelState::StrikeLightning(int column, int row, int direction) {
 
 // --- Bombs and bonus coins -------------------------------------------------------
 
-void LevelState::AppearBomb(int x, int y) {
+void Stove::AppearBomb(int x, int y) {
   if (mFieldSettling) return;
   for (FieldColumn& cells : mGridColumns) {
     for (auto& cell : cells) {
       if (!cell->HitTest(x, y)) continue;
       cell->TurnIntoBomb();
-      SpawnEffect("effects/drink_appear.psi", cell->mX + 2.0f, cell->mY + 1.0f);
-      mApp->PlaySample(SOUND_APPEAR_BOMB);
+      mContext.SpawnEffect("effects/drink_appear.psi", cell->mX + 2.0f, cell->mY + 1.0f);
+      mContext.mApp->PlaySample(SOUND_APPEAR_BOMB);
       return;
     }
   }
 }
 
-void LevelState::AppearIceCream(int x, int y) {
+void Stove::AppearIceCream(int x, int y) {
   if (mFieldSettling) return;
   mPendingCoin = false;
   for (FieldColumn& cells : mGridColumns) {
     for (auto& cell : cells) {
       if (!cell->HitTest(x, y)) continue;
       cell->TurnIntoBonusCoin();
-      SpawnEffect("effects/drink_appear.psi", cell->mX, cell->mY);
-      ++mTrophyCounters[TROPHY_COUNT_BONUS_COINS];
-      mApp->PlaySample(SOUND_APPEAR_ICECREAM);
+      mContext.SpawnEffect("effects/drink_appear.psi", cell->mX, cell->mY);
+      ++mContext.mTrophies[TROPHY_COUNT_BONUS_COINS];
+      mContext.mApp->PlaySample(SOUND_APPEAR_ICECREAM);
       return;
     }
   }
 }
 
-void LevelState::ExplodeBomb(FieldCell& bomb) {
+void Stove::ExplodeBomb(FieldCell& bomb) {
   // The sparks are no template: read for this explosion, spawned at every
   // cleared cell, and dropped again (the spawned copies live on in the layer).
   const ParticleEmitter sparks("effects/electro3.psi", IMAGE_AKKUM_LIGHT, 0.0f, false);
   const auto spark = [&](const FieldCell& at) {
-    if (ParticleEmitter* spawned = mEffects.SpawnEmitter(sparks, at.mX, at.mY)) spawned->mAdditive = true;
+    if (ParticleEmitter* spawned = mContext.mParticles.SpawnEmitter(sparks, at.mX, at.mY)) spawned->mAdditive = true;
   };
   LightBurner(bomb.mColumn, bomb.mRow);
   spark(bomb);
-  const int radius = mCellSize * bomb.mBomb + mCellSize / 2;
+  const int radius = mRun.mCellSize * bomb.mBomb + mRun.mCellSize / 2;
   for (FieldColumn& cells : mGridColumns) {
     for (auto& cell : cells) {
       if (cell->mDying) continue;
@@ -333,7 +361,7 @@ void LevelState::ExplodeBomb(FieldCell& bomb) {
       spark(*cell);
     }
   }
-  mApp->PlaySample(SOUND_BOMB);
+  mContext.mApp->PlaySample(SOUND_BOMB);
 }
 
 }  // namespace Kiln

@@ -1,7 +1,9 @@
 // The player's move: two neighbouring cells change places, and change back when
 // the exchange made no run.
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelHost.h"
+#include "game/level/LevelRun.h"
+#include "game/level/Stove.h"
 
 namespace Kiln {
 
@@ -12,7 +14,7 @@ bool Extends(const FieldCell* cell, int product) {
   return cell != nullptr && cell->mProduct == product && !cell->mInRun && !cell->IsInert();
 }
 
-int LineThrough(const LevelState& level, const FieldCell& cell, int stepColumn, int stepRow) {
+int LineThrough(const Stove& level, const FieldCell& cell, int stepColumn, int stepRow) {
   int count = 1;
   for (int sign : {1, -1}) {
     int c = cell.mColumn + sign * stepColumn;
@@ -36,7 +38,7 @@ void Record(SwapEnd& end, FieldCell* cell) {
 
 }  // namespace
 
-bool LevelState::TrySwap() {
+bool Stove::TrySwap() {
   FieldCell* clicked = mHoveredCell;
   FieldCell* selected = mSelectedCell;
   if (clicked == nullptr || selected == nullptr) return false;
@@ -50,7 +52,7 @@ bool LevelState::TrySwap() {
   const bool neighbours = (dr == 0 && (dc == 1 || dc == -1)) || (dc == 0 && (dr == 1 || dr == -1));
   if (!neighbours) {
     mSelectedCell = clicked;
-    mApp->PlaySample(SOUND_SELECT);
+    mContext.mApp->PlaySample(SOUND_SELECT);
     return false;
   }
 
@@ -64,16 +66,16 @@ bool LevelState::TrySwap() {
   mHoveredCell = nullptr;
   RenumberCells();
   mCheckRuns = true;
-  mApp->PlaySample(SOUND_MOVE);
+  mContext.mApp->PlaySample(SOUND_MOVE);
   return true;
 }
 
-void LevelState::RecordSwap(FieldCell* clicked, FieldCell* selected) {
+void Stove::RecordSwap(FieldCell* clicked, FieldCell* selected) {
   Record(mSwapA, clicked);
   Record(mSwapB, selected);
 }
 
-bool LevelState::SwapMakesRun() const {
+bool Stove::SwapMakesRun() const {
   const FieldCell* cells[] = {mSwapA.mCell, mSwapB.mCell};
   // Both vertical lines first, then both horizontal ones.
   for (auto [stepColumn, stepRow] : {std::pair{0, 1}, std::pair{1, 0}}) {
@@ -85,7 +87,7 @@ bool LevelState::SwapMakesRun() const {
   return false;
 }
 
-void LevelState::SwapBack() {
+void Stove::SwapBack() {
   if (mSwapA.mCell == nullptr || mSwapB.mCell == nullptr) return;
   FieldCell* a = mSwapA.mCell;
   FieldCell* b = mSwapB.mCell;
@@ -100,7 +102,7 @@ void LevelState::SwapBack() {
   mSwapA = SwapEnd{};
   mSwapB = SwapEnd{};
   RenumberCells();
-  mApp->PlaySample(SOUND_MOVE);
+  mContext.mApp->PlaySample(SOUND_MOVE);
 }
 
 }  // namespace Kiln

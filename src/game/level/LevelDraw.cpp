@@ -91,6 +91,20 @@ void LevelState::Draw(Graphics* g) {
   if (mCarried && mActiveHint == -1) DrawTray(g, *mCarried);
 }
 
+StoveFrame LevelState::StoveNow() const {
+  return {mTick, StoveStanding(), mCarried != nullptr, mActiveHint, &mStillLayer};
+}
+
+void LevelState::DrawField(Graphics* g) { DrawStove(g, StoveNow()); }
+
+void LevelState::DrawBurner(Graphics* g, int column, int row) {
+  Stove::DrawBurner(g, column, row, mCarried != nullptr);
+}
+
+Image* LevelState::StillBurner(int column, int row) const {
+  return Stove::StillBurner(column, row, mCarried != nullptr);
+}
+
 bool LevelState::StoveStanding() const { return mTick > mIntroStartTick && mTick >= mIntroEndTick; }
 
 bool LevelState::StoveDrawnWhole() const {

@@ -27,38 +27,6 @@ constexpr int kTextureFormatA8R8G8B8 = 8;
 constexpr int kIntroLife = 250;
 constexpr int kIntroDelay = 50;
 constexpr int kIntroFadeIn = 5;
-// A settled field never keeps a run; a settle that does not end within this
-// many passes starts again from a new random field.
-constexpr int kSettlePassesPerTry = 500;
-constexpr int kSettleTries = 20;
-
-// A settle's passes in which cells only fall, run at once: each cell falls on its
-// own until it rests, then the cells' effects take as many updates, in the same
-// order as pass by pass; neither reads the other, so the field ends as after
-// those passes one by one. The passes run: at least 1, at most maxPasses, and
-// no more than it takes the last cell to rest. 0, running none, when a cell
-// dies or moves straight: those passes are run one by one.
-int FallTogether(std::vector<FieldColumn>& columns, int maxPasses) {
-  std::vector<FieldCell*> withEffects;
-  for (const FieldColumn& cells : columns) {
-    for (const auto& cell : cells) {
-      if (cell->mDying || cell->IsMoving() || cell->mMoveDelay > 0) return 0;
-      if (cell->mEffect) withEffects.push_back(cell.get());
-    }
-  }
-  int passes = 1;
-  for (FieldColumn& cells : columns) {
-    for (auto& cell : cells) passes = std::max(passes, cell->FallToRest(maxPasses));
-  }
-  for (int pass = 0; pass < passes; ++pass) {
-    for (FieldCell* cell : withEffects) cell->mEffect->Update(0.01f);
-  }
-  for (FieldCell* cell : withEffects) {
-    cell->mEffect->mDrawOffsetX = cell->mX;
-    cell->mEffect->mDrawOffsetY = cell->mY;
-  }
-  return passes;
-}
 
 // The first column from which every row of the picture is opaque to its right
 // edge (its width when no column is). A picture whose pixels are not held as
@@ -197,15 +165,6 @@ std::string LevelState::GoalText(bool expert) const {
   return mApp->LevelText(expert ? 75 : 74) + " " + Money(expert ? mExpertGoal : mGoal);
 }
 
-void LevelState::DropCellsIn() {
-  for (FieldColumn& cells : mGridColumns) {
-    for (size_t r = 0; r < cells.size(); ++r) {
-      cells[r]->mY = static_cast<float>(mFieldY - mCellSize * (static_cast<int>(r) + 1));
-      cells[r]->mAtRest = false;
-    }
-  }
-}
-
 // --- Start -------------------------------------------------------------------------
 
 void LevelState::StartLevel() {
@@ -257,35 +216,5 @@ void LevelState::StartLevel() {
 }
 
 // --- Settling ----------------------------------------------------------------------
-
-void LevelState::SettleField() {
-  mBatteryCharge = 0;
-  mBatteryCapacity = 40;
-  mCoffeeCapacity = UpgradeValue(EQUIP_COFFEE_CAPACITY);
-  mCoffeeLevel = 0;
-  mFieldSettling = true;
-  for (int attempt = 0; attempt < kSettleTries; ++attempt) {
-    if (attempt > 0) BuildField();
-    bool settled = false;
-    // While settling, only the cells of the runs that the previous pass found are
-    // taken out: a fresh field has none, and in the many passes in which cells
-    // only fall, the step would look at every cell and change nothing.
-    bool runsFound = false;
-    for (int pass = 0; pass < kSettlePassesPerTry && !settled; ++pass) {
-      const int fallen = FallTogether(mGridColumns, kSettlePassesPerTry - pass);
-      if (fallen > 0) {
-        pass += fallen - 1;
-      } else {
-        UpdateCells();
-      }
-      if (runsFound) ProcessClearedCells();
-      const bool atRest = IsFieldAtRest();
-      runsFound = atRest && FindRuns();
-      settled = atRest && !runsFound;
-    }
-    if (settled) break;
-  }
-  mFieldSettling = false;
-}
 
 }  // namespace Kiln

@@ -12,7 +12,9 @@ namespace Kiln {
 
 // --- Construction and clearing ---------------------------------------------------
 
-LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues) : mApp(host), mCatalogues(catalogues) {}
+LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
+    : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
+      Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays) {}
 
 LevelState::~LevelState() { Clear(); }
 
@@ -21,20 +23,6 @@ void LevelState::Init() {
   BuildField();
   mEnableLevels = mCatalogues.mUpgradeCatalogue.mEnableLevels;
   mComboThresholds = mCatalogues.mUpgradeCatalogue.mComboThresholds;
-}
-
-void LevelState::ClearPointers() {
-  mHoveredCell = nullptr;
-  mSelectedCell = nullptr;
-  mHintCell = nullptr;
-}
-
-void LevelState::ClearField() {
-  // Every pointer into the field goes with it, so that none is left dangling.
-  ClearPointers();
-  mSwapA = SwapEnd{};
-  mSwapB = SwapEnd{};
-  mGridColumns.clear();
 }
 
 void LevelState::ClearRoom() {
@@ -108,117 +96,43 @@ void LevelState::LoadLevelFile() {
   ShowTablePictures();
 }
 
-// --- Field build -----------------------------------------------------------------
+// --- The stove's steps, and what they hand on ----------------------------------------
 
-FieldCell* LevelState::CellAt(int column, int row) const {
-  if (column < 0 || row < 0 || column >= static_cast<int>(mGridColumns.size())) return nullptr;
-  const FieldColumn& cells = mGridColumns[static_cast<size_t>(column)];
-  if (row >= static_cast<int>(cells.size())) return nullptr;
-  return cells[static_cast<size_t>(row)].get();
+void LevelState::SettleField() {
+  mBatteryCharge = 0;
+  mBatteryCapacity = 40;
+  mCoffeeCapacity = UpgradeValue(EQUIP_COFFEE_CAPACITY);
+  mCoffeeLevel = 0;
+  Settle();
 }
 
-void LevelState::BuildField() {
-  ClearField();
-  mGridColumns.resize(static_cast<size_t>(mColumns));
-  for (int c = 0; c < mColumns; ++c) {
-    for (int r = 0; r < mRows; ++r) {
-      auto cell = std::make_unique<FieldCell>(this);
-      cell->mProduct = static_cast<int>(Rand() % static_cast<uint32_t>(ProductKinds()));
-      cell->PlaceAt(static_cast<float>(CellCentreX(c)), static_cast<float>(CellCentreY(r)));
-      mGridColumns[static_cast<size_t>(c)].push_back(std::move(cell));
-    }
-  }
-  RenumberCells();
-  for (int c = 0; c < mColumns; ++c) mBurners[static_cast<size_t>(c)].fill(0);
-  mCheckRuns = true;
-}
-
-void LevelState::ApplyTutorialLayout() {
-  // One string per row from the bottom; each lists the columns from right to left.
-  static const char* const kRows[kFieldRows] = {"31212103", "12031220", "23102021", "02121213",
-                                                "01212121", "13012202", "11220110", "32013203"};
-  for (int r = 0; r < kFieldRows; ++r) {
-    for (int c = 0; c < 8; ++c) {
-      if (FieldCell* cell = CellAt(c, r)) cell->mProduct = kRows[r][7 - c] - '0';
-    }
-  }
-}
-
-void LevelState::RenumberCells() {
-  for (size_t c = 0; c < mGridColumns.size(); ++c) {
-    FieldColumn& cells = mGridColumns[c];
-    for (size_t r = 0; r < cells.size(); ++r) {
-      FieldCell& cell = *cells[r];
-      cell.mColumn = static_cast<int>(c);
-      cell.mRow = static_cast<int>(r);
-      cell.mRestY = (mRows - static_cast<int>(r) - 1) * mCellSize + mCellSize / 2 + mFieldY;
-    }
-  }
-}
-
-bool LevelState::IsFieldAtRest() const {
-  for (const FieldColumn& cells : mGridColumns) {
-    for (const auto& cell : cells) {
-      if (!cell->mAtRest) return false;
-    }
-  }
-  return true;
-}
-
-// --- Field tick ------------------------------------------------------------------
-
-void LevelState::UpdateCells() {
-  for (FieldColumn& cells : mGridColumns) {
-    for (auto& cell : cells) cell->Update();
-  }
+bool LevelState::FindRuns() {
+  std::optional<CascadeWords> words;
+  const bool found = SearchRuns(words);
+  if (words) ShowCascadeTexts(words->mX, words->mY, words->mExtraRuns);
+  return found;
 }
 
 bool LevelState::JudgeSwapAndRuns() {
-  if (SwapInProgress() && mSwapA.mCell->mAtRest && mSwapB.mCell->mAtRest) {
-    if (!SwapMakesRun()) {
-      SwapBack();
-      return false;
-    }
-    mSwapA.mCell = nullptr;
-    mSwapB.mCell = nullptr;
-  }
-  if (mCheckRuns && IsFieldAtRest()) {
-    if (FindRuns()) {
-      mSwapA.mCell = nullptr;
-      mSwapB.mCell = nullptr;
-    } else {
-      SwapBack();
-    }
-    mCheckRuns = false;
-  }
-  return true;
+  std::optional<CascadeWords> words;
+  const bool kept = JudgeSwap(words);
+  if (words) ShowCascadeTexts(words->mX, words->mY, words->mExtraRuns);
+  return kept;
+}
+
+void LevelState::ProcessClearedCells() {
+  const ClearedCells cleared = ClearFinishedCells();
+  PlaceDeviceItems(CountForDevices(cleared));
 }
 
 void LevelState::CheckIdle() {
-  // A carried tray pauses the count: the arrows or a rebuild would change the
-  // field under the dish the player is about to put down.
-  if (mLevelType == LEVEL_NORMAL && mCarried == nullptr && !mStopped) {
-    ++mIdleTicks;
-    const int limit = mApp->ProfileLevel() == 1 ? 600 : 800;
-    if (mIdleTicks > limit) {
-      if (!FindPossibleMove()) RebuildField();
-      mIdleTicks = 0;
-    }
-  }
-  if (mStopped) {
-    mIdleTicks = 0;
-    mHintCell = nullptr;
-  }
+  if (CountIdle(mCarried != nullptr, mStopped)) RebuildField();
 }
 
-// --- Effects ---------------------------------------------------------------------
-
-ParticleEmitter* LevelState::SpawnEffect(std::string_view name, float x, float y) {
-  const ParticleEmitter* model = mCatalogues.EffectTemplate(name);
-  if (model == nullptr) return nullptr;
-  ParticleEmitter* emitter = mEffects.SpawnEmitter(*model, x, y);
-  if (emitter != nullptr) emitter->mAdditive = true;
-  return emitter;
+void LevelState::RebuildField() {
+  if (mLevelType != LEVEL_NORMAL) return;
+  BuildField();
+  SettleField();
 }
 
 }  // namespace Kiln

@@ -3,16 +3,23 @@
 // and the level's life around them. Its state is grouped by how long it lives:
 //   LevelData     what the level file gives (LevelFile.h)
 //   LevelAttempt  what one attempt changes; a new attempt assigns a fresh one
-//   LevelRun      what lives across the levels of the run
-//   LevelState    what one level builds: the field, the room, its scene and
-//                 pictures, and the pointers into them
+//   LevelRun      what lives across the levels of the run (LevelRun.h)
+//   LevelState    what one level builds: the room, its scene and pictures,
+//                 and the pointers into them
+// and by the room that owns it and the rules that change it:
+//   LevelContext  what every room may use: host, catalogues, particles,
+//                 trophy counters, paying (LevelContext.h)
+//   Stove         the field, its cells, swaps, runs, burners and picture,
+//                 with its own attempt block (Stove.h)
+// Rooms are bases, so the names callers use resolve on the level as before.
+// The level's tick runs the rooms' steps in a fixed order and hands the
+// values one yields to the next (what a clearing removed, the cascade words).
 // The run-wide catalogues (dish types, equipment, customer types, effect
 // templates) belong to the application, which lends them to the level.
 //
 // Sections of the class, in order:
 //   life          construction, clearing, reading the level file
-//   field         field build and tick, swapping, runs, moves, money and
-//                 field effects
+//   field         the stove's steps that hand values on, money
 //   stove         field drawing, dishes on the field, devices
 //   input         the pointer and keys over the level
 //   dining room   arrivals, table service, trays and serving
@@ -31,12 +38,15 @@
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
+#include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
+#include "game/level/LevelRun.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
 #include "game/level/RunCatalogues.h"
 #include "game/level/StillLayer.h"
+#include "game/level/Stove.h"
 #include "game/level/TrophyCheck.h"
 #include "graphics/ParticleManager.h"
 
@@ -50,24 +60,6 @@ class MemoryImage;
 class Person;
 class PixelHunt;
 struct PlayerProfile;
-
-// One side of the swap in progress: the cell and where it stood before.
-struct SwapEnd {
-  FieldCell* mCell = nullptr;  // null when no swap is in progress
-  int mX = 0, mY = 0;
-  int mColumn = 0, mRow = 0;
-};
-
-using FieldColumn = std::vector<std::unique_ptr<FieldCell>>;  // index 0 = bottom row
-
-// What each of the level's trophy counters counts; the trophy check reads them
-// by these positions.
-enum TrophyCounter {
-  TROPHY_COUNT_BONUS_COINS = 0,  // bonus coins placed on the field
-  TROPHY_COUNT_INCREDIBLE = 1,   // incredible placements in a row
-  TROPHY_COUNT_BATTERY = 2,      // battery firings
-  TROPHY_COUNT_BOMBS = 3,        // bombs exploded, by clicks and by runs
-};
 
 // What one attempt at a level changes, each with the value every attempt
 // starts from. The level's start assigns a fresh one once the new field has
@@ -91,11 +83,6 @@ struct LevelAttempt {
   int mServedCount = 0;
   int mLostCount = 0;
   bool mArrivalLock = false;
-  // field
-  int mRunsInCascade = 0;
-  int mIdleTicks = 0;
-  bool mPendingCoin = false;
-  bool mFieldHintsOn = true;
   // devices: the battery's capacity and charge and the coffee machine's
   // capacity come from the equipment at the start
   int mBatteryCharge = 0;
@@ -109,48 +96,17 @@ struct LevelAttempt {
   bool mCoffeeReadySounded = false;
   bool mCarryingCoffee = false;
   bool mCarryingRepair = false;
+  bool mFieldHintsOn = true;  // the tutorial's field lessons may show
   // hints and pointer
   int mActiveHint = -1;  // tutorial hint on screen
   bool mHintTrayPending = false;
   bool mHoverRefreshPending = false;
   // trophies, indexed by TrophyCounter
-  std::array<int, 4> mTrophyCounters{};
+  TrophyCounters mTrophyCounters{};
 };
 
-// What lives across the levels of the run: set once with the board, or
-// carried from one level to the next.
-struct LevelRun {
-  // field geometry and the intro's timing
-  int mRows = kFieldRows;
-  int mCellSize = 49;
-  int mIntroStartTick = 200;
-  int mIntroEndTick = 320;
-  int mBatteryX = 661, mBatteryY = 511;
-  // the equipment catalogue's numbers the level reads on every tick
-  std::array<int, kNumEnableLevels> mEnableLevels{};
-  std::array<int, kNumComboThresholds> mComboThresholds{};
-  // Failed attempts at the level being played; a won level starts again from 0.
-  int mRetryCount = 0;
-  // Tutorial counters that live as long as the record, across levels and retries.
-  int mMoneyHintTicks = 0;
-  int mBatteryHintTicks = 0;
-  int mCoffeeHintTable = 0;
-  bool mSkipReadySoundPlayed = false;  // once per run
-  int mRepairArrowOffset = 1;
-  int mRepairArrowStep = 1;
-  bool mCullRoomUnderStove = true;  // off only to compare frames drawn both ways
-  int mEditorMode = 0;              // 1 while the animation editor runs
-  // The one particle layer of the level and the screens over it.
-  ParticleManager mEffects{20.0f};
-};
-
-class LevelState : public LevelData, public LevelAttempt, public LevelRun {
+class LevelState : public LevelData, public LevelAttempt, public LevelRun, public LevelContext, public Stove {
  public:
-  // Ticks a run cell takes to clear, and a lightning victim.
-  static constexpr int kRunDyingTicks = 51;
-  static constexpr int kLightningDyingTicks = 25;
-  static constexpr int kSwapTicks = 15;
-
   // ===== Life: construction, clearing, the level file ========================
   // The catalogues are lent for the record's whole life.
   LevelState(LevelHost* host, RunCatalogues& catalogues);
@@ -163,102 +119,53 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   void Init();
   // Empties what belongs to one level, the field included.
   void Clear();
-  void ClearField();
   // Reads the player's level from the level list (the reader clears the
   // previous level first) and loads its pictures; nothing without a player.
   void LoadLevelFile();
 
-  // ===== Field ===============================================================
-  // --- Field build -------------------------------------------------------------
-  // A random product on every cell, every burner cold, no swap.
-  void BuildField();
-  // Lets the new field clear its own runs silently until none is left.
+  // ===== Field: the stove's steps that hand values to the other rooms ======
+  // The stove's fields and rules are its own (Stove.h); these run its steps
+  // and hand what they yield to the devices, the purse and the feedback.
+  // Lets the new field clear its own runs silently until none is left; the
+  // devices start again from empty.
   void SettleField();
-  // The fixed products of the first level.
-  void ApplyTutorialLayout();
-  void RenumberCells();
-  bool IsFieldAtRest() const;
-  FieldCell* CellAt(int column, int row) const;
-  int CellCentreX(int column) const { return mFieldX + mCellSize * column + mCellSize / 2; }
-  int CellCentreY(int row) const { return mFieldY + mCellSize * (mRows - row - 1) + mCellSize / 2; }
-  // The product kinds in play; never below one, whatever the level file says.
-  int ProductKinds() const { return mTipsCount < 1 ? 1 : mTipsCount; }
-
-  // --- Field tick --------------------------------------------------------------
   // The field's steps of one level tick (LevelTick.cpp runs them in order).
-  void UpdateCells();
   // A swap whose cells have arrived is kept or sent back, and a field that
   // came to rest is searched for runs. False when the swap went back.
   bool JudgeSwapAndRuns();
   // Idle ticks lead to a move hint, or to a new field when no move is left.
   void CheckIdle();
-
-  // --- Swapping ----------------------------------------------------------------
-  bool TrySwap();
-  void RecordSwap(FieldCell* clicked, FieldCell* selected);
-  bool SwapMakesRun() const;
-  void SwapBack();
-  bool SwapInProgress() const { return mSwapA.mCell != nullptr && mSwapB.mCell != nullptr; }
-
-  // --- Runs and clearing -------------------------------------------------------
   bool FindRuns();
   void ProcessClearedCells();
-  // direction 0 strikes row and column, -1 the column only, 1 the row only.
-  void StrikeLightning(int column, int row, int direction);
-
-  // --- Possible moves ----------------------------------------------------------
-  bool FindPossibleMove();
-  void SetMoveHint(int targetColumn, int row, int column, int targetRow);
   void RebuildField();
 
   // --- Money and field effects -------------------------------------------------
   void AddMoney(int amount);
-  void AppearBomb(int x, int y);
-  void AppearIceCream(int x, int y);
-  void ExplodeBomb(FieldCell& bomb);
-  bool IsCellUnderTray(const FieldCell& cell) const { return IsCellUnderTray(cell.mColumn, cell.mRow); }
-  // Spawns a fired copy of the named effect template into mEffects, drawn
-  // additively. Skipped when the template is not loaded or the manager is full.
-  // Names are views: callers pass literals, often several per tick, and a
-  // lookup should not build a string each time.
-  ParticleEmitter* SpawnEffect(std::string_view name, float x, float y);
 
   // ===== Stove: field drawing, dishes on the field, devices ==================
   // Field picture, burners, cells and the fire under cooking dishes.
   void DrawField(Graphics* g);
+  // The stove as the level stands this frame.
+  StoveFrame StoveNow() const;
   // The room scene, left out where the stove's picture will cover it this frame.
   void DrawRoom(Graphics* g);
   // Whether the stove's slide-in is over: DrawField draws it whole from then on.
   bool StoveStanding() const;
   // Whether this frame draws the loaded stove picture whole at the origin, untinted.
   bool StoveDrawnWhole() const;
-  // The stove's picture, as a standing stove draws it.
-  void DrawStovePicture(Graphics* g);
   // One burner as the standing stove draws it.
   void DrawBurner(Graphics* g, int column, int row);
   // The picture a burner shows while it stands still, cold or lit, as
   // DrawBurner draws it; null while it glows up or down.
   Image* StillBurner(int column, int row) const;
-  int BurnerX(int column) const { return mFieldX + mCellSize * column; }
-  int BurnerY(int row) const { return mFieldY + mCellSize * (mRows - row - 1); }
   // The room, the stove and its still burners, drawn once and copied each frame.
   StillLayer mStillLayer;
   // Puts the carried tray on lit free burners; false when it does not fit.
   bool PlaceCarriedTray();
   // The carried tray's shape cells that lie over lit free burners.
   void PreviewCarriedTray();
-  // Some tray standing on the field covers (column, row).
-  bool IsCellUnderTray(int column, int row) const {
-    for (const auto& tray : mTrays) {
-      if (tray->mOnField && tray->CoversCell(column, row)) return true;
-    }
-    return false;
-  }
-  // The best placement threshold the tray's contacts exceed, else 0.
-  int ScorePlacement(const DishTray& tray) const;
   void StartBattery();
   void StopBattery();
-  bool HasBrokenBurner() const;
   bool ClickCoffeeMachine(int x, int y);
   // The battery's share of one level tick while it runs.
   void UpdateBattery();
@@ -270,6 +177,9 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   // A charge item taken off the field flies to the battery, trailing sparks,
   // and is counted at once.
   void SendChargeToBattery(FieldCell& cell);
+  // Counts what a clearing took off the field: the items the devices now want
+  // on it.
+  DeviceItemsDue CountForDevices(const ClearedCells& cleared);
 
   // ===== Input over the level, in screen coordinates (LevelInput.cpp) =======
   // Click codes are the widget manager's: 1 left, 2 left double, -1 right,
@@ -355,7 +265,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   void RemoveLeavingCustomers();
   // Feedback (LevelFeedback.cpp).
   void SprayHearts(int x, int y);
-  void SpawnTrail(int x0, int y0, int x1, int y1, int steps);
   void CollectBonusCoin(FieldCell& cell);
   // A pixel-hunt guest's coin flying from (centreX, centreY) to the hunt's purse.
   void LaunchHuntCoin(int centreX, int centreY);
@@ -430,7 +339,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   void ShowIntroTexts();
   // "Goal: $500" or "Expert goal: $800", as the intro and the calendar say it.
   std::string GoalText(bool expert) const;
-  void DropCellsIn();
   // Level tick.
   void SlideTablesIn();
   void UpdateFloatingItems();
@@ -463,7 +371,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   void ClearCustomers();
   bool PayBurnerRow(int row);
   // Field and room helpers.
-  void ClearPointers();
   void AddDishInPlay(int dishType, int change);
   Person& AddCustomer(int type, Chair& chair, int tableIndex);
   bool ManyBurnersFree() const;
@@ -471,44 +378,9 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun {
   void SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts);
   bool SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
   void OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
-  // Marks one run found by the search; vertical runs go up from (column, row).
-  void TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX, int& fiveY);
-  void LightOrBreakBurner(int column, int row);
-  void LightBurner(int column, int row);
-  void RefillColumns();
-  // Items that cleared cells have earned for the devices.
-  struct DeviceItemsDue {
-    bool mCharge = false;
-    bool mRepair = false;
-  };
-  void CountForDevices(const FieldCell& cell, DeviceItemsDue& due);
-  void PlaceDeviceItems(const DeviceItemsDue& due);
 
  public:
   // ===== Fields: what the level builds =======================================
-  LevelHost* mApp;
-  RunCatalogues& mCatalogues;  // lent by the application
-
-  // field
-  std::vector<FieldColumn> mGridColumns;
-  FieldCell* mHoveredCell = nullptr;
-  FieldCell* mSelectedCell = nullptr;
-  FieldCell* mHintCell = nullptr;
-  SwapEnd mSwapA;  // the cell clicked second
-  SwapEnd mSwapB;  // the cell selected first
-  bool mCheckRuns = false;
-  bool mFieldSettling = false;
-  int mPendingBombRuns = 0;
-  int mPendingBombX = 0, mPendingBombY = 0;
-  int mPendingCoinX = 0, mPendingCoinY = 0;
-  bool mSideLightningHint = false;
-  int mSideLightningX = 0, mSideLightningY = 0;
-  // the field picture the level loaded
-  Image* mBackgroundImage = nullptr;               // the field picture; not owned
-  std::unique_ptr<MemoryImage> mLoadedBackground;  // what mBackgroundImage shows
-  // The first column from which the loaded field picture is opaque in every row:
-  // once the stove stands, the room is not drawn there (the picture replaces it).
-  int mBackgroundOpaqueFrom = INT_MAX;
   // the player's equipment values for this level, set at its start
   int mCookSpeed = 0;
   double mBatteryDuration = 0;

@@ -21,8 +21,6 @@ constexpr int kRepairArrowPeriod = 15;
 constexpr int kGlowRise = 5;
 constexpr int kGlowFall = 6;
 constexpr int kGlowMax = 255;
-constexpr int kIdleLimit = 800;
-constexpr int kIdleLimitFirstLevel = 600;
 
 }  // namespace
 

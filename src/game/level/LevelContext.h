@@ -1,0 +1,55 @@
+#pragma once
+// What a room of the level may use besides its own state: the host's sounds,
+// texts and update count, the run's catalogues, the particle layer, the trophy
+// counters and a way to pay. The level holds it as a base, so these names
+// resolve on the level as before; each room holds a reference to it, never
+// to the level.
+#include <array>
+#include <functional>
+#include <string_view>
+
+namespace Kiln {
+
+class LevelHost;
+class ParticleEmitter;
+class ParticleManager;
+struct RunCatalogues;
+
+// What each of the level's trophy counters counts; the trophy check reads them
+// by these positions.
+enum TrophyCounter {
+  TROPHY_COUNT_BONUS_COINS = 0,  // bonus coins placed on the field
+  TROPHY_COUNT_INCREDIBLE = 1,   // incredible placements in a row
+  TROPHY_COUNT_BATTERY = 2,      // battery firings
+  TROPHY_COUNT_BOMBS = 3,        // bombs exploded, by clicks and by runs
+};
+using TrophyCounters = std::array<int, 4>;
+
+class LevelContext {
+ public:
+  // Everything is lent for the level's whole life; pay books money with the
+  // purse's goals and announcements.
+  LevelContext(LevelHost* host, RunCatalogues& catalogues, ParticleManager& particles, TrophyCounters& trophies,
+               std::function<void(int)> pay)
+      : mApp(host), mCatalogues(catalogues), mParticles(particles), mTrophies(trophies), mPay(std::move(pay)) {}
+  LevelContext(const LevelContext&) = delete;
+  LevelContext& operator=(const LevelContext&) = delete;
+
+  // Spawns a fired copy of the named effect template into the particle layer,
+  // drawn additively. Skipped when the template is not loaded or the layer is
+  // full. Names are views: callers pass literals, often several per tick, and
+  // a lookup should not build a string each time.
+  ParticleEmitter* SpawnEffect(std::string_view name, float x, float y) const;
+  // A wavy line of sparks from (x0, y0) towards (x1, y1), for a flight of that
+  // many steps left; none for a short flight near its end.
+  void SpawnTrail(int x0, int y0, int x1, int y1, int steps) const;
+  void Pay(int amount) const { mPay(amount); }
+
+  LevelHost* mApp;
+  RunCatalogues& mCatalogues;   // lent by the application
+  ParticleManager& mParticles;  // the run's particle layer
+  TrophyCounters& mTrophies;    // the attempt's, indexed by TrophyCounter
+  std::function<void(int)> mPay;
+};
+
+}  // namespace Kiln
