@@ -428,12 +428,19 @@ TEST(ProgramRunTest, EachDamagedProfilesFileIsKept) {
   const WrittenFolders folders(home.Path());
   fs::create_directories(folders.mSaves);
   const std::string damage[] = {"first damage", "second damage, longer"};
-  for (const std::string& bytes : damage) {
-    SCOPED_TRACE(bytes);
-    std::ofstream(folders.mSaves / "players.dat", std::ios::binary) << bytes;
+  const fs::path kept[] = {folders.mSaves / "players.dat.bad", folders.mSaves / "players.dat.bad.1"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(damage[i]);
+    std::ofstream(folders.mSaves / "players.dat", std::ios::binary) << damage[i];
     ProgramRun run(home, "run");
     run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("damaged"));
     ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
+    // The profiles are read once the game's pictures have loaded, which on a
+    // busy machine can be after the window is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(kept[i]) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
   }
   EXPECT_EQ(ReadAll((folders.mSaves / "players.dat.bad").string()), damage[0]);
