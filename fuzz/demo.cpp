@@ -22,6 +22,7 @@ int FixedPayloadBits(bool isShort, int code) {
   if (isShort) return code == Kiln::DEMO_MOUSE_STEP ? 12 : 4;
   switch (code) {
     case Kiln::DEMO_MOUSE_POSITION: return 24;
+    case Kiln::DEMO_MOUSE_BUTTON_AT: return 28;
     case Kiln::DEMO_ACTIVATE:
     case Kiln::DEMO_REGISTRY_WRITE:
     case Kiln::DEMO_FILE_EXISTS:

@@ -69,10 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (Kiln::DecodeDemoInput(s, c, again, reread, &back) != Kiln::DemoDecode::kInput) std::abort();
       ++events;
     }
-    // A move to where the pointer stands writes no event; anything else reads back as it was handled.
-    const bool stillMove =
-        handled.kind == platform::EventKind::MouseMove && handled.x == before.mX && handled.y == before.mY;
-    if (events == 0 ? !stillMove : !SameEvent(back, handled)) std::abort();
+    // Every input event is one stream event, a move that stays put as well.
+    if (events != 1 || !SameEvent(back, handled)) std::abort();
     if (rewrite.mX != reread.mX || rewrite.mY != reread.mY) std::abort();
   }
   return 0;

@@ -70,28 +70,41 @@ InputEvent EncodeDemoInput(const InputEvent& e, bool forMainWindow, int update, 
     default: return e;
   }
 
-  // The position part: a small step from the last position, or the position
-  // itself. Positions are read back unsigned in 12 bits, so the point is pinned
-  // inside them first: a step to a point a position could not hold would make
-  // the pointer depend on how the player got there.
+  // Positions are read back unsigned in 12 bits, so the point is pinned inside
+  // them first: a step to a point a position could not hold would make the
+  // pointer depend on how the player got there.
   InputEvent recorded = e;
   recorded.x = std::clamp(e.x, 0, kDemoMaxPosition);
   recorded.y = std::clamp(e.y, 0, kDemoMaxPosition);
   const int dx = recorded.x - pointer.mX, dy = recorded.y - pointer.mY;
-  if (std::abs(dx) >= 32 || std::abs(dy) >= 32) {
-    writer.Long(stream, update, DEMO_MOUSE_POSITION);
+  pointer = {recorded.x, recorded.y};
+  if (e.kind == EventKind::MouseMove) {
+    if (std::abs(dx) >= 32 || std::abs(dy) >= 32) {
+      writer.Long(stream, update, DEMO_MOUSE_POSITION);
+      stream.WriteBits(static_cast<uint32_t>(recorded.x), 12);
+      stream.WriteBits(static_cast<uint32_t>(recorded.y), 12);
+    } else {
+      // A move that stays put is handed on like any other (a held button
+      // drags there once more, a widget that came under the pointer is
+      // entered), so it is written too, as a step of nothing.
+      writer.Short(stream, update, DEMO_MOUSE_STEP);
+      stream.WriteBits(static_cast<uint32_t>(dx), 6);
+      stream.WriteBits(static_cast<uint32_t>(dy), 6);
+    }
+    return recorded;
+  }
+  if (dx != 0 || dy != 0) {
+    // A button at a new point is handed on as its point and the button, once.
+    // Written as a move and a button at an unchanged point, it would read back
+    // as what a move there followed by the button is: the point handed on
+    // twice. (Older recordings hold it so; they replay as they always did.)
+    writer.Long(stream, update, DEMO_MOUSE_BUTTON_AT);
     stream.WriteBits(static_cast<uint32_t>(recorded.x), 12);
     stream.WriteBits(static_cast<uint32_t>(recorded.y), 12);
-  } else if (dx != 0 || dy != 0) {
-    writer.Short(stream, update, DEMO_MOUSE_STEP);
-    stream.WriteBits(static_cast<uint32_t>(dx), 6);
-    stream.WriteBits(static_cast<uint32_t>(dy), 6);
+  } else {
+    writer.Short(stream, update, DEMO_MOUSE_BUTTON);
   }
-  pointer = {recorded.x, recorded.y};
-  if (e.kind == EventKind::MouseMove) return recorded;  // a move has no button part
-
   const bool down = e.kind == EventKind::ButtonDown;
-  writer.Short(stream, update, DEMO_MOUSE_BUTTON);
   stream.WriteBits(down ? 1 : 0, 1);
   stream.WriteBits(static_cast<uint32_t>(down ? e.button : ReleasedClickCode(e.button)), 3);
   return recorded;
@@ -106,6 +119,7 @@ int PayloadBits(bool isShort, int code) {
   if (isShort) return code == DEMO_MOUSE_STEP ? 12 : 4;
   switch (code) {
     case DEMO_MOUSE_POSITION: return 24;
+    case DEMO_MOUSE_BUTTON_AT: return 28;
     case DEMO_ACTIVATE:
     case DEMO_KEY_CHAR: return 1;  // the width bit; the character follows
     case DEMO_SIZE:
@@ -123,6 +137,15 @@ InputEvent Pointed(EventKind kind, const DemoPointer& pointer) {
   return e;
 }
 
+// The button part of a mouse event, at the pointer.
+DemoDecode ReadButton(Buffer& stream, const DemoPointer& pointer, InputEvent* event) {
+  const bool down = stream.ReadBits(1, false) != 0;
+  *event = Pointed(down ? EventKind::ButtonDown : EventKind::ButtonUp, pointer);
+  const int button = static_cast<int32_t>(stream.ReadBits(3, true));
+  event->button = down ? button : ReleasedClickCode(button);
+  return button == 0 || button < platform::kClickRightDouble ? DemoDecode::kBadButton : DemoDecode::kInput;
+}
+
 }  // namespace
 
 DemoDecode DecodeDemoInput(bool isShort, int code, Buffer& stream, DemoPointer& pointer, InputEvent* event) {
@@ -137,13 +160,14 @@ DemoDecode DecodeDemoInput(bool isShort, int code, Buffer& stream, DemoPointer& 
       *event = Pointed(EventKind::MouseMove, pointer);
       return DemoDecode::kInput;
     }
-    const bool down = stream.ReadBits(1, false) != 0;
-    *event = Pointed(down ? EventKind::ButtonDown : EventKind::ButtonUp, pointer);
-    const int button = static_cast<int32_t>(stream.ReadBits(3, true));
-    event->button = down ? button : ReleasedClickCode(button);
-    return button == 0 || button < platform::kClickRightDouble ? DemoDecode::kBadButton : DemoDecode::kInput;
+    return ReadButton(stream, pointer, event);
   }
   switch (code) {
+    case DEMO_MOUSE_BUTTON_AT: {
+      const int x = static_cast<int>(stream.ReadBits(12, false));
+      pointer = {x, static_cast<int>(stream.ReadBits(12, false))};
+      return ReadButton(stream, pointer, event);
+    }
     case DEMO_MOUSE_POSITION: {
       const int x = static_cast<int>(stream.ReadBits(12, false));
       pointer = {x, static_cast<int>(stream.ReadBits(12, false))};

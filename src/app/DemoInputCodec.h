@@ -18,13 +18,15 @@ struct DemoPointer {
   int mX = 0, mY = 0;
 };
 
-// Writes the event as its stream events at the update: nothing for an event
+// Writes the event as its stream event at the update: nothing for an event
 // the stream does not hold (a close or focus change for another window, moves
-// of the window, timers). Returns the event as its replay will read it, which
-// the recording program handles in its place, so that the run recorded is the
-// run replayed: a position beyond the stream's 0-4095 (a drag captured outside
-// the window) is pinned to the nearest one inside, whether it is written as a
-// step or as a position, and the pointer goes on from there.
+// of the window, timers). Every mouse event is one stream event, a move that
+// stays put too, so that the replay hands the widgets the recorded run's calls.
+// Returns the event as its replay will read it, which the recording program
+// handles in its place, so that the run recorded is the run replayed: a
+// position beyond the stream's 0-4095 (a drag captured outside the window) is
+// pinned to the nearest one inside, whether it is written as a step or as a
+// position, and the pointer goes on from there.
 platform::InputEvent EncodeDemoInput(const platform::InputEvent& event, bool forMainWindow, int update,
                                      DemoEventWriter& writer, Buffer& stream, DemoPointer& pointer);
 

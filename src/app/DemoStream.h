@@ -23,16 +23,17 @@ enum : int {
   DEMO_MOUSE_ENTER = 7,
   DEMO_MOUSE_LEAVE = 8,
   DEMO_LOADING_DONE = 9,
-  DEMO_REGISTRY_READ = 11,   // found: 1 bit; then type, byte count (32 bits each) and the bytes
-  DEMO_REGISTRY_WRITE = 12,  // success: 1 bit
-  DEMO_FILE_EXISTS = 14,     // found: 1 bit
-  DEMO_FILE_READ = 15,       // found: 1 bit; then byte count (32 bits) and the bytes
-  DEMO_FILE_WRITE = 16,      // success: 1 bit
-  DEMO_HTTP_RESULT = 17,     // transfer id (32 bits), result byte, content string
-  DEMO_DATA_BLOCK = 18,      // byte count (32 bits) and the bytes
-  DEMO_MOUSE_WHEEL = 21,     // notches: 8 bits signed
-  DEMO_DISPLAY_MODE = 23,    // windowed: a byte; refresh rate: a byte
-  DEMO_FILLER = 31,          // nothing: time passing, or the end of a run cut short
+  DEMO_REGISTRY_READ = 11,    // found: 1 bit; then type, byte count (32 bits each) and the bytes
+  DEMO_REGISTRY_WRITE = 12,   // success: 1 bit
+  DEMO_FILE_EXISTS = 14,      // found: 1 bit
+  DEMO_FILE_READ = 15,        // found: 1 bit; then byte count (32 bits) and the bytes
+  DEMO_FILE_WRITE = 16,       // success: 1 bit
+  DEMO_HTTP_RESULT = 17,      // transfer id (32 bits), result byte, content string
+  DEMO_DATA_BLOCK = 18,       // byte count (32 bits) and the bytes
+  DEMO_MOUSE_WHEEL = 21,      // notches: 8 bits signed
+  DEMO_DISPLAY_MODE = 23,     // windowed: a byte; refresh rate: a byte
+  DEMO_MOUSE_BUTTON_AT = 24,  // x, y: 12 bits each; then as the short button event
+  DEMO_FILLER = 31,           // nothing: time passing, or the end of a run cut short
 };
 
 constexpr int kDemoMaxEventTime = 15;

@@ -141,7 +141,8 @@ TEST_F(DemoEndToEndTest, TheReplayPresentsTheRecordedFrames) {
 // under it gets the same calls, one by one, in both runs.
 class DemoMouseShapesTest : public DemoRunTest {
  protected:
-  std::vector<std::string> Run(const std::string& mode, const std::vector<InputEvent>& input) {
+  // The input comes gapMs apart (0: all of it before one update).
+  std::vector<std::string> Run(const std::string& mode, const std::vector<InputEvent>& input, uint32_t gapMs = 30) {
     NewRun(std::make_unique<testsupport::TestApp>(*mPlatform), mode, "shape.dmo");
     EventLog log;
     RecordingWidget board("board", &log, 0, 0, 640, 480);
@@ -151,8 +152,9 @@ class DemoMouseShapesTest : public DemoRunTest {
     App().mWidgetManager->SetFocusWidget(&board);
     if (mode == "-record") {
       const uint32_t t = Clock().NowMs();
-      for (size_t i = 0; i < input.size(); ++i) Windows().PushAt(t + 40 + 30 * static_cast<uint32_t>(i), input[i]);
-      Windows().PushAt(t + 60 + 30 * static_cast<uint32_t>(input.size()), InputEvent::Of(platform::EventKind::Close));
+      for (size_t i = 0; i < input.size(); ++i) Windows().PushAt(t + 40 + gapMs * static_cast<uint32_t>(i), input[i]);
+      Windows().PushAt(t + 60 + gapMs * static_cast<uint32_t>(input.size()),
+                       InputEvent::Of(platform::EventKind::Close));
     }
     RunFor(1500);
     App().mWidgetManager->RemoveChild(&board);
@@ -160,11 +162,7 @@ class DemoMouseShapesTest : public DemoRunTest {
   }
 };
 
-// Off until the replay and the live run hand a widget the same calls: a
-// recorded release at a new point still drags once more on replay. Skipping
-// events at an unchanged point, on the live path or in the manager's drag,
-// changed how the game itself answers its pointer, so neither way landed.
-TEST_F(DemoMouseShapesTest, DISABLED_TheReplayCallsTheWidgetAsTheRecordedRunDid) {
+TEST_F(DemoMouseShapesTest, TheReplayCallsTheWidgetAsTheRecordedRunDid) {
   using E = InputEvent;
   const auto wheel = [](int notches, int x, int y) {
     E e = E::Wheel(notches * platform::kWheelNotch);
@@ -175,6 +173,7 @@ TEST_F(DemoMouseShapesTest, DISABLED_TheReplayCallsTheWidgetAsTheRecordedRunDid)
   struct Shape {
     const char* name;
     std::vector<InputEvent> input;
+    uint32_t gapMs = 30;
   };
   const Shape shapes[] = {
       {"release at a new point", {E::MouseMove(10, 10), E::ButtonDown(1, 10, 10), E::ButtonUp(1, 60, 10)}},
@@ -191,24 +190,48 @@ TEST_F(DemoMouseShapesTest, DISABLED_TheReplayCallsTheWidgetAsTheRecordedRunDid)
       {"a drag captured outside the window",
        {E::ButtonDown(1, 5, 5), E::MouseMove(-20, 5), E::MouseMove(-40, 5), E::ButtonUp(1, -50, 5)}},
       {"wheel turns at new points", {E::MouseMove(10, 10), wheel(2, 200, 100), wheel(-1, 220, 90)}},
+      {"wheel turns while a button is held",
+       {E::ButtonDown(1, 10, 10), wheel(1, 50, 50), wheel(1, 10, 10), E::ButtonUp(1, 10, 10)}},
+      {"second button pressed and let go at the held point",
+       {E::ButtonDown(1, 10, 10), E::ButtonDown(-1, 10, 10), E::ButtonUp(-1, 10, 10), E::ButtonUp(1, 10, 10)}},
+      {"right double click let go a step away",
+       {E::ButtonDown(-1, 30, 30), E::ButtonUp(-1, 30, 30), E::ButtonDown(-2, 30, 30), E::ButtonUp(-1, 31, 30)}},
+      {"a press beyond the window's edge", {E::MouseMove(10, 10), E::ButtonDown(1, -30, 5), E::ButtonUp(1, -30, 5)}},
+      // Within one update a release at a new point and a move there followed
+      // by the release differ only in what the live run handed the widget.
+      {"release at a new point within one update",
+       {E::MouseMove(10, 10), E::ButtonDown(1, 10, 10), E::ButtonUp(1, 60, 10)},
+       0},
+      {"release after a move to its point within one update",
+       {E::MouseMove(10, 10), E::ButtonDown(1, 10, 10), E::MouseMove(60, 10), E::ButtonUp(1, 60, 10)},
+       0},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
-    const std::vector<std::string> recorded = Run("-record", shape.input);
-    const std::vector<std::string> replayed = Run("-play", shape.input);
+    const std::vector<std::string> recorded = Run("-record", shape.input, shape.gapMs);
+    const std::vector<std::string> replayed = Run("-play", shape.input, shape.gapMs);
     EXPECT_FALSE(App().Demo().Failed()) << App().Demo().Error();
     ASSERT_FALSE(recorded.empty());
     EXPECT_EQ(replayed, recorded);
   }
-  // The release at a new point drags the widget there once, then releases it.
-  std::vector<std::string> live = Run("-record", shapes[0].input);
-  std::erase_if(live, [](const std::string& call) {
-    return call.starts_with("board MouseDownButton") || call.starts_with("board MouseUpButton") ||
-           (!call.starts_with("board MouseDown") && !call.starts_with("board MouseDrag") &&
-            !call.starts_with("board MouseUp"));
-  });
-  EXPECT_EQ(live,
-            (std::vector<std::string>{"board MouseDown 10,10,1", "board MouseDrag 60,10", "board MouseUp 60,10,1"}));
+  // Live, a release at a new point drags the widget there once; a move there
+  // and then the release drag it twice.
+  const auto pressAndDrag = [&](const Shape& shape) {
+    std::vector<std::string> live = Run("-record", shape.input, shape.gapMs);
+    std::erase_if(live, [](const std::string& call) {
+      return call.starts_with("board MouseDownButton") || call.starts_with("board MouseUpButton") ||
+             (!call.starts_with("board MouseDown") && !call.starts_with("board MouseDrag") &&
+              !call.starts_with("board MouseUp"));
+    });
+    return live;
+  };
+  const std::vector<std::string> once = {"board MouseDown 10,10,1", "board MouseDrag 60,10", "board MouseUp 60,10,1"};
+  const std::vector<std::string> twice = {"board MouseDown 10,10,1", "board MouseDrag 60,10", "board MouseDrag 60,10",
+                                          "board MouseUp 60,10,1"};
+  const size_t n = std::size(shapes);
+  EXPECT_EQ(pressAndDrag(shapes[0]), once);
+  EXPECT_EQ(pressAndDrag(shapes[n - 2]), once);
+  EXPECT_EQ(pressAndDrag(shapes[n - 1]), twice);
 }
 
 }  // namespace

@@ -24,15 +24,9 @@ InputEvent Sized(platform::SizeKind kind) {
   return e;
 }
 
-// Every stream event the events make, decoded in order.
-std::vector<InputEvent> RoundTrip(const std::vector<InputEvent>& events, DemoPointer start = {}) {
-  Kiln::Buffer stream;
-  Kiln::DemoEventWriter writer;
-  DemoPointer written = start;
-  int update = 0;
-  for (const InputEvent& e : events) Kiln::EncodeDemoInput(e, true, update += 7, writer, stream, written);
+// Every input event of the stream up to the update, decoded in order.
+std::vector<InputEvent> ReadAll(Kiln::Buffer& stream, int update, DemoPointer& read) {
   Kiln::DemoEventReader reader(stream, update);
-  DemoPointer read = start;
   std::vector<InputEvent> out;
   while (!reader.AtEnd()) {
     reader.ReadHeader();
@@ -41,6 +35,18 @@ std::vector<InputEvent> RoundTrip(const std::vector<InputEvent>& events, DemoPoi
     EXPECT_EQ(Kiln::DecodeDemoInput(reader.IsShort(), reader.Code(), stream, read, &e), DemoDecode::kInput);
     out.push_back(e);
   }
+  return out;
+}
+
+// Every stream event the events make, decoded in order.
+std::vector<InputEvent> RoundTrip(const std::vector<InputEvent>& events, DemoPointer start = {}) {
+  Kiln::Buffer stream;
+  Kiln::DemoEventWriter writer;
+  DemoPointer written = start;
+  int update = 0;
+  for (const InputEvent& e : events) Kiln::EncodeDemoInput(e, true, update += 7, writer, stream, written);
+  DemoPointer read = start;
+  std::vector<InputEvent> out = ReadAll(stream, update, read);
   EXPECT_EQ(read.mX, written.mX);
   EXPECT_EQ(read.mY, written.mY);
   return out;
@@ -81,9 +87,8 @@ TEST(DemoInputCodecTest, EveryInputEventReadsBackAsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
-    // A button event at a new place is a move first, then the button.
     const std::vector<InputEvent> got = RoundTrip({c.mEvent}, {100, 100});
-    ASSERT_FALSE(got.empty());
+    ASSERT_EQ(got.size(), 1u);
     const InputEvent& e = got.back();
     EXPECT_EQ(e.kind, c.mReadBack.kind);
     EXPECT_EQ(e.key, c.mReadBack.key);
@@ -100,17 +105,67 @@ TEST(DemoInputCodecTest, EveryInputEventReadsBackAsWritten) {
   }
 }
 
-TEST(DemoInputCodecTest, ButtonsAtANewPlaceMoveThereFirstAndStepsFollowClampedPoints) {
+// Each mouse event is one stream event, read back as the one event the program
+// handled: a button at a new point is not a move there and then a button (which
+// the program would hand two positions), and a move that stays put is a move.
+TEST(DemoInputCodecTest, EveryMouseEventIsOneEventAndClampedPointsCarryOn) {
   const std::vector<InputEvent> got =
       RoundTrip({InputEvent::MouseMove(-3, 4100), InputEvent::ButtonDown(platform::kClickLeft, 10, 4090),
-                 InputEvent::ButtonUp(platform::kClickLeft, 12, 4088)});
+                 InputEvent::MouseMove(10, 4090), InputEvent::ButtonUp(platform::kClickLeft, 12, 4088),
+                 InputEvent::ButtonDown(platform::kClickRightDouble, 12, 4088)});
   ASSERT_EQ(got.size(), 5u);
+  const struct {
+    EventKind mKind;
+    int mX, mY, mButton;
+  } want[] = {{EventKind::MouseMove, 0, 4095, 0},
+              {EventKind::ButtonDown, 10, 4090, platform::kClickLeft},
+              {EventKind::MouseMove, 10, 4090, 0},
+              {EventKind::ButtonUp, 12, 4088, platform::kClickLeft},
+              {EventKind::ButtonDown, 12, 4088, platform::kClickRightDouble}};
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].kind, want[i].mKind);
+    EXPECT_EQ(got[i].x, want[i].mX);
+    EXPECT_EQ(got[i].y, want[i].mY);
+    if (want[i].mKind != EventKind::MouseMove) {
+      EXPECT_EQ(got[i].button, want[i].mButton);
+    }
+  }
+}
+
+// Recordings made before a button at a new point was one event hold it as a
+// step there and a button at the pointer: they read back as those two, as they
+// always did, and a new recording's button at an unchanged point is the same
+// short event.
+TEST(DemoInputCodecTest, AStepAndAButtonFromAnOlderRecordingReadBackAsTheyWere) {
+  Kiln::Buffer stream;
+  Kiln::DemoEventWriter writer;
+  writer.Short(stream, 3, Kiln::DEMO_MOUSE_STEP);
+  stream.WriteBits(static_cast<uint32_t>(5), 6);
+  stream.WriteBits(static_cast<uint32_t>(-2), 6);
+  writer.Short(stream, 3, Kiln::DEMO_MOUSE_BUTTON);
+  stream.WriteBits(0, 1);
+  stream.WriteBits(static_cast<uint32_t>(platform::kClickRight), 3);
+  DemoPointer pointer{100, 100};
+  const std::vector<InputEvent> got = ReadAll(stream, 3, pointer);
+  ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].kind, EventKind::MouseMove);
-  EXPECT_EQ(got[1].kind, EventKind::MouseMove);
-  EXPECT_EQ(got[2].kind, EventKind::ButtonDown);
-  EXPECT_EQ(got[4].kind, EventKind::ButtonUp);
-  EXPECT_EQ(got[4].x, 12);
-  EXPECT_EQ(got[4].y, 4088);
+  EXPECT_EQ(got[1].kind, EventKind::ButtonUp);
+  EXPECT_EQ(got[1].button, platform::kClickRight);
+  for (const InputEvent& e : got) {
+    EXPECT_EQ(e.x, 105);
+    EXPECT_EQ(e.y, 98);
+  }
+  // The same button written now, from where the step left the pointer.
+  Kiln::Buffer now;
+  Kiln::DemoEventWriter nowWriter;
+  DemoPointer at{105, 98};
+  Kiln::EncodeDemoInput(InputEvent::ButtonUp(platform::kClickRight, 105, 98), true, 0, nowWriter, now, at);
+  EXPECT_EQ(now.GetDataLen(), 2);  // 10 bits: the time, the kind, the code and the button
+  now.SeekFront();
+  EXPECT_EQ(now.ReadBits(4, false), 0u);
+  EXPECT_EQ(now.ReadBits(1, false), 1u);
+  EXPECT_EQ(now.ReadBits(1, false), static_cast<uint32_t>(Kiln::DEMO_MOUSE_BUTTON));
 }
 
 // A pointer captured outside the window goes below 0; the stream's positions
@@ -143,7 +198,7 @@ TEST(DemoInputCodecTest, PointsPastTheEdgesArePinnedAndHandledAsTheReplayReadsTh
     EXPECT_EQ(handled.kind, step.mEvent.kind);
     EXPECT_EQ(handled.x, step.mX);
     EXPECT_EQ(handled.y, step.mY);
-    // What this event wrote reads back to the same place (a move of nothing writes nothing).
+    // What this event wrote reads back to the same place.
     while (!reader.AtEnd()) {
       reader.ReadHeader();
       reader.Consume();
@@ -163,7 +218,6 @@ TEST(DemoInputCodecTest, WhatIsNoInputOrNotForTheMainWindowWritesNothing) {
   Kiln::EncodeDemoInput(InputEvent::Of(EventKind::Paint), true, 1, writer, stream, pointer);
   Kiln::EncodeDemoInput(InputEvent::Of(EventKind::Close), false, 1, writer, stream, pointer);
   Kiln::EncodeDemoInput(InputEvent::Activate(true), false, 1, writer, stream, pointer);
-  Kiln::EncodeDemoInput(InputEvent::MouseMove(0, 0), true, 1, writer, stream, pointer);
   EXPECT_EQ(stream.GetDataLen(), 0);
 }
 
@@ -177,6 +231,7 @@ TEST(DemoInputCodecTest, ShortPayloadsAndForeignCodesAreNotRead) {
       {true, Kiln::DEMO_MOUSE_STEP, {0xFF}},
       {true, Kiln::DEMO_MOUSE_BUTTON, {}},
       {false, Kiln::DEMO_MOUSE_POSITION, {0x12, 0x34}},
+      {false, Kiln::DEMO_MOUSE_BUTTON_AT, {0x12, 0x34, 0x56}},  // the point, not its button
       {false, Kiln::DEMO_KEY_DOWN, {}},
       {false, Kiln::DEMO_KEY_CHAR, {}},
       {false, Kiln::DEMO_KEY_CHAR, {0x80}},  // wide: the width bit and 7 of its 16 bits
@@ -202,15 +257,19 @@ TEST(DemoInputCodecTest, ShortPayloadsAndForeignCodesAreNotRead) {
 }
 
 TEST(DemoInputCodecTest, ButtonCodesNoRecordingWritesAreTold) {
-  for (int code : {0, -3, -4}) {
-    Kiln::Buffer stream;
-    stream.WriteBits(1, 1);
-    stream.WriteBits(static_cast<uint32_t>(code), 3);
-    DemoPointer pointer;
-    InputEvent e;
-    EXPECT_EQ(Kiln::DecodeDemoInput(true, Kiln::DEMO_MOUSE_BUTTON, stream, pointer, &e), DemoDecode::kBadButton)
-        << code;
-    EXPECT_EQ(e.button, code);
+  for (bool atAPoint : {false, true}) {
+    for (int code : {0, -3, -4}) {
+      Kiln::Buffer stream;
+      if (atAPoint) stream.WriteBits(0x123456, 24);
+      stream.WriteBits(1, 1);
+      stream.WriteBits(static_cast<uint32_t>(code), 3);
+      DemoPointer pointer;
+      InputEvent e;
+      const DemoDecode got = atAPoint ? Kiln::DecodeDemoInput(false, Kiln::DEMO_MOUSE_BUTTON_AT, stream, pointer, &e)
+                                      : Kiln::DecodeDemoInput(true, Kiln::DEMO_MOUSE_BUTTON, stream, pointer, &e);
+      EXPECT_EQ(got, DemoDecode::kBadButton) << code << (atAPoint ? " at a point" : "");
+      EXPECT_EQ(e.button, code);
+    }
   }
 }
 
