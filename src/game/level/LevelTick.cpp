@@ -32,7 +32,7 @@ void LevelState::Update() {
     mApp->SetCursor(0);
     mOutbox.push_back(LevelEvent::kMiniGameIntro);
   }
-  SlideTablesIn();
+  if (SlideTablesIn()) mSideLightningHint = false;
   if (mEditorMode == 1) {
     UpdateEditorPersons();
     return;
@@ -83,23 +83,6 @@ void LevelState::UpdateEditorPersons() {
 }
 
 // --- Steps -------------------------------------------------------------------------
-
-void LevelState::SlideTablesIn() {
-  if (mTick <= mIntroStartTick || mTick > mIntroEndTick) return;
-  const int t = mTick - mIntroStartTick;
-  const int d = mIntroEndTick - mIntroStartTick;
-  for (auto& table : mTables) {
-    const int x = table->mStartX - (table->mStartX - table->mSlotX) * t / d;
-    const int y = table->mStartY - (table->mStartY - table->mSlotY) * t / d;
-    table->mX = static_cast<float>(x);
-    table->mY = static_cast<float>(y);
-    for (auto& chair : table->mChairs) {
-      chair->mX = static_cast<float>(chair->mDx + x);
-      chair->mY = static_cast<float>(chair->mDy + y);
-    }
-  }
-  mSideLightningHint = false;
-}
 
 void LevelState::UpdateFloatingItems() {
   StepFloatingItems(mFloatingItems, [this](int kind, int life) { OnFloatingArrive(kind, life); });
