@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kThinkStep = 100;  // a group that sees trays waiting thinks 1 to 3 of these
 constexpr int kFullHalfHearts = 10;
+constexpr int kMaxCustomers = 8;
 
 int CountFreeChairs(const GroupChair& table) {
   int free = 0;
@@ -228,6 +229,29 @@ void DiningRoom::ArriveScriptedGroups() {
     // A group that has left (angry, before its order came) orders nothing.
     if (!table->AllChairsFree()) OrderScriptedGroup(group, *table, group.mTable);
     mLive.mScriptedGroups.erase(mLive.mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+// --- The arrivals' tick ---------------------------------------------------------
+
+void DiningRoom::UpdateArrivals(bool serviceHours, bool failed) {
+  if (mLive.mWaitFirstPerson > 0) {
+    --mLive.mWaitFirstPerson;
+    return;
+  }
+  const bool roomLevel = mData.mLevelType == LEVEL_NORMAL || mData.mLevelType == LEVEL_PIXEL_HUNT;
+  const bool open = roomLevel && serviceHours;
+  if (open && !mLinks.mStopped && !mLive.mScriptedGroups.empty() && !mArrivalLock && !failed) {
+    ArriveScriptedGroups();
+    return;
+  }
+  if (!open) return;
+  // The timer keeps counting while arrivals are blocked.
+  ++mArrivalTimer;
+  const bool due = mArrivalTimer >= mData.mTimePersonBorn || mCustomers.empty();
+  if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !mLinks.mStopped && !mArrivalLock && !failed) {
+    ArriveRandomGroup();
+    mArrivalTimer = 0;
   }
 }
 

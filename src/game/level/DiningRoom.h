@@ -44,6 +44,7 @@ struct DiningLive {
   std::vector<ScriptedGroup>& mScriptedGroups;
   std::vector<int>& mDishCounts;  // by main dish: dishes in play, plus one
   FieldGrid& mBurners;            // a cooked dish leaves its burners cold
+  int& mWaitFirstPerson;          // ticks before the first group comes
 };
 
 // What the dining room reads or changes in the other rooms, and what it shows
@@ -76,6 +77,10 @@ class DiningRoom : public DiningAttempt {
   void ClearCustomers();
 
   // --- Arrivals --------------------------------------------------------------
+  // The arrivals' share of a level tick: the wait for the first group, then
+  // scripted or random groups while the room serves (no hint shown, time
+  // left) and the attempt has not failed.
+  void UpdateArrivals(bool serviceHours, bool failed);
   // One random group sits at the first free table, if any.
   void ArriveRandomGroup();
   // One tick of the scripted groups: they arrive at their tables and order.

@@ -15,7 +15,8 @@ namespace Kiln {
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
       DiningRoom(
-          *this, *this, *this, DiningLive{mTables, mTableSlots, mScriptedGroups, mDishCounts, mBurners},
+          *this, *this, *this,
+          DiningLive{mTables, mTableSlots, mScriptedGroups, mDishCounts, mBurners, mWaitFirstPerson},
           DiningLinks{mTick, mStopped, mCarryingCoffee, mCookSpeed, mMoneyShown, mServiceMoney, mFieldHintsOn,
                       mInlayCoins, mInlayStageOver, mHintTray,
                       [this](Image* image, float x, float y, float velX, float velY, int life) {

@@ -308,7 +308,6 @@ class LevelState : public LevelData,
   template <typename TimeUp>
   void StepFirstLevelClock(const TimeUp& timeUp);
   void UpdateInlayButton();
-  void UpdateArrivals();
   void BounceRepairArrow();
   void UpdateBurnerGlow();
   // Level drawing.

@@ -16,7 +16,6 @@ namespace Kiln {
 namespace {
 
 constexpr int kMiniGameTick = 70;
-constexpr int kMaxCustomers = 8;
 constexpr int kRepairArrowPeriod = 15;
 constexpr int kGlowRise = 5;
 constexpr int kGlowFall = 6;
@@ -59,7 +58,7 @@ void LevelState::Update() {
 
   if (!JudgeSwapAndRuns()) return;
 
-  UpdateArrivals();
+  UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed);
   BounceRepairArrow();
   UpdateBattery();
   CheckLevelEnd();
@@ -144,27 +143,6 @@ void LevelState::StepFirstLevelClock(const TimeUp& timeUp) {
     } else if (mTimeUpTick < 0) {
       timeUp(true);
     }
-  }
-}
-
-void LevelState::UpdateArrivals() {
-  if (mWaitFirstPerson > 0) {
-    --mWaitFirstPerson;
-    return;
-  }
-  const bool roomLevel = mLevelType == LEVEL_NORMAL || mLevelType == LEVEL_PIXEL_HUNT;
-  const bool open = roomLevel && mActiveHint == -1 && mTimeLeft > 0;
-  if (open && !mStopped && !mScriptedGroups.empty() && !mArrivalLock && !mLevelFailed) {
-    ArriveScriptedGroups();
-    return;
-  }
-  if (!open) return;
-  // The timer keeps counting while arrivals are blocked.
-  ++mArrivalTimer;
-  const bool due = mArrivalTimer >= mTimePersonBorn || mCustomers.empty();
-  if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !mStopped && !mArrivalLock && !mLevelFailed) {
-    ArriveRandomGroup();
-    mArrivalTimer = 0;
   }
 }
 
