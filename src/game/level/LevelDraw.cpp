@@ -137,34 +137,6 @@ void LevelState::DrawRoom(Graphics* g) {
   g->PopState();
 }
 
-void LevelState::DrawTables(Graphics* g) {
-  for (auto it = mTables.rbegin(); it != mTables.rend(); ++it) {
-    GroupChair& table = **it;
-    table.Draw(g, *this);
-    if (mLevelType != LEVEL_NORMAL || table.AllChairsFree()) continue;
-    Image* plate = IMAGE_TABLE_NUMBER_BIG;
-    if (plate) {
-      g->DrawImage(
-          plate, static_cast<int>(table.mX - static_cast<float>(Width(plate) / 2)),
-          static_cast<int>(table.mY - 16 - static_cast<float>(Height(plate)) + static_cast<float>(mTableNumberDy)));
-    }
-    DrawAlignedText(g, FONT_SIMPLE, std::to_string(table.mNumber), static_cast<int>(table.mX - 3),
-                    static_cast<int>(table.mY - 26 + static_cast<float>(mTableNumberDy)), Color::Black, 0);
-  }
-}
-
-void LevelState::DrawTrays(Graphics* g) {
-  // Trays standing still first, flying ones above them; the carried one last of all.
-  for (auto& tray : mTrays) {
-    if (tray.get() != mCarried && !tray->IsMoving()) DrawTray(g, *tray);
-  }
-  for (auto& tray : mTrays) {
-    if (tray.get() != mCarried && tray->IsMoving()) DrawTray(g, *tray);
-  }
-}
-
-void LevelState::DrawTray(Graphics* g, DishTray& tray) { tray.Draw(g, *this); }
-
 void LevelState::DrawFloatingItems(Graphics* g) {
   for (auto& item : mFloatingItems) {
     if (!item->mInFront) item->Draw(g);

@@ -11,6 +11,8 @@
 //                 trophy counters, paying (LevelContext.h)
 //   Stove         the field, its cells, swaps, runs, burners and picture,
 //                 with its own attempt block (Stove.h)
+//   DiningRoom    the tables, customers, trays, arrivals and serving, with
+//                 its own attempt block (DiningRoom.h)
 // Rooms are bases, so the names callers use resolve on the level as before.
 // The level's tick runs the rooms' steps in a fixed order and hands the
 // values one yields to the next (what a clearing removed, the cascade words).
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "game/data/Equipment.h"
+#include "game/level/DiningRoom.h"
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
@@ -79,10 +82,6 @@ struct LevelAttempt {
   int mExtraCoins = 0;
   int mServiceMoney = 0;
   bool mMoneyShown = false;
-  // dining room
-  int mServedCount = 0;
-  int mLostCount = 0;
-  bool mArrivalLock = false;
   // devices: the battery's capacity and charge and the coffee machine's
   // capacity come from the equipment at the start
   int mBatteryCharge = 0;
@@ -105,7 +104,12 @@ struct LevelAttempt {
   TrophyCounters mTrophyCounters{};
 };
 
-class LevelState : public LevelData, public LevelAttempt, public LevelRun, public LevelContext, public Stove {
+class LevelState : public LevelData,
+                   public LevelAttempt,
+                   public LevelRun,
+                   public LevelContext,
+                   public DiningRoom,
+                   public Stove {
  public:
   // ===== Life: construction, clearing, the level file ========================
   // The catalogues are lent for the record's whole life.
@@ -203,43 +207,10 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   void TurnCarriedTray(bool next, int x, int y);
 
  public:
-  // ===== Dining room: arrivals, table service, trays and serving ============
-  // Removes the customers and trays, and every pointer at them.
-  void ClearRoom();
-  // One random group sits at the first free table, if any.
-  void ArriveRandomGroup();
-  // One tick of the scripted groups: they arrive at their tables and order.
-  void ArriveScriptedGroups();
+  // ===== Dining room: the stage that lights burners as well ================
+  // The dining room's fields and rules are its own (DiningRoom.h).
   // Lights the next Inlay stage's burners and brings its groups (three at most).
   void StartInlayStage();
-  // Puts a customer on a chair by the seat rule (its type's shift, the chair's
-  // mirror) and makes it sit down.
-  void SeatCustomer(Person& person, Chair& chair, int tableIndex);
-  // Places a seated customer where its chair now stands.
-  void PlaceOnChair(Person& person, const Chair& chair) const;
-
-  // Every table's service tick, in queue order.
-  void UpdateTables();
-  // A paid table that has slid out of the room goes to the back of the queue.
-  void RecycleTables();
-  bool TableMayMove(const GroupChair& table) const;
-
-  // A tray for a weighted random dish, dishes in play being less likely; null
-  // when no dish can be drawn.
-  DishTray* NewOrderTray();
-  // Every tray's tick, in list order.
-  void UpdateTrays();
-  GroupChair* FindTableOfTray(const DishTray* tray) const;
-  // Serves and removes the finished trays; the last dish of an order pays.
-  void ServeFinishedTrays();
-
-  // Checked lookups: null when the index is outside the list.
-  GroupChair* TableAt(int index) const;
-  const DishType* DishTypeAt(int index) const;
-  // The dish a type is a rotation of (itself when it names none).
-  int MainDishOf(int dishType) const;
-  // Dishes of that main dish in play, plus one; never below one.
-  int DishesInPlay(int dishType) const;
 
   // ===== Level life: start, tick, drawing, end, money, floating items ========
   // Level start (LevelStart.cpp): the player's next level, loaded, its field
@@ -254,7 +225,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   void StepClock();
   // Level drawing (LevelDraw.cpp).
   void Draw(Graphics* g);
-  void DrawTables(Graphics* g);
   void DrawFloatingItems(Graphics* g);
   void DrawCarriedCup(Graphics* g, int offsetX, int offsetY);
   // The clock's cel for the time left: 0 when full, never negative.
@@ -262,7 +232,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   // Level end (LevelEnd.cpp).
   void CheckLevelEnd();
   bool GrantEndBonuses();
-  void RemoveLeavingCustomers();
   // Feedback (LevelFeedback.cpp).
   void SprayHearts(int x, int y);
   void CollectBonusCoin(FieldCell& cell);
@@ -301,10 +270,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   // The player's profile; null without one (tests, tools).
   PlayerProfile* Player() const { return mApp->Player(); }
 
-  // One tray as the room draws it.
-  void DrawTray(Graphics* g, DishTray& tray);
-  // Trays still first, then flying ones; the carried one is left for last.
-  void DrawTrays(Graphics* g);
   // ----- Tutorial hints (LevelHints.cpp) -----
   // Shows the first tutorial hint now due, at most one; true when one appeared.
   bool UpdateHints();
@@ -333,20 +298,16 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   // Level start.
   void ApplyUpgradeValues();
   void LoadFieldPicture();
-  void ShiftDiningRoomLeft(int dx);
-  void PutTablesAtIntroStart();
   void ResetAttempt();
   void ShowIntroTexts();
   // "Goal: $500" or "Expert goal: $800", as the intro and the calendar say it.
   std::string GoalText(bool expert) const;
   // Level tick.
-  void SlideTablesIn();
   void UpdateFloatingItems();
   void OnFloatingArrive(int kind, int life);
   template <typename TimeUp>
   void StepFirstLevelClock(const TimeUp& timeUp);
   void UpdateInlayButton();
-  void UpdateArrivals();
   void BounceRepairArrow();
   void UpdateBurnerGlow();
   // Level drawing.
@@ -367,17 +328,8 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   void LaunchCoin(int fromX, int fromY, int toX, int toY);
   // A coin flying to the purse, then booked among the bonus coins.
   void FlyBonusCoin(int fromX, int fromY, int toX, int toY);
-  void ClearChairs();
-  void ClearCustomers();
   bool PayBurnerRow(int row);
   // Field and room helpers.
-  void AddDishInPlay(int dishType, int change);
-  Person& AddCustomer(int type, Chair& chair, int tableIndex);
-  bool ManyBurnersFree() const;
-  int ArrivalHalfHearts() const;
-  void SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts);
-  bool SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
-  void OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
 
  public:
   // ===== Fields: what the level builds =======================================
@@ -389,12 +341,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   // the level's scene and its hidden-object search
   std::unique_ptr<Comics> mComics;
   std::unique_ptr<PixelHunt> mPixelHunt;
-  // dining room
-  std::vector<std::unique_ptr<Person>> mCustomers;
-  std::vector<std::unique_ptr<DishTray>> mTrays;
-  DishTray* mCarried = nullptr;
-  int mArrivalTimer = 500;
-  bool mTablesCycling = false;
   // Inlay levels
   bool mInlayStageOver = false;
   int mInlayCoins = 0;
@@ -411,9 +357,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   int mPointerColumn = -1, mPointerRow = 0;
   int mPressTicks = 0;
   bool mButtonHeld = false;
-  DishTray* mHoveredTray = nullptr;
-  Person* mHoveredPerson = nullptr;
-  GroupChair* mHoveredTable = nullptr;
   // floating items over the level and the map, drawn in list order
   std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
   std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens

@@ -16,7 +16,6 @@ namespace Kiln {
 namespace {
 
 constexpr int kMiniGameTick = 70;
-constexpr int kMaxCustomers = 8;
 constexpr int kRepairArrowPeriod = 15;
 constexpr int kGlowRise = 5;
 constexpr int kGlowFall = 6;
@@ -32,7 +31,7 @@ void LevelState::Update() {
     mApp->SetCursor(0);
     mOutbox.push_back(LevelEvent::kMiniGameIntro);
   }
-  SlideTablesIn();
+  if (SlideTablesIn()) mSideLightningHint = false;
   if (mEditorMode == 1) {
     UpdateEditorPersons();
     return;
@@ -59,7 +58,7 @@ void LevelState::Update() {
 
   if (!JudgeSwapAndRuns()) return;
 
-  UpdateArrivals();
+  UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed);
   BounceRepairArrow();
   UpdateBattery();
   CheckLevelEnd();
@@ -83,23 +82,6 @@ void LevelState::UpdateEditorPersons() {
 }
 
 // --- Steps -------------------------------------------------------------------------
-
-void LevelState::SlideTablesIn() {
-  if (mTick <= mIntroStartTick || mTick > mIntroEndTick) return;
-  const int t = mTick - mIntroStartTick;
-  const int d = mIntroEndTick - mIntroStartTick;
-  for (auto& table : mTables) {
-    const int x = table->mStartX - (table->mStartX - table->mSlotX) * t / d;
-    const int y = table->mStartY - (table->mStartY - table->mSlotY) * t / d;
-    table->mX = static_cast<float>(x);
-    table->mY = static_cast<float>(y);
-    for (auto& chair : table->mChairs) {
-      chair->mX = static_cast<float>(chair->mDx + x);
-      chair->mY = static_cast<float>(chair->mDy + y);
-    }
-  }
-  mSideLightningHint = false;
-}
 
 void LevelState::UpdateFloatingItems() {
   StepFloatingItems(mFloatingItems, [this](int kind, int life) { OnFloatingArrive(kind, life); });
@@ -161,27 +143,6 @@ void LevelState::StepFirstLevelClock(const TimeUp& timeUp) {
     } else if (mTimeUpTick < 0) {
       timeUp(true);
     }
-  }
-}
-
-void LevelState::UpdateArrivals() {
-  if (mWaitFirstPerson > 0) {
-    --mWaitFirstPerson;
-    return;
-  }
-  const bool roomLevel = mLevelType == LEVEL_NORMAL || mLevelType == LEVEL_PIXEL_HUNT;
-  const bool open = roomLevel && mActiveHint == -1 && mTimeLeft > 0;
-  if (open && !mStopped && !mScriptedGroups.empty() && !mArrivalLock && !mLevelFailed) {
-    ArriveScriptedGroups();
-    return;
-  }
-  if (!open) return;
-  // The timer keeps counting while arrivals are blocked.
-  ++mArrivalTimer;
-  const bool due = mArrivalTimer >= mTimePersonBorn || mCustomers.empty();
-  if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !mStopped && !mArrivalLock && !mLevelFailed) {
-    ArriveRandomGroup();
-    mArrivalTimer = 0;
   }
 }
 

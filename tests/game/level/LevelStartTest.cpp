@@ -245,5 +245,18 @@ TEST_F(LevelStartTest, StartResetsTheAttemptAndDropsTheCellsIn) {
   EXPECT_FALSE(mLevel.IsFieldAtRest());
 }
 
+// The dining room keeps its own attempt block: a new attempt starts it afresh
+// along with the level's.
+TEST_F(LevelStartTest, StartResetsTheDiningRoomsAttempt) {
+  LoadAs(Kiln::LEVEL_NORMAL, 8);
+  mLevel.mServedCount = 12;
+  mLevel.mLostCount = 3;
+  mLevel.mArrivalLock = true;
+  mLevel.StartLevel();
+  EXPECT_EQ(mLevel.mServedCount, 0);
+  EXPECT_EQ(mLevel.mLostCount, 0);
+  EXPECT_FALSE(mLevel.mArrivalLock);
+}
+
 }  // namespace
 }  // namespace gametest
