@@ -11,6 +11,8 @@
 //                 trophy counters, paying (LevelContext.h)
 //   Stove         the field, its cells, swaps, runs, burners and picture,
 //                 with its own attempt block (Stove.h)
+//   FloatingLayer the floating items over the level, and the rules that place
+//                 the cascade words and the payout texts (FloatingLayer.h)
 // Rooms are bases, so the names callers use resolve on the level as before.
 // The level's tick runs the rooms' steps in a fixed order and hands the
 // values one yields to the next (what a clearing removed, the cascade words).
@@ -38,6 +40,7 @@
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
+#include "game/level/FloatingLayer.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
@@ -105,7 +108,12 @@ struct LevelAttempt {
   TrophyCounters mTrophyCounters{};
 };
 
-class LevelState : public LevelData, public LevelAttempt, public LevelRun, public LevelContext, public Stove {
+class LevelState : public LevelData,
+                   public LevelAttempt,
+                   public LevelRun,
+                   public LevelContext,
+                   public Stove,
+                   public FloatingLayer {
  public:
   // ===== Life: construction, clearing, the level file ========================
   // The catalogues are lent for the record's whole life.
@@ -255,7 +263,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   // Level drawing (LevelDraw.cpp).
   void Draw(Graphics* g);
   void DrawTables(Graphics* g);
-  void DrawFloatingItems(Graphics* g);
   void DrawCarriedCup(Graphics* g, int offsetX, int offsetY);
   // The clock's cel for the time left: 0 when full, never negative.
   int ClockCel(int cels) const;
@@ -273,31 +280,8 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   bool IsRecipeOwned(const std::string& name) const;
   // Money and field effects (LevelMoney.cpp): what the level shows itself.
   void AnnounceGoal(Image* image, int sound);
-  void ShowCascadeTexts(int x, int y, int extraRuns);
   // An amount of money as the game writes it ("$45", a gain "+$1").
   std::string Money(int amount, bool gain = false) const;
-  // Red words rising over a table whose guests left before they were served.
-  void ShowTableLost(int x, int y);
-  static inline const Color kLostTableRed{255, 96, 72, 255};
-  // Where a new pair of cascade words stands clear of those still showing,
-  // and how far a pair starting at y rises.
-  std::optional<int> FreeCascadeTextY(int x, int y) const;
-  int CascadeRise(int y) const;
-  // The pair's words stay on the stove: the points at which their letters lie
-  // inside it from where they appear to where they rest.
-  struct CascadeBand {
-    int mLeft, mRight;  // of the text point
-    int mTop, mBottom;  // of the text point before the rise
-    int mStoveTop;      // the cry's letters rise no higher
-    int mAbove;         // how far the cry's letters reach above its point
-  };
-  CascadeBand CascadeWordsBand(int wordsWidth) const;
-  static constexpr int kCascadeTextWidth = 120, kCascadePairHeight = 50, kCascadeSearchStep = 5;
-  // A picture that pulses in place: the placement and cooking-combo badges.
-  FloatingItem* ShowPulsePicture(Image* image, int x, int y);
-  FloatingItem* AddFloatingItem(Image* image, float x, float y, float velX, float velY, int life);
-  // A white text line rising from (x, y) and fading in: the "+n" payouts.
-  FloatingItem* AddRisingText(const std::string& text, Font* font, int x, int y, int life);
   // The player's profile; null without one (tests, tools).
   PlayerProfile* Player() const { return mApp->Player(); }
 
@@ -414,8 +398,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   DishTray* mHoveredTray = nullptr;
   Person* mHoveredPerson = nullptr;
   GroupChair* mHoveredTable = nullptr;
-  // floating items over the level and the map, drawn in list order
-  std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
   std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens
 
   // ===== The screens: handed in by the board, and its outbox =================
