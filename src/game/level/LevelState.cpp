@@ -15,7 +15,8 @@ namespace Kiln {
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
       Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays),
-      FloatingLayer(*this, *this, *this) {
+      FloatingLayer(*this, *this, *this),
+      Tutorial(*this, *this, *this, *this) {
   mFloating = this;
 }
 

@@ -13,6 +13,8 @@
 //                 with its own attempt block (Stove.h)
 //   FloatingLayer the floating items over the level, and the rules that place
 //                 the cascade words and the payout texts (FloatingLayer.h)
+//   Tutorial      the hints, with their own attempt block (Tutorial.h); the
+//                 level hands it what it reads of the other rooms
 // Rooms are bases, so the names callers use resolve on the level as before.
 // The level's tick runs the rooms' steps in a fixed order and hands the
 // values one yields to the next (what a clearing removed, the cascade words).
@@ -51,6 +53,7 @@
 #include "game/level/StillLayer.h"
 #include "game/level/Stove.h"
 #include "game/level/TrophyCheck.h"
+#include "game/level/Tutorial.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
@@ -99,11 +102,6 @@ struct LevelAttempt {
   bool mCoffeeReadySounded = false;
   bool mCarryingCoffee = false;
   bool mCarryingRepair = false;
-  bool mFieldHintsOn = true;  // the tutorial's field lessons may show
-  // hints and pointer
-  int mActiveHint = -1;  // tutorial hint on screen
-  bool mHintTrayPending = false;
-  bool mHoverRefreshPending = false;
   // trophies, indexed by TrophyCounter
   TrophyCounters mTrophyCounters{};
 };
@@ -113,7 +111,8 @@ class LevelState : public LevelData,
                    public LevelRun,
                    public LevelContext,
                    public Stove,
-                   public FloatingLayer {
+                   public FloatingLayer,
+                   public Tutorial {
  public:
   // ===== Life: construction, clearing, the level file ========================
   // The catalogues are lent for the record's whole life.
@@ -289,21 +288,18 @@ class LevelState : public LevelData,
   void DrawTray(Graphics* g, DishTray& tray);
   // Trays still first, then flying ones; the carried one is left for last.
   void DrawTrays(Graphics* g);
-  // ----- Tutorial hints (LevelHints.cpp) -----
-  // Shows the first tutorial hint now due, at most one; true when one appeared.
+  // ----- Tutorial hints (LevelHints.cpp): the tutorial's rules (Tutorial.h)
+  // with what it reads of the other rooms handed in -----
+  // Shows the first tutorial hint now due, at most one, and makes the change
+  // it asks of the rooms; true when one appeared.
   bool UpdateHints();
   // Whether a click at (x, y) does what the shown hint asks; the hint is then
   // hidden. Click codes as for MouseDown.
   bool CheckHintDone(int x, int y, int click);
-  // Whether the shown hint waits for an action that a dish on the pointer
-  // would make impossible.
-  bool HintNeedsEmptyHands() const;
   // The pointer shape over the level: the hand where a click does something.
   void UpdateHintHover(int x, int y);
-  // The first cell, column by column from the bottom, with that item; null when none.
-  FieldCell* FindCoinCell() const;
-  FieldCell* FindBombCell() const;
-  FieldCell* FindLightningCell() const;
+  // What the tutorial reads of the rooms it does not hold, as they stand now.
+  HintFacts HintFactsNow() const;
   // The pointer's hover, looked at again after the field moved under it.
   void RefreshHover();
 
@@ -386,11 +382,6 @@ class LevelState : public LevelData,
   bool mInlayReady = false;
   bool mInlaySkipped = false;
   std::string mInlaySkipLabel;
-  // hints
-  int mHintDelay = 0;
-  // The tray put down in an Inlay level, which the take-it-back hint points at.
-  DishTray* mHintTray = nullptr;
-  int mHintTrayX = 0, mHintTrayY = 0;
   // pointer and press
   int mPointerColumn = -1, mPointerRow = 0;
   int mPressTicks = 0;
