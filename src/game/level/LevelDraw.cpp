@@ -137,16 +137,6 @@ void LevelState::DrawRoom(Graphics* g) {
   g->PopState();
 }
 
-void LevelState::DrawFloatingItems(Graphics* g) {
-  for (auto& item : mFloatingItems) {
-    if (!item->mInFront) item->Draw(g);
-  }
-  for (auto& item : mFloatingItems) {
-    if (item->mInFront) item->Draw(g);
-  }
-  mEffects.Render(g);
-}
-
 void LevelState::DrawCarriedCup(Graphics* g, int offsetX, int offsetY) {
   if (IMAGE_COFE_CUP == nullptr) return;
   g->DrawImage(IMAGE_COFE_CUP, mApp->PointerX() - Width(IMAGE_COFE_CUP) / 2 - offsetX,

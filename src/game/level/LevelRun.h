@@ -21,10 +21,6 @@ struct LevelRun {
   std::array<int, kNumComboThresholds> mComboThresholds{};
   // Failed attempts at the level being played; a won level starts again from 0.
   int mRetryCount = 0;
-  // Tutorial counters that live as long as the record, across levels and retries.
-  int mMoneyHintTicks = 0;
-  int mBatteryHintTicks = 0;
-  int mCoffeeHintTable = 0;
   bool mSkipReadySoundPlayed = false;  // once per run
   int mRepairArrowOffset = 1;
   int mRepairArrowStep = 1;

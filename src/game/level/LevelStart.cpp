@@ -116,6 +116,7 @@ void LevelState::LoadFieldPicture() {
 void LevelState::ResetAttempt() {
   static_cast<LevelAttempt&>(*this) = LevelAttempt{};
   static_cast<DiningAttempt&>(*this) = DiningAttempt{};
+  static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
   const int reduction = static_cast<int>(mBatteryChargeReduction);
   const PlayerProfile* player = Player();
   mBatteryCharge = std::max(10 - reduction, player ? player->mCarriedCharge : 0);

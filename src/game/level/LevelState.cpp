@@ -23,7 +23,11 @@ LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
                         return AddFloatingItem(image, x, y, velX, velY, life);
                       },
                       [this](int amount) { return Money(amount); }, [this](int x, int y) { ShowTableLost(x, y); }}),
-      Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays) {}
+      Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays),
+      FloatingLayer(*this, *this, *this),
+      Tutorial(*this, *this, *this, *this) {
+  mFloating = this;
+}
 
 LevelState::~LevelState() { Clear(); }
 

@@ -13,6 +13,10 @@
 //                 with its own attempt block (Stove.h)
 //   DiningRoom    the tables, customers, trays, arrivals and serving, with
 //                 its own attempt block (DiningRoom.h)
+//   FloatingLayer the floating items over the level, and the rules that place
+//                 the cascade words and the payout texts (FloatingLayer.h)
+//   Tutorial      the hints, with their own attempt block (Tutorial.h); the
+//                 level hands it what it reads of the other rooms
 // Rooms are bases, so the names callers use resolve on the level as before.
 // The level's tick runs the rooms' steps in a fixed order and hands the
 // values one yields to the next (what a clearing removed, the cascade words).
@@ -41,6 +45,7 @@
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
+#include "game/level/FloatingLayer.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
@@ -51,6 +56,7 @@
 #include "game/level/StillLayer.h"
 #include "game/level/Stove.h"
 #include "game/level/TrophyCheck.h"
+#include "game/level/Tutorial.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
@@ -95,11 +101,6 @@ struct LevelAttempt {
   bool mCoffeeReadySounded = false;
   bool mCarryingCoffee = false;
   bool mCarryingRepair = false;
-  bool mFieldHintsOn = true;  // the tutorial's field lessons may show
-  // hints and pointer
-  int mActiveHint = -1;  // tutorial hint on screen
-  bool mHintTrayPending = false;
-  bool mHoverRefreshPending = false;
   // trophies, indexed by TrophyCounter
   TrophyCounters mTrophyCounters{};
 };
@@ -109,7 +110,9 @@ class LevelState : public LevelData,
                    public LevelRun,
                    public LevelContext,
                    public DiningRoom,
-                   public Stove {
+                   public Stove,
+                   public FloatingLayer,
+                   public Tutorial {
  public:
   // ===== Life: construction, clearing, the level file ========================
   // The catalogues are lent for the record's whole life.
@@ -225,7 +228,6 @@ class LevelState : public LevelData,
   void StepClock();
   // Level drawing (LevelDraw.cpp).
   void Draw(Graphics* g);
-  void DrawFloatingItems(Graphics* g);
   void DrawCarriedCup(Graphics* g, int offsetX, int offsetY);
   // The clock's cel for the time left: 0 when full, never negative.
   int ClockCel(int cels) const;
@@ -242,49 +244,23 @@ class LevelState : public LevelData,
   bool IsRecipeOwned(const std::string& name) const;
   // Money and field effects (LevelMoney.cpp): what the level shows itself.
   void AnnounceGoal(Image* image, int sound);
-  void ShowCascadeTexts(int x, int y, int extraRuns);
   // An amount of money as the game writes it ("$45", a gain "+$1").
   std::string Money(int amount, bool gain = false) const;
-  // Red words rising over a table whose guests left before they were served.
-  void ShowTableLost(int x, int y);
-  static inline const Color kLostTableRed{255, 96, 72, 255};
-  // Where a new pair of cascade words stands clear of those still showing,
-  // and how far a pair starting at y rises.
-  std::optional<int> FreeCascadeTextY(int x, int y) const;
-  int CascadeRise(int y) const;
-  // The pair's words stay on the stove: the points at which their letters lie
-  // inside it from where they appear to where they rest.
-  struct CascadeBand {
-    int mLeft, mRight;  // of the text point
-    int mTop, mBottom;  // of the text point before the rise
-    int mStoveTop;      // the cry's letters rise no higher
-    int mAbove;         // how far the cry's letters reach above its point
-  };
-  CascadeBand CascadeWordsBand(int wordsWidth) const;
-  static constexpr int kCascadeTextWidth = 120, kCascadePairHeight = 50, kCascadeSearchStep = 5;
-  // A picture that pulses in place: the placement and cooking-combo badges.
-  FloatingItem* ShowPulsePicture(Image* image, int x, int y);
-  FloatingItem* AddFloatingItem(Image* image, float x, float y, float velX, float velY, int life);
-  // A white text line rising from (x, y) and fading in: the "+n" payouts.
-  FloatingItem* AddRisingText(const std::string& text, Font* font, int x, int y, int life);
   // The player's profile; null without one (tests, tools).
   PlayerProfile* Player() const { return mApp->Player(); }
 
-  // ----- Tutorial hints (LevelHints.cpp) -----
-  // Shows the first tutorial hint now due, at most one; true when one appeared.
+  // ----- Tutorial hints (LevelHints.cpp): the tutorial's rules (Tutorial.h)
+  // with what it reads of the other rooms handed in -----
+  // Shows the first tutorial hint now due, at most one, and makes the change
+  // it asks of the rooms; true when one appeared.
   bool UpdateHints();
   // Whether a click at (x, y) does what the shown hint asks; the hint is then
   // hidden. Click codes as for MouseDown.
   bool CheckHintDone(int x, int y, int click);
-  // Whether the shown hint waits for an action that a dish on the pointer
-  // would make impossible.
-  bool HintNeedsEmptyHands() const;
   // The pointer shape over the level: the hand where a click does something.
   void UpdateHintHover(int x, int y);
-  // The first cell, column by column from the bottom, with that item; null when none.
-  FieldCell* FindCoinCell() const;
-  FieldCell* FindBombCell() const;
-  FieldCell* FindLightningCell() const;
+  // What the tutorial reads of the rooms it does not hold, as they stand now.
+  HintFacts HintFactsNow() const;
   // The pointer's hover, looked at again after the field moved under it.
   void RefreshHover();
 
@@ -348,17 +324,10 @@ class LevelState : public LevelData,
   bool mInlayReady = false;
   bool mInlaySkipped = false;
   std::string mInlaySkipLabel;
-  // hints
-  int mHintDelay = 0;
-  // The tray put down in an Inlay level, which the take-it-back hint points at.
-  DishTray* mHintTray = nullptr;
-  int mHintTrayX = 0, mHintTrayY = 0;
   // pointer and press
   int mPointerColumn = -1, mPointerRow = 0;
   int mPressTicks = 0;
   bool mButtonHeld = false;
-  // floating items over the level and the map, drawn in list order
-  std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
   std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens
 
   // ===== The screens: handed in by the board, and its outbox =================
