@@ -26,8 +26,6 @@ struct LevelRun {
   int mBatteryHintTicks = 0;
   int mCoffeeHintTable = 0;
   bool mSkipReadySoundPlayed = false;  // once per run
-  int mRepairArrowOffset = 1;
-  int mRepairArrowStep = 1;
   bool mCullRoomUnderStove = true;  // off only to compare frames drawn both ways
   int mEditorMode = 0;              // 1 while the animation editor runs
   // The one particle layer of the level and the screens over it.

@@ -132,6 +132,7 @@ void LevelState::PutTablesAtIntroStart() {
 
 void LevelState::ResetAttempt() {
   static_cast<LevelAttempt&>(*this) = LevelAttempt{};
+  static_cast<DevicesAttempt&>(*this) = DevicesAttempt{};
   const int reduction = static_cast<int>(mBatteryChargeReduction);
   const PlayerProfile* player = Player();
   mBatteryCharge = std::max(10 - reduction, player ? player->mCarriedCharge : 0);

@@ -14,7 +14,8 @@ namespace Kiln {
 
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
-      Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays) {}
+      Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays),
+      Devices(*this, *this, *this, mBurners, mBurnerGlow) {}
 
 LevelState::~LevelState() { Clear(); }
 

@@ -11,6 +11,8 @@
 //                 trophy counters, paying (LevelContext.h)
 //   Stove         the field, its cells, swaps, runs, burners and picture,
 //                 with its own attempt block (Stove.h)
+//   Devices       the battery, the repair items and the coffee machine, with
+//                 their own attempt block (Devices.h)
 // Rooms are bases, so the names callers use resolve on the level as before.
 // The level's tick runs the rooms' steps in a fixed order and hands the
 // values one yields to the next (what a clearing removed, the cascade words).
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "game/data/Equipment.h"
+#include "game/level/Devices.h"
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
@@ -83,19 +86,6 @@ struct LevelAttempt {
   int mServedCount = 0;
   int mLostCount = 0;
   bool mArrivalLock = false;
-  // devices: the battery's capacity and charge and the coffee machine's
-  // capacity come from the equipment at the start
-  int mBatteryCharge = 0;
-  int mBatteryCapacity = 10;
-  bool mBatteryRunning = false;
-  int mBatteryTimer = 0;
-  int mChargeCounter = 0, mChargeThreshold = 30;
-  int mRepairCounter = 0, mRepairThreshold = 60;
-  int mCoffeeLevel = 0;
-  int mCoffeeCapacity = 0;
-  bool mCoffeeReadySounded = false;
-  bool mCarryingCoffee = false;
-  bool mCarryingRepair = false;
   bool mFieldHintsOn = true;  // the tutorial's field lessons may show
   // hints and pointer
   int mActiveHint = -1;  // tutorial hint on screen
@@ -105,7 +95,8 @@ struct LevelAttempt {
   TrophyCounters mTrophyCounters{};
 };
 
-class LevelState : public LevelData, public LevelAttempt, public LevelRun, public LevelContext, public Stove {
+class LevelState : public LevelData, public LevelAttempt, public LevelRun, public LevelContext, public Stove,
+                   public Devices {
  public:
   // ===== Life: construction, clearing, the level file ========================
   // The catalogues are lent for the record's whole life.
@@ -164,22 +155,10 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   bool PlaceCarriedTray();
   // The carried tray's shape cells that lie over lit free burners.
   void PreviewCarriedTray();
-  void StartBattery();
-  void StopBattery();
   bool ClickCoffeeMachine(int x, int y);
-  // The battery's share of one level tick while it runs.
-  void UpdateBattery();
-  bool CoffeeMachineEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[1]; }
-  bool BatteryEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[2]; }
   // A coffee served to the table: its first seated guest's mood goal and the
   // table's hearts rise, hearts burst over it, and the machine starts again.
   void GiveCoffee(GroupChair& table);
-  // A charge item taken off the field flies to the battery, trailing sparks,
-  // and is counted at once.
-  void SendChargeToBattery(FieldCell& cell);
-  // Counts what a clearing took off the field: the items the devices now want
-  // on it.
-  DeviceItemsDue CountForDevices(const ClearedCells& cleared);
 
   // ===== Input over the level, in screen coordinates (LevelInput.cpp) =======
   // Click codes are the widget manager's: 1 left, 2 left double, -1 right,
@@ -256,7 +235,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   void Draw(Graphics* g);
   void DrawTables(Graphics* g);
   void DrawFloatingItems(Graphics* g);
-  void DrawCarriedCup(Graphics* g, int offsetX, int offsetY);
   // The clock's cel for the time left: 0 when full, never negative.
   int ClockCel(int cels) const;
   // Level end (LevelEnd.cpp).
@@ -347,14 +325,10 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   void StepFirstLevelClock(const TimeUp& timeUp);
   void UpdateInlayButton();
   void UpdateArrivals();
-  void BounceRepairArrow();
   void UpdateBurnerGlow();
   // Level drawing.
   void DrawHud(Graphics* g);
   void DrawClock(Graphics* g);
-  void DrawCoffeeMachine(Graphics* g);
-  void DrawBattery(Graphics* g);
-  void DrawCoffeeCup(Graphics* g);
   void DrawInlayButton(Graphics* g);
   // Level end.
   void CheckInlayEnd();
@@ -383,9 +357,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   // ===== Fields: what the level builds =======================================
   // the player's equipment values for this level, set at its start
   int mCookSpeed = 0;
-  double mBatteryDuration = 0;
-  double mBatteryChargeReduction = 0;
-  double mCoffeeStrength = 0;
   // the level's scene and its hidden-object search
   std::unique_ptr<Comics> mComics;
   std::unique_ptr<PixelHunt> mPixelHunt;

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kMiniGameTick = 70;
 constexpr int kMaxCustomers = 8;
-constexpr int kRepairArrowPeriod = 15;
 constexpr int kGlowRise = 5;
 constexpr int kGlowFall = 6;
 constexpr int kGlowMax = 255;
@@ -60,7 +59,7 @@ void LevelState::Update() {
   if (!JudgeSwapAndRuns()) return;
 
   UpdateArrivals();
-  BounceRepairArrow();
+  BounceRepairArrow(mPointerColumn, mPointerRow);
   UpdateBattery();
   CheckLevelEnd();
   CheckIdle();
@@ -183,15 +182,6 @@ void LevelState::UpdateArrivals() {
     ArriveRandomGroup();
     mArrivalTimer = 0;
   }
-}
-
-void LevelState::BounceRepairArrow() {
-  if (!mCarryingRepair || mApp->UpdateCount() % kRepairArrowPeriod != 0) return;
-  if (mPointerColumn < 0 || mPointerRow < 0 || mPointerColumn >= kFieldMaxColumns || mPointerRow >= kFieldRows) return;
-  if (mBurners[static_cast<size_t>(mPointerColumn)][static_cast<size_t>(mPointerRow)] != -1) return;
-  mRepairArrowOffset += mRepairArrowStep;
-  if (mRepairArrowOffset <= 1 && mRepairArrowStep == -1) mRepairArrowStep = 1;
-  if (mRepairArrowOffset >= 4 && mRepairArrowStep == 1) mRepairArrowStep = -1;
 }
 
 void LevelState::UpdateBurnerGlow() {
