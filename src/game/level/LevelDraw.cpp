@@ -33,15 +33,8 @@ constexpr int kMoneyLineY = 567;
 
 int Width(const Image* image) { return image ? image->GetWidth() : 0; }
 int Height(const Image* image) { return image ? image->GetHeight() : 0; }
-int CelColumns(const Image* image) { return image ? std::max(image->mNumCols, 1) : 1; }
 
 }  // namespace
-
-int LevelState::ClockCel(int cels) const {
-  // A level without time shows the clock run down rather than dividing by zero.
-  if (mTimeTotal <= 0) return std::max(cels - 1, 0);
-  return std::max(cels - cels * mTimeLeft / mTimeTotal - 1, 0);
-}
 
 void LevelState::Draw(Graphics* g) {
   if (mEditorMode == 1) {
@@ -182,19 +175,6 @@ void LevelState::DrawHud(Graphics* g) {
                   Width(IMAGE_CLOCK) / 20 + 5, 15, colour(Color::White), -1);
   g->SetColorizeImages(false);
   g->SetColor(Color::White);
-}
-
-void LevelState::DrawClock(Graphics* g) {
-  if (IMAGE_CLOCK) g->DrawImageCel(IMAGE_CLOCK, 0, 0, ClockCel(CelColumns(IMAGE_CLOCK)));
-  if (IMAGE_CLOSED == nullptr) return;
-  if (mTimeLeft <= 0) {
-    g->DrawImage(IMAGE_CLOSED, 0, 0);
-  } else if (mTimeLeft == 1 && mTimeUpTick >= 0) {
-    // The closed sign slides in from the top-left over the last second.
-    const double t = std::min((mApp->UpdateCount() - mTimeUpTick) / 100.0 - 1.0, 0.0);
-    g->DrawImageF(IMAGE_CLOSED, static_cast<float>(Width(IMAGE_CLOSED) * t),
-                  static_cast<float>(Height(IMAGE_CLOSED) * t));
-  }
 }
 
 // --- Devices -------------------------------------------------------------------------

@@ -15,7 +15,9 @@ namespace Kiln {
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
       Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays),
-      Devices(*this, *this, *this, mBurners, mBurnerGlow) {}
+      Devices(*this, *this, *this, mBurners, mBurnerGlow),
+      Purse(*this, *this, [this](Image* image, int sound) { AnnounceGoal(image, sound); }),
+      LevelClock(*this, *this, *this) {}
 
 LevelState::~LevelState() { Clear(); }
 

@@ -13,6 +13,8 @@
 //                 with its own attempt block (Stove.h)
 //   Devices       the battery, the repair items and the coffee machine, with
 //                 their own attempt block (Devices.h)
+//   Purse         the money, the coins and the goals crossed (Purse.h)
+//   LevelClock    the tick, the time left and the time-up moment (LevelClock.h)
 // Rooms are bases, so the names callers use resolve on the level as before.
 // The level's tick runs the rooms' steps in a fixed order and hands the
 // values one yields to the next (what a clearing removed, the cascade words).
@@ -21,7 +23,7 @@
 //
 // Sections of the class, in order:
 //   life          construction, clearing, reading the level file
-//   field         the stove's steps that hand values on, money
+//   field         the stove's steps that hand values on
 //   stove         field drawing, dishes on the field, devices
 //   input         the pointer and keys over the level
 //   dining room   arrivals, table service, trays and serving
@@ -41,12 +43,14 @@
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
+#include "game/level/LevelClock.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
 #include "game/level/LevelRun.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
+#include "game/level/Purse.h"
 #include "game/level/RunCatalogues.h"
 #include "game/level/StillLayer.h"
 #include "game/level/Stove.h"
@@ -69,19 +73,10 @@ struct PlayerProfile;
 // settled (the settling's own runs pay nothing), then sets the values the
 // player's equipment gives.
 struct LevelAttempt {
-  // clock and result
-  int mTick = 0;
-  int mTimeUpTick = -1;        // update count of the time-up sound; -1 before it
+  // result
   bool mResultOpened = false;  // a result window has opened for this attempt
   bool mLevelFailed = false;
   bool mStopped = false;  // the level takes no more input: it has ended
-  // money
-  int mMoney = 0;
-  int mMoneyEarned = 0;
-  int mBonusCoins = 0;
-  int mExtraCoins = 0;
-  int mServiceMoney = 0;
-  bool mMoneyShown = false;
   // dining room
   int mServedCount = 0;
   int mLostCount = 0;
@@ -96,7 +91,7 @@ struct LevelAttempt {
 };
 
 class LevelState : public LevelData, public LevelAttempt, public LevelRun, public LevelContext, public Stove,
-                   public Devices {
+                   public Devices, public Purse, public LevelClock {
  public:
   // ===== Life: construction, clearing, the level file ========================
   // The catalogues are lent for the record's whole life.
@@ -129,9 +124,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   bool FindRuns();
   void ProcessClearedCells();
   void RebuildField();
-
-  // --- Money and field effects -------------------------------------------------
-  void AddMoney(int amount);
 
   // ===== Stove: field drawing, dishes on the field, devices ==================
   // Field picture, burners, cells and the fire under cooking dishes.
@@ -229,14 +221,10 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   // Level tick (LevelTick.cpp): one update of the level, in the fixed order.
   void Update();
   void UpdateEditorPersons();
-  // The level clock's share of a tick (called on the update counts that step it).
-  void StepClock();
   // Level drawing (LevelDraw.cpp).
   void Draw(Graphics* g);
   void DrawTables(Graphics* g);
   void DrawFloatingItems(Graphics* g);
-  // The clock's cel for the time left: 0 when full, never negative.
-  int ClockCel(int cels) const;
   // Level end (LevelEnd.cpp).
   void CheckLevelEnd();
   bool GrantEndBonuses();
@@ -252,8 +240,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   // Money and field effects (LevelMoney.cpp): what the level shows itself.
   void AnnounceGoal(Image* image, int sound);
   void ShowCascadeTexts(int x, int y, int extraRuns);
-  // An amount of money as the game writes it ("$45", a gain "+$1").
-  std::string Money(int amount, bool gain = false) const;
   // Red words rising over a table whose guests left before they were served.
   void ShowTableLost(int x, int y);
   static inline const Color kLostTableRed{255, 96, 72, 255};
@@ -315,20 +301,15 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   void PutTablesAtIntroStart();
   void ResetAttempt();
   void ShowIntroTexts();
-  // "Goal: $500" or "Expert goal: $800", as the intro and the calendar say it.
-  std::string GoalText(bool expert) const;
   // Level tick.
   void SlideTablesIn();
   void UpdateFloatingItems();
   void OnFloatingArrive(int kind, int life);
-  template <typename TimeUp>
-  void StepFirstLevelClock(const TimeUp& timeUp);
   void UpdateInlayButton();
   void UpdateArrivals();
   void UpdateBurnerGlow();
   // Level drawing.
   void DrawHud(Graphics* g);
-  void DrawClock(Graphics* g);
   void DrawInlayButton(Graphics* g);
   // Level end.
   void CheckInlayEnd();
