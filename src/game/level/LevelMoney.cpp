@@ -21,23 +21,6 @@ constexpr int kAnnounceDelay = 120;  // the burst plays first
 
 }  // namespace
 
-std::string LevelState::Money(int amount, bool gain) const {
-  return MoneyText(mApp->LevelText(kCurrencyText), amount, gain);
-}
-
-void LevelState::AddMoney(int amount) {
-  const int old = mMoney;
-  mMoney = std::max(old + amount, 0);
-  mMoneyEarned += amount;
-  if (mLevelType != LEVEL_NORMAL) return;
-  // A change that passes both goals announces only the expert one.
-  if (old < mExpertGoal && mExpertGoal <= mMoney) {
-    AnnounceGoal(IMAGE_EXPERT_GOAL, SOUND_EXPERT_GOAL);
-  } else if (old < mGoal && mGoal <= mMoney) {
-    AnnounceGoal(IMAGE_GOAL, SOUND_MAIN_GOAL);
-  }
-}
-
 void LevelState::AnnounceGoal(Image* image, int sound) {
   const int cx = mFieldX + mColumns * mCellSize / 2;
   const int cy = mFieldY + mRows * mCellSize / 2;

@@ -22,8 +22,6 @@ struct LevelRun {
   // Failed attempts at the level being played; a won level starts again from 0.
   int mRetryCount = 0;
   bool mSkipReadySoundPlayed = false;  // once per run
-  int mRepairArrowOffset = 1;
-  int mRepairArrowStep = 1;
   bool mCullRoomUnderStove = true;  // off only to compare frames drawn both ways
   int mEditorMode = 0;              // 1 while the animation editor runs
   // The one particle layer of the level and the screens over it.

@@ -117,6 +117,9 @@ void LevelState::ResetAttempt() {
   static_cast<LevelAttempt&>(*this) = LevelAttempt{};
   static_cast<DiningAttempt&>(*this) = DiningAttempt{};
   static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
+  static_cast<DevicesAttempt&>(*this) = DevicesAttempt{};
+  static_cast<PurseAttempt&>(*this) = PurseAttempt{};
+  static_cast<LevelClockAttempt&>(*this) = LevelClockAttempt{};
   const int reduction = static_cast<int>(mBatteryChargeReduction);
   const PlayerProfile* player = Player();
   mBatteryCharge = std::max(10 - reduction, player ? player->mCarriedCharge : 0);
@@ -144,10 +147,6 @@ void LevelState::ShowIntroTexts() {
   text(mApp->LevelText(76) + " " + std::to_string(level), FONT_BUTTON, 300);
   text(GoalText(false), FONT_DEFAULT_BLUE, 330);
   text(GoalText(true), FONT_DEFAULT, 370);
-}
-
-std::string LevelState::GoalText(bool expert) const {
-  return mApp->LevelText(expert ? 75 : 74) + " " + Money(expert ? mExpertGoal : mGoal);
 }
 
 // --- Start -------------------------------------------------------------------------

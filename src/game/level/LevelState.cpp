@@ -25,7 +25,10 @@ LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
                       [this](int amount) { return Money(amount); }, [this](int x, int y) { ShowTableLost(x, y); }}),
       Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays),
       FloatingLayer(*this, *this, *this),
-      Tutorial(*this, *this, *this, *this) {
+      Tutorial(*this, *this, *this, *this),
+      Devices(*this, *this, *this, mBurners, mBurnerGlow),
+      Purse(*this, *this, [this](Image* image, int sound) { AnnounceGoal(image, sound); }),
+      LevelClock(*this, *this, *this) {
   mFloating = this;
 }
 

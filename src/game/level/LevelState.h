@@ -17,6 +17,10 @@
 //                 the cascade words and the payout texts (FloatingLayer.h)
 //   Tutorial      the hints, with their own attempt block (Tutorial.h); the
 //                 level hands it what it reads of the other rooms
+//   Devices       the battery, the repair items and the coffee machine, with
+//                 their own attempt block (Devices.h)
+//   Purse         the money, the coins and the goals crossed (Purse.h)
+//   LevelClock    the tick, the time left and the time-up moment (LevelClock.h)
 // Rooms are bases, so the names callers use resolve on the level as before.
 // The level's tick runs the rooms' steps in a fixed order and hands the
 // values one yields to the next (what a clearing removed, the cascade words).
@@ -25,7 +29,7 @@
 //
 // Sections of the class, in order:
 //   life          construction, clearing, reading the level file
-//   field         the stove's steps that hand values on, money
+//   field         the stove's steps that hand values on
 //   stove         field drawing, dishes on the field, devices
 //   input         the pointer and keys over the level
 //   dining room   arrivals, table service, trays and serving
@@ -41,17 +45,20 @@
 #include <vector>
 
 #include "game/data/Equipment.h"
+#include "game/level/Devices.h"
 #include "game/level/DiningRoom.h"
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
 #include "game/level/FloatingLayer.h"
+#include "game/level/LevelClock.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
 #include "game/level/LevelRun.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
+#include "game/level/Purse.h"
 #include "game/level/RunCatalogues.h"
 #include "game/level/StillLayer.h"
 #include "game/level/Stove.h"
@@ -75,32 +82,10 @@ struct PlayerProfile;
 // settled (the settling's own runs pay nothing), then sets the values the
 // player's equipment gives.
 struct LevelAttempt {
-  // clock and result
-  int mTick = 0;
-  int mTimeUpTick = -1;        // update count of the time-up sound; -1 before it
+  // result
   bool mResultOpened = false;  // a result window has opened for this attempt
   bool mLevelFailed = false;
   bool mStopped = false;  // the level takes no more input: it has ended
-  // money
-  int mMoney = 0;
-  int mMoneyEarned = 0;
-  int mBonusCoins = 0;
-  int mExtraCoins = 0;
-  int mServiceMoney = 0;
-  bool mMoneyShown = false;
-  // devices: the battery's capacity and charge and the coffee machine's
-  // capacity come from the equipment at the start
-  int mBatteryCharge = 0;
-  int mBatteryCapacity = 10;
-  bool mBatteryRunning = false;
-  int mBatteryTimer = 0;
-  int mChargeCounter = 0, mChargeThreshold = 30;
-  int mRepairCounter = 0, mRepairThreshold = 60;
-  int mCoffeeLevel = 0;
-  int mCoffeeCapacity = 0;
-  bool mCoffeeReadySounded = false;
-  bool mCarryingCoffee = false;
-  bool mCarryingRepair = false;
   // trophies, indexed by TrophyCounter
   TrophyCounters mTrophyCounters{};
 };
@@ -112,7 +97,10 @@ class LevelState : public LevelData,
                    public DiningRoom,
                    public Stove,
                    public FloatingLayer,
-                   public Tutorial {
+                   public Tutorial,
+                   public Devices,
+                   public Purse,
+                   public LevelClock {
  public:
   // ===== Life: construction, clearing, the level file ========================
   // The catalogues are lent for the record's whole life.
@@ -146,9 +134,6 @@ class LevelState : public LevelData,
   void ProcessClearedCells();
   void RebuildField();
 
-  // --- Money and field effects -------------------------------------------------
-  void AddMoney(int amount);
-
   // ===== Stove: field drawing, dishes on the field, devices ==================
   // Field picture, burners, cells and the fire under cooking dishes.
   void DrawField(Graphics* g);
@@ -171,22 +156,10 @@ class LevelState : public LevelData,
   bool PlaceCarriedTray();
   // The carried tray's shape cells that lie over lit free burners.
   void PreviewCarriedTray();
-  void StartBattery();
-  void StopBattery();
   bool ClickCoffeeMachine(int x, int y);
-  // The battery's share of one level tick while it runs.
-  void UpdateBattery();
-  bool CoffeeMachineEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[1]; }
-  bool BatteryEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[2]; }
   // A coffee served to the table: its first seated guest's mood goal and the
   // table's hearts rise, hearts burst over it, and the machine starts again.
   void GiveCoffee(GroupChair& table);
-  // A charge item taken off the field flies to the battery, trailing sparks,
-  // and is counted at once.
-  void SendChargeToBattery(FieldCell& cell);
-  // Counts what a clearing took off the field: the items the devices now want
-  // on it.
-  DeviceItemsDue CountForDevices(const ClearedCells& cleared);
 
   // ===== Input over the level, in screen coordinates (LevelInput.cpp) =======
   // Click codes are the widget manager's: 1 left, 2 left double, -1 right,
@@ -224,13 +197,8 @@ class LevelState : public LevelData,
   // Level tick (LevelTick.cpp): one update of the level, in the fixed order.
   void Update();
   void UpdateEditorPersons();
-  // The level clock's share of a tick (called on the update counts that step it).
-  void StepClock();
   // Level drawing (LevelDraw.cpp).
   void Draw(Graphics* g);
-  void DrawCarriedCup(Graphics* g, int offsetX, int offsetY);
-  // The clock's cel for the time left: 0 when full, never negative.
-  int ClockCel(int cels) const;
   // Level end (LevelEnd.cpp).
   void CheckLevelEnd();
   bool GrantEndBonuses();
@@ -244,8 +212,6 @@ class LevelState : public LevelData,
   bool IsRecipeOwned(const std::string& name) const;
   // Money and field effects (LevelMoney.cpp): what the level shows itself.
   void AnnounceGoal(Image* image, int sound);
-  // An amount of money as the game writes it ("$45", a gain "+$1").
-  std::string Money(int amount, bool gain = false) const;
   // The player's profile; null without one (tests, tools).
   PlayerProfile* Player() const { return mApp->Player(); }
 
@@ -276,22 +242,13 @@ class LevelState : public LevelData,
   void LoadFieldPicture();
   void ResetAttempt();
   void ShowIntroTexts();
-  // "Goal: $500" or "Expert goal: $800", as the intro and the calendar say it.
-  std::string GoalText(bool expert) const;
   // Level tick.
   void UpdateFloatingItems();
   void OnFloatingArrive(int kind, int life);
-  template <typename TimeUp>
-  void StepFirstLevelClock(const TimeUp& timeUp);
   void UpdateInlayButton();
-  void BounceRepairArrow();
   void UpdateBurnerGlow();
   // Level drawing.
   void DrawHud(Graphics* g);
-  void DrawClock(Graphics* g);
-  void DrawCoffeeMachine(Graphics* g);
-  void DrawBattery(Graphics* g);
-  void DrawCoffeeCup(Graphics* g);
   void DrawInlayButton(Graphics* g);
   // Level end.
   void CheckInlayEnd();
@@ -311,9 +268,6 @@ class LevelState : public LevelData,
   // ===== Fields: what the level builds =======================================
   // the player's equipment values for this level, set at its start
   int mCookSpeed = 0;
-  double mBatteryDuration = 0;
-  double mBatteryChargeReduction = 0;
-  double mCoffeeStrength = 0;
   // the level's scene and its hidden-object search
   std::unique_ptr<Comics> mComics;
   std::unique_ptr<PixelHunt> mPixelHunt;

@@ -16,7 +16,6 @@ namespace Kiln {
 namespace {
 
 constexpr int kMiniGameTick = 70;
-constexpr int kRepairArrowPeriod = 15;
 constexpr int kGlowRise = 5;
 constexpr int kGlowFall = 6;
 constexpr int kGlowMax = 255;
@@ -59,7 +58,7 @@ void LevelState::Update() {
   if (!JudgeSwapAndRuns()) return;
 
   UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed);
-  BounceRepairArrow();
+  BounceRepairArrow(mPointerColumn, mPointerRow);
   UpdateBattery();
   CheckLevelEnd();
   CheckIdle();
@@ -108,51 +107,6 @@ void LevelState::UpdateInlayButton() {
     mApp->PlaySample(SOUND_SKIP_READY);
     mSkipReadySoundPlayed = true;
   }
-}
-
-void LevelState::StepClock() {
-  const int period = mMoneyEarned >= mExpertGoal ? 50 : 100;
-  if (mApp->UpdateCount() % period != 0) return;
-  const auto timeUp = [this](bool sound) {
-    mTimeUpTick = mApp->UpdateCount();
-    if (sound) mApp->PlaySample(SOUND_TIME_IS_UP);
-  };
-  if (mApp->ProfileLevel() == 1) {
-    StepFirstLevelClock(timeUp);
-    return;
-  }
-  if (mTimeLeft <= 0) return;
-  --mTimeLeft;
-  if (mTimeLeft == 1) timeUp(mLevelType != LEVEL_PIXEL_HUNT);
-}
-
-// The first level's clock stops at 1 second until the expert goal is reached,
-// then runs on at two seconds per step. It always lands on 1 and holds there for
-// one step, so the time-up sound and the closed sign are never skipped.
-template <typename TimeUp>
-void LevelState::StepFirstLevelClock(const TimeUp& timeUp) {
-  const int before = mTimeLeft;
-  if (mTimeLeft > 1) --mTimeLeft;
-  if (mMoneyEarned < mExpertGoal) return;
-  if (mTimeLeft > 1) {
-    --mTimeLeft;
-    if (mTimeLeft == 1) timeUp(true);
-  } else if (mTimeLeft == 1) {
-    if (before == 1 && mTimeUpTick >= 0) {
-      mTimeLeft = 0;
-    } else if (mTimeUpTick < 0) {
-      timeUp(true);
-    }
-  }
-}
-
-void LevelState::BounceRepairArrow() {
-  if (!mCarryingRepair || mApp->UpdateCount() % kRepairArrowPeriod != 0) return;
-  if (mPointerColumn < 0 || mPointerRow < 0 || mPointerColumn >= kFieldMaxColumns || mPointerRow >= kFieldRows) return;
-  if (mBurners[static_cast<size_t>(mPointerColumn)][static_cast<size_t>(mPointerRow)] != -1) return;
-  mRepairArrowOffset += mRepairArrowStep;
-  if (mRepairArrowOffset <= 1 && mRepairArrowStep == -1) mRepairArrowStep = 1;
-  if (mRepairArrowOffset >= 4 && mRepairArrowStep == 1) mRepairArrowStep = -1;
 }
 
 void LevelState::UpdateBurnerGlow() {
