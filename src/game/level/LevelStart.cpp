@@ -115,6 +115,7 @@ void LevelState::LoadFieldPicture() {
 
 void LevelState::ResetAttempt() {
   static_cast<LevelAttempt&>(*this) = LevelAttempt{};
+  static_cast<StoveAttempt&>(*this) = StoveAttempt{};
   static_cast<DiningAttempt&>(*this) = DiningAttempt{};
   static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
   static_cast<DevicesAttempt&>(*this) = DevicesAttempt{};
