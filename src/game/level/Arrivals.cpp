@@ -6,15 +6,19 @@
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/WeightedChoice.h"
-#include "game/level/LevelState.h"
+#include "game/level/DiningRoom.h"
+#include "game/level/LevelHost.h"
+#include "game/level/LevelRun.h"
+#include "game/level/PersonAnime.h"
+#include "game/level/RunCatalogues.h"
 
 namespace Kiln {
 
 namespace {
 
 constexpr int kThinkStep = 100;  // a group that sees trays waiting thinks 1 to 3 of these
-constexpr int kInlayStages = 3;
 constexpr int kFullHalfHearts = 10;
+constexpr int kMaxCustomers = 8;
 
 int CountFreeChairs(const GroupChair& table) {
   int free = 0;
@@ -35,10 +39,10 @@ bool TakesGroups(const GroupChair& table) { return table.AllChairsFree() && !tab
 
 // --- Seats -----------------------------------------------------------------------
 
-void LevelState::PlaceOnChair(Person& person, const Chair& chair) const {
+void DiningRoom::PlaceOnChair(Person& person, const Chair& chair) const {
   // The type's own offset on the seat for the restaurant and table style.
   int dx = 0, dy = 0;
-  const PlayerProfile* player = mApp->Player();
+  const PlayerProfile* player = mContext.mApp->Player();
   const int restaurant = player ? player->mRestaurant : 0;
   const int style = player && restaurant >= 0 && restaurant < kNumRestaurants
                         ? player->mTablePairs[static_cast<size_t>(restaurant)].second % 2
@@ -57,7 +61,7 @@ void LevelState::PlaceOnChair(Person& person, const Chair& chair) const {
   person.mY = static_cast<int>(chair.mY - 20.0f + static_cast<float>(dy));
 }
 
-void LevelState::SeatCustomer(Person& person, Chair& chair, int tableIndex) {
+void DiningRoom::SeatCustomer(Person& person, Chair& chair, int tableIndex) {
   PlaceOnChair(person, chair);
   chair.mFree = false;
   chair.mPerson = &person;
@@ -65,23 +69,23 @@ void LevelState::SeatCustomer(Person& person, Chair& chair, int tableIndex) {
   person.mTableIndex = tableIndex;
 }
 
-Person& LevelState::AddCustomer(int type, Chair& chair, int tableIndex) {
+Person& DiningRoom::AddCustomer(int type, Chair& chair, int tableIndex) {
   mCustomers.push_back(std::make_unique<Person>(this, type));
   SeatCustomer(*mCustomers.back(), chair, tableIndex);
   return *mCustomers.back();
 }
 
-int LevelState::ArrivalHalfHearts() const {
+int DiningRoom::ArrivalHalfHearts() const {
   // The decor's mood; a player without a decor entry (no catalogue) gets the
   // full five hearts rather than none.
-  const PlayerProfile* player = mApp->Player();
-  const auto& decor = mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
+  const PlayerProfile* player = mContext.mApp->Player();
+  const auto& decor = mContext.mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
   const int index = player ? player->mDecor2 : 0;
   if (index < 0 || index >= static_cast<int>(decor.size())) return kFullHalfHearts;
   return std::max(0, static_cast<int>(2.0 * decor[static_cast<size_t>(index)].mHeart));
 }
 
-void LevelState::SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts) {
+void DiningRoom::SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts) {
   table.mOccupied = true;
   table.mPartySize = partySize;
   table.mHalfHearts = ArrivalHalfHearts();
@@ -91,40 +95,42 @@ void LevelState::SetUpArrivingTable(GroupChair& table, int partySize, bool showH
 
 // --- Random groups ---------------------------------------------------------------
 
-bool LevelState::ManyBurnersFree() const {
-  if (mSwitchPlatePercent == -1 || mColumns < 1 || mRows < 1) return false;
+bool DiningRoom::ManyBurnersFree() const {
+  if (mData.mSwitchPlatePercent == -1 || mData.mColumns < 1 || mRun.mRows < 1) return false;
   int free = 0;
-  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < mRows && r < kFieldRows; ++r) {
-      if (mBurners[c][r] != 1) continue;
+  for (int c = 0; c < mData.mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
+      if (mLive.mBurners[c][r] != 1) continue;
       bool covered = false;
       for (const auto& tray : mTrays) covered = covered || tray->CoversCell(c, r);
       free += covered ? 0 : 1;
     }
   }
-  const int percent = static_cast<int>(static_cast<double>(free) / (mColumns * mRows) * 100.0);
-  return percent >= mSwitchPlatePercent;
+  const int percent = static_cast<int>(static_cast<double>(free) / (mData.mColumns * mRun.mRows) * 100.0);
+  return percent >= mData.mSwitchPlatePercent;
 }
 
-void LevelState::ArriveRandomGroup() {
+void DiningRoom::ArriveRandomGroup() {
   const bool many = ManyBurnersFree();
   int waiting = 0;
   for (const auto& tray : mTrays) waiting += !tray->mOnField && !tray->mCarried ? 1 : 0;
 
   size_t at = 0;
-  while (at < mTables.size() && !TakesGroups(*mTables[at])) ++at;
-  if (at == mTables.size()) return;
-  const int group = PickWeightedIndex(mGroupWeights);
+  while (at < mLive.mTables.size() && !TakesGroups(*mLive.mTables[at])) ++at;
+  if (at == mLive.mTables.size()) return;
+  const int group = PickWeightedIndex(mData.mGroupWeights);
   // Broken data (no group to pick, a group of nobody) brings nobody.
-  if (group < 0 || group >= static_cast<int>(mPersonGroups.size())) return;
-  const PersonGroup& g = mPersonGroups[static_cast<size_t>(group)];
+  if (group < 0 || group >= static_cast<int>(mData.mPersonGroups.size())) return;
+  const PersonGroup& g = mData.mPersonGroups[static_cast<size_t>(group)];
   const int party = (g.mPerson1 != -1 ? 1 : 0) + (g.mPerson2 != -1 ? 1 : 0);
   if (party == 0) return;
   // A table with too few chairs for the group lets it go on to the next free one.
-  while (at < mTables.size() && !(TakesGroups(*mTables[at]) && CountFreeChairs(*mTables[at]) >= party)) ++at;
-  if (at == mTables.size()) return;
+  while (at < mLive.mTables.size() &&
+         !(TakesGroups(*mLive.mTables[at]) && CountFreeChairs(*mLive.mTables[at]) >= party))
+    ++at;
+  if (at == mLive.mTables.size()) return;
 
-  GroupChair& table = *mTables[at];
+  GroupChair& table = *mLive.mTables[at];
   const int index = static_cast<int>(at);
   table.mGroup = group;
   SetUpArrivingTable(table, party, true);
@@ -144,12 +150,12 @@ void LevelState::ArriveRandomGroup() {
   table.mIndex = index;
   table.mThinkTime = waiting > 0 ? static_cast<int>(Rand() % 3 + 1) * kThinkStep : 0;
   table.mOrderTimer = 0;
-  mApp->PlaySample(SOUND_NEW_PERSON);
+  mContext.mApp->PlaySample(SOUND_NEW_PERSON);
 }
 
 // --- Scripted groups -------------------------------------------------------------
 
-bool LevelState::SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex) {
+bool DiningRoom::SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex) {
   int seated = 0;
   for (const ScriptedPerson& person : group.mPersons) {
     // The chair the script names; when it lacks or is taken, the next free one.
@@ -161,14 +167,14 @@ bool LevelState::SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table
       chair = FirstFreeChair(table);
     }
     if (chair == nullptr) continue;
-    const int type = mCatalogues.FindPersonType(person.mType);
+    const int type = mContext.mCatalogues.FindPersonType(person.mType);
     AddCustomer(type < 0 ? 0 : type, *chair, tableIndex);
     ++seated;
   }
   return seated > 0;
 }
 
-void LevelState::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex) {
+void DiningRoom::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex) {
   for (int dish : group.mDishes) {
     if (DishTypeAt(dish) == nullptr) continue;
     auto tray = std::make_unique<DishTray>();
@@ -178,9 +184,9 @@ void LevelState::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& tabl
     table.mOrder.push_back(tray.get());
     mTrays.push_back(std::move(tray));
   }
-  if (mApp->ProfileLevel() == 1 && group.mFirstPerson) {
+  if (mContext.mApp->ProfileLevel() == 1 && group.mFirstPerson) {
     mArrivalLock = true;
-    mFieldHintsOn = false;
+    mLinks.mFieldHintsOn = false;
   }
   table.ComputeBill(*this);
   table.ComputeTip();
@@ -191,16 +197,16 @@ void LevelState::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& tabl
   table.mIndex = tableIndex;
 }
 
-void LevelState::ArriveScriptedGroups() {
+void DiningRoom::ArriveScriptedGroups() {
   // A group that goes takes its place in the list with it; the walk then looks
   // at the entry that moved up in the same call. An Inlay stage calls its groups
   // in once, so skipping that entry would push it into a later stage.
-  for (size_t i = 0; i < mScriptedGroups.size();) {
-    ScriptedGroup& group = mScriptedGroups[i];
+  for (size_t i = 0; i < mLive.mScriptedGroups.size();) {
+    ScriptedGroup& group = mLive.mScriptedGroups[i];
     GroupChair* table = TableAt(group.mTable);
     // A group whose table does not exist, or has no chair, can never come.
     if (table == nullptr || table->mChairs.empty() || group.mPersons.empty()) {
-      mScriptedGroups.erase(mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
+      mLive.mScriptedGroups.erase(mLive.mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
     bool orders = false;
@@ -211,10 +217,10 @@ void LevelState::ArriveScriptedGroups() {
       if (++group.mWaited >= group.mTime || group.mTime == 0) {
         group.mArrived = true;
         group.mWaited = 0;
-        SetUpArrivingTable(*table, static_cast<int>(group.mPersons.size()), mLevelType == LEVEL_NORMAL);
+        SetUpArrivingTable(*table, static_cast<int>(group.mPersons.size()), mData.mLevelType == LEVEL_NORMAL);
         SeatScriptedGroup(group, *table, group.mTable);
       }
-      if (mLevelType == LEVEL_INLAY) orders = ++group.mWaited == group.mTimeOrder;
+      if (mData.mLevelType == LEVEL_INLAY) orders = ++group.mWaited == group.mTimeOrder;
     }
     if (!orders) {
       ++i;
@@ -222,36 +228,31 @@ void LevelState::ArriveScriptedGroups() {
     }
     // A group that has left (angry, before its order came) orders nothing.
     if (!table->AllChairsFree()) OrderScriptedGroup(group, *table, group.mTable);
-    mScriptedGroups.erase(mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
+    mLive.mScriptedGroups.erase(mLive.mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
-// --- Inlay stages ----------------------------------------------------------------
+// --- The arrivals' tick ---------------------------------------------------------
 
-void LevelState::StartInlayStage() {
-  if (mInlayStageOver) {
-    mInlayCoins = 0;
-    mInlayStageOver = false;
+void DiningRoom::UpdateArrivals(bool serviceHours, bool failed) {
+  if (mLive.mWaitFirstPerson > 0) {
+    --mLive.mWaitFirstPerson;
+    return;
   }
-  if (mBoardStage == kInlayStages) mBoardStage = kInlayStages + 1;
-  if (mBoardStage > kInlayStages - 1) return;
-  mStopped = false;
-  for (const auto& table : mTables) {
-    if (table->mCycling) return;
+  const bool roomLevel = mData.mLevelType == LEVEL_NORMAL || mData.mLevelType == LEVEL_PIXEL_HUNT;
+  const bool open = roomLevel && serviceHours;
+  if (open && !mLinks.mStopped && !mLive.mScriptedGroups.empty() && !mArrivalLock && !failed) {
+    ArriveScriptedGroups();
+    return;
   }
-  const FieldGrid& layout = mBoardLayouts[static_cast<size_t>(mBoardStage < 0 ? 0 : mBoardStage)];
-  for (size_t c = 0; c < kFieldMaxColumns; ++c) {
-    for (size_t r = 0; r < kFieldRows; ++r) {
-      if (layout[c][r] == 1) {
-        mBurners[c][r] = 1;
-        mBurnerGlow[c][r] = 0;
-      } else {
-        mBurners[c][r] = 0;
-      }
-    }
+  if (!open) return;
+  // The timer keeps counting while arrivals are blocked.
+  ++mArrivalTimer;
+  const bool due = mArrivalTimer >= mData.mTimePersonBorn || mCustomers.empty();
+  if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !mLinks.mStopped && !mArrivalLock && !failed) {
+    ArriveRandomGroup();
+    mArrivalTimer = 0;
   }
-  ArriveScriptedGroups();
-  ++mBoardStage;
 }
 
 }  // namespace Kiln

@@ -7,10 +7,15 @@
 
 #include "base/Random.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/DiningRoom.h"
+#include "game/level/FloatingItems.h"
+#include "game/level/LevelHost.h"
+#include "game/level/LevelRun.h"
 #include "game/level/LevelTables.h"
+#include "game/level/RunCatalogues.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "graphics/ParticleEmitter.h"
 
 namespace Kiln {
 
@@ -91,15 +96,15 @@ bool DishTray::CoversCell(int a, int b) const {
 
 // --- Tick ------------------------------------------------------------------------
 
-void DishTray::Update(LevelState& level) {
+void DishTray::Update(DiningRoom& room) {
   if (mFlightSteps > 0) {
-    UpdateFlight(level);
+    UpdateFlight(room);
     if (mFlightSteps == 0) return;  // an arrival is all of its tick
   }
-  if (mOnField && (level.mLevelType == LEVEL_NORMAL || level.mStopped)) UpdateCooking(level);
+  if (mOnField && (room.mData.mLevelType == LEVEL_NORMAL || room.mLinks.mStopped)) UpdateCooking(room);
 }
 
-void DishTray::UpdateFlight(LevelState& level) {
+void DishTray::UpdateFlight(DiningRoom& room) {
   // The flight ends at the tray's current home, even when its table moves.
   mTargetX = mHomeX;
   mTargetY = mHomeY;
@@ -115,45 +120,45 @@ void DishTray::UpdateFlight(LevelState& level) {
   mX = mFlightX;
   mY = mFlightY;
   if (!mCooked || std::hypot(mTargetX - mFlightX, mTargetY - mFlightY) <= kTrailMinDistance) return;
-  const int update = level.mApp->UpdateCount();
-  const bool due = level.mLevelType == LEVEL_NORMAL || (level.mLevelType == LEVEL_INLAY && update % 4 == 0) ||
-                   (level.mLevelType == LEVEL_PIXEL_HUNT && update % 3 == 0);
-  if (!due || level.mCatalogues.EffectTemplate("effects/star.psi") == nullptr) return;
+  const int update = room.mContext.mApp->UpdateCount();
+  const bool due = room.mData.mLevelType == LEVEL_NORMAL || (room.mData.mLevelType == LEVEL_INLAY && update % 4 == 0) ||
+                   (room.mData.mLevelType == LEVEL_PIXEL_HUNT && update % 3 == 0);
+  if (!due || room.mContext.mCatalogues.EffectTemplate("effects/star.psi") == nullptr) return;
   const int r1 = RandBelowInt(40);
   const int r2 = RandBelowInt(40);
-  level.SpawnEffect("effects/star.psi", mX + static_cast<float>(r2 - 20), mY + static_cast<float>(r1 - 10));
+  room.mContext.SpawnEffect("effects/star.psi", mX + static_cast<float>(r2 - 20), mY + static_cast<float>(r1 - 10));
 }
 
-void DishTray::UpdateCooking(LevelState& level) {
+void DishTray::UpdateCooking(DiningRoom& room) {
   --mCookClock;
   if (mCookClock <= 0) {
-    FinishCooking(level);
+    FinishCooking(room);
     return;
   }
-  const DishType* d = level.DishTypeAt(mDishType);
+  const DishType* d = room.DishTypeAt(mDishType);
   if (d == nullptr || d->mSizeX < 1 || d->mSizeY < 1) return;
   // Steam rises more often from a bigger dish.
   const int period = std::max(1, 70 - d->mSizeX * d->mSizeY);
-  if (level.mApp->UpdateCount() % period != 0) return;
+  if (room.mContext.mApp->UpdateCount() % period != 0) return;
   const int c = RandBelowInt(d->mSizeX);
   const int r = RandBelowInt(d->mSizeY);
   if (c >= kDishShapeSize || r >= kDishShapeSize || d->mShape[static_cast<size_t>(r)][static_cast<size_t>(c)] != 1) {
     return;
   }
-  const ShapeBox box = BoxOf(*d, level.mCellSize, mFieldX, mFieldY);
-  if (ParticleEmitter* fog = level.SpawnEffect("effects/fog.psi", box.CentreX(c), box.CentreY(r))) {
+  const ShapeBox box = BoxOf(*d, room.mRun.mCellSize, mFieldX, mFieldY);
+  if (ParticleEmitter* fog = room.mContext.SpawnEffect("effects/fog.psi", box.CentreX(c), box.CentreY(r))) {
     fog->mAdditive = false;
   }
 }
 
-void DishTray::FinishCooking(LevelState& level) {
+void DishTray::FinishCooking(DiningRoom& room) {
   mOnField = false;
   mReady = true;
-  if (GroupChair* table = level.FindTableOfTray(this)) {
+  if (GroupChair* table = room.FindTableOfTray(this)) {
     const int i = PositionIn(table->mOrder, this);
     FlyTo(mFieldX, mFieldY, static_cast<float>(table->BubbleSlotX(i + 1)),
           static_cast<float>(table->BubbleSlotY(i + 1)), kHomeSpeed);
-    GroupChair* own = level.TableAt(mTableIndex);
+    GroupChair* own = room.TableAt(mTableIndex);
     if (own == nullptr) own = table;
     own->mDishCooked = true;
     own->mCheerPending = true;
@@ -163,27 +168,29 @@ void DishTray::FinishCooking(LevelState& level) {
     mFinished = true;
   }
   for (const auto& [column, row] : mCells) {
-    if (column >= 0 && column < kFieldMaxColumns && row >= 0 && row < kFieldRows) level.mBurners[column][row] = 0;
+    if (column >= 0 && column < kFieldMaxColumns && row >= 0 && row < kFieldRows) room.mLive.mBurners[column][row] = 0;
   }
   ClearCells();
   mCooked = true;
-  if (level.mLevelType == LEVEL_NORMAL) level.mApp->PlaySample(SOUND_TOBREL_READY);
-  if (const DishType* d = level.DishTypeAt(mDishType)) {
-    const ShapeBox box = BoxOf(*d, level.mCellSize, mFieldX, mFieldY);
+  if (room.mData.mLevelType == LEVEL_NORMAL) room.mContext.mApp->PlaySample(SOUND_TOBREL_READY);
+  if (const DishType* d = room.DishTypeAt(mDishType)) {
+    const ShapeBox box = BoxOf(*d, room.mRun.mCellSize, mFieldX, mFieldY);
     ForShapeCells(*d, [&](int i, int j) {
       const int r1 = RandBelowInt(20);
       const int r2 = RandBelowInt(20);
-      if (ParticleEmitter* fog = level.SpawnEffect("effects/fog.psi", box.CentreX(i) + static_cast<float>(r2 - 15),
-                                                   box.CentreY(j) + static_cast<float>(r1 - 15))) {
+      if (ParticleEmitter* fog =
+              room.mContext.SpawnEffect("effects/fog.psi", box.CentreX(i) + static_cast<float>(r2 - 15),
+                                        box.CentreY(j) + static_cast<float>(r1 - 15))) {
         fog->mAdditive = false;
       }
     });
   }
-  if (level.mLevelType == LEVEL_INLAY && level.mInlayCoins < kInlayStageCoins) {
-    if (level.mInlayCoins == 0) level.mApp->PlaySample(SOUND_GET_BONUS_COIN);
-    ++level.mInlayCoins;
-    FloatingItem* coin = level.AddFloatingItem(IMAGE_COIN1, mX, mY, 0, 0, kCoinFlightTicks);
-    coin->SetMotion(static_cast<int>(mX), static_cast<int>(mY), level.mCoinX, level.mCoinY, kCoinArc, kCoinFlightTicks);
+  if (room.mData.mLevelType == LEVEL_INLAY && room.mLinks.mInlayCoins < kInlayStageCoins) {
+    if (room.mLinks.mInlayCoins == 0) room.mContext.mApp->PlaySample(SOUND_GET_BONUS_COIN);
+    ++room.mLinks.mInlayCoins;
+    FloatingItem* coin = room.mLinks.mAddFloatingItem(IMAGE_COIN1, mX, mY, 0, 0, kCoinFlightTicks);
+    coin->SetMotion(static_cast<int>(mX), static_cast<int>(mY), room.mData.mCoinX, room.mData.mCoinY, kCoinArc,
+                    kCoinFlightTicks);
     coin->mInFront = true;
     coin->mKind = FLOATING_INLAY_COIN;  // booked when it reaches the counter
   }
@@ -191,12 +198,12 @@ void DishTray::FinishCooking(LevelState& level) {
 
 // --- Drawing ---------------------------------------------------------------------
 
-void DishTray::Draw(Graphics* g, const LevelState& level) const {
-  const DishType* m = level.DishTypeAt(mDishType);
+void DishTray::Draw(Graphics* g, const DiningRoom& room) const {
+  const DishType* m = room.DishTypeAt(mDishType);
   if (m == nullptr) return;
-  const DishType* b = level.DishTypeAt(level.MainDishOf(mDishType));
+  const DishType* b = room.DishTypeAt(room.MainDishOf(mDishType));
   if (b == nullptr) b = m;
-  const GroupChair* table = level.TableAt(mTableIndex);
+  const GroupChair* table = room.TableAt(mTableIndex);
   if ((mOnField || mCarried || mFlightSteps > 0) && b->mImagePlate && table != nullptr) {
     const int i = PositionIn(table->mOrder, this);
     if (i >= 0) {
@@ -211,9 +218,9 @@ void DishTray::Draw(Graphics* g, const LevelState& level) const {
   }
   if (mOnField) {
     DrawCentred(g, m->mImageMain.get(), mFieldX, mFieldY);
-    if (level.mLevelType == LEVEL_INLAY || IMAGE_CLOCK_SMALL == nullptr) return;
+    if (room.mData.mLevelType == LEVEL_INLAY || IMAGE_CLOCK_SMALL == nullptr) return;
     const int cels = std::max(1, IMAGE_CLOCK_SMALL->mNumCols);
-    const int speed = (level.mCookSpeed + 10) * 10;
+    const int speed = (room.mLinks.mCookSpeed + 10) * 10;
     const int start = speed > 0 ? m->mCookTime * 100 / speed : 0;
     // A clock without a start value shows its last cel: the dish is as good as done.
     int cel = start < 1 ? cels - 1 : cels - ((cels - 1) * mCookClock / start + 1);
@@ -223,7 +230,7 @@ void DishTray::Draw(Graphics* g, const LevelState& level) const {
     g->DrawImageCel(IMAGE_CLOCK_SMALL, static_cast<int>(cx - static_cast<float>(IMAGE_CLOCK_SMALL->GetCelWidth() / 2)),
                     static_cast<int>(cy - static_cast<float>(IMAGE_CLOCK_SMALL->GetHeight() / 2)), cel);
   } else if (mCarried) {
-    DrawShape(g, level, 0, 0);
+    DrawShape(g, room, 0, 0);
   } else if (b->mImageIcon && !mReady) {
     if (mFlightSteps <= 0) DrawCentred(g, IMAGE_TRAY_DISH, mX, mY);
     DrawCentred(g, b->mImageIcon.get(), mX, mY);
@@ -231,12 +238,12 @@ void DishTray::Draw(Graphics* g, const LevelState& level) const {
   }
 }
 
-void DishTray::DrawShape(Graphics* g, const LevelState& level, int dx, int dy) const {
-  const DishType* m = level.DishTypeAt(mDishType);
+void DishTray::DrawShape(Graphics* g, const DiningRoom& room, int dx, int dy) const {
+  const DishType* m = room.DishTypeAt(mDishType);
   if (m == nullptr) return;
   const float fx = mFieldX - static_cast<float>(dx);
   const float fy = mFieldY - static_cast<float>(dy);
-  const ShapeBox box = BoxOf(*m, level.mCellSize, fx, fy);
+  const ShapeBox box = BoxOf(*m, room.mRun.mCellSize, fx, fy);
   ForShapeCells(*m, [&](int i, int j) {
     Image* cell = CoversCell(i, j) ? IMAGE_PODLOJKA_ON : IMAGE_PODLOJKA_OFF;
     if (cell) g->DrawImage(cell, static_cast<int>(box.CellLeft(i)), static_cast<int>(box.CellTop(j)));
@@ -246,16 +253,16 @@ void DishTray::DrawShape(Graphics* g, const LevelState& level, int dx, int dy) c
 
 // --- Pointer ---------------------------------------------------------------------
 
-bool DishTray::HitTest(int x, int y, const LevelState& level) {
+bool DishTray::HitTest(int x, int y, const DiningRoom& room) {
   mHovered = false;
   if (mCarried || mOnField) {
-    const DishType* m = level.DishTypeAt(mDishType);
-    if (level.mLevelType != LEVEL_INLAY || m == nullptr) return false;
-    const ShapeBox box = BoxOf(*m, level.mCellSize, mFieldX, mFieldY);
+    const DishType* m = room.DishTypeAt(mDishType);
+    if (room.mData.mLevelType != LEVEL_INLAY || m == nullptr) return false;
+    const ShapeBox box = BoxOf(*m, room.mRun.mCellSize, mFieldX, mFieldY);
     ForShapeCells(*m, [&](int i, int j) {
       const int left = static_cast<int>(box.CellLeft(i));
       const int top = static_cast<int>(box.CellTop(j));
-      if (x >= left && x < left + level.mCellSize && y >= top && y < top + level.mCellSize) mHovered = true;
+      if (x >= left && x < left + room.mRun.mCellSize && y >= top && y < top + room.mRun.mCellSize) mHovered = true;
     });
     return mHovered;
   }

@@ -1,14 +1,14 @@
 #pragma once
 // A dish on its tray: ordered by a table and shown in its bubble, carried on the
 // pointer, standing on the stove while it cooks, or flying back to its place.
-// The level state owns every tray; a table's order only points at its trays.
+// The dining room owns every tray; a table's order only points at its trays.
 #include <utility>
 #include <vector>
 
 namespace Kiln {
 
 class Graphics;
-class LevelState;
+class DiningRoom;
 
 class DishTray {
  public:
@@ -26,14 +26,14 @@ class DishTray {
   bool IsMoving() const { return mFlightSteps > 0; }
 
   // One tick: the flight home, or the cooking clock and the end of cooking.
-  void Update(LevelState& level);
+  void Update(DiningRoom& room);
   // The placeholder in the bubble while the tray is away, then the tray itself:
   // on the field with its clock, on the pointer with its shape, or in the bubble.
-  void Draw(Graphics* g, const LevelState& level) const;
+  void Draw(Graphics* g, const DiningRoom& room) const;
   // The carried shape and dish shifted by (-dx, -dy).
-  void DrawShape(Graphics* g, const LevelState& level, int dx, int dy) const;
+  void DrawShape(Graphics* g, const DiningRoom& room, int dx, int dy) const;
   // Whether the pointer is on the tray; kept in mHovered.
-  bool HitTest(int x, int y, const LevelState& level);
+  bool HitTest(int x, int y, const DiningRoom& room);
 
   float mTargetX = 0, mTargetY = 0;  // end point of the flight
   float mFlightX = 0, mFlightY = 0;  // point the flight has reached
@@ -57,9 +57,9 @@ class DishTray {
   bool mHovered = false;
 
  private:
-  void UpdateFlight(LevelState& level);
-  void UpdateCooking(LevelState& level);
-  void FinishCooking(LevelState& level);
+  void UpdateFlight(DiningRoom& room);
+  void UpdateCooking(DiningRoom& room);
+  void FinishCooking(DiningRoom& room);
 };
 
 }  // namespace Kiln

@@ -62,7 +62,7 @@ std::optional<TrayFit> Stove::FitTray(DishTray& tray) const {
     }
   }
   int count = 1;
-  for (const auto& other : mTrays) {
+  for (const auto& other : mDiningTrays) {
     if (other.get() == &tray || !other->mOnField) continue;
     ++count;
     for (const auto& cell : other->mCells) {
@@ -152,7 +152,7 @@ int Stove::ScorePlacement(const DishTray& tray) const {
     for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x)
       empty += d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] == 0 ? 1 : 0;
   }
-  for (const auto& other : mTrays) {
+  for (const auto& other : mDiningTrays) {
     if (!other->mOnField) continue;
     for (const auto& [c, r] : other->mCells) {
       if (inside(r, c)) at(o, r, c) = 1;

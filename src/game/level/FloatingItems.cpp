@@ -4,11 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/level/LevelState.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelHost.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleEmitter.h"
+#include "graphics/ParticleManager.h"
 #include "graphics/Transform.h"
 
 namespace Kiln {
@@ -36,8 +38,8 @@ void TurnAtLimit(float velocity, float limit, float& acceleration) {
 
 }  // namespace
 
-FloatingItem::FloatingItem(LevelState* level, Image* image, float x, float y, float velX, float velY, int life)
-    : mLevel(level), mX(x), mY(y), mVelX(velX), mVelY(velY), mLife(life), mImage(image) {}
+FloatingItem::FloatingItem(LevelContext* context, Image* image, float x, float y, float velX, float velY, int life)
+    : mContext(context), mX(x), mY(y), mVelX(velX), mVelY(velY), mLife(life), mImage(image) {}
 
 void FloatingItem::SetText(const std::string& text, Font* font, const Color& color) {
   mText = text;
@@ -57,7 +59,7 @@ void FloatingItem::SetMotion(int startX, int startY, int endX, int endY, int arc
   mOnPath = true;
 }
 
-int FloatingItem::UpdateCount() const { return mLevel && mLevel->mApp ? mLevel->mApp->UpdateCount() : 0; }
+int FloatingItem::UpdateCount() const { return mContext && mContext->mApp ? mContext->mApp->UpdateCount() : 0; }
 
 // --- Update ----------------------------------------------------------------------
 
@@ -181,10 +183,10 @@ void FloatingItem::Age() {
 }
 
 void FloatingItem::EmitTrail() {
-  if (mTrailPeriod <= 0 || mTrailTemplate == nullptr || mLevel == nullptr || mAge % mTrailPeriod != 0) return;
+  if (mTrailPeriod <= 0 || mTrailTemplate == nullptr || mContext == nullptr || mAge % mTrailPeriod != 0) return;
   mTrailTemplate->mParams.mImage = mTrailImage;
-  ParticleEmitter* spawned = mLevel->mEffects.SpawnEmitter(*mTrailTemplate, mX + static_cast<float>(Width(mImage) / 2),
-                                                           mY + static_cast<float>(Height(mImage) / 2));
+  ParticleEmitter* spawned = mContext->mParticles.SpawnEmitter(
+      *mTrailTemplate, mX + static_cast<float>(Width(mImage) / 2), mY + static_cast<float>(Height(mImage) / 2));
   if (spawned != nullptr) spawned->mAdditive = mTrailAdditive;
 }
 

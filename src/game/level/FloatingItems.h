@@ -18,7 +18,7 @@ namespace Kiln {
 class Font;
 class Graphics;
 class Image;
-class LevelState;
+class LevelContext;
 class ParticleEmitter;
 
 // What happens when an item ends (FloatingItem::mKind).
@@ -38,8 +38,8 @@ class FloatingItem {
   // The drifts bounce between these x positions.
   static constexpr float kDriftRight = 730.0f;
 
-  // level gives the update count and the particle layer for the trail.
-  FloatingItem(LevelState* level, Image* image, float x, float y, float velX, float velY, int life);
+  // context gives the update count and the particle layer for the trail.
+  FloatingItem(LevelContext* context, Image* image, float x, float y, float velX, float velY, int life);
   FloatingItem(const FloatingItem&) = delete;
   FloatingItem& operator=(const FloatingItem&) = delete;
 
@@ -59,7 +59,7 @@ class FloatingItem {
   bool mRiseDrift = false;
   bool mDriftSettled = false;
   bool mDriftTurned = false;
-  LevelState* mLevel;  // not owned
+  LevelContext* mContext;  // not owned
   int mFramePeriod = 15;
   int mDriftWait = 0;
   float mX, mY;  // top-left of the picture; centre of the text

@@ -1,7 +1,7 @@
 #pragma once
 // What a room of the level may use besides its own state: the host's sounds,
-// texts and update count, the run's catalogues, the particle layer, the trophy
-// counters and a way to pay. The level holds it as a base, so these names
+// texts and update count, the run's catalogues, the particle layer, the
+// floating items over the level, the trophy counters and a way to pay. The level holds it as a base, so these names
 // resolve on the level as before; each room holds a reference to it, never
 // to the level.
 #include <array>
@@ -10,6 +10,7 @@
 
 namespace Kiln {
 
+class FloatingLayer;
 class LevelHost;
 class ParticleEmitter;
 class ParticleManager;
@@ -50,6 +51,9 @@ class LevelContext {
   ParticleManager& mParticles;  // the run's particle layer
   TrophyCounters& mTrophies;    // the attempt's, indexed by TrophyCounter
   std::function<void(int)> mPay;
+  // The floating items over the level, which every room may add to; set by
+  // the level once that layer is built.
+  FloatingLayer* mFloating = nullptr;
 };
 
 }  // namespace Kiln

@@ -5,7 +5,6 @@
 // the particle layer follow in their own pass.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "game/comics/Comics.h"
@@ -31,33 +30,11 @@ constexpr float kCalendarX = 385.0f, kCalendarY = 496.0f;
 constexpr int kHudCentreX = 464;
 constexpr int kGoalLineY = 540;
 constexpr int kMoneyLineY = 567;
-constexpr int kMachineX = 555, kMachineY = 482;
-constexpr int kDrinkX = 562, kDrinkY = 512;
-constexpr int kCupX = 590, kCupY = 535;
 
 int Width(const Image* image) { return image ? image->GetWidth() : 0; }
 int Height(const Image* image) { return image ? image->GetHeight() : 0; }
-int CelColumns(const Image* image) { return image ? std::max(image->mNumCols, 1) : 1; }
-
-// A device that wobbles is drawn this far off its place; the coffee machine
-// (sign -1) and the battery (+1) sway against each other.
-struct Wobble {
-  float mDx = 0, mDy = 0;
-};
-
-Wobble WobbleAt(int updateCount, int sign) {
-  const double u = updateCount;
-  return {static_cast<float>(0.5 * std::sin(u * std::numbers::pi / 9)),
-          static_cast<float>(sign * 0.5 * std::sin(u * std::numbers::pi / 7))};
-}
 
 }  // namespace
-
-int LevelState::ClockCel(int cels) const {
-  // A level without time shows the clock run down rather than dividing by zero.
-  if (mTimeTotal <= 0) return std::max(cels - 1, 0);
-  return std::max(cels - cels * mTimeLeft / mTimeTotal - 1, 0);
-}
 
 void LevelState::Draw(Graphics* g) {
   if (mEditorMode == 1) {
@@ -137,50 +114,6 @@ void LevelState::DrawRoom(Graphics* g) {
   g->PopState();
 }
 
-void LevelState::DrawTables(Graphics* g) {
-  for (auto it = mTables.rbegin(); it != mTables.rend(); ++it) {
-    GroupChair& table = **it;
-    table.Draw(g, *this);
-    if (mLevelType != LEVEL_NORMAL || table.AllChairsFree()) continue;
-    Image* plate = IMAGE_TABLE_NUMBER_BIG;
-    if (plate) {
-      g->DrawImage(
-          plate, static_cast<int>(table.mX - static_cast<float>(Width(plate) / 2)),
-          static_cast<int>(table.mY - 16 - static_cast<float>(Height(plate)) + static_cast<float>(mTableNumberDy)));
-    }
-    DrawAlignedText(g, FONT_SIMPLE, std::to_string(table.mNumber), static_cast<int>(table.mX - 3),
-                    static_cast<int>(table.mY - 26 + static_cast<float>(mTableNumberDy)), Color::Black, 0);
-  }
-}
-
-void LevelState::DrawTrays(Graphics* g) {
-  // Trays standing still first, flying ones above them; the carried one last of all.
-  for (auto& tray : mTrays) {
-    if (tray.get() != mCarried && !tray->IsMoving()) DrawTray(g, *tray);
-  }
-  for (auto& tray : mTrays) {
-    if (tray.get() != mCarried && tray->IsMoving()) DrawTray(g, *tray);
-  }
-}
-
-void LevelState::DrawTray(Graphics* g, DishTray& tray) { tray.Draw(g, *this); }
-
-void LevelState::DrawFloatingItems(Graphics* g) {
-  for (auto& item : mFloatingItems) {
-    if (!item->mInFront) item->Draw(g);
-  }
-  for (auto& item : mFloatingItems) {
-    if (item->mInFront) item->Draw(g);
-  }
-  mEffects.Render(g);
-}
-
-void LevelState::DrawCarriedCup(Graphics* g, int offsetX, int offsetY) {
-  if (IMAGE_COFE_CUP == nullptr) return;
-  g->DrawImage(IMAGE_COFE_CUP, mApp->PointerX() - Width(IMAGE_COFE_CUP) / 2 - offsetX,
-               mApp->PointerY() - Height(IMAGE_COFE_CUP) / 2 - offsetY);
-}
-
 // --- Head-up display -----------------------------------------------------------------
 
 void LevelState::DrawHud(Graphics* g) {
@@ -206,78 +139,7 @@ void LevelState::DrawHud(Graphics* g) {
   g->SetColor(Color::White);
 }
 
-void LevelState::DrawClock(Graphics* g) {
-  if (IMAGE_CLOCK) g->DrawImageCel(IMAGE_CLOCK, 0, 0, ClockCel(CelColumns(IMAGE_CLOCK)));
-  if (IMAGE_CLOSED == nullptr) return;
-  if (mTimeLeft <= 0) {
-    g->DrawImage(IMAGE_CLOSED, 0, 0);
-  } else if (mTimeLeft == 1 && mTimeUpTick >= 0) {
-    // The closed sign slides in from the top-left over the last second.
-    const double t = std::min((mApp->UpdateCount() - mTimeUpTick) / 100.0 - 1.0, 0.0);
-    g->DrawImageF(IMAGE_CLOSED, static_cast<float>(Width(IMAGE_CLOSED) * t),
-                  static_cast<float>(Height(IMAGE_CLOSED) * t));
-  }
-}
-
 // --- Devices -------------------------------------------------------------------------
-
-void LevelState::DrawCoffeeMachine(Graphics* g) {
-  if (IMAGE_COFE_MAC == nullptr) return;
-  const int u = mApp->UpdateCount();
-  if (mCoffeeCapacity > 0 && mCoffeeLevel == mCoffeeCapacity) {
-    const Wobble w = u % 400 < 150 ? WobbleAt(u, -1) : Wobble{};
-    g->DrawImageF(IMAGE_COFE_MAC, kMachineX + w.mDx, kMachineY + w.mDy);
-    if (IMAGE_COFE_PR) g->DrawImageF(IMAGE_COFE_PR, kDrinkX + w.mDx, kDrinkY + w.mDy);
-    return;
-  }
-  g->DrawImage(IMAGE_COFE_MAC, kMachineX, kMachineY);
-  if (IMAGE_COFE_PR == nullptr || mCoffeeCapacity <= 0) return;
-  // The drink rises from the bottom as the machine fills.
-  const int w = Width(IMAGE_COFE_PR), h = Height(IMAGE_COFE_PR);
-  g->SetClipRect(kDrinkX, kDrinkY + h - h * mCoffeeLevel / mCoffeeCapacity, w, h);
-  g->DrawImage(IMAGE_COFE_PR, kDrinkX, kDrinkY);
-  g->ClearClipRect();
-}
-
-void LevelState::DrawBattery(Graphics* g) {
-  if (IMAGE_AKKUM == nullptr) return;
-  const int u = mApp->UpdateCount();
-  const bool full = mBatteryCharge >= 10;
-  const bool wobbles = mBatteryRunning || (full && (u + 133) % 977 < 150);
-  const Wobble w = wobbles ? WobbleAt(u, 1) : Wobble{};
-  const float x = static_cast<float>(mBatteryX) + w.mDx;
-  const float y = static_cast<float>(mBatteryY) + w.mDy;
-  if (full && !mBatteryRunning && u % 100 > 50 && IMAGE_AKKUM_READY) {
-    g->DrawImageF(IMAGE_AKKUM_READY, x - 2, y - 12);
-  } else {
-    g->DrawImageF(IMAGE_AKKUM, x, y);
-  }
-  if (IMAGE_AKKUM_PROGRES && mBatteryCapacity > 0) {
-    const int barW = Width(IMAGE_AKKUM_PROGRES) * std::clamp(mBatteryCharge, 0, mBatteryCapacity) / mBatteryCapacity;
-    g->SetClipRect(static_cast<int>(x + 6), static_cast<int>(y + 57), barW, Height(IMAGE_AKKUM_PROGRES));
-    g->DrawImageF(IMAGE_AKKUM_PROGRES, x + 6, y + 57);
-    g->ClearClipRect();
-  }
-  const int full_run = static_cast<int>(mBatteryDuration * 100);
-  if (mBatteryRunning && IMAGE_CLOCK_SMALL && full_run > 0) {
-    const int n = CelColumns(IMAGE_CLOCK_SMALL);
-    const int cel = std::max(n - (n - 1) * mBatteryTimer / full_run - 1, 0);
-    g->DrawImageCel(IMAGE_CLOCK_SMALL, mBatteryX + Width(IMAGE_AKKUM) / 2 - Width(IMAGE_CLOCK_SMALL) / (2 * n) - 5,
-                    mBatteryY + Height(IMAGE_AKKUM) / 2 - Height(IMAGE_CLOCK_SMALL) / 2 + 5, cel);
-  }
-}
-
-void LevelState::DrawCoffeeCup(Graphics* g) {
-  if (IMAGE_COFE_CUP == nullptr) return;
-  if (mCarryingCoffee) {
-    DrawCarriedCup(g, 0, 0);
-    return;
-  }
-  if (mCoffeeCapacity <= 0 || mCoffeeLevel != mCoffeeCapacity) return;
-  const int u = mApp->UpdateCount();
-  const Wobble w = u % 400 < 150 ? WobbleAt(u, -1) : Wobble{};
-  g->DrawImageF(IMAGE_COFE_CUP, kCupX + w.mDx, kCupY + w.mDy);
-}
 
 void LevelState::DrawInlayButton(Graphics* g) {
   Image* ready = IMAGE_W_BUTTON_INLAY;

@@ -221,7 +221,6 @@ void LevelReader::ApplyLevelAttributes(const XMLElement& element) {
   // A level without its own time gets the default, never what the last attempt
   // left on the clock.
   mLevel.mBaseTime = HasAttribute(element, "Time") ? IntAttribute(element, "Time") : 120;
-  mLevel.mTimeTotal = mLevel.mTimeLeft = mLevel.mBaseTime;
   ReadIntAttribute(element, "Goal", &mLevel.mGoal);
   ReadIntAttribute(element, "ExpertGoal", &mLevel.mExpertGoal);
   ReadIntAttribute(element, "LightWeight", &mLevel.mLightWeight);

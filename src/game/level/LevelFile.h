@@ -103,8 +103,6 @@ struct LevelData {
   // goals, money, clock
   int mGoal = 500;
   int mExpertGoal = 800;
-  int mTimeLeft = 120;
-  int mTimeTotal = 120;
   // The level's own time in seconds: every attempt's clock starts from it.
   int mBaseTime = 120;
   // field

@@ -21,13 +21,7 @@ struct LevelRun {
   std::array<int, kNumComboThresholds> mComboThresholds{};
   // Failed attempts at the level being played; a won level starts again from 0.
   int mRetryCount = 0;
-  // Tutorial counters that live as long as the record, across levels and retries.
-  int mMoneyHintTicks = 0;
-  int mBatteryHintTicks = 0;
-  int mCoffeeHintTable = 0;
   bool mSkipReadySoundPlayed = false;  // once per run
-  int mRepairArrowOffset = 1;
-  int mRepairArrowStep = 1;
   bool mCullRoomUnderStove = true;  // off only to compare frames drawn both ways
   int mEditorMode = 0;              // 1 while the animation editor runs
   // The one particle layer of the level and the screens over it.

@@ -40,6 +40,8 @@ int OpaqueFromColumn(const MemoryImage& picture) {
   return from;
 }
 
+constexpr int kInlayStages = 3;
+
 }  // namespace
 
 double LevelState::UpgradeEntryValue(EquipmentSlot item) const {
@@ -111,27 +113,14 @@ void LevelState::LoadFieldPicture() {
   }
 }
 
-void LevelState::ShiftDiningRoomLeft(int dx) {
-  // The hearts are drawn from the table's position: they follow it as they are.
-  for (size_t i = 0; i < mTables.size(); ++i) {
-    GroupChair& table = *mTables[i];
-    table.mSlotX -= dx;
-    if (i < mTableSlots.size()) mTableSlots[i].first -= dx;
-    // The bubbles hang from the table: they move back so they stay on screen.
-    table.mBubbleOffset.mDx += dx;
-    table.mBigBubbleOffset.mDx += dx;
-  }
-}
-
-void LevelState::PutTablesAtIntroStart() {
-  for (auto& table : mTables) {
-    table->mX = static_cast<float>(table->mStartX);
-    table->mY = static_cast<float>(table->mStartY);
-  }
-}
-
 void LevelState::ResetAttempt() {
   static_cast<LevelAttempt&>(*this) = LevelAttempt{};
+  static_cast<StoveAttempt&>(*this) = StoveAttempt{};
+  static_cast<DiningAttempt&>(*this) = DiningAttempt{};
+  static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
+  static_cast<DevicesAttempt&>(*this) = DevicesAttempt{};
+  static_cast<PurseAttempt&>(*this) = PurseAttempt{};
+  static_cast<LevelClockAttempt&>(*this) = LevelClockAttempt{};
   const int reduction = static_cast<int>(mBatteryChargeReduction);
   const PlayerProfile* player = Player();
   mBatteryCharge = std::max(10 - reduction, player ? player->mCarriedCharge : 0);
@@ -159,10 +148,6 @@ void LevelState::ShowIntroTexts() {
   text(mApp->LevelText(76) + " " + std::to_string(level), FONT_BUTTON, 300);
   text(GoalText(false), FONT_DEFAULT_BLUE, 330);
   text(GoalText(true), FONT_DEFAULT, 370);
-}
-
-std::string LevelState::GoalText(bool expert) const {
-  return mApp->LevelText(expert ? 75 : 74) + " " + Money(expert ? mExpertGoal : mGoal);
 }
 
 // --- Start -------------------------------------------------------------------------
@@ -216,5 +201,33 @@ void LevelState::StartLevel() {
 }
 
 // --- Settling ----------------------------------------------------------------------
+
+// --- Inlay stages ------------------------------------------------------------------
+
+void LevelState::StartInlayStage() {
+  if (mInlayStageOver) {
+    mInlayCoins = 0;
+    mInlayStageOver = false;
+  }
+  if (mBoardStage == kInlayStages) mBoardStage = kInlayStages + 1;
+  if (mBoardStage > kInlayStages - 1) return;
+  mStopped = false;
+  for (const auto& table : mTables) {
+    if (table->mCycling) return;
+  }
+  const FieldGrid& layout = mBoardLayouts[static_cast<size_t>(mBoardStage < 0 ? 0 : mBoardStage)];
+  for (size_t c = 0; c < kFieldMaxColumns; ++c) {
+    for (size_t r = 0; r < kFieldRows; ++r) {
+      if (layout[c][r] == 1) {
+        mBurners[c][r] = 1;
+        mBurnerGlow[c][r] = 0;
+      } else {
+        mBurners[c][r] = 0;
+      }
+    }
+  }
+  ArriveScriptedGroups();
+  ++mBoardStage;
+}
 
 }  // namespace Kiln

@@ -14,7 +14,23 @@ namespace Kiln {
 
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
-      Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays) {}
+      DiningRoom(
+          *this, *this, *this,
+          DiningLive{mTables, mTableSlots, mScriptedGroups, mDishCounts, mBurners, mWaitFirstPerson},
+          DiningLinks{mTick, mStopped, mCarryingCoffee, mCookSpeed, mMoneyShown, mServiceMoney, mFieldHintsOn,
+                      mInlayCoins, mInlayStageOver, mHintTray,
+                      [this](Image* image, float x, float y, float velX, float velY, int life) {
+                        return AddFloatingItem(image, x, y, velX, velY, life);
+                      },
+                      [this](int amount) { return Money(amount); }, [this](int x, int y) { ShowTableLost(x, y); }}),
+      Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays),
+      FloatingLayer(*this, *this, *this),
+      Tutorial(*this, *this, *this, *this),
+      Devices(*this, *this, *this, mBurners, mBurnerGlow),
+      Purse(*this, *this, [this](Image* image, int sound) { AnnounceGoal(image, sound); }),
+      LevelClock(*this, *this, *this) {
+  mFloating = this;
+}
 
 LevelState::~LevelState() { Clear(); }
 
@@ -23,16 +39,6 @@ void LevelState::Init() {
   BuildField();
   mEnableLevels = mCatalogues.mUpgradeCatalogue.mEnableLevels;
   mComboThresholds = mCatalogues.mUpgradeCatalogue.mComboThresholds;
-}
-
-void LevelState::ClearRoom() {
-  // Trays and customers go before the tables that point at them.
-  mCarried = nullptr;
-  mHoveredTray = nullptr;
-  mHintTray = nullptr;
-  mHoveredTable = nullptr;
-  mTrays.clear();
-  mCustomers.clear();
 }
 
 void LevelState::Clear() {

@@ -11,6 +11,16 @@
 //                 trophy counters, paying (LevelContext.h)
 //   Stove         the field, its cells, swaps, runs, burners and picture,
 //                 with its own attempt block (Stove.h)
+//   DiningRoom    the tables, customers, trays, arrivals and serving, with
+//                 its own attempt block (DiningRoom.h)
+//   FloatingLayer the floating items over the level, and the rules that place
+//                 the cascade words and the payout texts (FloatingLayer.h)
+//   Tutorial      the hints, with their own attempt block (Tutorial.h); the
+//                 level hands it what it reads of the other rooms
+//   Devices       the battery, the repair items and the coffee machine, with
+//                 their own attempt block (Devices.h)
+//   Purse         the money, the coins and the goals crossed (Purse.h)
+//   LevelClock    the tick, the time left and the time-up moment (LevelClock.h)
 // Rooms are bases, so the names callers use resolve on the level as before.
 // The level's tick runs the rooms' steps in a fixed order and hands the
 // values one yields to the next (what a clearing removed, the cascade words).
@@ -19,7 +29,7 @@
 //
 // Sections of the class, in order:
 //   life          construction, clearing, reading the level file
-//   field         the stove's steps that hand values on, money
+//   field         the stove's steps that hand values on
 //   stove         field drawing, dishes on the field, devices
 //   input         the pointer and keys over the level
 //   dining room   arrivals, table service, trays and serving
@@ -35,19 +45,25 @@
 #include <vector>
 
 #include "game/data/Equipment.h"
+#include "game/level/Devices.h"
+#include "game/level/DiningRoom.h"
 #include "game/level/DishTray.h"
 #include "game/level/FieldCell.h"
 #include "game/level/FloatingItems.h"
+#include "game/level/FloatingLayer.h"
+#include "game/level/LevelClock.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
 #include "game/level/LevelRun.h"
 #include "game/level/Person.h"
 #include "game/level/PersonAnime.h"
+#include "game/level/Purse.h"
 #include "game/level/RunCatalogues.h"
 #include "game/level/StillLayer.h"
 #include "game/level/Stove.h"
 #include "game/level/TrophyCheck.h"
+#include "game/level/Tutorial.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
@@ -66,46 +82,25 @@ struct PlayerProfile;
 // settled (the settling's own runs pay nothing), then sets the values the
 // player's equipment gives.
 struct LevelAttempt {
-  // clock and result
-  int mTick = 0;
-  int mTimeUpTick = -1;        // update count of the time-up sound; -1 before it
+  // result
   bool mResultOpened = false;  // a result window has opened for this attempt
   bool mLevelFailed = false;
   bool mStopped = false;  // the level takes no more input: it has ended
-  // money
-  int mMoney = 0;
-  int mMoneyEarned = 0;
-  int mBonusCoins = 0;
-  int mExtraCoins = 0;
-  int mServiceMoney = 0;
-  bool mMoneyShown = false;
-  // dining room
-  int mServedCount = 0;
-  int mLostCount = 0;
-  bool mArrivalLock = false;
-  // devices: the battery's capacity and charge and the coffee machine's
-  // capacity come from the equipment at the start
-  int mBatteryCharge = 0;
-  int mBatteryCapacity = 10;
-  bool mBatteryRunning = false;
-  int mBatteryTimer = 0;
-  int mChargeCounter = 0, mChargeThreshold = 30;
-  int mRepairCounter = 0, mRepairThreshold = 60;
-  int mCoffeeLevel = 0;
-  int mCoffeeCapacity = 0;
-  bool mCoffeeReadySounded = false;
-  bool mCarryingCoffee = false;
-  bool mCarryingRepair = false;
-  bool mFieldHintsOn = true;  // the tutorial's field lessons may show
-  // hints and pointer
-  int mActiveHint = -1;  // tutorial hint on screen
-  bool mHintTrayPending = false;
-  bool mHoverRefreshPending = false;
   // trophies, indexed by TrophyCounter
   TrophyCounters mTrophyCounters{};
 };
 
-class LevelState : public LevelData, public LevelAttempt, public LevelRun, public LevelContext, public Stove {
+class LevelState : public LevelData,
+                   public LevelAttempt,
+                   public LevelRun,
+                   public LevelContext,
+                   public DiningRoom,
+                   public Stove,
+                   public FloatingLayer,
+                   public Tutorial,
+                   public Devices,
+                   public Purse,
+                   public LevelClock {
  public:
   // ===== Life: construction, clearing, the level file ========================
   // The catalogues are lent for the record's whole life.
@@ -139,9 +134,6 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   void ProcessClearedCells();
   void RebuildField();
 
-  // --- Money and field effects -------------------------------------------------
-  void AddMoney(int amount);
-
   // ===== Stove: field drawing, dishes on the field, devices ==================
   // Field picture, burners, cells and the fire under cooking dishes.
   void DrawField(Graphics* g);
@@ -164,22 +156,10 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   bool PlaceCarriedTray();
   // The carried tray's shape cells that lie over lit free burners.
   void PreviewCarriedTray();
-  void StartBattery();
-  void StopBattery();
   bool ClickCoffeeMachine(int x, int y);
-  // The battery's share of one level tick while it runs.
-  void UpdateBattery();
-  bool CoffeeMachineEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[1]; }
-  bool BatteryEnabled() const { return mApp->ProfileLevel() >= mEnableLevels[2]; }
   // A coffee served to the table: its first seated guest's mood goal and the
   // table's hearts rise, hearts burst over it, and the machine starts again.
   void GiveCoffee(GroupChair& table);
-  // A charge item taken off the field flies to the battery, trailing sparks,
-  // and is counted at once.
-  void SendChargeToBattery(FieldCell& cell);
-  // Counts what a clearing took off the field: the items the devices now want
-  // on it.
-  DeviceItemsDue CountForDevices(const ClearedCells& cleared);
 
   // ===== Input over the level, in screen coordinates (LevelInput.cpp) =======
   // Click codes are the widget manager's: 1 left, 2 left double, -1 right,
@@ -203,43 +183,10 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   void TurnCarriedTray(bool next, int x, int y);
 
  public:
-  // ===== Dining room: arrivals, table service, trays and serving ============
-  // Removes the customers and trays, and every pointer at them.
-  void ClearRoom();
-  // One random group sits at the first free table, if any.
-  void ArriveRandomGroup();
-  // One tick of the scripted groups: they arrive at their tables and order.
-  void ArriveScriptedGroups();
+  // ===== Dining room: the stage that lights burners as well ================
+  // The dining room's fields and rules are its own (DiningRoom.h).
   // Lights the next Inlay stage's burners and brings its groups (three at most).
   void StartInlayStage();
-  // Puts a customer on a chair by the seat rule (its type's shift, the chair's
-  // mirror) and makes it sit down.
-  void SeatCustomer(Person& person, Chair& chair, int tableIndex);
-  // Places a seated customer where its chair now stands.
-  void PlaceOnChair(Person& person, const Chair& chair) const;
-
-  // Every table's service tick, in queue order.
-  void UpdateTables();
-  // A paid table that has slid out of the room goes to the back of the queue.
-  void RecycleTables();
-  bool TableMayMove(const GroupChair& table) const;
-
-  // A tray for a weighted random dish, dishes in play being less likely; null
-  // when no dish can be drawn.
-  DishTray* NewOrderTray();
-  // Every tray's tick, in list order.
-  void UpdateTrays();
-  GroupChair* FindTableOfTray(const DishTray* tray) const;
-  // Serves and removes the finished trays; the last dish of an order pays.
-  void ServeFinishedTrays();
-
-  // Checked lookups: null when the index is outside the list.
-  GroupChair* TableAt(int index) const;
-  const DishType* DishTypeAt(int index) const;
-  // The dish a type is a rotation of (itself when it names none).
-  int MainDishOf(int dishType) const;
-  // Dishes of that main dish in play, plus one; never below one.
-  int DishesInPlay(int dishType) const;
 
   // ===== Level life: start, tick, drawing, end, money, floating items ========
   // Level start (LevelStart.cpp): the player's next level, loaded, its field
@@ -250,19 +197,11 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   // Level tick (LevelTick.cpp): one update of the level, in the fixed order.
   void Update();
   void UpdateEditorPersons();
-  // The level clock's share of a tick (called on the update counts that step it).
-  void StepClock();
   // Level drawing (LevelDraw.cpp).
   void Draw(Graphics* g);
-  void DrawTables(Graphics* g);
-  void DrawFloatingItems(Graphics* g);
-  void DrawCarriedCup(Graphics* g, int offsetX, int offsetY);
-  // The clock's cel for the time left: 0 when full, never negative.
-  int ClockCel(int cels) const;
   // Level end (LevelEnd.cpp).
   void CheckLevelEnd();
   bool GrantEndBonuses();
-  void RemoveLeavingCustomers();
   // Feedback (LevelFeedback.cpp).
   void SprayHearts(int x, int y);
   void CollectBonusCoin(FieldCell& cell);
@@ -273,53 +212,21 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   bool IsRecipeOwned(const std::string& name) const;
   // Money and field effects (LevelMoney.cpp): what the level shows itself.
   void AnnounceGoal(Image* image, int sound);
-  void ShowCascadeTexts(int x, int y, int extraRuns);
-  // An amount of money as the game writes it ("$45", a gain "+$1").
-  std::string Money(int amount, bool gain = false) const;
-  // Red words rising over a table whose guests left before they were served.
-  void ShowTableLost(int x, int y);
-  static inline const Color kLostTableRed{255, 96, 72, 255};
-  // Where a new pair of cascade words stands clear of those still showing,
-  // and how far a pair starting at y rises.
-  std::optional<int> FreeCascadeTextY(int x, int y) const;
-  int CascadeRise(int y) const;
-  // The pair's words stay on the stove: the points at which their letters lie
-  // inside it from where they appear to where they rest.
-  struct CascadeBand {
-    int mLeft, mRight;  // of the text point
-    int mTop, mBottom;  // of the text point before the rise
-    int mStoveTop;      // the cry's letters rise no higher
-    int mAbove;         // how far the cry's letters reach above its point
-  };
-  CascadeBand CascadeWordsBand(int wordsWidth) const;
-  static constexpr int kCascadeTextWidth = 120, kCascadePairHeight = 50, kCascadeSearchStep = 5;
-  // A picture that pulses in place: the placement and cooking-combo badges.
-  FloatingItem* ShowPulsePicture(Image* image, int x, int y);
-  FloatingItem* AddFloatingItem(Image* image, float x, float y, float velX, float velY, int life);
-  // A white text line rising from (x, y) and fading in: the "+n" payouts.
-  FloatingItem* AddRisingText(const std::string& text, Font* font, int x, int y, int life);
   // The player's profile; null without one (tests, tools).
   PlayerProfile* Player() const { return mApp->Player(); }
 
-  // One tray as the room draws it.
-  void DrawTray(Graphics* g, DishTray& tray);
-  // Trays still first, then flying ones; the carried one is left for last.
-  void DrawTrays(Graphics* g);
-  // ----- Tutorial hints (LevelHints.cpp) -----
-  // Shows the first tutorial hint now due, at most one; true when one appeared.
+  // ----- Tutorial hints (LevelHints.cpp): the tutorial's rules (Tutorial.h)
+  // with what it reads of the other rooms handed in -----
+  // Shows the first tutorial hint now due, at most one, and makes the change
+  // it asks of the rooms; true when one appeared.
   bool UpdateHints();
   // Whether a click at (x, y) does what the shown hint asks; the hint is then
   // hidden. Click codes as for MouseDown.
   bool CheckHintDone(int x, int y, int click);
-  // Whether the shown hint waits for an action that a dish on the pointer
-  // would make impossible.
-  bool HintNeedsEmptyHands() const;
   // The pointer shape over the level: the hand where a click does something.
   void UpdateHintHover(int x, int y);
-  // The first cell, column by column from the bottom, with that item; null when none.
-  FieldCell* FindCoinCell() const;
-  FieldCell* FindBombCell() const;
-  FieldCell* FindLightningCell() const;
+  // What the tutorial reads of the rooms it does not hold, as they stand now.
+  HintFacts HintFactsNow() const;
   // The pointer's hover, looked at again after the field moved under it.
   void RefreshHover();
 
@@ -333,28 +240,15 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   // Level start.
   void ApplyUpgradeValues();
   void LoadFieldPicture();
-  void ShiftDiningRoomLeft(int dx);
-  void PutTablesAtIntroStart();
   void ResetAttempt();
   void ShowIntroTexts();
-  // "Goal: $500" or "Expert goal: $800", as the intro and the calendar say it.
-  std::string GoalText(bool expert) const;
   // Level tick.
-  void SlideTablesIn();
   void UpdateFloatingItems();
   void OnFloatingArrive(int kind, int life);
-  template <typename TimeUp>
-  void StepFirstLevelClock(const TimeUp& timeUp);
   void UpdateInlayButton();
-  void UpdateArrivals();
-  void BounceRepairArrow();
   void UpdateBurnerGlow();
   // Level drawing.
   void DrawHud(Graphics* g);
-  void DrawClock(Graphics* g);
-  void DrawCoffeeMachine(Graphics* g);
-  void DrawBattery(Graphics* g);
-  void DrawCoffeeCup(Graphics* g);
   void DrawInlayButton(Graphics* g);
   // Level end.
   void CheckInlayEnd();
@@ -367,34 +261,16 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   void LaunchCoin(int fromX, int fromY, int toX, int toY);
   // A coin flying to the purse, then booked among the bonus coins.
   void FlyBonusCoin(int fromX, int fromY, int toX, int toY);
-  void ClearChairs();
-  void ClearCustomers();
   bool PayBurnerRow(int row);
   // Field and room helpers.
-  void AddDishInPlay(int dishType, int change);
-  Person& AddCustomer(int type, Chair& chair, int tableIndex);
-  bool ManyBurnersFree() const;
-  int ArrivalHalfHearts() const;
-  void SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts);
-  bool SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
-  void OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
 
  public:
   // ===== Fields: what the level builds =======================================
   // the player's equipment values for this level, set at its start
   int mCookSpeed = 0;
-  double mBatteryDuration = 0;
-  double mBatteryChargeReduction = 0;
-  double mCoffeeStrength = 0;
   // the level's scene and its hidden-object search
   std::unique_ptr<Comics> mComics;
   std::unique_ptr<PixelHunt> mPixelHunt;
-  // dining room
-  std::vector<std::unique_ptr<Person>> mCustomers;
-  std::vector<std::unique_ptr<DishTray>> mTrays;
-  DishTray* mCarried = nullptr;
-  int mArrivalTimer = 500;
-  bool mTablesCycling = false;
   // Inlay levels
   bool mInlayStageOver = false;
   int mInlayCoins = 0;
@@ -402,20 +278,10 @@ class LevelState : public LevelData, public LevelAttempt, public LevelRun, publi
   bool mInlayReady = false;
   bool mInlaySkipped = false;
   std::string mInlaySkipLabel;
-  // hints
-  int mHintDelay = 0;
-  // The tray put down in an Inlay level, which the take-it-back hint points at.
-  DishTray* mHintTray = nullptr;
-  int mHintTrayX = 0, mHintTrayY = 0;
   // pointer and press
   int mPointerColumn = -1, mPointerRow = 0;
   int mPressTicks = 0;
   bool mButtonHeld = false;
-  DishTray* mHoveredTray = nullptr;
-  Person* mHoveredPerson = nullptr;
-  GroupChair* mHoveredTable = nullptr;
-  // floating items over the level and the map, drawn in list order
-  std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
   std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens
 
   // ===== The screens: handed in by the board, and its outbox =================

@@ -16,7 +16,7 @@ class DishTray;
 class Graphics;
 class Image;
 class LevelFileProblems;
-class LevelState;
+class DiningRoom;
 class Person;
 
 struct TableOffset {
@@ -37,7 +37,7 @@ struct TableClip {
 constexpr int kTableHearts = 5;
 constexpr int kTablePlates = 2;
 
-// A seat: the base of a dining table and of a chair. The level state it is
+// A seat: the base of a dining table and of a chair. The dining room it is
 // drawn in is passed to each call: the highlight depends on the pointer, the
 // coffee cup being carried and the level type.
 class Table {
@@ -45,14 +45,14 @@ class Table {
   Table() = default;
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
-  // The trays of the order belong to the level state and stay.
+  // The trays of the order belong to the dining room and stay.
   virtual ~Table() = default;
 
   void SetImageName(const std::string& name) { mImageName = name; }
 
   // The picture centred at the position (only the upper part when clipped),
   // then the green highlight while the carried cup hovers over this table.
-  virtual void Draw(Graphics* g, const LevelState& level);
+  virtual void Draw(Graphics* g, const DiningRoom& room);
   // The five mood hearts: full ones, at most one half, then empty ones.
   virtual void DrawHearts(Graphics* g) const;
 
@@ -99,7 +99,7 @@ class Table {
   std::array<int, kTablePlates> mPlateDy{};
 
  protected:
-  bool Highlighted(const LevelState& level) const;
+  bool Highlighted(const DiningRoom& room) const;
   // The picture centred, clipped to rectangle clip of the table when the
   // clip rectangles are used; nothing with exactly one clip height set.
   void DrawPicture(Graphics* g) const;
@@ -117,7 +117,7 @@ class Chair : public Table {
 
   // The chair (highlighted with its hovered table), then its customer; a chair
   // without a picture draws neither.
-  void Draw(Graphics* g, const LevelState& level) override;
+  void Draw(Graphics* g, const DiningRoom& room) override;
 
  private:
   void DrawPlain(Graphics* g) const;
@@ -131,13 +131,13 @@ class GroupChair : public Table {
   bool AllChairsFree() const;
   // Whether (px, py) falls on the table, its bubble, its chairs, the band of
   // its row or its first two customers; the result is kept in mHovered.
-  bool HitTest(int px, int py, const LevelState& level);
+  bool HitTest(int px, int py, const DiningRoom& room);
   // The table, the plates and chairs with their customers, then the front of
   // the table over them.
-  void Draw(Graphics* g, const LevelState& level) override;
+  void Draw(Graphics* g, const DiningRoom& room) override;
 
   // The thinking bubble with its dots, and the bubble of the open dishes.
-  void DrawOrderBubble(Graphics* g, const LevelState& level) const;
+  void DrawOrderBubble(Graphics* g, const DiningRoom& room) const;
   // Places the order's trays in their bubble slots (orders of one or two).
   void LayoutOrder();
   // Where tray i of an order of `trays` shows in the bubble drawn now: the small
@@ -150,13 +150,13 @@ class GroupChair : public Table {
 
   // --- Service: one group's stay, tick by tick ------------------------------
   // Queue motion, mood, cheering, ordering and leaving for one tick.
-  void UpdateService(LevelState& level);
+  void UpdateService(DiningRoom& room);
   // The order's price, its tip and its count of open dishes.
-  void ComputeBill(const LevelState& level);
+  void ComputeBill(const DiningRoom& room);
   void ComputeTip();
   void AddOpenDishes();
   // Moves the table; its chairs and seated customers follow.
-  void MoveTo(float x, float y, const LevelState& level);
+  void MoveTo(float x, float y, const DiningRoom& room);
   // The customers on the chairs, in chair order.
   std::vector<Person*> SeatedCustomers() const;
 
@@ -166,17 +166,17 @@ class GroupChair : public Table {
   bool mVisible = true;
 
  private:
-  bool HitsBand(int px, int py, const LevelState& level) const;
+  bool HitsBand(int px, int py, const DiningRoom& room) const;
   std::pair<float, float> SmallBubbleCentre() const;
   // Parts of the service tick; the queue steps return true when the table
   // moved (or may move) this tick, which skips the mood.
-  bool MovePaidTable(LevelState& level);
-  bool MoveUpQueue(LevelState& level);
-  void ShowBill(LevelState& level);
-  void LoseMood(LevelState& level);
-  void LeaveAngry(LevelState& level);
+  bool MovePaidTable(DiningRoom& room);
+  bool MoveUpQueue(DiningRoom& room);
+  void ShowBill(DiningRoom& room);
+  void LoseMood(DiningRoom& room);
+  void LeaveAngry(DiningRoom& room);
   void Cheer();
-  void OrderAndLeave(LevelState& level);
+  void OrderAndLeave(DiningRoom& room);
   bool HitsCustomers(int px, int py) const;
 };
 

@@ -16,8 +16,6 @@ namespace Kiln {
 namespace {
 
 constexpr int kMiniGameTick = 70;
-constexpr int kMaxCustomers = 8;
-constexpr int kRepairArrowPeriod = 15;
 constexpr int kGlowRise = 5;
 constexpr int kGlowFall = 6;
 constexpr int kGlowMax = 255;
@@ -32,7 +30,7 @@ void LevelState::Update() {
     mApp->SetCursor(0);
     mOutbox.push_back(LevelEvent::kMiniGameIntro);
   }
-  SlideTablesIn();
+  if (SlideTablesIn()) mSideLightningHint = false;
   if (mEditorMode == 1) {
     UpdateEditorPersons();
     return;
@@ -59,8 +57,8 @@ void LevelState::Update() {
 
   if (!JudgeSwapAndRuns()) return;
 
-  UpdateArrivals();
-  BounceRepairArrow();
+  UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed);
+  BounceRepairArrow(mPointerColumn, mPointerRow);
   UpdateBattery();
   CheckLevelEnd();
   CheckIdle();
@@ -83,23 +81,6 @@ void LevelState::UpdateEditorPersons() {
 }
 
 // --- Steps -------------------------------------------------------------------------
-
-void LevelState::SlideTablesIn() {
-  if (mTick <= mIntroStartTick || mTick > mIntroEndTick) return;
-  const int t = mTick - mIntroStartTick;
-  const int d = mIntroEndTick - mIntroStartTick;
-  for (auto& table : mTables) {
-    const int x = table->mStartX - (table->mStartX - table->mSlotX) * t / d;
-    const int y = table->mStartY - (table->mStartY - table->mSlotY) * t / d;
-    table->mX = static_cast<float>(x);
-    table->mY = static_cast<float>(y);
-    for (auto& chair : table->mChairs) {
-      chair->mX = static_cast<float>(chair->mDx + x);
-      chair->mY = static_cast<float>(chair->mDy + y);
-    }
-  }
-  mSideLightningHint = false;
-}
 
 void LevelState::UpdateFloatingItems() {
   StepFloatingItems(mFloatingItems, [this](int kind, int life) { OnFloatingArrive(kind, life); });
@@ -126,72 +107,6 @@ void LevelState::UpdateInlayButton() {
     mApp->PlaySample(SOUND_SKIP_READY);
     mSkipReadySoundPlayed = true;
   }
-}
-
-void LevelState::StepClock() {
-  const int period = mMoneyEarned >= mExpertGoal ? 50 : 100;
-  if (mApp->UpdateCount() % period != 0) return;
-  const auto timeUp = [this](bool sound) {
-    mTimeUpTick = mApp->UpdateCount();
-    if (sound) mApp->PlaySample(SOUND_TIME_IS_UP);
-  };
-  if (mApp->ProfileLevel() == 1) {
-    StepFirstLevelClock(timeUp);
-    return;
-  }
-  if (mTimeLeft <= 0) return;
-  --mTimeLeft;
-  if (mTimeLeft == 1) timeUp(mLevelType != LEVEL_PIXEL_HUNT);
-}
-
-// The first level's clock stops at 1 second until the expert goal is reached,
-// then runs on at two seconds per step. It always lands on 1 and holds there for
-// one step, so the time-up sound and the closed sign are never skipped.
-template <typename TimeUp>
-void LevelState::StepFirstLevelClock(const TimeUp& timeUp) {
-  const int before = mTimeLeft;
-  if (mTimeLeft > 1) --mTimeLeft;
-  if (mMoneyEarned < mExpertGoal) return;
-  if (mTimeLeft > 1) {
-    --mTimeLeft;
-    if (mTimeLeft == 1) timeUp(true);
-  } else if (mTimeLeft == 1) {
-    if (before == 1 && mTimeUpTick >= 0) {
-      mTimeLeft = 0;
-    } else if (mTimeUpTick < 0) {
-      timeUp(true);
-    }
-  }
-}
-
-void LevelState::UpdateArrivals() {
-  if (mWaitFirstPerson > 0) {
-    --mWaitFirstPerson;
-    return;
-  }
-  const bool roomLevel = mLevelType == LEVEL_NORMAL || mLevelType == LEVEL_PIXEL_HUNT;
-  const bool open = roomLevel && mActiveHint == -1 && mTimeLeft > 0;
-  if (open && !mStopped && !mScriptedGroups.empty() && !mArrivalLock && !mLevelFailed) {
-    ArriveScriptedGroups();
-    return;
-  }
-  if (!open) return;
-  // The timer keeps counting while arrivals are blocked.
-  ++mArrivalTimer;
-  const bool due = mArrivalTimer >= mTimePersonBorn || mCustomers.empty();
-  if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !mStopped && !mArrivalLock && !mLevelFailed) {
-    ArriveRandomGroup();
-    mArrivalTimer = 0;
-  }
-}
-
-void LevelState::BounceRepairArrow() {
-  if (!mCarryingRepair || mApp->UpdateCount() % kRepairArrowPeriod != 0) return;
-  if (mPointerColumn < 0 || mPointerRow < 0 || mPointerColumn >= kFieldMaxColumns || mPointerRow >= kFieldRows) return;
-  if (mBurners[static_cast<size_t>(mPointerColumn)][static_cast<size_t>(mPointerRow)] != -1) return;
-  mRepairArrowOffset += mRepairArrowStep;
-  if (mRepairArrowOffset <= 1 && mRepairArrowStep == -1) mRepairArrowStep = 1;
-  if (mRepairArrowOffset >= 4 && mRepairArrowStep == 1) mRepairArrowStep = -1;
 }
 
 void LevelState::UpdateBurnerGlow() {

@@ -2,8 +2,9 @@
 // small or big bubble whose slots hold the ordered trays.
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
+#include "game/level/DiningRoom.h"
 #include "game/level/DishTray.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelRun.h"
 #include "game/level/LevelTables.h"
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"
@@ -74,10 +75,10 @@ void GroupChair::LayoutOrder() {
   // Larger orders have no slots: their trays stay where they are.
 }
 
-void GroupChair::DrawOrderBubble(Graphics* g, const LevelState& level) const {
+void GroupChair::DrawOrderBubble(Graphics* g, const DiningRoom& room) const {
   const int ln = static_cast<int>(mX - static_cast<float>(mBubbleOffset.mDx));
   const int tn = static_cast<int>(mY - static_cast<float>(mBubbleOffset.mDy));
-  if (mOrderTimer <= mThinkTime && level.mTick > level.mIntroEndTick) {
+  if (mOrderTimer <= mThinkTime && room.mLinks.mTick > room.mRun.mIntroEndTick) {
     DrawAt(g, IMAGE_CLOUDLET_NORMAL, ln, tn);
     g->SetColor(kBlack);
     g->SetFont(FONT_DEFAULT);

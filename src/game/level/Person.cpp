@@ -2,8 +2,11 @@
 
 #include <cmath>
 
-#include "game/level/LevelState.h"
+#include "game/level/DiningRoom.h"
+#include "game/level/LevelHost.h"
+#include "game/level/LevelRun.h"
 #include "game/level/PersonAnime.h"
+#include "game/level/RunCatalogues.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/Transform.h"
@@ -20,9 +23,9 @@ int AngerTintAlpha(int ticks) {
 }
 
 PersonAnime* Person::Anime() const {
-  if (mLevel == nullptr || mType < 0 || mType >= static_cast<int>(mLevel->mCatalogues.mPersonAnimes.size()))
+  if (mRoom == nullptr || mType < 0 || mType >= static_cast<int>(mRoom->mContext.mCatalogues.mPersonAnimes.size()))
     return nullptr;
-  return mLevel->mCatalogues.mPersonAnimes[static_cast<size_t>(mType)].get();
+  return mRoom->mContext.mCatalogues.mPersonAnimes[static_cast<size_t>(mType)].get();
 }
 
 Image* Person::FrameImage() const {
@@ -32,7 +35,7 @@ Image* Person::FrameImage() const {
   return state == nullptr ? nullptr : set->StateImage(*state);
 }
 
-bool Person::EditorMode() const { return mLevel != nullptr && mLevel->mEditorMode != 0; }
+bool Person::EditorMode() const { return mRoom != nullptr && mRoom->mRun.mEditorMode != 0; }
 
 bool Person::Shaken() const { return mAngry && !EditorMode(); }
 
@@ -70,16 +73,16 @@ void Person::SetAnime(int n) {
 bool Person::HitTest(int x, int y) const {
   if (mLeaving) return false;
   if (y < mY || y >= mY + kBoxHeight) return false;
-  if (mLevel != nullptr && mLevel->mEditorMode == 1) return x >= 0 && x < kEditorColumnWidth;
+  if (mRoom != nullptr && mRoom->mRun.mEditorMode == 1) return x >= 0 && x < kEditorColumnWidth;
   return x >= mX && x < mX + kBoxWidth;
 }
 
 bool Person::IsCoffeeTarget() const {
-  if (mLevel == nullptr || !mLevel->mCarryingCoffee) return false;
-  const GroupChair* table = mLevel->mHoveredTable;
+  if (mRoom == nullptr || !mRoom->mLinks.mCarryingCoffee) return false;
+  const GroupChair* table = mRoom->mHoveredTable;
   if (table == nullptr || !table->mHovered) return false;
-  if (mTableIndex < 0 || mTableIndex >= static_cast<int>(mLevel->mTables.size())) return false;
-  return mLevel->mTables[static_cast<size_t>(mTableIndex)].get() == table;
+  if (mTableIndex < 0 || mTableIndex >= static_cast<int>(mRoom->mLive.mTables.size())) return false;
+  return mRoom->mLive.mTables[static_cast<size_t>(mTableIndex)].get() == table;
 }
 
 void Person::DrawPlain(Graphics* g, Image* image, int x, int y) const {
@@ -107,14 +110,14 @@ void Person::Draw(Graphics* g) const {
   if (shaken) {
     // A shake of at most one pixel, timed on the application's update count.
     constexpr float kPi = 3.14159265358979f;
-    const double u = mLevel->mApp != nullptr ? mLevel->mApp->UpdateCount() : 0;
+    const double u = mRoom->mContext.mApp != nullptr ? mRoom->mContext.mApp->UpdateCount() : 0;
     dx = std::sin(static_cast<float>(u * kPi / 7.0));
     dy = std::sin(static_cast<float>(u * kPi / 13.0));
   }
   if (!mFlipped) {
     if (shaken) {
       g->DrawImageF(image, static_cast<float>(x - w / 2) + dx, static_cast<float>(y - h / 2) - dy);
-    } else if (mLevel != nullptr && mLevel->mEditorMode == 1) {
+    } else if (mRoom != nullptr && mRoom->mRun.mEditorMode == 1) {
       g->DrawImage(image, x - w / 4, y + h / 4);
     } else {
       g->DrawImage(image, x - w / 2, y - h / 2);

@@ -12,7 +12,7 @@ namespace Kiln {
 
 class Graphics;
 class Image;
-class LevelState;
+class DiningRoom;
 class PersonAnime;
 
 // Opacity of the red anger tint after `ticks` ticks of anger: it rises over 50
@@ -26,7 +26,7 @@ class Person {
   static constexpr int kBoxHeight = 200;
   static constexpr int kEditorColumnWidth = 150;
 
-  Person(LevelState* level, int type) : mLevel(level), mType(type) {}
+  Person(const DiningRoom* room, int type) : mRoom(room), mType(type) {}
 
   // One tick: the frame moves on when its time is up; an animation that ends
   // falls back to the idle loop (every animation loops in the editor).
@@ -41,8 +41,8 @@ class Person {
   // The picture of the current frame; null when there is none to draw.
   Image* FrameImage() const;
 
-  LevelState* mLevel;  // not owned
-  int mType;           // index into the catalogues' mPersonAnimes
+  const DiningRoom* mRoom;  // not owned
+  int mType;                // index into the catalogues' mPersonAnimes
   bool mAngry = false;
   int mX = 100;
   int mY = 0;
@@ -69,7 +69,7 @@ class Person {
 // node, which the scene animates and draws through the figure interface.
 class PersonFigure : public ComicsFigure {
  public:
-  PersonFigure(LevelState* level, int type) : mPerson(level, type) {}
+  PersonFigure(const DiningRoom* room, int type) : mPerson(room, type) {}
 
   void SetAnime(int state) override { mPerson.SetAnime(state); }
   void UpdateAnime() override { mPerson.UpdateAnime(); }

@@ -3,43 +3,44 @@
 #include <algorithm>
 
 #include "game/data/WeightedChoice.h"
-#include "game/level/LevelState.h"
+#include "game/level/DiningRoom.h"
+#include "game/level/RunCatalogues.h"
 
 namespace Kiln {
 
 // --- Lookups ---------------------------------------------------------------------
 
-GroupChair* LevelState::TableAt(int index) const {
-  if (index < 0 || index >= static_cast<int>(mTables.size())) return nullptr;
-  return mTables[static_cast<size_t>(index)].get();
+GroupChair* DiningRoom::TableAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(mLive.mTables.size())) return nullptr;
+  return mLive.mTables[static_cast<size_t>(index)].get();
 }
 
-const DishType* LevelState::DishTypeAt(int index) const {
-  if (index < 0 || index >= static_cast<int>(mCatalogues.mDishTypes.size())) return nullptr;
-  return &mCatalogues.mDishTypes[static_cast<size_t>(index)];
+const DishType* DiningRoom::DishTypeAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(mContext.mCatalogues.mDishTypes.size())) return nullptr;
+  return &mContext.mCatalogues.mDishTypes[static_cast<size_t>(index)];
 }
 
-int LevelState::MainDishOf(int dishType) const {
+int DiningRoom::MainDishOf(int dishType) const {
   const DishType* d = DishTypeAt(dishType);
   if (d == nullptr || DishTypeAt(d->mMainDish) == nullptr) return dishType;
   return d->mMainDish;
 }
 
-int LevelState::DishesInPlay(int dishType) const {
+int DiningRoom::DishesInPlay(int dishType) const {
   const int main = MainDishOf(dishType);
-  if (main < 0 || main >= static_cast<int>(mDishCounts.size())) return 1;
-  return std::max(1, mDishCounts[static_cast<size_t>(main)]);
+  if (main < 0 || main >= static_cast<int>(mLive.mDishCounts.size())) return 1;
+  return std::max(1, mLive.mDishCounts[static_cast<size_t>(main)]);
 }
 
-void LevelState::AddDishInPlay(int dishType, int change) {
+void DiningRoom::AddDishInPlay(int dishType, int change) {
   const int main = MainDishOf(dishType);
   if (main < 0) return;
-  if (main >= static_cast<int>(mDishCounts.size())) mDishCounts.resize(static_cast<size_t>(main) + 1, 1);
-  mDishCounts[static_cast<size_t>(main)] += change;
+  if (main >= static_cast<int>(mLive.mDishCounts.size())) mLive.mDishCounts.resize(static_cast<size_t>(main) + 1, 1);
+  mLive.mDishCounts[static_cast<size_t>(main)] += change;
 }
 
-GroupChair* LevelState::FindTableOfTray(const DishTray* tray) const {
-  for (const auto& table : mTables) {
+GroupChair* DiningRoom::FindTableOfTray(const DishTray* tray) const {
+  for (const auto& table : mLive.mTables) {
     if (std::find(table->mOrder.begin(), table->mOrder.end(), tray) != table->mOrder.end()) return table.get();
   }
   return nullptr;
@@ -47,10 +48,10 @@ GroupChair* LevelState::FindTableOfTray(const DishTray* tray) const {
 
 // --- Orders ----------------------------------------------------------------------
 
-DishTray* LevelState::NewOrderTray() {
+DishTray* DiningRoom::NewOrderTray() {
   // Every dish of the same main dish shares one count, on ordering and on
   // serving alike, so a rotated tray cannot make the counts drift.
-  std::vector<int> weights = mDishWeights;
+  std::vector<int> weights = mData.mDishWeights;
   for (size_t i = 0; i < weights.size(); ++i) weights[i] /= DishesInPlay(static_cast<int>(i));
   const int dish = PickWeightedIndex(std::move(weights));
   if (dish < 0) return nullptr;
@@ -61,7 +62,7 @@ DishTray* LevelState::NewOrderTray() {
   return mTrays.back().get();
 }
 
-void LevelState::UpdateTrays() {
+void DiningRoom::UpdateTrays() {
   for (const auto& tray : mTrays) tray->Update(*this);
 }
 
@@ -77,7 +78,7 @@ int TipAtPayment(const GroupChair& table) {
 
 }  // namespace
 
-void LevelState::ServeFinishedTrays() {
+void DiningRoom::ServeFinishedTrays() {
   for (size_t i = 0; i < mTrays.size();) {
     DishTray* tray = mTrays[i].get();
     if (!tray->mFinished) {
@@ -86,8 +87,8 @@ void LevelState::ServeFinishedTrays() {
     }
     if (mHoveredTray == tray) mHoveredTray = nullptr;
     if (mCarried == tray) mCarried = nullptr;
-    if (mHintTray == tray) mHintTray = nullptr;
-    for (const auto& table : mTables) {
+    if (mLinks.mHintTray == tray) mLinks.mHintTray = nullptr;
+    for (const auto& table : mLive.mTables) {
       auto& order = table->mOrder;
       for (auto entry = std::find(order.begin(), order.end(), tray); entry != order.end();
            entry = std::find(order.begin(), order.end(), tray)) {
@@ -100,9 +101,9 @@ void LevelState::ServeFinishedTrays() {
           mTablesCycling = true;
           table->mPayTimer = 0;
           table->mTip = TipAtPayment(*table);
-          AddMoney(table->mBill);
-          AddMoney(table->mTip);
-          mServiceMoney += table->mTip;
+          mContext.Pay(table->mBill);
+          mContext.Pay(table->mTip);
+          mLinks.mServiceMoney += table->mTip;
           ++mServedCount;
         }
         order.erase(entry);

@@ -51,7 +51,7 @@ int FallTogether(std::vector<FieldColumn>& columns, int maxPasses) {
 
 Stove::Stove(LevelContext& context, const LevelData& data, const LevelRun& run, FieldGrid& burners, FieldGrid& glow,
              const std::vector<std::unique_ptr<DishTray>>& trays)
-    : mContext(context), mData(data), mRun(run), mBurnerGrid(burners), mGlowGrid(glow), mTrays(trays) {}
+    : mContext(context), mData(data), mRun(run), mBurnerGrid(burners), mGlowGrid(glow), mDiningTrays(trays) {}
 
 // --- Field build -----------------------------------------------------------------
 
@@ -85,7 +85,7 @@ int Stove::BurnerY(int row) const { return mData.mFieldY + mRun.mCellSize * (mRu
 int Stove::ProductKinds() const { return mData.mTipsCount < 1 ? 1 : mData.mTipsCount; }
 
 bool Stove::IsCellUnderTray(int column, int row) const {
-  for (const auto& tray : mTrays) {
+  for (const auto& tray : mDiningTrays) {
     if (tray->mOnField && tray->CoversCell(column, row)) return true;
   }
   return false;

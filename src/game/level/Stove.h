@@ -207,7 +207,7 @@ class Stove : public StoveAttempt {
 
   FieldGrid& mBurnerGrid;
   FieldGrid& mGlowGrid;
-  const std::vector<std::unique_ptr<DishTray>>& mTrays;
+  const std::vector<std::unique_ptr<DishTray>>& mDiningTrays;
 };
 
 }  // namespace Kiln

@@ -5,8 +5,12 @@
 
 #include "game/data/ResourceBindings.h"
 #include "game/data/WeightedChoice.h"
-#include "game/level/LevelState.h"
+#include "game/level/DiningRoom.h"
+#include "game/level/FloatingItems.h"
+#include "game/level/LevelHost.h"
 #include "game/level/LevelTables.h"
+#include "game/level/Person.h"
+#include "game/level/PersonAnime.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
 
@@ -41,20 +45,20 @@ std::vector<Person*> GroupChair::SeatedCustomers() const {
   return seated;
 }
 
-void GroupChair::MoveTo(float x, float y, const LevelState& level) {
+void GroupChair::MoveTo(float x, float y, const DiningRoom& room) {
   mX = x;
   mY = y;
   for (const auto& chair : mChairs) {
     chair->mX = static_cast<float>(chair->mDx) + x;
     chair->mY = static_cast<float>(chair->mDy) + y;
-    if (chair->mPerson) level.PlaceOnChair(*chair->mPerson, *chair);
+    if (chair->mPerson) room.PlaceOnChair(*chair->mPerson, *chair);
   }
 }
 
-void GroupChair::ComputeBill(const LevelState& level) {
+void GroupChair::ComputeBill(const DiningRoom& room) {
   mBill = 0;
   for (const DishTray* tray : mOrder) {
-    if (const DishType* d = level.DishTypeAt(tray->mDishType)) mBill += d->mPrice;
+    if (const DishType* d = room.DishTypeAt(tray->mDishType)) mBill += d->mPrice;
   }
 }
 
@@ -62,67 +66,67 @@ void GroupChair::ComputeTip() { mTip = static_cast<int>(static_cast<double>(mTip
 
 void GroupChair::AddOpenDishes() { mOpenDishes += static_cast<int>(mOrder.size()); }
 
-void GroupChair::UpdateService(LevelState& level) {
-  if (level.mLevelType == LEVEL_INLAY) {
+void GroupChair::UpdateService(DiningRoom& room) {
+  if (room.mData.mLevelType == LEVEL_INLAY) {
     // Inlay tables stay in place; no bill text and no mood.
     mCycling = false;
     if (mDishCooked) Cheer();
-    OrderAndLeave(level);
+    OrderAndLeave(room);
     return;
   }
   if (mCycling) ++mPayTimer;
-  ShowBill(level);
-  const bool moved = MovePaidTable(level) || MoveUpQueue(level);
+  ShowBill(room);
+  const bool moved = MovePaidTable(room) || MoveUpQueue(room);
   if (!moved && mOccupied) {
     if (mDishCooked) {
       Cheer();
     } else {
-      LoseMood(level);
+      LoseMood(room);
     }
   }
-  OrderAndLeave(level);
+  OrderAndLeave(room);
 }
 
-void GroupChair::ShowBill(LevelState& level) {
+void GroupChair::ShowBill(DiningRoom& room) {
   // Once per payment, half way through the eat time (never at once, even for a
   // table that eats in no time).
   if (!mCycling || mPayTimer != std::max(1, mTimeEat / 2)) return;
-  level.mMoneyShown = true;
-  std::string text = level.Money(mBill);
-  if (mTip != 0) text += " + " + level.Money(mTip);
-  FloatingItem* bill = level.AddFloatingItem(nullptr, mX, mY + 5.0f, 0, -1, kBillTextLife);
+  room.mLinks.mMoneyShown = true;
+  std::string text = room.mLinks.mMoney(mBill);
+  if (mTip != 0) text += " + " + room.mLinks.mMoney(mTip);
+  FloatingItem* bill = room.mLinks.mAddFloatingItem(nullptr, mX, mY + 5.0f, 0, -1, kBillTextLife);
   bill->SetText(text, FONT_DEFAULT_BLUE, Color(255, 255, 255));
   bill->mAlpha = 0;  // it fades in
   bill->mInFront = true;
   bill->mRiseLeft = RiseLeft(mY);
-  level.mApp->PlaySample(SOUND_GET_MONEY);
+  room.mContext.mApp->PlaySample(SOUND_GET_MONEY);
 }
 
-bool GroupChair::MovePaidTable(LevelState& level) {
+bool GroupChair::MovePaidTable(DiningRoom& room) {
   if (!mCycling || mPayTimer <= mTimeEat) return false;
-  if (mIndex < 0 || mIndex >= static_cast<int>(level.mTableSlots.size())) return true;
-  const TableSlot& slot = level.mTableSlots[static_cast<size_t>(mIndex)];
+  if (mIndex < 0 || mIndex >= static_cast<int>(room.mLive.mTableSlots.size())) return true;
+  const TableSlot& slot = room.mLive.mTableSlots[static_cast<size_t>(mIndex)];
   if (mSlidingOut && mX > kSnap - SlotX(slot)) {
     float y = mY;
-    if (mIndex == 0 && mY != SlotY(level.mTableSlots[0])) y += kQueueStep;
-    MoveTo(mX - kQueueStep, y, level);
-  } else if (level.TableMayMove(*this) && mX < SlotX(slot) - kSnap) {
-    MoveTo(mX + kQueueStep, mY, level);
+    if (mIndex == 0 && mY != SlotY(room.mLive.mTableSlots[0])) y += kQueueStep;
+    MoveTo(mX - kQueueStep, y, room);
+  } else if (room.TableMayMove(*this) && mX < SlotX(slot) - kSnap) {
+    MoveTo(mX + kQueueStep, mY, room);
   } else if (SlotX(slot) - kSnap <= mX && mX <= SlotX(slot) + kSnap) {
-    MoveTo(SlotX(slot), mY, level);
+    MoveTo(SlotX(slot), mY, room);
     mCycling = false;  // back in the queue
   }
   return true;
 }
 
-bool GroupChair::MoveUpQueue(LevelState& level) {
-  if (!level.TableMayMove(*this)) return false;
-  if (mIndex < 0 || mIndex >= static_cast<int>(level.mTableSlots.size())) return true;
-  const TableSlot& slot = level.mTableSlots[static_cast<size_t>(mIndex)];
+bool GroupChair::MoveUpQueue(DiningRoom& room) {
+  if (!room.TableMayMove(*this)) return false;
+  if (mIndex < 0 || mIndex >= static_cast<int>(room.mLive.mTableSlots.size())) return true;
+  const TableSlot& slot = room.mLive.mTableSlots[static_cast<size_t>(mIndex)];
   if (mY < SlotY(slot) - kSnap) {
-    MoveTo(mX, mY + kQueueStep, level);
+    MoveTo(mX, mY + kQueueStep, room);
   } else if (mY <= SlotY(slot) + kSnap) {
-    MoveTo(mX, SlotY(slot), level);
+    MoveTo(mX, SlotY(slot), room);
   } else {
     return true;
   }
@@ -130,8 +134,8 @@ bool GroupChair::MoveUpQueue(LevelState& level) {
   return true;
 }
 
-void GroupChair::LoseMood(LevelState& level) {
-  if (++mHeartTimer <= level.mTimeHeart) return;
+void GroupChair::LoseMood(DiningRoom& room) {
+  if (++mHeartTimer <= room.mData.mTimeHeart) return;
   mHeartTimer = 0;
   if (mHalfHearts > 0) --mHalfHearts;
   if (mHalfHearts % 2 == 0) {
@@ -141,25 +145,26 @@ void GroupChair::LoseMood(LevelState& level) {
     const TableOffset& offset = mHeartOffsets[at];
     const int w = IMAGE_HEART1 ? IMAGE_HEART1->GetWidth() : 0;
     const int h = IMAGE_HEART1 ? IMAGE_HEART1->GetHeight() : 0;
-    FloatingItem* heart = level.AddFloatingItem(IMAGE_HEART1, mX + static_cast<float>(offset.mDx - w / 2),
-                                                mY + static_cast<float>(offset.mDy - h / 2), 0, -1, kFallingHeartLife);
+    FloatingItem* heart =
+        room.mLinks.mAddFloatingItem(IMAGE_HEART1, mX + static_cast<float>(offset.mDx - w / 2),
+                                     mY + static_cast<float>(offset.mDy - h / 2), 0, -1, kFallingHeartLife);
     heart->mRiseLeft = RiseLeft(mY);
     heart->mInFront = true;
   }
   if (mHalfHearts >= 1 && mHalfHearts <= 3) {
     for (Person* person : SeatedCustomers()) person->SetAnime(PersonAnime::kAngryAnime);
-    level.mApp->PlaySample(SOUND_PERSON_ANGRY);
+    room.mContext.mApp->PlaySample(SOUND_PERSON_ANGRY);
   }
-  if (mHalfHearts == 0) LeaveAngry(level);
+  if (mHalfHearts == 0) LeaveAngry(room);
 }
 
-void GroupChair::LeaveAngry(LevelState& level) {
+void GroupChair::LeaveAngry(DiningRoom& room) {
   if (mOpenDishes != 0) {
-    ++level.mLostCount;
+    ++room.mLostCount;
     // The lost table says so over its hearts: guests walking off alone were
     // easy to miss on a busy stove.
     const TableOffset& middle = mHeartOffsets[kTableHearts / 2];
-    level.ShowTableLost(static_cast<int>(mX) + middle.mDx, static_cast<int>(mY) + middle.mDy - kLostTextRise);
+    room.mLinks.mShowTableLost(static_cast<int>(mX) + middle.mDx, static_cast<int>(mY) + middle.mDy - kLostTextRise);
   }
   for (Person* person : SeatedCustomers()) {
     person->mLeaving = true;
@@ -190,21 +195,21 @@ void GroupChair::Cheer() {
   if (!cheering) mDishCooked = false;
 }
 
-void GroupChair::OrderAndLeave(LevelState& level) {
+void GroupChair::OrderAndLeave(DiningRoom& room) {
   ++mOrderTimer;
-  if (mOrderTimer > mThinkTime && mOrderState == 0 && level.mScriptedGroups.empty()) {
+  if (mOrderTimer > mThinkTime && mOrderState == 0 && room.mLive.mScriptedGroups.empty()) {
     int n = mOrderSize;
     if (n == -1) {
-      const bool known = mGroup >= 0 && mGroup < static_cast<int>(level.mPersonGroups.size());
-      n = known ? PickWeightedIndex(level.mPersonGroups[static_cast<size_t>(mGroup)].mDishCountWeights) + 1 : 0;
+      const bool known = mGroup >= 0 && mGroup < static_cast<int>(room.mData.mPersonGroups.size());
+      n = known ? PickWeightedIndex(room.mData.mPersonGroups[static_cast<size_t>(mGroup)].mDishCountWeights) + 1 : 0;
     }
     for (int k = 0; k < std::min(n, kMaxOrderSize); ++k) {
-      DishTray* tray = level.NewOrderTray();
+      DishTray* tray = room.NewOrderTray();
       if (tray == nullptr) break;
       mOrder.push_back(tray);
       tray->mTableIndex = mIndex;
     }
-    ComputeBill(level);
+    ComputeBill(room);
     ComputeTip();
     AddOpenDishes();
     LayoutOrder();
@@ -225,24 +230,24 @@ void GroupChair::OrderAndLeave(LevelState& level) {
 
 // --- Queue -----------------------------------------------------------------------
 
-void LevelState::UpdateTables() {
-  for (const auto& table : mTables) table->UpdateService(*this);
+void DiningRoom::UpdateTables() {
+  for (const auto& table : mLive.mTables) table->UpdateService(*this);
 }
 
-bool LevelState::TableMayMove(const GroupChair& table) const {
-  const size_t slots = mTableSlots.size();
+bool DiningRoom::TableMayMove(const GroupChair& table) const {
+  const size_t slots = mLive.mTableSlots.size();
   if (slots == 0) return false;
   if (!table.mCycling) {
-    for (size_t i = 0; i < mTables.size(); ++i) {
-      if (mTables[i].get() != &table) continue;
+    for (size_t i = 0; i < mLive.mTables.size(); ++i) {
+      if (mLive.mTables[i].get() != &table) continue;
       if (i >= slots) return false;
-      return table.mX == SlotX(mTableSlots[i]) && table.mY != SlotY(mTableSlots[i]);
+      return table.mX == SlotX(mLive.mTableSlots[i]) && table.mY != SlotY(mLive.mTableSlots[i]);
     }
     return false;
   }
-  const TableSlot& back = mTableSlots[slots - 1];
-  const TableSlot& beforeBack = mTableSlots[slots >= 2 ? slots - 2 : slots - 1];
-  for (const auto& other : mTables) {
+  const TableSlot& back = mLive.mTableSlots[slots - 1];
+  const TableSlot& beforeBack = mLive.mTableSlots[slots >= 2 ? slots - 2 : slots - 1];
+  for (const auto& other : mLive.mTables) {
     // Still on its way down from the back row.
     if (!other->mCycling && SlotY(back) <= other->mY && other->mY < SlotY(beforeBack)) return false;
     if (other.get() == &table) return true;
@@ -254,24 +259,24 @@ bool LevelState::TableMayMove(const GroupChair& table) const {
   return false;
 }
 
-void LevelState::RecycleTables() {
-  if (mTableSlots.empty()) return;
-  for (size_t i = 0; i < mTables.size(); ++i) {
-    GroupChair& table = *mTables[i];
+void DiningRoom::RecycleTables() {
+  if (mLive.mTableSlots.empty()) return;
+  for (size_t i = 0; i < mLive.mTables.size(); ++i) {
+    GroupChair& table = *mLive.mTables[i];
     if (!table.mCycling || !table.mSlidingOut) continue;
-    if (table.mIndex < 0 || table.mIndex >= static_cast<int>(mTableSlots.size())) continue;
-    const float slotX = SlotX(mTableSlots[static_cast<size_t>(table.mIndex)]);
+    if (table.mIndex < 0 || table.mIndex >= static_cast<int>(mLive.mTableSlots.size())) continue;
+    const float slotX = SlotX(mLive.mTableSlots[static_cast<size_t>(table.mIndex)]);
     if (table.mX < -slotX - kSnap || table.mX > kSnap - slotX) continue;  // not out of the room yet
     table.mDishCooked = false;
-    const float x = i < mTableSlots.size() ? -SlotX(mTableSlots[i]) : -slotX;
-    table.MoveTo(x, SlotY(mTableSlots.back()), *this);
+    const float x = i < mLive.mTableSlots.size() ? -SlotX(mLive.mTableSlots[i]) : -slotX;
+    table.MoveTo(x, SlotY(mLive.mTableSlots.back()), *this);
     table.mSlidingOut = false;  // cycling until it reaches its slot
-    table.mNumber = mTables.back()->mNumber + 1;
-    std::unique_ptr<GroupChair> moving = std::move(mTables[i]);
-    mTables.erase(mTables.begin() + static_cast<std::ptrdiff_t>(i));
-    mTables.push_back(std::move(moving));
-    for (size_t j = 0; j < mTables.size(); ++j) {
-      GroupChair& renumbered = *mTables[j];
+    table.mNumber = mLive.mTables.back()->mNumber + 1;
+    std::unique_ptr<GroupChair> moving = std::move(mLive.mTables[i]);
+    mLive.mTables.erase(mLive.mTables.begin() + static_cast<std::ptrdiff_t>(i));
+    mLive.mTables.push_back(std::move(moving));
+    for (size_t j = 0; j < mLive.mTables.size(); ++j) {
+      GroupChair& renumbered = *mLive.mTables[j];
       renumbered.mIndex = static_cast<int>(j);
       for (DishTray* tray : renumbered.mOrder) tray->mTableIndex = static_cast<int>(j);
       for (Person* person : renumbered.SeatedCustomers()) person->mTableIndex = static_cast<int>(j);

@@ -1,6 +1,6 @@
 // Drawing and pointer tests of the dining room's tables and chairs.
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/DiningRoom.h"
 #include "game/level/LevelTables.h"
 #include "game/level/Person.h"
 #include "graphics/Color.h"
@@ -49,8 +49,8 @@ void EndHighlight(Graphics* g) {
 
 // --- Table -------------------------------------------------------------------
 
-bool Table::Highlighted(const LevelState& level) const {
-  return mHovered && level.mHoveredTable == this && level.mCarryingCoffee;
+bool Table::Highlighted(const DiningRoom& room) const {
+  return mHovered && room.mHoveredTable == this && room.mLinks.mCarryingCoffee;
 }
 
 void Table::DrawClipped(Graphics* g, const TableClip& clip) const {
@@ -69,9 +69,9 @@ void Table::DrawPicture(Graphics* g) const {
   }
 }
 
-void Table::Draw(Graphics* g, const LevelState& level) {
+void Table::Draw(Graphics* g, const DiningRoom& room) {
   DrawPicture(g);
-  if (!Highlighted(level)) return;
+  if (!Highlighted(room)) return;
   BeginHighlight(g);
   DrawPicture(g);
   EndHighlight(g);
@@ -105,13 +105,13 @@ void Chair::DrawPlain(Graphics* g) const {
   }
 }
 
-void Chair::Draw(Graphics* g, const LevelState& level) {
+void Chair::Draw(Graphics* g, const DiningRoom& room) {
   if (mImage == nullptr) return;
   // No pointer test marks a chair itself: a chair lights up with its table,
   // for the first two chairs, while the cup is carried over it.
-  const GroupChair* hovered = level.mHoveredTable;
+  const GroupChair* hovered = room.mHoveredTable;
   bool highlighted = false;
-  if (hovered != nullptr && hovered->mHovered && level.mCarryingCoffee) {
+  if (hovered != nullptr && hovered->mHovered && room.mLinks.mCarryingCoffee) {
     for (size_t i = 0; i < hovered->mChairs.size() && i < 2; ++i) {
       if (hovered->mChairs[i].get() == this) highlighted = true;
     }
@@ -134,19 +134,19 @@ bool GroupChair::AllChairsFree() const {
   return true;
 }
 
-void GroupChair::Draw(Graphics* g, const LevelState& level) {
-  if (mVisible) Table::Draw(g, level);
+void GroupChair::Draw(Graphics* g, const DiningRoom& room) {
+  if (mVisible) Table::Draw(g, room);
   for (const auto& chair : mChairs) {
-    if (level.mLevelType == LEVEL_NORMAL && mDishCooked && chair->mPerson) {
+    if (room.mData.mLevelType == LEVEL_NORMAL && mDishCooked && chair->mPerson) {
       const size_t k = chair->mFlip ? 0 : 1;
       DrawCentred(g, mPlateImage, mX + static_cast<float>(mPlateDx[k]), mY + static_cast<float>(mPlateDy[k]));
     }
-    chair->Draw(g, level);
+    chair->Draw(g, room);
   }
   // The front of the table goes over the customers.
   const bool front = mImage != nullptr && Clipped();
   if (front) DrawClipped(g, mClipBottom);
-  if (Highlighted(level)) {
+  if (Highlighted(room)) {
     if (front) {
       BeginHighlight(g);
       DrawClipped(g, mClipBottom);
@@ -155,10 +155,10 @@ void GroupChair::Draw(Graphics* g, const LevelState& level) {
   }
 }
 
-bool GroupChair::HitsBand(int px, int py, const LevelState& level) const {
+bool GroupChair::HitsBand(int px, int py, const DiningRoom& room) const {
   // The band spans the row from the left edge of the (last) mirrored chair; a
   // table without a mirrored chair, or a room with one table, has no band.
-  if (level.mTables.size() < 2 || mChairs.empty()) return false;
+  if (room.mLive.mTables.size() < 2 || mChairs.empty()) return false;
   bool haveLeft = false;
   int left = 0;
   for (const auto& chair : mChairs) {
@@ -168,7 +168,7 @@ bool GroupChair::HitsBand(int px, int py, const LevelState& level) const {
     }
   }
   if (!haveLeft) return false;
-  const int rowH = static_cast<int>(level.mTables[0]->mY - level.mTables[1]->mY);
+  const int rowH = static_cast<int>(room.mLive.mTables[0]->mY - room.mLive.mTables[1]->mY);
   const int top = static_cast<int>(mY - static_cast<float>(rowH / 2));
   return InRect(left, top, Width(mImage) + 2 * Width(mChairs[0]->mImage), rowH, px, py);
 }
@@ -185,7 +185,7 @@ bool GroupChair::HitsCustomers(int px, int py) const {
   return false;
 }
 
-bool GroupChair::HitTest(int px, int py, const LevelState& level) {
+bool GroupChair::HitTest(int px, int py, const DiningRoom& room) {
   mHovered = false;
   if (AllChairsFree() || !mShowHearts) return false;
   if (InCentred(mImage, mX, mY, px, py)) return mHovered = true;
@@ -199,7 +199,7 @@ bool GroupChair::HitTest(int px, int py, const LevelState& level) {
   for (const auto& chair : mChairs) {
     if (InCentred(chair->mImage, chair->mX, chair->mY, px, py)) return mHovered = true;
   }
-  mHovered = HitsBand(px, py, level) || HitsCustomers(px, py);
+  mHovered = HitsBand(px, py, room) || HitsCustomers(px, py);
   return mHovered;
 }
 

@@ -158,5 +158,16 @@ TEST_F(FloatingItemsTest, TrailSpawnsEveryPeriodWithItsPicture) {
   EXPECT_TRUE(mLevel.mEffects.mEmitters[0]->mAdditive);
 }
 
+// The rooms add items through the context: they must land in the level's own
+// list, drawn and stepped with the rest, and read the level's clock and particles.
+TEST_F(FloatingItemsTest, ItemsAddedThroughTheContextJoinTheLevelsList) {
+  Kiln::LevelContext& context = mLevel;
+  ASSERT_NE(context.mFloating, nullptr);
+  Kiln::FloatingItem* item = context.mFloating->AddRisingText("+1", nullptr, 300, 300, 100);
+  ASSERT_EQ(mLevel.mFloatingItems.size(), 1u);
+  EXPECT_EQ(mLevel.mFloatingItems[0].get(), item);
+  EXPECT_EQ(item->mContext, &context);
+}
+
 }  // namespace
 }  // namespace gametest

@@ -116,8 +116,7 @@ class LevelFileTest : public LevelTest {
 TEST_F(LevelFileTest, LevelAttributesReachTheLevelAndThePlayer) {
   mPlayer.mOwnedDishes.clear();
   Load(1);
-  EXPECT_EQ(mLevel.mTimeTotal, 90);
-  EXPECT_EQ(mLevel.mTimeLeft, 90);
+  EXPECT_EQ(mLevel.mBaseTime, 90);
   EXPECT_EQ(mLevel.mGoal, 300);
   EXPECT_EQ(mLevel.mExpertGoal, 450);
   EXPECT_EQ(mLevel.mLightWeight, 7);
@@ -360,7 +359,6 @@ TEST_F(LevelFileTest, AbsentAttributesKeepOrDefault) {
   Load(5);
   // A level without its own time starts from the default, not from level 1's.
   EXPECT_EQ(mLevel.mBaseTime, 120);
-  EXPECT_EQ(mLevel.mTimeLeft, 120);
   // Kept from level 1.
   EXPECT_EQ(mLevel.mGoal, 300);
   EXPECT_EQ(mLevel.mExpertGoal, 450);
@@ -402,7 +400,7 @@ TEST_F(LevelFileTest, OnlyTheChosenLevelCounts) {
   // Level 2 is self-closing: its attributes only, and reading stops there.
   Load(2);
   EXPECT_EQ(mLevel.mGoal, 3);
-  EXPECT_EQ(mLevel.mTimeLeft, 44);
+  EXPECT_EQ(mLevel.mBaseTime, 44);
   EXPECT_TRUE(mLevel.mDishWeights.empty());
   // A Level nested in the chosen one applies its attributes, whatever its number.
   WriteLevels(R"(<Level Num="1" Goal="5"><Level Num="9" Goal="6"/><Level Num="1" Goal="7"/></Level>)");

@@ -1,0 +1,157 @@
+#pragma once
+// The dining room: the tables and their queue, the customers on the chairs, the
+// ordered trays and the one carried on the pointer, the arrivals of random and
+// scripted groups, and the serving of finished trays with the bill and tip.
+//
+// It owns its customers and trays and the rules that change them. What it
+// needs from the level around it comes through the level's context (sounds,
+// catalogues, particles, paying), the level file's values (read only), the
+// run's geometry and editor mode, the level file's live parts it changes (the
+// tables, the groups still to come, the dish counts, the burners a cooked dish
+// leaves), and a few named values of the other rooms (the clock's tick, the
+// coffee being carried, the purse's service money).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/level/DishTray.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelFile.h"
+#include "game/level/LevelTables.h"
+#include "game/level/Person.h"
+
+namespace Kiln {
+
+class FloatingItem;
+class Graphics;
+class Image;
+struct DishType;
+struct LevelRun;
+
+// What one attempt changes in the dining room, with the values every attempt
+// starts from.
+struct DiningAttempt {
+  int mServedCount = 0;
+  int mLostCount = 0;
+  bool mArrivalLock = false;  // no group arrives until the first one has gone
+};
+
+// The level file's parts the dining room changes from the level's start on.
+struct DiningLive {
+  TableList& mTables;
+  std::vector<TableSlot>& mTableSlots;
+  std::vector<ScriptedGroup>& mScriptedGroups;
+  std::vector<int>& mDishCounts;  // by main dish: dishes in play, plus one
+  FieldGrid& mBurners;            // a cooked dish leaves its burners cold
+  int& mWaitFirstPerson;          // ticks before the first group comes
+};
+
+// What the dining room reads or changes in the other rooms, and what it shows
+// through them.
+struct DiningLinks {
+  const int& mTick;
+  const bool& mStopped;
+  const bool& mCarryingCoffee;
+  const int& mCookSpeed;
+  bool& mMoneyShown;
+  int& mServiceMoney;
+  bool& mFieldHintsOn;
+  int& mInlayCoins;
+  bool& mInlayStageOver;
+  DishTray*& mHintTray;
+  std::function<FloatingItem*(Image* image, float x, float y, float velX, float velY, int life)> mAddFloatingItem;
+  std::function<std::string(int amount)> mMoney;
+  std::function<void(int x, int y)> mShowTableLost;
+};
+
+class DiningRoom : public DiningAttempt {
+ public:
+  DiningRoom(LevelContext& context, const LevelData& data, const LevelRun& run, DiningLive live, DiningLinks links);
+  DiningRoom(const DiningRoom&) = delete;
+  DiningRoom& operator=(const DiningRoom&) = delete;
+
+  // Removes the customers and trays, and every pointer at them.
+  void ClearRoom();
+  void ClearChairs();
+  void ClearCustomers();
+
+  // --- Arrivals --------------------------------------------------------------
+  // The arrivals' share of a level tick: the wait for the first group, then
+  // scripted or random groups while the room serves (no hint shown, time
+  // left) and the attempt has not failed.
+  void UpdateArrivals(bool serviceHours, bool failed);
+  // One random group sits at the first free table, if any.
+  void ArriveRandomGroup();
+  // One tick of the scripted groups: they arrive at their tables and order.
+  void ArriveScriptedGroups();
+  // Puts a customer on a chair by the seat rule (its type's shift, the chair's
+  // mirror) and makes it sit down.
+  void SeatCustomer(Person& person, Chair& chair, int tableIndex);
+  // Places a seated customer where its chair now stands.
+  void PlaceOnChair(Person& person, const Chair& chair) const;
+  Person& AddCustomer(int type, Chair& chair, int tableIndex);
+  bool ManyBurnersFree() const;
+  int ArrivalHalfHearts() const;
+  void SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts);
+  bool SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
+  void OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
+
+  // --- Tables ----------------------------------------------------------------
+  // Every table's service tick, in queue order.
+  void UpdateTables();
+  // A paid table that has slid out of the room goes to the back of the queue.
+  void RecycleTables();
+  bool TableMayMove(const GroupChair& table) const;
+  // The intro's slide of the tables into their slots; false outside it.
+  bool SlideTablesIn();
+  void ShiftDiningRoomLeft(int dx);
+  void PutTablesAtIntroStart();
+  // Customers whose table has left go, a table's customers together.
+  void RemoveLeavingCustomers();
+
+  // --- Trays and serving -----------------------------------------------------
+  // A tray for a weighted random dish, dishes in play being less likely; null
+  // when no dish can be drawn.
+  DishTray* NewOrderTray();
+  // Every tray's tick, in list order.
+  void UpdateTrays();
+  GroupChair* FindTableOfTray(const DishTray* tray) const;
+  // Serves and removes the finished trays; the last dish of an order pays.
+  void ServeFinishedTrays();
+
+  // Checked lookups: null when the index is outside the list.
+  GroupChair* TableAt(int index) const;
+  const DishType* DishTypeAt(int index) const;
+  // The dish a type is a rotation of (itself when it names none).
+  int MainDishOf(int dishType) const;
+  // Dishes of that main dish in play, plus one; never below one.
+  int DishesInPlay(int dishType) const;
+  void AddDishInPlay(int dishType, int change);
+
+  // --- Drawing ---------------------------------------------------------------
+  void DrawTables(Graphics* g);
+  // One tray as the room draws it.
+  void DrawTray(Graphics* g, DishTray& tray);
+  // Trays still first, then flying ones; the carried one is left for last.
+  void DrawTrays(Graphics* g);
+
+  // --- Fields ----------------------------------------------------------------
+  LevelContext& mContext;
+  const LevelData& mData;
+  const LevelRun& mRun;
+  DiningLive mLive;
+  DiningLinks mLinks;
+
+  std::vector<std::unique_ptr<Person>> mCustomers;
+  std::vector<std::unique_ptr<DishTray>> mTrays;
+  DishTray* mCarried = nullptr;
+  int mArrivalTimer = 500;
+  bool mTablesCycling = false;
+  // what the pointer is over
+  DishTray* mHoveredTray = nullptr;
+  Person* mHoveredPerson = nullptr;
+  GroupChair* mHoveredTable = nullptr;
+};
+
+}  // namespace Kiln
