@@ -29,4 +29,14 @@ std::string DataDoubleProblem(const std::string& text) {
   return std::fabs(value) > INT_MAX ? "is out of range" : "";
 }
 
+std::string DataHexProblem(const std::string& text, uint32_t* value) {
+  const bool prefixed = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = text.substr(prefixed ? 2 : 0);
+  int number = 0;
+  if (digits.empty() || !StringToInt("0x" + digits, &number)) return "is not a number";
+  if (DataIntProblem("0x" + digits) != "") return "is out of range";
+  if (value != nullptr) *value = static_cast<uint32_t>(number);
+  return "";
+}
+
 }  // namespace Kiln
