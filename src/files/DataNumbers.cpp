@@ -14,6 +14,8 @@ std::string DataIntProblem(const std::string& text) {
   const bool negative = text[0] == '-';
   size_t at = negative ? 1 : 0;
   const bool hex = text.size() > at + 1 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X');
+  // The reader also takes an 'x' right after a '-' ("-x5"): no number of a data file.
+  if (!hex && text.find_first_of("xX") != std::string::npos) return "is not a number";
   if (hex) at += 2;
   while (at < text.size() && text[at] == '0') ++at;
   const std::string digits = text.substr(at);

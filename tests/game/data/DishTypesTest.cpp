@@ -188,6 +188,8 @@ TEST_F(DishTypesTest, BadNumbersAreRefusedByName) {
       {"dx=\"99999999999999999999\"", "dx=\"99999999999999999999\" is out of range"},
       {"dx=\"0x123456789\"", "dx=\"0x123456789\" is out of range"},
       {"dx=\"\xC3\x28\"", "dx=\"\xC3\x28\" is not a number"},
+      {"dx=\"-x5\"", "dx=\"-x5\" is not a number"},
+      {"dy=\"-X\"", "dy=\"-X\" is not a number"},
   };
   for (const auto& c : cases) {
     mTypes.clear();

@@ -135,6 +135,7 @@ TEST_F(GameStartFailureTest, ANumberTheGameCannotTakeIsNamedWithItsFile) {
       {"levels/map.xml", "x", "99999999999999999999", true},
       {"levels/Upgrades.xml", "Price", "99999999999999999999", true},
       {"levels/Upgrades.xml", "IntValue", "1e5", true},
+      {"levels/Upgrades.xml", "Price", "-x5", true},
       {"levels/Person_Types.xml", "dy", "-4294967295", true},
       {"levels/MenuBook.xml", "Price", "0x100000000", true},
       // Past 32 bits the digits would wrap to a size that fits.
