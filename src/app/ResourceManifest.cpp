@@ -2,7 +2,6 @@
 // vocabulary, the defaults that carry from one group to the next, and the error
 // texts (completed with the line and the file).
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -110,7 +109,7 @@ bool ResourceManager::ReadManifest() {
       break;
     }
   }
-  if (mParser->HasFailed()) Fail(mParser->GetErrorText());
+  if (mParser->HasFailed()) Fail(mParser->GetErrorReason());
   if (!rootFound) Fail("Expecting ResourceManifest tag");
   return ParseResourceManifest();
 }
@@ -143,7 +142,7 @@ bool ResourceManager::ParseResourceManifest() {
       }
     }
   }
-  if (mParser->HasFailed()) Fail(mParser->GetErrorText());
+  if (mParser->HasFailed()) Fail(mParser->GetErrorReason());
   delete mParser;
   mParser = nullptr;
   mCurrentGroup = loadingGroup;
@@ -217,9 +216,9 @@ bool ResourceManager::ParseImageResource(XMLElement* element) {
   if (HasAttribute(element, "nobits2d") && !is3D) res->mPurgeBits = true;
   if (HasAttribute(element, "minsubdivide")) res->mMinimizeSubdivisions = true;
   if (const std::string* v = FindAttribute(element, "alphaimage")) res->mAlphaImage = mDefaultPath + *v;
-  if (const std::string* v = FindAttribute(element, "alphacolor")) {
-    unsigned int color = 0;
-    if (std::sscanf(v->c_str(), "%x", &color) == 1) res->mAlphaColor = color;
+  if (const std::string* v = FindAttribute(element, "alphacolor"); v != nullptr && !v->empty()) {
+    const std::string problem = DataHexProblem(*v, &res->mAlphaColor);
+    if (!problem.empty()) return Fail(StrFormat("alphacolor=\"%s\" %s", v->c_str(), problem.c_str()));
   }
   if (const std::string* v = FindAttribute(element, "variant")) res->mVariant = *v;
   if (const std::string* v = FindAttribute(element, "alphagrid")) res->mAlphaGridImage = mDefaultPath + *v;

@@ -14,6 +14,8 @@ std::string DataIntProblem(const std::string& text) {
   const bool negative = text[0] == '-';
   size_t at = negative ? 1 : 0;
   const bool hex = text.size() > at + 1 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X');
+  // The reader also takes an 'x' right after a '-' ("-x5"): no number of a data file.
+  if (!hex && text.find_first_of("xX") != std::string::npos) return "is not a number";
   if (hex) at += 2;
   while (at < text.size() && text[at] == '0') ++at;
   const std::string digits = text.substr(at);
@@ -27,6 +29,16 @@ std::string DataDoubleProblem(const std::string& text) {
   double value = 0;
   if (!StringToDouble(text, &value)) return "is not a number";
   return std::fabs(value) > INT_MAX ? "is out of range" : "";
+}
+
+std::string DataHexProblem(const std::string& text, uint32_t* value) {
+  const bool prefixed = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = text.substr(prefixed ? 2 : 0);
+  int number = 0;
+  if (digits.empty() || !StringToInt("0x" + digits, &number)) return "is not a number";
+  if (DataIntProblem("0x" + digits) != "") return "is out of range";
+  if (value != nullptr) *value = static_cast<uint32_t>(number);
+  return "";
 }
 
 }  // namespace Kiln

@@ -1,6 +1,7 @@
 #pragma once
 // The one check every reader of data files puts a number's text through, so that
 // a damaged number is named rather than read as some other value.
+#include <cstdint>
 #include <string>
 
 namespace Kiln {
@@ -11,5 +12,9 @@ namespace Kiln {
 // decimal within the same range.
 std::string DataIntProblem(const std::string& text);
 std::string DataDoubleProblem(const std::string& text);
+// The same for a number written in hexadecimal alone (a colour such as "FF8000"):
+// at most 8 hexadecimal digits, after an optional "0x". When it is one, *value
+// (when given) gets it.
+std::string DataHexProblem(const std::string& text, uint32_t* value = nullptr);
 
 }  // namespace Kiln

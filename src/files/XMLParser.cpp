@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "base/Common.h"
 #include "platform/CodePage.h"
 
 #ifdef __SSE2__
@@ -491,6 +492,8 @@ bool XMLParser::OpenSource(const std::string& name, std::unique_ptr<ByteSource> 
     mRaw.assign(kChunk + 8, 0);
   mRawPos = mRawEnd = 0;
   mSourceEnded = mDecodeStopped = mReadError = mTextEnded = false;
+  mBadBytes.clear();
+  mErrorCause.clear();
   // Never read before it is written: left uninitialised.
   if (!mText) mText.reset(new char[kChunk + kSlack]);
   mCur = mEnd = mText.get();
@@ -501,6 +504,31 @@ void XMLParser::Fail(const std::string& text) {
   mHasFailed = true;
   mErrorText = text;
 }
+
+std::string XMLParser::GetErrorReason() const {
+  return mErrorCause.empty() ? mErrorText : mErrorText + ": " + mErrorCause;
+}
+
+namespace {
+
+// The bytes of a UTF-8 sequence that failed at p: the lead and its continuation
+// bytes up to the first that is none, at most as many as the lead announces.
+std::string BrokenUtf8(const uint8_t* p, const uint8_t* end) {
+  const uint8_t lead = *p;
+  const int length = (lead & 0xE0) == 0xC0   ? 2
+                     : (lead & 0xF0) == 0xE0 ? 3
+                     : (lead & 0xF8) == 0xF0 ? 4
+                     : (lead & 0xFC) == 0xF8 ? 5
+                                             : 1;
+  std::string bytes(1, char(lead));
+  for (int k = 1; k < length && p + k < end; ++k) {
+    bytes.push_back(char(p[k]));
+    if ((p[k] & 0xC0) != 0x80) break;
+  }
+  return bytes;
+}
+
+}  // namespace
 
 // --- character input -------------------------------------------------------------------------
 
@@ -562,6 +590,7 @@ bool XMLParser::ReadCharUTF16(const uint8_t*& p, const uint8_t* end, char32_t* o
   char16_t v = unit(p + 2);
   if (v < 0xDC00 || v > 0xDFFF || u > 0xDBFF) {
     mDecodeStopped = true;  // a surrogate that is not completed ends the data
+    mBadBytes.assign(reinterpret_cast<const char*>(p), 4);
     return false;
   }
   p += 4;
@@ -612,12 +641,11 @@ size_t XMLParser::DecodeRaw(char* out) {
       }
       *o++ = Narrow(c);
     }
-    if (error) {
+    if (error || (p < end && mSourceEnded)) {
+      // An invalid sequence, or one cut off by the end of the file.
       mDecodeStopped = true;
       mReadError = true;
-    } else if (p < end && mSourceEnded) {
-      mDecodeStopped = true;  // a sequence cut off by the end of the file
-      mReadError = true;
+      mBadBytes = BrokenUtf8(p, end);
     }
   }
   mRawPos = size_t(p - mRaw.data());
@@ -1326,6 +1354,12 @@ bool XMLParser::ReadElement(XMLElement* element) {
           Fail("Illegal Character");
         else if (mDepth > 0)
           Fail("Unexpected End of File");
+        if (mHasFailed && !mBadBytes.empty()) {
+          std::string hex;
+          for (char b : mBadBytes) hex += StrFormat(hex.empty() ? "%02X" : " %02X", static_cast<unsigned char>(b));
+          mErrorCause =
+              StrFormat("the bytes %s are not %s", hex.c_str(), mEncoding == Encoding::UTF16 ? "UTF-16" : "UTF-8");
+        }
         return false;
       }
       const unsigned char c = static_cast<unsigned char>(ci);

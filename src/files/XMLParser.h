@@ -59,6 +59,10 @@ class XMLParser {
 
   bool HasFailed() const { return mHasFailed; }
   std::string GetErrorText() const { return mErrorText; }
+  // The failure with what caused it where the text alone would mislead: data
+  // that ends at bytes its encoding cannot hold names them ("Unexpected End of
+  // File: the bytes C3 28 are not UTF-8"). Otherwise the same as GetErrorText.
+  std::string GetErrorReason() const;
   int GetCurrentLineNum() const { return mLineNum; }
   std::string GetFileName() const { return mFileName; }
   // Whether a start tag has been read: data cut short right after its
@@ -147,6 +151,8 @@ class XMLParser {
   bool mSourceEnded = false;
   bool mDecodeStopped = false;  // an invalid sequence or a broken surrogate ends the data
   bool mReadError = false;      // the data ended at an invalid sequence
+  std::string mBadBytes;        // the sequence that stopped the decoding, if any
+  std::string mErrorCause;      // said after the failure's text: what ended the data
   bool mTextEnded = false;
   std::unique_ptr<char[]> mText;
   const char* mCur = nullptr;

@@ -195,7 +195,7 @@ TEST_F(ResourceManifestTest, ErrorsNameLineAndFile) {
     std::string error;
   };
   const std::string in = " in File 'properties\\resources.xml'";
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"<Manifest/>", "Expecting ResourceManifest tag on Line 1" + in},
       {"", "Expecting ResourceManifest tag on Line 1" + in},
       {"<!-- only a comment -->\n", "Expecting ResourceManifest tag on Line 2" + in},
@@ -243,6 +243,21 @@ TEST_F(ResourceManifestTest, ErrorsNameLineAndFile) {
       {"<ResourceManifest><Resources id=\"x\">\n<Font path=\"!sys:Arial\" size=\"-2147483649\"/>",
        "size=\"-2147483649\" is out of range on Line 2" + in},
   };
+  // A colour is hexadecimal alone, with or without its "0x".
+  for (const auto& [text, problem] : std::vector<std::pair<std::string, std::string>>{
+           {"zz", "is not a number"},
+           {"FF8000 ", "is not a number"},
+           {"#FF8000", "is not a number"},
+           {"-1", "is not a number"},
+           {"0x", "is not a number"},
+           {"12g", "is not a number"},
+           {"\xC3\x28", "is not a number"},
+           {"123456789", "is out of range"},
+           {"0xFFFFFFFFFF", "is out of range"},
+       }) {
+    cases.push_back({"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" alphacolor=\"" + text + "\"/>",
+                     "alphacolor=\"" + text + "\" " + problem + " on Line 2" + in});
+  }
   for (const Case& c : cases) {
     ResourceManager manager(&mHost);
     mDir.Write("properties/resources.xml", c.xml);
@@ -318,12 +333,14 @@ TEST_F(ResourceManifestTest, PurgeFlagsFollowTheDisplayMode) {
 TEST_F(ResourceManifestTest, NumbersAndTheirLists) {
   ASSERT_TRUE(Parse(R"(<ResourceManifest><Resources id="x">
 <Image id="A" path="a.png" alphacolor="0x00ff00" anim="once" perframedelay="" framemap="2, ,5"/>
-<Image id="B" path="b.png" alphacolor="zz"/>
+<Image id="B" path="b.png" alphacolor=""/>
+<Image id="C" path="c.png" alphacolor="FF8000"/>
 <Sound id="S" path="s.wav" volume="0.1" pan="-12"/>
 <Sound id="T" path="t.wav" volume="" pan=""/>
 </Resources></ResourceManifest>)"));
   EXPECT_EQ(Image("A")->mAlphaColor, 0x00FF00u);
   EXPECT_EQ(Image("B")->mAlphaColor, 0xFFFFFFu);
+  EXPECT_EQ(Image("C")->mAlphaColor, 0xFF8000u);
   EXPECT_EQ(Image("A")->mAnimInfo.mFrameMap, (std::vector<int>{2, 0, 5}));
   EXPECT_DOUBLE_EQ(Sound("S")->mVolume, 0.1);
   EXPECT_EQ(Sound("S")->mPan, -12);

@@ -162,6 +162,40 @@ TEST(XMLParser, ByteOrderMarksKeepTheirCharacters) {
   for (const auto& c : cases) EXPECT_EQ(Parse(c.doc), c.elements) << c.doc;
 }
 
+// Where bytes the file's encoding cannot hold end the data, the reason names them
+// and the line they are on; the failure's own text stays as it is. Without a
+// byte-order mark every byte is content, in a tag as anywhere.
+TEST(XMLParser, BytesThatEndTheDataAreNamed) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string doc;
+    std::string reason;  // "" when the data reads
+    int line;
+  } cases[] = {
+      {bom + "<a>\n<b c=\"x\xC3\x28\"/></a>", "Unexpected End of File: the bytes C3 28 are not UTF-8", 2},
+      {bom + "<a>\n\n<b\xFF c=\"1\"/></a>", "Unexpected End of File: the bytes FF are not UTF-8", 3},
+      {bom + "<a/>\n\x85", "Illegal Character: the bytes 85 are not UTF-8", 2},
+      {bom + "<a c=\"\xE2\x82\"/>", "Unexpected End of File: the bytes E2 82 22 are not UTF-8", 1},
+      {bom + "<a/><b c=\"\xE2\x82", "Unexpected End of File: the bytes E2 82 are not UTF-8", 1},
+      {bom + "<a>\xC0\xAF</a>", "Illegal Character: the bytes C0 AF are not UTF-8", 1},
+      {bom + "<a>\xED\xA0\x80</a>", "Illegal Character: the bytes ED A0 80 are not UTF-8", 1},
+      {Utf16(u"<a b", false) + std::string("\x00\xD8x\x00", 4),
+       "Unexpected End of File: the bytes 00 D8 78 00 are not UTF-16", 1},
+      // A failure of its own before the bytes is said alone.
+      {bom + "<a>\n</b>\xFF", "End 'b' Doesn't Match Start 'a'", 2},
+      {"<a b=\"x\xC3\x28\x80\x9F\xFF\"/>", "", 1},
+  };
+  for (const auto& c : cases) {
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenSource("doc", Kiln::MakeMemorySource(c.doc.data(), c.doc.size())));
+    XMLElement e;
+    while (parser.NextElement(&e)) {}
+    EXPECT_EQ(parser.HasFailed() ? parser.GetErrorReason() : "", c.reason) << c.doc;
+    EXPECT_EQ(parser.GetCurrentLineNum(), c.line) << c.doc;
+    if (parser.HasFailed()) EXPECT_EQ(parser.GetErrorReason().rfind(parser.GetErrorText(), 0), 0u);
+  }
+}
+
 // Names, values, text and line ends longer than the reader's sixteen-byte steps,
 // with the character that ends each run before, on and after a step's edge. A lone
 // CR is white space in text and does not count as a line.

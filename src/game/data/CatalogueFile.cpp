@@ -14,7 +14,7 @@ bool CatalogueReader::Next(XMLElement* element) {
   if (!mOpened || !mError.empty()) return false;
   if (!mParser.NextElement(element)) {
     if (mParser.HasFailed()) {
-      Refuse(mParser.GetErrorText());
+      Refuse(mParser.GetErrorReason());
     } else if (!mOpen.empty()) {
       Refuse("the file ends inside <" + mOpen.back() + ">");
     }
@@ -40,12 +40,13 @@ std::string CatalogueReader::Where() const {
 
 const std::string* CatalogueReader::NumberText(const XMLElement& element, const char* name,
                                                std::string (*problemOf)(const std::string&)) {
+  const std::string problem = NumberAttributeProblem(element, name, problemOf);
+  if (!problem.empty()) {
+    Refuse(problem);
+    return nullptr;
+  }
   const std::string& text = AttributeText(element, name);
-  if (text.empty()) return nullptr;
-  const std::string problem = problemOf(text);
-  if (problem.empty()) return &text;
-  Refuse(StrFormat("%s=\"%s\" %s", name, text.c_str(), problem.c_str()));
-  return nullptr;
+  return text.empty() ? nullptr : &text;
 }
 
 bool CatalogueReader::ReadInt(const XMLElement& element, const char* name, int* field) {

@@ -11,6 +11,14 @@ const std::string& AttributeText(const XMLElement& element, const char* name) {
   return it == element.mAttributes.end() ? kAbsent : it->second;
 }
 
+std::string NumberAttributeProblem(const XMLElement& element, const char* name,
+                                   std::string (*problemOf)(const std::string&)) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return {};
+  const std::string problem = problemOf(text);
+  return problem.empty() ? problem : StrFormat("%s=\"%s\" %s", name, text.c_str(), problem.c_str());
+}
+
 int IntAttribute(const XMLElement& element, const char* name) {
   int value = 0;
   StringToInt(AttributeText(element, name), &value);  // a bad text leaves 0
@@ -51,7 +59,7 @@ bool FinishDataFile(const XMLParser& parser, std::string* error) {
   }
   if (!parser.HasFailed()) return true;
   *error = StrFormat("%s, line %d: %s", parser.GetFileName().c_str(), parser.GetCurrentLineNum(),
-                     parser.GetErrorText().c_str());
+                     parser.GetErrorReason().c_str());
   return false;
 }
 

@@ -13,6 +13,11 @@ class XMLParser;
 // empty attribute to every reader of the game's files).
 const std::string& AttributeText(const XMLElement& element, const char* name);
 inline bool HasAttribute(const XMLElement& element, const char* name) { return !AttributeText(element, name).empty(); }
+// What is wrong with a number attribute, as every data reader says it
+// (name="text" is not a number); "" when it is absent, empty or a number
+// (problemOf: DataIntProblem or DataDoubleProblem).
+std::string NumberAttributeProblem(const XMLElement& element, const char* name,
+                                   std::string (*problemOf)(const std::string&) = DataIntProblem);
 // The attribute as a number: decimal or "0x" hexadecimal with an optional '-';
 // absent or other text reads 0.
 int IntAttribute(const XMLElement& element, const char* name);

@@ -57,7 +57,7 @@ void LinkDishTypes(std::vector<DishType>& types) {
 // A size outside 1..5 would let the field read past the 5 x 5 shape.
 bool ReadShapeSize(CatalogueReader& reader, const XMLElement& element, const char* name, int* size) {
   int value = 0;
-  if (!ReadIntAttribute(element, name, &value)) return true;
+  if (!reader.ReadInt(element, name, &value)) return reader.Result().Loaded();
   if (value < 1 || value > kDishShapeSize) {
     reader.Refuse(StrFormat("%s \"%s\" is outside 1..%d", name, AttributeText(element, name).c_str(), kDishShapeSize));
     return false;
@@ -86,8 +86,8 @@ CatalogueResult ReadDishTypes(const std::string& fileName, std::unique_ptr<ByteS
         working.mMainDishName = AttributeText(element, "MainDishName");
         working.mOffsetX = -1;
         working.mOffsetY = -1;
-        ReadIntAttribute(element, "dx", &working.mOffsetX);
-        ReadIntAttribute(element, "dy", &working.mOffsetY);
+        reader.ReadInt(element, "dx", &working.mOffsetX);
+        reader.ReadInt(element, "dy", &working.mOffsetY);
       } else if (name == "Images") {
         working.mImageMainName = AttributeText(element, "ImageMain");
         working.mImagePlateName = AttributeText(element, "ImagePlate");

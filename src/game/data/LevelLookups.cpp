@@ -34,7 +34,11 @@ std::string GetLevelComicsFile(int level, XMLParser& parser) {
   XMLElement element;
   while (NextLevelTag(parser, element)) {
     if (element.mType != XMLElement::TYPE_START || element.mValue != "Level") continue;
-    if (!HasAttribute(element, "Num") || IntAttribute(element, "Num") != level) continue;
+    // A damaged number names no level (the level reader says it).
+    int number = 0;
+    if (!NumberAttributeProblem(element, "Num").empty() || !ReadIntAttribute(element, "Num", &number) ||
+        number != level)
+      continue;
     if (HasAttribute(element, "Comics")) return AttributeText(element, "Comics");
   }
   return std::string();

@@ -17,7 +17,15 @@ void LevelFileProblems::AddForFile(const std::string& fileName, const std::strin
 }
 
 void LevelFileProblems::AddParserFailure(const XMLParser& parser) {
-  if (parser.HasFailed()) Add(parser, parser.GetErrorText());
+  if (parser.HasFailed()) Add(parser, parser.GetErrorReason());
+}
+
+bool LevelFileProblems::ReadNumber(const XMLParser& parser, const XMLElement& element, const char* name, int* field) {
+  if (const std::string problem = NumberAttributeProblem(element, name); !problem.empty()) {
+    Add(parser, problem);
+    return false;
+  }
+  return !AttributeText(element, name).empty() && StringToInt(AttributeText(element, name), field);
 }
 
 bool NextLevelTag(XMLParser& parser, XMLElement& element) {

@@ -21,6 +21,17 @@ class LevelFileProblems {
   // After a read ends: a parse failure, with where the parser stopped.
   void AddParserFailure(const XMLParser& parser);
 
+  // A number attribute: *field gets it when the attribute is present (not
+  // empty) and a number: true then. A text that is no number, or one past an
+  // int, is added as a problem naming the attribute and its text, and *field
+  // is left as though the attribute were absent.
+  bool ReadNumber(const XMLParser& parser, const XMLElement& element, const char* name, int* field);
+  // The same as a value: fallback when absent or no number.
+  int Number(const XMLParser& parser, const XMLElement& element, const char* name, int fallback = 0) {
+    ReadNumber(parser, element, name, &fallback);
+    return fallback;
+  }
+
   const std::vector<std::string>& List() const { return mList; }
   bool Empty() const { return mList.empty(); }
 

@@ -145,7 +145,7 @@ void LevelReader::Start(const XMLElement& element) {
   if (name == "Level") {
     // Once a level is chosen, a Level nested in it applies its attributes too.
     if (!mChosen) {
-      if (!HasAttribute(element, "Num") || IntAttribute(element, "Num") != mPlayer.mLevel) return;
+      if (int number = 0; !mProblems.ReadNumber(mParser, element, "Num", &number) || number != mPlayer.mLevel) return;
       mChosen = true;
     }
     ApplyLevelAttributes(element);
@@ -161,18 +161,17 @@ void LevelReader::Start(const XMLElement& element) {
   } else if (name == "Dish") {
     ReadDish(element);
   } else if (name == "Coin") {
-    mLevel.mCoinX = HasAttribute(element, "X") ? IntAttribute(element, "X") : 150;
-    mLevel.mCoinY = HasAttribute(element, "Y") ? IntAttribute(element, "Y") : 10;
+    mLevel.mCoinX = mProblems.Number(mParser, element, "X", 150);
+    mLevel.mCoinY = mProblems.Number(mParser, element, "Y", 10);
   } else if (name == "Products") {
-    mLevel.mFieldX = HasAttribute(element, "BoardX") ? IntAttribute(element, "BoardX") : 212;
-    mLevel.mFieldX9 = HasAttribute(element, "BoardX9") ? IntAttribute(element, "BoardX9") : 212;
-    mLevel.mFieldX10 = HasAttribute(element, "BoardX10") ? IntAttribute(element, "BoardX10") : 212;
-    mLevel.mFieldY = HasAttribute(element, "BoardY") ? IntAttribute(element, "BoardY") : 25;
+    mLevel.mFieldX = mProblems.Number(mParser, element, "BoardX", 212);
+    mLevel.mFieldX9 = mProblems.Number(mParser, element, "BoardX9", 212);
+    mLevel.mFieldX10 = mProblems.Number(mParser, element, "BoardX10", 212);
+    mLevel.mFieldY = mProblems.Number(mParser, element, "BoardY", 25);
   } else if (name == "Prod") {
     if (HasAttribute(element, "Name")) mProducts.push_back(AttributeText(element, "Name"));
   } else if (name == "GroupPersons") {
-    mLevel.mSwitchPlatePercent =
-        HasAttribute(element, "SwitchPlateProcent") ? IntAttribute(element, "SwitchPlateProcent") : -1;
+    mLevel.mSwitchPlatePercent = mProblems.Number(mParser, element, "SwitchPlateProcent", -1);
   } else if (name == "Group") {
     ReadGroup(element);
   } else if (name == "Board") {
@@ -217,22 +216,22 @@ void LevelReader::End(const XMLElement& element) {
 }
 
 void LevelReader::ApplyLevelAttributes(const XMLElement& element) {
-  if (HasAttribute(element, "Restoran")) EnterRestaurant(IntAttribute(element, "Restoran"));
+  if (int restaurant = 0; mProblems.ReadNumber(mParser, element, "Restoran", &restaurant)) EnterRestaurant(restaurant);
   // A level without its own time gets the default, never what the last attempt
   // left on the clock.
-  mLevel.mBaseTime = HasAttribute(element, "Time") ? IntAttribute(element, "Time") : 120;
-  ReadIntAttribute(element, "Goal", &mLevel.mGoal);
-  ReadIntAttribute(element, "ExpertGoal", &mLevel.mExpertGoal);
-  ReadIntAttribute(element, "LightWeight", &mLevel.mLightWeight);
-  ReadIntAttribute(element, "BreakPlate", &mLevel.mBreakPlate);
-  mLevel.mTipsCount = HasAttribute(element, "TipsCount") ? IntAttribute(element, "TipsCount") : 5;
+  mLevel.mBaseTime = mProblems.Number(mParser, element, "Time", 120);
+  mProblems.ReadNumber(mParser, element, "Goal", &mLevel.mGoal);
+  mProblems.ReadNumber(mParser, element, "ExpertGoal", &mLevel.mExpertGoal);
+  mProblems.ReadNumber(mParser, element, "LightWeight", &mLevel.mLightWeight);
+  mProblems.ReadNumber(mParser, element, "BreakPlate", &mLevel.mBreakPlate);
+  mLevel.mTipsCount = mProblems.Number(mParser, element, "TipsCount", 5);
   // With fewer than three kinds every new field is full of runs and never settles.
   if (mLevel.mTipsCount < kMinProductKinds) {
     mProblems.Add(mParser, StrFormat("TipsCount %d is below %d; the field uses %d", mLevel.mTipsCount, kMinProductKinds,
                                      kMinProductKinds));
     mLevel.mTipsCount = kMinProductKinds;
   }
-  mLevel.mWaitFirstPerson = IntAttribute(element, "WaitFirstPerson");
+  mLevel.mWaitFirstPerson = mProblems.Number(mParser, element, "WaitFirstPerson");
   mLevel.mBackgroundComics = AttributeText(element, "BackgroundComics");
   if (HasAttribute(element, "GameField")) mLevel.mGameField = AttributeText(element, "GameField");
   if (HasAttribute(element, "GameField_1")) mLevel.mGameField1 = AttributeText(element, "GameField_1");
@@ -242,13 +241,13 @@ void LevelReader::ApplyLevelAttributes(const XMLElement& element) {
   mLevel.mLevelType = LEVEL_NORMAL;
   if (type == "Inlay") {
     mLevel.mLevelType = LEVEL_INLAY;
-    mLevel.mTimeButton = HasAttribute(element, "TimeButton") ? IntAttribute(element, "TimeButton") : 300;
-    mLevel.mButtonX = HasAttribute(element, "ButtonX") ? IntAttribute(element, "ButtonX") : 650;
-    mLevel.mButtonY = HasAttribute(element, "ButtonY") ? IntAttribute(element, "ButtonY") : 550;
+    mLevel.mTimeButton = mProblems.Number(mParser, element, "TimeButton", 300);
+    mLevel.mButtonX = mProblems.Number(mParser, element, "ButtonX", 650);
+    mLevel.mButtonY = mProblems.Number(mParser, element, "ButtonY", 550);
   } else if (type == "PixelHunt") {
     mLevel.mLevelType = LEVEL_PIXEL_HUNT;
   }
-  mLevel.mComboCountBomb = HasAttribute(element, "ComboCountBomb") ? IntAttribute(element, "ComboCountBomb") : 4;
+  mLevel.mComboCountBomb = mProblems.Number(mParser, element, "ComboCountBomb", 4);
 }
 
 void LevelReader::EnterRestaurant(int restaurant) {
@@ -274,7 +273,7 @@ void LevelReader::ReadDish(const XMLElement& element) {
     mProblems.Add(mParser, "Dish '" + name + "' before the level's DishWeights ignored");
     return;
   }
-  mLevel.mDishWeights[index] = IntAttribute(element, "Weight");
+  mLevel.mDishWeights[index] = mProblems.Number(mParser, element, "Weight");
   mLevel.mDishOwned[index] = IsRecipeOwned(name) ? 1 : 0;
 }
 
@@ -282,15 +281,17 @@ void LevelReader::ReadGroup(const XMLElement& element) {
   PersonGroup group;
   if (HasAttribute(element, "Person1")) group.mPerson1 = mCatalogues.FindPersonType(AttributeText(element, "Person1"));
   if (HasAttribute(element, "Person2")) group.mPerson2 = mCatalogues.FindPersonType(AttributeText(element, "Person2"));
-  group.mDishCountWeights = {IntAttribute(element, "WeightDish1"), IntAttribute(element, "WeightDish2")};
+  group.mDishCountWeights = {mProblems.Number(mParser, element, "WeightDish1"),
+                             mProblems.Number(mParser, element, "WeightDish2")};
   // A group without a weight leaves the two lists out of step, as the data expects.
-  if (HasAttribute(element, "Weight")) mLevel.mGroupWeights.push_back(IntAttribute(element, "Weight"));
+  // A damaged weight is said and never chosen: the weights after it keep their groups.
+  if (HasAttribute(element, "Weight")) mLevel.mGroupWeights.push_back(mProblems.Number(mParser, element, "Weight"));
   mLevel.mPersonGroups.push_back(std::move(group));
 }
 
 void LevelReader::ReadBoard(const XMLElement& element) {
   mLevel.mBoardStage = 0;
-  int columns = HasAttribute(element, "SX") ? IntAttribute(element, "SX") : 8;
+  int columns = mProblems.Number(mParser, element, "SX", 8);
   if (columns < 1 || columns > kFieldMaxColumns) {
     mProblems.Add(mParser, StrFormat("Board SX %d outside 1 to %d; clamped", columns, kFieldMaxColumns));
     columns = std::clamp(columns, 1, kFieldMaxColumns);
@@ -319,12 +320,9 @@ void LevelReader::ReadBoard(const XMLElement& element) {
 
 void LevelReader::ReadPerson1(const XMLElement& element) {
   // Time and Table carry over from the load's previous Person1 when absent.
-  if (HasAttribute(element, "Time")) {
-    mScripted.mTime = IntAttribute(element, "Time");
-    mScripted.mWaited = 0;
-  }
-  mScripted.mTimeOrder = IntAttribute(element, "TimeOrder");
-  ReadIntAttribute(element, "Table", &mScripted.mTable);
+  if (mProblems.ReadNumber(mParser, element, "Time", &mScripted.mTime)) mScripted.mWaited = 0;
+  mScripted.mTimeOrder = mProblems.Number(mParser, element, "TimeOrder");
+  mProblems.ReadNumber(mParser, element, "Table", &mScripted.mTable);
   mScripted.mFirstPerson = HasAttribute(element, "FirstPerson");
   mScripted.mArrived = false;
 }
@@ -350,9 +348,9 @@ void LevelReader::CheckScriptedGroup() {
 }
 
 void LevelReader::ReadTables(const XMLElement& element) {
-  mLevel.mTimeHeart = HasAttribute(element, "timeHeart") ? IntAttribute(element, "timeHeart") : 500;
-  mEatTime = HasAttribute(element, "timeEat") ? IntAttribute(element, "timeEat") : 100;
-  mLevel.mTimePersonBorn = HasAttribute(element, "timePersonBorn") ? IntAttribute(element, "timePersonBorn") : 200;
+  mLevel.mTimeHeart = mProblems.Number(mParser, element, "timeHeart", 500);
+  mEatTime = mProblems.Number(mParser, element, "timeEat", 100);
+  mLevel.mTimePersonBorn = mProblems.Number(mParser, element, "timePersonBorn", 200);
   int tableSet = 0;
   if (mPlayer.mRestaurant >= 0 && mPlayer.mRestaurant < kNumRestaurants) {
     tableSet = mPlayer.mTablePairs[static_cast<size_t>(mPlayer.mRestaurant)].second;

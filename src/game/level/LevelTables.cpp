@@ -15,9 +15,9 @@ TableWordReader::TableWordReader(Target target, bool layoutFile, int tipPercent)
 
 namespace {
 
-void ReadOffset(const XMLElement& element, TableOffset& offset) {
-  ReadIntAttribute(element, "dx", &offset.mDx);
-  ReadIntAttribute(element, "dy", &offset.mDy);
+void ReadOffset(const XMLElement& element, TableOffset& offset, const XMLParser& parser, LevelFileProblems& problems) {
+  problems.ReadNumber(parser, element, "dx", &offset.mDx);
+  problems.ReadNumber(parser, element, "dy", &offset.mDy);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ bool TableWordReader::Start(const XMLElement& element, int eatTime, const XMLPar
                             LevelFileProblems& problems) {
   const std::string& name = element.mValue;
   if (name == "Table") {
-    AddTable(element, eatTime);
+    AddTable(element, eatTime, parser, problems);
   } else if (name == "Chair") {
     AddChair(element, parser, problems);
   } else if (name == "Plate" && mLayoutFile) {
@@ -38,35 +38,30 @@ bool TableWordReader::Start(const XMLElement& element, int eatTime, const XMLPar
   } else if (name == "HeartPart") {
     AddHeart(element, parser, problems);
   } else if (name == "CloudletNormal") {
-    ReadOffset(element, mBubble);
+    ReadOffset(element, mBubble, parser, problems);
   } else if (name == "CloudletBig") {
-    ReadOffset(element, mBigBubble);
+    ReadOffset(element, mBigBubble, parser, problems);
   } else if (name == "Nomer") {
-    mTarget.mTableNumberDy = IntAttribute(element, "dy");
+    mTarget.mTableNumberDy = problems.Number(parser, element, "dy");
   } else {
     return false;
   }
   return true;
 }
 
-void TableWordReader::AddTable(const XMLElement& element, int eatTime) {
+void TableWordReader::AddTable(const XMLElement& element, int eatTime, const XMLParser& parser,
+                               LevelFileProblems& problems) {
   auto table = std::make_unique<GroupChair>();
   table->mTipPercent = mTipPercent;
   table->mNumber = static_cast<int>(mTarget.mTables.size()) + 1;
   table->mTimeEat = eatTime;
   // A table without a slot coordinate lists the one of the reading's table before.
-  if (HasAttribute(element, "GlobalX")) table->mSlotX = mLastSlot.first = IntAttribute(element, "GlobalX");
-  if (HasAttribute(element, "GlobalY")) table->mSlotY = mLastSlot.second = IntAttribute(element, "GlobalY");
-  if (HasAttribute(element, "GlobalX1")) {
-    table->mStartX = IntAttribute(element, "GlobalX1");
-    table->mX = static_cast<float>(table->mStartX);
-  }
-  if (HasAttribute(element, "GlobalY1")) {
-    table->mStartY = IntAttribute(element, "GlobalY1");
-    table->mY = static_cast<float>(table->mStartY);
-  }
-  table->mShopX = HasAttribute(element, "GlobalShopX") ? IntAttribute(element, "GlobalShopX") : table->mStartX;
-  table->mShopY = HasAttribute(element, "GlobalShopY") ? IntAttribute(element, "GlobalShopY") : table->mStartY;
+  if (problems.ReadNumber(parser, element, "GlobalX", &mLastSlot.first)) table->mSlotX = mLastSlot.first;
+  if (problems.ReadNumber(parser, element, "GlobalY", &mLastSlot.second)) table->mSlotY = mLastSlot.second;
+  if (problems.ReadNumber(parser, element, "GlobalX1", &table->mStartX)) table->mX = static_cast<float>(table->mStartX);
+  if (problems.ReadNumber(parser, element, "GlobalY1", &table->mStartY)) table->mY = static_cast<float>(table->mStartY);
+  table->mShopX = problems.Number(parser, element, "GlobalShopX", table->mStartX);
+  table->mShopY = problems.Number(parser, element, "GlobalShopY", table->mStartY);
   if (AttributeText(element, "Visible") == "0") table->mVisible = false;
   mTarget.mTableSlots.push_back(mLastSlot);
   mTarget.mTables.push_back(std::move(table));
@@ -78,14 +73,8 @@ void TableWordReader::AddChair(const XMLElement& element, const XMLParser& parse
     return;
   }
   auto chair = std::make_unique<Chair>();
-  if (HasAttribute(element, "dx")) {
-    chair->mDx = IntAttribute(element, "dx");
-    chair->mX = static_cast<float>(chair->mDx);
-  }
-  if (HasAttribute(element, "dy")) {
-    chair->mDy = IntAttribute(element, "dy");
-    chair->mY = static_cast<float>(chair->mDy);
-  }
+  if (problems.ReadNumber(parser, element, "dx", &chair->mDx)) chair->mX = static_cast<float>(chair->mDx);
+  if (problems.ReadNumber(parser, element, "dy", &chair->mDy)) chair->mY = static_cast<float>(chair->mDy);
   if (HasAttribute(element, "image")) chair->SetImageName(AttributeText(element, "image"));
   chair->mFlip = AttributeText(element, "flip") == "true";
   mTarget.mTables.back()->AddChair(std::move(chair));
@@ -101,8 +90,8 @@ void TableWordReader::AddPlate(const XMLElement& element, const XMLParser& parse
     return;
   }
   GroupChair& table = *mTarget.mTables.back();
-  table.mPlateDx[mPlate] = HasAttribute(element, "dx") ? IntAttribute(element, "dx") : (mPlate == 0 ? -20 : 20);
-  table.mPlateDy[mPlate] = HasAttribute(element, "dy") ? IntAttribute(element, "dy") : -20;
+  table.mPlateDx[mPlate] = problems.Number(parser, element, "dx", mPlate == 0 ? -20 : 20);
+  table.mPlateDy[mPlate] = problems.Number(parser, element, "dy", -20);
   ++mPlate;
 }
 
@@ -113,10 +102,10 @@ void TableWordReader::ReadClip(const XMLElement& element, TableClip Table::*clip
     return;
   }
   TableClip& rect = (*mTarget.mTables.back()).*clip;
-  ReadIntAttribute(element, "left", &rect.mLeft);
-  ReadIntAttribute(element, "top", &rect.mTop);
-  ReadIntAttribute(element, "width", &rect.mWidth);
-  ReadIntAttribute(element, "height", &rect.mHeight);
+  problems.ReadNumber(parser, element, "left", &rect.mLeft);
+  problems.ReadNumber(parser, element, "top", &rect.mTop);
+  problems.ReadNumber(parser, element, "width", &rect.mWidth);
+  problems.ReadNumber(parser, element, "height", &rect.mHeight);
 }
 
 void TableWordReader::AddHeart(const XMLElement& element, const XMLParser& parser, LevelFileProblems& problems) {
@@ -124,7 +113,7 @@ void TableWordReader::AddHeart(const XMLElement& element, const XMLParser& parse
     problems.Add(parser, "More than five HeartPart elements; the extra one is ignored");
     return;
   }
-  ReadOffset(element, mHearts[mHeart]);
+  ReadOffset(element, mHearts[mHeart], parser, problems);
   ++mHeart;
 }
 

@@ -211,7 +211,7 @@ class TableWordReader {
   const std::array<TableOffset, kTableHearts>& Hearts() const { return mHearts; }
 
  private:
-  void AddTable(const XMLElement& element, int eatTime);
+  void AddTable(const XMLElement& element, int eatTime, const XMLParser& parser, LevelFileProblems& problems);
   void AddChair(const XMLElement& element, const XMLParser& parser, LevelFileProblems& problems);
   void AddPlate(const XMLElement& element, const XMLParser& parser, LevelFileProblems& problems);
   void ReadClip(const XMLElement& element, TableClip Table::*clip, const XMLParser& parser,

@@ -90,7 +90,7 @@ void PixelHunt::Load(const std::string& personFile, std::unique_ptr<ByteSource> 
       if (HasAttribute(element, "Name")) person->mName = AttributeText(element, "Name");
       if (HasAttribute(element, "Image"))
         person->mImage = LoadPicture(mApp, AttributeText(element, "Image"), reader, problems);
-      if (!ReadIntAttribute(element, "QuantityObject", &person->mQuantityObject))
+      if (!reader.ReadInt(element, "QuantityObject", &person->mQuantityObject))
         problems.push_back(reader.Where() + ": Person without QuantityObject wants nothing");
       persons.push_back(std::move(person));
     } else if (name == "Object") {
@@ -107,7 +107,7 @@ void PixelHunt::Load(const std::string& personFile, std::unique_ptr<ByteSource> 
       // Weights and wanted objects go by index: an Object without a weight is
       // never picked rather than shifting the weights of those after it.
       int weight = 0;
-      if (!ReadIntAttribute(element, "Weight", &weight))
+      if (!reader.ReadInt(element, "Weight", &weight))
         problems.push_back(reader.Where() + ": Object without Weight is never wanted");
       person.mWeights.push_back(weight);
       person.mWanted.push_back(std::move(object));
@@ -144,14 +144,14 @@ void PixelHunt::LoadGroups(const std::string& groupFile, std::unique_ptr<ByteSou
     if (name == "GroupObject") {
       collecting.mScriptFileName = AttributeText(element, "ScriptFileName");
       collecting.mQuantityObject = 2;
-      ReadIntAttribute(element, "QuantityObject", &collecting.mQuantityObject);
+      reader.ReadInt(element, "QuantityObject", &collecting.mQuantityObject);
     } else if (name == "PixelObject") {
       auto object = std::make_unique<PixelObject>(mApp);
       if (HasAttribute(element, "Name")) object->mName = AttributeText(element, "Name");
       object->mNameBeforeDraw = AttributeText(element, "NameBeforeDraw");
       object->mCheckComicsImage = AttributeText(element, "CheckComicsImage");
       int weight = 0;
-      if (ReadIntAttribute(element, "Weight", &weight)) collecting.mWeights.push_back(weight);
+      if (reader.ReadInt(element, "Weight", &weight)) collecting.mWeights.push_back(weight);
       if (HasAttribute(element, "imgMain"))
         object->mImage = LoadPicture(mApp, AttributeText(element, "imgMain"), reader, problems);
       collecting.mObjects.push_back(std::move(object));
@@ -170,14 +170,14 @@ void PixelHunt::LoadGroups(const std::string& groupFile, std::unique_ptr<ByteSou
         problems.push_back(reader.Where() + ": Image without img for an object without imgMain");
       }
       int number = 0;
-      if (ReadIntAttribute(element, "X", &number)) working.mX = static_cast<float>(number);
-      if (ReadIntAttribute(element, "Y", &number)) working.mY = static_cast<float>(number);
-      ReadDoubleAttribute(element, "angle", &working.mAngle);
-      ReadDoubleAttribute(element, "scale", &working.mScale);
-      ReadIntAttribute(element, "transparency", &working.mTransparency);
-      ReadIntAttribute(element, "R", &working.mRed);
-      ReadIntAttribute(element, "B", &working.mBlue);
-      ReadIntAttribute(element, "G", &working.mGreen);
+      if (reader.ReadInt(element, "X", &number)) working.mX = static_cast<float>(number);
+      if (reader.ReadInt(element, "Y", &number)) working.mY = static_cast<float>(number);
+      reader.ReadDouble(element, "angle", &working.mAngle);
+      reader.ReadDouble(element, "scale", &working.mScale);
+      reader.ReadInt(element, "transparency", &working.mTransparency);
+      reader.ReadInt(element, "R", &working.mRed);
+      reader.ReadInt(element, "B", &working.mBlue);
+      reader.ReadInt(element, "G", &working.mGreen);
       object.mImages.push_back(working);
     }
   }

@@ -128,7 +128,7 @@ TEST_F(DishTypesTest, GridRestartsItsRowsAndKeepsOmittedSizes) {
 
 TEST_F(DishTypesTest, FirstTypeDefaultsAndLinksThatFindNothing) {
   ASSERT_TRUE(Load(R"(<DishTypes>
-  <Type Name="Soup" NextRotName="Nowhere" dx="abc" dy=""/>
+  <Type Name="Soup" NextRotName="Nowhere" dx="" dy=""/>
   <Type Name="Soup" NextRotName="Soup" PrevRotName="Soup" MainDishName="Soup"/>
 </DishTypes>)")
                   .Loaded());
@@ -137,8 +137,8 @@ TEST_F(DishTypesTest, FirstTypeDefaultsAndLinksThatFindNothing) {
   EXPECT_EQ(first.mSizeX, 1);
   EXPECT_EQ(first.mSizeY, 1);
   EXPECT_EQ(first.mShape, Shape{});
-  EXPECT_EQ(first.mOffsetX, 0) << "not a number reads as 0";
-  EXPECT_EQ(first.mOffsetY, -1) << "empty is absent";
+  EXPECT_EQ(first.mOffsetX, -1) << "empty is absent";
+  EXPECT_EQ(first.mOffsetY, -1);
   EXPECT_EQ(first.mNextRot, -1);
   EXPECT_EQ(first.mPrevRot, -1) << "an empty name names no type";
   EXPECT_EQ(first.mMainDish, -1);
@@ -171,6 +171,50 @@ TEST_F(DishTypesTest, BrokenFilesAreRefusedWithFileAndLine) {
     ExpectRefused(Load(c.text), Kiln::kDishTypesFile, c);
     ASSERT_EQ(mTypes.size(), 1u) << c.what << ": nothing is added";
     EXPECT_EQ(mTypes[0].mName, "kept");
+  }
+}
+
+// Every number of the file is checked: a text that is no number, or one past an
+// int, refuses the file naming the line, the attribute and the text.
+TEST_F(DishTypesTest, BadNumbersAreRefusedByName) {
+  const struct {
+    const char* attributes;
+    const char* error;
+  } cases[] = {
+      {"dx=\"abc\"", "dx=\"abc\" is not a number"},
+      {"dx=\"12px\"", "dx=\"12px\" is not a number"},
+      {"dy=\" 3\"", "dy=\" 3\" is not a number"},
+      {"dy=\"-2147483649\"", "dy=\"-2147483649\" is out of range"},
+      {"dx=\"99999999999999999999\"", "dx=\"99999999999999999999\" is out of range"},
+      {"dx=\"0x123456789\"", "dx=\"0x123456789\" is out of range"},
+      {"dx=\"\xC3\x28\"", "dx=\"\xC3\x28\" is not a number"},
+      {"dx=\"-x5\"", "dx=\"-x5\" is not a number"},
+      {"dy=\"-X\"", "dy=\"-X\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    mTypes.clear();
+    mTypes.emplace_back();
+    const Kiln::CatalogueResult result =
+        Load(std::string("<DishTypes>\n<Type Name=\"A\" ") + c.attributes + "/>\n</DishTypes>\n");
+    EXPECT_EQ(result.mStatus, CatalogueStatus::Refused) << c.attributes;
+    EXPECT_EQ(result.mError, std::string(Kiln::kDishTypesFile) + ", line 2: " + c.error);
+    EXPECT_EQ(mTypes.size(), 1u) << c.attributes << ": nothing is added";
+  }
+  const struct {
+    const char* attributes;
+    const char* error;
+  } sizes[] = {
+      {"SizeX=\"two\"", "SizeX=\"two\" is not a number"},
+      {"SizeY=\"3 \"", "SizeY=\"3 \" is not a number"},
+      {"SizeX=\"4294967299\"", "SizeX=\"4294967299\" is out of range"},
+      {"SizeY=\"6\"", "SizeY \"6\" is outside 1..5"},
+  };
+  for (const auto& c : sizes) {
+    mTypes.clear();
+    const Kiln::CatalogueResult result =
+        Load(std::string("<DishTypes>\n<Type Name=\"A\">\n<Grid ") + c.attributes + "/></Type>\n</DishTypes>\n");
+    EXPECT_EQ(result.mError, std::string(Kiln::kDishTypesFile) + ", line 3: " + c.error);
+    EXPECT_TRUE(mTypes.empty()) << c.attributes;
   }
 }
 

@@ -154,7 +154,7 @@ TEST_F(LevelFileTest, ChildElementsBuildTheLevelsRecords) {
   EXPECT_EQ(mLevel.mPersonGroups[0], (Kiln::PersonGroup{0, 2, {7, 2}}));
   EXPECT_EQ(mLevel.mPersonGroups[1], (Kiln::PersonGroup{1, -1, {0, 0}}));
   EXPECT_EQ(mLevel.mPersonGroups[2], (Kiln::PersonGroup{-1, 0, {0, 0}}));
-  EXPECT_THAT(mLevel.mGroupWeights, ElementsAre(3, 0));  // the second group has none
+  EXPECT_THAT(mLevel.mGroupWeights, ElementsAre(3, 0));  // the second group's is no number: said, never chosen
   // Scripted groups: the second keeps the first's Time and Table.
   ASSERT_EQ(mLevel.mScriptedGroups.size(), 2u);
   const Kiln::ScriptedGroup& first = mLevel.mScriptedGroups[0];
@@ -181,7 +181,8 @@ TEST_F(LevelFileTest, ChildElementsBuildTheLevelsRecords) {
   EXPECT_NE(mLevel.mProductImages[1], nullptr);
   EXPECT_THAT(mHooks.mLoaded, ElementsAre("images/gameplay/p1", "images/gameplay/p2"));
   // The layout file goes past the limits of a table's plates and hearts.
-  EXPECT_THAT(problems, ElementsAre(HasSubstr("More than two Plate"), HasSubstr("More than five HeartPart")));
+  EXPECT_THAT(problems, ElementsAre(HasSubstr("Weight=\"x\" is not a number on Line 21"),
+                                    HasSubstr("More than two Plate"), HasSubstr("More than five HeartPart")));
 }
 
 TEST_F(LevelFileTest, BoardRowsFillLayoutsBurnersAndGlow) {
@@ -515,6 +516,40 @@ TEST_F(LevelFileTest, ProblemsNameTheFileAndLine) {
 
 namespace gametest {
 namespace {
+
+// A number that is no number, or one past an int, is said with its attribute,
+// text, line and file, and reads as though it were absent.
+TEST_F(LevelFileTest, BadNumbersAreSaidAndReadAsAbsent) {
+  const struct {
+    const char* levels;
+    const char* said;
+  } cases[] = {
+      {"<Level Num=\"1\" Time=\"9O\"/>", "Time=\"9O\" is not a number on Line 1"},
+      {"<Level Num=\"1\" Goal=\"99999999999999999999\"/>", "Goal=\"99999999999999999999\" is out of range"},
+      {"<Level Num=\"1\">\n<Coin X=\"-2147483649\"/></Level>", "X=\"-2147483649\" is out of range on Line 2"},
+      {"<Level Num=\"1\">\n<Board SX=\"4294967304\"/></Level>", "SX=\"4294967304\" is out of range on Line 2"},
+      {"<Level Num=\"1\"><Tables/>\n<Table GlobalX=\"1e3\"/></Level>", "GlobalX=\"1e3\" is not a number on Line 2"},
+      {"<Level Num=\"1\"><Tables/><Table/>\n<Chair dy=\"\xC3\x28\"/></Level>",
+       "dy=\"\xC3\x28\" is not a number on Line 2 in File 'levels\\levels.xml'"},
+      {"<Level Num=\"x\"/>\n<Level Num=\"1\"/>", "Num=\"x\" is not a number on Line 1"},
+  };
+  for (const auto& c : cases) {
+    WriteLevels(c.levels);
+    EXPECT_THAT(Load(1), testing::Contains(HasSubstr(c.said))) << c.levels;
+  }
+  // Read as absent: the defaults stand.
+  WriteLevels("<Level Num=\"1\" Time=\"9O\"><Coin X=\"12px\" Y=\"4294967297\"/><Board SX=\"4294967304\"/></Level>");
+  Load(1);
+  EXPECT_EQ(mLevel.mBaseTime, 120);
+  EXPECT_EQ(mLevel.mCoinX, 150);
+  EXPECT_EQ(mLevel.mCoinY, 10);
+  EXPECT_EQ(mLevel.mColumns, 8);
+  // The table layout file's numbers too.
+  mDir.Write("levels/numbers.xml", "<Layout>\n<Table GlobalX=\"1\">\n<Plate dx=\"0x1FFFFFFFF\"/></Table>\n</Layout>");
+  WriteLevels("<Level Num=\"1\"><Tables tables=\"levels/numbers.xml\"/></Level>");
+  EXPECT_THAT(Load(1), testing::Contains(
+                           HasSubstr("dx=\"0x1FFFFFFFF\" is out of range on Line 3 in File 'levels/numbers.xml'")));
+}
 
 TEST_F(LevelFileTest, ProductKindsAreAtLeastThreeAndAtMostThePictures) {
   struct Case {

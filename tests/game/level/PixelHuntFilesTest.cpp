@@ -114,6 +114,44 @@ TEST_F(PixelHuntTest, BrokenFilesAreReportedWithFileAndLineAndAddNothing) {
   EXPECT_TRUE(odd->mPersonList->mPersons[0]->mWanted[0]->mPresent);  // the one with a weight
 }
 
+// A number that is no number, or one past an int, refuses its file, naming the
+// line, the attribute and the text; nothing of that file is kept.
+TEST_F(PixelHuntTest, BadNumbersRefuseTheirFileByName) {
+  const struct {
+    const char* persons;
+    const char* groups;
+    const char* said;
+  } cases[] = {
+      {"<PixelHunt>\n<Person QuantityObject=\"1x\"/></PixelHunt>", "<Groups/>",
+       "persons.xml, line 2: QuantityObject=\"1x\" is not a number"},
+      {"<PixelHunt>\n<Person QuantityObject=\"1\">\n<Object Weight=\"4294967297\"/></Person></PixelHunt>", "<Groups/>",
+       "persons.xml, line 3: Weight=\"4294967297\" is out of range"},
+      {"<PixelHunt/>", "<Groups>\n<GroupObject QuantityObject=\"\xC3\x28\"/></Groups>",
+       "groups.xml, line 2: QuantityObject=\"\xC3\x28\" is not a number"},
+      {"<PixelHunt/>", "<Groups><GroupObject>\n<PixelObject Weight=\"-2147483649\"/></GroupObject></Groups>",
+       "groups.xml, line 2: Weight=\"-2147483649\" is out of range"},
+      {"<PixelHunt/>",
+       "<Groups><GroupObject><PixelObject imgMain=\"cup.png\">\n<Image "
+       "X=\"abc\"/></PixelObject></GroupObject></Groups>",
+       "groups.xml, line 2: X=\"abc\" is not a number"},
+      {"<PixelHunt/>",
+       "<Groups><GroupObject><PixelObject imgMain=\"cup.png\">\n<Image "
+       "scale=\"1e3\"/></PixelObject></GroupObject></Groups>",
+       "groups.xml, line 2: scale=\"1e3\" is not a number"},
+      {"<PixelHunt/>",
+       "<Groups><GroupObject><PixelObject imgMain=\"cup.png\">\n<Image R=\"0x1FF "
+       "FF\"/></PixelObject></GroupObject></Groups>",
+       "groups.xml, line 2: R=\"0x1FF FF\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    auto hunt = Load(c.persons, c.groups);
+    ASSERT_EQ(hunt->Problems().size(), 1u) << c.said << ::testing::PrintToString(hunt->Problems());
+    EXPECT_NE(hunt->Problems()[0].find(c.said), std::string::npos) << hunt->Problems()[0];
+    EXPECT_TRUE(hunt->mPersonList->mPersons.empty());
+    EXPECT_TRUE(hunt->mGroups.empty());
+  }
+}
+
 TEST_F(PixelHuntTest, MissingFilesAreSkippedSilently) {
   Kiln::PixelHunt hunt(&mHost);
   hunt.Load(mDir.File("none.xml"));

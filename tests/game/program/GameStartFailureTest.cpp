@@ -135,8 +135,11 @@ TEST_F(GameStartFailureTest, ANumberTheGameCannotTakeIsNamedWithItsFile) {
       {"levels/map.xml", "x", "99999999999999999999", true},
       {"levels/Upgrades.xml", "Price", "99999999999999999999", true},
       {"levels/Upgrades.xml", "IntValue", "1e5", true},
+      {"levels/Upgrades.xml", "Price", "-x5", true},
       {"levels/Person_Types.xml", "dy", "-4294967295", true},
       {"levels/MenuBook.xml", "Price", "0x100000000", true},
+      // Past 32 bits the digits would wrap to a size that fits.
+      {"levels/Dishes.xml", "SizeX", "4294967298", true},
       {"levels/persons/Granny.xml", "time", "99999999999999999999", false},
       // The manifest's cels and delays; a picture cut into more cels than
       // pixels is damage too.
@@ -164,6 +167,17 @@ TEST_F(GameStartFailureTest, ANumberTheGameCannotTakeIsNamedWithItsFile) {
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
   }
+  // A picture's colour is hexadecimal: no reading of its first digits alone.
+  const std::string whole = Read(Manifest());
+  const size_t image = whole.find("<Image ");
+  ASSERT_NE(image, std::string::npos);
+  std::ofstream(Manifest(), std::ios::binary | std::ios::trunc)
+      << whole.substr(0, image + 7) << "alphacolor=\"FF00GG\" " << whole.substr(image + 7);
+  EXPECT_FALSE(RestartGame());
+  EXPECT_EQ(ExitCode(), 1);
+  EXPECT_NE(LastMessage().find("resources.xml"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("alphacolor=\"FF00GG\" is not a number"), std::string::npos) << LastMessage();
+  std::ofstream(Manifest(), std::ios::binary | std::ios::trunc) << whole;
   EXPECT_TRUE(RestartGame());
 }
 
@@ -231,6 +245,48 @@ TEST_F(GameStartFailureTest, AScenesNumberTheGameCannotTakeLeavesTheSceneOut) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
     EXPECT_TRUE(scene.LoadScript(c.file)) << scene.GetErrorText();
   }
+}
+
+// Without a byte-order mark every byte of a file is content, in a tag as
+// anywhere: the files read. Behind a UTF-8 mark, bytes that are no UTF-8 end the
+// file there: it is refused, named with the line and the bytes.
+TEST_F(GameStartFailureTest, BytesAFileCannotHoldAreNamedWithItsLine) {
+  if (!testsupport::HasGeneratedData()) GTEST_SKIP() << "no generated data";
+  const fs::path person = DataDir() / "levels/persons/Student.xml";
+  const fs::path scene = DataDir() / "levels/Comics/opening1.xml";
+  const std::string personText = Read(person), sceneText = Read(scene);
+  const std::string bom = "\xEF\xBB\xBF";
+
+  ASSERT_GT(Damage(person, "Name", "St\xC3\x28\xFF\x85\x9F"), 0);
+  ASSERT_TRUE(StartGame());
+  ASSERT_TRUE(ClickThroughToTitle());
+  for (const std::string& note : App().ProblemNotes()) EXPECT_EQ(note.find("Student.xml"), std::string::npos) << note;
+
+  const int personLine = Damage(person, "Name", "St\xC3\x28");
+  const std::string damaged = Read(person);
+  std::ofstream(person, std::ios::binary | std::ios::trunc) << bom << damaged;
+  ASSERT_TRUE(RestartGame());
+  ASSERT_TRUE(ClickThroughToTitle());
+  std::string notes;
+  for (const std::string& note : App().ProblemNotes()) notes += note + "\n";
+  EXPECT_NE(notes.find("Student.xml, line " + std::to_string(personLine) +
+                       ": Unexpected End of File: the bytes C3 28 are not UTF-8"),
+            std::string::npos)
+      << notes;
+
+  const int sceneLine = Damage(scene, "Y", "1\xFF");
+  const std::string damagedScene = Read(scene);
+  std::ofstream(scene, std::ios::binary | std::ios::trunc) << bom << damagedScene;
+  Kiln::Comics comics(App().SceneHost());
+  EXPECT_FALSE(comics.LoadScript("levels/Comics/opening1.xml"));
+  const std::string said = App().ProblemNotes().empty() ? std::string() : App().ProblemNotes().back();
+  EXPECT_NE(said.find("opening1.xml, line " + std::to_string(sceneLine) +
+                      ": Unexpected End of File: the bytes FF are not UTF-8"),
+            std::string::npos)
+      << said;
+
+  std::ofstream(person, std::ios::binary | std::ios::trunc) << personText;
+  std::ofstream(scene, std::ios::binary | std::ios::trunc) << sceneText;
 }
 
 }  // namespace
