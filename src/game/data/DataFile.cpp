@@ -32,6 +32,13 @@ bool ReadIntAttribute(const XMLElement& element, const char* name, int* field) {
   return true;
 }
 
+void NoteNumberProblem(const XMLParser& parser, const XMLElement& element, const char* name,
+                       std::vector<std::string>* problems) {
+  if (const std::string problem = NumberAttributeProblem(element, name); !problem.empty()) {
+    problems->push_back(StrFormat("line %d: %s", parser.GetCurrentLineNum(), problem.c_str()));
+  }
+}
+
 bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field) {
   const std::string& text = AttributeText(element, name);
   if (text.empty()) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Small aids for reading the game's XML data files.
 #include <string>
+#include <vector>
 
 #include "files/DataNumbers.h"  // the number check every data reader shares
 
@@ -25,6 +26,12 @@ int IntAttribute(const XMLElement& element, const char* name);
 // number); true when it did.
 bool ReadIntAttribute(const XMLElement& element, const char* name, int* field);
 bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field);
+// For readers that keep going past a bad number: when the attribute's text is
+// no number (DataIntProblem), "line N: name="text" is not a number" is added to
+// *problems, so that the reader's caller can name it with the file. The reader
+// then takes the value as it always did.
+void NoteNumberProblem(const XMLParser& parser, const XMLElement& element, const char* name,
+                       std::vector<std::string>* problems);
 
 // The next start element, skipping end and text elements; false at the end of
 // the file or where it breaks.

@@ -26,9 +26,27 @@ constexpr const char* kSectionTitle = "LogoAppearence/OnTitle";
 constexpr int kLinkY = 510;
 constexpr int kProgressCels = 13;
 
-LogoEntry ReadLogo(const XMLElement& element) {
+LogoEntry ReadLogo(const XMLParser& parser, const XMLElement& element, std::vector<std::string>* problems) {
+  for (const char* name : {"left", "top"}) NoteNumberProblem(parser, element, name, problems);
   return {AttributeText(element, "name"), IntAttribute(element, "left"), IntAttribute(element, "top"),
           AttributeText(element, "center") == "1"};
+}
+
+// Each component of "r,g,b" that is written and is no number.
+void NoteBackColorProblem(const XMLParser& parser, const XMLElement& element, std::vector<std::string>* problems) {
+  const std::string& text = AttributeText(element, "backcolor");
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = text.find(',', start);
+    const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!part.empty() && !DataIntProblem(part).empty()) {
+      problems->push_back(StrFormat("line %d: backcolor=\"%s\" %s", parser.GetCurrentLineNum(), text.c_str(),
+                                    DataIntProblem(part).c_str()));
+      return;
+    }
+    if (comma == std::string::npos) return;
+    start = comma + 1;
+  }
 }
 }  // namespace
 
@@ -53,8 +71,8 @@ std::array<int, 3> ParseBackColor(const std::string& text) {
 bool ReadLogoFile(XMLParser& parser, LogoFile* file) {
   XMLElement element;
   // An image past its list's cap is read and dropped.
-  const auto add = [&element](std::vector<LogoEntry>& list) {
-    if (list.size() < kMaxLogosPerList) list.push_back(ReadLogo(element));
+  const auto add = [&](std::vector<LogoEntry>& list) {
+    if (list.size() < kMaxLogosPerList) list.push_back(ReadLogo(parser, element, &file->mProblems));
   };
   // Images of a step past the cap are not given to the last kept step.
   bool stepKept = false;
@@ -65,6 +83,8 @@ bool ReadLogoFile(XMLParser& parser, LogoFile* file) {
       stepKept = file->mSteps.size() < kMaxLogoSteps;
       if (!stepKept) continue;
       LogoStepEntry step;
+      NoteNumberProblem(parser, element, "time", &file->mProblems);
+      NoteBackColorProblem(parser, element, &file->mProblems);
       step.mTime = IntAttribute(element, "time");
       step.mBackColor = ParseBackColor(AttributeText(element, "backcolor"));
       file->mSteps.push_back(std::move(step));
@@ -83,6 +103,7 @@ bool ReadLogoFile(const std::string& fileName, LogoFile* file, std::string* erro
   XMLParser parser;
   if (!OpenDataFile(parser, fileName, error)) return false;
   ReadLogoFile(parser, file);
+  for (std::string& problem : file->mProblems) problem = fileName + ", " + problem;
   return FinishDataFile(parser, error);
 }
 
@@ -127,6 +148,7 @@ void TitleScreen::LoadLogos(const std::string& fileName) {
     MarkDirty();
     return;
   }
+  for (const std::string& problem : file.mProblems) mApp->Note(problem);
   for (const LogoStepEntry& entry : file.mSteps) {
     auto step = std::make_unique<LogoStep>();
     step->mTime = entry.mTime;

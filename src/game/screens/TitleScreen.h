@@ -40,6 +40,9 @@ struct LogoFile {
   std::vector<LogoStepEntry> mSteps;
   std::vector<LogoEntry> mLoadingLogos;
   std::vector<LogoEntry> mTitleLogos;
+  // Numbers that were no numbers, each with its line; they read as 0, as a
+  // missing one does, and the screens name them with the file.
+  std::vector<std::string> mProblems;
 };
 
 // Each logo is a picture read from its own file, so a list is capped: entries

@@ -58,6 +58,8 @@ bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
     } else if (element.mValue == "Image") {
       if (const std::string on = AttributeText(element, "on"); !on.empty()) settings->mOnImage = on;
       if (const std::string off = AttributeText(element, "off"); !off.empty()) settings->mOffImage = off;
+      for (const char* name : {"x", "y", "width", "hieght"})
+        NoteNumberProblem(parser, element, name, &settings->mProblems);
       ReadIntAttribute(element, "x", &settings->mRect.mX);
       ReadIntAttribute(element, "y", &settings->mRect.mY);
       ReadIntAttribute(element, "width", &settings->mRect.mWidth);
@@ -117,6 +119,7 @@ void TitleWnd::LoadLogos() {
     mApp->Note(error);
     return;
   }
+  for (const std::string& problem : file.mProblems) mApp->Note(problem);
   for (const LogoEntry& entry : file.mTitleLogos) mLogos.push_back(MakeLogo(entry, mApp->Pictures()));
 }
 
@@ -125,6 +128,7 @@ void TitleWnd::LoadPortalButton(const std::string& fileName) {
   if (!parser.OpenFile(fileName)) return;
   PortalSettings settings;
   ReadPortalSettings(parser, &settings);
+  for (const std::string& problem : settings.mProblems) mApp->Note(fileName + ", " + problem);
   mPortalUrl = settings.mUrl;
   mPortalRect = settings.mRect;
   if (!settings.mOnImage.empty()) mPortalOnImage.reset(mApp->Pictures().LoadImageFile(settings.mOnImage, true));

@@ -44,6 +44,8 @@ struct PortalSettings {
   std::string mUrl;
   std::string mOnImage, mOffImage;
   Rect mRect;
+  // Numbers that were no numbers, each with its line; they read as 0.
+  std::vector<std::string> mProblems;
 };
 bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings);
 

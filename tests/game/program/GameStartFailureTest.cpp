@@ -289,4 +289,21 @@ TEST_F(GameStartFailureTest, BytesAFileCannotHoldAreNamedWithItsLine) {
   std::ofstream(scene, std::ios::binary | std::ios::trunc) << sceneText;
 }
 
+// The logo file's numbers are checked too: one that is no number is named with
+// the file, line, attribute and text, and the sequence plays on with it read as 0.
+TEST_F(GameStartFailureTest, ALogoNumberTheGameCannotTakeIsNamedWithItsLine) {
+  if (!testsupport::HasGeneratedData()) GTEST_SKIP() << "no generated data";
+  const fs::path logos = DataDir() / "properties/logos.xml";
+  const std::string whole = Read(logos);
+  const int line = Damage(logos, "time", "12x");
+  ASSERT_GT(line, 0);
+  ASSERT_TRUE(StartGame());
+  ASSERT_TRUE(ClickThroughToTitle());
+  std::string notes;
+  for (const std::string& note : App().ProblemNotes()) notes += note + "\n";
+  EXPECT_NE(notes.find("logos.xml, line " + std::to_string(line) + ": time=\"12x\" is not a number"), std::string::npos)
+      << notes;
+  std::ofstream(logos, std::ios::binary | std::ios::trunc) << whole;
+}
+
 }  // namespace

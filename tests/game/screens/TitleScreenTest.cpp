@@ -52,6 +52,34 @@ TEST(LogoFileTest, SectionsDecideWhatEachElementIs) {
   EXPECT_EQ(file.mTitleLogos[0].mName, "t");
 }
 
+// A number that is no number is kept as the reader always read it (0, or the
+// components before it), and named with its line for the screens to say.
+TEST(LogoFileTest, NumbersThatAreNoNumbersAreNamedWithTheirLine) {
+  const struct {
+    const char* element;
+    const char* named;  // "" when nothing is wrong
+  } cases[] = {
+      {R"(<ShowLogo time="100" backcolor="255,0,0"/>)", ""},
+      {R"(<ShowLogo time="" backcolor=""/>)", ""},
+      {R"(<ShowLogo time="x"/>)", R"(line 3: time="x" is not a number)"},
+      {R"(<ShowLogo time="99999999999"/>)", R"(line 3: time="99999999999" is out of range)"},
+      {R"(<ShowLogo backcolor="10,2O,0"/>)", R"(line 3: backcolor="10,2O,0" is not a number)"},
+      {R"(<ShowLogo backcolor="10,,0"/>)", ""},
+      {R"(<ShowLogo><Image name="a" left="1e3" top="5"/></ShowLogo>)", R"(line 3: left="1e3" is not a number)"},
+  };
+  for (const auto& c : cases) {
+    const LogoFile file = Read(std::string("<LogoAppearence>\n<BeforeStartLoading>\n") + c.element +
+                               "\n</BeforeStartLoading></LogoAppearence>");
+    if (*c.named == '\0') {
+      EXPECT_TRUE(file.mProblems.empty()) << c.element;
+    } else {
+      ASSERT_EQ(file.mProblems.size(), 1u) << c.element;
+      EXPECT_EQ(file.mProblems[0], c.named);
+      EXPECT_EQ(file.mSteps.size(), 1u) << c.element;
+    }
+  }
+}
+
 // Every logo is a picture file to read: a file listing thousands keeps only as
 // many as the caps allow, and a step past its cap lends its images to none.
 TEST(LogoFileTest, ListsAreCapped) {

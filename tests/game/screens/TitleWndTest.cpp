@@ -131,6 +131,18 @@ TEST(PortalSettingsTest, EmptyAttributesKeepTheirValues) {
   EXPECT_EQ(settings.mRect, Kiln::Rect(10, 20, 5, 40));
 }
 
+TEST(PortalSettingsTest, NumbersThatAreNoNumbersAreNamedAndReadAsBefore) {
+  const std::string text = "<Kestrel>\n<Image x=\"1O\" y=\"20\" width=\"0x1G\" hieght=\"40\"/></Kestrel>";
+  Kiln::XMLParser parser;
+  ASSERT_TRUE(parser.OpenSource("KestrelButton.xml", Kiln::MakeMemorySource(text.data(), text.size())));
+  Kiln::PortalSettings settings;
+  EXPECT_TRUE(Kiln::ReadPortalSettings(parser, &settings));
+  EXPECT_EQ(settings.mProblems,
+            (std::vector<std::string>{R"(line 2: x="1O" is not a number)", R"(line 2: width="0x1G" is not a number)"}));
+  EXPECT_EQ(settings.mRect.mY, 20);
+  EXPECT_EQ(settings.mRect.mHeight, 40);
+}
+
 class FirstRunTest : public testsupport::GameHarness {};
 
 TEST_F(FirstRunTest, TheNameIsAskedOnceAndAnEmptyOneIsRefused) {
