@@ -210,8 +210,9 @@ TEST_F(AppStartupTest, LoadingProgressAndTheHandOverToTheMainThread) {
 
   std::atomic<bool> release{false};
   App().mLoadingBody = [&] {
-    App().mNumLoadingSteps = 4;
+    // The steps done first: the test reads the progress as soon as it sees the count.
     App().mLoadingStepsDone = 3;
+    App().mNumLoadingSteps = 4;
     while (!release) std::this_thread::yield();
   };
   App().StartLoadingThread();
