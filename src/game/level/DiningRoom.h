@@ -60,9 +60,7 @@ struct DiningLinks {
   int& mInlayCoins;
   bool& mInlayStageOver;
   DishTray*& mHintTray;
-  std::function<FloatingItem*(Image* image, float x, float y, float velX, float velY, int life)> mAddFloatingItem;
   std::function<std::string(int amount)> mMoney;
-  std::function<void(int x, int y)> mShowTableLost;
 };
 
 class DiningRoom : public DiningAttempt {

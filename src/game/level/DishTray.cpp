@@ -9,6 +9,7 @@
 #include "game/data/ResourceBindings.h"
 #include "game/level/DiningRoom.h"
 #include "game/level/FloatingItems.h"
+#include "game/level/FloatingLayer.h"
 #include "game/level/LevelHost.h"
 #include "game/level/LevelRun.h"
 #include "game/level/LevelTables.h"
@@ -188,7 +189,7 @@ void DishTray::FinishCooking(DiningRoom& room) {
   if (room.mData.mLevelType == LEVEL_INLAY && room.mLinks.mInlayCoins < kInlayStageCoins) {
     if (room.mLinks.mInlayCoins == 0) room.mContext.mApp->PlaySample(SOUND_GET_BONUS_COIN);
     ++room.mLinks.mInlayCoins;
-    FloatingItem* coin = room.mLinks.mAddFloatingItem(IMAGE_COIN1, mX, mY, 0, 0, kCoinFlightTicks);
+    FloatingItem* coin = room.mContext.mFloating->AddFloatingItem(IMAGE_COIN1, mX, mY, 0, 0, kCoinFlightTicks);
     coin->SetMotion(static_cast<int>(mX), static_cast<int>(mY), room.mData.mCoinX, room.mData.mCoinY, kCoinArc,
                     kCoinFlightTicks);
     coin->mInFront = true;

@@ -14,15 +14,10 @@ namespace Kiln {
 
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
-      DiningRoom(
-          *this, *this, *this,
-          DiningLive{mTables, mTableSlots, mScriptedGroups, mDishCounts, mBurners, mWaitFirstPerson},
-          DiningLinks{mTick, mStopped, mCarryingCoffee, mCookSpeed, mMoneyShown, mServiceMoney, mFieldHintsOn,
-                      mInlayCoins, mInlayStageOver, mHintTray,
-                      [this](Image* image, float x, float y, float velX, float velY, int life) {
-                        return AddFloatingItem(image, x, y, velX, velY, life);
-                      },
-                      [this](int amount) { return Money(amount); }, [this](int x, int y) { ShowTableLost(x, y); }}),
+      DiningRoom(*this, *this, *this,
+                 DiningLive{mTables, mTableSlots, mScriptedGroups, mDishCounts, mBurners, mWaitFirstPerson},
+                 DiningLinks{mTick, mStopped, mCarryingCoffee, mCookSpeed, mMoneyShown, mServiceMoney, mFieldHintsOn,
+                             mInlayCoins, mInlayStageOver, mHintTray, [this](int amount) { return Money(amount); }}),
       Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays),
       FloatingLayer(*this, *this, *this),
       Tutorial(*this, *this, *this, *this),

@@ -7,6 +7,7 @@
 #include "game/data/WeightedChoice.h"
 #include "game/level/DiningRoom.h"
 #include "game/level/FloatingItems.h"
+#include "game/level/FloatingLayer.h"
 #include "game/level/LevelHost.h"
 #include "game/level/LevelTables.h"
 #include "game/level/Person.h"
@@ -94,7 +95,7 @@ void GroupChair::ShowBill(DiningRoom& room) {
   room.mLinks.mMoneyShown = true;
   std::string text = room.mLinks.mMoney(mBill);
   if (mTip != 0) text += " + " + room.mLinks.mMoney(mTip);
-  FloatingItem* bill = room.mLinks.mAddFloatingItem(nullptr, mX, mY + 5.0f, 0, -1, kBillTextLife);
+  FloatingItem* bill = room.mContext.mFloating->AddFloatingItem(nullptr, mX, mY + 5.0f, 0, -1, kBillTextLife);
   bill->SetText(text, FONT_DEFAULT_BLUE, Color(255, 255, 255));
   bill->mAlpha = 0;  // it fades in
   bill->mInFront = true;
@@ -146,8 +147,8 @@ void GroupChair::LoseMood(DiningRoom& room) {
     const int w = IMAGE_HEART1 ? IMAGE_HEART1->GetWidth() : 0;
     const int h = IMAGE_HEART1 ? IMAGE_HEART1->GetHeight() : 0;
     FloatingItem* heart =
-        room.mLinks.mAddFloatingItem(IMAGE_HEART1, mX + static_cast<float>(offset.mDx - w / 2),
-                                     mY + static_cast<float>(offset.mDy - h / 2), 0, -1, kFallingHeartLife);
+        room.mContext.mFloating->AddFloatingItem(IMAGE_HEART1, mX + static_cast<float>(offset.mDx - w / 2),
+                                                 mY + static_cast<float>(offset.mDy - h / 2), 0, -1, kFallingHeartLife);
     heart->mRiseLeft = RiseLeft(mY);
     heart->mInFront = true;
   }
@@ -164,7 +165,8 @@ void GroupChair::LeaveAngry(DiningRoom& room) {
     // The lost table says so over its hearts: guests walking off alone were
     // easy to miss on a busy stove.
     const TableOffset& middle = mHeartOffsets[kTableHearts / 2];
-    room.mLinks.mShowTableLost(static_cast<int>(mX) + middle.mDx, static_cast<int>(mY) + middle.mDy - kLostTextRise);
+    room.mContext.mFloating->ShowTableLost(static_cast<int>(mX) + middle.mDx,
+                                           static_cast<int>(mY) + middle.mDy - kLostTextRise);
   }
   for (Person* person : SeatedCustomers()) {
     person->mLeaving = true;

@@ -32,33 +32,18 @@ LogoEntry ReadLogo(const XMLParser& parser, const XMLElement& element, std::vect
           AttributeText(element, "center") == "1"};
 }
 
-// Each component of "r,g,b" that is written and is no number.
-void NoteBackColorProblem(const XMLParser& parser, const XMLElement& element, std::vector<std::string>* problems) {
-  const std::string& text = AttributeText(element, "backcolor");
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t comma = text.find(',', start);
-    const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (!part.empty() && !DataIntProblem(part).empty()) {
-      problems->push_back(StrFormat("line %d: backcolor=\"%s\" %s", parser.GetCurrentLineNum(), text.c_str(),
-                                    DataIntProblem(part).c_str()));
-      return;
-    }
-    if (comma == std::string::npos) return;
-    start = comma + 1;
-  }
-}
 }  // namespace
 
 // ---- the logo file ------------------------------------------------------------------------------
 
-std::array<int, 3> ParseBackColor(const std::string& text) {
+std::array<int, 3> ParseBackColor(const std::string& text, std::string* problem) {
   std::array<int, 3> color{};
   size_t start = 0;
   for (int& component : color) {
     if (start > text.size()) break;
     const size_t comma = text.find(',', start);
     const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (problem != nullptr && problem->empty() && !part.empty()) *problem = DataIntProblem(part);
     int value = 0;
     StringToInt(part, &value);
     component = value;
@@ -84,9 +69,14 @@ bool ReadLogoFile(XMLParser& parser, LogoFile* file) {
       if (!stepKept) continue;
       LogoStepEntry step;
       NoteNumberProblem(parser, element, "time", &file->mProblems);
-      NoteBackColorProblem(parser, element, &file->mProblems);
       step.mTime = IntAttribute(element, "time");
-      step.mBackColor = ParseBackColor(AttributeText(element, "backcolor"));
+      const std::string& backColor = AttributeText(element, "backcolor");
+      std::string problem;
+      step.mBackColor = ParseBackColor(backColor, &problem);
+      if (!problem.empty()) {
+        file->mProblems.push_back(
+            StrFormat("line %d: backcolor=\"%s\" %s", parser.GetCurrentLineNum(), backColor.c_str(), problem.c_str()));
+      }
       file->mSteps.push_back(std::move(step));
     } else if (section == kSectionStepLogos && element.mValue == "Image" && stepKept) {
       add(file->mSteps.back().mLogos);

@@ -245,27 +245,21 @@ TEST_F(LevelStartTest, StartResetsTheAttemptAndDropsTheCellsIn) {
   EXPECT_FALSE(mLevel.IsFieldAtRest());
 }
 
-// The dining room keeps its own attempt block: a new attempt starts it afresh
-// along with the level's.
-TEST_F(LevelStartTest, StartResetsTheDiningRoomsAttempt) {
+// Each room keeps its own attempt block: a new attempt starts every one afresh
+// along with the level's (a cascade, idle count or coin left over from the last
+// attempt would carry into the new one).
+TEST_F(LevelStartTest, StartResetsEachRoomsAttempt) {
   LoadAs(Kiln::LEVEL_NORMAL, 8);
   mLevel.mServedCount = 12;
   mLevel.mLostCount = 3;
   mLevel.mArrivalLock = true;
-  mLevel.StartLevel();
-  EXPECT_EQ(mLevel.mServedCount, 0);
-  EXPECT_EQ(mLevel.mLostCount, 0);
-  EXPECT_FALSE(mLevel.mArrivalLock);
-}
-
-// So does the stove's: a cascade, idle count or coin left over from the last
-// attempt would carry into the new one.
-TEST_F(LevelStartTest, StartResetsTheStovesAttempt) {
-  LoadAs(Kiln::LEVEL_NORMAL, 8);
   mLevel.mRunsInCascade = 4;
   mLevel.mIdleTicks = 900;
   mLevel.mPendingCoin = true;
   mLevel.StartLevel();
+  EXPECT_EQ(mLevel.mServedCount, 0);
+  EXPECT_EQ(mLevel.mLostCount, 0);
+  EXPECT_FALSE(mLevel.mArrivalLock);
   EXPECT_EQ(mLevel.mRunsInCascade, 0);
   EXPECT_EQ(mLevel.mIdleTicks, 0);
   EXPECT_FALSE(mLevel.mPendingCoin);
