@@ -203,7 +203,9 @@ TEST_F(D3DDisplayTest, PlainCopiesOfSurfaceImagesSkipTheRenderer) {
     system->mLast->ClearLog();
     draw->Blt(c.image, 3, 4, Kiln::Rect(0, 0, 16, 16), c.color, c.mode);
     EXPECT_EQ(system->mLast->Lines("Draw").empty(), c.copied);
-    if (c.copied) EXPECT_TRUE(system->mLast->Lines("CreateTexture").empty());
+    if (c.copied) {
+      EXPECT_TRUE(system->mLast->Lines("CreateTexture").empty());
+    }
   }
   EXPECT_TRUE(Kiln::gLastD3DError.empty()) << Kiln::gLastD3DError;
 }

@@ -192,7 +192,9 @@ TEST(XMLParser, BytesThatEndTheDataAreNamed) {
     while (parser.NextElement(&e)) {}
     EXPECT_EQ(parser.HasFailed() ? parser.GetErrorReason() : "", c.reason) << c.doc;
     EXPECT_EQ(parser.GetCurrentLineNum(), c.line) << c.doc;
-    if (parser.HasFailed()) EXPECT_EQ(parser.GetErrorReason().rfind(parser.GetErrorText(), 0), 0u);
+    if (parser.HasFailed()) {
+      EXPECT_EQ(parser.GetErrorReason().rfind(parser.GetErrorText(), 0), 0u);
+    }
   }
 }
 

@@ -4,8 +4,9 @@
 
 #include "base/Common.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelRun.h"
 #include "game/level/PersonAnime.h"
+#include "game/level/RunCatalogues.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/InputCodes.h"
@@ -39,17 +40,17 @@ bool Inside(int x, int y, int left, int top, int width, int height) {
 
 }  // namespace
 
-AnimationEditor::AnimationEditor(LevelState& level, Services services)
-    : mLevel(level), mServices(std::move(services)) {}
+AnimationEditor::AnimationEditor(const DiningRoom& room, LevelRun& run, RunCatalogues& catalogues, Services services)
+    : mRoom(room), mRun(run), mCatalogues(catalogues), mServices(std::move(services)) {}
 
 AnimationEditor::~AnimationEditor() = default;
 
 PersonAnime* AnimationEditor::EditedSet() const {
   if (mEditorSet < 0 || mEditorSet >= SetCount()) return nullptr;
-  return mLevel.mCatalogues.mPersonAnimes[static_cast<size_t>(mEditorSet)].get();
+  return mCatalogues.mPersonAnimes[static_cast<size_t>(mEditorSet)].get();
 }
 
-int AnimationEditor::SetCount() const { return static_cast<int>(mLevel.mCatalogues.mPersonAnimes.size()); }
+int AnimationEditor::SetCount() const { return static_cast<int>(mCatalogues.mPersonAnimes.size()); }
 
 int AnimationEditor::StateCount() const {
   const PersonAnime* set = EditedSet();
@@ -65,7 +66,7 @@ int AnimationEditor::ImageCount() const {
 bool AnimationEditor::Save() {
   PersonAnime* set = EditedSet();
   // Data files are written by the editor alone, and only while it is open.
-  if (set == nullptr || mLevel.mEditorMode != 1) return false;
+  if (set == nullptr || mRun.mEditorMode != 1) return false;
   const bool saved = set->Save();
   mSaveError = saved ? std::string() : "Could not write " + set->mFileName;
   return saved;
@@ -79,7 +80,7 @@ void AnimationEditor::Open() {
   mEditorState = mEditorImage = mEditorHoverPerson = mEditorHoverImage = mEditorHoverState = mEditorHoverSet = -1;
   mEditorClickedImage = -1;
   mEditorFirstSet = mEditorStateScroll = mEditorImageScroll = 0;
-  for (auto& set : mLevel.mCatalogues.mPersonAnimes) {
+  for (auto& set : mCatalogues.mPersonAnimes) {
     if (set->mImagesLoaded && set->mImages.size() == set->mImageNames.size()) continue;
     set->UnloadImages();
     for (const std::string& name : set->mImageNames) {
@@ -91,13 +92,13 @@ void AnimationEditor::Open() {
   mPreviews.clear();
   const int rows[] = {400, 200, 0};
   for (int i = 0; i < 3; ++i) {
-    auto person = std::make_unique<Person>(&mLevel, mEditorSet);
+    auto person = std::make_unique<Person>(&mRoom, mEditorSet);
     person->mX = 50;
     person->mY = rows[i];
     if (i > 0) person->SetAnime(i);
     mPreviews.push_back(std::move(person));
   }
-  mLevel.mEditorMode = 1;
+  mRun.mEditorMode = 1;
 }
 
 void AnimationEditor::ShowSet(int set) {
@@ -158,7 +159,7 @@ void AnimationEditor::UpdateHover(int x, int y) {
 
 void AnimationEditor::MouseDown(int x, int y, int clickCode) {
   PersonAnime* set = EditedSet();
-  if (set == nullptr || mLevel.mEditorMode != 1) return;
+  if (set == nullptr || mRun.mEditorMode != 1) return;
   if (clickCode == CLICK_LEFT) {
     if (mEditorHoverPerson != -1) {
       mEditorAnime = mEditorHoverPerson;
@@ -211,7 +212,7 @@ void AnimationEditor::AskNumber(const std::string& title, const std::string& lab
 
 void AnimationEditor::KeyDown(int key) {
   PersonAnime* set = EditedSet();
-  if (set == nullptr || mLevel.mEditorMode != 1 || mEditorAnime >= static_cast<int>(set->mAnimes.size())) return;
+  if (set == nullptr || mRun.mEditorMode != 1 || mEditorAnime >= static_cast<int>(set->mAnimes.size())) return;
   std::vector<PersonAnime::State>& states = set->mAnimes[static_cast<size_t>(mEditorAnime)].mStates;
   if (key == KEYCODE_DELETE) {
     if (mEditorState < 0 || mEditorState >= static_cast<int>(states.size()) || states.size() < 2) return;
@@ -252,7 +253,7 @@ bool AnimationEditor::ReplaceImage(int index) {
 
 void AnimationEditor::AddImage() {
   PersonAnime* set = EditedSet();
-  if (set == nullptr || !mServices.mAsk || mLevel.mEditorMode != 1) return;
+  if (set == nullptr || !mServices.mAsk || mRun.mEditorMode != 1) return;
   const std::string first = set->mImageNames.empty() ? std::string() : set->mImageNames.front();
   const std::string name = mServices.mAsk("New", "filename", first);
   if (name.empty() || std::count(set->mImageNames.begin(), set->mImageNames.end(), name) > 0) return;
@@ -266,7 +267,7 @@ void AnimationEditor::AddImage() {
 
 void AnimationEditor::DeleteImage() {
   PersonAnime* set = EditedSet();
-  if (set == nullptr || mLevel.mEditorMode != 1) return;
+  if (set == nullptr || mRun.mEditorMode != 1) return;
   const int index = mEditorImage;
   if (index < 0 || index >= ImageCount() || ImageCount() < 2) return;
   mEditorImage = -1;
@@ -293,7 +294,7 @@ void AnimationEditor::DeleteImage() {
 // ---- buttons ---------------------------------------------------------------------------------
 
 void AnimationEditor::Button(int id) {
-  if (mLevel.mEditorMode != 1) return;
+  if (mRun.mEditorMode != 1) return;
   const int states = StateCount(), images = ImageCount();
   switch (id) {
     case 4:
@@ -354,7 +355,7 @@ void AnimationEditor::Draw(Graphics* g) {
       g->SetColor(kHover);
       g->DrawRect(x, 0, kSlot, kSlot);
     }
-    Image* first = ImageAt(*mLevel.mCatalogues.mPersonAnimes[static_cast<size_t>(j)], 0);
+    Image* first = ImageAt(*mCatalogues.mPersonAnimes[static_cast<size_t>(j)], 0);
     if (first != nullptr) g->DrawImage(first, x, 0, SlotWidth(first), kSlot);
   }
 

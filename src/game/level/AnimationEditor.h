@@ -18,8 +18,10 @@ namespace Kiln {
 
 class Graphics;
 class Image;
-class LevelState;
+class DiningRoom;
 class PersonAnime;
+struct LevelRun;
+struct RunCatalogues;
 
 class AnimationEditor {
  public:
@@ -40,7 +42,9 @@ class AnimationEditor {
     std::function<bool(const std::string& path)> mFileExists;
   };
 
-  AnimationEditor(LevelState& level, Services services);
+  // The previews stand in the dining room (for its look, never at its tables);
+  // the editor mode is the run's, which the editor turns on when it opens.
+  AnimationEditor(const DiningRoom& room, LevelRun& run, RunCatalogues& catalogues, Services services);
   ~AnimationEditor();
 
   // Loads every set's pictures, makes the previews and puts the level in editor mode.
@@ -89,7 +93,9 @@ class AnimationEditor {
   void ShowSet(int set);
   int GridSlot(int x, int y, int gridY, int scroll, int count) const;
 
-  LevelState& mLevel;
+  const DiningRoom& mRoom;
+  LevelRun& mRun;
+  RunCatalogues& mCatalogues;
   Services mServices;
   // Kept apart from the level's own customers, whose tables point at them.
   std::vector<std::unique_ptr<Person>> mPreviews;

@@ -73,7 +73,7 @@ void LevelDoor::EditorOff() { mLevel.mEditorMode = 0; }
 
 bool LevelDoor::OpenEditor(AnimationEditor::Services services) {
   if (mLevel.mEditorMode == 1 || mLevel.mCatalogues.mPersonAnimes.empty()) return false;
-  mLevel.mAnimationEditor = std::make_unique<AnimationEditor>(mLevel, std::move(services));
+  mLevel.mAnimationEditor = std::make_unique<AnimationEditor>(mLevel, mLevel, mLevel.mCatalogues, std::move(services));
   mLevel.mAnimationEditor->Open();
   return true;
 }

@@ -23,8 +23,8 @@ int FontHeight(Font* font) { return font != nullptr ? font->GetHeight() : 0; }
 
 Color ShopNoteColor(int alpha) { return Color(140, 230, 120, alpha); }
 
-void DrawPriceGroup(Graphics* g, const ScreenHost* app, Font* measureFont, Font* drawFont, const std::string& label,
-                    int amount, int x, int y, const Color& color) {
+void DrawPriceGroup(Graphics* g, Font* measureFont, Font* drawFont, const std::string& label, int amount, int x, int y,
+                    const Color& color) {
   const std::string value = CoinText(amount);
   const int labelWidth = TextWidth(measureFont, label + " ");
   const int groupWidth = TextWidth(measureFont, label + " " + value);

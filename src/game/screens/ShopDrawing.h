@@ -28,8 +28,8 @@ Color ShopNoteColor(int alpha);
 // Draws `label`, a blank and the amount of money followed by the small coin as
 // one group centred on x, measuring in measureFont and drawing in drawFont,
 // base line y.
-void DrawPriceGroup(Graphics* g, const ScreenHost* app, Font* measureFont, Font* drawFont, const std::string& label,
-                    int amount, int x, int y, const Color& color);
+void DrawPriceGroup(Graphics* g, Font* measureFont, Font* drawFont, const std::string& label, int amount, int x, int y,
+                    const Color& color);
 
 // A shop button: the small button pictures (and the disabled one when the
 // button can be disabled), blue font, white labels, hand cursor.

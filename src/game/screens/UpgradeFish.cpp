@@ -337,7 +337,7 @@ void UpgradeFish::DrawTables(Graphics* g) {
   row(table, chair, 200);
   g->SetColor(page);
   if (offer != nullptr) {
-    DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), offer->mPrice, 100, 240, page);
+    DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), offer->mPrice, 100, 240, page);
   } else if (IMAGE_TABLE_SOLD != nullptr) {
     g->DrawImage(IMAGE_TABLE_SOLD, 100 - ImageWidth(IMAGE_TABLE_SOLD) / 2, 200 - ImageHeight(IMAGE_TABLE_SOLD) / 2);
   }
@@ -360,8 +360,8 @@ void UpgradeFish::DrawDecorIcon(Graphics* g, int which) {
   if (available) {
     int y = ImageHeight(icon) / 2 + cy + 20;
     if (which == 1 && r == 1) y = 250;
-    DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64),
-                   which == 1 ? mDecor1Price : mDecor2Price, 700, y, page);
+    DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), which == 1 ? mDecor1Price : mDecor2Price, 700,
+                   y, page);
   } else if (IMAGE_TABLE_SOLD != nullptr) {
     g->DrawImage(IMAGE_TABLE_SOLD, 700 - ImageWidth(IMAGE_TABLE_SOLD) / 2, cy - ImageHeight(IMAGE_TABLE_SOLD) / 2);
   }
@@ -396,7 +396,7 @@ void UpgradeFish::DrawInfo(Graphics* g) {
   };
   if (mTableSelected) {
     if (const TableUpgrade* offer = TableOfferHere()) {
-      DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), offer->mPrice, 400, priceY, white);
+      DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), offer->mPrice, 400, priceY, white);
     }
   } else if (mDecor1Selected) {
     const int d = player->mDecor1;
@@ -408,7 +408,7 @@ void UpgradeFish::DrawInfo(Graphics* g) {
                       0);
     }
     if (mDecor1Available) {
-      DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), mDecor1Price, 400, priceY, white);
+      DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), mDecor1Price, 400, priceY, white);
     }
   } else if (mDecor2Selected) {
     const int d = player->mDecor2;
@@ -427,10 +427,10 @@ void UpgradeFish::DrawInfo(Graphics* g) {
       if (IMAGE_HEART1 != nullptr) g->DrawImage(IMAGE_HEART1, 400 + TextWidth(FONT_SIMPLE, next) / 2 + 4, 350 - heartH);
     }
     if (mDecor2Available) {
-      DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), mDecor2Price, 400, priceY, white);
+      DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(64), mDecor2Price, 400, priceY, white);
     }
   }
-  DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(60), player->mMoney, 400, h / 2 + 445, white);
+  DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(60), player->mMoney, 400, h / 2 + 445, white);
 }
 
 UpgradeFish* OpenUpgradeFish(ScreenHost* app) {

@@ -357,8 +357,7 @@ void UpgradeWnd::DrawItemRow(Graphics* g, int row, const EquipmentItem& item) {
 
   // What the next level costs and gives, beside the buy button.
   const int priceY = row == 0 ? hS / 2 + line / 2 + 175 : valueY;
-  DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT_BLUE, mApp->GetText(64), next->mPrice, kButtonX, priceY,
-                 white);
+  DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT_BLUE, mApp->GetText(64), next->mPrice, kButtonX, priceY, white);
   // Under the price rather than above the row line, where it would run into
   // the money and vanish against the row.
   const int nextY = priceY + FontHeight(FONT_SIMPLE) + 6;
@@ -476,10 +475,9 @@ void UpgradeWnd::DrawDish(Graphics* g) {
   mMap.DrawWrappedText(g, Rect(X - 150, column.mTop + 10, 300, 300), entry->mDescription, 12, 0);
   g->PopState();
   if (!entry->mOwned) {
-    DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT_BLUE, mDishCostText, entry->mPrice, X, column.mPriceY,
-                   white);
+    DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT_BLUE, mDishCostText, entry->mPrice, X, column.mPriceY, white);
   }
-  DrawPriceGroup(g, mApp, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(60), player->mMoney, X, column.mMoneyY, white);
+  DrawPriceGroup(g, FONT_DEFAULT_BLUE, FONT_DEFAULT, mApp->GetText(60), player->mMoney, X, column.mMoneyY, white);
 }
 
 }  // namespace Kiln

@@ -57,7 +57,7 @@ class AnimationEditorTest : public CatalogueTest {
       return std::unique_ptr<Kiln::Image>(std::move(image));
     };
     services.mFileExists = [this](const std::string& path) { return path == "p9.png" || path == "p5.png"; };
-    mEditor = std::make_unique<AnimationEditor>(mLevel, std::move(services));
+    mEditor = std::make_unique<AnimationEditor>(mLevel, mLevel, mLevel.mCatalogues, std::move(services));
     mEditor->Open();
   }
   PersonAnime& Set() { return *mLevel.mCatalogues.mPersonAnimes[0]; }

@@ -152,7 +152,9 @@ TEST_F(FieldTest, SettlingEndsAsThePassesOneByOneEnd) {
         }
       }
       byPasses.mFieldSettling = false;
-      if (kinds == 1) EXPECT_FALSE(settled);
+      if (kinds == 1) {
+        EXPECT_FALSE(settled);
+      }
       const Outcome expected = outcome(byPasses);
 
       Kiln::SeedRandom(seed);
