@@ -7,9 +7,11 @@
 // needs from the level around it comes through the level's context (sounds,
 // catalogues, particles, paying), the level file's values (read only), the
 // run's geometry and editor mode, the level file's live parts it changes (the
-// tables, the groups still to come, the dish counts, the burners a cooked dish
-// leaves), and a few named values of the other rooms (the clock's tick, the
-// coffee being carried, the purse's service money).
+// tables, the groups still to come, the dish counts), the stove's burners as
+// they stand when a group arrives (handed in), and a few named values of the
+// other rooms (the clock's tick, the coffee being carried, the purse's service
+// money). The burners a cooked dish leaves go cold through the level, which
+// hands them to the stove.
 #include <functional>
 #include <memory>
 #include <string>

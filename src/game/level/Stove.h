@@ -3,13 +3,14 @@
 // swap, the runs with their clearing and refill, lightning, bombs and bonus
 // coins, the search for a move, and the stove's picture with its burners.
 //
-// It owns its cells and the rules that change them. What it needs from the
-// level around it comes through the level's context (sounds, catalogues,
-// particles, trophy counters, paying), the level file's values (read only),
-// the run's geometry, and the dining room's trays, which it only reads to know
-// which cells a dish covers. What it hands the other rooms are values: the
-// cells a clearing removed, the cascade words to show, whether the field ran
-// out of moves.
+// It owns its cells, its width and place, its burners and the rules that
+// change them; the level file's reading only notes what it gives of them,
+// which the stove takes at each start. What it needs from the level around it
+// comes through the level's context (sounds, catalogues, particles, trophy
+// counters, paying), the level file's values (read only), the run's geometry,
+// and the dining room's trays, which it only reads to know which cells a dish
+// covers. What it hands the other rooms are values: the cells a clearing
+// removed, the cascade words to show, whether the field ran out of moves.
 #include <climits>
 #include <memory>
 #include <optional>
