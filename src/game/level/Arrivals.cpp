@@ -11,6 +11,7 @@
 #include "game/level/LevelRun.h"
 #include "game/level/PersonAnime.h"
 #include "game/level/RunCatalogues.h"
+#include "game/level/Stove.h"
 
 namespace Kiln {
 
@@ -95,23 +96,23 @@ void DiningRoom::SetUpArrivingTable(GroupChair& table, int partySize, bool showH
 
 // --- Random groups ---------------------------------------------------------------
 
-bool DiningRoom::ManyBurnersFree() const {
-  if (mData.mSwitchPlatePercent == -1 || mData.mColumns < 1 || mRun.mRows < 1) return false;
+bool DiningRoom::ManyBurnersFree(const StoveLive& stove) const {
+  if (mData.mSwitchPlatePercent == -1 || stove.mColumns < 1 || mRun.mRows < 1) return false;
   int free = 0;
-  for (int c = 0; c < mData.mColumns && c < kFieldMaxColumns; ++c) {
+  for (int c = 0; c < stove.mColumns && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
-      if (mLive.mBurners[c][r] != 1) continue;
+      if (stove.mBurners[c][r] != 1) continue;
       bool covered = false;
       for (const auto& tray : mTrays) covered = covered || tray->CoversCell(c, r);
       free += covered ? 0 : 1;
     }
   }
-  const int percent = static_cast<int>(static_cast<double>(free) / (mData.mColumns * mRun.mRows) * 100.0);
+  const int percent = static_cast<int>(static_cast<double>(free) / (stove.mColumns * mRun.mRows) * 100.0);
   return percent >= mData.mSwitchPlatePercent;
 }
 
-void DiningRoom::ArriveRandomGroup() {
-  const bool many = ManyBurnersFree();
+void DiningRoom::ArriveRandomGroup(const StoveLive& stove) {
+  const bool many = ManyBurnersFree(stove);
   int waiting = 0;
   for (const auto& tray : mTrays) waiting += !tray->mOnField && !tray->mCarried ? 1 : 0;
 
@@ -234,7 +235,7 @@ void DiningRoom::ArriveScriptedGroups() {
 
 // --- The arrivals' tick ---------------------------------------------------------
 
-void DiningRoom::UpdateArrivals(bool serviceHours, bool failed) {
+void DiningRoom::UpdateArrivals(bool serviceHours, bool failed, const StoveLive& stove) {
   if (mLive.mWaitFirstPerson > 0) {
     --mLive.mWaitFirstPerson;
     return;
@@ -250,7 +251,7 @@ void DiningRoom::UpdateArrivals(bool serviceHours, bool failed) {
   ++mArrivalTimer;
   const bool due = mArrivalTimer >= mData.mTimePersonBorn || mCustomers.empty();
   if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !mLinks.mStopped && !mArrivalLock && !failed) {
-    ArriveRandomGroup();
+    ArriveRandomGroup(stove);
     mArrivalTimer = 0;
   }
 }

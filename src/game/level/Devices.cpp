@@ -44,8 +44,8 @@ Wobble WobbleAt(int updateCount, int sign) {
 
 }  // namespace
 
-Devices::Devices(LevelContext& context, const LevelData& data, const LevelRun& run, FieldGrid& burners, FieldGrid& glow)
-    : mContext(context), mData(data), mRun(run), mBurnerGrid(burners), mGlowGrid(glow) {}
+Devices::Devices(LevelContext& context, const LevelData& data, const LevelRun& run, StoveLive& stove)
+    : mContext(context), mData(data), mRun(run), mStove(stove) {}
 
 DeviceItemsDue Devices::CountForDevices(const ClearedCells& cleared) {
   DeviceItemsDue due;
@@ -75,9 +75,9 @@ DeviceItemsDue Devices::CountForDevices(const ClearedCells& cleared) {
 }
 
 void Devices::StartBattery() {
-  for (int c = 0; c < mData.mColumns && c < kFieldMaxColumns; ++c) {
+  for (int c = 0; c < mStove.mColumns && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
-      if (mBurnerGrid[c][r] == 0) mBurnerGrid[c][r] = 1;
+      if (mStove.mBurners[c][r] == 0) mStove.mBurners[c][r] = 1;
     }
   }
   mBatteryRunning = true;
@@ -91,9 +91,9 @@ void Devices::StopBattery() {
   mBatteryCharge = static_cast<int>(10 - mBatteryChargeReduction);
   for (int c = 0; c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < kFieldRows; ++r) {
-      if (mBurnerGrid[c][r] == 2) {
-        mBurnerGrid[c][r] = 0;
-        mGlowGrid[c][r] = 0;
+      if (mStove.mBurners[c][r] == 2) {
+        mStove.mBurners[c][r] = 0;
+        mStove.mBurnerGlow[c][r] = 0;
       }
     }
   }
@@ -105,9 +105,9 @@ void Devices::UpdateBattery() {
   const double full = mBatteryDuration * 100;
   // A zero duration would divide by zero: the gauge is then simply empty.
   mBatteryCharge = full > 0 ? static_cast<int>(static_cast<double>(mBatteryCapacity) * mBatteryTimer / full) : 0;
-  for (int c = 0; c < mData.mColumns && c < kFieldMaxColumns; ++c) {
+  for (int c = 0; c < mStove.mColumns && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
-      if (mBurnerGrid[c][r] == 0 && mGlowGrid[c][r] == 0) mBurnerGrid[c][r] = 1;
+      if (mStove.mBurners[c][r] == 0 && mStove.mBurnerGlow[c][r] == 0) mStove.mBurners[c][r] = 1;
     }
   }
   if (mBatteryTimer <= 0) {
@@ -140,7 +140,7 @@ void Devices::SendChargeToBattery(FieldCell& cell) {
 void Devices::BounceRepairArrow(int pointerColumn, int pointerRow) {
   if (!mCarryingRepair || mContext.mApp->UpdateCount() % kRepairArrowPeriod != 0) return;
   if (pointerColumn < 0 || pointerRow < 0 || pointerColumn >= kFieldMaxColumns || pointerRow >= kFieldRows) return;
-  if (mBurnerGrid[static_cast<size_t>(pointerColumn)][static_cast<size_t>(pointerRow)] != -1) return;
+  if (mStove.mBurners[static_cast<size_t>(pointerColumn)][static_cast<size_t>(pointerRow)] != -1) return;
   mRepairArrowOffset += mRepairArrowStep;
   if (mRepairArrowOffset <= 1 && mRepairArrowStep == -1) mRepairArrowStep = 1;
   if (mRepairArrowOffset >= 4 && mRepairArrowStep == 1) mRepairArrowStep = -1;

@@ -40,7 +40,7 @@ struct DevicesAttempt {
 class Devices : public DevicesAttempt {
  public:
   // burners and glow are the stove's grids, which the battery changes.
-  Devices(LevelContext& context, const LevelData& data, const LevelRun& run, FieldGrid& burners, FieldGrid& glow);
+  Devices(LevelContext& context, const LevelData& data, const LevelRun& run, StoveLive& stove);
   Devices(const Devices&) = delete;
   Devices& operator=(const Devices&) = delete;
 
@@ -84,8 +84,9 @@ class Devices : public DevicesAttempt {
   LevelContext& mContext;
   const LevelData& mData;
   const LevelRun& mRun;
-  FieldGrid& mBurnerGrid;
-  FieldGrid& mGlowGrid;
+  // The battery lights the stove's cold burners while it runs, and they go
+  // out with it: tick by tick, inside the device's own rule.
+  StoveLive& mStove;
 };
 
 }  // namespace Kiln

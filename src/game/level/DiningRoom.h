@@ -7,9 +7,11 @@
 // needs from the level around it comes through the level's context (sounds,
 // catalogues, particles, paying), the level file's values (read only), the
 // run's geometry and editor mode, the level file's live parts it changes (the
-// tables, the groups still to come, the dish counts, the burners a cooked dish
-// leaves), and a few named values of the other rooms (the clock's tick, the
-// coffee being carried, the purse's service money).
+// tables, the groups still to come, the dish counts), the stove's burners as
+// they stand when a group arrives (handed in), and a few named values of the
+// other rooms (the clock's tick, the coffee being carried, the purse's service
+// money). The burners a cooked dish leaves go cold through the level, which
+// hands them to the stove.
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@ class Graphics;
 class Image;
 struct DishType;
 struct LevelRun;
+struct StoveLive;
 
 // What one attempt changes in the dining room, with the values every attempt
 // starts from.
@@ -43,7 +46,6 @@ struct DiningLive {
   std::vector<TableSlot>& mTableSlots;
   std::vector<ScriptedGroup>& mScriptedGroups;
   std::vector<int>& mDishCounts;  // by main dish: dishes in play, plus one
-  FieldGrid& mBurners;            // a cooked dish leaves its burners cold
   int& mWaitFirstPerson;          // ticks before the first group comes
 };
 
@@ -78,9 +80,10 @@ class DiningRoom : public DiningAttempt {
   // The arrivals' share of a level tick: the wait for the first group, then
   // scripted or random groups while the room serves (no hint shown, time
   // left) and the attempt has not failed.
-  void UpdateArrivals(bool serviceHours, bool failed);
+  // The stove is read as it stands: how many of its burners are free.
+  void UpdateArrivals(bool serviceHours, bool failed, const StoveLive& stove);
   // One random group sits at the first free table, if any.
-  void ArriveRandomGroup();
+  void ArriveRandomGroup(const StoveLive& stove);
   // One tick of the scripted groups: they arrive at their tables and order.
   void ArriveScriptedGroups();
   // Puts a customer on a chair by the seat rule (its type's shift, the chair's
@@ -89,7 +92,7 @@ class DiningRoom : public DiningAttempt {
   // Places a seated customer where its chair now stands.
   void PlaceOnChair(Person& person, const Chair& chair) const;
   Person& AddCustomer(int type, Chair& chair, int tableIndex);
-  bool ManyBurnersFree() const;
+  bool ManyBurnersFree(const StoveLive& stove) const;
   int ArrivalHalfHearts() const;
   void SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts);
   bool SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
@@ -112,8 +115,9 @@ class DiningRoom : public DiningAttempt {
   // A tray for a weighted random dish, dishes in play being less likely; null
   // when no dish can be drawn.
   DishTray* NewOrderTray();
-  // Every tray's tick, in list order.
-  void UpdateTrays();
+  // Every tray's tick, in list order. Returns the burners the dishes that
+  // finished cooking leave cold, for the stove.
+  [[nodiscard]] std::vector<std::pair<int, int>> UpdateTrays();
   GroupChair* FindTableOfTray(const DishTray* tray) const;
   // Serves and removes the finished trays; the last dish of an order pays.
   void ServeFinishedTrays();

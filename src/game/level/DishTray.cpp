@@ -97,12 +97,13 @@ bool DishTray::CoversCell(int a, int b) const {
 
 // --- Tick ------------------------------------------------------------------------
 
-void DishTray::Update(DiningRoom& room) {
+std::vector<std::pair<int, int>> DishTray::Update(DiningRoom& room) {
   if (mFlightSteps > 0) {
     UpdateFlight(room);
-    if (mFlightSteps == 0) return;  // an arrival is all of its tick
+    if (mFlightSteps == 0) return {};  // an arrival is all of its tick
   }
-  if (mOnField && (room.mData.mLevelType == LEVEL_NORMAL || room.mLinks.mStopped)) UpdateCooking(room);
+  if (mOnField && (room.mData.mLevelType == LEVEL_NORMAL || room.mLinks.mStopped)) return UpdateCooking(room);
+  return {};
 }
 
 void DishTray::UpdateFlight(DiningRoom& room) {
@@ -130,29 +131,27 @@ void DishTray::UpdateFlight(DiningRoom& room) {
   room.mContext.SpawnEffect("effects/star.psi", mX + static_cast<float>(r2 - 20), mY + static_cast<float>(r1 - 10));
 }
 
-void DishTray::UpdateCooking(DiningRoom& room) {
+std::vector<std::pair<int, int>> DishTray::UpdateCooking(DiningRoom& room) {
   --mCookClock;
-  if (mCookClock <= 0) {
-    FinishCooking(room);
-    return;
-  }
+  if (mCookClock <= 0) return FinishCooking(room);
   const DishType* d = room.DishTypeAt(mDishType);
-  if (d == nullptr || d->mSizeX < 1 || d->mSizeY < 1) return;
+  if (d == nullptr || d->mSizeX < 1 || d->mSizeY < 1) return {};
   // Steam rises more often from a bigger dish.
   const int period = std::max(1, 70 - d->mSizeX * d->mSizeY);
-  if (room.mContext.mApp->UpdateCount() % period != 0) return;
+  if (room.mContext.mApp->UpdateCount() % period != 0) return {};
   const int c = RandBelowInt(d->mSizeX);
   const int r = RandBelowInt(d->mSizeY);
   if (c >= kDishShapeSize || r >= kDishShapeSize || d->mShape[static_cast<size_t>(r)][static_cast<size_t>(c)] != 1) {
-    return;
+    return {};
   }
   const ShapeBox box = BoxOf(*d, room.mRun.mCellSize, mFieldX, mFieldY);
   if (ParticleEmitter* fog = room.mContext.SpawnEffect("effects/fog.psi", box.CentreX(c), box.CentreY(r))) {
     fog->mAdditive = false;
   }
+  return {};
 }
 
-void DishTray::FinishCooking(DiningRoom& room) {
+std::vector<std::pair<int, int>> DishTray::FinishCooking(DiningRoom& room) {
   mOnField = false;
   mReady = true;
   if (GroupChair* table = room.FindTableOfTray(this)) {
@@ -168,9 +167,8 @@ void DishTray::FinishCooking(DiningRoom& room) {
     // Its table has gone: nobody waits for the dish, so it is thrown away.
     mFinished = true;
   }
-  for (const auto& [column, row] : mCells) {
-    if (column >= 0 && column < kFieldMaxColumns && row >= 0 && row < kFieldRows) room.mLive.mBurners[column][row] = 0;
-  }
+  // The burners under the dish go cold: the level hands them to the stove.
+  std::vector<std::pair<int, int>> cooled = std::move(mCells);
   ClearCells();
   mCooked = true;
   if (room.mData.mLevelType == LEVEL_NORMAL) room.mContext.mApp->PlaySample(SOUND_TOBREL_READY);
@@ -195,6 +193,7 @@ void DishTray::FinishCooking(DiningRoom& room) {
     coin->mInFront = true;
     coin->mKind = FLOATING_INLAY_COIN;  // booked when it reaches the counter
   }
+  return cooled;
 }
 
 // --- Drawing ---------------------------------------------------------------------

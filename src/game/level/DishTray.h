@@ -26,7 +26,8 @@ class DishTray {
   bool IsMoving() const { return mFlightSteps > 0; }
 
   // One tick: the flight home, or the cooking clock and the end of cooking.
-  void Update(DiningRoom& room);
+  // Returns the cells the dish leaves when it has cooked: their burners go cold.
+  std::vector<std::pair<int, int>> Update(DiningRoom& room);
   // The placeholder in the bubble while the tray is away, then the tray itself:
   // on the field with its clock, on the pointer with its shape, or in the bubble.
   void Draw(Graphics* g, const DiningRoom& room) const;
@@ -58,8 +59,8 @@ class DishTray {
 
  private:
   void UpdateFlight(DiningRoom& room);
-  void UpdateCooking(DiningRoom& room);
-  void FinishCooking(DiningRoom& room);
+  std::vector<std::pair<int, int>> UpdateCooking(DiningRoom& room);
+  std::vector<std::pair<int, int>> FinishCooking(DiningRoom& room);
 };
 
 }  // namespace Kiln

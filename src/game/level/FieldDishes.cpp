@@ -34,10 +34,10 @@ static ShapeOrigin OriginOf(const Stove& level, const DishType& d, float tx, flo
 
 static bool FieldCellUnder(const Stove& stove, ShapeOrigin o, int x, int y, int& column, int& row) {
   const int size = stove.mRun.mCellSize, rows = stove.mRun.mRows;
-  const int fieldX = stove.mData.mFieldX, fieldY = stove.mData.mFieldY;
+  const int fieldX = stove.mFieldX, fieldY = stove.mData.mFieldY;
   const int px = o.left + x * size + size / 2;
   const int py = o.top + y * size + size / 2;
-  if (px < fieldX || px >= fieldX + size * stove.mData.mColumns) return false;
+  if (px < fieldX || px >= fieldX + size * stove.mColumns) return false;
   if (py < fieldY || py >= fieldY + size * rows) return false;
   column = (px - fieldX) / size;
   row = rows - (py - fieldY) / size - 1;
@@ -54,7 +54,7 @@ std::optional<TrayFit> Stove::FitTray(DishTray& tray) const {
     for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
       if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
       int column = 0, row = 0;
-      if (!FieldCellUnder(*this, o, x, y, column, row) || mBurnerGrid[column][row] < 1) {
+      if (!FieldCellUnder(*this, o, x, y, column, row) || mBurners[column][row] < 1) {
         tray.ClearCells();
         return std::nullopt;
       }
@@ -73,7 +73,7 @@ std::optional<TrayFit> Stove::FitTray(DishTray& tray) const {
     }
   }
 
-  const int size = mRun.mCellSize, rows = mRun.mRows, fieldX = mData.mFieldX, fieldY = mData.mFieldY;
+  const int size = mRun.mCellSize, rows = mRun.mRows, fieldX = mFieldX, fieldY = mData.mFieldY;
   const int column0 = FloorDiv(size / 2 + o.left - fieldX, size);
   const int row0 = rows - FloorDiv(o.top + size / 2 - fieldY, size) - 1;
   const int tx = size * column0 + size * d.mSizeX / 2 + fieldX;
@@ -141,7 +141,7 @@ int Stove::ScorePlacement(const DishTray& tray) const {
   if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return 0;
   const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
   const std::array<int, kNumComboThresholds>& thresholds = mRun.mComboThresholds;
-  const int rows = mRun.mRows, columns = mData.mColumns;
+  const int rows = mRun.mRows, columns = mColumns;
   std::vector<int> o(static_cast<size_t>(rows * columns), 0), m(o.size(), 0);
   const auto inside = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < columns; };
   const auto at = [&](std::vector<int>& grid, int r, int c) -> int& {
@@ -218,8 +218,8 @@ void Stove::PreviewTray(DishTray& tray) const {
   for (int x = 0; x < d.mSizeX; ++x) {
     for (int y = 0; y < d.mSizeY; ++y) {
       int column = 0, row = 0;
-      if (FieldCellUnder(*this, o, x, y, column, row) && CellAt(column, row) != nullptr &&
-          mBurnerGrid[column][row] > 0 && !IsCellUnderTray(column, row)) {
+      if (FieldCellUnder(*this, o, x, y, column, row) && CellAt(column, row) != nullptr && mBurners[column][row] > 0 &&
+          !IsCellUnderTray(column, row)) {
         tray.mCells.emplace_back(x, y);
       }
     }

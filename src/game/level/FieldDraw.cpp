@@ -66,14 +66,14 @@ void Stove::DrawStove(Graphics* g, const StoveFrame& frame) {
   if (still == nullptr || !still->Active()) DrawStovePicture(g);
   DrawAt(g, IMAGE_COIN_SMALL, mData.mCoinX - Width(IMAGE_COIN_SMALL) / 2, mData.mCoinY - Height(IMAGE_COIN_SMALL) / 2);
   g->SetColor(Color(0, 0, 0));
-  for (int c = 0; c < mData.mColumns && c < kFieldMaxColumns; ++c) {
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
       if (still == nullptr || !still->HoldsBurner(c, r)) DrawBurner(g, c, r, frame.mCarrying);
     }
   }
 
   const auto clipToField = [&] {
-    g->SetClipRect(mData.mFieldX, mData.mFieldY, mData.mColumns * mRun.mCellSize, mRun.mRows * mRun.mCellSize);
+    g->SetClipRect(mFieldX, mData.mFieldY, mColumns * mRun.mCellSize, mRun.mRows * mRun.mCellSize);
   };
   clipToField();
   for (FieldColumn& cells : mGridColumns) {
@@ -83,7 +83,7 @@ void Stove::DrawStove(Graphics* g, const StoveFrame& frame) {
       if (IsCellUnderTray(cell)) {
         drawn = !cell.mAtRest;
         if (drawn) cell.Draw(g, frame.mActiveHint);
-        DrawAt(g, IMAGE_KOMFORKA_FIRE, mData.mFieldX + mRun.mCellSize * cell.mColumn,
+        DrawAt(g, IMAGE_KOMFORKA_FIRE, mFieldX + mRun.mCellSize * cell.mColumn,
                mData.mFieldY + mRun.mCellSize * (mRun.mRows - cell.mRow - 1));
       } else {
         cell.Draw(g, frame.mActiveHint);
@@ -95,7 +95,7 @@ void Stove::DrawStove(Graphics* g, const StoveFrame& frame) {
     for (int c = 0; c < 8; ++c) {
       for (int r = 0; r < 8; ++r) {
         if (IsCellUnderTray(c, r))
-          DrawAt(g, IMAGE_KOMFORKA_FIRE, mData.mFieldX + mRun.mCellSize * c,
+          DrawAt(g, IMAGE_KOMFORKA_FIRE, mFieldX + mRun.mCellSize * c,
                  mData.mFieldY + mRun.mCellSize * (mRun.mRows - r - 1));
       }
     }
@@ -106,7 +106,7 @@ void Stove::DrawStove(Graphics* g, const StoveFrame& frame) {
 void Stove::DrawStovePicture(Graphics* g) { DrawAt(g, mBackgroundImage, 0, 0); }
 
 Image* Stove::StillBurner(int column, int row, bool carrying) const {
-  const int s = mBurnerGrid[column][row], glow = mGlowGrid[column][row];
+  const int s = mBurners[column][row], glow = mBurnerGlow[column][row];
   if (s == 0 && glow <= 0) return IMAGE_BURNER_OFF;
   if (s == 1 && glow >= 255) return LitBurner(carrying, s);
   return nullptr;
@@ -114,8 +114,8 @@ Image* Stove::StillBurner(int column, int row, bool carrying) const {
 
 void Stove::DrawBurner(Graphics* g, int column, int row, bool carrying) {
   const int x = BurnerX(column), y = BurnerY(row);
-  const int s = mBurnerGrid[column][row];
-  const int glow = mGlowGrid[column][row];
+  const int s = mBurners[column][row];
+  const int glow = mBurnerGlow[column][row];
   Image* lit = LitBurner(carrying, s);
   if (s == 0) {
     DrawAt(g, IMAGE_BURNER_OFF, x, y);

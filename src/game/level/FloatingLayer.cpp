@@ -12,6 +12,7 @@
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
 #include "game/level/LevelRun.h"
+#include "game/level/Stove.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleManager.h"
@@ -37,22 +38,22 @@ int CascadeTextWidth(const std::string& text) {
 
 }  // namespace
 
-FloatingLayer::FloatingLayer(LevelContext& context, const LevelData& data, const LevelRun& run)
-    : mContext(context), mData(data), mRun(run) {}
+FloatingLayer::FloatingLayer(LevelContext& context, const LevelData& data, const StoveLive& stove, const LevelRun& run)
+    : mContext(context), mData(data), mStove(stove), mRun(run) {}
 
 FloatingLayer::CascadeBand FloatingLayer::CascadeWordsBand(int wordsWidth) const {
   const int height = CascadeFontHeight(), above = height / 2 + CascadeFontAscent();
   const int below = kCascadeLineGap + height - above;
-  const int stoveRight = mData.mFieldX + mData.mColumns * mRun.mCellSize,
+  const int stoveRight = mStove.mFieldX + mStove.mColumns * mRun.mCellSize,
             stoveBottom = mData.mFieldY + mRun.mRows * mRun.mCellSize;
-  CascadeBand band{mData.mFieldX + wordsWidth / 2,
+  CascadeBand band{mStove.mFieldX + wordsWidth / 2,
                    stoveRight - (wordsWidth + 1) / 2,
                    mData.mFieldY + above,
                    stoveBottom - below,
                    mData.mFieldY,
                    above};
   // A stove too small for the words keeps them on its middle.
-  if (band.mLeft > band.mRight) band.mLeft = band.mRight = (mData.mFieldX + stoveRight) / 2;
+  if (band.mLeft > band.mRight) band.mLeft = band.mRight = (mStove.mFieldX + stoveRight) / 2;
   if (band.mTop > band.mBottom) band.mTop = band.mBottom = (mData.mFieldY + stoveBottom) / 2;
   return band;
 }

@@ -20,11 +20,12 @@ class Image;
 class LevelContext;
 struct LevelData;
 struct LevelRun;
+struct StoveLive;
 
 class FloatingLayer {
  public:
-  // data and run give the stove's place, which the cascade words stay on.
-  FloatingLayer(LevelContext& context, const LevelData& data, const LevelRun& run);
+  // data, stove and run give the stove's place, which the cascade words stay on.
+  FloatingLayer(LevelContext& context, const LevelData& data, const StoveLive& stove, const LevelRun& run);
   FloatingLayer(const FloatingLayer&) = delete;
   FloatingLayer& operator=(const FloatingLayer&) = delete;
 
@@ -62,6 +63,7 @@ class FloatingLayer {
  private:
   LevelContext& mContext;
   const LevelData& mData;
+  const StoveLive& mStove;
   const LevelRun& mRun;
 };
 

@@ -43,7 +43,8 @@ void LevelState::Draw(Graphics* g) {
   }
   // The still layer draws the room, the tables and the stove's still parts
   // when it can; else each is drawn here.
-  const bool layered = mStillLayer.DrawUnder(g, *this);
+  const bool layered =
+      mStillLayer.DrawUnder(g, {*this, *this, mComics.get(), StoveDrawnWhole(), mCarried != nullptr, mCoinX, mCoinY});
   if (!layered) DrawRoom(g);
   if (mLevelType >= LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->Draw(g);
@@ -90,28 +91,7 @@ bool LevelState::StoveDrawnWhole() const {
 }
 
 void LevelState::DrawRoom(Graphics* g) {
-  if (!mComics) return;
-  // Once the stove stands, its picture is drawn whole at the origin, untinted,
-  // later in this frame: its opaque columns replace every pixel under them, so
-  // the room drawn there could never be seen. It is left out there, which
-  // spares the full-screen room most of its cost and changes no pixel.
-  // The picture covers its columns only in its own rows: every row that can be
-  // drawn must be one of them.
-  const Rect clip = g->mClipRect;
-  const int top = clip.mY - static_cast<int>(g->mTransY), left = clip.mX - static_cast<int>(g->mTransX);
-  const bool cull = mCullRoomUnderStove && StoveDrawnWhole() && mBackgroundOpaqueFrom > left &&
-                    mBackgroundOpaqueFrom < left + clip.mWidth && top >= 0 &&
-                    top + clip.mHeight <= mBackgroundImage->GetHeight();
-  g->PushState();
-  if (cull) g->ClipRect(left, top, mBackgroundOpaqueFrom - left, clip.mHeight);
-  // The room goes onto black, not onto what the last frame left: a picture
-  // placed between pixels keeps a 256th of what lies under it even where it is
-  // opaque, and its edges let more through. Drawn on a known ground, the room
-  // is the same in every frame, and the same as the still layer's copy of it.
-  g->SetColor(Color::Black);
-  g->FillRect(left, top, clip.mWidth, clip.mHeight);
-  mComics->Draw(g);
-  g->PopState();
+  if (mComics) DrawRoomScene(g, *mComics, *this, StoveDrawnWhole());
 }
 
 // --- Head-up display -----------------------------------------------------------------

@@ -121,6 +121,7 @@ class LevelReader {
 void LevelReader::Read() {
   // What the previous level built goes; the numbers stay.
   mLevel.mFrozen = true;
+  mLevel.mStoveFromFile = {};
   mLevel.mScriptedGroups.clear();
   mLevel.mTableSlots.clear();
   mLevel.mLevelType = LEVEL_NORMAL;
@@ -164,7 +165,7 @@ void LevelReader::Start(const XMLElement& element) {
     mLevel.mCoinX = mProblems.Number(mParser, element, "X", 150);
     mLevel.mCoinY = mProblems.Number(mParser, element, "Y", 10);
   } else if (name == "Products") {
-    mLevel.mFieldX = mProblems.Number(mParser, element, "BoardX", 212);
+    mLevel.mStoveFromFile.mFieldX = mProblems.Number(mParser, element, "BoardX", 212);
     mLevel.mFieldX9 = mProblems.Number(mParser, element, "BoardX9", 212);
     mLevel.mFieldX10 = mProblems.Number(mParser, element, "BoardX10", 212);
     mLevel.mFieldY = mProblems.Number(mParser, element, "BoardY", 25);
@@ -290,13 +291,13 @@ void LevelReader::ReadGroup(const XMLElement& element) {
 }
 
 void LevelReader::ReadBoard(const XMLElement& element) {
-  mLevel.mBoardStage = 0;
   int columns = mProblems.Number(mParser, element, "SX", 8);
   if (columns < 1 || columns > kFieldMaxColumns) {
     mProblems.Add(mParser, StrFormat("Board SX %d outside 1 to %d; clamped", columns, kFieldMaxColumns));
     columns = std::clamp(columns, 1, kFieldMaxColumns);
   }
-  mLevel.mColumns = columns;
+  // A Board also starts the Inlay stages again from the first layout.
+  mLevel.mStoveFromFile.mColumns = columns;
   if (mBoardsEnded >= kBoardLayouts) {
     mProblems.Add(mParser, "More than three Board layouts; the extra one is ignored");
     return;
@@ -307,9 +308,9 @@ void LevelReader::ReadBoard(const XMLElement& element) {
     const size_t row = static_cast<size_t>(kFieldRows - n);  // "r8" is the top row 0
     const size_t used = std::min<size_t>(cells.size(), kFieldMaxColumns);
     for (size_t c = 0; c < used; ++c) {
-      mLevel.mBurnerGlow[c][row] = 0;
+      mLevel.mStoveFromFile.mNamed[c][row] = true;
       if (cells[c] == '0') {
-        mLevel.mBurners[c][row] = 0;
+        mLevel.mStoveFromFile.mCold[c][row] = true;
         layout[c][row] = 0;
       } else {
         layout[c][row] = 1;
@@ -451,6 +452,8 @@ std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, RunC
 
 std::vector<std::string> LoadLevel(LevelData& level, PlayerProfile& player, RunCatalogues& catalogues,
                                    LevelLoadHooks& hooks) {
+  // A file that cannot be read gives the stove nothing.
+  level.mStoveFromFile = {};
   XMLParser parser;
   if (!parser.OpenFile(kLevelFileName)) return {parser.GetErrorText()};
   return LoadLevel(level, player, catalogues, hooks, parser);

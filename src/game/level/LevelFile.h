@@ -5,6 +5,7 @@
 // the level state that the file fills, then builds and loads what the level needs.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,18 @@ struct ScriptedGroup {
 };
 
 using FieldGrid = std::array<std::array<int, kFieldRows>, kFieldMaxColumns>;  // [column][row]
+using FieldMarks = std::array<std::array<bool, kFieldRows>, kFieldMaxColumns>;  // [column][row]
+
+// What one load of the level file sets of the stove's own state, which the
+// stove takes over what it has: the file writes its Board rows cell by cell
+// onto the burners already there, and a value the file leaves out keeps the
+// stove's, from the last attempt or level or from the equipment.
+struct StoveFromFile {
+  std::optional<int> mColumns;  // the last Board's width; none without a Board
+  std::optional<int> mFieldX;   // the Products' left edge; none without Products
+  FieldMarks mNamed{};          // cells some Board row names: they stop glowing
+  FieldMarks mCold{};           // cells some Board row names "0": their burners go cold
+};
 
 // What the level loader hands to the game around it: the steps after reading
 // that other parts of the game own, and the loading pass of the pictures.
@@ -106,16 +119,12 @@ struct LevelData {
   // The level's own time in seconds: every attempt's clock starts from it.
   int mBaseTime = 120;
   // field
-  int mFieldX = 212;
   int mFieldY = 52;
   int mFieldX9 = 0;
   int mFieldX10 = 0;
-  int mColumns = kFieldMaxColumns;
   int mTipsCount = 5;
-  FieldGrid mBurners{};
-  FieldGrid mBurnerGlow{};
+  StoveFromFile mStoveFromFile;  // the stove's width, place and burners as this load gave them
   std::array<FieldGrid, kBoardLayouts> mBoardLayouts{};
-  int mBoardStage = 0;
   std::vector<Image*> mProductImages;  // owned; the field's product kinds
   int mLightWeight = 10;
   int mBreakPlate = 10;

@@ -15,13 +15,13 @@ namespace Kiln {
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
       DiningRoom(*this, *this, *this,
-                 DiningLive{mTables, mTableSlots, mScriptedGroups, mDishCounts, mBurners, mWaitFirstPerson},
+                 DiningLive{mTables, mTableSlots, mScriptedGroups, mDishCounts, mWaitFirstPerson},
                  DiningLinks{mTick, mStopped, mCarryingCoffee, mCookSpeed, mMoneyShown, mServiceMoney, mFieldHintsOn,
                              mInlayCoins, mInlayStageOver, mHintTray, [this](int amount) { return Money(amount); }}),
-      Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays),
-      FloatingLayer(*this, *this, *this),
+      Stove(*this, *this, *this, mTrays),
+      FloatingLayer(*this, *this, *this, *this),
       Tutorial(*this, *this, *this, *this),
-      Devices(*this, *this, *this, mBurners, mBurnerGlow),
+      Devices(*this, *this, *this, *this),
       Purse(*this, *this, [this](Image* image, int sound) { AnnounceGoal(image, sound); }),
       LevelClock(*this, *this, *this) {
   mFloating = this;
@@ -94,6 +94,7 @@ void LevelState::LoadLevelFile() {
   if (player == nullptr) return;
   LevelFileHooks hooks(*this);
   for (const std::string& problem : LoadLevel(*this, *player, mCatalogues, hooks)) mApp->Note(problem);
+  TakeFromFile(mStoveFromFile);
   ShowTablePictures();
 }
 

@@ -48,7 +48,7 @@ void LevelState::Update() {
   mEffects.Update(0.01f);
   StepClock();
   for (auto& customer : mCustomers) customer->UpdateAnime();
-  UpdateTrays();
+  CoolBurners(UpdateTrays());
   UpdateTables();
   ProcessClearedCells();
   ServeFinishedTrays();
@@ -57,7 +57,7 @@ void LevelState::Update() {
 
   if (!JudgeSwapAndRuns()) return;
 
-  UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed);
+  UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed, *this);
   BounceRepairArrow(mPointerColumn, mPointerRow);
   UpdateBattery();
   CheckLevelEnd();

@@ -62,8 +62,13 @@ DishTray* DiningRoom::NewOrderTray() {
   return mTrays.back().get();
 }
 
-void DiningRoom::UpdateTrays() {
-  for (const auto& tray : mTrays) tray->Update(*this);
+std::vector<std::pair<int, int>> DiningRoom::UpdateTrays() {
+  std::vector<std::pair<int, int>> cooled;
+  for (const auto& tray : mTrays) {
+    std::vector<std::pair<int, int>> cells = tray->Update(*this);
+    cooled.insert(cooled.end(), cells.begin(), cells.end());
+  }
+  return cooled;
 }
 
 // --- Serving ---------------------------------------------------------------------

@@ -7,7 +7,9 @@
 
 #include "game/comics/Comics.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/DiningRoom.h"
+#include "game/level/LevelRun.h"
+#include "game/level/Stove.h"
 #include "graphics/FrameDamage.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
@@ -28,27 +30,54 @@ int OpaqueTail(const uint32_t* row, int width, int floor) {
   return x;
 }
 
+void DrawRoomScene(Graphics* g, Comics& room, const Stove& stove, bool stoveWhole) {
+  // Once the stove stands, its picture is drawn whole at the origin, untinted,
+  // later in this frame: its opaque columns replace every pixel under them, so
+  // the room drawn there could never be seen. It is left out there, which
+  // spares the full-screen room most of its cost and changes no pixel.
+  // The picture covers its columns only in its own rows: every row that can be
+  // drawn must be one of them.
+  const Rect clip = g->mClipRect;
+  const int top = clip.mY - static_cast<int>(g->mTransY), left = clip.mX - static_cast<int>(g->mTransX);
+  const int opaqueFrom = stove.mBackgroundOpaqueFrom;
+  const bool cull = stove.mRun.mCullRoomUnderStove && stoveWhole && opaqueFrom > left &&
+                    opaqueFrom < left + clip.mWidth && top >= 0 &&
+                    top + clip.mHeight <= stove.mBackgroundImage->GetHeight();
+  g->PushState();
+  if (cull) g->ClipRect(left, top, opaqueFrom - left, clip.mHeight);
+  // The room goes onto black, not onto what the last frame left: a picture
+  // placed between pixels keeps a 256th of what lies under it even where it is
+  // opaque, and its edges let more through. Drawn on a known ground, the room
+  // is the same in every frame, and the same as the still layer's copy of it.
+  g->SetColor(Color::Black);
+  g->FillRect(left, top, clip.mWidth, clip.mHeight);
+  room.Draw(g);
+  g->PopState();
+}
+
 StillLayer::StillLayer() = default;
 StillLayer::~StillLayer() = default;
 
-bool StillLayer::MakeKey(const Graphics& g, LevelState& level, MemoryImage& target, Key* key) const {
+bool StillLayer::MakeKey(const Graphics& g, const StillScene& scene, MemoryImage& target, Key* key) const {
   // The layer is drawn at the frame's origin, one pixel for one.
   if (g.mTransX != 0 || g.mTransY != 0 || g.mScaleX != 1 || g.mScaleY != 1) return false;
-  const std::optional<uint64_t> room = level.mComics->StillFingerprint();
+  const Stove& stove = scene.mStove;
+  const std::optional<uint64_t> room = scene.mRoom->StillFingerprint();
   if (!room) return false;
   key->mTarget = &target;
   key->mTargetW = target.mWidth;
   key->mTargetH = target.mHeight;
   key->mClip = g.mClipRect;
-  key->mStove = level.mBackgroundImage;
+  key->mStove = stove.mBackgroundImage;
   key->mRoom = *room;
   key->mCoin = IMAGE_COIN_SMALL;
-  key->mCoinX = level.mCoinX;
-  key->mCoinY = level.mCoinY;
-  key->mField[0] = level.mFieldX, key->mField[1] = level.mFieldY, key->mField[2] = level.mCellSize;
-  key->mField[3] = level.mColumns, key->mField[4] = level.mRows;
-  for (int c = 0; c < level.mColumns && c < kFieldMaxColumns; ++c)
-    for (int r = 0; r < level.mRows && r < kFieldRows; ++r) key->mBurners[Slot(c, r)] = level.StillBurner(c, r);
+  key->mCoinX = scene.mCoinX;
+  key->mCoinY = scene.mCoinY;
+  key->mField[0] = stove.mFieldX, key->mField[1] = stove.mData.mFieldY, key->mField[2] = stove.mRun.mCellSize;
+  key->mField[3] = stove.mColumns, key->mField[4] = stove.mRun.mRows;
+  for (int c = 0; c < stove.mColumns && c < kFieldMaxColumns; ++c)
+    for (int r = 0; r < stove.mRun.mRows && r < kFieldRows; ++r)
+      key->mBurners[Slot(c, r)] = stove.StillBurner(c, r, scene.mCarrying);
   return true;
 }
 
@@ -86,38 +115,39 @@ bool StillLayer::OnOpaque(const Rect& rect) const {
   return rect.mY >= 0 && rect.mY + rect.mHeight <= mShapeH;
 }
 
-bool StillLayer::MayHold(const LevelState& level, int column, int row, const Image* picture) const {
-  const Rect burner = RectOf(picture, level.BurnerX(column), level.BurnerY(row));
-  const Rect coin = RectOf(IMAGE_COIN_SMALL, level.mCoinX - RectOf(IMAGE_COIN_SMALL, 0, 0).mWidth / 2,
-                           level.mCoinY - RectOf(IMAGE_COIN_SMALL, 0, 0).mHeight / 2);
+bool StillLayer::MayHold(const StillScene& scene, int column, int row, const Image* picture) const {
+  const Rect burner = RectOf(picture, scene.mStove.BurnerX(column), scene.mStove.BurnerY(row));
+  const Rect coin = RectOf(IMAGE_COIN_SMALL, scene.mCoinX - RectOf(IMAGE_COIN_SMALL, 0, 0).mWidth / 2,
+                           scene.mCoinY - RectOf(IMAGE_COIN_SMALL, 0, 0).mHeight / 2);
   return IsEmptyRect(burner) || (OnOpaque(burner) && IsEmptyRect(coin.Intersection(burner)));
 }
 
-bool StillLayer::RedrawBurners(const Graphics& g, LevelState& level, const Key& was) {
+bool StillLayer::RedrawBurners(const Graphics& g, const StillScene& scene, const Key& was) {
   Key same = was;
   same.mBurners = mKey.mBurners;
   if (!(same == mKey)) return false;
   for (int c = 0; c < kFieldMaxColumns; ++c)
     for (int r = 0; r < kFieldRows; ++r)
-      if (!MayHold(level, c, r, mKey.mBurners[Slot(c, r)])) return false;
+      if (!MayHold(scene, c, r, mKey.mBurners[Slot(c, r)])) return false;
   // Every burner held, before or now, lies where the stove is opaque: the
   // stove drawn again over its place gives the pixels the whole layer had
   // there before the burner, whatever lay under.
   ++mBurnerRedraws;
   Graphics onLayer(g);
   onLayer.mDestImage = mLayer.get();
-  for (int c = 0; c < level.mColumns && c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < level.mRows && r < kFieldRows; ++r) {
+  Stove& stove = scene.mStove;
+  for (int c = 0; c < stove.mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < stove.mRun.mRows && r < kFieldRows; ++r) {
       const Image *before = was.mBurners[Slot(c, r)], *now = mKey.mBurners[Slot(c, r)];
       if (before == now) continue;
-      const int x = level.BurnerX(c), y = level.BurnerY(r);
+      const int x = stove.BurnerX(c), y = stove.BurnerY(r);
       onLayer.PushState();
       onLayer.ClipRect(Bounding(RectOf(before, x, y), RectOf(now, x, y)));
       {
         // Frames copying the layer draw again only the burner's place.
         Image::PlacedChangeScope placed(*mLayer, onLayer.mClipRect);
-        level.DrawStovePicture(&onLayer);
-        if (now != nullptr) level.DrawBurner(&onLayer, c, r);
+        stove.DrawStovePicture(&onLayer);
+        if (now != nullptr) stove.DrawBurner(&onLayer, c, r, scene.mCarrying);
       }
       onLayer.PopState();
     }
@@ -125,9 +155,10 @@ bool StillLayer::RedrawBurners(const Graphics& g, LevelState& level, const Key& 
   return true;
 }
 
-bool StillLayer::Build(const Graphics& g, LevelState& level, MemoryImage& target) {
+bool StillLayer::Build(const Graphics& g, const StillScene& scene, MemoryImage& target) {
   ++mBuilds;
-  if (!ReadStove(level.mBackgroundImage)) return false;
+  Stove& stove = scene.mStove;
+  if (!ReadStove(stove.mBackgroundImage)) return false;
   // The stove's picture must cover the whole frame: the tables show only
   // left of where it turns opaque on each row.
   if (mShapeW < target.mWidth || mShapeH < target.mHeight || mOpaqueFrom >= target.mWidth) return false;
@@ -136,7 +167,7 @@ bool StillLayer::Build(const Graphics& g, LevelState& level, MemoryImage& target
   // over the stove every frame, so it must not lie over one of them.
   for (int c = 0; c < kFieldMaxColumns; ++c)
     for (int r = 0; r < kFieldRows; ++r)
-      if (!MayHold(level, c, r, mKey.mBurners[Slot(c, r)])) return false;
+      if (!MayHold(scene, c, r, mKey.mBurners[Slot(c, r)])) return false;
 
   const int stripW = mOpaqueFrom - mShowsFrom;
   if (!mLayer || mLayer->mWidth != target.mWidth || mLayer->mHeight != target.mHeight)
@@ -148,15 +179,15 @@ bool StillLayer::Build(const Graphics& g, LevelState& level, MemoryImage& target
   // Drawn with the frame's state as it stands where the room is drawn.
   Graphics onLayer(g);
   onLayer.mDestImage = mLayer.get();
-  level.DrawRoom(&onLayer);
+  DrawRoomScene(&onLayer, *scene.mRoom, stove, scene.mStoveWhole);
   if (stripW > 0) {
     mStrip->Blt(mLayer.get(), 0, 0, Rect(mShowsFrom, 0, stripW, target.mHeight), Color::White, DRAWMODE_NORMAL);
     mStrip->ContentChanged();
   }
-  level.DrawStovePicture(&onLayer);
-  for (int c = 0; c < level.mColumns && c < kFieldMaxColumns; ++c)
-    for (int r = 0; r < level.mRows && r < kFieldRows; ++r)
-      if (mKey.mBurners[Slot(c, r)]) level.DrawBurner(&onLayer, c, r);
+  stove.DrawStovePicture(&onLayer);
+  for (int c = 0; c < stove.mColumns && c < kFieldMaxColumns; ++c)
+    for (int r = 0; r < stove.mRun.mRows && r < kFieldRows; ++r)
+      if (mKey.mBurners[Slot(c, r)]) stove.DrawBurner(&onLayer, c, r, scene.mCarrying);
   return true;
 }
 
@@ -167,15 +198,15 @@ void StillLayer::CopyOut(Image& target, const Rect& area, bool strip) const {
   target.Blt(strip ? mStrip.get() : mLayer.get(), shown.mX, shown.mY, source, Color::White, DRAWMODE_NORMAL);
 }
 
-bool StillLayer::DrawUnder(Graphics* g, LevelState& level) {
+bool StillLayer::DrawUnder(Graphics* g, const StillScene& scene) {
   mActive = false;
-  if (!mEnabled || !level.StoveDrawnWhole() || !level.mComics) return false;
+  if (!mEnabled || !scene.mStoveWhole || scene.mRoom == nullptr) return false;
   // The frame itself, even while it is drawn through a stand-in that draws
   // only what changed; the layer's copies go through the stand-in.
   auto* target = dynamic_cast<MemoryImage*>(FinalImage(g->mDestImage));
   if (target == nullptr) return false;
   Key key;
-  if (!MakeKey(*g, level, *target, &key)) return false;
+  if (!MakeKey(*g, scene, *target, &key)) return false;
   // A key the layer could not be made for is not tried again until it changes.
   if (!mTried || !(key == mKey)) {
     const Key was = mKey;
@@ -183,20 +214,20 @@ bool StillLayer::DrawUnder(Graphics* g, LevelState& level) {
     mKey = key;
     mTried = true;
     // A burner lighting or going out is drawn again alone.
-    mBuilt = (built && RedrawBurners(*g, level, was)) || Build(*g, level, *target);
+    mBuilt = (built && RedrawBurners(*g, scene, was)) || Build(*g, scene, *target);
   }
   if (!mBuilt) return false;
   const int h = target->mHeight;
   Image& frame = *g->mDestImage;
   CopyOut(frame, Rect(0, 0, mShowsFrom, h), false);
   CopyOut(frame, Rect(mShowsFrom, 0, mOpaqueFrom - mShowsFrom, h), true);
-  level.DrawTables(g);
+  scene.mDining.DrawTables(g);
   // The stove's soft edge over the room and the tables, as the whole picture
   // would blend it there; then the stove where it is opaque, with its burners.
   if (mOpaqueFrom > mShowsFrom) {
     g->PushState();
     g->ClipRect(mShowsFrom, 0, mOpaqueFrom - mShowsFrom, h);
-    g->DrawImage(level.mBackgroundImage, 0, 0);
+    g->DrawImage(scene.mStove.mBackgroundImage, 0, 0);
     g->PopState();
   }
   for (const Run& run : mRuns)

@@ -21,15 +21,31 @@
 
 namespace Kiln {
 
+class Comics;
+class DiningRoom;
 class Graphics;
 class Image;
-class LevelState;
 class MemoryImage;
+class Stove;
 
 // The first column of a picture's row from which it is opaque to its end,
 // looking no further left than column floor (which it returns when the row is
 // opaque from there).
 int OpaqueTail(const uint32_t* row, int width, int floor);
+
+// The room's scene drawn onto black; left out where the stove's picture covers
+// it when that picture is drawn whole later in this frame (stoveWhole).
+void DrawRoomScene(Graphics* g, Comics& room, const Stove& stove, bool stoveWhole);
+
+// What the layer draws and reads, as the level stands this frame.
+struct StillScene {
+  Stove& mStove;               // its picture, its burners and their place
+  DiningRoom& mDining;         // its tables, drawn over the layer every frame
+  Comics* mRoom = nullptr;     // the room's scene; none: there is no layer
+  bool mStoveWhole = false;    // the stove's picture is drawn whole at the origin, untinted
+  bool mCarrying = false;      // a tray is carried: lit burners show brighter
+  int mCoinX = 0, mCoinY = 0;  // the purse's coin, drawn over the stove every frame
+};
 
 class StillLayer {
  public:
@@ -41,7 +57,7 @@ class StillLayer {
   // Draws the room, the tables and the still parts of the stove for this
   // frame; false (nothing drawn) when the level cannot be drawn so this
   // frame, and the caller draws them itself.
-  bool DrawUnder(Graphics* g, LevelState& level);
+  bool DrawUnder(Graphics* g, const StillScene& scene);
   // Whether this frame's stove picture and still burners came from the layer.
   bool Active() const { return mActive; }
   bool HoldsBurner(int column, int row) const { return mActive && mKey.mBurners[Slot(column, row)] != nullptr; }
@@ -70,18 +86,18 @@ class StillLayer {
   };
   static size_t Slot(int column, int row) { return static_cast<size_t>(column * kFieldRows + row); }
 
-  bool MakeKey(const Graphics& g, LevelState& level, MemoryImage& target, Key* key) const;
+  bool MakeKey(const Graphics& g, const StillScene& scene, MemoryImage& target, Key* key) const;
   // Reads where the stove's picture starts to show and where it is opaque on every row.
   bool ReadStove(Image* stove);
   // Whether rect lies wholly where the stove's picture is opaque.
   bool OnOpaque(const Rect& rect) const;
-  bool Build(const Graphics& g, LevelState& level, MemoryImage& target);
+  bool Build(const Graphics& g, const StillScene& scene, MemoryImage& target);
   // Whether a burner showing that picture (none: not held) may stand in the layer.
-  bool MayHold(const LevelState& level, int column, int row, const Image* burner) const;
+  bool MayHold(const StillScene& scene, int column, int row, const Image* burner) const;
   // When only burners changed since the layer was drawn from `was`: draws the
   // changed ones again over the stove and returns true; else false, and the
   // layer must be drawn whole.
-  bool RedrawBurners(const Graphics& g, LevelState& level, const Key& was);
+  bool RedrawBurners(const Graphics& g, const StillScene& scene, const Key& was);
   // Copies area of the layer (or of the room's strip) into the frame, within the clip.
   void CopyOut(Image& target, const Rect& area, bool strip) const;
 

@@ -49,9 +49,33 @@ int FallTogether(std::vector<FieldColumn>& columns, int maxPasses) {
 
 }  // namespace
 
-Stove::Stove(LevelContext& context, const LevelData& data, const LevelRun& run, FieldGrid& burners, FieldGrid& glow,
+Stove::Stove(LevelContext& context, const LevelData& data, const LevelRun& run,
              const std::vector<std::unique_ptr<DishTray>>& trays)
-    : mContext(context), mData(data), mRun(run), mBurnerGrid(burners), mGlowGrid(glow), mDiningTrays(trays) {}
+    : mContext(context), mData(data), mRun(run), mDiningTrays(trays) {}
+
+// --- The state the level file sets, and the dining room's cooked dishes ----------
+
+void StoveLive::TakeFromFile(const StoveFromFile& file) {
+  if (file.mColumns) {
+    mColumns = *file.mColumns;
+    mBoardStage = 0;
+  }
+  if (file.mFieldX) mFieldX = *file.mFieldX;
+  for (size_t c = 0; c < kFieldMaxColumns; ++c) {
+    for (size_t r = 0; r < kFieldRows; ++r) {
+      if (file.mNamed[c][r]) mBurnerGlow[c][r] = 0;
+      if (file.mCold[c][r]) mBurners[c][r] = 0;
+    }
+  }
+}
+
+void StoveLive::CoolBurners(const std::vector<std::pair<int, int>>& cells) {
+  for (const auto& [column, row] : cells) {
+    if (column >= 0 && column < kFieldMaxColumns && row >= 0 && row < kFieldRows) {
+      mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] = 0;
+    }
+  }
+}
 
 // --- Field build -----------------------------------------------------------------
 
@@ -72,13 +96,13 @@ FieldCell* Stove::CellAt(int column, int row) const {
   return cells[static_cast<size_t>(row)].get();
 }
 
-int Stove::CellCentreX(int column) const { return mData.mFieldX + mRun.mCellSize * column + mRun.mCellSize / 2; }
+int Stove::CellCentreX(int column) const { return mFieldX + mRun.mCellSize * column + mRun.mCellSize / 2; }
 
 int Stove::CellCentreY(int row) const {
   return mData.mFieldY + mRun.mCellSize * (mRun.mRows - row - 1) + mRun.mCellSize / 2;
 }
 
-int Stove::BurnerX(int column) const { return mData.mFieldX + mRun.mCellSize * column; }
+int Stove::BurnerX(int column) const { return mFieldX + mRun.mCellSize * column; }
 
 int Stove::BurnerY(int row) const { return mData.mFieldY + mRun.mCellSize * (mRun.mRows - row - 1); }
 
@@ -92,9 +116,9 @@ bool Stove::IsCellUnderTray(int column, int row) const {
 }
 
 bool Stove::HasBrokenBurner() const {
-  for (int c = 0; c < mData.mColumns && c < kFieldMaxColumns; ++c) {
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
-      if (mBurnerGrid[c][r] == -1) return true;
+      if (mBurners[c][r] == -1) return true;
     }
   }
   return false;
@@ -102,8 +126,8 @@ bool Stove::HasBrokenBurner() const {
 
 void Stove::BuildField() {
   ClearField();
-  mGridColumns.resize(static_cast<size_t>(mData.mColumns));
-  for (int c = 0; c < mData.mColumns; ++c) {
+  mGridColumns.resize(static_cast<size_t>(mColumns));
+  for (int c = 0; c < mColumns; ++c) {
     for (int r = 0; r < mRun.mRows; ++r) {
       auto cell = std::make_unique<FieldCell>(this);
       cell->mProduct = static_cast<int>(Rand() % static_cast<uint32_t>(ProductKinds()));
@@ -112,7 +136,7 @@ void Stove::BuildField() {
     }
   }
   RenumberCells();
-  for (int c = 0; c < mData.mColumns; ++c) mBurnerGrid[static_cast<size_t>(c)].fill(0);
+  for (int c = 0; c < mColumns; ++c) mBurners[static_cast<size_t>(c)].fill(0);
   mCheckRuns = true;
 }
 

@@ -3,13 +3,14 @@
 // swap, the runs with their clearing and refill, lightning, bombs and bonus
 // coins, the search for a move, and the stove's picture with its burners.
 //
-// It owns its cells and the rules that change them. What it needs from the
-// level around it comes through the level's context (sounds, catalogues,
-// particles, trophy counters, paying), the level file's values (read only),
-// the run's geometry, and the dining room's trays, which it only reads to know
-// which cells a dish covers. What it hands the other rooms are values: the
-// cells a clearing removed, the cascade words to show, whether the field ran
-// out of moves.
+// It owns its cells, its width and place, its burners and the rules that
+// change them; the level file's reading only notes what it gives of them,
+// which the stove takes at each start. What it needs from the level around it
+// comes through the level's context (sounds, catalogues, particles, trophy
+// counters, paying), the level file's values (read only), the run's geometry,
+// and the dining room's trays, which it only reads to know which cells a dish
+// covers. What it hands the other rooms are values: the cells a clearing
+// removed, the cascade words to show, whether the field ran out of moves.
 #include <climits>
 #include <memory>
 #include <optional>
@@ -73,6 +74,23 @@ struct StoveFrame {
   const StillLayer* mStill = nullptr;
 };
 
+// The stove's state that lives across attempts: the level's start and the
+// level file set it, play changes it, and a retry keeps what the file does not
+// set again. The devices, the Inlay stages and a cooked dish change the
+// burners too.
+struct StoveLive {
+  int mColumns = kFieldMaxColumns;  // the equipment's field width, or the file's Board
+  int mFieldX = 212;                // the field's left edge for its width
+  int mBoardStage = 0;              // the Inlay layout in play; past the last once all are done
+  FieldGrid mBurners{};             // 1 lit, 0 cold, -1 broken, 2 lit by the battery
+  FieldGrid mBurnerGlow{};          // 0 to 255: how far a burner has glowed up or down
+  // What the last load of the level file set: cells and values it does not
+  // give keep what they have.
+  void TakeFromFile(const StoveFromFile& file);
+  // The burners under a cooked dish go cold.
+  void CoolBurners(const std::vector<std::pair<int, int>>& cells);
+};
+
 // What one attempt changes on the stove, with the values every attempt starts from.
 struct StoveAttempt {
   int mRunsInCascade = 0;
@@ -80,16 +98,15 @@ struct StoveAttempt {
   bool mPendingCoin = false;
 };
 
-class Stove : public StoveAttempt {
+class Stove : public StoveAttempt, public StoveLive {
  public:
   // Ticks a run cell takes to clear, and a lightning victim.
   static constexpr int kRunDyingTicks = 51;
   static constexpr int kLightningDyingTicks = 25;
   static constexpr int kSwapTicks = 15;
 
-  // burners and glow are the level file's grids, which the stove changes from
-  // the level's start on; trays are the dining room's.
-  Stove(LevelContext& context, const LevelData& data, const LevelRun& run, FieldGrid& burners, FieldGrid& glow,
+  // trays are the dining room's.
+  Stove(LevelContext& context, const LevelData& data, const LevelRun& run,
         const std::vector<std::unique_ptr<DishTray>>& trays);
   Stove(const Stove&) = delete;
   Stove& operator=(const Stove&) = delete;
@@ -198,15 +215,13 @@ class Stove : public StoveAttempt {
   int mBackgroundOpaqueFrom = INT_MAX;
 
  private:
-  int& Burner(int column, int row) { return mBurnerGrid[static_cast<size_t>(column)][static_cast<size_t>(row)]; }
+  int& Burner(int column, int row) { return mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)]; }
   // Marks one run found by the search; vertical runs go up from (column, row).
   void TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX, int& fiveY);
   void LightOrBreakBurner(int column, int row);
   void LightBurner(int column, int row);
   void RefillColumns();
 
-  FieldGrid& mBurnerGrid;
-  FieldGrid& mGlowGrid;
   const std::vector<std::unique_ptr<DishTray>>& mDiningTrays;
 };
 

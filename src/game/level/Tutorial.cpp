@@ -128,7 +128,7 @@ class HintPlanner {
   bool NoTray() const { return mF.mCarried == nullptr; }
   bool NoCoffee() const { return !mF.mCarryingCoffee; }
   bool NoHint() const { return mT.mActiveHint == -1; }
-  int Glow(int c, int r) const { return mD.mBurnerGlow[static_cast<size_t>(c)][static_cast<size_t>(r)]; }
+  int Glow(int c, int r) const { return mS.mBurnerGlow[static_cast<size_t>(c)][static_cast<size_t>(r)]; }
   std::string Text(int n) const { return mT.mContext.mApp->LevelText(n); }
   std::string Marker(const char* m) const { return mT.mContext.mApp->LevelTextByMarker(m); }
   // Level 0 has no entry in the level list.
@@ -140,7 +140,7 @@ class HintPlanner {
   std::optional<HintShow> Inlay() const {
     if (mD.mLevelType != LEVEL_INLAY || !ProfileLevelIsInlay()) return std::nullopt;
     if (!Shown(24) && Glow(4, 4) == kFullGlow) {
-      return HintShow{24, mD.mFieldX + 200, mD.mFieldY + 200, 1, Text(119), HintClose::kShown};
+      return HintShow{24, mS.mFieldX + 200, mD.mFieldY + 200, 1, Text(119), HintClose::kShown};
     }
     if (!Shown(36) && mT.mHintTrayPending && Level() == 5) {
       const bool high = mT.mHintTrayY < 300;

@@ -37,7 +37,7 @@ TEST_F(RoomTest, RandomGroupSizeAndOrderSize) {
     mLevel.mGroupWeights = {1};
     mLevel.mSwitchPlatePercent = c.mSwitchPercent;
     if (c.mLit) LightAll(mLevel);
-    mLevel.ArriveRandomGroup();
+    mLevel.ArriveRandomGroup(mLevel);
     EXPECT_EQ(mLevel.mCustomers.size(), c.mCustomers) << c.mWhat;
     EXPECT_EQ(Table(0).mOrderSize, c.mOrderSize) << c.mWhat;
     EXPECT_EQ(Table(0).mPartySize, static_cast<int>(c.mCustomers)) << c.mWhat;
@@ -57,7 +57,7 @@ TEST_F(RoomTest, RandomPairSitsInEitherOrder) {
   bool seen[2] = {false, false};
   for (unsigned seed = 1; seed < 20; ++seed) {
     Kiln::SeedRandom(seed);
-    mLevel.ArriveRandomGroup();
+    mLevel.ArriveRandomGroup(mLevel);
     ASSERT_EQ(mLevel.mCustomers.size(), 2u);
     const Kiln::Person* first = Table(0).mChairs[0]->mPerson;
     ASSERT_NE(first, nullptr);
@@ -69,18 +69,18 @@ TEST_F(RoomTest, RandomPairSitsInEitherOrder) {
 }
 
 TEST_F(RoomTest, RandomGroupTakesTheFirstFreeTableAndThinksOnlyWhileTraysWait) {
-  mLevel.ArriveRandomGroup();
+  mLevel.ArriveRandomGroup(mLevel);
   EXPECT_EQ(Table(0).mThinkTime, 0);  // nothing waits: orders on its first service tick
   Table(1).mCycling = true;           // a paid table on its way round takes nobody
   auto tray = std::make_unique<Kiln::DishTray>();
   mLevel.mTrays.push_back(std::move(tray));
-  mLevel.ArriveRandomGroup();
+  mLevel.ArriveRandomGroup(mLevel);
   EXPECT_TRUE(Table(1).AllChairsFree());
   EXPECT_FALSE(Table(2).AllChairsFree());
   EXPECT_EQ(Table(2).mIndex, 2);
   EXPECT_TRUE(Table(2).mThinkTime == 100 || Table(2).mThinkTime == 200 || Table(2).mThinkTime == 300);
   EXPECT_EQ(mLevel.mCustomers.back()->mTableIndex, 2);
-  mLevel.ArriveRandomGroup();  // no table left
+  mLevel.ArriveRandomGroup(mLevel);  // no table left
   EXPECT_EQ(mLevel.mCustomers.size(), 2u);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_NEW_PERSON), 2);
 }
@@ -106,7 +106,7 @@ TEST_F(RoomTest, BrokenGroupDataBringsNobodyAndNeverSeatsPastTheChairs) {
     mLevel.mPersonGroups = c.mGroups;
     mLevel.mGroupWeights = c.mWeights;
     Table(0).mChairs.resize(c.mChairsOfFirstTable);
-    mLevel.ArriveRandomGroup();
+    mLevel.ArriveRandomGroup(mLevel);
     if (c.mSeatedAt < 0) {
       EXPECT_TRUE(mLevel.mCustomers.empty()) << c.mWhat;
       EXPECT_EQ(mHost.Count(Kiln::SOUND_NEW_PERSON), 0) << c.mWhat;

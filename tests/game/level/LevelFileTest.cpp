@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/level/LevelFixture.h"
+#include "game/level/Stove.h"
 
 namespace gametest {
 namespace {
@@ -144,7 +147,7 @@ TEST_F(LevelFileTest, ChildElementsBuildTheLevelsRecords) {
   EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 1, 1));
   EXPECT_EQ(mLevel.mCoinX, 160);
   EXPECT_EQ(mLevel.mCoinY, 10);
-  EXPECT_EQ(mLevel.mFieldX, 200);
+  EXPECT_EQ(mLevel.mStoveFromFile.mFieldX, 200);
   EXPECT_EQ(mLevel.mFieldX9, 190);
   EXPECT_EQ(mLevel.mFieldX10, 212);
   EXPECT_EQ(mLevel.mFieldY, 30);
@@ -186,32 +189,69 @@ TEST_F(LevelFileTest, ChildElementsBuildTheLevelsRecords) {
 }
 
 TEST_F(LevelFileTest, BoardRowsFillLayoutsBurnersAndGlow) {
-  for (auto& column : mLevel.mBurners) column.fill(7);
-  for (auto& column : mLevel.mBurnerGlow) column.fill(7);
+  // The stove takes the file's rows over the burners it has.
+  Kiln::StoveLive stove;
+  for (auto& column : stove.mBurners) column.fill(7);
+  for (auto& column : stove.mBurnerGlow) column.fill(7);
   Load(1);
-  EXPECT_EQ(mLevel.mColumns, 8);  // the second Board has no SX
-  EXPECT_EQ(mLevel.mBoardStage, 0);
+  stove.TakeFromFile(mLevel.mStoveFromFile);
+  EXPECT_EQ(stove.mColumns, 8);  // the second Board has no SX
+  EXPECT_EQ(stove.mBoardStage, 0);
   // r1="011" is row 7: column 0 cold, columns 1 and 2 lit with their burners kept.
   EXPECT_EQ(mLevel.mBoardLayouts[0][0][7], 0);
   EXPECT_EQ(mLevel.mBoardLayouts[0][1][7], 1);
   EXPECT_EQ(mLevel.mBoardLayouts[0][2][7], 1);
-  EXPECT_EQ(mLevel.mBurners[0][7], 0);
-  EXPECT_EQ(mLevel.mBurners[1][7], 7);
-  EXPECT_EQ(mLevel.mBurnerGlow[0][7], 0);
-  EXPECT_EQ(mLevel.mBurnerGlow[2][7], 0);
-  EXPECT_EQ(mLevel.mBurnerGlow[3][7], 7);
-  EXPECT_EQ(mLevel.mBurners[3][7], 7);
+  EXPECT_EQ(stove.mBurners[0][7], 0);
+  EXPECT_EQ(stove.mBurners[1][7], 7);
+  EXPECT_EQ(stove.mBurnerGlow[0][7], 0);
+  EXPECT_EQ(stove.mBurnerGlow[2][7], 0);
+  EXPECT_EQ(stove.mBurnerGlow[3][7], 7);
+  EXPECT_EQ(stove.mBurners[3][7], 7);
   // r8 of twelve characters is row 0; only the first ten count ("0000000010").
-  for (int c = 0; c < 10; ++c) EXPECT_EQ(mLevel.mBurnerGlow[c][0], 0) << c;
-  EXPECT_EQ(mLevel.mBurners[7][0], 0);
+  for (int c = 0; c < 10; ++c) EXPECT_EQ(stove.mBurnerGlow[c][0], 0) << c;
+  EXPECT_EQ(stove.mBurners[7][0], 0);
   EXPECT_EQ(mLevel.mBoardLayouts[0][8][0], 1);
-  EXPECT_EQ(mLevel.mBurners[8][0], 7);
+  EXPECT_EQ(stove.mBurners[8][0], 7);
   EXPECT_EQ(mLevel.mBoardLayouts[0][9][0], 0);
-  EXPECT_EQ(mLevel.mBurners[9][0], 0);
+  EXPECT_EQ(stove.mBurners[9][0], 0);
   // The second Board fills layout 1: r2 is row 6.
   EXPECT_EQ(mLevel.mBoardLayouts[1][0][6], 1);
   EXPECT_EQ(mLevel.mBoardLayouts[1][0][7], 0);
-  EXPECT_EQ(mLevel.mBurnerGlow[0][6], 0);
+  EXPECT_EQ(stove.mBurnerGlow[0][6], 0);
+}
+
+// The level file is read again at every attempt's start: what it does not give
+// (a level without Board or Products, or a file that cannot be read) leaves the
+// stove's width, Inlay stage, place and burners as the last attempt left them.
+TEST_F(LevelFileTest, StoveKeepsWhatTheFileDoesNotGive) {
+  Kiln::StoveLive stove;
+  const auto played = [&] {
+    stove.mColumns = 9;
+    stove.mBoardStage = 2;
+    stove.mFieldX = 190;
+    stove.mBurners[0][7] = 1;
+    stove.mBurnerGlow[0][7] = 255;
+  };
+  const auto kept = [&] {
+    EXPECT_EQ(stove.mColumns, 9);
+    EXPECT_EQ(stove.mBoardStage, 2);
+    EXPECT_EQ(stove.mFieldX, 190);
+    EXPECT_EQ(stove.mBurners[0][7], 1);
+    EXPECT_EQ(stove.mBurnerGlow[0][7], 255);
+  };
+  Load(1);  // a Board and Products: what the previous load gave goes with the next
+  WriteLevels(R"(<Level Num="6"><Coin/></Level>)");
+  Load(6);
+  played();
+  stove.TakeFromFile(mLevel.mStoveFromFile);
+  kept();
+  WriteLevels(kLevels);
+  Load(1);
+  std::filesystem::remove(mDir.Path() / "levels" / "levels.xml");
+  EXPECT_FALSE(Load(1).empty());
+  played();
+  stove.TakeFromFile(mLevel.mStoveFromFile);
+  kept();
 }
 
 TEST_F(LevelFileTest, TablesElementReadsTheLayoutOfTheTableSet) {
@@ -374,11 +414,11 @@ TEST_F(LevelFileTest, AbsentAttributesKeepOrDefault) {
   EXPECT_EQ(mLevel.mComboCountBomb, 4);
   EXPECT_EQ(mLevel.mCoinX, 150);
   EXPECT_EQ(mLevel.mCoinY, 10);
-  EXPECT_EQ(mLevel.mFieldX, 212);
+  EXPECT_EQ(mLevel.mStoveFromFile.mFieldX, 212);
   EXPECT_EQ(mLevel.mFieldX9, 212);
   EXPECT_EQ(mLevel.mFieldY, 25);
   EXPECT_EQ(mLevel.mSwitchPlatePercent, -1);
-  EXPECT_EQ(mLevel.mColumns, 8);
+  EXPECT_EQ(mLevel.mStoveFromFile.mColumns, 8);
   EXPECT_EQ(mLevel.mTimeHeart, 500);
   EXPECT_EQ(mLevel.mTimePersonBorn, 200);
   // What level 1 built is gone.
@@ -543,7 +583,7 @@ TEST_F(LevelFileTest, BadNumbersAreSaidAndReadAsAbsent) {
   EXPECT_EQ(mLevel.mBaseTime, 120);
   EXPECT_EQ(mLevel.mCoinX, 150);
   EXPECT_EQ(mLevel.mCoinY, 10);
-  EXPECT_EQ(mLevel.mColumns, 8);
+  EXPECT_EQ(mLevel.mStoveFromFile.mColumns, 8);
   // The table layout file's numbers too.
   mDir.Write("levels/numbers.xml", "<Layout>\n<Table GlobalX=\"1\">\n<Plate dx=\"0x1FFFFFFFF\"/></Table>\n</Layout>");
   WriteLevels("<Level Num=\"1\"><Tables tables=\"levels/numbers.xml\"/></Level>");

@@ -155,7 +155,7 @@ class RoomTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) {
       ++mHost.mUpdateCount;
       for (const auto& person : mLevel.mCustomers) person->UpdateAnime();
-      mLevel.UpdateTrays();
+      mLevel.CoolBurners(mLevel.UpdateTrays());
       mLevel.UpdateTables();
       mLevel.ServeFinishedTrays();
       RemoveLeavers();

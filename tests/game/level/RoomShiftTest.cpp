@@ -62,7 +62,7 @@ class RoomShiftTest : public RoomTest {
 TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
   int billsAndTips = 0;
   for (int t = 0; t < 12000; ++t) {
-    if (t % 150 == 0 && mLevel.mCustomers.size() < 8) mLevel.ArriveRandomGroup();
+    if (t % 150 == 0 && mLevel.mCustomers.size() < 8) mLevel.ArriveRandomGroup(mLevel);
     Cook();
     const int servedBefore = mLevel.mServedCount;
     Tick();

@@ -16,7 +16,7 @@ class ServiceTest : public RoomTest {
     mLevel.mPersonGroups = {{0, -1, std::move(dishCountWeights)}};
     mLevel.mGroupWeights = {1};
     mLevel.mDishWeights = {1, 0, 0};
-    mLevel.ArriveRandomGroup();
+    mLevel.ArriveRandomGroup(mLevel);
   }
   Kiln::Person& Guest() { return *mLevel.mCustomers.front(); }
   // Ticks until the table's hearts fall to `halfHearts`, returning the ticks.
