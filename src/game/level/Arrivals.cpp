@@ -116,8 +116,8 @@ void DiningRoom::ArriveRandomGroup() {
   for (const auto& tray : mTrays) waiting += !tray->mOnField && !tray->mCarried ? 1 : 0;
 
   size_t at = 0;
-  while (at < mLive.mTables.size() && !TakesGroups(*mLive.mTables[at])) ++at;
-  if (at == mLive.mTables.size()) return;
+  while (at < mTables.size() && !TakesGroups(*mTables[at])) ++at;
+  if (at == mTables.size()) return;
   const int group = PickWeightedIndex(mData.mGroupWeights);
   // Broken data (no group to pick, a group of nobody) brings nobody.
   if (group < 0 || group >= static_cast<int>(mData.mPersonGroups.size())) return;
@@ -125,12 +125,10 @@ void DiningRoom::ArriveRandomGroup() {
   const int party = (g.mPerson1 != -1 ? 1 : 0) + (g.mPerson2 != -1 ? 1 : 0);
   if (party == 0) return;
   // A table with too few chairs for the group lets it go on to the next free one.
-  while (at < mLive.mTables.size() &&
-         !(TakesGroups(*mLive.mTables[at]) && CountFreeChairs(*mLive.mTables[at]) >= party))
-    ++at;
-  if (at == mLive.mTables.size()) return;
+  while (at < mTables.size() && !(TakesGroups(*mTables[at]) && CountFreeChairs(*mTables[at]) >= party)) ++at;
+  if (at == mTables.size()) return;
 
-  GroupChair& table = *mLive.mTables[at];
+  GroupChair& table = *mTables[at];
   const int index = static_cast<int>(at);
   table.mGroup = group;
   SetUpArrivingTable(table, party, true);
@@ -201,12 +199,12 @@ void DiningRoom::ArriveScriptedGroups() {
   // A group that goes takes its place in the list with it; the walk then looks
   // at the entry that moved up in the same call. An Inlay stage calls its groups
   // in once, so skipping that entry would push it into a later stage.
-  for (size_t i = 0; i < mLive.mScriptedGroups.size();) {
-    ScriptedGroup& group = mLive.mScriptedGroups[i];
+  for (size_t i = 0; i < mScriptedGroups.size();) {
+    ScriptedGroup& group = mScriptedGroups[i];
     GroupChair* table = TableAt(group.mTable);
     // A group whose table does not exist, or has no chair, can never come.
     if (table == nullptr || table->mChairs.empty() || group.mPersons.empty()) {
-      mLive.mScriptedGroups.erase(mLive.mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
+      mScriptedGroups.erase(mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
     bool orders = false;
@@ -228,20 +226,20 @@ void DiningRoom::ArriveScriptedGroups() {
     }
     // A group that has left (angry, before its order came) orders nothing.
     if (!table->AllChairsFree()) OrderScriptedGroup(group, *table, group.mTable);
-    mLive.mScriptedGroups.erase(mLive.mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
+    mScriptedGroups.erase(mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
 // --- The arrivals' tick ---------------------------------------------------------
 
 void DiningRoom::UpdateArrivals(bool serviceHours, bool failed) {
-  if (mLive.mWaitFirstPerson > 0) {
-    --mLive.mWaitFirstPerson;
+  if (mWaitFirstPerson > 0) {
+    --mWaitFirstPerson;
     return;
   }
   const bool roomLevel = mData.mLevelType == LEVEL_NORMAL || mData.mLevelType == LEVEL_PIXEL_HUNT;
   const bool open = roomLevel && serviceHours;
-  if (open && !mLinks.mStopped && !mLive.mScriptedGroups.empty() && !mArrivalLock && !failed) {
+  if (open && !mLinks.mStopped && !mScriptedGroups.empty() && !mArrivalLock && !failed) {
     ArriveScriptedGroups();
     return;
   }

@@ -3,13 +3,13 @@
 // ordered trays and the one carried on the pointer, the arrivals of random and
 // scripted groups, and the serving of finished trays with the bill and tip.
 //
-// It owns its customers and trays and the rules that change them. What it
-// needs from the level around it comes through the level's context (sounds,
-// catalogues, particles, paying), the level file's values (read only), the
-// run's geometry and editor mode, the level file's live parts it changes (the
-// tables, the groups still to come, the dish counts, the burners a cooked dish
-// leaves), and a few named values of the other rooms (the clock's tick, the
-// coffee being carried, the purse's service money).
+// It owns its tables, customers and trays and the rules that change them; the
+// tables, their slots, the groups still to come, the dish counts and the first
+// wait it takes from the level file at each load. What it needs from the level
+// around it comes through the level's context (sounds, catalogues, particles,
+// paying), the level file's values (read only), the run's geometry and editor
+// mode, the burners a cooked dish leaves, and a few named values of the other
+// rooms (the clock's tick, the coffee being carried, the purse's service money).
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,14 +37,9 @@ struct DiningAttempt {
   bool mArrivalLock = false;  // no group arrives until the first one has gone
 };
 
-// The level file's parts the dining room changes from the level's start on.
+// The parts of the other rooms the dining room changes.
 struct DiningLive {
-  TableList& mTables;
-  std::vector<TableSlot>& mTableSlots;
-  std::vector<ScriptedGroup>& mScriptedGroups;
-  std::vector<int>& mDishCounts;  // by main dish: dishes in play, plus one
-  FieldGrid& mBurners;            // a cooked dish leaves its burners cold
-  int& mWaitFirstPerson;          // ticks before the first group comes
+  FieldGrid& mBurners;  // a cooked dish leaves its burners cold
 };
 
 // What the dining room reads or changes in the other rooms, and what it shows
@@ -69,6 +64,13 @@ class DiningRoom : public DiningAttempt {
   DiningRoom(const DiningRoom&) = delete;
   DiningRoom& operator=(const DiningRoom&) = delete;
 
+  // Takes what the level file has just given the room: its tables, with copies
+  // of the slots, the scripted groups, the dish counts and, when the file gave
+  // one, the first wait. The level hands them over once the file is read and
+  // before its pictures load, as the loading screen draws the room.
+  void TakeFromFile(TableList tables);
+  // Points every table and chair at its picture, which the level file keeps.
+  void ShowTablePictures();
   // Removes the customers and trays, and every pointer at them.
   void ClearRoom();
   void ClearChairs();
@@ -141,6 +143,15 @@ class DiningRoom : public DiningAttempt {
   DiningLive mLive;
   DiningLinks mLinks;
 
+  // Taken from the level file at each load, then changed in play: the tables in
+  // queue order and the slot of each queue position, the scripted groups still
+  // to come, by main dish the dishes in play plus one, and the ticks before the
+  // first group comes.
+  TableList mTables;
+  std::vector<TableSlot> mTableSlots;
+  std::vector<ScriptedGroup> mScriptedGroups;
+  std::vector<int> mDishCounts;
+  int mWaitFirstPerson = 0;
   std::vector<std::unique_ptr<Person>> mCustomers;
   std::vector<std::unique_ptr<DishTray>> mTrays;
   DishTray* mCarried = nullptr;

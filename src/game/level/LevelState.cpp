@@ -1,5 +1,7 @@
 #include "game/level/LevelState.h"
 
+#include <utility>
+
 #include "base/Random.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
@@ -14,8 +16,7 @@ namespace Kiln {
 
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
-      DiningRoom(*this, *this, *this,
-                 DiningLive{mTables, mTableSlots, mScriptedGroups, mDishCounts, mBurners, mWaitFirstPerson},
+      DiningRoom(*this, *this, *this, DiningLive{mBurners},
                  DiningLinks{mTick, mStopped, mCarryingCoffee, mCookSpeed, mMoneyShown, mServiceMoney, mFieldHintsOn,
                              mInlayCoins, mInlayStageOver, mHintTray, [this](int amount) { return Money(amount); }}),
       Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays),
@@ -41,6 +42,8 @@ void LevelState::Clear() {
   mComics.reset();
   mHoveredPerson = nullptr;
   mArrivalTimer = 500;
+  mDishCounts.clear();
+  mTables.clear();
   LevelData::Clear();
   ClearField();
 }
@@ -78,6 +81,7 @@ class LevelFileHooks : public LevelLoadHooks {
     ComicsPatch patch(host, mLevel.mComics.get());
     if (patch.Load(script)) patch.Apply();
   }
+  void ReadingDone() override { mLevel.TakeFromFile(std::exchange(mLevel.mLoadedTables, {})); }
   Image* LoadLevelImage(const std::string& fileName) override { return mApp.LoadLevelImage(fileName); }
   void LoadingFrameAdvanced() override { mApp.LoadingFrameAdvanced(); }
   void RedrawLoadingScreen() override { mApp.RedrawLoadingScreen(); }

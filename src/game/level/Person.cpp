@@ -81,8 +81,8 @@ bool Person::IsCoffeeTarget() const {
   if (mRoom == nullptr || !mRoom->mLinks.mCarryingCoffee) return false;
   const GroupChair* table = mRoom->mHoveredTable;
   if (table == nullptr || !table->mHovered) return false;
-  if (mTableIndex < 0 || mTableIndex >= static_cast<int>(mRoom->mLive.mTables.size())) return false;
-  return mRoom->mLive.mTables[static_cast<size_t>(mTableIndex)].get() == table;
+  if (mTableIndex < 0 || mTableIndex >= static_cast<int>(mRoom->mTables.size())) return false;
+  return mRoom->mTables[static_cast<size_t>(mTableIndex)].get() == table;
 }
 
 void Person::DrawPlain(Graphics* g, Image* image, int x, int y) const {

@@ -11,8 +11,8 @@ namespace Kiln {
 // --- Lookups ---------------------------------------------------------------------
 
 GroupChair* DiningRoom::TableAt(int index) const {
-  if (index < 0 || index >= static_cast<int>(mLive.mTables.size())) return nullptr;
-  return mLive.mTables[static_cast<size_t>(index)].get();
+  if (index < 0 || index >= static_cast<int>(mTables.size())) return nullptr;
+  return mTables[static_cast<size_t>(index)].get();
 }
 
 const DishType* DiningRoom::DishTypeAt(int index) const {
@@ -28,19 +28,19 @@ int DiningRoom::MainDishOf(int dishType) const {
 
 int DiningRoom::DishesInPlay(int dishType) const {
   const int main = MainDishOf(dishType);
-  if (main < 0 || main >= static_cast<int>(mLive.mDishCounts.size())) return 1;
-  return std::max(1, mLive.mDishCounts[static_cast<size_t>(main)]);
+  if (main < 0 || main >= static_cast<int>(mDishCounts.size())) return 1;
+  return std::max(1, mDishCounts[static_cast<size_t>(main)]);
 }
 
 void DiningRoom::AddDishInPlay(int dishType, int change) {
   const int main = MainDishOf(dishType);
   if (main < 0) return;
-  if (main >= static_cast<int>(mLive.mDishCounts.size())) mLive.mDishCounts.resize(static_cast<size_t>(main) + 1, 1);
-  mLive.mDishCounts[static_cast<size_t>(main)] += change;
+  if (main >= static_cast<int>(mDishCounts.size())) mDishCounts.resize(static_cast<size_t>(main) + 1, 1);
+  mDishCounts[static_cast<size_t>(main)] += change;
 }
 
 GroupChair* DiningRoom::FindTableOfTray(const DishTray* tray) const {
-  for (const auto& table : mLive.mTables) {
+  for (const auto& table : mTables) {
     if (std::find(table->mOrder.begin(), table->mOrder.end(), tray) != table->mOrder.end()) return table.get();
   }
   return nullptr;
@@ -88,7 +88,7 @@ void DiningRoom::ServeFinishedTrays() {
     if (mHoveredTray == tray) mHoveredTray = nullptr;
     if (mCarried == tray) mCarried = nullptr;
     if (mLinks.mHintTray == tray) mLinks.mHintTray = nullptr;
-    for (const auto& table : mLive.mTables) {
+    for (const auto& table : mTables) {
       auto& order = table->mOrder;
       for (auto entry = std::find(order.begin(), order.end(), tray); entry != order.end();
            entry = std::find(order.begin(), order.end(), tray)) {

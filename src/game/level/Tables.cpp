@@ -158,7 +158,7 @@ void GroupChair::Draw(Graphics* g, const DiningRoom& room) {
 bool GroupChair::HitsBand(int px, int py, const DiningRoom& room) const {
   // The band spans the row from the left edge of the (last) mirrored chair; a
   // table without a mirrored chair, or a room with one table, has no band.
-  if (room.mLive.mTables.size() < 2 || mChairs.empty()) return false;
+  if (room.mTables.size() < 2 || mChairs.empty()) return false;
   bool haveLeft = false;
   int left = 0;
   for (const auto& chair : mChairs) {
@@ -168,7 +168,7 @@ bool GroupChair::HitsBand(int px, int py, const DiningRoom& room) const {
     }
   }
   if (!haveLeft) return false;
-  const int rowH = static_cast<int>(room.mLive.mTables[0]->mY - room.mLive.mTables[1]->mY);
+  const int rowH = static_cast<int>(room.mTables[0]->mY - room.mTables[1]->mY);
   const int top = static_cast<int>(mY - static_cast<float>(rowH / 2));
   return InRect(left, top, Width(mImage) + 2 * Width(mChairs[0]->mImage), rowH, px, py);
 }
