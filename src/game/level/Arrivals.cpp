@@ -172,7 +172,7 @@ bool DiningRoom::SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table
   return seated > 0;
 }
 
-void DiningRoom::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex) {
+bool DiningRoom::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex) {
   for (int dish : group.mDishes) {
     if (DishTypeAt(dish) == nullptr) continue;
     auto tray = std::make_unique<DishTray>();
@@ -182,10 +182,8 @@ void DiningRoom::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& tabl
     table.mOrder.push_back(tray.get());
     mTrays.push_back(std::move(tray));
   }
-  if (mContext.mApp->ProfileLevel() == 1 && group.mFirstPerson) {
-    mArrivalLock = true;
-    mLinks.mFieldHintsOn = false;
-  }
+  const bool firstGuest = mContext.mApp->ProfileLevel() == 1 && group.mFirstPerson;
+  if (firstGuest) mArrivalLock = true;
   table.ComputeBill(*this);
   table.ComputeTip();
   table.AddOpenDishes();
@@ -193,12 +191,14 @@ void DiningRoom::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& tabl
   table.mPaid = false;
   table.mOrderState = -1;
   table.mIndex = tableIndex;
+  return firstGuest;
 }
 
-void DiningRoom::ArriveScriptedGroups() {
+bool DiningRoom::ArriveScriptedGroups() {
   // A group that goes takes its place in the list with it; the walk then looks
   // at the entry that moved up in the same call. An Inlay stage calls its groups
   // in once, so skipping that entry would push it into a later stage.
+  bool firstGuest = false;
   for (size_t i = 0; i < mScriptedGroups.size();) {
     ScriptedGroup& group = mScriptedGroups[i];
     GroupChair* table = TableAt(group.mTable);
@@ -225,32 +225,31 @@ void DiningRoom::ArriveScriptedGroups() {
       continue;
     }
     // A group that has left (angry, before its order came) orders nothing.
-    if (!table->AllChairsFree()) OrderScriptedGroup(group, *table, group.mTable);
+    if (!table->AllChairsFree() && OrderScriptedGroup(group, *table, group.mTable)) firstGuest = true;
     mScriptedGroups.erase(mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  return firstGuest;
 }
 
 // --- The arrivals' tick ---------------------------------------------------------
 
-void DiningRoom::UpdateArrivals(bool serviceHours, bool failed) {
+bool DiningRoom::UpdateArrivals(bool serviceHours, bool failed, bool stopped) {
   if (mWaitFirstPerson > 0) {
     --mWaitFirstPerson;
-    return;
+    return false;
   }
   const bool roomLevel = mData.mLevelType == LEVEL_NORMAL || mData.mLevelType == LEVEL_PIXEL_HUNT;
   const bool open = roomLevel && serviceHours;
-  if (open && !mLinks.mStopped && !mScriptedGroups.empty() && !mArrivalLock && !failed) {
-    ArriveScriptedGroups();
-    return;
-  }
-  if (!open) return;
+  if (open && !stopped && !mScriptedGroups.empty() && !mArrivalLock && !failed) return ArriveScriptedGroups();
+  if (!open) return false;
   // The timer keeps counting while arrivals are blocked.
   ++mArrivalTimer;
   const bool due = mArrivalTimer >= mData.mTimePersonBorn || mCustomers.empty();
-  if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !mLinks.mStopped && !mArrivalLock && !failed) {
+  if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !stopped && !mArrivalLock && !failed) {
     ArriveRandomGroup();
     mArrivalTimer = 0;
   }
+  return false;
 }
 
 }  // namespace Kiln

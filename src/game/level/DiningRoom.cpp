@@ -20,9 +20,8 @@ int Height(const Image* image) { return image ? image->GetHeight() : 0; }
 
 }  // namespace
 
-DiningRoom::DiningRoom(LevelContext& context, const LevelData& data, const LevelRun& run, DiningLive live,
-                       DiningLinks links)
-    : mContext(context), mData(data), mRun(run), mLive(live), mLinks(std::move(links)) {}
+DiningRoom::DiningRoom(LevelContext& context, const LevelData& data, const LevelRun& run, DiningLive live)
+    : mContext(context), mData(data), mRun(run), mLive(live) {}
 
 void DiningRoom::TakeFromFile(TableList tables) {
   mTables = std::move(tables);
@@ -48,7 +47,6 @@ void DiningRoom::ClearRoom() {
   // Trays and customers go before the tables that point at them.
   mCarried = nullptr;
   mHoveredTray = nullptr;
-  mLinks.mHintTray = nullptr;
   mHoveredTable = nullptr;
   mTrays.clear();
   mCustomers.clear();
@@ -73,9 +71,9 @@ void DiningRoom::PutTablesAtIntroStart() {
   }
 }
 
-bool DiningRoom::SlideTablesIn() {
-  if (mLinks.mTick <= mRun.mIntroStartTick || mLinks.mTick > mRun.mIntroEndTick) return false;
-  const int t = mLinks.mTick - mRun.mIntroStartTick;
+bool DiningRoom::SlideTablesIn(int tick) {
+  if (tick <= mRun.mIntroStartTick || tick > mRun.mIntroEndTick) return false;
+  const int t = tick - mRun.mIntroStartTick;
   const int d = mRun.mIntroEndTick - mRun.mIntroStartTick;
   for (auto& table : mTables) {
     const int x = table->mStartX - (table->mStartX - table->mSlotX) * t / d;
@@ -90,10 +88,10 @@ bool DiningRoom::SlideTablesIn() {
   return true;
 }
 
-void DiningRoom::DrawTables(Graphics* g) {
+void DiningRoom::DrawTables(Graphics* g, bool coffeeCarried) {
   for (auto it = mTables.rbegin(); it != mTables.rend(); ++it) {
     GroupChair& table = **it;
-    table.Draw(g, *this);
+    table.Draw(g, *this, coffeeCarried);
     if (mData.mLevelType != LEVEL_NORMAL || table.AllChairsFree()) continue;
     Image* plate = IMAGE_TABLE_NUMBER_BIG;
     if (plate) {
@@ -162,7 +160,7 @@ void DiningRoom::RemoveLeavingCustomers() {
         other->mLeaving = true;
         other->mLeaveTicks = 0;
       }
-      mLinks.mInlayStageOver = true;
+      mInlayStageOver = true;
     }
     if (mHoveredPerson == customer) mHoveredPerson = nullptr;
     if (table != nullptr) {

@@ -25,8 +25,9 @@ class DishTray {
   bool CoversCell(int a, int b) const;
   bool IsMoving() const { return mFlightSteps > 0; }
 
-  // One tick: the flight home, or the cooking clock and the end of cooking.
-  void Update(DiningRoom& room);
+  // One tick: the flight home, or the cooking clock and the end of cooking
+  // (an Inlay tray cooks only once the level has stopped taking input).
+  void Update(DiningRoom& room, bool stopped);
   // The placeholder in the bubble while the tray is away, then the tray itself:
   // on the field with its clock, on the pointer with its shape, or in the bubble.
   void Draw(Graphics* g, const DiningRoom& room) const;

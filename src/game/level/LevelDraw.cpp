@@ -49,13 +49,13 @@ void LevelState::Draw(Graphics* g) {
     if (mPixelHunt) mPixelHunt->Draw(g);
     return;
   }
-  if (!layered) DrawTables(g);
+  if (!layered) DrawTables(g, mCarryingCoffee);
   DrawField(g);
   const bool afterIntro = mTick >= mIntroEndTick;
   if (mLevelType == LEVEL_NORMAL && afterIntro && IMAGE_CALENDAR) g->DrawImageF(IMAGE_CALENDAR, kCalendarX, kCalendarY);
   DrawHud(g);
   DrawClock(g);
-  for (auto& table : mTables) table->DrawOrderBubble(g, *this);
+  for (auto& table : mTables) table->DrawOrderBubble(g, *this, mTick);
   for (auto& table : mTables) table->DrawHearts(g);
   DrawTrays(g);
   if (afterIntro && mLevelType == LEVEL_NORMAL) {

@@ -16,9 +16,7 @@ namespace Kiln {
 
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
-      DiningRoom(*this, *this, *this, DiningLive{mBurners},
-                 DiningLinks{mTick, mStopped, mCarryingCoffee, mCookSpeed, mMoneyShown, mServiceMoney, mFieldHintsOn,
-                             mInlayCoins, mInlayStageOver, mHintTray, [this](int amount) { return Money(amount); }}),
+      DiningRoom(*this, *this, *this, DiningLive{mBurners}),
       Stove(*this, *this, *this, mBurners, mBurnerGlow, mTrays),
       FloatingLayer(*this, *this, *this),
       Tutorial(*this, *this, *this, *this),
@@ -39,6 +37,7 @@ void LevelState::Init() {
 
 void LevelState::Clear() {
   ClearRoom();
+  mHintTray = nullptr;
   mComics.reset();
   mHoveredPerson = nullptr;
   mArrivalTimer = 500;

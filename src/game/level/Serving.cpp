@@ -62,8 +62,8 @@ DishTray* DiningRoom::NewOrderTray() {
   return mTrays.back().get();
 }
 
-void DiningRoom::UpdateTrays() {
-  for (const auto& tray : mTrays) tray->Update(*this);
+void DiningRoom::UpdateTrays(bool stopped) {
+  for (const auto& tray : mTrays) tray->Update(*this, stopped);
 }
 
 // --- Serving ---------------------------------------------------------------------
@@ -78,7 +78,8 @@ int TipAtPayment(const GroupChair& table) {
 
 }  // namespace
 
-void DiningRoom::ServeFinishedTrays() {
+ServedTrays DiningRoom::ServeFinishedTrays(const DishTray* hintTray) {
+  ServedTrays served;
   for (size_t i = 0; i < mTrays.size();) {
     DishTray* tray = mTrays[i].get();
     if (!tray->mFinished) {
@@ -87,7 +88,7 @@ void DiningRoom::ServeFinishedTrays() {
     }
     if (mHoveredTray == tray) mHoveredTray = nullptr;
     if (mCarried == tray) mCarried = nullptr;
-    if (mLinks.mHintTray == tray) mLinks.mHintTray = nullptr;
+    if (hintTray == tray) served.mHintTrayServed = true;
     for (const auto& table : mTables) {
       auto& order = table->mOrder;
       for (auto entry = std::find(order.begin(), order.end(), tray); entry != order.end();
@@ -103,7 +104,7 @@ void DiningRoom::ServeFinishedTrays() {
           table->mTip = TipAtPayment(*table);
           mContext.Pay(table->mBill);
           mContext.Pay(table->mTip);
-          mLinks.mServiceMoney += table->mTip;
+          served.mTips += table->mTip;
           ++mServedCount;
         }
         order.erase(entry);
@@ -114,6 +115,7 @@ void DiningRoom::ServeFinishedTrays() {
     tray->ClearCells();
     mTrays.erase(mTrays.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  return served;
 }
 
 }  // namespace Kiln

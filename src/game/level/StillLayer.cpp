@@ -190,7 +190,7 @@ bool StillLayer::DrawUnder(Graphics* g, LevelState& level) {
   Image& frame = *g->mDestImage;
   CopyOut(frame, Rect(0, 0, mShowsFrom, h), false);
   CopyOut(frame, Rect(mShowsFrom, 0, mOpaqueFrom - mShowsFrom, h), true);
-  level.DrawTables(g);
+  level.DrawTables(g, level.mCarryingCoffee);
   // The stove's soft edge over the room and the tables, as the whole picture
   // would blend it there; then the stove where it is opaque, with its burners.
   if (mOpaqueFrom > mShowsFrom) {

@@ -3,6 +3,7 @@
 // through which paid tables go round to the back.
 #include <algorithm>
 
+#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/WeightedChoice.h"
 #include "game/level/DiningRoom.h"
@@ -67,16 +68,16 @@ void GroupChair::ComputeTip() { mTip = static_cast<int>(static_cast<double>(mTip
 
 void GroupChair::AddOpenDishes() { mOpenDishes += static_cast<int>(mOrder.size()); }
 
-void GroupChair::UpdateService(DiningRoom& room) {
+bool GroupChair::UpdateService(DiningRoom& room) {
   if (room.mData.mLevelType == LEVEL_INLAY) {
     // Inlay tables stay in place; no bill text and no mood.
     mCycling = false;
     if (mDishCooked) Cheer();
     OrderAndLeave(room);
-    return;
+    return false;
   }
   if (mCycling) ++mPayTimer;
-  ShowBill(room);
+  const bool billShown = ShowBill(room);
   const bool moved = MovePaidTable(room) || MoveUpQueue(room);
   if (!moved && mOccupied) {
     if (mDishCooked) {
@@ -86,21 +87,23 @@ void GroupChair::UpdateService(DiningRoom& room) {
     }
   }
   OrderAndLeave(room);
+  return billShown;
 }
 
-void GroupChair::ShowBill(DiningRoom& room) {
+bool GroupChair::ShowBill(DiningRoom& room) {
   // Once per payment, half way through the eat time (never at once, even for a
   // table that eats in no time).
-  if (!mCycling || mPayTimer != std::max(1, mTimeEat / 2)) return;
-  room.mLinks.mMoneyShown = true;
-  std::string text = room.mLinks.mMoney(mBill);
-  if (mTip != 0) text += " + " + room.mLinks.mMoney(mTip);
+  if (!mCycling || mPayTimer != std::max(1, mTimeEat / 2)) return false;
+  const std::string currency = room.mContext.mApp->LevelText(kCurrencyText);
+  std::string text = MoneyText(currency, mBill);
+  if (mTip != 0) text += " + " + MoneyText(currency, mTip);
   FloatingItem* bill = room.mContext.mFloating->AddFloatingItem(nullptr, mX, mY + 5.0f, 0, -1, kBillTextLife);
   bill->SetText(text, FONT_DEFAULT_BLUE, Color(255, 255, 255));
   bill->mAlpha = 0;  // it fades in
   bill->mInFront = true;
   bill->mRiseLeft = RiseLeft(mY);
   room.mContext.mApp->PlaySample(SOUND_GET_MONEY);
+  return true;
 }
 
 bool GroupChair::MovePaidTable(DiningRoom& room) {
@@ -232,8 +235,12 @@ void GroupChair::OrderAndLeave(DiningRoom& room) {
 
 // --- Queue -----------------------------------------------------------------------
 
-void DiningRoom::UpdateTables() {
-  for (const auto& table : mTables) table->UpdateService(*this);
+bool DiningRoom::UpdateTables() {
+  bool billShown = false;
+  for (const auto& table : mTables) {
+    if (table->UpdateService(*this)) billShown = true;
+  }
+  return billShown;
 }
 
 bool DiningRoom::TableMayMove(const GroupChair& table) const {

@@ -157,15 +157,18 @@ class RoomTest : public ::testing::Test {
     mLevel.ArriveScriptedGroups();
   }
 
-  // The room's share of one level tick, in the level's order; leaving
-  // customers go once their countdowns have run out, freeing their table.
+  // The room's share of one level tick, in the level's order, with what it
+  // hands on applied as the level does; leaving customers go once their
+  // countdowns have run out, freeing their table.
   void Tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
       ++mHost.mUpdateCount;
       for (const auto& person : mLevel.mCustomers) person->UpdateAnime();
-      mLevel.UpdateTrays();
-      mLevel.UpdateTables();
-      mLevel.ServeFinishedTrays();
+      mLevel.UpdateTrays(mLevel.mStopped);
+      if (mLevel.UpdateTables()) mLevel.mMoneyShown = true;
+      const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.mHintTray);
+      mLevel.mServiceMoney += served.mTips;
+      if (served.mHintTrayServed) mLevel.mHintTray = nullptr;
       RemoveLeavers();
       if (mLevel.mTablesCycling) mLevel.RecycleTables();
     }
