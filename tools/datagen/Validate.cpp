@@ -176,6 +176,7 @@ class CheckLevelHooks : public Kiln::LevelLoadHooks {
   }
   void LoadPixelHunt(const std::string& description, const std::string& groups) override;
   void ApplyDecorPatch(const std::string&) override {}
+  void ReadingDone() override {}
   Kiln::Image* LoadLevelImage(const std::string& fileName) override {
     return mPictures.Check(fileName, mWhere) ? new Kiln::MemoryImage() : nullptr;
   }
@@ -286,7 +287,7 @@ void CheckLevelGuests(const Kiln::LevelData& level, const std::vector<Kiln::Pers
                       const std::string& where, Problems& problems) {
   for (const Kiln::PersonGroup& g : level.mPersonGroups)
     if (g.mPerson1 < 0) problems.push_back(where + ": a group names no known customer type");
-  for (const Kiln::ScriptedGroup& g : level.mScriptedGroups) {
+  for (const Kiln::ScriptedGroup& g : level.mFileScriptedGroups) {
     if (g.mDishes.empty()) problems.push_back(where + ": a scripted group orders nothing");
     for (const Kiln::ScriptedPerson& p : g.mPersons)
       if (std::none_of(persons.begin(), persons.end(), [&](const auto& e) { return e.mName == p.mType; }))

@@ -342,7 +342,7 @@ void AnimationEditor::Draw(Graphics* g) {
       g->SetColor(kSelected);
       g->DrawRect(0, person.mY, kColumnWidth, 200);
     }
-    person.Draw(g);
+    person.Draw(g, false);  // the previews sit at no table
   }
   g->SetColor(kImageGridBack);
   g->FillRect(kColumnWidth, kImageGridY, 800, 200);

@@ -117,8 +117,8 @@ void DiningRoom::ArriveRandomGroup(const StoveLive& stove) {
   for (const auto& tray : mTrays) waiting += !tray->mOnField && !tray->mCarried ? 1 : 0;
 
   size_t at = 0;
-  while (at < mLive.mTables.size() && !TakesGroups(*mLive.mTables[at])) ++at;
-  if (at == mLive.mTables.size()) return;
+  while (at < mTables.size() && !TakesGroups(*mTables[at])) ++at;
+  if (at == mTables.size()) return;
   const int group = PickWeightedIndex(mData.mGroupWeights);
   // Broken data (no group to pick, a group of nobody) brings nobody.
   if (group < 0 || group >= static_cast<int>(mData.mPersonGroups.size())) return;
@@ -126,12 +126,10 @@ void DiningRoom::ArriveRandomGroup(const StoveLive& stove) {
   const int party = (g.mPerson1 != -1 ? 1 : 0) + (g.mPerson2 != -1 ? 1 : 0);
   if (party == 0) return;
   // A table with too few chairs for the group lets it go on to the next free one.
-  while (at < mLive.mTables.size() &&
-         !(TakesGroups(*mLive.mTables[at]) && CountFreeChairs(*mLive.mTables[at]) >= party))
-    ++at;
-  if (at == mLive.mTables.size()) return;
+  while (at < mTables.size() && !(TakesGroups(*mTables[at]) && CountFreeChairs(*mTables[at]) >= party)) ++at;
+  if (at == mTables.size()) return;
 
-  GroupChair& table = *mLive.mTables[at];
+  GroupChair& table = *mTables[at];
   const int index = static_cast<int>(at);
   table.mGroup = group;
   SetUpArrivingTable(table, party, true);
@@ -175,7 +173,7 @@ bool DiningRoom::SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table
   return seated > 0;
 }
 
-void DiningRoom::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex) {
+bool DiningRoom::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex) {
   for (int dish : group.mDishes) {
     if (DishTypeAt(dish) == nullptr) continue;
     auto tray = std::make_unique<DishTray>();
@@ -185,10 +183,8 @@ void DiningRoom::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& tabl
     table.mOrder.push_back(tray.get());
     mTrays.push_back(std::move(tray));
   }
-  if (mContext.mApp->ProfileLevel() == 1 && group.mFirstPerson) {
-    mArrivalLock = true;
-    mLinks.mFieldHintsOn = false;
-  }
+  const bool firstGuest = mContext.mApp->ProfileLevel() == 1 && group.mFirstPerson;
+  if (firstGuest) mArrivalLock = true;
   table.ComputeBill(*this);
   table.ComputeTip();
   table.AddOpenDishes();
@@ -196,18 +192,20 @@ void DiningRoom::OrderScriptedGroup(const ScriptedGroup& group, GroupChair& tabl
   table.mPaid = false;
   table.mOrderState = -1;
   table.mIndex = tableIndex;
+  return firstGuest;
 }
 
-void DiningRoom::ArriveScriptedGroups() {
+bool DiningRoom::ArriveScriptedGroups() {
   // A group that goes takes its place in the list with it; the walk then looks
   // at the entry that moved up in the same call. An Inlay stage calls its groups
   // in once, so skipping that entry would push it into a later stage.
-  for (size_t i = 0; i < mLive.mScriptedGroups.size();) {
-    ScriptedGroup& group = mLive.mScriptedGroups[i];
+  bool firstGuest = false;
+  for (size_t i = 0; i < mScriptedGroups.size();) {
+    ScriptedGroup& group = mScriptedGroups[i];
     GroupChair* table = TableAt(group.mTable);
     // A group whose table does not exist, or has no chair, can never come.
     if (table == nullptr || table->mChairs.empty() || group.mPersons.empty()) {
-      mLive.mScriptedGroups.erase(mLive.mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
+      mScriptedGroups.erase(mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
     bool orders = false;
@@ -228,32 +226,31 @@ void DiningRoom::ArriveScriptedGroups() {
       continue;
     }
     // A group that has left (angry, before its order came) orders nothing.
-    if (!table->AllChairsFree()) OrderScriptedGroup(group, *table, group.mTable);
-    mLive.mScriptedGroups.erase(mLive.mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!table->AllChairsFree() && OrderScriptedGroup(group, *table, group.mTable)) firstGuest = true;
+    mScriptedGroups.erase(mScriptedGroups.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  return firstGuest;
 }
 
 // --- The arrivals' tick ---------------------------------------------------------
 
-void DiningRoom::UpdateArrivals(bool serviceHours, bool failed, const StoveLive& stove) {
-  if (mLive.mWaitFirstPerson > 0) {
-    --mLive.mWaitFirstPerson;
-    return;
+bool DiningRoom::UpdateArrivals(bool serviceHours, bool failed, bool stopped, const StoveLive& stove) {
+  if (mWaitFirstPerson > 0) {
+    --mWaitFirstPerson;
+    return false;
   }
   const bool roomLevel = mData.mLevelType == LEVEL_NORMAL || mData.mLevelType == LEVEL_PIXEL_HUNT;
   const bool open = roomLevel && serviceHours;
-  if (open && !mLinks.mStopped && !mLive.mScriptedGroups.empty() && !mArrivalLock && !failed) {
-    ArriveScriptedGroups();
-    return;
-  }
-  if (!open) return;
+  if (open && !stopped && !mScriptedGroups.empty() && !mArrivalLock && !failed) return ArriveScriptedGroups();
+  if (!open) return false;
   // The timer keeps counting while arrivals are blocked.
   ++mArrivalTimer;
   const bool due = mArrivalTimer >= mData.mTimePersonBorn || mCustomers.empty();
-  if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !mLinks.mStopped && !mArrivalLock && !failed) {
+  if (due && static_cast<int>(mCustomers.size()) < kMaxCustomers && !stopped && !mArrivalLock && !failed) {
     ArriveRandomGroup(stove);
     mArrivalTimer = 0;
   }
+  return false;
 }
 
 }  // namespace Kiln

@@ -20,15 +20,33 @@ int Height(const Image* image) { return image ? image->GetHeight() : 0; }
 
 }  // namespace
 
-DiningRoom::DiningRoom(LevelContext& context, const LevelData& data, const LevelRun& run, DiningLive live,
-                       DiningLinks links)
-    : mContext(context), mData(data), mRun(run), mLive(live), mLinks(std::move(links)) {}
+DiningRoom::DiningRoom(LevelContext& context, const LevelData& data, const LevelRun& run)
+    : mContext(context), mData(data), mRun(run) {}
+
+void DiningRoom::TakeFromFile(TableList tables) {
+  mTables = std::move(tables);
+  mTableSlots = mData.mFileTableSlots;
+  mScriptedGroups = mData.mFileScriptedGroups;
+  mDishCounts = mData.mFileDishCounts;
+  if (mData.mFileWaitFirstPerson) mWaitFirstPerson = *mData.mFileWaitFirstPerson;
+}
+
+void DiningRoom::ShowTablePictures() {
+  for (size_t i = 0; i < mTables.size() && i < mData.mTablePictures.size(); ++i) {
+    GroupChair& table = *mTables[i];
+    const LevelData::TablePictures& pictures = mData.mTablePictures[i];
+    table.mImage = pictures.mTable.get();
+    table.mPlateImage = pictures.mPlate.get();
+    for (size_t c = 0; c < table.mChairs.size() && c < pictures.mChairs.size(); ++c) {
+      table.mChairs[c]->mImage = pictures.mChairs[c].get();
+    }
+  }
+}
 
 void DiningRoom::ClearRoom() {
   // Trays and customers go before the tables that point at them.
   mCarried = nullptr;
   mHoveredTray = nullptr;
-  mLinks.mHintTray = nullptr;
   mHoveredTable = nullptr;
   mTrays.clear();
   mCustomers.clear();
@@ -36,10 +54,10 @@ void DiningRoom::ClearRoom() {
 
 void DiningRoom::ShiftDiningRoomLeft(int dx) {
   // The hearts are drawn from the table's position: they follow it as they are.
-  for (size_t i = 0; i < mLive.mTables.size(); ++i) {
-    GroupChair& table = *mLive.mTables[i];
+  for (size_t i = 0; i < mTables.size(); ++i) {
+    GroupChair& table = *mTables[i];
     table.mSlotX -= dx;
-    if (i < mLive.mTableSlots.size()) mLive.mTableSlots[i].first -= dx;
+    if (i < mTableSlots.size()) mTableSlots[i].first -= dx;
     // The bubbles hang from the table: they move back so they stay on screen.
     table.mBubbleOffset.mDx += dx;
     table.mBigBubbleOffset.mDx += dx;
@@ -47,17 +65,17 @@ void DiningRoom::ShiftDiningRoomLeft(int dx) {
 }
 
 void DiningRoom::PutTablesAtIntroStart() {
-  for (auto& table : mLive.mTables) {
+  for (auto& table : mTables) {
     table->mX = static_cast<float>(table->mStartX);
     table->mY = static_cast<float>(table->mStartY);
   }
 }
 
-bool DiningRoom::SlideTablesIn() {
-  if (mLinks.mTick <= mRun.mIntroStartTick || mLinks.mTick > mRun.mIntroEndTick) return false;
-  const int t = mLinks.mTick - mRun.mIntroStartTick;
+bool DiningRoom::SlideTablesIn(int tick) {
+  if (tick <= mRun.mIntroStartTick || tick > mRun.mIntroEndTick) return false;
+  const int t = tick - mRun.mIntroStartTick;
   const int d = mRun.mIntroEndTick - mRun.mIntroStartTick;
-  for (auto& table : mLive.mTables) {
+  for (auto& table : mTables) {
     const int x = table->mStartX - (table->mStartX - table->mSlotX) * t / d;
     const int y = table->mStartY - (table->mStartY - table->mSlotY) * t / d;
     table->mX = static_cast<float>(x);
@@ -70,10 +88,10 @@ bool DiningRoom::SlideTablesIn() {
   return true;
 }
 
-void DiningRoom::DrawTables(Graphics* g) {
-  for (auto it = mLive.mTables.rbegin(); it != mLive.mTables.rend(); ++it) {
+void DiningRoom::DrawTables(Graphics* g, bool coffeeCarried) {
+  for (auto it = mTables.rbegin(); it != mTables.rend(); ++it) {
     GroupChair& table = **it;
-    table.Draw(g, *this);
+    table.Draw(g, *this, coffeeCarried);
     if (mData.mLevelType != LEVEL_NORMAL || table.AllChairsFree()) continue;
     Image* plate = IMAGE_TABLE_NUMBER_BIG;
     if (plate) {
@@ -99,7 +117,7 @@ void DiningRoom::DrawTrays(Graphics* g) {
 void DiningRoom::DrawTray(Graphics* g, DishTray& tray) { tray.Draw(g, *this); }
 
 void DiningRoom::ClearChairs() {
-  for (auto& table : mLive.mTables) {
+  for (auto& table : mTables) {
     for (auto& chair : table->mChairs) chair->mPerson = nullptr;
   }
 }
@@ -121,9 +139,8 @@ void DiningRoom::RemoveLeavingCustomers() {
     }
     mArrivalLock = false;
     const int index = customer->mTableIndex;
-    GroupChair* table = index >= 0 && index < static_cast<int>(mLive.mTables.size())
-                            ? mLive.mTables[static_cast<size_t>(index)].get()
-                            : nullptr;
+    GroupChair* table =
+        index >= 0 && index < static_cast<int>(mTables.size()) ? mTables[static_cast<size_t>(index)].get() : nullptr;
     bool partnerStays = false;
     if (table != nullptr) {
       for (const auto& chair : table->mChairs) {
@@ -143,7 +160,7 @@ void DiningRoom::RemoveLeavingCustomers() {
         other->mLeaving = true;
         other->mLeaveTicks = 0;
       }
-      mLinks.mInlayStageOver = true;
+      mInlayStageOver = true;
     }
     if (mHoveredPerson == customer) mHoveredPerson = nullptr;
     if (table != nullptr) {

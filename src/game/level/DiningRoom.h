@@ -3,16 +3,17 @@
 // ordered trays and the one carried on the pointer, the arrivals of random and
 // scripted groups, and the serving of finished trays with the bill and tip.
 //
-// It owns its customers and trays and the rules that change them. What it
-// needs from the level around it comes through the level's context (sounds,
-// catalogues, particles, paying), the level file's values (read only), the
-// run's geometry and editor mode, the level file's live parts it changes (the
-// tables, the groups still to come, the dish counts), the stove's burners as
-// they stand when a group arrives (handed in), and a few named values of the
-// other rooms (the clock's tick, the coffee being carried, the purse's service
-// money). The burners a cooked dish leaves go cold through the level, which
-// hands them to the stove.
-#include <functional>
+// It owns its tables, customers and trays and the rules that change them; the
+// tables, their slots, the groups still to come, the dish counts and the first
+// wait it takes from the level file at each load. What it needs from the level
+// around it comes through the level's context (sounds, catalogues, particles,
+// paying), the level file's values (read only) and the run's geometry and
+// editor mode. What it reads of the other rooms (the clock's tick, whether the
+// level has stopped, the coffee being carried, the tray the tutorial points
+// at, the stove's burners when a group arrives) the level hands to the call
+// that reads it; what it changes there (the money shown, the service money,
+// the tutorial's field lessons, its tray, the burners a cooked dish leaves
+// cold) comes back as a result that the level applies.
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,37 +41,25 @@ struct DiningAttempt {
   bool mArrivalLock = false;  // no group arrives until the first one has gone
 };
 
-// The level file's parts the dining room changes from the level's start on.
-struct DiningLive {
-  TableList& mTables;
-  std::vector<TableSlot>& mTableSlots;
-  std::vector<ScriptedGroup>& mScriptedGroups;
-  std::vector<int>& mDishCounts;  // by main dish: dishes in play, plus one
-  int& mWaitFirstPerson;          // ticks before the first group comes
-};
-
-// What the dining room reads or changes in the other rooms, and what it shows
-// through them.
-struct DiningLinks {
-  const int& mTick;
-  const bool& mStopped;
-  const bool& mCarryingCoffee;
-  const int& mCookSpeed;
-  bool& mMoneyShown;
-  int& mServiceMoney;
-  bool& mFieldHintsOn;
-  int& mInlayCoins;
-  bool& mInlayStageOver;
-  DishTray*& mHintTray;
-  std::function<std::string(int amount)> mMoney;
+// What serving the finished trays hands on to the other rooms.
+struct ServedTrays {
+  int mTips = 0;                 // the paid tables' tips: the purse's service money
+  bool mHintTrayServed = false;  // the tray the tutorial pointed at is gone
 };
 
 class DiningRoom : public DiningAttempt {
  public:
-  DiningRoom(LevelContext& context, const LevelData& data, const LevelRun& run, DiningLive live, DiningLinks links);
+  DiningRoom(LevelContext& context, const LevelData& data, const LevelRun& run);
   DiningRoom(const DiningRoom&) = delete;
   DiningRoom& operator=(const DiningRoom&) = delete;
 
+  // Takes what the level file has just given the room: its tables, with copies
+  // of the slots, the scripted groups, the dish counts and, when the file gave
+  // one, the first wait. The level hands them over once the file is read and
+  // before its pictures load, as the loading screen draws the room.
+  void TakeFromFile(TableList tables);
+  // Points every table and chair at its picture, which the level file keeps.
+  void ShowTablePictures();
   // Removes the customers and trays, and every pointer at them.
   void ClearRoom();
   void ClearChairs();
@@ -79,13 +68,16 @@ class DiningRoom : public DiningAttempt {
   // --- Arrivals --------------------------------------------------------------
   // The arrivals' share of a level tick: the wait for the first group, then
   // scripted or random groups while the room serves (no hint shown, time
-  // left) and the attempt has not failed.
-  // The stove is read as it stands: how many of its burners are free.
-  void UpdateArrivals(bool serviceHours, bool failed, const StoveLive& stove);
+  // left) and the attempt has neither failed nor stopped. True as for
+  // ArriveScriptedGroups. The stove is read as it stands: how many of its
+  // burners are free.
+  bool UpdateArrivals(bool serviceHours, bool failed, bool stopped, const StoveLive& stove);
   // One random group sits at the first free table, if any.
   void ArriveRandomGroup(const StoveLive& stove);
   // One tick of the scripted groups: they arrive at their tables and order.
-  void ArriveScriptedGroups();
+  // True when the first level's first guest ordered: no group comes until it
+  // has gone, and the tutorial's field lessons are over.
+  bool ArriveScriptedGroups();
   // Puts a customer on a chair by the seat rule (its type's shift, the chair's
   // mirror) and makes it sit down.
   void SeatCustomer(Person& person, Chair& chair, int tableIndex);
@@ -96,16 +88,19 @@ class DiningRoom : public DiningAttempt {
   int ArrivalHalfHearts() const;
   void SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts);
   bool SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
-  void OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
+  // True as for ArriveScriptedGroups.
+  bool OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
 
   // --- Tables ----------------------------------------------------------------
-  // Every table's service tick, in queue order.
-  void UpdateTables();
+  // Every table's service tick, in queue order. True when a table showed its
+  // bill: the purse's money has then been shown.
+  bool UpdateTables();
   // A paid table that has slid out of the room goes to the back of the queue.
   void RecycleTables();
   bool TableMayMove(const GroupChair& table) const;
-  // The intro's slide of the tables into their slots; false outside it.
-  bool SlideTablesIn();
+  // The intro's slide of the tables into their slots at the level's tick;
+  // false outside it.
+  bool SlideTablesIn(int tick);
   void ShiftDiningRoomLeft(int dx);
   void PutTablesAtIntroStart();
   // Customers whose table has left go, a table's customers together.
@@ -115,12 +110,14 @@ class DiningRoom : public DiningAttempt {
   // A tray for a weighted random dish, dishes in play being less likely; null
   // when no dish can be drawn.
   DishTray* NewOrderTray();
-  // Every tray's tick, in list order. Returns the burners the dishes that
-  // finished cooking leave cold, for the stove.
-  [[nodiscard]] std::vector<std::pair<int, int>> UpdateTrays();
+  // Every tray's tick, in list order; stopped: the level takes no more input.
+  // Returns the burners the dishes that finished cooking leave cold, for the
+  // stove.
+  [[nodiscard]] std::vector<std::pair<int, int>> UpdateTrays(bool stopped);
   GroupChair* FindTableOfTray(const DishTray* tray) const;
   // Serves and removes the finished trays; the last dish of an order pays.
-  void ServeFinishedTrays();
+  // hintTray: the tray the tutorial points at, if any.
+  ServedTrays ServeFinishedTrays(const DishTray* hintTray);
 
   // Checked lookups: null when the index is outside the list.
   GroupChair* TableAt(int index) const;
@@ -132,7 +129,8 @@ class DiningRoom : public DiningAttempt {
   void AddDishInPlay(int dishType, int change);
 
   // --- Drawing ---------------------------------------------------------------
-  void DrawTables(Graphics* g);
+  // coffeeCarried: the cup lights up the table it is carried over.
+  void DrawTables(Graphics* g, bool coffeeCarried);
   // One tray as the room draws it.
   void DrawTray(Graphics* g, DishTray& tray);
   // Trays still first, then flying ones; the carried one is left for last.
@@ -142,9 +140,22 @@ class DiningRoom : public DiningAttempt {
   LevelContext& mContext;
   const LevelData& mData;
   const LevelRun& mRun;
-  DiningLive mLive;
-  DiningLinks mLinks;
 
+  // Taken from the level file at each load, then changed in play: the tables in
+  // queue order and the slot of each queue position, the scripted groups still
+  // to come, by main dish the dishes in play plus one, and the ticks before the
+  // first group comes.
+  TableList mTables;
+  std::vector<TableSlot> mTableSlots;
+  std::vector<ScriptedGroup> mScriptedGroups;
+  std::vector<int> mDishCounts;
+  int mWaitFirstPerson = 0;
+  // the player's cooking equipment for this level, set at its start
+  int mCookSpeed = 0;
+  // Inlay levels: the coins this stage's cooked dishes sent, and whether a
+  // customer leaving has ended the stage
+  int mInlayCoins = 0;
+  bool mInlayStageOver = false;
   std::vector<std::unique_ptr<Person>> mCustomers;
   std::vector<std::unique_ptr<DishTray>> mTrays;
   DishTray* mCarried = nullptr;

@@ -97,12 +97,12 @@ bool DishTray::CoversCell(int a, int b) const {
 
 // --- Tick ------------------------------------------------------------------------
 
-std::vector<std::pair<int, int>> DishTray::Update(DiningRoom& room) {
+std::vector<std::pair<int, int>> DishTray::Update(DiningRoom& room, bool stopped) {
   if (mFlightSteps > 0) {
     UpdateFlight(room);
     if (mFlightSteps == 0) return {};  // an arrival is all of its tick
   }
-  if (mOnField && (room.mData.mLevelType == LEVEL_NORMAL || room.mLinks.mStopped)) return UpdateCooking(room);
+  if (mOnField && (room.mData.mLevelType == LEVEL_NORMAL || stopped)) return UpdateCooking(room);
   return {};
 }
 
@@ -184,9 +184,9 @@ std::vector<std::pair<int, int>> DishTray::FinishCooking(DiningRoom& room) {
       }
     });
   }
-  if (room.mData.mLevelType == LEVEL_INLAY && room.mLinks.mInlayCoins < kInlayStageCoins) {
-    if (room.mLinks.mInlayCoins == 0) room.mContext.mApp->PlaySample(SOUND_GET_BONUS_COIN);
-    ++room.mLinks.mInlayCoins;
+  if (room.mData.mLevelType == LEVEL_INLAY && room.mInlayCoins < kInlayStageCoins) {
+    if (room.mInlayCoins == 0) room.mContext.mApp->PlaySample(SOUND_GET_BONUS_COIN);
+    ++room.mInlayCoins;
     FloatingItem* coin = room.mContext.mFloating->AddFloatingItem(IMAGE_COIN1, mX, mY, 0, 0, kCoinFlightTicks);
     coin->SetMotion(static_cast<int>(mX), static_cast<int>(mY), room.mData.mCoinX, room.mData.mCoinY, kCoinArc,
                     kCoinFlightTicks);
@@ -220,7 +220,7 @@ void DishTray::Draw(Graphics* g, const DiningRoom& room) const {
     DrawCentred(g, m->mImageMain.get(), mFieldX, mFieldY);
     if (room.mData.mLevelType == LEVEL_INLAY || IMAGE_CLOCK_SMALL == nullptr) return;
     const int cels = std::max(1, IMAGE_CLOCK_SMALL->mNumCols);
-    const int speed = (room.mLinks.mCookSpeed + 10) * 10;
+    const int speed = (room.mCookSpeed + 10) * 10;
     const int start = speed > 0 ? m->mCookTime * 100 / speed : 0;
     // A clock without a start value shows its last cel: the dish is as good as done.
     int cel = start < 1 ? cels - 1 : cels - ((cels - 1) * mCookClock / start + 1);

@@ -25,9 +25,10 @@ class DishTray {
   bool CoversCell(int a, int b) const;
   bool IsMoving() const { return mFlightSteps > 0; }
 
-  // One tick: the flight home, or the cooking clock and the end of cooking.
+  // One tick: the flight home, or the cooking clock and the end of cooking
+  // (an Inlay tray cooks only once the level has stopped taking input).
   // Returns the cells the dish leaves when it has cooked: their burners go cold.
-  std::vector<std::pair<int, int>> Update(DiningRoom& room);
+  std::vector<std::pair<int, int>> Update(DiningRoom& room, bool stopped);
   // The placeholder in the bubble while the tray is away, then the tray itself:
   // on the field with its clock, on the pointer with its shape, or in the bubble.
   void Draw(Graphics* g, const DiningRoom& room) const;

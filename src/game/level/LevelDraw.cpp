@@ -43,20 +43,20 @@ void LevelState::Draw(Graphics* g) {
   }
   // The still layer draws the room, the tables and the stove's still parts
   // when it can; else each is drawn here.
-  const bool layered =
-      mStillLayer.DrawUnder(g, {*this, *this, mComics.get(), StoveDrawnWhole(), mCarried != nullptr, mCoinX, mCoinY});
+  const bool layered = mStillLayer.DrawUnder(
+      g, {*this, *this, mComics.get(), StoveDrawnWhole(), mCarried != nullptr, mCarryingCoffee, mCoinX, mCoinY});
   if (!layered) DrawRoom(g);
   if (mLevelType >= LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->Draw(g);
     return;
   }
-  if (!layered) DrawTables(g);
+  if (!layered) DrawTables(g, mCarryingCoffee);
   DrawField(g);
   const bool afterIntro = mTick >= mIntroEndTick;
   if (mLevelType == LEVEL_NORMAL && afterIntro && IMAGE_CALENDAR) g->DrawImageF(IMAGE_CALENDAR, kCalendarX, kCalendarY);
   DrawHud(g);
   DrawClock(g);
-  for (auto& table : mTables) table->DrawOrderBubble(g, *this);
+  for (auto& table : mTables) table->DrawOrderBubble(g, *this, mTick);
   for (auto& table : mTables) table->DrawHearts(g);
   DrawTrays(g);
   if (afterIntro && mLevelType == LEVEL_NORMAL) {

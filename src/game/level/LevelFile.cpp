@@ -17,27 +17,15 @@ LevelData::~LevelData() {
 }
 
 void LevelData::Clear() {
-  mDishCounts.clear();
+  mFileDishCounts.clear();
   mBackgroundComics.clear();
   mDishWeights.clear();
-  mTables.clear();
+  mLoadedTables.clear();
   mGroupWeights.clear();
   mPersonGroups.clear();
   mImageQueue.Clear();
   // The tables that showed them are gone.
   mTablePictures.clear();
-}
-
-void LevelData::ShowTablePictures() {
-  for (size_t i = 0; i < mTables.size() && i < mTablePictures.size(); ++i) {
-    GroupChair& table = *mTables[i];
-    const TablePictures& pictures = mTablePictures[i];
-    table.mImage = pictures.mTable.get();
-    table.mPlateImage = pictures.mPlate.get();
-    for (size_t c = 0; c < table.mChairs.size() && c < pictures.mChairs.size(); ++c) {
-      table.mChairs[c]->mImage = pictures.mChairs[c].get();
-    }
-  }
 }
 
 void LevelData::LoadTableLayout(const std::string& fileName, int eatTime, int tipPercent, LevelFileProblems& problems) {
@@ -51,8 +39,8 @@ void LevelData::LoadTableLayout(const std::string& fileName, int eatTime, int ti
 
 void LevelData::LoadTableLayout(XMLParser& parser, int eatTime, int tipPercent, LevelFileProblems& problems) {
   // The file's slots replace every slot listed so far, the level element's too.
-  mTableSlots.clear();
-  TableWordReader words({mTables, mTableSlots, mTableNumberDy}, true, tipPercent);
+  mFileTableSlots.clear();
+  TableWordReader words({mLoadedTables, mFileTableSlots, mTableNumberDy}, true, tipPercent);
   XMLElement element;
   while (NextLevelTag(parser, element)) {
     if (element.mType == XMLElement::TYPE_START)
@@ -77,7 +65,7 @@ class LevelReader {
         mCatalogues(catalogues),
         mHooks(hooks),
         mParser(parser),
-        mWords({level.mTables, level.mTableSlots, level.mTableNumberDy}, false, TipPercent()) {}
+        mWords({level.mLoadedTables, level.mFileTableSlots, level.mTableNumberDy}, false, TipPercent()) {}
 
   void Read();
   void AfterReading();
@@ -122,8 +110,9 @@ void LevelReader::Read() {
   // What the previous level built goes; the numbers stay.
   mLevel.mFrozen = true;
   mLevel.mStoveFromFile = {};
-  mLevel.mScriptedGroups.clear();
-  mLevel.mTableSlots.clear();
+  mLevel.mFileScriptedGroups.clear();
+  mLevel.mFileTableSlots.clear();
+  mLevel.mFileWaitFirstPerson.reset();
   mLevel.mLevelType = LEVEL_NORMAL;
   mLevel.Clear();
   mHooks.ClearLevel();
@@ -158,7 +147,7 @@ void LevelReader::Start(const XMLElement& element) {
     const size_t count = static_cast<size_t>(std::max(0, static_cast<int>(mCatalogues.mDishTypes.size())));
     mLevel.mDishWeights.assign(count, 0);
     mLevel.mDishOwned.assign(count, 0);
-    mLevel.mDishCounts.assign(count, 1);
+    mLevel.mFileDishCounts.assign(count, 1);
   } else if (name == "Dish") {
     ReadDish(element);
   } else if (name == "Coin") {
@@ -206,7 +195,7 @@ void LevelReader::End(const XMLElement& element) {
   const std::string& name = element.mValue;
   if (name == "Person1") {
     CheckScriptedGroup();
-    mLevel.mScriptedGroups.push_back(mScripted);
+    mLevel.mFileScriptedGroups.push_back(mScripted);
     mScripted.mPersons.clear();
     mScripted.mDishes.clear();
   } else if (name == "Board") {
@@ -232,7 +221,7 @@ void LevelReader::ApplyLevelAttributes(const XMLElement& element) {
                                      kMinProductKinds));
     mLevel.mTipsCount = kMinProductKinds;
   }
-  mLevel.mWaitFirstPerson = mProblems.Number(mParser, element, "WaitFirstPerson");
+  mLevel.mFileWaitFirstPerson = mProblems.Number(mParser, element, "WaitFirstPerson");
   mLevel.mBackgroundComics = AttributeText(element, "BackgroundComics");
   if (HasAttribute(element, "GameField")) mLevel.mGameField = AttributeText(element, "GameField");
   if (HasAttribute(element, "GameField_1")) mLevel.mGameField1 = AttributeText(element, "GameField_1");
@@ -382,11 +371,11 @@ void LevelReader::QueueTableImages() {
   // The level data keeps the pictures; the tables are pointed at them once
   // loaded, so that no table owns, or leaks, what it shows.
   mLevel.mTablePictures.clear();
-  mLevel.mTablePictures.resize(mLevel.mTables.size());
+  mLevel.mTablePictures.resize(mLevel.mLoadedTables.size());
   std::vector<TablePictureSlots> slots;
-  for (size_t i = 0; i < mLevel.mTables.size(); ++i) {
+  for (size_t i = 0; i < mLevel.mLoadedTables.size(); ++i) {
     LevelData::TablePictures& pictures = mLevel.mTablePictures[i];
-    pictures.mChairs.resize(mLevel.mTables[i]->mChairs.size());
+    pictures.mChairs.resize(mLevel.mLoadedTables[i]->mChairs.size());
     TablePictureSlots slot{&pictures.mTable, &pictures.mPlate, {}};
     for (auto& chair : pictures.mChairs) slot.mChairImages.push_back(&chair);
     slots.push_back(std::move(slot));
@@ -436,6 +425,7 @@ void LevelReader::AfterReading() {
     if (mPlayer.mDecor1 == mPlayer.mRestaurant + 1) ApplyDecorPatch(mPlayer.mDecor1, 1);
     if (mPlayer.mDecor2 == mPlayer.mRestaurant + 1) ApplyDecorPatch(mPlayer.mDecor2, 2);
   }
+  mHooks.ReadingDone();
   mLevel.mImageQueue.LoadAll(mHooks);
   mLevel.mFrozen = false;
 }

@@ -89,10 +89,15 @@ class LevelLoadHooks : public LevelImageLoader {
   virtual void LoadPixelHunt(const std::string& descriptionFile, const std::string& groupFile) = 0;
   // A decor item's patch script, applied to the level's scene.
   virtual void ApplyDecorPatch(const std::string& script) = 0;
+  // The file is read and its pictures are about to load: what it gave the
+  // parts of the level that change in play is complete (the loading screen
+  // draws the level, tables and all, while the pictures load).
+  virtual void ReadingDone() = 0;
 };
 
 // The part of the level state that the level file fills. Fields without a
-// default in the file keep what the previous level set.
+// default in the file keep what the previous level set. Only loading writes
+// it: what changes in play is the room's own, taken from here at each load.
 struct LevelData {
   LevelData() = default;
   ~LevelData();
@@ -102,8 +107,6 @@ struct LevelData {
   // Empties what belongs to one level: tables and their pictures, groups, dish
   // lists, the image queue and the scene's name. Numbers and the product images stay.
   void Clear();
-  // Points every table and chair at its loaded picture.
-  void ShowTablePictures();
   // Reads a table layout file: its tables join the level's, and its hearts and
   // bubble offsets reach every table. A file that cannot be opened changes nothing.
   void LoadTableLayout(const std::string& fileName, int eatTime, int tipPercent, LevelFileProblems& problems);
@@ -131,8 +134,10 @@ struct LevelData {
   int mComboCountBomb = 0;
   int mCoinX = 150;
   int mCoinY = 10;
-  // dining room
-  TableList mTables;
+  // dining room: the file's tables, slots, scripted groups, dish counts and
+  // first wait, which the dining room takes when the file is read (the tables
+  // are handed over whole, so none stay here)
+  TableList mLoadedTables;
   // The pictures of the level's tables, plates and chairs, which the tables
   // show but do not own: per table its picture, its plate and one per chair.
   struct TablePictures {
@@ -140,19 +145,20 @@ struct LevelData {
     std::vector<std::unique_ptr<Image>> mChairs;
   };
   std::vector<TablePictures> mTablePictures;
-  std::vector<TableSlot> mTableSlots;
+  std::vector<TableSlot> mFileTableSlots;
   int mTableNumberDy = 0;
   int mTimeHeart = 0;
   int mTimePersonBorn = 0;
   std::vector<PersonGroup> mPersonGroups;
   std::vector<int> mGroupWeights;
-  std::vector<ScriptedGroup> mScriptedGroups;
-  int mWaitFirstPerson = 0;
+  std::vector<ScriptedGroup> mFileScriptedGroups;
+  // None when no Level of the file was read: the room then keeps its own wait.
+  std::optional<int> mFileWaitFirstPerson;
   int mSwitchPlatePercent = -1;
   // dishes, one entry per dish type
   std::vector<int> mDishWeights;
   std::vector<int> mDishOwned;
-  std::vector<int> mDishCounts;
+  std::vector<int> mFileDishCounts;
   // scenes and pictures
   std::string mBackgroundComics;
   std::string mGameField;

@@ -226,7 +226,7 @@ void LevelState::StartInlayStage() {
       }
     }
   }
-  ArriveScriptedGroups();
+  if (ArriveScriptedGroups()) mFieldHintsOn = false;
   ++mBoardStage;
 }
 

@@ -1,5 +1,7 @@
 #include "game/level/LevelState.h"
 
+#include <utility>
+
 #include "base/Random.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
@@ -14,10 +16,7 @@ namespace Kiln {
 
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
-      DiningRoom(*this, *this, *this,
-                 DiningLive{mTables, mTableSlots, mScriptedGroups, mDishCounts, mWaitFirstPerson},
-                 DiningLinks{mTick, mStopped, mCarryingCoffee, mCookSpeed, mMoneyShown, mServiceMoney, mFieldHintsOn,
-                             mInlayCoins, mInlayStageOver, mHintTray, [this](int amount) { return Money(amount); }}),
+      DiningRoom(*this, *this, *this),
       Stove(*this, *this, *this, mTrays),
       FloatingLayer(*this, *this, *this, *this),
       Tutorial(*this, *this, *this, *this),
@@ -38,9 +37,12 @@ void LevelState::Init() {
 
 void LevelState::Clear() {
   ClearRoom();
+  mHintTray = nullptr;
   mComics.reset();
   mHoveredPerson = nullptr;
   mArrivalTimer = 500;
+  mDishCounts.clear();
+  mTables.clear();
   LevelData::Clear();
   ClearField();
 }
@@ -78,6 +80,7 @@ class LevelFileHooks : public LevelLoadHooks {
     ComicsPatch patch(host, mLevel.mComics.get());
     if (patch.Load(script)) patch.Apply();
   }
+  void ReadingDone() override { mLevel.TakeFromFile(std::exchange(mLevel.mLoadedTables, {})); }
   Image* LoadLevelImage(const std::string& fileName) override { return mApp.LoadLevelImage(fileName); }
   void LoadingFrameAdvanced() override { mApp.LoadingFrameAdvanced(); }
   void RedrawLoadingScreen() override { mApp.RedrawLoadingScreen(); }

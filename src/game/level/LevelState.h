@@ -266,14 +266,10 @@ class LevelState : public LevelData,
 
  public:
   // ===== Fields: what the level builds =======================================
-  // the player's equipment values for this level, set at its start
-  int mCookSpeed = 0;
   // the level's scene and its hidden-object search
   std::unique_ptr<Comics> mComics;
   std::unique_ptr<PixelHunt> mPixelHunt;
   // Inlay levels
-  bool mInlayStageOver = false;
-  int mInlayCoins = 0;
   int mInlayTicks = 0;
   bool mInlayReady = false;
   bool mInlaySkipped = false;

@@ -38,8 +38,8 @@ constexpr int kTableHearts = 5;
 constexpr int kTablePlates = 2;
 
 // A seat: the base of a dining table and of a chair. The dining room it is
-// drawn in is passed to each call: the highlight depends on the pointer, the
-// coffee cup being carried and the level type.
+// drawn in is passed to each call, with whether the coffee cup is carried: the
+// highlight depends on the pointer, the cup and the level type.
 class Table {
  public:
   Table() = default;
@@ -52,7 +52,7 @@ class Table {
 
   // The picture centred at the position (only the upper part when clipped),
   // then the green highlight while the carried cup hovers over this table.
-  virtual void Draw(Graphics* g, const DiningRoom& room);
+  virtual void Draw(Graphics* g, const DiningRoom& room, bool coffeeCarried);
   // The five mood hearts: full ones, at most one half, then empty ones.
   virtual void DrawHearts(Graphics* g) const;
 
@@ -99,7 +99,7 @@ class Table {
   std::array<int, kTablePlates> mPlateDy{};
 
  protected:
-  bool Highlighted(const DiningRoom& room) const;
+  bool Highlighted(const DiningRoom& room, bool coffeeCarried) const;
   // The picture centred, clipped to rectangle clip of the table when the
   // clip rectangles are used; nothing with exactly one clip height set.
   void DrawPicture(Graphics* g) const;
@@ -117,7 +117,7 @@ class Chair : public Table {
 
   // The chair (highlighted with its hovered table), then its customer; a chair
   // without a picture draws neither.
-  void Draw(Graphics* g, const DiningRoom& room) override;
+  void Draw(Graphics* g, const DiningRoom& room, bool coffeeCarried) override;
 
  private:
   void DrawPlain(Graphics* g) const;
@@ -134,10 +134,11 @@ class GroupChair : public Table {
   bool HitTest(int px, int py, const DiningRoom& room);
   // The table, the plates and chairs with their customers, then the front of
   // the table over them.
-  void Draw(Graphics* g, const DiningRoom& room) override;
+  void Draw(Graphics* g, const DiningRoom& room, bool coffeeCarried) override;
 
-  // The thinking bubble with its dots, and the bubble of the open dishes.
-  void DrawOrderBubble(Graphics* g, const DiningRoom& room) const;
+  // The thinking bubble with its dots (after the intro, by the level's tick),
+  // and the bubble of the open dishes.
+  void DrawOrderBubble(Graphics* g, const DiningRoom& room, int tick) const;
   // Places the order's trays in their bubble slots (orders of one or two).
   void LayoutOrder();
   // Where tray i of an order of `trays` shows in the bubble drawn now: the small
@@ -149,8 +150,9 @@ class GroupChair : public Table {
   int BubbleSlotY(int k) const;
 
   // --- Service: one group's stay, tick by tick ------------------------------
-  // Queue motion, mood, cheering, ordering and leaving for one tick.
-  void UpdateService(DiningRoom& room);
+  // Queue motion, mood, cheering, ordering and leaving for one tick; true
+  // when the table showed its bill.
+  bool UpdateService(DiningRoom& room);
   // The order's price, its tip and its count of open dishes.
   void ComputeBill(const DiningRoom& room);
   void ComputeTip();
@@ -172,7 +174,7 @@ class GroupChair : public Table {
   // moved (or may move) this tick, which skips the mood.
   bool MovePaidTable(DiningRoom& room);
   bool MoveUpQueue(DiningRoom& room);
-  void ShowBill(DiningRoom& room);
+  bool ShowBill(DiningRoom& room);
   void LoseMood(DiningRoom& room);
   void LeaveAngry(DiningRoom& room);
   void Cheer();

@@ -30,7 +30,7 @@ void LevelState::Update() {
     mApp->SetCursor(0);
     mOutbox.push_back(LevelEvent::kMiniGameIntro);
   }
-  if (SlideTablesIn()) mSideLightningHint = false;
+  if (SlideTablesIn(mTick)) mSideLightningHint = false;
   if (mEditorMode == 1) {
     UpdateEditorPersons();
     return;
@@ -48,16 +48,18 @@ void LevelState::Update() {
   mEffects.Update(0.01f);
   StepClock();
   for (auto& customer : mCustomers) customer->UpdateAnime();
-  CoolBurners(UpdateTrays());
-  UpdateTables();
+  CoolBurners(UpdateTrays(mStopped));
+  if (UpdateTables()) mMoneyShown = true;
   ProcessClearedCells();
-  ServeFinishedTrays();
+  const ServedTrays served = ServeFinishedTrays(mHintTray);
+  mServiceMoney += served.mTips;
+  if (served.mHintTrayServed) mHintTray = nullptr;
   RemoveLeavingCustomers();
   if (mTablesCycling) RecycleTables();
 
   if (!JudgeSwapAndRuns()) return;
 
-  UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed, *this);
+  if (UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed, mStopped, *this)) mFieldHintsOn = false;
   BounceRepairArrow(mPointerColumn, mPointerRow);
   UpdateBattery();
   CheckLevelEnd();

@@ -75,10 +75,10 @@ void GroupChair::LayoutOrder() {
   // Larger orders have no slots: their trays stay where they are.
 }
 
-void GroupChair::DrawOrderBubble(Graphics* g, const DiningRoom& room) const {
+void GroupChair::DrawOrderBubble(Graphics* g, const DiningRoom& room, int tick) const {
   const int ln = static_cast<int>(mX - static_cast<float>(mBubbleOffset.mDx));
   const int tn = static_cast<int>(mY - static_cast<float>(mBubbleOffset.mDy));
-  if (mOrderTimer <= mThinkTime && room.mLinks.mTick > room.mRun.mIntroEndTick) {
+  if (mOrderTimer <= mThinkTime && tick > room.mRun.mIntroEndTick) {
     DrawAt(g, IMAGE_CLOUDLET_NORMAL, ln, tn);
     g->SetColor(kBlack);
     g->SetFont(FONT_DEFAULT);

@@ -77,12 +77,12 @@ bool Person::HitTest(int x, int y) const {
   return x >= mX && x < mX + kBoxWidth;
 }
 
-bool Person::IsCoffeeTarget() const {
-  if (mRoom == nullptr || !mRoom->mLinks.mCarryingCoffee) return false;
+bool Person::IsCoffeeTarget(bool coffeeCarried) const {
+  if (mRoom == nullptr || !coffeeCarried) return false;
   const GroupChair* table = mRoom->mHoveredTable;
   if (table == nullptr || !table->mHovered) return false;
-  if (mTableIndex < 0 || mTableIndex >= static_cast<int>(mRoom->mLive.mTables.size())) return false;
-  return mRoom->mLive.mTables[static_cast<size_t>(mTableIndex)].get() == table;
+  if (mTableIndex < 0 || mTableIndex >= static_cast<int>(mRoom->mTables.size())) return false;
+  return mRoom->mTables[static_cast<size_t>(mTableIndex)].get() == table;
 }
 
 void Person::DrawPlain(Graphics* g, Image* image, int x, int y) const {
@@ -95,7 +95,7 @@ void Person::DrawPlain(Graphics* g, Image* image, int x, int y) const {
   }
 }
 
-void Person::Draw(Graphics* g) const {
+void Person::Draw(Graphics* g, bool coffeeCarried) const {
   const PersonAnime* set = Anime();
   if (set == nullptr) return;
   const PersonAnime::State* state = set->FindState(mAnime, mFrame);
@@ -139,7 +139,7 @@ void Person::Draw(Graphics* g) const {
     g->SetColorizeImages(false);
   };
   if (shaken) overlay(Color(255, 0, 0, AngerTintAlpha(mAngryTicks)));
-  if (IsCoffeeTarget()) overlay(Color(0, 255, 0, 90));
+  if (IsCoffeeTarget(coffeeCarried)) overlay(Color(0, 255, 0, 90));
 }
 
 }  // namespace Kiln

@@ -34,7 +34,8 @@ class Person {
   // Starts animation n at its first frame; an index the set lacks changes nothing.
   void SetAnime(int n);
   bool HitTest(int x, int y) const;
-  void Draw(Graphics* g) const;
+  // coffeeCarried: a guest at the table the cup is carried over shows green.
+  void Draw(Graphics* g, bool coffeeCarried) const;
 
   // The set of the person's type; null when the type is outside the level's list.
   PersonAnime* Anime() const;
@@ -60,7 +61,7 @@ class Person {
  private:
   bool EditorMode() const;
   bool Shaken() const;
-  bool IsCoffeeTarget() const;
+  bool IsCoffeeTarget(bool coffeeCarried) const;
   // The picture at the unshaken place: mirrored and centred when flipped.
   void DrawPlain(Graphics* g, Image* image, int x, int y) const;
 };

@@ -11,8 +11,8 @@ namespace Kiln {
 // --- Lookups ---------------------------------------------------------------------
 
 GroupChair* DiningRoom::TableAt(int index) const {
-  if (index < 0 || index >= static_cast<int>(mLive.mTables.size())) return nullptr;
-  return mLive.mTables[static_cast<size_t>(index)].get();
+  if (index < 0 || index >= static_cast<int>(mTables.size())) return nullptr;
+  return mTables[static_cast<size_t>(index)].get();
 }
 
 const DishType* DiningRoom::DishTypeAt(int index) const {
@@ -28,19 +28,19 @@ int DiningRoom::MainDishOf(int dishType) const {
 
 int DiningRoom::DishesInPlay(int dishType) const {
   const int main = MainDishOf(dishType);
-  if (main < 0 || main >= static_cast<int>(mLive.mDishCounts.size())) return 1;
-  return std::max(1, mLive.mDishCounts[static_cast<size_t>(main)]);
+  if (main < 0 || main >= static_cast<int>(mDishCounts.size())) return 1;
+  return std::max(1, mDishCounts[static_cast<size_t>(main)]);
 }
 
 void DiningRoom::AddDishInPlay(int dishType, int change) {
   const int main = MainDishOf(dishType);
   if (main < 0) return;
-  if (main >= static_cast<int>(mLive.mDishCounts.size())) mLive.mDishCounts.resize(static_cast<size_t>(main) + 1, 1);
-  mLive.mDishCounts[static_cast<size_t>(main)] += change;
+  if (main >= static_cast<int>(mDishCounts.size())) mDishCounts.resize(static_cast<size_t>(main) + 1, 1);
+  mDishCounts[static_cast<size_t>(main)] += change;
 }
 
 GroupChair* DiningRoom::FindTableOfTray(const DishTray* tray) const {
-  for (const auto& table : mLive.mTables) {
+  for (const auto& table : mTables) {
     if (std::find(table->mOrder.begin(), table->mOrder.end(), tray) != table->mOrder.end()) return table.get();
   }
   return nullptr;
@@ -62,10 +62,10 @@ DishTray* DiningRoom::NewOrderTray() {
   return mTrays.back().get();
 }
 
-std::vector<std::pair<int, int>> DiningRoom::UpdateTrays() {
+std::vector<std::pair<int, int>> DiningRoom::UpdateTrays(bool stopped) {
   std::vector<std::pair<int, int>> cooled;
   for (const auto& tray : mTrays) {
-    std::vector<std::pair<int, int>> cells = tray->Update(*this);
+    std::vector<std::pair<int, int>> cells = tray->Update(*this, stopped);
     cooled.insert(cooled.end(), cells.begin(), cells.end());
   }
   return cooled;
@@ -83,7 +83,8 @@ int TipAtPayment(const GroupChair& table) {
 
 }  // namespace
 
-void DiningRoom::ServeFinishedTrays() {
+ServedTrays DiningRoom::ServeFinishedTrays(const DishTray* hintTray) {
+  ServedTrays served;
   for (size_t i = 0; i < mTrays.size();) {
     DishTray* tray = mTrays[i].get();
     if (!tray->mFinished) {
@@ -92,8 +93,8 @@ void DiningRoom::ServeFinishedTrays() {
     }
     if (mHoveredTray == tray) mHoveredTray = nullptr;
     if (mCarried == tray) mCarried = nullptr;
-    if (mLinks.mHintTray == tray) mLinks.mHintTray = nullptr;
-    for (const auto& table : mLive.mTables) {
+    if (hintTray == tray) served.mHintTrayServed = true;
+    for (const auto& table : mTables) {
       auto& order = table->mOrder;
       for (auto entry = std::find(order.begin(), order.end(), tray); entry != order.end();
            entry = std::find(order.begin(), order.end(), tray)) {
@@ -108,7 +109,7 @@ void DiningRoom::ServeFinishedTrays() {
           table->mTip = TipAtPayment(*table);
           mContext.Pay(table->mBill);
           mContext.Pay(table->mTip);
-          mLinks.mServiceMoney += table->mTip;
+          served.mTips += table->mTip;
           ++mServedCount;
         }
         order.erase(entry);
@@ -119,6 +120,7 @@ void DiningRoom::ServeFinishedTrays() {
     tray->ClearCells();
     mTrays.erase(mTrays.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  return served;
 }
 
 }  // namespace Kiln

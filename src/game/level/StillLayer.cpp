@@ -221,7 +221,7 @@ bool StillLayer::DrawUnder(Graphics* g, const StillScene& scene) {
   Image& frame = *g->mDestImage;
   CopyOut(frame, Rect(0, 0, mShowsFrom, h), false);
   CopyOut(frame, Rect(mShowsFrom, 0, mOpaqueFrom - mShowsFrom, h), true);
-  scene.mDining.DrawTables(g);
+  scene.mDining.DrawTables(g, scene.mCarryingCoffee);
   // The stove's soft edge over the room and the tables, as the whole picture
   // would blend it there; then the stove where it is opaque, with its burners.
   if (mOpaqueFrom > mShowsFrom) {

@@ -44,6 +44,7 @@ struct StillScene {
   Comics* mRoom = nullptr;     // the room's scene; none: there is no layer
   bool mStoveWhole = false;    // the stove's picture is drawn whole at the origin, untinted
   bool mCarrying = false;      // a tray is carried: lit burners show brighter
+  bool mCarryingCoffee = false;  // the cup is carried: the tables show who may take it
   int mCoinX = 0, mCoinY = 0;  // the purse's coin, drawn over the stove every frame
 };
 

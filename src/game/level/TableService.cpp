@@ -3,6 +3,7 @@
 // through which paid tables go round to the back.
 #include <algorithm>
 
+#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/WeightedChoice.h"
 #include "game/level/DiningRoom.h"
@@ -67,16 +68,16 @@ void GroupChair::ComputeTip() { mTip = static_cast<int>(static_cast<double>(mTip
 
 void GroupChair::AddOpenDishes() { mOpenDishes += static_cast<int>(mOrder.size()); }
 
-void GroupChair::UpdateService(DiningRoom& room) {
+bool GroupChair::UpdateService(DiningRoom& room) {
   if (room.mData.mLevelType == LEVEL_INLAY) {
     // Inlay tables stay in place; no bill text and no mood.
     mCycling = false;
     if (mDishCooked) Cheer();
     OrderAndLeave(room);
-    return;
+    return false;
   }
   if (mCycling) ++mPayTimer;
-  ShowBill(room);
+  const bool billShown = ShowBill(room);
   const bool moved = MovePaidTable(room) || MoveUpQueue(room);
   if (!moved && mOccupied) {
     if (mDishCooked) {
@@ -86,30 +87,32 @@ void GroupChair::UpdateService(DiningRoom& room) {
     }
   }
   OrderAndLeave(room);
+  return billShown;
 }
 
-void GroupChair::ShowBill(DiningRoom& room) {
+bool GroupChair::ShowBill(DiningRoom& room) {
   // Once per payment, half way through the eat time (never at once, even for a
   // table that eats in no time).
-  if (!mCycling || mPayTimer != std::max(1, mTimeEat / 2)) return;
-  room.mLinks.mMoneyShown = true;
-  std::string text = room.mLinks.mMoney(mBill);
-  if (mTip != 0) text += " + " + room.mLinks.mMoney(mTip);
+  if (!mCycling || mPayTimer != std::max(1, mTimeEat / 2)) return false;
+  const std::string currency = room.mContext.mApp->LevelText(kCurrencyText);
+  std::string text = MoneyText(currency, mBill);
+  if (mTip != 0) text += " + " + MoneyText(currency, mTip);
   FloatingItem* bill = room.mContext.mFloating->AddFloatingItem(nullptr, mX, mY + 5.0f, 0, -1, kBillTextLife);
   bill->SetText(text, FONT_DEFAULT_BLUE, Color(255, 255, 255));
   bill->mAlpha = 0;  // it fades in
   bill->mInFront = true;
   bill->mRiseLeft = RiseLeft(mY);
   room.mContext.mApp->PlaySample(SOUND_GET_MONEY);
+  return true;
 }
 
 bool GroupChair::MovePaidTable(DiningRoom& room) {
   if (!mCycling || mPayTimer <= mTimeEat) return false;
-  if (mIndex < 0 || mIndex >= static_cast<int>(room.mLive.mTableSlots.size())) return true;
-  const TableSlot& slot = room.mLive.mTableSlots[static_cast<size_t>(mIndex)];
+  if (mIndex < 0 || mIndex >= static_cast<int>(room.mTableSlots.size())) return true;
+  const TableSlot& slot = room.mTableSlots[static_cast<size_t>(mIndex)];
   if (mSlidingOut && mX > kSnap - SlotX(slot)) {
     float y = mY;
-    if (mIndex == 0 && mY != SlotY(room.mLive.mTableSlots[0])) y += kQueueStep;
+    if (mIndex == 0 && mY != SlotY(room.mTableSlots[0])) y += kQueueStep;
     MoveTo(mX - kQueueStep, y, room);
   } else if (room.TableMayMove(*this) && mX < SlotX(slot) - kSnap) {
     MoveTo(mX + kQueueStep, mY, room);
@@ -122,8 +125,8 @@ bool GroupChair::MovePaidTable(DiningRoom& room) {
 
 bool GroupChair::MoveUpQueue(DiningRoom& room) {
   if (!room.TableMayMove(*this)) return false;
-  if (mIndex < 0 || mIndex >= static_cast<int>(room.mLive.mTableSlots.size())) return true;
-  const TableSlot& slot = room.mLive.mTableSlots[static_cast<size_t>(mIndex)];
+  if (mIndex < 0 || mIndex >= static_cast<int>(room.mTableSlots.size())) return true;
+  const TableSlot& slot = room.mTableSlots[static_cast<size_t>(mIndex)];
   if (mY < SlotY(slot) - kSnap) {
     MoveTo(mX, mY + kQueueStep, room);
   } else if (mY <= SlotY(slot) + kSnap) {
@@ -199,7 +202,7 @@ void GroupChair::Cheer() {
 
 void GroupChair::OrderAndLeave(DiningRoom& room) {
   ++mOrderTimer;
-  if (mOrderTimer > mThinkTime && mOrderState == 0 && room.mLive.mScriptedGroups.empty()) {
+  if (mOrderTimer > mThinkTime && mOrderState == 0 && room.mScriptedGroups.empty()) {
     int n = mOrderSize;
     if (n == -1) {
       const bool known = mGroup >= 0 && mGroup < static_cast<int>(room.mData.mPersonGroups.size());
@@ -232,24 +235,28 @@ void GroupChair::OrderAndLeave(DiningRoom& room) {
 
 // --- Queue -----------------------------------------------------------------------
 
-void DiningRoom::UpdateTables() {
-  for (const auto& table : mLive.mTables) table->UpdateService(*this);
+bool DiningRoom::UpdateTables() {
+  bool billShown = false;
+  for (const auto& table : mTables) {
+    if (table->UpdateService(*this)) billShown = true;
+  }
+  return billShown;
 }
 
 bool DiningRoom::TableMayMove(const GroupChair& table) const {
-  const size_t slots = mLive.mTableSlots.size();
+  const size_t slots = mTableSlots.size();
   if (slots == 0) return false;
   if (!table.mCycling) {
-    for (size_t i = 0; i < mLive.mTables.size(); ++i) {
-      if (mLive.mTables[i].get() != &table) continue;
+    for (size_t i = 0; i < mTables.size(); ++i) {
+      if (mTables[i].get() != &table) continue;
       if (i >= slots) return false;
-      return table.mX == SlotX(mLive.mTableSlots[i]) && table.mY != SlotY(mLive.mTableSlots[i]);
+      return table.mX == SlotX(mTableSlots[i]) && table.mY != SlotY(mTableSlots[i]);
     }
     return false;
   }
-  const TableSlot& back = mLive.mTableSlots[slots - 1];
-  const TableSlot& beforeBack = mLive.mTableSlots[slots >= 2 ? slots - 2 : slots - 1];
-  for (const auto& other : mLive.mTables) {
+  const TableSlot& back = mTableSlots[slots - 1];
+  const TableSlot& beforeBack = mTableSlots[slots >= 2 ? slots - 2 : slots - 1];
+  for (const auto& other : mTables) {
     // Still on its way down from the back row.
     if (!other->mCycling && SlotY(back) <= other->mY && other->mY < SlotY(beforeBack)) return false;
     if (other.get() == &table) return true;
@@ -262,23 +269,23 @@ bool DiningRoom::TableMayMove(const GroupChair& table) const {
 }
 
 void DiningRoom::RecycleTables() {
-  if (mLive.mTableSlots.empty()) return;
-  for (size_t i = 0; i < mLive.mTables.size(); ++i) {
-    GroupChair& table = *mLive.mTables[i];
+  if (mTableSlots.empty()) return;
+  for (size_t i = 0; i < mTables.size(); ++i) {
+    GroupChair& table = *mTables[i];
     if (!table.mCycling || !table.mSlidingOut) continue;
-    if (table.mIndex < 0 || table.mIndex >= static_cast<int>(mLive.mTableSlots.size())) continue;
-    const float slotX = SlotX(mLive.mTableSlots[static_cast<size_t>(table.mIndex)]);
+    if (table.mIndex < 0 || table.mIndex >= static_cast<int>(mTableSlots.size())) continue;
+    const float slotX = SlotX(mTableSlots[static_cast<size_t>(table.mIndex)]);
     if (table.mX < -slotX - kSnap || table.mX > kSnap - slotX) continue;  // not out of the room yet
     table.mDishCooked = false;
-    const float x = i < mLive.mTableSlots.size() ? -SlotX(mLive.mTableSlots[i]) : -slotX;
-    table.MoveTo(x, SlotY(mLive.mTableSlots.back()), *this);
+    const float x = i < mTableSlots.size() ? -SlotX(mTableSlots[i]) : -slotX;
+    table.MoveTo(x, SlotY(mTableSlots.back()), *this);
     table.mSlidingOut = false;  // cycling until it reaches its slot
-    table.mNumber = mLive.mTables.back()->mNumber + 1;
-    std::unique_ptr<GroupChair> moving = std::move(mLive.mTables[i]);
-    mLive.mTables.erase(mLive.mTables.begin() + static_cast<std::ptrdiff_t>(i));
-    mLive.mTables.push_back(std::move(moving));
-    for (size_t j = 0; j < mLive.mTables.size(); ++j) {
-      GroupChair& renumbered = *mLive.mTables[j];
+    table.mNumber = mTables.back()->mNumber + 1;
+    std::unique_ptr<GroupChair> moving = std::move(mTables[i]);
+    mTables.erase(mTables.begin() + static_cast<std::ptrdiff_t>(i));
+    mTables.push_back(std::move(moving));
+    for (size_t j = 0; j < mTables.size(); ++j) {
+      GroupChair& renumbered = *mTables[j];
       renumbered.mIndex = static_cast<int>(j);
       for (DishTray* tray : renumbered.mOrder) tray->mTableIndex = static_cast<int>(j);
       for (Person* person : renumbered.SeatedCustomers()) person->mTableIndex = static_cast<int>(j);

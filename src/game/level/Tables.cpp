@@ -49,8 +49,8 @@ void EndHighlight(Graphics* g) {
 
 // --- Table -------------------------------------------------------------------
 
-bool Table::Highlighted(const DiningRoom& room) const {
-  return mHovered && room.mHoveredTable == this && room.mLinks.mCarryingCoffee;
+bool Table::Highlighted(const DiningRoom& room, bool coffeeCarried) const {
+  return mHovered && room.mHoveredTable == this && coffeeCarried;
 }
 
 void Table::DrawClipped(Graphics* g, const TableClip& clip) const {
@@ -69,9 +69,9 @@ void Table::DrawPicture(Graphics* g) const {
   }
 }
 
-void Table::Draw(Graphics* g, const DiningRoom& room) {
+void Table::Draw(Graphics* g, const DiningRoom& room, bool coffeeCarried) {
   DrawPicture(g);
-  if (!Highlighted(room)) return;
+  if (!Highlighted(room, coffeeCarried)) return;
   BeginHighlight(g);
   DrawPicture(g);
   EndHighlight(g);
@@ -105,13 +105,13 @@ void Chair::DrawPlain(Graphics* g) const {
   }
 }
 
-void Chair::Draw(Graphics* g, const DiningRoom& room) {
+void Chair::Draw(Graphics* g, const DiningRoom& room, bool coffeeCarried) {
   if (mImage == nullptr) return;
   // No pointer test marks a chair itself: a chair lights up with its table,
   // for the first two chairs, while the cup is carried over it.
   const GroupChair* hovered = room.mHoveredTable;
   bool highlighted = false;
-  if (hovered != nullptr && hovered->mHovered && room.mLinks.mCarryingCoffee) {
+  if (hovered != nullptr && hovered->mHovered && coffeeCarried) {
     for (size_t i = 0; i < hovered->mChairs.size() && i < 2; ++i) {
       if (hovered->mChairs[i].get() == this) highlighted = true;
     }
@@ -122,7 +122,7 @@ void Chair::Draw(Graphics* g, const DiningRoom& room) {
     DrawPlain(g);
     EndHighlight(g);
   }
-  if (mPerson) mPerson->Draw(g);
+  if (mPerson) mPerson->Draw(g, coffeeCarried);
 }
 
 // --- GroupChair --------------------------------------------------------------
@@ -134,19 +134,19 @@ bool GroupChair::AllChairsFree() const {
   return true;
 }
 
-void GroupChair::Draw(Graphics* g, const DiningRoom& room) {
-  if (mVisible) Table::Draw(g, room);
+void GroupChair::Draw(Graphics* g, const DiningRoom& room, bool coffeeCarried) {
+  if (mVisible) Table::Draw(g, room, coffeeCarried);
   for (const auto& chair : mChairs) {
     if (room.mData.mLevelType == LEVEL_NORMAL && mDishCooked && chair->mPerson) {
       const size_t k = chair->mFlip ? 0 : 1;
       DrawCentred(g, mPlateImage, mX + static_cast<float>(mPlateDx[k]), mY + static_cast<float>(mPlateDy[k]));
     }
-    chair->Draw(g, room);
+    chair->Draw(g, room, coffeeCarried);
   }
   // The front of the table goes over the customers.
   const bool front = mImage != nullptr && Clipped();
   if (front) DrawClipped(g, mClipBottom);
-  if (Highlighted(room)) {
+  if (Highlighted(room, coffeeCarried)) {
     if (front) {
       BeginHighlight(g);
       DrawClipped(g, mClipBottom);
@@ -158,7 +158,7 @@ void GroupChair::Draw(Graphics* g, const DiningRoom& room) {
 bool GroupChair::HitsBand(int px, int py, const DiningRoom& room) const {
   // The band spans the row from the left edge of the (last) mirrored chair; a
   // table without a mirrored chair, or a room with one table, has no band.
-  if (room.mLive.mTables.size() < 2 || mChairs.empty()) return false;
+  if (room.mTables.size() < 2 || mChairs.empty()) return false;
   bool haveLeft = false;
   int left = 0;
   for (const auto& chair : mChairs) {
@@ -168,7 +168,7 @@ bool GroupChair::HitsBand(int px, int py, const DiningRoom& room) const {
     }
   }
   if (!haveLeft) return false;
-  const int rowH = static_cast<int>(room.mLive.mTables[0]->mY - room.mLive.mTables[1]->mY);
+  const int rowH = static_cast<int>(room.mTables[0]->mY - room.mTables[1]->mY);
   const int top = static_cast<int>(mY - static_cast<float>(rowH / 2));
   return InRect(left, top, Width(mImage) + 2 * Width(mChairs[0]->mImage), rowH, px, py);
 }

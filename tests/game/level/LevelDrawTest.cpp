@@ -39,8 +39,9 @@ class LevelDrawTest : public LevelLifeTest {
     mLevel.mBatteryY = 511;
   }
   void TearDown() override {
-    for (Kiln::Image** binding : {&Kiln::IMAGE_CLOCK, &Kiln::IMAGE_CLOSED, &Kiln::IMAGE_COFE_MAC, &Kiln::IMAGE_AKKUM,
-                                  &Kiln::IMAGE_W_BUTTON_INLAY, &Kiln::IMAGE_W_BUTTON_INLAY_DISABLED}) {
+    for (Kiln::Image** binding :
+         {&Kiln::IMAGE_CLOCK, &Kiln::IMAGE_CLOSED, &Kiln::IMAGE_COFE_MAC, &Kiln::IMAGE_AKKUM,
+          &Kiln::IMAGE_W_BUTTON_INLAY, &Kiln::IMAGE_W_BUTTON_INLAY_DISABLED, &Kiln::IMAGE_CLOUDLET_NORMAL}) {
       *binding = nullptr;
     }
     LevelLifeTest::TearDown();
@@ -123,6 +124,32 @@ TEST_F(LevelDrawTest, NothingOfTheFieldBeforeTheIntroEnds) {
   Draw();
   EXPECT_EQ(At(560, 490), 0u);
   EXPECT_EQ(At(5, 5), kClockCels[0]);  // the clock shows from the first frame
+}
+
+TEST_F(LevelDrawTest, TheRoomIsDrawnWithTheCarriedCupAndTheLevelsTick) {
+  constexpr uint32_t kTable = 0xF00000, kBubble = 0x00F000;
+  Bind(Kiln::IMAGE_CLOUDLET_NORMAL, 20, 20, kBubble);
+  auto owned = std::make_unique<Kiln::GroupChair>();
+  Kiln::GroupChair& table = *owned;
+  mLevel.mTables.push_back(std::move(owned));
+  Bind(table.mImage, 40, 20, kTable);
+  table.mX = 200;
+  table.mY = 300;
+  table.mBubbleOffset = {100, 100};  // the bubble's corner at (100, 200)
+  table.mThinkTime = 10;             // the guests are thinking of their order
+  table.mHovered = true;
+  mLevel.mHoveredTable = &table;
+  Draw();
+  EXPECT_EQ(At(200, 300), kTable);
+  EXPECT_EQ(At(110, 210), kBubble);
+  // The cup carried over the table lights it up.
+  mLevel.mCarryingCoffee = true;
+  Draw();
+  EXPECT_NE(At(200, 300), kTable);
+  // Until the intro is over, nobody thinks aloud.
+  mLevel.mTick = mLevel.mIntroEndTick;
+  Draw();
+  EXPECT_EQ(At(110, 210), 0u);
 }
 
 }  // namespace

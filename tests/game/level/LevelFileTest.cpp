@@ -125,7 +125,7 @@ TEST_F(LevelFileTest, LevelAttributesReachTheLevelAndThePlayer) {
   EXPECT_EQ(mLevel.mLightWeight, 7);
   EXPECT_EQ(mLevel.mBreakPlate, 3);
   EXPECT_EQ(mLevel.mTipsCount, 6);
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 250);
+  EXPECT_EQ(mLevel.mFileWaitFirstPerson, 250);
   EXPECT_EQ(mLevel.mBackgroundComics, "scenes/bg1.txt");
   EXPECT_EQ(mLevel.mGameField, "field8");
   EXPECT_EQ(mLevel.mGameField1, "field9");
@@ -144,7 +144,7 @@ TEST_F(LevelFileTest, ChildElementsBuildTheLevelsRecords) {
   // nameless one ignored. A dish whose recipe the player lacks is never ordered.
   EXPECT_THAT(mLevel.mDishWeights, ElementsAre(0, 5, 0));
   EXPECT_THAT(mLevel.mDishOwned, ElementsAre(0, 1, 0));
-  EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 1, 1));
+  EXPECT_THAT(mLevel.mFileDishCounts, ElementsAre(1, 1, 1));
   EXPECT_EQ(mLevel.mCoinX, 160);
   EXPECT_EQ(mLevel.mCoinY, 10);
   EXPECT_EQ(mLevel.mStoveFromFile.mFieldX, 200);
@@ -159,15 +159,15 @@ TEST_F(LevelFileTest, ChildElementsBuildTheLevelsRecords) {
   EXPECT_EQ(mLevel.mPersonGroups[2], (Kiln::PersonGroup{-1, 0, {0, 0}}));
   EXPECT_THAT(mLevel.mGroupWeights, ElementsAre(3, 0));  // the second group's is no number: said, never chosen
   // Scripted groups: the second keeps the first's Time and Table.
-  ASSERT_EQ(mLevel.mScriptedGroups.size(), 2u);
-  const Kiln::ScriptedGroup& first = mLevel.mScriptedGroups[0];
+  ASSERT_EQ(mLevel.mFileScriptedGroups.size(), 2u);
+  const Kiln::ScriptedGroup& first = mLevel.mFileScriptedGroups[0];
   EXPECT_EQ(first.mTime, 400);
   EXPECT_EQ(first.mTimeOrder, 30);
   EXPECT_EQ(first.mTable, 1);
   EXPECT_FALSE(first.mFirstPerson);  // present but empty counts as absent
   EXPECT_THAT(first.mPersons, ElementsAre(Kiln::ScriptedPerson{"Chef", 1}, Kiln::ScriptedPerson{"Kid", 0}));
   EXPECT_THAT(first.mDishes, ElementsAre(2, 0));
-  const Kiln::ScriptedGroup& second = mLevel.mScriptedGroups[1];
+  const Kiln::ScriptedGroup& second = mLevel.mFileScriptedGroups[1];
   EXPECT_EQ(second.mTime, 400);
   EXPECT_EQ(second.mTimeOrder, 5);
   EXPECT_EQ(second.mTable, 1);
@@ -260,8 +260,8 @@ TEST_F(LevelFileTest, TablesElementReadsTheLayoutOfTheTableSet) {
   EXPECT_EQ(mLevel.mTimeHeart, 600);
   EXPECT_EQ(mLevel.mTimePersonBorn, 200);
   // Table set 0 reads "tables", the plain layout.
-  ASSERT_EQ(mLevel.mTables.size(), 2u);
-  const Kiln::GroupChair& a = *mLevel.mTables[0];
+  ASSERT_EQ(mLevel.mLoadedTables.size(), 2u);
+  const Kiln::GroupChair& a = *mLevel.mLoadedTables[0];
   EXPECT_EQ(a.mNumber, 1);
   EXPECT_EQ(a.mTimeEat, 150);
   EXPECT_EQ(a.mTipPercent, 25);
@@ -278,15 +278,15 @@ TEST_F(LevelFileTest, TablesElementReadsTheLayoutOfTheTableSet) {
   EXPECT_EQ(a.mChairs[0]->mY, 84.0f);
   EXPECT_EQ(a.mChairs[0]->mDx, -10);
   EXPECT_TRUE(a.mChairs[0]->mFlip);
-  const Kiln::GroupChair& b = *mLevel.mTables[1];
+  const Kiln::GroupChair& b = *mLevel.mLoadedTables[1];
   EXPECT_EQ(b.mNumber, 2);
   EXPECT_EQ(b.mShopY, 99);
   EXPECT_EQ(b.mPlateDx[0], 3);  // the plate counter starts again after a Table end
   // Slots: the second Table repeats the first one's slot.
-  EXPECT_THAT(mLevel.mTableSlots, ElementsAre(Kiln::TableSlot{50, 60}, Kiln::TableSlot{50, 60}));
+  EXPECT_THAT(mLevel.mFileTableSlots, ElementsAre(Kiln::TableSlot{50, 60}, Kiln::TableSlot{50, 60}));
   // The file's hearts and bubbles reach every table; its sixth heart is refused.
   const std::array<Kiln::TableOffset, 5> hearts{{{1, 1}, {2, 0}, {0, 3}, {0, 0}, {5, 5}}};
-  for (const auto& table : mLevel.mTables) {
+  for (const auto& table : mLevel.mLoadedTables) {
     EXPECT_EQ(table->mHeartOffsets, hearts);
     EXPECT_EQ(table->mBubbleOffset, (Kiln::TableOffset{20, 21}));
     EXPECT_EQ(table->mBigBubbleOffset, (Kiln::TableOffset{22, 23}));
@@ -302,7 +302,7 @@ TEST_F(LevelFileTest, TableSetChoosesTheLayoutFile) {
   for (const Case& c : {Case{0, 2}, Case{3, 1}, Case{4, 2}, Case{8, 2}, Case{9, 1}, Case{10, 1}}) {
     mPlayer.mTablePairs[0].second = c.tableSet;
     Load(1);
-    EXPECT_EQ(mLevel.mTables.size(), c.tables) << c.tableSet;
+    EXPECT_EQ(mLevel.mLoadedTables.size(), c.tables) << c.tableSet;
   }
 }
 
@@ -321,8 +321,8 @@ TEST_F(LevelFileTest, InlayLevelBuildsTablesFromTheLevelElement) {
   EXPECT_EQ(mPlayer.mRestaurant, 2);
   EXPECT_EQ(mPlayer.mTablePairs[2].second, 4);
   EXPECT_EQ(mLevel.mTableNumberDy, 7);
-  ASSERT_EQ(mLevel.mTables.size(), 2u);
-  const Kiln::GroupChair& a = *mLevel.mTables[0];
+  ASSERT_EQ(mLevel.mLoadedTables.size(), 2u);
+  const Kiln::GroupChair& a = *mLevel.mLoadedTables[0];
   EXPECT_EQ(a.mTimeEat, 80);
   EXPECT_FALSE(a.mVisible);
   EXPECT_EQ(a.mShopX, 120);
@@ -338,14 +338,14 @@ TEST_F(LevelFileTest, InlayLevelBuildsTablesFromTheLevelElement) {
   // Bubble offsets are copied at each Table end; the hearts after the level.
   EXPECT_EQ(a.mBubbleOffset, (Kiln::TableOffset{11, 12}));
   EXPECT_EQ(a.mBigBubbleOffset, (Kiln::TableOffset{13, 0}));
-  const Kiln::GroupChair& b = *mLevel.mTables[1];
+  const Kiln::GroupChair& b = *mLevel.mLoadedTables[1];
   EXPECT_TRUE(b.mVisible);  // "false" is not "0"
   EXPECT_EQ(b.mNumber, 2);
   EXPECT_EQ(b.mBigBubbleOffset, (Kiln::TableOffset{13, 14}));
   const std::array<Kiln::TableOffset, 5> hearts{{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}};
   EXPECT_EQ(a.mHeartOffsets, hearts);
   EXPECT_EQ(b.mHeartOffsets, hearts);
-  EXPECT_THAT(mLevel.mTableSlots, ElementsAre(Kiln::TableSlot{100, 200}, Kiln::TableSlot{100, 260}));
+  EXPECT_THAT(mLevel.mFileTableSlots, ElementsAre(Kiln::TableSlot{100, 200}, Kiln::TableSlot{100, 260}));
 }
 
 TEST_F(LevelFileTest, LayoutFileTablesFollowTheLevelElementsAndItsOffsetsReachThem) {
@@ -355,15 +355,15 @@ TEST_F(LevelFileTest, LayoutFileTablesFollowTheLevelElementsAndItsOffsetsReachTh
   EXPECT_EQ(mLevel.mTimeButton, 777);
   // Restaurant 3's first table set is 6: even, so the plain layout.
   EXPECT_EQ(mPlayer.mTablePairs[3].second, 6);
-  ASSERT_EQ(mLevel.mTables.size(), 3u);
-  EXPECT_EQ(mLevel.mTables[0]->mTimeEat, 0);  // built before the Tables element
-  EXPECT_EQ(mLevel.mTables[0]->mStartX, 30);
-  EXPECT_EQ(mLevel.mTables[2]->mNumber, 3);
-  EXPECT_EQ(mLevel.mTables[2]->mTimeEat, 100);
+  ASSERT_EQ(mLevel.mLoadedTables.size(), 3u);
+  EXPECT_EQ(mLevel.mLoadedTables[0]->mTimeEat, 0);  // built before the Tables element
+  EXPECT_EQ(mLevel.mLoadedTables[0]->mStartX, 30);
+  EXPECT_EQ(mLevel.mLoadedTables[2]->mNumber, 3);
+  EXPECT_EQ(mLevel.mLoadedTables[2]->mTimeEat, 100);
   // The file's slots replace the level element's.
-  EXPECT_THAT(mLevel.mTableSlots, ElementsAre(Kiln::TableSlot{50, 60}, Kiln::TableSlot{50, 60}));
+  EXPECT_THAT(mLevel.mFileTableSlots, ElementsAre(Kiln::TableSlot{50, 60}, Kiln::TableSlot{50, 60}));
   // The level element's heart has no effect in a normal level; the file's reach every table.
-  for (const auto& table : mLevel.mTables) {
+  for (const auto& table : mLevel.mLoadedTables) {
     EXPECT_EQ(table->mHeartOffsets[0], (Kiln::TableOffset{1, 1}));
     EXPECT_EQ(table->mBubbleOffset, (Kiln::TableOffset{20, 21}));
   }
@@ -379,6 +379,22 @@ TEST_F(LevelFileTest, AfterReadingStepsRunInOrder) {
   mHooks.mEntering = false;  // the level read while the map is the target
   Load(1);
   EXPECT_THAT(mHooks.mCalls, ElementsAre("clear"));
+}
+
+TEST_F(LevelFileTest, ReadingIsDoneOnceBeforeThePicturesLoad) {
+  Load(1);
+  EXPECT_THAT(mHooks.mReadingDone, ElementsAre(0u));  // no picture loaded yet
+  EXPECT_FALSE(mHooks.mLoaded.empty());
+  EXPECT_EQ(mLevel.mFileWaitFirstPerson, 250);
+  // A file without the player's level is read all the same, and gives no first wait.
+  const size_t loaded = mHooks.mLoaded.size();
+  Load(9);
+  EXPECT_THAT(mHooks.mReadingDone, ElementsAre(0u, loaded));
+  EXPECT_FALSE(mLevel.mFileWaitFirstPerson.has_value());
+  // A file that cannot be opened is not read.
+  std::filesystem::remove(mDir.File("levels/levels.xml"));
+  Load(1);
+  EXPECT_EQ(mHooks.mReadingDone.size(), 2u);
 }
 
 TEST_F(LevelFileTest, PixelHuntLevelLoadsItsFilesOnlyWhenEnteringTheBoard) {
@@ -408,7 +424,7 @@ TEST_F(LevelFileTest, AbsentAttributesKeepOrDefault) {
   EXPECT_EQ(mLevel.mTimeButton, 33);
   // Defaults.
   EXPECT_EQ(mLevel.mTipsCount, 5);
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 0);
+  EXPECT_EQ(mLevel.mFileWaitFirstPerson, 0);
   EXPECT_EQ(mLevel.mBackgroundComics, "");
   EXPECT_EQ(mLevel.mComposition, "Level_1");
   EXPECT_EQ(mLevel.mComboCountBomb, 4);
@@ -422,10 +438,10 @@ TEST_F(LevelFileTest, AbsentAttributesKeepOrDefault) {
   EXPECT_EQ(mLevel.mTimeHeart, 500);
   EXPECT_EQ(mLevel.mTimePersonBorn, 200);
   // What level 1 built is gone.
-  EXPECT_TRUE(mLevel.mTables.empty());
+  EXPECT_TRUE(mLevel.mLoadedTables.empty());
   EXPECT_TRUE(mLevel.mPersonGroups.empty());
   EXPECT_TRUE(mLevel.mGroupWeights.empty());
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
+  EXPECT_TRUE(mLevel.mFileScriptedGroups.empty());
   EXPECT_TRUE(mLevel.mDishWeights.empty());
   EXPECT_TRUE(mLevel.mProductImages.empty());
   EXPECT_TRUE(mLevel.mImageQueue.mImageList.empty());
@@ -489,15 +505,15 @@ TEST_F(LevelFileTest, ScriptedGroupsAreCheckedSoThatEveryGroupCanComeAndOrder) {
   <Person1 Time="40" TimeOrder="7"/>
 </Persons></Level>)");
   std::vector<std::string> problems = Load(1);
-  ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
-  EXPECT_THAT(mLevel.mScriptedGroups[0].mDishes, ElementsAre(0, 1));  // an order bubble holds two
-  EXPECT_EQ(mLevel.mScriptedGroups[0].mTime, 5);                      // normal levels keep their timing
+  ASSERT_EQ(mLevel.mFileScriptedGroups.size(), 1u);
+  EXPECT_THAT(mLevel.mFileScriptedGroups[0].mDishes, ElementsAre(0, 1));  // an order bubble holds two
+  EXPECT_EQ(mLevel.mFileScriptedGroups[0].mTime, 5);                      // normal levels keep their timing
   EXPECT_THAT(problems, ElementsAre(HasSubstr("Person1 orders 3 dishes; only the first 2 are kept on Line 2")));
   problems = Load(2);
-  ASSERT_EQ(mLevel.mScriptedGroups.size(), 2u);
-  EXPECT_EQ(mLevel.mScriptedGroups[0].mTime, 1);
-  EXPECT_EQ(mLevel.mScriptedGroups[1].mTime, 0);
-  EXPECT_EQ(mLevel.mScriptedGroups[1].mTimeOrder, 1);
+  ASSERT_EQ(mLevel.mFileScriptedGroups.size(), 2u);
+  EXPECT_EQ(mLevel.mFileScriptedGroups[0].mTime, 1);
+  EXPECT_EQ(mLevel.mFileScriptedGroups[1].mTime, 0);
+  EXPECT_EQ(mLevel.mFileScriptedGroups[1].mTimeOrder, 1);
   EXPECT_THAT(problems, ElementsAre(HasSubstr("Inlay Person1 Time 40 must be 0 or 1"),
                                     HasSubstr("Inlay Person1 TimeOrder 7 must be 1")));
 }

@@ -26,6 +26,7 @@ class FakeLevelHooks : public Kiln::LevelLoadHooks {
     mCalls.push_back("pixel hunt " + description + " " + groups);
   }
   void ApplyDecorPatch(const std::string& script) override { mCalls.push_back("decor " + script); }
+  void ReadingDone() override { mReadingDone.push_back(mLoaded.size()); }
 
   Kiln::Image* LoadLevelImage(const std::string& fileName) override {
     mLoaded.push_back(fileName);
@@ -41,6 +42,7 @@ class FakeLevelHooks : public Kiln::LevelLoadHooks {
   std::vector<std::string> mCalls;
   std::vector<std::string> mLoaded;
   std::vector<size_t> mFrames;  // images loaded before each frame advance
+  std::vector<size_t> mReadingDone;  // images loaded when each reading was done
   int mRedraws = 0;
 };
 

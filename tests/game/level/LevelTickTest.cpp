@@ -152,6 +152,63 @@ TEST_F(LevelTickTest, EightCustomersHoldBackRandomArrivals) {
   }
 }
 
+// What the dining room's steps hand back reaches the other rooms in the same
+// tick: a bill shown shows the money, a served tray the tutorial pointed at is
+// let go, the tips count as service money, and the first level's first guest
+// ordering ends the tutorial's field lessons.
+TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
+  LayOutPlayingField();
+  mLevel.mTimeLeft = 100;
+  mLevel.mWaitFirstPerson = 1000;
+  for (int i = 0; i < 2; ++i) {
+    auto table = std::make_unique<Kiln::GroupChair>();
+    table->AddChair(std::make_unique<Kiln::Chair>());
+    table->mIndex = i;
+    mLevel.mTables.push_back(std::move(table));
+    mLevel.mTableSlots.push_back({0, 0});
+  }
+  // Table 0 has paid and shows its bill half way through its eat time.
+  Kiln::GroupChair& paid = *mLevel.mTables[0];
+  paid.mCycling = true;
+  paid.mTimeEat = 2;
+  // Table 1's only dish is served this tick, the tray the tutorial points at.
+  Kiln::GroupChair& served = *mLevel.mTables[1];
+  auto tray = std::make_unique<Kiln::DishTray>();
+  tray->mFinished = true;
+  served.mOrder.push_back(tray.get());
+  served.mOpenDishes = 1;
+  served.mBill = 10;
+  served.mTip = 7;
+  mLevel.mHintTray = tray.get();
+  mLevel.mTrays.push_back(std::move(tray));
+  Tick();
+  EXPECT_TRUE(mLevel.mMoneyShown);
+  EXPECT_EQ(mLevel.mHintTray, nullptr);
+  EXPECT_TRUE(mLevel.mTrays.empty());
+  EXPECT_EQ(mLevel.mServiceMoney, 7);
+
+  // The first level's first guest comes on one tick and orders on the next.
+  mCatalogues.mDishTypes.emplace_back();
+  mHost.mPlayer.mLevel = 1;
+  mLevel.mWaitFirstPerson = 0;
+  Kiln::ScriptedGroup guest;
+  guest.mTable = 1;
+  guest.mTimeOrder = 1;
+  guest.mFirstPerson = true;
+  guest.mPersons = {{"Guest", 0}};
+  guest.mDishes = {0};
+  mLevel.mScriptedGroups = {guest};
+  served.mOrder.clear();
+  served.mCycling = false;
+  Tick();
+  EXPECT_TRUE(mLevel.mFieldHintsOn);
+  mLevel.mActiveHint = -1;  // the lesson the tutorial showed is closed
+  Tick();
+  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
+  EXPECT_TRUE(mLevel.mArrivalLock);
+  EXPECT_FALSE(mLevel.mFieldHintsOn);
+}
+
 TEST_F(LevelTickTest, BurnersGlowUpAndDown) {
   LayOutPlayingField();
   mLevel.mBurners[2][3] = 1;

@@ -29,7 +29,7 @@ class OrderBubbleTest : public TablesTest {
     mFont.mDrawn.clear();
     Table(0).mOrderTimer = orderTimer;
     Kiln::Graphics g(&mCanvas);
-    Table(0).DrawOrderBubble(&g, mLevel);
+    Table(0).DrawOrderBubble(&g, mLevel, mLevel.mTick);
     std::vector<int> xs;
     for (const auto& text : mFont.mDrawn) {
       EXPECT_EQ(text.mText, ".");
@@ -63,7 +63,7 @@ TEST_F(OrderBubbleTest, ThinkingWaitsForTheIntroAndLeavesBlackAndTheFontSet) {
   mFont.mDrawn.clear();
   Table(0).mOrderTimer = 0;
   Kiln::Graphics g(&mCanvas);
-  Table(0).DrawOrderBubble(&g, mLevel);
+  Table(0).DrawOrderBubble(&g, mLevel, mLevel.mTick);
   EXPECT_EQ(mFont.mDrawn.size(), 1u);
   EXPECT_EQ(At(191, 221), kSmallBubble);
   EXPECT_EQ(At(219, 239), kSmallBubble);
@@ -88,7 +88,7 @@ TEST_F(OrderBubbleTest, OpenDishesChooseTheBubble) {
     ClearCanvas();
     Table(0).mOpenDishes = c.mOpenDishes;
     Kiln::Graphics g(&mCanvas);
-    Table(0).DrawOrderBubble(&g, mLevel);
+    Table(0).DrawOrderBubble(&g, mLevel, mLevel.mTick);
     EXPECT_EQ(At(195, 225), c.mSmallOnly) << c.mOpenDishes;
     EXPECT_EQ(At(172, 212), c.mBigOnly) << c.mOpenDishes;
     EXPECT_TRUE(mFont.mDrawn.empty());

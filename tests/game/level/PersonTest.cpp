@@ -143,7 +143,7 @@ class PersonDrawTest : public PersonTest {
   }
   void DrawPerson(const Person& person) {
     Kiln::Graphics g(mCanvas.get());
-    person.Draw(&g);
+    person.Draw(&g, mLevel.mCarryingCoffee);
   }
   uint32_t At(int x, int y) { return PixelAt(*mCanvas, x, y); }
   static int Green(uint32_t pixel) { return static_cast<int>((pixel >> 8) & 0xFF); }

@@ -5,8 +5,10 @@
 // run the room's share of the level tick in the level's order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Random.h"
@@ -23,8 +25,12 @@ class RoomHost : public RecordingLevelHost {
  public:
   Kiln::PlayerProfile* Player() override { return &mPlayer; }
   std::string LevelText(int n) const override { return n == 61 ? "$" : ""; }
+  void RedrawLoadingScreen() override {
+    if (mOnRedraw) mOnRedraw();
+  }
 
   Kiln::PlayerProfile mPlayer;
+  std::function<void()> mOnRedraw;
 };
 
 // Slots (100, 400), (100, 300), (100, 200): the queue moves down the screen
@@ -96,6 +102,8 @@ class RoomTest : public ::testing::Test {
     mLevel.mScriptedGroups.clear();
     Kiln::LevelFileProblems problems;
     mLevel.LoadTableLayout(mDir.File(layoutFile), 100, 10, problems);
+    mLevel.mTables = std::exchange(mLevel.mLoadedTables, {});
+    mLevel.mTableSlots = mLevel.mFileTableSlots;
     ASSERT_EQ(mLevel.mTables.size(), tables);
     for (size_t i = 0; i < tables; ++i) mLevel.mTables[i]->mIndex = static_cast<int>(i);
     mHost.mSounds.clear();
@@ -149,15 +157,18 @@ class RoomTest : public ::testing::Test {
     mLevel.ArriveScriptedGroups();
   }
 
-  // The room's share of one level tick, in the level's order; leaving
-  // customers go once their countdowns have run out, freeing their table.
+  // The room's share of one level tick, in the level's order, with what it
+  // hands on applied as the level does; leaving customers go once their
+  // countdowns have run out, freeing their table.
   void Tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
       ++mHost.mUpdateCount;
       for (const auto& person : mLevel.mCustomers) person->UpdateAnime();
-      mLevel.CoolBurners(mLevel.UpdateTrays());
-      mLevel.UpdateTables();
-      mLevel.ServeFinishedTrays();
+      mLevel.CoolBurners(mLevel.UpdateTrays(mLevel.mStopped));
+      if (mLevel.UpdateTables()) mLevel.mMoneyShown = true;
+      const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.mHintTray);
+      mLevel.mServiceMoney += served.mTips;
+      if (served.mHintTrayServed) mLevel.mHintTray = nullptr;
       RemoveLeavers();
       if (mLevel.mTablesCycling) mLevel.RecycleTables();
     }

@@ -36,8 +36,9 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     table.AddOpenDishes();
     table.mHalfHearts = c.mHalfHearts;
     const int served = mLevel.mServedCount;
-    mLevel.ServeFinishedTrays();
+    const Kiln::ServedTrays result = mLevel.ServeFinishedTrays(mLevel.mHintTray);
     EXPECT_EQ(table.mTip, c.mTip) << c.mBill << "/" << c.mTipPercent << "/" << c.mHalfHearts;
+    EXPECT_EQ(result.mTips, c.mTip);
     EXPECT_EQ(mLevel.mMoneyEarned, c.mBill + c.mTip);
     EXPECT_EQ(mLevel.mServedCount, served + 1);
     EXPECT_TRUE(table.mPaid && table.mCycling && table.mSlidingOut && mLevel.mTablesCycling);
@@ -60,7 +61,7 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
     Kiln::DishTray* tray = mLevel.NewOrderTray();
     roasts += tray->mDishType == kRoast ? 1 : 0;
     tray->mFinished = true;
-    mLevel.ServeFinishedTrays();
+    mLevel.ServeFinishedTrays(mLevel.mHintTray);
   }
   EXPECT_NEAR(roasts, 100, 40);  // 1 in 6
   EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 3, 1));
@@ -70,7 +71,7 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
   turned->mDishType = kRoastTurned;
   turned->mFinished = true;
   mLevel.mTrays.push_back(std::move(turned));
-  mLevel.ServeFinishedTrays();
+  mLevel.ServeFinishedTrays(mLevel.mHintTray);
   EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 2, 1));
   mLevel.mDishCounts = {-3, 0, 1};
   mLevel.mDishWeights = {1, 0, 0};
@@ -119,10 +120,10 @@ TEST_F(RoomTest, FlightArrivalIsAllOfItsTick) {
   EXPECT_EQ(tray.mFlightSteps, 2);
   tray.mOnField = true;
   tray.mCookClock = 5;
-  tray.Update(mLevel);
+  tray.Update(mLevel, mLevel.mStopped);
   EXPECT_FLOAT_EQ(tray.mX, 50.0f);  // half way to the home it aims at, then all the way
   EXPECT_EQ(tray.mCookClock, 4);
-  tray.Update(mLevel);
+  tray.Update(mLevel, mLevel.mStopped);
   EXPECT_FLOAT_EQ(tray.mX, 50.0f);
   EXPECT_FLOAT_EQ(tray.mY, 60.0f);
   EXPECT_EQ(tray.mCookClock, 4);  // the arrival tick did nothing else

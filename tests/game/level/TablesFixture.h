@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "game/data/LevelXml.h"
 #include "game/data/ResourceBindings.h"
@@ -54,6 +55,8 @@ class TablesTest : public ::testing::Test {
   void SetUp() override {
     mDir.Write("room.xml", kLayout);
     mLevel.LoadTableLayout(mDir.File("room.xml"), 900, 10, mProblems);
+    mLevel.mTables = std::exchange(mLevel.mLoadedTables, {});
+    mLevel.mTableSlots = mLevel.mFileTableSlots;
     ASSERT_EQ(mLevel.mTables.size(), 2u);
     for (auto& table : mLevel.mTables) {
       table->mImage = mTablePicture.get();

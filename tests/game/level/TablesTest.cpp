@@ -125,7 +125,8 @@ TEST_F(TablesTest, PointerTestWithoutAMirroredChairHasNoBand) {
 
 void DrawRoom(Kiln::LevelState& level, Kiln::MemoryImage& canvas) {
   Kiln::Graphics g(&canvas);
-  for (auto table = level.mTables.rbegin(); table != level.mTables.rend(); ++table) (*table)->Draw(&g, level);
+  for (auto table = level.mTables.rbegin(); table != level.mTables.rend(); ++table)
+    (*table)->Draw(&g, level, level.mCarryingCoffee);
   if (level.mCarryingCoffee) {
     EXPECT_EQ(g.GetColor(), Kiln::Color::White);
     EXPECT_FALSE(g.GetColorizeImages());
