@@ -44,8 +44,8 @@ Wobble WobbleAt(int updateCount, int sign) {
 
 }  // namespace
 
-Devices::Devices(LevelContext& context, const LevelData& data, const LevelRun& run, StoveLive& stove)
-    : mContext(context), mData(data), mRun(run), mStove(stove) {}
+Devices::Devices(LevelContext& context, const LevelData& data, const LevelRun& run)
+    : mContext(context), mData(data), mRun(run) {}
 
 DeviceItemsDue Devices::CountForDevices(const ClearedCells& cleared) {
   DeviceItemsDue due;
@@ -75,11 +75,6 @@ DeviceItemsDue Devices::CountForDevices(const ClearedCells& cleared) {
 }
 
 void Devices::StartBattery() {
-  for (int c = 0; c < mStove.mColumns && c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
-      if (mStove.mBurners[c][r] == 0) mStove.mBurners[c][r] = 1;
-    }
-  }
   mBatteryRunning = true;
   mBatteryTimer = static_cast<int>(mBatteryDuration * 100);
   mContext.mApp->PlaySample(SOUND_LM_WORKING);
@@ -89,30 +84,17 @@ void Devices::StopBattery() {
   mBatteryTimer = 0;
   mBatteryRunning = false;
   mBatteryCharge = static_cast<int>(10 - mBatteryChargeReduction);
-  for (int c = 0; c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < kFieldRows; ++r) {
-      if (mStove.mBurners[c][r] == 2) {
-        mStove.mBurners[c][r] = 0;
-        mStove.mBurnerGlow[c][r] = 0;
-      }
-    }
-  }
 }
 
-void Devices::UpdateBattery() {
-  if (!mBatteryRunning) return;
+BatteryTick Devices::UpdateBattery() {
+  if (!mBatteryRunning) return BatteryTick::kIdle;
   --mBatteryTimer;
   const double full = mBatteryDuration * 100;
   // A zero duration would divide by zero: the gauge is then simply empty.
   mBatteryCharge = full > 0 ? static_cast<int>(static_cast<double>(mBatteryCapacity) * mBatteryTimer / full) : 0;
-  for (int c = 0; c < mStove.mColumns && c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
-      if (mStove.mBurners[c][r] == 0 && mStove.mBurnerGlow[c][r] == 0) mStove.mBurners[c][r] = 1;
-    }
-  }
   if (mBatteryTimer <= 0) {
     StopBattery();
-    return;
+    return BatteryTick::kRanOut;
   }
   if (mContext.mApp->UpdateCount() % kBatterySparkPeriod == 0 &&
       mContext.mCatalogues.EffectTemplate("effects/electro1.psi") != nullptr) {
@@ -123,6 +105,7 @@ void Devices::UpdateBattery() {
     spark(mRun.mBatteryX + 67 - static_cast<int>(Rand() % 10), mRun.mBatteryY + 5);
     spark(mRun.mBatteryX + 37 + static_cast<int>(Rand() % 20), mRun.mBatteryY + 2);
   }
+  return BatteryTick::kRunning;
 }
 
 void Devices::SendChargeToBattery(FieldCell& cell) {
@@ -137,10 +120,9 @@ void Devices::SendChargeToBattery(FieldCell& cell) {
   mContext.mApp->PlaySample(SOUND_TAKE_LM);
 }
 
-void Devices::BounceRepairArrow(int pointerColumn, int pointerRow) {
+void Devices::BounceRepairArrow(bool brokenUnderPointer) {
   if (!mCarryingRepair || mContext.mApp->UpdateCount() % kRepairArrowPeriod != 0) return;
-  if (pointerColumn < 0 || pointerRow < 0 || pointerColumn >= kFieldMaxColumns || pointerRow >= kFieldRows) return;
-  if (mStove.mBurners[static_cast<size_t>(pointerColumn)][static_cast<size_t>(pointerRow)] != -1) return;
+  if (!brokenUnderPointer) return;
   mRepairArrowOffset += mRepairArrowStep;
   if (mRepairArrowOffset <= 1 && mRepairArrowStep == -1) mRepairArrowStep = 1;
   if (mRepairArrowOffset >= 4 && mRepairArrowStep == 1) mRepairArrowStep = -1;

@@ -20,6 +20,9 @@ namespace Kiln {
 
 class Graphics;
 
+// What one tick of the battery did: nothing (it is off), ran on, or ran out.
+enum class BatteryTick { kIdle, kRunning, kRanOut };
+
 // What one attempt changes on the devices, with the values every attempt
 // starts from; the battery's capacity and charge and the coffee machine's
 // capacity come from the equipment at the start.
@@ -39,8 +42,7 @@ struct DevicesAttempt {
 
 class Devices : public DevicesAttempt {
  public:
-  // burners and glow are the stove's grids, which the battery changes.
-  Devices(LevelContext& context, const LevelData& data, const LevelRun& run, StoveLive& stove);
+  Devices(LevelContext& context, const LevelData& data, const LevelRun& run);
   Devices(const Devices&) = delete;
   Devices& operator=(const Devices&) = delete;
 
@@ -48,10 +50,13 @@ class Devices : public DevicesAttempt {
   bool BatteryEnabled() const { return mContext.mApp->ProfileLevel() >= mRun.mEnableLevels[2]; }
 
   // --- Battery -----------------------------------------------------------------
+  // The battery's own state and sound; the burners it lights and puts out are
+  // the stove's, which the level changes beside these calls.
   void StartBattery();
   void StopBattery();
-  // The battery's share of one level tick while it runs.
-  void UpdateBattery();
+  // The battery's share of one level tick while it runs: its timer, gauge and
+  // sparks, and its stop when the timer runs out.
+  BatteryTick UpdateBattery();
   // A charge item taken off the field flies to the battery, trailing sparks,
   // and is counted at once.
   void SendChargeToBattery(FieldCell& cell);
@@ -61,8 +66,8 @@ class Devices : public DevicesAttempt {
 
   // --- Repair ------------------------------------------------------------------
   // The arrow over a broken burner under the pointer bobs while a repair item
-  // is carried; the pointer's cell is the level's.
-  void BounceRepairArrow(int pointerColumn, int pointerRow);
+  // is carried; the level tells whether the pointer is over one.
+  void BounceRepairArrow(bool brokenUnderPointer);
 
   // --- Drawing -----------------------------------------------------------------
   void DrawCoffeeMachine(Graphics* g);
@@ -84,9 +89,6 @@ class Devices : public DevicesAttempt {
   LevelContext& mContext;
   const LevelData& mData;
   const LevelRun& mRun;
-  // The battery lights the stove's cold burners while it runs, and they go
-  // out with it: tick by tick, inside the device's own rule.
-  StoveLive& mStove;
 };
 
 }  // namespace Kiln

@@ -20,7 +20,7 @@ LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
       Stove(*this, *this, *this, mTrays),
       FloatingLayer(*this, *this, *this, *this),
       Tutorial(*this, *this, *this, *this),
-      Devices(*this, *this, *this, *this),
+      Devices(*this, *this, *this),
       Purse(*this, *this, [this](Image* image, int sound) { AnnounceGoal(image, sound); }),
       LevelClock(*this, *this, *this) {
   mFloating = this;
@@ -80,7 +80,7 @@ class LevelFileHooks : public LevelLoadHooks {
     ComicsPatch patch(host, mLevel.mComics.get());
     if (patch.Load(script)) patch.Apply();
   }
-  void ReadingDone() override { mLevel.TakeFromFile(std::exchange(mLevel.mLoadedTables, {})); }
+  void ReadingDone() override { mLevel.DiningRoom::TakeFromFile(std::exchange(mLevel.mLoadedTables, {})); }
   Image* LoadLevelImage(const std::string& fileName) override { return mApp.LoadLevelImage(fileName); }
   void LoadingFrameAdvanced() override { mApp.LoadingFrameAdvanced(); }
   void RedrawLoadingScreen() override { mApp.RedrawLoadingScreen(); }
@@ -97,7 +97,7 @@ void LevelState::LoadLevelFile() {
   if (player == nullptr) return;
   LevelFileHooks hooks(*this);
   for (const std::string& problem : LoadLevel(*this, *player, mCatalogues, hooks)) mApp->Note(problem);
-  TakeFromFile(mStoveFromFile);
+  StoveLive::TakeFromFile(mStoveFromFile);
   ShowTablePictures();
 }
 
@@ -128,6 +128,23 @@ bool LevelState::JudgeSwapAndRuns() {
 void LevelState::ProcessClearedCells() {
   const ClearedCells cleared = ClearFinishedCells();
   PlaceDeviceItems(CountForDevices(cleared));
+}
+
+void LevelState::StartBattery() {
+  LightColdBurners(mRows);
+  Devices::StartBattery();
+}
+
+void LevelState::StopBattery() {
+  Devices::StopBattery();
+  PutOutBatteryBurners();
+}
+
+void LevelState::UpdateBattery() {
+  const BatteryTick tick = Devices::UpdateBattery();
+  if (tick == BatteryTick::kIdle) return;
+  RelightDarkBurners(mRows);
+  if (tick == BatteryTick::kRanOut) PutOutBatteryBurners();
 }
 
 void LevelState::CheckIdle() {

@@ -133,6 +133,11 @@ class LevelState : public LevelData,
   bool FindRuns();
   void ProcessClearedCells();
   void RebuildField();
+  // The battery (the devices' own state) and the burners it lights and puts
+  // out (the stove's), in that order within each step.
+  void StartBattery();
+  void StopBattery();
+  void UpdateBattery();
 
   // ===== Stove: field drawing, dishes on the field, devices ==================
   // Field picture, burners, cells and the fire under cooking dishes.

@@ -60,7 +60,7 @@ void LevelState::Update() {
   if (!JudgeSwapAndRuns()) return;
 
   if (UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed, mStopped, *this)) mFieldHintsOn = false;
-  BounceRepairArrow(mPointerColumn, mPointerRow);
+  BounceRepairArrow(BurnerBroken(mPointerColumn, mPointerRow));
   UpdateBattery();
   CheckLevelEnd();
   CheckIdle();

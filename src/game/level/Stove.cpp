@@ -77,6 +77,38 @@ void StoveLive::CoolBurners(const std::vector<std::pair<int, int>>& cells) {
   }
 }
 
+void StoveLive::LightColdBurners(int rows) {
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < rows && r < kFieldRows; ++r) {
+      if (mBurners[c][r] == 0) mBurners[c][r] = 1;
+    }
+  }
+}
+
+void StoveLive::RelightDarkBurners(int rows) {
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < rows && r < kFieldRows; ++r) {
+      if (mBurners[c][r] == 0 && mBurnerGlow[c][r] == 0) mBurners[c][r] = 1;
+    }
+  }
+}
+
+void StoveLive::PutOutBatteryBurners() {
+  for (int c = 0; c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < kFieldRows; ++r) {
+      if (mBurners[c][r] == 2) {
+        mBurners[c][r] = 0;
+        mBurnerGlow[c][r] = 0;
+      }
+    }
+  }
+}
+
+bool StoveLive::BurnerBroken(int column, int row) const {
+  if (column < 0 || row < 0 || column >= kFieldMaxColumns || row >= kFieldRows) return false;
+  return mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] == -1;
+}
+
 // --- Field build -----------------------------------------------------------------
 
 void Stove::ClearField() {

@@ -89,6 +89,14 @@ struct StoveLive {
   void TakeFromFile(const StoveFromFile& file);
   // The burners under a cooked dish go cold.
   void CoolBurners(const std::vector<std::pair<int, int>>& cells);
+  // The battery's burners, within the field's width and the given rows: its
+  // start lights the cold ones; while it runs, those gone cold and dark are lit
+  // again; its end puts out every burner it lit.
+  void LightColdBurners(int rows);
+  void RelightDarkBurners(int rows);
+  void PutOutBatteryBurners();
+  // Whether the burner at (column, row) is broken; false off the field.
+  bool BurnerBroken(int column, int row) const;
 };
 
 // What one attempt changes on the stove, with the values every attempt starts from.
