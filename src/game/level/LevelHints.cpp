@@ -40,7 +40,15 @@ HintFacts LevelState::HintFactsNow() const {
 bool LevelState::UpdateHints() {
   const std::optional<int> shown = ShowDueHint(HintFactsNow());
   if (!shown) return false;
+  // Only the move lessons and the hints that point elsewhere keep the move arrows.
+  if (*shown != 24 && *shown != 25 && *shown != 36) mHintCell = nullptr;
   switch (*shown) {
+    case 0:
+      SetMoveHint(4, 4, 4, 3);
+      mSelectedCell = nullptr;
+      break;
+    case 1: SetMoveHint(4, 4, 4, 3); break;
+    case 31: mSideLightningHint = false; break;
     case 3:
       // The dish the player carries gets a lit square to cook on.
       for (int c = 4; c <= 5; ++c) {

@@ -61,28 +61,19 @@ class HintShower {
       player->mHintShown[static_cast<size_t>(hint.mNumber)] = 1;
     mTutorial.mContext.mApp->ShowHint(hint.mX, hint.mY, hint.mPlacement, hint.mText, hint.mClose);
     mTutorial.mActiveHint = hint.mNumber;
-    // Only the move lessons and the hints that point elsewhere keep the move arrows.
-    if (hint.mNumber != 24 && hint.mNumber != 25 && hint.mNumber != 36) mTutorial.mStove.mHintCell = nullptr;
     ApplyExtraEffects(hint.mNumber);
     mTutorial.mContext.mApp->PlaySample(SOUND_HINT_APPEAR);
     return true;
   }
 
  private:
-  // The tutorial's and the stove's share; the level makes the other rooms'
-  // changes with the number the tutorial hands back.
+  // The tutorial's own share; the level makes the other rooms' changes with
+  // the number the tutorial hands back.
   void ApplyExtraEffects(int number) {
     Tutorial& t = mTutorial;
-    Stove& l = t.mStove;
     switch (number) {
-      case 0:
-        l.SetMoveHint(4, 4, 4, 3);
-        l.mSelectedCell = nullptr;
-        break;
-      case 1: l.SetMoveHint(4, 4, 4, 3); break;
       case 29: t.mMoneyHintTicks = 0; break;
       case 16: t.mBatteryHintTicks = 0; break;
-      case 31: l.mSideLightningHint = false; break;
       default: break;
     }
   }
@@ -330,7 +321,7 @@ class HintPlanner {
 
 }  // namespace
 
-Tutorial::Tutorial(LevelContext& context, Stove& stove, const LevelData& data, const LevelRun& run)
+Tutorial::Tutorial(LevelContext& context, const Stove& stove, const LevelData& data, const LevelRun& run)
     : mContext(context), mStove(stove), mData(data), mRun(run) {}
 
 std::optional<int> Tutorial::ShowDueHint(const HintFacts& facts) {

@@ -2,12 +2,12 @@
 // The tutorial: which hint is due and when the player has done what it asks,
 // and the pointer's shape over the level.
 //
-// It owns the hint on screen and its own counters. It reads the stove's cells
-// and moves its move-hint arrows, reads the level file's values and the run's
-// geometry, and is handed what it reads of the other rooms (the dining room,
-// the devices, the purse, the clock and the screens) as a value, HintFacts.
-// What a shown hint changes in those rooms the level does with the number the
-// tutorial hands back.
+// It owns the hint on screen and its own counters. It reads the stove's cells,
+// the level file's values and the run's geometry, and is handed what it reads
+// of the other rooms (the dining room, the devices, the purse, the clock and
+// the screens) as a value, HintFacts. What a shown hint changes in the other
+// rooms, the stove's move-hint arrows among them, the level does with the
+// number the tutorial hands back.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,8 +68,8 @@ class Tutorial : public TutorialAttempt {
   // The mood the guest of the coffee lesson is given, to look in need of one.
   static constexpr float kCoffeeLessonMood = 35.0f;
 
-  // The stove is the level's: the hints read its cells and set its move hint.
-  Tutorial(LevelContext& context, Stove& stove, const LevelData& data, const LevelRun& run);
+  // The stove is only read: what a shown hint changes on it the level does.
+  Tutorial(LevelContext& context, const Stove& stove, const LevelData& data, const LevelRun& run);
   Tutorial(const Tutorial&) = delete;
   Tutorial& operator=(const Tutorial&) = delete;
 
@@ -100,7 +100,7 @@ class Tutorial : public TutorialAttempt {
   int mCoffeeHintTable = 0;
 
   LevelContext& mContext;
-  Stove& mStove;
+  const Stove& mStove;
   const LevelData& mData;
   const LevelRun& mRun;
 };
