@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int tick = 0; tick < 24; ++tick) {
       ++host.mUpdateCount;
       person.UpdateAnime();
-      person.Draw(&g);
+      person.Draw(&g, false);  // no cup carried over the room
     }
   }
   return 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "game/data/LevelLookups.h"
@@ -21,6 +22,8 @@ class Hooks : public Kiln::LevelLoadHooks {
   void StartBackgroundScene(const std::string&) override {}
   void LoadPixelHunt(const std::string&, const std::string&) override {}
   void ApplyDecorPatch(const std::string&) override {}
+  // The tables stay with the file's data, where the checks read them.
+  void ReadingDone() override {}
   // No pictures are decoded: every request gets null, which the pass must take.
   Kiln::Image* LoadLevelImage(const std::string&) override { return nullptr; }
   void LoadingFrameAdvanced() override { ++mFrames; }
@@ -30,15 +33,16 @@ class Hooks : public Kiln::LevelLoadHooks {
 
 void Check(const Kiln::LevelData& level) {
   if (level.mFrozen || !level.mImageQueue.mImageList.empty() || level.mImageQueue.mLoadingFrame != 0) std::abort();
-  if (level.mColumns < 1 || level.mColumns > Kiln::kFieldMaxColumns) std::abort();
-  if (level.mDishWeights.size() != level.mDishCounts.size()) std::abort();
-  for (const Kiln::ScriptedGroup& group : level.mScriptedGroups) {
+  const std::optional<int> columns = level.mStoveFromFile.mColumns;
+  if (columns && (*columns < 1 || *columns > Kiln::kFieldMaxColumns)) std::abort();
+  if (level.mDishWeights.size() != level.mFileDishCounts.size()) std::abort();
+  for (const Kiln::ScriptedGroup& group : level.mFileScriptedGroups) {
     for (int dish : group.mDishes) {
       if (dish < 0 || dish >= 3) std::abort();
     }
   }
-  for (size_t i = 0; i < level.mTables.size(); ++i) {
-    if (level.mTables[i]->mNumber != static_cast<int>(i) + 1) std::abort();
+  for (size_t i = 0; i < level.mLoadedTables.size(); ++i) {
+    if (level.mLoadedTables[i]->mNumber != static_cast<int>(i) + 1) std::abort();
   }
 }
 

@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parser.OpenSource("tables.xml", Kiln::MakeMemorySource(data, size))) return 0;
     Kiln::LevelFileProblems problems;
     level.LoadTableLayout(parser, eatTime, 10, problems);
-    for (size_t i = 0; i < level.mTables.size(); ++i) {
-      if (level.mTables[i] == nullptr || level.mTables[i]->mNumber != static_cast<int>(i) + 1) std::abort();
+    for (size_t i = 0; i < level.mLoadedTables.size(); ++i) {
+      const auto& table = level.mLoadedTables[i];
+      if (table == nullptr || table->mNumber != static_cast<int>(i) + 1) std::abort();
     }
   }
   return 0;

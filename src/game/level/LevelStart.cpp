@@ -130,7 +130,7 @@ void LevelState::ResetAttempt() {
 }
 
 void LevelState::ShowIntroTexts() {
-  const auto add = [this](FloatingItem* item) {
+  const auto add = [](FloatingItem* item) {
     item->mAlpha = 0;
     item->mFadeInStep = kIntroFadeIn;
     item->mDelay = kIntroDelay;

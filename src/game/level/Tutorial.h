@@ -18,7 +18,7 @@
 
 namespace Kiln {
 
-class FieldCell;
+struct FieldCell;
 class LevelContext;
 class Person;
 class Stove;
