@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
@@ -105,8 +104,7 @@ std::optional<int> FloatingLayer::FreeCascadeTextY(int x, int y) const {
 }
 
 void FloatingLayer::ShowCascadeTexts(int x, int requestedY, int extraRuns) {
-  const std::string cry = mContext.mApp->LevelText(55),
-                    money = MoneyText(mContext.mApp->LevelText(kCurrencyText), extraRuns);
+  const std::string cry = mContext.mApp->LevelText(55), money = mContext.Money(extraRuns);
   const CascadeBand band = CascadeWordsBand(std::max(CascadeTextWidth(cry), CascadeTextWidth(money)));
   x = std::clamp(x, band.mLeft, band.mRight);
   // Where the run's column of the stove is full of words, the pair moves

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/data/LanguageTable.h"
+#include "game/level/LevelHost.h"
 #include "game/level/RunCatalogues.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleManager.h"
@@ -18,6 +20,10 @@ constexpr int kLateTrailSteps = 20;
 constexpr int kTrailSpacing = 10;
 
 }  // namespace
+
+std::string LevelContext::Money(int amount, bool gain) const {
+  return MoneyText(mApp->LevelText(kCurrencyText), amount, gain);
+}
 
 ParticleEmitter* LevelContext::SpawnEffect(std::string_view name, float x, float y) const {
   const ParticleEmitter* model = mCatalogues.EffectTemplate(name);

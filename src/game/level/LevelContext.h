@@ -6,6 +6,7 @@
 // to the level.
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace Kiln {
@@ -45,6 +46,8 @@ class LevelContext {
   // many steps left; none for a short flight near its end.
   void SpawnTrail(int x0, int y0, int x1, int y1, int steps) const;
   void Pay(int amount) const { mPay(amount); }
+  // An amount of money as the game writes it ("$45", a gain "+$1").
+  std::string Money(int amount, bool gain = false) const;
 
   LevelHost* mApp;
   RunCatalogues& mCatalogues;   // lent by the application

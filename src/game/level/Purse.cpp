@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelHost.h"
 
@@ -12,10 +11,6 @@ namespace Kiln {
 
 Purse::Purse(LevelContext& context, const LevelData& data, Announce announce)
     : mContext(context), mData(data), mAnnounce(std::move(announce)) {}
-
-std::string Purse::Money(int amount, bool gain) const {
-  return MoneyText(mContext.mApp->LevelText(kCurrencyText), amount, gain);
-}
 
 void Purse::AddMoney(int amount) {
   const int old = mMoney;
@@ -31,7 +26,7 @@ void Purse::AddMoney(int amount) {
 }
 
 std::string Purse::GoalText(bool expert) const {
-  return mContext.mApp->LevelText(expert ? 75 : 74) + " " + Money(expert ? mData.mExpertGoal : mData.mGoal);
+  return mContext.mApp->LevelText(expert ? 75 : 74) + " " + mContext.Money(expert ? mData.mExpertGoal : mData.mGoal);
 }
 
 }  // namespace Kiln

@@ -37,8 +37,6 @@ class Purse : public PurseAttempt {
   // Books money (never below zero held, the whole amount earned) and, in a
   // normal level, announces a goal it crosses.
   void AddMoney(int amount);
-  // An amount of money as the game writes it ("$45", a gain "+$1").
-  std::string Money(int amount, bool gain = false) const;
   // "Goal: $500" or "Expert goal: $800", as the intro and the calendar say it.
   std::string GoalText(bool expert) const;
 

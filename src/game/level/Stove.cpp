@@ -77,18 +77,10 @@ void StoveLive::CoolBurners(const std::vector<std::pair<int, int>>& cells) {
   }
 }
 
-void StoveLive::LightColdBurners(int rows) {
+void StoveLive::LightBurnersWhere(int rows, bool onlyDark) {
   for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < rows && r < kFieldRows; ++r) {
-      if (mBurners[c][r] == 0) mBurners[c][r] = 1;
-    }
-  }
-}
-
-void StoveLive::RelightDarkBurners(int rows) {
-  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < rows && r < kFieldRows; ++r) {
-      if (mBurners[c][r] == 0 && mBurnerGlow[c][r] == 0) mBurners[c][r] = 1;
+      if (mBurners[c][r] == 0 && (!onlyDark || mBurnerGlow[c][r] == 0)) mBurners[c][r] = 1;
     }
   }
 }

@@ -92,11 +92,15 @@ struct StoveLive {
   // The battery's burners, within the field's width and the given rows: its
   // start lights the cold ones; while it runs, those gone cold and dark are lit
   // again; its end puts out every burner it lit.
-  void LightColdBurners(int rows);
-  void RelightDarkBurners(int rows);
+  void LightColdBurners(int rows) { LightBurnersWhere(rows, false); }
+  void RelightDarkBurners(int rows) { LightBurnersWhere(rows, true); }
   void PutOutBatteryBurners();
   // Whether the burner at (column, row) is broken; false off the field.
   bool BurnerBroken(int column, int row) const;
+
+ private:
+  // Lights the cold burners in the field, or only those whose glow is gone.
+  void LightBurnersWhere(int rows, bool onlyDark);
 };
 
 // What one attempt changes on the stove, with the values every attempt starts from.

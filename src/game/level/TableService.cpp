@@ -3,7 +3,6 @@
 // through which paid tables go round to the back.
 #include <algorithm>
 
-#include "game/data/LanguageTable.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/WeightedChoice.h"
 #include "game/level/DiningRoom.h"
@@ -94,9 +93,8 @@ bool GroupChair::ShowBill(DiningRoom& room) {
   // Once per payment, half way through the eat time (never at once, even for a
   // table that eats in no time).
   if (!mCycling || mPayTimer != std::max(1, mTimeEat / 2)) return false;
-  const std::string currency = room.mContext.mApp->LevelText(kCurrencyText);
-  std::string text = MoneyText(currency, mBill);
-  if (mTip != 0) text += " + " + MoneyText(currency, mTip);
+  std::string text = room.mContext.Money(mBill);
+  if (mTip != 0) text += " + " + room.mContext.Money(mTip);
   FloatingItem* bill = room.mContext.mFloating->AddFloatingItem(nullptr, mX, mY + 5.0f, 0, -1, kBillTextLife);
   bill->SetText(text, FONT_DEFAULT_BLUE, Color(255, 255, 255));
   bill->mAlpha = 0;  // it fades in
