@@ -153,8 +153,11 @@ TEST_F(DecorShopLooksTest, AClickOnTheDrawnBuyButtonBuys) {
   EXPECT_TRUE(Inside(buyBox, inside)) << "Buy " << Describe(buyBox) << " leaves the board " << Describe(inside);
   EXPECT_TRUE(Inside(purse, inside)) << "the purse line " << Describe(purse) << " leaves the board "
                                      << Describe(inside);
-  // Between the description and the values the board is not bare.
-  EXPECT_LE(testsupport::TallestEmptyBand(PresentFrame(), inside), 90);
+  // Between the description and the values the board is not bare (its inside's
+  // shaded rim left aside).
+  constexpr int kRim = 10;
+  const Kiln::Rect middle(inside.mX + kRim, inside.mY + kRim, inside.mWidth - 2 * kRim, inside.mHeight - 2 * kRim);
+  EXPECT_LE(testsupport::TallestEmptyBand(PresentFrame(), middle), 90);
   const int money = App().CurrentPlayer()->mMoney;
   MoveMouse(shop->mX + buy.mX + buy.mWidth / 2, shop->mY + buy.mY + buy.mHeight / 2);
   RunUpdates(2);
