@@ -499,8 +499,9 @@ void AddLabels(Content& c) {
   ShopLabel(c, "IMAGE_TEXT_COFFE_MAC", "label_coffee", "Coffee", board);
   ShopLabel(c, "IMAGE_TEXT_AKKUM", "label_battery", "Battery", board);
   // A sign stands unavailable through the first day its device works (the shop
-  // opens the day after), so its label speaks of the shop, not the device.
-  ShopLabel(c, "IMAGE_COMING_SOON", "label_shop_later", "Shop opens soon", Hex(0x6B6B6B));
+  // opens the day after), so its label says when the shop opens, not that the
+  // device is still to come.
+  ShopLabel(c, "IMAGE_COMING_SOON", "label_shop_later", "Opens soon", Hex(0x6B6B6B));
   UpgradeBanner(c, Hex(0x2F6260));
   Label(c, "IMAGE_TEXT_NEW_RECEIPE", "label_new_recipe", "New recipe!", 160, 40, kTomato);
   Ui(c, "IMAGE_SOLD", "stamp_sold", 80, 30, [](Canvas& k) { Stamp(k, "SOLD", Hex(0xC0392B)); });
