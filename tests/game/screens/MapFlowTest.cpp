@@ -362,9 +362,15 @@ TEST_F(MapFlowTest, AReplaysPurseLineEndsOnThePurseThePlayerKeeps) {
     ASSERT_TRUE(RunUpdates(Kiln::LevelCompleteWnd::kWaitTicks + 400));  // counted up to the end
     const int counted = window->mCount.mShown[Kiln::LINE_PURSE];
     EXPECT_EQ(counted, purse + c.gain);
+    const bool first = &c == &cases[0];
+    if (first) Shot("11-replay-not-better-result");
     Continue(window);
     EXPECT_EQ(Player().mMoney, counted);
     ASSERT_TRUE(WaitForScreen(&Map()));
+    if (first) {
+      ASSERT_TRUE(RunUpdates(150));
+      Shot("12-replay-not-better-map");
+    }
     // The next case replays against a score of 10 again.
     Player().mLevels[static_cast<size_t>(c.level - 1)].mScore = 10;
   }
