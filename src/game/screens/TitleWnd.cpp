@@ -255,11 +255,14 @@ void TitleWnd::Play() {
   if (mBoardInterface != nullptr) mBoardInterface->ShowEditorButtons(false);
   PlayerProfile* player = mApp->CurrentPlayer();
   if (player == nullptr) return;  // the name question is open
-  if (player->mLevel > 1 && player->mLevel < 71) {
+  if (player->mLevel > 1 && player->mLevel <= kNumLevels) {
     OpenContinueDialog();
     return;
   }
-  player->mLevel = 1;
+  // Past the last level the game's ending was left before its button: the map
+  // shows it again, and its button opens the last level for the continue
+  // dialog. Only that dialog's fresh start gives up the finished game.
+  if (player->mLevel <= kNumLevels) player->mLevel = 1;
   mApp->ShowMap();
 }
 

@@ -136,7 +136,8 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"marker_Inlay_level_complete", "You filled the whole stove. Splendid!"},
     {"marker_PH_level_complete", "You found everything. Sharp eyes!"},
     {"marker_level_complete_some_lost", "Goal reached! Some guests left hungry, but the day paid off."},
-    {"marker_PH_found", "Things found:"},
+    // A hunt's guests leave once they have every thing they asked for.
+    {"marker_PH_found", "Guests served:"},
     // The stove.
     {"marker_table_lost", "Left hungry!"},
     {"Level_Purpose", "Goal"},
