@@ -185,11 +185,12 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
       }
       ASSERT_TRUE(Step(10));
     }
-    if (level.mLevelType == Kiln::LEVEL_NORMAL) SaveFrame(Shot("busy"));
+    SaveFrame(Shot(level.mLevelType == Kiln::LEVEL_NORMAL ? "busy" : "under-way"));
     PlayFor(3000);
     mEachUpdate = nullptr;
     mFollowTip = nullptr;
-    if (level.mLevelType == Kiln::LEVEL_PIXEL_HUNT) SaveFrame(Shot("hunt"));
+    // The room was busy at some moment: the rule saw more than one order at once.
+    if (level.mLevelType == Kiln::LEVEL_NORMAL && level.mTables.size() >= 3) EXPECT_GE(mMostBubbles, 2);
   }
 
   std::set<std::string> mFaults;
