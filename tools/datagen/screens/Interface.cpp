@@ -308,21 +308,30 @@ void Tail(Canvas& k, double bx0, double by0, double bx1, double by1, double tx, 
   FillStroke(cr, Hex(0x2F6260), kHoney, 2.5);
 }
 
+// The tip bubble is narrow enough that a bubble hung left of an anchor at the
+// hunt's hint button (right edge 274 px left of it) stops short of the guests'
+// panel at x 672. The tails are drawn from the bubble's side at the places the
+// window puts them, so each base sits on the bubble's edge.
+constexpr int kHintW = 235, kHintH = 190, kHintInset = 6, kHintRadius = 10;
+
 void AddHintBubble(Content& c) {
-  Ui(c, "IMAGE_W_HINT", "hint", 300, 190, [](Canvas& k) {
-    Panel(k, 6, 6, 288, 176, {Hex(0x2F6260), Hex(0x1C3E3D), kHoney, Hex(0xFFF1C0, 0.45), 20, 3, 5});
+  Ui(c, "IMAGE_W_HINT", "hint", kHintW, kHintH, [](Canvas& k) {
+    Panel(k, kHintInset, kHintInset, kHintW - 2 * kHintInset, kHintH - 2 * kHintInset - 2,
+          {Hex(0x2F6260), Hex(0x1C3E3D), kHoney, Hex(0xFFF1C0, 0.45), kHintRadius, 3, 5});
     cairo_t* cr = *k;
     // A small chef's hat badge in the corner, above the text.
-    Ellipse(cr, 272, 20, 11, 8);
+    const double hatX = kHintW - 28;
+    Ellipse(cr, hatX, 20, 11, 8);
     FillStroke(cr, kWhite, kInk, 1.5);
-    cairo_rectangle(cr, 265, 22, 14, 7);
+    cairo_rectangle(cr, hatX - 7, 22, 14, 7);
     FillStroke(cr, kWhite, kInk, 1.5);
   });
   Ui(c, "IMAGE_W_HINT_ARROW_LEFT", "hint_arrow_down", 20, 62, [](Canvas& k) { Tail(k, 2, 0, 18, 0, 10, 61); });
   Ui(c, "IMAGE_W_HINT_ARROW_LEFT_UP", "hint_arrow_up_left", 30, 40, [](Canvas& k) { Tail(k, 10, 39, 28, 39, 1, 3); });
-  Ui(c, "IMAGE_W_HINT_ARROW_RIGHT", "hint_arrow_down_right", 56, 124, [](Canvas& k) { Tail(k, 2, 0, 26, 0, 54, 123); });
-  Ui(c, "IMAGE_W_HINT_ARROW_RIGHT_UP", "hint_arrow_up_right", 52, 40,
-     [](Canvas& k) { Tail(k, 22, 39, 42, 39, 50, 3); });
+  // Drawn from (223, 180) of the bubble: the base on its lower right corner.
+  Ui(c, "IMAGE_W_HINT_ARROW_RIGHT", "hint_arrow_down_right", 56, 124, [](Canvas& k) { Tail(k, 0, 0, 6, 0, 54, 123); });
+  // Drawn from (224, -13): the base on the bubble's right side, below its corner.
+  Ui(c, "IMAGE_W_HINT_ARROW_RIGHT_UP", "hint_arrow_up_right", 52, 40, [](Canvas& k) { Tail(k, 0, 28, 3, 39, 50, 3); });
 }
 
 // ---- map pieces ----
