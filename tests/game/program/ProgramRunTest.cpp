@@ -473,30 +473,37 @@ TEST(ProgramRunTest, AnUnguardedSavesFolderIsSaidOnce) {
                 "/.lock is a folder, not a file.\n");
 }
 
-// Each damaged profiles file is kept beside the ones kept before it.
-TEST(ProgramRunTest, EachDamagedProfilesFileIsKept) {
+// Each damaged profiles file is kept beside the ones kept before it, once: a
+// start that meets the same damaged file again adds no copy. Each start says
+// where the copy is.
+TEST(ProgramRunTest, EachDamagedProfilesFileIsKeptOnce) {
   namespace fs = std::filesystem;
   testsupport::TempDir home;
   const WrittenFolders folders(home.Path());
   fs::create_directories(folders.mSaves);
-  const std::string damage[] = {"first damage", "second damage, longer"};
-  const fs::path kept[] = {folders.mSaves / "players.dat.bad", folders.mSaves / "players.dat.bad.1"};
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(damage[i]);
+  const std::string damage[] = {"first damage", "second damage, longer", "second damage, longer"};
+  const fs::path kept[] = {folders.mSaves / "players.dat.bad", folders.mSaves / "players.dat.bad.1",
+                           folders.mSaves / "players.dat.bad.1"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
     std::ofstream(folders.mSaves / "players.dat", std::ios::binary) << damage[i];
     ProgramRun run(home, "run");
     run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("damaged"));
     ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
     // The profiles are read once the game's pictures have loaded, which on a
     // busy machine can be after the window is up.
+    const std::string said = (folders.mSaves / "players.dat").string() +
+                             ": not a save file of this version; a copy of it is kept as " + kept[i].string();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(kept[i]) && std::chrono::steady_clock::now() < deadline) {
+    while (ReadAll(run.Errors()).find(said) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+    EXPECT_NE(ReadAll(run.Errors()).find(said), std::string::npos) << ReadAll(run.Errors());
   }
   EXPECT_EQ(ReadAll((folders.mSaves / "players.dat.bad").string()), damage[0]);
   EXPECT_EQ(ReadAll((folders.mSaves / "players.dat.bad.1").string()), damage[1]);
+  EXPECT_FALSE(fs::exists(folders.mSaves / "players.dat.bad.2"));
 }
 
 // A recording that cannot be written is said once, with the reason and the path
