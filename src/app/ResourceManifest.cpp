@@ -56,14 +56,14 @@ std::string ReadNumberList(const XMLElement* element, const char* name, std::vec
 }
 
 // Cel rows and columns. Nothing below 1 makes sense (images divide by them
-// later), and no image has more cels across than pixels: more is damage.
+// later), and no image has more cels across than pixels: either is damage.
 std::string ReadCelCount(const XMLElement* element, const char* name, int* count) {
   int value = 1;
   std::string problem = ReadNumber(element, name, &value);
-  if (problem.empty() && value > MemoryImage::kMaxSize) {
-    problem = StrFormat("%s=\"%d\" is out of range (at most %d)", name, value, MemoryImage::kMaxSize);
+  if (problem.empty() && (value < 1 || value > MemoryImage::kMaxSize)) {
+    problem = StrFormat("%s=\"%d\" is out of range (1 to %d)", name, value, MemoryImage::kMaxSize);
   }
-  *count = std::max(value, 1);
+  *count = std::clamp(value, 1, MemoryImage::kMaxSize);
   return problem;
 }
 

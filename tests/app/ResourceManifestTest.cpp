@@ -230,8 +230,19 @@ TEST_F(ResourceManifestTest, ErrorsNameLineAndFile) {
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" rows=\"x\"/>",
        "rows=\"x\" is not a number on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" cols=\"99999999\"/>",
-       "cols=\"99999999\" is out of range (at most " + std::to_string(Kiln::MemoryImage::kMaxSize) + ") on Line 2" +
+       "cols=\"99999999\" is out of range (1 to " + std::to_string(Kiln::MemoryImage::kMaxSize) + ") on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" cols=\"0\"/>",
+       "cols=\"0\" is out of range (1 to " + std::to_string(Kiln::MemoryImage::kMaxSize) + ") on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" rows=\"-2147483648\"/>",
+       "rows=\"-2147483648\" is out of range (1 to " + std::to_string(Kiln::MemoryImage::kMaxSize) + ") on Line 2" +
            in},
+      // With no digit there is no number, whatever the reader makes of it.
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" cols=\"0x\"/>",
+       "cols=\"0x\" is not a number on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" rows=\"-\"/>",
+       "rows=\"-\" is not a number on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" cols=\"-0x\"/>",
+       "cols=\"-0x\" is not a number on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" anim=\"once\" framemap=\"2,x,5\"/>",
        "framemap=\"2,x,5\": \"x\" is not a number on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" anim=\"once\" framedelay=\"3s\"/>",
