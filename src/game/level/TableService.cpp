@@ -3,6 +3,7 @@
 // through which paid tables go round to the back.
 #include <algorithm>
 
+#include "game/data/DataFile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/WeightedChoice.h"
 #include "game/level/DiningRoom.h"
@@ -63,7 +64,11 @@ void GroupChair::ComputeBill(const DiningRoom& room) {
   }
 }
 
-void GroupChair::ComputeTip() { mTip = static_cast<int>(static_cast<double>(mTipPercent) * mBill / 100.0); }
+void GroupChair::ComputeTip() {
+  // The percent and the bill are each a data number; their product need not be one.
+  const double tip = static_cast<double>(mTipPercent) * mBill / 100.0;
+  mTip = static_cast<int>(std::clamp(tip, -static_cast<double>(kMaxDataNumber), static_cast<double>(kMaxDataNumber)));
+}
 
 void GroupChair::AddOpenDishes() { mOpenDishes += static_cast<int>(mOrder.size()); }
 

@@ -58,12 +58,10 @@ bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
     } else if (element.mValue == "Image") {
       if (const std::string on = AttributeText(element, "on"); !on.empty()) settings->mOnImage = on;
       if (const std::string off = AttributeText(element, "off"); !off.empty()) settings->mOffImage = off;
-      for (const char* name : {"x", "y", "width", "hieght"})
-        NoteNumberProblem(parser, element, name, &settings->mProblems);
-      ReadIntAttribute(element, "x", &settings->mRect.mX);
-      ReadIntAttribute(element, "y", &settings->mRect.mY);
-      ReadIntAttribute(element, "width", &settings->mRect.mWidth);
-      ReadIntAttribute(element, "hieght", &settings->mRect.mHeight);  // the file's own spelling
+      Rect& rect = settings->mRect;
+      for (const auto& [name, field] : {std::pair{"x", &rect.mX}, std::pair{"y", &rect.mY},
+                                        std::pair{"width", &rect.mWidth}, std::pair{"hieght", &rect.mHeight}})
+        ReadNotedIntAttribute(parser, element, name, field, &settings->mProblems);  // "hieght": the file's spelling
     }
   }
   return !parser.HasFailed();
