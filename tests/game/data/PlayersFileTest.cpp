@@ -297,7 +297,7 @@ TEST_F(PlayersFileTest, AFileThatCannotBeReadIsMovedAsideBeforeTheNextSave) {
 // where; another damaged file gets a copy of its own.
 TEST_F(PlayersFileTest, ADamagedFileIsKeptOnceHoweverOftenItIsRead) {
   const std::string path = Folder() + "/players.dat";
-  for (const std::string& damage : {"damaged", "damaged", "damaged", "damaged again"}) {
+  for (const std::string damage : {"damaged", "damaged", "damaged", "damaged again"}) {
     SCOPED_TRACE(damage);
     WriteFile("players.dat", damage);
     PlayerRoster roster;

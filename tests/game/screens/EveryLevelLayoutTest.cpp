@@ -190,7 +190,9 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
     mEachUpdate = nullptr;
     mFollowTip = nullptr;
     // The room was busy at some moment: the rule saw more than one order at once.
-    if (level.mLevelType == Kiln::LEVEL_NORMAL && level.mTables.size() >= 3) EXPECT_GE(mMostBubbles, 2);
+    if (level.mLevelType == Kiln::LEVEL_NORMAL && level.mTables.size() >= 3) {
+      EXPECT_GE(mMostBubbles, 2);
+    }
   }
 
   std::set<std::string> mFaults;
