@@ -74,14 +74,15 @@ class QuickHand : public testsupport::ReplaySession {
     int mFieldMoving = 0;  // tried while other cells of the field were still moving
   };
 
-  // Plays on until three tables wait for dishes and two dishes cook.
+  // Plays on until two tables wait for dishes and two dishes cook: the test
+  // player serves too quickly for a third table to wait as well.
   bool PlayUntilBusy() {
     auto busy = [this] {
       Kiln::LevelState& level = Level();
       int waiting = 0, cooking = 0;
       for (const auto& table : level.mTables) waiting += table->mOpenDishes > 0 ? 1 : 0;
       for (const auto& tray : level.mTrays) cooking += tray->mOnField ? 1 : 0;
-      return waiting >= 3 && cooking >= 2;
+      return waiting >= 2 && cooking >= 2;
     };
     PlayFor(20000, busy);
     return busy();
