@@ -654,17 +654,23 @@ void DrawInlayButton(const Canvas& c, bool ready) {
   Panel(c, 2, 2, c.Width() - 4, c.Height() - 6, {body.Lighter(0.35), body.Darker(0.2), kInk, 12, 2.5, 3});
 }
 
+// The button slides in from the right during a level's intro and rests where
+// the last drawn frame left it, 705 to 720 px across at 25 frames a second or
+// more: the face keeps to the picture's left 75 px, its shadow included, so
+// that it shows whole there; the rest stays clear.
+constexpr int kPauseFaceWidth = 66;
+
 void DrawPauseButton(const Canvas& c, int state) {  // 0 normal, 1 hovered, 2 pressed
   const Colour body = state == 1 ? Colour::Hex(0xF0A23A) : Colour::Hex(0xD9822B);
   const double down = state == 2 ? 2 : 0;
-  Panel(c, 2, 2 + down, c.Width() - 4, c.Height() - 6,
+  Panel(c, 2, 2 + down, kPauseFaceWidth, c.Height() - 6,
         {body.Lighter(0.35), body.Darker(0.2), kInk, 12, 2.5, state == 2 ? 1.0 : 3.0});
   c.Source(ui::kCream);
   for (int k = 0; k < 2; ++k) {
-    RoundedRect(c.Cr(), 18 + k * 10, 12 + down, 6, 18, 2);
+    RoundedRect(c.Cr(), 9 + k * 7, 12 + down, 4, 18, 2);
     cairo_fill(c.Cr());
   }
-  c.OutlinedText("Menu", 66, 21 + down, 15, ui::kCream, kInk, 1.5);
+  c.OutlinedText("Menu", 44, 21 + down, 13, ui::kCream, kInk, 1.5);
 }
 
 // ---- Pixel hunt ------------------------------------------------------------------
