@@ -8,6 +8,8 @@
 
 #include "base/Random.h"
 #include "game/data/ResourceBindings.h"
+#include "game/level/LevelTables.h"
+#include "game/level/Person.h"
 #include "game/level/RunCatalogues.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -25,6 +27,9 @@ constexpr int kRepairArrowPeriod = 15;
 constexpr int kMachineX = 555, kMachineY = 482;
 constexpr int kDrinkX = 562, kDrinkY = 512;
 constexpr int kCupX = 590, kCupY = 535;
+constexpr double kFullMood = 100.0;
+constexpr int kMaxHalfHearts = 10;  // five whole hearts
+constexpr int kBatteryEnableIndex = 2;
 
 int Width(const Image* image) { return image ? image->GetWidth() : 0; }
 int Height(const Image* image) { return image ? image->GetHeight() : 0; }
@@ -46,6 +51,28 @@ Wobble WobbleAt(int updateCount, int sign) {
 
 Devices::Devices(LevelContext& context, const LevelData& data, const LevelRun& run)
     : mContext(context), mData(data), mRun(run) {}
+
+void Devices::TakeEquipment(double coffeeStrength, double chargeReduction, double batteryDuration) {
+  mCoffeeStrength = coffeeStrength;
+  mBatteryChargeReduction = chargeReduction;
+  mBatteryDuration = batteryDuration;
+}
+
+void Devices::StartForNewField(int coffeeCapacity) {
+  mBatteryCharge = 0;
+  mBatteryCapacity = 40;
+  mCoffeeCapacity = coffeeCapacity;
+  mCoffeeLevel = 0;
+}
+
+void Devices::StartAttempt(int carriedCharge, int coffeeCapacity) {
+  static_cast<DevicesAttempt&>(*this) = DevicesAttempt{};
+  const int reduction = static_cast<int>(mBatteryChargeReduction);
+  mBatteryCharge = std::max(10 - reduction, carriedCharge);
+  // The level that introduces the battery starts with it full.
+  if (mContext.mApp->ProfileLevel() == mRun.mEnableLevels[kBatteryEnableIndex]) mBatteryCharge = mBatteryCapacity;
+  mCoffeeCapacity = coffeeCapacity;
+}
 
 DeviceItemsDue Devices::CountForDevices(const ClearedCells& cleared) {
   DeviceItemsDue due;
@@ -84,6 +111,17 @@ void Devices::StopBattery() {
   mBatteryTimer = 0;
   mBatteryRunning = false;
   mBatteryCharge = static_cast<int>(10 - mBatteryChargeReduction);
+}
+
+void Devices::FireBattery() {
+  mBatteryCharge = 0;
+  StartBattery();
+}
+
+void Devices::CutBattery() {
+  if (!mBatteryRunning) return;
+  mBatteryTimer = 0;
+  mBatteryRunning = false;
 }
 
 BatteryTick Devices::UpdateBattery() {
@@ -126,6 +164,34 @@ void Devices::BounceRepairArrow(bool brokenUnderPointer) {
   mRepairArrowOffset += mRepairArrowStep;
   if (mRepairArrowOffset <= 1 && mRepairArrowStep == -1) mRepairArrowStep = 1;
   if (mRepairArrowOffset >= 4 && mRepairArrowStep == 1) mRepairArrowStep = -1;
+}
+
+bool Devices::PourCoffee(int x, int y, bool handsFree) {
+  const int w = IMAGE_COFE_MAC ? IMAGE_COFE_MAC->GetWidth() : 0;
+  const int h = IMAGE_COFE_MAC ? IMAGE_COFE_MAC->GetHeight() : 0;
+  const bool inside = x >= kMachineX && x < kMachineX + w && y >= kMachineY && y < kMachineY + h;
+  if (!handsFree || !inside || mCoffeeLevel != mCoffeeCapacity) return false;
+  mCarryingCoffee = true;
+  return true;
+}
+
+void Devices::ServeCoffee(GroupChair& table) {
+  // The first guest seated, in chair order, drinks it; an empty table wastes it.
+  const std::vector<Person*> seated = table.SeatedCustomers();
+  if (!seated.empty()) {
+    Person& guest = *seated.front();
+    guest.mMoodGoal = static_cast<float>(std::min(static_cast<double>(guest.mMood) + mCoffeeStrength, kFullMood));
+    table.mHalfHearts = std::min(static_cast<int>(2 * mCoffeeStrength + table.mHalfHearts), kMaxHalfHearts);
+  }
+  mCoffeeLevel = 0;
+  mCoffeeReadySounded = false;
+}
+
+bool Devices::CashCoffee() {
+  // A machine that has no capacity never filled: it pays nothing.
+  if (!CoffeeMachineEnabled() || mCoffeeCapacity <= 0 || mCoffeeLevel < mCoffeeCapacity) return false;
+  mCoffeeLevel = 0;
+  return true;
 }
 
 void Devices::DrawCarriedCup(Graphics* g, int offsetX, int offsetY) {

@@ -18,6 +18,7 @@
 
 namespace Kiln {
 
+class GroupChair;
 class Graphics;
 
 // What one tick of the battery did: nothing (it is off), ran on, or ran out.
@@ -49,11 +50,28 @@ class Devices : public DevicesAttempt {
   bool CoffeeMachineEnabled() const { return mContext.mApp->ProfileLevel() >= mRun.mEnableLevels[1]; }
   bool BatteryEnabled() const { return mContext.mApp->ProfileLevel() >= mRun.mEnableLevels[2]; }
 
+  // --- Start -------------------------------------------------------------------
+  // The player's equipment for this level.
+  void TakeEquipment(double coffeeStrength, double chargeReduction, double batteryDuration);
+  // A new field starts the gauges from empty.
+  void StartForNewField(int coffeeCapacity);
+  // A new attempt: the battery keeps the charge the player carried from the
+  // last level, at least what the equipment leaves it, and starts full on the
+  // level that introduces it.
+  void StartAttempt(int carriedCharge, int coffeeCapacity);
+
   // --- Battery -----------------------------------------------------------------
   // The battery's own state and sound; the burners it lights and puts out are
   // the stove's, which the level changes beside these calls.
   void StartBattery();
   void StopBattery();
+  bool BatteryFull() const { return mBatteryCharge >= mBatteryCapacity; }
+  // A click on the full battery spends its charge and starts it.
+  void FireBattery();
+  // Charged at once, for the lesson that fires it.
+  void FillBattery() { mBatteryCharge = mBatteryCapacity; }
+  // The level's end stops a running battery where it is, its charge spent.
+  void CutBattery();
   // The battery's share of one level tick while it runs: its timer, gauge and
   // sparks, and its stop when the timer runs out.
   BatteryTick UpdateBattery();
@@ -68,6 +86,23 @@ class Devices : public DevicesAttempt {
   // The arrow over a broken burner under the pointer bobs while a repair item
   // is carried; the level tells whether the pointer is over one.
   void BounceRepairArrow(bool brokenUnderPointer);
+  // A repair item clicked on the field goes onto the pointer, and is used up
+  // on the burner it is put on.
+  void PickUpRepair() { mCarryingRepair = true; }
+  void UseRepair() { mCarryingRepair = false; }
+
+  // --- Coffee ------------------------------------------------------------------
+  // A click on the full machine with empty hands pours a cup onto the pointer;
+  // false when it pours none.
+  bool PourCoffee(int x, int y, bool handsFree);
+  // The carried cup leaves the pointer, given or dropped.
+  void PutDownCoffee() { mCarryingCoffee = false; }
+  // The cup served to the table: its first seated guest's mood goal and the
+  // table's hearts rise, and the machine starts filling again.
+  void ServeCoffee(GroupChair& table);
+  // At the level's end a full machine is emptied for its payout; false when
+  // it is not full (or has no capacity, so never filled).
+  bool CashCoffee();
 
   // --- Drawing -----------------------------------------------------------------
   void DrawCoffeeMachine(Graphics* g);

@@ -52,6 +52,27 @@ void DiningRoom::ClearRoom() {
   mCustomers.clear();
 }
 
+void DiningRoom::ClearTables() {
+  mHoveredPerson = nullptr;
+  mArrivalTimer = 500;
+  mDishCounts.clear();
+  mTables.clear();
+}
+
+void DiningRoom::WaitForFirstGroup(bool normalLevel) {
+  if (normalLevel) {
+    mWaitFirstPerson += 300;
+  } else {
+    mWaitFirstPerson = 150;
+  }
+}
+
+void DiningRoom::NewInlayStage() {
+  if (!mInlayStageOver) return;
+  mInlayCoins = 0;
+  mInlayStageOver = false;
+}
+
 void DiningRoom::ShiftDiningRoomLeft(int dx) {
   // The hearts are drawn from the table's position: they follow it as they are.
   for (size_t i = 0; i < mTables.size(); ++i) {

@@ -43,6 +43,7 @@ struct DiningAttempt {
 
 // What serving the finished trays hands on to the other rooms.
 struct ServedTrays {
+  std::vector<int> mBills;       // what the paid tables pay, bill then tip, in order
   int mTips = 0;                 // the paid tables' tips: the purse's service money
   bool mHintTrayServed = false;  // the tray the tutorial pointed at is gone
 };
@@ -62,6 +63,17 @@ class DiningRoom : public DiningAttempt {
   void ShowTablePictures();
   // Removes the customers and trays, and every pointer at them.
   void ClearRoom();
+  // Removes the tables and what the last level's file gave besides them.
+  void ClearTables();
+  // The player's cooking equipment for this level.
+  void TakeCookSpeed(int speed) { mCookSpeed = speed; }
+  // The wait before the first group: a normal level adds its intro to what
+  // the level file gave, a mini-game waits a short while.
+  void WaitForFirstGroup(bool normalLevel);
+  // Inlay levels: a new level's stages start without coins, and a stage after
+  // one that a customer ended starts afresh.
+  void StartInlayCoins() { mInlayCoins = 0; }
+  void NewInlayStage();
   void ClearChairs();
   void ClearCustomers();
 
@@ -105,6 +117,29 @@ class DiningRoom : public DiningAttempt {
   void PutTablesAtIntroStart();
   // Customers whose table has left go, a table's customers together.
   void RemoveLeavingCustomers();
+
+  // --- What the pointer is over ----------------------------------------------
+  // Each lets go of what the pointer has left and takes the first under it.
+  void HoverTray(int x, int y);
+  void HoverTable(int x, int y);
+  void HoverPerson(int x, int y);
+
+  // --- The carried tray --------------------------------------------------------
+  // The tray leaves its bubble or the stove for the pointer at (x, y).
+  void TakeTray(DishTray& tray, int x, int y);
+  // Space: the first tray waiting in its bubble goes onto the pointer, without
+  // a sound; false when none waits.
+  bool TakeFirstWaitingTray(int x, int y);
+  // The carried tray stays where it was put.
+  void PutDownCarried();
+  // The tray flies back to its bubble as its main dish, at once.
+  void ReturnTray(DishTray& tray);
+  // The carried dish turns to its next or previous rotation; false when its
+  // type is unknown.
+  bool TurnCarried(bool next);
+  // A tray put on the stove starts cooking: its clock counts the dish's time
+  // at the room's cooking speed.
+  void StartCooking(DishTray& tray);
 
   // --- Trays and serving -----------------------------------------------------
   // A tray for a weighted random dish, dishes in play being less likely; null

@@ -1,21 +1,16 @@
-// Dishes on the stove: where a carried tray may go, how it snaps to the grid,
-// and the bonus a snug placement earns.
+// Dishes on the stove: where a tray may go, how it snaps to the grid, and how
+// snugly it sits among the others.
 #include <cmath>
 
-#include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelRun.h"
+#include "game/level/RunCatalogues.h"
+#include "game/level/Stove.h"
 
 namespace Kiln {
 
 namespace {
 
-constexpr int kStreakKept = 3;  // a streak this long stays for the level
-
 int FloorDiv(int a, int b) { return static_cast<int>(std::floor(static_cast<double>(a) / b)); }
-
-void ResetStreak(int& streak) {
-  if (streak < kStreakKept) streak = 0;
-}
 
 }  // namespace
 
@@ -81,59 +76,6 @@ std::optional<TrayFit> Stove::FitTray(DishTray& tray) const {
   tray.SetPosition(static_cast<float>(tx), static_cast<float>(ty));
   tray.mOnField = true;
   return TrayFit{tx, ty, count};
-}
-
-bool LevelState::PlaceCarriedTray() {
-  DishTray* tray = mCarried;
-  if (tray == nullptr) return false;
-  const std::optional<TrayFit> fit = FitTray(*tray);
-  if (!fit) return false;
-  const int tx = fit->mX, ty = fit->mY, count = fit->mTraysOnStove;
-  const DishType& d = mCatalogues.mDishTypes[static_cast<size_t>(tray->mDishType)];
-  tray->mCookClock = d.mCookTime * 100 / ((mCookSpeed + 10) * 10);
-  tray->mCooked = false;
-
-  int& streak = mTrophyCounters[TROPHY_COUNT_INCREDIBLE];
-  const int score = mLevelType == LEVEL_NORMAL ? ScorePlacement(*tray) : 0;
-  const auto badge = [&](Image* image, int x, int y) { ShowPulsePicture(image, x, y); };
-  const auto centred = [&](Image* image) {
-    const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
-    badge(image, tx - w / 2, ty - h / 2);
-  };
-  if (mLevelType == LEVEL_NORMAL && count >= 2 && score == 0) {
-    centred(IMAGE_COOKING_COMBO);
-    Image* const numbers[] = {IMAGE_COOKING_COMBO2, IMAGE_COOKING_COMBO3, IMAGE_COOKING_COMBO4, IMAGE_COOKING_COMBO5,
-                              IMAGE_COOKING_COMBO6, IMAGE_COOKING_COMBO7, IMAGE_COOKING_COMBO8};
-    if (count <= 8) {
-      Image* number = numbers[count - 2];
-      const int h = IMAGE_COOKING_COMBO ? IMAGE_COOKING_COMBO->GetHeight() : 0;
-      badge(number, tx - (number ? number->GetWidth() : 0) / 2, ty + h / 2 - 10);
-    }
-    AddMoney(count);
-    ResetStreak(streak);
-    return true;
-  }
-  if (score > 0) {
-    if (score == mComboThresholds[0]) {
-      centred(IMAGE_PLACING_GOOD);
-      AddMoney(10);
-      mApp->PlaySample(SOUND_GOOD_PLACING);
-      ResetStreak(streak);
-    } else if (score == mComboThresholds[1]) {
-      centred(IMAGE_PLACING_EXCELLENT);
-      AddMoney(20);
-      mApp->PlaySample(SOUND_EXCELLENT_PLACING);
-      ResetStreak(streak);
-    } else if (score == mComboThresholds[2]) {
-      centred(IMAGE_PLACING_INCHEDIBLE);
-      AddMoney(30);
-      mApp->PlaySample(SOUND_INCREDIBLE_PLACING);
-      ++streak;
-    }
-    return true;
-  }
-  ResetStreak(streak);
-  return true;
 }
 
 int Stove::ScorePlacement(const DishTray& tray) const {
@@ -224,10 +166,6 @@ void Stove::PreviewTray(DishTray& tray) const {
       }
     }
   }
-}
-
-void LevelState::PreviewCarriedTray() {
-  if (mCarried != nullptr) PreviewTray(*mCarried);
 }
 
 }  // namespace Kiln

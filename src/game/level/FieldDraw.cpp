@@ -10,10 +10,26 @@
 #include "game/level/Stove.h"
 #include "graphics/Color.h"
 #include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
 
 namespace Kiln {
 
 namespace {
+
+// Picture format bit for 32-bit textures with alpha.
+constexpr int kTextureFormatA8R8G8B8 = 8;
+
+// The first column from which every row of the picture is opaque to its right
+// edge (its width when no column is). A picture whose pixels are not held as
+// plain words is not read: it counts as covering nothing.
+int OpaqueFromColumn(const MemoryImage& picture) {
+  const uint32_t* bits = picture.mBits.get();
+  const int width = picture.mWidth, height = picture.mHeight;
+  if (bits == nullptr || width <= 0 || height <= 0) return INT_MAX;
+  int from = 0;
+  for (int y = 0; y < height; ++y) from = OpaqueTail(bits + static_cast<size_t>(y) * width, width, from);
+  return from;
+}
 
 int Width(Image* image) { return image ? image->GetWidth() : 0; }
 int Height(Image* image) { return image ? image->GetHeight() : 0; }
@@ -191,6 +207,32 @@ void FieldCell::DrawHintArrows(Graphics* g) {
     if (IMAGE_ARROW_UP)
       g->DrawImageF(IMAGE_ARROW_UP, mX - wU + 3, y + s - static_cast<float>(static_cast<int>(hU) / 2) + 1);
     if (IMAGE_ARROW_DOWN) g->DrawImageF(IMAGE_ARROW_DOWN, mX, y - s - static_cast<float>(static_cast<int>(hU) / 2) - 1);
+  }
+}
+
+// --- The field picture -------------------------------------------------------------
+
+std::optional<std::string> Stove::PlaceForWidth() {
+  if (mColumns == 8 || mData.mLevelType == LEVEL_INLAY) return mData.mGameField;
+  if (mColumns == 9) {
+    mFieldX = mData.mFieldX9;
+    return mData.mGameField1;
+  }
+  if (mColumns == 10) {
+    mFieldX = mData.mFieldX10;
+    return mData.mGameField2;
+  }
+  return std::nullopt;
+}
+
+void Stove::LoadPicture(const std::string& file) {
+  mBackgroundImage = nullptr;
+  mBackgroundOpaqueFrom = INT_MAX;
+  mLoadedBackground = mContext.mApp->LoadLevelPicture(file);
+  if (mLoadedBackground) {
+    mLoadedBackground->mD3DFlags |= kTextureFormatA8R8G8B8;
+    mBackgroundImage = mLoadedBackground.get();
+    mBackgroundOpaqueFrom = OpaqueFromColumn(*mLoadedBackground);
   }
 }
 

@@ -76,7 +76,7 @@ void Stove::TakeRun(int column, int row, int length, bool vertical, int& textX, 
   }
 }
 
-bool Stove::SearchRuns(std::optional<CascadeWords>& words) {
+bool Stove::SearchRuns(CascadeStep& step) {
   if (mPendingCoin) AppearIceCream(mPendingCoinX, mPendingCoinY);
   int textX = 0, textY = 0;
   int fiveX = -1, fiveY = -1;
@@ -130,7 +130,7 @@ bool Stove::SearchRuns(std::optional<CascadeWords>& words) {
 
   if (found) {
     if (mRunsInCascade > 1 && !mFieldSettling) {
-      words = CascadeWords{textX, textY, mRunsInCascade - 1};
+      step.mWords = CascadeWords{textX, textY, ExtraRuns()};
       if (mRunsInCascade >= mData.mComboCountBomb) {
         mPendingBombRuns = mRunsInCascade;
         mPendingBombX = textX;
@@ -147,13 +147,17 @@ bool Stove::SearchRuns(std::optional<CascadeWords>& words) {
     return true;
   }
 
-  if (mRunsInCascade > 1) mContext.Pay(mRunsInCascade - 1);
+  step.mEnded = true;
+  step.mPaid = std::max(ExtraRuns(), 0);
+  return false;
+}
+
+void Stove::EndCascade() {
   if (mPendingBombRuns > mData.mComboCountBomb && mContext.mApp->ProfileLevel() > 2) {
     AppearBomb(mPendingBombX, mPendingBombY);
     mPendingBombRuns = 0;
   }
   mRunsInCascade = 0;
-  return false;
 }
 
 // --- Clearing --------------------------------------------------------------------

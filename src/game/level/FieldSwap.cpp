@@ -1,5 +1,8 @@
-// The player's move: two neighbouring cells change places, and change back when
-// the exchange made no run.
+// The player's move: the pointer over the field, the cell it selects, and two
+// neighbouring cells that change places, and change back when the exchange
+// made no run.
+#include <cstdlib>
+
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelHost.h"
 #include "game/level/LevelRun.h"
@@ -28,6 +31,11 @@ int LineThrough(const Stove& level, const FieldCell& cell, int stepColumn, int s
   return count;
 }
 
+bool Neighbours(const FieldCell& a, const FieldCell& b) {
+  const int dc = a.mColumn - b.mColumn, dr = a.mRow - b.mRow;
+  return (dr == 0 && std::abs(dc) == 1) || (dc == 0 && std::abs(dr) == 1);
+}
+
 void Record(SwapEnd& end, FieldCell* cell) {
   end.mCell = cell;
   end.mX = static_cast<int>(cell->mX);
@@ -37,6 +45,57 @@ void Record(SwapEnd& end, FieldCell* cell) {
 }
 
 }  // namespace
+
+void Stove::UpdatePointerCell(int x, int y) {
+  const int size = mRun.mCellSize, rows = mRun.mRows, fieldY = mData.mFieldY;
+  const bool inside = x >= mFieldX && x < mFieldX + mColumns * size && y >= fieldY && y < fieldY + rows * size;
+  if (!inside) {
+    mPointerColumn = -1;
+    return;
+  }
+  mPointerColumn = (x - mFieldX) / size;
+  mPointerRow = rows - (y - fieldY) / size - 1;
+}
+
+bool Stove::HoverCell(int x, int y) {
+  if (mHoveredCell != nullptr && !mHoveredCell->HitTest(x, y)) mHoveredCell = nullptr;
+  if (mHoveredCell != nullptr) return false;
+  for (auto& column : mGridColumns) {
+    for (auto& cell : column) {
+      if (!cell->HitTest(x, y)) continue;
+      mHoveredCell = cell.get();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Stove::DragOver(int x, int y) {
+  if (mHoveredCell != nullptr && !mHoveredCell->HitTest(x, y)) mHoveredCell = nullptr;
+  for (auto& column : mGridColumns) {
+    for (auto& cell : column) {
+      if (!cell->HitTest(x, y) || IsCellUnderTray(*cell)) continue;
+      mHoveredCell = cell.get();
+      if (mSelectedCell != nullptr && mSelectedCell != mHoveredCell && mSelectedCell->mAtRest &&
+          mHoveredCell->mAtRest && Neighbours(*mSelectedCell, *mHoveredCell)) {
+        TrySwap();
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+void Stove::ClickCell(FieldCell& cell) {
+  if (mSelectedCell == nullptr) {
+    mSelectedCell = &cell;
+    mContext.mApp->PlaySample(SOUND_SELECT);
+  } else if (mSelectedCell == &cell) {
+    mSelectedCell = nullptr;
+  } else if (mSelectedCell->mAtRest && cell.mAtRest) {
+    TrySwap();
+  }
+}
 
 bool Stove::TrySwap() {
   FieldCell* clicked = mHoveredCell;

@@ -25,6 +25,16 @@ class LevelClock : public LevelClockAttempt {
   LevelClock(const LevelClock&) = delete;
   LevelClock& operator=(const LevelClock&) = delete;
 
+  // The level's tick goes on by one.
+  void AdvanceTick() { ++mTick; }
+  // An attempt starts with that many seconds.
+  void StartClock(int seconds) {
+    mTimeLeft = seconds;
+    mTimeTotal = seconds;
+  }
+  // Time left turned into coins at the end, and the remainder dropped.
+  void SpendSeconds(int seconds) { mTimeLeft -= seconds; }
+  void RunOut() { mTimeLeft = 0; }
   // The clock's share of a tick (called on the update counts that step it).
   void StepClock();
   // The clock's cel for the time left: 0 when full, never negative.

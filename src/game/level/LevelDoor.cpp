@@ -82,7 +82,7 @@ void LevelDoor::EditorButton(int id) {
   if (mLevel.mAnimationEditor != nullptr) mLevel.mAnimationEditor->Button(id);
 }
 
-void LevelDoor::AddBonusCoin() { ++mLevel.mBonusCoins; }
+void LevelDoor::AddBonusCoin() { mLevel.BookBonusCoin(); }
 
 void LevelDoor::AddServed() { ++mLevel.mServedCount; }
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/Random.h"
-#include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "graphics/Image.h"
@@ -43,8 +42,7 @@ void LevelState::CollectBonusCoin(FieldCell& cell) {
   coin->mInFront = true;
   coin->mDelay = 0;
   // The coin is booked at once, not when it arrives.
-  ++mBonusCoins;
-  if (PlayerProfile* player = Player()) ++player->mMoney;
+  BookBonusCoin();
 }
 
 }  // namespace Kiln

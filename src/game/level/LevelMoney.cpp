@@ -1,4 +1,4 @@
-// The level's money with its two goal announcements.
+// The level's money: booked by the purse, with its two goal announcements.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +20,14 @@ constexpr int kAnnounceLife = 50;
 constexpr int kAnnounceDelay = 120;  // the burst plays first
 
 }  // namespace
+
+void LevelState::AddMoney(int amount) {
+  switch (BookMoney(amount)) {
+    case GoalCrossed::kExpertGoal: AnnounceGoal(IMAGE_EXPERT_GOAL, SOUND_EXPERT_GOAL); break;
+    case GoalCrossed::kGoal: AnnounceGoal(IMAGE_GOAL, SOUND_MAIN_GOAL); break;
+    case GoalCrossed::kNone: break;
+  }
+}
 
 void LevelState::AnnounceGoal(Image* image, int sound) {
   const int cx = mFieldX + mColumns * mCellSize / 2;

@@ -19,11 +19,14 @@
 //                 level hands it what it reads of the other rooms
 //   Devices       the battery, the repair items and the coffee machine, with
 //                 their own attempt block (Devices.h)
-//   Purse         the money, the coins and the goals crossed (Purse.h)
+//   Purse         the money, the coins and the goals crossed, booked from
+//                 the values the level hands it (Purse.h)
 //   LevelClock    the tick, the time left and the time-up moment (LevelClock.h)
 // Rooms are bases, so the names callers use resolve on the level as before.
 // The level's tick runs the rooms' steps in a fixed order and hands the
-// values one yields to the next (what a clearing removed, the cascade words).
+// values one yields to the next (what a clearing removed, the cascade words
+// and what a cascade paid, the bills of served trays); a change to a room's
+// state is that room's own operation, which the level calls.
 // The run-wide catalogues (dish types, equipment, customer types, effect
 // templates) belong to the application, which lends them to the level.
 //
@@ -131,6 +134,9 @@ class LevelState : public LevelData,
   // Idle ticks lead to a move hint, or to a new field when no move is left.
   void CheckIdle();
   bool FindRuns();
+  // What a run search handed on: the words shown, and a cascade that ended
+  // paid into the purse before it ends on the stove.
+  void HandOnCascade(const CascadeStep& step);
   void ProcessClearedCells();
   void RebuildField();
   // The battery (the devices' own state) and the burners it lights and puts
@@ -176,15 +182,12 @@ class LevelState : public LevelData,
   void MouseUp(int clickCode);
   void MouseWheel(int delta);
   void KeyDown(int key);
-  // The field column and row under a point; column -1 outside the field.
-  void UpdatePointerCell(int x, int y);
 
  private:
   // Takes the tray under the pointer onto it when it may be taken.
   bool TakeHoveredTray(int x, int y);
   void ClickField(int x, int y);
   void DropCarriedTray();
-  void SendTrayHome(DishTray& tray);
   void TurnCarriedTray(bool next, int x, int y);
 
  public:
@@ -215,7 +218,9 @@ class LevelState : public LevelData,
   // Trophies and recipes (TrophyCheck.cpp).
   bool HasNewTrophy() const;
   bool IsRecipeOwned(const std::string& name) const;
-  // Money and field effects (LevelMoney.cpp): what the level shows itself.
+  // Money (LevelMoney.cpp): booked by the purse, and a goal it crossed
+  // announced on the field with a banner and a sound.
+  void AddMoney(int amount);
   void AnnounceGoal(Image* image, int sound);
   // The player's profile; null without one (tests, tools).
   PlayerProfile* Player() const { return mApp->Player(); }
@@ -251,7 +256,6 @@ class LevelState : public LevelData,
   void UpdateFloatingItems();
   void OnFloatingArrive(int kind, int life);
   void UpdateInlayButton();
-  void UpdateBurnerGlow();
   // Level drawing.
   void DrawHud(Graphics* g);
   void DrawInlayButton(Graphics* g);
@@ -279,8 +283,7 @@ class LevelState : public LevelData,
   bool mInlayReady = false;
   bool mInlaySkipped = false;
   std::string mInlaySkipLabel;
-  // pointer and press
-  int mPointerColumn = -1, mPointerRow = 0;
+  // press
   int mPressTicks = 0;
   bool mButtonHeld = false;
   std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens

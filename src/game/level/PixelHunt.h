@@ -53,7 +53,8 @@ class PixelHuntHost {
   virtual bool CheckHintDone(int x, int y, int click) = 0;
   // A paying person's coin arcs from (startX, startY) to the money display.
   virtual void LaunchCoin(int x, int y, int startX, int startY) = 0;
-  // The level's counters of bonus coins and served persons.
+  // The level's counters of bonus coins and served persons; a bonus coin is
+  // booked with the dollar it adds to the player's money.
   virtual void AddBonusCoin() = 0;
   virtual void AddServed() = 0;
   virtual void SetCursor(int cursor) = 0;

@@ -125,7 +125,6 @@ void PixelHunt::Pay(HuntPerson& person) {
     mApp->LaunchCoin(735 - w / 2, person.mY + h / 2, 735, person.mY + h / 2);
     mApp->PlaySample(SOUND_GET_BONUS_COIN);
     mApp->AddBonusCoin();
-    if (PlayerProfile* player = mApp->CurrentPlayer()) ++player->mMoney;
   }
 }
 

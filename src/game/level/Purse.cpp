@@ -4,24 +4,40 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/data/ResourceBindings.h"
+#include "game/data/PlayerProfile.h"
 #include "game/level/LevelHost.h"
 
 namespace Kiln {
 
-Purse::Purse(LevelContext& context, const LevelData& data, Announce announce)
-    : mContext(context), mData(data), mAnnounce(std::move(announce)) {}
+Purse::Purse(LevelContext& context, const LevelData& data) : mContext(context), mData(data) {}
 
-void Purse::AddMoney(int amount) {
+GoalCrossed Purse::BookMoney(int amount) {
   const int old = mMoney;
   mMoney = std::max(old + amount, 0);
   mMoneyEarned += amount;
-  if (mData.mLevelType != LEVEL_NORMAL) return;
+  if (mData.mLevelType != LEVEL_NORMAL) return GoalCrossed::kNone;
   // A change that passes both goals announces only the expert one.
-  if (old < mData.mExpertGoal && mData.mExpertGoal <= mMoney) {
-    mAnnounce(IMAGE_EXPERT_GOAL, SOUND_EXPERT_GOAL);
-  } else if (old < mData.mGoal && mData.mGoal <= mMoney) {
-    mAnnounce(IMAGE_GOAL, SOUND_MAIN_GOAL);
+  if (old < mData.mExpertGoal && mData.mExpertGoal <= mMoney) return GoalCrossed::kExpertGoal;
+  if (old < mData.mGoal && mData.mGoal <= mMoney) return GoalCrossed::kGoal;
+  return GoalCrossed::kNone;
+}
+
+void Purse::BookBonusCoin() {
+  ++mBonusCoins;
+  if (PlayerProfile* player = mContext.mApp->Player()) ++player->mMoney;
+}
+
+void Purse::BookExtraCoin() {
+  ++mExtraCoins;
+  BookBonusCoin();
+}
+
+void Purse::BookWinCoins() {
+  if (mMoney >= mData.mExpertGoal) {
+    mBonusCoins += 20;
+    mExtraCoins = (mMoney - mData.mExpertGoal) / 100;
+  } else {
+    mBonusCoins += 10;
   }
 }
 

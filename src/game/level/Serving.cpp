@@ -107,8 +107,8 @@ ServedTrays DiningRoom::ServeFinishedTrays(const DishTray* hintTray) {
           mTablesCycling = true;
           table->mPayTimer = 0;
           table->mTip = TipAtPayment(*table);
-          mContext.Pay(table->mBill);
-          mContext.Pay(table->mTip);
+          served.mBills.push_back(table->mBill);
+          served.mBills.push_back(table->mTip);
           served.mTips += table->mTip;
           ++mServedCount;
         }

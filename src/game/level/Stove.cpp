@@ -6,7 +6,7 @@
 
 #include "base/Random.h"
 #include "game/level/LevelHost.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelRun.h"
 
 namespace Kiln {
 
@@ -18,6 +18,9 @@ constexpr int kSettlePassesPerTry = 500;
 constexpr int kSettleTries = 20;
 constexpr int kIdleLimit = 800;
 constexpr int kIdleLimitFirstLevel = 600;
+constexpr int kGlowRise = 5;
+constexpr int kGlowFall = 6;
+constexpr int kInlayStages = 3;
 
 // A settle's passes in which cells only fall, run at once: each cell falls on its
 // own until it rests, then the cells' effects take as many updates, in the same
@@ -99,6 +102,35 @@ void StoveLive::PutOutBatteryBurners() {
 bool StoveLive::BurnerBroken(int column, int row) const {
   if (column < 0 || row < 0 || column >= kFieldMaxColumns || row >= kFieldRows) return false;
   return mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] == -1;
+}
+
+void StoveLive::RepairBurner(int column, int row) {
+  mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] = 1;
+}
+
+bool StoveLive::PutOutBurner(int column, int row) {
+  int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
+  if (burner <= 0) return false;
+  burner = 0;
+  return true;
+}
+
+void StoveLive::PutOutAllBurners() {
+  for (auto& column : mBurners) column.fill(0);
+  for (auto& column : mBurnerGlow) column.fill(0);
+}
+
+void StoveLive::LightSquareGlowing(int column0, int row0, int column1, int row1) {
+  for (int c = column0; c <= column1; ++c) {
+    for (int r = row0; r <= row1; ++r) {
+      mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] = 1;
+      mBurnerGlow[static_cast<size_t>(c)][static_cast<size_t>(r)] = kFullGlow;
+    }
+  }
+}
+
+void StoveLive::TakeEquipmentWidth(int columns) {
+  if (columns >= 8 && columns <= kFieldMaxColumns) mColumns = columns;
 }
 
 // --- Field build -----------------------------------------------------------------
@@ -207,9 +239,10 @@ bool Stove::IsFieldAtRest() const {
 
 // --- Settling ----------------------------------------------------------------------
 
-void Stove::Settle() {
+int Stove::Settle() {
   mFieldSettling = true;
-  std::optional<CascadeWords> none;  // a settling field shows no words
+  // A settling field shows no words; its search ends once, as the field settles.
+  CascadeStep step;
   for (int attempt = 0; attempt < kSettleTries; ++attempt) {
     if (attempt > 0) BuildField();
     bool settled = false;
@@ -227,12 +260,14 @@ void Stove::Settle() {
       // A settling clearing earns the devices nothing: there is nothing to hand on.
       if (runsFound) ClearFinishedCells();
       const bool atRest = IsFieldAtRest();
-      runsFound = atRest && SearchRuns(none);
+      runsFound = atRest && SearchRuns(step);
+      if (atRest && !runsFound) EndCascade();
       settled = atRest && !runsFound;
     }
     if (settled) break;
   }
   mFieldSettling = false;
+  return step.mPaid;
 }
 
 // --- Field tick --------------------------------------------------------------------
@@ -243,7 +278,7 @@ void Stove::UpdateCells() {
   }
 }
 
-bool Stove::JudgeSwap(std::optional<CascadeWords>& words) {
+bool Stove::JudgeSwap(CascadeStep& step) {
   if (SwapInProgress() && mSwapA.mCell->mAtRest && mSwapB.mCell->mAtRest) {
     if (!SwapMakesRun()) {
       SwapBack();
@@ -253,7 +288,7 @@ bool Stove::JudgeSwap(std::optional<CascadeWords>& words) {
     mSwapB.mCell = nullptr;
   }
   if (mCheckRuns && IsFieldAtRest()) {
-    if (SearchRuns(words)) {
+    if (SearchRuns(step)) {
       mSwapA.mCell = nullptr;
       mSwapB.mCell = nullptr;
     } else {
@@ -281,6 +316,46 @@ bool Stove::CountIdle(bool carrying, bool stopped) {
     mHintCell = nullptr;
   }
   return noMoveLeft;
+}
+
+void Stove::RestartIdle() {
+  mIdleTicks = 0;
+  mHintCell = nullptr;
+}
+
+void Stove::StepGlow() {
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
+      int& glow = mBurnerGlow[static_cast<size_t>(c)][static_cast<size_t>(r)];
+      if (mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] >= 1) {
+        glow = std::min(glow + kGlowRise, kFullGlow);
+      } else if (glow > 0) {
+        glow = std::max(glow - kGlowFall, 0);
+      }
+    }
+  }
+}
+
+// --- Inlay stages ------------------------------------------------------------------
+
+bool Stove::InlayStageLeft() {
+  if (mBoardStage == kInlayStages) mBoardStage = kInlayStages + 1;
+  return mBoardStage <= kInlayStages - 1;
+}
+
+void Stove::LightInlayStage() {
+  const FieldGrid& layout = mData.mBoardLayouts[static_cast<size_t>(mBoardStage < 0 ? 0 : mBoardStage)];
+  for (size_t c = 0; c < kFieldMaxColumns; ++c) {
+    for (size_t r = 0; r < kFieldRows; ++r) {
+      if (layout[c][r] == 1) {
+        mBurners[c][r] = 1;
+        mBurnerGlow[c][r] = 0;
+      } else {
+        mBurners[c][r] = 0;
+      }
+    }
+  }
+  ++mBoardStage;
 }
 
 }  // namespace Kiln

@@ -14,6 +14,7 @@
 #include <climits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/level/DishTray.h"
@@ -58,6 +59,15 @@ struct CascadeWords {
   int mExtraRuns = 0;
 };
 
+// What one search for runs hands on: the words to show over a cascade that
+// goes on, and, once it ends, what it pays. Both come from the cascade's runs
+// beyond the first, so the money shown is the money booked.
+struct CascadeStep {
+  std::optional<CascadeWords> mWords;
+  bool mEnded = false;  // the search found no run: the cascade is over
+  int mPaid = 0;        // what the cascade that ended pays
+};
+
 // Where a tray was put on the stove: its centre, snapped to the cells, and the
 // trays that now stand there, itself included.
 struct TrayFit {
@@ -97,6 +107,18 @@ struct StoveLive {
   void PutOutBatteryBurners();
   // Whether the burner at (column, row) is broken; false off the field.
   bool BurnerBroken(int column, int row) const;
+  // A repair item put on a burner lights it.
+  void RepairBurner(int column, int row);
+  // Puts out the burner; true when it was lit (the end of a level pays for it).
+  bool PutOutBurner(int column, int row);
+  // Every burner cold and dark, as a new field starts.
+  void PutOutAllBurners();
+  // The burners of the square from (column0, row0) to (column1, row1) lit at
+  // full glow at once, for a lesson that needs them lit now.
+  void LightSquareGlowing(int column0, int row0, int column1, int row1);
+  // The equipment's field width, when it is one the stove has (8 to 10 columns).
+  void TakeEquipmentWidth(int columns);
+  static constexpr int kFullGlow = 255;
 
  private:
   // Lights the cold burners in the field, or only those whose glow is gone.
@@ -126,8 +148,9 @@ class Stove : public StoveAttempt, public StoveLive {
   // --- Field build -------------------------------------------------------------
   // A random product on every cell, every burner cold, no swap.
   void BuildField();
-  // Lets the new field clear its own runs silently until none is left.
-  void Settle();
+  // Lets the new field clear its own runs silently until none is left; returns
+  // what its last cascade pays.
+  int Settle();
   // The fixed products of the first level.
   void ApplyTutorialLayout();
   void RenumberCells();
@@ -148,12 +171,43 @@ class Stove : public StoveAttempt, public StoveLive {
   // --- Field tick --------------------------------------------------------------
   void UpdateCells();
   // A swap whose cells have arrived is kept or sent back, and a field that
-  // came to rest is searched for runs. False when the swap went back; words
-  // receives the cascade's words when the search shows some.
-  bool JudgeSwap(std::optional<CascadeWords>& words);
+  // came to rest is searched for runs. False when the swap went back; step
+  // receives what the search hands on.
+  bool JudgeSwap(CascadeStep& step);
   // Idle ticks lead to a move hint; true when no move is left and the field
   // must be rebuilt. The count pauses while a tray is carried.
   bool CountIdle(bool carrying, bool stopped);
+  // A dish taken or put down: the idle count starts again and the move hint goes.
+  void RestartIdle();
+  // The level has ended: the idle count stops where it is, at nothing.
+  void StopIdleCount() { mIdleTicks = 0; }
+  void HideMoveHint() { mHintCell = nullptr; }
+  void HideSideLightningHint() { mSideLightningHint = false; }
+  // Each burner's glow rises while it is lit and falls while it is not.
+  void StepGlow();
+
+  // --- Inlay stages ------------------------------------------------------------
+  // Whether a stage is left to light; once the last has been played the stove
+  // marks them all done.
+  bool InlayStageLeft();
+  // Lights the next stage's layout of burners (their glow starts dark) and
+  // goes on to the stage after it.
+  void LightInlayStage();
+
+  // --- The pointer -------------------------------------------------------------
+  // The field column and row under a point; column -1 outside the field.
+  void UpdatePointerCell(int x, int y);
+  // The cell under the pointer becomes the hovered one, the old one let go when
+  // the pointer has left it; true when a new cell was found.
+  bool HoverCell(int x, int y);
+  // A drag over the field: the cell under the pointer is hovered, and swapped
+  // with the selected one when they are neighbours at rest. True over a cell.
+  bool DragOver(int x, int y);
+  // A click on a plain cell selects it, a second click lets it go, and a click
+  // on another cell swaps the two.
+  void ClickCell(FieldCell& cell);
+  void Deselect() { mSelectedCell = nullptr; }
+  void ForgetHoveredCell() { mHoveredCell = nullptr; }
 
   // --- Swapping ----------------------------------------------------------------
   bool TrySwap();
@@ -163,8 +217,12 @@ class Stove : public StoveAttempt, public StoveLive {
   bool SwapInProgress() const { return mSwapA.mCell != nullptr && mSwapB.mCell != nullptr; }
 
   // --- Runs and clearing -------------------------------------------------------
-  // The run search; words receives the cascade's words when it shows some.
-  bool SearchRuns(std::optional<CascadeWords>& words);
+  // The run search; step receives the cascade's words when it shows some, and
+  // its pay when it ends, which the level books before EndCascade.
+  bool SearchRuns(CascadeStep& step);
+  // After a search that found no run: a long enough cascade leaves a bomb
+  // where its last run was, and the next one counts from nothing.
+  void EndCascade();
   // Finished cells leave the field, and the columns refill from above.
   ClearedCells ClearFinishedCells();
   void PlaceDeviceItems(const DeviceItemsDue& due);
@@ -189,6 +247,15 @@ class Stove : public StoveAttempt, public StoveLive {
   void PreviewTray(DishTray& tray) const;
   // The best placement threshold the tray's contacts exceed, else 0.
   int ScorePlacement(const DishTray& tray) const;
+
+  // --- The field picture -------------------------------------------------------
+  // The stove takes its place for its width; the name of the field picture
+  // that goes with it, none for a width that has no picture.
+  std::optional<std::string> PlaceForWidth();
+  // A ten-column field pushes the dining room aside.
+  bool WideField() const { return mColumns == 10 && mData.mLevelType != LEVEL_INLAY; }
+  // Loads the field picture and notes from which column it covers the room.
+  void LoadPicture(const std::string& file);
 
   // --- Drawing -----------------------------------------------------------------
   // Field picture, burners, cells and the fire under cooking dishes.
@@ -225,9 +292,13 @@ class Stove : public StoveAttempt, public StoveLive {
   // The first column from which the loaded field picture is opaque in every row:
   // once the stove stands, the room is not drawn there (the picture replaces it).
   int mBackgroundOpaqueFrom = INT_MAX;
+  // the field cell under the pointer; column -1 outside the field
+  int mPointerColumn = -1, mPointerRow = 0;
 
  private:
   int& Burner(int column, int row) { return mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)]; }
+  // The cascade's runs beyond the first: the words show them, the cascade pays them.
+  int ExtraRuns() const { return mRunsInCascade - 1; }
   // Marks one run found by the search; vertical runs go up from (column, row).
   void TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX, int& fiveY);
   void LightOrBreakBurner(int column, int row);

@@ -23,7 +23,7 @@ using HintClose = LevelHost::HintClose;
 
 constexpr int kHandCursor = 1;
 constexpr int kArrowCursor = 0;
-constexpr int kFullGlow = Tutorial::kFullGlow;
+constexpr int kFullGlow = StoveLive::kFullGlow;
 constexpr int kMoneyHintWait = 120;
 constexpr int kBatteryHintWait = 55;
 constexpr int kMapSceneWait = 500;
@@ -323,6 +323,19 @@ class HintPlanner {
 
 Tutorial::Tutorial(LevelContext& context, const Stove& stove, const LevelData& data, const LevelRun& run)
     : mContext(context), mStove(stove), mData(data), mRun(run) {}
+
+void Tutorial::PointAtTray(DishTray& tray) {
+  mHintTray = &tray;
+  mHintTrayPending = true;
+  mHintTrayX = static_cast<int>(tray.mX);
+  mHintTrayY = static_cast<int>(tray.mY);
+}
+
+bool Tutorial::TakeHoverRefresh() {
+  const bool pending = mHoverRefreshPending;
+  mHoverRefreshPending = false;
+  return pending;
+}
 
 std::optional<int> Tutorial::ShowDueHint(const HintFacts& facts) {
   PlayerProfile* player = mContext.mApp->Player();

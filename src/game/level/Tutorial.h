@@ -64,7 +64,6 @@ struct TutorialAttempt {
 
 class Tutorial : public TutorialAttempt {
  public:
-  static constexpr int kFullGlow = 255;
   // The mood the guest of the coffee lesson is given, to look in need of one.
   static constexpr float kCoffeeLessonMood = 35.0f;
 
@@ -84,6 +83,14 @@ class Tutorial : public TutorialAttempt {
   bool HintNeedsEmptyHands() const;
   // The pointer shape over the level: the hand where a click does something.
   void ShowHoverCursor(const HintFacts& facts, int x, int y);
+  // The take-back lesson points at the tray put down, where it stands now.
+  void PointAtTray(DishTray& tray);
+  void ForgetHintTray() { mHintTray = nullptr; }
+  void SetHintDelay(int ticks) { mHintDelay = ticks; }
+  // The first group ordered: the field lessons are over.
+  void EndFieldLessons() { mFieldHintsOn = false; }
+  // Whether the pointer's hover is to be looked at again; asking clears it.
+  bool TakeHoverRefresh();
   // The first cell, column by column from the bottom, with that item; null when none.
   FieldCell* FindCoinCell() const;
   FieldCell* FindBombCell() const;
