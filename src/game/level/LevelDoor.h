@@ -9,10 +9,10 @@
 #include <string>
 
 #include "game/data/UpgradeCatalogue.h"
-#include "game/level/AnimationEditor.h"
-#include "game/level/FloatingItems.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
+#include "game/level/editor/AnimationEditor.h"
+#include "game/level/floating/FloatingItems.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {

@@ -5,10 +5,14 @@
 // burners pay row by row, then the money earned decides between the result and
 // the failed window. Inlay and pixel-hunt levels always complete, their time
 // left turning into bonus coins first.
+#include <algorithm>
+
+#include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/level/Person.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/dining/Person.h"
+#include "game/level/hunt/PixelHunt.h"
+#include "game/level/trophies/TrophyCheck.h"
 #include "graphics/Image.h"
 
 namespace Kiln {
@@ -204,6 +208,25 @@ void LevelState::FlyBonusCoin(int fromX, int fromY, int toX, int toY) {
   LaunchCoin(fromX, fromY, toX, toY);
   mApp->PlaySample(SOUND_GET_BONUS_COIN);
   BookExtraCoin();
+}
+
+// --- Trophies and recipes, the questions the result asks ---------------------------------------------------------
+
+bool LevelState::HasNewTrophy() const {
+  TrophyFacts facts;
+  facts.mCounters = mTrophyCounters;
+  facts.mExtraCoins = mExtraCoins;
+  facts.mServedCount = mServedCount;
+  facts.mBoardStage = mBoardStage;
+  facts.mMenuBookAllOwned = mScreens.mMenuBookAllOwned;
+  facts.mPlayer = mApp->Player();
+  return FirstNewTrophy(facts) >= 0;
+}
+
+bool LevelState::IsRecipeOwned(const std::string& name) const {
+  const PlayerProfile* player = mApp->Player();
+  if (player == nullptr || name.empty()) return false;
+  return std::find(player->mOwnedDishes.begin(), player->mOwnedDishes.end(), name) != player->mOwnedDishes.end();
 }
 
 }  // namespace Kiln

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "game/level/LevelState.h"
-#include "game/level/Person.h"
+#include "game/level/dining/Person.h"
 
 namespace Kiln {
 

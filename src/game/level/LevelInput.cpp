@@ -3,11 +3,11 @@
 // machine, battery, repair, trays, field items, cells, the Inlay button).
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
-#include "game/level/LevelTables.h"
-#include "game/level/Person.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/dining/LevelTables.h"
+#include "game/level/dining/Person.h"
+#include "game/level/editor/AnimationEditor.h"
+#include "game/level/hunt/PixelHunt.h"
 #include "graphics/Image.h"
 #include "widgets/InputCodes.h"
 

@@ -5,9 +5,9 @@
 #include "base/Random.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
-#include "game/level/AnimationEditor.h"
-#include "game/level/Person.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/dining/Person.h"
+#include "game/level/editor/AnimationEditor.h"
+#include "game/level/hunt/PixelHunt.h"
 #include "graphics/MemoryImage.h"
 
 namespace Kiln {

@@ -6,10 +6,10 @@
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
-#include "game/level/Person.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/dining/Person.h"
+#include "game/level/editor/AnimationEditor.h"
+#include "game/level/hunt/PixelHunt.h"
 
 namespace Kiln {
 

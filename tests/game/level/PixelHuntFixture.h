@@ -11,7 +11,7 @@
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsFixture.h"
 #include "game/data/PlayerProfile.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/hunt/PixelHunt.h"
 #include "graphics/MemoryImage.h"
 #include "support/FakePlatformFixture.h"
 #include "support/TempDir.h"
