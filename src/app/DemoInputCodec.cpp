@@ -156,7 +156,10 @@ DemoDecode DecodeDemoInput(bool isShort, int code, Buffer& stream, DemoPointer& 
     if (code == DEMO_MOUSE_STEP) {
       const int dx = static_cast<int32_t>(stream.ReadBits(6, true));
       const int dy = static_cast<int32_t>(stream.ReadBits(6, true));
-      pointer = {pointer.mX + dx, pointer.mY + dy};
+      // The recorder never steps out of the positions a stream holds, so a step
+      // that would (a damaged stream) stops at their edge: every recording it
+      // wrote reads the same, and no run of steps counts the pointer past an int.
+      pointer = {std::clamp(pointer.mX + dx, 0, kDemoMaxPosition), std::clamp(pointer.mY + dy, 0, kDemoMaxPosition)};
       *event = Pointed(EventKind::MouseMove, pointer);
       return DemoDecode::kInput;
     }

@@ -38,7 +38,7 @@ enum class DemoDecode {
 };
 
 // Reads the payload of the event whose header (short or long, code) was just
-// read, into *event; a mouse event moves the pointer. Wide characters keep
+// read, into *event; a mouse event moves the pointer, never out of 0-4095. Wide characters keep
 // their low byte, as typed characters are bytes; a release is of a single click.
 DemoDecode DecodeDemoInput(bool isShort, int code, Buffer& stream, DemoPointer& pointer, platform::InputEvent* event);
 

@@ -245,11 +245,12 @@ void KilnAppBase::HoldExclusiveFolder() {
 }
 
 // A temporary file of a writer that is gone was left by a write cut short, and
-// its target holds what was saved: every folder this program writes in is
-// cleared of them alike. Live writers' files, links and look-alikes stay.
+// its target holds what was saved: the folders that are this program's own are
+// cleared of them alike. A folder named on the command line (a recording's) may
+// be anyone's, so it is left as it is; and in any folder only the temporary
+// files of this program's writes are taken, never a live writer's.
 void KilnAppBase::RemoveLeftoverTemps() {
-  std::vector<std::string> folders{ExclusiveFolder(), GetCacheFolder(), GetAppDataFolder(),
-                                   GetFileDirectory(mDemo.mDemoFileName)};
+  std::vector<std::string> folders{ExclusiveFolder(), GetCacheFolder(), GetAppDataFolder()};
   if (mPlatform.settings) folders.push_back(mPlatform.settings->Folder());
   std::set<std::string> cleared;
   for (const std::string& folder : folders) {

@@ -14,6 +14,7 @@
 #include "app/DemoFile.h"
 #include "app/DemoInputCodec.h"
 #include "app/DemoStream.h"
+#include "app/KeptAside.h"
 #include "app/KilnAppBase.h"
 #include "base/Common.h"
 #include "base/Debug.h"
@@ -321,13 +322,7 @@ bool KilnAppBase::WriteBytesToFile(const std::string& fileName, const uint8_t* b
 }
 
 std::string KilnAppBase::FreeAsideName(const std::string& fileName) {
-  if (mPlatform.files == nullptr) return std::string();
-  constexpr int kMaxKept = 100;
-  for (int n = 0; n < kMaxKept; ++n) {
-    const std::string kept = fileName + ".bad" + (n == 0 ? std::string() : "." + std::to_string(n));
-    if (!mPlatform.files->Exists(kept)) return kept;
-  }
-  return std::string();
+  return mPlatform.files == nullptr ? std::string() : FirstFreeAsideName(*mPlatform.files, fileName);
 }
 
 std::string KilnAppBase::KeepFileAside(const std::string& fileName) {

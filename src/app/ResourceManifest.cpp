@@ -7,6 +7,7 @@
 
 #include "app/ResourceManager.h"
 #include "base/Common.h"
+#include "base/Debug.h"
 #include "files/DataNumbers.h"
 #include "files/XMLParser.h"
 
@@ -56,13 +57,15 @@ std::string ReadNumberList(const XMLElement* element, const char* name, std::vec
 }
 
 // Cel rows and columns. Nothing below 1 makes sense (images divide by them
-// later), and no image has more cels across than pixels: more is damage.
-std::string ReadCelCount(const XMLElement* element, const char* name, int* count) {
+// later): 1 is used, and *clamped says so. No image has more cels across than
+// pixels: more is damage.
+std::string ReadCelCount(const XMLElement* element, const char* name, int* count, std::string* clamped) {
   int value = 1;
   std::string problem = ReadNumber(element, name, &value);
   if (problem.empty() && value > MemoryImage::kMaxSize) {
     problem = StrFormat("%s=\"%d\" is out of range (at most %d)", name, value, MemoryImage::kMaxSize);
   }
+  if (problem.empty() && value < 1) *clamped = StrFormat("%s=\"%d\" is below 1; 1 is used", name, value);
   *count = std::max(value, 1);
   return problem;
 }
@@ -223,8 +226,13 @@ bool ResourceManager::ParseImageResource(XMLElement* element) {
   if (const std::string* v = FindAttribute(element, "variant")) res->mVariant = *v;
   if (const std::string* v = FindAttribute(element, "alphagrid")) res->mAlphaGridImage = mDefaultPath + *v;
   for (const auto& [name, count] : {std::pair{"rows", &res->mRows}, std::pair{"cols", &res->mCols}}) {
-    const std::string problem = ReadCelCount(element, name, count);
+    std::string clamped;
+    const std::string problem = ReadCelCount(element, name, count, &clamped);
     if (!problem.empty()) return Fail(problem);
+    if (!clamped.empty()) {
+      OutputDebugText(StrFormat("%s on Line %d in File '%s'\n", clamped.c_str(), mParser->GetCurrentLineNum(),
+                                mParser->GetFileName().c_str()));
+    }
   }
 
   int animType = AnimInfo::AnimType_None;

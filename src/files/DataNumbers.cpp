@@ -17,6 +17,8 @@ std::string DataIntProblem(const std::string& text) {
   // The reader also takes an 'x' right after a '-' ("-x5"): no number of a data file.
   if (!hex && text.find_first_of("xX") != std::string::npos) return "is not a number";
   if (hex) at += 2;
+  // The reader takes a lone "-" and a bare "0x" as 0: with no digit they are no number.
+  if (at == text.size()) return "is not a number";
   while (at < text.size() && text[at] == '0') ++at;
   const std::string digits = text.substr(at);
   if (hex) return digits.size() > 8 ? "is out of range" : "";

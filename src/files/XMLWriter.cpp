@@ -1,6 +1,9 @@
 #include "files/XMLWriter.h"
 #include "files/FileUtils.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "base/Common.h"
 
 namespace Kiln {
@@ -17,7 +20,26 @@ bool IsWritableName(const std::string& name) {
   return true;
 }
 
+// The longest name of one folder entry on the systems the game runs on.
+constexpr size_t kMaxNameBytes = 255;
+constexpr char kTempSuffix[] = ".tmp";
+
 }  // namespace
+
+// The file's own name with ".tmp" after it; when that would be longer than a
+// folder entry may be, the end of the name gives way to a digest of the whole
+// path, so the temporary file can always be made where the file goes.
+std::string XMLWriter::TempFileName() const {
+  const size_t separator = mFileName.find_last_of("\\/");
+  const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+  const size_t suffix = sizeof kTempSuffix - 1;
+  if (mFileName.size() - nameStart + suffix <= kMaxNameBytes) return mFileName + kTempSuffix;
+  uint64_t digest = 14695981039346656037ull;  // 64-bit FNV-1a
+  for (const char c : mFileName) digest = (digest ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  char hex[18];
+  std::snprintf(hex, sizeof hex, "~%016llx", static_cast<unsigned long long>(digest));
+  return mFileName.substr(0, nameStart + kMaxNameBytes - suffix - (sizeof hex - 1)) + hex + kTempSuffix;
+}
 
 std::string XMLEncodeString(const std::string& text) {
   std::string out;

@@ -41,7 +41,7 @@ class XMLWriter {
   void WriteTabs(size_t count);
   void WriteWarnings();
   void DiscardFile();
-  std::string TempFileName() const { return mFileName + ".tmp"; }
+  std::string TempFileName() const;
 
   std::string mFileName;
   std::string mErrorText;

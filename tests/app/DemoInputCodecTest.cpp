@@ -256,6 +256,35 @@ TEST(DemoInputCodecTest, ShortPayloadsAndForeignCodesAreNotRead) {
   EXPECT_EQ(stream.mReadBitPos, 0);
 }
 
+// No recording steps outside 0-4095 (the recorder pins the pointer there), so
+// steps that would lead out of it, from a damaged or forged stream, stop at
+// its edge instead of counting the pointer past an int.
+TEST(DemoInputCodecTest, StepsStayInsideThePositionsARecordingHolds) {
+  struct Walk {
+    DemoPointer mFrom;
+    uint32_t mStep;  // both six-bit halves
+    DemoPointer mTo;
+  };
+  for (const Walk& w : {Walk{{0, 0}, 0x20, {0, 0}}, Walk{{40, 4000}, 0x20, {0, 0}},
+                        Walk{{4095, 4095}, 0x1F, {4095, 4095}}, Walk{{4000, 3}, 0x1F, {4095, 4095}}}) {
+    SCOPED_TRACE(testing::Message() << w.mFrom.mX << "," << w.mFrom.mY << " by " << w.mStep);
+    Kiln::Buffer stream;
+    for (int i = 0; i < 200; ++i) {
+      stream.WriteBits(w.mStep, 6);
+      stream.WriteBits(w.mStep, 6);
+    }
+    DemoPointer pointer = w.mFrom;
+    InputEvent e;
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_EQ(Kiln::DecodeDemoInput(true, Kiln::DEMO_MOUSE_STEP, stream, pointer, &e), DemoDecode::kInput);
+    }
+    EXPECT_EQ(pointer.mX, w.mTo.mX);
+    EXPECT_EQ(pointer.mY, w.mTo.mY);
+    EXPECT_EQ(e.x, w.mTo.mX);
+    EXPECT_EQ(e.y, w.mTo.mY);
+  }
+}
+
 TEST(DemoInputCodecTest, ButtonCodesNoRecordingWritesAreTold) {
   for (bool atAPoint : {false, true}) {
     for (int code : {0, -3, -4}) {

@@ -7,6 +7,7 @@
 
 #include "ResourceTestHost.h"
 #include "app/ResourceManager.h"
+#include "base/Debug.h"
 #include "support/ResourceFixture.h"
 
 namespace restest {
@@ -232,6 +233,13 @@ TEST_F(ResourceManifestTest, ErrorsNameLineAndFile) {
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" cols=\"99999999\"/>",
        "cols=\"99999999\" is out of range (at most " + std::to_string(Kiln::MemoryImage::kMaxSize) + ") on Line 2" +
            in},
+      // With no digit there is no number, whatever the reader makes of it.
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" cols=\"0x\"/>",
+       "cols=\"0x\" is not a number on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" rows=\"-\"/>",
+       "rows=\"-\" is not a number on Line 2" + in},
+      {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" cols=\"-0x\"/>",
+       "cols=\"-0x\" is not a number on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" anim=\"once\" framemap=\"2,x,5\"/>",
        "framemap=\"2,x,5\": \"x\" is not a number on Line 2" + in},
       {"<ResourceManifest><Resources id=\"x\">\n<Image path=\"a\" anim=\"once\" framedelay=\"3s\"/>",
@@ -303,11 +311,22 @@ TEST_F(ResourceManifestTest, AnimationTypesIgnoreCase) {
   }
 }
 
+std::string gDebugText;
+void KeepDebugText(const std::string& text) { gDebugText += text; }
+
+// And say so, with the line and the file.
 TEST_F(ResourceManifestTest, CelCountsBelowOneCountAsOne) {
-  ASSERT_TRUE(Parse(R"(<ResourceManifest><Resources id="x">
+  gDebugText.clear();
+  Kiln::SetDebugOutput(KeepDebugText);
+  const bool parsed = Parse(R"(<ResourceManifest><Resources id="x">
 <Image id="A" path="a.png" rows="0" cols="-4" anim="loop"/>
 <Image id="C" path="c.png" rows="3" cols=""/>
-</Resources></ResourceManifest>)"));
+</Resources></ResourceManifest>)");
+  Kiln::SetDebugOutput(nullptr);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(gDebugText,
+            "rows=\"0\" is below 1; 1 is used on Line 2 in File 'properties\\resources.xml'\n"
+            "cols=\"-4\" is below 1; 1 is used on Line 2 in File 'properties\\resources.xml'\n");
   EXPECT_EQ(Image("A")->mRows, 1);
   EXPECT_EQ(Image("A")->mCols, 1);
   EXPECT_EQ(Image("A")->mAnimInfo.mNumCels, 1);

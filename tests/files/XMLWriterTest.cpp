@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -110,6 +111,19 @@ TEST_F(XMLWriterTest, FailuresAreStickyAndKeepTheOldFile) {
   EXPECT_EQ(w.GetErrorText(), "No File Opened for writing");
   EXPECT_FALSE(w.OpenFile("no/such/folder/x.xml"));
   EXPECT_EQ(w.GetErrorText(), "Unable to open file no/such/folder/x.xml");
+}
+
+// A name as long as a folder entry may be still has room for its temporary file.
+TEST_F(XMLWriterTest, WritesAFileWhoseNameIsAsLongAsANameMayBe) {
+  const std::string name = std::string(251, 'a') + ".xml";
+  XMLWriter w;
+  ASSERT_TRUE(w.OpenFile(name)) << w.GetErrorText();
+  EXPECT_TRUE(w.StartElement("a"));
+  EXPECT_TRUE(w.CloseFile()) << w.GetErrorText();
+  EXPECT_EQ(mDir.Read(name), "<a/>\n");
+  for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
 }
 
 TEST(XMLEncodeString, Table) {

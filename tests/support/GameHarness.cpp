@@ -268,10 +268,16 @@ void GameHarness::ForgetPlatformRecords() {
   // those (and frames only while PresentFrame asks for them): a game played for
   // an hour would otherwise hoard megabytes of them, which would read as the
   // game's growth.
-  mPlatform->Display().ClearFrames();
+  if (!mKeepDrawnFrames) mPlatform->Display().ClearFrames();
   mPlatform->Display().ClearCalls();
   mPlatform->Windows().ClearLog();
   mPlatform->Desktop().ClearCursorLog();
+}
+
+void GameHarness::KeepDrawnFrames(bool on) {
+  mKeepDrawnFrames = on;
+  mPlatform->Display().ClearFrames();
+  mPlatform->Display().KeepFrames(on);
 }
 
 bool GameHarness::RunUntil(const std::function<bool()>& condition, int maxUpdates) {

@@ -137,6 +137,10 @@ class GameHarness : public ::testing::Test {
   Kiln::GameApp& App() { return *mApp; }
   // Draws every frame the loop would draw, as the program does.
   void DrawEveryFrame(bool on) { mApp->mDrawFrames = on; }
+  // Keeps every frame drawn from now on (DrawEveryFrame) until switched off,
+  // also those a modal dialog's own loop draws inside one update; read them
+  // with Platform().Display().Frames().
+  void KeepDrawnFrames(bool on);
   platform::FakePlatform& Platform() { return *mPlatform; }
   bool Dialog(int dialogId) { return mApp->GetDialog(dialogId) != nullptr; }
   bool OnScreen(const Kiln::Widget* widget);
@@ -161,6 +165,7 @@ class GameHarness : public ::testing::Test {
   std::unique_ptr<platform::FakePlatform> mPlatform;
   std::unique_ptr<HarnessGameApp> mApp;
   std::optional<int> mExitCode;
+  bool mKeepDrawnFrames = false;
 };
 
 }  // namespace testsupport

@@ -11,6 +11,7 @@
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/Rect.h"
+#include "platform/MemorySurface.h"
 
 namespace testsupport {
 
@@ -65,6 +66,29 @@ inline Kiln::Rect OpaqueBox(Kiln::Image* image, int x, int y) {
   }
   if (right < 0) return Kiln::Rect(x, y, 0, 0);
   return Kiln::Rect(x + left, y + top, right - left + 1, bottom - top + 1);
+}
+
+// The tallest run of rows inside the box that are one colour from side to side
+// (within a little shading): a band of the window with nothing in it.
+inline int TallestEmptyBand(const platform::CapturedFrame& frame, const Kiln::Rect& box) {
+  constexpr int kTolerance = 14;
+  int tallest = 0, run = 0;
+  for (int y = std::max(0, box.mY); y < std::min(frame.size.height, box.mY + box.mHeight); ++y) {
+    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+    for (int x = std::max(0, box.mX); x < std::min(frame.size.width, box.mX + box.mWidth); ++x) {
+      const uint32_t p = frame.RgbAt(x, y);
+      for (int c = 0; c < 3; ++c) {
+        const int v = static_cast<int>((p >> (16 - 8 * c)) & 0xFF);
+        low[c] = std::min(low[c], v);
+        high[c] = std::max(high[c], v);
+      }
+    }
+    const bool empty =
+        high[0] - low[0] <= kTolerance && high[1] - low[1] <= kTolerance && high[2] - low[2] <= kTolerance;
+    run = empty ? run + 1 : 0;
+    tallest = std::max(tallest, run);
+  }
+  return tallest;
 }
 
 }  // namespace testsupport

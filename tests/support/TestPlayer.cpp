@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
@@ -49,6 +50,52 @@ constexpr int kCoffeeHalfHearts = 9;
 constexpr int kBatteryHint = 15;  // the tutorial's lesson on firing the battery
 // Ticks into a normal level when its picture is taken.
 constexpr int kBusyTicks = 5000;
+
+// Where a dish's shape goes down on the stove: its top-left cell, rows counted
+// from the bottom.
+struct StovePlace {
+  int mLeft = 0, mTop = 0;
+};
+
+// Calls visit(column, row) for each filled cell of the dish's shape placed at
+// (left, top) until it returns false; false then.
+template <typename Visit>
+bool EachShapeCell(const Kiln::DishType& dish, int left, int top, Visit visit) {
+  for (int x = 0; x < dish.mSizeX; ++x) {
+    for (int y = 0; y < dish.mSizeY; ++y) {
+      // Rows count from 0 at the bottom; the shape's first row is its top.
+      if (dish.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] == 1 && !visit(left + x, top - y)) return false;
+    }
+  }
+  return true;
+}
+
+bool FitsAt(Kiln::LevelState& level, const Kiln::DishType& dish, int left, int top) {
+  return EachShapeCell(dish, left, top, [&](int column, int row) {
+    return column >= 0 && column < level.mColumns && row >= 0 && row < level.mRows &&
+           level.mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] >= 1 &&
+           !level.IsCellUnderTray(column, row);
+  });
+}
+
+// The first place where the dish's whole shape stands on lit free burners.
+std::optional<StovePlace> FirstPlace(Kiln::LevelState& level, int dishType) {
+  const Kiln::DishType* dish = level.DishTypeAt(dishType);
+  if (dish == nullptr) return std::nullopt;
+  for (int left = 0; left + dish->mSizeX <= level.mColumns; ++left) {
+    for (int top = level.mRows - 1; top - dish->mSizeY + 1 >= 0; --top) {
+      if (FitsAt(level, *dish, left, top)) return StovePlace{left, top};
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether a dish now stands on every cell the shape would take at the place.
+bool Covered(Kiln::LevelState& level, int dishType, const StovePlace& place) {
+  const Kiln::DishType* dish = level.DishTypeAt(dishType);
+  return dish != nullptr && EachShapeCell(*dish, place.mLeft, place.mTop,
+                                          [&](int column, int row) { return level.IsCellUnderTray(column, row); });
+}
 }  // namespace
 
 bool TestPlayer::Step(int updates) {
@@ -273,22 +320,7 @@ int TestPlayer::LitBurners() {
   return lit;
 }
 
-bool TestPlayer::Fits(const Kiln::DishType& dish, int left, int top) {
-  Kiln::LevelState& level = Level();
-  for (int x = 0; x < dish.mSizeX; ++x) {
-    for (int y = 0; y < dish.mSizeY; ++y) {
-      if (dish.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
-      // Rows count from 0 at the bottom; the shape's first row is its top.
-      const int column = left + x, row = top - y;
-      if (column < 0 || column >= level.mColumns || row < 0 || row >= level.mRows) return false;
-      if (level.mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] < 1 ||
-          level.IsCellUnderTray(column, row)) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
+bool TestPlayer::Fits(const Kiln::DishType& dish, int left, int top) { return FitsAt(Level(), dish, left, top); }
 
 std::pair<int, int> TestPlayer::PointerFor(const Kiln::DishType& dish, int left, int top) {
   Kiln::LevelState& level = Level();
@@ -300,14 +332,9 @@ std::pair<int, int> TestPlayer::PointerFor(const Kiln::DishType& dish, int left,
 
 std::optional<std::pair<int, int>> TestPlayer::FindPlace(int dishType) {
   Kiln::LevelState& level = Level();
-  const Kiln::DishType* dish = level.DishTypeAt(dishType);
-  if (dish == nullptr) return std::nullopt;
-  for (int left = 0; left + dish->mSizeX <= level.mColumns; ++left) {
-    for (int top = level.mRows - 1; top - dish->mSizeY + 1 >= 0; --top) {
-      if (Fits(*dish, left, top)) return PointerFor(*dish, left, top);
-    }
-  }
-  return std::nullopt;
+  const std::optional<StovePlace> place = FirstPlace(level, dishType);
+  if (!place) return std::nullopt;
+  return PointerFor(*level.DishTypeAt(dishType), place->mLeft, place->mTop);
 }
 
 bool TestPlayer::FitsTurned(int dishType) {
@@ -361,15 +388,24 @@ bool TestPlayer::PlaceWaitingTray() {
   const Kiln::DishTray* waiting = WaitingTray();
   if (waiting == nullptr) return false;
   const int x = static_cast<int>(waiting->mX), y = static_cast<int>(waiting->mY);
+  // No pointer to the dish outlives a tick: a table that leaves angry takes
+  // its dishes with it, the one on the pointer too. The carried dish is the
+  // game's own each tick, and whether it went down is read off the stove.
+  waiting = nullptr;
   MoveMouse(x, y);
   Click(x, y);
   Step(1);
   // At most three turns, then down on the stove or home.
+  int dishType = 0;
+  std::optional<StovePlace> putDown;
   for (int act = 0; act < 5 && level.mCarried != nullptr; ++act) {
+    // MoveCarriedTray puts the dish down on the first place it fits, if any.
+    dishType = level.mCarried->mDishType;
+    putDown = FirstPlace(level, dishType);
     MoveCarriedTray();
     Step(1);
   }
-  return level.mCarried == nullptr && waiting->mOnField;
+  return level.mCarried == nullptr && putDown && Covered(level, dishType, *putDown);
 }
 
 bool TestPlayer::FireBattery() {

@@ -49,9 +49,9 @@ void CountComicsElement(int* count, int lineNumber) {
 void CheckComicsNumber(const XMLElement& element, const char* name, int lineNumber, bool whole) {
   const std::string& text = AttributeText(element, name);
   if (text.empty() || text[0] == '%') return;
-  const std::string problem = whole ? DataIntProblem(text) : DataDoubleProblem(text);
+  const std::string problem = NumberAttributeProblem(element, name, whole ? DataIntProblem : DataDoubleProblem);
   if (problem.empty()) return;
-  throw ComicsFileRefused{StrFormat(", line %d: %s=\"%s\" %s", lineNumber, name, text.c_str(), problem.c_str())};
+  throw ComicsFileRefused{StrFormat(", line %d: %s", lineNumber, problem.c_str())};
 }
 
 Font* ComicsFontThrow(ComicsHost* app, const std::string& id) {

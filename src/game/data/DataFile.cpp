@@ -11,11 +11,27 @@ const std::string& AttributeText(const XMLElement& element, const char* name) {
   return it == element.mAttributes.end() ? kAbsent : it->second;
 }
 
+namespace {
+
+// For a text already found to be a number: whole ("0x" hexadecimal too) or a fraction.
+bool WithinDataNumbers(const std::string& text) {
+  int whole = 0;
+  double fraction = 0;
+  if (StringToInt(text, &whole)) return whole >= -kMaxDataNumber && whole <= kMaxDataNumber;
+  StringToDouble(text, &fraction);
+  return fraction >= -kMaxDataNumber && fraction <= kMaxDataNumber;
+}
+
+}  // namespace
+
 std::string NumberAttributeProblem(const XMLElement& element, const char* name,
                                    std::string (*problemOf)(const std::string&)) {
   const std::string& text = AttributeText(element, name);
   if (text.empty()) return {};
-  const std::string problem = problemOf(text);
+  std::string problem = problemOf(text);
+  if (problem.empty() && !WithinDataNumbers(text)) {
+    problem = StrFormat("is out of range (%d to %d)", -kMaxDataNumber, kMaxDataNumber);
+  }
   return problem.empty() ? problem : StrFormat("%s=\"%s\" %s", name, text.c_str(), problem.c_str());
 }
 
@@ -32,11 +48,17 @@ bool ReadIntAttribute(const XMLElement& element, const char* name, int* field) {
   return true;
 }
 
-void NoteNumberProblem(const XMLParser& parser, const XMLElement& element, const char* name,
+bool NoteNumberProblem(const XMLParser& parser, const XMLElement& element, const char* name,
                        std::vector<std::string>* problems) {
-  if (const std::string problem = NumberAttributeProblem(element, name); !problem.empty()) {
-    problems->push_back(StrFormat("line %d: %s", parser.GetCurrentLineNum(), problem.c_str()));
-  }
+  const std::string problem = NumberAttributeProblem(element, name);
+  if (problem.empty()) return true;
+  problems->push_back(StrFormat("line %d: %s", parser.GetCurrentLineNum(), problem.c_str()));
+  return false;
+}
+
+bool ReadNotedIntAttribute(const XMLParser& parser, const XMLElement& element, const char* name, int* field,
+                           std::vector<std::string>* problems) {
+  return NoteNumberProblem(parser, element, name, problems) && ReadIntAttribute(element, name, field);
 }
 
 bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field) {

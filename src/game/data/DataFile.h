@@ -14,8 +14,16 @@ class XMLParser;
 // empty attribute to every reader of the game's files).
 const std::string& AttributeText(const XMLElement& element, const char* name);
 inline bool HasAttribute(const XMLElement& element, const char* name) { return !AttributeText(element, name).empty(); }
+// The game's data numbers are screen positions, ticks, money, weights and
+// percentages, none near a million. Kept this far inside an int, every sum and
+// product the game makes of them (a table sliding in over 120 ticks, a cook
+// clock of 100 a unit, a tip percent of a bill) stays inside one too, so a
+// number past it is damage, said as any other.
+inline constexpr int kMaxDataNumber = 1000000;
+
 // What is wrong with a number attribute, as every data reader says it
-// (name="text" is not a number); "" when it is absent, empty or a number
+// (name="text" is not a number; name="text" is out of range (-1000000 to
+// 1000000)); "" when it is absent, empty or a number within kMaxDataNumber
 // (problemOf: DataIntProblem or DataDoubleProblem).
 std::string NumberAttributeProblem(const XMLElement& element, const char* name,
                                    std::string (*problemOf)(const std::string&) = DataIntProblem);
@@ -27,11 +35,14 @@ int IntAttribute(const XMLElement& element, const char* name);
 bool ReadIntAttribute(const XMLElement& element, const char* name, int* field);
 bool ReadDoubleAttribute(const XMLElement& element, const char* name, double* field);
 // For readers that keep going past a bad number: when the attribute's text is
-// no number (DataIntProblem), "line N: name="text" is not a number" is added to
-// *problems, so that the reader's caller can name it with the file. The reader
-// then takes the value as it always did.
-void NoteNumberProblem(const XMLParser& parser, const XMLElement& element, const char* name,
+// no number the game takes (NumberAttributeProblem), "line N: name="text" is
+// not a number" is added to *problems, so that the reader's caller can name it
+// with the file, and false is returned: the reader then reads it as absent.
+bool NoteNumberProblem(const XMLParser& parser, const XMLElement& element, const char* name,
                        std::vector<std::string>* problems);
+// ReadIntAttribute for such readers: a number it notes is not read.
+bool ReadNotedIntAttribute(const XMLParser& parser, const XMLElement& element, const char* name, int* field,
+                           std::vector<std::string>* problems);
 
 // The next start element, skipping end and text elements; false at the end of
 // the file or where it breaks.

@@ -1,5 +1,6 @@
 #include "game/data/SaveData.h"
 
+#include "app/KeptAside.h"
 #include "app/KilnAppBase.h"
 #include "base/Common.h"
 #include "files/FileUtils.h"
@@ -91,26 +92,40 @@ std::string SaveFilePath(const std::string& saveFolder, const std::string& fileN
   return AddTrailingSlash(saveFolder) + fileName;
 }
 
+// A file that decode refuses stays until the next save replaces it; a copy of
+// it is kept aside once (not again while a kept copy holds the same bytes), and
+// the note says where, or that none could be kept.
 SaveResult LoadSaveFile(KilnAppBase& app, const std::string& path, const std::function<SaveResult(Buffer&)>& decode) {
   // The next save would replace a file that is there but cannot be read (no
   // right to it, larger than a save can be): it goes aside first, so that what
   // it holds can still be rescued.
-  auto keepAside = [&app, &path] {
+  auto keepAside = [&app, &path](bool sayEvenIfNotKept) {
     const std::string kept = app.KeepFileAside(path);
-    if (!kept.empty()) app.NoteProblem(path + ": could not be read; it was kept as " + kept);
+    const std::string said = ShownPath(app, path) + ": " + SaveResultText(SaveResult::Unreadable);
+    if (!kept.empty()) {
+      app.NoteProblem(said + "; it was kept as " + ShownPath(app, kept));
+    } else if (sayEvenIfNotKept) {
+      app.NoteProblem(said);
+    }
     return !kept.empty();
   };
-  if (!app.FileExists(path)) return keepAside() ? SaveResult::Unreadable : SaveResult::Missing;
+  if (!app.FileExists(path)) return keepAside(false) ? SaveResult::Unreadable : SaveResult::Missing;
   Buffer bytes;
   if (!app.ReadBufferFromFile(path, &bytes)) {
-    keepAside();
+    keepAside(true);
     return SaveResult::Unreadable;
   }
   const SaveResult result = decode(bytes);
   if (result != SaveResult::Ok) {
-    // Each damaged copy is kept beside the earlier ones, up to a bound.
-    const std::string kept = app.FreeAsideName(path);
-    if (!kept.empty()) app.WriteBufferToFile(kept, bytes);
+    std::string why;
+    const std::string kept = KeepCopyAside(app, path, bytes, &why);
+    std::string note = ShownPath(app, path) + ": " + SaveResultText(result);
+    if (!kept.empty()) {
+      note += "; a copy of it is kept as " + ShownPath(app, kept);
+    } else if (!why.empty()) {
+      note += "; no copy of it could be kept (" + why + "), and the next save replaces it";
+    }
+    app.NoteProblem(note);
   }
   return result;
 }

@@ -258,10 +258,8 @@ std::string GameApp::GetTextByMarker(const std::string& marker) const {
 // ---- profiles, trophies and high scores -------------------------------------------------
 
 void GameApp::LoadPlayers() {
-  const SaveResult result = Kiln::LoadPlayers(*this, mSaveFolder, &mRoster);
-  if (result != SaveResult::Ok && result != SaveResult::Missing) {
-    Note(std::string(kPlayersFileName) + ": " + SaveResultText(result));
-  }
+  // A file that cannot be used is said by the loading, with where it was kept.
+  Kiln::LoadPlayers(*this, mSaveFolder, &mRoster);
   if (mRoster.mCurrentPlayer >= static_cast<int>(mRoster.mPlayers.size())) mRoster.mCurrentPlayer = -1;
   mRoster.PrepareCurrentForPlay();
   ResetTrophyScene();
@@ -315,12 +313,7 @@ void GameApp::AddDefaultHighScores() {
   mHighScores.AddDefaultHighScores(names);
 }
 
-void GameApp::LoadHighScores() {
-  const SaveResult result = mHighScores.Load(*this, mSaveFolder);
-  if (result != SaveResult::Ok && result != SaveResult::Missing) {
-    Note(std::string(kHighScoresFileName) + ": " + SaveResultText(result));
-  }
-}
+void GameApp::LoadHighScores() { mHighScores.Load(*this, mSaveFolder); }
 
 void GameApp::SaveHighScores() { mHighScores.Save(*this, mSaveFolder); }
 

@@ -55,9 +55,11 @@ LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, B
   mSomeLostText = app->GetTextByMarker("marker_level_complete_some_lost");
   mFoundText = app->GetTextByMarker("marker_PH_found");
   app->FadeOutMusic();
-  const int purse = CurrentPurse(app);
+  // The purse line ends on what the player has once the window closes.
+  const PurseLine purse =
+      map.mReplayMode ? ReplayPurseLine(app->Roster(), mResult) : NormalPurseLine(mResult, CurrentPurse(app));
   mStages = ResultStages(mResult, purse);
-  mCount.mShown[LINE_PURSE] = PurseStart(mResult, purse);
+  mCount.mShown[LINE_PURSE] = purse.mStart;
   if (LevelDoor* level = app->Door()) level->Effects().KillAll();
   // The expert badge plays over the window; a scene that cannot be read stays empty.
   mLevelCompleteComics = std::make_unique<Comics>(app->SceneHost());
@@ -155,7 +157,8 @@ std::string LevelCompleteWnd::LineText(ResultLine line) const {
   const int shown = mCount.mShown[line];
   const std::string n = std::to_string(shown);
   switch (line) {
-    // A hunt has no tables: its first line counts the things found.
+    // A hunt has no tables: its first line counts the guests who left with
+    // every thing they asked for, not the things.
     case LINE_SERVED: return (mResult.mLevelType == 2 ? mFoundText : mApp->GetText(79)) + " " + n;
     case LINE_LOST: return mApp->GetText(80) + " " + n;
     case LINE_TIPS: return mApp->GetText(137) + " " + Money(mApp, shown);

@@ -1,6 +1,7 @@
 #include "game/screens/LevelResult.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Kiln {
 
@@ -52,10 +53,21 @@ bool LevelResult::PerfectMiniGame() const {
 
 int PurseStart(const LevelResult& result, int purse) { return result.Normal() ? purse : purse - result.mExtraCoins; }
 
-std::vector<ResultStage> ResultStages(const LevelResult& r, int purse) {
+PurseLine NormalPurseLine(const LevelResult& result, int purse) {
+  PurseLine line;
+  line.mStart = PurseStart(result, purse);
+  line.mCounts = PurseTarget(result, purse, &line.mTarget);
+  return line;
+}
+
+std::vector<ResultStage> ResultStages(const LevelResult& result, int purse) {
+  return ResultStages(result, NormalPurseLine(result, purse));
+}
+
+std::vector<ResultStage> ResultStages(const LevelResult& r, const PurseLine& purse) {
   std::vector<ResultStage> stages;
-  int purseTarget = 0;
-  const bool purseCounts = PurseTarget(r, purse, &purseTarget);
+  const int purseTarget = purse.mTarget;
+  const bool purseCounts = purse.mCounts;
   if (r.Normal()) {
     stages = {
         {LINE_SERVED, r.mServedCount, Gate::EVERY, false, 0, 0, 250},
@@ -72,7 +84,7 @@ std::vector<ResultStage> ResultStages(const LevelResult& r, int purse) {
   if (r.mLevelType == 2) stages.push_back({LINE_SERVED, r.mServedCount, Gate::THIRD, false, 3, 3, 250});
   stages.push_back({LINE_BONUS, r.mBonusCoins - r.mExtraCoins, Gate::THIRD, false, 3, 3, 345});
   stages.push_back({LINE_EXTRA, r.mExtraCoins, Gate::THIRD, false, 3, 3, 370});
-  stages.push_back({LINE_PURSE, purseTarget, Gate::THIRD, false, 3, 3, 400});
+  if (purseCounts) stages.push_back({LINE_PURSE, purseTarget, Gate::THIRD, false, 3, 3, 400});
   return stages;
 }
 
@@ -193,7 +205,26 @@ bool SettleReplay(PlayerRoster* roster, const LevelResult& result) {
   return true;
 }
 
+// A profile roster holding only a copy of the current profile, to try a
+// settlement on without touching the real one.
+PlayerRoster CopyOfCurrent(const PlayerProfile& player) {
+  PlayerRoster copy;
+  copy.mPlayers.push_back(std::make_unique<PlayerProfile>(player));
+  copy.mCurrentPlayer = 0;
+  return copy;
+}
+
 }  // namespace
+
+PurseLine ReplayPurseLine(const PlayerRoster& roster, const LevelResult& result) {
+  const PlayerProfile* player = roster.Current();
+  if (player == nullptr) return {};
+  PlayerRoster before = CopyOfCurrent(*player);
+  before.RestoreProgressAtLevel(before.GetFirstUnfinishedLevel() - 1);
+  PlayerRoster after = CopyOfCurrent(*player);
+  SettleLevel(&after, result, true);
+  return {before.Current()->mMoney, after.Current()->mMoney, true};
+}
 
 bool SettleLevel(PlayerRoster* roster, const LevelResult& result, bool replay) {
   PlayerProfile* player = roster->Current();

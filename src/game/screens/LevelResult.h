@@ -68,8 +68,24 @@ struct CountUpState {
 // The purse the window starts from: in a mini-game level the extra coins went
 // into the purse during the level, so they are counted up again.
 int PurseStart(const LevelResult& result, int purse);
-// The stages of the level's kind, in order; the purse line has none when a
-// normal level reached neither goal.
+
+// The purse line: the figure it starts from, the one it counts to, and whether
+// it counts at all.
+struct PurseLine {
+  int mStart = 0;
+  int mTarget = 0;
+  bool mCounts = false;
+};
+// A level played on from the profile's purse.
+PurseLine NormalPurseLine(const LevelResult& result, int purse);
+// A replay plays on the purse of back then, which its end puts back: the line
+// runs from the player's own purse to what that purse is once the replay is
+// settled, which gains only an improvement on the stored score.
+PurseLine ReplayPurseLine(const PlayerRoster& roster, const LevelResult& result);
+
+// The stages of the level's kind, in order; the purse line has none when it
+// does not count (a normal level that reached neither goal).
+std::vector<ResultStage> ResultStages(const LevelResult& result, const PurseLine& purse);
 std::vector<ResultStage> ResultStages(const LevelResult& result, int purse);
 // One count step; the stage that signalled (sound and star), or null. The
 // caller adds 1 to the step counter after every call.

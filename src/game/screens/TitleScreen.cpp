@@ -27,9 +27,10 @@ constexpr int kLinkY = 510;
 constexpr int kProgressCels = 13;
 
 LogoEntry ReadLogo(const XMLParser& parser, const XMLElement& element, std::vector<std::string>* problems) {
-  for (const char* name : {"left", "top"}) NoteNumberProblem(parser, element, name, problems);
-  return {AttributeText(element, "name"), IntAttribute(element, "left"), IntAttribute(element, "top"),
-          AttributeText(element, "center") == "1"};
+  LogoEntry logo{AttributeText(element, "name"), 0, 0, AttributeText(element, "center") == "1"};
+  ReadNotedIntAttribute(parser, element, "left", &logo.mX, problems);
+  ReadNotedIntAttribute(parser, element, "top", &logo.mY, problems);
+  return logo;
 }
 
 }  // namespace
@@ -68,8 +69,7 @@ bool ReadLogoFile(XMLParser& parser, LogoFile* file) {
       stepKept = file->mSteps.size() < kMaxLogoSteps;
       if (!stepKept) continue;
       LogoStepEntry step;
-      NoteNumberProblem(parser, element, "time", &file->mProblems);
-      step.mTime = IntAttribute(element, "time");
+      ReadNotedIntAttribute(parser, element, "time", &step.mTime, &file->mProblems);
       const std::string& backColor = AttributeText(element, "backcolor");
       std::string problem;
       step.mBackColor = ParseBackColor(backColor, &problem);

@@ -58,12 +58,10 @@ bool ReadPortalSettings(XMLParser& parser, PortalSettings* settings) {
     } else if (element.mValue == "Image") {
       if (const std::string on = AttributeText(element, "on"); !on.empty()) settings->mOnImage = on;
       if (const std::string off = AttributeText(element, "off"); !off.empty()) settings->mOffImage = off;
-      for (const char* name : {"x", "y", "width", "hieght"})
-        NoteNumberProblem(parser, element, name, &settings->mProblems);
-      ReadIntAttribute(element, "x", &settings->mRect.mX);
-      ReadIntAttribute(element, "y", &settings->mRect.mY);
-      ReadIntAttribute(element, "width", &settings->mRect.mWidth);
-      ReadIntAttribute(element, "hieght", &settings->mRect.mHeight);  // the file's own spelling
+      Rect& rect = settings->mRect;
+      for (const auto& [name, field] : {std::pair{"x", &rect.mX}, std::pair{"y", &rect.mY},
+                                        std::pair{"width", &rect.mWidth}, std::pair{"hieght", &rect.mHeight}})
+        ReadNotedIntAttribute(parser, element, name, field, &settings->mProblems);  // "hieght": the file's spelling
     }
   }
   return !parser.HasFailed();
@@ -255,11 +253,14 @@ void TitleWnd::Play() {
   if (mBoardInterface != nullptr) mBoardInterface->ShowEditorButtons(false);
   PlayerProfile* player = mApp->CurrentPlayer();
   if (player == nullptr) return;  // the name question is open
-  if (player->mLevel > 1 && player->mLevel < 71) {
+  if (player->mLevel > 1 && player->mLevel <= kNumLevels) {
     OpenContinueDialog();
     return;
   }
-  player->mLevel = 1;
+  // Past the last level the game's ending was left before its button: the map
+  // shows it again, and its button opens the last level for the continue
+  // dialog. Only that dialog's fresh start gives up the finished game.
+  if (player->mLevel <= kNumLevels) player->mLevel = 1;
   mApp->ShowMap();
 }
 

@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -460,46 +463,98 @@ bool FindWriteTarget(const std::string& path, std::string* target, std::optional
   return true;
 }
 
-// The temporary files of writes: "NAME.tmp<pid>.<n>", named after the writing
-// process so that what a dead writer left can be told from a live one's.
-constexpr const char kTempMark[] = ".tmp";
+// The temporary files of writes: ".kiln-<digest>-<pid>-<n>.tmp" beside the
+// target, the digest being that of the target's own name. The name fits in any
+// folder whatever the target is called, no file of a user takes that shape,
+// and the digest ties it to the file it stands for. The writer holds a lock on
+// the open temporary file until it is renamed: the lock goes with the writer
+// however it ends, so a free lock is what says a writer is gone.
+constexpr const char kTempPrefix[] = ".kiln-";
+constexpr const char kTempSuffix[] = ".tmp";
+constexpr size_t kDigestDigits = 16;
+constexpr size_t kMaxNumberDigits = 10;
 
-std::string TempName(const std::string& target, pid_t pid, unsigned n) {
-  return target + kTempMark + std::to_string(pid) + "." + std::to_string(n);
+std::string Hex64(uint64_t value) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text(kDigestDigits, '0');
+  for (size_t i = kDigestDigits; i-- > 0; value >>= 4) text[i] = kDigits[value & 15];
+  return text;
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool AllDigits(const std::string& text, size_t from, size_t to) {
-  if (from >= to) return false;
+  if (from >= to || to - from > kMaxNumberDigits) return false;
   for (size_t i = from; i < to; ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
   }
   return true;
 }
 
+bool AllHexDigits(const std::string& text, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    if (!((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'a' && text[i] <= 'f'))) return false;
+  }
+  return true;
+}
+
+uint64_t NameDigest(const std::string& name) {
+  uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  return hash;
+}
+
+}  // namespace
+
+std::string TempName(const std::string& targetName, long pid, unsigned n) {
+  return kTempPrefix + Hex64(NameDigest(targetName)) + "-" + std::to_string(pid) + "-" + std::to_string(n) +
+         kTempSuffix;
+}
+
+namespace {
+
 // The writer's pid of a name made by TempName, or 0 for any other name.
 pid_t TempWriter(const std::string& name) {
-  const size_t mark = name.rfind(kTempMark);
-  if (mark == std::string::npos || mark == 0) return 0;
-  const size_t digits = mark + sizeof kTempMark - 1;
-  const size_t dot = name.find('.', digits);
-  if (dot == std::string::npos || !AllDigits(name, digits, dot) || !AllDigits(name, dot + 1, name.size()) ||
-      dot - digits > 9) {
+  const size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
+  if (name.size() <= prefix + kDigestDigits + suffix || name.compare(0, prefix, kTempPrefix) != 0 ||
+      name.compare(name.size() - suffix, suffix, kTempSuffix) != 0) {
     return 0;
   }
-  return static_cast<pid_t>(std::atol(name.substr(digits, dot - digits).c_str()));
+  const size_t digest = prefix, pidAt = digest + kDigestDigits + 1, end = name.size() - suffix;
+  if (!AllHexDigits(name, digest, digest + kDigestDigits) || name[pidAt - 1] != '-') return 0;
+  const size_t dash = name.find('-', pidAt);
+  if (dash == std::string::npos || !AllDigits(name, pidAt, dash) || !AllDigits(name, dash + 1, end)) return 0;
+  const long pid = std::atol(name.substr(pidAt, dash - pidAt).c_str());
+  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
 }
 
 // A process that may not be signalled (another user's) is running too.
 bool ProcessRunning(pid_t pid) { return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM; }
 
-// A new file beside the target, made exclusively: a name someone planted
-// (a link, another writer's file) is never opened.
+// A new file beside the target, made exclusively (a name someone planted, a
+// link or another writer's file, is never opened) and locked for as long as
+// the write lasts. A clean-up that took the lock first may have unlinked the
+// name under it: then another name is taken.
 int MakeTempBeside(const std::string& target, mode_t mode, std::string* temp) {
   static std::atomic<unsigned> counter{0};
+  const std::string folder = FolderOf(target);
+  const std::string name = BaseNameOf(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temp = TempName(target, getpid(), counter++);
+    *temp = (folder == "/" ? "" : folder) + "/" + TempName(name, getpid(), counter++);
     const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return fd;
+    }
+    struct stat st;
+    // A folder that takes no locks is written all the same: its temporary
+    // files are never taken for a dead writer's (see RemoveLeftoverTemps).
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+    if (fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    close(fd);
   }
   errno = EEXIST;
   return -1;
@@ -525,10 +580,13 @@ bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t c
   bool ok = (!kept || fchmod(fd, *kept) == 0) && WriteAllBytes(fd, static_cast<const uint8_t*>(bytes), count) &&
             fsync(fd) == 0;
   const int writeError = errno;
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
-    *problem = nativePath + " could not be written: " + std::strerror(ok ? errno : writeError);
-    unlink(temp.c_str());
+  // Renamed while still locked, so that no clean-up takes it for a dead writer's.
+  const bool renamed = ok && rename(temp.c_str(), target.c_str()) == 0;
+  const int renameError = errno;
+  if (!renamed) unlink(temp.c_str());
+  close(fd);
+  if (!renamed) {
+    *problem = nativePath + " could not be written: " + std::strerror(ok ? renameError : writeError);
     return false;
   }
   const int dirFd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -714,20 +772,78 @@ FolderLockResult PosixFileSystem::LockFolder(const std::string& folder, std::uni
   return FolderLockResult::Held;
 }
 
+namespace {
+
+// File systems of this machine's own disks and memory, where a lock is seen
+// by every process that could be writing. On a network or user-space file
+// system the writer may be on another machine, whose locks need not reach
+// here: its temporary files are left, as their writer cannot be known gone.
+bool LocksSeenByEveryWriter(int folderFd) {
+  struct statfs fs;
+  if (fstatfs(folderFd, &fs) != 0) return false;
+  static constexpr unsigned long kLocal[] = {
+      0xEF53,      // ext2, ext3, ext4
+      0x58465342,  // xfs
+      0x9123683E,  // btrfs
+      0x01021994,  // tmpfs
+      0x858458F6,  // ramfs
+      0xF2F52010,  // f2fs
+      0x2FC12FC1,  // zfs
+      0xCA451A4E,  // bcachefs
+      0x794C7630,  // overlayfs
+      0x52654973,  // reiserfs
+      0x3153464A,  // jfs
+      0x4D44,      // vfat
+      0x2011BAB0,  // exfat
+      0x7366746E,  // ntfs3
+      0x482B,      // hfsplus
+      0x3434,      // nilfs
+      0xF15F,      // ecryptfs
+  };
+  const unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+  return std::find(std::begin(kLocal), std::end(kLocal), type) != std::end(kLocal);
+}
+
+// Takes the name from the folder when it is a temporary file of a write
+// whose writer is gone: a regular file of TempName's shape, of no process
+// running here, and whose lock nobody holds. It is unlinked while locked, so
+// a writer that locks it after finds it gone and takes another name.
+bool RemoveIfLeftover(int folderFd, const std::string& name) {
+  const pid_t writer = TempWriter(name);
+  if (writer <= 0 || ProcessRunning(writer)) return false;
+  const int fd = openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat opened, named;
+  bool removed = false;
+  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
+      named.st_dev == opened.st_dev) {
+    removed = unlinkat(folderFd, name.c_str(), 0) == 0;
+  }
+  close(fd);
+  return removed;
+}
+
+}  // namespace
+
 int PosixFileSystem::RemoveLeftoverTemps(const std::string& folder) {
   const std::string native = WithoutTrailingSlashes(Resolve(folder));
-  DIR* dir = native.empty() ? nullptr : opendir(native.c_str());
-  if (dir == nullptr) return 0;
-  int removed = 0;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    const pid_t writer = TempWriter(name);
-    if (writer <= 0 || ProcessRunning(writer)) continue;
-    const std::string path = native + "/" + name;
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
+  // A folder that is a link may lead anywhere: only the folder itself is cleared.
+  const int folderFd = native.empty() ? -1 : open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folderFd < 0) return 0;
+  if (!LocksSeenByEveryWriter(folderFd)) {
+    close(folderFd);
+    return 0;
   }
-  closedir(dir);
+  const int listFd = dup(folderFd);
+  DIR* dir = listFd < 0 ? nullptr : fdopendir(listFd);
+  if (dir == nullptr && listFd >= 0) close(listFd);
+  int removed = 0;
+  while (const dirent* entry = dir == nullptr ? nullptr : readdir(dir)) {
+    if (RemoveIfLeftover(folderFd, entry->d_name)) ++removed;
+  }
+  if (dir != nullptr) closedir(dir);
+  close(folderFd);
   return removed;
 }
 

@@ -68,6 +68,11 @@ int OpenRegularFile(const std::string& nativePath, int flags, unsigned mode = 06
 // naming the path.
 bool WriteFileDurably(const std::string& nativePath, const void* bytes, size_t count, std::string* problem = nullptr);
 
+// The name of the temporary file that the writer with that pid makes, as its
+// n-th, beside a file named targetName (the name alone, without its folder).
+// It is short enough for any folder however long the target's name is.
+std::string TempName(const std::string& targetName, long pid, unsigned n);
+
 // The name of the lock file that LockFolder makes in a folder.
 inline constexpr const char* kFolderLockName = ".lock";
 

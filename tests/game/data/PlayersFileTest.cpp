@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "game/data/SaveFixture.h"
 #include "support/FileSizeLimit.h"
 
@@ -285,6 +291,85 @@ TEST_F(PlayersFileTest, AFileThatCannotBeReadIsMovedAsideBeforeTheNextSave) {
   const std::vector<std::string> notes = App().ProblemNotes();
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_NE(notes[0].find("players.dat.bad"), std::string::npos) << notes[0];
+}
+
+// A damaged file read at every start is kept aside once, and every start says
+// where; another damaged file gets a copy of its own.
+TEST_F(PlayersFileTest, ADamagedFileIsKeptOnceHoweverOftenItIsRead) {
+  const std::string path = Folder() + "/players.dat";
+  for (const std::string damage : {"damaged", "damaged", "damaged", "damaged again"}) {
+    SCOPED_TRACE(damage);
+    WriteFile("players.dat", damage);
+    PlayerRoster roster;
+    EXPECT_EQ(Kiln::LoadPlayers(App(), Folder(), &roster), SaveResult::WrongFormat);
+    const std::string kept = damage == "damaged" ? path + ".bad" : path + ".bad.1";
+    const std::vector<std::string> notes = App().ProblemNotes();
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.back(), path + ": not a save file of this version; a copy of it is kept as " + kept);
+    EXPECT_EQ(ReadFile("players.dat"), damage);
+  }
+  EXPECT_EQ(ReadFile("players.dat.bad"), "damaged");
+  EXPECT_EQ(ReadFile("players.dat.bad.1"), "damaged again");
+  EXPECT_FALSE(Exists("players.dat.bad.2"));
+}
+
+// Whatever takes the kept names, the damaged file goes to a free one, or the
+// player is told plainly that no copy could be kept.
+TEST_F(PlayersFileTest, ADamagedFileGoesToAFreeKeptNameOrIsSaidNotKept) {
+  namespace fs = std::filesystem;
+  const std::string path = Folder() + "/players.dat";
+  const std::string notKept = path + ": not a save file of this version; no copy of it could be kept (" + path +
+                              ".bad to " + path + ".bad.99 are all taken), and the next save replaces it";
+  struct Case {
+    const char* what;
+    std::function<void()> take;
+    std::string keptIn;  // "" when no copy can be kept
+    std::string said;
+  };
+  const std::string keptAs = path + ": not a save file of this version; a copy of it is kept as ";
+  const Case cases[] = {
+      {"every kept name taken by other damage",
+       [this] {
+         for (int n = 0; n < 100; ++n) {
+           WriteFile("players.dat.bad" + (n == 0 ? std::string() : "." + std::to_string(n)), "other");
+         }
+       },
+       "", notKept},
+      {"a link to nothing as the first kept name",
+       [this] { fs::create_symlink("nowhere", mDir.Path() / "players.dat.bad"); }, "players.dat.bad.1",
+       keptAs + path + ".bad.1"},
+      {"a folder as the first kept name", [this] { fs::create_directory(mDir.Path() / "players.dat.bad"); },
+       "players.dat.bad.1", keptAs + path + ".bad.1"},
+      {"the same bytes kept under the second name",
+       [this] {
+         WriteFile("players.dat.bad", "other");
+         WriteFile("players.dat.bad.1", "damaged");
+       },
+       "players.dat.bad.1", keptAs + path + ".bad.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(mDir.Path())) fs::remove_all(entry.path());
+    c.take();
+    WriteFile("players.dat", "damaged");
+    PlayerRoster roster;
+    EXPECT_EQ(Kiln::LoadPlayers(App(), Folder(), &roster), SaveResult::WrongFormat);
+    const std::vector<std::string> notes = App().ProblemNotes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), c.said), notes.end()) << ::testing::PrintToString(notes);
+    EXPECT_FALSE(Exists("players.dat.bad.100"));
+    if (!c.keptIn.empty()) {
+      EXPECT_EQ(ReadFile(c.keptIn), "damaged");
+      EXPECT_FALSE(Exists("players.dat.bad.2"));
+    }
+  }
+  // The link to nothing is still that.
+  for (const auto& entry : fs::directory_iterator(mDir.Path())) fs::remove_all(entry.path());
+  fs::create_symlink("nowhere", mDir.Path() / "players.dat.bad");
+  WriteFile("players.dat", "damaged");
+  PlayerRoster roster;
+  Kiln::LoadPlayers(App(), Folder(), &roster);
+  EXPECT_TRUE(fs::is_symlink(mDir.Path() / "players.dat.bad"));
+  EXPECT_FALSE(fs::exists(mDir.Path() / "nowhere"));
 }
 
 TEST_F(PlayersFileTest, NoFileMeansNoPlayer) {

@@ -17,6 +17,7 @@
 #include "game/data/PlayersFile.h"
 #include "game/data/SaveFixture.h"
 #include "platform/Platform.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
 
@@ -160,6 +161,7 @@ TEST_F(LeftoverTempsTest, AStartRemovesTheTempFilesOfKilledSaves) {
                                          "players.dat.tmp" + deadTag + ".x",
                                          ".tmp" + deadTag + ".0",
                                          "players.dat.tmp" + std::to_string(running) + ".0",
+                                         platform::TempName("players.dat", running, 0),
                                          "notes.txt"};
   for (const std::string& name : kept) std::ofstream(saves / name) << "kept";
   std::filesystem::create_symlink("players.dat", saves / ("link.tmp" + deadTag + ".0"));

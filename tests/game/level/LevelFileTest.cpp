@@ -588,6 +588,8 @@ TEST_F(LevelFileTest, BadNumbersAreSaidAndReadAsAbsent) {
       {"<Level Num=\"1\"><Tables/><Table/>\n<Chair dy=\"\xC3\x28\"/></Level>",
        "dy=\"\xC3\x28\" is not a number on Line 2 in File 'levels\\levels.xml'"},
       {"<Level Num=\"x\"/>\n<Level Num=\"1\"/>", "Num=\"x\" is not a number on Line 1"},
+      {"<Level Num=\"1\" Restoran=\"-\"/>", "Restoran=\"-\" is not a number on Line 1"},
+      {"<Level Num=\"1\">\n<Coin X=\"0x\"/></Level>", "X=\"0x\" is not a number on Line 2"},
   };
   for (const auto& c : cases) {
     WriteLevels(c.levels);

@@ -65,6 +65,14 @@ class ScreenGalleryTest : public testsupport::TestPlayer {
         },
         800);
   }
+  // A game whose profile has won every level before this one, on the map: a
+  // new run for the first level of a test, the same run for those after it.
+  bool OnMapAt(int level, bool first) {
+    if (first) return StartPreparedGame("Ann", level);
+    PrepareProfileAt(level, 3000);
+    App().ShowMap();
+    return true;
+  }
   static std::string Numbered(const char* format, int n) {
     char name[64];
     std::snprintf(name, sizeof name, format, n);
@@ -161,12 +169,7 @@ TEST_F(ScreenGalleryTest, ShopsOfTheRestaurantFront) {
 
 TEST_F(ScreenGalleryTest, MiniGames) {
   for (const int level : {5, 12}) {
-    if (level == 5) {
-      ASSERT_TRUE(StartPreparedGame("Ann", level));
-    } else {
-      PrepareProfileAt(level, 3000);
-      App().ShowMap();
-    }
+    ASSERT_TRUE(OnMapAt(level, level == 5));
     ASSERT_TRUE(SettleOnMap());
     ClickWidget(*Map().mPlayButton);
     ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_MINI_GAME, 1500));
@@ -242,3 +245,104 @@ TEST_F(ScreenGalleryTest, ReplayEndingAndHighScores) {
 }
 
 }  // namespace
+
+// What only a player who plays on sees: the change to a new restaurant after
+// the last level of the one before (the test player wins it, the map leads on),
+// and after the last level of all the ending, the name for the high scores, the
+// table and the credits.
+class LateScreensGalleryTest : public ScreenGalleryTest {
+ protected:
+  // From the map to the level's end, won by the test player, and back to the map.
+  void WinLevelFromMap(int level, const std::string& prefix) {
+    if (Map().mLevelComics == nullptr) {
+      ASSERT_TRUE(ToRestaurantView());
+    }
+    ASSERT_TRUE(ToBoard());
+    Kiln::LevelState& state = Level();
+    ASSERT_TRUE(RunUntil([&] { return state.mTick >= state.mIntroEndTick; }, 1000));
+    const testsupport::LevelOutcome outcome = PlayLevelToEnd(60000);
+    ASSERT_TRUE(outcome.mWon) << "level " << level;
+    ASSERT_TRUE(SettleResultWindow());
+    EXPECT_TRUE(Shot(prefix + "-0-result"));
+    ASSERT_TRUE(LeaveResultWindow());
+  }
+};
+
+TEST_F(LateScreensGalleryTest, RestaurantChanges) {
+  for (const int last : {42, 56}) {
+    const std::string prefix = Numbered("late-%02d", last);
+    ASSERT_TRUE(OnMapAt(last, last == 42));
+    ASSERT_TRUE(SettleOnMap());
+    WinLevelFromMap(last, prefix);
+    if (OnScreen(App().mGameCompleteWnd.get())) FAIL() << "the game ended after level " << last;
+    ASSERT_TRUE(WaitForScreen(&Map(), 1000));
+    RunUpdates(60);
+    EXPECT_TRUE(Shot(prefix + "-1-map-leaving"));
+    RunUpdates(300);
+    EXPECT_TRUE(Shot(prefix + "-2-map-next"));
+    if (Map().mLevelComics != nullptr) {
+      RunUpdates(600);
+      EXPECT_TRUE(Shot(prefix + "-3-scene-later"));
+    } else {
+      ASSERT_TRUE(ToRestaurantView());
+      EXPECT_TRUE(Shot(prefix + "-3-new-front"));
+    }
+  }
+}
+
+TEST_F(LateScreensGalleryTest, EndingNameEntryHighScoresAndCredits) {
+  ASSERT_TRUE(StartPreparedGame("Ann", 70));
+  ASSERT_TRUE(SettleOnMap());
+  WinLevelFromMap(70, "late-70");
+  Kiln::GameCompleteWnd* ending = App().mGameCompleteWnd.get();
+  ASSERT_TRUE(WaitForScreen(ending, 3000));
+  RunUpdates(100);
+  EXPECT_TRUE(Shot("late-70-1-ending"));
+  ASSERT_TRUE(RunUntil([ending] { return ending->mButton->mVisible; }, 60000));
+  RunUpdates(100);
+  EXPECT_TRUE(Shot("late-70-2-ending-button"));
+
+  // The name entry waits inside the button's click: its Enter comes half a
+  // second later, and the frames drawn meanwhile are kept.
+  DrawEveryFrame(true);
+  KeepDrawnFrames(true);
+  const Kiln::Point at = ending->mButton->GetAbsolutePosition();
+  const int x = at.mX + ending->mButton->mWidth / 2, y = at.mY + ending->mButton->mHeight / 2;
+  MoveMouse(x, y);
+  const uint32_t now = Platform().Clock().NowMs();
+  Platform().Windows().Push(platform::InputEvent::ButtonDown(1, x, y));
+  Platform().Windows().Push(platform::InputEvent::ButtonUp(1, x, y));
+  Platform().Windows().PushAt(now + 500, platform::InputEvent::KeyDown(Kiln::KEYCODE_ENTER));
+  Platform().Windows().PushAt(now + 500, platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER));
+  RunUpdates(3);
+  const std::vector<platform::CapturedFrame> frames = Platform().Display().Frames();
+  KeepDrawnFrames(false);
+  DrawEveryFrame(false);
+  ASSERT_FALSE(frames.empty());
+  const platform::CapturedFrame& entry = frames[frames.size() * 3 / 4];
+  std::vector<uint32_t> rgb(entry.pixels.size());
+  for (int py = 0; py < entry.size.height; ++py) {
+    for (int px = 0; px < entry.size.width; ++px) {
+      rgb[static_cast<size_t>(py) * entry.size.width + px] = entry.RgbAt(px, py);
+    }
+  }
+  EXPECT_TRUE(SavePicture("polish/late-70-3-name-entry", entry.size.width, entry.size.height, rgb));
+
+  ASSERT_TRUE(RunUntil([&] { return OnScreen(App().mTitleWnd.get()) && Dialog(Kiln::DIALOG_HIGH_SCORES); }, 500));
+  RunUpdates(80);
+  EXPECT_TRUE(Shot("late-70-4-high-scores"));
+  App().KillDialog(Kiln::DIALOG_HIGH_SCORES);
+  RunUpdates(5);
+  const Kiln::TitleSpot& options = App().mTitleWnd->mSpots[Kiln::TitleWnd::SPOT_OPTIONS];
+  Click(options.mX + 20, options.mY + 20);
+  ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_OPTIONS));
+  RunUpdates(60);
+  auto* dialog = dynamic_cast<Kiln::DemoDialog*>(App().GetDialog(Kiln::DIALOG_OPTIONS));
+  ASSERT_NE(dialog, nullptr);
+  ClickWidget(*dialog->mCreditsButton);
+  ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_CREDITS));
+  RunUpdates(150);
+  EXPECT_TRUE(Shot("late-70-5-credits"));
+  RunUpdates(400);
+  EXPECT_TRUE(Shot("late-70-6-credits-later"));
+}

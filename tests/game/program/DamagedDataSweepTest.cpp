@@ -3,12 +3,17 @@
 // it did without. A damaged file read in silence is the fault looked for.
 // By default one file of each kind (folder and extension) is damaged, which
 // reaches every reader; KILN_DAMAGE_SWEEP=all damages every file read.
+// The same for numbers at the edges of an int in the XML files a level of each
+// kind reads: each is said, and nothing the game computes from them overflows
+// (the sanitizer build stops at the first that would).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -68,14 +73,23 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The file's name as a message would give it: its path without the extension
+// (resources are named without one), or its name with the extension.
+bool Names(const std::string& said, const std::string& file) {
+  const fs::path path(Lower(file));
+  return said.find(path.filename().string()) != std::string::npos ||
+         said.find((path.parent_path() / path.stem()).string()) != std::string::npos;
+}
+
 class DamagedDataSweepTest : public testsupport::TestPlayer {
  protected:
-  // Level 1 from a new profile, as a newcomer plays it; the data files read on
-  // the way, relative to the data folder.
-  std::set<std::string> PlayFirstLevel() {
+  // Level 1 from a new profile, as a newcomer plays it (or the given level, from
+  // a profile that won those before); the data files read on the way, relative
+  // to the data folder.
+  std::set<std::string> PlayFirstLevel(int level = 1) {
     mRead.clear();
     Platform().files = std::make_unique<ReadLog>(std::move(Platform().files), &mRead);
-    if (StartNewGame("Ann") && EnterLevelFromMap()) PlayFor(1500);
+    if ((level == 1 ? StartNewGame("Ann") : StartPreparedGame("Ann", level)) && EnterLevelFromMap()) PlayFor(1500);
     std::set<std::string> data;
     const std::string root = Lower(fs::weakly_canonical(DataDir()).string()) + "/";
     for (const std::string& path : mRead) {
@@ -94,16 +108,29 @@ class DamagedDataSweepTest : public testsupport::TestPlayer {
     return Lower(all);
   }
 
+  // Writes the file, plays the level on it and puts the file back; whether the
+  // game named it.
+  bool PlayedOnNamed(const fs::path& path, const std::string& file, const std::string& bytes, int level) {
+    const std::string whole = ReadWhole(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    fs::remove_all(SaveDir());
+    RenewPlatform();
+    PlayFirstLevel(level);
+    const bool named = Names(Said(), file);
+    QuitGame();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
+    return named;
+  }
+
+  static std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
   std::set<std::string> mRead;
 };
-
-// The file's name as a message would give it: its path without the extension
-// (resources are named without one), or its name with the extension.
-bool Names(const std::string& said, const std::string& file) {
-  const fs::path path(Lower(file));
-  return said.find(path.filename().string()) != std::string::npos ||
-         said.find((path.parent_path() / path.stem()).string()) != std::string::npos;
-}
 
 TEST_F(DamagedDataSweepTest, EveryDamagedFileTheFirstLevelReadsIsNamed) {
   if (!UseCopyOfGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
@@ -137,6 +164,56 @@ TEST_F(DamagedDataSweepTest, EveryDamagedFileTheFirstLevelReadsIsNamed) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
   }
   EXPECT_TRUE(silent.empty()) << "read damaged without a word:\n"
+                              << [&] {
+                                   std::string list;
+                                   for (const std::string& file : silent) list += "  " + file + "\n";
+                                   return list;
+                                 }();
+}
+
+// Every whole number of an attribute in the XML files a level of each kind (a
+// service level, a dish-fitting one, a hidden-object room) reads, set at once
+// to each edge of an int and past it. The numbers that find a level (Num) stay,
+// so that the level is still played. Each file is said; in the sanitizer build
+// any sum or product of those numbers that overflows stops the run.
+TEST_F(DamagedDataSweepTest, NumbersAtTheEdgesOfAnIntAreSaidAndPlayedSafely) {
+  if (!UseCopyOfGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  const std::regex number(R"re(( [A-Za-z_][A-Za-z0-9_]*)="-?[0-9]+")re");
+  const std::vector<std::string> edges = {std::to_string(INT_MIN), std::to_string(INT_MAX), "2147483648"};
+  const bool all =
+      std::getenv("KILN_DAMAGE_SWEEP") != nullptr && std::string(std::getenv("KILN_DAMAGE_SWEEP")) == "all";
+  std::set<std::string> kinds;
+  std::vector<std::string> silent;
+  for (int level : {1, 5, 12}) {
+    fs::remove_all(SaveDir());
+    RenewPlatform();
+    const std::set<std::string> files = PlayFirstLevel(level);
+    EXPECT_TRUE(LevelLoaded()) << "level " << level;
+    QuitGame();
+    for (const std::string& file : files) {
+      const fs::path kind = fs::path(file).parent_path() / fs::path(file).extension();
+      if (Lower(fs::path(file).extension().string()) != ".xml") continue;
+      // Each level reads its own part of the level file.
+      if (!all && !kinds.insert(kind.string()).second && Lower(file) != "levels/levels.xml") continue;
+      const fs::path path = DataDir() / file;
+      const std::string whole = ReadWhole(path);
+      if (!std::regex_search(whole, number)) continue;
+      for (const std::string& edge : edges) {
+        SCOPED_TRACE(file + " at " + edge + ", level " + std::to_string(level));
+        std::string edged;
+        auto from = whole.cbegin();
+        for (std::sregex_iterator it(whole.begin(), whole.end(), number), end; it != end; ++it) {
+          edged.append(from, (*it)[0].first);
+          const std::string name = (*it)[1].str();
+          edged += name == " Num" ? it->str() : name + "=\"" + edge + "\"";
+          from = (*it)[0].second;
+        }
+        edged.append(from, whole.cend());
+        if (!PlayedOnNamed(path, file, edged, level)) silent.push_back(file + " at " + edge);
+      }
+    }
+  }
+  EXPECT_TRUE(silent.empty()) << "numbers read in silence:\n"
                               << [&] {
                                    std::string list;
                                    for (const std::string& file : silent) list += "  " + file + "\n";

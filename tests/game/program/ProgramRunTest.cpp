@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "game/data/PlayersFile.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "support/ChildProcess.h"
 #include "support/ReplaySession.h"
 #include "support/TempDir.h"
@@ -349,9 +350,11 @@ std::string Lines(const std::string& text, const std::string& holding) {
 }
 
 // A write killed half-way leaves its temporary file in whichever folder it
-// wrote: a start removes the dead writers' ones from every folder the program
-// writes in, and leaves live writers' files, look-alikes and links.
-TEST(ProgramRunTest, AStartClearsDeadWritersTempFilesFromEveryFolderItWrites) {
+// wrote: a start removes from the program's own folders the temporary files of
+// its writes whose writer is known to be gone, and nothing else: not a user's
+// file of any name, not a live writer's (one in another pid namespace holds its
+// lock), not a link, not what a cache folder that is a link leads to.
+TEST(ProgramRunTest, AStartClearsOnlyItsOwnDeadWritersTempFiles) {
   namespace fs = std::filesystem;
   testsupport::TempDir home;
   const WrittenFolders folders(home.Path());
@@ -359,29 +362,78 @@ TEST(ProgramRunTest, AStartClearsDeadWritersTempFilesFromEveryFolderItWrites) {
   ASSERT_GE(dead, 0);
   if (dead == 0) _exit(0);
   ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
-  const std::string deadTag = std::to_string(dead), liveTag = std::to_string(getpid());
+  const std::string deadTag = std::to_string(dead);
   std::vector<fs::path> gone, kept;
-  for (const fs::path& folder : {folders.mSettings, folders.mSaves, folders.mData, folders.mCache}) {
+  std::vector<int> heldLocks;
+  for (const fs::path& folder : {folders.mSettings, folders.mSaves, folders.mData}) {
     fs::create_directories(folder);
-    gone.push_back(folder / ("settings.ini.tmp" + deadTag + ".0"));
-    gone.push_back(folder / ("settings.ini.tmp999999.7"));
-    kept.push_back(folder / ("settings.ini.tmp" + liveTag + ".0"));
-    kept.push_back(folder / ("settings.ini.tmp" + deadTag + ".x"));
+    gone.push_back(folder / platform::TempName("settings.ini", dead, 0));
+    gone.push_back(folder / platform::TempName("players.dat", 999999, 7));
+    kept.push_back(folder / platform::TempName("settings.ini", getpid(), 0));
+    kept.push_back(folder / platform::TempName("players.dat", 999998, 0));  // locked below
+    kept.push_back(folder / ("settings.ini.tmp" + deadTag + ".0"));
+    kept.push_back(folder / "thesis.odt.tmp999998.3");
     kept.push_back(folder / ("notes.tmp" + deadTag));
   }
+  // The cache folder leads elsewhere: nothing there is the program's to take.
+  fs::create_directories(home.Path() / "elsewhere");
+  fs::create_directories(folders.mCache.parent_path());
+  fs::create_directory_symlink(home.Path() / "elsewhere", folders.mCache);
+  kept.push_back(home.Path() / "elsewhere" / platform::TempName("music.wav", dead, 0));
   for (const fs::path& file : gone) std::ofstream(file) << "cut short";
   for (const fs::path& file : kept) std::ofstream(file) << "kept";
-  const fs::path link = folders.mSettings / ("link.tmp" + deadTag + ".0");
+  for (const fs::path& folder : {folders.mSettings, folders.mSaves, folders.mData}) {
+    heldLocks.push_back(open((folder / platform::TempName("players.dat", 999998, 0)).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(flock(heldLocks.back(), LOCK_EX | LOCK_NB), 0);
+  }
+  const fs::path link = folders.mSettings / platform::TempName("link", dead, 0);
   fs::create_symlink("notes.txt", link);
 
   ProgramRun run(home, "run");
   run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("temps"));
   ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
   EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+  for (const int fd : heldLocks) close(fd);
   for (const fs::path& file : gone) EXPECT_FALSE(fs::exists(file)) << file;
   for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_TRUE(fs::is_regular_file(folders.mSettings / "settings.ini"));
+}
+
+// The folder of a recording named on the command line may be anyone's: a start
+// clears nothing there, whether it records, plays (and the replay fails) or
+// neither. A recording whose name is as long as a name may be is kept.
+TEST(ProgramRunTest, AStartLeavesTheFolderOfANamedRecordingAlone) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir home;
+  const fs::path documents = home.Path() / "Documents";
+  fs::create_directories(documents);
+  const std::string name = std::string(246, 'r') + ".dmo";
+  const std::string demo = "-demofile=" + (documents / name).string();
+  const fs::path files[] = {documents / "report.docx.tmp999999.0", documents / platform::TempName(name, 999999, 0)};
+  struct Case {
+    std::vector<std::string> args;
+    bool comesUp;
+  };
+  const Case cases[] = {{{"-play", demo}, false}, {{"-stats", "-record", demo}, true}, {{"-stats", demo}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    for (const fs::path& file : files) std::ofstream(file) << "draft";
+    ProgramRun run(home, "run");
+    run.Start(KILN_DATA_DIR, c.args, OwnDisplay("documents"));
+    if (c.comesUp) {
+      ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
+      EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+    } else {
+      run.Finish(std::chrono::seconds(60));
+      EXPECT_NE(ReadAll(run.Errors()).find("Demo file not found"), std::string::npos) << ReadAll(run.Errors());
+    }
+    for (const fs::path& file : files) EXPECT_EQ(ReadAll(file.string()), "draft") << file;
+    if (c.args[1] == "-record") {
+      EXPECT_TRUE(fs::is_regular_file(documents / name));
+      EXPECT_EQ(ReadAll(run.Errors()).find("The recording is lost"), std::string::npos) << ReadAll(run.Errors());
+    }
+  }
 }
 
 // A copy turned away because another holds the saves leaves everything as it
@@ -421,30 +473,37 @@ TEST(ProgramRunTest, AnUnguardedSavesFolderIsSaidOnce) {
                 "/.lock is a folder, not a file.\n");
 }
 
-// Each damaged profiles file is kept beside the ones kept before it.
-TEST(ProgramRunTest, EachDamagedProfilesFileIsKept) {
+// Each damaged profiles file is kept beside the ones kept before it, once: a
+// start that meets the same damaged file again adds no copy. Each start says
+// where the copy is.
+TEST(ProgramRunTest, EachDamagedProfilesFileIsKeptOnce) {
   namespace fs = std::filesystem;
   testsupport::TempDir home;
   const WrittenFolders folders(home.Path());
   fs::create_directories(folders.mSaves);
-  const std::string damage[] = {"first damage", "second damage, longer"};
-  const fs::path kept[] = {folders.mSaves / "players.dat.bad", folders.mSaves / "players.dat.bad.1"};
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(damage[i]);
+  const std::string damage[] = {"first damage", "second damage, longer", "second damage, longer"};
+  const fs::path kept[] = {folders.mSaves / "players.dat.bad", folders.mSaves / "players.dat.bad.1",
+                           folders.mSaves / "players.dat.bad.1"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
     std::ofstream(folders.mSaves / "players.dat", std::ios::binary) << damage[i];
     ProgramRun run(home, "run");
     run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("damaged"));
     ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
     // The profiles are read once the game's pictures have loaded, which on a
     // busy machine can be after the window is up.
+    const std::string said = (folders.mSaves / "players.dat").string() +
+                             ": not a save file of this version; a copy of it is kept as " + kept[i].string();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(kept[i]) && std::chrono::steady_clock::now() < deadline) {
+    while (ReadAll(run.Errors()).find(said) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+    EXPECT_NE(ReadAll(run.Errors()).find(said), std::string::npos) << ReadAll(run.Errors());
   }
   EXPECT_EQ(ReadAll((folders.mSaves / "players.dat.bad").string()), damage[0]);
   EXPECT_EQ(ReadAll((folders.mSaves / "players.dat.bad.1").string()), damage[1]);
+  EXPECT_FALSE(fs::exists(folders.mSaves / "players.dat.bad.2"));
 }
 
 // A recording that cannot be written is said once, with the reason and the path

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelBoxes.h"
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
@@ -40,16 +41,7 @@ using testsupport::OpaqueBox;
 class LevelBubbleLayoutTest : public testsupport::TestPlayer {
  protected:
   // The bubble with its arrow, in screen coordinates.
-  Box HintBox() {
-    const Kiln::HintWnd& hint = *App().mHintWnd;
-    Kiln::Rect box(hint.mX, hint.mY, hint.mWidth, hint.mHeight);
-    const Kiln::HintWnd::Arrow arrow = hint.CurrentArrow();
-    if (arrow.mImage != nullptr) {
-      box = testsupport::Union(
-          box, Kiln::Rect(hint.mX + arrow.mX, hint.mY + arrow.mY, arrow.mImage->GetWidth(), arrow.mImage->GetHeight()));
-    }
-    return {"tip " + std::to_string(Level().mActiveHint), box};
-  }
+  Box HintBox() { return testsupport::TipBox(App()); }
 
   // Where a floating text's letters are drawn: centred on its point, the
   // base line half the font's height above it.

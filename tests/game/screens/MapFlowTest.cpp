@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -43,6 +44,16 @@ LevelResult Won(int money, int bonus, int extra) {
   r.mExpertGoal = 800;
   r.mServedCount = 6;
   r.mLostCount = 1;
+  r.mBonusCoins = bonus;
+  r.mExtraCoins = extra;
+  return r;
+}
+
+// A pixel hunt with everything found.
+LevelResult Hunt(int bonus, int extra) {
+  LevelResult r;
+  r.mLevelType = 2;
+  r.mServedCount = 3;
   r.mBonusCoins = bonus;
   r.mExtraCoins = extra;
   return r;
@@ -108,6 +119,18 @@ class MapFlowTest : public maptest::MapHarness {
   void Continue(Kiln::LevelCompleteWnd* window) {
     ClickButton(*window, *window->mContinueButton);
     ASSERT_TRUE(RunUpdates(Kiln::LevelCompleteWnd::kWaitTicks));
+  }
+  // The button opens the name entry over the title and the table; Enter keeps the name.
+  void PressEndingButtonKeepingTheName(const Kiln::GameCompleteWnd& ending) {
+    const Kiln::ButtonWidget& button = *ending.mButton;
+    const int x = button.mX + button.mWidth / 2, y = button.mY + button.mHeight / 2;
+    for (const platform::InputEvent& e :
+         {platform::InputEvent::MouseMove(x, y), platform::InputEvent::ButtonDown(1, x, y),
+          platform::InputEvent::ButtonUp(1, x, y), platform::InputEvent::KeyDown(Kiln::KEYCODE_ENTER),
+          platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER)}) {
+      Platform().Windows().Push(e);
+    }
+    ASSERT_TRUE(RunUpdates(10));
   }
   std::string SavedBytes() {
     std::ifstream in(SaveDir() / Kiln::kPlayersFileName, std::ios::binary);
@@ -308,6 +331,94 @@ TEST_F(ReplaySettlementTest, TheLastLevelWonReplayedKeepsTheRealProgressAndAddsT
 
 TEST_F(ReplaySettlementTest, AnEarlierLevelReplayedKeepsTheRealProgressAndAddsTheImprovement) { ReplayAndBeat(2); }
 
+// Whatever a replay earns or not, the purse line of its result counts to the
+// purse the player has once the window closes: the player's own, plus the
+// improvement on the stored score of 10, never the purse of back then the
+// replay was played with.
+TEST_F(MapFlowTest, AReplaysPurseLineEndsOnThePurseThePlayerKeeps) {
+  Start();
+  ShowMapAt(5);
+  const struct {
+    const char* what;
+    int level;
+    LevelResult result;
+    int gain;
+  } cases[] = {
+      {"not better, the last level won", 4, Won(700, 10, 0), 0},
+      {"not better, an earlier level", 2, Won(700, 10, 0), 0},
+      {"expert, not better", 2, Won(900, 7, 3), 0},
+      {"expert and better", 4, Won(900, 22, 3), 15},
+      {"expert and better, an earlier level", 2, Won(900, 22, 3), 15},
+      {"hunt, not better", 3, Hunt(8, 2), 0},
+      {"hunt, better", 3, Hunt(14, 2), 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int purse = Player().mMoney;
+    Map().BeginReplay(c.level);
+    App().mRoster.RestoreProgressAtLevel(c.level - 1);
+    Player().mLevel = c.level;
+    Kiln::LevelCompleteWnd* window = OpenResult(c.result);
+    ASSERT_TRUE(RunUpdates(Kiln::LevelCompleteWnd::kWaitTicks + 400));  // counted up to the end
+    const int counted = window->mCount.mShown[Kiln::LINE_PURSE];
+    EXPECT_EQ(counted, purse + c.gain);
+    const bool first = &c == &cases[0];
+    if (first) Shot("11-replay-not-better-result");
+    Continue(window);
+    EXPECT_EQ(Player().mMoney, counted);
+    ASSERT_TRUE(WaitForScreen(&Map()));
+    if (first) {
+      ASSERT_TRUE(RunUpdates(150));
+      Shot("12-replay-not-better-map");
+    }
+    // The next case replays against a score of 10 again.
+    Player().mLevels[static_cast<size_t>(c.level - 1)].mScore = 10;
+  }
+}
+
+// A finished game whose ending was closed before its button (the window shut,
+// the machine stopped) starts at level 71. Play on the title goes back to the
+// ending, not to a new game: the records, the purse and the file stay whole,
+// and the ending's button opens the last level, from where only the continue
+// dialog's fresh start gives the game up.
+TEST_F(MapFlowTest, PlayWithAFinishedGameShowsItsEndingAndErasesNothing) {
+  Start();
+  FinishLevelsBefore(71, 10);
+  App().SavePlayers();
+  ASSERT_TRUE(RestartGame());
+  ASSERT_TRUE(ClickThroughToTitle("Ann"));
+  ASSERT_EQ(Player().mLevel, 71);
+  ASSERT_EQ(Player().mMoney, 700);
+
+  const Kiln::TitleSpot& play = App().mTitleWnd->mSpots[Kiln::TitleWnd::SPOT_PLAY];
+  Click(play.mX + 20, play.mY + 20);
+  EXPECT_FALSE(Dialog(Kiln::DIALOG_CONTINUE));
+  ASSERT_TRUE(RunUpdates(300));
+  App().SavePlayers();  // as the options dialog does when it closes
+  const Kiln::PlayerProfile saved = SavedPlayer();
+  EXPECT_EQ(saved.mLevel, 71);
+  EXPECT_EQ(saved.mMoney, 700);
+  EXPECT_EQ(std::count_if(saved.mLevels.begin(), saved.mLevels.end(), [](const auto& r) { return r.mScore == 10; }),
+            70);
+  Kiln::GameCompleteWnd& ending = *App().mGameCompleteWnd;
+  ASSERT_TRUE(OnScreen(&ending));
+  EXPECT_EQ(ending.mTotalScore, 70 * 10);
+  Shot("10-play-with-a-finished-game");
+
+  App().RunProcedure("GameCompleteButton");
+  ASSERT_TRUE(RunUpdates(10));
+  PressEndingButtonKeepingTheName(ending);
+  ASSERT_TRUE(WaitForScreen(App().mTitleWnd.get()));
+  const auto& rows = App().mHighScores.mEntries;
+  EXPECT_TRUE(
+      std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.mName == "Ann" && row.mScore == 700; }));
+  EXPECT_EQ(Player().mLevel, 70);
+  EXPECT_EQ(Player().mMoney, 690);
+  App().KillDialog(Kiln::DIALOG_HIGH_SCORES);
+  Click(play.mX + 20, play.mY + 20);
+  EXPECT_TRUE(Dialog(Kiln::DIALOG_CONTINUE));
+}
+
 TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
   Start();
   ShowMapAt(70);
@@ -323,16 +434,7 @@ TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
   ASSERT_TRUE(RunUpdates(100));
   Shot("9-game-complete");
 
-  // The button opens the name entry over the title and the table; Enter keeps the name.
-  const Kiln::ButtonWidget& button = *ending.mButton;
-  const int x = button.mX + button.mWidth / 2, y = button.mY + button.mHeight / 2;
-  for (const platform::InputEvent& e :
-       {platform::InputEvent::MouseMove(x, y), platform::InputEvent::ButtonDown(1, x, y),
-        platform::InputEvent::ButtonUp(1, x, y), platform::InputEvent::KeyDown(Kiln::KEYCODE_ENTER),
-        platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER)}) {
-    Platform().Windows().Push(e);
-  }
-  ASSERT_TRUE(RunUpdates(10));
+  PressEndingButtonKeepingTheName(ending);
   EXPECT_TRUE(OnScreen(App().mTitleWnd.get()));
   EXPECT_FALSE(OnScreen(&ending));
   EXPECT_TRUE(Dialog(Kiln::DIALOG_HIGH_SCORES));

@@ -54,6 +54,7 @@ using testsupport::kScreenH;
 using testsupport::kScreenW;
 using testsupport::OpaqueBox;
 using testsupport::Overlap;
+using testsupport::TallestEmptyBand;
 
 std::string WidgetName(const Kiln::Widget& widget) {
   std::string name = typeid(widget).name();
@@ -101,29 +102,6 @@ std::vector<std::string> LayoutFaults(const std::vector<Box>& group, const std::
     }
   }
   return faults;
-}
-
-// The tallest run of rows inside the box that are one colour from side to side
-// (within a little shading): a band of the window with nothing in it.
-int TallestEmptyBand(const platform::CapturedFrame& frame, const Kiln::Rect& box) {
-  constexpr int kTolerance = 14;
-  int tallest = 0, run = 0;
-  for (int y = std::max(0, box.mY); y < std::min(frame.size.height, box.mY + box.mHeight); ++y) {
-    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
-    for (int x = std::max(0, box.mX); x < std::min(frame.size.width, box.mX + box.mWidth); ++x) {
-      const uint32_t p = frame.RgbAt(x, y);
-      for (int c = 0; c < 3; ++c) {
-        const int v = static_cast<int>((p >> (16 - 8 * c)) & 0xFF);
-        low[c] = std::min(low[c], v);
-        high[c] = std::max(high[c], v);
-      }
-    }
-    const bool empty =
-        high[0] - low[0] <= kTolerance && high[1] - low[1] <= kTolerance && high[2] - low[2] <= kTolerance;
-    run = empty ? run + 1 : 0;
-    tallest = std::max(tallest, run);
-  }
-  return tallest;
 }
 
 // The visible children of a window, in screen coordinates.
@@ -404,6 +382,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogOfANewPlayerIsLaidOutInsideTheScree
   app.HideHint();
   Key(27);
   ASSERT_TRUE(RunUpdates(100));
+  ExpectButtonsClearOfFrame("in-game menu", Kiln::DIALOG_MENU);
   Stop("in-game-menu");
   app.AddDialog(Kiln::DIALOG_CONFIRM_TITLE, app.MakeExitQuestion());
   ASSERT_TRUE(RunUpdates(30));

@@ -9,6 +9,7 @@
 #include "game/program/GameApp.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/DialogWithEdit.h"
+#include "game/screens/GameCompleteWnd.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/TitleScreen.h"
 #include "support/GameHarness.h"
@@ -69,21 +70,28 @@ TEST(TitleSwingTest, DampedSineOfAHundredUpdates) {
 }
 
 TEST_F(TitleWndTest, PlayLeadsByTheProfileLevel) {
+  // A new game starts on the map; a game under way asks first; a finished one
+  // whose ending was left unfinished goes back to that ending, kept whole.
   struct Case {
     int level;
     bool continueDialog;
+    int levelAfter;
   };
-  for (const Case& c : {Case{1, false}, Case{71, false}, Case{2, true}, Case{70, true}}) {
+  for (const Case& c : {Case{1, false, 1}, Case{71, false, 71}, Case{2, true, 2}, Case{70, true, 70}}) {
     SCOPED_TRACE(c.level);
     App().mTransition->Reset();
     App().CurrentPlayer()->mLevel = c.level;
     const auto [x, y] = Inside(0);
     Click(x, y);
     EXPECT_EQ(Dialog(Kiln::DIALOG_CONTINUE), c.continueDialog);
-    EXPECT_EQ(App().mTransition->mTarget == App().mMapWnd.get(), !c.continueDialog);
-    if (!c.continueDialog) {
-      EXPECT_EQ(App().CurrentPlayer()->mLevel, 1);
+    const Kiln::Widget* target = App().mTransition->mTarget;
+    if (c.continueDialog) {
+      EXPECT_EQ(target, nullptr);
+    } else {
+      EXPECT_EQ(target, c.level > 70 ? static_cast<const Kiln::Widget*>(App().mGameCompleteWnd.get())
+                                     : static_cast<const Kiln::Widget*>(App().mMapWnd.get()));
     }
+    EXPECT_EQ(App().CurrentPlayer()->mLevel, c.levelAfter);
     App().KillDialog(Kiln::DIALOG_CONTINUE);
     App().mWidgetManager->RemoveChild(App().mTransition.get());
   }

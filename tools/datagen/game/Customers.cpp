@@ -501,11 +501,16 @@ namespace datagen::game {
 int SeatDy() { return kSeatDy; }
 
 void DrawCustomerPortrait(const Canvas& canvas, int customer) {
+  // Head and shoulders only: the hunt's panel keeps a portrait low and short so
+  // that the clock above the first guest stays in view.
+  constexpr double kBustTop = 2, kBustBottom = kShoulderY + 4;
   const Look& look = kLooks[size_t(customer) % kLooks.size()];
   cairo_t* cr = canvas.Cr();
-  const double scale = canvas.Height() / double(kFrameH - 10);
+  const double scale = canvas.Height() / (kBustBottom - kBustTop);
   cairo_save(cr);
-  cairo_translate(cr, (canvas.Width() - kFrameW * scale) / 2, 0);
+  cairo_rectangle(cr, 0, 0, canvas.Width(), canvas.Height());
+  cairo_clip(cr);
+  cairo_translate(cr, (canvas.Width() - kFrameW * scale) / 2, -kBustTop * scale);
   cairo_scale(cr, scale, scale);
   DrawFrame(canvas, look, Pose::Idle);
   cairo_restore(cr);

@@ -521,7 +521,9 @@ void WriteMenuBook(Output& out) {
   // at the top left and of the signs along the bottom. Each row's price label
   // stands above its dishes; the second row holds dishes three cells tall, so
   // its label stands higher above the row's centre than the first's.
-  constexpr int kColumns = 5, kLeft = 160, kPitchX = 120, kTop = 205, kPitchY = 150;
+  // Dishes stand up to two cells (98 pixels) tall: the second row's centre at
+  // 345 keeps them above the board's bottom frame.
+  constexpr int kColumns = 5, kLeft = 160, kPitchX = 120, kTop = 200, kPitchY = 145;
   constexpr int kPriceRow1 = kTop - 70, kPriceRow2 = kTop + kPitchY - 85;
   Xml x;
   x.Open("MenuBook");

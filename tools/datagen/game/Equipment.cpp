@@ -78,9 +78,12 @@ const std::vector<Decor> kDecor = {
 const int kComboThresholds[] = {3, 5, 7};
 
 // ---- Dining-room geometry -----------------------------------------------------
-// Tables queue down the left of the screen, left of the stove.
-constexpr int kTableX = 135, kChairDx = 58, kChairDy = -6;
-// The order bubble floats over the middle of the table, between the two guests.
+// Tables queue down the left of the screen, left of the stove. The guests sit
+// wide of their table: the big order bubble (124 px) hangs between their heads
+// (44 px each), so it never hides a face, whatever the rows' spacing.
+constexpr int kTableX = 130, kChairDx = 84, kChairDy = -6;
+// The order bubble floats over the middle of the table, between the two guests,
+// above the table's number plate and under the plate of the table behind.
 constexpr int kBubbleDx = 35, kBubbleDy = 115, kBigBubbleDx = 62, kHeartDy = 44, kNumberDy = 0;
 constexpr int kTableW = 110, kTableH = 70, kChairW = 50, kChairH = 64;
 // Four tables sit closer together: the front one's hearts, kHeartDy below it,

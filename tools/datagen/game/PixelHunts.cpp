@@ -226,8 +226,9 @@ const std::vector<Thing> kThings = {
     {"ball", "Ball", Colour::Hex(0xF77F00), DrawBall},
 };
 constexpr int kThingSize = 44;
-// Guest portraits: short enough to clear the hint button over the first card.
-constexpr int kPortraitW = 96, kPortraitH = 76;
+// Guest portraits: the first guest's stands with its foot at y 116 under the
+// clock (its letters reach down to about y 72), so a portrait is a short bust.
+constexpr int kPortraitW = 96, kPortraitH = 40;
 
 // ---- The rooms ------------------------------------------------------------------
 struct Guest {

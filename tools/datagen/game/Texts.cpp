@@ -51,9 +51,7 @@ std::vector<LanguageText> InterfaceTexts() {
       {134, "", "Save"},
       {0, "Inlay_Skip", "Skip"},
       // Said over the first table, beside its number plate: what the number counts.
-      {0, "Money",
-       "Guests pay once they have all they ordered; happy guests tip more. A paid table comes back with the next "
-       "number."},
+      {0, "Money", "Guests pay once served in full; happy guests tip more. A paid table gets the next number."},
       {0, "SideMolnia", "Four in a row makes a lightning vegetable."},
       // Shown at the first dish put down; it waits for a click on that dish.
       {0, "hint_inlay_take_tobrel", "Click the dish you placed to take it back off the stove."},

@@ -25,6 +25,48 @@ void Ui(Content& c, const std::string& id, const std::string& file, int w, int h
 
 // ---- buttons and windows ----
 
+// A magnifying glass over a few lost things (a cup, a key, a ring) on a shelf,
+// centred on (cx, cy) within about 300 x 150 pixels.
+void SearchPicture(Canvas& k, double cx, double cy) {
+  cairo_t* cr = *k;
+  // The shelf.
+  RoundedRect(cr, cx - 150, cy + 42, 300, 12, 4);
+  FillStroke(cr, kWoodLight, kInk, 2);
+  // A cup.
+  RoundedRect(cr, cx - 120, cy + 2, 44, 40, 8);
+  FillStroke(cr, kCream, kInk, 2);
+  Ellipse(cr, cx - 72, cy + 20, 9, 11);
+  Outline(cr, kInk, 4);
+  // A key.
+  Ellipse(cr, cx + 86, cy + 24, 12, 12);
+  FillStroke(cr, kHoney, kInk, 2);
+  cairo_rectangle(cr, cx + 96, cy + 21, 44, 7);
+  cairo_rectangle(cr, cx + 128, cy + 28, 6, 8);
+  FillStroke(cr, kHoney, kInk, 1.5);
+  // A ring with a stone.
+  Ellipse(cr, cx - 20, cy + 30, 14, 12);
+  Outline(cr, kHoney, 5);
+  Star(cr, cx - 20, cy + 14, 8, 4, 4);
+  FillStroke(cr, kSky, kInk, 1.5);
+  // The glass, tilted over the ring, with its shine.
+  cairo_save(cr);
+  cairo_translate(cr, cx + 10, cy - 20);
+  cairo_rotate(cr, 0.6);
+  RoundedRect(cr, -8, 46, 16, 64, 6);
+  FillStroke(cr, kWoodDark, kInk, 2);
+  Ellipse(cr, 0, 0, 50, 50);
+  SetColour(cr, kSky.WithAlpha(0.3));
+  cairo_fill_preserve(cr);
+  Outline(cr, kSteel, 9);
+  Ellipse(cr, 0, 0, 50, 50);
+  Outline(cr, kInk, 2);
+  cairo_arc(cr, 0, 0, 36, 3.6, 4.4);
+  SetColour(cr, kWhite.WithAlpha(0.7));
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
 void AddButtonsAndWindows(Content& c) {
   const char* states[] = {"", "_OVER", "_DOWN", "_DISABLED"};
   for (int s = 0; s < 4; ++s) {
@@ -40,7 +82,9 @@ void AddButtonsAndWindows(Content& c) {
   // stands 20 pixels above the board's bottom edge, so the sill is slim.
   Ui(c, "IMAGE_MONITOR_SMALL", "board_small", 600, 260,
      [](Canvas& k) { WoodWindow(k, 8, 24, kBoardTop, kBoardBottom, 10); });
-  Ui(c, "IMAGE_W_LEVEL_REPLAY", "board_tall", 420, 560, [](Canvas& k) { WoodWindow(k, 8, 24); });
+  // The tall board's last button (the in-game menu's "Main menu") ends at y
+  // 525; the board runs on below it so that the button stands clear of the frame.
+  Ui(c, "IMAGE_W_LEVEL_REPLAY", "board_tall", 420, 580, [](Canvas& k) { WoodWindow(k, 8, 24); });
   Ui(c, "IMAGE_W_LEVEL_COMPLETE", "level_complete", 430, 600, [](Canvas& k) {
     WoodWindow(k, 8, 26);
     cairo_t* cr = *k;
@@ -57,9 +101,24 @@ void AddButtonsAndWindows(Content& c) {
       Outline(cr, kInk, 2.5);
     }
   });
-  Ui(c, "IMAGE_GAME_OVER_WND", "level_failed", 640, 560, [](Canvas& k) {
+  // The level-failed window comes to rest at the screen's top; its lowest
+  // button ends at y 530, so the board runs on to 580. Between the one-line
+  // explanation (y 160) and the first line (y 260) a rule of plates parts the
+  // headline from the day's figures.
+  Ui(c, "IMAGE_GAME_OVER_WND", "level_failed", 640, 580, [](Canvas& k) {
     WoodWindow(k, 8, 26, Hex(0x3B4A66), Hex(0x24304A));
     cairo_t* cr = *k;
+    for (int side : {-1, 1}) {
+      cairo_move_to(cr, 320 + side * 40, 214);
+      cairo_line_to(cr, 320 + side * 200, 214);
+    }
+    SetColour(cr, Hex(0xD6F0FF, 0.55));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (int i = -1; i <= 1; ++i) {
+      Ellipse(cr, 320 + i * 22, 214, 9, 9);
+      FillStroke(cr, Hex(0xD6F0FF, 0.8), kInk, 1.5);
+    }
     // A cooled-off pan with a wisp of smoke over the title.
     Ellipse(cr, 540, 92, 42, 18);
     FillStroke(cr, Hex(0x4A4F59), kInk, 2.5);
@@ -77,11 +136,38 @@ void AddButtonsAndWindows(Content& c) {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
   });
-  Ui(c, "IMAGE_INLAY_WND", "intro_inlay", 500, 420,
+  // Both intro boards are as wide (the intro centres its texts on the hunt's
+  // width) and tall enough that the button at y 350 to 390 stands clear of the
+  // bottom frame.
+  Ui(c, "IMAGE_INLAY_WND", "intro_inlay", 500, 440,
      [](Canvas& k) { WoodWindow(k, 8, 24, Hex(0x7A3E6E), Hex(0x4C2446)); });
-  Ui(c, "IMAGE_COMPLETE_WND", "intro_hunt", 500, 420,
-     [](Canvas& k) { WoodWindow(k, 8, 24, Hex(0x2F5C86), Hex(0x1C3957)); });
-  Ui(c, "IMAGE_DECOR_SMALL_WND", "decor_panel", 380, 470, [](Canvas& k) { WoodWindow(k, 8, 18); });
+  // The hunt's intro says what to do in two lines at its top and has its button
+  // at y 350: between them a picture of the search fills the board.
+  Ui(c, "IMAGE_COMPLETE_WND", "intro_hunt", 500, 440, [](Canvas& k) {
+    WoodWindow(k, 8, 24, Hex(0x2F5C86), Hex(0x1C3957));
+    SearchPicture(k, 250, 255);
+  });
+  // The decor shop's middle board: its purse line's base line stands at y 465
+  // of the shop (the board's top at 20), so the board runs on to 530, clear of
+  // the lettering and above the close button at 540.
+  // Between the item's description (from y 120 of the shop) and its values (from
+  // y 320) a chalk flourish, as on a menu board, parts the two.
+  Ui(c, "IMAGE_DECOR_SMALL_WND", "decor_panel", 380, 510, [](Canvas& k) {
+    WoodWindow(k, 8, 18);
+    cairo_t* cr = *k;
+    constexpr double kRuleY = 240, kMiddle = 190;
+    for (int side : {-1, 1}) {
+      cairo_move_to(cr, kMiddle + side * 24, kRuleY);
+      cairo_curve_to(cr, kMiddle + side * 60, kRuleY - 14, kMiddle + side * 90, kRuleY + 14, kMiddle + side * 130,
+                     kRuleY);
+    }
+    SetColour(cr, kWhite.WithAlpha(0.4));
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    Star(cr, kMiddle, kRuleY, 14, 6, 5);
+    Outline(cr, kWhite.WithAlpha(0.45), 2);
+  });
   Ui(c, "IMAGE_W_CUP_WND", "trophy_caption", 300, 150, [](Canvas& k) {
     Panel(k, 5, 4, 290, 140, {Hex(0x35406E), Hex(0x1F2746), Hex(0xE5B546), Hex(0xFFE7A0, 0.6), 16, 3, 5});
   });
@@ -222,21 +308,30 @@ void Tail(Canvas& k, double bx0, double by0, double bx1, double by1, double tx, 
   FillStroke(cr, Hex(0x2F6260), kHoney, 2.5);
 }
 
+// The tip bubble is narrow enough that a bubble hung left of an anchor at the
+// hunt's hint button (right edge 274 px left of it) stops short of the guests'
+// panel at x 672. The tails are drawn from the bubble's side at the places the
+// window puts them, so each base sits on the bubble's edge.
+constexpr int kHintW = 235, kHintH = 190, kHintInset = 6, kHintRadius = 10;
+
 void AddHintBubble(Content& c) {
-  Ui(c, "IMAGE_W_HINT", "hint", 300, 190, [](Canvas& k) {
-    Panel(k, 6, 6, 288, 176, {Hex(0x2F6260), Hex(0x1C3E3D), kHoney, Hex(0xFFF1C0, 0.45), 20, 3, 5});
+  Ui(c, "IMAGE_W_HINT", "hint", kHintW, kHintH, [](Canvas& k) {
+    Panel(k, kHintInset, kHintInset, kHintW - 2 * kHintInset, kHintH - 2 * kHintInset - 2,
+          {Hex(0x2F6260), Hex(0x1C3E3D), kHoney, Hex(0xFFF1C0, 0.45), kHintRadius, 3, 5});
     cairo_t* cr = *k;
     // A small chef's hat badge in the corner, above the text.
-    Ellipse(cr, 272, 20, 11, 8);
+    const double hatX = kHintW - 28;
+    Ellipse(cr, hatX, 20, 11, 8);
     FillStroke(cr, kWhite, kInk, 1.5);
-    cairo_rectangle(cr, 265, 22, 14, 7);
+    cairo_rectangle(cr, hatX - 7, 22, 14, 7);
     FillStroke(cr, kWhite, kInk, 1.5);
   });
   Ui(c, "IMAGE_W_HINT_ARROW_LEFT", "hint_arrow_down", 20, 62, [](Canvas& k) { Tail(k, 2, 0, 18, 0, 10, 61); });
   Ui(c, "IMAGE_W_HINT_ARROW_LEFT_UP", "hint_arrow_up_left", 30, 40, [](Canvas& k) { Tail(k, 10, 39, 28, 39, 1, 3); });
-  Ui(c, "IMAGE_W_HINT_ARROW_RIGHT", "hint_arrow_down_right", 56, 124, [](Canvas& k) { Tail(k, 2, 0, 26, 0, 54, 123); });
-  Ui(c, "IMAGE_W_HINT_ARROW_RIGHT_UP", "hint_arrow_up_right", 52, 40,
-     [](Canvas& k) { Tail(k, 22, 39, 42, 39, 50, 3); });
+  // Drawn from (223, 180) of the bubble: the base on its lower right corner.
+  Ui(c, "IMAGE_W_HINT_ARROW_RIGHT", "hint_arrow_down_right", 56, 124, [](Canvas& k) { Tail(k, 0, 0, 6, 0, 54, 123); });
+  // Drawn from (224, -13): the base on the bubble's right side, below its corner.
+  Ui(c, "IMAGE_W_HINT_ARROW_RIGHT_UP", "hint_arrow_up_right", 52, 40, [](Canvas& k) { Tail(k, 0, 28, 3, 39, 50, 3); });
 }
 
 // ---- map pieces ----
@@ -399,12 +494,11 @@ void Stamp(Canvas& k, const std::string& text, const Rgb& ink) {
   const double w = k.Width(), h = k.Height();
   cairo_translate(cr, w / 2, h / 2);
   cairo_rotate(cr, -0.08);
+  // Ink only: the stamp lies over a dish the player owns, which stays in sight.
   RoundedRect(cr, -w / 2 + 4, -h / 2 + 3, w - 8, h - 6, 6);
-  SetColour(cr, kWhite.WithAlpha(0.85));
-  cairo_fill_preserve(cr);
   Outline(cr, ink, 3);
   LetteringInBox(cr, text, -w / 2 + 6, -h / 2 + 2, w - 12, h - 4,
-                 {Face::SansBold, h * 0.6, ink, ink, 0, Align::Centre});
+                 {Face::SansBold, h * 0.6, ink, kWhite, 2, Align::Centre});
 }
 
 void AddLabels(Content& c) {
@@ -413,7 +507,10 @@ void AddLabels(Content& c) {
   ShopLabel(c, "IMAGE_TEXT_PLATE", "label_plates", "Plates", board);
   ShopLabel(c, "IMAGE_TEXT_COFFE_MAC", "label_coffee", "Coffee", board);
   ShopLabel(c, "IMAGE_TEXT_AKKUM", "label_battery", "Battery", board);
-  ShopLabel(c, "IMAGE_COMING_SOON", "label_soon", "Coming soon", Hex(0x6B6B6B));
+  // A sign stands unavailable through the first day its device works (the shop
+  // opens the day after), so its label says when the shop opens, not that the
+  // device is still to come.
+  ShopLabel(c, "IMAGE_COMING_SOON", "label_shop_later", "Opens soon", Hex(0x6B6B6B));
   UpgradeBanner(c, Hex(0x2F6260));
   Label(c, "IMAGE_TEXT_NEW_RECEIPE", "label_new_recipe", "New recipe!", 160, 40, kTomato);
   Ui(c, "IMAGE_SOLD", "stamp_sold", 80, 30, [](Canvas& k) { Stamp(k, "SOLD", Hex(0xC0392B)); });

@@ -35,8 +35,10 @@ Point LevelPoint(int k) {
 }
 
 // Where each band's restaurant stands: above the road's top end.
-Point RestaurantSpot(int restaurant) { return {(restaurant - 1) * kBandW + 25.0, 18.0}; }
-constexpr int kHouseW = 110, kHouseH = 110;
+// A restaurant's picture fills most of its band's width, so that the name board
+// across its front reads at the map's size.
+Point RestaurantSpot(int restaurant) { return {(restaurant - 1) * kBandW + 5.0, 18.0}; }
+constexpr int kHouseW = 150, kHouseH = 110;
 constexpr int kGrowAfter = 7;  // levels into a restaurant before it grows
 
 const Rgb kGround[kRestaurants] = {Hex(0x9FD67A), Hex(0xEBDDB0), Hex(0xB9E08E), Hex(0xE8C89A), Hex(0x5B4A8A)};
@@ -272,19 +274,17 @@ void Restaurant(Canvas& k, int restaurant, bool grown) {
     SetColour(cr, i % 2 ? look.stripe : look.awning);
     cairo_fill(cr);
   }
-  if (grown) {
-    // A sign board on the roof and a flag.
-    RoundedRect(cr, 18, top - 58, w - 36, 20, 5);
-    FillStroke(cr, look.accent, kInk, 1.5);
-    LetteringInBox(cr, look.name, 20, top - 58, w - 40, 20, {Face::Condensed, 11, kInk, kInk, 0, Align::Centre});
-    cairo_move_to(cr, w / 2, top - 38);
-    cairo_line_to(cr, w / 2, top - 34);
-    SetColour(cr, kInk);
-    cairo_stroke(cr);
-  }
   cairo_rectangle(cr, 0, h - 12, w, 4);
   SetColour(cr, look.floorLine);
   cairo_fill(cr);
+  // The name on a board across the front, below the roof: the map's effects
+  // burst above a restaurant's picture, and the sign stays clear of them. The
+  // grown house's board is wider.
+  const double boardW = grown ? w - 4 : w - 16, boardH = 24, boardY = top - 2;
+  RoundedRect(cr, (w - boardW) / 2, boardY, boardW, boardH, 5);
+  FillStroke(cr, look.accent, kInk, 1.5);
+  LetteringInBox(cr, look.name, (w - boardW) / 2 + 3, boardY + 1, boardW - 6, boardH - 2,
+                 {Face::Condensed, 15, kInk, kInk, 0, Align::Centre});
 }
 
 void Cloud(Canvas& k) {

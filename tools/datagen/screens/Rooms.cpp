@@ -571,7 +571,7 @@ void AddRestaurant(Content& c, int r) {
       {TurnTo(0, 45, 0, 0, 0), TurnTo(0.06, 45, 0, 0, 50), TurnTo(-0.06, 45, 0, 50, 100), TurnTo(0, 45, 0, 150, 50)});
   // The menu board the dishes, prices and money are shown on, faded in just as
   // the menu appears so the lettering reads over the busy front.
-  const std::string board = c.Art("images/rooms/menu_board.png", 790, 405, MenuBoard);
+  const std::string board = c.Art("images/rooms/menu_board.png", 790, 413, MenuBoard);
   shop.Add("ImagePart", Img("menu_board", board, 5, 12, {{"Transparency", "0"}}));
   shop.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, 0, 0), FadeTo(255, kMenuAt - 30, 30)});
   c.Scene("levels/ComicsRes" + std::to_string(r) + "_Shop.xml", shop);

@@ -67,7 +67,7 @@ const LanguageText kNumbered[] = {
     {60, "", "Purse:"},  // the coins the player keeps between days, beside the coin picture
     {61, "", "$"},
     {62, "", "Sweetness:"},
-    {63, "", "Cups:"},
+    {63, "", "Matches per cup:"},  // coffee speed: the matches that fill one cup, fewer is faster
     {64, "", "Price:"},
     {65, "", "Coffee machine"},
     {66, "", "Battery"},
@@ -136,7 +136,8 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"marker_Inlay_level_complete", "You filled the whole stove. Splendid!"},
     {"marker_PH_level_complete", "You found everything. Sharp eyes!"},
     {"marker_level_complete_some_lost", "Goal reached! Some guests left hungry, but the day paid off."},
-    {"marker_PH_found", "Things found:"},
+    // A hunt's guests leave once they have every thing they asked for.
+    {"marker_PH_found", "Guests served:"},
     // The stove.
     {"marker_table_lost", "Left hungry!"},
     {"Level_Purpose", "Goal"},
@@ -166,17 +167,35 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"Heart_Decor", "Mood bonus: "},
     {"Main_Descrabe_decor",
      "Make your restaurant beautiful! Pick new tables, a decoration or some music. Guests tip more in a pretty room."},
-    {"Descrabe_decor_table", "Smart new tables and chairs. Your guests sit in comfort."},
-    {"Descrabe_art_1", "A sunny potted palm. Guests feel like they are on holiday and tip more."},
-    {"Descrabe_art_2", "An aquarium full of bright fish. Everyone loves to watch them."},
-    {"Descrabe_art_3", "A tall vase of garden flowers that smells of summer."},
-    {"Descrabe_art_4", "A little bamboo grove in a lacquered pot. It brings good luck, and good tips."},
-    {"Descrabe_art_5", "A glittering golden star that makes the palace shine even brighter."},
-    {"Descrabe_music_1", "An old gramophone playing road songs. Guests wait more patiently."},
-    {"Descrabe_music_2", "A sailor's guitar on the wall for sea shanties."},
-    {"Descrabe_music_3", "A gramophone with garden waltzes for tea time."},
-    {"Descrabe_music_4", "A lute on the wall for soft songs under the lanterns."},
-    {"Descrabe_music_5", "A grand music box full of royal waltzes."},
+    {"Descrabe_decor_table",
+     "Smart new tables and chairs for every guest of this restaurant. People who sit in comfort stay happy longer, "
+     "and the whole room looks finer at once."},
+    {"Descrabe_art_1",
+     "A sunny potted palm by the door. Guests feel as if they were on holiday, linger over their plates and leave "
+     "bigger tips."},
+    {"Descrabe_art_2",
+     "An aquarium full of bright fish. Everyone loves to watch them while they wait, and a guest in a good mood "
+     "tips better."},
+    {"Descrabe_art_3",
+     "A tall vase of garden flowers that smells of summer. The room feels fresh and bright, and the guests show "
+     "it in their tips."},
+    {"Descrabe_art_4",
+     "A little bamboo grove in a lacquered pot. It brings good luck to the house, calm to the guests, and good "
+     "tips to you."},
+    {"Descrabe_art_5",
+     "A glittering golden star that makes the palace shine even brighter. Guests dine like royalty and tip like "
+     "it too."},
+    {"Descrabe_music_1",
+     "An old gramophone playing road songs. Guests come in humming and wait for their food more patiently."},
+    {"Descrabe_music_2",
+     "A sailor's guitar on the wall for sea shanties. Guests arrive in a cheerful mood and keep it longer."},
+    {"Descrabe_music_3",
+     "A gramophone with garden waltzes for tea time. Every guest arrives in a better mood and waits with a "
+     "smile."},
+    {"Descrabe_music_4",
+     "A lute on the wall for soft songs under the lanterns. The guests arrive relaxed and stay patient longer."},
+    {"Descrabe_music_5",
+     "A grand music box full of royal waltzes. Guests arrive in the best of moods, fit for a palace."},
     // Trophies.
     {"Marker_cup_5coins", "Coin collector"},
     {"Marker_cup_5coins_text", "Place 5 bonus coins in one level."},

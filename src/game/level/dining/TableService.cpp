@@ -2,6 +2,7 @@
 // cheer for a cooked dish, ordering, paying and leaving.
 #include <algorithm>
 
+#include "game/data/DataFile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/WeightedChoice.h"
 #include "game/level/LevelHost.h"
@@ -62,7 +63,11 @@ void GroupChair::ComputeBill(const DiningRoom& room) {
   }
 }
 
-void GroupChair::ComputeTip() { mTip = static_cast<int>(static_cast<double>(mTipPercent) * mBill / 100.0); }
+void GroupChair::ComputeTip() {
+  // The percent and the bill are each a data number; their product need not be one.
+  const double tip = static_cast<double>(mTipPercent) * mBill / 100.0;
+  mTip = static_cast<int>(std::clamp(tip, -static_cast<double>(kMaxDataNumber), static_cast<double>(kMaxDataNumber)));
+}
 
 void GroupChair::AddOpenDishes() { mOpenDishes += static_cast<int>(mOrder.size()); }
 

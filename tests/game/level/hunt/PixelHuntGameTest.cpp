@@ -5,15 +5,21 @@
 // under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "game/level/hunt/PixelHunt.h"
 #include "game/program/GameApp.h"
 #include "game/screens/LevelCompleteWnd.h"
+#include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "support/Pixels.h"
 #include "support/TestPlayer.h"
+#include "support/TracingFont.h"
 
 namespace {
 
@@ -28,6 +34,8 @@ TEST_F(PixelHuntGameTest, ServedGuestsAndTheirCoinsReachTheResult) {
   ASSERT_TRUE(level.mPixelHunt != nullptr && level.mPixelHunt->mPersonList != nullptr);
   const int guests = static_cast<int>(level.mPixelHunt->mPersonList->mPersons.size());
   ASSERT_GT(guests, 0);
+  size_t things = 0;
+  for (const auto& person : level.mPixelHunt->mPersonList->mPersons) things += person->mWanted.size();
   const int purseBefore = App().CurrentPlayer()->mMoney;
 
   // The first coin booked is a guest's payment, long before the time left
@@ -48,6 +56,18 @@ TEST_F(PixelHuntGameTest, ServedGuestsAndTheirCoinsReachTheResult) {
   auto* result = dynamic_cast<Kiln::LevelCompleteWnd*>(App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE));
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->mCount.mShown[Kiln::LINE_SERVED], guests);
+  // Each guest wants several things; the line names what it counts.
+  EXPECT_GT(things, static_cast<size_t>(guests));
+  std::vector<testsupport::PlacedText> drawn;
+  {
+    testsupport::FontSwap swap(&drawn);
+    auto canvas = testsupport::MakeImage(800, 600, 0xFF000000);
+    Kiln::Graphics g(canvas.get());
+    result->Draw(&g);
+  }
+  const std::string line = "Guests served: " + std::to_string(guests);
+  EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const auto& text) { return text.mText == line; }))
+      << "no line reads \"" << line << "\"";
 }
 
 TEST_F(PixelHuntGameTest, AFoundObjectTrailsStars) {
