@@ -39,6 +39,9 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     const Kiln::ServedTrays result = mLevel.ServeFinishedTrays(mLevel.mHintTray);
     EXPECT_EQ(table.mTip, c.mTip) << c.mBill << "/" << c.mTipPercent << "/" << c.mHalfHearts;
     EXPECT_EQ(result.mTips, c.mTip);
+    // The room hands the bill and the tip on; the level books them in the purse.
+    EXPECT_THAT(result.mBills, ElementsAre(c.mBill, c.mTip));
+    for (const int bill : result.mBills) mLevel.AddMoney(bill);
     EXPECT_EQ(mLevel.mMoneyEarned, c.mBill + c.mTip);
     EXPECT_EQ(mLevel.mServedCount, served + 1);
     EXPECT_TRUE(table.mPaid && table.mCycling && table.mSlidingOut && mLevel.mTablesCycling);
