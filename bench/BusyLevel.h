@@ -9,7 +9,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/level/Person.h"
+#include "game/level/dining/Person.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/ParticleEmitter.h"
 #include "support/QuietLevelHost.h"

@@ -9,7 +9,7 @@
 #include "base/Random.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/hunt/PixelHunt.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 // What a room of the level may use besides its own state: the host's sounds,
 // texts and update count, the run's catalogues, the particle layer, the
-// floating items over the level, the trophy counters and a way to pay. The level holds it as a base, so these names
-// resolve on the level as before; each room holds a reference to it, never
-// to the level.
+// floating items over the level and the trophy counters. Money is not here:
+// a room hands what it earns on as a value, and the purse books it. The level
+// holds the context as a base, so these names resolve on the level as before;
+// each room holds a reference to it, never to the level.
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,11 +29,9 @@ using TrophyCounters = std::array<int, 4>;
 
 class LevelContext {
  public:
-  // Everything is lent for the level's whole life; pay books money with the
-  // purse's goals and announcements.
-  LevelContext(LevelHost* host, RunCatalogues& catalogues, ParticleManager& particles, TrophyCounters& trophies,
-               std::function<void(int)> pay)
-      : mApp(host), mCatalogues(catalogues), mParticles(particles), mTrophies(trophies), mPay(std::move(pay)) {}
+  // Everything is lent for the level's whole life.
+  LevelContext(LevelHost* host, RunCatalogues& catalogues, ParticleManager& particles, TrophyCounters& trophies)
+      : mApp(host), mCatalogues(catalogues), mParticles(particles), mTrophies(trophies) {}
   LevelContext(const LevelContext&) = delete;
   LevelContext& operator=(const LevelContext&) = delete;
 
@@ -45,7 +43,6 @@ class LevelContext {
   // A wavy line of sparks from (x0, y0) towards (x1, y1), for a flight of that
   // many steps left; none for a short flight near its end.
   void SpawnTrail(int x0, int y0, int x1, int y1, int steps) const;
-  void Pay(int amount) const { mPay(amount); }
   // An amount of money as the game writes it ("$45", a gain "+$1").
   std::string Money(int amount, bool gain = false) const;
 
@@ -53,7 +50,6 @@ class LevelContext {
   RunCatalogues& mCatalogues;   // lent by the application
   ParticleManager& mParticles;  // the run's particle layer
   TrophyCounters& mTrophies;    // the attempt's, indexed by TrophyCounter
-  std::function<void(int)> mPay;
   // The floating items over the level, which every room may add to; set by
   // the level once that layer is built.
   FloatingLayer* mFloating = nullptr;

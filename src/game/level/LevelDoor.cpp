@@ -2,9 +2,9 @@
 
 #include "game/comics/Comics.h"
 #include "game/level/LevelState.h"
-#include "game/level/Person.h"
-#include "game/level/PersonAnime.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/dining/Person.h"
+#include "game/level/dining/PersonAnime.h"
+#include "game/level/hunt/PixelHunt.h"
 
 namespace Kiln {
 
@@ -82,7 +82,7 @@ void LevelDoor::EditorButton(int id) {
   if (mLevel.mAnimationEditor != nullptr) mLevel.mAnimationEditor->Button(id);
 }
 
-void LevelDoor::AddBonusCoin() { ++mLevel.mBonusCoins; }
+void LevelDoor::AddBonusCoin() { mLevel.BookBonusCoin(); }
 
 void LevelDoor::AddServed() { ++mLevel.mServedCount; }
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "game/data/UpgradeCatalogue.h"
-#include "game/level/AnimationEditor.h"
-#include "game/level/FloatingItems.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
+#include "game/level/editor/AnimationEditor.h"
+#include "game/level/floating/FloatingItems.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
@@ -87,7 +87,8 @@ class LevelDoor {
   // there are no animations to edit.
   bool OpenEditor(AnimationEditor::Services services);
   void EditorButton(int id);
-  // A pixel-hunt guest's payment and leaving, counted in the result.
+  // A pixel-hunt guest's payment and leaving, counted in the result: the
+  // purse books the coin with the dollar it adds to the player's money.
   void AddBonusCoin();
   void AddServed();
   void LaunchHuntCoin(int centreX, int centreY);

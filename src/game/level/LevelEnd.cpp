@@ -5,11 +5,14 @@
 // burners pay row by row, then the money earned decides between the result and
 // the failed window. Inlay and pixel-hunt levels always complete, their time
 // left turning into bonus coins first.
+#include <algorithm>
+
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/level/Person.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/dining/Person.h"
+#include "game/level/hunt/PixelHunt.h"
+#include "game/level/trophies/TrophyCheck.h"
 #include "graphics/Image.h"
 
 namespace Kiln {
@@ -49,12 +52,7 @@ void LevelState::CheckNormalEnd() {
   if (mMoneyEarned >= mGoal) {
     CloseLevel();
     if (!GrantEndBonuses()) return;
-    if (mMoney >= mExpertGoal) {
-      mBonusCoins += 20;
-      mExtraCoins = (mMoney - mExpertGoal) / 100;
-    } else {
-      mBonusCoins += 10;
-    }
+    BookWinCoins();
     OpenLevelComplete();
     ClearChairs();
     return;
@@ -72,10 +70,7 @@ void LevelState::CheckNormalEnd() {
 }
 
 bool LevelState::GrantEndBonuses() {
-  if (mBatteryRunning) {
-    mBatteryTimer = 0;
-    mBatteryRunning = false;
-  }
+  CutBattery();
   if (mApp->UpdateCount() % kPayoutPeriod != 0) return false;
   // One row with lit burners pays per step, from the top down.
   for (int row = mRows - 1; row >= 0; --row) {
@@ -84,9 +79,7 @@ bool LevelState::GrantEndBonuses() {
       return false;
     }
   }
-  // A machine that has no capacity never filled: it pays nothing.
-  if (CoffeeMachineEnabled() && mCoffeeCapacity > 0 && mCoffeeLevel >= mCoffeeCapacity) {
-    mCoffeeLevel = 0;
+  if (CashCoffee()) {
     mApp->PlaySample(SOUND_GET_MONEY);
     AddRisingText(Money(kCoffeePayout, true), FONT_BUTTON, kCoffeeMachineLeft + Width(IMAGE_COFE_MAC) / 2,
                   kCoffeeMachineTop + Height(IMAGE_COFE_MAC) / 2, 200);
@@ -98,13 +91,11 @@ bool LevelState::GrantEndBonuses() {
 bool LevelState::PayBurnerRow(int row) {
   bool paid = false;
   for (int column = 0; column < mColumns && column < kFieldMaxColumns; ++column) {
-    int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
-    if (burner > 0) {
+    if (PutOutBurner(column, row)) {
       // The text starts half a cell above the burner's lower edge, counted on
       // the eight rows of the stove.
       const int y = mFieldY + mCellSize * (kFieldRows - row) - mCellSize / 2;
       AddRisingText(Money(1, true), FONT_DEFAULT, CellCentreX(column), y, 150);
-      burner = 0;
       AddMoney(1);
       paid = true;
     }
@@ -136,14 +127,14 @@ void LevelState::CheckInlayEnd() {
   const bool onBeat = mApp->UpdateCount() % kCoinPeriod == 0;
   if (mCustomers.empty()) {
     if (mTimeLeft > kCoinSeconds && afterLastStage && onBeat) {
-      mTimeLeft -= kCoinSeconds;
+      SpendSeconds(kCoinSeconds);
       FlyBonusCoin(15 - Width(IMAGE_COIN1) / 2, 15 - Height(IMAGE_COIN1) / 2, mCoinX, mCoinY);
     } else if (mTimeLeft < kCoinSeconds && afterLastStage) {
-      mTimeLeft = 0;
+      RunOut();
     }
     if (mTimeLeft == 0 && afterLastStage && mFloatingItems.empty() && onBeat) {
       CloseLevel();
-      mBonusCoins += 10;
+      BookEndCoins(10);
       OpenLevelComplete();
       ClearChairs();
       ClearCustomers();
@@ -154,7 +145,7 @@ void LevelState::CheckInlayEnd() {
   if (mInlaySkipped) {
     CloseLevel();
     mInlaySkipped = false;
-    mBonusCoins += 5;
+    BookEndCoins(5);
     OpenLevelComplete();
     ClearChairs();
     ClearCustomers();
@@ -166,17 +157,17 @@ void LevelState::CheckPixelHuntEnd() {
   if (!mPixelHunt) return;
   const bool allFound = mPixelHunt->IsComplete();
   if (mTimeLeft > kCoinSeconds && allFound && mApp->UpdateCount() % kCoinPeriod == 0) {
-    mTimeLeft -= kCoinSeconds;
+    SpendSeconds(kCoinSeconds);
     FlyBonusCoin(741 - Width(IMAGE_COIN1) / 2, 40, kHuntPurseX, kHuntPurseY);
   } else if (mTimeLeft < kCoinSeconds && allFound) {
-    mTimeLeft = 0;
+    RunOut();
   }
   if (mTimeLeft != 0 || mStopped || !mFloatingItems.empty()) return;
   // An object still flying to its person finishes its show first.
   if (!allFound && mPixelHunt->IsObjectFlying()) return;
   CloseLevel();
   mApp->PlaySample(SOUND_GET_MONEY);
-  mBonusCoins += allFound ? 10 : 5;
+  BookEndCoins(allFound ? 10 : 5);
   OpenLevelComplete();
 }
 
@@ -184,7 +175,7 @@ void LevelState::CheckPixelHuntEnd() {
 
 void LevelState::StopInput() {
   mApp->SetCursor(0);
-  mCarryingCoffee = false;
+  PutDownCoffee();
   mStopped = true;
 }
 
@@ -198,7 +189,7 @@ void LevelState::OpenLevelComplete() {
   mOutbox.push_back(LevelEvent::kWon);
   mApp->StopAllMusic();
   mApp->PlaySample(SOUND_LEVEL_COMPLETE);
-  mIdleTicks = 0;
+  StopIdleCount();
 }
 
 void LevelState::LaunchCoin(int fromX, int fromY, int toX, int toY) {
@@ -216,9 +207,26 @@ void LevelState::LaunchHuntCoin(int centreX, int centreY) {
 void LevelState::FlyBonusCoin(int fromX, int fromY, int toX, int toY) {
   LaunchCoin(fromX, fromY, toX, toY);
   mApp->PlaySample(SOUND_GET_BONUS_COIN);
-  ++mBonusCoins;
-  ++mExtraCoins;
-  if (PlayerProfile* player = Player()) ++player->mMoney;
+  BookExtraCoin();
+}
+
+// --- Trophies and recipes, the questions the result asks ---------------------------------------------------------
+
+bool LevelState::HasNewTrophy() const {
+  TrophyFacts facts;
+  facts.mCounters = mTrophyCounters;
+  facts.mExtraCoins = mExtraCoins;
+  facts.mServedCount = mServedCount;
+  facts.mBoardStage = mBoardStage;
+  facts.mMenuBookAllOwned = mScreens.mMenuBookAllOwned;
+  facts.mPlayer = mApp->Player();
+  return FirstNewTrophy(facts) >= 0;
+}
+
+bool LevelState::IsRecipeOwned(const std::string& name) const {
+  const PlayerProfile* player = mApp->Player();
+  if (player == nullptr || name.empty()) return false;
+  return std::find(player->mOwnedDishes.begin(), player->mOwnedDishes.end(), name) != player->mOwnedDishes.end();
 }
 
 }  // namespace Kiln

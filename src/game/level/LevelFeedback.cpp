@@ -1,10 +1,10 @@
-// Feedback the player sees for two small events: hearts where a coffee is
-// served, and a collected bonus coin flying to the coin counter.
+// Money and the feedback the player sees for it: money booked by the purse
+// with its two goal announcements, hearts where a coffee is served, and a
+// collected bonus coin flying to the coin counter.
 #include <cmath>
 #include <cstdlib>
 
 #include "base/Random.h"
-#include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "graphics/Image.h"
@@ -17,8 +17,34 @@ namespace {
 constexpr int kHeartBursts = 9;
 constexpr int kCoinFlightTicks = 70;
 constexpr int kCoinFlightArc = 100;
+constexpr int kAnnounceLife = 50;
+constexpr int kAnnounceDelay = 120;  // the burst plays first
 
 }  // namespace
+
+void LevelState::AddMoney(int amount) {
+  switch (BookMoney(amount)) {
+    case GoalCrossed::kExpertGoal: AnnounceGoal(IMAGE_EXPERT_GOAL, SOUND_EXPERT_GOAL); break;
+    case GoalCrossed::kGoal: AnnounceGoal(IMAGE_GOAL, SOUND_MAIN_GOAL); break;
+    case GoalCrossed::kNone: break;
+  }
+}
+
+void LevelState::AnnounceGoal(Image* image, int sound) {
+  const int cx = mFieldX + mColumns * mCellSize / 2;
+  const int cy = mFieldY + mRows * mCellSize / 2;
+  // The burst is read afresh each time with the banner's picture; the copy in
+  // the particle layer keeps its own parameters.
+  const ParticleEmitter burst("effects/goal.psi", image, 0.0f, false);
+  ParticleEmitter* spawned = mEffects.SpawnEmitter(burst, static_cast<float>(cx), static_cast<float>(cy));
+  if (spawned != nullptr) spawned->mAdditive = true;
+  const int w = image ? image->GetWidth() : 0;
+  const int h = image ? image->GetHeight() : 0;
+  FloatingItem* banner = AddFloatingItem(image, static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2), 0, 0,
+                                         spawned ? kAnnounceLife : kAnnounceLife + kAnnounceDelay);
+  banner->mDelay = spawned ? kAnnounceDelay : 0;
+  mApp->PlaySample(sound);
+}
 
 void LevelState::SprayHearts(int x, int y) {
   const ParticleEmitter hearts("effects/harts.psi", IM_BONUS_HART, 20.0f, true);
@@ -43,8 +69,7 @@ void LevelState::CollectBonusCoin(FieldCell& cell) {
   coin->mInFront = true;
   coin->mDelay = 0;
   // The coin is booked at once, not when it arrives.
-  ++mBonusCoins;
-  if (PlayerProfile* player = Player()) ++player->mMoney;
+  BookBonusCoin();
 }
 
 }  // namespace Kiln

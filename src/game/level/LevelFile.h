@@ -12,7 +12,7 @@
 #include "game/data/LevelImageList.h"
 #include "game/data/LevelImageQueue.h"
 #include "game/data/LevelXml.h"
-#include "game/level/LevelTables.h"
+#include "game/level/dining/LevelTables.h"
 
 namespace Kiln {
 
@@ -57,7 +57,7 @@ struct ScriptedGroup {
   bool operator==(const ScriptedGroup&) const = default;
 };
 
-using FieldGrid = std::array<std::array<int, kFieldRows>, kFieldMaxColumns>;  // [column][row]
+using FieldGrid = std::array<std::array<int, kFieldRows>, kFieldMaxColumns>;    // [column][row]
 using FieldMarks = std::array<std::array<bool, kFieldRows>, kFieldMaxColumns>;  // [column][row]
 
 // What one load of the level file sets of the stove's own state, which the

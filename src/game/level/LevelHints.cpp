@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "game/level/LevelState.h"
-#include "game/level/Person.h"
+#include "game/level/dining/Person.h"
 
 namespace Kiln {
 
@@ -41,29 +41,22 @@ bool LevelState::UpdateHints() {
   const std::optional<int> shown = ShowDueHint(HintFactsNow());
   if (!shown) return false;
   // Only the move lessons and the hints that point elsewhere keep the move arrows.
-  if (*shown != 24 && *shown != 25 && *shown != 36) mHintCell = nullptr;
+  if (*shown != 24 && *shown != 25 && *shown != 36) HideMoveHint();
   switch (*shown) {
     case 0:
       SetMoveHint(4, 4, 4, 3);
-      mSelectedCell = nullptr;
+      Deselect();
       break;
     case 1: SetMoveHint(4, 4, 4, 3); break;
-    case 31: mSideLightningHint = false; break;
-    case 3:
-      // The dish the player carries gets a lit square to cook on.
-      for (int c = 4; c <= 5; ++c) {
-        for (int r = 3; r <= 4; ++r) {
-          mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] = 1;
-          mBurnerGlow[static_cast<size_t>(c)][static_cast<size_t>(r)] = kFullGlow;
-        }
-      }
-      break;
-    case 29: mMoneyShown = false; break;
+    case 31: HideSideLightningHint(); break;
+    // The dish the player carries gets a lit square to cook on.
+    case 3: LightSquareGlowing(4, 3, 5, 4); break;
+    case 29: HideMoney(); break;
     case 13:
       // The guest the coffee lesson is about looks in need of one.
       if (!mCustomers.empty()) mCustomers.front()->mMood = kCoffeeLessonMood;
       break;
-    case 15: mBatteryCharge = mBatteryCapacity; break;  // so that it can be fired
+    case 15: FillBattery(); break;  // so that it can be fired
     default: break;
   }
   return true;

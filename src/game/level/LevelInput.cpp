@@ -1,15 +1,13 @@
 // The level's handlers of the pointer, the buttons, the wheel and the keys: the
 // hover state, and the order in which a click is offered to its targets (coffee
 // machine, battery, repair, trays, field items, cells, the Inlay button).
-#include <cmath>
-
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
-#include "game/level/LevelTables.h"
-#include "game/level/Person.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/dining/LevelTables.h"
+#include "game/level/dining/Person.h"
+#include "game/level/editor/AnimationEditor.h"
+#include "game/level/hunt/PixelHunt.h"
 #include "graphics/Image.h"
 #include "widgets/InputCodes.h"
 
@@ -28,23 +26,7 @@ bool Inside(int x, int y, int left, int top, const Image* image) {
   if (image == nullptr) return false;
   return x >= left && x < left + image->GetWidth() && y >= top && y < top + image->GetHeight();
 }
-
-bool Neighbours(const FieldCell& a, const FieldCell& b) {
-  const int dc = a.mColumn - b.mColumn, dr = a.mRow - b.mRow;
-  return (dr == 0 && std::abs(dc) == 1) || (dc == 0 && std::abs(dr) == 1);
-}
 }  // namespace
-
-void LevelState::UpdatePointerCell(int x, int y) {
-  const bool inside =
-      x >= mFieldX && x < mFieldX + mColumns * mCellSize && y >= mFieldY && y < mFieldY + mRows * mCellSize;
-  if (!inside) {
-    mPointerColumn = -1;
-    return;
-  }
-  mPointerColumn = (x - mFieldX) / mCellSize;
-  mPointerRow = mRows - (y - mFieldY) / mCellSize - 1;
-}
 
 // ---- pointer ---------------------------------------------------------------------------------
 
@@ -65,38 +47,11 @@ bool LevelState::MouseMove(int x, int y) {
     PreviewCarriedTray();
     return false;
   }
-  if (mHoveredTray != nullptr && !mHoveredTray->HitTest(x, y, *this)) mHoveredTray = nullptr;
-  for (auto& tray : mTrays) {
-    if (tray->HitTest(x, y, *this)) {
-      mHoveredTray = tray.get();
-      break;
-    }
-  }
-  if (mHoveredCell != nullptr && !mHoveredCell->HitTest(x, y)) mHoveredCell = nullptr;
-  if (mHoveredCell == nullptr) {
-    for (auto& column : mGridColumns) {
-      for (auto& cell : column) {
-        if (!cell->HitTest(x, y)) continue;
-        mHoveredCell = cell.get();
-        return true;
-      }
-    }
-  }
+  HoverTray(x, y);
+  if (HoverCell(x, y)) return true;
   // A carried coffee goes to the table under the pointer.
-  if (mCarryingCoffee && mLevelType != LEVEL_INLAY) {
-    if (mHoveredTable != nullptr && !mHoveredTable->HitTest(x, y, *this)) mHoveredTable = nullptr;
-    for (auto& table : mTables) {
-      if (!table->HitTest(x, y, *this)) continue;
-      mHoveredTable = table.get();
-      break;
-    }
-  }
-  if (mHoveredPerson != nullptr && !mHoveredPerson->HitTest(x, y)) mHoveredPerson = nullptr;
-  for (auto& customer : mCustomers) {
-    if (!customer->HitTest(x, y)) continue;
-    mHoveredPerson = customer.get();
-    break;
-  }
+  if (mCarryingCoffee && mLevelType != LEVEL_INLAY) HoverTable(x, y);
+  HoverPerson(x, y);
   return false;
 }
 
@@ -109,19 +64,7 @@ bool LevelState::MouseDrag(int x, int y) {
     return false;
   }
   UpdatePointerCell(x, y);
-  if (mHoveredCell != nullptr && !mHoveredCell->HitTest(x, y)) mHoveredCell = nullptr;
-  for (auto& column : mGridColumns) {
-    for (auto& cell : column) {
-      if (!cell->HitTest(x, y) || IsCellUnderTray(*cell)) continue;
-      mHoveredCell = cell.get();
-      if (mSelectedCell != nullptr && mSelectedCell != mHoveredCell && mSelectedCell->mAtRest &&
-          mHoveredCell->mAtRest && Neighbours(*mSelectedCell, *mHoveredCell)) {
-        TrySwap();
-      }
-      return true;
-    }
-  }
-  return false;
+  return DragOver(x, y);
 }
 
 // ---- buttons ---------------------------------------------------------------------------------
@@ -149,17 +92,17 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     // it first: until then a click on it goes on to the trays and cells.
     const bool lessonDone =
         player == nullptr || player->mHintShown[kBatteryHint] == 1 || player->mHintsDisabled || level > batteryLevel;
-    if (mLevelType == LEVEL_NORMAL && level >= batteryLevel && mBatteryCharge >= mBatteryCapacity &&
+    if (mLevelType == LEVEL_NORMAL && level >= batteryLevel && BatteryFull() &&
         Inside(x, y, mBatteryX, mBatteryY, IMAGE_AKKUM) && lessonDone && mCarried == nullptr) {
       ++mTrophyCounters[kBatteryTrophy];
-      mBatteryCharge = 0;
-      StartBattery();
+      LightColdBurners(mRows);
+      FireBattery();
       return;
     }
     if (mCarryingRepair && mPointerColumn >= 0 && CellAt(mPointerColumn, mPointerRow) != nullptr &&
         !IsCellUnderTray(mPointerColumn, mPointerRow)) {
-      mBurners[static_cast<size_t>(mPointerColumn)][static_cast<size_t>(mPointerRow)] = 1;
-      mCarryingRepair = false;
+      RepairBurner(mPointerColumn, mPointerRow);
+      UseRepair();
     }
     if (mCarried == nullptr) {
       if (TakeHoveredTray(x, y)) return;
@@ -187,20 +130,15 @@ bool LevelState::TakeHoveredTray(int x, int y) {
       !player->mHintsDisabled) {
     return false;
   }
-  mIdleTicks = 0;
-  mHintCell = nullptr;
-  mCarried = tray;
-  tray->SetPosition(static_cast<float>(x), static_cast<float>(y));
-  tray->mCarried = true;
-  tray->mOnField = false;
-  mApp->PlaySample(SOUND_TAKE_TOBREL);
+  RestartIdle();
+  TakeTray(*tray, x, y);
   return true;
 }
 
 void LevelState::ClickField(int x, int y) {
   FieldCell* cell = mHoveredCell;
   if (cell == nullptr || IsCellUnderTray(*cell)) {
-    mSelectedCell = nullptr;
+    Deselect();
     // Off the field: an Inlay level's Skip button, once it has filled up,
     // ends the stages here.
     const int w = IMAGE_W_BUTTON_INLAY != nullptr ? IMAGE_W_BUTTON_INLAY->GetWidth() : 0;
@@ -220,11 +158,11 @@ void LevelState::ClickField(int x, int y) {
   if (cell->mBonusCoin) {
     CollectBonusCoin(*cell);
     dieNow(*cell);
-    mHoveredCell = nullptr;
+    ForgetHoveredCell();
     mApp->PlaySample(SOUND_GET_BONUS_COIN);
   } else if (cell->mRepair) {
     dieNow(*cell);
-    mCarryingRepair = true;
+    PickUpRepair();
   } else if (cell->mCharge) {
     SendChargeToBattery(*cell);
   } else if (cell->mBomb > 0) {
@@ -232,61 +170,31 @@ void LevelState::ClickField(int x, int y) {
     cell->mBomb = 0;
     ++mTrophyCounters[kBombTrophy];
     dieNow(*cell);
-  } else if (mSelectedCell == nullptr) {
-    mSelectedCell = cell;
-    mApp->PlaySample(SOUND_SELECT);
-  } else if (mSelectedCell == cell) {
-    mSelectedCell = nullptr;
-  } else if (mSelectedCell->mAtRest && cell->mAtRest) {
-    TrySwap();
+  } else {
+    ClickCell(*cell);
   }
 }
 
 void LevelState::DropCarriedTray() {
   DishTray* tray = mCarried;
   if (PlaceCarriedTray()) {
-    tray->mCarried = false;
+    PutDownCarried();
     mApp->PlaySample(SOUND_PUT_TOBREL);
-    mIdleTicks = 0;
-    mHintCell = nullptr;
+    RestartIdle();
     // The first dish put down in an Inlay level is the one the take-back hint shows.
     const PlayerProfile* player = mApp->Player();
-    if (mLevelType == LEVEL_INLAY && player != nullptr && player->mHintShown[kTakeBackHint] != 1) {
-      mHintTray = tray;
-      mHintTrayPending = true;
-      mHintTrayX = static_cast<int>(tray->mX);
-      mHintTrayY = static_cast<int>(tray->mY);
-    }
-    mCarried = nullptr;
+    if (mLevelType == LEVEL_INLAY && player != nullptr && player->mHintShown[kTakeBackHint] != 1) PointAtTray(*tray);
     return;
   }
   // A tray neither placed nor found in an order goes home all the same. Its
   // flight home is over in a blink, so the clink of the tray going back into
   // its bubble tells the player the dish was not lost.
-  SendTrayHome(*tray);
+  ReturnTray(*tray);
   mApp->PlaySample(SOUND_TAKE_TOBREL);
 }
 
-void LevelState::SendTrayHome(DishTray& tray) {
-  if (tray.mDishType >= 0 && tray.mDishType < static_cast<int>(mCatalogues.mDishTypes.size())) {
-    const int mainDish = mCatalogues.mDishTypes[static_cast<size_t>(tray.mDishType)].mMainDish;
-    if (mainDish >= 0) tray.mDishType = mainDish;
-  }
-  tray.FlyTo(tray.mFieldX, tray.mFieldY, tray.mHomeX, tray.mHomeY, 1500.0f);
-  tray.ClearCells();
-  tray.mCarried = false;
-  mCarried = nullptr;
-  mHoveredTray = nullptr;
-  mApp->SetCursor(0);
-}
-
 void LevelState::TurnCarriedTray(bool next, int x, int y) {
-  DishTray& tray = *mCarried;
-  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(mCatalogues.mDishTypes.size())) return;
-  const DishType& type = mCatalogues.mDishTypes[static_cast<size_t>(tray.mDishType)];
-  const int turned = next ? type.mNextRot : type.mPrevRot;
-  if (turned >= 0) tray.mDishType = turned;
-  MouseMove(x, y);
+  if (TurnCarried(next)) MouseMove(x, y);
 }
 
 void LevelState::MouseUp(int clickCode) {
@@ -320,14 +228,7 @@ void LevelState::KeyDown(int key) {
   // tip that waits for a click a carried dish would block keeps it waiting.
   if (mEditorMode == 1 || mTick < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;
   if (HintNeedsEmptyHands()) return;
-  for (auto& tray : mTrays) {
-    if (tray->mOnField || tray->mCooked || tray->IsMoving()) continue;
-    mCarried = tray.get();
-    mHoveredTray = tray.get();
-    tray->SetPosition(static_cast<float>(mApp->PointerX()), static_cast<float>(mApp->PointerY()));
-    tray->mCarried = true;
-    return;
-  }
+  TakeFirstWaitingTray(mApp->PointerX(), mApp->PointerY());
 }
 
 }  // namespace Kiln

@@ -1,7 +1,6 @@
 // Level start: turns the level state into the start of the level the current
 // player plays next, and the settling of a freshly built field.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -10,7 +9,6 @@
 #include "game/level/LevelState.h"
 #include "graphics/Color.h"
 #include "graphics/Image.h"
-#include "graphics/MemoryImage.h"
 
 namespace Kiln {
 
@@ -22,25 +20,9 @@ constexpr int kRetryBonusSeconds = 20;
 constexpr int kRetryCaps[] = {20, 40, 60};
 // A dining room beside a ten-column field moves left by this much.
 constexpr int kWideFieldShift = 15;
-// Picture format bit for 32-bit textures with alpha.
-constexpr int kTextureFormatA8R8G8B8 = 8;
 constexpr int kIntroLife = 250;
 constexpr int kIntroDelay = 50;
 constexpr int kIntroFadeIn = 5;
-
-// The first column from which every row of the picture is opaque to its right
-// edge (its width when no column is). A picture whose pixels are not held as
-// plain words is not read: it counts as covering nothing.
-int OpaqueFromColumn(const MemoryImage& picture) {
-  const uint32_t* bits = picture.mBits.get();
-  const int width = picture.mWidth, height = picture.mHeight;
-  if (bits == nullptr || width <= 0 || height <= 0) return INT_MAX;
-  int from = 0;
-  for (int y = 0; y < height; ++y) from = OpaqueTail(bits + static_cast<size_t>(y) * width, width, from);
-  return from;
-}
-
-constexpr int kInlayStages = 3;
 
 }  // namespace
 
@@ -78,39 +60,20 @@ int LevelState::RetryTimeBonus() const {
 
 void LevelState::ApplyUpgradeValues() {
   // A field is 8 to 10 columns wide; a catalogue without the entry keeps the width.
-  const int columns = UpgradeValue(EQUIP_FIELD_WIDTH);
-  if (columns >= 8 && columns <= kFieldMaxColumns) mColumns = columns;
+  TakeEquipmentWidth(UpgradeValue(EQUIP_FIELD_WIDTH));
   // Cooking divides by (speed + 10) x 10: a value from the file that would make
   // that zero or negative, or overflow it, is held to the nearest safe speed.
-  mCookSpeed = std::clamp(UpgradeValue(EQUIP_COOK_SPEED), kMinCookSpeed, kMaxCookSpeed);
-  mCoffeeStrength = UpgradeEntryValue(EQUIP_COFFEE_STRENGTH);
-  mBatteryChargeReduction = UpgradeEntryValue(EQUIP_BATTERY_REDUCTION);
-  mBatteryDuration = UpgradeEntryValue(EQUIP_BATTERY_DURATION);
+  TakeCookSpeed(std::clamp(UpgradeValue(EQUIP_COOK_SPEED), kMinCookSpeed, kMaxCookSpeed));
+  TakeEquipment(UpgradeEntryValue(EQUIP_COFFEE_STRENGTH), UpgradeEntryValue(EQUIP_BATTERY_REDUCTION),
+                UpgradeEntryValue(EQUIP_BATTERY_DURATION));
 }
 
 void LevelState::LoadFieldPicture() {
   if (mLevelType == LEVEL_PIXEL_HUNT) return;
-  std::string name;
-  if (mColumns == 8 || mLevelType == LEVEL_INLAY) {
-    name = mGameField;
-  } else if (mColumns == 9) {
-    name = mGameField1;
-    mFieldX = mFieldX9;
-  } else if (mColumns == 10) {
-    name = mGameField2;
-    mFieldX = mFieldX10;
-    ShiftDiningRoomLeft(kWideFieldShift);
-  } else {
-    return;
-  }
-  mBackgroundImage = nullptr;
-  mBackgroundOpaqueFrom = INT_MAX;
-  mLoadedBackground = mApp->LoadLevelPicture(kGameplayFolder + name);
-  if (mLoadedBackground) {
-    mLoadedBackground->mD3DFlags |= kTextureFormatA8R8G8B8;
-    mBackgroundImage = mLoadedBackground.get();
-    mBackgroundOpaqueFrom = OpaqueFromColumn(*mLoadedBackground);
-  }
+  const std::optional<std::string> name = PlaceForWidth();
+  if (!name) return;
+  if (WideField()) ShiftDiningRoomLeft(kWideFieldShift);
+  LoadPicture(kGameplayFolder + *name);
 }
 
 void LevelState::ResetAttempt() {
@@ -118,15 +81,10 @@ void LevelState::ResetAttempt() {
   static_cast<StoveAttempt&>(*this) = StoveAttempt{};
   static_cast<DiningAttempt&>(*this) = DiningAttempt{};
   static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
-  static_cast<DevicesAttempt&>(*this) = DevicesAttempt{};
   static_cast<PurseAttempt&>(*this) = PurseAttempt{};
   static_cast<LevelClockAttempt&>(*this) = LevelClockAttempt{};
-  const int reduction = static_cast<int>(mBatteryChargeReduction);
   const PlayerProfile* player = Player();
-  mBatteryCharge = std::max(10 - reduction, player ? player->mCarriedCharge : 0);
-  // The level that introduces the battery starts with it full.
-  if (mApp->ProfileLevel() == mEnableLevels[2]) mBatteryCharge = mBatteryCapacity;
-  mCoffeeCapacity = UpgradeValue(EQUIP_COFFEE_CAPACITY);
+  StartAttempt(player ? player->mCarriedCharge : 0, UpgradeValue(EQUIP_COFFEE_CAPACITY));
 }
 
 void LevelState::ShowIntroTexts() {
@@ -166,10 +124,9 @@ void LevelState::StartLevel() {
   if (mLevelType == LEVEL_NORMAL) {
     BuildField();
     SettleField();
-    for (auto& column : mBurners) column.fill(0);
-    for (auto& column : mBurnerGlow) column.fill(0);
+    PutOutAllBurners();
   } else if (mLevelType == LEVEL_INLAY) {
-    mInlayCoins = 0;
+    StartInlayCoins();
     mInlayReady = false;
     mInlaySkipLabel = mApp->LevelTextByMarker("Inlay_Skip");
     mInlayTicks = 0;
@@ -186,48 +143,25 @@ void LevelState::StartLevel() {
 
   // Every attempt starts from the level's own time, never from what the last
   // attempt left on the clock.
-  mTimeLeft = mBaseTime + RetryTimeBonus();
-  mTimeTotal = mTimeLeft;
+  StartClock(mBaseTime + RetryTimeBonus());
 
   if (mLevelType == LEVEL_NORMAL && mScreens.IntroTextsAllowed()) ShowIntroTexts();
-  if (mLevelType == LEVEL_NORMAL) {
-    mWaitFirstPerson += 300;
-    mHintDelay = 320;
-  } else {
-    mWaitFirstPerson = 150;
-    mHintDelay = 150;
-  }
+  WaitForFirstGroup(mLevelType == LEVEL_NORMAL);
+  SetHintDelay(mLevelType == LEVEL_NORMAL ? 320 : 150);
   DropCellsIn();
 }
-
-// --- Settling ----------------------------------------------------------------------
 
 // --- Inlay stages ------------------------------------------------------------------
 
 void LevelState::StartInlayStage() {
-  if (mInlayStageOver) {
-    mInlayCoins = 0;
-    mInlayStageOver = false;
-  }
-  if (mBoardStage == kInlayStages) mBoardStage = kInlayStages + 1;
-  if (mBoardStage > kInlayStages - 1) return;
+  NewInlayStage();
+  if (!InlayStageLeft()) return;
   mStopped = false;
   for (const auto& table : mTables) {
     if (table->mCycling) return;
   }
-  const FieldGrid& layout = mBoardLayouts[static_cast<size_t>(mBoardStage < 0 ? 0 : mBoardStage)];
-  for (size_t c = 0; c < kFieldMaxColumns; ++c) {
-    for (size_t r = 0; r < kFieldRows; ++r) {
-      if (layout[c][r] == 1) {
-        mBurners[c][r] = 1;
-        mBurnerGlow[c][r] = 0;
-      } else {
-        mBurners[c][r] = 0;
-      }
-    }
-  }
-  if (ArriveScriptedGroups()) mFieldHintsOn = false;
-  ++mBoardStage;
+  LightInlayStage();
+  if (ArriveScriptedGroups()) EndFieldLessons();
 }
 
 }  // namespace Kiln

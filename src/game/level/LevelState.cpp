@@ -5,9 +5,9 @@
 #include "base/Random.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
-#include "game/level/AnimationEditor.h"
-#include "game/level/Person.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/dining/Person.h"
+#include "game/level/editor/AnimationEditor.h"
+#include "game/level/hunt/PixelHunt.h"
 #include "graphics/MemoryImage.h"
 
 namespace Kiln {
@@ -15,13 +15,13 @@ namespace Kiln {
 // --- Construction and clearing ---------------------------------------------------
 
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
-    : LevelContext(host, catalogues, mEffects, mTrophyCounters, [this](int amount) { AddMoney(amount); }),
+    : LevelContext(host, catalogues, mEffects, mTrophyCounters),
       DiningRoom(*this, *this, *this),
       Stove(*this, *this, *this, mTrays),
       FloatingLayer(*this, *this, *this, *this),
       Tutorial(*this, *this, *this, *this),
       Devices(*this, *this, *this),
-      Purse(*this, *this, [this](Image* image, int sound) { AnnounceGoal(image, sound); }),
+      Purse(*this, *this),
       LevelClock(*this, *this, *this) {
   mFloating = this;
 }
@@ -37,12 +37,9 @@ void LevelState::Init() {
 
 void LevelState::Clear() {
   ClearRoom();
-  mHintTray = nullptr;
+  ForgetHintTray();
   mComics.reset();
-  mHoveredPerson = nullptr;
-  mArrivalTimer = 500;
-  mDishCounts.clear();
-  mTables.clear();
+  ClearTables();
   LevelData::Clear();
   ClearField();
 }
@@ -104,25 +101,31 @@ void LevelState::LoadLevelFile() {
 // --- The stove's steps, and what they hand on ----------------------------------------
 
 void LevelState::SettleField() {
-  mBatteryCharge = 0;
-  mBatteryCapacity = 40;
-  mCoffeeCapacity = UpgradeValue(EQUIP_COFFEE_CAPACITY);
-  mCoffeeLevel = 0;
-  Settle();
+  StartForNewField(UpgradeValue(EQUIP_COFFEE_CAPACITY));
+  // A settling shows no words, but its last cascade pays as any other.
+  const int paid = Settle();
+  if (paid > 0) AddMoney(paid);
 }
 
 bool LevelState::FindRuns() {
-  std::optional<CascadeWords> words;
-  const bool found = SearchRuns(words);
-  if (words) ShowCascadeTexts(words->mX, words->mY, words->mExtraRuns);
+  CascadeStep step;
+  const bool found = SearchRuns(step);
+  HandOnCascade(step);
   return found;
 }
 
 bool LevelState::JudgeSwapAndRuns() {
-  std::optional<CascadeWords> words;
-  const bool kept = JudgeSwap(words);
-  if (words) ShowCascadeTexts(words->mX, words->mY, words->mExtraRuns);
+  CascadeStep step;
+  const bool kept = JudgeSwap(step);
+  HandOnCascade(step);
   return kept;
+}
+
+void LevelState::HandOnCascade(const CascadeStep& step) {
+  if (step.mWords) ShowCascadeTexts(step.mWords->mX, step.mWords->mY, step.mWords->mExtraRuns);
+  if (!step.mEnded) return;
+  if (step.mPaid > 0) AddMoney(step.mPaid);
+  EndCascade();
 }
 
 void LevelState::ProcessClearedCells() {

@@ -8,22 +8,25 @@
 //                 and the pointers into them
 // and by the room that owns it and the rules that change it:
 //   LevelContext  what every room may use: host, catalogues, particles,
-//                 trophy counters, paying (LevelContext.h)
+//                 trophy counters (LevelContext.h)
 //   Stove         the field, its cells, swaps, runs, burners and picture,
-//                 with its own attempt block (Stove.h)
+//                 with its own attempt block (stove/Stove.h)
 //   DiningRoom    the tables, customers, trays, arrivals and serving, with
-//                 its own attempt block (DiningRoom.h)
+//                 its own attempt block (dining/DiningRoom.h)
 //   FloatingLayer the floating items over the level, and the rules that place
-//                 the cascade words and the payout texts (FloatingLayer.h)
-//   Tutorial      the hints, with their own attempt block (Tutorial.h); the
+//                 the cascade words and the payout texts (floating/FloatingLayer.h)
+//   Tutorial      the hints, with their own attempt block (tutorial/Tutorial.h); the
 //                 level hands it what it reads of the other rooms
 //   Devices       the battery, the repair items and the coffee machine, with
-//                 their own attempt block (Devices.h)
-//   Purse         the money, the coins and the goals crossed (Purse.h)
-//   LevelClock    the tick, the time left and the time-up moment (LevelClock.h)
+//                 their own attempt block (devices/Devices.h)
+//   Purse         the money, the coins and the goals crossed, booked from
+//                 the values the level hands it (purse/Purse.h)
+//   LevelClock    the tick, the time left and the time-up moment (purse/LevelClock.h)
 // Rooms are bases, so the names callers use resolve on the level as before.
 // The level's tick runs the rooms' steps in a fixed order and hands the
-// values one yields to the next (what a clearing removed, the cascade words).
+// values one yields to the next (what a clearing removed, the cascade words
+// and what a cascade paid, the bills of served trays); a change to a room's
+// state is that room's own operation, which the level calls.
 // The run-wide catalogues (dish types, equipment, customer types, effect
 // templates) belong to the application, which lends them to the level.
 //
@@ -45,25 +48,25 @@
 #include <vector>
 
 #include "game/data/Equipment.h"
-#include "game/level/Devices.h"
-#include "game/level/DiningRoom.h"
-#include "game/level/DishTray.h"
-#include "game/level/FieldCell.h"
-#include "game/level/FloatingItems.h"
-#include "game/level/FloatingLayer.h"
-#include "game/level/LevelClock.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
 #include "game/level/LevelRun.h"
-#include "game/level/Person.h"
-#include "game/level/PersonAnime.h"
-#include "game/level/Purse.h"
 #include "game/level/RunCatalogues.h"
-#include "game/level/StillLayer.h"
-#include "game/level/Stove.h"
-#include "game/level/TrophyCheck.h"
-#include "game/level/Tutorial.h"
+#include "game/level/devices/Devices.h"
+#include "game/level/dining/DiningRoom.h"
+#include "game/level/dining/DishTray.h"
+#include "game/level/dining/Person.h"
+#include "game/level/dining/PersonAnime.h"
+#include "game/level/floating/FloatingItems.h"
+#include "game/level/floating/FloatingLayer.h"
+#include "game/level/purse/LevelClock.h"
+#include "game/level/purse/Purse.h"
+#include "game/level/stove/FieldCell.h"
+#include "game/level/stove/StillLayer.h"
+#include "game/level/stove/Stove.h"
+#include "game/level/trophies/TrophyCheck.h"
+#include "game/level/tutorial/Tutorial.h"
 #include "graphics/ParticleManager.h"
 
 namespace Kiln {
@@ -119,7 +122,7 @@ class LevelState : public LevelData,
   void LoadLevelFile();
 
   // ===== Field: the stove's steps that hand values to the other rooms ======
-  // The stove's fields and rules are its own (Stove.h); these run its steps
+  // The stove's fields and rules are its own (stove/Stove.h); these run its steps
   // and hand what they yield to the devices, the purse and the feedback.
   // Lets the new field clear its own runs silently until none is left; the
   // devices start again from empty.
@@ -131,6 +134,9 @@ class LevelState : public LevelData,
   // Idle ticks lead to a move hint, or to a new field when no move is left.
   void CheckIdle();
   bool FindRuns();
+  // What a run search handed on: the words shown, and a cascade that ended
+  // paid into the purse before it ends on the stove.
+  void HandOnCascade(const CascadeStep& step);
   void ProcessClearedCells();
   void RebuildField();
   // The battery (the devices' own state) and the burners it lights and puts
@@ -176,20 +182,17 @@ class LevelState : public LevelData,
   void MouseUp(int clickCode);
   void MouseWheel(int delta);
   void KeyDown(int key);
-  // The field column and row under a point; column -1 outside the field.
-  void UpdatePointerCell(int x, int y);
 
  private:
   // Takes the tray under the pointer onto it when it may be taken.
   bool TakeHoveredTray(int x, int y);
   void ClickField(int x, int y);
   void DropCarriedTray();
-  void SendTrayHome(DishTray& tray);
   void TurnCarriedTray(bool next, int x, int y);
 
  public:
   // ===== Dining room: the stage that lights burners as well ================
-  // The dining room's fields and rules are its own (DiningRoom.h).
+  // The dining room's fields and rules are its own (dining/DiningRoom.h).
   // Lights the next Inlay stage's burners and brings its groups (three at most).
   void StartInlayStage();
 
@@ -212,15 +215,17 @@ class LevelState : public LevelData,
   void CollectBonusCoin(FieldCell& cell);
   // A pixel-hunt guest's coin flying from (centreX, centreY) to the hunt's purse.
   void LaunchHuntCoin(int centreX, int centreY);
-  // Trophies and recipes (TrophyCheck.cpp).
+  // Trophies and recipes (LevelEnd.cpp).
   bool HasNewTrophy() const;
   bool IsRecipeOwned(const std::string& name) const;
-  // Money and field effects (LevelMoney.cpp): what the level shows itself.
+  // Money (LevelFeedback.cpp): booked by the purse, and a goal it crossed
+  // announced on the field with a banner and a sound.
+  void AddMoney(int amount);
   void AnnounceGoal(Image* image, int sound);
   // The player's profile; null without one (tests, tools).
   PlayerProfile* Player() const { return mApp->Player(); }
 
-  // ----- Tutorial hints (LevelHints.cpp): the tutorial's rules (Tutorial.h)
+  // ----- Tutorial hints (LevelHints.cpp): the tutorial's rules (tutorial/Tutorial.h)
   // with what it reads of the other rooms handed in -----
   // Shows the first tutorial hint now due, at most one, and makes the change
   // it asks of the rooms; true when one appeared.
@@ -251,7 +256,6 @@ class LevelState : public LevelData,
   void UpdateFloatingItems();
   void OnFloatingArrive(int kind, int life);
   void UpdateInlayButton();
-  void UpdateBurnerGlow();
   // Level drawing.
   void DrawHud(Graphics* g);
   void DrawInlayButton(Graphics* g);
@@ -267,7 +271,6 @@ class LevelState : public LevelData,
   // A coin flying to the purse, then booked among the bonus coins.
   void FlyBonusCoin(int fromX, int fromY, int toX, int toY);
   bool PayBurnerRow(int row);
-  // Field and room helpers.
 
  public:
   // ===== Fields: what the level builds =======================================
@@ -279,8 +282,7 @@ class LevelState : public LevelData,
   bool mInlayReady = false;
   bool mInlaySkipped = false;
   std::string mInlaySkipLabel;
-  // pointer and press
-  int mPointerColumn = -1, mPointerRow = 0;
+  // press
   int mPressTicks = 0;
   bool mButtonHeld = false;
   std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens

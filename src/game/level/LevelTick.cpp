@@ -6,31 +6,28 @@
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/AnimationEditor.h"
 #include "game/level/LevelState.h"
-#include "game/level/Person.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/dining/Person.h"
+#include "game/level/editor/AnimationEditor.h"
+#include "game/level/hunt/PixelHunt.h"
 
 namespace Kiln {
 
 namespace {
 
 constexpr int kMiniGameTick = 70;
-constexpr int kGlowRise = 5;
-constexpr int kGlowFall = 6;
-constexpr int kGlowMax = 255;
 
 }  // namespace
 
 void LevelState::Update() {
   if (mFrozen) return;
   mApp->KeepMusicPlaying();
-  ++mTick;
+  AdvanceTick();
   if (mTick == kMiniGameTick && (mLevelType == LEVEL_INLAY || mLevelType == LEVEL_PIXEL_HUNT)) {
     mApp->SetCursor(0);
     mOutbox.push_back(LevelEvent::kMiniGameIntro);
   }
-  if (SlideTablesIn(mTick)) mSideLightningHint = false;
+  if (SlideTablesIn(mTick)) HideSideLightningHint();
   if (mEditorMode == 1) {
     UpdateEditorPersons();
     return;
@@ -49,26 +46,24 @@ void LevelState::Update() {
   StepClock();
   for (auto& customer : mCustomers) customer->UpdateAnime();
   CoolBurners(UpdateTrays(mStopped));
-  if (UpdateTables()) mMoneyShown = true;
+  if (UpdateTables()) ShowMoney();
   ProcessClearedCells();
   const ServedTrays served = ServeFinishedTrays(mHintTray);
-  mServiceMoney += served.mTips;
-  if (served.mHintTrayServed) mHintTray = nullptr;
+  for (const int bill : served.mBills) AddMoney(bill);
+  AddServiceMoney(served.mTips);
+  if (served.mHintTrayServed) ForgetHintTray();
   RemoveLeavingCustomers();
   if (mTablesCycling) RecycleTables();
 
   if (!JudgeSwapAndRuns()) return;
 
-  if (UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed, mStopped, *this)) mFieldHintsOn = false;
+  if (UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed, mStopped, *this)) EndFieldLessons();
   BounceRepairArrow(BurnerBroken(mPointerColumn, mPointerRow));
   UpdateBattery();
   CheckLevelEnd();
   CheckIdle();
-  UpdateBurnerGlow();
-  if (mHoverRefreshPending) {
-    RefreshHover();
-    mHoverRefreshPending = false;
-  }
+  StepGlow();
+  if (TakeHoverRefresh()) RefreshHover();
   UpdateHints();
 }
 
@@ -91,8 +86,7 @@ void LevelState::UpdateFloatingItems() {
 void LevelState::OnFloatingArrive(int kind, int life) {
   if (kind == FLOATING_INLAY_COIN) {
     if (mLevelType != LEVEL_INLAY) return;
-    ++mBonusCoins;
-    if (PlayerProfile* player = Player()) ++player->mMoney;
+    BookBonusCoin();
   } else if (kind == FLOATING_NEW_RECIPE || kind == FLOATING_RECIPE_SEEN) {
     mApp->FloatingItemArrived(kind, life);
   }
@@ -108,19 +102,6 @@ void LevelState::UpdateInlayButton() {
   if (!mSkipReadySoundPlayed) {
     mApp->PlaySample(SOUND_SKIP_READY);
     mSkipReadySoundPlayed = true;
-  }
-}
-
-void LevelState::UpdateBurnerGlow() {
-  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < mRows && r < kFieldRows; ++r) {
-      int& glow = mBurnerGlow[static_cast<size_t>(c)][static_cast<size_t>(r)];
-      if (mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] >= 1) {
-        glow = std::min(glow + kGlowRise, kGlowMax);
-      } else if (glow > 0) {
-        glow = std::max(glow - kGlowFall, 0);
-      }
-    }
   }
 }
 

@@ -5,7 +5,7 @@
 #include "base/ByteSource.h"
 #include "files/PakInterface.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/FieldCell.h"
+#include "game/level/stove/FieldCell.h"
 
 namespace Kiln {
 

@@ -15,7 +15,7 @@
 #include "game/data/DishTypes.h"
 #include "game/data/PersonTypes.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/level/PersonAnime.h"
+#include "game/level/dining/PersonAnime.h"
 #include "graphics/ParticleEmitter.h"
 
 namespace Kiln {

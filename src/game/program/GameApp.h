@@ -25,8 +25,8 @@
 #include "game/data/MusicCatalogue.h"
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelFile.h"
-#include "game/level/PixelHunt.h"
 #include "game/level/RunCatalogues.h"
+#include "game/level/hunt/PixelHunt.h"
 #include "game/screens/ScreenHost.h"
 
 namespace Kiln {

@@ -4,8 +4,8 @@
 
 #include "app/AppCursor.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/DishTray.h"
 #include "game/level/LevelDoor.h"
+#include "game/level/dining/DishTray.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
 #include "graphics/Font.h"

@@ -2,8 +2,8 @@
 // new-recipe announcement of the restaurant view. They live in the level state's
 // list, which the map updates and draws while it is shown.
 #include "game/data/ResourceBindings.h"
-#include "game/level/FloatingItems.h"
 #include "game/level/LevelDoor.h"
+#include "game/level/floating/FloatingItems.h"
 #include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
 #include "graphics/Image.h"

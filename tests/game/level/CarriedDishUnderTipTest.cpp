@@ -11,9 +11,9 @@
 #include <string>
 
 #include "game/data/DishTypes.h"
-#include "game/level/DishTray.h"
-#include "game/level/FieldCell.h"
 #include "game/level/LevelState.h"
+#include "game/level/dining/DishTray.h"
+#include "game/level/stove/FieldCell.h"
 #include "game/program/GameApp.h"
 #include "game/screens/HintWnd.h"
 #include "game/screens/MapWnd.h"

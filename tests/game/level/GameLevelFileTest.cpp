@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/level/LevelState.h"
-#include "game/level/LevelTables.h"
+#include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "support/GameHarness.h"
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "game/data/PlayerProfile.h"
-#include "game/level/DishTray.h"
+#include "game/level/dining/DishTray.h"
 #include "game/level/LevelState.h"
-#include "game/level/LevelTables.h"
+#include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "support/TestPlayer.h"
 

@@ -1,5 +1,5 @@
 #include "LevelLifeFixture.h"
-#include "game/level/Person.h"
+#include "game/level/dining/Person.h"
 
 namespace gametest {
 namespace {

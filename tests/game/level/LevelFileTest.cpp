@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "game/level/LevelFixture.h"
-#include "game/level/Stove.h"
+#include "game/level/stove/Stove.h"
 
 namespace gametest {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsFixture.h"
 #include "game/data/PlayerProfile.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/hunt/PixelHunt.h"
 #include "graphics/MemoryImage.h"
 #include "support/FakePlatformFixture.h"
 #include "support/TempDir.h"
@@ -38,7 +38,11 @@ class HuntHost : public Kiln::PixelHuntHost {
   void PlaySample(int soundId) override { mSounds.push_back(soundId); }
   Kiln::PlayerProfile* CurrentPlayer() override { return &mPlayer; }
   void LaunchCoin(int x, int y, int, int) override { mCoins.push_back({x, y}); }
-  void AddBonusCoin() override { ++mBonusCoins; }
+  // The level books the coin and the dollar it adds to the player's money.
+  void AddBonusCoin() override {
+    ++mBonusCoins;
+    ++mPlayer.mMoney;
+  }
   void AddServed() override { ++mServed; }
   void SetCursor(int cursor) override { mCursor = cursor; }
   Kiln::ParticleEmitter* SpawnEffect(const std::string& name, float x, float y) override {

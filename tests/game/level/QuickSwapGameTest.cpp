@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/level/DishTray.h"
-#include "game/level/FieldCell.h"
+#include "game/level/dining/DishTray.h"
+#include "game/level/stove/FieldCell.h"
 #include "game/level/LevelState.h"
-#include "game/level/LevelTables.h"
+#include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "platform/headless/FakePlatform.h"
 #include "support/ReplaySession.h"

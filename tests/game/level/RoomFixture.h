@@ -167,6 +167,7 @@ class RoomTest : public ::testing::Test {
       mLevel.CoolBurners(mLevel.UpdateTrays(mLevel.mStopped));
       if (mLevel.UpdateTables()) mLevel.mMoneyShown = true;
       const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.mHintTray);
+      for (const int bill : served.mBills) mLevel.AddMoney(bill);
       mLevel.mServiceMoney += served.mTips;
       if (served.mHintTrayServed) mLevel.mHintTray = nullptr;
       RemoveLeavers();

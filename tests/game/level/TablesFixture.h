@@ -12,7 +12,7 @@
 #include "game/data/ResourceBindings.h"
 #include "game/level/FieldFixture.h"
 #include "game/level/LevelState.h"
-#include "game/level/Person.h"
+#include "game/level/dining/Person.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "support/FakePlatformFixture.h"

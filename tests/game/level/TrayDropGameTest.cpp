@@ -11,9 +11,9 @@
 #include "audio/DSoundManager.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/DishTray.h"
 #include "game/level/LevelState.h"
-#include "game/level/LevelTables.h"
+#include "game/level/dining/DishTray.h"
+#include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "support/TestPlayer.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/data/DishTypes.h"
-#include "game/level/DishTray.h"
 #include "game/level/LevelState.h"
+#include "game/level/dining/DishTray.h"
 #include "game/program/GameApp.h"
 #include "support/ReplaySession.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/level/CupTrophies.h"
+#include "game/level/trophies/CupTrophies.h"
 #include "game/screens/Cup.h"
 #include "graphics/Image.h"
 

@@ -9,7 +9,7 @@
 
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/level/LevelTables.h"
+#include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/MapWnd.h"

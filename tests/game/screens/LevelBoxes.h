@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "game/data/ResourceBindings.h"
-#include "game/level/DishTray.h"
+#include "game/level/dining/DishTray.h"
 #include "game/level/LevelState.h"
-#include "game/level/LevelTables.h"
-#include "game/level/Person.h"
-#include "game/level/PersonAnime.h"
-#include "game/level/PixelHunt.h"
+#include "game/level/dining/LevelTables.h"
+#include "game/level/dining/Person.h"
+#include "game/level/dining/PersonAnime.h"
+#include "game/level/hunt/PixelHunt.h"
 #include "game/program/GameApp.h"
 #include "game/screens/HintWnd.h"
 #include "graphics/Font.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/level/FloatingItems.h"
 #include "game/level/LevelState.h"
+#include "game/level/floating/FloatingItems.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"

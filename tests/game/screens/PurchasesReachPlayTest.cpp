@@ -11,7 +11,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/data/UpgradeCatalogue.h"
 #include "game/level/LevelState.h"
-#include "game/level/LevelTables.h"
+#include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/ContinueGameWnd.h"

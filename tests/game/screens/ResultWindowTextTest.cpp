@@ -12,8 +12,8 @@
 
 #include "game/comics/Comics.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/FieldCell.h"
 #include "game/level/LevelState.h"
+#include "game/level/stove/FieldCell.h"
 #include "game/program/GameApp.h"
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/LevelCompleteWnd.h"

@@ -1,0 +1,91 @@
+// The dish and the cup the player carries, where they go: a tray put on the
+// stove starts cooking and a snug placement pays, and a cup from the coffee
+// machine goes to the table under the pointer.
+#include "game/data/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "graphics/Image.h"
+
+namespace Kiln {
+
+namespace {
+
+constexpr int kStreakKept = 3;  // a streak this long stays for the level
+
+void ResetStreak(int& streak) {
+  if (streak < kStreakKept) streak = 0;
+}
+
+}  // namespace
+
+bool LevelState::PlaceCarriedTray() {
+  DishTray* tray = mCarried;
+  if (tray == nullptr) return false;
+  const std::optional<TrayFit> fit = FitTray(*tray);
+  if (!fit) return false;
+  const int tx = fit->mX, ty = fit->mY, count = fit->mTraysOnStove;
+  StartCooking(*tray);
+
+  int& streak = mTrophyCounters[TROPHY_COUNT_INCREDIBLE];
+  const int score = mLevelType == LEVEL_NORMAL ? ScorePlacement(*tray) : 0;
+  const auto badge = [&](Image* image, int x, int y) { ShowPulsePicture(image, x, y); };
+  const auto centred = [&](Image* image) {
+    const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
+    badge(image, tx - w / 2, ty - h / 2);
+  };
+  if (mLevelType == LEVEL_NORMAL && count >= 2 && score == 0) {
+    centred(IMAGE_COOKING_COMBO);
+    Image* const numbers[] = {IMAGE_COOKING_COMBO2, IMAGE_COOKING_COMBO3, IMAGE_COOKING_COMBO4, IMAGE_COOKING_COMBO5,
+                              IMAGE_COOKING_COMBO6, IMAGE_COOKING_COMBO7, IMAGE_COOKING_COMBO8};
+    if (count <= 8) {
+      Image* number = numbers[count - 2];
+      const int h = IMAGE_COOKING_COMBO ? IMAGE_COOKING_COMBO->GetHeight() : 0;
+      badge(number, tx - (number ? number->GetWidth() : 0) / 2, ty + h / 2 - 10);
+    }
+    AddMoney(count);
+    ResetStreak(streak);
+    return true;
+  }
+  if (score > 0) {
+    if (score == mComboThresholds[0]) {
+      centred(IMAGE_PLACING_GOOD);
+      AddMoney(10);
+      mApp->PlaySample(SOUND_GOOD_PLACING);
+      ResetStreak(streak);
+    } else if (score == mComboThresholds[1]) {
+      centred(IMAGE_PLACING_EXCELLENT);
+      AddMoney(20);
+      mApp->PlaySample(SOUND_EXCELLENT_PLACING);
+      ResetStreak(streak);
+    } else if (score == mComboThresholds[2]) {
+      centred(IMAGE_PLACING_INCHEDIBLE);
+      AddMoney(30);
+      mApp->PlaySample(SOUND_INCREDIBLE_PLACING);
+      ++streak;
+    }
+    return true;
+  }
+  ResetStreak(streak);
+  return true;
+}
+
+void LevelState::PreviewCarriedTray() {
+  if (mCarried != nullptr) PreviewTray(*mCarried);
+}
+
+void LevelState::GiveCoffee(GroupChair& table) {
+  ServeCoffee(table);
+  SprayHearts(static_cast<int>(table.mX), static_cast<int>(table.mY));
+  mApp->PlaySample(SOUND_GIVE_COFFEE);
+}
+
+bool LevelState::ClickCoffeeMachine(int x, int y) {
+  if (!CoffeeMachineEnabled() || mLevelType != LEVEL_NORMAL) return false;
+  if (!mCarryingCoffee) return PourCoffee(x, y, mCarried == nullptr);
+  PutDownCoffee();
+  // Dropped beside every table: the machine stays full.
+  if (mHoveredTable == nullptr) return true;
+  GiveCoffee(*mHoveredTable);
+  return true;
+}
+
+}  // namespace Kiln

@@ -1,0 +1,208 @@
+#pragma once
+// The dining room: the tables and their queue, the customers on the chairs, the
+// ordered trays and the one carried on the pointer, the arrivals of random and
+// scripted groups, and the serving of finished trays with the bill and tip.
+//
+// It owns its tables, customers and trays and the rules that change them; the
+// tables, their slots, the groups still to come, the dish counts and the first
+// wait it takes from the level file at each load. What it needs from the level
+// around it comes through the level's context (sounds, catalogues, particles,
+// the floating items of floating/FloatingLayer.h and floating/FloatingItems.h),
+// the level file's values (read only) and the run's geometry and editor mode.
+// What it reads of the other rooms (the clock's tick, whether the level has
+// stopped, the coffee being carried, the tray the tutorial points at, the
+// stove's burners when a group arrives, read through stove/Stove.h) the level
+// hands to the call that reads it; what it changes there (the bills and tips
+// the purse books, the money shown, the tutorial's field lessons, its tray,
+// the burners a cooked dish leaves cold) comes back as a result that the level
+// applies. The carried tray is the room's own: taken, turned, put down and
+// sent home by its operations, and its cooking clock set when it is placed.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/level/LevelContext.h"
+#include "game/level/LevelFile.h"
+#include "game/level/dining/DishTray.h"
+#include "game/level/dining/LevelTables.h"
+#include "game/level/dining/Person.h"
+
+namespace Kiln {
+
+class FloatingItem;
+class Graphics;
+class Image;
+struct DishType;
+struct LevelRun;
+struct StoveLive;
+
+// What one attempt changes in the dining room, with the values every attempt
+// starts from.
+struct DiningAttempt {
+  int mServedCount = 0;
+  int mLostCount = 0;
+  bool mArrivalLock = false;  // no group arrives until the first one has gone
+};
+
+// What serving the finished trays hands on to the other rooms.
+struct ServedTrays {
+  std::vector<int> mBills;       // what the paid tables pay, bill then tip, in order
+  int mTips = 0;                 // the paid tables' tips: the purse's service money
+  bool mHintTrayServed = false;  // the tray the tutorial pointed at is gone
+};
+
+class DiningRoom : public DiningAttempt {
+ public:
+  DiningRoom(LevelContext& context, const LevelData& data, const LevelRun& run);
+  DiningRoom(const DiningRoom&) = delete;
+  DiningRoom& operator=(const DiningRoom&) = delete;
+
+  // Takes what the level file has just given the room: its tables, with copies
+  // of the slots, the scripted groups, the dish counts and, when the file gave
+  // one, the first wait. The level hands them over once the file is read and
+  // before its pictures load, as the loading screen draws the room.
+  void TakeFromFile(TableList tables);
+  // Points every table and chair at its picture, which the level file keeps.
+  void ShowTablePictures();
+  // Removes the customers and trays, and every pointer at them.
+  void ClearRoom();
+  // Removes the tables and what the last level's file gave besides them.
+  void ClearTables();
+  // The player's cooking equipment for this level.
+  void TakeCookSpeed(int speed) { mCookSpeed = speed; }
+  // The wait before the first group: a normal level adds its intro to what
+  // the level file gave, a mini-game waits a short while.
+  void WaitForFirstGroup(bool normalLevel);
+  // Inlay levels: a new level's stages start without coins, and a stage after
+  // one that a customer ended starts afresh.
+  void StartInlayCoins() { mInlayCoins = 0; }
+  void NewInlayStage();
+  void ClearChairs();
+  void ClearCustomers();
+
+  // --- Arrivals --------------------------------------------------------------
+  // The arrivals' share of a level tick: the wait for the first group, then
+  // scripted or random groups while the room serves (no hint shown, time
+  // left) and the attempt has neither failed nor stopped. True as for
+  // ArriveScriptedGroups. The stove is read as it stands: how many of its
+  // burners are free.
+  bool UpdateArrivals(bool serviceHours, bool failed, bool stopped, const StoveLive& stove);
+  // One random group sits at the first free table, if any.
+  void ArriveRandomGroup(const StoveLive& stove);
+  // One tick of the scripted groups: they arrive at their tables and order.
+  // True when the first level's first guest ordered: no group comes until it
+  // has gone, and the tutorial's field lessons are over.
+  bool ArriveScriptedGroups();
+  // Puts a customer on a chair by the seat rule (its type's shift, the chair's
+  // mirror) and makes it sit down.
+  void SeatCustomer(Person& person, Chair& chair, int tableIndex);
+  // Places a seated customer where its chair now stands.
+  void PlaceOnChair(Person& person, const Chair& chair) const;
+  Person& AddCustomer(int type, Chair& chair, int tableIndex);
+  bool ManyBurnersFree(const StoveLive& stove) const;
+  int ArrivalHalfHearts() const;
+  void SetUpArrivingTable(GroupChair& table, int partySize, bool showHearts);
+  bool SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
+  // True as for ArriveScriptedGroups.
+  bool OrderScriptedGroup(const ScriptedGroup& group, GroupChair& table, int tableIndex);
+
+  // --- Tables ----------------------------------------------------------------
+  // Every table's service tick, in queue order. True when a table showed its
+  // bill: the purse's money has then been shown.
+  bool UpdateTables();
+  // A paid table that has slid out of the room goes to the back of the queue.
+  void RecycleTables();
+  bool TableMayMove(const GroupChair& table) const;
+  // The intro's slide of the tables into their slots at the level's tick;
+  // false outside it.
+  bool SlideTablesIn(int tick);
+  void ShiftDiningRoomLeft(int dx);
+  void PutTablesAtIntroStart();
+  // Customers whose table has left go, a table's customers together.
+  void RemoveLeavingCustomers();
+
+  // --- What the pointer is over ----------------------------------------------
+  // Each lets go of what the pointer has left and takes the first under it.
+  void HoverTray(int x, int y);
+  void HoverTable(int x, int y);
+  void HoverPerson(int x, int y);
+
+  // --- The carried tray --------------------------------------------------------
+  // The tray leaves its bubble or the stove for the pointer at (x, y).
+  void TakeTray(DishTray& tray, int x, int y);
+  // Space: the first tray waiting in its bubble goes onto the pointer, without
+  // a sound; false when none waits.
+  bool TakeFirstWaitingTray(int x, int y);
+  // The carried tray stays where it was put.
+  void PutDownCarried();
+  // The tray flies back to its bubble as its main dish, at once.
+  void ReturnTray(DishTray& tray);
+  // The carried dish turns to its next or previous rotation; false when its
+  // type is unknown.
+  bool TurnCarried(bool next);
+  // A tray put on the stove starts cooking: its clock counts the dish's time
+  // at the room's cooking speed.
+  void StartCooking(DishTray& tray);
+
+  // --- Trays and serving -----------------------------------------------------
+  // A tray for a weighted random dish, dishes in play being less likely; null
+  // when no dish can be drawn.
+  DishTray* NewOrderTray();
+  // Every tray's tick, in list order; stopped: the level takes no more input.
+  // Returns the burners the dishes that finished cooking leave cold, for the
+  // stove.
+  [[nodiscard]] std::vector<std::pair<int, int>> UpdateTrays(bool stopped);
+  GroupChair* FindTableOfTray(const DishTray* tray) const;
+  // Serves and removes the finished trays; the last dish of an order pays.
+  // hintTray: the tray the tutorial points at, if any.
+  ServedTrays ServeFinishedTrays(const DishTray* hintTray);
+
+  // Checked lookups: null when the index is outside the list.
+  GroupChair* TableAt(int index) const;
+  const DishType* DishTypeAt(int index) const;
+  // The dish a type is a rotation of (itself when it names none).
+  int MainDishOf(int dishType) const;
+  // Dishes of that main dish in play, plus one; never below one.
+  int DishesInPlay(int dishType) const;
+  void AddDishInPlay(int dishType, int change);
+
+  // --- Drawing ---------------------------------------------------------------
+  // coffeeCarried: the cup lights up the table it is carried over.
+  void DrawTables(Graphics* g, bool coffeeCarried);
+  // One tray as the room draws it.
+  void DrawTray(Graphics* g, DishTray& tray);
+  // Trays still first, then flying ones; the carried one is left for last.
+  void DrawTrays(Graphics* g);
+
+  // --- Fields ----------------------------------------------------------------
+  LevelContext& mContext;
+  const LevelData& mData;
+  const LevelRun& mRun;
+
+  // Taken from the level file at each load, then changed in play: the tables in
+  // queue order and the slot of each queue position, the scripted groups still
+  // to come, by main dish the dishes in play plus one, and the ticks before the
+  // first group comes.
+  TableList mTables;
+  std::vector<TableSlot> mTableSlots;
+  std::vector<ScriptedGroup> mScriptedGroups;
+  std::vector<int> mDishCounts;
+  int mWaitFirstPerson = 0;
+  // the player's cooking equipment for this level, set at its start
+  int mCookSpeed = 0;
+  // Inlay levels: the coins this stage's cooked dishes sent, and whether a
+  // customer leaving has ended the stage
+  int mInlayCoins = 0;
+  bool mInlayStageOver = false;
+  std::vector<std::unique_ptr<Person>> mCustomers;
+  std::vector<std::unique_ptr<DishTray>> mTrays;
+  DishTray* mCarried = nullptr;
+  int mArrivalTimer = 500;
+  bool mTablesCycling = false;
+  // what the pointer is over
+  DishTray* mHoveredTray = nullptr;
+  Person* mHoveredPerson = nullptr;
+  GroupChair* mHoveredTable = nullptr;
+};
+
+}  // namespace Kiln

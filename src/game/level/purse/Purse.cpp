@@ -1,0 +1,48 @@
+// The purse: money booked with its goals, and money written as the game writes it.
+#include "game/level/purse/Purse.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/data/PlayerProfile.h"
+#include "game/level/LevelHost.h"
+
+namespace Kiln {
+
+Purse::Purse(LevelContext& context, const LevelData& data) : mContext(context), mData(data) {}
+
+GoalCrossed Purse::BookMoney(int amount) {
+  const int old = mMoney;
+  mMoney = std::max(old + amount, 0);
+  mMoneyEarned += amount;
+  if (mData.mLevelType != LEVEL_NORMAL) return GoalCrossed::kNone;
+  // A change that passes both goals announces only the expert one.
+  if (old < mData.mExpertGoal && mData.mExpertGoal <= mMoney) return GoalCrossed::kExpertGoal;
+  if (old < mData.mGoal && mData.mGoal <= mMoney) return GoalCrossed::kGoal;
+  return GoalCrossed::kNone;
+}
+
+void Purse::BookBonusCoin() {
+  ++mBonusCoins;
+  if (PlayerProfile* player = mContext.mApp->Player()) ++player->mMoney;
+}
+
+void Purse::BookExtraCoin() {
+  ++mExtraCoins;
+  BookBonusCoin();
+}
+
+void Purse::BookWinCoins() {
+  if (mMoney >= mData.mExpertGoal) {
+    mBonusCoins += 20;
+    mExtraCoins = (mMoney - mData.mExpertGoal) / 100;
+  } else {
+    mBonusCoins += 10;
+  }
+}
+
+std::string Purse::GoalText(bool expert) const {
+  return mContext.mApp->LevelText(expert ? 75 : 74) + " " + mContext.Money(expert ? mData.mExpertGoal : mData.mGoal);
+}
+
+}  // namespace Kiln

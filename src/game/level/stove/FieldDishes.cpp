@@ -1,0 +1,171 @@
+// Dishes on the stove: where a tray may go, how it snaps to the grid, and how
+// snugly it sits among the others.
+#include <cmath>
+
+#include "game/level/LevelRun.h"
+#include "game/level/RunCatalogues.h"
+#include "game/level/stove/Stove.h"
+
+namespace Kiln {
+
+namespace {
+
+int FloorDiv(int a, int b) { return static_cast<int>(std::floor(static_cast<double>(a) / b)); }
+
+}  // namespace
+
+// The field cell under the centre of shape cell (x, y) of a tray centred at
+// (tx, ty); false when that centre lies outside the field.
+namespace {
+struct ShapeOrigin {
+  int left, top;
+};
+}  // namespace
+
+static ShapeOrigin OriginOf(const Stove& level, const DishType& d, float tx, float ty) {
+  return {static_cast<int>(tx - static_cast<float>(d.mSizeX * level.mRun.mCellSize / 2)),
+          static_cast<int>(ty - static_cast<float>(d.mSizeY * level.mRun.mCellSize / 2))};
+}
+
+static bool FieldCellUnder(const Stove& stove, ShapeOrigin o, int x, int y, int& column, int& row) {
+  const int size = stove.mRun.mCellSize, rows = stove.mRun.mRows;
+  const int fieldX = stove.mFieldX, fieldY = stove.mData.mFieldY;
+  const int px = o.left + x * size + size / 2;
+  const int py = o.top + y * size + size / 2;
+  if (px < fieldX || px >= fieldX + size * stove.mColumns) return false;
+  if (py < fieldY || py >= fieldY + size * rows) return false;
+  column = (px - fieldX) / size;
+  row = rows - (py - fieldY) / size - 1;
+  return column < kFieldMaxColumns && row >= 0 && row < kFieldRows;
+}
+
+std::optional<TrayFit> Stove::FitTray(DishTray& tray) const {
+  tray.ClearCells();
+  const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return std::nullopt;
+  const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
+  const ShapeOrigin o = OriginOf(*this, d, tray.mFieldX, tray.mFieldY);
+  for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x) {
+    for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
+      if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
+      int column = 0, row = 0;
+      if (!FieldCellUnder(*this, o, x, y, column, row) || mBurners[column][row] < 1) {
+        tray.ClearCells();
+        return std::nullopt;
+      }
+      tray.mCells.emplace_back(column, row);
+    }
+  }
+  int count = 1;
+  for (const auto& other : mDiningTrays) {
+    if (other.get() == &tray || !other->mOnField) continue;
+    ++count;
+    for (const auto& cell : other->mCells) {
+      if (tray.CoversCell(cell.first, cell.second)) {
+        tray.ClearCells();
+        return std::nullopt;
+      }
+    }
+  }
+
+  const int size = mRun.mCellSize, rows = mRun.mRows, fieldX = mFieldX, fieldY = mData.mFieldY;
+  const int column0 = FloorDiv(size / 2 + o.left - fieldX, size);
+  const int row0 = rows - FloorDiv(o.top + size / 2 - fieldY, size) - 1;
+  const int tx = size * column0 + size * d.mSizeX / 2 + fieldX;
+  const int ty = size * (rows - row0 - 1) + size * d.mSizeY / 2 + fieldY;
+  tray.SetPosition(static_cast<float>(tx), static_cast<float>(ty));
+  tray.mOnField = true;
+  return TrayFit{tx, ty, count};
+}
+
+int Stove::ScorePlacement(const DishTray& tray) const {
+  const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return 0;
+  const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
+  const std::array<int, kNumComboThresholds>& thresholds = mRun.mComboThresholds;
+  const int rows = mRun.mRows, columns = mColumns;
+  std::vector<int> o(static_cast<size_t>(rows * columns), 0), m(o.size(), 0);
+  const auto inside = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < columns; };
+  const auto at = [&](std::vector<int>& grid, int r, int c) -> int& {
+    return grid[static_cast<size_t>(r * columns + c)];
+  };
+  int empty = 0;
+  for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
+    for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x)
+      empty += d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] == 0 ? 1 : 0;
+  }
+  for (const auto& other : mDiningTrays) {
+    if (!other->mOnField) continue;
+    for (const auto& [c, r] : other->mCells) {
+      if (inside(r, c)) at(o, r, c) = 1;
+    }
+  }
+  for (const auto& [c, r] : tray.mCells) {
+    if (inside(r, c)) at(o, r, c) = 2;
+  }
+  // The four sides in their order: (row step, column step).
+  constexpr int kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (at(o, r, c) != 2) continue;
+      for (const auto& side : kSides) {
+        const int nr = r + side[0], nc = c + side[1];
+        if (!inside(nr, nc)) continue;
+        // The two cells beside N along that side: in N's row for a row side,
+        // in N's column for a column side.
+        const int br = side[0] != 0 ? 0 : 1, bc = side[0] != 0 ? 1 : 0;
+        const int beside[2][2] = {{nr - br, nc - bc}, {nr + br, nc + bc}};
+        if (at(o, nr, nc) == 1) {
+          at(m, nr, nc) = 1;
+          at(m, r, c) = 1;
+          if (empty > 0) {
+            for (const auto& b : beside) {
+              if (inside(b[0], b[1]) && at(o, b[0], b[1]) == 1) at(m, b[0], b[1]) = 1;
+            }
+          }
+        } else if (empty > 0) {
+          for (const auto& b : beside) {
+            if (inside(b[0], b[1]) && at(m, b[0], b[1]) == 1 && at(o, b[0], b[1]) != 2) at(m, r, c) = 1;
+          }
+        }
+      }
+    }
+  }
+  if (empty > 0) {
+    constexpr int kDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        if (at(o, r, c) != 2) continue;
+        for (const auto& dg : kDiagonals) {
+          const int nr = r + dg[0], nc = c + dg[1];
+          if (inside(nr, nc) && at(m, nr, nc) == 1 && at(o, nr, nc) != 2) at(m, r, c) = 1;
+        }
+      }
+    }
+  }
+  int n = 0;
+  for (int v : m) n += v;
+  for (int i = 2; i >= 0; --i) {
+    if (thresholds[static_cast<size_t>(i)] < n) return thresholds[static_cast<size_t>(i)];
+  }
+  return 0;
+}
+
+void Stove::PreviewTray(DishTray& tray) const {
+  tray.ClearCells();
+  const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return;
+  const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
+  const ShapeOrigin o = OriginOf(*this, d, tray.mFieldX, tray.mFieldY);
+  for (int x = 0; x < d.mSizeX; ++x) {
+    for (int y = 0; y < d.mSizeY; ++y) {
+      int column = 0, row = 0;
+      if (FieldCellUnder(*this, o, x, y, column, row) && CellAt(column, row) != nullptr && mBurners[column][row] > 0 &&
+          !IsCellUnderTray(column, row)) {
+        tray.mCells.emplace_back(x, y);
+      }
+    }
+  }
+}
+
+}  // namespace Kiln

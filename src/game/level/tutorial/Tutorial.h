@@ -1,0 +1,116 @@
+#pragma once
+// The tutorial: which hint is due and when the player has done what it asks,
+// and the pointer's shape over the level.
+//
+// It owns the hint on screen and its own counters. It reads the stove's cells
+// (stove/Stove.h), the level file's values and the run's geometry, and is
+// handed what it reads of the other rooms (the dining room's tables, trays
+// and guests of dining/DishTray.h and dining/Person.h, the devices, the purse,
+// the clock and the screens) as a value, HintFacts. What a shown hint changes in the other
+// rooms, the stove's move-hint arrows among them, the level does with the
+// number the tutorial hands back.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/level/LevelFile.h"
+#include "game/level/LevelHost.h"
+#include "game/level/dining/DishTray.h"
+
+namespace Kiln {
+
+struct FieldCell;
+class LevelContext;
+class Person;
+class Stove;
+struct DishType;
+struct LevelRun;
+
+// What the tutorial reads of the rooms it does not hold, as they stand now.
+struct HintFacts {
+  // dining room
+  const TableList& mTables;
+  const std::vector<std::unique_ptr<DishTray>>& mTrays;
+  const std::vector<std::unique_ptr<Person>>& mCustomers;
+  ScreenFacts mScreens;
+  // clock and result
+  int mTick = 0;
+  int mTimeLeft = 0;
+  bool mStopped = false;
+  // the rest of the dining room
+  const DishTray* mCarried = nullptr;
+  const DishType* mCarriedType = nullptr;  // the carried dish's type; null when none
+  const DishTray* mHoveredTray = nullptr;
+  bool mArrivalLock = false;
+  bool mCoffeeTableHovered = false;  // the table the coffee lesson points at is under the pointer
+  // devices
+  bool mCarryingCoffee = false;
+  int mCoffeeLevel = 0, mCoffeeCapacity = 0;
+  bool mBatteryRunning = false;
+  int mBatteryCharge = 0, mBatteryCapacity = 0;
+  int mBatteryX = 0, mBatteryY = 0;
+  // purse
+  bool mMoneyShown = false;
+  // the Inlay level's skip button
+  bool mInlayReady = false, mInlaySkipped = false;
+};
+
+// What one attempt changes in the tutorial, with the values every attempt starts from.
+struct TutorialAttempt {
+  bool mFieldHintsOn = true;  // the tutorial's field lessons may show
+  int mActiveHint = -1;       // tutorial hint on screen
+  bool mHintTrayPending = false;
+  bool mHoverRefreshPending = false;
+};
+
+class Tutorial : public TutorialAttempt {
+ public:
+  // The mood the guest of the coffee lesson is given, to look in need of one.
+  static constexpr float kCoffeeLessonMood = 35.0f;
+
+  // The stove is only read: what a shown hint changes on it the level does.
+  Tutorial(LevelContext& context, const Stove& stove, const LevelData& data, const LevelRun& run);
+  Tutorial(const Tutorial&) = delete;
+  Tutorial& operator=(const Tutorial&) = delete;
+
+  // Shows the first tutorial hint now due, at most one; its number when one
+  // appeared, for the level to do what it changes in the other rooms.
+  std::optional<int> ShowDueHint(const HintFacts& facts);
+  // Whether a click at (x, y) does what the shown hint asks; the hint is then
+  // hidden. Click codes as for the level's MouseDown.
+  bool HintDone(const HintFacts& facts, int x, int y, int click);
+  // Whether the shown hint waits for an action that a dish on the pointer
+  // would make impossible.
+  bool HintNeedsEmptyHands() const;
+  // The pointer shape over the level: the hand where a click does something.
+  void ShowHoverCursor(const HintFacts& facts, int x, int y);
+  // The take-back lesson points at the tray put down, where it stands now.
+  void PointAtTray(DishTray& tray);
+  void ForgetHintTray() { mHintTray = nullptr; }
+  void SetHintDelay(int ticks) { mHintDelay = ticks; }
+  // The first group ordered: the field lessons are over.
+  void EndFieldLessons() { mFieldHintsOn = false; }
+  // Whether the pointer's hover is to be looked at again; asking clears it.
+  bool TakeHoverRefresh();
+  // The first cell, column by column from the bottom, with that item; null when none.
+  FieldCell* FindCoinCell() const;
+  FieldCell* FindBombCell() const;
+  FieldCell* FindLightningCell() const;
+
+  // --- Fields ------------------------------------------------------------------
+  int mHintDelay = 0;
+  // The tray put down in an Inlay level, which the take-it-back hint points at.
+  DishTray* mHintTray = nullptr;
+  int mHintTrayX = 0, mHintTrayY = 0;
+  // Counters that live as long as the level record, across levels and retries.
+  int mMoneyHintTicks = 0;
+  int mBatteryHintTicks = 0;
+  int mCoffeeHintTable = 0;
+
+  LevelContext& mContext;
+  const Stove& mStove;
+  const LevelData& mData;
+  const LevelRun& mRun;
+};
+
+}  // namespace Kiln
