@@ -136,6 +136,12 @@ bool StringToDouble(const std::string& text, double* out) {
   return true;
 }
 
+uint64_t TextDigest(const std::string& text) {
+  uint64_t digest = 14695981039346656037ull;
+  for (const char c : text) digest = (digest ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  return digest;
+}
+
 std::string FormatThousands(int64_t value) {
   if (value == 0) return "0";
   // Unsigned so that the most negative value has a magnitude.

@@ -37,6 +37,8 @@ bool StringToInt(const std::string& text, int* out);
 bool StringToDouble(const std::string& text, double* out);
 // "1,234,567"; a negative number gets its '-' before the grouped digits.
 std::string FormatThousands(int64_t value);
+// A 64-bit FNV-1a digest of the text's bytes: a short stand-in for a long name.
+uint64_t TextDigest(const std::string& text);
 
 // --- Formatting -------------------------------------------------------------------
 

@@ -34,10 +34,8 @@ std::string XMLWriter::TempFileName() const {
   const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
   const size_t suffix = sizeof kTempSuffix - 1;
   if (mFileName.size() - nameStart + suffix <= kMaxNameBytes) return mFileName + kTempSuffix;
-  uint64_t digest = 14695981039346656037ull;  // 64-bit FNV-1a
-  for (const char c : mFileName) digest = (digest ^ static_cast<uint8_t>(c)) * 1099511628211ull;
   char hex[18];
-  std::snprintf(hex, sizeof hex, "~%016llx", static_cast<unsigned long long>(digest));
+  std::snprintf(hex, sizeof hex, "~%016llx", static_cast<unsigned long long>(TextDigest(mFileName)));
   return mFileName.substr(0, nameStart + kMaxNameBytes - suffix - (sizeof hex - 1)) + hex + kTempSuffix;
 }
 

@@ -5,6 +5,8 @@
 //   the temporary files of cut-short writes.
 #include "platform/posix/PosixFileSystem.h"
 
+#include "base/Common.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -501,16 +503,10 @@ bool AllHexDigits(const std::string& text, size_t from, size_t to) {
   return true;
 }
 
-uint64_t NameDigest(const std::string& name) {
-  uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
-  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-  return hash;
-}
-
 }  // namespace
 
 std::string TempName(const std::string& targetName, long pid, unsigned n) {
-  return kTempPrefix + Hex64(NameDigest(targetName)) + "-" + std::to_string(pid) + "-" + std::to_string(n) +
+  return kTempPrefix + Hex64(Kiln::TextDigest(targetName)) + "-" + std::to_string(pid) + "-" + std::to_string(n) +
          kTempSuffix;
 }
 
