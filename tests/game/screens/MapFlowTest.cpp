@@ -123,17 +123,25 @@ class MapFlowTest : public maptest::MapHarness {
     ClickButton(*window, *window->mContinueButton);
     ASSERT_TRUE(RunUpdates(Kiln::LevelCompleteWnd::kWaitTicks));
   }
-  // The button opens the name entry over the title and the table; Enter keeps the name.
-  void PressEndingButtonKeepingTheName(const Kiln::GameCompleteWnd& ending) {
+  // The button opens the name entry over the title and the table; Enter, after
+  // the entry has shown for enterAfterMs, keeps the name.
+  void PressEndingButtonKeepingTheName(const Kiln::GameCompleteWnd& ending, uint32_t enterAfterMs = 0) {
     const Kiln::ButtonWidget& button = *ending.mButton;
     const int x = button.mX + button.mWidth / 2, y = button.mY + button.mHeight / 2;
     for (const platform::InputEvent& e :
          {platform::InputEvent::MouseMove(x, y), platform::InputEvent::ButtonDown(1, x, y),
-          platform::InputEvent::ButtonUp(1, x, y), platform::InputEvent::KeyDown(Kiln::KEYCODE_ENTER),
-          platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER)}) {
+          platform::InputEvent::ButtonUp(1, x, y)}) {
       Platform().Windows().Push(e);
     }
+    const uint32_t enterAt = Platform().Clock().NowMs() + enterAfterMs;
+    Platform().Windows().PushAt(enterAt, platform::InputEvent::KeyDown(Kiln::KEYCODE_ENTER));
+    Platform().Windows().PushAt(enterAt, platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER));
     ASSERT_TRUE(RunUpdates(10));
+  }
+  static std::string Joined(const std::vector<testsupport::PlacedText>& placed) {
+    std::string words;
+    for (const testsupport::PlacedText& text : placed) words += text.mText + " ";
+    return words;
   }
   // Every text the window draws, joined by blanks.
   std::string DrawnWords(Kiln::Widget& window) {
@@ -143,9 +151,7 @@ class MapFlowTest : public maptest::MapHarness {
     Kiln::Graphics g(canvas.get());
     g.Translate(window.mX, window.mY);
     window.Draw(&g);
-    std::string words;
-    for (const testsupport::PlacedText& text : placed) words += text.mText + " ";
-    return words;
+    return Joined(placed);
   }
   std::string SavedBytes() {
     std::ifstream in(SaveDir() / Kiln::kPlayersFileName, std::ios::binary);
@@ -461,7 +467,18 @@ TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
   ASSERT_TRUE(RunUpdates(100));
   Shot("9-game-complete");
 
-  PressEndingButtonKeepingTheName(ending);
+  {
+    // The name entry writes its score and its question in the game's own
+    // fonts, which are swapped for tracing ones while it shows.
+    std::vector<testsupport::PlacedText> placed;
+    testsupport::FontSwap swap(&placed);
+    DrawEveryFrame(true);
+    PressEndingButtonKeepingTheName(ending, 500);
+    DrawEveryFrame(false);
+    const std::string words = Joined(placed);
+    EXPECT_NE(words.find(App().GetText(47) + " 700!"), std::string::npos) << words;
+    EXPECT_NE(words.find(App().GetText(43)), std::string::npos) << words;
+  }
   EXPECT_TRUE(OnScreen(App().mTitleWnd.get()));
   EXPECT_FALSE(OnScreen(&ending));
   EXPECT_TRUE(Dialog(Kiln::DIALOG_HIGH_SCORES));
