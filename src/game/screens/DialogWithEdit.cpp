@@ -6,6 +6,7 @@
 #include "game/data/ResourceBindings.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
+#include "game/screens/ScreenParts.h"
 #include "widgets/DialogButton.h"
 #include "widgets/DialogListener.h"
 #include "widgets/EditWidget.h"
@@ -27,6 +28,12 @@ DialogWithEdit::DialogWithEdit(ScreenHost* app, const std::string& header, const
       mApp(app),
       mEdit(new EditWidget(kEditId, this)) {
   mBackgroundInsets = {30, 30, 30, 50};
+  // The game's fonts and white words from the start, so that no prompt shows
+  // the plain fallback font; the message look changes the header's font.
+  DressGameDialog(*this);
+  for (int colour : {COLOR_BUTTON_TEXT, COLOR_BUTTON_TEXT_HILITE}) SetColor(colour, Color::White);
+  if (mButton1 != nullptr) mButton1->mLabel = app->GetText(10);
+  if (mButton2 != nullptr) mButton2->mLabel = app->GetText(11);
   mEdit->SetFont(FONT_DEFAULT);
   // The game's fonts carry a dark outline and shadow and are made to be drawn
   // light: tinted black they clot. White on the dialog's dark slate, as elsewhere.

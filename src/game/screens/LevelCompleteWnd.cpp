@@ -58,6 +58,12 @@ LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, B
   // The purse line ends on what the player has once the window closes.
   const PurseLine purse =
       map.mReplayMode ? ReplayPurseLine(app->Roster(), mResult) : NormalPurseLine(mResult, CurrentPurse(app));
+  // The lines count the day's coins whatever a replay pays: the window says
+  // plainly whether they are paid.
+  if (map.mReplayMode && app->CurrentPlayer() != nullptr) {
+    const bool paid = ReplayBeatsBest(*app->CurrentPlayer(), mResult);
+    mReplayText = app->GetTextByMarker(paid ? "marker_replay_new_best" : "marker_replay_best_stands");
+  }
   mStages = ResultStages(mResult, purse);
   mCount.mShown[LINE_PURSE] = purse.mStart;
   if (LevelDoor* level = app->Door()) level->Effects().KillAll();
@@ -148,8 +154,11 @@ void LevelCompleteWnd::Finish() {
 
 // ---- drawing ---------------------------------------------------------------------------------
 
-// The praise for every guest fed would contradict a lost line below it.
 const std::string& LevelCompleteWnd::Explanation() const {
+  if (!mReplayText.empty()) return mReplayText;
+  if (mResult.mLevelType == 1) return mInlayText;
+  if (mResult.mLevelType == 2) return mPixelHuntText;
+  // The praise for every guest fed would contradict a lost line below it.
   return mResult.mLostCount > 0 ? mSomeLostText : mApp->GetText(78);
 }
 
@@ -188,12 +197,7 @@ void LevelCompleteWnd::Draw(Graphics* g) {
   g->SetFont(FONT_DEFAULT_BLUE);
   g->SetColor(Color::White);
   const Rect panel = ResultPanel(W, H);
-  if (mResult.Normal()) {
-    DrawWrappedText(g, PanelTextArea(panel, 180, 50), Explanation(), -1, 0);
-  } else {
-    const std::string& text = mResult.mLevelType == 1 ? mInlayText : mPixelHuntText;
-    DrawWrappedText(g, PanelTextArea(panel, 190, 50), text, -1, 0);
-  }
+  DrawWrappedText(g, PanelTextArea(panel, mResult.Normal() ? 180 : 190, 50), Explanation(), -1, 0);
   DrawLines(g);
   LevelDoor* level = mApp->Door();
   if (level == nullptr) return;

@@ -48,6 +48,9 @@ class LevelCompleteWnd : public Dialog {
   std::string mPixelHuntText;
   std::string mSomeLostText;  // a normal level won with tables lost
   std::string mFoundText;     // the hunt's first line
+  // A replay's word on what it pays, in place of the day's explanation; empty
+  // when the level is played for the first time.
+  std::string mReplayText;
   LevelResult mResult;
   std::vector<ResultStage> mStages;
   CountUpState mCount;

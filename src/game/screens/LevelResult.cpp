@@ -128,6 +128,12 @@ int ReplayRewardOf(const LevelResult& r) {
   return r.Expert() ? r.mExtraCoins + r.mBonusCoins : kPlainReward;
 }
 
+bool ReplayBeatsBest(const PlayerProfile& player, const LevelResult& result) {
+  const int level = player.mLevel;
+  if (level < 1 || level > kNumLevels) return false;
+  return player.mLevels[static_cast<size_t>(level - 1)].mScore < ReplayRewardOf(result);
+}
+
 namespace {
 
 LevelOutcome OutcomeOf(const LevelResult& r) { return {r.mGoal, r.mExpertGoal, r.mMoney}; }
@@ -172,11 +178,10 @@ PlayerLevelRecord WithResultOf(PlayerLevelRecord economy, const PlayerLevelRecor
 
 bool SettleReplay(PlayerRoster* roster, const LevelResult& result) {
   PlayerProfile* player = roster->Current();
+  if (!ReplayBeatsBest(*player, result)) return false;
   const int level = player->mLevel;
-  if (level < 1 || level > kNumLevels) return false;
   const int reward = ReplayRewardOf(result);
   const int oldScore = player->mLevels[static_cast<size_t>(level - 1)].mScore;
-  if (oldScore >= reward) return false;
   if (result.Normal()) {
     if (result.Expert()) {
       SetExpertFlag(player, level);

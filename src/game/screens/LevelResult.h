@@ -102,6 +102,9 @@ struct LevelReward {
 LevelReward RewardOf(const LevelResult& result);
 // A replay's worth, compared with the stored score.
 int ReplayRewardOf(const LevelResult& result);
+// Whether a replay of the profile's level beats its stored score: only then is
+// anything paid or stored.
+bool ReplayBeatsBest(const PlayerProfile& player, const LevelResult& result);
 
 // The finishing step on the current profile. Returns true when the profile
 // file must be saved (always in the normal form; in a replay only when the

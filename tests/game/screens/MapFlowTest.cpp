@@ -26,8 +26,11 @@
 #include "game/screens/MapWnd.h"
 #include "game/screens/ReplayWnd.h"
 #include "game/screens/TitleWnd.h"
+#include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "support/GameHarness.h"
+#include "support/Pixels.h"
+#include "support/TracingFont.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/InputCodes.h"
 #include "widgets/WidgetManager.h"
@@ -120,17 +123,35 @@ class MapFlowTest : public maptest::MapHarness {
     ClickButton(*window, *window->mContinueButton);
     ASSERT_TRUE(RunUpdates(Kiln::LevelCompleteWnd::kWaitTicks));
   }
-  // The button opens the name entry over the title and the table; Enter keeps the name.
-  void PressEndingButtonKeepingTheName(const Kiln::GameCompleteWnd& ending) {
+  // The button opens the name entry over the title and the table; Enter, after
+  // the entry has shown for enterAfterMs, keeps the name.
+  void PressEndingButtonKeepingTheName(const Kiln::GameCompleteWnd& ending, uint32_t enterAfterMs = 0) {
     const Kiln::ButtonWidget& button = *ending.mButton;
     const int x = button.mX + button.mWidth / 2, y = button.mY + button.mHeight / 2;
     for (const platform::InputEvent& e :
          {platform::InputEvent::MouseMove(x, y), platform::InputEvent::ButtonDown(1, x, y),
-          platform::InputEvent::ButtonUp(1, x, y), platform::InputEvent::KeyDown(Kiln::KEYCODE_ENTER),
-          platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER)}) {
+          platform::InputEvent::ButtonUp(1, x, y)}) {
       Platform().Windows().Push(e);
     }
+    const uint32_t enterAt = Platform().Clock().NowMs() + enterAfterMs;
+    Platform().Windows().PushAt(enterAt, platform::InputEvent::KeyDown(Kiln::KEYCODE_ENTER));
+    Platform().Windows().PushAt(enterAt, platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER));
     ASSERT_TRUE(RunUpdates(10));
+  }
+  static std::string Joined(const std::vector<testsupport::PlacedText>& placed) {
+    std::string words;
+    for (const testsupport::PlacedText& text : placed) words += text.mText + " ";
+    return words;
+  }
+  // Every text the window draws, joined by blanks.
+  std::string DrawnWords(Kiln::Widget& window) {
+    std::vector<testsupport::PlacedText> placed;
+    testsupport::FontSwap swap(&placed);
+    auto canvas = testsupport::MakeImage(800, 600, 0xFF000000);
+    Kiln::Graphics g(canvas.get());
+    g.Translate(window.mX, window.mY);
+    window.Draw(&g);
+    return Joined(placed);
   }
   std::string SavedBytes() {
     std::ifstream in(SaveDir() / Kiln::kPlayersFileName, std::ios::binary);
@@ -334,23 +355,27 @@ TEST_F(ReplaySettlementTest, AnEarlierLevelReplayedKeepsTheRealProgressAndAddsTh
 // Whatever a replay earns or not, the purse line of its result counts to the
 // purse the player has once the window closes: the player's own, plus the
 // improvement on the stored score of 10, never the purse of back then the
-// replay was played with.
-TEST_F(MapFlowTest, AReplaysPurseLineEndsOnThePurseThePlayerKeeps) {
+// replay was played with. The lines above it count the day's coins either way,
+// so the window says in words whether they are paid.
+TEST_F(MapFlowTest, AReplaysResultSaysWhetherItPaysAndEndsOnThePurseKept) {
   Start();
   ShowMapAt(5);
+  const std::string bestStands = App().GetTextByMarker("marker_replay_best_stands");
+  const std::string newBest = App().GetTextByMarker("marker_replay_new_best");
   const struct {
     const char* what;
     int level;
     LevelResult result;
     int gain;
+    const char* shot;
   } cases[] = {
-      {"not better, the last level won", 4, Won(700, 10, 0), 0},
-      {"not better, an earlier level", 2, Won(700, 10, 0), 0},
-      {"expert, not better", 2, Won(900, 7, 3), 0},
-      {"expert and better", 4, Won(900, 22, 3), 15},
-      {"expert and better, an earlier level", 2, Won(900, 22, 3), 15},
-      {"hunt, not better", 3, Hunt(8, 2), 0},
-      {"hunt, better", 3, Hunt(14, 2), 4},
+      {"not better, the last level won", 4, Won(700, 10, 0), 0, "11-replay-not-better-result"},
+      {"not better, an earlier level", 2, Won(700, 10, 0), 0, nullptr},
+      {"expert, not better", 2, Won(900, 7, 3), 0, nullptr},
+      {"expert and better", 4, Won(900, 22, 3), 15, "13-replay-better-result"},
+      {"expert and better, an earlier level", 2, Won(900, 22, 3), 15, nullptr},
+      {"hunt, not better", 3, Hunt(8, 2), 0, nullptr},
+      {"hunt, better", 3, Hunt(14, 2), 4, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -362,18 +387,26 @@ TEST_F(MapFlowTest, AReplaysPurseLineEndsOnThePurseThePlayerKeeps) {
     ASSERT_TRUE(RunUpdates(Kiln::LevelCompleteWnd::kWaitTicks + 400));  // counted up to the end
     const int counted = window->mCount.mShown[Kiln::LINE_PURSE];
     EXPECT_EQ(counted, purse + c.gain);
-    const bool first = &c == &cases[0];
-    if (first) Shot("11-replay-not-better-result");
+    const std::string words = DrawnWords(*window);
+    EXPECT_NE(words.find(c.gain > 0 ? newBest : bestStands), std::string::npos) << words;
+    EXPECT_EQ(words.find(c.gain > 0 ? bestStands : newBest), std::string::npos) << words;
+    if (c.shot != nullptr) Shot(c.shot);
     Continue(window);
     EXPECT_EQ(Player().mMoney, counted);
     ASSERT_TRUE(WaitForScreen(&Map()));
-    if (first) {
+    if (&c == &cases[0]) {
       ASSERT_TRUE(RunUpdates(150));
       Shot("12-replay-not-better-map");
     }
     // The next case replays against a score of 10 again.
     Player().mLevels[static_cast<size_t>(c.level - 1)].mScore = 10;
   }
+  // A level played for the first time has no word on replays.
+  ASSERT_FALSE(Map().mReplayMode);
+  const std::string words = DrawnWords(*OpenResult(Won(700, 10, 0)));
+  EXPECT_EQ(words.find(bestStands), std::string::npos) << words;
+  EXPECT_EQ(words.find(newBest), std::string::npos) << words;
+  App().KillDialog(Kiln::DIALOG_LEVEL_COMPLETE);
 }
 
 // A finished game whose ending was closed before its button (the window shut,
@@ -434,7 +467,18 @@ TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
   ASSERT_TRUE(RunUpdates(100));
   Shot("9-game-complete");
 
-  PressEndingButtonKeepingTheName(ending);
+  {
+    // The name entry writes its score and its question in the game's own
+    // fonts, which are swapped for tracing ones while it shows.
+    std::vector<testsupport::PlacedText> placed;
+    testsupport::FontSwap swap(&placed);
+    DrawEveryFrame(true);
+    PressEndingButtonKeepingTheName(ending, 500);
+    DrawEveryFrame(false);
+    const std::string words = Joined(placed);
+    EXPECT_NE(words.find(App().GetText(47) + " 700!"), std::string::npos) << words;
+    EXPECT_NE(words.find(App().GetText(43)), std::string::npos) << words;
+  }
   EXPECT_TRUE(OnScreen(App().mTitleWnd.get()));
   EXPECT_FALSE(OnScreen(&ending));
   EXPECT_TRUE(Dialog(Kiln::DIALOG_HIGH_SCORES));

@@ -17,6 +17,7 @@
 #include "game/program/GameApp.h"
 #include "game/screens/GameOverWnd.h"
 #include "game/screens/LevelCompleteWnd.h"
+#include "game/screens/MapWnd.h"
 #include "game/screens/ScreenParts.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -92,6 +93,15 @@ TEST_F(ResultWindowTextTest, EveryLineSitsInsideThePanelAndClearOfTheOthers) {
   auto won = [app](int kind, int money) {
     return new Kiln::LevelCompleteWnd(app, *app->mBoard, *app->mMapWnd, *app->mTransition, Finished(kind, money));
   };
+  // A replay of level 1 against a stored score: the window's word on what it pays.
+  auto replayed = [app, won](int storedScore) {
+    app->CurrentPlayer()->mLevel = 1;
+    app->CurrentPlayer()->mLevels[0].mScore = storedScore;
+    app->mMapWnd->mReplayMode = true;
+    Kiln::Dialog* window = won(0, 9999999);
+    app->mMapWnd->mReplayMode = false;
+    return window;
+  };
   const struct {
     const char* name;
     std::function<Kiln::Dialog*()> make;
@@ -100,6 +110,8 @@ TEST_F(ResultWindowTextTest, EveryLineSitsInsideThePanelAndClearOfTheOthers) {
       {"expert", [won] { return won(0, 9999999); }},
       {"inlay", [won] { return won(1, 0); }},
       {"pixel hunt", [won] { return won(2, 0); }},
+      {"replay, a new best", [replayed] { return replayed(0); }},
+      {"replay, the best stands", [replayed] { return replayed(999999); }},
       {"lost", [app] { return new Kiln::GameOverWnd(app, *app->mBoard, *app->mMapWnd); }},
   };
   for (const auto& c : cases) {

@@ -138,6 +138,10 @@ const std::pair<const char*, const char*> kMarkers[] = {
     {"marker_level_complete_some_lost", "Goal reached! Some guests left hungry, but the day paid off."},
     // A hunt's guests leave once they have every thing they asked for.
     {"marker_PH_found", "Guests served:"},
+    // A replay's result counts the day's coins, yet pays only what beats the
+    // level's best: these say so where the day's explanation stands.
+    {"marker_replay_best_stands", "Your best day here still stands, so this day's coins are not paid."},
+    {"marker_replay_new_best", "A new best day! Only the coins above your old best go to your purse."},
     // The stove.
     {"marker_table_lost", "Left hungry!"},
     {"Level_Purpose", "Goal"},
