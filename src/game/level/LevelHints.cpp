@@ -10,6 +10,8 @@ namespace Kiln {
 
 HintFacts LevelState::HintFactsNow() const {
   const GroupChair* coffeeTable = TableAt(mCoffeeHintTable);
+  const int firstSeated = FirstSeatedTable();
+  const GroupChair* seated = TableAt(firstSeated);
   return HintFacts{
       .mTables = mTables,
       .mTrays = mTrays,
@@ -23,6 +25,8 @@ HintFacts LevelState::HintFactsNow() const {
       .mHoveredTray = mHoveredTray,
       .mArrivalLock = mArrivalLock,
       .mCoffeeTableHovered = coffeeTable != nullptr && coffeeTable->mHovered,
+      .mFirstSeatedTable = firstSeated,
+      .mFirstSeatedTableStaysPut = seated != nullptr && TableStaysPut(*seated),
       .mCarryingCoffee = mCarryingCoffee,
       .mCoffeeLevel = mCoffeeLevel,
       .mCoffeeCapacity = mCoffeeCapacity,

@@ -230,6 +230,29 @@ class TipActionRule : public LevelBubbleLayoutTest {
     }
   }
 
+  // Whether the thing a tip's click is for is on its way elsewhere: the level
+  // stands still under the tip, but once the tip is put away it goes on, and
+  // a click where the tip pointed finds an empty place.
+  bool SubjectOnItsWay(int tip) {
+    Kiln::LevelState& level = Level();
+    auto cellMoving = [](const Kiln::FieldCell* c) { return c != nullptr && !c->mAtRest; };
+    auto tableMoving = [&](const Kiln::GroupChair* table) { return table != nullptr && !level.TableStaysPut(*table); };
+    // A tray in its bubble goes where its table goes.
+    auto trayMoving = [&](const Kiln::DishTray* tray) {
+      return tray != nullptr && (tray->IsMoving() || (!tray->mOnField && tableMoving(level.FindTableOfTray(tray))));
+    };
+    switch (tip) {
+      case 0: return cellMoving(level.CellAt(4, 3));
+      case 1: return cellMoving(level.CellAt(4, 4));
+      case 2: return !level.mTrays.empty() && trayMoving(level.mTrays.front().get());
+      case 10: return cellMoving(level.FindBombCell());
+      case 11: return cellMoving(level.FindCoinCell());
+      case 14: return tableMoving(level.TableAt(level.mCoffeeHintTable));
+      case 36: return trayMoving(level.mHintTray);
+      default: return false;  // the machine, the battery and the hunt's button stay where they are
+    }
+  }
+
   // Before the tip's own action: a dish taken as the way has it.
   void TakeADish() {
     Kiln::LevelState& level = Level();
@@ -296,6 +319,9 @@ class TipActionRule : public LevelBubbleLayoutTest {
           return;
         }
         if (!Inside(subject->mRect)) Fault(where + "off", where + ": " + Describe(*subject) + " leaves the screen");
+        if (SubjectOnItsWay(tip)) {
+          Fault(where + "moving", where + ": " + Describe(*subject) + " is on its way elsewhere, away from the tip");
+        }
         if (testsupport::Overlap(subject->mRect, body)) {
           Fault(where + "covered", where + ": the bubble " + Describe(body) + " covers " + Describe(*subject));
         }
@@ -377,8 +403,9 @@ class TipActionRule : public LevelBubbleLayoutTest {
 };
 
 // Over the first ten levels, with the tutorial on, every tip that comes is done
-// the way its words say: it ends, what it asks to click is on the screen and
-// not under the bubble, and the words name what the tip waits for.
+// the way its words say: it ends, what it asks to click is on the screen, not
+// under the bubble and not on its way elsewhere, and the words name what the
+// tip waits for.
 TEST_F(TipActionRule, EveryTipEndsOnWhatItsWordsAskWithEmptyHands) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   if (testsupport::kSanitizedBuild) GTEST_SKIP() << "ten levels of play are left to the plain build";

@@ -113,6 +113,11 @@ class DiningRoom : public DiningAttempt {
   // A paid table that has slid out of the room goes to the back of the queue.
   void RecycleTables();
   bool TableMayMove(const GroupChair& table) const;
+  // Whether the table stands where it will stay: neither going round the
+  // queue after its payment nor about to move up to its slot.
+  bool TableStaysPut(const GroupChair& table) const;
+  // The first table in queue order with a guest on a chair; -1 when none.
+  int FirstSeatedTable() const;
   // The intro's slide of the tables into their slots at the level's tick;
   // false outside it.
   bool SlideTablesIn(int tick);

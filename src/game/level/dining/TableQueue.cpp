@@ -48,6 +48,23 @@ bool DiningRoom::TableMayMove(const GroupChair& table) const {
   return false;
 }
 
+bool DiningRoom::TableStaysPut(const GroupChair& table) const {
+  if (table.mCycling) return false;
+  if (!TableMayMove(table)) return true;
+  // A table further below its slot than the snap is left where it stands.
+  const auto index = static_cast<size_t>(table.mIndex);
+  return table.mIndex < 0 || index >= mTableSlots.size() || table.mY > SlotY(mTableSlots[index]) + kSnap;
+}
+
+int DiningRoom::FirstSeatedTable() const {
+  for (size_t i = 0; i < mTables.size(); ++i) {
+    for (const auto& chair : mTables[i]->mChairs) {
+      if (chair->mPerson != nullptr) return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 void DiningRoom::RecycleTables() {
   if (mTableSlots.empty()) return;
   for (size_t i = 0; i < mTables.size(); ++i) {

@@ -189,25 +189,13 @@ class HintPlanner {
     return std::nullopt;
   }
 
-  // The first table with a customer on a chair; -1 when none.
-  int FirstTableWithCustomer() const {
-    for (size_t i = 0; i < mF.mTables.size(); ++i) {
-      for (const auto& chair : mF.mTables[i]->mChairs) {
-        if (chair->mPerson != nullptr) return static_cast<int>(i);
-      }
-    }
-    return -1;
-  }
-
   std::optional<HintShow> CoffeeMachine() const {
     if (Level() != mR.mEnableLevels[1] || !NoHint() || mF.mStopped || !AtRest() || !NoTray() || mF.mTables.empty() ||
         !OnBoard()) {
       return std::nullopt;
     }
-    const GroupChair& first = *mF.mTables.front();
-    bool seated = false;
-    for (const auto& chair : first.mChairs) seated = seated || chair->mPerson != nullptr;
-    if (!seated || !first.mShowHearts) return std::nullopt;
+    // The first table has a guest on a chair and shows its hearts.
+    if (mF.mFirstSeatedTable != 0 || !mF.mTables.front()->mShowHearts) return std::nullopt;
     const bool customers = !mF.mCustomers.empty();
     if (!Shown(13)) {
       if (customers && NoCoffee() && mF.mCoffeeLevel >= mF.mCoffeeCapacity) {
@@ -216,8 +204,11 @@ class HintPlanner {
       return std::nullopt;
     }
     if (!Shown(14) && customers && !NoCoffee()) {
-      const int index = FirstTableWithCustomer();
-      if (index < 0) return std::nullopt;
+      const int index = mF.mFirstSeatedTable;
+      // The level stands still under the tip: a table on its way would leave
+      // the spot the tip points at as soon as the tip is put away, and the
+      // cup would go down beside it. The tip waits until the table stands.
+      if (index < 0 || !mF.mFirstSeatedTableStaysPut) return std::nullopt;
       mT.mCoffeeHintTable = index;
       const GroupChair& table = *mF.mTables[static_cast<size_t>(index)];
       return HintShow{14,       static_cast<int>(table.mX), static_cast<int>(table.mY - 100), 0,

@@ -42,7 +42,9 @@ struct HintFacts {
   const DishType* mCarriedType = nullptr;  // the carried dish's type; null when none
   const DishTray* mHoveredTray = nullptr;
   bool mArrivalLock = false;
-  bool mCoffeeTableHovered = false;  // the table the coffee lesson points at is under the pointer
+  bool mCoffeeTableHovered = false;        // the table the coffee lesson points at is under the pointer
+  int mFirstSeatedTable = -1;              // the first table with a guest on a chair; -1 when none
+  bool mFirstSeatedTableStaysPut = false;  // and it stands where it will stay
   // devices
   bool mCarryingCoffee = false;
   int mCoffeeLevel = 0, mCoffeeCapacity = 0;

@@ -164,6 +164,9 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
   paid->mOrder.front()->mFinished = true;
   Tick();
   EXPECT_EQ(mLevel.mServedCount, 1);
+  // Paid, the table is on its way out even while the guests eat.
+  EXPECT_FALSE(mLevel.TableStaysPut(*paid));
+  EXPECT_TRUE(mLevel.TableStaysPut(*middle));
   // The group stops cheering at once (nothing cooked) and leaves the tick after.
   Tick();
   EXPECT_TRUE(paid->AllChairsFree());
@@ -182,9 +185,13 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(mLevel.mTables[static_cast<size_t>(i)]->mIndex, i);
   EXPECT_EQ(backTray->mTableIndex, 1);
   EXPECT_EQ(mLevel.mCustomers.front()->mTableIndex, 1);
+  EXPECT_FALSE(mLevel.TableStaysPut(*middle));
+  EXPECT_FALSE(mLevel.TableStaysPut(*back));
   // The others move down the queue 5 pixels a tick and their bubbles follow.
   Tick(20);
   EXPECT_EQ(middle->mY, 400.0f);
+  EXPECT_TRUE(mLevel.TableStaysPut(*middle));
+  EXPECT_TRUE(mLevel.TableStaysPut(*back));
   EXPECT_EQ(back->mY, 300.0f);
   EXPECT_FLOAT_EQ(backTray->mHomeY, back->BubbleSlotY(1) * 1.0f);
   EXPECT_EQ(mLevel.mCustomers.front()->mY, 300 - 20 + 4);
@@ -196,11 +203,14 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
 
 TEST_F(ServiceTest, WaitingTableFarBelowItsSlotStays) {
   mLevel.mTableSlots[1] = {100, 250};  // table 1 stands at 300, more than 5 below
+  EXPECT_TRUE(mLevel.TableStaysPut(Table(1)));
   Tick(5);
   EXPECT_EQ(Table(1).mY, 300.0f);
   mLevel.mTableSlots[1] = {100, 304};  // within the snap window it snaps
+  EXPECT_FALSE(mLevel.TableStaysPut(Table(1)));
   Tick();
   EXPECT_EQ(Table(1).mY, 304.0f);
+  EXPECT_TRUE(mLevel.TableStaysPut(Table(1)));
 }
 
 TEST_F(ServiceTest, InlayTablesStayAndPaidGroupsLeaveOnceTheyStopCheering) {
