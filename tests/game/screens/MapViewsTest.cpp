@@ -165,11 +165,15 @@ class MapViewsTest : public maptest::MapHarness {
   // From the map's appearance through the cursor's glide and well after it.
   void ExpectNoTickOnTheLevelToPlay(const std::string& when) {
     const Kiln::MapPoint point = Kiln::PointOfLevel(Map().mPoints, App().ProfileLevel());
+    int ticked = 0, first = -1;
     for (int step = 0; step < 40; ++step) {
-      EXPECT_EQ(WhiteInTheMiddle(point), 0) << when << ": the point of level " << App().ProfileLevel()
-                                            << " shows a white tick, " << Map().mViewTicks << " updates into the visit";
-      RunUpdates(10);
+      if (WhiteInTheMiddle(point) > 0) {
+        if (ticked++ == 0) first = Map().mViewTicks;
+      }
+      ASSERT_TRUE(RunUpdates(10));
     }
+    EXPECT_EQ(ticked, 0) << when << ": the point of level " << App().ProfileLevel() << " shows a white tick in "
+                         << ticked << " of 40 frames, the first " << first << " updates into the visit";
   }
 };
 

@@ -68,6 +68,14 @@ class ShopLooksTest : public testsupport::TestPlayer {
     return RunUntil([&] { return !Map().mMapView && Map().mProductAlpha == 255; }, 1500) && RunUpdates(400);
   }
 
+  // The menu book with the pointer off it, saved under `name`.
+  platform::CapturedFrame LookAtBook(const std::string& name) {
+    MoveMouse(400, 590);
+    RunUpdates(30);
+    EXPECT_TRUE(Shot(name));
+    return PresentFrame();
+  }
+
   // Where a dish's picture is drawn on the screen.
   Kiln::Rect DishBox(const Kiln::MenuBookEntry& dish) {
     const int w = dish.mImage->GetWidth(), h = dish.mImage->GetHeight();
@@ -116,11 +124,8 @@ TEST_F(ShopLooksTest, ASignInUseIsNotAnnouncedAsComingSoon) {
 // frame and, owned, shows whole, its SOLD stamp in sight beside it.
 TEST_F(ShopLooksTest, EveryDishOfTheFullMenuBookStandsInsideTheBookAndInSight) {
   ASSERT_TRUE(ToRestaurantView(70, Owned::EveryDish));
-  MoveMouse(400, 590);
-  RunUpdates(30);
-  EXPECT_TRUE(Shot("menu-book-level-70"));
+  const platform::CapturedFrame frame = LookAtBook("menu-book-level-70");
   const Kiln::Rect inside = MenuBoardInside();
-  const platform::CapturedFrame frame = PresentFrame();
   Kiln::Image* sold = Kiln::IMAGE_SOLD;
   ASSERT_NE(sold, nullptr);
   for (const Kiln::MenuBookEntry& dish : Map().mMenuBook) {
@@ -143,10 +148,7 @@ TEST_F(ShopLooksTest, EveryDishOfTheFullMenuBookStandsInsideTheBookAndInSight) {
 // found on the drawn frame by its yellow lettering.
 TEST_F(ShopLooksTest, EachPriceStandsJustUnderItsOwnDish) {
   ASSERT_TRUE(ToRestaurantView(24, Owned::FirstDishOnly));
-  MoveMouse(400, 590);
-  RunUpdates(30);
-  EXPECT_TRUE(Shot("menu-book-level-24"));
-  const platform::CapturedFrame frame = PresentFrame();
+  const platform::CapturedFrame frame = LookAtBook("menu-book-level-24");
   std::vector<const Kiln::MenuBookEntry*> shown;
   for (const Kiln::MenuBookEntry& dish : Map().mMenuBook) {
     if (App().ProfileLevel() >= dish.mLevelDish && !dish.mNewThisLevel) shown.push_back(&dish);
