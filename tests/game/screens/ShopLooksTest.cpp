@@ -1,14 +1,16 @@
 // The shops of the restaurant front as a player reads them, on the real game
 // and the generated data: what a number on a shop page counts, dishes of the
-// menu book inside the book and in sight under their SOLD stamps, a sign that
-// is in use not announced as still to come, and the decor shop's values, Buy
-// and purse on its middle board, which is not left bare, and its Buy where it
-// is drawn.
+// menu book inside the book and whole beside their SOLD stamps, each price
+// under its own dish, the book's caption on the board clear of its rim, a sign
+// that is in use not announced as still to come, and the decor shop's values,
+// Buy and purse on its middle board, which is not left bare, and its Buy where
+// it is drawn.
 // Each screen is saved to build/gallery/shops/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
@@ -19,7 +21,9 @@
 #include "game/screens/MapWnd.h"
 #include "game/screens/UpgradeFish.h"
 #include "game/screens/UpgradeWnd.h"
+#include "graphics/Font.h"
 #include "graphics/Image.h"
+#include "graphics/MemoryImage.h"
 #include "support/DrawnPicture.h"
 #include "support/LayoutBoxes.h"
 #include "support/TestPlayer.h"
@@ -39,22 +43,43 @@ class ShopLooksTest : public testsupport::TestPlayer {
   Kiln::MapWnd& Map() { return *App().mMapWnd; }
   bool Shot(const std::string& name) { return SaveFrame("shops/" + name); }
 
-  // A player at `level` who owns what `own` says, in the restaurant view with
-  // its menu book faded in.
-  bool ToRestaurantView(int level, bool ownEveryDish = false) {
+  // Which recipes the player owns on the way in.
+  enum class Owned { AsPlayed, EveryDish, FirstDishOnly };
+
+  // A player at `level` who owns what `owned` says, in the restaurant view
+  // with its menu book faded in.
+  bool ToRestaurantView(int level, Owned owned = Owned::AsPlayed) {
     if (!StartGame() || !ClickThroughToTitle("Ann")) return false;
     PrepareProfileAt(level, 5000);
     Kiln::PlayerProfile& player = *App().CurrentPlayer();
     player.mMoney = 5000;
-    if (ownEveryDish) {
+    player.mHintShown.fill(1);  // the tutorial's bubbles are not these checks'
+    const std::vector<Kiln::MenuBookEntry>& book = App().mMapWnd->mMenuBook;
+    if (owned == Owned::EveryDish) {
       player.mOwnedDishes.clear();
-      for (const Kiln::MenuBookEntry& dish : App().mMapWnd->mMenuBook) player.mOwnedDishes.push_back(dish.mName);
+      for (const Kiln::MenuBookEntry& dish : book) player.mOwnedDishes.push_back(dish.mName);
+    } else if (owned == Owned::FirstDishOnly) {
+      player.mOwnedDishes = {book.front().mName};
     }
     if (!PlayFromTitle() || !WaitForScreen(&Map()) || !RunUpdates(250)) return false;
     if (Map().mLevelComics != nullptr) return false;  // a level scene stands before the front
     const Kiln::ButtonWidget& play = *Map().mPlayButton;
     Click(Map().mX + play.mX + play.mWidth / 2, Map().mY + play.mY + play.mHeight / 2);
     return RunUntil([&] { return !Map().mMapView && Map().mProductAlpha == 255; }, 1500) && RunUpdates(400);
+  }
+
+  // The menu book with the pointer off it, saved under `name`.
+  platform::CapturedFrame LookAtBook(const std::string& name) {
+    MoveMouse(400, 590);
+    RunUpdates(30);
+    EXPECT_TRUE(Shot(name));
+    return PresentFrame();
+  }
+
+  // Where a dish's picture is drawn on the screen.
+  Kiln::Rect DishBox(const Kiln::MenuBookEntry& dish) {
+    const int w = dish.mImage->GetWidth(), h = dish.mImage->GetHeight();
+    return Kiln::Rect(Map().mX + dish.mX - w / 2, Map().mY + dish.mY - h / 2, w, h);
   }
 
   // The menu board of the restaurant view as drawn, less its wooden frame.
@@ -96,21 +121,143 @@ TEST_F(ShopLooksTest, ASignInUseIsNotAnnouncedAsComingSoon) {
 }
 
 // The last restaurant's book holds every dish: each stands inside the board's
-// frame, and owned, each still shows most of itself around its SOLD stamp.
+// frame and, owned, shows whole, its SOLD stamp in sight beside it.
 TEST_F(ShopLooksTest, EveryDishOfTheFullMenuBookStandsInsideTheBookAndInSight) {
-  ASSERT_TRUE(ToRestaurantView(70, true));
-  MoveMouse(400, 590);
-  RunUpdates(30);
-  EXPECT_TRUE(Shot("menu-book-level-70"));
+  ASSERT_TRUE(ToRestaurantView(70, Owned::EveryDish));
+  const platform::CapturedFrame frame = LookAtBook("menu-book-level-70");
   const Kiln::Rect inside = MenuBoardInside();
-  const platform::CapturedFrame frame = PresentFrame();
+  Kiln::Image* sold = Kiln::IMAGE_SOLD;
+  ASSERT_NE(sold, nullptr);
   for (const Kiln::MenuBookEntry& dish : Map().mMenuBook) {
     ASSERT_NE(dish.mImage, nullptr) << dish.mName;
-    const int w = dish.mImage->GetWidth(), h = dish.mImage->GetHeight();
-    const Box box{dish.mName, Kiln::Rect(Map().mX + dish.mX - w / 2, Map().mY + dish.mY - h / 2, w, h)};
+    const Box box{dish.mName, DishBox(dish)};
     EXPECT_TRUE(Inside(box.mRect, inside)) << Describe(box) << " runs out of the menu board " << Describe(inside);
-    EXPECT_GT(testsupport::DrawnShareCentred(frame, dish.mImage, Map().mX + dish.mX, Map().mY + dish.mY), 0.75)
-        << dish.mName << " lies under its SOLD stamp";
+    // Every portion of the dish shows: a stamp over one hides the dish's shape.
+    EXPECT_GT(testsupport::DrawnShareCentred(frame, dish.mImage, Map().mX + dish.mX, Map().mY + dish.mY), 0.97)
+        << dish.mName << " lies partly under its SOLD stamp";
+    EXPECT_GT(testsupport::DrawnShare(frame, sold, Map().mX + dish.mX - sold->GetWidth() / 2,
+                                      Map().mY + dish.mY - sold->GetHeight() / 2 + 30),
+              0.9)
+        << dish.mName << "'s SOLD stamp is not in sight";
+  }
+}
+
+// At level 24, with only the first recipe bought, each recipe on offer shows
+// its price just under itself, and nearer to itself than to any other dish:
+// the burger's price does not float under the pizza above it. The price is
+// found on the drawn frame by its yellow lettering.
+TEST_F(ShopLooksTest, EachPriceStandsJustUnderItsOwnDish) {
+  ASSERT_TRUE(ToRestaurantView(24, Owned::FirstDishOnly));
+  const platform::CapturedFrame frame = LookAtBook("menu-book-level-24");
+  std::vector<const Kiln::MenuBookEntry*> shown;
+  for (const Kiln::MenuBookEntry& dish : Map().mMenuBook) {
+    if (App().ProfileLevel() >= dish.mLevelDish && !dish.mNewThisLevel) shown.push_back(&dish);
+  }
+  auto yellow = [&](int x, int y) {
+    const uint32_t p = frame.RgbAt(x, y);
+    return ((p >> 16) & 0xFF) >= 220 && ((p >> 8) & 0xFF) >= 220 && (p & 0xFF) <= 60;
+  };
+  auto inAnyDish = [&](int x, int y) {
+    return std::any_of(shown.begin(), shown.end(), [&](const Kiln::MenuBookEntry* d) {
+      const Kiln::Rect r = DishBox(*d);
+      return x >= r.mX && x < r.mX + r.mWidth && y >= r.mY && y < r.mY + r.mHeight;
+    });
+  };
+  // The vertical gap from a dish's picture to a run of rows, in the dish's column.
+  auto gap = [&](const Kiln::MenuBookEntry& d, int top, int bottom) {
+    const Kiln::Rect r = DishBox(d);
+    return top >= r.mY + r.mHeight ? top - (r.mY + r.mHeight) : r.mY - bottom;
+  };
+  constexpr int kColumnHalf = 40, kNear = 12, kPurseFoot = 70;
+  int priced = 0;
+  for (const Kiln::MenuBookEntry* dish : shown) {
+    if (dish->mOwned) continue;
+    ++priced;
+    const int cx = Map().mX + dish->mX;
+    // The price's rows: yellow lettering in the dish's column, off every dish,
+    // in the run of rows nearest to the dish.
+    std::vector<int> rows;
+    for (int y = kPurseFoot; y < frame.size.height; ++y) {
+      for (int x = cx - kColumnHalf; x <= cx + kColumnHalf; ++x) {
+        if (yellow(x, y) && !inAnyDish(x, y)) {
+          rows.push_back(y);
+          break;
+        }
+      }
+    }
+    ASSERT_FALSE(rows.empty()) << dish->mName << ": no price drawn in its column";
+    std::vector<std::pair<int, int>> runs;  // lettering rows, split where 12 rows stay empty
+    for (int y : rows) {
+      if (runs.empty() || y - runs.back().second > 12) runs.push_back({y, y});
+      runs.back().second = y;
+    }
+    const auto own = *std::min_element(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
+      return std::abs(gap(*dish, a.first, a.second)) < std::abs(gap(*dish, b.first, b.second));
+    });
+    const int ownGap = gap(*dish, own.first, own.second);
+    EXPECT_GE(ownGap, 0) << dish->mName << "'s price runs into its picture";
+    EXPECT_LE(ownGap, kNear) << dish->mName << "'s price stands " << ownGap << " pixels from it";
+    for (const Kiln::MenuBookEntry* other : shown) {
+      if (other == dish || std::abs(other->mX - dish->mX) > kColumnHalf) continue;
+      EXPECT_GT(std::abs(gap(*other, own.first, own.second)), ownGap)
+          << dish->mName << "'s price stands nearer to " << other->mName;
+    }
+  }
+  EXPECT_GE(priced, 4) << "the book at level 24 offers fewer recipes than this check needs";
+}
+
+// The book's caption "Menu" and the purse in the top left corner stand on the
+// menu board, clear of its wooden rim: the board's picture where they are
+// drawn is the board's inside, as in the middle of the same row.
+TEST_F(ShopLooksTest, TheMenuCaptionAndThePurseStandOnTheBoardClearOfItsRim) {
+  ASSERT_TRUE(ToRestaurantView(24));
+  const Kiln::ComicsImage* node = nullptr;
+  for (const auto& image : Map().mMapComics->mImages) {
+    if (image->mName == "menu_board") node = image;
+  }
+  ASSERT_TRUE(node != nullptr && node->mImage != nullptr) << "the restaurant view has no menu board";
+  auto* board = dynamic_cast<Kiln::MemoryImage*>(node->mImage);
+  ASSERT_NE(board, nullptr);
+  std::vector<uint32_t> scratch;
+  const uint32_t* p = board->GetPixelsForReading(scratch);
+  ASSERT_NE(p, nullptr);
+  const int w = board->GetWidth(), h = board->GetHeight();
+  const int left = Map().mX + static_cast<int>(node->mX), top = Map().mY + static_cast<int>(node->mY);
+  // The caption at (5, 35) and the purse at (10, 62) by their base lines, the
+  // purse with its coin; a margin of 3 pixels round each.
+  Kiln::Font* caption = Kiln::FONT_BUTTON_SMALL;
+  Kiln::Font* line = Kiln::FONT_DEFAULT;
+  ASSERT_TRUE(caption != nullptr && line != nullptr);
+  const std::string purse = App().GetText(60) + " 5000";
+  const struct {
+    const char* name;
+    Kiln::Rect rect;
+  } texts[] = {
+      {"the caption",
+       Kiln::Rect(5, 35 - caption->GetAscent(), caption->StringWidth(App().GetText(73)), caption->GetHeight())},
+      {"the purse", Kiln::Rect(10, 62 - line->GetAscent(), line->StringWidth(purse) + 30, line->GetHeight())},
+  };
+  constexpr int kMargin = 3, kTolerance = 40;
+  for (const auto& text : texts) {
+    int faults = 0;
+    for (int y = text.rect.mY - kMargin; y < text.rect.mY + text.rect.mHeight + kMargin; ++y) {
+      for (int x = text.rect.mX - kMargin; x < text.rect.mX + text.rect.mWidth + kMargin; ++x) {
+        const int bx = x - left, by = y - top;
+        if (bx < 0 || by < 0 || bx >= w || by >= h) {
+          ++faults;
+          continue;
+        }
+        const uint32_t here = p[static_cast<size_t>(by) * w + bx], middle = p[static_cast<size_t>(by) * w + w / 2];
+        for (int shift : {0, 8, 16, 24}) {
+          if (std::abs(static_cast<int>((here >> shift) & 0xFF) - static_cast<int>((middle >> shift) & 0xFF)) >
+              kTolerance) {
+            ++faults;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(faults, 0) << text.name << " crosses the menu board's rim or edge";
   }
 }
 

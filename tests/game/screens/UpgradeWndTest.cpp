@@ -95,6 +95,7 @@ TEST_F(UpgradeWndTest, BuysEveryLevelOfEachDeviceAndKeepsThemAfterARestart) {
     EXPECT_FALSE(shop->mBuyButton1->mVisible);
     EXPECT_FALSE(shop->mBuyButton2->mVisible);
     EXPECT_TRUE(shop->mCloseButton->mVisible);
+    ASSERT_TRUE(SaveFrame(std::string("shops/equipment-") + name + "-all-bought"));
     ClickButton(*shop->mCloseButton);
     ASSERT_TRUE(RunUpdates(20));
     EXPECT_EQ(Shop(), nullptr) << name;

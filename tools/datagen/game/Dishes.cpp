@@ -517,14 +517,27 @@ void WriteDishes(Output& out) {
 }
 
 void WriteMenuBook(Output& out) {
-  // The restaurant view's product panel: two rows of five, clear of the captions
-  // at the top left and of the signs along the bottom. Each row's price label
-  // stands above its dishes; the second row holds dishes three cells tall, so
-  // its label stands higher above the row's centre than the first's.
-  // Dishes stand up to two cells (98 pixels) tall: the second row's centre at
-  // 345 keeps them above the board's bottom frame.
-  constexpr int kColumns = 5, kLeft = 160, kPitchX = 120, kTop = 200, kPitchY = 145;
-  constexpr int kPriceRow1 = kTop - 70, kPriceRow2 = kTop + kPitchY - 85;
+  // The restaurant view's product panel: two rows of five on the menu board,
+  // clear of the captions at the top left and of the signs along the bottom.
+  // The dishes of a row stand on one line, the tallest two cells high; just
+  // under it an unbought dish shows its price, so every price stands right
+  // under its own dish, and the next row keeps well below. An owned dish's
+  // SOLD stamp hangs under it (its picture puts it there).
+  constexpr int kColumns = 5, kLeft = 160, kPitchX = 120;
+  constexpr int kHalfTallest = kCell;  // half of two cells
+  constexpr int kRow1 = 122;           // the tallest dishes' tops clear the purse line at 62
+  // The price line: the label's base line under the row's centre (that of its
+  // tallest dishes); the price and its coin go down to 25 pixels below it.
+  constexpr int kLabelDrop = kHalfTallest + 16, kLineFoot = kLabelDrop + 25;
+  constexpr int kRowGap = 38;  // from a price line to the tops of the next row's dishes
+  constexpr int kRow2 = kRow1 + kLineFoot + kRowGap + kHalfTallest;
+  constexpr int kPriceRow1 = kRow1 + kLabelDrop, kPriceRow2 = kRow2 + kLabelDrop;
+  constexpr int kRowY[2] = {kRow1, kRow2};
+  // A dish's centre, standing on its row's line: a dish one cell tall lower.
+  auto centreY = [&](size_t i) {
+    const int tall = int(kDishes[i].shape.size()) * kCell;
+    return kRowY[i / kColumns] + kHalfTallest - tall + tall / 2;
+  };
   Xml x;
   x.Open("MenuBook");
   x.Leaf("CM", {{"x", "120"}, {"y", "480"}, {"textX", "120"}});
@@ -534,12 +547,12 @@ void WriteMenuBook(Output& out) {
   x.Open("RestoranType", {{"Name", "Menu"},
                           {"CostDish1", Num(kPriceRow1)},
                           {"CostDish2", Num(kPriceRow2)},
-                          {"CostDish3", Num(kPriceRow1)}});
+                          {"CostDish3", Num(kPriceRow1)}});  // no dish uses a third line
   for (size_t i = 0; i < kDishes.size(); ++i) {
     const Dish& d = kDishes[i];
     x.Leaf("Dish", {{"Name", d.name},
                     {"x", Num(kLeft + int(i % kColumns) * kPitchX)},
-                    {"y", Num(kTop + int(i / kColumns) * kPitchY)},
+                    {"y", Num(centreY(i))},
                     {"Price", Num(d.price)},
                     {"CostBaks", Num(d.value)},
                     {"CookTime", Num(d.cookTime)},

@@ -336,26 +336,21 @@ void AddHintBubble(Content& c) {
 
 // ---- map pieces ----
 
-void Marker(Canvas& k, const Rgb& face, int mark) {
+// A level's point on the map: its colour tells a level reached from one still
+// to come, and a star marks an expert day. A reached point carries no tick: the
+// map draws the level being played with the reached point too, under the
+// cursor, and a tick there would read as a day already won.
+void Marker(Canvas& k, const Rgb& face, bool expert) {
   cairo_t* cr = *k;
   const double c = k.Width() / 2.0, r = k.Width() / 2.0 - 2;
   Ellipse(cr, c, c, r, r);
   RadialGlow(cr, c - r * 0.35, c - r * 0.4, r * 1.6, face.Lighter(0.55), face.Darker(0.3));
   cairo_fill_preserve(cr);
   Outline(cr, kInk, std::max(1.5, r * 0.14));
-  if (mark == 1) {  // finished: a tick
-    cairo_move_to(cr, c - r * 0.45, c);
-    cairo_line_to(cr, c - r * 0.1, c + r * 0.38);
-    cairo_line_to(cr, c + r * 0.5, c - r * 0.4);
-    SetColour(cr, kWhite);
-    cairo_set_line_width(cr, r * 0.28);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-  } else if (mark == 2) {  // expert: a star
+  if (expert) {  // a star
     Star(cr, c, c + r * 0.05, r * 0.7, r * 0.3, 5);
     FillStroke(cr, Hex(0xFFF3A0), kInk, r * 0.08);
-  } else {  // still to come: a shine
+  } else {  // a shine
     Ellipse(cr, c - r * 0.3, c - r * 0.35, r * 0.3, r * 0.18);
     SetColour(cr, kWhite.WithAlpha(0.6));
     cairo_fill(cr);
@@ -363,14 +358,14 @@ void Marker(Canvas& k, const Rgb& face, int mark) {
 }
 
 void AddMapPieces(Content& c) {
-  const Rgb future = Hex(0x8A9BB0), done = Hex(0x4CAF50), expert = Hex(0xF2B32A), mini = Hex(0xB068C8);
-  Ui(c, "IMAGE_MAP_POINT", "map_point", 30, 30, [=](Canvas& k) { Marker(k, future, 0); });
-  Ui(c, "IMAGE_MAP_POINT_COMPLETE", "map_point_done", 30, 30, [=](Canvas& k) { Marker(k, done, 1); });
-  Ui(c, "IMAGE_MAP_POINT_EXPERT", "map_point_expert", 30, 30, [=](Canvas& k) { Marker(k, expert, 2); });
-  Ui(c, "IMAGE_MAP_POINT_MINI", "map_point_mini", 20, 20, [=](Canvas& k) { Marker(k, mini, 0); });
+  const Rgb future = Hex(0x8A9BB0), reached = Hex(0x4CAF50), expert = Hex(0xF2B32A), mini = Hex(0xB068C8);
+  Ui(c, "IMAGE_MAP_POINT", "map_point", 30, 30, [=](Canvas& k) { Marker(k, future, false); });
+  Ui(c, "IMAGE_MAP_POINT_COMPLETE", "map_point_done", 30, 30, [=](Canvas& k) { Marker(k, reached, false); });
+  Ui(c, "IMAGE_MAP_POINT_EXPERT", "map_point_expert", 30, 30, [=](Canvas& k) { Marker(k, expert, true); });
+  Ui(c, "IMAGE_MAP_POINT_MINI", "map_point_mini", 20, 20, [=](Canvas& k) { Marker(k, mini, false); });
   Ui(c, "IMAGE_MAP_POINT_COMPLETE_MINI", "map_point_mini_done", 20, 20,
-     [=](Canvas& k) { Marker(k, done.Mix(mini, 0.4), 1); });
-  Ui(c, "IMAGE_MAP_POINT_EXPERT_MINI", "map_point_mini_expert", 20, 20, [=](Canvas& k) { Marker(k, expert, 2); });
+     [=](Canvas& k) { Marker(k, reached.Mix(mini, 0.4), false); });
+  Ui(c, "IMAGE_MAP_POINT_EXPERT_MINI", "map_point_mini_expert", 20, 20, [=](Canvas& k) { Marker(k, expert, true); });
   auto shadow = [](const Rgb& tint) {
     return [tint](Canvas& k) {
       Ellipse(*k, 15, 5, 14, 4.5);
@@ -488,11 +483,12 @@ void UpgradeBanner(Content& c, const Rgb& board) {
   });
 }
 
-// A round stamp with lettering, tilted as if pressed on by hand.
-void Stamp(Canvas& k, const std::string& text, const Rgb& ink) {
+// A round stamp with lettering, tilted as if pressed on by hand, in the
+// picture's rows from `top` down to its foot.
+void Stamp(Canvas& k, const std::string& text, const Rgb& ink, double top = 0) {
   cairo_t* cr = *k;
-  const double w = k.Width(), h = k.Height();
-  cairo_translate(cr, w / 2, h / 2);
+  const double w = k.Width(), h = k.Height() - top;
+  cairo_translate(cr, w / 2, top + h / 2);
   cairo_rotate(cr, -0.08);
   // Ink only: the stamp lies over a dish the player owns, which stays in sight.
   RoundedRect(cr, -w / 2 + 4, -h / 2 + 3, w - 8, h - 6, 6);
@@ -500,6 +496,12 @@ void Stamp(Canvas& k, const std::string& text, const Rgb& ink) {
   LetteringInBox(cr, text, -w / 2 + 6, -h / 2 + 2, w - 12, h - 4,
                  {Face::SansBold, h * 0.6, ink, kWhite, 2, Align::Centre});
 }
+
+// The menu book centres its SOLD picture 30 pixels below a dish's centre. The
+// stamp hangs in the foot of a taller picture, so that it lands just under a
+// dish two cells (98 pixels) tall, in the line where the book's prices stand,
+// and covers no part of any dish.
+constexpr int kSoldW = 80, kSoldStampH = 30, kSoldH = 102;
 
 void AddLabels(Content& c) {
   const Rgb board = Hex(0x8E3B1F);
@@ -513,7 +515,8 @@ void AddLabels(Content& c) {
   ShopLabel(c, "IMAGE_COMING_SOON", "label_shop_later", "Opens soon", Hex(0x6B6B6B));
   UpgradeBanner(c, Hex(0x2F6260));
   Label(c, "IMAGE_TEXT_NEW_RECEIPE", "label_new_recipe", "New recipe!", 160, 40, kTomato);
-  Ui(c, "IMAGE_SOLD", "stamp_sold", 80, 30, [](Canvas& k) { Stamp(k, "SOLD", Hex(0xC0392B)); });
+  Ui(c, "IMAGE_SOLD", "stamp_sold", kSoldW, kSoldH,
+     [](Canvas& k) { Stamp(k, "SOLD", Hex(0xC0392B), kSoldH - kSoldStampH); });
   Ui(c, "IMAGE_TABLE_SOLD", "stamp_sold_large", 100, 40, [](Canvas& k) { Stamp(k, "SOLD", Hex(0xC0392B)); });
   auto arrow = [](bool left) {
     return [left](Canvas& k) {

@@ -40,6 +40,9 @@ Point LevelPoint(int k) {
 Point RestaurantSpot(int restaurant) { return {(restaurant - 1) * kBandW + 5.0, 18.0}; }
 constexpr int kHouseW = 150, kHouseH = 110;
 constexpr int kGrowAfter = 7;  // levels into a restaurant before it grows
+// The clouds' heights: one in the sky strip, peeking over the roofs, one over
+// the country.
+constexpr double kCloudY[2] = {-8, 270};
 
 const Rgb kGround[kRestaurants] = {Hex(0x9FD67A), Hex(0xEBDDB0), Hex(0xB9E08E), Hex(0xE8C89A), Hex(0x5B4A8A)};
 
@@ -363,13 +366,14 @@ void AddMap(Content& c) {
       houses.push_back(c.Art("images/map/restaurant" + std::to_string(r) + (grown ? "_grown" : "") + ".png", kHouseW,
                              kHouseH, [r, grown](Canvas& k) { Restaurant(k, r, grown != 0); }));
 
-  // World scene: ground first, then the restaurants, clouds, and the game's
-  // own points and cursor last so they stay on top.
+  // World scene: the ground, the sky's clouds and gulls, the game's own points,
+  // cursor and effects (building smoke, fireworks), and the restaurants last:
+  // clouds drift and fireworks burst behind the houses, so no name board is
+  // ever covered.
   Script s("Comics", Once());
   s.Add("ImagePart", Img("world", world, 0, 0));
-  s.Add("ProceduraDraw", {{"Name", "restaurants"}, {"Value", "Restoran5"}});
   for (int i = 0; i < 2; ++i) {
-    const double y = 60 + i * 210, from = -120 - i * 300;
+    const double y = kCloudY[i], from = -120 - i * 300;
     const int period = 2400 + i * 600;
     s.Add("ImagePart", Img("cloud" + std::to_string(i), cloud, from, y, {{"Transparency", "170"}}));
     s.Track("Move", Loop(period), "MovePart", {MoveTo(from, y, 0, 0), MoveTo(820, y + 20, 0, period)});
@@ -382,6 +386,7 @@ void AddMap(Content& c) {
     s.Track("Move", Loop(1800), "MovePart", {MoveTo(from, y, 0, 0), MoveTo(-60 + i * 30, y - 60, 300, 900)});
   }
   s.Add("ProceduraDraw", {{"Name", "path"}, {"Value", "Povar"}});
+  s.Add("ProceduraDraw", {{"Name", "restaurants"}, {"Value", "Restoran5"}});
   c.Scene("levels/ComicsMap.xml", s);
 
   const std::vector<std::pair<int, std::string>> helps = {

@@ -570,9 +570,11 @@ void AddRestaurant(Content& c, int r) {
       "Degree", Loop(200), "DegreePart",
       {TurnTo(0, 45, 0, 0, 0), TurnTo(0.06, 45, 0, 0, 50), TurnTo(-0.06, 45, 0, 50, 100), TurnTo(0, 45, 0, 150, 50)});
   // The menu board the dishes, prices and money are shown on, faded in just as
-  // the menu appears so the lettering reads over the busy front.
-  const std::string board = c.Art("images/rooms/menu_board.png", 790, 413, MenuBoard);
-  shop.Add("ImagePart", Img("menu_board", board, 5, 12, {{"Transparency", "0"}}));
+  // the menu appears so the lettering reads over the busy front. It runs out
+  // under the screen's frame at the top and sides, so the "Menu" caption and
+  // the purse in the top left corner stand on the board, clear of its rim.
+  const std::string board = c.Art("images/rooms/menu_board.png", kScreenW + 20, 435, MenuBoard);
+  shop.Add("ImagePart", Img("menu_board", board, -10, -10, {{"Transparency", "0"}}));
   shop.Track("Transparency", Once(), "TransparencyPart", {FadeTo(0, 0, 0), FadeTo(255, kMenuAt - 30, 30)});
   c.Scene("levels/ComicsRes" + std::to_string(r) + "_Shop.xml", shop);
 
