@@ -20,7 +20,6 @@
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
-#include "graphics/MemoryImage.h"
 #include "support/DrawnPicture.h"
 
 namespace testsupport {
@@ -142,7 +141,7 @@ inline double Contrast(uint32_t a, uint32_t b) {
 }
 
 // One wanted word on the panel: how many of its letter pixels the frame shows
-// at 3:1 or more against the panel under them.
+// at 3:1 or more against what lies under them.
 struct WordContrast {
   std::string mWord;
   int mLetters = 0;
@@ -151,31 +150,39 @@ struct WordContrast {
 };
 
 // The words the hunt's guests want, as the frame shows them (language hunts).
+// A letter pixel is one the word covers whole; what lies under it is the
+// nearest pixel of its row that the word leaves untouched.
 inline std::vector<WordContrast> WantedWords(Kiln::LevelState& level, const platform::CapturedFrame& frame) {
   std::vector<WordContrast> words;
   Kiln::PixelHunt* hunt = level.mPixelHunt.get();
-  auto* panel = dynamic_cast<Kiln::MemoryImage*>(Kiln::IMAGE_RIGHT_PANEL);
-  if (hunt == nullptr || hunt->mPersonList == nullptr || !hunt->mPersonList->mLanguage || panel == nullptr) {
-    return words;
-  }
-  constexpr int kPanelX = 672, kWordsX = 676, kWordsW = 120, kWordH = 25;
+  if (hunt == nullptr || hunt->mPersonList == nullptr || !hunt->mPersonList->mLanguage) return words;
+  constexpr int kWordsX = 676, kWordsW = 120, kWordH = 25, kNearest = 12;
   constexpr int kWordsTop[] = {132, 290, 451};
-  std::vector<uint32_t> scratch;
-  const uint32_t* under = panel->GetPixelsForReading(scratch);
   for (const auto& person : hunt->mPersonList->mPersons) {
     if (!person->mShown || person->mSlot < 0 || person->mSlot > 2) continue;
     const int top = kWordsTop[person->mSlot];
-    const std::vector<OwnPixel> letters = DrawnAlone(Kiln::Rect(kWordsX - 4, top - 4, kWordsW + 8, 3 * kWordH + 8),
-                                                     [&](Kiln::Graphics& g) { person->DrawWanted(&g, false, true); });
+    const Kiln::Rect area(kWordsX - 4, top - 4, kWordsW + 8, 3 * kWordH + 8);
+    const auto draw = [&](Kiln::Graphics& g) { person->DrawWanted(&g, false, true); };
+    const std::vector<OwnPixel> letters = DrawnAlone(area, draw);
+    PixelMask touched(frame.size.width, frame.size.height);
+    touched.AddDrawn(area, draw);
+    const auto ground = [&](int x, int y) -> std::optional<uint32_t> {
+      for (int d = 1; d <= kNearest; ++d) {
+        for (const int gx : {x - d, x + d}) {
+          if (gx >= 0 && gx < frame.size.width && !touched.Has(gx, y)) return frame.RgbAt(gx, y);
+        }
+      }
+      return std::nullopt;
+    };
     for (size_t k = 0; k < person->mWanted.size() && k < 3; ++k) {
       if (!person->mWanted[k]->mPresent) continue;
       WordContrast word{person->mWanted[k]->mLanguageText};
       const int wordTop = top + kWordH * static_cast<int>(k);
       for (const OwnPixel& p : letters) {
-        if (p.mY < wordTop || p.mY >= wordTop + kWordH || p.mX < kPanelX || p.mX >= kPanelX + panel->mWidth) continue;
+        if (p.mY < wordTop || p.mY >= wordTop + kWordH) continue;
         ++word.mLetters;
-        const uint32_t ground = under[static_cast<size_t>(p.mY) * panel->mWidth + (p.mX - kPanelX)] & 0xFFFFFF;
-        word.mClear += Contrast(frame.RgbAt(p.mX, p.mY), ground) >= 3.0 ? 1 : 0;
+        const std::optional<uint32_t> under = ground(p.mX, p.mY);
+        word.mClear += under && Contrast(frame.RgbAt(p.mX, p.mY), *under) >= 3.0 ? 1 : 0;
       }
       words.push_back(word);
     }
