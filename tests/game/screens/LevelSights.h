@@ -2,9 +2,9 @@
 // What a player reads off a level, each as the pixels it shows when the game's
 // own code draws it alone where it stands now: the guests' faces, the tables'
 // number plates and mood hearts, the clock and the goal line; and the hunt's
-// wanted words, with the panel that lies under them. The layout rules look
-// these up in the presented frame: whatever is drawn over one of them, on
-// purpose or not, shows there.
+// wanted words, against what lies under them. The layout rules look these up
+// in the presented frame: whatever is drawn over one of them, on purpose or
+// not, shows there.
 #include <cmath>
 #include <optional>
 #include <string>
@@ -38,7 +38,8 @@ inline std::optional<Sighted> FaceSight(const Kiln::LevelState& level, const Kil
   return Sighted{name, DrawnAlone(head->mRect, [&](Kiln::Graphics& g) { person.Draw(&g, coffee); })};
 }
 
-// The number plate of an occupied table in a normal level, with its number.
+// The number plate of an occupied table in a normal level, with its number,
+// where the room draws them.
 inline std::optional<Sighted> PlateSight(const Kiln::LevelState& level, const Kiln::GroupChair& table) {
   Kiln::Image* plate = Kiln::IMAGE_TABLE_NUMBER_BIG;
   if (level.mLevelType != Kiln::LEVEL_NORMAL || plate == nullptr || table.AllChairsFree()) return std::nullopt;
