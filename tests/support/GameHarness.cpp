@@ -409,8 +409,9 @@ platform::CapturedFrame GameHarness::PresentFrame() {
   return frames.empty() ? platform::CapturedFrame{} : frames.back();
 }
 
-bool GameHarness::SaveFrame(const std::string& name) {
-  const platform::CapturedFrame frame = PresentFrame();
+bool GameHarness::SaveFrame(const std::string& name) { return SaveFrame(name, PresentFrame()); }
+
+bool GameHarness::SaveFrame(const std::string& name, const platform::CapturedFrame& frame) {
   if (frame.pixels.empty()) return false;
   std::vector<uint32_t> rgb(frame.pixels.size());
   for (int y = 0; y < frame.size.height; ++y) {

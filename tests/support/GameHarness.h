@@ -147,6 +147,8 @@ class GameHarness : public ::testing::Test {
 
   // Draws and presents the current frame and writes it to build/gallery/<name>.png.
   bool SaveFrame(const std::string& name);
+  // Writes a frame presented before.
+  static bool SaveFrame(const std::string& name, const platform::CapturedFrame& frame);
   // Writes width x height 0x00RRGGBB pixels to build/gallery/<name>.png.
   static bool SavePicture(const std::string& name, int width, int height, const std::vector<uint32_t>& rgb);
   platform::CapturedFrame PresentFrame();

@@ -1,13 +1,12 @@
 #pragma once
 // Where the things of a level stand on the screen, as the game draws them: the
-// tip bubble, the guests' faces, the tables' number plates, the order bubbles
-// with their trays, the clock and the goal line. The layout rules compare them.
+// tip bubble, the guests' faces, the clock, the goal line and the hunt's
+// portraits. The layout rules compare them.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/data/ResourceBindings.h"
-#include "game/level/dining/DishTray.h"
 #include "game/level/LevelState.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/level/dining/Person.h"
@@ -60,61 +59,6 @@ inline std::optional<Box> Face(const Kiln::Person& person, const std::string& na
   const int left = person.mX + set->mShiftX + state->mShiftX - w / 2;
   const int top = person.mY + set->mShiftY + state->mShiftY - h / 2;
   return Box{name, Kiln::Rect(left + w * 28 / 100, top + h * 16 / 130, w * 44 / 100, h * 44 / 130)};
-}
-
-inline std::vector<Box> Faces(Kiln::LevelState& level) {
-  std::vector<Box> faces;
-  for (const auto& table : level.mTables) {
-    for (const auto& chair : table->mChairs) {
-      if (chair->mPerson == nullptr) continue;
-      const std::string name = "the face of a guest at table " + std::to_string(table->mNumber);
-      if (auto face = Face(*chair->mPerson, name)) faces.push_back(*face);
-    }
-  }
-  return faces;
-}
-
-// The number plate over an occupied table of a normal level.
-inline std::vector<Box> NumberPlates(Kiln::LevelState& level) {
-  std::vector<Box> plates;
-  Kiln::Image* plate = Kiln::IMAGE_TABLE_NUMBER_BIG;
-  if (level.mLevelType != Kiln::LEVEL_NORMAL || plate == nullptr) return plates;
-  for (const auto& table : level.mTables) {
-    if (table->AllChairsFree()) continue;
-    const int x = static_cast<int>(table->mX - static_cast<float>(plate->GetWidth() / 2));
-    const int y = static_cast<int>(table->mY - 16 - static_cast<float>(plate->GetHeight()) +
-                                   static_cast<float>(level.mTableNumberDy));
-    plates.push_back({"the number plate of table " + std::to_string(table->mNumber), OpaqueBox(plate, x, y)});
-  }
-  return plates;
-}
-
-// The bubble a table shows now, thinking or ordering, with the trays that sit in it.
-inline std::optional<Box> OrderBubble(Kiln::LevelState& level, const Kiln::GroupChair& table) {
-  const bool thinking = table.mOrderTimer <= table.mThinkTime && level.mTick > level.mIntroEndTick;
-  const bool big = table.mOpenDishes >= 2;
-  if (!thinking && table.mOpenDishes <= 0) return std::nullopt;
-  Kiln::Image* picture = big ? Kiln::IMAGE_CLOUDLET_BIG : Kiln::IMAGE_CLOUDLET_NORMAL;
-  const Kiln::TableOffset& offset = big ? table.mBigBubbleOffset : table.mBubbleOffset;
-  if (picture == nullptr) return std::nullopt;
-  Kiln::Rect box = OpaqueBox(picture, static_cast<int>(table.mX - static_cast<float>(offset.mDx)),
-                             static_cast<int>(table.mY - static_cast<float>(offset.mDy)));
-  Kiln::Image* tray = Kiln::IMAGE_TRAY_DISH;
-  for (const Kiln::DishTray* order : table.mOrder) {
-    if (tray == nullptr || order->mOnField || order->IsMoving() || order == level.mCarried) continue;
-    box = Union(box, OpaqueBox(tray, static_cast<int>(order->mX) - tray->GetWidth() / 2,
-                               static_cast<int>(order->mY) - tray->GetHeight() / 2));
-  }
-  return Box{"the order bubble of table " + std::to_string(table.mNumber), box};
-}
-
-inline std::vector<Box> OrderBubbles(Kiln::LevelState& level) {
-  std::vector<Box> bubbles;
-  if (level.mLevelType != Kiln::LEVEL_NORMAL) return bubbles;
-  for (const auto& table : level.mTables) {
-    if (auto bubble = OrderBubble(level, *table)) bubbles.push_back(*bubble);
-  }
-  return bubbles;
 }
 
 // What tells the player the time: the clock picture of a normal level, the

@@ -89,6 +89,19 @@ struct PixelHuntRoom {
   std::string scene, personFile, groupFile;
 };
 std::vector<PixelHuntRoom> PixelHuntRooms();
+// The hunt's right panel (drawn at x 672) holds a card per guest; the guest
+// stands on y 116, 276 or 437 and what the guest wants is shown below. The
+// card leaves that part open, a window that the room's scene fills with a
+// plaque: the card's own cream where the wanted thing shows as a silhouette,
+// a slate plaque where its name is written in white.
+constexpr int kHuntPanelX = 672;
+constexpr int kHuntGuestFeet[] = {116, 276, 437};
+constexpr int kHuntWindowX = kHuntPanelX + 12, kHuntWindowBelowFeet = 6;
+constexpr int kHuntWindowW = 104, kHuntWindowH = 62;
+// The plaque overlaps the window by this much all round, under the card: the
+// scene draws its pictures at float places, which may leave an edge pixel out.
+constexpr int kHuntPlaqueBleed = 1;
+std::string HuntPlaquePicture(bool written);
 
 // ---- Writers -----------------------------------------------------------------
 void WriteDishes(Output& out);

@@ -82,12 +82,18 @@ const int kComboThresholds[] = {3, 5, 7};
 // wide of their table: the big order bubble (124 px) hangs between their heads
 // (44 px each), so it never hides a face, whatever the rows' spacing.
 constexpr int kTableX = 130, kChairDx = 84, kChairDy = -6;
-// The order bubble floats over the middle of the table, between the two guests,
-// above the table's number plate and under the plate of the table behind.
-constexpr int kBubbleDx = 35, kBubbleDy = 115, kBigBubbleDx = 62, kHeartDy = 44, kNumberDy = 0;
+// Each table's column, from the top down: the order bubble (64 px, between the
+// guests' heads), the number plate (24 px, from 40 to 16 above the table's
+// middle) and the mood hearts in a row on the table top, just under the plate
+// (18 px, centred 2 above the middle). In the four-table rooms the rows are
+// 111 px apart: the bubble hangs 100 px above its table, so that its body ends
+// 7 px above the plate and its top stays 4 px under the hearts of the table
+// behind.
+constexpr int kBubbleDx = 35, kBubbleDy = 100, kBigBubbleDx = 62, kHeartDy = -2, kNumberDy = 0;
 constexpr int kTableW = 110, kTableH = 70, kChairW = 50, kChairH = 64;
-// Four tables sit closer together: the front one's hearts, kHeartDy below it,
-// must stay above the screen's bottom edge.
+// The plates a group eats from stand at the back of the table top, each on
+// its guest's side, clear of the number plate and of the hearts in front.
+constexpr int kPlateDx = 34, kPlateDy = -24;
 const std::vector<std::vector<int>> kSlotYs = {{}, {}, {330, 500}, {250, 390, 530}, {205, 316, 427, 538}};
 
 void WriteLayout(Output& out, int restaurant, bool upgraded, int tables) {
@@ -104,8 +110,8 @@ void WriteLayout(Output& out, int restaurant, bool upgraded, int tables) {
                      {"GlobalShopY", Num(y)}});
     x.Leaf("Chair", {{"dx", Num(-kChairDx)}, {"dy", Num(kChairDy)}, {"flip", "true"}});
     x.Leaf("Chair", {{"dx", Num(kChairDx)}, {"dy", Num(kChairDy)}});
-    x.Leaf("Plate", {{"dx", "-26"}, {"dy", "-12"}});
-    x.Leaf("Plate", {{"dx", "26"}, {"dy", "-12"}});
+    x.Leaf("Plate", {{"dx", Num(-kPlateDx)}, {"dy", Num(kPlateDy)}});
+    x.Leaf("Plate", {{"dx", Num(kPlateDx)}, {"dy", Num(kPlateDy)}});
     x.Close();
   }
   // The table top is drawn under the customers, its front edge over their laps.

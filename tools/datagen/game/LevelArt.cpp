@@ -674,6 +674,18 @@ void DrawPauseButton(const Canvas& c, int state) {  // 0 normal, 1 hovered, 2 pr
 }
 
 // ---- Pixel hunt ------------------------------------------------------------------
+// A guest's card on the panel, for the guest standing on y `feet` (the card
+// rises 82 above that for the portrait and reaches 72 below for what the guest
+// wants); x and y are the panel's.
+void DrawHuntCard(const Canvas& c, int feet) {
+  Panel(c, 8, feet - 82, 112, 154, {ui::kCream, ui::kCream.Darker(0.18), kInk, 12, 2, 3});
+}
+
+// The window of a card, in the panel's x and y.
+void HuntWindow(cairo_t* cr, int feet) {
+  cairo_rectangle(cr, kHuntWindowX - kHuntPanelX, feet + kHuntWindowBelowFeet, kHuntWindowW, kHuntWindowH);
+}
+
 void DrawRightPanel(const Canvas& c) {
   const Palette& p = RestaurantPalette(0);
   c.VerticalGradient(0, 600, p.wood.Lighter(0.25), p.woodDark);
@@ -683,10 +695,35 @@ void DrawRightPanel(const Canvas& c) {
   cairo_move_to(c.Cr(), 2, 0);
   cairo_line_to(c.Cr(), 2, 600);
   cairo_stroke(c.Cr());
-  // Three guest cards: the guest stands on y 116 / 276 / 437 (less 80 for the
-  // portrait), what the guest wants is centred 45 below that.
-  for (const int bottom : {116, 276, 437})
-    Panel(c, 8, bottom - 82, 112, 154, {ui::kCream, ui::kCream.Darker(0.18), kInk, 12, 2, 3});
+  for (const int feet : kHuntGuestFeet) DrawHuntCard(c, feet);
+  // Each card's window is left open for the room's plaque.
+  cairo_save(c.Cr());
+  cairo_set_operator(c.Cr(), CAIRO_OPERATOR_CLEAR);
+  for (const int feet : kHuntGuestFeet) HuntWindow(c.Cr(), feet);
+  cairo_fill(c.Cr());
+  cairo_restore(c.Cr());
+}
+
+// What fills a card's window, from kHuntPlaqueBleed outside it: the card
+// itself as the panel had it (the same for every card), and for a written
+// list a slate plaque set into it, on which white names stand out.
+void DrawHuntPlaque(const Canvas& c, bool written) {
+  const int feet = kHuntGuestFeet[0];
+  cairo_save(c.Cr());
+  cairo_translate(c.Cr(), -(kHuntWindowX - kHuntPanelX - kHuntPlaqueBleed),
+                  -(feet + kHuntWindowBelowFeet - kHuntPlaqueBleed));
+  DrawHuntCard(c, feet);
+  cairo_restore(c.Cr());
+  if (!written) return;
+  const Colour slate = Colour::Hex(0x3C4C56);
+  const double b = kHuntPlaqueBleed, w = kHuntWindowW, h = kHuntWindowH;
+  c.VerticalGradient(b + 2, b + h - 2, slate.Lighter(0.12), slate.Darker(0.2));
+  c.FillAndOutline([&](cairo_t* cr) { RoundedRect(cr, b + 3, b + 2, w - 6, h - 4, 8); }, kInk, 1.5);
+  c.Source(Colour{1, 1, 1, 0.18});  // a worn edge of light along its top
+  cairo_set_line_width(c.Cr(), 1);
+  cairo_move_to(c.Cr(), b + 10, b + 4.5);
+  cairo_line_to(c.Cr(), b + w - 10, b + 4.5);
+  cairo_stroke(c.Cr());
 }
 
 void DrawFrameLine(const Canvas& c) {
@@ -975,8 +1012,14 @@ std::vector<std::string> ProductPictures() {
   return names;
 }
 
+std::string HuntPlaquePicture(bool written) { return written ? "images/ph/plaque_written" : "images/ph/plaque_card"; }
+
 void WriteLevelArt(Output& out) {
   for (const Picture& p : Pictures()) QueuePicture(out, p.path, p.width, p.height, p.draw);
+  for (const bool written : {false, true}) {
+    QueuePicture(out, HuntPlaquePicture(written), kHuntWindowW + 2 * kHuntPlaqueBleed,
+                 kHuntWindowH + 2 * kHuntPlaqueBleed, [written](Canvas& c) { DrawHuntPlaque(c, written); });
+  }
   for (const Product& p : kProducts)
     QueuePicture(out, std::string("images/products/") + p.name, kProductSize, kProductSize, [draw = p.draw](Canvas& c) {
       // Drawn on a 46 box with room to spare; grown a little to fill the cell.

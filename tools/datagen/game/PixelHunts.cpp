@@ -7,6 +7,7 @@
 // Writes per room: the scene, the person file, the group file, the group patches,
 // the room and basket pictures, the guests' portraits and the hidden things.
 #include <cmath>
+#include <iterator>
 
 #include "../art/Palette.h"
 #include "../art/Pictures.h"
@@ -682,6 +683,14 @@ void WriteScene(Output& out, size_t k) {
                        {"Image", BasketPicture(k)},
                        {"X", Num(basket.x - kBasketW / 2)},
                        {"Y", Num(basket.y - kBasketAboveThing)}});
+  // Behind the panel's guest cards: a plaque in each card's window, slate
+  // where the wanted things are written in white.
+  for (size_t slot = 0; slot < std::size(kHuntGuestFeet); ++slot) {
+    x.Leaf("ImagePart", {{"Name", "plaque" + std::to_string(slot + 1)},
+                         {"Image", HuntPlaquePicture(!kRooms[k].contour)},
+                         {"X", Num(kHuntWindowX - kHuntPlaqueBleed)},
+                         {"Y", Num(kHuntGuestFeet[slot] + kHuntWindowBelowFeet - kHuntPlaqueBleed)}});
+  }
   x.Close();
   out.Text(RoomStem(k) + ".xml", x.Text());
 }

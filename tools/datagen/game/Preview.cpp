@@ -3,6 +3,7 @@
 // bubbles and hearts, the stove with products and a cooking dish, the devices
 // and the clock), so layout faults show before the game draws a frame.
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -160,8 +161,10 @@ void DrawDevicesAndHud(const Output& out, cairo_t* cr) {
 
 // A hidden-object room as the hunt shows it: the room's pictures, every hidden
 // thing at its place (one attached to a picture just before that picture), the
-// right panel with the first three guests and what they want.
-void DrawHunt(const Output& out, cairo_t* cr, const PixelHuntRoom& room) {
+// right panel with the first three guests and what they want (the first
+// wanted thing's silhouette, or the names of the first two in white).
+void DrawHunt(const Output& out, const Canvas& canvas, const PixelHuntRoom& room) {
+  cairo_t* cr = canvas.Cr();
   struct Thing {
     std::string picture, before;
     double x, y;
@@ -196,19 +199,26 @@ void DrawHunt(const Output& out, cairo_t* cr, const PixelHuntRoom& room) {
   Picture(out, ManifestPath("IMAGE_BOTTOM_LINE")).Draw(cr, 4, 596);
   Picture(out, ManifestPath("IMAGE_BUTTON_HINT_ACTIVE")).Draw(cr, 711, -1);
   Picture(out, ManifestPath("IMAGE_SMBUTTON_PAUSE")).Draw(cr, 698, 557);
-  const int bottoms[] = {116, 276, 437}, wants[] = {161, 320, 481};
-  int slot = -1;
-  bool firstWant = false;
+  const int wants[] = {161, 320, 481}, words[] = {132, 290, 451};
+  std::map<std::string, std::string> titles;
+  for (const LanguageText& t : PixelHuntTexts()) titles[t.marker] = t.text;
+  int slot = -1, shown = 0;
+  bool written = false;
   OpenWritten(guests, room.personFile);
   for (Kiln::XMLElement e; guests.NextElement(&e) && slot < 3;) {
     if (e.mType != Kiln::XMLElement::TYPE_START) continue;
+    if (e.mValue == "PixelHunt") written = e.mAttributes["Type"] == "LNG";
     if (e.mValue == "Person" && ++slot < 3) {
       Picture guest(out, e.mAttributes["Image"]);
-      guest.Draw(cr, 736 - guest.W() / 2.0, bottoms[slot] - guest.H());
-      firstWant = true;
-    } else if (e.mValue == "Object" && firstWant && slot < 3) {
-      Picture(out, e.mAttributes["Image"]).DrawCentred(cr, 735, wants[slot]);
-      firstWant = false;
+      guest.Draw(cr, 736 - guest.W() / 2.0, kHuntGuestFeet[slot] - guest.H());
+      shown = 0;
+    } else if (e.mValue == "Object" && slot < 3 && shown < (written ? 2 : 1)) {
+      if (written) {
+        canvas.Text(titles[e.mAttributes["lng"]], 736, words[slot] + 25 * shown + 12, 12, Colour::Hex(0xFFFFFF));
+      } else {
+        Picture(out, e.mAttributes["Image"]).DrawCentred(cr, 735, wants[slot]);
+      }
+      ++shown;
     }
   }
 }
@@ -219,7 +229,7 @@ void WriteLevelPreviews(Output& out, const std::string& folder) {
   const DataFolderPlatform files(out.Root().string());
   for (const PixelHuntRoom& room : PixelHuntRooms()) {
     Canvas c(800, 600);
-    DrawHunt(out, c.Cr(), room);
+    DrawHunt(out, c, room);
     out.Bytes(folder + "/hunt_preview_level" + std::to_string(room.level) + ".png", c.Png());
   }
   for (int r = 0; r < kRestaurants; ++r) {

@@ -1,0 +1,194 @@
+#pragma once
+// What a player reads off a level, each as the pixels it shows when the game's
+// own code draws it alone where it stands now: the guests' faces, the tables'
+// number plates and mood hearts, the clock and the goal line; and the hunt's
+// wanted words, against what lies under them. The layout rules look these up
+// in the presented frame: whatever is drawn over one of them, on purpose or
+// not, shows there.
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LevelBoxes.h"
+#include "game/data/AlignedText.h"
+#include "game/data/ResourceBindings.h"
+#include "game/level/LevelState.h"
+#include "game/level/dining/LevelTables.h"
+#include "game/level/dining/Person.h"
+#include "game/level/hunt/PixelHunt.h"
+#include "graphics/Color.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
+#include "support/DrawnPicture.h"
+
+namespace testsupport {
+
+struct Sighted {
+  std::string mName;
+  std::vector<OwnPixel> mPixels;
+};
+
+// A seated guest's face: the guest drawn alone, inside the head's box.
+inline std::optional<Sighted> FaceSight(const Kiln::LevelState& level, const Kiln::Person& person,
+                                        const std::string& name) {
+  const std::optional<Box> head = Face(person, name);
+  if (!head) return std::nullopt;
+  const bool coffee = level.mCarryingCoffee;
+  return Sighted{name, DrawnAlone(head->mRect, [&](Kiln::Graphics& g) { person.Draw(&g, coffee); })};
+}
+
+// The number plate of an occupied table in a normal level, with its number,
+// where the room draws them.
+inline std::optional<Sighted> PlateSight(const Kiln::LevelState& level, const Kiln::GroupChair& table) {
+  Kiln::Image* plate = Kiln::IMAGE_TABLE_NUMBER_BIG;
+  if (level.mLevelType != Kiln::LEVEL_NORMAL || plate == nullptr || table.AllChairsFree()) return std::nullopt;
+  const int left = static_cast<int>(table.mX - static_cast<float>(plate->GetWidth() / 2));
+  const int top = static_cast<int>(table.mY - 16 - static_cast<float>(plate->GetHeight()) +
+                                   static_cast<float>(level.mTableNumberDy));
+  const std::string number = std::to_string(table.mNumber);
+  const int numberX = static_cast<int>(table.mX - 3);
+  const int numberY = static_cast<int>(table.mY - 26 + static_cast<float>(level.mTableNumberDy));
+  const Kiln::Rect area = Union(Kiln::Rect(left, top, plate->GetWidth(), plate->GetHeight()),
+                                CentredTextBox(Kiln::FONT_SIMPLE, number, numberX, numberY));
+  return Sighted{"the number plate of table " + std::to_string(table.mNumber), DrawnAlone(area, [&](Kiln::Graphics& g) {
+                   g.DrawImage(plate, left, top);
+                   Kiln::DrawAlignedText(&g, Kiln::FONT_SIMPLE, number, numberX, numberY, Kiln::Color::Black, 0);
+                 })};
+}
+
+// The five mood hearts of a table that shows them.
+inline std::optional<Sighted> HeartsSight(const Kiln::GroupChair& table) {
+  Kiln::Image* heart = Kiln::IMAGE_HEART1;
+  if (!table.mShowHearts || heart == nullptr) return std::nullopt;
+  Kiln::Rect area;
+  for (const Kiln::TableOffset& at : table.mHeartOffsets) {
+    const Kiln::Rect one(static_cast<int>(table.mX) + at.mDx - heart->GetWidth(),
+                         static_cast<int>(table.mY) + at.mDy - heart->GetHeight(), 2 * heart->GetWidth(),
+                         2 * heart->GetHeight());
+    area = area.mWidth == 0 ? one : Union(area, one);
+  }
+  return Sighted{"the hearts of table " + std::to_string(table.mNumber),
+                 DrawnAlone(area, [&](Kiln::Graphics& g) { table.DrawHearts(&g); })};
+}
+
+// The clock: the clock face of a normal or Inlay level, the time's letters over
+// the hunt's panel.
+inline Sighted ClockSight(Kiln::GameApp& app) {
+  Kiln::LevelState& level = *app.Level();
+  const Box clock = Clock(app);
+  Kiln::Rect area = clock.mRect;
+  area.mX -= 2, area.mY -= 2, area.mWidth += 4, area.mHeight += 4;
+  if (level.mLevelType == Kiln::LEVEL_PIXEL_HUNT) {
+    const std::string time = Kiln::PixelHunt::ClockText(level.mTimeLeft);
+    return {"the clock", DrawnAlone(area, [&](Kiln::Graphics& g) {
+              Kiln::DrawAlignedText(&g, Kiln::FONT_DEFAULT, time, 736, 68, Kiln::Color::White, 0);
+            })};
+  }
+  return {"the clock", DrawnAlone(area, [&](Kiln::Graphics& g) { level.DrawClock(&g); })};
+}
+
+// The goal line of a normal level, once it has faded in.
+inline std::optional<Sighted> GoalSight(Kiln::GameApp& app) {
+  constexpr int kFadeTicks = 100;
+  Kiln::LevelState& level = *app.Level();
+  const std::optional<Box> goal = GoalLine(app);
+  if (!goal || level.mTick < level.mIntroEndTick + kFadeTicks) return std::nullopt;
+  const std::string text = level.GoalText(level.mMoneyEarned >= level.mGoal);
+  Kiln::Rect area = goal->mRect;
+  area.mX -= 3, area.mY -= 3, area.mWidth += 6, area.mHeight += 6;
+  return Sighted{"the goal line", DrawnAlone(area, [&](Kiln::Graphics& g) {
+                   Kiln::DrawAlignedText(&g, Kiln::FONT_SIMPLE, text, 464, 540, Kiln::Color(13, 94, 36), 0);
+                 })};
+}
+
+// Everything of the dining room and the head-up display a player reads now; a
+// table that slides out with its paid guests, or back to the end of the queue,
+// is left out until it stands in the queue again.
+inline std::vector<Sighted> ReadableThings(Kiln::GameApp& app) {
+  Kiln::LevelState& level = *app.Level();
+  std::vector<Sighted> things;
+  if (level.mLevelType != Kiln::LEVEL_PIXEL_HUNT) {
+    for (const auto& table : level.mTables) {
+      if (table->mCycling) continue;
+      for (const auto& chair : table->mChairs) {
+        const Kiln::Person* person = chair->mPerson;
+        if (person == nullptr || person->mLeaving) continue;
+        const std::string name = "the face of a guest at table " + std::to_string(table->mNumber);
+        if (auto face = FaceSight(level, *person, name)) things.push_back(std::move(*face));
+      }
+      if (auto plate = PlateSight(level, *table)) things.push_back(std::move(*plate));
+      if (auto hearts = HeartsSight(*table)) things.push_back(std::move(*hearts));
+    }
+  }
+  things.push_back(ClockSight(app));
+  if (auto goal = GoalSight(app)) things.push_back(std::move(*goal));
+  return things;
+}
+
+// ---- the hunt's word list ------------------------------------------------------------
+
+// WCAG's relative luminance of an sRGB colour, and the contrast of two.
+inline double Luminance(uint32_t rgb) {
+  auto channel = [](uint32_t v) {
+    const double c = static_cast<double>(v & 0xFF) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+inline double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// One wanted word on the panel: how many of its letter pixels the frame shows
+// at 3:1 or more against what lies under them.
+struct WordContrast {
+  std::string mWord;
+  int mLetters = 0;
+  int mClear = 0;
+  double Share() const { return mLetters > 0 ? static_cast<double>(mClear) / mLetters : 0; }
+};
+
+// The words the hunt's guests want, as the frame shows them (language hunts).
+// A letter pixel is one the word covers whole; what lies under it is the
+// nearest pixel of its row that the word leaves untouched.
+inline std::vector<WordContrast> WantedWords(Kiln::LevelState& level, const platform::CapturedFrame& frame) {
+  std::vector<WordContrast> words;
+  Kiln::PixelHunt* hunt = level.mPixelHunt.get();
+  if (hunt == nullptr || hunt->mPersonList == nullptr || !hunt->mPersonList->mLanguage) return words;
+  constexpr int kWordsX = 676, kWordsW = 120, kWordH = 25, kNearest = 12;
+  constexpr int kWordsTop[] = {132, 290, 451};
+  for (const auto& person : hunt->mPersonList->mPersons) {
+    if (!person->mShown || person->mSlot < 0 || person->mSlot > 2) continue;
+    const int top = kWordsTop[person->mSlot];
+    const Kiln::Rect area(kWordsX - 4, top - 4, kWordsW + 8, 3 * kWordH + 8);
+    const auto draw = [&](Kiln::Graphics& g) { person->DrawWanted(&g, false, true); };
+    const std::vector<OwnPixel> letters = DrawnAlone(area, draw);
+    PixelMask touched(frame.size.width, frame.size.height);
+    touched.AddDrawn(area, draw);
+    const auto ground = [&](int x, int y) -> std::optional<uint32_t> {
+      for (int d = 1; d <= kNearest; ++d) {
+        for (const int gx : {x - d, x + d}) {
+          if (gx >= 0 && gx < frame.size.width && !touched.Has(gx, y)) return frame.RgbAt(gx, y);
+        }
+      }
+      return std::nullopt;
+    };
+    for (size_t k = 0; k < person->mWanted.size() && k < 3; ++k) {
+      if (!person->mWanted[k]->mPresent) continue;
+      WordContrast word{person->mWanted[k]->mLanguageText};
+      const int wordTop = top + kWordH * static_cast<int>(k);
+      for (const OwnPixel& p : letters) {
+        if (p.mY < wordTop || p.mY >= wordTop + kWordH) continue;
+        ++word.mLetters;
+        const std::optional<uint32_t> under = ground(p.mX, p.mY);
+        word.mClear += under && Contrast(frame.RgbAt(p.mX, p.mY), *under) >= 3.0 ? 1 : 0;
+      }
+      words.push_back(word);
+    }
+  }
+  return words;
+}
+
+}  // namespace testsupport
