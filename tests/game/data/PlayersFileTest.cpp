@@ -1,6 +1,7 @@
 #include "game/data/PlayersFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -370,6 +371,55 @@ TEST_F(PlayersFileTest, ADamagedFileGoesToAFreeKeptNameOrIsSaidNotKept) {
   Kiln::LoadPlayers(App(), Folder(), &roster);
   EXPECT_TRUE(fs::is_symlink(mDir.Path() / "players.dat.bad"));
   EXPECT_FALSE(fs::exists(mDir.Path() / "nowhere"));
+}
+
+// Only a regular file holds bytes: an empty damaged file is not taken as kept by
+// an empty FIFO or device under a kept name, and goes to the next free one, or
+// the player hears that none was kept. An empty kept copy is one.
+TEST_F(PlayersFileTest, OnlyARegularFileHoldsAKeptCopyOfAnEmptyFile) {
+  namespace fs = std::filesystem;
+  const std::string path = Folder() + "/players.dat";
+  const std::string damaged = path + ": file ends inside a record";
+  const auto fifo = [this](const std::string& name) { ASSERT_EQ(mkfifo((mDir.Path() / name).c_str(), 0600), 0); };
+  const auto keptName = [](int n) { return "players.dat.bad" + (n == 0 ? std::string() : "." + std::to_string(n)); };
+  struct Case {
+    const char* what;
+    std::function<void()> take;
+    std::string keptIn;  // "" when no copy can be kept
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a FIFO as the first kept name", [&] { fifo("players.dat.bad"); }, "players.dat.bad.1",
+       damaged + "; a copy of it is kept as " + path + ".bad.1"},
+      {"a link to an empty device", [this] { fs::create_symlink("/dev/null", mDir.Path() / "players.dat.bad"); },
+       "players.dat.bad.1", damaged + "; a copy of it is kept as " + path + ".bad.1"},
+      {"an empty copy kept before", [this] { WriteFile("players.dat.bad", ""); }, "players.dat.bad",
+       damaged + "; a copy of it is kept as " + path + ".bad"},
+      {"every kept name a FIFO",
+       [&] {
+         for (int n = 0; n < 100; ++n) fifo(keptName(n));
+       },
+       "",
+       damaged + "; no copy of it could be kept (" + path + ".bad to " + path +
+           ".bad.99 are all taken), and the next save replaces it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(mDir.Path())) fs::remove_all(entry.path());
+    c.take();
+    WriteFile("players.dat", "");
+    PlayerRoster roster;
+    EXPECT_EQ(Kiln::LoadPlayers(App(), Folder(), &roster), SaveResult::Truncated);
+    const std::vector<std::string> notes = App().ProblemNotes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), c.said), notes.end()) << ::testing::PrintToString(notes);
+    if (!c.keptIn.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(mDir.Path() / c.keptIn)));
+      EXPECT_EQ(fs::file_size(mDir.Path() / c.keptIn), 0u);
+    }
+    // Nothing more was written.
+    const std::string next = c.keptIn.empty() ? keptName(100) : c.keptIn == keptName(0) ? keptName(1) : keptName(2);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(mDir.Path() / next)));
+  }
 }
 
 TEST_F(PlayersFileTest, NoFileMeansNoPlayer) {
