@@ -8,6 +8,7 @@
 
 #include "app/KilnAppBase.h"
 #include "base/Buffer.h"
+#include "base/Common.h"
 #include "platform/FileSystem.h"
 
 namespace Kiln {
@@ -34,23 +35,29 @@ std::map<std::string, platform::DirEntry> AsideEntries(platform::FileSystem& fil
 
 const platform::DirEntry* AsideEntry(const std::map<std::string, platform::DirEntry>& taken,
                                      const std::string& fileName, int n) {
-  const std::string path = AsideName(fileName, n);
-  std::string name = path.substr(path.find_last_of("\\/") + 1);
+  std::string name = GetFileName(AsideName(fileName, n));
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   const auto found = taken.find(name);
   return found == taken.end() ? nullptr : &found->second;
 }
 
+// Only a regular file holds bytes: a FIFO, a device or a folder of size 0 is
+// no kept copy of an empty file, and the file layer maps none of them.
 bool HoldsBytes(platform::FileSystem& files, const std::string& path, const platform::DirEntry& entry,
                 const Buffer& bytes) {
   if (entry.isDirectory || entry.size != static_cast<uint64_t>(bytes.GetDataLen())) return false;
-  if (bytes.GetDataLen() == 0) return true;
   const std::unique_ptr<platform::MappedFile> kept = files.MapReadOnly(path);
   return kept != nullptr && kept->Size() == static_cast<size_t>(bytes.GetDataLen()) &&
-         std::memcmp(kept->Data(), bytes.GetData(), kept->Size()) == 0;
+         (kept->Size() == 0 || std::memcmp(kept->Data(), bytes.GetData(), kept->Size()) == 0);
 }
 
 }  // namespace
+
+std::vector<std::string> KeptAsideNames(const std::string& fileName) {
+  std::vector<std::string> names;
+  for (int n = 0; n < kMaxKeptAside; ++n) names.push_back(AsideName(fileName, n));
+  return names;
+}
 
 std::string FirstFreeAsideName(platform::FileSystem& files, const std::string& fileName) {
   const auto taken = AsideEntries(files, fileName);

@@ -3,6 +3,7 @@
 // "NAME.bad.1", ... up to a bound, so that what they hold can still be rescued
 // after the next save has replaced them.
 #include <string>
+#include <vector>
 
 namespace platform {
 class FileSystem;
@@ -12,6 +13,9 @@ namespace Kiln {
 
 class Buffer;
 class KilnAppBase;
+
+// Every name a copy of the file may be kept under, in order.
+std::vector<std::string> KeptAsideNames(const std::string& fileName);
 
 // The first kept name that nothing takes (not even a link to nothing), so that
 // what is kept never replaces an earlier one; "" when all are taken.

@@ -245,20 +245,25 @@ void KilnAppBase::HoldExclusiveFolder() {
 }
 
 // A temporary file of a writer that is gone was left by a write cut short, and
-// its target holds what was saved: the folders that are this program's own are
+// its target holds what was saved: the folders of this program's own files are
 // cleared of them alike. A folder named on the command line (a recording's) may
 // be anyone's, so it is left as it is; and in any folder only the temporary
-// files of this program's writes are taken, never a live writer's.
+// files of this program's own files are taken (each names the file it stands
+// for), never a live writer's.
 void KilnAppBase::RemoveLeftoverTemps() {
-  std::vector<std::string> folders{ExclusiveFolder(), GetCacheFolder(), GetAppDataFolder()};
-  if (mPlatform.settings) folders.push_back(mPlatform.settings->Folder());
-  std::set<std::string> cleared;
-  for (const std::string& folder : folders) {
-    const std::string native = folder.empty() ? folder : mPlatform.files->Resolve(folder);
-    if (!native.empty() && cleared.insert(RemoveTrailingSlash(native)).second) {
-      mPlatform.files->RemoveLeftoverTemps(native);
-    }
+  std::map<std::string, std::vector<std::string>> namesByFolder;
+  for (const std::string& file : OwnWrittenFiles()) {
+    const std::string folder = GetFileDirectory(file);
+    const std::string native = folder.empty() ? folder : RemoveTrailingSlash(mPlatform.files->Resolve(folder));
+    if (!native.empty()) namesByFolder[native].push_back(GetFileName(file));
   }
+  for (const auto& [folder, names] : namesByFolder) mPlatform.files->RemoveLeftoverTemps(folder, names);
+}
+
+std::vector<std::string> KilnAppBase::OwnWrittenFiles() {
+  std::vector<std::string> files = OwnRecordings();
+  if (mPlatform.settings && !mPlatform.settings->FilePath().empty()) files.push_back(mPlatform.settings->FilePath());
+  return files;
 }
 
 void KilnAppBase::HandOver(const std::string& said) {

@@ -223,6 +223,11 @@ class KilnAppBase : public ImageHost,
   // none by default. A second copy using it says so and leaves, as a second
   // copy on the same display does.
   virtual std::string ExclusiveFolder() { return {}; }
+  // Every file this program writes whole (through a temporary file beside it)
+  // in its own folders: a start clears from those folders the temporary files
+  // of these files alone whose writer is gone. Here the settings file and the
+  // recordings of the data folder; the game adds its saves.
+  virtual std::vector<std::string> OwnWrittenFiles();
   virtual double GetLoadingProgress();
   void WaitForLoadingThread();
   void StartLoadingThread();
@@ -290,10 +295,13 @@ class KilnAppBase : public ImageHost,
   bool ReadDemoFile(std::string* error);
   void SeedGenerators(uint32_t seed);
   void WriteDemoFile();
-  // The highest N of the files prefix + N + ".dmo" (prefix may hold a folder); 0
-  // when there is none. With deleteOldest, and at least keepCount of them, the
-  // lowest-numbered one is deleted.
+  // Every N of the files prefix + N + ".dmo" (prefix may hold a folder).
+  std::set<int> DemoNumbers(const std::string& prefix);
+  // The highest of them; 0 when there is none. With deleteOldest, and at least
+  // keepCount of them, the lowest-numbered one is deleted.
   int FindHighestDemoNumber(const std::string& prefix, int keepCount, bool deleteOldest);
+  // The recordings the program names itself, in its data folder.
+  std::vector<std::string> OwnRecordings();
   // "-recnum" and "-playnum": the numbered file to record or play.
   void ChooseNumberedDemo(bool recording, const std::string& value);
   // Playback: the recorded display mode and focus, read right after the window is made.

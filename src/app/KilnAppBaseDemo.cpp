@@ -34,12 +34,6 @@ bool SameLetters(const std::string& a, const std::string& b) { return StringToLo
 // asking takes from the stream.
 bool IsOutsideAnswer(int code) { return code >= DEMO_REGISTRY_READ && code <= DEMO_DATA_BLOCK; }
 
-// "name" -> the file's name without its folder.
-std::string FileNamePart(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 // ---- the demo file ----------------------------------------------------------------------------
@@ -121,10 +115,10 @@ void KilnAppBase::WriteDemoFile() {
   }
 }
 
-int KilnAppBase::FindHighestDemoNumber(const std::string& prefix, int keepCount, bool deleteOldest) {
-  if (!mPlatform.files) return 0;
-  const std::string base = FileNamePart(prefix);
+std::set<int> KilnAppBase::DemoNumbers(const std::string& prefix) {
   std::set<int> numbers;
+  if (!mPlatform.files) return numbers;
+  const std::string base = GetFileName(prefix);
   for (const platform::DirEntry& entry : mPlatform.files->List(prefix + "*.dmo")) {
     if (entry.isDirectory || entry.name.size() <= base.size() + 4) continue;
     const std::string digits = entry.name.substr(base.size(), entry.name.size() - base.size() - 4);
@@ -135,11 +129,27 @@ int KilnAppBase::FindHighestDemoNumber(const std::string& prefix, int keepCount,
     }
     numbers.insert(std::atoi(digits.c_str()));
   }
+  return numbers;
+}
+
+int KilnAppBase::FindHighestDemoNumber(const std::string& prefix, int keepCount, bool deleteOldest) {
+  const std::set<int> numbers = DemoNumbers(prefix);
   if (numbers.empty()) return 0;
   if (deleteOldest && static_cast<int>(numbers.size()) >= keepCount) {
     mPlatform.files->Delete(prefix + std::to_string(*numbers.begin()) + ".dmo");
   }
   return *numbers.rbegin();
+}
+
+// The recordings the program names itself: the plain one, each numbered one
+// there, and the next number's, which "-recnum" writes.
+std::vector<std::string> KilnAppBase::OwnRecordings() {
+  const std::string prefix = MakeDemoPathAbsolute(mDemo.mDemoFilePrefix);
+  const std::set<int> numbers = DemoNumbers(prefix);
+  std::vector<std::string> files{prefix + ".dmo"};
+  for (const int n : numbers) files.push_back(prefix + std::to_string(n) + ".dmo");
+  files.push_back(prefix + std::to_string(numbers.empty() ? 1 : *numbers.rbegin() + 1) + ".dmo");
+  return files;
 }
 
 void KilnAppBase::ChooseNumberedDemo(bool recording, const std::string& value) {

@@ -281,6 +281,8 @@ std::string GetFileDirectory(const std::string& path) {
   return path.substr(0, static_cast<size_t>(sep));
 }
 
+std::string GetFileName(const std::string& path) { return path.substr(static_cast<size_t>(LastSeparator(path) + 1)); }
+
 std::string RemoveTrailingSlash(const std::string& path) {
   if (!path.empty() && IsSeparator(path.back())) return path.substr(0, path.size() - 1);
   return path;

@@ -64,6 +64,8 @@ std::string ResolvePath(const std::string& path, const std::string& baseDir);
 std::string GetFileBaseName(const std::string& path);
 // The part before the last separator, without it; "" when there is none.
 std::string GetFileDirectory(const std::string& path);
+// The part after the last separator: the file's name without its folder.
+std::string GetFileName(const std::string& path);
 // Removes one trailing separator.
 std::string RemoveTrailingSlash(const std::string& path);
 // Adds a backslash unless the path is empty or ends in a separator.

@@ -75,9 +75,14 @@ void FillRectWith(const Target& t, const Rect& rect, const Rule& rule) {
 
 // BlendRule in the common 32-bit layout a row at a time: 32-bit channels are not
 // rounded, and red and blue scale together in one product (neither can reach
-// the other's bits), so the loop vectorises.
-[[gnu::optimize("vect-cost-model=dynamic")]] void BlendRow32(uint32_t* __restrict d, int n, uint32_t source,
-                                                             uint32_t k) {
+// the other's bits), so the loop vectorises. The cost model is asked of GCC
+// alone: clang knows no such attribute, and warns of it.
+#if defined(__GNUC__) && !defined(__clang__)
+#define KILN_ROW_COST_MODEL [[gnu::optimize("vect-cost-model=dynamic")]]
+#else
+#define KILN_ROW_COST_MODEL
+#endif
+KILN_ROW_COST_MODEL void BlendRow32(uint32_t* __restrict d, int n, uint32_t source, uint32_t k) {
   for (int j = 0; j < n; ++j) {
     const uint32_t D = d[j];
     d[j] = source + ((((D & 0xFF00FF) * k) >> 8) & 0xFF00FF) + ((((D & 0xFF00) * k) >> 8) & 0xFF00);

@@ -62,6 +62,7 @@ class FileSystem {
   // fopen modes "r", "rb", "rt", "w", "wb", "wt", "w+b", "a", "a+" ... Reading in
   // text mode ("r", "rt", no 'b') drops the CR of every CR LF pair.
   virtual std::FILE* Open(const std::string& path, const char* mode) = 0;
+  // Null for anything but a regular file (a FIFO, a device, a folder).
   virtual std::unique_ptr<MappedFile> MapReadOnly(const std::string& path) = 0;
 
   virtual bool Exists(const std::string& path) = 0;
@@ -97,10 +98,12 @@ class FileSystem {
   // is Unguarded, *why says what kept the folder from being locked.
   virtual FolderLockResult LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock,
                                       std::string* why) = 0;
-  // Removes from the folder the temporary files of WriteAtomically whose writer
-  // was cut short (killed, or crashed) and is no longer running; the target
-  // files are never touched. Gives how many were removed.
-  virtual int RemoveLeftoverTemps(const std::string& folder) = 0;
+  // Removes from the folder the temporary files of WriteAtomically to the named
+  // files of the folder (names without folder) whose writer was cut short
+  // (killed, or crashed) and is no longer running, and that no process holds
+  // locked; the target files, and every other file, are never touched. Gives
+  // how many were removed.
+  virtual int RemoveLeftoverTemps(const std::string& folder, const std::vector<std::string>& names) = 0;
 };
 
 }  // namespace platform

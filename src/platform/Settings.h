@@ -36,9 +36,9 @@ class SettingsStore {
   // as a settings file that could not be parsed: that file is kept beside the new
   // one (its name is in the text) and the store starts empty.
   virtual std::string Problem() const = 0;
-  // The folder the store writes its file in, as the system names it; "" when it
-  // keeps nothing on disk.
-  virtual std::string Folder() const = 0;
+  // The file the store writes, as the system names it; "" when it keeps nothing
+  // on disk.
+  virtual std::string FilePath() const = 0;
 };
 
 }  // namespace platform

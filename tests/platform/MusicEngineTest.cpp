@@ -2,6 +2,7 @@
 // and pulled by the test; then the numbers the two libraries above it take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -201,14 +202,16 @@ TEST_F(MusicEngineTest, FilesAreClosedOnceTheyAreRead) {
 // followed by the records given; the header's own length field puts the first
 // record right after it.
 Bytes ExtendedModule(int patterns, int instruments, const Bytes& records) {
-  Bytes out(80, 0);
+  // Sized whole at once: grown by an insert, the copy drew a bounds warning
+  // (a false one) from the optimiser.
+  Bytes out(80 + records.size(), 0);
   std::memcpy(out.data(), "Extended Module: ", 17);
   out[60] = 20;  // the rest of the header: 20 bytes
   out[70] = static_cast<uint8_t>(patterns);
   out[71] = static_cast<uint8_t>(patterns >> 8);
   out[72] = static_cast<uint8_t>(instruments);
   out[73] = static_cast<uint8_t>(instruments >> 8);
-  out.insert(out.end(), records.begin(), records.end());
+  std::copy(records.begin(), records.end(), out.begin() + 80);
   return out;
 }
 

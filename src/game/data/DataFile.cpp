@@ -24,14 +24,19 @@ bool WithinDataNumbers(const std::string& text) {
 
 }  // namespace
 
-std::string NumberAttributeProblem(const XMLElement& element, const char* name,
-                                   std::string (*problemOf)(const std::string&)) {
-  const std::string& text = AttributeText(element, name);
-  if (text.empty()) return {};
+std::string DataNumberProblem(const std::string& text, std::string (*problemOf)(const std::string&)) {
   std::string problem = problemOf(text);
   if (problem.empty() && !WithinDataNumbers(text)) {
     problem = StrFormat("is out of range (%d to %d)", -kMaxDataNumber, kMaxDataNumber);
   }
+  return problem;
+}
+
+std::string NumberAttributeProblem(const XMLElement& element, const char* name,
+                                   std::string (*problemOf)(const std::string&)) {
+  const std::string& text = AttributeText(element, name);
+  if (text.empty()) return {};
+  const std::string problem = DataNumberProblem(text, problemOf);
   return problem.empty() ? problem : StrFormat("%s=\"%s\" %s", name, text.c_str(), problem.c_str());
 }
 

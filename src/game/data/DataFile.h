@@ -21,6 +21,10 @@ inline bool HasAttribute(const XMLElement& element, const char* name) { return !
 // number past it is damage, said as any other.
 inline constexpr int kMaxDataNumber = 1000000;
 
+// What is wrong with a number's text ("is not a number", "is out of range
+// (-1000000 to 1000000)"); "" when it is a number within kMaxDataNumber. For
+// numbers that share one attribute, such as a colour's components.
+std::string DataNumberProblem(const std::string& text, std::string (*problemOf)(const std::string&) = DataIntProblem);
 // What is wrong with a number attribute, as every data reader says it
 // (name="text" is not a number; name="text" is out of range (-1000000 to
 // 1000000)); "" when it is absent, empty or a number within kMaxDataNumber

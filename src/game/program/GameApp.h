@@ -86,6 +86,9 @@ class GameApp : public KilnAppBase,
   // (the saves then go to the working folder).
   std::string GetSaveFolder();
   std::string ExclusiveFolder() override { return GetSaveFolder(); }
+  // Besides the framework's: the profiles and the high scores, and the copies
+  // of them kept when they were damaged.
+  std::vector<std::string> OwnWrittenFiles() override;
   // Starts a screen change through the one transition.
   void StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target) override;
   // The level's scene file that plays on the map before the current level.

@@ -2,9 +2,11 @@
 // what the screens ask of the application between levels.
 #include <algorithm>
 
+#include "app/KeptAside.h"
 #include "audio/MusicInterface.h"
 #include "game/comics/Comics.h"
 #include "game/comics/ComicsPatch.h"
+#include "game/data/HighScores.h"
 #include "game/data/LanguageTable.h"
 #include "game/data/PlayersFile.h"
 #include "game/data/ResourceBindings.h"
@@ -242,6 +244,16 @@ std::string GameApp::GetSaveFolder() {
   std::string folder = base;
   if (folder.back() != '/' && folder.back() != '\\') folder += '/';
   return folder + kSaveSubFolder;
+}
+
+std::vector<std::string> GameApp::OwnWrittenFiles() {
+  std::vector<std::string> files = KilnAppBase::OwnWrittenFiles();
+  for (const char* name : {kPlayersFileName, kHighScoresFileName}) {
+    const std::string file = SaveFilePath(GetSaveFolder(), name);
+    files.push_back(file);
+    for (std::string& kept : KeptAsideNames(file)) files.push_back(std::move(kept));
+  }
+  return files;
 }
 
 // ---- texts ---------------------------------------------------------------------------------------

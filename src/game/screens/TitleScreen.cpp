@@ -44,9 +44,12 @@ std::array<int, 3> ParseBackColor(const std::string& text, std::string* problem)
     if (start > text.size()) break;
     const size_t comma = text.find(',', start);
     const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (problem != nullptr && problem->empty() && !part.empty()) *problem = DataIntProblem(part);
+    // A component past the bound of every data number reads as one that is no
+    // number: as 0, and named.
+    const std::string why = part.empty() ? std::string() : DataNumberProblem(part);
+    if (problem != nullptr && problem->empty()) *problem = why;
     int value = 0;
-    StringToInt(part, &value);
+    if (why.empty()) StringToInt(part, &value);
     component = value;
     if (comma == std::string::npos) break;
     start = comma + 1;

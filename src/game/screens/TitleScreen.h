@@ -57,8 +57,8 @@ inline constexpr size_t kMaxLogosPerList = 16;
 bool ReadLogoFile(const std::string& fileName, LogoFile* file, std::string* error);
 bool ReadLogoFile(XMLParser& parser, LogoFile* file);
 // "r,g,b": each component the text between commas; missing ones are 0. A
-// written component that is no number reads as 0 too, and *problem (when
-// given) gets why, for the first.
+// written component that is no number, or one past the bound of every data
+// number, reads as 0 too, and *problem (when given) gets why, for the first.
 std::array<int, 3> ParseBackColor(const std::string& text, std::string* problem = nullptr);
 
 // One step of the sequence on show.

@@ -15,7 +15,7 @@ class MemorySettingsStore : public SettingsStore {
   bool Read(const std::string& keyPath, const std::string& name, size_t room, Value* out) override;
   void Erase(const std::string& keyPath, const std::string& name) override;
   std::string Problem() const override;
-  std::string Folder() const override { return {}; }  // nothing is kept on disk
+  std::string FilePath() const override { return {}; }  // nothing is kept on disk
 
   // Fault injection: while false every write fails and changes nothing.
   void SetWritable(bool writable);

@@ -25,9 +25,8 @@ class FileSettingsStore : public SettingsStore {
   bool Read(const std::string& keyPath, const std::string& name, size_t room, Value* out) override;
   void Erase(const std::string& keyPath, const std::string& name) override;
   std::string Problem() const override;
-  std::string Folder() const override;
-
-  std::string FilePath() const;  // "" until a usable application key is set
+  std::string FilePath() const override;  // "" until a usable application key is set
+  std::string Folder() const;             // the folder of that file
 
   // Files larger than this are not settings files.
   static constexpr size_t kMaxFileBytes = 4 << 20;

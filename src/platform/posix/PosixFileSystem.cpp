@@ -27,6 +27,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace platform {
 
@@ -512,19 +513,26 @@ std::string TempName(const std::string& targetName, long pid, unsigned n) {
 
 namespace {
 
-// The writer's pid of a name made by TempName, or 0 for any other name.
-pid_t TempWriter(const std::string& name) {
+// What a name made by TempName says: the digest of the target's name and the
+// writer's pid; a pid of 0 for any other name.
+struct TempParts {
+  std::string digest;
+  pid_t writer = 0;
+};
+
+TempParts TempNameParts(const std::string& name) {
   const size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
   if (name.size() <= prefix + kDigestDigits + suffix || name.compare(0, prefix, kTempPrefix) != 0 ||
       name.compare(name.size() - suffix, suffix, kTempSuffix) != 0) {
-    return 0;
+    return {};
   }
   const size_t digest = prefix, pidAt = digest + kDigestDigits + 1, end = name.size() - suffix;
-  if (!AllHexDigits(name, digest, digest + kDigestDigits) || name[pidAt - 1] != '-') return 0;
+  if (!AllHexDigits(name, digest, digest + kDigestDigits) || name[pidAt - 1] != '-') return {};
   const size_t dash = name.find('-', pidAt);
-  if (dash == std::string::npos || !AllDigits(name, pidAt, dash) || !AllDigits(name, dash + 1, end)) return 0;
+  if (dash == std::string::npos || !AllDigits(name, pidAt, dash) || !AllDigits(name, dash + 1, end)) return {};
   const long pid = std::atol(name.substr(pidAt, dash - pidAt).c_str());
-  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return {};
+  return {name.substr(digest, kDigestDigits), static_cast<pid_t>(pid)};
 }
 
 // A process that may not be signalled (another user's) is running too.
@@ -800,18 +808,40 @@ bool LocksSeenByEveryWriter(int folderFd) {
   return std::find(std::begin(kLocal), std::end(kLocal), type) != std::end(kLocal);
 }
 
-// Takes the name from the folder when it is a temporary file of a write
-// whose writer is gone: a regular file of TempName's shape, of no process
-// running here, and whose lock nobody holds. It is unlinked while locked, so
+// Whether any process holds a lock on the open file of the kind fcntl and
+// lockf take (a record lock, of any part of it), which flock does not see. Asked
+// as an open file's own lock would ask, so that a record lock of this very
+// process counts too.
+bool RecordLocked(int fd) {
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = 0;
+  probe.l_len = 0;  // the whole file
+  int ask = F_OFD_GETLK;
+  while (fcntl(fd, ask, &probe) != 0) {
+    if (errno == EINVAL && ask == F_OFD_GETLK) {
+      ask = F_GETLK;  // a system without open-file locks: other processes' locks are still seen
+    } else if (errno != EINTR) {
+      return true;  // not known: taken as held
+    }
+  }
+  return probe.l_type != F_UNLCK;
+}
+
+// Takes the name from the folder when it is a temporary file of a write to one
+// of the named files whose writer is gone: a regular file of TempName's shape,
+// whose digest is that of a named file, of no process running here, and which
+// nobody holds locked, whatever lock they use. It is unlinked while locked, so
 // a writer that locks it after finds it gone and takes another name.
-bool RemoveIfLeftover(int folderFd, const std::string& name) {
-  const pid_t writer = TempWriter(name);
-  if (writer <= 0 || ProcessRunning(writer)) return false;
+bool RemoveIfLeftover(int folderFd, const std::string& name, const std::set<std::string>& digests) {
+  const TempParts temp = TempNameParts(name);
+  if (temp.writer <= 0 || digests.count(temp.digest) == 0 || ProcessRunning(temp.writer)) return false;
   const int fd = openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat opened, named;
   bool removed = false;
-  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 && !RecordLocked(fd) &&
       fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
       named.st_dev == opened.st_dev) {
     removed = unlinkat(folderFd, name.c_str(), 0) == 0;
@@ -822,8 +852,15 @@ bool RemoveIfLeftover(int folderFd, const std::string& name) {
 
 }  // namespace
 
-int PosixFileSystem::RemoveLeftoverTemps(const std::string& folder) {
+int PosixFileSystem::RemoveLeftoverTemps(const std::string& folder, const std::vector<std::string>& names) {
   const std::string native = WithoutTrailingSlashes(Resolve(folder));
+  // The digests of the names as written and as they stand in the folder (a
+  // write goes to the file of whatever letter case is there).
+  std::set<std::string> digests;
+  for (const std::string& name : names) {
+    digests.insert(Hex64(Kiln::TextDigest(name)));
+    if (!native.empty()) digests.insert(Hex64(Kiln::TextDigest(BaseNameOf(Resolve(native + "/" + name)))));
+  }
   // A folder that is a link may lead anywhere: only the folder itself is cleared.
   const int folderFd = native.empty() ? -1 : open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folderFd < 0) return 0;
@@ -836,7 +873,7 @@ int PosixFileSystem::RemoveLeftoverTemps(const std::string& folder) {
   if (dir == nullptr && listFd >= 0) close(listFd);
   int removed = 0;
   while (const dirent* entry = dir == nullptr ? nullptr : readdir(dir)) {
-    if (RemoveIfLeftover(folderFd, entry->d_name)) ++removed;
+    if (RemoveIfLeftover(folderFd, entry->d_name, digests)) ++removed;
   }
   if (dir != nullptr) closedir(dir);
   close(folderFd);

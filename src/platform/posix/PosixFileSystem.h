@@ -26,7 +26,7 @@ class PosixFileSystem : public FileSystem {
   bool ChangeDir(const std::string& path) override;
   std::string KnownFolderPath(KnownFolder folder, bool create) override;
   FolderLockResult LockFolder(const std::string& folder, std::unique_ptr<FolderLock>* lock, std::string* why) override;
-  int RemoveLeftoverTemps(const std::string& folder) override;
+  int RemoveLeftoverTemps(const std::string& folder, const std::vector<std::string>& names) override;
 };
 
 // --- helpers shared with the other POSIX services ------------------------------------

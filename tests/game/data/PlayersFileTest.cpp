@@ -1,6 +1,7 @@
 #include "game/data/PlayersFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -314,53 +315,72 @@ TEST_F(PlayersFileTest, ADamagedFileIsKeptOnceHoweverOftenItIsRead) {
 }
 
 // Whatever takes the kept names, the damaged file goes to a free one, or the
-// player is told plainly that no copy could be kept.
+// player is told plainly that no copy could be kept. Only a regular file holds
+// bytes: an empty damaged file is not taken as kept by an empty FIFO or device
+// under a kept name; an empty kept copy is one.
 TEST_F(PlayersFileTest, ADamagedFileGoesToAFreeKeptNameOrIsSaidNotKept) {
   namespace fs = std::filesystem;
   const std::string path = Folder() + "/players.dat";
-  const std::string notKept = path + ": not a save file of this version; no copy of it could be kept (" + path +
-                              ".bad to " + path + ".bad.99 are all taken), and the next save replaces it";
+  const auto keptName = [](int n) { return "players.dat.bad" + (n == 0 ? std::string() : "." + std::to_string(n)); };
+  const auto fifo = [this](const std::string& name) { ASSERT_EQ(mkfifo((mDir.Path() / name).c_str(), 0600), 0); };
+  const std::string wrong = path + ": not a save file of this version", empty = path + ": file ends inside a record";
+  const std::string allTaken = "; no copy of it could be kept (" + path + ".bad to " + path +
+                               ".bad.99 are all taken), and the next save replaces it";
+  const std::string keptAs = "; a copy of it is kept as " + path;
   struct Case {
     const char* what;
     std::function<void()> take;
+    std::string damage;  // the damaged file's bytes
     std::string keptIn;  // "" when no copy can be kept
     std::string said;
   };
-  const std::string keptAs = path + ": not a save file of this version; a copy of it is kept as ";
   const Case cases[] = {
       {"every kept name taken by other damage",
-       [this] {
-         for (int n = 0; n < 100; ++n) {
-           WriteFile("players.dat.bad" + (n == 0 ? std::string() : "." + std::to_string(n)), "other");
-         }
+       [&] {
+         for (int n = 0; n < 100; ++n) WriteFile(keptName(n), "other");
        },
-       "", notKept},
+       "damaged", "", wrong + allTaken},
       {"a link to nothing as the first kept name",
-       [this] { fs::create_symlink("nowhere", mDir.Path() / "players.dat.bad"); }, "players.dat.bad.1",
-       keptAs + path + ".bad.1"},
-      {"a folder as the first kept name", [this] { fs::create_directory(mDir.Path() / "players.dat.bad"); },
-       "players.dat.bad.1", keptAs + path + ".bad.1"},
+       [this] { fs::create_symlink("nowhere", mDir.Path() / "players.dat.bad"); }, "damaged", "players.dat.bad.1",
+       wrong + keptAs + ".bad.1"},
+      {"a folder as the first kept name", [this] { fs::create_directory(mDir.Path() / "players.dat.bad"); }, "damaged",
+       "players.dat.bad.1", wrong + keptAs + ".bad.1"},
       {"the same bytes kept under the second name",
        [this] {
          WriteFile("players.dat.bad", "other");
          WriteFile("players.dat.bad.1", "damaged");
        },
-       "players.dat.bad.1", keptAs + path + ".bad.1"},
+       "damaged", "players.dat.bad.1", wrong + keptAs + ".bad.1"},
+      {"an empty file, a FIFO as the first kept name", [&] { fifo("players.dat.bad"); }, "", "players.dat.bad.1",
+       empty + keptAs + ".bad.1"},
+      {"an empty file, a link to an empty device",
+       [this] { fs::create_symlink("/dev/null", mDir.Path() / "players.dat.bad"); }, "", "players.dat.bad.1",
+       empty + keptAs + ".bad.1"},
+      {"an empty file kept empty before", [this] { WriteFile("players.dat.bad", ""); }, "", "players.dat.bad",
+       empty + keptAs + ".bad"},
+      {"an empty file, every kept name a FIFO",
+       [&] {
+         for (int n = 0; n < 100; ++n) fifo(keptName(n));
+       },
+       "", "", empty + allTaken},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const auto& entry : fs::directory_iterator(mDir.Path())) fs::remove_all(entry.path());
     c.take();
-    WriteFile("players.dat", "damaged");
+    WriteFile("players.dat", c.damage);
     PlayerRoster roster;
-    EXPECT_EQ(Kiln::LoadPlayers(App(), Folder(), &roster), SaveResult::WrongFormat);
+    EXPECT_EQ(Kiln::LoadPlayers(App(), Folder(), &roster),
+              c.damage.empty() ? SaveResult::Truncated : SaveResult::WrongFormat);
     const std::vector<std::string> notes = App().ProblemNotes();
     EXPECT_NE(std::find(notes.begin(), notes.end(), c.said), notes.end()) << ::testing::PrintToString(notes);
-    EXPECT_FALSE(Exists("players.dat.bad.100"));
     if (!c.keptIn.empty()) {
-      EXPECT_EQ(ReadFile(c.keptIn), "damaged");
-      EXPECT_FALSE(Exists("players.dat.bad.2"));
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(mDir.Path() / c.keptIn)));
+      EXPECT_EQ(ReadFile(c.keptIn), c.damage);
     }
+    // Nothing more was written.
+    const std::string next = c.keptIn.empty() ? keptName(100) : c.keptIn == keptName(0) ? keptName(1) : keptName(2);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(mDir.Path() / next)));
   }
   // The link to nothing is still that.
   for (const auto& entry : fs::directory_iterator(mDir.Path())) fs::remove_all(entry.path());

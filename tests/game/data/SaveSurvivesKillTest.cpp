@@ -129,8 +129,9 @@ TEST_F(LeftoverTempsTest, AStartRemovesTheTempFilesOfKilledSaves) {
   const std::string profiles = "profiles as they were";
   std::ofstream(saves / "players.dat", std::ios::binary) << profiles;
 
-  // A writer killed while its temporary file is there, until one is left.
-  const std::string bulk = (saves / "bulk.dat").string();
+  // A writer of one of the game's files killed while its temporary file is
+  // there, until one is left.
+  const std::string bulk = (saves / "highscores.dat").string();
   const std::vector<char> bytes(32 << 20, 'x');
   std::vector<std::string> left;
   pid_t dead = 0;

@@ -60,7 +60,9 @@ class ReadLog final : public platform::FileSystem {
                                         std::string* why) override {
     return mInner->LockFolder(folder, lock, why);
   }
-  int RemoveLeftoverTemps(const std::string& folder) override { return mInner->RemoveLeftoverTemps(folder); }
+  int RemoveLeftoverTemps(const std::string& folder, const std::vector<std::string>& names) override {
+    return mInner->RemoveLeftoverTemps(folder, names);
+  }
 
  private:
   std::unique_ptr<platform::FileSystem> mInner;

@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,18 @@ class ProgramRun {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+  }
+
+  // Waits until its error stream says the text (the profiles are read once the
+  // game's pictures have loaded, which on a busy machine can be after the
+  // window is up); false when a minute passes first.
+  bool WaitUntilSaid(const std::string& text) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (ReadAll(Errors()).find(text) == std::string::npos) {
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
   }
 
   // Ends it as a session ends; the exit status, or a failure when it hangs.
@@ -351,9 +364,11 @@ std::string Lines(const std::string& text, const std::string& holding) {
 
 // A write killed half-way leaves its temporary file in whichever folder it
 // wrote: a start removes from the program's own folders the temporary files of
-// its writes whose writer is known to be gone, and nothing else: not a user's
-// file of any name, not a live writer's (one in another pid namespace holds its
-// lock), not a link, not what a cache folder that is a link leads to.
+// the files it writes there whose writer is known to be gone, and nothing else:
+// not one whose digest is that of no file the program writes in that folder,
+// not a user's file of any name, not a live writer's (one in another pid
+// namespace holds its lock), not one another program holds locked with fcntl
+// or lockf, not a link, not what a cache folder that is a link leads to.
 TEST(ProgramRunTest, AStartClearsOnlyItsOwnDeadWritersTempFiles) {
   namespace fs = std::filesystem;
   testsupport::TempDir home;
@@ -363,18 +378,33 @@ TEST(ProgramRunTest, AStartClearsOnlyItsOwnDeadWritersTempFiles) {
   if (dead == 0) _exit(0);
   ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
   const std::string deadTag = std::to_string(dead);
+  // Each folder with files the program writes there, and one it writes elsewhere.
+  struct Own {
+    fs::path folder;
+    std::vector<std::string> written;
+    std::string writtenElsewhere;
+  };
+  const Own own[] = {{folders.mSettings, {"settings.ini"}, "players.dat"},
+                     {folders.mSaves, {"players.dat", "highscores.dat.bad.7"}, "settings.ini"},
+                     {folders.mData, {"emberdish.dmo", "emberdish1.dmo"}, "highscores.dat"}};
+  enum class Held { Flock, Record, Lockf };
   std::vector<fs::path> gone, kept;
-  std::vector<int> heldLocks;
-  for (const fs::path& folder : {folders.mSettings, folders.mSaves, folders.mData}) {
-    fs::create_directories(folder);
-    gone.push_back(folder / platform::TempName("settings.ini", dead, 0));
-    gone.push_back(folder / platform::TempName("players.dat", 999999, 7));
-    kept.push_back(folder / platform::TempName("settings.ini", getpid(), 0));
-    kept.push_back(folder / platform::TempName("players.dat", 999998, 0));  // locked below
-    kept.push_back(folder / ("settings.ini.tmp" + deadTag + ".0"));
-    kept.push_back(folder / "thesis.odt.tmp999998.3");
-    kept.push_back(folder / ("notes.tmp" + deadTag));
+  std::vector<std::pair<fs::path, Held>> locked;
+  for (const Own& o : own) {
+    fs::create_directories(o.folder);
+    gone.push_back(o.folder / platform::TempName(o.written.front(), dead, 0));
+    gone.push_back(o.folder / platform::TempName(o.written.back(), 999999, 7));
+    kept.push_back(o.folder / platform::TempName(o.written.front(), getpid(), 0));
+    locked.emplace_back(o.folder / platform::TempName(o.written.front(), 999998, 0), Held::Flock);
+    locked.emplace_back(o.folder / platform::TempName(o.written.front(), 999998, 1), Held::Record);
+    locked.emplace_back(o.folder / platform::TempName(o.written.back(), 999998, 2), Held::Lockf);
+    kept.push_back(o.folder / platform::TempName(o.writtenElsewhere, dead, 0));
+    kept.push_back(o.folder / ".kiln-0123456789abcdef-999998-3.tmp");  // the digest of no file written
+    kept.push_back(o.folder / (o.written.front() + ".tmp" + deadTag + ".0"));
+    kept.push_back(o.folder / "thesis.odt.tmp999998.3");
+    kept.push_back(o.folder / ("notes.tmp" + deadTag));
   }
+  for (const auto& [file, held] : locked) kept.push_back(file);
   // The cache folder leads elsewhere: nothing there is the program's to take.
   fs::create_directories(home.Path() / "elsewhere");
   fs::create_directories(folders.mCache.parent_path());
@@ -382,11 +412,21 @@ TEST(ProgramRunTest, AStartClearsOnlyItsOwnDeadWritersTempFiles) {
   kept.push_back(home.Path() / "elsewhere" / platform::TempName("music.wav", dead, 0));
   for (const fs::path& file : gone) std::ofstream(file) << "cut short";
   for (const fs::path& file : kept) std::ofstream(file) << "kept";
-  for (const fs::path& folder : {folders.mSettings, folders.mSaves, folders.mData}) {
-    heldLocks.push_back(open((folder / platform::TempName("players.dat", 999998, 0)).c_str(), O_RDONLY | O_CLOEXEC));
-    ASSERT_EQ(flock(heldLocks.back(), LOCK_EX | LOCK_NB), 0);
+  // Held by this process while the program runs: another program to it.
+  std::vector<int> heldLocks;
+  for (const auto& [file, held] : locked) {
+    heldLocks.push_back(open(file.c_str(), O_RDWR | O_CLOEXEC));
+    struct flock record {};
+    record.l_type = F_RDLCK;
+    record.l_whence = SEEK_SET;
+    const int fd = heldLocks.back();
+    ASSERT_EQ(held == Held::Flock   ? flock(fd, LOCK_EX | LOCK_NB)
+              : held == Held::Lockf ? lockf(fd, F_TLOCK, 0)
+                                    : fcntl(fd, F_SETLK, &record),
+              0)
+        << file;
   }
-  const fs::path link = folders.mSettings / platform::TempName("link", dead, 0);
+  const fs::path link = folders.mSettings / platform::TempName("settings.ini", dead, 1);
   fs::create_symlink("notes.txt", link);
 
   ProgramRun run(home, "run");
@@ -490,20 +530,37 @@ TEST(ProgramRunTest, EachDamagedProfilesFileIsKeptOnce) {
     ProgramRun run(home, "run");
     run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("damaged"));
     ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
-    // The profiles are read once the game's pictures have loaded, which on a
-    // busy machine can be after the window is up.
-    const std::string said = (folders.mSaves / "players.dat").string() +
-                             ": not a save file of this version; a copy of it is kept as " + kept[i].string();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ReadAll(run.Errors()).find(said) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const bool said =
+        run.WaitUntilSaid((folders.mSaves / "players.dat").string() +
+                          ": not a save file of this version; a copy of it is kept as " + kept[i].string());
     EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
-    EXPECT_NE(ReadAll(run.Errors()).find(said), std::string::npos) << ReadAll(run.Errors());
+    EXPECT_TRUE(said) << ReadAll(run.Errors());
   }
   EXPECT_EQ(ReadAll((folders.mSaves / "players.dat.bad").string()), damage[0]);
   EXPECT_EQ(ReadAll((folders.mSaves / "players.dat.bad.1").string()), damage[1]);
   EXPECT_FALSE(fs::exists(folders.mSaves / "players.dat.bad.2"));
+}
+
+// A FIFO under the first kept name holds no bytes, not even none: an empty
+// damaged profiles file is kept under the next name, and the start says which.
+TEST(ProgramRunTest, AnEmptyDamagedProfilesFileIsNotTakenAsKeptByAFifo) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir home;
+  const WrittenFolders folders(home.Path());
+  fs::create_directories(folders.mSaves);
+  std::ofstream(folders.mSaves / "players.dat", std::ios::binary).flush();
+  ASSERT_EQ(mkfifo((folders.mSaves / "players.dat.bad").c_str(), 0600), 0);
+  ProgramRun run(home, "run");
+  run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("fifo"));
+  ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
+  const bool said = run.WaitUntilSaid((folders.mSaves / "players.dat").string() +
+                                      ": file ends inside a record; a copy of it is kept as " +
+                                      (folders.mSaves / "players.dat.bad.1").string());
+  EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+  EXPECT_TRUE(said) << ReadAll(run.Errors());
+  EXPECT_TRUE(fs::is_fifo(folders.mSaves / "players.dat.bad"));
+  ASSERT_TRUE(fs::is_regular_file(folders.mSaves / "players.dat.bad.1"));
+  EXPECT_EQ(fs::file_size(folders.mSaves / "players.dat.bad.1"), 0u);
 }
 
 // A recording that cannot be written is said once, with the reason and the path

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "base/ByteSource.h"
@@ -65,6 +66,12 @@ TEST(LogoFileTest, NumbersThatAreNoNumbersAreNamedWithTheirLine) {
       {R"(<ShowLogo time="99999999999"/>)", R"(line 3: time="99999999999" is out of range)"},
       {R"(<ShowLogo backcolor="10,2O,0"/>)", R"(line 3: backcolor="10,2O,0" is not a number)"},
       {R"(<ShowLogo backcolor="10,,0"/>)", ""},
+      {R"(<ShowLogo backcolor="1000000,-1000000,0"/>)", ""},
+      {R"(<ShowLogo backcolor="1000001,0,0"/>)",
+       R"(line 3: backcolor="1000001,0,0" is out of range (-1000000 to 1000000))"},
+      {R"(<ShowLogo backcolor="2147483647,-2147483648,5"/>)",
+       R"(line 3: backcolor="2147483647,-2147483648,5" is out of range (-1000000 to 1000000))"},
+      {R"(<ShowLogo backcolor="0,0,99999999999"/>)", R"(line 3: backcolor="0,0,99999999999" is out of range)"},
       {R"(<ShowLogo><Image name="a" left="1e3" top="5"/></ShowLogo>)", R"(line 3: left="1e3" is not a number)"},
   };
   for (const auto& c : cases) {
@@ -100,7 +107,14 @@ TEST(LogoFileTest, ListsAreCapped) {
 
 TEST(LogoFileTest, BackColor) {
   const std::pair<const char*, std::array<int, 3>> cases[] = {
-      {"255,0,0", {255, 0, 0}}, {"10,20", {10, 20, 0}}, {"", {0, 0, 0}}, {",,7", {0, 0, 7}}, {"a,5,6", {0, 5, 6}}};
+      {"255,0,0", {255, 0, 0}},
+      {"10,20", {10, 20, 0}},
+      {"", {0, 0, 0}},
+      {",,7", {0, 0, 7}},
+      {"a,5,6", {0, 5, 6}},
+      // Past the bound of every data number: read as no number is.
+      {"1000001,0,7", {0, 0, 7}},
+      {"2147483647,-2147483648,5", {0, 0, 5}}};
   for (const auto& [text, color] : cases) EXPECT_EQ(Kiln::ParseBackColor(text), color) << text;
 }
 
@@ -145,6 +159,22 @@ TEST_F(LoadingScreenTest, StepsShowForTheirTimeAndTheLinkWaitsForTheirEnd) {
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_TRUE(screen.mLoadingVisible);
   EXPECT_TRUE(screen.mContinueLink->mVisible);
+}
+
+// In the game, a colour past the bound is said with the file and its line, and
+// the components past it are drawn as 0.
+TEST_F(LoadingScreenTest, AColourPastTheBoundIsNamedWithItsFileAndLine) {
+  UseFixtureData();
+  WriteLogos(R"(<LogoAppearence><BeforeStartLoading>
+    <ShowLogo time="100" backcolor="2147483647,-2147483648,5"/>
+  </BeforeStartLoading></LogoAppearence>)");
+  ASSERT_TRUE(StartGame());
+  const std::vector<std::string> notes = App().ProblemNotes();
+  const std::string said = std::string(Kiln::kLogoFileName) +
+                           ", line 2: backcolor=\"2147483647,-2147483648,5\" is out of range (-1000000 to 1000000)";
+  EXPECT_NE(std::find(notes.begin(), notes.end(), said), notes.end()) << ::testing::PrintToString(notes);
+  ASSERT_EQ(App().mTitleScreen->mLogoSteps.size(), 1u);
+  EXPECT_EQ(PresentFrame().RgbAt(400, 300) & 0xFFFFFFu, 0x000005u);
 }
 
 TEST_F(LoadingScreenTest, WithoutALogoFileTheLoadingPictureComesAtOnce) {

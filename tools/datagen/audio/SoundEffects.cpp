@@ -26,7 +26,7 @@ constexpr std::initializer_list<double> kPlate = {1.0, 2.71, 5.12, 8.31};
 constexpr std::initializer_list<double> kMarimba = {1.0, 3.93, 9.2};
 
 // Notes of the reward arpeggios (MIDI): C major from C6 up.
-constexpr double kC6 = 84, kE6 = 88, kG6 = 91, kC7 = 96, kE7 = 100, kG7 = 103;
+constexpr double kC6 = 84, kE6 = 88, kG6 = 91, kC7 = 96, kE7 = 100;
 
 Signal Bell(double midi, double seconds, int rate, double decay = 0.35) {
   return Struck(NoteHz(midi), seconds, kBell, decay, rate);
