@@ -16,10 +16,7 @@ namespace Kiln {
 namespace {
 constexpr int kBatteryTrophy = 2;
 constexpr int kBombTrophy = 3;
-constexpr int kTakeTrayHint = 2;   // the tutorial hint that teaches taking a tray
-constexpr int kTakeBackHint = 36;  // the Inlay hint that teaches taking a dish back
-constexpr int kBatteryHint = 15;   // the hint that teaches firing the battery
-constexpr int kTurnHint = 20;      // the hint that teaches turning a dish
+constexpr int kTurnHint = 20;  // the hint that teaches turning a dish
 constexpr int kBatteryEnableIndex = 2;
 
 bool Inside(int x, int y, int left, int top, const Image* image) {
@@ -90,8 +87,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     const int batteryLevel = mEnableLevels[kBatteryEnableIndex];
     // On the battery's first level the tutorial's own lesson (hint 15) fires
     // it first: until then a click on it goes on to the trays and cells.
-    const bool lessonDone =
-        player == nullptr || player->mHintShown[kBatteryHint] == 1 || player->mHintsDisabled || level > batteryLevel;
+    const bool lessonDone = !LessonPending(Lesson::kBattery) || level > batteryLevel;
     if (mLevelType == LEVEL_NORMAL && level >= batteryLevel && BatteryFull() &&
         Inside(x, y, mBatteryX, mBatteryY, IMAGE_AKKUM) && lessonDone && mCarried == nullptr) {
       ++mTrophyCounters[kBatteryTrophy];
@@ -126,10 +122,7 @@ bool LevelState::TakeHoveredTray(int x, int y) {
   // The first level's tutorial holds the first order until its hint has been read.
   const PlayerProfile* player = mApp->Player();
   const int level = player != nullptr ? player->mLevel : mApp->ProfileLevel();
-  if (level <= 1 && mArrivalLock && player != nullptr && player->mHintShown[kTakeTrayHint] != 1 &&
-      !player->mHintsDisabled) {
-    return false;
-  }
+  if (level <= 1 && mArrivalLock && LessonPending(Lesson::kTakeTray)) return false;
   RestartIdle();
   TakeTray(*tray, x, y);
   return true;
@@ -151,25 +144,19 @@ void LevelState::ClickField(int x, int y) {
     }
     return;
   }
-  auto dieNow = [](FieldCell& c) {
-    c.mDying = true;
-    c.mDyingTicks = 0;
-  };
   if (cell->mBonusCoin) {
     CollectBonusCoin(*cell);
-    dieNow(*cell);
+    RetireCell(*cell);
     ForgetHoveredCell();
     mApp->PlaySample(SOUND_GET_BONUS_COIN);
   } else if (cell->mRepair) {
-    dieNow(*cell);
+    RetireCell(*cell);
     PickUpRepair();
   } else if (cell->mCharge) {
     SendChargeToBattery(*cell);
   } else if (cell->mBomb > 0) {
-    ExplodeBomb(*cell);
-    cell->mBomb = 0;
+    DetonateClickedBomb(*cell);
     ++mTrophyCounters[kBombTrophy];
-    dieNow(*cell);
   } else {
     ClickCell(*cell);
   }
@@ -182,8 +169,7 @@ void LevelState::DropCarriedTray() {
     mApp->PlaySample(SOUND_PUT_TOBREL);
     RestartIdle();
     // The first dish put down in an Inlay level is the one the take-back hint shows.
-    const PlayerProfile* player = mApp->Player();
-    if (mLevelType == LEVEL_INLAY && player != nullptr && player->mHintShown[kTakeBackHint] != 1) PointAtTray(*tray);
+    if (mLevelType == LEVEL_INLAY && Player() != nullptr && !LessonDone(Lesson::kTakeBack)) PointAtTray(*tray);
     return;
   }
   // A tray neither placed nor found in an order goes home all the same. Its

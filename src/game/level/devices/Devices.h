@@ -4,15 +4,15 @@
 // call for, and the coffee machine that fills as runs clear.
 //
 // They own their gauges and the rules that change them: the battery fired,
-// cut and refilled, the coffee poured, served and cashed, a repair item picked
+// cut and refilled, the coffee poured, handed over and cashed, a repair item picked
 // up and used. What they need from the level around them comes through the
 // level's context (sounds, update count, catalogues, particles), the level
 // file's values and the run's geometry (read only). The burners the battery
 // lights and puts out are the stove's own, which the level asks of it beside
 // the battery's steps. The stove (stove/Stove.h, stove/FieldCell.h) hands them
-// what a clearing removed and the items they send flying; they hand back the
-// items now due on the field. A cup is served to a table of the dining room
-// (dining/LevelTables.h, dining/Person.h) that the level hands them.
+// what a clearing removed; they hand back the items now due on the field, and
+// where a charge item taken off it flies, which the stove moves. A cup they
+// hand over is served to its table by the dining room.
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
@@ -22,11 +22,16 @@
 
 namespace Kiln {
 
-class GroupChair;
 class Graphics;
 
 // What one tick of the battery did: nothing (it is off), ran on, or ran out.
 enum class BatteryTick { kIdle, kRunning, kRanOut };
+
+// A charge item's flight from the field into the battery: how long, and where to.
+struct ChargeFlight {
+  int mTicks = 0;
+  int mToX = 0, mToY = 0;
+};
 
 // What one attempt changes on the devices, with the values every attempt
 // starts from; the battery's capacity and charge and the coffee machine's
@@ -79,9 +84,11 @@ class Devices : public DevicesAttempt {
   // The battery's share of one level tick while it runs: its timer, gauge and
   // sparks, and its stop when the timer runs out.
   BatteryTick UpdateBattery();
-  // A charge item taken off the field flies to the battery, trailing sparks,
-  // and is counted at once.
-  void SendChargeToBattery(FieldCell& cell);
+  // Where a charge item taken off the field flies: into the battery.
+  ChargeFlight ChargeFlightToBattery() const;
+  // A charge item flying from (fromX, fromY) trails sparks to the battery, and
+  // is counted at once.
+  void CountCharge(int fromX, int fromY, const ChargeFlight& flight);
   // Counts what a clearing took off the field: the items the devices now want
   // on it.
   DeviceItemsDue CountForDevices(const ClearedCells& cleared);
@@ -101,9 +108,9 @@ class Devices : public DevicesAttempt {
   bool PourCoffee(int x, int y, bool handsFree);
   // The carried cup leaves the pointer, given or dropped.
   void PutDownCoffee() { mCarryingCoffee = false; }
-  // The cup served to the table: its first seated guest's mood goal and the
-  // table's hearts rise, and the machine starts filling again.
-  void ServeCoffee(GroupChair& table);
+  // The cup reaches a table: the machine starts filling again. The cup's
+  // strength, which the dining room serves.
+  double HandOverCup();
   // At the level's end a full machine is emptied for its payout; false when
   // it is not full (or has no capacity, so never filled).
   bool CashCoffee();

@@ -18,6 +18,7 @@
 // applies. The carried tray is the room's own: taken, turned, put down and
 // sent home by its operations, and its cooking clock set when it is placed.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,9 @@ class DiningRoom : public DiningAttempt {
   void PutTablesAtIntroStart();
   // Customers whose table has left go, a table's customers together.
   void RemoveLeavingCustomers();
+  // A coffee of that strength served to the table: its first seated guest's
+  // mood goal and the table's hearts rise.
+  void ServeCoffee(GroupChair& table, double strength);
 
   // --- What the pointer is over ----------------------------------------------
   // Each lets go of what the pointer has left and takes the first under it.
@@ -143,6 +147,11 @@ class DiningRoom : public DiningAttempt {
   // A tray put on the stove starts cooking: its clock counts the dish's time
   // at the room's cooking speed.
   void StartCooking(DishTray& tray);
+  // The carried tray goes where the stove found room for it, standing on the
+  // stove; with no room its cells are cleared and it stays carried. False then.
+  bool SetCarriedOnStove(const std::optional<TrayFit>& fit);
+  // The carried tray shows the shape cells the stove would light under it.
+  void PreviewCarried(std::vector<std::pair<int, int>> cells);
 
   // --- Trays and serving -----------------------------------------------------
   // A tray for a weighted random dish, dishes in play being less likely; null

@@ -32,8 +32,10 @@ class LevelClock : public LevelClockAttempt {
     mTimeLeft = seconds;
     mTimeTotal = seconds;
   }
-  // Time left turned into coins at the end, and the remainder dropped.
-  void SpendSeconds(int seconds) { mTimeLeft -= seconds; }
+  // Time left turned into coins at the end: on every beat ten seconds more
+  // become a coin, which the purse books among its extras, and fewer than ten
+  // left are dropped. True when a coin was booked.
+  bool TurnTimeIntoCoin(Purse& purse);
   void RunOut() { mTimeLeft = 0; }
   // The clock's share of a tick (called on the update counts that step it).
   void StepClock();

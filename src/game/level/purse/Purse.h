@@ -18,6 +18,10 @@ namespace Kiln {
 // The goal a booking crossed, if any.
 enum class GoalCrossed { kNone, kGoal, kExpertGoal };
 
+// How snugly a dish was put on the stove, as the stove scored it: a cooking
+// combo beside other dishes, or one of the three placement thresholds passed.
+enum class Placement { kCombo, kGood, kExcellent, kIncredible };
+
 // What one attempt changes in the purse, with the values every attempt starts from.
 struct PurseAttempt {
   int mMoney = 0;
@@ -37,6 +41,10 @@ class Purse : public PurseAttempt {
   // Books money (never below zero held, the whole amount earned); in a normal
   // level, the goal it crossed (the expert one when it passed both).
   [[nodiscard]] GoalCrossed BookMoney(int amount);
+  // What a placement pays: a cooking combo a dollar for each dish on the
+  // stove, a placement by the threshold it passed. Booked as money.
+  static int PlacementValue(Placement placement, int traysOnStove);
+  [[nodiscard]] GoalCrossed BookPlacement(Placement placement, int traysOnStove);
   // A bonus coin for the result, and the dollar it adds to the player's money
   // at once.
   void BookBonusCoin();
