@@ -82,12 +82,6 @@ void LevelDoor::EditorButton(int id) {
   if (mLevel.mAnimationEditor != nullptr) mLevel.mAnimationEditor->Button(id);
 }
 
-void LevelDoor::AddBonusCoin() { mLevel.BookBonusCoin(); }
-
-void LevelDoor::AddServed() { ++mLevel.mServedCount; }
-
-void LevelDoor::LaunchHuntCoin(int centreX, int centreY) { mLevel.LaunchHuntCoin(centreX, centreY); }
-
 // ---- the player's hand ---------------------------------------------------------------------
 
 bool LevelDoor::MouseMove(int x, int y) { return mLevel.MouseMove(x, y); }
@@ -151,8 +145,6 @@ void LevelDoor::DrawFloatingItems(Graphics* g, bool inFront) {
 }
 
 // ---- scene and pixel hunt ------------------------------------------------------------------
-
-Comics* LevelDoor::Scene() { return mLevel.mComics.get(); }
 
 void LevelDoor::DrawHuntObjects(Graphics* g, ComicsImage* node) {
   if (mLevel.mPixelHunt != nullptr) mLevel.mPixelHunt->DrawAttached(g, node);

@@ -78,6 +78,7 @@ class Graphics;
 class MemoryImage;
 class Person;
 class PixelHunt;
+class PixelHuntLevel;
 struct PlayerProfile;
 
 // What one attempt at a level changes, each with the value every attempt
@@ -279,8 +280,10 @@ class LevelState : public LevelData,
 
  public:
   // ===== Fields: what the level builds =======================================
-  // the level's scene and its hidden-object search
+  // the level's scene and its hidden-object search, with what the search asks
+  // of the level (made with the level, so that it outlives every search)
   std::unique_ptr<Comics> mComics;
+  std::unique_ptr<PixelHuntLevel> mHuntLevel;
   std::unique_ptr<PixelHunt> mPixelHunt;
   // Inlay levels
   int mInlayTicks = 0;

@@ -121,6 +121,8 @@ class DiningRoom : public DiningAttempt {
   void PutTablesAtIntroStart();
   // Customers whose table has left go, a table's customers together.
   void RemoveLeavingCustomers();
+  // A guest served elsewhere (a pixel hunt's person) counts among the served.
+  void CountServed() { ++mServedCount; }
   // A coffee of that strength served to the table: its first seated guest's
   // mood goal and the table's hearts rise.
   void ServeCoffee(GroupChair& table, double strength);
