@@ -18,10 +18,10 @@ constexpr char kFourTables[] = R"(<Layout>
   <Table GlobalX="100" GlobalY="150" GlobalX1="100" GlobalY1="150"><Chair dx="-40" flip="true"/><Chair dx="40"/></Table>
 </Layout>)";
 
-class RoomShiftTest : public RoomTest {
+class RoomShiftTest : public RoomBenchTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    RoomBenchTest::SetUp();
     mDir.Write("four.xml", kFourTables);
     FreshRoom("four.xml", 4);
     mLevel.mPersonGroups = {{0, -1, {1, 1}}, {0, 0, {1, 1}}};

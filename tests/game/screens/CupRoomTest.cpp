@@ -11,7 +11,6 @@
 #include "game/data/PlayersFile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/SaveData.h"
-#include "game/level/LevelState.h"
 #include "game/level/trophies/CupTrophies.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"

@@ -14,7 +14,6 @@
 
 #include "LevelBoxes.h"
 #include "game/data/PlayerProfile.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/HintWnd.h"
 #include "graphics/Graphics.h"

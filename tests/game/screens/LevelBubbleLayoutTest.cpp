@@ -16,7 +16,6 @@
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/DishTray.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"

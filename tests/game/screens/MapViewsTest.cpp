@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/MapWnd.h"

@@ -2,7 +2,7 @@
 // flight home, serving with bill and tip, and trays nobody waits for any more.
 #include <gmock/gmock.h>
 
-#include "game/level/RoomFixture.h"
+#include "game/level/RoomLevelFixture.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "support/Pixels.h"

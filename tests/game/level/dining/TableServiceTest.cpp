@@ -10,7 +10,7 @@ namespace {
 using ::testing::ElementsAre;
 
 // A random group of one at table 0 that orders one soup at once.
-class ServiceTest : public RoomTest {
+class ServiceTest : public RoomBenchTest {
  protected:
   void SeatRandom(std::vector<int> dishCountWeights = {1, 0}) {
     mLevel.mPersonGroups = {{0, -1, std::move(dishCountWeights)}};
@@ -51,7 +51,7 @@ TEST_F(ServiceTest, HeartsFallOnTheirTimelineAndAnOrderingGroupLeavesCountedLost
   EXPECT_EQ(mLevel.mLostCount, 1);
   // The lost table says so, in red over its hearts.
   ASSERT_EQ(BillTexts().size(), 1u);
-  EXPECT_EQ(BillTexts()[0]->mTextColor.mRed, Kiln::LevelState::kLostTableRed.mRed);
+  EXPECT_EQ(BillTexts()[0]->mTextColor.mRed, Kiln::FloatingLayer::kLostTableRed.mRed);
   EXPECT_TRUE(Guest().mLeaving);
   EXPECT_EQ(Guest().mLeaveTicks, 50);
   EXPECT_EQ(Table(0).mOpenDishes, -1);  // the thrown-away tray took it below zero
