@@ -49,7 +49,7 @@ ReplayOutcome ReplaySession::Note() {
   o.mUpdate = App().mUpdateCount;
   Kiln::LevelState* level = App().mBoard != nullptr ? App().mBoard->mLevel.get() : nullptr;
   if (level != nullptr) {
-    o.mMoney = level->mMoney;
+    o.mMoney = level->MoneyHeld();
     o.mLevelTick = level->mTick;
     o.mLitBurners = LitBurners();
   }

@@ -436,10 +436,10 @@ void TestPlayer::NormalMove(PlayStats& stats) {
     ++stats.mCoffees;
   } else if (FireBattery()) {
     // counted from the game's own trophy counter
-  } else if (const int coins = Level().mBonusCoins; ClickFieldItem()) {
+  } else if (const int coins = Level().BonusCoins(); ClickFieldItem()) {
     ++stats.mItemClicks;
     // A coin is booked the moment it is clicked.
-    stats.mCoinsClicked += Level().mBonusCoins - coins;
+    stats.mCoinsClicked += Level().BonusCoins() - coins;
   } else if (auto swap = ChooseSwap()) {
     MakeSwap(*swap);
     ++stats.mSwaps;
@@ -534,8 +534,8 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot)
   outcome.mPlay = PlayFor(maxUpdates, stop);
   outcome.mEnded = ended();
   outcome.mWon = Dialog(Kiln::DIALOG_LEVEL_COMPLETE);
-  outcome.mMoneyEarned = level.mMoneyEarned;
-  outcome.mBonusCoins = level.mBonusCoins;
+  outcome.mMoneyEarned = level.MoneyEarned();
+  outcome.mBonusCoins = level.BonusCoins();
   if (level.mLevelType == Kiln::LEVEL_INLAY) outcome.mAllServed = level.mBoardStage > 3 && level.mLostCount == 0;
   if (level.mPixelHunt != nullptr) outcome.mAllServed = level.mPixelHunt->IsComplete();
   outcome.mGameTicks = level.mTick - firstTick;

@@ -31,10 +31,10 @@ LevelView LevelDoor::View() const {
   v.mIntroStartTick = l.mIntroStartTick;
   v.mIntroEndTick = l.mIntroEndTick;
   v.mTimeLeft = l.mTimeLeft;
-  v.mMoney = l.mMoney;
-  v.mServiceMoney = l.mServiceMoney;
-  v.mBonusCoins = l.mBonusCoins;
-  v.mExtraCoins = l.mExtraCoins;
+  v.mMoney = l.MoneyHeld();
+  v.mServiceMoney = l.ServiceMoney();
+  v.mBonusCoins = l.BonusCoins();
+  v.mExtraCoins = l.ExtraCoins();
   v.mServedCount = l.mServedCount;
   v.mLostCount = l.mLostCount;
   v.mBatteryCharge = l.mBatteryCharge;

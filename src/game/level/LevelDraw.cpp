@@ -106,8 +106,8 @@ void LevelState::DrawHud(Graphics* g) {
   }
   const auto colour = [alpha](const Color& c) { return Color(c.mRed, c.mGreen, c.mBlue, alpha); };
   if (mLevelType == LEVEL_NORMAL) {
-    DrawAlignedText(g, FONT_SIMPLE, GoalText(mMoneyEarned >= mGoal), kHudCentreX, kGoalLineY, colour(kGoalGreen), 0);
-    DrawAlignedText(g, FONT_DEFAULT_BLUE, Money(mMoney), kHudCentreX, kMoneyLineY, colour(Color::White), 0);
+    DrawAlignedText(g, FONT_SIMPLE, GoalText(MoneyEarned() >= mGoal), kHudCentreX, kGoalLineY, colour(kGoalGreen), 0);
+    DrawAlignedText(g, FONT_DEFAULT_BLUE, Money(MoneyHeld()), kHudCentreX, kMoneyLineY, colour(Color::White), 0);
   }
   const PlayerProfile* player = Player();
   const int purse = player ? player->mMoney : 0;

@@ -48,7 +48,7 @@ void LevelState::CheckLevelEnd() {
 
 void LevelState::CheckNormalEnd() {
   if (mTimeLeft > 0 || !mCustomers.empty()) return;
-  if (mMoneyEarned >= mGoal) {
+  if (MoneyEarned() >= mGoal) {
     CloseLevel();
     if (!GrantEndBonuses()) return;
     BookWinCoins();
@@ -204,7 +204,7 @@ void LevelState::FlyBonusCoin(int fromX, int fromY, int toX, int toY) {
 bool LevelState::HasNewTrophy() const {
   TrophyFacts facts;
   facts.mCounters = mTrophyCounters;
-  facts.mExtraCoins = mExtraCoins;
+  facts.mExtraCoins = ExtraCoins();
   facts.mServedCount = mServedCount;
   facts.mBoardStage = mBoardStage;
   facts.mMenuBookAllOwned = mScreens.mMenuBookAllOwned;

@@ -31,7 +31,7 @@ HintFacts LevelState::HintFactsNow() const {
       .mBatteryCapacity = mBatteryCapacity,
       .mBatteryX = mBatteryX,
       .mBatteryY = mBatteryY,
-      .mMoneyShown = mMoneyShown,
+      .mMoneyShown = MoneyShown(),
       .mInlayReady = mInlayReady,
       .mInlaySkipped = mInlaySkipped,
   };

@@ -81,7 +81,7 @@ void LevelState::ResetAttempt() {
   static_cast<StoveAttempt&>(*this) = StoveAttempt{};
   static_cast<DiningAttempt&>(*this) = DiningAttempt{};
   static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
-  static_cast<PurseAttempt&>(*this) = PurseAttempt{};
+  EmptyForAttempt();
   static_cast<LevelClockAttempt&>(*this) = LevelClockAttempt{};
   const PlayerProfile* player = Player();
   StartAttempt(player ? player->mCarriedCharge : 0, UpgradeValue(EQUIP_COFFEE_CAPACITY));

@@ -62,13 +62,13 @@ TEST_F(FieldFeedbackGameTest, AClickedCoinIsBookedAndFliesToTheCoinCounter) {
   coin.TurnIntoBonusCoin();
   ASSERT_TRUE(RunUpdates(2));
   const int money = App().CurrentPlayer()->mMoney;
-  const int bonus = level.mBonusCoins;
+  const int bonus = level.BonusCoins();
   const size_t items = level.mFloatingItems.size();
   const float coinX = coin.mX;
 
   ClickCell(coin);  // the cell goes at once: `coin` is not looked at again
   EXPECT_EQ(App().CurrentPlayer()->mMoney, money + 1) << "the coin counter at the top left";
-  EXPECT_EQ(level.mBonusCoins, bonus + 1);
+  EXPECT_EQ(level.BonusCoins(), bonus + 1);
   EXPECT_FALSE(MiddleCell().mBonusCoin && !MiddleCell().mDying);
   ASSERT_EQ(level.mFloatingItems.size(), items + 1);
   const Kiln::FloatingItem& flying = *level.mFloatingItems.back();
@@ -194,7 +194,8 @@ TEST_F(FieldFeedbackGameTest, EndPayoutTextsStartHalfACellAboveTheirBurnersLower
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(PlayLevel(kCoinLevel, false));
   LevelState& level = Level();
-  level.mMoneyEarned = level.mMoney = level.mGoal;
+  level.SetUpMoneyEarned(level.mGoal);
+  level.SetUpMoneyHeld(level.mGoal);
   level.mBurners[2][5] = 1;
   level.mTimeLeft = 0;
   const std::string plusOne = Kiln::MoneyText(App().LevelText(Kiln::kCurrencyText), 1, true);

@@ -97,13 +97,13 @@ TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {
 
   // The bill hint counts 120 calls after a bill came up, only while none is shown.
   mLevel.mTables.push_back(std::make_unique<Kiln::GroupChair>());
-  mLevel.mMoneyShown = true;
+  mLevel.ShowMoney();
   for (int i = 0; i < 120; ++i) ASSERT_EQ(Next(), -1) << i;
   mLevel.mActiveHint = 6;
   EXPECT_FALSE(mLevel.UpdateHints());
   mLevel.mActiveHint = -1;
   EXPECT_EQ(Next(), 29);
-  EXPECT_FALSE(mLevel.mMoneyShown);
+  EXPECT_FALSE(mLevel.MoneyShown());
   EXPECT_EQ(Next(), 6);
   EXPECT_EQ(Next(), -1);
 

@@ -192,19 +192,19 @@ class LevelOneRun : public testsupport::GameHarness {
         [&] {
           if (Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED)) return true;
           if (level.mTick % 20 == 0) Move();
-          if (!midShot && level.mMoneyEarned >= level.mGoal / 2) {
+          if (!midShot && level.MoneyEarned() >= level.mGoal / 2) {
             midShot = true;
             SaveFrame("level/2-mid-play");
           }
           return false;
         },
         60000);
-    EXPECT_TRUE(ended) << "money " << level.mMoney << " of " << level.mExpertGoal << ", time " << level.mTimeLeft;
-    outcome.mMoney = level.mMoney;
-    outcome.mMoneyEarned = level.mMoneyEarned;
+    EXPECT_TRUE(ended) << "money " << level.MoneyHeld() << " of " << level.mExpertGoal << ", time " << level.mTimeLeft;
+    outcome.mMoney = level.MoneyHeld();
+    outcome.mMoneyEarned = level.MoneyEarned();
     outcome.mEndUpdate = level.mTick;
     EXPECT_TRUE(Dialog(Kiln::DIALOG_LEVEL_COMPLETE));
-    EXPECT_GE(level.mMoneyEarned, level.mExpertGoal);  // the first level ends only past it
+    EXPECT_GE(level.MoneyEarned(), level.mExpertGoal);  // the first level ends only past it
     EXPECT_EQ(level.mTimeLeft, 0);
     EXPECT_TRUE(level.mStopped);
     SaveFrame("level/3-end");

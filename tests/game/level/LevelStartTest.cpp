@@ -119,7 +119,7 @@ TEST_F(LevelStartTest, EveryNewFieldStartsWithoutARun) {
     LoadAs(Kiln::LEVEL_NORMAL, 8 + static_cast<int>(seed % 3));
     mLevel.StartLevel();
     EXPECT_FALSE(HasRun());
-    EXPECT_EQ(mLevel.mMoney, 0);  // the settling's cascades pay nothing
+    EXPECT_EQ(mLevel.MoneyHeld(), 0);  // the settling's cascades pay nothing
     EXPECT_EQ(static_cast<int>(mLevel.mGridColumns.size()), mLevel.mColumns);
   }
 }
@@ -227,15 +227,16 @@ TEST_F(LevelStartTest, IntroTextsGreetOnlyNormalLevelsEnteredFromTheMap) {
 
 TEST_F(LevelStartTest, StartResetsTheAttemptAndDropsTheCellsIn) {
   LoadAs(Kiln::LEVEL_NORMAL, 8);
-  mLevel.mMoney = mLevel.mMoneyEarned = 300;
-  mLevel.mBonusCoins = 9;
+  mLevel.SetUpMoneyHeld(300);
+  mLevel.SetUpMoneyEarned(300);
+  mLevel.SetUpBonusCoins(9);
   mLevel.mStopped = true;
   mLevel.mTrophyCounters = {1, 2, 3, 4};
   mLevel.mEffects.SpawnEmitter(Kiln::ParticleEmitter("effects/none.psi", nullptr, 20.0f, false), 0, 0);
   mLevel.StartLevel();
-  EXPECT_EQ(mLevel.mMoney, 0);
-  EXPECT_EQ(mLevel.mMoneyEarned, 0);
-  EXPECT_EQ(mLevel.mBonusCoins, 0);
+  EXPECT_EQ(mLevel.MoneyHeld(), 0);
+  EXPECT_EQ(mLevel.MoneyEarned(), 0);
+  EXPECT_EQ(mLevel.BonusCoins(), 0);
   EXPECT_FALSE(mLevel.mStopped);
   EXPECT_EQ(mLevel.mTrophyCounters, (std::array<int, 4>{}));
   EXPECT_EQ(mLevel.mEffects.mNumEmitters, 0);

@@ -34,7 +34,7 @@ TEST_F(LevelTickTest, ClockStepsByLevelAndGoal) {
     mLevel.mLevelType = c.type;
     mLevel.mTimeLeft = c.time;
     mLevel.mTimeUpTick = -1;
-    mLevel.mMoneyEarned = c.expert ? mLevel.mExpertGoal : 0;
+    mLevel.SetUpMoneyEarned(c.expert ? mLevel.mExpertGoal : 0);
     int zeroAt = -1, soundAt = -1;
     for (int u = 1; u <= 1000; ++u) {
       mHost.mUpdateCount = u;
@@ -182,10 +182,10 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   mLevel.mHintTray = tray.get();
   mLevel.mTrays.push_back(std::move(tray));
   Tick();
-  EXPECT_TRUE(mLevel.mMoneyShown);
+  EXPECT_TRUE(mLevel.MoneyShown());
   EXPECT_EQ(mLevel.mHintTray, nullptr);
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mServiceMoney, 7);
+  EXPECT_EQ(mLevel.ServiceMoney(), 7);
 
   // The first level's first guest comes on one tick and orders on the next.
   mCatalogues.mDishTypes.emplace_back();

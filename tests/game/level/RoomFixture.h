@@ -180,10 +180,10 @@ class RoomTestOn : public ::testing::Test {
       ++mHost.mUpdateCount;
       for (const auto& person : mLevel.mCustomers) person->UpdateAnime();
       mLevel.CoolBurners(mLevel.UpdateTrays(mLevel.mStopped));
-      if (mLevel.UpdateTables()) mLevel.mMoneyShown = true;
+      if (mLevel.UpdateTables()) mLevel.ShowMoney();
       const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.mHintTray);
       for (const int bill : served.mBills) mLevel.AddMoney(bill);
-      mLevel.mServiceMoney += served.mTips;
+      mLevel.AddServiceMoney(served.mTips);
       if (served.mHintTrayServed) mLevel.mHintTray = nullptr;
       RemoveLeavers();
       if (mLevel.mTablesCycling) mLevel.RecycleTables();

@@ -168,7 +168,7 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
   ASSERT_EQ(level.mTables.size(), 4u);
   ASSERT_EQ(level.mLevelType, Kiln::LEVEL_NORMAL);
   EXPECT_EQ(App().CurrentPlayer()->mRestaurant, 2);
-  const int servedMoneyBefore = level.mServiceMoney;
+  const int servedMoneyBefore = level.ServiceMoney();
   int shots = 0;
   int lostWhileOpen = 0;
   const bool ended = RunUntil(
@@ -195,7 +195,7 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
   EXPECT_EQ(lostWhileOpen, 1);
   EXPECT_EQ(level.mServedCount + level.mLostCount, mOrders);
   EXPECT_GE(mPayments, 5);  // payments whose tip was checked
-  EXPECT_GT(level.mServiceMoney, servedMoneyBefore);
+  EXPECT_GT(level.ServiceMoney(), servedMoneyBefore);
   // Its hearts fell one half every timeHeart + 1 ticks while it waited.
   ASSERT_GE(mDrops.size(), 2u);
   for (size_t i = 1; i < mDrops.size(); ++i) EXPECT_EQ(mDrops[i] - mDrops[i - 1], level.mTimeHeart + 1) << i;
@@ -247,13 +247,13 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   int coinsDue = 0;
   for (int dishes : dishesPerStage) coinsDue += std::min(dishes, 5);
   EXPECT_EQ(coinsFlown, coinsDue);
-  EXPECT_GE(level.mBonusCoins, coinsDue + 10);  // the level pays ten more at its end
+  EXPECT_GE(level.BonusCoins(), coinsDue + 10);  // the level pays ten more at its end
   EXPECT_GT(App().CurrentPlayer()->mMoney, moneyBefore);
   EXPECT_EQ(level.mLostCount, 0);
   // Every stage finished, quickly: the two trophies of a stove-filling level
   // are within a good player's reach.
   EXPECT_GT(level.mBoardStage, 3);
-  EXPECT_GE(level.mExtraCoins, 30) << "the clock's coins for the time to spare";
+  EXPECT_GE(level.ExtraCoins(), 30) << "the clock's coins for the time to spare";
   EXPECT_TRUE(level.HasNewTrophy());
 }
 

@@ -76,7 +76,7 @@ TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
   }
   EXPECT_GT(mLevel.mServedCount, 40);
   EXPECT_EQ(mLevel.mLostCount, 0);
-  EXPECT_EQ(mLevel.mMoneyEarned, billsAndTips);
+  EXPECT_EQ(mLevel.MoneyEarned(), billsAndTips);
   // Once the doors close the room empties and every table stands at its slot.
   Tick(3000);
   EXPECT_TRUE(mLevel.mCustomers.empty());

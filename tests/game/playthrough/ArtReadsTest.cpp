@@ -67,7 +67,7 @@ TEST_F(ArtReadsTest, ExpertBurstNeverBlowsOutTheField) {
   Kiln::LevelState& level = Level();
   const platform::CapturedFrame before = PresentFrame();
   const double calm = WhiteShareOfField(before);
-  level.AddMoney(level.mExpertGoal - level.mMoney);
+  level.AddMoney(level.mExpertGoal - level.MoneyHeld());
   int done = 0;
   for (const int at : {2, 10, 25, 45, 70, 100, 130}) {
     RunUpdates(at - done);

@@ -100,7 +100,7 @@ TEST_F(CupRoomTest, EachTrophyIsWonByItsConditionWithItsSceneAndItsPatch) {
   Kiln::PlayerProfile& player = Player();
   const std::function<void()> reach[Kiln::kNumCupTrophies] = {
       [&] { level.mTrophyCounters[Kiln::kTrophyCoinsPlaced] = 5; },
-      [&] { level.mExtraCoins = 30; },
+      [&] { level.SetUpExtraCoins(30); },
       [&] { level.mServedCount = 30; },
       [&] { level.mTrophyCounters[Kiln::kTrophyIncredible] = 3; },
       [&] {

@@ -36,7 +36,7 @@ bool LevelClock::TurnTimeIntoCoin(Purse& purse) {
 }
 
 void LevelClock::StepClock() {
-  const int period = mPurse.mMoneyEarned >= mData.mExpertGoal ? 50 : 100;
+  const int period = mPurse.MoneyEarned() >= mData.mExpertGoal ? 50 : 100;
   if (mContext.mApp->UpdateCount() % period != 0) return;
   const auto timeUp = [this](bool sound) {
     mTimeUpTick = mContext.mApp->UpdateCount();
@@ -58,7 +58,7 @@ template <typename TimeUp>
 void LevelClock::StepFirstLevelClock(const TimeUp& timeUp) {
   const int before = mTimeLeft;
   if (mTimeLeft > 1) --mTimeLeft;
-  if (mPurse.mMoneyEarned < mData.mExpertGoal) return;
+  if (mPurse.MoneyEarned() < mData.mExpertGoal) return;
   if (mTimeLeft > 1) {
     --mTimeLeft;
     if (mTimeLeft == 1) timeUp(true);

@@ -32,7 +32,7 @@ struct PurseAttempt {
   bool mMoneyShown = false;
 };
 
-class Purse : public PurseAttempt {
+class Purse : private PurseAttempt {
  public:
   Purse(LevelContext& context, const LevelData& data);
   Purse(const Purse&) = delete;
@@ -63,6 +63,25 @@ class Purse : public PurseAttempt {
   void HideMoney() { mMoneyShown = false; }
   // "Goal: $500" or "Expert goal: $800", as the intro and the calendar say it.
   std::string GoalText(bool expert) const;
+  // A new attempt starts the purse empty.
+  void EmptyForAttempt() { static_cast<PurseAttempt&>(*this) = PurseAttempt{}; }
+
+  // --- What the purse holds ------------------------------------------------------
+  // The money held (never below zero) and earned, the bonus coins for the
+  // result with the extras among them, the tips, and whether the money shows.
+  int MoneyHeld() const { return mMoney; }
+  int MoneyEarned() const { return mMoneyEarned; }
+  int BonusCoins() const { return mBonusCoins; }
+  int ExtraCoins() const { return mExtraCoins; }
+  int ServiceMoney() const { return mServiceMoney; }
+  bool MoneyShown() const { return mMoneyShown; }
+
+  // --- Setting up a case ---------------------------------------------------------
+  // The purse as a test's case finds it, one count at a time.
+  void SetUpMoneyHeld(int money) { mMoney = money; }
+  void SetUpMoneyEarned(int earned) { mMoneyEarned = earned; }
+  void SetUpBonusCoins(int coins) { mBonusCoins = coins; }
+  void SetUpExtraCoins(int coins) { mExtraCoins = coins; }
 
  private:
   LevelContext& mContext;

@@ -24,7 +24,8 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
   };
   for (const Case& c : cases) {
     FreshRoom();
-    mLevel.mMoney = mLevel.mMoneyEarned = 0;
+    mLevel.SetUpMoneyHeld(0);
+    mLevel.SetUpMoneyEarned(0);
     Kiln::GroupChair& table = Table(0);
     auto tray = std::make_unique<Kiln::DishTray>();
     tray->mFinished = true;
@@ -42,7 +43,7 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     // The room hands the bill and the tip on; the level books them in the purse.
     EXPECT_THAT(result.mBills, ElementsAre(c.mBill, c.mTip));
     for (const int bill : result.mBills) mLevel.AddMoney(bill);
-    EXPECT_EQ(mLevel.mMoneyEarned, c.mBill + c.mTip);
+    EXPECT_EQ(mLevel.MoneyEarned(), c.mBill + c.mTip);
     EXPECT_EQ(mLevel.mServedCount, served + 1);
     EXPECT_TRUE(table.mPaid && table.mCycling && table.mSlidingOut && mLevel.mTablesCycling);
     EXPECT_FALSE(table.mShowHearts);
@@ -106,12 +107,12 @@ TEST_F(RoomTest, TrayLifeFromPlacementToPayment) {
   const int steps = tray->mFlightSteps;
   Tick(steps - 1);
   EXPECT_FALSE(tray->mFinished);
-  EXPECT_EQ(mLevel.mMoneyEarned, 0);
+  EXPECT_EQ(mLevel.MoneyEarned(), 0);
   Tick();  // arrives, is served and the order is paid in the same tick
   EXPECT_TRUE(mLevel.mTrays.empty());
   EXPECT_EQ(mLevel.mServedCount, 1);
-  EXPECT_EQ(mLevel.mMoneyEarned, 70 + 24);  // tip 7 + 5 hearts of 5 percent
-  EXPECT_EQ(mLevel.mServiceMoney, 24);
+  EXPECT_EQ(mLevel.MoneyEarned(), 70 + 24);  // tip 7 + 5 hearts of 5 percent
+  EXPECT_EQ(mLevel.ServiceMoney(), 24);
   EXPECT_EQ(mLevel.mDishCounts[kRoast], 1);
 }
 

@@ -150,7 +150,7 @@ TEST_F(ServiceTest, BillTextShowsOnceHalfWayThroughTheEatTime) {
     ASSERT_EQ(BillTexts().size(), 1u) << c.mText;
     EXPECT_EQ(BillTexts()[0]->mText, c.mText);
     EXPECT_EQ(BillTexts()[0]->mY, 405);
-    EXPECT_TRUE(mLevel.mMoneyShown);
+    EXPECT_TRUE(mLevel.MoneyShown());
   }
 }
 

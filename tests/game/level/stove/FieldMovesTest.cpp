@@ -153,7 +153,8 @@ GameRecord PlayGame(uint32_t seed) {
   Kiln::SeedRandom(seed);
   level.BuildField();
   level.SettleField();
-  level.mMoney = level.mMoneyEarned = 0;
+  level.SetUpMoneyHeld(0);
+  level.SetUpMoneyEarned(0);
   for (int tick = 1; tick <= 4000; ++tick) {
     ++host.mUpdateCount;
     testsupport::TickField(level);
@@ -171,7 +172,7 @@ GameRecord PlayGame(uint32_t seed) {
     level.TrySwap();
     level.mSelectedCell = nullptr;
   }
-  GameRecord record{{}, host.mSounds, level.mMoney, level.mBurners};
+  GameRecord record{{}, host.mSounds, level.MoneyHeld(), level.mBurners};
   for (const auto& column : level.mGridColumns) {
     for (const auto& cell : column) record.mProducts.push_back(cell->mProduct);
   }

@@ -65,7 +65,7 @@ TEST_F(RunsTest, AcrossFourStrikesItsRowTwiceAndPaysTheCascade) {
   EXPECT_EQ(CascadeTexts()[0].mX, static_cast<int>(Cell(2, 3).mX + 49));
   // The search after the run finds nothing more and pays the second run.
   EXPECT_FALSE(mLevel.FindRuns());
-  EXPECT_EQ(mLevel.mMoney, 1);
+  EXPECT_EQ(mLevel.MoneyHeld(), 1);
   EXPECT_EQ(mLevel.mRunsInCascade, 0);
 
   Tick(50);
@@ -117,7 +117,7 @@ TEST_F(RunsTest, FourRunCascadeWithBombCountFourPaysThreeAndNoBomb) {
   ASSERT_TRUE(mLevel.FindRuns());
   EXPECT_EQ(mLevel.mPendingBombRuns, 4);
   EXPECT_FALSE(mLevel.FindRuns());
-  EXPECT_EQ(mLevel.mMoney, 3);
+  EXPECT_EQ(mLevel.MoneyHeld(), 3);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_APPEAR_BOMB), 0);
 }
 
@@ -128,7 +128,7 @@ TEST_F(RunsTest, FiveRunCascadeLeavesABombWhereItsLastTextStood) {
   ASSERT_TRUE(mLevel.FindRuns());
   EXPECT_EQ(mLevel.mPendingBombX, static_cast<int>(Cell(2, 0).mX));
   Settle();
-  EXPECT_GE(mLevel.mMoney, 4);
+  EXPECT_GE(mLevel.MoneyHeld(), 4);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_APPEAR_BOMB), 1);
   int bombs = 0;
   for (const auto& column : mLevel.mGridColumns) {
@@ -163,7 +163,7 @@ TEST_F(RunsTest, SettlingIsSilentButStillPaysTheCascade) {
   mLevel.SettleField();
   EXPECT_TRUE(mHost.mSounds.empty());
   EXPECT_TRUE(CascadeTexts().empty());
-  EXPECT_GE(mLevel.mMoneyEarned, 1);
+  EXPECT_GE(mLevel.MoneyEarned(), 1);
   EXPECT_FALSE(HasRun());
   EXPECT_FALSE(mLevel.mPendingCoin);
   EXPECT_EQ(mLevel.mPendingBombRuns, 0);
@@ -216,15 +216,15 @@ TEST_F(RunsTest, BombsSetOffByClearingCountTowardTheBombTrophyOnly) {
 }
 
 TEST_F(RunsTest, MoneyNeverFallsBelowZeroAndAnnouncesOneGoal) {
-  mLevel.mMoney = 30;
+  mLevel.SetUpMoneyHeld(30);
   mLevel.AddMoney(-50);
-  EXPECT_EQ(mLevel.mMoney, 0);
-  EXPECT_EQ(mLevel.mMoneyEarned, -50);
-  mLevel.mMoney = 490;
+  EXPECT_EQ(mLevel.MoneyHeld(), 0);
+  EXPECT_EQ(mLevel.MoneyEarned(), -50);
+  mLevel.SetUpMoneyHeld(490);
   mLevel.AddMoney(400);
   EXPECT_EQ(Goals(), std::vector<bool>{true});
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
-  mLevel.mMoney = 0;
+  mLevel.SetUpMoneyHeld(0);
   mLevel.AddMoney(600);
   EXPECT_EQ(Goals().size(), 1u);
 }

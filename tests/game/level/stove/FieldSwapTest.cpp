@@ -61,7 +61,7 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
   EXPECT_TRUE(Cell(1, 7).mAtRest);
   EXPECT_EQ(Cell(1, 7).mY, 76.0f);
   EXPECT_EQ(CascadeTexts().size(), 0u);
-  EXPECT_EQ(mLevel.mMoney, 0);
+  EXPECT_EQ(mLevel.MoneyHeld(), 0);
 }
 
 TEST_F(SwapTest, SwapWithoutRunGoesBack) {

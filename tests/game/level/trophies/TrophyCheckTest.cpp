@@ -14,7 +14,7 @@ TEST_F(TrophyCheckTest, EachConditionEarnsItsTrophyOnlyWhileNotHeld) {
   };
   const Case cases[] = {
       {0, "Cup_5_coin", [](auto& l, auto&, auto&) { l.mTrophyCounters[Kiln::kTrophyCoinsPlaced] = 5; }},
-      {1, "Cup_30_coin_bonus", [](auto& l, auto&, auto&) { l.mExtraCoins = 30; }},
+      {1, "Cup_30_coin_bonus", [](auto& l, auto&, auto&) { l.SetUpExtraCoins(30); }},
       {2, "Cup_service_30", [](auto& l, auto&, auto&) { l.mServedCount = 40; }},
       {3, "Cup_3_incredibely", [](auto& l, auto&, auto&) { l.mTrophyCounters[Kiln::kTrophyIncredible] = 3; }},
       {4, "Cup_buy_all_recepte", [](auto& l, auto&, auto&) { l.mScreens.mMenuBookAllOwned = true; }},
@@ -41,7 +41,7 @@ TEST_F(TrophyCheckTest, EachConditionEarnsItsTrophyOnlyWhileNotHeld) {
 
 TEST_F(TrophyCheckTest, JustBelowEveryThresholdEarnsNothing) {
   mLevel.mTrophyCounters = {4, 2, 2, 14};
-  mLevel.mExtraCoins = 29;
+  mLevel.SetUpExtraCoins(29);
   mLevel.mServedCount = 29;
   mLevel.mBoardStage = 3;
   mHost.mPlayer.mUpgradeLevels[1] = 8;
