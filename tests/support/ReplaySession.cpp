@@ -50,7 +50,7 @@ ReplayOutcome ReplaySession::Note() {
   Kiln::LevelState* level = App().mBoard != nullptr ? App().mBoard->mLevel.get() : nullptr;
   if (level != nullptr) {
     o.mMoney = level->MoneyHeld();
-    o.mLevelTick = level->mTick;
+    o.mLevelTick = level->Tick();
     o.mLitBurners = LitBurners();
   }
   const platform::CapturedFrame frame = PresentFrame();

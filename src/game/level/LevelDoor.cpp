@@ -27,10 +27,10 @@ LevelView LevelDoor::View() const {
   v.mBoardStage = l.mBoardStage;
   v.mFrozen = l.mFrozen;
   v.mLoadingFrame = l.mImageQueue.mLoadingFrame;
-  v.mTick = l.mTick;
+  v.mTick = l.Tick();
   v.mIntroStartTick = l.mIntroStartTick;
   v.mIntroEndTick = l.mIntroEndTick;
-  v.mTimeLeft = l.mTimeLeft;
+  v.mTimeLeft = l.TimeLeft();
   v.mMoney = l.MoneyHeld();
   v.mServiceMoney = l.ServiceMoney();
   v.mBonusCoins = l.BonusCoins();
@@ -52,7 +52,7 @@ LevelView LevelDoor::View() const {
 
 // ---- commands ------------------------------------------------------------------------------
 
-void LevelDoor::CloseResult() { mLevel.mTimeLeft = kTimeLeftAfterResult; }
+void LevelDoor::CloseResult() { mLevel.SetTimeLeft(kTimeLeftAfterResult); }
 
 void LevelDoor::ResetTrophyProgress() {
   mLevel.mTrophyCounters.fill(0);
@@ -62,7 +62,7 @@ void LevelDoor::ResetTrophyProgress() {
 }
 
 void LevelDoor::SkipIntro() {
-  if (mLevel.mLevelType == LEVEL_PIXEL_HUNT) mLevel.mTick = mLevel.mIntroEndTick;
+  if (mLevel.mLevelType == LEVEL_PIXEL_HUNT) mLevel.JumpToTick(mLevel.mIntroEndTick);
 }
 
 void LevelDoor::StopInput() { mLevel.mStopped = true; }

@@ -47,7 +47,7 @@ void LevelState::CheckLevelEnd() {
 // --- Normal levels -----------------------------------------------------------------
 
 void LevelState::CheckNormalEnd() {
-  if (mTimeLeft > 0 || !mCustomers.empty()) return;
+  if (TimeLeft() > 0 || !mCustomers.empty()) return;
   if (MoneyEarned() >= mGoal) {
     CloseLevel();
     if (!GrantEndBonuses()) return;
@@ -127,7 +127,7 @@ void LevelState::CheckInlayEnd() {
     if (afterLastStage && TurnTimeIntoCoin(*this)) {
       FlyBonusCoin(15 - Width(IMAGE_COIN1) / 2, 15 - Height(IMAGE_COIN1) / 2, mCoinX, mCoinY);
     }
-    if (mTimeLeft == 0 && afterLastStage && mFloatingItems.empty() && onBeat) {
+    if (TimeLeft() == 0 && afterLastStage && mFloatingItems.empty() && onBeat) {
       CloseLevel();
       BookEndCoins(10);
       OpenLevelComplete();
@@ -152,7 +152,7 @@ void LevelState::CheckPixelHuntEnd() {
   if (!mPixelHunt) return;
   const bool allFound = mPixelHunt->IsComplete();
   if (allFound && TurnTimeIntoCoin(*this)) FlyBonusCoin(741 - Width(IMAGE_COIN1) / 2, 40, kHuntPurseX, kHuntPurseY);
-  if (mTimeLeft != 0 || mStopped || !mFloatingItems.empty()) return;
+  if (TimeLeft() != 0 || mStopped || !mFloatingItems.empty()) return;
   // An object still flying to its person finishes its show first.
   if (!allFound && mPixelHunt->IsObjectFlying()) return;
   CloseLevel();

@@ -33,7 +33,7 @@ bool LevelState::MouseMove(int x, int y) {
     if (mAnimationEditor != nullptr) mAnimationEditor->UpdateHover(x, y);
     return false;
   }
-  if (mTick < mIntroEndTick) return false;
+  if (Tick() < mIntroEndTick) return false;
   if (mLevelType == LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->UpdateCursor(x, y);
     return false;
@@ -75,7 +75,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     return;
   }
   if (mLevelType == LEVEL_NORMAL && mStopped) return;
-  if (mTick < mIntroEndTick) return;
+  if (Tick() < mIntroEndTick) return;
   if (clickCode == CLICK_LEFT) {
     mButtonHeld = true;
     mPressTicks = 0;
@@ -192,7 +192,7 @@ void LevelState::MouseUp(int clickCode) {
   // A short click keeps a taken tray on the pointer.
   if (!longPress) return;
   // A long press ends like a click: the same gates apply to its drop.
-  if (mCarried == nullptr || mEditorMode == 1 || mTick < mIntroEndTick) return;
+  if (mCarried == nullptr || mEditorMode == 1 || Tick() < mIntroEndTick) return;
   if (mLevelType == LEVEL_NORMAL && mStopped) return;
   DropCarriedTray();
 }
@@ -212,7 +212,7 @@ void LevelState::KeyDown(int key) {
   if (key != KEYCODE_SPACE || !mScreens.mBoardHasFocus || mCarried != nullptr) return;
   // Space takes the first waiting tray, under the same gates as a click; a
   // tip that waits for a click a carried dish would block keeps it waiting.
-  if (mEditorMode == 1 || mTick < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;
+  if (mEditorMode == 1 || Tick() < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;
   if (HintNeedsEmptyHands()) return;
   TakeFirstWaitingTray(mApp->PointerX(), mApp->PointerY());
 }

@@ -82,7 +82,7 @@ void LevelState::ResetAttempt() {
   static_cast<DiningAttempt&>(*this) = DiningAttempt{};
   static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
   EmptyForAttempt();
-  static_cast<LevelClockAttempt&>(*this) = LevelClockAttempt{};
+  RestartTicks();
   const PlayerProfile* player = Player();
   StartAttempt(player ? player->mCarriedCharge : 0, UpgradeValue(EQUIP_COFFEE_CAPACITY));
 }

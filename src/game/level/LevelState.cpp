@@ -33,7 +33,7 @@ class HuntLevelSide : public PixelHuntLevel {
   void LaunchCoin(int /*x*/, int /*y*/, int startX, int startY) override { mLevel.LaunchHuntCoin(startX, startY); }
   void AddBonusCoin() override { mLevel.BookBonusCoin(); }
   void AddServed() override { mLevel.CountServed(); }
-  int TimeLeft() override { return mLevel.mTimeLeft; }
+  int TimeLeft() override { return mLevel.TimeLeft(); }
 
  private:
   LevelState& mLevel;

@@ -171,7 +171,7 @@ TEST_F(FieldFeedbackGameTest, OnTheBatterysFirstLevelItsLessonFiresItFirst) {
   ASSERT_TRUE(RunUntil(
       [&] {
         if (level.mActiveHint != -1 && level.mActiveHint != 15) Key(kEscapeKey);
-        return level.mTick > level.mIntroEndTick && level.mActiveHint == -1 && level.IsFieldAtRest();
+        return level.Tick() > level.mIntroEndTick && level.mActiveHint == -1 && level.IsFieldAtRest();
       },
       3000));
   ASSERT_GE(level.mBatteryCharge, level.mBatteryCapacity) << "full in the level that brings it";
@@ -197,7 +197,7 @@ TEST_F(FieldFeedbackGameTest, EndPayoutTextsStartHalfACellAboveTheirBurnersLower
   level.SetUpMoneyEarned(level.mGoal);
   level.SetUpMoneyHeld(level.mGoal);
   level.mBurners[2][5] = 1;
-  level.mTimeLeft = 0;
+  level.SetUpTimeLeft(0);
   const std::string plusOne = Kiln::MoneyText(App().LevelText(Kiln::kCurrencyText), 1, true);
   const Kiln::FloatingItem* text = nullptr;
   ASSERT_TRUE(RunUntil(

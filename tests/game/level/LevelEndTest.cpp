@@ -9,7 +9,7 @@ class LevelEndTest : public LevelLifeTest {
   void SetUp() override {
     LevelLifeTest::SetUp();
     LayOutPlayingField();
-    mLevel.mTimeLeft = 0;
+    mLevel.SetUpTimeLeft(0);
     mLevel.mGoal = 10;
     mLevel.mExpertGoal = 20;
   }
@@ -77,9 +77,9 @@ TEST_F(LevelEndTest, BonusCoinsByGoal) {
 
 TEST_F(LevelEndTest, NothingEndsWhileTimeOrCustomersRemain) {
   mLevel.SetUpMoneyEarned(50);
-  mLevel.mTimeLeft = 1;
+  mLevel.SetUpTimeLeft(1);
   CheckAt(30, 30);
-  mLevel.mTimeLeft = 0;
+  mLevel.SetUpTimeLeft(0);
   mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
   CheckAt(60, 60);
   EXPECT_TRUE(mHost.mDialogs.empty());
@@ -152,7 +152,7 @@ TEST_F(LevelEndTest, FieldCoinsAndChargesAreCollectedOnTheWayOut) {
 TEST_F(LevelEndTest, InlayTimeTurnsIntoCoinsTenSecondsAtATime) {
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
   mLevel.mBoardStage = 4;
-  mLevel.mTimeLeft = 35;
+  mLevel.SetUpTimeLeft(35);
   mLevel.mStopped = true;
   CheckAt(1, 200);
   EXPECT_EQ(Count(Kiln::SOUND_GET_BONUS_COIN), 3);  // 35, 25, 15 -> 5, then dropped
@@ -164,7 +164,7 @@ TEST_F(LevelEndTest, InlayTimeTurnsIntoCoinsTenSecondsAtATime) {
 
 TEST_F(LevelEndTest, InlaySkipCompletesWithFiveCoins) {
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
-  mLevel.mTimeLeft = 80;
+  mLevel.SetUpTimeLeft(80);
   mLevel.mInlaySkipped = true;
   mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
   CheckAt(1, 1);

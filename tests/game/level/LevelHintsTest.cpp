@@ -45,7 +45,7 @@ class LevelHintsTest : public ::testing::Test {
     mLevel.BuildField();
     mLevel.UpdateCells();
     mLevel.mCheckRuns = false;
-    mLevel.mTick = mLevel.mIntroEndTick;
+    mLevel.SetUpTick(mLevel.mIntroEndTick);
     mLevel.mEnableLevels = {20, 12, 16, 25};
   }
   void TearDown() override { Kiln::SOUND_HINT_APPEAR = 0; }

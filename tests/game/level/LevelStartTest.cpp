@@ -60,16 +60,16 @@ TEST_F(LevelStartTest, RetryBonusGrowsByTwentyUpToTheRestaurantsCap) {
 TEST_F(LevelStartTest, ClockStartsFromTheLevelsOwnTimePlusTheBonus) {
   LoadAs(Kiln::LEVEL_NORMAL, 8);
   mLevel.mBaseTime = 90;
-  mLevel.mTimeLeft = 1000;  // what the result window leaves behind
+  mLevel.SetUpTimeLeft(1000);  // what the result window leaves behind
   mLevel.mRetryCount = 2;
   mHost.mPlayer.mRestaurant = 1;
   mLevel.StartLevel();
-  EXPECT_EQ(mLevel.mTimeLeft, 130);
-  EXPECT_EQ(mLevel.mTimeTotal, 130);
-  mLevel.mTimeLeft = 0;
+  EXPECT_EQ(mLevel.TimeLeft(), 130);
+  EXPECT_EQ(mLevel.TimeTotal(), 130);
+  mLevel.SetUpTimeLeft(0);
   mLevel.mRetryCount = 0;
   mLevel.StartLevel();
-  EXPECT_EQ(mLevel.mTimeLeft, 90);
+  EXPECT_EQ(mLevel.TimeLeft(), 90);
 }
 
 TEST_F(LevelStartTest, FieldPictureFollowsTheFieldWidth) {

@@ -128,7 +128,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
     if (mNeglected != nullptr && !mNeglectedGone) {
       if (mNeglected->mHalfHearts < mLastNeglectedHearts || mLastNeglectedHearts < 0) {
         // The tick of the drop: the heart timer has counted every tick since.
-        if (mLastNeglectedHearts >= 0) mDrops.push_back(level.mTick - mNeglected->mHeartTimer);
+        if (mLastNeglectedHearts >= 0) mDrops.push_back(level.Tick() - mNeglected->mHeartTimer);
         mLastNeglectedHearts = mNeglected->mHalfHearts;
       }
       if (mNeglected->AllChairsFree()) mNeglectedGone = true;
@@ -176,15 +176,15 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
         if (Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED)) return true;
         CheckPayments();
         WatchOrders();
-        if (level.mTimeLeft > 0) lostWhileOpen = level.mLostCount;
-        if (App().mUpdateCount % 10 == 0 && level.mTick > level.mIntroEndTick) Move();
+        if (level.TimeLeft() > 0) lostWhileOpen = level.mLostCount;
+        if (App().mUpdateCount % 10 == 0 && level.Tick() > level.mIntroEndTick) Move();
         if (shots < 3 && App().mUpdateCount % 50 == 0 && BusyStates() >= 4 - shots / 2) {
           EXPECT_TRUE(SaveFrame("room/busy-" + std::to_string(++shots)));
         }
         return false;
       },
       40000);
-  ASSERT_TRUE(ended) << "time left " << level.mTimeLeft;
+  ASSERT_TRUE(ended) << "time left " << level.TimeLeft();
   SaveFrame("room/end");
 
   // While the clock ran, everyone who ordered was served but the group left
@@ -234,7 +234,7 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
           shot = true;
           EXPECT_TRUE(SaveFrame("room/inlay-cooking"));
         }
-        if (App().mUpdateCount % 10 == 0 && level.mTick > level.mIntroEndTick && !level.mStopped) Move();
+        if (App().mUpdateCount % 10 == 0 && level.Tick() > level.mIntroEndTick && !level.mStopped) Move();
         return false;
       },
       20000);

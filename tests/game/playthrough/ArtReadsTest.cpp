@@ -42,7 +42,7 @@ class ArtReadsTest : public testsupport::TestPlayer {
       RunUntil([&] { return !OnScreen(App().mTransition.get()); }, 800);
     }
     return OnScreen(App().mBoardInterface.get()) &&
-           RunUntil([&] { return Level().mTick >= Level().mIntroEndTick; }, 1500);
+           RunUntil([&] { return Level().Tick() >= Level().mIntroEndTick; }, 1500);
   }
   // The share of the field's pixels that are blown out to white.
   double WhiteShareOfField(const platform::CapturedFrame& frame) {

@@ -44,7 +44,7 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
   void Watch() {
     if (App().Level() == nullptr) return;
     Kiln::LevelState& level = Level();
-    const std::string moment = "tick " + std::to_string(level.mTick);
+    const std::string moment = "tick " + std::to_string(level.Tick());
     const std::vector<Box> bubbles = testsupport::OrderBubbles(level);
     const std::vector<Box> faces = testsupport::Faces(level);
     const std::vector<Box> plates = testsupport::NumberPlates(level);

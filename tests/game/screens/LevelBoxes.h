@@ -91,7 +91,7 @@ inline std::vector<Box> NumberPlates(Kiln::LevelState& level) {
 
 // The bubble a table shows now, thinking or ordering, with the trays that sit in it.
 inline std::optional<Box> OrderBubble(Kiln::LevelState& level, const Kiln::GroupChair& table) {
-  const bool thinking = table.mOrderTimer <= table.mThinkTime && level.mTick > level.mIntroEndTick;
+  const bool thinking = table.mOrderTimer <= table.mThinkTime && level.Tick() > level.mIntroEndTick;
   const bool big = table.mOpenDishes >= 2;
   if (!thinking && table.mOpenDishes <= 0) return std::nullopt;
   Kiln::Image* picture = big ? Kiln::IMAGE_CLOUDLET_BIG : Kiln::IMAGE_CLOUDLET_NORMAL;

@@ -341,7 +341,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
     if (mPlacing || App().Level() == nullptr || !OnScreen(App().mBoardInterface.get())) return;
     Kiln::LevelState& level = Level();
     if (level.mLevelType != Kiln::LEVEL_NORMAL || level.mActiveHint != -1 || level.mCarried != nullptr ||
-        level.mTick < level.mIntroEndTick || level.mStopped || WaitingTray() == nullptr) {
+        level.Tick() < level.mIntroEndTick || level.mStopped || WaitingTray() == nullptr) {
       return;
     }
     mPlacing = true;

@@ -226,7 +226,7 @@ TEST_F(FieldDevicesTest, CoffeeRaisesTheFirstSeatedGuestsMoodGoalAndTheTablesHea
 
 TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
   mLevel.mCoffeeCapacity = mLevel.mCoffeeLevel = 8;
-  mLevel.mTick = mLevel.mIntroEndTick;  // the level takes clicks
+  mLevel.SetUpTick(mLevel.mIntroEndTick);  // the level takes clicks
   auto picture = testsupport::MakeImage(80, 40, 0xFF808080);
   auto table = std::make_unique<Kiln::GroupChair>();
   table->mImage = picture.get();
