@@ -410,7 +410,7 @@ bool TestPlayer::PlaceWaitingTray() {
 
 bool TestPlayer::FireBattery() {
   Kiln::LevelState& level = Level();
-  if (!level.BatteryEnabled() || level.mBatteryRunning || level.mBatteryCharge < level.mBatteryCapacity ||
+  if (!level.BatteryEnabled() || level.BatteryRunning() || level.BatteryCharge() < level.BatteryCapacity() ||
       Kiln::IMAGE_AKKUM == nullptr || level.mCarried != nullptr) {
     return false;
   }
@@ -450,8 +450,8 @@ void TestPlayer::NormalMove(PlayStats& stats) {
 
 bool TestPlayer::GiveCoffee() {
   Kiln::LevelState& level = Level();
-  if (level.mLevelType != Kiln::LEVEL_NORMAL || !level.CoffeeMachineEnabled() || level.mCoffeeCapacity <= 0 ||
-      level.mCoffeeLevel < level.mCoffeeCapacity || level.mCarried != nullptr || Kiln::IMAGE_COFE_MAC == nullptr) {
+  if (level.mLevelType != Kiln::LEVEL_NORMAL || !level.CoffeeMachineEnabled() || level.CoffeeCapacity() <= 0 ||
+      level.CoffeeLevel() < level.CoffeeCapacity() || level.mCarried != nullptr || Kiln::IMAGE_COFE_MAC == nullptr) {
     return false;
   }
   const Kiln::GroupChair* neediest = nullptr;
@@ -465,12 +465,12 @@ bool TestPlayer::GiveCoffee() {
   MoveMouse(mx, my);
   Click(mx, my);
   Step(2);
-  if (!level.mCarryingCoffee) return false;
+  if (!level.CarryingCoffee()) return false;
   const int tx = static_cast<int>(neediest->mX), ty = static_cast<int>(neediest->mY);
   MoveMouse(tx, ty);
   Step(2);
   Click(tx, ty);
-  return level.mCoffeeLevel == 0;
+  return level.CoffeeLevel() == 0;
 }
 
 PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop) {

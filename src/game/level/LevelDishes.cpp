@@ -80,7 +80,7 @@ void LevelState::GiveCoffee(GroupChair& table) {
 
 bool LevelState::ClickCoffeeMachine(int x, int y) {
   if (!CoffeeMachineEnabled() || mLevelType != LEVEL_NORMAL) return false;
-  if (!mCarryingCoffee) return PourCoffee(x, y, mCarried == nullptr);
+  if (!CarryingCoffee()) return PourCoffee(x, y, mCarried == nullptr);
   PutDownCoffee();
   // Dropped beside every table: the machine stays full.
   if (mHoveredTable == nullptr) return true;

@@ -37,11 +37,11 @@ LevelView LevelDoor::View() const {
   v.mExtraCoins = l.ExtraCoins();
   v.mServedCount = l.mServedCount;
   v.mLostCount = l.mLostCount;
-  v.mBatteryCharge = l.mBatteryCharge;
+  v.mBatteryCharge = l.BatteryCharge();
   v.mObjectsLeft = l.mPixelHunt != nullptr && !l.mPixelHunt->IsComplete();
   v.mStopped = l.mStopped;
   v.mTrophyCounters = l.mTrophyCounters;
-  v.mCarryingCoffee = l.mCarryingCoffee;
+  v.mCarryingCoffee = l.CarryingCoffee();
   v.mCarryingTray = l.mCarried != nullptr;
   v.mActiveHint = l.mActiveHint;
   v.mEditorOn = l.mEditorMode == 1;
@@ -103,7 +103,7 @@ void LevelDoor::UpdateHintHover(int x, int y) { mLevel.UpdateHintHover(x, y); }
 
 void LevelDoor::DrawCarried(Graphics* g, int offsetX, int offsetY) {
   if (mLevel.mCarried != nullptr) mLevel.mCarried->DrawShape(g, mLevel, offsetX, offsetY);
-  if (mLevel.mCarryingCoffee) mLevel.DrawCarriedCup(g, offsetX, offsetY);
+  if (mLevel.CarryingCoffee()) mLevel.DrawCarriedCup(g, offsetX, offsetY);
 }
 
 // ---- tutorial and trophies -----------------------------------------------------------------

@@ -44,13 +44,13 @@ void LevelState::Draw(Graphics* g) {
   // The still layer draws the room, the tables and the stove's still parts
   // when it can; else each is drawn here.
   const bool layered = mStillLayer.DrawUnder(
-      g, {*this, *this, mComics.get(), StoveDrawnWhole(), mCarried != nullptr, mCarryingCoffee, mCoinX, mCoinY});
+      g, {*this, *this, mComics.get(), StoveDrawnWhole(), mCarried != nullptr, CarryingCoffee(), mCoinX, mCoinY});
   if (!layered) DrawRoom(g);
   if (mLevelType >= LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->Draw(g);
     return;
   }
-  if (!layered) DrawTables(g, mCarryingCoffee);
+  if (!layered) DrawTables(g, CarryingCoffee());
   DrawField(g);
   const bool afterIntro = Tick() >= mIntroEndTick;
   if (mLevelType == LEVEL_NORMAL && afterIntro && IMAGE_CALENDAR) g->DrawImageF(IMAGE_CALENDAR, kCalendarX, kCalendarY);

@@ -47,7 +47,7 @@ bool LevelState::MouseMove(int x, int y) {
   HoverTray(x, y);
   if (HoverCell(x, y)) return true;
   // A carried coffee goes to the table under the pointer.
-  if (mCarryingCoffee && mLevelType != LEVEL_INLAY) HoverTable(x, y);
+  if (CarryingCoffee() && mLevelType != LEVEL_INLAY) HoverTable(x, y);
   HoverPerson(x, y);
   return false;
 }
@@ -95,7 +95,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
       FireBattery();
       return;
     }
-    if (mCarryingRepair && mPointerColumn >= 0 && CellAt(mPointerColumn, mPointerRow) != nullptr &&
+    if (CarryingRepair() && mPointerColumn >= 0 && CellAt(mPointerColumn, mPointerRow) != nullptr &&
         !IsCellUnderTray(mPointerColumn, mPointerRow)) {
       RepairBurner(mPointerColumn, mPointerRow);
       UseRepair();

@@ -99,7 +99,7 @@ TEST_F(LevelDrawTest, ClosedSignSlidesInAtOneAndCoversTheClockAtZero) {
 }
 
 TEST_F(LevelDrawTest, DevicesStandBesideNormalFieldsOnly) {
-  mLevel.mCoffeeCapacity = 10;
+  mLevel.SetUpCoffeeCapacity(10);
   mLevel.SetUpTimeLeft(100);
   mLevel.SetUpTimeTotal(100);
   mLevel.mButtonX = 400;
@@ -121,7 +121,7 @@ TEST_F(LevelDrawTest, DevicesStandBesideNormalFieldsOnly) {
 
 TEST_F(LevelDrawTest, NothingOfTheFieldBeforeTheIntroEnds) {
   mLevel.SetUpTick(100);
-  mLevel.mCoffeeCapacity = 10;
+  mLevel.SetUpCoffeeCapacity(10);
   Draw();
   EXPECT_EQ(At(560, 490), 0u);
   EXPECT_EQ(At(5, 5), kClockCels[0]);  // the clock shows from the first frame
@@ -144,7 +144,7 @@ TEST_F(LevelDrawTest, TheRoomIsDrawnWithTheCarriedCupAndTheLevelsTick) {
   EXPECT_EQ(At(200, 300), kTable);
   EXPECT_EQ(At(110, 210), kBubble);
   // The cup carried over the table lights it up.
-  mLevel.mCarryingCoffee = true;
+  mLevel.SetUpCarryingCoffee(true);
   Draw();
   EXPECT_NE(At(200, 300), kTable);
   // Until the intro is over, nobody thinks aloud.

@@ -90,11 +90,11 @@ TEST_F(LevelEndTest, MissClosesInputAsSoonAsThePayoutBegins) {
   mLevel.SetUpMoneyEarned(5);
   mLevel.SetUpMoneyHeld(5);
   mLevel.mBurners[0][0] = 1;
-  mLevel.mCarryingCoffee = true;
+  mLevel.SetUpCarryingCoffee(true);
   CheckAt(1, 1);
   // Input closes at once, so nothing can be earned while the burners pay.
   EXPECT_TRUE(mLevel.mStopped);
-  EXPECT_FALSE(mLevel.mCarryingCoffee);
+  EXPECT_FALSE(mLevel.CarryingCoffee());
   EXPECT_EQ(mHost.mCursor, 0);
   EXPECT_TRUE(mHost.mDialogs.empty());
 }
@@ -137,12 +137,12 @@ TEST_F(LevelEndTest, FieldCoinsAndChargesAreCollectedOnTheWayOut) {
   mLevel.SetUpMoneyHeld(15);
   mLevel.CellAt(2, 5)->TurnIntoBonusCoin();
   mLevel.CellAt(3, 5)->mCharge = true;
-  mLevel.mBatteryCharge = 4;
+  mLevel.SetUpBatteryCharge(4);
   CheckAt(30, 30);
   EXPECT_EQ(mLevel.BonusCoins(), 1);
   EXPECT_EQ(mHost.mPlayer.mMoney, 1);
   EXPECT_TRUE(mLevel.CellAt(2, 5)->mDying);
-  EXPECT_EQ(mLevel.mBatteryCharge, 5);
+  EXPECT_EQ(mLevel.BatteryCharge(), 5);
   EXPECT_EQ(mLevel.CellAt(3, 5)->mDyingTicks, 30);
   EXPECT_EQ(Count(Kiln::SOUND_TAKE_LM), 1);
   CheckAt(31, 120);

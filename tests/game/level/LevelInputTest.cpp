@@ -114,18 +114,18 @@ TEST_F(LevelInputTest, CellUnderAPlacedTrayIsNeverSelected) {
 TEST_F(LevelInputTest, FieldItemsAreCollectedInsteadOfSelected) {
   Cell(0, 0).mRepair = true;
   ClickCell(0, 0);
-  EXPECT_TRUE(mLevel.mCarryingRepair);
+  EXPECT_TRUE(mLevel.CarryingRepair());
   EXPECT_TRUE(Cell(0, 0).mDying);
   // The repair lights the burner under the next click, whatever it was.
   mLevel.mBurners[4][4] = -1;
   ClickCell(4, 4);
   EXPECT_EQ(mLevel.mBurners[4][4], 1);
-  EXPECT_FALSE(mLevel.mCarryingRepair);
+  EXPECT_FALSE(mLevel.CarryingRepair());
 
   mLevel.mSelectedCell = nullptr;  // the repair's click went on to select (4, 4)
   Cell(5, 5).mCharge = true;
   ClickCell(5, 5);
-  EXPECT_EQ(mLevel.mBatteryCharge, 1);
+  EXPECT_EQ(mLevel.BatteryCharge(), 1);
   EXPECT_TRUE(Cell(5, 5).mDying);
   EXPECT_EQ(mLevel.mSelectedCell, nullptr);
 }

@@ -148,8 +148,8 @@ TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduc
     mHost.mPlayer.mCarriedCharge = c.carried;
     LoadAs(Kiln::LEVEL_NORMAL, 8);
     mLevel.StartLevel();
-    EXPECT_EQ(mLevel.mBatteryCharge, c.charge);
-    EXPECT_EQ(mLevel.mBatteryCapacity, 10);
+    EXPECT_EQ(mLevel.BatteryCharge(), c.charge);
+    EXPECT_EQ(mLevel.BatteryCapacity(), 10);
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
   mLevel.StartLevel();
   EXPECT_EQ(mLevel.mColumns, 9);
   EXPECT_EQ(mLevel.mCookSpeed, 3);
-  EXPECT_EQ(mLevel.mCoffeeCapacity, 9);
+  EXPECT_EQ(mLevel.CoffeeCapacity(), 9);
   // A bought level the table does not have counts as nothing.
   mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mSlot] = 7;
   EXPECT_EQ(mLevel.UpgradeValue(Kiln::EQUIP_COOK_SPEED), 0);
@@ -201,7 +201,7 @@ TEST_F(LevelStartTest, WholeNumberUpgradesBeyondAnIntAreHeldToItsRange) {
     mLevel.mCatalogues.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mTable] = {
         {"", 0, 0.0}, {"", 0, value}};
     mLevel.StartLevel();
-    EXPECT_EQ(mLevel.mCoffeeCapacity, capacity) << value;
+    EXPECT_EQ(mLevel.CoffeeCapacity(), capacity) << value;
   }
 }
 

@@ -140,8 +140,8 @@ class QuickHand : public testsupport::ReplaySession {
   bool TakesInput() {
     Kiln::LevelState& level = Level();
     return level.mActiveHint == -1 && level.mCarried == nullptr && !level.mStopped &&
-           level.Tick() >= level.mIntroEndTick && level.mSelectedCell == nullptr && !level.mCarryingRepair &&
-           !level.mCarryingCoffee;
+           level.Tick() >= level.mIntroEndTick && level.mSelectedCell == nullptr && !level.CarryingRepair() &&
+           !level.CarryingCoffee();
   }
 
   bool Free(const Kiln::FieldCell* cell) {

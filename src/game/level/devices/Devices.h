@@ -50,7 +50,7 @@ struct DevicesAttempt {
   bool mCarryingRepair = false;
 };
 
-class Devices : public DevicesAttempt {
+class Devices : private DevicesAttempt {
  public:
   Devices(LevelContext& context, const LevelData& data, const LevelRun& run);
   Devices(const Devices&) = delete;
@@ -122,7 +122,47 @@ class Devices : public DevicesAttempt {
   void DrawCoffeeCup(Graphics* g);
   void DrawCarriedCup(Graphics* g, int offsetX, int offsetY);
 
-  // --- Fields ------------------------------------------------------------------
+  // --- What the devices show ---------------------------------------------------
+  int BatteryCharge() const { return mBatteryCharge; }
+  int BatteryCapacity() const { return mBatteryCapacity; }
+  bool BatteryRunning() const { return mBatteryRunning; }
+  int BatteryTimer() const { return mBatteryTimer; }
+  int ChargeCounter() const { return mChargeCounter; }
+  int ChargeThreshold() const { return mChargeThreshold; }
+  int RepairCounter() const { return mRepairCounter; }
+  int RepairThreshold() const { return mRepairThreshold; }
+  int CoffeeLevel() const { return mCoffeeLevel; }
+  int CoffeeCapacity() const { return mCoffeeCapacity; }
+  bool CoffeeReadySounded() const { return mCoffeeReadySounded; }
+  bool CarryingCoffee() const { return mCarryingCoffee; }
+  bool CarryingRepair() const { return mCarryingRepair; }
+  double BatteryDuration() const { return mBatteryDuration; }
+  double BatteryChargeReduction() const { return mBatteryChargeReduction; }
+  double CoffeeStrength() const { return mCoffeeStrength; }
+  int RepairArrowOffset() const { return mRepairArrowOffset; }
+  int RepairArrowStep() const { return mRepairArrowStep; }
+
+  // --- Setting up a case -------------------------------------------------------
+  // The gauges as a test's case finds them.
+  void SetUpBatteryCharge(int charge) { mBatteryCharge = charge; }
+  void SetUpBatteryCapacity(int capacity) { mBatteryCapacity = capacity; }
+  void SetUpBatteryRunning(bool running) { mBatteryRunning = running; }
+  void SetUpBatteryTimer(int ticks) { mBatteryTimer = ticks; }
+  void SetUpChargeCounter(int count) { mChargeCounter = count; }
+  void SetUpChargeThreshold(int threshold) { mChargeThreshold = threshold; }
+  void SetUpRepairCounter(int count) { mRepairCounter = count; }
+  void SetUpRepairThreshold(int threshold) { mRepairThreshold = threshold; }
+  void SetUpCoffeeLevel(int level) { mCoffeeLevel = level; }
+  void SetUpCoffeeCapacity(int capacity) { mCoffeeCapacity = capacity; }
+  void SetUpCoffeeReadySounded(bool sounded) { mCoffeeReadySounded = sounded; }
+  void SetUpCarryingCoffee(bool carrying) { mCarryingCoffee = carrying; }
+  void SetUpCarryingRepair(bool carrying) { mCarryingRepair = carrying; }
+  void SetUpBatteryDuration(double ticks) { mBatteryDuration = ticks; }
+  void SetUpBatteryChargeReduction(double reduction) { mBatteryChargeReduction = reduction; }
+  void SetUpCoffeeStrength(double strength) { mCoffeeStrength = strength; }
+  void SetUpRepairArrowOffset(int offset) { mRepairArrowOffset = offset; }
+
+ private:
   // the player's equipment values for this level, set at its start
   double mBatteryDuration = 0;
   double mBatteryChargeReduction = 0;
@@ -131,7 +171,6 @@ class Devices : public DevicesAttempt {
   int mRepairArrowOffset = 1;
   int mRepairArrowStep = 1;
 
- private:
   LevelContext& mContext;
   const LevelData& mData;
   const LevelRun& mRun;

@@ -107,8 +107,8 @@ TEST_F(MovesTest, CarriedTrayHoldsTheIdleCountButNotAStop) {
 }
 
 TEST_F(MovesTest, FieldWithoutMovesIsRebuiltSettledAndEmptied) {
-  mLevel.mBatteryCharge = 7;
-  mLevel.mCoffeeLevel = 3;
+  mLevel.SetUpBatteryCharge(7);
+  mLevel.SetUpCoffeeLevel(3);
   mLevel.mSelectedCell = &Cell(1, 1);
   mLevel.mHoveredCell = &Cell(2, 2);
   const std::vector<int> before = Products();
@@ -117,9 +117,9 @@ TEST_F(MovesTest, FieldWithoutMovesIsRebuiltSettledAndEmptied) {
   EXPECT_EQ(mLevel.mGridColumns.size(), 6u);
   EXPECT_FALSE(HasRun());
   EXPECT_TRUE(mLevel.IsFieldAtRest());
-  EXPECT_EQ(mLevel.mBatteryCharge, 0);
-  EXPECT_EQ(mLevel.mBatteryCapacity, 40);
-  EXPECT_EQ(mLevel.mCoffeeLevel, 0);
+  EXPECT_EQ(mLevel.BatteryCharge(), 0);
+  EXPECT_EQ(mLevel.BatteryCapacity(), 40);
+  EXPECT_EQ(mLevel.CoffeeLevel(), 0);
   // Nothing may point into the field that was thrown away.
   EXPECT_EQ(mLevel.mSelectedCell, nullptr);
   EXPECT_EQ(mLevel.mHoveredCell, nullptr);
