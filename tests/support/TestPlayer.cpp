@@ -536,7 +536,7 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot)
   outcome.mWon = Dialog(Kiln::DIALOG_LEVEL_COMPLETE);
   outcome.mMoneyEarned = level.MoneyEarned();
   outcome.mBonusCoins = level.BonusCoins();
-  if (level.mLevelType == Kiln::LEVEL_INLAY) outcome.mAllServed = level.mBoardStage > 3 && level.mLostCount == 0;
+  if (level.mLevelType == Kiln::LEVEL_INLAY) outcome.mAllServed = level.mBoardStage > 3 && level.LostCount() == 0;
   if (level.mPixelHunt != nullptr) outcome.mAllServed = level.mPixelHunt->IsComplete();
   outcome.mGameTicks = level.Tick() - firstTick;
   outcome.mWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -35,8 +35,8 @@ LevelView LevelDoor::View() const {
   v.mServiceMoney = l.ServiceMoney();
   v.mBonusCoins = l.BonusCoins();
   v.mExtraCoins = l.ExtraCoins();
-  v.mServedCount = l.mServedCount;
-  v.mLostCount = l.mLostCount;
+  v.mServedCount = l.ServedCount();
+  v.mLostCount = l.LostCount();
   v.mBatteryCharge = l.BatteryCharge();
   v.mObjectsLeft = l.mPixelHunt != nullptr && !l.mPixelHunt->IsComplete();
   v.mStopped = l.mStopped;
@@ -56,9 +56,7 @@ void LevelDoor::CloseResult() { mLevel.SetTimeLeft(kTimeLeftAfterResult); }
 
 void LevelDoor::ResetTrophyProgress() {
   mLevel.mTrophyCounters.fill(0);
-  mLevel.mServedCount = 0;
-  mLevel.mInlayCoins = 0;
-  mLevel.mInlayStageOver = false;
+  mLevel.ResetServiceProgress();
 }
 
 void LevelDoor::SkipIntro() {

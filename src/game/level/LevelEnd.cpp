@@ -205,7 +205,7 @@ bool LevelState::HasNewTrophy() const {
   TrophyFacts facts;
   facts.mCounters = mTrophyCounters;
   facts.mExtraCoins = ExtraCoins();
-  facts.mServedCount = mServedCount;
+  facts.mServedCount = ServedCount();
   facts.mBoardStage = mBoardStage;
   facts.mMenuBookAllOwned = mScreens.mMenuBookAllOwned;
   facts.mPlayer = mApp->Player();

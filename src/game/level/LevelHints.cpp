@@ -21,7 +21,7 @@ HintFacts LevelState::HintFactsNow() const {
       .mCarried = mCarried,
       .mCarriedType = mCarried != nullptr ? DishTypeAt(mCarried->mDishType) : nullptr,
       .mHoveredTray = mHoveredTray,
-      .mArrivalLock = mArrivalLock,
+      .mArrivalLock = ArrivalLock(),
       .mCoffeeTableHovered = coffeeTable != nullptr && coffeeTable->mHovered,
       .mCarryingCoffee = CarryingCoffee(),
       .mCoffeeLevel = CoffeeLevel(),

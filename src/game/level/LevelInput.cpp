@@ -122,7 +122,7 @@ bool LevelState::TakeHoveredTray(int x, int y) {
   // The first level's tutorial holds the first order until its hint has been read.
   const PlayerProfile* player = mApp->Player();
   const int level = player != nullptr ? player->mLevel : mApp->ProfileLevel();
-  if (level <= 1 && mArrivalLock && LessonPending(Lesson::kTakeTray)) return false;
+  if (level <= 1 && ArrivalLock() && LessonPending(Lesson::kTakeTray)) return false;
   RestartIdle();
   TakeTray(*tray, x, y);
   return true;

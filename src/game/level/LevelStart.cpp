@@ -79,7 +79,7 @@ void LevelState::LoadFieldPicture() {
 void LevelState::ResetAttempt() {
   static_cast<LevelAttempt&>(*this) = LevelAttempt{};
   static_cast<StoveAttempt&>(*this) = StoveAttempt{};
-  static_cast<DiningAttempt&>(*this) = DiningAttempt{};
+  StartAttemptCounts();
   static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
   EmptyForAttempt();
   RestartTicks();

@@ -216,10 +216,10 @@ TEST_F(LeavingTest, ATableLeavesTogether) {
   Kiln::Person& first = Seat(0);
   Seat(0);
   first.mLeaving = true;
-  mLevel.mArrivalLock = true;
+  mLevel.SetUpArrivalLock(true);
   mLevel.RemoveLeavingCustomers();
   EXPECT_EQ(mLevel.mCustomers.size(), 2u);
-  EXPECT_FALSE(mLevel.mArrivalLock);
+  EXPECT_FALSE(mLevel.ArrivalLock());
   mLevel.mCustomers[1]->mLeaving = true;
   mLevel.mHoveredPerson = mLevel.mCustomers[1].get();
   mLevel.RemoveLeavingCustomers();

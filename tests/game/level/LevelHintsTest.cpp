@@ -86,7 +86,7 @@ TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {
 
   // The first customers order: the dish lessons follow.
   mLevel.mFieldHintsOn = false;
-  mLevel.mArrivalLock = true;
+  mLevel.SetUpArrivalLock(true);
   EXPECT_EQ(Next(), -1);  // no tray yet
   Kiln::DishTray& tray = AddTray();
   EXPECT_EQ(Next(), 2);

@@ -251,16 +251,16 @@ TEST_F(LevelStartTest, StartResetsTheAttemptAndDropsTheCellsIn) {
 // attempt would carry into the new one).
 TEST_F(LevelStartTest, StartResetsEachRoomsAttempt) {
   LoadAs(Kiln::LEVEL_NORMAL, 8);
-  mLevel.mServedCount = 12;
-  mLevel.mLostCount = 3;
-  mLevel.mArrivalLock = true;
+  mLevel.SetUpServedCount(12);
+  mLevel.SetUpLostCount(3);
+  mLevel.SetUpArrivalLock(true);
   mLevel.mRunsInCascade = 4;
   mLevel.mIdleTicks = 900;
   mLevel.mPendingCoin = true;
   mLevel.StartLevel();
-  EXPECT_EQ(mLevel.mServedCount, 0);
-  EXPECT_EQ(mLevel.mLostCount, 0);
-  EXPECT_FALSE(mLevel.mArrivalLock);
+  EXPECT_EQ(mLevel.ServedCount(), 0);
+  EXPECT_EQ(mLevel.LostCount(), 0);
+  EXPECT_FALSE(mLevel.ArrivalLock());
   EXPECT_EQ(mLevel.mRunsInCascade, 0);
   EXPECT_EQ(mLevel.mIdleTicks, 0);
   EXPECT_FALSE(mLevel.mPendingCoin);

@@ -205,7 +205,7 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   mLevel.mActiveHint = -1;  // the lesson the tutorial showed is closed
   Tick();
   EXPECT_TRUE(mLevel.mScriptedGroups.empty());
-  EXPECT_TRUE(mLevel.mArrivalLock);
+  EXPECT_TRUE(mLevel.ArrivalLock());
   EXPECT_FALSE(mLevel.mFieldHintsOn);
 }
 

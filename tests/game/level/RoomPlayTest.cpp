@@ -176,7 +176,7 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
         if (Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED)) return true;
         CheckPayments();
         WatchOrders();
-        if (level.TimeLeft() > 0) lostWhileOpen = level.mLostCount;
+        if (level.TimeLeft() > 0) lostWhileOpen = level.LostCount();
         if (App().mUpdateCount % 10 == 0 && level.Tick() > level.mIntroEndTick) Move();
         if (shots < 3 && App().mUpdateCount % 50 == 0 && BusyStates() >= 4 - shots / 2) {
           EXPECT_TRUE(SaveFrame("room/busy-" + std::to_string(++shots)));
@@ -193,7 +193,7 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
   ASSERT_NE(mNeglected, nullptr);
   EXPECT_TRUE(mNeglectedGone);
   EXPECT_EQ(lostWhileOpen, 1);
-  EXPECT_EQ(level.mServedCount + level.mLostCount, mOrders);
+  EXPECT_EQ(level.ServedCount() + level.LostCount(), mOrders);
   EXPECT_GE(mPayments, 5);  // payments whose tip was checked
   EXPECT_GT(level.ServiceMoney(), servedMoneyBefore);
   // Its hearts fell one half every timeHeart + 1 ticks while it waited.
@@ -249,7 +249,7 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   EXPECT_EQ(coinsFlown, coinsDue);
   EXPECT_GE(level.BonusCoins(), coinsDue + 10);  // the level pays ten more at its end
   EXPECT_GT(App().CurrentPlayer()->mMoney, moneyBefore);
-  EXPECT_EQ(level.mLostCount, 0);
+  EXPECT_EQ(level.LostCount(), 0);
   // Every stage finished, quickly: the two trophies of a stove-filling level
   // are within a good player's reach.
   EXPECT_GT(level.mBoardStage, 3);

@@ -64,9 +64,9 @@ TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
   for (int t = 0; t < 12000; ++t) {
     if (t % 150 == 0 && mLevel.mCustomers.size() < 8) mLevel.ArriveRandomGroup(mLevel);
     Cook();
-    const int servedBefore = mLevel.mServedCount;
+    const int servedBefore = mLevel.ServedCount();
     Tick();
-    if (mLevel.mServedCount != servedBefore) {
+    if (mLevel.ServedCount() != servedBefore) {
       for (const auto& table : mLevel.mTables) {
         if (table->mPaid && table->mPayTimer == 0) billsAndTips += table->mBill + table->mTip;
       }
@@ -74,8 +74,8 @@ TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
     CheckBooks();
     if (HasFailure()) return;
   }
-  EXPECT_GT(mLevel.mServedCount, 40);
-  EXPECT_EQ(mLevel.mLostCount, 0);
+  EXPECT_GT(mLevel.ServedCount(), 40);
+  EXPECT_EQ(mLevel.LostCount(), 0);
   EXPECT_EQ(mLevel.MoneyEarned(), billsAndTips);
   // Once the doors close the room empties and every table stands at its slot.
   Tick(3000);

@@ -101,7 +101,7 @@ TEST_F(CupRoomTest, EachTrophyIsWonByItsConditionWithItsSceneAndItsPatch) {
   const std::function<void()> reach[Kiln::kNumCupTrophies] = {
       [&] { level.mTrophyCounters[Kiln::kTrophyCoinsPlaced] = 5; },
       [&] { level.SetUpExtraCoins(30); },
-      [&] { level.mServedCount = 30; },
+      [&] { level.SetUpServedCount(30); },
       [&] { level.mTrophyCounters[Kiln::kTrophyIncredible] = 3; },
       [&] {
         for (const Kiln::MenuBookEntry& entry : App().mMapWnd->mMenuBook) player.mOwnedDishes.push_back(entry.mName);

@@ -52,7 +52,7 @@ struct ServedTrays {
   bool mHintTrayServed = false;  // the tray the tutorial pointed at is gone
 };
 
-class DiningRoom : public DiningAttempt {
+class DiningRoom : private DiningAttempt {
  public:
   DiningRoom(LevelContext& context, const LevelData& data, const LevelRun& run);
   DiningRoom(const DiningRoom&) = delete;
@@ -123,6 +123,27 @@ class DiningRoom : public DiningAttempt {
   void RemoveLeavingCustomers();
   // A guest served elsewhere (a pixel hunt's person) counts among the served.
   void CountServed() { ++mServedCount; }
+  // A table whose guests left before their order was served counts as lost.
+  void CountLost() { ++mLostCount; }
+  // A new attempt starts the room's counts afresh, with no group held back.
+  void StartAttemptCounts() { static_cast<DiningAttempt&>(*this) = DiningAttempt{}; }
+  // The trophies' progress starts again: the served guests with it, and an
+  // Inlay stage's coins.
+  void ResetServiceProgress() {
+    mServedCount = 0;
+    mInlayCoins = 0;
+    mInlayStageOver = false;
+  }
+
+  // --- What the room counts ----------------------------------------------------
+  int ServedCount() const { return mServedCount; }
+  int LostCount() const { return mLostCount; }
+  // No group arrives until the first one has gone.
+  bool ArrivalLock() const { return mArrivalLock; }
+  // --- Setting up a case -------------------------------------------------------
+  void SetUpServedCount(int count) { mServedCount = count; }
+  void SetUpLostCount(int count) { mLostCount = count; }
+  void SetUpArrivalLock(bool locked) { mArrivalLock = locked; }
   // A coffee of that strength served to the table: its first seated guest's
   // mood goal and the table's hearts rise.
   void ServeCoffee(GroupChair& table, double strength);

@@ -168,7 +168,7 @@ void GroupChair::LoseMood(DiningRoom& room) {
 
 void GroupChair::LeaveAngry(DiningRoom& room) {
   if (mOpenDishes != 0) {
-    ++room.mLostCount;
+    room.CountLost();
     // The lost table says so over its hearts: guests walking off alone were
     // easy to miss on a busy stove.
     const TableOffset& middle = mHeartOffsets[kTableHearts / 2];

@@ -36,7 +36,7 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     table.ComputeTip();
     table.AddOpenDishes();
     table.mHalfHearts = c.mHalfHearts;
-    const int served = mLevel.mServedCount;
+    const int served = mLevel.ServedCount();
     const Kiln::ServedTrays result = mLevel.ServeFinishedTrays(mLevel.mHintTray);
     EXPECT_EQ(table.mTip, c.mTip) << c.mBill << "/" << c.mTipPercent << "/" << c.mHalfHearts;
     EXPECT_EQ(result.mTips, c.mTip);
@@ -44,7 +44,7 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     EXPECT_THAT(result.mBills, ElementsAre(c.mBill, c.mTip));
     for (const int bill : result.mBills) mLevel.AddMoney(bill);
     EXPECT_EQ(mLevel.MoneyEarned(), c.mBill + c.mTip);
-    EXPECT_EQ(mLevel.mServedCount, served + 1);
+    EXPECT_EQ(mLevel.ServedCount(), served + 1);
     EXPECT_TRUE(table.mPaid && table.mCycling && table.mSlidingOut && mLevel.mTablesCycling);
     EXPECT_FALSE(table.mShowHearts);
     EXPECT_TRUE(mLevel.mTrays.empty() && table.mOrder.empty());
@@ -110,7 +110,7 @@ TEST_F(RoomTest, TrayLifeFromPlacementToPayment) {
   EXPECT_EQ(mLevel.MoneyEarned(), 0);
   Tick();  // arrives, is served and the order is paid in the same tick
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mServedCount, 1);
+  EXPECT_EQ(mLevel.ServedCount(), 1);
   EXPECT_EQ(mLevel.MoneyEarned(), 70 + 24);  // tip 7 + 5 hearts of 5 percent
   EXPECT_EQ(mLevel.ServiceMoney(), 24);
   EXPECT_EQ(mLevel.mDishCounts[kRoast], 1);
@@ -154,7 +154,7 @@ TEST_F(RoomTest, TraysNobodyWaitsForAreThrownAway) {
   EXPECT_EQ(mLevel.mCarried, nullptr);
   EXPECT_EQ(mLevel.mHoveredTray, nullptr);
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mLostCount, 1);
+  EXPECT_EQ(mLevel.LostCount(), 1);
 }
 
 TEST_F(RoomTest, InlayStageSendsACoinForEachOfItsFirstFiveDishes) {

@@ -48,7 +48,7 @@ TEST_F(ServiceTest, HeartsFallOnTheirTimelineAndAnOrderingGroupLeavesCountedLost
   EXPECT_EQ(FallingHearts()[0]->mX, 100 + 40 - 0);  // from the fifth heart's place (no picture bound)
   EXPECT_TRUE(BillTexts().empty());
   EXPECT_EQ(TicksUntilHearts(0), 501);
-  EXPECT_EQ(mLevel.mLostCount, 1);
+  EXPECT_EQ(mLevel.LostCount(), 1);
   // The lost table says so, in red over its hearts.
   ASSERT_EQ(BillTexts().size(), 1u);
   EXPECT_EQ(BillTexts()[0]->mTextColor.mRed, Kiln::FloatingLayer::kLostTableRed.mRed);
@@ -56,7 +56,7 @@ TEST_F(ServiceTest, HeartsFallOnTheirTimelineAndAnOrderingGroupLeavesCountedLost
   EXPECT_EQ(Guest().mLeaveTicks, 50);
   EXPECT_EQ(Table(0).mOpenDishes, -1);  // the thrown-away tray took it below zero
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mServedCount, 0);
+  EXPECT_EQ(mLevel.ServedCount(), 0);
   Tick(49);
   EXPECT_EQ(mLevel.mCustomers.size(), 1u);
   Tick();
@@ -69,7 +69,7 @@ TEST_F(ServiceTest, GroupWithoutOrderLeavesUncountedAndNeverOrdersOnItsWayOut) {
   Table(0).mHalfHearts = 1;
   Tick(501);
   EXPECT_TRUE(Guest().mLeaving);
-  EXPECT_EQ(mLevel.mLostCount, 0);
+  EXPECT_EQ(mLevel.LostCount(), 0);
   // A group that thinks long and runs out of hearts first is not served later.
   FreshRoom();
   SeatRandom();
@@ -80,7 +80,7 @@ TEST_F(ServiceTest, GroupWithoutOrderLeavesUncountedAndNeverOrdersOnItsWayOut) {
   Table(0).mThinkTime = 0;
   Tick(10);
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mLostCount, 0);
+  EXPECT_EQ(mLevel.LostCount(), 0);
 }
 
 TEST_F(ServiceTest, HeartsAboveTenFallFromTheLastPlace) {
@@ -163,7 +163,7 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
   Kiln::DishTray* backTray = back->mOrder.front();
   paid->mOrder.front()->mFinished = true;
   Tick();
-  EXPECT_EQ(mLevel.mServedCount, 1);
+  EXPECT_EQ(mLevel.ServedCount(), 1);
   // The group stops cheering at once (nothing cooked) and leaves the tick after.
   Tick();
   EXPECT_TRUE(paid->AllChairsFree());

@@ -48,7 +48,7 @@ TEST_F(PixelHuntGameTest, ServedGuestsAndTheirCoinsReachTheResult) {
   const testsupport::LevelOutcome outcome = PlayLevelToEnd();
   ASSERT_TRUE(outcome.mWon);
   ASSERT_TRUE(outcome.mAllServed);
-  EXPECT_EQ(level.mServedCount, guests);
+  EXPECT_EQ(level.ServedCount(), guests);
   // Every coin the purse got during the hunt, and the reward for finding all.
   EXPECT_EQ(level.BonusCoins(), App().CurrentPlayer()->mMoney - purseBefore + 10);
 
