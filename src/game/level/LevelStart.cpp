@@ -78,8 +78,8 @@ void LevelState::LoadFieldPicture() {
 
 void LevelState::ResetAttempt() {
   static_cast<LevelAttempt&>(*this) = LevelAttempt{};
-  static_cast<StoveAttempt&>(*this) = StoveAttempt{};
-  StartAttemptCounts();
+  Stove::StartAttemptCounts();
+  DiningRoom::StartAttemptCounts();
   static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
   EmptyForAttempt();
   RestartTicks();

@@ -254,16 +254,16 @@ TEST_F(LevelStartTest, StartResetsEachRoomsAttempt) {
   mLevel.SetUpServedCount(12);
   mLevel.SetUpLostCount(3);
   mLevel.SetUpArrivalLock(true);
-  mLevel.mRunsInCascade = 4;
-  mLevel.mIdleTicks = 900;
-  mLevel.mPendingCoin = true;
+  mLevel.SetUpRunsInCascade(4);
+  mLevel.SetUpIdleTicks(900);
+  mLevel.SetUpPendingCoin(true);
   mLevel.StartLevel();
   EXPECT_EQ(mLevel.ServedCount(), 0);
   EXPECT_EQ(mLevel.LostCount(), 0);
   EXPECT_FALSE(mLevel.ArrivalLock());
-  EXPECT_EQ(mLevel.mRunsInCascade, 0);
-  EXPECT_EQ(mLevel.mIdleTicks, 0);
-  EXPECT_FALSE(mLevel.mPendingCoin);
+  EXPECT_EQ(mLevel.RunsInCascade(), 0);
+  EXPECT_EQ(mLevel.IdleTicks(), 0);
+  EXPECT_FALSE(mLevel.PendingCoin());
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ struct StoveAttempt {
   bool mPendingCoin = false;
 };
 
-class Stove : public StoveAttempt, public StoveLive {
+class Stove : private StoveAttempt, public StoveLive {
  public:
   // Ticks a run cell takes to clear, and a lightning victim.
   static constexpr int kRunDyingTicks = 51;
@@ -180,6 +180,17 @@ class Stove : public StoveAttempt, public StoveLive {
   void HideSideLightningHint() { mSideLightningHint = false; }
   // Each burner's glow rises while it is lit and falls while it is not.
   void StepGlow();
+  // A new attempt: no cascade running, no idle ticks, no coin due.
+  void StartAttemptCounts() { static_cast<StoveAttempt&>(*this) = StoveAttempt{}; }
+  // The runs of the cascade under way, the ticks the field has stood idle,
+  // and whether a bonus coin is due on the field.
+  int RunsInCascade() const { return mRunsInCascade; }
+  int IdleTicks() const { return mIdleTicks; }
+  bool PendingCoin() const { return mPendingCoin; }
+  // Setting up a case.
+  void SetUpRunsInCascade(int runs) { mRunsInCascade = runs; }
+  void SetUpIdleTicks(int ticks) { mIdleTicks = ticks; }
+  void SetUpPendingCoin(bool due) { mPendingCoin = due; }
 
   // --- Inlay stages ------------------------------------------------------------
   // Whether a stage is left to light; once the last has been played the stove

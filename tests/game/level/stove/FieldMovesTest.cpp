@@ -72,34 +72,34 @@ TEST_F(MovesTest, HintComesAfterTheIdleTicksOfTheLevel) {
   for (int profileLevel : {1, 4}) {
     mHost.mProfileLevel = profileLevel;
     mLevel.mHintCell = nullptr;
-    mLevel.mIdleTicks = 0;
+    mLevel.SetUpIdleTicks(0);
     const int limit = profileLevel == 1 ? 600 : 800;
     IdleTicks(limit);
     EXPECT_EQ(mLevel.mHintCell, nullptr) << profileLevel;
     IdleTicks(1);
     EXPECT_EQ(mLevel.mHintCell, &Cell(2, 1)) << profileLevel;
-    EXPECT_EQ(mLevel.mIdleTicks, 0);
+    EXPECT_EQ(mLevel.IdleTicks(), 0);
   }
   // A stopped level forgets the hint and the idle count.
   mLevel.mStopped = true;
   IdleTicks(1);
   EXPECT_EQ(mLevel.mHintCell, nullptr);
-  EXPECT_EQ(mLevel.mIdleTicks, 0);
+  EXPECT_EQ(mLevel.IdleTicks(), 0);
 }
 
 TEST_F(MovesTest, CarriedTrayHoldsTheIdleCountButNotAStop) {
   PutOnlyMove();
   Kiln::DishTray tray;
   mLevel.mCarried = &tray;
-  mLevel.mIdleTicks = 500;
+  mLevel.SetUpIdleTicks(500);
   const std::vector<int> before = Products();
   IdleTicks(2000);
-  EXPECT_EQ(mLevel.mIdleTicks, 500);
+  EXPECT_EQ(mLevel.IdleTicks(), 500);
   EXPECT_EQ(mLevel.mHintCell, nullptr);
   EXPECT_EQ(Products(), before);
   mLevel.mStopped = true;
   IdleTicks(1);
-  EXPECT_EQ(mLevel.mIdleTicks, 0);
+  EXPECT_EQ(mLevel.IdleTicks(), 0);
   mLevel.mStopped = false;
   mLevel.mCarried = nullptr;
   IdleTicks(801);
@@ -123,7 +123,7 @@ TEST_F(MovesTest, FieldWithoutMovesIsRebuiltSettledAndEmptied) {
   // Nothing may point into the field that was thrown away.
   EXPECT_EQ(mLevel.mSelectedCell, nullptr);
   EXPECT_EQ(mLevel.mHoveredCell, nullptr);
-  EXPECT_EQ(mLevel.mIdleTicks, 0);
+  EXPECT_EQ(mLevel.IdleTicks(), 0);
 }
 
 TEST_F(MovesTest, OnlyANormalLevelIsRebuilt) {

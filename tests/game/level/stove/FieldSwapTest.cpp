@@ -39,7 +39,7 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
     EXPECT_EQ(Cell(c, 3).mDyingTicks, 51);
     EXPECT_EQ(mLevel.mBurners[c][3], 1);
   }
-  EXPECT_EQ(mLevel.mRunsInCascade, 1);
+  EXPECT_EQ(mLevel.RunsInCascade(), 1);
 
   Tick(50);  // 66: still there
   EXPECT_EQ(DyingCount(), 3);
