@@ -22,7 +22,7 @@ class HuntSceneHost : public fuzzcomics::FuzzHost {
   Kiln::PixelHunt* mHunt = nullptr;
 };
 
-class HuntFuzzHost : public Kiln::PixelHuntHost {
+class HuntFuzzHost : public Kiln::PixelHuntHost, public Kiln::PixelHuntLevel {
  public:
   Kiln::MemoryImage* LoadImageFile(const std::string& fileName) override {
     if (fileName.empty() || fileName[0] == 'x') return nullptr;
@@ -40,6 +40,7 @@ class HuntFuzzHost : public Kiln::PixelHuntHost {
   }
   bool HasEffect(const std::string&) override { return true; }
   void RenderEffects(Kiln::Graphics*) override { ++mCalls; }
+  bool LessonPending() override { return mPlayer.mHintShown[25] != 1 && !mPlayer.mHintsDisabled; }
   bool HintShown() override { return false; }
   bool CheckHintDone(int, int, int) override { return true; }
   void LaunchCoin(int, int, int, int) override { ++mCalls; }
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (canvas.mWidth == 0) canvas.Create(800, 600);
   Kiln::Graphics g(&canvas);
   {
-    Kiln::PixelHunt hunt(&host);
+    Kiln::PixelHunt hunt(&host, &host);
     host.mSceneHost.mHunt = &hunt;
     hunt.Load("persons.xml", Kiln::MakeMemorySource(data, size));
     hunt.LoadGroups("groups.xml", Kiln::MakeMemorySource(data, size));

@@ -49,8 +49,8 @@ ReplayOutcome ReplaySession::Note() {
   o.mUpdate = App().mUpdateCount;
   Kiln::LevelState* level = App().mBoard != nullptr ? App().mBoard->mLevel.get() : nullptr;
   if (level != nullptr) {
-    o.mMoney = level->mMoney;
-    o.mLevelTick = level->mTick;
+    o.mMoney = level->MoneyHeld();
+    o.mLevelTick = level->Tick();
     o.mLitBurners = LitBurners();
   }
   const platform::CapturedFrame frame = PresentFrame();

@@ -190,7 +190,7 @@ bool TestPlayer::EnterLevelFromMap() {
     if (!RunUntil([&] { return !miniGameIntro(); }, 300)) return false;
     if (!WaitForScreen(app.mBoardInterface.get())) return false;
   }
-  return RunUntil([level] { return level->mTick >= level->mIntroEndTick; }, 1000);
+  return RunUntil([level] { return level->Tick() >= level->mIntroEndTick; }, 1000);
 }
 
 // ---- the stove ----------------------------------------------------------------------------------
@@ -410,7 +410,7 @@ bool TestPlayer::PlaceWaitingTray() {
 
 bool TestPlayer::FireBattery() {
   Kiln::LevelState& level = Level();
-  if (!level.BatteryEnabled() || level.mBatteryRunning || level.mBatteryCharge < level.mBatteryCapacity ||
+  if (!level.BatteryEnabled() || level.BatteryRunning() || level.BatteryCharge() < level.BatteryCapacity() ||
       Kiln::IMAGE_AKKUM == nullptr || level.mCarried != nullptr) {
     return false;
   }
@@ -436,10 +436,10 @@ void TestPlayer::NormalMove(PlayStats& stats) {
     ++stats.mCoffees;
   } else if (FireBattery()) {
     // counted from the game's own trophy counter
-  } else if (const int coins = Level().mBonusCoins; ClickFieldItem()) {
+  } else if (const int coins = Level().BonusCoins(); ClickFieldItem()) {
     ++stats.mItemClicks;
     // A coin is booked the moment it is clicked.
-    stats.mCoinsClicked += Level().mBonusCoins - coins;
+    stats.mCoinsClicked += Level().BonusCoins() - coins;
   } else if (auto swap = ChooseSwap()) {
     MakeSwap(*swap);
     ++stats.mSwaps;
@@ -450,8 +450,8 @@ void TestPlayer::NormalMove(PlayStats& stats) {
 
 bool TestPlayer::GiveCoffee() {
   Kiln::LevelState& level = Level();
-  if (level.mLevelType != Kiln::LEVEL_NORMAL || !level.CoffeeMachineEnabled() || level.mCoffeeCapacity <= 0 ||
-      level.mCoffeeLevel < level.mCoffeeCapacity || level.mCarried != nullptr || Kiln::IMAGE_COFE_MAC == nullptr) {
+  if (level.mLevelType != Kiln::LEVEL_NORMAL || !level.CoffeeMachineEnabled() || level.CoffeeCapacity() <= 0 ||
+      level.CoffeeLevel() < level.CoffeeCapacity() || level.mCarried != nullptr || Kiln::IMAGE_COFE_MAC == nullptr) {
     return false;
   }
   const Kiln::GroupChair* neediest = nullptr;
@@ -465,12 +465,12 @@ bool TestPlayer::GiveCoffee() {
   MoveMouse(mx, my);
   Click(mx, my);
   Step(2);
-  if (!level.mCarryingCoffee) return false;
+  if (!level.CarryingCoffee()) return false;
   const int tx = static_cast<int>(neediest->mX), ty = static_cast<int>(neediest->mY);
   MoveMouse(tx, ty);
   Step(2);
   Click(tx, ty);
-  return level.mCoffeeLevel == 0;
+  return level.CoffeeLevel() == 0;
 }
 
 PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop) {
@@ -486,7 +486,7 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
       if (mFollowTip && tip != -1) mFollowTip();
       // A tip that came up while the last one was being done is the next one's.
       if (level.mActiveHint != -1 && (!mFollowTip || level.mActiveHint == tip)) Key(Kiln::KEYCODE_ESCAPE);
-    } else if (level.mTick >= level.mIntroEndTick) {
+    } else if (level.Tick() >= level.mIntroEndTick) {
       switch (level.mLevelType) {
         case Kiln::LEVEL_INLAY: InlayMove(stats); break;
         case Kiln::LEVEL_PIXEL_HUNT: HuntMove(stats); break;
@@ -515,7 +515,7 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot)
   outcome.mGoal = level.mGoal;
   outcome.mExpertGoal = level.mExpertGoal;
   const auto start = std::chrono::steady_clock::now();
-  const int firstTick = level.mTick;
+  const int firstTick = level.Tick();
   auto ended = [this] { return Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED); };
   // In full swing: a normal level well on, an Inlay stage's dishes all down,
   // a hunt with its first finds on their way.
@@ -524,7 +524,7 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot)
     switch (level.mLevelType) {
       case Kiln::LEVEL_INLAY: return level.mStopped && !level.mTrays.empty() && level.mBoardStage >= 2;
       case Kiln::LEVEL_PIXEL_HUNT: return level.mPixelHunt != nullptr && level.mPixelHunt->IsObjectFlying();
-      default: return level.mTick - firstTick >= kBusyTicks;
+      default: return level.Tick() - firstTick >= kBusyTicks;
     }
   };
   auto stop = [&] {
@@ -534,11 +534,11 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot)
   outcome.mPlay = PlayFor(maxUpdates, stop);
   outcome.mEnded = ended();
   outcome.mWon = Dialog(Kiln::DIALOG_LEVEL_COMPLETE);
-  outcome.mMoneyEarned = level.mMoneyEarned;
-  outcome.mBonusCoins = level.mBonusCoins;
-  if (level.mLevelType == Kiln::LEVEL_INLAY) outcome.mAllServed = level.mBoardStage > 3 && level.mLostCount == 0;
+  outcome.mMoneyEarned = level.MoneyEarned();
+  outcome.mBonusCoins = level.BonusCoins();
+  if (level.mLevelType == Kiln::LEVEL_INLAY) outcome.mAllServed = level.mBoardStage > 3 && level.LostCount() == 0;
   if (level.mPixelHunt != nullptr) outcome.mAllServed = level.mPixelHunt->IsComplete();
-  outcome.mGameTicks = level.mTick - firstTick;
+  outcome.mGameTicks = level.Tick() - firstTick;
   outcome.mWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return outcome;
 }

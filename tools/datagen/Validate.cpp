@@ -109,7 +109,8 @@ class CheckSceneHost : public SceneReadBackHost {
   PictureCheck& mPictures;
 };
 
-class CheckHuntHost : public Kiln::PixelHuntHost {
+// It stands for both the application and the level around the hunt.
+class CheckHuntHost : public Kiln::PixelHuntHost, public Kiln::PixelHuntLevel {
  public:
   CheckHuntHost(CheckSceneHost& scenes, PictureCheck& pictures) : mScenes(scenes), mPictures(pictures) {}
   std::string mFile;
@@ -129,6 +130,7 @@ class CheckHuntHost : public Kiln::PixelHuntHost {
   Kiln::ParticleEmitter* SpawnEffect(const std::string&, float, float) override { return nullptr; }
   bool HasEffect(const std::string&) override { return false; }
   void RenderEffects(Kiln::Graphics*) override {}
+  bool LessonPending() override { return false; }
   bool HintShown() override { return false; }
   bool CheckHintDone(int, int, int) override { return true; }
   void LaunchCoin(int, int, int, int) override {}
@@ -222,7 +224,7 @@ void CheckLevelHooks::LoadPixelHunt(const std::string& description, const std::s
   CheckHuntHost host(mScenes, mPictures);
   host.mFile = description;
   host.mScene = CheckScene(mScene, mWhere);
-  Kiln::PixelHunt hunt(&host);
+  Kiln::PixelHunt hunt(&host, &host);
   hunt.Load(description);
   host.mFile = groups;
   hunt.LoadGroups(groups);

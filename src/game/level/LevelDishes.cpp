@@ -21,7 +21,7 @@ bool LevelState::PlaceCarriedTray() {
   DishTray* tray = mCarried;
   if (tray == nullptr) return false;
   const std::optional<TrayFit> fit = FitTray(*tray);
-  if (!fit) return false;
+  if (!SetCarriedOnStove(fit)) return false;
   const int tx = fit->mX, ty = fit->mY, count = fit->mTraysOnStove;
   StartCooking(*tray);
 
@@ -41,24 +41,24 @@ bool LevelState::PlaceCarriedTray() {
       const int h = IMAGE_COOKING_COMBO ? IMAGE_COOKING_COMBO->GetHeight() : 0;
       badge(number, tx - (number ? number->GetWidth() : 0) / 2, ty + h / 2 - 10);
     }
-    AddMoney(count);
+    AnnounceGoalCrossed(BookPlacement(Placement::kCombo, count));
     ResetStreak(streak);
     return true;
   }
   if (score > 0) {
     if (score == mComboThresholds[0]) {
       centred(IMAGE_PLACING_GOOD);
-      AddMoney(10);
+      AnnounceGoalCrossed(BookPlacement(Placement::kGood, count));
       mApp->PlaySample(SOUND_GOOD_PLACING);
       ResetStreak(streak);
     } else if (score == mComboThresholds[1]) {
       centred(IMAGE_PLACING_EXCELLENT);
-      AddMoney(20);
+      AnnounceGoalCrossed(BookPlacement(Placement::kExcellent, count));
       mApp->PlaySample(SOUND_EXCELLENT_PLACING);
       ResetStreak(streak);
     } else if (score == mComboThresholds[2]) {
       centred(IMAGE_PLACING_INCHEDIBLE);
-      AddMoney(30);
+      AnnounceGoalCrossed(BookPlacement(Placement::kIncredible, count));
       mApp->PlaySample(SOUND_INCREDIBLE_PLACING);
       ++streak;
     }
@@ -69,18 +69,18 @@ bool LevelState::PlaceCarriedTray() {
 }
 
 void LevelState::PreviewCarriedTray() {
-  if (mCarried != nullptr) PreviewTray(*mCarried);
+  if (mCarried != nullptr) PreviewCarried(PreviewTray(*mCarried));
 }
 
 void LevelState::GiveCoffee(GroupChair& table) {
-  ServeCoffee(table);
+  ServeCoffee(table, HandOverCup());
   SprayHearts(static_cast<int>(table.mX), static_cast<int>(table.mY));
   mApp->PlaySample(SOUND_GIVE_COFFEE);
 }
 
 bool LevelState::ClickCoffeeMachine(int x, int y) {
   if (!CoffeeMachineEnabled() || mLevelType != LEVEL_NORMAL) return false;
-  if (!mCarryingCoffee) return PourCoffee(x, y, mCarried == nullptr);
+  if (!CarryingCoffee()) return PourCoffee(x, y, mCarried == nullptr);
   PutDownCoffee();
   // Dropped beside every table: the machine stays full.
   if (mHoveredTable == nullptr) return true;

@@ -27,21 +27,21 @@ LevelView LevelDoor::View() const {
   v.mBoardStage = l.mBoardStage;
   v.mFrozen = l.mFrozen;
   v.mLoadingFrame = l.mImageQueue.mLoadingFrame;
-  v.mTick = l.mTick;
+  v.mTick = l.Tick();
   v.mIntroStartTick = l.mIntroStartTick;
   v.mIntroEndTick = l.mIntroEndTick;
-  v.mTimeLeft = l.mTimeLeft;
-  v.mMoney = l.mMoney;
-  v.mServiceMoney = l.mServiceMoney;
-  v.mBonusCoins = l.mBonusCoins;
-  v.mExtraCoins = l.mExtraCoins;
-  v.mServedCount = l.mServedCount;
-  v.mLostCount = l.mLostCount;
-  v.mBatteryCharge = l.mBatteryCharge;
+  v.mTimeLeft = l.TimeLeft();
+  v.mMoney = l.MoneyHeld();
+  v.mServiceMoney = l.ServiceMoney();
+  v.mBonusCoins = l.BonusCoins();
+  v.mExtraCoins = l.ExtraCoins();
+  v.mServedCount = l.ServedCount();
+  v.mLostCount = l.LostCount();
+  v.mBatteryCharge = l.BatteryCharge();
   v.mObjectsLeft = l.mPixelHunt != nullptr && !l.mPixelHunt->IsComplete();
   v.mStopped = l.mStopped;
   v.mTrophyCounters = l.mTrophyCounters;
-  v.mCarryingCoffee = l.mCarryingCoffee;
+  v.mCarryingCoffee = l.CarryingCoffee();
   v.mCarryingTray = l.mCarried != nullptr;
   v.mActiveHint = l.mActiveHint;
   v.mEditorOn = l.mEditorMode == 1;
@@ -52,17 +52,15 @@ LevelView LevelDoor::View() const {
 
 // ---- commands ------------------------------------------------------------------------------
 
-void LevelDoor::CloseResult() { mLevel.mTimeLeft = kTimeLeftAfterResult; }
+void LevelDoor::CloseResult() { mLevel.SetTimeLeft(kTimeLeftAfterResult); }
 
 void LevelDoor::ResetTrophyProgress() {
   mLevel.mTrophyCounters.fill(0);
-  mLevel.mServedCount = 0;
-  mLevel.mInlayCoins = 0;
-  mLevel.mInlayStageOver = false;
+  mLevel.ResetServiceProgress();
 }
 
 void LevelDoor::SkipIntro() {
-  if (mLevel.mLevelType == LEVEL_PIXEL_HUNT) mLevel.mTick = mLevel.mIntroEndTick;
+  if (mLevel.mLevelType == LEVEL_PIXEL_HUNT) mLevel.JumpToTick(mLevel.mIntroEndTick);
 }
 
 void LevelDoor::StopInput() { mLevel.mStopped = true; }
@@ -81,12 +79,6 @@ bool LevelDoor::OpenEditor(AnimationEditor::Services services) {
 void LevelDoor::EditorButton(int id) {
   if (mLevel.mAnimationEditor != nullptr) mLevel.mAnimationEditor->Button(id);
 }
-
-void LevelDoor::AddBonusCoin() { mLevel.BookBonusCoin(); }
-
-void LevelDoor::AddServed() { ++mLevel.mServedCount; }
-
-void LevelDoor::LaunchHuntCoin(int centreX, int centreY) { mLevel.LaunchHuntCoin(centreX, centreY); }
 
 // ---- the player's hand ---------------------------------------------------------------------
 
@@ -109,7 +101,7 @@ void LevelDoor::UpdateHintHover(int x, int y) { mLevel.UpdateHintHover(x, y); }
 
 void LevelDoor::DrawCarried(Graphics* g, int offsetX, int offsetY) {
   if (mLevel.mCarried != nullptr) mLevel.mCarried->DrawShape(g, mLevel, offsetX, offsetY);
-  if (mLevel.mCarryingCoffee) mLevel.DrawCarriedCup(g, offsetX, offsetY);
+  if (mLevel.CarryingCoffee()) mLevel.DrawCarriedCup(g, offsetX, offsetY);
 }
 
 // ---- tutorial and trophies -----------------------------------------------------------------
@@ -151,8 +143,6 @@ void LevelDoor::DrawFloatingItems(Graphics* g, bool inFront) {
 }
 
 // ---- scene and pixel hunt ------------------------------------------------------------------
-
-Comics* LevelDoor::Scene() { return mLevel.mComics.get(); }
 
 void LevelDoor::DrawHuntObjects(Graphics* g, ComicsImage* node) {
   if (mLevel.mPixelHunt != nullptr) mLevel.mPixelHunt->DrawAttached(g, node);

@@ -87,11 +87,6 @@ class LevelDoor {
   // there are no animations to edit.
   bool OpenEditor(AnimationEditor::Services services);
   void EditorButton(int id);
-  // A pixel-hunt guest's payment and leaving, counted in the result: the
-  // purse books the coin with the dollar it adds to the player's money.
-  void AddBonusCoin();
-  void AddServed();
-  void LaunchHuntCoin(int centreX, int centreY);
 
   // ===== The player's hand over the level ======================================
   bool MouseMove(int x, int y);
@@ -122,7 +117,6 @@ class LevelDoor {
   void DrawFloatingItems(Graphics* g, bool inFront);
 
   // ===== The level's scene and pixel hunt ======================================
-  Comics* Scene();
   void DrawHuntObjects(Graphics* g, ComicsImage* node);
   // A scene's figure for a customer type, its pictures loaded through `loader`
   // when asked.

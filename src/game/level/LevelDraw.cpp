@@ -44,19 +44,19 @@ void LevelState::Draw(Graphics* g) {
   // The still layer draws the room, the tables and the stove's still parts
   // when it can; else each is drawn here.
   const bool layered = mStillLayer.DrawUnder(
-      g, {*this, *this, mComics.get(), StoveDrawnWhole(), mCarried != nullptr, mCarryingCoffee, mCoinX, mCoinY});
+      g, {*this, *this, mComics.get(), StoveDrawnWhole(), mCarried != nullptr, CarryingCoffee(), mCoinX, mCoinY});
   if (!layered) DrawRoom(g);
   if (mLevelType >= LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->Draw(g);
     return;
   }
-  if (!layered) DrawTables(g, mCarryingCoffee);
+  if (!layered) DrawTables(g, CarryingCoffee());
   DrawField(g);
-  const bool afterIntro = mTick >= mIntroEndTick;
+  const bool afterIntro = Tick() >= mIntroEndTick;
   if (mLevelType == LEVEL_NORMAL && afterIntro && IMAGE_CALENDAR) g->DrawImageF(IMAGE_CALENDAR, kCalendarX, kCalendarY);
   DrawHud(g);
   DrawClock(g);
-  for (auto& table : mTables) table->DrawOrderBubble(g, *this, mTick);
+  for (auto& table : mTables) table->DrawOrderBubble(g, *this, Tick());
   for (auto& table : mTables) table->DrawHearts(g);
   DrawTrays(g);
   if (afterIntro && mLevelType == LEVEL_NORMAL) {
@@ -70,7 +70,7 @@ void LevelState::Draw(Graphics* g) {
 }
 
 StoveFrame LevelState::StoveNow() const {
-  return {mTick, StoveStanding(), mCarried != nullptr, mActiveHint, &mStillLayer};
+  return {Tick(), StoveStanding(), mCarried != nullptr, mActiveHint, &mStillLayer};
 }
 
 void LevelState::DrawField(Graphics* g) { DrawStove(g, StoveNow()); }
@@ -83,7 +83,7 @@ Image* LevelState::StillBurner(int column, int row) const {
   return Stove::StillBurner(column, row, mCarried != nullptr);
 }
 
-bool LevelState::StoveStanding() const { return mTick > mIntroStartTick && mTick >= mIntroEndTick; }
+bool LevelState::StoveStanding() const { return Tick() > mIntroStartTick && Tick() >= mIntroEndTick; }
 
 bool LevelState::StoveDrawnWhole() const {
   return mLevelType < LEVEL_PIXEL_HUNT && mBackgroundImage != nullptr && mBackgroundImage == mLoadedBackground.get() &&
@@ -97,17 +97,17 @@ void LevelState::DrawRoom(Graphics* g) {
 // --- Head-up display -----------------------------------------------------------------
 
 void LevelState::DrawHud(Graphics* g) {
-  if (mTick < mIntroEndTick) return;
+  if (Tick() < mIntroEndTick) return;
   int alpha = 255;
-  if (mTick < mIntroEndTick + kHudFadeTicks) {
-    alpha = (mTick - mIntroEndTick) * 255 / kHudFadeTicks;
+  if (Tick() < mIntroEndTick + kHudFadeTicks) {
+    alpha = (Tick() - mIntroEndTick) * 255 / kHudFadeTicks;
     g->SetColor(Color(255, 255, 255, alpha));
     g->SetColorizeImages(true);
   }
   const auto colour = [alpha](const Color& c) { return Color(c.mRed, c.mGreen, c.mBlue, alpha); };
   if (mLevelType == LEVEL_NORMAL) {
-    DrawAlignedText(g, FONT_SIMPLE, GoalText(mMoneyEarned >= mGoal), kHudCentreX, kGoalLineY, colour(kGoalGreen), 0);
-    DrawAlignedText(g, FONT_DEFAULT_BLUE, Money(mMoney), kHudCentreX, kMoneyLineY, colour(Color::White), 0);
+    DrawAlignedText(g, FONT_SIMPLE, GoalText(MoneyEarned() >= mGoal), kHudCentreX, kGoalLineY, colour(kGoalGreen), 0);
+    DrawAlignedText(g, FONT_DEFAULT_BLUE, Money(MoneyHeld()), kHudCentreX, kMoneyLineY, colour(Color::White), 0);
   }
   const PlayerProfile* player = Player();
   const int purse = player ? player->mMoney : 0;

@@ -19,8 +19,7 @@ namespace Kiln {
 
 namespace {
 
-// Time turns into coins ten seconds at a time, one coin per 15 updates.
-constexpr int kCoinSeconds = 10;
+// Time left turns into coins on this beat.
 constexpr int kCoinPeriod = 15;
 // Where the pixel hunt shows the purse: its coins fly there.
 constexpr int kHuntPurseX = 330, kHuntPurseY = 20;
@@ -48,8 +47,8 @@ void LevelState::CheckLevelEnd() {
 // --- Normal levels -----------------------------------------------------------------
 
 void LevelState::CheckNormalEnd() {
-  if (mTimeLeft > 0 || !mCustomers.empty()) return;
-  if (mMoneyEarned >= mGoal) {
+  if (TimeLeft() > 0 || !mCustomers.empty()) return;
+  if (MoneyEarned() >= mGoal) {
     CloseLevel();
     if (!GrantEndBonuses()) return;
     BookWinCoins();
@@ -103,8 +102,7 @@ bool LevelState::PayBurnerRow(int row) {
     if (cell == nullptr || cell->mDying) continue;
     if (cell->mBonusCoin) {
       CollectBonusCoin(*cell);
-      cell->mDying = true;
-      cell->mDyingTicks = 0;
+      RetireCell(*cell);
     } else if (cell->mCharge) {
       SendChargeToBattery(*cell);
     }
@@ -126,13 +124,10 @@ void LevelState::CheckInlayEnd() {
   const bool afterLastStage = mBoardStage > 3;
   const bool onBeat = mApp->UpdateCount() % kCoinPeriod == 0;
   if (mCustomers.empty()) {
-    if (mTimeLeft > kCoinSeconds && afterLastStage && onBeat) {
-      SpendSeconds(kCoinSeconds);
+    if (afterLastStage && TurnTimeIntoCoin(*this)) {
       FlyBonusCoin(15 - Width(IMAGE_COIN1) / 2, 15 - Height(IMAGE_COIN1) / 2, mCoinX, mCoinY);
-    } else if (mTimeLeft < kCoinSeconds && afterLastStage) {
-      RunOut();
     }
-    if (mTimeLeft == 0 && afterLastStage && mFloatingItems.empty() && onBeat) {
+    if (TimeLeft() == 0 && afterLastStage && mFloatingItems.empty() && onBeat) {
       CloseLevel();
       BookEndCoins(10);
       OpenLevelComplete();
@@ -156,13 +151,8 @@ void LevelState::CheckInlayEnd() {
 void LevelState::CheckPixelHuntEnd() {
   if (!mPixelHunt) return;
   const bool allFound = mPixelHunt->IsComplete();
-  if (mTimeLeft > kCoinSeconds && allFound && mApp->UpdateCount() % kCoinPeriod == 0) {
-    SpendSeconds(kCoinSeconds);
-    FlyBonusCoin(741 - Width(IMAGE_COIN1) / 2, 40, kHuntPurseX, kHuntPurseY);
-  } else if (mTimeLeft < kCoinSeconds && allFound) {
-    RunOut();
-  }
-  if (mTimeLeft != 0 || mStopped || !mFloatingItems.empty()) return;
+  if (allFound && TurnTimeIntoCoin(*this)) FlyBonusCoin(741 - Width(IMAGE_COIN1) / 2, 40, kHuntPurseX, kHuntPurseY);
+  if (TimeLeft() != 0 || mStopped || !mFloatingItems.empty()) return;
   // An object still flying to its person finishes its show first.
   if (!allFound && mPixelHunt->IsObjectFlying()) return;
   CloseLevel();
@@ -207,7 +197,6 @@ void LevelState::LaunchHuntCoin(int centreX, int centreY) {
 void LevelState::FlyBonusCoin(int fromX, int fromY, int toX, int toY) {
   LaunchCoin(fromX, fromY, toX, toY);
   mApp->PlaySample(SOUND_GET_BONUS_COIN);
-  BookExtraCoin();
 }
 
 // --- Trophies and recipes, the questions the result asks ---------------------------------------------------------
@@ -215,8 +204,8 @@ void LevelState::FlyBonusCoin(int fromX, int fromY, int toX, int toY) {
 bool LevelState::HasNewTrophy() const {
   TrophyFacts facts;
   facts.mCounters = mTrophyCounters;
-  facts.mExtraCoins = mExtraCoins;
-  facts.mServedCount = mServedCount;
+  facts.mExtraCoins = ExtraCoins();
+  facts.mServedCount = ServedCount();
   facts.mBoardStage = mBoardStage;
   facts.mMenuBookAllOwned = mScreens.mMenuBookAllOwned;
   facts.mPlayer = mApp->Player();

@@ -22,8 +22,10 @@ constexpr int kAnnounceDelay = 120;  // the burst plays first
 
 }  // namespace
 
-void LevelState::AddMoney(int amount) {
-  switch (BookMoney(amount)) {
+void LevelState::AddMoney(int amount) { AnnounceGoalCrossed(BookMoney(amount)); }
+
+void LevelState::AnnounceGoalCrossed(GoalCrossed crossed) {
+  switch (crossed) {
     case GoalCrossed::kExpertGoal: AnnounceGoal(IMAGE_EXPERT_GOAL, SOUND_EXPERT_GOAL); break;
     case GoalCrossed::kGoal: AnnounceGoal(IMAGE_GOAL, SOUND_MAIN_GOAL); break;
     case GoalCrossed::kNone: break;
@@ -56,6 +58,12 @@ void LevelState::SprayHearts(int x, int y) {
         mEffects.SpawnEmitter(hearts, static_cast<float>(x - 2 * r2 + 45), static_cast<float>(y - 2 * r1 + 45));
     if (spawned != nullptr) spawned->mAdditive = false;
   }
+}
+
+void LevelState::SendChargeToBattery(FieldCell& cell) {
+  const ChargeFlight flight = ChargeFlightToBattery();
+  RetireCell(cell, flight.mTicks, flight.mToX, flight.mToY);
+  CountCharge(static_cast<int>(cell.mX), static_cast<int>(cell.mY), flight);
 }
 
 void LevelState::CollectBonusCoin(FieldCell& cell) {

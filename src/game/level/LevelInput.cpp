@@ -16,10 +16,7 @@ namespace Kiln {
 namespace {
 constexpr int kBatteryTrophy = 2;
 constexpr int kBombTrophy = 3;
-constexpr int kTakeTrayHint = 2;   // the tutorial hint that teaches taking a tray
-constexpr int kTakeBackHint = 36;  // the Inlay hint that teaches taking a dish back
-constexpr int kBatteryHint = 15;   // the hint that teaches firing the battery
-constexpr int kTurnHint = 20;      // the hint that teaches turning a dish
+constexpr int kTurnHint = 20;  // the hint that teaches turning a dish
 constexpr int kBatteryEnableIndex = 2;
 
 bool Inside(int x, int y, int left, int top, const Image* image) {
@@ -36,7 +33,7 @@ bool LevelState::MouseMove(int x, int y) {
     if (mAnimationEditor != nullptr) mAnimationEditor->UpdateHover(x, y);
     return false;
   }
-  if (mTick < mIntroEndTick) return false;
+  if (Tick() < mIntroEndTick) return false;
   if (mLevelType == LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->UpdateCursor(x, y);
     return false;
@@ -50,7 +47,7 @@ bool LevelState::MouseMove(int x, int y) {
   HoverTray(x, y);
   if (HoverCell(x, y)) return true;
   // A carried coffee goes to the table under the pointer.
-  if (mCarryingCoffee && mLevelType != LEVEL_INLAY) HoverTable(x, y);
+  if (CarryingCoffee() && mLevelType != LEVEL_INLAY) HoverTable(x, y);
   HoverPerson(x, y);
   return false;
 }
@@ -78,7 +75,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     return;
   }
   if (mLevelType == LEVEL_NORMAL && mStopped) return;
-  if (mTick < mIntroEndTick) return;
+  if (Tick() < mIntroEndTick) return;
   if (clickCode == CLICK_LEFT) {
     mButtonHeld = true;
     mPressTicks = 0;
@@ -90,8 +87,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     const int batteryLevel = mEnableLevels[kBatteryEnableIndex];
     // On the battery's first level the tutorial's own lesson (hint 15) fires
     // it first: until then a click on it goes on to the trays and cells.
-    const bool lessonDone =
-        player == nullptr || player->mHintShown[kBatteryHint] == 1 || player->mHintsDisabled || level > batteryLevel;
+    const bool lessonDone = !LessonPending(Lesson::kBattery) || level > batteryLevel;
     if (mLevelType == LEVEL_NORMAL && level >= batteryLevel && BatteryFull() &&
         Inside(x, y, mBatteryX, mBatteryY, IMAGE_AKKUM) && lessonDone && mCarried == nullptr) {
       ++mTrophyCounters[kBatteryTrophy];
@@ -99,7 +95,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
       FireBattery();
       return;
     }
-    if (mCarryingRepair && mPointerColumn >= 0 && CellAt(mPointerColumn, mPointerRow) != nullptr &&
+    if (CarryingRepair() && mPointerColumn >= 0 && CellAt(mPointerColumn, mPointerRow) != nullptr &&
         !IsCellUnderTray(mPointerColumn, mPointerRow)) {
       RepairBurner(mPointerColumn, mPointerRow);
       UseRepair();
@@ -126,10 +122,7 @@ bool LevelState::TakeHoveredTray(int x, int y) {
   // The first level's tutorial holds the first order until its hint has been read.
   const PlayerProfile* player = mApp->Player();
   const int level = player != nullptr ? player->mLevel : mApp->ProfileLevel();
-  if (level <= 1 && mArrivalLock && player != nullptr && player->mHintShown[kTakeTrayHint] != 1 &&
-      !player->mHintsDisabled) {
-    return false;
-  }
+  if (level <= 1 && ArrivalLock() && LessonPending(Lesson::kTakeTray)) return false;
   RestartIdle();
   TakeTray(*tray, x, y);
   return true;
@@ -151,25 +144,19 @@ void LevelState::ClickField(int x, int y) {
     }
     return;
   }
-  auto dieNow = [](FieldCell& c) {
-    c.mDying = true;
-    c.mDyingTicks = 0;
-  };
   if (cell->mBonusCoin) {
     CollectBonusCoin(*cell);
-    dieNow(*cell);
+    RetireCell(*cell);
     ForgetHoveredCell();
     mApp->PlaySample(SOUND_GET_BONUS_COIN);
   } else if (cell->mRepair) {
-    dieNow(*cell);
+    RetireCell(*cell);
     PickUpRepair();
   } else if (cell->mCharge) {
     SendChargeToBattery(*cell);
   } else if (cell->mBomb > 0) {
-    ExplodeBomb(*cell);
-    cell->mBomb = 0;
+    DetonateClickedBomb(*cell);
     ++mTrophyCounters[kBombTrophy];
-    dieNow(*cell);
   } else {
     ClickCell(*cell);
   }
@@ -182,8 +169,7 @@ void LevelState::DropCarriedTray() {
     mApp->PlaySample(SOUND_PUT_TOBREL);
     RestartIdle();
     // The first dish put down in an Inlay level is the one the take-back hint shows.
-    const PlayerProfile* player = mApp->Player();
-    if (mLevelType == LEVEL_INLAY && player != nullptr && player->mHintShown[kTakeBackHint] != 1) PointAtTray(*tray);
+    if (mLevelType == LEVEL_INLAY && Player() != nullptr && !LessonDone(Lesson::kTakeBack)) PointAtTray(*tray);
     return;
   }
   // A tray neither placed nor found in an order goes home all the same. Its
@@ -206,7 +192,7 @@ void LevelState::MouseUp(int clickCode) {
   // A short click keeps a taken tray on the pointer.
   if (!longPress) return;
   // A long press ends like a click: the same gates apply to its drop.
-  if (mCarried == nullptr || mEditorMode == 1 || mTick < mIntroEndTick) return;
+  if (mCarried == nullptr || mEditorMode == 1 || Tick() < mIntroEndTick) return;
   if (mLevelType == LEVEL_NORMAL && mStopped) return;
   DropCarriedTray();
 }
@@ -226,7 +212,7 @@ void LevelState::KeyDown(int key) {
   if (key != KEYCODE_SPACE || !mScreens.mBoardHasFocus || mCarried != nullptr) return;
   // Space takes the first waiting tray, under the same gates as a click; a
   // tip that waits for a click a carried dish would block keeps it waiting.
-  if (mEditorMode == 1 || mTick < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;
+  if (mEditorMode == 1 || Tick() < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;
   if (HintNeedsEmptyHands()) return;
   TakeFirstWaitingTray(mApp->PointerX(), mApp->PointerY());
 }

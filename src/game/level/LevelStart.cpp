@@ -78,11 +78,11 @@ void LevelState::LoadFieldPicture() {
 
 void LevelState::ResetAttempt() {
   static_cast<LevelAttempt&>(*this) = LevelAttempt{};
-  static_cast<StoveAttempt&>(*this) = StoveAttempt{};
-  static_cast<DiningAttempt&>(*this) = DiningAttempt{};
+  Stove::StartAttemptCounts();
+  DiningRoom::StartAttemptCounts();
   static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
-  static_cast<PurseAttempt&>(*this) = PurseAttempt{};
-  static_cast<LevelClockAttempt&>(*this) = LevelClockAttempt{};
+  EmptyForAttempt();
+  RestartTicks();
   const PlayerProfile* player = Player();
   StartAttempt(player ? player->mCarriedCharge : 0, UpgradeValue(EQUIP_COFFEE_CAPACITY));
 }

@@ -14,6 +14,33 @@ namespace Kiln {
 
 // --- Construction and clearing ---------------------------------------------------
 
+namespace {
+
+// The hunt's requests of the level, carried out by the level's own rooms.
+class HuntLevelSide : public PixelHuntLevel {
+ public:
+  explicit HuntLevelSide(LevelState& level) : mLevel(level) {}
+
+  Comics* Scene() override { return mLevel.mComics.get(); }
+  ParticleEmitter* SpawnEffect(const std::string& name, float x, float y) override {
+    return mLevel.SpawnEffect(name, x, y);
+  }
+  void RenderEffects(Graphics* g) override { mLevel.mEffects.Render(g); }
+  bool LessonPending() override { return mLevel.LessonPending(Lesson::kHunt); }
+  bool HintShown() override { return mLevel.mActiveHint != -1; }
+  bool CheckHintDone(int x, int y, int click) override { return mLevel.CheckHintDone(x, y, click); }
+  // The coin is booked at once by AddBonusCoin; this is its flight only.
+  void LaunchCoin(int /*x*/, int /*y*/, int startX, int startY) override { mLevel.LaunchHuntCoin(startX, startY); }
+  void AddBonusCoin() override { mLevel.BookBonusCoin(); }
+  void AddServed() override { mLevel.CountServed(); }
+  int TimeLeft() override { return mLevel.TimeLeft(); }
+
+ private:
+  LevelState& mLevel;
+};
+
+}  // namespace
+
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters),
       DiningRoom(*this, *this, *this),
@@ -22,7 +49,8 @@ LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
       Tutorial(*this, *this, *this, *this),
       Devices(*this, *this, *this),
       Purse(*this, *this),
-      LevelClock(*this, *this, *this) {
+      LevelClock(*this, *this, *this),
+      mHuntLevel(std::make_unique<HuntLevelSide>(*this)) {
   mFloating = this;
 }
 
@@ -57,7 +85,8 @@ class LevelFileHooks : public LevelLoadHooks {
   bool EnteringBoard() const override { return mLevel.mScreens.EnteringBoard(); }
   void ClearLevel() override { mLevel.Clear(); }
   void NewPixelHunt() override {
-    if (PixelHuntHost* host = mApp.HuntHost()) mLevel.mPixelHunt = std::make_unique<PixelHunt>(host);
+    if (PixelHuntHost* host = mApp.HuntHost())
+      mLevel.mPixelHunt = std::make_unique<PixelHunt>(host, mLevel.mHuntLevel.get());
   }
   void StartBackgroundScene(const std::string& sceneFile) override {
     ComicsHost* host = mApp.SceneHost();

@@ -78,6 +78,7 @@ class Graphics;
 class MemoryImage;
 class Person;
 class PixelHunt;
+class PixelHuntLevel;
 struct PlayerProfile;
 
 // What one attempt at a level changes, each with the value every attempt
@@ -213,6 +214,9 @@ class LevelState : public LevelData,
   // Feedback (LevelFeedback.cpp).
   void SprayHearts(int x, int y);
   void CollectBonusCoin(FieldCell& cell);
+  // A charge item taken off the field flies to the battery, trailing sparks,
+  // and is counted at once.
+  void SendChargeToBattery(FieldCell& cell);
   // A pixel-hunt guest's coin flying from (centreX, centreY) to the hunt's purse.
   void LaunchHuntCoin(int centreX, int centreY);
   // Trophies and recipes (LevelEnd.cpp).
@@ -221,6 +225,8 @@ class LevelState : public LevelData,
   // Money (LevelFeedback.cpp): booked by the purse, and a goal it crossed
   // announced on the field with a banner and a sound.
   void AddMoney(int amount);
+  // The goal a booking crossed, announced.
+  void AnnounceGoalCrossed(GoalCrossed crossed);
   void AnnounceGoal(Image* image, int sound);
   // The player's profile; null without one (tests, tools).
   PlayerProfile* Player() const { return mApp->Player(); }
@@ -268,14 +274,16 @@ class LevelState : public LevelData,
   void OpenLevelComplete();
   // A coin picture arcing to (toX, toY); it books nothing.
   void LaunchCoin(int fromX, int fromY, int toX, int toY);
-  // A coin flying to the purse, then booked among the bonus coins.
+  // A coin the time left turned into flying to the purse.
   void FlyBonusCoin(int fromX, int fromY, int toX, int toY);
   bool PayBurnerRow(int row);
 
  public:
   // ===== Fields: what the level builds =======================================
-  // the level's scene and its hidden-object search
+  // the level's scene and its hidden-object search, with what the search asks
+  // of the level (made with the level, so that it outlives every search)
   std::unique_ptr<Comics> mComics;
+  std::unique_ptr<PixelHuntLevel> mHuntLevel;
   std::unique_ptr<PixelHunt> mPixelHunt;
   // Inlay levels
   int mInlayTicks = 0;

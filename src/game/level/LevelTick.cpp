@@ -23,11 +23,11 @@ void LevelState::Update() {
   if (mFrozen) return;
   mApp->KeepMusicPlaying();
   AdvanceTick();
-  if (mTick == kMiniGameTick && (mLevelType == LEVEL_INLAY || mLevelType == LEVEL_PIXEL_HUNT)) {
+  if (Tick() == kMiniGameTick && (mLevelType == LEVEL_INLAY || mLevelType == LEVEL_PIXEL_HUNT)) {
     mApp->SetCursor(0);
     mOutbox.push_back(LevelEvent::kMiniGameIntro);
   }
-  if (SlideTablesIn(mTick)) HideSideLightningHint();
+  if (SlideTablesIn(Tick())) HideSideLightningHint();
   if (mEditorMode == 1) {
     UpdateEditorPersons();
     return;
@@ -37,7 +37,7 @@ void LevelState::Update() {
   if (mActiveHint != -1) return;
   UpdateFloatingItems();
   if (mLevelType >= LEVEL_PIXEL_HUNT && mPixelHunt) mPixelHunt->Update();
-  if (mTick < mIntroEndTick) return;
+  if (Tick() < mIntroEndTick) return;
 
   if (mLevelType == LEVEL_INLAY) UpdateInlayButton();
   if (mLevelType == LEVEL_NORMAL) UpdateCells();
@@ -57,7 +57,7 @@ void LevelState::Update() {
 
   if (!JudgeSwapAndRuns()) return;
 
-  if (UpdateArrivals(mActiveHint == -1 && mTimeLeft > 0, mLevelFailed, mStopped, *this)) EndFieldLessons();
+  if (UpdateArrivals(mActiveHint == -1 && TimeLeft() > 0, mLevelFailed, mStopped, *this)) EndFieldLessons();
   BounceRepairArrow(BurnerBroken(mPointerColumn, mPointerRow));
   UpdateBattery();
   CheckLevelEnd();

@@ -200,7 +200,6 @@ class GameApp : public KilnAppBase,
   int GetSound(const std::string& id) override;
   Font* GetLayoutFont() override;
   const LanguageTable* GetLanguageTable() override { return mLanguage.get(); }
-  Comics* Scene() override;
   void RunProcedure(const std::string& param) override;
   void DrawProcedural(Graphics* g, const std::string& name) override;
   int GetGameCompleteTotal() override;
@@ -215,23 +214,14 @@ class GameApp : public KilnAppBase,
   void DrawPixelObjects(Graphics* g, ComicsImage* node) override;
   void ReportProblem(const std::string& text) override { Note(text); }
   void SetCursor(int cursorId) override;
-  bool HintShown() override;
   // The level's tutorial (GameAppHosts.cpp).
   void ShowHint(int x, int y, int placement, const std::string& text, HintClose close) override;
   int InlayLevelFlag(int index) const override;
   MapHintView MapHints() const override;
   // The map's and the pixel hunt's clicks ask the level's tutorial.
   bool CheckHintDone(int x, int y, int click) override;
-  int TimeLeft() override;
-  // The hunt's sparkles go to the level's effects layer, which the board draws
-  // every frame; a hinted object's burst draws that layer once more, under the panel.
-  ParticleEmitter* SpawnEffect(const std::string& name, float x, float y) override;
+  // The effect templates the hunt's sparkles are fired from.
   bool HasEffect(const std::string& name) override;
-  void RenderEffects(Graphics* g) override;
-  // A pixel-hunt guest's payment and leaving, counted in the level's result.
-  void LaunchCoin(int x, int y, int startX, int startY) override;
-  void AddBonusCoin() override;
-  void AddServed() override;
   void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                        int justify) override;
 

@@ -77,11 +77,6 @@ int GameApp::GetSound(const std::string& id) {
 
 Font* GameApp::GetLayoutFont() { return FONT_DEFAULT; }
 
-Comics* GameApp::Scene() {
-  LevelDoor* level = Door();
-  return level != nullptr ? level->Scene() : nullptr;
-}
-
 void GameApp::SetCursor(int cursorId) { KilnAppBase::SetCursor(cursorId); }
 
 namespace {
@@ -135,11 +130,6 @@ void GameApp::DrawProcedural(Graphics* g, const std::string& name) {
 
 int GameApp::GetGameCompleteTotal() { return mGameCompleteWnd != nullptr ? mGameCompleteWnd->mTotalScore : 0; }
 
-bool GameApp::HintShown() {
-  const LevelDoor* level = Door();
-  return level != nullptr && level->View().mActiveHint != -1;
-}
-
 void GameApp::ShowHint(int x, int y, int placement, const std::string& text, HintClose close) {
   ShowHint(x, y, placement, text);
   // A tutorial hint never offers to turn the tutorial off from its bubble.
@@ -192,34 +182,7 @@ bool GameApp::CheckHintDone(int x, int y, int click) {
   return level == nullptr || level->CheckHintDone(x, y, click);
 }
 
-int GameApp::TimeLeft() {
-  const LevelDoor* level = Door();
-  return level != nullptr ? level->View().mTimeLeft : 0;
-}
-
-ParticleEmitter* GameApp::SpawnEffect(const std::string& name, float x, float y) {
-  LevelDoor* level = Door();
-  return level != nullptr ? level->SpawnEffect(name, x, y) : nullptr;
-}
-
 bool GameApp::HasEffect(const std::string& name) { return mCatalogues.EffectTemplate(name) != nullptr; }
-
-void GameApp::RenderEffects(Graphics* g) {
-  if (LevelDoor* level = Door()) level->Effects().Render(g);
-}
-
-void GameApp::LaunchCoin(int /*x*/, int /*y*/, int startX, int startY) {
-  if (LevelDoor* level = Door()) level->LaunchHuntCoin(startX, startY);
-}
-
-// The guest's coin is already in the purse; the level books it for its result.
-void GameApp::AddBonusCoin() {
-  if (LevelDoor* level = Door()) level->AddBonusCoin();
-}
-
-void GameApp::AddServed() {
-  if (LevelDoor* level = Door()) level->AddServed();
-}
 
 void GameApp::DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
                               int justify) {

@@ -51,7 +51,7 @@ TEST_F(CascadeWordsGameTest, ComboWordsOnABusyStoveNeverPrintOverOneAnother) {
       for (size_t j = i + 1; j < words.size(); ++j) {
         const Kiln::Rect both = words[i].Intersection(words[j]);
         if (both.mWidth > 0 && both.mHeight > 0) {
-          ADD_FAILURE() << "two Combo! words meet at tick " << Level().mTick << " at " << both.mX << ", " << both.mY;
+          ADD_FAILURE() << "two Combo! words meet at tick " << Level().Tick() << " at " << both.mX << ", " << both.mY;
           if (overlaps++ == 0) SaveFrame("combo/words-meet");
         }
       }

@@ -62,13 +62,13 @@ TEST_F(FieldFeedbackGameTest, AClickedCoinIsBookedAndFliesToTheCoinCounter) {
   coin.TurnIntoBonusCoin();
   ASSERT_TRUE(RunUpdates(2));
   const int money = App().CurrentPlayer()->mMoney;
-  const int bonus = level.mBonusCoins;
+  const int bonus = level.BonusCoins();
   const size_t items = level.mFloatingItems.size();
   const float coinX = coin.mX;
 
   ClickCell(coin);  // the cell goes at once: `coin` is not looked at again
   EXPECT_EQ(App().CurrentPlayer()->mMoney, money + 1) << "the coin counter at the top left";
-  EXPECT_EQ(level.mBonusCoins, bonus + 1);
+  EXPECT_EQ(level.BonusCoins(), bonus + 1);
   EXPECT_FALSE(MiddleCell().mBonusCoin && !MiddleCell().mDying);
   ASSERT_EQ(level.mFloatingItems.size(), items + 1);
   const Kiln::FloatingItem& flying = *level.mFloatingItems.back();
@@ -94,7 +94,7 @@ TEST_F(FieldFeedbackGameTest, AClickedChargeTrailsSparksAllTheWayToTheBattery) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(PlayLevel(kBatteryLevel + 1, false));
   LevelState& level = Level();
-  level.mBatteryCharge = 0;
+  level.SetUpBatteryCharge(0);
   FieldCell& charge = MiddleCell();
   charge.mCharge = true;
   charge.mProduct = -1;
@@ -102,7 +102,7 @@ TEST_F(FieldFeedbackGameTest, AClickedChargeTrailsSparksAllTheWayToTheBattery) {
   const int sparks = Emitters(Kiln::IMAGE_AKKUM_LIGHT);
 
   ClickCell(charge);
-  EXPECT_EQ(level.mBatteryCharge, 1);
+  EXPECT_EQ(level.BatteryCharge(), 1);
   ASSERT_TRUE(charge.IsMoving());
   const int laid = Emitters(Kiln::IMAGE_AKKUM_LIGHT) - sparks;
   EXPECT_GT(laid, 10) << "a trail of sparks from the cell to the battery";
@@ -135,22 +135,22 @@ TEST_F(FieldFeedbackGameTest, ACoffeeLiftsTheFirstSeatedGuestAndBurstsIntoHearts
   Kiln::Person& guest = *table->SeatedCustomers().front();
   ASSERT_EQ(guest.mMoodGoal, -1.0f);
   table->mHalfHearts = 2;
-  level.mCoffeeLevel = level.mCoffeeCapacity;  // the machine has filled up
+  level.SetUpCoffeeLevel(level.CoffeeCapacity());  // the machine has filled up
   const int hearts = Emitters(Kiln::IM_BONUS_HART);
 
   const int mx = 555 + Kiln::IMAGE_COFE_MAC->GetWidth() / 2, my = 482 + Kiln::IMAGE_COFE_MAC->GetHeight() / 2;
   MoveMouse(mx, my);
   Click(mx, my);
-  ASSERT_TRUE(level.mCarryingCoffee);
+  ASSERT_TRUE(level.CarryingCoffee());
   const int tx = static_cast<int>(table->mX), ty = static_cast<int>(table->mY);
   MoveMouse(tx, ty);
   ASSERT_TRUE(RunUpdates(2));
   ASSERT_EQ(level.mHoveredTable, table);
   Click(tx, ty);
 
-  EXPECT_FALSE(level.mCarryingCoffee);
-  EXPECT_EQ(level.mCoffeeLevel, 0);
-  EXPECT_FLOAT_EQ(guest.mMoodGoal, std::min(guest.mMood + static_cast<float>(level.mCoffeeStrength), 100.0f));
+  EXPECT_FALSE(level.CarryingCoffee());
+  EXPECT_EQ(level.CoffeeLevel(), 0);
+  EXPECT_FLOAT_EQ(guest.mMoodGoal, std::min(guest.mMood + static_cast<float>(level.CoffeeStrength()), 100.0f));
   EXPECT_GT(table->mHalfHearts, 2);
   EXPECT_LE(table->mHalfHearts, 10);
   EXPECT_EQ(Emitters(Kiln::IM_BONUS_HART), hearts + 9);
@@ -171,22 +171,22 @@ TEST_F(FieldFeedbackGameTest, OnTheBatterysFirstLevelItsLessonFiresItFirst) {
   ASSERT_TRUE(RunUntil(
       [&] {
         if (level.mActiveHint != -1 && level.mActiveHint != 15) Key(kEscapeKey);
-        return level.mTick > level.mIntroEndTick && level.mActiveHint == -1 && level.IsFieldAtRest();
+        return level.Tick() > level.mIntroEndTick && level.mActiveHint == -1 && level.IsFieldAtRest();
       },
       3000));
-  ASSERT_GE(level.mBatteryCharge, level.mBatteryCapacity) << "full in the level that brings it";
+  ASSERT_GE(level.BatteryCharge(), level.BatteryCapacity()) << "full in the level that brings it";
   const int x = level.mBatteryX + Kiln::IMAGE_AKKUM->GetWidth() / 2;
   const int y = level.mBatteryY + Kiln::IMAGE_AKKUM->GetHeight() / 2;
   MoveMouse(x, y);
   Click(x, y);
-  EXPECT_FALSE(level.mBatteryRunning);
-  EXPECT_EQ(level.mBatteryCharge, level.mBatteryCapacity);
+  EXPECT_FALSE(level.BatteryRunning());
+  EXPECT_EQ(level.BatteryCharge(), level.BatteryCapacity());
   EXPECT_EQ(level.mTrophyCounters[Kiln::TROPHY_COUNT_BATTERY], 0);
 
   // Once the lesson has been seen, the same click fires it.
   player.mHintShown[15] = 1;
   Click(x, y);
-  EXPECT_TRUE(level.mBatteryRunning);
+  EXPECT_TRUE(level.BatteryRunning());
   EXPECT_EQ(level.mTrophyCounters[Kiln::TROPHY_COUNT_BATTERY], 1);
 }
 
@@ -194,9 +194,10 @@ TEST_F(FieldFeedbackGameTest, EndPayoutTextsStartHalfACellAboveTheirBurnersLower
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(PlayLevel(kCoinLevel, false));
   LevelState& level = Level();
-  level.mMoneyEarned = level.mMoney = level.mGoal;
+  level.SetUpMoneyEarned(level.mGoal);
+  level.SetUpMoneyHeld(level.mGoal);
   level.mBurners[2][5] = 1;
-  level.mTimeLeft = 0;
+  level.SetUpTimeLeft(0);
   const std::string plusOne = Kiln::MoneyText(App().LevelText(Kiln::kCurrencyText), 1, true);
   const Kiln::FloatingItem* text = nullptr;
   ASSERT_TRUE(RunUntil(

@@ -11,22 +11,9 @@
 #include "game/level/LevelState.h"
 #include "support/FieldTick.h"
 #include "support/QuietLevelHost.h"
+#include "support/RecordingLevelHost.h"
 
 namespace gametest {
-
-class RecordingLevelHost : public testsupport::QuietLevelHost {
- public:
-  RecordingLevelHost() { mProfileLevel = 5; }
-  void PlaySample(int soundId) override { mSounds.push_back(soundId); }
-
-  int Count(int soundId) const {
-    int count = 0;
-    for (int sound : mSounds) count += sound == soundId ? 1 : 0;
-    return count;
-  }
-
-  std::vector<int> mSounds;
-};
 
 class FieldTest : public ::testing::Test {
  protected:

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "game/data/PlayerProfile.h"
-#include "game/level/dining/DishTray.h"
 #include "game/level/LevelState.h"
+#include "game/level/dining/DishTray.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "support/TestPlayer.h"
@@ -71,7 +71,7 @@ TEST_F(LeavingTableDishTest, ADishTakenAsItsTableLeavesGoesWithTheTable) {
       RunUntil([&] { return table->mHalfHearts == 0; }, kLookAhead);
       continue;
     }
-    const int lostBefore = level.mLostCount;
+    const int lostBefore = level.LostCount();
     // Taken: after some tick of the way the dish was on the pointer or the stove.
     const int inHandBefore = InHand(*table);
     bool taken = false;
@@ -81,7 +81,7 @@ TEST_F(LeavingTableDishTest, ADishTakenAsItsTableLeavesGoesWithTheTable) {
     if (table->mHalfHearts == 0 && taken) {
       caught = true;
       EXPECT_FALSE(placed) << "a dish whose table has left counts as put down";
-      EXPECT_EQ(level.mLostCount, lostBefore + 1);
+      EXPECT_EQ(level.LostCount(), lostBefore + 1);
       EXPECT_TRUE(table->mOrder.empty());
       EXPECT_EQ(level.mCarried, nullptr);
       EXPECT_TRUE(std::none_of(level.mTrays.begin(), level.mTrays.end(),

@@ -33,7 +33,7 @@ class LevelDrawTest : public LevelLifeTest {
     Bind(Kiln::IMAGE_W_BUTTON_INLAY, 40, 10, kButton);
     Bind(Kiln::IMAGE_W_BUTTON_INLAY_DISABLED, 40, 10, kButtonOff);
     mCanvas.Create(800, 600);
-    mLevel.mTick = 500;
+    mLevel.SetUpTick(500);
     mLevel.mEnableLevels = {1, 1, 1, 1};
     mLevel.mBatteryX = 661;
     mLevel.mBatteryY = 511;
@@ -76,8 +76,8 @@ TEST_F(LevelDrawTest, ClockCelRunsDownWithTheTime) {
   for (const Case& c : {Case{120, 120, 0}, Case{90, 120, 0}, Case{89, 120, 1}, Case{30, 120, 2}, Case{1, 120, 3},
                         Case{0, 120, 3}, Case{200, 120, 0}, Case{5, 0, 3}}) {
     SCOPED_TRACE(testing::Message() << c.left << "/" << c.total);
-    mLevel.mTimeLeft = c.left;
-    mLevel.mTimeTotal = c.total;
+    mLevel.SetUpTimeLeft(c.left);
+    mLevel.SetUpTimeTotal(c.total);
     EXPECT_EQ(mLevel.ClockCel(4), c.cel);
     if (c.left <= 0) continue;
     Draw();
@@ -86,21 +86,22 @@ TEST_F(LevelDrawTest, ClockCelRunsDownWithTheTime) {
 }
 
 TEST_F(LevelDrawTest, ClosedSignSlidesInAtOneAndCoversTheClockAtZero) {
-  mLevel.mTimeTotal = 120;
-  mLevel.mTimeLeft = 1;
-  mLevel.mTimeUpTick = 1000;
+  mLevel.SetUpTimeTotal(120);
+  mLevel.SetUpTimeLeft(1);
+  mLevel.SetUpTimeUpTick(1000);
   mHost.mUpdateCount = 1050;  // half way: drawn from (-5, -5)
   Draw();
   EXPECT_EQ(At(2, 2), kClosed);
   EXPECT_EQ(At(7, 7), kClockCels[3]);
-  mLevel.mTimeLeft = 0;
+  mLevel.SetUpTimeLeft(0);
   Draw();
   EXPECT_EQ(At(7, 7), kClosed);
 }
 
 TEST_F(LevelDrawTest, DevicesStandBesideNormalFieldsOnly) {
-  mLevel.mCoffeeCapacity = 10;
-  mLevel.mTimeLeft = mLevel.mTimeTotal = 100;
+  mLevel.SetUpCoffeeCapacity(10);
+  mLevel.SetUpTimeLeft(100);
+  mLevel.SetUpTimeTotal(100);
   mLevel.mButtonX = 400;
   mLevel.mButtonY = 300;
   mLevel.mTimeButton = 100;
@@ -119,8 +120,8 @@ TEST_F(LevelDrawTest, DevicesStandBesideNormalFieldsOnly) {
 }
 
 TEST_F(LevelDrawTest, NothingOfTheFieldBeforeTheIntroEnds) {
-  mLevel.mTick = 100;
-  mLevel.mCoffeeCapacity = 10;
+  mLevel.SetUpTick(100);
+  mLevel.SetUpCoffeeCapacity(10);
   Draw();
   EXPECT_EQ(At(560, 490), 0u);
   EXPECT_EQ(At(5, 5), kClockCels[0]);  // the clock shows from the first frame
@@ -143,11 +144,11 @@ TEST_F(LevelDrawTest, TheRoomIsDrawnWithTheCarriedCupAndTheLevelsTick) {
   EXPECT_EQ(At(200, 300), kTable);
   EXPECT_EQ(At(110, 210), kBubble);
   // The cup carried over the table lights it up.
-  mLevel.mCarryingCoffee = true;
+  mLevel.SetUpCarryingCoffee(true);
   Draw();
   EXPECT_NE(At(200, 300), kTable);
   // Until the intro is over, nobody thinks aloud.
-  mLevel.mTick = mLevel.mIntroEndTick;
+  mLevel.SetUpTick(mLevel.mIntroEndTick);
   Draw();
   EXPECT_EQ(At(110, 210), 0u);
 }

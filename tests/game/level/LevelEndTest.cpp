@@ -9,7 +9,7 @@ class LevelEndTest : public LevelLifeTest {
   void SetUp() override {
     LevelLifeTest::SetUp();
     LayOutPlayingField();
-    mLevel.mTimeLeft = 0;
+    mLevel.SetUpTimeLeft(0);
     mLevel.mGoal = 10;
     mLevel.mExpertGoal = 20;
   }
@@ -27,17 +27,18 @@ class LevelEndTest : public LevelLifeTest {
 };
 
 TEST_F(LevelEndTest, LitBurnersPayARowPerThirtyUpdatesFromTheTop) {
-  mLevel.mMoneyEarned = mLevel.mMoney = 100;
+  mLevel.SetUpMoneyEarned(100);
+  mLevel.SetUpMoneyHeld(100);
   for (int c : {0, 3, 5}) mLevel.mBurners[c][7] = 1;
   for (int c : {1, 2}) mLevel.mBurners[c][6] = 1;
   CheckAt(1, 30);
-  EXPECT_EQ(mLevel.mMoney, 103);
+  EXPECT_EQ(mLevel.MoneyHeld(), 103);
   EXPECT_EQ(Count(Kiln::SOUND_GET_MONEY), 1);
   EXPECT_EQ(mLevel.mBurners[1][6], 1);
   CheckAt(31, 59);
-  EXPECT_EQ(mLevel.mMoney, 103);
+  EXPECT_EQ(mLevel.MoneyHeld(), 103);
   CheckAt(60, 60);
-  EXPECT_EQ(mLevel.mMoney, 105);
+  EXPECT_EQ(mLevel.MoneyHeld(), 105);
   EXPECT_EQ(Count(Kiln::SOUND_GET_MONEY), 2);
   // The window waits until the last "+1" has faded.
   EXPECT_TRUE(mHost.mDialogs.empty());
@@ -63,21 +64,22 @@ TEST_F(LevelEndTest, BonusCoinsByGoal) {
     mHost.mDialogs.clear();
     mLevel.mResultOpened = false;
     mLevel.mExpertGoal = 800;
-    mLevel.mBonusCoins = mLevel.mExtraCoins = 0;
-    mLevel.mMoneyEarned = c.earned;
-    mLevel.mMoney = c.money;
+    mLevel.SetUpBonusCoins(0);
+    mLevel.SetUpExtraCoins(0);
+    mLevel.SetUpMoneyEarned(c.earned);
+    mLevel.SetUpMoneyHeld(c.money);
     CheckAt(30, 30);
-    EXPECT_EQ(mLevel.mBonusCoins, c.bonus);
-    EXPECT_EQ(mLevel.mExtraCoins, c.extra);
+    EXPECT_EQ(mLevel.BonusCoins(), c.bonus);
+    EXPECT_EQ(mLevel.ExtraCoins(), c.extra);
     EXPECT_EQ(mHost.mDialogs, std::vector<int>{c.dialog});
   }
 }
 
 TEST_F(LevelEndTest, NothingEndsWhileTimeOrCustomersRemain) {
-  mLevel.mMoneyEarned = 50;
-  mLevel.mTimeLeft = 1;
+  mLevel.SetUpMoneyEarned(50);
+  mLevel.SetUpTimeLeft(1);
   CheckAt(30, 30);
-  mLevel.mTimeLeft = 0;
+  mLevel.SetUpTimeLeft(0);
   mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
   CheckAt(60, 60);
   EXPECT_TRUE(mHost.mDialogs.empty());
@@ -85,19 +87,20 @@ TEST_F(LevelEndTest, NothingEndsWhileTimeOrCustomersRemain) {
 }
 
 TEST_F(LevelEndTest, MissClosesInputAsSoonAsThePayoutBegins) {
-  mLevel.mMoneyEarned = mLevel.mMoney = 5;
+  mLevel.SetUpMoneyEarned(5);
+  mLevel.SetUpMoneyHeld(5);
   mLevel.mBurners[0][0] = 1;
-  mLevel.mCarryingCoffee = true;
+  mLevel.SetUpCarryingCoffee(true);
   CheckAt(1, 1);
   // Input closes at once, so nothing can be earned while the burners pay.
   EXPECT_TRUE(mLevel.mStopped);
-  EXPECT_FALSE(mLevel.mCarryingCoffee);
+  EXPECT_FALSE(mLevel.CarryingCoffee());
   EXPECT_EQ(mHost.mCursor, 0);
   EXPECT_TRUE(mHost.mDialogs.empty());
 }
 
 TEST_F(LevelEndTest, RetryCountRisesOncePerFailedAttemptAndNeverOnReplay) {
-  mLevel.mMoneyEarned = 0;
+  mLevel.SetUpMoneyEarned(0);
   mLevel.mRetryCount = 1;
   CheckAt(30, 30);
   EXPECT_EQ(mLevel.mRetryCount, 2);
@@ -118,7 +121,8 @@ TEST_F(LevelEndTest, RetryCountRisesOncePerFailedAttemptAndNeverOnReplay) {
   // A win on a replay keeps it too; a win otherwise clears it.
   mHost.mDialogs.clear();
   mLevel.mResultOpened = false;
-  mLevel.mMoneyEarned = mLevel.mMoney = 15;
+  mLevel.SetUpMoneyEarned(15);
+  mLevel.SetUpMoneyHeld(15);
   CheckAt(240, 240);
   EXPECT_EQ(mLevel.mRetryCount, 2);
   mLevel.mScreens.mMapReplaying = false;
@@ -129,41 +133,42 @@ TEST_F(LevelEndTest, RetryCountRisesOncePerFailedAttemptAndNeverOnReplay) {
 }
 
 TEST_F(LevelEndTest, FieldCoinsAndChargesAreCollectedOnTheWayOut) {
-  mLevel.mMoneyEarned = mLevel.mMoney = 15;
+  mLevel.SetUpMoneyEarned(15);
+  mLevel.SetUpMoneyHeld(15);
   mLevel.CellAt(2, 5)->TurnIntoBonusCoin();
   mLevel.CellAt(3, 5)->mCharge = true;
-  mLevel.mBatteryCharge = 4;
+  mLevel.SetUpBatteryCharge(4);
   CheckAt(30, 30);
-  EXPECT_EQ(mLevel.mBonusCoins, 1);
+  EXPECT_EQ(mLevel.BonusCoins(), 1);
   EXPECT_EQ(mHost.mPlayer.mMoney, 1);
   EXPECT_TRUE(mLevel.CellAt(2, 5)->mDying);
-  EXPECT_EQ(mLevel.mBatteryCharge, 5);
+  EXPECT_EQ(mLevel.BatteryCharge(), 5);
   EXPECT_EQ(mLevel.CellAt(3, 5)->mDyingTicks, 30);
   EXPECT_EQ(Count(Kiln::SOUND_TAKE_LM), 1);
   CheckAt(31, 120);
-  EXPECT_EQ(mLevel.mBonusCoins, 11);  // collected once, then the goal's ten
+  EXPECT_EQ(mLevel.BonusCoins(), 11);  // collected once, then the goal's ten
 }
 
 TEST_F(LevelEndTest, InlayTimeTurnsIntoCoinsTenSecondsAtATime) {
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
   mLevel.mBoardStage = 4;
-  mLevel.mTimeLeft = 35;
+  mLevel.SetUpTimeLeft(35);
   mLevel.mStopped = true;
   CheckAt(1, 200);
   EXPECT_EQ(Count(Kiln::SOUND_GET_BONUS_COIN), 3);  // 35, 25, 15 -> 5, then dropped
-  EXPECT_EQ(mLevel.mExtraCoins, 3);
-  EXPECT_EQ(mLevel.mBonusCoins, 13);
+  EXPECT_EQ(mLevel.ExtraCoins(), 3);
+  EXPECT_EQ(mLevel.BonusCoins(), 13);
   EXPECT_EQ(mHost.mPlayer.mMoney, 3);
   EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::DIALOG_LEVEL_COMPLETE});
 }
 
 TEST_F(LevelEndTest, InlaySkipCompletesWithFiveCoins) {
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
-  mLevel.mTimeLeft = 80;
+  mLevel.SetUpTimeLeft(80);
   mLevel.mInlaySkipped = true;
   mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
   CheckAt(1, 1);
-  EXPECT_EQ(mLevel.mBonusCoins, 5);
+  EXPECT_EQ(mLevel.BonusCoins(), 5);
   EXPECT_FALSE(mLevel.mInlaySkipped);
   EXPECT_TRUE(mLevel.mCustomers.empty());
   EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::DIALOG_LEVEL_COMPLETE});
@@ -211,10 +216,10 @@ TEST_F(LeavingTest, ATableLeavesTogether) {
   Kiln::Person& first = Seat(0);
   Seat(0);
   first.mLeaving = true;
-  mLevel.mArrivalLock = true;
+  mLevel.SetUpArrivalLock(true);
   mLevel.RemoveLeavingCustomers();
   EXPECT_EQ(mLevel.mCustomers.size(), 2u);
-  EXPECT_FALSE(mLevel.mArrivalLock);
+  EXPECT_FALSE(mLevel.ArrivalLock());
   mLevel.mCustomers[1]->mLeaving = true;
   mLevel.mHoveredPerson = mLevel.mCustomers[1].get();
   mLevel.RemoveLeavingCustomers();

@@ -189,7 +189,7 @@ TEST_F(LevelFeedbackTest, CoinsAreBookedAtOnceEvenWithAFullEffectLayer) {
   mLevel.BuildField();
   mLevel.CollectBonusCoin(*mLevel.CellAt(1, 1));
   mLevel.CollectBonusCoin(*mLevel.CellAt(2, 1));
-  EXPECT_EQ(mLevel.mBonusCoins, 2);
+  EXPECT_EQ(mLevel.BonusCoins(), 2);
   EXPECT_EQ(mHost.mPlayer.mMoney, 2);
   ASSERT_EQ(mLevel.mFloatingItems.size(), 2u);
   const Kiln::FloatingItem& coin = *mLevel.mFloatingItems[0];
@@ -215,7 +215,7 @@ TEST_F(LevelFeedbackTest, GoalAnnouncementsByCrossing) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.from << "+" << c.amount);
     mHost.mSounds.clear();
     mLevel.mLevelType = c.type;
-    mLevel.mMoney = c.from;
+    mLevel.SetUpMoneyHeld(c.from);
     mLevel.AddMoney(c.amount);
     std::vector<bool> goals;
     for (int s : mHost.mSounds) goals.push_back(s == Kiln::SOUND_EXPERT_GOAL);
@@ -224,14 +224,14 @@ TEST_F(LevelFeedbackTest, GoalAnnouncementsByCrossing) {
 }
 
 TEST_F(LevelFeedbackTest, BannerWaitsForItsBurstUnlessTheLayerIsFull) {
-  mLevel.mMoney = 0;
+  mLevel.SetUpMoneyHeld(0);
   mLevel.AddMoney(600);
   ASSERT_EQ(mLevel.mFloatingItems.size(), 1u);
   EXPECT_EQ(mLevel.mFloatingItems[0]->mDelay, 120);
   EXPECT_EQ(mLevel.mFloatingItems[0]->mLife, 50);
   mLevel.mFloatingItems.clear();
   FillManager();
-  mLevel.mMoney = 0;
+  mLevel.SetUpMoneyHeld(0);
   mLevel.AddMoney(600);
   EXPECT_EQ(mLevel.mFloatingItems[0]->mDelay, 0);
   EXPECT_EQ(mLevel.mFloatingItems[0]->mLife, 170);

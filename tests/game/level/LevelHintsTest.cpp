@@ -45,7 +45,7 @@ class LevelHintsTest : public ::testing::Test {
     mLevel.BuildField();
     mLevel.UpdateCells();
     mLevel.mCheckRuns = false;
-    mLevel.mTick = mLevel.mIntroEndTick;
+    mLevel.SetUpTick(mLevel.mIntroEndTick);
     mLevel.mEnableLevels = {20, 12, 16, 25};
   }
   void TearDown() override { Kiln::SOUND_HINT_APPEAR = 0; }
@@ -86,7 +86,7 @@ TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {
 
   // The first customers order: the dish lessons follow.
   mLevel.mFieldHintsOn = false;
-  mLevel.mArrivalLock = true;
+  mLevel.SetUpArrivalLock(true);
   EXPECT_EQ(Next(), -1);  // no tray yet
   Kiln::DishTray& tray = AddTray();
   EXPECT_EQ(Next(), 2);
@@ -97,13 +97,13 @@ TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {
 
   // The bill hint counts 120 calls after a bill came up, only while none is shown.
   mLevel.mTables.push_back(std::make_unique<Kiln::GroupChair>());
-  mLevel.mMoneyShown = true;
+  mLevel.ShowMoney();
   for (int i = 0; i < 120; ++i) ASSERT_EQ(Next(), -1) << i;
   mLevel.mActiveHint = 6;
   EXPECT_FALSE(mLevel.UpdateHints());
   mLevel.mActiveHint = -1;
   EXPECT_EQ(Next(), 29);
-  EXPECT_FALSE(mLevel.mMoneyShown);
+  EXPECT_FALSE(mLevel.MoneyShown());
   EXPECT_EQ(Next(), 6);
   EXPECT_EQ(Next(), -1);
 
@@ -172,7 +172,7 @@ TEST_F(LevelHintsTest, FindersWalkColumnsFromTheBottomAndSkipDyingCells) {
 TEST_F(LevelHintsTest, BatteryFollowUpComesOnThe55thQualifyingCall) {
   mHost.mPlayer.mLevel = 16;
   mHost.mPlayer.mHintShown[15] = 1;
-  mLevel.mBatteryRunning = true;
+  mLevel.SetUpBatteryRunning(true);
   for (int i = 0; i < 3; ++i) mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
   for (int i = 1; i < 55; ++i) ASSERT_EQ(Next(), -1) << i;
   EXPECT_EQ(Next(), 16);

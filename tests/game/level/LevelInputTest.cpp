@@ -17,7 +17,7 @@ class LevelInputTest : public QuietFieldTest {
  protected:
   void SetUp() override {
     QuietFieldTest::SetUp();
-    mLevel.mTick = mLevel.mIntroEndTick;  // the intro is over
+    mLevel.SetUpTick(mLevel.mIntroEndTick);  // the intro is over
     // Three turns of a one-cell dish: 0 -> 1 -> 2 -> 0, main dish 0.
     for (int i = 0; i < 3; ++i) {
       Kiln::DishType type;
@@ -78,7 +78,7 @@ TEST_F(LevelInputTest, ClickGates) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     mLevel.mSelectedCell = nullptr;
-    mLevel.mTick = c.tick;
+    mLevel.SetUpTick(c.tick);
     mLevel.mLevelType = c.levelType;
     mLevel.mStopped = c.stopped;
     ClickCell(1, 1);
@@ -114,18 +114,18 @@ TEST_F(LevelInputTest, CellUnderAPlacedTrayIsNeverSelected) {
 TEST_F(LevelInputTest, FieldItemsAreCollectedInsteadOfSelected) {
   Cell(0, 0).mRepair = true;
   ClickCell(0, 0);
-  EXPECT_TRUE(mLevel.mCarryingRepair);
+  EXPECT_TRUE(mLevel.CarryingRepair());
   EXPECT_TRUE(Cell(0, 0).mDying);
   // The repair lights the burner under the next click, whatever it was.
   mLevel.mBurners[4][4] = -1;
   ClickCell(4, 4);
   EXPECT_EQ(mLevel.mBurners[4][4], 1);
-  EXPECT_FALSE(mLevel.mCarryingRepair);
+  EXPECT_FALSE(mLevel.CarryingRepair());
 
   mLevel.mSelectedCell = nullptr;  // the repair's click went on to select (4, 4)
   Cell(5, 5).mCharge = true;
   ClickCell(5, 5);
-  EXPECT_EQ(mLevel.mBatteryCharge, 1);
+  EXPECT_EQ(mLevel.BatteryCharge(), 1);
   EXPECT_TRUE(Cell(5, 5).mDying);
   EXPECT_EQ(mLevel.mSelectedCell, nullptr);
 }
@@ -251,10 +251,10 @@ TEST_F(LevelInputTest, SpaceTakesTheFirstWaitingTrayUnderTheClickGates) {
   add(true, false);
   add(false, true);
   Kiln::DishTray* waiting = add(false, false);
-  mLevel.mTick = 10;  // still the intro
+  mLevel.SetUpTick(10);  // still the intro
   mLevel.KeyDown(32);
   EXPECT_EQ(mLevel.mCarried, nullptr);
-  mLevel.mTick = mLevel.mIntroEndTick;
+  mLevel.SetUpTick(mLevel.mIntroEndTick);
   mLevel.KeyDown(65);
   EXPECT_EQ(mLevel.mCarried, nullptr);
   mLevel.KeyDown(32);

@@ -78,7 +78,7 @@ class LevelLifeTest : public ::testing::Test {
     }
     mLevel.UpdateCells();
     mLevel.mCheckRuns = false;
-    mLevel.mTick = mLevel.mIntroEndTick;
+    mLevel.SetUpTick(mLevel.mIntroEndTick);
   }
 
   int Count(int sound) const { return mHost.Count(sound); }

@@ -186,26 +186,26 @@ class LevelOneRun : public testsupport::GameHarness {
     }
     RunUpdates(120);
     SaveFrame("level/1-intro");
-    RunUntil([&] { return level.mTick >= level.mIntroEndTick + 120; }, 1000);
+    RunUntil([&] { return level.Tick() >= level.mIntroEndTick + 120; }, 1000);
     bool midShot = false;
     const bool ended = RunUntil(
         [&] {
           if (Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED)) return true;
-          if (level.mTick % 20 == 0) Move();
-          if (!midShot && level.mMoneyEarned >= level.mGoal / 2) {
+          if (level.Tick() % 20 == 0) Move();
+          if (!midShot && level.MoneyEarned() >= level.mGoal / 2) {
             midShot = true;
             SaveFrame("level/2-mid-play");
           }
           return false;
         },
         60000);
-    EXPECT_TRUE(ended) << "money " << level.mMoney << " of " << level.mExpertGoal << ", time " << level.mTimeLeft;
-    outcome.mMoney = level.mMoney;
-    outcome.mMoneyEarned = level.mMoneyEarned;
-    outcome.mEndUpdate = level.mTick;
+    EXPECT_TRUE(ended) << "money " << level.MoneyHeld() << " of " << level.mExpertGoal << ", time " << level.TimeLeft();
+    outcome.mMoney = level.MoneyHeld();
+    outcome.mMoneyEarned = level.MoneyEarned();
+    outcome.mEndUpdate = level.Tick();
     EXPECT_TRUE(Dialog(Kiln::DIALOG_LEVEL_COMPLETE));
-    EXPECT_GE(level.mMoneyEarned, level.mExpertGoal);  // the first level ends only past it
-    EXPECT_EQ(level.mTimeLeft, 0);
+    EXPECT_GE(level.MoneyEarned(), level.mExpertGoal);  // the first level ends only past it
+    EXPECT_EQ(level.TimeLeft(), 0);
     EXPECT_TRUE(level.mStopped);
     SaveFrame("level/3-end");
     const platform::CapturedFrame frame = PresentFrame();

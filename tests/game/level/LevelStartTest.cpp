@@ -60,16 +60,16 @@ TEST_F(LevelStartTest, RetryBonusGrowsByTwentyUpToTheRestaurantsCap) {
 TEST_F(LevelStartTest, ClockStartsFromTheLevelsOwnTimePlusTheBonus) {
   LoadAs(Kiln::LEVEL_NORMAL, 8);
   mLevel.mBaseTime = 90;
-  mLevel.mTimeLeft = 1000;  // what the result window leaves behind
+  mLevel.SetUpTimeLeft(1000);  // what the result window leaves behind
   mLevel.mRetryCount = 2;
   mHost.mPlayer.mRestaurant = 1;
   mLevel.StartLevel();
-  EXPECT_EQ(mLevel.mTimeLeft, 130);
-  EXPECT_EQ(mLevel.mTimeTotal, 130);
-  mLevel.mTimeLeft = 0;
+  EXPECT_EQ(mLevel.TimeLeft(), 130);
+  EXPECT_EQ(mLevel.TimeTotal(), 130);
+  mLevel.SetUpTimeLeft(0);
   mLevel.mRetryCount = 0;
   mLevel.StartLevel();
-  EXPECT_EQ(mLevel.mTimeLeft, 90);
+  EXPECT_EQ(mLevel.TimeLeft(), 90);
 }
 
 TEST_F(LevelStartTest, FieldPictureFollowsTheFieldWidth) {
@@ -119,7 +119,7 @@ TEST_F(LevelStartTest, EveryNewFieldStartsWithoutARun) {
     LoadAs(Kiln::LEVEL_NORMAL, 8 + static_cast<int>(seed % 3));
     mLevel.StartLevel();
     EXPECT_FALSE(HasRun());
-    EXPECT_EQ(mLevel.mMoney, 0);  // the settling's cascades pay nothing
+    EXPECT_EQ(mLevel.MoneyHeld(), 0);  // the settling's cascades pay nothing
     EXPECT_EQ(static_cast<int>(mLevel.mGridColumns.size()), mLevel.mColumns);
   }
 }
@@ -148,8 +148,8 @@ TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduc
     mHost.mPlayer.mCarriedCharge = c.carried;
     LoadAs(Kiln::LEVEL_NORMAL, 8);
     mLevel.StartLevel();
-    EXPECT_EQ(mLevel.mBatteryCharge, c.charge);
-    EXPECT_EQ(mLevel.mBatteryCapacity, 10);
+    EXPECT_EQ(mLevel.BatteryCharge(), c.charge);
+    EXPECT_EQ(mLevel.BatteryCapacity(), 10);
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
   mLevel.StartLevel();
   EXPECT_EQ(mLevel.mColumns, 9);
   EXPECT_EQ(mLevel.mCookSpeed, 3);
-  EXPECT_EQ(mLevel.mCoffeeCapacity, 9);
+  EXPECT_EQ(mLevel.CoffeeCapacity(), 9);
   // A bought level the table does not have counts as nothing.
   mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mSlot] = 7;
   EXPECT_EQ(mLevel.UpgradeValue(Kiln::EQUIP_COOK_SPEED), 0);
@@ -201,7 +201,7 @@ TEST_F(LevelStartTest, WholeNumberUpgradesBeyondAnIntAreHeldToItsRange) {
     mLevel.mCatalogues.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mTable] = {
         {"", 0, 0.0}, {"", 0, value}};
     mLevel.StartLevel();
-    EXPECT_EQ(mLevel.mCoffeeCapacity, capacity) << value;
+    EXPECT_EQ(mLevel.CoffeeCapacity(), capacity) << value;
   }
 }
 
@@ -227,15 +227,16 @@ TEST_F(LevelStartTest, IntroTextsGreetOnlyNormalLevelsEnteredFromTheMap) {
 
 TEST_F(LevelStartTest, StartResetsTheAttemptAndDropsTheCellsIn) {
   LoadAs(Kiln::LEVEL_NORMAL, 8);
-  mLevel.mMoney = mLevel.mMoneyEarned = 300;
-  mLevel.mBonusCoins = 9;
+  mLevel.SetUpMoneyHeld(300);
+  mLevel.SetUpMoneyEarned(300);
+  mLevel.SetUpBonusCoins(9);
   mLevel.mStopped = true;
   mLevel.mTrophyCounters = {1, 2, 3, 4};
   mLevel.mEffects.SpawnEmitter(Kiln::ParticleEmitter("effects/none.psi", nullptr, 20.0f, false), 0, 0);
   mLevel.StartLevel();
-  EXPECT_EQ(mLevel.mMoney, 0);
-  EXPECT_EQ(mLevel.mMoneyEarned, 0);
-  EXPECT_EQ(mLevel.mBonusCoins, 0);
+  EXPECT_EQ(mLevel.MoneyHeld(), 0);
+  EXPECT_EQ(mLevel.MoneyEarned(), 0);
+  EXPECT_EQ(mLevel.BonusCoins(), 0);
   EXPECT_FALSE(mLevel.mStopped);
   EXPECT_EQ(mLevel.mTrophyCounters, (std::array<int, 4>{}));
   EXPECT_EQ(mLevel.mEffects.mNumEmitters, 0);
@@ -250,19 +251,19 @@ TEST_F(LevelStartTest, StartResetsTheAttemptAndDropsTheCellsIn) {
 // attempt would carry into the new one).
 TEST_F(LevelStartTest, StartResetsEachRoomsAttempt) {
   LoadAs(Kiln::LEVEL_NORMAL, 8);
-  mLevel.mServedCount = 12;
-  mLevel.mLostCount = 3;
-  mLevel.mArrivalLock = true;
-  mLevel.mRunsInCascade = 4;
-  mLevel.mIdleTicks = 900;
-  mLevel.mPendingCoin = true;
+  mLevel.SetUpServedCount(12);
+  mLevel.SetUpLostCount(3);
+  mLevel.SetUpArrivalLock(true);
+  mLevel.SetUpRunsInCascade(4);
+  mLevel.SetUpIdleTicks(900);
+  mLevel.SetUpPendingCoin(true);
   mLevel.StartLevel();
-  EXPECT_EQ(mLevel.mServedCount, 0);
-  EXPECT_EQ(mLevel.mLostCount, 0);
-  EXPECT_FALSE(mLevel.mArrivalLock);
-  EXPECT_EQ(mLevel.mRunsInCascade, 0);
-  EXPECT_EQ(mLevel.mIdleTicks, 0);
-  EXPECT_FALSE(mLevel.mPendingCoin);
+  EXPECT_EQ(mLevel.ServedCount(), 0);
+  EXPECT_EQ(mLevel.LostCount(), 0);
+  EXPECT_FALSE(mLevel.ArrivalLock());
+  EXPECT_EQ(mLevel.RunsInCascade(), 0);
+  EXPECT_EQ(mLevel.IdleTicks(), 0);
+  EXPECT_FALSE(mLevel.PendingCoin());
 }
 
 }  // namespace

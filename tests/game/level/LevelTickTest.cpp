@@ -32,22 +32,22 @@ TEST_F(LevelTickTest, ClockStepsByLevelAndGoal) {
     mHost.mSounds.clear();
     mHost.mPlayer.mLevel = c.level;
     mLevel.mLevelType = c.type;
-    mLevel.mTimeLeft = c.time;
-    mLevel.mTimeUpTick = -1;
-    mLevel.mMoneyEarned = c.expert ? mLevel.mExpertGoal : 0;
+    mLevel.SetUpTimeLeft(c.time);
+    mLevel.SetUpTimeUpTick(-1);
+    mLevel.SetUpMoneyEarned(c.expert ? mLevel.mExpertGoal : 0);
     int zeroAt = -1, soundAt = -1;
     for (int u = 1; u <= 1000; ++u) {
       mHost.mUpdateCount = u;
       mLevel.StepClock();
       if (soundAt < 0 && Count(Kiln::SOUND_TIME_IS_UP) > 0) soundAt = u;
-      if (zeroAt < 0 && mLevel.mTimeLeft == 0) zeroAt = u;
+      if (zeroAt < 0 && mLevel.TimeLeft() == 0) zeroAt = u;
     }
     EXPECT_EQ(soundAt, c.soundAt);
     EXPECT_LE(Count(Kiln::SOUND_TIME_IS_UP), 1);
-    EXPECT_EQ(mLevel.mTimeUpTick, c.timeUpAt);
+    EXPECT_EQ(mLevel.TimeUpTick(), c.timeUpAt);
     EXPECT_EQ(zeroAt, c.zeroAt);
     if (c.zeroAt < 0) {
-      EXPECT_EQ(mLevel.mTimeLeft, 1);
+      EXPECT_EQ(mLevel.TimeLeft(), 1);
     }
   }
 }
@@ -57,14 +57,14 @@ TEST_F(LevelTickTest, MiniGameWindowOpensOnceAtTickSeventy) {
     SCOPED_TRACE(type);
     mHost.mDialogs.clear();
     mLevel.mLevelType = type;
-    mLevel.mTick = 0;
+    mLevel.SetUpTick(0);
     std::vector<int> openedAt;
     for (int i = 0; i < 400; ++i) {
       const size_t before = mHost.mDialogs.size();
       ++mHost.mUpdateCount;
       mLevel.Update();
       TakeOutbox();
-      if (mHost.mDialogs.size() > before) openedAt.push_back(mLevel.mTick);
+      if (mHost.mDialogs.size() > before) openedAt.push_back(mLevel.Tick());
     }
     if (type == Kiln::LEVEL_NORMAL) {
       EXPECT_TRUE(openedAt.empty());
@@ -101,18 +101,18 @@ TEST_F(LevelTickTest, TablesSlideInDuringTheIntro) {
 
 TEST_F(LevelTickTest, HintFreezesEverythingButTheScene) {
   LayOutPlayingField();
-  mLevel.mTimeLeft = 50;
+  mLevel.SetUpTimeLeft(50);
   mLevel.mWaitFirstPerson = 500;
   mLevel.AddFloatingItem(nullptr, 0, 0, 1, 0, 1000);
   mLevel.mActiveHint = 4;
   Tick(300);
-  EXPECT_EQ(mLevel.mTimeLeft, 50);
+  EXPECT_EQ(mLevel.TimeLeft(), 50);
   EXPECT_EQ(mLevel.mWaitFirstPerson, 500);
   EXPECT_EQ(mLevel.mFloatingItems[0]->mAge, 0);
-  EXPECT_EQ(mLevel.mTick, mLevel.mIntroEndTick + 300);  // the level's own count goes on
+  EXPECT_EQ(mLevel.Tick(), mLevel.mIntroEndTick + 300);  // the level's own count goes on
   mLevel.mActiveHint = -1;
   Tick(100);
-  EXPECT_EQ(mLevel.mTimeLeft, 49);
+  EXPECT_EQ(mLevel.TimeLeft(), 49);
   EXPECT_EQ(mLevel.mWaitFirstPerson, 400);
 }
 
@@ -141,7 +141,7 @@ TEST_F(LevelTickTest, EightCustomersHoldBackRandomArrivals) {
     mLevel.mWaitFirstPerson = 0;
     mLevel.mTimePersonBorn = 10;
     mLevel.mArrivalTimer = 0;
-    mLevel.mTimeLeft = 100;
+    mLevel.SetUpTimeLeft(100);
     Tick(50);
     // The timer keeps counting while arrivals are held back; an arrival resets it.
     if (present == 8) {
@@ -158,7 +158,7 @@ TEST_F(LevelTickTest, EightCustomersHoldBackRandomArrivals) {
 // ordering ends the tutorial's field lessons.
 TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   LayOutPlayingField();
-  mLevel.mTimeLeft = 100;
+  mLevel.SetUpTimeLeft(100);
   mLevel.mWaitFirstPerson = 1000;
   for (int i = 0; i < 2; ++i) {
     auto table = std::make_unique<Kiln::GroupChair>();
@@ -182,10 +182,10 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   mLevel.mHintTray = tray.get();
   mLevel.mTrays.push_back(std::move(tray));
   Tick();
-  EXPECT_TRUE(mLevel.mMoneyShown);
+  EXPECT_TRUE(mLevel.MoneyShown());
   EXPECT_EQ(mLevel.mHintTray, nullptr);
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mServiceMoney, 7);
+  EXPECT_EQ(mLevel.ServiceMoney(), 7);
 
   // The first level's first guest comes on one tick and orders on the next.
   mCatalogues.mDishTypes.emplace_back();
@@ -205,7 +205,7 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   mLevel.mActiveHint = -1;  // the lesson the tutorial showed is closed
   Tick();
   EXPECT_TRUE(mLevel.mScriptedGroups.empty());
-  EXPECT_TRUE(mLevel.mArrivalLock);
+  EXPECT_TRUE(mLevel.ArrivalLock());
   EXPECT_FALSE(mLevel.mFieldHintsOn);
 }
 

@@ -18,7 +18,8 @@
 
 namespace gametest {
 
-class HuntHost : public Kiln::PixelHuntHost {
+// It stands for both the application and the level around the hunt.
+class HuntHost : public Kiln::PixelHuntHost, public Kiln::PixelHuntLevel {
  public:
   struct Picture {
     int mWidth, mHeight;
@@ -51,6 +52,8 @@ class HuntHost : public Kiln::PixelHuntHost {
   }
   bool HasEffect(const std::string&) override { return false; }
   void RenderEffects(Kiln::Graphics*) override { ++mEffectRenders; }
+  // The hunt's lesson holds its clicks for a player who has hints on.
+  bool LessonPending() override { return mPlayer.mHintShown[25] != 1 && !mPlayer.mHintsDisabled; }
   bool HintShown() override { return false; }
   bool CheckHintDone(int, int, int) override { return true; }
   int TimeLeft() override { return mTimeLeft; }
@@ -97,7 +100,7 @@ class PixelHuntTest : public ::testing::Test {
   std::unique_ptr<Kiln::PixelHunt> Load(const std::string& persons, const std::string& groups) {
     mDir.Write("persons.xml", persons);
     mDir.Write("groups.xml", groups);
-    auto hunt = std::make_unique<Kiln::PixelHunt>(&mHost);
+    auto hunt = std::make_unique<Kiln::PixelHunt>(&mHost, &mHost);
     hunt->Load(mDir.File("persons.xml"));
     hunt->LoadGroups(mDir.File("groups.xml"));
     return hunt;

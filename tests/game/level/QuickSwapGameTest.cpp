@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/level/dining/DishTray.h"
-#include "game/level/stove/FieldCell.h"
 #include "game/level/LevelState.h"
+#include "game/level/dining/DishTray.h"
 #include "game/level/dining/LevelTables.h"
+#include "game/level/stove/FieldCell.h"
 #include "game/program/GameApp.h"
 #include "platform/headless/FakePlatform.h"
 #include "support/ReplaySession.h"
@@ -140,8 +140,8 @@ class QuickHand : public testsupport::ReplaySession {
   bool TakesInput() {
     Kiln::LevelState& level = Level();
     return level.mActiveHint == -1 && level.mCarried == nullptr && !level.mStopped &&
-           level.mTick >= level.mIntroEndTick && level.mSelectedCell == nullptr && !level.mCarryingRepair &&
-           !level.mCarryingCoffee;
+           level.Tick() >= level.mIntroEndTick && level.mSelectedCell == nullptr && !level.CarryingRepair() &&
+           !level.CarryingCoffee();
   }
 
   bool Free(const Kiln::FieldCell* cell) {

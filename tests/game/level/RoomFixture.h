@@ -3,6 +3,10 @@
 // type that can cheer, sit and be angry, two dishes (one with a turned twin),
 // and a host that records sounds, bill texts, falling hearts and coins. Ticks
 // run the room's share of the level tick in the level's order.
+//
+// The room stands where the test puts it: on the room bench with the purse
+// that books its bills (ServingOnBench, here), or in the whole level for the
+// tests that run the level's own steps (RoomLevelFixture.h).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,9 +18,10 @@
 #include "base/Random.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/FieldFixture.h"
-#include "game/level/LevelState.h"
+#include "game/level/DiningBench.h"
+#include "game/level/purse/Purse.h"
 #include "support/FakePlatformFixture.h"
+#include "support/RecordingLevelHost.h"
 #include "support/TempDir.h"
 
 namespace gametest {
@@ -57,7 +62,17 @@ constexpr int kRoast = 1;        // 2 x 1, price 70
 constexpr int kRoastTurned = 2;  // 1 x 2, the roast turned
 constexpr int kCookTicks = 100;  // cook time 100 at cooking speed 0
 
-class RoomTest : public ::testing::Test {
+// The dining room and the purse that books its bills, on the room bench.
+struct ServingOnBench : DiningOnBench, Kiln::Purse {
+  ServingOnBench(Kiln::LevelHost* host, Kiln::RunCatalogues& catalogues)
+      : DiningOnBench(host, catalogues), Purse(*this, *this) {}
+  // The level's bookings have no goal to announce here: the bench's level has none.
+  void AddMoney(int amount) { (void)BookMoney(amount); }
+};
+
+// Home: where the room stands, ServingOnBench or the level.
+template <typename Home>
+class RoomTestOn : public ::testing::Test {
  protected:
   void SetUp() override {
     Kiln::SeedRandom(77);
@@ -165,10 +180,10 @@ class RoomTest : public ::testing::Test {
       ++mHost.mUpdateCount;
       for (const auto& person : mLevel.mCustomers) person->UpdateAnime();
       mLevel.CoolBurners(mLevel.UpdateTrays(mLevel.mStopped));
-      if (mLevel.UpdateTables()) mLevel.mMoneyShown = true;
+      if (mLevel.UpdateTables()) mLevel.ShowMoney();
       const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.mHintTray);
       for (const int bill : served.mBills) mLevel.AddMoney(bill);
-      mLevel.mServiceMoney += served.mTips;
+      mLevel.AddServiceMoney(served.mTips);
       if (served.mHintTrayServed) mLevel.mHintTray = nullptr;
       RemoveLeavers();
       if (mLevel.mTablesCycling) mLevel.RecycleTables();
@@ -209,8 +224,11 @@ class RoomTest : public ::testing::Test {
   testsupport::CurrentFakePlatform mPlatform;
   RoomHost mHost;
   Kiln::RunCatalogues mCatalogues;
-  Kiln::LevelState mLevel{&mHost, mCatalogues};
+  Home mLevel{&mHost, mCatalogues};
   testsupport::TempDir mDir;
 };
+
+// The room alone on the bench, with its purse.
+using RoomBenchTest = RoomTestOn<ServingOnBench>;
 
 }  // namespace gametest

@@ -128,7 +128,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
     if (mNeglected != nullptr && !mNeglectedGone) {
       if (mNeglected->mHalfHearts < mLastNeglectedHearts || mLastNeglectedHearts < 0) {
         // The tick of the drop: the heart timer has counted every tick since.
-        if (mLastNeglectedHearts >= 0) mDrops.push_back(level.mTick - mNeglected->mHeartTimer);
+        if (mLastNeglectedHearts >= 0) mDrops.push_back(level.Tick() - mNeglected->mHeartTimer);
         mLastNeglectedHearts = mNeglected->mHalfHearts;
       }
       if (mNeglected->AllChairsFree()) mNeglectedGone = true;
@@ -168,7 +168,7 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
   ASSERT_EQ(level.mTables.size(), 4u);
   ASSERT_EQ(level.mLevelType, Kiln::LEVEL_NORMAL);
   EXPECT_EQ(App().CurrentPlayer()->mRestaurant, 2);
-  const int servedMoneyBefore = level.mServiceMoney;
+  const int servedMoneyBefore = level.ServiceMoney();
   int shots = 0;
   int lostWhileOpen = 0;
   const bool ended = RunUntil(
@@ -176,15 +176,15 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
         if (Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED)) return true;
         CheckPayments();
         WatchOrders();
-        if (level.mTimeLeft > 0) lostWhileOpen = level.mLostCount;
-        if (App().mUpdateCount % 10 == 0 && level.mTick > level.mIntroEndTick) Move();
+        if (level.TimeLeft() > 0) lostWhileOpen = level.LostCount();
+        if (App().mUpdateCount % 10 == 0 && level.Tick() > level.mIntroEndTick) Move();
         if (shots < 3 && App().mUpdateCount % 50 == 0 && BusyStates() >= 4 - shots / 2) {
           EXPECT_TRUE(SaveFrame("room/busy-" + std::to_string(++shots)));
         }
         return false;
       },
       40000);
-  ASSERT_TRUE(ended) << "time left " << level.mTimeLeft;
+  ASSERT_TRUE(ended) << "time left " << level.TimeLeft();
   SaveFrame("room/end");
 
   // While the clock ran, everyone who ordered was served but the group left
@@ -193,9 +193,9 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
   ASSERT_NE(mNeglected, nullptr);
   EXPECT_TRUE(mNeglectedGone);
   EXPECT_EQ(lostWhileOpen, 1);
-  EXPECT_EQ(level.mServedCount + level.mLostCount, mOrders);
+  EXPECT_EQ(level.ServedCount() + level.LostCount(), mOrders);
   EXPECT_GE(mPayments, 5);  // payments whose tip was checked
-  EXPECT_GT(level.mServiceMoney, servedMoneyBefore);
+  EXPECT_GT(level.ServiceMoney(), servedMoneyBefore);
   // Its hearts fell one half every timeHeart + 1 ticks while it waited.
   ASSERT_GE(mDrops.size(), 2u);
   for (size_t i = 1; i < mDrops.size(); ++i) EXPECT_EQ(mDrops[i] - mDrops[i - 1], level.mTimeHeart + 1) << i;
@@ -234,7 +234,7 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
           shot = true;
           EXPECT_TRUE(SaveFrame("room/inlay-cooking"));
         }
-        if (App().mUpdateCount % 10 == 0 && level.mTick > level.mIntroEndTick && !level.mStopped) Move();
+        if (App().mUpdateCount % 10 == 0 && level.Tick() > level.mIntroEndTick && !level.mStopped) Move();
         return false;
       },
       20000);
@@ -247,13 +247,13 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   int coinsDue = 0;
   for (int dishes : dishesPerStage) coinsDue += std::min(dishes, 5);
   EXPECT_EQ(coinsFlown, coinsDue);
-  EXPECT_GE(level.mBonusCoins, coinsDue + 10);  // the level pays ten more at its end
+  EXPECT_GE(level.BonusCoins(), coinsDue + 10);  // the level pays ten more at its end
   EXPECT_GT(App().CurrentPlayer()->mMoney, moneyBefore);
-  EXPECT_EQ(level.mLostCount, 0);
+  EXPECT_EQ(level.LostCount(), 0);
   // Every stage finished, quickly: the two trophies of a stove-filling level
   // are within a good player's reach.
   EXPECT_GT(level.mBoardStage, 3);
-  EXPECT_GE(level.mExtraCoins, 30) << "the clock's coins for the time to spare";
+  EXPECT_GE(level.ExtraCoins(), 30) << "the clock's coins for the time to spare";
   EXPECT_TRUE(level.HasNewTrophy());
 }
 

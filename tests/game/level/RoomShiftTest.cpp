@@ -18,10 +18,10 @@ constexpr char kFourTables[] = R"(<Layout>
   <Table GlobalX="100" GlobalY="150" GlobalX1="100" GlobalY1="150"><Chair dx="-40" flip="true"/><Chair dx="40"/></Table>
 </Layout>)";
 
-class RoomShiftTest : public RoomTest {
+class RoomShiftTest : public RoomBenchTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    RoomBenchTest::SetUp();
     mDir.Write("four.xml", kFourTables);
     FreshRoom("four.xml", 4);
     mLevel.mPersonGroups = {{0, -1, {1, 1}}, {0, 0, {1, 1}}};
@@ -64,9 +64,9 @@ TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
   for (int t = 0; t < 12000; ++t) {
     if (t % 150 == 0 && mLevel.mCustomers.size() < 8) mLevel.ArriveRandomGroup(mLevel);
     Cook();
-    const int servedBefore = mLevel.mServedCount;
+    const int servedBefore = mLevel.ServedCount();
     Tick();
-    if (mLevel.mServedCount != servedBefore) {
+    if (mLevel.ServedCount() != servedBefore) {
       for (const auto& table : mLevel.mTables) {
         if (table->mPaid && table->mPayTimer == 0) billsAndTips += table->mBill + table->mTip;
       }
@@ -74,9 +74,9 @@ TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
     CheckBooks();
     if (HasFailure()) return;
   }
-  EXPECT_GT(mLevel.mServedCount, 40);
-  EXPECT_EQ(mLevel.mLostCount, 0);
-  EXPECT_EQ(mLevel.mMoneyEarned, billsAndTips);
+  EXPECT_GT(mLevel.ServedCount(), 40);
+  EXPECT_EQ(mLevel.LostCount(), 0);
+  EXPECT_EQ(mLevel.MoneyEarned(), billsAndTips);
   // Once the doors close the room empties and every table stands at its slot.
   Tick(3000);
   EXPECT_TRUE(mLevel.mCustomers.empty());

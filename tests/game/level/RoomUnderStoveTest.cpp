@@ -43,7 +43,7 @@ class Session : public testsupport::TestPlayer {
       if (level.StoveDrawnWhole()) ++played.mShotsLeavingOut;
       played.mFrames.push_back(PresentFrame().pixels);
     }
-    played.mMoney = level.mMoney;
+    played.mMoney = level.MoneyHeld();
     return played;
   }
 };

@@ -10,13 +10,13 @@
 
 #include "game/data/LevelXml.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/FieldFixture.h"
-#include "game/level/LevelState.h"
+#include "game/level/DiningBench.h"
 #include "game/level/dining/Person.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "support/FakePlatformFixture.h"
 #include "support/Pixels.h"
+#include "support/RecordingLevelHost.h"
 #include "support/TempDir.h"
 
 namespace gametest {
@@ -111,7 +111,7 @@ class TablesTest : public ::testing::Test {
   testsupport::CurrentFakePlatform mPlatform;
   RecordingLevelHost mHost;
   Kiln::RunCatalogues mCatalogues;
-  Kiln::LevelState mLevel{&mHost, mCatalogues};
+  DiningOnBench mLevel{&mHost, mCatalogues};
   Kiln::LevelFileProblems mProblems;
   testsupport::TempDir mDir;
   Kiln::Person mGuest{&mLevel, 0};

@@ -42,7 +42,7 @@ class ArtReadsTest : public testsupport::TestPlayer {
       RunUntil([&] { return !OnScreen(App().mTransition.get()); }, 800);
     }
     return OnScreen(App().mBoardInterface.get()) &&
-           RunUntil([&] { return Level().mTick >= Level().mIntroEndTick; }, 1500);
+           RunUntil([&] { return Level().Tick() >= Level().mIntroEndTick; }, 1500);
   }
   // The share of the field's pixels that are blown out to white.
   double WhiteShareOfField(const platform::CapturedFrame& frame) {
@@ -67,7 +67,7 @@ TEST_F(ArtReadsTest, ExpertBurstNeverBlowsOutTheField) {
   Kiln::LevelState& level = Level();
   const platform::CapturedFrame before = PresentFrame();
   const double calm = WhiteShareOfField(before);
-  level.AddMoney(level.mExpertGoal - level.mMoney);
+  level.AddMoney(level.mExpertGoal - level.MoneyHeld());
   int done = 0;
   for (const int at : {2, 10, 25, 45, 70, 100, 130}) {
     RunUpdates(at - done);

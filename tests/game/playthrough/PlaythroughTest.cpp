@@ -19,7 +19,6 @@
 
 #include "game/data/HighScores.h"
 #include "game/data/PlayerProfile.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "support/MemoryFigures.h"
 #include "support/TestPlayer.h"

@@ -162,7 +162,7 @@ TEST(RandomPlayTest, ALevelPlayedWithRandomInputEnds) {
   ASSERT_TRUE(player.EnterLevelFromMap()) << "level " << level;
   const int attempts = player.Play();
   const Kiln::LevelState& state = player.Level();
-  const int bonusCoins = state.mBonusCoins;
+  const int bonusCoins = state.BonusCoins();
   const Kiln::PlayerProfile* profile = player.App().CurrentPlayer();
   const int saved = profile != nullptr ? profile->mMoney : -1;
   const ReplayOutcome end = player.Note();

@@ -137,9 +137,9 @@ TEST_P(RestaurantGalleryTest, MapFrontAndFirstLevel) {
   }
   ASSERT_TRUE(ToBoard());
   Kiln::LevelState& state = Level();
-  ASSERT_TRUE(RunUntil([&] { return state.mTick >= 150; }, 400));
+  ASSERT_TRUE(RunUntil([&] { return state.Tick() >= 150; }, 400));
   EXPECT_TRUE(Shot(Numbered("level-%02d-3-greeting", level)));
-  ASSERT_TRUE(RunUntil([&] { return state.mTick >= state.mIntroEndTick; }, 1000));
+  ASSERT_TRUE(RunUntil([&] { return state.Tick() >= state.mIntroEndTick; }, 1000));
   PlayFor(2500);
   EXPECT_TRUE(Shot(Numbered("level-%02d-4-busy", level)));
   Key(kEscape);
@@ -194,9 +194,9 @@ TEST_F(ScreenGalleryTest, LevelWonAndLost) {
   ASSERT_TRUE(ToRestaurantView());
   ASSERT_TRUE(ToBoard());
   Kiln::LevelState& state = Level();
-  ASSERT_TRUE(RunUntil([&] { return state.mTick >= state.mIntroEndTick; }, 1000));
+  ASSERT_TRUE(RunUntil([&] { return state.Tick() >= state.mIntroEndTick; }, 1000));
   // Closing time before a single swap: nothing earned, the level is lost.
-  state.mTimeLeft = 2;  // closing time comes as the clock reaches 1
+  state.SetUpTimeLeft(2);  // closing time comes as the clock reaches 1
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_LEVEL_FAILED, 8000));
   RunUpdates(80);
   EXPECT_TRUE(Shot("result-0-lost"));
@@ -210,7 +210,7 @@ TEST_F(ScreenGalleryTest, LevelWonAndLost) {
   ASSERT_TRUE(ToRestaurantView());
   ASSERT_TRUE(ToBoard());
   Kiln::LevelState& again = Level();
-  ASSERT_TRUE(RunUntil([&] { return again.mTick >= again.mIntroEndTick; }, 1000));
+  ASSERT_TRUE(RunUntil([&] { return again.Tick() >= again.mIntroEndTick; }, 1000));
   const testsupport::LevelOutcome outcome = PlayLevelToEnd(60000);
   ASSERT_TRUE(outcome.mWon);
   RunUpdates(100);
@@ -259,7 +259,7 @@ class LateScreensGalleryTest : public ScreenGalleryTest {
     }
     ASSERT_TRUE(ToBoard());
     Kiln::LevelState& state = Level();
-    ASSERT_TRUE(RunUntil([&] { return state.mTick >= state.mIntroEndTick; }, 1000));
+    ASSERT_TRUE(RunUntil([&] { return state.Tick() >= state.mIntroEndTick; }, 1000));
     const testsupport::LevelOutcome outcome = PlayLevelToEnd(60000);
     ASSERT_TRUE(outcome.mWon) << "level " << level;
     ASSERT_TRUE(SettleResultWindow());

@@ -95,7 +95,7 @@ TEST_P(ChangedAreasTest, FramesShownInPartsAreTheFramesDrawnWhole) {
       SavePicture(name + "-shown", shown.size.width, shown.size.height, rgb(shown));
       SavePicture(name + "-whole", whole.size.width, whole.size.height, rgb(whole));
     }
-    ASSERT_EQ(difference, "") << "level " << GetParam() << ", frame " << shot << " (tick " << Level().mTick << ")";
+    ASSERT_EQ(difference, "") << "level " << GetParam() << ", frame " << shot << " (tick " << Level().Tick() << ")";
   }
   EXPECT_GT(compared, 60);
   // Most frames change only a part of the screen, and on the whole far less

@@ -72,12 +72,12 @@ TEST_F(GameAppTest, ModalMenuStopsTheLevelAndClosingItLetsItRun) {
   EnterBoard();
   Key(27);  // Escape opens the in-game menu
   ASSERT_TRUE(Dialog(Kiln::DIALOG_MENU));
-  const int tick = Level().mTick;
+  const int tick = Level().Tick();
   ASSERT_TRUE(RunUpdates(50));
-  EXPECT_EQ(Level().mTick, tick);
+  EXPECT_EQ(Level().Tick(), tick);
   App().KillDialog(Kiln::DIALOG_MENU);
   ASSERT_TRUE(RunUpdates(10));
-  EXPECT_GT(Level().mTick, tick);
+  EXPECT_GT(Level().Tick(), tick);
 }
 
 TEST_F(GameAppTest, LeavingTheProgramDuringAMapScenePausesTheLevelItLeadsTo) {
@@ -128,7 +128,7 @@ TEST_F(GameAppTest, PauseButtonSlidesInDuringTheIntro) {
   Kiln::BoardInterface& board = *App().mBoardInterface;
   const std::pair<int, int> cases[] = {{200, 1300}, {260, 1000}, {319, 705}};
   for (const auto& [tick, x] : cases) {
-    level.mTick = tick;
+    level.SetUpTick(tick);
     board.PlacePauseButton();
     EXPECT_EQ(board.mPauseButton->mX, x) << tick;
     EXPECT_TRUE(board.mPauseButton->mVisible);

@@ -4,7 +4,6 @@
 // each stage to the gallery), else on a small data set of its own.
 #include <gtest/gtest.h>
 
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
 #include "game/screens/BoardInterface.h"

@@ -88,14 +88,14 @@ TEST_F(BoardTransitionTest, AbsentOrRepeatedWidgetsInTheRemoveListAreSkipped) {
 
 TEST_F(BoardTransitionTest, EnteringTheBoardStartsTheLevelButNotTheTitle) {
   Kiln::LevelState& level = *App().Level();
-  level.mTick = 777;
+  level.SetUpTick(777);
   App().StartTransition({App().mTitleWnd.get()}, {}, App().mTitleWnd.get());
   ASSERT_TRUE(RunUpdates(100));
-  EXPECT_GE(level.mTick, 777);  // the title does not start a level
+  EXPECT_GE(level.Tick(), 777);  // the title does not start a level
   App().StartTransition({App().mBoard.get(), App().mBoardInterface.get()}, {App().mTitleWnd.get()},
                         App().mBoardInterface.get());
   ASSERT_TRUE(RunUpdates(100));
-  EXPECT_LT(level.mTick, 777);
+  EXPECT_LT(level.Tick(), 777);
   EXPECT_FALSE(level.mStopped);
 }
 

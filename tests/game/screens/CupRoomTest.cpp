@@ -11,7 +11,6 @@
 #include "game/data/PlayersFile.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/SaveData.h"
-#include "game/level/LevelState.h"
 #include "game/level/trophies/CupTrophies.h"
 #include "game/program/GameApp.h"
 #include "game/screens/Board.h"
@@ -101,8 +100,8 @@ TEST_F(CupRoomTest, EachTrophyIsWonByItsConditionWithItsSceneAndItsPatch) {
   Kiln::PlayerProfile& player = Player();
   const std::function<void()> reach[Kiln::kNumCupTrophies] = {
       [&] { level.mTrophyCounters[Kiln::kTrophyCoinsPlaced] = 5; },
-      [&] { level.mExtraCoins = 30; },
-      [&] { level.mServedCount = 30; },
+      [&] { level.SetUpExtraCoins(30); },
+      [&] { level.SetUpServedCount(30); },
       [&] { level.mTrophyCounters[Kiln::kTrophyIncredible] = 3; },
       [&] {
         for (const Kiln::MenuBookEntry& entry : App().mMapWnd->mMenuBook) player.mOwnedDishes.push_back(entry.mName);

@@ -17,7 +17,6 @@
 #include "LevelBoxes.h"
 #include "LevelSights.h"
 #include "game/data/PlayerProfile.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/HintWnd.h"
 #include "graphics/Graphics.h"
@@ -74,7 +73,7 @@ testsupport::PixelMask Passing(Kiln::GameApp& app, const Kiln::Rect& area) {
   passing.Add(Kiln::Rect(app.mMouseX - kPointer / 2, app.mMouseY - kPointer / 2, kPointer, kPointer));
   const bool moving = std::any_of(level.mTrays.begin(), level.mTrays.end(),
                                   [&](const auto& tray) { return tray->IsMoving() || tray.get() == level.mCarried; });
-  if (!moving && !level.mCarryingCoffee && level.mFloatingItems.empty() && level.mEffects.mNumEmitters == 0) {
+  if (!moving && !level.CarryingCoffee() && level.mFloatingItems.empty() && level.mEffects.mNumEmitters == 0) {
     return passing;
   }
   passing.AddDrawn(area, [&](Kiln::Graphics& g) {
@@ -82,7 +81,7 @@ testsupport::PixelMask Passing(Kiln::GameApp& app, const Kiln::Rect& area) {
     for (const auto& tray : level.mTrays) {
       if (tray->IsMoving() || tray.get() == level.mCarried) level.DrawTray(&g, *tray);
     }
-    if (level.mCarryingCoffee) level.DrawCarriedCup(&g, 0, 0);
+    if (level.CarryingCoffee()) level.DrawCarriedCup(&g, 0, 0);
   });
   return passing;
 }
@@ -141,12 +140,12 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
     mMostOrders = std::max(mMostOrders, ordered);
     if (ordered > 0 && !mFirstOrdersSaved) mFirstOrdersSaved = SaveFrame(Shot("first-orders"));
     const std::string room = RoomNow();
-    if (room == mRoomLookedAt || level.mTick < mNextLook || !Open(App())) return;
+    if (room == mRoomLookedAt || level.Tick() < mNextLook || !Open(App())) return;
     mRoomLookedAt = room;
-    mNextLook = level.mTick + kLookGap;
+    mNextLook = level.Tick() + kLookGap;
     ++mLooks;
     const FrameLook look = LookAt(App(), PresentFrame());
-    const std::string moment = " (tick " + std::to_string(level.mTick) + ")";
+    const std::string moment = " (tick " + std::to_string(level.Tick()) + ")";
     for (const std::string& fault : look.Faults()) Fault(fault.substr(0, fault.find(':')), fault + moment);
     for (const auto& seen : look.mHidden) {
       auto& most = mMostHidden[seen.mThing];
@@ -177,7 +176,7 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
         out << person->mSlot << ':' << person->mWanted.size() << ';';
       }
     }
-    out << (level.mTick >= level.mIntroEndTick + 100) << (level.mMoneyEarned >= level.mGoal);
+    out << (level.Tick() >= level.mIntroEndTick + 100) << (level.MoneyEarned() >= level.mGoal);
     return out.str();
   }
 

@@ -8,6 +8,7 @@
 
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
+#include "game/level/dining/DishTray.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/level/dining/Person.h"
 #include "game/level/dining/PersonAnime.h"
@@ -79,7 +80,7 @@ inline std::optional<Box> GoalLine(Kiln::GameApp& app) {
   Kiln::LevelState& level = *app.Level();
   if (level.mLevelType != Kiln::LEVEL_NORMAL) return std::nullopt;
   return Box{"the goal line",
-             CentredTextBox(Kiln::FONT_SIMPLE, level.GoalText(level.mMoneyEarned >= level.mGoal), 464, 540)};
+             CentredTextBox(Kiln::FONT_SIMPLE, level.GoalText(level.MoneyEarned() >= level.mGoal), 464, 540)};
 }
 
 // The hunt's guests on the panel, as drawn in their slots.

@@ -16,7 +16,6 @@
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/DishTray.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
@@ -368,7 +367,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
     if (mPlacing || App().Level() == nullptr || !OnScreen(App().mBoardInterface.get())) return;
     Kiln::LevelState& level = Level();
     if (level.mLevelType != Kiln::LEVEL_NORMAL || level.mActiveHint != -1 || level.mCarried != nullptr ||
-        level.mTick < level.mIntroEndTick || level.mStopped || WaitingTray() == nullptr) {
+        level.Tick() < level.mIntroEndTick || level.mStopped || WaitingTray() == nullptr) {
       return;
     }
     mPlacing = true;

@@ -34,7 +34,7 @@ inline std::optional<Sighted> FaceSight(const Kiln::LevelState& level, const Kil
                                         const std::string& name) {
   const std::optional<Box> head = Face(person, name);
   if (!head) return std::nullopt;
-  const bool coffee = level.mCarryingCoffee;
+  const bool coffee = level.CarryingCoffee();
   return Sighted{name, DrawnAlone(head->mRect, [&](Kiln::Graphics& g) { person.Draw(&g, coffee); })};
 }
 
@@ -80,7 +80,7 @@ inline Sighted ClockSight(Kiln::GameApp& app) {
   Kiln::Rect area = clock.mRect;
   area.mX -= 2, area.mY -= 2, area.mWidth += 4, area.mHeight += 4;
   if (level.mLevelType == Kiln::LEVEL_PIXEL_HUNT) {
-    const std::string time = Kiln::PixelHunt::ClockText(level.mTimeLeft);
+    const std::string time = Kiln::PixelHunt::ClockText(level.TimeLeft());
     return {"the clock", DrawnAlone(area, [&](Kiln::Graphics& g) {
               Kiln::DrawAlignedText(&g, Kiln::FONT_DEFAULT, time, 736, 68, Kiln::Color::White, 0);
             })};
@@ -93,8 +93,8 @@ inline std::optional<Sighted> GoalSight(Kiln::GameApp& app) {
   constexpr int kFadeTicks = 100;
   Kiln::LevelState& level = *app.Level();
   const std::optional<Box> goal = GoalLine(app);
-  if (!goal || level.mTick < level.mIntroEndTick + kFadeTicks) return std::nullopt;
-  const std::string text = level.GoalText(level.mMoneyEarned >= level.mGoal);
+  if (!goal || level.Tick() < level.mIntroEndTick + kFadeTicks) return std::nullopt;
+  const std::string text = level.GoalText(level.MoneyEarned() >= level.mGoal);
   Kiln::Rect area = goal->mRect;
   area.mX -= 3, area.mY -= 3, area.mWidth += 6, area.mHeight += 6;
   return Sighted{"the goal line", DrawnAlone(area, [&](Kiln::Graphics& g) {

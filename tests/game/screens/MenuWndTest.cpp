@@ -69,16 +69,16 @@ TEST_F(MenuWndTest, EscapePausesResumesAndRestarts) {
   ASSERT_TRUE(RunUpdates(10));
   SaveFrame("menus/ingame-menu-rising");
   ASSERT_TRUE(RunUntil([&] { return MenuAtRest(); }, 100));
-  const int tickAtPause = level.mTick;
+  const int tickAtPause = level.Tick();
   ASSERT_TRUE(RunUpdates(30));
-  EXPECT_EQ(level.mTick, tickAtPause);  // the level stands still below the menu
+  EXPECT_EQ(level.Tick(), tickAtPause);  // the level stands still below the menu
   SaveFrame("menus/ingame-menu");
 
   Key(27);
   ASSERT_TRUE(RunUntil([&] { return Menu() == nullptr; }, 100));
   EXPECT_EQ(app.mWidgetManager->mFocusWidget, app.mBoardInterface.get());
   ASSERT_TRUE(RunUpdates(5));
-  EXPECT_GT(level.mTick, tickAtPause);  // and runs on once it has gone
+  EXPECT_GT(level.Tick(), tickAtPause);  // and runs on once it has gone
 
   // Resume by its button.
   Key(27);
@@ -95,7 +95,7 @@ TEST_F(MenuWndTest, EscapePausesResumesAndRestarts) {
   ClickButton(*Menu()->mRestartButton);
   ASSERT_TRUE(RunUpdates(2));
   EXPECT_EQ(Menu(), nullptr);
-  EXPECT_LT(level.mTick, 5);
+  EXPECT_LT(level.Tick(), 5);
   EXPECT_FALSE(level.mStopped);
 }
 

@@ -48,7 +48,7 @@ TEST_F(MiniGameWndTest, Level63FadesInItsOwnWordsAndStartSkipsTheHuntIntro) {
   ASSERT_NE(intro, nullptr);
   Kiln::LevelState& level = *App().Level();
   ASSERT_EQ(level.mLevelType, Kiln::LEVEL_PIXEL_HUNT);
-  EXPECT_EQ(level.mTick, 70);
+  EXPECT_EQ(level.Tick(), 70);
   EXPECT_EQ(intro->Title(), App().GetTextByMarker("PH_title63"));
   EXPECT_EQ(intro->Label(), App().GetTextByMarker("PH_lable63"));
   EXPECT_NE(intro->Title(), intro->mPixelHuntTitle);
@@ -66,7 +66,7 @@ TEST_F(MiniGameWndTest, Level63FadesInItsOwnWordsAndStartSkipsTheHuntIntro) {
   const Kiln::ButtonWidget& start = *intro->mStartButton;
   Click(intro->mX + start.mX + start.mWidth / 2, intro->mY + start.mY + start.mHeight / 2);
   EXPECT_TRUE(intro->mClosing);
-  EXPECT_EQ(level.mTick, level.mIntroEndTick);
+  EXPECT_EQ(level.Tick(), level.mIntroEndTick);
   EXPECT_LE(intro->mFadeTick, 2);  // the fade-out starts from its beginning
   ASSERT_TRUE(RunUntil([&] { return intro->mFadeTick == 10; }, 20));
   EXPECT_EQ(intro->mTextAlpha, 255 - 10 * 255 / 20);
@@ -88,13 +88,13 @@ TEST_F(MiniGameWndTest, InlayShowsItsWordsAndAPressDuringTheFadeInFadesOutFromTi
   // A press during the fade-in starts the fade-out from tick 0; the inlay keeps its own clock.
   ASSERT_TRUE(RunUpdates(4));
   ASSERT_LT(intro->mFadeTick, 20);
-  const int levelTick = App().Level()->mTick;
+  const int levelTick = App().Level()->Tick();
   Key(13);
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_TRUE(intro->mClosing);
   EXPECT_LE(intro->mFadeTick, 2);
   EXPECT_EQ(intro->mTextAlpha, 255 - intro->mFadeTick * 255 / 20);
-  EXPECT_EQ(App().Level()->mTick, levelTick);
+  EXPECT_EQ(App().Level()->Tick(), levelTick);
   ASSERT_TRUE(RunUntil([&] { return Intro() == nullptr; }, 20));
 
   App().mBoard->ActOn(Kiln::LevelEvent::kMiniGameIntro);

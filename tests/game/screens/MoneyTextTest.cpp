@@ -219,7 +219,7 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
   const std::string payout = Kiln::MoneyText(Sign(), 1, true);
   mEachUpdate = [&] {
     CheckFloatingTexts();
-    if (!levelChecked && Level().mTick >= Level().mIntroEndTick + 200) {
+    if (!levelChecked && Level().Tick() >= Level().mIntroEndTick + 200) {
       levelChecked = true;
       // The purse beside the coin counter is a bare count of coins.
       const auto placed = CheckScreen("level", Takings::Shown);
@@ -230,7 +230,7 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
       ASSERT_NE(atCoin, placed.end()) << "no purse beside the coin counter";
       EXPECT_EQ(atCoin->mText, purse) << "the purse beside the coin counter";
     }
-    if (!closingSaved && Level().mTimeLeft <= 0 &&
+    if (!closingSaved && Level().TimeLeft() <= 0 &&
         std::any_of(Level().mFloatingItems.begin(), Level().mFloatingItems.end(), [](const auto& item) {
           return item->mHasText && item->mFont == Kiln::FONT_DEFAULT && item->mAlpha > 200;
         })) {

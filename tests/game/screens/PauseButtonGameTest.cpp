@@ -46,7 +46,7 @@ TEST_F(PauseButtonGameTest, TheMenuButtonShowsWholeWhereverTheIntroLeftIt) {
     const int rightmost = RightmostDrawnColumn(*image);
     // The last frame of the intro at 100 frames a second down to 25.
     for (int tick = level.mIntroEndTick - 1; tick >= level.mIntroEndTick - 4; --tick) {
-      level.mTick = tick;
+      level.SetUpTick(tick);
       board.PlacePauseButton();
       EXPECT_LT(board.mPauseButton->mX + rightmost, 800) << "the button's picture runs off the screen at tick " << tick;
     }

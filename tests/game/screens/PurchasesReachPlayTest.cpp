@@ -200,7 +200,7 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   for (const auto& table : level.mTables) EXPECT_EQ(table->mTipPercent, bistro.mTip);
   EXPECT_GT(bistro.mTip, catalogue.mDecorUpgrades[0].mTip);
   EXPECT_GT(bistro.mHeart, catalogue.mDecorUpgrades[0].mHeart);
-  EXPECT_EQ(level.mCoffeeCapacity, static_cast<int>(catalogue.mUpgradeLevels[2][1].mValue));
+  EXPECT_EQ(level.CoffeeCapacity(), static_cast<int>(catalogue.mUpgradeLevels[2][1].mValue));
   // The upgraded table set stands in the dining room.
   const Kiln::Image* tablePicture = level.mTables.front()->mImage;
   ASSERT_NE(tablePicture, nullptr);

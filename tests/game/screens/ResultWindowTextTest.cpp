@@ -244,14 +244,14 @@ TEST_F(BonusCoinResultTest, TheResultCountsACoinClickedOnTheStove) {
   coin->TurnIntoBonusCoin();
   ASSERT_TRUE(ClickFieldItem());
   ASSERT_TRUE(Step(2));
-  ASSERT_EQ(Level().mBonusCoins, 1) << "the click books the coin";
+  ASSERT_EQ(Level().BonusCoins(), 1) << "the click books the coin";
 
   const testsupport::LevelOutcome outcome = PlayLevelToEnd();
   ASSERT_TRUE(outcome.mWon);
   ASSERT_TRUE(SettleResultWindow());
   ASSERT_TRUE(SaveFrame("play/result-bonus-coin"));
-  const int endBonus = Level().mMoney >= Level().mExpertGoal ? 20 : 10;
-  const int bonus = Level().mBonusCoins;
+  const int endBonus = Level().MoneyHeld() >= Level().mExpertGoal ? 20 : 10;
+  const int bonus = Level().BonusCoins();
   EXPECT_EQ(bonus, 1 + outcome.mPlay.mCoinsClicked + endBonus);
 
   Kiln::Dialog* window = App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE);

@@ -68,8 +68,8 @@ TEST_F(WindowBandsTest, TheLevelFailedWindowHasNoBlankBandUnderItsHeadline) {
   ASSERT_TRUE(ClickPlay());  // to the board
   ASSERT_TRUE(RunUntil([&] { return App().Level() != nullptr && OnScreen(App().mBoardInterface.get()); }, 1500));
   Kiln::LevelState& state = Level();
-  ASSERT_TRUE(RunUntil([&] { return state.mTick >= state.mIntroEndTick; }, 1500));
-  state.mTimeLeft = 2;  // closing time before a single swap: the day is lost
+  ASSERT_TRUE(RunUntil([&] { return state.Tick() >= state.mIntroEndTick; }, 1500));
+  state.SetUpTimeLeft(2);  // closing time before a single swap: the day is lost
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_LEVEL_FAILED, 8000));
   RunUpdates(80);
   EXPECT_LE(TallestBandOn(Kiln::DIALOG_LEVEL_FAILED, "level-failed"), 50);

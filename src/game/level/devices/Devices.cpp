@@ -9,8 +9,6 @@
 #include "base/Random.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/RunCatalogues.h"
-#include "game/level/dining/LevelTables.h"
-#include "game/level/dining/Person.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 
@@ -27,8 +25,6 @@ constexpr int kRepairArrowPeriod = 15;
 constexpr int kMachineX = 555, kMachineY = 482;
 constexpr int kDrinkX = 562, kDrinkY = 512;
 constexpr int kCupX = 590, kCupY = 535;
-constexpr double kFullMood = 100.0;
-constexpr int kMaxHalfHearts = 10;  // five whole hearts
 constexpr int kBatteryEnableIndex = 2;
 
 int Width(const Image* image) { return image ? image->GetWidth() : 0; }
@@ -146,14 +142,14 @@ BatteryTick Devices::UpdateBattery() {
   return BatteryTick::kRunning;
 }
 
-void Devices::SendChargeToBattery(FieldCell& cell) {
+ChargeFlight Devices::ChargeFlightToBattery() const {
   const int w = IMAGE_AKKUM != nullptr ? IMAGE_AKKUM->GetWidth() : 0;
   const int h = IMAGE_AKKUM != nullptr ? IMAGE_AKKUM->GetHeight() : 0;
-  const int toX = mRun.mBatteryX + w / 2, toY = mRun.mBatteryY + h / 2;
-  cell.mDying = true;
-  cell.mDyingTicks = kChargeFlightTicks;
-  cell.MoveTo(kChargeFlightTicks, cell.mX, cell.mY, static_cast<float>(toX), static_cast<float>(toY));
-  mContext.SpawnTrail(static_cast<int>(cell.mX), static_cast<int>(cell.mY), toX, toY, kChargeFlightTicks);
+  return ChargeFlight{kChargeFlightTicks, mRun.mBatteryX + w / 2, mRun.mBatteryY + h / 2};
+}
+
+void Devices::CountCharge(int fromX, int fromY, const ChargeFlight& flight) {
+  mContext.SpawnTrail(fromX, fromY, flight.mToX, flight.mToY, flight.mTicks);
   ++mBatteryCharge;
   mContext.mApp->PlaySample(SOUND_TAKE_LM);
 }
@@ -175,16 +171,10 @@ bool Devices::PourCoffee(int x, int y, bool handsFree) {
   return true;
 }
 
-void Devices::ServeCoffee(GroupChair& table) {
-  // The first guest seated, in chair order, drinks it; an empty table wastes it.
-  const std::vector<Person*> seated = table.SeatedCustomers();
-  if (!seated.empty()) {
-    Person& guest = *seated.front();
-    guest.mMoodGoal = static_cast<float>(std::min(static_cast<double>(guest.mMood) + mCoffeeStrength, kFullMood));
-    table.mHalfHearts = std::min(static_cast<int>(2 * mCoffeeStrength + table.mHalfHearts), kMaxHalfHearts);
-  }
+double Devices::HandOverCup() {
   mCoffeeLevel = 0;
   mCoffeeReadySounded = false;
+  return mCoffeeStrength;
 }
 
 bool Devices::CashCoffee() {

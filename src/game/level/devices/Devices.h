@@ -4,15 +4,15 @@
 // call for, and the coffee machine that fills as runs clear.
 //
 // They own their gauges and the rules that change them: the battery fired,
-// cut and refilled, the coffee poured, served and cashed, a repair item picked
+// cut and refilled, the coffee poured, handed over and cashed, a repair item picked
 // up and used. What they need from the level around them comes through the
 // level's context (sounds, update count, catalogues, particles), the level
 // file's values and the run's geometry (read only). The burners the battery
 // lights and puts out are the stove's own, which the level asks of it beside
 // the battery's steps. The stove (stove/Stove.h, stove/FieldCell.h) hands them
-// what a clearing removed and the items they send flying; they hand back the
-// items now due on the field. A cup is served to a table of the dining room
-// (dining/LevelTables.h, dining/Person.h) that the level hands them.
+// what a clearing removed; they hand back the items now due on the field, and
+// where a charge item taken off it flies, which the stove moves. A cup they
+// hand over is served to its table by the dining room.
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
@@ -22,11 +22,16 @@
 
 namespace Kiln {
 
-class GroupChair;
 class Graphics;
 
 // What one tick of the battery did: nothing (it is off), ran on, or ran out.
 enum class BatteryTick { kIdle, kRunning, kRanOut };
+
+// A charge item's flight from the field into the battery: how long, and where to.
+struct ChargeFlight {
+  int mTicks = 0;
+  int mToX = 0, mToY = 0;
+};
 
 // What one attempt changes on the devices, with the values every attempt
 // starts from; the battery's capacity and charge and the coffee machine's
@@ -45,7 +50,7 @@ struct DevicesAttempt {
   bool mCarryingRepair = false;
 };
 
-class Devices : public DevicesAttempt {
+class Devices : private DevicesAttempt {
  public:
   Devices(LevelContext& context, const LevelData& data, const LevelRun& run);
   Devices(const Devices&) = delete;
@@ -79,9 +84,11 @@ class Devices : public DevicesAttempt {
   // The battery's share of one level tick while it runs: its timer, gauge and
   // sparks, and its stop when the timer runs out.
   BatteryTick UpdateBattery();
-  // A charge item taken off the field flies to the battery, trailing sparks,
-  // and is counted at once.
-  void SendChargeToBattery(FieldCell& cell);
+  // Where a charge item taken off the field flies: into the battery.
+  ChargeFlight ChargeFlightToBattery() const;
+  // A charge item flying from (fromX, fromY) trails sparks to the battery, and
+  // is counted at once.
+  void CountCharge(int fromX, int fromY, const ChargeFlight& flight);
   // Counts what a clearing took off the field: the items the devices now want
   // on it.
   DeviceItemsDue CountForDevices(const ClearedCells& cleared);
@@ -101,9 +108,9 @@ class Devices : public DevicesAttempt {
   bool PourCoffee(int x, int y, bool handsFree);
   // The carried cup leaves the pointer, given or dropped.
   void PutDownCoffee() { mCarryingCoffee = false; }
-  // The cup served to the table: its first seated guest's mood goal and the
-  // table's hearts rise, and the machine starts filling again.
-  void ServeCoffee(GroupChair& table);
+  // The cup reaches a table: the machine starts filling again. The cup's
+  // strength, which the dining room serves.
+  double HandOverCup();
   // At the level's end a full machine is emptied for its payout; false when
   // it is not full (or has no capacity, so never filled).
   bool CashCoffee();
@@ -115,7 +122,47 @@ class Devices : public DevicesAttempt {
   void DrawCoffeeCup(Graphics* g);
   void DrawCarriedCup(Graphics* g, int offsetX, int offsetY);
 
-  // --- Fields ------------------------------------------------------------------
+  // --- What the devices show ---------------------------------------------------
+  int BatteryCharge() const { return mBatteryCharge; }
+  int BatteryCapacity() const { return mBatteryCapacity; }
+  bool BatteryRunning() const { return mBatteryRunning; }
+  int BatteryTimer() const { return mBatteryTimer; }
+  int ChargeCounter() const { return mChargeCounter; }
+  int ChargeThreshold() const { return mChargeThreshold; }
+  int RepairCounter() const { return mRepairCounter; }
+  int RepairThreshold() const { return mRepairThreshold; }
+  int CoffeeLevel() const { return mCoffeeLevel; }
+  int CoffeeCapacity() const { return mCoffeeCapacity; }
+  bool CoffeeReadySounded() const { return mCoffeeReadySounded; }
+  bool CarryingCoffee() const { return mCarryingCoffee; }
+  bool CarryingRepair() const { return mCarryingRepair; }
+  double BatteryDuration() const { return mBatteryDuration; }
+  double BatteryChargeReduction() const { return mBatteryChargeReduction; }
+  double CoffeeStrength() const { return mCoffeeStrength; }
+  int RepairArrowOffset() const { return mRepairArrowOffset; }
+  int RepairArrowStep() const { return mRepairArrowStep; }
+
+  // --- Setting up a case -------------------------------------------------------
+  // The gauges as a test's case finds them.
+  void SetUpBatteryCharge(int charge) { mBatteryCharge = charge; }
+  void SetUpBatteryCapacity(int capacity) { mBatteryCapacity = capacity; }
+  void SetUpBatteryRunning(bool running) { mBatteryRunning = running; }
+  void SetUpBatteryTimer(int ticks) { mBatteryTimer = ticks; }
+  void SetUpChargeCounter(int count) { mChargeCounter = count; }
+  void SetUpChargeThreshold(int threshold) { mChargeThreshold = threshold; }
+  void SetUpRepairCounter(int count) { mRepairCounter = count; }
+  void SetUpRepairThreshold(int threshold) { mRepairThreshold = threshold; }
+  void SetUpCoffeeLevel(int level) { mCoffeeLevel = level; }
+  void SetUpCoffeeCapacity(int capacity) { mCoffeeCapacity = capacity; }
+  void SetUpCoffeeReadySounded(bool sounded) { mCoffeeReadySounded = sounded; }
+  void SetUpCarryingCoffee(bool carrying) { mCarryingCoffee = carrying; }
+  void SetUpCarryingRepair(bool carrying) { mCarryingRepair = carrying; }
+  void SetUpBatteryDuration(double ticks) { mBatteryDuration = ticks; }
+  void SetUpBatteryChargeReduction(double reduction) { mBatteryChargeReduction = reduction; }
+  void SetUpCoffeeStrength(double strength) { mCoffeeStrength = strength; }
+  void SetUpRepairArrowOffset(int offset) { mRepairArrowOffset = offset; }
+
+ private:
   // the player's equipment values for this level, set at its start
   double mBatteryDuration = 0;
   double mBatteryChargeReduction = 0;
@@ -124,7 +171,6 @@ class Devices : public DevicesAttempt {
   int mRepairArrowOffset = 1;
   int mRepairArrowStep = 1;
 
- private:
   LevelContext& mContext;
   const LevelData& mData;
   const LevelRun& mRun;

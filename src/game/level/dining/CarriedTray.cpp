@@ -1,5 +1,7 @@
 // The dining room under the player's hand: what the pointer is over, and the
 // tray it carries from a bubble to the stove, turns, puts down or sends home.
+#include <utility>
+
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelHost.h"
 #include "game/level/RunCatalogues.h"
@@ -85,6 +87,20 @@ bool DiningRoom::TurnCarried(bool next) {
   if (turned >= 0) mCarried->mDishType = turned;
   return true;
 }
+
+bool DiningRoom::SetCarriedOnStove(const std::optional<TrayFit>& fit) {
+  DishTray& tray = *mCarried;
+  if (!fit) {
+    tray.ClearCells();
+    return false;
+  }
+  tray.mCells = fit->mCells;
+  tray.SetPosition(static_cast<float>(fit->mX), static_cast<float>(fit->mY));
+  tray.mOnField = true;
+  return true;
+}
+
+void DiningRoom::PreviewCarried(std::vector<std::pair<int, int>> cells) { mCarried->mCells = std::move(cells); }
 
 void DiningRoom::StartCooking(DishTray& tray) {
   const DishType& d = mContext.mCatalogues.mDishTypes[static_cast<size_t>(tray.mDishType)];

@@ -18,6 +18,7 @@
 // applies. The carried tray is the room's own: taken, turned, put down and
 // sent home by its operations, and its cooking clock set when it is placed.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ struct ServedTrays {
   bool mHintTrayServed = false;  // the tray the tutorial pointed at is gone
 };
 
-class DiningRoom : public DiningAttempt {
+class DiningRoom : private DiningAttempt {
  public:
   DiningRoom(LevelContext& context, const LevelData& data, const LevelRun& run);
   DiningRoom(const DiningRoom&) = delete;
@@ -125,6 +126,32 @@ class DiningRoom : public DiningAttempt {
   void PutTablesAtIntroStart();
   // Customers whose table has left go, a table's customers together.
   void RemoveLeavingCustomers();
+  // A guest served elsewhere (a pixel hunt's person) counts among the served.
+  void CountServed() { ++mServedCount; }
+  // A table whose guests left before their order was served counts as lost.
+  void CountLost() { ++mLostCount; }
+  // A new attempt starts the room's counts afresh, with no group held back.
+  void StartAttemptCounts() { static_cast<DiningAttempt&>(*this) = DiningAttempt{}; }
+  // The trophies' progress starts again: the served guests with it, and an
+  // Inlay stage's coins.
+  void ResetServiceProgress() {
+    mServedCount = 0;
+    mInlayCoins = 0;
+    mInlayStageOver = false;
+  }
+
+  // --- What the room counts ----------------------------------------------------
+  int ServedCount() const { return mServedCount; }
+  int LostCount() const { return mLostCount; }
+  // No group arrives until the first one has gone.
+  bool ArrivalLock() const { return mArrivalLock; }
+  // --- Setting up a case -------------------------------------------------------
+  void SetUpServedCount(int count) { mServedCount = count; }
+  void SetUpLostCount(int count) { mLostCount = count; }
+  void SetUpArrivalLock(bool locked) { mArrivalLock = locked; }
+  // A coffee of that strength served to the table: its first seated guest's
+  // mood goal and the table's hearts rise.
+  void ServeCoffee(GroupChair& table, double strength);
 
   // --- What the pointer is over ----------------------------------------------
   // Each lets go of what the pointer has left and takes the first under it.
@@ -148,6 +175,11 @@ class DiningRoom : public DiningAttempt {
   // A tray put on the stove starts cooking: its clock counts the dish's time
   // at the room's cooking speed.
   void StartCooking(DishTray& tray);
+  // The carried tray goes where the stove found room for it, standing on the
+  // stove; with no room its cells are cleared and it stays carried. False then.
+  bool SetCarriedOnStove(const std::optional<TrayFit>& fit);
+  // The carried tray shows the shape cells the stove would light under it.
+  void PreviewCarried(std::vector<std::pair<int, int>> cells);
 
   // --- Trays and serving -----------------------------------------------------
   // A tray for a weighted random dish, dishes in play being less likely; null

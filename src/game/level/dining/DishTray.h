@@ -10,6 +10,15 @@ namespace Kiln {
 class Graphics;
 class DiningRoom;
 
+// Where a tray fits on the stove: the field cells it covers, its centre
+// snapped to the cells, and the trays that would then stand there, itself
+// included.
+struct TrayFit {
+  std::vector<std::pair<int, int>> mCells;
+  int mX = 0, mY = 0;
+  int mTraysOnStove = 0;
+};
+
 class DishTray {
  public:
   // Speed of a cooked dish on its way back to its table.

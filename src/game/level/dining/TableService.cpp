@@ -27,6 +27,8 @@ constexpr int kLostTextRise = 20;
 constexpr int kMaxOrderSize = 2;  // the bubbles have two slots
 constexpr int kBillTextLife = 150;
 constexpr int kFallingHeartLife = 100;
+constexpr double kFullMood = 100.0;
+constexpr int kMaxHalfHearts = 10;  // five whole hearts
 
 float SlotX(const TableSlot& slot) { return static_cast<float>(slot.first); }
 float SlotY(const TableSlot& slot) { return static_cast<float>(slot.second); }
@@ -166,7 +168,7 @@ void GroupChair::LoseMood(DiningRoom& room) {
 
 void GroupChair::LeaveAngry(DiningRoom& room) {
   if (mOpenDishes != 0) {
-    ++room.mLostCount;
+    room.CountLost();
     // The lost table says so over its hearts: guests walking off alone were
     // easy to miss on a busy stove.
     const TableOffset& middle = mHeartOffsets[kTableHearts / 2];
@@ -233,6 +235,17 @@ void GroupChair::OrderAndLeave(DiningRoom& room) {
     mOrderState = -1;
   }
   for (DishTray* tray : mOrder) tray->mFinished = true;
+}
+
+// --- Coffee --------------------------------------------------------------------
+
+void DiningRoom::ServeCoffee(GroupChair& table, double strength) {
+  // The first guest seated, in chair order, drinks it; an empty table wastes it.
+  const std::vector<Person*> seated = table.SeatedCustomers();
+  if (seated.empty()) return;
+  Person& guest = *seated.front();
+  guest.mMoodGoal = static_cast<float>(std::min(static_cast<double>(guest.mMood) + strength, kFullMood));
+  table.mHalfHearts = std::min(static_cast<int>(2 * strength + table.mHalfHearts), kMaxHalfHearts);
 }
 
 }  // namespace Kiln

@@ -26,7 +26,7 @@ PixelHunt::GroupObject::~GroupObject() = default;
 
 PixelHunt::HuntPerson::~HuntPerson() = default;
 
-PixelHunt::PixelHunt(PixelHuntHost* app) : mApp(app) {}
+PixelHunt::PixelHunt(PixelHuntHost* app, PixelHuntLevel* level) : mApp(app), mLevel(level) {}
 
 PixelHunt::~PixelHunt() {
   // Objects go from the last group to the first, each group's from its last;
@@ -204,7 +204,7 @@ void PixelHunt::Pick(HuntPerson& person, bool language) {
         if (object->mName != wanted.mName) continue;
         wanted.mPresent = true;
         if (language) {
-          Comics* scene = mApp ? mApp->Scene() : nullptr;
+          Comics* scene = mLevel ? mLevel->Scene() : nullptr;
           if (scene) wanted.mLanguageText = scene->ResolveText(wanted.mLanguageText);
         }
       }
@@ -213,7 +213,7 @@ void PixelHunt::Pick(HuntPerson& person, bool language) {
 }
 
 void PixelHunt::Prepare() {
-  Comics* scene = mApp ? mApp->Scene() : nullptr;
+  Comics* scene = mLevel ? mLevel->Scene() : nullptr;
   for (GroupObject& group : mGroups) {
     if (!group.mPatch) {
       group.mPatch = std::make_unique<ComicsPatch>(mApp ? mApp->SceneHost() : nullptr, scene);
@@ -242,7 +242,7 @@ void PixelHunt::Prepare() {
 }
 
 void PixelHunt::Detach(PixelObject* object) {
-  Comics* scene = mApp ? mApp->Scene() : nullptr;
+  Comics* scene = mLevel ? mLevel->Scene() : nullptr;
   if (!scene || object->mNameBeforeDraw.empty()) return;
   for (ComicsImage* image : scene->mImages) std::erase(image->mPixelObjects, object);
 }

@@ -27,7 +27,8 @@ class MemoryImage;
 class ParticleEmitter;
 struct PlayerProfile;
 
-// What the hunt needs of the running level and the application around it.
+// What the hunt needs of the application around the level: pictures, the
+// scene host, sounds, the player, the cursor, text and the effect templates.
 // Every operation is the game's to carry out; there are no defaults.
 class PixelHuntHost {
  public:
@@ -35,18 +36,34 @@ class PixelHuntHost {
   // A new picture owned by the caller, with the 32-bit texture format asked
   // for; null when the file gives none.
   virtual MemoryImage* LoadImageFile(const std::string& fileName) = 0;
-  // The level's scene and the host its patches are built for; null when none.
-  virtual Comics* Scene() = 0;
+  // The host the scene's patches are built for; null when none.
   virtual ComicsHost* SceneHost() = 0;
   virtual void PlaySample(int soundId) = 0;
   // The current player; null when there is none.
   virtual PlayerProfile* CurrentPlayer() = 0;
+  // Whether the named effect template is loaded.
+  virtual bool HasEffect(const std::string& name) = 0;
+  virtual void SetCursor(int cursor) = 0;
+  // Draws text wrapped into a rectangle (line spacing, justification 0 centred).
+  virtual void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
+                               int justify) = 0;
+};
+
+// What the hunt asks of the level it is part of: the level's scene, its
+// effects layer, its tutorial, its clock, its purse and its guests served.
+// The level carries these out itself.
+class PixelHuntLevel {
+ public:
+  virtual ~PixelHuntLevel() = default;
+  // The level's scene; null when none.
+  virtual Comics* Scene() = 0;
   // A copy of the named effect fired into the level's effects, drawn additively;
   // null when the template is not loaded or the effects are full.
   virtual ParticleEmitter* SpawnEffect(const std::string& name, float x, float y) = 0;
-  virtual bool HasEffect(const std::string& name) = 0;
   // Draws the level's effects layer (a hint's burst shows over its object).
   virtual void RenderEffects(Graphics* g) = 0;
+  // The hunt's own lesson is still to be read: its clicks wait until then.
+  virtual bool LessonPending() = 0;
   // A tutorial hint is shown; CheckHintDone passes a click to it and tells
   // whether it was closed.
   virtual bool HintShown() = 0;
@@ -57,12 +74,8 @@ class PixelHuntHost {
   // booked with the dollar it adds to the player's money.
   virtual void AddBonusCoin() = 0;
   virtual void AddServed() = 0;
-  virtual void SetCursor(int cursor) = 0;
   // Seconds left on the level clock.
   virtual int TimeLeft() = 0;
-  // Draws text wrapped into a rectangle (line spacing, justification 0 centred).
-  virtual void DrawWrappedText(Graphics* g, int x, int y, int w, int h, const std::string& text, int lineSpacing,
-                               int justify) = 0;
 };
 
 // One picture placement of a hidden object: its centre in screen pixels, its
@@ -172,7 +185,8 @@ class PixelHunt {
     std::vector<std::unique_ptr<HuntPerson>> mPersons;
   };
 
-  explicit PixelHunt(PixelHuntHost* app);
+  // Both are lent for the hunt's life; null only where a test leaves them out.
+  PixelHunt(PixelHuntHost* app, PixelHuntLevel* level);
   PixelHunt(const PixelHunt&) = delete;
   PixelHunt& operator=(const PixelHunt&) = delete;
   ~PixelHunt();
@@ -220,6 +234,7 @@ class PixelHunt {
   int mHintRecharge = 0;
   bool mHintReady = true;
   PixelHuntHost* mApp;
+  PixelHuntLevel* mLevel;
   std::vector<int> mPolygonX, mPolygonY;
 
  private:

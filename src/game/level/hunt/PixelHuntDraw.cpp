@@ -34,7 +34,7 @@ void DrawAt(Graphics* g, Image* image, int x, int y) {
 
 // The picture of an object not yet found, and its hint: the comet from the
 // hint button, then the effects layer that carries the burst.
-void DrawHidden(Graphics* g, PixelHuntHost* app, PixelObject& object, PixelObjectImage& e) {
+void DrawHidden(Graphics* g, PixelHuntLevel* level, PixelObject& object, PixelObjectImage& e) {
   Image* picture = e.mImage;
   if (e.mScale != 1.0 || e.mAngle != 0.0) {
     Transform transform;
@@ -45,15 +45,15 @@ void DrawHidden(Graphics* g, PixelHuntHost* app, PixelObject& object, PixelObjec
     g->DrawImage(picture, static_cast<int>(e.mX - static_cast<float>(picture->GetWidth() / 2)),
                  static_cast<int>(e.mY - static_cast<float>(picture->GetHeight() / 2)));
   }
-  if (!object.mHinted || !app) return;
+  if (!object.mHinted || !level) return;
   const int t = object.mHintTicks;
   if (t <= 60) {
     const double bx = Width(IMAGE_BUTTON_HINT_ACTIVE) / 2 + 710;
     const double by = Height(IMAGE_BUTTON_HINT_ACTIVE) / 2 - 1;
-    app->SpawnEffect(kStarEffect, static_cast<float>(static_cast<int>(bx - (bx - e.mX) * t / 60)),
-                     static_cast<float>(static_cast<int>(by - (by - e.mY) * t / 60)));
+    level->SpawnEffect(kStarEffect, static_cast<float>(static_cast<int>(bx - (bx - e.mX) * t / 60)),
+                       static_cast<float>(static_cast<int>(by - (by - e.mY) * t / 60)));
   } else if (t <= 150) {
-    app->RenderEffects(g);
+    level->RenderEffects(g);
   }
 }
 
@@ -63,7 +63,7 @@ void PixelHunt::DrawObject(Graphics* g, PixelObject& object) {
   PixelObjectImage* e = object.CurrentImage();
   if (!e || !e->mImage || object.mDrawnByScene) return;
   if (!object.mFound) {
-    DrawHidden(g, mApp, object, *e);
+    DrawHidden(g, mLevel, object, *e);
     return;
   }
   const int d = object.mFindTicks;
@@ -80,7 +80,8 @@ void PixelHunt::DrawObject(Graphics* g, PixelObject& object) {
     e->mY = static_cast<float>(object.mStartY - (d - 50) * (object.mStartY - object.mTargetY) / 100);
     const double distance =
         std::hypot(e->mX - static_cast<float>(object.mTargetX), e->mY - static_cast<float>(object.mTargetY));
-    if (mApp && mApp->HasEffect(kStarEffect) && distance > 30.0) mApp->SpawnEffect(kStarEffect, e->mX, e->mY);
+    if (mApp && mLevel && mApp->HasEffect(kStarEffect) && distance > 30.0)
+      mLevel->SpawnEffect(kStarEffect, e->mX, e->mY);
   }
 }
 
@@ -93,7 +94,7 @@ void PixelHunt::DrawAttached(Graphics* g, ComicsImage* node) {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (PixelObjectImage* e = object.CurrentImage(); e && e->mImage) DrawHidden(g, mApp, object, *e);
+    if (PixelObjectImage* e = object.CurrentImage(); e && e->mImage) DrawHidden(g, mLevel, object, *e);
     object.mDrawnByScene = true;
     ++i;
   }
@@ -116,7 +117,7 @@ void PixelHunt::Draw(Graphics* g) {
   DrawAt(g, IMAGE_LEFT_LINE, 0, 0);
   DrawAt(g, IMAGE_BOTTOM_LINE, 4, 596);
 
-  DrawAlignedText(g, FONT_DEFAULT, ClockText(mApp ? mApp->TimeLeft() : 0), 736, 68, Color::White, 0);
+  DrawAlignedText(g, FONT_DEFAULT, ClockText(mLevel ? mLevel->TimeLeft() : 0), 736, 68, Color::White, 0);
 
   if (mHintReady) {
     DrawAt(g, IMAGE_BUTTON_HINT_ACTIVE, 711, -1);

@@ -50,8 +50,8 @@ void PixelHunt::Update() {
       PixelObject& object = *group.mObjects[i];
       if (object.mHinted) {
         if (object.mHintTicks == kHintBurstTick) {
-          if (PixelObjectImage* e = object.CurrentImage(); e && mApp)
-            mApp->SpawnEffect("effects/PH_hint.psi", e->mX, e->mY);
+          if (PixelObjectImage* e = object.CurrentImage(); e && mLevel)
+            mLevel->SpawnEffect("effects/PH_hint.psi", e->mX, e->mY);
         }
         if (++object.mHintTicks >= kHintEnd) {
           object.mHinted = false;
@@ -80,7 +80,7 @@ void PixelHunt::Update() {
     }
     freedSlot = persons[i]->mSlot;
     removed = true;
-    if (mApp) mApp->AddServed();
+    if (mLevel) mLevel->AddServed();
     persons.erase(persons.begin() + static_cast<std::ptrdiff_t>(i));
   }
   if (removed && freedSlot != -1) {
@@ -121,18 +121,15 @@ void PixelHunt::Pay(HuntPerson& person) {
   // A person without a picture pays from its place on the panel all the same.
   const int w = Width(person.mImage.get());
   const int h = Height(person.mImage.get());
-  if (mApp) {
-    mApp->LaunchCoin(735 - w / 2, person.mY + h / 2, 735, person.mY + h / 2);
-    mApp->PlaySample(SOUND_GET_BONUS_COIN);
-    mApp->AddBonusCoin();
-  }
+  if (mLevel) mLevel->LaunchCoin(735 - w / 2, person.mY + h / 2, 735, person.mY + h / 2);
+  if (mApp) mApp->PlaySample(SOUND_GET_BONUS_COIN);
+  if (mLevel) mLevel->AddBonusCoin();
 }
 
 void PixelHunt::MouseDown(int x, int y, int clickCode) {
   if (clickCode != CLICK_LEFT) return;
-  PlayerProfile* player = mApp ? mApp->CurrentPlayer() : nullptr;
-  if (player && player->mHintShown[25] != 1 && !player->mHintsDisabled) return;
-  if (mApp && mApp->HintShown() && !mApp->CheckHintDone(x, y, CLICK_LEFT)) return;
+  if (mLevel && mLevel->LessonPending()) return;
+  if (mLevel && mLevel->HintShown() && !mLevel->CheckHintDone(x, y, CLICK_LEFT)) return;
   if (mHintReady && !mGroups.empty() && OnHintButton(x, y) && mPersonList) {
     std::vector<const std::string*> names;
     for (size_t p = 0; p < mPersonList->mPersons.size() && p < kSlots; ++p) {
@@ -168,7 +165,7 @@ void PixelHunt::UpdateCursor(int x, int y) {
 }
 
 int PixelHunt::FindAt(int x, int y) {
-  Comics* scene = mApp ? mApp->Scene() : nullptr;
+  Comics* scene = mLevel ? mLevel->Scene() : nullptr;
   for (GroupObject& group : mGroups) {
     for (auto it = group.mObjects.rbegin(); it != group.mObjects.rend(); ++it) {
       PixelObject& object = **it;

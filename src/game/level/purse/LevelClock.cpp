@@ -16,13 +16,27 @@ int Width(const Image* image) { return image ? image->GetWidth() : 0; }
 int Height(const Image* image) { return image ? image->GetHeight() : 0; }
 int CelColumns(const Image* image) { return image ? std::max(image->mNumCols, 1) : 1; }
 
+// Time turns into coins ten seconds at a time, one coin per 15 updates.
+constexpr int kCoinSeconds = 10;
+constexpr int kCoinPeriod = 15;
+
 }  // namespace
 
 LevelClock::LevelClock(LevelContext& context, const LevelData& data, const Purse& purse)
     : mContext(context), mData(data), mPurse(purse) {}
 
+bool LevelClock::TurnTimeIntoCoin(Purse& purse) {
+  if (mTimeLeft > kCoinSeconds && mContext.mApp->UpdateCount() % kCoinPeriod == 0) {
+    mTimeLeft -= kCoinSeconds;
+    purse.BookExtraCoin();
+    return true;
+  }
+  if (mTimeLeft < kCoinSeconds) RunOut();
+  return false;
+}
+
 void LevelClock::StepClock() {
-  const int period = mPurse.mMoneyEarned >= mData.mExpertGoal ? 50 : 100;
+  const int period = mPurse.MoneyEarned() >= mData.mExpertGoal ? 50 : 100;
   if (mContext.mApp->UpdateCount() % period != 0) return;
   const auto timeUp = [this](bool sound) {
     mTimeUpTick = mContext.mApp->UpdateCount();
@@ -44,7 +58,7 @@ template <typename TimeUp>
 void LevelClock::StepFirstLevelClock(const TimeUp& timeUp) {
   const int before = mTimeLeft;
   if (mTimeLeft > 1) --mTimeLeft;
-  if (mPurse.mMoneyEarned < mData.mExpertGoal) return;
+  if (mPurse.MoneyEarned() < mData.mExpertGoal) return;
   if (mTimeLeft > 1) {
     --mTimeLeft;
     if (mTimeLeft == 1) timeUp(true);

@@ -19,7 +19,7 @@ struct LevelClockAttempt {
   int mTimeUpTick = -1;  // update count of the time-up sound; -1 before it
 };
 
-class LevelClock : public LevelClockAttempt {
+class LevelClock : private LevelClockAttempt {
  public:
   LevelClock(LevelContext& context, const LevelData& data, const Purse& purse);
   LevelClock(const LevelClock&) = delete;
@@ -32,8 +32,10 @@ class LevelClock : public LevelClockAttempt {
     mTimeLeft = seconds;
     mTimeTotal = seconds;
   }
-  // Time left turned into coins at the end, and the remainder dropped.
-  void SpendSeconds(int seconds) { mTimeLeft -= seconds; }
+  // Time left turned into coins at the end: on every beat ten seconds more
+  // become a coin, which the purse books among its extras, and fewer than ten
+  // left are dropped. True when a coin was booked.
+  bool TurnTimeIntoCoin(Purse& purse);
   void RunOut() { mTimeLeft = 0; }
   // The clock's share of a tick (called on the update counts that step it).
   void StepClock();
@@ -41,12 +43,33 @@ class LevelClock : public LevelClockAttempt {
   int ClockCel(int cels) const;
   // The clock face, with the closed sign once time is up.
   void DrawClock(Graphics* g);
+  // A new attempt starts the clock's tick from nothing, no time up yet.
+  void RestartTicks() { static_cast<LevelClockAttempt&>(*this) = LevelClockAttempt{}; }
+  // A result window closed sets the time left far from its end, so that the
+  // level cannot end again behind the next window.
+  void SetTimeLeft(int seconds) { mTimeLeft = seconds; }
+  // A pixel hunt's own intro is skipped: its tick goes on from there.
+  void JumpToTick(int tick) { mTick = tick; }
 
+  // --- What the clock shows --------------------------------------------------------
+  // The level's tick, the update count of the time-up sound (-1 before it),
+  // the seconds left of this attempt and what it started with.
+  int Tick() const { return mTick; }
+  int TimeUpTick() const { return mTimeUpTick; }
+  int TimeLeft() const { return mTimeLeft; }
+  int TimeTotal() const { return mTimeTotal; }
+
+  // --- Setting up a case ----------------------------------------------------------
+  void SetUpTick(int tick) { mTick = tick; }
+  void SetUpTimeUpTick(int updateCount) { mTimeUpTick = updateCount; }
+  void SetUpTimeLeft(int seconds) { mTimeLeft = seconds; }
+  void SetUpTimeTotal(int seconds) { mTimeTotal = seconds; }
+
+ private:
   // Seconds left of this attempt and what it started with.
   int mTimeLeft = 120;
   int mTimeTotal = 120;
 
- private:
   template <typename TimeUp>
   void StepFirstLevelClock(const TimeUp& timeUp);
 

@@ -22,6 +22,20 @@ GoalCrossed Purse::BookMoney(int amount) {
   return GoalCrossed::kNone;
 }
 
+int Purse::PlacementValue(Placement placement, int traysOnStove) {
+  switch (placement) {
+    case Placement::kCombo: return traysOnStove;
+    case Placement::kGood: return 10;
+    case Placement::kExcellent: return 20;
+    case Placement::kIncredible: return 30;
+  }
+  return 0;
+}
+
+GoalCrossed Purse::BookPlacement(Placement placement, int traysOnStove) {
+  return BookMoney(PlacementValue(placement, traysOnStove));
+}
+
 void Purse::BookBonusCoin() {
   ++mBonusCoins;
   if (PlayerProfile* player = mContext.mApp->Player()) ++player->mMoney;

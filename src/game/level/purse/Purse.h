@@ -18,6 +18,10 @@ namespace Kiln {
 // The goal a booking crossed, if any.
 enum class GoalCrossed { kNone, kGoal, kExpertGoal };
 
+// How snugly a dish was put on the stove, as the stove scored it: a cooking
+// combo beside other dishes, or one of the three placement thresholds passed.
+enum class Placement { kCombo, kGood, kExcellent, kIncredible };
+
 // What one attempt changes in the purse, with the values every attempt starts from.
 struct PurseAttempt {
   int mMoney = 0;
@@ -28,7 +32,7 @@ struct PurseAttempt {
   bool mMoneyShown = false;
 };
 
-class Purse : public PurseAttempt {
+class Purse : private PurseAttempt {
  public:
   Purse(LevelContext& context, const LevelData& data);
   Purse(const Purse&) = delete;
@@ -37,6 +41,10 @@ class Purse : public PurseAttempt {
   // Books money (never below zero held, the whole amount earned); in a normal
   // level, the goal it crossed (the expert one when it passed both).
   [[nodiscard]] GoalCrossed BookMoney(int amount);
+  // What a placement pays: a cooking combo a dollar for each dish on the
+  // stove, a placement by the threshold it passed. Booked as money.
+  static int PlacementValue(Placement placement, int traysOnStove);
+  [[nodiscard]] GoalCrossed BookPlacement(Placement placement, int traysOnStove);
   // A bonus coin for the result, and the dollar it adds to the player's money
   // at once.
   void BookBonusCoin();
@@ -55,6 +63,25 @@ class Purse : public PurseAttempt {
   void HideMoney() { mMoneyShown = false; }
   // "Goal: $500" or "Expert goal: $800", as the intro and the calendar say it.
   std::string GoalText(bool expert) const;
+  // A new attempt starts the purse empty.
+  void EmptyForAttempt() { static_cast<PurseAttempt&>(*this) = PurseAttempt{}; }
+
+  // --- What the purse holds ------------------------------------------------------
+  // The money held (never below zero) and earned, the bonus coins for the
+  // result with the extras among them, the tips, and whether the money shows.
+  int MoneyHeld() const { return mMoney; }
+  int MoneyEarned() const { return mMoneyEarned; }
+  int BonusCoins() const { return mBonusCoins; }
+  int ExtraCoins() const { return mExtraCoins; }
+  int ServiceMoney() const { return mServiceMoney; }
+  bool MoneyShown() const { return mMoneyShown; }
+
+  // --- Setting up a case ---------------------------------------------------------
+  // The purse as a test's case finds it, one count at a time.
+  void SetUpMoneyHeld(int money) { mMoney = money; }
+  void SetUpMoneyEarned(int earned) { mMoneyEarned = earned; }
+  void SetUpBonusCoins(int coins) { mBonusCoins = coins; }
+  void SetUpExtraCoins(int coins) { mExtraCoins = coins; }
 
  private:
   LevelContext& mContext;

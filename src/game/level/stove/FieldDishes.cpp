@@ -1,5 +1,6 @@
 // Dishes on the stove: where a tray may go, how it snaps to the grid, and how
 // snugly it sits among the others.
+#include <algorithm>
 #include <cmath>
 
 #include "game/level/LevelRun.h"
@@ -39,21 +40,18 @@ static bool FieldCellUnder(const Stove& stove, ShapeOrigin o, int x, int y, int&
   return column < kFieldMaxColumns && row >= 0 && row < kFieldRows;
 }
 
-std::optional<TrayFit> Stove::FitTray(DishTray& tray) const {
-  tray.ClearCells();
+std::optional<TrayFit> Stove::FitTray(const DishTray& tray) const {
   const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
   if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return std::nullopt;
   const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
   const ShapeOrigin o = OriginOf(*this, d, tray.mFieldX, tray.mFieldY);
+  TrayFit fit;
   for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x) {
     for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
       if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
       int column = 0, row = 0;
-      if (!FieldCellUnder(*this, o, x, y, column, row) || mBurners[column][row] < 1) {
-        tray.ClearCells();
-        return std::nullopt;
-      }
-      tray.mCells.emplace_back(column, row);
+      if (!FieldCellUnder(*this, o, x, y, column, row) || mBurners[column][row] < 1) return std::nullopt;
+      fit.mCells.emplace_back(column, row);
     }
   }
   int count = 1;
@@ -61,10 +59,7 @@ std::optional<TrayFit> Stove::FitTray(DishTray& tray) const {
     if (other.get() == &tray || !other->mOnField) continue;
     ++count;
     for (const auto& cell : other->mCells) {
-      if (tray.CoversCell(cell.first, cell.second)) {
-        tray.ClearCells();
-        return std::nullopt;
-      }
+      if (std::find(fit.mCells.begin(), fit.mCells.end(), cell) != fit.mCells.end()) return std::nullopt;
     }
   }
 
@@ -73,9 +68,10 @@ std::optional<TrayFit> Stove::FitTray(DishTray& tray) const {
   const int row0 = rows - FloorDiv(o.top + size / 2 - fieldY, size) - 1;
   const int tx = size * column0 + size * d.mSizeX / 2 + fieldX;
   const int ty = size * (rows - row0 - 1) + size * d.mSizeY / 2 + fieldY;
-  tray.SetPosition(static_cast<float>(tx), static_cast<float>(ty));
-  tray.mOnField = true;
-  return TrayFit{tx, ty, count};
+  fit.mX = tx;
+  fit.mY = ty;
+  fit.mTraysOnStove = count;
+  return fit;
 }
 
 int Stove::ScorePlacement(const DishTray& tray) const {
@@ -151,10 +147,10 @@ int Stove::ScorePlacement(const DishTray& tray) const {
   return 0;
 }
 
-void Stove::PreviewTray(DishTray& tray) const {
-  tray.ClearCells();
+std::vector<std::pair<int, int>> Stove::PreviewTray(const DishTray& tray) const {
+  std::vector<std::pair<int, int>> cells;
   const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
-  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return;
+  if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return cells;
   const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
   const ShapeOrigin o = OriginOf(*this, d, tray.mFieldX, tray.mFieldY);
   for (int x = 0; x < d.mSizeX; ++x) {
@@ -162,10 +158,11 @@ void Stove::PreviewTray(DishTray& tray) const {
       int column = 0, row = 0;
       if (FieldCellUnder(*this, o, x, y, column, row) && CellAt(column, row) != nullptr && mBurners[column][row] > 0 &&
           !IsCellUnderTray(column, row)) {
-        tray.mCells.emplace_back(x, y);
+        cells.emplace_back(x, y);
       }
     }
   }
+  return cells;
 }
 
 }  // namespace Kiln

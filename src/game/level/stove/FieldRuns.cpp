@@ -236,6 +236,12 @@ ClearedCells Stove::ClearFinishedCells() {
   return cleared;
 }
 
+void Stove::RetireCell(FieldCell& cell, int flightTicks, int toX, int toY) {
+  cell.mDying = true;
+  cell.mDyingTicks = flightTicks;
+  if (flightTicks > 0) cell.MoveTo(flightTicks, cell.mX, cell.mY, static_cast<float>(toX), static_cast<float>(toY));
+}
+
 void Stove::PlaceDeviceItems(const DeviceItemsDue& due) {
   if (mColumns < 1 || mRun.mRows < 1) return;
   const auto pick = [this]() -> FieldCell* {
@@ -366,6 +372,12 @@ void Stove::ExplodeBomb(FieldCell& bomb) {
     }
   }
   mContext.mApp->PlaySample(SOUND_BOMB);
+}
+
+void Stove::DetonateClickedBomb(FieldCell& bomb) {
+  ExplodeBomb(bomb);
+  bomb.mBomb = 0;
+  RetireCell(bomb);
 }
 
 }  // namespace Kiln

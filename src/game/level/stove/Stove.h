@@ -70,13 +70,6 @@ struct CascadeStep {
   int mPaid = 0;        // what the cascade that ended pays
 };
 
-// Where a tray was put on the stove: its centre, snapped to the cells, and the
-// trays that now stand there, itself included.
-struct TrayFit {
-  int mX = 0, mY = 0;
-  int mTraysOnStove = 0;
-};
-
 // How the level around the stove stands this frame, for drawing it.
 struct StoveFrame {
   int mTick = 0;
@@ -134,7 +127,7 @@ struct StoveAttempt {
   bool mPendingCoin = false;
 };
 
-class Stove : public StoveAttempt, public StoveLive {
+class Stove : private StoveAttempt, public StoveLive {
  public:
   // Ticks a run cell takes to clear, and a lightning victim.
   static constexpr int kRunDyingTicks = 51;
@@ -187,6 +180,17 @@ class Stove : public StoveAttempt, public StoveLive {
   void HideSideLightningHint() { mSideLightningHint = false; }
   // Each burner's glow rises while it is lit and falls while it is not.
   void StepGlow();
+  // A new attempt: no cascade running, no idle ticks, no coin due.
+  void StartAttemptCounts() { static_cast<StoveAttempt&>(*this) = StoveAttempt{}; }
+  // The runs of the cascade under way, the ticks the field has stood idle,
+  // and whether a bonus coin is due on the field.
+  int RunsInCascade() const { return mRunsInCascade; }
+  int IdleTicks() const { return mIdleTicks; }
+  bool PendingCoin() const { return mPendingCoin; }
+  // Setting up a case.
+  void SetUpRunsInCascade(int runs) { mRunsInCascade = runs; }
+  void SetUpIdleTicks(int ticks) { mIdleTicks = ticks; }
+  void SetUpPendingCoin(bool due) { mPendingCoin = due; }
 
   // --- Inlay stages ------------------------------------------------------------
   // Whether a stage is left to light; once the last has been played the stove
@@ -228,11 +232,16 @@ class Stove : public StoveAttempt, public StoveLive {
   // Finished cells leave the field, and the columns refill from above.
   ClearedCells ClearFinishedCells();
   void PlaceDeviceItems(const DeviceItemsDue& due);
+  // A coin, charge or repair item taken off the field, or a clicked bomb: the
+  // cell goes at once, or flies for flightTicks to (toX, toY) and goes then.
+  void RetireCell(FieldCell& cell, int flightTicks = 0, int toX = 0, int toY = 0);
   // direction 0 strikes row and column, -1 the column only, 1 the row only.
   void StrikeLightning(int column, int row, int direction);
   void AppearBomb(int x, int y);
   void AppearIceCream(int x, int y);
   void ExplodeBomb(FieldCell& bomb);
+  // A bomb clicked on the field explodes and goes at once.
+  void DetonateClickedBomb(FieldCell& bomb);
 
   // --- Possible moves ----------------------------------------------------------
   bool FindPossibleMove();
@@ -242,11 +251,11 @@ class Stove : public StoveAttempt, public StoveLive {
   // Some tray standing on the field covers (column, row).
   bool IsCellUnderTray(int column, int row) const;
   bool IsCellUnderTray(const FieldCell& cell) const { return IsCellUnderTray(cell.mColumn, cell.mRow); }
-  // Puts the tray on lit free burners, snapped to the cells; none when it does
-  // not fit (its cells are then cleared).
-  std::optional<TrayFit> FitTray(DishTray& tray) const;
+  // Where the tray would stand on lit free burners, snapped to the cells; none
+  // when it does not fit. The dining room moves its tray there.
+  std::optional<TrayFit> FitTray(const DishTray& tray) const;
   // The tray's shape cells that lie over lit free burners.
-  void PreviewTray(DishTray& tray) const;
+  std::vector<std::pair<int, int>> PreviewTray(const DishTray& tray) const;
   // The best placement threshold the tray's contacts exceed, else 0.
   int ScorePlacement(const DishTray& tray) const;
 

@@ -451,6 +451,16 @@ FieldCell* FindCell(const std::vector<FieldColumn>& columns, Match match) {
 }
 }  // namespace
 
+bool Tutorial::LessonDone(Lesson lesson) const {
+  const PlayerProfile* player = mContext.mApp->Player();
+  return player != nullptr && player->mHintShown[static_cast<size_t>(lesson)] == 1;
+}
+
+bool Tutorial::LessonPending(Lesson lesson) const {
+  const PlayerProfile* player = mContext.mApp->Player();
+  return player != nullptr && !LessonDone(lesson) && !player->mHintsDisabled;
+}
+
 FieldCell* Tutorial::FindCoinCell() const {
   return FindCell(mStove.mGridColumns, [](const FieldCell& c) { return c.mBonusCoin; });
 }

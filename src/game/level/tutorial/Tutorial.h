@@ -57,6 +57,14 @@ struct HintFacts {
   bool mInlayReady = false, mInlaySkipped = false;
 };
 
+// The lessons the rest of the level asks about, by the number of their hint.
+enum class Lesson {
+  kTakeTray = 2,   // taking a tray from its bubble
+  kBattery = 15,   // firing the battery
+  kHunt = 25,      // the pixel hunt's first look
+  kTakeBack = 36,  // taking a dish back off the stove in an Inlay level
+};
+
 // What one attempt changes in the tutorial, with the values every attempt starts from.
 struct TutorialAttempt {
   bool mFieldHintsOn = true;  // the tutorial's field lessons may show
@@ -94,6 +102,12 @@ class Tutorial : public TutorialAttempt {
   void EndFieldLessons() { mFieldHintsOn = false; }
   // Whether the pointer's hover is to be looked at again; asking clears it.
   bool TakeHoverRefresh();
+  // Whether the player has done the lesson: its hint has been shown. Without a
+  // player none is done.
+  bool LessonDone(Lesson lesson) const;
+  // Whether the lesson still holds the player back: a player who has the hints
+  // on and has not done it.
+  bool LessonPending(Lesson lesson) const;
   // The first cell, column by column from the bottom, with that item; null when none.
   FieldCell* FindCoinCell() const;
   FieldCell* FindBombCell() const;

@@ -15,8 +15,8 @@ class FieldDevicesTest : public QuietFieldTest {
     Kiln::SOUND_COFFEE_READY = 32;
     Kiln::SOUND_GIVE_COFFEE = 33;
     mLevel.mEnableLevels = {1, 3, 3, 9};
-    mLevel.mBatteryCapacity = 40;
-    mLevel.mCoffeeCapacity = 100;  // out of the way unless a test lowers it
+    mLevel.SetUpBatteryCapacity(40);
+    mLevel.SetUpCoffeeCapacity(100);  // out of the way unless a test lowers it
     mMachine = testsupport::MakeImage(60, 80, 0xFF808080);
     Kiln::IMAGE_COFE_MAC = mMachine.get();
   }
@@ -54,69 +54,69 @@ class FieldDevicesTest : public QuietFieldTest {
 
 TEST_F(FieldDevicesTest, RunCellsBringChargeItemsUntilTheBatteryIsFull) {
   Clear(30);
-  EXPECT_EQ(mLevel.mChargeCounter, 30);
+  EXPECT_EQ(mLevel.ChargeCounter(), 30);
   EXPECT_EQ(CountCells(&Kiln::FieldCell::mCharge), 0);
   Clear(1);  // the 31st passes the threshold of 30
-  EXPECT_EQ(mLevel.mChargeCounter, 0);
-  EXPECT_EQ(mLevel.mChargeThreshold, 30);
+  EXPECT_EQ(mLevel.ChargeCounter(), 0);
+  EXPECT_EQ(mLevel.ChargeThreshold(), 30);
   EXPECT_EQ(CountCells(&Kiln::FieldCell::mCharge), 1);
 
   Clear(2, 2);  // cells outside a run of three do not count
-  EXPECT_EQ(mLevel.mChargeCounter, 0);
+  EXPECT_EQ(mLevel.ChargeCounter(), 0);
 
-  mLevel.mBatteryCharge = 40;  // full
+  mLevel.SetUpBatteryCharge(40);  // full
   Clear(40);
-  EXPECT_EQ(mLevel.mChargeCounter, 0);
+  EXPECT_EQ(mLevel.ChargeCounter(), 0);
 
   // Below the battery's level nothing counts; above level 40 each item raises the next threshold.
-  mLevel.mBatteryCharge = 0;
+  mLevel.SetUpBatteryCharge(0);
   mHost.mProfileLevel = 2;
   Clear(40);
-  EXPECT_EQ(mLevel.mChargeCounter, 0);
+  EXPECT_EQ(mLevel.ChargeCounter(), 0);
   mHost.mProfileLevel = 41;
   Clear(31);
-  EXPECT_EQ(mLevel.mChargeThreshold, 35);
+  EXPECT_EQ(mLevel.ChargeThreshold(), 35);
   Clear(36);
-  EXPECT_EQ(mLevel.mChargeThreshold, 40);
+  EXPECT_EQ(mLevel.ChargeThreshold(), 40);
 }
 
 TEST_F(FieldDevicesTest, RepairItemsComeOnlyWhileABurnerIsBroken) {
   Clear(48);
   Clear(20);
-  EXPECT_EQ(mLevel.mRepairCounter, 68);  // it keeps growing without a broken burner
+  EXPECT_EQ(mLevel.RepairCounter(), 68);  // it keeps growing without a broken burner
   EXPECT_EQ(CountCells(&Kiln::FieldCell::mRepair), 0);
   EXPECT_FALSE(mLevel.HasBrokenBurner());
   mLevel.mBurners[5][7] = -1;
   EXPECT_TRUE(mLevel.HasBrokenBurner());
   Clear(1, 1);  // any removed cell counts, run or not
-  EXPECT_EQ(mLevel.mRepairCounter, 0);
+  EXPECT_EQ(mLevel.RepairCounter(), 0);
   EXPECT_EQ(CountCells(&Kiln::FieldCell::mRepair), 1);
 }
 
 TEST_F(FieldDevicesTest, CoffeeMachineFillsAndSoundsOnce) {
-  mLevel.mCoffeeCapacity = 5;
+  mLevel.SetUpCoffeeCapacity(5);
   Clear(5);
-  EXPECT_EQ(mLevel.mCoffeeLevel, 5);
+  EXPECT_EQ(mLevel.CoffeeLevel(), 5);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_COFFEE_READY), 0);
   Clear(1);
-  EXPECT_EQ(mLevel.mCoffeeLevel, 5);
+  EXPECT_EQ(mLevel.CoffeeLevel(), 5);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_COFFEE_READY), 1);
   Clear(10);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_COFFEE_READY), 1);
   mHost.mProfileLevel = 2;  // below the machine's level
-  mLevel.mCoffeeLevel = 0;
+  mLevel.SetUpCoffeeLevel(0);
   Clear(3);
-  EXPECT_EQ(mLevel.mCoffeeLevel, 0);
+  EXPECT_EQ(mLevel.CoffeeLevel(), 0);
 }
 
 TEST_F(FieldDevicesTest, BatteryRunsLightingColdBurnersThenStops) {
   mLevel.mBurners[0][0] = -1;
   mLevel.mBurners[1][0] = 1;
-  mLevel.mBatteryDuration = 1.5;
-  mLevel.mBatteryChargeReduction = 2.5;
+  mLevel.SetUpBatteryDuration(1.5);
+  mLevel.SetUpBatteryChargeReduction(2.5);
   mLevel.StartBattery();
-  EXPECT_TRUE(mLevel.mBatteryRunning);
-  EXPECT_EQ(mLevel.mBatteryTimer, 150);
+  EXPECT_TRUE(mLevel.BatteryRunning());
+  EXPECT_EQ(mLevel.BatteryTimer(), 150);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_LM_WORKING), 1);
   EXPECT_EQ(mLevel.mBurners[0][0], -1);  // broken stays broken
   EXPECT_EQ(mLevel.mBurners[2][3], 1);
@@ -126,35 +126,35 @@ TEST_F(FieldDevicesTest, BatteryRunsLightingColdBurnersThenStops) {
   mLevel.mBurners[3][3] = 0;
   mLevel.mBurnerGlow[3][3] = 40;  // still fading out: left alone this tick
   mLevel.UpdateBattery();
-  EXPECT_EQ(mLevel.mBatteryTimer, 149);
-  EXPECT_EQ(mLevel.mBatteryCharge, 39);  // 40 x 149 / 150 = 39.7
+  EXPECT_EQ(mLevel.BatteryTimer(), 149);
+  EXPECT_EQ(mLevel.BatteryCharge(), 39);  // 40 x 149 / 150 = 39.7
   EXPECT_EQ(mLevel.mBurners[2][3], 1);
   EXPECT_EQ(mLevel.mBurners[3][3], 0);
   for (int i = 0; i < 74; ++i) mLevel.UpdateBattery();
-  EXPECT_EQ(mLevel.mBatteryCharge, 20);  // 40 x 75 / 150
+  EXPECT_EQ(mLevel.BatteryCharge(), 20);  // 40 x 75 / 150
   for (int i = 0; i < 74; ++i) mLevel.UpdateBattery();
-  EXPECT_TRUE(mLevel.mBatteryRunning);
-  EXPECT_EQ(mLevel.mBatteryTimer, 1);
+  EXPECT_TRUE(mLevel.BatteryRunning());
+  EXPECT_EQ(mLevel.BatteryTimer(), 1);
   mLevel.UpdateBattery();
-  EXPECT_FALSE(mLevel.mBatteryRunning);
-  EXPECT_EQ(mLevel.mBatteryTimer, 0);
-  EXPECT_EQ(mLevel.mBatteryCharge, 7);  // 10 - 2.5
-  EXPECT_EQ(mLevel.mBurners[2][3], 1);  // what it lit stays lit
+  EXPECT_FALSE(mLevel.BatteryRunning());
+  EXPECT_EQ(mLevel.BatteryTimer(), 0);
+  EXPECT_EQ(mLevel.BatteryCharge(), 7);  // 10 - 2.5
+  EXPECT_EQ(mLevel.mBurners[2][3], 1);   // what it lit stays lit
   mLevel.UpdateBattery();
-  EXPECT_EQ(mLevel.mBatteryCharge, 7);
+  EXPECT_EQ(mLevel.BatteryCharge(), 7);
 
   // A zero duration stops at once and never divides by zero.
-  mLevel.mBatteryDuration = 0;
+  mLevel.SetUpBatteryDuration(0);
   mLevel.StartBattery();
   mLevel.UpdateBattery();
-  EXPECT_FALSE(mLevel.mBatteryRunning);
+  EXPECT_FALSE(mLevel.BatteryRunning());
 }
 
 TEST_F(FieldDevicesTest, CoffeeIsTakenFromTheFullMachineAndServedOrDropped) {
-  mLevel.mCoffeeCapacity = 8;
-  mLevel.mCoffeeStrength = 7.5;
+  mLevel.SetUpCoffeeCapacity(8);
+  mLevel.SetUpCoffeeStrength(7.5);
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));  // not full yet
-  mLevel.mCoffeeLevel = 8;
+  mLevel.SetUpCoffeeLevel(8);
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(554, 490));  // left of the machine
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(615, 490));  // right of it (555 + 60)
   Kiln::DishTray tray;
@@ -162,16 +162,16 @@ TEST_F(FieldDevicesTest, CoffeeIsTakenFromTheFullMachineAndServedOrDropped) {
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));  // hands full
   mLevel.mCarried = nullptr;
   EXPECT_TRUE(mLevel.ClickCoffeeMachine(555, 482));
-  EXPECT_TRUE(mLevel.mCarryingCoffee);
+  EXPECT_TRUE(mLevel.CarryingCoffee());
 
   // Dropped away from the tables: spent, the machine still full.
   EXPECT_TRUE(mLevel.ClickCoffeeMachine(100, 100));
-  EXPECT_FALSE(mLevel.mCarryingCoffee);
-  EXPECT_EQ(mLevel.mCoffeeLevel, 8);
+  EXPECT_FALSE(mLevel.CarryingCoffee());
+  EXPECT_EQ(mLevel.CoffeeLevel(), 8);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_GIVE_COFFEE), 0);
 
   // A table whose chairs are empty: the coffee is spent without effect.
-  mLevel.mCoffeeReadySounded = true;
+  mLevel.SetUpCoffeeReadySounded(true);
   ASSERT_TRUE(mLevel.ClickCoffeeMachine(600, 500));
   Kiln::GroupChair table;
   table.mHalfHearts = 3;
@@ -179,12 +179,12 @@ TEST_F(FieldDevicesTest, CoffeeIsTakenFromTheFullMachineAndServedOrDropped) {
   EXPECT_TRUE(mLevel.ClickCoffeeMachine(300, 300));
   mLevel.mHoveredTable = nullptr;
   EXPECT_EQ(table.mHalfHearts, 3);
-  EXPECT_EQ(mLevel.mCoffeeLevel, 0);
-  EXPECT_FALSE(mLevel.mCoffeeReadySounded);
+  EXPECT_EQ(mLevel.CoffeeLevel(), 0);
+  EXPECT_FALSE(mLevel.CoffeeReadySounded());
   EXPECT_EQ(mHost.Count(Kiln::SOUND_GIVE_COFFEE), 1);
 
   // Not in other level types, nor below the machine's level.
-  mLevel.mCoffeeLevel = 8;
+  mLevel.SetUpCoffeeLevel(8);
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));
   mLevel.mLevelType = Kiln::LEVEL_NORMAL;
@@ -216,7 +216,7 @@ TEST_F(FieldDevicesTest, CoffeeRaisesTheFirstSeatedGuestsMoodGoalAndTheTablesHea
       chair->mFree = guest == nullptr;
       table.mChairs.push_back(std::move(chair));
     }
-    mLevel.mCoffeeStrength = c.mStrength;
+    mLevel.SetUpCoffeeStrength(c.mStrength);
     mLevel.GiveCoffee(table);
     EXPECT_FLOAT_EQ(first.mMoodGoal, c.mMoodGoal);
     EXPECT_EQ(second.mMoodGoal, -1.0f);
@@ -225,8 +225,9 @@ TEST_F(FieldDevicesTest, CoffeeRaisesTheFirstSeatedGuestsMoodGoalAndTheTablesHea
 }
 
 TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
-  mLevel.mCoffeeCapacity = mLevel.mCoffeeLevel = 8;
-  mLevel.mTick = mLevel.mIntroEndTick;  // the level takes clicks
+  mLevel.SetUpCoffeeCapacity(8);
+  mLevel.SetUpCoffeeLevel(8);
+  mLevel.SetUpTick(mLevel.mIntroEndTick);  // the level takes clicks
   auto picture = testsupport::MakeImage(80, 40, 0xFF808080);
   auto table = std::make_unique<Kiln::GroupChair>();
   table->mImage = picture.get();
@@ -241,13 +242,13 @@ TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
 
   mLevel.MouseMove(560, 490);
   mLevel.MouseDown(560, 490, 1);
-  ASSERT_TRUE(mLevel.mCarryingCoffee);
+  ASSERT_TRUE(mLevel.CarryingCoffee());
   mLevel.MouseMove(100, 100);  // away from the table
   EXPECT_EQ(mLevel.mHoveredTable, nullptr);
   mLevel.MouseMove(130, 555);
   EXPECT_EQ(mLevel.mHoveredTable, served);
   mLevel.MouseDown(130, 555, 1);
-  EXPECT_EQ(mLevel.mCoffeeLevel, 0);
+  EXPECT_EQ(mLevel.CoffeeLevel(), 0);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_GIVE_COFFEE), 1);
   mLevel.mHoveredTable = nullptr;
   mLevel.mTables.clear();

@@ -1,7 +1,7 @@
 // Customers coming in: random groups, scripted groups, seats and Inlay stages.
 #include <gmock/gmock.h>
 
-#include "game/level/RoomFixture.h"
+#include "game/level/RoomLevelFixture.h"
 
 namespace gametest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/level/RoomFixture.h"
+#include "game/level/RoomLevelFixture.h"
 
 namespace gametest {
 namespace {

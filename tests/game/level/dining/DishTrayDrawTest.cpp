@@ -38,10 +38,10 @@ uint32_t Snap(uint32_t pixel) {
 // The soup's tray of table 0, a one-dish order: its small bubble's centre is at
 // (90, 320), the big bubble's first slot at (74, 320); the field's cells are 10
 // pixels.
-class DishTrayDrawTest : public RoomTest {
+class DishTrayDrawTest : public RoomBenchTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    RoomBenchTest::SetUp();
     Bind(Kiln::IMAGE_TRAY_DISH, MakeImage(20, 20, kTrayGrey));
     Bind(Kiln::IMAGE_TRAY_DISH_COOKING, MakeImage(20, 20, kCookingDark));
     Bind(Kiln::IMAGE_PODLOJKA_ON, MakeImage(10, 10, kOnBlue));
@@ -65,7 +65,7 @@ class DishTrayDrawTest : public RoomTest {
                                   &Kiln::IMAGE_PODLOJKA_OFF, &Kiln::IMAGE_CLOCK_SMALL}) {
       *binding = nullptr;
     }
-    RoomTest::TearDown();
+    RoomBenchTest::TearDown();
   }
   void Bind(Kiln::Image*& binding, std::unique_ptr<Kiln::MemoryImage> image) {
     binding = image.get();

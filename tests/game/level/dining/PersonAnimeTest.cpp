@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "game/data/CatalogueFixture.h"
-#include "game/level/FieldFixture.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelFile.h"
+#include "game/level/RunCatalogues.h"
 #include "game/level/dining/PersonAnime.h"
 #include "graphics/MemoryImage.h"
 #include "support/Pixels.h"

@@ -3,12 +3,12 @@
 // drawn into a memory image plain, mirrored, angry and highlighted.
 #include <gtest/gtest.h>
 
-#include "game/level/FieldFixture.h"
-#include "game/level/LevelState.h"
+#include "game/level/DiningBench.h"
 #include "game/level/dining/Person.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "support/Pixels.h"
+#include "support/RecordingLevelHost.h"
 
 namespace gametest {
 namespace {
@@ -43,7 +43,7 @@ class PersonTest : public ::testing::Test {
 
   RecordingLevelHost mHost;
   Kiln::RunCatalogues mCatalogues;
-  Kiln::LevelState mLevel{&mHost, mCatalogues};
+  DiningOnBench mLevel{&mHost, mCatalogues};
 };
 
 TEST_F(PersonTest, FramesAtKeyTicksAndTheFallBackToIdle) {

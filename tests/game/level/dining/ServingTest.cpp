@@ -2,7 +2,7 @@
 // flight home, serving with bill and tip, and trays nobody waits for any more.
 #include <gmock/gmock.h>
 
-#include "game/level/RoomFixture.h"
+#include "game/level/RoomLevelFixture.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "support/Pixels.h"
@@ -24,7 +24,8 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
   };
   for (const Case& c : cases) {
     FreshRoom();
-    mLevel.mMoney = mLevel.mMoneyEarned = 0;
+    mLevel.SetUpMoneyHeld(0);
+    mLevel.SetUpMoneyEarned(0);
     Kiln::GroupChair& table = Table(0);
     auto tray = std::make_unique<Kiln::DishTray>();
     tray->mFinished = true;
@@ -35,15 +36,15 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     table.ComputeTip();
     table.AddOpenDishes();
     table.mHalfHearts = c.mHalfHearts;
-    const int served = mLevel.mServedCount;
+    const int served = mLevel.ServedCount();
     const Kiln::ServedTrays result = mLevel.ServeFinishedTrays(mLevel.mHintTray);
     EXPECT_EQ(table.mTip, c.mTip) << c.mBill << "/" << c.mTipPercent << "/" << c.mHalfHearts;
     EXPECT_EQ(result.mTips, c.mTip);
     // The room hands the bill and the tip on; the level books them in the purse.
     EXPECT_THAT(result.mBills, ElementsAre(c.mBill, c.mTip));
     for (const int bill : result.mBills) mLevel.AddMoney(bill);
-    EXPECT_EQ(mLevel.mMoneyEarned, c.mBill + c.mTip);
-    EXPECT_EQ(mLevel.mServedCount, served + 1);
+    EXPECT_EQ(mLevel.MoneyEarned(), c.mBill + c.mTip);
+    EXPECT_EQ(mLevel.ServedCount(), served + 1);
     EXPECT_TRUE(table.mPaid && table.mCycling && table.mSlidingOut && mLevel.mTablesCycling);
     EXPECT_FALSE(table.mShowHearts);
     EXPECT_TRUE(mLevel.mTrays.empty() && table.mOrder.empty());
@@ -106,12 +107,12 @@ TEST_F(RoomTest, TrayLifeFromPlacementToPayment) {
   const int steps = tray->mFlightSteps;
   Tick(steps - 1);
   EXPECT_FALSE(tray->mFinished);
-  EXPECT_EQ(mLevel.mMoneyEarned, 0);
+  EXPECT_EQ(mLevel.MoneyEarned(), 0);
   Tick();  // arrives, is served and the order is paid in the same tick
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mServedCount, 1);
-  EXPECT_EQ(mLevel.mMoneyEarned, 70 + 24);  // tip 7 + 5 hearts of 5 percent
-  EXPECT_EQ(mLevel.mServiceMoney, 24);
+  EXPECT_EQ(mLevel.ServedCount(), 1);
+  EXPECT_EQ(mLevel.MoneyEarned(), 70 + 24);  // tip 7 + 5 hearts of 5 percent
+  EXPECT_EQ(mLevel.ServiceMoney(), 24);
   EXPECT_EQ(mLevel.mDishCounts[kRoast], 1);
 }
 
@@ -153,7 +154,7 @@ TEST_F(RoomTest, TraysNobodyWaitsForAreThrownAway) {
   EXPECT_EQ(mLevel.mCarried, nullptr);
   EXPECT_EQ(mLevel.mHoveredTray, nullptr);
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mLostCount, 1);
+  EXPECT_EQ(mLevel.LostCount(), 1);
 }
 
 TEST_F(RoomTest, InlayStageSendsACoinForEachOfItsFirstFiveDishes) {

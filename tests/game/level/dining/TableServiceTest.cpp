@@ -10,7 +10,7 @@ namespace {
 using ::testing::ElementsAre;
 
 // A random group of one at table 0 that orders one soup at once.
-class ServiceTest : public RoomTest {
+class ServiceTest : public RoomBenchTest {
  protected:
   void SeatRandom(std::vector<int> dishCountWeights = {1, 0}) {
     mLevel.mPersonGroups = {{0, -1, std::move(dishCountWeights)}};
@@ -48,15 +48,15 @@ TEST_F(ServiceTest, HeartsFallOnTheirTimelineAndAnOrderingGroupLeavesCountedLost
   EXPECT_EQ(FallingHearts()[0]->mX, 100 + 40 - 0);  // from the fifth heart's place (no picture bound)
   EXPECT_TRUE(BillTexts().empty());
   EXPECT_EQ(TicksUntilHearts(0), 501);
-  EXPECT_EQ(mLevel.mLostCount, 1);
+  EXPECT_EQ(mLevel.LostCount(), 1);
   // The lost table says so, in red over its hearts.
   ASSERT_EQ(BillTexts().size(), 1u);
-  EXPECT_EQ(BillTexts()[0]->mTextColor.mRed, Kiln::LevelState::kLostTableRed.mRed);
+  EXPECT_EQ(BillTexts()[0]->mTextColor.mRed, Kiln::FloatingLayer::kLostTableRed.mRed);
   EXPECT_TRUE(Guest().mLeaving);
   EXPECT_EQ(Guest().mLeaveTicks, 50);
   EXPECT_EQ(Table(0).mOpenDishes, -1);  // the thrown-away tray took it below zero
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mServedCount, 0);
+  EXPECT_EQ(mLevel.ServedCount(), 0);
   Tick(49);
   EXPECT_EQ(mLevel.mCustomers.size(), 1u);
   Tick();
@@ -69,7 +69,7 @@ TEST_F(ServiceTest, GroupWithoutOrderLeavesUncountedAndNeverOrdersOnItsWayOut) {
   Table(0).mHalfHearts = 1;
   Tick(501);
   EXPECT_TRUE(Guest().mLeaving);
-  EXPECT_EQ(mLevel.mLostCount, 0);
+  EXPECT_EQ(mLevel.LostCount(), 0);
   // A group that thinks long and runs out of hearts first is not served later.
   FreshRoom();
   SeatRandom();
@@ -80,7 +80,7 @@ TEST_F(ServiceTest, GroupWithoutOrderLeavesUncountedAndNeverOrdersOnItsWayOut) {
   Table(0).mThinkTime = 0;
   Tick(10);
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mLostCount, 0);
+  EXPECT_EQ(mLevel.LostCount(), 0);
 }
 
 TEST_F(ServiceTest, HeartsAboveTenFallFromTheLastPlace) {
@@ -150,7 +150,7 @@ TEST_F(ServiceTest, BillTextShowsOnceHalfWayThroughTheEatTime) {
     ASSERT_EQ(BillTexts().size(), 1u) << c.mText;
     EXPECT_EQ(BillTexts()[0]->mText, c.mText);
     EXPECT_EQ(BillTexts()[0]->mY, 405);
-    EXPECT_TRUE(mLevel.mMoneyShown);
+    EXPECT_TRUE(mLevel.MoneyShown());
   }
 }
 
@@ -163,7 +163,7 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
   Kiln::DishTray* backTray = back->mOrder.front();
   paid->mOrder.front()->mFinished = true;
   Tick();
-  EXPECT_EQ(mLevel.mServedCount, 1);
+  EXPECT_EQ(mLevel.ServedCount(), 1);
   // Paid, the table is on its way out even while the guests eat.
   EXPECT_FALSE(mLevel.TableStaysPut(*paid));
   EXPECT_TRUE(mLevel.TableStaysPut(*middle));

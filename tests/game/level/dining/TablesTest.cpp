@@ -123,7 +123,7 @@ TEST_F(TablesTest, PointerTestWithoutAMirroredChairHasNoBand) {
   EXPECT_FALSE(Table(0).HitTest(225, 260, mLevel));
 }
 
-void DrawRoom(Kiln::LevelState& level, Kiln::MemoryImage& canvas) {
+void DrawRoom(DiningOnBench& level, Kiln::MemoryImage& canvas) {
   Kiln::Graphics g(&canvas);
   for (auto table = level.mTables.rbegin(); table != level.mTables.rend(); ++table)
     (*table)->Draw(&g, level, level.mCarryingCoffee);

@@ -130,15 +130,15 @@ TEST_F(FloatingItemsTest, InlayCoinIsBookedOnArrivalOnlyInInlayLevels) {
   for (int type : {Kiln::LEVEL_NORMAL, Kiln::LEVEL_INLAY}) {
     SCOPED_TRACE(type);
     mLevel.mLevelType = type;
-    mLevel.mBonusCoins = 0;
+    mLevel.SetUpBonusCoins(0);
     mHost.mPlayer.mMoney = 0;
     Kiln::FloatingItem& coin = Add(0, 0, 0, 0, 30);
     coin.mKind = Kiln::FLOATING_INLAY_COIN;
     coin.SetMotion(0, 0, 100, 100, 0, 3);
-    mLevel.mTick = 0;  // in the intro only the floating items move
+    mLevel.SetUpTick(0);  // in the intro only the floating items move
     for (int i = 0; i < 5; ++i) mLevel.Update();
     EXPECT_TRUE(mLevel.mFloatingItems.empty());
-    EXPECT_EQ(mLevel.mBonusCoins, type == Kiln::LEVEL_INLAY ? 1 : 0);
+    EXPECT_EQ(mLevel.BonusCoins(), type == Kiln::LEVEL_INLAY ? 1 : 0);
     EXPECT_EQ(mHost.mPlayer.mMoney, type == Kiln::LEVEL_INLAY ? 1 : 0);
   }
 }

@@ -153,7 +153,7 @@ TEST_F(PixelHuntTest, BadNumbersRefuseTheirFileByName) {
 }
 
 TEST_F(PixelHuntTest, MissingFilesAreSkippedSilently) {
-  Kiln::PixelHunt hunt(&mHost);
+  Kiln::PixelHunt hunt(&mHost, &mHost);
   hunt.Load(mDir.File("none.xml"));
   hunt.LoadGroups(mDir.File("none2.xml"));
   EXPECT_TRUE(hunt.Problems().empty());

@@ -40,17 +40,17 @@ TEST_F(PixelHuntGameTest, ServedGuestsAndTheirCoinsReachTheResult) {
 
   // The first coin booked is a guest's payment, long before the time left
   // turns into coins; it is on its way to the purse.
-  PlayFor(30000, [&] { return level.mBonusCoins > 0 || Dialog(Kiln::DIALOG_LEVEL_COMPLETE); });
-  ASSERT_EQ(level.mBonusCoins, 1);
-  EXPECT_EQ(level.mExtraCoins, 0);
+  PlayFor(30000, [&] { return level.BonusCoins() > 0 || Dialog(Kiln::DIALOG_LEVEL_COMPLETE); });
+  ASSERT_EQ(level.BonusCoins(), 1);
+  EXPECT_EQ(level.ExtraCoins(), 0);
   EXPECT_FALSE(level.mFloatingItems.empty()) << "the guest's coin is not shown flying";
 
   const testsupport::LevelOutcome outcome = PlayLevelToEnd();
   ASSERT_TRUE(outcome.mWon);
   ASSERT_TRUE(outcome.mAllServed);
-  EXPECT_EQ(level.mServedCount, guests);
+  EXPECT_EQ(level.ServedCount(), guests);
   // Every coin the purse got during the hunt, and the reward for finding all.
-  EXPECT_EQ(level.mBonusCoins, App().CurrentPlayer()->mMoney - purseBefore + 10);
+  EXPECT_EQ(level.BonusCoins(), App().CurrentPlayer()->mMoney - purseBefore + 10);
 
   ASSERT_TRUE(SettleResultWindow());
   auto* result = dynamic_cast<Kiln::LevelCompleteWnd*>(App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE));

@@ -176,7 +176,7 @@ TEST_F(PixelHuntPlayTest, HintButtonHintsWantedObjectsThenRecharges) {
 }
 
 TEST_F(PixelHuntPlayTest, PolygonLeavesTopRowAndLeftColumnOutside) {
-  Kiln::PixelHunt hunt(&mHost);
+  Kiln::PixelHunt hunt(&mHost, &mHost);
   const Kiln::Rect box = hunt.AddRectPolygon(10, 20, 5, 4);
   EXPECT_EQ(box, Kiln::Rect(10, 20, 5, 4));
   EXPECT_FALSE(hunt.PointInPolygon(10, 22));

@@ -92,7 +92,7 @@ TEST_F(FieldTest, SeededFieldIsCompleteSettledAndRepeatable) {
   EXPECT_FALSE(HasRun());
   EXPECT_FALSE(mLevel.mFieldSettling);
   EXPECT_EQ(mHost.mSounds.size(), 0u);
-  EXPECT_EQ(mLevel.mBatteryCapacity, 40);
+  EXPECT_EQ(mLevel.BatteryCapacity(), 40);
 
   const std::vector<int> first = Products();
   Kiln::LevelState again(&mHost, mCatalogues);

@@ -129,15 +129,15 @@ TEST_F(FieldDishesTest, CookingComboCountsTheDishesOnTheField) {
   EXPECT_EQ(Pictures()[3].mImage, Kiln::IMAGE_COOKING_COMBO3);
   EXPECT_EQ(Pictures()[3].mX, 236 - 6);
   EXPECT_EQ(Pictures()[3].mY, 419 + 10 - 10);
-  EXPECT_EQ(mLevel.mMoney, 2 + 3);
+  EXPECT_EQ(mLevel.MoneyHeld(), 2 + 3);
 
   // Nine on the field: only the first picture, and 9 money.
   for (int c = 1; c <= 6; ++c) ASSERT_TRUE(Drop(2, 236 + 49 * (c % 6), 76 + 49 * 3 + 49 * (c / 6)));
   mLevel.mFloatingItems.clear();
-  mLevel.mMoney = 0;
+  mLevel.SetUpMoneyHeld(0);
   ASSERT_TRUE(Drop(2, 236 + 49 * 3, 76 + 49 * 6));
   ASSERT_EQ(Pictures().size(), 1u);
-  EXPECT_EQ(mLevel.mMoney, 10);
+  EXPECT_EQ(mLevel.MoneyHeld(), 10);
 }
 
 TEST_F(FieldDishesTest, PlacementBonusByContacts) {
@@ -158,11 +158,11 @@ TEST_F(FieldDishesTest, PlacementBonusByContacts) {
     mLevel.mTrays.clear();
     mLevel.mFloatingItems.clear();
     mHost.mSounds.clear();
-    mLevel.mMoney = 0;
+    mLevel.SetUpMoneyHeld(0);
     mLevel.mComboThresholds = c.thresholds;
     ASSERT_TRUE(Drop(0, SquareX(1), SquareY(7)));
     mHost.mSounds.clear();
-    mLevel.mMoney = 0;
+    mLevel.SetUpMoneyHeld(0);
     mLevel.mTrophyCounters[1] = c.streakBefore;
     ASSERT_TRUE(Drop(0, SquareX(3), SquareY(7)));
     EXPECT_EQ(mLevel.ScorePlacement(Last()), c.score);
@@ -170,7 +170,7 @@ TEST_F(FieldDishesTest, PlacementBonusByContacts) {
     EXPECT_EQ(Pictures()[0].mImage, *c.picture);
     EXPECT_EQ(Pictures()[0].mX, 408 - 20);  // the snapped centre (408, 101)
     EXPECT_EQ(Pictures()[0].mY, 101 - 15);
-    EXPECT_EQ(mLevel.mMoney, c.money);
+    EXPECT_EQ(mLevel.MoneyHeld(), c.money);
     EXPECT_EQ(mHost.mSounds, std::vector<int>{c.sound});
     EXPECT_EQ(mLevel.mTrophyCounters[1], c.streakAfter);
   }
@@ -203,7 +203,7 @@ TEST_F(FieldDishesTest, NoBonusOutsideNormalLevels) {
   ASSERT_TRUE(Drop(0, SquareX(1), SquareY(7)));
   ASSERT_TRUE(Drop(0, SquareX(3), SquareY(7)));
   EXPECT_TRUE(Pictures().empty());
-  EXPECT_EQ(mLevel.mMoney, 0);
+  EXPECT_EQ(mLevel.MoneyHeld(), 0);
   EXPECT_EQ(mLevel.mTrophyCounters[1], 0);
 }
 

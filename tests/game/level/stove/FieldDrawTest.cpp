@@ -40,7 +40,7 @@ class FieldDrawTest : public QuietFieldTest {
     for (uint32_t rgb : kProducts) mLevel.mProductImages.push_back(MakeImage(30, 30, 0xFF000000 | rgb).release());
     mLevel.mCoinX = 100;
     mLevel.mCoinY = 20;
-    mLevel.mTick = 400;
+    mLevel.SetUpTick(400);
     mCanvas.Create(800, 600);
   }
   void TearDown() override {
@@ -81,13 +81,13 @@ class FieldDrawTest : public QuietFieldTest {
 };
 
 TEST_F(FieldDrawTest, IntroDrawsNothingThenSlidesThePictureIn) {
-  mLevel.mTick = 200;
+  mLevel.SetUpTick(200);
   Draw();
   EXPECT_EQ(At(400, 300), 0u);
   EXPECT_EQ(At(100, 20), 0u);
 
   // Tick 201: the picture stands at x 595 at alpha 51; nothing of the field.
-  mLevel.mTick = 201;
+  mLevel.SetUpTick(201);
   Draw();
   // Drawn at a sub-pixel position, so edges may blend: look inside.
   EXPECT_EQ(At(592, 10), 0u);
@@ -97,14 +97,14 @@ TEST_F(FieldDrawTest, IntroDrawsNothingThenSlidesThePictureIn) {
   EXPECT_TRUE(Near(At(690, 19), 0x2B2B05)) << std::hex << At(690, 19);
 
   // Tick 319: x 5, alpha 253; still no burners nor cells.
-  mLevel.mTick = 319;
+  mLevel.SetUpTick(319);
   Draw();
   EXPECT_EQ(At(2, 10), 0u);
   EXPECT_TRUE(Near(At(8, 10), kBack)) << std::hex << At(8, 10);
   EXPECT_TRUE(Near(Burner(0, 0), kBack));
   EXPECT_TRUE(Near(CentreOf(0, 0), kBack));
 
-  mLevel.mTick = 320;
+  mLevel.SetUpTick(320);
   Draw();
   EXPECT_TRUE(Near(At(5, 10), kBack)) << std::hex << At(5, 10);
   EXPECT_TRUE(Near(At(90, 15), kCoin)) << std::hex << At(90, 15);

@@ -72,34 +72,34 @@ TEST_F(MovesTest, HintComesAfterTheIdleTicksOfTheLevel) {
   for (int profileLevel : {1, 4}) {
     mHost.mProfileLevel = profileLevel;
     mLevel.mHintCell = nullptr;
-    mLevel.mIdleTicks = 0;
+    mLevel.SetUpIdleTicks(0);
     const int limit = profileLevel == 1 ? 600 : 800;
     IdleTicks(limit);
     EXPECT_EQ(mLevel.mHintCell, nullptr) << profileLevel;
     IdleTicks(1);
     EXPECT_EQ(mLevel.mHintCell, &Cell(2, 1)) << profileLevel;
-    EXPECT_EQ(mLevel.mIdleTicks, 0);
+    EXPECT_EQ(mLevel.IdleTicks(), 0);
   }
   // A stopped level forgets the hint and the idle count.
   mLevel.mStopped = true;
   IdleTicks(1);
   EXPECT_EQ(mLevel.mHintCell, nullptr);
-  EXPECT_EQ(mLevel.mIdleTicks, 0);
+  EXPECT_EQ(mLevel.IdleTicks(), 0);
 }
 
 TEST_F(MovesTest, CarriedTrayHoldsTheIdleCountButNotAStop) {
   PutOnlyMove();
   Kiln::DishTray tray;
   mLevel.mCarried = &tray;
-  mLevel.mIdleTicks = 500;
+  mLevel.SetUpIdleTicks(500);
   const std::vector<int> before = Products();
   IdleTicks(2000);
-  EXPECT_EQ(mLevel.mIdleTicks, 500);
+  EXPECT_EQ(mLevel.IdleTicks(), 500);
   EXPECT_EQ(mLevel.mHintCell, nullptr);
   EXPECT_EQ(Products(), before);
   mLevel.mStopped = true;
   IdleTicks(1);
-  EXPECT_EQ(mLevel.mIdleTicks, 0);
+  EXPECT_EQ(mLevel.IdleTicks(), 0);
   mLevel.mStopped = false;
   mLevel.mCarried = nullptr;
   IdleTicks(801);
@@ -107,8 +107,8 @@ TEST_F(MovesTest, CarriedTrayHoldsTheIdleCountButNotAStop) {
 }
 
 TEST_F(MovesTest, FieldWithoutMovesIsRebuiltSettledAndEmptied) {
-  mLevel.mBatteryCharge = 7;
-  mLevel.mCoffeeLevel = 3;
+  mLevel.SetUpBatteryCharge(7);
+  mLevel.SetUpCoffeeLevel(3);
   mLevel.mSelectedCell = &Cell(1, 1);
   mLevel.mHoveredCell = &Cell(2, 2);
   const std::vector<int> before = Products();
@@ -117,13 +117,13 @@ TEST_F(MovesTest, FieldWithoutMovesIsRebuiltSettledAndEmptied) {
   EXPECT_EQ(mLevel.mGridColumns.size(), 6u);
   EXPECT_FALSE(HasRun());
   EXPECT_TRUE(mLevel.IsFieldAtRest());
-  EXPECT_EQ(mLevel.mBatteryCharge, 0);
-  EXPECT_EQ(mLevel.mBatteryCapacity, 40);
-  EXPECT_EQ(mLevel.mCoffeeLevel, 0);
+  EXPECT_EQ(mLevel.BatteryCharge(), 0);
+  EXPECT_EQ(mLevel.BatteryCapacity(), 40);
+  EXPECT_EQ(mLevel.CoffeeLevel(), 0);
   // Nothing may point into the field that was thrown away.
   EXPECT_EQ(mLevel.mSelectedCell, nullptr);
   EXPECT_EQ(mLevel.mHoveredCell, nullptr);
-  EXPECT_EQ(mLevel.mIdleTicks, 0);
+  EXPECT_EQ(mLevel.IdleTicks(), 0);
 }
 
 TEST_F(MovesTest, OnlyANormalLevelIsRebuilt) {
@@ -153,7 +153,8 @@ GameRecord PlayGame(uint32_t seed) {
   Kiln::SeedRandom(seed);
   level.BuildField();
   level.SettleField();
-  level.mMoney = level.mMoneyEarned = 0;
+  level.SetUpMoneyHeld(0);
+  level.SetUpMoneyEarned(0);
   for (int tick = 1; tick <= 4000; ++tick) {
     ++host.mUpdateCount;
     testsupport::TickField(level);
@@ -171,7 +172,7 @@ GameRecord PlayGame(uint32_t seed) {
     level.TrySwap();
     level.mSelectedCell = nullptr;
   }
-  GameRecord record{{}, host.mSounds, level.mMoney, level.mBurners};
+  GameRecord record{{}, host.mSounds, level.MoneyHeld(), level.mBurners};
   for (const auto& column : level.mGridColumns) {
     for (const auto& cell : column) record.mProducts.push_back(cell->mProduct);
   }

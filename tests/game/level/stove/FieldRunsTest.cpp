@@ -38,12 +38,12 @@ TEST_F(RunsTest, ShapesCountAsThePartsScoreThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LayOutQuietField(6);
-    mLevel.mRunsInCascade = 0;
-    mLevel.mPendingCoin = false;
+    mLevel.SetUpRunsInCascade(0);
+    mLevel.SetUpPendingCoin(false);
     mLevel.mFloatingItems.clear();
     for (auto [column, row] : c.cells) Put(column, row, 9);
     ASSERT_TRUE(mLevel.FindRuns());
-    EXPECT_EQ(mLevel.mRunsInCascade, c.runs);
+    EXPECT_EQ(mLevel.RunsInCascade(), c.runs);
     // A shared cell is one cell: cleared once.
     EXPECT_EQ(DyingCount(), static_cast<int>(c.cells.size()));
     for (auto [column, row] : c.cells) {
@@ -52,7 +52,7 @@ TEST_F(RunsTest, ShapesCountAsThePartsScoreThem) {
     }
     EXPECT_EQ(Cell(c.cells[0].first, c.cells[0].second).mLightningDir, c.firstLightning);
     EXPECT_EQ(CascadeTexts().size(), c.runs > 1 ? 1u : 0u);
-    EXPECT_EQ(mLevel.mPendingCoin, c.cells.size() == 5 && c.firstLightning == 0 && c.runs != 2);
+    EXPECT_EQ(mLevel.PendingCoin(), c.cells.size() == 5 && c.firstLightning == 0 && c.runs != 2);
   }
 }
 
@@ -65,8 +65,8 @@ TEST_F(RunsTest, AcrossFourStrikesItsRowTwiceAndPaysTheCascade) {
   EXPECT_EQ(CascadeTexts()[0].mX, static_cast<int>(Cell(2, 3).mX + 49));
   // The search after the run finds nothing more and pays the second run.
   EXPECT_FALSE(mLevel.FindRuns());
-  EXPECT_EQ(mLevel.mMoney, 1);
-  EXPECT_EQ(mLevel.mRunsInCascade, 0);
+  EXPECT_EQ(mLevel.MoneyHeld(), 1);
+  EXPECT_EQ(mLevel.RunsInCascade(), 0);
 
   Tick(50);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_LIGHTING), 0);
@@ -85,7 +85,7 @@ TEST_F(RunsTest, DownFourStrikesItsColumnOnlyFromLevelTwo) {
     LayOutQuietField(6);
     mHost.mSounds.clear();
     mLevel.mFloatingItems.clear();
-    mLevel.mRunsInCascade = 0;
+    mLevel.SetUpRunsInCascade(0);
     mHost.mProfileLevel = profileLevel;
     PutAll({{2, 1}, {2, 2}, {2, 3}, {2, 4}});
     ASSERT_TRUE(mLevel.FindRuns());
@@ -112,23 +112,23 @@ TEST_F(RunsTest, BrokenBurnersStayBroken) {
 
 TEST_F(RunsTest, FourRunCascadeWithBombCountFourPaysThreeAndNoBomb) {
   mLevel.mComboCountBomb = 4;
-  mLevel.mRunsInCascade = 3;
+  mLevel.SetUpRunsInCascade(3);
   PutAll({{1, 3}, {2, 3}, {3, 3}});
   ASSERT_TRUE(mLevel.FindRuns());
   EXPECT_EQ(mLevel.mPendingBombRuns, 4);
   EXPECT_FALSE(mLevel.FindRuns());
-  EXPECT_EQ(mLevel.mMoney, 3);
+  EXPECT_EQ(mLevel.MoneyHeld(), 3);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_APPEAR_BOMB), 0);
 }
 
 TEST_F(RunsTest, FiveRunCascadeLeavesABombWhereItsLastTextStood) {
   mLevel.mComboCountBomb = 4;
-  mLevel.mRunsInCascade = 4;
+  mLevel.SetUpRunsInCascade(4);
   PutAll({{1, 0}, {2, 0}, {3, 0}});
   ASSERT_TRUE(mLevel.FindRuns());
   EXPECT_EQ(mLevel.mPendingBombX, static_cast<int>(Cell(2, 0).mX));
   Settle();
-  EXPECT_GE(mLevel.mMoney, 4);
+  EXPECT_GE(mLevel.MoneyHeld(), 4);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_APPEAR_BOMB), 1);
   int bombs = 0;
   for (const auto& column : mLevel.mGridColumns) {
@@ -152,7 +152,7 @@ TEST_F(RunsTest, RunOfFiveLeavesABonusCoinFromLevelThree) {
     if (profileLevel >= 3) {
       EXPECT_TRUE(Cell(2, 0).mBonusCoin);
     }
-    EXPECT_FALSE(mLevel.mPendingCoin);
+    EXPECT_FALSE(mLevel.PendingCoin());
   }
 }
 
@@ -163,9 +163,9 @@ TEST_F(RunsTest, SettlingIsSilentButStillPaysTheCascade) {
   mLevel.SettleField();
   EXPECT_TRUE(mHost.mSounds.empty());
   EXPECT_TRUE(CascadeTexts().empty());
-  EXPECT_GE(mLevel.mMoneyEarned, 1);
+  EXPECT_GE(mLevel.MoneyEarned(), 1);
   EXPECT_FALSE(HasRun());
-  EXPECT_FALSE(mLevel.mPendingCoin);
+  EXPECT_FALSE(mLevel.PendingCoin());
   EXPECT_EQ(mLevel.mPendingBombRuns, 0);
 }
 
@@ -216,15 +216,15 @@ TEST_F(RunsTest, BombsSetOffByClearingCountTowardTheBombTrophyOnly) {
 }
 
 TEST_F(RunsTest, MoneyNeverFallsBelowZeroAndAnnouncesOneGoal) {
-  mLevel.mMoney = 30;
+  mLevel.SetUpMoneyHeld(30);
   mLevel.AddMoney(-50);
-  EXPECT_EQ(mLevel.mMoney, 0);
-  EXPECT_EQ(mLevel.mMoneyEarned, -50);
-  mLevel.mMoney = 490;
+  EXPECT_EQ(mLevel.MoneyHeld(), 0);
+  EXPECT_EQ(mLevel.MoneyEarned(), -50);
+  mLevel.SetUpMoneyHeld(490);
   mLevel.AddMoney(400);
   EXPECT_EQ(Goals(), std::vector<bool>{true});
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
-  mLevel.mMoney = 0;
+  mLevel.SetUpMoneyHeld(0);
   mLevel.AddMoney(600);
   EXPECT_EQ(Goals().size(), 1u);
 }

@@ -39,7 +39,7 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
     EXPECT_EQ(Cell(c, 3).mDyingTicks, 51);
     EXPECT_EQ(mLevel.mBurners[c][3], 1);
   }
-  EXPECT_EQ(mLevel.mRunsInCascade, 1);
+  EXPECT_EQ(mLevel.RunsInCascade(), 1);
 
   Tick(50);  // 66: still there
   EXPECT_EQ(DyingCount(), 3);
@@ -61,7 +61,7 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
   EXPECT_TRUE(Cell(1, 7).mAtRest);
   EXPECT_EQ(Cell(1, 7).mY, 76.0f);
   EXPECT_EQ(CascadeTexts().size(), 0u);
-  EXPECT_EQ(mLevel.mMoney, 0);
+  EXPECT_EQ(mLevel.MoneyHeld(), 0);
 }
 
 TEST_F(SwapTest, SwapWithoutRunGoesBack) {

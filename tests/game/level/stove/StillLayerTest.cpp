@@ -50,7 +50,7 @@ class Session : public testsupport::TestPlayer {
     played.mBuilds = level.mStillLayer.Builds();
     played.mBurnerRedraws = level.mStillLayer.BurnerRedraws();
     played.mHits = level.mStillLayer.Hits();
-    played.mMoney = level.mMoney;
+    played.mMoney = level.MoneyHeld();
     return played;
   }
 };

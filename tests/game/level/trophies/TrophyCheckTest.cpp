@@ -14,8 +14,8 @@ TEST_F(TrophyCheckTest, EachConditionEarnsItsTrophyOnlyWhileNotHeld) {
   };
   const Case cases[] = {
       {0, "Cup_5_coin", [](auto& l, auto&, auto&) { l.mTrophyCounters[Kiln::kTrophyCoinsPlaced] = 5; }},
-      {1, "Cup_30_coin_bonus", [](auto& l, auto&, auto&) { l.mExtraCoins = 30; }},
-      {2, "Cup_service_30", [](auto& l, auto&, auto&) { l.mServedCount = 40; }},
+      {1, "Cup_30_coin_bonus", [](auto& l, auto&, auto&) { l.SetUpExtraCoins(30); }},
+      {2, "Cup_service_30", [](auto& l, auto&, auto&) { l.SetUpServedCount(40); }},
       {3, "Cup_3_incredibely", [](auto& l, auto&, auto&) { l.mTrophyCounters[Kiln::kTrophyIncredible] = 3; }},
       {4, "Cup_buy_all_recepte", [](auto& l, auto&, auto&) { l.mScreens.mMenuBookAllOwned = true; }},
       {5, "Cup_all_coffe", [](auto&, auto& p, auto&) { p.mUpgradeLevels[1] = 8, p.mUpgradeLevels[0] = 7; }},
@@ -41,8 +41,8 @@ TEST_F(TrophyCheckTest, EachConditionEarnsItsTrophyOnlyWhileNotHeld) {
 
 TEST_F(TrophyCheckTest, JustBelowEveryThresholdEarnsNothing) {
   mLevel.mTrophyCounters = {4, 2, 2, 14};
-  mLevel.mExtraCoins = 29;
-  mLevel.mServedCount = 29;
+  mLevel.SetUpExtraCoins(29);
+  mLevel.SetUpServedCount(29);
   mLevel.mBoardStage = 3;
   mHost.mPlayer.mUpgradeLevels[1] = 8;
   mHost.mPlayer.mUpgradeLevels[0] = 6;

@@ -36,7 +36,7 @@ class CoffeeTipTest : public testsupport::TestPlayer {
   bool CupReadyWhileTheTablesMove() {
     Kiln::LevelState& level = Level();
     const int first = level.FirstSeatedTable();
-    if (first != 0 || level.mCoffeeLevel < level.mCoffeeCapacity || level.mCarried != nullptr ||
+    if (first != 0 || level.CoffeeLevel() < level.CoffeeCapacity() || level.mCarried != nullptr ||
         !level.IsFieldAtRest()) {
       return false;
     }
@@ -75,7 +75,7 @@ TEST_F(CoffeeTipTest, TheCupReachesTheTableTheTipPointedAtAfterTheTipIsPutAway) 
   MoveMouse(mx, my);
   Click(mx, my);
   ASSERT_TRUE(RunUntil([&] { return level.mActiveHint == kGiveCoffeeTip; }, 300));
-  ASSERT_TRUE(level.mCarryingCoffee);
+  ASSERT_TRUE(level.CarryingCoffee());
   const Kiln::GroupChair* pointed = level.TableAt(level.mCoffeeHintTable);
   ASSERT_NE(pointed, nullptr);
   // The tip points 100 pixels above the table's centre.
@@ -96,8 +96,8 @@ TEST_F(CoffeeTipTest, TheCupReachesTheTableTheTipPointedAtAfterTheTipIsPutAway) 
   ASSERT_TRUE(RunUpdates(1));
   SaveFrame("tips/level-07-coffee-given");
 
-  EXPECT_FALSE(level.mCarryingCoffee);
-  EXPECT_EQ(level.mCoffeeLevel, 0) << "the cup went down beside the tables; the machine is still full";
+  EXPECT_FALSE(level.CarryingCoffee());
+  EXPECT_EQ(level.CoffeeLevel(), 0) << "the cup went down beside the tables; the machine is still full";
   EXPECT_EQ(pointed->mX, static_cast<float>(tx));
   EXPECT_EQ(pointed->mY, static_cast<float>(ty)) << "the table moved away from where the tip pointed";
   EXPECT_GT(pointed->mHalfHearts, halfHearts);

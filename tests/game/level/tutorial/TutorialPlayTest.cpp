@@ -93,7 +93,7 @@ TEST_F(TutorialPlayTest, FirstLevelTeachesStepByStepAndNotAgainAfterARestart) {
   ASSERT_TRUE(EnterLevelOne());
   ASSERT_NE(App().CurrentPlayer(), nullptr);
   EXPECT_EQ(App().CurrentPlayer()->mName, "Ann");
-  ASSERT_TRUE(RunUntil([&] { return Level().mTick > Level().mIntroEndTick && Level().IsFieldAtRest(); }, 2000));
+  ASSERT_TRUE(RunUntil([&] { return Level().Tick() > Level().mIntroEndTick && Level().IsFieldAtRest(); }, 2000));
   ASSERT_TRUE(RunUpdates(200));
   EXPECT_EQ(Level().mActiveHint, -1);
   EXPECT_FALSE(HintOnScreen());
