@@ -31,6 +31,24 @@ void PlayerProfile::ResetProgress() {
   ResetLevelRecords();
 }
 
+bool PlayerProfile::Spend(int price) {
+  if (!CanAfford(price)) return false;
+  mMoney -= price;
+  return true;
+}
+
+void PlayerProfile::ResetEconomy() {
+  EmptyMoney();
+  mReserved = 0;
+  mCarriedCharge = 0;
+  mUpgradeLevels.fill(0);
+  mReservedFlags = {1, 0, 0, 0, 0, 0, 0, 0};
+  mTablePairs = StartTablePairs();
+  mDecor1 = mDecor2 = 0;
+  mExpertLevels.fill(0);
+  mLastLevelScore = 0;
+}
+
 void PlayerProfile::ResetLevelRecords() {
   for (PlayerLevelRecord& record : mLevels) {
     record = PlayerLevelRecord{};

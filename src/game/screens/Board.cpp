@@ -65,15 +65,7 @@ bool Board::PrepareLevel() {
   const bool replaying = mMap != nullptr && mMap->mReplayMode;
   if (player != nullptr && player->mLevel == 1 && !replaying) {
     // A fresh start of the game: the economy, not the records, trophies or hints.
-    player->mMoney = 0;
-    player->mReserved = 0;
-    player->mCarriedCharge = 0;
-    player->mUpgradeLevels.fill(0);
-    player->mReservedFlags = {1, 0, 0, 0, 0, 0, 0, 0};
-    player->mTablePairs = StartTablePairs();
-    player->mDecor1 = player->mDecor2 = 0;
-    player->mExpertLevels.fill(0);
-    player->mLastLevelScore = 0;
+    player->ResetEconomy();
   }
   return true;
 }

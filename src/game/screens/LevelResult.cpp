@@ -170,6 +170,13 @@ PlayerLevelRecord WithResultOf(PlayerLevelRecord economy, const PlayerLevelRecor
   return economy;
 }
 
+// What an improved replay pays into the purse: a normal level only its expert
+// reward, a mini-game its gain.
+int ReplayGainOf(const LevelResult& result, int reward) {
+  if (result.Normal()) return result.Expert() ? reward : 0;
+  return result.PerfectMiniGame() ? kPerfectMiniGameGain : kMiniGameGain;
+}
+
 bool SettleReplay(PlayerRoster* roster, const LevelResult& result) {
   PlayerProfile* player = roster->Current();
   const int level = player->mLevel;
@@ -177,17 +184,8 @@ bool SettleReplay(PlayerRoster* roster, const LevelResult& result) {
   const int reward = ReplayRewardOf(result);
   const int oldScore = player->mLevels[static_cast<size_t>(level - 1)].mScore;
   if (oldScore >= reward) return false;
-  if (result.Normal()) {
-    if (result.Expert()) {
-      SetExpertFlag(player, level);
-      player->mMoney += reward;
-    }
-  } else if (result.PerfectMiniGame()) {
-    SetExpertFlag(player, level);
-    player->mMoney += kPerfectMiniGameGain;
-  } else {
-    player->mMoney += kMiniGameGain;
-  }
+  if (result.Normal() ? result.Expert() : result.PerfectMiniGame()) SetExpertFlag(player, level);
+  player->Earn(ReplayGainOf(result, reward));
   const int lastFinished = roster->GetFirstUnfinishedLevel() - 1;
   PlayerLevelRecord* last = lastFinished >= 1 ? &player->mLevels[static_cast<size_t>(lastFinished - 1)] : nullptr;
   if (last != nullptr) last->mMoney += reward - oldScore;
@@ -236,7 +234,7 @@ bool SettleLevel(PlayerRoster* roster, const LevelResult& result, bool replay) {
   } else {
     const LevelReward reward = RewardOf(result);
     if (reward.mExpertFlag) SetExpertFlag(player, player->mLevel);
-    player->mMoney += reward.mPurseGain;
+    player->Earn(reward.mPurseGain);
     player->mLastLevelScore = reward.mScore;
     player->mCarriedCharge = result.mBatteryCharge;
     roster->StoreLevelResult(player->mLevel, reward.mScore, OutcomeOf(result));

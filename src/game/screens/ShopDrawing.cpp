@@ -58,4 +58,9 @@ void ShowShop(ScreenHost* app, int dialogId, Dialog* shop) {
   app->PlaySample(SOUND_CLICK);
 }
 
+void RingUpPurchase(ScreenHost* app) {
+  app->PlaySample(SOUND_BUY);
+  app->KeepPurchases();
+}
+
 }  // namespace Kiln

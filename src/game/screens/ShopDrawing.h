@@ -38,5 +38,8 @@ std::unique_ptr<ButtonWidget> MakeShopButton(int id, ButtonListener* listener, c
 // Registers a shop over the map, at the top of the screen with the monitor's
 // size, gives it the keyboard and plays the click.
 void ShowShop(ScreenHost* app, int dialogId, Dialog* shop);
+// After a purchase: the till's sound, and what the player owns now becomes
+// what a restart returns to.
+void RingUpPurchase(ScreenHost* app);
 
 }  // namespace Kiln

@@ -63,7 +63,7 @@ void GameModeWnd::ButtonReleased(int) {
   mApp->PlaySample(SOUND_CLICK);
   mApp->Widgets().RemoveChild(this);
   if (PlayerProfile* player = mApp->CurrentPlayer()) {
-    player->mMoney = 0;
+    player->EmptyMoney();
     player->mLevel = 1;
   }
   mApp->SavePlayers();

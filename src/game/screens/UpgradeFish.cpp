@@ -225,12 +225,10 @@ void UpgradeFish::ButtonReleased(int id) {
 void UpgradeFish::BuyTable() {
   PlayerProfile* player = Player();
   const TableUpgrade* offer = TableOfferHere();
-  if (player == nullptr || offer == nullptr || player->mMoney < offer->mPrice) return;
-  player->mMoney -= offer->mPrice;
+  if (player == nullptr || offer == nullptr || !player->Spend(offer->mPrice)) return;
   player->mTablePairs[static_cast<size_t>(Restaurant())].second += 1;
   RefreshButton();
-  mApp->PlaySample(SOUND_BUY);
-  mApp->KeepPurchases();
+  RingUpPurchase(mApp);
 }
 
 void UpgradeFish::BuyDecor(int which) {
@@ -239,12 +237,10 @@ void UpgradeFish::BuyDecor(int which) {
   int& level = which == 1 ? player->mDecor1 : player->mDecor2;
   const int price = which == 1 ? mDecor1Price : mDecor2Price;
   const bool available = which == 1 ? mDecor1Available : mDecor2Available;
-  if (!available || !DecorOnSale(level, Restaurant()) || player->mMoney < price) return;
-  player->mMoney -= price;
+  if (!available || !DecorOnSale(level, Restaurant()) || !player->Spend(price)) return;
   level = Restaurant() + 1;
   RefreshButton();
-  mApp->PlaySample(SOUND_BUY);
-  mApp->KeepPurchases();
+  RingUpPurchase(mApp);
 }
 
 void UpgradeFish::RefreshDecor(int which, bool selected) {
@@ -258,7 +254,7 @@ void UpgradeFish::RefreshDecor(int which, bool selected) {
   const auto& decor = mApp->Catalogues().mUpgradeCatalogue.mDecorUpgrades;
   const bool complete = DecorCatalogueComplete(decor, r);
   if (selected) {
-    if (complete && DecorOnSale(d, r) && player->mMoney >= price) {
+    if (complete && DecorOnSale(d, r) && player->CanAfford(price)) {
       mBuyButton->SetDisabled(false);
       available = true;
     } else {
@@ -272,7 +268,7 @@ void UpgradeFish::RefreshDecor(int which, bool selected) {
       complete && d < kDecorTopLevel && d + 1 < static_cast<int>(decor.size())
           ? (which == 1 ? decor[static_cast<size_t>(d + 1)].mPrice1 : decor[static_cast<size_t>(d + 1)].mPrice2)
           : 0;
-  if (!complete || d == kDecorTopLevel || player->mMoney < nextPrice || d > r) effect.Kill(level->Effects());
+  if (!complete || d == kDecorTopLevel || !player->CanAfford(nextPrice) || d > r) effect.Kill(level->Effects());
 }
 
 void UpgradeFish::RefreshButton() {
@@ -285,7 +281,7 @@ void UpgradeFish::RefreshButton() {
   const TableUpgrade* offer = TableOfferHere();
   if (mTableSelected) {
     if (offer != nullptr) {
-      mBuyButton->SetDisabled(player->mMoney < offer->mPrice);
+      mBuyButton->SetDisabled(!player->CanAfford(offer->mPrice));
     } else {
       mBuyButton->SetVisible(false);
     }

@@ -128,12 +128,10 @@ void UpgradeWnd::BuyLevel(int button) {
   if (table == nullptr) return;
   int& level = player->mUpgradeLevels[static_cast<size_t>(item.mSlot)];
   const UpgradeEntry* next = NextLevel(item, level, *table);
-  if (next == nullptr || player->mMoney < next->mPrice) return;
+  if (next == nullptr || !player->Spend(next->mPrice)) return;
   level += 1;
-  player->mMoney -= next->mPrice;
   RefreshButtons();
-  mApp->PlaySample(SOUND_BUY);
-  mApp->KeepPurchases();
+  RingUpPurchase(mApp);
 }
 
 void UpgradeWnd::BuyDish() {
@@ -143,12 +141,10 @@ void UpgradeWnd::BuyDish() {
   auto& owned = player->mOwnedDishes;
   // A recipe already in the book is never paid for twice.
   if (std::find(owned.begin(), owned.end(), entry->mName) != owned.end()) return;
-  if (player->mMoney < entry->mPrice) return;
-  player->mMoney -= entry->mPrice;
+  if (!player->Spend(entry->mPrice)) return;
   owned.push_back(entry->mName);
   RefreshButtons();
-  mApp->PlaySample(SOUND_BUY);
-  mApp->KeepPurchases();
+  RingUpPurchase(mApp);
   mClosing = true;
   mTick = 0;
   entry->mHovered = false;
@@ -184,7 +180,7 @@ void UpgradeWnd::RefreshButtons() {
     const auto& owned = player->mOwnedDishes;
     const bool has = std::find(owned.begin(), owned.end(), entry->mName) != owned.end();
     mBuyButton1->SetVisible(!has);
-    mBuyButton1->SetDisabled(player->mMoney < entry->mPrice);
+    mBuyButton1->SetDisabled(!player->CanAfford(entry->mPrice));
     PlaceDishButton();
     return;
   }
@@ -196,7 +192,7 @@ void UpgradeWnd::RefreshButtons() {
       next = NextLevel((*items)[i], player->mUpgradeLevels[static_cast<size_t>((*items)[i].mSlot)],
                        *Table((*items)[i].mTable));
     }
-    buttons[i]->SetDisabled(next == nullptr || player->mMoney < next->mPrice);
+    buttons[i]->SetDisabled(next == nullptr || !player->CanAfford(next->mPrice));
     if (next == nullptr) buttons[i]->SetVisible(false);
   }
 }

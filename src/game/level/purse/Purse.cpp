@@ -24,7 +24,7 @@ GoalCrossed Purse::BookMoney(int amount) {
 
 void Purse::BookBonusCoin() {
   ++mBonusCoins;
-  if (PlayerProfile* player = mContext.mApp->Player()) ++player->mMoney;
+  if (PlayerProfile* player = mContext.mApp->Player()) player->Earn(1);
 }
 
 void Purse::BookExtraCoin() {
