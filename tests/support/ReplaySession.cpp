@@ -47,7 +47,7 @@ bool ReplaySession::EnterPreparedLevel(const std::string& name) {
 ReplayOutcome ReplaySession::Note() {
   ReplayOutcome o;
   o.mUpdate = App().mUpdateCount;
-  Kiln::LevelState* level = App().mBoard != nullptr ? App().mBoard->mLevel.get() : nullptr;
+  Kiln::LevelState* level = App().mBoard != nullptr ? App().mBoard->Level() : nullptr;
   if (level != nullptr) {
     o.mMoney = level->mMoney;
     o.mLevelTick = level->mTick;

@@ -313,8 +313,8 @@ void GameApp::BeforeShutdown() {
   if (mBoardInterface != nullptr) mWidgetManager->RemoveChild(mBoardInterface.get());
 }
 
-LevelState* GameApp::Level() const { return mBoard != nullptr ? mBoard->mLevel.get() : nullptr; }
+LevelState* GameApp::Level() const { return mBoard != nullptr ? mBoard->Level() : nullptr; }
 
-LevelDoor* GameApp::Door() const { return mBoard != nullptr ? &mBoard->mDoor : nullptr; }
+LevelDoor* GameApp::Door() const { return mBoard != nullptr ? &mBoard->Door() : nullptr; }
 
 }  // namespace Kiln

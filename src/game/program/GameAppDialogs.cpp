@@ -62,9 +62,9 @@ void GameApp::AppLostFocus() {
   Widget* focus = mWidgetManager->mFocusWidget;
   if (focus == mBoardInterface.get()) {
     mBoard->OpenMenu();
-    mBoard->mPauseOnEntry = false;
+    mBoard->PauseOnEntry(false);
   } else if (focus == mMapWnd.get() && !mMapComicsFile.empty()) {
-    mBoard->mPauseOnEntry = true;
+    mBoard->PauseOnEntry(true);
   }
 }
 
@@ -74,7 +74,7 @@ void GameApp::AppGotFocus() {
   if (focus == nullptr || mBoard == nullptr) return;
   if (focus == mTitleWnd.get() || focus == mMapWnd.get() || focus == mTransition.get() ||
       focus == mBoardInterface.get()) {
-    mBoard->mPauseOnEntry = false;
+    mBoard->PauseOnEntry(false);
   }
 }
 

@@ -26,7 +26,7 @@ bool GameApp::OpenAnimationEditor() {
   };
   services.mLoadImage = [this](const std::string& name) { return std::unique_ptr<Image>(LoadImageFile(name)); };
   services.mFileExists = [this](const std::string& path) { return FileExists(path); };
-  if (!mBoard->mDoor.OpenEditor(std::move(services))) return false;
+  if (!mBoard->Door().OpenEditor(std::move(services))) return false;
   mBoardInterface->ShowEditorButtons(true);
   MarkAllDirty();
   return true;

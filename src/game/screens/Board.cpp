@@ -58,11 +58,15 @@ void Board::Draw(Graphics* g) {
   ProfileEnd("Start_Of_Draw");
 }
 
+void Board::Dim(int step, int most) {
+  if (mDimLevel < most) mDimLevel += step;
+}
+
 bool Board::PrepareLevel() {
   mDoor.EditorOff();
   if (mBoardInterface != nullptr) mBoardInterface->mPauseButton->SetVisible(false);
   PlayerProfile* player = mApp->CurrentPlayer();
-  const bool replaying = mMap != nullptr && mMap->mReplayMode;
+  const bool replaying = mMap != nullptr && mMap->Replaying();
   if (player != nullptr && player->mLevel == 1 && !replaying) {
     // A fresh start of the game: the economy, not the records, trophies or hints.
     player->ResetEconomy();
@@ -111,7 +115,7 @@ void Board::ActOn(LevelEvent event) {
       if (mMap != nullptr) mMap->UpdatePictures();
       break;
     case LevelEvent::kMapSceneDone:
-      if (mMap != nullptr) mMap->mMapComics.reset();
+      if (mMap != nullptr) mMap->DropShopScene();
       break;
   }
 }

@@ -44,17 +44,28 @@ class Board : public Widget {
   // What the screens do about one thing the level did.
   void ActOn(LevelEvent event);
 
+  // The level itself, for the application and the tests; the screens go
+  // through its door.
+  LevelState* Level() const { return mLevel.get(); }
+  LevelDoor& Door() { return mDoor; }
+  // A result window darkens the level step by step up to `most`; the
+  // transition and the window's end clear it.
+  void Dim(int step, int most);
+  void ClearDim() { mDimLevel = 0; }
+  // The player left the program while a scene played on the map: the level
+  // opens paused when the board comes in.
+  void PauseOnEntry(bool pause) { mPauseOnEntry = pause; }
+  bool PausesOnEntry() const { return mPauseOnEntry; }
+
+ private:
   ScreenHost* mApp;
   std::unique_ptr<LevelState> mLevel;
   // What the screens above see of the level and change in it.
   LevelDoor mDoor;
-  // Darkening of the level under a result window; the transition clears it.
+  // Darkening of the level under a result window.
   int mDimLevel = 0;
-  // The player left the program while a scene played on the map: the level
-  // opens paused when the board comes in.
   bool mPauseOnEntry = false;
 
- private:
   // Acts on the level's outbox, in the order the level filled it.
   void TakeOutbox();
   void OpenWindow(int dialogId, Dialog* window);

@@ -73,7 +73,7 @@ BoardInterface::BoardInterface(ScreenHost* app, Board& board) : mApp(app), mBoar
 
 BoardInterface::~BoardInterface() { RemoveAllChildren(false, false); }
 
-LevelDoor& BoardInterface::Door() const { return mBoard.mDoor; }
+LevelDoor& BoardInterface::Door() const { return mBoard.Door(); }
 
 bool BoardInterface::EditorOn() const { return Door().View().mEditorOn; }
 

@@ -90,7 +90,7 @@ void GameOverWnd::ButtonReleased(int id) {
     roster.RestoreProgressAtLevel(player->mLevel - 1);
   }
   MapWnd& map = mMap;
-  const bool replay = map.mReplayMode;
+  const bool replay = map.Replaying();
   if (replay) map.EndReplay();
   // A failed replay after the last level goes back to the map, not the ending.
   mApp->ShowMap(!replay);

@@ -23,7 +23,6 @@ namespace Kiln {
 
 namespace {
 constexpr int kDimStep = 5, kDimMax = 180;
-constexpr int kTransitionShortcutTick = 98;
 constexpr const char* kLevelCompleteScene = "levels\\level_complete\\levelcomplete.xml";
 
 int WindowWidth() { return ImageWidth(IMAGE_W_LEVEL_COMPLETE); }
@@ -39,7 +38,7 @@ int CurrentPurse(ScreenHost* app) {
 }  // namespace
 
 LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, BoardTransition& transition)
-    : LevelCompleteWnd(app, board, map, transition, ReadLevelResult(board.mDoor.View())) {}
+    : LevelCompleteWnd(app, board, map, transition, ReadLevelResult(board.Door().View())) {}
 
 LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, BoardTransition& transition,
                                    const LevelResult& result)
@@ -57,7 +56,7 @@ LevelCompleteWnd::LevelCompleteWnd(ScreenHost* app, Board& board, MapWnd& map, B
   app->FadeOutMusic();
   // The purse line ends on what the player has once the window closes.
   const PurseLine purse =
-      map.mReplayMode ? ReplayPurseLine(app->Roster(), mResult) : NormalPurseLine(mResult, CurrentPurse(app));
+      map.Replaying() ? ReplayPurseLine(app->Roster(), mResult) : NormalPurseLine(mResult, CurrentPurse(app));
   mStages = ResultStages(mResult, purse);
   mCount.mShown[LINE_PURSE] = purse.mStart;
   if (LevelDoor* level = app->Door()) level->Effects().KillAll();
@@ -93,7 +92,7 @@ void LevelCompleteWnd::Update() {
     return;
   }
   if (mFadeTick < kWaitTicks) {
-    if (mBoard.mDimLevel < kDimMax) mBoard.mDimLevel += kDimStep;
+    mBoard.Dim(kDimStep, kDimMax);
     return;
   }
   CountUpStep();
@@ -130,18 +129,18 @@ void LevelCompleteWnd::ButtonReleased(int id) {
 void LevelCompleteWnd::Finish() {
   mFinished = true;
   MapWnd& map = mMap;
-  const bool replay = map.mReplayMode;
+  const bool replay = map.Replaying();
   const bool save = SettleLevel(&mApp->Roster(), mResult, replay);
   // The settlement has restored the real progress: the file gets it as it is now.
   if (replay) map.EndReplay();
   if (save) mApp->SavePlayers();
   LevelDoor* level = mApp->Door();
-  mBoard.mDimLevel = 0;
+  mBoard.ClearDim();
   if (level != nullptr) level->CloseResult();
   // A replay, even after the last level, returns to the map.
   mApp->ShowMap(!replay);
   if (level != nullptr && level->HasNewTrophy()) OpenTrophyRoom(mApp);
-  mTransition.mTick = kTransitionShortcutTick;
+  mTransition.SkipFadeOut();
   mApp->KillDialogObject(this);
   if (level != nullptr) level->ForgetHint();
 }

@@ -79,7 +79,7 @@ void MapWnd::Connect(Board& board, BoardInterface& boardInterface, TitleWnd& tit
   mTransition = &transition;
 }
 
-bool MapWnd::SceneWaitsForFade() const { return mReplayMode && mTransition->mTick < 150; }
+bool MapWnd::SceneWaitsForFade() const { return mReplayMode && mTransition->Tick() < 150; }
 
 MapWnd::~MapWnd() {
   RemoveAllChildren(false, false);
@@ -150,6 +150,82 @@ void MapWnd::ScrollToLevel() {
 
 void MapWnd::UpdatePictures() { UpdateShownPictures(&mPictures, PlayerLevel()); }
 
+void MapWnd::BeginVisit() {
+  ScrollToLevel();
+  mMapView = true;
+  mLevelScenePending = false;
+  mViewTicks = 0;
+  mEndArmed = false;
+  mCoffeeSignHovered = mBatterySignHovered = mPlateSignHovered = mDecorSignHovered = false;
+  mFireworksSounded = false;
+  mCursorGliding = true;
+  mLeavingForBoard = false;
+  UpdatePictures();
+}
+
+void MapWnd::PlayLevelScene(ComicsHost* host, const std::string& fileName) {
+  mLevelScenePending = true;
+  ShowPlayButton(true);
+  mLevelComics = std::make_unique<Comics>(host);
+  mLevelComics->LoadScript(fileName);
+}
+
+void MapWnd::RefreshMenuBook() {
+  SetDishFlags(&mMenuBook, ShownLevel());
+  ResolveMenuBook();
+}
+
+void MapWnd::MarkOwnedDishes(const std::vector<std::string>& owned) { SetOwnedFlags(&mMenuBook, owned); }
+
+void MapWnd::DisownDishes() {
+  for (MenuBookEntry& entry : mMenuBook) entry.mOwned = false;
+}
+
+void MapWnd::MarkDishBought(int index) {
+  if (index < 0 || index >= static_cast<int>(mMenuBook.size())) return;
+  MenuBookEntry& entry = mMenuBook[static_cast<size_t>(index)];
+  entry.mHovered = false;
+  entry.mOwned = true;
+}
+
+void MapWnd::UnhoverDish(int index) {
+  if (index < 0 || index >= static_cast<int>(mMenuBook.size())) return;
+  mMenuBook[static_cast<size_t>(index)].mHovered = false;
+}
+
+LevelHost::MapHintView MapWnd::HintView() const {
+  LevelHost::MapHintView view;
+  if (mMenuBook.size() > 1) {
+    const MenuBookEntry& entry = mMenuBook[1];
+    view.mBookEntryExists = true;
+    view.mBookEntryOwned = entry.mOwned;
+    view.mBookEntryOnSale = DishShown(entry);
+    view.mBookEntryHovered = entry.mHovered;
+    view.mBookEntryX = entry.mX;
+    view.mBookEntryY = entry.mY;
+  }
+  view.mHoverCoffee = mCoffeeSignHovered;
+  view.mHoverBattery = mBatterySignHovered;
+  view.mHoverPlate = mPlateSignHovered;
+  view.mHoverDecor = mDecorSignHovered;
+  view.mDecorX = mSigns.mDecor.mX;
+  view.mDecorY = mSigns.mDecor.mY;
+  view.mPlateX = mSigns.mPlate.mX;
+  view.mPlateY = mSigns.mPlate.mY;
+  view.mCoffeeX = mSigns.mCoffee.mX;
+  view.mCoffeeY = mSigns.mCoffee.mY;
+  view.mBatteryX = mSigns.mBattery.mX;
+  view.mBatteryY = mSigns.mBattery.mY;
+  if (mMapComics != nullptr) view.mShopSceneTick = mMapComics->mTick;
+  view.mSignsShown = ProductPanelShown();
+  return view;
+}
+
+bool MapWnd::AllDishesOwned() const {
+  return !mMenuBook.empty() &&
+         std::all_of(mMenuBook.begin(), mMenuBook.end(), [](const MenuBookEntry& entry) { return entry.mOwned; });
+}
+
 void MapWnd::ResolveMenuBook() {
   const bool levelExists = Door() != nullptr;
   const int playerLevel = PlayerLevel();
@@ -202,6 +278,77 @@ void MapWnd::ReleaseLevelScene() {
   if (mLevelComics == nullptr) return;
   mLevelComics->Clear();
   mLevelComics.reset();
+}
+
+void MapWnd::LeaveForTitle() {
+  if (mHelpComics == nullptr) return;
+  ShowCloseHelpButton(false);
+  mHelpComics->Clear();
+  mHelpComics.reset();
+}
+
+void MapWnd::ExpectShopView() {
+  mShopViewRequested = true;
+  mDecorPreview = false;
+  UpdateTablePreview();
+}
+
+void MapWnd::PrepareToLeaveForBoard() {
+  mDecorPreview = false;
+  UpdateTablePreview();
+  mLeavingForBoard = true;
+  mShopViewRequested = false;
+}
+
+void MapWnd::WaitForLevelScene() { mLeavingForBoard = false; }
+
+void MapWnd::DropShopScene() { mMapComics.reset(); }
+
+// ---- while the screen is black -------------------------------------------------------------
+
+void MapWnd::DropScenesForBoard() {
+  for (std::unique_ptr<Comics>* scene : {&mLevelComics, &mHelpComics}) {
+    if (*scene == nullptr) continue;
+    (*scene)->Clear();
+    scene->reset();
+  }
+}
+
+void MapWnd::LoadHelpScenes(int level) {
+  for (const MapHelpScene& record : mHelpScenes) {
+    if (record.mLevel != level) continue;
+    // Several records for one level: the last one stays, none leaks.
+    mHelpComics = std::make_unique<Comics>(mApp->SceneHost());
+    mHelpComics->LoadScript(record.mFileName);
+    for (const auto& image : mHelpComics->mImages) {
+      if (image->mName != "WinButton") continue;
+      PlaceCloseHelpButton(static_cast<int>(image->mX), static_cast<int>(image->mY), image->mWidth, image->mHeight);
+    }
+  }
+}
+
+void MapWnd::EnterView() {
+  if (mReplayMode) {
+    if (PlayerProfile* player = mApp->CurrentPlayer()) player->mLevel = mReplayLevel;
+    ShowPlayButton(true);
+    const int index = mReplayLevel - 1;
+    const bool typed = mApp->InlayLevelFlag(index) != 0;
+    if (!typed) {
+      mMapView = false;
+      LoadShopScene();
+    }
+  } else if (mShopViewRequested) {
+    mMapView = false;
+    SetPlayCaption(mApp->GetText(53));
+    LoadShopScene();
+  }
+}
+
+void MapWnd::StartPendingScene() {
+  if (mLevelComics == nullptr) return;
+  mApp->FadeOutMusic();
+  mApp->PlayComposition(mLevelComics->mMusicComposition);
+  ShowPlayButton(true);
 }
 
 // ---- replays -----------------------------------------------------------------------------
@@ -528,20 +675,14 @@ void MapWnd::RequestShopView() {
 
 void MapWnd::LeaveForBoard() {
   ClearFloatingItems();
-  mDecorPreview = false;
-  UpdateTablePreview();
-  mLeavingForBoard = true;
-  mShopViewRequested = false;
+  PrepareToLeaveForBoard();
   ReleaseHelpScene();
   mBoard->EnterFrom(this);
 }
 
 void MapWnd::StartLevelFromScene() {
   mBoard->PrepareLevel();
-  mDecorPreview = false;
-  UpdateTablePreview();
-  mLeavingForBoard = true;
-  mShopViewRequested = false;
+  PrepareToLeaveForBoard();
   mBoard->EnterFrom(this);
 }
 

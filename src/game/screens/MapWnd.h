@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level/LevelHost.h"
 #include "game/screens/MapData.h"
 #include "graphics/Rect.h"
 #include "widgets/ButtonListener.h"
@@ -25,6 +26,7 @@ class BoardInterface;
 class BoardTransition;
 class ButtonWidget;
 class Comics;
+class ComicsHost;
 class ScreenHost;
 class TitleWnd;
 class Image;
@@ -71,7 +73,21 @@ class MapWnd : public Widget, public ButtonListener {
   // announcement has reached it.
   bool DishShown(const MenuBookEntry& entry) const;
 
-  // ---- what the application and the transition set ----
+  // ---- what the application, the transition and the windows ask of it ----
+  // A new visit: the cursor set to glide to the player's level, the world view
+  // afresh (no end press, no sign hovered, no fireworks yet), the pictures the
+  // level has reached.
+  void BeginVisit();
+  // The level's own scene plays on the map before the level.
+  void PlayLevelScene(ComicsHost* host, const std::string& fileName);
+  // The menu book's dishes as the shown level offers them, with their texts and pictures.
+  void RefreshMenuBook();
+  void MarkOwnedDishes(const std::vector<std::string>& owned);
+  // A replay or a new player starts with no recipe owned.
+  void DisownDishes();
+  // The equipment shop's recipe page: the dish bought, or the page left.
+  void MarkDishBought(int index);
+  void UnhoverDish(int index);
   void SetPlayCaption(const std::string& caption);
   void ShowPlayButton(bool show);
   void ShowCloseHelpButton(bool show);
@@ -80,8 +96,59 @@ class MapWnd : public Widget, public ButtonListener {
   void StartLevelFromScene();
   void ReleaseHelpScene();
   void ReleaseLevelScene();
+  // Back to the title: a help scene on show goes, and its close button with it.
+  void LeaveForTitle();
+  // The change of screen under way ends in the restaurant view (a replay of a
+  // normal level), or leads to the board: no table preview, no restaurant view
+  // asked for.
+  void ExpectShopView();
+  void PrepareToLeaveForBoard();
+  // A replayed level's scene plays on the map first: the map is not left yet.
+  void WaitForLevelScene();
+  // The restaurant's shop scene is the level's business no more.
+  void DropShopScene();
   // One of the map's floating items has arrived, in the map's list or the level's.
   void FloatingItemArrived(int kind);
+
+  // ---- what the transition does to the map while the screen is black ----
+  // The board comes in: the level's and the help scene go (the close-help
+  // button stays as it is).
+  void DropScenesForBoard();
+  // The help scenes of the level, the last matching one kept, with the
+  // close-help button placed on its "WinButton".
+  void LoadHelpScenes(int level);
+  // The map comes in: a replay sets the player's level and, on a level without
+  // a type, turns to the restaurant; so does a restaurant view asked for.
+  void EnterView();
+  // A level scene waiting to play starts its music and offers the play button.
+  void StartPendingScene();
+
+  // ---- what others read ----
+  bool WorldView() const { return mMapView; }
+  bool ShopViewRequested() const { return mShopViewRequested; }
+  bool LevelScenePending() const { return mLevelScenePending; }
+  bool LeavingForBoard() const { return mLeavingForBoard; }
+  bool EndArmed() const { return mEndArmed; }
+  bool Replaying() const { return mReplayMode; }
+  int ReplayLevel() const { return mReplayLevel; }
+  const Comics* LevelScene() const { return mLevelComics.get(); }
+  const Comics* HelpScene() const { return mHelpComics.get(); }
+  const Comics* ShopScene() const { return mMapComics.get(); }
+  const std::vector<MenuBookEntry>& MenuBook() const { return mMenuBook; }
+  // Every dish of a menu book that has any.
+  bool AllDishesOwned() const;
+  const std::vector<MapPicture>& Pictures() const { return mPictures; }
+  int HoverPoint() const { return mHoverPoint; }
+  int HoverTicks() const { return mHoverTicks; }
+  int ViewTicks() const { return mViewTicks; }
+  bool FireworksSounded() const { return mFireworksSounded; }
+  bool DecorPreview() const { return mDecorPreview; }
+  float CursorX() const { return mCursorX; }
+  int CursorSteps() const { return mCursorSteps; }
+  const MapPoint& CursorTarget() const { return mCursorTarget; }
+  int ProductAlpha() const { return mProductAlpha; }
+  // What the tutorial's map hints look at: the second dish, the signs and their hovers.
+  LevelHost::MapHintView HintView() const;
 
   // ---- replays ----
   // A replay rolls the profile's economy back; its real progress is kept aside
@@ -104,11 +171,17 @@ class MapWnd : public Widget, public ButtonListener {
   // false when there is none.
   static bool FireworksSpot(const std::vector<MapPicture>& pictures, int level, MapPoint* spot);
 
-  // ---- fields ----
-  ScreenHost* mApp;
+  // ---- fields others read; only the map writes them ----
   std::unique_ptr<ButtonWidget> mPlayButton;
   std::unique_ptr<ButtonWidget> mTitleButton;
   std::unique_ptr<ButtonWidget> mCloseHelpButton;
+  std::vector<MapPoint> mPoints;
+  SignLayout mSigns;
+
+ private:
+  // Tests arrange the map's state through it.
+  friend class MapWndTestAccess;
+  ScreenHost* mApp;
   bool mMapView = true;
   bool mShopViewRequested = false;
   bool mLevelScenePending = false;
@@ -130,7 +203,6 @@ class MapWnd : public Widget, public ButtonListener {
   bool mDecorPreviewApplied = false;
 
   // map data
-  std::vector<MapPoint> mPoints;
   std::vector<MapHelpScene> mHelpScenes;
   std::vector<MapPicture> mPictures;
   int mCursorSteps = 0;
@@ -138,7 +210,6 @@ class MapWnd : public Widget, public ButtonListener {
   float mCursorX = 0, mCursorY = 0;
   bool mCursorGliding = false;
   bool mPlayBlinkBlue = false;
-  SignLayout mSigns;
   MenuBookRestaurant mMenuBookRecord;
   std::vector<MenuBookEntry>& mMenuBook = mMenuBookRecord.mDishes;
 
@@ -147,8 +218,6 @@ class MapWnd : public Widget, public ButtonListener {
   int mProductAlpha = 0;
   int mProductTicks = 0;
 
- private:
-  friend class MapWndTestAccess;
   Board* mBoard = nullptr;
   BoardInterface* mBoardInterface = nullptr;
   TitleWnd* mTitle = nullptr;

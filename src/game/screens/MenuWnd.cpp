@@ -35,7 +35,7 @@ ButtonWidget* MakeMenuButton(int id, const std::string& label, int dialogWidth, 
 MenuWnd::MenuWnd(ScreenHost* app, Board& board)
     : Dialog(IMAGE_W_LEVEL_REPLAY, nullptr, DIALOG_MENU, true, "", "", "", BUTTONS_NONE), mApp(app), mBoard(board) {
   // The menu is the pause: the board no longer waits to show it.
-  board.mPauseOnEntry = false;
+  board.PauseOnEntry(false);
   mFlagsAdd |= kRedrawEveryUpdate;
   const int w = Width(IMAGE_W_LEVEL_REPLAY, 400), h = Height(IMAGE_W_LEVEL_REPLAY, 560);
   mResumeButton = MakeMenuButton(kResumeId, app->GetText(39), w, 160, this);

@@ -60,7 +60,7 @@ ProfileRefusal AddProfile(ScreenHost& app, MapWnd* map, const std::string& name)
 ProfileRefusal SelectProfile(ScreenHost& app, MapWnd* map, int index) {
   if (!ValidIndex(app, index)) return ProfileRefusal::NoSuchProfile;
   if (map != nullptr) {
-    for (MenuBookEntry& entry : map->mMenuBook) entry.mOwned = false;
+    map->DisownDishes();
   }
   app.Roster().mCurrentPlayer = index;
   app.Roster().PrepareCurrentForPlay();

@@ -110,14 +110,12 @@ void ReplayWnd::PlayAgain() {
   map.BeginReplay(mLevel);
   mApp->Roster().RestoreProgressAtLevel(mLevel - 1);
   if (LevelKind() == 0) {
-    for (MenuBookEntry& entry : map.mMenuBook) entry.mOwned = false;
+    map.DisownDishes();
     map.ReleaseHelpScene();
     mApp->ShowMap();
     const bool scene = mApp->MapScenePending();
     if (scene) map.ShowPlayButton(false);
-    map.mShopViewRequested = true;
-    map.mDecorPreview = false;
-    map.UpdateTablePreview();
+    map.ExpectShopView();
     map.SetPlayCaption(scene ? mApp->GetTextByMarker("Inlay_Skip") : mApp->GetText(53));
   } else {
     if (PlayerProfile* player = mApp->CurrentPlayer()) player->mLevel = mLevel;
@@ -127,10 +125,7 @@ void ReplayWnd::PlayAgain() {
       mApp->ShowMap();
       map.ShowPlayButton(false);
     }
-    map.mDecorPreview = false;
-    map.UpdateTablePreview();
-    map.mLeavingForBoard = true;
-    map.mShopViewRequested = false;
+    map.PrepareToLeaveForBoard();
     map.ShowCloseHelpButton(false);
     if (scene.empty()) {
       mBoard.EnterFrom(&map);
@@ -139,7 +134,7 @@ void ReplayWnd::PlayAgain() {
       map.SetPlayCaption(mApp->GetText(53));
     } else {
       map.SetPlayCaption(mApp->GetTextByMarker("Inlay_Skip"));
-      map.mLeavingForBoard = false;
+      map.WaitForLevelScene();
     }
   }
   mApp->KillDialogObject(this);

@@ -70,8 +70,8 @@ UpgradeWnd::~UpgradeWnd() { RemoveAllChildren(false, false); }
 
 PlayerProfile* UpgradeWnd::Player() { return mApp->CurrentPlayer(); }
 
-MenuBookEntry* UpgradeWnd::Entry() {
-  auto& book = mMap.mMenuBook;
+const MenuBookEntry* UpgradeWnd::Entry() const {
+  const auto& book = mMap.MenuBook();
   if (mEntryIndex < 0 || mEntryIndex >= static_cast<int>(book.size())) return nullptr;
   return &book[static_cast<size_t>(mEntryIndex)];
 }
@@ -135,7 +135,7 @@ void UpgradeWnd::BuyLevel(int button) {
 }
 
 void UpgradeWnd::BuyDish() {
-  MenuBookEntry* entry = Entry();
+  const MenuBookEntry* entry = Entry();
   PlayerProfile* player = Player();
   if (entry == nullptr || player == nullptr) return;
   auto& owned = player->mOwnedDishes;
@@ -147,14 +147,13 @@ void UpgradeWnd::BuyDish() {
   RingUpPurchase(mApp);
   mClosing = true;
   mTick = 0;
-  entry->mHovered = false;
-  entry->mOwned = true;
+  mMap.MarkDishBought(mEntryIndex);
   mBuyButton1->SetVisible(false);
   mBuyButton2->SetVisible(false);
 }
 
 void UpgradeWnd::RefuseDish() {
-  if (MenuBookEntry* entry = Entry()) entry->mHovered = false;
+  mMap.UnhoverDish(mEntryIndex);
   mClosing = true;
   mTick = 0;
   mApp->PlaySample(SOUND_CLICK);

@@ -63,7 +63,7 @@ class UpgradeWnd : public Dialog {
   void RefuseDish();
   void PlaceDishButton();
   PlayerProfile* Player();
-  MenuBookEntry* Entry();
+  const MenuBookEntry* Entry() const;
   const std::vector<UpgradeEntry>* Table(int index) const;
   void DrawDevicePage(Graphics* g);
   void DrawItemRow(Graphics* g, int row, const EquipmentItem& item);

@@ -80,7 +80,7 @@ TEST_F(CarriedDishUnderTipTest, ADishThatTurnsShowsWhileTheTipTeachesTurningIt) 
   // bought; the map's tips are not this test's.
   ASSERT_TRUE(StartPreparedGame("Ann", 4));
   Kiln::PlayerProfile& player = *App().CurrentPlayer();
-  player.mOwnedDishes.push_back(App().mMapWnd->mMenuBook[1].mName);
+  player.mOwnedDishes.push_back(App().mMapWnd->MenuBook()[1].mName);
   for (int tip = kFirstMapTip; tip <= kLastMapTip; ++tip) player.mHintShown[static_cast<size_t>(tip)] = 1;
   ASSERT_TRUE(EnterLevelFromMap());
   PlayFor(30000, [&] { return TipShows(kTurnTip); });

@@ -18,6 +18,7 @@
 #include "game/screens/MapWnd.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleEmitter.h"
+#include "support/MapWndTestAccess.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -218,13 +219,13 @@ TEST_F(FieldFeedbackGameTest, StartingALevelShowsItsRestaurantOnTheMap) {
   ASSERT_TRUE(PlayLevel(kCoffeeLevel, false));
   Kiln::MapWnd& map = *App().mMapWnd;
   std::vector<bool> shown;
-  for (auto& picture : map.mPictures) {
+  for (auto& picture : Kiln::MapWndTestAccess::Pictures(map)) {
     shown.push_back(picture.mShown);
     picture.mShown = false;
   }
   ASSERT_NE(std::count(shown.begin(), shown.end(), true), 0);
   App().mBoard->StartLevel();  // as the transition starts it: the board acts on what the level left
-  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(map.mPictures[i].mShown, shown[i]) << "picture " << i;
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(map.Pictures()[i].mShown, shown[i]) << "picture " << i;
 }
 
 }  // namespace

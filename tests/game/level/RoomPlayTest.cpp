@@ -46,8 +46,8 @@ class RoomPlayTest : public testsupport::TestPlayer {
     Kiln::SeedRandom(2024);
     std::srand(2024);
     PressPlay(map);
-    if (!map.mLeavingForBoard) {  // a normal level shows the restaurant first
-      if (!WaitForScreen(&map) || map.mMapView) return false;
+    if (!map.LeavingForBoard()) {  // a normal level shows the restaurant first
+      if (!WaitForScreen(&map) || map.WorldView()) return false;
       PressPlay(map);
     }
     // A mini-game's intro window opens over the board as it comes in.

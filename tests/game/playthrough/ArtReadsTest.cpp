@@ -38,7 +38,7 @@ class ArtReadsTest : public testsupport::TestPlayer {
     if (!StartPreparedGame("Ann", level) || !WaitForScreen(&Map(), 1000) || !RunUpdates(250)) return false;
     for (int press = 0; press < 3 && !OnScreen(App().mBoardInterface.get()); ++press) {
       ClickWidget(*Map().mPlayButton);
-      RunUntil([&] { return OnScreen(App().mBoardInterface.get()) || !Map().mMapView; }, 800);
+      RunUntil([&] { return OnScreen(App().mBoardInterface.get()) || !Map().WorldView(); }, 800);
       RunUntil([&] { return !OnScreen(App().mTransition.get()); }, 800);
     }
     return OnScreen(App().mBoardInterface.get()) &&

@@ -69,7 +69,7 @@ TEST_F(GameStartTest, WalksFromTheLogosToTheFirstLevel) {
   Shot("4-title");
 
   Click(app.mTitleWnd->mSpots[0].mX + 20, app.mTitleWnd->mSpots[0].mY + 20);
-  ASSERT_TRUE(RunUntil([&] { return app.mTransition->mTick >= 40; }, 100));
+  ASSERT_TRUE(RunUntil([&] { return app.mTransition->Tick() >= 40; }, 100));
   Shot("5-transition");
   ASSERT_TRUE(WaitForScreen(app.mMapWnd.get()));
   EXPECT_FALSE(OnScreen(app.mTitleWnd.get()));

@@ -54,7 +54,7 @@ TEST_F(ContinueGameWndTest, ContinueStartAgainAndClose) {
   Press(*window->mRestartButton);
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(App().CurrentPlayer()->mLevel, 1);
-  EXPECT_EQ(App().mTransition->mTarget, App().mMapWnd.get());
+  EXPECT_EQ(App().mTransition->Target(), App().mMapWnd.get());
 }
 
 TEST_F(ContinueGameWndTest, ContinueKeepsTheLevel) {
@@ -67,7 +67,7 @@ TEST_F(ContinueGameWndTest, ContinueKeepsTheLevel) {
   Press(*window->mContinueButton);
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(App().CurrentPlayer()->mLevel, 5);
-  EXPECT_EQ(App().mTransition->mTarget, App().mMapWnd.get());
+  EXPECT_EQ(App().mTransition->Target(), App().mMapWnd.get());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/screens/MapData.h"
 #include "game/screens/MapWnd.h"
 #include "graphics/Image.h"
+#include "support/MapWndTestAccess.h"
 #include "support/ShopHarness.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
@@ -105,8 +106,8 @@ TEST_F(CupRoomTest, EachTrophyIsWonByItsConditionWithItsSceneAndItsPatch) {
       [&] { level.mServedCount = 30; },
       [&] { level.mTrophyCounters[Kiln::kTrophyIncredible] = 3; },
       [&] {
-        for (const Kiln::MenuBookEntry& entry : App().mMapWnd->mMenuBook) player.mOwnedDishes.push_back(entry.mName);
-        Kiln::SetOwnedFlags(&App().mMapWnd->mMenuBook, player.mOwnedDishes);
+        for (const Kiln::MenuBookEntry& entry : App().mMapWnd->MenuBook()) player.mOwnedDishes.push_back(entry.mName);
+        App().mMapWnd->MarkOwnedDishes(player.mOwnedDishes);
       },
       [&] { player.mUpgradeLevels[0] = 7, player.mUpgradeLevels[1] = 8; },
       [&] { level.mTrophyCounters[Kiln::kTrophyBatteryUses] = 3; },
@@ -169,7 +170,7 @@ TEST_F(CupRoomTest, PatchesApplyOncePerRebuiltRoomScene) {
 }
 
 TEST_F(CupRoomTest, EmptyMenuBookAwardsNothingAndClosingWhileBrowsingLeavesTheRoom) {
-  App().mMapWnd->mMenuBook.clear();
+  Kiln::MapWndTestAccess::MenuBook(*App().mMapWnd).clear();
   Kiln::Cup* room = Open();
   ASSERT_TRUE(RunUpdates(5));
   EXPECT_EQ(room->mTrophyComics, nullptr);

@@ -48,10 +48,10 @@ TEST_F(LevelGreetingTest, EveryNormalLevelIsGreetedOnTheBoard) {
   PrepareProfileAt(3, 500);
   App().ShowMap();
   ASSERT_TRUE(OnMapAtRest());
-  ASSERT_FALSE(App().mMapWnd->mLevelScenePending);
+  ASSERT_FALSE(App().mMapWnd->LevelScenePending());
   EXPECT_FALSE(Greeted(3)) << "greeted behind the map";
   ClickPlay();
-  ASSERT_TRUE(RunUntil([&] { return !App().mMapWnd->mMapView && !OnScreen(App().mTransition.get()); }, 600));
+  ASSERT_TRUE(RunUntil([&] { return !App().mMapWnd->WorldView() && !OnScreen(App().mTransition.get()); }, 600));
   RunUpdates(100);
   ClickPlay();
   ASSERT_TRUE(OnBoard());

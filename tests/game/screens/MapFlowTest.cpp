@@ -93,9 +93,9 @@ class MapFlowTest : public maptest::MapHarness {
   }
   void PlayIntoBoard() {
     ClickButton(Map(), *Map().mPlayButton);
-    if (!Map().mLeavingForBoard) {  // a normal level shows the restaurant first
+    if (!Map().LeavingForBoard()) {  // a normal level shows the restaurant first
       ASSERT_TRUE(WaitForScreen(&Map()));
-      ASSERT_FALSE(Map().mMapView);
+      ASSERT_FALSE(Map().WorldView());
       ClickButton(Map(), *Map().mPlayButton);
     }
     ASSERT_TRUE(WaitForScreen(App().mBoardInterface.get()));
@@ -178,17 +178,17 @@ TEST_F(MapFlowTest, AWonLevelCountsUpPaysSavesAndTheCursorGlidesOn) {
 
   // The fade was shortened: the map is there a little over a second later.
   ASSERT_TRUE(WaitForScreen(&Map(), 150));
-  EXPECT_TRUE(Map().mMapView);
+  EXPECT_TRUE(Map().WorldView());
   const Kiln::MapPoint one = Kiln::PointOfLevel(Map().mPoints, 1), two = Kiln::PointOfLevel(Map().mPoints, 2);
-  EXPECT_EQ(Map().mCursorTarget.mX, two.mX);
-  EXPECT_GT(Map().mCursorSteps, 0);
+  EXPECT_EQ(Map().CursorTarget().mX, two.mX);
+  EXPECT_GT(Map().CursorSteps(), 0);
   // Part of the way from level 1's point to level 2's.
-  const float done = (Map().mCursorX - one.mX) / static_cast<float>(two.mX - one.mX);
+  const float done = (Map().CursorX() - one.mX) / static_cast<float>(two.mX - one.mX);
   EXPECT_GT(done, 0.0f);
   EXPECT_LT(done, 1.0f);
   Shot("4-map-gliding-to-level2");
   ASSERT_TRUE(RunUpdates(200));
-  EXPECT_FLOAT_EQ(Map().mCursorX, static_cast<float>(two.mX));
+  EXPECT_FLOAT_EQ(Map().CursorX(), static_cast<float>(two.mX));
 }
 
 TEST_F(MapFlowTest, ALostLevelPlaysAgainOrGoesBackToTheMapUnsaved) {
@@ -224,7 +224,7 @@ TEST_F(MapFlowTest, AFinishedLevelIsReplayedAndOnlyABetterResultCounts) {
   const Kiln::MapPoint two = Kiln::PointOfLevel(Map().mPoints, 2);
   MoveMouse(two.mX, two.mY);
   ASSERT_TRUE(RunUpdates(110));
-  EXPECT_EQ(Map().mHoverPoint, 2);
+  EXPECT_EQ(Map().HoverPoint(), 2);
   Shot("6-map-hover");
   Click(two.mX, two.mY);
   ASSERT_TRUE(Dialog(Kiln::DIALOG_REPLAY));
@@ -235,7 +235,7 @@ TEST_F(MapFlowTest, AFinishedLevelIsReplayedAndOnlyABetterResultCounts) {
   Shot("7-replay");
   ClickButton(*replay, *replay->mPlayButton);
   EXPECT_FALSE(Dialog(Kiln::DIALOG_REPLAY));
-  ASSERT_TRUE(Map().mReplayMode);
+  ASSERT_TRUE(Map().Replaying());
   EXPECT_EQ(Player().mMoney, 10);  // the economy after level 1
 
   // A save in between writes the real standing, not the rolled-back one.
@@ -244,7 +244,7 @@ TEST_F(MapFlowTest, AFinishedLevelIsReplayedAndOnlyABetterResultCounts) {
   EXPECT_EQ(SavedPlayer().mLevel, 5);
 
   ASSERT_TRUE(WaitForScreen(&Map()));
-  EXPECT_FALSE(Map().mMapView);
+  EXPECT_FALSE(Map().WorldView());
   EXPECT_EQ(Player().mLevel, 2);
   ASSERT_TRUE(RunUpdates(120));
   Shot("8-restaurant-view");
@@ -253,7 +253,7 @@ TEST_F(MapFlowTest, AFinishedLevelIsReplayedAndOnlyABetterResultCounts) {
 
   // Better: the level's record rises; the player is back at level 5.
   Continue(OpenResult(Won(900, 27, 3)));
-  EXPECT_FALSE(Map().mReplayMode);
+  EXPECT_FALSE(Map().Replaying());
   EXPECT_EQ(Player().mLevel, 5);
   EXPECT_EQ(Player().mLevels[1].mScore, 30);
   EXPECT_EQ(Player().mLevels[3].mMoney, 40 + 20);
@@ -285,7 +285,7 @@ class ReplaySettlementTest : public MapFlowTest {
     ShowMapAt(5);
     Player().mMoney = 450;
     App().KeepPurchases();
-    const std::string dish = Map().mMenuBook.size() > 1 ? Map().mMenuBook[1].mName : "BoughtDish";
+    const std::string dish = Map().MenuBook().size() > 1 ? Map().MenuBook()[1].mName : "BoughtDish";
     Player().mMoney -= 30;  // as the shops pay for what they sell
     Player().mOwnedDishes.push_back(dish);
     Player().mUpgradeLevels[0] += 1;
@@ -295,13 +295,13 @@ class ReplaySettlementTest : public MapFlowTest {
     const Kiln::MapPoint point = Kiln::PointOfLevel(Map().mPoints, level);
     MoveMouse(point.mX, point.mY);
     ASSERT_TRUE(RunUpdates(110));
-    ASSERT_EQ(Map().mHoverPoint, level);
+    ASSERT_EQ(Map().HoverPoint(), level);
     Click(point.mX, point.mY);
     auto* replay = static_cast<Kiln::ReplayWnd*>(App().GetDialog(Kiln::DIALOG_REPLAY));
     ASSERT_NE(replay, nullptr);
     ASSERT_TRUE(RunUpdates(60));
     ClickButton(*replay, *replay->mPlayButton);
-    ASSERT_TRUE(Map().mReplayMode);
+    ASSERT_TRUE(Map().Replaying());
     EXPECT_EQ(Player().mMoney, (level - 1) * 10) << "the replay plays with the purse of back then";
     ASSERT_TRUE(WaitForScreen(&Map()));
     ASSERT_TRUE(RunUpdates(120));
@@ -309,7 +309,7 @@ class ReplaySettlementTest : public MapFlowTest {
     ASSERT_TRUE(WaitForScreen(App().mBoardInterface.get()));
     Continue(OpenResult(Won(900, 22, 3)));  // an expert result worth 25
 
-    EXPECT_FALSE(Map().mReplayMode);
+    EXPECT_FALSE(Map().Replaying());
     EXPECT_EQ(Player().mLevel, 5);
     EXPECT_EQ(Player().mLevels[static_cast<size_t>(level - 1)].mScore, 25);
     EXPECT_EQ(Player().mExpertLevels[static_cast<size_t>(level - 1)], 1);

@@ -21,6 +21,7 @@
 #include "game/screens/UpgradeWnd.h"
 #include "graphics/Image.h"
 #include "support/GameHarness.h"
+#include "support/MapWndTestAccess.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -70,14 +71,14 @@ TEST_F(MapRoutingTest, PlayButtonByLevelViewAndKind) {
   };
   for (const auto& c : cases) {
     MapAt(c.level);
-    map().mMapView = !c.restaurantView;
+    Kiln::MapWndTestAccess::SetWorldView(map(), !c.restaurantView);
     app().Level()->mLevelType = c.levelType;
-    map().mLevelScenePending = c.scene;
+    Kiln::MapWndTestAccess::SetLevelScenePending(map(), c.scene);
     map().ButtonReleased(MapWnd::kPlayButtonId);
     ASSERT_TRUE(Started()) << c.what;
-    EXPECT_EQ(transition().mTarget, c.target != nullptr ? c.target : &map()) << c.what;
-    EXPECT_EQ(map().mLeavingForBoard, c.leaving) << c.what;
-    EXPECT_EQ(map().mShopViewRequested, c.target == nullptr) << c.what;
+    EXPECT_EQ(transition().Target(), c.target != nullptr ? c.target : &map()) << c.what;
+    EXPECT_EQ(map().LeavingForBoard(), c.leaving) << c.what;
+    EXPECT_EQ(map().ShopViewRequested(), c.target == nullptr) << c.what;
   }
 }
 
@@ -86,7 +87,7 @@ TEST_F(MapRoutingTest, PlayButtonAfterTheLastLevelAndUnderAHint) {
   EXPECT_FALSE(map().mPlayButton->mVisible);
   EXPECT_TRUE(map().mTitleButton->mVisible);  // the way out stays
   map().ButtonReleased(MapWnd::kPlayButtonId);
-  EXPECT_TRUE(map().mEndArmed);
+  EXPECT_TRUE(map().EndArmed());
   EXPECT_FALSE(Started());
 
   // A tutorial hint holds every button.
@@ -94,12 +95,12 @@ TEST_F(MapRoutingTest, PlayButtonAfterTheLastLevelAndUnderAHint) {
   app().Level()->mActiveHint = 32;
   map().ButtonReleased(MapWnd::kPlayButtonId);
   EXPECT_FALSE(Started());
-  EXPECT_FALSE(map().mShopViewRequested);
+  EXPECT_FALSE(map().ShopViewRequested());
 }
 
 TEST_F(MapRoutingTest, SignsOpenTheirShopsFromTheLevelAfterTheirThreshold) {
   MapAt(8);
-  map().mMapView = false;
+  Kiln::MapWndTestAccess::SetWorldView(map(), false);
   Kiln::LevelState& level = *app().Level();
   level.mEnableLevels = {3, 8, 10, 5};  // plates, coffee, battery, decor
   const Kiln::SignLayout& signs = map().mSigns;
@@ -124,16 +125,16 @@ TEST_F(MapRoutingTest, SignsOpenTheirShopsFromTheLevelAfterTheirThreshold) {
       EXPECT_EQ(equipment->mKind, c.kind) << c.what;
     }
     if (c.dialog == Kiln::DIALOG_DECOR_SHOP) {
-      EXPECT_TRUE(map().mDecorPreview) << c.what;
+      EXPECT_TRUE(map().DecorPreview()) << c.what;
     }
     if (c.opens) app().KillDialog(c.dialog);
   }
   // The hint that points at the coffee machine makes it hoverable at its threshold.
   level.mActiveHint = 32;
   map().MouseMove(signs.mCoffee.mX, signs.mCoffee.mY);
-  EXPECT_TRUE(map().mCoffeeSignHovered);
+  EXPECT_TRUE(map().HintView().mHoverCoffee);
   map().MouseMove(signs.mPlate.mX, signs.mPlate.mY);
-  EXPECT_FALSE(map().mPlateSignHovered);
+  EXPECT_FALSE(map().HintView().mHoverPlate);
 }
 
 TEST_F(MapRoutingTest, ReplayOfAMiniGameLevelGoesStraightToTheBoard) {
@@ -143,14 +144,14 @@ TEST_F(MapRoutingTest, ReplayOfAMiniGameLevelGoesStraightToTheBoard) {
   auto* replay = new Kiln::ReplayWnd(&app(), *app().mMapWnd, *app().mBoard);
   app().AddDialog(Kiln::DIALOG_REPLAY, replay);
   replay->mLevel = 4;
-  map().mReplayLevel = 4;
+  Kiln::MapWndTestAccess::SetReplayLevel(map(), 4);
   replay->ButtonReleased(Kiln::ReplayWnd::kPlayButtonId);
   EXPECT_FALSE(Dialog(Kiln::DIALOG_REPLAY));
-  EXPECT_TRUE(map().mReplayMode);
+  EXPECT_TRUE(map().Replaying());
   EXPECT_EQ(app().CurrentPlayer()->mLevel, 4);
   ASSERT_TRUE(Started());
-  EXPECT_EQ(transition().mTarget, app().mBoardInterface.get());
-  EXPECT_TRUE(map().mLeavingForBoard);
+  EXPECT_EQ(transition().Target(), app().mBoardInterface.get());
+  EXPECT_TRUE(map().LeavingForBoard());
 
   // Closed instead, the dialog slides out and is gone below the screen.
   auto* closed = new Kiln::ReplayWnd(&app(), *app().mMapWnd, *app().mBoard);
@@ -181,12 +182,12 @@ TEST_F(MapRoutingTest, TheUnreachedScreensStillLeadOn) {
   EXPECT_EQ(app().CurrentPlayer()->mMoney, 0);
   EXPECT_EQ(app().CurrentPlayer()->mLevel, 1);
   ASSERT_TRUE(Started());
-  EXPECT_EQ(transition().mTarget, app().mHistoryWnd.get());
+  EXPECT_EQ(transition().Target(), app().mHistoryWnd.get());
   app().mWidgetManager->RemoveChild(&transition());
 
   app().mHistoryWnd->ButtonReleased(0);
   ASSERT_TRUE(Started());
-  EXPECT_EQ(transition().mTarget, app().mBoardInterface.get());
+  EXPECT_EQ(transition().Target(), app().mBoardInterface.get());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class MapShopHintTest : public maptest::MapHarness {
     ASSERT_TRUE(WaitForScreen(&Map()));
     ClickButton(Map(), *Map().mPlayButton);
     ASSERT_TRUE(WaitForScreen(&Map()));
-    ASSERT_FALSE(Map().mMapView);
+    ASSERT_FALSE(Map().WorldView());
     RunUntil([&] { return App().Level()->mActiveHint == tip; }, kTipWait);
   }
   bool TipShows(int tip = kDishShopHint) {
@@ -90,17 +90,17 @@ class MapShopHintTest : public maptest::MapHarness {
 
 TEST_F(MapShopHintTest, NoTipPointsAtADishThatIsNotOnSaleAndTheMapAnswers) {
   OpenMenuBookAt(2);
-  ASSERT_EQ(Map().mMenuBook[1].mImage, nullptr) << "the second dish was meant to be still to come at level 2";
+  ASSERT_EQ(Map().MenuBook()[1].mImage, nullptr) << "the second dish was meant to be still to come at level 2";
   EXPECT_FALSE(TipShows());
   ExpectPlayAnswers();
 }
 
 TEST_F(MapShopHintTest, TheTipOnADishOnSaleEndsWhenThePointerRestsOnIt) {
-  OpenMenuBookAt(Map().mMenuBook[1].mLevelDish);
+  OpenMenuBookAt(Map().MenuBook()[1].mLevelDish);
   ASSERT_TRUE(TipShows());
   RunUpdates(60);  // faded in
   SaveFrame("map/dish-shop-tip");
-  const Kiln::MenuBookEntry& entry = Map().mMenuBook[1];
+  const Kiln::MenuBookEntry& entry = Map().MenuBook()[1];
   MoveMouse(Map().mX + entry.mX, Map().mY + entry.mY);
   Click(Map().mX + entry.mX, Map().mY + entry.mY);
   RunUpdates(2);
@@ -112,10 +112,10 @@ TEST_F(MapShopHintTest, TheTipOnADishOnSaleEndsWhenThePointerRestsOnIt) {
 // lifted the question sign, the dish is drawn under the tip that points at it,
 // a click on it opens its recipe, and bought, it stays in the book.
 TEST_F(MapShopHintTest, TheNewDishIsDrawnUnderItsTipAndStaysAfterItIsBought) {
-  const int level = Map().mMenuBook[1].mLevelDish;
+  const int level = Map().MenuBook()[1].mLevelDish;
   OpenMenuBookAt(level);
   ASSERT_TRUE(TipShows());
-  const Kiln::MenuBookEntry& dish = Map().mMenuBook[1];
+  const Kiln::MenuBookEntry& dish = Map().MenuBook()[1];
   ASSERT_TRUE(dish.mNewThisLevel) << "the second dish was meant to be new at level " << level;
   EXPECT_FALSE(dish.mNotYetAvailable) << "the tip came before the announcement lifted the question sign";
   ExpectSubjectDrawn(kDishShopHint, "tips/menu-book-new-dish");
@@ -136,7 +136,7 @@ TEST_F(MapShopHintTest, TheNewDishIsDrawnUnderItsTipAndStaysAfterItIsBought) {
 }
 
 TEST_F(MapShopHintTest, EscapePutsTheTipAwayAndTheMapAnswersAgain) {
-  OpenMenuBookAt(Map().mMenuBook[1].mLevelDish);
+  OpenMenuBookAt(Map().MenuBook()[1].mLevelDish);
   ASSERT_TRUE(TipShows());
   Key(Kiln::KEYCODE_ESCAPE);
   RunUpdates(2);

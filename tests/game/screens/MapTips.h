@@ -43,8 +43,8 @@ inline std::optional<Target> TargetOf(Kiln::GameApp& app, int tip) {
   };
   switch (tip) {
     case kDishTip: {
-      if (map.mMenuBook.size() < 2) return std::nullopt;
-      const Kiln::MenuBookEntry& dish = map.mMenuBook[1];
+      if (map.MenuBook().size() < 2) return std::nullopt;
+      const Kiln::MenuBookEntry& dish = map.MenuBook()[1];
       return Target{"the dish " + dish.mName, dish.mImage, map.mX + dish.mX, map.mY + dish.mY, kEquipmentShopDialog};
     }
     case kCoffeeTip: return sign("the coffee sign", Kiln::IMAGE_COFE_MAC, map.mSigns.mCoffee, kEquipmentShopDialog);

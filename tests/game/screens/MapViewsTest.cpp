@@ -12,6 +12,7 @@
 #include "game/screens/BoardTransition.h"
 #include "game/screens/MapWnd.h"
 #include "support/GameHarness.h"
+#include "support/MapWndTestAccess.h"
 #include "widgets/ButtonWidget.h"
 
 namespace {
@@ -42,7 +43,7 @@ class MapViewsTest : public maptest::MapHarness {
     // As if the scene had been watched: the map as it is without one.
     App().mMapComicsFile.clear();
     Map().ReleaseLevelScene();
-    Map().mLevelScenePending = false;
+    Kiln::MapWndTestAccess::SetLevelScenePending(Map(), false);
     Map().ScrollToLevel();
     Map().SetPlayCaption(App().GetText(39));
   }
@@ -50,13 +51,13 @@ class MapViewsTest : public maptest::MapHarness {
 
 TEST_F(MapViewsTest, ARestaurantGoesUpAtItsFirstLevel) {
   // The first picture of the second place.
-  const auto& pictures = Map().mPictures;
+  const auto& pictures = Map().Pictures();
   auto second = std::find_if(pictures.begin(), pictures.end(), [](const auto& p) { return p.mPizzeria == 2; });
   ASSERT_NE(second, pictures.end());
   const int opening = second->mLevel;
   ShowAt(opening, false);
   SkipLevelScene();
-  ASSERT_TRUE(RunUntil([&] { return Map().mViewTicks >= 230; }, 400));
+  ASSERT_TRUE(RunUntil([&] { return Map().ViewTicks() >= 230; }, 400));
   EXPECT_TRUE(second->mShown);
   EXPECT_TRUE(SaveFrame("map/10-restaurant-going-up"));
 }
@@ -64,15 +65,15 @@ TEST_F(MapViewsTest, ARestaurantGoesUpAtItsFirstLevel) {
 TEST_F(MapViewsTest, FireworksAfterAnExpertLevel) {
   ShowAt(9, true);
   SkipLevelScene();
-  ASSERT_TRUE(RunUntil([&] { return Map().mViewTicks >= 200; }, 400));
-  EXPECT_TRUE(Map().mFireworksSounded);
+  ASSERT_TRUE(RunUntil([&] { return Map().ViewTicks() >= 200; }, 400));
+  EXPECT_TRUE(Map().FireworksSounded());
   EXPECT_TRUE(SaveFrame("map/11-expert-fireworks"));
 }
 
 TEST_F(MapViewsTest, EveryLevelWonBackFromAReplay) {
   ShowAt(71, false, false);
   EXPECT_FALSE(Map().mPlayButton->mVisible);
-  EXPECT_FLOAT_EQ(Map().mCursorX, static_cast<float>(Kiln::PointOfLevel(Map().mPoints, 60).mX));
+  EXPECT_FLOAT_EQ(Map().CursorX(), static_cast<float>(Kiln::PointOfLevel(Map().mPoints, 60).mX));
   EXPECT_TRUE(SaveFrame("map/12-all-levels-won"));
 }
 
@@ -81,9 +82,9 @@ TEST_F(MapViewsTest, RestaurantViewWithItsSignsOpen) {
   SkipLevelScene();
   Map().ButtonReleased(Kiln::MapWnd::kPlayButtonId);
   ASSERT_TRUE(WaitForScreen(&Map(), 400));
-  ASSERT_FALSE(Map().mMapView);
+  ASSERT_FALSE(Map().WorldView());
   ASSERT_TRUE(RunUpdates(200));
-  EXPECT_EQ(Map().mProductAlpha, 255);
+  EXPECT_EQ(Map().ProductAlpha(), 255);
   EXPECT_TRUE(SaveFrame("map/13-restaurant-view-level25"));
 }
 

@@ -67,7 +67,7 @@ class PurchasesReachPlayTest : public testsupport::TestPlayer {
     const Kiln::ButtonWidget& button = *Map().mPlayButton;
     if (!RunUntil([&] { return button.mVisible; }, 1500)) return Stuck("no play button");
     ClickWidget(button);
-    if (!RunUntil([&] { return !Map().mMapView && ProductPanelShown(); }, 1500)) return Stuck("no restaurant view");
+    if (!RunUntil([&] { return !Map().WorldView() && ProductPanelShown(); }, 1500)) return Stuck("no restaurant view");
     return RunUpdates(40);
   }
   // Keeps the screen that stood in the way for whoever looks into it.
@@ -77,7 +77,7 @@ class PurchasesReachPlayTest : public testsupport::TestPlayer {
     return false;
   }
   bool ProductPanelShown() {
-    const Kiln::Comics* scene = App().mMapWnd->mMapComics.get();
+    const Kiln::Comics* scene = App().mMapWnd->ShopScene();
     return scene != nullptr && scene->mVarName == "ShowProduct" && scene->mVarValue == 1;
   }
 
@@ -109,7 +109,7 @@ class PurchasesReachPlayTest : public testsupport::TestPlayer {
   // The recipe on sale that was offered last: the one the next level lists.
   const Kiln::MenuBookEntry* NewestRecipeOnSale() {
     const Kiln::MenuBookEntry* best = nullptr;
-    for (const Kiln::MenuBookEntry& entry : Map().mMenuBook) {
+    for (const Kiln::MenuBookEntry& entry : Map().MenuBook()) {
       if (!entry.mValid || entry.mOwned || entry.mImage == nullptr || entry.mLevelDish > kLevel ||
           entry.mNewThisLevel) {
         continue;

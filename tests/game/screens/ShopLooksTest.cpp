@@ -22,6 +22,7 @@
 #include "graphics/Image.h"
 #include "support/DrawnPicture.h"
 #include "support/LayoutBoxes.h"
+#include "support/MapWndTestAccess.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 
@@ -48,18 +49,18 @@ class ShopLooksTest : public testsupport::TestPlayer {
     player.mMoney = 5000;
     if (ownEveryDish) {
       player.mOwnedDishes.clear();
-      for (const Kiln::MenuBookEntry& dish : App().mMapWnd->mMenuBook) player.mOwnedDishes.push_back(dish.mName);
+      for (const Kiln::MenuBookEntry& dish : App().mMapWnd->MenuBook()) player.mOwnedDishes.push_back(dish.mName);
     }
     if (!PlayFromTitle() || !WaitForScreen(&Map()) || !RunUpdates(250)) return false;
-    if (Map().mLevelComics != nullptr) return false;  // a level scene stands before the front
+    if (Map().LevelScene() != nullptr) return false;  // a level scene stands before the front
     const Kiln::ButtonWidget& play = *Map().mPlayButton;
     Click(Map().mX + play.mX + play.mWidth / 2, Map().mY + play.mY + play.mHeight / 2);
-    return RunUntil([&] { return !Map().mMapView && Map().mProductAlpha == 255; }, 1500) && RunUpdates(400);
+    return RunUntil([&] { return !Map().WorldView() && Map().ProductAlpha() == 255; }, 1500) && RunUpdates(400);
   }
 
   // The menu board of the restaurant view as drawn, less its wooden frame.
   Kiln::Rect MenuBoardInside() {
-    for (const auto& node : Map().mMapComics->mImages) {
+    for (const auto& node : Map().ShopScene()->mImages) {
       if (node->mName != "menu_board" || node->mImage == nullptr) continue;
       constexpr int kFrame = 16;
       return Kiln::Rect(Map().mX + static_cast<int>(node->mX) + kFrame, Map().mY + static_cast<int>(node->mY) + kFrame,
@@ -89,7 +90,7 @@ TEST_F(ShopLooksTest, TheCoffeeSpeedLineNamesTheMatchesThatFillACup) {
 TEST_F(ShopLooksTest, ASignInUseIsNotAnnouncedAsComingSoon) {
   const int coffeeFrom = 7;
   ASSERT_TRUE(ToRestaurantView(coffeeFrom));
-  ASSERT_EQ(App().mBoard->mLevel->mEnableLevels[1], coffeeFrom) << "the coffee machine's first day moved";
+  ASSERT_EQ(App().mBoard->Level()->mEnableLevels[1], coffeeFrom) << "the coffee machine's first day moved";
   EXPECT_TRUE(Shot("menu-book-level-07"));
   EXPECT_NE(Kiln::IMAGE_COMING_SOON->mFilePath.find("label_shop_later"), std::string::npos)
       << Kiln::IMAGE_COMING_SOON->mFilePath;
@@ -104,7 +105,7 @@ TEST_F(ShopLooksTest, EveryDishOfTheFullMenuBookStandsInsideTheBookAndInSight) {
   EXPECT_TRUE(Shot("menu-book-level-70"));
   const Kiln::Rect inside = MenuBoardInside();
   const platform::CapturedFrame frame = PresentFrame();
-  for (const Kiln::MenuBookEntry& dish : Map().mMenuBook) {
+  for (const Kiln::MenuBookEntry& dish : Map().MenuBook()) {
     ASSERT_NE(dish.mImage, nullptr) << dish.mName;
     const int w = dish.mImage->GetWidth(), h = dish.mImage->GetHeight();
     const Box box{dish.mName, Kiln::Rect(Map().mX + dish.mX - w / 2, Map().mY + dish.mY - h / 2, w, h)};
@@ -118,7 +119,7 @@ class DecorShopLooksTest : public ShopLooksTest {
  protected:
   Kiln::UpgradeFish* OpenDecorShop() {
     Kiln::MapWnd& map = Map();
-    map.mDecorPreview = true;
+    Kiln::MapWndTestAccess::SetDecorPreview(map, true);
     map.UpdateTablePreview();
     Kiln::UpgradeFish* shop = Kiln::OpenUpgradeFish(&App());
     RunUpdates(60);

@@ -84,7 +84,7 @@ TEST_F(TitleWndTest, PlayLeadsByTheProfileLevel) {
     const auto [x, y] = Inside(0);
     Click(x, y);
     EXPECT_EQ(Dialog(Kiln::DIALOG_CONTINUE), c.continueDialog);
-    const Kiln::Widget* target = App().mTransition->mTarget;
+    const Kiln::Widget* target = App().mTransition->Target();
     if (c.continueDialog) {
       EXPECT_EQ(target, nullptr);
     } else {

@@ -15,6 +15,7 @@
 #include "game/screens/UpgradeWnd.h"
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
+#include "support/MapWndTestAccess.h"
 #include "support/Pixels.h"
 #include "support/ShopHarness.h"
 #include "widgets/ButtonWidget.h"
@@ -24,7 +25,7 @@ namespace {
 class UpgradeWndTest : public testsupport::ShopHarness {
  protected:
   const std::vector<Kiln::UpgradeEntry>& Table(int index) {
-    return App().mBoard->mLevel->mCatalogues.mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
+    return App().mBoard->Level()->mCatalogues.mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
   }
   Kiln::UpgradeWnd* Shop() { return dynamic_cast<Kiln::UpgradeWnd*>(App().GetDialog(1025)); }
   void ClickButton(const Kiln::ButtonWidget& button) {
@@ -45,7 +46,7 @@ class UpgradeWndTest : public testsupport::ShopHarness {
     entry.mDescription = description;
     entry.mPrice = price;
     entry.mCostBaks = 12;
-    App().mMapWnd->mMenuBook.push_back(entry);
+    Kiln::MapWndTestAccess::MenuBook(*App().mMapWnd).push_back(entry);
   }
   // How many of the picture's opaque pixels show on the frame in another
   // colour than their own, the picture drawn with its corner at (x, y) of the
@@ -170,9 +171,10 @@ TEST_F(UpgradeWndTest, EscapeFadesOutAndARepeatedEscapeRestartsTheCount) {
 }
 
 TEST_F(UpgradeWndTest, DishPageSellsARecipeOnceAndRefusingClosesWithoutPaying) {
-  const auto& dishes = App().mBoard->mLevel->mCatalogues.mDishTypes;
+  const auto& dishes = App().mBoard->Level()->mCatalogues.mDishTypes;
   ASSERT_GE(dishes.size(), 2u);
-  App().mMapWnd->mMenuBook.clear();  // the map has read the data's menu book; this page uses its own
+  Kiln::MapWndTestAccess::MenuBook(*App().mMapWnd)
+      .clear();  // the map has read the data's menu book; this page uses its own
   AddDish(dishes[1].mName, 300,
           "A long description of the recipe, which wraps over several lines so that the buy button has to move "
           "further down the page to stay below the price and the money.");
@@ -183,12 +185,12 @@ TEST_F(UpgradeWndTest, DishPageSellsARecipeOnceAndRefusingClosesWithoutPaying) {
   EXPECT_FALSE(shop->mCloseButton->mVisible);
   EXPECT_EQ(shop->mBuyButton2->mLabel, App().GetText(39));
   const int longButtonY = shop->mBuyButton1->mY;
-  App().mMapWnd->mMenuBook[0].mHovered = true;
+  Kiln::MapWndTestAccess::MenuBook(*App().mMapWnd)[0].mHovered = true;
   ClickButton(*shop->mBuyButton1);
   EXPECT_EQ(Player().mMoney, 700);
   ASSERT_EQ(Player().mOwnedDishes.back(), dishes[1].mName);
-  EXPECT_TRUE(App().mMapWnd->mMenuBook[0].mOwned);
-  EXPECT_FALSE(App().mMapWnd->mMenuBook[0].mHovered);
+  EXPECT_TRUE(App().mMapWnd->MenuBook()[0].mOwned);
+  EXPECT_FALSE(App().mMapWnd->MenuBook()[0].mHovered);
   ASSERT_TRUE(RunUpdates(20));
   EXPECT_EQ(Shop(), nullptr);
 
@@ -208,12 +210,12 @@ TEST_F(UpgradeWndTest, DishPageSellsARecipeOnceAndRefusingClosesWithoutPaying) {
   ASSERT_TRUE(RunUpdates(20));
 
   // Escape leaves the entry's hover mark as it was; only the buttons clear it.
-  App().mMapWnd->mMenuBook[1].mHovered = true;
+  Kiln::MapWndTestAccess::MenuBook(*App().mMapWnd)[1].mHovered = true;
   shop = Open(Kiln::SHOP_DISH, 1);
   shop->KeyDown(27);
   ASSERT_TRUE(RunUpdates(21));
   EXPECT_EQ(Shop(), nullptr);
-  EXPECT_TRUE(App().mMapWnd->mMenuBook[1].mHovered);
+  EXPECT_TRUE(App().mMapWnd->MenuBook()[1].mHovered);
 
   // An entry the book does not have shows an empty page and sells nothing.
   shop = Open(Kiln::SHOP_DISH, 7);

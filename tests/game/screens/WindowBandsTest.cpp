@@ -64,7 +64,7 @@ TEST_F(WindowBandsTest, TheHuntIntroHasNoBareBoardBetweenItsWordsAndItsButton) {
 TEST_F(WindowBandsTest, TheLevelFailedWindowHasNoBlankBandUnderItsHeadline) {
   ASSERT_TRUE(StartPreparedGame("Ann", 3));
   ASSERT_TRUE(ClickPlay());  // to the restaurant view
-  ASSERT_TRUE(RunUntil([&] { return !App().mMapWnd->mMapView && App().mMapWnd->mProductAlpha == 255; }, 1500));
+  ASSERT_TRUE(RunUntil([&] { return !App().mMapWnd->WorldView() && App().mMapWnd->ProductAlpha() == 255; }, 1500));
   ASSERT_TRUE(ClickPlay());  // to the board
   ASSERT_TRUE(RunUntil([&] { return App().Level() != nullptr && OnScreen(App().mBoardInterface.get()); }, 1500));
   Kiln::LevelState& state = Level();

@@ -41,7 +41,7 @@ TEST_F(AnimationEditorGameTest, DeveloperKeysOpenTheEditorOverALevelAndItsEditsA
   Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
   ASSERT_TRUE(WaitForScreen(app.mBoardInterface.get()));
   ASSERT_TRUE(RunUpdates(350));
-  Kiln::LevelState& level = *app.mBoard->mLevel;
+  Kiln::LevelState& level = *app.mBoard->Level();
 
   // A normal game: the shortcut means nothing.
   CtrlKey('E');
