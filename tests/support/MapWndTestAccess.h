@@ -5,7 +5,7 @@
 // game itself goes through the map's operations.
 #include <vector>
 
-#include "game/screens/MapWnd.h"
+#include "game/screens/map/MapWnd.h"
 
 namespace Kiln {
 

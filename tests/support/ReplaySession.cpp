@@ -5,7 +5,7 @@
 
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
+#include "game/screens/board/Board.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
+#include "game/screens/board/Board.h"
 #include "support/GameHarness.h"
 
 namespace testsupport {

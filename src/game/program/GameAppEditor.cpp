@@ -2,8 +2,8 @@
 // the developer keys, and only over a level on screen.
 #include "game/level/LevelDoor.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/WidgetManager.h"
 

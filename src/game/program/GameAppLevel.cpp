@@ -6,10 +6,10 @@
 #include "game/comics/Comics.h"
 #include "game/data/LanguageTable.h"
 #include "game/program/GameApp.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/title/TitleWnd.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {

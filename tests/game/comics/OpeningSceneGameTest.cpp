@@ -5,7 +5,7 @@
 
 #include "game/comics/Comics.h"
 #include "game/program/GameApp.h"
-#include "game/screens/MapWnd.h"
+#include "game/screens/map/MapWnd.h"
 #include "graphics/MemoryImage.h"
 #include "support/MapWndTestAccess.h"
 #include "support/Pixels.h"

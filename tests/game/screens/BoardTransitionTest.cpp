@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "game/level/LevelState.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
 #include "support/RecordingWidget.h"
 #include "widgets/WidgetManager.h"
