@@ -6,6 +6,8 @@
 // and start the board hands the level what it needs to know of the screens,
 // and afterwards acts on what the level left in its outbox: the result and
 // mini-game windows, the map's restaurant and its shop scene.
+// Screens of other folders it reaches: map/MapWnd.h, results/LevelCompleteWnd.h,
+// results/GameOverWnd.h.
 #include <memory>
 
 #include "game/level/LevelDoor.h"

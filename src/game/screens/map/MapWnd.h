@@ -8,6 +8,8 @@
 // Sources: MapWnd.cpp (life, world view, buttons, clicks), MapWndEffects.cpp
 // (building, fireworks and cursor effects, the scene's procedural drawing),
 // MapWndRestaurant.cpp (restaurant view), MapData.* (files and rules).
+// Screens of other folders it reaches: board/Board.h, board/BoardInterface.h,
+// title/TitleWnd.h, shops/UpgradeWnd.h, shops/UpgradeFish.h.
 #include <map>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 // The offer to play a finished level again (dialog 1066): it slides up, shows
 // the level's stored result (or the mini-game's explanation) and plays the level
 // again in replay mode, where only an improvement is paid.
+// Screens of other folders it reaches: board/Board.h, board/BoardInterface.h.
 #include <memory>
 #include <string>
 

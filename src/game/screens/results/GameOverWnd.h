@@ -2,6 +2,7 @@
 // The window that ends a lost level (dialog 1006): it slides up from below the
 // screen, shows the level's goal beside the money made, and offers to play the
 // level again at once or to go back to the world map. Nothing is saved.
+// Screens of other folders it reaches: board/Board.h, map/MapWnd.h.
 #include <memory>
 #include <string>
 

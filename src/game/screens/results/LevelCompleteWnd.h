@@ -4,6 +4,7 @@
 // click, and on its continue button pays the reward into the profile, saves,
 // and sends the player back to the world map (opening the trophy room when a
 // trophy has just been earned).
+// Screens of other folders it reaches: board/Board.h, map/MapWnd.h, windows/Cup.h.
 #include <memory>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 // player is in. The player points at an item, selects it, reads its effect and
 // price, and buys; the shop stays open until closed and fades like the
 // equipment shop.
+// Screens of other folders it reaches: board/Board.h, map/MapWnd.h.
 #include <memory>
 #include <string>
 

@@ -2,6 +2,7 @@
 // The equipment shop: coffee machine, battery and plate upgrades, and one
 // recipe of the menu book. A modal page that fades in, sells and fades out;
 // purchases change the current profile, which the game's next save keeps.
+// Screens of other folders it reaches: board/Board.h, map/MapWnd.h.
 #include <memory>
 #include <string>
 

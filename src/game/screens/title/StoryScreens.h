@@ -3,6 +3,8 @@
 // game's flow: the game-mode choice, whose two buttons slide in and start a new
 // game through the story window, and the story window, whose button starts the
 // first level.
+// Screens and data of other folders it reaches: board/Board.h,
+// board/BoardInterface.h, map/MapData.h.
 #include <array>
 #include <memory>
 

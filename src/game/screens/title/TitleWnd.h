@@ -4,6 +4,9 @@
 // the how-to-play text, the trophy-room corner, the player button with its
 // greeting, the title logos and the portal link. On the first run it asks for
 // the player's name.
+// Screens of other folders it reaches: board/BoardInterface.h,
+// windows/ChPlayerDialog.h, windows/DemoDialog.h, windows/HighscoresWnd.h,
+// windows/HowDialog.h, windows/Cup.h, windows/DialogWithEdit.h.
 #include <array>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 // The paper scroll that unrolls between two rollers over a dimmed screen, and
 // rolls up again before its window closes. Only the motion lives here; the
 // window draws the pictures at the rollers' places.
+// Screens of other folders it reaches: title/TitleWnd.h (dimmed under it).
 namespace Kiln {
 
 class Dialog;

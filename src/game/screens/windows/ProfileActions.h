@@ -3,6 +3,7 @@
 // select, rename and delete, each keeping "players.dat" and the per-player save
 // files in step. Every action checks its index and leaves everything as it was
 // when it refuses.
+// Screens of other folders it reaches: map/MapWnd.h (its menu book).
 #include <string>
 
 namespace Kiln {
