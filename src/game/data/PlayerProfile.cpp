@@ -13,21 +13,12 @@ TablePairs StartTablePairs() {
 PlayerProfile::PlayerProfile() : mOwnedDishes{kStarterDish} { ResetLevelRecords(); }
 
 void PlayerProfile::ResetProgress() {
+  ResetEconomy();
   mLevel = 1;
   mRestaurant = 0;
-  mMoney = 0;
-  mReserved = 0;
   mNewGameFlag = true;
-  mCarriedCharge = 0;
-  mTablePairs = StartTablePairs();
-  mDecor1 = 0;
-  mDecor2 = 0;
-  mUpgradeLevels.fill(0);
-  mReservedFlags = {1};
   mOwnedDishCount = 0;
   mOwnedDishes = {kStarterDish};
-  mExpertLevels.fill(0);
-  mLastLevelScore = 0;
   ResetLevelRecords();
 }
 
