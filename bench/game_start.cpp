@@ -12,7 +12,7 @@
 
 #include "files/PakInterface.h"
 #include "game/program/GameApp.h"
-#include "game/screens/TitleScreen.h"
+#include "game/screens/title/TitleScreen.h"
 #include "platform/headless/FakePlatform.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "files/XMLParser.h"
-#include "game/screens/TitleScreen.h"
+#include "game/screens/title/TitleScreen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::XMLParser parser;

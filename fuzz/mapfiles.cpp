@@ -6,7 +6,7 @@
 
 #include "base/ByteSource.h"
 #include "game/data/DishTypes.h"
-#include "game/screens/MapData.h"
+#include "game/screens/map/MapData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::MapFile map;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "files/XMLParser.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/title/TitleWnd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::XMLParser parser;

@@ -5,7 +5,7 @@
 
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
+#include "game/screens/board/Board.h"
 
 namespace testsupport {
 
@@ -47,7 +47,7 @@ bool ReplaySession::EnterPreparedLevel(const std::string& name) {
 ReplayOutcome ReplaySession::Note() {
   ReplayOutcome o;
   o.mUpdate = App().mUpdateCount;
-  Kiln::LevelState* level = App().mBoard != nullptr ? App().mBoard->mLevel.get() : nullptr;
+  Kiln::LevelState* level = App().mBoard != nullptr ? App().mBoard->Level() : nullptr;
   if (level != nullptr) {
     o.mMoney = level->MoneyHeld();
     o.mLevelTick = level->Tick();

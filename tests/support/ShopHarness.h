@@ -4,7 +4,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
+#include "game/screens/board/Board.h"
 #include "support/GameHarness.h"
 
 namespace testsupport {
@@ -17,7 +17,7 @@ class ShopHarness : public GameHarness {
     ASSERT_TRUE(ClickThroughToTitle("Ann"));
   }
   Kiln::PlayerProfile& Player() { return *App().CurrentPlayer(); }
-  Kiln::LevelState& Level() { return *App().mBoard->mLevel; }
+  Kiln::LevelState& Level() { return *App().mBoard->Level(); }
   // The profile's progress as if every level before `level` had been won with
   // the economy it has now; a restart returns to the last of those records.
   void FinishLevelsBefore(int level) {

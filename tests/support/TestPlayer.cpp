@@ -18,15 +18,15 @@
 #include "game/level/dining/LevelTables.h"
 #include "game/level/hunt/PixelHunt.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/ContinueGameWnd.h"
-#include "game/screens/Cup.h"
-#include "game/screens/GameCompleteWnd.h"
-#include "game/screens/LevelCompleteWnd.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/results/GameCompleteWnd.h"
+#include "game/screens/results/LevelCompleteWnd.h"
+#include "game/screens/title/ContinueGameWnd.h"
+#include "game/screens/title/TitleWnd.h"
+#include "game/screens/windows/Cup.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
@@ -155,7 +155,7 @@ bool TestPlayer::EnterLevelFromMap() {
   }
   // A help scene over the map is read and closed first, as a player would.
   RunUntil([&] { return app.mMapWnd->mCloseHelpButton->mVisible || app.mMapWnd->mPlayButton->mVisible; }, 1500);
-  if (app.mMapWnd->mHelpComics != nullptr && app.mMapWnd->mCloseHelpButton->mVisible) {
+  if (app.mMapWnd->HelpScene() != nullptr && app.mMapWnd->mCloseHelpButton->mVisible) {
     const Kiln::ButtonWidget& close = *app.mMapWnd->mCloseHelpButton;
     Click(close.mX + close.mWidth / 2, close.mY + close.mHeight / 2);
     RunUpdates(50);
@@ -173,10 +173,10 @@ bool TestPlayer::EnterLevelFromMap() {
   bool onBoard = false;
   for (int tries = 0; tries < 3 && !onBoard; ++tries) {
     Click(map.mX + play.mX + play.mWidth / 2, map.mY + play.mY + play.mHeight / 2);
-    onBoard = RunUntil([&] { return boardReady() || (!map.mMapView && !OnScreen(app.mTransition.get())); }, 600) &&
+    onBoard = RunUntil([&] { return boardReady() || (!map.WorldView() && !OnScreen(app.mTransition.get())); }, 600) &&
               boardReady();
-    if (!onBoard && !map.mMapView && mAtRestaurant) mAtRestaurant();
-    if (!onBoard && mShopping && !map.mMapView) mPurchases += ShopInRestaurant();
+    if (!onBoard && !map.WorldView() && mAtRestaurant) mAtRestaurant();
+    if (!onBoard && mShopping && !map.WorldView()) mPurchases += ShopInRestaurant();
   }
   if (!onBoard) {
     SaveFrame("playthrough/board-not-reached");
@@ -195,7 +195,7 @@ bool TestPlayer::EnterLevelFromMap() {
 
 // ---- the stove ----------------------------------------------------------------------------------
 
-Kiln::LevelState& TestPlayer::Level() { return *App().mBoard->mLevel; }
+Kiln::LevelState& TestPlayer::Level() { return *App().mBoard->Level(); }
 
 void TestPlayer::CellCentre(int column, int row, int& x, int& y) {
   x = Level().CellCentreX(column);

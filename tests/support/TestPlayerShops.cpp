@@ -9,11 +9,11 @@
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/ShopRules.h"
-#include "game/screens/UpgradeFish.h"
-#include "game/screens/UpgradeWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/shops/ShopRules.h"
+#include "game/screens/shops/UpgradeFish.h"
+#include "game/screens/shops/UpgradeWnd.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/InputCodes.h"
@@ -104,11 +104,11 @@ bool TestPlayer::BuyInDecorShop() {
 int TestPlayer::ShopInRestaurant() {
   Kiln::GameApp& app = App();
   Kiln::MapWnd& map = *app.mMapWnd;
-  if (map.mMapView || app.mBoard == nullptr) return 0;
+  if (map.WorldView() || app.mBoard == nullptr) return 0;
   Kiln::LevelState& level = Level();
   // The restaurant's scene brings up the menu book first.
   auto menuBookShown = [&] {
-    const Kiln::Comics* scene = map.mMapComics.get();
+    const Kiln::Comics* scene = map.ShopScene();
     return scene != nullptr && scene->mVarName == "ShowProduct" && scene->mVarValue == 1;
   };
   RunUntil(menuBookShown, 600);
@@ -122,29 +122,33 @@ int TestPlayer::ShopInRestaurant() {
   const Kiln::PlayerProfile& player = *app.CurrentPlayer();
   int bought = 0;
   // Recipes: each dish of the book that is on sale and affordable.
-  for (size_t i = 0; i < map.mMenuBook.size() && menuBookShown(); ++i) {
-    const Kiln::MenuBookEntry& entry = map.mMenuBook[i];
+  for (size_t i = 0; i < map.MenuBook().size() && menuBookShown(); ++i) {
+    const Kiln::MenuBookEntry& entry = map.MenuBook()[i];
     if (!entry.mValid || entry.mOwned || entry.mNewThisLevel || player.mLevel < entry.mLevelDish ||
         entry.mPrice > player.mMoney) {
       continue;
     }
     putHintAway();
-    if (!PointAndClick(map.mX + entry.mX, map.mY + entry.mY, [&] { return map.mMenuBook[i].mHovered; })) continue;
+    if (!PointAndClick(map.mX + entry.mX, map.mY + entry.mY, [&] { return map.MenuBook()[i].mHovered; })) continue;
     bought += BuyInEquipmentShop();
   }
   // The signs: plates, coffee machine, battery, then the decor shop.
+  using HintView = Kiln::LevelHost::MapHintView;
   struct SignSpot {
     const Kiln::MapPoint* mCentre;
-    bool* mHovered;
+    bool HintView::*mHovered;
     bool mDecor;
   };
-  const SignSpot signs[] = {{&map.mSigns.mPlate, &map.mPlateSignHovered, false},
-                            {&map.mSigns.mCoffee, &map.mCoffeeSignHovered, false},
-                            {&map.mSigns.mBattery, &map.mBatterySignHovered, false},
-                            {&map.mSigns.mDecor, &map.mDecorSignHovered, true}};
+  const SignSpot signs[] = {{&map.mSigns.mPlate, &HintView::mHoverPlate, false},
+                            {&map.mSigns.mCoffee, &HintView::mHoverCoffee, false},
+                            {&map.mSigns.mBattery, &HintView::mHoverBattery, false},
+                            {&map.mSigns.mDecor, &HintView::mHoverDecor, true}};
   for (const SignSpot& sign : signs) {
     putHintAway();
-    if (!PointAndClick(map.mX + sign.mCentre->mX, map.mY + sign.mCentre->mY, [&] { return *sign.mHovered; })) continue;
+    if (!PointAndClick(map.mX + sign.mCentre->mX, map.mY + sign.mCentre->mY,
+                       [&] { return map.HintView().*sign.mHovered; })) {
+      continue;
+    }
     if (!RunUntil([&] { return Dialog(sign.mDecor ? kDecorShopDialog : kEquipmentShopDialog); }, 50)) continue;
     bought += sign.mDecor ? BuyInDecorShop() : BuyInEquipmentShop();
   }

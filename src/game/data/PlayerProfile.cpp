@@ -13,22 +13,31 @@ TablePairs StartTablePairs() {
 PlayerProfile::PlayerProfile() : mOwnedDishes{kStarterDish} { ResetLevelRecords(); }
 
 void PlayerProfile::ResetProgress() {
+  ResetEconomy();
   mLevel = 1;
   mRestaurant = 0;
-  mMoney = 0;
-  mReserved = 0;
   mNewGameFlag = true;
-  mCarriedCharge = 0;
-  mTablePairs = StartTablePairs();
-  mDecor1 = 0;
-  mDecor2 = 0;
-  mUpgradeLevels.fill(0);
-  mReservedFlags = {1};
   mOwnedDishCount = 0;
   mOwnedDishes = {kStarterDish};
+  ResetLevelRecords();
+}
+
+bool PlayerProfile::Spend(int price) {
+  if (!CanAfford(price)) return false;
+  mMoney -= price;
+  return true;
+}
+
+void PlayerProfile::ResetEconomy() {
+  EmptyMoney();
+  mReserved = 0;
+  mCarriedCharge = 0;
+  mUpgradeLevels.fill(0);
+  mReservedFlags = {1, 0, 0, 0, 0, 0, 0, 0};
+  mTablePairs = StartTablePairs();
+  mDecor1 = mDecor2 = 0;
   mExpertLevels.fill(0);
   mLastLevelScore = 0;
-  ResetLevelRecords();
 }
 
 void PlayerProfile::ResetLevelRecords() {

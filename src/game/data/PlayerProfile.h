@@ -52,6 +52,17 @@ struct PlayerProfile {
   // Back to a new game; keeps the name, the hint switch, the shown hints and trophies.
   void ResetProgress();
 
+  // The money between levels has one road: a purchase spends, a reward earns,
+  // a fresh start empties. Spend pays only what the player holds: false, and
+  // nothing paid, when the price is more.
+  bool CanAfford(int price) const { return mMoney >= price; }
+  [[nodiscard]] bool Spend(int price);
+  void Earn(int amount) { mMoney += amount; }
+  void EmptyMoney() { mMoney = 0; }
+  // A fresh start at the first level: the economy back to nothing, the records,
+  // owned dishes, trophies and hints kept.
+  void ResetEconomy();
+
   std::string mName;
   int mLevel = 1;  // next level to play, 1..70, 71 once all are won
   int mRestaurant = 0;

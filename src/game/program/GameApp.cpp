@@ -11,16 +11,16 @@
 #include "game/data/PersonTypes.h"
 #include "game/data/ResourceBindings.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/GameCompleteWnd.h"
-#include "game/screens/HintWnd.h"
-#include "game/screens/MapData.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/StoryScreens.h"
-#include "game/screens/TitleScreen.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/board/HintWnd.h"
+#include "game/screens/map/MapData.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/results/GameCompleteWnd.h"
+#include "game/screens/title/StoryScreens.h"
+#include "game/screens/title/TitleScreen.h"
+#include "game/screens/title/TitleWnd.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -313,8 +313,8 @@ void GameApp::BeforeShutdown() {
   if (mBoardInterface != nullptr) mWidgetManager->RemoveChild(mBoardInterface.get());
 }
 
-LevelState* GameApp::Level() const { return mBoard != nullptr ? mBoard->mLevel.get() : nullptr; }
+LevelState* GameApp::Level() const { return mBoard != nullptr ? mBoard->Level() : nullptr; }
 
-LevelDoor* GameApp::Door() const { return mBoard != nullptr ? &mBoard->mDoor : nullptr; }
+LevelDoor* GameApp::Door() const { return mBoard != nullptr ? &mBoard->Door() : nullptr; }
 
 }  // namespace Kiln

@@ -1,13 +1,13 @@
 // Message dialogs, dialog buttons and the application's focus.
 #include "game/data/ResourceBindings.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/DemoDialog.h"
 #include "game/screens/DialogParts.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/title/TitleWnd.h"
+#include "game/screens/windows/DemoDialog.h"
 #include "graphics/Image.h"
 #include "widgets/Checkbox.h"
 #include "widgets/WidgetManager.h"
@@ -62,9 +62,9 @@ void GameApp::AppLostFocus() {
   Widget* focus = mWidgetManager->mFocusWidget;
   if (focus == mBoardInterface.get()) {
     mBoard->OpenMenu();
-    mBoard->mPauseOnEntry = false;
+    mBoard->PauseOnEntry(false);
   } else if (focus == mMapWnd.get() && !mMapComicsFile.empty()) {
-    mBoard->mPauseOnEntry = true;
+    mBoard->PauseOnEntry(true);
   }
 }
 
@@ -74,7 +74,7 @@ void GameApp::AppGotFocus() {
   if (focus == nullptr || mBoard == nullptr) return;
   if (focus == mTitleWnd.get() || focus == mMapWnd.get() || focus == mTransition.get() ||
       focus == mBoardInterface.get()) {
-    mBoard->mPauseOnEntry = false;
+    mBoard->PauseOnEntry(false);
   }
 }
 

@@ -2,8 +2,8 @@
 // the developer keys, and only over a level on screen.
 #include "game/level/LevelDoor.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/WidgetManager.h"
 
@@ -26,7 +26,7 @@ bool GameApp::OpenAnimationEditor() {
   };
   services.mLoadImage = [this](const std::string& name) { return std::unique_ptr<Image>(LoadImageFile(name)); };
   services.mFileExists = [this](const std::string& path) { return FileExists(path); };
-  if (!mBoard->mDoor.OpenEditor(std::move(services))) return false;
+  if (!mBoard->Door().OpenEditor(std::move(services))) return false;
   mBoardInterface->ShowEditorButtons(true);
   MarkAllDirty();
   return true;

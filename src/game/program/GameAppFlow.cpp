@@ -13,16 +13,16 @@
 #include "game/level/LevelDoor.h"
 #include "game/level/trophies/CupTrophies.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/DialogParts.h"
-#include "game/screens/DialogWithEdit.h"
-#include "game/screens/GameCompleteWnd.h"
-#include "game/screens/HighscoresWnd.h"
-#include "game/screens/HintWnd.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/board/HintWnd.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/results/GameCompleteWnd.h"
+#include "game/screens/title/TitleWnd.h"
+#include "game/screens/windows/DialogWithEdit.h"
+#include "game/screens/windows/HighscoresWnd.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
 #include "widgets/EditWidget.h"
@@ -51,10 +51,7 @@ void CentreOnMonitor(Widget& widget) {
 // ---- screen changes --------------------------------------------------------------------------
 
 void GameApp::StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target) {
-  mTransition->Reset();
-  mTransition->mAddList = add;
-  mTransition->mRemoveList = remove;
-  mTransition->mTarget = target;
+  mTransition->Start(add, remove, target);
   mWidgetManager->AddChild(mTransition.get());
 }
 
@@ -62,7 +59,7 @@ std::string GameApp::GetLevelComicsFile() {
   const PlayerProfile* player = CurrentPlayer();
   if (player == nullptr) return {};
   const int level =
-      MapSceneLevel(player->mLevel, mMapWnd && mMapWnd->mReplayMode, mMapWnd ? mMapWnd->mReplayLevel : -1);
+      MapSceneLevel(player->mLevel, mMapWnd && mMapWnd->Replaying(), mMapWnd ? mMapWnd->ReplayLevel() : -1);
   return Kiln::GetLevelComicsFile(level);
 }
 
@@ -74,16 +71,7 @@ void GameApp::ShowMap(bool toEndingWhenDone) {
   PlayerProfile* player = CurrentPlayer();
   mMapComicsFile = GetLevelComicsFile();
 
-  map.ScrollToLevel();
-  map.mMapView = true;
-  map.mLevelScenePending = false;
-  map.mViewTicks = 0;
-  map.mEndArmed = false;
-  map.mCoffeeSignHovered = map.mBatterySignHovered = map.mPlateSignHovered = map.mDecorSignHovered = false;
-  map.mFireworksSounded = false;
-  map.mCursorGliding = true;
-  map.mLeavingForBoard = false;
-  map.UpdatePictures();
+  map.BeginVisit();
   level.ForgetHint();
 
   const int playerLevel = player != nullptr ? player->mLevel : 1;
@@ -98,36 +86,28 @@ void GameApp::ShowMap(bool toEndingWhenDone) {
   level.Effects().KillAll();
 
   if (scenePending) {
-    map.mLevelScenePending = true;
-    map.ShowPlayButton(true);
-    if (player != nullptr && player->mLevel == 1 && !map.mReplayMode) player->ResetProgress();
-    map.mLevelComics = std::make_unique<Comics>(this);
-    map.mLevelComics->LoadScript(mMapComicsFile);
+    if (player != nullptr && player->mLevel == 1 && !map.Replaying()) player->ResetProgress();
+    map.PlayLevelScene(this, mMapComicsFile);
   }
   // Recomputed for every profile, so no flag of another player's map stays.
-  SetDishFlags(&map.mMenuBook, map.ShownLevel());
-  map.ResolveMenuBook();
+  map.RefreshMenuBook();
   level.StopInput();
   // A replay, also one after the last level, comes back to the map.
-  if (playerLevel > kLastLevel && toEndingWhenDone && !map.mReplayMode) {
+  if (playerLevel > kLastLevel && toEndingWhenDone && !map.Replaying()) {
     ShowGameComplete();
     return;
   }
   if (player == nullptr || player->mRestaurant < 0) return;
-  SetOwnedFlags(&map.mMenuBook, player->mOwnedDishes);
+  map.MarkOwnedDishes(player->mOwnedDishes);
 }
 
 void GameApp::ShowGameComplete() {
-  mTransition->mAddList = {mGameCompleteWnd.get()};
   if (const PlayerProfile* player = CurrentPlayer()) {
     mGameCompleteWnd->mTotalScore = GameCompleteWnd::TotalScore(*player);
   }
-  mTransition->mTarget = mGameCompleteWnd.get();
+  mTransition->LeadInstead(mGameCompleteWnd.get(),
+                           {mTitleWnd.get(), mBoardInterface.get(), mBoard.get(), mMapWnd.get()});
   mWidgetManager->AddChild(mTransition.get());
-  for (Widget* widget : {static_cast<Widget*>(mTitleWnd.get()), static_cast<Widget*>(mBoardInterface.get()),
-                         static_cast<Widget*>(mBoard.get()), static_cast<Widget*>(mMapWnd.get())}) {
-    mTransition->mRemoveList.push_back(widget);
-  }
 }
 
 void GameApp::ReturnToTitleWithScore() {
@@ -190,11 +170,7 @@ bool GameApp::ConfirmExitToTitle() {
   StartTransition({mTitleWnd.get()}, {mMapWnd.get(), mBoardInterface.get(), mBoard.get()}, mTitleWnd.get());
   FadeMusic(mMusicInterface.get(), kMusicFadeSpeed);
   PlayComposition("Title");
-  if (mMapWnd->mHelpComics != nullptr) {
-    mMapWnd->ShowCloseHelpButton(false);
-    mMapWnd->mHelpComics->Clear();
-    mMapWnd->mHelpComics.reset();
-  }
+  mMapWnd->LeaveForTitle();
   if (PlayerProfile* player = CurrentPlayer()) {
     player->mLevel = mRoster.GetFirstUnfinishedLevel();
     mRoster.RestoreProgressAtLevel(player->mLevel - 1);

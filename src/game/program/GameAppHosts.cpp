@@ -9,12 +9,12 @@
 #include "game/level/dining/Person.h"
 #include "game/level/dining/PersonAnime.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/GameCompleteWnd.h"
-#include "game/screens/HintWnd.h"
-#include "game/screens/MapWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/board/HintWnd.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/results/GameCompleteWnd.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Checkbox.h"
@@ -147,35 +147,7 @@ int GameApp::InlayLevelFlag(int index) const {
   return mInlayLevel[static_cast<size_t>(index)];
 }
 
-LevelHost::MapHintView GameApp::MapHints() const {
-  MapHintView view;
-  if (mMapWnd == nullptr) return view;
-  const MapWnd& map = *mMapWnd;
-  if (map.mMenuBook.size() > 1) {
-    const MenuBookEntry& entry = map.mMenuBook[1];
-    view.mBookEntryExists = true;
-    view.mBookEntryOwned = entry.mOwned;
-    view.mBookEntryOnSale = map.DishShown(entry);
-    view.mBookEntryHovered = entry.mHovered;
-    view.mBookEntryX = entry.mX;
-    view.mBookEntryY = entry.mY;
-  }
-  view.mHoverCoffee = map.mCoffeeSignHovered;
-  view.mHoverBattery = map.mBatterySignHovered;
-  view.mHoverPlate = map.mPlateSignHovered;
-  view.mHoverDecor = map.mDecorSignHovered;
-  view.mDecorX = map.mSigns.mDecor.mX;
-  view.mDecorY = map.mSigns.mDecor.mY;
-  view.mPlateX = map.mSigns.mPlate.mX;
-  view.mPlateY = map.mSigns.mPlate.mY;
-  view.mCoffeeX = map.mSigns.mCoffee.mX;
-  view.mCoffeeY = map.mSigns.mCoffee.mY;
-  view.mBatteryX = map.mSigns.mBattery.mX;
-  view.mBatteryY = map.mSigns.mBattery.mY;
-  if (map.mMapComics != nullptr) view.mShopSceneTick = map.mMapComics->mTick;
-  view.mSignsShown = map.ProductPanelShown();
-  return view;
-}
+LevelHost::MapHintView GameApp::MapHints() const { return mMapWnd != nullptr ? mMapWnd->HintView() : MapHintView{}; }
 
 bool GameApp::CheckHintDone(int x, int y, int click) {
   LevelDoor* level = Door();

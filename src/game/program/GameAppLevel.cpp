@@ -6,10 +6,10 @@
 #include "game/comics/Comics.h"
 #include "game/data/LanguageTable.h"
 #include "game/program/GameApp.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/title/TitleWnd.h"
 #include "widgets/WidgetManager.h"
 
 namespace Kiln {
@@ -25,7 +25,7 @@ std::unique_ptr<MemoryImage> GameApp::LoadLevelPicture(const std::string& fileNa
 ScreenFacts GameApp::LevelScreenFacts() const {
   ScreenFacts facts;
   const Widget* focus = mWidgetManager->mFocusWidget;
-  const Widget* target = mTransition != nullptr ? mTransition->mTarget : nullptr;
+  const Widget* target = mTransition != nullptr ? mTransition->Target() : nullptr;
   // A level prepared while the map comes in waits there unseen; it is greeted
   // when it starts on the board, from whichever view of the map it is entered.
   if (target != nullptr && target == static_cast<const Widget*>(mBoardInterface.get()))
@@ -36,11 +36,9 @@ ScreenFacts GameApp::LevelScreenFacts() const {
   facts.mBoardHasFocus = mBoardInterface != nullptr && focus == mBoardInterface.get();
   facts.mMapHasFocus = mMapWnd != nullptr && focus == static_cast<const Widget*>(mMapWnd.get());
   facts.mTitleHasFocus = mTitleWnd != nullptr && focus == mTitleWnd.get();
-  facts.mMapReplaying = mMapWnd != nullptr && mMapWnd->mReplayMode;
+  facts.mMapReplaying = mMapWnd != nullptr && mMapWnd->Replaying();
   // An empty book (no menu data) must not hand out the all-recipes trophy.
-  facts.mMenuBookAllOwned = mMapWnd != nullptr && !mMapWnd->mMenuBook.empty() &&
-                            std::all_of(mMapWnd->mMenuBook.begin(), mMapWnd->mMenuBook.end(),
-                                        [](const MenuBookEntry& entry) { return entry.mOwned; });
+  facts.mMenuBookAllOwned = mMapWnd != nullptr && mMapWnd->AllDishesOwned();
   return facts;
 }
 

@@ -6,12 +6,12 @@
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelDoor.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
-#include "game/screens/GameCompleteWnd.h"
-#include "game/screens/MapWnd.h"
 #include "game/screens/ScreenHost.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/results/GameCompleteWnd.h"
+#include "game/screens/title/TitleWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/Transform.h"
 #include "widgets/WidgetFlags.h"
@@ -44,6 +44,19 @@ void BoardTransition::Reset() {
   mRemoveList.clear();
 }
 
+void BoardTransition::Start(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target) {
+  Reset();
+  mAddList = add;
+  mRemoveList = remove;
+  mTarget = target;
+}
+
+void BoardTransition::LeadInstead(Widget* target, const std::vector<Widget*>& alsoRemove) {
+  mAddList = {target};
+  mTarget = target;
+  mRemoveList.insert(mRemoveList.end(), alsoRemove.begin(), alsoRemove.end());
+}
+
 int BoardTransition::OverlayAlpha(int tick) {
   return tick <= kSwapTick ? tick * 255 / 100 : (kSwapTick - tick) * 255 / 100 + 255;
 }
@@ -69,7 +82,7 @@ void BoardTransition::Midpoint() {
   EnterBoard();
   StartLevelIfDue();
   EnterMap();
-  PlayPendingScene();
+  mMap->StartPendingScene();
   SwapScreens();
 }
 
@@ -85,67 +98,25 @@ void BoardTransition::StartGameComplete() {
 
 void BoardTransition::EnterBoard() {
   if (mTarget == nullptr || mTarget != mBoardInterface) return;
-  MapWnd& map = *mMap;
-  for (std::unique_ptr<Comics>* scene : {&map.mLevelComics, &map.mHelpComics}) {
-    if (*scene == nullptr) continue;
-    (*scene)->Clear();
-    scene->reset();
-  }
+  mMap->DropScenesForBoard();
 }
 
 void BoardTransition::StartLevelIfDue() {
-  MapWnd& map = *mMap;
+  const MapWnd& map = *mMap;
   LevelDoor* level = mApp->Door();
-  if (level == nullptr || level->View().mEditorOn || map.mShopViewRequested) return;
+  if (level == nullptr || level->View().mEditorOn || map.ShopViewRequested()) return;
   if (mTarget == mTitle) return;
   const bool toMap = mTarget != nullptr && mTarget == mMap;
   const bool toBoard = mTarget != nullptr && mTarget == mBoardInterface;
-  if (!toMap && !map.mReplayMode && !toBoard) return;
-  if (map.mLevelComics != nullptr) return;
+  if (!toMap && !map.Replaying() && !toBoard) return;
+  if (map.LevelScene() != nullptr) return;
   mBoard->StartLevel();
-  if (toMap) LoadHelpScenes();
-}
-
-void BoardTransition::LoadHelpScenes() {
-  MapWnd& map = *mMap;
-  const int level = mApp->ProfileLevel();
-  for (const MapHelpScene& record : map.mHelpScenes) {
-    if (record.mLevel != level) continue;
-    // Several records for one level: the last one stays, none leaks.
-    map.mHelpComics = std::make_unique<Comics>(mApp->SceneHost());
-    map.mHelpComics->LoadScript(record.mFileName);
-    for (const auto& image : map.mHelpComics->mImages) {
-      if (image->mName != "WinButton") continue;
-      map.PlaceCloseHelpButton(static_cast<int>(image->mX), static_cast<int>(image->mY), image->mWidth, image->mHeight);
-    }
-  }
+  if (toMap) mMap->LoadHelpScenes(mApp->ProfileLevel());
 }
 
 void BoardTransition::EnterMap() {
-  MapWnd& map = *mMap;
   if (mTarget == nullptr || mTarget != mMap) return;
-  if (map.mReplayMode) {
-    if (PlayerProfile* player = mApp->CurrentPlayer()) player->mLevel = map.mReplayLevel;
-    map.ShowPlayButton(true);
-    const int index = map.mReplayLevel - 1;
-    const bool typed = mApp->InlayLevelFlag(index) != 0;
-    if (!typed) {
-      map.mMapView = false;
-      map.LoadShopScene();
-    }
-  } else if (map.mShopViewRequested) {
-    map.mMapView = false;
-    map.SetPlayCaption(mApp->GetText(53));
-    map.LoadShopScene();
-  }
-}
-
-void BoardTransition::PlayPendingScene() {
-  MapWnd& map = *mMap;
-  if (map.mLevelComics == nullptr) return;
-  mApp->FadeOutMusic();
-  mApp->PlayComposition(map.mLevelComics->mMusicComposition);
-  map.ShowPlayButton(true);
+  mMap->EnterView();
 }
 
 void BoardTransition::SwapScreens() {
@@ -165,8 +136,8 @@ void BoardTransition::End() {
   WidgetManager* manager = &mApp->Widgets();
   manager->RemoveChild(this);
   if (mTarget != nullptr) manager->SetFocusWidget(mTarget);
-  if (mBoard != nullptr) mBoard->mDimLevel = 0;
-  if (mBoard != nullptr && mBoard->mPauseOnEntry && mTarget != nullptr && mTarget == mBoardInterface) {
+  if (mBoard != nullptr) mBoard->ClearDim();
+  if (mBoard != nullptr && mBoard->PausesOnEntry() && mTarget != nullptr && mTarget == mBoardInterface) {
     mBoard->OpenMenu();
   }
 }
@@ -178,7 +149,7 @@ bool BoardTransition::ShowsLoadingPicture() const {
   const MapWnd* map = mMap;
   if (level != nullptr && level->View().mEditorOn) return false;
   if (mTarget != nullptr && mTarget == mTitle) return false;
-  if (map != nullptr && (map->mShopViewRequested || map->mLevelComics != nullptr)) return false;
+  if (map != nullptr && (map->ShopViewRequested() || map->LevelScene() != nullptr)) return false;
   return true;
 }
 

@@ -29,6 +29,13 @@ class BoardTransition : public Widget {
   void Connect(Board& board, BoardInterface& boardInterface, TitleWnd& title, MapWnd& map,
                GameCompleteWnd& gameComplete);
   void Reset();
+  // A change of screen starts afresh: the widgets added and removed at the
+  // swap, and the one that gets the keyboard at the end (may be null).
+  void Start(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target);
+  // The change under way leads to `target` alone instead, leaving these too.
+  void LeadInstead(Widget* target, const std::vector<Widget*>& alsoRemove);
+  // Only the fade-in is seen: the swap comes two updates later.
+  void SkipFadeOut() { mTick = kSwapTick - 2; }
   void Update() override;
   void Draw(Graphics* g) override;
 
@@ -37,13 +44,16 @@ class BoardTransition : public Widget {
   // The progress strip's cel for a loading frame: the last cel stays once passed.
   static int ProgressCel(int frame, int celCount);
 
+  int Tick() const { return mTick; }
+  Widget* Target() const { return mTarget; }
+  const std::vector<Widget*>& RemoveList() const { return mRemoveList; }
+
+ private:
   ScreenHost* mApp;
   int mTick = 0;
   std::vector<Widget*> mAddList;     // not owned
   std::vector<Widget*> mRemoveList;  // not owned
   Widget* mTarget = nullptr;         // kept after the end, until the next Reset
-
- private:
   Board* mBoard = nullptr;
   BoardInterface* mBoardInterface = nullptr;
   TitleWnd* mTitle = nullptr;
@@ -55,9 +65,7 @@ class BoardTransition : public Widget {
   void StartGameComplete();
   void EnterBoard();
   void StartLevelIfDue();
-  void LoadHelpScenes();
   void EnterMap();
-  void PlayPendingScene();
   void SwapScreens();
   // The loading picture is for screens that load; not for the title, a shop
   // view or a scene about to play.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/screens/ShopDrawing.h"  // ImageWidth, ImageHeight
+#include "game/screens/shops/ShopDrawing.h"  // ImageWidth, ImageHeight
 #include "graphics/Rect.h"
 #include "widgets/ButtonWidget.h"
 

@@ -3,10 +3,11 @@
 // where the scene puts it. Pictures go to build/gallery/scenes/.
 #include <gtest/gtest.h>
 
-#include "game/program/GameApp.h"
 #include "game/comics/Comics.h"
-#include "game/screens/MapWnd.h"
+#include "game/program/GameApp.h"
+#include "game/screens/map/MapWnd.h"
 #include "graphics/MemoryImage.h"
+#include "support/MapWndTestAccess.h"
 #include "support/Pixels.h"
 #include "support/TestPlayer.h"
 
@@ -22,7 +23,7 @@ class OpeningSceneGameTest : public testsupport::TestPlayer {
   // A new game on the world map with the first level's comic playing.
   Kiln::Comics* Opening() {
     if (!StartNewGame("Ann") || !WaitForScreen(App().mMapWnd.get())) return nullptr;
-    return App().mMapWnd->mLevelComics.get();
+    return Kiln::MapWndTestAccess::LevelScene(*App().mMapWnd);
   }
 };
 
@@ -38,7 +39,7 @@ TEST_F(OpeningSceneGameTest, AClickSkipsToTheNextSection) {
   EXPECT_EQ(scene->mStartTime, kLastSection);
   EXPECT_GE(scene->mTick, kLastSection) << "the click did not skip";
   ASSERT_TRUE(RunUpdates(30));
-  EXPECT_EQ(App().mMapWnd->mLevelComics.get(), scene) << "the skip left the comic";
+  EXPECT_EQ(App().mMapWnd->LevelScene(), scene) << "the skip left the comic";
   SaveFrame("scenes/opening-after-click");
 
   // A second click in the last section has nowhere further to go.

@@ -68,6 +68,47 @@ TEST(PlayerProfile, ResetKeepsNameHintsAndTrophiesAndClearsTheEconomy) {
   EXPECT_EQ(p, expected);
 }
 
+TEST(PlayerProfile, SpendPaysOnlyWhatThePlayerHolds) {
+  struct Case {
+    int held, price;
+    bool paid;
+    int left;
+  } const cases[] = {{500, 200, true, 300}, {500, 500, true, 0}, {500, 501, false, 500}, {0, 0, true, 0}};
+  for (const Case& c : cases) {
+    PlayerProfile p;
+    p.mMoney = c.held;
+    EXPECT_EQ(p.CanAfford(c.price), c.paid) << c.held << " for " << c.price;
+    EXPECT_EQ(p.Spend(c.price), c.paid) << c.held << " for " << c.price;
+    EXPECT_EQ(p.mMoney, c.left) << c.held << " for " << c.price;
+  }
+  PlayerProfile p;
+  p.Earn(250);
+  p.Earn(1);
+  EXPECT_EQ(p.mMoney, 251);
+  p.EmptyMoney();
+  EXPECT_EQ(p.mMoney, 0);
+}
+
+TEST(PlayerProfile, ResetEconomyKeepsRecordsDishesAndTheLevel) {
+  PlayerRoster roster = RichRoster();
+  PlayerProfile& p = *roster.Current();
+  p.mLevel = 1;
+  ASSERT_TRUE(roster.StoreLevelResult(5, 900, {1, 2, 3}));
+  PlayerProfile expected = p;
+  p.ResetEconomy();
+
+  expected.mMoney = 0;
+  expected.mReserved = 0;
+  expected.mCarriedCharge = 0;
+  expected.mUpgradeLevels.fill(0);
+  expected.mReservedFlags = {1, 0, 0, 0, 0, 0, 0, 0};
+  expected.mTablePairs = Kiln::StartTablePairs();
+  expected.mDecor1 = expected.mDecor2 = 0;
+  expected.mExpertLevels.fill(0);
+  expected.mLastLevelScore = 0;
+  EXPECT_EQ(p, expected);
+}
+
 TEST(PlayerRoster, StoreSnapshotsTheEconomyIntoTheLevelRecord) {
   PlayerRoster roster = RichRoster();
   PlayerProfile& p = *roster.Current();

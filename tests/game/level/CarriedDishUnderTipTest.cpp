@@ -15,8 +15,8 @@
 #include "game/level/dining/DishTray.h"
 #include "game/level/stove/FieldCell.h"
 #include "game/program/GameApp.h"
-#include "game/screens/HintWnd.h"
-#include "game/screens/MapWnd.h"
+#include "game/screens/board/HintWnd.h"
+#include "game/screens/map/MapWnd.h"
 #include "support/DrawnPicture.h"
 #include "support/TestPlayer.h"
 #include "widgets/InputCodes.h"
@@ -80,7 +80,7 @@ TEST_F(CarriedDishUnderTipTest, ADishThatTurnsShowsWhileTheTipTeachesTurningIt) 
   // bought; the map's tips are not this test's.
   ASSERT_TRUE(StartPreparedGame("Ann", 4));
   Kiln::PlayerProfile& player = *App().CurrentPlayer();
-  player.mOwnedDishes.push_back(App().mMapWnd->mMenuBook[1].mName);
+  player.mOwnedDishes.push_back(App().mMapWnd->MenuBook()[1].mName);
   for (int tip = kFirstMapTip; tip <= kLastMapTip; ++tip) player.mHintShown[static_cast<size_t>(tip)] = 1;
   ASSERT_TRUE(EnterLevelFromMap());
   PlayFor(30000, [&] { return TipShows(kTurnTip); });

@@ -14,10 +14,11 @@
 #include "game/level/dining/LevelTables.h"
 #include "game/level/dining/Person.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
-#include "game/screens/MapWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/map/MapWnd.h"
 #include "graphics/Image.h"
 #include "graphics/ParticleEmitter.h"
+#include "support/MapWndTestAccess.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -219,13 +220,13 @@ TEST_F(FieldFeedbackGameTest, StartingALevelShowsItsRestaurantOnTheMap) {
   ASSERT_TRUE(PlayLevel(kCoffeeLevel, false));
   Kiln::MapWnd& map = *App().mMapWnd;
   std::vector<bool> shown;
-  for (auto& picture : map.mPictures) {
+  for (auto& picture : Kiln::MapWndTestAccess::Pictures(map)) {
     shown.push_back(picture.mShown);
     picture.mShown = false;
   }
   ASSERT_NE(std::count(shown.begin(), shown.end(), true), 0);
   App().mBoard->StartLevel();  // as the transition starts it: the board acts on what the level left
-  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(map.mPictures[i].mShown, shown[i]) << "picture " << i;
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(map.Pictures()[i].mShown, shown[i]) << "picture " << i;
 }
 
 }  // namespace

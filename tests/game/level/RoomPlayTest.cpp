@@ -14,8 +14,8 @@
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/BoardInterface.h"
-#include "game/screens/MapWnd.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
 #include "support/GameHarness.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
@@ -46,8 +46,8 @@ class RoomPlayTest : public testsupport::TestPlayer {
     Kiln::SeedRandom(2024);
     std::srand(2024);
     PressPlay(map);
-    if (!map.mLeavingForBoard) {  // a normal level shows the restaurant first
-      if (!WaitForScreen(&map) || map.mMapView) return false;
+    if (!map.LeavingForBoard()) {  // a normal level shows the restaurant first
+      if (!WaitForScreen(&map) || map.WorldView()) return false;
       PressPlay(map);
     }
     // A mini-game's intro window opens over the board as it comes in.

@@ -9,11 +9,11 @@
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/DialogWithEdit.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleScreen.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/title/TitleScreen.h"
+#include "game/screens/windows/DialogWithEdit.h"
 #include "graphics/Image.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
@@ -38,7 +38,7 @@ class ArtReadsTest : public testsupport::TestPlayer {
     if (!StartPreparedGame("Ann", level) || !WaitForScreen(&Map(), 1000) || !RunUpdates(250)) return false;
     for (int press = 0; press < 3 && !OnScreen(App().mBoardInterface.get()); ++press) {
       ClickWidget(*Map().mPlayButton);
-      RunUntil([&] { return OnScreen(App().mBoardInterface.get()) || !Map().mMapView; }, 800);
+      RunUntil([&] { return OnScreen(App().mBoardInterface.get()) || !Map().WorldView(); }, 800);
       RunUntil([&] { return !OnScreen(App().mTransition.get()); }, 800);
     }
     return OnScreen(App().mBoardInterface.get()) &&

@@ -14,7 +14,7 @@
 #include "app/ResourceManager.h"
 #include "audio/DSoundManager.h"
 #include "game/program/GameApp.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/title/TitleWnd.h"
 #include "support/TestPlayer.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/GameOverWnd.h"
+#include "game/screens/results/GameOverWnd.h"
 #include "support/ReplaySession.h"
 #include "widgets/InputCodes.h"
 

@@ -10,16 +10,16 @@
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/Cup.h"
-#include "game/screens/DemoDialog.h"
-#include "game/screens/GameCompleteWnd.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleScreen.h"
-#include "game/screens/TitleWnd.h"
-#include "game/screens/UpgradeFish.h"
-#include "game/screens/UpgradeWnd.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/results/GameCompleteWnd.h"
+#include "game/screens/shops/UpgradeFish.h"
+#include "game/screens/shops/UpgradeWnd.h"
+#include "game/screens/title/TitleScreen.h"
+#include "game/screens/title/TitleWnd.h"
+#include "game/screens/windows/Cup.h"
+#include "game/screens/windows/DemoDialog.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/HyperlinkWidget.h"
@@ -54,8 +54,8 @@ class ScreenGalleryTest : public testsupport::TestPlayer {
   // The world view's play button, to the restaurant view.
   bool ToRestaurantView() {
     ClickWidget(*Map().mPlayButton);
-    return RunUntil([&] { return !Map().mMapView && !OnScreen(App().mTransition.get()); }, 600) &&
-           RunUntil([&] { return Map().mProductAlpha == 255; }, 600) && RunUpdates(60);
+    return RunUntil([&] { return !Map().WorldView() && !OnScreen(App().mTransition.get()); }, 600) &&
+           RunUntil([&] { return Map().ProductAlpha() == 255; }, 600) && RunUpdates(60);
   }
   bool ToBoard() {
     ClickWidget(*Map().mPlayButton);
@@ -122,13 +122,13 @@ TEST_P(RestaurantGalleryTest, MapFrontAndFirstLevel) {
   const int level = GetParam();
   ASSERT_TRUE(StartPreparedGame("Ann", level));
   ASSERT_TRUE(SettleOnMap());
-  if (Map().mLevelComics != nullptr) {
+  if (Map().LevelScene() != nullptr) {
     RunUpdates(300);
     EXPECT_TRUE(Shot(Numbered("level-%02d-0-scene", level)));
   }
   EXPECT_TRUE(Shot(Numbered("level-%02d-1-map", level)));
-  if (level > 1 && Map().mLevelComics == nullptr) {
-    if (Map().mHelpComics != nullptr && Map().mCloseHelpButton->mVisible) {
+  if (level > 1 && Map().LevelScene() == nullptr) {
+    if (Map().HelpScene() != nullptr && Map().mCloseHelpButton->mVisible) {
       ClickWidget(*Map().mCloseHelpButton);
       RunUpdates(20);
     }
@@ -152,7 +152,7 @@ TEST_F(ScreenGalleryTest, ShopsOfTheRestaurantFront) {
   ASSERT_TRUE(StartPreparedGame("Ann", 45));
   App().CurrentPlayer()->mMoney = 5000;
   ASSERT_TRUE(SettleOnMap());
-  if (Map().mLevelComics != nullptr) GTEST_SKIP() << "a level scene stands before the front";
+  if (Map().LevelScene() != nullptr) GTEST_SKIP() << "a level scene stands before the front";
   ASSERT_TRUE(ToRestaurantView());
   EXPECT_TRUE(Shot("shop-0-front"));
   const struct {
@@ -254,7 +254,7 @@ class LateScreensGalleryTest : public ScreenGalleryTest {
  protected:
   // From the map to the level's end, won by the test player, and back to the map.
   void WinLevelFromMap(int level, const std::string& prefix) {
-    if (Map().mLevelComics == nullptr) {
+    if (Map().LevelScene() == nullptr) {
       ASSERT_TRUE(ToRestaurantView());
     }
     ASSERT_TRUE(ToBoard());
@@ -280,7 +280,7 @@ TEST_F(LateScreensGalleryTest, RestaurantChanges) {
     EXPECT_TRUE(Shot(prefix + "-1-map-leaving"));
     RunUpdates(300);
     EXPECT_TRUE(Shot(prefix + "-2-map-next"));
-    if (Map().mLevelComics != nullptr) {
+    if (Map().LevelScene() != nullptr) {
       RunUpdates(600);
       EXPECT_TRUE(Shot(prefix + "-3-scene-later"));
     } else {

@@ -10,13 +10,13 @@
 #include "game/comics/Comics.h"
 
 #include "game/level/LevelState.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/GameCompleteWnd.h"
-#include "game/screens/HintWnd.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/board/HintWnd.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/results/GameCompleteWnd.h"
+#include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
@@ -52,7 +52,7 @@ TEST_F(GameAppTest, DialogAnswers) {
     App().AddDialog(c.dialog, App().MakeDialog(c.dialog, false, "", "", "", 1));
     App().DialogButtonReleased(c.dialog, c.button);
     EXPECT_EQ(App().GetDialog(c.dialog) == nullptr, c.closed);
-    EXPECT_EQ(App().mTransition->mTarget == App().mMapWnd.get(), c.toMap);
+    EXPECT_EQ(App().mTransition->Target() == App().mMapWnd.get(), c.toMap);
     App().KillDialog(c.dialog);
   }
 }
@@ -85,11 +85,11 @@ TEST_F(GameAppTest, LeavingTheProgramDuringAMapScenePausesTheLevelItLeadsTo) {
   ASSERT_TRUE(WaitForScreen(App().mMapWnd.get()));
   App().mMapComicsFile = "scene.xml";  // a level's scene plays on the map
   App().AppLostFocus();
-  EXPECT_TRUE(App().mBoard->mPauseOnEntry);
+  EXPECT_TRUE(App().mBoard->PausesOnEntry());
   App().mMapComicsFile.clear();
   EnterBoard();
   EXPECT_TRUE(Dialog(Kiln::DIALOG_MENU)) << "the level comes in paused";
-  EXPECT_FALSE(App().mBoard->mPauseOnEntry);
+  EXPECT_FALSE(App().mBoard->PausesOnEntry());
 }
 
 TEST_F(GameAppTest, EscapeClosesAShownHintInsteadOfOpeningTheMenu) {
@@ -151,12 +151,16 @@ TEST_F(GameAppTest, PrepareLevelResetsTheEconomyOnlyForAFreshStart) {
     player.mLevel = c.level;
     player.mMoney = 900;
     player.mUpgradeLevels[2] = 3;
-    App().mMapWnd->mReplayMode = c.replay;
+    if (c.replay) {
+      App().mMapWnd->BeginReplay(c.level);
+    } else {
+      App().mMapWnd->EndReplay();
+    }
     App().mBoard->PrepareLevel();
     EXPECT_EQ(player.mMoney == 0 && player.mUpgradeLevels[2] == 0, c.reset) << c.level << c.replay;
     EXPECT_EQ(player.mLevel, c.level);
   }
-  App().mMapWnd->mReplayMode = false;
+  App().mMapWnd->EndReplay();
 }
 
 TEST_F(GameAppTest, ProfileNamesAndSaveFolder) {
@@ -171,7 +175,7 @@ TEST_F(GameAppTest, MapAfterTheLastLevelLeadsToTheEndOfTheGame) {
   player.mLevel = 71;
   for (int i = 0; i < 70; ++i) player.mLevels[static_cast<size_t>(i)].mScore = i + 1;
   App().ShowMap();
-  EXPECT_EQ(App().mTransition->mTarget, App().mGameCompleteWnd.get());
+  EXPECT_EQ(App().mTransition->Target(), App().mGameCompleteWnd.get());
   EXPECT_EQ(App().mGameCompleteWnd->mTotalScore, 70 * 71 / 2);
 }
 
@@ -179,7 +183,7 @@ TEST_F(GameAppTest, WithoutACurrentPlayerTheFlowStillRuns) {
   App().mRoster.mCurrentPlayer = -1;
   EXPECT_EQ(App().GetLevelComicsFile(), "");
   App().ShowMap();
-  EXPECT_EQ(App().mTransition->mTarget, App().mMapWnd.get());
+  EXPECT_EQ(App().mTransition->Target(), App().mMapWnd.get());
   EXPECT_TRUE(App().mBoard->PrepareLevel());
   EXPECT_TRUE(RunUpdates(5));
 }

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
 #include "game/screens/BoardTransition.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleScreen.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/title/TitleScreen.h"
+#include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
@@ -68,7 +68,7 @@ TEST_F(GameStartTest, WalksFromTheLogosToTheFirstLevel) {
   Shot("4-title");
 
   Click(app.mTitleWnd->mSpots[0].mX + 20, app.mTitleWnd->mSpots[0].mY + 20);
-  ASSERT_TRUE(RunUntil([&] { return app.mTransition->mTick >= 40; }, 100));
+  ASSERT_TRUE(RunUntil([&] { return app.mTransition->Tick() >= 40; }, 100));
   Shot("5-transition");
   ASSERT_TRUE(WaitForScreen(app.mMapWnd.get()));
   EXPECT_FALSE(OnScreen(app.mTitleWnd.get()));

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "game/level/LevelState.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
 #include "support/RecordingWidget.h"
 #include "widgets/WidgetManager.h"
@@ -32,7 +32,7 @@ TEST_F(BoardTransitionTest, SwapsAtOneHundredRemovingFirstAndEndsAtTwoHundred) {
   Manager().AddChild(&mOld);
   mLog.Clear();
   App().StartTransition({&mNew}, {&mOld}, &mNew);
-  ASSERT_TRUE(RunUntil([&] { return Transition().mTick == 99; }, 150));
+  ASSERT_TRUE(RunUntil([&] { return Transition().Tick() == 99; }, 150));
   EXPECT_TRUE(OnScreen(&mOld));
   EXPECT_FALSE(OnScreen(&mNew));
   ASSERT_TRUE(RunUpdates(1));
@@ -48,14 +48,14 @@ TEST_F(BoardTransitionTest, SwapsAtOneHundredRemovingFirstAndEndsAtTwoHundred) {
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_FALSE(OnScreen(&Transition()));
   EXPECT_EQ(Manager().mFocusWidget, &mNew);
-  EXPECT_EQ(Transition().mTarget, &mNew);  // kept until the next change
+  EXPECT_EQ(Transition().Target(), &mNew);  // kept until the next change
   Manager().RemoveChild(&mNew);
 }
 
 TEST_F(BoardTransitionTest, StartedAtNinetyEightSwapsAfterTwoUpdates) {
   Manager().AddChild(&mOld);
   App().StartTransition({&mNew}, {&mOld}, &mNew);
-  Transition().mTick = 98;
+  Transition().SkipFadeOut();
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_TRUE(OnScreen(&mOld));
   ASSERT_TRUE(RunUpdates(1));

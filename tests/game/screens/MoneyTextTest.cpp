@@ -20,11 +20,11 @@
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/BoardInterface.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/ShopRules.h"
-#include "game/screens/UpgradeFish.h"
-#include "game/screens/UpgradeWnd.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/shops/ShopRules.h"
+#include "game/screens/shops/UpgradeFish.h"
+#include "game/screens/shops/UpgradeWnd.h"
 #include "support/TestPlayer.h"
 #include "support/TracingFont.h"
 #include "widgets/ButtonWidget.h"
@@ -159,7 +159,8 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
   // The world map's box over a level already played: its goals, its money and its score.
   const Kiln::MapPoint first = Kiln::PointOfLevel(map.mPoints, 1);
   MoveMouse(first.mX, first.mY);
-  ASSERT_TRUE(RunUntil([&] { return map.mHoverPoint == 1 && map.mHoverTicks > Kiln::MapWnd::kHoverOpaqueTicks; }, 300));
+  ASSERT_TRUE(
+      RunUntil([&] { return map.HoverPoint() == 1 && map.HoverTicks() > Kiln::MapWnd::kHoverOpaqueTicks; }, 300));
   // No label names both a coin amount and a money amount.
   for (const std::string& coins : CoinLabels()) {
     for (const std::string& money : MoneyLabels()) EXPECT_NE(coins, money) << "one label for coins and for money";
@@ -174,16 +175,17 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
   // The menu shows once the scene's product flag is up.
   ASSERT_TRUE(RunUntil(
       [&] {
-        return map.mMapComics != nullptr && map.mMapComics->mVarName == "ShowProduct" && map.mMapComics->mVarValue == 1;
+        return map.ShopScene() != nullptr && map.ShopScene()->mVarName == "ShowProduct" &&
+               map.ShopScene()->mVarValue == 1;
       },
       1000));
   ASSERT_TRUE(RunUpdates(150));
   CheckScreen("restaurant view", Takings::None, "restaurant-prices");
 
   // The shops over it, each faded in.
-  const auto entry = std::find_if(map.mMenuBook.begin(), map.mMenuBook.end(),
+  const auto entry = std::find_if(map.MenuBook().begin(), map.MenuBook().end(),
                                   [](const Kiln::MenuBookEntry& e) { return e.mValid && !e.mOwned && e.mPrice > 0; });
-  ASSERT_NE(entry, map.mMenuBook.end());
+  ASSERT_NE(entry, map.MenuBook().end());
   const struct {
     const char* name;
     int kind;
@@ -191,7 +193,8 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
     const char* shot;
     Takings takings;  // the recipe's menu price is what guests pay for it
   } shops[] = {
-      {"recipe page", Kiln::SHOP_DISH, static_cast<int>(entry - map.mMenuBook.begin()), "recipe-price", Takings::Shown},
+      {"recipe page", Kiln::SHOP_DISH, static_cast<int>(entry - map.MenuBook().begin()), "recipe-price",
+       Takings::Shown},
       {"plates page", Kiln::SHOP_PLATES, -1, "plates-price", Takings::None},
       {"coffee page", Kiln::SHOP_COFFEE, -1, "", Takings::None},
   };

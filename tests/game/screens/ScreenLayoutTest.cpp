@@ -19,21 +19,21 @@
 #include <typeinfo>
 #include <vector>
 
-#include "MapTips.h"
 #include "game/comics/Comics.h"
 #include "game/data/DishTypes.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/level/dining/DishTray.h"
 #include "game/program/GameApp.h"
-#include "game/screens/BoardInterface.h"
-#include "game/screens/ChPlayerDialog.h"
-#include "game/screens/ContinueGameWnd.h"
-#include "game/screens/HighscoresWnd.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleScreen.h"
-#include "game/screens/TitleWnd.h"
-#include "game/screens/UpgradeWnd.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapTips.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/shops/UpgradeWnd.h"
+#include "game/screens/title/ContinueGameWnd.h"
+#include "game/screens/title/TitleScreen.h"
+#include "game/screens/title/TitleWnd.h"
+#include "game/screens/windows/ChPlayerDialog.h"
+#include "game/screens/windows/HighscoresWnd.h"
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
 #include "support/LayoutBoxes.h"
@@ -429,11 +429,11 @@ class TipTargetRule : public ScreenLayoutTest {
     Kiln::MapWnd& map = *App().mMapWnd;
     const int level = App().ProfileLevel();
     mVisits.push_back(level);
-    auto sceneTick = [&] { return map.mMapComics != nullptr ? map.mMapComics->mTick : 0; };
+    auto sceneTick = [&] { return map.ShopScene() != nullptr ? map.ShopScene()->mTick : 0; };
     // The tips come once the scene has run a while; the menu book comes with it.
     constexpr int kTipsDue = 700;
     auto menuBookShown = [&] {
-      const Kiln::Comics* scene = map.mMapComics.get();
+      const Kiln::Comics* scene = map.ShopScene();
       return scene != nullptr && scene->mVarName == "ShowProduct" && scene->mVarValue == 1;
     };
     RunUntil([&] { return ActiveTip() != -1 || (menuBookShown() && sceneTick() > kTipsDue); }, 1500);
@@ -535,7 +535,7 @@ TEST_F(TipTargetRule, EveryTipOfTheMapAndMenuBookPointsAtWhatItDrawsOverTheFirst
   };
   auto visitAt = [&](int at) { return std::count(mVisits.begin(), mVisits.end(), at) > 0 ? at : 0; };
   std::map<int, int> due;
-  if (const int at = firstVisitFrom(App().mMapWnd->mMenuBook[1].mLevelDish)) due[maptips::kDishTip] = at;
+  if (const int at = firstVisitFrom(App().mMapWnd->MenuBook()[1].mLevelDish)) due[maptips::kDishTip] = at;
   if (const int at = visitAt(level.mEnableLevels[3] + 1)) due[maptips::kDecorTip] = at;
   if (const int at = visitAt(level.mEnableLevels[0] + 1)) due[maptips::kPlateTip] = at;
   EXPECT_FALSE(due.empty()) << "no map tip falls in the first ten levels";

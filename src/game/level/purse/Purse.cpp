@@ -38,7 +38,7 @@ GoalCrossed Purse::BookPlacement(Placement placement, int traysOnStove) {
 
 void Purse::BookBonusCoin() {
   ++mBonusCoins;
-  if (PlayerProfile* player = mContext.mApp->Player()) ++player->mMoney;
+  if (PlayerProfile* player = mContext.mApp->Player()) player->Earn(1);
 }
 
 void Purse::BookExtraCoin() {

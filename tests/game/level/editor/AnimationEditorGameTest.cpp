@@ -7,10 +7,10 @@
 #include "game/level/dining/PersonAnime.h"
 #include "game/level/editor/AnimationEditor.h"
 #include "game/program/GameApp.h"
-#include "game/screens/Board.h"
-#include "game/screens/BoardInterface.h"
-#include "game/screens/MapWnd.h"
-#include "game/screens/TitleWnd.h"
+#include "game/screens/board/Board.h"
+#include "game/screens/board/BoardInterface.h"
+#include "game/screens/map/MapWnd.h"
+#include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
 #include "widgets/ButtonWidget.h"
 
@@ -41,7 +41,7 @@ TEST_F(AnimationEditorGameTest, DeveloperKeysOpenTheEditorOverALevelAndItsEditsA
   Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
   ASSERT_TRUE(WaitForScreen(app.mBoardInterface.get()));
   ASSERT_TRUE(RunUpdates(350));
-  Kiln::LevelState& level = *app.mBoard->mLevel;
+  Kiln::LevelState& level = *app.mBoard->Level();
 
   // A normal game: the shortcut means nothing.
   CtrlKey('E');

@@ -14,7 +14,7 @@
 #include "game/level/LevelState.h"
 #include "game/level/hunt/PixelHunt.h"
 #include "game/program/GameApp.h"
-#include "game/screens/LevelCompleteWnd.h"
+#include "game/screens/results/LevelCompleteWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "support/Pixels.h"

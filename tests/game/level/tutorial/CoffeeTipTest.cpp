@@ -6,7 +6,7 @@
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
-#include "game/screens/HintWnd.h"
+#include "game/screens/board/HintWnd.h"
 #include "support/TestPlayer.h"
 #include "widgets/InputCodes.h"
 
