@@ -76,7 +76,9 @@ class DaySession : public testsupport::TestPlayer {
 
   // The tutorial's days that need not reach the expert goal are judged when
   // its clock comes to its last second, where it then stops.
-  Day Play(ServiceShare share, int thinkUpdates, const std::optional<Kit>& kit, bool toTheEnd) {
+  // With a name, the result window is pictured once it has settled.
+  Day Play(ServiceShare share, int thinkUpdates, const std::optional<Kit>& kit, bool toTheEnd,
+           const std::string& shot) {
     Day day;
     if (kit) {
       Kiln::PlayerProfile& p = *App().CurrentPlayer();
@@ -97,6 +99,11 @@ class DaySession : public testsupport::TestPlayer {
     auto closed = [&] { return ended() || (!toTheEnd && level == kTutorialLevel && state.mTimeLeft <= 1); };
     PlayFor(kMaxDayUpdates, closed);
     day.mClosed = closed();
+    if (!shot.empty()) {
+      // The won day's window counts its lines up; the lost day's slides up.
+      if (!SettleResultWindow()) Step(kLookUpdates);
+      SaveFrame(shot);
+    }
     day.mMoney = state.mMoneyEarned;
     day.mGoal = state.mGoal;
     day.mExpertGoal = state.mExpertGoal;
@@ -119,11 +126,16 @@ class LevelGoalsTest : public ::testing::TestWithParam<int> {
     return before.ShopForLevel();
   }
 
-  Day PlayDay(ServiceShare share, int thinkUpdates, const std::optional<Kit>& kit, bool toTheEnd = false) {
+  Day PlayDay(ServiceShare share, int thinkUpdates, const std::optional<Kit>& kit, bool toTheEnd = false,
+              const std::string& shot = "") {
     DaySession session;
     session.UseGeneratedData();
     if (!session.Prepare(LevelNumber())) return {};
-    return session.Play(share, thinkUpdates, kit, toTheEnd);
+    return session.Play(share, thinkUpdates, kit, toTheEnd, shot);
+  }
+
+  std::string Shot(const std::string& what) const {
+    return "goals/level-" + std::string(LevelNumber() < 10 ? "0" : "") + std::to_string(LevelNumber()) + "-" + what;
   }
 };
 
@@ -144,8 +156,8 @@ TEST_P(LevelGoalsTest, AThirdOfTheTablesMissesTheGoalAndEveryTableReachesTheExpe
     ASSERT_TRUE(kit) << "level " << level - 1;
   }
   constexpr int kQuick = DaySession::kQuickThinkUpdates;
-  const Day full = PlayDay({1, 1}, kQuick, kit, true);
-  const Day third = PlayDay({1, 3}, kQuick, kit);
+  const Day full = PlayDay({1, 1}, kQuick, kit, true, Shot("every-table"));
+  const Day third = PlayDay({1, 3}, kQuick, kit, false, Shot("one-in-three"));
   const Day most = PlayDay({3, 4}, kQuick, kit);
   const Day slow = PlayDay({1, 1}, kSlowThinkUpdates, kit);
   std::printf(

@@ -33,7 +33,8 @@
 //   ExpertGoal = kStovePay + DayPay(0.75 ... 0.80)
 // the share rising evenly from level 2 to level 70, so that a day with a third
 // of its groups served misses the goal and the expert goal asks for three in
-// four or more. Both are rounded to 5.
+// four or more; the expert goal stays at least 1.3 times the goal. Both are
+// rounded to 5.
 // Level 1 is the tutorial: it ends only at its expert goal, and both goals are
 // counted in pizzas.
 #include <algorithm>
@@ -96,7 +97,7 @@ constexpr double kServedTicksPerTable = 400, kServedTicks = 100;
 constexpr double kHeartsAtPayment = 5;
 // The tutorial's goals in pizzas: its clock waits at its last second until the
 // expert goal, so a slow first day goes on until most of its guests are served.
-constexpr int kTutorialGoalPizzas = 11, kTutorialExpertPizzas = 14;
+constexpr int kTutorialGoalPizzas = 11, kTutorialExpertPizzas = 15;
 
 // Mean value of the dishes a level lists (a steady player has bought every
 // recipe offered before it).
@@ -144,7 +145,7 @@ Plan NormalPlan(int n) {
   const double t = (n - 2) / double(kLevels - 2);
   const auto share = [t](const double(&ends)[2]) { return ends[0] + (ends[1] - ends[0]) * t; };
   p.goal = RoundTo5(kStovePay + DayPay(p, share(kGoalShare)));
-  p.expert = RoundTo5(kStovePay + DayPay(p, share(kExpertShare)));
+  p.expert = std::max(RoundTo5(kStovePay + DayPay(p, share(kExpertShare))), 5 * int(std::ceil(1.3 * p.goal / 5)));
   if (n == 1) {  // the tutorial's clock waits for its expert goal
     const int pizza = FindDish("TobrelMain").value;
     p.goal = kTutorialGoalPizzas * pizza;
