@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "game/data/PlayerProfile.h"
+#include "game/level/LevelDoor.h"
 #include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
+#include "game/screens/LevelResult.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -42,14 +44,10 @@ struct Kit {
   Kiln::TablePairs mTablePairs{};
 };
 
-// How one day went, from the game's own numbers.
+// How one day went, read as the result window reads it.
 struct Day {
-  int mMoney = 0;
-  int mGoal = 0, mExpertGoal = 0;
-  int mServed = 0, mLost = 0;
+  Kiln::LevelResult mResult;
   bool mClosed = false;  // the day ended, or the tutorial's clock came to its last second
-  bool GoalReached() const { return mMoney >= mGoal; }
-  bool ExpertReached() const { return mMoney > mExpertGoal; }
 };
 
 // One game, started for one day of the level.
@@ -104,11 +102,7 @@ class DaySession : public testsupport::TestPlayer {
       if (!SettleResultWindow()) Step(kLookUpdates);
       SaveFrame(shot);
     }
-    day.mMoney = state.mMoneyEarned;
-    day.mGoal = state.mGoal;
-    day.mExpertGoal = state.mExpertGoal;
-    day.mServed = state.mServedCount;
-    day.mLost = state.mLostCount;
+    day.mResult = Kiln::ReadLevelResult(App().Door()->View());
     return day;
   }
 };
@@ -160,25 +154,24 @@ TEST_P(LevelGoalsTest, AThirdOfTheTablesMissesTheGoalAndEveryTableReachesTheExpe
   const Day third = PlayDay({1, 3}, kQuick, kit, false, Shot("one-in-three"));
   const Day most = PlayDay({3, 4}, kQuick, kit);
   const Day slow = PlayDay({1, 1}, kSlowThinkUpdates, kit);
+  const Kiln::LevelResult &f = full.mResult, &t = third.mResult, &m = most.mResult, &s = slow.mResult;
   std::printf(
       "level %2d  goal %6d  expert %6d | every table %6d (%2d served)  one in three %6d (%2d served, %2d lost)"
       "  three in four %6d  slower %6d\n",
-      level, full.mGoal, full.mExpertGoal, full.mMoney, full.mServed, third.mMoney, third.mServed, third.mLost,
-      most.mMoney, slow.mMoney);
+      level, f.mGoal, f.mExpertGoal, f.mMoney, f.mServedCount, t.mMoney, t.mServedCount, t.mLostCount, m.mMoney,
+      s.mMoney);
   std::fflush(stdout);
 
   for (const Day* day : {&full, &third, &most, &slow}) ASSERT_TRUE(day->mClosed) << "level " << level;
-  EXPECT_FALSE(third.GoalReached()) << "level " << level << ": a third of the tables pays " << third.mMoney
-                                    << " of the goal " << third.mGoal;
-  EXPECT_TRUE(full.GoalReached()) << "level " << level << ": every table pays " << full.mMoney;
-  EXPECT_TRUE(full.ExpertReached()) << "level " << level << ": every table pays " << full.mMoney
-                                    << " of the expert goal " << full.mExpertGoal;
+  EXPECT_FALSE(t.GoalReached()) << "level " << level << ": a third of the tables pays " << t.mMoney << " of the goal "
+                                << t.mGoal;
+  EXPECT_TRUE(f.GoalReached()) << "level " << level << ": every table pays " << f.mMoney;
+  EXPECT_TRUE(f.Expert()) << "level " << level << ": every table pays " << f.mMoney << " of the expert goal "
+                          << f.mExpertGoal;
   // The tutorial cannot be lost: its clock waits for the expert goal.
   if (level == kTutorialLevel) return;
-  EXPECT_TRUE(most.GoalReached()) << "level " << level << ": three tables in four pay " << most.mMoney << " of "
-                                  << most.mGoal;
-  EXPECT_TRUE(slow.GoalReached()) << "level " << level << ": the slower player pays " << slow.mMoney << " of "
-                                  << slow.mGoal;
+  EXPECT_TRUE(m.GoalReached()) << "level " << level << ": three tables in four pay " << m.mMoney << " of " << m.mGoal;
+  EXPECT_TRUE(s.GoalReached()) << "level " << level << ": the slower player pays " << s.mMoney << " of " << s.mGoal;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelGoalsTest, ::testing::Range(1, 71),
