@@ -36,8 +36,6 @@
 namespace testsupport {
 
 namespace {
-// Updates the player waits between two acts, as a quick human would.
-constexpr int kThinkUpdates = 8;
 // A prepared profile's money per level won, and the score and goal its records show.
 constexpr int kPreparedMoneyPerLevel = 150;
 constexpr int kPreparedScore = 20;
@@ -101,9 +99,34 @@ bool Covered(Kiln::LevelState& level, int dishType, const StovePlace& place) {
 bool TestPlayer::Step(int updates) {
   for (int i = 0; i < updates; ++i) {
     if (!RunUpdates(1)) return false;
+    WatchGroups();
     if (mEachUpdate) mEachUpdate();
   }
   return true;
+}
+
+void TestPlayer::WatchGroups() {
+  if (App().mBoard == nullptr) return;
+  const Kiln::LevelState& level = Level();
+  if (level.mLevelType != Kiln::LEVEL_NORMAL) return;
+  // A level started again: its tables are new.
+  if (level.Tick() < mSeenTick) {
+    mSeenGroups.clear();
+    mGroupsSeen = 0;
+  }
+  mSeenTick = level.Tick();
+  for (const auto& table : level.mTables) {
+    SeenGroup& seen = mSeenGroups[table.get()];
+    if (table->mOccupied && (!seen.mSeated || table->mOrderTimer < seen.mOrderTimer)) seen.mArrival = mGroupsSeen++;
+    seen.mSeated = table->mOccupied;
+    seen.mOrderTimer = table->mOrderTimer;
+  }
+}
+
+bool TestPlayer::Serves(const Kiln::GroupChair& table) const {
+  const auto seen = mSeenGroups.find(&table);
+  if (seen == mSeenGroups.end() || mServiceShare.mOutOf <= 1) return true;
+  return seen->second.mArrival % mServiceShare.mOutOf < mServiceShare.mServed;
 }
 
 // ---- screens ------------------------------------------------------------------------------------
@@ -309,6 +332,42 @@ bool TestPlayer::ClickFieldItem() {
   return false;
 }
 
+bool TestPlayer::UseRepair() {
+  Kiln::LevelState& level = Level();
+  const int columns = static_cast<int>(level.mGridColumns.size());
+  auto usable = [&](int c, int r) {
+    const Kiln::FieldCell* cell = level.CellAt(c, r);
+    return cell != nullptr && cell->mAtRest && !cell->mDying && !level.IsCellUnderTray(*cell);
+  };
+  auto find = [&](const std::function<bool(int, int)>& wanted) -> std::optional<std::pair<int, int>> {
+    for (int c = 0; c < columns; ++c) {
+      for (int r = 0; r < level.mRows; ++r) {
+        if (usable(c, r) && wanted(c, r)) return std::pair{c, r};
+      }
+    }
+    return std::nullopt;
+  };
+  auto burner = [&](int c, int r) { return level.mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)]; };
+  const auto item = find([&](int c, int r) { return level.CellAt(c, r)->mRepair; });
+  if (!item) return false;
+  auto target = find([&](int c, int r) { return burner(c, r) < 0; });
+  if (!target) target = find([&](int c, int r) { return burner(c, r) == 0 && !level.CellAt(c, r)->mRepair; });
+  if (!target) return false;
+  int x = 0, y = 0;
+  CellCentre(item->first, item->second, x, y);
+  MoveMouse(x, y);
+  Click(x, y);
+  Step(2);
+  CellCentre(target->first, target->second, x, y);
+  MoveMouse(x, y);
+  Step(1);
+  Click(x, y);
+  Step(2);
+  // The click that mends also picks the cell under it; a second one puts it down.
+  if (level.mSelectedCell != nullptr) Click(x, y);
+  return true;
+}
+
 int TestPlayer::LitBurners() {
   Kiln::LevelState& level = Level();
   int lit = 0;
@@ -357,7 +416,7 @@ const Kiln::DishTray* TestPlayer::WaitingTray(const std::function<bool(const Kil
   for (const auto& tray : level.mTrays) {
     if (tray->mOnField || tray->IsMoving() || tray->mCooked || tray->mCarried) continue;
     const Kiln::GroupChair* table = level.FindTableOfTray(tray.get());
-    if (table == nullptr || (skip && skip(*table)) || !FitsTurned(tray->mDishType)) continue;
+    if (table == nullptr || !Serves(*table) || (skip && skip(*table)) || !FitsTurned(tray->mDishType)) continue;
     if (best == nullptr || table->mHalfHearts < bestHearts) {
       best = tray.get();
       bestHearts = table->mHalfHearts;
@@ -432,6 +491,8 @@ void TestPlayer::NormalMove(PlayStats& stats) {
     return;
   } else if (mTakeDishes && PlaceWaitingTray()) {
     ++stats.mTraysPlaced;
+  } else if (UseRepair()) {
+    // read off the stove
   } else if (GiveCoffee()) {
     ++stats.mCoffees;
   } else if (FireBattery()) {
@@ -456,7 +517,11 @@ bool TestPlayer::GiveCoffee() {
   }
   const Kiln::GroupChair* neediest = nullptr;
   for (const auto& table : level.mTables) {
-    if (table->AllChairsFree() || !table->mShowHearts || table->mHalfHearts > kCoffeeHalfHearts) continue;
+    // A group without an order waits for nothing a cup would help with.
+    if (table->AllChairsFree() || !table->mShowHearts || table->mOpenDishes <= 0 ||
+        table->mHalfHearts > kCoffeeHalfHearts || !Serves(*table)) {
+      continue;
+    }
     if (neediest == nullptr || table->mHalfHearts < neediest->mHalfHearts) neediest = table.get();
   }
   if (neediest == nullptr) return false;
@@ -493,8 +558,8 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
         default: NormalMove(stats); break;
       }
     }
-    if (!Step(kThinkUpdates)) break;
-    stats.mUpdates += kThinkUpdates;
+    if (!Step(mThinkUpdates)) break;
+    stats.mUpdates += mThinkUpdates;
   }
   stats.mBatteryFirings = Level().mTrophyCounters[Kiln::TROPHY_COUNT_BATTERY] - firedBefore;
   return stats;

@@ -11,6 +11,7 @@
 //     PlayStats stats = PlayFor(3000);
 //   }
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ struct PlayStats {
   int mCoffees = 0;       // cups from the coffee machine given to tables
   int mBatteryFirings = 0;
   int mUpdates = 0;
+};
+
+// Which of the groups that sit down the player serves: mServed of every mOutOf,
+// in the order they come (the first of each run of mOutOf first). The others
+// get no dish and no coffee, and leave angry.
+struct ServiceShare {
+  int mServed = 1;
+  int mOutOf = 1;
 };
 
 // How one level ended, from the game's own numbers.
@@ -117,6 +126,9 @@ class TestPlayer : public GameHarness {
   void MakeSwap(const PlannedSwap& swap);
   // Clicks one coin, charge or bomb on the field; false when there is none.
   bool ClickFieldItem();
+  // Takes a repair item off the field and mends a broken burner with it (or
+  // lights a cold one when none is broken); false when there is no item.
+  bool UseRepair();
   // Takes a waiting tray (the least patient table's first) and places it on lit
   // free burners where its whole shape fits, turned if need be; false when no
   // tray waits or none fits (a tray taken that fits nowhere goes home).
@@ -190,6 +202,14 @@ class TestPlayer : public GameHarness {
   int mTipReadingUpdates = 0;
   // Off, the player leaves the guests' dishes in their bubbles.
   bool mTakeDishes = true;
+  // Updates the player waits between two acts: as a quick human would, or more
+  // for a slower one.
+  static constexpr int kQuickThinkUpdates = 8;
+  int mThinkUpdates = kQuickThinkUpdates;
+  // The groups the player serves in a normal level; all of them by default.
+  ServiceShare mServiceShare;
+  // Whether the player serves the group now at the table.
+  bool Serves(const Kiln::GroupChair& table) const;
   // Called for a tutorial tip in a level once it has been read, to do what it
   // asks; a tip still up afterwards is put away with Escape.
   std::function<void()> mFollowTip;
@@ -203,6 +223,18 @@ class TestPlayer : public GameHarness {
   // The pointer that puts the dish's top-left cell at (left, top).
   std::pair<int, int> PointerFor(const Kiln::DishType& dish, int left, int top);
   std::vector<InlayPlacement> mInlayPlan;
+  // Each table's group as the player saw it last: a new group is one that sits
+  // down at a free table, or whose arrival restarted the table's order timer.
+  struct SeenGroup {
+    bool mSeated = false;
+    int mOrderTimer = 0;
+    int mArrival = 0;  // 0 for the first group of the level
+  };
+  std::map<const Kiln::GroupChair*, SeenGroup> mSeenGroups;
+  int mGroupsSeen = 0;
+  int mSeenTick = 0;
+  // Numbers the groups that sat down since the last update; run every update.
+  void WatchGroups();
   // Screen centre of the cell at (column, row).
   void CellCentre(int column, int row, int& x, int& y);
   bool Swappable(const Kiln::FieldCell* cell);

@@ -425,9 +425,9 @@ TEST_F(DataSetTest, LevelListFollowsItsPlan) {
     EXPECT_GT(mean, previousMeanGoal) << "restaurant " << r << " asks for more than the one before";
     previousMeanGoal = mean;
   }
-  // The tutorial ends only at its expert goal, so it must be small.
-  EXPECT_EQ(levels[0]["Goal"], "60");
-  EXPECT_EQ(levels[0]["ExpertGoal"], "100");
+  // The tutorial ends only at its expert goal, which asks less than the next
+  // level's goal.
+  EXPECT_LT(std::atoi(levels[0]["ExpertGoal"].c_str()), std::atoi(levels[1]["Goal"].c_str()));
 }
 
 // Draws a text in white on black; the picture's pixels.

@@ -17,6 +17,7 @@
 #include "game/program/GameApp.h"
 #include "game/screens/board/HintWnd.h"
 #include "game/screens/map/MapWnd.h"
+#include "game/screens/results/GameOverWnd.h"
 #include "support/DrawnPicture.h"
 #include "support/TestPlayer.h"
 #include "widgets/InputCodes.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kTakeTheDishTip = 2, kPutItOnBurnersTip = 3, kTurnTip = 20;
 constexpr int kBombTip = 10, kCoinTip = 11;
+// Days of level 3 played, at most, for the two tips to come.
+constexpr int kTipDays = 4;
 // The map's shop tips, which these tests are not about.
 constexpr int kFirstMapTip = 30, kLastMapTip = 35;
 
@@ -97,8 +100,8 @@ TEST_F(CarriedDishUnderTipTest, ADishThatTurnsShowsWhileTheTipTeachesTurningIt) 
   EXPECT_NE(Level().mCarried->mDishType, before) << "the dish did not turn";
 }
 
-// Levels 3 and 4 bring the tips on the stove's bomb and bonus coin. While each
-// is up, Space and a click on a waiting dish leave the dish where it is; the
+// Level 3 brings the tips on the stove's bomb and bonus coin. While each is
+// up, Space and a click on a waiting dish leave the dish where it is; the
 // click the tip asks for then ends it.
 TEST_F(CarriedDishUnderTipTest, TheBombAndCoinTipsTakeNoDishAndEndOnTheirClick) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
@@ -108,11 +111,13 @@ TEST_F(CarriedDishUnderTipTest, TheBombAndCoinTipsTakeNoDishAndEndOnTheirClick) 
   // The guests' dishes wait in their bubbles, so that one is there to take.
   mTakeDishes = false;
   std::set<int> done;
-  for (int level = 3; level <= 4 && done.size() < 2; ++level) {
-    ASSERT_TRUE(EnterLevelFromMap()) << "level " << level;
-    auto fieldTip = [&] { return TipShows(kBombTip) || TipShows(kCoinTip); };
-    auto ended = [&] { return Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED); };
-    while (!ended() && done.size() < 2) {
+  ASSERT_TRUE(EnterLevelFromMap());
+  auto fieldTip = [&] { return TipShows(kBombTip) || TipShows(kCoinTip); };
+  auto ended = [&] { return Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED); };
+  // A day with nobody served misses its goal; it is played again until both
+  // tips have come.
+  for (int day = 0; day < kTipDays && done.size() < 2; ++day) {
+    while (done.size() < 2) {
       PlayFor(30000, [&] { return fieldTip() || ended(); });
       if (!fieldTip()) break;
       const int tip = Level().mActiveHint;
@@ -136,7 +141,9 @@ TEST_F(CarriedDishUnderTipTest, TheBombAndCoinTipsTakeNoDishAndEndOnTheirClick) 
         EXPECT_EQ(Level().mCarried, nullptr) << "a click took a dish under tip " << tip;
       }
       ASSERT_TRUE(TipShows(tip));
-      if (done.empty()) SaveFrame("tips/level-0" + std::to_string(level) + "-space-under-tip-" + std::to_string(tip));
+      if (done.empty()) {
+        SaveFrame("tips/level-0" + std::to_string(App().ProfileLevel()) + "-space-under-tip-" + std::to_string(tip));
+      }
       MoveMouse(x, y);
       ASSERT_TRUE(RunUpdates(2));
       Click(x, y);
@@ -145,13 +152,12 @@ TEST_F(CarriedDishUnderTipTest, TheBombAndCoinTipsTakeNoDishAndEndOnTheirClick) 
       if (TipShows(tip)) Key(Kiln::KEYCODE_ESCAPE);
       done.insert(tip);
     }
-    if (done.size() < 2) {
-      mTakeDishes = true;
-      PlayLevelToEnd();
-      ASSERT_TRUE(Dialog(Kiln::DIALOG_LEVEL_COMPLETE)) << "level " << level << " was lost";
-      ASSERT_TRUE(LeaveResultWindow());
-      mTakeDishes = false;
-    }
+    auto* failed = dynamic_cast<Kiln::GameOverWnd*>(App().GetDialog(Kiln::DIALOG_LEVEL_FAILED));
+    if (done.size() == 2 || failed == nullptr) break;
+    ASSERT_TRUE(Step(kLookUpdates));
+    ASSERT_TRUE(ClickButton(*failed->mRetryButton));
+    ASSERT_TRUE(
+        RunUntil([&] { return !Dialog(Kiln::DIALOG_LEVEL_FAILED) && Level().Tick() >= Level().mIntroEndTick; }, 3000));
   }
   EXPECT_EQ(done, (std::set<int>{kBombTip, kCoinTip}));
 }

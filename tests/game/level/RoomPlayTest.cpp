@@ -64,7 +64,8 @@ class RoomPlayTest : public testsupport::TestPlayer {
   // --- the player's moves -------------------------------------------------------
 
   // One move: the carried dish onto the stove, a waiting dish taken (never the
-  // neglected group's while it waits), or a swap that lights burners.
+  // neglected group's while it waits), a broken burner mended, or a swap that
+  // lights burners.
   void Move() {
     LevelState& level = Level();
     if (level.mCarried != nullptr) {
@@ -77,7 +78,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
       Click(static_cast<int>(tray->mX), static_cast<int>(tray->mY));
       return;
     }
-    if (!FieldReady()) return;
+    if (!FieldReady() || UseRepair()) return;
     if (auto swap = ChooseSwap()) MakeSwap(*swap);
   }
 

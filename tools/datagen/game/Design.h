@@ -76,6 +76,15 @@ struct DiningGeometry {
 };
 const DiningGeometry& Dining();
 
+// ---- Decor ---------------------------------------------------------------------
+// What a decor entry does for the room; entry 0 is the room before anything is
+// bought, entry r + 1 restaurant r's own.
+struct DecorEffect {
+  int tip;       // % of every bill
+  double heart;  // hearts a customer arrives with
+};
+DecorEffect DecorOf(int entry);
+
 // ---- Level art ---------------------------------------------------------------
 std::string FieldPicture(int restaurant, int columns);  // name under images/gameplay/
 int BoardLeft(int columns);

@@ -211,6 +211,11 @@ void DrawPlate(const Canvas& c) {
 
 std::vector<int> DiningGeometry::SlotYs(int tables) const { return kSlotYs.at(size_t(tables)); }
 
+DecorEffect DecorOf(int entry) {
+  const Decor& d = kDecor.at(size_t(entry));
+  return {d.tip, d.heart};
+}
+
 const DiningGeometry& Dining() {
   static const DiningGeometry g{kTableX, kChairDx, kChairDy, kBubbleDx, kBubbleDy, kBigBubbleDx, kHeartDy};
   return g;

@@ -12,18 +12,31 @@
 //   TipsCount       = 5, 5, 6, 6, 7 product kinds by restaurant
 //   two-dish orders = weight min(r + 1, 4) against 4 for one dish (none on 1-2)
 //   dishes ordered  = the pizza plus the four newest recipes offered before n
-// Goals follow an estimate of what an ordinary player earns (LevelIncome):
-//   S  = Time - (WaitFirstPerson + 300 + 320) / 100    seconds of service
-//   d  = (W1 + 2 W2) / (W1 + W2)                        dishes per order
-//   G  = min(S * 100 / timePersonBorn + tables,          groups that come...
-//            S * tables / (cook + 8 d))                  ...and can be served
-//   T  = S / (10 - 3 n / 70)                            dishes a player manages
-//   I  = min(G d, T) * v * 1.1                          v: mean dish value owned
-//   Goal = 0.45 I e, ExpertGoal = max(0.75 I e, 1.3 Goal), both rounded to 5,
-//   e = min(1, 0.75 + 0.05 (n - 2)) easing the first levels after the tutorial;
-//   then neither goal ever drops below the previous normal level's (a cheaper
-//   new recipe lowers I, but a player's skill has grown).
-// Level 1 is the tutorial: it ends only at its expert goal, so both are small.
+// Goals follow what a day pays when its guests are served (DayPay). A group
+// that is served keeps its table for a while (ordering, cooking, eating, the
+// table's trip round the queue); one that is not keeps it until its patience
+// has run out, and no group comes in meanwhile. With a share s of the groups
+// served:
+//   S    = Time - (WaitFirstPerson + 620) / 100    seconds of service
+//   hold = s c + (1 - s) P                          ticks a group keeps a table
+//          c = 100 + 400 tables (served), P = 2 hearts (timeHeart + 1) (not)
+//   N    = S * 100 / max(timePersonBorn, hold / tables) + 1     groups that come
+//   bill = d v (1 + 5 hearts % + decor tip)         what a served group pays
+//          d: dishes a group orders (two from the third restaurant on, where
+//          a stove with many lit burners asks for two), v: the mean value of
+//          the dishes listed, every recipe offered before n bought
+//   DayPay(s) = s N bill
+// A steady player holds the decor of the restaurant before (its hearts and
+// tips). The stove pays on any day besides: cascades, the burners lit at the
+// close, the coffee machine, about kStovePay. Then
+//   Goal       = kStovePay + DayPay(0.60 ... 0.65)
+//   ExpertGoal = kStovePay + DayPay(0.75 ... 0.80)
+// the share rising evenly from level 2 to level 70, so that a day with a third
+// of its groups served misses the goal and the expert goal asks for three in
+// four or more; the expert goal stays at least 1.3 times the goal. Both are
+// rounded to 5.
+// Level 1 is the tutorial: it ends only at its expert goal, and both goals are
+// counted in pizzas.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -57,6 +70,7 @@ struct Plan {
   int n, r, i;
   int time, tables, personBorn, heart, tips, lightWeight, breakPlate, wait;
   int weight1, weight2;
+  bool switchPlate;                                 // a stove with many lit burners asks for two dishes
   std::vector<std::pair<std::string, int>> dishes;  // name, weight
   int goal, expert;
 };
@@ -73,34 +87,45 @@ std::vector<std::pair<std::string, int>> OrderList(int n) {
   return list;
 }
 
-// Mean value and cook time of what an ordinary player owns at level n: recipes
-// bought about three levels after they are offered.
-void OwnedDishStats(int n, double* value, double* cook) {
-  double v = 0, c = 0, w = 0;
-  for (const auto& [name, weight] : OrderList(n)) {
-    const Dish& d = FindDish(name);
-    if (d.name != "TobrelMain" && d.levelDish + 3 > n) continue;
-    v += d.value * weight;
-    c += d.cookTime * weight;
+// Money the stove pays a steady player on any day, whoever is served.
+constexpr double kStovePay = 500;
+// The share of the day's groups the goals ask to serve, at level 2 and 70.
+constexpr double kGoalShare[2] = {0.60, 0.65}, kExpertShare[2] = {0.75, 0.80};
+// Ticks a served group keeps its table, per table in the queue and beyond.
+constexpr double kServedTicksPerTable = 400, kServedTicks = 100;
+// Whole hearts a served group still shows when it pays, at 5 % of the bill each.
+constexpr double kHeartsAtPayment = 5;
+// The tutorial's goals in pizzas: its clock waits at its last second until the
+// expert goal, so a slow first day goes on until most of its guests are served.
+constexpr int kTutorialGoalPizzas = 11, kTutorialExpertPizzas = 15;
+
+// Mean value of the dishes a level lists (a steady player has bought every
+// recipe offered before it).
+double MeanDishValue(const Plan& p) {
+  double v = 0, w = 0;
+  for (const auto& [name, weight] : p.dishes) {
+    v += FindDish(name).value * weight;
     w += weight;
   }
-  *value = v / w;
-  *cook = c / w / 100.0;
+  return v / w;
 }
 
 int RoundTo5(double x) { return std::max(5, int(std::lround(x / 5.0)) * 5); }
 
-double LevelIncome(const Plan& p) {
-  const double S = p.time - (p.wait + 300 + 320) / 100.0;
-  const double d = double(p.weight1 + 2 * p.weight2) / (p.weight1 + p.weight2);
-  double value, cook;
-  OwnedDishStats(p.n, &value, &cook);
-  const double G = std::min(S * 100 / p.personBorn + p.tables, S * p.tables / (cook + 8 * d));
-  const double T = S / (10.0 - 3.0 * p.n / kLevels);
-  return std::min(G * d, T) * value * 1.1;
+// What a day pays in bills and tips when the share s of its groups is served.
+double DayPay(const Plan& p, double s) {
+  const DecorEffect decor = DecorOf(p.r);
+  const double S = p.time - (p.wait + 620) / 100.0;
+  const double served = kServedTicks + kServedTicksPerTable * p.tables;
+  const double patience = 2 * decor.heart * (p.heart + 1);
+  const double hold = s * served + (1 - s) * patience;
+  const double groups = S * 100 / std::max(double(p.personBorn), hold / p.tables) + 1;
+  const double dishes = p.switchPlate ? 2.0 : double(p.weight1 + 2 * p.weight2) / (p.weight1 + p.weight2);
+  const double bill = dishes * MeanDishValue(p) * (1 + (5 * kHeartsAtPayment + decor.tip) / 100.0);
+  return s * groups * bill;
 }
 
-Plan NormalPlan(int n, const Plan* previous) {
+Plan NormalPlan(int n) {
   Plan p{};
   p.n = n;
   p.r = RestaurantOfLevel(n);
@@ -115,18 +140,16 @@ Plan NormalPlan(int n, const Plan* previous) {
   p.wait = n == 1 ? 0 : 100;
   p.weight1 = 4;
   p.weight2 = n <= 2 ? 0 : std::min(p.r + 1, 4);
+  p.switchPlate = p.r >= 2;
   p.dishes = OrderList(n);
-  const double ease = std::min(1.0, 0.75 + 0.05 * (n - 2));
-  const double income = LevelIncome(p) * ease;
-  p.goal = RoundTo5(0.45 * income);
-  p.expert = std::max(RoundTo5(0.75 * income), RoundTo5(1.3 * p.goal));
-  if (previous && previous->n > 1) {
-    p.goal = std::max(p.goal, previous->goal);
-    p.expert = std::max(p.expert, previous->expert);
-  }
-  if (n == 1) {  // the tutorial ends at its expert goal: three pizzas and two more
-    p.goal = 60;
-    p.expert = 100;
+  const double t = (n - 2) / double(kLevels - 2);
+  const auto share = [t](const double(&ends)[2]) { return ends[0] + (ends[1] - ends[0]) * t; };
+  p.goal = RoundTo5(kStovePay + DayPay(p, share(kGoalShare)));
+  p.expert = std::max(RoundTo5(kStovePay + DayPay(p, share(kExpertShare))), 5 * int(std::ceil(1.3 * p.goal / 5)));
+  if (n == 1) {  // the tutorial's clock waits for its expert goal
+    const int pizza = FindDish("TobrelMain").value;
+    p.goal = kTutorialGoalPizzas * pizza;
+    p.expert = kTutorialExpertPizzas * pizza;
   }
   return p;
 }
@@ -193,15 +216,13 @@ void WriteScriptedGroup(Xml& x, int time, int timeOrder, int table, const std::v
   x.Close();
 }
 
-// The plans of all normal levels, in order (each leans on the one before).
+// The plans of all normal levels, by number.
 const std::map<int, Plan>& NormalPlans() {
   static const std::map<int, Plan> plans = [] {
     std::map<int, Plan> m;
-    const Plan* previous = nullptr;
     for (int n = 1; n <= kLevels; ++n) {
       if (Contains(kInlayLevels, n) || Contains(kPixelHuntLevels, n)) continue;
-      m[n] = NormalPlan(n, previous);
-      previous = &m[n];
+      m[n] = NormalPlan(n);
     }
     return m;
   }();
@@ -225,7 +246,7 @@ void WriteNormalLevel(Xml& x, int n) {
   x.Open("Level", a);
   WriteDishList(x, p.dishes);
   WriteProducts(x);
-  x.Open("GroupPersons", {{"SwitchPlateProcent", p.r >= 2 ? "60" : "-1"}});
+  x.Open("GroupPersons", {{"SwitchPlateProcent", p.switchPlate ? "60" : "-1"}});
   for (const GroupPlan& g : kGroups[size_t(p.r)]) {
     Attributes ga{{"Person1", g.person1}};
     if (*g.person2) ga.push_back({"Person2", g.person2});
