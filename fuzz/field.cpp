@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3:
         if (Kiln::FieldCell* cell = level.CellAt(column, row)) cell->TurnIntoBomb();
         break;
-      case 4: level.mIdleTicks = 900; break;
+      case 4: level.SetUpIdleTicks(900); break;
       default: break;
     }
     Check(level);
