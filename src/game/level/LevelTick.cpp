@@ -53,7 +53,7 @@ void LevelState::Update() {
   AddServiceMoney(served.mTips);
   if (served.mHintTrayServed) ForgetHintTray();
   RemoveLeavingCustomers();
-  if (mTablesCycling) RecycleTables();
+  if (TablesCycling()) RecycleTables();
 
   if (!JudgeSwapAndRuns()) return;
 

@@ -221,10 +221,10 @@ TEST_F(LeavingTest, ATableLeavesTogether) {
   EXPECT_EQ(mLevel.mCustomers.size(), 2u);
   EXPECT_FALSE(mLevel.ArrivalLock());
   mLevel.mCustomers[1]->mLeaving = true;
-  mLevel.mHoveredPerson = mLevel.mCustomers[1].get();
+  mLevel.SetUpHoveredPerson(mLevel.mCustomers[1].get());
   mLevel.RemoveLeavingCustomers();
   EXPECT_TRUE(mLevel.mCustomers.empty());
-  EXPECT_EQ(mLevel.mHoveredPerson, nullptr);
+  EXPECT_EQ(mLevel.HoveredPerson(), nullptr);
 }
 
 TEST_F(LeavingTest, InlayCustomerLeavingEndsTheStage) {
@@ -233,7 +233,7 @@ TEST_F(LeavingTest, InlayCustomerLeavingEndsTheStage) {
   Kiln::Person& other = Seat(1);
   first.mLeaving = true;
   mLevel.RemoveLeavingCustomers();
-  EXPECT_TRUE(mLevel.mInlayStageOver);
+  EXPECT_TRUE(mLevel.InlayStageOver());
   EXPECT_TRUE(mLevel.mCustomers.empty());
   (void)other;
 }

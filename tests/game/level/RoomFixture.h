@@ -186,7 +186,7 @@ class RoomTestOn : public ::testing::Test {
       mLevel.AddServiceMoney(served.mTips);
       if (served.mHintTrayServed) mLevel.mHintTray = nullptr;
       RemoveLeavers();
-      if (mLevel.mTablesCycling) mLevel.RecycleTables();
+      if (mLevel.TablesCycling()) mLevel.RecycleTables();
     }
   }
   void RemoveLeavers() {

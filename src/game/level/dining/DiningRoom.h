@@ -145,7 +145,24 @@ class DiningRoom : private DiningAttempt {
   int LostCount() const { return mLostCount; }
   // No group arrives until the first one has gone.
   bool ArrivalLock() const { return mArrivalLock; }
+  // The player's cooking speed for this level.
+  int CookSpeed() const { return mCookSpeed; }
+  // The ticks before the first group comes, and before the next random group.
+  int WaitFirstPerson() const { return mWaitFirstPerson; }
+  int ArrivalTimer() const { return mArrivalTimer; }
+  // Inlay levels: this stage's coins, and whether a leaving customer ended it.
+  int InlayCoins() const { return mInlayCoins; }
+  bool InlayStageOver() const { return mInlayStageOver; }
+  // Whether a paid table is on its way round the queue.
+  bool TablesCycling() const { return mTablesCycling; }
+  // The customer the pointer is over; null when none.
+  const Person* HoveredPerson() const { return mHoveredPerson; }
   // --- Setting up a case -------------------------------------------------------
+  void SetUpWaitFirstPerson(int ticks) { mWaitFirstPerson = ticks; }
+  void SetUpArrivalTimer(int ticks) { mArrivalTimer = ticks; }
+  void SetUpInlayCoins(int coins) { mInlayCoins = coins; }
+  void SetUpInlayStageOver(bool over) { mInlayStageOver = over; }
+  void SetUpHoveredPerson(Person* person) { mHoveredPerson = person; }
   void SetUpServedCount(int count) { mServedCount = count; }
   void SetUpLostCount(int count) { mLostCount = count; }
   void SetUpArrivalLock(bool locked) { mArrivalLock = locked; }
@@ -212,18 +229,16 @@ class DiningRoom : private DiningAttempt {
   void DrawTrays(Graphics* g);
 
   // --- Fields ----------------------------------------------------------------
+ private:
+  // The trays, customers and tables are parts of the room: their ticks and
+  // drawing read the room's context and change the room's counts.
+  friend class DishTray;
+  friend class Person;
+  friend class GroupChair;
   LevelContext& mContext;
   const LevelData& mData;
   const LevelRun& mRun;
-
-  // Taken from the level file at each load, then changed in play: the tables in
-  // queue order and the slot of each queue position, the scripted groups still
-  // to come, by main dish the dishes in play plus one, and the ticks before the
-  // first group comes.
-  TableList mTables;
-  std::vector<TableSlot> mTableSlots;
-  std::vector<ScriptedGroup> mScriptedGroups;
-  std::vector<int> mDishCounts;
+  // the ticks before the first group comes, taken from the level file
   int mWaitFirstPerson = 0;
   // the player's cooking equipment for this level, set at its start
   int mCookSpeed = 0;
@@ -231,14 +246,23 @@ class DiningRoom : private DiningAttempt {
   // customer leaving has ended the stage
   int mInlayCoins = 0;
   bool mInlayStageOver = false;
+  int mArrivalTimer = 500;
+  bool mTablesCycling = false;
+  Person* mHoveredPerson = nullptr;
+
+ public:
+  // Taken from the level file at each load, then changed in play: the tables in
+  // queue order and the slot of each queue position, the scripted groups still
+  // to come, and by main dish the dishes in play plus one.
+  TableList mTables;
+  std::vector<TableSlot> mTableSlots;
+  std::vector<ScriptedGroup> mScriptedGroups;
+  std::vector<int> mDishCounts;
   std::vector<std::unique_ptr<Person>> mCustomers;
   std::vector<std::unique_ptr<DishTray>> mTrays;
   DishTray* mCarried = nullptr;
-  int mArrivalTimer = 500;
-  bool mTablesCycling = false;
   // what the pointer is over
   DishTray* mHoveredTray = nullptr;
-  Person* mHoveredPerson = nullptr;
   GroupChair* mHoveredTable = nullptr;
 };
 

@@ -231,12 +231,12 @@ TEST_F(RoomTest, InlayStagesLightTheirLayoutsAndOrderOnArrival) {
   EXPECT_EQ(Table(0).mOpenDishes, 2);
   EXPECT_FALSE(Table(0).mShowHearts);
 
-  mLevel.mInlayStageOver = true;
-  mLevel.mInlayCoins = 4;
+  mLevel.SetUpInlayStageOver(true);
+  mLevel.SetUpInlayCoins(4);
   mLevel.StartInlayStage();
   mLevel.StartInlayStage();
-  EXPECT_EQ(mLevel.mInlayCoins, 0);
-  EXPECT_FALSE(mLevel.mInlayStageOver);
+  EXPECT_EQ(mLevel.InlayCoins(), 0);
+  EXPECT_FALSE(mLevel.InlayStageOver());
   EXPECT_EQ(mLevel.mBurners[2][0], 1);
   EXPECT_EQ(mLevel.mBurners[0][0], 0);
   for (int i = 0; i < 3; ++i) mLevel.StartInlayStage();

@@ -54,13 +54,13 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   EXPECT_EQ(mLevel.mTableSlots, slots);
   ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
   EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 1, 1));
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 40);
+  EXPECT_EQ(mLevel.WaitFirstPerson(), 40);
 
   // Play changes the room; the file's values stay as read.
   mLevel.ArriveScriptedGroups();
   mLevel.ArriveScriptedGroups();
   mLevel.ShiftDiningRoomLeft(15);
-  mLevel.mWaitFirstPerson = 3;
+  mLevel.SetUpWaitFirstPerson(3);
   EXPECT_TRUE(mLevel.mScriptedGroups.empty());
   EXPECT_THAT(mLevel.mDishCounts, ElementsAre(2, 1, 1));
   EXPECT_EQ(mLevel.mTableSlots[0].first, 85);
@@ -83,18 +83,18 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
   EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
   EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 1, 1));
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 40);
+  EXPECT_EQ(mLevel.WaitFirstPerson(), 40);
 
   // A file without the player's level empties the room's lists but gives no
   // first wait: the room keeps the one it has.
   mDir.Write("levels/levels.xml", R"(<Levels><Level Num="2" WaitFirstPerson="9"/></Levels>)");
-  mLevel.mWaitFirstPerson = 7;
+  mLevel.SetUpWaitFirstPerson(7);
   mLevel.LoadLevelFile();
   EXPECT_TRUE(mLevel.mTables.empty());
   EXPECT_TRUE(mLevel.mTableSlots.empty());
   EXPECT_TRUE(mLevel.mScriptedGroups.empty());
   EXPECT_TRUE(mLevel.mDishCounts.empty());
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 7);
+  EXPECT_EQ(mLevel.WaitFirstPerson(), 7);
   EXPECT_FALSE(mLevel.mFileWaitFirstPerson.has_value());
 }
 

@@ -45,7 +45,7 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     for (const int bill : result.mBills) mLevel.AddMoney(bill);
     EXPECT_EQ(mLevel.MoneyEarned(), c.mBill + c.mTip);
     EXPECT_EQ(mLevel.ServedCount(), served + 1);
-    EXPECT_TRUE(table.mPaid && table.mCycling && table.mSlidingOut && mLevel.mTablesCycling);
+    EXPECT_TRUE(table.mPaid && table.mCycling && table.mSlidingOut && mLevel.TablesCycling());
     EXPECT_FALSE(table.mShowHearts);
     EXPECT_TRUE(mLevel.mTrays.empty() && table.mOrder.empty());
   }
@@ -168,7 +168,7 @@ TEST_F(RoomTest, InlayStageSendsACoinForEachOfItsFirstFiveDishes) {
   Tick();
   ASSERT_EQ(Coins().size(), 5u);
   EXPECT_EQ(Coins()[0]->mPathEndX, mLevel.mCoinX);
-  EXPECT_EQ(mLevel.mInlayCoins, 5);
+  EXPECT_EQ(mLevel.InlayCoins(), 5);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_GET_BONUS_COIN), 1);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_TOBREL_READY), 0);
   // Unstopped, an Inlay tray does not cook.
