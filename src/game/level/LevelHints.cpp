@@ -22,7 +22,7 @@ HintFacts LevelState::HintFactsNow() const {
       .mStopped = mStopped,
       .mCarried = mCarried,
       .mCarriedType = mCarried != nullptr ? DishTypeAt(mCarried->mDishType) : nullptr,
-      .mHoveredTray = mHoveredTray,
+      .mHoveredTray = HoveredTray(),
       .mArrivalLock = ArrivalLock(),
       .mCoffeeTableHovered = coffeeTable != nullptr && coffeeTable->mHovered,
       .mFirstSeatedTable = firstSeated,

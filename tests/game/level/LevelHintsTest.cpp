@@ -237,7 +237,7 @@ TEST_F(LevelHintsTest, CheckHintDoneEndsAHintOnlyByTheActionItAsks) {
     mLevel.mActiveHint = c.hint;
     mLevel.mHoveredCell = c.hovered;
     mLevel.mSelectedCell = c.selected;
-    mLevel.mHoveredTray = c.trayHovered ? &tray : nullptr;
+    mLevel.SetUpHoveredTray(c.trayHovered ? &tray : nullptr);
     const int hides = mHost.mHides;
     EXPECT_EQ(mLevel.CheckHintDone(10, 10, c.click), c.done);
     EXPECT_EQ(mHost.mHides - hides, c.done ? 1 : 0);
@@ -265,7 +265,7 @@ TEST_F(LevelHintsTest, ALessonCellGetsTheHandCursor) {
   EXPECT_EQ(mHost.mCursor, 0);
   // A tray cooking on the stove cannot be taken: the arrow; one waiting can: the hand.
   Kiln::DishTray& tray = AddTray();
-  mLevel.mHoveredTray = &tray;
+  mLevel.SetUpHoveredTray(&tray);
   tray.mOnField = true;
   mLevel.UpdateHintHover(0, 0);
   EXPECT_EQ(mHost.mCursor, 0);

@@ -101,12 +101,12 @@ TEST_F(LevelStartTest, TenColumnsMoveTheDiningRoomLeftTheHeartsWithItAndItsBubbl
   table->mBubbleOffset.mDx = 30;
   table->mBigBubbleOffset.mDx = 40;
   mLevel.mTables.push_back(std::move(table));
-  mLevel.mTableSlots = {{100, 300}};
+  mLevel.SetUpTableSlots({{100, 300}});
   LoadAs(Kiln::LEVEL_NORMAL, 10);
   mLevel.StartLevel();
   const Kiln::GroupChair& t = *mLevel.mTables[0];
   EXPECT_EQ(t.mSlotX, 85);
-  EXPECT_EQ(mLevel.mTableSlots[0].first, 85);
+  EXPECT_EQ(mLevel.TableSlots()[0].first, 85);
   EXPECT_EQ(t.mHeartOffsets[0].mDx, 5) << "hearts hang from the table and move with it already";
   EXPECT_EQ(t.mBubbleOffset.mDx, 45);
   EXPECT_EQ(t.mBigBubbleOffset.mDx, 55);

@@ -165,7 +165,7 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
     table->AddChair(std::make_unique<Kiln::Chair>());
     table->mIndex = i;
     mLevel.mTables.push_back(std::move(table));
-    mLevel.mTableSlots.push_back({0, 0});
+    mLevel.SetUpAddTableSlot({0, 0});
   }
   // Table 0 has paid and shows its bill half way through its eat time.
   Kiln::GroupChair& paid = *mLevel.mTables[0];
@@ -197,14 +197,14 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   guest.mFirstPerson = true;
   guest.mPersons = {{"Guest", 0}};
   guest.mDishes = {0};
-  mLevel.mScriptedGroups = {guest};
+  mLevel.SetUpScriptedGroups({guest});
   served.mOrder.clear();
   served.mCycling = false;
   Tick();
   EXPECT_TRUE(mLevel.mFieldHintsOn);
   mLevel.mActiveHint = -1;  // the lesson the tutorial showed is closed
   Tick();
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
   EXPECT_TRUE(mLevel.ArrivalLock());
   EXPECT_FALSE(mLevel.mFieldHintsOn);
 }

@@ -84,8 +84,8 @@ TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
   for (size_t i = 0; i < mLevel.mTables.size(); ++i) {
     const Kiln::GroupChair& table = *mLevel.mTables[i];
     EXPECT_FALSE(table.mCycling) << i;
-    EXPECT_EQ(table.mX, static_cast<float>(mLevel.mTableSlots[i].first)) << i;
-    EXPECT_EQ(table.mY, static_cast<float>(mLevel.mTableSlots[i].second)) << i;
+    EXPECT_EQ(table.mX, static_cast<float>(mLevel.TableSlots()[i].first)) << i;
+    EXPECT_EQ(table.mY, static_cast<float>(mLevel.TableSlots()[i].second)) << i;
     EXPECT_GT(table.mNumber, 4) << "every table went round at least once";
   }
 }

@@ -157,12 +157,31 @@ class DiningRoom : private DiningAttempt {
   bool TablesCycling() const { return mTablesCycling; }
   // The customer the pointer is over; null when none.
   const Person* HoveredPerson() const { return mHoveredPerson; }
+  // The tray and the table the pointer is over; null when none. The level
+  // takes the hovered tray and serves coffee to the hovered table.
+  const DishTray* HoveredTray() const { return mHoveredTray; }
+  DishTray* HoveredTray() { return mHoveredTray; }
+  const GroupChair* HoveredTable() const { return mHoveredTable; }
+  GroupChair* HoveredTable() { return mHoveredTable; }
+  // The slot of each queue position, the scripted groups still to come, and
+  // by main dish the dishes in play plus one.
+  const std::vector<TableSlot>& TableSlots() const { return mTableSlots; }
+  const std::vector<ScriptedGroup>& ScriptedGroups() const { return mScriptedGroups; }
+  const std::vector<int>& DishCounts() const { return mDishCounts; }
   // --- Setting up a case -------------------------------------------------------
   void SetUpWaitFirstPerson(int ticks) { mWaitFirstPerson = ticks; }
   void SetUpArrivalTimer(int ticks) { mArrivalTimer = ticks; }
   void SetUpInlayCoins(int coins) { mInlayCoins = coins; }
   void SetUpInlayStageOver(bool over) { mInlayStageOver = over; }
   void SetUpHoveredPerson(Person* person) { mHoveredPerson = person; }
+  void SetUpHoveredTray(DishTray* tray) { mHoveredTray = tray; }
+  void SetUpHoveredTable(GroupChair* table) { mHoveredTable = table; }
+  void SetUpTableSlots(std::vector<TableSlot> slots) { mTableSlots = std::move(slots); }
+  void SetUpTableSlot(int index, TableSlot slot) { mTableSlots[index] = slot; }
+  void SetUpAddTableSlot(TableSlot slot) { mTableSlots.push_back(slot); }
+  void SetUpScriptedGroups(std::vector<ScriptedGroup> groups) { mScriptedGroups = std::move(groups); }
+  void SetUpAddScriptedGroup(ScriptedGroup group) { mScriptedGroups.push_back(std::move(group)); }
+  void SetUpDishCounts(std::vector<int> counts) { mDishCounts = std::move(counts); }
   void SetUpServedCount(int count) { mServedCount = count; }
   void SetUpLostCount(int count) { mLostCount = count; }
   void SetUpArrivalLock(bool locked) { mArrivalLock = locked; }
@@ -248,22 +267,24 @@ class DiningRoom : private DiningAttempt {
   bool mInlayStageOver = false;
   int mArrivalTimer = 500;
   bool mTablesCycling = false;
+  // what the pointer is over
   Person* mHoveredPerson = nullptr;
-
- public:
-  // Taken from the level file at each load, then changed in play: the tables in
-  // queue order and the slot of each queue position, the scripted groups still
-  // to come, and by main dish the dishes in play plus one.
-  TableList mTables;
+  DishTray* mHoveredTray = nullptr;
+  GroupChair* mHoveredTable = nullptr;
+  // Taken from the level file at each load, then changed in play: the slot of
+  // each queue position, the scripted groups still to come, and by main dish
+  // the dishes in play plus one.
   std::vector<TableSlot> mTableSlots;
   std::vector<ScriptedGroup> mScriptedGroups;
   std::vector<int> mDishCounts;
+
+ public:
+  // Taken from the level file at each load, then changed in play: the tables
+  // in queue order.
+  TableList mTables;
   std::vector<std::unique_ptr<Person>> mCustomers;
   std::vector<std::unique_ptr<DishTray>> mTrays;
   DishTray* mCarried = nullptr;
-  // what the pointer is over
-  DishTray* mHoveredTray = nullptr;
-  GroupChair* mHoveredTable = nullptr;
 };
 
 }  // namespace Kiln

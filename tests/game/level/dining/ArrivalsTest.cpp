@@ -146,34 +146,34 @@ TEST_F(RoomTest, SeatFollowsTheChairsMirrorAndTheTypesShift) {
 }
 
 TEST_F(RoomTest, ScriptedGroupWaitsForItsFreeTableThenOrdersOnTime) {
-  mLevel.mScriptedGroups = {Group(1, {kSoup}, 3, 2), Group(2, {kRoast}, 0, 1)};
+  mLevel.SetUpScriptedGroups({Group(1, {kSoup}, 3, 2), Group(2, {kRoast}, 0, 1)});
   Table(1).mChairs[0]->mFree = false;  // taken: the first group's counter stands still
   for (int i = 0; i < 5; ++i) mLevel.ArriveScriptedGroups();
-  EXPECT_EQ(mLevel.mScriptedGroups[0].mWaited, 0);
-  EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
+  EXPECT_EQ(mLevel.ScriptedGroups()[0].mWaited, 0);
+  EXPECT_FALSE(mLevel.ScriptedGroups()[0].mArrived);
   // The group with Time 0 came on the first tick and ordered on the second.
   ASSERT_EQ(Table(2).mOrder.size(), 1u);
   EXPECT_EQ(Table(2).mOpenDishes, 1);
   EXPECT_EQ(Table(2).mBill, 70);
   EXPECT_EQ(Table(2).mTip, 7);
-  EXPECT_EQ(mLevel.mScriptedGroups.size(), 1u);
+  EXPECT_EQ(mLevel.ScriptedGroups().size(), 1u);
 
   Table(1).mChairs[0]->mFree = true;
   mLevel.ArriveScriptedGroups();
   mLevel.ArriveScriptedGroups();
-  EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
+  EXPECT_FALSE(mLevel.ScriptedGroups()[0].mArrived);
   mLevel.ArriveScriptedGroups();  // third free tick: arrives, counter back to 0
-  EXPECT_TRUE(mLevel.mScriptedGroups[0].mArrived);
-  EXPECT_EQ(mLevel.mScriptedGroups[0].mWaited, 0);
+  EXPECT_TRUE(mLevel.ScriptedGroups()[0].mArrived);
+  EXPECT_EQ(mLevel.ScriptedGroups()[0].mWaited, 0);
   EXPECT_TRUE(Table(1).mShowHearts);  // hearts show in normal levels
   mLevel.ArriveScriptedGroups();
   EXPECT_TRUE(Table(1).mOrder.empty());
   mLevel.ArriveScriptedGroups();
   EXPECT_EQ(Table(1).mOrder.size(), 1u);
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
   EXPECT_EQ(mHost.Count(Kiln::SOUND_NEW_PERSON), 0);
-  EXPECT_EQ(mLevel.mDishCounts[kSoup], 2);
-  EXPECT_EQ(mLevel.mDishCounts[kRoast], 2);
+  EXPECT_EQ(mLevel.DishCounts()[kSoup], 2);
+  EXPECT_EQ(mLevel.DishCounts()[kRoast], 2);
 }
 
 TEST_F(RoomTest, ScriptedGroupsWithBrokenSeatsOrTablesNeverIndexPastThem) {
@@ -183,7 +183,7 @@ TEST_F(RoomTest, ScriptedGroupsWithBrokenSeatsOrTablesNeverIndexPastThem) {
   // A chair beyond the table's chairs, and a type nobody knows (the first set stands in).
   Kiln::ScriptedGroup beyond = Group(1, {kSoup});
   beyond.mPersons = {{"Ghost", 5}};
-  mLevel.mScriptedGroups = {same, beyond, Group(7, {kSoup}), Group(-1, {kSoup})};
+  mLevel.SetUpScriptedGroups({same, beyond, Group(7, {kSoup}), Group(-1, {kSoup})});
   mLevel.ArriveScriptedGroups();
   mLevel.ArriveScriptedGroups();
   EXPECT_NE(Table(0).mChairs[0]->mPerson, nullptr);
@@ -193,18 +193,18 @@ TEST_F(RoomTest, ScriptedGroupsWithBrokenSeatsOrTablesNeverIndexPastThem) {
   EXPECT_EQ(mLevel.mCustomers.size(), 3u);
   // The groups of unknown tables are dropped; nobody is left waiting on them.
   for (int i = 0; i < 3; ++i) mLevel.ArriveScriptedGroups();
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
 }
 
 TEST_F(RoomTest, ScriptedGroupThatLeftBeforeOrderingOrdersNothing) {
-  mLevel.mScriptedGroups = {Group(0, {kSoup}, 0, 5)};
+  mLevel.SetUpScriptedGroups({Group(0, {kSoup}, 0, 5)});
   mLevel.ArriveScriptedGroups();
   for (const auto& chair : Table(0).mChairs) {  // the group has gone
     chair->mPerson = nullptr;
     chair->mFree = true;
   }
   for (int i = 0; i < 5; ++i) mLevel.ArriveScriptedGroups();
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
   EXPECT_TRUE(mLevel.mTrays.empty());
 }
 
@@ -214,14 +214,14 @@ TEST_F(RoomTest, InlayStagesLightTheirLayoutsAndOrderOnArrival) {
   mLevel.mBurners[5][5] = 1;
   // A stage brings one group to each table; the next group of a table waits
   // for the next stage.
-  mLevel.mScriptedGroups = {Group(0, {kSoup, kRoast}, 0, 1), Group(1, {kSoup}, 1, 1), Group(2, {kSoup}, 0, 1),
-                            Group(0, {kRoast}, 1, 1)};
+  mLevel.SetUpScriptedGroups(
+      {Group(0, {kSoup, kRoast}, 0, 1), Group(1, {kSoup}, 1, 1), Group(2, {kSoup}, 0, 1), Group(0, {kRoast}, 1, 1)});
   mLevel.mStopped = true;
   mLevel.StartInlayStage();
   EXPECT_EQ(Table(1).mOrder.size(), 1u);
   EXPECT_EQ(Table(2).mOrder.size(), 1u);
-  ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
-  EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
+  ASSERT_EQ(mLevel.ScriptedGroups().size(), 1u);
+  EXPECT_FALSE(mLevel.ScriptedGroups()[0].mArrived);
   EXPECT_FALSE(mLevel.mStopped);
   EXPECT_EQ(mLevel.mBoardStage, 1);
   EXPECT_EQ(mLevel.mBurners[0][0], 1);

@@ -51,9 +51,9 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   EXPECT_THAT(mTablesWhileLoading, ElementsAre(2u));
   ASSERT_EQ(mLevel.mTables.size(), 2u);
   EXPECT_TRUE(mLevel.mLoadedTables.empty());
-  EXPECT_EQ(mLevel.mTableSlots, slots);
-  ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
-  EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 1, 1));
+  EXPECT_EQ(mLevel.TableSlots(), slots);
+  ASSERT_EQ(mLevel.ScriptedGroups().size(), 1u);
+  EXPECT_THAT(mLevel.DishCounts(), ElementsAre(1, 1, 1));
   EXPECT_EQ(mLevel.WaitFirstPerson(), 40);
 
   // Play changes the room; the file's values stay as read.
@@ -61,9 +61,9 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   mLevel.ArriveScriptedGroups();
   mLevel.ShiftDiningRoomLeft(15);
   mLevel.SetUpWaitFirstPerson(3);
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
-  EXPECT_THAT(mLevel.mDishCounts, ElementsAre(2, 1, 1));
-  EXPECT_EQ(mLevel.mTableSlots[0].first, 85);
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
+  EXPECT_THAT(mLevel.DishCounts(), ElementsAre(2, 1, 1));
+  EXPECT_EQ(mLevel.TableSlots()[0].first, 85);
   ASSERT_EQ(mLevel.mFileScriptedGroups.size(), 1u);
   EXPECT_FALSE(mLevel.mFileScriptedGroups[0].mArrived);
   EXPECT_THAT(mLevel.mFileDishCounts, ElementsAre(1, 1, 1));
@@ -79,10 +79,10 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   EXPECT_TRUE(mLevel.mCustomers.empty());
   EXPECT_TRUE(mLevel.mTrays.empty());
   EXPECT_EQ(mLevel.mHintTray, nullptr);
-  EXPECT_EQ(mLevel.mTableSlots, slots);
-  ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
-  EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
-  EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 1, 1));
+  EXPECT_EQ(mLevel.TableSlots(), slots);
+  ASSERT_EQ(mLevel.ScriptedGroups().size(), 1u);
+  EXPECT_FALSE(mLevel.ScriptedGroups()[0].mArrived);
+  EXPECT_THAT(mLevel.DishCounts(), ElementsAre(1, 1, 1));
   EXPECT_EQ(mLevel.WaitFirstPerson(), 40);
 
   // A file without the player's level empties the room's lists but gives no
@@ -91,9 +91,9 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   mLevel.SetUpWaitFirstPerson(7);
   mLevel.LoadLevelFile();
   EXPECT_TRUE(mLevel.mTables.empty());
-  EXPECT_TRUE(mLevel.mTableSlots.empty());
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
-  EXPECT_TRUE(mLevel.mDishCounts.empty());
+  EXPECT_TRUE(mLevel.TableSlots().empty());
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
+  EXPECT_TRUE(mLevel.DishCounts().empty());
   EXPECT_EQ(mLevel.WaitFirstPerson(), 7);
   EXPECT_FALSE(mLevel.mFileWaitFirstPerson.has_value());
 }

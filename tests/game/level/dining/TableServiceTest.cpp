@@ -202,11 +202,11 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
 }
 
 TEST_F(ServiceTest, WaitingTableFarBelowItsSlotStays) {
-  mLevel.mTableSlots[1] = {100, 250};  // table 1 stands at 300, more than 5 below
+  mLevel.SetUpTableSlot(1, {100, 250});  // table 1 stands at 300, more than 5 below
   EXPECT_TRUE(mLevel.TableStaysPut(Table(1)));
   Tick(5);
   EXPECT_EQ(Table(1).mY, 300.0f);
-  mLevel.mTableSlots[1] = {100, 304};  // within the snap window it snaps
+  mLevel.SetUpTableSlot(1, {100, 304});  // within the snap window it snaps
   EXPECT_FALSE(mLevel.TableStaysPut(Table(1)));
   Tick();
   EXPECT_EQ(Table(1).mY, 304.0f);
