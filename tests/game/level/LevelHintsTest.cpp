@@ -173,7 +173,7 @@ TEST_F(LevelHintsTest, BatteryFollowUpComesOnThe55thQualifyingCall) {
   mHost.mPlayer.mLevel = 16;
   mHost.mPlayer.mHintShown[15] = 1;
   mLevel.SetUpBatteryRunning(true);
-  for (int i = 0; i < 3; ++i) mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
+  for (int i = 0; i < 3; ++i) mLevel.SetUpAddCustomer(std::make_unique<Kiln::Person>(&mLevel, 0));
   for (int i = 1; i < 55; ++i) ASSERT_EQ(Next(), -1) << i;
   EXPECT_EQ(Next(), 16);
   EXPECT_EQ(mLevel.mBatteryHintTicks, 0);

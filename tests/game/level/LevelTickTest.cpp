@@ -136,8 +136,8 @@ TEST_F(LevelTickTest, EightCustomersHoldBackRandomArrivals) {
   for (int present : {7, 8}) {
     SCOPED_TRACE(present);
     LayOutPlayingField();
-    mLevel.mCustomers.clear();
-    for (int i = 0; i < present; ++i) mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
+    mLevel.SetUpNoCustomers();
+    for (int i = 0; i < present; ++i) mLevel.SetUpAddCustomer(std::make_unique<Kiln::Person>(&mLevel, 0));
     mLevel.SetUpWaitFirstPerson(0);
     mLevel.mTimePersonBorn = 10;
     mLevel.SetUpArrivalTimer(0);

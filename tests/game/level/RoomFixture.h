@@ -178,7 +178,7 @@ class RoomTestOn : public ::testing::Test {
   void Tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
       ++mHost.mUpdateCount;
-      for (const auto& person : mLevel.mCustomers) person->UpdateAnime();
+      mLevel.AnimateCustomers();
       mLevel.CoolBurners(mLevel.UpdateTrays(mLevel.mStopped));
       if (mLevel.UpdateTables()) mLevel.ShowMoney();
       const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.mHintTray);
@@ -202,12 +202,7 @@ class RoomTestOn : public ::testing::Test {
       }
       table->mOccupied = table->mShowHearts = false;
       table->mHalfHearts = table->mHeartTimer = table->mOpenDishes = 0;
-      std::erase_if(mLevel.mCustomers, [&](const auto& p) {
-        for (const Kiln::Person* s : seated) {
-          if (s == p.get()) return true;
-        }
-        return false;
-      });
+      mLevel.SetUpRemoveCustomers(seated);
     }
   }
 

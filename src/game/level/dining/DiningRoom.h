@@ -168,6 +168,12 @@ class DiningRoom : private DiningAttempt {
   const std::vector<TableSlot>& TableSlots() const { return mTableSlots; }
   const std::vector<ScriptedGroup>& ScriptedGroups() const { return mScriptedGroups; }
   const std::vector<int>& DishCounts() const { return mDishCounts; }
+  // The customers in the room, in the order they came.
+  const std::vector<std::unique_ptr<Person>>& Customers() const { return mCustomers; }
+  // Every customer's animation tick.
+  void AnimateCustomers();
+  // The coffee lesson sets the first customer's mood, when there is one.
+  void SetFirstCustomerMood(int mood);
   // --- Setting up a case -------------------------------------------------------
   void SetUpWaitFirstPerson(int ticks) { mWaitFirstPerson = ticks; }
   void SetUpArrivalTimer(int ticks) { mArrivalTimer = ticks; }
@@ -182,6 +188,12 @@ class DiningRoom : private DiningAttempt {
   void SetUpScriptedGroups(std::vector<ScriptedGroup> groups) { mScriptedGroups = std::move(groups); }
   void SetUpAddScriptedGroup(ScriptedGroup group) { mScriptedGroups.push_back(std::move(group)); }
   void SetUpDishCounts(std::vector<int> counts) { mDishCounts = std::move(counts); }
+  // A customer added to the room as the case needs it, and one to change.
+  Person& SetUpAddCustomer(std::unique_ptr<Person> person);
+  Person& SetUpCustomer(int index) { return *mCustomers[index]; }
+  void SetUpNoCustomers() { mCustomers.clear(); }
+  // The customers gone from the room, as the level removes them.
+  void SetUpRemoveCustomers(const std::vector<Person*>& gone);
   void SetUpServedCount(int count) { mServedCount = count; }
   void SetUpLostCount(int count) { mLostCount = count; }
   void SetUpArrivalLock(bool locked) { mArrivalLock = locked; }
@@ -277,12 +289,12 @@ class DiningRoom : private DiningAttempt {
   std::vector<TableSlot> mTableSlots;
   std::vector<ScriptedGroup> mScriptedGroups;
   std::vector<int> mDishCounts;
+  std::vector<std::unique_ptr<Person>> mCustomers;
 
  public:
   // Taken from the level file at each load, then changed in play: the tables
   // in queue order.
   TableList mTables;
-  std::vector<std::unique_ptr<Person>> mCustomers;
   std::vector<std::unique_ptr<DishTray>> mTrays;
   DishTray* mCarried = nullptr;
 };

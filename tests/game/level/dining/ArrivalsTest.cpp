@@ -38,7 +38,7 @@ TEST_F(RoomTest, RandomGroupSizeAndOrderSize) {
     mLevel.mSwitchPlatePercent = c.mSwitchPercent;
     if (c.mLit) LightAll(mLevel);
     mLevel.ArriveRandomGroup(mLevel);
-    EXPECT_EQ(mLevel.mCustomers.size(), c.mCustomers) << c.mWhat;
+    EXPECT_EQ(mLevel.Customers().size(), c.mCustomers) << c.mWhat;
     EXPECT_EQ(Table(0).mOrderSize, c.mOrderSize) << c.mWhat;
     EXPECT_EQ(Table(0).mPartySize, static_cast<int>(c.mCustomers)) << c.mWhat;
     EXPECT_TRUE(Table(0).mOccupied && Table(0).mShowHearts) << c.mWhat;
@@ -58,7 +58,7 @@ TEST_F(RoomTest, RandomPairSitsInEitherOrder) {
   for (unsigned seed = 1; seed < 20; ++seed) {
     Kiln::SeedRandom(seed);
     mLevel.ArriveRandomGroup(mLevel);
-    ASSERT_EQ(mLevel.mCustomers.size(), 2u);
+    ASSERT_EQ(mLevel.Customers().size(), 2u);
     const Kiln::Person* first = Table(0).mChairs[0]->mPerson;
     ASSERT_NE(first, nullptr);
     EXPECT_NE(Table(0).mChairs[1]->mPerson, nullptr);
@@ -79,9 +79,9 @@ TEST_F(RoomTest, RandomGroupTakesTheFirstFreeTableAndThinksOnlyWhileTraysWait) {
   EXPECT_FALSE(Table(2).AllChairsFree());
   EXPECT_EQ(Table(2).mIndex, 2);
   EXPECT_TRUE(Table(2).mThinkTime == 100 || Table(2).mThinkTime == 200 || Table(2).mThinkTime == 300);
-  EXPECT_EQ(mLevel.mCustomers.back()->mTableIndex, 2);
+  EXPECT_EQ(mLevel.Customers().back()->mTableIndex, 2);
   mLevel.ArriveRandomGroup(mLevel);  // no table left
-  EXPECT_EQ(mLevel.mCustomers.size(), 2u);
+  EXPECT_EQ(mLevel.Customers().size(), 2u);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_NEW_PERSON), 2);
 }
 
@@ -108,11 +108,11 @@ TEST_F(RoomTest, BrokenGroupDataBringsNobodyAndNeverSeatsPastTheChairs) {
     Table(0).mChairs.resize(c.mChairsOfFirstTable);
     mLevel.ArriveRandomGroup(mLevel);
     if (c.mSeatedAt < 0) {
-      EXPECT_TRUE(mLevel.mCustomers.empty()) << c.mWhat;
+      EXPECT_TRUE(mLevel.Customers().empty()) << c.mWhat;
       EXPECT_EQ(mHost.Count(Kiln::SOUND_NEW_PERSON), 0) << c.mWhat;
     } else {
       EXPECT_FALSE(Table(c.mSeatedAt).AllChairsFree()) << c.mWhat;
-      for (const auto& person : mLevel.mCustomers) EXPECT_EQ(person->mTableIndex, c.mSeatedAt) << c.mWhat;
+      for (const auto& person : mLevel.Customers()) EXPECT_EQ(person->mTableIndex, c.mSeatedAt) << c.mWhat;
     }
   }
 }
@@ -190,7 +190,7 @@ TEST_F(RoomTest, ScriptedGroupsWithBrokenSeatsOrTablesNeverIndexPastThem) {
   EXPECT_NE(Table(0).mChairs[1]->mPerson, nullptr);
   EXPECT_NE(Table(1).mChairs[0]->mPerson, nullptr);
   EXPECT_EQ(Table(1).mChairs[0]->mPerson->mType, 0);
-  EXPECT_EQ(mLevel.mCustomers.size(), 3u);
+  EXPECT_EQ(mLevel.Customers().size(), 3u);
   // The groups of unknown tables are dropped; nobody is left waiting on them.
   for (int i = 0; i < 3; ++i) mLevel.ArriveScriptedGroups();
   EXPECT_TRUE(mLevel.ScriptedGroups().empty());

@@ -76,7 +76,7 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   mLevel.mHintTray = mLevel.mTrays.front().get();
   mLevel.LoadLevelFile();
   EXPECT_EQ(mLevel.mTables.size(), 2u);
-  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_TRUE(mLevel.Customers().empty());
   EXPECT_TRUE(mLevel.mTrays.empty());
   EXPECT_EQ(mLevel.mHintTray, nullptr);
   EXPECT_EQ(mLevel.TableSlots(), slots);
