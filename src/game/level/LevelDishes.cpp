@@ -83,8 +83,8 @@ bool LevelState::ClickCoffeeMachine(int x, int y) {
   if (!CarryingCoffee()) return PourCoffee(x, y, mCarried == nullptr);
   PutDownCoffee();
   // Dropped beside every table: the machine stays full.
-  if (mHoveredTable == nullptr) return true;
-  GiveCoffee(*mHoveredTable);
+  if (HoveredTable() == nullptr) return true;
+  GiveCoffee(*HoveredTable());
   return true;
 }
 

@@ -47,7 +47,7 @@ void LevelState::CheckLevelEnd() {
 // --- Normal levels -----------------------------------------------------------------
 
 void LevelState::CheckNormalEnd() {
-  if (TimeLeft() > 0 || !mCustomers.empty()) return;
+  if (TimeLeft() > 0 || !Customers().empty()) return;
   if (MoneyEarned() >= mGoal) {
     CloseLevel();
     if (!GrantEndBonuses()) return;
@@ -123,7 +123,7 @@ void LevelState::CheckInlayEnd() {
   }
   const bool afterLastStage = mBoardStage > 3;
   const bool onBeat = mApp->UpdateCount() % kCoinPeriod == 0;
-  if (mCustomers.empty()) {
+  if (Customers().empty()) {
     if (afterLastStage && TurnTimeIntoCoin(*this)) {
       FlyBonusCoin(15 - Width(IMAGE_COIN1) / 2, 15 - Height(IMAGE_COIN1) / 2, mCoinX, mCoinY);
     }

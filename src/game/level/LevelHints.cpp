@@ -15,14 +15,14 @@ HintFacts LevelState::HintFactsNow() const {
   return HintFacts{
       .mTables = mTables,
       .mTrays = mTrays,
-      .mCustomers = mCustomers,
+      .mCustomers = Customers(),
       .mScreens = mScreens,
       .mTick = Tick(),
       .mTimeLeft = TimeLeft(),
       .mStopped = mStopped,
       .mCarried = mCarried,
       .mCarriedType = mCarried != nullptr ? DishTypeAt(mCarried->mDishType) : nullptr,
-      .mHoveredTray = mHoveredTray,
+      .mHoveredTray = HoveredTray(),
       .mArrivalLock = ArrivalLock(),
       .mCoffeeTableHovered = coffeeTable != nullptr && coffeeTable->mHovered,
       .mFirstSeatedTable = firstSeated,
@@ -58,7 +58,7 @@ bool LevelState::UpdateHints() {
     case 29: HideMoney(); break;
     case 13:
       // The guest the coffee lesson is about looks in need of one.
-      if (!mCustomers.empty()) mCustomers.front()->mMood = kCoffeeLessonMood;
+      SetFirstCustomerMood(kCoffeeLessonMood);
       break;
     case 15: FillBattery(); break;  // so that it can be fired
     default: break;

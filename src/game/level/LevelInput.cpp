@@ -115,7 +115,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
 }
 
 bool LevelState::TakeHoveredTray(int x, int y) {
-  DishTray* tray = mHoveredTray;
+  DishTray* tray = HoveredTray();
   if (tray == nullptr || tray->mCooked) return false;
   // A dish on the stove stays there, except in an Inlay level before its dishes cook.
   if (tray->mOnField && !(mLevelType == LEVEL_INLAY && !mStopped)) return false;

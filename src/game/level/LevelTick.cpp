@@ -44,7 +44,7 @@ void LevelState::Update() {
   if (mButtonHeld) ++mPressTicks;
   mEffects.Update(0.01f);
   StepClock();
-  for (auto& customer : mCustomers) customer->UpdateAnime();
+  AnimateCustomers();
   CoolBurners(UpdateTrays(mStopped));
   if (UpdateTables()) ShowMoney();
   ProcessClearedCells();
@@ -53,7 +53,7 @@ void LevelState::Update() {
   AddServiceMoney(served.mTips);
   if (served.mHintTrayServed) ForgetHintTray();
   RemoveLeavingCustomers();
-  if (mTablesCycling) RecycleTables();
+  if (TablesCycling()) RecycleTables();
 
   if (!JudgeSwapAndRuns()) return;
 
@@ -73,7 +73,7 @@ void LevelState::RefreshHover() {
 }
 
 void LevelState::UpdateEditorPersons() {
-  for (auto& customer : mCustomers) customer->UpdateAnime();
+  AnimateCustomers();
   if (mAnimationEditor != nullptr) mAnimationEditor->Update();
 }
 
@@ -93,7 +93,7 @@ void LevelState::OnFloatingArrive(int kind, int life) {
 }
 
 void LevelState::UpdateInlayButton() {
-  if (mCustomers.empty()) StartInlayStage();
+  if (Customers().empty()) StartInlayStage();
   if (mInlayReady) return;
   ++mInlayTicks;
   const int wait = mTimeButton > 0 ? mTimeButton : 1;

@@ -44,7 +44,7 @@ TEST_F(DishOwnershipTest, NoLevelOrdersADishBeforeItsRecipeIsOwned) {
         EXPECT_TRUE(owned(static_cast<int>(type))) << "level " << n << " orders " << types[type].mName;
       }
     }
-    for (const Kiln::ScriptedGroup& group : level.mScriptedGroups) {
+    for (const Kiln::ScriptedGroup& group : level.ScriptedGroups()) {
       for (int dish : group.mDishes) {
         EXPECT_TRUE(owned(dish)) << "level " << n << ": a scripted guest orders "
                                  << types.at(static_cast<size_t>(dish)).mName << ", a recipe not bought";

@@ -146,7 +146,7 @@ TEST_F(FieldFeedbackGameTest, ACoffeeLiftsTheFirstSeatedGuestAndBurstsIntoHearts
   const int tx = static_cast<int>(table->mX), ty = static_cast<int>(table->mY);
   MoveMouse(tx, ty);
   ASSERT_TRUE(RunUpdates(2));
-  ASSERT_EQ(level.mHoveredTable, table);
+  ASSERT_EQ(level.HoveredTable(), table);
   Click(tx, ty);
 
   EXPECT_FALSE(level.CarryingCoffee());

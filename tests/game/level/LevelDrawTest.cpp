@@ -139,7 +139,7 @@ TEST_F(LevelDrawTest, TheRoomIsDrawnWithTheCarriedCupAndTheLevelsTick) {
   table.mBubbleOffset = {100, 100};  // the bubble's corner at (100, 200)
   table.mThinkTime = 10;             // the guests are thinking of their order
   table.mHovered = true;
-  mLevel.mHoveredTable = &table;
+  mLevel.SetUpHoveredTable(&table);
   Draw();
   EXPECT_EQ(At(200, 300), kTable);
   EXPECT_EQ(At(110, 210), kBubble);

@@ -80,7 +80,7 @@ TEST_F(LevelEndTest, NothingEndsWhileTimeOrCustomersRemain) {
   mLevel.SetUpTimeLeft(1);
   CheckAt(30, 30);
   mLevel.SetUpTimeLeft(0);
-  mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
+  mLevel.SetUpAddCustomer(std::make_unique<Kiln::Person>(&mLevel, 0));
   CheckAt(60, 60);
   EXPECT_TRUE(mHost.mDialogs.empty());
   EXPECT_FALSE(mLevel.mStopped);
@@ -166,19 +166,18 @@ TEST_F(LevelEndTest, InlaySkipCompletesWithFiveCoins) {
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
   mLevel.SetUpTimeLeft(80);
   mLevel.mInlaySkipped = true;
-  mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
+  mLevel.SetUpAddCustomer(std::make_unique<Kiln::Person>(&mLevel, 0));
   CheckAt(1, 1);
   EXPECT_EQ(mLevel.BonusCoins(), 5);
   EXPECT_FALSE(mLevel.mInlaySkipped);
-  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_TRUE(mLevel.Customers().empty());
   EXPECT_EQ(mHost.mDialogs, std::vector<int>{Kiln::DIALOG_LEVEL_COMPLETE});
 }
 
 class LeavingTest : public LevelEndTest {
  protected:
   Kiln::Person& Seat(int table) {
-    mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
-    Kiln::Person& person = *mLevel.mCustomers.back();
+    Kiln::Person& person = mLevel.SetUpAddCustomer(std::make_unique<Kiln::Person>(&mLevel, 0));
     person.mTableIndex = table;
     auto chair = std::make_unique<Kiln::Chair>();
     chair->mPerson = &person;
@@ -200,11 +199,11 @@ TEST_F(LeavingTest, ARunningCountdownHoldsBackEveryRemoval) {
   going.mLeaving = true;
   going.mLeaveTicks = 5;
   mLevel.RemoveLeavingCustomers();
-  EXPECT_EQ(mLevel.mCustomers.size(), 2u);
+  EXPECT_EQ(mLevel.Customers().size(), 2u);
   going.mLeaveTicks = 0;
   mLevel.mTables[1]->mOpenDishes = 1;
   mLevel.RemoveLeavingCustomers();
-  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_TRUE(mLevel.Customers().empty());
   EXPECT_EQ(Count(Kiln::SOUND_PERSON_LEAVE), 1);  // the table with a dish still open
   EXPECT_TRUE(mLevel.mTables[1]->mChairs[0]->mFree);
   EXPECT_EQ(mLevel.mTables[1]->mChairs[0]->mPerson, nullptr);
@@ -218,13 +217,13 @@ TEST_F(LeavingTest, ATableLeavesTogether) {
   first.mLeaving = true;
   mLevel.SetUpArrivalLock(true);
   mLevel.RemoveLeavingCustomers();
-  EXPECT_EQ(mLevel.mCustomers.size(), 2u);
+  EXPECT_EQ(mLevel.Customers().size(), 2u);
   EXPECT_FALSE(mLevel.ArrivalLock());
-  mLevel.mCustomers[1]->mLeaving = true;
-  mLevel.mHoveredPerson = mLevel.mCustomers[1].get();
+  mLevel.SetUpCustomer(1).mLeaving = true;
+  mLevel.SetUpHoveredPerson(&mLevel.SetUpCustomer(1));
   mLevel.RemoveLeavingCustomers();
-  EXPECT_TRUE(mLevel.mCustomers.empty());
-  EXPECT_EQ(mLevel.mHoveredPerson, nullptr);
+  EXPECT_TRUE(mLevel.Customers().empty());
+  EXPECT_EQ(mLevel.HoveredPerson(), nullptr);
 }
 
 TEST_F(LeavingTest, InlayCustomerLeavingEndsTheStage) {
@@ -233,8 +232,8 @@ TEST_F(LeavingTest, InlayCustomerLeavingEndsTheStage) {
   Kiln::Person& other = Seat(1);
   first.mLeaving = true;
   mLevel.RemoveLeavingCustomers();
-  EXPECT_TRUE(mLevel.mInlayStageOver);
-  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_TRUE(mLevel.InlayStageOver());
+  EXPECT_TRUE(mLevel.Customers().empty());
   (void)other;
 }
 

@@ -173,7 +173,7 @@ TEST_F(LevelHintsTest, BatteryFollowUpComesOnThe55thQualifyingCall) {
   mHost.mPlayer.mLevel = 16;
   mHost.mPlayer.mHintShown[15] = 1;
   mLevel.SetUpBatteryRunning(true);
-  for (int i = 0; i < 3; ++i) mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
+  for (int i = 0; i < 3; ++i) mLevel.SetUpAddCustomer(std::make_unique<Kiln::Person>(&mLevel, 0));
   for (int i = 1; i < 55; ++i) ASSERT_EQ(Next(), -1) << i;
   EXPECT_EQ(Next(), 16);
   EXPECT_EQ(mLevel.mBatteryHintTicks, 0);
@@ -237,7 +237,7 @@ TEST_F(LevelHintsTest, CheckHintDoneEndsAHintOnlyByTheActionItAsks) {
     mLevel.mActiveHint = c.hint;
     mLevel.mHoveredCell = c.hovered;
     mLevel.mSelectedCell = c.selected;
-    mLevel.mHoveredTray = c.trayHovered ? &tray : nullptr;
+    mLevel.SetUpHoveredTray(c.trayHovered ? &tray : nullptr);
     const int hides = mHost.mHides;
     EXPECT_EQ(mLevel.CheckHintDone(10, 10, c.click), c.done);
     EXPECT_EQ(mHost.mHides - hides, c.done ? 1 : 0);
@@ -265,7 +265,7 @@ TEST_F(LevelHintsTest, ALessonCellGetsTheHandCursor) {
   EXPECT_EQ(mHost.mCursor, 0);
   // A tray cooking on the stove cannot be taken: the arrow; one waiting can: the hand.
   Kiln::DishTray& tray = AddTray();
-  mLevel.mHoveredTray = &tray;
+  mLevel.SetUpHoveredTray(&tray);
   tray.mOnField = true;
   mLevel.UpdateHintHover(0, 0);
   EXPECT_EQ(mHost.mCursor, 0);

@@ -150,7 +150,8 @@ TEST_F(LevelInputTest, ClickOnAWaitingTrayTakesIt) {
   };
   for (const Case& c : cases) {
     mLevel.mTrays.clear();
-    mLevel.mCarried = mLevel.mHoveredTray = nullptr;
+    mLevel.mCarried = nullptr;
+    mLevel.SetUpHoveredTray(nullptr);
     mHost.mSounds.clear();
     mLevel.mLevelType = c.mLevelType;
     mLevel.mStopped = c.mStopped;
@@ -164,7 +165,7 @@ TEST_F(LevelInputTest, ClickOnAWaitingTrayTakesIt) {
     mLevel.mTrays.push_back(std::move(waiting));
     const int x = static_cast<int>(t->mX), y = static_cast<int>(t->mY);
     mLevel.MouseMove(x, y);
-    EXPECT_EQ(mLevel.mHoveredTray, c.mOnField && c.mLevelType != Kiln::LEVEL_INLAY ? nullptr : t) << c.mWhat;
+    EXPECT_EQ(mLevel.HoveredTray(), c.mOnField && c.mLevelType != Kiln::LEVEL_INLAY ? nullptr : t) << c.mWhat;
     mLevel.MouseDown(x, y, kLeft);
     EXPECT_EQ(mLevel.mCarried == t, c.mTaken) << c.mWhat;
     EXPECT_EQ(t->mCarried, c.mTaken) << c.mWhat;

@@ -25,7 +25,7 @@ class LevelStartTest : public LevelLifeTest {
     mLevel.mLevelType = type;
     mLevel.mColumns = columns;
     mLevel.mFieldX = 212;
-    mLevel.mWaitFirstPerson = 0;
+    mLevel.SetUpWaitFirstPerson(0);
   }
   bool HasRun() const {
     for (int c = 0; c < mLevel.mColumns; ++c) {
@@ -101,12 +101,12 @@ TEST_F(LevelStartTest, TenColumnsMoveTheDiningRoomLeftTheHeartsWithItAndItsBubbl
   table->mBubbleOffset.mDx = 30;
   table->mBigBubbleOffset.mDx = 40;
   mLevel.mTables.push_back(std::move(table));
-  mLevel.mTableSlots = {{100, 300}};
+  mLevel.SetUpTableSlots({{100, 300}});
   LoadAs(Kiln::LEVEL_NORMAL, 10);
   mLevel.StartLevel();
   const Kiln::GroupChair& t = *mLevel.mTables[0];
   EXPECT_EQ(t.mSlotX, 85);
-  EXPECT_EQ(mLevel.mTableSlots[0].first, 85);
+  EXPECT_EQ(mLevel.TableSlots()[0].first, 85);
   EXPECT_EQ(t.mHeartOffsets[0].mDx, 5) << "hearts hang from the table and move with it already";
   EXPECT_EQ(t.mBubbleOffset.mDx, 45);
   EXPECT_EQ(t.mBigBubbleOffset.mDx, 55);
@@ -167,7 +167,7 @@ TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
   mLevel.mColumns = 8;
   mLevel.StartLevel();
   EXPECT_EQ(mLevel.mColumns, 9);
-  EXPECT_EQ(mLevel.mCookSpeed, 3);
+  EXPECT_EQ(mLevel.CookSpeed(), 3);
   EXPECT_EQ(mLevel.CoffeeCapacity(), 9);
   // A bought level the table does not have counts as nothing.
   mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mSlot] = 7;
@@ -184,8 +184,8 @@ TEST_F(LevelStartTest, CookSpeedFromTheCatalogueIsHeldInItsSafeRange) {
     mLevel.mCatalogues.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mTable] = {
         {"", 0, 0.0}, {"", 0, value}};
     mLevel.StartLevel();
-    EXPECT_EQ(mLevel.mCookSpeed, speed) << value;
-    EXPECT_GT((mLevel.mCookSpeed + 10) * 10, 0) << value;
+    EXPECT_EQ(mLevel.CookSpeed(), speed) << value;
+    EXPECT_GT((mLevel.CookSpeed() + 10) * 10, 0) << value;
   }
 }
 
@@ -240,7 +240,7 @@ TEST_F(LevelStartTest, StartResetsTheAttemptAndDropsTheCellsIn) {
   EXPECT_FALSE(mLevel.mStopped);
   EXPECT_EQ(mLevel.mTrophyCounters, (std::array<int, 4>{}));
   EXPECT_EQ(mLevel.mEffects.mNumEmitters, 0);
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 300);
+  EXPECT_EQ(mLevel.WaitFirstPerson(), 300);
   EXPECT_EQ(mHost.mCompositions, std::vector<std::string>{"Level_2"});
   EXPECT_LT(mLevel.CellAt(0, 0)->mY, static_cast<float>(mLevel.mFieldY));
   EXPECT_FALSE(mLevel.IsFieldAtRest());

@@ -102,31 +102,31 @@ TEST_F(LevelTickTest, TablesSlideInDuringTheIntro) {
 TEST_F(LevelTickTest, HintFreezesEverythingButTheScene) {
   LayOutPlayingField();
   mLevel.SetUpTimeLeft(50);
-  mLevel.mWaitFirstPerson = 500;
+  mLevel.SetUpWaitFirstPerson(500);
   mLevel.AddFloatingItem(nullptr, 0, 0, 1, 0, 1000);
   mLevel.mActiveHint = 4;
   Tick(300);
   EXPECT_EQ(mLevel.TimeLeft(), 50);
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 500);
+  EXPECT_EQ(mLevel.WaitFirstPerson(), 500);
   EXPECT_EQ(mLevel.mFloatingItems[0]->mAge, 0);
   EXPECT_EQ(mLevel.Tick(), mLevel.mIntroEndTick + 300);  // the level's own count goes on
   mLevel.mActiveHint = -1;
   Tick(100);
   EXPECT_EQ(mLevel.TimeLeft(), 49);
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 400);
+  EXPECT_EQ(mLevel.WaitFirstPerson(), 400);
 }
 
 TEST_F(LevelTickTest, FailedSwapEndsItsTickBeforeArrivals) {
   LayOutPlayingField();
-  mLevel.mWaitFirstPerson = 1000;
+  mLevel.SetUpWaitFirstPerson(1000);
   mLevel.mSelectedCell = mLevel.CellAt(0, 0);
   mLevel.mHoveredCell = mLevel.CellAt(1, 0);
   ASSERT_TRUE(mLevel.TrySwap());
   int skipped = 0;
   for (int i = 0; i < 60; ++i) {
-    const int before = mLevel.mWaitFirstPerson;
+    const int before = mLevel.WaitFirstPerson();
     Tick();
-    if (mLevel.mWaitFirstPerson == before) ++skipped;
+    if (mLevel.WaitFirstPerson() == before) ++skipped;
   }
   EXPECT_EQ(skipped, 1);  // only the tick that sent the swap back
   EXPECT_EQ(mLevel.CellAt(0, 0)->mProduct, 0);
@@ -136,18 +136,18 @@ TEST_F(LevelTickTest, EightCustomersHoldBackRandomArrivals) {
   for (int present : {7, 8}) {
     SCOPED_TRACE(present);
     LayOutPlayingField();
-    mLevel.mCustomers.clear();
-    for (int i = 0; i < present; ++i) mLevel.mCustomers.push_back(std::make_unique<Kiln::Person>(&mLevel, 0));
-    mLevel.mWaitFirstPerson = 0;
+    mLevel.SetUpNoCustomers();
+    for (int i = 0; i < present; ++i) mLevel.SetUpAddCustomer(std::make_unique<Kiln::Person>(&mLevel, 0));
+    mLevel.SetUpWaitFirstPerson(0);
     mLevel.mTimePersonBorn = 10;
-    mLevel.mArrivalTimer = 0;
+    mLevel.SetUpArrivalTimer(0);
     mLevel.SetUpTimeLeft(100);
     Tick(50);
     // The timer keeps counting while arrivals are held back; an arrival resets it.
     if (present == 8) {
-      EXPECT_EQ(mLevel.mArrivalTimer, 50);
+      EXPECT_EQ(mLevel.ArrivalTimer(), 50);
     } else {
-      EXPECT_LT(mLevel.mArrivalTimer, 10);
+      EXPECT_LT(mLevel.ArrivalTimer(), 10);
     }
   }
 }
@@ -159,13 +159,13 @@ TEST_F(LevelTickTest, EightCustomersHoldBackRandomArrivals) {
 TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   LayOutPlayingField();
   mLevel.SetUpTimeLeft(100);
-  mLevel.mWaitFirstPerson = 1000;
+  mLevel.SetUpWaitFirstPerson(1000);
   for (int i = 0; i < 2; ++i) {
     auto table = std::make_unique<Kiln::GroupChair>();
     table->AddChair(std::make_unique<Kiln::Chair>());
     table->mIndex = i;
     mLevel.mTables.push_back(std::move(table));
-    mLevel.mTableSlots.push_back({0, 0});
+    mLevel.SetUpAddTableSlot({0, 0});
   }
   // Table 0 has paid and shows its bill half way through its eat time.
   Kiln::GroupChair& paid = *mLevel.mTables[0];
@@ -190,21 +190,21 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   // The first level's first guest comes on one tick and orders on the next.
   mCatalogues.mDishTypes.emplace_back();
   mHost.mPlayer.mLevel = 1;
-  mLevel.mWaitFirstPerson = 0;
+  mLevel.SetUpWaitFirstPerson(0);
   Kiln::ScriptedGroup guest;
   guest.mTable = 1;
   guest.mTimeOrder = 1;
   guest.mFirstPerson = true;
   guest.mPersons = {{"Guest", 0}};
   guest.mDishes = {0};
-  mLevel.mScriptedGroups = {guest};
+  mLevel.SetUpScriptedGroups({guest});
   served.mOrder.clear();
   served.mCycling = false;
   Tick();
   EXPECT_TRUE(mLevel.mFieldHintsOn);
   mLevel.mActiveHint = -1;  // the lesson the tutorial showed is closed
   Tick();
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
   EXPECT_TRUE(mLevel.ArrivalLock());
   EXPECT_FALSE(mLevel.mFieldHintsOn);
 }

@@ -90,7 +90,7 @@ class RoomTestOn : public ::testing::Test {
     AddDish("Roast", 2, 1, 70, kRoast);
     AddDish("RoastTurned", 1, 2, 70, kRoast);
     mLevel.mDishWeights = {5, 5, 0};
-    mLevel.mDishCounts = {1, 1, 1};
+    mLevel.SetUpDishCounts({1, 1, 1});
 
     auto set = std::make_unique<Kiln::PersonAnime>();
     set->mName = "Cook";
@@ -113,12 +113,12 @@ class RoomTestOn : public ::testing::Test {
   void FreshRoom(const char* layoutFile = "room.xml", size_t tables = 3) {
     mLevel.ClearRoom();
     mLevel.mTables.clear();
-    mLevel.mTableSlots.clear();
-    mLevel.mScriptedGroups.clear();
+    mLevel.SetUpTableSlots({});
+    mLevel.SetUpScriptedGroups({});
     Kiln::LevelFileProblems problems;
     mLevel.LoadTableLayout(mDir.File(layoutFile), 100, 10, problems);
     mLevel.mTables = std::exchange(mLevel.mLoadedTables, {});
-    mLevel.mTableSlots = mLevel.mFileTableSlots;
+    mLevel.SetUpTableSlots(mLevel.mFileTableSlots);
     ASSERT_EQ(mLevel.mTables.size(), tables);
     for (size_t i = 0; i < tables; ++i) mLevel.mTables[i]->mIndex = static_cast<int>(i);
     mHost.mSounds.clear();
@@ -167,7 +167,7 @@ class RoomTestOn : public ::testing::Test {
   }
   // Seats a scripted group and lets it order.
   void SeatAndOrder(int table, std::vector<int> dishes) {
-    mLevel.mScriptedGroups.push_back(Group(table, std::move(dishes)));
+    mLevel.SetUpAddScriptedGroup(Group(table, std::move(dishes)));
     mLevel.ArriveScriptedGroups();
     mLevel.ArriveScriptedGroups();
   }
@@ -178,7 +178,7 @@ class RoomTestOn : public ::testing::Test {
   void Tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
       ++mHost.mUpdateCount;
-      for (const auto& person : mLevel.mCustomers) person->UpdateAnime();
+      mLevel.AnimateCustomers();
       mLevel.CoolBurners(mLevel.UpdateTrays(mLevel.mStopped));
       if (mLevel.UpdateTables()) mLevel.ShowMoney();
       const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.mHintTray);
@@ -186,7 +186,7 @@ class RoomTestOn : public ::testing::Test {
       mLevel.AddServiceMoney(served.mTips);
       if (served.mHintTrayServed) mLevel.mHintTray = nullptr;
       RemoveLeavers();
-      if (mLevel.mTablesCycling) mLevel.RecycleTables();
+      if (mLevel.TablesCycling()) mLevel.RecycleTables();
     }
   }
   void RemoveLeavers() {
@@ -202,12 +202,7 @@ class RoomTestOn : public ::testing::Test {
       }
       table->mOccupied = table->mShowHearts = false;
       table->mHalfHearts = table->mHeartTimer = table->mOpenDishes = 0;
-      std::erase_if(mLevel.mCustomers, [&](const auto& p) {
-        for (const Kiln::Person* s : seated) {
-          if (s == p.get()) return true;
-        }
-        return false;
-      });
+      mLevel.SetUpRemoveCustomers(seated);
     }
   }
 

@@ -227,9 +227,9 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
           dishesPerStage.push_back(static_cast<int>(level.mTrays.size()));
         }
         // The stage's coin count starts again at 0 with each stage.
-        if (level.mInlayCoins != coinsThisStage) {
-          coinsFlown += std::max(0, level.mInlayCoins - coinsThisStage);
-          coinsThisStage = level.mInlayCoins;
+        if (level.InlayCoins() != coinsThisStage) {
+          coinsFlown += std::max(0, level.InlayCoins() - coinsThisStage);
+          coinsThisStage = level.InlayCoins();
         }
         if (!shot && level.mStopped && !level.mTrays.empty()) {
           shot = true;

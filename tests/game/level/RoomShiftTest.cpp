@@ -54,15 +54,15 @@ class RoomShiftTest : public RoomBenchTest {
         ++seated;
       }
     }
-    EXPECT_EQ(seated, mLevel.mCustomers.size()) << "a customer without a chair";
-    EXPECT_LE(mLevel.mCustomers.size(), 8u);
+    EXPECT_EQ(seated, mLevel.Customers().size()) << "a customer without a chair";
+    EXPECT_LE(mLevel.Customers().size(), 8u);
   }
 };
 
 TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
   int billsAndTips = 0;
   for (int t = 0; t < 12000; ++t) {
-    if (t % 150 == 0 && mLevel.mCustomers.size() < 8) mLevel.ArriveRandomGroup(mLevel);
+    if (t % 150 == 0 && mLevel.Customers().size() < 8) mLevel.ArriveRandomGroup(mLevel);
     Cook();
     const int servedBefore = mLevel.ServedCount();
     Tick();
@@ -79,13 +79,13 @@ TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
   EXPECT_EQ(mLevel.MoneyEarned(), billsAndTips);
   // Once the doors close the room empties and every table stands at its slot.
   Tick(3000);
-  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_TRUE(mLevel.Customers().empty());
   EXPECT_TRUE(mLevel.mTrays.empty());
   for (size_t i = 0; i < mLevel.mTables.size(); ++i) {
     const Kiln::GroupChair& table = *mLevel.mTables[i];
     EXPECT_FALSE(table.mCycling) << i;
-    EXPECT_EQ(table.mX, static_cast<float>(mLevel.mTableSlots[i].first)) << i;
-    EXPECT_EQ(table.mY, static_cast<float>(mLevel.mTableSlots[i].second)) << i;
+    EXPECT_EQ(table.mX, static_cast<float>(mLevel.TableSlots()[i].first)) << i;
+    EXPECT_EQ(table.mY, static_cast<float>(mLevel.TableSlots()[i].second)) << i;
     EXPECT_GT(table.mNumber, 4) << "every table went round at least once";
   }
 }

@@ -56,7 +56,7 @@ class TablesTest : public ::testing::Test {
     mDir.Write("room.xml", kLayout);
     mLevel.LoadTableLayout(mDir.File("room.xml"), 900, 10, mProblems);
     mLevel.mTables = std::exchange(mLevel.mLoadedTables, {});
-    mLevel.mTableSlots = mLevel.mFileTableSlots;
+    mLevel.SetUpTableSlots(mLevel.mFileTableSlots);
     ASSERT_EQ(mLevel.mTables.size(), 2u);
     for (auto& table : mLevel.mTables) {
       table->mImage = mTablePicture.get();

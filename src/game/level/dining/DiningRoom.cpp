@@ -1,5 +1,6 @@
 #include "game/level/dining/DiningRoom.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/data/AlignedText.h"
@@ -141,6 +142,23 @@ void DiningRoom::ClearChairs() {
   for (auto& table : mTables) {
     for (auto& chair : table->mChairs) chair->mPerson = nullptr;
   }
+}
+
+void DiningRoom::AnimateCustomers() {
+  for (auto& customer : mCustomers) customer->UpdateAnime();
+}
+
+void DiningRoom::SetFirstCustomerMood(int mood) {
+  if (!mCustomers.empty()) mCustomers.front()->mMood = mood;
+}
+
+Person& DiningRoom::SetUpAddCustomer(std::unique_ptr<Person> person) {
+  mCustomers.push_back(std::move(person));
+  return *mCustomers.back();
+}
+
+void DiningRoom::SetUpRemoveCustomers(const std::vector<Person*>& gone) {
+  std::erase_if(mCustomers, [&](const auto& p) { return std::find(gone.begin(), gone.end(), p.get()) != gone.end(); });
 }
 
 void DiningRoom::ClearCustomers() {

@@ -145,7 +145,55 @@ class DiningRoom : private DiningAttempt {
   int LostCount() const { return mLostCount; }
   // No group arrives until the first one has gone.
   bool ArrivalLock() const { return mArrivalLock; }
+  // The player's cooking speed for this level.
+  int CookSpeed() const { return mCookSpeed; }
+  // The ticks before the first group comes, and before the next random group.
+  int WaitFirstPerson() const { return mWaitFirstPerson; }
+  int ArrivalTimer() const { return mArrivalTimer; }
+  // Inlay levels: this stage's coins, and whether a leaving customer ended it.
+  int InlayCoins() const { return mInlayCoins; }
+  bool InlayStageOver() const { return mInlayStageOver; }
+  // Whether a paid table is on its way round the queue.
+  bool TablesCycling() const { return mTablesCycling; }
+  // The customer the pointer is over; null when none.
+  const Person* HoveredPerson() const { return mHoveredPerson; }
+  // The tray and the table the pointer is over; null when none. The level
+  // takes the hovered tray and serves coffee to the hovered table.
+  const DishTray* HoveredTray() const { return mHoveredTray; }
+  DishTray* HoveredTray() { return mHoveredTray; }
+  const GroupChair* HoveredTable() const { return mHoveredTable; }
+  GroupChair* HoveredTable() { return mHoveredTable; }
+  // The slot of each queue position, the scripted groups still to come, and
+  // by main dish the dishes in play plus one.
+  const std::vector<TableSlot>& TableSlots() const { return mTableSlots; }
+  const std::vector<ScriptedGroup>& ScriptedGroups() const { return mScriptedGroups; }
+  const std::vector<int>& DishCounts() const { return mDishCounts; }
+  // The customers in the room, in the order they came.
+  const std::vector<std::unique_ptr<Person>>& Customers() const { return mCustomers; }
+  // Every customer's animation tick.
+  void AnimateCustomers();
+  // The coffee lesson sets the first customer's mood, when there is one.
+  void SetFirstCustomerMood(int mood);
   // --- Setting up a case -------------------------------------------------------
+  void SetUpWaitFirstPerson(int ticks) { mWaitFirstPerson = ticks; }
+  void SetUpArrivalTimer(int ticks) { mArrivalTimer = ticks; }
+  void SetUpInlayCoins(int coins) { mInlayCoins = coins; }
+  void SetUpInlayStageOver(bool over) { mInlayStageOver = over; }
+  void SetUpHoveredPerson(Person* person) { mHoveredPerson = person; }
+  void SetUpHoveredTray(DishTray* tray) { mHoveredTray = tray; }
+  void SetUpHoveredTable(GroupChair* table) { mHoveredTable = table; }
+  void SetUpTableSlots(std::vector<TableSlot> slots) { mTableSlots = std::move(slots); }
+  void SetUpTableSlot(int index, TableSlot slot) { mTableSlots[index] = slot; }
+  void SetUpAddTableSlot(TableSlot slot) { mTableSlots.push_back(slot); }
+  void SetUpScriptedGroups(std::vector<ScriptedGroup> groups) { mScriptedGroups = std::move(groups); }
+  void SetUpAddScriptedGroup(ScriptedGroup group) { mScriptedGroups.push_back(std::move(group)); }
+  void SetUpDishCounts(std::vector<int> counts) { mDishCounts = std::move(counts); }
+  // A customer added to the room as the case needs it, and one to change.
+  Person& SetUpAddCustomer(std::unique_ptr<Person> person);
+  Person& SetUpCustomer(int index) { return *mCustomers[index]; }
+  void SetUpNoCustomers() { mCustomers.clear(); }
+  // The customers gone from the room, as the level removes them.
+  void SetUpRemoveCustomers(const std::vector<Person*>& gone);
   void SetUpServedCount(int count) { mServedCount = count; }
   void SetUpLostCount(int count) { mLostCount = count; }
   void SetUpArrivalLock(bool locked) { mArrivalLock = locked; }
@@ -212,18 +260,16 @@ class DiningRoom : private DiningAttempt {
   void DrawTrays(Graphics* g);
 
   // --- Fields ----------------------------------------------------------------
+ private:
+  // The trays, customers and tables are parts of the room: their ticks and
+  // drawing read the room's context and change the room's counts.
+  friend class DishTray;
+  friend class Person;
+  friend class GroupChair;
   LevelContext& mContext;
   const LevelData& mData;
   const LevelRun& mRun;
-
-  // Taken from the level file at each load, then changed in play: the tables in
-  // queue order and the slot of each queue position, the scripted groups still
-  // to come, by main dish the dishes in play plus one, and the ticks before the
-  // first group comes.
-  TableList mTables;
-  std::vector<TableSlot> mTableSlots;
-  std::vector<ScriptedGroup> mScriptedGroups;
-  std::vector<int> mDishCounts;
+  // the ticks before the first group comes, taken from the level file
   int mWaitFirstPerson = 0;
   // the player's cooking equipment for this level, set at its start
   int mCookSpeed = 0;
@@ -231,15 +277,26 @@ class DiningRoom : private DiningAttempt {
   // customer leaving has ended the stage
   int mInlayCoins = 0;
   bool mInlayStageOver = false;
-  std::vector<std::unique_ptr<Person>> mCustomers;
-  std::vector<std::unique_ptr<DishTray>> mTrays;
-  DishTray* mCarried = nullptr;
   int mArrivalTimer = 500;
   bool mTablesCycling = false;
   // what the pointer is over
-  DishTray* mHoveredTray = nullptr;
   Person* mHoveredPerson = nullptr;
+  DishTray* mHoveredTray = nullptr;
   GroupChair* mHoveredTable = nullptr;
+  // Taken from the level file at each load, then changed in play: the slot of
+  // each queue position, the scripted groups still to come, and by main dish
+  // the dishes in play plus one.
+  std::vector<TableSlot> mTableSlots;
+  std::vector<ScriptedGroup> mScriptedGroups;
+  std::vector<int> mDishCounts;
+  std::vector<std::unique_ptr<Person>> mCustomers;
+
+ public:
+  // Taken from the level file at each load, then changed in play: the tables
+  // in queue order.
+  TableList mTables;
+  std::vector<std::unique_ptr<DishTray>> mTrays;
+  DishTray* mCarried = nullptr;
 };
 
 }  // namespace Kiln

@@ -50,7 +50,7 @@ void EndHighlight(Graphics* g) {
 // --- Table -------------------------------------------------------------------
 
 bool Table::Highlighted(const DiningRoom& room, bool coffeeCarried) const {
-  return mHovered && room.mHoveredTable == this && coffeeCarried;
+  return mHovered && room.HoveredTable() == this && coffeeCarried;
 }
 
 void Table::DrawClipped(Graphics* g, const TableClip& clip) const {
@@ -109,7 +109,7 @@ void Chair::Draw(Graphics* g, const DiningRoom& room, bool coffeeCarried) {
   if (mImage == nullptr) return;
   // No pointer test marks a chair itself: a chair lights up with its table,
   // for the first two chairs, while the cup is carried over it.
-  const GroupChair* hovered = room.mHoveredTable;
+  const GroupChair* hovered = room.HoveredTable();
   bool highlighted = false;
   if (hovered != nullptr && hovered->mHovered && coffeeCarried) {
     for (size_t i = 0; i < hovered->mChairs.size() && i < 2; ++i) {

@@ -175,9 +175,9 @@ TEST_F(FieldDevicesTest, CoffeeIsTakenFromTheFullMachineAndServedOrDropped) {
   ASSERT_TRUE(mLevel.ClickCoffeeMachine(600, 500));
   Kiln::GroupChair table;
   table.mHalfHearts = 3;
-  mLevel.mHoveredTable = &table;
+  mLevel.SetUpHoveredTable(&table);
   EXPECT_TRUE(mLevel.ClickCoffeeMachine(300, 300));
-  mLevel.mHoveredTable = nullptr;
+  mLevel.SetUpHoveredTable(nullptr);
   EXPECT_EQ(table.mHalfHearts, 3);
   EXPECT_EQ(mLevel.CoffeeLevel(), 0);
   EXPECT_FALSE(mLevel.CoffeeReadySounded());
@@ -244,13 +244,13 @@ TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
   mLevel.MouseDown(560, 490, 1);
   ASSERT_TRUE(mLevel.CarryingCoffee());
   mLevel.MouseMove(100, 100);  // away from the table
-  EXPECT_EQ(mLevel.mHoveredTable, nullptr);
+  EXPECT_EQ(mLevel.HoveredTable(), nullptr);
   mLevel.MouseMove(130, 555);
-  EXPECT_EQ(mLevel.mHoveredTable, served);
+  EXPECT_EQ(mLevel.HoveredTable(), served);
   mLevel.MouseDown(130, 555, 1);
   EXPECT_EQ(mLevel.CoffeeLevel(), 0);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_GIVE_COFFEE), 1);
-  mLevel.mHoveredTable = nullptr;
+  mLevel.SetUpHoveredTable(nullptr);
   mLevel.mTables.clear();
 }
 

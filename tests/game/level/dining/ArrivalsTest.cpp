@@ -38,7 +38,7 @@ TEST_F(RoomTest, RandomGroupSizeAndOrderSize) {
     mLevel.mSwitchPlatePercent = c.mSwitchPercent;
     if (c.mLit) LightAll(mLevel);
     mLevel.ArriveRandomGroup(mLevel);
-    EXPECT_EQ(mLevel.mCustomers.size(), c.mCustomers) << c.mWhat;
+    EXPECT_EQ(mLevel.Customers().size(), c.mCustomers) << c.mWhat;
     EXPECT_EQ(Table(0).mOrderSize, c.mOrderSize) << c.mWhat;
     EXPECT_EQ(Table(0).mPartySize, static_cast<int>(c.mCustomers)) << c.mWhat;
     EXPECT_TRUE(Table(0).mOccupied && Table(0).mShowHearts) << c.mWhat;
@@ -58,7 +58,7 @@ TEST_F(RoomTest, RandomPairSitsInEitherOrder) {
   for (unsigned seed = 1; seed < 20; ++seed) {
     Kiln::SeedRandom(seed);
     mLevel.ArriveRandomGroup(mLevel);
-    ASSERT_EQ(mLevel.mCustomers.size(), 2u);
+    ASSERT_EQ(mLevel.Customers().size(), 2u);
     const Kiln::Person* first = Table(0).mChairs[0]->mPerson;
     ASSERT_NE(first, nullptr);
     EXPECT_NE(Table(0).mChairs[1]->mPerson, nullptr);
@@ -79,9 +79,9 @@ TEST_F(RoomTest, RandomGroupTakesTheFirstFreeTableAndThinksOnlyWhileTraysWait) {
   EXPECT_FALSE(Table(2).AllChairsFree());
   EXPECT_EQ(Table(2).mIndex, 2);
   EXPECT_TRUE(Table(2).mThinkTime == 100 || Table(2).mThinkTime == 200 || Table(2).mThinkTime == 300);
-  EXPECT_EQ(mLevel.mCustomers.back()->mTableIndex, 2);
+  EXPECT_EQ(mLevel.Customers().back()->mTableIndex, 2);
   mLevel.ArriveRandomGroup(mLevel);  // no table left
-  EXPECT_EQ(mLevel.mCustomers.size(), 2u);
+  EXPECT_EQ(mLevel.Customers().size(), 2u);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_NEW_PERSON), 2);
 }
 
@@ -108,11 +108,11 @@ TEST_F(RoomTest, BrokenGroupDataBringsNobodyAndNeverSeatsPastTheChairs) {
     Table(0).mChairs.resize(c.mChairsOfFirstTable);
     mLevel.ArriveRandomGroup(mLevel);
     if (c.mSeatedAt < 0) {
-      EXPECT_TRUE(mLevel.mCustomers.empty()) << c.mWhat;
+      EXPECT_TRUE(mLevel.Customers().empty()) << c.mWhat;
       EXPECT_EQ(mHost.Count(Kiln::SOUND_NEW_PERSON), 0) << c.mWhat;
     } else {
       EXPECT_FALSE(Table(c.mSeatedAt).AllChairsFree()) << c.mWhat;
-      for (const auto& person : mLevel.mCustomers) EXPECT_EQ(person->mTableIndex, c.mSeatedAt) << c.mWhat;
+      for (const auto& person : mLevel.Customers()) EXPECT_EQ(person->mTableIndex, c.mSeatedAt) << c.mWhat;
     }
   }
 }
@@ -146,34 +146,34 @@ TEST_F(RoomTest, SeatFollowsTheChairsMirrorAndTheTypesShift) {
 }
 
 TEST_F(RoomTest, ScriptedGroupWaitsForItsFreeTableThenOrdersOnTime) {
-  mLevel.mScriptedGroups = {Group(1, {kSoup}, 3, 2), Group(2, {kRoast}, 0, 1)};
+  mLevel.SetUpScriptedGroups({Group(1, {kSoup}, 3, 2), Group(2, {kRoast}, 0, 1)});
   Table(1).mChairs[0]->mFree = false;  // taken: the first group's counter stands still
   for (int i = 0; i < 5; ++i) mLevel.ArriveScriptedGroups();
-  EXPECT_EQ(mLevel.mScriptedGroups[0].mWaited, 0);
-  EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
+  EXPECT_EQ(mLevel.ScriptedGroups()[0].mWaited, 0);
+  EXPECT_FALSE(mLevel.ScriptedGroups()[0].mArrived);
   // The group with Time 0 came on the first tick and ordered on the second.
   ASSERT_EQ(Table(2).mOrder.size(), 1u);
   EXPECT_EQ(Table(2).mOpenDishes, 1);
   EXPECT_EQ(Table(2).mBill, 70);
   EXPECT_EQ(Table(2).mTip, 7);
-  EXPECT_EQ(mLevel.mScriptedGroups.size(), 1u);
+  EXPECT_EQ(mLevel.ScriptedGroups().size(), 1u);
 
   Table(1).mChairs[0]->mFree = true;
   mLevel.ArriveScriptedGroups();
   mLevel.ArriveScriptedGroups();
-  EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
+  EXPECT_FALSE(mLevel.ScriptedGroups()[0].mArrived);
   mLevel.ArriveScriptedGroups();  // third free tick: arrives, counter back to 0
-  EXPECT_TRUE(mLevel.mScriptedGroups[0].mArrived);
-  EXPECT_EQ(mLevel.mScriptedGroups[0].mWaited, 0);
+  EXPECT_TRUE(mLevel.ScriptedGroups()[0].mArrived);
+  EXPECT_EQ(mLevel.ScriptedGroups()[0].mWaited, 0);
   EXPECT_TRUE(Table(1).mShowHearts);  // hearts show in normal levels
   mLevel.ArriveScriptedGroups();
   EXPECT_TRUE(Table(1).mOrder.empty());
   mLevel.ArriveScriptedGroups();
   EXPECT_EQ(Table(1).mOrder.size(), 1u);
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
   EXPECT_EQ(mHost.Count(Kiln::SOUND_NEW_PERSON), 0);
-  EXPECT_EQ(mLevel.mDishCounts[kSoup], 2);
-  EXPECT_EQ(mLevel.mDishCounts[kRoast], 2);
+  EXPECT_EQ(mLevel.DishCounts()[kSoup], 2);
+  EXPECT_EQ(mLevel.DishCounts()[kRoast], 2);
 }
 
 TEST_F(RoomTest, ScriptedGroupsWithBrokenSeatsOrTablesNeverIndexPastThem) {
@@ -183,28 +183,28 @@ TEST_F(RoomTest, ScriptedGroupsWithBrokenSeatsOrTablesNeverIndexPastThem) {
   // A chair beyond the table's chairs, and a type nobody knows (the first set stands in).
   Kiln::ScriptedGroup beyond = Group(1, {kSoup});
   beyond.mPersons = {{"Ghost", 5}};
-  mLevel.mScriptedGroups = {same, beyond, Group(7, {kSoup}), Group(-1, {kSoup})};
+  mLevel.SetUpScriptedGroups({same, beyond, Group(7, {kSoup}), Group(-1, {kSoup})});
   mLevel.ArriveScriptedGroups();
   mLevel.ArriveScriptedGroups();
   EXPECT_NE(Table(0).mChairs[0]->mPerson, nullptr);
   EXPECT_NE(Table(0).mChairs[1]->mPerson, nullptr);
   EXPECT_NE(Table(1).mChairs[0]->mPerson, nullptr);
   EXPECT_EQ(Table(1).mChairs[0]->mPerson->mType, 0);
-  EXPECT_EQ(mLevel.mCustomers.size(), 3u);
+  EXPECT_EQ(mLevel.Customers().size(), 3u);
   // The groups of unknown tables are dropped; nobody is left waiting on them.
   for (int i = 0; i < 3; ++i) mLevel.ArriveScriptedGroups();
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
 }
 
 TEST_F(RoomTest, ScriptedGroupThatLeftBeforeOrderingOrdersNothing) {
-  mLevel.mScriptedGroups = {Group(0, {kSoup}, 0, 5)};
+  mLevel.SetUpScriptedGroups({Group(0, {kSoup}, 0, 5)});
   mLevel.ArriveScriptedGroups();
   for (const auto& chair : Table(0).mChairs) {  // the group has gone
     chair->mPerson = nullptr;
     chair->mFree = true;
   }
   for (int i = 0; i < 5; ++i) mLevel.ArriveScriptedGroups();
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
   EXPECT_TRUE(mLevel.mTrays.empty());
 }
 
@@ -214,14 +214,14 @@ TEST_F(RoomTest, InlayStagesLightTheirLayoutsAndOrderOnArrival) {
   mLevel.mBurners[5][5] = 1;
   // A stage brings one group to each table; the next group of a table waits
   // for the next stage.
-  mLevel.mScriptedGroups = {Group(0, {kSoup, kRoast}, 0, 1), Group(1, {kSoup}, 1, 1), Group(2, {kSoup}, 0, 1),
-                            Group(0, {kRoast}, 1, 1)};
+  mLevel.SetUpScriptedGroups(
+      {Group(0, {kSoup, kRoast}, 0, 1), Group(1, {kSoup}, 1, 1), Group(2, {kSoup}, 0, 1), Group(0, {kRoast}, 1, 1)});
   mLevel.mStopped = true;
   mLevel.StartInlayStage();
   EXPECT_EQ(Table(1).mOrder.size(), 1u);
   EXPECT_EQ(Table(2).mOrder.size(), 1u);
-  ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
-  EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
+  ASSERT_EQ(mLevel.ScriptedGroups().size(), 1u);
+  EXPECT_FALSE(mLevel.ScriptedGroups()[0].mArrived);
   EXPECT_FALSE(mLevel.mStopped);
   EXPECT_EQ(mLevel.mBoardStage, 1);
   EXPECT_EQ(mLevel.mBurners[0][0], 1);
@@ -231,12 +231,12 @@ TEST_F(RoomTest, InlayStagesLightTheirLayoutsAndOrderOnArrival) {
   EXPECT_EQ(Table(0).mOpenDishes, 2);
   EXPECT_FALSE(Table(0).mShowHearts);
 
-  mLevel.mInlayStageOver = true;
-  mLevel.mInlayCoins = 4;
+  mLevel.SetUpInlayStageOver(true);
+  mLevel.SetUpInlayCoins(4);
   mLevel.StartInlayStage();
   mLevel.StartInlayStage();
-  EXPECT_EQ(mLevel.mInlayCoins, 0);
-  EXPECT_FALSE(mLevel.mInlayStageOver);
+  EXPECT_EQ(mLevel.InlayCoins(), 0);
+  EXPECT_FALSE(mLevel.InlayStageOver());
   EXPECT_EQ(mLevel.mBurners[2][0], 1);
   EXPECT_EQ(mLevel.mBurners[0][0], 0);
   for (int i = 0; i < 3; ++i) mLevel.StartInlayStage();

@@ -51,19 +51,19 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   EXPECT_THAT(mTablesWhileLoading, ElementsAre(2u));
   ASSERT_EQ(mLevel.mTables.size(), 2u);
   EXPECT_TRUE(mLevel.mLoadedTables.empty());
-  EXPECT_EQ(mLevel.mTableSlots, slots);
-  ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
-  EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 1, 1));
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 40);
+  EXPECT_EQ(mLevel.TableSlots(), slots);
+  ASSERT_EQ(mLevel.ScriptedGroups().size(), 1u);
+  EXPECT_THAT(mLevel.DishCounts(), ElementsAre(1, 1, 1));
+  EXPECT_EQ(mLevel.WaitFirstPerson(), 40);
 
   // Play changes the room; the file's values stay as read.
   mLevel.ArriveScriptedGroups();
   mLevel.ArriveScriptedGroups();
   mLevel.ShiftDiningRoomLeft(15);
-  mLevel.mWaitFirstPerson = 3;
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
-  EXPECT_THAT(mLevel.mDishCounts, ElementsAre(2, 1, 1));
-  EXPECT_EQ(mLevel.mTableSlots[0].first, 85);
+  mLevel.SetUpWaitFirstPerson(3);
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
+  EXPECT_THAT(mLevel.DishCounts(), ElementsAre(2, 1, 1));
+  EXPECT_EQ(mLevel.TableSlots()[0].first, 85);
   ASSERT_EQ(mLevel.mFileScriptedGroups.size(), 1u);
   EXPECT_FALSE(mLevel.mFileScriptedGroups[0].mArrived);
   EXPECT_THAT(mLevel.mFileDishCounts, ElementsAre(1, 1, 1));
@@ -76,25 +76,25 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   mLevel.mHintTray = mLevel.mTrays.front().get();
   mLevel.LoadLevelFile();
   EXPECT_EQ(mLevel.mTables.size(), 2u);
-  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_TRUE(mLevel.Customers().empty());
   EXPECT_TRUE(mLevel.mTrays.empty());
   EXPECT_EQ(mLevel.mHintTray, nullptr);
-  EXPECT_EQ(mLevel.mTableSlots, slots);
-  ASSERT_EQ(mLevel.mScriptedGroups.size(), 1u);
-  EXPECT_FALSE(mLevel.mScriptedGroups[0].mArrived);
-  EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 1, 1));
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 40);
+  EXPECT_EQ(mLevel.TableSlots(), slots);
+  ASSERT_EQ(mLevel.ScriptedGroups().size(), 1u);
+  EXPECT_FALSE(mLevel.ScriptedGroups()[0].mArrived);
+  EXPECT_THAT(mLevel.DishCounts(), ElementsAre(1, 1, 1));
+  EXPECT_EQ(mLevel.WaitFirstPerson(), 40);
 
   // A file without the player's level empties the room's lists but gives no
   // first wait: the room keeps the one it has.
   mDir.Write("levels/levels.xml", R"(<Levels><Level Num="2" WaitFirstPerson="9"/></Levels>)");
-  mLevel.mWaitFirstPerson = 7;
+  mLevel.SetUpWaitFirstPerson(7);
   mLevel.LoadLevelFile();
   EXPECT_TRUE(mLevel.mTables.empty());
-  EXPECT_TRUE(mLevel.mTableSlots.empty());
-  EXPECT_TRUE(mLevel.mScriptedGroups.empty());
-  EXPECT_TRUE(mLevel.mDishCounts.empty());
-  EXPECT_EQ(mLevel.mWaitFirstPerson, 7);
+  EXPECT_TRUE(mLevel.TableSlots().empty());
+  EXPECT_TRUE(mLevel.ScriptedGroups().empty());
+  EXPECT_TRUE(mLevel.DishCounts().empty());
+  EXPECT_EQ(mLevel.WaitFirstPerson(), 7);
   EXPECT_FALSE(mLevel.mFileWaitFirstPerson.has_value());
 }
 

@@ -70,7 +70,7 @@ TEST_P(DiningRoomGameTest, HeartsAreDrawnCentredUnderTheirTable) {
   ASSERT_EQ(level.mTables.size(), 4u);
   const auto atRest = [&] {
     for (size_t i = 0; i < level.mTables.size(); ++i) {
-      if (level.mTables[i]->mX != static_cast<float>(level.mTableSlots[i].first)) return false;
+      if (level.mTables[i]->mX != static_cast<float>(level.TableSlots()[i].first)) return false;
     }
     return true;
   };

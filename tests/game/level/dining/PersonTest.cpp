@@ -212,8 +212,8 @@ TEST_F(PersonDrawTest, AngerTintAndCoffeeHighlight) {
   mLevel.mTables.push_back(std::make_unique<Kiln::GroupChair>());
   mLevel.mTables.push_back(std::make_unique<Kiln::GroupChair>());
   person.mTableIndex = 1;
-  mLevel.mHoveredTable = mLevel.mTables[1].get();
-  mLevel.mHoveredTable->mHovered = true;
+  mLevel.SetUpHoveredTable(mLevel.mTables[1].get());
+  mLevel.mTables[1]->mHovered = true;
   mLevel.mCarryingCoffee = true;
   DrawPerson(person);
   EXPECT_NEAR(static_cast<int>((At(8, 11) >> 16) & 0xFF), 165, 4);
@@ -221,11 +221,11 @@ TEST_F(PersonDrawTest, AngerTintAndCoffeeHighlight) {
 
   // Another table hovered: no wash.
   mCanvas = testsupport::MakeImage(40, 30, kBlack);
-  mLevel.mHoveredTable = mLevel.mTables[0].get();
-  mLevel.mHoveredTable->mHovered = true;
+  mLevel.SetUpHoveredTable(mLevel.mTables[0].get());
+  mLevel.mTables[0]->mHovered = true;
   DrawPerson(person);
   EXPECT_EQ(At(8, 11), kWhite);
-  mLevel.mHoveredTable = nullptr;
+  mLevel.SetUpHoveredTable(nullptr);
 }
 
 TEST_F(PersonDrawTest, AFigureForScenesShowsTheCurrentFrame) {

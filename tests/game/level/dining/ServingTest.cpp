@@ -45,7 +45,7 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     for (const int bill : result.mBills) mLevel.AddMoney(bill);
     EXPECT_EQ(mLevel.MoneyEarned(), c.mBill + c.mTip);
     EXPECT_EQ(mLevel.ServedCount(), served + 1);
-    EXPECT_TRUE(table.mPaid && table.mCycling && table.mSlidingOut && mLevel.mTablesCycling);
+    EXPECT_TRUE(table.mPaid && table.mCycling && table.mSlidingOut && mLevel.TablesCycling());
     EXPECT_FALSE(table.mShowHearts);
     EXPECT_TRUE(mLevel.mTrays.empty() && table.mOrder.empty());
   }
@@ -57,9 +57,9 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
   mLevel.mDishWeights = {5, 5, 0};
   Kiln::DishTray* a = mLevel.NewOrderTray();
   ASSERT_NE(a, nullptr);
-  EXPECT_THAT(mLevel.mDishCounts, a->mDishType == kSoup ? ElementsAre(2, 1, 1) : ElementsAre(1, 2, 1));
+  EXPECT_THAT(mLevel.DishCounts(), a->mDishType == kSoup ? ElementsAre(2, 1, 1) : ElementsAre(1, 2, 1));
   mLevel.mTrays.clear();
-  mLevel.mDishCounts = {1, 3, 1};
+  mLevel.SetUpDishCounts({1, 3, 1});
   int roasts = 0;
   for (int i = 0; i < 600; ++i) {
     Kiln::DishTray* tray = mLevel.NewOrderTray();
@@ -68,7 +68,7 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
     mLevel.ServeFinishedTrays(mLevel.mHintTray);
   }
   EXPECT_NEAR(roasts, 100, 40);  // 1 in 6
-  EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 3, 1));
+  EXPECT_THAT(mLevel.DishCounts(), ElementsAre(1, 3, 1));
   // A turned roast served counts off the roast; counts that fell below one
   // still divide by one, and nothing left to draw orders nothing.
   auto turned = std::make_unique<Kiln::DishTray>();
@@ -76,8 +76,8 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
   turned->mFinished = true;
   mLevel.mTrays.push_back(std::move(turned));
   mLevel.ServeFinishedTrays(mLevel.mHintTray);
-  EXPECT_THAT(mLevel.mDishCounts, ElementsAre(1, 2, 1));
-  mLevel.mDishCounts = {-3, 0, 1};
+  EXPECT_THAT(mLevel.DishCounts(), ElementsAre(1, 2, 1));
+  mLevel.SetUpDishCounts({-3, 0, 1});
   mLevel.mDishWeights = {1, 0, 0};
   EXPECT_EQ(mLevel.NewOrderTray()->mDishType, kSoup);
   mLevel.mDishWeights = {0, 0, 0};
@@ -113,7 +113,7 @@ TEST_F(RoomTest, TrayLifeFromPlacementToPayment) {
   EXPECT_EQ(mLevel.ServedCount(), 1);
   EXPECT_EQ(mLevel.MoneyEarned(), 70 + 24);  // tip 7 + 5 hearts of 5 percent
   EXPECT_EQ(mLevel.ServiceMoney(), 24);
-  EXPECT_EQ(mLevel.mDishCounts[kRoast], 1);
+  EXPECT_EQ(mLevel.DishCounts()[kRoast], 1);
 }
 
 TEST_F(RoomTest, FlightArrivalIsAllOfItsTick) {
@@ -148,11 +148,11 @@ TEST_F(RoomTest, TraysNobodyWaitsForAreThrownAway) {
   Kiln::DishTray* carried = Table(1).mOrder.front();
   carried->mCarried = true;
   mLevel.mCarried = carried;
-  mLevel.mHoveredTray = carried;
+  mLevel.SetUpHoveredTray(carried);
   Table(1).mHalfHearts = 1;
   Tick(501);
   EXPECT_EQ(mLevel.mCarried, nullptr);
-  EXPECT_EQ(mLevel.mHoveredTray, nullptr);
+  EXPECT_EQ(mLevel.HoveredTray(), nullptr);
   EXPECT_TRUE(mLevel.mTrays.empty());
   EXPECT_EQ(mLevel.LostCount(), 1);
 }
@@ -168,7 +168,7 @@ TEST_F(RoomTest, InlayStageSendsACoinForEachOfItsFirstFiveDishes) {
   Tick();
   ASSERT_EQ(Coins().size(), 5u);
   EXPECT_EQ(Coins()[0]->mPathEndX, mLevel.mCoinX);
-  EXPECT_EQ(mLevel.mInlayCoins, 5);
+  EXPECT_EQ(mLevel.InlayCoins(), 5);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_GET_BONUS_COIN), 1);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_TOBREL_READY), 0);
   // Unstopped, an Inlay tray does not cook.

@@ -18,7 +18,7 @@ class ServiceTest : public RoomBenchTest {
     mLevel.mDishWeights = {1, 0, 0};
     mLevel.ArriveRandomGroup(mLevel);
   }
-  Kiln::Person& Guest() { return *mLevel.mCustomers.front(); }
+  Kiln::Person& Guest() { return mLevel.SetUpCustomer(0); }
   // Ticks until the table's hearts fall to `halfHearts`, returning the ticks.
   int TicksUntilHearts(int halfHearts, int limit = 20000) {
     for (int t = 1; t <= limit; ++t) {
@@ -58,9 +58,9 @@ TEST_F(ServiceTest, HeartsFallOnTheirTimelineAndAnOrderingGroupLeavesCountedLost
   EXPECT_TRUE(mLevel.mTrays.empty());
   EXPECT_EQ(mLevel.ServedCount(), 0);
   Tick(49);
-  EXPECT_EQ(mLevel.mCustomers.size(), 1u);
+  EXPECT_EQ(mLevel.Customers().size(), 1u);
   Tick();
-  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_TRUE(mLevel.Customers().empty());
   EXPECT_TRUE(Table(0).AllChairsFree());
 }
 
@@ -108,7 +108,7 @@ TEST_F(ServiceTest, CookedDishGivesBonusHeartsOnlyWithTwoOpenDishes) {
     PutOnField(tray, 1);
     Tick();  // done: the table cheers, the tray flies home
     EXPECT_TRUE(Table(0).mDishCooked);
-    EXPECT_EQ(mLevel.mCustomers.front()->mAnime, Kiln::PersonAnime::kEatAnime);
+    EXPECT_EQ(mLevel.Customers().front()->mAnime, Kiln::PersonAnime::kEatAnime);
     while (!mLevel.mTrays.empty() && mLevel.mTrays.front().get() == &tray && !tray.mArrivedOnce) Tick();
     EXPECT_EQ(Table(0).mHalfHearts, c.mExpected) << c.mDishes.size() << " dishes from " << c.mHalfHearts;
   }
@@ -184,7 +184,7 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
   EXPECT_EQ(paid->mY, 200.0f);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(mLevel.mTables[static_cast<size_t>(i)]->mIndex, i);
   EXPECT_EQ(backTray->mTableIndex, 1);
-  EXPECT_EQ(mLevel.mCustomers.front()->mTableIndex, 1);
+  EXPECT_EQ(mLevel.Customers().front()->mTableIndex, 1);
   EXPECT_FALSE(mLevel.TableStaysPut(*middle));
   EXPECT_FALSE(mLevel.TableStaysPut(*back));
   // The others move down the queue 5 pixels a tick and their bubbles follow.
@@ -194,7 +194,7 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
   EXPECT_TRUE(mLevel.TableStaysPut(*back));
   EXPECT_EQ(back->mY, 300.0f);
   EXPECT_FLOAT_EQ(backTray->mHomeY, back->BubbleSlotY(1) * 1.0f);
-  EXPECT_EQ(mLevel.mCustomers.front()->mY, 300 - 20 + 4);
+  EXPECT_EQ(mLevel.Customers().front()->mY, 300 - 20 + 4);
   // The recycled table comes back in along the back row and ends at its slot.
   Tick(60);
   EXPECT_EQ(paid->mX, 100.0f);
@@ -202,11 +202,11 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
 }
 
 TEST_F(ServiceTest, WaitingTableFarBelowItsSlotStays) {
-  mLevel.mTableSlots[1] = {100, 250};  // table 1 stands at 300, more than 5 below
+  mLevel.SetUpTableSlot(1, {100, 250});  // table 1 stands at 300, more than 5 below
   EXPECT_TRUE(mLevel.TableStaysPut(Table(1)));
   Tick(5);
   EXPECT_EQ(Table(1).mY, 300.0f);
-  mLevel.mTableSlots[1] = {100, 304};  // within the snap window it snaps
+  mLevel.SetUpTableSlot(1, {100, 304});  // within the snap window it snaps
   EXPECT_FALSE(mLevel.TableStaysPut(Table(1)));
   Tick();
   EXPECT_EQ(Table(1).mY, 304.0f);
@@ -222,7 +222,7 @@ TEST_F(ServiceTest, InlayTablesStayAndPaidGroupsLeaveOnceTheyStopCheering) {
   Table(0).mCheerPending = true;
   Tick(1000);
   EXPECT_FALSE(Table(0).mCycling);
-  EXPECT_TRUE(mLevel.mCustomers.empty());
+  EXPECT_TRUE(mLevel.Customers().empty());
   EXPECT_EQ(Table(0).mX, 100.0f);
   EXPECT_TRUE(BillTexts().empty());
   EXPECT_TRUE(FallingHearts().empty());

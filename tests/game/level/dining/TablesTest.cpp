@@ -202,7 +202,7 @@ TEST_F(TablesTest, HighlightWhileTheCupHoversOverTheTable) {
   Seat(0, 100, 100);
   Kiln::GroupChair& table = Table(0);
   table.mHovered = true;
-  mLevel.mHoveredTable = &table;
+  mLevel.SetUpHoveredTable(&table);
   DrawRoom(mLevel, mCanvas);
   EXPECT_EQ(At(200, 300), kTableRed);  // no cup carried
 

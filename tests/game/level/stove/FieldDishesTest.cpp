@@ -88,7 +88,7 @@ TEST_F(FieldDishesTest, SquareSnapsOntoLitBurnersAndStartsCooking) {
   EXPECT_TRUE(mLevel.IsCellUnderTray(Cell(1, 7)));
 
   // A faster stove halves the clock: 1000 x 100 / (20 x 10).
-  mLevel.mCookSpeed = 10;
+  mLevel.TakeCookSpeed(10);
   ASSERT_TRUE(Drop(0, SquareX(4), SquareY(3)));
   EXPECT_EQ(Last().mCookClock, 500);
 }
