@@ -43,7 +43,7 @@ LevelView LevelDoor::View() const {
   v.mTrophyCounters = l.mTrophyCounters;
   v.mCarryingCoffee = l.CarryingCoffee();
   v.mCarryingTray = l.mCarried != nullptr;
-  v.mActiveHint = l.mActiveHint;
+  v.mActiveHint = l.ActiveHint();
   v.mEditorOn = l.mEditorMode == 1;
   v.mCellSize = l.mCellSize;
   v.mEnableLevels = l.mEnableLevels;
@@ -65,7 +65,7 @@ void LevelDoor::SkipIntro() {
 
 void LevelDoor::StopInput() { mLevel.mStopped = true; }
 
-void LevelDoor::ForgetHint() { mLevel.mActiveHint = -1; }
+void LevelDoor::ForgetHint() { mLevel.CloseHint(); }
 
 void LevelDoor::EditorOff() { mLevel.mEditorMode = 0; }
 

@@ -80,7 +80,7 @@ void LevelState::ResetAttempt() {
   static_cast<LevelAttempt&>(*this) = LevelAttempt{};
   Stove::StartAttemptCounts();
   DiningRoom::StartAttemptCounts();
-  static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
+  StartTutorialAttempt();
   EmptyForAttempt();
   RestartTicks();
   const PlayerProfile* player = Player();

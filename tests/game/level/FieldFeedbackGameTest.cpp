@@ -171,8 +171,8 @@ TEST_F(FieldFeedbackGameTest, OnTheBatterysFirstLevelItsLessonFiresItFirst) {
   // Put away whatever the tutorial says before the battery's turn.
   ASSERT_TRUE(RunUntil(
       [&] {
-        if (level.mActiveHint != -1 && level.mActiveHint != 15) Key(kEscapeKey);
-        return level.Tick() > level.mIntroEndTick && level.mActiveHint == -1 && level.IsFieldAtRest();
+        if (level.ActiveHint() != -1 && level.ActiveHint() != 15) Key(kEscapeKey);
+        return level.Tick() > level.mIntroEndTick && level.ActiveHint() == -1 && level.IsFieldAtRest();
       },
       3000));
   ASSERT_GE(level.BatteryCharge(), level.BatteryCapacity()) << "full in the level that brings it";

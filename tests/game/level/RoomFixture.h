@@ -181,10 +181,10 @@ class RoomTestOn : public ::testing::Test {
       for (const auto& person : mLevel.mCustomers) person->UpdateAnime();
       mLevel.CoolBurners(mLevel.UpdateTrays(mLevel.mStopped));
       if (mLevel.UpdateTables()) mLevel.ShowMoney();
-      const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.mHintTray);
+      const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.HintTray());
       for (const int bill : served.mBills) mLevel.AddMoney(bill);
       mLevel.AddServiceMoney(served.mTips);
-      if (served.mHintTrayServed) mLevel.mHintTray = nullptr;
+      if (served.mHintTrayServed) mLevel.ForgetHintTray();
       RemoveLeavers();
       if (mLevel.mTablesCycling) mLevel.RecycleTables();
     }
