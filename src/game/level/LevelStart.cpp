@@ -136,7 +136,7 @@ void LevelState::StartLevel() {
   ResetAttempt();
   if (mApp->ProfileLevel() == 1 && mLevelType == LEVEL_NORMAL) ApplyTutorialLayout();
 
-  mFloatingItems.clear();
+  ClearFloatingItems();
   mEffects.KillAll();
   if (mScreens.EnteringBoard()) mApp->PlayLevelMusic(mComposition);
   mOutbox.push_back(LevelEvent::kRestaurantChanged);

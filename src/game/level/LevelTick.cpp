@@ -80,7 +80,7 @@ void LevelState::UpdateEditorPersons() {
 // --- Steps -------------------------------------------------------------------------
 
 void LevelState::UpdateFloatingItems() {
-  StepFloatingItems(mFloatingItems, [this](int kind, int life) { OnFloatingArrive(kind, life); });
+  StepFloatingItems([this](int kind, int life) { OnFloatingArrive(kind, life); });
 }
 
 void LevelState::OnFloatingArrive(int kind, int life) {

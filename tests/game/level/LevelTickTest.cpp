@@ -108,7 +108,7 @@ TEST_F(LevelTickTest, HintFreezesEverythingButTheScene) {
   Tick(300);
   EXPECT_EQ(mLevel.TimeLeft(), 50);
   EXPECT_EQ(mLevel.mWaitFirstPerson, 500);
-  EXPECT_EQ(mLevel.mFloatingItems[0]->mAge, 0);
+  EXPECT_EQ(mLevel.FloatingItems()[0]->mAge, 0);
   EXPECT_EQ(mLevel.Tick(), mLevel.mIntroEndTick + 300);  // the level's own count goes on
   mLevel.SetUpActiveHint(-1);
   Tick(100);

@@ -73,7 +73,7 @@ testsupport::PixelMask Passing(Kiln::GameApp& app, const Kiln::Rect& area) {
   passing.Add(Kiln::Rect(app.mMouseX - kPointer / 2, app.mMouseY - kPointer / 2, kPointer, kPointer));
   const bool moving = std::any_of(level.mTrays.begin(), level.mTrays.end(),
                                   [&](const auto& tray) { return tray->IsMoving() || tray.get() == level.mCarried; });
-  if (!moving && !level.CarryingCoffee() && level.mFloatingItems.empty() && level.mEffects.mNumEmitters == 0) {
+  if (!moving && !level.CarryingCoffee() && level.FloatingItems().empty() && level.mEffects.mNumEmitters == 0) {
     return passing;
   }
   passing.AddDrawn(area, [&](Kiln::Graphics& g) {

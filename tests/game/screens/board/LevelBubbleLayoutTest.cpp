@@ -89,12 +89,11 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
         Fault(tip.mName + " on the board", Describe(tip) + " covers " + Describe(*board));
       }
     }
-    for (const auto& item : Level().mFloatingItems) {
+    for (const auto& item : Level().FloatingItems()) {
       if (item->mDead || item->mDelay > 0 || item->mAlpha == 0 || !item->mHasText || item->mFont == nullptr) continue;
       const Box text{"text \"" + item->mText + "\"", TextBox(*item)};
       if (!Inside(text.mRect)) {
-        Fault(std::to_string(reinterpret_cast<uintptr_t>(item.get())) + "screen",
-              Describe(text) + " leaves the screen");
+        Fault(std::to_string(reinterpret_cast<uintptr_t>(item)) + "screen", Describe(text) + " leaves the screen");
       }
       if (!CascadeWords(*item)) continue;
       ++mCascadeWordsSeen;
@@ -106,7 +105,7 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
       }
       const Box words{"cascade words \"" + item->mText + "\"", TextBox(*item)};
       if (!Inside(words.mRect, Stove())) {
-        Fault(std::to_string(reinterpret_cast<uintptr_t>(item.get())),
+        Fault(std::to_string(reinterpret_cast<uintptr_t>(item)),
               Describe(words) + " leave the stove " + Describe(Stove()));
       }
     }
