@@ -227,7 +227,7 @@ void TestPlayer::CellCentre(int column, int row, int& x, int& y) {
 
 bool TestPlayer::FieldReady() {
   Kiln::LevelState& level = Level();
-  return level.IsFieldAtRest() && !level.SwapInProgress() && level.mCarried == nullptr && level.mActiveHint == -1 &&
+  return level.IsFieldAtRest() && !level.SwapInProgress() && level.mCarried == nullptr && level.ActiveHint() == -1 &&
          !level.mStopped;
 }
 
@@ -545,12 +545,12 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
     // A tutorial hint holds the level: read it and put it away with Escape, as
     // a player in a hurry would.
     Kiln::LevelState& level = Level();
-    if (level.mActiveHint != -1) {
+    if (level.ActiveHint() != -1) {
       if (mTipReadingUpdates > 0) Step(mTipReadingUpdates);
-      const int tip = level.mActiveHint;
+      const int tip = level.ActiveHint();
       if (mFollowTip && tip != -1) mFollowTip();
       // A tip that came up while the last one was being done is the next one's.
-      if (level.mActiveHint != -1 && (!mFollowTip || level.mActiveHint == tip)) Key(Kiln::KEYCODE_ESCAPE);
+      if (level.ActiveHint() != -1 && (!mFollowTip || level.ActiveHint() == tip)) Key(Kiln::KEYCODE_ESCAPE);
     } else if (level.Tick() >= level.mIntroEndTick) {
       switch (level.mLevelType) {
         case Kiln::LEVEL_INLAY: InlayMove(stats); break;

@@ -114,7 +114,7 @@ int TestPlayer::ShopInRestaurant() {
   RunUntil(menuBookShown, 600);
   Step(kLookUpdates);
   auto putHintAway = [&] {
-    for (int i = 0; i < 3 && level.mActiveHint != -1; ++i) {
+    for (int i = 0; i < 3 && level.ActiveHint() != -1; ++i) {
       Key(Kiln::KEYCODE_ESCAPE);
       Step(5);
     }

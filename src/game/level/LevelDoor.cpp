@@ -43,7 +43,7 @@ LevelView LevelDoor::View() const {
   v.mTrophyCounters = l.mTrophyCounters;
   v.mCarryingCoffee = l.CarryingCoffee();
   v.mCarryingTray = l.mCarried != nullptr;
-  v.mActiveHint = l.mActiveHint;
+  v.mActiveHint = l.ActiveHint();
   v.mEditorOn = l.mEditorMode == 1;
   v.mCellSize = l.mCellSize;
   v.mEnableLevels = l.mEnableLevels;
@@ -65,7 +65,7 @@ void LevelDoor::SkipIntro() {
 
 void LevelDoor::StopInput() { mLevel.mStopped = true; }
 
-void LevelDoor::ForgetHint() { mLevel.mActiveHint = -1; }
+void LevelDoor::ForgetHint() { mLevel.CloseHint(); }
 
 void LevelDoor::EditorOff() { mLevel.mEditorMode = 0; }
 
@@ -130,17 +130,13 @@ FloatingItem* LevelDoor::AddFloatingItem(Image* image, float x, float y, float v
   return mLevel.AddFloatingItem(image, x, y, velX, velY, life);
 }
 
-void LevelDoor::ClearFloatingItems() { mLevel.mFloatingItems.clear(); }
+void LevelDoor::ClearFloatingItems() { mLevel.ClearFloatingItems(); }
 
 void LevelDoor::StepFloatingItems(const std::function<void(int kind)>& arrived) {
-  Kiln::StepFloatingItems(mLevel.mFloatingItems, [&arrived](int kind, int /*life*/) { arrived(kind); });
+  mLevel.StepFloatingItems([&arrived](int kind, int /*life*/) { arrived(kind); });
 }
 
-void LevelDoor::DrawFloatingItems(Graphics* g, bool inFront) {
-  for (const auto& item : mLevel.mFloatingItems) {
-    if (item->mInFront == inFront) item->Draw(g);
-  }
-}
+void LevelDoor::DrawFloatingItems(Graphics* g, bool inFront) { mLevel.DrawFloatingItems(g, inFront); }
 
 // ---- scene and pixel hunt ------------------------------------------------------------------
 

@@ -66,11 +66,11 @@ void LevelState::Draw(Graphics* g) {
   }
   if (afterIntro && mLevelType == LEVEL_INLAY) DrawInlayButton(g);
   if (mHintCell) mHintCell->DrawHintArrows(g);
-  if (mCarried && mActiveHint == -1) DrawTray(g, *mCarried);
+  if (mCarried && ActiveHint() == -1) DrawTray(g, *mCarried);
 }
 
 StoveFrame LevelState::StoveNow() const {
-  return {Tick(), StoveStanding(), mCarried != nullptr, mActiveHint, &mStillLayer};
+  return {Tick(), StoveStanding(), mCarried != nullptr, ActiveHint(), &mStillLayer};
 }
 
 void LevelState::DrawField(Graphics* g) { DrawStove(g, StoveNow()); }

@@ -84,7 +84,7 @@ bool LevelState::GrantEndBonuses() {
                   kCoffeeMachineTop + Height(IMAGE_COFE_MAC) / 2, 200);
     AddMoney(kCoffeePayout);
   }
-  return mFloatingItems.empty();
+  return FloatingItems().empty();
 }
 
 bool LevelState::PayBurnerRow(int row) {
@@ -127,7 +127,7 @@ void LevelState::CheckInlayEnd() {
     if (afterLastStage && TurnTimeIntoCoin(*this)) {
       FlyBonusCoin(15 - Width(IMAGE_COIN1) / 2, 15 - Height(IMAGE_COIN1) / 2, mCoinX, mCoinY);
     }
-    if (TimeLeft() == 0 && afterLastStage && mFloatingItems.empty() && onBeat) {
+    if (TimeLeft() == 0 && afterLastStage && FloatingItems().empty() && onBeat) {
       CloseLevel();
       BookEndCoins(10);
       OpenLevelComplete();
@@ -152,7 +152,7 @@ void LevelState::CheckPixelHuntEnd() {
   if (!mPixelHunt) return;
   const bool allFound = mPixelHunt->IsComplete();
   if (allFound && TurnTimeIntoCoin(*this)) FlyBonusCoin(741 - Width(IMAGE_COIN1) / 2, 40, kHuntPurseX, kHuntPurseY);
-  if (TimeLeft() != 0 || mStopped || !mFloatingItems.empty()) return;
+  if (TimeLeft() != 0 || mStopped || !FloatingItems().empty()) return;
   // An object still flying to its person finishes its show first.
   if (!allFound && mPixelHunt->IsObjectFlying()) return;
   CloseLevel();

@@ -9,7 +9,7 @@
 namespace Kiln {
 
 HintFacts LevelState::HintFactsNow() const {
-  const GroupChair* coffeeTable = TableAt(mCoffeeHintTable);
+  const GroupChair* coffeeTable = TableAt(CoffeeHintTable());
   const int firstSeated = FirstSeatedTable();
   const GroupChair* seated = TableAt(firstSeated);
   return HintFacts{

@@ -54,7 +54,7 @@ bool LevelState::MouseMove(int x, int y) {
 
 bool LevelState::MouseDrag(int x, int y) {
   mApp->SetPointer(x, y);
-  if (mActiveHint != -1) return false;
+  if (ActiveHint() != -1) return false;
   if (mCarried != nullptr) {
     mCarried->SetPosition(static_cast<float>(x), static_cast<float>(y));
     PreviewCarriedTray();
@@ -80,7 +80,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     mButtonHeld = true;
     mPressTicks = 0;
     // While the tutorial waits, only the action it asks for goes through.
-    if (mActiveHint != -1 && !CheckHintDone(x, y, clickCode)) return;
+    if (ActiveHint() != -1 && !CheckHintDone(x, y, clickCode)) return;
     if (mLevelType == LEVEL_NORMAL && ClickCoffeeMachine(x, y)) return;
     const PlayerProfile* player = mApp->Player();
     const int level = player != nullptr ? player->mLevel : mApp->ProfileLevel();
@@ -109,7 +109,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     return;
   }
   if (clickCode < 0) {
-    if (mActiveHint != -1 && !CheckHintDone(x, y, clickCode)) return;
+    if (ActiveHint() != -1 && !CheckHintDone(x, y, clickCode)) return;
     if (mCarried != nullptr) TurnCarriedTray(true, x, y);
   }
 }
@@ -201,7 +201,7 @@ void LevelState::MouseWheel(int delta) {
   if (mCarried == nullptr || (delta != 1 && delta != -1)) return;
   TurnCarriedTray(delta == 1, static_cast<int>(mCarried->mX), static_cast<int>(mCarried->mY));
   // The turning tip names the wheel as well as the right button.
-  if (mActiveHint == kTurnHint) mApp->HideHint();
+  if (ActiveHint() == kTurnHint) mApp->HideHint();
 }
 
 void LevelState::KeyDown(int key) {

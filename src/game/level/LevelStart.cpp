@@ -80,7 +80,7 @@ void LevelState::ResetAttempt() {
   static_cast<LevelAttempt&>(*this) = LevelAttempt{};
   Stove::StartAttemptCounts();
   DiningRoom::StartAttemptCounts();
-  static_cast<TutorialAttempt&>(*this) = TutorialAttempt{};
+  StartTutorialAttempt();
   EmptyForAttempt();
   RestartTicks();
   const PlayerProfile* player = Player();
@@ -136,7 +136,7 @@ void LevelState::StartLevel() {
   ResetAttempt();
   if (mApp->ProfileLevel() == 1 && mLevelType == LEVEL_NORMAL) ApplyTutorialLayout();
 
-  mFloatingItems.clear();
+  ClearFloatingItems();
   mEffects.KillAll();
   if (mScreens.EnteringBoard()) mApp->PlayLevelMusic(mComposition);
   mOutbox.push_back(LevelEvent::kRestaurantChanged);

@@ -27,7 +27,7 @@ class HuntLevelSide : public PixelHuntLevel {
   }
   void RenderEffects(Graphics* g) override { mLevel.mEffects.Render(g); }
   bool LessonPending() override { return mLevel.LessonPending(Lesson::kHunt); }
-  bool HintShown() override { return mLevel.mActiveHint != -1; }
+  bool HintShown() override { return mLevel.ActiveHint() != -1; }
   bool CheckHintDone(int x, int y, int click) override { return mLevel.CheckHintDone(x, y, click); }
   // The coin is booked at once by AddBonusCoin; this is its flight only.
   void LaunchCoin(int /*x*/, int /*y*/, int startX, int startY) override { mLevel.LaunchHuntCoin(startX, startY); }

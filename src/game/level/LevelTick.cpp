@@ -34,7 +34,7 @@ void LevelState::Update() {
   }
   if (mComics) mComics->Update();
   // A tutorial hint holds everything but the scene.
-  if (mActiveHint != -1) return;
+  if (ActiveHint() != -1) return;
   UpdateFloatingItems();
   if (mLevelType >= LEVEL_PIXEL_HUNT && mPixelHunt) mPixelHunt->Update();
   if (Tick() < mIntroEndTick) return;
@@ -48,7 +48,7 @@ void LevelState::Update() {
   CoolBurners(UpdateTrays(mStopped));
   if (UpdateTables()) ShowMoney();
   ProcessClearedCells();
-  const ServedTrays served = ServeFinishedTrays(mHintTray);
+  const ServedTrays served = ServeFinishedTrays(HintTray());
   for (const int bill : served.mBills) AddMoney(bill);
   AddServiceMoney(served.mTips);
   if (served.mHintTrayServed) ForgetHintTray();
@@ -57,7 +57,7 @@ void LevelState::Update() {
 
   if (!JudgeSwapAndRuns()) return;
 
-  if (UpdateArrivals(mActiveHint == -1 && TimeLeft() > 0, mLevelFailed, mStopped, *this)) EndFieldLessons();
+  if (UpdateArrivals(ActiveHint() == -1 && TimeLeft() > 0, mLevelFailed, mStopped, *this)) EndFieldLessons();
   BounceRepairArrow(BurnerBroken(mPointerColumn, mPointerRow));
   UpdateBattery();
   CheckLevelEnd();
@@ -80,7 +80,7 @@ void LevelState::UpdateEditorPersons() {
 // --- Steps -------------------------------------------------------------------------
 
 void LevelState::UpdateFloatingItems() {
-  StepFloatingItems(mFloatingItems, [this](int kind, int life) { OnFloatingArrive(kind, life); });
+  StepFloatingItems([this](int kind, int life) { OnFloatingArrive(kind, life); });
 }
 
 void LevelState::OnFloatingArrive(int kind, int life) {

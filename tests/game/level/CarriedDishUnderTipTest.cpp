@@ -34,7 +34,7 @@ constexpr int kFirstMapTip = 30, kLastMapTip = 35;
 
 class CarriedDishUnderTipTest : public testsupport::TestPlayer {
  protected:
-  bool TipShows(int tip) { return Level().mActiveHint == tip && App().mWidgetManager->HasChild(App().mHintWnd.get()); }
+  bool TipShows(int tip) { return Level().ActiveHint() == tip && App().mWidgetManager->HasChild(App().mHintWnd.get()); }
   // The tip faded in; the carried dish's picture shows where the pointer holds it.
   void ExpectCarriedDishDrawn(const std::string& shot) {
     ASSERT_TRUE(RunUpdates(Kiln::HintWnd::kFadeTicks));
@@ -55,7 +55,7 @@ TEST_F(CarriedDishUnderTipTest, TheFirstDishShowsWhileTheTipTeachesPuttingItOnLi
   ASSERT_TRUE(StartNewGame("Ann"));
   ASSERT_TRUE(EnterLevelFromMap());
   // The move lessons are put away; the tip on the first dish that arrives is followed.
-  PlayFor(20000, [&] { return Level().mActiveHint == kTakeTheDishTip; });
+  PlayFor(20000, [&] { return Level().ActiveHint() == kTakeTheDishTip; });
   ASSERT_TRUE(TipShows(kTakeTheDishTip));
   const Kiln::DishTray& tray = *Level().mTrays.front();
   const int x = static_cast<int>(tray.mX), y = static_cast<int>(tray.mY);
@@ -120,7 +120,7 @@ TEST_F(CarriedDishUnderTipTest, TheBombAndCoinTipsTakeNoDishAndEndOnTheirClick) 
     while (done.size() < 2) {
       PlayFor(30000, [&] { return fieldTip() || ended(); });
       if (!fieldTip()) break;
-      const int tip = Level().mActiveHint;
+      const int tip = Level().ActiveHint();
       const Kiln::FieldCell* item = tip == kBombTip ? Level().FindBombCell() : Level().FindCoinCell();
       ASSERT_NE(item, nullptr);
       const int x = static_cast<int>(item->mX), y = static_cast<int>(item->mY);

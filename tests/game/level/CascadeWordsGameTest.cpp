@@ -27,7 +27,7 @@ class CascadeWordsGameTest : public testsupport::TestPlayer {
   std::vector<Kiln::Rect> ComboWords() {
     const std::string combo = App().LevelText(55);
     std::vector<Kiln::Rect> words;
-    for (const auto& item : Level().mFloatingItems) {
+    for (const auto& item : Level().FloatingItems()) {
       if (item->mDead || item->mDelay > 0 || item->mAlpha == 0 || item->mText != combo || item->mFont == nullptr) {
         continue;
       }

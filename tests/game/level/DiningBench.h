@@ -17,6 +17,9 @@ struct DiningOnBench : testsupport::RoomBench, Kiln::DiningRoom {
   bool mStopped = false;
   bool mCarryingCoffee = false;
   Kiln::DishTray* mHintTray = nullptr;
+  // the tutorial's names for it, so that a case runs on the bench as on the level
+  const Kiln::DishTray* HintTray() const { return mHintTray; }
+  void ForgetHintTray() { mHintTray = nullptr; }
 };
 
 }  // namespace gametest

@@ -64,15 +64,15 @@ TEST_F(FieldFeedbackGameTest, AClickedCoinIsBookedAndFliesToTheCoinCounter) {
   ASSERT_TRUE(RunUpdates(2));
   const int money = App().CurrentPlayer()->mMoney;
   const int bonus = level.BonusCoins();
-  const size_t items = level.mFloatingItems.size();
+  const size_t items = level.FloatingItems().size();
   const float coinX = coin.mX;
 
   ClickCell(coin);  // the cell goes at once: `coin` is not looked at again
   EXPECT_EQ(App().CurrentPlayer()->mMoney, money + 1) << "the coin counter at the top left";
   EXPECT_EQ(level.BonusCoins(), bonus + 1);
   EXPECT_FALSE(MiddleCell().mBonusCoin && !MiddleCell().mDying);
-  ASSERT_EQ(level.mFloatingItems.size(), items + 1);
-  const Kiln::FloatingItem& flying = *level.mFloatingItems.back();
+  ASSERT_EQ(level.FloatingItems().size(), items + 1);
+  const Kiln::FloatingItem& flying = *level.FloatingItems().back();
   EXPECT_EQ(flying.mImage, Kiln::IMAGE_COIN1);
   EXPECT_TRUE(flying.mOnPath);
   EXPECT_TRUE(flying.mInFront);
@@ -82,9 +82,10 @@ TEST_F(FieldFeedbackGameTest, AClickedCoinIsBookedAndFliesToTheCoinCounter) {
   // Half way it is well on its way over to the counter (the path sags, so it
   // has not yet risen much).
   ASSERT_TRUE(RunUpdates(35));
-  const auto found = std::find_if(level.mFloatingItems.begin(), level.mFloatingItems.end(),
+  const auto floating = level.FloatingItems();
+  const auto found = std::find_if(floating.begin(), floating.end(),
                                   [](const auto& item) { return item->mImage == Kiln::IMAGE_COIN1; });
-  ASSERT_NE(found, level.mFloatingItems.end());
+  ASSERT_NE(found, floating.end());
   EXPECT_LT((*found)->mX, coinX - 50);
   SaveFrame("level/coin-flight");
   ASSERT_TRUE(RunUpdates(40));
@@ -171,8 +172,8 @@ TEST_F(FieldFeedbackGameTest, OnTheBatterysFirstLevelItsLessonFiresItFirst) {
   // Put away whatever the tutorial says before the battery's turn.
   ASSERT_TRUE(RunUntil(
       [&] {
-        if (level.mActiveHint != -1 && level.mActiveHint != 15) Key(kEscapeKey);
-        return level.Tick() > level.mIntroEndTick && level.mActiveHint == -1 && level.IsFieldAtRest();
+        if (level.ActiveHint() != -1 && level.ActiveHint() != 15) Key(kEscapeKey);
+        return level.Tick() > level.mIntroEndTick && level.ActiveHint() == -1 && level.IsFieldAtRest();
       },
       3000));
   ASSERT_GE(level.BatteryCharge(), level.BatteryCapacity()) << "full in the level that brings it";
@@ -203,8 +204,8 @@ TEST_F(FieldFeedbackGameTest, EndPayoutTextsStartHalfACellAboveTheirBurnersLower
   const Kiln::FloatingItem* text = nullptr;
   ASSERT_TRUE(RunUntil(
       [&] {
-        for (const auto& item : level.mFloatingItems) {
-          if (item->mHasText && item->mText == plusOne) text = item.get();
+        for (const auto& item : level.FloatingItems()) {
+          if (item->mHasText && item->mText == plusOne) text = item;
         }
         return text != nullptr;
       },

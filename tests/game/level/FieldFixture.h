@@ -62,7 +62,7 @@ class FieldTest : public ::testing::Test {
   };
   std::vector<Picture> Pictures() const {
     std::vector<Picture> pictures;
-    for (const auto& item : mLevel.mFloatingItems) {
+    for (const auto& item : mLevel.FloatingItems()) {
       if (item->mPulse) pictures.push_back({item->mImage, static_cast<int>(item->mX), static_cast<int>(item->mY)});
     }
     return pictures;
@@ -72,8 +72,8 @@ class FieldTest : public ::testing::Test {
   };
   std::vector<CascadeText> CascadeTexts() const {
     std::vector<const Kiln::FloatingItem*> lines;
-    for (const auto& item : mLevel.mFloatingItems) {
-      if (item->mHasText) lines.push_back(item.get());
+    for (const auto& item : mLevel.FloatingItems()) {
+      if (item->mHasText) lines.push_back(item);
     }
     std::vector<CascadeText> texts;
     for (size_t i = 0; i + 1 < lines.size(); i += 2) {

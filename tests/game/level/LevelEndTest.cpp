@@ -20,8 +20,7 @@ class LevelEndTest : public LevelLifeTest {
       mLevel.CheckLevelEnd();
       TakeOutbox();
       // Payout texts rise and fade like every floating item.
-      for (auto& item : mLevel.mFloatingItems) item->Update();
-      std::erase_if(mLevel.mFloatingItems, [](const auto& item) { return item->mDead; });
+      mLevel.StepFloatingItems([](int /*kind*/, int /*life*/) {});
     }
   }
 };

@@ -42,7 +42,7 @@ TEST_F(LevelFeedbackTest, CascadeWordsOnOneSpotStandClearOfEachOther) {
   mLevel.ShowCascadeTexts(600, 300, 1);
   std::vector<float> nearby;
   float far = 0;
-  for (const auto& item : mLevel.mFloatingItems) {
+  for (const auto& item : mLevel.FloatingItems()) {
     if (item->mText != "T55") continue;
     if (item->mX == 600)
       far = item->mY;
@@ -62,26 +62,18 @@ TEST_F(LevelFeedbackTest, CascadeWordsOnOneSpotStandClearOfEachOther) {
 // the first pair is still waiting, rising or resting when the next one comes.
 TEST_F(LevelFeedbackTest, CascadeWordsNeverMeetWhileTheyRise) {
   TallStove();
-  const auto step = [&] {
-    for (size_t i = 0; i < mLevel.mFloatingItems.size();) {
-      mLevel.mFloatingItems[i]->Update();
-      if (mLevel.mFloatingItems[i]->mDead)
-        mLevel.mFloatingItems.erase(mLevel.mFloatingItems.begin() + static_cast<std::ptrdiff_t>(i));
-      else
-        ++i;
-    }
-  };
+  const auto step = [&] { mLevel.StepFloatingItems([](int /*kind*/, int /*life*/) {}); };
   for (int gap : {0, 30, 60, 90, 120}) {
     SCOPED_TRACE(testing::Message() << "second pair after " << gap << " ticks");
-    mLevel.mFloatingItems.clear();
+    mLevel.ClearFloatingItems();
     mLevel.ShowCascadeTexts(300, 300, 1);
     for (int t = 0; t < gap; ++t) step();
     mLevel.ShowCascadeTexts(300, 300, 2);
     mLevel.ShowCascadeTexts(300, 300, 3);
     int closest = 1000;
-    while (!mLevel.mFloatingItems.empty()) {
+    while (!mLevel.FloatingItems().empty()) {
       std::vector<float> shown;
-      for (const auto& item : mLevel.mFloatingItems) {
+      for (const auto& item : mLevel.FloatingItems()) {
         if (item->mText == "T55" && item->mDelay == 0) shown.push_back(item->mY);
       }
       for (size_t i = 0; i < shown.size(); ++i) {
@@ -111,22 +103,22 @@ TEST_F(LevelFeedbackTest, CascadeWordsStayOnTheStove) {
                {"above it", 500, top - 40},
                {"in a corner", right, bottom}};
   for (const auto& a : asked) {
-    mLevel.mFloatingItems.clear();
+    mLevel.ClearFloatingItems();
     mLevel.ShowCascadeTexts(a.x, a.y, 1);
-    ASSERT_EQ(mLevel.mFloatingItems.size(), 2u) << a.name;
-    for (const auto& item : mLevel.mFloatingItems) {
+    ASSERT_EQ(mLevel.FloatingItems().size(), 2u) << a.name;
+    for (const auto& item : mLevel.FloatingItems()) {
       const float highest = item->mY - static_cast<float>(std::max(item->mRiseLeft, 0));
       EXPECT_TRUE(item->mX >= left && item->mX <= right) << a.name << ": x " << item->mX;
       EXPECT_TRUE(highest >= top && item->mY <= bottom) << a.name << ": from " << item->mY << " up to " << highest;
     }
   }
   // Pairs on one spot until the stove has no room left for another.
-  mLevel.mFloatingItems.clear();
+  mLevel.ClearFloatingItems();
   std::set<float> columns;
   for (int pair = 0; pair < 100; ++pair) mLevel.ShowCascadeTexts(400, 300, 1);
-  for (const auto& item : mLevel.mFloatingItems) columns.insert(item->mX);
+  for (const auto& item : mLevel.FloatingItems()) columns.insert(item->mX);
   EXPECT_GT(columns.size(), 1u) << "a full column sends the words aside";
-  EXPECT_LT(mLevel.mFloatingItems.size(), 200u) << "a full stove shows no more";
+  EXPECT_LT(mLevel.FloatingItems().size(), 200u) << "a full stove shows no more";
 }
 
 // A dish's badge pulsing on the spot keeps a cascade's words off it.
@@ -134,7 +126,7 @@ TEST_F(LevelFeedbackTest, CascadeWordsStandClearOfAPlacedDishsBadge) {
   auto badge = testsupport::MakeImage(160, 60, 0xFFFFFFFF);
   mLevel.ShowPulsePicture(badge.get(), 220, 250);
   mLevel.ShowCascadeTexts(300, 300, 1);
-  const auto& words = *mLevel.mFloatingItems[1];
+  const auto& words = *mLevel.FloatingItems()[1];
   ASSERT_EQ(words.mText, "T55");
   const float top = words.mY - static_cast<float>(words.mRiseLeft);
   const bool clear = top - Kiln::LevelState::kCascadePairHeight / 2 >= 250 + 60 ||
@@ -191,8 +183,8 @@ TEST_F(LevelFeedbackTest, CoinsAreBookedAtOnceEvenWithAFullEffectLayer) {
   mLevel.CollectBonusCoin(*mLevel.CellAt(2, 1));
   EXPECT_EQ(mLevel.BonusCoins(), 2);
   EXPECT_EQ(mHost.mPlayer.mMoney, 2);
-  ASSERT_EQ(mLevel.mFloatingItems.size(), 2u);
-  const Kiln::FloatingItem& coin = *mLevel.mFloatingItems[0];
+  ASSERT_EQ(mLevel.FloatingItems().size(), 2u);
+  const Kiln::FloatingItem& coin = *mLevel.FloatingItems()[0];
   EXPECT_TRUE(coin.mOnPath);
   EXPECT_TRUE(coin.mInFront);
   EXPECT_EQ(coin.mLife, 70);
@@ -226,19 +218,19 @@ TEST_F(LevelFeedbackTest, GoalAnnouncementsByCrossing) {
 TEST_F(LevelFeedbackTest, BannerWaitsForItsBurstUnlessTheLayerIsFull) {
   mLevel.SetUpMoneyHeld(0);
   mLevel.AddMoney(600);
-  ASSERT_EQ(mLevel.mFloatingItems.size(), 1u);
-  EXPECT_EQ(mLevel.mFloatingItems[0]->mDelay, 120);
-  EXPECT_EQ(mLevel.mFloatingItems[0]->mLife, 50);
-  mLevel.mFloatingItems.clear();
+  ASSERT_EQ(mLevel.FloatingItems().size(), 1u);
+  EXPECT_EQ(mLevel.FloatingItems()[0]->mDelay, 120);
+  EXPECT_EQ(mLevel.FloatingItems()[0]->mLife, 50);
+  mLevel.ClearFloatingItems();
   FillManager();
   mLevel.SetUpMoneyHeld(0);
   mLevel.AddMoney(600);
-  EXPECT_EQ(mLevel.mFloatingItems[0]->mDelay, 0);
-  EXPECT_EQ(mLevel.mFloatingItems[0]->mLife, 170);
+  EXPECT_EQ(mLevel.FloatingItems()[0]->mDelay, 0);
+  EXPECT_EQ(mLevel.FloatingItems()[0]->mLife, 170);
   // Falling below a goal and crossing it again announces again.
   mLevel.AddMoney(-200);
   mLevel.AddMoney(200);
-  EXPECT_EQ(mLevel.mFloatingItems.size(), 2u);
+  EXPECT_EQ(mLevel.FloatingItems().size(), 2u);
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ class LevelHintsTest : public ::testing::Test {
   // again, as the player's action would.
   int Next() {
     if (!mLevel.UpdateHints()) return -1;
-    const int hint = mLevel.mActiveHint;
-    mLevel.mActiveHint = -1;
+    const int hint = mLevel.ActiveHint();
+    mLevel.SetUpActiveHint(-1);
     return hint;
   }
   Kiln::DishTray& AddTray(float x = 120, float y = 400) {
@@ -85,7 +85,7 @@ TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {
   EXPECT_EQ(Next(), 23);
 
   // The first customers order: the dish lessons follow.
-  mLevel.mFieldHintsOn = false;
+  mLevel.SetUpFieldHintsOn(false);
   mLevel.SetUpArrivalLock(true);
   EXPECT_EQ(Next(), -1);  // no tray yet
   Kiln::DishTray& tray = AddTray();
@@ -99,9 +99,9 @@ TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {
   mLevel.mTables.push_back(std::make_unique<Kiln::GroupChair>());
   mLevel.ShowMoney();
   for (int i = 0; i < 120; ++i) ASSERT_EQ(Next(), -1) << i;
-  mLevel.mActiveHint = 6;
+  mLevel.SetUpActiveHint(6);
   EXPECT_FALSE(mLevel.UpdateHints());
-  mLevel.mActiveHint = -1;
+  mLevel.SetUpActiveHint(-1);
   EXPECT_EQ(Next(), 29);
   EXPECT_FALSE(mLevel.MoneyShown());
   EXPECT_EQ(Next(), 6);
@@ -176,16 +176,16 @@ TEST_F(LevelHintsTest, BatteryFollowUpComesOnThe55thQualifyingCall) {
   for (int i = 0; i < 3; ++i) mLevel.SetUpAddCustomer(std::make_unique<Kiln::Person>(&mLevel, 0));
   for (int i = 1; i < 55; ++i) ASSERT_EQ(Next(), -1) << i;
   EXPECT_EQ(Next(), 16);
-  EXPECT_EQ(mLevel.mBatteryHintTicks, 0);
+  EXPECT_EQ(mLevel.BatteryHintTicks(), 0);
 }
 
 TEST_F(LevelHintsTest, PixelHuntHintWaitsForTheCountdownAndForTheMapToLetGo) {
   mHost.mPlayer.mLevel = 10;
   mLevel.mLevelType = Kiln::LEVEL_PIXEL_HUNT;
-  mLevel.mHintDelay = 3;
+  mLevel.SetHintDelay(3);
   mLevel.mScreens.mMapHasFocus = true;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Next(), -1);
-  EXPECT_LT(mLevel.mHintDelay, 0);
+  EXPECT_LT(mLevel.HintDelay(), 0);
   mLevel.mScreens.mMapHasFocus = false;
   EXPECT_EQ(Next(), 25);
 }
@@ -234,21 +234,21 @@ TEST_F(LevelHintsTest, CheckHintDoneEndsAHintOnlyByTheActionItAsks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    mLevel.mActiveHint = c.hint;
+    mLevel.SetUpActiveHint(c.hint);
     mLevel.mHoveredCell = c.hovered;
     mLevel.mSelectedCell = c.selected;
     mLevel.SetUpHoveredTray(c.trayHovered ? &tray : nullptr);
     const int hides = mHost.mHides;
     EXPECT_EQ(mLevel.CheckHintDone(10, 10, c.click), c.done);
     EXPECT_EQ(mHost.mHides - hides, c.done ? 1 : 0);
-    EXPECT_EQ(mLevel.mActiveHint, c.done ? -1 : c.hint);
+    EXPECT_EQ(mLevel.ActiveHint(), c.done ? -1 : c.hint);
   }
 }
 
 TEST_F(LevelHintsTest, TheCarriedDishLessonEndsWhenItsFourCellsFit) {
   Kiln::DishTray& tray = AddTray();
   mLevel.mCarried = &tray;
-  mLevel.mActiveHint = 3;
+  mLevel.SetUpActiveHint(3);
   tray.mCells = {{0, 0}, {1, 0}, {0, 1}};
   EXPECT_FALSE(mLevel.CheckHintDone(0, 0, 1));
   tray.mCells.push_back({1, 1});
@@ -256,7 +256,7 @@ TEST_F(LevelHintsTest, TheCarriedDishLessonEndsWhenItsFourCellsFit) {
 }
 
 TEST_F(LevelHintsTest, ALessonCellGetsTheHandCursor) {
-  mLevel.mActiveHint = 0;
+  mLevel.SetUpActiveHint(0);
   mLevel.mHoveredCell = mLevel.CellAt(4, 3);
   mLevel.UpdateHintHover(0, 0);
   EXPECT_EQ(mHost.mCursor, 1);

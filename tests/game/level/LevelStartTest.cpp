@@ -217,11 +217,11 @@ TEST_F(LevelStartTest, IntroTextsGreetOnlyNormalLevelsEnteredFromTheMap) {
     mLevel.mScreens.mTitleHasFocus = !c.allowed;
     LoadAs(c.type, 8);
     mLevel.StartLevel();
-    ASSERT_EQ(mLevel.mFloatingItems.size(), c.items);
+    ASSERT_EQ(mLevel.FloatingItems().size(), c.items);
     if (c.items == 0) continue;
-    EXPECT_EQ(mLevel.mFloatingItems[1]->mText, "T76 5");
-    EXPECT_EQ(mLevel.mFloatingItems[2]->mText, "T74 T61500");
-    EXPECT_EQ(mLevel.mFloatingItems[3]->mDelay, 50);
+    EXPECT_EQ(mLevel.FloatingItems()[1]->mText, "T76 5");
+    EXPECT_EQ(mLevel.FloatingItems()[2]->mText, "T74 T61500");
+    EXPECT_EQ(mLevel.FloatingItems()[3]->mDelay, 50);
   }
 }
 

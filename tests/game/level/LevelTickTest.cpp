@@ -104,13 +104,13 @@ TEST_F(LevelTickTest, HintFreezesEverythingButTheScene) {
   mLevel.SetUpTimeLeft(50);
   mLevel.SetUpWaitFirstPerson(500);
   mLevel.AddFloatingItem(nullptr, 0, 0, 1, 0, 1000);
-  mLevel.mActiveHint = 4;
+  mLevel.SetUpActiveHint(4);
   Tick(300);
   EXPECT_EQ(mLevel.TimeLeft(), 50);
   EXPECT_EQ(mLevel.WaitFirstPerson(), 500);
-  EXPECT_EQ(mLevel.mFloatingItems[0]->mAge, 0);
+  EXPECT_EQ(mLevel.FloatingItems()[0]->mAge, 0);
   EXPECT_EQ(mLevel.Tick(), mLevel.mIntroEndTick + 300);  // the level's own count goes on
-  mLevel.mActiveHint = -1;
+  mLevel.SetUpActiveHint(-1);
   Tick(100);
   EXPECT_EQ(mLevel.TimeLeft(), 49);
   EXPECT_EQ(mLevel.WaitFirstPerson(), 400);
@@ -179,11 +179,11 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   served.mOpenDishes = 1;
   served.mBill = 10;
   served.mTip = 7;
-  mLevel.mHintTray = tray.get();
+  mLevel.SetUpHintTray(tray.get());
   mLevel.mTrays.push_back(std::move(tray));
   Tick();
   EXPECT_TRUE(mLevel.MoneyShown());
-  EXPECT_EQ(mLevel.mHintTray, nullptr);
+  EXPECT_EQ(mLevel.HintTray(), nullptr);
   EXPECT_TRUE(mLevel.mTrays.empty());
   EXPECT_EQ(mLevel.ServiceMoney(), 7);
 
@@ -201,12 +201,12 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   served.mOrder.clear();
   served.mCycling = false;
   Tick();
-  EXPECT_TRUE(mLevel.mFieldHintsOn);
-  mLevel.mActiveHint = -1;  // the lesson the tutorial showed is closed
+  EXPECT_TRUE(mLevel.FieldHintsOn());
+  mLevel.SetUpActiveHint(-1);  // the lesson the tutorial showed is closed
   Tick();
   EXPECT_TRUE(mLevel.ScriptedGroups().empty());
   EXPECT_TRUE(mLevel.ArrivalLock());
-  EXPECT_FALSE(mLevel.mFieldHintsOn);
+  EXPECT_FALSE(mLevel.FieldHintsOn());
 }
 
 TEST_F(LevelTickTest, BurnersGlowUpAndDown) {

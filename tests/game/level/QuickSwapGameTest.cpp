@@ -139,7 +139,7 @@ class QuickHand : public testsupport::ReplaySession {
 
   bool TakesInput() {
     Kiln::LevelState& level = Level();
-    return level.mActiveHint == -1 && level.mCarried == nullptr && !level.mStopped &&
+    return level.ActiveHint() == -1 && level.mCarried == nullptr && !level.mStopped &&
            level.Tick() >= level.mIntroEndTick && level.mSelectedCell == nullptr && !level.CarryingRepair() &&
            !level.CarryingCoffee();
   }

@@ -122,7 +122,7 @@ class RoomTestOn : public ::testing::Test {
     ASSERT_EQ(mLevel.mTables.size(), tables);
     for (size_t i = 0; i < tables; ++i) mLevel.mTables[i]->mIndex = static_cast<int>(i);
     mHost.mSounds.clear();
-    mLevel.mFloatingItems.clear();
+    mLevel.ClearFloatingItems();
   }
 
   void AddDish(const std::string& name, int w, int h, int price, int main) {
@@ -145,8 +145,8 @@ class RoomTestOn : public ::testing::Test {
   // run here): bill texts, falling hearts and bonus coins.
   std::vector<const Kiln::FloatingItem*> Floating(bool text, int kind = Kiln::FLOATING_PLAIN) const {
     std::vector<const Kiln::FloatingItem*> items;
-    for (const auto& item : mLevel.mFloatingItems) {
-      if (item->mHasText == text && item->mKind == kind) items.push_back(item.get());
+    for (const auto& item : mLevel.FloatingItems()) {
+      if (item->mHasText == text && item->mKind == kind) items.push_back(item);
     }
     return items;
   }
@@ -181,10 +181,10 @@ class RoomTestOn : public ::testing::Test {
       mLevel.AnimateCustomers();
       mLevel.CoolBurners(mLevel.UpdateTrays(mLevel.mStopped));
       if (mLevel.UpdateTables()) mLevel.ShowMoney();
-      const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.mHintTray);
+      const Kiln::ServedTrays served = mLevel.ServeFinishedTrays(mLevel.HintTray());
       for (const int bill : served.mBills) mLevel.AddMoney(bill);
       mLevel.AddServiceMoney(served.mTips);
-      if (served.mHintTrayServed) mLevel.mHintTray = nullptr;
+      if (served.mHintTrayServed) mLevel.ForgetHintTray();
       RemoveLeavers();
       if (mLevel.TablesCycling()) mLevel.RecycleTables();
     }

@@ -53,7 +53,7 @@ class RandomPlayer : public testsupport::ReplaySession {
       }
       // A menu or a tip over the level is put away with Escape, as a player
       // who opened it by chance would.
-      if (Dialog(Kiln::DIALOG_MENU) || Level().mActiveHint != -1) {
+      if (Dialog(Kiln::DIALOG_MENU) || Level().ActiveHint() != -1) {
         Wait(1 + Draw(60));
         Key(Kiln::KEYCODE_ESCAPE);
         Wait(5);

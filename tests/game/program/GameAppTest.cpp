@@ -94,18 +94,18 @@ TEST_F(GameAppTest, LeavingTheProgramDuringAMapScenePausesTheLevelItLeadsTo) {
 
 TEST_F(GameAppTest, EscapeClosesAShownHintInsteadOfOpeningTheMenu) {
   EnterBoard();
-  Level().mActiveHint = 3;
+  Level().SetUpActiveHint(3);
   App().ShowHint(400, 300, 0, "hint");
   App().mWidgetManager->SetFocusWidget(App().mBoardInterface.get());
   Key(27);
   EXPECT_FALSE(Dialog(Kiln::DIALOG_MENU));
-  EXPECT_EQ(Level().mActiveHint, -1);
+  EXPECT_EQ(Level().ActiveHint(), -1);
   EXPECT_FALSE(OnScreen(App().mHintWnd.get()));
   // The pause button while a hint shows only clicks.
-  Level().mActiveHint = 3;
+  Level().SetUpActiveHint(3);
   App().mBoardInterface->ButtonReleased(Kiln::BoardInterface::kPauseButtonId);
   EXPECT_FALSE(Dialog(Kiln::DIALOG_MENU));
-  Level().mActiveHint = -1;
+  Level().SetUpActiveHint(-1);
   App().mBoardInterface->ButtonReleased(Kiln::BoardInterface::kPauseButtonId);
   EXPECT_TRUE(Dialog(Kiln::DIALOG_MENU));
 }

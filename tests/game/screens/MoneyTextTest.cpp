@@ -140,7 +140,7 @@ class MoneyTextTest : public testsupport::TestPlayer {
   }
   // The texts rising over the level now.
   void CheckFloatingTexts() {
-    for (const auto& item : Level().mFloatingItems) {
+    for (const auto& item : Level().FloatingItems()) {
       if (!item->mHasText || item->mDead) continue;
       Check("rising text", item->mText);
       mRisingSeen.insert(item->mText);
@@ -233,8 +233,8 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
       ASSERT_NE(atCoin, placed.end()) << "no purse beside the coin counter";
       EXPECT_EQ(atCoin->mText, purse) << "the purse beside the coin counter";
     }
-    if (!closingSaved && Level().TimeLeft() <= 0 &&
-        std::any_of(Level().mFloatingItems.begin(), Level().mFloatingItems.end(), [](const auto& item) {
+    const Kiln::FloatingItemsView floating = Level().FloatingItems();
+    if (!closingSaved && Level().TimeLeft() <= 0 && std::any_of(floating.begin(), floating.end(), [](const auto& item) {
           return item->mHasText && item->mFont == Kiln::FONT_DEFAULT && item->mAlpha > 200;
         })) {
       closingSaved = SaveFrame("layout/closing-payout");

@@ -420,7 +420,7 @@ class TipTargetRule : public ScreenLayoutTest {
     }
     return name;
   }
-  int ActiveTip() { return App().Level() != nullptr ? App().Level()->mActiveHint : -1; }
+  int ActiveTip() { return App().Level() != nullptr ? App().Level()->ActiveHint() : -1; }
 
   // In the restaurant view: the menu book is looked at, then every tip that
   // comes is checked and left by its own way out, the shop it opens used as
@@ -483,18 +483,18 @@ class TipTargetRule : public ScreenLayoutTest {
   // leaves the dish in sight.
   void LookAtLevelTip() {
     const Kiln::LevelState* level = App().Level();
-    if (level == nullptr || level->mActiveHint == -1 || !OnScreen(App().mBoardInterface.get()) ||
+    if (level == nullptr || level->ActiveHint() == -1 || !OnScreen(App().mBoardInterface.get()) ||
         App().mHintWnd->mFadeTick != Kiln::HintWnd::kFadeTicks) {
       return;
     }
-    SaveFrame(Name("tip", App().ProfileLevel(), level->mActiveHint));
+    SaveFrame(Name("tip", App().ProfileLevel(), level->ActiveHint()));
     const Kiln::DishTray* carried = level->mCarried;
     const Kiln::DishType* type = carried != nullptr ? level->DishTypeAt(carried->mDishType) : nullptr;
     if (type == nullptr) return;
     EXPECT_GT(testsupport::DrawnShareCentred(PresentFrame(), type->mImageMain.get(), static_cast<int>(carried->mFieldX),
                                              static_cast<int>(carried->mFieldY)),
               maptips::kMostlyShown)
-        << "level " << App().ProfileLevel() << ": tip " << level->mActiveHint << " hides the carried dish";
+        << "level " << App().ProfileLevel() << ": tip " << level->ActiveHint() << " hides the carried dish";
   }
 
   static constexpr int kShopFadeUpdates = 40;

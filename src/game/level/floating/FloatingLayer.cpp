@@ -149,6 +149,10 @@ FloatingItem* FloatingLayer::ShowPulsePicture(Image* image, int x, int y) {
   return item;
 }
 
+void FloatingLayer::StepFloatingItems(const std::function<void(int kind, int life)>& arrived) {
+  Kiln::StepFloatingItems(mFloatingItems, arrived);
+}
+
 FloatingItem* FloatingLayer::AddFloatingItem(Image* image, float x, float y, float velX, float velY, int life) {
   mFloatingItems.push_back(std::make_unique<FloatingItem>(&mContext, image, x, y, velX, velY, life));
   return mFloatingItems.back().get();
@@ -169,13 +173,15 @@ FloatingItem* FloatingLayer::AddRisingText(const std::string& text, Font* font, 
 }
 
 void FloatingLayer::DrawFloatingItems(Graphics* g) {
-  for (auto& item : mFloatingItems) {
-    if (!item->mInFront) item->Draw(g);
-  }
-  for (auto& item : mFloatingItems) {
-    if (item->mInFront) item->Draw(g);
-  }
+  DrawFloatingItems(g, false);
+  DrawFloatingItems(g, true);
   mContext.mParticles.Render(g);
+}
+
+void FloatingLayer::DrawFloatingItems(Graphics* g, bool inFront) {
+  for (auto& item : mFloatingItems) {
+    if (item->mInFront == inFront) item->Draw(g);
+  }
 }
 
 }  // namespace Kiln

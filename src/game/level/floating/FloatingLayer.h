@@ -5,6 +5,9 @@
 // the list in its tick and acts on what arrives (a coin the purse books), and
 // every room adds items through the context's effects layer. The cascade words
 // stay on the stove, whose place it reads (stove/Stove.h).
+#include <cstddef>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +26,47 @@ struct LevelData;
 struct LevelRun;
 struct StoveLive;
 
+// The floating items to read, in list order, each handed out as a pointer
+// to const.
+class FloatingItemsView {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = const FloatingItem*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const value_type*;
+    using reference = value_type;
+    Iterator() = default;
+    explicit Iterator(FloatingItemList::const_iterator at) : mAt(at) {}
+    const FloatingItem* operator*() const { return mAt->get(); }
+    Iterator& operator++() {
+      ++mAt;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator was = *this;
+      ++mAt;
+      return was;
+    }
+    bool operator==(const Iterator&) const = default;
+
+   private:
+    FloatingItemList::const_iterator mAt;
+  };
+
+  explicit FloatingItemsView(const FloatingItemList& items) : mItems(&items) {}
+  Iterator begin() const { return Iterator(mItems->begin()); }
+  Iterator end() const { return Iterator(mItems->end()); }
+  size_t size() const { return mItems->size(); }
+  bool empty() const { return mItems->empty(); }
+  const FloatingItem* operator[](size_t i) const { return (*mItems)[i].get(); }
+  const FloatingItem* back() const { return mItems->back().get(); }
+
+ private:
+  const FloatingItemList* mItems;
+};
+
 class FloatingLayer {
  public:
   // data, stove and run give the stove's place, which the cascade words stay on.
@@ -37,6 +81,8 @@ class FloatingLayer {
   FloatingItem* ShowPulsePicture(Image* image, int x, int y);
   // Items behind first, then those in front, then the particle layer.
   void DrawFloatingItems(Graphics* g);
+  // Only those behind, or only those in front, without the particle layer.
+  void DrawFloatingItems(Graphics* g, bool inFront);
 
   // The cry and the money over a cascade's last run.
   void ShowCascadeTexts(int x, int y, int extraRuns);
@@ -58,10 +104,18 @@ class FloatingLayer {
   CascadeBand CascadeWordsBand(int wordsWidth) const;
   static constexpr int kCascadeTextWidth = 120, kCascadePairHeight = 50, kCascadeSearchStep = 5;
 
-  // floating items over the level and the map, drawn in list order
-  std::vector<std::unique_ptr<FloatingItem>> mFloatingItems;
+  // Steps every item one tick; an item whose life is over leaves the list,
+  // and `arrived` hears its kind and life.
+  void StepFloatingItems(const std::function<void(int kind, int life)>& arrived);
+  void ClearFloatingItems() { mFloatingItems.clear(); }
+
+  // --- What the layer holds ------------------------------------------------------
+  // The items in list order, to read.
+  FloatingItemsView FloatingItems() const { return FloatingItemsView(mFloatingItems); }
 
  private:
+  // floating items over the level and the map, drawn in list order
+  FloatingItemList mFloatingItems;
   LevelContext& mContext;
   const LevelData& mData;
   const StoveLive& mStove;

@@ -49,9 +49,7 @@ struct HintShow {
 
 // ---- showing one hint --------------------------------------------------------------------------
 
-namespace {
-
-class HintShower {
+class Tutorial::HintShower {
  public:
   explicit HintShower(Tutorial& tutorial) : mTutorial(tutorial) {}
 
@@ -81,13 +79,9 @@ class HintShower {
   Tutorial& mTutorial;
 };
 
-}  // namespace
-
 // ---- the groups, in the order they are tried --------------------------------------------------
 
-namespace {
-
-class HintPlanner {
+class Tutorial::HintPlanner {
  public:
   HintPlanner(Tutorial& tutorial, const HintFacts& facts, const PlayerProfile& player)
       : mT(tutorial),
@@ -252,7 +246,7 @@ class HintPlanner {
   std::optional<HintShow> FieldItems(bool& postpone) const {
     if (Level() < 2 || mF.mStopped || !AtRest() || !NoHint() || !NoCoffee() || !OnBoard()) return std::nullopt;
     // A target under a dish on the stove cannot be pointed at: decide later.
-    auto target = [&](int n, FieldCell* cell, int text, HintClose close) -> std::optional<HintShow> {
+    auto target = [&](int n, const FieldCell* cell, int text, HintClose close) -> std::optional<HintShow> {
       if (cell == nullptr) return std::nullopt;
       if (mS.IsCellUnderTray(*cell)) {
         postpone = true;
@@ -309,8 +303,6 @@ class HintPlanner {
   const PlayerProfile& mP;
   ScreenTarget mTarget;
 };
-
-}  // namespace
 
 Tutorial::Tutorial(LevelContext& context, const Stove& stove, const LevelData& data, const LevelRun& run)
     : mContext(context), mStove(stove), mData(data), mRun(run) {}
@@ -461,13 +453,13 @@ bool Tutorial::LessonPending(Lesson lesson) const {
   return player != nullptr && !LessonDone(lesson) && !player->mHintsDisabled;
 }
 
-FieldCell* Tutorial::FindCoinCell() const {
+const FieldCell* Tutorial::FindCoinCell() const {
   return FindCell(mStove.mGridColumns, [](const FieldCell& c) { return c.mBonusCoin; });
 }
-FieldCell* Tutorial::FindBombCell() const {
+const FieldCell* Tutorial::FindBombCell() const {
   return FindCell(mStove.mGridColumns, [](const FieldCell& c) { return c.mBomb > 0; });
 }
-FieldCell* Tutorial::FindLightningCell() const {
+const FieldCell* Tutorial::FindLightningCell() const {
   return FindCell(mStove.mGridColumns, [](const FieldCell& c) { return c.mElectrified; });
 }
 

@@ -73,7 +73,7 @@ struct TutorialAttempt {
   bool mHoverRefreshPending = false;
 };
 
-class Tutorial : public TutorialAttempt {
+class Tutorial : private TutorialAttempt {
  public:
   // The mood the guest of the coffee lesson is given, to look in need of one.
   static constexpr float kCoffeeLessonMood = 35.0f;
@@ -100,6 +100,10 @@ class Tutorial : public TutorialAttempt {
   void SetHintDelay(int ticks) { mHintDelay = ticks; }
   // The first group ordered: the field lessons are over.
   void EndFieldLessons() { mFieldHintsOn = false; }
+  // The hint on screen is closed; the tutorial may show the next one.
+  void CloseHint() { mActiveHint = -1; }
+  // A new attempt starts from the values every attempt starts from.
+  void StartTutorialAttempt() { static_cast<TutorialAttempt&>(*this) = TutorialAttempt{}; }
   // Whether the pointer's hover is to be looked at again; asking clears it.
   bool TakeHoverRefresh();
   // Whether the player has done the lesson: its hint has been shown. Without a
@@ -109,11 +113,34 @@ class Tutorial : public TutorialAttempt {
   // on and has not done it.
   bool LessonPending(Lesson lesson) const;
   // The first cell, column by column from the bottom, with that item; null when none.
-  FieldCell* FindCoinCell() const;
-  FieldCell* FindBombCell() const;
-  FieldCell* FindLightningCell() const;
+  const FieldCell* FindCoinCell() const;
+  const FieldCell* FindBombCell() const;
+  const FieldCell* FindLightningCell() const;
 
-  // --- Fields ------------------------------------------------------------------
+  // --- What the tutorial holds ---------------------------------------------------
+  // The hint on screen (-1 when none), whether the field lessons may still
+  // show, the ticks before a hint may show, the tray the take-back lesson
+  // points at (null when none), the battery lesson's counter and the table
+  // the coffee lesson points at.
+  int ActiveHint() const { return mActiveHint; }
+  bool FieldHintsOn() const { return mFieldHintsOn; }
+  int HintDelay() const { return mHintDelay; }
+  const DishTray* HintTray() const { return mHintTray; }
+  int BatteryHintTicks() const { return mBatteryHintTicks; }
+  int CoffeeHintTable() const { return mCoffeeHintTable; }
+
+  // --- Setting up a case ---------------------------------------------------------
+  // The tutorial as a test's case finds it: a hint on screen (-1 for none),
+  // the field lessons on or over, the tray the take-back lesson points at.
+  void SetUpActiveHint(int hint) { mActiveHint = hint; }
+  void SetUpFieldHintsOn(bool on) { mFieldHintsOn = on; }
+  void SetUpHintTray(DishTray* tray) { mHintTray = tray; }
+
+ private:
+  // The hint shown and the planner of the next: the tutorial's own working parts.
+  class HintShower;
+  class HintPlanner;
+
   int mHintDelay = 0;
   // The tray put down in an Inlay level, which the take-it-back hint points at.
   DishTray* mHintTray = nullptr;

@@ -73,12 +73,12 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   // A new attempt loads the file again: the room starts from it once more,
   // and the tutorial lets go of the tray it pointed at.
   ASSERT_FALSE(mLevel.mTrays.empty());
-  mLevel.mHintTray = mLevel.mTrays.front().get();
+  mLevel.SetUpHintTray(mLevel.mTrays.front().get());
   mLevel.LoadLevelFile();
   EXPECT_EQ(mLevel.mTables.size(), 2u);
   EXPECT_TRUE(mLevel.Customers().empty());
   EXPECT_TRUE(mLevel.mTrays.empty());
-  EXPECT_EQ(mLevel.mHintTray, nullptr);
+  EXPECT_EQ(mLevel.HintTray(), nullptr);
   EXPECT_EQ(mLevel.TableSlots(), slots);
   ASSERT_EQ(mLevel.ScriptedGroups().size(), 1u);
   EXPECT_FALSE(mLevel.ScriptedGroups()[0].mArrived);

@@ -37,7 +37,7 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     table.AddOpenDishes();
     table.mHalfHearts = c.mHalfHearts;
     const int served = mLevel.ServedCount();
-    const Kiln::ServedTrays result = mLevel.ServeFinishedTrays(mLevel.mHintTray);
+    const Kiln::ServedTrays result = mLevel.ServeFinishedTrays(mLevel.HintTray());
     EXPECT_EQ(table.mTip, c.mTip) << c.mBill << "/" << c.mTipPercent << "/" << c.mHalfHearts;
     EXPECT_EQ(result.mTips, c.mTip);
     // The room hands the bill and the tip on; the level books them in the purse.
@@ -65,7 +65,7 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
     Kiln::DishTray* tray = mLevel.NewOrderTray();
     roasts += tray->mDishType == kRoast ? 1 : 0;
     tray->mFinished = true;
-    mLevel.ServeFinishedTrays(mLevel.mHintTray);
+    mLevel.ServeFinishedTrays(mLevel.HintTray());
   }
   EXPECT_NEAR(roasts, 100, 40);  // 1 in 6
   EXPECT_THAT(mLevel.DishCounts(), ElementsAre(1, 3, 1));
@@ -75,7 +75,7 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
   turned->mDishType = kRoastTurned;
   turned->mFinished = true;
   mLevel.mTrays.push_back(std::move(turned));
-  mLevel.ServeFinishedTrays(mLevel.mHintTray);
+  mLevel.ServeFinishedTrays(mLevel.HintTray());
   EXPECT_THAT(mLevel.DishCounts(), ElementsAre(1, 2, 1));
   mLevel.SetUpDishCounts({-3, 0, 1});
   mLevel.mDishWeights = {1, 0, 0};

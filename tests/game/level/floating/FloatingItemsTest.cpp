@@ -137,7 +137,7 @@ TEST_F(FloatingItemsTest, InlayCoinIsBookedOnArrivalOnlyInInlayLevels) {
     coin.SetMotion(0, 0, 100, 100, 0, 3);
     mLevel.SetUpTick(0);  // in the intro only the floating items move
     for (int i = 0; i < 5; ++i) mLevel.Update();
-    EXPECT_TRUE(mLevel.mFloatingItems.empty());
+    EXPECT_TRUE(mLevel.FloatingItems().empty());
     EXPECT_EQ(mLevel.BonusCoins(), type == Kiln::LEVEL_INLAY ? 1 : 0);
     EXPECT_EQ(mHost.mPlayer.mMoney, type == Kiln::LEVEL_INLAY ? 1 : 0);
   }
@@ -164,8 +164,8 @@ TEST_F(FloatingItemsTest, ItemsAddedThroughTheContextJoinTheLevelsList) {
   Kiln::LevelContext& context = mLevel;
   ASSERT_NE(context.mFloating, nullptr);
   Kiln::FloatingItem* item = context.mFloating->AddRisingText("+1", nullptr, 300, 300, 100);
-  ASSERT_EQ(mLevel.mFloatingItems.size(), 1u);
-  EXPECT_EQ(mLevel.mFloatingItems[0].get(), item);
+  ASSERT_EQ(mLevel.FloatingItems().size(), 1u);
+  EXPECT_EQ(mLevel.FloatingItems()[0], item);
   EXPECT_EQ(item->mContext, &context);
 }
 

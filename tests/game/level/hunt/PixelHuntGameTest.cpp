@@ -43,7 +43,7 @@ TEST_F(PixelHuntGameTest, ServedGuestsAndTheirCoinsReachTheResult) {
   PlayFor(30000, [&] { return level.BonusCoins() > 0 || Dialog(Kiln::DIALOG_LEVEL_COMPLETE); });
   ASSERT_EQ(level.BonusCoins(), 1);
   EXPECT_EQ(level.ExtraCoins(), 0);
-  EXPECT_FALSE(level.mFloatingItems.empty()) << "the guest's coin is not shown flying";
+  EXPECT_FALSE(level.FloatingItems().empty()) << "the guest's coin is not shown flying";
 
   const testsupport::LevelOutcome outcome = PlayLevelToEnd();
   ASSERT_TRUE(outcome.mWon);

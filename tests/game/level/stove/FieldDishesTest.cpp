@@ -133,7 +133,7 @@ TEST_F(FieldDishesTest, CookingComboCountsTheDishesOnTheField) {
 
   // Nine on the field: only the first picture, and 9 money.
   for (int c = 1; c <= 6; ++c) ASSERT_TRUE(Drop(2, 236 + 49 * (c % 6), 76 + 49 * 3 + 49 * (c / 6)));
-  mLevel.mFloatingItems.clear();
+  mLevel.ClearFloatingItems();
   mLevel.SetUpMoneyHeld(0);
   ASSERT_TRUE(Drop(2, 236 + 49 * 3, 76 + 49 * 6));
   ASSERT_EQ(Pictures().size(), 1u);
@@ -156,7 +156,7 @@ TEST_F(FieldDishesTest, PlacementBonusByContacts) {
   };
   for (const Case& c : cases) {
     mLevel.mTrays.clear();
-    mLevel.mFloatingItems.clear();
+    mLevel.ClearFloatingItems();
     mHost.mSounds.clear();
     mLevel.SetUpMoneyHeld(0);
     mLevel.mComboThresholds = c.thresholds;

@@ -40,7 +40,7 @@ TEST_F(RunsTest, ShapesCountAsThePartsScoreThem) {
     LayOutQuietField(6);
     mLevel.SetUpRunsInCascade(0);
     mLevel.SetUpPendingCoin(false);
-    mLevel.mFloatingItems.clear();
+    mLevel.ClearFloatingItems();
     for (auto [column, row] : c.cells) Put(column, row, 9);
     ASSERT_TRUE(mLevel.FindRuns());
     EXPECT_EQ(mLevel.RunsInCascade(), c.runs);
@@ -84,7 +84,7 @@ TEST_F(RunsTest, DownFourStrikesItsColumnOnlyFromLevelTwo) {
     SCOPED_TRACE(profileLevel);
     LayOutQuietField(6);
     mHost.mSounds.clear();
-    mLevel.mFloatingItems.clear();
+    mLevel.ClearFloatingItems();
     mLevel.SetUpRunsInCascade(0);
     mHost.mProfileLevel = profileLevel;
     PutAll({{2, 1}, {2, 2}, {2, 3}, {2, 4}});

@@ -74,9 +74,9 @@ TEST_F(CoffeeTipTest, TheCupReachesTheTableTheTipPointedAtAfterTheTipIsPutAway) 
   const int my = kCoffeeMachineTop + Kiln::IMAGE_COFE_MAC->GetHeight() / 2;
   MoveMouse(mx, my);
   Click(mx, my);
-  ASSERT_TRUE(RunUntil([&] { return level.mActiveHint == kGiveCoffeeTip; }, 300));
+  ASSERT_TRUE(RunUntil([&] { return level.ActiveHint() == kGiveCoffeeTip; }, 300));
   ASSERT_TRUE(level.CarryingCoffee());
-  const Kiln::GroupChair* pointed = level.TableAt(level.mCoffeeHintTable);
+  const Kiln::GroupChair* pointed = level.TableAt(level.CoffeeHintTable());
   ASSERT_NE(pointed, nullptr);
   // The tip points 100 pixels above the table's centre.
   const int tx = static_cast<int>(pointed->mX), ty = static_cast<int>(pointed->mY);
@@ -87,7 +87,7 @@ TEST_F(CoffeeTipTest, TheCupReachesTheTableTheTipPointedAtAfterTheTipIsPutAway) 
   // Put away, and the hand goes to the table it pointed at.
   Key(Kiln::KEYCODE_ESCAPE);
   ASSERT_TRUE(RunUpdates(2));
-  ASSERT_EQ(level.mActiveHint, -1);
+  ASSERT_EQ(level.ActiveHint(), -1);
   MoveMouse(tx + 4, ty + 4);
   ASSERT_TRUE(RunUpdates(kReachUpdates));
   MoveMouse(tx, ty);

@@ -31,12 +31,12 @@ class TutorialPlayTest : public testsupport::GameHarness {
   Kiln::LevelState& Level() { return *App().Level(); }
   bool HintOnScreen() { return App().mWidgetManager->HasChild(App().mHintWnd.get()); }
   bool WaitForHint(int hint, int maxUpdates) {
-    return RunUntil([&] { return Level().mActiveHint == hint && HintOnScreen(); }, maxUpdates);
+    return RunUntil([&] { return Level().ActiveHint() == hint && HintOnScreen(); }, maxUpdates);
   }
   // The hint stays while the player does something else.
   void ExpectItWaits(int hint) {
     ASSERT_TRUE(RunUpdates(120));
-    EXPECT_EQ(Level().mActiveHint, hint);
+    EXPECT_EQ(Level().ActiveHint(), hint);
   }
   void ClickCell(int column, int row) {
     const int x = Level().CellCentreX(column), y = Level().CellCentreY(row);
@@ -59,7 +59,7 @@ TEST_F(TutorialPlayTest, FirstLevelTeachesStepByStepAndNotAgainAfterARestart) {
   SaveFrame("hints/0-press-a-cell");
   ExpectItWaits(0);
   ClickCell(2, 2);  // not the cell it asks for
-  EXPECT_EQ(Level().mActiveHint, 0);
+  EXPECT_EQ(Level().ActiveHint(), 0);
   ClickCell(4, 3);
 
   // Second lesson: swap it with the one above.
@@ -68,7 +68,7 @@ TEST_F(TutorialPlayTest, FirstLevelTeachesStepByStepAndNotAgainAfterARestart) {
   SaveFrame("hints/1-swap-cells");
   ExpectItWaits(1);
   ClickCell(4, 4);
-  EXPECT_EQ(Level().mActiveHint, -1);
+  EXPECT_EQ(Level().ActiveHint(), -1);
 
   // Third: the lit burner is told about, with a button to close the bubble.
   ASSERT_TRUE(WaitForHint(23, 1000));
@@ -80,7 +80,7 @@ TEST_F(TutorialPlayTest, FirstLevelTeachesStepByStepAndNotAgainAfterARestart) {
   ASSERT_TRUE(close.mVisible);
   Click(bubble.mX + close.mX + close.mWidth / 2, bubble.mY + close.mY + close.mHeight / 2);
   ASSERT_TRUE(RunUpdates(2));
-  EXPECT_EQ(Level().mActiveHint, -1);
+  EXPECT_EQ(Level().ActiveHint(), -1);
   EXPECT_FALSE(HintOnScreen());
 
   // The move lessons are over for this player and the order they came in is kept.
@@ -95,7 +95,7 @@ TEST_F(TutorialPlayTest, FirstLevelTeachesStepByStepAndNotAgainAfterARestart) {
   EXPECT_EQ(App().CurrentPlayer()->mName, "Ann");
   ASSERT_TRUE(RunUntil([&] { return Level().Tick() > Level().mIntroEndTick && Level().IsFieldAtRest(); }, 2000));
   ASSERT_TRUE(RunUpdates(200));
-  EXPECT_EQ(Level().mActiveHint, -1);
+  EXPECT_EQ(Level().ActiveHint(), -1);
   EXPECT_FALSE(HintOnScreen());
 }
 

@@ -73,7 +73,7 @@ testsupport::PixelMask Passing(Kiln::GameApp& app, const Kiln::Rect& area) {
   passing.Add(Kiln::Rect(app.mMouseX - kPointer / 2, app.mMouseY - kPointer / 2, kPointer, kPointer));
   const bool moving = std::any_of(level.mTrays.begin(), level.mTrays.end(),
                                   [&](const auto& tray) { return tray->IsMoving() || tray.get() == level.mCarried; });
-  if (!moving && !level.CarryingCoffee() && level.mFloatingItems.empty() && level.mEffects.mNumEmitters == 0) {
+  if (!moving && !level.CarryingCoffee() && level.FloatingItems().empty() && level.mEffects.mNumEmitters == 0) {
     return passing;
   }
   passing.AddDrawn(area, [&](Kiln::Graphics& g) {
@@ -110,7 +110,7 @@ FrameLook LookAt(Kiln::GameApp& app, const platform::CapturedFrame& frame) {
 // over its panel: the frame shows the level as it is laid out.
 bool Open(Kiln::GameApp& app) {
   Kiln::LevelState& level = *app.Level();
-  if (level.mActiveHint != -1 || app.GetDialogCount() > 0 || app.mWidgetManager->HasChild(app.mHintWnd.get())) {
+  if (level.ActiveHint() != -1 || app.GetDialogCount() > 0 || app.mWidgetManager->HasChild(app.mHintWnd.get())) {
     return false;
   }
   return level.mPixelHunt == nullptr || !level.mPixelHunt->IsObjectFlying();
@@ -218,7 +218,7 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
       case 15:
       case 17: picture("the battery", Kiln::IMAGE_AKKUM, level.mBatteryX, level.mBatteryY); break;
       case 14: {
-        const Kiln::GroupChair* table = level.TableAt(level.mCoffeeHintTable);
+        const Kiln::GroupChair* table = level.TableAt(level.CoffeeHintTable());
         if (table == nullptr) break;
         subjects.push_back({"the table the coffee goes to",
                             Kiln::Rect(static_cast<int>(table->mX) - 20, static_cast<int>(table->mY) - 20, 40, 40)});
@@ -260,11 +260,11 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
   // it speaks of in view, the clock and the goal not under it.
   void CheckTip() {
     Kiln::LevelState& level = Level();
-    const int tip = level.mActiveHint;
+    const int tip = level.ActiveHint();
     if (tip < 0) return;
     // Looked at once it has faded in.
     RunUpdates(Kiln::HintWnd::kFadeTicks);
-    if (level.mActiveHint != tip) return;
+    if (level.ActiveHint() != tip) return;
     const Kiln::HintWnd& hint = *App().mHintWnd;
     const Box whole = testsupport::TipBox(App());
     const Box body{whole.mName, testsupport::TipBody(App())};
@@ -309,9 +309,9 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
              std::all_of(level.mTables.begin(), level.mTables.end(), [](const auto& t) { return t->mOpenDishes > 0; });
     };
     for (int waited = 0; waited < 4000; waited += 10) {
-      if (level.mActiveHint != -1) {
+      if (level.ActiveHint() != -1) {
         CheckTip();
-        if (level.mActiveHint != -1) Key(Kiln::KEYCODE_ESCAPE);
+        if (level.ActiveHint() != -1) Key(Kiln::KEYCODE_ESCAPE);
       } else if (everyTableOrdered()) {
         break;
       }

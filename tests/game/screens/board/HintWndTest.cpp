@@ -84,7 +84,7 @@ TEST_F(HintWndTest, ClosingAlwaysClearsTheLevelsHint) {
   Kiln::LevelState& level = *App().Level();
   auto show = [&] {
     App().ShowHint(400, 400, HintWnd::kLeftDown, "A hint");
-    level.mActiveHint = 3;
+    level.SetUpActiveHint(3);
     App().mShownHint = 3;
     App().mWidgetManager->SetFocusWidget(&hint);
   };
@@ -93,7 +93,7 @@ TEST_F(HintWndTest, ClosingAlwaysClearsTheLevelsHint) {
   Key(27);
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(level.mActiveHint, -1);
+  EXPECT_EQ(level.ActiveHint(), -1);
   EXPECT_EQ(App().mShownHint, -1);
 
   show();
@@ -102,7 +102,7 @@ TEST_F(HintWndTest, ClosingAlwaysClearsTheLevelsHint) {
   Click(hint.mX + close.mX + close.mWidth / 2, hint.mY + close.mY + close.mHeight / 2);
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(level.mActiveHint, -1);
+  EXPECT_EQ(level.ActiveHint(), -1);
   EXPECT_EQ(App().mShownHint, -1);
 
   // A move over the bubble arms a click anywhere on it to close it.
@@ -114,7 +114,7 @@ TEST_F(HintWndTest, ClosingAlwaysClearsTheLevelsHint) {
   Click(hint.mX + 60, hint.mY + 60);
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(level.mActiveHint, -1);
+  EXPECT_EQ(level.ActiveHint(), -1);
   EXPECT_FALSE(hint.mCloseArmed);
 }
 

@@ -30,7 +30,7 @@ inline Box TipBox(Kiln::GameApp& app) {
     box = Union(
         box, Kiln::Rect(hint.mX + arrow.mX, hint.mY + arrow.mY, arrow.mImage->GetWidth(), arrow.mImage->GetHeight()));
   }
-  return {"tip " + std::to_string(app.Level()->mActiveHint), box};
+  return {"tip " + std::to_string(app.Level()->ActiveHint()), box};
 }
 
 // The tip bubble without its arrow: what hides what lies under it.

@@ -77,24 +77,23 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
   // Checks what the level shows now; each fault is told once.
   void Watch() {
     if (App().Level() == nullptr) return;
-    if (App().mWidgetManager->HasChild(App().mHintWnd.get()) && Level().mActiveHint >= 0) {
+    if (App().mWidgetManager->HasChild(App().mHintWnd.get()) && Level().ActiveHint() >= 0) {
       const Box tip = HintBox();
-      mTipsSeen.insert(Level().mActiveHint);
+      mTipsSeen.insert(Level().ActiveHint());
       if (!Inside(tip.mRect)) Fault(tip.mName, Describe(tip) + " leaves the screen");
       // The turning tip points at the dish in the player's hand and goes where
       // the hand goes, over the dining room's board too; the others stand still.
       constexpr int kTurnTip = 20;
       const std::optional<Box> board = NameBoard();
-      if (board && Level().mActiveHint != kTurnTip && testsupport::Overlap(tip.mRect, board->mRect)) {
+      if (board && Level().ActiveHint() != kTurnTip && testsupport::Overlap(tip.mRect, board->mRect)) {
         Fault(tip.mName + " on the board", Describe(tip) + " covers " + Describe(*board));
       }
     }
-    for (const auto& item : Level().mFloatingItems) {
+    for (const auto& item : Level().FloatingItems()) {
       if (item->mDead || item->mDelay > 0 || item->mAlpha == 0 || !item->mHasText || item->mFont == nullptr) continue;
       const Box text{"text \"" + item->mText + "\"", TextBox(*item)};
       if (!Inside(text.mRect)) {
-        Fault(std::to_string(reinterpret_cast<uintptr_t>(item.get())) + "screen",
-              Describe(text) + " leaves the screen");
+        Fault(std::to_string(reinterpret_cast<uintptr_t>(item)) + "screen", Describe(text) + " leaves the screen");
       }
       if (!CascadeWords(*item)) continue;
       ++mCascadeWordsSeen;
@@ -106,7 +105,7 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
       }
       const Box words{"cascade words \"" + item->mText + "\"", TextBox(*item)};
       if (!Inside(words.mRect, Stove())) {
-        Fault(std::to_string(reinterpret_cast<uintptr_t>(item.get())),
+        Fault(std::to_string(reinterpret_cast<uintptr_t>(item)),
               Describe(words) + " leave the stove " + Describe(Stove()));
       }
     }
@@ -211,14 +210,14 @@ class TipActionRule : public LevelBubbleLayoutTest {
       case 11: return cell(level.FindCoinCell(), "the coin");
       case 13: return picture("the coffee machine", Kiln::IMAGE_COFE_MAC, 555, 482);
       case 14: {
-        const Kiln::GroupChair* table = level.TableAt(level.mCoffeeHintTable);
+        const Kiln::GroupChair* table = level.TableAt(level.CoffeeHintTable());
         if (table == nullptr) return std::nullopt;
         return Box{"the table", Kiln::Rect(static_cast<int>(table->mX) - 20, static_cast<int>(table->mY) - 20, 40, 40)};
       }
       case 15: return picture("the battery", Kiln::IMAGE_AKKUM, level.mBatteryX, level.mBatteryY);
       case 25: return picture("the hint button", Kiln::IMAGE_BUTTON_HINT_ACTIVE, 710, -1);
       case 36: {
-        const Kiln::DishTray* tray = level.mHintTray;
+        const Kiln::DishTray* tray = level.HintTray();
         if (tray == nullptr || !tray->mOnField || tray->mCells.empty()) return std::nullopt;
         const auto [column, row] = tray->mCells.front();
         return Box{"the dish placed",
@@ -246,8 +245,8 @@ class TipActionRule : public LevelBubbleLayoutTest {
       case 2: return !level.mTrays.empty() && trayMoving(level.mTrays.front().get());
       case 10: return cellMoving(level.FindBombCell());
       case 11: return cellMoving(level.FindCoinCell());
-      case 14: return tableMoving(level.TableAt(level.mCoffeeHintTable));
-      case 36: return trayMoving(level.mHintTray);
+      case 14: return tableMoving(level.TableAt(level.CoffeeHintTable()));
+      case 36: return trayMoving(level.HintTray());
       default: return false;  // the machine, the battery and the hunt's button stay where they are
     }
   }
@@ -274,7 +273,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
   // One tip: read, checked, and done as its words say.
   void Follow() {
     Kiln::LevelState& level = Level();
-    const int tip = level.mActiveHint;
+    const int tip = level.ActiveHint();
     const int at = App().ProfileLevel();
     const std::string where = WayName(mWay) + ", level " + std::to_string(at) + ", tip " + std::to_string(tip);
     mTipsSeen.insert(tip);
@@ -284,7 +283,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
       return;
     }
     TakeADish();
-    if (level.mActiveHint != tip) {
+    if (level.ActiveHint() != tip) {
       // Taking the dish is the first tip's very action, and a tip that only
       // asks to be read may lie over the dish and close on its click.
       if (tip != 2 && rule->second.mAct != Act::kCloseButton) {
@@ -358,7 +357,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
       Click(at2->first, at2->second, button);
       RunUpdates(2);
     }
-    if (level.mActiveHint == tip)
+    if (level.ActiveHint() == tip)
       Fault(where + "ends", where + " \"" + bubble.mText + "\" did not end on what it asks");
   }
 
@@ -366,7 +365,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
   void PlaceAtOnce() {
     if (mPlacing || App().Level() == nullptr || !OnScreen(App().mBoardInterface.get())) return;
     Kiln::LevelState& level = Level();
-    if (level.mLevelType != Kiln::LEVEL_NORMAL || level.mActiveHint != -1 || level.mCarried != nullptr ||
+    if (level.mLevelType != Kiln::LEVEL_NORMAL || level.ActiveHint() != -1 || level.mCarried != nullptr ||
         level.Tick() < level.mIntroEndTick || level.mStopped || WaitingTray() == nullptr) {
       return;
     }
@@ -439,7 +438,7 @@ TEST_F(LevelBubbleLayoutTest, EveryTipOfTheFirstLevelLiesInsideTheScreen) {
   bool timeUpSaved = false;
   mEachUpdate = [&] {
     Watch();
-    if (!timeUpSaved && Level().mActiveHint == kTimeUpTip && App().mHintWnd->mFadeTick >= 0) {
+    if (!timeUpSaved && Level().ActiveHint() == kTimeUpTip && App().mHintWnd->mFadeTick >= 0) {
       timeUpSaved = true;
       // Looked at once the bubble has faded in.
       RunUpdates(Kiln::HintWnd::kFadeTicks);

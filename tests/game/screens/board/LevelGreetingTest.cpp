@@ -21,7 +21,7 @@ class LevelGreetingTest : public testsupport::TestPlayer {
  protected:
   bool Greeted(int level) {
     const std::string line = App().GetText(76) + " " + std::to_string(level);
-    const auto& items = Level().mFloatingItems;
+    const auto& items = Level().FloatingItems();
     return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->mText == line; });
   }
   void ClickPlay() {

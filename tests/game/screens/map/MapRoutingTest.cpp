@@ -92,7 +92,7 @@ TEST_F(MapRoutingTest, PlayButtonAfterTheLastLevelAndUnderAHint) {
 
   // A tutorial hint holds every button.
   MapAt(5);
-  app().Level()->mActiveHint = 32;
+  app().Level()->SetUpActiveHint(32);
   map().ButtonReleased(MapWnd::kPlayButtonId);
   EXPECT_FALSE(Started());
   EXPECT_FALSE(map().ShopViewRequested());
@@ -130,7 +130,7 @@ TEST_F(MapRoutingTest, SignsOpenTheirShopsFromTheLevelAfterTheirThreshold) {
     if (c.opens) app().KillDialog(c.dialog);
   }
   // The hint that points at the coffee machine makes it hoverable at its threshold.
-  level.mActiveHint = 32;
+  level.SetUpActiveHint(32);
   map().MouseMove(signs.mCoffee.mX, signs.mCoffee.mY);
   EXPECT_TRUE(map().HintView().mHoverCoffee);
   map().MouseMove(signs.mPlate.mX, signs.mPlate.mY);

@@ -48,10 +48,10 @@ class MapShopHintTest : public maptest::MapHarness {
     ClickButton(Map(), *Map().mPlayButton);
     ASSERT_TRUE(WaitForScreen(&Map()));
     ASSERT_FALSE(Map().WorldView());
-    RunUntil([&] { return App().Level()->mActiveHint == tip; }, kTipWait);
+    RunUntil([&] { return App().Level()->ActiveHint() == tip; }, kTipWait);
   }
   bool TipShows(int tip = kDishShopHint) {
-    return App().Level()->mActiveHint == tip && App().mWidgetManager->HasChild(App().mHintWnd.get());
+    return App().Level()->ActiveHint() == tip && App().mWidgetManager->HasChild(App().mHintWnd.get());
   }
   // The tip faded in, the pointer away from what it points at: its subject
   // is drawn where the arrow points.
