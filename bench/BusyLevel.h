@@ -61,13 +61,14 @@ struct BusyLevel {
       level.mProductImages.push_back(Picture(45, 45, rgb).release());
     }
     level.mEnableLevels = {1, 2, 3, 4};
-    level.mCoffeeCapacity = 20;
-    level.mCoffeeLevel = 12;
+    level.SetUpCoffeeCapacity(20);
+    level.SetUpCoffeeLevel(12);
     level.mBatteryX = 661;
     level.mBatteryY = 511;
-    level.mBatteryCapacity = 10;
-    level.mBatteryCharge = 6;
-    level.mTimeLeft = level.mTimeTotal = 1000;
+    level.SetUpBatteryCapacity(10);
+    level.SetUpBatteryCharge(6);
+    level.SetUpTimeLeft(1000);
+    level.SetUpTimeTotal(1000);
     level.mBreakPlate = 0;
     level.mLightWeight = 0;
 
@@ -82,8 +83,8 @@ struct BusyLevel {
     }
     level.UpdateCells();
     level.mCheckRuns = false;
-    level.mTick = level.mIntroEndTick + 500;
-    level.mWaitFirstPerson = 1000000;  // the room stays as it is
+    level.SetUpTick(level.mIntroEndTick + 500);
+    level.SetUpWaitFirstPerson(1000000);  // the room stays as it is
 
     tablePicture = Picture(110, 70, 0x8B5A2B);
     chairPicture = Picture(40, 60, 0x6B4A2B);
@@ -101,8 +102,7 @@ struct BusyLevel {
         chair->mDx = s == 0 ? -60 : 60;
         chair->mX = table->mX + static_cast<float>(chair->mDx);
         chair->mY = table->mY;
-        level.mCustomers.push_back(std::make_unique<Kiln::Person>(&level, 0));
-        chair->mPerson = level.mCustomers.back().get();
+        chair->mPerson = &level.SetUpAddCustomer(std::make_unique<Kiln::Person>(&level, 0));
         chair->mFree = false;
         table->mChairs.push_back(std::move(chair));
       }
@@ -150,8 +150,8 @@ struct BusyLevel {
   void Tick() {
     ++host.mUpdateCount;
     level.Update();
-    level.mTimeLeft = 1000;  // the level never ends while measured
-    level.mIdleTicks = 0;
+    level.SetUpTimeLeft(1000);  // the level never ends while measured
+    level.SetUpIdleTicks(0);
   }
 
   BenchHost host;

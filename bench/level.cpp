@@ -17,7 +17,7 @@ void BM_LevelTick(benchmark::State& state) {
   BusyLevel busy;
   for (auto _ : state) {
     busy.Tick();
-    benchmark::DoNotOptimize(busy.level.mTick);
+    benchmark::DoNotOptimize(busy.level.Tick());
   }
   state.counters["emitters"] = busy.level.mEffects.mNumEmitters;
 }
