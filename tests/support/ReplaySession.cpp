@@ -1,9 +1,9 @@
 #include "support/ReplaySession.h"
+#include "game/level/LevelDoor.h"
 
 #include <chrono>
 #include <thread>
 
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/Board.h"
 
@@ -47,10 +47,10 @@ bool ReplaySession::EnterPreparedLevel(const std::string& name) {
 ReplayOutcome ReplaySession::Note() {
   ReplayOutcome o;
   o.mUpdate = App().mUpdateCount;
-  Kiln::LevelState* level = App().mBoard != nullptr ? App().mBoard->Level() : nullptr;
-  if (level != nullptr) {
-    o.mMoney = level->MoneyHeld();
-    o.mLevelTick = level->Tick();
+  if (const Kiln::LevelDoor* level = App().Door()) {
+    const Kiln::LevelView view = level->View();
+    o.mMoney = view.mMoney;
+    o.mLevelTick = view.mTick;
     o.mLitBurners = LitBurners();
   }
   const platform::CapturedFrame frame = PresentFrame();

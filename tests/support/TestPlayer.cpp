@@ -28,6 +28,7 @@
 #include "game/screens/title/TitleWnd.h"
 #include "game/screens/windows/Cup.h"
 #include "graphics/Image.h"
+#include "support/LevelRooms.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
@@ -219,6 +220,8 @@ bool TestPlayer::EnterLevelFromMap() {
 // ---- the stove ----------------------------------------------------------------------------------
 
 Kiln::LevelState& TestPlayer::Level() { return *App().mBoard->Level(); }
+
+LevelRooms TestPlayer::Rooms() { return LevelRooms(App()); }
 
 void TestPlayer::CellCentre(int column, int row, int& x, int& y) {
   x = Level().CellCentreX(column);

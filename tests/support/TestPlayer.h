@@ -29,6 +29,8 @@ struct FieldCell;
 
 namespace testsupport {
 
+class LevelRooms;
+
 // A swap of two neighbouring cells and what the player expects of it.
 struct PlannedSwap {
   int mColumnA = 0, mRowA = 0;
@@ -117,6 +119,8 @@ class TestPlayer : public GameHarness {
 
   // --- The stove ----------------------------------------------------------------
   Kiln::LevelState& Level();
+  // The level's rooms, for a test that arranges a case or reads one room.
+  LevelRooms Rooms();
   // The field is still and takes a swap.
   bool FieldReady();
   // The best swap on the field as it stands: most cold burners lit, then the

@@ -7,13 +7,13 @@
 
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/Board.h"
 #include "game/screens/map/MapWnd.h"
 #include "game/screens/shops/ShopRules.h"
 #include "game/screens/shops/UpgradeFish.h"
 #include "game/screens/shops/UpgradeWnd.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/InputCodes.h"
@@ -105,7 +105,7 @@ int TestPlayer::ShopInRestaurant() {
   Kiln::GameApp& app = App();
   Kiln::MapWnd& map = *app.mMapWnd;
   if (map.WorldView() || app.mBoard == nullptr) return 0;
-  Kiln::LevelState& level = Level();
+  const testsupport::LevelRoomsView level(App());
   // The restaurant's scene brings up the menu book first.
   auto menuBookShown = [&] {
     const Kiln::Comics* scene = map.ShopScene();
@@ -114,7 +114,7 @@ int TestPlayer::ShopInRestaurant() {
   RunUntil(menuBookShown, 600);
   Step(kLookUpdates);
   auto putHintAway = [&] {
-    for (int i = 0; i < 3 && level.ActiveHint() != -1; ++i) {
+    for (int i = 0; i < 3 && level.Tutorial().ActiveHint() != -1; ++i) {
       Key(Kiln::KEYCODE_ESCAPE);
       Step(5);
     }

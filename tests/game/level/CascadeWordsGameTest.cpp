@@ -10,10 +10,10 @@
 
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "graphics/Font.h"
 #include "graphics/Rect.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -27,7 +27,7 @@ class CascadeWordsGameTest : public testsupport::TestPlayer {
   std::vector<Kiln::Rect> ComboWords() {
     const std::string combo = App().LevelText(55);
     std::vector<Kiln::Rect> words;
-    for (const auto& item : Level().FloatingItems()) {
+    for (const auto& item : Rooms().Floating().FloatingItems()) {
       if (item->mDead || item->mDelay > 0 || item->mAlpha == 0 || item->mText != combo || item->mFont == nullptr) {
         continue;
       }
@@ -51,7 +51,8 @@ TEST_F(CascadeWordsGameTest, ComboWordsOnABusyStoveNeverPrintOverOneAnother) {
       for (size_t j = i + 1; j < words.size(); ++j) {
         const Kiln::Rect both = words[i].Intersection(words[j]);
         if (both.mWidth > 0 && both.mHeight > 0) {
-          ADD_FAILURE() << "two Combo! words meet at tick " << Level().Tick() << " at " << both.mX << ", " << both.mY;
+          ADD_FAILURE() << "two Combo! words meet at tick " << Rooms().Clock().Tick() << " at " << both.mX << ", "
+                        << both.mY;
           if (overlaps++ == 0) SaveFrame("combo/words-meet");
         }
       }

@@ -20,9 +20,9 @@
 
 #include "game/data/PlayerProfile.h"
 #include "game/level/LevelDoor.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/results/LevelResult.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -92,9 +92,9 @@ class DaySession : public testsupport::TestPlayer {
     mThinkUpdates = thinkUpdates;
     const int level = App().ProfileLevel();
     if (!EnterLevelFromMap()) return day;
-    Kiln::LevelState& state = Level();
+    const Kiln::LevelClock& clock = Rooms().Clock();
     auto ended = [this] { return Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED); };
-    auto closed = [&] { return ended() || (!toTheEnd && level == kTutorialLevel && state.TimeLeft() <= 1); };
+    auto closed = [&] { return ended() || (!toTheEnd && level == kTutorialLevel && clock.TimeLeft() <= 1); };
     PlayFor(kMaxDayUpdates, closed);
     day.mClosed = closed();
     if (!shot.empty()) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "game/data/PlayerProfile.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/board/BoardInterface.h"
@@ -20,6 +19,7 @@
 #include "game/screens/title/TitleWnd.h"
 #include "game/screens/windows/Cup.h"
 #include "game/screens/windows/DemoDialog.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/HyperlinkWidget.h"
@@ -136,10 +136,10 @@ TEST_P(RestaurantGalleryTest, MapFrontAndFirstLevel) {
     EXPECT_TRUE(Shot(Numbered("level-%02d-2-front", level)));
   }
   ASSERT_TRUE(ToBoard());
-  Kiln::LevelState& state = Level();
-  ASSERT_TRUE(RunUntil([&] { return state.Tick() >= 150; }, 400));
+  testsupport::LevelRooms state = Rooms();
+  ASSERT_TRUE(RunUntil([&] { return state.Clock().Tick() >= 150; }, 400));
   EXPECT_TRUE(Shot(Numbered("level-%02d-3-greeting", level)));
-  ASSERT_TRUE(RunUntil([&] { return state.Tick() >= state.mIntroEndTick; }, 1000));
+  ASSERT_TRUE(RunUntil([&] { return state.Clock().Tick() >= state.Run().mIntroEndTick; }, 1000));
   PlayFor(2500);
   EXPECT_TRUE(Shot(Numbered("level-%02d-4-busy", level)));
   Key(kEscape);
@@ -193,10 +193,10 @@ TEST_F(ScreenGalleryTest, LevelWonAndLost) {
   ASSERT_TRUE(SettleOnMap());
   ASSERT_TRUE(ToRestaurantView());
   ASSERT_TRUE(ToBoard());
-  Kiln::LevelState& state = Level();
-  ASSERT_TRUE(RunUntil([&] { return state.Tick() >= state.mIntroEndTick; }, 1000));
+  testsupport::LevelRooms state = Rooms();
+  ASSERT_TRUE(RunUntil([&] { return state.Clock().Tick() >= state.Run().mIntroEndTick; }, 1000));
   // Closing time before a single swap: nothing earned, the level is lost.
-  state.SetUpTimeLeft(2);  // closing time comes as the clock reaches 1
+  state.Clock().SetUpTimeLeft(2);  // closing time comes as the clock reaches 1
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_LEVEL_FAILED, 8000));
   RunUpdates(80);
   EXPECT_TRUE(Shot("result-0-lost"));
@@ -209,8 +209,8 @@ TEST_F(ScreenGalleryTest, LevelWonAndLost) {
   ASSERT_TRUE(SettleOnMap());
   ASSERT_TRUE(ToRestaurantView());
   ASSERT_TRUE(ToBoard());
-  Kiln::LevelState& again = Level();
-  ASSERT_TRUE(RunUntil([&] { return again.Tick() >= again.mIntroEndTick; }, 1000));
+  testsupport::LevelRooms again = Rooms();
+  ASSERT_TRUE(RunUntil([&] { return again.Clock().Tick() >= again.Run().mIntroEndTick; }, 1000));
   const testsupport::LevelOutcome outcome = PlayLevelToEnd(60000);
   ASSERT_TRUE(outcome.mWon);
   RunUpdates(100);
@@ -258,8 +258,8 @@ class LateScreensGalleryTest : public ScreenGalleryTest {
       ASSERT_TRUE(ToRestaurantView());
     }
     ASSERT_TRUE(ToBoard());
-    Kiln::LevelState& state = Level();
-    ASSERT_TRUE(RunUntil([&] { return state.Tick() >= state.mIntroEndTick; }, 1000));
+    testsupport::LevelRooms state = Rooms();
+    ASSERT_TRUE(RunUntil([&] { return state.Clock().Tick() >= state.Run().mIntroEndTick; }, 1000));
     const testsupport::LevelOutcome outcome = PlayLevelToEnd(60000);
     ASSERT_TRUE(outcome.mWon) << "level " << level;
     ASSERT_TRUE(SettleResultWindow());

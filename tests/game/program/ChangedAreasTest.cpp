@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/WidgetManager.h"
 
@@ -26,9 +26,9 @@ class ChangedAreasTest : public testsupport::TestPlayer, public ::testing::WithP
   platform::CapturedFrame PlayAndShow(int updates) {
     PlayFor(updates);
     App().mNextDrawTime = Platform().Clock().NowMs();
-    const int burnerRedraws = Level().mStillLayer.BurnerRedraws();
+    const int burnerRedraws = Rooms().StillLayer().BurnerRedraws();
     App().Redraw();
-    mBurnerShown = Level().mStillLayer.BurnerRedraws() != burnerRedraws;
+    mBurnerShown = Rooms().StillLayer().BurnerRedraws() != burnerRedraws;
     Platform().Display().ClearFrames();
     Platform().Display().KeepFrames(true);
     Platform().Display().Present();
@@ -95,7 +95,8 @@ TEST_P(ChangedAreasTest, FramesShownInPartsAreTheFramesDrawnWhole) {
       SavePicture(name + "-shown", shown.size.width, shown.size.height, rgb(shown));
       SavePicture(name + "-whole", whole.size.width, whole.size.height, rgb(whole));
     }
-    ASSERT_EQ(difference, "") << "level " << GetParam() << ", frame " << shot << " (tick " << Level().Tick() << ")";
+    ASSERT_EQ(difference, "") << "level " << GetParam() << ", frame " << shot << " (tick " << Rooms().Clock().Tick()
+                              << ")";
   }
   EXPECT_GT(compared, 60);
   // Most frames change only a part of the screen, and on the whole far less

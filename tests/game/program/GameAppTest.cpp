@@ -9,7 +9,6 @@
 
 #include "game/comics/Comics.h"
 
-#include "game/level/LevelState.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/board/Board.h"
 #include "game/screens/board/BoardInterface.h"
@@ -18,6 +17,7 @@
 #include "game/screens/results/GameCompleteWnd.h"
 #include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -35,7 +35,7 @@ class GameAppTest : public testsupport::GameHarness {
                           App().mBoardInterface.get());
     ASSERT_TRUE(WaitForScreen(App().mBoardInterface.get()));
   }
-  Kiln::LevelState& Level() { return *App().Level(); }
+  testsupport::LevelRooms Rooms() { return testsupport::LevelRooms(App()); }
 };
 
 TEST_F(GameAppTest, DialogAnswers) {
@@ -72,12 +72,12 @@ TEST_F(GameAppTest, ModalMenuStopsTheLevelAndClosingItLetsItRun) {
   EnterBoard();
   Key(27);  // Escape opens the in-game menu
   ASSERT_TRUE(Dialog(Kiln::DIALOG_MENU));
-  const int tick = Level().Tick();
+  const int tick = Rooms().Clock().Tick();
   ASSERT_TRUE(RunUpdates(50));
-  EXPECT_EQ(Level().Tick(), tick);
+  EXPECT_EQ(Rooms().Clock().Tick(), tick);
   App().KillDialog(Kiln::DIALOG_MENU);
   ASSERT_TRUE(RunUpdates(10));
-  EXPECT_GT(Level().Tick(), tick);
+  EXPECT_GT(Rooms().Clock().Tick(), tick);
 }
 
 TEST_F(GameAppTest, LeavingTheProgramDuringAMapScenePausesTheLevelItLeadsTo) {
@@ -94,18 +94,18 @@ TEST_F(GameAppTest, LeavingTheProgramDuringAMapScenePausesTheLevelItLeadsTo) {
 
 TEST_F(GameAppTest, EscapeClosesAShownHintInsteadOfOpeningTheMenu) {
   EnterBoard();
-  Level().SetUpActiveHint(3);
+  Rooms().Tutorial().SetUpActiveHint(3);
   App().ShowHint(400, 300, 0, "hint");
   App().mWidgetManager->SetFocusWidget(App().mBoardInterface.get());
   Key(27);
   EXPECT_FALSE(Dialog(Kiln::DIALOG_MENU));
-  EXPECT_EQ(Level().ActiveHint(), -1);
+  EXPECT_EQ(Rooms().Tutorial().ActiveHint(), -1);
   EXPECT_FALSE(OnScreen(App().mHintWnd.get()));
   // The pause button while a hint shows only clicks.
-  Level().SetUpActiveHint(3);
+  Rooms().Tutorial().SetUpActiveHint(3);
   App().mBoardInterface->ButtonReleased(Kiln::BoardInterface::kPauseButtonId);
   EXPECT_FALSE(Dialog(Kiln::DIALOG_MENU));
-  Level().SetUpActiveHint(-1);
+  Rooms().Tutorial().SetUpActiveHint(-1);
   App().mBoardInterface->ButtonReleased(Kiln::BoardInterface::kPauseButtonId);
   EXPECT_TRUE(Dialog(Kiln::DIALOG_MENU));
 }
@@ -124,20 +124,20 @@ TEST_F(GameAppTest, ShiftIsTrackedAndEditorButtonsStayHiddenAndInert) {
 
 TEST_F(GameAppTest, PauseButtonSlidesInDuringTheIntro) {
   EnterBoard();
-  Kiln::LevelState& level = Level();
+  testsupport::LevelRooms level = Rooms();
   Kiln::BoardInterface& board = *App().mBoardInterface;
   const std::pair<int, int> cases[] = {{200, 1300}, {260, 1000}, {319, 705}};
   for (const auto& [tick, x] : cases) {
-    level.SetUpTick(tick);
+    level.Clock().SetUpTick(tick);
     board.PlacePauseButton();
     EXPECT_EQ(board.mPauseButton->mX, x) << tick;
     EXPECT_TRUE(board.mPauseButton->mVisible);
   }
-  level.mLevelType = Kiln::LEVEL_PIXEL_HUNT;
+  level.Data().mLevelType = Kiln::LEVEL_PIXEL_HUNT;
   board.PlacePauseButton();
   EXPECT_EQ(board.mPauseButton->mX, 698);
   EXPECT_EQ(board.mPauseButton->mY, 557);
-  level.mLevelType = Kiln::LEVEL_NORMAL;
+  level.Data().mLevelType = Kiln::LEVEL_NORMAL;
 }
 
 TEST_F(GameAppTest, PrepareLevelResetsTheEconomyOnlyForAFreshStart) {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "game/comics/Comics.h"
-#include "game/level/LevelState.h"
+#include "support/LevelRooms.h"
 #include "support/MemoryFigures.h"
 #include "support/TestPlayer.h"
 
@@ -41,7 +41,7 @@ class SceneBoundsTest : public testsupport::TestPlayer {
     EXPECT_TRUE(EnterLevelFromMap());
     PlayFor(200);
     const testsupport::MemoryFigures figures = testsupport::MeasureMemory(App().RegisteredImages());
-    std::printf("    %zu room nodes: %s\n", Level().mComics->mImages.size(),
+    std::printf("    %zu room nodes: %s\n", Rooms().Comics()->mImages.size(),
                 testsupport::DescribeMemory(figures).c_str());
     return figures.mImages;
   }
@@ -56,14 +56,14 @@ class SceneBoundsTest : public testsupport::TestPlayer {
 TEST_F(SceneBoundsTest, NodesShowingOnePictureShareOneCopyOfIt) {
   if (!UseCopyOfGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   const int64_t whole = ImageBytesInFirstLevel();
-  const size_t nodes = Level().mComics->mImages.size();
+  const size_t nodes = Rooms().Comics()->mImages.size();
   QuitGame();
 
   // 200 copies of an 800x600 picture would be 370 MB.
   RepeatFirstPictureLine(200);
   RenewPlatform();
   const int64_t repeated = ImageBytesInFirstLevel();
-  EXPECT_EQ(Level().mComics->mImages.size(), nodes + 199);
+  EXPECT_EQ(Rooms().Comics()->mImages.size(), nodes + 199);
   EXPECT_LT(repeated - whole, int64_t{4} << 20);
   EXPECT_EQ(Notes(), "");
 }
@@ -73,7 +73,7 @@ TEST_F(SceneBoundsTest, ASceneWithMoreElementsThanAnyNeedsIsRefusedByName) {
   RepeatFirstPictureLine(20000);
   const int64_t bytes = ImageBytesInFirstLevel();
   // The level plays on, its background left out and said.
-  EXPECT_TRUE(Level().mComics->mImages.empty());
+  EXPECT_TRUE(Rooms().Comics()->mImages.empty());
   EXPECT_LT(bytes, int64_t{200} << 20);
   const std::string notes = Notes();
   EXPECT_NE(notes.find(kRoomScene), std::string::npos) << notes;

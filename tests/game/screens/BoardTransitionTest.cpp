@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/screens/board/Board.h"
 #include "game/screens/board/BoardInterface.h"
 #include "game/screens/map/MapWnd.h"
 #include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 #include "support/RecordingWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -87,16 +88,16 @@ TEST_F(BoardTransitionTest, AbsentOrRepeatedWidgetsInTheRemoveListAreSkipped) {
 }
 
 TEST_F(BoardTransitionTest, EnteringTheBoardStartsTheLevelButNotTheTitle) {
-  Kiln::LevelState& level = *App().Level();
-  level.SetUpTick(777);
+  testsupport::LevelRooms level(App());
+  level.Clock().SetUpTick(777);
   App().StartTransition({App().mTitleWnd.get()}, {}, App().mTitleWnd.get());
   ASSERT_TRUE(RunUpdates(100));
-  EXPECT_GE(level.Tick(), 777);  // the title does not start a level
+  EXPECT_GE(level.Clock().Tick(), 777);  // the title does not start a level
   App().StartTransition({App().mBoard.get(), App().mBoardInterface.get()}, {App().mTitleWnd.get()},
                         App().mBoardInterface.get());
   ASSERT_TRUE(RunUpdates(100));
-  EXPECT_LT(level.Tick(), 777);
-  EXPECT_FALSE(level.mStopped);
+  EXPECT_LT(level.Clock().Tick(), 777);
+  EXPECT_FALSE(App().Door()->View().mStopped);
 }
 
 TEST(BoardTransitionDrawTest, OverlayAlpha) {

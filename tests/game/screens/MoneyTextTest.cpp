@@ -18,13 +18,13 @@
 #include "game/comics/Comics.h"
 #include "game/data/LanguageTable.h"
 #include "game/data/PlayerProfile.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/BoardInterface.h"
 #include "game/screens/map/MapWnd.h"
 #include "game/screens/shops/ShopRules.h"
 #include "game/screens/shops/UpgradeFish.h"
 #include "game/screens/shops/UpgradeWnd.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "support/TracingFont.h"
 #include "widgets/ButtonWidget.h"
@@ -140,7 +140,7 @@ class MoneyTextTest : public testsupport::TestPlayer {
   }
   // The texts rising over the level now.
   void CheckFloatingTexts() {
-    for (const auto& item : Level().FloatingItems()) {
+    for (const auto& item : Rooms().Floating().FloatingItems()) {
       if (!item->mHasText || item->mDead) continue;
       Check("rising text", item->mText);
       mRisingSeen.insert(item->mText);
@@ -222,19 +222,21 @@ TEST_F(MoneyTextTest, MoneyLabelsAndAmountsReadOneWayOnEveryScreen) {
   const std::string payout = Kiln::MoneyText(Sign(), 1, true);
   mEachUpdate = [&] {
     CheckFloatingTexts();
-    if (!levelChecked && Level().Tick() >= Level().mIntroEndTick + 200) {
+    if (!levelChecked && Rooms().Clock().Tick() >= Rooms().Run().mIntroEndTick + 200) {
       levelChecked = true;
       // The purse beside the coin counter is a bare count of coins.
       const auto placed = CheckScreen("level", Takings::Shown);
       const std::string purse = Kiln::CoinText(App().CurrentPlayer()->mMoney);
       const auto atCoin = std::find_if(placed.begin(), placed.end(), [&](const PlacedText& text) {
-        return std::abs(text.mBox.mX - Level().mCoinX) < 40 && std::abs(text.mBox.mY - Level().mCoinY) < 30;
+        return std::abs(text.mBox.mX - Rooms().Data().mCoinX) < 40 &&
+               std::abs(text.mBox.mY - Rooms().Data().mCoinY) < 30;
       });
       ASSERT_NE(atCoin, placed.end()) << "no purse beside the coin counter";
       EXPECT_EQ(atCoin->mText, purse) << "the purse beside the coin counter";
     }
-    const Kiln::FloatingItemsView floating = Level().FloatingItems();
-    if (!closingSaved && Level().TimeLeft() <= 0 && std::any_of(floating.begin(), floating.end(), [](const auto& item) {
+    const Kiln::FloatingItemsView floating = Rooms().Floating().FloatingItems();
+    if (!closingSaved && Rooms().Clock().TimeLeft() <= 0 &&
+        std::any_of(floating.begin(), floating.end(), [](const auto& item) {
           return item->mHasText && item->mFont == Kiln::FONT_DEFAULT && item->mAlpha > 200;
         })) {
       closingSaved = SaveFrame("layout/closing-payout");

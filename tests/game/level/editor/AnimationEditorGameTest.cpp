@@ -3,7 +3,6 @@
 // clicks edit a customer set and write it where the set reader finds it.
 #include <gtest/gtest.h>
 
-#include "game/level/LevelState.h"
 #include "game/level/dining/PersonAnime.h"
 #include "game/level/editor/AnimationEditor.h"
 #include "game/program/GameApp.h"
@@ -12,6 +11,7 @@
 #include "game/screens/map/MapWnd.h"
 #include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 #include "widgets/ButtonWidget.h"
 
 namespace {
@@ -41,11 +41,11 @@ TEST_F(AnimationEditorGameTest, DeveloperKeysOpenTheEditorOverALevelAndItsEditsA
   Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
   ASSERT_TRUE(WaitForScreen(app.mBoardInterface.get()));
   ASSERT_TRUE(RunUpdates(350));
-  Kiln::LevelState& level = *app.mBoard->Level();
+  testsupport::LevelRooms level(app);
 
   // A normal game: the shortcut means nothing.
   CtrlKey('E');
-  EXPECT_EQ(level.mEditorMode, 0);
+  EXPECT_EQ(level.Run().mEditorMode, 0);
   EXPECT_FALSE(app.mBoardInterface->mEditorButtons[0]->mVisible);
 
   HoldKey(kCtrl);
@@ -56,10 +56,10 @@ TEST_F(AnimationEditorGameTest, DeveloperKeysOpenTheEditorOverALevelAndItsEditsA
   ASSERT_TRUE(RunUpdates(2));
   ASSERT_TRUE(app.Aids().mKeysOn);
   CtrlKey('E');
-  ASSERT_EQ(level.mEditorMode, 1);
-  ASSERT_NE(level.mAnimationEditor, nullptr);
+  ASSERT_EQ(level.Run().mEditorMode, 1);
+  ASSERT_NE(level.AnimationEditor(), nullptr);
   EXPECT_TRUE(app.mBoardInterface->mEditorButtons[0]->mVisible);
-  Kiln::AnimationEditor& editor = *level.mAnimationEditor;
+  Kiln::AnimationEditor& editor = *level.AnimationEditor();
   Kiln::PersonAnime& set = *editor.EditedSet();
   ASSERT_GE(set.mImageNames.size(), 2u);
 

@@ -11,12 +11,12 @@
 
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
-#include "game/level/LevelState.h"
 #include "game/level/hunt/PixelHunt.h"
 #include "game/program/GameApp.h"
 #include "game/screens/results/LevelCompleteWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "support/LevelRooms.h"
 #include "support/Pixels.h"
 #include "support/TestPlayer.h"
 #include "support/TracingFont.h"
@@ -29,28 +29,28 @@ TEST_F(PixelHuntGameTest, ServedGuestsAndTheirCoinsReachTheResult) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(StartPreparedGame("Ann", 12));
   ASSERT_TRUE(EnterLevelFromMap());
-  Kiln::LevelState& level = Level();
-  ASSERT_EQ(level.mLevelType, Kiln::LEVEL_PIXEL_HUNT);
-  ASSERT_TRUE(level.mPixelHunt != nullptr && level.mPixelHunt->mPersonList != nullptr);
-  const int guests = static_cast<int>(level.mPixelHunt->mPersonList->mPersons.size());
+  testsupport::LevelRooms level = Rooms();
+  ASSERT_EQ(level.Data().mLevelType, Kiln::LEVEL_PIXEL_HUNT);
+  ASSERT_TRUE(level.PixelHunt() != nullptr && level.PixelHunt()->mPersonList != nullptr);
+  const int guests = static_cast<int>(level.PixelHunt()->mPersonList->mPersons.size());
   ASSERT_GT(guests, 0);
   size_t things = 0;
-  for (const auto& person : level.mPixelHunt->mPersonList->mPersons) things += person->mWanted.size();
+  for (const auto& person : level.PixelHunt()->mPersonList->mPersons) things += person->mWanted.size();
   const int purseBefore = App().CurrentPlayer()->mMoney;
 
   // The first coin booked is a guest's payment, long before the time left
   // turns into coins; it is on its way to the purse.
-  PlayFor(30000, [&] { return level.BonusCoins() > 0 || Dialog(Kiln::DIALOG_LEVEL_COMPLETE); });
-  ASSERT_EQ(level.BonusCoins(), 1);
-  EXPECT_EQ(level.ExtraCoins(), 0);
-  EXPECT_FALSE(level.FloatingItems().empty()) << "the guest's coin is not shown flying";
+  PlayFor(30000, [&] { return level.Purse().BonusCoins() > 0 || Dialog(Kiln::DIALOG_LEVEL_COMPLETE); });
+  ASSERT_EQ(level.Purse().BonusCoins(), 1);
+  EXPECT_EQ(level.Purse().ExtraCoins(), 0);
+  EXPECT_FALSE(level.Floating().FloatingItems().empty()) << "the guest's coin is not shown flying";
 
   const testsupport::LevelOutcome outcome = PlayLevelToEnd();
   ASSERT_TRUE(outcome.mWon);
   ASSERT_TRUE(outcome.mAllServed);
-  EXPECT_EQ(level.ServedCount(), guests);
+  EXPECT_EQ(level.Dining().ServedCount(), guests);
   // Every coin the purse got during the hunt, and the reward for finding all.
-  EXPECT_EQ(level.BonusCoins(), App().CurrentPlayer()->mMoney - purseBefore + 10);
+  EXPECT_EQ(level.Purse().BonusCoins(), App().CurrentPlayer()->mMoney - purseBefore + 10);
 
   ASSERT_TRUE(SettleResultWindow());
   auto* result = dynamic_cast<Kiln::LevelCompleteWnd*>(App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE));
@@ -74,10 +74,10 @@ TEST_F(PixelHuntGameTest, AFoundObjectTrailsStars) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(StartPreparedGame("Ann", 12));
   ASSERT_TRUE(EnterLevelFromMap());
-  Kiln::LevelState& level = Level();
-  ASSERT_EQ(level.mLevelType, Kiln::LEVEL_PIXEL_HUNT);
+  testsupport::LevelRooms level = Rooms();
+  ASSERT_EQ(level.Data().mLevelType, Kiln::LEVEL_PIXEL_HUNT);
   const auto found = [&] {
-    for (const auto& group : level.mPixelHunt->mGroups) {
+    for (const auto& group : level.PixelHunt()->mGroups) {
       for (const auto& object : group.mObjects) {
         if (object->mFound) return true;
       }
@@ -92,7 +92,7 @@ TEST_F(PixelHuntGameTest, AFoundObjectTrailsStars) {
   bool sparkled = false;
   for (int i = 0; i < 150 && !sparkled; ++i) {
     RunUpdates(1);
-    sparkled = level.mEffects.mNumEmitters > 0;
+    sparkled = level.Run().mEffects.mNumEmitters > 0;
   }
   EXPECT_TRUE(sparkled) << "no stars followed the found object";
   RunUpdates(20);
@@ -107,12 +107,12 @@ TEST_F(PixelHuntGameTest, AThingInTheBasketIsDrawnUnderIt) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(StartPreparedGame("Ann", 12));
   ASSERT_TRUE(EnterLevelFromMap());
-  Kiln::LevelState& level = Level();
-  ASSERT_EQ(level.mLevelType, Kiln::LEVEL_PIXEL_HUNT);
-  Kiln::ComicsImage* basket = level.mComics->FindImage("basket");
+  testsupport::LevelRooms level = Rooms();
+  ASSERT_EQ(level.Data().mLevelType, Kiln::LEVEL_PIXEL_HUNT);
+  Kiln::ComicsImage* basket = level.Comics()->FindImage("basket");
   ASSERT_NE(basket, nullptr);
   Kiln::PixelObject* thing = nullptr;
-  for (const auto& group : level.mPixelHunt->mGroups) {
+  for (const auto& group : level.PixelHunt()->mGroups) {
     for (const auto& object : group.mObjects) {
       if (object->mNameBeforeDraw == "basket") thing = object.get();
     }

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -37,20 +37,20 @@ class Session : public testsupport::TestPlayer {
       ADD_FAILURE() << "level " << levelNumber << " did not start";
       return played;
     }
-    Kiln::LevelState& level = Level();
-    level.mStillLayer.mEnabled = layers;
+    testsupport::LevelRooms level = Rooms();
+    level.StillLayer().mEnabled = layers;
     DrawEveryFrame(true);
     const int drawsBefore = App().mDrawCount;
     for (int shot = 0; shot < 10; ++shot) {
       PlayFor(120);
       played.mFrames.push_back(PresentFrame().pixels);
-      if (level.mStillLayer.Active()) ++played.mLayeredFrames;
+      if (level.StillLayer().Active()) ++played.mLayeredFrames;
     }
     played.mDrawn = App().mDrawCount - drawsBefore;
-    played.mBuilds = level.mStillLayer.Builds();
-    played.mBurnerRedraws = level.mStillLayer.BurnerRedraws();
-    played.mHits = level.mStillLayer.Hits();
-    played.mMoney = level.MoneyHeld();
+    played.mBuilds = level.StillLayer().Builds();
+    played.mBurnerRedraws = level.StillLayer().BurnerRedraws();
+    played.mHits = level.StillLayer().Hits();
+    played.mMoney = level.Purse().MoneyHeld();
     return played;
   }
 };

@@ -3,13 +3,13 @@
 // restart of the program the same player is not taught again.
 #include <gtest/gtest.h>
 
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/BoardInterface.h"
 #include "game/screens/board/HintWnd.h"
 #include "game/screens/map/MapWnd.h"
 #include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -28,18 +28,18 @@ class TutorialPlayTest : public testsupport::GameHarness {
     Click(play.mX + play.mWidth / 2, play.mY + play.mHeight / 2);
     return WaitForScreen(app.mBoardInterface.get());
   }
-  Kiln::LevelState& Level() { return *App().Level(); }
+  testsupport::LevelRoomsView Level() { return testsupport::LevelRoomsView(App()); }
   bool HintOnScreen() { return App().mWidgetManager->HasChild(App().mHintWnd.get()); }
   bool WaitForHint(int hint, int maxUpdates) {
-    return RunUntil([&] { return Level().ActiveHint() == hint && HintOnScreen(); }, maxUpdates);
+    return RunUntil([&] { return Level().Tutorial().ActiveHint() == hint && HintOnScreen(); }, maxUpdates);
   }
   // The hint stays while the player does something else.
   void ExpectItWaits(int hint) {
     ASSERT_TRUE(RunUpdates(120));
-    EXPECT_EQ(Level().ActiveHint(), hint);
+    EXPECT_EQ(Level().Tutorial().ActiveHint(), hint);
   }
   void ClickCell(int column, int row) {
-    const int x = Level().CellCentreX(column), y = Level().CellCentreY(row);
+    const int x = Level().Stove().CellCentreX(column), y = Level().Stove().CellCentreY(row);
     MoveMouse(x, y);
     ASSERT_TRUE(RunUpdates(2));
     Click(x, y);
@@ -59,7 +59,7 @@ TEST_F(TutorialPlayTest, FirstLevelTeachesStepByStepAndNotAgainAfterARestart) {
   SaveFrame("hints/0-press-a-cell");
   ExpectItWaits(0);
   ClickCell(2, 2);  // not the cell it asks for
-  EXPECT_EQ(Level().ActiveHint(), 0);
+  EXPECT_EQ(Level().Tutorial().ActiveHint(), 0);
   ClickCell(4, 3);
 
   // Second lesson: swap it with the one above.
@@ -68,7 +68,7 @@ TEST_F(TutorialPlayTest, FirstLevelTeachesStepByStepAndNotAgainAfterARestart) {
   SaveFrame("hints/1-swap-cells");
   ExpectItWaits(1);
   ClickCell(4, 4);
-  EXPECT_EQ(Level().ActiveHint(), -1);
+  EXPECT_EQ(Level().Tutorial().ActiveHint(), -1);
 
   // Third: the lit burner is told about, with a button to close the bubble.
   ASSERT_TRUE(WaitForHint(23, 1000));
@@ -80,7 +80,7 @@ TEST_F(TutorialPlayTest, FirstLevelTeachesStepByStepAndNotAgainAfterARestart) {
   ASSERT_TRUE(close.mVisible);
   Click(bubble.mX + close.mX + close.mWidth / 2, bubble.mY + close.mY + close.mHeight / 2);
   ASSERT_TRUE(RunUpdates(2));
-  EXPECT_EQ(Level().ActiveHint(), -1);
+  EXPECT_EQ(Level().Tutorial().ActiveHint(), -1);
   EXPECT_FALSE(HintOnScreen());
 
   // The move lessons are over for this player and the order they came in is kept.
@@ -93,9 +93,10 @@ TEST_F(TutorialPlayTest, FirstLevelTeachesStepByStepAndNotAgainAfterARestart) {
   ASSERT_TRUE(EnterLevelOne());
   ASSERT_NE(App().CurrentPlayer(), nullptr);
   EXPECT_EQ(App().CurrentPlayer()->mName, "Ann");
-  ASSERT_TRUE(RunUntil([&] { return Level().Tick() > Level().mIntroEndTick && Level().IsFieldAtRest(); }, 2000));
+  ASSERT_TRUE(RunUntil(
+      [&] { return Level().Clock().Tick() > Level().Run().mIntroEndTick && Level().Stove().IsFieldAtRest(); }, 2000));
   ASSERT_TRUE(RunUpdates(200));
-  EXPECT_EQ(Level().ActiveHint(), -1);
+  EXPECT_EQ(Level().Tutorial().ActiveHint(), -1);
   EXPECT_FALSE(HintOnScreen());
 }
 

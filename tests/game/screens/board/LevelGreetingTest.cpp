@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <string>
 
-#include "game/level/LevelState.h"
 #include "game/level/floating/FloatingItems.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/board/BoardInterface.h"
 #include "game/screens/map/MapWnd.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 
@@ -21,7 +21,7 @@ class LevelGreetingTest : public testsupport::TestPlayer {
  protected:
   bool Greeted(int level) {
     const std::string line = App().GetText(76) + " " + std::to_string(level);
-    const auto& items = Level().FloatingItems();
+    const auto& items = Rooms().Floating().FloatingItems();
     return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->mText == line; });
   }
   void ClickPlay() {

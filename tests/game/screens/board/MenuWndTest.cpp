@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/program/GameApp.h"
 #include "game/screens/DialogMotion.h"
 #include "game/screens/board/Board.h"
@@ -12,6 +12,7 @@
 #include "game/screens/map/MapWnd.h"
 #include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -60,7 +61,7 @@ TEST_F(MenuWndTest, EscapePausesResumesAndRestarts) {
   ASSERT_TRUE(WaitForScreen(app.mBoardInterface.get()));
   ASSERT_TRUE(RunUpdates(350));
   app.HideHint();  // a tutorial hint refuses the menu
-  Kiln::LevelState& level = *app.Level();
+  testsupport::LevelRooms level(app);
 
   Key(27);
   ASSERT_TRUE(RunUpdates(1));
@@ -69,16 +70,16 @@ TEST_F(MenuWndTest, EscapePausesResumesAndRestarts) {
   ASSERT_TRUE(RunUpdates(10));
   SaveFrame("menus/ingame-menu-rising");
   ASSERT_TRUE(RunUntil([&] { return MenuAtRest(); }, 100));
-  const int tickAtPause = level.Tick();
+  const int tickAtPause = level.Clock().Tick();
   ASSERT_TRUE(RunUpdates(30));
-  EXPECT_EQ(level.Tick(), tickAtPause);  // the level stands still below the menu
+  EXPECT_EQ(level.Clock().Tick(), tickAtPause);  // the level stands still below the menu
   SaveFrame("menus/ingame-menu");
 
   Key(27);
   ASSERT_TRUE(RunUntil([&] { return Menu() == nullptr; }, 100));
   EXPECT_EQ(app.mWidgetManager->mFocusWidget, app.mBoardInterface.get());
   ASSERT_TRUE(RunUpdates(5));
-  EXPECT_GT(level.Tick(), tickAtPause);  // and runs on once it has gone
+  EXPECT_GT(level.Clock().Tick(), tickAtPause);  // and runs on once it has gone
 
   // Resume by its button.
   Key(27);
@@ -95,8 +96,8 @@ TEST_F(MenuWndTest, EscapePausesResumesAndRestarts) {
   ClickButton(*Menu()->mRestartButton);
   ASSERT_TRUE(RunUpdates(2));
   EXPECT_EQ(Menu(), nullptr);
-  EXPECT_LT(level.Tick(), 5);
-  EXPECT_FALSE(level.mStopped);
+  EXPECT_LT(level.Clock().Tick(), 5);
+  EXPECT_FALSE(app.Door()->View().mStopped);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/level/LevelDoor.h"
 #include "game/level/LevelFile.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/Board.h"
 #include "game/screens/board/BoardInterface.h"
@@ -14,6 +14,7 @@
 #include "game/screens/title/ContinueGameWnd.h"
 #include "game/screens/title/TitleWnd.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 #include "widgets/ButtonWidget.h"
 
 namespace {
@@ -46,9 +47,9 @@ TEST_F(MiniGameWndTest, Level63FadesInItsOwnWordsAndStartSkipsTheHuntIntro) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   Kiln::MiniGameWnd* intro = PlayLevel(63);
   ASSERT_NE(intro, nullptr);
-  Kiln::LevelState& level = *App().Level();
-  ASSERT_EQ(level.mLevelType, Kiln::LEVEL_PIXEL_HUNT);
-  EXPECT_EQ(level.Tick(), 70);
+  testsupport::LevelRooms level(App());
+  ASSERT_EQ(level.Data().mLevelType, Kiln::LEVEL_PIXEL_HUNT);
+  EXPECT_EQ(level.Clock().Tick(), 70);
   EXPECT_EQ(intro->Title(), App().GetTextByMarker("PH_title63"));
   EXPECT_EQ(intro->Label(), App().GetTextByMarker("PH_lable63"));
   EXPECT_NE(intro->Title(), intro->mPixelHuntTitle);
@@ -66,7 +67,7 @@ TEST_F(MiniGameWndTest, Level63FadesInItsOwnWordsAndStartSkipsTheHuntIntro) {
   const Kiln::ButtonWidget& start = *intro->mStartButton;
   Click(intro->mX + start.mX + start.mWidth / 2, intro->mY + start.mY + start.mHeight / 2);
   EXPECT_TRUE(intro->mClosing);
-  EXPECT_EQ(level.Tick(), level.mIntroEndTick);
+  EXPECT_EQ(level.Clock().Tick(), level.Run().mIntroEndTick);
   EXPECT_LE(intro->mFadeTick, 2);  // the fade-out starts from its beginning
   ASSERT_TRUE(RunUntil([&] { return intro->mFadeTick == 10; }, 20));
   EXPECT_EQ(intro->mTextAlpha, 255 - 10 * 255 / 20);
@@ -81,20 +82,20 @@ TEST_F(MiniGameWndTest, InlayShowsItsWordsAndAPressDuringTheFadeInFadesOutFromTi
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   Kiln::MiniGameWnd* intro = PlayLevel(5);
   ASSERT_NE(intro, nullptr);
-  ASSERT_EQ(App().Level()->mLevelType, Kiln::LEVEL_INLAY);
+  ASSERT_EQ(App().Door()->View().mLevelType, Kiln::LEVEL_INLAY);
   EXPECT_EQ(intro->Title(), App().GetTextByMarker("Inlay_title"));
   EXPECT_EQ(intro->Label(), App().GetTextByMarker("Inlay_lable"));
   EXPECT_TRUE(intro->mPixelHuntTitle63.empty());  // read only on level 63
   // A press during the fade-in starts the fade-out from tick 0; the inlay keeps its own clock.
   ASSERT_TRUE(RunUpdates(4));
   ASSERT_LT(intro->mFadeTick, 20);
-  const int levelTick = App().Level()->Tick();
+  const int levelTick = App().Door()->View().mTick;
   Key(13);
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_TRUE(intro->mClosing);
   EXPECT_LE(intro->mFadeTick, 2);
   EXPECT_EQ(intro->mTextAlpha, 255 - intro->mFadeTick * 255 / 20);
-  EXPECT_EQ(App().Level()->Tick(), levelTick);
+  EXPECT_EQ(App().Door()->View().mTick, levelTick);
   ASSERT_TRUE(RunUntil([&] { return Intro() == nullptr; }, 20));
 
   App().mBoard->ActOn(Kiln::LevelEvent::kMiniGameIntro);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/BoardInterface.h"
 #include "graphics/MemoryImage.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 
@@ -38,15 +38,15 @@ TEST_F(PauseButtonGameTest, TheMenuButtonShowsWholeWhereverTheIntroLeftIt) {
   ASSERT_TRUE(StartNewGame("Ann"));
   ASSERT_TRUE(EnterLevelFromMap());
   Kiln::BoardInterface& board = *App().mBoardInterface;
-  Kiln::LevelState& level = Level();
+  testsupport::LevelRooms level = Rooms();
   for (Kiln::Image* picture :
        {Kiln::IMAGE_SMBUTTON_PAUSE, Kiln::IMAGE_SMBUTTON_PAUSE_OVER, Kiln::IMAGE_SMBUTTON_PAUSE_MOUSEDOWN}) {
     auto* image = dynamic_cast<Kiln::MemoryImage*>(picture);
     ASSERT_NE(image, nullptr);
     const int rightmost = RightmostDrawnColumn(*image);
     // The last frame of the intro at 100 frames a second down to 25.
-    for (int tick = level.mIntroEndTick - 1; tick >= level.mIntroEndTick - 4; --tick) {
-      level.SetUpTick(tick);
+    for (int tick = level.Run().mIntroEndTick - 1; tick >= level.Run().mIntroEndTick - 4; --tick) {
+      level.Clock().SetUpTick(tick);
       board.PlacePauseButton();
       EXPECT_LT(board.mPauseButton->mX + rightmost, 800) << "the button's picture runs off the screen at tick " << tick;
     }

@@ -8,7 +8,6 @@
 
 #include "game/comics/Comics.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/board/Board.h"
@@ -21,6 +20,7 @@
 #include "game/screens/title/TitleWnd.h"
 #include "graphics/Image.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 #include "support/MapWndTestAccess.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetManager.h"
@@ -72,7 +72,7 @@ TEST_F(MapRoutingTest, PlayButtonByLevelViewAndKind) {
   for (const auto& c : cases) {
     MapAt(c.level);
     Kiln::MapWndTestAccess::SetWorldView(map(), !c.restaurantView);
-    app().Level()->mLevelType = c.levelType;
+    testsupport::LevelRooms(app()).Data().mLevelType = c.levelType;
     Kiln::MapWndTestAccess::SetLevelScenePending(map(), c.scene);
     map().ButtonReleased(MapWnd::kPlayButtonId);
     ASSERT_TRUE(Started()) << c.what;
@@ -92,7 +92,7 @@ TEST_F(MapRoutingTest, PlayButtonAfterTheLastLevelAndUnderAHint) {
 
   // A tutorial hint holds every button.
   MapAt(5);
-  app().Level()->SetUpActiveHint(32);
+  testsupport::LevelRooms(app()).Tutorial().SetUpActiveHint(32);
   map().ButtonReleased(MapWnd::kPlayButtonId);
   EXPECT_FALSE(Started());
   EXPECT_FALSE(map().ShopViewRequested());
@@ -101,8 +101,8 @@ TEST_F(MapRoutingTest, PlayButtonAfterTheLastLevelAndUnderAHint) {
 TEST_F(MapRoutingTest, SignsOpenTheirShopsFromTheLevelAfterTheirThreshold) {
   MapAt(8);
   Kiln::MapWndTestAccess::SetWorldView(map(), false);
-  Kiln::LevelState& level = *app().Level();
-  level.mEnableLevels = {3, 8, 10, 5};  // plates, coffee, battery, decor
+  testsupport::LevelRooms level(app());
+  level.Run().mEnableLevels = {3, 8, 10, 5};  // plates, coffee, battery, decor
   const Kiln::SignLayout& signs = map().mSigns;
   const struct {
     const char* what;
@@ -130,7 +130,7 @@ TEST_F(MapRoutingTest, SignsOpenTheirShopsFromTheLevelAfterTheirThreshold) {
     if (c.opens) app().KillDialog(c.dialog);
   }
   // The hint that points at the coffee machine makes it hoverable at its threshold.
-  level.SetUpActiveHint(32);
+  level.Tutorial().SetUpActiveHint(32);
   map().MouseMove(signs.mCoffee.mX, signs.mCoffee.mY);
   EXPECT_TRUE(map().HintView().mHoverCoffee);
   map().MouseMove(signs.mPlate.mX, signs.mPlate.mY);

@@ -6,7 +6,7 @@
 
 #include "MapFixture.h"
 #include "MapTips.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/BoardInterface.h"
 #include "game/screens/board/HintWnd.h"
@@ -48,10 +48,10 @@ class MapShopHintTest : public maptest::MapHarness {
     ClickButton(Map(), *Map().mPlayButton);
     ASSERT_TRUE(WaitForScreen(&Map()));
     ASSERT_FALSE(Map().WorldView());
-    RunUntil([&] { return App().Level()->ActiveHint() == tip; }, kTipWait);
+    RunUntil([&] { return App().Door()->View().mActiveHint == tip; }, kTipWait);
   }
   bool TipShows(int tip = kDishShopHint) {
-    return App().Level()->ActiveHint() == tip && App().mWidgetManager->HasChild(App().mHintWnd.get());
+    return App().Door()->View().mActiveHint == tip && App().mWidgetManager->HasChild(App().mHintWnd.get());
   }
   // The tip faded in, the pointer away from what it points at: its subject
   // is drawn where the arrow points.
@@ -155,7 +155,7 @@ TEST_F(MapShopHintTest, EachSignTipSaysToClickItsDrawnSignWhichOpensTheShop) {
   for (const auto& sign : signs) {
     SCOPED_TRACE(sign.mShot);
     App().CurrentPlayer()->mHintShown[kDishShopHint] = 1;  // the dish's tip is another test's
-    OpenMenuBookAt(App().Level()->mEnableLevels[sign.mEnableSlot] + 1, sign.mTip);
+    OpenMenuBookAt(App().Door()->View().mEnableLevels[sign.mEnableSlot] + 1, sign.mTip);
     ASSERT_TRUE(TipShows(sign.mTip));
     EXPECT_NE(App().mHintWnd->mText.find("Click"), std::string::npos) << App().mHintWnd->mText;
     ExpectSubjectDrawn(sign.mTip, std::string("tips/") + sign.mShot + "-shop-tip");

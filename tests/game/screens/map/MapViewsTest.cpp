@@ -16,16 +16,16 @@
 
 #include "game/comics/Comics.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
+#include "game/screens/BoardTransition.h"
 #include "game/screens/board/Board.h"
 #include "game/screens/board/BoardInterface.h"
-#include "game/screens/BoardTransition.h"
 #include "game/screens/map/MapWnd.h"
 #include "game/screens/results/GameOverWnd.h"
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 #include "support/MapWndTestAccess.h"
 #include "widgets/ButtonWidget.h"
 
@@ -136,7 +136,7 @@ class MapViewsTest : public maptest::MapHarness {
   // through the cursor's ring or beside the cursor gliding there. The cursor's
   // own pixels and its sparkle are left out.
   int WhiteInTheMiddle(const Kiln::MapPoint& point) {
-    Kiln::ParticleManager& effects = App().Level()->mEffects;
+    Kiln::ParticleManager& effects = testsupport::LevelRooms(App()).Run().mEffects;
     const int live = effects.mNumEmitters;
     effects.mNumEmitters = 0;
     const platform::CapturedFrame frame = PresentFrame();

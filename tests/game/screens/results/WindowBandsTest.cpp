@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/BoardInterface.h"
 #include "game/screens/map/MapWnd.h"
 #include "support/LayoutBoxes.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
@@ -67,9 +67,9 @@ TEST_F(WindowBandsTest, TheLevelFailedWindowHasNoBlankBandUnderItsHeadline) {
   ASSERT_TRUE(RunUntil([&] { return !App().mMapWnd->WorldView() && App().mMapWnd->ProductAlpha() == 255; }, 1500));
   ASSERT_TRUE(ClickPlay());  // to the board
   ASSERT_TRUE(RunUntil([&] { return App().Level() != nullptr && OnScreen(App().mBoardInterface.get()); }, 1500));
-  Kiln::LevelState& state = Level();
-  ASSERT_TRUE(RunUntil([&] { return state.Tick() >= state.mIntroEndTick; }, 1500));
-  state.SetUpTimeLeft(2);  // closing time before a single swap: the day is lost
+  testsupport::LevelRooms state = Rooms();
+  ASSERT_TRUE(RunUntil([&] { return state.Clock().Tick() >= state.Run().mIntroEndTick; }, 1500));
+  state.Clock().SetUpTimeLeft(2);  // closing time before a single swap: the day is lost
   ASSERT_TRUE(WaitForDialog(Kiln::DIALOG_LEVEL_FAILED, 8000));
   RunUpdates(80);
   EXPECT_LE(TallestBandOn(Kiln::DIALOG_LEVEL_FAILED, "level-failed"), 50);

@@ -15,7 +15,7 @@
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
+#include "game/level/LevelDoor.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/Board.h"
 #include "game/screens/map/MapWnd.h"
@@ -115,7 +115,7 @@ TEST_F(ShopLooksTest, TheCoffeeSpeedLineNamesTheMatchesThatFillACup) {
 TEST_F(ShopLooksTest, ASignInUseIsNotAnnouncedAsComingSoon) {
   const int coffeeFrom = 7;
   ASSERT_TRUE(ToRestaurantView(coffeeFrom));
-  ASSERT_EQ(App().mBoard->Level()->mEnableLevels[1], coffeeFrom) << "the coffee machine's first day moved";
+  ASSERT_EQ(App().Door()->View().mEnableLevels[1], coffeeFrom) << "the coffee machine's first day moved";
   EXPECT_TRUE(Shot("menu-book-level-07"));
   EXPECT_NE(Kiln::IMAGE_COMING_SOON->mFilePath.find("label_shop_later"), std::string::npos)
       << Kiln::IMAGE_COMING_SOON->mFilePath;
