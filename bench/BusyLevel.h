@@ -106,7 +106,7 @@ struct BusyLevel {
         chair->mFree = false;
         table->mChairs.push_back(std::move(chair));
       }
-      level.mTables.push_back(std::move(table));
+      level.SetUpAddTable(std::move(table));
     }
 
     spark = Picture(8, 8, 0xFFFFA0);

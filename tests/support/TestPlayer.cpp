@@ -116,8 +116,8 @@ void TestPlayer::WatchGroups() {
     mGroupsSeen = 0;
   }
   mSeenTick = level.Tick();
-  for (const auto& table : level.mTables) {
-    SeenGroup& seen = mSeenGroups[table.get()];
+  for (const auto& table : level.Tables()) {
+    SeenGroup& seen = mSeenGroups[table];
     if (table->mOccupied && (!seen.mSeated || table->mOrderTimer < seen.mOrderTimer)) seen.mArrival = mGroupsSeen++;
     seen.mSeated = table->mOccupied;
     seen.mOrderTimer = table->mOrderTimer;
@@ -230,7 +230,7 @@ void TestPlayer::CellCentre(int column, int row, int& x, int& y) {
 
 bool TestPlayer::FieldReady() {
   Kiln::LevelState& level = Level();
-  return level.IsFieldAtRest() && !level.SwapInProgress() && level.mCarried == nullptr && level.ActiveHint() == -1 &&
+  return level.IsFieldAtRest() && !level.SwapInProgress() && level.Carried() == nullptr && level.ActiveHint() == -1 &&
          !level.mStopped;
 }
 
@@ -416,12 +416,12 @@ const Kiln::DishTray* TestPlayer::WaitingTray(const std::function<bool(const Kil
   Kiln::LevelState& level = Level();
   const Kiln::DishTray* best = nullptr;
   int bestHearts = 0;
-  for (const auto& tray : level.mTrays) {
+  for (const auto& tray : level.Trays()) {
     if (tray->mOnField || tray->IsMoving() || tray->mCooked || tray->mCarried) continue;
-    const Kiln::GroupChair* table = level.FindTableOfTray(tray.get());
+    const Kiln::GroupChair* table = level.FindTableOfTray(tray);
     if (table == nullptr || !Serves(*table) || (skip && skip(*table)) || !FitsTurned(tray->mDishType)) continue;
     if (best == nullptr || table->mHalfHearts < bestHearts) {
-      best = tray.get();
+      best = tray;
       bestHearts = table->mHalfHearts;
     }
   }
@@ -430,7 +430,7 @@ const Kiln::DishTray* TestPlayer::WaitingTray(const std::function<bool(const Kil
 
 void TestPlayer::MoveCarriedTray() {
   Kiln::LevelState& level = Level();
-  Kiln::DishTray* carried = level.mCarried;
+  Kiln::DishTray* carried = level.Carried();
   if (carried == nullptr) return;
   if (auto place = FindPlace(carried->mDishType)) {
     MoveMouse(place->first, place->second);
@@ -446,7 +446,7 @@ void TestPlayer::MoveCarriedTray() {
 
 bool TestPlayer::PlaceWaitingTray() {
   Kiln::LevelState& level = Level();
-  if (level.mCarried != nullptr) return false;
+  if (level.Carried() != nullptr) return false;
   const Kiln::DishTray* waiting = WaitingTray();
   if (waiting == nullptr) return false;
   const int x = static_cast<int>(waiting->mX), y = static_cast<int>(waiting->mY);
@@ -460,20 +460,20 @@ bool TestPlayer::PlaceWaitingTray() {
   // At most three turns, then down on the stove or home.
   int dishType = 0;
   std::optional<StovePlace> putDown;
-  for (int act = 0; act < 5 && level.mCarried != nullptr; ++act) {
+  for (int act = 0; act < 5 && level.Carried() != nullptr; ++act) {
     // MoveCarriedTray puts the dish down on the first place it fits, if any.
-    dishType = level.mCarried->mDishType;
+    dishType = level.Carried()->mDishType;
     putDown = FirstPlace(level, dishType);
     MoveCarriedTray();
     Step(1);
   }
-  return level.mCarried == nullptr && putDown && Covered(level, dishType, *putDown);
+  return level.Carried() == nullptr && putDown && Covered(level, dishType, *putDown);
 }
 
 bool TestPlayer::FireBattery() {
   Kiln::LevelState& level = Level();
   if (!level.BatteryEnabled() || level.BatteryRunning() || level.BatteryCharge() < level.BatteryCapacity() ||
-      Kiln::IMAGE_AKKUM == nullptr || level.mCarried != nullptr) {
+      Kiln::IMAGE_AKKUM == nullptr || level.Carried() != nullptr) {
     return false;
   }
   // On its first level the battery waits for the tutorial's lesson.
@@ -488,7 +488,7 @@ bool TestPlayer::FireBattery() {
 // ---- playing --------------------------------------------------------------------------------------
 
 void TestPlayer::NormalMove(PlayStats& stats) {
-  if (Level().mCarried != nullptr) {
+  if (Level().Carried() != nullptr) {
     MoveCarriedTray();
   } else if (!FieldReady()) {
     return;
@@ -515,17 +515,17 @@ void TestPlayer::NormalMove(PlayStats& stats) {
 bool TestPlayer::GiveCoffee() {
   Kiln::LevelState& level = Level();
   if (level.mLevelType != Kiln::LEVEL_NORMAL || !level.CoffeeMachineEnabled() || level.CoffeeCapacity() <= 0 ||
-      level.CoffeeLevel() < level.CoffeeCapacity() || level.mCarried != nullptr || Kiln::IMAGE_COFE_MAC == nullptr) {
+      level.CoffeeLevel() < level.CoffeeCapacity() || level.Carried() != nullptr || Kiln::IMAGE_COFE_MAC == nullptr) {
     return false;
   }
   const Kiln::GroupChair* neediest = nullptr;
-  for (const auto& table : level.mTables) {
+  for (const auto& table : level.Tables()) {
     // A group without an order waits for nothing a cup would help with.
     if (table->AllChairsFree() || !table->mShowHearts || table->mOpenDishes <= 0 ||
         table->mHalfHearts > kCoffeeHalfHearts || !Serves(*table)) {
       continue;
     }
-    if (neediest == nullptr || table->mHalfHearts < neediest->mHalfHearts) neediest = table.get();
+    if (neediest == nullptr || table->mHalfHearts < neediest->mHalfHearts) neediest = table;
   }
   if (neediest == nullptr) return false;
   const int mx = kCoffeeMachineLeft + Kiln::IMAGE_COFE_MAC->GetWidth() / 2;
@@ -590,7 +590,7 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot)
   bool shotTaken = shot.empty();
   auto busy = [&] {
     switch (level.mLevelType) {
-      case Kiln::LEVEL_INLAY: return level.mStopped && !level.mTrays.empty() && level.mBoardStage >= 2;
+      case Kiln::LEVEL_INLAY: return level.mStopped && !level.Trays().empty() && level.mBoardStage >= 2;
       case Kiln::LEVEL_PIXEL_HUNT: return level.mPixelHunt != nullptr && level.mPixelHunt->IsObjectFlying();
       default: return level.Tick() - firstTick >= kBusyTicks;
     }

@@ -79,8 +79,8 @@ std::vector<TestPlayer::InlayPlacement> TestPlayer::PlanInlayStage() {
   }
   std::vector<const Kiln::DishTray*> dishes;
   // Dishes already down stay where they are.
-  for (const auto& tray : level.mTrays) {
-    if (!tray->mCooked && !tray->mOnField) dishes.push_back(tray.get());
+  for (const auto& tray : level.Trays()) {
+    if (!tray->mCooked && !tray->mOnField) dishes.push_back(tray);
   }
   for (const Kiln::DishTray* tray : dishes) {
     std::vector<InlaySearch::Shape> turns;
@@ -128,10 +128,10 @@ void TestPlayer::InlayMove(PlayStats& stats) {
     return;
   }
   auto present = [&](const Kiln::DishTray* tray) {
-    return std::any_of(level.mTrays.begin(), level.mTrays.end(), [&](const auto& t) { return t.get() == tray; });
+    return std::any_of(level.Trays().begin(), level.Trays().end(), [&](const auto& t) { return t == tray; });
   };
   // Dishes still flying in to their bubbles are waited for.
-  for (const auto& tray : level.mTrays) {
+  for (const auto& tray : level.Trays()) {
     if (!tray->mOnField && !tray->mCarried && !tray->mCooked && tray->IsMoving()) return;
   }
   auto planned = [&](const Kiln::DishTray* tray) {
@@ -139,20 +139,19 @@ void TestPlayer::InlayMove(PlayStats& stats) {
   };
   bool planValid = !mInlayPlan.empty();
   for (const auto& p : mInlayPlan) planValid = planValid && present(p.mTray);
-  for (const auto& tray : level.mTrays)
-    planValid = planValid && (tray->mOnField || tray->mCooked || planned(tray.get()));
+  for (const auto& tray : level.Trays()) planValid = planValid && (tray->mOnField || tray->mCooked || planned(tray));
   if (!planValid) mInlayPlan = PlanInlayStage();
   if (mInlayPlan.empty()) {
     // They cannot all fit: one by one where each fits, and once none does,
     // the stage's Skip button.
-    if (level.mCarried == nullptr && WaitingTray() == nullptr && level.mInlayReady && !level.mInlaySkipped &&
+    if (level.Carried() == nullptr && WaitingTray() == nullptr && level.mInlayReady && !level.mInlaySkipped &&
         Kiln::IMAGE_W_BUTTON_INLAY != nullptr) {
       MoveMouse(level.mButtonX, level.mButtonY);
       Click(level.mButtonX, level.mButtonY);
       return;
     }
-    if (level.mCarried != nullptr) {
-      const bool placed = FindPlace(level.mCarried->mDishType).has_value();
+    if (level.Carried() != nullptr) {
+      const bool placed = FindPlace(level.Carried()->mDishType).has_value();
       MoveCarriedTray();
       if (placed) ++stats.mTraysPlaced;
     } else if (const Kiln::DishTray* tray = WaitingTray()) {
@@ -161,7 +160,7 @@ void TestPlayer::InlayMove(PlayStats& stats) {
     }
     return;
   }
-  if (Kiln::DishTray* carried = level.mCarried) {
+  if (Kiln::DishTray* carried = level.Carried()) {
     auto it = std::find_if(mInlayPlan.begin(), mInlayPlan.end(), [&](const auto& p) { return p.mTray == carried; });
     if (it == mInlayPlan.end()) return;
     const int x = static_cast<int>(carried->mX), y = static_cast<int>(carried->mY);

@@ -18,7 +18,7 @@ void ResetStreak(int& streak) {
 }  // namespace
 
 bool LevelState::PlaceCarriedTray() {
-  DishTray* tray = mCarried;
+  DishTray* tray = Carried();
   if (tray == nullptr) return false;
   const std::optional<TrayFit> fit = FitTray(*tray);
   if (!SetCarriedOnStove(fit)) return false;
@@ -69,7 +69,7 @@ bool LevelState::PlaceCarriedTray() {
 }
 
 void LevelState::PreviewCarriedTray() {
-  if (mCarried != nullptr) PreviewCarried(PreviewTray(*mCarried));
+  if (Carried() != nullptr) PreviewCarried(PreviewTray(*Carried()));
 }
 
 void LevelState::GiveCoffee(GroupChair& table) {
@@ -80,7 +80,7 @@ void LevelState::GiveCoffee(GroupChair& table) {
 
 bool LevelState::ClickCoffeeMachine(int x, int y) {
   if (!CoffeeMachineEnabled() || mLevelType != LEVEL_NORMAL) return false;
-  if (!CarryingCoffee()) return PourCoffee(x, y, mCarried == nullptr);
+  if (!CarryingCoffee()) return PourCoffee(x, y, Carried() == nullptr);
   PutDownCoffee();
   // Dropped beside every table: the machine stays full.
   if (HoveredTable() == nullptr) return true;

@@ -42,7 +42,7 @@ LevelView LevelDoor::View() const {
   v.mStopped = l.mStopped;
   v.mTrophyCounters = l.mTrophyCounters;
   v.mCarryingCoffee = l.CarryingCoffee();
-  v.mCarryingTray = l.mCarried != nullptr;
+  v.mCarryingTray = l.Carried() != nullptr;
   v.mActiveHint = l.ActiveHint();
   v.mEditorOn = l.mEditorMode == 1;
   v.mCellSize = l.mCellSize;
@@ -100,7 +100,7 @@ void LevelDoor::KeyDown(int key) {
 void LevelDoor::UpdateHintHover(int x, int y) { mLevel.UpdateHintHover(x, y); }
 
 void LevelDoor::DrawCarried(Graphics* g, int offsetX, int offsetY) {
-  if (mLevel.mCarried != nullptr) mLevel.mCarried->DrawShape(g, mLevel, offsetX, offsetY);
+  if (const DishTray* carried = mLevel.Carried()) carried->DrawShape(g, mLevel, offsetX, offsetY);
   if (mLevel.CarryingCoffee()) mLevel.DrawCarriedCup(g, offsetX, offsetY);
 }
 

@@ -44,7 +44,7 @@ void LevelState::Draw(Graphics* g) {
   // The still layer draws the room, the tables and the stove's still parts
   // when it can; else each is drawn here.
   const bool layered = mStillLayer.DrawUnder(
-      g, {*this, *this, mComics.get(), StoveDrawnWhole(), mCarried != nullptr, CarryingCoffee(), mCoinX, mCoinY});
+      g, {*this, *this, mComics.get(), StoveDrawnWhole(), Carried() != nullptr, CarryingCoffee(), mCoinX, mCoinY});
   if (!layered) DrawRoom(g);
   if (mLevelType >= LEVEL_PIXEL_HUNT) {
     if (mPixelHunt) mPixelHunt->Draw(g);
@@ -56,8 +56,8 @@ void LevelState::Draw(Graphics* g) {
   if (mLevelType == LEVEL_NORMAL && afterIntro && IMAGE_CALENDAR) g->DrawImageF(IMAGE_CALENDAR, kCalendarX, kCalendarY);
   DrawHud(g);
   DrawClock(g);
-  for (auto& table : mTables) table->DrawOrderBubble(g, *this, Tick());
-  for (auto& table : mTables) table->DrawHearts(g);
+  for (const GroupChair* table : Tables()) table->DrawOrderBubble(g, *this, Tick());
+  for (const GroupChair* table : Tables()) table->DrawHearts(g);
   DrawTrays(g);
   if (afterIntro && mLevelType == LEVEL_NORMAL) {
     if (CoffeeMachineEnabled()) DrawCoffeeMachine(g);
@@ -66,21 +66,21 @@ void LevelState::Draw(Graphics* g) {
   }
   if (afterIntro && mLevelType == LEVEL_INLAY) DrawInlayButton(g);
   if (mHintCell) mHintCell->DrawHintArrows(g);
-  if (mCarried && ActiveHint() == -1) DrawTray(g, *mCarried);
+  if (Carried() && ActiveHint() == -1) DrawTray(g, *Carried());
 }
 
 StoveFrame LevelState::StoveNow() const {
-  return {Tick(), StoveStanding(), mCarried != nullptr, ActiveHint(), &mStillLayer};
+  return {Tick(), StoveStanding(), Carried() != nullptr, ActiveHint(), &mStillLayer};
 }
 
 void LevelState::DrawField(Graphics* g) { DrawStove(g, StoveNow()); }
 
 void LevelState::DrawBurner(Graphics* g, int column, int row) {
-  Stove::DrawBurner(g, column, row, mCarried != nullptr);
+  Stove::DrawBurner(g, column, row, Carried() != nullptr);
 }
 
 Image* LevelState::StillBurner(int column, int row) const {
-  return Stove::StillBurner(column, row, mCarried != nullptr);
+  return Stove::StillBurner(column, row, Carried() != nullptr);
 }
 
 bool LevelState::StoveStanding() const { return Tick() > mIntroStartTick && Tick() >= mIntroEndTick; }

@@ -115,9 +115,9 @@ bool LevelState::PayBurnerRow(int row) {
 void LevelState::CheckInlayEnd() {
   if (!mStopped) {
     bool allDown = true;
-    for (const auto& tray : mTrays) allDown = allDown && tray->mOnField;
+    for (const DishTray* tray : Trays()) allDown = allDown && tray->mOnField;
     if (allDown) {
-      for (auto& tray : mTrays) tray->mCookClock = 200;
+      CookAllFor(200);
       mStopped = true;
     }
   }

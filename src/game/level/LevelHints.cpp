@@ -13,15 +13,15 @@ HintFacts LevelState::HintFactsNow() const {
   const int firstSeated = FirstSeatedTable();
   const GroupChair* seated = TableAt(firstSeated);
   return HintFacts{
-      .mTables = mTables,
-      .mTrays = mTrays,
+      .mTables = Tables(),
+      .mTrays = Trays(),
       .mCustomers = Customers(),
       .mScreens = mScreens,
       .mTick = Tick(),
       .mTimeLeft = TimeLeft(),
       .mStopped = mStopped,
-      .mCarried = mCarried,
-      .mCarriedType = mCarried != nullptr ? DishTypeAt(mCarried->mDishType) : nullptr,
+      .mCarried = Carried(),
+      .mCarriedType = Carried() != nullptr ? DishTypeAt(Carried()->mDishType) : nullptr,
       .mHoveredTray = HoveredTray(),
       .mArrivalLock = ArrivalLock(),
       .mCoffeeTableHovered = coffeeTable != nullptr && coffeeTable->mHovered,

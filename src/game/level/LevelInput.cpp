@@ -39,8 +39,8 @@ bool LevelState::MouseMove(int x, int y) {
     return false;
   }
   UpdatePointerCell(x, y);
-  if (mCarried != nullptr) {
-    mCarried->SetPosition(static_cast<float>(x), static_cast<float>(y));
+  if (Carried() != nullptr) {
+    MoveCarried(x, y);
     PreviewCarriedTray();
     return false;
   }
@@ -55,8 +55,8 @@ bool LevelState::MouseMove(int x, int y) {
 bool LevelState::MouseDrag(int x, int y) {
   mApp->SetPointer(x, y);
   if (ActiveHint() != -1) return false;
-  if (mCarried != nullptr) {
-    mCarried->SetPosition(static_cast<float>(x), static_cast<float>(y));
+  if (Carried() != nullptr) {
+    MoveCarried(x, y);
     PreviewCarriedTray();
     return false;
   }
@@ -89,7 +89,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
     // it first: until then a click on it goes on to the trays and cells.
     const bool lessonDone = !LessonPending(Lesson::kBattery) || level > batteryLevel;
     if (mLevelType == LEVEL_NORMAL && level >= batteryLevel && BatteryFull() &&
-        Inside(x, y, mBatteryX, mBatteryY, IMAGE_AKKUM) && lessonDone && mCarried == nullptr) {
+        Inside(x, y, mBatteryX, mBatteryY, IMAGE_AKKUM) && lessonDone && Carried() == nullptr) {
       ++mTrophyCounters[kBatteryTrophy];
       LightColdBurners(mRows);
       FireBattery();
@@ -100,7 +100,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
       RepairBurner(mPointerColumn, mPointerRow);
       UseRepair();
     }
-    if (mCarried == nullptr) {
+    if (Carried() == nullptr) {
       if (TakeHoveredTray(x, y)) return;
       ClickField(x, y);
     } else {
@@ -110,7 +110,7 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
   }
   if (clickCode < 0) {
     if (ActiveHint() != -1 && !CheckHintDone(x, y, clickCode)) return;
-    if (mCarried != nullptr) TurnCarriedTray(true, x, y);
+    if (Carried() != nullptr) TurnCarriedTray(true, x, y);
   }
 }
 
@@ -163,7 +163,7 @@ void LevelState::ClickField(int x, int y) {
 }
 
 void LevelState::DropCarriedTray() {
-  DishTray* tray = mCarried;
+  DishTray* tray = Carried();
   if (PlaceCarriedTray()) {
     PutDownCarried();
     mApp->PlaySample(SOUND_PUT_TOBREL);
@@ -192,14 +192,14 @@ void LevelState::MouseUp(int clickCode) {
   // A short click keeps a taken tray on the pointer.
   if (!longPress) return;
   // A long press ends like a click: the same gates apply to its drop.
-  if (mCarried == nullptr || mEditorMode == 1 || Tick() < mIntroEndTick) return;
+  if (Carried() == nullptr || mEditorMode == 1 || Tick() < mIntroEndTick) return;
   if (mLevelType == LEVEL_NORMAL && mStopped) return;
   DropCarriedTray();
 }
 
 void LevelState::MouseWheel(int delta) {
-  if (mCarried == nullptr || (delta != 1 && delta != -1)) return;
-  TurnCarriedTray(delta == 1, static_cast<int>(mCarried->mX), static_cast<int>(mCarried->mY));
+  if (Carried() == nullptr || (delta != 1 && delta != -1)) return;
+  TurnCarriedTray(delta == 1, static_cast<int>(Carried()->mX), static_cast<int>(Carried()->mY));
   // The turning tip names the wheel as well as the right button.
   if (ActiveHint() == kTurnHint) mApp->HideHint();
 }
@@ -209,7 +209,7 @@ void LevelState::KeyDown(int key) {
     if (mAnimationEditor != nullptr) mAnimationEditor->KeyDown(key);
     return;
   }
-  if (key != KEYCODE_SPACE || !mScreens.mBoardHasFocus || mCarried != nullptr) return;
+  if (key != KEYCODE_SPACE || !mScreens.mBoardHasFocus || Carried() != nullptr) return;
   // Space takes the first waiting tray, under the same gates as a click; a
   // tip that waits for a click a carried dish would block keeps it waiting.
   if (mEditorMode == 1 || Tick() < mIntroEndTick || (mLevelType == LEVEL_NORMAL && mStopped)) return;

@@ -157,7 +157,7 @@ void LevelState::StartInlayStage() {
   NewInlayStage();
   if (!InlayStageLeft()) return;
   mStopped = false;
-  for (const auto& table : mTables) {
+  for (const GroupChair* table : Tables()) {
     if (table->mCycling) return;
   }
   LightInlayStage();

@@ -44,7 +44,7 @@ class HuntLevelSide : public PixelHuntLevel {
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters),
       DiningRoom(*this, *this, *this),
-      Stove(*this, *this, *this, mTrays),
+      Stove(*this, *this, *this, TrayList()),
       FloatingLayer(*this, *this, *this, *this),
       Tutorial(*this, *this, *this, *this),
       Devices(*this, *this, *this),
@@ -180,7 +180,7 @@ void LevelState::UpdateBattery() {
 }
 
 void LevelState::CheckIdle() {
-  if (CountIdle(mCarried != nullptr, mStopped)) RebuildField();
+  if (CountIdle(Carried() != nullptr, mStopped)) RebuildField();
 }
 
 void LevelState::RebuildField() {

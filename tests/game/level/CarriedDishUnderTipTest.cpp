@@ -38,7 +38,7 @@ class CarriedDishUnderTipTest : public testsupport::TestPlayer {
   // The tip faded in; the carried dish's picture shows where the pointer holds it.
   void ExpectCarriedDishDrawn(const std::string& shot) {
     ASSERT_TRUE(RunUpdates(Kiln::HintWnd::kFadeTicks));
-    const Kiln::DishTray* carried = Level().mCarried;
+    const Kiln::DishTray* carried = Level().Carried();
     ASSERT_NE(carried, nullptr);
     const Kiln::DishType* type = Level().DishTypeAt(carried->mDishType);
     ASSERT_NE(type, nullptr);
@@ -57,7 +57,7 @@ TEST_F(CarriedDishUnderTipTest, TheFirstDishShowsWhileTheTipTeachesPuttingItOnLi
   // The move lessons are put away; the tip on the first dish that arrives is followed.
   PlayFor(20000, [&] { return Level().ActiveHint() == kTakeTheDishTip; });
   ASSERT_TRUE(TipShows(kTakeTheDishTip));
-  const Kiln::DishTray& tray = *Level().mTrays.front();
+  const Kiln::DishTray& tray = *Level().Trays().front();
   const int x = static_cast<int>(tray.mX), y = static_cast<int>(tray.mY);
   MoveMouse(x, y);
   ASSERT_TRUE(RunUpdates(2));
@@ -66,14 +66,14 @@ TEST_F(CarriedDishUnderTipTest, TheFirstDishShowsWhileTheTipTeachesPuttingItOnLi
   ExpectCarriedDishDrawn("tips/level-01-put-the-dish-on-lit-burners");
 
   // The way out the tip names: the dish put down on the lit burners.
-  const auto place = FindPlace(Level().mCarried->mDishType);
+  const auto place = FindPlace(Level().Carried()->mDishType);
   ASSERT_TRUE(place.has_value()) << "the lit burners do not fit the dish";
   MoveMouse(place->first, place->second);
   ASSERT_TRUE(RunUpdates(2));
   Click(place->first, place->second);
   ASSERT_TRUE(RunUpdates(2));
   EXPECT_FALSE(TipShows(kPutItOnBurnersTip));
-  EXPECT_EQ(Level().mCarried, nullptr);
+  EXPECT_EQ(Level().Carried(), nullptr);
   EXPECT_TRUE(tray.mOnField);
 }
 
@@ -91,13 +91,13 @@ TEST_F(CarriedDishUnderTipTest, ADishThatTurnsShowsWhileTheTipTeachesTurningIt) 
   ExpectCarriedDishDrawn("tips/level-04-turn-a-dish");
 
   // The way out the tip names: a right click turns the dish.
-  const int before = Level().mCarried->mDishType;
-  const int x = static_cast<int>(Level().mCarried->mFieldX), y = static_cast<int>(Level().mCarried->mFieldY);
+  const int before = Level().Carried()->mDishType;
+  const int x = static_cast<int>(Level().Carried()->mFieldX), y = static_cast<int>(Level().Carried()->mFieldY);
   Click(x, y, Kiln::CLICK_RIGHT);
   ASSERT_TRUE(RunUpdates(2));
   EXPECT_FALSE(TipShows(kTurnTip));
-  ASSERT_NE(Level().mCarried, nullptr);
-  EXPECT_NE(Level().mCarried->mDishType, before) << "the dish did not turn";
+  ASSERT_NE(Level().Carried(), nullptr);
+  EXPECT_NE(Level().Carried()->mDishType, before) << "the dish did not turn";
 }
 
 // Level 3 brings the tips on the stove's bomb and bonus coin. While each is
@@ -126,19 +126,19 @@ TEST_F(CarriedDishUnderTipTest, TheBombAndCoinTipsTakeNoDishAndEndOnTheirClick) 
       const int x = static_cast<int>(item->mX), y = static_cast<int>(item->mY);
       // A dish waits in its bubble: neither Space nor its click takes it.
       const Kiln::DishTray* waiting = nullptr;
-      for (const auto& tray : Level().mTrays) {
-        if (waiting == nullptr && !tray->mOnField && !tray->mCooked && !tray->IsMoving()) waiting = tray.get();
+      for (const auto& tray : Level().Trays()) {
+        if (waiting == nullptr && !tray->mOnField && !tray->mCooked && !tray->IsMoving()) waiting = tray;
       }
       Key(Kiln::KEYCODE_SPACE);
       ASSERT_TRUE(RunUpdates(2));
-      EXPECT_EQ(Level().mCarried, nullptr) << "Space took a dish under tip " << tip;
+      EXPECT_EQ(Level().Carried(), nullptr) << "Space took a dish under tip " << tip;
       ASSERT_NE(waiting, nullptr) << "no dish waits under tip " << tip;
       {
         MoveMouse(static_cast<int>(waiting->mX), static_cast<int>(waiting->mY));
         ASSERT_TRUE(RunUpdates(2));
         Click(static_cast<int>(waiting->mX), static_cast<int>(waiting->mY));
         ASSERT_TRUE(RunUpdates(2));
-        EXPECT_EQ(Level().mCarried, nullptr) << "a click took a dish under tip " << tip;
+        EXPECT_EQ(Level().Carried(), nullptr) << "a click took a dish under tip " << tip;
       }
       ASSERT_TRUE(TipShows(tip));
       if (done.empty()) {

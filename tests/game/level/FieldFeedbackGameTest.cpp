@@ -128,8 +128,9 @@ TEST_F(FieldFeedbackGameTest, ACoffeeLiftsTheFirstSeatedGuestAndBurstsIntoHearts
   Kiln::GroupChair* table = nullptr;
   ASSERT_TRUE(RunUntil(
       [&] {
-        for (const auto& t : level.mTables) {
-          if (!t->SeatedCustomers().empty() && t->mShowHearts) table = t.get();
+        for (size_t i = 0; i < level.Tables().size(); ++i) {
+          const Kiln::GroupChair* t = level.Tables()[i];
+          if (!t->SeatedCustomers().empty() && t->mShowHearts) table = &level.SetUpTable(static_cast<int>(i));
         }
         return table != nullptr;
       },

@@ -39,8 +39,8 @@ TEST_F(GameLevelFileTest, EachKindOfLevelReadsWithItsPictures) {
     for (Kiln::Image* product : level.mProductImages) EXPECT_NE(product, nullptr);
     // Tables and chairs show pictures the level record keeps; a pixel hunt has none.
     if (level.mLevelType == Kiln::LEVEL_PIXEL_HUNT) continue;
-    EXPECT_FALSE(level.mTables.empty());
-    for (const auto& table : level.mTables) {
+    EXPECT_FALSE(level.Tables().empty());
+    for (const auto& table : level.Tables()) {
       EXPECT_NE(table->mImage, nullptr);
       EXPECT_EQ(table->mPlateImage != nullptr, level.mLevelType == Kiln::LEVEL_NORMAL);
       for (const auto& chair : table->mChairs) EXPECT_NE(chair->mImage, nullptr);

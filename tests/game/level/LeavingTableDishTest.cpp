@@ -30,16 +30,16 @@ class LeavingTableDishTest : public testsupport::TestPlayer {
   // Dishes of the table's order on the pointer or on the stove.
   int InHand(const Kiln::GroupChair& table) {
     Kiln::LevelState& level = Level();
-    return static_cast<int>(std::count_if(level.mTrays.begin(), level.mTrays.end(), [&](const auto& tray) {
-      return (tray->mCarried || tray->mOnField) && level.FindTableOfTray(tray.get()) == &table;
+    return static_cast<int>(std::count_if(level.Trays().begin(), level.Trays().end(), [&](const auto& tray) {
+      return (tray->mCarried || tray->mOnField) && level.FindTableOfTray(tray) == &table;
     }));
   }
   // A table on its last half heart, whose patience runs out within `ticks`.
   const Kiln::GroupChair* AboutToLeave(int ticks) {
     Kiln::LevelState& level = Level();
-    for (const auto& table : level.mTables) {
+    for (const auto& table : level.Tables()) {
       if (table->mOpenDishes > 0 && table->mHalfHearts == 1 && table->mHeartTimer + ticks >= level.mTimeHeart)
-        return table.get();
+        return table;
     }
     return nullptr;
   }
@@ -83,9 +83,9 @@ TEST_F(LeavingTableDishTest, ADishTakenAsItsTableLeavesGoesWithTheTable) {
       EXPECT_FALSE(placed) << "a dish whose table has left counts as put down";
       EXPECT_EQ(level.LostCount(), lostBefore + 1);
       EXPECT_TRUE(table->mOrder.empty());
-      EXPECT_EQ(level.mCarried, nullptr);
-      EXPECT_TRUE(std::none_of(level.mTrays.begin(), level.mTrays.end(),
-                               [&](const auto& tray) { return level.FindTableOfTray(tray.get()) == table; }));
+      EXPECT_EQ(level.Carried(), nullptr);
+      EXPECT_TRUE(std::none_of(level.Trays().begin(), level.Trays().end(),
+                               [&](const auto& tray) { return level.FindTableOfTray(tray) == table; }));
     }
     ++early;
   }

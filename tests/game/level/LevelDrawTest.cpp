@@ -132,7 +132,7 @@ TEST_F(LevelDrawTest, TheRoomIsDrawnWithTheCarriedCupAndTheLevelsTick) {
   Bind(Kiln::IMAGE_CLOUDLET_NORMAL, 20, 20, kBubble);
   auto owned = std::make_unique<Kiln::GroupChair>();
   Kiln::GroupChair& table = *owned;
-  mLevel.mTables.push_back(std::move(owned));
+  mLevel.SetUpAddTable(std::move(owned));
   Bind(table.mImage, 40, 20, kTable);
   table.mX = 200;
   table.mY = 300;

@@ -181,13 +181,13 @@ class LeavingTest : public LevelEndTest {
     auto chair = std::make_unique<Kiln::Chair>();
     chair->mPerson = &person;
     chair->mFree = false;
-    mLevel.mTables[static_cast<size_t>(table)]->mChairs.push_back(std::move(chair));
-    mLevel.mTables[static_cast<size_t>(table)]->mOccupied = true;
+    mLevel.SetUpTable(table).mChairs.push_back(std::move(chair));
+    mLevel.SetUpTable(table).mOccupied = true;
     return person;
   }
   void SetUp() override {
     LevelEndTest::SetUp();
-    for (int i = 0; i < 2; ++i) mLevel.mTables.push_back(std::make_unique<Kiln::GroupChair>());
+    for (int i = 0; i < 2; ++i) mLevel.SetUpAddTable(std::make_unique<Kiln::GroupChair>());
   }
 };
 
@@ -200,14 +200,14 @@ TEST_F(LeavingTest, ARunningCountdownHoldsBackEveryRemoval) {
   mLevel.RemoveLeavingCustomers();
   EXPECT_EQ(mLevel.Customers().size(), 2u);
   going.mLeaveTicks = 0;
-  mLevel.mTables[1]->mOpenDishes = 1;
+  mLevel.SetUpTable(1).mOpenDishes = 1;
   mLevel.RemoveLeavingCustomers();
   EXPECT_TRUE(mLevel.Customers().empty());
   EXPECT_EQ(Count(Kiln::SOUND_PERSON_LEAVE), 1);  // the table with a dish still open
-  EXPECT_TRUE(mLevel.mTables[1]->mChairs[0]->mFree);
-  EXPECT_EQ(mLevel.mTables[1]->mChairs[0]->mPerson, nullptr);
-  EXPECT_FALSE(mLevel.mTables[1]->mOccupied);
-  EXPECT_EQ(mLevel.mTables[1]->mOpenDishes, 0);
+  EXPECT_TRUE(mLevel.Tables()[1]->mChairs[0]->mFree);
+  EXPECT_EQ(mLevel.Tables()[1]->mChairs[0]->mPerson, nullptr);
+  EXPECT_FALSE(mLevel.Tables()[1]->mOccupied);
+  EXPECT_EQ(mLevel.Tables()[1]->mOpenDishes, 0);
 }
 
 TEST_F(LeavingTest, ATableLeavesTogether) {

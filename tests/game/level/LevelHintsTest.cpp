@@ -59,8 +59,7 @@ class LevelHintsTest : public ::testing::Test {
     return hint;
   }
   Kiln::DishTray& AddTray(float x = 120, float y = 400) {
-    mLevel.mTrays.push_back(std::make_unique<Kiln::DishTray>());
-    Kiln::DishTray& tray = *mLevel.mTrays.back();
+    Kiln::DishTray& tray = mLevel.SetUpAddTray(std::make_unique<Kiln::DishTray>());
     tray.SetPosition(x, y);
     return tray;
   }
@@ -90,13 +89,13 @@ TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {
   EXPECT_EQ(Next(), -1);  // no tray yet
   Kiln::DishTray& tray = AddTray();
   EXPECT_EQ(Next(), 2);
-  mLevel.mCarried = &tray;
+  mLevel.SetUpCarried(&tray);
   EXPECT_EQ(Next(), 3);
   EXPECT_EQ(mLevel.mBurners[5][3], 1);  // a lit square to cook on
-  mLevel.mCarried = nullptr;
+  mLevel.SetUpCarried(nullptr);
 
   // The bill hint counts 120 calls after a bill came up, only while none is shown.
-  mLevel.mTables.push_back(std::make_unique<Kiln::GroupChair>());
+  mLevel.SetUpAddTable(std::make_unique<Kiln::GroupChair>());
   mLevel.ShowMoney();
   for (int i = 0; i < 120; ++i) ASSERT_EQ(Next(), -1) << i;
   mLevel.SetUpActiveHint(6);
@@ -247,7 +246,7 @@ TEST_F(LevelHintsTest, CheckHintDoneEndsAHintOnlyByTheActionItAsks) {
 
 TEST_F(LevelHintsTest, TheCarriedDishLessonEndsWhenItsFourCellsFit) {
   Kiln::DishTray& tray = AddTray();
-  mLevel.mCarried = &tray;
+  mLevel.SetUpCarried(&tray);
   mLevel.SetUpActiveHint(3);
   tray.mCells = {{0, 0}, {1, 0}, {0, 1}};
   EXPECT_FALSE(mLevel.CheckHintDone(0, 0, 1));

@@ -29,7 +29,7 @@ class LevelInputTest : public QuietFieldTest {
     }
   }
   void TearDown() override {
-    mLevel.mCarried = nullptr;
+    mLevel.SetUpCarried(nullptr);
     QuietFieldTest::TearDown();
   }
   int X(int column) const { return mLevel.CellCentreX(column); }
@@ -44,9 +44,9 @@ class LevelInputTest : public QuietFieldTest {
     tray->mHomeX = 700;
     tray->mHomeY = 100;
     tray->SetPosition(100, 100);  // outside the field: it fits nowhere
-    mLevel.mCarried = tray.get();
-    mLevel.mTrays.push_back(std::move(tray));
-    return *mLevel.mCarried;
+    mLevel.SetUpCarried(tray.get());
+    mLevel.SetUpAddTray(std::move(tray));
+    return *mLevel.Carried();
   }
 };
 
@@ -105,7 +105,7 @@ TEST_F(LevelInputTest, CellUnderAPlacedTrayIsNeverSelected) {
   auto tray = std::make_unique<Kiln::DishTray>();
   tray->mOnField = true;
   tray->mCells = {{2, 2}};
-  mLevel.mTrays.push_back(std::move(tray));
+  mLevel.SetUpAddTray(std::move(tray));
   ClickCell(1, 1);
   ClickCell(2, 2);
   EXPECT_EQ(mLevel.mSelectedCell, nullptr);
@@ -149,8 +149,8 @@ TEST_F(LevelInputTest, ClickOnAWaitingTrayTakesIt) {
       {"on an Inlay stove while it cooks", true, false, Kiln::LEVEL_INLAY, true, false},
   };
   for (const Case& c : cases) {
-    mLevel.mTrays.clear();
-    mLevel.mCarried = nullptr;
+    mLevel.SetUpNoTrays();
+    mLevel.SetUpCarried(nullptr);
     mLevel.SetUpHoveredTray(nullptr);
     mHost.mSounds.clear();
     mLevel.mLevelType = c.mLevelType;
@@ -162,12 +162,12 @@ TEST_F(LevelInputTest, ClickOnAWaitingTrayTakesIt) {
     waiting->mOnField = c.mOnField;
     waiting->mCooked = c.mCooked;
     Kiln::DishTray* t = waiting.get();
-    mLevel.mTrays.push_back(std::move(waiting));
+    mLevel.SetUpAddTray(std::move(waiting));
     const int x = static_cast<int>(t->mX), y = static_cast<int>(t->mY);
     mLevel.MouseMove(x, y);
     EXPECT_EQ(mLevel.HoveredTray(), c.mOnField && c.mLevelType != Kiln::LEVEL_INLAY ? nullptr : t) << c.mWhat;
     mLevel.MouseDown(x, y, kLeft);
-    EXPECT_EQ(mLevel.mCarried == t, c.mTaken) << c.mWhat;
+    EXPECT_EQ(mLevel.Carried() == t, c.mTaken) << c.mWhat;
     EXPECT_EQ(t->mCarried, c.mTaken) << c.mWhat;
     EXPECT_EQ(mHost.Count(Kiln::SOUND_TAKE_TOBREL), c.mTaken ? 1 : 0) << c.mWhat;
     if (c.mTaken) {
@@ -185,7 +185,7 @@ TEST_F(LevelInputTest, ShortClickKeepsTheTrayLongPressDropsIt) {
   mLevel.mButtonHeld = true;
   mLevel.mPressTicks = Kiln::LevelState::kLongPressTicks - 1;
   mLevel.MouseUp(kLeft);
-  EXPECT_EQ(mLevel.mCarried, &tray);
+  EXPECT_EQ(mLevel.Carried(), &tray);
   EXPECT_EQ(mLevel.mPressTicks, 0);
   EXPECT_FALSE(mLevel.mButtonHeld);
 
@@ -194,7 +194,7 @@ TEST_F(LevelInputTest, ShortClickKeepsTheTrayLongPressDropsIt) {
   mLevel.MouseUp(kLeft);
   EXPECT_FALSE(mLevel.mButtonHeld);
   // Nowhere to stand: it goes home as its main dish.
-  EXPECT_EQ(mLevel.mCarried, nullptr);
+  EXPECT_EQ(mLevel.Carried(), nullptr);
   EXPECT_EQ(tray.mDishType, 0);
   EXPECT_TRUE(tray.IsMoving());
   EXPECT_EQ(tray.mTargetX, 700);
@@ -205,13 +205,13 @@ TEST_F(LevelInputTest, LongPressReleaseObeysTheClickGates) {
   mLevel.mStopped = true;
   mLevel.mPressTicks = 40;
   mLevel.MouseUp(kLeft);
-  EXPECT_EQ(mLevel.mCarried, &tray);
+  EXPECT_EQ(mLevel.Carried(), &tray);
 }
 
 TEST_F(LevelInputTest, SecondClickWhereTheTrayCannotStandSendsItHome) {
   Kiln::DishTray& tray = CarryTray(2);
   mLevel.MouseDown(100, 100, kLeft);
-  EXPECT_EQ(mLevel.mCarried, nullptr);
+  EXPECT_EQ(mLevel.Carried(), nullptr);
   EXPECT_EQ(tray.mDishType, 0);
   EXPECT_EQ(mLevel.mPressTicks, 0);
   EXPECT_TRUE(mLevel.mButtonHeld);
@@ -226,7 +226,7 @@ TEST_F(LevelInputTest, RightClickAndWheelTurnTheCarriedDish) {
   const Case cases[] = {{"right click", 0, 2}, {"wheel up", 1, 2}, {"wheel down", -1, 0}, {"wheel by two", 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    mLevel.mTrays.clear();
+    mLevel.SetUpNoTrays();
     Kiln::DishTray& tray = CarryTray(1);
     if (c.wheel == 0)
       mLevel.MouseDown(100, 100, kRight);
@@ -235,10 +235,10 @@ TEST_F(LevelInputTest, RightClickAndWheelTurnTheCarriedDish) {
     EXPECT_EQ(tray.mDishType, c.expected);
   }
   // Without a carried tray neither does anything.
-  mLevel.mCarried = nullptr;
+  mLevel.SetUpCarried(nullptr);
   mLevel.MouseWheel(1);
   mLevel.MouseDown(100, 100, kRight);
-  EXPECT_EQ(mLevel.mTrays.back()->mDishType, 1);
+  EXPECT_EQ(mLevel.Trays().back()->mDishType, 1);
 }
 
 TEST_F(LevelInputTest, SpaceTakesTheFirstWaitingTrayUnderTheClickGates) {
@@ -246,20 +246,19 @@ TEST_F(LevelInputTest, SpaceTakesTheFirstWaitingTrayUnderTheClickGates) {
     auto tray = std::make_unique<Kiln::DishTray>();
     tray->mOnField = onField;
     tray->mCooked = cooked;
-    mLevel.mTrays.push_back(std::move(tray));
-    return mLevel.mTrays.back().get();
+    return &mLevel.SetUpAddTray(std::move(tray));
   };
   add(true, false);
   add(false, true);
   Kiln::DishTray* waiting = add(false, false);
   mLevel.SetUpTick(10);  // still the intro
   mLevel.KeyDown(32);
-  EXPECT_EQ(mLevel.mCarried, nullptr);
+  EXPECT_EQ(mLevel.Carried(), nullptr);
   mLevel.SetUpTick(mLevel.mIntroEndTick);
   mLevel.KeyDown(65);
-  EXPECT_EQ(mLevel.mCarried, nullptr);
+  EXPECT_EQ(mLevel.Carried(), nullptr);
   mLevel.KeyDown(32);
-  EXPECT_EQ(mLevel.mCarried, waiting);
+  EXPECT_EQ(mLevel.Carried(), waiting);
 }
 
 TEST_F(LevelInputTest, InlaySkipButtonTakesAClickOnceItHasFilled) {

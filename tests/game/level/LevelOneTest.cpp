@@ -137,8 +137,8 @@ class LevelOneRun : public testsupport::GameHarness {
 
   // A tray waiting in an order bubble, not yet on the field.
   const Kiln::DishTray* WaitingTray() {
-    for (const auto& tray : Level().mTrays) {
-      if (!tray->mOnField && !tray->IsMoving() && !tray->mCooked) return tray.get();
+    for (const auto& tray : Level().Trays()) {
+      if (!tray->mOnField && !tray->IsMoving() && !tray->mCooked) return tray;
     }
     return nullptr;
   }
@@ -146,12 +146,12 @@ class LevelOneRun : public testsupport::GameHarness {
   // One move of the player: a dish when one can be placed, else a swap.
   void Move() {
     Kiln::LevelState& level = Level();
-    if (level.mCarried != nullptr) {
-      if (auto place = FindPlace(*level.mCarried)) {
+    if (level.Carried() != nullptr) {
+      if (auto place = FindPlace(*level.Carried())) {
         MoveMouse(place->first, place->second);
         Click(place->first, place->second);
       } else {
-        Click(level.mCarried->mX, level.mCarried->mY);  // nowhere to go: send it home
+        Click(level.Carried()->mX, level.Carried()->mY);  // nowhere to go: send it home
       }
       return;
     }

@@ -100,11 +100,11 @@ TEST_F(LevelStartTest, TenColumnsMoveTheDiningRoomLeftTheHeartsWithItAndItsBubbl
   table->mHeartOffsets[0].mDx = 5;
   table->mBubbleOffset.mDx = 30;
   table->mBigBubbleOffset.mDx = 40;
-  mLevel.mTables.push_back(std::move(table));
+  mLevel.SetUpAddTable(std::move(table));
   mLevel.SetUpTableSlots({{100, 300}});
   LoadAs(Kiln::LEVEL_NORMAL, 10);
   mLevel.StartLevel();
-  const Kiln::GroupChair& t = *mLevel.mTables[0];
+  const Kiln::GroupChair& t = *mLevel.Tables()[0];
   EXPECT_EQ(t.mSlotX, 85);
   EXPECT_EQ(mLevel.TableSlots()[0].first, 85);
   EXPECT_EQ(t.mHeartOffsets[0].mDx, 5) << "hearts hang from the table and move with it already";

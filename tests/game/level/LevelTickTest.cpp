@@ -85,8 +85,8 @@ TEST_F(LevelTickTest, TablesSlideInDuringTheIntro) {
   chair->mDx = 10;
   chair->mDy = -5;
   table->mChairs.push_back(std::move(chair));
-  mLevel.mTables.push_back(std::move(table));
-  Kiln::GroupChair& t = *mLevel.mTables[0];
+  mLevel.SetUpAddTable(std::move(table));
+  Kiln::GroupChair& t = mLevel.SetUpTable(0);
   t.mX = -200;
   Tick(200);
   EXPECT_EQ(t.mX, -200);  // still before the slide
@@ -164,15 +164,15 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
     auto table = std::make_unique<Kiln::GroupChair>();
     table->AddChair(std::make_unique<Kiln::Chair>());
     table->mIndex = i;
-    mLevel.mTables.push_back(std::move(table));
+    mLevel.SetUpAddTable(std::move(table));
     mLevel.SetUpAddTableSlot({0, 0});
   }
   // Table 0 has paid and shows its bill half way through its eat time.
-  Kiln::GroupChair& paid = *mLevel.mTables[0];
+  Kiln::GroupChair& paid = mLevel.SetUpTable(0);
   paid.mCycling = true;
   paid.mTimeEat = 2;
   // Table 1's only dish is served this tick, the tray the tutorial points at.
-  Kiln::GroupChair& served = *mLevel.mTables[1];
+  Kiln::GroupChair& served = mLevel.SetUpTable(1);
   auto tray = std::make_unique<Kiln::DishTray>();
   tray->mFinished = true;
   served.mOrder.push_back(tray.get());
@@ -180,11 +180,11 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
   served.mBill = 10;
   served.mTip = 7;
   mLevel.SetUpHintTray(tray.get());
-  mLevel.mTrays.push_back(std::move(tray));
+  mLevel.SetUpAddTray(std::move(tray));
   Tick();
   EXPECT_TRUE(mLevel.MoneyShown());
   EXPECT_EQ(mLevel.HintTray(), nullptr);
-  EXPECT_TRUE(mLevel.mTrays.empty());
+  EXPECT_TRUE(mLevel.Trays().empty());
   EXPECT_EQ(mLevel.ServiceMoney(), 7);
 
   // The first level's first guest comes on one tick and orders on the next.

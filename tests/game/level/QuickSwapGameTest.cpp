@@ -80,8 +80,8 @@ class QuickHand : public testsupport::ReplaySession {
     auto busy = [this] {
       Kiln::LevelState& level = Level();
       int waiting = 0, cooking = 0;
-      for (const auto& table : level.mTables) waiting += table->mOpenDishes > 0 ? 1 : 0;
-      for (const auto& tray : level.mTrays) cooking += tray->mOnField ? 1 : 0;
+      for (const auto& table : level.Tables()) waiting += table->mOpenDishes > 0 ? 1 : 0;
+      for (const auto& tray : level.Trays()) cooking += tray->mOnField ? 1 : 0;
       return waiting >= 2 && cooking >= 2;
     };
     PlayFor(20000, busy);
@@ -139,7 +139,7 @@ class QuickHand : public testsupport::ReplaySession {
 
   bool TakesInput() {
     Kiln::LevelState& level = Level();
-    return level.ActiveHint() == -1 && level.mCarried == nullptr && !level.mStopped &&
+    return level.ActiveHint() == -1 && level.Carried() == nullptr && !level.mStopped &&
            level.Tick() >= level.mIntroEndTick && level.mSelectedCell == nullptr && !level.CarryingRepair() &&
            !level.CarryingCoffee();
   }

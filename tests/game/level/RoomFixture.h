@@ -112,15 +112,15 @@ class RoomTestOn : public ::testing::Test {
   // The tables as the layout file builds them, nobody in the room, no sound yet.
   void FreshRoom(const char* layoutFile = "room.xml", size_t tables = 3) {
     mLevel.ClearRoom();
-    mLevel.mTables.clear();
+    mLevel.SetUpTables({});
     mLevel.SetUpTableSlots({});
     mLevel.SetUpScriptedGroups({});
     Kiln::LevelFileProblems problems;
     mLevel.LoadTableLayout(mDir.File(layoutFile), 100, 10, problems);
-    mLevel.mTables = std::exchange(mLevel.mLoadedTables, {});
+    mLevel.SetUpTables(std::exchange(mLevel.mLoadedTables, {}));
     mLevel.SetUpTableSlots(mLevel.mFileTableSlots);
-    ASSERT_EQ(mLevel.mTables.size(), tables);
-    for (size_t i = 0; i < tables; ++i) mLevel.mTables[i]->mIndex = static_cast<int>(i);
+    ASSERT_EQ(mLevel.Tables().size(), tables);
+    for (size_t i = 0; i < tables; ++i) mLevel.SetUpTable(static_cast<int>(i)).mIndex = static_cast<int>(i);
     mHost.mSounds.clear();
     mLevel.ClearFloatingItems();
   }
@@ -139,7 +139,7 @@ class RoomTestOn : public ::testing::Test {
     mLevel.mCatalogues.mDishTypes.push_back(std::move(d));
   }
 
-  Kiln::GroupChair& Table(int i) { return *mLevel.mTables[static_cast<size_t>(i)]; }
+  Kiln::GroupChair& Table(int i) { return mLevel.SetUpTable(i); }
 
   // What the room has put up over the level (the tick that moves them is not
   // run here): bill texts, falling hearts and bonus coins.
@@ -190,7 +190,8 @@ class RoomTestOn : public ::testing::Test {
     }
   }
   void RemoveLeavers() {
-    for (const auto& table : mLevel.mTables) {
+    for (int i = 0; i < static_cast<int>(mLevel.Tables().size()); ++i) {
+      Kiln::GroupChair* table = &mLevel.SetUpTable(i);
       const std::vector<Kiln::Person*> seated = table->SeatedCustomers();
       if (seated.empty()) continue;
       bool gone = true;

@@ -68,7 +68,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
   // lights burners.
   void Move() {
     LevelState& level = Level();
-    if (level.mCarried != nullptr) {
+    if (level.Carried() != nullptr) {
       MoveCarriedTray();
       return;
     }
@@ -88,10 +88,10 @@ class RoomPlayTest : public testsupport::TestPlayer {
   // plus 5 percent per heart left, a half heart counting whole.
   void CheckPayments() {
     LevelState& level = Level();
-    for (const auto& table : level.mTables) {
+    for (const auto& table : level.Tables()) {
       // Hearts stand still from the payment until the group has gone.
-      if (!table->mPaid || !table->mCycling || mPaid.count(table.get()) != 0) continue;
-      mPaid.insert(table.get());
+      if (!table->mPaid || !table->mCycling || mPaid.count(table) != 0) continue;
+      mPaid.insert(table);
       const int hearts = table->mHalfHearts / 2 + table->mHalfHearts % 2;
       const int orderTip = static_cast<int>(table->mTipPercent * table->mBill / 100.0);
       EXPECT_EQ(table->mTip, static_cast<int>(table->mBill * (5.0 * hearts) / 100.0 + orderTip));
@@ -107,14 +107,14 @@ class RoomPlayTest : public testsupport::TestPlayer {
   // one with an untouched order after two payments.
   void WatchOrders() {
     LevelState& level = Level();
-    for (const auto& table : level.mTables) {
-      int& before = mOpenBefore[table.get()];
+    for (const auto& table : level.Tables()) {
+      int& before = mOpenBefore[table];
       if (before <= 0 && table->mOpenDishes > 0) ++mOrders;
       before = table->mOpenDishes;
     }
     if (mNeglected == nullptr && mPayments >= 2) {
-      for (const auto& table : level.mTables) {
-        GroupChair& back = *table;
+      for (const auto& table : level.Tables()) {
+        const GroupChair& back = *table;
         bool untouched = !back.mOrder.empty() && back.mOpenDishes > 0 && !back.mCycling;
         for (const DishTray* tray : back.mOrder)
           untouched = untouched && !tray->mOnField && !tray->mCarried && !tray->mCooked;
@@ -140,7 +140,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
   int BusyStates() {
     LevelState& level = Level();
     bool thinking = false, ordering = false, eating = false, angry = false, paying = false;
-    for (const auto& table : level.mTables) {
+    for (const auto& table : level.Tables()) {
       if (table->AllChairsFree() && !table->mPaid) continue;
       thinking = thinking || (table->mOccupied && table->mOrderTimer <= table->mThinkTime);
       ordering = ordering || table->mOpenDishes > 0;
@@ -151,7 +151,7 @@ class RoomPlayTest : public testsupport::TestPlayer {
     return thinking + ordering + eating + angry + paying;
   }
 
-  GroupChair* mNeglected = nullptr;
+  const GroupChair* mNeglected = nullptr;
   int mNeglectStart = 0, mHeartsAtNeglect = 0, mHeartTimerAtNeglect = 0;
   int mLastNeglectedHearts = -1;
   bool mNeglectedGone = false;
@@ -166,7 +166,7 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(EnterLevel(kRestaurantTwoLevel));
   LevelState& level = Level();
-  ASSERT_EQ(level.mTables.size(), 4u);
+  ASSERT_EQ(level.Tables().size(), 4u);
   ASSERT_EQ(level.mLevelType, Kiln::LEVEL_NORMAL);
   EXPECT_EQ(App().CurrentPlayer()->mRestaurant, 2);
   const int servedMoneyBefore = level.ServiceMoney();
@@ -201,7 +201,7 @@ TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
   ASSERT_GE(mDrops.size(), 2u);
   for (size_t i = 1; i < mDrops.size(); ++i) EXPECT_EQ(mDrops[i] - mDrops[i - 1], level.mTimeHeart + 1) << i;
   EXPECT_EQ(mDrops.size(), static_cast<size_t>(mHeartsAtNeglect));
-  EXPECT_TRUE(level.mTrays.empty());
+  EXPECT_TRUE(level.Trays().empty());
 }
 
 TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
@@ -222,16 +222,16 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   const bool ended = RunUntil(
       [&] {
         if (Dialog(Kiln::DIALOG_LEVEL_COMPLETE)) return true;
-        if (level.mBoardStage != stage && level.mBoardStage <= 3 && !level.mTrays.empty()) {
+        if (level.mBoardStage != stage && level.mBoardStage <= 3 && !level.Trays().empty()) {
           stage = level.mBoardStage;
-          dishesPerStage.push_back(static_cast<int>(level.mTrays.size()));
+          dishesPerStage.push_back(static_cast<int>(level.Trays().size()));
         }
         // The stage's coin count starts again at 0 with each stage.
         if (level.InlayCoins() != coinsThisStage) {
           coinsFlown += std::max(0, level.InlayCoins() - coinsThisStage);
           coinsThisStage = level.InlayCoins();
         }
-        if (!shot && level.mStopped && !level.mTrays.empty()) {
+        if (!shot && level.mStopped && !level.Trays().empty()) {
           shot = true;
           EXPECT_TRUE(SaveFrame("room/inlay-cooking"));
         }
@@ -239,7 +239,7 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
         return false;
       },
       20000);
-  ASSERT_TRUE(ended) << "stage " << level.mBoardStage << ", trays " << level.mTrays.size();
+  ASSERT_TRUE(ended) << "stage " << level.mBoardStage << ", trays " << level.Trays().size();
   SaveFrame("room/inlay-end");
 
   // Three stages, each served in full: every dish cooked sends one coin (five

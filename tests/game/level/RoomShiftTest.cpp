@@ -30,24 +30,25 @@ class RoomShiftTest : public RoomBenchTest {
 
   // Every order still in its bubble goes on the stove at once and cooks for 60 ticks.
   void Cook() {
-    for (const auto& tray : mLevel.mTrays) {
-      if (!tray->mOnField && !tray->mReady && !tray->IsMoving() && !tray->mFinished) {
-        tray->SetPosition(400, 300);
-        tray->mOnField = true;
-        tray->mCookClock = 60;
+    for (size_t i = 0; i < mLevel.Trays().size(); ++i) {
+      Kiln::DishTray& tray = mLevel.SetUpTray(static_cast<int>(i));
+      if (!tray.mOnField && !tray.mReady && !tray.IsMoving() && !tray.mFinished) {
+        tray.SetPosition(400, 300);
+        tray.mOnField = true;
+        tray.mCookClock = 60;
       }
     }
   }
 
   void CheckBooks() {
-    for (const auto& tray : mLevel.mTrays) {
-      const Kiln::GroupChair* table = mLevel.FindTableOfTray(tray.get());
+    for (const auto& tray : mLevel.Trays()) {
+      const Kiln::GroupChair* table = mLevel.FindTableOfTray(tray);
       ASSERT_NE(table, nullptr) << "a tray nobody ordered";
       EXPECT_EQ(tray->mTableIndex, table->mIndex);
     }
     size_t seated = 0;
-    for (size_t i = 0; i < mLevel.mTables.size(); ++i) {
-      const Kiln::GroupChair& table = *mLevel.mTables[i];
+    for (size_t i = 0; i < mLevel.Tables().size(); ++i) {
+      const Kiln::GroupChair& table = *mLevel.Tables()[i];
       ASSERT_EQ(table.mIndex, static_cast<int>(i));
       for (const Kiln::Person* person : table.SeatedCustomers()) {
         EXPECT_EQ(person->mTableIndex, static_cast<int>(i));
@@ -67,7 +68,7 @@ TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
     const int servedBefore = mLevel.ServedCount();
     Tick();
     if (mLevel.ServedCount() != servedBefore) {
-      for (const auto& table : mLevel.mTables) {
+      for (const auto& table : mLevel.Tables()) {
         if (table->mPaid && table->mPayTimer == 0) billsAndTips += table->mBill + table->mTip;
       }
     }
@@ -80,9 +81,9 @@ TEST_F(RoomShiftTest, BusyShiftKeepsBooksAndQueueStraight) {
   // Once the doors close the room empties and every table stands at its slot.
   Tick(3000);
   EXPECT_TRUE(mLevel.Customers().empty());
-  EXPECT_TRUE(mLevel.mTrays.empty());
-  for (size_t i = 0; i < mLevel.mTables.size(); ++i) {
-    const Kiln::GroupChair& table = *mLevel.mTables[i];
+  EXPECT_TRUE(mLevel.Trays().empty());
+  for (size_t i = 0; i < mLevel.Tables().size(); ++i) {
+    const Kiln::GroupChair& table = *mLevel.Tables()[i];
     EXPECT_FALSE(table.mCycling) << i;
     EXPECT_EQ(table.mX, static_cast<float>(mLevel.TableSlots()[i].first)) << i;
     EXPECT_EQ(table.mY, static_cast<float>(mLevel.TableSlots()[i].second)) << i;

@@ -55,13 +55,14 @@ class TablesTest : public ::testing::Test {
   void SetUp() override {
     mDir.Write("room.xml", kLayout);
     mLevel.LoadTableLayout(mDir.File("room.xml"), 900, 10, mProblems);
-    mLevel.mTables = std::exchange(mLevel.mLoadedTables, {});
+    mLevel.SetUpTables(std::exchange(mLevel.mLoadedTables, {}));
     mLevel.SetUpTableSlots(mLevel.mFileTableSlots);
-    ASSERT_EQ(mLevel.mTables.size(), 2u);
-    for (auto& table : mLevel.mTables) {
-      table->mImage = mTablePicture.get();
-      table->mPlateImage = mPlate.get();
-      for (auto& chair : table->mChairs) chair->mImage = mChairPicture.get();
+    ASSERT_EQ(mLevel.Tables().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      Kiln::GroupChair& table = mLevel.SetUpTable(i);
+      table.mImage = mTablePicture.get();
+      table.mPlateImage = mPlate.get();
+      for (auto& chair : table.mChairs) chair->mImage = mChairPicture.get();
     }
     Kiln::IMAGE_HEART1 = mFull.get();
     Kiln::IMAGE_HEART2 = mHalf.get();
@@ -85,7 +86,7 @@ class TablesTest : public ::testing::Test {
   void ClearCanvas() {
     for (uint32_t *p = mCanvas.GetBits(), *end = p + 400 * 400; p != end; ++p) *p = 0xFF000000;
   }
-  Kiln::GroupChair& Table(int i) { return *mLevel.mTables[static_cast<size_t>(i)]; }
+  Kiln::GroupChair& Table(int i) { return mLevel.SetUpTable(i); }
   // Seats the guest on chair k of the first table, anchored at (x, y).
   void Seat(int k, int x, int y) {
     mGuest.mX = x;

@@ -30,12 +30,12 @@ class TrayDropGameTest : public testsupport::TestPlayer {
     return found == readings.end() ? 0 : found->second;
   }
   // A tray waiting in its bubble and its table, once the first guests have ordered.
-  Kiln::DishTray* WaitForOrder() {
-    Kiln::DishTray* waiting = nullptr;
+  const Kiln::DishTray* WaitForOrder() {
+    const Kiln::DishTray* waiting = nullptr;
     RunUntil(
         [&] {
-          for (const auto& tray : Level().mTrays) {
-            if (!tray->mOnField && !tray->mCarried && !tray->IsMoving() && !tray->mCooked) waiting = tray.get();
+          for (const auto& tray : Level().Trays()) {
+            if (!tray->mOnField && !tray->mCarried && !tray->IsMoving() && !tray->mCooked) waiting = tray;
           }
           return waiting != nullptr;
         },
@@ -57,13 +57,13 @@ TEST_F(TrayDropGameTest, ADishDroppedWhereItCannotGoFliesBackToItsBubble) {
   ASSERT_NE(dynamic_cast<Kiln::DSoundManager*>(App().mSoundManager.get()), nullptr);
   Sounds().StartSoundTap();
   Kiln::LevelState& level = Level();
-  Kiln::DishTray* tray = WaitForOrder();
+  const Kiln::DishTray* tray = WaitForOrder();
   ASSERT_NE(tray, nullptr);
   const Kiln::GroupChair* own = level.FindTableOfTray(tray);
   ASSERT_NE(own, nullptr);
   const auto other =
-      std::find_if(level.mTables.begin(), level.mTables.end(), [&](const auto& table) { return table.get() != own; });
-  ASSERT_NE(other, level.mTables.end());
+      std::find_if(level.Tables().begin(), level.Tables().end(), [&](const auto& table) { return table != own; });
+  ASSERT_NE(other, level.Tables().end());
   // A burner still cold: the stove has not been played yet.
   int coldColumn = -1, coldRow = -1;
   for (int c = 0; c < level.mColumns && coldColumn < 0; ++c) {
@@ -86,13 +86,13 @@ TEST_F(TrayDropGameTest, ADishDroppedWhereItCannotGoFliesBackToItsBubble) {
     SCOPED_TRACE(drop.mWhere);
     const int homeX = static_cast<int>(tray->mHomeX), homeY = static_cast<int>(tray->mHomeY);
     ClickAt(homeX, homeY);
-    ASSERT_EQ(level.mCarried, tray);
+    ASSERT_EQ(level.Carried(), tray);
     const int clinks = Started(Kiln::SOUND_TAKE_TOBREL);
     ClickAt(drop.mX, drop.mY);
     ASSERT_TRUE(RunUpdates(1));
 
     // Off the pointer and on its way home, with a clink the player hears.
-    EXPECT_EQ(level.mCarried, nullptr);
+    EXPECT_EQ(level.Carried(), nullptr);
     EXPECT_FALSE(tray->mCarried);
     EXPECT_FALSE(tray->mOnField);
     EXPECT_GT(tray->mFlightSteps, 0);

@@ -95,8 +95,8 @@ class RandomPlayer : public testsupport::ReplaySession {
       Drag(x, y, x + dx * level.mCellSize, y + dy * level.mCellSize);
     } else if (choice < 50) {
       // A dish in its bubble, on the stove or flying.
-      if (level.mTrays.empty()) return;
-      const Kiln::DishTray& tray = *level.mTrays[static_cast<size_t>(Draw(static_cast<int>(level.mTrays.size())))];
+      if (level.Trays().empty()) return;
+      const Kiln::DishTray& tray = *level.Trays()[static_cast<size_t>(Draw(static_cast<int>(level.Trays().size())))];
       Click(static_cast<int>(tray.mX) + Draw(9) - 4, static_cast<int>(tray.mY) + Draw(9) - 4);
     } else if (choice < 55) {
       MoveMouse(Draw(kScreenWidth), Draw(kScreenHeight));
@@ -114,8 +114,9 @@ class RandomPlayer : public testsupport::ReplaySession {
       // The coffee machine, then a table.
       Click(kCoffeeX, kCoffeeY);
       Wait(1 + Draw(10));
-      if (level.mTables.empty()) return;
-      const Kiln::GroupChair& table = *level.mTables[static_cast<size_t>(Draw(static_cast<int>(level.mTables.size())))];
+      if (level.Tables().empty()) return;
+      const Kiln::GroupChair& table =
+          *level.Tables()[static_cast<size_t>(Draw(static_cast<int>(level.Tables().size())))];
       MoveMouse(static_cast<int>(table.mX), static_cast<int>(table.mY));
       Wait(1);
       Click(static_cast<int>(table.mX), static_cast<int>(table.mY));

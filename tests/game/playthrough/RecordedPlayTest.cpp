@@ -52,11 +52,11 @@ class WheelAndEdgeSession : public ReplaySession {
     const int x = static_cast<int>(tray->mX), y = static_cast<int>(tray->mY);
     Click(x, y);
     RunUpdates(2);
-    if (Level().mCarried == nullptr) return false;
-    const int firstTurn = Level().mCarried->mDishType;
+    if (Level().Carried() == nullptr) return false;
+    const int firstTurn = Level().Carried()->mDishType;
     Wheel(platform::kWheelNotch);
     RunUpdates(3);
-    const bool turned = Level().mCarried->mDishType != firstTurn;
+    const bool turned = Level().Carried()->mDishType != firstTurn;
     Wheel(-platform::kWheelNotch);
     RunUpdates(3);
     Wheel(2 * platform::kWheelNotch);  // two notches at once turn nothing
@@ -70,7 +70,7 @@ class WheelAndEdgeSession : public ReplaySession {
       RunUpdates(2);
     }
     RunUpdates(20);
-    return turned && Level().mCarried != nullptr;
+    return turned && Level().Carried() != nullptr;
   }
 
  private:

@@ -488,7 +488,7 @@ class TipTargetRule : public ScreenLayoutTest {
       return;
     }
     SaveFrame(Name("tip", App().ProfileLevel(), level->ActiveHint()));
-    const Kiln::DishTray* carried = level->mCarried;
+    const Kiln::DishTray* carried = level->Carried();
     const Kiln::DishType* type = carried != nullptr ? level->DishTypeAt(carried->mDishType) : nullptr;
     if (type == nullptr) return;
     EXPECT_GT(testsupport::DrawnShareCentred(PresentFrame(), type->mImageMain.get(), static_cast<int>(carried->mFieldX),

@@ -63,6 +63,10 @@ bool DiningRoom::TakeFirstWaitingTray(int x, int y) {
   return false;
 }
 
+void DiningRoom::MoveCarried(int x, int y) {
+  if (mCarried != nullptr) mCarried->SetPosition(static_cast<float>(x), static_cast<float>(y));
+}
+
 void DiningRoom::PutDownCarried() {
   if (mCarried != nullptr) mCarried->mCarried = false;
   mCarried = nullptr;

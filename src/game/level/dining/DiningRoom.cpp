@@ -136,7 +136,7 @@ void DiningRoom::DrawTrays(Graphics* g) {
   }
 }
 
-void DiningRoom::DrawTray(Graphics* g, DishTray& tray) { tray.Draw(g, *this); }
+void DiningRoom::DrawTray(Graphics* g, const DishTray& tray) const { tray.Draw(g, *this); }
 
 void DiningRoom::ClearChairs() {
   for (auto& table : mTables) {
@@ -155,6 +155,16 @@ void DiningRoom::SetFirstCustomerMood(int mood) {
 Person& DiningRoom::SetUpAddCustomer(std::unique_ptr<Person> person) {
   mCustomers.push_back(std::move(person));
   return *mCustomers.back();
+}
+
+GroupChair& DiningRoom::SetUpAddTable(std::unique_ptr<GroupChair> table) {
+  mTables.push_back(std::move(table));
+  return *mTables.back();
+}
+
+DishTray& DiningRoom::SetUpAddTray(std::unique_ptr<DishTray> tray) {
+  mTrays.push_back(std::move(tray));
+  return *mTrays.back();
 }
 
 void DiningRoom::SetUpRemoveCustomers(const std::vector<Person*>& gone) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ConstPointers.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/dining/DishTray.h"
@@ -169,7 +170,14 @@ class DiningRoom : private DiningAttempt {
   const std::vector<ScriptedGroup>& ScriptedGroups() const { return mScriptedGroups; }
   const std::vector<int>& DishCounts() const { return mDishCounts; }
   // The customers in the room, in the order they came.
-  const std::vector<std::unique_ptr<Person>>& Customers() const { return mCustomers; }
+  ConstPointers<Person> Customers() const { return ConstPointers<Person>(mCustomers); }
+  // The tables in queue order, and the ordered trays in the order they came.
+  ConstPointers<GroupChair> Tables() const { return ConstPointers<GroupChair>(mTables); }
+  ConstPointers<DishTray> Trays() const { return ConstPointers<DishTray>(mTrays); }
+  // The tray on the pointer; null when none. The level puts it on the stove,
+  // turns it and sends it home through the room's operations.
+  const DishTray* Carried() const { return mCarried; }
+  DishTray* Carried() { return mCarried; }
   // Every customer's animation tick.
   void AnimateCustomers();
   // The coffee lesson sets the first customer's mood, when there is one.
@@ -197,6 +205,16 @@ class DiningRoom : private DiningAttempt {
   void SetUpServedCount(int count) { mServedCount = count; }
   void SetUpLostCount(int count) { mLostCount = count; }
   void SetUpArrivalLock(bool locked) { mArrivalLock = locked; }
+  // Tables and trays added, changed and removed as the case needs them, and
+  // the tray the case puts on the pointer (null: none).
+  void SetUpTables(TableList tables) { mTables = std::move(tables); }
+  GroupChair& SetUpAddTable(std::unique_ptr<GroupChair> table);
+  GroupChair& SetUpTable(int index) { return *mTables[static_cast<size_t>(index)]; }
+  void SetUpRemoveTable(int index) { mTables.erase(mTables.begin() + index); }
+  DishTray& SetUpAddTray(std::unique_ptr<DishTray> tray);
+  DishTray& SetUpTray(int index) { return *mTrays[static_cast<size_t>(index)]; }
+  void SetUpNoTrays() { mTrays.clear(); }
+  void SetUpCarried(DishTray* tray) { mCarried = tray; }
   // A coffee of that strength served to the table: its first seated guest's
   // mood goal and the table's hearts rise.
   void ServeCoffee(GroupChair& table, double strength);
@@ -213,6 +231,8 @@ class DiningRoom : private DiningAttempt {
   // Space: the first tray waiting in its bubble goes onto the pointer, without
   // a sound; false when none waits.
   bool TakeFirstWaitingTray(int x, int y);
+  // The carried tray follows the pointer to (x, y).
+  void MoveCarried(int x, int y);
   // The carried tray stays where it was put.
   void PutDownCarried();
   // The tray flies back to its bubble as its main dish, at once.
@@ -237,13 +257,18 @@ class DiningRoom : private DiningAttempt {
   // Returns the burners the dishes that finished cooking leave cold, for the
   // stove.
   [[nodiscard]] std::vector<std::pair<int, int>> UpdateTrays(bool stopped);
-  GroupChair* FindTableOfTray(const DishTray* tray) const;
+  // Every tray's dish is done after that many ticks: an Inlay stage whose
+  // dishes are all on the stove cooks them out together.
+  void CookAllFor(int ticks);
+  const GroupChair* FindTableOfTray(const DishTray* tray) const;
+  GroupChair* FindTableOfTray(const DishTray* tray);
   // Serves and removes the finished trays; the last dish of an order pays.
   // hintTray: the tray the tutorial points at, if any.
   ServedTrays ServeFinishedTrays(const DishTray* hintTray);
 
   // Checked lookups: null when the index is outside the list.
-  GroupChair* TableAt(int index) const;
+  const GroupChair* TableAt(int index) const;
+  GroupChair* TableAt(int index);
   const DishType* DishTypeAt(int index) const;
   // The dish a type is a rotation of (itself when it names none).
   int MainDishOf(int dishType) const;
@@ -255,9 +280,13 @@ class DiningRoom : private DiningAttempt {
   // coffeeCarried: the cup lights up the table it is carried over.
   void DrawTables(Graphics* g, bool coffeeCarried);
   // One tray as the room draws it.
-  void DrawTray(Graphics* g, DishTray& tray);
+  void DrawTray(Graphics* g, const DishTray& tray) const;
   // Trays still first, then flying ones; the carried one is left for last.
   void DrawTrays(Graphics* g);
+
+ protected:
+  // The trays as the stove reads them in place: whether a dish covers a cell.
+  const std::vector<std::unique_ptr<DishTray>>& TrayList() const { return mTrays; }
 
   // --- Fields ----------------------------------------------------------------
  private:
@@ -290,8 +319,6 @@ class DiningRoom : private DiningAttempt {
   std::vector<ScriptedGroup> mScriptedGroups;
   std::vector<int> mDishCounts;
   std::vector<std::unique_ptr<Person>> mCustomers;
-
- public:
   // Taken from the level file at each load, then changed in play: the tables
   // in queue order.
   TableList mTables;

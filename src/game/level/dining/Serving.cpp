@@ -1,6 +1,7 @@
 // Orders become trays, trays are served: the weighted choice of an ordered
 // dish, the trays' tick, and the serving of finished trays with the bill and tip.
 #include <algorithm>
+#include <utility>
 
 #include "game/data/WeightedChoice.h"
 #include "game/level/RunCatalogues.h"
@@ -10,10 +11,12 @@ namespace Kiln {
 
 // --- Lookups ---------------------------------------------------------------------
 
-GroupChair* DiningRoom::TableAt(int index) const {
+const GroupChair* DiningRoom::TableAt(int index) const {
   if (index < 0 || index >= static_cast<int>(mTables.size())) return nullptr;
   return mTables[static_cast<size_t>(index)].get();
 }
+
+GroupChair* DiningRoom::TableAt(int index) { return const_cast<GroupChair*>(std::as_const(*this).TableAt(index)); }
 
 const DishType* DiningRoom::DishTypeAt(int index) const {
   if (index < 0 || index >= static_cast<int>(mContext.mCatalogues.mDishTypes.size())) return nullptr;
@@ -39,11 +42,15 @@ void DiningRoom::AddDishInPlay(int dishType, int change) {
   mDishCounts[static_cast<size_t>(main)] += change;
 }
 
-GroupChair* DiningRoom::FindTableOfTray(const DishTray* tray) const {
+const GroupChair* DiningRoom::FindTableOfTray(const DishTray* tray) const {
   for (const auto& table : mTables) {
     if (std::find(table->mOrder.begin(), table->mOrder.end(), tray) != table->mOrder.end()) return table.get();
   }
   return nullptr;
+}
+
+GroupChair* DiningRoom::FindTableOfTray(const DishTray* tray) {
+  return const_cast<GroupChair*>(std::as_const(*this).FindTableOfTray(tray));
 }
 
 // --- Orders ----------------------------------------------------------------------
@@ -69,6 +76,10 @@ std::vector<std::pair<int, int>> DiningRoom::UpdateTrays(bool stopped) {
     cooled.insert(cooled.end(), cells.begin(), cells.end());
   }
   return cooled;
+}
+
+void DiningRoom::CookAllFor(int ticks) {
+  for (const auto& tray : mTrays) tray->mCookClock = ticks;
 }
 
 // --- Serving ---------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/ConstPointers.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
 #include "game/level/dining/DishTray.h"
@@ -29,9 +30,9 @@ struct LevelRun;
 // What the tutorial reads of the rooms it does not hold, as they stand now.
 struct HintFacts {
   // dining room
-  const TableList& mTables;
-  const std::vector<std::unique_ptr<DishTray>>& mTrays;
-  const std::vector<std::unique_ptr<Person>>& mCustomers;
+  ConstPointers<GroupChair> mTables;
+  ConstPointers<DishTray> mTrays;
+  ConstPointers<Person> mCustomers;
   ScreenFacts mScreens;
   // clock and result
   int mTick = 0;

@@ -158,9 +158,9 @@ TEST_F(FieldDevicesTest, CoffeeIsTakenFromTheFullMachineAndServedOrDropped) {
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(554, 490));  // left of the machine
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(615, 490));  // right of it (555 + 60)
   Kiln::DishTray tray;
-  mLevel.mCarried = &tray;
+  mLevel.SetUpCarried(&tray);
   EXPECT_FALSE(mLevel.ClickCoffeeMachine(560, 490));  // hands full
-  mLevel.mCarried = nullptr;
+  mLevel.SetUpCarried(nullptr);
   EXPECT_TRUE(mLevel.ClickCoffeeMachine(555, 482));
   EXPECT_TRUE(mLevel.CarryingCoffee());
 
@@ -238,7 +238,7 @@ TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
   chair->mFree = false;
   table->mChairs.push_back(std::move(chair));
   Kiln::GroupChair* served = table.get();
-  mLevel.mTables.push_back(std::move(table));
+  mLevel.SetUpAddTable(std::move(table));
 
   mLevel.MouseMove(560, 490);
   mLevel.MouseDown(560, 490, 1);
@@ -251,7 +251,7 @@ TEST_F(FieldDevicesTest, CoffeeCarriedByMouseGoesToTheTableUnderThePointer) {
   EXPECT_EQ(mLevel.CoffeeLevel(), 0);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_GIVE_COFFEE), 1);
   mLevel.SetUpHoveredTable(nullptr);
-  mLevel.mTables.clear();
+  mLevel.SetUpTables({});
 }
 
 }  // namespace

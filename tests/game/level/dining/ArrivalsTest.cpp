@@ -73,7 +73,7 @@ TEST_F(RoomTest, RandomGroupTakesTheFirstFreeTableAndThinksOnlyWhileTraysWait) {
   EXPECT_EQ(Table(0).mThinkTime, 0);  // nothing waits: orders on its first service tick
   Table(1).mCycling = true;           // a paid table on its way round takes nobody
   auto tray = std::make_unique<Kiln::DishTray>();
-  mLevel.mTrays.push_back(std::move(tray));
+  mLevel.SetUpAddTray(std::move(tray));
   mLevel.ArriveRandomGroup(mLevel);
   EXPECT_TRUE(Table(1).AllChairsFree());
   EXPECT_FALSE(Table(2).AllChairsFree());
@@ -205,7 +205,7 @@ TEST_F(RoomTest, ScriptedGroupThatLeftBeforeOrderingOrdersNothing) {
   }
   for (int i = 0; i < 5; ++i) mLevel.ArriveScriptedGroups();
   EXPECT_TRUE(mLevel.ScriptedGroups().empty());
-  EXPECT_TRUE(mLevel.mTrays.empty());
+  EXPECT_TRUE(mLevel.Trays().empty());
 }
 
 TEST_F(RoomTest, InlayStagesLightTheirLayoutsAndOrderOnArrival) {

@@ -33,7 +33,7 @@ class DiningLoadTest : public RoomTest {
     mDir.Write("levels/levels.xml", kLevels);
     mHost.mPlayer.mLevel = 1;
     // What the room holds each time the loading screen is drawn.
-    mHost.mOnRedraw = [this] { mTablesWhileLoading.push_back(mLevel.mTables.size()); };
+    mHost.mOnRedraw = [this] { mTablesWhileLoading.push_back(mLevel.Tables().size()); };
   }
   void TearDown() override {
     mPlatform.Get().files->ChangeDir(mOldDir);
@@ -49,7 +49,7 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   mLevel.LoadLevelFile();
   // The tables are the room's before their pictures load: the loading screen draws them.
   EXPECT_THAT(mTablesWhileLoading, ElementsAre(2u));
-  ASSERT_EQ(mLevel.mTables.size(), 2u);
+  ASSERT_EQ(mLevel.Tables().size(), 2u);
   EXPECT_TRUE(mLevel.mLoadedTables.empty());
   EXPECT_EQ(mLevel.TableSlots(), slots);
   ASSERT_EQ(mLevel.ScriptedGroups().size(), 1u);
@@ -72,12 +72,12 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
 
   // A new attempt loads the file again: the room starts from it once more,
   // and the tutorial lets go of the tray it pointed at.
-  ASSERT_FALSE(mLevel.mTrays.empty());
-  mLevel.SetUpHintTray(mLevel.mTrays.front().get());
+  ASSERT_FALSE(mLevel.Trays().empty());
+  mLevel.SetUpHintTray(&mLevel.SetUpTray(0));
   mLevel.LoadLevelFile();
-  EXPECT_EQ(mLevel.mTables.size(), 2u);
+  EXPECT_EQ(mLevel.Tables().size(), 2u);
   EXPECT_TRUE(mLevel.Customers().empty());
-  EXPECT_TRUE(mLevel.mTrays.empty());
+  EXPECT_TRUE(mLevel.Trays().empty());
   EXPECT_EQ(mLevel.HintTray(), nullptr);
   EXPECT_EQ(mLevel.TableSlots(), slots);
   ASSERT_EQ(mLevel.ScriptedGroups().size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(DiningLoadTest, EachLoadGivesTheRoomTheFilesValuesAfresh) {
   mDir.Write("levels/levels.xml", R"(<Levels><Level Num="2" WaitFirstPerson="9"/></Levels>)");
   mLevel.SetUpWaitFirstPerson(7);
   mLevel.LoadLevelFile();
-  EXPECT_TRUE(mLevel.mTables.empty());
+  EXPECT_TRUE(mLevel.Tables().empty());
   EXPECT_TRUE(mLevel.TableSlots().empty());
   EXPECT_TRUE(mLevel.ScriptedGroups().empty());
   EXPECT_TRUE(mLevel.DishCounts().empty());

@@ -67,10 +67,10 @@ TEST_P(DiningRoomGameTest, HeartsAreDrawnCentredUnderTheirTable) {
   ASSERT_TRUE(EnterLevelFromMap());
   Kiln::LevelState& level = Level();
   ASSERT_EQ(level.mColumns, columns);
-  ASSERT_EQ(level.mTables.size(), 4u);
+  ASSERT_EQ(level.Tables().size(), 4u);
   const auto atRest = [&] {
-    for (size_t i = 0; i < level.mTables.size(); ++i) {
-      if (level.mTables[i]->mX != static_cast<float>(level.TableSlots()[i].first)) return false;
+    for (size_t i = 0; i < level.Tables().size(); ++i) {
+      if (level.Tables()[i]->mX != static_cast<float>(level.TableSlots()[i].first)) return false;
     }
     return true;
   };
@@ -78,7 +78,8 @@ TEST_P(DiningRoomGameTest, HeartsAreDrawnCentredUnderTheirTable) {
 
   // One table's hearts shown and hidden, nothing else run between the frames:
   // the pixels that change below the table, across the room, are its heart row.
-  for (const auto& table : level.mTables) {
+  for (int i = 0; i < static_cast<int>(level.Tables().size()); ++i) {
+    Kiln::GroupChair* table = &level.SetUpTable(i);
     SCOPED_TRACE(testing::Message() << "table at " << table->mX << ", " << table->mY);
     const bool shown = table->mShowHearts;
     table->mShowHearts = true;
@@ -95,7 +96,7 @@ TEST_P(DiningRoomGameTest, HeartsAreDrawnCentredUnderTheirTable) {
 
   // The room with guests at two tables, for a person to look at.
   const auto guested = [&] {
-    return std::count_if(level.mTables.begin(), level.mTables.end(), [](const auto& t) { return t->mShowHearts; });
+    return std::count_if(level.Tables().begin(), level.Tables().end(), [](const auto& t) { return t->mShowHearts; });
   };
   PlayFor(3000, [&] { return guested() >= 2; });
   SaveFrame("dining-room/level-" + std::to_string(kFourTableLevel) + "-" + std::to_string(columns) + "-columns");

@@ -209,11 +209,11 @@ TEST_F(PersonDrawTest, AngerTintAndCoffeeHighlight) {
   // Carrying coffee over the customer's own table: a green wash.
   mCanvas = testsupport::MakeImage(40, 30, kBlack);
   person.mAngry = false;
-  mLevel.mTables.push_back(std::make_unique<Kiln::GroupChair>());
-  mLevel.mTables.push_back(std::make_unique<Kiln::GroupChair>());
+  mLevel.SetUpAddTable(std::make_unique<Kiln::GroupChair>());
+  mLevel.SetUpAddTable(std::make_unique<Kiln::GroupChair>());
   person.mTableIndex = 1;
-  mLevel.SetUpHoveredTable(mLevel.mTables[1].get());
-  mLevel.mTables[1]->mHovered = true;
+  mLevel.SetUpHoveredTable(&mLevel.SetUpTable(1));
+  mLevel.SetUpTable(1).mHovered = true;
   mLevel.mCarryingCoffee = true;
   DrawPerson(person);
   EXPECT_NEAR(static_cast<int>((At(8, 11) >> 16) & 0xFF), 165, 4);
@@ -221,8 +221,8 @@ TEST_F(PersonDrawTest, AngerTintAndCoffeeHighlight) {
 
   // Another table hovered: no wash.
   mCanvas = testsupport::MakeImage(40, 30, kBlack);
-  mLevel.SetUpHoveredTable(mLevel.mTables[0].get());
-  mLevel.mTables[0]->mHovered = true;
+  mLevel.SetUpHoveredTable(&mLevel.SetUpTable(0));
+  mLevel.SetUpTable(0).mHovered = true;
   DrawPerson(person);
   EXPECT_EQ(At(8, 11), kWhite);
   mLevel.SetUpHoveredTable(nullptr);

@@ -30,7 +30,7 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     auto tray = std::make_unique<Kiln::DishTray>();
     tray->mFinished = true;
     table.mOrder.push_back(tray.get());
-    mLevel.mTrays.push_back(std::move(tray));
+    mLevel.SetUpAddTray(std::move(tray));
     table.mBill = c.mBill;
     table.mTipPercent = c.mTipPercent;
     table.ComputeTip();
@@ -47,7 +47,7 @@ TEST_F(RoomTest, TipAtPaymentAddsFivePercentPerHeartLeft) {
     EXPECT_EQ(mLevel.ServedCount(), served + 1);
     EXPECT_TRUE(table.mPaid && table.mCycling && table.mSlidingOut && mLevel.TablesCycling());
     EXPECT_FALSE(table.mShowHearts);
-    EXPECT_TRUE(mLevel.mTrays.empty() && table.mOrder.empty());
+    EXPECT_TRUE(mLevel.Trays().empty() && table.mOrder.empty());
   }
 }
 
@@ -58,7 +58,7 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
   Kiln::DishTray* a = mLevel.NewOrderTray();
   ASSERT_NE(a, nullptr);
   EXPECT_THAT(mLevel.DishCounts(), a->mDishType == kSoup ? ElementsAre(2, 1, 1) : ElementsAre(1, 2, 1));
-  mLevel.mTrays.clear();
+  mLevel.SetUpNoTrays();
   mLevel.SetUpDishCounts({1, 3, 1});
   int roasts = 0;
   for (int i = 0; i < 600; ++i) {
@@ -74,7 +74,7 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
   auto turned = std::make_unique<Kiln::DishTray>();
   turned->mDishType = kRoastTurned;
   turned->mFinished = true;
-  mLevel.mTrays.push_back(std::move(turned));
+  mLevel.SetUpAddTray(std::move(turned));
   mLevel.ServeFinishedTrays(mLevel.HintTray());
   EXPECT_THAT(mLevel.DishCounts(), ElementsAre(1, 2, 1));
   mLevel.SetUpDishCounts({-3, 0, 1});
@@ -109,7 +109,7 @@ TEST_F(RoomTest, TrayLifeFromPlacementToPayment) {
   EXPECT_FALSE(tray->mFinished);
   EXPECT_EQ(mLevel.MoneyEarned(), 0);
   Tick();  // arrives, is served and the order is paid in the same tick
-  EXPECT_TRUE(mLevel.mTrays.empty());
+  EXPECT_TRUE(mLevel.Trays().empty());
   EXPECT_EQ(mLevel.ServedCount(), 1);
   EXPECT_EQ(mLevel.MoneyEarned(), 70 + 24);  // tip 7 + 5 hearts of 5 percent
   EXPECT_EQ(mLevel.ServiceMoney(), 24);
@@ -137,23 +137,23 @@ TEST_F(RoomTest, TraysNobodyWaitsForAreThrownAway) {
   // A ready tray whose table is gone finishes instead of staying forever.
   auto orphan = std::make_unique<Kiln::DishTray>();
   Kiln::DishTray* tray = orphan.get();
-  mLevel.mTrays.push_back(std::move(orphan));
+  mLevel.SetUpAddTray(std::move(orphan));
   PutOnField(*tray, 1);
   Tick();
-  EXPECT_TRUE(mLevel.mTrays.empty());
+  EXPECT_TRUE(mLevel.Trays().empty());
   EXPECT_EQ(mLevel.mBurners[2][3], 0);
 
   // A carried tray whose table leaves angry is dropped from the pointer.
   SeatAndOrder(1, {kSoup});
   Kiln::DishTray* carried = Table(1).mOrder.front();
   carried->mCarried = true;
-  mLevel.mCarried = carried;
+  mLevel.SetUpCarried(carried);
   mLevel.SetUpHoveredTray(carried);
   Table(1).mHalfHearts = 1;
   Tick(501);
-  EXPECT_EQ(mLevel.mCarried, nullptr);
+  EXPECT_EQ(mLevel.Carried(), nullptr);
   EXPECT_EQ(mLevel.HoveredTray(), nullptr);
-  EXPECT_TRUE(mLevel.mTrays.empty());
+  EXPECT_TRUE(mLevel.Trays().empty());
   EXPECT_EQ(mLevel.LostCount(), 1);
 }
 
@@ -163,7 +163,7 @@ TEST_F(RoomTest, InlayStageSendsACoinForEachOfItsFirstFiveDishes) {
   for (int i = 0; i < 7; ++i) {
     auto tray = std::make_unique<Kiln::DishTray>();
     PutOnField(*tray, 1);
-    mLevel.mTrays.push_back(std::move(tray));
+    mLevel.SetUpAddTray(std::move(tray));
   }
   Tick();
   ASSERT_EQ(Coins().size(), 5u);
@@ -175,9 +175,9 @@ TEST_F(RoomTest, InlayStageSendsACoinForEachOfItsFirstFiveDishes) {
   mLevel.mStopped = false;
   auto waiting = std::make_unique<Kiln::DishTray>();
   PutOnField(*waiting, 3);
-  mLevel.mTrays.push_back(std::move(waiting));
+  mLevel.SetUpAddTray(std::move(waiting));
   Tick(5);
-  EXPECT_EQ(mLevel.mTrays.back()->mCookClock, 3);
+  EXPECT_EQ(mLevel.Trays().back()->mCookClock, 3);
 }
 
 TEST_F(RoomTest, CookingClockDrawsEvenWithoutAStartValue) {

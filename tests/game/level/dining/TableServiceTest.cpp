@@ -55,7 +55,7 @@ TEST_F(ServiceTest, HeartsFallOnTheirTimelineAndAnOrderingGroupLeavesCountedLost
   EXPECT_TRUE(Guest().mLeaving);
   EXPECT_EQ(Guest().mLeaveTicks, 50);
   EXPECT_EQ(Table(0).mOpenDishes, -1);  // the thrown-away tray took it below zero
-  EXPECT_TRUE(mLevel.mTrays.empty());
+  EXPECT_TRUE(mLevel.Trays().empty());
   EXPECT_EQ(mLevel.ServedCount(), 0);
   Tick(49);
   EXPECT_EQ(mLevel.Customers().size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(ServiceTest, GroupWithoutOrderLeavesUncountedAndNeverOrdersOnItsWayOut) {
   ASSERT_TRUE(Guest().mLeaving);
   Table(0).mThinkTime = 0;
   Tick(10);
-  EXPECT_TRUE(mLevel.mTrays.empty());
+  EXPECT_TRUE(mLevel.Trays().empty());
   EXPECT_EQ(mLevel.LostCount(), 0);
 }
 
@@ -109,7 +109,7 @@ TEST_F(ServiceTest, CookedDishGivesBonusHeartsOnlyWithTwoOpenDishes) {
     Tick();  // done: the table cheers, the tray flies home
     EXPECT_TRUE(Table(0).mDishCooked);
     EXPECT_EQ(mLevel.Customers().front()->mAnime, Kiln::PersonAnime::kEatAnime);
-    while (!mLevel.mTrays.empty() && mLevel.mTrays.front().get() == &tray && !tray.mArrivedOnce) Tick();
+    while (!mLevel.Trays().empty() && mLevel.Trays().front() == &tray && !tray.mArrivedOnce) Tick();
     EXPECT_EQ(Table(0).mHalfHearts, c.mExpected) << c.mDishes.size() << " dishes from " << c.mHalfHearts;
   }
 }
@@ -177,12 +177,12 @@ TEST_F(ServiceTest, PaidTableGoesRoundTheQueueAndEverythingIsRenumbered) {
   EXPECT_EQ(paid->mX, 95.0f);
   // Out of the room at x = -95: recycled behind the others.
   Tick(38);
-  ASSERT_EQ(mLevel.mTables[2].get(), paid);
-  EXPECT_EQ(mLevel.mTables[0].get(), middle);
-  EXPECT_EQ(mLevel.mTables[1].get(), back);
+  ASSERT_EQ(mLevel.Tables()[2], paid);
+  EXPECT_EQ(mLevel.Tables()[0], middle);
+  EXPECT_EQ(mLevel.Tables()[1], back);
   EXPECT_EQ(paid->mNumber, 4);
   EXPECT_EQ(paid->mY, 200.0f);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(mLevel.mTables[static_cast<size_t>(i)]->mIndex, i);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(mLevel.Tables()[static_cast<size_t>(i)]->mIndex, i);
   EXPECT_EQ(backTray->mTableIndex, 1);
   EXPECT_EQ(mLevel.Customers().front()->mTableIndex, 1);
   EXPECT_FALSE(mLevel.TableStaysPut(*middle));

@@ -58,7 +58,7 @@ TEST_F(TablesTest, DeletingATableLeavesItsCustomersAndTrays) {
   Kiln::DishTray tray;
   Seat(0, 160, 240);
   Table(0).mOrder.push_back(&tray);
-  mLevel.mTables.erase(mLevel.mTables.begin());
+  mLevel.SetUpRemoveTable(0);
   // Both still belong to the level; touching them after the delete is sound.
   mGuest.UpdateAnime();
   tray.mX = 1.0f;
@@ -119,14 +119,14 @@ TEST_F(TablesTest, PointerTestWithoutAMirroredChairHasNoBand) {
   Table(0).mChairs[0]->mFlip = true;
   EXPECT_TRUE(Table(0).HitTest(225, 260, mLevel));
   // A room of one table has no row height, hence no band.
-  mLevel.mTables.pop_back();
+  mLevel.SetUpRemoveTable(static_cast<int>(mLevel.Tables().size()) - 1);
   EXPECT_FALSE(Table(0).HitTest(225, 260, mLevel));
 }
 
 void DrawRoom(DiningOnBench& level, Kiln::MemoryImage& canvas) {
   Kiln::Graphics g(&canvas);
-  for (auto table = level.mTables.rbegin(); table != level.mTables.rend(); ++table)
-    (*table)->Draw(&g, level, level.mCarryingCoffee);
+  for (int i = static_cast<int>(level.Tables().size()) - 1; i >= 0; --i)
+    level.SetUpTable(i).Draw(&g, level, level.mCarryingCoffee);
   if (level.mCarryingCoffee) {
     EXPECT_EQ(g.GetColor(), Kiln::Color::White);
     EXPECT_FALSE(g.GetColorizeImages());

@@ -35,7 +35,7 @@ class FieldDishesTest : public QuietFieldTest {
     mLevel.mComboThresholds = {2, 4, 6};
   }
   void TearDown() override {
-    mLevel.mCarried = nullptr;
+    mLevel.SetUpCarried(nullptr);
     for (Kiln::Image** binding :
          {&Kiln::IMAGE_COOKING_COMBO, &Kiln::IMAGE_COOKING_COMBO2, &Kiln::IMAGE_COOKING_COMBO3,
           &Kiln::IMAGE_PLACING_GOOD, &Kiln::IMAGE_PLACING_EXCELLENT, &Kiln::IMAGE_PLACING_INCHEDIBLE}) {
@@ -59,13 +59,13 @@ class FieldDishesTest : public QuietFieldTest {
     auto tray = std::make_unique<Kiln::DishTray>();
     tray->mDishType = type;
     tray->SetPosition(x, y);
-    mLevel.mCarried = tray.get();
-    mLevel.mTrays.push_back(std::move(tray));
+    mLevel.SetUpCarried(tray.get());
+    mLevel.SetUpAddTray(std::move(tray));
     const bool placed = mLevel.PlaceCarriedTray();
-    mLevel.mCarried = nullptr;
+    mLevel.SetUpCarried(nullptr);
     return placed;
   }
-  Kiln::DishTray& Last() { return *mLevel.mTrays.back(); }
+  Kiln::DishTray& Last() { return mLevel.SetUpTray(static_cast<int>(mLevel.Trays().size()) - 1); }
   // The centre of a 2 x 2 square whose top-left cell is (column, row).
   float SquareX(int column) const { return static_cast<float>(212 + 49 * (column + 1)); }
   float SquareY(int row) const { return static_cast<float>(52 + 49 * (8 - row)); }
@@ -112,7 +112,7 @@ TEST_F(FieldDishesTest, RefusedOverColdOrBrokenBurnersOtherTraysAndOutsideTheFie
   EXPECT_EQ(Last().mCells, (Cells{{0, 2}}));
   EXPECT_FALSE(Drop(2, 300, 51));  // above the top edge
 
-  mLevel.mCarried = nullptr;
+  mLevel.SetUpCarried(nullptr);
   EXPECT_FALSE(mLevel.PlaceCarriedTray());
 }
 
@@ -155,7 +155,7 @@ TEST_F(FieldDishesTest, PlacementBonusByContacts) {
       {{3, 3, 3}, &Kiln::IMAGE_PLACING_GOOD, 3, 10, 21, 0, 0},  // equal thresholds: the lower bonus
   };
   for (const Case& c : cases) {
-    mLevel.mTrays.clear();
+    mLevel.SetUpNoTrays();
     mLevel.ClearFloatingItems();
     mHost.mSounds.clear();
     mLevel.SetUpMoneyHeld(0);
@@ -187,11 +187,11 @@ TEST_F(FieldDishesTest, LShapeContactsByHand) {
   mLevel.mComboThresholds = {0, 0, 0};
   EXPECT_EQ(mLevel.ScorePlacement(*tray), 0);
   // Above (1, 6) it touches: the dish and the L's cell, n = 2 > 1.
-  mLevel.mTrays.front()->mCells = {{1, 7}};
+  mLevel.SetUpTray(0).mCells = {{1, 7}};
   mLevel.mComboThresholds = {1, 5, 9};
   EXPECT_EQ(mLevel.ScorePlacement(*tray), 1);
   // Two dishes side by side above: the one beside the touched one counts too (n = 3).
-  mLevel.mTrays.front()->mCells = {{1, 7}, {2, 7}};
+  mLevel.SetUpTray(0).mCells = {{1, 7}, {2, 7}};
   mLevel.mComboThresholds = {1, 2, 9};
   EXPECT_EQ(mLevel.ScorePlacement(*tray), 2);
 }
@@ -212,7 +212,7 @@ TEST_F(FieldDishesTest, PreviewListsEveryBoxCellOverLitFreeBurners) {
   auto tray = std::make_unique<Kiln::DishTray>();
   tray->mDishType = 1;
   tray->SetPosition(SquareX(1), SquareY(7));  // box over (1..2, 6..7)
-  mLevel.mCarried = tray.get();
+  mLevel.SetUpCarried(tray.get());
   mLevel.PreviewCarriedTray();
   // (x, y) shape cells: (1, 1) lies over the dish on (2, 6).
   EXPECT_EQ(tray->mCells, (Cells{{0, 0}, {0, 1}, {1, 0}}));
@@ -222,7 +222,7 @@ TEST_F(FieldDishesTest, PreviewListsEveryBoxCellOverLitFreeBurners) {
   tray->SetPosition(SquareX(5), SquareY(7));         // half off the right edge
   mLevel.PreviewCarriedTray();
   EXPECT_EQ(tray->mCells, (Cells{{0, 0}, {0, 1}}));
-  mLevel.mCarried = nullptr;
+  mLevel.SetUpCarried(nullptr);
 }
 
 TEST_F(FieldDishesTest, FlyToTakesTicksByDistance) {

@@ -132,12 +132,12 @@ TEST_F(FieldDrawTest, BurnersByStateAndGlow) {
 
   // Carrying a tray turns the lit burners (state 1) to the other picture at once.
   Kiln::DishTray tray;
-  mLevel.mCarried = &tray;
+  mLevel.SetUpCarried(&tray);
   Draw();
   EXPECT_TRUE(Near(Burner(2, 0), kOnOn)) << std::hex << Burner(2, 0);
   EXPECT_TRUE(Near(Burner(0, 0), kOff)) << std::hex << Burner(0, 0);
   EXPECT_TRUE(Near(Burner(4, 0), kOn)) << std::hex << Burner(4, 0);  // cold, only glowing
-  mLevel.mCarried = nullptr;
+  mLevel.SetUpCarried(nullptr);
 }
 
 TEST_F(FieldDrawTest, CellsSelectionSpecialsAndTheFireUnderDishes) {
@@ -150,7 +150,7 @@ TEST_F(FieldDrawTest, CellsSelectionSpecialsAndTheFireUnderDishes) {
   auto tray = std::make_unique<Kiln::DishTray>();
   tray->mOnField = true;
   tray->mCells = {{4, 4}, {4, 5}};
-  mLevel.mTrays.push_back(std::move(tray));
+  mLevel.SetUpAddTray(std::move(tray));
   Cell(4, 5).mAtRest = false;
   Draw();
   EXPECT_TRUE(Near(CentreOf(0, 0), kProducts[Cell(0, 0).mProduct])) << std::hex << CentreOf(0, 0);

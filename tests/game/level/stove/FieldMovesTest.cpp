@@ -90,7 +90,7 @@ TEST_F(MovesTest, HintComesAfterTheIdleTicksOfTheLevel) {
 TEST_F(MovesTest, CarriedTrayHoldsTheIdleCountButNotAStop) {
   PutOnlyMove();
   Kiln::DishTray tray;
-  mLevel.mCarried = &tray;
+  mLevel.SetUpCarried(&tray);
   mLevel.SetUpIdleTicks(500);
   const std::vector<int> before = Products();
   IdleTicks(2000);
@@ -101,7 +101,7 @@ TEST_F(MovesTest, CarriedTrayHoldsTheIdleCountButNotAStop) {
   IdleTicks(1);
   EXPECT_EQ(mLevel.IdleTicks(), 0);
   mLevel.mStopped = false;
-  mLevel.mCarried = nullptr;
+  mLevel.SetUpCarried(nullptr);
   IdleTicks(801);
   EXPECT_EQ(mLevel.mHintCell, &Cell(2, 1));
 }

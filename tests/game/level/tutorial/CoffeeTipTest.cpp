@@ -36,11 +36,11 @@ class CoffeeTipTest : public testsupport::TestPlayer {
   bool CupReadyWhileTheTablesMove() {
     Kiln::LevelState& level = Level();
     const int first = level.FirstSeatedTable();
-    if (first != 0 || level.CoffeeLevel() < level.CoffeeCapacity() || level.mCarried != nullptr ||
+    if (first != 0 || level.CoffeeLevel() < level.CoffeeCapacity() || level.Carried() != nullptr ||
         !level.IsFieldAtRest()) {
       return false;
     }
-    const Kiln::GroupChair& table = *level.mTables.front();
+    const Kiln::GroupChair& table = *level.Tables().front();
     return table.mShowHearts && !level.TableStaysPut(table);
   }
 
@@ -49,7 +49,7 @@ class CoffeeTipTest : public testsupport::TestPlayer {
   bool PlayUntilTheTablesMoveUnderAFullMachine(int maxUpdates) {
     Kiln::LevelState& level = Level();
     for (int updates = 0; updates < maxUpdates;) {
-      if (level.mCarried != nullptr) {
+      if (level.Carried() != nullptr) {
         MoveCarriedTray();
       } else if (FieldReady() && !PlaceWaitingTray() && !ClickFieldItem()) {
         if (auto swap = ChooseSwap()) MakeSwap(*swap);

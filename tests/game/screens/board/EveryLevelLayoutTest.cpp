@@ -71,15 +71,15 @@ testsupport::PixelMask Passing(Kiln::GameApp& app, const Kiln::Rect& area) {
   // The pointer's picture is centred on the pointer.
   constexpr int kPointer = 52;
   passing.Add(Kiln::Rect(app.mMouseX - kPointer / 2, app.mMouseY - kPointer / 2, kPointer, kPointer));
-  const bool moving = std::any_of(level.mTrays.begin(), level.mTrays.end(),
-                                  [&](const auto& tray) { return tray->IsMoving() || tray.get() == level.mCarried; });
+  const bool moving = std::any_of(level.Trays().begin(), level.Trays().end(),
+                                  [&](const auto& tray) { return tray->IsMoving() || tray == level.Carried(); });
   if (!moving && !level.CarryingCoffee() && level.FloatingItems().empty() && level.mEffects.mNumEmitters == 0) {
     return passing;
   }
   passing.AddDrawn(area, [&](Kiln::Graphics& g) {
     level.DrawFloatingItems(&g);
-    for (const auto& tray : level.mTrays) {
-      if (tray->IsMoving() || tray.get() == level.mCarried) level.DrawTray(&g, *tray);
+    for (const auto& tray : level.Trays()) {
+      if (tray->IsMoving() || tray == level.Carried()) level.DrawTray(&g, *tray);
     }
     if (level.CarryingCoffee()) level.DrawCarriedCup(&g, 0, 0);
   });
@@ -136,7 +136,7 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
     if (App().Level() == nullptr) return;
     Kiln::LevelState& level = Level();
     const int ordered = static_cast<int>(
-        std::count_if(level.mTables.begin(), level.mTables.end(), [](const auto& t) { return t->mOpenDishes > 0; }));
+        std::count_if(level.Tables().begin(), level.Tables().end(), [](const auto& t) { return t->mOpenDishes > 0; }));
     mMostOrders = std::max(mMostOrders, ordered);
     if (ordered > 0 && !mFirstOrdersSaved) mFirstOrdersSaved = SaveFrame(Shot("first-orders"));
     const std::string room = RoomNow();
@@ -162,12 +162,12 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
   std::string RoomNow() {
     Kiln::LevelState& level = Level();
     std::ostringstream out;
-    for (const auto& table : level.mTables) {
+    for (const auto& table : level.Tables()) {
       out << static_cast<int>(table->mX) << ',' << static_cast<int>(table->mY) << ',' << table->mOpenDishes << ','
           << (table->mOrderTimer <= table->mThinkTime) << table->mShowHearts << ';';
       for (const auto& chair : table->mChairs) out << (chair->mPerson != nullptr);
     }
-    for (const auto& tray : level.mTrays) {
+    for (const auto& tray : level.Trays()) {
       if (!tray->IsMoving() && !tray->mOnField)
         out << static_cast<int>(tray->mX) << ',' << static_cast<int>(tray->mY) << ';';
     }
@@ -305,8 +305,8 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
     mFollowTip = [this] { CheckTip(); };
     Kiln::LevelState& level = Level();
     const auto everyTableOrdered = [&] {
-      return level.mTables.size() > 0 &&
-             std::all_of(level.mTables.begin(), level.mTables.end(), [](const auto& t) { return t->mOpenDishes > 0; });
+      return level.Tables().size() > 0 && std::all_of(level.Tables().begin(), level.Tables().end(),
+                                                      [](const auto& t) { return t->mOpenDishes > 0; });
     };
     for (int waited = 0; waited < 4000; waited += 10) {
       if (level.ActiveHint() != -1) {
@@ -324,7 +324,7 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
     RecordFigures();
     // The room was busy at some moment: the rule saw more than one order at once,
     // and it looked at the frames.
-    if (level.mLevelType == Kiln::LEVEL_NORMAL && level.mTables.size() >= 3) {
+    if (level.mLevelType == Kiln::LEVEL_NORMAL && level.Tables().size() >= 3) {
       EXPECT_GE(mMostOrders, 2);
     }
     EXPECT_GT(mLooks, 0);
@@ -388,8 +388,8 @@ TEST_F(EveryLevelLayoutProbe, ReportsABubbleDrawnOverHeartsOrAFace) {
   App().CurrentPlayer()->mHintsDisabled = true;
   ASSERT_TRUE(EnterLevelFromMap());
   Kiln::LevelState& level = Level();
-  ASSERT_EQ(level.mTables.size(), 4u);
-  Kiln::GroupChair& front = *level.mTables.front();
+  ASSERT_EQ(level.Tables().size(), 4u);
+  Kiln::GroupChair& front = level.SetUpTable(0);
   ASSERT_TRUE(RunUntil([&] { return front.mOpenDishes > 0 && front.mShowHearts && Open(App()); }, 4000));
   const std::string number = std::to_string(front.mNumber);
   EXPECT_EQ(LookAt(App(), PresentFrame()).Faults(), std::vector<std::string>{});

@@ -174,8 +174,8 @@ TEST_F(HintWndTest, EveryTutorialTextFitsItsBubble) {
   }
   // The payment's hint over the first table, beside its number plate, to look at.
   Kiln::LevelState& level = *App().Level();
-  ASSERT_TRUE(RunUntil([&] { return !level.mTables.empty() && !level.mTables.front()->AllChairsFree(); }, 3000));
-  const Kiln::GroupChair& first = *level.mTables.front();
+  ASSERT_TRUE(RunUntil([&] { return !level.Tables().empty() && !level.Tables().front()->AllChairsFree(); }, 3000));
+  const Kiln::GroupChair& first = *level.Tables().front();
   App().ShowHint(static_cast<int>(first.mX), static_cast<int>(first.mY) - 90, HintWnd::kLeftDown,
                  App().GetTextByMarker("Money"));
   hint.mShowHintsCheckbox->SetVisible(false);  // as every tutorial hint has it

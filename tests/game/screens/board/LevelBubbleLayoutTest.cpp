@@ -200,8 +200,8 @@ class TipActionRule : public LevelBubbleLayoutTest {
       case 0: return cell(level.CellAt(4, 3), "the vegetable to pick up");
       case 1: return cell(level.CellAt(4, 4), "the neighbour to swap with");
       case 2: {
-        if (level.mTrays.empty()) return std::nullopt;
-        const Kiln::DishTray& tray = *level.mTrays.front();
+        if (level.Trays().empty()) return std::nullopt;
+        const Kiln::DishTray& tray = *level.Trays().front();
         const int w = Kiln::IMAGE_TRAY_DISH->GetWidth(), h = Kiln::IMAGE_TRAY_DISH->GetHeight();
         return Box{"the tray in the bubble",
                    Kiln::Rect(static_cast<int>(tray.mX) - w / 2, static_cast<int>(tray.mY) - h / 2, w, h)};
@@ -242,7 +242,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
     switch (tip) {
       case 0: return cellMoving(level.CellAt(4, 3));
       case 1: return cellMoving(level.CellAt(4, 4));
-      case 2: return !level.mTrays.empty() && trayMoving(level.mTrays.front().get());
+      case 2: return !level.Trays().empty() && trayMoving(level.Trays().front());
       case 10: return cellMoving(level.FindBombCell());
       case 11: return cellMoving(level.FindCoinCell());
       case 14: return tableMoving(level.TableAt(level.CoffeeHintTable()));
@@ -254,11 +254,11 @@ class TipActionRule : public LevelBubbleLayoutTest {
   // Before the tip's own action: a dish taken as the way has it.
   void TakeADish() {
     Kiln::LevelState& level = Level();
-    if (level.mCarried != nullptr) return;
+    if (level.Carried() != nullptr) return;
     if (mWay == Way::kSpace) {
       Key(Kiln::KEYCODE_SPACE);
     } else if (mWay == Way::kMouse) {
-      for (const auto& tray : level.mTrays) {
+      for (const auto& tray : level.Trays()) {
         if (tray->mOnField || tray->mCooked || tray->IsMoving()) continue;
         const int x = static_cast<int>(tray->mX), y = static_cast<int>(tray->mY);
         MoveMouse(x, y);
@@ -327,14 +327,14 @@ class TipActionRule : public LevelBubbleLayoutTest {
         break;
       }
       case Act::kPlaceCarried:
-        if (level.mCarried != nullptr) at2 = FindPlace(level.mCarried->mDishType);
+        if (level.Carried() != nullptr) at2 = FindPlace(level.Carried()->mDishType);
         if (!at2) {
           Fault(where + "place", where + ": no lit burners fit the carried dish");
           return;
         }
         break;
       case Act::kTurnCarried:
-        if (level.mCarried == nullptr) {
+        if (level.Carried() == nullptr) {
           Fault(where + "turn", where + ": no dish is carried to turn");
           return;
         }
@@ -342,7 +342,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
           Wheel(platform::kWheelNotch);
           RunUpdates(2);
         } else {
-          at2 = {static_cast<int>(level.mCarried->mFieldX), static_cast<int>(level.mCarried->mFieldY)};
+          at2 = {static_cast<int>(level.Carried()->mFieldX), static_cast<int>(level.Carried()->mFieldY)};
           button = Kiln::CLICK_RIGHT;
         }
         break;
@@ -365,7 +365,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
   void PlaceAtOnce() {
     if (mPlacing || App().Level() == nullptr || !OnScreen(App().mBoardInterface.get())) return;
     Kiln::LevelState& level = Level();
-    if (level.mLevelType != Kiln::LEVEL_NORMAL || level.ActiveHint() != -1 || level.mCarried != nullptr ||
+    if (level.mLevelType != Kiln::LEVEL_NORMAL || level.ActiveHint() != -1 || level.Carried() != nullptr ||
         level.Tick() < level.mIntroEndTick || level.mStopped || WaitingTray() == nullptr) {
       return;
     }

@@ -109,7 +109,7 @@ inline std::vector<Sighted> ReadableThings(Kiln::GameApp& app) {
   Kiln::LevelState& level = *app.Level();
   std::vector<Sighted> things;
   if (level.mLevelType != Kiln::LEVEL_PIXEL_HUNT) {
-    for (const auto& table : level.mTables) {
+    for (const auto& table : level.Tables()) {
       if (table->mCycling) continue;
       for (const auto& chair : table->mChairs) {
         const Kiln::Person* person = chair->mPerson;

@@ -196,13 +196,13 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   EXPECT_GT(level.mDishWeights[static_cast<size_t>(dishIndex)], 0) << dish << " is ordered";
   const auto& catalogue = level.mCatalogues.mUpgradeCatalogue;
   const Kiln::DecorUpgrade& bistro = catalogue.mDecorUpgrades[kRestaurant + 1];
-  ASSERT_FALSE(level.mTables.empty()) << "the level has its dining room";
-  for (const auto& table : level.mTables) EXPECT_EQ(table->mTipPercent, bistro.mTip);
+  ASSERT_FALSE(level.Tables().empty()) << "the level has its dining room";
+  for (const auto& table : level.Tables()) EXPECT_EQ(table->mTipPercent, bistro.mTip);
   EXPECT_GT(bistro.mTip, catalogue.mDecorUpgrades[0].mTip);
   EXPECT_GT(bistro.mHeart, catalogue.mDecorUpgrades[0].mHeart);
   EXPECT_EQ(level.CoffeeCapacity(), static_cast<int>(catalogue.mUpgradeLevels[2][1].mValue));
   // The upgraded table set stands in the dining room.
-  const Kiln::Image* tablePicture = level.mTables.front()->mImage;
+  const Kiln::Image* tablePicture = level.Tables().front()->mImage;
   ASSERT_NE(tablePicture, nullptr);
   EXPECT_NE(tablePicture->mFilePath.find("r2u_table"), std::string::npos) << tablePicture->mFilePath;
   ASSERT_NE(level.mComics, nullptr);
@@ -215,8 +215,8 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   const Kiln::GroupChair* seated = nullptr;
   ASSERT_TRUE(RunUntil(
       [&] {
-        for (const auto& table : level.mTables) {
-          if (table->mOccupied) seated = table.get();
+        for (const auto& table : level.Tables()) {
+          if (table->mOccupied) seated = table;
         }
         return seated != nullptr;
       },
