@@ -19,20 +19,20 @@ bool InField(const Kiln::LevelState& level, const Kiln::FieldCell* cell) {
 }
 
 void Check(const Kiln::LevelState& level) {
-  for (size_t c = 0; c < level.mGridColumns.size(); ++c) {
-    const Kiln::FieldColumn& column = level.mGridColumns[c];
-    if (column.size() != static_cast<size_t>(level.mRows)) std::abort();
-    for (size_t r = 0; r < column.size(); ++r) {
-      const Kiln::FieldCell& cell = *column[r];
-      if (cell.mColumn != static_cast<int>(c) || cell.mRow != static_cast<int>(r)) std::abort();
+  for (int c = 0; c < level.GridWidth(); ++c) {
+    if (level.CellsInColumn(c) != level.mRows) std::abort();
+    for (int r = 0; r < level.CellsInColumn(c); ++r) {
+      const Kiln::FieldCell& cell = *level.CellAt(c, r);
+      if (cell.mColumn != c || cell.mRow != r) std::abort();
       if (cell.mProduct < -1 || cell.mProduct >= level.ProductKinds()) std::abort();
     }
   }
-  if (!InField(level, level.mSelectedCell) || !InField(level, level.mHoveredCell) || !InField(level, level.mHintCell) ||
-      !InField(level, level.mSwapA.mCell) || !InField(level, level.mSwapB.mCell)) {
+  if (!InField(level, level.SelectedCell()) || !InField(level, level.HoveredCell()) ||
+      !InField(level, level.HintCell()) || !InField(level, level.SwapClicked()) ||
+      !InField(level, level.SwapSelected())) {
     std::abort();
   }
-  for (const auto& column : level.mBurners) {
+  for (const auto& column : level.Burners()) {
     for (int burner : column) {
       if (burner < -1 || burner > 1) std::abort();
     }
