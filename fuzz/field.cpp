@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::RunCatalogues catalogues;
   Kiln::LevelState level(&host, catalogues);
   Kiln::SeedRandom(static_cast<uint32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24));
-  level.mColumns = 1 + data[4] % Kiln::kFieldMaxColumns;
+  level.SetUpColumns(1 + data[4] % Kiln::kFieldMaxColumns);
   level.mTipsCount = 3 + data[5] % 5;
   level.mLightWeight = data[6] * 4;
   level.mBreakPlate = data[7] % 64;
@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // and the money they bring need several in one input.
   int ticks = 0;
   for (size_t i = 8; i + 3 <= size && ticks < 200; i += 3) {
-    const int cellIndex = data[i] % (level.mColumns * level.mRows);
+    const int cellIndex = data[i] % (level.Columns() * level.mRows);
     const int column = cellIndex / level.mRows, row = cellIndex % level.mRows;
     static const int kSteps[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 3}, {0, 0}};
     const int* step = kSteps[data[i + 1] % 6];
-    level.mSelectedCell = level.CellAt(column, row);
-    level.mHoveredCell = level.CellAt(column + step[0], row + step[1]);
+    level.SetUpSelectedCell(level.CellAt(column, row));
+    level.SetUpHoveredCell(level.CellAt(column + step[0], row + step[1]));
     level.TrySwap();
     switch (data[i + 1] / 6 % 8) {
       case 1: level.FindPossibleMove(); break;
