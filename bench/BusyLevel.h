@@ -56,7 +56,7 @@ struct BusyLevel {
     clock->mNumCols = 12;
     Kiln::IMAGE_CLOCK = clock.get();
     background = Picture(800, 600, 0x506070);
-    level.mBackgroundImage = background.get();
+    level.SetUpBackgroundImage(background.get());
     for (uint32_t rgb : {0xE0E0E0u, 0xA00000u, 0x00A000u, 0x0000A0u, 0xA0A000u}) {
       level.mProductImages.push_back(Picture(45, 45, rgb).release());
     }
@@ -72,17 +72,17 @@ struct BusyLevel {
     level.mBreakPlate = 0;
     level.mLightWeight = 0;
 
-    level.mColumns = 10;
-    level.mFieldX = 280;
+    level.SetUpColumns(10);
+    level.SetUpFieldX(280);
     level.BuildField();
     for (int c = 0; c < 10; ++c) {
       for (int r = 0; r < 8; ++r) {
         level.CellAt(c, r)->mProduct = (c + 2 * r) % 5;  // no run, no move
-        level.mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] = (c + r) % 3 == 0 ? 1 : 0;
+        level.SetUpBurner(c, r, (c + r) % 3 == 0 ? 1 : 0);
       }
     }
     level.UpdateCells();
-    level.mCheckRuns = false;
+    level.SetUpRunSearchDue(false);
     level.SetUpTick(level.mIntroEndTick + 500);
     level.SetUpWaitFirstPerson(1000000);  // the room stays as it is
 

@@ -19,20 +19,20 @@ bool InField(const Kiln::LevelState& level, const Kiln::FieldCell* cell) {
 }
 
 void Check(const Kiln::LevelState& level) {
-  for (size_t c = 0; c < level.mGridColumns.size(); ++c) {
-    const Kiln::FieldColumn& column = level.mGridColumns[c];
-    if (column.size() != static_cast<size_t>(level.mRows)) std::abort();
-    for (size_t r = 0; r < column.size(); ++r) {
-      const Kiln::FieldCell& cell = *column[r];
-      if (cell.mColumn != static_cast<int>(c) || cell.mRow != static_cast<int>(r)) std::abort();
+  for (int c = 0; c < level.GridWidth(); ++c) {
+    if (level.CellsInColumn(c) != level.mRows) std::abort();
+    for (int r = 0; r < level.CellsInColumn(c); ++r) {
+      const Kiln::FieldCell& cell = *level.CellAt(c, r);
+      if (cell.mColumn != c || cell.mRow != r) std::abort();
       if (cell.mProduct < -1 || cell.mProduct >= level.ProductKinds()) std::abort();
     }
   }
-  if (!InField(level, level.mSelectedCell) || !InField(level, level.mHoveredCell) || !InField(level, level.mHintCell) ||
-      !InField(level, level.mSwapA.mCell) || !InField(level, level.mSwapB.mCell)) {
+  if (!InField(level, level.SelectedCell()) || !InField(level, level.HoveredCell()) ||
+      !InField(level, level.HintCell()) || !InField(level, level.SwapClicked()) ||
+      !InField(level, level.SwapSelected())) {
     std::abort();
   }
-  for (const auto& column : level.mBurners) {
+  for (const auto& column : level.Burners()) {
     for (int burner : column) {
       if (burner < -1 || burner > 1) std::abort();
     }
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::RunCatalogues catalogues;
   Kiln::LevelState level(&host, catalogues);
   Kiln::SeedRandom(static_cast<uint32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24));
-  level.mColumns = 1 + data[4] % Kiln::kFieldMaxColumns;
+  level.SetUpColumns(1 + data[4] % Kiln::kFieldMaxColumns);
   level.mTipsCount = 3 + data[5] % 5;
   level.mLightWeight = data[6] * 4;
   level.mBreakPlate = data[7] % 64;
@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // and the money they bring need several in one input.
   int ticks = 0;
   for (size_t i = 8; i + 3 <= size && ticks < 200; i += 3) {
-    const int cellIndex = data[i] % (level.mColumns * level.mRows);
+    const int cellIndex = data[i] % (level.Columns() * level.mRows);
     const int column = cellIndex / level.mRows, row = cellIndex % level.mRows;
     static const int kSteps[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 3}, {0, 0}};
     const int* step = kSteps[data[i + 1] % 6];
-    level.mSelectedCell = level.CellAt(column, row);
-    level.mHoveredCell = level.CellAt(column + step[0], row + step[1]);
+    level.SetUpSelectedCell(level.CellAt(column, row));
+    level.SetUpHoveredCell(level.CellAt(column + step[0], row + step[1]));
     level.TrySwap();
     switch (data[i + 1] / 6 % 8) {
       case 1: level.FindPossibleMove(); break;

@@ -71,9 +71,8 @@ bool EachShapeCell(const Kiln::DishType& dish, int left, int top, Visit visit) {
 
 bool FitsAt(Kiln::LevelState& level, const Kiln::DishType& dish, int left, int top) {
   return EachShapeCell(dish, left, top, [&](int column, int row) {
-    return column >= 0 && column < level.mColumns && row >= 0 && row < level.mRows &&
-           level.mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] >= 1 &&
-           !level.IsCellUnderTray(column, row);
+    return column >= 0 && column < level.Columns() && row >= 0 && row < level.mRows &&
+           level.BurnerAt(column, row) >= 1 && !level.IsCellUnderTray(column, row);
   });
 }
 
@@ -81,7 +80,7 @@ bool FitsAt(Kiln::LevelState& level, const Kiln::DishType& dish, int left, int t
 std::optional<StovePlace> FirstPlace(Kiln::LevelState& level, int dishType) {
   const Kiln::DishType* dish = level.DishTypeAt(dishType);
   if (dish == nullptr) return std::nullopt;
-  for (int left = 0; left + dish->mSizeX <= level.mColumns; ++left) {
+  for (int left = 0; left + dish->mSizeX <= level.Columns(); ++left) {
     for (int top = level.mRows - 1; top - dish->mSizeY + 1 >= 0; --top) {
       if (FitsAt(level, *dish, left, top)) return StovePlace{left, top};
     }
@@ -266,7 +265,7 @@ int TestPlayer::RunCellsThrough(int column, int row, const std::vector<std::vect
 std::optional<PlannedSwap> TestPlayer::ChooseSwap() {
   Kiln::LevelState& level = Level();
   if (!FieldReady()) return std::nullopt;
-  const int columns = static_cast<int>(level.mGridColumns.size());
+  const int columns = level.GridWidth();
   const int rows = level.mRows;
   // What takes part in a run: a swappable product, else -1.
   std::vector<std::vector<int>> products(static_cast<size_t>(columns), std::vector<int>(static_cast<size_t>(rows), -1));
@@ -297,8 +296,7 @@ std::optional<PlannedSwap> TestPlayer::ChooseSwap() {
         if (swap.mRunCells == 0) continue;
         for (int x = 0; x < columns; ++x) {
           for (int y = 0; y < rows; ++y) {
-            if (inRun[static_cast<size_t>(x)][static_cast<size_t>(y)] &&
-                level.mBurners[static_cast<size_t>(x)][static_cast<size_t>(y)] == 0) {
+            if (inRun[static_cast<size_t>(x)][static_cast<size_t>(y)] && level.BurnerAt(x, y) == 0) {
               ++swap.mColdBurners;
             }
           }
@@ -321,7 +319,7 @@ void TestPlayer::MakeSwap(const PlannedSwap& swap) {
 
 bool TestPlayer::ClickFieldItem() {
   Kiln::LevelState& level = Level();
-  for (int c = 0; c < static_cast<int>(level.mGridColumns.size()); ++c) {
+  for (int c = 0; c < level.GridWidth(); ++c) {
     for (int r = 0; r < level.mRows; ++r) {
       const Kiln::FieldCell* cell = level.CellAt(c, r);
       if (cell == nullptr || !cell->mAtRest || cell->mDying || level.IsCellUnderTray(*cell)) continue;
@@ -337,7 +335,7 @@ bool TestPlayer::ClickFieldItem() {
 
 bool TestPlayer::UseRepair() {
   Kiln::LevelState& level = Level();
-  const int columns = static_cast<int>(level.mGridColumns.size());
+  const int columns = level.GridWidth();
   auto usable = [&](int c, int r) {
     const Kiln::FieldCell* cell = level.CellAt(c, r);
     return cell != nullptr && cell->mAtRest && !cell->mDying && !level.IsCellUnderTray(*cell);
@@ -350,7 +348,7 @@ bool TestPlayer::UseRepair() {
     }
     return std::nullopt;
   };
-  auto burner = [&](int c, int r) { return level.mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)]; };
+  auto burner = [&](int c, int r) { return level.BurnerAt(c, r); };
   const auto item = find([&](int c, int r) { return level.CellAt(c, r)->mRepair; });
   if (!item) return false;
   auto target = find([&](int c, int r) { return burner(c, r) < 0; });
@@ -367,16 +365,16 @@ bool TestPlayer::UseRepair() {
   Click(x, y);
   Step(2);
   // The click that mends also picks the cell under it; a second one puts it down.
-  if (level.mSelectedCell != nullptr) Click(x, y);
+  if (level.SelectedCell() != nullptr) Click(x, y);
   return true;
 }
 
 int TestPlayer::LitBurners() {
   Kiln::LevelState& level = Level();
   int lit = 0;
-  for (int c = 0; c < static_cast<int>(level.mGridColumns.size()); ++c) {
+  for (int c = 0; c < level.GridWidth(); ++c) {
     for (int r = 0; r < level.mRows; ++r) {
-      if (level.mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] > 0 && !level.IsCellUnderTray(c, r)) ++lit;
+      if (level.BurnerAt(c, r) > 0 && !level.IsCellUnderTray(c, r)) ++lit;
     }
   }
   return lit;
@@ -388,7 +386,7 @@ std::pair<int, int> TestPlayer::PointerFor(const Kiln::DishType& dish, int left,
   Kiln::LevelState& level = Level();
   const int cs = level.mCellSize;
   // The pointer at the middle of the shape puts its top-left cell there.
-  return {level.mFieldX + left * cs + dish.mSizeX * cs / 2 + 1,
+  return {level.FieldX() + left * cs + dish.mSizeX * cs / 2 + 1,
           level.mFieldY + (level.mRows - 1 - top) * cs + dish.mSizeY * cs / 2 + 1};
 }
 
@@ -572,7 +570,7 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
 
 bool TestPlayer::LevelLoaded() {
   // A hunt's scene is its picture.
-  return App().mBoard != nullptr && (Level().mBackgroundImage != nullptr || Level().mPixelHunt != nullptr);
+  return App().mBoard != nullptr && (Level().BackgroundImage() != nullptr || Level().mPixelHunt != nullptr);
 }
 
 LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot) {
@@ -590,7 +588,7 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot)
   bool shotTaken = shot.empty();
   auto busy = [&] {
     switch (level.mLevelType) {
-      case Kiln::LEVEL_INLAY: return level.mStopped && !level.Trays().empty() && level.mBoardStage >= 2;
+      case Kiln::LEVEL_INLAY: return level.mStopped && !level.Trays().empty() && level.BoardStage() >= 2;
       case Kiln::LEVEL_PIXEL_HUNT: return level.mPixelHunt != nullptr && level.mPixelHunt->IsObjectFlying();
       default: return level.Tick() - firstTick >= kBusyTicks;
     }
@@ -604,7 +602,7 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot)
   outcome.mWon = Dialog(Kiln::DIALOG_LEVEL_COMPLETE);
   outcome.mMoneyEarned = level.MoneyEarned();
   outcome.mBonusCoins = level.BonusCoins();
-  if (level.mLevelType == Kiln::LEVEL_INLAY) outcome.mAllServed = level.mBoardStage > 3 && level.LostCount() == 0;
+  if (level.mLevelType == Kiln::LEVEL_INLAY) outcome.mAllServed = level.BoardStage() > 3 && level.LostCount() == 0;
   if (level.mPixelHunt != nullptr) outcome.mAllServed = level.mPixelHunt->IsComplete();
   outcome.mGameTicks = level.Tick() - firstTick;
   outcome.mWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -70,11 +70,11 @@ struct InlaySearch {
 std::vector<TestPlayer::InlayPlacement> TestPlayer::PlanInlayStage() {
   Kiln::LevelState& level = Level();
   InlaySearch search;
-  search.mFree.assign(static_cast<size_t>(level.mColumns), std::vector<bool>(static_cast<size_t>(level.mRows)));
-  for (int c = 0; c < level.mColumns; ++c) {
+  search.mFree.assign(static_cast<size_t>(level.Columns()), std::vector<bool>(static_cast<size_t>(level.mRows)));
+  for (int c = 0; c < level.Columns(); ++c) {
     for (int r = 0; r < level.mRows; ++r) {
       search.mFree[static_cast<size_t>(c)][static_cast<size_t>(r)] =
-          level.mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] >= 1 && !level.IsCellUnderTray(c, r);
+          level.BurnerAt(c, r) >= 1 && !level.IsCellUnderTray(c, r);
     }
   }
   std::vector<const Kiln::DishTray*> dishes;

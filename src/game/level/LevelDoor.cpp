@@ -24,7 +24,7 @@ LevelView LevelDoor::View() const {
   v.mLevelType = l.mLevelType;
   v.mGoal = l.mGoal;
   v.mExpertGoal = l.mExpertGoal;
-  v.mBoardStage = l.mBoardStage;
+  v.mBoardStage = l.BoardStage();
   v.mFrozen = l.mFrozen;
   v.mLoadingFrame = l.mImageQueue.mLoadingFrame;
   v.mTick = l.Tick();

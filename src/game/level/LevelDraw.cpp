@@ -65,7 +65,7 @@ void LevelState::Draw(Graphics* g) {
     if (CoffeeMachineEnabled()) DrawCoffeeCup(g);
   }
   if (afterIntro && mLevelType == LEVEL_INLAY) DrawInlayButton(g);
-  if (mHintCell) mHintCell->DrawHintArrows(g);
+  DrawMoveHint(g);
   if (Carried() && ActiveHint() == -1) DrawTray(g, *Carried());
 }
 
@@ -86,7 +86,7 @@ Image* LevelState::StillBurner(int column, int row) const {
 bool LevelState::StoveStanding() const { return Tick() > mIntroStartTick && Tick() >= mIntroEndTick; }
 
 bool LevelState::StoveDrawnWhole() const {
-  return mLevelType < LEVEL_PIXEL_HUNT && mBackgroundImage != nullptr && mBackgroundImage == mLoadedBackground.get() &&
+  return mLevelType < LEVEL_PIXEL_HUNT && BackgroundImage() != nullptr && BackgroundImage() == LoadedBackground() &&
          StoveStanding();
 }
 

@@ -89,7 +89,7 @@ bool LevelState::GrantEndBonuses() {
 
 bool LevelState::PayBurnerRow(int row) {
   bool paid = false;
-  for (int column = 0; column < mColumns && column < kFieldMaxColumns; ++column) {
+  for (int column = 0; column < Columns() && column < kFieldMaxColumns; ++column) {
     if (PutOutBurner(column, row)) {
       // The text starts half a cell above the burner's lower edge, counted on
       // the eight rows of the stove.
@@ -121,7 +121,7 @@ void LevelState::CheckInlayEnd() {
       mStopped = true;
     }
   }
-  const bool afterLastStage = mBoardStage > 3;
+  const bool afterLastStage = BoardStage() > 3;
   const bool onBeat = mApp->UpdateCount() % kCoinPeriod == 0;
   if (Customers().empty()) {
     if (afterLastStage && TurnTimeIntoCoin(*this)) {
@@ -206,7 +206,7 @@ bool LevelState::HasNewTrophy() const {
   facts.mCounters = mTrophyCounters;
   facts.mExtraCoins = ExtraCoins();
   facts.mServedCount = ServedCount();
-  facts.mBoardStage = mBoardStage;
+  facts.mBoardStage = BoardStage();
   facts.mMenuBookAllOwned = mScreens.mMenuBookAllOwned;
   facts.mPlayer = mApp->Player();
   return FirstNewTrophy(facts) >= 0;

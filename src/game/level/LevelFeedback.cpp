@@ -33,7 +33,7 @@ void LevelState::AnnounceGoalCrossed(GoalCrossed crossed) {
 }
 
 void LevelState::AnnounceGoal(Image* image, int sound) {
-  const int cx = mFieldX + mColumns * mCellSize / 2;
+  const int cx = FieldX() + Columns() * mCellSize / 2;
   const int cy = mFieldY + mRows * mCellSize / 2;
   // The burst is read afresh each time with the banner's picture; the copy in
   // the particle layer keeps its own parameters.

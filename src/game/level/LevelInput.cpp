@@ -95,9 +95,9 @@ void LevelState::MouseDown(int x, int y, int clickCode) {
       FireBattery();
       return;
     }
-    if (CarryingRepair() && mPointerColumn >= 0 && CellAt(mPointerColumn, mPointerRow) != nullptr &&
-        !IsCellUnderTray(mPointerColumn, mPointerRow)) {
-      RepairBurner(mPointerColumn, mPointerRow);
+    if (CarryingRepair() && PointerColumn() >= 0 && CellAt(PointerColumn(), PointerRow()) != nullptr &&
+        !IsCellUnderTray(PointerColumn(), PointerRow())) {
+      RepairBurner(PointerColumn(), PointerRow());
       UseRepair();
     }
     if (Carried() == nullptr) {
@@ -129,7 +129,7 @@ bool LevelState::TakeHoveredTray(int x, int y) {
 }
 
 void LevelState::ClickField(int x, int y) {
-  FieldCell* cell = mHoveredCell;
+  FieldCell* cell = HoveredCell();
   if (cell == nullptr || IsCellUnderTray(*cell)) {
     Deselect();
     // Off the field: an Inlay level's Skip button, once it has filled up,

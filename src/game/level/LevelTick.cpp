@@ -58,7 +58,7 @@ void LevelState::Update() {
   if (!JudgeSwapAndRuns()) return;
 
   if (UpdateArrivals(ActiveHint() == -1 && TimeLeft() > 0, mLevelFailed, mStopped, *this)) EndFieldLessons();
-  BounceRepairArrow(BurnerBroken(mPointerColumn, mPointerRow));
+  BounceRepairArrow(BurnerBroken(PointerColumn(), PointerRow()));
   UpdateBattery();
   CheckLevelEnd();
   CheckIdle();

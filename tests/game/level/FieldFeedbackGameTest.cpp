@@ -199,7 +199,7 @@ TEST_F(FieldFeedbackGameTest, EndPayoutTextsStartHalfACellAboveTheirBurnersLower
   LevelState& level = Level();
   level.SetUpMoneyEarned(level.mGoal);
   level.SetUpMoneyHeld(level.mGoal);
-  level.mBurners[2][5] = 1;
+  level.SetUpBurner(2, 5, 1);
   level.SetUpTimeLeft(0);
   const std::string plusOne = Kiln::MoneyText(App().LevelText(Kiln::kCurrencyText), 1, true);
   const Kiln::FloatingItem* text = nullptr;

@@ -42,14 +42,14 @@ class FieldTest : public ::testing::Test {
   // A field of the given width whose products follow a pattern with no run and
   // no possible move: equal products are five cells apart in a row or column.
   void LayOutQuietField(int columns) {
-    mLevel.mColumns = columns;
+    mLevel.SetUpColumns(columns);
     mLevel.BuildField();
     for (int c = 0; c < columns; ++c) {
       for (int r = 0; r < mLevel.mRows; ++r) Cell(c, r).mProduct = (c + 2 * r) % 5;
     }
     // Let every cell arrive at rest, as a settled field stands.
     mLevel.UpdateCells();
-    mLevel.mCheckRuns = false;
+    mLevel.SetUpRunSearchDue(false);
   }
 
   Kiln::FieldCell& Cell(int column, int row) { return *mLevel.CellAt(column, row); }
@@ -102,14 +102,14 @@ class FieldTest : public ::testing::Test {
 
   // The player's two clicks: select one cell, then the neighbour.
   bool Swap(int column, int row, int toColumn, int toRow) {
-    mLevel.mSelectedCell = mLevel.CellAt(column, row);
-    mLevel.mHoveredCell = mLevel.CellAt(toColumn, toRow);
+    mLevel.SetUpSelectedCell(mLevel.CellAt(column, row));
+    mLevel.SetUpHoveredCell(mLevel.CellAt(toColumn, toRow));
     return mLevel.TrySwap();
   }
 
   // A line of three equal products anywhere, counted independently of the search.
   bool HasRun() const {
-    const int columns = static_cast<int>(mLevel.mGridColumns.size());
+    const int columns = mLevel.GridWidth();
     for (int c = 0; c < columns; ++c) {
       for (int r = 0; r < mLevel.mRows; ++r) {
         const int p = mLevel.CellAt(c, r)->mProduct;
@@ -125,17 +125,13 @@ class FieldTest : public ::testing::Test {
 
   std::vector<int> Products() const {
     std::vector<int> products;
-    for (const auto& column : mLevel.mGridColumns) {
-      for (const auto& cell : column) products.push_back(cell->mProduct);
-    }
+    for (const Kiln::FieldCell* cell : mLevel.AllCells()) products.push_back(cell->mProduct);
     return products;
   }
 
   int DyingCount() const {
     int count = 0;
-    for (const auto& column : mLevel.mGridColumns) {
-      for (const auto& cell : column) count += cell->mDying ? 1 : 0;
-    }
+    for (const Kiln::FieldCell* cell : mLevel.AllCells()) count += cell->mDying ? 1 : 0;
     return count;
   }
 

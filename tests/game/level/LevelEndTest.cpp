@@ -28,12 +28,12 @@ class LevelEndTest : public LevelLifeTest {
 TEST_F(LevelEndTest, LitBurnersPayARowPerThirtyUpdatesFromTheTop) {
   mLevel.SetUpMoneyEarned(100);
   mLevel.SetUpMoneyHeld(100);
-  for (int c : {0, 3, 5}) mLevel.mBurners[c][7] = 1;
-  for (int c : {1, 2}) mLevel.mBurners[c][6] = 1;
+  for (int c : {0, 3, 5}) mLevel.SetUpBurner(c, 7, 1);
+  for (int c : {1, 2}) mLevel.SetUpBurner(c, 6, 1);
   CheckAt(1, 30);
   EXPECT_EQ(mLevel.MoneyHeld(), 103);
   EXPECT_EQ(Count(Kiln::SOUND_GET_MONEY), 1);
-  EXPECT_EQ(mLevel.mBurners[1][6], 1);
+  EXPECT_EQ(mLevel.BurnerAt(1, 6), 1);
   CheckAt(31, 59);
   EXPECT_EQ(mLevel.MoneyHeld(), 103);
   CheckAt(60, 60);
@@ -88,7 +88,7 @@ TEST_F(LevelEndTest, NothingEndsWhileTimeOrCustomersRemain) {
 TEST_F(LevelEndTest, MissClosesInputAsSoonAsThePayoutBegins) {
   mLevel.SetUpMoneyEarned(5);
   mLevel.SetUpMoneyHeld(5);
-  mLevel.mBurners[0][0] = 1;
+  mLevel.SetUpBurner(0, 0, 1);
   mLevel.SetUpCarryingCoffee(true);
   CheckAt(1, 1);
   // Input closes at once, so nothing can be earned while the burners pay.
@@ -150,7 +150,7 @@ TEST_F(LevelEndTest, FieldCoinsAndChargesAreCollectedOnTheWayOut) {
 
 TEST_F(LevelEndTest, InlayTimeTurnsIntoCoinsTenSecondsAtATime) {
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
-  mLevel.mBoardStage = 4;
+  mLevel.SetUpBoardStage(4);
   mLevel.SetUpTimeLeft(35);
   mLevel.mStopped = true;
   CheckAt(1, 200);

@@ -92,8 +92,8 @@ TEST_F(LevelFeedbackTest, CascadeWordsNeverMeetWhileTheyRise) {
 // where the run's column of the stove is full they move aside, and a stove
 // full of words shows no more.
 TEST_F(LevelFeedbackTest, CascadeWordsStayOnTheStove) {
-  const int left = mLevel.mFieldX, top = mLevel.mFieldY;
-  const int right = left + mLevel.mColumns * mLevel.mCellSize, bottom = top + mLevel.mRows * mLevel.mCellSize;
+  const int left = mLevel.FieldX(), top = mLevel.mFieldY;
+  const int right = left + mLevel.Columns() * mLevel.mCellSize, bottom = top + mLevel.mRows * mLevel.mCellSize;
   const struct {
     const char* name;
     int x, y;
@@ -177,7 +177,7 @@ TEST_F(LevelFeedbackTest, HeartsBurstAtOddOffsetsAroundThePoint) {
 
 TEST_F(LevelFeedbackTest, CoinsAreBookedAtOnceEvenWithAFullEffectLayer) {
   FillManager();
-  mLevel.mColumns = 8;
+  mLevel.SetUpColumns(8);
   mLevel.BuildField();
   mLevel.CollectBonusCoin(*mLevel.CellAt(1, 1));
   mLevel.CollectBonusCoin(*mLevel.CellAt(2, 1));

@@ -191,33 +191,33 @@ TEST_F(LevelFileTest, ChildElementsBuildTheLevelsRecords) {
 TEST_F(LevelFileTest, BoardRowsFillLayoutsBurnersAndGlow) {
   // The stove takes the file's rows over the burners it has.
   Kiln::StoveLive stove;
-  for (auto& column : stove.mBurners) column.fill(7);
-  for (auto& column : stove.mBurnerGlow) column.fill(7);
+  stove.SetUpAllBurners(7);
+  stove.SetUpAllGlows(7);
   Load(1);
   stove.TakeFromFile(mLevel.mStoveFromFile);
-  EXPECT_EQ(stove.mColumns, 8);  // the second Board has no SX
-  EXPECT_EQ(stove.mBoardStage, 0);
+  EXPECT_EQ(stove.Columns(), 8);  // the second Board has no SX
+  EXPECT_EQ(stove.BoardStage(), 0);
   // r1="011" is row 7: column 0 cold, columns 1 and 2 lit with their burners kept.
   EXPECT_EQ(mLevel.mBoardLayouts[0][0][7], 0);
   EXPECT_EQ(mLevel.mBoardLayouts[0][1][7], 1);
   EXPECT_EQ(mLevel.mBoardLayouts[0][2][7], 1);
-  EXPECT_EQ(stove.mBurners[0][7], 0);
-  EXPECT_EQ(stove.mBurners[1][7], 7);
-  EXPECT_EQ(stove.mBurnerGlow[0][7], 0);
-  EXPECT_EQ(stove.mBurnerGlow[2][7], 0);
-  EXPECT_EQ(stove.mBurnerGlow[3][7], 7);
-  EXPECT_EQ(stove.mBurners[3][7], 7);
+  EXPECT_EQ(stove.BurnerAt(0, 7), 0);
+  EXPECT_EQ(stove.BurnerAt(1, 7), 7);
+  EXPECT_EQ(stove.GlowAt(0, 7), 0);
+  EXPECT_EQ(stove.GlowAt(2, 7), 0);
+  EXPECT_EQ(stove.GlowAt(3, 7), 7);
+  EXPECT_EQ(stove.BurnerAt(3, 7), 7);
   // r8 of twelve characters is row 0; only the first ten count ("0000000010").
-  for (int c = 0; c < 10; ++c) EXPECT_EQ(stove.mBurnerGlow[c][0], 0) << c;
-  EXPECT_EQ(stove.mBurners[7][0], 0);
+  for (int c = 0; c < 10; ++c) EXPECT_EQ(stove.GlowAt(c, 0), 0) << c;
+  EXPECT_EQ(stove.BurnerAt(7, 0), 0);
   EXPECT_EQ(mLevel.mBoardLayouts[0][8][0], 1);
-  EXPECT_EQ(stove.mBurners[8][0], 7);
+  EXPECT_EQ(stove.BurnerAt(8, 0), 7);
   EXPECT_EQ(mLevel.mBoardLayouts[0][9][0], 0);
-  EXPECT_EQ(stove.mBurners[9][0], 0);
+  EXPECT_EQ(stove.BurnerAt(9, 0), 0);
   // The second Board fills layout 1: r2 is row 6.
   EXPECT_EQ(mLevel.mBoardLayouts[1][0][6], 1);
   EXPECT_EQ(mLevel.mBoardLayouts[1][0][7], 0);
-  EXPECT_EQ(stove.mBurnerGlow[0][6], 0);
+  EXPECT_EQ(stove.GlowAt(0, 6), 0);
 }
 
 // The level file is read again at every attempt's start: what it does not give
@@ -226,18 +226,18 @@ TEST_F(LevelFileTest, BoardRowsFillLayoutsBurnersAndGlow) {
 TEST_F(LevelFileTest, StoveKeepsWhatTheFileDoesNotGive) {
   Kiln::StoveLive stove;
   const auto played = [&] {
-    stove.mColumns = 9;
-    stove.mBoardStage = 2;
-    stove.mFieldX = 190;
-    stove.mBurners[0][7] = 1;
-    stove.mBurnerGlow[0][7] = 255;
+    stove.SetUpColumns(9);
+    stove.SetUpBoardStage(2);
+    stove.SetUpFieldX(190);
+    stove.SetUpBurner(0, 7, 1);
+    stove.SetUpGlow(0, 7, 255);
   };
   const auto kept = [&] {
-    EXPECT_EQ(stove.mColumns, 9);
-    EXPECT_EQ(stove.mBoardStage, 2);
-    EXPECT_EQ(stove.mFieldX, 190);
-    EXPECT_EQ(stove.mBurners[0][7], 1);
-    EXPECT_EQ(stove.mBurnerGlow[0][7], 255);
+    EXPECT_EQ(stove.Columns(), 9);
+    EXPECT_EQ(stove.BoardStage(), 2);
+    EXPECT_EQ(stove.FieldX(), 190);
+    EXPECT_EQ(stove.BurnerAt(0, 7), 1);
+    EXPECT_EQ(stove.GlowAt(0, 7), 255);
   };
   Load(1);  // a Board and Products: what the previous load gave goes with the next
   WriteLevels(R"(<Level Num="6"><Coin/></Level>)");

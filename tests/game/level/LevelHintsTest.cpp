@@ -41,10 +41,10 @@ class LevelHintsTest : public ::testing::Test {
     Kiln::SOUND_HINT_APPEAR = 9;
     mHost.mPlayer.mLevel = 1;
     mLevel.mScreens.mTransitionTarget = Target::kBoard;
-    mLevel.mColumns = 8;
+    mLevel.SetUpColumns(8);
     mLevel.BuildField();
     mLevel.UpdateCells();
-    mLevel.mCheckRuns = false;
+    mLevel.SetUpRunSearchDue(false);
     mLevel.SetUpTick(mLevel.mIntroEndTick);
     mLevel.mEnableLevels = {20, 12, 16, 25};
   }
@@ -80,7 +80,7 @@ TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {
   EXPECT_EQ(mLevel.CellAt(4, 4)->mHintDX, 0);
   EXPECT_EQ(Next(), 1);
   EXPECT_EQ(Next(), -1);  // 23 waits for the lit burner
-  mLevel.mBurnerGlow[4][4] = 255;
+  mLevel.SetUpGlow(4, 4, 255);
   EXPECT_EQ(Next(), 23);
 
   // The first customers order: the dish lessons follow.
@@ -91,7 +91,7 @@ TEST_F(LevelHintsTest, FirstLevelTeachesInOrderAndEachHintWaitsForItsMoment) {
   EXPECT_EQ(Next(), 2);
   mLevel.SetUpCarried(&tray);
   EXPECT_EQ(Next(), 3);
-  EXPECT_EQ(mLevel.mBurners[5][3], 1);  // a lit square to cook on
+  EXPECT_EQ(mLevel.BurnerAt(5, 3), 1);  // a lit square to cook on
   mLevel.SetUpCarried(nullptr);
 
   // The bill hint counts 120 calls after a bill came up, only while none is shown.
@@ -134,7 +134,7 @@ TEST_F(LevelHintsTest, ShowingAHintPlacesItsBubbleAndButton) {
   EXPECT_EQ(shown.mPlacement, 1);
   EXPECT_EQ(shown.mText, "T87");
   EXPECT_EQ(shown.mClose, Close::kHidden);
-  mLevel.mBurnerGlow[4][4] = 255;
+  mLevel.SetUpGlow(4, 4, 255);
   Next();
   EXPECT_EQ(Next(), 23);
   EXPECT_EQ(mHost.mShown.back().mClose, Close::kShown);
@@ -191,7 +191,7 @@ TEST_F(LevelHintsTest, PixelHuntHintWaitsForTheCountdownAndForTheMapToLetGo) {
 
 TEST_F(LevelHintsTest, InlayHintsReadTheLevelListOnlyForARealLevel) {
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
-  mLevel.mBurnerGlow[4][4] = 255;
+  mLevel.SetUpGlow(4, 4, 255);
   mHost.mPlayer.mLevel = 0;
   EXPECT_EQ(Next(), -1);
   EXPECT_TRUE(mHost.mInlayReads.empty());
@@ -234,8 +234,8 @@ TEST_F(LevelHintsTest, CheckHintDoneEndsAHintOnlyByTheActionItAsks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     mLevel.SetUpActiveHint(c.hint);
-    mLevel.mHoveredCell = c.hovered;
-    mLevel.mSelectedCell = c.selected;
+    mLevel.SetUpHoveredCell(c.hovered);
+    mLevel.SetUpSelectedCell(c.selected);
     mLevel.SetUpHoveredTray(c.trayHovered ? &tray : nullptr);
     const int hides = mHost.mHides;
     EXPECT_EQ(mLevel.CheckHintDone(10, 10, c.click), c.done);
@@ -256,10 +256,10 @@ TEST_F(LevelHintsTest, TheCarriedDishLessonEndsWhenItsFourCellsFit) {
 
 TEST_F(LevelHintsTest, ALessonCellGetsTheHandCursor) {
   mLevel.SetUpActiveHint(0);
-  mLevel.mHoveredCell = mLevel.CellAt(4, 3);
+  mLevel.SetUpHoveredCell(mLevel.CellAt(4, 3));
   mLevel.UpdateHintHover(0, 0);
   EXPECT_EQ(mHost.mCursor, 1);
-  mLevel.mHoveredCell = mLevel.CellAt(4, 4);
+  mLevel.SetUpHoveredCell(mLevel.CellAt(4, 4));
   mLevel.UpdateHintHover(0, 0);
   EXPECT_EQ(mHost.mCursor, 0);
   // A tray cooking on the stove cannot be taken: the arrow; one waiting can: the hand.

@@ -52,10 +52,10 @@ class LevelInputTest : public QuietFieldTest {
 
 TEST_F(LevelInputTest, FirstClickSelectsSecondOnTheSameCellClearsNeighbourSwaps) {
   ClickCell(2, 3);
-  EXPECT_EQ(mLevel.mSelectedCell, &Cell(2, 3));
+  EXPECT_EQ(mLevel.SelectedCell(), &Cell(2, 3));
   EXPECT_EQ(mHost.Count(Kiln::SOUND_SELECT), 1);
   ClickCell(2, 3);
-  EXPECT_EQ(mLevel.mSelectedCell, nullptr);
+  EXPECT_EQ(mLevel.SelectedCell(), nullptr);
   ClickCell(2, 3);
   ClickCell(3, 3);
   EXPECT_TRUE(mLevel.SwapInProgress());
@@ -77,19 +77,19 @@ TEST_F(LevelInputTest, ClickGates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    mLevel.mSelectedCell = nullptr;
+    mLevel.SetUpSelectedCell(nullptr);
     mLevel.SetUpTick(c.tick);
     mLevel.mLevelType = c.levelType;
     mLevel.mStopped = c.stopped;
     ClickCell(1, 1);
-    EXPECT_EQ(mLevel.mSelectedCell != nullptr, c.selects);
+    EXPECT_EQ(mLevel.SelectedCell() != nullptr, c.selects);
   }
 }
 
 TEST_F(LevelInputTest, OnlyASingleLeftClickSelects) {
   for (int code : {kRight, kRightDouble, kLeftDouble, kMiddle}) {
     ClickCell(1, 1, code);
-    EXPECT_EQ(mLevel.mSelectedCell, nullptr) << code;
+    EXPECT_EQ(mLevel.SelectedCell(), nullptr) << code;
   }
 }
 
@@ -108,7 +108,7 @@ TEST_F(LevelInputTest, CellUnderAPlacedTrayIsNeverSelected) {
   mLevel.SetUpAddTray(std::move(tray));
   ClickCell(1, 1);
   ClickCell(2, 2);
-  EXPECT_EQ(mLevel.mSelectedCell, nullptr);
+  EXPECT_EQ(mLevel.SelectedCell(), nullptr);
 }
 
 TEST_F(LevelInputTest, FieldItemsAreCollectedInsteadOfSelected) {
@@ -117,17 +117,17 @@ TEST_F(LevelInputTest, FieldItemsAreCollectedInsteadOfSelected) {
   EXPECT_TRUE(mLevel.CarryingRepair());
   EXPECT_TRUE(Cell(0, 0).mDying);
   // The repair lights the burner under the next click, whatever it was.
-  mLevel.mBurners[4][4] = -1;
+  mLevel.SetUpBurner(4, 4, -1);
   ClickCell(4, 4);
-  EXPECT_EQ(mLevel.mBurners[4][4], 1);
+  EXPECT_EQ(mLevel.BurnerAt(4, 4), 1);
   EXPECT_FALSE(mLevel.CarryingRepair());
 
-  mLevel.mSelectedCell = nullptr;  // the repair's click went on to select (4, 4)
+  mLevel.SetUpSelectedCell(nullptr);  // the repair's click went on to select (4, 4)
   Cell(5, 5).mCharge = true;
   ClickCell(5, 5);
   EXPECT_EQ(mLevel.BatteryCharge(), 1);
   EXPECT_TRUE(Cell(5, 5).mDying);
-  EXPECT_EQ(mLevel.mSelectedCell, nullptr);
+  EXPECT_EQ(mLevel.SelectedCell(), nullptr);
 }
 
 TEST_F(LevelInputTest, ClickOnAWaitingTrayTakesIt) {

@@ -71,13 +71,13 @@ class LevelLifeTest : public ::testing::Test {
 
   // A quiet field of 8 columns with every burner cold, past the intro.
   void LayOutPlayingField() {
-    mLevel.mColumns = 8;
+    mLevel.SetUpColumns(8);
     mLevel.BuildField();
     for (int c = 0; c < 8; ++c) {
       for (int r = 0; r < mLevel.mRows; ++r) mLevel.CellAt(c, r)->mProduct = (c + 2 * r) % 5;
     }
     mLevel.UpdateCells();
-    mLevel.mCheckRuns = false;
+    mLevel.SetUpRunSearchDue(false);
     mLevel.SetUpTick(mLevel.mIntroEndTick);
   }
 

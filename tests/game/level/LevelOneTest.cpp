@@ -83,11 +83,11 @@ class LevelOneRun : public testsupport::GameHarness {
       return cell->mProduct;
     };
     const auto makesRun = [&](int ac, int ar, int bc, int br) {
-      for (int c = 0; c < level.mColumns; ++c) {
+      for (int c = 0; c < level.Columns(); ++c) {
         for (int r = 0; r < level.mRows; ++r) {
           const int p = product(c, r, ac, ar, bc, br);
           if (p < 0) continue;
-          if (c + 2 < level.mColumns && product(c + 1, r, ac, ar, bc, br) == p &&
+          if (c + 2 < level.Columns() && product(c + 1, r, ac, ar, bc, br) == p &&
               product(c + 2, r, ac, ar, bc, br) == p)
             return true;
           if (r + 2 < level.mRows && product(c, r + 1, ac, ar, bc, br) == p && product(c, r + 2, ac, ar, bc, br) == p)
@@ -96,7 +96,7 @@ class LevelOneRun : public testsupport::GameHarness {
       }
       return false;
     };
-    for (int c = 0; c < level.mColumns; ++c) {
+    for (int c = 0; c < level.Columns(); ++c) {
       for (int r = 0; r < level.mRows; ++r) {
         for (auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
           const Kiln::FieldCell* a = level.CellAt(c, r);
@@ -115,19 +115,18 @@ class LevelOneRun : public testsupport::GameHarness {
     Kiln::LevelState& level = Level();
     const Kiln::DishType& d = level.mCatalogues.mDishTypes[static_cast<size_t>(tray.mDishType)];
     const int cs = level.mCellSize;
-    for (int left = 0; left + d.mSizeX <= level.mColumns; ++left) {
+    for (int left = 0; left + d.mSizeX <= level.Columns(); ++left) {
       for (int top = level.mRows - 1; top - d.mSizeY + 1 >= 0; --top) {
         bool fits = true;
         for (int x = 0; x < d.mSizeX && fits; ++x) {
           for (int y = 0; y < d.mSizeY && fits; ++y) {
             if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
             const int column = left + x, row = top - y;
-            fits = level.mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] >= 1 &&
-                   !level.IsCellUnderTray(column, row);
+            fits = level.BurnerAt(column, row) >= 1 && !level.IsCellUnderTray(column, row);
           }
         }
         if (!fits) continue;
-        const int px = level.mFieldX + left * cs + d.mSizeX * cs / 2 + 1;
+        const int px = level.FieldX() + left * cs + d.mSizeX * cs / 2 + 1;
         const int py = level.mFieldY + (level.mRows - 1 - top) * cs + d.mSizeY * cs / 2 + 1;
         return std::pair{px, py};
       }
@@ -180,7 +179,7 @@ class LevelOneRun : public testsupport::GameHarness {
     }
     Kiln::LevelState& level = Level();
     EXPECT_EQ(App().CurrentPlayer()->mLevel, 1);
-    if (level.mBackgroundImage == nullptr) {
+    if (level.BackgroundImage() == nullptr) {
       mNotReady = "the level's file and pictures are not read on entering the board";
       return outcome;
     }

@@ -23,12 +23,12 @@ class LevelStartTest : public LevelLifeTest {
   // The level file's part of a start, as the loader would leave it.
   void LoadAs(int type, int columns) {
     mLevel.mLevelType = type;
-    mLevel.mColumns = columns;
-    mLevel.mFieldX = 212;
+    mLevel.SetUpColumns(columns);
+    mLevel.SetUpFieldX(212);
     mLevel.SetUpWaitFirstPerson(0);
   }
   bool HasRun() const {
-    for (int c = 0; c < mLevel.mColumns; ++c) {
+    for (int c = 0; c < mLevel.Columns(); ++c) {
       for (int r = 0; r < mLevel.mRows; ++r) {
         const int p = mLevel.CellAt(c, r)->mProduct;
         const auto same = [&](int dc, int dr) {
@@ -89,8 +89,8 @@ TEST_F(LevelStartTest, FieldPictureFollowsTheFieldWidth) {
     LoadAs(c.type, c.columns);
     mLevel.StartLevel();
     EXPECT_EQ(mHost.mPictureNames, std::vector<std::string>{c.picture});
-    EXPECT_EQ(mLevel.mFieldX, c.fieldX);
-    EXPECT_EQ(mLevel.mBackgroundImage, mLevel.mLoadedBackground.get());
+    EXPECT_EQ(mLevel.FieldX(), c.fieldX);
+    EXPECT_EQ(mLevel.BackgroundImage(), mLevel.LoadedBackground());
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(LevelStartTest, EveryNewFieldStartsWithoutARun) {
     mLevel.StartLevel();
     EXPECT_FALSE(HasRun());
     EXPECT_EQ(mLevel.MoneyHeld(), 0);  // the settling's cascades pay nothing
-    EXPECT_EQ(static_cast<int>(mLevel.mGridColumns.size()), mLevel.mColumns);
+    EXPECT_EQ(mLevel.GridWidth(), mLevel.Columns());
   }
 }
 
@@ -128,8 +128,8 @@ TEST_F(LevelStartTest, SettlingGivesUpOnAFieldThatCannotSettle) {
   LoadAs(Kiln::LEVEL_NORMAL, 8);
   mLevel.mTipsCount = 1;  // every line is a run
   mLevel.StartLevel();    // returns: the settling is capped
-  EXPECT_FALSE(mLevel.mFieldSettling);
-  EXPECT_EQ(static_cast<int>(mLevel.mGridColumns.size()), 8);
+  EXPECT_FALSE(mLevel.FieldSettling());
+  EXPECT_EQ(mLevel.GridWidth(), 8);
 }
 
 TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduced) {
@@ -164,9 +164,9 @@ TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
   mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mSlot] = 1;
   mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mSlot] = 1;
   LoadAs(Kiln::LEVEL_NORMAL, 10);
-  mLevel.mColumns = 8;
+  mLevel.SetUpColumns(8);
   mLevel.StartLevel();
-  EXPECT_EQ(mLevel.mColumns, 9);
+  EXPECT_EQ(mLevel.Columns(), 9);
   EXPECT_EQ(mLevel.CookSpeed(), 3);
   EXPECT_EQ(mLevel.CoffeeCapacity(), 9);
   // A bought level the table does not have counts as nothing.

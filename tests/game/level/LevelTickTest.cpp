@@ -119,8 +119,8 @@ TEST_F(LevelTickTest, HintFreezesEverythingButTheScene) {
 TEST_F(LevelTickTest, FailedSwapEndsItsTickBeforeArrivals) {
   LayOutPlayingField();
   mLevel.SetUpWaitFirstPerson(1000);
-  mLevel.mSelectedCell = mLevel.CellAt(0, 0);
-  mLevel.mHoveredCell = mLevel.CellAt(1, 0);
+  mLevel.SetUpSelectedCell(mLevel.CellAt(0, 0));
+  mLevel.SetUpHoveredCell(mLevel.CellAt(1, 0));
   ASSERT_TRUE(mLevel.TrySwap());
   int skipped = 0;
   for (int i = 0; i < 60; ++i) {
@@ -211,14 +211,14 @@ TEST_F(LevelTickTest, TheDiningRoomsResultsReachTheOtherRoomsInTheSameTick) {
 
 TEST_F(LevelTickTest, BurnersGlowUpAndDown) {
   LayOutPlayingField();
-  mLevel.mBurners[2][3] = 1;
-  mLevel.mBurnerGlow[4][4] = 10;
+  mLevel.SetUpBurner(2, 3, 1);
+  mLevel.SetUpGlow(4, 4, 10);
   Tick(1);
-  EXPECT_EQ(mLevel.mBurnerGlow[2][3], 5);
-  EXPECT_EQ(mLevel.mBurnerGlow[4][4], 4);
+  EXPECT_EQ(mLevel.GlowAt(2, 3), 5);
+  EXPECT_EQ(mLevel.GlowAt(4, 4), 4);
   Tick(60);
-  EXPECT_EQ(mLevel.mBurnerGlow[2][3], 255);
-  EXPECT_EQ(mLevel.mBurnerGlow[4][4], 0);
+  EXPECT_EQ(mLevel.GlowAt(2, 3), 255);
+  EXPECT_EQ(mLevel.GlowAt(4, 4), 0);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ class QuickHand : public testsupport::ReplaySession {
     Kiln::FieldCell* cellA = level.CellAt(a.mColumn, a.mRow);
     Kiln::FieldCell* cellB = level.CellAt(b.mColumn, b.mRow);
     // The pointer last rests on the far corner of the field.
-    const int farColumn = a.mColumn < level.mColumns / 2 ? level.mColumns - 1 : 0;
+    const int farColumn = a.mColumn < level.Columns() / 2 ? level.Columns() - 1 : 0;
     const int farRow = a.mRow < level.mRows / 2 ? level.mRows - 1 : 0;
     MoveMouse(level.CellCentreX(farColumn), level.CellCentreY(farRow));
     if (!TakesInput() || FreePair(trial) != pair) return false;
@@ -112,7 +112,8 @@ class QuickHand : public testsupport::ReplaySession {
     ++tally.mTried;
     if (level.CellAt(a.mColumn, a.mRow) == cellB && level.CellAt(b.mColumn, b.mRow) == cellA) ++tally.mSwapped;
     // A selection left by a swap that did not go through is put away.
-    if (Kiln::FieldCell* left = level.mSelectedCell) Click(static_cast<int>(left->mX), static_cast<int>(left->mY));
+    if (const Kiln::FieldCell* left = level.SelectedCell())
+      Click(static_cast<int>(left->mX), static_cast<int>(left->mY));
     RunUntil([&] { return !level.SwapInProgress(); }, 100);
     return true;
   }
@@ -140,15 +141,15 @@ class QuickHand : public testsupport::ReplaySession {
   bool TakesInput() {
     Kiln::LevelState& level = Level();
     return level.ActiveHint() == -1 && level.Carried() == nullptr && !level.mStopped &&
-           level.Tick() >= level.mIntroEndTick && level.mSelectedCell == nullptr && !level.CarryingRepair() &&
+           level.Tick() >= level.mIntroEndTick && level.SelectedCell() == nullptr && !level.CarryingRepair() &&
            !level.CarryingCoffee();
   }
 
   bool Free(const Kiln::FieldCell* cell) {
     Kiln::LevelState& level = Level();
     return cell != nullptr && cell->mAtRest && !cell->mDying && !cell->IsMoving() && !cell->IsInert() &&
-           !cell->mBonusCoin && cell->mProduct >= 0 && !level.IsCellUnderTray(*cell) && cell != level.mSwapA.mCell &&
-           cell != level.mSwapB.mCell && AloneAtCentre(cell);
+           !cell->mBonusCoin && cell->mProduct >= 0 && !level.IsCellUnderTray(*cell) && cell != level.SwapClicked() &&
+           cell != level.SwapSelected() && AloneAtCentre(cell);
   }
 
   // Whether the cell alone lies under its own centre: a cell falling past in
@@ -156,12 +157,10 @@ class QuickHand : public testsupport::ReplaySession {
   bool AloneAtCentre(const Kiln::FieldCell* cell) {
     Kiln::LevelState& level = Level();
     const int x = level.CellCentreX(cell->mColumn), y = level.CellCentreY(cell->mRow);
-    for (const auto& column : level.mGridColumns) {
-      for (const auto& other : column) {
-        if (other.get() == cell || other->mDying || other->IsMoving()) continue;
-        const int left = static_cast<int>(other->mX - 25), top = static_cast<int>(other->mY - 25);
-        if (x >= left && x < left + 50 && y >= top && y < top + 50) return false;
-      }
+    for (const Kiln::FieldCell* other : level.AllCells()) {
+      if (other == cell || other->mDying || other->IsMoving()) continue;
+      const int left = static_cast<int>(other->mX - 25), top = static_cast<int>(other->mY - 25);
+      if (x >= left && x < left + 50 && y >= top && y < top + 50) return false;
     }
     return true;
   }
@@ -170,10 +169,10 @@ class QuickHand : public testsupport::ReplaySession {
   std::optional<std::pair<Spot, Spot>> FreePair(int trial) {
     Kiln::LevelState& level = Level();
     std::vector<std::pair<Spot, Spot>> pairs;
-    for (int c = 0; c < level.mColumns; ++c) {
+    for (int c = 0; c < level.Columns(); ++c) {
       for (int r = 0; r < level.mRows; ++r) {
         if (!Free(level.CellAt(c, r))) continue;
-        if (c + 1 < level.mColumns && Free(level.CellAt(c + 1, r))) pairs.push_back({{c, r}, {c + 1, r}});
+        if (c + 1 < level.Columns() && Free(level.CellAt(c + 1, r))) pairs.push_back({{c, r}, {c + 1, r}});
         if (r + 1 < level.mRows && Free(level.CellAt(c, r + 1))) pairs.push_back({{c, r}, {c, r + 1}});
       }
     }

@@ -84,7 +84,7 @@ class RoomTestOn : public ::testing::Test {
     mDir.Write("room.xml", kRoomLayout);
     FreshRoom();
     mLevel.mTimeHeart = 500;
-    mLevel.mColumns = 8;
+    mLevel.SetUpColumns(8);
 
     AddDish("Soup", 1, 1, 30, -1);
     AddDish("Roast", 2, 1, 70, kRoast);
@@ -213,7 +213,7 @@ class RoomTestOn : public ::testing::Test {
     tray.mOnField = true;
     tray.mCookClock = ticks;
     tray.mCells = {{2, 3}};
-    mLevel.mBurners[2][3] = 1;
+    mLevel.SetUpBurner(2, 3, 1);
   }
 
   // The level files are read through the platform's file system.

@@ -222,8 +222,8 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   const bool ended = RunUntil(
       [&] {
         if (Dialog(Kiln::DIALOG_LEVEL_COMPLETE)) return true;
-        if (level.mBoardStage != stage && level.mBoardStage <= 3 && !level.Trays().empty()) {
-          stage = level.mBoardStage;
+        if (level.BoardStage() != stage && level.BoardStage() <= 3 && !level.Trays().empty()) {
+          stage = level.BoardStage();
           dishesPerStage.push_back(static_cast<int>(level.Trays().size()));
         }
         // The stage's coin count starts again at 0 with each stage.
@@ -239,7 +239,7 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
         return false;
       },
       20000);
-  ASSERT_TRUE(ended) << "stage " << level.mBoardStage << ", trays " << level.Trays().size();
+  ASSERT_TRUE(ended) << "stage " << level.BoardStage() << ", trays " << level.Trays().size();
   SaveFrame("room/inlay-end");
 
   // Three stages, each served in full: every dish cooked sends one coin (five
@@ -253,7 +253,7 @@ TEST_F(RoomPlayTest, InlayLevelPlaysItsThreeStagesToItsCoins) {
   EXPECT_EQ(level.LostCount(), 0);
   // Every stage finished, quickly: the two trophies of a stove-filling level
   // are within a good player's reach.
-  EXPECT_GT(level.mBoardStage, 3);
+  EXPECT_GT(level.BoardStage(), 3);
   EXPECT_GE(level.ExtraCoins(), 30) << "the clock's coins for the time to spare";
   EXPECT_TRUE(level.HasNewTrophy());
 }

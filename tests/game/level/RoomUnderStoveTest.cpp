@@ -34,7 +34,7 @@ class Session : public testsupport::TestPlayer {
     }
     Kiln::LevelState& level = Level();
     level.mCullRoomUnderStove = cull;
-    played.mOpaqueFrom = level.mBackgroundOpaqueFrom;
+    played.mOpaqueFrom = level.BackgroundOpaqueFrom();
     DrawEveryFrame(true);
     // Entering the level waits for the stove to stand; frames from then on,
     // while guests come and the player cooks.

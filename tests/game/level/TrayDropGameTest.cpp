@@ -66,9 +66,9 @@ TEST_F(TrayDropGameTest, ADishDroppedWhereItCannotGoFliesBackToItsBubble) {
   ASSERT_NE(other, level.Tables().end());
   // A burner still cold: the stove has not been played yet.
   int coldColumn = -1, coldRow = -1;
-  for (int c = 0; c < level.mColumns && coldColumn < 0; ++c) {
+  for (int c = 0; c < level.Columns() && coldColumn < 0; ++c) {
     for (int r = 0; r < level.mRows && coldColumn < 0; ++r) {
-      if (level.mBurners[c][r] < 1) coldColumn = c, coldRow = r;
+      if (level.BurnerAt(c, r) < 1) coldColumn = c, coldRow = r;
     }
   }
   ASSERT_GE(coldColumn, 0);

@@ -49,7 +49,7 @@ class ArtReadsTest : public testsupport::TestPlayer {
     const Kiln::LevelState& level = Level();
     int white = 0, all = 0;
     for (int y = level.mFieldY; y < level.mFieldY + level.mRows * level.mCellSize; ++y) {
-      for (int x = level.mFieldX; x < level.mFieldX + level.mColumns * level.mCellSize; ++x) {
+      for (int x = level.FieldX(); x < level.FieldX() + level.Columns() * level.mCellSize; ++x) {
         const uint32_t rgb = frame.RgbAt(x, y);
         const bool blown = ((rgb >> 16) & 0xFF) >= 245 && ((rgb >> 8) & 0xFF) >= 245 && (rgb & 0xFF) >= 245;
         white += blown ? 1 : 0;
@@ -88,7 +88,7 @@ TEST_F(ArtReadsTest, LitBurnersShowBesideTheirProducts) {
   Kiln::LevelState& level = Level();
   // The mean of red minus blue over the four 5 x 5 corners of a cell.
   const auto warmth = [&](int column, int row) {
-    const int left = level.mFieldX + level.mCellSize * column;
+    const int left = level.FieldX() + level.mCellSize * column;
     const int top = level.mFieldY + level.mCellSize * (level.mRows - row - 1);
     int sum = 0, count = 0;
     for (const int cx : {2, level.mCellSize - 7})
@@ -102,12 +102,12 @@ TEST_F(ArtReadsTest, LitBurnersShowBesideTheirProducts) {
     return sum / count;
   };
   int lit = 0, cold = 0, litWarmth = 0, coldWarmth = 0;
-  for (int c = 0; c < level.mColumns; ++c) {
+  for (int c = 0; c < level.Columns(); ++c) {
     for (int r = 0; r < level.mRows; ++r) {
-      if (level.mBurners[c][r] == 1 && level.mBurnerGlow[c][r] >= 255) {
+      if (level.BurnerAt(c, r) == 1 && level.GlowAt(c, r) >= 255) {
         litWarmth += warmth(c, r);
         ++lit;
-      } else if (level.mBurners[c][r] == 0 && level.mBurnerGlow[c][r] == 0) {
+      } else if (level.BurnerAt(c, r) == 0 && level.GlowAt(c, r) == 0) {
         coldWarmth += warmth(c, r);
         ++cold;
       }

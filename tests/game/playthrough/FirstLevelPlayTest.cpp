@@ -24,7 +24,7 @@ TEST_F(FirstLevelPlayTest, SwapsByMouseLightTheStove) {
   // Every swap it chose made a run, so the stove lights up under them.
   EXPECT_GT(LitBurners(), litBefore + 10);
   // Whatever the field holds, it ends the stretch sound: every cell in place.
-  for (int c = 0; c < static_cast<int>(Level().mGridColumns.size()); ++c) {
+  for (int c = 0; c < Level().GridWidth(); ++c) {
     for (int r = 0; r < Level().mRows; ++r) EXPECT_NE(Level().CellAt(c, r), nullptr) << c << "," << r;
   }
 }

@@ -75,9 +75,9 @@ class RandomPlayer : public testsupport::ReplaySession {
   // The screen centre of a random cell of the field.
   void RandomCell(int& x, int& y, int& column, int& row) {
     const Kiln::LevelState& level = Level();
-    column = Draw(level.mColumns > 0 ? level.mColumns : 1);
+    column = Draw(level.Columns() > 0 ? level.Columns() : 1);
     row = Draw(level.mRows > 0 ? level.mRows : 1);
-    x = level.mFieldX + column * level.mCellSize + level.mCellSize / 2;
+    x = level.FieldX() + column * level.mCellSize + level.mCellSize / 2;
     y = level.mFieldY + (level.mRows - row - 1) * level.mCellSize + level.mCellSize / 2;
   }
 

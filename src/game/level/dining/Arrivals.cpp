@@ -97,17 +97,17 @@ void DiningRoom::SetUpArrivingTable(GroupChair& table, int partySize, bool showH
 // --- Random groups ---------------------------------------------------------------
 
 bool DiningRoom::ManyBurnersFree(const StoveLive& stove) const {
-  if (mData.mSwitchPlatePercent == -1 || stove.mColumns < 1 || mRun.mRows < 1) return false;
+  if (mData.mSwitchPlatePercent == -1 || stove.Columns() < 1 || mRun.mRows < 1) return false;
   int free = 0;
-  for (int c = 0; c < stove.mColumns && c < kFieldMaxColumns; ++c) {
+  for (int c = 0; c < stove.Columns() && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
-      if (stove.mBurners[c][r] != 1) continue;
+      if (stove.BurnerAt(c, r) != 1) continue;
       bool covered = false;
       for (const auto& tray : mTrays) covered = covered || tray->CoversCell(c, r);
       free += covered ? 0 : 1;
     }
   }
-  const int percent = static_cast<int>(static_cast<double>(free) / (stove.mColumns * mRun.mRows) * 100.0);
+  const int percent = static_cast<int>(static_cast<double>(free) / (stove.Columns() * mRun.mRows) * 100.0);
   return percent >= mData.mSwitchPlatePercent;
 }
 

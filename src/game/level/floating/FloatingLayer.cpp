@@ -43,16 +43,16 @@ FloatingLayer::FloatingLayer(LevelContext& context, const LevelData& data, const
 FloatingLayer::CascadeBand FloatingLayer::CascadeWordsBand(int wordsWidth) const {
   const int height = CascadeFontHeight(), above = height / 2 + CascadeFontAscent();
   const int below = kCascadeLineGap + height - above;
-  const int stoveRight = mStove.mFieldX + mStove.mColumns * mRun.mCellSize,
+  const int stoveRight = mStove.FieldX() + mStove.Columns() * mRun.mCellSize,
             stoveBottom = mData.mFieldY + mRun.mRows * mRun.mCellSize;
-  CascadeBand band{mStove.mFieldX + wordsWidth / 2,
+  CascadeBand band{mStove.FieldX() + wordsWidth / 2,
                    stoveRight - (wordsWidth + 1) / 2,
                    mData.mFieldY + above,
                    stoveBottom - below,
                    mData.mFieldY,
                    above};
   // A stove too small for the words keeps them on its middle.
-  if (band.mLeft > band.mRight) band.mLeft = band.mRight = (mStove.mFieldX + stoveRight) / 2;
+  if (band.mLeft > band.mRight) band.mLeft = band.mRight = (mStove.FieldX() + stoveRight) / 2;
   if (band.mTop > band.mBottom) band.mTop = band.mBottom = (mData.mFieldY + stoveBottom) / 2;
   return band;
 }

@@ -16,8 +16,9 @@ constexpr int kTrailPeriod = 10;  // updates between the sparks of a flying char
 // A cell's own effect, read as from its file (these effects are no templates of
 // the level's particle layer) with its picture, fired at (x, y) near the cell's
 // origin and drawn additively. A file that cannot be read shows nothing.
-std::unique_ptr<ParticleEmitter> MakeCellEffect(const Stove& stove, const char* file, Image* image, float x, float y) {
-  auto effect = stove.mContext.mCatalogues.MakeCellEffect(file, image);
+std::unique_ptr<ParticleEmitter> MakeCellEffect(const LevelContext& context, const char* file, Image* image, float x,
+                                                float y) {
+  auto effect = context.mCatalogues.MakeCellEffect(file, image);
   effect->FireAt(x, y);
   effect->mAdditive = true;
   return effect;
@@ -130,7 +131,7 @@ void FieldCell::MoveTo(int steps, float fromX, float fromY, float toX, float toY
 void FieldCell::TryElectrify() {
   if (static_cast<int>(Rand() % 1000) >= mStove->mData.mLightWeight) return;
   mElectrified = true;
-  mEffect = MakeCellEffect(*mStove, kElectrifiedEffect, IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
+  mEffect = MakeCellEffect(mStove->mContext, kElectrifiedEffect, IMAGE_AKKUM_LIGHT, 0.0f, 0.0f);
 }
 
 void FieldCell::BecomeSpecial() {
@@ -149,13 +150,13 @@ void FieldCell::TurnIntoBonusCoin() {
   mBonusCoin = true;
   mCoinPhase = 20;
   mCoinTicks = 0;
-  mEffect = MakeCellEffect(*mStove, "effects/drink.psi", IM_BONUS_PARTICLE3, 5.0f, 0.0f);
+  mEffect = MakeCellEffect(mStove->mContext, "effects/drink.psi", IM_BONUS_PARTICLE3, 5.0f, 0.0f);
 }
 
 void FieldCell::TurnIntoBomb() {
   BecomeSpecial();
   mBomb = 2;
-  mEffect = MakeCellEffect(*mStove, "effects/bomb_fire.psi", IM_BONUS_PARTICLE1, 16.0f, -3.0f);
+  mEffect = MakeCellEffect(mStove->mContext, "effects/bomb_fire.psi", IM_BONUS_PARTICLE1, 16.0f, -3.0f);
 }
 
 }  // namespace Kiln

@@ -15,25 +15,23 @@ int FloorDiv(int a, int b) { return static_cast<int>(std::floor(static_cast<doub
 
 }  // namespace
 
-// The field cell under the centre of shape cell (x, y) of a tray centred at
-// (tx, ty); false when that centre lies outside the field.
-namespace {
-struct ShapeOrigin {
+struct Stove::ShapeOrigin {
   int left, top;
 };
-}  // namespace
 
-static ShapeOrigin OriginOf(const Stove& level, const DishType& d, float tx, float ty) {
-  return {static_cast<int>(tx - static_cast<float>(d.mSizeX * level.mRun.mCellSize / 2)),
-          static_cast<int>(ty - static_cast<float>(d.mSizeY * level.mRun.mCellSize / 2))};
+Stove::ShapeOrigin Stove::OriginOf(const DishType& d, float tx, float ty) const {
+  return {static_cast<int>(tx - static_cast<float>(d.mSizeX * mRun.mCellSize / 2)),
+          static_cast<int>(ty - static_cast<float>(d.mSizeY * mRun.mCellSize / 2))};
 }
 
-static bool FieldCellUnder(const Stove& stove, ShapeOrigin o, int x, int y, int& column, int& row) {
-  const int size = stove.mRun.mCellSize, rows = stove.mRun.mRows;
-  const int fieldX = stove.mFieldX, fieldY = stove.mData.mFieldY;
+// The field cell under the centre of shape cell (x, y) of a tray centred at
+// (tx, ty); false when that centre lies outside the field.
+bool Stove::FieldCellUnder(ShapeOrigin o, int x, int y, int& column, int& row) const {
+  const int size = mRun.mCellSize, rows = mRun.mRows;
+  const int fieldX = FieldX(), fieldY = mData.mFieldY;
   const int px = o.left + x * size + size / 2;
   const int py = o.top + y * size + size / 2;
-  if (px < fieldX || px >= fieldX + size * stove.mColumns) return false;
+  if (px < fieldX || px >= fieldX + size * Columns()) return false;
   if (py < fieldY || py >= fieldY + size * rows) return false;
   column = (px - fieldX) / size;
   row = rows - (py - fieldY) / size - 1;
@@ -44,13 +42,13 @@ std::optional<TrayFit> Stove::FitTray(const DishTray& tray) const {
   const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
   if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return std::nullopt;
   const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
-  const ShapeOrigin o = OriginOf(*this, d, tray.mFieldX, tray.mFieldY);
+  const ShapeOrigin o = OriginOf(d, tray.mFieldX, tray.mFieldY);
   TrayFit fit;
   for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x) {
     for (int y = 0; y < d.mSizeY && y < kDishShapeSize; ++y) {
       if (d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] != 1) continue;
       int column = 0, row = 0;
-      if (!FieldCellUnder(*this, o, x, y, column, row) || mBurners[column][row] < 1) return std::nullopt;
+      if (!FieldCellUnder(o, x, y, column, row) || BurnerAt(column, row) < 1) return std::nullopt;
       fit.mCells.emplace_back(column, row);
     }
   }
@@ -63,7 +61,7 @@ std::optional<TrayFit> Stove::FitTray(const DishTray& tray) const {
     }
   }
 
-  const int size = mRun.mCellSize, rows = mRun.mRows, fieldX = mFieldX, fieldY = mData.mFieldY;
+  const int size = mRun.mCellSize, rows = mRun.mRows, fieldX = FieldX(), fieldY = mData.mFieldY;
   const int column0 = FloorDiv(size / 2 + o.left - fieldX, size);
   const int row0 = rows - FloorDiv(o.top + size / 2 - fieldY, size) - 1;
   const int tx = size * column0 + size * d.mSizeX / 2 + fieldX;
@@ -79,7 +77,7 @@ int Stove::ScorePlacement(const DishTray& tray) const {
   if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return 0;
   const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
   const std::array<int, kNumComboThresholds>& thresholds = mRun.mComboThresholds;
-  const int rows = mRun.mRows, columns = mColumns;
+  const int rows = mRun.mRows, columns = Columns();
   std::vector<int> o(static_cast<size_t>(rows * columns), 0), m(o.size(), 0);
   const auto inside = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < columns; };
   const auto at = [&](std::vector<int>& grid, int r, int c) -> int& {
@@ -152,11 +150,11 @@ std::vector<std::pair<int, int>> Stove::PreviewTray(const DishTray& tray) const 
   const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
   if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return cells;
   const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
-  const ShapeOrigin o = OriginOf(*this, d, tray.mFieldX, tray.mFieldY);
+  const ShapeOrigin o = OriginOf(d, tray.mFieldX, tray.mFieldY);
   for (int x = 0; x < d.mSizeX; ++x) {
     for (int y = 0; y < d.mSizeY; ++y) {
       int column = 0, row = 0;
-      if (FieldCellUnder(*this, o, x, y, column, row) && CellAt(column, row) != nullptr && mBurners[column][row] > 0 &&
+      if (FieldCellUnder(o, x, y, column, row) && CellAt(column, row) != nullptr && BurnerAt(column, row) > 0 &&
           !IsCellUnderTray(column, row)) {
         cells.emplace_back(x, y);
       }

@@ -73,14 +73,14 @@ void Stove::DrawStove(Graphics* g, const StoveFrame& frame) {
   if (still == nullptr || !still->Active()) DrawStovePicture(g);
   DrawAt(g, IMAGE_COIN_SMALL, mData.mCoinX - Width(IMAGE_COIN_SMALL) / 2, mData.mCoinY - Height(IMAGE_COIN_SMALL) / 2);
   g->SetColor(Color(0, 0, 0));
-  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+  for (int c = 0; c < Columns() && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
       if (still == nullptr || !still->HoldsBurner(c, r)) DrawBurner(g, c, r, frame.mCarrying);
     }
   }
 
   const auto clipToField = [&] {
-    g->SetClipRect(mFieldX, mData.mFieldY, mColumns * mRun.mCellSize, mRun.mRows * mRun.mCellSize);
+    g->SetClipRect(FieldX(), mData.mFieldY, Columns() * mRun.mCellSize, mRun.mRows * mRun.mCellSize);
   };
   clipToField();
   for (FieldColumn& cells : mGridColumns) {
@@ -90,7 +90,7 @@ void Stove::DrawStove(Graphics* g, const StoveFrame& frame) {
       if (IsCellUnderTray(cell)) {
         drawn = !cell.mAtRest;
         if (drawn) cell.Draw(g, frame.mActiveHint);
-        DrawAt(g, IMAGE_KOMFORKA_FIRE, mFieldX + mRun.mCellSize * cell.mColumn,
+        DrawAt(g, IMAGE_KOMFORKA_FIRE, FieldX() + mRun.mCellSize * cell.mColumn,
                mData.mFieldY + mRun.mCellSize * (mRun.mRows - cell.mRow - 1));
       } else {
         cell.Draw(g, frame.mActiveHint);
@@ -102,7 +102,7 @@ void Stove::DrawStove(Graphics* g, const StoveFrame& frame) {
     for (int c = 0; c < 8; ++c) {
       for (int r = 0; r < 8; ++r) {
         if (IsCellUnderTray(c, r))
-          DrawAt(g, IMAGE_KOMFORKA_FIRE, mFieldX + mRun.mCellSize * c,
+          DrawAt(g, IMAGE_KOMFORKA_FIRE, FieldX() + mRun.mCellSize * c,
                  mData.mFieldY + mRun.mCellSize * (mRun.mRows - r - 1));
       }
     }
@@ -112,8 +112,12 @@ void Stove::DrawStove(Graphics* g, const StoveFrame& frame) {
 
 void Stove::DrawStovePicture(Graphics* g) { DrawAt(g, mBackgroundImage, 0, 0); }
 
+void Stove::DrawMoveHint(Graphics* g) {
+  if (mHintCell) mHintCell->DrawHintArrows(g);
+}
+
 Image* Stove::StillBurner(int column, int row, bool carrying) const {
-  const int s = mBurners[column][row], glow = mBurnerGlow[column][row];
+  const int s = BurnerAt(column, row), glow = GlowAt(column, row);
   if (s == 0 && glow <= 0) return IMAGE_BURNER_OFF;
   if (s == 1 && glow >= 255) return LitBurner(carrying, s);
   return nullptr;
@@ -121,8 +125,8 @@ Image* Stove::StillBurner(int column, int row, bool carrying) const {
 
 void Stove::DrawBurner(Graphics* g, int column, int row, bool carrying) {
   const int x = BurnerX(column), y = BurnerY(row);
-  const int s = mBurners[column][row];
-  const int glow = mBurnerGlow[column][row];
+  const int s = BurnerAt(column, row);
+  const int glow = GlowAt(column, row);
   Image* lit = LitBurner(carrying, s);
   if (s == 0) {
     DrawAt(g, IMAGE_BURNER_OFF, x, y);
@@ -140,13 +144,13 @@ void Stove::DrawBurner(Graphics* g, int column, int row, bool carrying) {
 // --- The field picture -------------------------------------------------------------
 
 std::optional<std::string> Stove::PlaceForWidth() {
-  if (mColumns == 8 || mData.mLevelType == LEVEL_INLAY) return mData.mGameField;
-  if (mColumns == 9) {
-    mFieldX = mData.mFieldX9;
+  if (Columns() == 8 || mData.mLevelType == LEVEL_INLAY) return mData.mGameField;
+  if (Columns() == 9) {
+    PlaceFieldAt(mData.mFieldX9);
     return mData.mGameField1;
   }
-  if (mColumns == 10) {
-    mFieldX = mData.mFieldX10;
+  if (Columns() == 10) {
+    PlaceFieldAt(mData.mFieldX10);
     return mData.mGameField2;
   }
   return std::nullopt;

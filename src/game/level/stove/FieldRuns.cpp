@@ -25,17 +25,11 @@ bool IsFinished(const FieldCell& cell) { return cell.mDying && cell.mDyingTicks 
 // --- Run search ------------------------------------------------------------------
 
 void Stove::LightOrBreakBurner(int column, int row) {
-  int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
   if (static_cast<int>(Rand() % 1000) < mData.mBreakPlate) {
-    burner = -1;
-  } else if (burner != -1) {
-    burner = 1;
+    BreakBurner(column, row);
+  } else {
+    LightBurner(column, row);
   }
-}
-
-void Stove::LightBurner(int column, int row) {
-  int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
-  if (burner != -1) burner = 1;
 }
 
 void Stove::TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX, int& fiveY) {
@@ -243,9 +237,9 @@ void Stove::RetireCell(FieldCell& cell, int flightTicks, int toX, int toY) {
 }
 
 void Stove::PlaceDeviceItems(const DeviceItemsDue& due) {
-  if (mColumns < 1 || mRun.mRows < 1) return;
+  if (Columns() < 1 || mRun.mRows < 1) return;
   const auto pick = [this]() -> FieldCell* {
-    const int column = static_cast<int>(Rand() % static_cast<uint32_t>(mColumns));
+    const int column = static_cast<int>(Rand() % static_cast<uint32_t>(Columns()));
     const int row = static_cast<int>(Rand() % static_cast<uint32_t>(mRun.mRows));
     FieldCell* cell = CellAt(column, row);
     if (cell == nullptr) return nullptr;
@@ -288,20 +282,16 @@ void Stove::StrikeLightning(int column, int row, int direction) {
         const float y =
             static_cast<float>(mData.mFieldY) + size * (static_cast<float>(mRun.mRows - row - 1) + 0.5f + spread());
         mContext.SpawnEffect("effects/electro1.psi",
-                             static_cast<float>(mFieldX) + size * (static_cast<float>(i) + part), y);
+                             static_cast<float>(FieldX()) + size * (static_cast<float>(i) + part), y);
       }
-      if (mBurners[static_cast<size_t>(i)][static_cast<size_t>(row)] == 0) {
-        mBurners[static_cast<size_t>(i)][static_cast<size_t>(row)] = 1;
-      }
+      LightIfCold(i, row);
     }
   }
   if (direction <= 0) {
     for (int i = 0; i < mRun.mRows; ++i) {
-      if (mBurners[static_cast<size_t>(column)][static_cast<size_t>(i)] == 0) {
-        mBurners[static_cast<size_t>(column)][static_cast<size_t>(i)] = 1;
-      }
+      LightIfCold(column, i);
       for (float part : {0.25f, 0.75f}) {
-        const float x = static_cast<float>(mFieldX) + size * (static_cast<float>(column) + 0.5f + spread());
+        const float x = static_cast<float>(FieldX()) + size * (static_cast<float>(column) + 0.5f + spread());
         mContext.SpawnEffect(
             "effects/electro1.psi", x,
             static_cast<float>(mData.mFieldY) + size * (static_cast<float>(mRun.mRows - i - 1) + part));

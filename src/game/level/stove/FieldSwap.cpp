@@ -48,12 +48,12 @@ void Record(SwapEnd& end, FieldCell* cell) {
 
 void Stove::UpdatePointerCell(int x, int y) {
   const int size = mRun.mCellSize, rows = mRun.mRows, fieldY = mData.mFieldY;
-  const bool inside = x >= mFieldX && x < mFieldX + mColumns * size && y >= fieldY && y < fieldY + rows * size;
+  const bool inside = x >= FieldX() && x < FieldX() + Columns() * size && y >= fieldY && y < fieldY + rows * size;
   if (!inside) {
     mPointerColumn = -1;
     return;
   }
-  mPointerColumn = (x - mFieldX) / size;
+  mPointerColumn = (x - FieldX()) / size;
   mPointerRow = rows - (y - fieldY) / size - 1;
 }
 

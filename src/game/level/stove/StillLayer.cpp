@@ -73,9 +73,9 @@ bool StillLayer::MakeKey(const Graphics& g, const StillScene& scene, MemoryImage
   key->mCoin = IMAGE_COIN_SMALL;
   key->mCoinX = scene.mCoinX;
   key->mCoinY = scene.mCoinY;
-  key->mField[0] = stove.mFieldX, key->mField[1] = stove.mData.mFieldY, key->mField[2] = stove.mRun.mCellSize;
-  key->mField[3] = stove.mColumns, key->mField[4] = stove.mRun.mRows;
-  for (int c = 0; c < stove.mColumns && c < kFieldMaxColumns; ++c)
+  key->mField[0] = stove.FieldX(), key->mField[1] = stove.mData.mFieldY, key->mField[2] = stove.mRun.mCellSize;
+  key->mField[3] = stove.Columns(), key->mField[4] = stove.mRun.mRows;
+  for (int c = 0; c < stove.Columns() && c < kFieldMaxColumns; ++c)
     for (int r = 0; r < stove.mRun.mRows && r < kFieldRows; ++r)
       key->mBurners[Slot(c, r)] = stove.StillBurner(c, r, scene.mCarrying);
   return true;
@@ -136,7 +136,7 @@ bool StillLayer::RedrawBurners(const Graphics& g, const StillScene& scene, const
   Graphics onLayer(g);
   onLayer.mDestImage = mLayer.get();
   Stove& stove = scene.mStove;
-  for (int c = 0; c < stove.mColumns && c < kFieldMaxColumns; ++c) {
+  for (int c = 0; c < stove.Columns() && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < stove.mRun.mRows && r < kFieldRows; ++r) {
       const Image *before = was.mBurners[Slot(c, r)], *now = mKey.mBurners[Slot(c, r)];
       if (before == now) continue;
@@ -185,7 +185,7 @@ bool StillLayer::Build(const Graphics& g, const StillScene& scene, MemoryImage& 
     mStrip->ContentChanged();
   }
   stove.DrawStovePicture(&onLayer);
-  for (int c = 0; c < stove.mColumns && c < kFieldMaxColumns; ++c)
+  for (int c = 0; c < stove.Columns() && c < kFieldMaxColumns; ++c)
     for (int r = 0; r < stove.mRun.mRows && r < kFieldRows; ++r)
       if (mKey.mBurners[Slot(c, r)]) stove.DrawBurner(&onLayer, c, r, scene.mCarrying);
   return true;

@@ -3,6 +3,7 @@
 #include "game/level/stove/Stove.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Random.h"
 #include "game/level/LevelHost.h"
@@ -133,6 +134,58 @@ void StoveLive::TakeEquipmentWidth(int columns) {
   if (columns >= 8 && columns <= kFieldMaxColumns) mColumns = columns;
 }
 
+void StoveLive::LightBurner(int column, int row) {
+  int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
+  if (burner != -1) burner = 1;
+}
+
+void StoveLive::BreakBurner(int column, int row) {
+  mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] = -1;
+}
+
+void StoveLive::LightIfCold(int column, int row) {
+  int& burner = mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)];
+  if (burner == 0) burner = 1;
+}
+
+void StoveLive::PutOutFieldBurners() {
+  for (int c = 0; c < mColumns; ++c) mBurners[static_cast<size_t>(c)].fill(0);
+}
+
+void StoveLive::StepBurnerGlow(int rows) {
+  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+    for (int r = 0; r < rows && r < kFieldRows; ++r) {
+      int& glow = mBurnerGlow[static_cast<size_t>(c)][static_cast<size_t>(r)];
+      if (mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] >= 1) {
+        glow = std::min(glow + kGlowRise, kFullGlow);
+      } else if (glow > 0) {
+        glow = std::max(glow - kGlowFall, 0);
+      }
+    }
+  }
+}
+
+// --- Inlay stages ------------------------------------------------------------------
+
+bool StoveLive::InlayStageLeft() {
+  if (mBoardStage == kInlayStages) mBoardStage = kInlayStages + 1;
+  return mBoardStage <= kInlayStages - 1;
+}
+
+void StoveLive::LightStageLayout(const FieldGrid& layout) {
+  for (size_t c = 0; c < kFieldMaxColumns; ++c) {
+    for (size_t r = 0; r < kFieldRows; ++r) {
+      if (layout[c][r] == 1) {
+        mBurners[c][r] = 1;
+        mBurnerGlow[c][r] = 0;
+      } else {
+        mBurners[c][r] = 0;
+      }
+    }
+  }
+  ++mBoardStage;
+}
+
 // --- Field build -----------------------------------------------------------------
 
 void Stove::ClearField() {
@@ -145,20 +198,37 @@ void Stove::ClearField() {
   mGridColumns.clear();
 }
 
-FieldCell* Stove::CellAt(int column, int row) const {
+const FieldCell* Stove::CellAt(int column, int row) const {
   if (column < 0 || row < 0 || column >= static_cast<int>(mGridColumns.size())) return nullptr;
   const FieldColumn& cells = mGridColumns[static_cast<size_t>(column)];
   if (row >= static_cast<int>(cells.size())) return nullptr;
   return cells[static_cast<size_t>(row)].get();
 }
 
-int Stove::CellCentreX(int column) const { return mFieldX + mRun.mCellSize * column + mRun.mCellSize / 2; }
+FieldCell* Stove::CellAt(int column, int row) {
+  return const_cast<FieldCell*>(std::as_const(*this).CellAt(column, row));
+}
+
+int Stove::CellsInColumn(int column) const {
+  if (column < 0 || column >= static_cast<int>(mGridColumns.size())) return 0;
+  return static_cast<int>(mGridColumns[static_cast<size_t>(column)].size());
+}
+
+std::vector<const FieldCell*> Stove::AllCells() const {
+  std::vector<const FieldCell*> cells;
+  for (const FieldColumn& column : mGridColumns) {
+    for (const auto& cell : column) cells.push_back(cell.get());
+  }
+  return cells;
+}
+
+int Stove::CellCentreX(int column) const { return FieldX() + mRun.mCellSize * column + mRun.mCellSize / 2; }
 
 int Stove::CellCentreY(int row) const {
   return mData.mFieldY + mRun.mCellSize * (mRun.mRows - row - 1) + mRun.mCellSize / 2;
 }
 
-int Stove::BurnerX(int column) const { return mFieldX + mRun.mCellSize * column; }
+int Stove::BurnerX(int column) const { return FieldX() + mRun.mCellSize * column; }
 
 int Stove::BurnerY(int row) const { return mData.mFieldY + mRun.mCellSize * (mRun.mRows - row - 1); }
 
@@ -172,9 +242,9 @@ bool Stove::IsCellUnderTray(int column, int row) const {
 }
 
 bool Stove::HasBrokenBurner() const {
-  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
+  for (int c = 0; c < Columns() && c < kFieldMaxColumns; ++c) {
     for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
-      if (mBurners[c][r] == -1) return true;
+      if (BurnerAt(c, r) == -1) return true;
     }
   }
   return false;
@@ -182,8 +252,8 @@ bool Stove::HasBrokenBurner() const {
 
 void Stove::BuildField() {
   ClearField();
-  mGridColumns.resize(static_cast<size_t>(mColumns));
-  for (int c = 0; c < mColumns; ++c) {
+  mGridColumns.resize(static_cast<size_t>(Columns()));
+  for (int c = 0; c < Columns(); ++c) {
     for (int r = 0; r < mRun.mRows; ++r) {
       auto cell = std::make_unique<FieldCell>(this);
       cell->mProduct = static_cast<int>(Rand() % static_cast<uint32_t>(ProductKinds()));
@@ -192,7 +262,7 @@ void Stove::BuildField() {
     }
   }
   RenumberCells();
-  for (int c = 0; c < mColumns; ++c) mBurners[static_cast<size_t>(c)].fill(0);
+  PutOutFieldBurners();
   mCheckRuns = true;
 }
 
@@ -323,39 +393,12 @@ void Stove::RestartIdle() {
   mHintCell = nullptr;
 }
 
-void Stove::StepGlow() {
-  for (int c = 0; c < mColumns && c < kFieldMaxColumns; ++c) {
-    for (int r = 0; r < mRun.mRows && r < kFieldRows; ++r) {
-      int& glow = mBurnerGlow[static_cast<size_t>(c)][static_cast<size_t>(r)];
-      if (mBurners[static_cast<size_t>(c)][static_cast<size_t>(r)] >= 1) {
-        glow = std::min(glow + kGlowRise, kFullGlow);
-      } else if (glow > 0) {
-        glow = std::max(glow - kGlowFall, 0);
-      }
-    }
-  }
-}
+void Stove::StepGlow() { StepBurnerGlow(mRun.mRows); }
 
 // --- Inlay stages ------------------------------------------------------------------
 
-bool Stove::InlayStageLeft() {
-  if (mBoardStage == kInlayStages) mBoardStage = kInlayStages + 1;
-  return mBoardStage <= kInlayStages - 1;
-}
-
 void Stove::LightInlayStage() {
-  const FieldGrid& layout = mData.mBoardLayouts[static_cast<size_t>(mBoardStage < 0 ? 0 : mBoardStage)];
-  for (size_t c = 0; c < kFieldMaxColumns; ++c) {
-    for (size_t r = 0; r < kFieldRows; ++r) {
-      if (layout[c][r] == 1) {
-        mBurners[c][r] = 1;
-        mBurnerGlow[c][r] = 0;
-      } else {
-        mBurners[c][r] = 0;
-      }
-    }
-  }
-  ++mBoardStage;
+  LightStageLayout(mData.mBoardLayouts[static_cast<size_t>(BoardStage() < 0 ? 0 : BoardStage())]);
 }
 
 }  // namespace Kiln

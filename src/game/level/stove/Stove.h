@@ -26,6 +26,8 @@
 
 namespace Kiln {
 
+class Comics;
+struct DishType;
 class Graphics;
 class Image;
 class MemoryImage;
@@ -84,11 +86,19 @@ struct StoveFrame {
 // set again. The devices, the Inlay stages and a cooked dish change the
 // burners too.
 struct StoveLive {
-  int mColumns = kFieldMaxColumns;  // the equipment's field width, or the file's Board
-  int mFieldX = 212;                // the field's left edge for its width
-  int mBoardStage = 0;              // the Inlay layout in play; past the last once all are done
-  FieldGrid mBurners{};             // 1 lit, 0 cold, -1 broken, 2 lit by the battery
-  FieldGrid mBurnerGlow{};          // 0 to 255: how far a burner has glowed up or down
+  // --- What the stove stands as ----------------------------------------------
+  // The equipment's field width, or the file's Board; the field's left edge
+  // for its width; the Inlay layout in play, past the last once all are done.
+  int Columns() const { return mColumns; }
+  int FieldX() const { return mFieldX; }
+  int BoardStage() const { return mBoardStage; }
+  // The burner at (column, row): 1 lit, 0 cold, -1 broken, 2 lit by the
+  // battery; and its glow, 0 to 255.
+  int BurnerAt(int column, int row) const { return mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)]; }
+  int GlowAt(int column, int row) const { return mBurnerGlow[static_cast<size_t>(column)][static_cast<size_t>(row)]; }
+  const FieldGrid& Burners() const { return mBurners; }
+
+  // --- Changes in play -------------------------------------------------------
   // What the last load of the level file set: cells and values it does not
   // give keep what they have.
   void TakeFromFile(const StoveFromFile& file);
@@ -113,11 +123,56 @@ struct StoveLive {
   void LightSquareGlowing(int column0, int row0, int column1, int row1);
   // The equipment's field width, when it is one the stove has (8 to 10 columns).
   void TakeEquipmentWidth(int columns);
+  // Whether a stage is left to light; once the last has been played the stove
+  // marks them all done.
+  bool InlayStageLeft();
   static constexpr int kFullGlow = 255;
+
+  // --- Setting up a case -----------------------------------------------------
+  void SetUpColumns(int columns) { mColumns = columns; }
+  void SetUpFieldX(int x) { mFieldX = x; }
+  void SetUpBoardStage(int stage) { mBoardStage = stage; }
+  void SetUpBurner(int column, int row, int state) {
+    mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)] = state;
+  }
+  void SetUpGlow(int column, int row, int glow) {
+    mBurnerGlow[static_cast<size_t>(column)][static_cast<size_t>(row)] = glow;
+  }
+  void SetUpAllBurners(int state) {
+    for (auto& column : mBurners) column.fill(state);
+  }
+  void SetUpAllGlows(int glow) {
+    for (auto& column : mBurnerGlow) column.fill(glow);
+  }
+
+ protected:
+  // --- The stove's own changes to its burners ----------------------------------
+  // A run lights the burner under it, unless it is broken; or breaks it.
+  void LightBurner(int column, int row);
+  void BreakBurner(int column, int row);
+  // Lightning lights the cold burner it strikes.
+  void LightIfCold(int column, int row);
+  // Every burner of the field's width goes cold, as a new field is built; the
+  // glow fades as it will.
+  void PutOutFieldBurners();
+  // Each burner within the field and the given rows glows up while it is lit
+  // and down while it is not.
+  void StepBurnerGlow(int rows);
+  // Lights the burners of a stage's layout (their glow starts dark), puts out
+  // the others, and goes on to the stage after it.
+  void LightStageLayout(const FieldGrid& layout);
+  // The field's left edge for a width that has a picture of its own.
+  void PlaceFieldAt(int x) { mFieldX = x; }
 
  private:
   // Lights the cold burners in the field, or only those whose glow is gone.
   void LightBurnersWhere(int rows, bool onlyDark);
+
+  int mColumns = kFieldMaxColumns;  // the equipment's field width, or the file's Board
+  int mFieldX = 212;                // the field's left edge for its width
+  int mBoardStage = 0;              // the Inlay layout in play; past the last once all are done
+  FieldGrid mBurners{};             // 1 lit, 0 cold, -1 broken, 2 lit by the battery
+  FieldGrid mBurnerGlow{};          // 0 to 255: how far a burner has glowed up or down
 };
 
 // What one attempt changes on the stove, with the values every attempt starts from.
@@ -154,7 +209,15 @@ class Stove : private StoveAttempt, public StoveLive {
   // Empties the field, and every pointer into it.
   void ClearField();
   bool IsFieldAtRest() const;
-  FieldCell* CellAt(int column, int row) const;
+  // The cell at (column, row); null off the field.
+  const FieldCell* CellAt(int column, int row) const;
+  FieldCell* CellAt(int column, int row);
+  // The columns of cells the field holds (none before it is built), the cells
+  // in one of them, and every cell, column by column from the left, each
+  // column from the bottom.
+  int GridWidth() const { return static_cast<int>(mGridColumns.size()); }
+  int CellsInColumn(int column) const;
+  std::vector<const FieldCell*> AllCells() const;
   int CellCentreX(int column) const;
   int CellCentreY(int row) const;
   // The product kinds in play; never below one, whatever the level file says.
@@ -193,9 +256,6 @@ class Stove : private StoveAttempt, public StoveLive {
   void SetUpPendingCoin(bool due) { mPendingCoin = due; }
 
   // --- Inlay stages ------------------------------------------------------------
-  // Whether a stage is left to light; once the last has been played the stove
-  // marks them all done.
-  bool InlayStageLeft();
   // Lights the next stage's layout of burners (their glow starts dark) and
   // goes on to the stage after it.
   void LightInlayStage();
@@ -214,6 +274,14 @@ class Stove : private StoveAttempt, public StoveLive {
   void ClickCell(FieldCell& cell);
   void Deselect() { mSelectedCell = nullptr; }
   void ForgetHoveredCell() { mHoveredCell = nullptr; }
+  // The cell under the pointer and the one selected; null when none. A click
+  // goes to the hovered cell.
+  const FieldCell* HoveredCell() const { return mHoveredCell; }
+  FieldCell* HoveredCell() { return mHoveredCell; }
+  const FieldCell* SelectedCell() const { return mSelectedCell; }
+  // The field column and row under the pointer; column -1 outside the field.
+  int PointerColumn() const { return mPointerColumn; }
+  int PointerRow() const { return mPointerRow; }
 
   // --- Swapping ----------------------------------------------------------------
   bool TrySwap();
@@ -221,6 +289,10 @@ class Stove : private StoveAttempt, public StoveLive {
   bool SwapMakesRun() const;
   void SwapBack();
   bool SwapInProgress() const { return mSwapA.mCell != nullptr && mSwapB.mCell != nullptr; }
+  // The two cells of the swap in progress: the one clicked second and the one
+  // selected first; null when none.
+  const FieldCell* SwapClicked() const { return mSwapA.mCell; }
+  const FieldCell* SwapSelected() const { return mSwapB.mCell; }
 
   // --- Runs and clearing -------------------------------------------------------
   // The run search; step receives the cascade's words when it shows some, and
@@ -243,9 +315,25 @@ class Stove : private StoveAttempt, public StoveLive {
   // A bomb clicked on the field explodes and goes at once.
   void DetonateClickedBomb(FieldCell& bomb);
 
+  // Whether the field is to be searched for runs once it rests, and whether
+  // it is settling (its runs clear at once and show nothing).
+  bool RunSearchDue() const { return mCheckRuns; }
+  bool FieldSettling() const { return mFieldSettling; }
+  // The runs of the cascade that will leave a bomb, and where.
+  int PendingBombRuns() const { return mPendingBombRuns; }
+  int PendingBombX() const { return mPendingBombX; }
+  int PendingBombY() const { return mPendingBombY; }
+  // A lightning that struck a row or a column alone, for the tutorial's
+  // lesson about it: whether one did, and where.
+  bool SideLightningHint() const { return mSideLightningHint; }
+  int SideLightningX() const { return mSideLightningX; }
+  int SideLightningY() const { return mSideLightningY; }
+
   // --- Possible moves ----------------------------------------------------------
   bool FindPossibleMove();
   void SetMoveHint(int targetColumn, int row, int column, int targetRow);
+  // The cell the move hint's arrows swing on; null when none shows.
+  const FieldCell* HintCell() const { return mHintCell; }
 
   // --- Under the dishes --------------------------------------------------------
   // Some tray standing on the field covers (column, row).
@@ -264,9 +352,15 @@ class Stove : private StoveAttempt, public StoveLive {
   // that goes with it, none for a width that has no picture.
   std::optional<std::string> PlaceForWidth();
   // A ten-column field pushes the dining room aside.
-  bool WideField() const { return mColumns == 10 && mData.mLevelType != LEVEL_INLAY; }
+  bool WideField() const { return Columns() == 10 && mData.mLevelType != LEVEL_INLAY; }
   // Loads the field picture and notes from which column it covers the room.
   void LoadPicture(const std::string& file);
+  // The field picture shown, the one the level loaded (which it shows unless
+  // a test gave another), and the first column from which the loaded picture
+  // is opaque in every row.
+  const Image* BackgroundImage() const { return mBackgroundImage; }
+  const MemoryImage* LoadedBackground() const { return mLoadedBackground.get(); }
+  int BackgroundOpaqueFrom() const { return mBackgroundOpaqueFrom; }
 
   // --- Drawing -----------------------------------------------------------------
   // Field picture, burners, cells and the fire under cooking dishes.
@@ -278,6 +372,26 @@ class Stove : private StoveAttempt, public StoveLive {
   // The picture a burner shows while it stands still, cold or lit, as
   // DrawBurner draws it; null while it glows up or down.
   Image* StillBurner(int column, int row, bool carrying) const;
+  // The move hint's swinging arrows, when one shows.
+  void DrawMoveHint(Graphics* g);
+
+  // --- Setting up a case -------------------------------------------------------
+  void SetUpSelectedCell(FieldCell* cell) { mSelectedCell = cell; }
+  void SetUpHoveredCell(FieldCell* cell) { mHoveredCell = cell; }
+  void SetUpHintCell(FieldCell* cell) { mHintCell = cell; }
+  void SetUpRunSearchDue(bool due) { mCheckRuns = due; }
+  void SetUpFieldSettling(bool settling) { mFieldSettling = settling; }
+  void SetUpPointerColumn(int column) { mPointerColumn = column; }
+  // A picture of the test's own in place of the loaded one; not owned.
+  void SetUpBackgroundImage(Image* image) { mBackgroundImage = image; }
+
+ private:
+  // The cells and the still layer are parts of the stove: a cell reads the
+  // stove's context and level values and asks for a run search as it comes to
+  // rest; the still layer reads the stove's picture and place.
+  friend struct FieldCell;
+  friend class StillLayer;
+  friend void DrawRoomScene(Graphics* g, Comics& room, const Stove& stove, bool stoveWhole);
 
   // --- Fields ------------------------------------------------------------------
   LevelContext& mContext;
@@ -306,14 +420,16 @@ class Stove : private StoveAttempt, public StoveLive {
   // the field cell under the pointer; column -1 outside the field
   int mPointerColumn = -1, mPointerRow = 0;
 
- private:
-  int& Burner(int column, int row) { return mBurners[static_cast<size_t>(column)][static_cast<size_t>(row)]; }
   // The cascade's runs beyond the first: the words show them, the cascade pays them.
   int ExtraRuns() const { return mRunsInCascade - 1; }
   // Marks one run found by the search; vertical runs go up from (column, row).
   void TakeRun(int column, int row, int length, bool vertical, int& textX, int& textY, int& fiveX, int& fiveY);
   void LightOrBreakBurner(int column, int row);
-  void LightBurner(int column, int row);
+  // Where a tray's shape starts on the screen, and the field cell under one of
+  // its shape cells.
+  struct ShapeOrigin;
+  ShapeOrigin OriginOf(const DishType& d, float tx, float ty) const;
+  bool FieldCellUnder(ShapeOrigin o, int x, int y, int& column, int& row) const;
   void RefillColumns();
 
   const std::vector<std::unique_ptr<DishTray>>& mDiningTrays;

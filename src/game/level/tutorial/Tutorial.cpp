@@ -113,7 +113,7 @@ class Tutorial::HintPlanner {
   bool NoTray() const { return mF.mCarried == nullptr; }
   bool NoCoffee() const { return !mF.mCarryingCoffee; }
   bool NoHint() const { return mT.mActiveHint == -1; }
-  int Glow(int c, int r) const { return mS.mBurnerGlow[static_cast<size_t>(c)][static_cast<size_t>(r)]; }
+  int Glow(int c, int r) const { return mS.GlowAt(c, r); }
   std::string Text(int n) const { return mT.mContext.mApp->LevelText(n); }
   std::string Marker(const char* m) const { return mT.mContext.mApp->LevelTextByMarker(m); }
   // Level 0 has no entry in the level list.
@@ -125,7 +125,7 @@ class Tutorial::HintPlanner {
   std::optional<HintShow> Inlay() const {
     if (mD.mLevelType != LEVEL_INLAY || !ProfileLevelIsInlay()) return std::nullopt;
     if (!Shown(24) && Glow(4, 4) == kFullGlow) {
-      return HintShow{24, mS.mFieldX + 200, mD.mFieldY + 200, 1, Text(119), HintClose::kShown};
+      return HintShow{24, mS.FieldX() + 200, mD.mFieldY + 200, 1, Text(119), HintClose::kShown};
     }
     if (!Shown(36) && mT.mHintTrayPending && Level() == 5) {
       const bool high = mT.mHintTrayY < 300;
@@ -264,10 +264,10 @@ class Tutorial::HintPlanner {
     if (!Shown(19) && NoTray() && afterIntro) {
       if (auto hint = target(19, mT.FindLightningCell(), 111, HintClose::kShown); hint || postpone) return hint;
     }
-    if (!Shown(31) && NoTray() && mS.mSideLightningHint && afterIntro) {
-      const bool high = mS.mSideLightningY < 300;
-      const int y = high ? mS.mSideLightningY : mS.mSideLightningY - H(IMAGE_BURNER_ON) / 2;
-      return HintShow{31, mS.mSideLightningX, y, high ? 1 : 0, Marker("SideMolnia"), HintClose::kShown};
+    if (!Shown(31) && NoTray() && mS.SideLightningHint() && afterIntro) {
+      const bool high = mS.SideLightningY() < 300;
+      const int y = high ? mS.SideLightningY() : mS.SideLightningY() - H(IMAGE_BURNER_ON) / 2;
+      return HintShow{31, mS.SideLightningX(), y, high ? 1 : 0, Marker("SideMolnia"), HintClose::kShown};
     }
     return std::nullopt;
   }
@@ -333,8 +333,8 @@ std::optional<int> Tutorial::ShowDueHint(const HintFacts& facts) {
 // ---- waiting for the player's action -------------------------------------------------------------
 
 bool Tutorial::HintDone(const HintFacts& facts, int x, int y, int click) {
-  const FieldCell* hoveredCell = mStove.mHoveredCell;
-  const FieldCell* selectedCell = mStove.mSelectedCell;
+  const FieldCell* hoveredCell = mStove.HoveredCell();
+  const FieldCell* selectedCell = mStove.SelectedCell();
   const DishTray* hoveredTray = facts.mHoveredTray;
   const DishTray* carried = facts.mCarried;
   const bool noTray = carried == nullptr, noCoffee = !facts.mCarryingCoffee;
@@ -406,7 +406,7 @@ bool Tutorial::HintNeedsEmptyHands() const {
 void Tutorial::ShowHoverCursor(const HintFacts& f, int x, int y) {
   const int levelType = mData.mLevelType;
   const DishTray* hoveredTray = f.mHoveredTray;
-  const FieldCell* hoveredCell = mStove.mHoveredCell;
+  const FieldCell* hoveredCell = mStove.HoveredCell();
   LevelHost* app = mContext.mApp;
   if (levelType == LEVEL_PIXEL_HUNT) return;
   const bool takeable = hoveredTray != nullptr && (!hoveredTray->mOnField || levelType == LEVEL_INLAY);
@@ -433,10 +433,11 @@ void Tutorial::ShowHoverCursor(const HintFacts& f, int x, int y) {
 
 namespace {
 template <typename Match>
-FieldCell* FindCell(const std::vector<FieldColumn>& columns, Match match) {
-  for (const auto& column : columns) {
-    for (const auto& cell : column) {
-      if (!cell->mDying && match(*cell)) return cell.get();
+const FieldCell* FindCell(const Stove& stove, Match match) {
+  for (int c = 0; c < stove.GridWidth(); ++c) {
+    for (int r = 0; r < stove.CellsInColumn(c); ++r) {
+      const FieldCell* cell = stove.CellAt(c, r);
+      if (!cell->mDying && match(*cell)) return cell;
     }
   }
   return nullptr;
@@ -454,13 +455,13 @@ bool Tutorial::LessonPending(Lesson lesson) const {
 }
 
 const FieldCell* Tutorial::FindCoinCell() const {
-  return FindCell(mStove.mGridColumns, [](const FieldCell& c) { return c.mBonusCoin; });
+  return FindCell(mStove, [](const FieldCell& c) { return c.mBonusCoin; });
 }
 const FieldCell* Tutorial::FindBombCell() const {
-  return FindCell(mStove.mGridColumns, [](const FieldCell& c) { return c.mBomb > 0; });
+  return FindCell(mStove, [](const FieldCell& c) { return c.mBomb > 0; });
 }
 const FieldCell* Tutorial::FindLightningCell() const {
-  return FindCell(mStove.mGridColumns, [](const FieldCell& c) { return c.mElectrified; });
+  return FindCell(mStove, [](const FieldCell& c) { return c.mElectrified; });
 }
 
 }  // namespace Kiln

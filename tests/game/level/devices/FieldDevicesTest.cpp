@@ -86,7 +86,7 @@ TEST_F(FieldDevicesTest, RepairItemsComeOnlyWhileABurnerIsBroken) {
   EXPECT_EQ(mLevel.RepairCounter(), 68);  // it keeps growing without a broken burner
   EXPECT_EQ(CountCells(&Kiln::FieldCell::mRepair), 0);
   EXPECT_FALSE(mLevel.HasBrokenBurner());
-  mLevel.mBurners[5][7] = -1;
+  mLevel.SetUpBurner(5, 7, -1);
   EXPECT_TRUE(mLevel.HasBrokenBurner());
   Clear(1, 1);  // any removed cell counts, run or not
   EXPECT_EQ(mLevel.RepairCounter(), 0);
@@ -110,26 +110,26 @@ TEST_F(FieldDevicesTest, CoffeeMachineFillsAndSoundsOnce) {
 }
 
 TEST_F(FieldDevicesTest, BatteryRunsLightingColdBurnersThenStops) {
-  mLevel.mBurners[0][0] = -1;
-  mLevel.mBurners[1][0] = 1;
+  mLevel.SetUpBurner(0, 0, -1);
+  mLevel.SetUpBurner(1, 0, 1);
   mLevel.SetUpBatteryDuration(1.5);
   mLevel.SetUpBatteryChargeReduction(2.5);
   mLevel.StartBattery();
   EXPECT_TRUE(mLevel.BatteryRunning());
   EXPECT_EQ(mLevel.BatteryTimer(), 150);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_LM_WORKING), 1);
-  EXPECT_EQ(mLevel.mBurners[0][0], -1);  // broken stays broken
-  EXPECT_EQ(mLevel.mBurners[2][3], 1);
-  EXPECT_EQ(mLevel.mBurners[6][0], 0);  // beyond the six columns
+  EXPECT_EQ(mLevel.BurnerAt(0, 0), -1);  // broken stays broken
+  EXPECT_EQ(mLevel.BurnerAt(2, 3), 1);
+  EXPECT_EQ(mLevel.BurnerAt(6, 0), 0);  // beyond the six columns
 
-  mLevel.mBurners[2][3] = 0;  // gone cold, glow already 0: lit again
-  mLevel.mBurners[3][3] = 0;
-  mLevel.mBurnerGlow[3][3] = 40;  // still fading out: left alone this tick
+  mLevel.SetUpBurner(2, 3, 0);  // gone cold, glow already 0: lit again
+  mLevel.SetUpBurner(3, 3, 0);
+  mLevel.SetUpGlow(3, 3, 40);  // still fading out: left alone this tick
   mLevel.UpdateBattery();
   EXPECT_EQ(mLevel.BatteryTimer(), 149);
   EXPECT_EQ(mLevel.BatteryCharge(), 39);  // 40 x 149 / 150 = 39.7
-  EXPECT_EQ(mLevel.mBurners[2][3], 1);
-  EXPECT_EQ(mLevel.mBurners[3][3], 0);
+  EXPECT_EQ(mLevel.BurnerAt(2, 3), 1);
+  EXPECT_EQ(mLevel.BurnerAt(3, 3), 0);
   for (int i = 0; i < 74; ++i) mLevel.UpdateBattery();
   EXPECT_EQ(mLevel.BatteryCharge(), 20);  // 40 x 75 / 150
   for (int i = 0; i < 74; ++i) mLevel.UpdateBattery();
@@ -139,7 +139,7 @@ TEST_F(FieldDevicesTest, BatteryRunsLightingColdBurnersThenStops) {
   EXPECT_FALSE(mLevel.BatteryRunning());
   EXPECT_EQ(mLevel.BatteryTimer(), 0);
   EXPECT_EQ(mLevel.BatteryCharge(), 7);  // 10 - 2.5
-  EXPECT_EQ(mLevel.mBurners[2][3], 1);   // what it lit stays lit
+  EXPECT_EQ(mLevel.BurnerAt(2, 3), 1);   // what it lit stays lit
   mLevel.UpdateBattery();
   EXPECT_EQ(mLevel.BatteryCharge(), 7);
 

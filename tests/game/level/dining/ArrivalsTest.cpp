@@ -8,9 +8,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-void LightAll(Kiln::LevelState& level) {
-  for (auto& column : level.mBurners) column.fill(1);
-}
+void LightAll(Kiln::LevelState& level) { level.SetUpAllBurners(1); }
 
 TEST_F(RoomTest, RandomGroupSizeAndOrderSize) {
   struct Case {
@@ -32,7 +30,7 @@ TEST_F(RoomTest, RandomGroupSizeAndOrderSize) {
   };
   for (const Case& c : cases) {
     FreshRoom();
-    for (auto& column : mLevel.mBurners) column.fill(0);
+    mLevel.SetUpAllBurners(0);
     mLevel.mPersonGroups = {c.mGroup};
     mLevel.mGroupWeights = {1};
     mLevel.mSwitchPlatePercent = c.mSwitchPercent;
@@ -211,7 +209,7 @@ TEST_F(RoomTest, ScriptedGroupThatLeftBeforeOrderingOrdersNothing) {
 TEST_F(RoomTest, InlayStagesLightTheirLayoutsAndOrderOnArrival) {
   mLevel.mLevelType = Kiln::LEVEL_INLAY;
   for (int stage = 0; stage < 3; ++stage) mLevel.mBoardLayouts[stage][stage][0] = 1;
-  mLevel.mBurners[5][5] = 1;
+  mLevel.SetUpBurner(5, 5, 1);
   // A stage brings one group to each table; the next group of a table waits
   // for the next stage.
   mLevel.SetUpScriptedGroups(
@@ -223,9 +221,9 @@ TEST_F(RoomTest, InlayStagesLightTheirLayoutsAndOrderOnArrival) {
   ASSERT_EQ(mLevel.ScriptedGroups().size(), 1u);
   EXPECT_FALSE(mLevel.ScriptedGroups()[0].mArrived);
   EXPECT_FALSE(mLevel.mStopped);
-  EXPECT_EQ(mLevel.mBoardStage, 1);
-  EXPECT_EQ(mLevel.mBurners[0][0], 1);
-  EXPECT_EQ(mLevel.mBurners[5][5], 0);
+  EXPECT_EQ(mLevel.BoardStage(), 1);
+  EXPECT_EQ(mLevel.BurnerAt(0, 0), 1);
+  EXPECT_EQ(mLevel.BurnerAt(5, 5), 0);
   // Came and ordered on the same call; hearts are not shown in an Inlay level.
   EXPECT_EQ(Table(0).mOrder.size(), 2u);
   EXPECT_EQ(Table(0).mOpenDishes, 2);
@@ -237,16 +235,16 @@ TEST_F(RoomTest, InlayStagesLightTheirLayoutsAndOrderOnArrival) {
   mLevel.StartInlayStage();
   EXPECT_EQ(mLevel.InlayCoins(), 0);
   EXPECT_FALSE(mLevel.InlayStageOver());
-  EXPECT_EQ(mLevel.mBurners[2][0], 1);
-  EXPECT_EQ(mLevel.mBurners[0][0], 0);
+  EXPECT_EQ(mLevel.BurnerAt(2, 0), 1);
+  EXPECT_EQ(mLevel.BurnerAt(0, 0), 0);
   for (int i = 0; i < 3; ++i) mLevel.StartInlayStage();
-  EXPECT_EQ(mLevel.mBoardStage, 4);
-  EXPECT_EQ(mLevel.mBurners[2][0], 1);  // nothing more changes
+  EXPECT_EQ(mLevel.BoardStage(), 4);
+  EXPECT_EQ(mLevel.BurnerAt(2, 0), 1);  // nothing more changes
 
-  mLevel.mBoardStage = 1;
+  mLevel.SetUpBoardStage(1);
   Table(2).mCycling = true;  // a table on its way waits the stage out
   mLevel.StartInlayStage();
-  EXPECT_EQ(mLevel.mBoardStage, 1);
+  EXPECT_EQ(mLevel.BoardStage(), 1);
 }
 
 }  // namespace

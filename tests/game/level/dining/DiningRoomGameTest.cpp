@@ -66,7 +66,7 @@ TEST_P(DiningRoomGameTest, HeartsAreDrawnCentredUnderTheirTable) {
   player.mDecor1 = player.mDecor2 = player.mRestaurant + 1;
   ASSERT_TRUE(EnterLevelFromMap());
   Kiln::LevelState& level = Level();
-  ASSERT_EQ(level.mColumns, columns);
+  ASSERT_EQ(level.Columns(), columns);
   ASSERT_EQ(level.Tables().size(), 4u);
   const auto atRest = [&] {
     for (size_t i = 0; i < level.Tables().size(); ++i) {

@@ -89,7 +89,7 @@ TEST_F(RoomTest, TrayLifeFromPlacementToPayment) {
   Kiln::DishTray* tray = Table(0).mOrder.front();
   EXPECT_FLOAT_EQ(tray->mHomeY, 320.0f);  // small bubble centre: 400 - 80
   PutOnField(*tray, kCookTicks);
-  mLevel.mBurners[3][3] = 1;
+  mLevel.SetUpBurner(3, 3, 1);
   tray->mCells = {{2, 3}, {3, 3}};
   Tick(kCookTicks - 1);
   EXPECT_TRUE(tray->mOnField);
@@ -98,8 +98,8 @@ TEST_F(RoomTest, TrayLifeFromPlacementToPayment) {
   // Done: burners cold, cells given up, the table cheers, the tray flies home.
   EXPECT_FALSE(tray->mOnField);
   EXPECT_TRUE(tray->mReady && tray->mCooked && tray->mBonusPending);
-  EXPECT_EQ(mLevel.mBurners[2][3], 0);
-  EXPECT_EQ(mLevel.mBurners[3][3], 0);
+  EXPECT_EQ(mLevel.BurnerAt(2, 3), 0);
+  EXPECT_EQ(mLevel.BurnerAt(3, 3), 0);
   EXPECT_TRUE(tray->mCells.empty());
   EXPECT_TRUE(Table(0).mDishCooked);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_TOBREL_READY), 1);
@@ -141,7 +141,7 @@ TEST_F(RoomTest, TraysNobodyWaitsForAreThrownAway) {
   PutOnField(*tray, 1);
   Tick();
   EXPECT_TRUE(mLevel.Trays().empty());
-  EXPECT_EQ(mLevel.mBurners[2][3], 0);
+  EXPECT_EQ(mLevel.BurnerAt(2, 3), 0);
 
   // A carried tray whose table leaves angry is dropped from the pointer.
   SeatAndOrder(1, {kSoup});

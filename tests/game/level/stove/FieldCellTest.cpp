@@ -28,7 +28,7 @@ TEST_F(FieldTest, FallLandsOnItsRowWithoutOvershootAndAsksForOneRunSearch) {
   cell.mRestY = 76;  // one cell further down
   int ticks = 0;
   while (!cell.mAtRest && ticks < 100) {
-    mLevel.mCheckRuns = false;
+    mLevel.SetUpRunSearchDue(false);
     cell.Update();
     ++ticks;
     EXPECT_LE(cell.mY, 76.0f);
@@ -36,12 +36,12 @@ TEST_F(FieldTest, FallLandsOnItsRowWithoutOvershootAndAsksForOneRunSearch) {
   // 0.12 + 0.24 + ... passes 49 pixels on the 29th tick.
   EXPECT_EQ(ticks, 29);
   EXPECT_EQ(cell.mY, 76.0f);
-  EXPECT_TRUE(mLevel.mCheckRuns);
+  EXPECT_TRUE(mLevel.RunSearchDue());
   // Staying at rest does not ask again.
-  mLevel.mCheckRuns = false;
+  mLevel.SetUpRunSearchDue(false);
   cell.Update();
   EXPECT_TRUE(cell.mAtRest);
-  EXPECT_FALSE(mLevel.mCheckRuns);
+  EXPECT_FALSE(mLevel.RunSearchDue());
 }
 
 TEST_F(FieldTest, FinishedCellIsFrozenAndAtRest) {
@@ -74,9 +74,9 @@ TEST_F(FieldTest, SeededFieldIsCompleteSettledAndRepeatable) {
   Kiln::SeedRandom(99);
   mLevel.BuildField();
   mLevel.SettleField();
-  ASSERT_EQ(mLevel.mGridColumns.size(), 10u);
+  ASSERT_EQ(mLevel.GridWidth(), 10);
   for (int c = 0; c < 10; ++c) {
-    ASSERT_EQ(mLevel.mGridColumns[c].size(), 8u);
+    ASSERT_EQ(mLevel.CellsInColumn(c), 8);
     for (int r = 0; r < 8; ++r) {
       const Kiln::FieldCell& cell = Cell(c, r);
       EXPECT_EQ(cell.mColumn, c);
@@ -90,7 +90,7 @@ TEST_F(FieldTest, SeededFieldIsCompleteSettledAndRepeatable) {
     }
   }
   EXPECT_FALSE(HasRun());
-  EXPECT_FALSE(mLevel.mFieldSettling);
+  EXPECT_FALSE(mLevel.FieldSettling());
   EXPECT_EQ(mHost.mSounds.size(), 0u);
   EXPECT_EQ(mLevel.BatteryCapacity(), 40);
 
@@ -100,9 +100,7 @@ TEST_F(FieldTest, SeededFieldIsCompleteSettledAndRepeatable) {
   again.BuildField();
   again.SettleField();
   std::vector<int> second;
-  for (const auto& column : again.mGridColumns) {
-    for (const auto& cell : column) second.push_back(cell->mProduct);
-  }
+  for (const Kiln::FieldCell* cell : again.AllCells()) second.push_back(cell->mProduct);
   EXPECT_EQ(first, second);
 }
 
@@ -117,11 +115,9 @@ TEST_F(FieldTest, SettlingEndsAsThePassesOneByOneEnd) {
   };
   auto outcome = [](Kiln::LevelState& level) {
     Outcome o;
-    for (const auto& column : level.mGridColumns) {
-      for (const auto& cell : column) {
-        o.cells.insert(o.cells.end(), {float(cell->mProduct), cell->mX, cell->mY, float(cell->mAtRest),
-                                       cell->mFallSpeed, float(cell->mEffect != nullptr)});
-      }
+    for (const Kiln::FieldCell* cell : level.AllCells()) {
+      o.cells.insert(o.cells.end(), {float(cell->mProduct), cell->mX, cell->mY, float(cell->mAtRest), cell->mFallSpeed,
+                                     float(cell->mEffect != nullptr)});
     }
     o.random = Kiln::Rand();
     o.particleRandom = Kiln::gParticleRandomSeed;
@@ -141,7 +137,7 @@ TEST_F(FieldTest, SettlingEndsAsThePassesOneByOneEnd) {
       Kiln::SeedRandom(seed);
       Kiln::SeedParticleRandom();
       byPasses.BuildField();
-      byPasses.mFieldSettling = true;
+      byPasses.SetUpFieldSettling(true);
       bool settled = false;
       for (int attempt = 0; attempt < 20 && !settled; ++attempt) {
         if (attempt > 0) byPasses.BuildField();
@@ -151,7 +147,7 @@ TEST_F(FieldTest, SettlingEndsAsThePassesOneByOneEnd) {
           settled = byPasses.IsFieldAtRest() && !byPasses.FindRuns();
         }
       }
-      byPasses.mFieldSettling = false;
+      byPasses.SetUpFieldSettling(false);
       if (kinds == 1) {
         EXPECT_FALSE(settled);
       }
@@ -179,7 +175,7 @@ TEST_F(FieldTest, FirstLevelLayoutFillsEightColumnsAndKeepsTheRest) {
   }
   EXPECT_EQ(Cell(8, 3).mProduct, column8);
   // The layout itself holds no run: the first search finds nothing.
-  mLevel.mColumns = 8;
+  mLevel.SetUpColumns(8);
   mLevel.BuildField();
   mLevel.UpdateCells();
   mLevel.ApplyTutorialLayout();
@@ -198,13 +194,13 @@ TEST_F(FieldTest, TooFewProductKindsNeitherCrashNorHang) {
 
 TEST_F(FieldTest, ClearEmptiesTheFieldAndItsPointersTwice) {
   mLevel.BuildField();
-  mLevel.mSelectedCell = &Cell(1, 1);
-  mLevel.mHintCell = &Cell(2, 2);
+  mLevel.SetUpSelectedCell(&Cell(1, 1));
+  mLevel.SetUpHintCell(&Cell(2, 2));
   for (int i = 0; i < 2; ++i) {
     mLevel.Clear();
-    EXPECT_TRUE(mLevel.mGridColumns.empty());
-    EXPECT_EQ(mLevel.mSelectedCell, nullptr);
-    EXPECT_EQ(mLevel.mHintCell, nullptr);
+    EXPECT_EQ(mLevel.GridWidth(), 0);
+    EXPECT_EQ(mLevel.SelectedCell(), nullptr);
+    EXPECT_EQ(mLevel.HintCell(), nullptr);
     EXPECT_TRUE(mLevel.IsFieldAtRest());
   }
 }

@@ -14,7 +14,7 @@ class FieldDishesTest : public QuietFieldTest {
   void SetUp() override {
     QuietFieldTest::SetUp();
     for (int c = 0; c < 6; ++c) {
-      for (int r = 0; r < 8; ++r) mLevel.mBurners[c][r] = 1;
+      for (int r = 0; r < 8; ++r) mLevel.SetUpBurner(c, r, 1);
     }
     AddType(2, 2, {{1, 1}, {1, 1}});
     AddType(2, 2, {{1, 0}, {1, 1}});
@@ -94,13 +94,13 @@ TEST_F(FieldDishesTest, SquareSnapsOntoLitBurnersAndStartsCooking) {
 }
 
 TEST_F(FieldDishesTest, RefusedOverColdOrBrokenBurnersOtherTraysAndOutsideTheField) {
-  mLevel.mBurners[2][6] = 0;
+  mLevel.SetUpBurner(2, 6, 0);
   EXPECT_FALSE(Drop(0, SquareX(1), SquareY(7)));
   EXPECT_FALSE(Last().mOnField);
   EXPECT_TRUE(Last().mCells.empty());
-  mLevel.mBurners[2][6] = -1;
+  mLevel.SetUpBurner(2, 6, -1);
   EXPECT_FALSE(Drop(0, SquareX(1), SquareY(7)));
-  mLevel.mBurners[2][6] = 1;
+  mLevel.SetUpBurner(2, 6, 1);
 
   ASSERT_TRUE(Drop(0, SquareX(1), SquareY(7)));
   EXPECT_FALSE(Drop(0, SquareX(2), SquareY(7)));  // shares (2, 7) and (2, 6)
@@ -216,7 +216,7 @@ TEST_F(FieldDishesTest, PreviewListsEveryBoxCellOverLitFreeBurners) {
   mLevel.PreviewCarriedTray();
   // (x, y) shape cells: (1, 1) lies over the dish on (2, 6).
   EXPECT_EQ(tray->mCells, (Cells{{0, 0}, {0, 1}, {1, 0}}));
-  mLevel.mBurners[1][7] = 0;
+  mLevel.SetUpBurner(1, 7, 0);
   mLevel.PreviewCarriedTray();
   EXPECT_EQ(tray->mCells, (Cells{{0, 1}, {1, 0}}));  // the empty corner (1, 0) counts too
   tray->SetPosition(SquareX(5), SquareY(7));         // half off the right edge

@@ -36,7 +36,7 @@ class FieldDrawTest : public QuietFieldTest {
     make(Kiln::IMAGE_LM_ON, 30, 30, kCharge);
     make(Kiln::IMAGE_BOMB, 30, 30, kBomb);
     mBackground = MakeImage(800, 600, 0xFF000000 | kBack);
-    mLevel.mBackgroundImage = mBackground.get();
+    mLevel.SetUpBackgroundImage(mBackground.get());
     for (uint32_t rgb : kProducts) mLevel.mProductImages.push_back(MakeImage(30, 30, 0xFF000000 | rgb).release());
     mLevel.mCoinX = 100;
     mLevel.mCoinY = 20;
@@ -56,12 +56,12 @@ class FieldDrawTest : public QuietFieldTest {
     for (uint32_t *p = mCanvas.GetBits(), *end = p + 800 * 600; p != end; ++p) *p = 0xFF000000;
     Kiln::Graphics g(&mCanvas);
     mLevel.DrawField(&g);
-    if (mLevel.mHintCell) mLevel.mHintCell->DrawHintArrows(&g);
+    mLevel.DrawMoveHint(&g);
   }
   uint32_t At(int x, int y) { return PixelAt(mCanvas, x, y) & 0xFFFFFF; }
   // The top-left pixel of a burner square, which no 30 x 30 product covers.
   uint32_t Burner(int column, int row) {
-    return At(mLevel.mFieldX + 49 * column + 1, mLevel.mFieldY + 49 * (mLevel.mRows - row - 1) + 1);
+    return At(mLevel.FieldX() + 49 * column + 1, mLevel.mFieldY + 49 * (mLevel.mRows - row - 1) + 1);
   }
   uint32_t CentreOf(int column, int row) {
     const Kiln::FieldCell& cell = Cell(column, row);
@@ -113,15 +113,15 @@ TEST_F(FieldDrawTest, IntroDrawsNothingThenSlidesThePictureIn) {
 }
 
 TEST_F(FieldDrawTest, BurnersByStateAndGlow) {
-  mLevel.mBurners[1][0] = -1;  // broken: the picture shows through
-  mLevel.mBurners[2][0] = 1;
-  mLevel.mBurnerGlow[2][0] = 255;  // lit
-  mLevel.mBurners[3][0] = 1;
-  mLevel.mBurnerGlow[3][0] = 0;  // just lit: off, nothing laid over yet
-  mLevel.mBurners[4][0] = 0;
-  mLevel.mBurnerGlow[4][0] = 255;  // just gone cold: still glows fully
-  mLevel.mBurners[5][0] = 1;
-  mLevel.mBurnerGlow[5][0] = 102;  // fading in: 40% of the way
+  mLevel.SetUpBurner(1, 0, -1);  // broken: the picture shows through
+  mLevel.SetUpBurner(2, 0, 1);
+  mLevel.SetUpGlow(2, 0, 255);  // lit
+  mLevel.SetUpBurner(3, 0, 1);
+  mLevel.SetUpGlow(3, 0, 0);  // just lit: off, nothing laid over yet
+  mLevel.SetUpBurner(4, 0, 0);
+  mLevel.SetUpGlow(4, 0, 255);  // just gone cold: still glows fully
+  mLevel.SetUpBurner(5, 0, 1);
+  mLevel.SetUpGlow(5, 0, 102);  // fading in: 40% of the way
   Draw();
   EXPECT_TRUE(Near(Burner(0, 0), kOff)) << std::hex << Burner(0, 0);
   EXPECT_TRUE(Near(Burner(1, 0), kBack)) << std::hex << Burner(1, 0);
@@ -141,7 +141,7 @@ TEST_F(FieldDrawTest, BurnersByStateAndGlow) {
 }
 
 TEST_F(FieldDrawTest, CellsSelectionSpecialsAndTheFireUnderDishes) {
-  mLevel.mSelectedCell = &Cell(1, 1);
+  mLevel.SetUpSelectedCell(&Cell(1, 1));
   Cell(2, 2).mProduct = -1;
   Cell(2, 2).mCharge = true;
   Cell(3, 3).mProduct = -1;
@@ -186,7 +186,7 @@ TEST_F(FieldDrawTest, HintArrowsStandBesideTheCell) {
   Kiln::FieldCell& cell = Cell(2, 2);
   cell.mHintDX = -1;
   cell.mHintDY = 0;
-  mLevel.mHintCell = &cell;
+  mLevel.SetUpHintCell(&cell);
   Draw();
   const int x = static_cast<int>(cell.mX), y = static_cast<int>(cell.mY);
   // Left arrow at (x - 25 - 8 + 1, y - 12 + 3), right arrow at (x - 25 - 8 - 1, y);

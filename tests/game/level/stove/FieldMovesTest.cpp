@@ -27,7 +27,7 @@ TEST_F(MovesTest, HintPointsTheOnlyMoveTowardsItsTarget) {
   EXPECT_FALSE(mLevel.FindPossibleMove());
   PutOnlyMove();
   ASSERT_TRUE(mLevel.FindPossibleMove());
-  EXPECT_EQ(mLevel.mHintCell, &Cell(2, 1));
+  EXPECT_EQ(mLevel.HintCell(), &Cell(2, 1));
   EXPECT_EQ(Cell(2, 1).mHintDX, 0);
   EXPECT_EQ(Cell(2, 1).mHintDY, 1);
 }
@@ -45,7 +45,7 @@ TEST_F(MovesTest, SearchPrefersTheLowestColumnThenTheDownwardMove) {
   Put(3, 5, 8);
   Put(3, 6, 8);
   ASSERT_TRUE(mLevel.FindPossibleMove());
-  EXPECT_EQ(mLevel.mHintCell, &Cell(3, 3));
+  EXPECT_EQ(mLevel.HintCell(), &Cell(3, 3));
   EXPECT_EQ(Cell(3, 3).mHintDY, 1);
   EXPECT_EQ(Cell(3, 3).mHintDX, 0);
 }
@@ -71,19 +71,19 @@ TEST_F(MovesTest, HintComesAfterTheIdleTicksOfTheLevel) {
   PutOnlyMove();
   for (int profileLevel : {1, 4}) {
     mHost.mProfileLevel = profileLevel;
-    mLevel.mHintCell = nullptr;
+    mLevel.SetUpHintCell(nullptr);
     mLevel.SetUpIdleTicks(0);
     const int limit = profileLevel == 1 ? 600 : 800;
     IdleTicks(limit);
-    EXPECT_EQ(mLevel.mHintCell, nullptr) << profileLevel;
+    EXPECT_EQ(mLevel.HintCell(), nullptr) << profileLevel;
     IdleTicks(1);
-    EXPECT_EQ(mLevel.mHintCell, &Cell(2, 1)) << profileLevel;
+    EXPECT_EQ(mLevel.HintCell(), &Cell(2, 1)) << profileLevel;
     EXPECT_EQ(mLevel.IdleTicks(), 0);
   }
   // A stopped level forgets the hint and the idle count.
   mLevel.mStopped = true;
   IdleTicks(1);
-  EXPECT_EQ(mLevel.mHintCell, nullptr);
+  EXPECT_EQ(mLevel.HintCell(), nullptr);
   EXPECT_EQ(mLevel.IdleTicks(), 0);
 }
 
@@ -95,7 +95,7 @@ TEST_F(MovesTest, CarriedTrayHoldsTheIdleCountButNotAStop) {
   const std::vector<int> before = Products();
   IdleTicks(2000);
   EXPECT_EQ(mLevel.IdleTicks(), 500);
-  EXPECT_EQ(mLevel.mHintCell, nullptr);
+  EXPECT_EQ(mLevel.HintCell(), nullptr);
   EXPECT_EQ(Products(), before);
   mLevel.mStopped = true;
   IdleTicks(1);
@@ -103,26 +103,26 @@ TEST_F(MovesTest, CarriedTrayHoldsTheIdleCountButNotAStop) {
   mLevel.mStopped = false;
   mLevel.SetUpCarried(nullptr);
   IdleTicks(801);
-  EXPECT_EQ(mLevel.mHintCell, &Cell(2, 1));
+  EXPECT_EQ(mLevel.HintCell(), &Cell(2, 1));
 }
 
 TEST_F(MovesTest, FieldWithoutMovesIsRebuiltSettledAndEmptied) {
   mLevel.SetUpBatteryCharge(7);
   mLevel.SetUpCoffeeLevel(3);
-  mLevel.mSelectedCell = &Cell(1, 1);
-  mLevel.mHoveredCell = &Cell(2, 2);
+  mLevel.SetUpSelectedCell(&Cell(1, 1));
+  mLevel.SetUpHoveredCell(&Cell(2, 2));
   const std::vector<int> before = Products();
   IdleTicks(801);
   EXPECT_NE(Products(), before);
-  EXPECT_EQ(mLevel.mGridColumns.size(), 6u);
+  EXPECT_EQ(mLevel.GridWidth(), 6);
   EXPECT_FALSE(HasRun());
   EXPECT_TRUE(mLevel.IsFieldAtRest());
   EXPECT_EQ(mLevel.BatteryCharge(), 0);
   EXPECT_EQ(mLevel.BatteryCapacity(), 40);
   EXPECT_EQ(mLevel.CoffeeLevel(), 0);
   // Nothing may point into the field that was thrown away.
-  EXPECT_EQ(mLevel.mSelectedCell, nullptr);
-  EXPECT_EQ(mLevel.mHoveredCell, nullptr);
+  EXPECT_EQ(mLevel.SelectedCell(), nullptr);
+  EXPECT_EQ(mLevel.HoveredCell(), nullptr);
   EXPECT_EQ(mLevel.IdleTicks(), 0);
 }
 
@@ -160,22 +160,20 @@ GameRecord PlayGame(uint32_t seed) {
     testsupport::TickField(level);
     if (tick % 40 != 0 || level.SwapInProgress() || !level.IsFieldAtRest()) continue;
     const int attempt = tick / 40;
-    if (attempt % 3 != 0 && level.FindPossibleMove() && level.mHintCell != nullptr) {
-      Kiln::FieldCell* cell = level.mHintCell;
-      level.mSelectedCell = cell;
-      level.mHoveredCell = level.CellAt(cell->mColumn + cell->mHintDX, cell->mRow - cell->mHintDY);
+    if (attempt % 3 != 0 && level.FindPossibleMove() && level.HintCell() != nullptr) {
+      const Kiln::FieldCell* cell = level.HintCell();
+      level.SetUpSelectedCell(level.CellAt(cell->mColumn, cell->mRow));
+      level.SetUpHoveredCell(level.CellAt(cell->mColumn + cell->mHintDX, cell->mRow - cell->mHintDY));
     } else {
       const int column = attempt % 9, row = (attempt * 5) % 7;
-      level.mSelectedCell = level.CellAt(column, row);
-      level.mHoveredCell = level.CellAt(column + (attempt % 2), row + 1 - (attempt % 2));
+      level.SetUpSelectedCell(level.CellAt(column, row));
+      level.SetUpHoveredCell(level.CellAt(column + (attempt % 2), row + 1 - (attempt % 2)));
     }
     level.TrySwap();
-    level.mSelectedCell = nullptr;
+    level.SetUpSelectedCell(nullptr);
   }
-  GameRecord record{{}, host.mSounds, level.MoneyHeld(), level.mBurners};
-  for (const auto& column : level.mGridColumns) {
-    for (const auto& cell : column) record.mProducts.push_back(cell->mProduct);
-  }
+  GameRecord record{{}, host.mSounds, level.MoneyHeld(), level.Burners()};
+  for (const Kiln::FieldCell* cell : level.AllCells()) record.mProducts.push_back(cell->mProduct);
   return record;
 }
 

@@ -14,7 +14,7 @@ class RunsTest : public QuietFieldTest {
   }
   // Ticks until the field stands still with no search pending.
   void Settle() {
-    for (int i = 0; i < 2000 && !(mLevel.IsFieldAtRest() && !mLevel.mCheckRuns && DyingCount() == 0); ++i) Tick();
+    for (int i = 0; i < 2000 && !(mLevel.IsFieldAtRest() && !mLevel.RunSearchDue() && DyingCount() == 0); ++i) Tick();
   }
 };
 
@@ -48,7 +48,7 @@ TEST_F(RunsTest, ShapesCountAsThePartsScoreThem) {
     EXPECT_EQ(DyingCount(), static_cast<int>(c.cells.size()));
     for (auto [column, row] : c.cells) {
       EXPECT_TRUE(Cell(column, row).mInRun);
-      EXPECT_EQ(mLevel.mBurners[column][row], 1);
+      EXPECT_EQ(mLevel.BurnerAt(column, row), 1);
     }
     EXPECT_EQ(Cell(c.cells[0].first, c.cells[0].second).mLightningDir, c.firstLightning);
     EXPECT_EQ(CascadeTexts().size(), c.runs > 1 ? 1u : 0u);
@@ -76,7 +76,7 @@ TEST_F(RunsTest, AcrossFourStrikesItsRowTwiceAndPaysTheCascade) {
   EXPECT_TRUE(Cell(0, 3).mDying);
   EXPECT_EQ(Cell(0, 3).mDyingTicks, 25);
   EXPECT_TRUE(Cell(5, 3).mDying);
-  for (int c = 0; c < 6; ++c) EXPECT_EQ(mLevel.mBurners[c][3], 1);
+  for (int c = 0; c < 6; ++c) EXPECT_EQ(mLevel.BurnerAt(c, 3), 1);
 }
 
 TEST_F(RunsTest, DownFourStrikesItsColumnOnlyFromLevelTwo) {
@@ -93,7 +93,7 @@ TEST_F(RunsTest, DownFourStrikesItsColumnOnlyFromLevelTwo) {
     Tick(51);
     EXPECT_EQ(mHost.Count(Kiln::SOUND_LIGHTING), profileLevel >= 2 ? 1 : 0);
     EXPECT_EQ(mHost.Count(Kiln::SOUND_MATCH), profileLevel <= 1 ? 1 : 0);
-    EXPECT_EQ(mLevel.mBurners[2][7], profileLevel >= 2 ? 1 : 0);
+    EXPECT_EQ(mLevel.BurnerAt(2, 7), profileLevel >= 2 ? 1 : 0);
     // The run's four cells are gone; the struck ones are still dying.
     EXPECT_EQ(DyingCount(), profileLevel >= 2 ? 4 : 0);
   }
@@ -103,11 +103,11 @@ TEST_F(RunsTest, BrokenBurnersStayBroken) {
   mLevel.mBreakPlate = 1000;
   PutAll({{1, 3}, {2, 3}, {3, 3}});
   ASSERT_TRUE(mLevel.FindRuns());
-  for (int c = 1; c <= 3; ++c) EXPECT_EQ(mLevel.mBurners[c][3], -1);
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(mLevel.BurnerAt(c, 3), -1);
   mLevel.StrikeLightning(2, 3, 0);
-  for (int c = 1; c <= 3; ++c) EXPECT_EQ(mLevel.mBurners[c][3], -1);
-  EXPECT_EQ(mLevel.mBurners[0][3], 1);
-  EXPECT_EQ(mLevel.mBurners[2][0], 1);
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(mLevel.BurnerAt(c, 3), -1);
+  EXPECT_EQ(mLevel.BurnerAt(0, 3), 1);
+  EXPECT_EQ(mLevel.BurnerAt(2, 0), 1);
 }
 
 TEST_F(RunsTest, FourRunCascadeWithBombCountFourPaysThreeAndNoBomb) {
@@ -115,7 +115,7 @@ TEST_F(RunsTest, FourRunCascadeWithBombCountFourPaysThreeAndNoBomb) {
   mLevel.SetUpRunsInCascade(3);
   PutAll({{1, 3}, {2, 3}, {3, 3}});
   ASSERT_TRUE(mLevel.FindRuns());
-  EXPECT_EQ(mLevel.mPendingBombRuns, 4);
+  EXPECT_EQ(mLevel.PendingBombRuns(), 4);
   EXPECT_FALSE(mLevel.FindRuns());
   EXPECT_EQ(mLevel.MoneyHeld(), 3);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_APPEAR_BOMB), 0);
@@ -126,14 +126,12 @@ TEST_F(RunsTest, FiveRunCascadeLeavesABombWhereItsLastTextStood) {
   mLevel.SetUpRunsInCascade(4);
   PutAll({{1, 0}, {2, 0}, {3, 0}});
   ASSERT_TRUE(mLevel.FindRuns());
-  EXPECT_EQ(mLevel.mPendingBombX, static_cast<int>(Cell(2, 0).mX));
+  EXPECT_EQ(mLevel.PendingBombX(), static_cast<int>(Cell(2, 0).mX));
   Settle();
   EXPECT_GE(mLevel.MoneyHeld(), 4);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_APPEAR_BOMB), 1);
   int bombs = 0;
-  for (const auto& column : mLevel.mGridColumns) {
-    for (const auto& cell : column) bombs += cell->mBomb == 2 && cell->mProduct == -1 ? 1 : 0;
-  }
+  for (const Kiln::FieldCell* cell : mLevel.AllCells()) bombs += cell->mBomb == 2 && cell->mProduct == -1 ? 1 : 0;
   EXPECT_EQ(bombs, 1);
 }
 
@@ -166,7 +164,7 @@ TEST_F(RunsTest, SettlingIsSilentButStillPaysTheCascade) {
   EXPECT_GE(mLevel.MoneyEarned(), 1);
   EXPECT_FALSE(HasRun());
   EXPECT_FALSE(mLevel.PendingCoin());
-  EXPECT_EQ(mLevel.mPendingBombRuns, 0);
+  EXPECT_EQ(mLevel.PendingBombRuns(), 0);
 }
 
 TEST_F(RunsTest, ElectrifiedCellStrikesRowAndColumnWhenCleared) {
@@ -190,10 +188,10 @@ TEST_F(RunsTest, BombClearsTheCellsWithinItsReachOnly) {
   const std::vector<std::pair<int, int>> reached = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 1}};
   for (auto [c, r] : reached) {
     EXPECT_EQ(Cell(c, r).mDyingTicks, 51) << c << "," << r;
-    EXPECT_EQ(mLevel.mBurners[c][r], 1);
+    EXPECT_EQ(mLevel.BurnerAt(c, r), 1);
   }
   EXPECT_EQ(Cell(1, 1).mDyingTicks, 7);
-  EXPECT_EQ(mLevel.mBurners[1][1], 0);
+  EXPECT_EQ(mLevel.BurnerAt(1, 1), 0);
   EXPECT_FALSE(Cell(2, 2).mDying);
   EXPECT_EQ(DyingCount(), 8);
   EXPECT_EQ(mHost.Count(Kiln::SOUND_BOMB), 1);

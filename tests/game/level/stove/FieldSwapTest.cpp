@@ -20,8 +20,8 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
   ASSERT_TRUE(Swap(3, 4, 3, 3));
   EXPECT_EQ(mHost.Count(Kiln::SOUND_MOVE), 1);
   EXPECT_EQ(&Cell(3, 3), mover);  // the grid changes at once
-  EXPECT_EQ(mLevel.mSwapB.mCell, mover);
-  EXPECT_EQ(mLevel.mSwapA.mCell, other);
+  EXPECT_EQ(mLevel.SwapSelected(), mover);
+  EXPECT_EQ(mLevel.SwapClicked(), other);
 
   Tick(13);
   EXPECT_GT(mover->mY, moverY);
@@ -32,12 +32,12 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
   EXPECT_EQ(other->mY, moverY);
   EXPECT_EQ(DyingCount(), 0);
   Tick();  // 16: both at rest, the swap stands and the run is found
-  EXPECT_EQ(mLevel.mSwapA.mCell, nullptr);
+  EXPECT_EQ(mLevel.SwapClicked(), nullptr);
   EXPECT_EQ(DyingCount(), 3);
   for (int c = 1; c <= 3; ++c) {
     EXPECT_TRUE(Cell(c, 3).mDying);
     EXPECT_EQ(Cell(c, 3).mDyingTicks, 51);
-    EXPECT_EQ(mLevel.mBurners[c][3], 1);
+    EXPECT_EQ(mLevel.BurnerAt(c, 3), 1);
   }
   EXPECT_EQ(mLevel.RunsInCascade(), 1);
 
@@ -50,7 +50,7 @@ TEST_F(SwapTest, SwapWithRunClearsItAndTheCellsAboveFall) {
   EXPECT_EQ(&Cell(1, 3), above);
   EXPECT_EQ(above->mRestY, static_cast<int>(otherY));
   EXPECT_EQ(Cell(1, 7).mY, 27.0f);  // the new cell waits above the field
-  for (const auto& column : mLevel.mGridColumns) EXPECT_EQ(column.size(), 8u);
+  for (int c = 0; c < mLevel.GridWidth(); ++c) EXPECT_EQ(mLevel.CellsInColumn(c), 8);
 
   Tick(28);  // 95: still falling
   EXPECT_FALSE(above->mAtRest);
@@ -72,11 +72,12 @@ TEST_F(SwapTest, SwapWithoutRunGoesBack) {
   Tick(15);
   EXPECT_EQ(a->mX, bx);
   // Clicking a swapped cell while the swap is under way does nothing.
-  mLevel.mSelectedCell = a;
-  mLevel.mHoveredCell = &Cell(4, 2);
+  mLevel.SetUpSelectedCell(a);
+  mLevel.SetUpHoveredCell(&Cell(4, 2));
   EXPECT_FALSE(mLevel.TrySwap());
-  EXPECT_EQ(mLevel.mSelectedCell, a);
-  mLevel.mSelectedCell = mLevel.mHoveredCell = nullptr;
+  EXPECT_EQ(mLevel.SelectedCell(), a);
+  mLevel.SetUpSelectedCell(nullptr);
+  mLevel.SetUpHoveredCell(nullptr);
 
   EXPECT_FALSE(testsupport::TickField(mLevel));  // 16: no run, back it goes, the tick ends
   EXPECT_EQ(&Cell(2, 2), a);
@@ -105,7 +106,7 @@ TEST_F(SwapTest, OnlyNeighboursSwap) {
     EXPECT_EQ(Swap(2, 2, c.toColumn, c.toRow), c.swaps) << c.toColumn << "," << c.toRow;
     EXPECT_EQ(mHost.mSounds, std::vector<int>{c.swaps ? Kiln::SOUND_MOVE : Kiln::SOUND_SELECT});
     // A refused neighbour takes the selection; nothing moves.
-    EXPECT_EQ(mLevel.mSelectedCell, c.swaps ? nullptr : clicked);
+    EXPECT_EQ(mLevel.SelectedCell(), c.swaps ? nullptr : clicked);
     EXPECT_EQ(clicked->IsMoving(), c.swaps);
   }
 }

@@ -22,7 +22,7 @@ TEST_F(TrophyCheckTest, EachConditionEarnsItsTrophyOnlyWhileNotHeld) {
       {6, "Cup_3_akkum_in_game", [](auto& l, auto&, auto&) { l.mTrophyCounters[Kiln::kTrophyBatteryUses] = 3; }},
       {7, "Cup_all_levels_expert", [](auto&, auto& p, auto&) { p.mExpertLevels.fill(1); }},
       {8, "Cup_bomb", [](auto& l, auto&, auto&) { l.mTrophyCounters[Kiln::kTrophyBombs] = 15; }},
-      {9, "Cup_3_inlay", [](auto& l, auto&, auto&) { l.mBoardStage = 4; }},
+      {9, "Cup_3_inlay", [](auto& l, auto&, auto&) { l.SetUpBoardStage(4); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -43,7 +43,7 @@ TEST_F(TrophyCheckTest, JustBelowEveryThresholdEarnsNothing) {
   mLevel.mTrophyCounters = {4, 2, 2, 14};
   mLevel.SetUpExtraCoins(29);
   mLevel.SetUpServedCount(29);
-  mLevel.mBoardStage = 3;
+  mLevel.SetUpBoardStage(3);
   mHost.mPlayer.mUpgradeLevels[1] = 8;
   mHost.mPlayer.mUpgradeLevels[0] = 6;
   mHost.mPlayer.mExpertLevels.fill(1);

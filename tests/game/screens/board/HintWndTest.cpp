@@ -139,10 +139,10 @@ TEST_F(HintWndTest, PointerMovesOverTheBubbleReachTheLevel) {
   HintWnd& hint = *App().mHintWnd;
   Kiln::LevelState& level = *App().Level();
   App().ShowHint(300, 400, HintWnd::kLeftDown, "A hint");
-  level.mPointerColumn = -7;
+  level.SetUpPointerColumn(-7);
   hint.MouseMove(20, 20);
   // The level saw the point in screen coordinates and worked out its cell.
-  EXPECT_NE(level.mPointerColumn, -7);
+  EXPECT_NE(level.PointerColumn(), -7);
 }
 
 // Every tutorial text, wrapped as the bubble draws it, ends above the bubble's

@@ -65,7 +65,7 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
   // The stove's cells on the screen.
   Kiln::Rect Stove() {
     const Kiln::LevelState& level = Level();
-    return Kiln::Rect(level.mFieldX, level.mFieldY, level.mColumns * level.mCellSize, level.mRows * level.mCellSize);
+    return Kiln::Rect(level.FieldX(), level.mFieldY, level.Columns() * level.mCellSize, level.mRows * level.mCellSize);
   }
 
   // The words of a cascade: its cry and the money line under it.

@@ -15,10 +15,10 @@
 #include "game/level/LevelState.h"
 #include "game/level/stove/FieldCell.h"
 #include "game/program/GameApp.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/map/MapWnd.h"
 #include "game/screens/results/GameOverWnd.h"
 #include "game/screens/results/LevelCompleteWnd.h"
-#include "game/screens/ScreenParts.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "support/GameHarness.h"
@@ -236,7 +236,7 @@ TEST_F(BonusCoinResultTest, TheResultCountsACoinClickedOnTheStove) {
   ASSERT_TRUE(FieldReady());
   // A coin where a run would have left one.
   Kiln::FieldCell* coin = nullptr;
-  for (int c = 0; c < static_cast<int>(Level().mGridColumns.size()) && coin == nullptr; ++c) {
+  for (int c = 0; c < Level().GridWidth() && coin == nullptr; ++c) {
     Kiln::FieldCell* cell = Level().CellAt(c, 0);
     if (cell != nullptr && cell->mAtRest && !Level().IsCellUnderTray(*cell)) coin = cell;
   }

@@ -112,7 +112,7 @@ TEST_F(CupRoomTest, EachTrophyIsWonByItsConditionWithItsSceneAndItsPatch) {
       [&] { level.mTrophyCounters[Kiln::kTrophyBatteryUses] = 3; },
       [&] { player.mExpertLevels.fill(1); },
       [&] { level.mTrophyCounters[Kiln::kTrophyBombs] = 15; },
-      [&] { level.mBoardStage = 4; },
+      [&] { level.SetUpBoardStage(4); },
   };
   for (int i = 0; i < Kiln::kNumCupTrophies; ++i) {
     const Kiln::CupTrophy& trophy = Kiln::kCupTrophies[static_cast<size_t>(i)];
