@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/data/DishTypes.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/DishTray.h"
 #include "game/program/GameApp.h"
+#include "support/LevelRooms.h"
 #include "support/ReplaySession.h"
 #include "support/TempDir.h"
 
@@ -52,11 +52,11 @@ class WheelAndEdgeSession : public ReplaySession {
     const int x = static_cast<int>(tray->mX), y = static_cast<int>(tray->mY);
     Click(x, y);
     RunUpdates(2);
-    if (Level().Carried() == nullptr) return false;
-    const int firstTurn = Level().Carried()->mDishType;
+    if (Rooms().Dining().Carried() == nullptr) return false;
+    const int firstTurn = Rooms().Dining().Carried()->mDishType;
     Wheel(platform::kWheelNotch);
     RunUpdates(3);
-    const bool turned = Level().Carried()->mDishType != firstTurn;
+    const bool turned = Rooms().Dining().Carried()->mDishType != firstTurn;
     Wheel(-platform::kWheelNotch);
     RunUpdates(3);
     Wheel(2 * platform::kWheelNotch);  // two notches at once turn nothing
@@ -70,14 +70,14 @@ class WheelAndEdgeSession : public ReplaySession {
       RunUpdates(2);
     }
     RunUpdates(20);
-    return turned && Level().Carried() != nullptr;
+    return turned && Rooms().Dining().Carried() != nullptr;
   }
 
  private:
   // The tray the player would take next, when its dish has a turn.
   const Kiln::DishTray* TurningTray() {
     const Kiln::DishTray* tray = WaitingTray();
-    const Kiln::DishType* type = tray != nullptr ? Level().DishTypeAt(tray->mDishType) : nullptr;
+    const Kiln::DishType* type = tray != nullptr ? Rooms().Dining().DishTypeAt(tray->mDishType) : nullptr;
     return type != nullptr && type->mNextRot >= 0 && type->mNextRot != tray->mDishType ? tray : nullptr;
   }
 };

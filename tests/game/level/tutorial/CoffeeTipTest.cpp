@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/HintWnd.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/InputCodes.h"
 
@@ -34,22 +34,22 @@ class CoffeeTipTest : public testsupport::TestPlayer {
   // The first table with guests, which the tip is about, moves up the queue
   // while the machine is full, with nothing else in the way of taking the cup.
   bool CupReadyWhileTheTablesMove() {
-    Kiln::LevelState& level = Level();
-    const int first = level.FirstSeatedTable();
-    if (first != 0 || level.CoffeeLevel() < level.CoffeeCapacity() || level.Carried() != nullptr ||
-        !level.IsFieldAtRest()) {
+    const testsupport::LevelRoomsView level(App());
+    const int first = level.Dining().FirstSeatedTable();
+    if (first != 0 || level.Devices().CoffeeLevel() < level.Devices().CoffeeCapacity() ||
+        level.Dining().Carried() != nullptr || !level.Stove().IsFieldAtRest()) {
       return false;
     }
-    const Kiln::GroupChair& table = *level.Tables().front();
-    return table.mShowHearts && !level.TableStaysPut(table);
+    const Kiln::GroupChair& table = *level.Dining().Tables().front();
+    return table.mShowHearts && !level.Dining().TableStaysPut(table);
   }
 
   // Serves and swaps, leaving the cup in the machine, until the tables move up
   // under a full machine; the moment is looked for after every update.
   bool PlayUntilTheTablesMoveUnderAFullMachine(int maxUpdates) {
-    Kiln::LevelState& level = Level();
+    const testsupport::LevelRoomsView level(App());
     for (int updates = 0; updates < maxUpdates;) {
-      if (level.Carried() != nullptr) {
+      if (level.Dining().Carried() != nullptr) {
         MoveCarriedTray();
       } else if (FieldReady() && !PlaceWaitingTray() && !ClickFieldItem()) {
         if (auto swap = ChooseSwap()) MakeSwap(*swap);
@@ -66,7 +66,7 @@ class CoffeeTipTest : public testsupport::TestPlayer {
 TEST_F(CoffeeTipTest, TheCupReachesTheTableTheTipPointedAtAfterTheTipIsPutAway) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(EnterLevelSeven());
-  Kiln::LevelState& level = Level();
+  const testsupport::LevelRoomsView level(App());
   ASSERT_TRUE(PlayUntilTheTablesMoveUnderAFullMachine(20000));
 
   // The cup is taken while the table the tip will be about moves up.
@@ -74,9 +74,9 @@ TEST_F(CoffeeTipTest, TheCupReachesTheTableTheTipPointedAtAfterTheTipIsPutAway) 
   const int my = kCoffeeMachineTop + Kiln::IMAGE_COFE_MAC->GetHeight() / 2;
   MoveMouse(mx, my);
   Click(mx, my);
-  ASSERT_TRUE(RunUntil([&] { return level.ActiveHint() == kGiveCoffeeTip; }, 300));
-  ASSERT_TRUE(level.CarryingCoffee());
-  const Kiln::GroupChair* pointed = level.TableAt(level.CoffeeHintTable());
+  ASSERT_TRUE(RunUntil([&] { return level.Tutorial().ActiveHint() == kGiveCoffeeTip; }, 300));
+  ASSERT_TRUE(level.Devices().CarryingCoffee());
+  const Kiln::GroupChair* pointed = level.Dining().TableAt(level.Tutorial().CoffeeHintTable());
   ASSERT_NE(pointed, nullptr);
   // The tip points 100 pixels above the table's centre.
   const int tx = static_cast<int>(pointed->mX), ty = static_cast<int>(pointed->mY);
@@ -87,7 +87,7 @@ TEST_F(CoffeeTipTest, TheCupReachesTheTableTheTipPointedAtAfterTheTipIsPutAway) 
   // Put away, and the hand goes to the table it pointed at.
   Key(Kiln::KEYCODE_ESCAPE);
   ASSERT_TRUE(RunUpdates(2));
-  ASSERT_EQ(level.ActiveHint(), -1);
+  ASSERT_EQ(level.Tutorial().ActiveHint(), -1);
   MoveMouse(tx + 4, ty + 4);
   ASSERT_TRUE(RunUpdates(kReachUpdates));
   MoveMouse(tx, ty);
@@ -96,8 +96,8 @@ TEST_F(CoffeeTipTest, TheCupReachesTheTableTheTipPointedAtAfterTheTipIsPutAway) 
   ASSERT_TRUE(RunUpdates(1));
   SaveFrame("tips/level-07-coffee-given");
 
-  EXPECT_FALSE(level.CarryingCoffee());
-  EXPECT_EQ(level.CoffeeLevel(), 0) << "the cup went down beside the tables; the machine is still full";
+  EXPECT_FALSE(level.Devices().CarryingCoffee());
+  EXPECT_EQ(level.Devices().CoffeeLevel(), 0) << "the cup went down beside the tables; the machine is still full";
   EXPECT_EQ(pointed->mX, static_cast<float>(tx));
   EXPECT_EQ(pointed->mY, static_cast<float>(ty)) << "the table moved away from where the tip pointed";
   EXPECT_GT(pointed->mHalfHearts, halfHearts);

@@ -10,7 +10,6 @@
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/Board.h"
@@ -20,6 +19,7 @@
 #include "game/screens/title/ContinueGameWnd.h"
 #include "game/screens/title/TitleWnd.h"
 #include "graphics/Image.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 
@@ -189,25 +189,25 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   // The next level is played with all of it.
   ASSERT_TRUE(WalkToRestaurant());
   ASSERT_TRUE(EnterLevelFromMap());
-  Kiln::LevelState& level = Level();
+  const testsupport::LevelRoomsView level(App());
   const int dishIndex = App().mCatalogues.FindDishType(dish);
   ASSERT_GE(dishIndex, 0);
-  ASSERT_LT(static_cast<size_t>(dishIndex), level.mDishWeights.size());
-  EXPECT_GT(level.mDishWeights[static_cast<size_t>(dishIndex)], 0) << dish << " is ordered";
-  const auto& catalogue = level.mCatalogues.mUpgradeCatalogue;
+  ASSERT_LT(static_cast<size_t>(dishIndex), level.Data().mDishWeights.size());
+  EXPECT_GT(level.Data().mDishWeights[static_cast<size_t>(dishIndex)], 0) << dish << " is ordered";
+  const auto& catalogue = level.Context().mCatalogues.mUpgradeCatalogue;
   const Kiln::DecorUpgrade& bistro = catalogue.mDecorUpgrades[kRestaurant + 1];
-  ASSERT_FALSE(level.Tables().empty()) << "the level has its dining room";
-  for (const auto& table : level.Tables()) EXPECT_EQ(table->mTipPercent, bistro.mTip);
+  ASSERT_FALSE(level.Dining().Tables().empty()) << "the level has its dining room";
+  for (const auto& table : level.Dining().Tables()) EXPECT_EQ(table->mTipPercent, bistro.mTip);
   EXPECT_GT(bistro.mTip, catalogue.mDecorUpgrades[0].mTip);
   EXPECT_GT(bistro.mHeart, catalogue.mDecorUpgrades[0].mHeart);
-  EXPECT_EQ(level.CoffeeCapacity(), static_cast<int>(catalogue.mUpgradeLevels[2][1].mValue));
+  EXPECT_EQ(level.Devices().CoffeeCapacity(), static_cast<int>(catalogue.mUpgradeLevels[2][1].mValue));
   // The upgraded table set stands in the dining room.
-  const Kiln::Image* tablePicture = level.Tables().front()->mImage;
+  const Kiln::Image* tablePicture = level.Dining().Tables().front()->mImage;
   ASSERT_NE(tablePicture, nullptr);
   EXPECT_NE(tablePicture->mFilePath.find("r2u_table"), std::string::npos) << tablePicture->mFilePath;
-  ASSERT_NE(level.mComics, nullptr);
+  ASSERT_NE(level.Comics(), nullptr);
   for (const char* node : {"decor_exotic", "decor_music"}) {
-    const auto& images = level.mComics->mImages;
+    const auto& images = level.Comics()->mImages;
     EXPECT_TRUE(std::any_of(images.begin(), images.end(), [&](const auto& image) { return image->mName == node; }))
         << node << " stands in the dining room";
   }
@@ -215,7 +215,7 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   const Kiln::GroupChair* seated = nullptr;
   ASSERT_TRUE(RunUntil(
       [&] {
-        for (const auto& table : level.Tables()) {
+        for (const auto& table : level.Dining().Tables()) {
           if (table->mOccupied) seated = table;
         }
         return seated != nullptr;
