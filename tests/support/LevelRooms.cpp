@@ -30,6 +30,9 @@ const Kiln::StillLayer& LevelRoomsView::StillLayer() const { return mLevel->mSti
 const Kiln::Comics* LevelRoomsView::Comics() const { return mLevel->mComics.get(); }
 const Kiln::PixelHunt* LevelRoomsView::PixelHunt() const { return mLevel->mPixelHunt.get(); }
 const Kiln::AnimationEditor* LevelRoomsView::AnimationEditor() const { return mLevel->mAnimationEditor.get(); }
+bool LevelRoomsView::Stopped() const { return mLevel->mStopped; }
+bool LevelRoomsView::InlayReady() const { return mLevel->mInlayReady; }
+bool LevelRoomsView::InlaySkipped() const { return mLevel->mInlaySkipped; }
 
 LevelRooms::LevelRooms(const Kiln::GameApp& app) : LevelRooms(LevelOf(app)) {}
 

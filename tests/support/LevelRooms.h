@@ -56,6 +56,11 @@ class LevelRoomsView {
   const Kiln::Comics* Comics() const;
   const Kiln::PixelHunt* PixelHunt() const;
   const Kiln::AnimationEditor* AnimationEditor() const;
+  // The level takes no more input: it has ended. Inlay levels: the stage's
+  // button may be pressed, and a stage was skipped.
+  bool Stopped() const;
+  bool InlayReady() const;
+  bool InlaySkipped() const;
 
  protected:
   const Kiln::LevelState* mLevel;

@@ -2,10 +2,10 @@
 // The real game on the generated data, past the title with a fresh profile:
 // where the shop and trophy-room tests start.
 #include "game/data/PlayerProfile.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/Board.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 
 namespace testsupport {
 
@@ -17,7 +17,7 @@ class ShopHarness : public GameHarness {
     ASSERT_TRUE(ClickThroughToTitle("Ann"));
   }
   Kiln::PlayerProfile& Player() { return *App().CurrentPlayer(); }
-  Kiln::LevelState& Level() { return *App().mBoard->Level(); }
+  LevelRooms Rooms() { return LevelRooms(App()); }
   // The profile's progress as if every level before `level` had been won with
   // the economy it has now; a restart returns to the last of those records.
   void FinishLevelsBefore(int level) {

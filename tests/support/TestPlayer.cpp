@@ -14,7 +14,6 @@
 
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/level/hunt/PixelHunt.h"
 #include "game/program/GameApp.h"
@@ -69,19 +68,19 @@ bool EachShapeCell(const Kiln::DishType& dish, int left, int top, Visit visit) {
   return true;
 }
 
-bool FitsAt(Kiln::LevelState& level, const Kiln::DishType& dish, int left, int top) {
+bool FitsAt(const LevelRoomsView& level, const Kiln::DishType& dish, int left, int top) {
   return EachShapeCell(dish, left, top, [&](int column, int row) {
-    return column >= 0 && column < level.Columns() && row >= 0 && row < level.mRows &&
-           level.BurnerAt(column, row) >= 1 && !level.IsCellUnderTray(column, row);
+    return column >= 0 && column < level.Stove().Columns() && row >= 0 && row < level.Run().mRows &&
+           level.Stove().BurnerAt(column, row) >= 1 && !level.Stove().IsCellUnderTray(column, row);
   });
 }
 
 // The first place where the dish's whole shape stands on lit free burners.
-std::optional<StovePlace> FirstPlace(Kiln::LevelState& level, int dishType) {
-  const Kiln::DishType* dish = level.DishTypeAt(dishType);
+std::optional<StovePlace> FirstPlace(const LevelRoomsView& level, int dishType) {
+  const Kiln::DishType* dish = level.Dining().DishTypeAt(dishType);
   if (dish == nullptr) return std::nullopt;
-  for (int left = 0; left + dish->mSizeX <= level.Columns(); ++left) {
-    for (int top = level.mRows - 1; top - dish->mSizeY + 1 >= 0; --top) {
+  for (int left = 0; left + dish->mSizeX <= level.Stove().Columns(); ++left) {
+    for (int top = level.Run().mRows - 1; top - dish->mSizeY + 1 >= 0; --top) {
       if (FitsAt(level, *dish, left, top)) return StovePlace{left, top};
     }
   }
@@ -89,10 +88,11 @@ std::optional<StovePlace> FirstPlace(Kiln::LevelState& level, int dishType) {
 }
 
 // Whether a dish now stands on every cell the shape would take at the place.
-bool Covered(Kiln::LevelState& level, int dishType, const StovePlace& place) {
-  const Kiln::DishType* dish = level.DishTypeAt(dishType);
-  return dish != nullptr && EachShapeCell(*dish, place.mLeft, place.mTop,
-                                          [&](int column, int row) { return level.IsCellUnderTray(column, row); });
+bool Covered(const LevelRoomsView& level, int dishType, const StovePlace& place) {
+  const Kiln::DishType* dish = level.Dining().DishTypeAt(dishType);
+  return dish != nullptr && EachShapeCell(*dish, place.mLeft, place.mTop, [&](int column, int row) {
+           return level.Stove().IsCellUnderTray(column, row);
+         });
 }
 }  // namespace
 
@@ -107,15 +107,15 @@ bool TestPlayer::Step(int updates) {
 
 void TestPlayer::WatchGroups() {
   if (App().mBoard == nullptr) return;
-  const Kiln::LevelState& level = Level();
-  if (level.mLevelType != Kiln::LEVEL_NORMAL) return;
+  const LevelRoomsView level = Level();
+  if (level.Data().mLevelType != Kiln::LEVEL_NORMAL) return;
   // A level started again: its tables are new.
-  if (level.Tick() < mSeenTick) {
+  if (level.Clock().Tick() < mSeenTick) {
     mSeenGroups.clear();
     mGroupsSeen = 0;
   }
-  mSeenTick = level.Tick();
-  for (const auto& table : level.Tables()) {
+  mSeenTick = level.Clock().Tick();
+  for (const auto& table : level.Dining().Tables()) {
     SeenGroup& seen = mSeenGroups[table];
     if (table->mOccupied && (!seen.mSeated || table->mOrderTimer < seen.mOrderTimer)) seen.mArrival = mGroupsSeen++;
     seen.mSeated = table->mOccupied;
@@ -205,37 +205,37 @@ bool TestPlayer::EnterLevelFromMap() {
     SaveFrame("playthrough/board-not-reached");
     return false;
   }
-  auto* level = &Level();
-  if (level->mLevelType != Kiln::LEVEL_NORMAL) {
+  const LevelRoomsView level = Level();
+  if (level.Data().mLevelType != Kiln::LEVEL_NORMAL) {
     if (!RunUntil(miniGameIntro, 1000)) return false;
     RunUpdates(50);
     Key(Kiln::KEYCODE_ENTER);
     if (!RunUntil([&] { return !miniGameIntro(); }, 300)) return false;
     if (!WaitForScreen(app.mBoardInterface.get())) return false;
   }
-  return RunUntil([level] { return level->Tick() >= level->mIntroEndTick; }, 1000);
+  return RunUntil([level] { return level.Clock().Tick() >= level.Run().mIntroEndTick; }, 1000);
 }
 
 // ---- the stove ----------------------------------------------------------------------------------
 
-Kiln::LevelState& TestPlayer::Level() { return *App().mBoard->Level(); }
+LevelRoomsView TestPlayer::Level() { return LevelRoomsView(App()); }
 
 LevelRooms TestPlayer::Rooms() { return LevelRooms(App()); }
 
 void TestPlayer::CellCentre(int column, int row, int& x, int& y) {
-  x = Level().CellCentreX(column);
-  y = Level().CellCentreY(row);
+  x = Level().Stove().CellCentreX(column);
+  y = Level().Stove().CellCentreY(row);
 }
 
 bool TestPlayer::FieldReady() {
-  Kiln::LevelState& level = Level();
-  return level.IsFieldAtRest() && !level.SwapInProgress() && level.Carried() == nullptr && level.ActiveHint() == -1 &&
-         !level.mStopped;
+  const LevelRoomsView level = Level();
+  return level.Stove().IsFieldAtRest() && !level.Stove().SwapInProgress() && level.Dining().Carried() == nullptr &&
+         level.Tutorial().ActiveHint() == -1 && !level.Stopped();
 }
 
 bool TestPlayer::Swappable(const Kiln::FieldCell* cell) {
   return cell != nullptr && cell->mAtRest && !cell->mDying && !cell->IsMoving() && !cell->IsInert() &&
-         cell->mProduct >= 0 && !Level().IsCellUnderTray(*cell);
+         cell->mProduct >= 0 && !Level().Stove().IsCellUnderTray(*cell);
 }
 
 int TestPlayer::RunCellsThrough(int column, int row, const std::vector<std::vector<int>>& products,
@@ -263,15 +263,15 @@ int TestPlayer::RunCellsThrough(int column, int row, const std::vector<std::vect
 }
 
 std::optional<PlannedSwap> TestPlayer::ChooseSwap() {
-  Kiln::LevelState& level = Level();
+  const LevelRoomsView level = Level();
   if (!FieldReady()) return std::nullopt;
-  const int columns = level.GridWidth();
-  const int rows = level.mRows;
+  const int columns = level.Stove().GridWidth();
+  const int rows = level.Run().mRows;
   // What takes part in a run: a swappable product, else -1.
   std::vector<std::vector<int>> products(static_cast<size_t>(columns), std::vector<int>(static_cast<size_t>(rows), -1));
   for (int c = 0; c < columns; ++c) {
     for (int r = 0; r < rows; ++r) {
-      const Kiln::FieldCell* cell = level.CellAt(c, r);
+      const Kiln::FieldCell* cell = level.Stove().CellAt(c, r);
       if (Swappable(cell)) products[static_cast<size_t>(c)][static_cast<size_t>(r)] = cell->mProduct;
     }
   }
@@ -296,7 +296,7 @@ std::optional<PlannedSwap> TestPlayer::ChooseSwap() {
         if (swap.mRunCells == 0) continue;
         for (int x = 0; x < columns; ++x) {
           for (int y = 0; y < rows; ++y) {
-            if (inRun[static_cast<size_t>(x)][static_cast<size_t>(y)] && level.BurnerAt(x, y) == 0) {
+            if (inRun[static_cast<size_t>(x)][static_cast<size_t>(y)] && level.Stove().BurnerAt(x, y) == 0) {
               ++swap.mColdBurners;
             }
           }
@@ -318,11 +318,11 @@ void TestPlayer::MakeSwap(const PlannedSwap& swap) {
 }
 
 bool TestPlayer::ClickFieldItem() {
-  Kiln::LevelState& level = Level();
-  for (int c = 0; c < level.GridWidth(); ++c) {
-    for (int r = 0; r < level.mRows; ++r) {
-      const Kiln::FieldCell* cell = level.CellAt(c, r);
-      if (cell == nullptr || !cell->mAtRest || cell->mDying || level.IsCellUnderTray(*cell)) continue;
+  const LevelRoomsView level = Level();
+  for (int c = 0; c < level.Stove().GridWidth(); ++c) {
+    for (int r = 0; r < level.Run().mRows; ++r) {
+      const Kiln::FieldCell* cell = level.Stove().CellAt(c, r);
+      if (cell == nullptr || !cell->mAtRest || cell->mDying || level.Stove().IsCellUnderTray(*cell)) continue;
       if (!cell->mBonusCoin && !cell->mCharge && cell->mBomb <= 0) continue;
       int x = 0, y = 0;
       CellCentre(c, r, x, y);
@@ -334,25 +334,25 @@ bool TestPlayer::ClickFieldItem() {
 }
 
 bool TestPlayer::UseRepair() {
-  Kiln::LevelState& level = Level();
-  const int columns = level.GridWidth();
+  const LevelRoomsView level = Level();
+  const int columns = level.Stove().GridWidth();
   auto usable = [&](int c, int r) {
-    const Kiln::FieldCell* cell = level.CellAt(c, r);
-    return cell != nullptr && cell->mAtRest && !cell->mDying && !level.IsCellUnderTray(*cell);
+    const Kiln::FieldCell* cell = level.Stove().CellAt(c, r);
+    return cell != nullptr && cell->mAtRest && !cell->mDying && !level.Stove().IsCellUnderTray(*cell);
   };
   auto find = [&](const std::function<bool(int, int)>& wanted) -> std::optional<std::pair<int, int>> {
     for (int c = 0; c < columns; ++c) {
-      for (int r = 0; r < level.mRows; ++r) {
+      for (int r = 0; r < level.Run().mRows; ++r) {
         if (usable(c, r) && wanted(c, r)) return std::pair{c, r};
       }
     }
     return std::nullopt;
   };
-  auto burner = [&](int c, int r) { return level.BurnerAt(c, r); };
-  const auto item = find([&](int c, int r) { return level.CellAt(c, r)->mRepair; });
+  auto burner = [&](int c, int r) { return level.Stove().BurnerAt(c, r); };
+  const auto item = find([&](int c, int r) { return level.Stove().CellAt(c, r)->mRepair; });
   if (!item) return false;
   auto target = find([&](int c, int r) { return burner(c, r) < 0; });
-  if (!target) target = find([&](int c, int r) { return burner(c, r) == 0 && !level.CellAt(c, r)->mRepair; });
+  if (!target) target = find([&](int c, int r) { return burner(c, r) == 0 && !level.Stove().CellAt(c, r)->mRepair; });
   if (!target) return false;
   int x = 0, y = 0;
   CellCentre(item->first, item->second, x, y);
@@ -365,16 +365,16 @@ bool TestPlayer::UseRepair() {
   Click(x, y);
   Step(2);
   // The click that mends also picks the cell under it; a second one puts it down.
-  if (level.SelectedCell() != nullptr) Click(x, y);
+  if (level.Stove().SelectedCell() != nullptr) Click(x, y);
   return true;
 }
 
 int TestPlayer::LitBurners() {
-  Kiln::LevelState& level = Level();
+  const LevelRoomsView level = Level();
   int lit = 0;
-  for (int c = 0; c < level.GridWidth(); ++c) {
-    for (int r = 0; r < level.mRows; ++r) {
-      if (level.BurnerAt(c, r) > 0 && !level.IsCellUnderTray(c, r)) ++lit;
+  for (int c = 0; c < level.Stove().GridWidth(); ++c) {
+    for (int r = 0; r < level.Run().mRows; ++r) {
+      if (level.Stove().BurnerAt(c, r) > 0 && !level.Stove().IsCellUnderTray(c, r)) ++lit;
     }
   }
   return lit;
@@ -383,26 +383,26 @@ int TestPlayer::LitBurners() {
 bool TestPlayer::Fits(const Kiln::DishType& dish, int left, int top) { return FitsAt(Level(), dish, left, top); }
 
 std::pair<int, int> TestPlayer::PointerFor(const Kiln::DishType& dish, int left, int top) {
-  Kiln::LevelState& level = Level();
-  const int cs = level.mCellSize;
+  const LevelRoomsView level = Level();
+  const int cs = level.Run().mCellSize;
   // The pointer at the middle of the shape puts its top-left cell there.
-  return {level.FieldX() + left * cs + dish.mSizeX * cs / 2 + 1,
-          level.mFieldY + (level.mRows - 1 - top) * cs + dish.mSizeY * cs / 2 + 1};
+  return {level.Stove().FieldX() + left * cs + dish.mSizeX * cs / 2 + 1,
+          level.Data().mFieldY + (level.Run().mRows - 1 - top) * cs + dish.mSizeY * cs / 2 + 1};
 }
 
 std::optional<std::pair<int, int>> TestPlayer::FindPlace(int dishType) {
-  Kiln::LevelState& level = Level();
+  const LevelRoomsView level = Level();
   const std::optional<StovePlace> place = FirstPlace(level, dishType);
   if (!place) return std::nullopt;
-  return PointerFor(*level.DishTypeAt(dishType), place->mLeft, place->mTop);
+  return PointerFor(*level.Dining().DishTypeAt(dishType), place->mLeft, place->mTop);
 }
 
 bool TestPlayer::FitsTurned(int dishType) {
-  Kiln::LevelState& level = Level();
+  const LevelRoomsView level = Level();
   int type = dishType;
   for (int turns = 0; turns < 4 && type >= 0; ++turns) {
     if (FindPlace(type)) return true;
-    const Kiln::DishType* dish = level.DishTypeAt(type);
+    const Kiln::DishType* dish = level.Dining().DishTypeAt(type);
     if (dish == nullptr) return false;
     type = dish->mNextRot;
     if (type == dishType) break;
@@ -411,12 +411,12 @@ bool TestPlayer::FitsTurned(int dishType) {
 }
 
 const Kiln::DishTray* TestPlayer::WaitingTray(const std::function<bool(const Kiln::GroupChair&)>& skip) {
-  Kiln::LevelState& level = Level();
+  const LevelRoomsView level = Level();
   const Kiln::DishTray* best = nullptr;
   int bestHearts = 0;
-  for (const auto& tray : level.Trays()) {
+  for (const auto& tray : level.Dining().Trays()) {
     if (tray->mOnField || tray->IsMoving() || tray->mCooked || tray->mCarried) continue;
-    const Kiln::GroupChair* table = level.FindTableOfTray(tray);
+    const Kiln::GroupChair* table = level.Dining().FindTableOfTray(tray);
     if (table == nullptr || !Serves(*table) || (skip && skip(*table)) || !FitsTurned(tray->mDishType)) continue;
     if (best == nullptr || table->mHalfHearts < bestHearts) {
       best = tray;
@@ -427,8 +427,8 @@ const Kiln::DishTray* TestPlayer::WaitingTray(const std::function<bool(const Kil
 }
 
 void TestPlayer::MoveCarriedTray() {
-  Kiln::LevelState& level = Level();
-  Kiln::DishTray* carried = level.Carried();
+  const LevelRoomsView level = Level();
+  const Kiln::DishTray* carried = level.Dining().Carried();
   if (carried == nullptr) return;
   if (auto place = FindPlace(carried->mDishType)) {
     MoveMouse(place->first, place->second);
@@ -443,8 +443,8 @@ void TestPlayer::MoveCarriedTray() {
 }
 
 bool TestPlayer::PlaceWaitingTray() {
-  Kiln::LevelState& level = Level();
-  if (level.Carried() != nullptr) return false;
+  const LevelRoomsView level = Level();
+  if (level.Dining().Carried() != nullptr) return false;
   const Kiln::DishTray* waiting = WaitingTray();
   if (waiting == nullptr) return false;
   const int x = static_cast<int>(waiting->mX), y = static_cast<int>(waiting->mY);
@@ -458,35 +458,37 @@ bool TestPlayer::PlaceWaitingTray() {
   // At most three turns, then down on the stove or home.
   int dishType = 0;
   std::optional<StovePlace> putDown;
-  for (int act = 0; act < 5 && level.Carried() != nullptr; ++act) {
+  for (int act = 0; act < 5 && level.Dining().Carried() != nullptr; ++act) {
     // MoveCarriedTray puts the dish down on the first place it fits, if any.
-    dishType = level.Carried()->mDishType;
+    dishType = level.Dining().Carried()->mDishType;
     putDown = FirstPlace(level, dishType);
     MoveCarriedTray();
     Step(1);
   }
-  return level.Carried() == nullptr && putDown && Covered(level, dishType, *putDown);
+  return level.Dining().Carried() == nullptr && putDown && Covered(level, dishType, *putDown);
 }
 
 bool TestPlayer::FireBattery() {
-  Kiln::LevelState& level = Level();
-  if (!level.BatteryEnabled() || level.BatteryRunning() || level.BatteryCharge() < level.BatteryCapacity() ||
-      Kiln::IMAGE_AKKUM == nullptr || level.Carried() != nullptr) {
+  const LevelRoomsView level = Level();
+  if (!level.Devices().BatteryEnabled() || level.Devices().BatteryRunning() ||
+      level.Devices().BatteryCharge() < level.Devices().BatteryCapacity() || Kiln::IMAGE_AKKUM == nullptr ||
+      level.Dining().Carried() != nullptr) {
     return false;
   }
   // On its first level the battery waits for the tutorial's lesson.
   const Kiln::PlayerProfile& player = *App().CurrentPlayer();
-  if (player.mLevel == level.mEnableLevels[2] && !player.mHintsDisabled && player.mHintShown[kBatteryHint] != 1) {
+  if (player.mLevel == level.Run().mEnableLevels[2] && !player.mHintsDisabled && player.mHintShown[kBatteryHint] != 1) {
     return false;
   }
-  Click(level.mBatteryX + Kiln::IMAGE_AKKUM->GetWidth() / 2, level.mBatteryY + Kiln::IMAGE_AKKUM->GetHeight() / 2);
+  Click(level.Run().mBatteryX + Kiln::IMAGE_AKKUM->GetWidth() / 2,
+        level.Run().mBatteryY + Kiln::IMAGE_AKKUM->GetHeight() / 2);
   return true;
 }
 
 // ---- playing --------------------------------------------------------------------------------------
 
 void TestPlayer::NormalMove(PlayStats& stats) {
-  if (Level().Carried() != nullptr) {
+  if (Level().Dining().Carried() != nullptr) {
     MoveCarriedTray();
   } else if (!FieldReady()) {
     return;
@@ -498,26 +500,27 @@ void TestPlayer::NormalMove(PlayStats& stats) {
     ++stats.mCoffees;
   } else if (FireBattery()) {
     // counted from the game's own trophy counter
-  } else if (const int coins = Level().BonusCoins(); ClickFieldItem()) {
+  } else if (const int coins = Level().Purse().BonusCoins(); ClickFieldItem()) {
     ++stats.mItemClicks;
     // A coin is booked the moment it is clicked.
-    stats.mCoinsClicked += Level().BonusCoins() - coins;
+    stats.mCoinsClicked += Level().Purse().BonusCoins() - coins;
   } else if (auto swap = ChooseSwap()) {
     MakeSwap(*swap);
     ++stats.mSwaps;
-    Step(Kiln::LevelState::kSwapTicks + 2);
-    stats.mUpdates += Kiln::LevelState::kSwapTicks + 2;
+    Step(Kiln::Stove::kSwapTicks + 2);
+    stats.mUpdates += Kiln::Stove::kSwapTicks + 2;
   }
 }
 
 bool TestPlayer::GiveCoffee() {
-  Kiln::LevelState& level = Level();
-  if (level.mLevelType != Kiln::LEVEL_NORMAL || !level.CoffeeMachineEnabled() || level.CoffeeCapacity() <= 0 ||
-      level.CoffeeLevel() < level.CoffeeCapacity() || level.Carried() != nullptr || Kiln::IMAGE_COFE_MAC == nullptr) {
+  const LevelRoomsView level = Level();
+  if (level.Data().mLevelType != Kiln::LEVEL_NORMAL || !level.Devices().CoffeeMachineEnabled() ||
+      level.Devices().CoffeeCapacity() <= 0 || level.Devices().CoffeeLevel() < level.Devices().CoffeeCapacity() ||
+      level.Dining().Carried() != nullptr || Kiln::IMAGE_COFE_MAC == nullptr) {
     return false;
   }
   const Kiln::GroupChair* neediest = nullptr;
-  for (const auto& table : level.Tables()) {
+  for (const auto& table : level.Dining().Tables()) {
     // A group without an order waits for nothing a cup would help with.
     if (table->AllChairsFree() || !table->mShowHearts || table->mOpenDishes <= 0 ||
         table->mHalfHearts > kCoffeeHalfHearts || !Serves(*table)) {
@@ -531,29 +534,30 @@ bool TestPlayer::GiveCoffee() {
   MoveMouse(mx, my);
   Click(mx, my);
   Step(2);
-  if (!level.CarryingCoffee()) return false;
+  if (!level.Devices().CarryingCoffee()) return false;
   const int tx = static_cast<int>(neediest->mX), ty = static_cast<int>(neediest->mY);
   MoveMouse(tx, ty);
   Step(2);
   Click(tx, ty);
-  return level.CoffeeLevel() == 0;
+  return level.Devices().CoffeeLevel() == 0;
 }
 
 PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop) {
   PlayStats stats;
-  const int firedBefore = Level().mTrophyCounters[Kiln::TROPHY_COUNT_BATTERY];
+  const int firedBefore = Level().Context().mTrophies[Kiln::TROPHY_COUNT_BATTERY];
   while (stats.mUpdates < maxUpdates && !(stop && stop())) {
     // A tutorial hint holds the level: read it and put it away with Escape, as
     // a player in a hurry would.
-    Kiln::LevelState& level = Level();
-    if (level.ActiveHint() != -1) {
+    const LevelRoomsView level = Level();
+    if (level.Tutorial().ActiveHint() != -1) {
       if (mTipReadingUpdates > 0) Step(mTipReadingUpdates);
-      const int tip = level.ActiveHint();
+      const int tip = level.Tutorial().ActiveHint();
       if (mFollowTip && tip != -1) mFollowTip();
       // A tip that came up while the last one was being done is the next one's.
-      if (level.ActiveHint() != -1 && (!mFollowTip || level.ActiveHint() == tip)) Key(Kiln::KEYCODE_ESCAPE);
-    } else if (level.Tick() >= level.mIntroEndTick) {
-      switch (level.mLevelType) {
+      if (level.Tutorial().ActiveHint() != -1 && (!mFollowTip || level.Tutorial().ActiveHint() == tip))
+        Key(Kiln::KEYCODE_ESCAPE);
+    } else if (level.Clock().Tick() >= level.Run().mIntroEndTick) {
+      switch (level.Data().mLevelType) {
         case Kiln::LEVEL_INLAY: InlayMove(stats); break;
         case Kiln::LEVEL_PIXEL_HUNT: HuntMove(stats); break;
         default: NormalMove(stats); break;
@@ -562,7 +566,7 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
     if (!Step(mThinkUpdates)) break;
     stats.mUpdates += mThinkUpdates;
   }
-  stats.mBatteryFirings = Level().mTrophyCounters[Kiln::TROPHY_COUNT_BATTERY] - firedBefore;
+  stats.mBatteryFirings = Level().Context().mTrophies[Kiln::TROPHY_COUNT_BATTERY] - firedBefore;
   return stats;
 }
 
@@ -570,27 +574,28 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
 
 bool TestPlayer::LevelLoaded() {
   // A hunt's scene is its picture.
-  return App().mBoard != nullptr && (Level().BackgroundImage() != nullptr || Level().mPixelHunt != nullptr);
+  return App().mBoard != nullptr && (Level().Stove().BackgroundImage() != nullptr || Level().PixelHunt() != nullptr);
 }
 
 LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot) {
-  Kiln::LevelState& level = Level();
+  const LevelRoomsView level = Level();
   LevelOutcome outcome;
   outcome.mLevel = App().ProfileLevel();
-  outcome.mType = level.mLevelType;
-  outcome.mGoal = level.mGoal;
-  outcome.mExpertGoal = level.mExpertGoal;
+  outcome.mType = level.Data().mLevelType;
+  outcome.mGoal = level.Data().mGoal;
+  outcome.mExpertGoal = level.Data().mExpertGoal;
   const auto start = std::chrono::steady_clock::now();
-  const int firstTick = level.Tick();
+  const int firstTick = level.Clock().Tick();
   auto ended = [this] { return Dialog(Kiln::DIALOG_LEVEL_COMPLETE) || Dialog(Kiln::DIALOG_LEVEL_FAILED); };
   // In full swing: a normal level well on, an Inlay stage's dishes all down,
   // a hunt with its first finds on their way.
   bool shotTaken = shot.empty();
   auto busy = [&] {
-    switch (level.mLevelType) {
-      case Kiln::LEVEL_INLAY: return level.mStopped && !level.Trays().empty() && level.BoardStage() >= 2;
-      case Kiln::LEVEL_PIXEL_HUNT: return level.mPixelHunt != nullptr && level.mPixelHunt->IsObjectFlying();
-      default: return level.Tick() - firstTick >= kBusyTicks;
+    switch (level.Data().mLevelType) {
+      case Kiln::LEVEL_INLAY:
+        return level.Stopped() && !level.Dining().Trays().empty() && level.Stove().BoardStage() >= 2;
+      case Kiln::LEVEL_PIXEL_HUNT: return level.PixelHunt() != nullptr && level.PixelHunt()->IsObjectFlying();
+      default: return level.Clock().Tick() - firstTick >= kBusyTicks;
     }
   };
   auto stop = [&] {
@@ -600,11 +605,12 @@ LevelOutcome TestPlayer::PlayLevelToEnd(int maxUpdates, const std::string& shot)
   outcome.mPlay = PlayFor(maxUpdates, stop);
   outcome.mEnded = ended();
   outcome.mWon = Dialog(Kiln::DIALOG_LEVEL_COMPLETE);
-  outcome.mMoneyEarned = level.MoneyEarned();
-  outcome.mBonusCoins = level.BonusCoins();
-  if (level.mLevelType == Kiln::LEVEL_INLAY) outcome.mAllServed = level.BoardStage() > 3 && level.LostCount() == 0;
-  if (level.mPixelHunt != nullptr) outcome.mAllServed = level.mPixelHunt->IsComplete();
-  outcome.mGameTicks = level.Tick() - firstTick;
+  outcome.mMoneyEarned = level.Purse().MoneyEarned();
+  outcome.mBonusCoins = level.Purse().BonusCoins();
+  if (level.Data().mLevelType == Kiln::LEVEL_INLAY)
+    outcome.mAllServed = level.Stove().BoardStage() > 3 && level.Dining().LostCount() == 0;
+  if (level.PixelHunt() != nullptr) outcome.mAllServed = level.PixelHunt()->IsComplete();
+  outcome.mGameTicks = level.Clock().Tick() - firstTick;
   outcome.mWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return outcome;
 }

@@ -22,7 +22,6 @@ namespace Kiln {
 class ButtonWidget;
 class DishTray;
 class GroupChair;
-class LevelState;
 struct DishType;
 struct FieldCell;
 }  // namespace Kiln
@@ -30,6 +29,7 @@ struct FieldCell;
 namespace testsupport {
 
 class LevelRooms;
+class LevelRoomsView;
 
 // A swap of two neighbouring cells and what the player expects of it.
 struct PlannedSwap {
@@ -118,7 +118,8 @@ class TestPlayer : public GameHarness {
   bool WaitShopClosed(int dialogId);
 
   // --- The stove ----------------------------------------------------------------
-  Kiln::LevelState& Level();
+  // The level as the player sees it: its rooms, read only.
+  LevelRoomsView Level();
   // The level's rooms, for a test that arranges a case or reads one room.
   LevelRooms Rooms();
   // The field is still and takes a swap.

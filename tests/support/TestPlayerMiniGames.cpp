@@ -9,11 +9,11 @@
 
 #include "game/comics/Comics.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/level/hunt/PixelHunt.h"
 #include "game/program/GameApp.h"
 #include "graphics/Image.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/InputCodes.h"
 
@@ -68,27 +68,28 @@ struct InlaySearch {
 }  // namespace
 
 std::vector<TestPlayer::InlayPlacement> TestPlayer::PlanInlayStage() {
-  Kiln::LevelState& level = Level();
+  const LevelRoomsView level = Level();
   InlaySearch search;
-  search.mFree.assign(static_cast<size_t>(level.Columns()), std::vector<bool>(static_cast<size_t>(level.mRows)));
-  for (int c = 0; c < level.Columns(); ++c) {
-    for (int r = 0; r < level.mRows; ++r) {
+  search.mFree.assign(static_cast<size_t>(level.Stove().Columns()),
+                      std::vector<bool>(static_cast<size_t>(level.Run().mRows)));
+  for (int c = 0; c < level.Stove().Columns(); ++c) {
+    for (int r = 0; r < level.Run().mRows; ++r) {
       search.mFree[static_cast<size_t>(c)][static_cast<size_t>(r)] =
-          level.BurnerAt(c, r) >= 1 && !level.IsCellUnderTray(c, r);
+          level.Stove().BurnerAt(c, r) >= 1 && !level.Stove().IsCellUnderTray(c, r);
     }
   }
   std::vector<const Kiln::DishTray*> dishes;
   // Dishes already down stay where they are.
-  for (const auto& tray : level.Trays()) {
+  for (const auto& tray : level.Dining().Trays()) {
     if (!tray->mCooked && !tray->mOnField) dishes.push_back(tray);
   }
   for (const Kiln::DishTray* tray : dishes) {
     std::vector<InlaySearch::Shape> turns;
     // Its main dish and the turns after it, each once.
-    const Kiln::DishType* first = level.DishTypeAt(tray->mDishType);
+    const Kiln::DishType* first = level.Dining().DishTypeAt(tray->mDishType);
     int type = first != nullptr ? first->mMainDish : -1;
     for (int k = 0; k < 4 && type >= 0; ++k) {
-      const Kiln::DishType* dish = level.DishTypeAt(type);
+      const Kiln::DishType* dish = level.Dining().DishTypeAt(type);
       if (dish == nullptr || std::any_of(turns.begin(), turns.end(), [&](const auto& t) { return t.mType == type; }))
         break;
       InlaySearch::Shape shape{type, {}};
@@ -121,17 +122,18 @@ std::vector<TestPlayer::InlayPlacement> TestPlayer::PlanInlayStage() {
 }
 
 void TestPlayer::InlayMove(PlayStats& stats) {
-  Kiln::LevelState& level = Level();
+  const LevelRoomsView level = Level();
   // While the stage's dishes cook the stove takes nothing.
-  if (level.mStopped) {
+  if (level.Stopped()) {
     mInlayPlan.clear();
     return;
   }
   auto present = [&](const Kiln::DishTray* tray) {
-    return std::any_of(level.Trays().begin(), level.Trays().end(), [&](const auto& t) { return t == tray; });
+    return std::any_of(level.Dining().Trays().begin(), level.Dining().Trays().end(),
+                       [&](const auto& t) { return t == tray; });
   };
   // Dishes still flying in to their bubbles are waited for.
-  for (const auto& tray : level.Trays()) {
+  for (const auto& tray : level.Dining().Trays()) {
     if (!tray->mOnField && !tray->mCarried && !tray->mCooked && tray->IsMoving()) return;
   }
   auto planned = [&](const Kiln::DishTray* tray) {
@@ -139,19 +141,20 @@ void TestPlayer::InlayMove(PlayStats& stats) {
   };
   bool planValid = !mInlayPlan.empty();
   for (const auto& p : mInlayPlan) planValid = planValid && present(p.mTray);
-  for (const auto& tray : level.Trays()) planValid = planValid && (tray->mOnField || tray->mCooked || planned(tray));
+  for (const auto& tray : level.Dining().Trays())
+    planValid = planValid && (tray->mOnField || tray->mCooked || planned(tray));
   if (!planValid) mInlayPlan = PlanInlayStage();
   if (mInlayPlan.empty()) {
     // They cannot all fit: one by one where each fits, and once none does,
     // the stage's Skip button.
-    if (level.Carried() == nullptr && WaitingTray() == nullptr && level.mInlayReady && !level.mInlaySkipped &&
-        Kiln::IMAGE_W_BUTTON_INLAY != nullptr) {
-      MoveMouse(level.mButtonX, level.mButtonY);
-      Click(level.mButtonX, level.mButtonY);
+    if (level.Dining().Carried() == nullptr && WaitingTray() == nullptr && level.InlayReady() &&
+        !level.InlaySkipped() && Kiln::IMAGE_W_BUTTON_INLAY != nullptr) {
+      MoveMouse(level.Data().mButtonX, level.Data().mButtonY);
+      Click(level.Data().mButtonX, level.Data().mButtonY);
       return;
     }
-    if (level.Carried() != nullptr) {
-      const bool placed = FindPlace(level.Carried()->mDishType).has_value();
+    if (level.Dining().Carried() != nullptr) {
+      const bool placed = FindPlace(level.Dining().Carried()->mDishType).has_value();
       MoveCarriedTray();
       if (placed) ++stats.mTraysPlaced;
     } else if (const Kiln::DishTray* tray = WaitingTray()) {
@@ -160,7 +163,7 @@ void TestPlayer::InlayMove(PlayStats& stats) {
     }
     return;
   }
-  if (Kiln::DishTray* carried = level.Carried()) {
+  if (const Kiln::DishTray* carried = level.Dining().Carried()) {
     auto it = std::find_if(mInlayPlan.begin(), mInlayPlan.end(), [&](const auto& p) { return p.mTray == carried; });
     if (it == mInlayPlan.end()) return;
     const int x = static_cast<int>(carried->mX), y = static_cast<int>(carried->mY);
@@ -168,7 +171,7 @@ void TestPlayer::InlayMove(PlayStats& stats) {
       Click(x, y, Kiln::CLICK_RIGHT);  // turned on the way
       return;
     }
-    const Kiln::DishType* dish = level.DishTypeAt(it->mDishType);
+    const Kiln::DishType* dish = level.Dining().DishTypeAt(it->mDishType);
     if (dish == nullptr) return;
     const auto [px, py] = PointerFor(*dish, it->mLeft, it->mTop);
     MoveMouse(px, py);
@@ -191,15 +194,15 @@ namespace {
 // A point of the object's picture where the hunt takes the click: solid, not
 // on the top row or the left column (the hunt's hit test leaves them out), and
 // seen through the picture it hides behind, if any. The one nearest the middle.
-std::optional<std::pair<int, int>> ClickPoint(Kiln::PixelObject& object, Kiln::Comics* scene) {
-  Kiln::PixelObjectImage* e = object.CurrentImage();
+std::optional<std::pair<int, int>> ClickPoint(const Kiln::PixelObject& object, const Kiln::Comics* scene) {
+  const Kiln::PixelObjectImage* e = object.CurrentImage();
   if (e == nullptr || e->mImage == nullptr) return std::nullopt;
   const int w = e->mImage->GetWidth(), h = e->mImage->GetHeight();
   const int left = static_cast<int>(e->mX - static_cast<float>(w / 2));
   const int top = static_cast<int>(e->mY - static_cast<float>(h / 2));
   const Kiln::ComicsImage* cover = nullptr;
   if (!object.mCheckComicsImage.empty() && scene != nullptr) {
-    for (Kiln::ComicsImage* image : scene->mImages) {
+    for (const Kiln::ComicsImage* image : scene->mImages) {
       if (image->mName == object.mCheckComicsImage && image->mImage != nullptr) cover = image;
     }
     if (cover == nullptr) return std::nullopt;
@@ -227,8 +230,8 @@ std::optional<std::pair<int, int>> ClickPoint(Kiln::PixelObject& object, Kiln::C
 }  // namespace
 
 bool TestPlayer::FindWantedObject() {
-  Kiln::LevelState& level = Level();
-  Kiln::PixelHunt* hunt = level.mPixelHunt.get();
+  const LevelRoomsView level = Level();
+  const Kiln::PixelHunt* hunt = level.PixelHunt();
   if (hunt == nullptr || hunt->mPersonList == nullptr) return false;
   // What the panel asks for: the first wanted object of each person shown
   // (their silhouettes), or the first three of each (their names).
@@ -242,7 +245,7 @@ bool TestPlayer::FindWantedObject() {
       for (auto& group : hunt->mGroups) {
         for (auto& object : group.mObjects) {
           if (object->mFound || object->mName != wanted.mName) continue;
-          if (auto at = ClickPoint(*object, level.mComics.get())) {
+          if (auto at = ClickPoint(*object, level.Comics())) {
             MoveMouse(at->first, at->second);
             Click(at->first, at->second);
             return true;
@@ -257,7 +260,7 @@ bool TestPlayer::FindWantedObject() {
 void TestPlayer::HuntMove(PlayStats& stats) {
   // The panel shows who wants what as it is drawn: the player looks again
   // whenever someone new has stepped up to it or has left it.
-  Kiln::PixelHunt* hunt = Level().mPixelHunt.get();
+  const Kiln::PixelHunt* hunt = Level().PixelHunt();
   if (hunt == nullptr || hunt->mPersonList == nullptr) return;
   bool changed = false;
   for (const auto& person : hunt->mPersonList->mPersons) {

@@ -34,6 +34,8 @@ constexpr int kFirstMapTip = 30, kLastMapTip = 35;
 
 class CarriedDishUnderTipTest : public testsupport::TestPlayer {
  protected:
+  // The whole level: these tests run the level's own steps.
+  Kiln::LevelState& Level() { return *App().Level(); }
   bool TipShows(int tip) { return Level().ActiveHint() == tip && App().mWidgetManager->HasChild(App().mHintWnd.get()); }
   // The tip faded in; the carried dish's picture shows where the pointer holds it.
   void ExpectCarriedDishDrawn(const std::string& shot) {

@@ -18,7 +18,11 @@ namespace {
 using Kiln::FieldCell;
 using Kiln::ParticleFileResult;
 
-class CellEffectsGameTest : public testsupport::TestPlayer {};
+class CellEffectsGameTest : public testsupport::TestPlayer {
+ protected:
+  // The whole level: these tests run the level's own steps.
+  Kiln::LevelState& Level() { return *App().Level(); }
+};
 
 void ExpectShowing(const FieldCell& cell, const char* what) {
   ASSERT_NE(cell.mEffect, nullptr) << what;

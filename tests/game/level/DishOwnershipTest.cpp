@@ -19,7 +19,11 @@ namespace {
 
 constexpr int kLastLevel = 70;
 
-class DishOwnershipTest : public testsupport::TestPlayer {};
+class DishOwnershipTest : public testsupport::TestPlayer {
+ protected:
+  // The whole level: these tests run the level's own steps.
+  Kiln::LevelState& Level() { return *App().Level(); }
+};
 
 TEST_F(DishOwnershipTest, NoLevelOrdersADishBeforeItsRecipeIsOwned) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();

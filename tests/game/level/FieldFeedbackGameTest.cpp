@@ -33,6 +33,8 @@ constexpr int kEscapeKey = 27;
 
 class FieldFeedbackGameTest : public testsupport::TestPlayer {
  protected:
+  // The whole level: these tests run the level's own steps.
+  Kiln::LevelState& Level() { return *App().Level(); }
   // A prepared game at `level`, in the level with its field at rest.
   bool PlayLevel(int level, bool hints) {
     if (!StartPreparedGame("Ann", level)) return false;

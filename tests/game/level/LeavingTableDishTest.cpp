@@ -27,6 +27,8 @@ constexpr int kLookAhead = 60;
 
 class LeavingTableDishTest : public testsupport::TestPlayer {
  protected:
+  // The whole level: these tests run the level's own steps.
+  Kiln::LevelState& Level() { return *App().Level(); }
   // Dishes of the table's order on the pointer or on the stove.
   int InHand(const Kiln::GroupChair& table) {
     Kiln::LevelState& level = Level();

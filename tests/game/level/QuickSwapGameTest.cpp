@@ -64,7 +64,8 @@ std::vector<InputEvent> Events(Hand hand, int ax, int ay, int bx, int by) {
 
 class QuickHand : public testsupport::ReplaySession {
  public:
-  using TestPlayer::Level;
+  // The whole level: the trials read the level's own state.
+  Kiln::LevelState& Level() { return *App().Level(); }
   bool Start() { return StartGame(); }
 
   // What the trials measured, per hand.

@@ -33,6 +33,8 @@ constexpr int kInlayLevel = 5;           // the first restaurant's Inlay level
 
 class RoomPlayTest : public testsupport::TestPlayer {
  protected:
+  // The whole level: these tests run the level's own steps.
+  Kiln::LevelState& Level() { return *App().Level(); }
   // Title, map and the map's play button, with the player moved on to `level`.
   bool EnterLevel(int level) {
     if (!StartGame() || !WaitForLoading() || !ClickThroughToTitle("Ann")) return false;

@@ -22,6 +22,8 @@ struct Played {
 class Session : public testsupport::TestPlayer {
  public:
   void TestBody() override {}
+  // The whole level: the session reads the level's own layer.
+  Kiln::LevelState& Level() { return *App().Level(); }
   using TestPlayer::UseGeneratedData;
 
   // Plays level from its start, drawing every frame, and keeps a frame now

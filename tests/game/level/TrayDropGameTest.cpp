@@ -23,6 +23,8 @@ constexpr int kTwoTableLevel = 3;
 
 class TrayDropGameTest : public testsupport::TestPlayer {
  protected:
+  // The whole level: these tests run the level's own steps.
+  Kiln::LevelState& Level() { return *App().Level(); }
   Kiln::DSoundManager& Sounds() { return *dynamic_cast<Kiln::DSoundManager*>(App().mSoundManager.get()); }
   int Started(int sound) {
     const auto readings = Sounds().ReadSoundTap().mStarted;

@@ -24,6 +24,8 @@ namespace {
 
 class ArtReadsTest : public testsupport::TestPlayer {
  protected:
+  // The whole level: a test books money through the level, which announces the goal.
+  Kiln::LevelState& Level() { return *App().Level(); }
   void SetUp() override {
     if (testsupport::kSanitizedBuild) GTEST_SKIP() << "long runs of the real game belong to the plain build";
     if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();

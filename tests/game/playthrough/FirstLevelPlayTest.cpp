@@ -2,8 +2,8 @@
 // plays with the mouse alone. What it did is read back from the game.
 #include <gtest/gtest.h>
 
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -24,8 +24,8 @@ TEST_F(FirstLevelPlayTest, SwapsByMouseLightTheStove) {
   // Every swap it chose made a run, so the stove lights up under them.
   EXPECT_GT(LitBurners(), litBefore + 10);
   // Whatever the field holds, it ends the stretch sound: every cell in place.
-  for (int c = 0; c < Level().GridWidth(); ++c) {
-    for (int r = 0; r < Level().mRows; ++r) EXPECT_NE(Level().CellAt(c, r), nullptr) << c << "," << r;
+  for (int c = 0; c < Level().Stove().GridWidth(); ++c) {
+    for (int r = 0; r < Level().Run().mRows; ++r) EXPECT_NE(Level().Stove().CellAt(c, r), nullptr) << c << "," << r;
   }
 }
 

@@ -15,9 +15,9 @@
 #include <random>
 
 #include "game/data/PlayerProfile.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
 #include "game/screens/results/GameOverWnd.h"
+#include "support/LevelRooms.h"
 #include "support/ReplaySession.h"
 #include "widgets/InputCodes.h"
 
@@ -53,7 +53,7 @@ class RandomPlayer : public testsupport::ReplaySession {
       }
       // A menu or a tip over the level is put away with Escape, as a player
       // who opened it by chance would.
-      if (Dialog(Kiln::DIALOG_MENU) || Level().ActiveHint() != -1) {
+      if (Dialog(Kiln::DIALOG_MENU) || Level().Tutorial().ActiveHint() != -1) {
         Wait(1 + Draw(60));
         Key(Kiln::KEYCODE_ESCAPE);
         Wait(5);
@@ -74,15 +74,15 @@ class RandomPlayer : public testsupport::ReplaySession {
 
   // The screen centre of a random cell of the field.
   void RandomCell(int& x, int& y, int& column, int& row) {
-    const Kiln::LevelState& level = Level();
-    column = Draw(level.Columns() > 0 ? level.Columns() : 1);
-    row = Draw(level.mRows > 0 ? level.mRows : 1);
-    x = level.FieldX() + column * level.mCellSize + level.mCellSize / 2;
-    y = level.mFieldY + (level.mRows - row - 1) * level.mCellSize + level.mCellSize / 2;
+    const testsupport::LevelRoomsView level = Level();
+    column = Draw(level.Stove().Columns() > 0 ? level.Stove().Columns() : 1);
+    row = Draw(level.Run().mRows > 0 ? level.Run().mRows : 1);
+    x = level.Stove().FieldX() + column * level.Run().mCellSize + level.Run().mCellSize / 2;
+    y = level.Data().mFieldY + (level.Run().mRows - row - 1) * level.Run().mCellSize + level.Run().mCellSize / 2;
   }
 
   void Act() {
-    Kiln::LevelState& level = Level();
+    const testsupport::LevelRoomsView level = Level();
     int x = 0, y = 0, column = 0, row = 0;
     const int choice = Draw(100);
     if (choice < 28) {
@@ -92,11 +92,12 @@ class RandomPlayer : public testsupport::ReplaySession {
       RandomCell(x, y, column, row);
       const int step = Draw(4);
       const int dx = step == 0 ? 1 : step == 1 ? -1 : 0, dy = step == 2 ? 1 : step == 3 ? -1 : 0;
-      Drag(x, y, x + dx * level.mCellSize, y + dy * level.mCellSize);
+      Drag(x, y, x + dx * level.Run().mCellSize, y + dy * level.Run().mCellSize);
     } else if (choice < 50) {
       // A dish in its bubble, on the stove or flying.
-      if (level.Trays().empty()) return;
-      const Kiln::DishTray& tray = *level.Trays()[static_cast<size_t>(Draw(static_cast<int>(level.Trays().size())))];
+      if (level.Dining().Trays().empty()) return;
+      const Kiln::DishTray& tray =
+          *level.Dining().Trays()[static_cast<size_t>(Draw(static_cast<int>(level.Dining().Trays().size())))];
       Click(static_cast<int>(tray.mX) + Draw(9) - 4, static_cast<int>(tray.mY) + Draw(9) - 4);
     } else if (choice < 55) {
       MoveMouse(Draw(kScreenWidth), Draw(kScreenHeight));
@@ -114,14 +115,14 @@ class RandomPlayer : public testsupport::ReplaySession {
       // The coffee machine, then a table.
       Click(kCoffeeX, kCoffeeY);
       Wait(1 + Draw(10));
-      if (level.Tables().empty()) return;
+      if (level.Dining().Tables().empty()) return;
       const Kiln::GroupChair& table =
-          *level.Tables()[static_cast<size_t>(Draw(static_cast<int>(level.Tables().size())))];
+          *level.Dining().Tables()[static_cast<size_t>(Draw(static_cast<int>(level.Dining().Tables().size())))];
       MoveMouse(static_cast<int>(table.mX), static_cast<int>(table.mY));
       Wait(1);
       Click(static_cast<int>(table.mX), static_cast<int>(table.mY));
     } else if (choice < 75) {
-      Click(level.mBatteryX + 20 + Draw(20), level.mBatteryY + 20 + Draw(20));
+      Click(level.Run().mBatteryX + 20 + Draw(20), level.Run().mBatteryY + 20 + Draw(20));
     } else if (choice < 80) {
       // A long press ends like a click.
       RandomCell(x, y, column, row);
@@ -162,8 +163,8 @@ TEST(RandomPlayTest, ALevelPlayedWithRandomInputEnds) {
   ASSERT_TRUE(player.StartPreparedGame(kPlayer, level));
   ASSERT_TRUE(player.EnterLevelFromMap()) << "level " << level;
   const int attempts = player.Play();
-  const Kiln::LevelState& state = player.Level();
-  const int bonusCoins = state.BonusCoins();
+  const testsupport::LevelRoomsView state = player.Level();
+  const int bonusCoins = state.Purse().BonusCoins();
   const Kiln::PlayerProfile* profile = player.App().CurrentPlayer();
   const int saved = profile != nullptr ? profile->mMoney : -1;
   const ReplayOutcome end = player.Note();

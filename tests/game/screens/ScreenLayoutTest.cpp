@@ -22,7 +22,6 @@
 #include "game/comics/Comics.h"
 #include "game/data/DishTypes.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/DishTray.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/BoardInterface.h"
@@ -37,6 +36,7 @@
 #include "graphics/Image.h"
 #include "graphics/MemoryImage.h"
 #include "support/LayoutBoxes.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
@@ -420,7 +420,7 @@ class TipTargetRule : public ScreenLayoutTest {
     }
     return name;
   }
-  int ActiveTip() { return App().Level() != nullptr ? App().Level()->ActiveHint() : -1; }
+  int ActiveTip() { return App().Door() != nullptr ? testsupport::LevelRoomsView(App()).Tutorial().ActiveHint() : -1; }
 
   // In the restaurant view: the menu book is looked at, then every tip that
   // comes is checked and left by its own way out, the shop it opens used as
@@ -482,19 +482,20 @@ class TipTargetRule : public ScreenLayoutTest {
   // In a level: each tip, once faded in, is saved; a tip over a carried dish
   // leaves the dish in sight.
   void LookAtLevelTip() {
-    const Kiln::LevelState* level = App().Level();
-    if (level == nullptr || level->ActiveHint() == -1 || !OnScreen(App().mBoardInterface.get()) ||
-        App().mHintWnd->mFadeTick != Kiln::HintWnd::kFadeTicks) {
+    if (App().Door() == nullptr) return;
+    const testsupport::LevelRoomsView level(App());
+    const int tip = level.Tutorial().ActiveHint();
+    if (tip == -1 || !OnScreen(App().mBoardInterface.get()) || App().mHintWnd->mFadeTick != Kiln::HintWnd::kFadeTicks) {
       return;
     }
-    SaveFrame(Name("tip", App().ProfileLevel(), level->ActiveHint()));
-    const Kiln::DishTray* carried = level->Carried();
-    const Kiln::DishType* type = carried != nullptr ? level->DishTypeAt(carried->mDishType) : nullptr;
+    SaveFrame(Name("tip", App().ProfileLevel(), tip));
+    const Kiln::DishTray* carried = level.Dining().Carried();
+    const Kiln::DishType* type = carried != nullptr ? level.Dining().DishTypeAt(carried->mDishType) : nullptr;
     if (type == nullptr) return;
     EXPECT_GT(testsupport::DrawnShareCentred(PresentFrame(), type->mImageMain.get(), static_cast<int>(carried->mFieldX),
                                              static_cast<int>(carried->mFieldY)),
               maptips::kMostlyShown)
-        << "level " << App().ProfileLevel() << ": tip " << level->ActiveHint() << " hides the carried dish";
+        << "level " << App().ProfileLevel() << ": tip " << level.Tutorial().ActiveHint() << " hides the carried dish";
   }
 
   static constexpr int kShopFadeUpdates = 40;
@@ -526,7 +527,7 @@ TEST_F(TipTargetRule, EveryTipOfTheMapAndMenuBookPointsAtWhatItDrawsOverTheFirst
     ASSERT_TRUE(LeaveResultWindow());
   }
   // Each tip came at the first visit its rule allows, and no other tip came.
-  const Kiln::LevelState& level = *App().Level();
+  const testsupport::LevelRoomsView level(App());
   auto firstVisitFrom = [&](int from) {
     for (int visit : mVisits) {
       if (visit >= from) return visit;
@@ -536,8 +537,8 @@ TEST_F(TipTargetRule, EveryTipOfTheMapAndMenuBookPointsAtWhatItDrawsOverTheFirst
   auto visitAt = [&](int at) { return std::count(mVisits.begin(), mVisits.end(), at) > 0 ? at : 0; };
   std::map<int, int> due;
   if (const int at = firstVisitFrom(App().mMapWnd->MenuBook()[1].mLevelDish)) due[maptips::kDishTip] = at;
-  if (const int at = visitAt(level.mEnableLevels[3] + 1)) due[maptips::kDecorTip] = at;
-  if (const int at = visitAt(level.mEnableLevels[0] + 1)) due[maptips::kPlateTip] = at;
+  if (const int at = visitAt(level.Run().mEnableLevels[3] + 1)) due[maptips::kDecorTip] = at;
+  if (const int at = visitAt(level.Run().mEnableLevels[0] + 1)) due[maptips::kPlateTip] = at;
   EXPECT_FALSE(due.empty()) << "no map tip falls in the first ten levels";
   EXPECT_EQ(mFirstSeen, due);
 }

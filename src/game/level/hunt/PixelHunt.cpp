@@ -1,6 +1,7 @@
 #include "game/level/hunt/PixelHunt.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/ByteSource.h"
 #include "files/PakInterface.h"
@@ -14,9 +15,13 @@ namespace Kiln {
 
 PixelObject::~PixelObject() = default;
 
-PixelObjectImage* PixelObject::CurrentImage() {
+const PixelObjectImage* PixelObject::CurrentImage() const {
   if (mCurrentImage < 0 || mCurrentImage >= static_cast<int>(mImages.size())) return nullptr;
   return &mImages[mCurrentImage];
+}
+
+PixelObjectImage* PixelObject::CurrentImage() {
+  return const_cast<PixelObjectImage*>(std::as_const(*this).CurrentImage());
 }
 
 PixelHunt::GroupObject::GroupObject() = default;

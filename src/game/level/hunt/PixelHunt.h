@@ -101,6 +101,7 @@ struct PixelObject {
 
   // The current image entry; null before setup or without entries.
   PixelObjectImage* CurrentImage();
+  const PixelObjectImage* CurrentImage() const;
 
   std::unique_ptr<MemoryImage> mImage;                   // main picture
   std::vector<std::unique_ptr<MemoryImage>> mOwnImages;  // pictures the entries load themselves

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "game/data/PlayerProfile.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "graphics/Rect.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -65,12 +65,12 @@ TEST_P(DiningRoomGameTest, HeartsAreDrawnCentredUnderTheirTable) {
   player.mUpgradeLevels[kStoveSlot] = columns - 8;
   player.mDecor1 = player.mDecor2 = player.mRestaurant + 1;
   ASSERT_TRUE(EnterLevelFromMap());
-  Kiln::LevelState& level = Level();
-  ASSERT_EQ(level.Columns(), columns);
-  ASSERT_EQ(level.Tables().size(), 4u);
+  testsupport::LevelRooms level = Rooms();
+  ASSERT_EQ(level.Stove().Columns(), columns);
+  ASSERT_EQ(level.Dining().Tables().size(), 4u);
   const auto atRest = [&] {
-    for (size_t i = 0; i < level.Tables().size(); ++i) {
-      if (level.Tables()[i]->mX != static_cast<float>(level.TableSlots()[i].first)) return false;
+    for (size_t i = 0; i < level.Dining().Tables().size(); ++i) {
+      if (level.Dining().Tables()[i]->mX != static_cast<float>(level.Dining().TableSlots()[i].first)) return false;
     }
     return true;
   };
@@ -78,8 +78,8 @@ TEST_P(DiningRoomGameTest, HeartsAreDrawnCentredUnderTheirTable) {
 
   // One table's hearts shown and hidden, nothing else run between the frames:
   // the pixels that change below the table, across the room, are its heart row.
-  for (int i = 0; i < static_cast<int>(level.Tables().size()); ++i) {
-    Kiln::GroupChair* table = &level.SetUpTable(i);
+  for (int i = 0; i < static_cast<int>(level.Dining().Tables().size()); ++i) {
+    Kiln::GroupChair* table = &level.Dining().SetUpTable(i);
     SCOPED_TRACE(testing::Message() << "table at " << table->mX << ", " << table->mY);
     const bool shown = table->mShowHearts;
     table->mShowHearts = true;
@@ -96,7 +96,8 @@ TEST_P(DiningRoomGameTest, HeartsAreDrawnCentredUnderTheirTable) {
 
   // The room with guests at two tables, for a person to look at.
   const auto guested = [&] {
-    return std::count_if(level.Tables().begin(), level.Tables().end(), [](const auto& t) { return t->mShowHearts; });
+    return std::count_if(level.Dining().Tables().begin(), level.Dining().Tables().end(),
+                         [](const auto& t) { return t->mShowHearts; });
   };
   PlayFor(3000, [&] { return guested() >= 2; });
   SaveFrame("dining-room/level-" + std::to_string(kFourTableLevel) + "-" + std::to_string(columns) + "-columns");

@@ -20,6 +20,7 @@
 #include "game/program/GameApp.h"
 #include "game/screens/board/HintWnd.h"
 #include "graphics/Graphics.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/InputCodes.h"
 #include "widgets/WidgetManager.h"
@@ -66,22 +67,24 @@ struct FrameLook {
 // floating words and coins, the sparks, the dishes flying or in the hand, the
 // cup and the pointer; looked for only within `area`.
 testsupport::PixelMask Passing(Kiln::GameApp& app, const Kiln::Rect& area) {
-  Kiln::LevelState& level = *app.Level();
+  testsupport::LevelRooms level(app);
+  const Kiln::DiningRoom& dining = level.Dining();
   testsupport::PixelMask passing(testsupport::kScreenW, testsupport::kScreenH);
   // The pointer's picture is centred on the pointer.
   constexpr int kPointer = 52;
   passing.Add(Kiln::Rect(app.mMouseX - kPointer / 2, app.mMouseY - kPointer / 2, kPointer, kPointer));
-  const bool moving = std::any_of(level.Trays().begin(), level.Trays().end(),
-                                  [&](const auto& tray) { return tray->IsMoving() || tray == level.Carried(); });
-  if (!moving && !level.CarryingCoffee() && level.FloatingItems().empty() && level.mEffects.mNumEmitters == 0) {
+  const bool moving = std::any_of(dining.Trays().begin(), dining.Trays().end(),
+                                  [&](const auto& tray) { return tray->IsMoving() || tray == dining.Carried(); });
+  if (!moving && !level.Devices().CarryingCoffee() && level.Floating().FloatingItems().empty() &&
+      level.Run().mEffects.mNumEmitters == 0) {
     return passing;
   }
   passing.AddDrawn(area, [&](Kiln::Graphics& g) {
-    level.DrawFloatingItems(&g);
-    for (const auto& tray : level.Trays()) {
-      if (tray->IsMoving() || tray == level.Carried()) level.DrawTray(&g, *tray);
+    level.Floating().DrawFloatingItems(&g);
+    for (const auto& tray : dining.Trays()) {
+      if (tray->IsMoving() || tray == dining.Carried()) dining.DrawTray(&g, *tray);
     }
-    if (level.CarryingCoffee()) level.DrawCarriedCup(&g, 0, 0);
+    if (level.Devices().CarryingCoffee()) level.Devices().DrawCarriedCup(&g, 0, 0);
   });
   return passing;
 }
@@ -102,18 +105,19 @@ FrameLook LookAt(Kiln::GameApp& app, const platform::CapturedFrame& frame) {
   for (const testsupport::Sighted& thing : things) {
     look.mHidden.push_back({thing.mName, testsupport::Sight(frame, thing.mPixels, &passing)});
   }
-  look.mWords = testsupport::WantedWords(*app.Level(), frame);
+  look.mWords = testsupport::WantedWords(testsupport::LevelRoomsView(app), frame);
   return look;
 }
 
 // No tip or window stands over the level, and no found thing of a hunt flies
 // over its panel: the frame shows the level as it is laid out.
 bool Open(Kiln::GameApp& app) {
-  Kiln::LevelState& level = *app.Level();
-  if (level.ActiveHint() != -1 || app.GetDialogCount() > 0 || app.mWidgetManager->HasChild(app.mHintWnd.get())) {
+  const testsupport::LevelRoomsView level(app);
+  if (level.Tutorial().ActiveHint() != -1 || app.GetDialogCount() > 0 ||
+      app.mWidgetManager->HasChild(app.mHintWnd.get())) {
     return false;
   }
-  return level.mPixelHunt == nullptr || !level.mPixelHunt->IsObjectFlying();
+  return level.PixelHunt() == nullptr || !level.PixelHunt()->IsObjectFlying();
 }
 
 class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::WithParamInterface<int> {
@@ -133,19 +137,20 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
   // What the level shows now, looked at in the drawn frame whenever the room
   // has changed and no tip or window stands over it.
   void Watch() {
-    if (App().Level() == nullptr) return;
-    Kiln::LevelState& level = Level();
-    const int ordered = static_cast<int>(
-        std::count_if(level.Tables().begin(), level.Tables().end(), [](const auto& t) { return t->mOpenDishes > 0; }));
+    if (App().Door() == nullptr) return;
+    const testsupport::LevelRoomsView level(App());
+    const auto tables = level.Dining().Tables();
+    const int ordered =
+        static_cast<int>(std::count_if(tables.begin(), tables.end(), [](const auto& t) { return t->mOpenDishes > 0; }));
     mMostOrders = std::max(mMostOrders, ordered);
     if (ordered > 0 && !mFirstOrdersSaved) mFirstOrdersSaved = SaveFrame(Shot("first-orders"));
     const std::string room = RoomNow();
-    if (room == mRoomLookedAt || level.Tick() < mNextLook || !Open(App())) return;
+    if (room == mRoomLookedAt || level.Clock().Tick() < mNextLook || !Open(App())) return;
     mRoomLookedAt = room;
-    mNextLook = level.Tick() + kLookGap;
+    mNextLook = level.Clock().Tick() + kLookGap;
     ++mLooks;
     const FrameLook look = LookAt(App(), PresentFrame());
-    const std::string moment = " (tick " + std::to_string(level.Tick()) + ")";
+    const std::string moment = " (tick " + std::to_string(level.Clock().Tick()) + ")";
     for (const std::string& fault : look.Faults()) Fault(fault.substr(0, fault.find(':')), fault + moment);
     for (const auto& seen : look.mHidden) {
       auto& most = mMostHidden[seen.mThing];
@@ -160,23 +165,25 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
   // Where everything of the room stands and what it shows: a frame is looked
   // at again only once this has changed.
   std::string RoomNow() {
-    Kiln::LevelState& level = Level();
+    const testsupport::LevelRoomsView level(App());
     std::ostringstream out;
-    for (const auto& table : level.Tables()) {
+    for (const auto& table : level.Dining().Tables()) {
       out << static_cast<int>(table->mX) << ',' << static_cast<int>(table->mY) << ',' << table->mOpenDishes << ','
           << (table->mOrderTimer <= table->mThinkTime) << table->mShowHearts << ';';
       for (const auto& chair : table->mChairs) out << (chair->mPerson != nullptr);
     }
-    for (const auto& tray : level.Trays()) {
+    for (const auto& tray : level.Dining().Trays()) {
       if (!tray->IsMoving() && !tray->mOnField)
         out << static_cast<int>(tray->mX) << ',' << static_cast<int>(tray->mY) << ';';
     }
-    if (level.mPixelHunt != nullptr && level.mPixelHunt->mPersonList != nullptr) {
-      for (const auto& person : level.mPixelHunt->mPersonList->mPersons) {
+    const Kiln::PixelHunt* hunt = level.PixelHunt();
+    if (hunt != nullptr && hunt->mPersonList != nullptr) {
+      for (const auto& person : hunt->mPersonList->mPersons) {
         out << person->mSlot << ':' << person->mWanted.size() << ';';
       }
     }
-    out << (level.Tick() >= level.mIntroEndTick + 100) << (level.MoneyEarned() >= level.mGoal);
+    out << (level.Clock().Tick() >= level.Run().mIntroEndTick + 100)
+        << (level.Purse().MoneyEarned() >= level.Data().mGoal);
     return out.str();
   }
 
@@ -200,25 +207,25 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
   // the bubble: what it asks to click, and for the coffee the table it points
   // at with its guests.
   std::vector<Box> Subjects(int tip) {
-    Kiln::LevelState& level = Level();
+    const testsupport::LevelRoomsView level(App());
     std::vector<Box> subjects;
     auto picture = [&](const char* name, Kiln::Image* image, int left, int top) {
       if (image != nullptr) subjects.push_back({name, Kiln::Rect(left, top, image->GetWidth(), image->GetHeight())});
     };
     auto cell = [&](const Kiln::FieldCell* c, const char* name) {
-      if (c != nullptr && !c->mDying && !level.IsCellUnderTray(*c)) {
+      if (c != nullptr && !c->mDying && !level.Stove().IsCellUnderTray(*c)) {
         subjects.push_back({name, Kiln::Rect(static_cast<int>(c->mX) - 25, static_cast<int>(c->mY) - 25, 50, 50)});
       }
     };
     switch (tip) {
-      case 10: cell(level.FindBombCell(), "the bomb"); break;
-      case 11: cell(level.FindCoinCell(), "the coin"); break;
-      case 19: cell(level.FindLightningCell(), "the lightning"); break;
+      case 10: cell(level.Tutorial().FindBombCell(), "the bomb"); break;
+      case 11: cell(level.Tutorial().FindCoinCell(), "the coin"); break;
+      case 19: cell(level.Tutorial().FindLightningCell(), "the lightning"); break;
       case 13: picture("the coffee machine", Kiln::IMAGE_COFE_MAC, 555, 482); break;
       case 15:
-      case 17: picture("the battery", Kiln::IMAGE_AKKUM, level.mBatteryX, level.mBatteryY); break;
+      case 17: picture("the battery", Kiln::IMAGE_AKKUM, level.Run().mBatteryX, level.Run().mBatteryY); break;
       case 14: {
-        const Kiln::GroupChair* table = level.TableAt(level.CoffeeHintTable());
+        const Kiln::GroupChair* table = level.Dining().TableAt(level.Tutorial().CoffeeHintTable());
         if (table == nullptr) break;
         subjects.push_back({"the table the coffee goes to",
                             Kiln::Rect(static_cast<int>(table->mX) - 20, static_cast<int>(table->mY) - 20, 40, 40)});
@@ -234,7 +241,7 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
         picture("the hint button", Kiln::IMAGE_BUTTON_HINT_ACTIVE, 710, -1);
         // And what is wanted on the panel, which the hint will show in the picture.
         for (const Box& portrait : testsupport::HuntPortraits(level)) subjects.push_back(portrait);
-        if (Kiln::PixelHunt* hunt = level.mPixelHunt.get()) {
+        if (const Kiln::PixelHunt* hunt = level.PixelHunt()) {
           for (const auto& person : hunt->mPersonList->mPersons) {
             for (const auto& wanted : person->mWanted) {
               if (wanted->mStartX <= 0 || person->mSlot < 0 || person->mSlot > 2) continue;
@@ -259,12 +266,12 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
   // One tip, as it first appears: inside the screen, its words inside it, what
   // it speaks of in view, the clock and the goal not under it.
   void CheckTip() {
-    Kiln::LevelState& level = Level();
-    const int tip = level.ActiveHint();
+    const testsupport::LevelRoomsView level(App());
+    const int tip = level.Tutorial().ActiveHint();
     if (tip < 0) return;
     // Looked at once it has faded in.
     RunUpdates(Kiln::HintWnd::kFadeTicks);
-    if (level.ActiveHint() != tip) return;
+    if (level.Tutorial().ActiveHint() != tip) return;
     const Kiln::HintWnd& hint = *App().mHintWnd;
     const Box whole = testsupport::TipBox(App());
     const Box body{whole.mName, testsupport::TipBody(App())};
@@ -303,28 +310,29 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
     ASSERT_TRUE(EnterLevelFromMap());
     mEachUpdate = [this] { Watch(); };
     mFollowTip = [this] { CheckTip(); };
-    Kiln::LevelState& level = Level();
+    const testsupport::LevelRoomsView level(App());
     const auto everyTableOrdered = [&] {
-      return level.Tables().size() > 0 && std::all_of(level.Tables().begin(), level.Tables().end(),
-                                                      [](const auto& t) { return t->mOpenDishes > 0; });
+      const auto tables = level.Dining().Tables();
+      return tables.size() > 0 &&
+             std::all_of(tables.begin(), tables.end(), [](const auto& t) { return t->mOpenDishes > 0; });
     };
     for (int waited = 0; waited < 4000; waited += 10) {
-      if (level.ActiveHint() != -1) {
+      if (level.Tutorial().ActiveHint() != -1) {
         CheckTip();
-        if (level.ActiveHint() != -1) Key(Kiln::KEYCODE_ESCAPE);
+        if (level.Tutorial().ActiveHint() != -1) Key(Kiln::KEYCODE_ESCAPE);
       } else if (everyTableOrdered()) {
         break;
       }
       ASSERT_TRUE(Step(10));
     }
-    SaveFrame(Shot(level.mLevelType == Kiln::LEVEL_NORMAL ? "busy" : "under-way"));
+    SaveFrame(Shot(level.Data().mLevelType == Kiln::LEVEL_NORMAL ? "busy" : "under-way"));
     PlayFor(3000);
     mEachUpdate = nullptr;
     mFollowTip = nullptr;
     RecordFigures();
     // The room was busy at some moment: the rule saw more than one order at once,
     // and it looked at the frames.
-    if (level.mLevelType == Kiln::LEVEL_NORMAL && level.Tables().size() >= 3) {
+    if (level.Data().mLevelType == Kiln::LEVEL_NORMAL && level.Dining().Tables().size() >= 3) {
       EXPECT_GE(mMostOrders, 2);
     }
     EXPECT_GT(mLooks, 0);
@@ -387,9 +395,9 @@ TEST_F(EveryLevelLayoutProbe, ReportsABubbleDrawnOverHeartsOrAFace) {
   ASSERT_TRUE(StartPreparedGame("Ann", 29));
   App().CurrentPlayer()->mHintsDisabled = true;
   ASSERT_TRUE(EnterLevelFromMap());
-  Kiln::LevelState& level = Level();
-  ASSERT_EQ(level.Tables().size(), 4u);
-  Kiln::GroupChair& front = level.SetUpTable(0);
+  testsupport::LevelRooms level = Rooms();
+  ASSERT_EQ(level.Dining().Tables().size(), 4u);
+  Kiln::GroupChair& front = level.Dining().SetUpTable(0);
   ASSERT_TRUE(RunUntil([&] { return front.mOpenDishes > 0 && front.mShowHearts && Open(App()); }, 4000));
   const std::string number = std::to_string(front.mNumber);
   EXPECT_EQ(LookAt(App(), PresentFrame()).Faults(), std::vector<std::string>{});

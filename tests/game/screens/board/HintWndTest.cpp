@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/BoardInterface.h"
@@ -18,6 +17,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Checkbox.h"
 #include "widgets/WidgetManager.h"
@@ -81,10 +81,10 @@ TEST_F(HintWndTest, ClosingAlwaysClearsTheLevelsHint) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(StartLevel());
   HintWnd& hint = *App().mHintWnd;
-  Kiln::LevelState& level = *App().Level();
+  testsupport::LevelRooms level(App());
   auto show = [&] {
     App().ShowHint(400, 400, HintWnd::kLeftDown, "A hint");
-    level.SetUpActiveHint(3);
+    level.Tutorial().SetUpActiveHint(3);
     App().mShownHint = 3;
     App().mWidgetManager->SetFocusWidget(&hint);
   };
@@ -93,7 +93,7 @@ TEST_F(HintWndTest, ClosingAlwaysClearsTheLevelsHint) {
   Key(27);
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(level.ActiveHint(), -1);
+  EXPECT_EQ(level.Tutorial().ActiveHint(), -1);
   EXPECT_EQ(App().mShownHint, -1);
 
   show();
@@ -102,7 +102,7 @@ TEST_F(HintWndTest, ClosingAlwaysClearsTheLevelsHint) {
   Click(hint.mX + close.mX + close.mWidth / 2, hint.mY + close.mY + close.mHeight / 2);
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(level.ActiveHint(), -1);
+  EXPECT_EQ(level.Tutorial().ActiveHint(), -1);
   EXPECT_EQ(App().mShownHint, -1);
 
   // A move over the bubble arms a click anywhere on it to close it.
@@ -114,7 +114,7 @@ TEST_F(HintWndTest, ClosingAlwaysClearsTheLevelsHint) {
   Click(hint.mX + 60, hint.mY + 60);
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(level.ActiveHint(), -1);
+  EXPECT_EQ(level.Tutorial().ActiveHint(), -1);
   EXPECT_FALSE(hint.mCloseArmed);
 }
 
@@ -137,12 +137,12 @@ TEST_F(HintWndTest, PointerMovesOverTheBubbleReachTheLevel) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(StartLevel());
   HintWnd& hint = *App().mHintWnd;
-  Kiln::LevelState& level = *App().Level();
+  testsupport::LevelRooms level(App());
   App().ShowHint(300, 400, HintWnd::kLeftDown, "A hint");
-  level.SetUpPointerColumn(-7);
+  level.Stove().SetUpPointerColumn(-7);
   hint.MouseMove(20, 20);
   // The level saw the point in screen coordinates and worked out its cell.
-  EXPECT_NE(level.PointerColumn(), -7);
+  EXPECT_NE(level.Stove().PointerColumn(), -7);
 }
 
 // Every tutorial text, wrapped as the bubble draws it, ends above the bubble's
@@ -173,9 +173,9 @@ TEST_F(HintWndTest, EveryTutorialTextFitsItsBubble) {
     App().HideHint();
   }
   // The payment's hint over the first table, beside its number plate, to look at.
-  Kiln::LevelState& level = *App().Level();
-  ASSERT_TRUE(RunUntil([&] { return !level.Tables().empty() && !level.Tables().front()->AllChairsFree(); }, 3000));
-  const Kiln::GroupChair& first = *level.Tables().front();
+  const Kiln::DiningRoom& dining = testsupport::LevelRoomsView(App()).Dining();
+  ASSERT_TRUE(RunUntil([&] { return !dining.Tables().empty() && !dining.Tables().front()->AllChairsFree(); }, 3000));
+  const Kiln::GroupChair& first = *dining.Tables().front();
   App().ShowHint(static_cast<int>(first.mX), static_cast<int>(first.mY) - 90, HintWnd::kLeftDown,
                  App().GetTextByMarker("Money"));
   hint.mShowHintsCheckbox->SetVisible(false);  // as every tutorial hint has it

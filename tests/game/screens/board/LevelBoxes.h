@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/DishTray.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/level/dining/Person.h"
@@ -18,6 +17,7 @@
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "support/LayoutBoxes.h"
+#include "support/LevelRooms.h"
 
 namespace testsupport {
 
@@ -30,7 +30,7 @@ inline Box TipBox(Kiln::GameApp& app) {
     box = Union(
         box, Kiln::Rect(hint.mX + arrow.mX, hint.mY + arrow.mY, arrow.mImage->GetWidth(), arrow.mImage->GetHeight()));
   }
-  return {"tip " + std::to_string(app.Level()->ActiveHint()), box};
+  return {"tip " + std::to_string(LevelRoomsView(app).Tutorial().ActiveHint()), box};
 }
 
 // The tip bubble without its arrow: what hides what lies under it.
@@ -65,8 +65,7 @@ inline std::optional<Box> Face(const Kiln::Person& person, const std::string& na
 // What tells the player the time: the clock picture of a normal level, the
 // clock's letters over the hunt's panel.
 inline Box Clock(Kiln::GameApp& app) {
-  Kiln::LevelState& level = *app.Level();
-  if (level.mLevelType == Kiln::LEVEL_PIXEL_HUNT) {
+  if (LevelRoomsView(app).Data().mLevelType == Kiln::LEVEL_PIXEL_HUNT) {
     // The widest the letters get: "0:00" is as wide as any time shown.
     return {"the clock", CentredTextBox(Kiln::FONT_DEFAULT, "0:00", 736, 68)};
   }
@@ -77,18 +76,20 @@ inline Box Clock(Kiln::GameApp& app) {
 
 // The goal line under the stove (normal levels).
 inline std::optional<Box> GoalLine(Kiln::GameApp& app) {
-  Kiln::LevelState& level = *app.Level();
-  if (level.mLevelType != Kiln::LEVEL_NORMAL) return std::nullopt;
+  const LevelRoomsView level(app);
+  if (level.Data().mLevelType != Kiln::LEVEL_NORMAL) return std::nullopt;
+  const Kiln::Purse& purse = level.Purse();
   return Box{"the goal line",
-             CentredTextBox(Kiln::FONT_SIMPLE, level.GoalText(level.MoneyEarned() >= level.mGoal), 464, 540)};
+             CentredTextBox(Kiln::FONT_SIMPLE, purse.GoalText(purse.MoneyEarned() >= level.Data().mGoal), 464, 540)};
 }
 
 // The hunt's guests on the panel, as drawn in their slots.
-inline std::vector<Box> HuntPortraits(Kiln::LevelState& level) {
+inline std::vector<Box> HuntPortraits(const LevelRoomsView& level) {
   std::vector<Box> portraits;
-  if (level.mPixelHunt == nullptr || level.mPixelHunt->mPersonList == nullptr) return portraits;
+  const Kiln::PixelHunt* hunt = level.PixelHunt();
+  if (hunt == nullptr || hunt->mPersonList == nullptr) return portraits;
   constexpr int kFoot[] = {116, 276, 437};
-  for (const auto& person : level.mPixelHunt->mPersonList->mPersons) {
+  for (const auto& person : hunt->mPersonList->mPersons) {
     if (person->mSlot < 0 || person->mSlot > 2 || person->mImage == nullptr) continue;
     const int w = person->mImage->GetWidth(), h = person->mImage->GetHeight();
     portraits.push_back({"the portrait of " + person->mName + " in slot " + std::to_string(person->mSlot),

@@ -16,6 +16,7 @@
 #include "game/comics/Comics.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ResourceBindings.h"
+#include "game/level/LevelDoor.h"
 #include "game/level/dining/DishTray.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/program/GameApp.h"
@@ -25,6 +26,7 @@
 #include "graphics/Image.h"
 #include "platform/Window.h"
 #include "support/LayoutBoxes.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/InputCodes.h"
@@ -55,7 +57,7 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
   // The restaurant's name board hanging in the dining room, when the room's
   // scene has one.
   std::optional<Box> NameBoard() {
-    const Kiln::Comics* room = Level().mComics.get();
+    const Kiln::Comics* room = testsupport::LevelRoomsView(App()).Comics();
     const Kiln::ComicsImage* board = room != nullptr ? room->FindImage("name") : nullptr;
     if (board == nullptr || board->mImage == nullptr) return std::nullopt;
     return Box{"the restaurant's name board",
@@ -64,8 +66,10 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
 
   // The stove's cells on the screen.
   Kiln::Rect Stove() {
-    const Kiln::LevelState& level = Level();
-    return Kiln::Rect(level.FieldX(), level.mFieldY, level.Columns() * level.mCellSize, level.mRows * level.mCellSize);
+    const testsupport::LevelRoomsView level(App());
+    const int cell = level.Run().mCellSize;
+    return Kiln::Rect(level.Stove().FieldX(), level.Data().mFieldY, level.Stove().Columns() * cell,
+                      level.Run().mRows * cell);
   }
 
   // The words of a cascade: its cry and the money line under it.
@@ -76,20 +80,21 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
 
   // Checks what the level shows now; each fault is told once.
   void Watch() {
-    if (App().Level() == nullptr) return;
-    if (App().mWidgetManager->HasChild(App().mHintWnd.get()) && Level().ActiveHint() >= 0) {
+    if (App().Door() == nullptr) return;
+    const testsupport::LevelRoomsView level(App());
+    if (App().mWidgetManager->HasChild(App().mHintWnd.get()) && level.Tutorial().ActiveHint() >= 0) {
       const Box tip = HintBox();
-      mTipsSeen.insert(Level().ActiveHint());
+      mTipsSeen.insert(level.Tutorial().ActiveHint());
       if (!Inside(tip.mRect)) Fault(tip.mName, Describe(tip) + " leaves the screen");
       // The turning tip points at the dish in the player's hand and goes where
       // the hand goes, over the dining room's board too; the others stand still.
       constexpr int kTurnTip = 20;
       const std::optional<Box> board = NameBoard();
-      if (board && Level().ActiveHint() != kTurnTip && testsupport::Overlap(tip.mRect, board->mRect)) {
+      if (board && level.Tutorial().ActiveHint() != kTurnTip && testsupport::Overlap(tip.mRect, board->mRect)) {
         Fault(tip.mName + " on the board", Describe(tip) + " covers " + Describe(*board));
       }
     }
-    for (const auto& item : Level().FloatingItems()) {
+    for (const auto& item : level.Floating().FloatingItems()) {
       if (item->mDead || item->mDelay > 0 || item->mAlpha == 0 || !item->mHasText || item->mFont == nullptr) continue;
       const Box text{"text \"" + item->mText + "\"", TextBox(*item)};
       if (!Inside(text.mRect)) {
@@ -98,7 +103,7 @@ class LevelBubbleLayoutTest : public testsupport::TestPlayer {
       if (!CascadeWords(*item)) continue;
       ++mCascadeWordsSeen;
       // One picture of a cascade's words in full view, a run at the stove's foot if there is one.
-      const bool low = item->mY > static_cast<float>(Stove().mY + Stove().mHeight - 2 * Level().mCellSize);
+      const bool low = item->mY > static_cast<float>(Stove().mY + Stove().mHeight - 2 * level.Run().mCellSize);
       if (item->mAlpha == 255 && (low || !mComboSaved)) {
         if (low && !mLowComboSaved) mLowComboSaved = mComboSaved = SaveFrame("layout/combo");
         if (!mComboSaved) mComboSaved = SaveFrame("layout/combo");
@@ -187,9 +192,11 @@ class TipActionRule : public LevelBubbleLayoutTest {
  protected:
   // The thing a tip's click is for, on the screen.
   std::optional<Box> Subject(int tip) {
-    Kiln::LevelState& level = Level();
+    const testsupport::LevelRoomsView level(App());
+    const Kiln::DiningRoom& dining = level.Dining();
+    const Kiln::Tutorial& tutorial = level.Tutorial();
     auto cell = [&](const Kiln::FieldCell* c, const char* name) -> std::optional<Box> {
-      if (c == nullptr || c->mDying || level.IsCellUnderTray(*c)) return std::nullopt;
+      if (c == nullptr || c->mDying || level.Stove().IsCellUnderTray(*c)) return std::nullopt;
       return Box{name, Kiln::Rect(static_cast<int>(c->mX) - 25, static_cast<int>(c->mY) - 25, 50, 50)};
     };
     auto picture = [](const char* name, Kiln::Image* image, int left, int top) -> std::optional<Box> {
@@ -197,32 +204,32 @@ class TipActionRule : public LevelBubbleLayoutTest {
       return Box{name, Kiln::Rect(left, top, image->GetWidth(), image->GetHeight())};
     };
     switch (tip) {
-      case 0: return cell(level.CellAt(4, 3), "the vegetable to pick up");
-      case 1: return cell(level.CellAt(4, 4), "the neighbour to swap with");
+      case 0: return cell(level.Stove().CellAt(4, 3), "the vegetable to pick up");
+      case 1: return cell(level.Stove().CellAt(4, 4), "the neighbour to swap with");
       case 2: {
-        if (level.Trays().empty()) return std::nullopt;
-        const Kiln::DishTray& tray = *level.Trays().front();
+        if (dining.Trays().empty()) return std::nullopt;
+        const Kiln::DishTray& tray = *dining.Trays().front();
         const int w = Kiln::IMAGE_TRAY_DISH->GetWidth(), h = Kiln::IMAGE_TRAY_DISH->GetHeight();
         return Box{"the tray in the bubble",
                    Kiln::Rect(static_cast<int>(tray.mX) - w / 2, static_cast<int>(tray.mY) - h / 2, w, h)};
       }
-      case 10: return cell(level.FindBombCell(), "the bomb");
-      case 11: return cell(level.FindCoinCell(), "the coin");
+      case 10: return cell(tutorial.FindBombCell(), "the bomb");
+      case 11: return cell(tutorial.FindCoinCell(), "the coin");
       case 13: return picture("the coffee machine", Kiln::IMAGE_COFE_MAC, 555, 482);
       case 14: {
-        const Kiln::GroupChair* table = level.TableAt(level.CoffeeHintTable());
+        const Kiln::GroupChair* table = dining.TableAt(tutorial.CoffeeHintTable());
         if (table == nullptr) return std::nullopt;
         return Box{"the table", Kiln::Rect(static_cast<int>(table->mX) - 20, static_cast<int>(table->mY) - 20, 40, 40)};
       }
-      case 15: return picture("the battery", Kiln::IMAGE_AKKUM, level.mBatteryX, level.mBatteryY);
+      case 15: return picture("the battery", Kiln::IMAGE_AKKUM, level.Run().mBatteryX, level.Run().mBatteryY);
       case 25: return picture("the hint button", Kiln::IMAGE_BUTTON_HINT_ACTIVE, 710, -1);
       case 36: {
-        const Kiln::DishTray* tray = level.HintTray();
+        const Kiln::DishTray* tray = tutorial.HintTray();
         if (tray == nullptr || !tray->mOnField || tray->mCells.empty()) return std::nullopt;
         const auto [column, row] = tray->mCells.front();
-        return Box{"the dish placed",
-                   Kiln::Rect(level.CellCentreX(column) - level.mCellSize / 2,
-                              level.CellCentreY(row) - level.mCellSize / 2, level.mCellSize, level.mCellSize)};
+        const int size = level.Run().mCellSize;
+        return Box{"the dish placed", Kiln::Rect(level.Stove().CellCentreX(column) - size / 2,
+                                                 level.Stove().CellCentreY(row) - size / 2, size, size)};
       }
       default: return std::nullopt;
     }
@@ -232,33 +239,35 @@ class TipActionRule : public LevelBubbleLayoutTest {
   // stands still under the tip, but once the tip is put away it goes on, and
   // a click where the tip pointed finds an empty place.
   bool SubjectOnItsWay(int tip) {
-    Kiln::LevelState& level = Level();
+    const testsupport::LevelRoomsView level(App());
+    const Kiln::DiningRoom& dining = level.Dining();
+    const Kiln::Tutorial& tutorial = level.Tutorial();
     auto cellMoving = [](const Kiln::FieldCell* c) { return c != nullptr && !c->mAtRest; };
-    auto tableMoving = [&](const Kiln::GroupChair* table) { return table != nullptr && !level.TableStaysPut(*table); };
+    auto tableMoving = [&](const Kiln::GroupChair* table) { return table != nullptr && !dining.TableStaysPut(*table); };
     // A tray in its bubble goes where its table goes.
     auto trayMoving = [&](const Kiln::DishTray* tray) {
-      return tray != nullptr && (tray->IsMoving() || (!tray->mOnField && tableMoving(level.FindTableOfTray(tray))));
+      return tray != nullptr && (tray->IsMoving() || (!tray->mOnField && tableMoving(dining.FindTableOfTray(tray))));
     };
     switch (tip) {
-      case 0: return cellMoving(level.CellAt(4, 3));
-      case 1: return cellMoving(level.CellAt(4, 4));
-      case 2: return !level.Trays().empty() && trayMoving(level.Trays().front());
-      case 10: return cellMoving(level.FindBombCell());
-      case 11: return cellMoving(level.FindCoinCell());
-      case 14: return tableMoving(level.TableAt(level.CoffeeHintTable()));
-      case 36: return trayMoving(level.HintTray());
+      case 0: return cellMoving(level.Stove().CellAt(4, 3));
+      case 1: return cellMoving(level.Stove().CellAt(4, 4));
+      case 2: return !dining.Trays().empty() && trayMoving(dining.Trays().front());
+      case 10: return cellMoving(tutorial.FindBombCell());
+      case 11: return cellMoving(tutorial.FindCoinCell());
+      case 14: return tableMoving(dining.TableAt(tutorial.CoffeeHintTable()));
+      case 36: return trayMoving(tutorial.HintTray());
       default: return false;  // the machine, the battery and the hunt's button stay where they are
     }
   }
 
   // Before the tip's own action: a dish taken as the way has it.
   void TakeADish() {
-    Kiln::LevelState& level = Level();
-    if (level.Carried() != nullptr) return;
+    const Kiln::DiningRoom& dining = testsupport::LevelRoomsView(App()).Dining();
+    if (dining.Carried() != nullptr) return;
     if (mWay == Way::kSpace) {
       Key(Kiln::KEYCODE_SPACE);
     } else if (mWay == Way::kMouse) {
-      for (const auto& tray : level.Trays()) {
+      for (const auto& tray : dining.Trays()) {
         if (tray->mOnField || tray->mCooked || tray->IsMoving()) continue;
         const int x = static_cast<int>(tray->mX), y = static_cast<int>(tray->mY);
         MoveMouse(x, y);
@@ -272,8 +281,9 @@ class TipActionRule : public LevelBubbleLayoutTest {
 
   // One tip: read, checked, and done as its words say.
   void Follow() {
-    Kiln::LevelState& level = Level();
-    const int tip = level.ActiveHint();
+    const testsupport::LevelRoomsView level(App());
+    const Kiln::DiningRoom& dining = level.Dining();
+    const int tip = level.Tutorial().ActiveHint();
     const int at = App().ProfileLevel();
     const std::string where = WayName(mWay) + ", level " + std::to_string(at) + ", tip " + std::to_string(tip);
     mTipsSeen.insert(tip);
@@ -283,7 +293,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
       return;
     }
     TakeADish();
-    if (level.ActiveHint() != tip) {
+    if (level.Tutorial().ActiveHint() != tip) {
       // Taking the dish is the first tip's very action, and a tip that only
       // asks to be read may lie over the dish and close on its click.
       if (tip != 2 && rule->second.mAct != Act::kCloseButton) {
@@ -327,14 +337,14 @@ class TipActionRule : public LevelBubbleLayoutTest {
         break;
       }
       case Act::kPlaceCarried:
-        if (level.Carried() != nullptr) at2 = FindPlace(level.Carried()->mDishType);
+        if (dining.Carried() != nullptr) at2 = FindPlace(dining.Carried()->mDishType);
         if (!at2) {
           Fault(where + "place", where + ": no lit burners fit the carried dish");
           return;
         }
         break;
       case Act::kTurnCarried:
-        if (level.Carried() == nullptr) {
+        if (dining.Carried() == nullptr) {
           Fault(where + "turn", where + ": no dish is carried to turn");
           return;
         }
@@ -342,7 +352,7 @@ class TipActionRule : public LevelBubbleLayoutTest {
           Wheel(platform::kWheelNotch);
           RunUpdates(2);
         } else {
-          at2 = {static_cast<int>(level.Carried()->mFieldX), static_cast<int>(level.Carried()->mFieldY)};
+          at2 = {static_cast<int>(dining.Carried()->mFieldX), static_cast<int>(dining.Carried()->mFieldY)};
           button = Kiln::CLICK_RIGHT;
         }
         break;
@@ -357,16 +367,18 @@ class TipActionRule : public LevelBubbleLayoutTest {
       Click(at2->first, at2->second, button);
       RunUpdates(2);
     }
-    if (level.ActiveHint() == tip)
+    if (level.Tutorial().ActiveHint() == tip)
       Fault(where + "ends", where + " \"" + bubble.mText + "\" did not end on what it asks");
   }
 
   // A dish that fits lit burners is put down at once, tips or not.
   void PlaceAtOnce() {
-    if (mPlacing || App().Level() == nullptr || !OnScreen(App().mBoardInterface.get())) return;
-    Kiln::LevelState& level = Level();
-    if (level.mLevelType != Kiln::LEVEL_NORMAL || level.ActiveHint() != -1 || level.Carried() != nullptr ||
-        level.Tick() < level.mIntroEndTick || level.mStopped || WaitingTray() == nullptr) {
+    if (mPlacing || App().Door() == nullptr || !OnScreen(App().mBoardInterface.get())) return;
+    const testsupport::LevelRoomsView level(App());
+    // Whether the level has stopped taking input is the level's own, read at its door.
+    if (level.Data().mLevelType != Kiln::LEVEL_NORMAL || level.Tutorial().ActiveHint() != -1 ||
+        level.Dining().Carried() != nullptr || level.Clock().Tick() < level.Run().mIntroEndTick ||
+        App().Door()->View().mStopped || WaitingTray() == nullptr) {
       return;
     }
     mPlacing = true;
@@ -438,7 +450,8 @@ TEST_F(LevelBubbleLayoutTest, EveryTipOfTheFirstLevelLiesInsideTheScreen) {
   bool timeUpSaved = false;
   mEachUpdate = [&] {
     Watch();
-    if (!timeUpSaved && Level().ActiveHint() == kTimeUpTip && App().mHintWnd->mFadeTick >= 0) {
+    if (!timeUpSaved && testsupport::LevelRoomsView(App()).Tutorial().ActiveHint() == kTimeUpTip &&
+        App().mHintWnd->mFadeTick >= 0) {
       timeUpSaved = true;
       // Looked at once the bubble has faded in.
       RunUpdates(Kiln::HintWnd::kFadeTicks);

@@ -13,7 +13,6 @@
 #include "LevelBoxes.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/level/dining/LevelTables.h"
 #include "game/level/dining/Person.h"
 #include "game/level/hunt/PixelHunt.h"
@@ -21,6 +20,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "support/DrawnPicture.h"
+#include "support/LevelRooms.h"
 
 namespace testsupport {
 
@@ -30,25 +30,25 @@ struct Sighted {
 };
 
 // A seated guest's face: the guest drawn alone, inside the head's box.
-inline std::optional<Sighted> FaceSight(const Kiln::LevelState& level, const Kiln::Person& person,
+inline std::optional<Sighted> FaceSight(const LevelRoomsView& level, const Kiln::Person& person,
                                         const std::string& name) {
   const std::optional<Box> head = Face(person, name);
   if (!head) return std::nullopt;
-  const bool coffee = level.CarryingCoffee();
+  const bool coffee = level.Devices().CarryingCoffee();
   return Sighted{name, DrawnAlone(head->mRect, [&](Kiln::Graphics& g) { person.Draw(&g, coffee); })};
 }
 
 // The number plate of an occupied table in a normal level, with its number,
 // where the room draws them.
-inline std::optional<Sighted> PlateSight(const Kiln::LevelState& level, const Kiln::GroupChair& table) {
+inline std::optional<Sighted> PlateSight(const LevelRoomsView& level, const Kiln::GroupChair& table) {
   Kiln::Image* plate = Kiln::IMAGE_TABLE_NUMBER_BIG;
-  if (level.mLevelType != Kiln::LEVEL_NORMAL || plate == nullptr || table.AllChairsFree()) return std::nullopt;
+  if (level.Data().mLevelType != Kiln::LEVEL_NORMAL || plate == nullptr || table.AllChairsFree()) return std::nullopt;
   const int left = static_cast<int>(table.mX - static_cast<float>(plate->GetWidth() / 2));
   const int top = static_cast<int>(table.mY - 16 - static_cast<float>(plate->GetHeight()) +
-                                   static_cast<float>(level.mTableNumberDy));
+                                   static_cast<float>(level.Data().mTableNumberDy));
   const std::string number = std::to_string(table.mNumber);
   const int numberX = static_cast<int>(table.mX - 3);
-  const int numberY = static_cast<int>(table.mY - 26 + static_cast<float>(level.mTableNumberDy));
+  const int numberY = static_cast<int>(table.mY - 26 + static_cast<float>(level.Data().mTableNumberDy));
   const Kiln::Rect area = Union(Kiln::Rect(left, top, plate->GetWidth(), plate->GetHeight()),
                                 CentredTextBox(Kiln::FONT_SIMPLE, number, numberX, numberY));
   return Sighted{"the number plate of table " + std::to_string(table.mNumber), DrawnAlone(area, [&](Kiln::Graphics& g) {
@@ -75,26 +75,26 @@ inline std::optional<Sighted> HeartsSight(const Kiln::GroupChair& table) {
 // The clock: the clock face of a normal or Inlay level, the time's letters over
 // the hunt's panel.
 inline Sighted ClockSight(Kiln::GameApp& app) {
-  Kiln::LevelState& level = *app.Level();
+  LevelRooms level(app);
   const Box clock = Clock(app);
   Kiln::Rect area = clock.mRect;
   area.mX -= 2, area.mY -= 2, area.mWidth += 4, area.mHeight += 4;
-  if (level.mLevelType == Kiln::LEVEL_PIXEL_HUNT) {
-    const std::string time = Kiln::PixelHunt::ClockText(level.TimeLeft());
+  if (level.Data().mLevelType == Kiln::LEVEL_PIXEL_HUNT) {
+    const std::string time = Kiln::PixelHunt::ClockText(level.Clock().TimeLeft());
     return {"the clock", DrawnAlone(area, [&](Kiln::Graphics& g) {
               Kiln::DrawAlignedText(&g, Kiln::FONT_DEFAULT, time, 736, 68, Kiln::Color::White, 0);
             })};
   }
-  return {"the clock", DrawnAlone(area, [&](Kiln::Graphics& g) { level.DrawClock(&g); })};
+  return {"the clock", DrawnAlone(area, [&](Kiln::Graphics& g) { level.Clock().DrawClock(&g); })};
 }
 
 // The goal line of a normal level, once it has faded in.
 inline std::optional<Sighted> GoalSight(Kiln::GameApp& app) {
   constexpr int kFadeTicks = 100;
-  Kiln::LevelState& level = *app.Level();
+  const LevelRoomsView level(app);
   const std::optional<Box> goal = GoalLine(app);
-  if (!goal || level.Tick() < level.mIntroEndTick + kFadeTicks) return std::nullopt;
-  const std::string text = level.GoalText(level.MoneyEarned() >= level.mGoal);
+  if (!goal || level.Clock().Tick() < level.Run().mIntroEndTick + kFadeTicks) return std::nullopt;
+  const std::string text = level.Purse().GoalText(level.Purse().MoneyEarned() >= level.Data().mGoal);
   Kiln::Rect area = goal->mRect;
   area.mX -= 3, area.mY -= 3, area.mWidth += 6, area.mHeight += 6;
   return Sighted{"the goal line", DrawnAlone(area, [&](Kiln::Graphics& g) {
@@ -106,10 +106,10 @@ inline std::optional<Sighted> GoalSight(Kiln::GameApp& app) {
 // table that slides out with its paid guests, or back to the end of the queue,
 // is left out until it stands in the queue again.
 inline std::vector<Sighted> ReadableThings(Kiln::GameApp& app) {
-  Kiln::LevelState& level = *app.Level();
+  const LevelRoomsView level(app);
   std::vector<Sighted> things;
-  if (level.mLevelType != Kiln::LEVEL_PIXEL_HUNT) {
-    for (const auto& table : level.Tables()) {
+  if (level.Data().mLevelType != Kiln::LEVEL_PIXEL_HUNT) {
+    for (const auto& table : level.Dining().Tables()) {
       if (table->mCycling) continue;
       for (const auto& chair : table->mChairs) {
         const Kiln::Person* person = chair->mPerson;
@@ -153,9 +153,9 @@ struct WordContrast {
 // The words the hunt's guests want, as the frame shows them (language hunts).
 // A letter pixel is one the word covers whole; what lies under it is the
 // nearest pixel of its row that the word leaves untouched.
-inline std::vector<WordContrast> WantedWords(Kiln::LevelState& level, const platform::CapturedFrame& frame) {
+inline std::vector<WordContrast> WantedWords(const LevelRoomsView& level, const platform::CapturedFrame& frame) {
   std::vector<WordContrast> words;
-  Kiln::PixelHunt* hunt = level.mPixelHunt.get();
+  const Kiln::PixelHunt* hunt = level.PixelHunt();
   if (hunt == nullptr || hunt->mPersonList == nullptr || !hunt->mPersonList->mLanguage) return words;
   constexpr int kWordsX = 676, kWordsW = 120, kWordH = 25, kNearest = 12;
   constexpr int kWordsTop[] = {132, 290, 451};

@@ -12,7 +12,6 @@
 
 #include "game/comics/Comics.h"
 #include "game/data/ResourceBindings.h"
-#include "game/level/LevelState.h"
 #include "game/level/stove/FieldCell.h"
 #include "game/program/GameApp.h"
 #include "game/screens/ScreenParts.h"
@@ -22,6 +21,7 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "support/GameHarness.h"
+#include "support/LevelRooms.h"
 #include "support/Pixels.h"
 #include "support/TestPlayer.h"
 #include "support/TracingFont.h"
@@ -236,22 +236,22 @@ TEST_F(BonusCoinResultTest, TheResultCountsACoinClickedOnTheStove) {
   ASSERT_TRUE(FieldReady());
   // A coin where a run would have left one.
   Kiln::FieldCell* coin = nullptr;
-  for (int c = 0; c < Level().GridWidth() && coin == nullptr; ++c) {
-    Kiln::FieldCell* cell = Level().CellAt(c, 0);
-    if (cell != nullptr && cell->mAtRest && !Level().IsCellUnderTray(*cell)) coin = cell;
+  for (int c = 0; c < Level().Stove().GridWidth() && coin == nullptr; ++c) {
+    Kiln::FieldCell* cell = Rooms().Stove().CellAt(c, 0);
+    if (cell != nullptr && cell->mAtRest && !Level().Stove().IsCellUnderTray(*cell)) coin = cell;
   }
   ASSERT_NE(coin, nullptr);
   coin->TurnIntoBonusCoin();
   ASSERT_TRUE(ClickFieldItem());
   ASSERT_TRUE(Step(2));
-  ASSERT_EQ(Level().BonusCoins(), 1) << "the click books the coin";
+  ASSERT_EQ(Level().Purse().BonusCoins(), 1) << "the click books the coin";
 
   const testsupport::LevelOutcome outcome = PlayLevelToEnd();
   ASSERT_TRUE(outcome.mWon);
   ASSERT_TRUE(SettleResultWindow());
   ASSERT_TRUE(SaveFrame("play/result-bonus-coin"));
-  const int endBonus = Level().MoneyHeld() >= Level().mExpertGoal ? 20 : 10;
-  const int bonus = Level().BonusCoins();
+  const int endBonus = Level().Purse().MoneyHeld() >= Level().Data().mExpertGoal ? 20 : 10;
+  const int bonus = Level().Purse().BonusCoins();
   EXPECT_EQ(bonus, 1 + outcome.mPlay.mCoinsClicked + endBonus);
 
   Kiln::Dialog* window = App().GetDialog(Kiln::DIALOG_LEVEL_COMPLETE);

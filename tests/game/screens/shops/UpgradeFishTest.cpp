@@ -37,9 +37,7 @@ class UpgradeFishTest : public testsupport::ShopHarness {
     const Kiln::ButtonWidget& b = *Shop()->mBuyButton;
     ClickAt(b.mX + b.mWidth / 2, b.mY + b.mHeight / 2);
   }
-  const std::vector<Kiln::DecorUpgrade>& DecorCatalogue() {
-    return Level().mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
-  }
+  const std::vector<Kiln::DecorUpgrade>& DecorCatalogue() { return App().mCatalogues.mUpgradeCatalogue.mDecorUpgrades; }
 };
 
 TEST_F(UpgradeFishTest, BuysTheTableSetAndBothDecorsOfARestaurant) {
@@ -123,11 +121,11 @@ TEST_F(UpgradeFishTest, SoldOutDecorsAndShortMoneyShowNoSpotEffect) {
   ClickAt(700, 200);
   EXPECT_FALSE(shop->mBuyButton->mVisible) << "every decor 1 is bought";
   // An effect the manager dropped on its own is forgotten, not killed again.
-  Level().mEffects.KillAll();
+  Rooms().Run().mEffects.KillAll();
   ASSERT_TRUE(RunUpdates(1));
   EXPECT_FALSE(shop->mTableEffect.Live());
   shop->RefreshButton();
-  EXPECT_EQ(Level().mEffects.mNumEmitters, 0);
+  EXPECT_EQ(Rooms().Run().mEffects.mNumEmitters, 0);
 }
 
 }  // namespace

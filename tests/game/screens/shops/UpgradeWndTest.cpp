@@ -24,7 +24,7 @@ namespace {
 class UpgradeWndTest : public testsupport::ShopHarness {
  protected:
   const std::vector<Kiln::UpgradeEntry>& Table(int index) {
-    return App().mBoard->Level()->mCatalogues.mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
+    return App().mCatalogues.mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(index)];
   }
   Kiln::UpgradeWnd* Shop() { return dynamic_cast<Kiln::UpgradeWnd*>(App().GetDialog(1025)); }
   void ClickButton(const Kiln::ButtonWidget& button) {
@@ -171,7 +171,7 @@ TEST_F(UpgradeWndTest, EscapeFadesOutAndARepeatedEscapeRestartsTheCount) {
 }
 
 TEST_F(UpgradeWndTest, DishPageSellsARecipeOnceAndRefusingClosesWithoutPaying) {
-  const auto& dishes = App().mBoard->Level()->mCatalogues.mDishTypes;
+  const auto& dishes = App().mCatalogues.mDishTypes;
   ASSERT_GE(dishes.size(), 2u);
   Kiln::MapWndTestAccess::MenuBook(*App().mMapWnd)
       .clear();  // the map has read the data's menu book; this page uses its own

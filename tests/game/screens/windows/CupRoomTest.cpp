@@ -43,8 +43,8 @@ class CupRoomTest : public testsupport::ShopHarness {
 };
 
 TEST_F(CupRoomTest, AwardsOneTrophyAtATimeAndShowsItOnceItsSceneIsClosed) {
-  Level().mTrophyCounters[0] = 5;   // first trophy
-  Level().mTrophyCounters[3] = 15;  // ninth trophy
+  Rooms().Context().mTrophies[0] = 5;   // first trophy
+  Rooms().Context().mTrophies[3] = 15;  // ninth trophy
   const auto savedBefore = std::filesystem::last_write_time(SaveDir() / "players.dat");
   Kiln::Cup* room = Open();
   ASSERT_TRUE(RunUpdates(1));
@@ -97,22 +97,22 @@ TEST_F(CupRoomTest, AwardsOneTrophyAtATimeAndShowsItOnceItsSceneIsClosed) {
 }
 
 TEST_F(CupRoomTest, EachTrophyIsWonByItsConditionWithItsSceneAndItsPatch) {
-  Kiln::LevelState& level = Level();
+  testsupport::LevelRooms level = Rooms();
   Kiln::PlayerProfile& player = Player();
   const std::function<void()> reach[Kiln::kNumCupTrophies] = {
-      [&] { level.mTrophyCounters[Kiln::kTrophyCoinsPlaced] = 5; },
-      [&] { level.SetUpExtraCoins(30); },
-      [&] { level.SetUpServedCount(30); },
-      [&] { level.mTrophyCounters[Kiln::kTrophyIncredible] = 3; },
+      [&] { level.Context().mTrophies[Kiln::kTrophyCoinsPlaced] = 5; },
+      [&] { level.Purse().SetUpExtraCoins(30); },
+      [&] { level.Dining().SetUpServedCount(30); },
+      [&] { level.Context().mTrophies[Kiln::kTrophyIncredible] = 3; },
       [&] {
         for (const Kiln::MenuBookEntry& entry : App().mMapWnd->MenuBook()) player.mOwnedDishes.push_back(entry.mName);
         App().mMapWnd->MarkOwnedDishes(player.mOwnedDishes);
       },
       [&] { player.mUpgradeLevels[0] = 7, player.mUpgradeLevels[1] = 8; },
-      [&] { level.mTrophyCounters[Kiln::kTrophyBatteryUses] = 3; },
+      [&] { level.Context().mTrophies[Kiln::kTrophyBatteryUses] = 3; },
       [&] { player.mExpertLevels.fill(1); },
-      [&] { level.mTrophyCounters[Kiln::kTrophyBombs] = 15; },
-      [&] { level.SetUpBoardStage(4); },
+      [&] { level.Context().mTrophies[Kiln::kTrophyBombs] = 15; },
+      [&] { level.Stove().SetUpBoardStage(4); },
   };
   for (int i = 0; i < Kiln::kNumCupTrophies; ++i) {
     const Kiln::CupTrophy& trophy = Kiln::kCupTrophies[static_cast<size_t>(i)];
