@@ -480,7 +480,9 @@ TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
     const std::string words = Joined(placed);
     EXPECT_NE(words.find(App().GetText(47) + " 700!"), std::string::npos) << words;
     // The fixture data's question is a placeholder that wraps letter by letter.
-    if (mGenerated) EXPECT_NE(words.find(App().GetText(43)), std::string::npos) << words;
+    if (mGenerated) {
+      EXPECT_NE(words.find(App().GetText(43)), std::string::npos) << words;
+    }
   }
   EXPECT_TRUE(OnScreen(App().mTitleWnd.get()));
   EXPECT_FALSE(OnScreen(&ending));
