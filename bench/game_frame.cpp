@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "base/RowPixels.h"
-#include "game/level/LevelState.h"
 #include "game/program/GameApp.h"
+#include "support/LevelRooms.h"
 #include "support/TestPlayer.h"
 #include "widgets/WidgetManager.h"
 
@@ -24,7 +24,7 @@ namespace {
 class FramePlayer : public testsupport::TestPlayer {
  public:
   void TestBody() override {}
-  using TestPlayer::Level;
+  using TestPlayer::Rooms;
 
   // The level entered from a prepared profile and played for `updates`.
   bool Reach(int level, int updates) {
@@ -76,7 +76,7 @@ void DrawnFrame(benchmark::State& state, bool stillLayer, bool changesOnly,
     state.SkipWithError("the level could not be reached (is build-bench/data made?)");
     return;
   }
-  player->Level().mStillLayer.mEnabled = stillLayer;
+  player->Rooms().StillLayer().mEnabled = stillLayer;
   player->DrawFrame(true);
   uint64_t pixels = 0;
   int frames = 0;
@@ -91,7 +91,7 @@ void DrawnFrame(benchmark::State& state, bool stillLayer, bool changesOnly,
   }
   state.counters["pixels/frame"] = static_cast<double>(pixels) / std::max(frames, 1);
   state.counters["screens/frame"] = state.counters["pixels/frame"] / (800.0 * 600.0);
-  if (stillLayer && !player->Level().mStillLayer.Active()) state.SkipWithError("the still layer was not used");
+  if (stillLayer && !player->Rooms().StillLayer().Active()) state.SkipWithError("the still layer was not used");
 }
 
 void GameFrame(benchmark::State& state) { DrawnFrame(state, true, true); }
