@@ -44,7 +44,7 @@ class HuntLevelSide : public PixelHuntLevel {
 LevelState::LevelState(LevelHost* host, RunCatalogues& catalogues)
     : LevelContext(host, catalogues, mEffects, mTrophyCounters),
       DiningRoom(*this, *this, *this),
-      Stove(*this, *this, *this, TrayList()),
+      Stove(*this, *this, *this, Trays()),
       FloatingLayer(*this, *this, *this, *this),
       Tutorial(*this, *this, *this, *this),
       Devices(*this, *this, *this),

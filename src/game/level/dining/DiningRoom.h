@@ -284,10 +284,6 @@ class DiningRoom : private DiningAttempt {
   // Trays still first, then flying ones; the carried one is left for last.
   void DrawTrays(Graphics* g);
 
- protected:
-  // The trays as the stove reads them in place: whether a dish covers a cell.
-  const std::vector<std::unique_ptr<DishTray>>& TrayList() const { return mTrays; }
-
   // --- Fields ----------------------------------------------------------------
  private:
   // The trays, customers and tables are parts of the room: their ticks and

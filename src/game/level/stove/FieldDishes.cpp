@@ -53,8 +53,8 @@ std::optional<TrayFit> Stove::FitTray(const DishTray& tray) const {
     }
   }
   int count = 1;
-  for (const auto& other : mDiningTrays) {
-    if (other.get() == &tray || !other->mOnField) continue;
+  for (const DishTray* other : mDiningTrays) {
+    if (other == &tray || !other->mOnField) continue;
     ++count;
     for (const auto& cell : other->mCells) {
       if (std::find(fit.mCells.begin(), fit.mCells.end(), cell) != fit.mCells.end()) return std::nullopt;
@@ -88,7 +88,7 @@ int Stove::ScorePlacement(const DishTray& tray) const {
     for (int x = 0; x < d.mSizeX && x < kDishShapeSize; ++x)
       empty += d.mShape[static_cast<size_t>(y)][static_cast<size_t>(x)] == 0 ? 1 : 0;
   }
-  for (const auto& other : mDiningTrays) {
+  for (const DishTray* other : mDiningTrays) {
     if (!other->mOnField) continue;
     for (const auto& [c, r] : other->mCells) {
       if (inside(r, c)) at(o, r, c) = 1;

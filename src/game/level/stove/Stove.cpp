@@ -53,8 +53,7 @@ int FallTogether(std::vector<FieldColumn>& columns, int maxPasses) {
 
 }  // namespace
 
-Stove::Stove(LevelContext& context, const LevelData& data, const LevelRun& run,
-             const std::vector<std::unique_ptr<DishTray>>& trays)
+Stove::Stove(LevelContext& context, const LevelData& data, const LevelRun& run, ConstPointers<DishTray> trays)
     : mContext(context), mData(data), mRun(run), mDiningTrays(trays) {}
 
 // --- The state the level file sets, and the dining room's cooked dishes ----------
@@ -235,7 +234,7 @@ int Stove::BurnerY(int row) const { return mData.mFieldY + mRun.mCellSize * (mRu
 int Stove::ProductKinds() const { return mData.mTipsCount < 1 ? 1 : mData.mTipsCount; }
 
 bool Stove::IsCellUnderTray(int column, int row) const {
-  for (const auto& tray : mDiningTrays) {
+  for (const DishTray* tray : mDiningTrays) {
     if (tray->mOnField && tray->CoversCell(column, row)) return true;
   }
   return false;

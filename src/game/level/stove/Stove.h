@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ConstPointers.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
 #include "game/level/dining/DishTray.h"
@@ -189,9 +190,8 @@ class Stove : private StoveAttempt, public StoveLive {
   static constexpr int kLightningDyingTicks = 25;
   static constexpr int kSwapTicks = 15;
 
-  // trays are the dining room's.
-  Stove(LevelContext& context, const LevelData& data, const LevelRun& run,
-        const std::vector<std::unique_ptr<DishTray>>& trays);
+  // trays are the dining room's, read in place: whether a dish covers a cell.
+  Stove(LevelContext& context, const LevelData& data, const LevelRun& run, ConstPointers<DishTray> trays);
   Stove(const Stove&) = delete;
   Stove& operator=(const Stove&) = delete;
 
@@ -432,7 +432,7 @@ class Stove : private StoveAttempt, public StoveLive {
   bool FieldCellUnder(ShapeOrigin o, int x, int y, int& column, int& row) const;
   void RefillColumns();
 
-  const std::vector<std::unique_ptr<DishTray>>& mDiningTrays;
+  ConstPointers<DishTray> mDiningTrays;
 };
 
 }  // namespace Kiln
