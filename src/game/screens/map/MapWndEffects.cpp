@@ -22,7 +22,6 @@ constexpr int kBuildEffectTicks = 160;
 constexpr int kBuildBurstTicks = 125;
 constexpr int kFireworksTicks = 570;
 constexpr int kSparkleStart = 150, kSparklePeriod = 120;
-constexpr int kExpertItemLife = 100;
 
 int RandomBelow(int n) { return n > 0 ? std::rand() % n : 0; }
 }  // namespace
