@@ -159,8 +159,9 @@ class GroupChair : public Table {
   void AddOpenDishes();
   // Moves the table; its chairs and seated customers follow.
   void MoveTo(float x, float y, const DiningRoom& room);
-  // The customers on the chairs, in chair order.
-  std::vector<Person*> SeatedCustomers() const;
+  // The customers on the chairs, in chair order; a const table shows them const.
+  std::vector<const Person*> SeatedCustomers() const;
+  std::vector<Person*> SeatedCustomers();
 
   int mPartySize = 0;  // customers in the group
   std::vector<std::unique_ptr<Chair>> mChairs;

@@ -40,13 +40,21 @@ int RiseLeft(float y) { return static_cast<int>(std::min(y - 60.0f, 60.0f)); }
 
 // --- Table ---------------------------------------------------------------------
 
-std::vector<Person*> GroupChair::SeatedCustomers() const {
-  std::vector<Person*> seated;
-  for (const auto& chair : mChairs) {
+namespace {
+// The customers on the chairs, in chair order, as P (const or not).
+template <typename P>
+std::vector<P*> SeatedOn(const std::vector<std::unique_ptr<Chair>>& chairs) {
+  std::vector<P*> seated;
+  for (const auto& chair : chairs) {
     if (chair->mPerson) seated.push_back(chair->mPerson);
   }
   return seated;
 }
+}  // namespace
+
+std::vector<const Person*> GroupChair::SeatedCustomers() const { return SeatedOn<const Person>(mChairs); }
+
+std::vector<Person*> GroupChair::SeatedCustomers() { return SeatedOn<Person>(mChairs); }
 
 void GroupChair::MoveTo(float x, float y, const DiningRoom& room) {
   mX = x;
