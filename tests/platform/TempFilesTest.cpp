@@ -2,13 +2,18 @@
 // and a clean-up that takes only what a writer known to be gone left behind.
 #include <fcntl.h>
 #include <limits.h>
+#include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -125,6 +130,102 @@ TEST(TempFilesTest, TheCleanUpTakesOnlyTheTempFilesOfWritersKnownGone) {
     EXPECT_EQ(fs::exists(fs::symlink_status(dir.Path() / c.name)), !c.removed) << c.what;
   }
   EXPECT_EQ(dir.Read("notes.txt"), "notes");
+}
+
+// A dead writer's temporary file keeps its target's mode, so it may be
+// read-only: it is taken all the same, and one that is held stays read-only.
+TEST(TempFilesTest, AReadOnlyTempIsTakenUnlessHeld) {
+  testsupport::TempDir dir;
+  const pid_t dead = EndedPid();
+  const fs::path free = dir.Path() / TempName("players.dat", dead, 0);
+  const fs::path held = dir.Path() / TempName("players.dat", dead, 1);
+  std::ofstream(free) << "cut short";
+  std::ofstream(held) << "being read";
+  HeldLock lock(held, Shape::RecordLocked);
+  fs::permissions(free, fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(held, fs::perms::owner_read | fs::perms::group_read);
+  PosixFileSystem files;
+  EXPECT_EQ(files.RemoveLeftoverTemps(dir.Path().string(), {"players.dat"}), 1);
+  EXPECT_FALSE(fs::exists(free));
+  ASSERT_TRUE(fs::exists(held));
+  EXPECT_EQ(fs::status(held).permissions(), fs::perms::owner_read | fs::perms::group_read);
+}
+
+// Locks the named file with a record lock (setLock: F_OFD_SETLK or F_SETLK),
+// checks it is still named, and lets go, over and over until stop is set;
+// lost() is called for each hold in which the file was unlinked before it let
+// go. Returns the number of holds.
+template <typename Lost>
+int HoldUntilStopped(const char* path, int setLock, const std::atomic<bool>& stop, Lost lost) {
+  int holds = 0;
+  while (!stop.load()) {
+    const int fd = open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    struct stat st;
+    if (fcntl(fd, setLock, &lock) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0) {
+      ++holds;
+      sched_yield();
+      if (fstat(fd, &st) == 0 && st.st_nlink == 0) lost();
+    }
+    close(fd);
+  }
+  return holds;
+}
+
+// Whoever takes a record lock on a temporary file while the clean-up runs
+// keeps the file for as long as they hold it. Raced over many rounds, by a
+// thread taking an open-file lock and by another process taking a process
+// lock, each locking and letting go as fast as it can.
+TEST(TempFilesTest, ARecordLockTakenWhileTheCleanUpRunsKeepsTheFile) {
+  constexpr int kRounds = 3000;
+  testsupport::TempDir dir;
+  const std::string path = (dir.Path() / TempName("players.dat", EndedPid(), 0)).string();
+  PosixFileSystem files;
+  // The file made again whenever the clean-up took it, then the clean-up run.
+  auto race = [&] {
+    int removed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      if (!fs::exists(path)) std::ofstream(path) << "cut short";
+      removed += files.RemoveLeftoverTemps(dir.Path().string(), {"players.dat"});
+    }
+    return removed;
+  };
+  {
+    SCOPED_TRACE("a thread holding an open-file lock");
+    std::atomic<bool> stop{false};
+    std::atomic<int> lost{0};
+    int holds = 0;
+    std::thread holder([&] { holds = HoldUntilStopped(path.c_str(), F_OFD_SETLK, stop, [&] { ++lost; }); });
+    const int removed = race();
+    stop = true;
+    holder.join();
+    EXPECT_EQ(lost.load(), 0) << "in " << holds << " holds; " << removed << " removed";
+  }
+  {
+    SCOPED_TRACE("another process holding a process lock");
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Holds until it is ended, saying each lost hold down the pipe.
+      close(report[0]);
+      static const std::atomic<bool> kNever{false};
+      HoldUntilStopped(path.c_str(), F_SETLK, kNever, [&] { (void)!write(report[1], "x", 1); });
+      _exit(0);
+    }
+    close(report[1]);
+    const int removed = race();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    char said[64];
+    const ssize_t lost = read(report[0], said, sizeof said);
+    close(report[0]);
+    EXPECT_EQ(lost, 0) << removed << " removed";
+  }
 }
 
 // A folder that is a link may lead to anyone's folder: it is not cleared.

@@ -1,6 +1,7 @@
 #include "game/data/HighScores.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/KilnAppBase.h"
 #include "game/data/PlayerProfile.h"
@@ -33,12 +34,15 @@ HighScoreEntry MakeHighScoreEntry(const PlayerProfile& profile, const std::strin
   HighScoreEntry entry;
   entry.mName = name;
   // The level can hold anything a file held; only the records that exist count.
+  // The sums are held to the money bound, as the file's reader holds them.
   const int finished = std::clamp(profile.mLevel - 1, 0, kNumLevels);
-  for (int i = 0; i < finished; ++i) entry.mScore += profile.mLevels[static_cast<size_t>(i)].mScore;
+  int64_t score = 0;
+  for (int i = 0; i < finished; ++i) score += profile.mLevels[static_cast<size_t>(i)].mScore;
+  entry.mScore = BoundedMoney(score);
   for (int column = 0; column < kHighScoreColumns; ++column) {
-    for (int i = 0; i < 10; ++i) {
-      entry.mColumns[static_cast<size_t>(column)] += profile.mExpertLevels[static_cast<size_t>(column * 10 + i)];
-    }
+    int64_t marks = 0;
+    for (int i = 0; i < 10; ++i) marks += profile.mExpertLevels[static_cast<size_t>(column * 10 + i)];
+    entry.mColumns[static_cast<size_t>(column)] = BoundedMoney(marks);
   }
   return entry;
 }
@@ -80,7 +84,7 @@ SaveResult HighScoreTable::Decode(Buffer& bytes) {
     if (loaded.size() == static_cast<size_t>(kHighScoreRows)) reader.Fail(SaveResult::Corrupt);
     HighScoreEntry entry;
     reader.String(entry.mName);
-    reader.Int32(entry.mScore);
+    reader.Int32Within(entry.mScore, kMaxMoney);
     reader.Int32s(entry.mColumns);
     loaded.push_back(std::move(entry));
   }

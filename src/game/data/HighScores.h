@@ -25,7 +25,8 @@ struct HighScoreEntry {
 };
 
 // The entry a finished game earns: the sum of the scores of the levels before the
-// profile's level, and its expert marks summed by tens (levels 61-70 have no column).
+// profile's level, and its expert marks summed by tens (levels 61-70 have no
+// column); each sum held within the money bound.
 HighScoreEntry MakeHighScoreEntry(const PlayerProfile& profile, const std::string& name);
 
 class HighScoreTable {
@@ -41,7 +42,8 @@ class HighScoreTable {
   // The ten rows as stored. TooLong for a name that does not fit its length field.
   SaveWriter Encode() const;
   // Replaces the table with a file's records. A file must hold exactly ten whole
-  // records, as every save writes; anything else is refused and the table kept.
+  // records, as every save writes, with scores within the money bound; anything
+  // else is refused and the table kept.
   SaveResult Decode(Buffer& bytes);
 
   // Replaces the table from the save folder's file when it is there and sound;

@@ -1,6 +1,10 @@
 #include "game/data/PlayerProfile.h"
 
+#include <algorithm>
+
 namespace Kiln {
+
+int BoundedMoney(int64_t sum) { return static_cast<int>(std::clamp<int64_t>(sum, -kMaxMoney, kMaxMoney)); }
 
 TablePairs StartTablePairs() {
   TablePairs pairs{};
@@ -86,12 +90,12 @@ bool PlayerRoster::StoreLevelResult(int level, int score, const LevelOutcome& ou
   if (profile == nullptr || level > kNumLevels) return false;
   PlayerLevelRecord& record = profile->mLevels[static_cast<size_t>(level > 0 ? level - 1 : 0)];
   CopyPossessions(*profile, &record);
-  record.mScore = score;
+  record.mScore = BoundedMoney(score);
   record.mRestaurant = profile->mRestaurant;
   record.mCarriedCharge = profile->mCarriedCharge;
-  record.mGoal = outcome.mGoal;
-  record.mExpertGoal = outcome.mExpertGoal;
-  record.mEndMoney = outcome.mEndMoney;
+  record.mGoal = BoundedMoney(outcome.mGoal);
+  record.mExpertGoal = BoundedMoney(outcome.mExpertGoal);
+  record.mEndMoney = BoundedMoney(outcome.mEndMoney);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // One player's saved game, the per-level snapshots of its economy, and the list
 // of every player on the machine with the one playing now.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,16 @@ constexpr int kNumReservedFlags = 8;
 constexpr int kNumHints = 70;
 // Ten trophies of the trophy room and one more slot that is stored but never set.
 constexpr int kNumTrophySlots = 11;
+// The purse, a level record's money, scores and goals, and every sum made of
+// them (a purse and its reward, seventy scores for the high-score table) are
+// held within this bound. Play earns tens of coins a level; even with every
+// data number at its own bound (a million) a level's money stays far below it,
+// and twice the bound still fits in an int, so a sum of two held values never
+// wraps. A saved value past it was made by no game: it is damage.
+inline constexpr int kMaxMoney = 1000000000;
+// The sum held within the bound.
+int BoundedMoney(int64_t sum);
+inline bool WithinMoneyBound(int value) { return value >= -kMaxMoney && value <= kMaxMoney; }
 // The dish every new menu starts with.
 inline constexpr const char* kStarterDish = "TobrelMain";
 
@@ -53,11 +64,12 @@ struct PlayerProfile {
   void ResetProgress();
 
   // The money between levels has one road: a purchase spends, a reward earns,
-  // a fresh start empties. Spend pays only what the player holds: false, and
-  // nothing paid, when the price is more.
-  bool CanAfford(int price) const { return mMoney >= price; }
+  // a fresh start empties. Spend pays only what the player holds, and only a
+  // price above nothing (a price below it would fill the purse): false, and
+  // nothing paid, otherwise. Earnings stop at the bound.
+  bool CanAfford(int price) const { return price > 0 && mMoney >= price; }
   [[nodiscard]] bool Spend(int price);
-  void Earn(int amount) { mMoney += amount; }
+  void Earn(int amount) { mMoney = BoundedMoney(int64_t{mMoney} + amount); }
   void EmptyMoney() { mMoney = 0; }
   // A fresh start at the first level: the economy back to nothing, the records,
   // owned dishes, trophies and hints kept.
@@ -108,8 +120,8 @@ class PlayerRoster {
   PlayerProfile& Add(const std::string& name);
 
   // Snapshot of the current profile into its record of the level (level 0 and
-  // below store into level 1). False, changing nothing, without a current profile
-  // or for a level above the last.
+  // below store into level 1); the score and the outcome held to the bound. False, changing nothing, without a current
+  // profile or for a level above the last.
   bool StoreLevelResult(int level, int score, const LevelOutcome& outcome);
   // The current profile's economy from its record of the level; level 0 gives the
   // start values. False, changing nothing, without a current profile or for a

@@ -18,10 +18,17 @@ void TransferPairs(Io& io, Pairs& pairs) {
   }
 }
 
+// Money, scores and goals: a game holds them within kMaxMoney, so a file
+// holding one past it is damage.
+template <typename Io, typename Value>
+void TransferMoney(Io& io, Value& value) {
+  io.Int32Within(value, kMaxMoney);
+}
+
 template <typename Io, typename Record>
 void TransferLevel(Io& io, Record& record) {
-  io.Int32(record.mMoney);
-  io.Int32(record.mScore);
+  TransferMoney(io, record.mMoney);
+  TransferMoney(io, record.mScore);
   io.Int32(record.mRestaurant);
   io.Strings(record.mOwnedDishes);
   io.Int32(record.mReserved);
@@ -36,9 +43,9 @@ void TransferLevel(Io& io, Record& record) {
   io.Int32(record.mUpgradeLevels[4]);
   TransferPairs(io, record.mTablePairs);
   io.Int32(record.mUpgradeLevel5);
-  io.Int32(record.mGoal);
-  io.Int32(record.mExpertGoal);
-  io.Int32(record.mEndMoney);
+  TransferMoney(io, record.mGoal);
+  TransferMoney(io, record.mExpertGoal);
+  TransferMoney(io, record.mEndMoney);
 }
 
 template <typename Io, typename Profile>
@@ -47,7 +54,7 @@ void TransferProfile(Io& io, Profile& profile) {
   io.Int32(profile.mLevel);
   io.Int32(profile.mRestaurant);
   io.Int32(profile.mReserved);
-  io.Int32(profile.mMoney);
+  TransferMoney(io, profile.mMoney);
   for (auto& record : profile.mLevels) TransferLevel(io, record);
   TransferPairs(io, profile.mTablePairs);
   io.Int32(profile.mDecor1);
@@ -62,7 +69,7 @@ void TransferProfile(Io& io, Profile& profile) {
   io.Int32s(profile.mUpgradeLevels);
   io.Int32(profile.mCarriedCharge);
   io.Int32s(profile.mExpertLevels);
-  io.Int32(profile.mLastLevelScore);
+  TransferMoney(io, profile.mLastLevelScore);
   io.Int32s(profile.mHintShown);
   io.Int32s(profile.mTrophies);
 }

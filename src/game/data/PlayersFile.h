@@ -16,8 +16,9 @@ constexpr int kPlayersFormat = 1129;
 // The whole file for the roster. Each profile's dish count is its list's size now.
 SaveWriter EncodePlayers(const PlayerRoster& roster);
 // Reads a whole file into the roster, appending its profiles and setting the
-// current index (-1 when the file names no loaded profile). All or nothing: a
-// refused file leaves the roster as it was.
+// current index (-1 when the file names no loaded profile). Money, scores and
+// goals past kMaxMoney are damage (Corrupt). All or nothing: a refused file
+// leaves the roster as it was.
 SaveResult DecodePlayers(Buffer& bytes, PlayerRoster* roster);
 
 // Loads the save folder's file, then readies the current profile for play (its

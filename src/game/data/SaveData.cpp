@@ -43,6 +43,12 @@ bool SaveReader::Int32(int& value) {
   return true;
 }
 
+bool SaveReader::Int32Within(int& value, int bound) {
+  if (!Int32(value)) return false;
+  if (value < -bound || value > bound) Fail(SaveResult::Corrupt);
+  return !Failed();
+}
+
 bool SaveReader::Bool(bool& value) {
   if (!Need(1)) return false;
   value = mBuffer.ReadBool();

@@ -32,6 +32,9 @@ class SaveReader {
   explicit SaveReader(Buffer& buffer);
 
   bool Int32(int& value);
+  // An int32 that no writer of ours stores outside -bound..bound: one past it
+  // fails the reader as Corrupt.
+  bool Int32Within(int& value, int bound);
   bool Bool(bool& value);  // any byte but 0 is true
   // Unsigned 16-bit length, then that many bytes.
   bool String(std::string& text);
@@ -64,6 +67,8 @@ class SaveReader {
 class SaveWriter {
  public:
   void Int32(int value) { mBuffer.WriteInt32(value); }
+  // Written as any int32; the bound is the reader's.
+  void Int32Within(int value, int /*bound*/) { Int32(value); }
   void Bool(bool value) { mBuffer.WriteBool(value); }
   void String(const std::string& text);
   void Strings(const std::vector<std::string>& list);

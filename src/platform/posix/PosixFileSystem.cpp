@@ -27,6 +27,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace platform {
@@ -808,45 +809,79 @@ bool LocksSeenByEveryWriter(int folderFd) {
   return std::find(std::begin(kLocal), std::end(kLocal), type) != std::end(kLocal);
 }
 
-// Whether any process holds a lock on the open file of the kind fcntl and
-// lockf take (a record lock, of any part of it), which flock does not see. Asked
-// as an open file's own lock would ask, so that a record lock of this very
-// process counts too.
-bool RecordLocked(int fd) {
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = 0;
-  probe.l_len = 0;  // the whole file
-  int ask = F_OFD_GETLK;
-  while (fcntl(fd, ask, &probe) != 0) {
-    if (errno == EINVAL && ask == F_OFD_GETLK) {
-      ask = F_GETLK;  // a system without open-file locks: other processes' locks are still seen
+// Takes a write lock of the whole file of the kind fcntl and lockf take (a
+// record lock), which flock does not see, without waiting: false when anyone
+// holds a record lock on any part of it. Taken as an open file's own lock, so
+// that a record lock of this very process is refused too, and held until the
+// file is closed, so that no one can take one between this and an unlink.
+bool TakeRecordLock(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // the whole file
+  int take = F_OFD_SETLK;
+  while (fcntl(fd, take, &lock) != 0) {
+    if (errno == EINVAL && take == F_OFD_SETLK) {
+      take = F_SETLK;  // a system without open-file locks: other processes' locks still refuse it
     } else if (errno != EINTR) {
-      return true;  // not known: taken as held
+      return false;  // held (EAGAIN, EACCES), or not known: taken as held
     }
   }
-  return probe.l_type != F_UNLCK;
+  return true;
+}
+
+// The regular file open read-only as readFd (looked: its fstat) opened again
+// for writing, as a write lock needs; -1 when it cannot be, or when the name
+// no longer stands for it. Only a regular file is ever opened for writing, never
+// a device or a FIFO of that name. A temporary file keeps its target's mode, so
+// a dead writer's may be read-only: its owner opens it through a mode that lets
+// the owner write, and *readOnlyMode says what to put back if the file stays.
+int ReopenForWriting(int folderFd, const std::string& name, int readFd, const struct stat& looked,
+                     std::optional<mode_t>* readOnlyMode) {
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  const mode_t mode = looked.st_mode & 07777;
+  int fd = openat(folderFd, name.c_str(), O_RDWR | kFlags);
+  if (fd < 0 && errno == EACCES && looked.st_uid == geteuid() && (mode & S_IWUSR) == 0 &&
+      fchmod(readFd, mode | S_IWUSR) == 0) {
+    *readOnlyMode = mode;
+    fd = openat(folderFd, name.c_str(), O_RDWR | kFlags);
+  }
+  struct stat opened;
+  if (fd >= 0 && (fstat(fd, &opened) != 0 || opened.st_ino != looked.st_ino || opened.st_dev != looked.st_dev)) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
 }
 
 // Takes the name from the folder when it is a temporary file of a write to one
 // of the named files whose writer is gone: a regular file of TempName's shape,
 // whose digest is that of a named file, of no process running here, and which
-// nobody holds locked, whatever lock they use. It is unlinked while locked, so
-// a writer that locks it after finds it gone and takes another name.
+// nobody holds locked, whatever lock they use. Both kinds of lock are taken
+// and held across the unlink, so anyone who locks it after finds it gone (a
+// writer then takes another name), and anyone who locked it first keeps it.
+// Every descriptor of it stays open until then: closing one lets go of the
+// process locks this process holds on the file.
 bool RemoveIfLeftover(int folderFd, const std::string& name, const std::set<std::string>& digests) {
   const TempParts temp = TempNameParts(name);
   if (temp.writer <= 0 || digests.count(temp.digest) == 0 || ProcessRunning(temp.writer)) return false;
-  const int fd = openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat opened, named;
+  const int readFd = openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (readFd < 0) return false;
+  struct stat looked, named;
+  std::optional<mode_t> readOnlyMode;
+  int fd = -1;
   bool removed = false;
-  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 && !RecordLocked(fd) &&
-      fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
-      named.st_dev == opened.st_dev) {
+  if (fstat(readFd, &looked) == 0 && S_ISREG(looked.st_mode) &&
+      (fd = ReopenForWriting(folderFd, name, readFd, looked, &readOnlyMode)) >= 0 &&
+      flock(fd, LOCK_EX | LOCK_NB) == 0 && TakeRecordLock(fd) &&
+      fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == looked.st_ino &&
+      named.st_dev == looked.st_dev) {
     removed = unlinkat(folderFd, name.c_str(), 0) == 0;
   }
-  close(fd);
+  if (!removed && readOnlyMode) fchmod(readFd, *readOnlyMode);
+  if (fd >= 0) close(fd);
+  close(readFd);
   return removed;
 }
 

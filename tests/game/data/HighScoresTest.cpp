@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/data/PlayerProfile.h"
 #include "game/data/SaveFixture.h"
 
@@ -102,6 +104,24 @@ TEST(HighScoreEntry, FinishedGameSumsScoresAndExpertMarksByTens) {
   }
 }
 
+// Seventy scores of forty million, or at the bound, sum to the bound, never
+// past it; marks read from a file sum the same way.
+TEST(HighScoreEntry, TheSumsAreHeldToTheMoneyBound) {
+  for (const int score : {40000000, Kiln::kMaxMoney, INT_MAX}) {
+    Kiln::PlayerProfile profile;
+    profile.mLevel = 71;
+    for (Kiln::PlayerLevelRecord& record : profile.mLevels) record.mScore = score;
+    profile.mExpertLevels.fill(INT_MAX);
+    const HighScoreEntry entry = Kiln::MakeHighScoreEntry(profile, "Mira");
+    EXPECT_EQ(entry.mScore, Kiln::kMaxMoney) << score;
+    for (const int column : entry.mColumns) EXPECT_EQ(column, Kiln::kMaxMoney) << score;
+  }
+  Kiln::PlayerProfile profile;
+  profile.mLevel = 71;
+  for (Kiln::PlayerLevelRecord& record : profile.mLevels) record.mScore = 14285714;  // 70 of them: 999,999,980
+  EXPECT_EQ(Kiln::MakeHighScoreEntry(profile, "Mira").mScore, 999999980);
+}
+
 class HighScoresFileTest : public gametest::SaveFolderTest {};
 
 // Ten records as stored: name length, name, score, six columns.
@@ -154,6 +174,9 @@ TEST_F(HighScoresFileTest, AMissingOrMalformedFileLeavesTheTableAndTheFile) {
       {"a name cut short", good.substr(0, 5), SaveResult::Truncated},
       {"eleven records", good + good.substr(good.size() - 31), SaveResult::Corrupt},
       {"name longer than the file", gametest::Patched(good, 0, "\xFF\xFF"), SaveResult::Truncated},
+      {"a score past the bound", gametest::Patched(good, 45, Bytes().I32(Kiln::kMaxMoney + 1).mData),
+       SaveResult::Corrupt},
+      {"a score below it", gametest::Patched(good, 14, Bytes().I32(-Kiln::kMaxMoney - 1).mData), SaveResult::Corrupt},
   };
   for (const gametest::MalformedCase& c : cases) {
     HighScoreTable table = DefaultTable();
@@ -164,6 +187,19 @@ TEST_F(HighScoresFileTest, AMissingOrMalformedFileLeavesTheTableAndTheFile) {
   HighScoreTable table = DefaultTable();
   EXPECT_EQ(table.Load(App(), Folder()), SaveResult::Missing);
   EXPECT_EQ(table.mEntries, DefaultTable().mEntries);
+}
+
+// Scores at the bound are a table a game can write: read back as they are.
+TEST_F(HighScoresFileTest, ScoresAtTheBoundAreRead) {
+  std::string file = gametest::Patched(TenRecords(), 14, Bytes().I32(Kiln::kMaxMoney).mData);
+  file = gametest::Patched(file, 45, Bytes().I32(-Kiln::kMaxMoney).mData);
+  WriteFile("highscores.dat", file);
+  HighScoreTable table = DefaultTable();
+  ASSERT_EQ(table.Load(App(), Folder()), SaveResult::Ok);
+  EXPECT_EQ(table.mEntries[0].mScore, Kiln::kMaxMoney);
+  EXPECT_EQ(table.mEntries[1].mScore, -Kiln::kMaxMoney);
+  EXPECT_TRUE(App().ProblemNotes().empty());
+  EXPECT_FALSE(Exists("highscores.dat.bad"));
 }
 
 TEST_F(HighScoresFileTest, ATableThatCannotBeStoredWritesNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using Kiln::LevelOutcome;
@@ -73,7 +75,8 @@ TEST(PlayerProfile, SpendPaysOnlyWhatThePlayerHolds) {
     int held, price;
     bool paid;
     int left;
-  } const cases[] = {{500, 200, true, 300}, {500, 500, true, 0}, {500, 501, false, 500}, {0, 0, true, 0}};
+  } const cases[] = {{500, 200, true, 300}, {500, 500, true, 0},  {500, 501, false, 500},
+                     {0, 0, false, 0},      {500, 0, false, 500}, {500, -1000000, false, 500}};
   for (const Case& c : cases) {
     PlayerProfile p;
     p.mMoney = c.held;
@@ -87,6 +90,36 @@ TEST(PlayerProfile, SpendPaysOnlyWhatThePlayerHolds) {
   EXPECT_EQ(p.mMoney, 251);
   p.EmptyMoney();
   EXPECT_EQ(p.mMoney, 0);
+}
+
+// However much is earned, the purse stops at the bound, and a record takes
+// its score and the level's figures held to it, so that no saved value is one
+// a reader refuses.
+TEST(PlayerProfile, MoneyAndRecordsAreHeldToTheBound) {
+  constexpr int kMax = Kiln::kMaxMoney;
+  struct Case {
+    int held, earned, after;
+  } const cases[] = {
+      {kMax - 30, 30, kMax},           {kMax - 30, 31, kMax},   {kMax, 1, kMax},       {kMax, INT_MAX, kMax},
+      {2147483642 / 3, INT_MAX, kMax}, {-kMax, INT_MIN, -kMax}, {kMax - 1, -kMax, -1},
+  };
+  for (const Case& c : cases) {
+    PlayerProfile p;
+    p.mMoney = c.held;
+    p.Earn(c.earned);
+    EXPECT_EQ(p.mMoney, c.after) << c.held << " + " << c.earned;
+  }
+
+  PlayerRoster roster = RichRoster();
+  ASSERT_TRUE(roster.StoreLevelResult(3, INT_MAX, {INT_MAX, INT_MIN, 2100000000}));
+  const PlayerLevelRecord& record = roster.Current()->mLevels[2];
+  EXPECT_EQ(record.mScore, kMax);
+  EXPECT_EQ(record.mGoal, kMax);
+  EXPECT_EQ(record.mExpertGoal, -kMax);
+  EXPECT_EQ(record.mEndMoney, kMax);
+  ASSERT_TRUE(roster.StoreLevelResult(4, 30, {500, 800, 1234}));
+  EXPECT_EQ(roster.Current()->mLevels[3].mScore, 30);
+  EXPECT_EQ(roster.Current()->mLevels[3].mEndMoney, 1234);
 }
 
 TEST(PlayerProfile, ResetEconomyKeepsRecordsDishesAndTheLevel) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -248,6 +249,11 @@ TEST_F(PlayersFileTest, ADishCountBelowOneReadsAsNoDishesAndTheFileStillLoads) {
   EXPECT_EQ(*decoded.mPlayers.at(0), none);
 }
 
+// The file with an int32 at offset replaced.
+std::string Money(const std::string& file, size_t offset, int value) {
+  return gametest::Patched(file, offset, Bytes().I32(value).mData);
+}
+
 TEST_F(PlayersFileTest, MalformedFilesAreRefusedKeptAndCopiedAside) {
   const std::string profile = SmallProfileBytes().mData;
   const std::string good = Bytes().I32(1129).I32(0).Raw(profile).mData;
@@ -266,6 +272,15 @@ TEST_F(PlayersFileTest, MalformedFilesAreRefusedKeptAndCopiedAside) {
       {"one stray byte after a profile", good + "x", SaveResult::Truncated},
       {"dish count beyond the file", hugeDishes, SaveResult::Truncated},
       {"name longer than the file", longName, SaveResult::Truncated},
+      // Money, scores and goals a game holds to the bound; a level block's money
+      // at +0, score +4, goal +100, expert goal +104, end money +108.
+      {"purse past the bound", Money(good, 24, Kiln::kMaxMoney + 1), SaveResult::Corrupt},
+      {"a won level's purse near the top of an int", Money(good, level1, 2147483642), SaveResult::Corrupt},
+      {"a level score past the bound", Money(good, level1 + 112 + 4, Kiln::kMaxMoney + 1), SaveResult::Corrupt},
+      {"a goal past the bound", Money(good, level1 + 100, INT_MAX), SaveResult::Corrupt},
+      {"an expert goal below it", Money(good, level1 + 104, -Kiln::kMaxMoney - 1), SaveResult::Corrupt},
+      {"a level's money past the bound", Money(good, level1 + 108, Kiln::kMaxMoney + 1), SaveResult::Corrupt},
+      {"last score past the bound", Money(good, good.size() - 44 - 280 - 4, INT_MIN), SaveResult::Corrupt},
   };
   for (const gametest::MalformedCase& c : cases) {
     PlayerRoster roster;
@@ -274,6 +289,32 @@ TEST_F(PlayersFileTest, MalformedFilesAreRefusedKeptAndCopiedAside) {
     EXPECT_TRUE(roster.mPlayers.empty()) << c.what;
     EXPECT_EQ(roster.mCurrentPlayer, -1) << c.what;
   }
+}
+
+// Every money field at the bound, either side, is what a game may write:
+// the file reads as it is, and nothing is said or kept aside.
+TEST_F(PlayersFileTest, MoneyAtTheBoundIsRead) {
+  PlayerProfile atBound = SmallProfile();
+  atBound.mMoney = -Kiln::kMaxMoney;
+  atBound.mLastLevelScore = Kiln::kMaxMoney;
+  for (PlayerLevelRecord& r : atBound.mLevels) {
+    r.mMoney = Kiln::kMaxMoney;
+    r.mGoal = r.mExpertGoal = r.mEndMoney = -Kiln::kMaxMoney;
+  }
+  for (int level = 1; level <= 3; ++level) atBound.mLevels[static_cast<size_t>(level - 1)].mScore = Kiln::kMaxMoney;
+  PlayerRoster saved;
+  saved.mPlayers.push_back(std::make_unique<PlayerProfile>(atBound));
+  saved.mCurrentPlayer = 0;
+  ASSERT_EQ(Kiln::SavePlayers(App(), Folder(), saved), SaveResult::Ok);
+  Kiln::Buffer bytes = gametest::ToBuffer(ReadFile("players.dat"));
+  PlayerRoster decoded;
+  ASSERT_EQ(Kiln::DecodePlayers(bytes, &decoded), SaveResult::Ok);
+  EXPECT_EQ(*decoded.mPlayers.at(0), atBound);
+  PlayerRoster loaded;
+  ASSERT_EQ(Kiln::LoadPlayers(App(), Folder(), &loaded), SaveResult::Ok);
+  EXPECT_EQ(loaded.Current()->mMoney, Kiln::kMaxMoney) << "the purse of the last won level";
+  EXPECT_TRUE(App().ProblemNotes().empty());
+  EXPECT_FALSE(Exists("players.dat.bad"));
 }
 
 // A file that is there but cannot be read (here larger than any save can be)

@@ -541,6 +541,65 @@ TEST(ProgramRunTest, EachDamagedProfilesFileIsKeptOnce) {
   EXPECT_FALSE(fs::exists(folders.mSaves / "players.dat.bad.2"));
 }
 
+// Money in the profiles file is held to a bound far above play. A file whose
+// last won level left a purse just short of the top of an int (which the next
+// win would have wrapped) is damage: said, and kept aside as any damage is. A
+// file of the same shape with the purse and every score at the bound is read
+// in silence. (A high-score file with a score past the bound follows it, so
+// that its note marks the profiles as read.)
+TEST(ProgramRunTest, MoneyPastTheBoundInTheProfilesFileIsDamageAndAtTheBoundIsNot) {
+  namespace fs = std::filesystem;
+  auto file = [](int money, int score) {
+    Kiln::PlayerRoster roster;
+    Kiln::PlayerProfile& player = roster.Add("Mirela");
+    roster.mCurrentPlayer = 0;
+    for (int level = 1; level <= 69; ++level) {
+      player.mLevels[static_cast<size_t>(level - 1)].mScore = score;
+      player.mLevels[static_cast<size_t>(level - 1)].mMoney = money;
+    }
+    const Kiln::Buffer& bytes = Kiln::EncodePlayers(roster).Data();
+    return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetDataLen()));
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool damaged;
+  } cases[] = {
+      {"a purse near the top of an int", file(2147483642, 10), true},
+      {"a score past the bound", file(100, Kiln::kMaxMoney + 1), true},
+      {"the purse and every score at the bound", file(Kiln::kMaxMoney, Kiln::kMaxMoney), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir home;
+    const WrittenFolders folders(home.Path());
+    fs::create_directories(folders.mSaves);
+    const fs::path players = folders.mSaves / "players.dat", scores = folders.mSaves / "highscores.dat";
+    std::ofstream(players, std::ios::binary) << c.bytes;
+    std::string table;
+    for (int row = 0; row < 10; ++row) table += std::string("\1\0x", 3) + std::string(4 * 7, row == 9 ? '\x7F' : '\0');
+    std::ofstream(scores, std::ios::binary) << table;
+    ProgramRun run(home, "run");
+    run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("bound"));
+    ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
+    const bool read = run.WaitUntilSaid(scores.string() + ": file holds impossible values; a copy of it is kept as " +
+                                        scores.string() + ".bad");
+    EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+    const std::string said = ReadAll(run.Errors());
+    EXPECT_TRUE(read) << said;
+    const std::string damage =
+        players.string() + ": file holds impossible values; a copy of it is kept as " + players.string() + ".bad";
+    if (c.damaged) {
+      EXPECT_NE(said.find(damage), std::string::npos) << said;
+      EXPECT_EQ(ReadAll(players.string() + ".bad"), c.bytes);
+    } else {
+      EXPECT_EQ(Lines(said, players.string()), "") << said;
+      EXPECT_FALSE(fs::exists(players.string() + ".bad"));
+    }
+    EXPECT_EQ(ReadAll(players.string()), c.bytes) << "the file stays as it was";
+  }
+}
+
 // A FIFO under the first kept name holds no bytes, not even none: an empty
 // damaged profiles file is kept under the next name, and the start says which.
 TEST(ProgramRunTest, AnEmptyDamagedProfilesFileIsNotTakenAsKeptByAFifo) {

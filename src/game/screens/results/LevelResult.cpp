@@ -1,6 +1,7 @@
 #include "game/screens/results/LevelResult.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace Kiln {
@@ -15,18 +16,21 @@ constexpr int kPerfectInlayStage = 3;
 
 using Gate = ResultStage::Gate;
 
-// The purse target; false when the purse line does not count.
+// The purse target: the purse once the gain is earned, held to the bound as
+// earning holds it; false when the purse line does not count.
 bool PurseTarget(const LevelResult& result, int purse, int* target) {
+  int64_t gain = 0;
   if (result.Normal()) {
     if (result.Expert())
-      *target = purse + result.mExtraCoins + kExpertPurseBonus;
+      gain = int64_t{result.mExtraCoins} + kExpertPurseBonus;
     else if (result.GoalReached())
-      *target = purse + kPlainReward;
+      gain = kPlainReward;
     else
       return false;
-    return true;
+  } else {
+    gain = result.PerfectMiniGame() ? kPerfectMiniGameGain : kMiniGameGain;
   }
-  *target = purse + (result.PerfectMiniGame() ? kPerfectMiniGameGain : kMiniGameGain);
+  *target = BoundedMoney(purse + gain);
   return true;
 }
 
@@ -43,6 +47,9 @@ bool GateOpen(const std::vector<ResultStage>& stages, const ResultStage& stage, 
   }
   return false;
 }
+
+// An expert level scores its extra and bonus coins, held to the bound.
+int ExpertScore(const LevelResult& r) { return BoundedMoney(int64_t{r.mExtraCoins} + r.mBonusCoins); }
 }  // namespace
 
 bool LevelResult::PerfectMiniGame() const {
@@ -95,7 +102,11 @@ const ResultStage* CountUpStep(const std::vector<ResultStage>& stages, CountUpSt
   const ResultStage& stage = *running;
   const bool signal = state->mStep >= stage.mSignalLow && state->mStep <= stage.mSignalHigh;
   int& shown = state->mShown[stage.mLine];
-  shown = stage.mShare ? stage.mTarget * state->mStep / kShareSteps : shown + 1;
+  // A share is taken in 64 bits: a target of 30 times the step no longer fits
+  // an int, and a share that wrapped would never reach its target.
+  shown = stage.mShare
+              ? static_cast<int>(std::min<int64_t>(int64_t{stage.mTarget} * state->mStep / kShareSteps, stage.mTarget))
+              : shown + 1;
   if (shown >= stage.mTarget) {
     shown = stage.mTarget;
     state->mStep = 0;
@@ -113,19 +124,19 @@ LevelReward RewardOf(const LevelResult& r) {
   LevelReward reward;
   if (r.Normal()) {
     if (r.Expert()) {
-      reward = {r.mExtraCoins + r.mBonusCoins, r.mExtraCoins + kExpertPurseBonus, true};
+      reward = {ExpertScore(r), BoundedMoney(int64_t{r.mExtraCoins} + kExpertPurseBonus), true};
     } else {
       reward = {kPlainReward, kPlainReward, false};
     }
     return reward;
   }
   const bool perfect = r.PerfectMiniGame();
-  return {r.mBonusCoins, perfect ? kPerfectMiniGameGain : kMiniGameGain, perfect};
+  return {BoundedMoney(r.mBonusCoins), perfect ? kPerfectMiniGameGain : kMiniGameGain, perfect};
 }
 
 int ReplayRewardOf(const LevelResult& r) {
-  if (!r.Normal()) return r.mBonusCoins;
-  return r.Expert() ? r.mExtraCoins + r.mBonusCoins : kPlainReward;
+  if (!r.Normal()) return BoundedMoney(r.mBonusCoins);
+  return r.Expert() ? ExpertScore(r) : kPlainReward;
 }
 
 bool ReplayBeatsBest(const PlayerProfile& player, const LevelResult& result) {
@@ -193,7 +204,7 @@ bool SettleReplay(PlayerRoster* roster, const LevelResult& result) {
   player->Earn(ReplayGainOf(result, reward));
   const int lastFinished = roster->GetFirstUnfinishedLevel() - 1;
   PlayerLevelRecord* last = lastFinished >= 1 ? &player->mLevels[static_cast<size_t>(lastFinished - 1)] : nullptr;
-  if (last != nullptr) last->mMoney += reward - oldScore;
+  if (last != nullptr) last->mMoney = BoundedMoney(int64_t{last->mMoney} + reward - oldScore);
   // The last finished level's record holds the player's real progress, which
   // the end of the replay restores. When that level is the one replayed, its
   // new result is stored without the rolled-back economy the replay ran on,

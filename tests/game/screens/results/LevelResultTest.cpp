@@ -2,6 +2,9 @@
 // by update, and the settlement in its normal and replay forms.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "game/screens/results/LevelResult.h"
 
 namespace {
@@ -79,6 +82,25 @@ TEST(LevelResultTest, NormalLevelCountsLineByLine) {
   ASSERT_GE(empty.signals.size(), 2u);
   EXPECT_EQ(empty.signals[0], (std::pair<int, ResultLine>{0, LINE_TIPS}));
   EXPECT_EQ(empty.signals[1], (std::pair<int, ResultLine>{1, LINE_TIPS}));
+}
+
+// A share line climbs by a thirtieth of its target whatever the target: the
+// largest whose thirty steps fit an int counts as it always did, and the lines
+// past it reach their end on the 30th call as well.
+TEST(LevelResultTest, AShareLineOfAnySizeReachesItsTargetOnTheThirtiethCall) {
+  for (const int target : {300, 71582788, 71582789, 80000000, INT_MAX}) {
+    const std::vector<ResultStage> stages = {{LINE_MONEY, target, ResultStage::AFTER_LOST, true, 0, 1, 340}};
+    CountUpState state;
+    for (int call = 1; call <= 30; ++call) {
+      ++state.mStep;
+      CountUpStep(stages, &state);
+      const int64_t share = int64_t{target} * call / 30;
+      ASSERT_EQ(state.mShown[LINE_MONEY], share) << target << " at call " << call;
+      if (target <= 71582788) ASSERT_EQ(state.mShown[LINE_MONEY], target * call / 30) << target;
+    }
+    EXPECT_EQ(state.mShown[LINE_MONEY], target);
+    EXPECT_EQ(state.mStep, 0) << "the line is done";
+  }
 }
 
 TEST(LevelResultTest, PurseTargetsAndSkipping) {
@@ -159,6 +181,42 @@ TEST(LevelResultTest, SettlementPaysByKindOfLevel) {
     EXPECT_EQ(r.player().mExpertLevels[3], c.expert) << c.what;
     EXPECT_EQ(r.player().mLevel, 5) << c.what;
   }
+}
+
+// A purse at the bound stays there through a won level and an improved
+// replay, and its line counts to what it will hold.
+TEST(LevelResultTest, APurseAtTheBoundIsHeldThere) {
+  const LevelResult expert = Normal(900, 0, 0, 0, 27, 3);
+  EXPECT_EQ(NormalPurseLine(expert, kMaxMoney).mTarget, kMaxMoney);
+  EXPECT_EQ(NormalPurseLine(expert, kMaxMoney - 5).mTarget, kMaxMoney);
+  {
+    Roster r;
+    r.player().mMoney = kMaxMoney - 5;
+    EXPECT_TRUE(SettleLevel(&r.roster, expert, false));
+    EXPECT_EQ(r.player().mMoney, kMaxMoney);
+    EXPECT_EQ(r.player().mLevels[0].mMoney, kMaxMoney);
+  }
+  {
+    // A replay of level 1 while level 2 is the last won: its record gains
+    // the improvement, up to the bound.
+    Roster r;
+    for (PlayerLevelRecord* record : {&r.player().mLevels[0], &r.player().mLevels[1]}) {
+      record->mScore = 10;
+      record->mMoney = kMaxMoney - 3;
+    }
+    r.player().mLevel = 1;
+    r.roster.RestoreProgressAtLevel(0);
+    EXPECT_TRUE(SettleLevel(&r.roster, expert, true));
+    EXPECT_EQ(r.player().mLevels[1].mMoney, kMaxMoney);
+    EXPECT_EQ(r.player().mMoney, kMaxMoney);
+  }
+  // Coins without end score at most the bound.
+  LevelResult hoard = expert;
+  hoard.mExtraCoins = INT_MAX - 5;
+  hoard.mBonusCoins = INT_MAX - 5;
+  EXPECT_EQ(RewardOf(hoard).mScore, kMaxMoney);
+  EXPECT_EQ(RewardOf(hoard).mPurseGain, kMaxMoney);
+  EXPECT_EQ(ReplayRewardOf(hoard), kMaxMoney);
 }
 
 TEST(LevelResultTest, ReplayPaysOnlyAnImprovement) {

@@ -172,6 +172,29 @@ TEST_F(ResultWindowTextTest, TheExpertSealRestsInsideThePanel) {
   window->RemoveAllChildren(false, false);
 }
 
+// A day worth eighty million counts up to its end by itself, each line at its
+// own target, then rests: the shares are taken in steps of a thirtieth that
+// no longer fit an int once multiplied out.
+TEST_F(ResultWindowTextTest, ADayOfEightyMillionCountsToItsEnd) {
+  Kiln::GameApp* app = &App();
+  Kiln::LevelResult day = Finished(0, 80000000);
+  day.mServiceMoney = 5000000;
+  day.mServedCount = 3;
+  day.mLostCount = 1;
+  day.mBonusCoins = 2;
+  day.mExtraCoins = 1;
+  auto window = std::make_unique<Kiln::LevelCompleteWnd>(app, *app->mBoard, *app->mMapWnd, *app->mTransition, day);
+  // 19 updates of waiting, 3 served, 3 for the lost one, 3 x 30 for the
+  // shares, then the coins and the purse one every third update.
+  for (int update = 0; update < 19 + 3 + 3 + 90 + 3 * (2 + 1 + 21) + 40; ++update) window->Update();
+  for (const Kiln::ResultStage& stage : window->mStages) {
+    EXPECT_EQ(window->mCount.mShown[stage.mLine], stage.mTarget) << "line " << stage.mLine;
+  }
+  EXPECT_EQ(window->mCount.mShown[Kiln::LINE_MONEY], 80000000);
+  EXPECT_EQ(window->mCount.mShown[Kiln::LINE_TIPS], 75000000);
+  window->RemoveAllChildren(false, false);
+}
+
 // The texts a live window draws.
 std::vector<std::string> DrawnTexts(Kiln::Widget& window) {
   std::vector<PlacedText> placed;
