@@ -361,6 +361,14 @@ TEST_F(MapFlowTest, AReplaysResultSaysWhetherItPaysAndEndsOnThePurseKept) {
   ShowMapAt(5);
   const std::string bestStands = App().GetTextByMarker("marker_replay_best_stands");
   const std::string newBest = App().GetTextByMarker("marker_replay_new_best");
+  // The words weigh the day as the rule does, by its coins: a day of more
+  // money may still be no better.
+  if (mGenerated) {
+    for (const std::string& words : {bestStands, newBest}) {
+      EXPECT_NE(words.find("coins than your best"), std::string::npos) << words;
+      EXPECT_EQ(words.find("best day"), std::string::npos) << words;
+    }
+  }
   const struct {
     const char* what;
     int level;
@@ -369,6 +377,8 @@ TEST_F(MapFlowTest, AReplaysResultSaysWhetherItPaysAndEndsOnThePurseKept) {
     const char* shot;
   } cases[] = {
       {"not better, the last level won", 4, Won(700, 10, 0), 0, "11-replay-not-better-result"},
+      // The best is kept in coins: a day of more money and fewer coins is no better.
+      {"more money, fewer coins", 4, Won(99999, 7, 0), 0, "11b-replay-more-money-fewer-coins"},
       {"not better, an earlier level", 2, Won(700, 10, 0), 0, nullptr},
       {"expert, not better", 2, Won(900, 7, 3), 0, nullptr},
       {"expert and better", 4, Won(900, 22, 3), 15, "13-replay-better-result"},
