@@ -394,6 +394,12 @@ class EveryLevelLayoutProbe : public testsupport::TestPlayer {
     table.LayoutOrder();
     return frame;
   }
+  // Level 29, a room of four tables, played without tips.
+  bool StartWithoutTips() {
+    if (!StartPreparedGame("Ann", 29)) return false;
+    App().CurrentPlayer()->mHintsDisabled = true;
+    return EnterLevelFromMap();
+  }
   static bool Names(const std::vector<std::string>& faults, const std::string& thing) {
     return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(thing) == 0; });
   }
@@ -401,9 +407,7 @@ class EveryLevelLayoutProbe : public testsupport::TestPlayer {
 
 TEST_F(EveryLevelLayoutProbe, ReportsABubbleDrawnOverHeartsOrAFace) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
-  ASSERT_TRUE(StartPreparedGame("Ann", 29));
-  App().CurrentPlayer()->mHintsDisabled = true;
-  ASSERT_TRUE(EnterLevelFromMap());
+  ASSERT_TRUE(StartWithoutTips());
   testsupport::LevelRooms level = Rooms();
   ASSERT_EQ(level.Dining().Tables().size(), 4u);
   Kiln::GroupChair& front = level.Dining().SetUpTable(0);
@@ -431,9 +435,7 @@ TEST_F(EveryLevelLayoutProbe, ReportsABubbleDrawnOverHeartsOrAFace) {
 // painted over the frame the game presented, as if the game had drawn it last.
 TEST_F(EveryLevelLayoutProbe, ReportsTheGoalLineUnderTheClockAndACoveredPlateNumber) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
-  ASSERT_TRUE(StartPreparedGame("Ann", 29));
-  App().CurrentPlayer()->mHintsDisabled = true;
-  ASSERT_TRUE(EnterLevelFromMap());
+  ASSERT_TRUE(StartWithoutTips());
   testsupport::LevelRooms level = Rooms();
   Kiln::GroupChair& front = level.Dining().SetUpTable(0);
   const auto hudShown = [&] { return level.Clock().Tick() >= level.Run().mIntroEndTick + 100; };

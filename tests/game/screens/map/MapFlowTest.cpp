@@ -137,21 +137,6 @@ class MapFlowTest : public maptest::MapHarness {
     Platform().Windows().PushAt(enterAt, platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER));
     ASSERT_TRUE(RunUpdates(10));
   }
-  static std::string Joined(const std::vector<testsupport::PlacedText>& placed) {
-    std::string words;
-    for (const testsupport::PlacedText& text : placed) words += text.mText + " ";
-    return words;
-  }
-  // Every text the window draws, joined by blanks.
-  std::string DrawnWords(Kiln::Widget& window) {
-    std::vector<testsupport::PlacedText> placed;
-    testsupport::FontSwap swap(&placed);
-    auto canvas = testsupport::MakeImage(800, 600, 0xFF000000);
-    Kiln::Graphics g(canvas.get());
-    g.Translate(window.mX, window.mY);
-    window.Draw(&g);
-    return Joined(placed);
-  }
   std::string SavedBytes() {
     std::ifstream in(SaveDir() / Kiln::kPlayersFileName, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -398,7 +383,7 @@ TEST_F(MapFlowTest, AReplaysResultSaysWhetherItPaysAndEndsOnThePurseKept) {
     EXPECT_EQ(counted, purse + c.gain);
     // The fixture data's texts are placeholders that wrap letter by letter.
     if (mGenerated) {
-      const std::string words = DrawnWords(*window);
+      const std::string words = testsupport::DrawnWords(*window);
       EXPECT_NE(words.find(c.gain > 0 ? newBest : bestStands), std::string::npos) << words;
       EXPECT_EQ(words.find(c.gain > 0 ? bestStands : newBest), std::string::npos) << words;
     }
@@ -415,7 +400,7 @@ TEST_F(MapFlowTest, AReplaysResultSaysWhetherItPaysAndEndsOnThePurseKept) {
   }
   // A level played for the first time has no word on replays.
   ASSERT_FALSE(Map().Replaying());
-  const std::string words = DrawnWords(*OpenResult(Won(700, 10, 0)));
+  const std::string words = testsupport::DrawnWords(*OpenResult(Won(700, 10, 0)));
   EXPECT_EQ(words.find(bestStands), std::string::npos) << words;
   EXPECT_EQ(words.find(newBest), std::string::npos) << words;
   App().KillDialog(Kiln::DIALOG_LEVEL_COMPLETE);
@@ -487,7 +472,7 @@ TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
     DrawEveryFrame(true);
     PressEndingButtonKeepingTheName(ending, 500);
     DrawEveryFrame(false);
-    const std::string words = Joined(placed);
+    const std::string words = testsupport::Joined(placed);
     EXPECT_NE(words.find(App().GetText(47) + " 700!"), std::string::npos) << words;
     // The fixture data's question is a placeholder that wraps letter by letter.
     if (mGenerated) {

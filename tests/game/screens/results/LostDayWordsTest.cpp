@@ -13,9 +13,7 @@
 #include "game/program/GameApp.h"
 #include "game/screens/results/GameOverWnd.h"
 #include "game/screens/results/LevelResult.h"
-#include "graphics/Graphics.h"
 #include "support/LevelRooms.h"
-#include "support/Pixels.h"
 #include "support/TestPlayer.h"
 #include "support/TracingFont.h"
 
@@ -26,21 +24,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-class LostDayWordsTest : public testsupport::TestPlayer {
- protected:
-  // Every text the window draws, joined by blanks, in small letters.
-  static std::string DrawnWords(Kiln::Widget& window) {
-    std::vector<testsupport::PlacedText> placed;
-    testsupport::FontSwap swap(&placed);
-    auto canvas = testsupport::MakeImage(800, 600, 0xFF000000);
-    Kiln::Graphics g(canvas.get());
-    g.Translate(window.mX, window.mY);
-    window.Draw(&g);
-    std::string words;
-    for (const testsupport::PlacedText& text : placed) words += text.mText + " ";
-    return Lower(words);
-  }
-};
+class LostDayWordsTest : public testsupport::TestPlayer {};
 
 TEST_F(LostDayWordsTest, ADayWithEveryTableServedThatMissedTheGoalIsToldWhatEarnsMore) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
@@ -62,7 +46,7 @@ TEST_F(LostDayWordsTest, ADayWithEveryTableServedThatMissedTheGoalIsToldWhatEarn
   auto* window = dynamic_cast<Kiln::GameOverWnd*>(App().GetDialog(Kiln::DIALOG_LEVEL_FAILED));
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(RunUntil([window] { return window->mY == Kiln::GameOverWnd::RestY(); }, 500));
-  const std::string words = DrawnWords(*window);
+  const std::string words = Lower(testsupport::DrawnWords(*window));
   // Nothing of guests left hungry or tables lost: the day had none.
   for (const char* untrue : {"hungry", "lost", "left"}) {
     EXPECT_EQ(words.find(untrue), std::string::npos) << "\"" << untrue << "\" in: " << words;
