@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "graphics/MemoryImage.h"
+#include "platform/Display.h"
 #include "support/Pixels.h"
 
 namespace testsupport {
@@ -68,6 +69,49 @@ std::vector<OwnPixel> DrawnAlone(const Kiln::Rect& area, const std::function<voi
     if (first == second) own.push_back({x, y, first});
   });
   return own;
+}
+
+std::vector<OwnPixel> DrawnLetters(const Kiln::Rect& area, const std::function<void(Kiln::Graphics&)>& ground,
+                                   const std::function<void(Kiln::Graphics&)>& letters) {
+  // Where the ground alone shows, in the colour it gives the pixel; the
+  // backgrounds' own colours where it leaves a pixel open.
+  std::vector<uint32_t> groundAlone(static_cast<size_t>(std::max(0, area.mWidth)) * std::max(0, area.mHeight));
+  std::vector<bool> groundOwn(groundAlone.size());
+  DrawTwice(area, ground, [&](int x, int y, uint32_t first, uint32_t second) {
+    const size_t i = static_cast<size_t>(y - area.mY) * area.mWidth + (x - area.mX);
+    groundAlone[i] = first;
+    groundOwn[i] = SameColour(first, second);
+  });
+  std::vector<OwnPixel> own;
+  const auto both = [&](Kiln::Graphics& g) {
+    ground(g);
+    letters(g);
+  };
+  DrawTwice(area, both, [&](int x, int y, uint32_t first, uint32_t second) {
+    if (!SameColour(first, second)) return;
+    const size_t i = static_cast<size_t>(y - area.mY) * area.mWidth + (x - area.mX);
+    if (groundOwn[i] && SameColour(first, groundAlone[i])) return;
+    own.push_back({x, y, first});
+  });
+  return own;
+}
+
+platform::CapturedFrame PaintedOver(const platform::CapturedFrame& frame,
+                                    const std::function<void(Kiln::Graphics&)>& draw) {
+  const int w = frame.size.width, h = frame.size.height;
+  std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) rgb[static_cast<size_t>(y) * w + x] = 0xFF000000 | frame.RgbAt(x, y);
+  }
+  auto canvas = MakeImage(w, h, rgb);
+  {
+    Kiln::Graphics g(canvas.get());
+    draw(g);
+  }
+  platform::CapturedFrame painted = frame;
+  const std::vector<uint32_t> after = PixelsOf(*canvas);
+  for (size_t i = 0; i < after.size(); ++i) painted.pixels[i] = platform::PackRgb(frame.format, after[i] & 0xFFFFFF);
+  return painted;
 }
 
 void PixelMask::Add(const Kiln::Rect& r) {

@@ -42,6 +42,19 @@ struct OwnPixel {
 // with what lies under are left out.
 std::vector<OwnPixel> DrawnAlone(const Kiln::Rect& area, const std::function<void(Kiln::Graphics&)>& draw);
 
+// The letters of a line of text (or a number) as the frame shows them: the
+// pixels that `letters` drawn over `ground` gives a colour of its own, not
+// the ground's. Smoothed letters leave none of their pixels quite the same
+// over both backgrounds, so a pixel counts when the two agree within the
+// tolerance of a blend; the ground (a plate, a calendar) may be empty.
+std::vector<OwnPixel> DrawnLetters(const Kiln::Rect& area, const std::function<void(Kiln::Graphics&)>& ground,
+                                   const std::function<void(Kiln::Graphics&)>& letters);
+
+// The frame with `draw` painted over it, as if the game had drawn that last:
+// what a layout rule must notice.
+platform::CapturedFrame PaintedOver(const platform::CapturedFrame& frame,
+                                    const std::function<void(Kiln::Graphics&)>& draw);
+
 // Pixels of the screen set aside: what things passing over it touch.
 class PixelMask {
  public:

@@ -11,6 +11,8 @@
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Rect.h"
+#include "support/Pixels.h"
+#include "widgets/Widget.h"
 
 namespace testsupport {
 
@@ -57,5 +59,23 @@ class FontSwap {
   std::vector<std::pair<Kiln::Font**, Kiln::Font*>> mSaved;
   std::vector<std::unique_ptr<TracingFont>> mTracers;
 };
+
+// The texts placed, in order, each followed by a blank.
+inline std::string Joined(const std::vector<PlacedText>& placed) {
+  std::string words;
+  for (const PlacedText& text : placed) words += text.mText + " ";
+  return words;
+}
+
+// Every text a window draws where it stands, joined by blanks.
+inline std::string DrawnWords(Kiln::Widget& window) {
+  std::vector<PlacedText> placed;
+  FontSwap swap(&placed);
+  auto canvas = MakeImage(800, 600, 0xFF000000);
+  Kiln::Graphics g(canvas.get());
+  g.Translate(window.mX, window.mY);
+  window.Draw(&g);
+  return Joined(placed);
+}
 
 }  // namespace testsupport

@@ -1,6 +1,8 @@
 // The dish and the cup the player carries, where they go: a tray put on the
 // stove starts cooking and a snug placement pays, and a cup from the coffee
 // machine goes to the table under the pointer.
+#include <algorithm>
+
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
 #include "graphics/Image.h"
@@ -10,6 +12,17 @@ namespace Kiln {
 namespace {
 
 constexpr int kStreakKept = 3;  // a streak this long stays for the level
+constexpr int kScreenWidth = 800;
+constexpr int kBadgeMargin = 6;  // the least room between a badge and the screen's edge
+
+int Width(const Image* image) { return image ? image->GetWidth() : 0; }
+
+// The left edge of a badge centred on x, moved in so that it stays whole on the
+// screen: a dish placed at the edge of a wide stove would carry it off.
+int BadgeLeft(const Image* image, int x) {
+  const int w = Width(image);
+  return std::clamp(x - w / 2, kBadgeMargin, std::max(kBadgeMargin, kScreenWidth - kBadgeMargin - w));
+}
 
 void ResetStreak(int& streak) {
   if (streak < kStreakKept) streak = 0;
@@ -29,8 +42,8 @@ bool LevelState::PlaceCarriedTray() {
   const int score = mLevelType == LEVEL_NORMAL ? ScorePlacement(*tray) : 0;
   const auto badge = [&](Image* image, int x, int y) { ShowPulsePicture(image, x, y); };
   const auto centred = [&](Image* image) {
-    const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
-    badge(image, tx - w / 2, ty - h / 2);
+    const int h = image ? image->GetHeight() : 0;
+    badge(image, BadgeLeft(image, tx), ty - h / 2);
   };
   if (mLevelType == LEVEL_NORMAL && count >= 2 && score == 0) {
     centred(IMAGE_COOKING_COMBO);
@@ -39,7 +52,9 @@ bool LevelState::PlaceCarriedTray() {
     if (count <= 8) {
       Image* number = numbers[count - 2];
       const int h = IMAGE_COOKING_COMBO ? IMAGE_COOKING_COMBO->GetHeight() : 0;
-      badge(number, tx - (number ? number->GetWidth() : 0) / 2, ty + h / 2 - 10);
+      // Under the middle of the words, wherever they had to move.
+      const int wordsX = BadgeLeft(IMAGE_COOKING_COMBO, tx) + Width(IMAGE_COOKING_COMBO) / 2;
+      badge(number, BadgeLeft(number, wordsX), ty + h / 2 - 10);
     }
     AnnounceGoalCrossed(BookPlacement(Placement::kCombo, count));
     ResetStreak(streak);

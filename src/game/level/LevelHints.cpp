@@ -38,6 +38,7 @@ HintFacts LevelState::HintFactsNow() const {
       .mMoneyShown = MoneyShown(),
       .mInlayReady = mInlayReady,
       .mInlaySkipped = mInlaySkipped,
+      .mFloatingOver = [this](const Rect& area) { return ItemOver(area); },
   };
 }
 

@@ -95,6 +95,8 @@ class QuickHand : public testsupport::ReplaySession {
   bool TryQuickSwap(Hand hand, int trial, Tally& tally) {
     Kiln::LevelState& level = Level();
     std::optional<std::pair<Spot, Spot>> pair;
+    // The ordinary play between trials may stop between its two clicks.
+    PutAwaySelection();
     if (!RunUntil([&] { return TakesInput() && (pair = FreePair(trial)).has_value(); }, 600)) return false;
     const auto [a, b] = *pair;
     Kiln::FieldCell* cellA = level.CellAt(a.mColumn, a.mRow);
@@ -113,8 +115,7 @@ class QuickHand : public testsupport::ReplaySession {
     ++tally.mTried;
     if (level.CellAt(a.mColumn, a.mRow) == cellB && level.CellAt(b.mColumn, b.mRow) == cellA) ++tally.mSwapped;
     // A selection left by a swap that did not go through is put away.
-    if (const Kiln::FieldCell* left = level.SelectedCell())
-      Click(static_cast<int>(left->mX), static_cast<int>(left->mY));
+    PutAwaySelection();
     RunUntil([&] { return !level.SwapInProgress(); }, 100);
     return true;
   }
@@ -138,6 +139,11 @@ class QuickHand : public testsupport::ReplaySession {
     int mColumn = 0, mRow = 0;
     bool operator==(const Spot&) const = default;
   };
+
+  void PutAwaySelection() {
+    if (const Kiln::FieldCell* left = Level().SelectedCell())
+      Click(static_cast<int>(left->mX), static_cast<int>(left->mY));
+  }
 
   bool TakesInput() {
     Kiln::LevelState& level = Level();

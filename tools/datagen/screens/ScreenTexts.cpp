@@ -89,8 +89,10 @@ const LanguageText kNumbered[] = {
     {82, "", "Purse:"},
     {83, "", "Continue"},
     {84, "", "Oh no! The day is over and the goal was not reached."},
-    {85, "", "The guests are still hungry."},
-    {86, "", "Try a faster plan next time!"},
+    // The failed day's advice: true whether tables were lost or every one was
+    // served, and saying what earns more: quicker service and a better kitchen.
+    {85, "", "Serve quicker to feed more guests a day."},
+    {86, "", "Kitchen upgrades in the shops earn more too."},
     {92, "", "Paused"},
     {96, "", "Buy"},
     {100, "", "Plates"},
@@ -139,9 +141,10 @@ const std::pair<const char*, const char*> kMarkers[] = {
     // A hunt's guests leave once they have every thing they asked for.
     {"marker_PH_found", "Guests served:"},
     // A replay's result counts the day's coins, yet pays only what beats the
-    // level's best: these say so where the day's explanation stands.
-    {"marker_replay_best_stands", "Your best day here still stands, so this day's coins are not paid."},
-    {"marker_replay_new_best", "A new best day! Only the coins above your old best go to your purse."},
+    // level's best coins: these say so where the day's explanation stands. The
+    // best is counted in coins, not money, and the words say coins.
+    {"marker_replay_best_stands", "No more coins than your best here, so this day's coins are not paid."},
+    {"marker_replay_new_best", "More coins than your best here! Only the coins above it go to your purse."},
     // The stove.
     {"marker_table_lost", "Left hungry!"},
     {"Level_Purpose", "Goal"},

@@ -241,6 +241,23 @@ void FloatingItem::DrawWobble(Graphics* g) {
   g->DrawImageTransformF(mImage, t, mX, mY);
 }
 
+Rect FloatingItem::ShownBox() const {
+  if (mDead || mDelay > 0 || (!mPulse && mAlpha <= 0)) return Rect();
+  // An item shows a picture or a line of text.
+  if (mImage != nullptr) {
+    const Rect cel = mFrame == -1 ? Rect(0, 0, mImage->GetWidth(), mImage->GetHeight()) : mImage->GetCelRect(mFrame);
+    // A wobbling picture is centred on its point; the others hang from it.
+    const float left = mWobble ? mX - static_cast<float>(cel.mWidth / 2) : mX;
+    const float top = mWobble ? mY - static_cast<float>(cel.mHeight / 2) : mY;
+    return Rect(static_cast<int>(left), static_cast<int>(top), cel.mWidth, cel.mHeight);
+  }
+  if (!mHasText || mFont == nullptr) return Rect();
+  const int width = mFont->StringWidth(mText);
+  const int baseline = static_cast<int>(mY - static_cast<float>(mFont->GetHeight() / 2));
+  return Rect(static_cast<int>(mX - static_cast<float>(width / 2)), baseline - mFont->GetAscent(), width,
+              mFont->GetHeight());
+}
+
 void FloatingItem::DrawPlain(Graphics* g) {
   if (mAlpha <= 0 || mDelay > 0) return;
   if (mAlpha < 255) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/Color.h"
+#include "graphics/Rect.h"
 
 namespace Kiln {
 
@@ -50,6 +51,9 @@ class FloatingItem {
 
   void Update();
   void Draw(Graphics* g);
+  // Where the item shows on the screen now, its picture and its letters; an
+  // empty box while it waits, has faded out or has died.
+  Rect ShownBox() const;
 
   // Motion steps of Update, exposed for the owner's tests.
   void StepPath();

@@ -172,6 +172,13 @@ FloatingItem* FloatingLayer::AddRisingText(const std::string& text, Font* font, 
   return item;
 }
 
+bool FloatingLayer::ItemOver(const Rect& area) const {
+  return std::any_of(mFloatingItems.begin(), mFloatingItems.end(), [&](const auto& item) {
+    const Rect both = item->ShownBox().Intersection(area);
+    return both.mWidth > 0 && both.mHeight > 0;
+  });
+}
+
 void FloatingLayer::DrawFloatingItems(Graphics* g) {
   DrawFloatingItems(g, false);
   DrawFloatingItems(g, true);

@@ -112,6 +112,8 @@ class FloatingLayer {
   // --- What the layer holds ------------------------------------------------------
   // The items in list order, to read.
   FloatingItemsView FloatingItems() const { return FloatingItemsView(mFloatingItems); }
+  // Whether an item showing now lies over any of the area.
+  bool ItemOver(const Rect& area) const;
 
  private:
   // floating items over the level and the map, drawn in list order

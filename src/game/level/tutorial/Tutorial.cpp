@@ -28,6 +28,7 @@ constexpr int kMoneyHintWait = 120;
 constexpr int kBatteryHintWait = 55;
 constexpr int kMapSceneWait = 500;
 constexpr int kCoffeeMachineX = 555, kCoffeeMachineY = 482;
+constexpr int kTableHalf = 20;  // the middle of a table, which the coffee's tip points at
 
 int W(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
 int H(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
@@ -192,7 +193,8 @@ class Tutorial::HintPlanner {
     if (mF.mFirstSeatedTable != 0 || !mF.mTables.front()->mShowHearts) return std::nullopt;
     const bool customers = !mF.mCustomers.empty();
     if (!Shown(13)) {
-      if (customers && NoCoffee() && mF.mCoffeeLevel >= mF.mCoffeeCapacity) {
+      const Rect machine(kCoffeeMachineX, kCoffeeMachineY, W(IMAGE_COFE_MAC), H(IMAGE_COFE_MAC));
+      if (customers && NoCoffee() && mF.mCoffeeLevel >= mF.mCoffeeCapacity && !Covered(machine)) {
         return HintShow{13, W(IMAGE_COFE_MAC) / 2 + kCoffeeMachineX, 502, 0, Text(94), HintClose::kHidden};
       }
       return std::nullopt;
@@ -203,8 +205,12 @@ class Tutorial::HintPlanner {
       // the spot the tip points at as soon as the tip is put away, and the
       // cup would go down beside it. The tip waits until the table stands.
       if (index < 0 || !mF.mFirstSeatedTableStaysPut) return std::nullopt;
-      mT.mCoffeeHintTable = index;
       const GroupChair& table = *mF.mTables[static_cast<size_t>(index)];
+      if (Covered(Rect(static_cast<int>(table.mX) - kTableHalf, static_cast<int>(table.mY) - kTableHalf, 2 * kTableHalf,
+                       2 * kTableHalf))) {
+        return std::nullopt;
+      }
+      mT.mCoffeeHintTable = index;
       return HintShow{14,       static_cast<int>(table.mX), static_cast<int>(table.mY - 100), 0,
                       Text(95), HintClose::kHidden};
     }
@@ -216,14 +222,18 @@ class Tutorial::HintPlanner {
       return std::nullopt;
     }
     const int x = W(IMAGE_AKKUM) / 2 + mF.mBatteryX, y = mF.mBatteryY;
+    // The tips that point at the battery wait for it to show whole.
+    const bool batteryShows = !Covered(Rect(mF.mBatteryX, mF.mBatteryY, W(IMAGE_AKKUM), H(IMAGE_AKKUM)));
     const bool crowd = mF.mCustomers.size() > 2;
-    if (!Shown(15) && crowd && !mF.mBatteryRunning && mF.mTrays.size() > 2) {
+    if (!Shown(15) && crowd && !mF.mBatteryRunning && mF.mTrays.size() > 2 && batteryShows) {
       return HintShow{15, x, y, 0, Text(97), HintClose::kHidden};
     }
     if (Shown(15) && !Shown(16) && mF.mBatteryRunning && crowd && ++mT.mBatteryHintTicks >= kBatteryHintWait) {
       return HintShow{16, 450, 300, 0, Text(98), HintClose::kShown};
     }
-    if (Shown(15) && !Shown(17) && !mF.mBatteryRunning) return HintShow{17, x, y, 0, Text(99), HintClose::kShown};
+    if (Shown(15) && !Shown(17) && !mF.mBatteryRunning && batteryShows) {
+      return HintShow{17, x, y, 0, Text(99), HintClose::kShown};
+    }
     return std::nullopt;
   }
 
@@ -237,6 +247,13 @@ class Tutorial::HintPlanner {
     return HintShow{20, x, y, y < 300 ? 1 : 0, Text(109), HintClose::kHidden};
   }
 
+  // A cell's picture, its edge pixel included.
+  Rect CellBox(const FieldCell& cell) const {
+    const int half = mR.mCellSize / 2 + 1;
+    return Rect(static_cast<int>(cell.mX) - half, static_cast<int>(cell.mY) - half, 2 * half, 2 * half);
+  }
+  bool Covered(const Rect& subject) const { return mF.mFloatingOver && mF.mFloatingOver(subject); }
+
   static HintShow AtCell(int number, const FieldCell& cell, std::string text, HintClose close) {
     const int x = static_cast<int>(cell.mX);
     if (cell.mY < 300) return HintShow{number, x, static_cast<int>(cell.mY + 20), 1, std::move(text), close};
@@ -245,10 +262,12 @@ class Tutorial::HintPlanner {
 
   std::optional<HintShow> FieldItems(bool& postpone) const {
     if (Level() < 2 || mF.mStopped || !AtRest() || !NoHint() || !NoCoffee() || !OnBoard()) return std::nullopt;
-    // A target under a dish on the stove cannot be pointed at: decide later.
+    // A target under a dish on the stove cannot be pointed at, nor one under
+    // floating words or a badge, which the tip would hold there while it
+    // stands: decide later.
     auto target = [&](int n, const FieldCell* cell, int text, HintClose close) -> std::optional<HintShow> {
       if (cell == nullptr) return std::nullopt;
-      if (mS.IsCellUnderTray(*cell)) {
+      if (mS.IsCellUnderTray(*cell) || Covered(CellBox(*cell))) {
         postpone = true;
         return std::nullopt;
       }

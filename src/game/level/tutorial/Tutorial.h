@@ -9,6 +9,7 @@
 // the clock and the screens) as a value, HintFacts. What a shown hint changes in the other
 // rooms, the stove's move-hint arrows among them, the level does with the
 // number the tutorial hands back.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHost.h"
 #include "game/level/dining/DishTray.h"
+#include "graphics/Rect.h"
 
 namespace Kiln {
 
@@ -56,6 +58,8 @@ struct HintFacts {
   bool mMoneyShown = false;
   // the Inlay level's skip button
   bool mInlayReady = false, mInlaySkipped = false;
+  // floating words and badges: whether one shows over a screen area now
+  std::function<bool(const Rect&)> mFloatingOver;
 };
 
 // The lessons the rest of the level asks about, by the number of their hint.

@@ -27,7 +27,8 @@ DialogWithEdit::DialogWithEdit(ScreenHost* app, const std::string& header, const
     : Dialog(IMAGE_MONITOR_SMALL, IMAGE_SMBUTTON, DIALOG_NAME_ENTRY, true, header, prompt, "", 2),
       mApp(app),
       mEdit(new EditWidget(kEditId, this)) {
-  mBackgroundInsets = {30, 30, 30, 50};
+  // The header stands well inside the board's wooden rim, not on it.
+  mBackgroundInsets = {30, 44, 30, 50};
   // The game's fonts and white words from the start, so that no prompt shows
   // the plain fallback font; the message look changes the header's font.
   DressGameDialog(*this);

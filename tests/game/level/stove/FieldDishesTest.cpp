@@ -140,6 +140,31 @@ TEST_F(FieldDishesTest, CookingComboCountsTheDishesOnTheField) {
   EXPECT_EQ(mLevel.MoneyHeld(), 10);
 }
 
+// On a stove that reaches the screen's right edge, as the widest stove does, a
+// combo at its last column keeps its words whole on the screen, the number
+// under their middle.
+TEST_F(FieldDishesTest, ACookingComboAtTheScreensEdgeStaysWholeOnTheScreen) {
+  mLevel.mComboThresholds = {50, 60, 70};  // no placement bonus
+  constexpr int kWordsWidth = 220, kScreenWidth = 800;
+  mImages.push_back(MakeImage(kWordsWidth, 44, 0xFFFFFFFF));
+  Kiln::IMAGE_COOKING_COMBO = mImages.back().get();
+  const int fieldX = kScreenWidth - 6 * 49;
+  mLevel.SetUpFieldX(fieldX);
+  LayOutQuietField(6);
+  for (int c = 0; c < 6; ++c) {
+    for (int r = 0; r < 8; ++r) mLevel.SetUpBurner(c, r, 1);
+  }
+  const float lastColumn = static_cast<float>(fieldX + 24 + 49 * 5);
+  ASSERT_TRUE(Drop(2, lastColumn, 76));
+  ASSERT_TRUE(Drop(2, lastColumn, 76 + 49));  // two on the field
+  ASSERT_EQ(Pictures().size(), 2u);
+  const Picture words = Pictures()[0], number = Pictures()[1];
+  ASSERT_EQ(words.mImage, Kiln::IMAGE_COOKING_COMBO);
+  EXPECT_GE(words.mX, 0);
+  EXPECT_LE(words.mX + kWordsWidth, kScreenWidth);
+  EXPECT_EQ(number.mX + Kiln::IMAGE_COOKING_COMBO2->GetWidth() / 2, words.mX + kWordsWidth / 2);
+}
+
 TEST_F(FieldDishesTest, PlacementBonusByContacts) {
   // A square beside another shares one side of two cells: 4 contact cells.
   struct Case {

@@ -3,7 +3,8 @@
 // every table's number plate and mood hearts, the clock and the goal line
 // whole, with nothing drawn over them; the hunt's wanted words stand out from
 // the panel under them; and every tip that comes up keeps what it speaks of on
-// the screen and out from under its bubble, with its words inside it.
+// the screen, out from under its bubble and from under floating words and
+// badges, with its words inside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,11 +45,14 @@ struct FrameLook {
     std::string mThing;
     testsupport::Sighting mSeen;
   };
-  std::vector<Hidden> mHidden;  // every thing looked for, with what the frame shows of it
+  std::vector<Hidden> mHidden;          // every thing looked for, with what the frame shows of it
+  std::vector<std::string> mUnseeable;  // things the rule found no pixel of to look for
   std::vector<testsupport::WordContrast> mWords;
   // What a player cannot read in it.
   std::vector<std::string> Faults() const {
     std::vector<std::string> faults;
+    // A thing with nothing to look for would pass whatever covers it.
+    for (const std::string& thing : mUnseeable) faults.push_back(thing + ": no pixel of its own to look for");
     for (const Hidden& h : mHidden) {
       if (h.mSeen.HiddenShare() <= kMostHidden) continue;
       faults.push_back(h.mThing + ": " + std::to_string(h.mSeen.Hidden()) + " of " + std::to_string(h.mSeen.mOwn) +
@@ -103,6 +107,7 @@ FrameLook LookAt(Kiln::GameApp& app, const platform::CapturedFrame& frame) {
   }
   const testsupport::PixelMask passing = Passing(app, area);
   for (const testsupport::Sighted& thing : things) {
+    if (thing.mPixels.empty()) look.mUnseeable.push_back(thing.mName);
     look.mHidden.push_back({thing.mName, testsupport::Sight(frame, thing.mPixels, &passing)});
   }
   look.mWords = testsupport::WantedWords(testsupport::LevelRoomsView(app), frame);
@@ -287,6 +292,10 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
     for (const Box& subject : Subjects(tip)) {
       if (!OnScreen(subject.mRect)) Fault(subject.mName + "screen", Describe(subject) + " is off screen");
       NotOver(body, subject, moment);
+      // The level stands still under a tip: words or a badge over its subject would stay there.
+      if (level.Floating().ItemOver(subject.mRect)) {
+        Fault(subject.mName + "floating", Describe(subject) + " lies under a floating item (" + moment + ")");
+      }
     }
     NotOver(body, testsupport::Clock(App()), moment);
     if (const auto goal = testsupport::GoalLine(App())) NotOver(body, *goal, moment);
@@ -385,6 +394,12 @@ class EveryLevelLayoutProbe : public testsupport::TestPlayer {
     table.LayoutOrder();
     return frame;
   }
+  // Level 29, a room of four tables, played without tips.
+  bool StartWithoutTips() {
+    if (!StartPreparedGame("Ann", 29)) return false;
+    App().CurrentPlayer()->mHintsDisabled = true;
+    return EnterLevelFromMap();
+  }
   static bool Names(const std::vector<std::string>& faults, const std::string& thing) {
     return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(thing) == 0; });
   }
@@ -392,9 +407,7 @@ class EveryLevelLayoutProbe : public testsupport::TestPlayer {
 
 TEST_F(EveryLevelLayoutProbe, ReportsABubbleDrawnOverHeartsOrAFace) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
-  ASSERT_TRUE(StartPreparedGame("Ann", 29));
-  App().CurrentPlayer()->mHintsDisabled = true;
-  ASSERT_TRUE(EnterLevelFromMap());
+  ASSERT_TRUE(StartWithoutTips());
   testsupport::LevelRooms level = Rooms();
   ASSERT_EQ(level.Dining().Tables().size(), 4u);
   Kiln::GroupChair& front = level.Dining().SetUpTable(0);
@@ -414,6 +427,52 @@ TEST_F(EveryLevelLayoutProbe, ReportsABubbleDrawnOverHeartsOrAFace) {
   // What the rule saw, for whoever looks into it.
   SaveFrame("layout/bubble-probe-lower", lower);
   SaveFrame("layout/bubble-probe-left", left);
+}
+
+// The rule reads the letters a player reads, not only the pictures under them:
+// the clock drawn over the goal line, and a table's plate drawn again over its
+// own number (the plate whole, the number gone), are both reported. Each is
+// painted over the frame the game presented, as if the game had drawn it last.
+TEST_F(EveryLevelLayoutProbe, ReportsTheGoalLineUnderTheClockAndACoveredPlateNumber) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  ASSERT_TRUE(StartWithoutTips());
+  testsupport::LevelRooms level = Rooms();
+  Kiln::GroupChair& front = level.Dining().SetUpTable(0);
+  const auto hudShown = [&] { return level.Clock().Tick() >= level.Run().mIntroEndTick + 100; };
+  ASSERT_TRUE(RunUntil([&] { return front.mOpenDishes > 0 && hudShown() && Open(App()); }, 4000));
+  const std::string number = std::to_string(front.mNumber);
+  const std::string goalLine = "the goal line", plateNumber = "the number on the plate of table " + number;
+
+  const platform::CapturedFrame frame = PresentFrame();
+  const FrameLook look = LookAt(App(), frame);
+  EXPECT_EQ(look.Faults(), std::vector<std::string>{});
+  for (const std::string& thing : {goalLine, plateNumber}) {
+    const auto seen = std::find_if(look.mHidden.begin(), look.mHidden.end(),
+                                   [&](const FrameLook::Hidden& h) { return h.mThing == thing; });
+    ASSERT_NE(seen, look.mHidden.end()) << thing << " is not looked for";
+    EXPECT_GT(seen->mSeen.mOwn, 20) << thing << " is looked for by too few pixels";
+  }
+
+  const std::optional<Box> goal = testsupport::GoalLine(App());
+  ASSERT_TRUE(goal.has_value());
+  const Kiln::Rect clock = testsupport::Clock(App()).mRect;
+  const platform::CapturedFrame underClock = testsupport::PaintedOver(frame, [&](Kiln::Graphics& g) {
+    g.Translate(goal->mRect.mX + goal->mRect.mWidth / 2 - clock.mX - clock.mWidth / 2,
+                goal->mRect.mY + goal->mRect.mHeight / 2 - clock.mY - clock.mHeight / 2);
+    level.Clock().DrawClock(&g);
+  });
+  const std::vector<std::string> goalFaults = LookAt(App(), underClock).Faults();
+  EXPECT_TRUE(Names(goalFaults, goalLine)) << testing::PrintToString(goalFaults);
+
+  const std::optional<testsupport::PlatePlace> plate = testsupport::PlateAt(level, front);
+  ASSERT_TRUE(plate.has_value());
+  const platform::CapturedFrame numberCovered =
+      testsupport::PaintedOver(frame, [&](Kiln::Graphics& g) { plate->DrawPlate(g); });
+  const std::vector<std::string> plateFaults = LookAt(App(), numberCovered).Faults();
+  EXPECT_TRUE(Names(plateFaults, plateNumber)) << testing::PrintToString(plateFaults);
+
+  SaveFrame("layout/goal-under-clock-probe", underClock);
+  SaveFrame("layout/plate-number-covered-probe", numberCovered);
 }
 
 }  // namespace

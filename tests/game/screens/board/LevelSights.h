@@ -38,23 +38,54 @@ inline std::optional<Sighted> FaceSight(const LevelRoomsView& level, const Kiln:
   return Sighted{name, DrawnAlone(head->mRect, [&](Kiln::Graphics& g) { person.Draw(&g, coffee); })};
 }
 
-// The number plate of an occupied table in a normal level, with its number,
-// where the room draws them.
-inline std::optional<Sighted> PlateSight(const LevelRoomsView& level, const Kiln::GroupChair& table) {
+// Where the room draws an occupied table's number plate and its number, in a
+// normal level.
+struct PlatePlace {
+  Kiln::Image* mPlate = nullptr;
+  int mLeft = 0, mTop = 0;
+  std::string mNumber;
+  int mNumberX = 0, mNumberY = 0;
+  Kiln::Rect mArea;  // the plate and the number's letters
+  void DrawPlate(Kiln::Graphics& g) const { g.DrawImage(mPlate, mLeft, mTop); }
+  void DrawNumber(Kiln::Graphics& g) const {
+    Kiln::DrawAlignedText(&g, Kiln::FONT_SIMPLE, mNumber, mNumberX, mNumberY, Kiln::Color::Black, 0);
+  }
+};
+inline std::optional<PlatePlace> PlateAt(const LevelRoomsView& level, const Kiln::GroupChair& table) {
   Kiln::Image* plate = Kiln::IMAGE_TABLE_NUMBER_BIG;
   if (level.Data().mLevelType != Kiln::LEVEL_NORMAL || plate == nullptr || table.AllChairsFree()) return std::nullopt;
-  const int left = static_cast<int>(table.mX - static_cast<float>(plate->GetWidth() / 2));
-  const int top = static_cast<int>(table.mY - 16 - static_cast<float>(plate->GetHeight()) +
-                                   static_cast<float>(level.Data().mTableNumberDy));
-  const std::string number = std::to_string(table.mNumber);
-  const int numberX = static_cast<int>(table.mX - 3);
-  const int numberY = static_cast<int>(table.mY - 26 + static_cast<float>(level.Data().mTableNumberDy));
-  const Kiln::Rect area = Union(Kiln::Rect(left, top, plate->GetWidth(), plate->GetHeight()),
-                                CentredTextBox(Kiln::FONT_SIMPLE, number, numberX, numberY));
-  return Sighted{"the number plate of table " + std::to_string(table.mNumber), DrawnAlone(area, [&](Kiln::Graphics& g) {
-                   g.DrawImage(plate, left, top);
-                   Kiln::DrawAlignedText(&g, Kiln::FONT_SIMPLE, number, numberX, numberY, Kiln::Color::Black, 0);
+  PlatePlace at;
+  at.mPlate = plate;
+  at.mLeft = static_cast<int>(table.mX - static_cast<float>(plate->GetWidth() / 2));
+  at.mTop = static_cast<int>(table.mY - 16 - static_cast<float>(plate->GetHeight()) +
+                             static_cast<float>(level.Data().mTableNumberDy));
+  at.mNumber = std::to_string(table.mNumber);
+  at.mNumberX = static_cast<int>(table.mX - 3);
+  at.mNumberY = static_cast<int>(table.mY - 26 + static_cast<float>(level.Data().mTableNumberDy));
+  at.mArea = Union(Kiln::Rect(at.mLeft, at.mTop, plate->GetWidth(), plate->GetHeight()),
+                   CentredTextBox(Kiln::FONT_SIMPLE, at.mNumber, at.mNumberX, at.mNumberY));
+  return at;
+}
+
+// The number plate of an occupied table in a normal level, with its number.
+inline std::optional<Sighted> PlateSight(const LevelRoomsView& level, const Kiln::GroupChair& table) {
+  const std::optional<PlatePlace> at = PlateAt(level, table);
+  if (!at) return std::nullopt;
+  return Sighted{"the number plate of table " + at->mNumber, DrawnAlone(at->mArea, [&](Kiln::Graphics& g) {
+                   at->DrawPlate(g);
+                   at->DrawNumber(g);
                  })};
+}
+
+// The number on that plate: its letters alone, which are few beside the
+// plate's pixels, so that a number covered on a plate left whole is seen.
+inline std::optional<Sighted> PlateNumberSight(const LevelRoomsView& level, const Kiln::GroupChair& table) {
+  const std::optional<PlatePlace> at = PlateAt(level, table);
+  if (!at) return std::nullopt;
+  return Sighted{
+      "the number on the plate of table " + at->mNumber,
+      DrawnLetters(
+          at->mArea, [&](Kiln::Graphics& g) { at->DrawPlate(g); }, [&](Kiln::Graphics& g) { at->DrawNumber(g); })};
 }
 
 // The five mood hearts of a table that shows them.
@@ -88,7 +119,8 @@ inline Sighted ClockSight(Kiln::GameApp& app) {
   return {"the clock", DrawnAlone(area, [&](Kiln::Graphics& g) { level.Clock().DrawClock(&g); })};
 }
 
-// The goal line of a normal level, once it has faded in.
+// The goal line of a normal level, once it has faded in: its letters over the
+// calendar they are written on.
 inline std::optional<Sighted> GoalSight(Kiln::GameApp& app) {
   constexpr int kFadeTicks = 100;
   const LevelRoomsView level(app);
@@ -97,9 +129,16 @@ inline std::optional<Sighted> GoalSight(Kiln::GameApp& app) {
   const std::string text = level.Purse().GoalText(level.Purse().MoneyEarned() >= level.Data().mGoal);
   Kiln::Rect area = goal->mRect;
   area.mX -= 3, area.mY -= 3, area.mWidth += 6, area.mHeight += 6;
-  return Sighted{"the goal line", DrawnAlone(area, [&](Kiln::Graphics& g) {
-                   Kiln::DrawAlignedText(&g, Kiln::FONT_SIMPLE, text, 464, 540, Kiln::Color(13, 94, 36), 0);
-                 })};
+  return Sighted{"the goal line", DrawnLetters(
+                                      area,
+                                      [](Kiln::Graphics& g) {
+                                        if (Kiln::IMAGE_CALENDAR != nullptr)
+                                          g.DrawImageF(Kiln::IMAGE_CALENDAR, 385.0f, 496.0f);
+                                      },
+                                      [&](Kiln::Graphics& g) {
+                                        Kiln::DrawAlignedText(&g, Kiln::FONT_SIMPLE, text, 464, 540,
+                                                              Kiln::Color(13, 94, 36), 0);
+                                      })};
 }
 
 // Everything of the dining room and the head-up display a player reads now; a
@@ -118,6 +157,7 @@ inline std::vector<Sighted> ReadableThings(Kiln::GameApp& app) {
         if (auto face = FaceSight(level, *person, name)) things.push_back(std::move(*face));
       }
       if (auto plate = PlateSight(level, *table)) things.push_back(std::move(*plate));
+      if (auto number = PlateNumberSight(level, *table)) things.push_back(std::move(*number));
       if (auto hearts = HeartsSight(*table)) things.push_back(std::move(*hearts));
     }
   }

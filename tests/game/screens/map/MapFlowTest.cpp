@@ -137,21 +137,6 @@ class MapFlowTest : public maptest::MapHarness {
     Platform().Windows().PushAt(enterAt, platform::InputEvent::KeyUp(Kiln::KEYCODE_ENTER));
     ASSERT_TRUE(RunUpdates(10));
   }
-  static std::string Joined(const std::vector<testsupport::PlacedText>& placed) {
-    std::string words;
-    for (const testsupport::PlacedText& text : placed) words += text.mText + " ";
-    return words;
-  }
-  // Every text the window draws, joined by blanks.
-  std::string DrawnWords(Kiln::Widget& window) {
-    std::vector<testsupport::PlacedText> placed;
-    testsupport::FontSwap swap(&placed);
-    auto canvas = testsupport::MakeImage(800, 600, 0xFF000000);
-    Kiln::Graphics g(canvas.get());
-    g.Translate(window.mX, window.mY);
-    window.Draw(&g);
-    return Joined(placed);
-  }
   std::string SavedBytes() {
     std::ifstream in(SaveDir() / Kiln::kPlayersFileName, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -361,6 +346,14 @@ TEST_F(MapFlowTest, AReplaysResultSaysWhetherItPaysAndEndsOnThePurseKept) {
   ShowMapAt(5);
   const std::string bestStands = App().GetTextByMarker("marker_replay_best_stands");
   const std::string newBest = App().GetTextByMarker("marker_replay_new_best");
+  // The words weigh the day as the rule does, by its coins: a day of more
+  // money may still be no better.
+  if (mGenerated) {
+    for (const std::string& words : {bestStands, newBest}) {
+      EXPECT_NE(words.find("coins than your best"), std::string::npos) << words;
+      EXPECT_EQ(words.find("best day"), std::string::npos) << words;
+    }
+  }
   const struct {
     const char* what;
     int level;
@@ -369,6 +362,8 @@ TEST_F(MapFlowTest, AReplaysResultSaysWhetherItPaysAndEndsOnThePurseKept) {
     const char* shot;
   } cases[] = {
       {"not better, the last level won", 4, Won(700, 10, 0), 0, "11-replay-not-better-result"},
+      // The best is kept in coins: a day of more money and fewer coins is no better.
+      {"more money, fewer coins", 4, Won(99999, 7, 0), 0, "11b-replay-more-money-fewer-coins"},
       {"not better, an earlier level", 2, Won(700, 10, 0), 0, nullptr},
       {"expert, not better", 2, Won(900, 7, 3), 0, nullptr},
       {"expert and better", 4, Won(900, 22, 3), 15, "13-replay-better-result"},
@@ -388,7 +383,7 @@ TEST_F(MapFlowTest, AReplaysResultSaysWhetherItPaysAndEndsOnThePurseKept) {
     EXPECT_EQ(counted, purse + c.gain);
     // The fixture data's texts are placeholders that wrap letter by letter.
     if (mGenerated) {
-      const std::string words = DrawnWords(*window);
+      const std::string words = testsupport::DrawnWords(*window);
       EXPECT_NE(words.find(c.gain > 0 ? newBest : bestStands), std::string::npos) << words;
       EXPECT_EQ(words.find(c.gain > 0 ? bestStands : newBest), std::string::npos) << words;
     }
@@ -405,7 +400,7 @@ TEST_F(MapFlowTest, AReplaysResultSaysWhetherItPaysAndEndsOnThePurseKept) {
   }
   // A level played for the first time has no word on replays.
   ASSERT_FALSE(Map().Replaying());
-  const std::string words = DrawnWords(*OpenResult(Won(700, 10, 0)));
+  const std::string words = testsupport::DrawnWords(*OpenResult(Won(700, 10, 0)));
   EXPECT_EQ(words.find(bestStands), std::string::npos) << words;
   EXPECT_EQ(words.find(newBest), std::string::npos) << words;
   App().KillDialog(Kiln::DIALOG_LEVEL_COMPLETE);
@@ -477,7 +472,7 @@ TEST_F(MapFlowTest, WinningTheLastLevelEndsTheGameWithAHighScore) {
     DrawEveryFrame(true);
     PressEndingButtonKeepingTheName(ending, 500);
     DrawEveryFrame(false);
-    const std::string words = Joined(placed);
+    const std::string words = testsupport::Joined(placed);
     EXPECT_NE(words.find(App().GetText(47) + " 700!"), std::string::npos) << words;
     // The fixture data's question is a placeholder that wraps letter by letter.
     if (mGenerated) {

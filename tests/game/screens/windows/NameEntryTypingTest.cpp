@@ -11,6 +11,8 @@
 #include "game/screens/title/TitleScreen.h"
 #include "game/screens/windows/DialogWithEdit.h"
 #include "support/GameHarness.h"
+#include "support/Pixels.h"
+#include "support/TracingFont.h"
 #include "widgets/EditWidget.h"
 #include "widgets/HyperlinkWidget.h"
 
@@ -57,6 +59,49 @@ class NameEntryTypingTest : public testsupport::GameHarness {
     return player != nullptr ? player->mName : std::string("(none)");
   }
 };
+
+// The board's wooden frame (its shadow margin and the frame) is this wide on
+// every side but the slim sill: the words stand on the panel inside it, clear
+// of the rim.
+constexpr int kBoardRim = 8 + 24, kClearOfRim = 6;
+
+// The new player's question as it stands, and the high score's with the widest
+// score, each drawn where the open one stands with the game's fonts traced.
+TEST_F(NameEntryTypingTest, TheHeaderAndThePromptStandOnThePanelClearOfItsRim) {
+  auto* open = dynamic_cast<Kiln::DialogWithEdit*>(App().GetDialog(Kiln::DIALOG_NAME_ENTRY));
+  ASSERT_NE(open, nullptr);
+  const Kiln::Point field = Field().GetAbsolutePosition();
+  const struct {
+    std::string header, prompt;
+  } cases[] = {
+      {open->mHeader, open->mLines},
+      {App().GetText(47) + " 9999999!", App().GetText(43)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    std::vector<testsupport::PlacedText> placed;
+    {
+      testsupport::FontSwap swap(&placed);
+      Kiln::DialogWithEdit dialog(&App(), c.header, c.prompt, "");
+      dialog.Resize(open->mX, open->mY, open->mWidth, open->mHeight);
+      auto canvas = testsupport::MakeImage(800, 600, 0xFF000000);
+      Kiln::Graphics g(canvas.get());
+      g.Translate(dialog.mX, dialog.mY);
+      dialog.Draw(&g);
+    }
+    ASSERT_GE(placed.size(), 2u) << "a header and a prompt";
+    const Kiln::Rect panel(open->mX + kBoardRim, open->mY + kBoardRim, open->mWidth - 2 * kBoardRim,
+                           open->mHeight - 2 * kBoardRim);
+    for (const testsupport::PlacedText& text : placed) {
+      const Kiln::Rect& box = text.mBox;
+      EXPECT_GE(box.mY, panel.mY + kClearOfRim) << "\"" << text.mText << "\" touches the board's top rim";
+      EXPECT_GE(box.mX, panel.mX + kClearOfRim) << text.mText;
+      EXPECT_LE(box.mX + box.mWidth, panel.mX + panel.mWidth - kClearOfRim) << text.mText;
+      EXPECT_LE(box.mY + box.mHeight, field.mY) << "\"" << text.mText << "\" runs into the name's field";
+    }
+  }
+  EXPECT_TRUE(SaveFrame("tour/name-entry-words"));
+}
 
 TEST_F(NameEntryTypingTest, ALetterOfTheCodePageIsTakenShownAndStored) {
   TypeText("Mara ");
