@@ -9,8 +9,9 @@ namespace testsupport {
 
 namespace {
 constexpr int kBriskGapUpdates = 100, kSteadyGapUpdates = 200;
-// A hand moves the pointer about this far in a second, aiming included.
-constexpr double kPointerPixelsPerSecond = 800;
+// A hand moves the pointer about this far in a second, aiming included: set
+// so that a steady day sees as many groups as a person's at the stove.
+constexpr double kPointerPixelsPerSecond = 310;
 // How often the paced player looks whether its next act is due.
 constexpr int kLookGapUpdates = 5;
 }  // namespace
@@ -38,7 +39,7 @@ bool PacedPlayer::PacedMove(PlayStats& stats) {
   const bool acted = NormalMove(stats);
   const double travel = PointerTravel() - travelBefore;
   if (!acted && travel == 0) return false;
-  mNextActTick = tick + std::max(mGapUpdates, TravelUpdates(travel));
+  mNextActTick = tick + mGapUpdates + TravelUpdates(travel);
   return acted;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The test player at a person's pace: its decisions, but at most one act (a
 // swap, a dish taken to the stove, a cup poured, an item clicked) every second
-// ("brisk") or every two seconds ("steady"); an act whose pointer travel takes
-// longer holds the next one back that much more.
+// ("brisk") or every two seconds ("steady"), and the pointer's travel on top:
+// moving the pointer from where it was to the bubble and on to the stove
+// takes a hand its time before the next act.
 #include <string>
 
 #include "support/TestPlayer.h"

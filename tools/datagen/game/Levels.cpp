@@ -12,36 +12,29 @@
 //   TipsCount       = 5, 5, 6, 6, 7 product kinds by restaurant
 //   two-dish orders = weight min(r + 1, 4) against 4 for one dish (none on 1-2)
 //   dishes ordered  = the pizza plus the four newest recipes offered before n
-// Goals follow what a day pays a person (DayPay), with the kit such a player
-// holds. A person at the stove makes about one act in two seconds (a swap, a
-// dish taken to the stove, a cup poured), so a served group keeps its table
-// until the cook comes round to it: thinking, ordering, the dish taken to the
-// stove and cooked, eating, and the table's trip round the queue. That grows
-// with the tables the cook keeps going, and the groups of a day are counted
-// from it. With every group served:
+// Goals follow what a day pays when its guests are served (DayPay). A group
+// that is served keeps its table for a while (ordering, cooking, eating, the
+// table's trip round the queue); one that is not keeps it until its patience
+// has run out, and no group comes in meanwhile. With a share s of the groups
+// served:
 //   S    = Time - (WaitFirstPerson + 620) / 100    seconds of service
-//   hold = kHoldTicks + kHoldTicksPerTable tables   ticks a group keeps a table
+//   hold = s c + (1 - s) P                          ticks a group keeps a table
+//          c = 100 + 400 tables (served), P = 2 hearts (timeHeart + 1) (not)
 //   N    = S * 100 / max(timePersonBorn, hold / tables) + 1     groups that come
-//   bill = d v (1 + 5 hearts %)                     what a served group pays
+//   bill = d v (1 + 5 hearts % + decor tip)         what a served group pays
 //          d: dishes a group orders (two from the third restaurant on, where
 //          a stove with many lit burners asks for two), v: the mean value of
-//          the dishes listed (guests order them whatever recipes are owned),
-//          hearts: those still shown at payment
-//   DayPay = kStovePay + N bill    the stove's cascades, placements and coffee besides
-// The kit: a player who wins every level just at its goal has 10 coins a level
-// (5 for a mini-game) to spend, and spends them at each stop on the map: the
-// recipes as they come, the cheap kitchen upgrades (one heat level, two
-// coffee levels, a battery level of each kind), and from level 34 the ninth
-// column of burners. The decor stays out of reach (the recipes leave too
-// little for it), so no decor tip is counted and guests come in with the
-// room's first hearts. Then
-//   Goal       = DayPay / kGoalSpare     a steady person serving every table
-//                                        keeps more than 15 % in hand
-//   ExpertGoal = kExpertOverGoal Goal    what a brisk person (an act a second)
-//                                        serving every table makes
-// and a day with one table in three served stays well under the goal: its
-// unserved groups keep their tables until their patience runs out. Both goals
-// are rounded to 5.
+//          the dishes listed, every recipe offered before n bought
+//   DayPay(s) = s N bill
+// A steady player holds the decor of the restaurant before (its hearts and
+// tips). The stove pays on any day besides: cascades, the burners lit at the
+// close, the coffee machine, about kStovePay. Then
+//   Goal       = kStovePay + DayPay(0.60 ... 0.65)
+//   ExpertGoal = kStovePay + DayPay(0.75 ... 0.80)
+// the share rising evenly from level 2 to level 70, so that a day with a third
+// of its groups served misses the goal and the expert goal asks for three in
+// four or more; the expert goal stays at least 1.3 times the goal. Both are
+// rounded to 5.
 // Level 1 is the tutorial: it ends only at its expert goal, and both goals are
 // counted in pizzas.
 #include <algorithm>
@@ -94,14 +87,14 @@ std::vector<std::pair<std::string, int>> OrderList(int n) {
   return list;
 }
 
-// The person's day: ticks a served group keeps its table, and more per table
-// in the queue; whole hearts a served group still shows when it pays (5 % of
-// the bill each); what the stove pays besides.
-constexpr double kHoldTicks = 900, kHoldTicksPerTable = 400;
-constexpr double kHeartsAtPayment = 3;
-constexpr double kStovePay = 300;
-// The steady person's room above the goal, and the expert goal above it.
-constexpr double kGoalSpare = 1.25, kExpertOverGoal = 1.2;
+// Money the stove pays a steady player on any day, whoever is served.
+constexpr double kStovePay = 500;
+// The share of the day's groups the goals ask to serve, at level 2 and 70.
+constexpr double kGoalShare[2] = {0.60, 0.65}, kExpertShare[2] = {0.75, 0.80};
+// Ticks a served group keeps its table, per table in the queue and beyond.
+constexpr double kServedTicksPerTable = 400, kServedTicks = 100;
+// Whole hearts a served group still shows when it pays, at 5 % of the bill each.
+constexpr double kHeartsAtPayment = 5;
 // The tutorial's goals in pizzas: its clock waits at its last second until the
 // expert goal, so a slow first day goes on until most of its guests are served.
 constexpr int kTutorialGoalPizzas = 11, kTutorialExpertPizzas = 15;
@@ -119,14 +112,17 @@ double MeanDishValue(const Plan& p) {
 
 int RoundTo5(double x) { return std::max(5, int(std::lround(x / 5.0)) * 5); }
 
-// What a person's day pays with every group served.
-double DayPay(const Plan& p) {
+// What a day pays in bills and tips when the share s of its groups is served.
+double DayPay(const Plan& p, double s) {
+  const DecorEffect decor = DecorOf(p.r);
   const double S = p.time - (p.wait + 620) / 100.0;
-  const double hold = kHoldTicks + kHoldTicksPerTable * p.tables;
+  const double served = kServedTicks + kServedTicksPerTable * p.tables;
+  const double patience = 2 * decor.heart * (p.heart + 1);
+  const double hold = s * served + (1 - s) * patience;
   const double groups = S * 100 / std::max(double(p.personBorn), hold / p.tables) + 1;
   const double dishes = p.switchPlate ? 2.0 : double(p.weight1 + 2 * p.weight2) / (p.weight1 + p.weight2);
-  const double bill = dishes * MeanDishValue(p) * (1 + 5 * kHeartsAtPayment / 100.0);
-  return kStovePay + groups * bill;
+  const double bill = dishes * MeanDishValue(p) * (1 + (5 * kHeartsAtPayment + decor.tip) / 100.0);
+  return s * groups * bill;
 }
 
 Plan NormalPlan(int n) {
@@ -146,8 +142,10 @@ Plan NormalPlan(int n) {
   p.weight2 = n <= 2 ? 0 : std::min(p.r + 1, 4);
   p.switchPlate = p.r >= 2;
   p.dishes = OrderList(n);
-  p.goal = RoundTo5(DayPay(p) / kGoalSpare);
-  p.expert = 5 * int(std::ceil(kExpertOverGoal * p.goal / 5));
+  const double t = (n - 2) / double(kLevels - 2);
+  const auto share = [t](const double(&ends)[2]) { return ends[0] + (ends[1] - ends[0]) * t; };
+  p.goal = RoundTo5(kStovePay + DayPay(p, share(kGoalShare)));
+  p.expert = std::max(RoundTo5(kStovePay + DayPay(p, share(kExpertShare))), 5 * int(std::ceil(1.3 * p.goal / 5)));
   if (n == 1) {  // the tutorial's clock waits for its expert goal
     const int pizza = FindDish("TobrelMain").value;
     p.goal = kTutorialGoalPizzas * pizza;
