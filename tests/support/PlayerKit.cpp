@@ -16,7 +16,7 @@ namespace {
 // expert goal.
 constexpr int kGoalReward = 10, kMiniGameReward = 5, kTutorialReward = 20;
 constexpr int kLevelsPerRestaurant = 14;
-// A kitchen upgrade this cheap is bought before anything dearer but the recipes.
+// A kitchen upgrade this cheap is bought before anything dearer.
 constexpr int kCheapUpgrade = 25;
 // The devices whose levels a player calls cheap, in the order of the signs
 // (plates, coffee machine, battery); the stove's width is the bigger stove.
@@ -64,7 +64,7 @@ class Stop {
 
   // The restaurant's two decor items: the tips, then the hearts.
   void Decor() {
-    if (mLevel < mUpgrades.mEnableLevels[kDecorDevice]) return;
+    if (!DecorShopOpen()) return;
     const int r = (mLevel - 1) / kLevelsPerRestaurant;
     const auto& decor = mUpgrades.mDecorUpgrades;
     if (!Kiln::DecorCatalogueComplete(decor, r)) return;
@@ -73,7 +73,20 @@ class Stop {
     }
   }
 
+  // The decor on sale here is held, and the stove is as wide as it gets.
+  bool NothingToSaveFor() const {
+    const int r = (mLevel - 1) / kLevelsPerRestaurant;
+    const bool decorWanted = DecorShopOpen() && Kiln::DecorCatalogueComplete(mUpgrades.mDecorUpgrades, r) &&
+                             (Kiln::DecorOnSale(mKit.mDecor1, r) || Kiln::DecorOnSale(mKit.mDecor2, r));
+    const Kiln::EquipmentItem& stove = Kiln::kEquipment[Kiln::EQUIP_FIELD_WIDTH];
+    const bool stoveWanted =
+        Kiln::NextLevel(stove, mKit.mUpgradeLevels[Kiln::EQUIP_FIELD_WIDTH],
+                        mUpgrades.mUpgradeLevels[static_cast<size_t>(stove.mTable)]) != nullptr;
+    return !decorWanted && !stoveWanted;
+  }
+
  private:
+  bool DecorShopOpen() const { return mLevel >= mUpgrades.mEnableLevels[kDecorDevice]; }
   bool Pay(int price) {
     if (price > mKit.mMoney) return false;
     mKit.mMoney -= price;
@@ -117,10 +130,13 @@ PlayerKit KitAtLevel(int level) {
   for (int won = 1; won < level; ++won) {
     kit.mMoney += won == 1 ? kTutorialReward : miniGames[static_cast<size_t>(won - 1)] ? kMiniGameReward : kGoalReward;
     Stop stop(kit, upgrades, won + 1);
-    stop.Recipes(book.mRecord.mDishes);
     for (Kiln::EquipmentSlot slot : kCheapKitchen) stop.Kitchen(slot, kCheapUpgrade);
     stop.Decor();
     stop.Kitchen(Kiln::EQUIP_FIELD_WIDTH, kit.mMoney);
+    // Recipes last, and only once nothing dearer is still wanted: guests order
+    // the listed dishes whether or not the recipe is owned, so a recipe adds
+    // nothing to a day's pay, and the coins are kept for the decor and the stove.
+    if (stop.NothingToSaveFor()) stop.Recipes(book.mRecord.mDishes);
   }
   return kit;
 }

@@ -26,8 +26,9 @@ struct PlayerKit {
 
 // The kit at `level` (1..70), from the upgrade catalogue, the menu book and
 // the level list of the data the game reads now. At each stop, in the shops'
-// order: the recipes on sale, the cheap kitchen upgrades, the restaurant's
-// decor, then the bigger stove.
+// order: the cheap kitchen upgrades, the restaurant's decor, the bigger stove;
+// the coins are saved for those, and the recipes on sale are bought only once
+// nothing of them is left to buy.
 PlayerKit KitAtLevel(int level);
 
 }  // namespace testsupport

@@ -2,8 +2,9 @@
 // real game with the generated data. The player arrives with the kit the coins
 // of every earlier level, each won just at its goal, have bought, and plays at
 // a person's pace (one act a second, brisk, or every two seconds, steady):
-//   - steady, serving every table: the goal with at least 15 % to spare;
-//   - brisk, serving every table: the expert goal;
+//   - steady, serving every table: no table lost, the goal with at least
+//     15 % to spare;
+//   - brisk, serving every table: no table lost, the expert goal;
 //   - serving one table in three, at either pace: the goal is missed;
 //   - and the expert goal stands at least 15 % above the goal.
 // The tutorial (level 1) ends only at its expert goal, its clock standing at
@@ -104,9 +105,7 @@ double Share(int money, int of) { return of > 0 ? 100.0 * money / of : 0; }
 
 class PersonPacedGoalsTest : public ::testing::TestWithParam<int> {};
 
-// Off until the levels' goals are set from what these days pay: the goals
-// still follow the quick test player with a full kitchen.
-TEST_P(PersonPacedGoalsTest, DISABLED_APersonsPaceWithTheKitOfEarlierGoalsMeetsTheGoals) {
+TEST_P(PersonPacedGoalsTest, APersonsPaceWithTheKitOfEarlierGoalsMeetsTheGoals) {
   const int level = GetParam();
   PlayerKit kit;
   {
@@ -124,14 +123,17 @@ TEST_P(PersonPacedGoalsTest, DISABLED_APersonsPaceWithTheKitOfEarlierGoalsMeetsT
   const Day thirdSteady = PlayDay(level, Pace::kSteady, {1, 3}, kit);
   const Kiln::LevelResult &s = steady.mResult, &b = brisk.mResult, &tb = thirdBrisk.mResult, &ts = thirdSteady.mResult;
   std::printf(
-      "level %2d  goal %5d  expert %5d (%3.0f%%) | steady %5d (%3.0f%% of goal, %2d groups)  brisk %5d (%3.0f%% of "
-      "expert, %2d groups) | one in three: steady %5d  brisk %5d (%3.0f%% of goal) | %s\n",
-      level, s.mGoal, s.mExpertGoal, Share(s.mExpertGoal, s.mGoal), s.mMoney, Share(s.mMoney, s.mGoal), steady.mGroups,
-      b.mMoney, Share(b.mMoney, b.mExpertGoal), brisk.mGroups, ts.mMoney, tb.mMoney, Share(tb.mMoney, tb.mGoal),
-      kit.Describe().c_str());
+      "level %2d  goal %5d  expert %5d (%3.0f%%) | steady %5d (%3.0f%% of goal, %2d served, %d lost)  brisk %5d "
+      "(%3.0f%% of expert, %2d served, %d lost) | one in three: steady %5d  brisk %5d (%3.0f%% of goal) | %s\n",
+      level, s.mGoal, s.mExpertGoal, Share(s.mExpertGoal, s.mGoal), s.mMoney, Share(s.mMoney, s.mGoal), s.mServedCount,
+      s.mLostCount, b.mMoney, Share(b.mMoney, b.mExpertGoal), b.mServedCount, b.mLostCount, ts.mMoney, tb.mMoney,
+      Share(std::max(tb.mMoney, ts.mMoney), tb.mGoal), kit.Describe().c_str());
   std::fflush(stdout);
 
   for (const Day* day : {&steady, &brisk, &thirdBrisk, &thirdSteady}) ASSERT_TRUE(day->mClosed) << "level " << level;
+  // Every table of a full day is served at either pace: the levels ask no more of a person.
+  for (const Kiln::LevelResult* full : {&s, &b})
+    EXPECT_EQ(full->mLostCount, 0) << "level " << level << ": a full day loses tables at a person's pace";
   EXPECT_GE(s.mMoney, kSteadyMargin * s.mGoal)
       << "level " << level << ": the steady player pays " << s.mMoney << " of the goal " << s.mGoal;
   EXPECT_TRUE(b.Expert()) << "level " << level << ": the brisk player pays " << b.mMoney << " of the expert goal "
