@@ -1,6 +1,7 @@
 #include "support/GameHarness.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -347,6 +348,8 @@ void GameHarness::Push(const platform::InputEvent& event) {
 }
 
 void GameHarness::MoveMouse(int x, int y) {
+  if (mPointerAt) mPointerTravel += std::hypot(x - mPointerAt->first, y - mPointerAt->second);
+  mPointerAt = std::pair{x, y};
   if (platform::FakeWindow* window = mPlatform->Windows().Current()) window->SetPointer(x, y, true);
   Push(platform::InputEvent::MouseMove(x, y));
   // The cursor thread's work, so that the drawn pointer follows.

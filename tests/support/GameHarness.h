@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/program/GameApp.h"
@@ -120,6 +121,8 @@ class GameHarness : public ::testing::Test {
 
   // Input, in screen coordinates; each is handled before the next update.
   void MoveMouse(int x, int y);
+  // Pixels the pointer has travelled so far, every move in a straight line.
+  double PointerTravel() const { return mPointerTravel; }
   void Press(int x, int y, int button = 1);
   void Release(int x, int y, int button = 1);
   void Click(int x, int y, int button = 1);
@@ -168,6 +171,8 @@ class GameHarness : public ::testing::Test {
   std::unique_ptr<HarnessGameApp> mApp;
   std::optional<int> mExitCode;
   bool mKeepDrawnFrames = false;
+  double mPointerTravel = 0;
+  std::optional<std::pair<int, int>> mPointerAt;
 };
 
 }  // namespace testsupport

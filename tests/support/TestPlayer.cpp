@@ -487,11 +487,11 @@ bool TestPlayer::FireBattery() {
 
 // ---- playing --------------------------------------------------------------------------------------
 
-void TestPlayer::NormalMove(PlayStats& stats) {
+bool TestPlayer::NormalMove(PlayStats& stats) {
   if (Level().Dining().Carried() != nullptr) {
     MoveCarriedTray();
   } else if (!FieldReady()) {
-    return;
+    return false;
   } else if (mTakeDishes && PlaceWaitingTray()) {
     ++stats.mTraysPlaced;
   } else if (UseRepair()) {
@@ -509,7 +509,10 @@ void TestPlayer::NormalMove(PlayStats& stats) {
     ++stats.mSwaps;
     Step(Kiln::Stove::kSwapTicks + 2);
     stats.mUpdates += Kiln::Stove::kSwapTicks + 2;
+  } else {
+    return false;
   }
+  return true;
 }
 
 bool TestPlayer::GiveCoffee() {
@@ -560,7 +563,7 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
       switch (level.Data().mLevelType) {
         case Kiln::LEVEL_INLAY: InlayMove(stats); break;
         case Kiln::LEVEL_PIXEL_HUNT: HuntMove(stats); break;
-        default: NormalMove(stats); break;
+        default: mStoveMove ? mStoveMove(stats) : NormalMove(stats); break;
       }
     }
     if (!Step(mThinkUpdates)) break;

@@ -219,9 +219,17 @@ class TestPlayer : public GameHarness {
   // asks; a tip still up afterwards is put away with Escape.
   std::function<void()> mFollowTip;
 
+  // One act on the stove of a normal level, as the play loop makes it; false
+  // when there was nothing to do.
+  bool NormalMove(PlayStats& stats);
+  // The play loop's act in a normal level, in place of NormalMove (a player
+  // with a pace of its own).
+  std::function<bool(PlayStats&)> mStoveMove;
+  // Groups that have sat down in the level so far.
+  int GroupsSeen() const { return mGroupsSeen; }
+
  private:
-  // The stove's moves in a normal level, the Inlay dishes, the hunt's clicks.
-  void NormalMove(PlayStats& stats);
+  // The Inlay dishes, the hunt's clicks.
   void InlayMove(PlayStats& stats);
   void HuntMove(PlayStats& stats);
   bool Fits(const Kiln::DishType& dish, int left, int top);

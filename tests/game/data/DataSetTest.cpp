@@ -417,7 +417,7 @@ TEST_F(DataSetTest, LevelListFollowsItsPlan) {
       }
       if (!a["Type"].empty()) continue;
       const int goal = std::atoi(a["Goal"].c_str()), expert = std::atoi(a["ExpertGoal"].c_str());
-      EXPECT_GE(expert * 10, goal * 13) << "the expert goal is well above the goal";
+      EXPECT_GE(expert * 100, goal * 115) << "the expert goal is well above the goal";
       goals += goal;
       ++normal;
     }

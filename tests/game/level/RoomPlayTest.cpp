@@ -28,7 +28,7 @@ using Kiln::DishTray;
 using Kiln::GroupChair;
 using Kiln::LevelState;
 
-constexpr int kRestaurantTwoLevel = 30;  // the third restaurant's second level: four tables
+constexpr int kRestaurantTwoLevel = 31;  // the third restaurant's third level: four tables
 constexpr int kInlayLevel = 5;           // the first restaurant's Inlay level
 
 class RoomPlayTest : public testsupport::TestPlayer {

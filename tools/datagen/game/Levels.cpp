@@ -8,33 +8,31 @@
 //   Time            = 140 + 15 r + 2 i seconds
 //   tables          = 2 (levels 1-6), 3 (to level 28), 4 after
 //   timePersonBorn  = 700 - 60 r - 5 i ticks between arrivals
-//   timeHeart       = 500 - 25 r ticks per half heart of patience
+//   timeHeart       = 500, 550, 600, 600, 700 ticks per half heart of patience
 //   TipsCount       = 5, 5, 6, 6, 7 product kinds by restaurant
 //   two-dish orders = weight min(r + 1, 4) against 4 for one dish (none on 1-2)
 //   dishes ordered  = the pizza plus the four newest recipes offered before n
-// Goals follow what a day pays when its guests are served (DayPay). A group
-// that is served keeps its table for a while (ordering, cooking, eating, the
-// table's trip round the queue); one that is not keeps it until its patience
-// has run out, and no group comes in meanwhile. With a share s of the groups
-// served:
-//   S    = Time - (WaitFirstPerson + 620) / 100    seconds of service
-//   hold = s c + (1 - s) P                          ticks a group keeps a table
-//          c = 100 + 400 tables (served), P = 2 hearts (timeHeart + 1) (not)
-//   N    = S * 100 / max(timePersonBorn, hold / tables) + 1     groups that come
-//   bill = d v (1 + 5 hearts % + decor tip)         what a served group pays
-//          d: dishes a group orders (two from the third restaurant on, where
-//          a stove with many lit burners asks for two), v: the mean value of
-//          the dishes listed, every recipe offered before n bought
-//   DayPay(s) = s N bill
-// A steady player holds the decor of the restaurant before (its hearts and
-// tips). The stove pays on any day besides: cascades, the burners lit at the
-// close, the coffee machine, about kStovePay. Then
-//   Goal       = kStovePay + DayPay(0.60 ... 0.65)
-//   ExpertGoal = kStovePay + DayPay(0.75 ... 0.80)
-// the share rising evenly from level 2 to level 70, so that a day with a third
-// of its groups served misses the goal and the expert goal asks for three in
-// four or more; the expert goal stays at least 1.3 times the goal. Both are
-// rounded to 5.
+// The patience grows from the second restaurant on (it fell with each
+// restaurant before): with three and four tables and two-dish orders, a player
+// acting every two seconds lost one to eight tables a day on most of those
+// levels with less; with these it loses none, at one act a second or two.
+// Goals follow what a day pays a person. A day was played on every normal
+// level by the test player at a person's pace (one act every two seconds,
+// "steady", or every second, "brisk", the pointer's travel on top), serving
+// every table, with the kit a player holds there: what the coins of winning
+// each earlier level at its goal buy (cheap kitchen upgrades, the decor, the
+// bigger stove). No simple model of a day fits those days: neighbouring levels
+// pay up to a third apart, as the stove's luck and the kit go, and a person's
+// day pays far less than a quick player's, growing little with the restaurant.
+// So kPacedDays lists what the days paid with the goals below (the brisk day
+// with its expert goal: the clock runs twice as fast once that is reached), and
+//   Goal       = steady day / 1.4, rounded to 5
+//   ExpertGoal = the larger of 1.15 Goal (rounded up to 5) and brisk day / 1.2
+// The steady day keeps 40 % above the goal, the brisk day 20 % above the expert
+// goal where 1.15 Goal allows it (10 % at least), and a day with a third of
+// the tables served (0.6 of a full day's pay at most) misses the goal by 25 %
+// or more. The list is measured again (the paced goals check prints it)
+// whenever the levels' numbers, the kit or the game's service change.
 // Level 1 is the tutorial: it ends only at its expert goal, and both goals are
 // counted in pizzas.
 #include <algorithm>
@@ -87,43 +85,28 @@ std::vector<std::pair<std::string, int>> OrderList(int n) {
   return list;
 }
 
-// Money the stove pays a steady player on any day, whoever is served.
-constexpr double kStovePay = 500;
-// The share of the day's groups the goals ask to serve, at level 2 and 70.
-constexpr double kGoalShare[2] = {0.60, 0.65}, kExpertShare[2] = {0.75, 0.80};
-// Ticks a served group keeps its table, per table in the queue and beyond.
-constexpr double kServedTicksPerTable = 400, kServedTicks = 100;
-// Whole hearts a served group still shows when it pays, at 5 % of the bill each.
-constexpr double kHeartsAtPayment = 5;
+// What the steady and the brisk day paid on each normal level (see above).
+const std::map<int, std::pair<int, int>> kPacedDays = {
+    {2, {1352, 1434}}, {3, {1682, 1763}}, {4, {1551, 1864}}, {6, {1680, 1812}}, {7, {1811, 1923}}, {8, {1812, 2064}},
+    {9, {1475, 2072}}, {10, {2077, 1882}}, {11, {1636, 1968}}, {13, {1922, 2311}}, {14, {1924, 1885}},
+    {15, {1745, 2046}}, {16, {1374, 2102}}, {17, {1795, 2185}}, {18, {1473, 1830}}, {20, {1626, 2247}},
+    {21, {1645, 2330}}, {22, {1835, 2621}}, {23, {1930, 2437}}, {24, {1840, 2371}}, {25, {1756, 2512}},
+    {27, {2410, 2817}}, {28, {1777, 2721}}, {29, {1675, 2723}}, {30, {1851, 3022}}, {31, {2052, 2566}},
+    {32, {2582, 2656}}, {34, {2323, 2589}}, {35, {2149, 2815}}, {36, {2530, 2693}}, {37, {2398, 2958}},
+    {38, {2238, 2906}}, {39, {1914, 3572}}, {41, {1927, 3106}}, {42, {2013, 3281}}, {43, {2027, 2862}},
+    {44, {2314, 2652}}, {45, {2175, 3192}}, {46, {2171, 3032}}, {48, {1903, 2997}}, {49, {2080, 3142}},
+    {50, {2239, 3280}}, {51, {2396, 3190}}, {52, {2659, 3221}}, {53, {2449, 3280}}, {55, {2416, 3341}},
+    {56, {2760, 3474}}, {57, {1992, 2996}}, {58, {2478, 3538}}, {59, {1893, 3441}}, {60, {2213, 3180}},
+    {62, {1982, 3553}}, {64, {2390, 3030}}, {65, {2296, 3253}}, {66, {2667, 3321}}, {67, {2891, 3602}},
+    {68, {2640, 3385}}, {69, {2893, 3334}}, {70, {2813, 3616}}};
+// The steady day over the goal, the brisk day over the expert goal, and the
+// expert goal over the goal at least.
+constexpr double kSteadySpare = 1.4, kBriskSpare = 1.2, kExpertOverGoal = 1.15;
 // The tutorial's goals in pizzas: its clock waits at its last second until the
 // expert goal, so a slow first day goes on until most of its guests are served.
 constexpr int kTutorialGoalPizzas = 11, kTutorialExpertPizzas = 15;
 
-// Mean value of the dishes a level lists (a steady player has bought every
-// recipe offered before it).
-double MeanDishValue(const Plan& p) {
-  double v = 0, w = 0;
-  for (const auto& [name, weight] : p.dishes) {
-    v += FindDish(name).value * weight;
-    w += weight;
-  }
-  return v / w;
-}
-
 int RoundTo5(double x) { return std::max(5, int(std::lround(x / 5.0)) * 5); }
-
-// What a day pays in bills and tips when the share s of its groups is served.
-double DayPay(const Plan& p, double s) {
-  const DecorEffect decor = DecorOf(p.r);
-  const double S = p.time - (p.wait + 620) / 100.0;
-  const double served = kServedTicks + kServedTicksPerTable * p.tables;
-  const double patience = 2 * decor.heart * (p.heart + 1);
-  const double hold = s * served + (1 - s) * patience;
-  const double groups = S * 100 / std::max(double(p.personBorn), hold / p.tables) + 1;
-  const double dishes = p.switchPlate ? 2.0 : double(p.weight1 + 2 * p.weight2) / (p.weight1 + p.weight2);
-  const double bill = dishes * MeanDishValue(p) * (1 + (5 * kHeartsAtPayment + decor.tip) / 100.0);
-  return s * groups * bill;
-}
 
 Plan NormalPlan(int n) {
   Plan p{};
@@ -133,7 +116,7 @@ Plan NormalPlan(int n) {
   p.time = 140 + 15 * p.r + 2 * p.i;
   p.tables = n <= 6 ? 2 : n <= 28 ? 3 : 4;
   p.personBorn = 700 - 60 * p.r - 5 * p.i;
-  p.heart = 500 - 25 * p.r;
+  p.heart = std::vector<int>{500, 550, 600, 600, 700}[size_t(p.r)];
   p.tips = std::vector<int>{5, 5, 6, 6, 7}[size_t(p.r)];
   p.lightWeight = 10 + 5 * p.r;
   p.breakPlate = p.r == 0 ? 0 : 5 + 4 * p.r;
@@ -142,10 +125,11 @@ Plan NormalPlan(int n) {
   p.weight2 = n <= 2 ? 0 : std::min(p.r + 1, 4);
   p.switchPlate = p.r >= 2;
   p.dishes = OrderList(n);
-  const double t = (n - 2) / double(kLevels - 2);
-  const auto share = [t](const double(&ends)[2]) { return ends[0] + (ends[1] - ends[0]) * t; };
-  p.goal = RoundTo5(kStovePay + DayPay(p, share(kGoalShare)));
-  p.expert = std::max(RoundTo5(kStovePay + DayPay(p, share(kExpertShare))), 5 * int(std::ceil(1.3 * p.goal / 5)));
+  if (const auto day = kPacedDays.find(n); day != kPacedDays.end()) {
+    const auto [steady, brisk] = day->second;
+    p.goal = RoundTo5(steady / kSteadySpare);
+    p.expert = std::max(5 * int(std::ceil(kExpertOverGoal * p.goal / 5)), RoundTo5(brisk / kBriskSpare));
+  }
   if (n == 1) {  // the tutorial's clock waits for its expert goal
     const int pizza = FindDish("TobrelMain").value;
     p.goal = kTutorialGoalPizzas * pizza;
