@@ -557,7 +557,9 @@ TEST(ProgramRunTest, MoneyPastTheBoundInTheProfilesFileIsDamageAndAtTheBoundIsNo
       player.mLevels[static_cast<size_t>(level - 1)].mScore = score;
       player.mLevels[static_cast<size_t>(level - 1)].mMoney = money;
     }
-    const Kiln::Buffer& bytes = Kiln::EncodePlayers(roster).Data();
+    // The writer owns the bytes: keep it while they are read.
+    const Kiln::SaveWriter encoded = Kiln::EncodePlayers(roster);
+    const Kiln::Buffer& bytes = encoded.Data();
     return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetDataLen()));
   };
   const struct {
