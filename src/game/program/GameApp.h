@@ -11,7 +11,7 @@
 // The code follows the object's life: GameApp.cpp (construction, start-up,
 // loading, screen set-up, teardown), GameAppFlow.cpp (screen changes, hints,
 // questions, profiles and saves), GameAppDialogs.cpp (message dialogs, dialog
-// buttons, focus), GameAppHosts.cpp (what the level, scenes and pixel hunt ask).
+// buttons, focus, the windows a lower screen opens), GameAppHosts.cpp (what the level, scenes and pixel hunt ask).
 #include <array>
 #include <atomic>
 #include <memory>
@@ -170,6 +170,18 @@ class GameApp : public KilnAppBase,
   }
   bool EraseSaveFile(const std::string& fileName) override { return EraseFile(fileName); }
   void FocusBoardInterface() override;
+  // The windows of higher floors a lower screen opens, and what the board asks
+  // of the map.
+  void OpenLevelCompleteWindow(Board& board) override;
+  void OpenGameOverWindow(Board& board) override;
+  void OpenOptionsWindow() override;
+  void OpenHowToPlayWindow() override;
+  void OpenTrophyRoomWindow() override;
+  void OpenEquipmentShop(MapWnd& map, int kind, int dish) override;
+  void OpenDecorShop() override;
+  bool MapReplaying() const override;
+  void UpdateMapPictures() override;
+  void DropMapShopScene() override;
   void AppGotFocus() override;
   void AppLostFocus() override;
   virtual void SwitchScreenModeAndSync(bool wantWindowed, bool want3D);
