@@ -298,7 +298,6 @@ void GameApp::CreateScreens() {
   mHintWnd = std::make_unique<HintWnd>(this);
   // The screens that lead to one another learn of each other once all exist.
   mBoard->Connect(*mBoardInterface);
-  mTransition->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mMapWnd, *mGameCompleteWnd);
   mTitleWnd->Connect(*mBoardInterface, *mMapWnd);
   mMapWnd->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mTransition);
 }

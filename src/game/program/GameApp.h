@@ -91,6 +91,10 @@ class GameApp : public KilnAppBase,
   std::vector<std::string> OwnWrittenFiles() override;
   // Starts a screen change through the one transition.
   void StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target) override;
+  // What the change under way asks of the screens it changes between.
+  void ScreenChangeMidpoint() override;
+  void ScreenChangeEnded() override;
+  bool ScreenChangeShowsLoadingPicture() const override;
   // The level's scene file that plays on the map before the current level.
   std::string GetLevelComicsFile() override;
   bool MapScenePending() const override { return !mMapComicsFile.empty(); }
@@ -283,6 +287,10 @@ class GameApp : public KilnAppBase,
   std::atomic<bool> mGameResourcesBound{false};
 
  private:
+  // The steps of a screen change's midpoint (GameAppFlow.cpp), each reading the
+  // change's target as it stands then.
+  void StartEndingIfDue();
+  void StartLevelIfDue();
   // Fatal exit of start-up: the resource manager's first error, exit code 1.
   [[noreturn]] void FailStartup();
   // Points the start-up's change of folder at the first folder that holds the data.

@@ -179,6 +179,19 @@ class ScreenHost : public LevelHost {
   // Fades every playing track out quickly, ahead of a result or a screen change.
   virtual void FadeOutMusic() = 0;
 
+  // ===== The screen change ======================================================
+  // The change under way (its target, which may change as it goes) asks the
+  // screens it changes between. At its midpoint, while the screen is black and
+  // before the swap: the ending's scene starts, the map drops or readies its
+  // scenes and view, and the level starts when one is due.
+  virtual void ScreenChangeMidpoint() = 0;
+  // Once it has ended: the board's dimming goes, and a level left while paused
+  // opens its menu.
+  virtual void ScreenChangeEnded() = 0;
+  // The loading picture is for screens that load; not for the title, a shop
+  // view or a scene about to play.
+  virtual bool ScreenChangeShowsLoadingPicture() const = 0;
+
   // ===== Screens of higher floors that a lower one opens or asks ================
   // The result window of the level the board plays, registered and given the
   // keyboard: won (dialog 1016) and lost (dialog 1006).
