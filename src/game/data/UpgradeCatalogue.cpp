@@ -94,6 +94,13 @@ CatalogueResult ReadUpgrades(const std::string& fileName, std::unique_ptr<ByteSo
   return result;
 }
 
+const TableUpgrade* TableOffer(const std::vector<TableUpgrade>& tables, int pairRestaurant, int level) {
+  const int next = level + 1;
+  if (next < 1 || next >= static_cast<int>(tables.size())) return nullptr;
+  const TableUpgrade& entry = tables[static_cast<size_t>(next)];
+  return entry.mRestaurant == pairRestaurant ? &entry : nullptr;
+}
+
 CatalogueResult LoadUpgrades(UpgradeCatalogue* catalogue, const std::string& fileName) {
   return ReadUpgrades(fileName, OpenFileSource(fileName), catalogue);
 }

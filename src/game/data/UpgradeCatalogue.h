@@ -72,6 +72,10 @@ struct UpgradeCatalogue {
   bool operator==(const UpgradeCatalogue&) const = default;
 };
 
+// The table set offered to restaurant r with table pair (restaurant, level):
+// the next catalogue entry, when it belongs to the same restaurant.
+const TableUpgrade* TableOffer(const std::vector<TableUpgrade>& tables, int pairRestaurant, int level);
+
 // Reads an upgrade file (source null: it could not be opened) into *catalogue:
 // tables, levels and thresholds that the file gives replace the old ones, table
 // sets and decor entries are appended. A missing or refused file leaves

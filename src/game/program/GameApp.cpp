@@ -297,8 +297,7 @@ void GameApp::CreateScreens() {
   mGameCompleteWnd = std::make_unique<GameCompleteWnd>(this);
   mHintWnd = std::make_unique<HintWnd>(this);
   // The screens that lead to one another learn of each other once all exist.
-  mBoard->Connect(*mBoardInterface, *mMapWnd, *mTransition);
-  mTransition->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mMapWnd, *mGameCompleteWnd);
+  mBoard->Connect(*mBoardInterface);
   mTitleWnd->Connect(*mBoardInterface, *mMapWnd);
   mMapWnd->Connect(*mBoard, *mBoardInterface, *mTitleWnd, *mTransition);
 }

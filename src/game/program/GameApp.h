@@ -11,7 +11,7 @@
 // The code follows the object's life: GameApp.cpp (construction, start-up,
 // loading, screen set-up, teardown), GameAppFlow.cpp (screen changes, hints,
 // questions, profiles and saves), GameAppDialogs.cpp (message dialogs, dialog
-// buttons, focus), GameAppHosts.cpp (what the level, scenes and pixel hunt ask).
+// buttons, focus, the windows a lower screen opens), GameAppHosts.cpp (what the level, scenes and pixel hunt ask).
 #include <array>
 #include <atomic>
 #include <memory>
@@ -91,6 +91,10 @@ class GameApp : public KilnAppBase,
   std::vector<std::string> OwnWrittenFiles() override;
   // Starts a screen change through the one transition.
   void StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target) override;
+  // What the change under way asks of the screens it changes between.
+  void ScreenChangeMidpoint() override;
+  void ScreenChangeEnded() override;
+  bool ScreenChangeShowsLoadingPicture() const override;
   // The level's scene file that plays on the map before the current level.
   std::string GetLevelComicsFile() override;
   bool MapScenePending() const override { return !mMapComicsFile.empty(); }
@@ -170,6 +174,18 @@ class GameApp : public KilnAppBase,
   }
   bool EraseSaveFile(const std::string& fileName) override { return EraseFile(fileName); }
   void FocusBoardInterface() override;
+  // The windows of higher floors a lower screen opens, and what the board asks
+  // of the map.
+  void OpenLevelCompleteWindow(Board& board) override;
+  void OpenGameOverWindow(Board& board) override;
+  void OpenOptionsWindow() override;
+  void OpenHowToPlayWindow() override;
+  void OpenTrophyRoomWindow() override;
+  void OpenEquipmentShop(MapWnd& map, int kind, int dish) override;
+  void OpenDecorShop() override;
+  bool MapReplaying() const override;
+  void UpdateMapPictures() override;
+  void DropMapShopScene() override;
   void AppGotFocus() override;
   void AppLostFocus() override;
   virtual void SwitchScreenModeAndSync(bool wantWindowed, bool want3D);
@@ -271,6 +287,10 @@ class GameApp : public KilnAppBase,
   std::atomic<bool> mGameResourcesBound{false};
 
  private:
+  // The steps of a screen change's midpoint (GameAppFlow.cpp), each reading the
+  // change's target as it stands then.
+  void StartEndingIfDue();
+  void StartLevelIfDue();
   // Fatal exit of start-up: the resource manager's first error, exit code 1.
   [[noreturn]] void FailStartup();
   // Points the start-up's change of folder at the first folder that holds the data.

@@ -1,13 +1,21 @@
-// Message dialogs, dialog buttons and the application's focus.
+// Message dialogs, dialog buttons, the application's focus, and the windows of
+// higher floors that a lower screen opens.
 #include "game/data/ResourceBindings.h"
 #include "game/program/GameApp.h"
 #include "game/screens/BoardTransition.h"
 #include "game/screens/DialogParts.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/board/Board.h"
 #include "game/screens/board/BoardInterface.h"
 #include "game/screens/map/MapWnd.h"
+#include "game/screens/results/GameOverWnd.h"
+#include "game/screens/results/LevelCompleteWnd.h"
+#include "game/screens/shops/UpgradeFish.h"
+#include "game/screens/shops/UpgradeWnd.h"
 #include "game/screens/title/TitleWnd.h"
+#include "game/screens/windows/Cup.h"
 #include "game/screens/windows/DemoDialog.h"
+#include "game/screens/windows/HowDialog.h"
 #include "graphics/Image.h"
 #include "widgets/Checkbox.h"
 #include "widgets/WidgetManager.h"
@@ -55,6 +63,46 @@ void GameApp::DialogButtonReleased(int dialogId, int buttonId) {
 void GameApp::FocusBoardInterface() {
   if (mBoardInterface != nullptr) mWidgetManager->SetFocusWidget(mBoardInterface.get());
 }
+
+// ---- windows a lower screen opens -------------------------------------------------------------
+
+void GameApp::OpenLevelCompleteWindow(Board& board) {
+  auto* window = new LevelCompleteWnd(this, board, *mMapWnd, *mTransition);
+  const int w = ImageWidth(IMAGE_W_LEVEL_COMPLETE), h = ImageHeight(IMAGE_W_LEVEL_COMPLETE);
+  window->Resize(400 - w / 2, 0, w, h);
+  AddDialog(DIALOG_LEVEL_COMPLETE, window);
+  mWidgetManager->SetFocusWidget(window);
+}
+
+void GameApp::OpenGameOverWindow(Board& board) {
+  auto* window = new GameOverWnd(this, board, *mMapWnd);
+  const int w = ImageWidth(IMAGE_GAME_OVER_WND), h = ImageHeight(IMAGE_GAME_OVER_WND);
+  window->Resize(400 - w / 2, 600 - h / 2, w, h);
+  AddDialog(DIALOG_LEVEL_FAILED, window);
+  mWidgetManager->SetFocusWidget(window);
+}
+
+void GameApp::OpenOptionsWindow() { AddDialog(DIALOG_OPTIONS, new DemoDialog(this)); }
+
+void GameApp::OpenHowToPlayWindow() { AddDialog(DIALOG_HOW_TO_PLAY, new HowDialog(this)); }
+
+void GameApp::OpenTrophyRoomWindow() { OpenTrophyRoom(this); }
+
+void GameApp::OpenEquipmentShop(MapWnd& map, int kind, int dish) { OpenUpgradeWnd(this, map, kind, dish); }
+
+void GameApp::OpenDecorShop() { OpenUpgradeFish(this); }
+
+bool GameApp::MapReplaying() const { return mMapWnd != nullptr && mMapWnd->Replaying(); }
+
+void GameApp::UpdateMapPictures() {
+  if (mMapWnd != nullptr) mMapWnd->UpdatePictures();
+}
+
+void GameApp::DropMapShopScene() {
+  if (mMapWnd != nullptr) mMapWnd->DropShopScene();
+}
+
+// ---- focus ---------------------------------------------------------------------------------------
 
 void GameApp::AppLostFocus() {
   KilnAppBase::AppLostFocus();

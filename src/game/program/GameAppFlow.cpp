@@ -34,6 +34,7 @@ namespace {
 constexpr const char* kTrophyRoomScene = "levels\\Cup\\Cup_All.xml";
 constexpr double kMusicFadeSpeed = 0.005;
 constexpr int kLastLevel = 70;
+constexpr const char* kGameCompleteScene = "levels\\Comics_game_complete.xml";
 constexpr int kDialogYes = 1000;
 
 void FadeMusic(MusicInterface* music, double speed) {
@@ -53,6 +54,60 @@ void CentreOnMonitor(Widget& widget) {
 void GameApp::StartTransition(const std::vector<Widget*>& add, const std::vector<Widget*>& remove, Widget* target) {
   mTransition->Start(add, remove, target);
   mWidgetManager->AddChild(mTransition.get());
+}
+
+void GameApp::ScreenChangeMidpoint() {
+  StartEndingIfDue();
+  // Into the board: the map's scenes go.
+  Widget* target = mTransition->Target();
+  if (target != nullptr && target == mBoardInterface.get()) mMapWnd->DropScenesForBoard();
+  StartLevelIfDue();
+  // Into the map: its view.
+  target = mTransition->Target();
+  if (target != nullptr && target == mMapWnd.get()) mMapWnd->EnterView();
+  mMapWnd->StartPendingScene();
+}
+
+void GameApp::StartEndingIfDue() {
+  GameCompleteWnd* window = mGameCompleteWnd.get();
+  const Widget* target = mTransition->Target();
+  if (target == nullptr || target != window || ProfileLevel() <= kLastLevel) return;
+  // A second game end in one run replaces the first ending scene.
+  window->StartScene(std::make_unique<Comics>(SceneHost()));
+  window->mComics->LoadScript(kGameCompleteScene);
+  FadeOutMusic();
+  PlayComposition(window->mComics->mMusicComposition);
+}
+
+void GameApp::StartLevelIfDue() {
+  const MapWnd& map = *mMapWnd;
+  const Widget* target = mTransition->Target();
+  LevelDoor* level = Door();
+  if (level == nullptr || level->View().mEditorOn || map.ShopViewRequested()) return;
+  if (target == mTitleWnd.get()) return;
+  const bool toMap = target != nullptr && target == mMapWnd.get();
+  const bool toBoard = target != nullptr && target == mBoardInterface.get();
+  if (!toMap && !map.Replaying() && !toBoard) return;
+  if (map.LevelScene() != nullptr) return;
+  mBoard->StartLevel();
+  if (toMap) mMapWnd->LoadHelpScenes(ProfileLevel());
+}
+
+void GameApp::ScreenChangeEnded() {
+  if (mBoard == nullptr) return;
+  mBoard->ClearDim();
+  Widget* target = mTransition->Target();
+  if (mBoard->PausesOnEntry() && target != nullptr && target == mBoardInterface.get()) mBoard->OpenMenu();
+}
+
+bool GameApp::ScreenChangeShowsLoadingPicture() const {
+  const LevelDoor* level = Door();
+  const MapWnd* map = mMapWnd.get();
+  const Widget* target = mTransition->Target();
+  if (level != nullptr && level->View().mEditorOn) return false;
+  if (target != nullptr && target == mTitleWnd.get()) return false;
+  if (map != nullptr && (map->ShopViewRequested() || map->LevelScene() != nullptr)) return false;
+  return true;
 }
 
 std::string GameApp::GetLevelComicsFile() {

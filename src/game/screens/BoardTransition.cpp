@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
-#include "game/comics/Comics.h"
 #include "game/data/AlignedText.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelDoor.h"
 #include "game/screens/ScreenHost.h"
-#include "game/screens/board/Board.h"
-#include "game/screens/board/BoardInterface.h"
-#include "game/screens/map/MapWnd.h"
-#include "game/screens/results/GameCompleteWnd.h"
-#include "game/screens/title/TitleWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/Transform.h"
 #include "widgets/WidgetFlags.h"
@@ -19,23 +13,9 @@
 
 namespace Kiln {
 
-namespace {
-constexpr const char* kGameCompleteScene = "levels\\Comics_game_complete.xml";
-constexpr int kLastLevel = 70;
-}  // namespace
-
 BoardTransition::BoardTransition(ScreenHost* app) : mApp(app) { mFlagsAdd |= WIDGETFLAG_MARK_DIRTY; }
 
 BoardTransition::~BoardTransition() { Reset(); }
-
-void BoardTransition::Connect(Board& board, BoardInterface& boardInterface, TitleWnd& title, MapWnd& map,
-                              GameCompleteWnd& gameComplete) {
-  mBoard = &board;
-  mBoardInterface = &boardInterface;
-  mTitle = &title;
-  mMap = &map;
-  mGameComplete = &gameComplete;
-}
 
 void BoardTransition::Reset() {
   mTick = 0;
@@ -78,45 +58,8 @@ void BoardTransition::Update() {
 }
 
 void BoardTransition::Midpoint() {
-  StartGameComplete();
-  EnterBoard();
-  StartLevelIfDue();
-  EnterMap();
-  mMap->StartPendingScene();
+  mApp->ScreenChangeMidpoint();
   SwapScreens();
-}
-
-void BoardTransition::StartGameComplete() {
-  GameCompleteWnd* window = mGameComplete;
-  if (mTarget == nullptr || mTarget != window || mApp->ProfileLevel() <= kLastLevel) return;
-  // A second game end in one run replaces the first ending scene.
-  window->StartScene(std::make_unique<Comics>(mApp->SceneHost()));
-  window->mComics->LoadScript(kGameCompleteScene);
-  mApp->FadeOutMusic();
-  mApp->PlayComposition(window->mComics->mMusicComposition);
-}
-
-void BoardTransition::EnterBoard() {
-  if (mTarget == nullptr || mTarget != mBoardInterface) return;
-  mMap->DropScenesForBoard();
-}
-
-void BoardTransition::StartLevelIfDue() {
-  const MapWnd& map = *mMap;
-  LevelDoor* level = mApp->Door();
-  if (level == nullptr || level->View().mEditorOn || map.ShopViewRequested()) return;
-  if (mTarget == mTitle) return;
-  const bool toMap = mTarget != nullptr && mTarget == mMap;
-  const bool toBoard = mTarget != nullptr && mTarget == mBoardInterface;
-  if (!toMap && !map.Replaying() && !toBoard) return;
-  if (map.LevelScene() != nullptr) return;
-  mBoard->StartLevel();
-  if (toMap) mMap->LoadHelpScenes(mApp->ProfileLevel());
-}
-
-void BoardTransition::EnterMap() {
-  if (mTarget == nullptr || mTarget != mMap) return;
-  mMap->EnterView();
 }
 
 void BoardTransition::SwapScreens() {
@@ -136,28 +79,16 @@ void BoardTransition::End() {
   WidgetManager* manager = &mApp->Widgets();
   manager->RemoveChild(this);
   if (mTarget != nullptr) manager->SetFocusWidget(mTarget);
-  if (mBoard != nullptr) mBoard->ClearDim();
-  if (mBoard != nullptr && mBoard->PausesOnEntry() && mTarget != nullptr && mTarget == mBoardInterface) {
-    mBoard->OpenMenu();
-  }
+  mApp->ScreenChangeEnded();
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
-
-bool BoardTransition::ShowsLoadingPicture() const {
-  const LevelDoor* level = mApp->Door();
-  const MapWnd* map = mMap;
-  if (level != nullptr && level->View().mEditorOn) return false;
-  if (mTarget != nullptr && mTarget == mTitle) return false;
-  if (map != nullptr && (map->ShopViewRequested() || map->LevelScene() != nullptr)) return false;
-  return true;
-}
 
 void BoardTransition::Draw(Graphics* g) {
   g->SetColor(Color(0, 0, 0, OverlayAlpha(mTick)));
   g->SetColorizeImages(false);
   g->FillRect(0, 0, 800, 600);
-  if (ShowsLoadingPicture()) DrawLoadingPicture(g);
+  if (mApp->ScreenChangeShowsLoadingPicture()) DrawLoadingPicture(g);
   const LevelDoor* level = mApp->Door();
   if (level != nullptr && level->View().mFrozen) DrawLoadingBar(g);
 }

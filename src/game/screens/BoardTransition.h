@@ -3,19 +3,15 @@
 // screens at the midpoint (removes, then adds), fades back in over the next 100
 // ticks and removes itself, giving the new screen the focus. At the midpoint,
 // while the screen is black, it also starts the level and loads the scenes of
-// the screen being entered.
+// the screen being entered: the screens it changes between stand above it, so
+// it asks the screen host to ready them.
 #include <vector>
 
 #include "widgets/Widget.h"
 
 namespace Kiln {
 
-class Board;
-class BoardInterface;
-class GameCompleteWnd;
-class MapWnd;
 class ScreenHost;
-class TitleWnd;
 
 class BoardTransition : public Widget {
  public:
@@ -25,9 +21,6 @@ class BoardTransition : public Widget {
   explicit BoardTransition(ScreenHost* app);
   ~BoardTransition() override;
 
-  // The screens a change leads to, handed over once they all exist.
-  void Connect(Board& board, BoardInterface& boardInterface, TitleWnd& title, MapWnd& map,
-               GameCompleteWnd& gameComplete);
   void Reset();
   // A change of screen starts afresh: the widgets added and removed at the
   // swap, and the one that gets the keyboard at the end (may be null).
@@ -54,22 +47,10 @@ class BoardTransition : public Widget {
   std::vector<Widget*> mAddList;     // not owned
   std::vector<Widget*> mRemoveList;  // not owned
   Widget* mTarget = nullptr;         // kept after the end, until the next Reset
-  Board* mBoard = nullptr;
-  BoardInterface* mBoardInterface = nullptr;
-  TitleWnd* mTitle = nullptr;
-  MapWnd* mMap = nullptr;
-  GameCompleteWnd* mGameComplete = nullptr;
 
   void Midpoint();
   void End();
-  void StartGameComplete();
-  void EnterBoard();
-  void StartLevelIfDue();
-  void EnterMap();
   void SwapScreens();
-  // The loading picture is for screens that load; not for the title, a shop
-  // view or a scene about to play.
-  bool ShowsLoadingPicture() const;
   void DrawLoadingPicture(Graphics* g);
   void DrawLoadingBar(Graphics* g);
   void DrawLoadingText(Graphics* g);

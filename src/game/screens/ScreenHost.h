@@ -1,9 +1,14 @@
 #pragma once
 // What the screens need of the application around them: texts and sounds, the
 // players and their saves, the high scores, dialogs, screen changes, music and
-// the trophy room's scene. The game's application object implements it. The
-// screens reach one another through what the application hands them when it
-// builds them, never through this host.
+// the trophy room's scene. The game's application object implements it.
+//
+// The screens' folders stand in floors, bottom to top: board, map, windows,
+// results, shops, title. A screen reaches the screens below it through what the
+// application hands it when it builds them; a window of a higher floor that a
+// lower screen opens (the board's result windows, the menu's windows, the
+// map's shops) it asks this host for, and the board asks it what it needs of
+// the map.
 //
 // A screen plays a level, so the host is also the level's host. It hands out
 // no whole object: the level is reached through its door, and the framework
@@ -21,11 +26,13 @@
 
 namespace Kiln {
 
+class Board;
 class ComicsHost;
 class Comics;
 class Dialog;
 class ResourceHost;
 class LevelDoor;
+class MapWnd;
 class MemoryImage;
 class Widget;
 class WidgetManager;
@@ -171,6 +178,40 @@ class ScreenHost : public LevelHost {
   virtual void PlayComposition(const std::string& name) = 0;
   // Fades every playing track out quickly, ahead of a result or a screen change.
   virtual void FadeOutMusic() = 0;
+
+  // ===== The screen change ======================================================
+  // The change under way (its target, which may change as it goes) asks the
+  // screens it changes between. At its midpoint, while the screen is black and
+  // before the swap: the ending's scene starts, the map drops or readies its
+  // scenes and view, and the level starts when one is due.
+  virtual void ScreenChangeMidpoint() = 0;
+  // Once it has ended: the board's dimming goes, and a level left while paused
+  // opens its menu.
+  virtual void ScreenChangeEnded() = 0;
+  // The loading picture is for screens that load; not for the title, a shop
+  // view or a scene about to play.
+  virtual bool ScreenChangeShowsLoadingPicture() const = 0;
+
+  // ===== Screens of higher floors that a lower one opens or asks ================
+  // The result window of the level the board plays, registered and given the
+  // keyboard: won (dialog 1016) and lost (dialog 1006).
+  virtual void OpenLevelCompleteWindow(Board& board) = 0;
+  virtual void OpenGameOverWindow(Board& board) = 0;
+  // The in-game menu's windows: the options, how to play, the trophy room.
+  virtual void OpenOptionsWindow() = 0;
+  virtual void OpenHowToPlayWindow() = 0;
+  virtual void OpenTrophyRoomWindow() = 0;
+  // The map's shops: the equipment shop of that kind (with the menu book's dish
+  // for the recipe shop, else -1) and the decor shop.
+  virtual void OpenEquipmentShop(MapWnd& map, int kind, int dish) = 0;
+  virtual void OpenDecorShop() = 0;
+  // What the board needs of the map: a finished level is being played again;
+  // the restaurant changed, so the map's pictures follow; the level's scene on
+  // the map is over, so the shop's scene goes. No map yet: not replaying, and
+  // nothing to do.
+  virtual bool MapReplaying() const = 0;
+  virtual void UpdateMapPictures() = 0;
+  virtual void DropMapShopScene() = 0;
 };
 
 }  // namespace Kiln

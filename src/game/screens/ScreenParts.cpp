@@ -10,6 +10,9 @@
 
 namespace Kiln {
 
+int ImageWidth(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
+int ImageHeight(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
+
 int SmallButtonWidth() { return ImageWidth(IMAGE_SMBUTTON); }
 int SmallButtonHeight() { return ImageHeight(IMAGE_SMBUTTON); }
 

@@ -1,10 +1,10 @@
 #pragma once
-// Small pieces the game's windows share: the standard picture button, and the
-// backdrop that darkens the screen behind a window as it comes in.
+// Small pieces the game's windows share: picture sizes that tolerate a missing
+// picture, the standard picture button, and the backdrop that darkens the
+// screen behind a window as it comes in.
 #include <memory>
 #include <string>
 
-#include "game/screens/shops/ShopDrawing.h"  // ImageWidth, ImageHeight
 #include "graphics/Rect.h"
 #include "widgets/ButtonWidget.h"
 
@@ -15,6 +15,10 @@ class Font;
 class Graphics;
 class Image;
 class Widget;
+
+// A picture's size, 0 for a picture that is missing.
+int ImageWidth(const Image* image);
+int ImageHeight(const Image* image);
 
 // A button with the small button pictures (and the disabled one when asked),
 // white labels and the hand cursor, at (x, y) with the small button's size.

@@ -5,16 +5,12 @@
 #include "game/comics/Comics.h"
 #include "game/data/ResourceBindings.h"
 #include "game/level/LevelState.h"
-#include "game/screens/BoardTransition.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/board/BoardInterface.h"
 #include "game/screens/board/MenuWnd.h"
 #include "game/screens/board/MiniGameWnd.h"
-#include "game/screens/map/MapWnd.h"
-#include "game/screens/results/GameOverWnd.h"
-#include "game/screens/results/LevelCompleteWnd.h"
 #include "graphics/Graphics.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/WidgetFlags.h"
@@ -32,11 +28,7 @@ Board::Board(ScreenHost* app)
 
 Board::~Board() = default;
 
-void Board::Connect(BoardInterface& boardInterface, MapWnd& map, BoardTransition& transition) {
-  mBoardInterface = &boardInterface;
-  mMap = &map;
-  mTransition = &transition;
-}
+void Board::Connect(BoardInterface& boardInterface) { mBoardInterface = &boardInterface; }
 
 void Board::Update() {
   ProfileBegin("Start_Of_Update");
@@ -66,7 +58,7 @@ bool Board::PrepareLevel() {
   mDoor.EditorOff();
   if (mBoardInterface != nullptr) mBoardInterface->mPauseButton->SetVisible(false);
   PlayerProfile* player = mApp->CurrentPlayer();
-  const bool replaying = mMap != nullptr && mMap->Replaying();
+  const bool replaying = mApp->MapReplaying();
   if (player != nullptr && player->mLevel == 1 && !replaying) {
     // A fresh start of the game: the economy, not the records, trophies or hints.
     player->ResetEconomy();
@@ -96,27 +88,13 @@ void Board::ActOn(LevelEvent event) {
       mApp->SetCursor(CURSOR_ARROW);
       OpenWindow(DIALOG_MINI_GAME, new MiniGameWnd(mApp));  // places itself by its frame
       break;
-    case LevelEvent::kWon: {
-      auto* window = new LevelCompleteWnd(mApp, *this, *mMap, *mTransition);
-      const int w = ImageWidth(IMAGE_W_LEVEL_COMPLETE), h = ImageHeight(IMAGE_W_LEVEL_COMPLETE);
-      window->Resize(400 - w / 2, 0, w, h);
-      OpenWindow(DIALOG_LEVEL_COMPLETE, window);
-      break;
-    }
-    case LevelEvent::kFailed: {
-      auto* window = new GameOverWnd(mApp, *this, *mMap);
-      const int w = ImageWidth(IMAGE_GAME_OVER_WND), h = ImageHeight(IMAGE_GAME_OVER_WND);
-      window->Resize(400 - w / 2, 600 - h / 2, w, h);
-      OpenWindow(DIALOG_LEVEL_FAILED, window);
-      break;
-    }
+    case LevelEvent::kWon: mApp->OpenLevelCompleteWindow(*this); break;
+    case LevelEvent::kFailed: mApp->OpenGameOverWindow(*this); break;
     case LevelEvent::kRestaurantChanged:
       // The map shows the restaurant of the level now being played.
-      if (mMap != nullptr) mMap->UpdatePictures();
+      mApp->UpdateMapPictures();
       break;
-    case LevelEvent::kMapSceneDone:
-      if (mMap != nullptr) mMap->DropShopScene();
-      break;
+    case LevelEvent::kMapSceneDone: mApp->DropMapShopScene(); break;
   }
 }
 

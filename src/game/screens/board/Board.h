@@ -5,9 +5,9 @@
 // state; the board interface lies on top and takes the input. With every update
 // and start the board hands the level what it needs to know of the screens,
 // and afterwards acts on what the level left in its outbox: the result and
-// mini-game windows, the map's restaurant and its shop scene.
-// Screens of other folders it reaches: map/MapWnd.h, results/LevelCompleteWnd.h,
-// results/GameOverWnd.h.
+// mini-game windows, the map's restaurant and its shop scene. The board is the
+// lowest of the screens: the result windows and the map it reaches through the
+// screen host.
 #include <memory>
 
 #include "game/level/LevelDoor.h"
@@ -16,10 +16,8 @@
 namespace Kiln {
 
 class BoardInterface;
-class BoardTransition;
 class Dialog;
 class LevelState;
-class MapWnd;
 class ScreenHost;
 
 class Board : public Widget {
@@ -41,8 +39,8 @@ class Board : public Widget {
   // Starts the screen change that brings in the board and its interface in
   // place of `leaving`.
   void EnterFrom(Widget* leaving);
-  // The screens the board looks at, handed over once they all exist.
-  void Connect(BoardInterface& boardInterface, MapWnd& map, BoardTransition& transition);
+  // The interface over the board, handed over once the screens all exist.
+  void Connect(BoardInterface& boardInterface);
   // What the screens do about one thing the level did.
   void ActOn(LevelEvent event);
 
@@ -73,8 +71,6 @@ class Board : public Widget {
   void OpenWindow(int dialogId, Dialog* window);
 
   BoardInterface* mBoardInterface = nullptr;
-  MapWnd* mMap = nullptr;
-  BoardTransition* mTransition = nullptr;
 };
 
 }  // namespace Kiln

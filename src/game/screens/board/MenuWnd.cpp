@@ -8,9 +8,6 @@
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/board/Board.h"
-#include "game/screens/windows/Cup.h"
-#include "game/screens/windows/DemoDialog.h"
-#include "game/screens/windows/HowDialog.h"
 #include "graphics/Image.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/InputCodes.h"
@@ -109,13 +106,9 @@ void MenuWnd::ButtonReleased(int id) {
     case kExitId:
       if (mApp->ConfirmExitToTitle()) mApp->KillDialogObject(this);
       break;
-    case kOptionsId: {
-      auto* options = new DemoDialog(mApp);
-      mApp->AddDialog(DIALOG_OPTIONS, options);
-      break;
-    }
-    case kHowToPlayId: mApp->AddDialog(DIALOG_HOW_TO_PLAY, new HowDialog(mApp)); break;
-    case kTrophyId: OpenTrophyRoom(mApp); break;
+    case kOptionsId: mApp->OpenOptionsWindow(); break;
+    case kHowToPlayId: mApp->OpenHowToPlayWindow(); break;
+    case kTrophyId: mApp->OpenTrophyRoomWindow(); break;
     default: break;
   }
 }

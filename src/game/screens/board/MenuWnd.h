@@ -2,8 +2,8 @@
 // The in-game menu: it pauses the level, slides up over the darkened board and
 // offers to resume, restart, change the options, visit the trophy room, read
 // how to play or go back to the title. Escape or resume slides it away again.
-// Screens of other folders it opens: windows/DemoDialog.h, windows/Cup.h,
-// windows/HowDialog.h.
+// Its windows (options, how to play, the trophy room) stand on higher floors:
+// the screen host opens them.
 #include "widgets/Dialog.h"
 
 namespace Kiln {

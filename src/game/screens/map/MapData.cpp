@@ -8,7 +8,6 @@
 #include "game/data/DataFile.h"
 #include "game/data/DishTypes.h"
 #include "game/data/UpgradeCatalogue.h"
-#include "game/screens/shops/ShopRules.h"
 #include "graphics/Image.h"
 
 namespace Kiln {

@@ -6,7 +6,6 @@
 // turn the player's level into the cursor's glide, the visible pictures, the
 // dish flags and the table preview. Everything here is plain data and free
 // functions, so the data generator checks its files with the same readers.
-// Rules of another folder it reads: shops/ShopRules.h (the table offer).
 #include <array>
 #include <memory>
 #include <string>

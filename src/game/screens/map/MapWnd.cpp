@@ -18,7 +18,6 @@
 #include "game/screens/board/Board.h"
 #include "game/screens/board/BoardInterface.h"
 #include "game/screens/map/ReplayWnd.h"
-#include "game/screens/title/TitleWnd.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -72,7 +71,7 @@ MapWnd::MapWnd(ScreenHost* app) : mApp(app) {
   mWorldComics->LoadScript(kWorldScene);
 }
 
-void MapWnd::Connect(Board& board, BoardInterface& boardInterface, TitleWnd& title, const BoardTransition& transition) {
+void MapWnd::Connect(Board& board, BoardInterface& boardInterface, Widget& title, const BoardTransition& transition) {
   mBoard = &board;
   mBoardInterface = &boardInterface;
   mTitle = &title;

@@ -8,8 +8,9 @@
 // Sources: MapWnd.cpp (life, world view, buttons, clicks), MapWndEffects.cpp
 // (building, fireworks and cursor effects, the scene's procedural drawing),
 // MapWndRestaurant.cpp (restaurant view), MapData.* (files and rules).
-// Screens of other folders it reaches: board/Board.h, board/BoardInterface.h,
-// title/TitleWnd.h, shops/UpgradeWnd.h, shops/UpgradeFish.h.
+// Screens of other folders it reaches: board/Board.h, board/BoardInterface.h.
+// The shops above it the screen host opens; the title it knows only as the
+// widget it leaves.
 #include <map>
 #include <memory>
 #include <string>
@@ -30,7 +31,6 @@ class ButtonWidget;
 class Comics;
 class ComicsHost;
 class ScreenHost;
-class TitleWnd;
 class Image;
 class LevelDoor;
 
@@ -46,7 +46,7 @@ class MapWnd : public Widget, public ButtonListener {
   explicit MapWnd(ScreenHost* app);
   ~MapWnd() override;
   // The screens the map leads to and waits on, handed over once they all exist.
-  void Connect(Board& board, BoardInterface& boardInterface, TitleWnd& title, const BoardTransition& transition);
+  void Connect(Board& board, BoardInterface& boardInterface, Widget& title, const BoardTransition& transition);
 
   // ---- widget ----
   void Update() override;
@@ -223,7 +223,7 @@ class MapWnd : public Widget, public ButtonListener {
 
   Board* mBoard = nullptr;
   BoardInterface* mBoardInterface = nullptr;
-  TitleWnd* mTitle = nullptr;
+  Widget* mTitle = nullptr;  // left behind when the restaurant view comes in
   const BoardTransition* mTransition = nullptr;
   // A replayed level's scene waits for the change of screen to fade in.
   bool SceneWaitsForFade() const;

@@ -12,8 +12,6 @@
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenParts.h"
 #include "game/screens/map/MapWnd.h"
-#include "game/screens/shops/UpgradeFish.h"
-#include "game/screens/shops/UpgradeWnd.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -269,12 +267,12 @@ void MapWnd::MouseDownRestaurant(int x, int y, int clickCode) {
 
 void MapWnd::OpenEquipmentShop(int kind, int, int dish) {
   mApp->SetCursor(CURSOR_ARROW);
-  OpenUpgradeWnd(mApp, *this, kind, dish);
+  mApp->OpenEquipmentShop(*this, kind, dish);
 }
 
 void MapWnd::OpenDecorShop() {
   mApp->SetCursor(CURSOR_ARROW);
-  OpenUpgradeFish(mApp);
+  mApp->OpenDecorShop();
 }
 
 }  // namespace Kiln

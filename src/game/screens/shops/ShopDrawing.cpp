@@ -16,8 +16,6 @@
 
 namespace Kiln {
 
-int ImageWidth(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
-int ImageHeight(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
 int TextWidth(Font* font, const std::string& text) { return font != nullptr ? font->StringWidth(text) : 0; }
 int FontHeight(Font* font) { return font != nullptr ? font->GetHeight() : 0; }
 

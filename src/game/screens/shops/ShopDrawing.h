@@ -1,9 +1,10 @@
 #pragma once
-// Small drawing helpers the shop pages share: sizes that tolerate a missing
-// picture or font, and the "label, number, coin" group.
+// Small drawing helpers the shop pages share: text sizes that tolerate a
+// missing font, and the "label, number, coin" group.
+#include <memory>
 #include <string>
 
-#include <memory>
+#include "game/screens/ScreenParts.h"  // ImageWidth, ImageHeight
 
 namespace Kiln {
 
@@ -16,8 +17,6 @@ class Font;
 class Graphics;
 class Image;
 
-int ImageWidth(const Image* image);
-int ImageHeight(const Image* image);
 int TextWidth(Font* font, const std::string& text);
 int FontHeight(Font* font);
 

@@ -82,11 +82,4 @@ int DecorPrice(const std::vector<DecorUpgrade>& decor, int which, int d, int r) 
   return sum;
 }
 
-const TableUpgrade* TableOffer(const std::vector<TableUpgrade>& tables, int pairRestaurant, int level) {
-  const int next = level + 1;
-  if (next < 1 || next >= static_cast<int>(tables.size())) return nullptr;
-  const TableUpgrade& entry = tables[static_cast<size_t>(next)];
-  return entry.mRestaurant == pairRestaurant ? &entry : nullptr;
-}
-
 }  // namespace Kiln

@@ -48,7 +48,6 @@ SmileIcon SweetnessIcon(int i, double value);
 namespace Kiln {
 
 struct DecorUpgrade;
-struct TableUpgrade;
 
 // Decor rules for restaurant r (0..4) with the decor's level d (0..5): it can
 // be bought while not yet bought here; the price covers every level skipped.
@@ -63,9 +62,5 @@ bool DecorCatalogueComplete(const std::vector<DecorUpgrade>& decor, int r);
 // what buying it here gives (entry r + 1, also when earlier levels were
 // skipped), or -1 when it is not on sale here.
 int DecorOfferedEntry(int d, int r);
-
-// The table set offered to restaurant r with table pair (restaurant, level):
-// the next catalogue entry, when it belongs to the same restaurant.
-const TableUpgrade* TableOffer(const std::vector<TableUpgrade>& tables, int pairRestaurant, int level);
 
 }  // namespace Kiln

@@ -2,8 +2,7 @@
 // The trophy room: shows the won trophies and the outlines of the others over
 // the room scene, explains an outline under the mouse, plays a trophy's scene
 // on a click, and awards the trophies whose conditions the player now meets.
-// Screens of other folders it reaches: board/Board.h, map/MapWnd.h,
-// shops/ShopDrawing.h.
+// Screens of other folders it reaches: board/Board.h, map/MapWnd.h.
 #include <array>
 #include <memory>
 #include <string>

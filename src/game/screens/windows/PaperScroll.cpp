@@ -4,7 +4,6 @@
 #include "game/screens/DialogMotion.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/ScreenHost.h"
-#include "game/screens/title/TitleWnd.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/Dialog.h"

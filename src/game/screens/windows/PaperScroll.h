@@ -2,7 +2,7 @@
 // The paper scroll that unrolls between two rollers over a dimmed screen, and
 // rolls up again before its window closes. Only the motion lives here; the
 // window draws the pictures at the rollers' places.
-// Screens of other folders it reaches: title/TitleWnd.h (dimmed under it).
+// Over the title it dims the screen too; the host says when the title is up.
 namespace Kiln {
 
 class Dialog;
