@@ -54,7 +54,13 @@ class PropagateConst<T*> {
   friend constexpr bool operator==(const PropagateConst& a, const PropagateConst& b) {
     return a.mPointer == b.mPointer;
   }
-  friend constexpr bool operator==(const PropagateConst& a, const T* b) { return a.mPointer == b; }
+  // Any pointer to T, const or not, exactly as given: a plain pointer would
+  // otherwise compare as well through the conversion, and be ambiguous.
+  template <typename U>
+    requires std::is_same_v<std::remove_const_t<U>, std::remove_const_t<T>>
+  friend constexpr bool operator==(const PropagateConst& a, U* b) {
+    return a.mPointer == b;
+  }
   friend constexpr bool operator==(const PropagateConst& a, std::nullptr_t) { return a.mPointer == nullptr; }
 
  private:

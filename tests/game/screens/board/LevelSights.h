@@ -192,7 +192,8 @@ struct WordContrast {
 
 // The words the hunt's guests want, as the frame shows them (language hunts).
 // A letter pixel is one the word covers whole; what lies under it is the
-// nearest pixel of its row that the word leaves untouched.
+// nearest pixel of its row that the word leaves untouched. Each word is drawn
+// again alone through the hunt, which takes the rooms mutable.
 inline std::vector<WordContrast> WantedWords(LevelRooms level, const platform::CapturedFrame& frame) {
   std::vector<WordContrast> words;
   Kiln::PixelHunt* hunt = level.PixelHunt();
