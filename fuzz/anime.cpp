@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kiln::LevelState level(&host, catalogues);
   auto owned = std::make_unique<Kiln::PersonAnime>();
   Kiln::PersonAnime& set = *owned;
-  level.mCatalogues.mPersonAnimes.push_back(std::move(owned));
+  level.Catalogues().mPersonAnimes.push_back(std::move(owned));
   set.mName = "kept";
   set.mImageNames = {"kept.png"};
   set.mAnimes = {{"eat", {{0, 1, 0, 0}}}};

@@ -8,8 +8,10 @@
 //   rooms.Clock().SetUpTick(100);
 //   EXPECT_EQ(rooms.Tutorial().ActiveHint(), -1);
 //
-// LevelRoomsView hands out the rooms const only: a player that reads the game
-// to decide, and never writes it, takes that one.
+// LevelRoomsView hands out the rooms const only, and through a const room, its
+// parts and the level's context nothing but const is reachable (the compiler
+// holds it: tools/compile_walls): a player that reads the game to decide, and
+// never writes it, takes that one.
 #include <memory>
 
 #include "game/level/LevelContext.h"

@@ -24,6 +24,7 @@ class QuietLevelHost : public Kiln::LevelHost {
   int PointerY() const override { return mPointerY; }
   void SetCursor(int) override {}
   Kiln::PlayerProfile* Player() override { return mCurrentPlayer; }
+  const Kiln::PlayerProfile* Player() const override { return mCurrentPlayer; }
   std::string LevelText(int) const override { return {}; }
   std::string LevelTextByMarker(const std::string&) const override { return {}; }
   void Note(const std::string& problem) override { mNotes.push_back(problem); }

@@ -547,7 +547,7 @@ bool TestPlayer::GiveCoffee() {
 
 PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop) {
   PlayStats stats;
-  const int firedBefore = Level().Context().mTrophies[Kiln::TROPHY_COUNT_BATTERY];
+  const int firedBefore = Level().Context().Trophies()[Kiln::TROPHY_COUNT_BATTERY];
   while (stats.mUpdates < maxUpdates && !(stop && stop())) {
     // A tutorial hint holds the level: read it and put it away with Escape, as
     // a player in a hurry would.
@@ -569,7 +569,7 @@ PlayStats TestPlayer::PlayFor(int maxUpdates, const std::function<bool()>& stop)
     if (!Step(mThinkUpdates)) break;
     stats.mUpdates += mThinkUpdates;
   }
-  stats.mBatteryFirings = Level().Context().mTrophies[Kiln::TROPHY_COUNT_BATTERY] - firedBefore;
+  stats.mBatteryFirings = Level().Context().Trophies()[Kiln::TROPHY_COUNT_BATTERY] - firedBefore;
   return stats;
 }
 

@@ -25,21 +25,21 @@ std::string LevelContext::Money(int amount, bool gain) const {
   return MoneyText(mApp->LevelText(kCurrencyText), amount, gain);
 }
 
-ParticleEmitter* LevelContext::SpawnEffect(std::string_view name, float x, float y) const {
-  const ParticleEmitter* model = mCatalogues.EffectTemplate(name);
+ParticleEmitter* LevelContext::SpawnEffect(std::string_view name, float x, float y) {
+  const ParticleEmitter* model = mCatalogues->EffectTemplate(name);
   if (model == nullptr) return nullptr;
-  ParticleEmitter* emitter = mParticles.SpawnEmitter(*model, x, y);
+  ParticleEmitter* emitter = mParticles->SpawnEmitter(*model, x, y);
   if (emitter != nullptr) emitter->mAdditive = true;
   return emitter;
 }
 
-void LevelContext::SpawnTrail(int x0, int y0, int x1, int y1, int steps) const {
+void LevelContext::SpawnTrail(int x0, int y0, int x1, int y1, int steps) {
   const float d = static_cast<float>(
       std::sqrt(static_cast<double>(x0 - x1) * (x0 - x1) + static_cast<double>(y0 - y1) * (y0 - y1)));
   if (d < kShortTrail && steps < kLateTrailSteps) return;
   const int n = static_cast<int>(d / kTrailSpacing);
   if (n == 0) return;
-  if (mCatalogues.EffectTemplate(kTrailEffect) == nullptr) return;
+  if (mCatalogues->EffectTemplate(kTrailEffect) == nullptr) return;
   const int dx = std::abs(x1 - x0);
   const int dy = std::abs(y1 - y0);
   // A trail that falls far swings wider.

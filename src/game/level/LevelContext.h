@@ -4,10 +4,15 @@
 // floating items over the level and the trophy counters. Money is not here:
 // a room hands what it earns on as a value, and the purse books it. The level
 // holds the context as a base, so these names resolve on the level as before;
-// each room holds a reference to it, never to the level.
+// each room holds a reference to it, never to the level. Through a const
+// context every member is const: a view that only reads the level cannot
+// reach the host, the catalogues, the particles, the floating items or the
+// trophy counters to change them.
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "base/PropagateConst.h"
 
 namespace Kiln {
 
@@ -31,7 +36,7 @@ class LevelContext {
  public:
   // Everything is lent for the level's whole life.
   LevelContext(LevelHost* host, RunCatalogues& catalogues, ParticleManager& particles, TrophyCounters& trophies)
-      : mApp(host), mCatalogues(catalogues), mParticles(particles), mTrophies(trophies) {}
+      : mApp(host), mCatalogues(&catalogues), mParticles(&particles), mTrophies(&trophies) {}
   LevelContext(const LevelContext&) = delete;
   LevelContext& operator=(const LevelContext&) = delete;
 
@@ -39,20 +44,31 @@ class LevelContext {
   // drawn additively. Skipped when the template is not loaded or the layer is
   // full. Names are views: callers pass literals, often several per tick, and
   // a lookup should not build a string each time.
-  ParticleEmitter* SpawnEffect(std::string_view name, float x, float y) const;
+  ParticleEmitter* SpawnEffect(std::string_view name, float x, float y);
   // A wavy line of sparks from (x0, y0) towards (x1, y1), for a flight of that
   // many steps left; none for a short flight near its end.
-  void SpawnTrail(int x0, int y0, int x1, int y1, int steps) const;
+  void SpawnTrail(int x0, int y0, int x1, int y1, int steps);
   // An amount of money as the game writes it ("$45", a gain "+$1").
   std::string Money(int amount, bool gain = false) const;
 
-  LevelHost* mApp;
-  RunCatalogues& mCatalogues;   // lent by the application
-  ParticleManager& mParticles;  // the run's particle layer
-  TrophyCounters& mTrophies;    // the attempt's, indexed by TrophyCounter
+  // Lent by the application: the run's catalogues; the run's particle layer;
+  // the attempt's trophy counters, indexed by TrophyCounter.
+  RunCatalogues& Catalogues() { return *mCatalogues; }
+  const RunCatalogues& Catalogues() const { return *mCatalogues; }
+  ParticleManager& Particles() { return *mParticles; }
+  const ParticleManager& Particles() const { return *mParticles; }
+  TrophyCounters& Trophies() { return *mTrophies; }
+  const TrophyCounters& Trophies() const { return *mTrophies; }
+
+  PropagateConst<LevelHost*> mApp;
   // The floating items over the level, which every room may add to; set by
   // the level once that layer is built.
-  FloatingLayer* mFloating = nullptr;
+  PropagateConst<FloatingLayer*> mFloating;
+
+ private:
+  PropagateConst<RunCatalogues*> mCatalogues;
+  PropagateConst<ParticleManager*> mParticles;
+  PropagateConst<TrophyCounters*> mTrophies;
 };
 
 }  // namespace Kiln

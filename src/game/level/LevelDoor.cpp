@@ -70,8 +70,8 @@ void LevelDoor::ForgetHint() { mLevel.CloseHint(); }
 void LevelDoor::EditorOff() { mLevel.mEditorMode = 0; }
 
 bool LevelDoor::OpenEditor(AnimationEditor::Services services) {
-  if (mLevel.mEditorMode == 1 || mLevel.mCatalogues.mPersonAnimes.empty()) return false;
-  mLevel.mAnimationEditor = std::make_unique<AnimationEditor>(mLevel, mLevel, mLevel.mCatalogues, std::move(services));
+  if (mLevel.mEditorMode == 1 || mLevel.Catalogues().mPersonAnimes.empty()) return false;
+  mLevel.mAnimationEditor = std::make_unique<AnimationEditor>(mLevel, mLevel, mLevel.Catalogues(), std::move(services));
   mLevel.mAnimationEditor->Open();
   return true;
 }
@@ -146,7 +146,7 @@ void LevelDoor::DrawHuntObjects(Graphics* g, ComicsImage* node) {
 
 std::unique_ptr<ComicsFigure> LevelDoor::CreateFigure(int personType, bool loadPictures, LevelImageLoader& loader) {
   if (loadPictures) {
-    mLevel.mCatalogues.mPersonAnimes[static_cast<size_t>(personType)]->LoadImages(mLevel.mImageQueue);
+    mLevel.Catalogues().mPersonAnimes[static_cast<size_t>(personType)]->LoadImages(mLevel.mImageQueue);
     mLevel.mImageQueue.LoadAll(loader);
   }
   auto figure = std::make_unique<PersonFigure>(&mLevel, personType);

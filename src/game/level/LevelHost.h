@@ -68,8 +68,9 @@ class LevelHost : public LevelImageLoader {
   virtual int PointerX() const = 0;
   virtual int PointerY() const = 0;
   virtual void SetCursor(int cursorId) = 0;
-  // The current player; null when there is none.
+  // The current player; null when there is none. A const host shows it const.
   virtual PlayerProfile* Player() = 0;
+  virtual const PlayerProfile* Player() const = 0;
 
   // ===== Level life: start, tick, end =========================================
   // Language texts by number and by marker name; empty when unknown.

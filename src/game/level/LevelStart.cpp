@@ -34,7 +34,7 @@ double LevelState::UpgradeEntryValue(EquipmentSlot item) const {
       profileSlot >= kNumUpgradeSlots) {
     return 0.0;
   }
-  const auto& entries = mCatalogues.mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(table)];
+  const auto& entries = Catalogues().mUpgradeCatalogue.mUpgradeLevels[static_cast<size_t>(table)];
   const int bought = player->mUpgradeLevels[static_cast<size_t>(profileSlot)];
   if (bought < 0 || bought >= static_cast<int>(entries.size())) return 0.0;
   return entries[static_cast<size_t>(bought)].mValue;

@@ -59,8 +59,8 @@ LevelState::~LevelState() { Clear(); }
 void LevelState::Init() {
   // The record always holds a complete field, even before the first level.
   BuildField();
-  mEnableLevels = mCatalogues.mUpgradeCatalogue.mEnableLevels;
-  mComboThresholds = mCatalogues.mUpgradeCatalogue.mComboThresholds;
+  mEnableLevels = Catalogues().mUpgradeCatalogue.mEnableLevels;
+  mComboThresholds = Catalogues().mUpgradeCatalogue.mComboThresholds;
 }
 
 void LevelState::Clear() {
@@ -122,7 +122,7 @@ void LevelState::LoadLevelFile() {
   PlayerProfile* player = Player();
   if (player == nullptr) return;
   LevelFileHooks hooks(*this);
-  for (const std::string& problem : LoadLevel(*this, *player, mCatalogues, hooks)) mApp->Note(problem);
+  for (const std::string& problem : LoadLevel(*this, *player, Catalogues(), hooks)) mApp->Note(problem);
   StoveLive::TakeFromFile(mStoveFromFile);
   ShowTablePictures();
 }

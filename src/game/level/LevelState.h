@@ -228,8 +228,10 @@ class LevelState : public LevelData,
   // The goal a booking crossed, announced.
   void AnnounceGoalCrossed(GoalCrossed crossed);
   void AnnounceGoal(Image* image, int sound);
-  // The player's profile; null without one (tests, tools).
-  PlayerProfile* Player() const { return mApp->Player(); }
+  // The player's profile; null without one (tests, tools). A const level
+  // shows it const.
+  PlayerProfile* Player() { return mApp->Player(); }
+  const PlayerProfile* Player() const { return mApp->Player(); }
 
   // ----- Tutorial hints (LevelHints.cpp): the tutorial's rules (tutorial/Tutorial.h)
   // with what it reads of the other rooms handed in -----

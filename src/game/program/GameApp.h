@@ -204,6 +204,7 @@ class GameApp : public KilnAppBase,
   int PointerX() const override { return mMouseX; }
   int PointerY() const override { return mMouseY; }
   PlayerProfile* Player() override { return mRoster.Current(); }
+  const PlayerProfile* Player() const override { return mRoster.Current(); }
   // The level's pictures' loading pass.
   PixelHuntHost* HuntHost() override { return this; }
   Image* LoadLevelImage(const std::string& fileName) override;

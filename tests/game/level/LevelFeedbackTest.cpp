@@ -12,7 +12,7 @@ class LevelFeedbackTest : public LevelLifeTest {
  protected:
   void SetUp() override {
     LevelLifeTest::SetUp();
-    mLevel.mCatalogues.mEffectTemplates["effects/electro5.psi"] =
+    mLevel.Catalogues().mEffectTemplates["effects/electro5.psi"] =
         std::make_unique<Kiln::ParticleEmitter>("effects/none.psi", nullptr, 20.0f, false);
   }
   std::vector<std::pair<float, float>> Spawned() const {

@@ -25,7 +25,7 @@ class LevelInputTest : public QuietFieldTest {
       type.mNextRot = (i + 1) % 3;
       type.mPrevRot = (i + 2) % 3;
       type.mMainDish = 0;
-      mLevel.mCatalogues.mDishTypes.push_back(std::move(type));
+      mLevel.Catalogues().mDishTypes.push_back(std::move(type));
     }
   }
   void TearDown() override {

@@ -17,6 +17,7 @@ namespace gametest {
 class LevelLifeHost : public RecordingLevelHost {
  public:
   Kiln::PlayerProfile* Player() override { return &mPlayer; }
+  const Kiln::PlayerProfile* Player() const override { return &mPlayer; }
   int ProfileLevel() const override { return mPlayer.mLevel; }
   std::string LevelText(int number) const override { return "T" + std::to_string(number); }
   void StopAllMusic() override { ++mMusicStops; }

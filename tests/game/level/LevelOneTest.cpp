@@ -113,7 +113,7 @@ class LevelOneRun : public testsupport::GameHarness {
   // Where to hold the carried tray so that its shape covers lit free burners.
   std::optional<std::pair<int, int>> FindPlace(const Kiln::DishTray& tray) {
     Kiln::LevelState& level = Level();
-    const Kiln::DishType& d = level.mCatalogues.mDishTypes[static_cast<size_t>(tray.mDishType)];
+    const Kiln::DishType& d = level.Catalogues().mDishTypes[static_cast<size_t>(tray.mDishType)];
     const int cs = level.mCellSize;
     for (int left = 0; left + d.mSizeX <= level.Columns(); ++left) {
       for (int top = level.mRows - 1; top - d.mSizeY + 1 >= 0; --top) {

@@ -133,7 +133,7 @@ TEST_F(LevelStartTest, SettlingGivesUpOnAFieldThatCannotSettle) {
 }
 
 TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduced) {
-  mLevel.mCatalogues.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_BATTERY_REDUCTION].mTable] = {
+  mLevel.Catalogues().mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_BATTERY_REDUCTION].mTable] = {
       {"", 0, 0.0}, {"", 0, 4.0}};
   mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_BATTERY_REDUCTION].mSlot] = 1;
   mLevel.mEnableLevels = {1, 3, 7, 9};
@@ -154,11 +154,11 @@ TEST_F(LevelStartTest, BatteryStartsFromTheCarriedChargeAndFullWhereItIsIntroduc
 }
 
 TEST_F(LevelStartTest, UpgradesSetTheFieldWidthAndTheDevices) {
-  mLevel.mCatalogues.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_FIELD_WIDTH].mTable] = {
+  mLevel.Catalogues().mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_FIELD_WIDTH].mTable] = {
       {"", 0, 8.0}, {"", 0, 9.0}, {"", 0, 10.0}};
-  mLevel.mCatalogues.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mTable] = {{"", 0, 0.0},
-                                                                                                          {"", 0, 3.7}};
-  mLevel.mCatalogues.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mTable] = {
+  mLevel.Catalogues().mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mTable] = {
+      {"", 0, 0.0}, {"", 0, 3.7}};
+  mLevel.Catalogues().mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mTable] = {
       {"", 0, 12.0}, {"", 0, 9.5}};
   mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_FIELD_WIDTH].mSlot] = 1;
   mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mSlot] = 1;
@@ -181,7 +181,7 @@ TEST_F(LevelStartTest, CookSpeedFromTheCatalogueIsHeldInItsSafeRange) {
   mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mSlot] = 1;
   LoadAs(Kiln::LEVEL_NORMAL, 8);
   for (const auto& [value, speed] : cases) {
-    mLevel.mCatalogues.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mTable] = {
+    mLevel.Catalogues().mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COOK_SPEED].mTable] = {
         {"", 0, 0.0}, {"", 0, value}};
     mLevel.StartLevel();
     EXPECT_EQ(mLevel.CookSpeed(), speed) << value;
@@ -198,7 +198,7 @@ TEST_F(LevelStartTest, WholeNumberUpgradesBeyondAnIntAreHeldToItsRange) {
   mHost.mPlayer.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mSlot] = 1;
   LoadAs(Kiln::LEVEL_NORMAL, 8);
   for (const auto& [value, capacity] : cases) {
-    mLevel.mCatalogues.mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mTable] = {
+    mLevel.Catalogues().mUpgradeCatalogue.mUpgradeLevels[Kiln::kEquipment[Kiln::EQUIP_COFFEE_CAPACITY].mTable] = {
         {"", 0, 0.0}, {"", 0, value}};
     mLevel.StartLevel();
     EXPECT_EQ(mLevel.CoffeeCapacity(), capacity) << value;

@@ -29,6 +29,7 @@ namespace gametest {
 class RoomHost : public RecordingLevelHost {
  public:
   Kiln::PlayerProfile* Player() override { return &mPlayer; }
+  const Kiln::PlayerProfile* Player() const override { return &mPlayer; }
   std::string LevelText(int n) const override { return n == 61 ? "$" : ""; }
   void RedrawLoadingScreen() override {
     if (mOnRedraw) mOnRedraw();
@@ -97,7 +98,7 @@ class RoomTestOn : public ::testing::Test {
     // Cheer of two 30-tick frames, a one-frame idle loop, a one-frame anger.
     set->mAnimes = {{"eat", {{0, 30, 0, 0}, {0, 30, 0, 0}}}, {"idle", {{0, 1, 0, 0}}}, {"angry", {{0, 1, 0, 0}}}};
     set->mShiftGroups = {{{3, 4}, {5, 6}}, {{7, 8}, {9, 10}}};
-    mLevel.mCatalogues.mPersonAnimes.push_back(std::move(set));
+    mLevel.Catalogues().mPersonAnimes.push_back(std::move(set));
 
     mLevel.mPersonGroups = {{0, -1, {1, 0}}, {0, 0, {0, 1}}};
     mLevel.mGroupWeights = {1, 0};
@@ -135,8 +136,8 @@ class RoomTestOn : public ::testing::Test {
     }
     d.mPrice = price;
     d.mCookTime = 100;
-    d.mMainDish = main == -1 ? static_cast<int>(mLevel.mCatalogues.mDishTypes.size()) : main;
-    mLevel.mCatalogues.mDishTypes.push_back(std::move(d));
+    d.mMainDish = main == -1 ? static_cast<int>(mLevel.Catalogues().mDishTypes.size()) : main;
+    mLevel.Catalogues().mDishTypes.push_back(std::move(d));
   }
 
   Kiln::GroupChair& Table(int i) { return mLevel.SetUpTable(i); }
@@ -197,7 +198,7 @@ class RoomTestOn : public ::testing::Test {
       bool gone = true;
       for (const Kiln::Person* p : seated) gone = gone && p->mLeaving && p->mLeaveTicks == 0;
       if (!gone) continue;
-      for (const auto& chair : table->mChairs) {
+      for (auto& chair : table->mChairs) {
         chair->mPerson = nullptr;
         chair->mFree = true;
       }

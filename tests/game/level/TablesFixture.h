@@ -74,7 +74,7 @@ class TablesTest : public ::testing::Test {
     set->mImageNames = {"guest.png"};
     set->mAnimes = {{"idle", {{0, 0, 0, 0}}}};
     set->mImages = {testsupport::MakeImage(10, 10, 0xFF000000 | kCustomerGreen).release()};
-    mLevel.mCatalogues.mPersonAnimes.push_back(std::move(set));
+    mLevel.Catalogues().mPersonAnimes.push_back(std::move(set));
 
     mCanvas.Create(400, 400);
     ClearCanvas();

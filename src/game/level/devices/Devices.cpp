@@ -131,7 +131,7 @@ BatteryTick Devices::UpdateBattery() {
     return BatteryTick::kRanOut;
   }
   if (mContext.mApp->UpdateCount() % kBatterySparkPeriod == 0 &&
-      mContext.mCatalogues.EffectTemplate("effects/electro1.psi") != nullptr) {
+      mContext.Catalogues().EffectTemplate("effects/electro1.psi") != nullptr) {
     const auto spark = [this](int x, int y) {
       mContext.SpawnEffect("effects/electro_small.psi", static_cast<float>(x), static_cast<float>(y));
     };

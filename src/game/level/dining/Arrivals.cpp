@@ -23,12 +23,12 @@ constexpr int kMaxCustomers = 8;
 
 int CountFreeChairs(const GroupChair& table) {
   int free = 0;
-  for (const auto& chair : table.mChairs) free += chair->mFree ? 1 : 0;
+  for (auto& chair : table.mChairs) free += chair->mFree ? 1 : 0;
   return free;
 }
 
 Chair* FirstFreeChair(GroupChair& table) {
-  for (const auto& chair : table.mChairs) {
+  for (auto& chair : table.mChairs) {
     if (chair->mFree) return chair.get();
   }
   return nullptr;
@@ -80,7 +80,7 @@ int DiningRoom::ArrivalHalfHearts() const {
   // The decor's mood; a player without a decor entry (no catalogue) gets the
   // full five hearts rather than none.
   const PlayerProfile* player = mContext.mApp->Player();
-  const auto& decor = mContext.mCatalogues.mUpgradeCatalogue.mDecorUpgrades;
+  const auto& decor = mContext.Catalogues().mUpgradeCatalogue.mDecorUpgrades;
   const int index = player ? player->mDecor2 : 0;
   if (index < 0 || index >= static_cast<int>(decor.size())) return kFullHalfHearts;
   return std::max(0, static_cast<int>(2.0 * decor[static_cast<size_t>(index)].mHeart));
@@ -166,7 +166,7 @@ bool DiningRoom::SeatScriptedGroup(const ScriptedGroup& group, GroupChair& table
       chair = FirstFreeChair(table);
     }
     if (chair == nullptr) continue;
-    const int type = mContext.mCatalogues.FindPersonType(person.mType);
+    const int type = mContext.Catalogues().FindPersonType(person.mType);
     AddCustomer(type < 0 ? 0 : type, *chair, tableIndex);
     ++seated;
   }

@@ -107,7 +107,7 @@ bool DiningRoom::SetCarriedOnStove(const std::optional<TrayFit>& fit) {
 void DiningRoom::PreviewCarried(std::vector<std::pair<int, int>> cells) { mCarried->mCells = std::move(cells); }
 
 void DiningRoom::StartCooking(DishTray& tray) {
-  const DishType& d = mContext.mCatalogues.mDishTypes[static_cast<size_t>(tray.mDishType)];
+  const DishType& d = mContext.Catalogues().mDishTypes[static_cast<size_t>(tray.mDishType)];
   tray.mCookClock = d.mCookTime * 100 / ((mCookSpeed + 10) * 10);
   tray.mCooked = false;
 }

@@ -36,7 +36,7 @@ void DrawCentred(Graphics* g, Image* image, float x, float y) {
   }
 }
 
-int PositionIn(const std::vector<DishTray*>& order, const DishTray* tray) {
+int PositionIn(const std::vector<PropagateConst<DishTray*>>& order, const DishTray* tray) {
   const auto found = std::find(order.begin(), order.end(), tray);
   return found == order.end() ? -1 : static_cast<int>(found - order.begin());
 }
@@ -125,7 +125,7 @@ void DishTray::UpdateFlight(DiningRoom& room) {
   const int update = room.mContext.mApp->UpdateCount();
   const bool due = room.mData.mLevelType == LEVEL_NORMAL || (room.mData.mLevelType == LEVEL_INLAY && update % 4 == 0) ||
                    (room.mData.mLevelType == LEVEL_PIXEL_HUNT && update % 3 == 0);
-  if (!due || room.mContext.mCatalogues.EffectTemplate("effects/star.psi") == nullptr) return;
+  if (!due || room.mContext.Catalogues().EffectTemplate("effects/star.psi") == nullptr) return;
   const int r1 = RandBelowInt(40);
   const int r2 = RandBelowInt(40);
   room.mContext.SpawnEffect("effects/star.psi", mX + static_cast<float>(r2 - 20), mY + static_cast<float>(r1 - 10));

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/PropagateConst.h"
 #include "files/XMLParser.h"
 
 namespace Kiln {
@@ -85,7 +86,7 @@ class Table {
   bool mCheerPending = false;
   bool mPaid = false;
   int mOrderState = -1;
-  std::vector<DishTray*> mOrder;  // not owned; ordered and not yet served, in bubble order
+  std::vector<PropagateConst<DishTray*>> mOrder;  // not owned; ordered and not yet served, in bubble order
   bool mCycling = false;
   bool mSlidingOut = false;
   int mGroup = -1;
@@ -113,7 +114,7 @@ class Chair : public Table {
   int mDy = 0;
   bool mFlip = false;  // the chair and its customer are drawn mirrored
   bool mFree = true;
-  Person* mPerson = nullptr;  // not owned; null when free
+  PropagateConst<Person*> mPerson;  // not owned; null when free
 
   // The chair (highlighted with its hovered table), then its customer; a chair
   // without a picture draws neither.
@@ -164,7 +165,7 @@ class GroupChair : public Table {
   std::vector<Person*> SeatedCustomers();
 
   int mPartySize = 0;  // customers in the group
-  std::vector<std::unique_ptr<Chair>> mChairs;
+  std::vector<PropagateConst<std::unique_ptr<Chair>>> mChairs;
   int mOpenDishes = 0;  // ordered and not yet served
   bool mVisible = true;
 

@@ -22,10 +22,10 @@ int AngerTintAlpha(int ticks) {
   return fading > 0.0f ? static_cast<int>(fading * 130.0f) : 0;
 }
 
-PersonAnime* Person::Anime() const {
-  if (mRoom == nullptr || mType < 0 || mType >= static_cast<int>(mRoom->mContext.mCatalogues.mPersonAnimes.size()))
+const PersonAnime* Person::Anime() const {
+  if (mRoom == nullptr || mType < 0 || mType >= static_cast<int>(mRoom->mContext.Catalogues().mPersonAnimes.size()))
     return nullptr;
-  return mRoom->mContext.mCatalogues.mPersonAnimes[static_cast<size_t>(mType)].get();
+  return mRoom->mContext.Catalogues().mPersonAnimes[static_cast<size_t>(mType)].get();
 }
 
 Image* Person::FrameImage() const {

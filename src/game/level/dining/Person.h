@@ -38,7 +38,7 @@ class Person {
   void Draw(Graphics* g, bool coffeeCarried) const;
 
   // The set of the person's type; null when the type is outside the level's list.
-  PersonAnime* Anime() const;
+  const PersonAnime* Anime() const;
   // The picture of the current frame; null when there is none to draw.
   Image* FrameImage() const;
 

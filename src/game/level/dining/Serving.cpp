@@ -19,8 +19,8 @@ const GroupChair* DiningRoom::TableAt(int index) const {
 GroupChair* DiningRoom::TableAt(int index) { return const_cast<GroupChair*>(std::as_const(*this).TableAt(index)); }
 
 const DishType* DiningRoom::DishTypeAt(int index) const {
-  if (index < 0 || index >= static_cast<int>(mContext.mCatalogues.mDishTypes.size())) return nullptr;
-  return &mContext.mCatalogues.mDishTypes[static_cast<size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(mContext.Catalogues().mDishTypes.size())) return nullptr;
+  return &mContext.Catalogues().mDishTypes[static_cast<size_t>(index)];
 }
 
 int DiningRoom::MainDishOf(int dishType) const {

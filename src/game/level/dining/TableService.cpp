@@ -42,10 +42,10 @@ int RiseLeft(float y) { return static_cast<int>(std::min(y - 60.0f, 60.0f)); }
 
 namespace {
 // The customers on the chairs, in chair order, as P (const or not).
-template <typename P>
-std::vector<P*> SeatedOn(const std::vector<std::unique_ptr<Chair>>& chairs) {
+template <typename P, typename Chairs>
+std::vector<P*> SeatedOn(Chairs& chairs) {
   std::vector<P*> seated;
-  for (const auto& chair : chairs) {
+  for (auto& chair : chairs) {
     if (chair->mPerson) seated.push_back(chair->mPerson);
   }
   return seated;
@@ -59,7 +59,7 @@ std::vector<Person*> GroupChair::SeatedCustomers() { return SeatedOn<Person>(mCh
 void GroupChair::MoveTo(float x, float y, const DiningRoom& room) {
   mX = x;
   mY = y;
-  for (const auto& chair : mChairs) {
+  for (auto& chair : mChairs) {
     chair->mX = static_cast<float>(chair->mDx) + x;
     chair->mY = static_cast<float>(chair->mDy) + y;
     if (chair->mPerson) room.PlaceOnChair(*chair->mPerson, *chair);

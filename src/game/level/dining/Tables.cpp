@@ -128,7 +128,7 @@ void Chair::Draw(Graphics* g, const DiningRoom& room, bool coffeeCarried) {
 // --- GroupChair --------------------------------------------------------------
 
 bool GroupChair::AllChairsFree() const {
-  for (const auto& chair : mChairs) {
+  for (auto& chair : mChairs) {
     if (!chair->mFree) return false;
   }
   return true;
@@ -136,7 +136,7 @@ bool GroupChair::AllChairsFree() const {
 
 void GroupChair::Draw(Graphics* g, const DiningRoom& room, bool coffeeCarried) {
   if (mVisible) Table::Draw(g, room, coffeeCarried);
-  for (const auto& chair : mChairs) {
+  for (auto& chair : mChairs) {
     if (room.mData.mLevelType == LEVEL_NORMAL && mDishCooked && chair->mPerson) {
       const size_t k = chair->mFlip ? 0 : 1;
       DrawCentred(g, mPlateImage, mX + static_cast<float>(mPlateDx[k]), mY + static_cast<float>(mPlateDy[k]));
@@ -161,7 +161,7 @@ bool GroupChair::HitsBand(int px, int py, const DiningRoom& room) const {
   if (room.mTables.size() < 2 || mChairs.empty()) return false;
   bool haveLeft = false;
   int left = 0;
-  for (const auto& chair : mChairs) {
+  for (auto& chair : mChairs) {
     if (chair->mFlip) {
       left = CentredLeft(chair->mImage, chair->mX);
       haveLeft = true;
@@ -196,7 +196,7 @@ bool GroupChair::HitTest(int px, int py, const DiningRoom& room) {
              static_cast<int>(mY - static_cast<float>(offset.mDy)), Width(bubble), Height(bubble), px, py)) {
     return mHovered = true;
   }
-  for (const auto& chair : mChairs) {
+  for (auto& chair : mChairs) {
     if (InCentred(chair->mImage, chair->mX, chair->mY, px, py)) return mHovered = true;
   }
   mHovered = HitsBand(px, py, room) || HitsCustomers(px, py);

@@ -45,7 +45,12 @@ AnimationEditor::AnimationEditor(const DiningRoom& room, LevelRun& run, RunCatal
 
 AnimationEditor::~AnimationEditor() = default;
 
-PersonAnime* AnimationEditor::EditedSet() const {
+PersonAnime* AnimationEditor::EditedSet() {
+  if (mEditorSet < 0 || mEditorSet >= SetCount()) return nullptr;
+  return mCatalogues.mPersonAnimes[static_cast<size_t>(mEditorSet)].get();
+}
+
+const PersonAnime* AnimationEditor::EditedSet() const {
   if (mEditorSet < 0 || mEditorSet >= SetCount()) return nullptr;
   return mCatalogues.mPersonAnimes[static_cast<size_t>(mEditorSet)].get();
 }

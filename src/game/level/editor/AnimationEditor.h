@@ -64,7 +64,8 @@ class AnimationEditor {
 
   int GetEditorSet() const { return mEditorSet; }
   int GetEditorAnime() const { return mEditorAnime; }
-  PersonAnime* EditedSet() const;
+  PersonAnime* EditedSet();
+  const PersonAnime* EditedSet() const;
   std::vector<std::unique_ptr<Person>>& Previews() { return mPreviews; }
 
   int mEditorSet = 0;

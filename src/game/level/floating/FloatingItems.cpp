@@ -185,7 +185,7 @@ void FloatingItem::Age() {
 void FloatingItem::EmitTrail() {
   if (mTrailPeriod <= 0 || mTrailTemplate == nullptr || mContext == nullptr || mAge % mTrailPeriod != 0) return;
   mTrailTemplate->mParams.mImage = mTrailImage;
-  ParticleEmitter* spawned = mContext->mParticles.SpawnEmitter(
+  ParticleEmitter* spawned = mContext->Particles().SpawnEmitter(
       *mTrailTemplate, mX + static_cast<float>(Width(mImage) / 2), mY + static_cast<float>(Height(mImage) / 2));
   if (spawned != nullptr) spawned->mAdditive = mTrailAdditive;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/PropagateConst.h"
 #include "graphics/Color.h"
 #include "graphics/Rect.h"
 
@@ -63,7 +64,7 @@ class FloatingItem {
   bool mRiseDrift = false;
   bool mDriftSettled = false;
   bool mDriftTurned = false;
-  LevelContext* mContext;  // not owned
+  PropagateConst<LevelContext*> mContext;  // not owned
   int mFramePeriod = 15;
   int mDriftWait = 0;
   float mX, mY;  // top-left of the picture; centre of the text
@@ -97,7 +98,7 @@ class FloatingItem {
   Color mTextColor{0, 0, 0, 255};
   Color mTint{0, 0, 0, 255};
   bool mUseTint = false;
-  ParticleEmitter* mTrailTemplate = nullptr;  // not owned
+  PropagateConst<ParticleEmitter*> mTrailTemplate;  // not owned
   Image* mTrailImage = nullptr;
   int mTrailPeriod = -1;  // ticks between trail spawns, -1 none
   bool mTrailAdditive = false;

@@ -182,7 +182,7 @@ bool FloatingLayer::ItemOver(const Rect& area) const {
 void FloatingLayer::DrawFloatingItems(Graphics* g) {
   DrawFloatingItems(g, false);
   DrawFloatingItems(g, true);
-  mContext.mParticles.Render(g);
+  mContext.Particles().Render(g);
 }
 
 void FloatingLayer::DrawFloatingItems(Graphics* g, bool inFront) {

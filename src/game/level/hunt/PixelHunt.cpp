@@ -242,7 +242,7 @@ void PixelHunt::Prepare() {
   for (auto& person : mPersonList->mPersons) {
     if (mPersonList->mContour || mPersonList->mLanguage) Pick(*person, mPersonList->mLanguage);
     // Whatever is not hidden in the scene is dropped; the rest keep file order.
-    std::erase_if(person->mWanted, [](const std::unique_ptr<PixelObject>& wanted) { return !wanted->mPresent; });
+    std::erase_if(person->mWanted, [](const auto& wanted) { return !wanted->mPresent; });
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/PropagateConst.h"
 #include "graphics/Rect.h"
 
 namespace Kiln {
@@ -119,7 +120,7 @@ struct PixelObject {
   int mHintTicks = 0;
   int mCurrentImage = -1;
   std::vector<PixelObjectImage> mImages;
-  PixelHuntHost* mApp;
+  PropagateConst<PixelHuntHost*> mApp;
 };
 
 class PixelHunt {
@@ -143,8 +144,8 @@ class PixelHunt {
     std::string mScriptFileName;
     std::vector<int> mWeights;
     int mQuantityObject = 2;
-    std::vector<std::unique_ptr<PixelObject>> mObjects;
-    std::unique_ptr<ComicsPatch> mPatch;
+    std::vector<PropagateConst<std::unique_ptr<PixelObject>>> mObjects;
+    PropagateConst<std::unique_ptr<ComicsPatch>> mPatch;
   };
 
   struct HuntPerson {
@@ -164,12 +165,12 @@ class PixelHunt {
     int mX = 0, mY = 0;
     int mQuantityObject = 0;
     std::vector<int> mWeights;
-    std::vector<std::unique_ptr<PixelObject>> mWanted;
+    std::vector<PropagateConst<std::unique_ptr<PixelObject>>> mWanted;
     bool mShown = false;
     int mLeaveTicks = 0;
     bool mDone = false;
     int mSlot = -1;
-    PixelHuntHost* mApp;
+    PropagateConst<PixelHuntHost*> mApp;
   };
 
   struct PersonList {
@@ -180,10 +181,10 @@ class PixelHunt {
     void Place();
     void Draw(Graphics* g);
 
-    PixelHuntHost* mApp;
+    PropagateConst<PixelHuntHost*> mApp;
     bool mContour = false;
     bool mLanguage = false;
-    std::vector<std::unique_ptr<HuntPerson>> mPersons;
+    std::vector<PropagateConst<std::unique_ptr<HuntPerson>>> mPersons;
   };
 
   // Both are lent for the hunt's life; null only where a test leaves them out.
@@ -231,11 +232,11 @@ class PixelHunt {
   void DrawAttached(Graphics* g, ComicsImage* node);
 
   std::vector<GroupObject> mGroups;
-  std::unique_ptr<PersonList> mPersonList;
+  PropagateConst<std::unique_ptr<PersonList>> mPersonList;
   int mHintRecharge = 0;
   bool mHintReady = true;
-  PixelHuntHost* mApp;
-  PixelHuntLevel* mLevel;
+  PropagateConst<PixelHuntHost*> mApp;
+  PropagateConst<PixelHuntLevel*> mLevel;
   std::vector<int> mPolygonX, mPolygonY;
 
  private:

@@ -16,9 +16,9 @@ constexpr int kTrailPeriod = 10;  // updates between the sparks of a flying char
 // A cell's own effect, read as from its file (these effects are no templates of
 // the level's particle layer) with its picture, fired at (x, y) near the cell's
 // origin and drawn additively. A file that cannot be read shows nothing.
-std::unique_ptr<ParticleEmitter> MakeCellEffect(const LevelContext& context, const char* file, Image* image, float x,
+std::unique_ptr<ParticleEmitter> MakeCellEffect(LevelContext& context, const char* file, Image* image, float x,
                                                 float y) {
-  auto effect = context.mCatalogues.MakeCellEffect(file, image);
+  auto effect = context.Catalogues().MakeCellEffect(file, image);
   effect->FireAt(x, y);
   effect->mAdditive = true;
   return effect;

@@ -4,6 +4,7 @@
 // row when cells below it go, and counts down while it is being cleared.
 #include <memory>
 
+#include "base/PropagateConst.h"
 #include "graphics/ParticleEmitter.h"
 
 namespace Kiln {
@@ -48,7 +49,7 @@ struct FieldCell {
   float mMoveX = 0, mMoveY = 0;
   int mMoveSteps = 0;
   int mMoveDelay = 0;
-  Stove* mStove;  // the stove the cell stands on
+  PropagateConst<Stove*> mStove;  // the stove the cell stands on
   float mX = 0, mY = 0;
   bool mInRun = false;
   bool mDying = false;
@@ -70,7 +71,7 @@ struct FieldCell {
   int mCoinPhase = 25;
   bool mHovered = false;
   float mFallSpeed = 0;
-  std::unique_ptr<ParticleEmitter> mEffect;  // follows the cell
+  PropagateConst<std::unique_ptr<ParticleEmitter>> mEffect;  // follows the cell
 
  private:
   // The fall and rest of one tick of Update.

@@ -39,7 +39,7 @@ bool Stove::FieldCellUnder(ShapeOrigin o, int x, int y, int& column, int& row) c
 }
 
 std::optional<TrayFit> Stove::FitTray(const DishTray& tray) const {
-  const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
+  const std::vector<DishType>& dishes = mContext.Catalogues().mDishTypes;
   if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return std::nullopt;
   const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
   const ShapeOrigin o = OriginOf(d, tray.mFieldX, tray.mFieldY);
@@ -73,7 +73,7 @@ std::optional<TrayFit> Stove::FitTray(const DishTray& tray) const {
 }
 
 int Stove::ScorePlacement(const DishTray& tray) const {
-  const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
+  const std::vector<DishType>& dishes = mContext.Catalogues().mDishTypes;
   if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return 0;
   const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
   const std::array<int, kNumComboThresholds>& thresholds = mRun.mComboThresholds;
@@ -147,7 +147,7 @@ int Stove::ScorePlacement(const DishTray& tray) const {
 
 std::vector<std::pair<int, int>> Stove::PreviewTray(const DishTray& tray) const {
   std::vector<std::pair<int, int>> cells;
-  const std::vector<DishType>& dishes = mContext.mCatalogues.mDishTypes;
+  const std::vector<DishType>& dishes = mContext.Catalogues().mDishTypes;
   if (tray.mDishType < 0 || tray.mDishType >= static_cast<int>(dishes.size())) return cells;
   const DishType& d = dishes[static_cast<size_t>(tray.mDishType)];
   const ShapeOrigin o = OriginOf(d, tray.mFieldX, tray.mFieldY);

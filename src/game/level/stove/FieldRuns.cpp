@@ -172,7 +172,7 @@ ClearedCells Stove::ClearFinishedCells() {
         if (cell.mBomb > 0) {
           ExplodeBomb(cell);
           cell.mBomb = 0;
-          ++mContext.mTrophies[TROPHY_COUNT_BOMBS];
+          ++mContext.Trophies()[TROPHY_COUNT_BOMBS];
         }
         if (cell.mRunLength == 4 && !IsCellUnderTray(cell) && mContext.mApp->ProfileLevel() >= 2) {
           mContext.SpawnEffect("effects/collaps2.psi", cell.mX, cell.mY);
@@ -332,7 +332,7 @@ void Stove::AppearIceCream(int x, int y) {
       if (!cell->HitTest(x, y)) continue;
       cell->TurnIntoBonusCoin();
       mContext.SpawnEffect("effects/drink_appear.psi", cell->mX, cell->mY);
-      ++mContext.mTrophies[TROPHY_COUNT_BONUS_COINS];
+      ++mContext.Trophies()[TROPHY_COUNT_BONUS_COINS];
       mContext.mApp->PlaySample(SOUND_APPEAR_ICECREAM);
       return;
     }
@@ -344,7 +344,7 @@ void Stove::ExplodeBomb(FieldCell& bomb) {
   // cleared cell, and dropped again (the spawned copies live on in the layer).
   const ParticleEmitter sparks("effects/electro3.psi", IMAGE_AKKUM_LIGHT, 0.0f, false);
   const auto spark = [&](const FieldCell& at) {
-    if (ParticleEmitter* spawned = mContext.mParticles.SpawnEmitter(sparks, at.mX, at.mY)) spawned->mAdditive = true;
+    if (ParticleEmitter* spawned = mContext.Particles().SpawnEmitter(sparks, at.mX, at.mY)) spawned->mAdditive = true;
   };
   LightBurner(bomb.mColumn, bomb.mRow);
   spark(bomb);

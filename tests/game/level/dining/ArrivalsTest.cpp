@@ -49,7 +49,7 @@ TEST_F(RoomTest, RandomGroupSizeAndOrderSize) {
 TEST_F(RoomTest, RandomPairSitsInEitherOrder) {
   auto second = std::make_unique<Kiln::PersonAnime>();
   second->mName = "Kid";
-  mLevel.mCatalogues.mPersonAnimes.push_back(std::move(second));
+  mLevel.Catalogues().mPersonAnimes.push_back(std::move(second));
   mLevel.mPersonGroups = {{0, 1, {1, 0}}};
   mLevel.mGroupWeights = {1};
   bool seen[2] = {false, false};
@@ -197,7 +197,7 @@ TEST_F(RoomTest, ScriptedGroupsWithBrokenSeatsOrTablesNeverIndexPastThem) {
 TEST_F(RoomTest, ScriptedGroupThatLeftBeforeOrderingOrdersNothing) {
   mLevel.SetUpScriptedGroups({Group(0, {kSoup}, 0, 5)});
   mLevel.ArriveScriptedGroups();
-  for (const auto& chair : Table(0).mChairs) {  // the group has gone
+  for (auto& chair : Table(0).mChairs) {  // the group has gone
     chair->mPerson = nullptr;
     chair->mFree = true;
   }

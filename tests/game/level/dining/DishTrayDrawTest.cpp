@@ -52,7 +52,7 @@ class DishTrayDrawTest : public RoomBenchTest {
     }
     Bind(Kiln::IMAGE_CLOCK_SMALL, MakeImage(32, 8, strip));
     Kiln::IMAGE_CLOCK_SMALL->mNumCols = 4;
-    Kiln::DishType& soup = mLevel.mCatalogues.mDishTypes[kSoup];
+    Kiln::DishType& soup = mLevel.Catalogues().mDishTypes[kSoup];
     soup.mImageIcon = MakeImage(6, 6, kIconRed);
     soup.mImagePlate = MakeImage(8, 8, kPlateWhite);
     soup.mImageMain = MakeImage(4, 4, kDishGreen);

@@ -28,9 +28,9 @@ class PersonTest : public ::testing::Test {
     // eat: two frames of 5 and 3 ticks; idle: 2 and 0 ticks; angry: one of 4.
     set->mAnimes = {
         {"eat", {{0, 5, 0, 0}, {1, 3, 0, 0}}}, {"idle", {{1, 2, 0, 0}, {0, 0, 0, 0}}}, {"angry", {{0, 4, 0, 0}}}};
-    mLevel.mCatalogues.mPersonAnimes.push_back(std::move(set));
+    mLevel.Catalogues().mPersonAnimes.push_back(std::move(set));
   }
-  PersonAnime& Set() { return *mLevel.mCatalogues.mPersonAnimes[0]; }
+  PersonAnime& Set() { return *mLevel.Catalogues().mPersonAnimes[0]; }
   // Animation and frame after each of `ticks` ticks.
   std::vector<std::pair<int, int>> Play(Person& person, int ticks) {
     std::vector<std::pair<int, int>> shown;

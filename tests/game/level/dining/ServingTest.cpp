@@ -184,7 +184,7 @@ TEST_F(RoomTest, CookingClockDrawsEvenWithoutAStartValue) {
   auto clock = testsupport::MakeImage(40, 10, 0xFFFFFFFF);
   clock->mNumCols = 4;
   Kiln::IMAGE_CLOCK_SMALL = clock.get();
-  mLevel.mCatalogues.mDishTypes[kSoup].mCookTime = 0;  // no start value: nothing may divide by it
+  mLevel.Catalogues().mDishTypes[kSoup].mCookTime = 0;  // no start value: nothing may divide by it
   Kiln::DishTray tray;
   tray.mDishType = kSoup;
   tray.mOnField = true;

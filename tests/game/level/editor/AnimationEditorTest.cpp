@@ -42,7 +42,7 @@ class AnimationEditorTest : public CatalogueTest {
     auto set = std::make_unique<PersonAnime>();
     const Kiln::CatalogueResult loaded = set->Load("cook.xml");
     ASSERT_TRUE(loaded.Loaded()) << loaded.mError;
-    mLevel.mCatalogues.mPersonAnimes.push_back(std::move(set));
+    mLevel.Catalogues().mPersonAnimes.push_back(std::move(set));
     AnimationEditor::Services services;
     services.mAsk = [this](const std::string& title, const std::string&, const std::string& text) {
       mAsked.push_back(title + ":" + text);
@@ -57,10 +57,10 @@ class AnimationEditorTest : public CatalogueTest {
       return std::unique_ptr<Kiln::Image>(std::move(image));
     };
     services.mFileExists = [this](const std::string& path) { return path == "p9.png" || path == "p5.png"; };
-    mEditor = std::make_unique<AnimationEditor>(mLevel, mLevel, mLevel.mCatalogues, std::move(services));
+    mEditor = std::make_unique<AnimationEditor>(mLevel, mLevel, mLevel.Catalogues(), std::move(services));
     mEditor->Open();
   }
-  PersonAnime& Set() { return *mLevel.mCatalogues.mPersonAnimes[0]; }
+  PersonAnime& Set() { return *mLevel.Catalogues().mPersonAnimes[0]; }
   std::unique_ptr<PersonAnime> Reread() {
     auto again = std::make_unique<PersonAnime>();
     EXPECT_TRUE(again->Load("cook.xml").Loaded());

@@ -74,7 +74,7 @@ TEST_F(PixelHuntDrawTest, HiddenObjectsAndPanelArePlacedAndRecorded) {
   EXPECT_TRUE(Near(382, 292, 0x102030)) << std::hex << At(382, 292);
   EXPECT_EQ(At(378, 290), 0u);
   // Persons: 40 x 60 centred on x 736, bottoms at 116, 276, 437; the fourth waits.
-  const auto& persons = mHunt->mPersonList->mPersons;
+  auto& persons = mHunt->mPersonList->mPersons;
   EXPECT_EQ(persons[0]->mX, 716);
   EXPECT_EQ(persons[0]->mY, 56);
   EXPECT_EQ(persons[1]->mY, 216);

@@ -24,7 +24,7 @@ TEST_F(PixelHuntTest, GroupFileSetsUpObjectsAndAttachesThemToScenePictures) {
   auto hunt = Load("<PixelHunt Type=\"Contur\"/>", kGroups);
   EXPECT_TRUE(hunt->Problems().empty()) << hunt->Problems().front();
   ASSERT_EQ(hunt->mGroups.size(), 2u);  // the stray object after the last group is not kept
-  const auto& first = hunt->mGroups[0];
+  auto& first = hunt->mGroups[0];
   EXPECT_EQ(first.mQuantityObject, 3);
   EXPECT_EQ(hunt->mGroups[1].mQuantityObject, 2);
   EXPECT_EQ(first.mWeights, std::vector<int>{4});

@@ -112,8 +112,8 @@ TEST_F(PixelHuntGameTest, AThingInTheBasketIsDrawnUnderIt) {
   Kiln::ComicsImage* basket = level.Comics()->FindImage("basket");
   ASSERT_NE(basket, nullptr);
   Kiln::PixelObject* thing = nullptr;
-  for (const auto& group : level.PixelHunt()->mGroups) {
-    for (const auto& object : group.mObjects) {
+  for (auto& group : level.PixelHunt()->mGroups) {
+    for (auto& object : group.mObjects) {
       if (object->mNameBeforeDraw == "basket") thing = object.get();
     }
   }

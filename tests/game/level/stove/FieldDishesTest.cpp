@@ -52,7 +52,7 @@ class FieldDishesTest : public QuietFieldTest {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) type.mShape[y][x] = rows[y][x];
     }
-    mLevel.mCatalogues.mDishTypes.push_back(std::move(type));
+    mLevel.Catalogues().mDishTypes.push_back(std::move(type));
   }
   // A tray of the type carried at (x, y), then dropped.
   bool Drop(int type, float x, float y) {

@@ -110,7 +110,7 @@ FrameLook LookAt(Kiln::GameApp& app, const platform::CapturedFrame& frame) {
     if (thing.mPixels.empty()) look.mUnseeable.push_back(thing.mName);
     look.mHidden.push_back({thing.mName, testsupport::Sight(frame, thing.mPixels, &passing)});
   }
-  look.mWords = testsupport::WantedWords(testsupport::LevelRoomsView(app), frame);
+  look.mWords = testsupport::WantedWords(testsupport::LevelRooms(app), frame);
   return look;
 }
 
@@ -175,7 +175,7 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
     for (const auto& table : level.Dining().Tables()) {
       out << static_cast<int>(table->mX) << ',' << static_cast<int>(table->mY) << ',' << table->mOpenDishes << ','
           << (table->mOrderTimer <= table->mThinkTime) << table->mShowHearts << ';';
-      for (const auto& chair : table->mChairs) out << (chair->mPerson != nullptr);
+      for (auto& chair : table->mChairs) out << (chair->mPerson != nullptr);
     }
     for (const auto& tray : level.Dining().Trays()) {
       if (!tray->IsMoving() && !tray->mOnField)
@@ -234,7 +234,7 @@ class EveryLevelLayoutTest : public testsupport::TestPlayer, public ::testing::W
         if (table == nullptr) break;
         subjects.push_back({"the table the coffee goes to",
                             Kiln::Rect(static_cast<int>(table->mX) - 20, static_cast<int>(table->mY) - 20, 40, 40)});
-        for (const auto& chair : table->mChairs) {
+        for (auto& chair : table->mChairs) {
           if (chair->mPerson == nullptr) continue;
           if (auto face = testsupport::Face(*chair->mPerson, "a guest at the table the coffee goes to")) {
             subjects.push_back(*face);

@@ -150,7 +150,7 @@ inline std::vector<Sighted> ReadableThings(Kiln::GameApp& app) {
   if (level.Data().mLevelType != Kiln::LEVEL_PIXEL_HUNT) {
     for (const auto& table : level.Dining().Tables()) {
       if (table->mCycling) continue;
-      for (const auto& chair : table->mChairs) {
+      for (auto& chair : table->mChairs) {
         const Kiln::Person* person = chair->mPerson;
         if (person == nullptr || person->mLeaving) continue;
         const std::string name = "the face of a guest at table " + std::to_string(table->mNumber);
@@ -192,14 +192,15 @@ struct WordContrast {
 
 // The words the hunt's guests want, as the frame shows them (language hunts).
 // A letter pixel is one the word covers whole; what lies under it is the
-// nearest pixel of its row that the word leaves untouched.
-inline std::vector<WordContrast> WantedWords(const LevelRoomsView& level, const platform::CapturedFrame& frame) {
+// nearest pixel of its row that the word leaves untouched. Each word is drawn
+// again alone through the hunt, which takes the rooms mutable.
+inline std::vector<WordContrast> WantedWords(LevelRooms level, const platform::CapturedFrame& frame) {
   std::vector<WordContrast> words;
-  const Kiln::PixelHunt* hunt = level.PixelHunt();
+  Kiln::PixelHunt* hunt = level.PixelHunt();
   if (hunt == nullptr || hunt->mPersonList == nullptr || !hunt->mPersonList->mLanguage) return words;
   constexpr int kWordsX = 676, kWordsW = 120, kWordH = 25, kNearest = 12;
   constexpr int kWordsTop[] = {132, 290, 451};
-  for (const auto& person : hunt->mPersonList->mPersons) {
+  for (auto& person : hunt->mPersonList->mPersons) {
     if (!person->mShown || person->mSlot < 0 || person->mSlot > 2) continue;
     const int top = kWordsTop[person->mSlot];
     const Kiln::Rect area(kWordsX - 4, top - 4, kWordsW + 8, 3 * kWordH + 8);

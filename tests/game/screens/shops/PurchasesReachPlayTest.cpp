@@ -194,7 +194,7 @@ TEST_F(PurchasesReachPlayTest, WhatIsBoughtSurvivesARestartAndChangesTheNextLeve
   ASSERT_GE(dishIndex, 0);
   ASSERT_LT(static_cast<size_t>(dishIndex), level.Data().mDishWeights.size());
   EXPECT_GT(level.Data().mDishWeights[static_cast<size_t>(dishIndex)], 0) << dish << " is ordered";
-  const auto& catalogue = level.Context().mCatalogues.mUpgradeCatalogue;
+  const auto& catalogue = level.Context().Catalogues().mUpgradeCatalogue;
   const Kiln::DecorUpgrade& bistro = catalogue.mDecorUpgrades[kRestaurant + 1];
   ASSERT_FALSE(level.Dining().Tables().empty()) << "the level has its dining room";
   for (const auto& table : level.Dining().Tables()) EXPECT_EQ(table->mTipPercent, bistro.mTip);

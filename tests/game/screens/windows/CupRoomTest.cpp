@@ -43,8 +43,8 @@ class CupRoomTest : public testsupport::ShopHarness {
 };
 
 TEST_F(CupRoomTest, AwardsOneTrophyAtATimeAndShowsItOnceItsSceneIsClosed) {
-  Rooms().Context().mTrophies[0] = 5;   // first trophy
-  Rooms().Context().mTrophies[3] = 15;  // ninth trophy
+  Rooms().Context().Trophies()[0] = 5;   // first trophy
+  Rooms().Context().Trophies()[3] = 15;  // ninth trophy
   const auto savedBefore = std::filesystem::last_write_time(SaveDir() / "players.dat");
   Kiln::Cup* room = Open();
   ASSERT_TRUE(RunUpdates(1));
@@ -100,18 +100,18 @@ TEST_F(CupRoomTest, EachTrophyIsWonByItsConditionWithItsSceneAndItsPatch) {
   testsupport::LevelRooms level = Rooms();
   Kiln::PlayerProfile& player = Player();
   const std::function<void()> reach[Kiln::kNumCupTrophies] = {
-      [&] { level.Context().mTrophies[Kiln::kTrophyCoinsPlaced] = 5; },
+      [&] { level.Context().Trophies()[Kiln::kTrophyCoinsPlaced] = 5; },
       [&] { level.Purse().SetUpExtraCoins(30); },
       [&] { level.Dining().SetUpServedCount(30); },
-      [&] { level.Context().mTrophies[Kiln::kTrophyIncredible] = 3; },
+      [&] { level.Context().Trophies()[Kiln::kTrophyIncredible] = 3; },
       [&] {
         for (const Kiln::MenuBookEntry& entry : App().mMapWnd->MenuBook()) player.mOwnedDishes.push_back(entry.mName);
         App().mMapWnd->MarkOwnedDishes(player.mOwnedDishes);
       },
       [&] { player.mUpgradeLevels[0] = 7, player.mUpgradeLevels[1] = 8; },
-      [&] { level.Context().mTrophies[Kiln::kTrophyBatteryUses] = 3; },
+      [&] { level.Context().Trophies()[Kiln::kTrophyBatteryUses] = 3; },
       [&] { player.mExpertLevels.fill(1); },
-      [&] { level.Context().mTrophies[Kiln::kTrophyBombs] = 15; },
+      [&] { level.Context().Trophies()[Kiln::kTrophyBombs] = 15; },
       [&] { level.Stove().SetUpBoardStage(4); },
   };
   for (int i = 0; i < Kiln::kNumCupTrophies; ++i) {

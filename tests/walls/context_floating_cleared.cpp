@@ -1,0 +1,6 @@
+// Must not compile: the floating layer cleared.
+#include "Probe.h"
+
+void Probe(const Kiln::LevelContext& context) {
+  context.mFloating->ClearFloatingItems();  // WALL
+}

@@ -1,0 +1,6 @@
+// Must not compile: a hidden object found.
+#include "Probe.h"
+
+void Probe(const Kiln::PixelHunt& hunt) {
+  hunt.mGroups.front().mObjects.front()->mFound = true;  // WALL
+}
