@@ -5,7 +5,7 @@
 
 void Control(Kiln::DiningRoom& room, Kiln::Stove& stove, Kiln::LevelContext& context, Kiln::FloatingLayer& layer,
              Kiln::PixelHunt& hunt, Kiln::Purse& purse, Kiln::LevelClock& clock, Kiln::Devices& devices,
-             const Kiln::Tutorial& tutorial) {
+             const Kiln::Tutorial& tutorial, Kiln::LevelState& level) {
   Kiln::GroupChair& table = room.SetUpTable(0);
   table.mOrder.front()->mCooked = true;
   Kiln::DishTray* tray = table.mOrder.front();
@@ -50,6 +50,10 @@ void Control(Kiln::DiningRoom& room, Kiln::Stove& stove, Kiln::LevelContext& con
   hunt.mGroups.front().mObjects.front()->mFound = true;
   hunt.mPersonList->mPersons.front()->mWanted.front()->mFound = true;
   hunt.mLevel->AddServed();
+  level.mPixelHunt->mGroups.front().mObjects.front()->mFound = true;
+  level.mComics->Clear();
+  level.mHuntLevel->AddServed();
+  level.mAnimationEditor->Previews().clear();
 
   Kiln::PropagateConst<int*> pointer;
   *pointer = 0;
@@ -69,5 +73,9 @@ void Control(Kiln::DiningRoom& room, Kiln::Stove& stove, Kiln::LevelContext& con
   const bool hinted = tutorial.HintTray()->mCooked;
   const Kiln::PixelHunt& searched = hunt;
   const bool found = searched.mGroups.front().mObjects.front()->mFound;
-  (void)cooked, (void)mood, (void)product, (void)bombs, (void)kind, (void)hinted, (void)found;
+  const Kiln::LevelState& whole = level;
+  const bool spotted = whole.mPixelHunt->mGroups.front().mObjects.front()->mFound &&
+                       whole.mComics->GetErrorText().empty() && whole.mHuntLevel != nullptr &&
+                       whole.mAnimationEditor->EditedSet() != nullptr;
+  (void)spotted, (void)cooked, (void)mood, (void)product, (void)bombs, (void)kind, (void)hinted, (void)found;
 }

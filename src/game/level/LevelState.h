@@ -47,6 +47,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PropagateConst.h"
 #include "game/data/Equipment.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFile.h"
@@ -284,9 +285,9 @@ class LevelState : public LevelData,
   // ===== Fields: what the level builds =======================================
   // the level's scene and its hidden-object search, with what the search asks
   // of the level (made with the level, so that it outlives every search)
-  std::unique_ptr<Comics> mComics;
-  std::unique_ptr<PixelHuntLevel> mHuntLevel;
-  std::unique_ptr<PixelHunt> mPixelHunt;
+  PropagateConst<std::unique_ptr<Comics>> mComics;
+  PropagateConst<std::unique_ptr<PixelHuntLevel>> mHuntLevel;
+  PropagateConst<std::unique_ptr<PixelHunt>> mPixelHunt;
   // Inlay levels
   int mInlayTicks = 0;
   bool mInlayReady = false;
@@ -295,7 +296,7 @@ class LevelState : public LevelData,
   // press
   int mPressTicks = 0;
   bool mButtonHeld = false;
-  std::unique_ptr<AnimationEditor> mAnimationEditor;  // made when the editor opens
+  PropagateConst<std::unique_ptr<AnimationEditor>> mAnimationEditor;  // made when the editor opens
 
   // ===== The screens: handed in by the board, and its outbox =================
   // The screens as the board last handed them in with an update, a start or a
