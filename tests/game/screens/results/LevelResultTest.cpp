@@ -96,7 +96,9 @@ TEST(LevelResultTest, AShareLineOfAnySizeReachesItsTargetOnTheThirtiethCall) {
       CountUpStep(stages, &state);
       const int64_t share = int64_t{target} * call / 30;
       ASSERT_EQ(state.mShown[LINE_MONEY], share) << target << " at call " << call;
-      if (target <= 71582788) ASSERT_EQ(state.mShown[LINE_MONEY], target * call / 30) << target;
+      if (target <= 71582788) {
+        ASSERT_EQ(state.mShown[LINE_MONEY], target * call / 30) << target;
+      }
     }
     EXPECT_EQ(state.mShown[LINE_MONEY], target);
     EXPECT_EQ(state.mStep, 0) << "the line is done";
