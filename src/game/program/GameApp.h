@@ -11,7 +11,8 @@
 // The code follows the object's life: GameApp.cpp (construction, start-up,
 // loading, screen set-up, teardown), GameAppFlow.cpp (screen changes, hints,
 // questions, profiles and saves), GameAppDialogs.cpp (message dialogs, dialog
-// buttons, focus, the windows a lower screen opens), GameAppHosts.cpp (what the level, scenes and pixel hunt ask).
+// buttons, focus, the windows a lower screen opens), GameAppHosts.cpp (what
+// the level, scenes and pixel hunt ask).
 #include <array>
 #include <atomic>
 #include <memory>

@@ -43,7 +43,7 @@ TEST_F(GameLevelFileTest, EachKindOfLevelReadsWithItsPictures) {
     for (const auto& table : level.Tables()) {
       EXPECT_NE(table->mImage, nullptr);
       EXPECT_EQ(table->mPlateImage != nullptr, level.mLevelType == Kiln::LEVEL_NORMAL);
-      for (auto& chair : table->mChairs) EXPECT_NE(chair->mImage, nullptr);
+      for (const auto& chair : table->mChairs) EXPECT_NE(chair->mImage, nullptr);
     }
   }
 }

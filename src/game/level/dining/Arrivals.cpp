@@ -23,7 +23,7 @@ constexpr int kMaxCustomers = 8;
 
 int CountFreeChairs(const GroupChair& table) {
   int free = 0;
-  for (auto& chair : table.mChairs) free += chair->mFree ? 1 : 0;
+  for (const auto& chair : table.mChairs) free += chair->mFree ? 1 : 0;
   return free;
 }
 

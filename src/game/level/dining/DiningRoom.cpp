@@ -192,7 +192,7 @@ void DiningRoom::RemoveLeavingCustomers() {
         index >= 0 && index < static_cast<int>(mTables.size()) ? mTables[static_cast<size_t>(index)].get() : nullptr;
     bool partnerStays = false;
     if (table != nullptr) {
-      for (auto& chair : table->mChairs) {
+      for (const auto& chair : table->mChairs) {
         partnerStays = partnerStays || (chair->mPerson != nullptr && !chair->mPerson->mLeaving);
       }
     }

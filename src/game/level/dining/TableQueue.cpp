@@ -58,7 +58,7 @@ bool DiningRoom::TableStaysPut(const GroupChair& table) const {
 
 int DiningRoom::FirstSeatedTable() const {
   for (size_t i = 0; i < mTables.size(); ++i) {
-    for (auto& chair : mTables[i]->mChairs) {
+    for (const auto& chair : mTables[i]->mChairs) {
       if (chair->mPerson != nullptr) return static_cast<int>(i);
     }
   }

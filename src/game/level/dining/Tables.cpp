@@ -128,7 +128,7 @@ void Chair::Draw(Graphics* g, const DiningRoom& room, bool coffeeCarried) {
 // --- GroupChair --------------------------------------------------------------
 
 bool GroupChair::AllChairsFree() const {
-  for (auto& chair : mChairs) {
+  for (const auto& chair : mChairs) {
     if (!chair->mFree) return false;
   }
   return true;
@@ -161,7 +161,7 @@ bool GroupChair::HitsBand(int px, int py, const DiningRoom& room) const {
   if (room.mTables.size() < 2 || mChairs.empty()) return false;
   bool haveLeft = false;
   int left = 0;
-  for (auto& chair : mChairs) {
+  for (const auto& chair : mChairs) {
     if (chair->mFlip) {
       left = CentredLeft(chair->mImage, chair->mX);
       haveLeft = true;
@@ -196,7 +196,7 @@ bool GroupChair::HitTest(int px, int py, const DiningRoom& room) {
              static_cast<int>(mY - static_cast<float>(offset.mDy)), Width(bubble), Height(bubble), px, py)) {
     return mHovered = true;
   }
-  for (auto& chair : mChairs) {
+  for (const auto& chair : mChairs) {
     if (InCentred(chair->mImage, chair->mX, chair->mY, px, py)) return mHovered = true;
   }
   mHovered = HitsBand(px, py, room) || HitsCustomers(px, py);
