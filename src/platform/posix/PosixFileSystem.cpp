@@ -836,13 +836,16 @@ bool TakeRecordLock(int fd) {
 // no longer stands for it. Only a regular file is ever opened for writing, never
 // a device or a FIFO of that name. A temporary file keeps its target's mode, so
 // a dead writer's may be read-only: its owner opens it through a mode that lets
-// the owner write, and *readOnlyMode says what to put back if the file stays.
+// the owner write, and *readOnlyMode says what to put back, removed or not (a
+// link elsewhere may keep the file). A file with a second name is someone
+// else's too (a tool that merges equal files links them): its mode is never
+// touched, so a read-only one stays.
 int ReopenForWriting(int folderFd, const std::string& name, int readFd, const struct stat& looked,
                      std::optional<mode_t>* readOnlyMode) {
   constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   const mode_t mode = looked.st_mode & 07777;
   int fd = openat(folderFd, name.c_str(), O_RDWR | kFlags);
-  if (fd < 0 && errno == EACCES && looked.st_uid == geteuid() && (mode & S_IWUSR) == 0 &&
+  if (fd < 0 && errno == EACCES && looked.st_uid == geteuid() && looked.st_nlink == 1 && (mode & S_IWUSR) == 0 &&
       fchmod(readFd, mode | S_IWUSR) == 0) {
     *readOnlyMode = mode;
     fd = openat(folderFd, name.c_str(), O_RDWR | kFlags);
@@ -879,7 +882,7 @@ bool RemoveIfLeftover(int folderFd, const std::string& name, const std::set<std:
       named.st_dev == looked.st_dev) {
     removed = unlinkat(folderFd, name.c_str(), 0) == 0;
   }
-  if (!removed && readOnlyMode) fchmod(readFd, *readOnlyMode);
+  if (readOnlyMode) fchmod(readFd, *readOnlyMode);
   if (fd >= 0) close(fd);
   close(readFd);
   return removed;

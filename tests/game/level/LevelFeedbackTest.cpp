@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "LevelLifeFixture.h"
@@ -213,6 +214,38 @@ TEST_F(LevelFeedbackTest, GoalAnnouncementsByCrossing) {
     for (int s : mHost.mSounds) goals.push_back(s == Kiln::SOUND_EXPERT_GOAL);
     EXPECT_EQ(goals, c.goals);
   }
+}
+
+// The level's purse is held to the money bound as the player's is: money held,
+// earned and the tips stop at it (a bill at the data's bound keeps coming in a
+// long level), and nothing wraps; below it every booking counts in full.
+TEST_F(LevelFeedbackTest, ThePurseIsHeldToTheMoneyBound) {
+  constexpr int kMax = Kiln::kMaxMoney;
+  struct Case {
+    int held, earned, amount;
+    int heldAfter, earnedAfter;
+  } const cases[] = {
+      {900, 900, -300, 600, 600},
+      {kMax - 5, kMax - 5, 5, kMax, kMax},
+      {kMax - 5, kMax - 5, 1000000, kMax, kMax},
+      {INT_MAX - 5, INT_MAX - 5, 1000000, kMax, kMax},
+      {kMax, kMax, INT_MAX, kMax, kMax},
+      {5, -kMax + 5, -1000000, 0, -kMax},
+      {0, INT_MIN + 5, INT_MIN, 0, -kMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.held << " held, " << c.earned << " earned, " << c.amount << " booked");
+    mLevel.SetUpMoneyHeld(c.held);
+    mLevel.SetUpMoneyEarned(c.earned);
+    mLevel.AddMoney(c.amount);
+    EXPECT_EQ(mLevel.MoneyHeld(), c.heldAfter);
+    EXPECT_EQ(mLevel.MoneyEarned(), c.earnedAfter);
+  }
+  mLevel.EmptyForAttempt();
+  mLevel.AddServiceMoney(kMax - 5);
+  mLevel.AddServiceMoney(1000000);
+  mLevel.AddServiceMoney(INT_MAX);
+  EXPECT_EQ(mLevel.ServiceMoney(), kMax);
 }
 
 TEST_F(LevelFeedbackTest, BannerWaitsForItsBurstUnlessTheLayerIsFull) {

@@ -5,6 +5,7 @@
 // change the exit code and write to the error stream). Around it, what the
 // program says on its command line and to a second copy of itself.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -56,6 +57,7 @@ class ProgramRun {
     setenv("HOME", mHome.Path().c_str(), 1);
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "WAYLAND_DISPLAY"})
       unsetenv(variable);
+    if (mRunAs >= 0 && (setgroups(0, nullptr) != 0 || setgid(mRunAs) != 0 || setuid(mRunAs) != 0)) _exit(125);
     display.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -65,6 +67,10 @@ class ProgramRun {
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+
+  // The next start runs as this user and group (one number for both), not as
+  // the test's own.
+  void RunAs(int user) { mRunAs = user; }
 
   // Waits until the video system has started (it catches SIGTERM); false when
   // the program ended first.
@@ -128,6 +134,7 @@ class ProgramRun {
   std::string mTag;
   pid_t mPid = -1;
   int mStatus = 0;
+  int mRunAs = -1;
 };
 
 std::string OwnDisplay(const char* what) { return ":kiln-" + std::string(what) + "-" + std::to_string(getpid()); }
@@ -438,6 +445,58 @@ TEST(ProgramRunTest, AStartClearsOnlyItsOwnDeadWritersTempFiles) {
   for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_TRUE(fs::is_regular_file(folders.mSettings / "settings.ini"));
+}
+
+// A dead writer's temporary file keeps its target's mode, so the start makes a
+// read-only one writable to lock it; nothing else of the user's is changed. A
+// read-only file of the user's that a tool merging equal files linked under a
+// temporary file's name keeps its mode, as does a temporary file held locked;
+// the game's own read-only one is taken. Root writes any file without asking,
+// so the game is run as the files' owner: as nobody when the test is root.
+TEST(ProgramRunTest, AStartChangesTheModeOfNoFileItLeaves) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir home;
+  const WrittenFolders folders(home.Path());
+  const fs::path documents = home.Path() / "Documents";
+  fs::create_directories(folders.mSaves);
+  fs::create_directories(documents);
+  const pid_t dead = fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) _exit(0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  const fs::path thesis = documents / "thesis.odt";
+  const fs::path linked = folders.mSaves / platform::TempName("players.dat", dead, 0);
+  const fs::path own = folders.mSaves / platform::TempName("players.dat", dead, 1);
+  const fs::path held = folders.mSaves / platform::TempName("players.dat", 999998, 2);
+  std::ofstream(thesis) << "chapter one";
+  fs::create_hard_link(thesis, linked);
+  std::ofstream(own) << "cut short";
+  std::ofstream(held) << "being read";
+  const int heldFd = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  struct flock record {};
+  record.l_type = F_RDLCK;
+  record.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(heldFd, F_SETLK, &record), 0);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const fs::path& file : {thesis, own, held}) fs::permissions(file, readOnly);
+  ProgramRun run(home, "run");
+  if (geteuid() == 0) {
+    constexpr int kNobody = 65534;
+    ASSERT_EQ(chown(home.Path().c_str(), kNobody, kNobody), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
+      ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    run.RunAs(kNobody);
+  }
+  run.Start(KILN_DATA_DIR, {"-stats"}, OwnDisplay("modes"));
+  ASSERT_TRUE(run.WaitUntilUp()) << ReadAll(run.Errors());
+  EXPECT_EQ(run.EndWithSession(), 0) << ReadAll(run.Errors());
+  close(heldFd);
+  EXPECT_EQ(fs::status(thesis).permissions(), readOnly);
+  EXPECT_EQ(ReadAll(thesis.string()), "chapter one");
+  EXPECT_TRUE(fs::exists(linked)) << "a file of the user's under a second name is left alone";
+  EXPECT_FALSE(fs::exists(own));
+  ASSERT_TRUE(fs::exists(held));
+  EXPECT_EQ(fs::status(held).permissions(), readOnly);
 }
 
 // The folder of a recording named on the command line may be anyone's: a start

@@ -2,6 +2,7 @@
 #include "game/level/purse/Purse.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "game/data/PlayerProfile.h"
@@ -13,8 +14,8 @@ Purse::Purse(LevelContext& context, const LevelData& data) : mContext(context), 
 
 GoalCrossed Purse::BookMoney(int amount) {
   const int old = mMoney;
-  mMoney = std::max(old + amount, 0);
-  mMoneyEarned += amount;
+  mMoney = std::max(BoundedMoney(int64_t{old} + amount), 0);
+  mMoneyEarned = BoundedMoney(int64_t{mMoneyEarned} + amount);
   if (mData.mLevelType != LEVEL_NORMAL) return GoalCrossed::kNone;
   // A change that passes both goals announces only the expert one.
   if (old < mData.mExpertGoal && mData.mExpertGoal <= mMoney) return GoalCrossed::kExpertGoal;
@@ -35,6 +36,8 @@ int Purse::PlacementValue(Placement placement, int traysOnStove) {
 GoalCrossed Purse::BookPlacement(Placement placement, int traysOnStove) {
   return BookMoney(PlacementValue(placement, traysOnStove));
 }
+
+void Purse::AddServiceMoney(int tips) { mServiceMoney = BoundedMoney(int64_t{mServiceMoney} + tips); }
 
 void Purse::BookBonusCoin() {
   ++mBonusCoins;

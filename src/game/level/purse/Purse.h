@@ -38,8 +38,9 @@ class Purse : private PurseAttempt {
   Purse(const Purse&) = delete;
   Purse& operator=(const Purse&) = delete;
 
-  // Books money (never below zero held, the whole amount earned); in a normal
-  // level, the goal it crossed (the expert one when it passed both).
+  // Books money (never below zero held, the whole amount earned, both held to
+  // the money bound as the player's money is); in a normal level, the goal it
+  // crossed (the expert one when it passed both).
   [[nodiscard]] GoalCrossed BookMoney(int amount);
   // What a placement pays: a cooking combo a dollar for each dish on the
   // stove, a placement by the threshold it passed. Booked as money.
@@ -55,8 +56,8 @@ class Purse : private PurseAttempt {
   // A normal level won: more coins for the expert goal, and an extra coin for
   // every hundred beyond it.
   void BookWinCoins();
-  // The tips of the tables served, shown apart in the result.
-  void AddServiceMoney(int tips) { mServiceMoney += tips; }
+  // The tips of the tables served, shown apart in the result; held to the bound.
+  void AddServiceMoney(int tips);
   // Whether the money counter has been shown: a table's bill shows it, the
   // lesson about it hides it until then.
   void ShowMoney() { mMoneyShown = true; }

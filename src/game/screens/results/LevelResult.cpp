@@ -58,7 +58,9 @@ bool LevelResult::PerfectMiniGame() const {
   return false;
 }
 
-int PurseStart(const LevelResult& result, int purse) { return result.Normal() ? purse : purse - result.mExtraCoins; }
+int PurseStart(const LevelResult& result, int purse) {
+  return result.Normal() ? purse : BoundedMoney(int64_t{purse} - result.mExtraCoins);
+}
 
 PurseLine NormalPurseLine(const LevelResult& result, int purse) {
   PurseLine line;
@@ -79,7 +81,7 @@ std::vector<ResultStage> ResultStages(const LevelResult& r, const PurseLine& pur
     stages = {
         {LINE_SERVED, r.mServedCount, Gate::EVERY, false, 0, 0, 250},
         {LINE_LOST, r.mLostCount, Gate::THIRD, false, 0, 0, 275},
-        {LINE_TIPS, r.mMoney - r.mServiceMoney, Gate::AFTER_LOST, true, 0, 1, 300},
+        {LINE_TIPS, BoundedMoney(int64_t{r.mMoney} - r.mServiceMoney), Gate::AFTER_LOST, true, 0, 1, 300},
         {LINE_SERVICE, r.mServiceMoney, Gate::AFTER_LOST, true, 0, 1, 320},
         {LINE_MONEY, r.mMoney, Gate::AFTER_LOST, true, 0, 1, 340},
         {LINE_BONUS, r.mBonusCoins, Gate::THIRD, false, 3, 3, 395},
@@ -89,7 +91,7 @@ std::vector<ResultStage> ResultStages(const LevelResult& r, const PurseLine& pur
     return stages;
   }
   if (r.mLevelType == 2) stages.push_back({LINE_SERVED, r.mServedCount, Gate::THIRD, false, 3, 3, 250});
-  stages.push_back({LINE_BONUS, r.mBonusCoins - r.mExtraCoins, Gate::THIRD, false, 3, 3, 345});
+  stages.push_back({LINE_BONUS, BoundedMoney(int64_t{r.mBonusCoins} - r.mExtraCoins), Gate::THIRD, false, 3, 3, 345});
   stages.push_back({LINE_EXTRA, r.mExtraCoins, Gate::THIRD, false, 3, 3, 370});
   if (purseCounts) stages.push_back({LINE_PURSE, purseTarget, Gate::THIRD, false, 3, 3, 400});
   return stages;

@@ -66,7 +66,8 @@ struct CountUpState {
 };
 
 // The purse the window starts from: in a mini-game level the extra coins went
-// into the purse during the level, so they are counted up again.
+// into the purse during the level, so they are counted up again. Held to the
+// money bound, as every line the window counts is.
 int PurseStart(const LevelResult& result, int purse);
 
 // The purse line: the figure it starts from, the one it counts to, and whether

@@ -221,6 +221,25 @@ TEST(LevelResultTest, APurseAtTheBoundIsHeldThere) {
   EXPECT_EQ(ReplayRewardOf(hoard), kMaxMoney);
 }
 
+// The lines the window counts from a level's figures are held to the bound as
+// well, whatever the figures: a difference past an int neither wraps nor
+// flips its sign.
+TEST(LevelResultTest, TheLinesOfFiguresPastTheBoundStopAtIt) {
+  auto target = [](const LevelResult& r, ResultLine line) {
+    for (const ResultStage& stage : ResultStages(r, 0))
+      if (stage.mLine == line) return stage.mTarget;
+    return -1;
+  };
+  EXPECT_EQ(target(Normal(INT_MAX, -5, 0, 0, 0, 0), LINE_TIPS), kMaxMoney);
+  EXPECT_EQ(target(Normal(0, INT_MAX, 0, 0, 0, 0), LINE_TIPS), -kMaxMoney);
+  EXPECT_EQ(target(Normal(900, 300, 0, 0, 0, 0), LINE_TIPS), 600);
+  LevelResult inlay = Normal(0, 0, 0, 0, INT_MAX, -5);
+  inlay.mLevelType = 1;
+  EXPECT_EQ(target(inlay, LINE_BONUS), kMaxMoney);
+  inlay.mExtraCoins = INT_MAX - 5;
+  EXPECT_EQ(PurseStart(inlay, -kMaxMoney), -kMaxMoney);
+}
+
 TEST(LevelResultTest, ReplayPaysOnlyAnImprovement) {
   auto finishedFive = [] {
     Roster r;
