@@ -2,7 +2,7 @@
 // dining room, the field, the calendar with the goal and money, the clock, the
 // order bubbles and hearts, the trays, the devices beside the field, the Inlay
 // button, the move hint and last the tray on the pointer. Floating items and
-// the particle layer follow in their own pass.
+// the particle layer follow in their own pass, left out while a tip stands.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -67,6 +67,16 @@ void LevelState::Draw(Graphics* g) {
   if (afterIntro && mLevelType == LEVEL_INLAY) DrawInlayButton(g);
   DrawMoveHint(g);
   if (Carried() && ActiveHint() == -1) DrawTray(g, *Carried());
+}
+
+// A tip holds the level still, and with it whatever was in flight: a bill
+// rising from its table, a heart falling from its row, a badge, a coin, the
+// sparks of a served dish. Standing there they would hide the plates, hearts
+// and faces under them for as long as the tip stays, so they wait unseen and
+// show again, where they stopped, once it goes.
+void LevelState::DrawFloatingItems(Graphics* g) {
+  if (ActiveHint() != -1) return;
+  FloatingLayer::DrawFloatingItems(g);
 }
 
 StoveFrame LevelState::StoveNow() const {

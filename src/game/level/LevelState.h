@@ -209,6 +209,10 @@ class LevelState : public LevelData,
   void UpdateEditorPersons();
   // Level drawing (LevelDraw.cpp).
   void Draw(Graphics* g);
+  // The floating items and the sparks over the drawn level; none while a tip
+  // holds the level still. The layer's own passes stay as they are.
+  void DrawFloatingItems(Graphics* g);
+  using FloatingLayer::DrawFloatingItems;
   // Level end (LevelEnd.cpp).
   void CheckLevelEnd();
   bool GrantEndBonuses();

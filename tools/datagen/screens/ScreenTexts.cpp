@@ -89,10 +89,12 @@ const LanguageText kNumbered[] = {
     {82, "", "Purse:"},
     {83, "", "Continue"},
     {84, "", "Oh no! The day is over and the goal was not reached."},
-    // The failed day's advice: true whether tables were lost or every one was
-    // served, and saying what earns more: quicker service and a better kitchen.
+    // The failed day's advice, true on every level (the shops open only from
+    // the fourth) and whether tables were lost or every one was served: what
+    // earns more is quicker service and guests kept happy, whose hearts left
+    // each add to the tip.
     {85, "", "Serve quicker to feed more guests a day."},
-    {86, "", "Kitchen upgrades in the shops earn more too."},
+    {86, "", "Every heart a guest keeps adds to the tip."},
     {92, "", "Paused"},
     {96, "", "Buy"},
     {100, "", "Plates"},

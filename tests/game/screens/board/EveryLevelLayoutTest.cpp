@@ -4,7 +4,8 @@
 // whole, with nothing drawn over them; the hunt's wanted words stand out from
 // the panel under them; and every tip that comes up keeps what it speaks of on
 // the screen, out from under its bubble and from under floating words and
-// badges, with its words inside it.
+// badges, with its words inside it; and while a tip holds the level still,
+// nothing that floated stands over what the player reads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "LevelBoxes.h"
 #include "LevelSights.h"
 #include "game/data/PlayerProfile.h"
+#include "game/level/stove/FieldCell.h"
+#include "game/level/stove/Stove.h"
 #include "game/program/GameApp.h"
 #include "game/screens/board/HintWnd.h"
 #include "graphics/Graphics.h"
@@ -474,5 +477,138 @@ TEST_F(EveryLevelLayoutProbe, ReportsTheGoalLineUnderTheClockAndACoveredPlateNum
   SaveFrame("layout/goal-under-clock-probe", underClock);
   SaveFrame("layout/plate-number-covered-probe", numberCovered);
 }
+
+// Under a tip the level stands still, and so does whatever floated over the
+// room when the tip came: a bill rising over its table's plate, a heart
+// falling from its row, a badge beside the Menu button would stand over what
+// the player reads for as long as the tip stays. Levels 3 and 10 are played
+// without tips until something floats over a plate, a row of hearts or the
+// Menu button with the stove at rest and the hands empty; a bomb put on the
+// stove then brings its tip at once, and the frame under the tip must show
+// every plate, heart, face and button whole. Once the tip goes, what floated
+// shows again.
+class TipHeldLevelTest : public testsupport::TestPlayer, public ::testing::WithParamInterface<int> {
+ protected:
+  // What a player reads under the tip, looked at in the frame: only the
+  // pointer and the tip's own bubble may lie over it.
+  std::vector<std::string> FaultsUnderTip(const platform::CapturedFrame& frame) {
+    testsupport::PixelMask ignored(testsupport::kScreenW, testsupport::kScreenH);
+    constexpr int kPointer = 52;
+    ignored.Add(Kiln::Rect(App().mMouseX - kPointer / 2, App().mMouseY - kPointer / 2, kPointer, kPointer));
+    ignored.Add(testsupport::TipBox(App()).mRect);
+    FrameLook look;
+    for (const testsupport::Sighted& thing : testsupport::ReadableThings(App(), true)) {
+      if (thing.mPixels.empty()) look.mUnseeable.push_back(thing.mName);
+      look.mHidden.push_back({thing.mName, testsupport::Sight(frame, thing.mPixels, &ignored)});
+    }
+    return look.Faults();
+  }
+
+  // The places a player reads that something floating lies over now, named.
+  std::vector<std::string> FloatedOver() {
+    const testsupport::LevelRoomsView level(App());
+    std::vector<std::string> over;
+    const auto check = [&](const std::string& name, const Kiln::Rect& area) {
+      if (level.Floating().ItemOver(area)) over.push_back(name);
+    };
+    for (const auto& table : level.Dining().Tables()) {
+      if (table->mCycling && !testsupport::StandsEating(*table)) continue;
+      const std::string number = std::to_string(table->mNumber);
+      if (const auto plate = testsupport::PlateAt(level, *table)) check("the plate of table " + number, plate->mArea);
+      if (const auto hearts = testsupport::HeartsArea(*table)) check("the hearts of table " + number, *hearts);
+    }
+    const Kiln::ButtonWidget& menu = *App().mBoardInterface->mPauseButton;
+    if (menu.mVisible) check("the Menu button", Kiln::Rect(menu.mX, menu.mY, menu.mWidth, menu.mHeight));
+    return over;
+  }
+
+  // A bomb on the first cell, in the order the bomb tip looks, that the tip
+  // can point at now: on no dish and under nothing floating. False when the
+  // first bomb already there cannot be pointed at.
+  bool PutBombForTip() {
+    testsupport::LevelRooms level = Rooms();
+    Kiln::Stove& stove = level.Stove();
+    for (int column = 0; column < stove.GridWidth(); ++column) {
+      for (int row = 0; row < stove.CellsInColumn(column); ++row) {
+        Kiln::FieldCell* cell = stove.CellAt(column, row);
+        if (cell == nullptr || cell->mDying) continue;
+        const int half = level.Run().mCellSize / 2 + 1;
+        const Kiln::Rect box(static_cast<int>(cell->mX) - half, static_cast<int>(cell->mY) - half, 2 * half, 2 * half);
+        const bool clear = !stove.IsCellUnderTray(*cell) && !level.Floating().ItemOver(box);
+        if (cell->mBomb > 0) return clear;
+        if (clear && !cell->IsInert()) {
+          cell->TurnIntoBomb();
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  static constexpr int kBombTip = 10;
+};
+
+TEST_P(TipHeldLevelTest, NothingFloatingStandsOverWhatThePlayerReadsWhileATipStands) {
+  if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
+  const int levelNumber = GetParam();
+  ASSERT_TRUE(StartPreparedGame("Ann", levelNumber));
+  Kiln::PlayerProfile& player = *App().CurrentPlayer();
+  player.mHintsDisabled = false;
+  player.mHintShown.fill(1);
+  // Every frame drawn until the level is under way, as the program draws
+  // them: the Menu button slides in.
+  DrawEveryFrame(true);
+  ASSERT_TRUE(EnterLevelFromMap());
+  const testsupport::LevelRoomsView level(App());
+  ASSERT_TRUE(RunUntil([&] { return level.Clock().Tick() > level.Run().mIntroEndTick; }, 1000));
+  DrawEveryFrame(false);
+  ASSERT_TRUE(testsupport::MenuButtonSight(App()).has_value()) << "the Menu button is not on the screen";
+
+  std::vector<std::string> over;
+  bool armed = false;
+  mEachUpdate = [&] {
+    if (level.Tutorial().ActiveHint() != -1) return;
+    if (armed) {
+      // The tip did not come after all: wait for another moment.
+      player.mHintShown[kBombTip] = 1;
+      armed = false;
+    }
+    if (!level.Stove().IsFieldAtRest() || level.Dining().Carried() != nullptr || level.Devices().CarryingCoffee()) {
+      return;
+    }
+    over = FloatedOver();
+    if (over.empty() || !PutBombForTip()) return;
+    player.mHintShown[kBombTip] = 0;
+    armed = true;
+  };
+  PlayFor(20000, [&] { return level.Tutorial().ActiveHint() != -1; });
+  mEachUpdate = nullptr;
+  ASSERT_EQ(level.Tutorial().ActiveHint(), kBombTip) << "no moment with something floating over what the player reads";
+  RunUpdates(Kiln::HintWnd::kFadeTicks);
+  ASSERT_EQ(level.Tutorial().ActiveHint(), kBombTip);
+
+  const platform::CapturedFrame underTip = PresentFrame();
+  EXPECT_EQ(FaultsUnderTip(underTip), std::vector<std::string>{})
+      << "something floating was over " << testing::PrintToString(over);
+  SaveFrame(std::string("tips/level-") + (levelNumber < 10 ? "0" : "") + std::to_string(levelNumber), underTip);
+
+  // Once the tip goes, what floats shows again where it is.
+  Key(Kiln::KEYCODE_ESCAPE);
+  ASSERT_EQ(level.Tutorial().ActiveHint(), -1);
+  ASSERT_FALSE(level.Floating().FloatingItems().empty());
+  const platform::CapturedFrame after = PresentFrame();
+  testsupport::LevelRooms rooms = Rooms();
+  const std::vector<testsupport::OwnPixel> floating =
+      testsupport::DrawnAlone(Kiln::Rect(0, 0, testsupport::kScreenW, testsupport::kScreenH), [&](Kiln::Graphics& g) {
+        rooms.Floating().DrawFloatingItems(&g, false);
+        rooms.Floating().DrawFloatingItems(&g, true);
+      });
+  EXPECT_GT(testsupport::Sight(after, floating, nullptr).mShown, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TipHeldLevelTest, ::testing::Values(3, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace

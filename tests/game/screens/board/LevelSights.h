@@ -16,11 +16,13 @@
 #include "game/level/dining/LevelTables.h"
 #include "game/level/dining/Person.h"
 #include "game/level/hunt/PixelHunt.h"
+#include "game/screens/board/BoardInterface.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "support/DrawnPicture.h"
 #include "support/LevelRooms.h"
+#include "widgets/ButtonWidget.h"
 
 namespace testsupport {
 
@@ -88,8 +90,8 @@ inline std::optional<Sighted> PlateNumberSight(const LevelRoomsView& level, cons
           at->mArea, [&](Kiln::Graphics& g) { at->DrawPlate(g); }, [&](Kiln::Graphics& g) { at->DrawNumber(g); })};
 }
 
-// The five mood hearts of a table that shows them.
-inline std::optional<Sighted> HeartsSight(const Kiln::GroupChair& table) {
+// Where a table that shows its five mood hearts draws them, with room to spare.
+inline std::optional<Kiln::Rect> HeartsArea(const Kiln::GroupChair& table) {
   Kiln::Image* heart = Kiln::IMAGE_HEART1;
   if (!table.mShowHearts || heart == nullptr) return std::nullopt;
   Kiln::Rect area;
@@ -99,8 +101,15 @@ inline std::optional<Sighted> HeartsSight(const Kiln::GroupChair& table) {
                          2 * heart->GetHeight());
     area = area.mWidth == 0 ? one : Union(area, one);
   }
+  return area;
+}
+
+// The five mood hearts of a table that shows them.
+inline std::optional<Sighted> HeartsSight(const Kiln::GroupChair& table) {
+  const std::optional<Kiln::Rect> area = HeartsArea(table);
+  if (!area) return std::nullopt;
   return Sighted{"the hearts of table " + std::to_string(table.mNumber),
-                 DrawnAlone(area, [&](Kiln::Graphics& g) { table.DrawHearts(&g); })};
+                 DrawnAlone(*area, [&](Kiln::Graphics& g) { table.DrawHearts(&g); })};
 }
 
 // The clock: the clock face of a normal or Inlay level, the time's letters over
@@ -141,15 +150,37 @@ inline std::optional<Sighted> GoalSight(Kiln::GameApp& app) {
                                       })};
 }
 
+// The level's Menu button, where the board shows it: its picture drawn alone.
+// None while it waits off the screen for the intro to slide it in.
+inline std::optional<Sighted> MenuButtonSight(Kiln::GameApp& app) {
+  Kiln::ButtonWidget& button = *app.mBoardInterface->mPauseButton;
+  // The intro's last frame may leave it a few pixels short of its place, its
+  // transparent margin beyond the screen's edge.
+  const Kiln::Rect place = Kiln::Rect(button.mX, button.mY, button.mWidth, button.mHeight)
+                               .Intersection(Kiln::Rect(0, 0, kScreenW, kScreenH));
+  if (!button.mVisible || place.mWidth <= 0 || place.mHeight <= 0) return std::nullopt;
+  return Sighted{"the Menu button", DrawnAlone(place, [&](Kiln::Graphics& g) {
+                   g.Translate(button.mX, button.mY);
+                   button.Draw(&g);
+                 })};
+}
+
+// A paid table eats where it stands before it slides out.
+inline bool StandsEating(const Kiln::GroupChair& table) {
+  return table.mCycling && table.mSlidingOut && table.mPayTimer <= table.mTimeEat;
+}
+
 // Everything of the dining room and the head-up display a player reads now; a
 // table that slides out with its paid guests, or back to the end of the queue,
-// is left out until it stands in the queue again.
-inline std::vector<Sighted> ReadableThings(Kiln::GameApp& app) {
+// is left out until it stands in the queue again. With the level held still
+// (a tip stands) nothing passes: a paid table eating in its place is read too,
+// and the Menu button.
+inline std::vector<Sighted> ReadableThings(Kiln::GameApp& app, bool heldStill = false) {
   const LevelRoomsView level(app);
   std::vector<Sighted> things;
   if (level.Data().mLevelType != Kiln::LEVEL_PIXEL_HUNT) {
     for (const auto& table : level.Dining().Tables()) {
-      if (table->mCycling) continue;
+      if (table->mCycling && !(heldStill && StandsEating(*table))) continue;
       for (auto& chair : table->mChairs) {
         const Kiln::Person* person = chair->mPerson;
         if (person == nullptr || person->mLeaving) continue;
@@ -163,6 +194,9 @@ inline std::vector<Sighted> ReadableThings(Kiln::GameApp& app) {
   }
   things.push_back(ClockSight(app));
   if (auto goal = GoalSight(app)) things.push_back(std::move(*goal));
+  if (heldStill) {
+    if (auto menu = MenuButtonSight(app)) things.push_back(std::move(*menu));
+  }
   return things;
 }
 

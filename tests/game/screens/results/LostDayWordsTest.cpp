@@ -1,11 +1,13 @@
 // The lost day's window on the real game with the generated data, after a day
 // on which every table was served and the goal was still missed: what it says
-// is true of that day (no guest went hungry), and it tells the player what
-// earns more, quicker service and the kitchen's upgrades in the shops.
+// is true of that day (no guest went hungry) and of every level (no shop before
+// one has opened), and it tells the player what earns more: quicker service
+// and guests kept happy, whose hearts add to the tip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,21 +26,29 @@ std::string Lower(std::string text) {
   return text;
 }
 
-class LostDayWordsTest : public testsupport::TestPlayer {};
+struct LostDay {
+  int mLevel;
+  bool mShopsOpen;  // the map's shops sell anything yet
+};
+void PrintTo(const LostDay& day, std::ostream* out) { *out << "level " << day.mLevel; }
 
-TEST_F(LostDayWordsTest, ADayWithEveryTableServedThatMissedTheGoalIsToldWhatEarnsMore) {
+class LostDayWordsTest : public testsupport::TestPlayer, public ::testing::WithParamInterface<LostDay> {};
+
+TEST_P(LostDayWordsTest, ADayWithEveryTableServedThatMissedTheGoalIsToldWhatEarnsMore) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
-  // Level 34, which a player without kitchen upgrades loses with every table
-  // served; its goal is put out of reach so that the day is lost at any pace.
-  ASSERT_TRUE(StartPreparedGame("Ann", 34));
+  const LostDay day = GetParam();
+  // The level's goal is put out of reach so that the day is lost at any pace;
+  // level 34 is one a player without kitchen upgrades loses with every table
+  // served, level 2 one played before any shop opens.
+  ASSERT_TRUE(StartPreparedGame("Ann", day.mLevel));
   App().CurrentPlayer()->mHintsDisabled = true;
   ASSERT_TRUE(EnterLevelFromMap());
   testsupport::LevelRooms level = Rooms();
   level.Data().mGoal = 999999;
   level.Data().mExpertGoal = 1999999;
-  const testsupport::LevelOutcome day = PlayLevelToEnd();
-  ASSERT_TRUE(day.mEnded);
-  ASSERT_FALSE(day.mWon);
+  const testsupport::LevelOutcome played = PlayLevelToEnd();
+  ASSERT_TRUE(played.mEnded);
+  ASSERT_FALSE(played.mWon);
   const Kiln::LevelResult result = Kiln::ReadLevelResult(App().Door()->View());
   ASSERT_GT(result.mServedCount, 0);
   ASSERT_EQ(result.mLostCount, 0) << "the day was meant to serve every table";
@@ -48,16 +58,24 @@ TEST_F(LostDayWordsTest, ADayWithEveryTableServedThatMissedTheGoalIsToldWhatEarn
   ASSERT_TRUE(RunUntil([window] { return window->mY == Kiln::GameOverWnd::RestY(); }, 500));
   const std::string words = Lower(testsupport::DrawnWords(*window));
   // Nothing of guests left hungry or tables lost: the day had none.
-  for (const char* untrue : {"hungry", "lost", "left"}) {
-    EXPECT_EQ(words.find(untrue), std::string::npos) << "\"" << untrue << "\" in: " << words;
+  std::vector<std::string> untrue = {"hungry", "lost", "left"};
+  // Nor of shops where none has opened.
+  if (!day.mShopsOpen) untrue.insert(untrue.end(), {"shop", "upgrade", "buy"});
+  for (const std::string& word : untrue) {
+    EXPECT_EQ(words.find(word), std::string::npos) << "\"" << word << "\" in: " << words;
   }
   // What helps, said where the player reads it.
-  for (const char* help : {"quicker", "upgrade", "shop"}) {
+  for (const char* help : {"quicker", "heart", "tip"}) {
     EXPECT_NE(words.find(help), std::string::npos) << "no \"" << help << "\" in: " << words;
   }
   // And the day's figures stay: the goal beside the money made.
   EXPECT_NE(words.find(std::to_string(level.Data().mGoal)), std::string::npos) << words;
-  SaveFrame("results/lost-day-every-table-served");
+  SaveFrame("results/lost-day-every-table-served-level-" + std::to_string(day.mLevel));
 }
+
+INSTANTIATE_TEST_SUITE_P(Days, LostDayWordsTest, ::testing::Values(LostDay{34, true}, LostDay{2, false}),
+                         [](const ::testing::TestParamInfo<LostDay>& info) {
+                           return "Level" + std::to_string(info.param.mLevel);
+                         });
 
 }  // namespace
