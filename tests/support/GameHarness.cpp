@@ -348,6 +348,23 @@ void GameHarness::Push(const platform::InputEvent& event) {
 }
 
 void GameHarness::MoveMouse(int x, int y) {
+  if (mHandSpeed > 0 && mPointerAt) {
+    const auto [fromX, fromY] = *mPointerAt;
+    const int steps = static_cast<int>(std::ceil(std::hypot(x - fromX, y - fromY) / mHandSpeed));
+    for (int i = 1; i < steps; ++i) {
+      PlacePointer(fromX + (x - fromX) * i / steps, fromY + (y - fromY) * i / steps);
+      ++mTravelUpdates;
+      if (!StepWhileTravelling()) return;
+    }
+    if (steps > 0) {
+      ++mTravelUpdates;
+      if (!StepWhileTravelling()) return;
+    }
+  }
+  PlacePointer(x, y);
+}
+
+void GameHarness::PlacePointer(int x, int y) {
   if (mPointerAt) mPointerTravel += std::hypot(x - mPointerAt->first, y - mPointerAt->second);
   mPointerAt = std::pair{x, y};
   if (platform::FakeWindow* window = mPlatform->Windows().Current()) window->SetPointer(x, y, true);

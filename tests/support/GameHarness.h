@@ -120,9 +120,16 @@ class GameHarness : public ::testing::Test {
   bool ClickThroughToTitle(const std::string& playerName = "Ann");
 
   // Input, in screen coordinates; each is handled before the next update.
+  // With a hand's speed set, the pointer travels there in a straight line at
+  // that speed, the game running meanwhile (a click waits for its pointer).
   void MoveMouse(int x, int y);
   // Pixels the pointer has travelled so far, every move in a straight line.
   double PointerTravel() const { return mPointerTravel; }
+  // Pixels per update the pointer travels from now on; 0 moves it at once.
+  void SetHandSpeed(double pixelsPerUpdate) { mHandSpeed = pixelsPerUpdate; }
+  bool HandTravels() const { return mHandSpeed > 0; }
+  // Updates the pointer has spent travelling so far.
+  int TravelUpdates() const { return mTravelUpdates; }
   void Press(int x, int y, int button = 1);
   void Release(int x, int y, int button = 1);
   void Click(int x, int y, int button = 1);
@@ -136,6 +143,10 @@ class GameHarness : public ::testing::Test {
   // Text as the desktop delivers it (UTF-8), through the window system's own
   // conversion to the code page.
   void TypeText(const std::string& utf8);
+
+  // One update while the pointer travels; a player that counts its updates
+  // runs them its own way.
+  virtual bool StepWhileTravelling() { return RunUpdates(1); }
 
   Kiln::GameApp& App() { return *mApp; }
   // Draws every frame the loop would draw, as the program does.
@@ -172,7 +183,10 @@ class GameHarness : public ::testing::Test {
   std::optional<int> mExitCode;
   bool mKeepDrawnFrames = false;
   double mPointerTravel = 0;
+  double mHandSpeed = 0;
+  int mTravelUpdates = 0;
   std::optional<std::pair<int, int>> mPointerAt;
+  void PlacePointer(int x, int y);
 };
 
 }  // namespace testsupport

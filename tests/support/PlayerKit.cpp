@@ -41,18 +41,19 @@ class Stop {
   Stop(PlayerKit& kit, const Kiln::UpgradeCatalogue& upgrades, int level)
       : mKit(kit), mUpgrades(upgrades), mLevel(level) {}
 
+  // The menu book shows a recipe from its own level on.
   void Recipes(const std::vector<Kiln::MenuBookEntry>& book) {
     for (const Kiln::MenuBookEntry& entry : book) {
       const bool owned =
           std::find(mKit.mOwnedDishes.begin(), mKit.mOwnedDishes.end(), entry.mName) != mKit.mOwnedDishes.end();
-      if (entry.mValid && !owned && entry.mLevelDish < mLevel && Pay(entry.mPrice))
+      if (entry.mValid && !owned && entry.mLevelDish <= mLevel && Pay(entry.mPrice))
         mKit.mOwnedDishes.push_back(entry.mName);
     }
   }
 
   // Each device level in turn, while the next one costs at most `limit`.
   void Kitchen(Kiln::EquipmentSlot slot, int limit) {
-    if (mLevel < mUpgrades.mEnableLevels[static_cast<size_t>(DeviceOf(slot))]) return;
+    if (!SignOpen(DeviceOf(slot))) return;
     const Kiln::EquipmentItem& item = Kiln::kEquipment[static_cast<size_t>(slot)];
     const auto& table = mUpgrades.mUpgradeLevels[static_cast<size_t>(item.mTable)];
     int& owned = mKit.mUpgradeLevels[static_cast<size_t>(slot)];
@@ -73,20 +74,17 @@ class Stop {
     }
   }
 
-  // The decor on sale here is held, and the stove is as wide as it gets.
-  bool NothingToSaveFor() const {
-    const int r = (mLevel - 1) / kLevelsPerRestaurant;
-    const bool decorWanted = DecorShopOpen() && Kiln::DecorCatalogueComplete(mUpgrades.mDecorUpgrades, r) &&
-                             (Kiln::DecorOnSale(mKit.mDecor1, r) || Kiln::DecorOnSale(mKit.mDecor2, r));
-    const Kiln::EquipmentItem& stove = Kiln::kEquipment[Kiln::EQUIP_FIELD_WIDTH];
-    const bool stoveWanted =
-        Kiln::NextLevel(stove, mKit.mUpgradeLevels[Kiln::EQUIP_FIELD_WIDTH],
-                        mUpgrades.mUpgradeLevels[static_cast<size_t>(stove.mTable)]) != nullptr;
-    return !decorWanted && !stoveWanted;
+  // The saver's round: the cheap kitchen, the decor, the bigger stove.
+  void SaversRound() {
+    for (Kiln::EquipmentSlot slot : kCheapKitchen) Kitchen(slot, kCheapUpgrade);
+    Decor();
+    Kitchen(Kiln::EQUIP_FIELD_WIDTH, mKit.mMoney);
   }
 
  private:
-  bool DecorShopOpen() const { return mLevel >= mUpgrades.mEnableLevels[kDecorDevice]; }
+  // The map's sign of a device opens above the level that brings it.
+  bool SignOpen(int device) const { return mLevel > mUpgrades.mEnableLevels[static_cast<size_t>(device)]; }
+  bool DecorShopOpen() const { return SignOpen(kDecorDevice); }
   bool Pay(int price) {
     if (price > mKit.mMoney) return false;
     mKit.mMoney -= price;
@@ -117,7 +115,9 @@ std::string PlayerKit::Describe() const {
          " recipes, " + std::to_string(mMoney) + " coins";
 }
 
-PlayerKit KitAtLevel(int level) {
+const char* KitStyleName(KitStyle style) { return style == KitStyle::kSaver ? "saver" : "collector"; }
+
+PlayerKit KitAtLevel(int level, KitStyle style) {
   Kiln::UpgradeCatalogue upgrades;
   Kiln::LoadUpgrades(&upgrades);
   Kiln::MenuBookFile book;
@@ -130,13 +130,8 @@ PlayerKit KitAtLevel(int level) {
   for (int won = 1; won < level; ++won) {
     kit.mMoney += won == 1 ? kTutorialReward : miniGames[static_cast<size_t>(won - 1)] ? kMiniGameReward : kGoalReward;
     Stop stop(kit, upgrades, won + 1);
-    for (Kiln::EquipmentSlot slot : kCheapKitchen) stop.Kitchen(slot, kCheapUpgrade);
-    stop.Decor();
-    stop.Kitchen(Kiln::EQUIP_FIELD_WIDTH, kit.mMoney);
-    // Recipes last, and only once nothing dearer is still wanted: guests order
-    // the listed dishes whether or not the recipe is owned, so a recipe adds
-    // nothing to a day's pay, and the coins are kept for the decor and the stove.
-    if (stop.NothingToSaveFor()) stop.Recipes(book.mRecord.mDishes);
+    if (style == KitStyle::kCollector) stop.Recipes(book.mRecord.mDishes);
+    stop.SaversRound();
   }
   return kit;
 }

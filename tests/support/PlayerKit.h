@@ -1,9 +1,8 @@
 #pragma once
 // What a player holds on arriving at a level: the recipes, kitchen equipment
 // and decor that the coins of every earlier level, each won just at its goal,
-// have bought, spent at each stop on the map as a player who saves nothing
-// does. Read off the game's own catalogues; written into a profile before the
-// level starts.
+// have bought, spent at each stop on the map in one of two ways. Read off the game's own catalogues; written into a
+// profile before the level starts.
 #include <array>
 #include <string>
 #include <vector>
@@ -24,11 +23,16 @@ struct PlayerKit {
   std::string Describe() const;
 };
 
+// Two ways of spending a purse. The saver buys, at each stop in the shops'
+// order, the cheap kitchen upgrades, the restaurant's decor and the bigger
+// stove, and never a recipe. The collector buys every recipe the menu book
+// offers as soon as the purse allows, then what the saver buys.
+enum class KitStyle { kSaver, kCollector };
+const char* KitStyleName(KitStyle style);
+
 // The kit at `level` (1..70), from the upgrade catalogue, the menu book and
-// the level list of the data the game reads now. At each stop, in the shops'
-// order: the cheap kitchen upgrades, the restaurant's decor, the bigger stove;
-// the coins are saved for those, and the recipes on sale are bought only once
-// nothing of them is left to buy.
-PlayerKit KitAtLevel(int level);
+// the level list of the data the game reads now. A shop sells only once its
+// sign on the map has opened: above the level that brings its device.
+PlayerKit KitAtLevel(int level, KitStyle style);
 
 }  // namespace testsupport

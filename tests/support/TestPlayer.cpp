@@ -308,9 +308,22 @@ std::optional<PlannedSwap> TestPlayer::ChooseSwap() {
   return best;
 }
 
-void TestPlayer::MakeSwap(const PlannedSwap& swap) {
+void TestPlayer::MakeSwap(const PlannedSwap& planned) {
+  PlannedSwap swap = planned;
   int x = 0, y = 0;
   CellCentre(swap.mColumnA, swap.mRowA, x, y);
+  // A travelling hand looks again on arriving: the field may have moved on
+  // meanwhile, and the best swap with it.
+  for (int look = 0; HandTravels() && look < 3; ++look) {
+    MoveMouse(x, y);
+    const std::optional<PlannedSwap> now = ChooseSwap();
+    if (!now) return;
+    const bool same = now->mColumnA == swap.mColumnA && now->mRowA == swap.mRowA && now->mColumnB == swap.mColumnB &&
+                      now->mRowB == swap.mRowB;
+    swap = *now;
+    CellCentre(swap.mColumnA, swap.mRowA, x, y);
+    if (same) break;
+  }
   Click(x, y);
   Step(2);
   CellCentre(swap.mColumnB, swap.mRowB, x, y);
@@ -432,6 +445,15 @@ void TestPlayer::MoveCarriedTray() {
   if (carried == nullptr) return;
   if (auto place = FindPlace(carried->mDishType)) {
     MoveMouse(place->first, place->second);
+    // A travelling hand looks again on arriving: a dish done meanwhile has
+    // left its burners cold, and the place may be gone.
+    for (int look = 0; HandTravels() && look < 3 && level.Dining().Carried() != nullptr; ++look) {
+      const auto now = FindPlace(level.Dining().Carried()->mDishType);
+      if (!now) return;
+      if (*now == *place) break;
+      place = now;
+      MoveMouse(place->first, place->second);
+    }
     Click(place->first, place->second);
   } else if (FitsTurned(carried->mDishType)) {
     Click(static_cast<int>(carried->mX), static_cast<int>(carried->mY), Kiln::CLICK_RIGHT);
@@ -447,12 +469,23 @@ bool TestPlayer::PlaceWaitingTray() {
   if (level.Dining().Carried() != nullptr) return false;
   const Kiln::DishTray* waiting = WaitingTray();
   if (waiting == nullptr) return false;
-  const int x = static_cast<int>(waiting->mX), y = static_cast<int>(waiting->mY);
+  int x = static_cast<int>(waiting->mX), y = static_cast<int>(waiting->mY);
   // No pointer to the dish outlives a tick: a table that leaves angry takes
   // its dishes with it, the one on the pointer too. The carried dish is the
   // game's own each tick, and whether it went down is read off the stove.
   waiting = nullptr;
   MoveMouse(x, y);
+  // A travelling hand looks again on arriving: the table may have moved up
+  // the queue, or left.
+  for (int look = 0; HandTravels() && look < 3; ++look) {
+    const Kiln::DishTray* now = WaitingTray();
+    if (now == nullptr) return false;
+    const int nx = static_cast<int>(now->mX), ny = static_cast<int>(now->mY);
+    if (nx == x && ny == y) break;
+    x = nx;
+    y = ny;
+    MoveMouse(x, y);
+  }
   Click(x, y);
   Step(1);
   // At most three turns, then down on the stove or home.

@@ -264,7 +264,9 @@ void DrawRoast(const Canvas& c, double w, double h) {
 // Prices are recipe prices paid from the purse (which grows by 10 to 30 a level);
 // value and cook time set how much a dish earns and how long it blocks burners:
 // bigger shapes cook longer and pay more. A table's bill outweighs what the
-// stove's cascades pay meanwhile, so a day's money is mostly its service.
+// stove's cascades pay meanwhile, so a day's money is mostly its service. A
+// bought recipe pays near the pizza or more: guests order it in place of the
+// pizza, and a player who buys recipes must not earn less for it.
 const std::vector<Dish> kDishes = {
     // name         title               description                                          shape                 price
     // value cook level draw       perCell
@@ -283,18 +285,18 @@ const std::vector<Dish> kDishes = {
      "A grilled sausage in a soft bun with a mustard zigzag.",
      {"11"},
      15,
-     36,
+     54,
      350,
      3,
      DrawHotDog,
      false},
-    {"FriedEgg", "Fried Egg", "Sunny side up, ready in a flash.", {"1"}, 25, 24, 250, 7, DrawFriedEgg, false},
+    {"FriedEgg", "Fried Egg", "Sunny side up, ready in a flash.", {"1"}, 25, 48, 250, 7, DrawFriedEgg, false},
     {"Meatballs",
      "Meatballs",
      "Three juicy meatballs in tomato sauce.",
      {"10", "11"},
      40,
-     54,
+     66,
      500,
      11,
      DrawMeatball,
@@ -304,7 +306,7 @@ const std::vector<Dish> kDishes = {
      "A whole fish off the grill with a slice of lemon.",
      {"111"},
      55,
-     66,
+     72,
      550,
      17,
      DrawFish,
@@ -314,7 +316,7 @@ const std::vector<Dish> kDishes = {
      "Beef, cheese and crisp lettuce in a sesame bun.",
      {"1"},
      70,
-     42,
+     66,
      300,
      23,
      DrawBurger,
@@ -325,7 +327,7 @@ const std::vector<Dish> kDishes = {
      "Steamed dumplings with a savoury filling.",
      {"011", "110"},
      100,
-     78,
+     80,
      600,
      38,
      DrawDumpling,

@@ -8,31 +8,33 @@
 //   Time            = 140 + 15 r + 2 i seconds
 //   tables          = 2 (levels 1-6), 3 (to level 28), 4 after
 //   timePersonBorn  = 700 - 60 r - 5 i ticks between arrivals
-//   timeHeart       = 500, 550, 600, 600, 700 ticks per half heart of patience
+//   timeHeart       = 600, 750, 1050, 1200, 1400 ticks per half heart of patience
 //   TipsCount       = 5, 5, 6, 6, 7 product kinds by restaurant
-//   two-dish orders = weight min(r + 1, 4) against 4 for one dish (none on 1-2)
+//   two-dish orders = weight min(r + 1, 2) against 4 for one dish (none on 1-2)
 //   dishes ordered  = the pizza plus the four newest recipes offered before n
-// The patience grows from the second restaurant on (it fell with each
-// restaurant before): with three and four tables and two-dish orders, a player
-// acting every two seconds lost one to eight tables a day on most of those
-// levels with less; with these it loses none, at one act a second or two.
-// Goals follow what a day pays a person. A day was played on every normal
-// level by the test player at a person's pace (one act every two seconds,
-// "steady", or every second, "brisk", the pointer's travel on top), serving
-// every table, with the kit a player holds there: what the coins of winning
-// each earlier level at its goal buy (cheap kitchen upgrades, the decor, the
-// bigger stove). No simple model of a day fits those days: neighbouring levels
-// pay up to a third apart, as the stove's luck and the kit go, and a person's
-// day pays far less than a quick player's, growing little with the restaurant.
-// So kPacedDays lists what the days paid with the goals below (the brisk day
-// with its expert goal: the clock runs twice as fast once that is reached), and
-//   Goal       = steady day / 1.4, rounded to 5
-//   ExpertGoal = the larger of 1.15 Goal (rounded up to 5) and brisk day / 1.2
-// The steady day keeps 40 % above the goal, the brisk day 20 % above the expert
-// goal where 1.15 Goal allows it (10 % at least), and a day with a third of
-// the tables served (0.6 of a full day's pay at most) misses the goal by 25 %
-// or more. The list is measured again (the paced goals check prints it)
-// whenever the levels' numbers, the kit or the game's service change.
+// Patience grows with the restaurant, and long: a slow hand (an act every 3.3
+// seconds) then serves every table of the busier rooms, while a player who
+// serves one group in three finds the others sitting at the tables all the
+// longer, so serving is what pays. Two-dish orders stay few, so that a steady
+// hand's last guests are served soon after closing time.
+// Goals follow the days persons play. Every normal level was played on five
+// days (random streams of their own) by three hands, slow, steady (an act
+// every two seconds) and brisk (every second), the pointer travelling to each
+// click, serving every table, and by a brisk and a steady hand serving one
+// group in three; each with the two kits a player may hold there, the saver's
+// (kitchen, decor, stove) and the collector's (every recipe first), bought with
+// the coins of every earlier goal. kPersonsDays keeps, per level, over both
+// kits: the slow hand's worst day, the steady hand's lowest and highest median
+// day, the brisk hand's lowest median day, and the best day of a third; a
+// median here counts the first day too, which is the one the goals check in
+// CI plays. From those:
+//   Goal       = halfway between what a third's best day must stay 10 % under
+//                and what the slow hand's worst day and the steady hand's
+//                median (over 1.15) still reach, rounded down to 5;
+//   ExpertGoal = halfway between the steady and the brisk hand's medians,
+//                and 1.15 Goal at least.
+// The days are measured again (scripts/goals-sweep) whenever the levels'
+// numbers, the kits or the game's service change.
 // Level 1 is the tutorial: it ends only at its expert goal, and both goals are
 // counted in pizzas.
 #include <algorithm>
@@ -85,26 +87,38 @@ std::vector<std::pair<std::string, int>> OrderList(int n) {
   return list;
 }
 
-// What the steady and the brisk day paid on each normal level (see above).
-const std::map<int, std::pair<int, int>> kPacedDays = {
-    {2, {1352, 1434}}, {3, {1682, 1763}}, {4, {1551, 1864}}, {6, {1680, 1812}}, {7, {1811, 1923}}, {8, {1812, 2064}},
-    {9, {1475, 2072}}, {10, {2077, 1882}}, {11, {1636, 1968}}, {13, {1922, 2311}}, {14, {1924, 1885}},
-    {15, {1745, 2046}}, {16, {1374, 2102}}, {17, {1795, 2185}}, {18, {1473, 1830}}, {20, {1626, 2247}},
-    {21, {1645, 2330}}, {22, {1835, 2621}}, {23, {1930, 2437}}, {24, {1840, 2371}}, {25, {1756, 2512}},
-    {27, {2410, 2817}}, {28, {1777, 2721}}, {29, {1675, 2723}}, {30, {1851, 3022}}, {31, {2052, 2566}},
-    {32, {2582, 2656}}, {34, {2323, 2589}}, {35, {2149, 2815}}, {36, {2530, 2693}}, {37, {2398, 2958}},
-    {38, {2238, 2906}}, {39, {1914, 3572}}, {41, {1927, 3106}}, {42, {2013, 3281}}, {43, {2027, 2862}},
-    {44, {2314, 2652}}, {45, {2175, 3192}}, {46, {2171, 3032}}, {48, {1903, 2997}}, {49, {2080, 3142}},
-    {50, {2239, 3280}}, {51, {2396, 3190}}, {52, {2659, 3221}}, {53, {2449, 3280}}, {55, {2416, 3341}},
-    {56, {2760, 3474}}, {57, {1992, 2996}}, {58, {2478, 3538}}, {59, {1893, 3441}}, {60, {2213, 3180}},
-    {62, {1982, 3553}}, {64, {2390, 3030}}, {65, {2296, 3253}}, {66, {2667, 3321}}, {67, {2891, 3602}},
-    {68, {2640, 3385}}, {69, {2893, 3334}}, {70, {2813, 3616}}};
-// The steady day over the goal, the brisk day over the expert goal, and the
-// expert goal over the goal at least.
-constexpr double kSteadySpare = 1.4, kBriskSpare = 1.2, kExpertOverGoal = 1.15;
+// What persons' days paid on each normal level (see above).
+struct PersonsDays {
+  int slowWorst, steadyLow, steadyHigh, briskLow, thirdBest;
+};
+const std::map<int, PersonsDays> kPersonsDays = {
+    {2, {958, 1443, 1443, 1507, 440}},    {3, {1170, 1452, 1499, 1565, 538}},   {4, {1046, 1420, 1572, 1744, 564}},
+    {6, {1112, 1531, 1662, 1652, 540}},   {7, {1122, 1720, 1776, 1924, 713}},   {8, {1198, 1602, 1871, 1713, 765}},
+    {9, {1094, 1578, 1899, 1963, 740}},   {10, {1494, 1890, 1947, 1952, 754}},  {11, {1165, 1595, 1854, 1990, 764}},
+    {13, {1189, 1504, 1804, 1899, 829}},  {14, {1058, 1749, 1874, 1996, 850}},  {15, {1087, 1522, 1758, 2054, 776}},
+    {16, {1201, 1875, 2042, 2024, 698}},  {17, {1228, 1662, 1899, 2167, 713}},  {18, {1344, 1741, 1903, 2187, 702}},
+    {20, {1311, 1875, 2159, 2059, 953}},  {21, {1319, 1984, 2119, 2458, 901}},  {22, {1248, 1892, 2207, 2394, 838}},
+    {23, {1329, 1680, 2159, 2428, 737}},  {24, {1437, 2093, 2270, 2339, 808}},  {25, {1265, 1540, 2170, 2130, 768}},
+    {27, {1425, 2098, 2361, 2481, 977}},  {28, {1254, 2094, 2428, 2660, 907}},  {29, {1166, 1925, 2234, 2570, 880}},
+    {30, {1322, 2077, 2264, 2693, 857}},  {31, {1133, 1990, 2483, 2587, 892}},  {32, {1348, 1939, 2373, 2964, 835}},
+    {34, {1355, 1660, 2359, 2387, 817}},  {35, {1164, 2231, 2313, 2691, 853}},  {36, {1504, 2024, 2583, 2704, 894}},
+    {37, {1269, 2166, 2421, 2457, 836}},  {38, {1352, 1987, 2511, 2524, 1059}}, {39, {1360, 1549, 2402, 2704, 883}},
+    {41, {1482, 2149, 2823, 2733, 1005}}, {42, {1373, 2136, 2745, 2993, 1046}}, {43, {1486, 2175, 2730, 2862, 831}},
+    {44, {1351, 2244, 2810, 2670, 901}},  {45, {1590, 2385, 2917, 2792, 919}},  {46, {1467, 2494, 2713, 2868, 928}},
+    {48, {1526, 2138, 2740, 2859, 867}},  {49, {1722, 2460, 2902, 2871, 944}},  {50, {1548, 2309, 2923, 3067, 922}},
+    {51, {1494, 2447, 3079, 3154, 904}},  {52, {1694, 2442, 3101, 3234, 892}},  {53, {1487, 2104, 2519, 3023, 921}},
+    {55, {1396, 2640, 2696, 3083, 1080}}, {56, {1724, 2276, 2822, 3192, 958}},  {57, {1518, 1668, 2375, 2858, 994}},
+    {58, {1643, 1997, 2664, 2741, 950}},  {59, {1624, 2060, 2103, 2756, 960}},  {60, {1278, 2236, 2431, 2904, 867}},
+    {62, {1678, 2169, 2500, 3021, 942}},  {64, {1675, 2403, 2597, 3263, 945}},  {65, {1335, 2158, 2679, 3364, 962}},
+    {66, {1915, 2396, 2691, 2795, 811}},  {67, {1554, 1854, 2768, 3412, 903}},  {68, {1525, 2386, 2807, 2894, 878}},
+    {69, {1687, 2344, 2595, 3488, 905}},  {70, {1381, 2358, 2932, 3265, 910}},
+};
+// A third's best day under the goal, the steady hand's median over it, and
+// the expert goal over the goal, at least.
+constexpr double kThirdUnder = 0.9, kSteadyOver = 1.15, kExpertOverGoal = 1.15;
 // The tutorial's goals in pizzas: its clock waits at its last second until the
 // expert goal, so a slow first day goes on until most of its guests are served.
-constexpr int kTutorialGoalPizzas = 11, kTutorialExpertPizzas = 15;
+constexpr int kTutorialGoalPizzas = 8, kTutorialExpertPizzas = 11;
 
 int RoundTo5(double x) { return std::max(5, int(std::lround(x / 5.0)) * 5); }
 
@@ -116,19 +130,24 @@ Plan NormalPlan(int n) {
   p.time = 140 + 15 * p.r + 2 * p.i;
   p.tables = n <= 6 ? 2 : n <= 28 ? 3 : 4;
   p.personBorn = 700 - 60 * p.r - 5 * p.i;
-  p.heart = std::vector<int>{500, 550, 600, 600, 700}[size_t(p.r)];
+  p.heart = std::vector<int>{600, 750, 1050, 1200, 1400}[size_t(p.r)];
   p.tips = std::vector<int>{5, 5, 6, 6, 7}[size_t(p.r)];
   p.lightWeight = 10 + 5 * p.r;
   p.breakPlate = p.r == 0 ? 0 : 5 + 4 * p.r;
   p.wait = n == 1 ? 0 : 100;
   p.weight1 = 4;
-  p.weight2 = n <= 2 ? 0 : std::min(p.r + 1, 4);
+  p.weight2 = n <= 2 ? 0 : std::min(p.r + 1, 2);
   p.switchPlate = p.r >= 2;
   p.dishes = OrderList(n);
-  if (const auto day = kPacedDays.find(n); day != kPacedDays.end()) {
-    const auto [steady, brisk] = day->second;
-    p.goal = RoundTo5(steady / kSteadySpare);
-    p.expert = std::max(5 * int(std::ceil(kExpertOverGoal * p.goal / 5)), RoundTo5(brisk / kBriskSpare));
+  if (const auto days = kPersonsDays.find(n); days != kPersonsDays.end()) {
+    const PersonsDays& d = days->second;
+    const double highest = std::min(d.slowWorst - 5.0, d.steadyLow / kSteadyOver), lowest = d.thirdBest / kThirdUnder;
+    p.goal = std::max(5 * int(std::floor((highest + lowest) / 2 / 5)), 5 * int(std::ceil(lowest / 5)));
+    if (p.goal > highest) throw std::runtime_error("level " + std::to_string(n) + ": no goal fits the days played");
+    const int between = d.steadyHigh < d.briskLow ? (d.steadyHigh + d.briskLow) / 2 : d.briskLow - 5;
+    p.expert = std::max(5 * int(std::ceil(kExpertOverGoal * p.goal / 5)), 5 * (between / 5));
+    if (p.expert >= d.briskLow)
+      throw std::runtime_error("level " + std::to_string(n) + ": no expert goal fits the days played");
   }
   if (n == 1) {  // the tutorial's clock waits for its expert goal
     const int pizza = FindDish("TobrelMain").value;

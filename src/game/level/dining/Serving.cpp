@@ -60,7 +60,11 @@ DishTray* DiningRoom::NewOrderTray() {
   // serving alike, so a rotated tray cannot make the counts drift.
   std::vector<int> weights = mData.mDishWeights;
   for (size_t i = 0; i < weights.size(); ++i) weights[i] /= DishesInPlay(static_cast<int>(i));
-  const int dish = PickWeightedIndex(std::move(weights));
+  // Dividing can take every weight to 0 (a one-dish menu with a few of its
+  // trays in play): the group then orders from the menu as it stands rather
+  // than sit without an order, which no one could serve or count as lost.
+  const bool anyLeft = std::any_of(weights.begin(), weights.end(), [](int w) { return w > 0; });
+  const int dish = PickWeightedIndex(anyLeft ? std::move(weights) : mData.mDishWeights);
   if (dish < 0) return nullptr;
   auto tray = std::make_unique<DishTray>();
   tray->mDishType = dish;

@@ -80,6 +80,16 @@ TEST_F(RoomTest, OrderedDishWeightsAreDividedByTheirMainDishesInPlay) {
   mLevel.SetUpDishCounts({-3, 0, 1});
   mLevel.mDishWeights = {1, 0, 0};
   EXPECT_EQ(mLevel.NewOrderTray()->mDishType, kSoup);
+  // A one-dish menu whose every weight the trays in play divide to 0 still
+  // orders from the menu: weight 4 with four soups in play counts 4 / 5 = 0.
+  mLevel.SetUpDishCounts({5, 1, 1});
+  mLevel.mDishWeights = {4, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const Kiln::DishTray* tray = mLevel.NewOrderTray();
+    ASSERT_NE(tray, nullptr) << "order " << i;
+    EXPECT_EQ(tray->mDishType, kSoup);
+  }
+  EXPECT_THAT(mLevel.DishCounts(), ElementsAre(8, 1, 1));
   mLevel.mDishWeights = {0, 0, 0};
   EXPECT_EQ(mLevel.NewOrderTray(), nullptr);
 }
