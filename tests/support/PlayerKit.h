@@ -1,8 +1,8 @@
 #pragma once
 // What a player holds on arriving at a level: the recipes, kitchen equipment
 // and decor that the coins of every earlier level, each won just at its goal,
-// have bought, spent at each stop on the map in one of two ways. Read off the game's own catalogues; written into a
-// profile before the level starts.
+// have bought, spent at each stop on the map in one of two ways. Read off the
+// game's own catalogues; written into a profile before the level starts.
 #include <array>
 #include <string>
 #include <vector>

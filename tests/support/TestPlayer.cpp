@@ -308,24 +308,36 @@ std::optional<PlannedSwap> TestPlayer::ChooseSwap() {
   return best;
 }
 
+bool TestPlayer::TravelTo(std::pair<int, int>& point, const Aim& aim) {
+  MoveMouse(point.first, point.second);
+  for (int look = 0; HandTravels() && look < 3; ++look) {
+    const std::optional<std::pair<int, int>> now = aim();
+    if (!now) return false;
+    if (*now == point) break;
+    point = *now;
+    MoveMouse(point.first, point.second);
+  }
+  return true;
+}
+
 void TestPlayer::MakeSwap(const PlannedSwap& planned) {
   PlannedSwap swap = planned;
-  int x = 0, y = 0;
-  CellCentre(swap.mColumnA, swap.mRowA, x, y);
-  // A travelling hand looks again on arriving: the field may have moved on
-  // meanwhile, and the best swap with it.
-  for (int look = 0; HandTravels() && look < 3; ++look) {
-    MoveMouse(x, y);
+  std::pair<int, int> at;
+  CellCentre(swap.mColumnA, swap.mRowA, at.first, at.second);
+  // The field may have moved on while the hand travelled, and the best swap
+  // with it.
+  const Aim bestSwap = [&]() -> std::optional<std::pair<int, int>> {
     const std::optional<PlannedSwap> now = ChooseSwap();
-    if (!now) return;
-    const bool same = now->mColumnA == swap.mColumnA && now->mRowA == swap.mRowA && now->mColumnB == swap.mColumnB &&
-                      now->mRowB == swap.mRowB;
+    if (!now) return std::nullopt;
     swap = *now;
-    CellCentre(swap.mColumnA, swap.mRowA, x, y);
-    if (same) break;
-  }
-  Click(x, y);
+    std::pair<int, int> centre;
+    CellCentre(swap.mColumnA, swap.mRowA, centre.first, centre.second);
+    return centre;
+  };
+  if (HandTravels() && !TravelTo(at, bestSwap)) return;
+  Click(at.first, at.second);
   Step(2);
+  int x = 0, y = 0;
   CellCentre(swap.mColumnB, swap.mRowB, x, y);
   Click(x, y);
 }
@@ -444,16 +456,13 @@ void TestPlayer::MoveCarriedTray() {
   const Kiln::DishTray* carried = level.Dining().Carried();
   if (carried == nullptr) return;
   if (auto place = FindPlace(carried->mDishType)) {
-    MoveMouse(place->first, place->second);
-    // A travelling hand looks again on arriving: a dish done meanwhile has
-    // left its burners cold, and the place may be gone.
-    for (int look = 0; HandTravels() && look < 3 && level.Dining().Carried() != nullptr; ++look) {
-      const auto now = FindPlace(level.Dining().Carried()->mDishType);
-      if (!now) return;
-      if (*now == *place) break;
-      place = now;
-      MoveMouse(place->first, place->second);
-    }
+    // A dish done while the hand travelled has left its burners cold, and the
+    // place may be gone.
+    const Aim placeNow = [&]() -> std::optional<std::pair<int, int>> {
+      const Kiln::DishTray* still = level.Dining().Carried();
+      return still != nullptr ? FindPlace(still->mDishType) : place;
+    };
+    if (!TravelTo(*place, placeNow)) return;
     Click(place->first, place->second);
   } else if (FitsTurned(carried->mDishType)) {
     Click(static_cast<int>(carried->mX), static_cast<int>(carried->mY), Kiln::CLICK_RIGHT);
@@ -469,24 +478,19 @@ bool TestPlayer::PlaceWaitingTray() {
   if (level.Dining().Carried() != nullptr) return false;
   const Kiln::DishTray* waiting = WaitingTray();
   if (waiting == nullptr) return false;
-  int x = static_cast<int>(waiting->mX), y = static_cast<int>(waiting->mY);
+  std::pair<int, int> at{static_cast<int>(waiting->mX), static_cast<int>(waiting->mY)};
   // No pointer to the dish outlives a tick: a table that leaves angry takes
   // its dishes with it, the one on the pointer too. The carried dish is the
   // game's own each tick, and whether it went down is read off the stove.
   waiting = nullptr;
-  MoveMouse(x, y);
-  // A travelling hand looks again on arriving: the table may have moved up
-  // the queue, or left.
-  for (int look = 0; HandTravels() && look < 3; ++look) {
+  // The table may have moved up the queue while the hand travelled, or left.
+  const Aim trayNow = [&]() -> std::optional<std::pair<int, int>> {
     const Kiln::DishTray* now = WaitingTray();
-    if (now == nullptr) return false;
-    const int nx = static_cast<int>(now->mX), ny = static_cast<int>(now->mY);
-    if (nx == x && ny == y) break;
-    x = nx;
-    y = ny;
-    MoveMouse(x, y);
-  }
-  Click(x, y);
+    if (now == nullptr) return std::nullopt;
+    return std::pair{static_cast<int>(now->mX), static_cast<int>(now->mY)};
+  };
+  if (!TravelTo(at, trayNow)) return false;
+  Click(at.first, at.second);
   Step(1);
   // At most three turns, then down on the stove or home.
   int dishType = 0;

@@ -150,6 +150,11 @@ class TestPlayer : public GameHarness {
   std::optional<std::pair<int, int>> FindPlace(int dishType);
   // Whether the dish fits somewhere as it is or turned.
   bool FitsTurned(int dishType);
+  // Moves the pointer to `point`. A travelling hand then looks again on
+  // arriving, up to three times, and goes on to where `aim` says the target
+  // stands now; false when `aim` finds it gone.
+  using Aim = std::function<std::optional<std::pair<int, int>>()>;
+  bool TravelTo(std::pair<int, int>& point, const Aim& aim);
   // Fires the battery when it is full and enabled.
   bool FireBattery();
   // A full coffee machine's cup to the least patient table, once its hearts

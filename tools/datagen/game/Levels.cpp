@@ -15,8 +15,8 @@
 // Patience grows with the restaurant, and long: a slow hand (an act every 3.3
 // seconds) then serves every table of the busier rooms, while a player who
 // serves one group in three finds the others sitting at the tables all the
-// longer, so serving is what pays. Two-dish orders stay few, so that a steady
-// hand's last guests are served soon after closing time.
+// longer, so serving is what pays. Two-dish orders stay few: fewer dishes are
+// left to cook when the clock runs out, and the day closes sooner.
 // Goals follow the days persons play. Every normal level was played on five
 // days (random streams of their own) by three hands, slow, steady (an act
 // every two seconds) and brisk (every second), the pointer travelling to each
@@ -121,6 +121,8 @@ constexpr double kThirdUnder = 0.9, kSteadyOver = 1.15, kExpertOverGoal = 1.15;
 constexpr int kTutorialGoalPizzas = 8, kTutorialExpertPizzas = 11;
 
 int RoundTo5(double x) { return std::max(5, int(std::lround(x / 5.0)) * 5); }
+int FloorTo5(double x) { return 5 * int(std::floor(x / 5)); }
+int CeilTo5(double x) { return 5 * int(std::ceil(x / 5)); }
 
 Plan NormalPlan(int n) {
   Plan p{};
@@ -142,10 +144,10 @@ Plan NormalPlan(int n) {
   if (const auto days = kPersonsDays.find(n); days != kPersonsDays.end()) {
     const PersonsDays& d = days->second;
     const double highest = std::min(d.slowWorst - 5.0, d.steadyLow / kSteadyOver), lowest = d.thirdBest / kThirdUnder;
-    p.goal = std::max(5 * int(std::floor((highest + lowest) / 2 / 5)), 5 * int(std::ceil(lowest / 5)));
+    p.goal = std::max(FloorTo5((highest + lowest) / 2), CeilTo5(lowest));
     if (p.goal > highest) throw std::runtime_error("level " + std::to_string(n) + ": no goal fits the days played");
     const int between = d.steadyHigh < d.briskLow ? (d.steadyHigh + d.briskLow) / 2 : d.briskLow - 5;
-    p.expert = std::max(5 * int(std::ceil(kExpertOverGoal * p.goal / 5)), 5 * (between / 5));
+    p.expert = std::max(CeilTo5(kExpertOverGoal * p.goal), FloorTo5(between));
     if (p.expert >= d.briskLow)
       throw std::runtime_error("level " + std::to_string(n) + ": no expert goal fits the days played");
   }
