@@ -16,8 +16,8 @@
 
 namespace {
 
-// A busy four-table level, where the fault was seen in random play.
-constexpr int kLevel = 41;
+// A busy level of the second restaurant, patient guests at three tables.
+constexpr int kLevel = 27;
 // Long enough for many groups to lose their patience.
 constexpr int kMaxUpdates = 60000;
 // Ticks of patience left when the player starts reaching for a dish: at most

@@ -97,7 +97,12 @@ class QuickHand : public testsupport::ReplaySession {
     std::optional<std::pair<Spot, Spot>> pair;
     // The ordinary play between trials may stop between its two clicks.
     PutAwaySelection();
-    if (!RunUntil([&] { return TakesInput() && (pair = FreePair(trial)).has_value(); }, 600)) return false;
+    // A tip that came up meanwhile is put away, as a player in a hurry would.
+    auto ready = [&] {
+      if (level.ActiveHint() != -1) Key(Kiln::KEYCODE_ESCAPE);
+      return TakesInput() && (pair = FreePair(trial)).has_value();
+    };
+    if (!RunUntil(ready, 600)) return false;
     const auto [a, b] = *pair;
     Kiln::FieldCell* cellA = level.CellAt(a.mColumn, a.mRow);
     Kiln::FieldCell* cellB = level.CellAt(b.mColumn, b.mRow);

@@ -1,5 +1,5 @@
 // The dining room in the real game on the generated data, played by mouse
-// alone: a normal level of the third restaurant with four tables, where every
+// alone: a normal level of the third restaurant with three tables, where every
 // group that orders is served but one, left waiting on purpose; and an Inlay
 // level whose dishes are fitted onto the stove stage by stage. The test reads
 // the level only to choose its moves and to check what the room did.
@@ -28,7 +28,7 @@ using Kiln::DishTray;
 using Kiln::GroupChair;
 using Kiln::LevelState;
 
-constexpr int kRestaurantTwoLevel = 31;  // the third restaurant's third level: four tables
+constexpr int kRestaurantTwoLevel = 31;  // the third restaurant's third level: three tables
 constexpr int kInlayLevel = 5;           // the first restaurant's Inlay level
 
 class RoomPlayTest : public testsupport::TestPlayer {
@@ -164,11 +164,11 @@ class RoomPlayTest : public testsupport::TestPlayer {
   int mOrders = 0;
 };
 
-TEST_F(RoomPlayTest, FourTablesServedByMouseWithOneGroupLeftWaiting) {
+TEST_F(RoomPlayTest, ThreeTablesServedByMouseWithOneGroupLeftWaiting) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(EnterLevel(kRestaurantTwoLevel));
   LevelState& level = Level();
-  ASSERT_EQ(level.Tables().size(), 4u);
+  ASSERT_EQ(level.Tables().size(), 3u);
   ASSERT_EQ(level.mLevelType, Kiln::LEVEL_NORMAL);
   EXPECT_EQ(App().CurrentPlayer()->mRestaurant, 2);
   const int servedMoneyBefore = level.ServiceMoney();

@@ -9,7 +9,7 @@
 // The test plays one day per level and kit and holds it to the goals:
 //   - the slow hand serving every table reaches the goal;
 //   - the steady hand serving every table pays 15 % above it, and its day
-//     closes within two minutes of the clock running out (the seconds are
+//     closes within a minute of the clock running out (the seconds are
 //     printed: guests seated in the clock's last seconds are still served);
 //   - the brisk hand serving every table reaches the expert goal;
 //   - one table in three served, at a brisk or a steady hand, misses the goal
@@ -53,9 +53,10 @@ constexpr int kMaxDayUpdates = 60000;
 // the goal, and what a third of the tables keeps below it.
 constexpr double kSteadyMargin = 1.15, kExpertOverGoal = 1.15, kThirdMargin = 0.9;
 // Seconds a steady day may stay open after its clock has run out: its last
-// guests are still served, but a room that keeps a day open for minutes has a
-// group nobody can serve or send away.
-constexpr double kMostClosingSeconds = 120;
+// guests are still served, most days within half a minute, but a room that
+// keeps a day open longer than this has a group nobody can serve or send away,
+// or more dishes left to cook than a hand gets through.
+constexpr double kMostClosingSeconds = 60;
 // The levels whose days are pictured, won by a slow hand and lost by a third.
 constexpr int kPicturedLevels[] = {10, 37, 67};
 

@@ -6,17 +6,19 @@
 //
 // Difficulty: n = level 1..70, r = restaurant 0..4, i = level within it 0..13.
 //   Time            = 140 + 15 r + 2 i seconds
-//   tables          = 2 (levels 1-6), 3 (to level 28), 4 after
+//   tables          = 2 (levels 1-6), 3 after
 //   timePersonBorn  = 700 - 60 r - 5 i ticks between arrivals
 //   timeHeart       = 600, 750, 1050, 1200, 1400 ticks per half heart of patience
 //   TipsCount       = 5, 5, 6, 6, 7 product kinds by restaurant
-//   two-dish orders = weight min(r + 1, 2) against 4 for one dish (none on 1-2)
+//   two-dish orders = weight 1 against 4 for one dish (none on 1-2)
 //   dishes ordered  = the pizza plus the four newest recipes offered before n
 // Patience grows with the restaurant, and long: a slow hand (an act every 3.3
 // seconds) then serves every table of the busier rooms, while a player who
 // serves one group in three finds the others sitting at the tables all the
-// longer, so serving is what pays. Two-dish orders stay few: fewer dishes are
-// left to cook when the clock runs out, and the day closes sooner.
+// longer, so serving is what pays. Guests seated while the clock runs are
+// served after it stops, and a busy room is full then: three tables at most
+// and few two-dish orders leave few dishes to cook at closing time: a steady
+// hand's day closes within a minute of the clock, most days within half one.
 // Goals follow the days persons play. Every normal level was played on five
 // days (random streams of their own) by three hands, slow, steady (an act
 // every two seconds) and brisk (every second), the pointer travelling to each
@@ -28,9 +30,11 @@
 // day, the brisk hand's lowest median day, and the best day of a third; a
 // median here counts the first day too, which is the one the goals check in
 // CI plays. From those:
-//   Goal       = halfway between what a third's best day must stay 10 % under
-//                and what the slow hand's worst day and the steady hand's
-//                median (over 1.15) still reach, rounded down to 5;
+//   Goal       = between what a third's best day must stay 10 % under and
+//                what the slow hand's worst day and the steady hand's median
+//                (over 1.15) still reach, rounded down to 5: half way up in
+//                the first restaurant and higher in each one after, so the
+//                pass mark rises with the restaurants;
 //   ExpertGoal = halfway between the steady and the brisk hand's medians,
 //                and 1.15 Goal at least.
 // The days are measured again (scripts/goals-sweep) whenever the levels'
@@ -92,30 +96,32 @@ struct PersonsDays {
   int slowWorst, steadyLow, steadyHigh, briskLow, thirdBest;
 };
 const std::map<int, PersonsDays> kPersonsDays = {
-    {2, {958, 1443, 1443, 1507, 440}},    {3, {1170, 1452, 1499, 1565, 538}},   {4, {1046, 1420, 1572, 1744, 564}},
-    {6, {1112, 1531, 1662, 1652, 540}},   {7, {1122, 1720, 1776, 1924, 713}},   {8, {1198, 1602, 1871, 1713, 765}},
-    {9, {1094, 1578, 1899, 1963, 740}},   {10, {1494, 1890, 1947, 1952, 754}},  {11, {1165, 1595, 1854, 1990, 764}},
-    {13, {1189, 1504, 1804, 1899, 829}},  {14, {1058, 1749, 1874, 1996, 850}},  {15, {1087, 1522, 1758, 2054, 776}},
-    {16, {1201, 1875, 2042, 2024, 698}},  {17, {1228, 1662, 1899, 2167, 713}},  {18, {1344, 1741, 1903, 2187, 702}},
-    {20, {1311, 1875, 2159, 2059, 953}},  {21, {1319, 1984, 2119, 2458, 901}},  {22, {1248, 1892, 2207, 2394, 838}},
-    {23, {1329, 1680, 2159, 2428, 737}},  {24, {1437, 2093, 2270, 2339, 808}},  {25, {1265, 1540, 2170, 2130, 768}},
-    {27, {1425, 2098, 2361, 2481, 977}},  {28, {1254, 2094, 2428, 2660, 907}},  {29, {1166, 1925, 2234, 2570, 880}},
-    {30, {1322, 2077, 2264, 2693, 857}},  {31, {1133, 1990, 2483, 2587, 892}},  {32, {1348, 1939, 2373, 2964, 835}},
-    {34, {1355, 1660, 2359, 2387, 817}},  {35, {1164, 2231, 2313, 2691, 853}},  {36, {1504, 2024, 2583, 2704, 894}},
-    {37, {1269, 2166, 2421, 2457, 836}},  {38, {1352, 1987, 2511, 2524, 1059}}, {39, {1360, 1549, 2402, 2704, 883}},
-    {41, {1482, 2149, 2823, 2733, 1005}}, {42, {1373, 2136, 2745, 2993, 1046}}, {43, {1486, 2175, 2730, 2862, 831}},
-    {44, {1351, 2244, 2810, 2670, 901}},  {45, {1590, 2385, 2917, 2792, 919}},  {46, {1467, 2494, 2713, 2868, 928}},
-    {48, {1526, 2138, 2740, 2859, 867}},  {49, {1722, 2460, 2902, 2871, 944}},  {50, {1548, 2309, 2923, 3067, 922}},
-    {51, {1494, 2447, 3079, 3154, 904}},  {52, {1694, 2442, 3101, 3234, 892}},  {53, {1487, 2104, 2519, 3023, 921}},
-    {55, {1396, 2640, 2696, 3083, 1080}}, {56, {1724, 2276, 2822, 3192, 958}},  {57, {1518, 1668, 2375, 2858, 994}},
-    {58, {1643, 1997, 2664, 2741, 950}},  {59, {1624, 2060, 2103, 2756, 960}},  {60, {1278, 2236, 2431, 2904, 867}},
-    {62, {1678, 2169, 2500, 3021, 942}},  {64, {1675, 2403, 2597, 3263, 945}},  {65, {1335, 2158, 2679, 3364, 962}},
-    {66, {1915, 2396, 2691, 2795, 811}},  {67, {1554, 1854, 2768, 3412, 903}},  {68, {1525, 2386, 2807, 2894, 878}},
-    {69, {1687, 2344, 2595, 3488, 905}},  {70, {1381, 2358, 2932, 3265, 910}},
+    {2, {958, 1443, 1443, 1507, 440}},   {3, {1170, 1452, 1499, 1565, 538}},  {4, {1046, 1420, 1572, 1744, 564}},
+    {6, {1112, 1531, 1662, 1652, 540}},  {7, {1122, 1720, 1776, 1924, 713}},  {8, {1198, 1602, 1871, 1713, 765}},
+    {9, {1094, 1578, 1899, 1963, 740}},  {10, {1494, 1890, 1947, 1952, 754}}, {11, {1165, 1595, 1854, 1990, 764}},
+    {13, {1189, 1504, 1804, 1899, 829}}, {14, {1058, 1749, 1874, 1996, 850}}, {15, {1077, 1502, 1668, 1822, 673}},
+    {16, {1075, 1583, 1869, 1993, 640}}, {17, {939, 1403, 1864, 2045, 695}},  {18, {1137, 1257, 1884, 2076, 691}},
+    {20, {1292, 1962, 2041, 2194, 887}}, {21, {1208, 1973, 2005, 2177, 739}}, {22, {1148, 1648, 2071, 2275, 698}},
+    {23, {1292, 1844, 2123, 2353, 800}}, {24, {1303, 1905, 2018, 2248, 805}}, {25, {1358, 1815, 2065, 2342, 831}},
+    {27, {1511, 2097, 2356, 2563, 844}}, {28, {1357, 2106, 2335, 2622, 911}}, {29, {1324, 1510, 2063, 2150, 714}},
+    {30, {1154, 1901, 2184, 2369, 707}}, {31, {1165, 1778, 2289, 2395, 657}}, {32, {1236, 1822, 2157, 2367, 734}},
+    {34, {1159, 1911, 2249, 2619, 724}}, {35, {1332, 2159, 2251, 2335, 715}}, {36, {1430, 2021, 2438, 2528, 767}},
+    {37, {1067, 2038, 2309, 2402, 800}}, {38, {1405, 1913, 2314, 2587, 759}}, {39, {1415, 1729, 2242, 2598, 869}},
+    {41, {1291, 1996, 2606, 2617, 790}}, {42, {1327, 1914, 2539, 2732, 901}}, {43, {1514, 2016, 2611, 2703, 671}},
+    {44, {1278, 2382, 2496, 2416, 707}}, {45, {1276, 2203, 2631, 2865, 753}}, {46, {1483, 2079, 2780, 2657, 653}},
+    {48, {1291, 2071, 2692, 2773, 710}}, {49, {1448, 2218, 2497, 2692, 647}}, {50, {1318, 1948, 2747, 2625, 736}},
+    {51, {1625, 2063, 2649, 2907, 674}}, {52, {1262, 2177, 2727, 3017, 741}}, {53, {1610, 2260, 2589, 3079, 717}},
+    {55, {1664, 2439, 2515, 3095, 836}}, {56, {1680, 2560, 2592, 2968, 859}}, {57, {1240, 1999, 2252, 2725, 649}},
+    {58, {1604, 1591, 2363, 2334, 715}}, {59, {1219, 1902, 2304, 2664, 720}}, {60, {1363, 1835, 2347, 2692, 735}},
+    {62, {1367, 2186, 2744, 2824, 756}}, {64, {1458, 2321, 2558, 3096, 697}}, {65, {1401, 2088, 2270, 2903, 737}},
+    {66, {1484, 2490, 2846, 2858, 706}}, {67, {1355, 2503, 2629, 2650, 689}}, {68, {1561, 2428, 2594, 2747, 764}},
+    {69, {1220, 2454, 2461, 3147, 673}}, {70, {1528, 2196, 2704, 3253, 769}},
 };
 // A third's best day under the goal, the steady hand's median over it, and
 // the expert goal over the goal, at least.
 constexpr double kThirdUnder = 0.9, kSteadyOver = 1.15, kExpertOverGoal = 1.15;
+// Where the goal stands between those bounds, by restaurant.
+constexpr double kGoalPlace[] = {0.5, 0.55, 0.6, 0.65, 0.75};
 // The tutorial's goals in pizzas: its clock waits at its last second until the
 // expert goal, so a slow first day goes on until most of its guests are served.
 constexpr int kTutorialGoalPizzas = 8, kTutorialExpertPizzas = 11;
@@ -130,7 +136,7 @@ Plan NormalPlan(int n) {
   p.r = RestaurantOfLevel(n);
   p.i = n - kRestaurantTable[size_t(p.r)].firstLevel;
   p.time = 140 + 15 * p.r + 2 * p.i;
-  p.tables = n <= 6 ? 2 : n <= 28 ? 3 : 4;
+  p.tables = n <= 6 ? 2 : 3;
   p.personBorn = 700 - 60 * p.r - 5 * p.i;
   p.heart = std::vector<int>{600, 750, 1050, 1200, 1400}[size_t(p.r)];
   p.tips = std::vector<int>{5, 5, 6, 6, 7}[size_t(p.r)];
@@ -138,13 +144,14 @@ Plan NormalPlan(int n) {
   p.breakPlate = p.r == 0 ? 0 : 5 + 4 * p.r;
   p.wait = n == 1 ? 0 : 100;
   p.weight1 = 4;
-  p.weight2 = n <= 2 ? 0 : std::min(p.r + 1, 2);
+  p.weight2 = n <= 2 ? 0 : 1;
   p.switchPlate = p.r >= 2;
   p.dishes = OrderList(n);
   if (const auto days = kPersonsDays.find(n); days != kPersonsDays.end()) {
     const PersonsDays& d = days->second;
     const double highest = std::min(d.slowWorst - 5.0, d.steadyLow / kSteadyOver), lowest = d.thirdBest / kThirdUnder;
-    p.goal = std::max(FloorTo5((highest + lowest) / 2), CeilTo5(lowest));
+    const double upTheWay = kGoalPlace[size_t(p.r)];
+    p.goal = std::max(FloorTo5(lowest + upTheWay * (highest - lowest)), CeilTo5(lowest));
     if (p.goal > highest) throw std::runtime_error("level " + std::to_string(n) + ": no goal fits the days played");
     const int between = d.steadyHigh < d.briskLow ? (d.steadyHigh + d.briskLow) / 2 : d.briskLow - 5;
     p.expert = std::max(CeilTo5(kExpertOverGoal * p.goal), FloorTo5(between));

@@ -1,4 +1,4 @@
-// The dining room of a four-table level on the real game and data, beside the
+// The dining room of a three-table level on the real game and data, beside the
 // narrow stove and beside the widest one, which moves the whole room left: each
 // table's row of hearts is drawn centred under the table wherever it stands.
 // Pictures of both rooms, with the bought decorations, go to
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kFourTableLevel = 66;
+constexpr int kThreeTableLevel = 66;
 constexpr int kRoomWidth = 280;  // the room left of the stove, with the widest stove's wall
 constexpr int kRowBelow = 80;    // a table's hearts hang within this far under its centre
 constexpr int kFadeStep = 16;
@@ -60,14 +60,14 @@ class DiningRoomGameTest : public testsupport::TestPlayer, public ::testing::Wit
 TEST_P(DiningRoomGameTest, HeartsAreDrawnCentredUnderTheirTable) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   const int columns = GetParam();
-  ASSERT_TRUE(StartPreparedGame("Ann", kFourTableLevel));
+  ASSERT_TRUE(StartPreparedGame("Ann", kThreeTableLevel));
   Kiln::PlayerProfile& player = *App().CurrentPlayer();
   player.mUpgradeLevels[kStoveSlot] = columns - 8;
   player.mDecor1 = player.mDecor2 = player.mRestaurant + 1;
   ASSERT_TRUE(EnterLevelFromMap());
   testsupport::LevelRooms level = Rooms();
   ASSERT_EQ(level.Stove().Columns(), columns);
-  ASSERT_EQ(level.Dining().Tables().size(), 4u);
+  ASSERT_EQ(level.Dining().Tables().size(), 3u);
   const auto atRest = [&] {
     for (size_t i = 0; i < level.Dining().Tables().size(); ++i) {
       if (level.Dining().Tables()[i]->mX != static_cast<float>(level.Dining().TableSlots()[i].first)) return false;
@@ -100,7 +100,7 @@ TEST_P(DiningRoomGameTest, HeartsAreDrawnCentredUnderTheirTable) {
                          [](const auto& t) { return t->mShowHearts; });
   };
   PlayFor(3000, [&] { return guested() >= 2; });
-  SaveFrame("dining-room/level-" + std::to_string(kFourTableLevel) + "-" + std::to_string(columns) + "-columns");
+  SaveFrame("dining-room/level-" + std::to_string(kThreeTableLevel) + "-" + std::to_string(columns) + "-columns");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stoves, DiningRoomGameTest, ::testing::Values(8, 10),

@@ -19,7 +19,7 @@
 
 namespace {
 
-// Four tables, two-dish orders: more pizzas in play than the weight divides.
+// Three full tables and two-dish orders: more pizzas in play than the weight divides.
 constexpr int kBusyLevels[] = {37, 50};
 constexpr int kMaxDayUpdates = 60000;
 
@@ -66,7 +66,7 @@ TEST_P(EveryGroupOrdersGameTest, OnAOneDishMenuEverySeatedGroupOrdersAndAnUnserv
 
   EXPECT_GT(mostPizzas, 4) << "the pizza's weight was never divided to nothing";
   EXPECT_EQ(waitingForNothing, 0) << "level " << levelNumber << ": groups sat without an order";
-  EXPECT_GT(GroupsSeen(), 8);
+  EXPECT_GT(GroupsSeen(), 5);
   EXPECT_EQ(result.mServedCount, 0);
   EXPECT_EQ(result.mLostCount, GroupsSeen()) << "level " << levelNumber << ": every group left unserved";
 }

@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelLayoutTest, ::testing::Range(1, 71),
 
 // The rule's probe: it reads the drawn frame, not the layout, so a bubble the
 // game draws where its table's layout does not put it is reported. The bubble
-// of the front table of a four-table room is drawn 45 px lower (over its own
+// of the front table of a full room is drawn 45 px lower (over its own
 // number plate and hearts) and 45 px to the left (over a guest's face) by
 // moving its offsets for one frame, with its trays laid out again in it; the
 // things the rule looks for are the same in every frame.
@@ -397,7 +397,7 @@ class EveryLevelLayoutProbe : public testsupport::TestPlayer {
     table.LayoutOrder();
     return frame;
   }
-  // Level 29, a room of four tables, played without tips.
+  // Level 29, a room of three tables, played without tips.
   bool StartWithoutTips() {
     if (!StartPreparedGame("Ann", 29)) return false;
     App().CurrentPlayer()->mHintsDisabled = true;
@@ -412,7 +412,7 @@ TEST_F(EveryLevelLayoutProbe, ReportsABubbleDrawnOverHeartsOrAFace) {
   if (!UseGeneratedData()) GTEST_SKIP() << testsupport::GeneratedDataMissing();
   ASSERT_TRUE(StartWithoutTips());
   testsupport::LevelRooms level = Rooms();
-  ASSERT_EQ(level.Dining().Tables().size(), 4u);
+  ASSERT_EQ(level.Dining().Tables().size(), 3u);
   Kiln::GroupChair& front = level.Dining().SetUpTable(0);
   ASSERT_TRUE(RunUntil([&] { return front.mOpenDishes > 0 && front.mShowHearts && Open(App()); }, 4000));
   const std::string number = std::to_string(front.mNumber);
