@@ -2,8 +2,6 @@
 // refused file must leave the set as it was, and an accepted set must write
 // back into a file that reads into an equal set. The accepted set is then
 // played and drawn by a customer through every animation, pictures and all.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "FuzzPlatform.h"
+#include "RunScratch.h"
 #include "base/ByteSource.h"
 #include "game/level/LevelState.h"
 #include "game/level/dining/Person.h"
@@ -43,7 +42,7 @@ void CheckRoundTrip(const Kiln::PersonAnime& set) {
   saved.mShiftY = set.mShiftY;
   saved.mImageNames = set.mImageNames;
   saved.mAnimes = set.mAnimes;
-  saved.mFileName = "/tmp/fuzz_anime_" + std::to_string(getpid()) + ".xml";
+  saved.mFileName = (fuzzsupport::RunScratch("anime") / "anime.xml").string();
   if (!saved.Save()) std::abort();
   std::ifstream in(saved.mFileName, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

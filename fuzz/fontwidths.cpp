@@ -1,14 +1,13 @@
 // The older font form: an image and a text file of widths. Whatever the widths
 // file says, every glyph rectangle must lie inside the image, and the font must
 // measure and draw.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "FuzzPlatform.h"
+#include "RunScratch.h"
 #include "graphics/FontData.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageFont.h"
@@ -17,8 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The font reads its widths file the way the program does: through the platform.
   fuzzsupport::FuzzPlatform();
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("kiln-fuzz-widths-" + std::to_string(::getpid()) + ".txt")).string();
+  static const std::string path = (fuzzsupport::RunScratch("widths") / "widths.txt").string();
   if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
     if (size > 0) std::fwrite(data, 1, size, file);
     std::fclose(file);

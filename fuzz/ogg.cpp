@@ -2,8 +2,6 @@
 // with a seek), and the sound manager's path: the file through the file layer and
 // the decoder into a sound buffer, the decoded copy written to the WAV cache and
 // read back from it. A sound that loaded once must load again from its cache.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RunScratch.h"
 #include "audio/DSoundManager.h"
 #include "base/Common.h"
 #include "files/FileUtils.h"
@@ -41,20 +40,7 @@ void DecodeInMemory(const uint8_t* data, size_t size) {
 
 // Every input runs in one scratch folder, made the working folder only while the
 // input runs: the fuzzer reads and writes its corpus relative to its own.
-const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("kiln-fuzz-ogg-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  // Registered once the folder exists, so it runs before the folder's name is gone.
-  static const bool cleanup = std::atexit([] {
-                                std::error_code ignored;
-                                std::filesystem::remove_all(folder, ignored);
-                              }) == 0;
-  (void)cleanup;
-  return folder;
-}
+const std::filesystem::path& ScratchFolder() { return fuzzsupport::RunScratch("ogg"); }
 
 void LoadThroughTheSoundManager(const uint8_t* data, size_t size) {
   const std::filesystem::path& folder = ScratchFolder();

@@ -3,8 +3,6 @@
 // paths and patterns asked of the layer and of the Windows-path resolver. Every
 // file found must read back as what was stored, line reads must stay inside
 // their buffer, and searches must end.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "FuzzPlatform.h"
+#include "RunScratch.h"
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
 #include "platform/Platform.h"
@@ -35,7 +34,7 @@ std::vector<std::string> Lines(const uint8_t* data, size_t size) {
 // A small mixed-case tree the resolver and the disk half of the layer look into.
 const std::filesystem::path& DiskTree() {
   static const std::filesystem::path root = [] {
-    auto path = std::filesystem::temp_directory_path() / ("kiln-fuzz-pakfiles-" + std::to_string(::getpid()));
+    const std::filesystem::path& path = fuzzsupport::RunScratch("pakfiles");
     for (const char* file : {"Levels/Map.xml", "levels/Dishes.XML", "Images/a.png", "x.txt"}) {
       std::filesystem::create_directories((path / file).parent_path());
       std::ofstream(path / file) << file << "\nsecond line\n";

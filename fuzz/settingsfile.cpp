@@ -1,18 +1,17 @@
 // The settings store's read path on any file: it reads the file, or puts it aside
 // and starts empty with a message; it never crashes and never loses the file.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "RunScratch.h"
 #include "platform/posix/FileSettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path home = [] {
-    auto path = std::filesystem::temp_directory_path() / ("kiln-fuzz-settings-" + std::to_string(::getpid()));
+    const std::filesystem::path& path = fuzzsupport::RunScratch("settings");
     setenv("XDG_CONFIG_HOME", path.c_str(), 1);
     return path;
   }();

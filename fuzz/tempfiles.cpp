@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "RunScratch.h"
 #include "platform/posix/PosixFileSystem.h"
 
 namespace {
@@ -62,20 +63,10 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
-// The run's own folder, gone when the run ends (kept after a finding).
-struct RunFolder {
-  fs::path path = fs::temp_directory_path() / ("kiln-fuzz-temps-" + std::to_string(::getpid()));
-  ~RunFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const RunFolder run;
-  const fs::path& folder = run.path;
+  const fs::path& folder = fuzzsupport::RunScratch("temps");
   static const std::string kTarget = "players.dat";
   static const std::string kept = "keep.txt";
   static const std::string locked = platform::TempName(kTarget, 999999, 0);        // a writer out of sight
