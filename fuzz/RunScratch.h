@@ -1,7 +1,9 @@
 #pragma once
 // A fuzz run's own scratch folder under the temporary folder, named for the
 // target and the process: made on first use and removed when the run exits
-// normally. A finding aborts the run, which leaves the folder as it was.
+// normally. A finding aborts the run, which leaves the folder as it was. A
+// run has one folder: the target named on the first call names it, and every
+// later call gets that same folder.
 #include <unistd.h>
 
 #include <cstdlib>

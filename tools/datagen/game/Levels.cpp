@@ -18,7 +18,8 @@
 // longer, so serving is what pays. Guests seated while the clock runs are
 // served after it stops, and a busy room is full then: three tables at most
 // and few two-dish orders leave few dishes to cook at closing time: a steady
-// hand's day closes within a minute of the clock, most days within half one.
+// hand's day closes within a minute of the clock, most days within thirty
+// seconds.
 // Goals follow the days persons play. Every normal level was played on five
 // days (random streams of their own) by three hands, slow, steady (an act
 // every two seconds) and brisk (every second), the pointer travelling to each
