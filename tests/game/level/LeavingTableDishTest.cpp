@@ -18,12 +18,10 @@ namespace {
 
 // A busy level of the second restaurant, patient guests at three tables.
 constexpr int kLevel = 27;
-// Long enough for many groups to lose their patience.
+// Long enough for a dish of some table's order to wait on the counter.
 constexpr int kMaxUpdates = 60000;
-// Ticks of patience left when the player starts reaching for a dish: at most
-// this many tries, each a tick earlier.
-constexpr int kMaxEarly = 8;
-constexpr int kLookAhead = 60;
+// Dishes reached for before one is taken from a table that still waits.
+constexpr int kMaxTries = 8;
 
 class LeavingTableDishTest : public testsupport::TestPlayer {
  protected:
@@ -36,14 +34,12 @@ class LeavingTableDishTest : public testsupport::TestPlayer {
       return (tray->mCarried || tray->mOnField) && level.FindTableOfTray(tray) == &table;
     }));
   }
-  // A table on its last half heart, whose patience runs out within `ticks`.
-  const Kiln::GroupChair* AboutToLeave(int ticks) {
-    Kiln::LevelState& level = Level();
-    for (const auto& table : level.Tables()) {
-      if (table->mOpenDishes > 0 && table->mHalfHearts == 1 && table->mHeartTimer + ticks >= level.mTimeHeart)
-        return table;
-    }
-    return nullptr;
+  // The table whose dish the player would take now, if it still waits for it.
+  Kiln::GroupChair* TableOfWaitingDish() {
+    const Kiln::DishTray* waiting = WaitingTray();
+    if (waiting == nullptr) return nullptr;
+    Kiln::GroupChair* table = Level().FindTableOfTray(waiting);
+    return table != nullptr && table->mOpenDishes > 0 && table->mHalfHearts > 0 ? table : nullptr;
   }
 };
 
@@ -54,42 +50,37 @@ TEST_F(LeavingTableDishTest, ADishTakenAsItsTableLeavesGoesWithTheTable) {
   ASSERT_TRUE(EnterLevelFromMap());
   ASSERT_EQ(Level().mLevelType, Kiln::LEVEL_NORMAL);
   Kiln::LevelState& level = Level();
-  // The player lights burners but leaves the guests waiting. As a table comes
-  // to the last ticks of its patience, with a dish of its order the player
-  // would take now, the player reaches for that dish: a little earlier each
-  // time, until the table leaves while the dish is on the pointer.
+  // The player lights burners but leaves the guests waiting until a dish of
+  // some table's order is ready to take, then reaches for it. The tick the
+  // dish leaves the counter, its table is brought to the last tick of its
+  // patience: it leaves on the next, the dish on the pointer or just put down.
   mTakeDishes = false;
   bool caught = false;
   int played = 0;
-  for (int early = 0; !caught && played < kMaxUpdates && early < kMaxEarly;) {
-    played += PlayFor(kMaxUpdates - played, [&] { return AboutToLeave(kLookAhead) != nullptr; }).mUpdates;
-    const Kiln::GroupChair* table = AboutToLeave(kLookAhead);
+  for (int tries = 0; !caught && played < kMaxUpdates && tries < kMaxTries; ++tries) {
+    played += PlayFor(kMaxUpdates - played, [&] { return TableOfWaitingDish() != nullptr; }).mUpdates;
+    Kiln::GroupChair* table = TableOfWaitingDish();
     if (table == nullptr) break;
-    const int reachAt = level.mTimeHeart - early;
-    ASSERT_TRUE(RunUntil([&] { return table->mHeartTimer >= reachAt || table->mHalfHearts == 0; }, kLookAhead));
-    const Kiln::DishTray* waiting = WaitingTray();
-    if (table->mHalfHearts == 0 || waiting == nullptr || level.FindTableOfTray(waiting) != table) {
-      // Its dish fits nowhere now: the next table.
-      RunUntil([&] { return table->mHalfHearts == 0; }, kLookAhead);
-      continue;
-    }
     const int lostBefore = level.LostCount();
-    // Taken: after some tick of the way the dish was on the pointer or the stove.
     const int inHandBefore = InHand(*table);
     bool taken = false;
-    mEachUpdate = [&] { taken = taken || (table->mHalfHearts > 0 && InHand(*table) > inHandBefore); };
+    mEachUpdate = [&] {
+      if (!taken && table->mHalfHearts > 0 && InHand(*table) > inHandBefore) {
+        taken = true;
+        table->mHalfHearts = 1;
+        table->mHeartTimer = level.mTimeHeart;
+      }
+    };
     const bool placed = PlaceWaitingTray();
     mEachUpdate = {};
-    if (table->mHalfHearts == 0 && taken) {
-      caught = true;
-      EXPECT_FALSE(placed) << "a dish whose table has left counts as put down";
-      EXPECT_EQ(level.LostCount(), lostBefore + 1);
-      EXPECT_TRUE(table->mOrder.empty());
-      EXPECT_EQ(level.Carried(), nullptr);
-      EXPECT_TRUE(std::none_of(level.Trays().begin(), level.Trays().end(),
-                               [&](const auto& tray) { return level.FindTableOfTray(tray) == table; }));
-    }
-    ++early;
+    if (!taken || table->mHalfHearts != 0) continue;
+    caught = true;
+    EXPECT_FALSE(placed) << "a dish whose table has left counts as put down";
+    EXPECT_EQ(level.LostCount(), lostBefore + 1);
+    EXPECT_TRUE(table->mOrder.empty());
+    EXPECT_EQ(level.Carried(), nullptr);
+    EXPECT_TRUE(std::none_of(level.Trays().begin(), level.Trays().end(),
+                             [&](const auto& tray) { return level.FindTableOfTray(tray) == table; }));
   }
   ASSERT_TRUE(caught) << "no table left while its dish was being taken, in " << played << " updates";
   // And the player plays on, dishes and all.
