@@ -53,6 +53,8 @@ class DemoRunTest : public AppFixture {
     facts.commandLine = "game " + mode + " -demofile=" + mDir.File(demoFile);
     Desktop().SetProcess(facts);
   }
+  // A recording app writes its file as it goes: it goes before its folder.
+  void TearDown() override { mApp.reset(); }
   testsupport::TempDir mDir;
 };
 

@@ -51,6 +51,8 @@ std::vector<uint8_t> Cat(std::vector<std::vector<uint8_t>> parts) {
 class DemoFileTest : public AppFixture {
  protected:
   void SetUp() override { App().mProductVersion = "v. 1.0.8"; }
+  // A recording app writes its file as it goes: it goes before its folder.
+  void TearDown() override { mApp.reset(); }
   TempDir mDir;
 };
 
@@ -174,7 +176,10 @@ class NumberedDemoTest : public DemoFileTest {
     mDir.Write("kilnappx.dmo", "x");
     mDir.Write("kilnapp12b.dmo", "x");
   }
-  void TearDown() override { Kiln::gAppDataFolder = mSavedFolder; }
+  void TearDown() override {
+    DemoFileTest::TearDown();
+    Kiln::gAppDataFolder = mSavedFolder;
+  }
   std::string mSavedFolder;
 };
 
